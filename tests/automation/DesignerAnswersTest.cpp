@@ -22,7 +22,9 @@
 #include "model/objects/text/RDTextObject.h"
 #include "tests/automation/InstalledProxies.h"
 #include "tests/harness/DevelopmentHost.h"
+#include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteFixture.h"
+#include "tests/harness/SqliteTables.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
 
@@ -158,6 +160,24 @@ TEST_F(DesignerAnswers, TheDatabaseMembersKeepTheHostsDataObjectAndTheSecondEnvi
     ASSERT_EQ(designer()->setWorkingEnvironment(ztVB), S_OK);
     HostDesignContext::current().clear();
     ASSERT_OK(setEnvironmentProject(nullptr));
+}
+
+TEST_F(DesignerAnswers, AddingTablesWarnsOfAReportThatReadsTablesOfSeveralConnections)
+{
+    const SqliteFixture sales("CREATE TABLE sales(amount NUMERIC)");
+    const SqliteFixture rates("CREATE TABLE rates(rate NUMERIC)");
+    addSqliteTable(report.definition(), sales, L"sales");
+    ScriptedUser user;
+    ASSERT_EQ(designer()->addDatabase(0, nullptr), S_OK);
+    EXPECT_TRUE(user.messages.empty()) << "one table reads one source";
+
+    addSqliteTable(report.definition(), rates, L"rates");
+    ASSERT_EQ(designer()->addDatabase(0, nullptr), S_OK);
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].caption, L"Database Warning");
+    EXPECT_EQ(user.messages[0].text,
+              L"More than one datasource or a stored procedure has been used in this report.\n"
+              L"Please make sure that no SQL Expression is added and no server-side group-by is performed.");
 }
 
 TEST_F(DesignerAnswers, AHostsDataEnvironmentCommandBecomesATableOfTheReport)

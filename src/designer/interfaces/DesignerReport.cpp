@@ -21,6 +21,7 @@
 #include "designer/interfaces/ReportSaveAs.h"
 #include "designer/search/FindTextPrompt.h"
 #include "designer/search/RDTextSearch.h"
+#include "designer/wizard/SeveralSourcesWarning.h"
 #include "document/FileVersion.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldDefinition.h"
@@ -709,10 +710,12 @@ STDMETHODIMP DesignerReport::doDatabaseVisualLink(UINT)
 
 STDMETHODIMP DesignerReport::addDatabase(UINT, IDispatch* data)
 {
-    return call([&](RDReportDefinition&) -> HRESULT {
+    return call([&](RDReportDefinition& report) -> HRESULT {
         RETURN_IF_FAILED(takeHostsDataObject(data));
         m_document.setModified();
         m_document.updateViews(ViewHint::tables);
+        // The expert closes without adding a table; a report that already reads several sources is warned of them.
+        warnOfSeveralSources(report.getDatabaseDefinition());
         return S_OK;
     });
 }

@@ -1,6 +1,5 @@
 #include "designer/wizard/WizardApplication.h"
 
-#include "database/DBDatabaseDefinition.h"
 #include "designer/commands/ChartCommands.h"
 #include "designer/commands/GroupCommands.h"
 #include "designer/commands/ObjectCommandMessages.h"
@@ -8,8 +7,8 @@
 #include "designer/commands/SectionCommands.h"
 #include "designer/commands/SummaryInsertCommands.h"
 #include "designer/layout/ReportFormatStyle.h"
+#include "designer/wizard/SeveralSourcesWarning.h"
 #include "designer/wizard/WizardInfo.h"
-#include "designer/wizard/WizardMessages.h"
 #include "document/DesignHelpers.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldDefinition.h"
@@ -17,7 +16,6 @@
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "formats/field/RDDefaultFieldFormats.h"
 #include "formats/object/RDReportObjectFormat.h"
-#include "framework/ResourceStrings.h"
 #include "model/NewObjectOptions.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDArea.h"
@@ -39,7 +37,6 @@
 #include "pages/printers/PageMargins.h"
 #include "support/commands/CSCommandGroup.h"
 #include "support/drawing/CSDrawContext.h"
-#include "support/user/MessageBoxes.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -409,17 +406,6 @@ void orderGroupsBySummaries(RDReportDefinition& report, const WizardInfo& choice
     }
 }
 
-void warnOfSeveralSources(const RDReportDefinition& report)
-{
-    const DBDatabaseDefinition* database = report.getDatabaseDefinition();
-    if (!database || database->getTableCount() < 2 || !database->usesSeveralConnections())
-        return;
-    const std::wstring advice = loadString(WizardText::noServerWork);
-    showResourceMessageBox(WizardText::databaseWarning,
-                           database->usesSeveralDrivers() ? WizardText::severalDrivers : WizardText::severalSources,
-                           MB_OK | MB_ICONINFORMATION, advice);
-}
-
 } // namespace
 
 LabelArrangement computeLabelArrangement(Twips labelHeight, Twips labelWidth, int fieldCount, Twips lineHeight)
@@ -436,6 +422,8 @@ Status applyWizardInfo(RDReportDocument& document, WizardInfo& choices)
     RDReportDefinition& report = *document.getReportDefinition();
     choices.rebuildReportSummaries();
     report.settings().reportFormatStyle = static_cast<ReportFormatStyle>(std::clamp(choices.style, 0, 9));
+    // The kind of expert that made the report.
+    report.settings().dataSourceKind = static_cast<DataSourceKind>(choices.kind);
 
     CSDeferredPrepareGroup commands(&document);
     // The group fields lead the display fields, in the order of the groups.
@@ -452,11 +440,14 @@ Status applyWizardInfo(RDReportDocument& document, WizardInfo& choices)
         ignoreStatus(layOutColumns(document, choices.getFields(), columns));
     addGroups(document, choices, commands);
     addReportSummaries(document, choices, columns, commands);
+    // Labels are a label report before they are styled, so that the style keeps them where the label layout put them
+    // and does not spread them out as columns past the label's width.
+    if (choices.kind == WizardKind::mailingLabels)
+        report.settings().reportKind = ReportKind::mailingLabel;
     if (succeeded(commands.execute()))
         applyReportFormatStyle(document);
 
     if (choices.kind == WizardKind::mailingLabels) {
-        report.settings().reportKind = ReportKind::mailingLabel;
         PageMargins margins;
         if (report.getPageMargins(margins)) {
             margins.left = choices.margins[0];
@@ -490,7 +481,7 @@ Status applyWizardInfo(RDReportDocument& document, WizardInfo& choices)
         }
     }
     applyReportFormatStyle(document);
-    warnOfSeveralSources(report);
+    warnOfSeveralSources(report.getDatabaseDefinition());
     report.updateViews(ViewHint::reportLaidOut);
     return Status::ok;
 }

@@ -1,5 +1,7 @@
 // The report wizard's choices applied to a report: where the columns, headings, groups and summaries go, and that the
 // report made from them reads the totals that SQL gives.
+#include "database/commands/CommandTables.h"
+#include "designer/commands/SectionCommands.h"
 #include "designer/wizard/WizardApplication.h"
 #include "designer/wizard/WizardInfo.h"
 #include "document/ReportSavedData.h"
@@ -7,7 +9,9 @@
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "fields/values/TypedValue.h"
 #include "formats/object/RDReportObjectFormat.h"
+#include "model/NewObjectOptions.h"
 #include "model/areas/RDArea.h"
+#include "model/areas/RDAreaPair.h"
 #include "model/chart/RDChartDefinition.h"
 #include "model/chart/RDChartObject.h"
 #include "model/chart/RDChartStyle.h"
@@ -15,10 +19,13 @@
 #include "model/chart/RDGroupValueGridDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/objects/text/RDFieldHeadingObject.h"
+#include "pages/fonts/LogicalFont.h"
+#include "pages/printers/PageMargins.h"
 #include "parameters/DSDataSourceParameters.h"
 #include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSource.h"
 #include "records/window/DSRecordWindow.h"
+#include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
@@ -228,6 +235,105 @@ TEST_F(Wizard, AChartOfACrossTabThatTheReportLacksIsNotPlaced)
             EXPECT_FALSE(object->isChart());
     }
     EXPECT_EQ(choices.chart->definition, nullptr);
+}
+
+TEST_F(Wizard, LabelsThatDoNotFitOneUnderTheOtherGoInRowsOfOneSectionEachAndTheRestIsSuppressed)
+{
+    // Three detail sections beforehand: the two rows take the first two, and the third, left empty, goes.
+    RDArea& detail = *report->getDetailArea()->getHeaderArea();
+    for (std::uint16_t position = 1; position < 3; ++position) {
+        RDInsertSectionCommand insert(*report.document, detail, position);
+        ASSERT_OK(insert.prepare());
+        ASSERT_OK(insert.execute());
+    }
+    const Twips line = getNewObjectDefaultFont(*report->getFontManager(), NewObjectFontKind::field)->metrics().height;
+    ASSERT_GT(line, 0);
+    WizardInfo choices(WizardKind::mailingLabels);
+    choices.document = report.document.get();
+    choices.addField(column(L"orders.id"));
+    choices.addField(column(L"orders.region"));
+    choices.addField(column(L"orders.amount"));
+    // Two lines and a half: two fields a column, so two columns, and rows of two fields.
+    choices.labelLayout.detailHeight = 2 * line + line / 2;
+    choices.labelLayout.detailWidth = 3000;
+    choices.margins[0] = 400;
+    choices.margins[1] = 500;
+    choices.margins[2] = 600;
+    choices.margins[3] = 700;
+    ASSERT_OK(applyWizardInfo(*report.document, choices));
+
+    const Twips columnWidth = (3000 + 240) / 2 - 240;
+    ASSERT_EQ(detail.getSectionCount(), 2u);
+    const std::vector<std::vector<std::pair<std::wstring, Twips>>> rows = {
+        {{L"orders.id", 0}, {L"orders.region", columnWidth + 240}}, {{L"orders.amount", 0}}};
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        SCOPED_TRACE(row);
+        const RDSection& section = *detail.getSection(row);
+        EXPECT_TRUE(section.getSectionOptions().suppressIfBlank);
+        std::vector<std::pair<std::wstring, Twips>> placed;
+        for (const RDReportObject* object : objectsOf(section)) {
+            placed.emplace_back(object->getFieldDefinition()->getName(), object->getPosition().x);
+            EXPECT_EQ(object->getWidth(), columnWidth);
+        }
+        EXPECT_EQ(placed, rows[row]);
+    }
+    EXPECT_EQ(report->settings().reportKind, ReportKind::mailingLabel);
+    EXPECT_EQ(static_cast<int>(report->settings().dataSourceKind), static_cast<int>(WizardKind::mailingLabels));
+    EXPECT_EQ(report->settings().kindLayout.detailHeight, 2 * line + line / 2);
+    PageMargins margins;
+    ASSERT_TRUE(report->getPageMargins(margins));
+    EXPECT_EQ((std::vector<Twips>{margins.left, margins.top, margins.right, margins.bottom}),
+              (std::vector<Twips>{400, 500, 600, 700}));
+    for (const RDSection* section : report->sectionOrder())
+        EXPECT_EQ(section->getSectionOptions().visible, section->getAreaPairKind() == AreaPairKind::detail)
+            << std::string(section->getShortName().begin(), section->getShortName().end());
+}
+
+TEST_F(Wizard, TablesOfSeveralConnectionsOrACommandAmongThemAreWarnedOfOnce)
+{
+    const SqliteFixture other{"CREATE TABLE rates(region TEXT, rate NUMERIC)"};
+    const std::wstring warning = L"More than one datasource or a stored procedure has been used in this report.\n"
+                                 L"Please make sure that no SQL Expression is added and no server-side group-by is "
+                                 L"performed.";
+    enum class Second { none, commandOfTheSameConnection, tableOfAnotherFile };
+    struct Case
+    {
+        const char* tables;
+        Second second;
+        bool warned;
+    };
+    for (const Case& each :
+         {Case{"the orders alone", Second::none, false},
+          Case{"a command over the orders' own connection", Second::commandOfTheSameConnection, true},
+          Case{"a table of a second file", Second::tableOfAnotherFile, true}}) {
+        SCOPED_TRACE(each.tables);
+        TestReport made;
+        const QEObjectRef orders = addSqliteTable(made.definition(), data, L"orders");
+        DBDatabaseDefinition& database = *made->getDatabaseDefinition();
+        if (each.second == Second::commandOfTheSameConnection) {
+            QEObjectRef command;
+            ASSERT_OK(addCommandTable(database, orders.getPropertyBag(), L"Big",
+                                      L"SELECT id, amount FROM orders WHERE amount > 5", command));
+            ASSERT_OK(database.addTable(command));
+            ASSERT_FALSE(database.usesSeveralConnections());
+        } else if (each.second == Second::tableOfAnotherFile) {
+            addSqliteTable(made.definition(), other, L"rates");
+        }
+        ASSERT_EQ(database.getTableCount(), each.second == Second::none ? 1u : 2u);
+        WizardInfo choices(WizardKind::standard);
+        choices.document = made.document.get();
+        choices.addField(made.column(L"orders.amount"));
+        ScriptedUser user;
+        ASSERT_OK(applyWizardInfo(*made.document, choices));
+        if (!each.warned) {
+            EXPECT_TRUE(user.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(user.messages.size(), 1u);
+        EXPECT_EQ(user.messages[0].caption, L"Database Warning");
+        EXPECT_EQ(user.messages[0].text, warning);
+        EXPECT_EQ(user.messages[0].type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+    }
 }
 
 TEST(WizardChoices, ReportSummariesAreTheWantedOnesOnceAndATableTakesItsChoicesAlong)

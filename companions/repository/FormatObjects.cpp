@@ -202,23 +202,6 @@ private:
     std::wstring m_separator;
 };
 
-class ParagraphFormat final : public FormatObject<IExternalParagraphFormat>
-{
-public:
-    FORMAT_PROPERTY(LONG, FirstLineIndent, m_firstLineIndent)
-    FORMAT_PROPERTY(LONG, LeftIndent, m_leftIndent)
-    FORMAT_PROPERTY(LONG, RightIndent, m_rightIndent)
-    FORMAT_PROPERTY(LONG, LineSpacingType, m_lineSpacingType)
-    FORMAT_PROPERTY(double, LineSpacing, m_lineSpacing)
-
-private:
-    LONG m_firstLineIndent = 0;
-    LONG m_leftIndent = 0;
-    LONG m_rightIndent = 0;
-    LONG m_lineSpacingType = 0;
-    double m_lineSpacing = 0;
-};
-
 class StringFormat final : public FormatObject<IExternalStringFormat>
 {
 public:
@@ -264,14 +247,13 @@ constexpr CreatableClass classes[] = {
     {ExternalClass::timeFormat, createComObject<TimeFormat>},
     {ExternalClass::dateTimeFormat, createComObject<DateTimeFormat>},
     {ExternalClass::stringFormat, createComObject<StringFormat>},
-    {ExternalClass::paragraphFormat, createComObject<ParagraphFormat>},
     {ExternalClass::formatHolder, createComObject<FormatHolder>},
 };
 
 constexpr const wchar_t* classNames[] = {
-    L"Zentyr Repository Common Format", L"Zentyr Repository Boolean Format",   L"Zentyr Repository Number Format",
-    L"Zentyr Repository Date Format",   L"Zentyr Repository Time Format",      L"Zentyr Repository Date-Time Format",
-    L"Zentyr Repository String Format", L"Zentyr Repository Paragraph Format", L"Zentyr Repository Format Holder",
+    L"Zentyr Repository Common Format", L"Zentyr Repository Boolean Format", L"Zentyr Repository Number Format",
+    L"Zentyr Repository Date Format",   L"Zentyr Repository Time Format",    L"Zentyr Repository Date-Time Format",
+    L"Zentyr Repository String Format", L"Zentyr Repository Format Holder",
 };
 static_assert(std::size(classNames) == std::size(classes));
 

@@ -7,6 +7,7 @@
 #include "pages/text/RDParagraph.h"
 #include "support/com/RepositorySessionHolder.h"
 #include "support/system/Profile.h"
+#include "tests/harness/OtherProcess.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/StreamFixtures.h"
 #include "tests/harness/TempFolder.h"
@@ -183,6 +184,54 @@ TEST_F(ObjectThroughRepositoryTest, APictureDroppedFromTheRepositoryIsAStaticObj
     const std::span<const std::byte> backBytes = lock.span();
     EXPECT_EQ(std::vector(backBytes.begin(), backBytes.end()), bitmapBytes);
     EXPECT_TRUE(dropped->isReadOnly());
+}
+
+// What the other user's process is told.
+constexpr wchar_t sharedFileVariable[] = L"ZENTYR_TEST_REPOSITORY";
+constexpr wchar_t sharedObjectVariable[] = L"ZENTYR_TEST_REPOSITORY_OBJECT";
+constexpr DWORD otherUserTimeLimitMs = 120'000;
+
+// The other user, in a process of its own: stores a new edition of the shared text.
+TEST(ObjectThroughRepositoryOtherUser, DISABLED_StoresTheSecondEdition)
+{
+    ASSERT_TRUE(writeUserProfileString(repositorySection, repositoryFileEntry, environmentText(sharedFileVariable)));
+    TestReport other;
+    RDTextObject& text = other.place(RDTextObject::createTextObject(other.detail(), L"Second edition"), other.detail(),
+                                     {0, 0, 3000, 500});
+    std::wstring stored;
+    ASSERT_OK(text.toRepositoryText(stored));
+    ComPtr<IRepositorySession> session;
+    ASSERT_EQ(getRepositorySession(session.put()), S_OK);
+    ComPtr<IRepositoryObject> content;
+    ASSERT_EQ(session->CreateObject(content.put()), S_OK);
+    ASSERT_EQ(content->put_Content(Bstr(stored).get()), S_OK);
+    LONG version = 0;
+    ASSERT_EQ(session->UpdateObject(Bstr(environmentText(sharedObjectVariable)).get(), content.get(), &version), S_OK);
+    EXPECT_EQ(version, 2);
+    releaseRepositorySession();
+}
+
+TEST_F(ObjectThroughRepositoryTest, ATextReadAgainIsTheEditionThatAnotherUserStored)
+{
+    const std::wstring id = store(placeText(L"First edition"), textClass);
+    auto dropped = objectCast<RDTextObject>(drop(id, 1, textClass));
+    ASSERT_TRUE(dropped);
+    EXPECT_EQ(dropped->getText(), L"First edition");
+
+    SetEnvironmentVariableW(sharedFileVariable, shared.c_str());
+    SetEnvironmentVariableW(sharedObjectVariable, id.c_str());
+    const KernelHandle otherUser =
+        startTestProcess(L"ObjectThroughRepositoryOtherUser.DISABLED_StoresTheSecondEdition");
+    ASSERT_TRUE(otherUser);
+    ASSERT_EQ(WaitForSingleObject(otherUser.get(), otherUserTimeLimitMs), WAIT_OBJECT_0);
+    DWORD exitCode = 1;
+    ASSERT_TRUE(GetExitCodeProcess(otherUser.get(), &exitCode));
+    ASSERT_EQ(exitCode, 0u) << "the other process could not store its text";
+
+    RDTextObject& placed = report.place(std::move(dropped), detail, TwipsRect{0, 1000, 2000, 1400});
+    ASSERT_OK(placed.refreshFromRepository(false));
+    EXPECT_EQ(placed.getText(), L"Second edition");
+    EXPECT_EQ(placed.getSize(), (TwipsSize{3000, 500}));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "companions/repository/FormatObjects.h"
 
+#include "companions/repository/WithoutTypeInformation.h"
 #include "framework/Bstr.h"
 #include "framework/ComObject.h"
 #include "interfaces/ExternalFormatObjects.h"
@@ -10,24 +11,11 @@ namespace zentyr::repository {
 
 namespace {
 
-/// IDispatch and the four methods that the model's interfaces begin with, none of which a caller needs.
+/// The four methods that the model's interfaces begin with, none of which a caller needs.
 template <class Interface>
-class FormatObject : public ComObject<Interface>
+class FormatObject : public WithoutTypeInformation<ComObject<Interface>>
 {
 public:
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
-    {
-        if (!count)
-            return E_POINTER;
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return E_NOTIMPL;
-    }
     STDMETHOD(reserved0)() override { return E_NOTIMPL; }
     STDMETHOD(reserved1)() override { return E_NOTIMPL; }
     STDMETHOD(reserved2)() override { return E_NOTIMPL; }

@@ -1,5 +1,6 @@
 #include "companions/repository/ModelObjects.h"
 
+#include "companions/repository/WithoutTypeInformation.h"
 #include "framework/Bstr.h"
 #include "framework/ComObject.h"
 #include "interfaces/RepositoryObjects.h"
@@ -85,25 +86,11 @@ HRESULT putValue(Value& held, T value)
     });
 }
 
-/// IDispatch, which no caller of the model uses, and what the serializer sees.
+/// What the serializer sees of an object.
 template <const CLSID& ownClass, std::size_t count, class Primary, class... Others>
-class ModelObject : public ComObject<Primary, Others..., INode>
+class ModelObject : public WithoutTypeInformation<ComObject<Primary, Others..., INode>>
 {
 public:
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* typeCount) override
-    {
-        if (!typeCount)
-            return E_POINTER;
-        *typeCount = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return E_NOTIMPL;
-    }
-
     const CLSID& classId() const override { return ownClass; }
     std::vector<Value>& values() override { return m_values; }
     std::map<LONG, ComPtr<IUnknown>>& items() override { return m_items; }

@@ -54,6 +54,17 @@ TEST_F(ObjectRepositoryTest, WithoutTheRepositoryNothingIsFetched)
     EXPECT_EQ(text.getText(), L"ours");
 }
 
+/// An object of the repository that holds the report object's text.
+ComPtr<IRepositoryObject> contentOf(const RDReportObject& object, IRepositorySession& session)
+{
+    std::wstring text;
+    EXPECT_OK(object.toRepositoryText(text));
+    ComPtr<IRepositoryObject> content;
+    EXPECT_EQ(session.CreateObject(content.put()), S_OK);
+    EXPECT_EQ(content->put_Content(Bstr(text).get()), S_OK);
+    return content;
+}
+
 /// A report object stored in a repository file that the user's setting names, and dropped from it into a report.
 class ObjectThroughRepositoryTest : public ObjectFixture
 {
@@ -71,13 +82,9 @@ protected:
     /// The object's text as the repository keeps it, added under the kind of its class.
     std::wstring store(const RDReportObject& object, std::wstring_view kind)
     {
-        std::wstring text;
-        EXPECT_OK(object.toRepositoryText(text));
         ComPtr<IRepositorySession> session;
         EXPECT_EQ(getRepositorySession(session.put()), S_OK);
-        ComPtr<IRepositoryObject> content;
-        EXPECT_EQ(session->CreateObject(content.put()), S_OK);
-        EXPECT_EQ(content->put_Content(Bstr(text).get()), S_OK);
+        const ComPtr<IRepositoryObject> content = contentOf(object, *session);
         Bstr top, id;
         EXPECT_EQ(session->GetTopFolderId(top.put()), S_OK);
         EXPECT_EQ(session->AddObject(top.get(), Bstr(kind).get(), Bstr(L"Shared").get(), content.get(), id.put()),
@@ -198,13 +205,9 @@ TEST(ObjectThroughRepositoryOtherUser, DISABLED_StoresTheSecondEdition)
     TestReport other;
     RDTextObject& text = other.place(RDTextObject::createTextObject(other.detail(), L"Second edition"), other.detail(),
                                      {0, 0, 3000, 500});
-    std::wstring stored;
-    ASSERT_OK(text.toRepositoryText(stored));
     ComPtr<IRepositorySession> session;
     ASSERT_EQ(getRepositorySession(session.put()), S_OK);
-    ComPtr<IRepositoryObject> content;
-    ASSERT_EQ(session->CreateObject(content.put()), S_OK);
-    ASSERT_EQ(content->put_Content(Bstr(stored).get()), S_OK);
+    const ComPtr<IRepositoryObject> content = contentOf(text, *session);
     LONG version = 0;
     ASSERT_EQ(session->UpdateObject(Bstr(environmentText(sharedObjectVariable)).get(), content.get(), &version), S_OK);
     EXPECT_EQ(version, 2);

@@ -5,6 +5,7 @@
 #include "framework/Bstr.h"
 #include "framework/ComPtr.h"
 #include "interfaces/RepositoryObjects.h"
+#include "tests/harness/RandomSeed.h"
 #include "tests/repository/RepositoryFixture.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,45 @@ TEST(RepositoryReportObjects, WhatIsNoObjectOfTheModelIsRefused)
     EXPECT_EQ(repository->Fetch(bstr(file.topFolder()).get(), object.put()), E_FAIL);
     EXPECT_EQ(repository->Fetch(bstr(L"{0}").get(), object.put()), RepositoryResult::noSuchObject);
     EXPECT_FALSE(object);
+}
+
+TEST(RepositoryReportObjects, AMutatedTextIsRefusedOrReadAsOneThatIsWrittenTheSame)
+{
+    const std::wstring seeds[] = {
+        borderText,
+        L"ZRM1 o{{9D31A6F0-64B2-4C8E-A715-2E90C34B71D6} 11 n n l1440 n n n "
+        L"o{{5B7E2C14-3A9D-4F61-8C02-71E4A93D5F28} 4 n n n l-40 0 } d3ff8000000000000 n l1 b3:01ab00 0 } ",
+    };
+    constexpr std::wstring_view alphabet = L"0123456789-nlcdszbo{}: ABF";
+    std::mt19937 random(printedSeed(L"ZENTYR_MODEL_TEXT_SEED", "mutated model texts"));
+    int read = 0;
+    for (int round = 0; round < 4000; ++round) {
+        std::wstring text = seeds[round % std::size(seeds)];
+        const int changes = 1 + static_cast<int>(random() % 3);
+        for (int change = 0; change < changes; ++change) {
+            const std::size_t at = random() % text.size();
+            switch (random() % 3) {
+            case 0: text[at] = alphabet[random() % alphabet.size()]; break;
+            case 1: text.erase(at, 1); break;
+            default: text.insert(at, 1, alphabet[random() % alphabet.size()]);
+            }
+        }
+        ComPtr<IUnknown> object;
+        const HRESULT result = repository::loadModelText(text, object);
+        ASSERT_TRUE(result == S_OK || result == E_FAIL) << round;
+        if (result != S_OK)
+            continue;
+        ++read;
+        std::wstring again;
+        ASSERT_EQ(repository::saveModelText(object.get(), again), S_OK) << round;
+        ComPtr<IUnknown> second;
+        ASSERT_EQ(repository::loadModelText(again, second), S_OK) << round;
+        std::wstring third;
+        ASSERT_EQ(repository::saveModelText(second.get(), third), S_OK) << round;
+        EXPECT_EQ(third, again) << round;
+    }
+    // Some mutations (a digit for a digit) leave a text that is still an object.
+    EXPECT_GT(read, 0);
 }
 
 } // namespace

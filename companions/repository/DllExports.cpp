@@ -1,7 +1,9 @@
 // The entry points of ztrepository.dll: the repository (interfaces/RepositorySession.h) and the classes of its format
-// objects (interfaces/ExternalFormatObjects.h) and command objects (interfaces/RepositoryCommands.h).
+// objects (interfaces/ExternalFormatObjects.h), command objects (interfaces/RepositoryCommands.h) and report objects
+// with their serializer (interfaces/RepositoryObjects.h).
 #include "companions/repository/CommandObjects.h"
 #include "companions/repository/FormatObjects.h"
+#include "companions/repository/ModelObjects.h"
 #include "companions/repository/RepositorySession.h"
 #include "framework/ClassRegistration.h"
 
@@ -49,15 +51,16 @@ struct ClassTable
     std::span<const wchar_t* const> names;
 };
 
-std::array<ClassTable, 2> classTables()
+std::array<ClassTable, 3> classTables()
 {
     return {ClassTable{repository::formatClasses(), repository::formatClassNames()},
-            ClassTable{repository::commandClasses(), repository::commandClassNames()}};
+            ClassTable{repository::commandClasses(), repository::commandClassNames()},
+            ClassTable{repository::modelClasses(), repository::modelClassNames()}};
 }
 
 } // namespace
 
-// The format and command objects of the model are classes of their own.
+// The format, command and report objects of the model are classes of their own.
 
 STDAPI DllGetClassObject(REFCLSID classId, REFIID interfaceId, void** result)
 {

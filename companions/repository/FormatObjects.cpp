@@ -1,5 +1,6 @@
 #include "companions/repository/FormatObjects.h"
 
+#include "companions/repository/WithoutTypeInformation.h"
 #include "framework/Bstr.h"
 #include "framework/ComObject.h"
 #include "interfaces/ExternalFormatObjects.h"
@@ -10,24 +11,11 @@ namespace zentyr::repository {
 
 namespace {
 
-/// IDispatch and the four methods that the model's interfaces begin with, none of which a caller needs.
+/// The four methods that the model's interfaces begin with, none of which a caller needs.
 template <class Interface>
-class FormatObject : public ComObject<Interface>
+class FormatObject : public WithoutTypeInformation<ComObject<Interface>>
 {
 public:
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
-    {
-        if (!count)
-            return E_POINTER;
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return E_NOTIMPL;
-    }
     STDMETHOD(reserved0)() override { return E_NOTIMPL; }
     STDMETHOD(reserved1)() override { return E_NOTIMPL; }
     STDMETHOD(reserved2)() override { return E_NOTIMPL; }
@@ -202,23 +190,6 @@ private:
     std::wstring m_separator;
 };
 
-class ParagraphFormat final : public FormatObject<IExternalParagraphFormat>
-{
-public:
-    FORMAT_PROPERTY(LONG, FirstLineIndent, m_firstLineIndent)
-    FORMAT_PROPERTY(LONG, LeftIndent, m_leftIndent)
-    FORMAT_PROPERTY(LONG, RightIndent, m_rightIndent)
-    FORMAT_PROPERTY(LONG, LineSpacingType, m_lineSpacingType)
-    FORMAT_PROPERTY(double, LineSpacing, m_lineSpacing)
-
-private:
-    LONG m_firstLineIndent = 0;
-    LONG m_leftIndent = 0;
-    LONG m_rightIndent = 0;
-    LONG m_lineSpacingType = 0;
-    double m_lineSpacing = 0;
-};
-
 class StringFormat final : public FormatObject<IExternalStringFormat>
 {
 public:
@@ -264,14 +235,13 @@ constexpr CreatableClass classes[] = {
     {ExternalClass::timeFormat, createComObject<TimeFormat>},
     {ExternalClass::dateTimeFormat, createComObject<DateTimeFormat>},
     {ExternalClass::stringFormat, createComObject<StringFormat>},
-    {ExternalClass::paragraphFormat, createComObject<ParagraphFormat>},
     {ExternalClass::formatHolder, createComObject<FormatHolder>},
 };
 
 constexpr const wchar_t* classNames[] = {
-    L"Zentyr Repository Common Format", L"Zentyr Repository Boolean Format",   L"Zentyr Repository Number Format",
-    L"Zentyr Repository Date Format",   L"Zentyr Repository Time Format",      L"Zentyr Repository Date-Time Format",
-    L"Zentyr Repository String Format", L"Zentyr Repository Paragraph Format", L"Zentyr Repository Format Holder",
+    L"Zentyr Repository Common Format", L"Zentyr Repository Boolean Format", L"Zentyr Repository Number Format",
+    L"Zentyr Repository Date Format",   L"Zentyr Repository Time Format",    L"Zentyr Repository Date-Time Format",
+    L"Zentyr Repository String Format", L"Zentyr Repository Format Holder",
 };
 static_assert(std::size(classNames) == std::size(classes));
 

@@ -1,9 +1,11 @@
 #include "companions/repository/RepositorySession.h"
 
+#include "companions/repository/ModelObjects.h"
 #include "companions/repository/RepositoryStore.h"
 #include "framework/Bstr.h"
 #include "framework/ComObject.h"
 #include "framework/ErrorInfo.h"
+#include "interfaces/RepositoryObjects.h"
 
 #include <memory>
 #include <utility>
@@ -145,7 +147,8 @@ private:
     std::vector<StoredObject> m_objects;
 };
 
-class Session final : public ComObject<IRepositorySession, SupportsErrorInfo<IRepositorySession>>
+class Session final : public ComObject<IRepositorySession, IExternalRepository,
+                                       SupportsErrorInfo<IRepositorySession, IExternalRepository>>
 {
 public:
     explicit Session(const std::wstring& path) : m_store(std::make_shared<RepositoryStore>(path)) {}
@@ -244,6 +247,22 @@ public:
     {
         return call(criteria, [&] {
             *criteria = makeComObject<Criteria>().detach();
+            return S_OK;
+        });
+    }
+
+    /// The report object that the object of this id holds, made again from its content.
+    STDMETHOD(Fetch)(BSTR objectId, IUnknown** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        return repositoryCall(__uuidof(IExternalRepository), [&] {
+            const StoredObject stored = m_store->get(textOf(objectId));
+            ComPtr<IUnknown> made;
+            if (FAILED(loadModelText(stored.content, made)))
+                throw StoreFailure{E_FAIL, L"The object holds no report object."};
+            *object = made.detach();
             return S_OK;
         });
     }

@@ -51,6 +51,9 @@ Status findSummary(RDReportDefinition& report, RDAreaPair& pair, const SummaryIn
                                                       .operation = wanted.operation,
                                                       .secondField = second.get(),
                                                       .parameter = wanted.operationParameter,
+                                                      .hierarchicalType = wanted.acrossHierarchy
+                                                                              ? HierarchicalSummaryType::acrossHierarchy
+                                                                              : HierarchicalSummaryType::none,
                                                       .isPercentage = wanted.asPercentage,
                                                       .percentageLevel = wanted.percentOfGroup},
                                                      summary);

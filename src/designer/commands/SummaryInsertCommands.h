@@ -36,6 +36,8 @@ struct SummaryInsertion
     std::uint16_t operationParameter = 0;
     std::int16_t percentOfGroup = 0;
     bool asPercentage = false;
+    /// Summarizes each group of a hierarchy with the groups below it.
+    bool acrossHierarchy = false;
 };
 
 class RDInsertSummaryCommand final : public ReportCommand

@@ -122,6 +122,30 @@ TEST_F(GroupCommands, ASummaryOfAGroupThatTheSameCommandInsertsGoesIntoThatGroup
     EXPECT_EQ(report->getGroupCount(), 0u);
 }
 
+TEST_F(GroupCommands, ASummaryAcrossTheHierarchyIsASummaryOfItsOwnBesideThePlainOne)
+{
+    report.addGroup(report.column(L"Orders.Customer"));
+    const RDSection& footer = *report->getGroupAreaPair(0)->getArea(false)->getSection(0);
+    const auto summaryShownAt = [&](std::size_t index) {
+        return dynamic_cast<const RDSummaryFieldDefinition*>(footer.getObjectAt(index)->getFieldDefinition());
+    };
+    for (const bool acrossHierarchy : {true, false}) {
+        SCOPED_TRACE(acrossHierarchy);
+        const SummaryInsertion summary{
+            .groupNumber = 1, .summarizedField = &report.column(L"Orders.Amount"), .acrossHierarchy = acrossHierarchy};
+        performAndCheck(
+            std::make_unique<RDInsertSummaryGroupCommand>(document, summary, std::span<const RDGroupOptions* const>{}));
+        const std::size_t count = footer.getObjectCount();
+        ASSERT_GE(count, 1u);
+        const RDSummaryFieldDefinition* shown = summaryShownAt(count - 1);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->getHierarchicalType(),
+                  acrossHierarchy ? HierarchicalSummaryType::acrossHierarchy : HierarchicalSummaryType::none);
+    }
+    ASSERT_EQ(footer.getObjectCount(), 2u);
+    EXPECT_NE(summaryShownAt(0), summaryShownAt(1));
+}
+
 TEST_F(GroupCommands, ASummaryWhoseFootersAreAllReadOnlyGoesIntoANewSectionThatItsUndoTakesAway)
 {
     RDArea& footer = *report->getReportAreaPair()->getArea(false);

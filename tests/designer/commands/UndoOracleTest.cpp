@@ -1756,9 +1756,9 @@ const CommandKind commandKinds[] = {
          EXPECT_OK(document.getReportDefinition()->getFieldManager()->findDatabaseField(L"Orders.Amount", column));
          const SummaryInsertion summary{.groupNumber = static_cast<std::uint32_t>(oracle.pick(3)),
                                         .summarizedField = column,
-                                        .operation =
-                                            oracle.pick(2) ? SummaryOperation::maximum : SummaryOperation::sum};
-         lastTarget = std::to_string(summary.groupNumber);
+                                        .operation = oracle.pick(2) ? SummaryOperation::maximum : SummaryOperation::sum,
+                                        .acrossHierarchy = oracle.pick(4) == 0};
+         lastTarget = std::to_string(summary.groupNumber) + (summary.acrossHierarchy ? " across the hierarchy" : "");
          return std::make_unique<RDInsertSummaryCommand>(document, summary);
      }},
     {"new parameter", makeNewParameter},

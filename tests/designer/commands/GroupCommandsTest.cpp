@@ -168,6 +168,52 @@ TEST_F(GroupCommands, ASummaryWhoseFootersAreAllReadOnlyGoesIntoANewSectionThatI
     }
 }
 
+// A footer that places its objects on guidelines and has none gets its default ones for the summary's baseline; the
+// undo takes them away again, also for the wizard's summary.
+TEST_F(GroupCommands, TheGuidelinesMadeForASummarysBaselineGoWithItsUndo)
+{
+    RDSection& footer = *report->getReportAreaPair()->getArea(false)->getSection(0);
+    RDSectionOptions placed;
+    placed.assign(footer.getSectionOptions());
+    placed.freeFormPlacement = false;
+    footer.setSectionOptions(placed);
+    ASSERT_EQ(footer.guidelineCount(), 0u);
+    const SummaryInsertion summary{.summarizedField = &report.column(L"Orders.Amount")};
+    const WizardSummaryInsertion wizard{.summary = summary, .rect = {2000, 0, 3000, 220}};
+    std::unique_ptr<CSCommand> commands[] = {
+        std::make_unique<RDInsertSummaryGroupCommand>(document, summary, std::span<const RDGroupOptions* const>{}),
+        std::make_unique<RDInsertWizardSummaryCommand>(document, ObjectCommandText::insertSummary, wizard)};
+    for (std::unique_ptr<CSCommand>& command : commands) {
+        SCOPED_TRACE(command->isKindOf<RDInsertWizardSummaryCommand>() ? "the wizard" : "the dialog");
+        performAndCheck(std::move(command));
+        EXPECT_GT(footer.guidelineCount(), 0u);
+        ASSERT_OK(history().undo());
+        EXPECT_EQ(footer.guidelineCount(), 0u);
+    }
+}
+
+// The wizard's summary of a group that the report has gives that group the wizard's options; undo gives it back its
+// own.
+TEST_F(GroupCommands, TheGroupThatTheWizardsSummaryFindsGetsItsOwnOptionsBackOnUndo)
+{
+    RDGroupAreaPair& pair = report.addGroup(report.column(L"Orders.Customer"));
+    RDGroupOptions own(pair.getGroupOptions());
+    own.setSortDirection(SortDirection::descending);
+    pair.setGroupOptions(own);
+    const RDGroupOptions wizards(&report.column(L"Orders.Customer"));
+    ASSERT_EQ(wizards.getSortDirection(), SortDirection::ascending);
+    const WizardSummaryInsertion summary{.summary = {.summarizedField = &report.column(L"Orders.Amount")},
+                                         .rect = {2000, 0, 3000, 220},
+                                         .groupOptions = &wizards};
+    performAndCheck(
+        std::make_unique<RDInsertWizardSummaryCommand>(document, ObjectCommandText::insertSummary, summary));
+    ASSERT_EQ(report->getGroupCount(), 1u);
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(report->getGroupAreaPair(0)->getGroupOptions().getSortDirection(), SortDirection::descending);
+    ASSERT_OK(history().redo());
+    EXPECT_EQ(report->getGroupAreaPair(0)->getGroupOptions().getSortDirection(), SortDirection::ascending);
+}
+
 TEST_F(GroupCommands, TheWizardsSummaryInsertsItsGroupAndUndoesAsOne)
 {
     const RDGroupOptions group(&report.column(L"Orders.Customer"));

@@ -27,6 +27,19 @@ protected:
         const RDGroupAreaPair* pair = report->getGroupAreaPair(groupNumber);
         return pair ? pair->getGroupOptions().getConditionField() : nullptr;
     }
+
+    /// A grand total of the amounts as the "Insert Summary" dialog inserts it, and as the report wizard does.
+    std::vector<std::unique_ptr<CSCommand>> grandTotalInsertions()
+    {
+        const SummaryInsertion summary{.summarizedField = &report.column(L"Orders.Amount")};
+        const WizardSummaryInsertion wizard{.summary = summary, .rect = {2000, 0, 3000, 220}};
+        std::vector<std::unique_ptr<CSCommand>> commands;
+        commands.push_back(
+            std::make_unique<RDInsertSummaryGroupCommand>(document, summary, std::span<const RDGroupOptions* const>{}));
+        commands.push_back(
+            std::make_unique<RDInsertWizardSummaryCommand>(document, ObjectCommandText::insertSummary, wizard));
+        return commands;
+    }
 };
 
 TEST_F(GroupCommands, InsertGroupAddsTheInnermostGroupWithItsNameFieldAndRedoesWithTheSameField)
@@ -153,12 +166,7 @@ TEST_F(GroupCommands, ASummaryWhoseFootersAreAllReadOnlyGoesIntoANewSectionThatI
     locked.assign(footer.getSection(0)->getSectionOptions());
     locked.readOnly = true;
     footer.getSection(0)->setSectionOptions(locked);
-    const SummaryInsertion summary{.summarizedField = &report.column(L"Orders.Amount")};
-    const WizardSummaryInsertion wizard{.summary = summary, .rect = {2000, 0, 3000, 220}};
-    std::unique_ptr<CSCommand> commands[] = {
-        std::make_unique<RDInsertSummaryGroupCommand>(document, summary, std::span<const RDGroupOptions* const>{}),
-        std::make_unique<RDInsertWizardSummaryCommand>(document, ObjectCommandText::insertSummary, wizard)};
-    for (std::unique_ptr<CSCommand>& command : commands) {
+    for (std::unique_ptr<CSCommand>& command : grandTotalInsertions()) {
         SCOPED_TRACE(command->getName());
         performAndCheck(std::move(command));
         ASSERT_EQ(footer.getSectionCount(), 2u);
@@ -178,12 +186,7 @@ TEST_F(GroupCommands, TheGuidelinesMadeForASummarysBaselineGoWithItsUndo)
     placed.freeFormPlacement = false;
     footer.setSectionOptions(placed);
     ASSERT_EQ(footer.guidelineCount(), 0u);
-    const SummaryInsertion summary{.summarizedField = &report.column(L"Orders.Amount")};
-    const WizardSummaryInsertion wizard{.summary = summary, .rect = {2000, 0, 3000, 220}};
-    std::unique_ptr<CSCommand> commands[] = {
-        std::make_unique<RDInsertSummaryGroupCommand>(document, summary, std::span<const RDGroupOptions* const>{}),
-        std::make_unique<RDInsertWizardSummaryCommand>(document, ObjectCommandText::insertSummary, wizard)};
-    for (std::unique_ptr<CSCommand>& command : commands) {
+    for (std::unique_ptr<CSCommand>& command : grandTotalInsertions()) {
         SCOPED_TRACE(command->isKindOf<RDInsertWizardSummaryCommand>() ? "the wizard" : "the dialog");
         performAndCheck(std::move(command));
         EXPECT_GT(footer.guidelineCount(), 0u);

@@ -40,6 +40,27 @@ TEST_F(InsertSubreportHost, ASavedReportChosenInTheDialogIsInsertedAsOneCommand)
     ASSERT_EQ(section->insertSubreport(0, 120, 0, Variant(), nullptr), S_OK);
     EXPECT_EQ(driver.stepsRun(), 3u);
     EXPECT_EQ(undoNames(*designer), std::vector<std::wstring>{L"Insert Subreport"});
+
+    // The frame, border and all, starts 40 twips right of and below the drop point, as high as the designer's
+    // default size for a subreport.
+    ComPtr<IReportObjects> objects;
+    ComPtr<IDispatch> placed;
+    ASSERT_EQ(details->get_ReportObjects(objects.put()), S_OK);
+    ASSERT_EQ(objects->get_Item(Variant(1), placed.put()), S_OK);
+    const auto subreport = queryInterface<IDReportObject>(placed.get());
+    ASSERT_TRUE(subreport);
+    RECT full{};
+    RECT content{};
+    ASSERT_EQ(subreport->getFullRect(&full.left, &full.top, &full.right, &full.bottom), S_OK);
+    ASSERT_EQ(subreport->getContentRect(&content.left, &content.top, &content.right, &content.bottom), S_OK);
+    EXPECT_EQ(full.left, 120 + 40);
+    EXPECT_EQ(full.top, 0 + 40);
+    LONG width = 0;
+    LONG height = 0;
+    ASSERT_EQ(designer->getSubreportDefaultSize(&width, &height), S_OK);
+    // A frame that would reach past the section's right edge ends at it.
+    EXPECT_LE(content.right - content.left, width);
+    EXPECT_EQ(content.bottom - content.top, height);
     ASSERT_EQ(designer->performUndo(), S_OK);
     EXPECT_TRUE(undoNames(*designer).empty());
 }

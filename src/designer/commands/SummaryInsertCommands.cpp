@@ -51,6 +51,9 @@ Status findSummary(RDReportDefinition& report, RDAreaPair& pair, const SummaryIn
                                                       .operation = wanted.operation,
                                                       .secondField = second.get(),
                                                       .parameter = wanted.operationParameter,
+                                                      .hierarchicalType = wanted.acrossHierarchy
+                                                                              ? HierarchicalSummaryType::acrossHierarchy
+                                                                              : HierarchicalSummaryType::none,
                                                       .isPercentage = wanted.asPercentage,
                                                       .percentageLevel = wanted.percentOfGroup},
                                                      summary);
@@ -67,16 +70,18 @@ const RDGuideline* firstHorizontalGuideline(const RDSection& section)
 
 } // namespace
 
-void placeSummaryOnGuideline(RDSection& section, const LOGFONTW& logFont, TwipsRect& rect, bool& madeGuidelines)
+void placeSummaryOnGuideline(RDSection& section, const LOGFONTW& logFont, TwipsRect& rect, SummaryGuidelines& made)
 {
-    madeGuidelines = false;
+    made = {};
     if (section.getSectionOptions().freeFormPlacement)
         return;
     const RDGuideline* guideline = firstHorizontalGuideline(section);
     if (!guideline) {
         // A section without guidelines gets its default ones, which the summary's undo takes away again.
+        const Twips heightBefore = section.getHeight();
         section.createGuidelines(true, true);
-        madeGuidelines = section.guidelineCount() > 0;
+        if (section.guidelineCount() > 0)
+            made = {.madeIn = section.getReportDefinition()->indexOfSection(&section), .heightBefore = heightBefore};
         guideline = firstHorizontalGuideline(section);
         if (!guideline)
             return;
@@ -118,12 +123,24 @@ Status RDInsertSummaryCommand::chooseFooterSection(RDAreaPair& pair, RDSection*&
     return chooseSummarySection(getReportDocument(), pair, section, m_sectionInsert);
 }
 
+void putBackSummaryGuidelines(RDReportDefinition& report, const SummaryGuidelines& made, bool present)
+{
+    RDSection* section = made.madeIn >= 0 ? report.getSectionAt(static_cast<std::size_t>(made.madeIn)) : nullptr;
+    if (!section)
+        return;
+    if (present) {
+        section->createGuidelines(true, true);
+        return;
+    }
+    section->removeGuidelines(true);
+    // Making the guidelines fitted the section to them.
+    if (section->getHeight() != made.heightBefore)
+        report.setSectionHeight(*section, made.heightBefore, true);
+}
+
 Status RDInsertSummaryCommand::placeOnGuideline(RDSection& section)
 {
-    bool madeGuidelines = false;
-    placeSummaryOnGuideline(section, m_logFont, m_rect, madeGuidelines);
-    if (madeGuidelines)
-        m_guidelinesMadeIn = indexOfSection(&section);
+    placeSummaryOnGuideline(section, m_logFont, m_rect, m_guidelinesMade);
     return Status::ok;
 }
 
@@ -149,9 +166,8 @@ Status RDInsertSummaryCommand::execute()
     const Status status = insertField(*summary, *section);
     // A summary that could not be placed leaves its footer section as it was.
     if (failed(status)) {
-        if (m_guidelinesMadeIn >= 0)
-            section->removeGuidelines(true);
-        m_guidelinesMadeIn = -1;
+        putBackSummaryGuidelines(getReport(), m_guidelinesMade, false);
+        m_guidelinesMade = {};
         if (m_sectionShow)
             ignoreStatus(m_sectionShow->undo());
         m_sectionShow.reset();
@@ -173,23 +189,12 @@ Status RDInsertSummaryCommand::insertField(RDSummaryFieldDefinition& summary, RD
     return m_fieldInsert->execute();
 }
 
-void RDInsertSummaryCommand::setMadeGuidelines(bool present)
-{
-    RDSection* section = m_guidelinesMadeIn >= 0 ? getSectionAt(static_cast<std::size_t>(m_guidelinesMadeIn)) : nullptr;
-    if (!section)
-        return;
-    if (present)
-        section->createGuidelines(true, true);
-    else
-        section->removeGuidelines(true);
-}
-
 Status RDInsertSummaryCommand::undo()
 {
     if (!m_fieldInsert)
         return Status::notSupported;
     RETURN_IF_ERROR(m_fieldInsert->undo());
-    setMadeGuidelines(false);
+    putBackSummaryGuidelines(getReport(), m_guidelinesMade, false);
     if (m_sectionShow)
         RETURN_IF_ERROR(m_sectionShow->undo());
     return m_sectionInsert ? m_sectionInsert->undo() : Status::ok;
@@ -203,7 +208,7 @@ Status RDInsertSummaryCommand::redo()
         RETURN_IF_ERROR(m_sectionInsert->redo());
     if (m_sectionShow)
         RETURN_IF_ERROR(m_sectionShow->redo());
-    setMadeGuidelines(true);
+    putBackSummaryGuidelines(getReport(), m_guidelinesMade, true);
     return m_fieldInsert->redo();
 }
 
@@ -311,6 +316,8 @@ Status RDInsertWizardSummaryCommand::execute()
     } else if (!m_groupOptions) {
         pair = report.getReportAreaPair();
     } else if (RDGroupAreaPair* group = findGroup()) {
+        m_replacedOptions = std::make_unique<RDGroupOptions>(group->getGroupOptions());
+        m_replacedGroup = group->getGroupNumber();
         group->setGroupOptions(*m_groupOptions);
         pair = group;
     }
@@ -345,10 +352,8 @@ Status RDInsertWizardSummaryCommand::execute()
         RETURN_IF_ERROR(m_sectionShow->execute());
     }
     TwipsRect rect = m_summary.rect;
-    if (!m_summary.moveExisting) {
-        bool madeGuidelines = false;
-        placeSummaryOnGuideline(*section, m_summary.logFont, rect, madeGuidelines);
-    }
+    if (!m_summary.moveExisting)
+        placeSummaryOnGuideline(*section, m_summary.logFont, rect, m_guidelinesMade);
     const std::uint32_t colour = getNewObjectOptions().getFontColour(NewObjectFontKind::summaryField);
     m_fieldInsert = std::make_unique<RDInsertFieldCommand>(getReportDocument(), *summary, m_summary.logFont, *section,
                                                            rect, false, colour);
@@ -356,14 +361,24 @@ Status RDInsertWizardSummaryCommand::execute()
     return m_fieldInsert->execute();
 }
 
+void RDInsertWizardSummaryCommand::putGroupOptions(bool wizards)
+{
+    RDGroupAreaPair* group = m_replacedOptions ? getReport().getGroupAreaPair(m_replacedGroup) : nullptr;
+    if (group)
+        group->setGroupOptions(wizards ? *m_groupOptions : *m_replacedOptions);
+}
+
 Status RDInsertWizardSummaryCommand::undo()
 {
     if (m_fieldInsert)
         RETURN_IF_ERROR(m_fieldInsert->undo());
+    putBackSummaryGuidelines(getReport(), m_guidelinesMade, false);
     if (m_sectionShow)
         RETURN_IF_ERROR(m_sectionShow->undo());
     if (m_sectionInsert)
         RETURN_IF_ERROR(m_sectionInsert->undo());
+    // The group that the wizard found takes back the options that it had.
+    putGroupOptions(false);
     return m_groupInsert ? m_groupInsert->undo() : Status::ok;
 }
 
@@ -371,10 +386,12 @@ Status RDInsertWizardSummaryCommand::redo()
 {
     if (m_groupInsert)
         RETURN_IF_ERROR(m_groupInsert->redo());
+    putGroupOptions(true);
     if (m_sectionInsert)
         RETURN_IF_ERROR(m_sectionInsert->redo());
     if (m_sectionShow)
         RETURN_IF_ERROR(m_sectionShow->redo());
+    putBackSummaryGuidelines(getReport(), m_guidelinesMade, true);
     return m_fieldInsert ? m_fieldInsert->redo() : Status::ok;
 }
 

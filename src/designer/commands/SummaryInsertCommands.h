@@ -36,6 +36,15 @@ struct SummaryInsertion
     std::uint16_t operationParameter = 0;
     std::int16_t percentOfGroup = 0;
     bool asPercentage = false;
+    /// Summarizes each group of a hierarchy with the groups below it.
+    bool acrossHierarchy = false;
+};
+
+/// The default guidelines that a summary made its section for its baseline.
+struct SummaryGuidelines
+{
+    int madeIn = -1;        ///< The index in the report's order of the section that got them, or -1.
+    Twips heightBefore = 0; ///< That section's height before them.
 };
 
 class RDInsertSummaryCommand final : public ReportCommand
@@ -59,8 +68,6 @@ private:
     Status chooseFooterSection(RDAreaPair& pair, RDSection*& section);
     Status placeOnGuideline(RDSection& section);
     Status insertField(RDSummaryFieldDefinition& summary, RDSection& section);
-    /// The default guidelines that the summary made its section, again or away.
-    void setMadeGuidelines(bool present);
 
     SummaryInsertion m_summary;
     KeptField m_summarizedField;
@@ -70,7 +77,7 @@ private:
     std::unique_ptr<RDInsertFieldCommand> m_fieldInsert;
     std::unique_ptr<CSCommand> m_sectionShow;
     std::unique_ptr<CSCommand> m_sectionInsert;
-    int m_guidelinesMadeIn = -1; ///< The section's index in the report's order.
+    SummaryGuidelines m_guidelinesMade;
 };
 
 /// The "Insert Summary" dialog's command: the groups it asks for, then the summary, undone as one.
@@ -131,6 +138,8 @@ public:
 
 private:
     RDGroupAreaPair* findGroup() const;
+    /// Gives the group found its options from before the wizard's (`wizards` false), or the wizard's again.
+    void putGroupOptions(bool wizards);
 
     WizardSummaryInsertion m_summary;
     std::unique_ptr<RDGroupOptions> m_groupOptions;
@@ -140,6 +149,10 @@ private:
     std::unique_ptr<RDInsertFieldCommand> m_fieldInsert;
     std::unique_ptr<CSCommand> m_sectionShow;
     std::unique_ptr<CSCommand> m_sectionInsert;
+    SummaryGuidelines m_guidelinesMade;
+    /// The options that the group found had before the wizard's took their place, and that group's number.
+    std::unique_ptr<RDGroupOptions> m_replacedOptions;
+    std::uint16_t m_replacedGroup = 0;
 };
 
 /// The first section of the pair's footer that is not read-only, or a new one at its end, made by the insertion that
@@ -148,6 +161,10 @@ Status chooseSummarySection(RDReportDocument& document, RDAreaPair& pair, RDSect
                             std::unique_ptr<CSCommand>& sectionInsert);
 /// In a section that places objects on guidelines, puts the baseline of a summary's rectangle on the first horizontal
 /// guideline, which is made first (`madeGuidelines`) when the section has none.
-void placeSummaryOnGuideline(RDSection& section, const LOGFONTW& logFont, TwipsRect& rect, bool& madeGuidelines);
+/// Puts the summary's baseline on the section's first horizontal guideline where the section places its objects on
+/// guidelines. A section without guidelines gets its default ones first, which `made` tells of.
+void placeSummaryOnGuideline(RDSection& section, const LOGFONTW& logFont, TwipsRect& rect, SummaryGuidelines& made);
+/// The default guidelines that a summary made a section, again, or away with the section's height from before them.
+void putBackSummaryGuidelines(RDReportDefinition& report, const SummaryGuidelines& made, bool present);
 
 } // namespace zentyr

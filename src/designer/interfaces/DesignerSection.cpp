@@ -48,8 +48,8 @@ bool isDesignersList(const VARIANT& designers)
     }
 }
 
-/// A new subreport's frame: as wide as a letter page's printable width, and a little high.
-constexpr TwipsSize defaultSubreportSize{8640, 720};
+/// How far right of and below the drop point a new subreport's frame starts.
+constexpr Twips subreportDropOffset = 40;
 
 /// Calls `take` with each element of a list that a host gives: an array of variants or of objects, by value or by
 /// reference. Nothing for a missing list.
@@ -389,7 +389,14 @@ HRESULT DesignerSection::insertChosenSubreport(RDSection& section, UINT parent, 
         fromStatus(runInsertSubreportDialog(reinterpret_cast<HWND>(static_cast<LONG_PTR>(parent)), main, choice)));
     if (!choice.subreport)
         return S_OK; // cancelled
-    const TwipsRect rect{left, top, left + defaultSubreportSize.width, top + defaultSubreportSize.height};
+    ComPtr<IDReport> designer;
+    RETURN_IF_FAILED(reportDesigner(section, designer));
+    LONG width = 0;
+    LONG height = 0;
+    RETURN_IF_FAILED(designer->getSubreportDefaultSize(&width, &height));
+    // The subreport stands a little below and to the right of where it was dropped.
+    const TwipsRect rect =
+        TwipsRect{left, top, left + width, top + height}.movedBy({subreportDropOffset, subreportDropOffset});
     return performConfirmed(
         section, std::make_unique<RDInsertSubreportCommand>(*document, section, rect, *choice.subreport,
                                                             getNewObjectOptions().getFont(NewObjectFontKind::field),

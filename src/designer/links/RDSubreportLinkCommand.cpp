@@ -20,6 +20,18 @@ RDFieldDefinition* fieldNamed(RDFieldManager& fields, const std::wstring& name)
     return field;
 }
 
+/// The field of that name, or else the one that its kept record makes again; null when neither gives one.
+RDFieldDefinition* fieldNamedOrKept(RDReportDefinition& report, const std::wstring& name, HeapSnapshot& kept)
+{
+    if (RDFieldDefinition* field = fieldNamed(*report.getFieldManager(), name))
+        return field;
+    RDFieldDefinition* rebuilt = nullptr;
+    if (name.empty() || kept.empty() ||
+        failed(loadSnapshot(kept, [&](CSArchive& archive) { return readSectionedField(archive, report, rebuilt); })))
+        return nullptr;
+    return rebuilt;
+}
+
 } // namespace
 
 RDSubreportLinkCommand::RDSubreportLinkCommand(RDReportDocument& document,
@@ -33,7 +45,23 @@ RDSubreportLinkCommand::RDSubreportLinkCommand(RDReportDocument& document,
       m_main(mainField.getName()),
       m_select(selectField ? selectField->getName() : std::wstring()),
       m_edits{std::move(edit1), std::move(edit2)}
-{}
+{
+    keepFields(&mainField, selectField, m_kept);
+}
+
+void RDSubreportLinkCommand::keepFields(const RDFieldDefinition* main, const RDFieldDefinition* select,
+                                        KeptFields& kept) const
+{
+    kept = {};
+    const RDReportDefinition* subreport = m_subreport ? m_subreport->getReportDefinition() : nullptr;
+    // A record that cannot be kept leaves the field to be found by its name alone.
+    if (main)
+        (void)saveSnapshot([&](CSArchive& archive) { return writeSectionedField(archive, getReport(), *main); },
+                           kept.main);
+    if (select && subreport)
+        (void)saveSnapshot([&](CSArchive& archive) { return writeSectionedField(archive, *subreport, *select); },
+                           kept.select);
+}
 
 RDSubreportLinkCommand::RDSubreportLinkCommand(RDReportDocument& document, RDSubreportObject& object,
                                                const RDPromptingVarFieldDefinition& parameter)
@@ -70,15 +98,15 @@ Status RDSubreportLinkCommand::prepare()
     return Status::ok;
 }
 
-Status RDSubreportLinkCommand::setLink(const Link& link)
+Status RDSubreportLinkCommand::setLink(const Link& link, KeptFields& kept)
 {
     SubreportRole* object = nullptr;
     RDPromptingVarFieldDefinition* parameter = nullptr;
     RETURN_IF_ERROR(resolve(object, parameter));
     SubreportLinkRequest request{parameter, nullptr, nullptr, link.place};
     if (link.main) {
-        request.mainReportField = fieldNamed(*getReport().getFieldManager(), *link.main);
-        request.subreportField = fieldNamed(*m_subreport->getReportDefinition()->getFieldManager(), link.select);
+        request.mainReportField = fieldNamedOrKept(getReport(), *link.main, kept.main);
+        request.subreportField = fieldNamedOrKept(*m_subreport->getReportDefinition(), link.select, kept.select);
         if (!request.mainReportField || (!link.select.empty() && !request.subreportField))
             return Status::notSupported;
     }
@@ -98,6 +126,7 @@ Status RDSubreportLinkCommand::execute()
     RETURN_IF_ERROR(resolve(object, parameter));
     // What the object had for the parameter, for undo.
     m_previous = {};
+    m_previousKept = {};
     const RDPromptingVarLinkObject* links = object->getLinks();
     if (const RDPromptingVarLinkItem* item = links ? links->findByParameter(*parameter) : nullptr;
         item && item->getMainField()) {
@@ -105,8 +134,9 @@ Status RDSubreportLinkCommand::execute()
         if (item->getSelectField())
             m_previous.select = item->getSelectField()->getName();
         m_previous.place = static_cast<std::ptrdiff_t>(links->indexOf(*item));
+        keepFields(item->getMainField(), item->getSelectField(), m_previousKept);
     }
-    RETURN_IF_ERROR(setLink({m_main, m_select}));
+    RETURN_IF_ERROR(setLink({m_main, m_select}, m_kept));
     for (std::size_t done = 0; done < std::size(m_edits); ++done) {
         if (!m_edits[done])
             continue;
@@ -118,7 +148,7 @@ Status RDSubreportLinkCommand::execute()
             while (done-- > 0)
                 if (m_edits[done])
                     (void)m_edits[done]->undo();
-            (void)setLink(m_previous);
+            (void)setLink(m_previous, m_previousKept);
             return status;
         }
     }
@@ -130,7 +160,7 @@ Status RDSubreportLinkCommand::undo()
     for (std::size_t index = std::size(m_edits); index-- > 0;)
         if (m_edits[index])
             RETURN_IF_ERROR(m_edits[index]->undo());
-    RETURN_IF_ERROR(setLink(m_previous));
+    RETURN_IF_ERROR(setLink(m_previous, m_previousKept));
     if (!m_ownsParameter || !m_subreport)
         return Status::ok;
     auto removal = std::make_unique<RDDeleteParameterCommand>(*m_subreport, m_parameter);

@@ -7,6 +7,7 @@
 
 #include "designer/RDEditFormulaCommand.h"
 #include "designer/ReportCommand.h"
+#include "designer/commands/MemorySnapshots.h"
 #include "support/Status.h"
 
 #include <memory>
@@ -69,16 +70,27 @@ private:
         std::ptrdiff_t place = -1;
     };
 
+    /// The fields of a link kept as their sectioned records: a field that has gone since, with its last use, is made
+    /// again from them.
+    struct KeptFields
+    {
+        HeapSnapshot main;
+        HeapSnapshot select;
+    };
+
     SubreportRole* findObject() const;
     Status resolve(SubreportRole*& object, RDPromptingVarFieldDefinition*& parameter) const;
-    Status setLink(const Link& link);
+    void keepFields(const RDFieldDefinition* main, const RDFieldDefinition* select, KeptFields& kept) const;
+    Status setLink(const Link& link, KeptFields& kept);
 
     RDReportDocument* m_subreport;
     std::wstring m_parameter; ///< Stored name in the subreport.
     std::optional<std::wstring> m_main;
     std::wstring m_select;
     std::unique_ptr<RDEditFormulaCommand> m_edits[2];
+    KeptFields m_kept;
     Link m_previous;
+    KeptFields m_previousKept;
     bool m_ownsParameter = false;
     /// After undo, the removal of the parameter that the link made, whose undo gives it back.
     std::unique_ptr<RDDeleteParameterCommand> m_parameterRemoval;

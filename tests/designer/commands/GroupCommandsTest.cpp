@@ -29,6 +29,19 @@ protected:
         const RDGroupAreaPair* pair = report->getGroupAreaPair(groupNumber);
         return pair ? pair->getGroupOptions().getConditionField() : nullptr;
     }
+
+    /// A grand total of the amounts as the "Insert Summary" dialog inserts it, and as the report wizard does.
+    std::vector<std::unique_ptr<CSCommand>> grandTotalInsertions()
+    {
+        const SummaryInsertion summary{.summarizedField = &report.column(L"Orders.Amount")};
+        const WizardSummaryInsertion wizard{.summary = summary, .rect = {2000, 0, 3000, 220}};
+        std::vector<std::unique_ptr<CSCommand>> commands;
+        commands.push_back(
+            std::make_unique<RDInsertSummaryGroupCommand>(document, summary, std::span<const RDGroupOptions* const>{}));
+        commands.push_back(
+            std::make_unique<RDInsertWizardSummaryCommand>(document, ObjectCommandText::insertSummary, wizard));
+        return commands;
+    }
 };
 
 TEST_F(GroupCommands, InsertGroupAddsTheInnermostGroupWithItsNameFieldAndRedoesWithTheSameField)
@@ -124,6 +137,30 @@ TEST_F(GroupCommands, ASummaryOfAGroupThatTheSameCommandInsertsGoesIntoThatGroup
     EXPECT_EQ(report->getGroupCount(), 0u);
 }
 
+TEST_F(GroupCommands, ASummaryAcrossTheHierarchyIsASummaryOfItsOwnBesideThePlainOne)
+{
+    report.addGroup(report.column(L"Orders.Customer"));
+    const RDSection& footer = *report->getGroupAreaPair(0)->getArea(false)->getSection(0);
+    const auto summaryShownAt = [&](std::size_t index) {
+        return dynamic_cast<const RDSummaryFieldDefinition*>(footer.getObjectAt(index)->getFieldDefinition());
+    };
+    for (const bool acrossHierarchy : {true, false}) {
+        SCOPED_TRACE(acrossHierarchy);
+        const SummaryInsertion summary{
+            .groupNumber = 1, .summarizedField = &report.column(L"Orders.Amount"), .acrossHierarchy = acrossHierarchy};
+        performAndCheck(
+            std::make_unique<RDInsertSummaryGroupCommand>(document, summary, std::span<const RDGroupOptions* const>{}));
+        const std::size_t count = footer.getObjectCount();
+        ASSERT_GE(count, 1u);
+        const RDSummaryFieldDefinition* shown = summaryShownAt(count - 1);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->getHierarchicalType(),
+                  acrossHierarchy ? HierarchicalSummaryType::acrossHierarchy : HierarchicalSummaryType::none);
+    }
+    ASSERT_EQ(footer.getObjectCount(), 2u);
+    EXPECT_NE(summaryShownAt(0), summaryShownAt(1));
+}
+
 TEST_F(GroupCommands, ASummaryWhoseFootersAreAllReadOnlyGoesIntoANewSectionThatItsUndoTakesAway)
 {
     RDArea& footer = *report->getReportAreaPair()->getArea(false);
@@ -131,12 +168,7 @@ TEST_F(GroupCommands, ASummaryWhoseFootersAreAllReadOnlyGoesIntoANewSectionThatI
     locked.assign(footer.getSection(0)->getSectionOptions());
     locked.readOnly = true;
     footer.getSection(0)->setSectionOptions(locked);
-    const SummaryInsertion summary{.summarizedField = &report.column(L"Orders.Amount")};
-    const WizardSummaryInsertion wizard{.summary = summary, .rect = {2000, 0, 3000, 220}};
-    std::unique_ptr<CSCommand> commands[] = {
-        std::make_unique<RDInsertSummaryGroupCommand>(document, summary, std::span<const RDGroupOptions* const>{}),
-        std::make_unique<RDInsertWizardSummaryCommand>(document, ObjectCommandText::insertSummary, wizard)};
-    for (std::unique_ptr<CSCommand>& command : commands) {
+    for (std::unique_ptr<CSCommand>& command : grandTotalInsertions()) {
         SCOPED_TRACE(command->getName());
         performAndCheck(std::move(command));
         ASSERT_EQ(footer.getSectionCount(), 2u);
@@ -144,6 +176,47 @@ TEST_F(GroupCommands, ASummaryWhoseFootersAreAllReadOnlyGoesIntoANewSectionThatI
         ASSERT_OK(history().undo());
         EXPECT_EQ(footer.getSectionCount(), 1u);
     }
+}
+
+// A footer that places its objects on guidelines and has none gets its default ones for the summary's baseline; the
+// undo takes them away again, also for the wizard's summary.
+TEST_F(GroupCommands, TheGuidelinesMadeForASummarysBaselineGoWithItsUndo)
+{
+    RDSection& footer = *report->getReportAreaPair()->getArea(false)->getSection(0);
+    RDSectionOptions placed;
+    placed.assign(footer.getSectionOptions());
+    placed.freeFormPlacement = false;
+    footer.setSectionOptions(placed);
+    ASSERT_EQ(footer.guidelineCount(), 0u);
+    for (std::unique_ptr<CSCommand>& command : grandTotalInsertions()) {
+        SCOPED_TRACE(command->isKindOf<RDInsertWizardSummaryCommand>() ? "the wizard" : "the dialog");
+        performAndCheck(std::move(command));
+        EXPECT_GT(footer.guidelineCount(), 0u);
+        ASSERT_OK(history().undo());
+        EXPECT_EQ(footer.guidelineCount(), 0u);
+    }
+}
+
+// The wizard's summary of a group that the report has gives that group the wizard's options; undo gives it back its
+// own.
+TEST_F(GroupCommands, TheGroupThatTheWizardsSummaryFindsGetsItsOwnOptionsBackOnUndo)
+{
+    RDGroupAreaPair& pair = report.addGroup(report.column(L"Orders.Customer"));
+    RDGroupOptions own(pair.getGroupOptions());
+    own.setSortDirection(SortDirection::descending);
+    pair.setGroupOptions(own);
+    const RDGroupOptions wizards(&report.column(L"Orders.Customer"));
+    ASSERT_EQ(wizards.getSortDirection(), SortDirection::ascending);
+    const WizardSummaryInsertion summary{.summary = {.summarizedField = &report.column(L"Orders.Amount")},
+                                         .rect = {2000, 0, 3000, 220},
+                                         .groupOptions = &wizards};
+    performAndCheck(
+        std::make_unique<RDInsertWizardSummaryCommand>(document, ObjectCommandText::insertSummary, summary));
+    ASSERT_EQ(report->getGroupCount(), 1u);
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(report->getGroupAreaPair(0)->getGroupOptions().getSortDirection(), SortDirection::descending);
+    ASSERT_OK(history().redo());
+    EXPECT_EQ(report->getGroupAreaPair(0)->getGroupOptions().getSortDirection(), SortDirection::ascending);
 }
 
 TEST_F(GroupCommands, TheWizardsSummaryInsertsItsGroupAndUndoesAsOne)

@@ -35,6 +35,7 @@
 #include "designer/commands/ObjectLookCommands.h"
 #include "designer/commands/ParameterCommands.h"
 #include "designer/RDEditFormulaCommand.h"
+#include "designer/commands/GridFormatGroups.h"
 #include "designer/commands/RDFormatCrossTabCommand.h"
 #include "model/crosstab/CrossTabDescription.h"
 #include "formula/FormulaKind.h"
@@ -95,6 +96,7 @@
 #include "model/chart/RDCrossTabValueGridDefinition.h"
 #include "model/chart/RDGroupValueGridDefinition.h"
 #include "model/crosstab/RDCrossTabObject.h"
+#include "model/grid/ObjectInGridFmtOptions.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 
 #include <cstdio>
@@ -443,6 +445,24 @@ std::unique_ptr<CSCommand> makeFormatCrossTab(OracleReport& oracle)
     if (failed(description.addColumnGroup(group, noDescriptionColour, L"", 0)))
         return nullptr;
     return std::make_unique<RDFormatCrossTabCommand>(*oracle.report.document, *crossTab, description);
+}
+
+/// The cross-tab expert's change as the designer performs it: the definition's change, then a format command for
+/// each object of the grid that differs from the formats that the description gives its cells.
+std::unique_ptr<CSCommand> makeFormatCrossTabGroup(OracleReport& oracle)
+{
+    CrossTabDescription description;
+    RDCrossTabObject* crossTab = oracle.anyCrossTabDescribed(description);
+    if (!crossTab)
+        return nullptr;
+    ObjectInGridFmtOptions cell;
+    const std::int32_t line = oracle.pick(2);
+    setGridObjectBorder(cell, {.left = line, .right = line, .top = oracle.pick(2), .bottom = oracle.pick(2)});
+    cell.setTextColour(oracle.pick(2) ? RGB(0, 0, 0) : RGB(200, 0, 0));
+    cell.setAlignment(static_cast<GridObjectAlignment>(oracle.pick(4)));
+    description.options().cellFormats.assign(1, cell);
+    lastTarget = describe(*crossTab) + " with cell formats";
+    return std::make_unique<RDFormatCrossTabGroup>(*oracle.report.document, *crossTab, description);
 }
 
 std::unique_ptr<CSCommand> makeInsertCrossTab(OracleReport& oracle)
@@ -1782,21 +1802,53 @@ const CommandKind commandKinds[] = {
              document, section, tiedTo, TwipsRect::at({oracle.anyTwips(6000), oracle.anyTwips(300)}, {1000, 220}),
              L"Heading", oracle.pick(2) ? HorizontalAlignment::left : HorizontalAlignment::right);
      }},
-    {"insert summary alone",
+    {"wizard summary",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
          RDReportDocument& document = oracle.anyDocument();
+         RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
          RDDatabaseFieldDefinition* column = nullptr;
-         EXPECT_OK(document.getReportDefinition()->getFieldManager()->findDatabaseField(L"Orders.Amount", column));
-         const SummaryInsertion summary{.groupNumber = static_cast<std::uint32_t>(oracle.pick(3)),
-                                        .summarizedField = column,
-                                        .operation =
-                                            oracle.pick(2) ? SummaryOperation::maximum : SummaryOperation::sum};
-         lastTarget = std::to_string(summary.groupNumber);
-         return std::make_unique<RDInsertSummaryCommand>(document, summary);
+         EXPECT_OK(fields.findDatabaseField(L"Orders.Amount", column));
+         // The group of the summary: none (a grand total), or one by a column that the report may group by already.
+         static std::vector<std::unique_ptr<RDGroupOptions>> groups;
+         const wchar_t* byColumns[] = {L"Orders.Customer", L"Orders.Date"};
+         const int choice = oracle.pick(3);
+         RDDatabaseFieldDefinition* groupColumn = nullptr;
+         if (choice > 0)
+             EXPECT_OK(fields.findDatabaseField(byColumns[choice - 1], groupColumn));
+         const RDGroupOptions* group = nullptr;
+         if (groupColumn) {
+             groups.push_back(std::make_unique<RDGroupOptions>(groupColumn));
+             group = groups.back().get();
+         }
+         const WizardSummaryInsertion summary{
+             .summary = {.summarizedField = column,
+                         .operation = oracle.pick(2) ? SummaryOperation::sum : SummaryOperation::average},
+             .rect = TwipsRect::at({oracle.anyTwips(6000), 0}, {1200, 220}),
+             .groupOptions = group};
+         lastTarget = choice == 0 ? "grand total" : "of " + narrow(byColumns[choice - 1]);
+         return std::make_unique<RDInsertWizardSummaryCommand>(document, ObjectCommandText::insertSummary, summary);
      }},
+    {"insert summary alone",
+     [](OracleReport& oracle) -> std::
+                                  unique_ptr<CSCommand> {
+                                      RDReportDocument& document = oracle.anyDocument();
+                                      RDDatabaseFieldDefinition* column = nullptr;
+                                      EXPECT_OK(document.getReportDefinition()->getFieldManager()->findDatabaseField(
+                                          L"Orders.Amount", column));
+                                      const SummaryInsertion summary{
+                                          .groupNumber = static_cast<std::uint32_t>(oracle.pick(3)),
+                                          .summarizedField = column,
+                                          .operation =
+                                              oracle.pick(2) ? SummaryOperation::maximum : SummaryOperation::sum,
+                                          .acrossHierarchy = oracle.pick(4) == 0};
+                                      lastTarget = std::to_string(summary.groupNumber) +
+                                                   (summary.acrossHierarchy ? " across the hierarchy" : "");
+                                      return std::make_unique<RDInsertSummaryCommand>(document, summary);
+                                  }},
     {"new parameter", makeNewParameter},
     {"edit formula", makeEditFormula},
     {"format cross-tab", makeFormatCrossTab},
+    {"format cross-tab group", makeFormatCrossTabGroup},
     {"insert cross-tab", makeInsertCrossTab},
     {"insert chart", makeInsertChart},
     {"section expert format", makeSectionExpertFormat},

@@ -2,7 +2,9 @@
 #include "designer/commands/RDSubreportContentsCommand.h"
 #include "designer/links/LinkFormulaEdits.h"
 #include "designer/links/RDSubreportLinkCommand.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "fields/RDFieldManager.h"
+#include "model/groups/RDGroupAreaPair.h"
 #include "parameters/links/RDPromptingVarLinkObject.h"
 #include "support/commands/CommandHistory.h"
 #include "tests/model/objects/SubreportFixture.h"
@@ -79,6 +81,28 @@ TEST_F(SubreportLinkCommandTest, AChangedLinkAndATakenAwayOneGetTheirOldLinkBack
     EXPECT_TRUE(links().empty());
     ASSERT_OK(report.document->history().undo());
     EXPECT_EQ(links(), std::vector<std::wstring>{L"Orders.Customer -> Orders.Customer by Pm-Orders.Customer"});
+}
+
+// A link to a group's summary that nothing else uses: changing the link lets the summary go, and the undo links the
+// summary of that group again.
+TEST_F(SubreportLinkCommandTest, AChangedLinkToASummaryGetsTheSummaryOfItsGroupBackOnUndo)
+{
+    RDPromptingVarFieldDefinition& total = addParameter(L"Pm-Sum", ValueType::number);
+    RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));
+    RDSummaryFieldDefinition* sum = nullptr;
+    ASSERT_OK(report.fields().getSummaryField({.areaPair = &group, .field = &report.column(L"Orders.Amount")}, sum));
+    ASSERT_OK(report->setSubreportLink(object, {&total, sum, nullptr}));
+    const std::vector<std::byte> before = recordsOf(object);
+
+    ASSERT_OK(report.document->doCommand(std::make_unique<RDSubreportLinkCommand>(
+        *report.document, total, report.column(L"Orders.Amount"), nullptr, sub, nullptr, nullptr)));
+    ASSERT_OK(report.document->history().undo());
+    const RDPromptingVarLinkItem* item = object.getLinks()->findByParameter(total);
+    ASSERT_NE(item, nullptr);
+    const auto* back = dynamic_cast<const RDSummaryFieldDefinition*>(item->getMainField());
+    ASSERT_NE(back, nullptr) << "the link names a summary again";
+    EXPECT_EQ(back->getKey().areaPair, &group);
+    EXPECT_TRUE(recordsOf(object) == before);
 }
 
 TEST_F(SubreportLinkCommandTest, ACommandWhoseParameterHasGoneChangesNothing)

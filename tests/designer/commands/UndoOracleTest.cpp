@@ -64,7 +64,7 @@
 #include "designer/commands/RDSectionExpertCommand.h"
 #include "designer/commands/RDSectionHeightCommand.h"
 #include "designer/commands/SummaryInsertCommands.h"
-#include "designer/AreaShowHideCommand.h"
+#include "designer/RDAreaHideCommand.h"
 #include "designer/commands/RDInsertObjectCommand.h"
 #include "designer/commands/SectionCommands.h"
 #include "designer/commands/ReportOptionCommands.h"
@@ -1709,7 +1709,7 @@ const CommandKind commandKinds[] = {
          RDReportDocument& document = oracle.anyDocument();
          const RDSection& section = oracle.anySection(document);
          lastTarget = narrow(section.getShortName());
-         return std::make_unique<RDAreaShowHideCommand>(document, *section.getArea());
+         return std::make_unique<RDAreaHideCommand>(document, *section.getArea());
      }},
     {"section formatting formula",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {

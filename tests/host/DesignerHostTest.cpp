@@ -1024,9 +1024,14 @@ TEST_P(DesignerEdits, UndoesToTheSavedRecordsBeforeItAndRedoesToThoseAfterIt)
     EXPECT_EQ(objectCount(*details), 3);
     const SavedStreams undone = host.save();
     EXPECT_EQ(undone, before) << firstDifference(undone, before);
+    ASSERT_EQ(designer->canRedo(&can, name.put()), S_OK);
+    EXPECT_EQ(can, 1);
+    EXPECT_EQ(name.view(), edit.name) << "redone under the name that it was undone under";
     ASSERT_EQ(designer->performRedo(), S_OK);
     const SavedStreams redone = host.save();
     EXPECT_EQ(redone, after) << firstDifference(redone, after);
+    ASSERT_EQ(designer->canUndo(&can, name.put()), S_OK);
+    EXPECT_EQ(name.view(), edit.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(OfEveryKind, DesignerEdits, testing::ValuesIn(edits),

@@ -10,7 +10,7 @@
 #include "automation/arguments/FieldArgument.h"
 #include "automation/collections/CMSections.h"
 #include "automation/report/CMReport.h"
-#include "designer/AreaShowHideCommand.h"
+#include "designer/RDAreaHideCommand.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
@@ -859,7 +859,7 @@ HRESULT RDAreaProxy::showHideArea()
         if (!owner || !target()->getOptions().canEditHide())
             return S_OK;
         const HRESULT result = comErrorFromStatus(
-            __uuidof(IDArea), owner->doCommand(std::make_unique<RDAreaShowHideCommand>(*owner, *target())));
+            __uuidof(IDArea), owner->doCommand(std::make_unique<RDAreaHideCommand>(*owner, *target())));
         return result;
     });
 }

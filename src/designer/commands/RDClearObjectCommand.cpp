@@ -93,6 +93,7 @@ Status RDClearObjectCommand::clearObject(RDReportObject* object, bool copyFirst,
         RETURN_IF_ERROR(copyToClipboard(*object, *data));
         m_savedObject = ComPtr<IDataObject>(data.get());
         m_itemNumber = itemNumberOfCopy(*object);
+        m_repositoryVersion = object->getRepositoryLink().version;
     }
     m_places = guidelinePlaces(*object);
     // Counted before the heading's formulas go.
@@ -132,6 +133,9 @@ Status RDClearObjectCommand::recreateObject(std::unique_ptr<RDReportObject>& obj
     const Status made = recreateFromClipboardData(*m_savedObject, *section, m_itemNumber, object);
     grids.offerNextGridId(std::nullopt);
     RETURN_IF_ERROR(made);
+    RepositoryLink link = object->getRepositoryLink();
+    link.version = m_repositoryVersion;
+    object->setRepositoryLink(std::move(link));
     if (auto* analysis = dynamic_cast<RDAnalysisObject*>(object.get());
         analysis && analysis->getAnalysisDefinition() && m_definitionId) {
         analysis->getAnalysisDefinition()->restoreId(*m_definitionId);

@@ -65,6 +65,8 @@ protected:
     std::optional<std::uint8_t> m_gridId;
     /// An OLE object's item number, which the object made again takes back.
     std::optional<std::uint32_t> m_itemNumber;
+    /// The version of the object in the repository, which its copy does not carry.
+    std::uint32_t m_repositoryVersion = 0;
     /// The fields that a grid refers to in its copy, by their places among the fields in use: held while the grid is
     /// gone, so that they keep those places for the copy to be read again.
     std::vector<FieldRef<RDFieldDefinition>> m_gridFields;

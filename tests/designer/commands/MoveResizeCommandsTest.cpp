@@ -216,6 +216,30 @@ TEST_F(MoveResizeCommands, AnObjectWiderThanItsSectionHasSinceBecomeGetsItsOwnRe
     EXPECT_EQ(field.getRect(), wide);
 }
 
+TEST_F(MoveResizeCommands, AnObjectMovedIntoALaterColumnLandsInTheFirstAtTheSamePlace)
+{
+    RDFieldObject& field = placeAmount(detail, {300, 0, 1100, 200});
+    ASSERT_OK(document.doCommand(std::make_unique<RDSetReportKindCommand>(document, ReportKind::multiColumn)));
+    RDReportKindLayout layout = report->settings().kindLayout;
+    layout.detailWidth = 1500;
+    layout.horizontalGap = 200;
+    ASSERT_OK(document.doCommand(std::make_unique<RDSetReportSettingsCommand>(document, layout)));
+    ASSERT_TRUE(detail.isMultiColumn());
+    // The third column's 100 is the first's; a left edge in a gap between columns goes to the first's left edge.
+    const struct
+    {
+        Twips x, expected;
+    } moves[] = {{2 * 1500 + 2 * 200 + 100, 100}, {1500 + 200 + 600, 600}, {1500 + 100, 0}, {600, 600}};
+    for (const auto& move : moves) {
+        performAndCheck(
+            std::make_unique<RDMoveObjectCommand>(document, field, MoveRequest{.section = &detail, .to = {move.x, 0}}));
+        EXPECT_EQ(field.getRect().left, move.expected) << move.x;
+        EXPECT_EQ(field.getRect().width(), 800) << move.x;
+        ASSERT_OK(history().undo());
+        EXPECT_EQ(field.getRect().left, 300);
+    }
+}
+
 TEST_F(MoveResizeCommands, EveryKindMovedAnywhereComesBackWhole)
 {
     RDSection* sections[] = {&detail, &pageHeader, &reportFooter};

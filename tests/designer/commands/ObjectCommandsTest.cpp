@@ -296,6 +296,18 @@ TEST_F(ObjectCommands, DisconnectingFromTheRepositoryEmptiesTheIdAndUndoGivesItB
     EXPECT_EQ(field.getRepositoryLink().objectId, L"Shared.Amount");
 }
 
+TEST_F(ObjectCommands, AnObjectOfTheRepositoryClearedAndGivenBackKeepsItsIdAndVersion)
+{
+    RDFieldObject& field = placeAmount(detail);
+    field.setRepositoryLink({.objectId = L"Shared.Amount", .version = 3});
+    // The form before the clear is the saved one, the version with it.
+    performAndCheck(std::make_unique<RDClearObjectCommand>(document, field));
+    ASSERT_OK(history().undo());
+    ASSERT_EQ(detail.getObjectCount(), 1u);
+    EXPECT_EQ(detail.getObjectAt(0)->getRepositoryLink().objectId, L"Shared.Amount");
+    EXPECT_EQ(detail.getObjectAt(0)->getRepositoryLink().version, 3u);
+}
+
 TEST_F(ObjectCommands, FormatCommandsSwapTheFormatsBothWays)
 {
     RDFieldObject& field = placeAmount(detail);

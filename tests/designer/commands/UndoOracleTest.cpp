@@ -67,7 +67,7 @@
 #include "designer/commands/RDSectionExpertCommand.h"
 #include "designer/commands/RDSectionHeightCommand.h"
 #include "designer/commands/SummaryInsertCommands.h"
-#include "designer/AreaShowHideCommand.h"
+#include "designer/RDAreaHideCommand.h"
 #include "designer/commands/RDInsertObjectCommand.h"
 #include "designer/commands/SectionCommands.h"
 #include "designer/commands/ReportOptionCommands.h"
@@ -366,11 +366,16 @@ private:
                     definition.insertObject(RDTextObject::createTextObject(*section, L"Label"), *section, rect);
                     continue;
                 }
+                const wchar_t* columnName = columns[pick(3)];
                 RDDatabaseFieldDefinition* column = nullptr;
-                EXPECT_OK(fields.findDatabaseField(columns[pick(3)], column));
+                EXPECT_OK(fields.findDatabaseField(columnName, column));
                 const FieldObjectStyle style{
                     getNewObjectDefaultFont(*definition.getFontManager(), NewObjectFontKind::field)};
-                definition.insertObject(std::make_unique<RDFieldObject>(section, *column, style), *section, rect);
+                auto field = std::make_unique<RDFieldObject>(section, *column, style);
+                // The first object of a section, when a field, comes from the repository and can be disconnected.
+                if (index == 0)
+                    field->setRepositoryLink({.objectId = std::wstring(L"Shared.") + columnName, .version = 1});
+                definition.insertObject(std::move(field), *section, rect);
             }
             // As the designer leaves them: no object sticks out below its section.
             definition.setSectionHeight(*section, std::max(section->getHeight(), section->getLowestObjectBottom()));
@@ -1762,7 +1767,7 @@ const CommandKind commandKinds[] = {
          RDReportDocument& document = oracle.anyDocument();
          const RDSection& section = oracle.anySection(document);
          lastTarget = narrow(section.getShortName());
-         return std::make_unique<RDAreaShowHideCommand>(document, *section.getArea());
+         return std::make_unique<RDAreaHideCommand>(document, *section.getArea());
      }},
     {"section formatting formula",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
@@ -1863,6 +1868,24 @@ const CommandKind commandKinds[] = {
     {"workshop delete", makeWorkshopDelete},
     {"insert picture", makeInsertPicture},
     {"picture format", makePictureFormat},
+    {"disconnect from repository",
+     [](OracleReport& oracle)
+         -> std::
+             unique_ptr<CSCommand> {
+                 RDReportDocument& document = oracle.anyDocument();
+                 std::vector<RDReportObject*> objects = document.getReportDefinition()->collectAllObjects();
+                 // The designer disconnects only an object that has an id in the repository.
+                 std::erase_if(objects, [](const RDReportObject* object) {
+                     return object->getRepositoryLink().objectId.empty();
+                 });
+                 if (objects.empty())
+                     return nullptr;
+                 const RDReportObject& object =
+                     *objects[static_cast<std::size_t>(oracle.pick(static_cast<int>(objects.size())))];
+                 lastTarget = describe(object);
+                 return std::make_unique<RDDisconnectFromRepositoryCommand>(
+                     document, object.getRepositoryLink().objectId, object);
+             }},
 };
 
 /// "at byte 120 of 3000 (2998 before)"

@@ -1,4 +1,4 @@
-#include "designer/AreaShowHideCommand.h"
+#include "designer/RDAreaHideCommand.h"
 
 #include "designer/DesignerMessages.h"
 #include "model/RDReportDefinition.h"
@@ -20,12 +20,12 @@ RDArea* findArea(const RDReportDefinition& report, const RDAreaKey& key)
 
 } // namespace
 
-RDAreaShowHideCommand::RDAreaShowHideCommand(RDReportDocument& document, const RDArea& area)
+RDAreaHideCommand::RDAreaHideCommand(RDReportDocument& document, const RDArea& area)
     : ReportCommand(document, area.getOptions().showArea ? DesignerText::hideSections : DesignerText::showSections),
       m_area(area.getKey())
 {}
 
-Status RDAreaShowHideCommand::toggle()
+Status RDAreaHideCommand::toggle()
 {
     RDReportDefinition& report = getReport();
     RDArea* area = findArea(report, m_area);

@@ -8,13 +8,13 @@ namespace zentyr {
 
 class RDArea;
 
-class RDAreaShowHideCommand final : public ReportCommand
+class RDAreaHideCommand final : public ReportCommand
 {
-    DECLARE_CLASS(RDAreaShowHideCommand, ReportCommand)
+    DECLARE_CLASS(RDAreaHideCommand, ReportCommand)
 
 public:
     /// Named "Hide Sections" for an area that is shown, and "Show Sections" for one that is hidden.
-    RDAreaShowHideCommand(RDReportDocument& document, const RDArea& area);
+    RDAreaHideCommand(RDReportDocument& document, const RDArea& area);
 
     bool canUndo() const override { return true; }
     Status execute() override { return toggle(); }

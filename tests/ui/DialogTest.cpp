@@ -8,7 +8,7 @@
 #include "ui/controls/CSStatic.h"
 #include "ui/dialogs/CSDialog.h"
 #include "ui/dialogs/DataExchange.h"
-#include "ui/window/ThemeService.h"
+#include "ui/window/CSThemeApi.h"
 
 #include <gmock/gmock.h>
 
@@ -205,7 +205,7 @@ protected:
 
 TEST(TabbedDialog, WithoutItsTabControlOnlyTheLabelsBecomeTransparent)
 {
-    if (!ThemeService::get() || !ThemeService::get()->isAppThemed())
+    if (!getThemeApi().isThemed())
         GTEST_SKIP() << "no visual styles";
     DialogTemplate form = copiesTemplate();
     TabbedDialog dialog(form.get(), nullptr);
@@ -224,6 +224,41 @@ TEST(TabbedDialog, WithoutItsTabControlOnlyTheLabelsBecomeTransparent)
     EXPECT_EQ(ask(collateId), ask(nameId)) << "the button keeps the plain answer";
     EXPECT_EQ(GetBkMode(dc.get()), OPAQUE);
     dialog.destroyWindow();
+}
+
+// The theme calls answer as the visual-styles library does when the application is themed, and as visual styles off
+// otherwise: no theme, 1 from the other calls, and nothing drawn. A wrapper that was unloaded loads again.
+TEST(ThemeApi, AnswersAsTheLibraryWhenThemedAndAsUnthemedOtherwise)
+{
+    HMODULE library = LoadLibraryW(L"uxtheme.dll");
+    using IsAppThemedFunction = BOOL(WINAPI*)();
+    const auto isAppThemed = library ? findExport<IsAppThemedFunction>(library, "IsAppThemed") : nullptr;
+    const bool themed = isAppThemed && isAppThemed() != 0;
+
+    CSThemeApi themes;
+    EXPECT_EQ(&getThemeApi(), &getThemeApi());
+    EXPECT_EQ(themes.isThemed(), themed);
+
+    DcHandle dc(CreateCompatibleDC(nullptr));
+    BitmapHandle canvas(CreateCompatibleBitmap(WindowDc(nullptr).get(), 8, 8));
+    DcSelection selected(dc.get(), canvas.get());
+    const RECT all{0, 0, 8, 8};
+    FillRect(dc.get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    HANDLE theme = themes.openThemeData(GetDesktopWindow(), L"TAB");
+    if (themed) {
+        EXPECT_NE(theme, nullptr);
+        EXPECT_EQ(themes.closeThemeData(theme), S_OK);
+    } else {
+        EXPECT_EQ(theme, nullptr);
+        EXPECT_EQ(themes.closeThemeData(nullptr), 1);
+        EXPECT_EQ(themes.drawThemeBackground(nullptr, dc.get(), 9, 1, &all, nullptr), 1);
+        EXPECT_EQ(GetPixel(dc.get(), 3, 3), RGB(255, 255, 255)) << "nothing is drawn unthemed";
+    }
+
+    themes.unload();
+    EXPECT_EQ(themes.isThemed(), themed);
+    if (library)
+        FreeLibrary(library);
 }
 
 } // namespace

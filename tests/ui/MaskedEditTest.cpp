@@ -178,6 +178,82 @@ TEST(MaskedEdit, PastingLaysTheClipboardOverTheCells)
     }
 }
 
+/// Holds Shift or Ctrl down for the engine while a key is pressed.
+void holdKey(int virtualKey, bool down)
+{
+    BYTE keys[256]{};
+    GetKeyboardState(keys);
+    keys[virtualKey] = down ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+
+// The keys that move the caret cell, and those that the mask swallows, from a caret cell or a wider selection.
+TEST(MaskedEdit, KeysMoveTheCaretCellOverLiteralsAndTheMaskSwallowsUndoAndUpDown)
+{
+    struct Case
+    {
+        int start, end;
+        UINT key;
+        int held; ///< 0, or the modifier held down
+        std::pair<int, int> after;
+    };
+    const Case cases[] = {
+        {3, 4, VK_LEFT, 0, {1, 2}},        // over the slash to the previous editable position
+        {1, 2, VK_RIGHT, 0, {3, 4}},       // and to the next one
+        {0, 1, VK_LEFT, 0, {0, 1}},        // nothing editable before the first position
+        {4, 4, VK_HOME, 0, {0, 1}},        // Home gives the first cell
+        {1, 2, VK_END, 0, {5, 5}},         // End leaves an empty selection at the end
+        {1, 2, VK_UP, 0, {1, 2}},          // Up and Down are swallowed
+        {1, 2, VK_DOWN, 0, {1, 2}},        //
+        {3, 4, VK_HOME, VK_SHIFT, {0, 4}}, // Shift+Home selects from the start to the selection's end
+        {1, 2, VK_END, VK_SHIFT, {1, 5}},  // Shift+End from the selection's start to the end
+    };
+    for (const Case& each : cases) {
+        MaskedEdit window(L"##/##");
+        window.control.setText(L"12/34");
+        window.select(each.start, each.end);
+        if (each.held)
+            holdKey(each.held, true);
+        window.key(each.key);
+        if (each.held)
+            holdKey(each.held, false);
+        EXPECT_EQ(window.selection(), each.after) << "key " << each.key << " from " << each.start;
+        EXPECT_EQ(window.text(), L"12/34") << "key " << each.key;
+    }
+
+    MaskedEdit window(L"##/##");
+    window.select(0, 1);
+    window.type(L"5");
+    holdKey(VK_CONTROL, true);
+    window.key('Z');
+    holdKey(VK_CONTROL, false);
+    window.type(L"\x1A");
+    EXPECT_EQ(window.text(), L"5_/__") << "no undo while a mask is in force";
+}
+
+// Escape puts back the owner's saved text only once the user has changed the text; a read-only control takes nothing.
+TEST(MaskedEdit, EscapeRestoresTheSavedTextAndAReadOnlyControlTakesNoTypingOrClearing)
+{
+    MaskedEdit window(L"##/##");
+    window.control.savedText = L"11/22";
+    window.type(L"\x1B");
+    EXPECT_EQ(window.text(), L"__/__") << "an unchanged text stays";
+    window.select(0, 1);
+    window.type(L"9");
+    ASSERT_EQ(window.text(), L"9_/__");
+    window.type(L"\x1B");
+    EXPECT_EQ(window.text(), L"11/22");
+    EXPECT_EQ(SendMessageW(window.edit(), EM_GETMODIFY, 0, 0), 0);
+
+    SendMessageW(window.edit(), EM_SETREADONLY, TRUE, 0);
+    window.select(0, 1);
+    window.type(L"7");
+    window.key(VK_DELETE);
+    window.select(4, 5);
+    window.key(VK_BACK);
+    EXPECT_EQ(window.text(), L"11/22");
+}
+
 TEST(MaskedEdit, SettingTextLaysItOutAndMasksComeAndGo)
 {
     MaskedEdit window(L"##/##");

@@ -1,6 +1,6 @@
 #include "ui/dialogs/CSDialog.h"
 
-#include "ui/window/ThemeService.h"
+#include "ui/window/CSThemeApi.h"
 
 namespace zentyr::ui {
 
@@ -23,8 +23,7 @@ bool listHoldsId(const unsigned* ids, unsigned id)
 BOOL CSDialog::onInitDialog()
 {
     static_cast<void>(Dialog::onInitDialog());
-    ThemeService* theme = ThemeService::get();
-    if (theme && theme->isAppThemed() && getTabButtonIds()) {
+    if (getThemeApi().isThemed() && getTabButtonIds()) {
         m_themed = true;
         buildTabBrushes();
     }
@@ -34,9 +33,9 @@ BOOL CSDialog::onInitDialog()
 void CSDialog::buildTabBrushes()
 {
     const unsigned* buttons = getTabButtonIds();
-    ThemeService* theme = ThemeService::get();
+    CSThemeApi& themes = getThemeApi();
     HWND tabControl = getTabControlId() ? GetDlgItem(handle(), static_cast<int>(getTabControlId())) : nullptr;
-    if (!buttons || !theme || !theme->isAppThemed() || !tabControl)
+    if (!buttons || !themes.isThemed() || !tabControl)
         return;
     RECT client{};
     GetClientRect(tabControl, &client);
@@ -46,7 +45,12 @@ void CSDialog::buildTabBrushes()
     if (!pane || !paneBitmap)
         return;
     DcSelection selected(pane.get(), paneBitmap.get());
-    if (!theme->drawBackground(tabControl, L"TAB", tabPanePart, tabPaneState, pane.get(), client))
+    HANDLE theme = themes.openThemeData(tabControl, L"TAB");
+    if (!theme)
+        return;
+    const HRESULT drawn = themes.drawThemeBackground(theme, pane.get(), tabPanePart, tabPaneState, &client, nullptr);
+    themes.closeThemeData(theme);
+    if (drawn != S_OK)
         return;
     std::vector<BrushHandle> brushes;
     for (const unsigned* id = buttons; *id; ++id) {

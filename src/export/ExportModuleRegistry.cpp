@@ -77,6 +77,7 @@ void ExportModuleRegistry::release()
     m_formats.clear();
     m_destinations.clear();
     m_initialised = false;
+    ++m_generation;
 }
 
 bool ExportModuleRegistry::rememberFormatName(const std::wstring& name, ExportListItem item)

@@ -46,6 +46,8 @@ public:
     /// Forgets the modules, which unloads them, and the dialog's name maps with them.
     void release();
     bool isInitialised() const { return m_initialised; }
+    /// Counts the releases: a module object taken before the last one has gone, and with it what it handed out.
+    std::uint64_t generation() const { return m_generation; }
 
     /// A format module matches by isSameFormatModule, and its entry by format index; the destination likewise, but
     /// without the newer names. A missing format is 30112 in 30090; a missing destination is no failure.
@@ -68,6 +70,7 @@ public:
 private:
     bool m_initialised = false;
     bool m_dialogListsBuilt = false;
+    std::uint64_t m_generation = 0;
     ExportNameMap m_formatNames;
     ExportNameMap m_destinationNames;
     std::vector<std::unique_ptr<DSExportFormatLibrary>> m_formats;

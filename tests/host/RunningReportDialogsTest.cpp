@@ -202,6 +202,26 @@ TEST_F(RunningReportDialogs, ExportTrueWritesThePdfThatTheUserChoseAndEscapeWrit
     EXPECT_EQ(GetFileAttributesW(other.c_str()), INVALID_FILE_ATTRIBUTES) << "nothing is written";
 }
 
+// The file that the user named in Save As stays in the disk module's block until the report goes. A script whose
+// Application goes first (as VBScript lets its variables go) unloads the modules before that.
+TEST_F(RunningReportDialogs, AReportLetGoAfterItsApplicationForgetsTheBlocksOfTheModulesThatWereUnloaded)
+{
+    const std::wstring target = folder.file(L"orders.pdf");
+    ComPtr<IReport> report(&host.report());
+    {
+        DialogDriver exportDialog;
+        PdfToDiskUser user(exportDialog, target);
+        ASSERT_EQ(report->Export(Variant(true)), S_OK) << takeHostError();
+        EXPECT_EQ(exportDialog.stepsRun(), 2u) << "the Export dialog showed";
+    }
+    EXPECT_NE(GetFileAttributesW(target.c_str()), INVALID_FILE_ATTRIBUTES);
+    designer = nullptr;
+    details = nullptr;
+    host.stop();
+    report = nullptr;
+    EXPECT_TRUE(host.canUnload());
+}
+
 // A report whose selection rests on a range and a list prompts for both when it runs; the records exported are those
 // that SQL selects with the values given.
 TEST_F(RunningReportDialogs, APromptedReportTakesARangeAndAListAndWritesTheRecordsThatSqlSelects)

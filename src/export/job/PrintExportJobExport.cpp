@@ -225,19 +225,24 @@ Status PrintExportJob::promptForExportSelection(DSExportSelection& selection)
     const Status encoded = sink->promptForOptions(m_parentWindow, formatBlock, selection.formatOptionsLength,
                                                   destinationBlock, selection.destinationOptionsLength);
     restoreFlags();
-    // The modules' blocks go back to them once the job is done with their copies.
+    // The modules' blocks go back to them once the job is done with their copies, unless the modules were unloaded
+    // meanwhile (the last Application went before the report), which took their blocks with them.
     DSExportFormatLibrary* format = choice.format;
     DSExportDestinationLibrary* destination = choice.destination;
     const std::uint32_t formatIndex = choice.formatEntry.index;
     const std::uint32_t destinationIndex = choice.destinationEntry.index;
+    const std::uint64_t generation = ExportModuleRegistry::instance().generation();
+    const auto stillLoaded = [generation] { return ExportModuleRegistry::instance().generation() == generation; };
     if (formatBlock)
-        m_formatModuleBlock = ModuleBlock(formatBlock, [format, formatIndex](ExportOptionBlock* block) {
-            (void)format->freeOptions(formatIndex, block);
+        m_formatModuleBlock = ModuleBlock(formatBlock, [format, formatIndex, stillLoaded](ExportOptionBlock* block) {
+            if (stillLoaded())
+                (void)format->freeOptions(formatIndex, block);
         });
     if (destinationBlock)
         m_destinationModuleBlock =
-            ModuleBlock(destinationBlock, [destination, destinationIndex](ExportOptionBlock* block) {
-                (void)destination->freeOptions(destinationIndex, block);
+            ModuleBlock(destinationBlock, [destination, destinationIndex, stillLoaded](ExportOptionBlock* block) {
+                if (stillLoaded())
+                    (void)destination->freeOptions(destinationIndex, block);
             });
     Status status = encoded;
     if (succeeded(status) && formatBlock)

@@ -51,9 +51,12 @@ HRESULT MapDrawingLock::Interface::QueryInterface(REFIID iid, void** out)
 
 HRESULT MapDrawingLock::Interface::drawPart(HDC dc, const RECT& rect, IDSMapInstance* instance, MapPart part)
 {
-    const DSMapInstance* drawn = DSMapInstance::fromInterface(instance);
-    if (!drawn)
+    // Without an instance the map built last is drawn.
+    const DSMapInstance* drawn = instance ? DSMapInstance::fromInterface(instance) : m_drawer.host().currentInstance();
+    if (instance && !drawn)
         return E_INVALIDARG;
+    if (!drawn)
+        return S_OK;
     const std::shared_ptr<MapPictures>& pictures = drawn->getPictures();
     if (!pictures)
         return S_OK;

@@ -31,7 +31,8 @@ inline constexpr GUID IID_IMapDrawing = {0x933024f5, 0x6324, 0x11d4, {0xad, 0x34
 /// E_FAIL, null out pointers E_POINTER, and an instance that is none of ours E_INVALIDARG.
 struct IMapDrawing : public IUnknown
 {
-    /// Only the map, or only the legend, of the instance's pictures; an instance that has none draws nothing.
+    /// Only the map, or only the legend, of the instance's pictures, or with none given of the map built last; an
+    /// instance that has none draws nothing.
     virtual HRESULT STDMETHODCALLTYPE DrawMap(HDC dc, long left, long top, long right, long bottom,
                                               IDSMapInstance* instance) = 0;
     virtual HRESULT STDMETHODCALLTYPE DrawLegend(HDC dc, long left, long top, long right, long bottom,

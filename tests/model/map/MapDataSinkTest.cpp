@@ -1,12 +1,17 @@
-// The host's answer when the map control asks which of its scored layers a data set given none is to be bound to.
+// The host's answers to the map control's data events: the rows of a map's grid that it pulls, the rows that matched
+// no region, and which of its scored layers a data set given none is to be bound to.
 #include "model/map/MapDataSink.h"
 
+#include "framework/Bstr.h"
 #include "framework/Variant.h"
+#include "grids/DSChartValueGrid.h"
 #include "support/system/Utf8.h"
+#include "tests/harness/StatusChecks.h"
 #include "tests/map/ResolveBindEvent.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -106,6 +111,92 @@ TEST(MapDataSink, KeepsTheLayersFirstOfferedAndCancelsWhenOfferedNone)
     const Answer none = resolve(*sink, {});
     EXPECT_TRUE(none.cancel);
     EXPECT_TRUE(sink->candidateLayers().empty());
+}
+
+/// The control's request for one field of one row of a data set, as the control passes it (last first).
+struct Requested
+{
+    HRESULT status;
+    Variant value;
+    bool done;
+};
+
+Requested requestData(MapDataSink& sink, long row, short field)
+{
+    constexpr DISPID requestData = 4;
+    Requested answer{S_OK, Variant(), false};
+    VARIANT_BOOL done = VARIANT_TRUE;
+    Bstr name(L"Data");
+    std::array<VARIANT, 5> passed{};
+    passed[0].vt = VT_BYREF | VT_BOOL;
+    passed[0].pboolVal = &done;
+    passed[1].vt = VT_BYREF | VT_VARIANT;
+    passed[1].pvarVal = &answer.value;
+    passed[2].vt = VT_I2;
+    passed[2].iVal = field;
+    passed[3].vt = VT_I4;
+    passed[3].lVal = row;
+    passed[4].vt = VT_BSTR;
+    passed[4].bstrVal = name.get();
+    DISPPARAMS parameters{passed.data(), nullptr, static_cast<UINT>(passed.size()), 0};
+    answer.status = sink.Invoke(requestData, IID_NULL, 0, DISPATCH_METHOD, &parameters, nullptr, nullptr, nullptr);
+    answer.done = done != VARIANT_FALSE;
+    return answer;
+}
+
+void raiseMismatch(MapDataSink& sink, long row)
+{
+    constexpr DISPID dataMismatch = 5;
+    Bstr name(L"Data"), value(L"");
+    BSTR passedValue = value.get();
+    std::array<VARIANT, 3> passed{};
+    passed[0].vt = VT_BYREF | VT_BSTR;
+    passed[0].pbstrVal = &passedValue;
+    passed[1].vt = VT_I4;
+    passed[1].lVal = row;
+    passed[2].vt = VT_BSTR;
+    passed[2].bstrVal = name.get();
+    DISPPARAMS parameters{passed.data(), nullptr, static_cast<UINT>(passed.size()), 0};
+    EXPECT_EQ(sink.Invoke(dataMismatch, IID_NULL, 0, DISPATCH_METHOD, &parameters, nullptr, nullptr, nullptr), S_OK);
+    EXPECT_EQ(passedValue, value.get()) << "the control's value is left as it passed it";
+}
+
+// The rows of a grid are pulled from 1: each region's key as the instance names it, the first replacement counting
+// and one that names a region as itself giving no key, and its number; row 0 and the row past the last answer done.
+// A row that matched no region is collected by the name the data gives it.
+TEST(MapDataSink, HandsOutTheGridsRowsByNameAndNumberAndCollectsTheUnmatched)
+{
+    const RefPtr<DSMapValueGrid> grid = DSMapValueGrid::create(nullptr);
+    ASSERT_OK(grid->setRowLabel(0, L"Sales"));
+    const std::vector<std::pair<std::wstring, double>> regions = {{L"Russia", 12.5}, {L"China", -3}, {L"Chile", 0.25}};
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        ASSERT_OK(grid->setColumnLabel(static_cast<std::int32_t>(i), regions[i].first));
+        ASSERT_OK(grid->setNumber(static_cast<std::int32_t>(i), 0, 0, regions[i].second));
+    }
+    const auto sink = makeComObject<MapDataSink>();
+    sink->setGrid(grid.get());
+    sink->setReplacements({L"China", L"Russia", L"Russia"}, {L"China", L"Russian Federation", L"Soviet Union"});
+
+    EXPECT_TRUE(requestData(*sink, 0, 1).done);
+    const wchar_t* const keys[] = {L"Russian Federation", L"", L"Chile"};
+    for (long row = 1; row <= 3; ++row) {
+        SCOPED_TRACE(row);
+        const Requested key = requestData(*sink, row, 1);
+        EXPECT_EQ(key.status, S_OK);
+        EXPECT_FALSE(key.done);
+        ASSERT_EQ(key.value.vt, VT_BSTR);
+        EXPECT_EQ(bstrView(key.value.bstrVal), keys[row - 1]);
+        const Requested number = requestData(*sink, row, 2);
+        EXPECT_FALSE(number.done);
+        ASSERT_EQ(number.value.vt, VT_R8);
+        EXPECT_EQ(number.value.dblVal, regions[static_cast<std::size_t>(row - 1)].second);
+    }
+    EXPECT_TRUE(requestData(*sink, 4, 1).done);
+    EXPECT_TRUE(requestData(*sink, 4, 2).done);
+
+    raiseMismatch(*sink, 2);
+    raiseMismatch(*sink, 1);
+    EXPECT_EQ(sink->mismatchNames(), (std::vector<std::wstring>{L"China", L"Russia"}));
 }
 
 } // namespace

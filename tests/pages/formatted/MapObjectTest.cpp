@@ -1209,6 +1209,12 @@ TEST_F(MapPicturesTest, TheDrawerAnswersThroughItsInterfaceAsItDoesDirectly)
               direct);
     EXPECT_EQ(drawnPart(800, 400, [&](HDC dc) { EXPECT_EQ(drawing.DrawLegend(dc, 0, 0, 800, 400, worldSide), S_OK); }),
               drawnPart(800, 400, [&](HDC dc) { drawer.drawLegend(dc, rect, pictures); }));
+    // Without an instance, the map built last; a pointer that is no instance's is refused.
+    EXPECT_EQ(drawnPart(800, 400, [&](HDC dc) { EXPECT_EQ(drawing.DrawMap(dc, 0, 0, 800, 400, nullptr), S_OK); }),
+              direct);
+    EXPECT_EQ(
+        drawnPart(800, 400, [&](HDC dc) { EXPECT_EQ(drawing.DrawMap(dc, 0, 0, 800, 400, stranger), E_INVALIDARG); }),
+        drawnPart(800, 400, [](HDC) {}));
 
     // A size in pixels of a context is rendered at its twips.
     const DcHandle screen(CreateCompatibleDC(nullptr));

@@ -321,9 +321,10 @@ bool DSChartInterface::saveChartToDocument(ChartGraph graph, std::uint32_t chart
     StreamDocument* document = stream.getDocument();
     std::unique_ptr<CSOleStreamFile> file =
         document ? document->openStream(chartId, createMode, chartStreamName, nullptr) : nullptr;
-    // A document with no storage, as in a copy in memory, keeps no graph.
+    // A copy in memory, or a document that keeps no streams, stores the chart without its graph; a storage that
+    // refuses the stream would lose the graph unseen.
     if (!file)
-        return true;
+        return !document || !document->keepsStreams();
     CSMemFile source(image);
     CSCompressStream copy;
     std::uint32_t compressedSize = 0;

@@ -116,7 +116,6 @@ const wchar_t* templateNameOf(std::int32_t kind, bool blackAndWhite)
 constexpr wchar_t chartStreamName[] = L"CHART";
 constexpr DWORD createMode = STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_WRITE;
 constexpr DWORD readMode = STGM_SHARE_EXCLUSIVE | STGM_READ;
-constexpr std::uint32_t highestChartId = 99999;
 
 /// A memory file of the library, opened as a library path, and closed and freed at the end of the scope.
 class RamFile
@@ -241,17 +240,6 @@ bool DSChartInterface::runEditorDialog(std::int32_t dialog, HWND window, ChartGr
     ChartHitTesting layout;
     ChartEditorDialogs editors(layout);
     return editors.run(dialog, window, graph, printerDc);
-}
-
-std::uint32_t DSChartInterface::takeChartId()
-{
-    std::uint32_t id = m_nextChartId.fetch_add(1);
-    if (id > highestChartId) {
-        std::uint32_t expected = id + 1;
-        m_nextChartId.compare_exchange_strong(expected, 2);
-        id = 1;
-    }
-    return id;
 }
 
 // Memory images

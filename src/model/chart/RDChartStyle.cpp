@@ -53,7 +53,7 @@ int screenPixelsPerInch()
 RDChartStyle::RDChartStyle(RDReportDefinition* report) : m_report(report)
 {
     if (ChartGraphs* chartGraphs = graphs())
-        m_chartId = chartGraphs->takeChartId();
+        m_chartId = chartGraphs->takeChartId(*m_report);
     setDefaultFonts();
 }
 
@@ -74,7 +74,7 @@ RDChartStyle& RDChartStyle::operator=(const RDChartStyle& other)
     for (const auto& item : other.m_highlighting)
         m_highlighting.push_back(std::make_unique<ChartHighlightingItem>(*item));
     if (ChartGraphs* chartGraphs = graphs())
-        m_chartId = chartGraphs->takeChartId();
+        m_chartId = chartGraphs->takeChartId(*m_report);
     return *this;
 }
 
@@ -122,7 +122,7 @@ void RDChartStyle::copyFormatFrom(const RDChartStyle& other)
         look.viewingAngle = from.viewingAngle;
     }
     if (ChartGraphs* chartGraphs = graphs()) {
-        m_chartId = chartGraphs->takeChartId();
+        m_chartId = chartGraphs->takeChartId(*m_report);
         refreshGraph();
     }
 }

@@ -1,4 +1,5 @@
-// A chart style copied from another, one that stops sharing its graph, and one that takes another's look.
+// A chart style copied from another, one that stops sharing its graph, one that takes another's look, and the chart
+// ids that each document hands out.
 #include "tests/model/chart/ChartFixture.h"
 
 namespace zentyr::test {
@@ -118,6 +119,28 @@ TEST_F(ChartStyleCopyTest, AStyleTakesAnothersLookAndOfAnotherKindKeepsItsLegend
         EXPECT_EQ(graphs.applied, appliedBefore + 1) << "the graph shows the look";
         EXPECT_EQ(FakeChartGraphs::graphOf(style->getGraph()).legendShown, look.legendShown);
     }
+}
+
+// Each document counts its own charts' ids, whatever another document took; after 99999 they start again at 1 and
+// the document keeps that they did.
+TEST_F(ChartStyleCopyTest, EachDocumentTakesItsOwnChartIdsAndStartsAgainAfter99999)
+{
+    const std::uint32_t first = styleOf(ChartKind::bar, 1)->getChartId();
+    TestReport other;
+    for (int each = 0; each < 5; ++each)
+        (void)other.document->takeChartId();
+    EXPECT_EQ(styleOf(ChartKind::bar, 1)->getChartId(), first + 1) << "another document's ids are its own";
+    EXPECT_EQ(RDChartStyle(&other.definition()).getChartId(), 6u);
+
+    RDReportDocument& document = *report.document;
+    std::uint32_t id = 0;
+    while ((id = document.takeChartId()) < 99999)
+        ASSERT_FALSE(document.chartIdsWrapped());
+    EXPECT_FALSE(document.chartIdsWrapped());
+    EXPECT_EQ(styleOf(ChartKind::bar, 1)->getChartId(), 1u);
+    EXPECT_TRUE(document.chartIdsWrapped());
+    EXPECT_EQ(document.takeChartId(), 2u);
+    EXPECT_FALSE(other.document->chartIdsWrapped());
 }
 
 } // namespace

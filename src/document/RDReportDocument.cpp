@@ -188,6 +188,16 @@ void RDReportDocument::deleteOrphanedSubdocuments()
 
 // The report's parts
 
+std::uint32_t RDReportDocument::takeChartId()
+{
+    constexpr std::uint32_t highestChartId = 99999;
+    if (m_nextChartId > highestChartId) {
+        m_nextChartId = 1;
+        m_chartIdsWrapped = 1;
+    }
+    return m_nextChartId++;
+}
+
 Status RDReportDocument::createFormulaInterface()
 {
     if (m_formulaInterface)

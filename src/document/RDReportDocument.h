@@ -260,6 +260,11 @@ public:
     FileVersion getFileVersion() const { return m_fileVersion; }
     void setFileVersion(FileVersion version) { m_fileVersion = version; }
 
+    /// The next id of the document's charts, which names their graphs' streams: after 99999 the ids start again at
+    /// 1, and the document remembers that they did.
+    std::uint32_t takeChartId();
+    bool chartIdsWrapped() const { return m_chartIdsWrapped != 0; }
+
     /// How many groups deep the user has drilled down; 0 while the whole report is shown.
     std::uint16_t getDrillDownDepth() const { return m_drillDownDepth; }
     void setDrillDownDepth(std::uint16_t depth) { m_drillDownDepth = depth; }
@@ -377,6 +382,8 @@ private:
 
     std::wstring m_reportName;
     FileVersion m_fileVersion = currentFileVersion;
+    std::uint32_t m_nextChartId = 1;
+    std::uint16_t m_chartIdsWrapped = 0;
     std::uint16_t m_drillDownDepth = 0;
     DocumentIdentity m_identity;
     NamedBinaryEntries m_namedEntries;

@@ -40,8 +40,9 @@ public:
     /// A copy of the graph, which the caller frees; null when the library cannot copy it.
     virtual ChartGraph cloneGraph(ChartGraph graph) = 0;
 
-    /// The document's counter of chart ids, which names the chart streams. After 99999 it starts again at 1.
-    virtual std::uint32_t takeChartId() = 0;
+    /// The next chart id of the report's document (RDReportDocument::takeChartId); 1 for a report of no document,
+    /// which keeps no chart streams.
+    virtual std::uint32_t takeChartId(const RDReportDefinition& report);
 
     /// Into the chart stream of that id, enciphered with the document's key and the stream's initialisation vector.
     virtual bool saveChartToDocument(ChartGraph graph, std::uint32_t chartId, const CSRecordStream& stream) = 0;

@@ -167,7 +167,7 @@ Status ChartStyleRecord::write(CSRecordStream& stream, const RDChartStyle& style
         RETURN_IF_ERROR(stream.write(asCompactLong(look.viewingAngle)));
 
     // Every save stores the graph under a fresh id, so that a stream left by an older save is never read.
-    style.m_chartId = graphs->takeChartId();
+    style.m_chartId = graphs->takeChartId(*style.m_report);
     RETURN_IF_ERROR(stream.write(style.m_chartId));
     if (!graphs->saveChartToDocument(style.getGraph(), style.m_chartId, stream))
         return Status::notSupported;

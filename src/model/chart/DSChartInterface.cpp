@@ -116,7 +116,6 @@ const wchar_t* templateNameOf(std::int32_t kind, bool blackAndWhite)
 constexpr wchar_t chartStreamName[] = L"CHART";
 constexpr DWORD createMode = STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_WRITE;
 constexpr DWORD readMode = STGM_SHARE_EXCLUSIVE | STGM_READ;
-constexpr std::uint32_t highestChartId = 99999;
 
 /// A memory file of the library, opened as a library path, and closed and freed at the end of the scope.
 class RamFile
@@ -243,17 +242,6 @@ bool DSChartInterface::runEditorDialog(std::int32_t dialog, HWND window, ChartGr
     return editors.run(dialog, window, graph, printerDc);
 }
 
-std::uint32_t DSChartInterface::takeChartId()
-{
-    std::uint32_t id = m_nextChartId.fetch_add(1);
-    if (id > highestChartId) {
-        std::uint32_t expected = id + 1;
-        m_nextChartId.compare_exchange_strong(expected, 2);
-        id = 1;
-    }
-    return id;
-}
-
 // Memory images
 
 void DSChartInterface::placeDefaultItems(ChartGraph graph)
@@ -321,9 +309,10 @@ bool DSChartInterface::saveChartToDocument(ChartGraph graph, std::uint32_t chart
     StreamDocument* document = stream.getDocument();
     std::unique_ptr<CSOleStreamFile> file =
         document ? document->openStream(chartId, createMode, chartStreamName, nullptr) : nullptr;
-    // A document with no storage, as in a copy in memory, keeps no graph.
+    // A copy in memory, or a document that keeps no streams, stores the chart without its graph; a storage that
+    // refuses the stream would lose the graph unseen.
     if (!file)
-        return true;
+        return !document || !document->keepsStreams();
     CSMemFile source(image);
     CSCompressStream copy;
     std::uint32_t compressedSize = 0;

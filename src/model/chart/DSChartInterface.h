@@ -63,7 +63,6 @@ public:
     std::wstring getSubtitle(ChartGraph graph) override;
     /// On a copy of the selection of a layout of its own, on the screen.
     bool runEditorDialog(std::int32_t dialog, HWND window, ChartGraph& graph, HDC printerDc) override;
-    std::uint32_t takeChartId() override;
 
     bool saveChartToDocument(ChartGraph graph, std::uint32_t chartId, const CSRecordStream& stream) override;
     bool loadChartFromDocument(ChartGraph graph, std::uint32_t chartId, const CSRecordStream& stream) override;
@@ -194,7 +193,6 @@ private:
     /// Forgets the kept items of an earlier start of the library, which went with it.
     void forgetItemsOfEarlierLoads();
 
-    std::atomic<std::uint32_t> m_nextChartId{1};
     TDGDrawEnv m_drawEnvironment = nullptr;
     TDGList m_selectionList = nullptr;
     /// The start of the library that gave the kept items (chartLibraryLoad).

@@ -53,11 +53,79 @@ int screenPixelsPerInch()
 RDChartStyle::RDChartStyle(RDReportDefinition* report) : m_report(report)
 {
     if (ChartGraphs* chartGraphs = graphs())
-        m_chartId = chartGraphs->takeChartId();
+        m_chartId = chartGraphs->takeChartId(*m_report);
     setDefaultFonts();
 }
 
+RDChartStyle::RDChartStyle(const RDChartStyle& other) : CSObject(other), m_report(other.m_report)
+{
+    *this = other;
+}
+
+RDChartStyle& RDChartStyle::operator=(const RDChartStyle& other)
+{
+    if (this == &other)
+        return *this;
+    m_report = other.m_report;
+    m_graph = other.m_graph;
+    m_pendingLayout = other.m_pendingLayout;
+    m_look = other.m_look;
+    m_highlighting.clear();
+    for (const auto& item : other.m_highlighting)
+        m_highlighting.push_back(std::make_unique<ChartHighlightingItem>(*item));
+    if (ChartGraphs* chartGraphs = graphs())
+        m_chartId = chartGraphs->takeChartId(*m_report);
+    return *this;
+}
+
 RDChartStyle::~RDChartStyle() = default;
+
+void RDChartStyle::makeGraphUnique()
+{
+    ChartGraphs* chartGraphs = graphs();
+    if (!chartGraphs || !getGraph())
+        return;
+    if (const ChartGraph clone = chartGraphs->cloneGraph(getGraph()))
+        m_graph = std::make_shared<ChartGraphHolder>(*chartGraphs, clone);
+}
+
+void RDChartStyle::copyFormatFrom(const RDChartStyle& other)
+{
+    ChartLook& look = m_look;
+    const ChartLook& from = other.m_look;
+    for (std::size_t each = 0; each < look.titles.size(); ++each)
+        if (look.titles[each].empty() && !look.titleByDefault[each])
+            look.titles[each] = from.titles[each];
+    look.fonts = from.fonts;
+    look.graphDirection = from.graphDirection;
+    look.barSize = from.barSize;
+    look.barSizeValue = from.barSizeValue;
+    look.pieSize = from.pieSize;
+    look.pieSizeValue = from.pieSizeValue;
+    look.sliceDetachment = from.sliceDetachment;
+    look.markerSize = from.markerSize;
+    look.markerSizeValue = from.markerSizeValue;
+    look.markerShape = from.markerShape;
+    look.groupAxisGridline = from.groupAxisGridline;
+    look.seriesAxisGridline = from.seriesAxisGridline;
+    look.dataAxisGridline = from.dataAxisGridline;
+    look.data2AxisGridline = from.data2AxisGridline;
+    look.axes = from.axes;
+    if (look.kind == from.kind && look.subtype == from.subtype) {
+        look.legendShown = from.legendShown;
+        look.legendPosition = from.legendPosition;
+        look.legendLayout = from.legendLayout;
+        look.graphColor = from.graphColor;
+        setHighlightingItems(other.m_highlighting);
+        look.dataPoint = from.dataPoint;
+        look.dataValueNumberFormat = from.dataValueNumberFormat;
+        look.viewingAngle = from.viewingAngle;
+    }
+    if (ChartGraphs* chartGraphs = graphs()) {
+        m_chartId = chartGraphs->takeChartId(*m_report);
+        refreshGraph();
+    }
+}
 
 void RDChartStyle::releaseUse(RDChartStyle* style)
 {

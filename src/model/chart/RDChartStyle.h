@@ -55,6 +55,10 @@ public:
                                    defaultPlacesPending = ChartLayout::changedElements;
 
     explicit RDChartStyle(RDReportDefinition* report);
+    /// Takes the other style's look, its pending layout and copies of its items, shares its graph until
+    /// `makeGraphUnique`, and takes a chart id of its own. Assignment does the same; the use count stays.
+    RDChartStyle(const RDChartStyle& other);
+    RDChartStyle& operator=(const RDChartStyle& other);
     ~RDChartStyle() override;
 
     /// Makes the style's own graph; without a chart interface Status::notImplemented.
@@ -69,6 +73,12 @@ public:
     ChartGraph getGraph() const { return m_graph ? m_graph->graph() : nullptr; }
     const std::shared_ptr<ChartGraphHolder>& getGraphHolder() const { return m_graph; }
     void setGraphHolder(std::shared_ptr<ChartGraphHolder> holder) { m_graph = std::move(holder); }
+    /// A graph of the style's own in place of the one that it shares, so that later changes reach no other style.
+    void makeGraphUnique();
+    /// The look of another style: the titles that this one leaves empty and not generated, the fonts, sizes, axes
+    /// and gridlines; with the same kind and subtype also the legend, colour, highlighting and data labels. The
+    /// style then takes a new chart id and its graph shows the look.
+    void copyFormatFrom(const RDChartStyle& other);
     std::uint32_t getChartId() const { return m_chartId; }
     /// The id under which an older report stored the graph.
     void setChartId(std::uint32_t id) { m_chartId = id; }

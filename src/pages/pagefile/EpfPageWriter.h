@@ -224,6 +224,7 @@ private:
     {
         return nullptr;
     }
+    bool keepsStreams() const override { return false; }
 
     /// What the page numbers by report definition: the definition objects and the pictures of one definition.
     struct DefinitionGroup

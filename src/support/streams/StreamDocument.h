@@ -41,6 +41,10 @@ public:
     virtual std::unique_ptr<CSOleStreamFile> openStream(std::uint32_t id, DWORD mode, const wchar_t* baseName,
                                                         IStorage* storage) = 0;
 
+    /// Whether the document keeps streams at all: one that does and cannot make a stream has failed to store it,
+    /// where one that keeps none (a page file's writer) simply stores nothing beside its records.
+    virtual bool keepsStreams() const { return true; }
+
     /// Whether an object that an archive stored with another schema than its class has can still be read: older
     /// files stored other schemas, which the document knows by its file's version.
     virtual bool acceptsSchema(std::uint16_t /*schema*/) const { return false; }

@@ -169,6 +169,32 @@ TEST_F(ChartInterfaceTest, AChartStreamIsNamedByItsIdAndReadWithTheKeyItWasWritt
     EXPECT_FALSE(chart->loadChartFromDocument(plain.graph, 7, stream));
 }
 
+// A chart copied into memory, or written where no streams are kept, is stored without its graph; a storage that
+// refuses the chart's stream has not stored it, and the save says so.
+TEST_F(ChartInterfaceTest, AChartWhoseStreamCannotBeMadeIsSavedOnlyWhereNoStreamsAreKept)
+{
+    struct RefusingDocument : MemoryStreamDocument
+    {
+        bool keeps = true;
+        std::unique_ptr<CSOleStreamFile> openStream(std::uint32_t, DWORD, const wchar_t*, IStorage*) override
+        {
+            return nullptr;
+        }
+        bool keepsStreams() const override { return keeps; }
+    };
+    const OwnedGraph bars{*chart};
+    ASSERT_TRUE(chart->setChartType(bars.graph, 0, 1));
+    CSMemFile records;
+    CSRecordStream stream(records, defaultRecordVersion);
+    EXPECT_TRUE(chart->saveChartToDocument(bars.graph, 7, stream)) << "a copy in memory";
+
+    RefusingDocument document;
+    stream.setDocument(&document);
+    EXPECT_FALSE(chart->saveChartToDocument(bars.graph, 7, stream)) << "a storage that refuses the stream";
+    document.keeps = false;
+    EXPECT_TRUE(chart->saveChartToDocument(bars.graph, 7, stream)) << "a document that keeps no streams";
+}
+
 // The reports of version 5 kept a chart's stream as its graph file imploded, neither compressed nor enciphered: such a
 // stream, written here byte for byte, gives the graph (its settings 1 and 259 cleared). The same graph file
 // compressed, as this system writes its streams, is not such a stream, and the reader of this system's streams takes

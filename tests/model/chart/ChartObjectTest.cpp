@@ -186,9 +186,11 @@ TEST_F(ChartObjectTest, AReopenedReportHasTheSameChartAndItsGraph)
     EXPECT_NE(grid->getGridObject(), nullptr);
     EXPECT_EQ(grid->getStoredLayout(), 1);
 
-    // Saving again takes another id, so that a stream of an older save is never read.
+    // Each save of a document takes another of its ids, so that a stream of an older save is never read.
     const auto again = reopened->roundTrip();
-    EXPECT_NE(copy.getChartStyle()->getChartId(), savedId);
+    const std::uint32_t resavedId = copy.getChartStyle()->getChartId();
+    const auto third = reopened->roundTrip();
+    EXPECT_NE(copy.getChartStyle()->getChartId(), resavedId);
 }
 
 // A 3D chart is drawn without a legend whatever its style says (the depth names its series); the chart that a saved

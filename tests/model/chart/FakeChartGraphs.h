@@ -71,16 +71,9 @@ public:
         }
         return editInDialog && editInDialog(graphOf(graph));
     }
-    std::uint32_t takeChartId() override
+    std::uint32_t takeChartId(const RDReportDefinition& report) override
     {
-        if (fixedId)
-            return *fixedId;
-        constexpr std::uint32_t highestId = 99999;
-        if (nextId > highestId) {
-            nextId = 1;
-            wrapped = true;
-        }
-        return nextId++;
+        return fixedId ? *fixedId : ChartGraphs::takeChartId(report);
     }
     bool saveChartToDocument(ChartGraph graph, std::uint32_t chartId, const CSRecordStream&) override
     {
@@ -170,10 +163,8 @@ public:
 
     std::map<std::uint32_t, std::string> streams;
     std::vector<Graph> copies;
-    std::uint32_t nextId = 1;
     /// Every id taken is this one, so that two saves of the same report give the same bytes.
     std::optional<std::uint32_t> fixedId;
-    bool wrapped = false;
     int allocated = 0;
     int freed = 0;
     int applied = 0;

@@ -255,8 +255,13 @@ void RDGridPairMoveCommand::dropPlan()
 
 Status RDGridPairMoveCommand::undo()
 {
-    for (auto move = m_moves.rbegin(); move != m_moves.rend(); ++move)
+    m_returned.clear();
+    for (auto move = m_moves.rbegin(); move != m_moves.rend(); ++move) {
+        const std::uint16_t place = (*move)->getLocator().object;
         RETURN_IF_ERROR((*move)->undo());
+        if (RDReportObject* object = (*move)->getObject())
+            m_returned.push_back({object, place});
+    }
     // The later places first, so that each place still names its section.
     std::ranges::sort(m_createdPositions, std::greater{});
     RDReportDefinition& report = getReport();

@@ -55,6 +55,15 @@ public:
     void dropPlan();
     Status undo() override;
 
+    /// An object that the undo took back, with its place in the section that it left.
+    struct ObjectPlace
+    {
+        RDReportObject* object;
+        std::uint16_t index;
+    };
+    /// What the last undo took back, so that the grid, back in its section, takes its place among them.
+    const std::vector<ObjectPlace>& returnedPlaces() const { return m_returned; }
+
     std::size_t moveCount() const { return m_moves.size(); }
     std::size_t createdSectionCount() const { return m_createdSections.size(); }
 
@@ -84,6 +93,7 @@ private:
     std::vector<RDReportObject*> m_movedObjects;
     /// While planning, the section of each move.
     std::vector<RDSection*> m_moveTargets;
+    std::vector<ObjectPlace> m_returned;
 };
 
 class RDSummaryFieldMoveCommand final : public RDObjectCommand

@@ -21,6 +21,8 @@
 #include "model/chart/RDCrossTabValueGridDefinition.h"
 #include "support/errors/ErrorChain.h"
 
+#include <algorithm>
+
 namespace zentyr {
 namespace {
 
@@ -303,8 +305,17 @@ Status RDMoveObjectCommand::undo()
         RETURN_IF_ERROR(m_analysisMove->undo());
     if (m_gridPairMove) {
         RETURN_IF_ERROR(m_gridPairMove->undo());
-        // The charts that went with the grid are back in its section, among which it stood.
-        RETURN_IF_ERROR(takePlace());
+        // The charts that went with the grid are back in its section, among which it stood. Each place counts the
+        // others: all of them go to the end first, and then each to its place, the first first.
+        std::vector<RDGridPairMoveCommand::ObjectPlace> places{{object, getLocator().object}};
+        for (const RDGridPairMoveCommand::ObjectPlace& place : m_gridPairMove->returnedPlaces())
+            if (place.object->getSection() == home)
+                places.push_back(place);
+        std::ranges::sort(places, {}, &RDGridPairMoveCommand::ObjectPlace::index);
+        for (const RDGridPairMoveCommand::ObjectPlace& place : places)
+            RETURN_IF_ERROR(report.setObjectOrder(*place.object, home->objects().size() - 1));
+        for (const RDGridPairMoveCommand::ObjectPlace& place : places)
+            RETURN_IF_ERROR(report.setObjectOrder(*place.object, place.index));
     }
     if (m_fieldMove)
         RETURN_IF_ERROR(m_fieldMove->undo());

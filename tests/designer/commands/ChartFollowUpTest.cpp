@@ -241,6 +241,36 @@ TEST_F(ChartFollowUps, ACrossTabMovedIntoAnotherGroupTakesTheChartsOfItsOldGroup
     EXPECT_EQ(objectsIn<RDChartObject>(footerOf(inner)).size(), 1u);
 }
 
+TEST_F(ChartFollowUps, ACrossTabMovedAwayFromBetweenItsChartsComesBackToItsPlaceAmongThemAndTheOthers)
+{
+    // Its charts on either side and an object after them all: the undo gives each back the place that it had.
+    RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));
+    makeRoom();
+    RDCrossTabObject& crossTab = placeCrossTab(reportFooter, {1000, 0, 3000, 400});
+    RDChartObject& before = placeChartOf(crossTab, reportFooter, {0, 0, 900, 400});
+    RDChartObject& after = placeChartOf(crossTab, reportFooter, {3100, 0, 4000, 400});
+    RDCrossTabObject& other = placeCrossTab(reportFooter, {4100, 0, 6000, 400});
+    ASSERT_OK(report.definition().setObjectOrder(before, 0));
+    ASSERT_EQ(objectsIn<RDReportObject>(reportFooter),
+              (std::vector<RDReportObject*>{&before, &crossTab, &after, &other}))
+        << "the section's order as the test means it";
+
+    const std::vector<std::byte> asSaved = saved();
+    ASSERT_OK(document.doCommand(std::make_unique<RDMoveObjectCommand>(
+        document, crossTab, MoveRequest{.section = &headerOf(group), .to = {0, 0}})));
+    const std::vector<std::byte> moved = saved();
+    ASSERT_EQ(objectsIn<RDReportObject>(reportFooter).size(), 1u);
+    ASSERT_OK(history().undo());
+    EXPECT_TRUE(saved() == asSaved) << "undo left a difference: " << difference(saved(), asSaved);
+    const std::vector<RDReportObject*> back = objectsIn<RDReportObject>(reportFooter);
+    ASSERT_EQ(back.size(), 4u);
+    EXPECT_TRUE(dynamic_cast<RDChartObject*>(back[0]) && dynamic_cast<RDCrossTabObject*>(back[1]) &&
+                dynamic_cast<RDChartObject*>(back[2]) && back[3] == &other)
+        << "a chart, the cross-tab, a chart, the other cross-tab";
+    ASSERT_OK(history().redo());
+    EXPECT_TRUE(saved() == moved) << "redo left a difference: " << difference(saved(), moved);
+}
+
 TEST_F(ChartFollowUps, ChartsBelowTheCrossTabShareANewSectionRightAfterItsNewOneWhenTheNextHoldsObjects)
 {
     RDGroupAreaPair& outer = report.addGroup(report.column(L"Orders.Customer"));

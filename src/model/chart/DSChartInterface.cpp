@@ -841,6 +841,20 @@ std::int16_t DSChartInterface::getMarkerSize(ChartGraph graph, const ChartLook& 
     return graph ? ChartStyleAttributes(graph, drawEnvironment()).getMarkerSize(look) : 0;
 }
 
+bool DSChartInterface::formatSample(std::int32_t code, std::wstring& text)
+{
+    TDGAdvFormat format{};
+    if (!ChartStyleAttributes(nullptr, nullptr).numberFormatOf(code, format))
+        return false;
+    // The thousands and millions codes show their own suffix only on a number of that size.
+    const double sample = code == 9 || code == 11 ? 1000.0 : code == 10 || code == 12 ? 1e6 : 1.0;
+    char formatted[64] = {};
+    if (StdFormat(sample, &format, formatted, static_cast<std::int16_t>(sizeof formatted)) <= 0)
+        return false;
+    text = toWide(formatted);
+    return true;
+}
+
 void DSChartInterface::getDataLabels(ChartGraph graph, const ChartLook& look, std::int32_t& mode, std::int32_t& code)
 {
     mode = 0;

@@ -100,6 +100,10 @@ public:
     /// The markers' shape of the first series; 9 for a shape that the style has no code of.
     std::int32_t getMarkerShape(ChartGraph graph, const ChartLook& look);
     std::int16_t getMarkerSize(ChartGraph graph, const ChartLook& look);
+    /// What a number format code looks like: the sample 1 (1000 for the thousands codes, a million for the millions
+    /// codes) in the code's format; false for a code without a record of its own (8 keeps the graph's) or when the
+    /// library formats nothing.
+    bool formatSample(std::int32_t code, std::wstring& text);
     /// The library says nothing of the items placed by hand: a copy of the graph whose items are put back where the
     /// layout puts them is saved otherwise than the graph.
     bool hasPlacedItems(ChartGraph graph) override;

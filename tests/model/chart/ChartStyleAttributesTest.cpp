@@ -460,6 +460,25 @@ TEST_F(ChartStyleAttributesTest, EveryNumberFormatCodeReadsBackFromItsRecord)
     EXPECT_EQ(ChartStyleAttributes::numberFormatCodeOf(general), 0);
 }
 
+// The chart expert shows each code as the library writes it: a thousands or millions code on a number of its size.
+TEST_F(ChartStyleAttributesTest, EachNumberFormatCodeShowsItsSampleAndEightShowsNone)
+{
+    const std::pair<std::int32_t, const wchar_t*> samples[] = {
+        {0, L"1"},      {1, L"1.0"},     {2, L"1.00"}, {3, L"$1"},  {4, L"$1.00"}, {5, L"100%"},
+        {6, L"100.0%"}, {7, L"100.00%"}, {9, L"1K"},   {10, L"1M"}, {11, L"$1K"},  {12, L"$1M"},
+    };
+    for (const auto& [code, shown] : samples) {
+        std::wstring text;
+        EXPECT_TRUE(chart->formatSample(code, text)) << code;
+        EXPECT_EQ(text, shown) << code;
+    }
+    for (const std::int32_t code : {8, -1, 13}) {
+        std::wstring text = L"kept";
+        EXPECT_FALSE(chart->formatSample(code, text)) << code;
+        EXPECT_EQ(text, L"kept") << code;
+    }
+}
+
 // A title changed in the graph replaces the style's and is no longer by default; one that is the style's keeps its
 // mark. A bar chart of one value axis has no series title.
 TEST_F(ChartStyleAttributesTest, OnlyTitlesChangedInTheGraphReplaceTheStylesOwn)

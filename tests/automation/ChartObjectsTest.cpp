@@ -14,7 +14,7 @@
 #include "model/crosstab/RDCrossTabObject.h"
 #include "support/com/CSProxy.h"
 #include "tests/automation/InstalledProxies.h"
-#include "tests/harness/EditSink.h"
+#include "tests/automation/ChartAutomation.h"
 #include "tests/harness/TestReport.h"
 #include "tests/harness/UndoableHistory.h"
 
@@ -237,16 +237,7 @@ TEST_F(ChartObjects, ItsSettersNeedTheDesignBeforeTheHostIsAskedExceptForAFont)
     EXPECT_EQ(chart->put_Title(Bstr(L"Sales").get()), E_ACCESSDENIED);
     EXPECT_TRUE(sink->asked.empty());
 
-    FONTDESC description{sizeof(FONTDESC),
-                         const_cast<LPOLESTR>(L"Arial"),
-                         CY{.int64 = 120000},
-                         FW_NORMAL,
-                         ANSI_CHARSET,
-                         FALSE,
-                         FALSE,
-                         FALSE};
-    ComPtr<IFontDisp> font;
-    ASSERT_EQ(OleCreateFontIndirect(&description, IID_IFontDisp, font.putVoid()), S_OK);
+    const ComPtr<IFontDisp> font = makeFont(L"Arial", 12);
     EXPECT_EQ(chart->putref_TitleFont(font.get()), S_OK);
     EXPECT_THAT(sink->asked, testing::ElementsAre(508));
     sink->answer = S_OK;

@@ -14,11 +14,28 @@
 #include "tests/harness/TestReport.h"
 
 #include <gmock/gmock.h>
+#include <olectl.h>
 
 #include <utility>
 #include <vector>
 
 namespace zentyr::test {
+
+/// A standard font object of the face and size in points.
+inline ComPtr<IFontDisp> makeFont(const wchar_t* face, std::int64_t points)
+{
+    FONTDESC description{sizeof(FONTDESC),
+                         const_cast<LPOLESTR>(face),
+                         CY{.int64 = points * 10000},
+                         FW_NORMAL,
+                         ANSI_CHARSET,
+                         FALSE,
+                         FALSE,
+                         FALSE};
+    ComPtr<IFontDisp> font;
+    EXPECT_EQ(OleCreateFontIndirect(&description, IID_IFontDisp, font.putVoid()), S_OK);
+    return font;
+}
 
 class ChartAutomation : public testing::Test
 {

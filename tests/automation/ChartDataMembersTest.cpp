@@ -99,20 +99,6 @@ protected:
         EXPECT_EQ(field->get_Name(name.put()), S_OK);
         return name.get() ? name.get() : L"";
     }
-    static ComPtr<IFontDisp> makeFont(const wchar_t* face, std::int64_t points)
-    {
-        FONTDESC description{sizeof(FONTDESC),
-                             const_cast<LPOLESTR>(face),
-                             CY{.int64 = points * 10000},
-                             FW_NORMAL,
-                             ANSI_CHARSET,
-                             FALSE,
-                             FALSE,
-                             FALSE};
-        ComPtr<IFontDisp> font;
-        EXPECT_EQ(OleCreateFontIndirect(&description, IID_IFontDisp, font.putVoid()), S_OK);
-        return font;
-    }
     static CY sizeOf(IFontDisp* font)
     {
         ComPtr<IFont> ole;

@@ -14,6 +14,7 @@
 #include "model/crosstab/RDCrossTabObject.h"
 #include "support/com/CSProxy.h"
 #include "tests/automation/InstalledProxies.h"
+#include "tests/automation/ChartAutomation.h"
 #include "tests/harness/TestReport.h"
 #include "tests/harness/UndoableHistory.h"
 
@@ -214,6 +215,34 @@ TEST_F(ChartObjects, OnlyAGraphTypeThatIsTakenEntersTheHistory)
 
     EXPECT_EQ(chart->put_GraphType(ztPie), S_OK);
     EXPECT_TRUE(wasRecordedAsAutomationChange(*report.document));
+}
+
+// A chart's own setters look at the section before they ask the host's sinks: out of design they fail and nobody is
+// asked. A font is the exception: its sinks are asked first, and one that declines ends the call.
+TEST_F(ChartObjects, ItsSettersNeedTheDesignBeforeTheHostIsAskedExceptForAFont)
+{
+    const ComPtr<IGraphObject> chart = addChart(addCrossTab().get());
+    const auto sink = makeComObject<EditSink>();
+    ComPtr<IConnectionPoint> point;
+    ASSERT_EQ(queryInterface<IConnectionPointContainer>(chart.get())
+                  ->FindConnectionPoint(IID_IPropertyNotifySink, point.put()),
+              S_OK);
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(sink->identity(), &cookie), S_OK);
+    sink->answer = S_FALSE;
+    model(chart.get()).getSection()->enterRunMode();
+
+    EXPECT_EQ(chart->put_GraphType(ztPie), E_ACCESSDENIED);
+    EXPECT_EQ(chart->put_PieSize(ztLargePieSize), E_ACCESSDENIED);
+    EXPECT_EQ(chart->put_Title(Bstr(L"Sales").get()), E_ACCESSDENIED);
+    EXPECT_TRUE(sink->asked.empty());
+
+    const ComPtr<IFontDisp> font = makeFont(L"Arial", 12);
+    EXPECT_EQ(chart->putref_TitleFont(font.get()), S_OK);
+    EXPECT_THAT(sink->asked, testing::ElementsAre(508));
+    sink->answer = S_OK;
+    EXPECT_EQ(chart->putref_TitleFont(font.get()), E_ACCESSDENIED);
+    ASSERT_EQ(point->Unadvise(cookie), S_OK);
 }
 
 TEST_F(ChartObjects, OnlyTheReportsAndTheGroupsSectionsTakeACrossTabsChart)

@@ -27,11 +27,11 @@
 namespace zentyr {
 namespace {
 
-/// The host's sinks first; then the section must be in design; the change enters the history once it is made, so
-/// that a change that is refused leaves the history as it was.
+/// The section must be in design before the host's sinks are asked; the change enters the history once it is made,
+/// so that a change that is refused leaves the history as it was.
 SetterRule ruleOf(DISPID member)
 {
-    return {member, EditPermission::design, EditGate::atEntry, HistoryEntry::afterChange};
+    return {member, EditPermission::design, EditGate::afterChecks, HistoryEntry::afterChange};
 }
 
 /// Values of the type library that stand for another subtype, and the subtypes that it shows as another value.

@@ -157,6 +157,21 @@ TEST(Connections, CancellingTheSheetIsACancel)
     EXPECT_FALSE(connection.isConnected());
 }
 
+TEST(Connections, FinishingWithoutAPasswordShowsWhyAndThenCancellingIsACancel)
+{
+    REQUIRE_POSTGRES();
+    PostgresFixture server;
+    ScriptedUser user;
+    const QEPropertyBagRef connection = makeConnection(QEDriver::odbc, withoutPassword(server));
+    user.willAnswer<LogonPrompt>([](LogonPrompt&) { return Status::ok; });
+    EXPECT_EQ(connection.openConnection({.promptMode = LogonPromptMode::whenNeeded}), Status::userCancelled);
+    std::wstring text;
+    EXPECT_EQ(getErrorText(getCurrentError(), text), Status::userCancelled);
+    EXPECT_EQ(text, L"User cancelled.");
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_THAT(user.messages[0].text, HasSubstr(L"Logon failed."));
+}
+
 TEST(Connections, ASavedReportHoldsNoPasswordAndBorrowsTheOpenLogon)
 {
     REQUIRE_POSTGRES();

@@ -88,6 +88,40 @@ TEST_F(ConnectionTest, CopiedPropertiesKeepTheirSecretsAndAreNotShared)
     EXPECT_EQ(valueOf(*source, L"DSN"), L"one");
 }
 
+/// The records of the logon page as "name=caption" with "*" after a password's, in their order.
+std::wstring logonPageOf(IQEConnection& connection)
+{
+    ComPtr<IQELogonSource> source;
+    ComPtr<IQEProperties> records;
+    if (FAILED(connection.getLogonSource(source.put())) || FAILED(source->getEditableProperties(records.put())))
+        return L"(none)";
+    IQEProperty* page = records->find(L"Connection");
+    IQEProperty* contents = page ? page->children()->find(L"PropInfo_TabProperties") : nullptr;
+    if (!contents)
+        return L"(no page)";
+    std::wstring shown;
+    for (std::size_t index = 0; index < contents->children()->count(); ++index) {
+        IQEProperty* record = contents->children()->at(index);
+        shown.append(record->name()).append(L"=").append(record->localizedName());
+        shown.append(record->options() & 0x08 ? L"*;" : L";");
+    }
+    return shown;
+}
+
+TEST_F(ConnectionTest, TheLogonPageAsksForWhatAnOdbcLogonLacks)
+{
+    const std::tuple<const wchar_t*, const wchar_t*, const wchar_t*> cases[] = {
+        // A report saved with its logon and opened again: the password is never kept.
+        {L"ztdb_odbc.dll", L"PreQEServerName=ZentyrTests;UserId=reporter",
+         L"PreQEServerName=Server Name;UserId=User ID;Password=Password*;"},
+        {L"ztdb_odbc.dll", L"DSN=ZentyrTests", L"DSN=DSN;UserId=User ID;Password=Password*;"},
+        {L"ztdb_odbc.dll", L"DSN=ZentyrTests;UID=reporter;PWD=hush", L"DSN=DSN;UID=UID;PWD=PWD*;"},
+        {L"ztdb_sqlite.dll", L"PreQEServerName=sales.db", L"PreQEServerName=Server Name;"},
+    };
+    for (const auto& [driver, text, expected] : cases)
+        EXPECT_EQ(logonPageOf(*describe(driver, text)), expected) << toUtf8(text);
+}
+
 TEST_F(ConnectionTest, CountsTheQueriesThatTablesNeed)
 {
     SqliteFixture here(salesSql);

@@ -536,6 +536,62 @@ TEST(LogonSheet, AWrongPasswordIsRefusedWithTheReasonAndTheRightOneLogsOn)
     EXPECT_THAT(connection.getConnectionName(), testing::Not(testing::HasSubstr(test::PostgresFixture::password())));
 }
 
+/// Captions without their mnemonics, so that a test need not know which letter each label took.
+std::vector<std::wstring> plainCaptions(HWND page)
+{
+    std::vector<std::wstring> all = captions(page);
+    for (std::wstring& text : all)
+        std::erase(text, L'&');
+    return all;
+}
+
+// What a report saved with its logon holds when it is opened again: the user, never the password.
+TEST(LogonSheet, AReopenedReportAsksForThePasswordAndEscapeAfterARefusalIsACancel)
+{
+    REQUIRE_POSTGRES();
+    const test::PostgresFixture server("CREATE TABLE t(n INTEGER)");
+    std::wstring text;
+    appendConnectionItem(text, QEPropertyName::serverName, test::PostgresFixture::dataSource());
+    appendConnectionItem(text, QEPropertyName::userId, test::PostgresFixture::user());
+    QEPropertyBagRef connection;
+    ASSERT_OK(QEPropertyBagRef::create(text, connection));
+    ASSERT_OK(connection.setDatabaseDll(QEDriver::odbc));
+    DesktopUser desktop;
+    UserInterface* before = installUserInterface(&desktop);
+    installLogonSheet(true);
+
+    DialogDriver first;
+    DialogDriver message;
+    DialogDriver second;
+    std::vector<std::wstring> labels;
+    std::wstring said;
+    first.then([&](HWND sheet) {
+        labels = plainCaptions(shownPage(sheet));
+        EXPECT_NE(passwordBox(shownPage(sheet)), nullptr);
+        message.startOnNextDialog();
+        DialogDriver::click(sheet, wizardFinishButtonId);
+    });
+    message.then([&](HWND box) {
+        said = DialogDriver::text(box, 0xFFFF);
+        second.startOnNextDialog();
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    second.then([&](HWND sheet) { DialogDriver::key(sheet, VK_ESCAPE); });
+    first.startOnNextDialog();
+    const Status status = connection.openConnection({.promptMode = LogonPromptMode::whenNeeded}, nullptr);
+    std::wstring reason;
+    const Status reported = getErrorText(getCurrentError(), reason);
+    installLogonSheet(false);
+    installUserInterface(before);
+
+    EXPECT_THAT(labels, ElementsAre(L"Server Name:", L"User ID:", L"Password:"));
+    EXPECT_THAT(said, testing::HasSubstr(L"Logon failed."));
+    EXPECT_EQ(second.stepsRun(), 1u) << "the sheet came back after the refusal";
+    EXPECT_EQ(status, Status::userCancelled);
+    EXPECT_EQ(reported, Status::userCancelled);
+    EXPECT_EQ(reason, L"User cancelled.");
+}
+
 // A sheet whose window cannot be made is no cancel: the opening ends with the failure of the logon that called for it,
 // as the same logon ends without a sheet to ask.
 TEST(LogonSheet, ASheetThatCannotBeMadeEndsWithTheLogonsOwnFailure)

@@ -1,5 +1,6 @@
 #include "companions/queryengine/objects/LogonSource.h"
 
+#include "companions/queryengine/Names.h"
 #include "companions/queryengine/objects/Connection.h"
 
 namespace zentyr::qe {
@@ -11,6 +12,44 @@ constexpr std::uint32_t passwordFlag = 0x08;
 ComPtr<Property> record(std::wstring_view name, QEValueType type, Variant value)
 {
     return makeComObject<Property>(Property::Data{.name{name}, .type = type, .value = std::move(value)});
+}
+
+/// The captions of the names that every driver understands; a property that brings its own keeps it.
+std::wstring captionOf(const ComPtr<Property>& property)
+{
+    if (const std::wstring_view own = property->localizedName(); !own.empty() && own != property->name())
+        return std::wstring(own);
+    constexpr std::pair<std::wstring_view, std::wstring_view> known[] = {
+        {QEPropertyName::serverType, L"Server Type"}, {QEPropertyName::serverName, L"Server Name"},
+        {QEPropertyName::databaseName, L"Database"},  {QEPropertyName::userId, L"User ID"},
+        {QEPropertyName::password, L"Password"},
+    };
+    const auto* found = findNamed(known, property->name(), &std::pair<std::wstring_view, std::wstring_view>::first);
+    return std::wstring(found ? found->second : std::wstring_view(property->localizedName()));
+}
+
+/// An ODBC database is logged on to with a user and a password. A report saved with its logon keeps the user but
+/// never the password, so the page asks for what the connection lacks rather than only for what it holds.
+void addMissingLogon(Connection& connection, Properties& shown)
+{
+    if (std::wstring_view(connection.serverType()) != L"ODBC")
+        return;
+    bool hasUser = false;
+    bool hasPassword = false;
+    for (const ComPtr<Property>& property : shown.items()) {
+        hasUser =
+            hasUser || isOneOf(property->name(), {QEPropertyName::userId, L"User ID", L"UID", L"User", L"UserName"});
+        hasPassword =
+            hasPassword || property->isSecret() || isOneOf(property->name(), {QEPropertyName::password, L"PWD"});
+    }
+    if (!hasUser)
+        shown.adopt(makeComObject<Property>(
+            Property::Data{.name{QEPropertyName::userId}, .localizedName{L"User ID"}, .value = Variant(L"")}));
+    if (!hasPassword)
+        shown.adopt(makeComObject<Property>(Property::Data{.name{QEPropertyName::password},
+                                                           .localizedName{L"Password"},
+                                                           .options = passwordFlag,
+                                                           .value = Variant(L"")}));
 }
 
 } // namespace
@@ -26,7 +65,7 @@ ComPtr<Properties> LogonSource::describe(Connection& connection)
         const bool isPassword = property->isSecret();
         auto copy = makeComObject<Property>(Property::Data{
             .name{property->name()},
-            .localizedName{property->localizedName()},
+            .localizedName{captionOf(property)},
             .description{property->description()},
             .type = property->valueType(),
             .options = isPassword ? passwordFlag : 0,
@@ -34,6 +73,7 @@ ComPtr<Properties> LogonSource::describe(Connection& connection)
         });
         shown->childProperties().adopt(std::move(copy));
     }
+    addMissingLogon(connection, shown->childProperties());
 
     const std::wstring_view serverType = connection.serverType();
     auto page = makeComObject<Property>(Property::Data{

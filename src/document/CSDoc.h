@@ -76,6 +76,12 @@ public:
     virtual void setModified(bool modified = true, bool keepStamp = false);
     DayNumber getModificationDate() const { return m_modificationDate; }
     SecondOfDay getModificationTime() const { return m_modificationTime; }
+    /// Puts back a stamp taken before work that changes no one's report, such as fitting a report to a subreport.
+    void setModificationStamp(DayNumber date, SecondOfDay time)
+    {
+        m_modificationDate = date;
+        m_modificationTime = time;
+    }
 
     OpenMode getOpenMode() const { return m_openMode; }
     bool isOpenedReadOnly() const { return m_openMode != OpenMode::readWrite; }

@@ -28,11 +28,16 @@ RDReportDocument* RDFileReportSource::openAsSubreport(RDReportDocument& parent)
         parent.removeSubreportDocument(*subreport);
         return nullptr;
     }
-    // A subreport prints within its frame, which has no page header or footer of its own.
+    // A subreport prints within its frame, which has no page header or footer of its own. Moving the sections there
+    // is no change to the report that was read: the subreport keeps its stamp, by which a refresh tells whether that
+    // report has changed since.
+    const DayNumber date = subreport->getModificationDate();
+    const SecondOfDay time = subreport->getModificationTime();
     if (failed(subreport->getReportDefinition()->convertPageSectionsToReportSections())) {
         parent.removeSubreportDocument(*subreport);
         return nullptr;
     }
+    subreport->setModificationStamp(date, time);
     subreport->sourceRef() = RDReportSourceRef(m_path);
     return subreport;
 }

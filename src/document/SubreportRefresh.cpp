@@ -210,6 +210,8 @@ Status RDReportDocument::refreshSubreport(RDSubreportObject& subreport, Reimport
         getMainDocument().removeSubreportDocument(*fresh);
         return Status::ok;
     }
+    // The stamp that the report was read with; taking the new subreport into this report stamps it anew.
+    source.takeSourceStamp(*fresh);
     if (const Status status = fresh->moveIntoSubdocumentStorage(); failed(status)) {
         getMainDocument().removeSubreportDocument(*fresh);
         return status;
@@ -219,7 +221,6 @@ Status RDReportDocument::refreshSubreport(RDSubreportObject& subreport, Reimport
     subreport.setSubreportId(fresh->getSubdocumentNumber());
     if (!isRepositoryReport)
         source.takeFileStamp(source.getLocation());
-    source.takeSourceStamp(*fresh);
     fresh->sourceRef() = source;
     fresh->setReportName(old->getReportName());
     if (const Status status = copySubreportLinks(subreport, *fresh, result.linksDropped); failed(status)) {

@@ -19,6 +19,8 @@ TEST(ReportSource, AReportReadAsASubreportTakesItsPageSectionsIntoItsReportHeade
 {
     const TempFolder folder;
     const std::wstring path = folder.file(L"source.rpt");
+    // Long past, so that a stamp of the present cannot pass for it.
+    const DateTime saved{dateToDayNumber(2019, 3, 4), timeToSecondOfDay(5, 6, 7)};
     {
         TestReport source;
         RDSection& pageHeader = source.section(AreaPairKind::page);
@@ -29,6 +31,7 @@ TEST(ReportSource, AReportReadAsASubreportTakesItsPageSectionsIntoItsReportHeade
         const DrawingLayout layout{
             .section = &pageHeader, .start = {0, 100}, .endSection = &pageFooter, .end = {0, 200}};
         source.place(std::make_unique<RDLineObject>(layout), pageHeader, {0, 100, 0, 200});
+        source.document->setModificationStamp(saved.day, saved.second);
         ASSERT_OK(source.document->saveDocument(path));
         source.document->closeDocument();
     }
@@ -48,6 +51,10 @@ TEST(ReportSource, AReportReadAsASubreportTakesItsPageSectionsIntoItsReportHeade
     const auto& line = static_cast<const RDLineObject&>(*header.objects().front());
     EXPECT_EQ(line.getSection(), &header);
     EXPECT_EQ(line.getEndSection(), &footer) << "it still ends where it did";
+    // Moving the sections changed nothing of the report that was read, whose stamp tells a refresh whether it has
+    // changed since.
+    EXPECT_EQ(subreport->getModificationDate(), saved.day);
+    EXPECT_EQ(subreport->getModificationTime(), saved.second);
     main.document->removeSubreportDocument(*subreport);
 }
 

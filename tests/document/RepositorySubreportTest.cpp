@@ -21,6 +21,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace zentyr::test {
 namespace {
@@ -48,11 +49,13 @@ std::wstring storedForm(const std::wstring& path)
     return text;
 }
 
-/// A report file whose one formula is named `edition`.
-void saveEdition(const std::wstring& path, std::wstring_view edition)
+/// A report file whose one formula is named `edition`, stamped as changed when `stamp` says, or now.
+void saveEdition(const std::wstring& path, std::wstring_view edition, std::optional<DateTime> stamp = {})
 {
     TestReport source;
     source.addFormula(edition, L"1");
+    if (stamp)
+        source.document->setModificationStamp(stamp->day, stamp->second);
     ASSERT_OK(source.document->saveDocument(path));
     source.document->closeDocument();
 }
@@ -139,7 +142,8 @@ TEST_F(RepositorySubreport, IsReadAgainFromTheReportThatAnotherUserStored)
     nameRepositoryFile();
     const ComPtr<IRepositorySession> session = heldSession();
     ASSERT_TRUE(session);
-    saveEdition(folder.file(L"first.rpt"), L"First");
+    // Stamped long ago, so that no stamp of the present can pass for that of the stored report.
+    saveEdition(folder.file(L"first.rpt"), L"First", DateTime{dateToDayNumber(2019, 3, 4), timeToSecondOfDay(5, 6, 7)});
     Bstr top, id;
     ASSERT_EQ(session->GetTopFolderId(top.put()), S_OK);
     ASSERT_EQ(session->AddObject(top.get(), Bstr(reportKind).get(), Bstr(L"Shared").get(),
@@ -161,13 +165,13 @@ TEST_F(RepositorySubreport, IsReadAgainFromTheReportThatAnotherUserStored)
     // A repository report has no file whose time would be taken.
     EXPECT_FALSE(first.sourceRef().fileStampDiffers({}));
 
-    // Unchanged in the repository: nothing happens on opening.
+    // Unchanged in the repository, a second later: nothing happens on opening.
+    Sleep(1100);
     ASSERT_OK(report.document->refreshSubreport(*object, ReimportOccasion::onOpening, result));
     EXPECT_FALSE(result.refreshed);
     EXPECT_EQ(object->getSubreportDocument(), &first);
 
-    // Another process stores the second edition, whose stamp, to the second, is a later one.
-    Sleep(1100);
+    // Another process stores the second edition, stamped now.
     SetEnvironmentVariableW(sharedFileVariable, shared.c_str());
     SetEnvironmentVariableW(sharedObjectVariable, id.get());
     SetEnvironmentVariableW(sharedFolderVariable, folder.path().c_str());

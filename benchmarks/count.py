@@ -22,7 +22,9 @@ import tempfile
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "scripts" / "lib"))
 from bench import Bench, windows_path  # noqa: E402
+from run_tests import hold_desktop  # noqa: E402
 
 SERVER = "ztdesrt.dll"
 ATTEMPTS = 3
@@ -37,7 +39,8 @@ def callgrind(command, folder, functions):
     if functions:
         # Wine names each module that it loads, with its address, on its debug channel.
         environment["WINEDEBUG"] = "-all,+module"
-    # Once without callgrind, so that Wine's desktop and services are up and are not counted, nor ended midway.
+    # Once without callgrind, so that Wine's services are up and are not counted, nor ended midway. The desktop is
+    # already up and stays so (main holds it): started under callgrind, it can fail on valgrind's own assertions.
     subprocess.run(command, capture_output=True)
     # Valgrind under Wine now and then fails in one of Wine's own processes: such a run is made again.
     for attempt in range(ATTEMPTS):
@@ -46,7 +49,8 @@ def callgrind(command, folder, functions):
         result = subprocess.run(options + command, capture_output=True, text=True, env=environment)
         if result.returncode == 0 and "FAILED" not in result.stdout:
             break
-        print(f"  run {attempt + 1} failed under callgrind, with exit code {result.returncode}", flush=True)
+        reason = (result.stdout.strip() + " " + result.stderr.strip()[-500:]).strip()
+        print(f"  run {attempt + 1} failed under callgrind, with exit code {result.returncode}: {reason}", flush=True)
     else:
         sys.exit(f"{' '.join(command)} failed under callgrind: {result.stdout.strip()} {result.stderr[-2000:]}")
     counts = []
@@ -156,6 +160,17 @@ def main():
     arguments = parser.parse_args()
     small, large = (int(rows) for rows in arguments.rows.split(","))
     bench = Bench(arguments.root, large)
+    holder = hold_desktop(bench.bin.parent)
+    if not holder:
+        sys.exit("Nothing was counted: the desktop could not be started.")
+    try:
+        count(arguments, bench, small, large)
+    finally:
+        holder.stdin.close()
+        holder.wait()
+
+
+def count(arguments, bench, small, large):
     table, image_base = symbols(bench.bin / SERVER) if arguments.functions else ([], 0)
     script = windows_path(bench.root / "benchmarks/sales_report.vbs")
     loader, system = os.environ["ZENTYR_WINE"], os.environ["ZENTYR_WINE_SYSTEM"]

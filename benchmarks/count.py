@@ -33,8 +33,11 @@ ATTEMPTS = 3
 def callgrind(command, folder, functions):
     """Runs the command under callgrind: the whole count of its largest process and, if asked, the instructions
     of each code address of the server, by the start of the block that callgrind names."""
+    # Once a Windows process's last thread has ended, the Wine server kills what is left of its Unix process at
+    # once, which under callgrind can be before callgrind has written its counts: they are written as parts each
+    # time the process asks to end, and a process's parts added up.
     options = ["valgrind", "--tool=callgrind", "--trace-children=yes", "--collect-jumps=no",
-               f"--callgrind-out-file={folder}/cg.%p"]
+               "--dump-before=NtTerminateProcess", f"--callgrind-out-file={folder}/cg.%p"]
     environment = dict(os.environ)
     if functions:
         # Wine names each module that it loads, with its address, on its debug channel.
@@ -47,23 +50,35 @@ def callgrind(command, folder, functions):
         for path in Path(folder).glob("cg.*"):
             path.unlink()
         result = subprocess.run(options + command, capture_output=True, text=True, env=environment)
+        # Both the script and SQLite's floor print their "seconds=" last.
+        finished = "FAILED" not in result.stdout and "seconds=" in result.stdout
         if result.returncode == 0 and "FAILED" not in result.stdout:
+            break
+        if result.returncode == -9 and finished and any(Path(folder).glob("cg.*.*")):
+            print("  the process was killed by the Wine server after it had ended; its counts are the parts written "
+                  "before", flush=True)
             break
         reason = (result.stdout.strip() + " " + result.stderr.strip()[-500:]).strip()
         print(f"  run {attempt + 1} failed under callgrind, with exit code {result.returncode}: {reason}", flush=True)
     else:
         sys.exit(f"{' '.join(command)} failed under callgrind: {result.stdout.strip()} {result.stderr[-2000:]}")
-    counts = []
+    processes = {}
     for path in Path(folder).glob("cg.*"):
         total = 0
         for line in path.read_text(errors="replace").splitlines():
             if line.startswith("summary:") or line.startswith("totals:"):
                 total = int(line.split()[1])
-        counts.append((total, path))
-    counts.sort()
-    total, largest = counts[-1]
-    costs = server_costs(largest, result.stderr) if functions else {}
-    for _, path in counts:
+        # cg.PID, or cg.PID.PART for a part
+        processes.setdefault(path.name.split(".")[1], []).append((total, path))
+    parts = max(processes.values(), key=lambda parts: sum(total for total, _ in parts))
+    total = sum(count for count, _ in parts)
+    costs = {}
+    if functions:
+        for _, path in parts:
+            for address, cost in server_costs(path, result.stderr)["costs"].items():
+                costs[address] = costs.get(address, 0) + cost
+        costs = {"base": server_range(result.stderr)[0], "costs": costs}
+    for path in Path(folder).glob("cg.*"):
         path.unlink()
     return total, costs
 

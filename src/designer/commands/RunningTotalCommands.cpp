@@ -113,9 +113,12 @@ RDNewRunningTotalCommand::RDNewRunningTotalCommand(RDReportDocument& document, s
                                                    const RunningTotalSettings& settings)
     : RDRunningTotalPresenceCommand(document, RunningTotalCommandText::newRunningTotal, totalName)
 {
+    RDFieldManager& fields = *getReport().getFieldManager();
+    // Asked for a name that a total has, the field manager hands that total back.
+    m_madeTotal = fields.findRunningTotalField(totalName) == nullptr;
     RDRunningTotalFieldDefinition* total = nullptr;
-    m_createStatus = getReport().getFieldManager()->addRunningTotalField(
-        totalName, keyOf(settings), settings.resetCondition, settings.evaluateCondition, total);
+    m_createStatus = fields.addRunningTotalField(totalName, keyOf(settings), settings.resetCondition,
+                                                 settings.evaluateCondition, total);
 }
 
 Status RDNewRunningTotalCommand::execute()

@@ -95,11 +95,13 @@ public:
     /// The history never keeps a command whose total could not be made.
     Status prepare() override { return m_createStatus; }
     Status execute() override;
-    Status undo() override { return remove(ViewHint::runningTotalRemoved); }
-    Status redo() override { return restore(ViewHint::runningTotalAdded); }
+    /// A total that had the name before the command stays: the command made nothing to take away.
+    Status undo() override { return m_madeTotal ? remove(ViewHint::runningTotalRemoved) : Status::ok; }
+    Status redo() override { return m_madeTotal ? restore(ViewHint::runningTotalAdded) : Status::ok; }
 
 private:
     Status m_createStatus;
+    bool m_madeTotal = false;
 };
 
 /// Gives a running total new settings as it is constructed. Its field object follows a change of the percentage

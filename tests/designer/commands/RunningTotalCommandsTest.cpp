@@ -93,10 +93,16 @@ TEST_F(RunningTotalCommands, ATotalThatSumsNothingYetIsDeletedAndComesBackWithIt
 TEST_F(RunningTotalCommands, ANameThatATotalHasGivesBackThatTotalAndAFailedMakingIsNeverKept)
 {
     RDRunningTotalFieldDefinition& total = addTotal(L"Total1");
-    RDNewRunningTotalCommand again(document, L"Total1", sumOfAmount());
-    EXPECT_OK(again.prepare());
+    const std::vector<std::byte> before = saved();
+    ASSERT_OK(document.doCommand(std::make_unique<RDNewRunningTotalCommand>(document, L"Total1", sumOfAmount())));
     EXPECT_EQ(find(L"Total1"), &total);
     EXPECT_EQ(report.fields().fieldsOfKind(FieldKind::runningTotal).size(), 1u);
+    // The undo of a making that made nothing takes nothing away.
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(find(L"Total1"), &total);
+    EXPECT_EQ(saved(), before);
+    ASSERT_OK(history().redo());
+    EXPECT_EQ(find(L"Total1"), &total);
     EXPECT_EQ(RDEditRunningTotalCommand(document, L"None", sumOfAmount()).prepare(), Status::notSupported);
 }
 

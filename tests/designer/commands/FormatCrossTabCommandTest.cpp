@@ -268,7 +268,8 @@ TEST_F(FormatCrossTabCommand, ALevelsFormatsApplyOnlyWhereTheirFlagsAreSet)
 
     // With both flags clear nothing differs from the formats, and the grid keeps its one child.
     grandTotalFormats.totalLabelSet = false;
-    description.options().rowGroupFormats = {grandTotalFormats};
+    customerFormats.headingSet = false;
+    description.options().rowGroupFormats = {grandTotalFormats, customerFormats};
     auto same = std::make_unique<RDFormatCrossTabGroup>(document, crossTab, description);
     const RDFormatCrossTabGroup& unchanged = *same;
     ASSERT_OK(document.doCommand(std::move(same)));

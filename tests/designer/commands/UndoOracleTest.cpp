@@ -815,33 +815,44 @@ std::unique_ptr<CSCommand> makeInsertPicture(OracleReport& oracle)
     return std::make_unique<RDInsertPictureCommand>(document, std::move(item), section, rect);
 }
 
-std::unique_ptr<CSCommand> makePictureFormat(OracleReport& oracle)
+/// One of the document's pictures, or null when it has none.
+RDReportObject* anyPicture(OracleReport& oracle, RDReportDocument& document)
 {
-    RDReportDocument& document = oracle.anyDocument();
     std::vector<RDReportObject*> pictures = document.getReportDefinition()->collectAllObjects();
     std::erase_if(pictures, [](const RDReportObject* object) { return !dynamic_cast<const RDOleObject*>(object); });
     if (pictures.empty())
         return nullptr;
-    RDReportObject& picture = *pictures[static_cast<std::size_t>(oracle.pick(static_cast<int>(pictures.size())))];
-    const PictureFormat format{.cropLeft = oracle.anyTwips(100),
-                               .cropTop = oracle.anyTwips(100),
-                               .cropRight = oracle.anyTwips(100),
-                               .cropBottom = oracle.anyTwips(100),
-                               .scaleX = 250 + oracle.anyTwips(2000),
-                               .scaleY = 250 + oracle.anyTwips(2000)};
-    lastTarget = describe(picture) + " scaled " + std::to_string(format.scaleX) + "x" + std::to_string(format.scaleY);
-    return std::make_unique<RDPictureFormatCommand>(document, picture, format);
+    return pictures[static_cast<std::size_t>(oracle.pick(static_cast<int>(pictures.size())))];
+}
+
+PictureFormat anyPictureFormat(OracleReport& oracle)
+{
+    return {.cropLeft = oracle.anyTwips(100),
+            .cropTop = oracle.anyTwips(100),
+            .cropRight = oracle.anyTwips(100),
+            .cropBottom = oracle.anyTwips(100),
+            .scaleX = 250 + oracle.anyTwips(2000),
+            .scaleY = 250 + oracle.anyTwips(2000)};
+}
+
+std::unique_ptr<CSCommand> makePictureFormat(OracleReport& oracle)
+{
+    RDReportDocument& document = oracle.anyDocument();
+    RDReportObject* picture = anyPicture(oracle, document);
+    if (!picture)
+        return nullptr;
+    const PictureFormat format = anyPictureFormat(oracle);
+    lastTarget = describe(*picture) + " scaled " + std::to_string(format.scaleX) + "x" + std::to_string(format.scaleY);
+    return std::make_unique<RDPictureFormatCommand>(document, *picture, format);
 }
 
 std::unique_ptr<CSCommand> makeFormatPictureObject(OracleReport& oracle)
 {
     // The picture sheet: the common format and border, and the crop and scale, as one "Format Object".
     RDReportDocument& document = oracle.anyDocument();
-    std::vector<RDReportObject*> pictures = document.getReportDefinition()->collectAllObjects();
-    std::erase_if(pictures, [](const RDReportObject* object) { return !dynamic_cast<const RDOleObject*>(object); });
-    if (pictures.empty())
+    RDReportObject* picture = anyPicture(oracle, document);
+    if (!picture)
         return nullptr;
-    RDReportObject& picture = *pictures[static_cast<std::size_t>(oracle.pick(static_cast<int>(pictures.size())))];
     RDReportObjectFormat format;
     format.setOptionMask(ObjectOption::keepTogether);
     format.keepTogether = oracle.pick(2) == 0;
@@ -849,14 +860,9 @@ std::unique_ptr<CSCommand> makeFormatPictureObject(OracleReport& oracle)
     border.setOptionMask(BorderOption::top | BorderOption::dropShadow);
     border.topLineStyle = static_cast<LineStyle>(oracle.pick(5));
     border.dropShadow = oracle.pick(2) == 0;
-    const PictureFormat crop{.cropLeft = oracle.anyTwips(100),
-                             .cropTop = 0,
-                             .cropRight = 0,
-                             .cropBottom = oracle.anyTwips(100),
-                             .scaleX = 500 + oracle.anyTwips(1500),
-                             .scaleY = 500 + oracle.anyTwips(1500)};
-    lastTarget = describe(picture) + " scaled " + std::to_string(crop.scaleX) + "x" + std::to_string(crop.scaleY);
-    return std::make_unique<RDFormatPictureObjectCommand>(document, picture, format, border, crop, nullptr);
+    const PictureFormat crop = anyPictureFormat(oracle);
+    lastTarget = describe(*picture) + " scaled " + std::to_string(crop.scaleX) + "x" + std::to_string(crop.scaleY);
+    return std::make_unique<RDFormatPictureObjectCommand>(document, *picture, format, border, crop, nullptr);
 }
 
 std::unique_ptr<CSCommand> makeFormatDrawings(OracleReport& oracle)

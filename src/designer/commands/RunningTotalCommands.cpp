@@ -94,6 +94,32 @@ void RDRunningTotalPresenceCommand::finish(ViewHint hint)
     document.setModified();
 }
 
+// RDDeleteRunningTotalCommand
+
+Status RDDeleteRunningTotalCommand::execute()
+{
+    const RDRunningTotalFieldDefinition* total = find();
+    if (!total)
+        return reportError(Status::notSupported);
+    RETURN_IF_ERROR(m_clears.clearShowing(getReportDocument(), *total));
+    const Status status = remove(ViewHint::runningTotalRemoved);
+    if (failed(status))
+        m_clears.takeBack();
+    return status;
+}
+
+Status RDDeleteRunningTotalCommand::undo()
+{
+    RETURN_IF_ERROR(restore(ViewHint::runningTotalRemoved));
+    return m_clears.undo();
+}
+
+Status RDDeleteRunningTotalCommand::redo()
+{
+    RETURN_IF_ERROR(m_clears.redo());
+    return remove(ViewHint::runningTotalRemoved);
+}
+
 // RDNewRunningTotalCommand
 
 namespace {

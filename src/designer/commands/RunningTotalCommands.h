@@ -6,6 +6,7 @@
 //     history.doCommand(std::make_unique<RDDeleteRunningTotalCommand>(document, L"Total1"));
 #pragma once
 
+#include "designer/commands/FieldObjectClears.h"
 #include "designer/commands/FormulaCommands.h"
 #include "designer/commands/MemorySnapshots.h"
 #include "fields/SummaryOperation.h"
@@ -80,8 +81,13 @@ public:
         : RDRunningTotalPresenceCommand(document, RunningTotalCommandText::deleteRunningTotal, std::move(totalName))
     {}
 
-    Status execute() override { return remove(ViewHint::runningTotalRemoved); }
-    Status undo() override { return restore(ViewHint::runningTotalRemoved); }
+    /// The field objects that show the total go first, each by its own "Clear", and come back after it.
+    Status execute() override;
+    Status undo() override;
+    Status redo() override;
+
+private:
+    FieldObjectClears m_clears;
 };
 
 /// Makes the total as it is constructed; a name that a running total has already gives back that one.

@@ -61,6 +61,25 @@ TEST_F(RunningTotalCommands, NewAndDeleteMakeAndTakeATotalAndUndoToTheSavedBytes
     EXPECT_EQ(report.hints.back(), ViewHint::runningTotalRemoved);
 }
 
+// The fields that show a deleted total go with it, each by its own clear; the undo brings them back showing the total.
+TEST_F(RunningTotalCommands, TheFieldsThatShowADeletedTotalComeBackShowingItOnUndo)
+{
+    RDRunningTotalFieldDefinition& total = addTotal(L"Total1");
+    report.placeField(detail, total, {0, 0, 1000, 200});
+    report.placeField(detail, total, {1200, 0, 2200, 200});
+    history().clear();
+    performAndCheck(std::make_unique<RDDeleteRunningTotalCommand>(document, L"Total1"));
+    EXPECT_EQ(find(L"Total1"), nullptr);
+    EXPECT_TRUE(detail.objects().empty());
+    ASSERT_OK(history().undo());
+    const RDRunningTotalFieldDefinition* back = find(L"Total1");
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(detail.objects().size(), 2u);
+    for (const auto& object : detail.objects())
+        EXPECT_EQ(object->getFieldDefinition(), back);
+    EXPECT_EQ(detail.objects()[1]->getRect().left, 1200);
+}
+
 TEST_F(RunningTotalCommands, ATotalThatSumsNothingYetIsDeletedAndComesBackWithItsConditions)
 {
     addTotal(L"Total1");

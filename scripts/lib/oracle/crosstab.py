@@ -204,8 +204,10 @@ def expected(crosstab, case_data):
     for i, row in enumerate(rows):
         if not shown_rows[i]:
             continue
-        cells = [[figure(totals, s, inside[i][j], whole[j]) for s in summaries] if inside[i][j] else None
-                 for j in range(len(columns)) if shown_columns[j]]
+        # Without any record the grid is its grand total's cell alone, which holds summaries of nothing: a share of
+        # nothing in nothing is 0.
+        cells = [[figure(totals, s, inside[i][j], whole[j]) for s in summaries] if inside[i][j] or not records
+                 else None for j in range(len(columns)) if shown_columns[j]]
         table.append((row, cells))
     named = names(crosstab["rows"], records)
     labelled = []

@@ -1,10 +1,9 @@
-"""Random cross-tabs over the data of data.py: one or two groups down and across, on texts, flags, whole numbers and
-the periods of dates, ascending or descending, and one to three summaries in each cell, a share of the column's total
-among them; now and then a group's
-subtotal, a grand total, or the empty rows and columns are suppressed. The report holds the cross-tab alone, in its
-header; its separated values, before and after it is saved with its data and opened with the database moved away, are
-judged cell by cell, subtotal and grand total, by SQL over the records of each cell (judge.Totals), and so are the
-headings of its rows and columns.
+"""Random cross-tabs over the data of data.py: one to three groups down and one or two across, on texts, flags, whole
+numbers and the periods of dates, ascending or descending, and one to three summaries in each cell, a share of the
+column's total among them; now and then a group's subtotal, a grand total, or the empty rows and columns are
+suppressed. The report holds the cross-tab alone, in its header; its separated values, before and after it is saved
+with its data and opened with the database moved away, are judged cell by cell, subtotal and grand total, by SQL over
+the records of each cell (judge.Totals), and so are the headings of its rows and columns.
 """
 
 import functools
@@ -39,8 +38,8 @@ def wanted(rng):
 
 
 def make(rng):
-    fields = rng.sample(GROUP_FIELDS, rng.randint(2, 4))
-    down = rng.randint(1, min(2, len(fields) - 1))
+    fields = rng.sample(GROUP_FIELDS, rng.randint(2, 5))
+    down = rng.randint(1, min(3, len(fields) - 1))
     groups = []
     for field in fields:
         group = {"field": field, "condition": design.EACH, "direction": rng.choice([0, 0, 1])}
@@ -86,22 +85,24 @@ def build(lines, crosstab):
 
 def side(groups, records):
     """The lines of a side with the subtotals where the cross-tab shows them: after the inner values of each outer
-    value (two groups), and the grand total last."""
+    value, and the grand total last."""
     def key(group, record):
         return judge.group_key(group, record)[0]
 
     def order(group, values):
         return sorted(values, key=functools.cmp_to_key(lambda a, b: judge.compare_groups(group, a, b)))
 
-    outer = groups[0]
-    result = []
-    for value in order(outer, {key(outer, r) for r in records}):
-        if len(groups) == 2:
-            inside = [r for r in records if key(outer, r) == value]
-            for inner in order(groups[1], {key(groups[1], r) for r in inside}):
-                result.append((value, inner))
-        result.append((value,))
-    return [line for line in result if len(groups) == 2 or len(line) == 1] + [()]
+    def lines(prefix, inside):
+        group = groups[len(prefix)]
+        result = []
+        for value in order(group, {key(group, r) for r in inside}):
+            line = prefix + (value,)
+            if len(line) < len(groups):
+                result += lines(line, [r for r in inside if key(group, r) == value])
+            result.append(line)
+        return result
+
+    return lines((), records) + [()]
 
 
 def left_out(groups, line, grand_total_suppressed):
@@ -131,9 +132,7 @@ def names(groups, records):
 
 def labels_of(groups, named, line, previous):
     """The headings of a row, or of a column, as separated values write them: an outer value on its first row (or
-    column) only, "Total" for a subtotal and for the grand total."""
-    if not line:
-        return ["Total"] + [""] * (len(groups) - 1)
+    column) only, "Total" for a subtotal and for the grand total, in the place of the first level that it totals."""
     labels = []
     for level in range(len(groups)):
         if level < len(line):
@@ -141,7 +140,7 @@ def labels_of(groups, named, line, previous):
                 and level + 1 < len(groups)
             labels.append("" if repeated else named[level][line[level]])
         else:
-            labels.append("Total")
+            labels.append("Total" if level == len(line) else "")
     return labels
 
 

@@ -1,9 +1,9 @@
-"""Random cross-tabs over the data of data.py: one or two groups down and across, on texts, flags, whole numbers and
-the periods of dates, ascending or descending, and one to three summaries in each cell; now and then a group's
-subtotal, a grand total, or the empty rows and columns are suppressed. The report holds the cross-tab alone, in its
-header; its separated values, before and after it is saved with its data and opened with the database moved away, are
-judged cell by cell, subtotal and grand total, by SQL over the records of each cell (judge.Totals), and so are the
-headings of its rows and columns.
+"""Random cross-tabs over the data of data.py: one to three groups down and one or two across, on texts, flags, whole
+numbers and the periods of dates, ascending or descending, and one to three summaries in each cell, a share of the
+column's total among them; now and then a group's subtotal, a grand total, or the empty rows and columns are
+suppressed. The report holds the cross-tab alone, in its header; its separated values, before and after it is saved
+with its data and opened with the database moved away, are judged cell by cell, subtotal and grand total, by SQL over
+the records of each cell (judge.Totals), and so are the headings of its rows and columns.
 """
 
 import functools
@@ -17,10 +17,12 @@ from compare import Difference, csv_matches, csv_shown
 # annually).
 GROUP_FIELDS = ["Sales.Cat", "Customers.Region", "Customers.Customer", "Sales.Flag", "Sales.Qty", "Sales.Day"]
 DATE_PERIODS = [0, 4, 4, 5, 7]
-# Summaries of a cell: sum, average, count, distinct count, maximum and minimum.
+# Summaries of a cell: sum, average, count, distinct count, maximum and minimum, and the sum as a percentage of its
+# column's total (the summary type of a share of the column).
+SHARE_OF_COLUMN = 19
 SUMMARIES = [(0, "Sales.Amount"), (1, "Sales.Amount"), (6, "Sales.Amount"), (9, "Sales.Amount"),
              (9, "Customers.Customer"), (4, "Sales.Amount"), (5, "Sales.Amount"), (4, "Sales.Qty"),
-             (5, "Sales.Qty"), (6, "Sales.Cat"), (1, "Sales.Qty")]
+             (5, "Sales.Qty"), (6, "Sales.Cat"), (1, "Sales.Qty"), (SHARE_OF_COLUMN, "Sales.Amount")]
 CSV_OUTPUTS = {"csv": "csv.csv", "reopened-csv": "reopened-csv.csv"}
 # The switches of the style that leave rows or columns out, by the cross-tab's automation names: the total column
 # (each row's grand total), the total row, and the rows and columns whose every cell is empty.
@@ -36,8 +38,8 @@ def wanted(rng):
 
 
 def make(rng):
-    fields = rng.sample(GROUP_FIELDS, rng.randint(2, 4))
-    down = rng.randint(1, min(2, len(fields) - 1))
+    fields = rng.sample(GROUP_FIELDS, rng.randint(2, 5))
+    down = rng.randint(1, min(3, len(fields) - 1))
     groups = []
     for field in fields:
         group = {"field": field, "condition": design.EACH, "direction": rng.choice([0, 0, 1])}
@@ -83,22 +85,24 @@ def build(lines, crosstab):
 
 def side(groups, records):
     """The lines of a side with the subtotals where the cross-tab shows them: after the inner values of each outer
-    value (two groups), and the grand total last."""
+    value, and the grand total last."""
     def key(group, record):
         return judge.group_key(group, record)[0]
 
     def order(group, values):
         return sorted(values, key=functools.cmp_to_key(lambda a, b: judge.compare_groups(group, a, b)))
 
-    outer = groups[0]
-    result = []
-    for value in order(outer, {key(outer, r) for r in records}):
-        if len(groups) == 2:
-            inside = [r for r in records if key(outer, r) == value]
-            for inner in order(groups[1], {key(groups[1], r) for r in inside}):
-                result.append((value, inner))
-        result.append((value,))
-    return [line for line in result if len(groups) == 2 or len(line) == 1] + [()]
+    def lines(prefix, inside):
+        group = groups[len(prefix)]
+        result = []
+        for value in order(group, {key(group, r) for r in inside}):
+            line = prefix + (value,)
+            if len(line) < len(groups):
+                result += lines(line, [r for r in inside if key(group, r) == value])
+            result.append(line)
+        return result
+
+    return lines((), records) + [()]
 
 
 def left_out(groups, line, grand_total_suppressed):
@@ -108,10 +112,10 @@ def left_out(groups, line, grand_total_suppressed):
     return len(line) < len(groups) and bool(groups[len(line) - 1].get("suppress_subtotal"))
 
 
-def empty_cell(totals, summaries, records):
+def empty_cell(totals, summaries, records, column):
     """Whether a cell shows nothing by the empty test of the grid's cells: no record, or every summary without a
-    value or zero (an empty text)."""
-    return not records or all(figure_value(totals, s, records) in (None, 0, "") for s in summaries)
+    value or zero (an empty text). `column`: the records of the cell's column."""
+    return not records or all(figure_value(totals, s, records, column) in (None, 0, "") for s in summaries)
 
 
 def names(groups, records):
@@ -128,9 +132,7 @@ def names(groups, records):
 
 def labels_of(groups, named, line, previous):
     """The headings of a row, or of a column, as separated values write them: an outer value on its first row (or
-    column) only, "Total" for a subtotal and for the grand total."""
-    if not line:
-        return ["Total"] + [""] * (len(groups) - 1)
+    column) only, "Total" for a subtotal and for the grand total, in the place of the first level that it totals."""
     labels = []
     for level in range(len(groups)):
         if level < len(line):
@@ -138,7 +140,7 @@ def labels_of(groups, named, line, previous):
                 and level + 1 < len(groups)
             labels.append("" if repeated else named[level][line[level]])
         else:
-            labels.append("Total")
+            labels.append("Total" if level == len(line) else "")
     return labels
 
 
@@ -146,8 +148,16 @@ def belongs(groups, line, record):
     return all(judge.group_key(group, record)[0] == value for group, value in zip(groups, line))
 
 
-def figure_value(totals, summary, records):
-    """A summary of a cell's records as judge.Totals gives it: numbers in hundredths, None for no value."""
+def figure_value(totals, summary, records, column):
+    """A summary of a cell's records as judge.Totals gives it: numbers in hundredths, None for no value. A share of
+    the column is the cell's sum over the sum of `column`, the records of its column, in percent (0 of a column
+    whose sum is 0 or has no value)."""
+    if summary["op"] == SHARE_OF_COLUMN:
+        plain = dict(summary, op=0)
+        part, whole = totals.summary(plain, records), totals.summary(plain, column)
+        if part is None:
+            return None
+        return Fraction(part * 100 * 100, whole) if whole else Fraction(0)
     if summary["op"] == 1 and summary["field"] == "Sales.Qty":
         # An average of whole numbers, by SQL over the cell's records, in hundredths as judge.Totals gives numbers.
         ids = ",".join(str(r["Sales.Id"] // 100) for r in records) or "NULL"
@@ -156,11 +166,11 @@ def figure_value(totals, summary, records):
     return totals.summary(summary, records)
 
 
-def figure(totals, summary, records):
+def figure(totals, summary, records, column):
     """A summary of a cell as separated values write it: numbers plain, an empty sum or average as nothing or 0."""
-    value = figure_value(totals, summary, records)
+    value = figure_value(totals, summary, records, column)
     if value is None:
-        return ["", Fraction(0)] if summary["op"] in (0, 6, 9) else ""
+        return ["", Fraction(0)] if summary["op"] in (0, 6, 9, SHARE_OF_COLUMN) else ""
     if summary["op"] in (6, 9):
         return Fraction(value)
     return Fraction(value) / 100
@@ -179,7 +189,9 @@ def expected(crosstab, case_data):
     # The records of each cell of the whole grid, every row and column in it whether it shows or not.
     inside = [[[r for r in records if belongs(crosstab["rows"], row, r) and belongs(crosstab["columns"], column, r)]
                for column in columns] for row in rows]
-    empty = [[empty_cell(totals, summaries, cell) for cell in line] for line in inside]
+    # The last row is the grand total's, which holds all the records of each column.
+    whole = inside[-1]
+    empty = [[empty_cell(totals, summaries, cell, whole[j]) for j, cell in enumerate(line)] for line in inside]
     # Any row or column may be empty, a total too, as the page's layout finds it.
     shown_rows = [not left_out(crosstab["rows"], row, style.get("column_grand"))
                   and not (style.get("empty_rows") and all(empty[i]))
@@ -191,8 +203,10 @@ def expected(crosstab, case_data):
     for i, row in enumerate(rows):
         if not shown_rows[i]:
             continue
-        cells = [[figure(totals, s, inside[i][j]) for s in summaries] if inside[i][j] else None
-                 for j in range(len(columns)) if shown_columns[j]]
+        # Without any record the grid is its grand total's cell alone, which holds summaries of nothing: a share of
+        # nothing in nothing is 0.
+        cells = [[figure(totals, s, inside[i][j], whole[j]) for s in summaries] if inside[i][j] or not records
+                 else None for j in range(len(columns)) if shown_columns[j]]
         table.append((row, cells))
     named = names(crosstab["rows"], records)
     labelled = []

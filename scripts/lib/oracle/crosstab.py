@@ -1,5 +1,5 @@
 """Random cross-tabs over the data of data.py: one or two groups down and across, on texts, flags, whole numbers and
-the periods of dates, ascending or descending, and one to three summaries in each cell; now and then a group's
+the periods of dates and of date-times, ascending or descending, and one to three summaries in each cell; now and then a group's
 subtotal, a grand total, or the empty rows and columns are suppressed. The report holds the cross-tab alone, in its
 header; its separated values, before and after it is saved with its data and opened with the database moved away, are
 judged cell by cell, subtotal and grand total, by SQL over the records of each cell (judge.Totals), and so are the
@@ -13,8 +13,8 @@ import design
 import judge
 from compare import Difference, csv_matches, csv_shown
 
-# Fields that a cross-tab groups on, and the periods that a date may be grouped by (daily, monthly, quarterly,
-# annually).
+# Fields that a cross-tab groups on, and the periods that a date is grouped by most often (daily, monthly, quarterly,
+# annually); make() draws the others, and the date-times, now and then.
 GROUP_FIELDS = ["Sales.Cat", "Customers.Region", "Customers.Customer", "Sales.Flag", "Sales.Qty", "Sales.Day"]
 DATE_PERIODS = [0, 4, 4, 5, 7]
 # Summaries of a cell: sum, average, count, distinct count, maximum and minimum.
@@ -52,6 +52,18 @@ def make(rng):
         if rng.random() < 0.3:
             group["suppress_subtotal"] = True
     crosstab["style"] = {name: True for name in STYLE_SWITCHES if rng.random() < 0.25}
+    # Drawn after everything else, so that what came before stays as it was: now and then a group of dates takes
+    # one of the periods drawn less often, weeks, fortnights, half months and half years among them, and now and
+    # then it groups the date-times of the sales in place of their days, by those periods or by the time of day.
+    for group in crosstab["rows"] + crosstab["columns"]:
+        if design.KIND[group["field"]] != "date":
+            continue
+        if rng.random() < 0.4:
+            group["condition"] = rng.choice(sorted(design.DATE_CONDITIONS))
+        if rng.random() < 0.4:
+            group["field"] = "Sales.Stamp"
+            if rng.random() < 0.4:
+                group["condition"] = rng.choice(judge.TIME_PERIODS)
     return {"crosstab": crosstab}
 
 

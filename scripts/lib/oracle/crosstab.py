@@ -9,6 +9,7 @@ headings of its rows and columns.
 import functools
 from fractions import Fraction
 
+import data
 import design
 import judge
 from compare import Difference, csv_matches, csv_shown
@@ -64,7 +65,33 @@ def make(rng):
             group["field"] = "Sales.Stamp"
             if rng.random() < 0.4:
                 group["condition"] = rng.choice(judge.TIME_PERIODS)
+    # And now and then the categories stand in named groups of one or two each, in the order given, and the rest of
+    # them under "Others".
+    for group in crosstab["rows"] + crosstab["columns"]:
+        if group["field"] == "Sales.Cat" and rng.random() < 0.3:
+            group["direction"] = 3
+            chosen = rng.sample(data.CATEGORIES, rng.randint(1, 4))
+            group["specified"] = []
+            while chosen:
+                take = rng.randint(1, min(2, len(chosen)))
+                group["specified"].append([f"Named {len(group['specified']) + 1}", chosen[:take]])
+                chosen = chosen[take:]
     return {"crosstab": crosstab}
+
+
+def quoted(text):
+    return '"' + text.replace('"', '""') + '"'
+
+
+def specify(lines, item, group):
+    """The named groups of a group in specified order: each one's name and the formula of the values that it holds."""
+    named = group["specified"]
+    lines.append(f"    ReDim g(1, {len(named) - 1})")
+    for i, (name, values) in enumerate(named):
+        condition = " Or ".join(f"{{{group['field']}}} = {quoted(v)}" for v in values)
+        lines.append(f"    g(0, {i}) = {quoted(name)}")
+        lines.append(f"    g(1, {i}) = {quoted(condition)}")
+    lines.append(f"    {item}.SpecifiedGroups = g")
 
 
 def spec_of(crosstab):
@@ -84,6 +111,8 @@ def build(lines, crosstab):
                 lines.append(f"    x.{collection}({number}).Condition = {group['condition']}")
             if group["direction"]:
                 lines.append(f"    x.{collection}({number}).SortDirection = {group['direction']}")
+            if group["direction"] == 3:
+                specify(lines, f"x.{collection}({number})", group)
             if group.get("suppress_subtotal"):
                 lines.append(f"    x.{collection}({number}).EnableSuppressSubtotal = True")
     for name in sorted(crosstab.get("style", {})):
@@ -276,8 +305,9 @@ def compare(folder, crosstab, case_data, done, read_csv):
 
 def describe(crosstab):
     def group(g):
-        return f"{g['field']}{'' if g['condition'] == design.EACH else ' by ' + str(g['condition'])}" \
-               f"{' descending' if g['direction'] else ''}{' without subtotal' if g.get('suppress_subtotal') else ''}"
+        order = {0: "", 1: " descending", 3: " in named groups"}[g["direction"]]
+        return f"{g['field']}{'' if g['condition'] == design.EACH else ' by ' + str(g['condition'])}{order}" \
+               f"{' without subtotal' if g.get('suppress_subtotal') else ''}"
     return (f"cross-tab rows {', '.join(map(group, crosstab['rows']))}; columns "
             f"{', '.join(map(group, crosstab['columns']))}; summaries "
             f"{', '.join(str(s['op']) + ' ' + s['field'] for s in crosstab['summaries'])}"

@@ -1,6 +1,7 @@
-"""Random cross-tabs over the data of data.py: one or two groups down and across, on texts, flags, whole numbers and
-the periods of dates and of date-times, ascending or descending, and one to three summaries in each cell; now and then a group's
-subtotal, a grand total, or the empty rows and columns are suppressed. The report holds the cross-tab alone, in its
+"""Random cross-tabs over the data of data.py: one or two groups down and across, on texts, flags, whole numbers,
+amounts, the periods of dates and of date-times and the times of day, ascending, descending or in named groups, and
+one to three summaries in each cell; now and then a group's subtotal, a grand total, or the empty rows and columns are
+suppressed. The report holds the cross-tab alone, in its
 header; its separated values, before and after it is saved with its data and opened with the database moved away, are
 judged cell by cell, subtotal and grand total, by SQL over the records of each cell (judge.Totals), and so are the
 headings of its rows and columns.
@@ -18,6 +19,8 @@ from compare import Difference, csv_matches, csv_shown
 # annually); make() draws the others, and the date-times, now and then.
 GROUP_FIELDS = ["Sales.Cat", "Customers.Region", "Customers.Customer", "Sales.Flag", "Sales.Qty", "Sales.Day"]
 DATE_PERIODS = [0, 4, 4, 5, 7]
+# Fields that make() puts in place of another now and then.
+MORE_GROUP_FIELDS = ["Sales.Name", "Sales.Amount", "Regions.Manager"]
 # Summaries of a cell: sum, average, count, distinct count, maximum and minimum.
 SUMMARIES = [(0, "Sales.Amount"), (1, "Sales.Amount"), (6, "Sales.Amount"), (9, "Sales.Amount"),
              (9, "Customers.Customer"), (4, "Sales.Amount"), (5, "Sales.Amount"), (4, "Sales.Qty"),
@@ -76,6 +79,13 @@ def make(rng):
                 take = rng.randint(1, min(2, len(chosen)))
                 group["specified"].append([f"Named {len(group['specified']) + 1}", chosen[:take]])
                 chosen = chosen[take:]
+    # And now and then a group is on the names of the sales (accents, blanks after them), on their amounts (nulls,
+    # ties, negatives) or on the managers of the customers' regions (a third table).
+    for group in crosstab["rows"] + crosstab["columns"]:
+        used = {g["field"] for g in crosstab["rows"] + crosstab["columns"]}
+        other = rng.choice(MORE_GROUP_FIELDS)
+        if rng.random() < 0.15 and other not in used and group["direction"] != 3:
+            group.update({"field": other, "condition": design.EACH})
     return {"crosstab": crosstab}
 
 
@@ -254,6 +264,13 @@ def heading_lines(crosstab, records, columns):
     return lines
 
 
+def heading_matches(want, got):
+    """A heading shows its group's value as the printed grid does: a number with its thousands separated."""
+    if isinstance(want, Fraction):
+        got = got.replace(",", "")
+    return csv_matches(want, got)
+
+
 def compare(folder, crosstab, case_data, done, read_csv):
     headings, table = expected(crosstab, case_data)
     labels = len(crosstab["rows"])
@@ -270,7 +287,7 @@ def compare(folder, crosstab, case_data, done, read_csv):
             continue
         found = 0
         for index, (due, line) in enumerate(zip(headings, lines)):
-            bad = [i for i, (w, g) in enumerate(zip(due, line)) if not csv_matches(w, g)]
+            bad = [i for i, (w, g) in enumerate(zip(due, line)) if not heading_matches(w, g)]
             if bad or len(line) != len(due):
                 differences.append(Difference(name, "heading", f"heading line {index + 1}: expected "
                                                                f"{[csv_shown(w) for w in due]}, found {line}",
@@ -279,7 +296,7 @@ def compare(folder, crosstab, case_data, done, read_csv):
         for index, ((row, names_due, cells), line) in enumerate(zip(table, lines[len(headings):])):
             due = labels + width * len(cells)
             shown_names = line[:labels]
-            if not all(csv_matches(w, g) for w, g in zip(names_due, shown_names)):
+            if not all(heading_matches(w, g) for w, g in zip(names_due, shown_names)):
                 differences.append(Difference(name, "heading", f"row {index + 1}: the row's headings are "
                                                                f"{shown_names}, not "
                                                                f"{[csv_shown(w) for w in names_due]}", "H"))

@@ -94,7 +94,8 @@ def quoted(text):
 
 
 def specify(lines, item, group):
-    """The named groups of a group in specified order: each one's name and the formula of the values that it holds."""
+    """The named groups of a group in specified order, of a cross-tab or of the report: each one's name and the formula
+    of the values that it holds."""
     named = group["specified"]
     lines.append(f"    ReDim g(1, {len(named) - 1})")
     for i, (name, values) in enumerate(named):

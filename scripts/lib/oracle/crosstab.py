@@ -1,22 +1,26 @@
 """Random cross-tabs over the data of data.py: one to three groups down and one or two across, on texts, flags, whole
-numbers and the periods of dates, ascending or descending, and one to three summaries in each cell, a share of the
-column's total among them; now and then a group's subtotal, a grand total, or the empty rows and columns are
-suppressed. The report holds the cross-tab alone, in its header; its separated values, before and after it is saved
-with its data and opened with the database moved away, are judged cell by cell, subtotal and grand total, by SQL over
-the records of each cell (judge.Totals), and so are the headings of its rows and columns.
+numbers, amounts, the periods of dates and of date-times and the times of day, ascending, descending or in named
+groups, and one to three summaries in each cell, a share of the column's total among them; now and then a group's
+subtotal, a grand total, or the empty rows and columns are suppressed. The report holds the cross-tab alone, in its
+header; its separated values, before and after it is saved with its data and opened with the database moved away, are
+judged cell by cell, subtotal and grand total, by SQL over the records of each cell (judge.Totals), and so are the
+headings of its rows and columns.
 """
 
 import functools
 from fractions import Fraction
 
+import data
 import design
 import judge
 from compare import Difference, csv_matches, csv_shown
 
-# Fields that a cross-tab groups on, and the periods that a date may be grouped by (daily, monthly, quarterly,
-# annually).
+# Fields that a cross-tab groups on, and the periods that a date is grouped by most often (daily, monthly, quarterly,
+# annually); make() draws the others, and the date-times, now and then.
 GROUP_FIELDS = ["Sales.Cat", "Customers.Region", "Customers.Customer", "Sales.Flag", "Sales.Qty", "Sales.Day"]
 DATE_PERIODS = [0, 4, 4, 5, 7]
+# Fields that make() puts in place of another now and then.
+MORE_GROUP_FIELDS = ["Sales.Name", "Sales.Amount", "Regions.Manager"]
 # Summaries of a cell: sum, average, count, distinct count, maximum and minimum, and the sum as a percentage of its
 # column's total (the summary type of a share of the column).
 SHARE_OF_COLUMN = 19
@@ -54,7 +58,53 @@ def make(rng):
         if rng.random() < 0.3:
             group["suppress_subtotal"] = True
     crosstab["style"] = {name: True for name in STYLE_SWITCHES if rng.random() < 0.25}
+    # Drawn after everything else, so that what came before stays as it was: now and then a group of dates takes
+    # one of the periods drawn less often, weeks, fortnights, half months and half years among them, and now and
+    # then it groups the date-times of the sales in place of their days, by those periods or by the time of day.
+    for group in crosstab["rows"] + crosstab["columns"]:
+        if design.KIND[group["field"]] != "date":
+            continue
+        if rng.random() < 0.4:
+            group["condition"] = rng.choice(sorted(design.DATE_CONDITIONS))
+        if rng.random() < 0.4:
+            group["field"] = "Sales.Stamp"
+            if rng.random() < 0.4:
+                group["condition"] = rng.choice(judge.TIME_PERIODS)
+    # And now and then the categories stand in named groups of one or two each, in the order given, and the rest of
+    # them under "Others".
+    for group in crosstab["rows"] + crosstab["columns"]:
+        if group["field"] == "Sales.Cat" and rng.random() < 0.3:
+            group["direction"] = 3
+            chosen = rng.sample(data.CATEGORIES, rng.randint(1, 4))
+            group["specified"] = []
+            while chosen:
+                take = rng.randint(1, min(2, len(chosen)))
+                group["specified"].append([f"Named {len(group['specified']) + 1}", chosen[:take]])
+                chosen = chosen[take:]
+    # And now and then a group is on the names of the sales (accents, blanks after them), on their amounts (nulls,
+    # ties, negatives) or on the managers of the customers' regions (a third table).
+    for group in crosstab["rows"] + crosstab["columns"]:
+        used = {g["field"] for g in crosstab["rows"] + crosstab["columns"]}
+        other = rng.choice(MORE_GROUP_FIELDS)
+        if rng.random() < 0.15 and other not in used and group["direction"] != 3:
+            group.update({"field": other, "condition": design.EACH})
     return {"crosstab": crosstab}
+
+
+def quoted(text):
+    return '"' + text.replace('"', '""') + '"'
+
+
+def specify(lines, item, group):
+    """The named groups of a group in specified order, of a cross-tab or of the report: each one's name and the formula
+    of the values that it holds."""
+    named = group["specified"]
+    lines.append(f"    ReDim g(1, {len(named) - 1})")
+    for i, (name, values) in enumerate(named):
+        condition = " Or ".join(f"{{{group['field']}}} = {quoted(v)}" for v in values)
+        lines.append(f"    g(0, {i}) = {quoted(name)}")
+        lines.append(f"    g(1, {i}) = {quoted(condition)}")
+    lines.append(f"    {item}.SpecifiedGroups = g")
 
 
 def spec_of(crosstab):
@@ -74,6 +124,8 @@ def build(lines, crosstab):
                 lines.append(f"    x.{collection}({number}).Condition = {group['condition']}")
             if group["direction"]:
                 lines.append(f"    x.{collection}({number}).SortDirection = {group['direction']}")
+            if group["direction"] == 3:
+                specify(lines, f"x.{collection}({number})", group)
             if group.get("suppress_subtotal"):
                 lines.append(f"    x.{collection}({number}).EnableSuppressSubtotal = True")
     for name in sorted(crosstab.get("style", {})):
@@ -227,6 +279,13 @@ def heading_lines(crosstab, records, columns):
     return lines
 
 
+def heading_matches(want, got):
+    """A heading shows its group's value as the printed grid does: a number with its thousands separated."""
+    if isinstance(want, Fraction):
+        got = got.replace(",", "")
+    return csv_matches(want, got)
+
+
 def compare(folder, crosstab, case_data, done, read_csv):
     headings, table = expected(crosstab, case_data)
     labels = len(crosstab["rows"])
@@ -243,7 +302,7 @@ def compare(folder, crosstab, case_data, done, read_csv):
             continue
         found = 0
         for index, (due, line) in enumerate(zip(headings, lines)):
-            bad = [i for i, (w, g) in enumerate(zip(due, line)) if not csv_matches(w, g)]
+            bad = [i for i, (w, g) in enumerate(zip(due, line)) if not heading_matches(w, g)]
             if bad or len(line) != len(due):
                 differences.append(Difference(name, "heading", f"heading line {index + 1}: expected "
                                                                f"{[csv_shown(w) for w in due]}, found {line}",
@@ -252,7 +311,7 @@ def compare(folder, crosstab, case_data, done, read_csv):
         for index, ((row, names_due, cells), line) in enumerate(zip(table, lines[len(headings):])):
             due = labels + width * len(cells)
             shown_names = line[:labels]
-            if not all(csv_matches(w, g) for w, g in zip(names_due, shown_names)):
+            if not all(heading_matches(w, g) for w, g in zip(names_due, shown_names)):
                 differences.append(Difference(name, "heading", f"row {index + 1}: the row's headings are "
                                                                f"{shown_names}, not "
                                                                f"{[csv_shown(w) for w in names_due]}", "H"))
@@ -278,8 +337,9 @@ def compare(folder, crosstab, case_data, done, read_csv):
 
 def describe(crosstab):
     def group(g):
-        return f"{g['field']}{'' if g['condition'] == design.EACH else ' by ' + str(g['condition'])}" \
-               f"{' descending' if g['direction'] else ''}{' without subtotal' if g.get('suppress_subtotal') else ''}"
+        order = {0: "", 1: " descending", 3: " in named groups"}[g["direction"]]
+        return f"{g['field']}{'' if g['condition'] == design.EACH else ' by ' + str(g['condition'])}{order}" \
+               f"{' without subtotal' if g.get('suppress_subtotal') else ''}"
     return (f"cross-tab rows {', '.join(map(group, crosstab['rows']))}; columns "
             f"{', '.join(map(group, crosstab['columns']))}; summaries "
             f"{', '.join(str(s['op']) + ' ' + s['field'] for s in crosstab['summaries'])}"

@@ -2,8 +2,50 @@
 
 #include "fields/RDFieldDefinition.h"
 #include "model/crosstab/RDCrossTabDefinition.h"
+#include "model/objects/text/RDParagraphList.h"
+#include "support/files/CSMemFile.h"
+#include "support/streams/CSArchive.h"
 
 namespace zentyr {
+namespace {
+
+/// A paragraph list of its own with the same paragraphs.
+Status copyContent(const RDParagraphList& content, RDSection& section, RefPtr<RDParagraphList>& copy)
+{
+    CSMemFile file;
+    {
+        CSArchive archive(file, ArchiveMode::store);
+        RETURN_IF_ERROR(content.write(archive));
+        RETURN_IF_ERROR(archive.close());
+    }
+    RETURN_IF_ERROR(file.seekToBegin());
+    auto made = makeRef<RDParagraphList>();
+    CSArchive archive(file, ArchiveMode::load);
+    RETURN_IF_ERROR(made->read(archive, section));
+    copy = std::move(made);
+    return Status::ok;
+}
+
+/// The kept text itself when the label that it came from has gone with the rebuild. A label that is still there (its
+/// group moved to another place) keeps its own, and the other takes a copy: edits change a text in place, and two
+/// labels must not change together.
+Status giveContent(RDTextObjectInCrossTab& label, const RefPtr<RDParagraphList>& kept)
+{
+    // The snapshot's is the one use left.
+    if (kept->getRefCount() == 1) {
+        label.setContent(kept.get());
+        return Status::ok;
+    }
+    RDSection* section = label.getSection();
+    if (!section)
+        return Status::notSupported;
+    RefPtr<RDParagraphList> copy;
+    RETURN_IF_ERROR(copyContent(*kept, *section, copy));
+    label.setContent(copy.get());
+    return Status::ok;
+}
+
+} // namespace
 
 std::vector<std::wstring> LabelFormatSnapshot::summaryKeys(const RDCrossTabDefinition& definition)
 {
@@ -45,7 +87,7 @@ void LabelFormatSnapshot::saveFormats(const RDCrossTabDefinition& definition)
 {
     m_looks.clear();
     forEachLabel(definition, [&](const std::wstring& key, const RDTextObjectInCrossTab& label) {
-        m_looks.try_emplace(key, Look{label.getObjectFormat(), label.getAdornment(), label.getCharFormat()});
+        m_looks.try_emplace(key, Look{label.getObjectFormat(), label.getAdornment(), RefPtr(label.getContent())});
     });
 }
 
@@ -60,11 +102,8 @@ Status LabelFormatSnapshot::restoreFormats(const RDCrossTabDefinition& definitio
         result = label.setObjectFormat(look.format);
         if (succeeded(result))
             result = label.setAdornment(look.adornment);
-        if (succeeded(result) && look.characters)
-            result = label.setFontFromCharFormat(*look.characters);
-        // A kept look reads from the left, whichever side the kind's new labels take.
-        if (succeeded(result))
-            result = label.setHorAlignment(HorizontalAlignment::left);
+        if (succeeded(result) && look.content && label.getContent() != look.content.get())
+            result = giveContent(label, look.content);
         if (succeeded(result))
             result = label.updateParagraphs();
     });

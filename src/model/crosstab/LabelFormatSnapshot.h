@@ -3,7 +3,8 @@
 //
 // A label is known by its group's place along the walk of the groups that carry labels (from the total end when the
 // style puts totals first) and by its summary's name, the second and later summaries of one name numbered. The
-// snapshot copies what it keeps, and is dropped with the rebuild.
+// snapshot copies the format and the border, and holds one use of the label's text (its paragraphs), so that a text
+// that the user edited outlives the label that the rebuild deletes. It is dropped with the rebuild.
 //
 //     LabelFormatSnapshot formats;
 //     RETURN_IF_ERROR(formats.save(definition));
@@ -14,16 +15,16 @@
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "support/Status.h"
-#include "support/strings/CSCharFormat.h"
+#include "support/objects/RefPtr.h"
 
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace zentyr {
 
 class RDCrossTabDefinition;
+class RDParagraphList;
 class RDTextObjectInCrossTab;
 
 class LabelFormatSnapshot
@@ -31,7 +32,7 @@ class LabelFormatSnapshot
 public:
     /// Keeps the looks of every label that the definition's label-carrying groups hold.
     void saveFormats(const RDCrossTabDefinition& definition);
-    /// Gives every label whose key was kept its look, aligned to the left, and lays out its text again.
+    /// Gives every label whose key was kept its format, border and text, and lays out its text again.
     Status restoreFormats(const RDCrossTabDefinition& definition) const;
     bool isEmpty() const { return m_looks.empty(); }
 
@@ -40,7 +41,7 @@ private:
     {
         RDReportObjectFormat format;
         RDAdornmentType adornment;
-        std::optional<CSCharFormat> characters;
+        RefPtr<RDParagraphList> content;
     };
 
     /// Calls visit(key, label) for every label of the groups that carry labels.

@@ -35,6 +35,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <tuple>
 
 namespace zentyr::test {
@@ -289,6 +290,28 @@ TEST_F(Wizard, LabelsThatDoNotFitOneUnderTheOtherGoInRowsOfOneSectionEachAndTheR
             << std::string(section->getShortName().begin(), section->getShortName().end());
 }
 
+TEST_F(Wizard, LabelsTooNarrowForTheirColumnsStillTakeAColumnOfTheirsInOneRow)
+{
+    const Twips line = getNewObjectDefaultFont(*report->getFontManager(), NewObjectFontKind::field)->metrics().height;
+    ASSERT_GT(line, 0);
+    WizardInfo choices(WizardKind::mailingLabels);
+    choices.document = report.document.get();
+    choices.addField(column(L"orders.id"));
+    choices.addField(column(L"orders.region"));
+    choices.addField(column(L"orders.amount"));
+    // One line, 300 twips: three columns, whose width (300 + 240) / 3 - 240 is less than nothing.
+    choices.labelLayout.detailHeight = line;
+    choices.labelLayout.detailWidth = 300;
+    ASSERT_OK(applyWizardInfo(*report.document, choices));
+
+    RDArea& detail = *report->getDetailArea()->getHeaderArea();
+    ASSERT_EQ(detail.getSectionCount(), 1u) << "the three fields are one row";
+    std::vector<std::pair<Twips, Twips>> placed;
+    for (const RDReportObject* object : objectsOf(*detail.getSection(0)))
+        placed.emplace_back(object->getPosition().x, object->getWidth());
+    EXPECT_EQ(placed, (std::vector<std::pair<Twips, Twips>>{{0, 0}, {240, 0}, {480, 0}}));
+}
+
 TEST_F(Wizard, TablesOfSeveralConnectionsOrACommandAmongThemAreWarnedOfOnce)
 {
     const SqliteFixture other{"CREATE TABLE rates(region TEXT, rate NUMERIC)"};
@@ -372,13 +395,25 @@ TEST(WizardChoices, ReportSummariesAreTheWantedOnesOnceAndATableTakesItsChoicesA
 
 TEST(WizardChoices, LabelsThatDoNotFitOneUnderTheOtherGoInColumns)
 {
-    // Fits: one column, no fixed width.
-    EXPECT_EQ(computeLabelArrangement(1440, 3000, 5, 240).columns, 1);
-    EXPECT_EQ(computeLabelArrangement(1440, 3000, 5, 240).columnWidth, 0);
-    // 7 lines of 240 in 1440: 6 a column, 2 columns of (3000 + 240) / 2 - 240.
-    const LabelArrangement two = computeLabelArrangement(1440, 3000, 7, 240);
-    EXPECT_EQ(two.columns, 2);
-    EXPECT_EQ(two.columnWidth, 1380);
+    struct Case
+    {
+        Twips height, width;
+        int fields;
+        int columns;
+        std::optional<Twips> columnWidth;
+    };
+    const Case cases[] = {
+        {1440, 3000, 5, 1, std::nullopt}, // they fit: one column, of no fixed width
+        {1440, 3000, 7, 2, 1380},         // 6 lines a column: 2 columns of (3000 + 240) / 2 - 240
+        {240, 200, 3, 3, 0},              // one line: 3 columns, too narrow for the gaps between them
+        {100, 3000, 2, 2, 1380},          // not even one line fits: still one a column
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.fields);
+        const LabelArrangement arrangement = computeLabelArrangement(each.height, each.width, each.fields, 240);
+        EXPECT_EQ(arrangement.columns, each.columns);
+        EXPECT_EQ(arrangement.columnWidth, each.columnWidth);
+    }
 }
 
 } // namespace

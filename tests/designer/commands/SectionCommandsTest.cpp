@@ -209,6 +209,21 @@ TEST_F(SectionCommands, MergingCarriesTheObjectsAndGuidelinesDownByTheFirstSecti
     EXPECT_EQ(guidelinePositions(*detailArea().getSection(1)), (std::vector<Twips>{120, 360}));
 }
 
+TEST_F(SectionCommands, WhatHungOnTheMergedSectionsGuidelinesHangsOnThemStillAndTheRedoAgain)
+{
+    detail.setHeight(300);
+    RDSection& second = appendSection(detailArea(), 500);
+    RDTextObject& text = placeText(second, L"below", {100, 50, 900, 250});
+    ASSERT_TRUE(text.attachToGuideline(second.addGuidelineAt(50)));
+    performAndCheck(std::make_unique<RDMergeSectionCommand>(document, detail, false, false));
+    ASSERT_EQ(guidelinePositions(detail), (std::vector<Twips>{350}));
+    EXPECT_NE(text.findConnection(*detail.guidelineAt(0)), nullptr);
+    ASSERT_OK(history().undo());
+    ASSERT_OK(history().redo());
+    ASSERT_EQ(guidelinePositions(detail), (std::vector<Twips>{350}));
+    EXPECT_NE(text.findConnection(*detail.guidelineAt(0)), nullptr);
+}
+
 TEST_F(SectionCommands, MergingUndoesAndRedoesToTheSavedBytesWhateverItCarriesOrTakes)
 {
     struct Case

@@ -466,8 +466,10 @@ Status applyWizardInfo(RDReportDocument& document, WizardInfo& choices)
 
     if (choices.kind == WizardKind::standard) {
         for (RDGroupAreaPair* group : report.getGroupAreaPairs()) {
-            if (RDArea* area = group->getHeaderArea(); area && !area->getOptions().showArea)
-                report.toggleHideForDrillDown(*area);
+            for (RDArea* area : {group->getHeaderArea(), group->getFooterArea()}) {
+                if (area && !area->getOptions().showArea)
+                    report.toggleHideForDrillDown(*area);
+            }
         }
         if (RDArea* detail = detailAreaOf(report); detail && !detail->getOptions().showArea)
             report.toggleHideForDrillDown(*detail);

@@ -116,6 +116,27 @@ TEST_F(Wizard, GroupFieldsLeadTheColumnsAndEachColumnHasItsHeadingOnTheLowestGui
     }
 }
 
+TEST_F(Wizard, AStandardReportShowsEveryGroupAreaAndTheDetailsThatWereHiddenForDrillDown)
+{
+    // The group is there already, with both its areas and the details hidden: the choices only give it its options.
+    RDGroupAreaPair& group = report.addGroup(column(L"orders.region"));
+    RDArea* detail = report->getDetailArea()->getHeaderArea();
+    const std::vector<RDArea*> areas = {group.getHeaderArea(), group.getFooterArea(), detail};
+    for (RDArea* area : areas) {
+        ASSERT_NE(area, nullptr);
+        area->getOptions().showArea = false;
+    }
+    WizardInfo choices(WizardKind::standard);
+    choices.document = report.document.get();
+    choices.addField(column(L"orders.amount"));
+    choices.groups.push_back(std::make_unique<GroupWizardInfo>(RDGroupOptions(&column(L"orders.region"))));
+    ASSERT_OK(applyWizardInfo(*report.document, choices));
+
+    ASSERT_EQ(report->getGroupCount(), 1u);
+    for (std::size_t index = 0; index < areas.size(); ++index)
+        EXPECT_TRUE(areas[index]->getOptions().showArea) << "area " << index;
+}
+
 TEST_F(Wizard, AReportFromTheChoicesTotalsAsSqlDoes)
 {
     WizardInfo choices(WizardKind::standard);

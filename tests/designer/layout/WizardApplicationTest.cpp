@@ -60,6 +60,14 @@ protected:
         return objects;
     }
 
+    /// Every column of the orders, in the order of the table.
+    void chooseEveryColumn(WizardInfo& choices)
+    {
+        choices.document = report.document.get();
+        for (const wchar_t* name : {L"orders.id", L"orders.region", L"orders.amount"})
+            choices.addField(column(name));
+    }
+
     /// Outlives the report, whose charts give their graphs back to it.
     FakeChartGraphs graphs;
     SqliteFixture data{ordersSql};
@@ -271,10 +279,7 @@ TEST_F(Wizard, LabelsThatDoNotFitOneUnderTheOtherGoInRowsOfOneSectionEachAndTheR
     const Twips line = getNewObjectDefaultFont(*report->getFontManager(), NewObjectFontKind::field)->metrics().height;
     ASSERT_GT(line, 0);
     WizardInfo choices(WizardKind::mailingLabels);
-    choices.document = report.document.get();
-    choices.addField(column(L"orders.id"));
-    choices.addField(column(L"orders.region"));
-    choices.addField(column(L"orders.amount"));
+    chooseEveryColumn(choices);
     // Two lines and a half: two fields a column, so two columns, and rows of two fields.
     choices.labelLayout.detailHeight = 2 * line + line / 2;
     choices.labelLayout.detailWidth = 3000;
@@ -316,10 +321,7 @@ TEST_F(Wizard, LabelsTooNarrowForTheirColumnsStillTakeAColumnOfTheirsInOneRow)
     const Twips line = getNewObjectDefaultFont(*report->getFontManager(), NewObjectFontKind::field)->metrics().height;
     ASSERT_GT(line, 0);
     WizardInfo choices(WizardKind::mailingLabels);
-    choices.document = report.document.get();
-    choices.addField(column(L"orders.id"));
-    choices.addField(column(L"orders.region"));
-    choices.addField(column(L"orders.amount"));
+    chooseEveryColumn(choices);
     // One line, 300 twips: three columns, whose width (300 + 240) / 3 - 240 is less than nothing.
     choices.labelLayout.detailHeight = line;
     choices.labelLayout.detailWidth = 300;

@@ -35,6 +35,18 @@ namespace {
 class CrossTabObjectTest : public ObjectFixture
 {
 protected:
+    /// Customers down, dates across, labelled, and the summaries side by side: each column has a label for each one.
+    RDCrossTabObject& placeCrossTabWithSummariesSideBySide()
+    {
+        RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
+        crossTab.crossTabStyle().setShowLabels(true);
+        EXPECT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
+        EXPECT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
+        EXPECT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+        EXPECT_OK(crossTab.crossTabDefinition().setSummaryOrientation(SummaryOrientation::horizontal, true));
+        return crossTab;
+    }
+
     /// Customers down, dates across, the sum of the amounts in each cell.
     RDCrossTabObject& placeCrossTab()
     {
@@ -1053,12 +1065,7 @@ TEST_F(CrossTabObjectTest, ItsPageRecordCountsTheLabelColumnsAndRowsBeforeTheVal
 
 TEST_F(CrossTabObjectTest, ARelayoutGivesRemadeLabelsTheLookTheyHadAndNewOnesTheirOwn)
 {
-    RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
-    crossTab.crossTabStyle().setShowLabels(true);
-    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
-    ASSERT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
-    ASSERT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
-    ASSERT_OK(crossTab.crossTabDefinition().setSummaryOrientation(SummaryOrientation::horizontal, true));
+    RDCrossTabObject& crossTab = placeCrossTabWithSummariesSideBySide();
     ASSERT_OK(crossTab.addSummarizedField(
         {.field = &report.column(L"Orders.Customer"), .operation = SummaryOperation::count}));
     RDCrossTabDefinition& definition = crossTab.crossTabDefinition();
@@ -1093,12 +1100,7 @@ TEST_F(CrossTabObjectTest, ARelayoutGivesRemadeLabelsTheLookTheyHadAndNewOnesThe
 
 TEST_F(CrossTabObjectTest, AKeptTextThatALabelStillShowsGoesToAnotherAsACopy)
 {
-    RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
-    crossTab.crossTabStyle().setShowLabels(true);
-    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
-    ASSERT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
-    ASSERT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
-    ASSERT_OK(crossTab.crossTabDefinition().setSummaryOrientation(SummaryOrientation::horizontal, true));
+    RDCrossTabObject& crossTab = placeCrossTabWithSummariesSideBySide();
     RDCrossTabDefinition& definition = crossTab.crossTabDefinition();
     ASSERT_TRUE(definition.labelsInColumns());
     const auto label = [&](std::size_t column) {

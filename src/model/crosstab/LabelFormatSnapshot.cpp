@@ -2,7 +2,6 @@
 
 #include "fields/RDFieldDefinition.h"
 #include "model/crosstab/RDCrossTabDefinition.h"
-#include "model/objects/text/RDParagraphList.h"
 #include "support/files/CSMemFile.h"
 #include "support/streams/CSArchive.h"
 
@@ -29,18 +28,18 @@ Status copyContent(const RDParagraphList& content, RDSection& section, RefPtr<RD
 /// The kept text itself when the label that it came from has gone with the rebuild. A label that is still there (its
 /// group moved to another place) keeps its own, and the other takes a copy: edits change a text in place, and two
 /// labels must not change together.
-Status giveContent(RDTextObjectInCrossTab& label, const RefPtr<RDParagraphList>& kept)
+Status giveContent(RDTextObjectInCrossTab& label, RDParagraphList& kept)
 {
-    // The snapshot's is the one use left.
-    if (kept->getRefCount() == 1) {
-        label.setContent(kept.get());
+    // The record's is the one use left.
+    if (kept.getRefCount() == 1) {
+        label.setContent(&kept);
         return Status::ok;
     }
     RDSection* section = label.getSection();
     if (!section)
         return Status::notSupported;
     RefPtr<RDParagraphList> copy;
-    RETURN_IF_ERROR(copyContent(*kept, *section, copy));
+    RETURN_IF_ERROR(copyContent(kept, *section, copy));
     label.setContent(copy.get());
     return Status::ok;
 }
@@ -87,7 +86,12 @@ void LabelFormatSnapshot::saveFormats(const RDCrossTabDefinition& definition)
 {
     m_looks.clear();
     forEachLabel(definition, [&](const std::wstring& key, const RDTextObjectInCrossTab& label) {
-        m_looks.try_emplace(key, Look{label.getObjectFormat(), label.getAdornment(), RefPtr(label.getContent())});
+        const auto [look, made] = m_looks.try_emplace(key);
+        if (!made)
+            return;
+        look->second.objectFormat = label.getObjectFormat();
+        look->second.adornment = label.getAdornment();
+        look->second.setTextContents(label.getContent());
     });
 }
 
@@ -98,12 +102,13 @@ Status LabelFormatSnapshot::restoreFormats(const RDCrossTabDefinition& definitio
         const auto found = m_looks.find(key);
         if (found == m_looks.end() || failed(result))
             return;
-        const Look& look = found->second;
-        result = label.setObjectFormat(look.format);
+        const RDSavedCrossTabText& look = found->second;
+        result = label.setObjectFormat(look.objectFormat);
         if (succeeded(result))
             result = label.setAdornment(look.adornment);
-        if (succeeded(result) && look.content && label.getContent() != look.content.get())
-            result = giveContent(label, look.content);
+        RDParagraphList* kept = look.getTextContents();
+        if (succeeded(result) && kept && label.getContent() != kept)
+            result = giveContent(label, *kept);
         if (succeeded(result))
             result = label.updateParagraphs();
     });

@@ -2,20 +2,18 @@
 // back afterwards to the labels that stand where they stood, for the same summary.
 //
 // A label is known by its group's place along the walk of the groups that carry labels (from the total end when the
-// style puts totals first) and by its summary's name, the second and later summaries of one name numbered. The
-// snapshot copies the format and the border, and holds one use of the label's text (its paragraphs), so that a text
-// that the user edited outlives the label that the rebuild deletes. It is dropped with the rebuild.
+// style puts totals first) and by its summary's name, the second and later summaries of one name numbered. Each
+// label's record (RDSavedCrossTabText) copies its format and border and holds one use of its text (its paragraphs), so
+// that a text that the user edited outlives the label that the rebuild deletes. It is dropped with the rebuild.
 //
 //     LabelFormatSnapshot formats;
-//     RETURN_IF_ERROR(formats.save(definition));
+//     formats.saveFormats(definition);
 //     ... rebuild ...
-//     RETURN_IF_ERROR(formats.restore(definition));
+//     RETURN_IF_ERROR(formats.restoreFormats(definition));
 #pragma once
 
-#include "formats/object/RDAdornmentType.h"
-#include "formats/object/RDReportObjectFormat.h"
+#include "model/crosstab/RDSavedCrossTabText.h"
 #include "support/Status.h"
-#include "support/objects/RefPtr.h"
 
 #include <map>
 #include <string>
@@ -24,7 +22,6 @@
 namespace zentyr {
 
 class RDCrossTabDefinition;
-class RDParagraphList;
 class RDTextObjectInCrossTab;
 
 class LabelFormatSnapshot
@@ -37,20 +34,13 @@ public:
     bool isEmpty() const { return m_looks.empty(); }
 
 private:
-    struct Look
-    {
-        RDReportObjectFormat format;
-        RDAdornmentType adornment;
-        RefPtr<RDParagraphList> content;
-    };
-
     /// Calls visit(key, label) for every label of the groups that carry labels.
     template <class Visit>
     static void forEachLabel(const RDCrossTabDefinition& definition, Visit visit);
     /// Each summary's name, numbered from its second occurrence on.
     static std::vector<std::wstring> summaryKeys(const RDCrossTabDefinition& definition);
 
-    std::map<std::wstring, Look> m_looks;
+    std::map<std::wstring, RDSavedCrossTabText> m_looks;
 };
 
 } // namespace zentyr

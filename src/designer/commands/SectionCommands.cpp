@@ -14,6 +14,7 @@
 #include "model/areas/RDSection.h"
 #include "model/chart/RDAnalysisObject.h"
 #include "model/chart/RDAnalysisObjectDefinition.h"
+#include "model/guidelines/RDConnection.h"
 #include "model/guidelines/RDGuideline.h"
 #include "model/objects/RDDrawingObject.h"
 #include "support/files/CSMemFile.h"
@@ -63,6 +64,43 @@ Status loadOptions(const std::vector<std::byte>& block, RDReportDefinition& repo
     if (failed(RDSectionOptions::readCopy(file, *report.getFieldManager(), options)) || !options)
         return Status::memoryFull;
     return Status::ok;
+}
+
+/// An object on one of a section's guidelines, by the edge that hangs there and its place among the guideline's
+/// objects.
+struct HungObject
+{
+    RDReportObject* object;
+    std::size_t guideline;
+    std::size_t place;
+    YEdge edge;
+};
+
+std::vector<HungObject> hungObjects(const RDSection& section)
+{
+    std::vector<HungObject> hung;
+    for (std::size_t index = 0; const RDGuideline* guideline = section.guidelineAt(index); ++index) {
+        const auto& connections = guideline->connections();
+        for (std::size_t place = 0; place < connections.size(); ++place) {
+            if (RDReportObject* object = connections[place]->getObject())
+                hung.push_back({object, index, place, connections[place]->yEdge});
+        }
+    }
+    return hung;
+}
+
+/// Hangs each object on the guideline that took the place of its own, in its old place among the objects there.
+void hangAgain(const std::vector<HungObject>& hung, const std::vector<RDGuideline*>& guidelines)
+{
+    for (const HungObject& each : hung) {
+        RDGuideline& guideline = *guidelines[each.guideline];
+        RDGuidelineConnection* connection = each.object->findConnection(guideline);
+        if (!connection) {
+            connection = &guideline.connect(each.object);
+            connection->yEdge = each.edge;
+        }
+        guideline.moveConnection(*connection, each.place);
+    }
 }
 
 Status undoAll(std::vector<std::unique_ptr<CSCommand>>& children)
@@ -353,12 +391,14 @@ Status RDMergeSectionCommand::execute()
     }
     const std::size_t count = next->guidelineCount();
     std::vector<Twips> positions;
+    const std::vector<HungObject> hung = hungObjects(*next);
     for (std::size_t index = 0; index < count; ++index)
         positions.push_back(next->guidelineAt(index)->getPosition());
     while (RDGuideline* guideline = next->guidelineAt(0))
         next->deleteGuideline(*guideline);
+    std::vector<RDGuideline*> moved;
     for (const Twips position : positions)
-        section->addGuidelineAt(position + height);
+        moved.push_back(&section->addGuidelineAt(position + height));
 
     for (std::size_t index = m_children.size(); index-- > 0;) {
         if (const Status status = m_children[index]->execute(); failed(status)) {
@@ -375,6 +415,7 @@ Status RDMergeSectionCommand::execute()
             return restore(status);
         }
     }
+    hangAgain(hung, moved);
     report.deleteSection(*next, true);
     if (m_guidelineCommand)
         ignoreStatus(m_guidelineCommand->execute());

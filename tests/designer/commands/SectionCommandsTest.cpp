@@ -209,6 +209,21 @@ TEST_F(SectionCommands, MergingCarriesTheObjectsAndGuidelinesDownByTheFirstSecti
     EXPECT_EQ(guidelinePositions(*detailArea().getSection(1)), (std::vector<Twips>{120, 360}));
 }
 
+TEST_F(SectionCommands, WhatHungOnTheMergedSectionsGuidelinesHangsOnThemStillAndTheRedoAgain)
+{
+    detail.setHeight(300);
+    RDSection& second = appendSection(detailArea(), 500);
+    RDTextObject& text = placeText(second, L"below", {100, 50, 900, 250});
+    ASSERT_TRUE(text.attachToGuideline(second.addGuidelineAt(50)));
+    performAndCheck(std::make_unique<RDMergeSectionCommand>(document, detail, false, false));
+    ASSERT_EQ(guidelinePositions(detail), (std::vector<Twips>{350}));
+    EXPECT_NE(text.findConnection(*detail.guidelineAt(0)), nullptr);
+    ASSERT_OK(history().undo());
+    ASSERT_OK(history().redo());
+    ASSERT_EQ(guidelinePositions(detail), (std::vector<Twips>{350}));
+    EXPECT_NE(text.findConnection(*detail.guidelineAt(0)), nullptr);
+}
+
 TEST_F(SectionCommands, MergingUndoesAndRedoesToTheSavedBytesWhateverItCarriesOrTakes)
 {
     struct Case
@@ -395,16 +410,23 @@ TEST_F(SectionCommands, AHeightToTheSameValueMakesNoChild)
     EXPECT_TRUE(saved() == before);
 }
 
-TEST_F(SectionCommands, ShrinkingTakesAwayTheGuidelinesBelowTheNewHeightAndUndoGivesThemBack)
+TEST_F(SectionCommands, ShrinkingTakesAwayTheGuidelinesBelowTheNewHeightAndUndoGivesThemBackInTheirPlaces)
 {
-    detail.setHeight(1000);
-    for (const Twips position : {200, 500, 700, 900})
-        detail.addGuidelineAt(position);
-    performAndCheck(std::make_unique<RDSectionHeightCommand>(document, detail, 500, true));
-    EXPECT_EQ(detail.getHeight(), 500);
-    EXPECT_EQ(guidelinePositions(detail), (std::vector<Twips>{200, 500})) << "one at the new bottom stays";
-    ASSERT_OK(history().undo());
-    EXPECT_EQ(guidelinePositions(detail), (std::vector<Twips>{200, 500, 700, 900}));
+    // A section lists its guidelines in the order of their making, which need not be the order from the top.
+    const std::vector<Twips> orders[] = {{200, 500, 700, 900}, {700, 200, 900, 500}};
+    for (const std::vector<Twips>& made : orders) {
+        SCOPED_TRACE(made.front());
+        RDSection& section = appendSection(detailArea(), 1000);
+        for (const Twips position : made)
+            section.addGuidelineAt(position);
+        performAndCheck(std::make_unique<RDSectionHeightCommand>(document, section, 500, true));
+        EXPECT_EQ(section.getHeight(), 500);
+        std::vector<Twips> kept = made;
+        std::erase_if(kept, [](Twips position) { return position > 500; });
+        EXPECT_EQ(guidelinePositions(section), kept) << "one at the new bottom stays";
+        ASSERT_OK(history().undo());
+        EXPECT_EQ(guidelinePositions(section), made);
+    }
 }
 
 TEST_F(SectionCommands, ShrinkingBelowEveryGuidelineDropsTheRulerAndUndoMakesItAgain)

@@ -9,13 +9,16 @@
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/grid/ObjectInGridFmtOptions.h"
 #include "model/crosstab/RDCrossTabGroupCondition.h"
+#include "model/crosstab/LabelFormatSnapshot.h"
 #include "model/crosstab/SummaryLabels.h"
 #include "model/NewObjectOptions.h"
 #include "pages/fonts/FontManager.h"
 #include "pages/fonts/LogicalFont.h"
 #include "model/objects/RDReportPartLink.h"
 #include "model/objects/field/RDFieldObject.h"
+#include "model/objects/text/RDParagraphList.h"
 #include "model/objects/text/RDTextObject.h"
+#include "model/objects/text/RDTextObjectInCrossTab.h"
 #include "support/dates/Dates.h"
 #include "support/streams/StreamMessages.h"
 #include "tests/harness/StreamFixtures.h"
@@ -32,6 +35,18 @@ namespace {
 class CrossTabObjectTest : public ObjectFixture
 {
 protected:
+    /// Customers down, dates across, labelled, and the summaries side by side: each column has a label for each one.
+    RDCrossTabObject& placeCrossTabWithSummariesSideBySide()
+    {
+        RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
+        crossTab.crossTabStyle().setShowLabels(true);
+        EXPECT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
+        EXPECT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
+        EXPECT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+        EXPECT_OK(crossTab.crossTabDefinition().setSummaryOrientation(SummaryOrientation::horizontal, true));
+        return crossTab;
+    }
+
     /// Customers down, dates across, the sum of the amounts in each cell.
     RDCrossTabObject& placeCrossTab()
     {
@@ -1050,12 +1065,7 @@ TEST_F(CrossTabObjectTest, ItsPageRecordCountsTheLabelColumnsAndRowsBeforeTheVal
 
 TEST_F(CrossTabObjectTest, ARelayoutGivesRemadeLabelsTheLookTheyHadAndNewOnesTheirOwn)
 {
-    RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
-    crossTab.crossTabStyle().setShowLabels(true);
-    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
-    ASSERT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
-    ASSERT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
-    ASSERT_OK(crossTab.crossTabDefinition().setSummaryOrientation(SummaryOrientation::horizontal, true));
+    RDCrossTabObject& crossTab = placeCrossTabWithSummariesSideBySide();
     ASSERT_OK(crossTab.addSummarizedField(
         {.field = &report.column(L"Orders.Customer"), .operation = SummaryOperation::count}));
     RDCrossTabDefinition& definition = crossTab.crossTabDefinition();
@@ -1066,18 +1076,51 @@ TEST_F(CrossTabObjectTest, ARelayoutGivesRemadeLabelsTheLookTheyHadAndNewOnesThe
     const auto alignment = [&](std::size_t i) { return labels.getLabel(i)->getHorAlignment(); };
     EXPECT_EQ(alignment(0), HorizontalAlignment::right) << "a column's labels are made right-aligned";
 
-    // The sum's label has a look of its own; the count's label goes.
-    labels.getLabel(0)->getObjectFormat().canGrow = true;
+    // The sum's label has a look and a text of its own, centred; the count's label goes.
+    RDTextObjectInCrossTab& sum = *labels.getLabel(0);
+    sum.getObjectFormat().canGrow = true;
+    ASSERT_OK(sum.setText(L"Turnover"));
+    ASSERT_OK(sum.setHorAlignment(HorizontalAlignment::centred));
+    const RDParagraphList* edited = sum.getContent();
     ASSERT_OK(labels.removeLabel(1));
+    const SummaryLabels& total = static_cast<RDCrossTabColumn&>(*definition.getColumn(0)).labels();
+    const RDTextObjectInCrossTab* totalLabel = total.getLabel(1);
     ASSERT_OK(definition.relayout());
 
     ASSERT_EQ(labels.getLabelCount(), 2u) << "the missing label is made again, and with it the whole group's";
     EXPECT_TRUE(labels.getLabel(0)->getObjectFormat().canGrow) << "the sum's label has its look back";
-    EXPECT_EQ(alignment(0), HorizontalAlignment::left) << "a kept look reads from the left";
+    EXPECT_EQ(labels.getLabel(0)->getText(), L"Turnover") << "and the text that the user gave it";
+    EXPECT_EQ(labels.getLabel(0)->getContent(), edited) << "the very paragraphs, no copy";
+    EXPECT_EQ(alignment(0), HorizontalAlignment::centred) << "the paragraphs keep their own alignment";
     EXPECT_FALSE(labels.getLabel(1)->getObjectFormat().canGrow);
     EXPECT_EQ(alignment(1), HorizontalAlignment::right) << "the count's label is new";
-    const SummaryLabels& total = static_cast<RDCrossTabColumn&>(*definition.getColumn(0)).labels();
-    EXPECT_EQ(total.getLabel(1)->getHorAlignment(), HorizontalAlignment::left) << "the grand total's were all kept";
+    EXPECT_EQ(total.getLabel(1), totalLabel) << "the grand total's labels were complete and stay";
+    EXPECT_EQ(total.getLabel(1)->getHorAlignment(), HorizontalAlignment::right) << "as they were made";
+}
+
+TEST_F(CrossTabObjectTest, AKeptTextThatALabelStillShowsGoesToAnotherAsACopy)
+{
+    RDCrossTabObject& crossTab = placeCrossTabWithSummariesSideBySide();
+    RDCrossTabDefinition& definition = crossTab.crossTabDefinition();
+    ASSERT_TRUE(definition.labelsInColumns());
+    const auto label = [&](std::size_t column) {
+        return static_cast<RDCrossTabColumn&>(*definition.getColumn(column)).labels().getLabel(0);
+    };
+    ASSERT_OK(label(0)->setText(L"All dates"));
+
+    // A group added at the end takes the places of the others along the walk from the far end: each label takes the
+    // look kept for the place that it now has, and the labels whose texts were kept are still there.
+    LabelFormatSnapshot formats;
+    formats.saveFormats(definition);
+    ASSERT_OK(crossTab.addColumn(report.column(L"Orders.Customer")));
+    ASSERT_EQ(definition.getColumnCount(), 3u);
+    ASSERT_OK(formats.restoreFormats(definition));
+
+    EXPECT_EQ(label(1)->getText(), L"All dates");
+    EXPECT_EQ(label(0)->getText(), L"All dates");
+    EXPECT_NE(label(1)->getContent(), label(0)->getContent()) << "each label has paragraphs of its own";
+    ASSERT_OK(label(1)->setText(L"Dates"));
+    EXPECT_EQ(label(0)->getText(), L"All dates") << "an edit of one is not an edit of the other";
 }
 
 TEST_F(CrossTabObjectTest, AColumnsLabelWidensItsSummaryUpToAnInchAndNoFurther)

@@ -10,6 +10,7 @@
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/host/DesignerHost.h"
+#include "tests/host/SeparatedValuesFile.h"
 #include "tests/ui/DialogDriver.h"
 #include "tests/ui/ExportDialogUser.h"
 #include "ui/parameter-dialogs/ParameterDialogIds.h"
@@ -26,25 +27,6 @@ namespace {
 namespace ids = ui::parameter_ids;
 
 constexpr int orderCount = 40;
-
-/// The first figure of each line of a separated-values file.
-std::vector<double> firstFigures(const std::wstring& path)
-{
-    std::vector<double> figures;
-    std::ifstream file{std::filesystem::path(path)};
-    for (std::string line; std::getline(file, line);) {
-        const std::string first = line.substr(0, line.find(','));
-        std::string digits;
-        for (const char c : first)
-            if (c != '"')
-                digits += c;
-        if (const std::optional<double> figure = figureOf(digits))
-            figures.push_back(*figure);
-        else
-            ADD_FAILURE() << "not a figure: " << line;
-    }
-    return figures;
-}
 
 /// How many pages a PostScript file holds.
 std::size_t pagesIn(const std::wstring& path)

@@ -5,7 +5,7 @@
 // ZENTYR_UNDO_ORACLE_SEED chooses the first round's seed (the suite's own round is a fixed one);
 // ZENTYR_UNDO_ORACLE_ROUNDS and ZENTYR_UNDO_ORACLE_STEPS make it longer. Each round stands alone: a failing round
 // shows again when its own seed is run as the only round. ZENTYR_UNDO_ORACLE_TRACE lists the commands of a round that
-// fails, up to the one whose undo failed.
+// fails, the one whose undo or redo failed marked.
 #include "designer/UnboundFields.h"
 #include "designer/commands/RDEditChartCommand.h"
 #include "designer/links/LinkFormulaEdits.h"
@@ -2007,12 +2007,14 @@ std::string runRound(unsigned long seed, unsigned long steps, std::size_t& comma
     if (history.getUndoNames().size() != done.size())
         return problems.str() + "the history does not hold every command that was done\n";
 
-    // ZENTYR_UNDO_ORACLE_TRACE lists the commands up to the one that failed.
-    const auto trace = [&](std::size_t last) {
+    // ZENTYR_UNDO_ORACLE_TRACE lists the commands of the round, the one that failed marked: those done after it were
+    // undone before it, and may have left what makes it fail.
+    const auto trace = [&](std::size_t failing) {
         std::ostringstream lines;
         if (_wgetenv(L"ZENTYR_UNDO_ORACLE_TRACE"))
-            for (std::size_t each = 0; each <= last; ++each)
-                lines << "  " << each << " " << done[each].kind << ": " << done[each].target << "\n";
+            for (std::size_t each = 0; each < done.size(); ++each)
+                lines << (each == failing ? "* " : "  ") << each << " " << done[each].kind << ": " << done[each].target
+                      << "\n";
         return lines.str();
     };
     const std::vector<std::byte> end = oracle.saved();

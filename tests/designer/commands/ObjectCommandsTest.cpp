@@ -33,6 +33,11 @@
 #include "model/objects/subreport/RDSubreportObject.h"
 #include "parameters/links/RDPromptingVarLinkObject.h"
 #include "tests/designer/commands/CommandFixture.h"
+#include "tests/harness/TempFolder.h"
+#include "framework/Bstr.h"
+#include "interfaces/RepositorySession.h"
+#include "support/com/RepositorySessionHolder.h"
+#include "support/system/Profile.h"
 
 #include <functional>
 
@@ -308,6 +313,59 @@ TEST_F(ObjectCommands, AnObjectOfTheRepositoryClearedAndGivenBackKeepsItsIdAndVe
     ASSERT_EQ(detail.getObjectCount(), 1u);
     EXPECT_EQ(detail.getObjectAt(0)->getRepositoryLink().objectId, L"Shared.Amount");
     EXPECT_EQ(detail.getObjectAt(0)->getRepositoryLink().version, 3u);
+}
+
+// A text dragged out of the repository comes with the object's id and version; the redo makes it again from its copy,
+// which holds the id and not the version.
+TEST_F(ObjectCommands, AnObjectDroppedFromTheRepositoryAndMadeAgainKeepsItsIdAndVersion)
+{
+    TempFolder folder;
+    ASSERT_TRUE(writeUserProfileString(repositorySection, repositoryFileEntry, folder.file(L"shared.repository")));
+    const auto forget = [](void*) {
+        releaseRepositorySession();
+        writeUserProfileString(repositorySection, repositoryFileEntry, L"");
+    };
+    const std::unique_ptr<void, decltype(forget)> setting(&folder, forget);
+    ComPtr<IRepositorySession> session;
+    ASSERT_EQ(getRepositorySession(session.put()), S_OK);
+    std::wstring text;
+    ASSERT_OK(placeText(pageHeader, L"Shared heading").toRepositoryText(text));
+    ComPtr<IRepositoryObject> content;
+    ASSERT_EQ(session->CreateObject(content.put()), S_OK);
+    ASSERT_EQ(content->put_Content(Bstr(text).get()), S_OK);
+    Bstr top, id;
+    ASSERT_EQ(session->GetTopFolderId(top.put()), S_OK);
+    constexpr wchar_t textClass[] = L"ZentyrEnterprise.MetaData.MetaDataTextObject";
+    ASSERT_EQ(session->AddObject(top.get(), Bstr(textClass).get(), Bstr(L"Shared").get(), content.get(), id.put()),
+              S_OK);
+
+    // What the repository's window offers: the id, a number, the version, a name and the class, each text a 32-bit
+    // count of characters and the characters.
+    constexpr std::uint32_t version = 3;
+    std::vector<std::byte> block;
+    const auto number = [&](std::uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8)
+            block.push_back(static_cast<std::byte>(value >> shift));
+    };
+    const auto characters = [&](std::wstring_view value) {
+        number(static_cast<std::uint32_t>(value.size()));
+        for (const wchar_t each : value) {
+            block.push_back(static_cast<std::byte>(each & 0xFF));
+            block.push_back(static_cast<std::byte>(each >> 8));
+        }
+    };
+    characters(id.str());
+    number(77);
+    number(version);
+    characters(L"Shared");
+    characters(textClass);
+    const ComPtr<DataObject> data = makeComObject<DataObject>();
+    data->offer(getRepositoryObjectFormat(), block);
+
+    performAndCheck(std::make_unique<RDInsertDataObjectCommand>(document, *data, detail, TwipsRect{0, 0, 2000, 220}));
+    ASSERT_EQ(detail.getObjectCount(), 1u);
+    EXPECT_EQ(detail.getObjectAt(0)->getRepositoryLink().objectId, id.str());
+    EXPECT_EQ(detail.getObjectAt(0)->getRepositoryLink().version, version);
 }
 
 TEST_F(ObjectCommands, FormatCommandsSwapTheFormatsBothWays)

@@ -3,9 +3,9 @@
 // redoing all of them it saves as it did at the end; a command that fails leaves the report as it was.
 //
 // ZENTYR_UNDO_ORACLE_SEED chooses the first round's seed (the suite's own round is a fixed one);
-// ZENTYR_UNDO_ORACLE_ROUNDS and ZENTYR_UNDO_ORACLE_STEPS make it longer. The rounds of one run share the counters that
-// name new fields, so a failing round shows again only in a run from the same first seed. ZENTYR_UNDO_ORACLE_TRACE
-// lists the commands of a round that fails, up to the one whose undo failed.
+// ZENTYR_UNDO_ORACLE_ROUNDS and ZENTYR_UNDO_ORACLE_STEPS make it longer. Each round stands alone: a failing round
+// shows again when its own seed is run as the only round. ZENTYR_UNDO_ORACLE_TRACE lists the commands of a round that
+// fails, the one whose undo or redo failed marked.
 #include "designer/UnboundFields.h"
 #include "designer/commands/RDEditChartCommand.h"
 #include "designer/links/LinkFormulaEdits.h"
@@ -74,6 +74,7 @@
 #include "model/groups/RDSortField.h"
 #include "formats/field/RDFieldFormat.h"
 #include "model/ReportSettings.h"
+#include "model/definition/GridObjects.h"
 #include "model/areas/RDArea.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDGroupOptions.h"
@@ -93,6 +94,7 @@
 #include "model/chart/RDChartDefinition.h"
 #include "model/chart/RDChartObject.h"
 #include "model/chart/RDChartStyle.h"
+#include "model/chart/RDAnalysisObjectDefinition.h"
 #include "model/chart/RDCrossTabValueGridDefinition.h"
 #include "model/chart/RDGroupValueGridDefinition.h"
 #include "model/crosstab/RDCrossTabObject.h"
@@ -105,6 +107,7 @@
 #include <functional>
 #include <string_view>
 #include <iostream>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -240,6 +243,9 @@ public:
     }
 
     int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_random); }
+    /// The round's own count of the names that a maker has given, so that a round names its new fields and objects
+    /// the same way whichever rounds ran before it.
+    int& counter(const std::string& series) { return m_counters[series]; }
     std::mt19937& random() { return m_random; }
     Twips anyTwips(Twips most) { return std::uniform_int_distribution<Twips>(0, most)(m_random); }
 
@@ -389,6 +395,7 @@ private:
     }
 
     std::mt19937& m_random;
+    std::map<std::string, int> m_counters;
 };
 
 /// Any chart of the main report, or null when it has none.
@@ -413,7 +420,7 @@ struct CommandKind
 std::unique_ptr<CSCommand> makeNewParameter(OracleReport& oracle)
 {
     RDReportDocument& document = oracle.anyDocument();
-    static int counter = 0;
+    int& counter = oracle.counter("parameters");
     const std::wstring name = L"N" + std::to_wstring(++counter);
     lastTarget = narrow(name);
     ParameterOptions options{.valueType = oracle.pick(2) ? ValueType::boolean : ValueType::string};
@@ -601,7 +608,7 @@ std::unique_ptr<CSCommand> makeSectionHeight(OracleReport& oracle)
 std::unique_ptr<CSCommand> makeInsertSubreport(OracleReport& oracle)
 {
     RDReportDocument& main = *oracle.report.document;
-    static int counter = 0;
+    int& counter = oracle.counter("subreports");
     RDReportDocument* made = main.addSubreportDocument();
     if (!made)
         return nullptr;
@@ -1069,7 +1076,7 @@ const CommandKind commandKinds[] = {
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
          RDReportDocument& document = oracle.anyDocument();
          RDReportObject* object = oracle.anyObject(document);
-         static int counter = 0;
+         int& counter = oracle.counter("renames");
          if (!object)
              return nullptr;
          const std::wstring oldName = object->getName();
@@ -1389,7 +1396,7 @@ const CommandKind commandKinds[] = {
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
          RDReportDocument& document = oracle.anyDocument();
          const auto& alerts = document.getReportDefinition()->alerts();
-         static int counter = 0;
+         int& counter = oracle.counter("alerts");
          const auto draft = [&](std::wstring text) {
              auto formula = std::make_unique<RDFormulaFieldDefinition>(nullptr, L"draft");
              formula->setText(std::move(text), FormulaSyntax::zentyrScript);
@@ -1428,7 +1435,7 @@ const CommandKind commandKinds[] = {
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
          RDReportDocument& document = oracle.anyDocument();
          RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
-         static int counter = 0;
+         int& counter = oracle.counter("parameter edits");
          const std::size_t count = fields.getNumberOfPromptingVarFields();
          RDPromptingVarFieldDefinition& parameter =
              *fields.getNthPromptingVarField(static_cast<std::size_t>(oracle.pick(static_cast<int>(count))));
@@ -1448,7 +1455,7 @@ const CommandKind commandKinds[] = {
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
          RDReportDocument& document = oracle.anyDocument();
          RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
-         static int counter = 0;
+         int& counter = oracle.counter("formulas");
          const std::wstring earlier = L"F" + std::to_wstring(counter);
          if (counter > 0 && fields.findFormulaField(earlier) && oracle.pick(2) == 0) {
              lastTarget = "rename";
@@ -1670,7 +1677,7 @@ const CommandKind commandKinds[] = {
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
          RDReportDocument& document = oracle.anyDocument();
          RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
-         static int counter = 0;
+         int& counter = oracle.counter("SQL expressions");
          const std::wstring text = L"Orders.Amount * " + std::to_wstring(oracle.pick(9));
          const std::size_t count = fields.fieldsOfKind(FieldKind::sqlExpression).size();
          if (count == 0 || oracle.pick(4) == 0) {
@@ -1711,7 +1718,7 @@ const CommandKind commandKinds[] = {
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
          RDReportDocument& document = oracle.anyDocument();
          RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
-         static int counter = 0;
+         int& counter = oracle.counter("custom functions");
          const std::wstring text = L"Function (NumberVar n) n * " + std::to_wstring(oracle.pick(9));
          const std::size_t count = fields.fieldsOfKind(FieldKind::customFunction).size();
          if (count == 0 || oracle.pick(4) == 0) {
@@ -1752,7 +1759,7 @@ const CommandKind commandKinds[] = {
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
          RDReportDocument& document = oracle.anyDocument();
          RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
-         static int counter = 0;
+         int& counter = oracle.counter("running totals");
          RDDatabaseFieldDefinition* amount = nullptr;
          EXPECT_OK(fields.findDatabaseField(L"Orders.Amount", amount));
          constexpr SummaryOperation operations[] = {SummaryOperation::sum, SummaryOperation::maximum,
@@ -1884,7 +1891,7 @@ const CommandKind commandKinds[] = {
          RDDatabaseFieldDefinition* column = nullptr;
          EXPECT_OK(fields.findDatabaseField(L"Orders.Amount", column));
          // The group of the summary: none (a grand total), or one by a column that the report may group by already.
-         static std::vector<std::unique_ptr<RDGroupOptions>> groups;
+         std::unique_ptr<RDGroupOptions> groupOptions;
          const wchar_t* byColumns[] = {L"Orders.Customer", L"Orders.Date"};
          const int choice = oracle.pick(3);
          RDDatabaseFieldDefinition* groupColumn = nullptr;
@@ -1892,8 +1899,8 @@ const CommandKind commandKinds[] = {
              EXPECT_OK(fields.findDatabaseField(byColumns[choice - 1], groupColumn));
          const RDGroupOptions* group = nullptr;
          if (groupColumn) {
-             groups.push_back(std::make_unique<RDGroupOptions>(groupColumn));
-             group = groups.back().get();
+             groupOptions = std::make_unique<RDGroupOptions>(groupColumn);
+             group = groupOptions.get();
          }
          const WizardSummaryInsertion summary{
              .summary = {.summarizedField = column,
@@ -2014,10 +2021,17 @@ bool isSkipped(std::string_view kind)
     return false;
 }
 
-/// Runs one round and gives what went wrong, empty when nothing did.
-std::string runRound(unsigned long seed, unsigned long steps, std::size_t& commandsDone)
+/// Runs one round and gives what went wrong, empty when nothing did; `endForm` takes the saved form after the redo.
+std::string runRound(unsigned long seed, unsigned long steps, std::size_t& commandsDone,
+                     std::vector<std::byte>* endForm = nullptr)
 {
     std::mt19937 random(seed);
+    // A grid's id names the formulas of its groups, and a chart's analysis id and a parameter's number are saved: none
+    // may depend on the time or on the rounds before this one.
+    GridObjects::seedGridIds(seed);
+    RDPromptingVarFieldDefinition::restartNumbers();
+    if (!RDAnalysisObjectDefinition::restartIds())
+        return "a chart's definition of an earlier round is still in memory\n";
     OracleReport oracle(random);
     CommandHistory& history = oracle.report.document->history();
     std::vector<Step> done;
@@ -2064,12 +2078,14 @@ std::string runRound(unsigned long seed, unsigned long steps, std::size_t& comma
     if (history.getUndoNames().size() != done.size())
         return problems.str() + "the history does not hold every command that was done\n";
 
-    // ZENTYR_UNDO_ORACLE_TRACE lists the commands up to the one that failed.
-    const auto trace = [&](std::size_t last) {
+    // ZENTYR_UNDO_ORACLE_TRACE lists the commands of the round, the one that failed marked: those done after it were
+    // undone before it, and may have left what makes it fail.
+    const auto trace = [&](std::size_t failing) {
         std::ostringstream lines;
         if (_wgetenv(L"ZENTYR_UNDO_ORACLE_TRACE"))
-            for (std::size_t each = 0; each <= last; ++each)
-                lines << "  " << each << " " << done[each].kind << ": " << done[each].target << "\n";
+            for (std::size_t each = 0; each < done.size(); ++each)
+                lines << (each == failing ? "* " : "  ") << each << " " << done[each].kind << ": " << done[each].target
+                      << "\n";
         return lines.str();
     };
     const std::vector<std::byte> end = oracle.saved();
@@ -2099,6 +2115,8 @@ std::string runRound(unsigned long seed, unsigned long steps, std::size_t& comma
     }
     if (oracle.saved() != end)
         problems << "after redoing all the report differs from the end\n";
+    if (endForm)
+        *endForm = end;
     return problems.str();
 }
 
@@ -2141,6 +2159,22 @@ TEST(UndoOracle, EveryUndoRestoresTheSavedFormAndRedoingAllGivesTheEnd)
             std::fclose(file);
         }
     }
+}
+
+// A round stands alone: run again after others, the same seed makes the same commands and the same report.
+TEST(UndoOracle, ARoundOfOneSeedDoesTheSameWhateverRanBeforeIt)
+{
+    constexpr unsigned long steps = 24;
+    std::size_t firstCount = 0;
+    std::size_t secondCount = 0;
+    std::size_t between = 0;
+    std::vector<std::byte> first;
+    std::vector<std::byte> second;
+    EXPECT_EQ(runRound(ciSeed, steps, firstCount, &first), "");
+    EXPECT_EQ(runRound(ciSeed + 1, steps, between), "");
+    EXPECT_EQ(runRound(ciSeed, steps, secondCount, &second), "");
+    EXPECT_EQ(secondCount, firstCount);
+    EXPECT_TRUE(second == first) << "the second run " << whereTheyDiffer(second, first);
 }
 
 } // namespace

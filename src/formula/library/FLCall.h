@@ -30,6 +30,11 @@ struct FunctionEntry
     FunctionId id;
     Status (*evaluate)(FLCall& call);
     std::wstring_view name = {}; ///< as messages give it, for the functions that name themselves
+    /// The function's result is a number given by its arguments of a fixed size alone: it reads no record, setting,
+    /// random number or evaluation state, and a failure is a status that it returns, never one that it reports. Such a
+    /// call may run among a formula's straight steps (FLCode::straightSteps), which hand any failure to the
+    /// interpreter to run and report.
+    bool fromArgumentsAlone = false;
 };
 
 class FLCall

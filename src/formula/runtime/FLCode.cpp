@@ -1,8 +1,12 @@
 #include "formula/runtime/FLCode.h"
 
 #include "fields/RDFieldDefinition.h"
+#include "formula/FunctionId.h"
+#include "formula/library/FunctionLibrary.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace zentyr {
 namespace {
@@ -14,12 +18,6 @@ std::uint32_t indexIn(std::vector<Object*>& table, Object& object)
     if (index == table.size())
         table.push_back(&object);
     return index;
-}
-
-/// A number, currency amount, boolean, date, time or date-time: a value that a record holds in a fixed size.
-constexpr bool isFixedSimpleType(FormulaType type)
-{
-    return type >= FormulaType::number && type <= FormulaType::dateTime;
 }
 
 bool holdsFixedSimpleTypesOnly(FormulaTypeSet types)
@@ -52,34 +50,98 @@ const std::vector<FLStraightStep>* FLCode::straightSteps() const
 bool FLCode::findStraightSteps() const
 {
     m_straightSteps.clear();
-    std::size_t depth = 0;
+    // Where each step starts in the code, and the depth of the stack that each jump leaves at its target. The depth is
+    // unknown after a jump, until a place that some jump leads to.
+    std::vector<std::uint32_t> starts;
+    std::vector<std::pair<std::uint32_t, std::size_t>> targets;
+    std::optional<std::size_t> depth = 0;
+    const auto arriveAt = [&](std::uint32_t position) {
+        for (const auto& [target, expected] : targets) {
+            if (target != position)
+                continue;
+            if (depth && *depth != expected)
+                return false;
+            depth = expected;
+        }
+        // Code that nothing reaches is no part of a straight run.
+        return depth.has_value();
+    };
+
     FLCodeReader reader(*this);
+    std::uint32_t finish = static_cast<std::uint32_t>(codeSize());
     while (!reader.atEnd()) {
+        const std::uint32_t position = reader.position();
         SourceSpan span;
         const FLOpcode opcode = reader.readInstruction(span);
-        if (opcode == FLOpcode::end)
+        if (!arriveAt(position))
+            return false;
+        if (opcode == FLOpcode::end) {
+            finish = position;
             break;
+        }
         const FLOpcodeInfo& info = opcodeInfo(opcode);
+        starts.push_back(position);
         FLStraightStep& step = m_straightSteps.emplace_back();
         step.opcode = opcode;
         if (opcode == FLOpcode::pushFieldValue) {
             step.field = reader.readFieldReference();
             if (step.field >= m_fields.size() || fixedValueSize(m_fields[step.field]->getDataValueType()) == 0)
                 return false;
-            ++depth;
+            ++*depth;
+        } else if (opcode == FLOpcode::isNull) {
+            // Whether a field of any type is null at the current record.
+            step.field = reader.readFieldReference();
+            if (step.field >= m_fields.size())
+                return false;
+            ++*depth;
         } else if (isFixedSimpleType(info.constantType)) {
             reader.readConstant(opcode, step.constant);
-            ++depth;
+            ++*depth;
+        } else if (opcode == FLOpcode::callFunction) {
+            const auto operands = reader.read<FLCallOperands>();
+            step.function = operands.id == FunctionId::customFunction ? nullptr : findLibraryFunction(operands.id);
+            step.argumentCount = operands.argumentCount;
+            if (!step.function || !step.function->fromArgumentsAlone || *depth < operands.argumentCount)
+                return false;
+            *depth = *depth - operands.argumentCount + 1;
+        } else if (opcode == FLOpcode::jump || opcode == FLOpcode::jumpIfFalse) {
+            // Forward only: the choices of an if, a select or a logical operator, never a loop.
+            step.target = reader.read<std::uint32_t>();
+            if (step.target <= position)
+                return false;
+            if (opcode == FLOpcode::jumpIfFalse) {
+                if (*depth < 1)
+                    return false;
+                --*depth;
+            }
+            targets.emplace_back(step.target, *depth);
+            if (opcode == FLOpcode::jump)
+                depth.reset();
         } else if (isFixedOperator(info)) {
             const std::size_t operands = info.left.empty() ? 1 : 2;
-            if (depth < operands)
+            if (*depth < operands)
                 return false;
-            depth -= operands - 1;
+            *depth -= operands - 1;
         } else {
             return false;
         }
     }
-    return depth == 1;
+    if (!arriveAt(finish) || *depth != 1)
+        return false;
+    // A jump's target becomes the index of the step that starts there, or the number of steps at the end.
+    for (FLStraightStep& step : m_straightSteps) {
+        if (step.opcode != FLOpcode::jump && step.opcode != FLOpcode::jumpIfFalse)
+            continue;
+        if (step.target == finish) {
+            step.target = static_cast<std::uint32_t>(m_straightSteps.size());
+            continue;
+        }
+        const auto at = std::ranges::find(starts, step.target);
+        if (at == starts.end())
+            return false;
+        step.target = static_cast<std::uint32_t>(at - starts.begin());
+    }
+    return true;
 }
 
 void FLCodeReader::readConstant(FLOpcode opcode, FLValue& value)

@@ -21,13 +21,25 @@ class FLFormulaVariable;
 class RDReportAlert;
 class RDFieldDefinition;
 enum class FunctionId : std::uint16_t;
+struct FunctionEntry;
+
+/// A number, currency amount, boolean, date, time or date-time: a value that a record holds in a fixed size, and the
+/// only kind of value that straight steps hold.
+constexpr bool isFixedSimpleType(FormulaType type)
+{
+    return type >= FormulaType::number && type <= FormulaType::dateTime;
+}
 
 /// One step of code that runs straight through (FLCode::straightSteps).
 struct FLStraightStep
 {
     FLOpcode opcode = FLOpcode::end;
-    std::uint32_t field = 0; ///< the reference of `pushFieldValue`
-    FLValue constant;        ///< what a push of a constant pushes
+    std::uint32_t field = 0;  ///< the reference of `pushFieldValue` and `isNull`
+    std::uint32_t target = 0; ///< the index of the step that `jump` and `jumpIfFalse` lead to
+    FLValue constant;         ///< what a push of a constant pushes
+    /// What `callFunction` calls, with that many of the values above it as its arguments.
+    const FunctionEntry* function = nullptr;
+    std::uint16_t argumentCount = 0;
 };
 
 /// Made by FLCodeWriter. Copies compare equal for as long as a formula compiles to the same code.
@@ -39,8 +51,10 @@ public:
     const std::vector<FLFormulaVariable*>& variables() const { return m_variables; }
 
     /// The code as steps that need no decoding, when all that it does is push the current record's fields and
-    /// constants of a fixed size, and apply operators to such values, to leave one value: no jump, variable, function,
-    /// alert or other record. Null for any other code. Worked out when first asked.
+    /// constants of a fixed size, ask whether a field is null, apply operators and the functions whose numbers come
+    /// from such arguments alone (FunctionEntry::fromArgumentsAlone) to such values, and choose between them by
+    /// jumping forward, to leave one value: no loop, variable, other function, alert or other record. Null for any
+    /// other code. Worked out when first asked.
     const std::vector<FLStraightStep>* straightSteps() const;
 
     /// The places that runs of the code found its fields' values in are no part of it.

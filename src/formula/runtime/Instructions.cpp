@@ -65,16 +65,46 @@ const FLValue* FLEvaluator::runStraight(const FLCode& code, const std::vector<FL
         m_stack.truncate(base);
         return nullptr;
     };
-    for (const FLStraightStep& step : steps) {
+    for (std::size_t next = 0; next < steps.size();) {
+        const FLStraightStep& step = steps[next++];
         if (step.opcode == Op::pushFieldValue) {
             FLValue* slot = m_stack.push();
             if (!slot || !readFixedField(fields.field(step.field), fields.fieldHint(step.field), *slot))
                 return decline();
+        } else if (step.opcode == Op::isNull) {
+            FLValue* slot = m_stack.push();
+            if (!slot)
+                return decline();
+            slot->clear();
+            if (failed(
+                    testNull(RecordPosition::current, fields.field(step.field), *slot, &fields.fieldHint(step.field))))
+                return decline();
+        } else if (step.opcode == Op::jump) {
+            next = step.target;
+        } else if (step.opcode == Op::jumpIfFalse) {
+            if (!operandsFit(opcodeInfo(step.opcode), m_stack.size() - base))
+                return decline();
+            const bool holds = m_stack.peek().flag();
+            m_stack.pop();
+            if (!holds)
+                next = step.target;
         } else if (step.constant.type() != FormulaType::none) {
             FLValue* slot = m_stack.push();
             if (!slot)
                 return decline();
             *slot = step.constant;
+        } else if (step.function) {
+            // As callFunction runs it: the arguments give way to the result, which must be a value of a fixed size.
+            if (m_stack.size() - base < step.argumentCount)
+                return decline();
+            FLCall call(*this, *step.function, {step.function->id, step.argumentCount, 0});
+            if (failed(call.run()) || !isFixedSimpleType(m_scratch.type()))
+                return decline();
+            m_stack.pop(step.argumentCount);
+            FLValue* slot = m_stack.push();
+            if (!slot)
+                return decline();
+            *slot = m_scratch;
         } else {
             const FLOpcodeInfo& info = opcodeInfo(step.opcode);
             if (!operandsFit(info, m_stack.size() - base))

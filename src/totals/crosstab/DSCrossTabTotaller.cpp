@@ -28,10 +28,15 @@ DSCrossTabGroupSubtotaller::~DSCrossTabGroupSubtotaller() = default;
 
 Status DSCrossTabGroupSubtotaller::init()
 {
-    if (hasChildLevel())
+    if (hasChildLevel()) {
         m_children = createChildNode();
-    else
+        // The cells of a row of the last row level have their column totals at the top of the column groups.
+        DSCrossTabColumnNode* columns = getTotaller().getColumnNode();
+        if (columns && getLevel() == getTotaller().getRowGroupCount())
+            m_children->setColumnTotals(*columns);
+    } else {
         m_values.attach(getTotaller().getSummaries());
+    }
     return Status::ok;
 }
 
@@ -71,9 +76,19 @@ void DSCrossTabGroupSubtotaller::setHeadingExtras(ValueBytes second, ValueBytes 
         m_extras = std::make_unique<std::array<ValueBytes, 2>>(std::array{std::move(second), std::move(name)});
 }
 
+void DSCrossTabGroupSubtotaller::setColumnTotal(DSCrossTabGroupSubtotaller& total)
+{
+    m_columnTotal = &total;
+    if (m_children && total.m_children)
+        m_children->setColumnTotals(*total.m_children);
+}
+
 Status DSCrossTabGroupSubtotaller::addRecord(TotallerRecord& record)
 {
-    return m_children ? m_children->addRecord(record) : addToValues(m_values, record);
+    if (m_children)
+        return m_children->addRecord(record);
+    RETURN_IF_ERROR(addToValues(m_values, record));
+    return m_columnTotal ? addToValues(m_columnTotal->m_values, record) : Status::ok;
 }
 
 /// Deepest first: a group's members hold their own totals before they are merged into it.
@@ -201,9 +216,11 @@ Status DSCrossTabGroupNode::findOrMakeChild(TotallerRecord& record, DSCrossTabGr
                                         [](const std::unique_ptr<DSCrossTabGroupSubtotaller>& group,
                                            const void* other) { return group->compareWithKey(other) < 0; });
     DSCrossTabGroupSubtotaller* group = nullptr;
+    bool isNew = false;
     if (place != m_children.end() && (*place)->compareWithKey(at) == 0) {
         group = place->get();
     } else {
+        isNew = true;
         // A new group keeps a copy of its value.
         if (at == nullptr)
             value.setNull();
@@ -220,6 +237,13 @@ Status DSCrossTabGroupNode::findOrMakeChild(TotallerRecord& record, DSCrossTabGr
     }
     m_lastFound = &*m_byBytes.emplace(bytes, group).first;
     found = group;
+    // A new cell finds its column total by the same record, as the column groups would have found it: last, since
+    // the value's bytes above may lie in the buffer that the lookup uses.
+    if (isNew && m_columnTotals) {
+        DSCrossTabGroupSubtotaller* total = nullptr;
+        RETURN_IF_ERROR(m_columnTotals->findOrMakeChild(record, total));
+        group->setColumnTotal(*total);
+    }
     return Status::ok;
 }
 
@@ -313,9 +337,10 @@ Status DSCrossTabSubtotaller::addRecord(TotallerRecord& record)
     RETURN_IF_ERROR(m_totaller.getDescription().keepsRecord(record, keeps));
     if (!keeps)
         return Status::ok;
+    // With row groups, the record's cell hands it to its column total.
     if (m_children)
-        RETURN_IF_ERROR(m_children->addRecord(record));
-    else if (keepsSummaryValues())
+        return m_children->addRecord(record);
+    if (keepsSummaryValues())
         RETURN_IF_ERROR(addToValues(m_values, record));
     if (m_columnNode)
         RETURN_IF_ERROR(m_columnNode->addRecord(record));

@@ -6,7 +6,8 @@
 // root, a column node (DSCrossTabColumnNode) of the column groups of the whole grid (DSCrossTabColumnSubtotaller): the
 // column totals, which also give the grid its column headings and know how many grid columns each group spans. Only
 // the leaves take records; every other group is the merge of its members, made when the totals are finished. Memory
-// grows with the cells, not with the records.
+// grows with the cells, not with the records. A record that reaches a cell also goes to that cell's column total,
+// which the cell keeps from its making, so that a record finds its column once, within its row.
 //
 // The owner of the cross-tab's place in the report makes a totaller for each instance of the cross-tab, initialises
 // it, feeds it the records, then builds the grid once; the tree is dropped then, and the grid lives on by its
@@ -63,6 +64,9 @@ public:
 
     /// The second value and the name of a heading's group, from its first record.
     void setHeadingExtras(ValueBytes second, ValueBytes name);
+    /// A cell's column total: the column group of the whole grid that has the cell's value at the cell's level, whose
+    /// inner groups total the cell's inner cells.
+    void setColumnTotal(DSCrossTabGroupSubtotaller& total);
     Status addRecord(TotallerRecord& record);
     /// Fills a group that keeps no values of its own from its members, deepest first, then merges it into `target`
     /// when there is one.
@@ -85,6 +89,8 @@ protected:
     std::unique_ptr<DSCrossTabGroupNode> m_children;
     /// The second value and the name of a heading's group, where it has either.
     std::unique_ptr<std::array<ValueBytes, 2>> m_extras;
+    /// For a cell, its column total, which takes the records that the cell takes; null for other groups.
+    DSCrossTabGroupSubtotaller* m_columnTotal = nullptr;
 };
 
 /// A column group of the whole grid: a column total.
@@ -131,6 +137,8 @@ public:
                              std::uint32_t& column);
     /// The row groups of this level and of the row levels below it.
     std::uint32_t countRows() const;
+    /// For the cells of a row or of a cell, the column node that holds their column totals.
+    void setColumnTotals(DSCrossTabGroupNode& columns) { m_columnTotals = &columns; }
 
 protected:
     DSCrossTabGroupNode(DSCrossTabTotaller& totaller, std::uint16_t level, bool givesHeadings);
@@ -157,6 +165,8 @@ private:
     /// The entry that the last record found, tried before hashing: records that arrive in the report's order meet
     /// the same outer group one after another. An entry keeps its place in the map as the map grows.
     const ByBytes::value_type* m_lastFound = nullptr;
+    /// For a node of cells, the column node whose groups are the column totals of its cells; null for other nodes.
+    DSCrossTabGroupNode* m_columnTotals = nullptr;
 };
 
 /// A node of the column groups of the whole grid.
@@ -202,8 +212,8 @@ public:
     DSCrossTabGroupNode* getChildren() const { return m_children.get(); }
     DSCrossTabColumnNode* getColumnNode() const { return m_columnNode.get(); }
 
-    /// Leaves out a record that a group in specified order discards; else the row groups and the column totals take
-    /// it.
+    /// Leaves out a record that a group in specified order discards; else the row groups take it, and with them the
+    /// column totals of its cells, or, without row groups, the column totals.
     Status addRecord(TotallerRecord& record);
     /// Fills the totals bottom-up: the rows into the grand total, the column totals from their inner groups, and, for
     /// a cross-tab with column groups alone, the grand total from the outermost column totals.
@@ -248,6 +258,8 @@ public:
     std::uint16_t getLastLevel() const { return m_rowGroups + m_columnGroups; }
     /// The record's value at the level being looked up, reused for every record.
     ValueBytes& getValueBuffer() { return m_value; }
+    /// The column groups of the whole grid; null without column groups.
+    DSCrossTabColumnNode* getColumnNode() const { return m_root ? m_root->getColumnNode() : nullptr; }
 
 private:
     std::uint32_t getRowCount() const override;

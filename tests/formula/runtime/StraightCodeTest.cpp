@@ -1,5 +1,5 @@
-// Formulas of fields, constants and operators alone, which the evaluator runs without its interpreter: they must give
-// what the interpreter gives, errors and nulls included.
+// Formulas of fields, constants, operators, the functions of numbers alone, null tests and choices, which the evaluator
+// runs without its interpreter: they must give what the interpreter gives, errors and nulls included.
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/values/DSCachedDataValue.h"
 #include "tests/fields/FieldsFixture.h"
@@ -101,14 +101,17 @@ protected:
 TEST_F(StraightCode, OnlyFieldsConstantsAndOperatorsOfAFixedSizeRunStraight)
 {
     for (const wchar_t* text : {L"{Orders.Amount} * {Orders.Price}", L"-{Orders.Qty} + 2.5 > 3", L"{Orders.Date} + 1",
-                                L"{Orders.Stamp} - #2001-02-03 04:05:06#", L"not {Orders.Paid}", L"7"}) {
+                                L"{Orders.Stamp} - #2001-02-03 04:05:06#", L"not {Orders.Paid}", L"7",
+                                L"Truncate({Orders.Amount} * 100) mod 100", L"Round({Orders.Price}, 1) > Abs(2)",
+                                L"if IsNull ({Orders.Customer})\r\nthen 2\r\nelse 2", L"if {Orders.Paid} then 1 else 2",
+                                L"{Orders.Paid} and {Orders.Amount} > 1", L"IsNull({Orders.Amount})"}) {
         EXPECT_TRUE(isStraight(compiled(text))) << text;
     }
     for (const wchar_t* text :
          {L"{Orders.Customer}", L"{Orders.Amount} + Length({Orders.Customer})", L"Previous({Orders.Amount})",
-          L"Truncate({Orders.Amount})", L"{Orders.Amount} in [1 to 2]", L"if {Orders.Paid} then 1 else 2",
-          L"{Orders.Paid} and {Orders.Amount} > 1", L"local numberVar unused := 0; {Orders.Amount}",
-          L"IsNull({Orders.Amount})", L"'a'"}) {
+          L"Rnd(1) + {Orders.Amount}", L"Roman({Orders.Qty})", L"{Orders.Amount} in [1 to 2]",
+          L"if {Orders.Paid} then 'a' else 'b'", L"while {Orders.Amount} > 1 do 1; 2",
+          L"local numberVar unused := 0; {Orders.Amount}", L"PreviousIsNull({Orders.Amount})", L"'a'"}) {
         EXPECT_FALSE(isStraight(compiled(text))) << text;
     }
 }
@@ -126,11 +129,21 @@ TEST_F(StraightCode, ARunGivesWhatTheInterpreterGivesForEveryRecord)
         L"{Orders.Amount}", L"{Orders.Qty}", L"{Orders.Price}", L"0", L"3", L"-2.5", L"1e300"};
     const std::vector<std::wstring> operators = {L" + ", L" - ", L" * ", L" / ", L" \\ ", L" mod ", L" % ", L" ^ "};
     const std::vector<std::wstring> tests = {L" = ", L" < ", L" > ", L" <> ", L" <= "};
+    // Functions of one number, and of a number and the places kept, whose errors are of their arguments.
+    const std::vector<std::wstring> unary = {L"Abs", L"Sgn", L"Int", L"Sqr", L"Log", L"Exp", L"Sin", L"Atn"};
+    const std::vector<std::wstring> rounding = {L"Truncate", L"Round"};
+    const std::vector<std::wstring> places = {L"", L", 1", L", -2", L", 40"};
     std::function<std::wstring(int)> number = [&](int depth) -> std::wstring {
         if (depth == 0 || pick(3) == 0)
             return numbers[pick(numbers.size())];
         if (pick(6) == 0)
             return L"-(" + number(depth - 1) + L")";
+        if (pick(5) == 0)
+            return unary[pick(unary.size())] + L"(" + number(depth - 1) + L")";
+        if (pick(5) == 0)
+            return rounding[pick(rounding.size())] + L"(" + number(depth - 1) + places[pick(places.size())] + L")";
+        if (pick(8) == 0)
+            return L"Remainder(" + number(depth - 1) + L", " + number(depth - 1) + L")";
         return L"(" + number(depth - 1) + operators[pick(operators.size())] + number(depth - 1) + L")";
     };
     const std::vector<std::function<std::wstring()>> shapes = {
@@ -141,6 +154,13 @@ TEST_F(StraightCode, ARunGivesWhatTheInterpreterGivesForEveryRecord)
         [&] { return L"{Orders.At} - " + number(1); },
         [&] { return L"{Orders.Stamp} + " + number(1) + L" > #2020-01-01 00:00:00#"; },
         [&] { return L"{Orders.Paid} = (" + number(1) + L" > 1)"; },
+        // Choices, and the null tests that a group's order formula makes, of texts too.
+        [&] { return L"if IsNull ({Orders.Customer}) then " + number(1) + L" else " + number(1); },
+        [&] { return L"if IsNull ({Orders.Price}) or " + number(1) + L" > 1 then 2 else " + number(2); },
+        [&] {
+            return L"if " + number(1) + tests[pick(tests.size())] + number(1) + L" then " + number(2) +
+                   L" else if {Orders.Paid} and not IsNull ({Orders.Qty}) then 3 else " + number(1);
+        },
     };
     const auto someOf = [&](Bytes value) { return pick(5) == 0 ? Bytes{} : value; };
     int compiledCount = 0;
@@ -167,6 +187,7 @@ TEST_F(StraightCode, ARunGivesWhatTheInterpreterGivesForEveryRecord)
             record[&column(L"At")] = someOf(bytesOf(static_cast<SecondOfDay>(pick(86400))));
             record[&column(L"Stamp")] = someOf(bytesOf(DateTime{static_cast<DayNumber>(737000 + pick(3)), 3600}));
             record[&column(L"Paid")] = someOf(bytesOf(static_cast<std::uint16_t>(pick(2))));
+            record[&column(L"Customer")] = someOf(bytesOf(L'a'));
             const std::wstring outcome = outcomeOf(straight);
             EXPECT_EQ(outcome, outcomeOf(*interpreted)) << text.c_str();
             ++outcomes[outcome.starts_with(L"<> ") ? 0 : outcome.ends_with(L".") ? 1 : 2];

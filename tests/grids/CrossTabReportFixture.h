@@ -129,6 +129,17 @@ protected:
         return dataSource ? objectCast<DSDataSource>(dataSource) : nullptr;
     }
 
+    /// The cross-tabs of a report opened from a file: the report's and the group's.
+    static std::pair<RDCrossTabObject*, RDCrossTabObject*> crossTabsOf(RDReportDocument& document)
+    {
+        RDCrossTabObject* atReport = nullptr;
+        RDCrossTabObject* atGroup = nullptr;
+        for (RDReportObject* object : document.getReportDefinition()->collectAllObjects())
+            if (auto* crossTab = dynamic_cast<RDCrossTabObject*>(object))
+                (crossTab->getPlacementGroupNumber() == 0 ? atReport : atGroup) = crossTab;
+        return {atReport, atGroup};
+    }
+
     /// Saves the report with its data and closes it.
     static void saveWithDataAndClose(TestReport& live, const std::wstring& path)
     {

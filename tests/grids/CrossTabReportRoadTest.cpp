@@ -16,17 +16,6 @@
 namespace zentyr::test {
 namespace {
 
-/// The cross-tabs of a report opened from a file.
-std::pair<RDCrossTabObject*, RDCrossTabObject*> crossTabsOf(RDReportDocument& document)
-{
-    RDCrossTabObject* atReport = nullptr;
-    RDCrossTabObject* atGroup = nullptr;
-    for (RDReportObject* object : document.getReportDefinition()->collectAllObjects())
-        if (auto* crossTab = dynamic_cast<RDCrossTabObject*>(object))
-            (crossTab->getPlacementGroupNumber() == 0 ? atReport : atGroup) = crossTab;
-    return {atReport, atGroup};
-}
-
 class CrossTabReportRoad : public CrossTabReportFixture
 {
 protected:

@@ -23,13 +23,7 @@ protected:
     {
         auto& object = live.place(std::make_unique<RDCrossTabObject>(section), section);
         EXPECT_OK(object.addRow(live.column(L"Orders.Name")));
-        EXPECT_OK(object.addColumnGroup(
-            RDGroupOptions(&live.column(L"Orders.Day"), static_cast<GroupCondition>(Period::month))));
-        for (const SummaryOperation operation : summaryOperations) {
-            RDFieldDefinition& field =
-                live.column(operation == SummaryOperation::distinctCount ? L"Orders.Name" : L"Orders.Cents");
-            EXPECT_OK(object.addSummarizedField({.field = &field, .operation = operation}));
-        }
+        addMonthsAndSummaries(live, object);
         return object;
     }
 

@@ -108,12 +108,10 @@ TEST_F(CrossTabNamedGroupsRoad, SpilledWhileReadAndReadBackTheyAreSqlsGroups)
     // The saved totals read each grid from the spill file, the saved grid stream those shown before the save.
     const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
     ASSERT_OK(reopened->openDocument(path));
-    const auto [atReport, atGroup] = crossTabsOf(*reopened);
-    ASSERT_NE(atReport, nullptr);
-    ASSERT_NE(atGroup, nullptr);
-    DSDataSource* dataSource = dataSourceOf(*reopened, true);
+    RDCrossTabObject* atReport = nullptr;
+    RDCrossTabObject* atGroup = nullptr;
+    DSDataSource* dataSource = readSaved(*reopened, atReport, atGroup);
     ASSERT_NE(dataSource, nullptr);
-    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
     EXPECT_EQ(judgeSpilled(*dataSource, *atReport, *atGroup), expected);
     EXPECT_EQ(judgeGrids(*dataSource, *atReport, *atGroup), expected);
 }

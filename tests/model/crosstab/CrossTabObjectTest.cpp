@@ -21,6 +21,7 @@
 #include "model/objects/text/RDTextObjectInCrossTab.h"
 #include "support/dates/Dates.h"
 #include "support/streams/StreamMessages.h"
+#include "tests/harness/ScriptedUser.h"
 #include "tests/harness/StreamFixtures.h"
 #include "support/drawing/CSDrawContext.h"
 #include "tests/model/grid/GridCanvas.h"
@@ -28,6 +29,7 @@
 #include "tests/model/objects/ObjectFixture.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace zentyr::test {
 namespace {
@@ -538,6 +540,57 @@ TEST_F(CrossTabObjectTest, ACopyPastesWithItsGroupsAndSummaries)
     EXPECT_EQ(groupFieldName(pasted->getRowGroup(0)), L"Orders.Customer");
     EXPECT_EQ(pasted->getSummaryCount(), 1u);
     EXPECT_TRUE(pasted->getSuppressRowGrandTotals());
+}
+
+// A copy pastes into the report that it came from, and only there: another file, or another report of the same file,
+// refuses it with a message, and keeps its objects and its cross-tabs as they were.
+TEST_F(CrossTabObjectTest, ACopyIsRefusedByAnotherReportAndTakenByItsOwnWithANewGridId)
+{
+    report.document->setPathName(L"C:\\Reports\\Sales.rpt");
+    const RDCrossTabObject& crossTab = placeCrossTab();
+    const ComPtr<DataObject> data = makeComObject<DataObject>();
+    ASSERT_OK(copyToClipboard(crossTab, *data));
+    const auto expectRefused = [&](RDSection& section, const std::function<std::vector<std::byte>()>& image) {
+        RDReportDefinition& target = *section.getReportDefinition();
+        const std::size_t objects = section.objects().size();
+        const std::size_t crossTabs = target.gridObjects().crossTabs().size();
+        const std::vector<std::byte> before = image ? image() : std::vector<std::byte>{};
+        ScriptedUser user;
+        std::unique_ptr<RDReportObject> refused;
+        EXPECT_EQ(createFromClipboardData(*data, section, refused), Status::userCancelled);
+        EXPECT_EQ(refused, nullptr);
+        ASSERT_EQ(user.messages.size(), 1u);
+        EXPECT_EQ(user.messages[0].text, L"The report object(s) selected cannot be pasted across reports.");
+        EXPECT_EQ(section.objects().size(), objects);
+        EXPECT_EQ(target.gridObjects().crossTabs().size(), crossTabs) << "the refused cross-tab is still registered";
+        if (image)
+            EXPECT_TRUE(image() == before) << "the refused paste changed the report";
+    };
+    {
+        SCOPED_TRACE("another file");
+        TestReport other;
+        other.document->setPathName(L"C:\\Reports\\Other.rpt");
+        RDSection& otherDetail = other.detail();
+        other.place(std::make_unique<RDCrossTabObject>(otherDetail), otherDetail);
+        expectRefused(otherDetail, [&] { return other.records(); });
+    }
+    {
+        // The subreport shares the file's path, and only its name tells the two reports apart.
+        SCOPED_TRACE("a subreport of the same file");
+        RDReportDocument& sub = *report.document->addSubreportDocument();
+        sub.getReportDefinition()->setFieldDatabase(&report.database);
+        ASSERT_OK(sub.getReportDefinition()->initialise());
+        sub.setReportName(L"Order lines");
+        EXPECT_EQ(sub.getPathName(), report.document->getPathName());
+        expectRefused(*sub.getReportDefinition()->getSection(AreaPairKind::detail, 0, 0, true), {});
+    }
+
+    std::unique_ptr<RDReportObject> pasted;
+    ASSERT_OK(createFromClipboardData(*data, detail, pasted));
+    const auto* copy = objectCast<RDCrossTabObject>(pasted.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->getGridId(), crossTab.getGridId());
+    EXPECT_EQ(copy->getSummaryCount(), 1u);
 }
 
 TEST_F(CrossTabObjectTest, APastedCrossTabHasTheOriginalsGroupsCellsAndLabels)

@@ -13,11 +13,42 @@
 #include "support/system/Utf8.h"
 #include "tests/stress/ReportImage.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <string_view>
+
 namespace zentyr::stress {
 namespace {
 
 constexpr TwipsRect textPlace{100, 100, 2100, 700};
 constexpr wchar_t textClass[] = L"ZentyrEnterprise.MetaData.MetaDataTextObject";
+// The characters of the text's grammar: value kinds, braces, counts and the digits of class ids.
+constexpr std::string_view grammar = "0123456789-nlcdszbo{}: ABF";
+// Counts and values at the edges that a reader must not believe.
+constexpr std::string_view tellingNumbers[] = {"0",           "-1",         "2147483647",
+                                               "-2147483648", "4294967296", "99999999999999999999"};
+constexpr int mostChanges = 3;
+// One text in this many is damaged as raw bytes.
+constexpr std::size_t rawEvery = 4;
+
+bool isDigit(std::uint8_t character)
+{
+    return character >= '0' && character <= '9';
+}
+
+/// The number at or after the place becomes a telling one; false if none follows.
+bool replaceNumber(Bytes& file, std::size_t at, std::string_view number)
+{
+    const auto begin = std::find_if(file.begin() + static_cast<std::ptrdiff_t>(at), file.end(), isDigit);
+    if (begin == file.end())
+        return false;
+    const auto end = std::find_if_not(begin, file.end(), isDigit);
+    const auto start = begin != file.begin() && *(begin - 1) == '-' ? begin - 1 : begin;
+    const auto place = file.erase(start, end);
+    file.insert(place, number.begin(), number.end());
+    return true;
+}
 
 /// A new report's detail section, or null.
 RDSection* detailOf(RDReportDocument& document)
@@ -42,6 +73,43 @@ std::wstring addToRepository(const std::wstring& text)
 }
 
 } // namespace
+
+std::string damageModelText(Bytes& file, Random& random)
+{
+    if (file.empty() || random() % rawEvery == 0)
+        return Mutator::damageTextFile(file, random);
+    std::string description = "model text:";
+    const int changes = 1 + static_cast<int>(random() % mostChanges);
+    for (int change = 0; change < changes && !file.empty(); ++change) {
+        const std::size_t at = random() % file.size();
+        const char character = grammar[random() % grammar.size()];
+        char text[64];
+        switch (random() % 4) {
+        case 0:
+            file[at] = static_cast<std::uint8_t>(character);
+            std::snprintf(text, sizeof text, " %zu became '%c';", at, character);
+            break;
+        case 1:
+            file.erase(file.begin() + static_cast<std::ptrdiff_t>(at));
+            std::snprintf(text, sizeof text, " %zu taken out;", at);
+            break;
+        case 2:
+            file.insert(file.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::uint8_t>(character));
+            std::snprintf(text, sizeof text, " '%c' put in at %zu;", character, at);
+            break;
+        default: {
+            const std::string_view number = tellingNumbers[random() % std::size(tellingNumbers)];
+            if (replaceNumber(file, at, number))
+                std::snprintf(text, sizeof text, " the number after %zu became %.*s;", at,
+                              static_cast<int>(number.size()), number.data());
+            else
+                std::snprintf(text, sizeof text, " no number after %zu;", at);
+        }
+        }
+        description += text;
+    }
+    return description;
+}
 
 bool makeModelTextSeed(const std::wstring& path)
 {

@@ -135,7 +135,7 @@ int runMutatedFiles(std::uint64_t seed, std::uint64_t first, std::uint64_t count
     RecordSeed recordSeeds[] = {
         {L"sales.qry", L"case.qry", makeQueryFileSeed, readsQueryFile, Mutator::damageRecordFile, {}},
         {L"section.tlv", L"case.tlv", makeReferredSectionSeed, readsReferredSection, Mutator::damageRecordFile, {}},
-        {L"object.zrm", L"case.zrm", makeModelTextSeed, readsModelText, Mutator::damageTextFile, {}}};
+        {L"object.zrm", L"case.zrm", makeModelTextSeed, readsModelText, damageModelText, {}}};
     for (RecordSeed& each : recordSeeds) {
         const std::wstring file = folder.file(each.name);
         {

@@ -429,7 +429,27 @@ Status RDMergeSectionCommand::undo()
     if (!section)
         return failWith(Status::notSupported);
     std::unique_ptr<RDSectionOptions> options;
-    // Left alone in its area, the section gave the area its page breaks: both take back what they had.
+    std::unique_ptr<RDSection> next = section->createSibling(section->getSectionIndex() + 1u);
+    if (!next)
+        return failWith(Status::memoryFull);
+    if (const Status status = loadOptions(m_nextOptions, report, options); failed(status))
+        return failWith(status);
+    next->setSectionOptions(*options);
+    const Twips height = section->getHeight() - m_nextHeight;
+    section->setHeight(height);
+    next->setHeight(m_nextHeight);
+    RDSection& restored = report.insertSection(std::move(next));
+    // A new section takes the lowest number free, which need not be the one that the merged section had.
+    if (!m_nextName.empty() && restored.uniqueName().current() != m_nextName)
+        (void)restored.uniqueName().setName(m_nextName);
+
+    if (const Status status = undoAll(m_children); failed(status))
+        return failWith(status);
+    // The children give the section back the height that it had when they were prepared, which was the merged one.
+    section->setHeight(height);
+    // The children were prepared on the merged section, whose options a chart carried in may have changed: the section
+    // takes back its own only now. Left alone in its area, the section gave the area its page breaks: both take back
+    // what they had.
     const bool ownChanged = m_takeNextOptions || !m_areaOptions.empty();
     if (ownChanged) {
         if (const Status status = loadOptions(m_ownOptions, report, options); failed(status))
@@ -445,19 +465,6 @@ Status RDMergeSectionCommand::undo()
         options->readOnly = m_areaReadOnly;
         area.getOptions().assign(*options);
     }
-    std::unique_ptr<RDSection> next = section->createSibling(section->getSectionIndex() + 1u);
-    if (!next)
-        return failWith(Status::memoryFull);
-    if (const Status status = loadOptions(m_nextOptions, report, options); failed(status))
-        return failWith(status);
-    next->setSectionOptions(*options);
-    const Twips height = section->getHeight() - m_nextHeight;
-    section->setHeight(height);
-    next->setHeight(m_nextHeight);
-    RDSection& restored = report.insertSection(std::move(next));
-    // A new section takes the lowest number free, which need not be the one that the merged section had.
-    if (!m_nextName.empty() && restored.uniqueName().current() != m_nextName)
-        (void)restored.uniqueName().setName(m_nextName);
     FormulaPlaceRestore places;
     RDFieldManager& fields = *report.getFieldManager();
     if (ownChanged)
@@ -467,10 +474,6 @@ Status RDMergeSectionCommand::undo()
     places.add(restored.getSectionOptions(), m_nextFormulaPlaces, fields);
     places.apply(fields);
 
-    if (const Status status = undoAll(m_children); failed(status))
-        return failWith(status);
-    // The children give the section back the height that it had when they were prepared, which was the merged one.
-    section->setHeight(height);
     if (m_guidelineCommand)
         RETURN_IF_ERROR(m_guidelineCommand->undo());
     // Each section takes back its own guidelines, in their places and with what hung on them, now that its objects are

@@ -1010,6 +1010,24 @@ TEST_F(GroupAreaDeletionWithCharts, AChartOfTheGroupsOnItsSummaryComesBackWhole)
     performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
 }
 
+// The merged section takes the options of a hidden second section, and the chart carried into it shows the section
+// again; the undo gives the section its own options back after the chart has gone back.
+TEST_F(GroupAreaDeletionWithCharts, MergingTheHiddenSectionOfAChartIntoAShownOneUndoesToTheSavedBytes)
+{
+    RDSection& header = *outer.getArea(true)->getSection(0);
+    RDCrossTabObject& crossTab = placeCrossTab(header);
+    report->setSectionHeight(header, std::max(header.getHeight(), header.getLowestObjectBottom()));
+    RDArea& footer = *outer.getArea(false);
+    RDSection& second = *footer.getSection(1);
+    placeChartOf(crossTab, second, {0, 0, 1500, 400});
+    report->toggleSectionSuppress(second);
+    ASSERT_FALSE(second.getSectionOptions().visible);
+    RDSection& first = *footer.getSection(0);
+    ASSERT_TRUE(first.getSectionOptions().visible);
+    performAndCheck(std::make_unique<RDMergeSectionCommand>(document, first, true, false));
+    EXPECT_TRUE(first.getSectionOptions().visible);
+}
+
 // A cross-tab in the group's header and a chart of it in the group's footer: the chart goes with the cross-tab, once,
 // and comes back once, in the footer, when every section of the group is back; the Group Expert's deletion of the
 // group, done as it is prepared, undoes as well.

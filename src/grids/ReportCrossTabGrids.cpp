@@ -51,8 +51,13 @@ const RDCrossTabGroupCondition* ReportCrossTabGrids::Fields::conditionOf(bool is
 RDFieldDefinition* ReportCrossTabGrids::Fields::getHeadingField(bool isRow, std::uint16_t level,
                                                                 std::size_t which) const
 {
-    const RDCrossTabGroupCondition* condition = which == 0 ? conditionOf(isRow, level) : nullptr;
-    return condition ? condition->getConditionField() : nullptr;
+    const RDCrossTabGroupCondition* condition = which < 2 ? conditionOf(isRow, level) : nullptr;
+    if (!condition)
+        return nullptr;
+    if (which == 0)
+        return condition->getConditionField();
+    // The records of no named group that keep their own groups hold their values second.
+    return condition->getGroupOptions().keepsOthersInOwnGroups() ? condition->getConditionField() : nullptr;
 }
 
 // A group in a specified order is totalled by its order formula: its headings hold the number of their named group.

@@ -2,7 +2,6 @@
 // that its grids outgrow the spill file's buffers: its totals go to the spill file while the records are read, and
 // every heading and cell is judged by SQL's GROUP BY, live, from the spilled totals of the saved file with the table
 // gone, and from the saved grid stream.
-#include "database/engine/QueryEngineHolder.h"
 #include "model/crosstab/RDCrossTabGroupCondition.h"
 #include "model/crosstab/RDCrossTabRow.h"
 #include "model/groups/RDGroupOptions.h"
@@ -102,15 +101,12 @@ TEST_F(CrossTabNamedGroupsRoad, SpilledWhileReadAndReadBackTheyAreSqlsGroups)
         EXPECT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), expected);
         ASSERT_NO_FATAL_FAILURE(saveWithDataAndClose(live, path));
     }
-    sales.execute("DROP TABLE Orders");
-    releaseSharedQueryEngine();
 
     // The saved totals read each grid from the spill file, the saved grid stream those shown before the save.
-    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
-    ASSERT_OK(reopened->openDocument(path));
+    RefPtr<RDReportDocument> reopened;
     RDCrossTabObject* atReport = nullptr;
     RDCrossTabObject* atGroup = nullptr;
-    DSDataSource* dataSource = readSaved(*reopened, atReport, atGroup);
+    DSDataSource* dataSource = dropTableAndReadSaved(path, reopened, atReport, atGroup);
     ASSERT_NE(dataSource, nullptr);
     EXPECT_EQ(judgeSpilled(*dataSource, *atReport, *atGroup), expected);
     EXPECT_EQ(judgeGrids(*dataSource, *atReport, *atGroup), expected);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "database/DBDatabaseDefinition.h"
+#include "database/engine/QueryEngineHolder.h"
 #include "document/ReportSavedData.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "parameters/DSDataSourceParameters.h"
@@ -157,6 +158,19 @@ protected:
         if (!atReport || !atGroup || !dataSource || failed(dataSource->startBackgroundProcessing(nullptr, 0, false)))
             return nullptr;
         return dataSource;
+    }
+
+    /// With the table gone, opens the report saved at `path` into `reopened` and reads its saved records, as
+    /// `readSaved` does.
+    DSDataSource* dropTableAndReadSaved(const std::wstring& path, RefPtr<RDReportDocument>& reopened,
+                                        RDCrossTabObject*& atReport, RDCrossTabObject*& atGroup)
+    {
+        sales.execute("DROP TABLE Orders");
+        releaseSharedQueryEngine();
+        reopened = RDReportDocument::create();
+        const Status opened = reopened->openDocument(path);
+        EXPECT_OK(opened);
+        return failed(opened) ? nullptr : readSaved(*reopened, atReport, atGroup);
     }
 
     /// Saves the report with its data and closes it.

@@ -1361,7 +1361,7 @@ TEST_F(CrossTabObjectTest, AGroupInSpecifiedOrderShowsTheNameOfItsGroupAndTheOth
         return value;
     };
     const auto shown = [&](const RDGridGroup& group, const ValueBytes& value, bool others) {
-        const ValueBytes made = group.makeGroupValue(value, others);
+        const ValueBytes made = group.makeGroupValue(value, others, ValueBytes());
         return made.isNull() ? std::wstring(L"(none)") : std::wstring(static_cast<const wchar_t*>(made.get()));
     };
     struct Case
@@ -1378,6 +1378,18 @@ TEST_F(CrossTabObjectTest, AGroupInSpecifiedOrderShowsTheNameOfItsGroupAndTheOth
         EXPECT_EQ(shown(customers, each.value, each.others), each.name)
             << (each.value.isNull() ? -99 : valueAs<double>(each.value.get()));
 
+    // Where the records of no named group keep their own groups, each heading of theirs shows its own value.
+    RDGroupOptions keeping(options);
+    RDValueRangeList kept;
+    kept.ranges = {{L"North", L"true"}, {L"South", L"true"}};
+    kept.othersMode = OthersMode::ownGroups;
+    keeping.setSpecifiedGroups(&kept);
+    customers.setGroupOptions(keeping);
+    ValueBytes own;
+    own.setText(L"Oslo");
+    EXPECT_EQ(customers.makeGroupValue(number(2), false, own), own);
+    EXPECT_EQ(shown(customers, number(-3), false), L"North");
+
     // A group on a text shows its values as they are; one on dates names each value as a report group does: by
     // the day, or by the first day of the month that holds it, never the date's bytes.
     RDCrossTabColumn& dates = *crossTab.getColumnGroup(0);
@@ -1388,11 +1400,11 @@ TEST_F(CrossTabObjectTest, AGroupInSpecifiedOrderShowsTheNameOfItsGroupAndTheOth
     byMonth.setGroupCondition(4);
     dates.setGroupOptions(byMonth);
     EXPECT_EQ(shown(dates, date, false), L"3/1/2025");
-    EXPECT_TRUE(dates.makeGroupValue(ValueBytes(), false).isNull());
+    EXPECT_TRUE(dates.makeGroupValue(ValueBytes(), false, ValueBytes()).isNull());
     customers.setGroupOptions(RDGroupOptions(&report.column(L"Orders.Customer")));
     ValueBytes name;
     name.setText(L"Abbott");
-    EXPECT_EQ(customers.makeGroupValue(name, false), name);
+    EXPECT_EQ(customers.makeGroupValue(name, false, ValueBytes()), name);
 }
 
 } // namespace

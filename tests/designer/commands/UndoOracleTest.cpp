@@ -473,7 +473,24 @@ std::unique_ptr<CSCommand> makeFormatCrossTabGroup(OracleReport& oracle)
     cell.setTextColour(oracle.pick(2) ? RGB(0, 0, 0) : RGB(200, 0, 0));
     cell.setAlignment(static_cast<GridObjectAlignment>(oracle.pick(4)));
     description.options().cellFormats.assign(1, cell);
-    lastTarget = describe(*crossTab) + " with cell formats";
+    // The levels' formats, each of the two applied or not as its flag says.
+    for (auto* levels : {&description.options().rowGroupFormats, &description.options().columnGroupFormats}) {
+        levels->clear();
+        for (int level = oracle.pick(4); level > 0; --level) {
+            GroupInGridFmtOptions formats;
+            formats.totalLabelSet = oracle.pick(2) != 0;
+            formats.headingSet = oracle.pick(2) != 0;
+            setGridObjectBorder(formats.totalLabel, {.bottom = oracle.pick(2)});
+            formats.totalLabel.setTextColour(oracle.pick(2) ? RGB(0, 0, 0) : RGB(0, 0, 200));
+            formats.totalLabel.setAlignment(static_cast<GridObjectAlignment>(oracle.pick(4)));
+            setGridObjectBorder(formats.heading, {.left = oracle.pick(2), .top = oracle.pick(2)});
+            formats.heading.setAlignment(static_cast<GridObjectAlignment>(oracle.pick(4)));
+            levels->push_back(formats);
+        }
+    }
+    lastTarget = describe(*crossTab) + " with cell formats and " +
+                 std::to_string(description.options().rowGroupFormats.size()) + " row and " +
+                 std::to_string(description.options().columnGroupFormats.size()) + " column level formats";
     return std::make_unique<RDFormatCrossTabGroup>(*oracle.report.document, *crossTab, description);
 }
 
@@ -805,22 +822,74 @@ std::unique_ptr<CSCommand> makeInsertPicture(OracleReport& oracle)
     return std::make_unique<RDInsertPictureCommand>(document, std::move(item), section, rect);
 }
 
-std::unique_ptr<CSCommand> makePictureFormat(OracleReport& oracle)
+/// One of the document's pictures, or null when it has none.
+RDReportObject* anyPicture(OracleReport& oracle, RDReportDocument& document)
 {
-    RDReportDocument& document = oracle.anyDocument();
     std::vector<RDReportObject*> pictures = document.getReportDefinition()->collectAllObjects();
     std::erase_if(pictures, [](const RDReportObject* object) { return !dynamic_cast<const RDOleObject*>(object); });
     if (pictures.empty())
         return nullptr;
-    RDReportObject& picture = *pictures[static_cast<std::size_t>(oracle.pick(static_cast<int>(pictures.size())))];
-    const PictureFormat format{.cropLeft = oracle.anyTwips(100),
-                               .cropTop = oracle.anyTwips(100),
-                               .cropRight = oracle.anyTwips(100),
-                               .cropBottom = oracle.anyTwips(100),
-                               .scaleX = 250 + oracle.anyTwips(2000),
-                               .scaleY = 250 + oracle.anyTwips(2000)};
-    lastTarget = describe(picture) + " scaled " + std::to_string(format.scaleX) + "x" + std::to_string(format.scaleY);
-    return std::make_unique<RDPictureFormatCommand>(document, picture, format);
+    return pictures[static_cast<std::size_t>(oracle.pick(static_cast<int>(pictures.size())))];
+}
+
+PictureFormat anyPictureFormat(OracleReport& oracle)
+{
+    return {.cropLeft = oracle.anyTwips(100),
+            .cropTop = oracle.anyTwips(100),
+            .cropRight = oracle.anyTwips(100),
+            .cropBottom = oracle.anyTwips(100),
+            .scaleX = 250 + oracle.anyTwips(2000),
+            .scaleY = 250 + oracle.anyTwips(2000)};
+}
+
+std::unique_ptr<CSCommand> makePictureFormat(OracleReport& oracle)
+{
+    RDReportDocument& document = oracle.anyDocument();
+    RDReportObject* picture = anyPicture(oracle, document);
+    if (!picture)
+        return nullptr;
+    const PictureFormat format = anyPictureFormat(oracle);
+    lastTarget = describe(*picture) + " scaled " + std::to_string(format.scaleX) + "x" + std::to_string(format.scaleY);
+    return std::make_unique<RDPictureFormatCommand>(document, *picture, format);
+}
+
+std::unique_ptr<CSCommand> makeFormatPictureObject(OracleReport& oracle)
+{
+    // The picture sheet: the common format and border, and the crop and scale, as one "Format Object".
+    RDReportDocument& document = oracle.anyDocument();
+    RDReportObject* picture = anyPicture(oracle, document);
+    if (!picture)
+        return nullptr;
+    RDReportObjectFormat format;
+    format.setOptionMask(ObjectOption::keepTogether);
+    format.keepTogether = oracle.pick(2) == 0;
+    RDAdornmentType border;
+    border.setOptionMask(BorderOption::top | BorderOption::dropShadow);
+    border.topLineStyle = static_cast<LineStyle>(oracle.pick(5));
+    border.dropShadow = oracle.pick(2) == 0;
+    const PictureFormat crop = anyPictureFormat(oracle);
+    lastTarget = describe(*picture) + " scaled " + std::to_string(crop.scaleX) + "x" + std::to_string(crop.scaleY);
+    return std::make_unique<RDFormatPictureObjectCommand>(document, *picture, format, border, crop, nullptr);
+}
+
+std::unique_ptr<CSCommand> makeFormatDrawings(OracleReport& oracle)
+{
+    // The line and box sheets for a selection: the objects that are neither are left alone.
+    RDReportDocument& document = oracle.anyDocument();
+    std::vector<RDReportObject*> objects = oracle.anyObjects(document, 4, false);
+    if (std::ranges::none_of(objects, [](const RDReportObject* object) { return object->isDrawing(); }))
+        return nullptr;
+    RDAdornmentType border;
+    border.setOptionMask(BorderOption::left | BorderOption::bottom | BorderOption::lineWidth);
+    border.leftLineStyle = border.bottomLineStyle = static_cast<LineStyle>(oracle.pick(5));
+    border.lineWidth = 20 * (1 + oracle.pick(6));
+    RDReportObjectFormat format;
+    format.setOptionMask(ObjectOption::visible);
+    format.visible = oracle.pick(4) != 0;
+    const auto option = [&] { return static_cast<DrawingOption>(oracle.pick(3)); };
+    lastTarget = std::to_string(objects.size()) + " objects with line width " + std::to_string(border.lineWidth);
+    return std::make_unique<RDFormatDrawingObjectsCommand>(document, std::move(objects), format, border, option(),
+                                                           option());
 }
 
 std::unique_ptr<CSCommand> makeMoveObjects(OracleReport& oracle)
@@ -940,6 +1009,7 @@ const CommandKind commandKinds[] = {
          lastTarget = describe(*object) + " with line width " + std::to_string(border.lineWidth);
          return std::make_unique<RDFormatDrawingObjectCommand>(document, *object, format, border, option(), option());
      }},
+    {"format drawings", makeFormatDrawings},
     {"clear",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
          RDReportDocument& document = oracle.anyDocument();
@@ -1875,6 +1945,7 @@ const CommandKind commandKinds[] = {
     {"workshop delete", makeWorkshopDelete},
     {"insert picture", makeInsertPicture},
     {"picture format", makePictureFormat},
+    {"format picture object", makeFormatPictureObject},
     {"disconnect from repository",
      [](OracleReport& oracle)
          -> std::

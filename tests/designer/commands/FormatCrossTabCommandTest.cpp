@@ -164,6 +164,43 @@ TEST_F(FormatCrossTabCommand, ASummaryOfTheSameFieldWithAnotherOperationLosesIts
     EXPECT_EQ(rowOptions(command.getNewDescription(), 0).getTopN(), 0);
 }
 
+// A colour given to the cells changes their font too, and the font's line height (its leading included) makes them
+// taller than the grid's layout made them. A later change of the definition rebuilds the grid around those cells: its
+// redo must give the grid the heights that its first doing gave it.
+TEST_F(FormatCrossTabCommand, ACellMadeTallerByItsFontKeepsItsHeightThroughALaterChangesRedo)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    const Twips laidOut = crossTab.getDefinition()->cells().front()->getFieldObject(0)->getHeight();
+    CrossTabDescription coloured = describe(crossTab);
+    ObjectInGridFmtOptions red;
+    red.setTextColour(RGB(200, 0, 0));
+    coloured.options().cellFormats.assign(1, red);
+    coloured.options().rowGroupFormats.clear();
+    coloured.options().columnGroupFormats.clear();
+    ASSERT_OK(document.doCommand(std::make_unique<RDFormatCrossTabGroup>(document, crossTab, coloured)));
+    const Twips grown = crossTab.getDefinition()->cells().front()->getFieldObject(0)->getHeight();
+    ASSERT_GT(grown, laidOut) << "the font's line is higher than the laid-out cell";
+
+    CrossTabDescription wider = describe(crossTab);
+    ASSERT_OK(wider.addColumnGroup(RDGroupOptions(&report.column(L"Orders.Amount")), noDescriptionColour, L"", 0));
+    const auto heights = [&] {
+        std::vector<Twips> all;
+        for (std::size_t row = 0; row < crossTab.getRowCount(); ++row)
+            all.push_back(crossTab.getRow(row)->getSize().height);
+        for (const auto& cell : crossTab.getDefinition()->cells())
+            all.push_back(cell->getFieldObject(0)->getHeight());
+        return all;
+    };
+    performAndCheck(std::make_unique<RDFormatCrossTabCommand>(document, crossTab, wider));
+    const std::vector<Twips> redone = heights();
+    ASSERT_OK(history().undo());
+    ASSERT_OK(history().undo());
+    ASSERT_OK(history().redo());
+    ASSERT_OK(history().redo());
+    EXPECT_EQ(heights(), redone);
+    EXPECT_EQ(crossTab.getDefinition()->cells().front()->getFieldObject(0)->getHeight(), grown);
+}
+
 TEST_F(FormatCrossTabCommand, TheGroupChangesOnlyTheObjectsThatDifferFromTheFormats)
 {
     RDCrossTabObject& crossTab = placeCrossTab();

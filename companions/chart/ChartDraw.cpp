@@ -1364,6 +1364,38 @@ void drawPies(Plot& p)
     }
 }
 
+// A bubble's value along one axis and its radius in device units.
+struct BubbleExtent
+{
+    double value, radius;
+};
+
+// The scale widened until each bubble lies wholly within the `length` device units of the axis. Where the values are
+// none of them below 0 (or none above), the axis still ends at 0, and a bubble there is cut by the plot's frame.
+Scale roomForBubbles(Scale s, const std::vector<BubbleExtent>& bubbles, double length)
+{
+    if (bubbles.empty() || !(length > 0))
+        return s;
+    double low = bubbles[0].value, high = low;
+    for (const BubbleExtent& b : bubbles)
+        low = std::min(low, b.value), high = std::max(high, b.value);
+    for (int round = 0; round < 8; ++round) {
+        const double perDevice = (s.maximum - s.minimum) / length;
+        double from = low, to = high;
+        for (const BubbleExtent& b : bubbles)
+            from = std::min(from, b.value - b.radius * perDevice), to = std::max(to, b.value + b.radius * perDevice);
+        if (low >= 0)
+            from = std::max(from, 0.0);
+        if (high <= 0)
+            to = std::min(to, 0.0);
+        const double slack = s.step * 1e-9;
+        if (from >= s.minimum - slack && to <= s.maximum + slack)
+            break;
+        s = pointScale(std::min(from, s.minimum), std::max(to, s.maximum));
+    }
+    return s;
+}
+
 // Numeric axes on both sides: scatter charts take series in pairs (x, y), bubble charts in triples (x, y, size); each
 // group is one point.
 void drawNumericPlot(Plot& p)
@@ -1389,12 +1421,41 @@ void drawNumericPlot(Plot& p)
     axisTitles(p, {kY1Title, kDataTitleText, kValueAxisTitle}, {kGroupsTitle, kGroupTitleText, kGroupAxisTitle});
     Text t = p.text(kDataLabelsText, 10);
     TDGAdvFormat xf = numberFormatOf(p.g, 620), yf = numberFormatOf(p.g, 619);
-    double labelWidth = 0;
-    for (double v = ys.minimum; v <= ys.maximum + ys.step / 2; v += ys.step)
-        labelWidth = std::max(labelWidth, t.width(formatNumber(v, yf)));
     // The steps along the bottom stand below the value axis' lowest figure, which would cover the first of them.
     const double below = t.size * 0.55 + 2;
-    double left = p.x0 + labelWidth + 6, right = p.x1 - 10, top = p.y0 + 6, bottom = p.y1 - 16 - below;
+    double labelWidth = 0, left = 0, right = p.x1 - 10, top = p.y0 + 6, bottom = p.y1 - 16 - below;
+    const auto reserveFigures = [&] {
+        for (double v = ys.minimum; v <= ys.maximum + ys.step / 2; v += ys.step)
+            labelWidth = std::max(labelWidth, t.width(formatNumber(v, yf)));
+        left = p.x0 + labelWidth + 6;
+    };
+    reserveFigures();
+    // A bubble's radius is its share of the largest, a tenth of the plot's smaller side; the scales leave room for
+    // each bubble inside the frame. Wider scales may need wider figures, and so a narrower plot: a few rounds settle.
+    const auto radiusOf = [&](int k, int grp) {
+        const double biggest = std::min(right - left, bottom - top) / 10;
+        if (per == 3 && most > 0)
+            return std::max(2.0, std::sqrt(std::fabs(p.at(k * per + 2, grp).value_or(0)) / most) * biggest);
+        return markerOf(p.g, k, false).points * p.pixelsPerPoint;
+    };
+    for (int round = 0; per == 3 && any && round < 4 && right - left >= 10 && bottom - top >= 10; ++round) {
+        std::vector<BubbleExtent> across, up;
+        for (int k = 0; k < sets; ++k)
+            for (int grp = 0; grp < p.groups; ++grp) {
+                auto x = p.at(k * per, grp), y = p.at(k * per + 1, grp);
+                if (!x || !y)
+                    continue;
+                const double radius = radiusOf(k, grp);
+                across.push_back({*x, radius});
+                up.push_back({*y, radius});
+            }
+        xs = roomForBubbles(xs, across, right - left);
+        ys = roomForBubbles(ys, up, bottom - top);
+        const double reserved = labelWidth;
+        reserveFigures();
+        if (labelWidth <= reserved)
+            break;
+    }
     if (right - left < 10 || bottom - top < 10)
         return;
     auto X = [&](double v) { return left + (v - xs.minimum) / (xs.maximum - xs.minimum) * (right - left); };
@@ -1420,7 +1481,6 @@ void drawNumericPlot(Plot& p)
     cairo_rectangle(p.cr, left, top, right - left, bottom - top);
     cairo_stroke(p.cr);
     addNode(p.nodes, kPlotArea, -3, -3, left, top, right, bottom, false, false);
-    const double biggest = std::min(right - left, bottom - top) / 10;
     struct Point
     {
         int set, group;
@@ -1433,17 +1493,18 @@ void drawNumericPlot(Plot& p)
             if (!x || !y)
                 continue;
             // A scatter point is its series' marker; a bubble a circle as large as its third value says.
-            double radius = markerOf(p.g, k, false).points * p.pixelsPerPoint;
-            if (per == 3 && most > 0)
-                radius = std::max(2.0, std::sqrt(std::fabs(p.at(k * per + 2, grp).value_or(0)) / most) * biggest);
-            points.push_back({k, grp, X(*x), Y(*y), radius});
+            points.push_back({k, grp, X(*x), Y(*y), radiusOf(k, grp)});
         }
     // Bubbles are opaque, so that a printer or a PDF gets them as vectors: the largest go first, and each has a
     // darker outline, so that a smaller one in front of a larger one hides no more than itself, and the larger's
     // edge shows where they overlap.
-    if (per == 3)
+    if (per == 3) {
         std::stable_sort(points.begin(), points.end(),
                          [](const Point& a, const Point& b) { return a.radius > b.radius; });
+        cairo_save(p.cr);
+        cairo_rectangle(p.cr, left, top, right - left, bottom - top);
+        cairo_clip(p.cr);
+    }
     for (const Point& point : points) {
         const uint32_t c = p.colour(point.set, -3);
         setColour(p.cr, c);
@@ -1460,6 +1521,8 @@ void drawNumericPlot(Plot& p)
         p.node(kRiser, point.set * per, point.group, point.x - point.radius, point.y - point.radius,
                point.x + point.radius, point.y + point.radius);
     }
+    if (per == 3)
+        cairo_restore(p.cr);
 }
 
 // A spoke for each group, a closed line for each series.
@@ -1926,10 +1989,11 @@ void drawGantt(Plot& p)
     }
 }
 
-// High-low lines for each group, with open and close ticks when there are four series (high, low, open, close).
+// High-low lines for each group, with open and close ticks when there are four series (high, low, open, close). The
+// line between high and low is neutral; its ends are marked in the colours of the high and low series, and the open
+// and close ticks in theirs, so that each entry of the legend names a mark of its own colour.
 void drawStock(Plot& p)
 {
-    ChartType asLines = p.type;
     double lo = 0, hi = 0;
     bool any = false;
     for (int s = 0; s < p.series; ++s)
@@ -1960,6 +2024,18 @@ void drawStock(Plot& p)
         t.draw(formatNumber(v, f), left - 4, Y(v), 1, 0.5);
     }
     double slot = (right - left) / std::max(1, p.groups);
+    // A mark of series s at its value: the high and low across the line's end, open to the left, close to the right.
+    const auto mark = [&](int s, int grp, double x) {
+        const auto v = p.at(s, grp);
+        if (!v)
+            return;
+        const double from = s == 3 ? x : x - slot / (s == 2 ? 5 : 12), to = s == 2 ? x : x + slot / (s == 3 ? 5 : 12);
+        setColour(p.cr, p.colour(s, -3));
+        cairo_set_line_width(p.cr, 2.5);
+        cairo_move_to(p.cr, from, Y(*v));
+        cairo_line_to(p.cr, to, Y(*v));
+        cairo_stroke(p.cr);
+    };
     for (int grp = 0; grp < p.groups; ++grp) {
         double x = left + slot * (grp + 0.5);
         cairo_set_source_rgb(p.cr, 0, 0, 0);
@@ -1967,18 +2043,15 @@ void drawStock(Plot& p)
         auto high = p.at(0, grp), low = p.at(1, grp);
         if (!high || !low)
             continue;
-        setColour(p.cr, p.colour(0, -3));
-        cairo_set_line_width(p.cr, 2);
+        cairo_set_source_rgb(p.cr, 0.25, 0.25, 0.25);
+        cairo_set_line_width(p.cr, 1.5);
         cairo_move_to(p.cr, x, Y(*high));
         cairo_line_to(p.cr, x, Y(*low));
-        if (auto open = p.at(2, grp))
-            cairo_move_to(p.cr, x - slot / 5, Y(*open)), cairo_line_to(p.cr, x, Y(*open));
-        if (auto close = p.at(3, grp))
-            cairo_move_to(p.cr, x, Y(*close)), cairo_line_to(p.cr, x + slot / 5, Y(*close));
         cairo_stroke(p.cr);
+        for (int s = 0; s < std::min(p.series, 4); ++s)
+            mark(s, grp, x);
         addNode(p.nodes, kRiser, 0, int16_t(grp), x - 3, Y(*high), x + 3, Y(*low), false, false);
     }
-    (void)asLines;
 }
 
 // A dial for each group, its scale over three quarters of a turn from the lower left, clockwise, to the lower right;

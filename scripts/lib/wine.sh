@@ -34,12 +34,14 @@ host_program() {
     printf '%s\\%s.exe' "$ZENTYR_WINE_SYSTEM" "$1"
 }
 
-# A new prefix is slow to make, so one is made once and copied.
+# A new prefix is slow to make, so one is made once and copied. The model already has the font replacements, so that a
+# prefix copied from it starts no program before the one it was made for.
 make_model_prefix() {
     export WINEPREFIX=$1
     rm -rf "$WINEPREFIX"
     DISPLAY= "$wine64" wineboot --init
     "$wine64" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
+    replace_fonts
     wineserver -w
 }
 
@@ -73,13 +75,21 @@ make_prefix() (
 # Wine chooses a face that it lacks by the family that the caller asks for, not by fontconfig's aliases: "Arial" asked
 # for as a Roman face came out in Liberation Serif. The Liberation faces, metrically the same, stand in for the usual
 # three by name, as Windows has them; a program then also reads back the face that it asked for.
+# A prefix copied from a model made before the model had them gets them here; a first program that Wine could not start
+# in a new prefix is tried once more after its server has stopped.
 replace_fonts() {
-    local face
+    local face output
     for face in "Arial=Liberation Sans" "Times New Roman=Liberation Serif" "Courier New=Liberation Mono"; do
-        "$wine64" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${face%%=*}" /t REG_SZ /d "${face#*=}" /f \
-            </dev/null >/dev/null 2>&1 || die "The font replacement for ${face%%=*} could not be set."
+        output=$(set_font_replacement "$face" 2>&1) ||
+            { wineserver -k 2>/dev/null; wineserver -w 2>/dev/null; output=$(set_font_replacement "$face" 2>&1); } ||
+            die "The font replacement for ${face%%=*} could not be set: $output"
     done
     touch "$WINEPREFIX/fonts-replaced"
+}
+
+# set_font_replacement FACE=REPLACEMENT
+set_font_replacement() {
+    "$wine64" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${1%%=*}" /t REG_SZ /d "${1#*=}" /f </dev/null
 }
 
 # start_wine PRESET: the build's prefix, or ZENTYR_WINEPREFIX (a prefix of its own, such as one with a printer), with

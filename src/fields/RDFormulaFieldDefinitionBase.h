@@ -54,6 +54,8 @@ public:
     void setText(std::wstring text, FormulaSyntax syntax);
 
     FormulaKind getKind() const { return m_formulaKind; }
+    /// For a reader of stored formulas that named the formula before the record that defines it.
+    void setKind(FormulaKind kind) { m_formulaKind = kind; }
     FormulaResultKind getResultKind() const { return m_resultKind; }
     NullHandling getNullHandling() const { return m_nullHandling; }
     void setNullHandling(NullHandling handling) { m_nullHandling = handling; }

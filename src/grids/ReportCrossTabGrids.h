@@ -17,6 +17,7 @@
 
 namespace zentyr {
 
+class RDCrossTabGroupCondition;
 class RDCrossTabObject;
 class RDReportDefinition;
 
@@ -35,8 +36,11 @@ private:
     public:
         explicit Fields(const RDCrossTabObject& crossTab) : m_crossTab(crossTab) {}
         RDFieldDefinition* getHeadingField(bool isRow, std::uint16_t level, std::size_t which) const override;
+        RDFieldDefinition* getValueField(bool isRow, std::uint16_t level, std::size_t which) const override;
 
     private:
+        const RDCrossTabGroupCondition* conditionOf(bool isRow, std::uint16_t level) const;
+
         const RDCrossTabObject& m_crossTab;
     };
     struct Entry

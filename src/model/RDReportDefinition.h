@@ -176,6 +176,9 @@ public:
     void setPrinter(std::unique_ptr<Printer> printer, DesignPrinter designPrinter, bool notify = true);
     /// A report for the default printer follows a change of the default.
     void refreshDefaultPrinter();
+    /// Before a print: a report laid out where there was no printer prints on the default printer, with its own
+    /// paper, where there is one now. The report is still saved with the printer that it had.
+    void takeDefaultPrinterToPrint();
 
     const PageMargins& getStoredMargins() const { return m_margins; }
     void setPageMargins(const PageMargins& margins);

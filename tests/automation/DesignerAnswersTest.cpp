@@ -15,6 +15,9 @@
 #include "interfaces/QueryEngine.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
+#include "model/crosstab/RDCrossTabObject.h"
+#include "model/groups/RDGroupOptions.h"
+#include "model/groups/RDValueRangeList.h"
 #include "model/objects/RDReportObject.h"
 #include "model/objects/picture/RDOleItem.h"
 #include "model/objects/picture/RDOleObject.h"
@@ -65,6 +68,42 @@ TEST_F(DesignerAnswers, OnlyTheUsedSummariesOfGroupsAreSummariesInAGroup)
     LONG count = -1;
     ASSERT_EQ(designer()->getNSummaryFieldsInGroup(&count), S_OK);
     EXPECT_EQ(count, 1);
+}
+
+// The cross-tab's own sort dialog, closed without a choice, marks the report all the same; a cross-tab with a group in
+// specified order, like any other object, goes to the report's group sort expert, which marks it only on a change.
+TEST_F(DesignerAnswers, SortingTheGroupsOfACrossTabMarksTheReportUnlessOneOfItsGroupsIsInSpecifiedOrder)
+{
+    RDSection& header = report.section(AreaPairKind::report);
+    const auto placeCrossTab = [&](Twips top) -> RDCrossTabObject& {
+        RDCrossTabObject& crossTab =
+            report.place(std::make_unique<RDCrossTabObject>(header), header, {0, top, 2000, top + 400});
+        EXPECT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
+        EXPECT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+        return crossTab;
+    };
+    RDCrossTabObject& plain = placeCrossTab(0);
+    RDCrossTabObject& named = placeCrossTab(500);
+    RDGroupOptions byAmount(&report.column(L"Orders.Amount"), 0, SortDirection::ascending);
+    byAmount.setSortDirection(SortDirection::specified);
+    RDValueRangeList groups;
+    groups.ranges = {{L"Small", L"{Orders.Amount} < 100"}};
+    byAmount.setSpecifiedGroups(&groups);
+    ASSERT_OK(named.addColumnGroup(byAmount));
+    RDFieldObject& field = report.placeField(header, report.column(L"Orders.Amount"));
+    const struct
+    {
+        RDReportObject* object;
+        bool marks;
+    } cases[] = {{&plain, true}, {&named, false}, {&field, false}, {nullptr, false}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(&each - cases);
+        report.document->setModified(false);
+        const ComPtr<IReportObject> proxy = each.object ? each.object->getProxyInterface<IReportObject>() : nullptr;
+        ASSERT_EQ(designer()->editGroupSortOrder(0, proxy.get()), S_OK);
+        EXPECT_EQ(report.document->isModified(), each.marks);
+    }
+    EXPECT_FALSE(report.document->history().canUndo()) << "a cancelled dialog records no command";
 }
 
 TEST_F(DesignerAnswers, ATextWithARepositoryIdIsConnectedAndAFieldOrAHeadingWithOneIsNot)

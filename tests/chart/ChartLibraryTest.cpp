@@ -651,6 +651,58 @@ TEST_F(ChartLibraryTest, ThreeDRisersAndScatterPointsStandWhereTheirValuesPutThe
     }
 }
 
+// Each series of a stock chart is drawn in the colour that its legend entry shows: the high and low across the
+// line's ends, the open tick to its left and the close tick to its right.
+TEST_F(ChartLibraryTest, AStockChartsMarksTakeTheColoursThatItsLegendShows)
+{
+    const std::vector<std::vector<double>> values{{50, 60, 70}, {10, 20, 30}, {20, 45, 40}, {40, 30, 60}};
+    fill(values, {"Max", "Min", "Avg", "Median"}, {"a", "b", "c"});
+    setType(5, 5);
+    const int width = 480, height = 320;
+    const std::vector<uint32_t> pixels = drawToBitmap(width, height);
+    // A pixel of the series' colour at (x, y) or a row either side.
+    const auto painted = [&](int s, double x, double y) {
+        const uint32_t ref = chart::defaultSeriesColour(s);
+        const uint32_t want = ((ref & 0xFF) << 16) | (ref & 0xFF00) | ((ref >> 16) & 0xFF);
+        for (int row = int(y) - 1; row <= int(y) + 1; ++row)
+            if ((pixels[size_t(row * width + int(x))] & 0xFFFFFF) == want)
+                return true;
+        return false;
+    };
+    for (int16_t g = 0; g < 3; ++g) {
+        SCOPED_TRACE(g);
+        const RECT line = riser(0, g);
+        const double x = (line.left + line.right) / 2.0;
+        const double high = values[0][size_t(g)], low = values[1][size_t(g)];
+        const auto Y = [&](double v) { return line.top + (high - v) / (high - low) * (line.bottom - line.top); };
+        EXPECT_TRUE(painted(0, x + 6, Y(high))) << "high";
+        EXPECT_TRUE(painted(1, x + 6, Y(low))) << "low";
+        EXPECT_TRUE(painted(2, x - 14, Y(values[2][size_t(g)]))) << "open";
+        EXPECT_TRUE(painted(3, x + 14, Y(values[3][size_t(g)]))) << "close";
+    }
+}
+
+// The scales leave room for a bubble's radius: bubbles as large as the chart draws them at the ends of both axes lie
+// wholly inside the plot's frame.
+TEST_F(ChartLibraryTest, TheLargestBubblesAtTheEndsOfTheAxesStayInsideThePlot)
+{
+    fill({{10.1, 12, 13, 15.9}, {101, 120, 130, 159}, {10, 1, 1, 10}}, {"x", "y", "size"}, {"p", "q", "r", "s"});
+    setType(5, 17);
+    swapSeriesAndGroups(graph);
+    RECT rect{0, 0, 500, 360};
+    DESetDestRect(env, &rect);
+    ASSERT_EQ(DryRunTheGraph(env, graph, 1, 1, 1), 0);
+    const RECT plot = item(chart::kPlotArea, -3, -3);
+    for (int16_t g = 0; g < 4; ++g) {
+        const RECT bubble = riser(g, 0);
+        EXPECT_GE(bubble.left, plot.left) << g;
+        EXPECT_LE(bubble.right, plot.right) << g;
+        EXPECT_GE(bubble.top, plot.top) << g;
+        EXPECT_LE(bubble.bottom, plot.bottom) << g;
+    }
+    EXPECT_GT(riser(3, 0).right - riser(3, 0).left, 20) << "the largest are drawn large";
+}
+
 TEST(ChartDialogs, EveryPromptAnswersThatNoEditWasConfirmed)
 {
     HMODULE dialogs = LoadLibraryW(L"kcxdlg.dll");

@@ -270,14 +270,22 @@ TEST_F(ChartSettingsTest, ThreeDRisersFillThePlotAndTheirNamesStandClearOfThem)
 
 // Scatter amounts that are none of them below 0 have axes that do not run below 0, even where the least of them
 // lies close to it.
+// A scatter's axes of amounts start at 0, and so do a bubble chart's, though its largest bubbles at 0 would need room
+// below it: the frame cuts them.
 TEST_F(ChartSettingsTest, AScattersAxesOfAmountsDoNotRunBelowZero)
 {
     fill({{2, 10, 25, 40}, {20, 800, 1500, 2400}}, {"Quantity", "Amount"}, {"1", "2", "3", "4"}, 5, 3);
     swapSeriesAndGroups(graph);
-    const Drawn drawn = draw();
-    for (const auto& text : drawn.texts)
-        EXPECT_NE(text.text.front(), '-') << text.text;
-    EXPECT_TRUE(drawn.has("0")) << "the axes start at 0";
+    for (const int16_t minor : {3, 17}) {
+        SCOPED_TRACE(minor);
+        if (minor == 17)
+            fill({{0, 10, 25, 40}, {0, 800, 1500, 2400}, {50, 1, 1, 50}}, {"Quantity", "Amount", "Orders"},
+                 {"1", "2", "3", "4"}, 5, minor);
+        const Drawn drawn = draw();
+        for (const auto& text : drawn.texts)
+            EXPECT_NE(text.text.front(), '-') << text.text;
+        EXPECT_TRUE(drawn.has("0")) << "the axes start at 0";
+    }
 }
 
 // A radar's groups stand beyond its spokes' ends, clear of the scale's figures that run up the first spoke: the name

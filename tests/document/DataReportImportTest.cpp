@@ -22,6 +22,7 @@
 #include "tests/export/engine/RecordExportFixture.h"
 #include "tests/harness/DesignCacheFiles.h"
 #include "tests/harness/DesignerFiles.h"
+#include "tests/support/drawing/TestCanvas.h"
 #include "tests/harness/DevelopmentHost.h"
 #include "tests/harness/PostgresFixture.h"
 #include "tests/harness/ScriptedUser.h"
@@ -358,6 +359,54 @@ TEST_F(DataReportImport, WithoutProblemsNothingIsShownAndTheLogSaysSo)
         EXPECT_EQ(search, INVALID_HANDLE_VALUE) << toMultiByte(found.cFileName);
         if (search != INVALID_HANDLE_VALUE)
             FindClose(search);
+    }
+}
+
+TEST_F(DataReportImport, AJpegPictureBecomesAnOleObjectOfThatPictureAndOneWithoutItsJfifHeaderABox)
+{
+    // 30 x 32 pixels at 96 an inch, its top left quarter black and the rest white; the other begins with an Adobe
+    // header where the import looks for the JFIF one.
+    const std::vector<std::uint8_t> jpeg = readFileBytes(fixturePath(L"pictures\\grey.jpg"));
+    const std::vector<std::uint8_t> adobe = readFileBytes(fixturePath(L"pictures\\inks.jpg"));
+    ASSERT_GE(jpeg.size(), 4u);
+    ASSERT_EQ(std::vector(jpeg.begin(), jpeg.begin() + 4), (std::vector<std::uint8_t>{0xFF, 0xD8, 0xFF, 0xE0}));
+    ASSERT_GE(adobe.size(), 4u);
+    ASSERT_EQ(std::vector(adobe.begin(), adobe.begin() + 4), (std::vector<std::uint8_t>{0xFF, 0xD8, 0xFF, 0xEE}));
+    DsrControl& photo = design.sections[0].controls[1];
+    photo.width = 200;
+    photo.height = 200;
+    photo.picture = "\"DataReport1.dsx\":" + hex(appendCompanionPicture(companion, jpeg));
+    design.sections[0].controls[2].picture = "\"DataReport1.dsx\":" + hex(appendCompanionPicture(companion, adobe));
+    ASSERT_OK(import());
+    EXPECT_EQ(logText(), "Included graphic 'Other' in section 'ReportHeader' couldn't be converted.\r\n");
+    EXPECT_EQ(objectsOf<RDBoxObject>(report.section(AreaPairKind::report)).size(), 1u);
+
+    const std::vector<RDOleObject*> pictures = objectsOf<RDOleObject>(report.section(AreaPairKind::report));
+    ASSERT_EQ(pictures.size(), 1u);
+    RDOleObject& placed = *pictures[0];
+    ASSERT_TRUE(placed.getItem());
+    SIZE extent{};
+    ASSERT_TRUE(placed.getItem()->getExtent(extent, DVASPECT_CONTENT));
+    // Hundredths of a millimetre: 30 / 96 and 32 / 96 of 2,540.
+    EXPECT_NEAR(extent.cx, 794, 1);
+    EXPECT_NEAR(extent.cy, 847, 1);
+    const Twips naturalWidth = static_cast<Twips>((extent.cx * 567 + 500) / 1000);
+    const Twips naturalHeight = static_cast<Twips>((extent.cy * 567 + 500) / 1000);
+    EXPECT_EQ(placed.getCropping().cropLeft, (naturalWidth - 200) / 2 * 95 / 100);
+    EXPECT_EQ(placed.getCropping().cropRight, (naturalWidth - 200) / 2 * 95 / 100);
+    EXPECT_EQ(placed.getCropping().cropTop, (naturalHeight - 200) / 2 * 95 / 100);
+    EXPECT_EQ(placed.getCropping().cropBottom, (naturalHeight - 200) / 2 * 95 / 100);
+    EXPECT_EQ(placed.getRect(), (TwipsRect{6500, 0, 6700, 200}));
+
+    // The item holds the decoded picture: drawn at its pixel size, each quarter keeps its grey.
+    const TestCanvas canvas;
+    ASSERT_TRUE(placed.getItem()->draw(canvas.dc(), {0, 0, 30, 32}, DVASPECT_CONTENT));
+    GdiFlush();
+    for (const auto& [x, y, colour] : {std::tuple{3, 3, RGB(0, 0, 0)}, std::tuple{26, 28, RGB(255, 255, 255)}}) {
+        const COLORREF drawn = canvas.pixel(x, y);
+        for (const int shift : {0, 8, 16})
+            EXPECT_NEAR(LOBYTE(drawn >> shift), LOBYTE(colour >> shift), 8)
+                << x << ", " << y << ": " << std::hex << drawn;
     }
 }
 

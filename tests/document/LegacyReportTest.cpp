@@ -297,8 +297,10 @@ TEST_F(LegacyReportFile, TheFormulasParametersAndSortsAreThoseThatTheRecordsGive
     report.formulas = {
         {.name = "Double",
          .text = "{Orders.Amount} * 2",
-         .references = {databaseField("Orders.Amount"), formulaField("@Tax")}},
+         .references = {databaseField("Orders.Amount"), formulaField("@Tax"), formulaField("Shade")}},
         {.name = "@Tax", .text = "{Orders.Amount} / 10", .valueType = 7, .valueLength = 10},
+        // Named by "Double" as a formula field too, its definition makes it a formatting formula.
+        {.name = "Shade", .text = "crRed", .kind = 6},
     };
     report.parameterFields = {parameterField(
         6, "Limit", "Which limit?", Bytes().raw(std::array<std::uint8_t, 8>{0, 0, 0, 0, 0, 0x40, 0x8F, 0x40}))};
@@ -322,6 +324,10 @@ TEST_F(LegacyReportFile, TheFormulasParametersAndSortsAreThoseThatTheRecordsGive
     // The end of the load compiles the formulas, whose texts then decide their types over the stored ones.
     EXPECT_EQ(tax->getValueType(), ValueType::number);
     EXPECT_EQ(tax->getKind(), FormulaKind::named);
+    const RDFormulaFieldDefinition* shade = fields.findFormulaField(L"Shade");
+    ASSERT_TRUE(shade);
+    EXPECT_EQ(shade->getKind(), FormulaKind::formatting);
+    EXPECT_EQ(shade->getText(), L"crRed");
 
     const RDPromptingVarFieldDefinition* limit = fields.findPromptingVarField(L"Limit");
     ASSERT_TRUE(limit);

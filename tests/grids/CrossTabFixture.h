@@ -43,6 +43,9 @@ struct Group
     ValueType type;
     bool byMonth;
     std::string sql;
+    /// A specified order whose other records keep their own groups: its heading reads "number/value", the order
+    /// number raised by 10 in two digits and then the value of a record of its own group (none for a named group).
+    bool ownGroups = false;
 };
 
 /// The part of a cross-tab's definition that its totaller sees.
@@ -207,6 +210,16 @@ protected:
         std::snprintf(text, sizeof text, "%04d-%02d", date.year, date.month);
         return text;
     }
+    static std::string headingText(const Group& group, const DSGridHeading& heading)
+    {
+        if (!group.ownGroups || heading.getValue().isNull())
+            return sqlText(group, heading.getValue());
+        const int order = static_cast<int>(valueAs<double>(heading.getValue().get()) / numberScale);
+        char number[8];
+        std::snprintf(number, sizeof number, "%02d/", order + 10);
+        const ValueBytes& own = heading.getValue(1);
+        return number + (own.isNull() ? std::string() : toUtf8(valueAsText(own.get())));
+    }
     static std::string sqlLiteral(const std::string& text) { return text == "NULL" ? text : "'" + text + "'"; }
 
     /// The headings of a row or column tree as SQL orders its groups: a group's members, then the group itself.
@@ -245,7 +258,7 @@ protected:
             EXPECT_EQ(each.getIndex(), i);
             shown.push_back(each.getLevel() == 0 ? "0"
                                                  : std::to_string(each.getLevel()) + ":" +
-                                                       sqlText(groups[each.getLevel() - 1u], each.getValue()));
+                                                       headingText(groups[each.getLevel() - 1u], each));
         }
         return shown;
     }
@@ -260,7 +273,7 @@ protected:
             if (heading(i).getLevel() != level)
                 continue;
             const Group& group = groups[level - 1u];
-            condition += " AND " + group.sql + " IS " + sqlLiteral(sqlText(group, heading(i).getValue()));
+            condition += " AND " + group.sql + " IS " + sqlLiteral(headingText(group, heading(i)));
             --level;
         }
         return condition;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "database/DBDatabaseDefinition.h"
+#include "database/engine/QueryEngineHolder.h"
 #include "document/ReportSavedData.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "parameters/DSDataSourceParameters.h"
@@ -16,6 +17,8 @@
 #include "tests/harness/SqliteTables.h"
 
 #include <optional>
+#include <tuple>
+#include <utility>
 
 namespace zentyr::test {
 
@@ -106,6 +109,13 @@ protected:
         auto& object = live.place(std::make_unique<RDCrossTabObject>(section), section);
         EXPECT_OK(object.addRow(live.column(L"Orders.Region")));
         EXPECT_OK(object.addRow(live.column(L"Orders.Product")));
+        addMonthsAndSummaries(live, object);
+        return object;
+    }
+
+    /// Months across, and in each cell the summaries that `shownCell` reads.
+    static void addMonthsAndSummaries(TestReport& live, RDCrossTabObject& object)
+    {
         EXPECT_OK(object.addColumnGroup(
             RDGroupOptions(&live.column(L"Orders.Day"), static_cast<GroupCondition>(Period::month))));
         for (const SummaryOperation operation : summaryOperations) {
@@ -113,7 +123,6 @@ protected:
                 live.column(operation == SummaryOperation::distinctCount ? L"Orders.Name" : L"Orders.Cents");
             EXPECT_OK(object.addSummarizedField({.field = &field, .operation = operation}));
         }
-        return object;
     }
 
     static DSDataSource* dataSourceOf(RDReportDocument& document, bool fromSaved)
@@ -127,6 +136,41 @@ protected:
         if (dataSource)
             EXPECT_OK(manager.checkForDataSourceChanges(dataSource, {}));
         return dataSource ? objectCast<DSDataSource>(dataSource) : nullptr;
+    }
+
+    /// The cross-tabs of a report opened from a file: the report's and the group's.
+    static std::pair<RDCrossTabObject*, RDCrossTabObject*> crossTabsOf(RDReportDocument& document)
+    {
+        RDCrossTabObject* atReport = nullptr;
+        RDCrossTabObject* atGroup = nullptr;
+        for (RDReportObject* object : document.getReportDefinition()->collectAllObjects())
+            if (auto* crossTab = dynamic_cast<RDCrossTabObject*>(object))
+                (crossTab->getPlacementGroupNumber() == 0 ? atReport : atGroup) = crossTab;
+        return {atReport, atGroup};
+    }
+
+    /// The cross-tabs of a report opened from a file, and its data source with the saved records read; null where
+    /// one is missing or the records cannot be read.
+    static DSDataSource* readSaved(RDReportDocument& opened, RDCrossTabObject*& atReport, RDCrossTabObject*& atGroup)
+    {
+        std::tie(atReport, atGroup) = crossTabsOf(opened);
+        DSDataSource* dataSource = dataSourceOf(opened, true);
+        if (!atReport || !atGroup || !dataSource || failed(dataSource->startBackgroundProcessing(nullptr, 0, false)))
+            return nullptr;
+        return dataSource;
+    }
+
+    /// With the table gone, opens the report saved at `path` into `reopened` and reads its saved records, as
+    /// `readSaved` does.
+    DSDataSource* dropTableAndReadSaved(const std::wstring& path, RefPtr<RDReportDocument>& reopened,
+                                        RDCrossTabObject*& atReport, RDCrossTabObject*& atGroup)
+    {
+        sales.execute("DROP TABLE Orders");
+        releaseSharedQueryEngine();
+        reopened = RDReportDocument::create();
+        const Status opened = reopened->openDocument(path);
+        EXPECT_OK(opened);
+        return failed(opened) ? nullptr : readSaved(*reopened, atReport, atGroup);
     }
 
     /// Saves the report with its data and closes it.

@@ -16,17 +16,6 @@
 namespace zentyr::test {
 namespace {
 
-/// The cross-tabs of a report opened from a file.
-std::pair<RDCrossTabObject*, RDCrossTabObject*> crossTabsOf(RDReportDocument& document)
-{
-    RDCrossTabObject* atReport = nullptr;
-    RDCrossTabObject* atGroup = nullptr;
-    for (RDReportObject* object : document.getReportDefinition()->collectAllObjects())
-        if (auto* crossTab = dynamic_cast<RDCrossTabObject*>(object))
-            (crossTab->getPlacementGroupNumber() == 0 ? atReport : atGroup) = crossTab;
-    return {atReport, atGroup};
-}
-
 class CrossTabReportRoad : public CrossTabReportFixture
 {
 protected:
@@ -82,11 +71,10 @@ protected:
     /// -1 when the report lacks its cross-tabs or its records cannot be read.
     int judgeSaved(RDReportDocument& opened)
     {
-        const auto [atReport, atGroup] = crossTabsOf(opened);
-        DSDataSource* dataSource = dataSourceOf(opened, true);
-        if (!atReport || !atGroup || !dataSource || failed(dataSource->startBackgroundProcessing(nullptr, 0, false)))
-            return -1;
-        return judgeGrids(*dataSource, *atReport, *atGroup);
+        RDCrossTabObject* atReport = nullptr;
+        RDCrossTabObject* atGroup = nullptr;
+        DSDataSource* dataSource = readSaved(opened, atReport, atGroup);
+        return dataSource ? judgeGrids(*dataSource, *atReport, *atGroup) : -1;
     }
 };
 
@@ -268,12 +256,10 @@ TEST_F(CrossTabReportRoad, ADamagedGridStreamIsRefusedAndItsGridsComeAgainFromTh
         const DSCrossTabGridSpillStore* store = manager.getCrossTabGridManager()->getStore();
         EXPECT_TRUE(store == nullptr || store->getEntryCount() == 0) << "nothing of the damaged stream is taken";
 
-        const auto [atReport, atGroup] = crossTabsOf(*reopened);
-        ASSERT_NE(atReport, nullptr);
-        ASSERT_NE(atGroup, nullptr);
-        DSDataSource* dataSource = dataSourceOf(*reopened, true);
+        RDCrossTabObject* atReport = nullptr;
+        RDCrossTabObject* atGroup = nullptr;
+        DSDataSource* dataSource = readSaved(*reopened, atReport, atGroup);
         ASSERT_NE(dataSource, nullptr);
-        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
         // The saved totals hold every grid: none is totalled from the records again.
         const auto* totals = dynamic_cast<const DSSpilledTotaller*>(dataSource->getTotaller());
         ASSERT_NE(totals, nullptr);

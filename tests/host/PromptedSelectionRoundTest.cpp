@@ -10,7 +10,9 @@
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
 #include "tests/harness/SqliteFixture.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/host/DesignerHost.h"
+#include "tests/host/SeparatedValuesFile.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/parameter-dialogs/ParameterDialogIds.h"
 
@@ -544,6 +546,16 @@ protected:
         return Variant::fromDate(date);
     }
 
+    static void exportSeparatedValues(IReport& report, const std::wstring& target)
+    {
+        ComPtr<IExportOptions> options;
+        ASSERT_EQ(report.get_ExportOptions(options.put()), S_OK);
+        ASSERT_EQ(options->put_FormatType(ztEFTCommaSeparatedValues), S_OK);
+        ASSERT_EQ(options->put_DestinationType(ztEDTDiskFile), S_OK);
+        ASSERT_EQ(options->put_DiskFileName(Bstr(target).get()), S_OK);
+        ASSERT_EQ(report.Export(Variant(false)), S_OK) << takeHostError();
+    }
+
     /// The ids that the report hands out, in order.
     static std::vector<double> rowIds(IReport& report)
     {
@@ -576,6 +588,7 @@ TEST_F(PromptedSelectionRound, TheValuesGivenInThePromptSelectWhatSqlSelects)
     std::printf("prompt round seed %u (ZENTYR_PROMPT_ROUND_SEED=%u)\n", seed, seed);
     Round round(seed);
     SqliteFixture data(round.tableSql());
+    TempFolder folder;
 
     for (unsigned number = 1; number <= caseCount; ++number) {
         const Case made = round.nextCase();
@@ -603,6 +616,11 @@ TEST_F(PromptedSelectionRound, TheValuesGivenInThePromptSelectWhatSqlSelects)
         const std::vector<double> selected = data.numbers("SELECT id FROM items WHERE " + where + " ORDER BY id");
         const std::vector<double> read = rowIds(*report);
         EXPECT_EQ(read, selected);
+        // An export of the same run writes the same records, without asking again.
+        const std::wstring target = folder.file(L"case-" + std::to_wstring(number) + L".csv");
+        exportSeparatedValues(*report, target);
+        EXPECT_EQ(firstFigures(target), selected) << "exported";
+        EXPECT_EQ(driver.stepsRun(), 1u) << "the export asked nothing";
         std::printf("case %u: %zu of %d rows read, %zu selected by SQL\n%s", number, read.size(), rowCount,
                     selected.size(), describe(made).c_str());
     }

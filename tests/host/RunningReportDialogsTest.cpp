@@ -10,6 +10,7 @@
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/host/DesignerHost.h"
+#include "tests/host/SeparatedValuesFile.h"
 #include "tests/ui/DialogDriver.h"
 #include "tests/ui/ExportDialogUser.h"
 #include "ui/parameter-dialogs/ParameterDialogIds.h"
@@ -27,23 +28,15 @@ namespace ids = ui::parameter_ids;
 
 constexpr int orderCount = 40;
 
-/// The first figure of each line of a separated-values file.
-std::vector<double> firstFigures(const std::wstring& path)
+/// How many pages a PostScript file holds.
+std::size_t pagesIn(const std::wstring& path)
 {
-    std::vector<double> figures;
-    std::ifstream file{std::filesystem::path(path)};
-    for (std::string line; std::getline(file, line);) {
-        const std::string first = line.substr(0, line.find(','));
-        std::string digits;
-        for (const char c : first)
-            if (c != '"')
-                digits += c;
-        if (const std::optional<double> figure = figureOf(digits))
-            figures.push_back(*figure);
-        else
-            ADD_FAILURE() << "not a figure: " << line;
-    }
-    return figures;
+    std::ifstream file{std::filesystem::path(path), std::ios::binary};
+    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    std::size_t pages = 0;
+    for (std::size_t at = text.find("%%Page:"); at != std::string::npos; at = text.find("%%Page:", at + 1))
+        ++pages;
+    return pages;
 }
 
 /// A report of a table of orders, the order's number and amount in the details.
@@ -70,11 +63,13 @@ protected:
         }
     }
 
-    ZTPrintingProgress progress() const
+    ZTPrintingProgress progress() const { return progress(host.report()); }
+
+    static ZTPrintingProgress progress(IReport& report)
     {
         ComPtr<IPrintingStatus> status;
         ZTPrintingProgress value = ztPrintingNotStarted;
-        EXPECT_EQ(host.report().get_PrintingStatus(status.put()), S_OK);
+        EXPECT_EQ(report.get_PrintingStatus(status.put()), S_OK);
         if (status)
             EXPECT_EQ(status->get_Progress(&value), S_OK);
         return value;
@@ -441,17 +436,6 @@ protected:
             EXPECT_EQ(((*status).*member)(&value), S_OK);
         return value;
     }
-
-    /// How many pages a PostScript file holds.
-    static std::size_t pagesIn(const std::wstring& path)
-    {
-        std::ifstream file{std::filesystem::path(path), std::ios::binary};
-        const std::string text{std::istreambuf_iterator<char>(file), {}};
-        std::size_t pages = 0;
-        for (std::size_t at = text.find("%%Page:"); at != std::string::npos; at = text.find("%%Page:", at + 1))
-            ++pages;
-        return pages;
-    }
 };
 
 // PrintOut True opens the print dialog on the call's copies; the copies chosen there are printed, each page of each
@@ -544,6 +528,80 @@ TEST_F(RunningReportDialogsWithPrinter, CancelInEnterParameterValuesFailsThePrin
     EXPECT_EQ(progress(), ztPrintingFailed);
     EXPECT_THAT(folder.contents(), testing::IsEmpty());
     EXPECT_EQ(currentValueCounts(), (std::vector<int>{0, 0}));
+}
+
+/// The report made, as each test's registry starts, without a default printer: where there was no printer. The
+/// machine has one, which becomes the default before the report is opened again.
+class MadeWithoutAPrinterWithPrinter : public RunningReportDialogs
+{
+protected:
+    void SetUp() override
+    {
+        printer = firstPrinter();
+        if (printer.empty())
+            GTEST_SKIP() << "This prefix has no printer (scripts/printer-tests makes one that has).";
+        RunningReportDialogs::SetUp();
+    }
+
+    ComPtr<IReport> open(const std::wstring& path) const
+    {
+        ComPtr<IReport> opened;
+        EXPECT_EQ(host.application().OpenReport(Bstr(path).get(), Variant::missing(), opened.put()), S_OK)
+            << takeHostError();
+        return opened;
+    }
+
+    static std::wstring driverOf(IReport& report)
+    {
+        Bstr name;
+        EXPECT_EQ(report.get_DriverName(name.put()), S_OK);
+        return name.get() ? name.get() : L"";
+    }
+
+    std::wstring printer;
+};
+
+// Opened where there is a printer, a report laid out where there was none prints on the default printer, which the
+// print dialog names; saved again, it keeps the printer that it had.
+TEST_F(MadeWithoutAPrinterWithPrinter, PrintsOnTheDefaultPrinterAndIsSavedWithThePrinterItHad)
+{
+    constexpr int printerNameText = 1088;
+    const std::wstring made = folder.file(L"made.rpt");
+    ASSERT_EQ(host.report().SaveAs(Bstr(made).get(), static_cast<ZTReportFileFormat>(0)), S_OK) << takeHostError();
+    makeDefaultPrinter(printer);
+    const ComPtr<IReport> opened = open(made);
+    ASSERT_TRUE(opened);
+    const std::wstring driverBefore = driverOf(*opened);
+
+    // The print dialog names the printer as it does for a report made where that printer is the default one.
+    const auto printerNamed = [](IReport& report, int button, const std::wstring& target) {
+        DialogDriver print;
+        std::wstring named;
+        print.then([&](HWND dialog) {
+            named = DialogDriver::text(dialog, printerNameText);
+            DialogDriver::click(dialog, button);
+        });
+        print.startOnNextDialog();
+        const Variant none = Variant::missing();
+        EXPECT_EQ(report.PrintOutEx(Variant(true), none, none, none, none, Bstr(target).get()), S_OK)
+            << takeHostError();
+        EXPECT_EQ(print.stepsRun(), 1u) << "the print dialog showed";
+        return named;
+    };
+    ComPtr<IReport> madeWithPrinter;
+    ASSERT_EQ(host.application().NewReport(madeWithPrinter.put()), S_OK);
+    const std::wstring defaultNamed = printerNamed(*madeWithPrinter, IDCANCEL, L"");
+
+    const std::wstring target = folder.file(L"printed.ps");
+    EXPECT_EQ(printerNamed(*opened, IDOK, target), defaultNamed);
+    EXPECT_EQ(progress(*opened), ztPrintingCompleted);
+    EXPECT_GE(pagesIn(target), 1u);
+
+    const std::wstring again = folder.file(L"again.rpt");
+    ASSERT_EQ(opened->SaveAs(Bstr(again).get(), static_cast<ZTReportFileFormat>(0)), S_OK) << takeHostError();
+    const ComPtr<IReport> reopened = open(again);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(driverOf(*reopened), driverBefore);
 }
 
 } // namespace

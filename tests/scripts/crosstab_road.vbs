@@ -38,6 +38,45 @@ Function Rows(report)
     Next
 End Function
 
+' A cross-tab of the customers in named groups, in the order given, the rest under "Others", as separated values: a
+' line a customer's group, its sum after its name.
+Function NamedGroupLines(report, name)
+    report.ExportOptions.FormatType = 5 ' ztEFTCommaSeparatedValues
+    report.ExportOptions.DestinationType = 1
+    report.ExportOptions.DiskFileName = name
+    report.Export False
+    NamedGroupLines = Replace(CreateObject("Scripting.FileSystemObject").OpenTextFile(name).ReadAll(), vbCrLf, "; ")
+End Function
+
+' Saved with its data and opened with the database gone, the groups of a specified order keep their names: the
+' figures come from the saved grids, and each heading names the group that its number stands for.
+Sub NamedGroupsComeBack(database)
+    Dim files, report, crossTab, g
+    Set files = CreateObject("Scripting.FileSystemObject")
+    files.CopyFile SourceFolder() & "\tests\fixtures\data\orders.db", database
+    Set report = CreateObject("ZentyrDesignRunTime.Application.10").NewReport()
+    report.Database.Tables.Add database, "Orders"
+    report.Areas("D").Sections(1).Suppress = True
+    Set crossTab = report.Areas("RH").Sections(1).AddCrossTabObject(0, 0)
+    crossTab.RowGroups.Add "{Orders.Customer}"
+    crossTab.RowGroups(1).SortDirection = 3 ' ztSpecifiedOrder
+    ReDim g(1, 1)
+    g(0, 0) = "Largest"
+    g(1, 0) = "{Orders.Customer} = ""Carter"""
+    g(0, 1) = "Earliest"
+    g(1, 1) = "{Orders.Customer} = ""Abbott"""
+    crossTab.RowGroups(1).SpecifiedGroups = g
+    crossTab.SummaryFields.Add "{Orders.Amount}"
+    Set crossTab = Nothing
+    Const named = ",Total; Largest,310; Earliest,162.75; Others,95.75; Total,568.5; "
+    CheckEqual NamedGroupLines(report, "named.csv"), named, "the named groups as they are read"
+    report.Save "named.rpt"
+    Set report = Nothing
+    files.DeleteFile database
+    Set report = CreateObject("ZentyrDesignRunTime.Application.10").OpenReport("named.rpt")
+    CheckEqual NamedGroupLines(report, "reopened.csv"), named, "the named groups from the saved data"
+End Sub
+
 Sub Main
     Dim files, database, report, live, reopened
     Set files = CreateObject("Scripting.FileSystemObject")
@@ -58,4 +97,6 @@ Sub Main
     report.ReadRecords
     reopened = Rows(report)
     CheckEqual reopened, live, "the records read from the file"
+    Set report = Nothing
+    NamedGroupsComeBack database
 End Sub

@@ -5,6 +5,7 @@
 #include "model/RDReportDefinition.h"
 #include "tests/harness/DesignCacheFiles.h"
 #include "tests/harness/DesignerFiles.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/stress/ReportImage.h"
 
 #include <sqlite3.h>
@@ -56,6 +57,7 @@ bool makeDesignerSeeds(const std::wstring& folder)
     Bytes companion = dataReportCompanion("Shop");
     const std::uint32_t picture = appendCompanionPicture(companion, bitmap());
     const std::uint32_t other = appendCompanionPicture(companion, {'G', 'I', 'F', '8', '9', 'a'});
+    const std::uint32_t photo = appendCompanionPicture(companion, readFileBytes(fixturePath(L"pictures\\grey.jpg")));
     const auto binding = [](std::uint32_t offset) {
         char text[32];
         std::snprintf(text, sizeof text, "\"DataReport1.dsx\":%04X", offset);
@@ -67,6 +69,7 @@ bool makeDesignerSeeds(const std::wstring& folder)
     title.font = {.name = "Times New Roman", .size = "12", .weight = 700, .italic = true};
     DsrControl logo{.kind = 7, .name = "Logo", .left = 5000, .width = 20, .height = 20, .picture = binding(picture)};
     DsrControl gif{.kind = 7, .name = "Gif", .left = 6000, .width = 300, .height = 300, .picture = binding(other)};
+    DsrControl jpeg{.kind = 7, .name = "Photo", .left = 6500, .width = 200, .height = 200, .picture = binding(photo)};
     DsrControl region{.kind = 4, .name = "Region", .dataMember = "Sales_Grouping", .dataField = "region"};
     DsrControl amount{.kind = 4, .name = "Amount", .left = 2000, .dataMember = "Sales", .dataField = "amount"};
     DsrControl lost{.kind = 4, .name = "Lost", .left = 4000, .dataMember = "Sales", .dataField = "nosuch"};
@@ -76,7 +79,7 @@ bool makeDesignerSeeds(const std::wstring& folder)
     DsrControl rule{.kind = 5, .name = "Rule", .width = 6000, .height = 20, .borderStyle = 0};
     DsrControl frame{.kind = 6, .name = "Frame", .width = 6000, .height = 500, .borderStyle = 3};
     report.sections = {
-        {.code = 1, .name = "ReportHeader", .height = 600, .controls = {title, logo, gif}},
+        {.code = 1, .name = "ReportHeader", .height = 600, .controls = {title, logo, gif, jpeg}},
         {.code = 2, .name = "PageHeader", .height = 250},
         {.code = 3, .name = "RegionHeader", .height = 320, .controls = {region}},
         {.code = 4, .name = "Detail", .height = 280, .controls = {amount, lost, sum}},

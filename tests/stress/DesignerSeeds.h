@@ -14,9 +14,9 @@ inline constexpr const wchar_t* designerSeedFiles[] = {L"DataReport1.dsr", L"Dat
 /// Which of them are text.
 inline constexpr bool designerSeedIsText[] = {true, false, true, false};
 
-/// A data report of every section kind with labels, text boxes, functions, a line, a shape and pictures of both
-/// kinds, a grouped command in its data environment, and the cache file and the data; false if they could not be
-/// written.
+/// A data report of every section kind with labels, text boxes, functions, a line, a shape, a bitmap, a JPEG
+/// picture and one of a kind that the import refuses, a grouped command in its data environment, and the cache file and
+/// the data; false if they could not be written.
 bool makeDesignerSeeds(const std::wstring& folder);
 
 /// Whether the folder's data report imports into a new report.

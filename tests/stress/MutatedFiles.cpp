@@ -7,6 +7,7 @@
 #include "tests/stress/Rounds.h"
 #include "tests/stress/DesignerSeeds.h"
 #include "tests/stress/LegacySeeds.h"
+#include "tests/stress/ModelTextSeeds.h"
 #include "tests/stress/QueryFileSeeds.h"
 #include "tests/stress/SeedReports.h"
 #include "tests/stress/Watchdog.h"
@@ -119,18 +120,22 @@ int runMutatedFiles(std::uint64_t seed, std::uint64_t first, std::uint64_t count
         if (!zeroedRecordsReadAsDamage(host, each, mutant, output, !kept.first.empty()))
             return 1;
     // The files that the database layer reads on its own when an older report names one: the query file, and the
-    // database section of a report whose query file is gone but for the copy that it holds. Made unguarded as the
-    // seed reports are, and read guarded as they are opened.
+    // database section of a report whose query file is gone but for the copy that it holds; and the text of a report
+    // object that the repository keeps, which a report object linked to it takes on. Made unguarded as the seed
+    // reports are, and read guarded as they are opened.
     struct RecordSeed
     {
         const wchar_t* name;
         const wchar_t* mutantName;
         bool (*make)(const std::wstring&);
         bool (*reads)(const std::wstring&);
+        std::string (*damage)(Bytes&, Random&);
         Bytes bytes;
     };
-    RecordSeed recordSeeds[] = {{L"sales.qry", L"case.qry", makeQueryFileSeed, readsQueryFile, {}},
-                                {L"section.tlv", L"case.tlv", makeReferredSectionSeed, readsReferredSection, {}}};
+    RecordSeed recordSeeds[] = {
+        {L"sales.qry", L"case.qry", makeQueryFileSeed, readsQueryFile, Mutator::damageRecordFile, {}},
+        {L"section.tlv", L"case.tlv", makeReferredSectionSeed, readsReferredSection, Mutator::damageRecordFile, {}},
+        {L"object.zrm", L"case.zrm", makeModelTextSeed, readsModelText, damageModelText, {}}};
     for (RecordSeed& each : recordSeeds) {
         const std::wstring file = folder.file(each.name);
         {
@@ -196,7 +201,7 @@ int runMutatedFiles(std::uint64_t seed, std::uint64_t first, std::uint64_t count
         if (pick >= seeds.size()) {
             const RecordSeed& from = recordSeeds[pick - seeds.size()];
             Bytes damaged = from.bytes;
-            const std::string description = Mutator::damageRecordFile(damaged, random);
+            const std::string description = from.damage(damaged, random);
             const std::wstring recordMutant = folder.file(from.mutantName);
             if (!writeWholeFile(recordMutant, damaged)) {
                 std::printf("Case %llu could not be written.\n", static_cast<unsigned long long>(index));

@@ -527,10 +527,19 @@ long middleTwice(const RECT& place)
     return place.top + place.bottom;
 }
 
+/// A height in dialog units, in the dialog's pixels.
+long dialogUnitsHigh(HWND dialog, int units)
+{
+    RECT height{0, 0, 0, units};
+    MapDialogRect(dialog, &height);
+    return height.bottom;
+}
+
 // The rows of values leave no band where a row is not used, and each Add stands centred on its field: a range alone
 // under its prompt, a dated range under "Pick from defaults", and both kinds, picked from defaults, in the template's
-// rows.
-TEST_F(EnterParameterValues, RowsThatAreNotUsedLeaveNoBandAndEachAddIsCentredOnItsField)
+// rows. The list of values and the buttons follow the last row used, and the dialog ends the buttons' margin below
+// them, so that a single value leaves no empty band where the list would stand.
+TEST_F(EnterParameterValues, RowsThatAreNotUsedLeaveNoBandTheDialogFitsThemAndEachAddIsCentredOnItsField)
 {
     Parameter& amount = add(L"Amount", {.valueType = ValueType::number, .kind = DiscreteOrRangeKind::range});
     const double hundred = 10000;
@@ -544,30 +553,55 @@ TEST_F(EnterParameterValues, RowsThatAreNotUsedLeaveNoBandAndEachAddIsCentredOnI
     region.addDefaultValue(L"CA", L"California");
     struct Seen
     {
-        RECT discreteLabel, startLabel, pick, discreteField, addValue, endField, addRange;
+        RECT discreteLabel, startLabel, pick, discreteField, addValue, endField, addRange, boundBox, valuesFrame,
+            valuesList, buttonsFrame, ok, client;
+        bool listShown;
+        long rowGap, listGap, margin;
     };
     std::vector<Seen> seen;
-    for (int line = 0; line < 3; ++line) {
+    // Region last: leaving it with no value would stop the test at its message.
+    for (const int line : {0, 1, 0, 2}) {
         driver.then([&seen, line](HWND dialog) {
             selectParameter(dialog, line);
+            RECT client{};
+            GetClientRect(dialog, &client);
             seen.push_back({placeIn(dialog, parameter_ids::discreteLabel), placeIn(dialog, startLabel),
                             placeIn(dialog, pickFromDefaults), placeIn(dialog, discreteCombo),
-                            placeIn(dialog, addValue), placeIn(dialog, endCombo), placeIn(dialog, addRange)});
+                            placeIn(dialog, addValue), placeIn(dialog, endCombo), placeIn(dialog, addRange),
+                            placeIn(dialog, noLowerBound), placeIn(dialog, valuesFrame), placeIn(dialog, valuesList),
+                            placeIn(dialog, buttonsFrame), placeIn(dialog, IDOK), client,
+                            IsWindowVisible(GetDlgItem(dialog, valuesList)) != FALSE, dialogUnitsHigh(dialog, 5),
+                            dialogUnitsHigh(dialog, 2), dialogUnitsHigh(dialog, 7)});
         });
     }
     driver.then([](HWND dialog) { DialogDriver::click(dialog, IDCANCEL); });
     EXPECT_EQ(run(), Status::userCancelled);
-    ASSERT_EQ(seen.size(), 3u);
+    ASSERT_EQ(seen.size(), 4u);
 
     const Seen& range = seen[0];
     EXPECT_EQ(range.startLabel.top, range.discreteLabel.top) << "the range stands where a discrete value would";
     const Seen& dated = seen[1];
     EXPECT_EQ(dated.pick.top, dated.discreteLabel.top);
     EXPECT_GT(dated.startLabel.top, dated.pick.bottom) << "the range under the box, not over it";
-    const Seen& both = seen[2];
+    const Seen& both = seen[3];
     EXPECT_GT(both.startLabel.top, both.addValue.bottom) << "the range under the discrete value";
     EXPECT_LE(std::abs(middleTwice(both.addValue) - middleTwice(both.discreteField)), 1);
     EXPECT_LE(std::abs(middleTwice(both.addRange) - middleTwice(both.endField)), 1);
+
+    // One gap under the range, to the list where it shows and to the buttons where it does not.
+    for (const Seen& single : {range, dated}) {
+        EXPECT_FALSE(single.listShown);
+        EXPECT_LE(std::abs(single.buttonsFrame.top - single.boundBox.bottom - single.rowGap), 1);
+    }
+    ASSERT_TRUE(both.listShown);
+    EXPECT_LE(std::abs(both.valuesFrame.top - both.boundBox.bottom - both.rowGap), 1);
+    EXPECT_LE(std::abs(both.buttonsFrame.top - both.valuesList.bottom - both.listGap), 1);
+    for (const Seen& each : seen)
+        EXPECT_LE(std::abs(each.client.bottom - each.ok.bottom - each.margin), 1) << "the buttons' margin below";
+    EXPECT_LT(range.client.bottom, dated.client.bottom);
+    EXPECT_LT(dated.client.bottom, both.client.bottom);
+    EXPECT_EQ(seen[2].client.bottom, range.client.bottom) << "the dialog shrinks again";
+    EXPECT_EQ(seen[2].ok.top, range.ok.top);
 }
 
 } // namespace

@@ -477,6 +477,17 @@ HWND passwordBox(HWND page)
     return nullptr;
 }
 
+/// The message box of a refused logon: its text is kept in `said`, and OK is pressed once `next` awaits the sheet that
+/// comes back.
+void answerTheRefusal(DialogDriver& message, DialogDriver& next, std::wstring& said)
+{
+    message.then([&next, &said](HWND box) {
+        said = DialogDriver::text(box, 0xFFFF);
+        next.startOnNextDialog();
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+}
+
 /// A connection to the server's database with a wrong password.
 QEPropertyBagRef wrongPasswordConnection(const test::PostgresFixture& server)
 {
@@ -512,11 +523,7 @@ TEST(LogonSheet, AWrongPasswordIsRefusedWithTheReasonAndTheRightOneLogsOn)
         message.startOnNextDialog();
         DialogDriver::click(sheet, wizardFinishButtonId);
     });
-    message.then([&](HWND box) {
-        said = DialogDriver::text(box, 0xFFFF);
-        second.startOnNextDialog();
-        PostMessageW(box, WM_COMMAND, IDOK, 0);
-    });
+    answerTheRefusal(message, second, said);
     second.then([&](HWND sheet) {
         SetWindowTextW(passwordBox(shownPage(sheet)), test::PostgresFixture::password().c_str());
         DialogDriver::click(sheet, wizardFinishButtonId);
@@ -571,11 +578,7 @@ TEST(LogonSheet, AReopenedReportAsksForThePasswordAndEscapeAfterARefusalIsACance
         message.startOnNextDialog();
         DialogDriver::click(sheet, wizardFinishButtonId);
     });
-    message.then([&](HWND box) {
-        said = DialogDriver::text(box, 0xFFFF);
-        second.startOnNextDialog();
-        PostMessageW(box, WM_COMMAND, IDOK, 0);
-    });
+    answerTheRefusal(message, second, said);
     second.then([&](HWND sheet) { DialogDriver::key(sheet, VK_ESCAPE); });
     first.startOnNextDialog();
     const Status status = connection.openConnection({.promptMode = LogonPromptMode::whenNeeded}, nullptr);

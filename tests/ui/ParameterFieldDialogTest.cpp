@@ -12,7 +12,7 @@
 #include "ui/UiMessages.h"
 #include "ui/parameter-dialogs/VParameterFieldDialog.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <optional>
 
@@ -362,8 +362,11 @@ TEST_F(ParameterFieldDialog, EditingKeepsTheNameAndAChangeOfTypeDropsGroupsAndDe
         EXPECT_TRUE(visible(dialog, multipleBox));
         DialogDriver::click(dialog, IDOK);
     });
+    report.hints.clear();
     ASSERT_OK(run(&field));
     EXPECT_EQ(caption, L"Edit Parameter Field");
+    // The report does not show the parameter, and the views still hear that its pick list changed with its type.
+    EXPECT_THAT(report.hints, testing::Contains(ViewHint::parameterPickList));
     EXPECT_FALSE(nameEnabled);
     EXPECT_EQ(name, L"Flag");
     const ParameterOptions& edited = find(L"Flag")->options();

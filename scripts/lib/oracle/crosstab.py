@@ -1,5 +1,6 @@
-"""Random cross-tabs over the data of data.py: one or two groups down and across, on texts, flags, whole numbers and
-the periods of dates, ascending or descending, and one to three summaries in each cell; now and then a group's
+"""Random cross-tabs over the data of data.py: one to three groups down and one or two across, on texts, flags, whole
+numbers, amounts, the periods of dates and of date-times and the times of day, ascending, descending or in named
+groups, and one to three summaries in each cell, a share of the column's total among them; now and then a group's
 subtotal, a grand total, or the empty rows and columns are suppressed. The report holds the cross-tab alone, in its
 header; its separated values, before and after it is saved with its data and opened with the database moved away, are
 judged cell by cell, subtotal and grand total, by SQL over the records of each cell (judge.Totals), and so are the
@@ -9,18 +10,23 @@ headings of its rows and columns.
 import functools
 from fractions import Fraction
 
+import data
 import design
 import judge
 from compare import Difference, csv_matches, csv_shown
 
-# Fields that a cross-tab groups on, and the periods that a date may be grouped by (daily, monthly, quarterly,
-# annually).
+# Fields that a cross-tab groups on, and the periods that a date is grouped by most often (daily, monthly, quarterly,
+# annually); make() draws the others, and the date-times, now and then.
 GROUP_FIELDS = ["Sales.Cat", "Customers.Region", "Customers.Customer", "Sales.Flag", "Sales.Qty", "Sales.Day"]
 DATE_PERIODS = [0, 4, 4, 5, 7]
-# Summaries of a cell: sum, average, count, distinct count, maximum and minimum.
+# Fields that make() puts in place of another now and then.
+MORE_GROUP_FIELDS = ["Sales.Name", "Sales.Amount", "Regions.Manager"]
+# Summaries of a cell: sum, average, count, distinct count, maximum and minimum, and the sum as a percentage of its
+# column's total (the summary type of a share of the column).
+SHARE_OF_COLUMN = 19
 SUMMARIES = [(0, "Sales.Amount"), (1, "Sales.Amount"), (6, "Sales.Amount"), (9, "Sales.Amount"),
              (9, "Customers.Customer"), (4, "Sales.Amount"), (5, "Sales.Amount"), (4, "Sales.Qty"),
-             (5, "Sales.Qty"), (6, "Sales.Cat"), (1, "Sales.Qty")]
+             (5, "Sales.Qty"), (6, "Sales.Cat"), (1, "Sales.Qty"), (SHARE_OF_COLUMN, "Sales.Amount")]
 CSV_OUTPUTS = {"csv": "csv.csv", "reopened-csv": "reopened-csv.csv"}
 # The switches of the style that leave rows or columns out, by the cross-tab's automation names: the total column
 # (each row's grand total), the total row, and the rows and columns whose every cell is empty.
@@ -36,8 +42,8 @@ def wanted(rng):
 
 
 def make(rng):
-    fields = rng.sample(GROUP_FIELDS, rng.randint(2, 4))
-    down = rng.randint(1, min(2, len(fields) - 1))
+    fields = rng.sample(GROUP_FIELDS, rng.randint(2, 5))
+    down = rng.randint(1, min(3, len(fields) - 1))
     groups = []
     for field in fields:
         group = {"field": field, "condition": design.EACH, "direction": rng.choice([0, 0, 1])}
@@ -52,7 +58,53 @@ def make(rng):
         if rng.random() < 0.3:
             group["suppress_subtotal"] = True
     crosstab["style"] = {name: True for name in STYLE_SWITCHES if rng.random() < 0.25}
+    # Drawn after everything else, so that what came before stays as it was: now and then a group of dates takes
+    # one of the periods drawn less often, weeks, fortnights, half months and half years among them, and now and
+    # then it groups the date-times of the sales in place of their days, by those periods or by the time of day.
+    for group in crosstab["rows"] + crosstab["columns"]:
+        if design.KIND[group["field"]] != "date":
+            continue
+        if rng.random() < 0.4:
+            group["condition"] = rng.choice(sorted(design.DATE_CONDITIONS))
+        if rng.random() < 0.4:
+            group["field"] = "Sales.Stamp"
+            if rng.random() < 0.4:
+                group["condition"] = rng.choice(judge.TIME_PERIODS)
+    # And now and then the categories stand in named groups of one or two each, in the order given, and the rest of
+    # them under "Others".
+    for group in crosstab["rows"] + crosstab["columns"]:
+        if group["field"] == "Sales.Cat" and rng.random() < 0.3:
+            group["direction"] = 3
+            chosen = rng.sample(data.CATEGORIES, rng.randint(1, 4))
+            group["specified"] = []
+            while chosen:
+                take = rng.randint(1, min(2, len(chosen)))
+                group["specified"].append([f"Named {len(group['specified']) + 1}", chosen[:take]])
+                chosen = chosen[take:]
+    # And now and then a group is on the names of the sales (accents, blanks after them), on their amounts (nulls,
+    # ties, negatives) or on the managers of the customers' regions (a third table).
+    for group in crosstab["rows"] + crosstab["columns"]:
+        used = {g["field"] for g in crosstab["rows"] + crosstab["columns"]}
+        other = rng.choice(MORE_GROUP_FIELDS)
+        if rng.random() < 0.15 and other not in used and group["direction"] != 3:
+            group.update({"field": other, "condition": design.EACH})
     return {"crosstab": crosstab}
+
+
+def quoted(text):
+    return '"' + text.replace('"', '""') + '"'
+
+
+def specify(lines, item, group):
+    """The named groups of a group in specified order, of a cross-tab or of the report: each one's name and the formula
+    of the values that it holds."""
+    named = group["specified"]
+    lines.append(f"    ReDim g(1, {len(named) - 1})")
+    for i, (name, values) in enumerate(named):
+        condition = " Or ".join(f"{{{group['field']}}} = {quoted(v)}" for v in values)
+        lines.append(f"    g(0, {i}) = {quoted(name)}")
+        lines.append(f"    g(1, {i}) = {quoted(condition)}")
+    lines.append(f"    {item}.SpecifiedGroups = g")
 
 
 def spec_of(crosstab):
@@ -72,6 +124,8 @@ def build(lines, crosstab):
                 lines.append(f"    x.{collection}({number}).Condition = {group['condition']}")
             if group["direction"]:
                 lines.append(f"    x.{collection}({number}).SortDirection = {group['direction']}")
+            if group["direction"] == 3:
+                specify(lines, f"x.{collection}({number})", group)
             if group.get("suppress_subtotal"):
                 lines.append(f"    x.{collection}({number}).EnableSuppressSubtotal = True")
     for name in sorted(crosstab.get("style", {})):
@@ -83,22 +137,24 @@ def build(lines, crosstab):
 
 def side(groups, records):
     """The lines of a side with the subtotals where the cross-tab shows them: after the inner values of each outer
-    value (two groups), and the grand total last."""
+    value, and the grand total last."""
     def key(group, record):
         return judge.group_key(group, record)[0]
 
     def order(group, values):
         return sorted(values, key=functools.cmp_to_key(lambda a, b: judge.compare_groups(group, a, b)))
 
-    outer = groups[0]
-    result = []
-    for value in order(outer, {key(outer, r) for r in records}):
-        if len(groups) == 2:
-            inside = [r for r in records if key(outer, r) == value]
-            for inner in order(groups[1], {key(groups[1], r) for r in inside}):
-                result.append((value, inner))
-        result.append((value,))
-    return [line for line in result if len(groups) == 2 or len(line) == 1] + [()]
+    def lines(prefix, inside):
+        group = groups[len(prefix)]
+        result = []
+        for value in order(group, {key(group, r) for r in inside}):
+            line = prefix + (value,)
+            if len(line) < len(groups):
+                result += lines(line, [r for r in inside if key(group, r) == value])
+            result.append(line)
+        return result
+
+    return lines((), records) + [()]
 
 
 def left_out(groups, line, grand_total_suppressed):
@@ -108,10 +164,10 @@ def left_out(groups, line, grand_total_suppressed):
     return len(line) < len(groups) and bool(groups[len(line) - 1].get("suppress_subtotal"))
 
 
-def empty_cell(totals, summaries, records):
+def empty_cell(totals, summaries, records, column):
     """Whether a cell shows nothing by the empty test of the grid's cells: no record, or every summary without a
-    value or zero (an empty text)."""
-    return not records or all(figure_value(totals, s, records) in (None, 0, "") for s in summaries)
+    value or zero (an empty text). `column`: the records of the cell's column."""
+    return not records or all(figure_value(totals, s, records, column) in (None, 0, "") for s in summaries)
 
 
 def names(groups, records):
@@ -128,9 +184,7 @@ def names(groups, records):
 
 def labels_of(groups, named, line, previous):
     """The headings of a row, or of a column, as separated values write them: an outer value on its first row (or
-    column) only, "Total" for a subtotal and for the grand total."""
-    if not line:
-        return ["Total"] + [""] * (len(groups) - 1)
+    column) only, "Total" for a subtotal and for the grand total, in the place of the first level that it totals."""
     labels = []
     for level in range(len(groups)):
         if level < len(line):
@@ -138,7 +192,7 @@ def labels_of(groups, named, line, previous):
                 and level + 1 < len(groups)
             labels.append("" if repeated else named[level][line[level]])
         else:
-            labels.append("Total")
+            labels.append("Total" if level == len(line) else "")
     return labels
 
 
@@ -146,8 +200,16 @@ def belongs(groups, line, record):
     return all(judge.group_key(group, record)[0] == value for group, value in zip(groups, line))
 
 
-def figure_value(totals, summary, records):
-    """A summary of a cell's records as judge.Totals gives it: numbers in hundredths, None for no value."""
+def figure_value(totals, summary, records, column):
+    """A summary of a cell's records as judge.Totals gives it: numbers in hundredths, None for no value. A share of
+    the column is the cell's sum over the sum of `column`, the records of its column, in percent (0 of a column
+    whose sum is 0 or has no value)."""
+    if summary["op"] == SHARE_OF_COLUMN:
+        plain = dict(summary, op=0)
+        part, whole = totals.summary(plain, records), totals.summary(plain, column)
+        if part is None:
+            return None
+        return Fraction(part * 100 * 100, whole) if whole else Fraction(0)
     if summary["op"] == 1 and summary["field"] == "Sales.Qty":
         # An average of whole numbers, by SQL over the cell's records, in hundredths as judge.Totals gives numbers.
         ids = ",".join(str(r["Sales.Id"] // 100) for r in records) or "NULL"
@@ -156,11 +218,11 @@ def figure_value(totals, summary, records):
     return totals.summary(summary, records)
 
 
-def figure(totals, summary, records):
+def figure(totals, summary, records, column):
     """A summary of a cell as separated values write it: numbers plain, an empty sum or average as nothing or 0."""
-    value = figure_value(totals, summary, records)
+    value = figure_value(totals, summary, records, column)
     if value is None:
-        return ["", Fraction(0)] if summary["op"] in (0, 6, 9) else ""
+        return ["", Fraction(0)] if summary["op"] in (0, 6, 9, SHARE_OF_COLUMN) else ""
     if summary["op"] in (6, 9):
         return Fraction(value)
     return Fraction(value) / 100
@@ -179,7 +241,9 @@ def expected(crosstab, case_data):
     # The records of each cell of the whole grid, every row and column in it whether it shows or not.
     inside = [[[r for r in records if belongs(crosstab["rows"], row, r) and belongs(crosstab["columns"], column, r)]
                for column in columns] for row in rows]
-    empty = [[empty_cell(totals, summaries, cell) for cell in line] for line in inside]
+    # The last row is the grand total's, which holds all the records of each column.
+    whole = inside[-1]
+    empty = [[empty_cell(totals, summaries, cell, whole[j]) for j, cell in enumerate(line)] for line in inside]
     # Any row or column may be empty, a total too, as the page's layout finds it.
     shown_rows = [not left_out(crosstab["rows"], row, style.get("column_grand"))
                   and not (style.get("empty_rows") and all(empty[i]))
@@ -191,8 +255,10 @@ def expected(crosstab, case_data):
     for i, row in enumerate(rows):
         if not shown_rows[i]:
             continue
-        cells = [[figure(totals, s, inside[i][j]) for s in summaries] if inside[i][j] else None
-                 for j in range(len(columns)) if shown_columns[j]]
+        # Without any record the grid is its grand total's cell alone, which holds summaries of nothing: a share of
+        # nothing in nothing is 0.
+        cells = [[figure(totals, s, inside[i][j], whole[j]) for s in summaries] if inside[i][j] or not records
+                 else None for j in range(len(columns)) if shown_columns[j]]
         table.append((row, cells))
     named = names(crosstab["rows"], records)
     labelled = []
@@ -213,6 +279,13 @@ def heading_lines(crosstab, records, columns):
     return lines
 
 
+def heading_matches(want, got):
+    """A heading shows its group's value as the printed grid does: a number with its thousands separated."""
+    if isinstance(want, Fraction):
+        got = got.replace(",", "")
+    return csv_matches(want, got)
+
+
 def compare(folder, crosstab, case_data, done, read_csv):
     headings, table = expected(crosstab, case_data)
     labels = len(crosstab["rows"])
@@ -229,7 +302,7 @@ def compare(folder, crosstab, case_data, done, read_csv):
             continue
         found = 0
         for index, (due, line) in enumerate(zip(headings, lines)):
-            bad = [i for i, (w, g) in enumerate(zip(due, line)) if not csv_matches(w, g)]
+            bad = [i for i, (w, g) in enumerate(zip(due, line)) if not heading_matches(w, g)]
             if bad or len(line) != len(due):
                 differences.append(Difference(name, "heading", f"heading line {index + 1}: expected "
                                                                f"{[csv_shown(w) for w in due]}, found {line}",
@@ -238,7 +311,7 @@ def compare(folder, crosstab, case_data, done, read_csv):
         for index, ((row, names_due, cells), line) in enumerate(zip(table, lines[len(headings):])):
             due = labels + width * len(cells)
             shown_names = line[:labels]
-            if not all(csv_matches(w, g) for w, g in zip(names_due, shown_names)):
+            if not all(heading_matches(w, g) for w, g in zip(names_due, shown_names)):
                 differences.append(Difference(name, "heading", f"row {index + 1}: the row's headings are "
                                                                f"{shown_names}, not "
                                                                f"{[csv_shown(w) for w in names_due]}", "H"))
@@ -264,8 +337,9 @@ def compare(folder, crosstab, case_data, done, read_csv):
 
 def describe(crosstab):
     def group(g):
-        return f"{g['field']}{'' if g['condition'] == design.EACH else ' by ' + str(g['condition'])}" \
-               f"{' descending' if g['direction'] else ''}{' without subtotal' if g.get('suppress_subtotal') else ''}"
+        order = {0: "", 1: " descending", 3: " in named groups"}[g["direction"]]
+        return f"{g['field']}{'' if g['condition'] == design.EACH else ' by ' + str(g['condition'])}{order}" \
+               f"{' without subtotal' if g.get('suppress_subtotal') else ''}"
     return (f"cross-tab rows {', '.join(map(group, crosstab['rows']))}; columns "
             f"{', '.join(map(group, crosstab['columns']))}; summaries "
             f"{', '.join(str(s['op']) + ' ' + s['field'] for s in crosstab['summaries'])}"

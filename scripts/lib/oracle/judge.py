@@ -69,6 +69,25 @@ def period(iso, condition):
     return y, datetime.date(y, 1, 1)
 
 
+# The periods of a time of day that a date-time is grouped by: seconds, minutes, hours, and the halves of a day.
+TIME_PERIODS = (15, 16, 17, 18)
+
+
+def time_period(iso, condition):
+    """The key of the period of a day that holds a date-time, and the name that the group prints: the period's first
+    moment, its hour without a leading zero standing in two places."""
+    stamp = datetime.datetime.fromisoformat(iso)
+    if condition == 16:
+        stamp = stamp.replace(second=0)
+    elif condition == 17:
+        stamp = stamp.replace(minute=0, second=0)
+    elif condition == 18:
+        stamp = stamp.replace(hour=12 if stamp.hour >= 12 else 0, minute=0, second=0)
+    hour = stamp.hour % 12 or 12
+    name = f"{date_text(stamp.date())} {hour:2d}:{stamp.minute:02d}:{stamp.second:02d}{'AM' if stamp.hour < 12 else 'PM'}"
+    return (stamp.isoformat(),), name
+
+
 # Printing, as the report's default formats print.
 def money(hundredths):
     """A number held in hundredths (an int or a Fraction), rounded half away from zero, with thousands marks."""
@@ -179,6 +198,8 @@ def group_key(group, record, variants=()):
             if value in values:
                 return (i - len(group["specified"]) - 1,), name
         return (0,), "Others"
+    if kind == "datetime" and group["condition"] in TIME_PERIODS:
+        return time_period(value, group["condition"])
     if kind in ("date", "datetime"):
         number, first = period(value, group["condition"])
         # A date-time grouped by a period of days is named by the period's first day, as a date.

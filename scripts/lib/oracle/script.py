@@ -141,14 +141,8 @@ def build_body(case, spec, lines):
             lines.append(f"    {area}.EnableHierarchicalGroupSorting = True")
             lines.append(f"    {area}.GroupIndent = {hierarchy['indent']}")
         if group["direction"] == 3:
-            named = group["specified"]
             lines.append(f"    report.Areas(\"GH{level}\").SortDirection = 3")
-            lines.append(f"    ReDim g(1, {len(named) - 1})")
-            for i, (name, values) in enumerate(named):
-                condition = " Or ".join(f"{field_text(group['field'])} = {quote(v)}" for v in values)
-                lines.append(f"    g(0, {i}) = {quote(name)}")
-                lines.append(f"    g(1, {i}) = {quote(condition)}")
-            lines.append(f"    report.Areas(\"GH{level}\").SpecifiedGroups = g")
+            crosstab.specify(lines, f"report.Areas(\"GH{level}\")", group)
     if "selection" in spec:
         lines.append(f"    report.RecordSelectionFormula = {quote(spec['selection']['text'])}")
     if "group_selection" in spec:

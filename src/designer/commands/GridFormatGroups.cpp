@@ -21,9 +21,6 @@
 namespace zentyr {
 namespace {
 
-/// The first two levels have formats of their own; every deeper one takes the third.
-constexpr std::size_t levelsWithOwnFormat = 2;
-
 /// The border that the format gives the object: the object's own, with the format's words over it.
 RDAdornmentType borderOf(const RDReportObject& object, const ObjectInGridFmtOptions& format)
 {
@@ -66,6 +63,16 @@ Status RDGridFormatGroup::execute()
             return status;
         }
     }
+    if (children().size() > 1) {
+        if (RDGridObject* grid = getGridObject())
+            grid->recalcLayout();
+    }
+    return Status::ok;
+}
+
+Status RDGridFormatGroup::redo()
+{
+    RETURN_IF_ERROR(CSReverseUndoGroup::redo());
     if (children().size() > 1) {
         if (RDGridObject* grid = getGridObject())
             grid->recalcLayout();
@@ -182,17 +189,21 @@ Status RDFormatCrossTabGroup::addFormatChildren()
     const auto groupPass = [&](const std::vector<GroupInGridFmtOptions>& formats, bool rows) {
         const std::size_t count = rows ? grid->getRowCount() : grid->getColumnCount();
         for (std::size_t index = 0; index < count; ++index) {
-            const std::size_t level = std::min(index, levelsWithOwnFormat);
+            // The first two levels have formats of their own; every deeper one takes the third.
+            const std::size_t level = gridLevelIndex(index);
             if (level >= formats.size())
                 return;
             const RDGridGroup& group = rows ? static_cast<const RDGridGroup&>(*grid->getRow(index))
                                             : static_cast<const RDGridGroup&>(*grid->getColumn(index));
-            if (RDReportObject* total = group.getTotalLabel(); total && total->getWidth() > 0) {
-                addHeadingTextChange(*total, formats[level].total);
+            const ObjectInGridFmtOptionsPair& entry = formats[level];
+            if (RDReportObject* total = group.getTotalLabel();
+                entry.appliedTotalLabel() && total && total->getWidth() > 0) {
+                addBorderChange(*total, entry.totalLabel);
+                addHeadingTextChange(*total, entry.totalLabel);
             }
-            if (RDReportObject* label = group.getLabel(); label && label->isField()) {
-                addBorderChange(*label, formats[level].label);
-                addAlignmentAndFontChange(*label, formats[level].label);
+            if (RDReportObject* label = group.getLabel(); entry.appliedHeading() && label && label->isField()) {
+                addBorderChange(*label, entry.heading);
+                addAlignmentAndFontChange(*label, entry.heading);
             }
         }
     };

@@ -25,6 +25,8 @@ public:
     /// Child 0, then the children that it calls for, each prepared just before it is done; the grid is laid out
     /// again when there are any. A failure takes back what was done.
     Status execute() override;
+    /// The children from the first to the last, and the grid laid out again as the first doing left it.
+    Status redo() override;
 
     virtual RDGridObject* getGridObject() const = 0;
     /// Appends a command for each object that differs from its format.

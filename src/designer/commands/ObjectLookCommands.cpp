@@ -37,7 +37,10 @@ Status RDChangeObjectFormatCommand::apply(bool after)
     m_formats.keepFormulaPlaces(object->getObjectFormat(), after);
     const Status status = getReport().setObjectFormat(*object, *format);
     m_formats.restoreFormulaPlaces(object->getObjectFormat(), after);
-    restoreHyperlinkRecord(after ? m_newHyperlinkRecord.get() : getHyperlinkRecord());
+    if (after)
+        restoreHyperlinkRecord(m_newHyperlinkRecord.get());
+    else
+        restoreOwnHyperlinkRecord();
     return status;
 }
 

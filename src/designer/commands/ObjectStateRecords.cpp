@@ -58,7 +58,11 @@ Status readCommonObjectState(CSArchive& archive, RDFieldManager& context, RDRepo
         return Status::notSupported;
     RETURN_IF_ERROR(object.setObjectFormat(*objectFormat));
     RETURN_IF_ERROR(object.setAdornment(*border));
-    object.setSize({width, height});
+    // The object takes back its own size. Through the virtual setter an object of a grid would be resized by the grid,
+    // which gives every cell of the object's row and column that size: reading a row whose cells differ would then
+    // leave all of them at the size of the last one read.
+    object.setWidth(width);
+    object.setHeight(height);
     return Status::ok;
 }
 

@@ -103,31 +103,6 @@ RDDeleteParameterCommand::RDDeleteParameterCommand(RDReportDocument& document, s
 
 RDDeleteParameterCommand::~RDDeleteParameterCommand() = default;
 
-Status RDDeleteParameterCommand::clearShowingObjects()
-{
-    const RDPromptingVarFieldDefinition* parameter = find();
-    if (!parameter)
-        return Status::notSupported;
-    for (const RDReportObject* object : getReport().collectAllObjects()) {
-        const auto* field = dynamic_cast<const RDFieldObject*>(object);
-        if (!field || field->getFieldDefinition() != parameter)
-            continue;
-        auto clear = std::make_unique<RDClearObjectCommand>(getReportDocument(), *object);
-        Status status = clear->prepare();
-        if (succeeded(status))
-            status = clear->execute();
-        if (failed(status)) {
-            // The objects already cleared come back, so that a failure leaves the report as it was.
-            for (auto done = m_clears.rbegin(); done != m_clears.rend(); ++done)
-                ignoreStatus((*done)->undo());
-            m_clears.clear();
-            return status;
-        }
-        m_clears.push_back(std::move(clear));
-    }
-    return Status::ok;
-}
-
 Status RDDeleteParameterCommand::removeLink()
 {
     m_linkRemoval.reset();
@@ -149,7 +124,10 @@ Status RDDeleteParameterCommand::removeLink()
 
 Status RDDeleteParameterCommand::execute()
 {
-    RETURN_IF_ERROR(clearShowingObjects());
+    const RDPromptingVarFieldDefinition* parameter = find();
+    if (!parameter)
+        return Status::notSupported;
+    RETURN_IF_ERROR(m_clears.clearShowing(getReportDocument(), *parameter));
     Status status = removeLink();
     if (succeeded(status))
         status = remove(ViewHint::databaseParameterRemoved);
@@ -157,9 +135,7 @@ Status RDDeleteParameterCommand::execute()
         if (m_linkRemoval)
             ignoreStatus(m_linkRemoval->undo());
         m_linkRemoval.reset();
-        for (auto clear = m_clears.rbegin(); clear != m_clears.rend(); ++clear)
-            ignoreStatus((*clear)->undo());
-        m_clears.clear();
+        m_clears.takeBack();
     }
     return status;
 }
@@ -169,15 +145,12 @@ Status RDDeleteParameterCommand::undo()
     RETURN_IF_ERROR(restore(ViewHint::databaseParameterRemoved));
     if (m_linkRemoval)
         RETURN_IF_ERROR(m_linkRemoval->undo());
-    for (auto clear = m_clears.rbegin(); clear != m_clears.rend(); ++clear)
-        RETURN_IF_ERROR((*clear)->undo());
-    return Status::ok;
+    return m_clears.undo();
 }
 
 Status RDDeleteParameterCommand::redo()
 {
-    for (const std::unique_ptr<RDClearObjectCommand>& clear : m_clears)
-        RETURN_IF_ERROR(clear->redo());
+    RETURN_IF_ERROR(m_clears.redo());
     if (m_linkRemoval)
         RETURN_IF_ERROR(m_linkRemoval->redo());
     return remove(ViewHint::databaseParameterRemoved);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "designer/ReportCommand.h"
+#include "designer/commands/FieldObjectClears.h"
 #include "designer/commands/FormulaCommands.h"
 #include "designer/commands/MemorySnapshots.h"
 #include "fields/kinds/ParameterOptions.h"
@@ -90,14 +91,13 @@ public:
     Status redo() override;
 
 private:
-    /// The field objects that show the parameter go first, each by its own "Clear", so that undo puts them back.
-    Status clearShowingObjects();
     /// A subreport's parameter that a link of its object passes a value through takes the link with it: the link goes
     /// first, by its own command, whose undo gives it back once the parameter is there again.
     Status removeLink();
 
     Status m_status = Status::ok;
-    std::vector<std::unique_ptr<RDClearObjectCommand>> m_clears;
+    /// The field objects that show the parameter go first, so that undo puts them back.
+    FieldObjectClears m_clears;
     std::unique_ptr<RDSubreportLinkCommand> m_linkRemoval;
 };
 

@@ -79,10 +79,11 @@ Status writeGridState(CSArchive& archive, const RDGridObject& grid)
     });
 }
 
-/// The objects rebuilt at the same places take the state back; a place whose kind differs stops the reading.
+/// The objects rebuilt at the same places take the state back; a place whose kind differs stops the reading. The
+/// objects take their sizes as they were, and the grid is then laid out once around them.
 Status readGridState(CSArchive& archive, RDFieldManager& fields, RDGridObject& grid)
 {
-    return forEachGridObject(grid, [&](RDReportObject* object) {
+    const Status status = forEachGridObject(grid, [&](RDReportObject* object) {
         std::uint8_t stored = 0;
         RETURN_IF_ERROR(archive.read(stored));
         const StateKind kind = kindOf(object);
@@ -93,6 +94,8 @@ Status readGridState(CSArchive& archive, RDFieldManager& fields, RDGridObject& g
         return kind == StateKind::text ? readTextObjectState(archive, fields, static_cast<RDTextObject&>(*object))
                                        : Status::ok;
     });
+    grid.recalcLayout();
+    return status;
 }
 
 bool sameSummary(const SummarizedFieldValues& a, const SummarizedFieldValues& b)

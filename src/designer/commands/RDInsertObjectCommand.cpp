@@ -161,6 +161,7 @@ Status RDInsertObjectCommand::execute()
         }
     }
     m_repositoryId = inserted.getRepositoryLink().objectId;
+    m_repositoryVersion = inserted.getRepositoryLink().version;
     if (isHorizontalPageNumber(inserted)) {
         // A horizontal page number is printed again on each page across.
         RDReportObjectFormat format(inserted.getObjectFormat());
@@ -223,6 +224,7 @@ Status RDInsertObjectCommand::redo()
     if (!m_repositoryId.empty()) {
         RepositoryLink link = inserted.getRepositoryLink();
         link.objectId = m_repositoryId;
+        link.version = m_repositoryVersion;
         inserted.setRepositoryLink(std::move(link));
     }
     return Status::ok;

@@ -82,6 +82,8 @@ private:
     /// A chart's or map's definition id, which the object made again takes back.
     std::optional<std::uint16_t> m_analysisId;
     std::wstring m_repositoryId;
+    /// The copy that the redo makes the object from does not hold the repository's version.
+    std::uint32_t m_repositoryVersion = 0;
 };
 
 /// "Insert Object" from what a drop or the clipboard holds.

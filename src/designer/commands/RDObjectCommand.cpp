@@ -54,6 +54,15 @@ void RDObjectCommand::restoreHyperlinkRecord(const RDReportPartLink* record)
         object->setReportPartLink(std::make_unique<RDReportPartLink>(*record, object));
 }
 
+void RDObjectCommand::restoreOwnHyperlinkRecord()
+{
+    // Null stands for "no new record" where a change is made; here it is what the object had.
+    if (m_hyperlinkRecord)
+        restoreHyperlinkRecord(m_hyperlinkRecord.get());
+    else if (RDReportObject* object = getObject())
+        object->setReportPartLink(nullptr);
+}
+
 void RDObjectCommand::sendOldRect(RDSection& section, const TwipsRect& rect) const
 {
     RDReportObject* object = getObject();

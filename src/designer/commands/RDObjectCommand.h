@@ -42,6 +42,9 @@ protected:
     /// Puts a hyperlink record back on the object. Null drops the object's record, unless its format's hyperlink is
     /// of a kind that keeps one.
     void restoreHyperlinkRecord(const RDReportPartLink* record);
+    /// For an undo: the object gets back the record that it had when the command was made, and none when it had none,
+    /// whatever the kind of its hyperlink.
+    void restoreOwnHyperlinkRecord();
     const RDReportPartLink* getHyperlinkRecord() const { return m_hyperlinkRecord.get(); }
 
     /// Tells the views that the object stood in `rect` of `section` before.

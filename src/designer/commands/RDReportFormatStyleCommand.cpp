@@ -180,6 +180,7 @@ Status RDReportFormatStyleCommand::execute()
             before.removalStatus = status;
         removal->object.data = ComPtr<IDataObject>(data.get());
         removal->object.itemNumber = itemNumberOfCopy(object);
+        removal->object.repositoryVersion = object.getRepositoryLink().version;
         before.places.erase(place);
         before.removals.push_back(std::move(removal));
     };
@@ -242,6 +243,7 @@ Status RDReportFormatStyleCommand::keepChanges(Capture& before, Capture& after)
                 forth.additions.push_back({afterIndex, object.getRect(), ComPtr<IDataObject>(data.get()),
                                            std::move(now.formulaPlaces[index])});
                 forth.additions.back().shownField.reset(object.getFieldDefinition());
+                forth.additions.back().repositoryVersion = object.getRepositoryLink().version;
                 continue;
             }
             const std::uint16_t former = place->second.second;
@@ -311,6 +313,9 @@ Status RDReportFormatStyleCommand::apply(LayoutChange& change)
             if (auto* field = dynamic_cast<RDFieldObject*>(object.get());
                 field && added.shownField && field->getFieldDefinition() != added.shownField.get())
                 RETURN_IF_ERROR(field->setFieldDefinition(added.shownField.get()));
+            RepositoryLink link = object->getRepositoryLink();
+            link.version = added.repositoryVersion;
+            object->setRepositoryLink(std::move(link));
             const RDReportObject& inserted = report.reinsertObject(std::move(object), *target, added.rect, added.index);
             formulaPlaces.add(inserted, added.formulaPlaces, fields);
         }

@@ -62,6 +62,8 @@ private:
         /// name field goes with its group.
         FieldWatch shownField;
         std::optional<std::uint32_t> itemNumber; ///< An OLE object's item, which the object made again takes back.
+        /// The version of the repository's object that it comes from, which its copy does not hold.
+        std::uint32_t repositoryVersion = 0;
     };
 
     /// How one section is brought from one side of the style to the other: the objects at `removals` go (indices

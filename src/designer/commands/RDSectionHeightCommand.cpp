@@ -2,8 +2,10 @@
 
 #include "designer/commands/SectionCommandMessages.h"
 #include "model/RDReportDefinition.h"
+#include "model/ViewHint.h"
 #include "model/areas/RDSection.h"
 #include "model/guidelines/RDGuideline.h"
+#include "model/guidelines/RDRulerDefinition.h"
 
 namespace zentyr {
 
@@ -37,9 +39,16 @@ Status RDGuidelineTrimCommand::undo()
     RDSection* section = getSection();
     if (!section)
         return Status::notSupported;
-    // The guidelines removed were the lowest, so that each goes back at its index when it is added below the others.
-    for (const Twips position : m_removedPositions)
-        section->addGuidelineAt(position);
+    // A section lists its guidelines in the order of their making: each goes back to its own place in the list, from
+    // the first on, so that the places after it are those that the later ones had.
+    for (std::size_t entry = 0; entry < m_removedIndices.size(); ++entry) {
+        RDVerticalRulerDefinition* ruler = section->getRuler();
+        if (ruler)
+            ruler->createGuideline(m_removedPositions[entry], m_removedIndices[entry]);
+        else
+            section->addGuidelineAt(m_removedPositions[entry]);
+    }
+    getReport().announceChange(ViewHint::guidelines);
     return Status::ok;
 }
 

@@ -94,6 +94,32 @@ void RDRunningTotalPresenceCommand::finish(ViewHint hint)
     document.setModified();
 }
 
+// RDDeleteRunningTotalCommand
+
+Status RDDeleteRunningTotalCommand::execute()
+{
+    const RDRunningTotalFieldDefinition* total = find();
+    if (!total)
+        return reportError(Status::notSupported);
+    RETURN_IF_ERROR(m_clears.clearShowing(getReportDocument(), *total));
+    const Status status = remove(ViewHint::runningTotalRemoved);
+    if (failed(status))
+        m_clears.takeBack();
+    return status;
+}
+
+Status RDDeleteRunningTotalCommand::undo()
+{
+    RETURN_IF_ERROR(restore(ViewHint::runningTotalRemoved));
+    return m_clears.undo();
+}
+
+Status RDDeleteRunningTotalCommand::redo()
+{
+    RETURN_IF_ERROR(m_clears.redo());
+    return remove(ViewHint::runningTotalRemoved);
+}
+
 // RDNewRunningTotalCommand
 
 namespace {
@@ -113,9 +139,12 @@ RDNewRunningTotalCommand::RDNewRunningTotalCommand(RDReportDocument& document, s
                                                    const RunningTotalSettings& settings)
     : RDRunningTotalPresenceCommand(document, RunningTotalCommandText::newRunningTotal, totalName)
 {
+    RDFieldManager& fields = *getReport().getFieldManager();
+    // Asked for a name that a total has, the field manager hands that total back.
+    m_madeTotal = fields.findRunningTotalField(totalName) == nullptr;
     RDRunningTotalFieldDefinition* total = nullptr;
-    m_createStatus = getReport().getFieldManager()->addRunningTotalField(
-        totalName, keyOf(settings), settings.resetCondition, settings.evaluateCondition, total);
+    m_createStatus = fields.addRunningTotalField(totalName, keyOf(settings), settings.resetCondition,
+                                                 settings.evaluateCondition, total);
 }
 
 Status RDNewRunningTotalCommand::execute()

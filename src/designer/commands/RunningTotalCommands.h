@@ -6,6 +6,7 @@
 //     history.doCommand(std::make_unique<RDDeleteRunningTotalCommand>(document, L"Total1"));
 #pragma once
 
+#include "designer/commands/FieldObjectClears.h"
 #include "designer/commands/FormulaCommands.h"
 #include "designer/commands/MemorySnapshots.h"
 #include "fields/SummaryOperation.h"
@@ -80,8 +81,13 @@ public:
         : RDRunningTotalPresenceCommand(document, RunningTotalCommandText::deleteRunningTotal, std::move(totalName))
     {}
 
-    Status execute() override { return remove(ViewHint::runningTotalRemoved); }
-    Status undo() override { return restore(ViewHint::runningTotalRemoved); }
+    /// The field objects that show the total go first, each by its own "Clear", and come back after it.
+    Status execute() override;
+    Status undo() override;
+    Status redo() override;
+
+private:
+    FieldObjectClears m_clears;
 };
 
 /// Makes the total as it is constructed; a name that a running total has already gives back that one.
@@ -95,11 +101,13 @@ public:
     /// The history never keeps a command whose total could not be made.
     Status prepare() override { return m_createStatus; }
     Status execute() override;
-    Status undo() override { return remove(ViewHint::runningTotalRemoved); }
-    Status redo() override { return restore(ViewHint::runningTotalAdded); }
+    /// A total that had the name before the command stays: the command made nothing to take away.
+    Status undo() override { return m_madeTotal ? remove(ViewHint::runningTotalRemoved) : Status::ok; }
+    Status redo() override { return m_madeTotal ? restore(ViewHint::runningTotalAdded) : Status::ok; }
 
 private:
     Status m_createStatus;
+    bool m_madeTotal = false;
 };
 
 /// Gives a running total new settings as it is constructed. Its field object follows a change of the percentage

@@ -14,6 +14,7 @@
 #include "model/areas/RDSection.h"
 #include "model/chart/RDAnalysisObject.h"
 #include "model/chart/RDAnalysisObjectDefinition.h"
+#include "model/guidelines/RDConnection.h"
 #include "model/guidelines/RDGuideline.h"
 #include "model/objects/RDDrawingObject.h"
 #include "support/files/CSMemFile.h"
@@ -63,6 +64,43 @@ Status loadOptions(const std::vector<std::byte>& block, RDReportDefinition& repo
     if (failed(RDSectionOptions::readCopy(file, *report.getFieldManager(), options)) || !options)
         return Status::memoryFull;
     return Status::ok;
+}
+
+/// An object on one of a section's guidelines, by the edge that hangs there and its place among the guideline's
+/// objects.
+struct HungObject
+{
+    RDReportObject* object;
+    std::size_t guideline;
+    std::size_t place;
+    YEdge edge;
+};
+
+std::vector<HungObject> hungObjects(const RDSection& section)
+{
+    std::vector<HungObject> hung;
+    for (std::size_t index = 0; const RDGuideline* guideline = section.guidelineAt(index); ++index) {
+        const auto& connections = guideline->connections();
+        for (std::size_t place = 0; place < connections.size(); ++place) {
+            if (RDReportObject* object = connections[place]->getObject())
+                hung.push_back({object, index, place, connections[place]->yEdge});
+        }
+    }
+    return hung;
+}
+
+/// Hangs each object on the guideline that took the place of its own, in its old place among the objects there.
+void hangAgain(const std::vector<HungObject>& hung, const std::vector<RDGuideline*>& guidelines)
+{
+    for (const HungObject& each : hung) {
+        RDGuideline& guideline = *guidelines[each.guideline];
+        RDGuidelineConnection* connection = each.object->findConnection(guideline);
+        if (!connection) {
+            connection = &guideline.connect(each.object);
+            connection->yEdge = each.edge;
+        }
+        guideline.moveConnection(*connection, each.place);
+    }
 }
 
 Status undoAll(std::vector<std::unique_ptr<CSCommand>>& children)
@@ -353,12 +391,14 @@ Status RDMergeSectionCommand::execute()
     }
     const std::size_t count = next->guidelineCount();
     std::vector<Twips> positions;
+    const std::vector<HungObject> hung = hungObjects(*next);
     for (std::size_t index = 0; index < count; ++index)
         positions.push_back(next->guidelineAt(index)->getPosition());
     while (RDGuideline* guideline = next->guidelineAt(0))
         next->deleteGuideline(*guideline);
+    std::vector<RDGuideline*> moved;
     for (const Twips position : positions)
-        section->addGuidelineAt(position + height);
+        moved.push_back(&section->addGuidelineAt(position + height));
 
     for (std::size_t index = m_children.size(); index-- > 0;) {
         if (const Status status = m_children[index]->execute(); failed(status)) {
@@ -375,6 +415,7 @@ Status RDMergeSectionCommand::execute()
             return restore(status);
         }
     }
+    hangAgain(hung, moved);
     report.deleteSection(*next, true);
     if (m_guidelineCommand)
         ignoreStatus(m_guidelineCommand->execute());
@@ -388,7 +429,27 @@ Status RDMergeSectionCommand::undo()
     if (!section)
         return failWith(Status::notSupported);
     std::unique_ptr<RDSectionOptions> options;
-    // Left alone in its area, the section gave the area its page breaks: both take back what they had.
+    std::unique_ptr<RDSection> next = section->createSibling(section->getSectionIndex() + 1u);
+    if (!next)
+        return failWith(Status::memoryFull);
+    if (const Status status = loadOptions(m_nextOptions, report, options); failed(status))
+        return failWith(status);
+    next->setSectionOptions(*options);
+    const Twips height = section->getHeight() - m_nextHeight;
+    section->setHeight(height);
+    next->setHeight(m_nextHeight);
+    RDSection& restored = report.insertSection(std::move(next));
+    // A new section takes the lowest number free, which need not be the one that the merged section had.
+    if (!m_nextName.empty() && restored.uniqueName().current() != m_nextName)
+        (void)restored.uniqueName().setName(m_nextName);
+
+    if (const Status status = undoAll(m_children); failed(status))
+        return failWith(status);
+    // The children give the section back the height that it had when they were prepared, which was the merged one.
+    section->setHeight(height);
+    // The children were prepared on the merged section, whose options a chart carried in may have changed: the section
+    // takes back its own only now. Left alone in its area, the section gave the area its page breaks: both take back
+    // what they had.
     const bool ownChanged = m_takeNextOptions || !m_areaOptions.empty();
     if (ownChanged) {
         if (const Status status = loadOptions(m_ownOptions, report, options); failed(status))
@@ -404,19 +465,6 @@ Status RDMergeSectionCommand::undo()
         options->readOnly = m_areaReadOnly;
         area.getOptions().assign(*options);
     }
-    std::unique_ptr<RDSection> next = section->createSibling(section->getSectionIndex() + 1u);
-    if (!next)
-        return failWith(Status::memoryFull);
-    if (const Status status = loadOptions(m_nextOptions, report, options); failed(status))
-        return failWith(status);
-    next->setSectionOptions(*options);
-    const Twips height = section->getHeight() - m_nextHeight;
-    section->setHeight(height);
-    next->setHeight(m_nextHeight);
-    RDSection& restored = report.insertSection(std::move(next));
-    // A new section takes the lowest number free, which need not be the one that the merged section had.
-    if (!m_nextName.empty() && restored.uniqueName().current() != m_nextName)
-        (void)restored.uniqueName().setName(m_nextName);
     FormulaPlaceRestore places;
     RDFieldManager& fields = *report.getFieldManager();
     if (ownChanged)
@@ -426,10 +474,6 @@ Status RDMergeSectionCommand::undo()
     places.add(restored.getSectionOptions(), m_nextFormulaPlaces, fields);
     places.apply(fields);
 
-    if (const Status status = undoAll(m_children); failed(status))
-        return failWith(status);
-    // The children give the section back the height that it had when they were prepared, which was the merged one.
-    section->setHeight(height);
     if (m_guidelineCommand)
         RETURN_IF_ERROR(m_guidelineCommand->undo());
     // Each section takes back its own guidelines, in their places and with what hung on them, now that its objects are

@@ -316,7 +316,8 @@ Status RDInsertWizardSummaryCommand::execute()
     } else if (!m_groupOptions) {
         pair = report.getReportAreaPair();
     } else if (RDGroupAreaPair* group = findGroup()) {
-        m_replacedOptions = std::make_unique<RDGroupOptions>(group->getGroupOptions());
+        RETURN_IF_ERROR(storeGroupOptions(group->getGroupOptions(), m_replacedBlock));
+        m_replacedOptions = true;
         m_replacedGroup = group->getGroupNumber();
         group->setGroupOptions(*m_groupOptions);
         pair = group;
@@ -361,11 +362,19 @@ Status RDInsertWizardSummaryCommand::execute()
     return m_fieldInsert->execute();
 }
 
-void RDInsertWizardSummaryCommand::putGroupOptions(bool wizards)
+Status RDInsertWizardSummaryCommand::putGroupOptions(bool wizards)
 {
     RDGroupAreaPair* group = m_replacedOptions ? getReport().getGroupAreaPair(m_replacedGroup) : nullptr;
-    if (group)
-        group->setGroupOptions(wizards ? *m_groupOptions : *m_replacedOptions);
+    if (!group)
+        return Status::ok;
+    if (wizards) {
+        group->setGroupOptions(*m_groupOptions);
+        return Status::ok;
+    }
+    RDGroupOptions replaced;
+    RETURN_IF_ERROR(loadGroupOptions(m_replacedBlock, getReport(), replaced));
+    group->setGroupOptions(replaced);
+    return Status::ok;
 }
 
 Status RDInsertWizardSummaryCommand::undo()
@@ -378,7 +387,7 @@ Status RDInsertWizardSummaryCommand::undo()
     if (m_sectionInsert)
         RETURN_IF_ERROR(m_sectionInsert->undo());
     // The group that the wizard found takes back the options that it had.
-    putGroupOptions(false);
+    RETURN_IF_ERROR(putGroupOptions(false));
     return m_groupInsert ? m_groupInsert->undo() : Status::ok;
 }
 
@@ -386,7 +395,7 @@ Status RDInsertWizardSummaryCommand::redo()
 {
     if (m_groupInsert)
         RETURN_IF_ERROR(m_groupInsert->redo());
-    putGroupOptions(true);
+    RETURN_IF_ERROR(putGroupOptions(true));
     if (m_sectionInsert)
         RETURN_IF_ERROR(m_sectionInsert->redo());
     if (m_sectionShow)

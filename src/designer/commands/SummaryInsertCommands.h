@@ -139,7 +139,7 @@ public:
 private:
     RDGroupAreaPair* findGroup() const;
     /// Gives the group found its options from before the wizard's (`wizards` false), or the wizard's again.
-    void putGroupOptions(bool wizards);
+    Status putGroupOptions(bool wizards);
 
     WizardSummaryInsertion m_summary;
     std::unique_ptr<RDGroupOptions> m_groupOptions;
@@ -150,8 +150,11 @@ private:
     std::unique_ptr<CSCommand> m_sectionShow;
     std::unique_ptr<CSCommand> m_sectionInsert;
     SummaryGuidelines m_guidelinesMade;
-    /// The options that the group found had before the wizard's took their place, and that group's number.
-    std::unique_ptr<RDGroupOptions> m_replacedOptions;
+    /// The options that the group found had before the wizard's took their place, and that group's number. They are
+    /// kept in their stored form: a copy would follow its group, and lose its fields when a later command deletes the
+    /// group and its undo makes the group again.
+    bool m_replacedOptions = false;
+    HeapSnapshot m_replacedBlock;
     std::uint16_t m_replacedGroup = 0;
 };
 

@@ -159,7 +159,7 @@ Status RDTextFormatCommand::undo()
     RETURN_IF_ERROR(m_adornmentCommand->undo());
     RETURN_IF_ERROR(m_objectFormatCommand->undo());
     RETURN_IF_ERROR(applyTextFormats(true));
-    restoreHyperlinkRecord(getHyperlinkRecord());
+    restoreOwnHyperlinkRecord();
     return Status::ok;
 }
 

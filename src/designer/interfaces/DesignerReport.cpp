@@ -37,6 +37,8 @@
 #include "model/areas/RDAreaPair.h"
 #include "model/areas/RDSection.h"
 #include "model/crosstab/RDCrossTabObject.h"
+#include "model/crosstab/RDCrossTabDefinition.h"
+#include "model/crosstab/VCrossTabDescription.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/objects/picture/RDOleItem.h"
 #include "model/objects/RDReportObject.h"
@@ -554,13 +556,19 @@ STDMETHODIMP DesignerReport::editReportRecordSortOrder(UINT)
 STDMETHODIMP DesignerReport::editGroupSortOrder(UINT, IReportObject* object)
 {
     return call([&](RDReportDefinition&) -> HRESULT {
-        // A cross-tab's own sort dialog marks the report and tells the views even when cancelled; the report's group
-        // sort expert does so only on a change.
-        const RDReportObject* target = getProxiedObject<RDReportObject>(object);
-        if (target && target->isCrossTab()) {
+        // A group in specified order keeps the order of its named groups, which the cross-tab's own sort dialog cannot
+        // rank by totals: a cross-tab with one such group is sorted by the report's group sort expert.
+        const auto* crossTab = dynamic_cast<const RDCrossTabObject*>(getProxiedObject<RDReportObject>(object));
+        if (crossTab && !crossTab->crossTabDefinition().anyGroupUsesSpecifiedOrder()) {
+            // The dialog works on a copy of the cross-tab's description, and marks the report and tells the views even
+            // when cancelled.
+            VCrossTabDescription copy;
+            if (const Status status = crossTab->crossTabDefinition().fillViewDescription(copy); failed(status))
+                return fromStatus(status);
             m_document.setModified();
             m_document.updateViews(ViewHint::sorting);
         }
+        // The report's group sort expert does so only on a change.
         return S_OK;
     });
 }

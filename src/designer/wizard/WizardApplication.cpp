@@ -169,7 +169,7 @@ Status layOutLabels(RDReportDocument& document, const WizardInfo& choices, Colum
     const Twips lineHeight = fonts.field->metrics().height;
     const LabelArrangement arrangement = computeLabelArrangement(
         choices.labelLayout.detailHeight, choices.labelLayout.detailWidth, static_cast<int>(fields.size()), lineHeight);
-    const std::size_t perRow = arrangement.columnWidth > 0 ? static_cast<std::size_t>(arrangement.columns) : 1;
+    const std::size_t perRow = arrangement.columnWidth ? static_cast<std::size_t>(arrangement.columns) : 1;
     Twips x = 0;
     for (std::size_t index = 0; index < fields.size(); ++index) {
         const std::size_t row = index / perRow;
@@ -186,11 +186,11 @@ Status layOutLabels(RDReportDocument& document, const WizardInfo& choices, Colum
         RDFieldDefinition& field = *fields[index];
         const TwipsSize size = getFieldDefaultSize(report, field, field.getLength() / 2 - 1 + 6);
         TwipsRect rect = TwipsRect::at({x, 0}, size);
-        if (arrangement.columnWidth > 0)
-            rect.right = rect.left + arrangement.columnWidth;
+        if (arrangement.columnWidth)
+            rect.right = rect.left + *arrangement.columnWidth;
         rect.right = std::min(rect.right, std::max(rect.left, choices.labelLayout.detailWidth));
         columns[&field] = x;
-        x = index % perRow + 1 == perRow ? 0 : x + arrangement.columnWidth + columnGap;
+        x = index % perRow + 1 == perRow ? 0 : x + arrangement.columnWidth.value_or(0) + columnGap;
         auto object = makeFieldObject(section, field, *fonts.field, false);
         if (!object)
             return Status::memoryFull;
@@ -466,8 +466,10 @@ Status applyWizardInfo(RDReportDocument& document, WizardInfo& choices)
 
     if (choices.kind == WizardKind::standard) {
         for (RDGroupAreaPair* group : report.getGroupAreaPairs()) {
-            if (RDArea* area = group->getHeaderArea(); area && !area->getOptions().showArea)
-                report.toggleHideForDrillDown(*area);
+            for (RDArea* area : {group->getHeaderArea(), group->getFooterArea()}) {
+                if (area && !area->getOptions().showArea)
+                    report.toggleHideForDrillDown(*area);
+            }
         }
         if (RDArea* detail = detailAreaOf(report); detail && !detail->getOptions().showArea)
             report.toggleHideForDrillDown(*detail);

@@ -11,6 +11,8 @@
 #include "support/Status.h"
 #include "support/drawing/Geometry.h"
 
+#include <optional>
+
 namespace zentyr {
 
 class RDReportDocument;
@@ -19,12 +21,12 @@ class WizardInfo;
 /// Each step that fails ends only itself. Ok, but for a chart that cannot be inserted here.
 Status applyWizardInfo(RDReportDocument& document, WizardInfo& choices);
 
-/// How the fields of one mailing label stand: in one column when they fit one under the other, else in `columns`
-/// columns of `columnWidth`.
+/// How the fields of one mailing label stand: in one column of no fixed width when they fit one under the other, else
+/// in `columns` columns of `columnWidth`, which is 0 where the label is too narrow for the gaps between them.
 struct LabelArrangement
 {
     int columns = 1;
-    Twips columnWidth = 0; ///< 0: no fixed width
+    std::optional<Twips> columnWidth;
 };
 LabelArrangement computeLabelArrangement(Twips labelHeight, Twips labelWidth, int fieldCount, Twips lineHeight);
 

@@ -287,7 +287,9 @@ Status RDLegacyReportReader::readFormulaDefinitions(CSTLVFile& file)
         RETURN_IF_ERROR(file.readRecordOfTag(tagOf(LegacyFieldTag::formulaText), text));
         const std::wstring formulaName = withoutFormulaPrefix(LegacyBytes(name).text(0));
         RDFormulaFieldDefinition* formula = fields.findFormulaField(formulaName);
-        if (!formula)
+        if (formula)
+            formula->setKind(static_cast<FormulaKind>(header.kind));
+        else
             formula = &fields.addFormulaField(formulaName, {.kind = static_cast<FormulaKind>(header.kind)});
         formula->setText(LegacyBytes(text).text(0), FormulaSyntax::zentyrScript);
         formula->setValueType(static_cast<ValueType>(header.valueType));

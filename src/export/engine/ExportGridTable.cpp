@@ -317,7 +317,7 @@ private:
         }
         // The value is the one that the printed heading shows (a period's first day, a named group's name), in the
         // type of the field that the group is on; the label field gives the format.
-        const ValueBytes value = group.makeGroupValue(heading.getValue(), false);
+        const ValueBytes value = group.makeGroupValue(heading.getValue(), false, heading.getValue(1));
         const RDReportObject* label = group.getLabel();
         RDFieldDefinition* field = group.getCondition() ? group.getCondition()->getConditionField() : nullptr;
         // A group's name field shows the name as a text, whatever the type of the field that the group is on.

@@ -306,6 +306,8 @@ HRESULT PrintExportJob::printWithSettings(PrintSettings settings, bool prompt, R
                                           const DSPageRequest* request)
 {
     RDReportDefinition* definition = m_document.getMainDocument().getReportDefinition();
+    if (definition)
+        definition->takeDefaultPrinterToPrint();
     Printer* printer = definition ? definition->getPrinter() : nullptr;
     if (!printer)
         return S_OK;

@@ -88,6 +88,11 @@ void RDPromptingVarFieldDefinition::assignNumber(std::uint16_t number)
     }
 }
 
+void RDPromptingVarFieldDefinition::restartNumbers()
+{
+    nextNumber = 0;
+}
+
 void RDPromptingVarFieldDefinition::takeBackNumber(std::uint16_t number)
 {
     const RDFieldManager* owner = getOwner();

@@ -124,6 +124,10 @@ public:
     static Status load(CSArchive& archive, RDFieldManager& manager, RDFieldDefinition*& field);
     Status serialize(CSArchive& archive) override;
 
+    /// Starts the numbers of new parameters at 0 again, so that a test that makes its reports again in one process
+    /// gets the same numbers, and so the same files, whatever it made before. Only once its reports are gone.
+    static void restartNumbers();
+
 private:
     template <typename Option>
     void change(Option ParameterOptions::* option, Option value);

@@ -150,7 +150,7 @@ bool ChartDrawing::draw(TDGDrawEnv env, ChartGraph graph, HDC dc, const RECT& re
 
 bool ChartDrawing::drawInto(ChartGraph graph, HDC dc, const RECT& rect, HDC layoutDc)
 {
-    return drawWithPort(nullptr, graph, dc, rect, layoutDc, printingPort, KeptLayout::Rule::seriesLayout);
+    return drawWithPort(nullptr, graph, dc, rect, layoutDc, printingPort, KeptLayout::Rule::drawing);
 }
 
 bool ChartDrawing::dryRun(TDGDrawEnv environment, ChartGraph graph, HDC dc, const RECT& rect, bool recalcLegend)

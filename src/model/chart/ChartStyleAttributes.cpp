@@ -98,9 +98,14 @@ std::pair<std::int16_t, std::int16_t> switchesOf(std::int32_t code)
     return {static_cast<std::int16_t>(code == 2 || code == 3), static_cast<std::int16_t>(code == 1 || code == 3)};
 }
 
-bool isBarLike(const ChartLook& look)
+/// Whether the graph's type stands bars on its groups: the bar types (the bars of a numeric or date axis among them),
+/// and the 3D risers and surfaces.
+bool isBarLike(TDGGraph graph)
 {
-    return look.kind == ChartKind::bar || (look.kind == ChartKind::threeDRiser && look.subtype != noChartSubtype);
+    constexpr std::int16_t graphTypeAttribute = 585, barMajor = 2, threeDMajor = 0, firstThreeDNonBarMinor = 16;
+    TDGAttrValue type{};
+    GetGraphAttrSI(graph, wholeGraphLayer, graphTypeAttribute, &type);
+    return type.s[0] == barMajor || (type.s[0] == threeDMajor && type.s[1] < firstThreeDNonBarMinor);
 }
 
 } // namespace
@@ -162,7 +167,7 @@ void ChartStyleAttributes::apply(const ChartLook& look) const
         setWhole(legendPlaceAttribute, words({static_cast<std::int16_t>(look.legendPosition + 1)}));
     if (look.hasAxes()) {
         setWhole(directionAttribute, words({static_cast<std::int16_t>(look.graphDirection)}));
-        if (isBarLike(look))
+        if (isBarLike(m_graph))
             setWhole(barGapAttribute, words({static_cast<std::int16_t>(100 - look.barSizeValue)}));
     }
     setMarkers(look);
@@ -403,7 +408,7 @@ void ChartStyleAttributes::read(ChartLook& look) const
 {
     if (look.hasAxes()) {
         look.graphDirection = whole(directionAttribute).s[0];
-        if (isBarLike(look))
+        if (isBarLike(m_graph))
             look.barSizeValue = static_cast<std::int16_t>(100 - whole(barGapAttribute).s[0]);
     }
     if (look.isPieChart()) {

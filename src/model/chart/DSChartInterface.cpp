@@ -237,7 +237,8 @@ ChartGraph DSChartInterface::cloneGraph(ChartGraph graph)
 
 bool DSChartInterface::runEditorDialog(std::int32_t dialog, HWND window, ChartGraph& graph, HDC printerDc)
 {
-    ChartHitTesting layout;
+    // The dialogs see what the designer selected and laid out in this interface's environment.
+    ChartHitTesting layout(*this);
     ChartEditorDialogs editors(layout);
     return editors.run(dialog, window, graph, printerDc);
 }

@@ -61,7 +61,7 @@ public:
     void freeGraph(ChartGraph graph) override;
     ChartGraph cloneGraph(ChartGraph graph) override;
     std::wstring getSubtitle(ChartGraph graph) override;
-    /// On a copy of the selection of a layout of its own, on the screen.
+    /// On a copy of the interface's selection; the titles dialog in the interface's own draw environment.
     bool runEditorDialog(std::int32_t dialog, HWND window, ChartGraph& graph, HDC printerDc) override;
 
     bool saveChartToDocument(ChartGraph graph, std::uint32_t chartId, const CSRecordStream& stream) override;

@@ -14,13 +14,9 @@ namespace zentyr {
 /// A colour that is none.
 inline constexpr std::int32_t noDescriptionColour = -1;
 
-/// The formats of one group of a grid: its label object and its total object.
-struct GroupInGridFmtOptions
-{
-    std::int32_t value = 0; ///< Carried unchanged.
-    ObjectInGridFmtOptions label;
-    ObjectInGridFmtOptions total;
-};
+/// The formats of one level of a grid's rows or columns, as a grid style hands them over: the text that labels the
+/// level's total and the field that shows its value, each applied only while its flag is set.
+using GroupInGridFmtOptions = ObjectInGridFmtOptionsPair;
 
 /// How the summaries of each cell stand. Report files store the codes.
 enum class SummaryOrientation : std::int32_t {

@@ -40,9 +40,9 @@ public:
     /// Every group of the kind has a total of its own but the innermost, whose total is the cell of the one around
     /// it; the grand total alone has its own.
     bool hasTotalLabelAt(std::size_t index) const override { return m_parts.hasOwnTotal(index); }
-    ValueBytes makeGroupValue(const ValueBytes& value, bool others) const override
+    ValueBytes makeGroupValue(const ValueBytes& value, bool others, const ValueBytes& own) const override
     {
-        return m_parts.makeGroupValue(value, others);
+        return m_parts.makeGroupValue(value, others, own);
     }
     bool ownsObject(const RDReportObject& object) const override
     {

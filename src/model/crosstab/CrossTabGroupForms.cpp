@@ -156,7 +156,7 @@ bool CrossTabGroupParts::hasOwnTotal(std::size_t index) const
     return index + 1 != entries || entries < 2;
 }
 
-ValueBytes CrossTabGroupParts::makeGroupValue(const ValueBytes& value, bool others) const
+ValueBytes CrossTabGroupParts::makeGroupValue(const ValueBytes& value, bool others, const ValueBytes& own) const
 {
     const RDGroupOptions& options = condition().getGroupOptions();
     const RDReportObject* label = m_group.getLabel();
@@ -164,24 +164,26 @@ ValueBytes CrossTabGroupParts::makeGroupValue(const ValueBytes& value, bool othe
     const bool specified = options.getSortDirection() == SortDirection::specified;
     // A group's name field shows a text, whatever the type of the field that the group is on: the name that a
     // report group gives the same value.
-    const auto nameOfValue = [&] {
-        if (!shown || !shown->isGroupNameField() || value.isNull())
-            return value;
+    const auto nameOf = [&](const ValueBytes& held) {
+        if (!shown || !shown->isGroupNameField() || held.isNull())
+            return held;
         const RDFieldDefinition* field = options.getConditionField();
         if (!field || isTextType(field->getValueType()))
-            return value;
+            return held;
         ValueBytes named;
         named.setText(
-            groupValueText(value.get(), field->getValueType(), static_cast<Period>(options.getGroupCondition())));
+            groupValueText(held.get(), field->getValueType(), static_cast<Period>(options.getGroupCondition())));
         return named;
     };
     if ((!specified && !others) || !shown || !isTextType(shown->getValueType()))
-        return nameOfValue();
+        return nameOf(value);
     int number = GroupOrderValue::topNOthers;
     if (!others) {
         if (value.isNull())
             return value;
         number = static_cast<int>(std::trunc(valueAs<double>(value.get()) / numberScale));
+        if (number == GroupOrderValue::ownGroup && options.keepsOthersInOwnGroups())
+            return nameOf(own);
     }
     const std::optional<std::wstring> name = options.nameOfOrderValue(number);
     if (!name)

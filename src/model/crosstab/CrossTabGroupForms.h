@@ -30,8 +30,9 @@ public:
     /// the cell of the group around it, unless there is only the grand total.
     bool hasOwnTotal(std::size_t index) const;
     /// A group in specified order groups by the number of its named group, and the heading of the other records has
-    /// no value: both show their names, where the label shows text. Any other heading shows its value.
-    ValueBytes makeGroupValue(const ValueBytes& value, bool others) const;
+    /// no value: both show their names, where the label shows text. A record of no named group that keeps its own
+    /// group shows its own value, the heading's second. Any other heading shows its value.
+    ValueBytes makeGroupValue(const ValueBytes& value, bool others, const ValueBytes& own) const;
 
     /// The selector of a label in the group's objects follows those of the two heading objects.
     static constexpr std::uint16_t firstLabelSelector = firstKindObjectSelector;

@@ -2,8 +2,49 @@
 
 #include "fields/RDFieldDefinition.h"
 #include "model/crosstab/RDCrossTabDefinition.h"
+#include "support/files/CSMemFile.h"
+#include "support/streams/CSArchive.h"
 
 namespace zentyr {
+namespace {
+
+/// A paragraph list of its own with the same paragraphs.
+Status copyContent(const RDParagraphList& content, RDSection& section, RefPtr<RDParagraphList>& copy)
+{
+    CSMemFile file;
+    {
+        CSArchive archive(file, ArchiveMode::store);
+        RETURN_IF_ERROR(content.write(archive));
+        RETURN_IF_ERROR(archive.close());
+    }
+    RETURN_IF_ERROR(file.seekToBegin());
+    auto made = makeRef<RDParagraphList>();
+    CSArchive archive(file, ArchiveMode::load);
+    RETURN_IF_ERROR(made->read(archive, section));
+    copy = std::move(made);
+    return Status::ok;
+}
+
+/// The kept text itself when the label that it came from has gone with the rebuild. A label that is still there (its
+/// group moved to another place) keeps its own, and the other takes a copy: edits change a text in place, and two
+/// labels must not change together.
+Status giveContent(RDTextObjectInCrossTab& label, RDParagraphList& kept)
+{
+    // The record's is the one use left.
+    if (kept.getRefCount() == 1) {
+        label.setContent(&kept);
+        return Status::ok;
+    }
+    RDSection* section = label.getSection();
+    if (!section)
+        return Status::notSupported;
+    RefPtr<RDParagraphList> copy;
+    RETURN_IF_ERROR(copyContent(kept, *section, copy));
+    label.setContent(copy.get());
+    return Status::ok;
+}
+
+} // namespace
 
 std::vector<std::wstring> LabelFormatSnapshot::summaryKeys(const RDCrossTabDefinition& definition)
 {
@@ -45,7 +86,12 @@ void LabelFormatSnapshot::saveFormats(const RDCrossTabDefinition& definition)
 {
     m_looks.clear();
     forEachLabel(definition, [&](const std::wstring& key, const RDTextObjectInCrossTab& label) {
-        m_looks.try_emplace(key, Look{label.getObjectFormat(), label.getAdornment(), label.getCharFormat()});
+        const auto [look, made] = m_looks.try_emplace(key);
+        if (!made)
+            return;
+        look->second.objectFormat = label.getObjectFormat();
+        look->second.adornment = label.getAdornment();
+        look->second.setTextContents(label.getContent());
     });
 }
 
@@ -56,15 +102,13 @@ Status LabelFormatSnapshot::restoreFormats(const RDCrossTabDefinition& definitio
         const auto found = m_looks.find(key);
         if (found == m_looks.end() || failed(result))
             return;
-        const Look& look = found->second;
-        result = label.setObjectFormat(look.format);
+        const RDSavedCrossTabText& look = found->second;
+        result = label.setObjectFormat(look.objectFormat);
         if (succeeded(result))
             result = label.setAdornment(look.adornment);
-        if (succeeded(result) && look.characters)
-            result = label.setFontFromCharFormat(*look.characters);
-        // A kept look reads from the left, whichever side the kind's new labels take.
-        if (succeeded(result))
-            result = label.setHorAlignment(HorizontalAlignment::left);
+        RDParagraphList* kept = look.getTextContents();
+        if (succeeded(result) && kept && label.getContent() != kept)
+            result = giveContent(label, *kept);
         if (succeeded(result))
             result = label.updateParagraphs();
     });

@@ -20,12 +20,18 @@ Grid* withId(const ObjectRegistry<Grid>& grids, GridId id)
     return grids.find([id](const Grid& grid) { return grid.getGridId() == id; });
 }
 
+/// Seeded once, from the time, unless a test seeds it first.
+std::minstd_rand& gridIdGenerator()
+{
+    static std::minstd_rand generator(static_cast<unsigned>(std::time(nullptr)));
+    return generator;
+}
+
 /// Starts at random, so that a new grid is unlikely to take up the saved data of one that was deleted.
 template <class Grid>
 Status findFreeId(const ObjectRegistry<Grid>& grids, GridId& id)
 {
-    static std::minstd_rand generator(static_cast<unsigned>(std::time(nullptr)));
-    id = static_cast<GridId>(generator());
+    id = static_cast<GridId>(gridIdGenerator()());
     for (unsigned tried = 0; tried < gridIdCount; ++tried, ++id) {
         if (!withId(grids, id))
             return Status::ok;
@@ -53,6 +59,11 @@ Status GridObjects::newGridId(const CrossTabRole&, GridId& id) const
 Status GridObjects::newGridId(const OlapGridRole&, GridId& id) const
 {
     return offeredOrFreeId(m_olapGrids, m_offeredId, id);
+}
+
+void GridObjects::seedGridIds(unsigned seed)
+{
+    gridIdGenerator().seed(seed);
 }
 
 GridRole* GridObjects::findGridById(GridId id) const

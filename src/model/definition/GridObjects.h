@@ -48,6 +48,10 @@ public:
     /// taken.
     Status newGridId(const CrossTabRole& grid, GridId& id) const;
     Status newGridId(const OlapGridRole& grid, GridId& id) const;
+    /// The ids that `newGridId` tries first come from one generator of the process, seeded from the time when the
+    /// first is asked for. Seeding it again makes the ids of the grids made after it the same on every run, which a
+    /// test that compares the saved forms of two runs needs: an id names the formulas of its grid's groups.
+    static void seedGridIds(unsigned seed);
     /// OLAP grids come first.
     GridRole* findGridById(GridId id) const;
     CrossTabRole* findCrossTabById(GridId id) const;

@@ -93,6 +93,14 @@ void RDReportDefinition::refreshDefaultPrinter()
         setPrinter(Printer::createDefaultPrinterWithMode(m_printer->getSettings()), DesignPrinter::discard);
 }
 
+void RDReportDefinition::takeDefaultPrinterToPrint()
+{
+    if (!m_printer || m_printer->isRealPrinter())
+        return;
+    if (auto printer = Printer::createDefaultPrinterWithMode(m_printer->getSettings(), PrinterFallback::none))
+        setPrinter(std::move(printer), DesignPrinter::keep);
+}
+
 std::unique_ptr<Printer> RDReportDefinition::makeStandInFor(Printer& printer)
 {
     if (printer.isDefaultPrinter())

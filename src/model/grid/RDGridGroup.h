@@ -87,8 +87,12 @@ public:
     /// Whether the kind may show its total label (the base: yes).
     virtual bool canShowTotal() const { return true; }
     /// What the label shows for a heading of the group: its value (null for the group of other records, `others`).
-    /// A grid group shows the value itself; a cross-tab group in specified order shows the name of its group.
-    virtual ValueBytes makeGroupValue(const ValueBytes& value, bool /*others*/) const { return value; }
+    /// A grid group shows the value itself; a cross-tab group in specified order shows the name of its group, or a
+    /// record's own value (`own`, the heading's second) where the records of no named group keep their own groups.
+    virtual ValueBytes makeGroupValue(const ValueBytes& value, bool /*others*/, const ValueBytes& /*own*/) const
+    {
+        return value;
+    }
     /// Whether the group has a total label at this position; the kinds answer.
     virtual bool hasTotalLabelAt(std::size_t /*position*/) const { return m_totalLabel != nullptr; }
     bool isSuppressed() const;

@@ -43,7 +43,8 @@ FieldValueRef PFGridCellContext::valueAt(bool rows, std::size_t place, RDFieldDe
     // The value that the group is on; a group of a specified order is on the name of its group.
     const ValueBytes* value = &heading->getValue();
     if (group.isSpecifiedOrder()) {
-        m_made.push_back(std::make_unique<ValueBytes>(group.makeGroupValue(heading->getValue(), heading->isOthers())));
+        m_made.push_back(std::make_unique<ValueBytes>(
+            group.makeGroupValue(heading->getValue(), heading->isOthers(), heading->getValue(1))));
         value = m_made.back().get();
     }
     if (!field)

@@ -207,7 +207,8 @@ Status PFGridHeadingBuilder::build(bool rows)
                 continue;
             }
             std::unique_ptr<PFFormattedReportObject> text;
-            const ValueBytes shown = group->makeGroupValue(heading->getValue(), heading->isOthers());
+            const ValueBytes shown =
+                group->makeGroupValue(heading->getValue(), heading->isOthers(), heading->getValue(1));
             RETURN_IF_ERROR(m_grid.formatLabel(m_window, *group->getLabel(), &shown, text, heading));
             auto cell =
                 text ? PFGridHeadingCell::withObject(std::move(text), heading, group, PFGridHeadingKind::value, 0)

@@ -19,6 +19,7 @@
 #include "support/errors/ErrorChain.h"
 #include "support/tracing/CSTraceScope.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace zentyr {
@@ -278,6 +279,12 @@ Status DataSourceManager::verifyDatabaseIfNeeded(DSDataSourceBase*& dataSource, 
     if (const Status status = report->verifyDatabase({.quiet = true, .keepParameterValues = true}, &cancelled);
         failed(status) && !cancelled && !isCancellation(status))
         return status;
+    // A logon that the user declined in the check leaves its connection closed: the reading, which asks for no
+    // logon, would only fail on it. The run ends as cancelled, and the next one asks again.
+    if (cancelled && std::ranges::any_of(database->getTables(), [](const QEObjectRef& table) {
+            return !table.getPropertyBag().isConnected(true);
+        }))
+        return reportError(Status::userCancelled);
     if (indexOfDataSource(dataSource) == noDataSourceIndex)
         RETURN_IF_ERROR(getDataSource(parameters, dataSource));
     m_databaseVerified = true;

@@ -21,6 +21,13 @@ ValueType typeOf(const RDFieldDefinition* field)
 
 /// What a specified order's formula yields for a record of no named group whose group leaves such records out.
 constexpr double discardedOrderValue = GroupOrderValue::discarded * numberScale;
+/// What it yields for a record of no named group whose group keeps such records in their own groups.
+constexpr double ownGroupOrderValue = GroupOrderValue::ownGroup * numberScale;
+
+bool isOwnGroup(ValueType type, const void* bytes)
+{
+    return bytes && valueToNumber(type, bytes) == ownGroupOrderValue;
+}
 
 } // namespace
 
@@ -35,6 +42,11 @@ CrossTabDefinitionTotalling::Level CrossTabDefinitionTotalling::levelOf(const RD
                    .descending = options.getSortDirection() == SortDirection::descending,
                    .strings = m_strings};
     level.discardsOthers = options.discardsOthers();
+    if (isSpecified && options.keepsOthersInOwnGroups() && options.getConditionField()) {
+        level.second = options.getConditionField();
+        level.secondType = typeOf(level.second);
+        level.secondOrder = {.condition = options.getGroupCondition(), .strings = m_strings};
+    }
     for (const SummarySort& each : options.summarySorts())
         if (each.summaryPosition >= 0)
             level.sort.keys.push_back({.summaryIndex = static_cast<std::uint16_t>(each.summaryPosition),
@@ -71,9 +83,41 @@ Status CrossTabDefinitionTotalling::prepare()
     return Status::ok;
 }
 
+Status CrossTabDefinitionTotalling::readOwnGroupValue(Level& group, TotallerRecord& record, ValueBytes& buffer,
+                                                      const void*& bytes, std::size_t& size)
+{
+    const void* order = nullptr;
+    RETURN_IF_ERROR(record.getValueBytesHinted(*group.field, order, group.hint));
+    bytes = nullptr;
+    size = 0;
+    if (order == nullptr)
+        return Status::ok;
+    const std::size_t orderSize = valueSize(group.type, order);
+    m_scratch.assign(static_cast<const std::byte*>(order), static_cast<const std::byte*>(order) + orderSize);
+    if (isOwnGroup(group.type, order)) {
+        const void* own = nullptr;
+        RETURN_IF_ERROR(record.getValueBytesHinted(*group.second, own, group.secondHint));
+        const std::size_t ownSize = own ? valueSize(group.secondType, own) : 0;
+        // The flag takes a number's room, which keeps the value after it aligned.
+        m_scratch.push_back(std::byte{ownSize != 0});
+        m_scratch.resize(orderSize + sizeof(double));
+        m_scratch.insert(m_scratch.end(), static_cast<const std::byte*>(own),
+                         static_cast<const std::byte*>(own) + ownSize);
+    }
+    buffer.assign(m_scratch.data(), m_scratch.size());
+    bytes = buffer.get();
+    size = buffer.size();
+    return Status::ok;
+}
+
 Status CrossTabDefinitionTotalling::getGroupValue(std::uint16_t level, TotallerRecord& record, ValueBytes& value)
 {
     Level& group = m_levels[level - 1u];
+    if (group.second) {
+        const void* bytes = nullptr;
+        std::size_t size = 0;
+        return readOwnGroupValue(group, record, value, bytes, size);
+    }
     const void* bytes = nullptr;
     if (group.field)
         RETURN_IF_ERROR(record.getValueBytesHinted(*group.field, bytes, group.hint));
@@ -84,11 +128,13 @@ Status CrossTabDefinitionTotalling::getGroupValue(std::uint16_t level, TotallerR
     return Status::ok;
 }
 
-Status CrossTabDefinitionTotalling::getGroupValueBytes(std::uint16_t level, TotallerRecord& record,
-                                                       ValueBytes& /*buffer*/, const void*& bytes, std::size_t& size)
+Status CrossTabDefinitionTotalling::getGroupValueBytes(std::uint16_t level, TotallerRecord& record, ValueBytes& buffer,
+                                                       const void*& bytes, std::size_t& size)
 {
     // As getGroupValue stores them: a value of no bytes is the group of nulls.
     Level& group = m_levels[level - 1u];
+    if (group.second)
+        return readOwnGroupValue(group, record, buffer, bytes, size);
     bytes = nullptr;
     size = 0;
     if (group.field)
@@ -103,7 +149,44 @@ Status CrossTabDefinitionTotalling::getGroupValueBytes(std::uint16_t level, Tota
 int CrossTabDefinitionTotalling::compareGroupValues(std::uint16_t level, const void* a, const void* b) const
 {
     const Level& group = m_levels[level - 1u];
-    return compareTypedValues(a, b, group.type, group.order);
+    const int byOrder = compareTypedValues(a, b, group.type, group.order);
+    if (byOrder != 0 || !group.second || !isOwnGroup(group.type, a))
+        return byOrder;
+    // Records of their own groups, after the named groups, in the order of their values.
+    const auto ownValueOf = [&](const void* value) -> const void* {
+        const auto* flag = static_cast<const std::byte*>(value) + valueSize(group.type, value);
+        return *flag == std::byte{0} ? nullptr : flag + sizeof(double);
+    };
+    return compareTypedValues(ownValueOf(a), ownValueOf(b), group.secondType, group.secondOrder);
+}
+
+Status CrossTabDefinitionTotalling::getHeadingExtras(std::uint16_t level, TotallerRecord& record, ValueBytes& second,
+                                                     ValueBytes& name)
+{
+    second.setNull();
+    name.setNull();
+    Level& group = m_levels[level - 1u];
+    if (!group.second)
+        return Status::ok;
+    // As the report's groups hold it: a value of its own for a record of no named group alone.
+    const void* order = nullptr;
+    RETURN_IF_ERROR(record.getValueBytesHinted(*group.field, order, group.hint));
+    if (!isOwnGroup(group.type, order))
+        return Status::ok;
+    const void* own = nullptr;
+    RETURN_IF_ERROR(record.getValueBytesHinted(*group.second, own, group.secondHint));
+    if (own)
+        second.assign(group.secondType, own);
+    return Status::ok;
+}
+
+void CrossTabDefinitionTotalling::trimHeadingValue(std::uint16_t level, ValueBytes& value) const
+{
+    const Level& group = m_levels[level - 1u];
+    if (group.second && isOwnGroup(group.type, value.get())) {
+        const ValueBytes order(group.type, value.get());
+        value = order;
+    }
 }
 
 Status CrossTabDefinitionTotalling::keepsRecord(TotallerRecord& record, bool& keeps)

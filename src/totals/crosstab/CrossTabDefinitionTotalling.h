@@ -42,6 +42,8 @@ public:
     Status getGroupValueBytes(std::uint16_t level, TotallerRecord& record, ValueBytes& buffer, const void*& bytes,
                               std::size_t& size) override;
     int compareGroupValues(std::uint16_t level, const void* a, const void* b) const override;
+    Status getHeadingExtras(std::uint16_t level, TotallerRecord& record, ValueBytes& second, ValueBytes& name) override;
+    void trimHeadingValue(std::uint16_t level, ValueBytes& value) const override;
     Status keepsRecord(TotallerRecord& record, bool& keeps) override;
     GridShape getShape() const override { return m_shape; }
     CrossTabGroupSort getRowGroupSort(std::uint16_t level) const override;
@@ -59,9 +61,19 @@ private:
         CrossTabGroupSort sort;
         /// Where the records keep the field's value, kept from one record to the next.
         FieldPlaceHint hint;
+        /// For a specified order whose other records keep their own groups, the condition field: such a record's
+        /// value is its order number, a flag and then this field's value (the flag 0 and no value for a null).
+        RDFieldDefinition* second = nullptr;
+        ValueType secondType = ValueType::unknown;
+        ValueOrder secondOrder;
+        FieldPlaceHint secondHint;
     };
 
     Level levelOf(const RDGroupOptions& options) const;
+    /// The order number's bytes, and for a record of its own group the flag and the condition field's value after
+    /// them, in `buffer`.
+    Status readOwnGroupValue(Level& group, TotallerRecord& record, ValueBytes& buffer, const void*& bytes,
+                             std::size_t& size);
 
     const RDCrossTabObject& m_crossTab;
     StringComparison m_strings;
@@ -69,6 +81,7 @@ private:
     std::uint16_t m_rowGroups = 0;
     RefPtr<DSSummaryInfoList> m_summaries = DSSummaryInfoList::create();
     GridShape m_shape;
+    std::vector<std::byte> m_scratch;
 };
 
 } // namespace zentyr

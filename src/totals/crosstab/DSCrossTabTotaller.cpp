@@ -107,6 +107,7 @@ GridHeadingContent DSCrossTabGroupSubtotaller::makeHeading() const
 {
     GridHeadingContent content;
     content.values[0] = m_value;
+    getTotaller().getDescription().trimHeadingValue(getLevel(), content.values[0]);
     if (m_extras) {
         content.values[1] = (*m_extras)[0];
         content.values[2] = (*m_extras)[1];

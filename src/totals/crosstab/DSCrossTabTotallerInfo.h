@@ -66,6 +66,9 @@ public:
         return Status::ok;
     }
 
+    /// A heading's value from the value that its group was found by, where the two differ.
+    virtual void trimHeadingValue(std::uint16_t /*level*/, ValueBytes& /*value*/) const {}
+
     /// The grid object's kinds of level and where its totals stand.
     virtual GridShape getShape() const
     {

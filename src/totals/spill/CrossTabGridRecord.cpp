@@ -105,8 +105,7 @@ Status readHeading(CSFileBase& file, bool isRow, bool wideStrings, const CrossTa
 {
     RETURN_IF_ERROR(readWord(file, level));
     for (std::size_t which = 0; which < 2; ++which)
-        RETURN_IF_ERROR(
-            readValue(file, fields.getHeadingField(isRow, level, which), wideStrings, content.values[which]));
+        RETURN_IF_ERROR(readValue(file, fields.getValueField(isRow, level, which), wideStrings, content.values[which]));
     RETURN_IF_ERROR(readWord(file, flags));
     content.isHidden = (flags & static_cast<std::uint16_t>(GridHeadingFlag::hidden)) != 0;
     return Status::ok;

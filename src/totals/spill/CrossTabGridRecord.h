@@ -16,7 +16,8 @@
 //     extra value         a length (16, 0 for none), the bytes, and the field reference when there are bytes
 //
 // A value's field is the cross-tab's group field of the heading's level, which the reader takes from the definition
-// rather than from the reference.
+// rather than from the reference. The reader reads a value as the field that it is a value of: a group in a
+// specified order holds the number of its named group, whatever the type of the field that it groups on.
 //
 //     RETURN_IF_ERROR(writeCrossTabGrid(grid, key, fields, file));
 //     RETURN_IF_ERROR(readCrossTabGrid(file, format, shape, summaries, fields, grid));
@@ -38,6 +39,11 @@ class CrossTabGridFields
 public:
     /// `which`: 0 the group's condition field, 1 its second condition field, 2 its name; null where there is none.
     virtual RDFieldDefinition* getHeadingField(bool isRow, std::uint16_t level, std::size_t which) const = 0;
+    /// The field whose type the value has, which the reader reads it as; the heading field unless the two differ.
+    virtual RDFieldDefinition* getValueField(bool isRow, std::uint16_t level, std::size_t which) const
+    {
+        return getHeadingField(isRow, level, which);
+    }
 
 protected:
     ~CrossTabGridFields() = default;

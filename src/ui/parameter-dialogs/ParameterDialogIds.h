@@ -28,6 +28,7 @@ inline constexpr int removeValue = 17564;
 inline constexpr int resetValues = 1001;
 inline constexpr int bothKindsFrame = 17561;
 inline constexpr int valuesFrame = 17562;
+inline constexpr int buttonsFrame = 1000;
 inline constexpr int helpButton = 57670;
 
 /// The three places a value is typed: the discrete value, the start and the end of a range.

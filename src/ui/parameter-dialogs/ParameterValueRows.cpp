@@ -17,6 +17,8 @@ constexpr int discreteRow[] = {discreteLabel, discreteEdit, discreteCombo, nullB
 constexpr int pickRow[] = {pickFromDefaults};
 constexpr int rangeRow[] = {startLabel, startEdit, startCombo,   noLowerBound, includeStart, endLabel,
                             endEdit,    endCombo,  noUpperBound, includeEnd,   addRange};
+constexpr int valuesRow[] = {valuesFrame, valuesHeader, valuesList, removeValue};
+constexpr int buttonsRow[] = {buttonsFrame, resetValues, IDOK, IDCANCEL, helpButton};
 
 } // namespace
 
@@ -31,7 +33,10 @@ POINT ParameterValueRows::placeOf(HWND control) const
 void ParameterValueRows::attach(HWND dialog)
 {
     m_dialog = dialog;
-    const std::array<std::span<const int>, rowCount> ids{discreteRow, pickRow, rangeRow};
+    RECT outer{};
+    GetWindowRect(dialog, &outer);
+    m_templateSize = {outer.right - outer.left, outer.bottom - outer.top};
+    const std::array<std::span<const int>, rowCount> ids{discreteRow, pickRow, rangeRow, valuesRow, buttonsRow};
     for (std::size_t row = 0; row < rowCount; ++row) {
         Row& placed = m_rows[row];
         placed.top = INT_MAX;
@@ -45,16 +50,20 @@ void ParameterValueRows::attach(HWND dialog)
 
 void ParameterValueRows::arrange(Shown shown)
 {
-    const std::array<bool, rowCount> used{shown.discrete, shown.pickFromDefaults, shown.range};
+    const std::array<bool, rowCount> used{shown.discrete, shown.pickFromDefaults, shown.range, shown.values, true};
     int top = m_rows[0].top;
+    int offset = 0;
     for (std::size_t row = 0; row < rowCount; ++row) {
-        const int offset = top - m_rows[row].top;
+        offset = top - m_rows[row].top;
         for (const Placed& control : m_rows[row].controls)
             SetWindowPos(GetDlgItem(m_dialog, control.id), nullptr, control.topLeft.x, control.topLeft.y + offset, 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         if (used[row] && row + 1 < rowCount)
             top += m_rows[row + 1].top - m_rows[row].top;
     }
+    // The last offset is the buttons' row's, which closes the dialog.
+    SetWindowPos(m_dialog, nullptr, 0, 0, m_templateSize.cx, m_templateSize.cy + offset,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void ParameterValueRows::centre(int button, HWND field) const

@@ -297,8 +297,10 @@ void VEnterParameterValuesDialog::showVisibility()
     const bool picksShown = m_positions.pickers().on() && isDateType() && !parameter().options().disallowsEditing &&
                             !parameter().options().defaultValues.empty();
     // The pickers that show below stand over the fields where these put them.
-    m_rows.arrange(
-        {.discrete = m_discreteShown || takesNull(parameter()), .pickFromDefaults = picksShown, .range = m_rangeShown});
+    m_rows.arrange({.discrete = m_discreteShown || takesNull(parameter()),
+                    .pickFromDefaults = picksShown,
+                    .range = m_rangeShown,
+                    .values = several});
     m_rows.centre(addValue, m_positions.textControl(discrete));
     m_rows.centre(addRange, m_positions.textControl(rangeEnd));
     show(handle(), discreteLabel, m_discreteShown);

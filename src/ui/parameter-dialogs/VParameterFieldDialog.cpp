@@ -480,7 +480,10 @@ Status VParameterFieldDialog::editParameterField(HWND parent, RDReportDocument& 
     dialog.loadField(field);
     if (const Status answer = modalAnswer(dialog.doModal()); answer != Status::ok)
         return answer == Status::userCancelled ? Status::ok : answer;
-    command = std::make_unique<RDEditParameterCommand>(document, dialog.name(), dialog.options(), field.isUsed());
+    // The dialog always asks the command to tell the views of a changed pick list, whether or not the report shows
+    // the parameter yet: a view may list every parameter.
+    constexpr bool tellViewsOfPickList = true;
+    command = std::make_unique<RDEditParameterCommand>(document, dialog.name(), dialog.options(), tellViewsOfPickList);
     return Status::ok;
 }
 

@@ -6,6 +6,8 @@
 #include "model/crosstab/RDCrossTabDefinition.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/grid/RDGridCell.h"
+#include "model/grid/RDGridRow.h"
+#include "model/objects/text/RDTextObject.h"
 #include "model/groups/RDGroupOptions.h"
 #include "tests/designer/commands/CommandFixture.h"
 
@@ -162,6 +164,43 @@ TEST_F(FormatCrossTabCommand, ASummaryOfTheSameFieldWithAnotherOperationLosesIts
     EXPECT_EQ(rowOptions(command.getNewDescription(), 0).getTopN(), 0);
 }
 
+// A colour given to the cells changes their font too, and the font's line height (its leading included) makes them
+// taller than the grid's layout made them. A later change of the definition rebuilds the grid around those cells: its
+// redo must give the grid the heights that its first doing gave it.
+TEST_F(FormatCrossTabCommand, ACellMadeTallerByItsFontKeepsItsHeightThroughALaterChangesRedo)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    const Twips laidOut = crossTab.getDefinition()->cells().front()->getFieldObject(0)->getHeight();
+    CrossTabDescription coloured = describe(crossTab);
+    ObjectInGridFmtOptions red;
+    red.setTextColour(RGB(200, 0, 0));
+    coloured.options().cellFormats.assign(1, red);
+    coloured.options().rowGroupFormats.clear();
+    coloured.options().columnGroupFormats.clear();
+    ASSERT_OK(document.doCommand(std::make_unique<RDFormatCrossTabGroup>(document, crossTab, coloured)));
+    const Twips grown = crossTab.getDefinition()->cells().front()->getFieldObject(0)->getHeight();
+    ASSERT_GT(grown, laidOut) << "the font's line is higher than the laid-out cell";
+
+    CrossTabDescription wider = describe(crossTab);
+    ASSERT_OK(wider.addColumnGroup(RDGroupOptions(&report.column(L"Orders.Amount")), noDescriptionColour, L"", 0));
+    const auto heights = [&] {
+        std::vector<Twips> all;
+        for (std::size_t row = 0; row < crossTab.getRowCount(); ++row)
+            all.push_back(crossTab.getRow(row)->getSize().height);
+        for (const auto& cell : crossTab.getDefinition()->cells())
+            all.push_back(cell->getFieldObject(0)->getHeight());
+        return all;
+    };
+    performAndCheck(std::make_unique<RDFormatCrossTabCommand>(document, crossTab, wider));
+    const std::vector<Twips> redone = heights();
+    ASSERT_OK(history().undo());
+    ASSERT_OK(history().undo());
+    ASSERT_OK(history().redo());
+    ASSERT_OK(history().redo());
+    EXPECT_EQ(heights(), redone);
+    EXPECT_EQ(crossTab.getDefinition()->cells().front()->getFieldObject(0)->getHeight(), grown);
+}
+
 TEST_F(FormatCrossTabCommand, TheGroupChangesOnlyTheObjectsThatDifferFromTheFormats)
 {
     RDCrossTabObject& crossTab = placeCrossTab();
@@ -207,6 +246,71 @@ TEST_F(FormatCrossTabCommand, AColourGivenWithoutAFontColoursTheTextAndKeepsItsF
     ASSERT_NE(after.getFontColour(), nullptr);
     EXPECT_EQ(after.getFontColour()->colour, red);
     EXPECT_TRUE(after.getFontColour()->getCharFormat() == font);
+}
+
+// Each level's entry says by its flags which of its two formats apply: the text of the level's total, the field that
+// shows its value. The grand total row has the first entry, the outermost group the second.
+TEST_F(FormatCrossTabCommand, ALevelsFormatsApplyOnlyWhereTheirFlagsAreSet)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    ASSERT_EQ(crossTab.getRowCount(), 2u);
+    const COLORREF red = RGB(200, 0, 0);
+    const auto colourOf = [](const RDReportObject* object) {
+        const auto* text = dynamic_cast<const RDTextObject*>(object);
+        return text ? text->getCommonCharFormat().colour : std::nullopt;
+    };
+    const RDGridRow& grandTotal = *crossTab.getRow(0);
+    const RDGridRow& customers = *crossTab.getRow(1);
+    ASSERT_NE(grandTotal.getTotalLabel(), nullptr);
+    ASSERT_NE(customers.getTotalLabel(), nullptr);
+    ASSERT_NE(customers.getLabel(), nullptr);
+    ASSERT_NE(colourOf(grandTotal.getTotalLabel()), red);
+    ASSERT_NE(colourOf(customers.getTotalLabel()), red);
+    const LineStyle customerLine = customers.getLabel()->getAdornment().leftLineStyle;
+    ASSERT_NE(customerLine, LineStyle::singleLine);
+
+    ObjectInGridFmtOptions redText;
+    redText.setTextColour(red);
+    ObjectInGridFmtOptions boxed;
+    setGridObjectBorder(boxed, {.left = 1, .right = 1, .top = 1, .bottom = 1});
+    GroupInGridFmtOptions grandTotalFormats;
+    grandTotalFormats.totalLabelSet = true;
+    grandTotalFormats.totalLabel = redText;
+    grandTotalFormats.heading = boxed; // its flag is clear
+    GroupInGridFmtOptions customerFormats;
+    customerFormats.totalLabel = redText; // its flag is clear
+    customerFormats.headingSet = true;
+    customerFormats.heading = boxed;
+
+    CrossTabDescription description = describe(crossTab);
+    description.options().cellFormats.clear();
+    description.options().rowGroupFormats = {grandTotalFormats, customerFormats};
+    description.options().columnGroupFormats.clear();
+    // A heading's border changes the row's height, which the redo lays out again as the first doing did.
+    auto formatting = std::make_unique<RDFormatCrossTabGroup>(document, crossTab, description);
+    const RDFormatCrossTabGroup& group = *formatting;
+    performAndCheck(std::move(formatting));
+    const std::size_t children = group.children().size();
+    EXPECT_GT(children, 1u);
+    EXPECT_EQ(colourOf(crossTab.getRow(0)->getTotalLabel()), red);
+    EXPECT_NE(colourOf(crossTab.getRow(1)->getTotalLabel()), red);
+    EXPECT_EQ(crossTab.getRow(1)->getLabel()->getAdornment().leftLineStyle, LineStyle::singleLine);
+
+    ASSERT_OK(history().undo());
+    EXPECT_NE(colourOf(crossTab.getRow(0)->getTotalLabel()), red);
+    EXPECT_EQ(crossTab.getRow(1)->getLabel()->getAdornment().leftLineStyle, customerLine);
+    ASSERT_OK(history().redo());
+    EXPECT_EQ(group.children().size(), children) << "the redo makes no children of its own";
+    ASSERT_OK(history().undo());
+
+    // With both flags clear nothing differs from the formats, and the grid keeps its one child.
+    grandTotalFormats.totalLabelSet = false;
+    customerFormats.headingSet = false;
+    description.options().rowGroupFormats = {grandTotalFormats, customerFormats};
+    auto same = std::make_unique<RDFormatCrossTabGroup>(document, crossTab, description);
+    const RDFormatCrossTabGroup& unchanged = *same;
+    ASSERT_OK(document.doCommand(std::move(same)));
+    EXPECT_EQ(unchanged.children().size(), 1u);
 }
 
 } // namespace

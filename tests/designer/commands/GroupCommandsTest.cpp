@@ -219,6 +219,25 @@ TEST_F(GroupCommands, TheGroupThatTheWizardsSummaryFindsGetsItsOwnOptionsBackOnU
     EXPECT_EQ(report->getGroupAreaPair(0)->getGroupOptions().getSortDirection(), SortDirection::ascending);
 }
 
+// The group that the wizard's summary found is deleted by a later command, whose undo brings it back: the options that
+// the summary's undo gives it back are still those it had, fields and all.
+TEST_F(GroupCommands, TheWizardsSummaryOfAGroupDeletedAndBroughtBackAfterItUndoesToTheSavedForm)
+{
+    report.addGroup(report.column(L"Orders.Customer"));
+    report.addGroup(report.column(L"Orders.Date"));
+    const RDGroupOptions wizards(&report.column(L"Orders.Date"));
+    const WizardSummaryInsertion summary{.summary = {.summarizedField = &report.column(L"Orders.Amount")},
+                                         .rect = {2000, 0, 3000, 220},
+                                         .groupOptions = &wizards};
+    const std::vector<std::byte> before = saved();
+    ASSERT_OK(document.doCommand(
+        std::make_unique<RDInsertWizardSummaryCommand>(document, ObjectCommandText::insertSummary, summary)));
+    ASSERT_OK(document.doCommand(std::make_unique<RDDeleteGroupAreaCommand>(document, *report->getGroupAreaPair(1))));
+    ASSERT_OK(history().undo());
+    ASSERT_OK(history().undo());
+    EXPECT_TRUE(saved() == before) << "undo left a difference: " << difference(saved(), before);
+}
+
 TEST_F(GroupCommands, TheWizardsSummaryInsertsItsGroupAndUndoesAsOne)
 {
     const RDGroupOptions group(&report.column(L"Orders.Customer"));

@@ -11,6 +11,7 @@
 #include "designer/commands/RDMoveObjectCommand.h"
 #include "designer/commands/RDResizeObjectCommand.h"
 #include "designer/commands/SectionCommands.h"
+#include "designer/commands/TextFormatCommands.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDSectionOptions.h"
 #include "formats/field/RDFieldFormat.h"
@@ -19,6 +20,7 @@
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/guidelines/RDGuideline.h"
 #include "model/objects/RDLineObject.h"
+#include "model/objects/RDReportPartLink.h"
 #include "pages/fonts/LogicalFont.h"
 #include "designer/commands/FormatObjectGroups.h"
 #include "formats/object/RDAdornmentType.h"
@@ -31,6 +33,11 @@
 #include "model/objects/subreport/RDSubreportObject.h"
 #include "parameters/links/RDPromptingVarLinkObject.h"
 #include "tests/designer/commands/CommandFixture.h"
+#include "tests/harness/TempFolder.h"
+#include "framework/Bstr.h"
+#include "interfaces/RepositorySession.h"
+#include "support/com/RepositorySessionHolder.h"
+#include "support/system/Profile.h"
 
 #include <functional>
 
@@ -308,6 +315,59 @@ TEST_F(ObjectCommands, AnObjectOfTheRepositoryClearedAndGivenBackKeepsItsIdAndVe
     EXPECT_EQ(detail.getObjectAt(0)->getRepositoryLink().version, 3u);
 }
 
+// A text dragged out of the repository comes with the object's id and version; the redo makes it again from its copy,
+// which holds the id and not the version.
+TEST_F(ObjectCommands, AnObjectDroppedFromTheRepositoryAndMadeAgainKeepsItsIdAndVersion)
+{
+    TempFolder folder;
+    ASSERT_TRUE(writeUserProfileString(repositorySection, repositoryFileEntry, folder.file(L"shared.repository")));
+    const auto forget = [](void*) {
+        releaseRepositorySession();
+        writeUserProfileString(repositorySection, repositoryFileEntry, L"");
+    };
+    const std::unique_ptr<void, decltype(forget)> setting(&folder, forget);
+    ComPtr<IRepositorySession> session;
+    ASSERT_EQ(getRepositorySession(session.put()), S_OK);
+    std::wstring text;
+    ASSERT_OK(placeText(pageHeader, L"Shared heading").toRepositoryText(text));
+    ComPtr<IRepositoryObject> content;
+    ASSERT_EQ(session->CreateObject(content.put()), S_OK);
+    ASSERT_EQ(content->put_Content(Bstr(text).get()), S_OK);
+    Bstr top, id;
+    ASSERT_EQ(session->GetTopFolderId(top.put()), S_OK);
+    constexpr wchar_t textClass[] = L"ZentyrEnterprise.MetaData.MetaDataTextObject";
+    ASSERT_EQ(session->AddObject(top.get(), Bstr(textClass).get(), Bstr(L"Shared").get(), content.get(), id.put()),
+              S_OK);
+
+    // What the repository's window offers: the id, a number, the version, a name and the class, each text a 32-bit
+    // count of characters and the characters.
+    constexpr std::uint32_t version = 3;
+    std::vector<std::byte> block;
+    const auto number = [&](std::uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8)
+            block.push_back(static_cast<std::byte>(value >> shift));
+    };
+    const auto characters = [&](std::wstring_view value) {
+        number(static_cast<std::uint32_t>(value.size()));
+        for (const wchar_t each : value) {
+            block.push_back(static_cast<std::byte>(each & 0xFF));
+            block.push_back(static_cast<std::byte>(each >> 8));
+        }
+    };
+    characters(id.str());
+    number(77);
+    number(version);
+    characters(L"Shared");
+    characters(textClass);
+    const ComPtr<DataObject> data = makeComObject<DataObject>();
+    data->offer(getRepositoryObjectFormat(), block);
+
+    performAndCheck(std::make_unique<RDInsertDataObjectCommand>(document, *data, detail, TwipsRect{0, 0, 2000, 220}));
+    ASSERT_EQ(detail.getObjectCount(), 1u);
+    EXPECT_EQ(detail.getObjectAt(0)->getRepositoryLink().objectId, id.str());
+    EXPECT_EQ(detail.getObjectAt(0)->getRepositoryLink().version, version);
+}
+
 TEST_F(ObjectCommands, FormatCommandsSwapTheFormatsBothWays)
 {
     RDFieldObject& field = placeAmount(detail);
@@ -321,6 +381,74 @@ TEST_F(ObjectCommands, FormatCommandsSwapTheFormatsBothWays)
     fieldFormat.string().leftIndent = 120;
     performAndCheck(std::make_unique<RDChangeFieldFormatCommand>(document, field, fieldFormat));
     EXPECT_EQ(field.getFieldFormatOptions()->string().leftIndent, 120);
+}
+
+// A format change that gives an object a link to a report part takes the link back on undo and gives it again on
+// redo; an object that had none is left without one, whatever its hyperlink's kind, and one that had its own gets that
+// back. Both the object format's own command and the text sheet's give links.
+TEST_F(ObjectCommands, AReportPartLinkGivenWithAFormatGoesAndComesBackWithIt)
+{
+    const auto linkTo = [](const wchar_t* objectName) {
+        RDReportPartLink link;
+        link.setText(RDReportPartLink::Item::objectName, objectName);
+        return link;
+    };
+    struct Case
+    {
+        const char* what;
+        HyperlinkType before;
+        const wchar_t* ownLink; // the object's link before the change, or none
+    };
+    const Case cases[] = {
+        {"no hyperlink", HyperlinkType::none, nullptr},
+        {"a website", HyperlinkType::website, nullptr},
+        {"a link of its own", HyperlinkType::reportObject, L"Field1"},
+        {"a drill-down with a link of its own", HyperlinkType::drillDown, L"Field1"},
+        {"a drill-down without a link", HyperlinkType::drillDown, nullptr},
+        {"a link to a report part without the link", HyperlinkType::reportObject, nullptr},
+    };
+    const RDReportPartLink given = linkTo(L"Total");
+    for (const bool text : {false, true}) {
+        for (const Case& each : cases) {
+            SCOPED_TRACE(std::string(text ? "a text with " : "a field with ") + each.what);
+            RDReportObject& object =
+                text ? static_cast<RDReportObject&>(placeText(detail, L"Sales")) : placeAmount(detail);
+            RDReportObjectFormat format(object.getObjectFormat());
+            format.setHyperlinkType(each.before);
+            if (each.before == HyperlinkType::website)
+                format.hyperlinkText = L"https://example.com";
+            ASSERT_OK(object.setObjectFormat(format));
+            if (each.ownLink)
+                object.setReportPartLink(std::make_unique<RDReportPartLink>(linkTo(each.ownLink), &object));
+            history().clear();
+
+            format.setHyperlinkType(HyperlinkType::reportObject);
+            std::unique_ptr<CSCommand> command;
+            if (text) {
+                const RDTextObjectOptions options;
+                RDAdornmentType border;
+                border.setOptionMask(0);
+                command = std::make_unique<RDTextFormatCommand>(
+                    document, object,
+                    TextFormatChange{
+                        .objectFormat = format, .options = options, .border = border, .reportPartLink = &given});
+            } else {
+                command =
+                    std::make_unique<RDChangeObjectFormatCommand>(document, object, format, StringId::none, &given);
+            }
+            performAndCheck(std::move(command));
+            ASSERT_NE(object.getReportPartLink(), nullptr);
+            EXPECT_EQ(object.getReportPartLink()->getObjectName(), L"Total");
+            ASSERT_OK(history().undo());
+            if (each.ownLink) {
+                ASSERT_NE(object.getReportPartLink(), nullptr);
+                EXPECT_EQ(object.getReportPartLink()->getObjectName(), each.ownLink);
+            } else {
+                EXPECT_EQ(object.getReportPartLink(), nullptr);
+            }
+            history().clear();
+        }
+    }
 }
 
 TEST_F(ObjectCommands, AnObjectFormatChangedAfterItsFormulaWasReplacedUndoesToTheSameForm)

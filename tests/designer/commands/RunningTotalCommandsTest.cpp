@@ -61,6 +61,25 @@ TEST_F(RunningTotalCommands, NewAndDeleteMakeAndTakeATotalAndUndoToTheSavedBytes
     EXPECT_EQ(report.hints.back(), ViewHint::runningTotalRemoved);
 }
 
+// The fields that show a deleted total go with it, each by its own clear; the undo brings them back showing the total.
+TEST_F(RunningTotalCommands, TheFieldsThatShowADeletedTotalComeBackShowingItOnUndo)
+{
+    RDRunningTotalFieldDefinition& total = addTotal(L"Total1");
+    report.placeField(detail, total, {0, 0, 1000, 200});
+    report.placeField(detail, total, {1200, 0, 2200, 200});
+    history().clear();
+    performAndCheck(std::make_unique<RDDeleteRunningTotalCommand>(document, L"Total1"));
+    EXPECT_EQ(find(L"Total1"), nullptr);
+    EXPECT_TRUE(detail.objects().empty());
+    ASSERT_OK(history().undo());
+    const RDRunningTotalFieldDefinition* back = find(L"Total1");
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(detail.objects().size(), 2u);
+    for (const auto& object : detail.objects())
+        EXPECT_EQ(object->getFieldDefinition(), back);
+    EXPECT_EQ(detail.objects()[1]->getRect().left, 1200);
+}
+
 TEST_F(RunningTotalCommands, ATotalThatSumsNothingYetIsDeletedAndComesBackWithItsConditions)
 {
     addTotal(L"Total1");
@@ -93,10 +112,16 @@ TEST_F(RunningTotalCommands, ATotalThatSumsNothingYetIsDeletedAndComesBackWithIt
 TEST_F(RunningTotalCommands, ANameThatATotalHasGivesBackThatTotalAndAFailedMakingIsNeverKept)
 {
     RDRunningTotalFieldDefinition& total = addTotal(L"Total1");
-    RDNewRunningTotalCommand again(document, L"Total1", sumOfAmount());
-    EXPECT_OK(again.prepare());
+    const std::vector<std::byte> before = saved();
+    ASSERT_OK(document.doCommand(std::make_unique<RDNewRunningTotalCommand>(document, L"Total1", sumOfAmount())));
     EXPECT_EQ(find(L"Total1"), &total);
     EXPECT_EQ(report.fields().fieldsOfKind(FieldKind::runningTotal).size(), 1u);
+    // The undo of a making that made nothing takes nothing away.
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(find(L"Total1"), &total);
+    EXPECT_EQ(saved(), before);
+    ASSERT_OK(history().redo());
+    EXPECT_EQ(find(L"Total1"), &total);
     EXPECT_EQ(RDEditRunningTotalCommand(document, L"None", sumOfAmount()).prepare(), Status::notSupported);
 }
 

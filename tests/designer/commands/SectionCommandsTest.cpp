@@ -209,6 +209,21 @@ TEST_F(SectionCommands, MergingCarriesTheObjectsAndGuidelinesDownByTheFirstSecti
     EXPECT_EQ(guidelinePositions(*detailArea().getSection(1)), (std::vector<Twips>{120, 360}));
 }
 
+TEST_F(SectionCommands, WhatHungOnTheMergedSectionsGuidelinesHangsOnThemStillAndTheRedoAgain)
+{
+    detail.setHeight(300);
+    RDSection& second = appendSection(detailArea(), 500);
+    RDTextObject& text = placeText(second, L"below", {100, 50, 900, 250});
+    ASSERT_TRUE(text.attachToGuideline(second.addGuidelineAt(50)));
+    performAndCheck(std::make_unique<RDMergeSectionCommand>(document, detail, false, false));
+    ASSERT_EQ(guidelinePositions(detail), (std::vector<Twips>{350}));
+    EXPECT_NE(text.findConnection(*detail.guidelineAt(0)), nullptr);
+    ASSERT_OK(history().undo());
+    ASSERT_OK(history().redo());
+    ASSERT_EQ(guidelinePositions(detail), (std::vector<Twips>{350}));
+    EXPECT_NE(text.findConnection(*detail.guidelineAt(0)), nullptr);
+}
+
 TEST_F(SectionCommands, MergingUndoesAndRedoesToTheSavedBytesWhateverItCarriesOrTakes)
 {
     struct Case
@@ -395,16 +410,23 @@ TEST_F(SectionCommands, AHeightToTheSameValueMakesNoChild)
     EXPECT_TRUE(saved() == before);
 }
 
-TEST_F(SectionCommands, ShrinkingTakesAwayTheGuidelinesBelowTheNewHeightAndUndoGivesThemBack)
+TEST_F(SectionCommands, ShrinkingTakesAwayTheGuidelinesBelowTheNewHeightAndUndoGivesThemBackInTheirPlaces)
 {
-    detail.setHeight(1000);
-    for (const Twips position : {200, 500, 700, 900})
-        detail.addGuidelineAt(position);
-    performAndCheck(std::make_unique<RDSectionHeightCommand>(document, detail, 500, true));
-    EXPECT_EQ(detail.getHeight(), 500);
-    EXPECT_EQ(guidelinePositions(detail), (std::vector<Twips>{200, 500})) << "one at the new bottom stays";
-    ASSERT_OK(history().undo());
-    EXPECT_EQ(guidelinePositions(detail), (std::vector<Twips>{200, 500, 700, 900}));
+    // A section lists its guidelines in the order of their making, which need not be the order from the top.
+    const std::vector<Twips> orders[] = {{200, 500, 700, 900}, {700, 200, 900, 500}};
+    for (const std::vector<Twips>& made : orders) {
+        SCOPED_TRACE(made.front());
+        RDSection& section = appendSection(detailArea(), 1000);
+        for (const Twips position : made)
+            section.addGuidelineAt(position);
+        performAndCheck(std::make_unique<RDSectionHeightCommand>(document, section, 500, true));
+        EXPECT_EQ(section.getHeight(), 500);
+        std::vector<Twips> kept = made;
+        std::erase_if(kept, [](Twips position) { return position > 500; });
+        EXPECT_EQ(guidelinePositions(section), kept) << "one at the new bottom stays";
+        ASSERT_OK(history().undo());
+        EXPECT_EQ(guidelinePositions(section), made);
+    }
 }
 
 TEST_F(SectionCommands, ShrinkingBelowEveryGuidelineDropsTheRulerAndUndoMakesItAgain)
@@ -986,6 +1008,24 @@ TEST_F(GroupAreaDeletionWithCharts, AChartOfTheGroupsOnItsSummaryComesBackWhole)
     auto* definition = new RDChartDefinition(&report.definition(), std::move(values), style.release());
     report.place(std::make_unique<RDChartObject>(reportHeader, definition), reportHeader, {0, 0, 1500, 400});
     performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
+}
+
+// The merged section takes the options of a hidden second section, and the chart carried into it shows the section
+// again; the undo gives the section its own options back after the chart has gone back.
+TEST_F(GroupAreaDeletionWithCharts, MergingTheHiddenSectionOfAChartIntoAShownOneUndoesToTheSavedBytes)
+{
+    RDSection& header = *outer.getArea(true)->getSection(0);
+    RDCrossTabObject& crossTab = placeCrossTab(header);
+    report->setSectionHeight(header, std::max(header.getHeight(), header.getLowestObjectBottom()));
+    RDArea& footer = *outer.getArea(false);
+    RDSection& second = *footer.getSection(1);
+    placeChartOf(crossTab, second, {0, 0, 1500, 400});
+    report->toggleSectionSuppress(second);
+    ASSERT_FALSE(second.getSectionOptions().visible);
+    RDSection& first = *footer.getSection(0);
+    ASSERT_TRUE(first.getSectionOptions().visible);
+    performAndCheck(std::make_unique<RDMergeSectionCommand>(document, first, true, false));
+    EXPECT_TRUE(first.getSectionOptions().visible);
 }
 
 // A cross-tab in the group's header and a chart of it in the group's footer: the chart goes with the cross-tab, once,

@@ -3,9 +3,9 @@
 // redoing all of them it saves as it did at the end; a command that fails leaves the report as it was.
 //
 // ZENTYR_UNDO_ORACLE_SEED chooses the first round's seed (the suite's own round is a fixed one);
-// ZENTYR_UNDO_ORACLE_ROUNDS and ZENTYR_UNDO_ORACLE_STEPS make it longer. The rounds of one run share the counters that
-// name new fields, so a failing round shows again only in a run from the same first seed. ZENTYR_UNDO_ORACLE_TRACE
-// lists the commands of a round that fails, up to the one whose undo failed.
+// ZENTYR_UNDO_ORACLE_ROUNDS and ZENTYR_UNDO_ORACLE_STEPS make it longer. Each round stands alone: a failing round
+// shows again when its own seed is run as the only round. ZENTYR_UNDO_ORACLE_TRACE lists the commands of a round that
+// fails, the one whose undo or redo failed marked.
 #include "designer/UnboundFields.h"
 #include "designer/commands/RDEditChartCommand.h"
 #include "designer/links/LinkFormulaEdits.h"
@@ -74,6 +74,7 @@
 #include "model/groups/RDSortField.h"
 #include "formats/field/RDFieldFormat.h"
 #include "model/ReportSettings.h"
+#include "model/definition/GridObjects.h"
 #include "model/areas/RDArea.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDGroupOptions.h"
@@ -93,6 +94,7 @@
 #include "model/chart/RDChartDefinition.h"
 #include "model/chart/RDChartObject.h"
 #include "model/chart/RDChartStyle.h"
+#include "model/chart/RDAnalysisObjectDefinition.h"
 #include "model/chart/RDCrossTabValueGridDefinition.h"
 #include "model/chart/RDGroupValueGridDefinition.h"
 #include "model/crosstab/RDCrossTabObject.h"
@@ -105,6 +107,7 @@
 #include <functional>
 #include <string_view>
 #include <iostream>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -240,6 +243,9 @@ public:
     }
 
     int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_random); }
+    /// The round's own count of the names that a maker has given, so that a round names its new fields and objects
+    /// the same way whichever rounds ran before it.
+    int& counter(const std::string& series) { return m_counters[series]; }
     std::mt19937& random() { return m_random; }
     Twips anyTwips(Twips most) { return std::uniform_int_distribution<Twips>(0, most)(m_random); }
 
@@ -389,6 +395,7 @@ private:
     }
 
     std::mt19937& m_random;
+    std::map<std::string, int> m_counters;
 };
 
 /// Any chart of the main report, or null when it has none.
@@ -413,7 +420,7 @@ struct CommandKind
 std::unique_ptr<CSCommand> makeNewParameter(OracleReport& oracle)
 {
     RDReportDocument& document = oracle.anyDocument();
-    static int counter = 0;
+    int& counter = oracle.counter("parameters");
     const std::wstring name = L"N" + std::to_wstring(++counter);
     lastTarget = narrow(name);
     ParameterOptions options{.valueType = oracle.pick(2) ? ValueType::boolean : ValueType::string};
@@ -466,7 +473,24 @@ std::unique_ptr<CSCommand> makeFormatCrossTabGroup(OracleReport& oracle)
     cell.setTextColour(oracle.pick(2) ? RGB(0, 0, 0) : RGB(200, 0, 0));
     cell.setAlignment(static_cast<GridObjectAlignment>(oracle.pick(4)));
     description.options().cellFormats.assign(1, cell);
-    lastTarget = describe(*crossTab) + " with cell formats";
+    // The levels' formats, each of the two applied or not as its flag says.
+    for (auto* levels : {&description.options().rowGroupFormats, &description.options().columnGroupFormats}) {
+        levels->clear();
+        for (int level = oracle.pick(4); level > 0; --level) {
+            GroupInGridFmtOptions formats;
+            formats.totalLabelSet = oracle.pick(2) != 0;
+            formats.headingSet = oracle.pick(2) != 0;
+            setGridObjectBorder(formats.totalLabel, {.bottom = oracle.pick(2)});
+            formats.totalLabel.setTextColour(oracle.pick(2) ? RGB(0, 0, 0) : RGB(0, 0, 200));
+            formats.totalLabel.setAlignment(static_cast<GridObjectAlignment>(oracle.pick(4)));
+            setGridObjectBorder(formats.heading, {.left = oracle.pick(2), .top = oracle.pick(2)});
+            formats.heading.setAlignment(static_cast<GridObjectAlignment>(oracle.pick(4)));
+            levels->push_back(formats);
+        }
+    }
+    lastTarget = describe(*crossTab) + " with cell formats and " +
+                 std::to_string(description.options().rowGroupFormats.size()) + " row and " +
+                 std::to_string(description.options().columnGroupFormats.size()) + " column level formats";
     return std::make_unique<RDFormatCrossTabGroup>(*oracle.report.document, *crossTab, description);
 }
 
@@ -584,7 +608,7 @@ std::unique_ptr<CSCommand> makeSectionHeight(OracleReport& oracle)
 std::unique_ptr<CSCommand> makeInsertSubreport(OracleReport& oracle)
 {
     RDReportDocument& main = *oracle.report.document;
-    static int counter = 0;
+    int& counter = oracle.counter("subreports");
     RDReportDocument* made = main.addSubreportDocument();
     if (!made)
         return nullptr;
@@ -798,22 +822,74 @@ std::unique_ptr<CSCommand> makeInsertPicture(OracleReport& oracle)
     return std::make_unique<RDInsertPictureCommand>(document, std::move(item), section, rect);
 }
 
-std::unique_ptr<CSCommand> makePictureFormat(OracleReport& oracle)
+/// One of the document's pictures, or null when it has none.
+RDReportObject* anyPicture(OracleReport& oracle, RDReportDocument& document)
 {
-    RDReportDocument& document = oracle.anyDocument();
     std::vector<RDReportObject*> pictures = document.getReportDefinition()->collectAllObjects();
     std::erase_if(pictures, [](const RDReportObject* object) { return !dynamic_cast<const RDOleObject*>(object); });
     if (pictures.empty())
         return nullptr;
-    RDReportObject& picture = *pictures[static_cast<std::size_t>(oracle.pick(static_cast<int>(pictures.size())))];
-    const PictureFormat format{.cropLeft = oracle.anyTwips(100),
-                               .cropTop = oracle.anyTwips(100),
-                               .cropRight = oracle.anyTwips(100),
-                               .cropBottom = oracle.anyTwips(100),
-                               .scaleX = 250 + oracle.anyTwips(2000),
-                               .scaleY = 250 + oracle.anyTwips(2000)};
-    lastTarget = describe(picture) + " scaled " + std::to_string(format.scaleX) + "x" + std::to_string(format.scaleY);
-    return std::make_unique<RDPictureFormatCommand>(document, picture, format);
+    return pictures[static_cast<std::size_t>(oracle.pick(static_cast<int>(pictures.size())))];
+}
+
+PictureFormat anyPictureFormat(OracleReport& oracle)
+{
+    return {.cropLeft = oracle.anyTwips(100),
+            .cropTop = oracle.anyTwips(100),
+            .cropRight = oracle.anyTwips(100),
+            .cropBottom = oracle.anyTwips(100),
+            .scaleX = 250 + oracle.anyTwips(2000),
+            .scaleY = 250 + oracle.anyTwips(2000)};
+}
+
+std::unique_ptr<CSCommand> makePictureFormat(OracleReport& oracle)
+{
+    RDReportDocument& document = oracle.anyDocument();
+    RDReportObject* picture = anyPicture(oracle, document);
+    if (!picture)
+        return nullptr;
+    const PictureFormat format = anyPictureFormat(oracle);
+    lastTarget = describe(*picture) + " scaled " + std::to_string(format.scaleX) + "x" + std::to_string(format.scaleY);
+    return std::make_unique<RDPictureFormatCommand>(document, *picture, format);
+}
+
+std::unique_ptr<CSCommand> makeFormatPictureObject(OracleReport& oracle)
+{
+    // The picture sheet: the common format and border, and the crop and scale, as one "Format Object".
+    RDReportDocument& document = oracle.anyDocument();
+    RDReportObject* picture = anyPicture(oracle, document);
+    if (!picture)
+        return nullptr;
+    RDReportObjectFormat format;
+    format.setOptionMask(ObjectOption::keepTogether);
+    format.keepTogether = oracle.pick(2) == 0;
+    RDAdornmentType border;
+    border.setOptionMask(BorderOption::top | BorderOption::dropShadow);
+    border.topLineStyle = static_cast<LineStyle>(oracle.pick(5));
+    border.dropShadow = oracle.pick(2) == 0;
+    const PictureFormat crop = anyPictureFormat(oracle);
+    lastTarget = describe(*picture) + " scaled " + std::to_string(crop.scaleX) + "x" + std::to_string(crop.scaleY);
+    return std::make_unique<RDFormatPictureObjectCommand>(document, *picture, format, border, crop, nullptr);
+}
+
+std::unique_ptr<CSCommand> makeFormatDrawings(OracleReport& oracle)
+{
+    // The line and box sheets for a selection: the objects that are neither are left alone.
+    RDReportDocument& document = oracle.anyDocument();
+    std::vector<RDReportObject*> objects = oracle.anyObjects(document, 4, false);
+    if (std::ranges::none_of(objects, [](const RDReportObject* object) { return object->isDrawing(); }))
+        return nullptr;
+    RDAdornmentType border;
+    border.setOptionMask(BorderOption::left | BorderOption::bottom | BorderOption::lineWidth);
+    border.leftLineStyle = border.bottomLineStyle = static_cast<LineStyle>(oracle.pick(5));
+    border.lineWidth = 20 * (1 + oracle.pick(6));
+    RDReportObjectFormat format;
+    format.setOptionMask(ObjectOption::visible);
+    format.visible = oracle.pick(4) != 0;
+    const auto option = [&] { return static_cast<DrawingOption>(oracle.pick(3)); };
+    lastTarget = std::to_string(objects.size()) + " objects with line width " + std::to_string(border.lineWidth);
+    return std::make_unique<RDFormatDrawingObjectsCommand>(document, std::move(objects), format, border, option(),
+                                                           option());
 }
 
 std::unique_ptr<CSCommand> makeMoveObjects(OracleReport& oracle)
@@ -933,6 +1009,7 @@ const CommandKind commandKinds[] = {
          lastTarget = describe(*object) + " with line width " + std::to_string(border.lineWidth);
          return std::make_unique<RDFormatDrawingObjectCommand>(document, *object, format, border, option(), option());
      }},
+    {"format drawings", makeFormatDrawings},
     {"clear",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
          RDReportDocument& document = oracle.anyDocument();
@@ -999,7 +1076,7 @@ const CommandKind commandKinds[] = {
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
          RDReportDocument& document = oracle.anyDocument();
          RDReportObject* object = oracle.anyObject(document);
-         static int counter = 0;
+         int& counter = oracle.counter("renames");
          if (!object)
              return nullptr;
          const std::wstring oldName = object->getName();
@@ -1319,7 +1396,7 @@ const CommandKind commandKinds[] = {
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
          RDReportDocument& document = oracle.anyDocument();
          const auto& alerts = document.getReportDefinition()->alerts();
-         static int counter = 0;
+         int& counter = oracle.counter("alerts");
          const auto draft = [&](std::wstring text) {
              auto formula = std::make_unique<RDFormulaFieldDefinition>(nullptr, L"draft");
              formula->setText(std::move(text), FormulaSyntax::zentyrScript);
@@ -1358,7 +1435,7 @@ const CommandKind commandKinds[] = {
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
          RDReportDocument& document = oracle.anyDocument();
          RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
-         static int counter = 0;
+         int& counter = oracle.counter("parameter edits");
          const std::size_t count = fields.getNumberOfPromptingVarFields();
          RDPromptingVarFieldDefinition& parameter =
              *fields.getNthPromptingVarField(static_cast<std::size_t>(oracle.pick(static_cast<int>(count))));
@@ -1378,7 +1455,7 @@ const CommandKind commandKinds[] = {
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
          RDReportDocument& document = oracle.anyDocument();
          RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
-         static int counter = 0;
+         int& counter = oracle.counter("formulas");
          const std::wstring earlier = L"F" + std::to_wstring(counter);
          if (counter > 0 && fields.findFormulaField(earlier) && oracle.pick(2) == 0) {
              lastTarget = "rename";
@@ -1600,7 +1677,7 @@ const CommandKind commandKinds[] = {
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
          RDReportDocument& document = oracle.anyDocument();
          RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
-         static int counter = 0;
+         int& counter = oracle.counter("SQL expressions");
          const std::wstring text = L"Orders.Amount * " + std::to_wstring(oracle.pick(9));
          const std::size_t count = fields.fieldsOfKind(FieldKind::sqlExpression).size();
          if (count == 0 || oracle.pick(4) == 0) {
@@ -1641,7 +1718,7 @@ const CommandKind commandKinds[] = {
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
          RDReportDocument& document = oracle.anyDocument();
          RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
-         static int counter = 0;
+         int& counter = oracle.counter("custom functions");
          const std::wstring text = L"Function (NumberVar n) n * " + std::to_wstring(oracle.pick(9));
          const std::size_t count = fields.fieldsOfKind(FieldKind::customFunction).size();
          if (count == 0 || oracle.pick(4) == 0) {
@@ -1682,7 +1759,7 @@ const CommandKind commandKinds[] = {
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
          RDReportDocument& document = oracle.anyDocument();
          RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
-         static int counter = 0;
+         int& counter = oracle.counter("running totals");
          RDDatabaseFieldDefinition* amount = nullptr;
          EXPECT_OK(fields.findDatabaseField(L"Orders.Amount", amount));
          constexpr SummaryOperation operations[] = {SummaryOperation::sum, SummaryOperation::maximum,
@@ -1814,7 +1891,7 @@ const CommandKind commandKinds[] = {
          RDDatabaseFieldDefinition* column = nullptr;
          EXPECT_OK(fields.findDatabaseField(L"Orders.Amount", column));
          // The group of the summary: none (a grand total), or one by a column that the report may group by already.
-         static std::vector<std::unique_ptr<RDGroupOptions>> groups;
+         std::unique_ptr<RDGroupOptions> groupOptions;
          const wchar_t* byColumns[] = {L"Orders.Customer", L"Orders.Date"};
          const int choice = oracle.pick(3);
          RDDatabaseFieldDefinition* groupColumn = nullptr;
@@ -1822,8 +1899,8 @@ const CommandKind commandKinds[] = {
              EXPECT_OK(fields.findDatabaseField(byColumns[choice - 1], groupColumn));
          const RDGroupOptions* group = nullptr;
          if (groupColumn) {
-             groups.push_back(std::make_unique<RDGroupOptions>(groupColumn));
-             group = groups.back().get();
+             groupOptions = std::make_unique<RDGroupOptions>(groupColumn);
+             group = groupOptions.get();
          }
          const WizardSummaryInsertion summary{
              .summary = {.summarizedField = column,
@@ -1868,6 +1945,7 @@ const CommandKind commandKinds[] = {
     {"workshop delete", makeWorkshopDelete},
     {"insert picture", makeInsertPicture},
     {"picture format", makePictureFormat},
+    {"format picture object", makeFormatPictureObject},
     {"disconnect from repository",
      [](OracleReport& oracle)
          -> std::
@@ -1943,10 +2021,17 @@ bool isSkipped(std::string_view kind)
     return false;
 }
 
-/// Runs one round and gives what went wrong, empty when nothing did.
-std::string runRound(unsigned long seed, unsigned long steps, std::size_t& commandsDone)
+/// Runs one round and gives what went wrong, empty when nothing did; `endForm` takes the saved form after the redo.
+std::string runRound(unsigned long seed, unsigned long steps, std::size_t& commandsDone,
+                     std::vector<std::byte>* endForm = nullptr)
 {
     std::mt19937 random(seed);
+    // A grid's id names the formulas of its groups, and a chart's analysis id and a parameter's number are saved: none
+    // may depend on the time or on the rounds before this one.
+    GridObjects::seedGridIds(seed);
+    RDPromptingVarFieldDefinition::restartNumbers();
+    if (!RDAnalysisObjectDefinition::restartIds())
+        return "a chart's definition of an earlier round is still in memory\n";
     OracleReport oracle(random);
     CommandHistory& history = oracle.report.document->history();
     std::vector<Step> done;
@@ -1993,12 +2078,14 @@ std::string runRound(unsigned long seed, unsigned long steps, std::size_t& comma
     if (history.getUndoNames().size() != done.size())
         return problems.str() + "the history does not hold every command that was done\n";
 
-    // ZENTYR_UNDO_ORACLE_TRACE lists the commands up to the one that failed.
-    const auto trace = [&](std::size_t last) {
+    // ZENTYR_UNDO_ORACLE_TRACE lists the commands of the round, the one that failed marked: those done after it were
+    // undone before it, and may have left what makes it fail.
+    const auto trace = [&](std::size_t failing) {
         std::ostringstream lines;
         if (_wgetenv(L"ZENTYR_UNDO_ORACLE_TRACE"))
-            for (std::size_t each = 0; each <= last; ++each)
-                lines << "  " << each << " " << done[each].kind << ": " << done[each].target << "\n";
+            for (std::size_t each = 0; each < done.size(); ++each)
+                lines << (each == failing ? "* " : "  ") << each << " " << done[each].kind << ": " << done[each].target
+                      << "\n";
         return lines.str();
     };
     const std::vector<std::byte> end = oracle.saved();
@@ -2028,6 +2115,8 @@ std::string runRound(unsigned long seed, unsigned long steps, std::size_t& comma
     }
     if (oracle.saved() != end)
         problems << "after redoing all the report differs from the end\n";
+    if (endForm)
+        *endForm = end;
     return problems.str();
 }
 
@@ -2070,6 +2159,22 @@ TEST(UndoOracle, EveryUndoRestoresTheSavedFormAndRedoingAllGivesTheEnd)
             std::fclose(file);
         }
     }
+}
+
+// A round stands alone: run again after others, the same seed makes the same commands and the same report.
+TEST(UndoOracle, ARoundOfOneSeedDoesTheSameWhateverRanBeforeIt)
+{
+    constexpr unsigned long steps = 24;
+    std::size_t firstCount = 0;
+    std::size_t secondCount = 0;
+    std::size_t between = 0;
+    std::vector<std::byte> first;
+    std::vector<std::byte> second;
+    EXPECT_EQ(runRound(ciSeed, steps, firstCount, &first), "");
+    EXPECT_EQ(runRound(ciSeed + 1, steps, between), "");
+    EXPECT_EQ(runRound(ciSeed, steps, secondCount, &second), "");
+    EXPECT_EQ(secondCount, firstCount);
+    EXPECT_TRUE(second == first) << "the second run " << whereTheyDiffer(second, first);
 }
 
 } // namespace

@@ -227,5 +227,22 @@ TEST_F(FormatStyle, FormattingFormulasOfRemovedAndRestyledObjectsComeBackToTheir
     restyle(Style::executiveLeadingBreak);
 }
 
+// The style's undo makes a removed object again from its copy, which holds the repository's id and not its version.
+TEST_F(FormatStyle, AnObjectOfTheRepositoryThatTheStyleRemovesComesBackWithItsIdAndVersion)
+{
+    RDLineObject& line = report.placeLine(pageHeader, {0, 0}, {3000, 0});
+    line.setRepositoryLink({.objectId = L"Shared.Rule", .version = 4});
+    restyle(Style::executiveLeadingBreak);
+    ASSERT_TRUE(
+        objectsWhere([](const RDReportObject& each) { return !each.getRepositoryLink().objectId.empty(); }).empty())
+        << "the style keeps the line";
+    ASSERT_OK(history().undo());
+    const std::vector<RDReportObject*> shared =
+        objectsWhere([](const RDReportObject& each) { return !each.getRepositoryLink().objectId.empty(); });
+    ASSERT_EQ(shared.size(), 1u);
+    EXPECT_EQ(shared.front()->getRepositoryLink().objectId, L"Shared.Rule");
+    EXPECT_EQ(shared.front()->getRepositoryLink().version, 4u);
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -35,6 +35,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <tuple>
 
 namespace zentyr::test {
@@ -57,6 +58,14 @@ protected:
         for (const auto& object : section.objects())
             objects.push_back(object.get());
         return objects;
+    }
+
+    /// Every column of the orders, in the order of the table.
+    void chooseEveryColumn(WizardInfo& choices)
+    {
+        choices.document = report.document.get();
+        for (const wchar_t* name : {L"orders.id", L"orders.region", L"orders.amount"})
+            choices.addField(column(name));
     }
 
     /// Outlives the report, whose charts give their graphs back to it.
@@ -113,6 +122,27 @@ TEST_F(Wizard, GroupFieldsLeadTheColumnsAndEachColumnHasItsHeadingOnTheLowestGui
         }
         EXPECT_TRUE(headed) << "no heading above the column at " << column->getPosition().x;
     }
+}
+
+TEST_F(Wizard, AStandardReportShowsEveryGroupAreaAndTheDetailsThatWereHiddenForDrillDown)
+{
+    // The group is there already, with both its areas and the details hidden: the choices only give it its options.
+    RDGroupAreaPair& group = report.addGroup(column(L"orders.region"));
+    RDArea* detail = report->getDetailArea()->getHeaderArea();
+    const std::vector<RDArea*> areas = {group.getHeaderArea(), group.getFooterArea(), detail};
+    for (RDArea* area : areas) {
+        ASSERT_NE(area, nullptr);
+        area->getOptions().showArea = false;
+    }
+    WizardInfo choices(WizardKind::standard);
+    choices.document = report.document.get();
+    choices.addField(column(L"orders.amount"));
+    choices.groups.push_back(std::make_unique<GroupWizardInfo>(RDGroupOptions(&column(L"orders.region"))));
+    ASSERT_OK(applyWizardInfo(*report.document, choices));
+
+    ASSERT_EQ(report->getGroupCount(), 1u);
+    for (std::size_t index = 0; index < areas.size(); ++index)
+        EXPECT_TRUE(areas[index]->getOptions().showArea) << "area " << index;
 }
 
 TEST_F(Wizard, AReportFromTheChoicesTotalsAsSqlDoes)
@@ -249,10 +279,7 @@ TEST_F(Wizard, LabelsThatDoNotFitOneUnderTheOtherGoInRowsOfOneSectionEachAndTheR
     const Twips line = getNewObjectDefaultFont(*report->getFontManager(), NewObjectFontKind::field)->metrics().height;
     ASSERT_GT(line, 0);
     WizardInfo choices(WizardKind::mailingLabels);
-    choices.document = report.document.get();
-    choices.addField(column(L"orders.id"));
-    choices.addField(column(L"orders.region"));
-    choices.addField(column(L"orders.amount"));
+    chooseEveryColumn(choices);
     // Two lines and a half: two fields a column, so two columns, and rows of two fields.
     choices.labelLayout.detailHeight = 2 * line + line / 2;
     choices.labelLayout.detailWidth = 3000;
@@ -287,6 +314,25 @@ TEST_F(Wizard, LabelsThatDoNotFitOneUnderTheOtherGoInRowsOfOneSectionEachAndTheR
     for (const RDSection* section : report->sectionOrder())
         EXPECT_EQ(section->getSectionOptions().visible, section->getAreaPairKind() == AreaPairKind::detail)
             << std::string(section->getShortName().begin(), section->getShortName().end());
+}
+
+TEST_F(Wizard, LabelsTooNarrowForTheirColumnsStillTakeAColumnOfTheirsInOneRow)
+{
+    const Twips line = getNewObjectDefaultFont(*report->getFontManager(), NewObjectFontKind::field)->metrics().height;
+    ASSERT_GT(line, 0);
+    WizardInfo choices(WizardKind::mailingLabels);
+    chooseEveryColumn(choices);
+    // One line, 300 twips: three columns, whose width (300 + 240) / 3 - 240 is less than nothing.
+    choices.labelLayout.detailHeight = line;
+    choices.labelLayout.detailWidth = 300;
+    ASSERT_OK(applyWizardInfo(*report.document, choices));
+
+    RDArea& detail = *report->getDetailArea()->getHeaderArea();
+    ASSERT_EQ(detail.getSectionCount(), 1u) << "the three fields are one row";
+    std::vector<std::pair<Twips, Twips>> placed;
+    for (const RDReportObject* object : objectsOf(*detail.getSection(0)))
+        placed.emplace_back(object->getPosition().x, object->getWidth());
+    EXPECT_EQ(placed, (std::vector<std::pair<Twips, Twips>>{{0, 0}, {240, 0}, {480, 0}}));
 }
 
 TEST_F(Wizard, TablesOfSeveralConnectionsOrACommandAmongThemAreWarnedOfOnce)
@@ -372,13 +418,25 @@ TEST(WizardChoices, ReportSummariesAreTheWantedOnesOnceAndATableTakesItsChoicesA
 
 TEST(WizardChoices, LabelsThatDoNotFitOneUnderTheOtherGoInColumns)
 {
-    // Fits: one column, no fixed width.
-    EXPECT_EQ(computeLabelArrangement(1440, 3000, 5, 240).columns, 1);
-    EXPECT_EQ(computeLabelArrangement(1440, 3000, 5, 240).columnWidth, 0);
-    // 7 lines of 240 in 1440: 6 a column, 2 columns of (3000 + 240) / 2 - 240.
-    const LabelArrangement two = computeLabelArrangement(1440, 3000, 7, 240);
-    EXPECT_EQ(two.columns, 2);
-    EXPECT_EQ(two.columnWidth, 1380);
+    struct Case
+    {
+        Twips height, width;
+        int fields;
+        int columns;
+        std::optional<Twips> columnWidth;
+    };
+    const Case cases[] = {
+        {1440, 3000, 5, 1, std::nullopt}, // they fit: one column, of no fixed width
+        {1440, 3000, 7, 2, 1380},         // 6 lines a column: 2 columns of (3000 + 240) / 2 - 240
+        {240, 200, 3, 3, 0},              // one line: 3 columns, too narrow for the gaps between them
+        {100, 3000, 2, 2, 1380},          // not even one line fits: still one a column
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.fields);
+        const LabelArrangement arrangement = computeLabelArrangement(each.height, each.width, each.fields, 240);
+        EXPECT_EQ(arrangement.columns, each.columns);
+        EXPECT_EQ(arrangement.columnWidth, each.columnWidth);
+    }
 }
 
 } // namespace

@@ -2,7 +2,12 @@
 // finds any destination: the server speaks the wide form to the binder, and the module gets the 8-bit one.
 #include "export/DSExportDestinationLibrary.h"
 #include "export/sinks/DestinationJobInfo.h"
+#include "framework/ResourceStrings.h"
 #include "interfaces/ExportOptionBlocks.h"
+#include "support/files/FileSystem.h"
+#include "support/system/Profile.h"
+#include "support/system/SettingsKey.h"
+#include "tests/harness/PrivateRegistry.h"
 #include "tests/harness/StatusChecks.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +17,26 @@
 namespace zentyr::test {
 namespace {
 
+/// The folder that the build puts the modules of the tests in, beside that of the programs.
+std::wstring testModulesFolder()
+{
+    return appendToFolder(moduleFolder(), L"..\\test-modules");
+}
+
+TEST(AnsiDestinationModules, AreNotAmongTheModulesBesideTheServer)
+{
+    const auto binders = enumerateDestinationModules(L"u2d*.dll", exportServerVersion);
+    EXPECT_FALSE(binders.empty()) << "the disk destination";
+    for (const auto& binder : binders)
+        EXPECT_NE(binder->getLibraryBaseName(), L"u2dansi");
+}
+
 TEST(AnsiDestinationModules, AreSpokenToInTheWideFormThroughTheirBinder)
 {
+    // Found as an installation's shared modules are: through the folder that its setting names.
+    const PrivateRegistry machine(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(
+        SettingsKey::create(HKEY_LOCAL_MACHINE, installationKey).writeText(commonFilesValue, testModulesFolder()));
     const auto binders = enumerateDestinationModules(L"u2d*.dll", exportServerVersion);
     const auto found =
         std::ranges::find_if(binders, [](const auto& binder) { return binder->getLibraryBaseName() == L"u2dansi"; });

@@ -128,12 +128,14 @@ TEST_F(ChartDrawingTest, ADrawingLaysTheLegendOutOnThePrinterAndLeavesTheGraphsS
         << "without a printer, all on the drawing's context";
     EXPECT_EQ(get(legendRectangle), (std::array<std::int32_t, 4>{10, 10, 110, 60}));
 
-    // A picture for export is drawn through the printing port, and only the series layout is put back.
+    // A picture for export is drawn through the printing port, at another size than the page's, and leaves the
+    // graph's settings as a drawing does: the pie legend's layout and the legend's size as they were.
     ASSERT_TRUE(ChartDrawing::drawInto(graph, dc, rect, printer));
     EXPECT_EQ(journal(), "port 1 mode 3\nRecalcLegend on 1\nport 2 mode 3\nDrawTheGraph on 2\n");
     EXPECT_EQ(get(seriesLayout)[0], 1);
-    EXPECT_EQ(get(legendLayout)[0], 1);
-    EXPECT_EQ(get(legendRectangle)[2], 120);
+    EXPECT_EQ(get(seriesSwitch)[0], 1);
+    EXPECT_EQ(get(legendLayout)[0], 0);
+    EXPECT_EQ(get(legendRectangle), (std::array<std::int32_t, 4>{10, 10, 110, 60}));
 
     // Nothing at all for a rectangle without width or height.
     set(legendLayout, {0});

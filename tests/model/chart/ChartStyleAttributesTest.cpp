@@ -61,6 +61,8 @@ TEST_F(ChartStyleAttributesTest, EachSettingLandsInItsAttribute)
         {"no legend in 3D", with(5, 50, [](ChartLook&) {}), 116, {0}},
         {"horizontal", with(0, 0, [](ChartLook& l) { l.graphDirection = 0; }), 62, {0}},
         {"narrowest bars", with(0, 0, [](ChartLook& l) { l.barSizeValue = 11; }), 11, {89}},
+        {"bars of a numeric axis", with(11, 110, [](ChartLook& l) { l.barSizeValue = 40; }), 11, {60}},
+        {"bars of a date axis", with(11, 113, [](ChartLook& l) { l.barSizeValue = 75; }), 11, {25}},
         {"bars with a 3D look", with(0, 3, [](ChartLook&) {}), 21, {1}},
         {"flat bars", with(0, 0, [](ChartLook&) {}), 21, {0}},
         {"small pie", with(3, 30, [](ChartLook& l) { l.pieSize = 48; }), 200, {24, 24, 24, 24}},
@@ -327,6 +329,8 @@ TEST_F(ChartStyleAttributesTest, SettingsChangedInTheGraphReadBackIntoTheStyle)
              EXPECT_EQ(l.graphDirection, 0);
              EXPECT_EQ(l.barSizeValue, 100);
          }},
+        {"bars of a date axis", 11, 113, [](ChartGraph g) { setWords(g, 11, {20}); },
+         [](const ChartLook& l) { EXPECT_EQ(l.barSizeValue, 80); }},
         {"pie size", 3, 30, [](ChartGraph g) { setWords(g, 200, {21, 21, 21, 21}); },
          [](const ChartLook& l) { EXPECT_EQ(l.pieSize, 42); }},
         {"pie legend of both", 3, 30, [](ChartGraph g) { setWords(g, 555, {3}); },

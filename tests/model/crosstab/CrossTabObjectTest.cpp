@@ -9,15 +9,19 @@
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/grid/ObjectInGridFmtOptions.h"
 #include "model/crosstab/RDCrossTabGroupCondition.h"
+#include "model/crosstab/LabelFormatSnapshot.h"
 #include "model/crosstab/SummaryLabels.h"
 #include "model/NewObjectOptions.h"
 #include "pages/fonts/FontManager.h"
 #include "pages/fonts/LogicalFont.h"
 #include "model/objects/RDReportPartLink.h"
 #include "model/objects/field/RDFieldObject.h"
+#include "model/objects/text/RDParagraphList.h"
 #include "model/objects/text/RDTextObject.h"
+#include "model/objects/text/RDTextObjectInCrossTab.h"
 #include "support/dates/Dates.h"
 #include "support/streams/StreamMessages.h"
+#include "tests/harness/ScriptedUser.h"
 #include "tests/harness/StreamFixtures.h"
 #include "support/drawing/CSDrawContext.h"
 #include "tests/model/grid/GridCanvas.h"
@@ -25,6 +29,7 @@
 #include "tests/model/objects/ObjectFixture.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace zentyr::test {
 namespace {
@@ -32,6 +37,18 @@ namespace {
 class CrossTabObjectTest : public ObjectFixture
 {
 protected:
+    /// Customers down, dates across, labelled, and the summaries side by side: each column has a label for each one.
+    RDCrossTabObject& placeCrossTabWithSummariesSideBySide()
+    {
+        RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
+        crossTab.crossTabStyle().setShowLabels(true);
+        EXPECT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
+        EXPECT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
+        EXPECT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+        EXPECT_OK(crossTab.crossTabDefinition().setSummaryOrientation(SummaryOrientation::horizontal, true));
+        return crossTab;
+    }
+
     /// Customers down, dates across, the sum of the amounts in each cell.
     RDCrossTabObject& placeCrossTab()
     {
@@ -523,6 +540,57 @@ TEST_F(CrossTabObjectTest, ACopyPastesWithItsGroupsAndSummaries)
     EXPECT_EQ(groupFieldName(pasted->getRowGroup(0)), L"Orders.Customer");
     EXPECT_EQ(pasted->getSummaryCount(), 1u);
     EXPECT_TRUE(pasted->getSuppressRowGrandTotals());
+}
+
+// A copy pastes into the report that it came from, and only there: another file, or another report of the same file,
+// refuses it with a message, and keeps its objects and its cross-tabs as they were.
+TEST_F(CrossTabObjectTest, ACopyIsRefusedByAnotherReportAndTakenByItsOwnWithANewGridId)
+{
+    report.document->setPathName(L"C:\\Reports\\Sales.rpt");
+    const RDCrossTabObject& crossTab = placeCrossTab();
+    const ComPtr<DataObject> data = makeComObject<DataObject>();
+    ASSERT_OK(copyToClipboard(crossTab, *data));
+    const auto expectRefused = [&](RDSection& section, const std::function<std::vector<std::byte>()>& image) {
+        RDReportDefinition& target = *section.getReportDefinition();
+        const std::size_t objects = section.objects().size();
+        const std::size_t crossTabs = target.gridObjects().crossTabs().size();
+        const std::vector<std::byte> before = image ? image() : std::vector<std::byte>{};
+        ScriptedUser user;
+        std::unique_ptr<RDReportObject> refused;
+        EXPECT_EQ(createFromClipboardData(*data, section, refused), Status::userCancelled);
+        EXPECT_EQ(refused, nullptr);
+        ASSERT_EQ(user.messages.size(), 1u);
+        EXPECT_EQ(user.messages[0].text, L"The report object(s) selected cannot be pasted across reports.");
+        EXPECT_EQ(section.objects().size(), objects);
+        EXPECT_EQ(target.gridObjects().crossTabs().size(), crossTabs) << "the refused cross-tab is still registered";
+        if (image)
+            EXPECT_TRUE(image() == before) << "the refused paste changed the report";
+    };
+    {
+        SCOPED_TRACE("another file");
+        TestReport other;
+        other.document->setPathName(L"C:\\Reports\\Other.rpt");
+        RDSection& otherDetail = other.detail();
+        other.place(std::make_unique<RDCrossTabObject>(otherDetail), otherDetail);
+        expectRefused(otherDetail, [&] { return other.records(); });
+    }
+    {
+        // The subreport shares the file's path, and only its name tells the two reports apart.
+        SCOPED_TRACE("a subreport of the same file");
+        RDReportDocument& sub = *report.document->addSubreportDocument();
+        sub.getReportDefinition()->setFieldDatabase(&report.database);
+        ASSERT_OK(sub.getReportDefinition()->initialise());
+        sub.setReportName(L"Order lines");
+        EXPECT_EQ(sub.getPathName(), report.document->getPathName());
+        expectRefused(*sub.getReportDefinition()->getSection(AreaPairKind::detail, 0, 0, true), {});
+    }
+
+    std::unique_ptr<RDReportObject> pasted;
+    ASSERT_OK(createFromClipboardData(*data, detail, pasted));
+    const auto* copy = objectCast<RDCrossTabObject>(pasted.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->getGridId(), crossTab.getGridId());
+    EXPECT_EQ(copy->getSummaryCount(), 1u);
 }
 
 TEST_F(CrossTabObjectTest, APastedCrossTabHasTheOriginalsGroupsCellsAndLabels)
@@ -1050,12 +1118,7 @@ TEST_F(CrossTabObjectTest, ItsPageRecordCountsTheLabelColumnsAndRowsBeforeTheVal
 
 TEST_F(CrossTabObjectTest, ARelayoutGivesRemadeLabelsTheLookTheyHadAndNewOnesTheirOwn)
 {
-    RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
-    crossTab.crossTabStyle().setShowLabels(true);
-    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
-    ASSERT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
-    ASSERT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
-    ASSERT_OK(crossTab.crossTabDefinition().setSummaryOrientation(SummaryOrientation::horizontal, true));
+    RDCrossTabObject& crossTab = placeCrossTabWithSummariesSideBySide();
     ASSERT_OK(crossTab.addSummarizedField(
         {.field = &report.column(L"Orders.Customer"), .operation = SummaryOperation::count}));
     RDCrossTabDefinition& definition = crossTab.crossTabDefinition();
@@ -1066,18 +1129,51 @@ TEST_F(CrossTabObjectTest, ARelayoutGivesRemadeLabelsTheLookTheyHadAndNewOnesThe
     const auto alignment = [&](std::size_t i) { return labels.getLabel(i)->getHorAlignment(); };
     EXPECT_EQ(alignment(0), HorizontalAlignment::right) << "a column's labels are made right-aligned";
 
-    // The sum's label has a look of its own; the count's label goes.
-    labels.getLabel(0)->getObjectFormat().canGrow = true;
+    // The sum's label has a look and a text of its own, centred; the count's label goes.
+    RDTextObjectInCrossTab& sum = *labels.getLabel(0);
+    sum.getObjectFormat().canGrow = true;
+    ASSERT_OK(sum.setText(L"Turnover"));
+    ASSERT_OK(sum.setHorAlignment(HorizontalAlignment::centred));
+    const RDParagraphList* edited = sum.getContent();
     ASSERT_OK(labels.removeLabel(1));
+    const SummaryLabels& total = static_cast<RDCrossTabColumn&>(*definition.getColumn(0)).labels();
+    const RDTextObjectInCrossTab* totalLabel = total.getLabel(1);
     ASSERT_OK(definition.relayout());
 
     ASSERT_EQ(labels.getLabelCount(), 2u) << "the missing label is made again, and with it the whole group's";
     EXPECT_TRUE(labels.getLabel(0)->getObjectFormat().canGrow) << "the sum's label has its look back";
-    EXPECT_EQ(alignment(0), HorizontalAlignment::left) << "a kept look reads from the left";
+    EXPECT_EQ(labels.getLabel(0)->getText(), L"Turnover") << "and the text that the user gave it";
+    EXPECT_EQ(labels.getLabel(0)->getContent(), edited) << "the very paragraphs, no copy";
+    EXPECT_EQ(alignment(0), HorizontalAlignment::centred) << "the paragraphs keep their own alignment";
     EXPECT_FALSE(labels.getLabel(1)->getObjectFormat().canGrow);
     EXPECT_EQ(alignment(1), HorizontalAlignment::right) << "the count's label is new";
-    const SummaryLabels& total = static_cast<RDCrossTabColumn&>(*definition.getColumn(0)).labels();
-    EXPECT_EQ(total.getLabel(1)->getHorAlignment(), HorizontalAlignment::left) << "the grand total's were all kept";
+    EXPECT_EQ(total.getLabel(1), totalLabel) << "the grand total's labels were complete and stay";
+    EXPECT_EQ(total.getLabel(1)->getHorAlignment(), HorizontalAlignment::right) << "as they were made";
+}
+
+TEST_F(CrossTabObjectTest, AKeptTextThatALabelStillShowsGoesToAnotherAsACopy)
+{
+    RDCrossTabObject& crossTab = placeCrossTabWithSummariesSideBySide();
+    RDCrossTabDefinition& definition = crossTab.crossTabDefinition();
+    ASSERT_TRUE(definition.labelsInColumns());
+    const auto label = [&](std::size_t column) {
+        return static_cast<RDCrossTabColumn&>(*definition.getColumn(column)).labels().getLabel(0);
+    };
+    ASSERT_OK(label(0)->setText(L"All dates"));
+
+    // A group added at the end takes the places of the others along the walk from the far end: each label takes the
+    // look kept for the place that it now has, and the labels whose texts were kept are still there.
+    LabelFormatSnapshot formats;
+    formats.saveFormats(definition);
+    ASSERT_OK(crossTab.addColumn(report.column(L"Orders.Customer")));
+    ASSERT_EQ(definition.getColumnCount(), 3u);
+    ASSERT_OK(formats.restoreFormats(definition));
+
+    EXPECT_EQ(label(1)->getText(), L"All dates");
+    EXPECT_EQ(label(0)->getText(), L"All dates");
+    EXPECT_NE(label(1)->getContent(), label(0)->getContent()) << "each label has paragraphs of its own";
+    ASSERT_OK(label(1)->setText(L"Dates"));
+    EXPECT_EQ(label(0)->getText(), L"All dates") << "an edit of one is not an edit of the other";
 }
 
 TEST_F(CrossTabObjectTest, AColumnsLabelWidensItsSummaryUpToAnInchAndNoFurther)
@@ -1265,7 +1361,7 @@ TEST_F(CrossTabObjectTest, AGroupInSpecifiedOrderShowsTheNameOfItsGroupAndTheOth
         return value;
     };
     const auto shown = [&](const RDGridGroup& group, const ValueBytes& value, bool others) {
-        const ValueBytes made = group.makeGroupValue(value, others);
+        const ValueBytes made = group.makeGroupValue(value, others, ValueBytes());
         return made.isNull() ? std::wstring(L"(none)") : std::wstring(static_cast<const wchar_t*>(made.get()));
     };
     struct Case
@@ -1282,6 +1378,18 @@ TEST_F(CrossTabObjectTest, AGroupInSpecifiedOrderShowsTheNameOfItsGroupAndTheOth
         EXPECT_EQ(shown(customers, each.value, each.others), each.name)
             << (each.value.isNull() ? -99 : valueAs<double>(each.value.get()));
 
+    // Where the records of no named group keep their own groups, each heading of theirs shows its own value.
+    RDGroupOptions keeping(options);
+    RDValueRangeList kept;
+    kept.ranges = {{L"North", L"true"}, {L"South", L"true"}};
+    kept.othersMode = OthersMode::ownGroups;
+    keeping.setSpecifiedGroups(&kept);
+    customers.setGroupOptions(keeping);
+    ValueBytes own;
+    own.setText(L"Oslo");
+    EXPECT_EQ(customers.makeGroupValue(number(2), false, own), own);
+    EXPECT_EQ(shown(customers, number(-3), false), L"North");
+
     // A group on a text shows its values as they are; one on dates names each value as a report group does: by
     // the day, or by the first day of the month that holds it, never the date's bytes.
     RDCrossTabColumn& dates = *crossTab.getColumnGroup(0);
@@ -1292,11 +1400,11 @@ TEST_F(CrossTabObjectTest, AGroupInSpecifiedOrderShowsTheNameOfItsGroupAndTheOth
     byMonth.setGroupCondition(4);
     dates.setGroupOptions(byMonth);
     EXPECT_EQ(shown(dates, date, false), L"3/1/2025");
-    EXPECT_TRUE(dates.makeGroupValue(ValueBytes(), false).isNull());
+    EXPECT_TRUE(dates.makeGroupValue(ValueBytes(), false, ValueBytes()).isNull());
     customers.setGroupOptions(RDGroupOptions(&report.column(L"Orders.Customer")));
     ValueBytes name;
     name.setText(L"Abbott");
-    EXPECT_EQ(customers.makeGroupValue(name, false), name);
+    EXPECT_EQ(customers.makeGroupValue(name, false, ValueBytes()), name);
 }
 
 } // namespace

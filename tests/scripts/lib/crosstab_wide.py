@@ -76,9 +76,11 @@ def judge_slices(slices, database, what):
 
 
 def slices_of(pages, headings):
-    """The blocks of columns of the pages: a page whose line of headings names the same columns as the page before
-    goes on with that block's rows."""
+    """The blocks of columns of the pages: a page whose line of headings names the columns of a block before goes on
+    with that block's rows, so that the sheets across of every page down add to their own blocks; a page without
+    headings goes on with the block of the page before."""
     slices = []
+    block = None
     for page in pages:
         columns = None
         for line in page:
@@ -86,16 +88,17 @@ def slices_of(pages, headings):
             if words and all(word in headings for word in words):
                 columns = words
                 break
-        if columns is None:
-            if not slices:
-                continue
-            columns = slices[-1][0]
-        if not slices or slices[-1][0] != columns:
-            slices.append((columns, []))
+        if columns is not None:
+            block = next((found for found in slices if found[0] == columns), None)
+            if block is None:
+                block = (columns, [])
+                slices.append(block)
+        if block is None:
+            continue
         for line in page:
             figures = trailing_figures(line.split())
-            if figures and len(figures) == len(columns):
-                slices[-1][1].append(figures)
+            if figures and len(figures) == len(block[0]):
+                block[1].append(figures)
     return slices
 
 

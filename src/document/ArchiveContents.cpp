@@ -2,6 +2,7 @@
 
 #include "document/Contents.h"
 #include "document/DocumentMessages.h"
+#include "document/OlderFileForms.h"
 #include "model/RDReportDefinition.h"
 #include "model/RDReportFormulaInterface.h"
 #include "records/manager/DataSourceManager.h"
@@ -66,7 +67,7 @@ Status ArchiveContentsReader::load()
     RETURN_IF_ERROR(m_archive.read(m_saveOptions, asWord(m_hasSavedData)));
 
     if (m_hasSavedData && (!m_savedDataLoadable || m_discardsSavedData)) {
-        skipSavedData();
+        RETURN_IF_ERROR(skipSavedData());
         m_hasSavedData = false;
     }
     if (const RDReportDocument* parent = m_document.getParentDocument()) {
@@ -86,7 +87,10 @@ Status ArchiveContentsReader::readVersion()
     CSTraceScope trace;
     RETURN_IF_ERROR(m_archive.read(m_schema));
     trace.logShort(L"Document schema", static_cast<std::int16_t>(m_schema));
-    // The tagged files of version 4 and earlier are told apart before an archive is made.
+    // The opening of a file tells the tagged files of version 4 and earlier apart before an archive is made; an
+    // archive handed in that holds one says so, for that reader.
+    if (m_schema == taggedFileHeader)
+        return reportError(DocumentError::taggedContents);
     if (m_schema < firstSchema || m_schema > lastSchema)
         return reportError(DocumentError::invalidSchema);
 
@@ -156,26 +160,25 @@ Status ArchiveContentsReader::readHeader()
     return Status::ok;
 }
 
-void ArchiveContentsReader::skipSavedData()
+Status ArchiveContentsReader::skipSavedData()
 {
-    // Only the names of the streams are read, so that no stale records stay in the file's next save.
+    // Only the names of the streams are read, so that no stale records stay in the file's next save. A set of another
+    // version (14598) names streams that cannot be told, and the file is damaged.
     std::uint16_t count = 0;
-    if (failed(m_archive.read(count)))
-        return;
+    RETURN_IF_ERROR(m_archive.read(count));
     for (std::uint16_t index = 0; index < count; ++index) {
         if (m_schema < schemaWithStreamSets) {
             std::uint32_t number = 0;
-            if (failed(m_archive.read(number)))
-                return;
+            RETURN_IF_ERROR(m_archive.read(number));
             m_document.removeStream(number, (L"DataSource" + std::to_wstring(index)).c_str());
             continue;
         }
         DSDataSourceStreamSet set(index);
-        if (failed(set.serialize(m_archive)))
-            return;
+        RETURN_IF_ERROR(set.serialize(m_archive));
         set.removeStreams(m_document);
         m_document.removeStream(index, L"IndexStream");
     }
+    return Status::ok;
 }
 
 Status ArchiveContentsReader::readSavedData()
@@ -189,6 +192,8 @@ Status ArchiveContentsReader::readSavedData()
         return status;
     }
     if (!loaded) {
+        // "Save Data With Report" goes; the second option goes with it, since the end of the load turns the first on
+        // again wherever the second is set.
         m_saveOptions &= static_cast<std::uint16_t>(~(saveDataBit | saveSummariesBit));
         m_document.discardSavedData(Subreports::exclude);
         m_hasSavedData = false;

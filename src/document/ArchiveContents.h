@@ -37,7 +37,7 @@ private:
     Status readDefinition();
     Status readHeader();
     Status readSavedData();
-    void skipSavedData();
+    Status skipSavedData();
 
     RDReportDocument& m_document;
     CSArchive& m_archive;

@@ -7,6 +7,8 @@ namespace zentyr {
 
 namespace DocumentError {
 
+/// An archive whose schema is the header tag of a tagged file: its report is for the reader of those, never shown.
+DEFINE_STATUS(taggedContents, 29825, "");
 DEFINE_STATUS(invalidSchema, 29831, "Invalid report schema.");
 DEFINE_STATUS(invalidVersion, 29832, "Invalid report version.");
 DEFINE_STATUS(makingViewFormat, 29834, "Error in making view format info.");

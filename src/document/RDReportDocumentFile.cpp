@@ -69,7 +69,7 @@ void RDReportDocument::reportSaveLoadError(const std::wstring& path, Status stat
 {
     if (operation == FileOperation::open && !isSubdocument() && m_fileVersion > currentFileVersion)
         showResourceMessageBox(DocumentText::designerCaption, DocumentText::laterVersionUnreadable, MB_ICONINFORMATION);
-    else if (status != FileError::notAnOldReport)
+    else if (status != FileError::notAnOldReport && status != DocumentError::taggedContents)
         CSDoc::reportSaveLoadError(path, status, operation);
 }
 

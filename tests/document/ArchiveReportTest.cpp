@@ -1,3 +1,5 @@
+#include "support/files/CSMemFile.h"
+#include "document/ArchiveContents.h"
 #include "document/DocumentMessages.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
@@ -163,6 +165,18 @@ TEST_F(ArchiveReportFile, VersionsUpTo5Point1OpenAsVersion5Point0)
     }
 }
 
+TEST_F(ArchiveReportFile, AnArchiveThatHoldsATaggedFilesHeaderIsLeftToItsReader)
+{
+    const auto readArchive = [](std::vector<std::uint8_t> bytes) {
+        CSMemFile file(std::as_bytes(std::span(bytes)));
+        const Status status = ArchiveContentsReader::read(*RDReportDocument::create(), file, false);
+        clearCurrentError();
+        return status;
+    };
+    EXPECT_EQ(readArchive({0x00, 0x10, 0x41, 0x00}), DocumentError::taggedContents);
+    EXPECT_EQ(readArchive({0x03, 0x05, 0x05, 0x00}), DocumentError::invalidSchema);
+}
+
 TEST_F(ArchiveReportFile, TheDocumentHeaderHasOneVersion)
 {
     ArchiveReport file;
@@ -209,6 +223,12 @@ TEST_F(ArchiveReportFile, SavedDataThatIsNotLoadedTakesItsStreamsAlong)
     for (const std::wstring& name : streams)
         EXPECT_EQ(hasStream(name.c_str()), name == L"Binary Data 3l") << name;
     EXPECT_FALSE(document->getSaveDataWithReport());
+
+    // A data source of another version names streams that cannot be told.
+    file.savedDataVersion = 0x501;
+    EXPECT_EQ(open(file, OpenMode::discardSavedData, streams), StreamError::badVersion);
+    clearCurrentError();
+    file.savedDataVersion = ArchiveReport::version;
 
     // Before schema 0x501 a data source had a single stream.
     file.schema = 0x500;

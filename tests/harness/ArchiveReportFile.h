@@ -422,6 +422,8 @@ struct ArchiveReport
     std::uint16_t saveOptions = 0;
     /// With a list, saved data is present: the stream ids of each data source (six each from schema 0x501).
     std::vector<std::vector<std::uint32_t>> savedData;
+    /// The version that each data source of the list carries from schema 0x501.
+    std::uint16_t savedDataVersion = version;
     bool hasSavedData = false;
     std::int32_t detailHeight = 250;
     std::vector<ArchiveDrawing> drawings;
@@ -503,7 +505,7 @@ struct ArchiveReport
             archive.word(static_cast<std::uint16_t>(savedData.size()));
             for (const std::vector<std::uint32_t>& ids : savedData) {
                 if (schema >= 0x501)
-                    archive.word(version);
+                    archive.word(savedDataVersion);
                 for (const std::uint32_t id : ids)
                     archive.dword(id);
             }

@@ -331,6 +331,12 @@ Status ContentsReader::readSavedData()
     return Status::ok;
 }
 
+std::uint16_t ContentsReader::saveOptionsOf(const RDReportDocument& document)
+{
+    const SaveOptions& options = document.getMainDocument().m_saveOptions;
+    return static_cast<std::uint16_t>((options.data ? saveDataBit : 0) | (options.summaries ? saveSummariesBit : 0));
+}
+
 Status ContentsReader::finishLoad(RDReportDocument& document, const LoadEnd& end)
 {
     const bool isMain = !document.isSubdocument();

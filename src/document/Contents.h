@@ -46,6 +46,8 @@ public:
 
     /// Tells the view of the saved data, sets the save options, and drops what a file's subreports keep of theirs.
     static Status finishLoad(RDReportDocument& document, const LoadEnd& end);
+    /// The document's save options as the word that `LoadEnd` takes, for a form that sets them as it reads.
+    static std::uint16_t saveOptionsOf(const RDReportDocument& document);
 
 private:
     ContentsReader(RDReportDocument& document, CSFileBase& file, bool discardSavedData);

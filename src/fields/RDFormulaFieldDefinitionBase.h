@@ -96,6 +96,15 @@ public:
     void setVariables(std::vector<FLFormulaVariable*> variables);
 
     const FormulaTraits& getTraits() const { return m_traits; }
+    /// When an older file's formula is evaluated, as the file stored it, until the formula's next compile decides:
+    /// whether it reads the records, and whether it uses summaries or running totals (either of the last two while
+    /// printing). Whether it needs the printing records besides is the compiler's alone to say.
+    void setStoredEvaluationFlags(bool readsRecords, bool usesSummaries, bool usesRunningTotals)
+    {
+        m_traits.needsReadingRecords = readsRecords;
+        m_traits.usesSummaries = usesSummaries;
+        m_traits.usesRunningTotals = usesRunningTotals;
+    }
     /// Each is in the order of the text, and empty while the formula is not in use.
     const std::vector<FieldRef<>>& referencedFields() const { return m_referencedFields; }
     const std::vector<FLFormulaVariable*>& variables() const { return m_variables; }

@@ -37,6 +37,8 @@
 #include "document/legacy/LegacyPrinterRecords.h"
 #include "document/legacy/LegacyReportFiles.h"
 #include "document/legacy/LegacyReportHeader.h"
+#include "document/legacy/RDLegacyReportReader.h"
+#include "records/saved/DSLegacySavedRecords.h"
 #include "pages/printers/PageMargins.h"
 #include "pages/printers/Printer.h"
 #include "support/errors/ErrorChain.h"
@@ -324,10 +326,9 @@ TEST_F(LegacyReportFile, TheFormulasParametersAndSortsAreThoseThatTheRecordsGive
     // The end of the load compiles the formulas, whose texts then decide their types over the stored ones.
     EXPECT_EQ(tax->getValueType(), ValueType::number);
     EXPECT_EQ(tax->getKind(), FormulaKind::named);
-    const RDFormulaFieldDefinition* shade = fields.findFormulaField(L"Shade");
-    ASSERT_TRUE(shade);
-    EXPECT_EQ(shade->getKind(), FormulaKind::formatting);
-    EXPECT_EQ(shade->getText(), L"crRed");
+    // Its definition made it a formatting formula, which the end of the load drops since nothing uses it; an
+    // ordinary formula would stay.
+    EXPECT_FALSE(fields.findFormulaField(L"Shade"));
 
     const RDPromptingVarFieldDefinition* limit = fields.findPromptingVarField(L"Limit");
     ASSERT_TRUE(limit);
@@ -1447,6 +1448,77 @@ TEST_F(LegacyReportFile, TheTrailingRecordsGiveTheKindLayoutAndOrderTheGroupSort
         EXPECT_EQ(summary->getKey().areaPair, definition.getGroupAreaPair(index));
     }
     EXPECT_EQ(definition.getGroupSortField(0)->getDirection(), SortDirection::descending);
+}
+
+TEST_F(LegacyReportFile, TheEndOfTheLoadDropsTheFormattingFormulasThatNothingUsesAsACurrentFilesDoes)
+{
+    using namespace legacyField;
+    LegacyReport report = fiveSections();
+    // Neither formula is used: the trailing list that names them drops what it gives.
+    report.formulas = {{.name = "Shade", .text = "1", .kind = 6}, {.name = "Named", .text = "2"}};
+    report.trailing.append(formulaField("Shade")).append(formulaField("Named")).append(formulaField("Made here"));
+    report.firstTrailingCount = 3;
+    writeFileBytes(path, report.records().bytes());
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(document->openDocument(path)) << errorChainText();
+    const auto expectTheFormulasOf = [](const RDReportDocument& opened) {
+        const RDFieldManager& fields = *opened.getReportDefinition()->getFieldManager();
+        EXPECT_FALSE(fields.findFormulaField(L"Shade"));
+        EXPECT_TRUE(fields.findFormulaField(L"Named"));
+        EXPECT_TRUE(fields.findFormulaField(L"Made here"));
+    };
+    expectTheFormulasOf(*document);
+    EXPECT_FALSE(document->isModified());
+
+    // A current file keeps the same.
+    const RefPtr<RDReportDocument> reopened = savedAndReopened(*document);
+    ASSERT_TRUE(reopened) << errorChainText();
+    expectTheFormulasOf(*reopened);
+}
+
+TEST_F(LegacyReportFile, TheEvaluationFlagsOfAFormulaSayWhetherTheSavedRecordsHoldItsValue)
+{
+    using namespace legacyField;
+    struct Case
+    {
+        std::uint16_t readsRecords;
+        std::uint16_t usesSummaries;
+        std::uint16_t usesRunningTotals;
+        EvaluationTime time;
+    };
+    for (const Case& each : {
+             Case{0, 0, 0, EvaluationTime::beforeReadingRecords},
+             Case{1, 0, 0, EvaluationTime::whileReadingRecords},
+             Case{1, 1, 0, EvaluationTime::whilePrintingRecords},
+             Case{0, 0, 1, EvaluationTime::whilePrintingRecords},
+         }) {
+        SCOPED_TRACE(testing::Message() << each.readsRecords << each.usesSummaries << each.usesRunningTotals);
+        LegacyReport report = fiveSections();
+        report.formulas = {{.name = "Share",
+                            .text = "1",
+                            .readsRecords = each.readsRecords,
+                            .usesSummaries = each.usesSummaries,
+                            .usesRunningTotals = each.usesRunningTotals}};
+        report.saved = LegacySavedRecords{.headerLength = 4, .recordSize = 8};
+        report.saved->records.zeros(4);
+        report.trailing.append(formulaField("Share"));
+        report.firstTrailingCount = 1;
+
+        // Read, but not yet compiled.
+        const RefPtr<RDReportDocument> document = RDReportDocument::create();
+        document->startOver();
+        const TLVRecordBuffer buffer(report.records().bytes());
+        MemoryTLVFile file(buffer);
+        RDLegacyReportReader reader(*document, nullptr);
+        ASSERT_OK(reader.read(file, 0, false)) << errorChainText();
+        const RDFormulaFieldDefinition* share =
+            document->getReportDefinition()->getFieldManager()->findFormulaField(L"Share");
+        ASSERT_TRUE(share);
+        EXPECT_EQ(share->getEvaluationTime(), each.time);
+        const std::unique_ptr<DSLegacySavedRecords> records = reader.takeSavedRecords();
+        ASSERT_TRUE(records);
+        EXPECT_EQ(records->formulaSlots().find(share) != nullptr, each.time != EvaluationTime::whilePrintingRecords);
+    }
 }
 
 } // namespace

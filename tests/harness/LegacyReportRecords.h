@@ -95,6 +95,10 @@ struct Formula
     std::uint16_t valueLength = 8;
     std::uint16_t kind = 0;
     std::vector<TaggedRecords> references = {};
+    /// The first flag (reads records), the second (uses summaries) and the third (uses running totals).
+    std::uint16_t readsRecords = 1;
+    std::uint16_t usesSummaries = 0;
+    std::uint16_t usesRunningTotals = 0;
 
     TaggedRecords records() const
     {
@@ -102,9 +106,9 @@ struct Formula
         file.add(0x100C, Bytes()
                              .word(valueType)
                              .word(valueLength)
-                             .word(1)
-                             .word(0)
-                             .word(0)
+                             .word(readsRecords)
+                             .word(usesRunningTotals)
+                             .word(usesSummaries)
                              .word(static_cast<std::uint16_t>(references.size()))
                              .word(kind));
         file.add(0x100D, Bytes().text(name)).add(0x100E, Bytes().text(text));

@@ -67,7 +67,9 @@ struct LegacyFormulaHeader
     std::uint16_t valueLength = 0;
     /// The formula reads database fields.
     std::uint16_t firstFlag = 0;
+    /// The formula uses summaries.
     std::uint16_t secondFlag = 0;
+    /// The formula uses running totals.
     std::uint16_t thirdFlag = 0;
     std::uint16_t referenceCount = 0;
     std::uint16_t kind = 0;

@@ -1,5 +1,6 @@
 #include "document/legacy/LegacyReportFiles.h"
 
+#include "document/Contents.h"
 #include "document/RDReportDocument.h"
 #include "document/ReportFiles.h"
 #include "document/ReportSavedData.h"
@@ -8,7 +9,10 @@
 #include "document/legacy/LegacyReportHeader.h"
 #include "document/legacy/RDLegacyReportReader.h"
 #include "model/RDReportDefinition.h"
+#include "model/parameters/RDReportParametersEntry.h"
 #include "records/manager/DataSourceManager.h"
+#include "records/source/DSDataSourceBase.h"
+#include "records/source/DSSyncStatusSink.h"
 #include "records/saved/DSLegacySavedRecords.h"
 #include "support/errors/ErrorChain.h"
 #include "support/errors/ErrorMessages.h"
@@ -96,31 +100,83 @@ std::uint16_t oldStoredLength(const RDFieldDefinition& field)
 /// The saved records stand in for the database only when saved data is not dropped on opening, when their columns
 /// can be laid out for the report and when they hold every database field that the report uses; otherwise the report
 /// opens without saved data.
-void keepLegacySavedRecords(RDReportDocument& document, std::unique_ptr<DSLegacySavedRecords> records)
+bool legacySavedRecordsFit(const RDReportDocument& document, DSLegacySavedRecords& records)
 {
-    if (!records)
-        return;
     const RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
     std::size_t used = 0;
     for (const RDFieldDefinition* field : fields.fieldsOfKind(FieldKind::database))
         used += field->isUsed() ? 1 : 0;
-    const std::size_t held = records->countFieldSlots(
+    const std::size_t held = records.countFieldSlots(
         [](const RDFieldDefinition& field) { return field.isDatabaseField() && field.isUsed(); });
     // The header holds the values of the fields constant for the run, which the records were saved with.
     std::unordered_map<const RDFieldDefinition*, std::uint16_t> storedLengths;
     for (std::size_t kind = 0; kind < fieldKindCount; ++kind)
         for (const RDFieldDefinition* field : fields.fieldsOfKind(static_cast<FieldKind>(kind)))
             storedLengths.emplace(field, oldStoredLength(*field));
-    records->setUpConstantFields(fields, storedLengths);
+    records.setUpConstantFields(fields, storedLengths);
     std::vector<std::uint8_t> constantHeader;
     bool headerRead = false;
-    if (failed(records->readConstantHeader(constantHeader, headerRead)))
+    if (failed(records.readConstantHeader(constantHeader, headerRead)))
         clearCurrentError(); // The report then opens without saved data.
-    if (getSavedDataOptions().discardSavedDataOnOpen || !headerRead || !records->layOutColumns() || held != used) {
-        document.setSaveDataWithReport(false);
-        return;
+    return !getSavedDataOptions().discardSavedDataOnOpen && headerRead && records.layOutColumns() && held == used;
+}
+
+/// The kept records become the saved data of the document's data source, which reads them at once, as a current
+/// file's data source comes with its records. The main report's parameter entry makes that data source; a subreport's
+/// is made when its main report shows it.
+Status handOverLegacySavedRecords(RDReportDocument& document, std::unique_ptr<DSLegacySavedRecords> records,
+                                  const ContentsReader::LoadEnd& end)
+{
+    DataSourceManager& manager = document.savedData().manager();
+    manager.setLegacySavedRecords(std::move(records));
+    if (document.isSubdocument())
+        return ContentsReader::finishLoad(document, end);
+
+    std::unique_ptr<RDReportParametersEntry> made;
+    RETURN_IF_ERROR(RDReportParametersEntry::createReportParametersEntry(document, made, false));
+    ParameterDataSource* prepared = nullptr;
+    RETURN_IF_ERROR(made->prepareDataSource(prepared));
+    RDReportParametersEntry& entry = document.addReportParametersEntry(std::move(made));
+    RETURN_IF_ERROR(ContentsReader::finishLoad(document, end));
+
+    auto* dataSource = dynamic_cast<DSDataSourceBase*>(prepared);
+    if (!dataSource)
+        return Status::ok;
+    {
+        const RDReportParametersHold busy(entry);
+        DSDataSourceBase* checked = dataSource;
+        RETURN_IF_ERROR(
+            manager.checkForDataSourceChanges(checked, {.parameters = entry.getParameters(), .mayPrompt = false}));
+        if (checked != dataSource)
+            entry.setDataSource(checked);
+        dataSource = checked;
     }
-    document.savedData().manager().setLegacySavedRecords(std::move(records));
+    if (!dataSource)
+        return Status::ok;
+    const RefPtr<DSSyncStatusSink> sink = makeRef<DSSyncStatusSink>(&document);
+    dataSource->setMayPrompt(false);
+    return dataSource->startBackgroundProcessing(sink.get(), 0, false);
+}
+
+/// The steps that every load takes last, with the records that the file saved when they still fit the report.
+Status finishLegacyLoad(RDReportDocument& document, std::unique_ptr<DSLegacySavedRecords> records,
+                        bool discardSavedData)
+{
+    // A formula that no longer compiles is the user's to mend; only the records computed with it are stale.
+    if (failed(document.getReportDefinition()->endStructureChange(false))) {
+        clearCurrentError();
+        records.reset();
+    }
+    if (records && !legacySavedRecordsFit(document, *records))
+        records.reset();
+    if (!records)
+        document.setSaveDataWithReport(false);
+    const ContentsReader::LoadEnd end{.hasSavedData = records != nullptr,
+                                      .discardsSavedData = discardSavedData,
+                                      .saveOptions = ContentsReader::saveOptionsOf(document)};
+    if (!records)
+        return ContentsReader::finishLoad(document, end);
+    return handOverLegacySavedRecords(document, std::move(records), end);
 }
 
 } // namespace
@@ -139,15 +195,8 @@ Status loadLegacyReport(RDReportDocument& document, CSTLVFile& file, IStorage* s
     {
         RDLegacyReportReader reader(document, storage);
         status = reader.read(file, totalLength, discardSavedData);
-        if (succeeded(status)) {
-            // A formula that no longer compiles is the user's to mend; only the records computed with it are stale.
-            if (succeeded(document.getReportDefinition()->endStructureChange(false)))
-                keepLegacySavedRecords(document, reader.takeSavedRecords());
-            else {
-                clearCurrentError();
-                document.setSaveDataWithReport(false);
-            }
-        }
+        if (succeeded(status))
+            status = finishLegacyLoad(document, reader.takeSavedRecords(), discardSavedData);
     }
     document.setModified(false);
     return status;

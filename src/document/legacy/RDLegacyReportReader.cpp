@@ -294,6 +294,8 @@ Status RDLegacyReportReader::readFormulaDefinitions(CSTLVFile& file)
         formula->setText(LegacyBytes(text).text(0), FormulaSyntax::zentyrScript);
         formula->setValueType(static_cast<ValueType>(header.valueType));
         formula->setLength(header.valueLength);
+        // They decide, until the formulas are compiled, which formulas the saved records hold a value of.
+        formula->setStoredEvaluationFlags(header.firstFlag != 0, header.secondFlag != 0, header.thirdFlag != 0);
         RETURN_IF_ERROR(readFieldReferenceList(file, header.referenceCount));
     }
     return readParameterFields(file, counts.parameterFields);

@@ -202,6 +202,32 @@ TEST(LegacyReportExport, AVersion4ReportWithSavedRecordsExportsThemWithItsDataba
     expectTheOrdersOf(*reopened, data);
 }
 
+TEST(LegacyReportExport, AVersion4ReportSavedRightAfterOpeningKeepsItsSavedRecords)
+{
+    SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
+                       "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3), ('North', 7.25), ('East', 100);");
+    LegacyReport report = regionsReport();
+    report.saved = savedOrders(data);
+    TempFolder folder;
+    const std::wstring path = folder.file(L"saved.rpt");
+    writeFileBytes(path, report.records().bytes());
+
+    // Opening reads the saved records into the report's data source, as a current file's comes with its own.
+    const std::wstring current = folder.file(L"current.rpt");
+    {
+        const RefPtr<RDReportDocument> document = RDReportDocument::create();
+        ASSERT_OK(document->openDocument(path)) << errorChainText();
+        EXPECT_TRUE(document->savedData().hasDataSources());
+        EXPECT_FALSE(document->isModified());
+        ASSERT_OK(document->saveDocument(current)) << errorChainText();
+    }
+    // The old file's records are gone with its document; the server that the report names is nowhere.
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(current)) << errorChainText();
+    EXPECT_TRUE(reopened->getSaveDataWithReport());
+    expectTheOrdersOf(*reopened, data);
+}
+
 TEST(LegacyReportExport, SavedRecordsAreDroppedWhenTheOptionSaysSoOrTheirColumnsDoNotFitARecord)
 {
     SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"

@@ -175,7 +175,7 @@ LegacySavedRecords savedOrders(SqliteFixture& data)
     return saved;
 }
 
-TEST(LegacyReportExport, AVersion4ReportWithSavedRecordsExportsThemWithItsDatabaseGone)
+TEST(LegacyReportExport, AVersion4ReportWithSavedRecordsExportsThemWithItsDatabaseGoneAndSavesThem)
 {
     SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
                        "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3), ('North', 7.25), ('East', 100),"
@@ -186,46 +186,28 @@ TEST(LegacyReportExport, AVersion4ReportWithSavedRecordsExportsThemWithItsDataba
     const std::wstring path = folder.file(L"saved.rpt");
     writeFileBytes(path, report.records().bytes());
 
-    // The server that the report names is nowhere: the records come from the file.
-    const RefPtr<RDReportDocument> document = RDReportDocument::create();
-    ASSERT_OK(document->openDocument(path)) << errorChainText();
-    expectTheOrdersOf(*document, data);
-
-    // Saved, it is a current file whose saved data holds the same records.
-    const std::wstring current = folder.file(L"current.rpt");
-    ASSERT_OK(document->saveDocument(current)) << errorChainText();
-    EXPECT_EQ(loadLegacyReportFile(*RDReportDocument::create(), current, false), FileError::notAnOldReport);
-    clearCurrentError();
-    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
-    ASSERT_OK(reopened->openDocument(current)) << errorChainText();
-    EXPECT_TRUE(reopened->getSaveDataWithReport());
-    expectTheOrdersOf(*reopened, data);
-}
-
-TEST(LegacyReportExport, AVersion4ReportSavedRightAfterOpeningKeepsItsSavedRecords)
-{
-    SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
-                       "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3), ('North', 7.25), ('East', 100);");
-    LegacyReport report = regionsReport();
-    report.saved = savedOrders(data);
-    TempFolder folder;
-    const std::wstring path = folder.file(L"saved.rpt");
-    writeFileBytes(path, report.records().bytes());
-
-    // Opening reads the saved records into the report's data source, as a current file's comes with its own.
-    const std::wstring current = folder.file(L"current.rpt");
-    {
-        const RefPtr<RDReportDocument> document = RDReportDocument::create();
-        ASSERT_OK(document->openDocument(path)) << errorChainText();
-        EXPECT_TRUE(document->savedData().hasDataSources());
-        EXPECT_FALSE(document->isModified());
-        ASSERT_OK(document->saveDocument(current)) << errorChainText();
+    for (const bool runFirst : {true, false}) {
+        SCOPED_TRACE(runFirst ? "run, then saved" : "saved right after opening");
+        const std::wstring current = folder.file(runFirst ? L"run.rpt" : L"opened.rpt");
+        {
+            // Opening reads the saved records into the report's data source, as a current file's comes with its
+            // own. The server that the report names is nowhere: the records come from the file.
+            const RefPtr<RDReportDocument> document = RDReportDocument::create();
+            ASSERT_OK(document->openDocument(path)) << errorChainText();
+            EXPECT_TRUE(document->savedData().hasDataSources());
+            EXPECT_FALSE(document->isModified());
+            if (runFirst)
+                expectTheOrdersOf(*document, data);
+            ASSERT_OK(document->saveDocument(current)) << errorChainText();
+        }
+        // Saved, it is a current file whose saved data holds the same records, with the old file's gone.
+        EXPECT_EQ(loadLegacyReportFile(*RDReportDocument::create(), current, false), FileError::notAnOldReport);
+        clearCurrentError();
+        const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+        ASSERT_OK(reopened->openDocument(current)) << errorChainText();
+        EXPECT_TRUE(reopened->getSaveDataWithReport());
+        expectTheOrdersOf(*reopened, data);
     }
-    // The old file's records are gone with its document; the server that the report names is nowhere.
-    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
-    ASSERT_OK(reopened->openDocument(current)) << errorChainText();
-    EXPECT_TRUE(reopened->getSaveDataWithReport());
-    expectTheOrdersOf(*reopened, data);
 }
 
 TEST(LegacyReportExport, SavedRecordsAreDroppedWhenTheOptionSaysSoOrTheirColumnsDoNotFitARecord)

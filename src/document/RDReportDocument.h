@@ -284,6 +284,10 @@ public:
                         OpenFrom from = OpenFrom::file) override;
     Status saveDocument(const std::wstring& path, SaveKind kind = SaveKind::adopt,
                         OwnFile ownFile = OwnFile::refusedWhenReadOnly) override;
+    /// Replaces the report with the one of a report file, which stays where it is: a tagged file of version 4 and
+    /// earlier is read from its place; any other is copied into the document's own storage, and read from there
+    /// ("Not supported." when the document has none). The document is then modified.
+    Status reloadFromFile(const std::wstring& path);
     void releaseStorage() override;
     Status reopenStorage() override;
 
@@ -354,6 +358,7 @@ private:
     void reportSaveLoadError(const std::wstring& path, Status status, FileOperation operation) override;
 
     Status finishOpening();
+    Status copyIntoOwnStorage(const std::wstring& path);
     bool askToSave();
     void deleteOrphanedSubdocuments();
     void resetPrintStamp();

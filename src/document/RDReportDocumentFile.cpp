@@ -5,12 +5,15 @@
 #include "document/Contents.h"
 #include "document/DocumentMessages.h"
 #include "document/OlderFileForms.h"
+#include "document/legacy/LegacyReportFiles.h"
 #include "document/RDReportSource.h"
 #include "framework/Handles.h"
 #include "framework/ResourceStrings.h"
 #include "model/RDReportDefinition.h"
 #include "support/errors/ErrorChain.h"
+#include "support/errors/ErrorExceptions.h"
 #include "support/files/CSFile.h"
+#include "support/files/Storage.h"
 #include "support/streams/CSArchive.h"
 #include "support/strings/PathText.h"
 #include "support/tracing/CSTraceScope.h"
@@ -46,6 +49,34 @@ Status RDReportDocument::finishOpening()
         subreport->refreshLinks();
     for (RDReportDocument* report : getDocumentTree())
         RETURN_IF_ERROR(report->finishLoadingDatabase());
+    return Status::ok;
+}
+
+Status RDReportDocument::reloadFromFile(const std::wstring& path)
+{
+    deleteContents();
+    resetSummaryInfo();
+    Status status = loadLegacyReportFile(*this, path, false);
+    if (status == FileError::notAnOldReport) {
+        clearCurrentError();
+        status = copyIntoOwnStorage(path);
+        if (succeeded(status))
+            status = catchErrors([&] { return loadFromStorage(false); });
+    }
+    RETURN_IF_ERROR(status);
+    setModified();
+    return isSubdocument() ? Status::ok : finishOpening();
+}
+
+Status RDReportDocument::copyIntoOwnStorage(const std::wstring& path)
+{
+    IStorage* own = getRootStorage();
+    ComPtr<IStorage> file;
+    if (!own || failed(openCompoundFile(path, file, STGM_READ | STGM_PRIORITY | STGM_SHARE_DENY_NONE)) ||
+        FAILED(file->CopyTo(0, nullptr, nullptr, own))) {
+        clearCurrentError();
+        return reportError(Status::notSupported);
+    }
     return Status::ok;
 }
 

@@ -1521,5 +1521,42 @@ TEST_F(LegacyReportFile, TheEvaluationFlagsOfAFormulaSayWhetherTheSavedRecordsHo
     }
 }
 
+TEST_F(LegacyReportFile, AReloadReadsATaggedFileWhereItIsAndCopiesAnyOtherIntoTheDocumentsStorage)
+{
+    LegacyReport report = fiveSections();
+    report.formulas = {{.name = "Named", .text = "2"}};
+    report.trailing.append(legacyField::formulaField("Named"));
+    report.firstTrailingCount = 1;
+    writeFileBytes(path, report.records().bytes());
+    const auto hasTheReport = [](const RDReportDocument& document) {
+        return document.getReportDefinition() &&
+               document.getReportDefinition()->getFieldManager()->findFormulaField(L"Named") != nullptr;
+    };
+
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(document->newDocument());
+    ASSERT_FALSE(document->getRootStorage());
+    ASSERT_OK(document->reloadFromFile(path)) << errorChainText();
+    EXPECT_TRUE(hasTheReport(*document));
+    EXPECT_EQ(document->getFileVersion(), (FileVersion{4, 1, 0}));
+    EXPECT_TRUE(document->isModified());
+
+    // A current file needs a storage of the document's to be copied into.
+    const std::wstring current = folder.file(L"current.rpt");
+    ASSERT_OK(document->saveDocument(current, SaveKind::copy));
+    const RefPtr<RDReportDocument> stored = RDReportDocument::create();
+    ASSERT_OK(stored->newDocument());
+    EXPECT_EQ(stored->reloadFromFile(current), Status::notSupported);
+    clearCurrentError();
+    ComPtr<IStorage> memory;
+    ASSERT_OK(createMemoryStorage(memory));
+    ASSERT_OK(stored->initNewInStorage(*memory));
+    ASSERT_OK(stored->reloadFromFile(current)) << errorChainText();
+    EXPECT_TRUE(hasTheReport(*stored));
+    EXPECT_TRUE(stored->isModified());
+    ComPtr<IStream> contents;
+    EXPECT_OK(openStream(*memory, L"Contents", contents));
+}
+
 } // namespace
 } // namespace zentyr

@@ -134,9 +134,12 @@ Status handOverLegacySavedRecords(RDReportDocument& document, std::unique_ptr<DS
 
     std::unique_ptr<RDReportParametersEntry> made;
     RETURN_IF_ERROR(RDReportParametersEntry::createReportParametersEntry(document, made, false));
-    ParameterDataSource* prepared = nullptr;
-    RETURN_IF_ERROR(made->prepareDataSource(prepared));
     RDReportParametersEntry& entry = document.addReportParametersEntry(std::move(made));
+    ParameterDataSource* prepared = nullptr;
+    if (const Status status = entry.prepareDataSource(prepared); failed(status)) {
+        document.releaseReportParametersEntry(entry);
+        return status;
+    }
     RETURN_IF_ERROR(ContentsReader::finishLoad(document, end));
 
     auto* dataSource = dynamic_cast<DSDataSourceBase*>(prepared);

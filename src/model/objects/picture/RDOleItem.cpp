@@ -75,6 +75,24 @@ Status RDOleItem::readNew(CSRecordStream& stream, OleItemContainer& container, s
     return Status::ok;
 }
 
+Status RDOleItem::loadArchived(const OleItemIdentity& identity, OleItemContainer& container,
+                               std::unique_ptr<RDOleItem>& item)
+{
+    item.reset();
+    std::unique_ptr<RDOleItem> made;
+    try {
+        made = std::make_unique<RDOleItem>(container);
+    } catch (const std::bad_alloc&) {
+        return Status::memoryFull;
+    }
+    if (failed(made->loadIdentified(identity))) {
+        made->keepStoredObject();
+        made->replaceWithBlank();
+    }
+    item = std::move(made);
+    return Status::ok;
+}
+
 void RDOleItem::replaceWithBlank()
 {
     release();

@@ -16,7 +16,6 @@
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/grid/RDGridGroupCondition.h"
 #include "model/objects/picture/RDBlobFieldObject.h"
-#include "model/objects/picture/RDOleItem.h"
 #include "model/objects/picture/RDOleObject.h"
 #include "model/objects/text/RDParagraphList.h"
 #include "model/grid/RDGridObject.h"
@@ -31,7 +30,6 @@
 #include "pages/text/RDParagraphElement.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/Storage.h"
-#include "support/pictures/CSGlobalMemory.h"
 #include "support/system/Utf8.h"
 #include "document/ReportSavedData.h"
 #include "support/errors/ErrorMessages.h"
@@ -40,6 +38,7 @@
 #include "tests/harness/GuardPages.h"
 #include "tests/harness/LegacyReportRecords.h"
 #include "tests/harness/ScriptedUser.h"
+#include "tests/harness/StaticOleObject.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
@@ -405,15 +404,7 @@ TEST_F(ArchiveReportFile, AnOleObjectLoadsItsItemFromTheFilesEmbeddingAndKeepsIt
     {
         ComPtr<IStorage> storage;
         ASSERT_OK(openCompoundFile(path, storage, StorageMode::readWrite));
-        const RefPtr<RDReportDocument> maker = RDReportDocument::create();
-        RDOleItem item(*maker);
-        CSGlobalMemory picture;
-        ASSERT_TRUE(picture.attachDIB(copyToGlobalMemory(std::as_bytes(std::span(dib.bytes())))));
-        ASSERT_TRUE(item.createFromDIB(picture));
-        ComPtr<IStorage> object;
-        ASSERT_HRESULT_SUCCEEDED(storage->CreateStorage(L"Embedding 3", StorageMode::create, 0, 0, object.put()));
-        ASSERT_HRESULT_SUCCEEDED(item.copyObjectTo(*object));
-        ASSERT_HRESULT_SUCCEEDED(object->Commit(STGC_DEFAULT));
+        ASSERT_TRUE(writeStaticObject(*storage, L"Embedding 3", dib.bytes()));
         ASSERT_HRESULT_SUCCEEDED(storage->Commit(STGC_DEFAULT));
     }
     document = RDReportDocument::create();

@@ -1243,6 +1243,7 @@ inline ArchiveReport everyKindOfArchiveReport()
          .cropping = {10, 0, 0, 20},
          .scales = {500, 1000},
          .naturalSize = {2880, 720}},
+        {.kind = ArchiveDrawing::ole, .x = 9600, .y = 0, .endX = 10600, .endY = 220, .itemNumber = 7},
         {.kind = ArchiveDrawing::subreport, .x = 0, .y = 230, .endX = 3000, .endY = 240, .subdocument = 1}};
     report.detailHeight = 480;
     ArchiveReport inner;

@@ -57,6 +57,8 @@ public:
     void replaceWithBlank();
 
 private:
+    static Status makeNew(OleItemContainer& container, std::unique_ptr<RDOleItem>& item);
+
     OleItemOwner* m_owner = nullptr;
 };
 

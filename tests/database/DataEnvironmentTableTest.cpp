@@ -6,9 +6,12 @@
 #include "tests/harness/DesignCacheFiles.h"
 #include "tests/harness/PostgresFixture.h"
 #include "tests/harness/SqliteTables.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace zentyr::test {
 namespace {
@@ -120,6 +123,39 @@ TEST_F(DataEnvironmentTable, ASelectCommandBecomesACommandTableUnderItsAliasAndA
     EXPECT_EQ(tableName, L"sales");
     EXPECT_EQ(database.getTableCount(), 2u);
     EXPECT_EQ(readNumbers(L"Shop_All.amount"), sqlNumbers(data.rows("SELECT amount FROM sales")));
+}
+
+// The connection string is the connection's name, and it may hold a password: the connection keeps it as a secret,
+// which neither the saved report nor what the connection shows holds.
+TEST_F(DataEnvironmentTable, APasswordInTheConnectionStringIsNeitherSavedNorShown)
+{
+    const std::wstring password = L"Hunter2Secret";
+    std::wstring tableName;
+    ASSERT_EQ(addDataEnvironmentTable(database, sqliteConnection() + L";User ID=clerk;Password=" + password,
+                                      toWide(overTen), L"Shop_Big", tableName),
+              S_OK)
+        << errorChainText();
+    report.placeField(report.detail(), report.column(L"Shop_Big.amount"));
+    const QEPropertyBagRef connection = database.findTableByAlias(L"Shop_Big").getPropertyBag();
+    EXPECT_EQ(connection.getConnectionName().find(password), std::wstring::npos);
+    std::vector<VisibleProperty> shown;
+    ASSERT_OK(connection.getVisibleProperties(shown));
+    for (const auto& property : shown)
+        EXPECT_EQ(variantToString(property.value).value_or(L"").find(password), std::wstring::npos) << property.name;
+
+    TempFolder folder;
+    const std::wstring path = folder.file(L"report.rpt");
+    ASSERT_OK(report.document->saveDocument(path, SaveKind::copy));
+    std::string bytes;
+    {
+        std::ifstream file(path.c_str(), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(file), {});
+    }
+    const std::string wide(reinterpret_cast<const char*>(password.data()), password.size() * sizeof(wchar_t));
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes.find(toUtf8(password)), std::string::npos);
+    EXPECT_EQ(bytes.find(wide), std::string::npos);
+    EXPECT_EQ(readNumbers(L"Shop_Big.amount"), sqlNumbers(data.rows(overTen))) << "the connection still reads";
 }
 
 TEST_F(DataEnvironmentTable, AConnectionOrTableThatFailsLeavesTheReportsTablesAlone)

@@ -18,6 +18,7 @@
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/grid/RDGridGroupCondition.h"
 #include "model/objects/picture/RDBlobFieldObject.h"
+#include "model/objects/picture/RDOleObject.h"
 #include "model/objects/text/RDParagraphList.h"
 #include "model/grid/RDGridObject.h"
 #include "model/grid/RDGridObjectDefinition.h"
@@ -39,6 +40,7 @@
 #include "tests/harness/GuardPages.h"
 #include "tests/harness/LegacyReportRecords.h"
 #include "tests/harness/ScriptedUser.h"
+#include "tests/harness/StaticOleObject.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
@@ -394,6 +396,64 @@ TEST_F(ArchiveReportFile, APictureOfABlobColumnKeepsItsColumnAndCroppingThroughT
         EXPECT_EQ(cropping.scaleY, 2000);
         EXPECT_EQ(picture->getNaturalSize(), (TwipsSize{2880, 720}));
     }
+}
+
+std::vector<std::uint8_t> globalBytes(HGLOBAL memory)
+{
+    const LockedGlobal<const std::uint8_t> locked(memory);
+    const std::span<const std::uint8_t> bytes = locked.span();
+    return {bytes.begin(), bytes.end()};
+}
+
+// An OLE object takes its item's object from the file's sub-storage of the item's number, and keeps its place, its
+// cropping and its picture through the first save. One whose object the file lacks opens as the blank object, after
+// one message; the rest of the report opens all the same.
+TEST_F(ArchiveReportFile, AnOleObjectLoadsItsItemFromTheFilesEmbeddingAndKeepsItThroughTheFirstSave)
+{
+    ArchiveReport file;
+    file.detailHeight = 1600;
+    file.drawings = {{.kind = ArchiveDrawing::ole,
+                      .x = 100,
+                      .y = 20,
+                      .endX = 1540,
+                      .endY = 1460,
+                      .cropping = {10, 20, 30, 40},
+                      .itemNumber = 3}};
+    ASSERT_OK(file.write(path));
+    const Bytes dib = legacyLayout::bitmap(3, 2);
+    {
+        ComPtr<IStorage> storage;
+        ASSERT_OK(openCompoundFile(path, storage, StorageMode::readWrite));
+        ASSERT_TRUE(writeStaticObject(*storage, L"Embedding 3", dib.bytes()));
+        ASSERT_HRESULT_SUCCEEDED(storage->Commit(STGC_DEFAULT));
+    }
+    document = RDReportDocument::create();
+    ASSERT_OK(document->openDocument(path));
+    const RefPtr<RDReportDocument> reopened = saveAndReopen();
+    ASSERT_NE(reopened, nullptr);
+    for (const RDReportDocument* each : {document.get(), reopened.get()}) {
+        const auto* object = onlyDetailObject<RDOleObject>(*each);
+        ASSERT_NE(object, nullptr);
+        ASSERT_NE(object->getItem(), nullptr);
+        EXPECT_EQ(object->getRect(), (TwipsRect{100, 20, 1540, 1460}));
+        const CSPictureCropping& cropping = object->getCropping();
+        EXPECT_EQ((std::array{cropping.cropLeft, cropping.cropTop, cropping.cropRight, cropping.cropBottom}),
+                  (std::array{10, 20, 30, 40}));
+        EXPECT_EQ(globalBytes(object->getItem()->getGlobalData(CF_DIB).get()), dib.bytes());
+    }
+    EXPECT_TRUE(user.messages.empty());
+
+    ArchiveReport missing = file;
+    missing.drawings[0].itemNumber = 4;
+    const std::wstring other = folder.file(L"missing.rpt");
+    ASSERT_OK(missing.write(other));
+    const RefPtr<RDReportDocument> blank = RDReportDocument::create();
+    ASSERT_OK(blank->openDocument(other));
+    const auto* object = onlyDetailObject<RDOleObject>(*blank);
+    ASSERT_NE(object, nullptr);
+    EXPECT_NE(object->getItem(), nullptr) << "the blank object";
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].caption, L"Cannot Load Ole Object");
 }
 
 /// What a cross-tab is made of: its grid's number; each group's field and its label's group-name field (kind, index

@@ -243,29 +243,39 @@ TEST_F(DesignerFile, ABlankLineEndsItsBlockAndIndexesOutsideTheArraysAreDropped)
     EXPECT_TRUE(design.sections[1].controls.empty());
 }
 
-// A line longer than the reader keeps is cut there; the rest of it is passed over, so that what a long value holds is
-// never read as a line of its own (here "End" and a section count, which would end the design or remake its sections).
-TEST_F(DesignerFile, WhatALongLineHoldsPastItsFirstBytesIsNeverReadAsALine)
+// A line longer than the reader takes at once is cut there, and its rest is read as the following line: here a data
+// member. A rest of blanks, or the line feed alone after a line of exactly that length, is no line: it does not end
+// the section's block as a blank line does, so the height after it is still the section's.
+TEST_F(DesignerFile, TheRestOfALongLineIsReadAsTheFollowingLine)
 {
     const std::string start = "   Caption = \"";
     const std::string filler(maxLineBytes - start.size(), 'x');
+    const std::string name = "      Name = \"";
+    const std::string longName(maxLineBytes - name.size(), 'n');
+    const std::string exactName(maxLineBytes - name.size() - 1, 'e');
+    const std::string section = "   BeginProperty Section0 {1C13A8E0-A0B6-11D0-848E-00A0C90DC8A9}\n";
+    std::string second = section;
+    second.replace(second.find('0'), 1, "1");
     const std::string text = "Begin {78E93846-85FD-11D0-8487-00A0C90DC8A9} R\n"
-                             "   NumSections = 1\n"
+                             "   NumSections = 2\n"
                              "   SectionCode0 = 4\n" +
-                             start + filler + "End\tNumSections = 3 and more\"\n" + start + filler +
-                             "  NumSections = 3\"\r\n"
-                             "   BeginProperty Section0 {1C13A8E0-A0B6-11D0-848E-00A0C90DC8A9}\n"
-                             "      Name = \"Detail\"\n"
+                             start + filler + "DataMember = \"Tail\"\n" + section + name + longName +
+                             "   \r\n"
+                             "      Object.Height = 500\n"
+                             "   EndProperty\n" +
+                             second + name + exactName + "\"\n" +
+                             "      Object.Height = 600\n"
                              "   EndProperty\n"
-                             "   DataMember = \"Sales\"\n"
                              "End\n";
     const DataReportDesign design = readReport(text);
-    EXPECT_EQ(design.caption, L"\"" + std::wstring(filler.begin(), filler.end()));
-    EXPECT_EQ(design.sectionCount, 1);
-    ASSERT_EQ(design.sections.size(), 1u);
+    EXPECT_EQ(design.caption, L"\"" + std::wstring(filler.begin(), filler.end())) << "the line as far as it was cut";
+    EXPECT_EQ(design.dataMember, L"Tail");
+    ASSERT_EQ(design.sections.size(), 2u);
     EXPECT_EQ(design.sections[0].sectionCode, 4);
-    EXPECT_EQ(design.sections[0].name, L"Detail");
-    EXPECT_EQ(design.dataMember, L"Sales");
+    EXPECT_EQ(design.sections[0].name, L"\"" + std::wstring(longName.begin(), longName.end()));
+    EXPECT_EQ(design.sections[0].height, 500) << "read in the section's block";
+    EXPECT_EQ(design.sections[1].name, std::wstring(exactName.begin(), exactName.end()));
+    EXPECT_EQ(design.sections[1].height, 600) << "read in the section's block";
 }
 
 TEST_F(DesignerFile, ADataEnvironmentIsReadWithItsConnectionsCommandsAndTheirFields)

@@ -840,7 +840,9 @@ TEST_F(LegacyReportFile, AGrowingObjectEndsItsSectionAndDrawingsFindTheirPlaceBy
         lineObject({.section = 1, .line = 1, .x = 50}, {.section = 1, .line = 1, .x = 500}),
     };
     report.boxes = {
-        box({.section = 2, .line = 1, .x = 100}, {.section = 2, .line = 1, .x = 400, .offset = 32767}, 30, 0xFF)};
+        box({.section = 2, .line = 1, .x = 100}, {.section = 2, .line = 1, .x = 400, .offset = 32767}, 30, 0xFF,
+            0x1234),
+        box({.section = 2, .line = 1, .x = 500}, {.section = 2, .line = 1, .x = 600}, 0, std::nullopt, std::nullopt)};
     writeFileBytes(path, report.records().bytes());
     const RefPtr<RDReportDocument> document = RDReportDocument::create();
     ASSERT_OK(loadLegacyReportFile(*document, path, false));
@@ -877,6 +879,11 @@ TEST_F(LegacyReportFile, AGrowingObjectEndsItsSectionAndDrawingsFindTheirPlaceBy
     EXPECT_EQ(box->getEndPoint().x, 415);
     EXPECT_EQ(box->getAdornment().backColour, COLORREF{0xFF});
     EXPECT_FALSE(box->isExtendToBottomOfSection()) << "the bottom of a line that is not the last";
+    EXPECT_EQ(box->getBoxFlag(), 0x1234) << "the box's own word, unchanged";
+    const auto* older = dynamic_cast<const RDBoxObject*>(second.getObjectAt(4));
+    ASSERT_TRUE(older);
+    EXPECT_EQ(older->getPosition().x, 500) << "the older edition's points";
+    EXPECT_EQ(older->getBoxFlag(), 0) << "the older edition has no word of its own";
 
     // Each line of the page header became a section that is suppressed when blank.
     const RDArea& pageHeader = *definition.getPageAreaPair()->getHeaderArea();
@@ -1113,6 +1120,9 @@ TEST_F(LegacyReportFile, ACrossTabWithItsSectionOptionsBecomesTheFirstReportFoot
     EXPECT_EQ(gridSection.getHeight(), grid->getRect().bottom);
     EXPECT_EQ(grid->getPosition(), (TwipsPoint{0, 0}));
     EXPECT_EQ(grid->getAdornment().backColour, noBackColour);
+    // The cells' borders are its lines; a new grid would draw its own as well.
+    EXPECT_FALSE(grid->getShowGridLines());
+    EXPECT_FALSE(grid->getShowGrid());
 
     EXPECT_EQ(describeCrossTab(*grid), describeScriptedRegionGrid(path));
 
@@ -1128,6 +1138,7 @@ TEST_F(LegacyReportFile, ACrossTabWithItsSectionOptionsBecomesTheFirstReportFoot
     const RDCrossTabObject* reread = firstReportFooterGrid(*reopened);
     ASSERT_TRUE(reread);
     EXPECT_EQ(describeCrossTab(*reread), describeCrossTab(*grid));
+    EXPECT_FALSE(reread->getShowGridLines() || reread->getShowGrid());
 }
 
 TEST_F(LegacyReportFile, ACrossTabOfAGroupedReportTakesTheVisibilityOfItsRecordInTheLastGroupsFooter)

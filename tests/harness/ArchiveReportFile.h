@@ -95,6 +95,10 @@
 // thousandths, 4 each), version 0x500, its field (object: a database field of value type 14), the size of its
 // picture (4 and 4) and the number of its sample picture's stream (4; 0: none).
 //
+// An OLE object (class RDOleObject) has the report object's part and the cropping of a picture of a BLOB column,
+// then version 0x500 and its item (an object of class RDOleItem: its number (4), whether a moniker had been assigned
+// (2) and its draw aspect (4)). The item's object lies in the file's sub-storage "Embedding <number>".
+//
 // A text object (class RDTextObject) has the report object's part of a field object, then version 0x500, its
 // paragraphs (a count (4) and objects of class RDParagraph), a word that nothing uses and suppress if duplicated (2).
 // A paragraph: version 0x500, its owner (the text object), its elements (a count (4) and objects), the left, right and
@@ -332,7 +336,7 @@ struct ArchiveRun
 /// field's, a text's and a picture's ends are its corners.
 struct ArchiveDrawing
 {
-    enum Kind { line, box, subreport, field, text, blobPicture };
+    enum Kind { line, box, subreport, field, text, blobPicture, ole };
     Kind kind = line;
     std::int32_t x = 0;
     std::int32_t y = 0;
@@ -362,6 +366,10 @@ struct ArchiveDrawing
     std::array<std::int32_t, 4> cropping = {};
     std::array<std::int32_t, 2> scales = {1000, 1000};
     std::array<std::int32_t, 2> naturalSize = {1440, 1440};
+    /// Of an OLE object: its item's number, moniker flag and draw aspect.
+    std::uint32_t itemNumber = 1;
+    std::uint16_t monikerAssigned = 0;
+    std::uint32_t aspect = 1;
 };
 
 /// A chart in the report header, of the groups or of the details.
@@ -782,8 +790,8 @@ private:
     void writeDrawing(ArchiveBytes& archive, std::uint32_t section, const ArchiveDrawing& drawing,
                       FieldNumbers& numbers) const
     {
-        constexpr const char* classes[] = {"RDLineObject",  "RDBoxObject",  "RDSubreportObject",
-                                           "RDFieldObject", "RDTextObject", "RDBlobFieldObject"};
+        constexpr const char* classes[] = {"RDLineObject", "RDBoxObject",       "RDSubreportObject", "RDFieldObject",
+                                           "RDTextObject", "RDBlobFieldObject", "RDOleObject"};
         const std::uint32_t object = archive.newObject(classes[drawing.kind]);
         archive.word(version);
         archive.newObject("RDSectionContainerRef");
@@ -823,12 +831,18 @@ private:
                 archive.null();
             return;
         }
-        if (drawing.kind == ArchiveDrawing::blobPicture) {
+        if (drawing.kind == ArchiveDrawing::blobPicture || drawing.kind == ArchiveDrawing::ole) {
             archive.words({version, version});
             for (const std::int32_t value : drawing.cropping)
                 archive.dword(static_cast<std::uint32_t>(value));
             archive.dword(static_cast<std::uint32_t>(drawing.scales[0]));
             archive.dword(static_cast<std::uint32_t>(drawing.scales[1]));
+            if (drawing.kind == ArchiveDrawing::ole) {
+                archive.word(version);
+                archive.newObject("RDOleItem");
+                archive.dword(drawing.itemNumber).word(drawing.monikerAssigned).dword(drawing.aspect);
+                return;
+            }
             archive.word(version).reference(numbers.columns.at(drawing.column.value()));
             archive.dword(static_cast<std::uint32_t>(drawing.naturalSize[0]));
             archive.dword(static_cast<std::uint32_t>(drawing.naturalSize[1]));
@@ -1231,6 +1245,7 @@ inline ArchiveReport everyKindOfArchiveReport()
          .cropping = {10, 0, 0, 20},
          .scales = {500, 1000},
          .naturalSize = {2880, 720}},
+        {.kind = ArchiveDrawing::ole, .x = 9600, .y = 0, .endX = 10600, .endY = 220, .itemNumber = 7},
         {.kind = ArchiveDrawing::subreport, .x = 0, .y = 230, .endX = 3000, .endY = 240, .subdocument = 1}};
     report.detailHeight = 480;
     ArchiveReport inner;

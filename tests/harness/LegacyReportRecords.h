@@ -319,13 +319,16 @@ inline TaggedRecords lineObject(const Point& start, const Point& end, std::int16
 }
 
 //  0x1029: suppress (2), shadow (2), style (2), width (2), colour (4), 24 not used, filled (2), fill colour (4), the
-//  box's setting (2), top-left and bottom-right points; then a record dropped
+//  box's setting (2), top-left and bottom-right points; then a record dropped. The older edition (no setting) lacks
+//  the setting: its points lie at 42 and 50, 58 bytes in all.
 inline TaggedRecords box(const Point& topLeft, const Point& bottomRight, std::int16_t width = 20,
-                         std::optional<std::uint32_t> fill = std::nullopt)
+                         std::optional<std::uint32_t> fill = std::nullopt, std::optional<std::uint16_t> setting = 0)
 {
     Bytes bytes;
     bytes.word(0).word(0).word(1).word(static_cast<std::uint16_t>(width)).dword(0).zeros(24);
-    bytes.word(fill ? 1 : 0).dword(fill.value_or(0)).word(0);
+    bytes.word(fill ? 1 : 0).dword(fill.value_or(0));
+    if (setting)
+        bytes.word(*setting);
     point(point(bytes, topLeft), bottomRight);
     TaggedRecords records;
     return records.add(0x1029, bytes).add(0x1018, Bytes().text("dropped"));

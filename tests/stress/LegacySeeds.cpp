@@ -3,29 +3,20 @@
 #include "document/RDReportDocument.h"
 #include "document/legacy/LegacyReportFiles.h"
 #include "model/chart/DSChartInterface.h"
-#include "model/objects/picture/RDOleItem.h"
-#include "support/pictures/CSGlobalMemory.h"
 #include "support/files/CSOleStreamFile.h"
 #include "support/files/Storage.h"
 #include "tests/harness/ArchiveReportFile.h"
 #include "tests/harness/LegacyReportRecords.h"
+#include "tests/harness/StaticOleObject.h"
 
 namespace zentyr::stress {
 
 namespace {
 
-/// The storage of an OLE object that shows a small bitmap, as a report's picture item writes it.
+/// The storage of an OLE object that shows a small bitmap.
 bool writeStaticObject(IStorage& storage, const wchar_t* name)
 {
-    const RefPtr<RDReportDocument> document = RDReportDocument::create();
-    RDOleItem item(*document);
-    CSGlobalMemory picture;
-    const test::Bytes bitmap = test::legacyLayout::bitmap(3, 2);
-    const std::vector<std::uint8_t>& dib = bitmap.bytes();
-    ComPtr<IStorage> object;
-    return picture.attachDIB(copyToGlobalMemory(std::as_bytes(std::span(dib)))) && item.createFromDIB(picture) &&
-           SUCCEEDED(storage.CreateStorage(name, StorageMode::create, 0, 0, object.put())) &&
-           SUCCEEDED(item.copyObjectTo(*object));
+    return test::writeStaticObject(storage, name, test::legacyLayout::bitmap(3, 2).bytes());
 }
 
 } // namespace
@@ -196,9 +187,10 @@ bool makeVersion5Report(const std::wstring& path)
     identifiers.dword(0x11223344).words({1, 2, 3, 4, 5, 6}).dword(0x55667788).words({7, 8, 9, 10, 11, 12});
     identifiers.dword(1).dword(16384);
     ComPtr<IStorage> storage;
+    // The OLE object's item is number 7.
     return succeeded(openCompoundFile(path, storage, StorageMode::readWrite)) &&
            succeeded(test::ArchiveReport::writeStream(*storage, L"Contents SS 1552l", identifiers.bytes())) &&
-           SUCCEEDED(storage->Commit(STGC_DEFAULT));
+           writeStaticObject(*storage, L"Embedding 7") && SUCCEEDED(storage->Commit(STGC_DEFAULT));
 }
 
 } // namespace zentyr::stress

@@ -375,7 +375,7 @@ Status RDInsertBoxCommand::createObject(std::unique_ptr<RDReportObject>& object)
                                .extendToBottomOfSection = m_style.drawingFlag != 0};
     const std::optional<COLORREF> fill =
         m_style.fillColour == 0xFFFFFFFF ? std::nullopt : std::optional<COLORREF>(m_style.fillColour);
-    object = std::make_unique<RDBoxObject>(layout, m_style.borderOption != 0, fill, m_style.boxFlag != 0);
+    object = std::make_unique<RDBoxObject>(layout, m_style.borderOption != 0, fill, m_style.boxFlag);
     return Status::ok;
 }
 

@@ -252,7 +252,7 @@ void insertDrawing(StyleContext& context, bool box, RDSection& start, TwipsPoint
                                .extendToBottomOfSection = toBottom};
     std::unique_ptr<RDReportObject> object;
     if (box)
-        object = std::make_unique<RDBoxObject>(layout, false, std::nullopt, true);
+        object = std::make_unique<RDBoxObject>(layout, false, std::nullopt, 1);
     else
         object = std::make_unique<RDLineObject>(layout);
     const TwipsRect rect{from.x, from.y, to.x, &start == &end ? to.y : from.y};

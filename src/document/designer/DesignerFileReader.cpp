@@ -67,6 +67,7 @@ bool DesignerFileReader::open(const std::wstring& path)
     if (failed(m_file.openFile(path, OpenFlags::read | OpenFlags::shareDenyNone)))
         return false;
     m_endOfFile = false;
+    m_lineCut = false;
     m_buffer.clear();
     m_bufferPosition = 0;
     m_entriesLeft = entriesOfOneFile;
@@ -103,9 +104,10 @@ int DesignerFileReader::nextByte()
 bool DesignerFileReader::readRawLine(std::string& bytes)
 {
     bytes.clear();
-    bool any = false;
-    for (int byte = nextByte(); byte != endOfData; byte = nextByte()) {
-        any = true;
+    while (bytes.size() < maxLineBytes) {
+        int byte = nextByte();
+        if (byte == endOfData)
+            break;
         if (byte == '\r') {
             // Text mode: a carriage return before a line feed is dropped.
             const int following = nextByte();
@@ -114,12 +116,13 @@ bool DesignerFileReader::readRawLine(std::string& bytes)
             else if (following != endOfData)
                 --m_bufferPosition;
         }
-        if (bytes.size() < maxLineBytes)
-            bytes.push_back(static_cast<char>(byte));
+        bytes.push_back(static_cast<char>(byte));
         if (byte == '\n')
             break;
     }
-    return any;
+    // What a longer line holds past this is read as the line after it.
+    m_lineCut = bytes.size() == maxLineBytes && bytes.back() != '\n';
+    return !bytes.empty();
 }
 
 void DesignerFileReader::split(const std::wstring& line)
@@ -148,20 +151,27 @@ void DesignerFileReader::split(const std::wstring& line)
 
 bool DesignerFileReader::readLine(std::wstring& first)
 {
-    m_tokens.clear();
-    m_cursor = 0;
-    std::string bytes;
-    if (m_endOfFile || !readRawLine(bytes)) {
-        m_endOfFile = true;
-        return false;
+    for (;;) {
+        m_tokens.clear();
+        m_cursor = 0;
+        const bool restOfCutLine = m_lineCut;
+        std::string bytes;
+        if (m_endOfFile || !readRawLine(bytes)) {
+            m_endOfFile = true;
+            return false;
+        }
+        // The line is a C string: a NUL ends it.
+        bytes.resize(std::string_view(bytes.c_str()).size());
+        split(toWide(bytes));
+        if (!m_tokens.empty()) {
+            first = m_tokens.front();
+            return true;
+        }
+        // Blanks, or the line feed alone, after the cut of a long line end that line; they are not a blank line,
+        // which would end the block that the long line stands in.
+        if (!restOfCutLine)
+            return false;
     }
-    // The line is a C string: a NUL ends it.
-    bytes.resize(std::string_view(bytes.c_str()).size());
-    split(toWide(bytes));
-    if (m_tokens.empty())
-        return false;
-    first = m_tokens.front();
-    return true;
 }
 
 bool DesignerFileReader::isAssignment() const

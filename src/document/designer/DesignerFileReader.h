@@ -11,8 +11,8 @@
 //
 // A line is read as the file's text mode gives it (a carriage return before a line feed dropped), at most
 // maxLineBytes bytes up to and including its line feed, converted from the ANSI code page. What a longer line holds
-// past that is passed over, never read as a line of its own, so that the text of a long value cannot pass for a key,
-// a block or the end of the file.
+// past that is read as the line after it; only when that rest holds no token is it
+// passed over, so that the cut does not end a block as a blank line would.
 #pragma once
 
 #include "support/files/CSFile.h"
@@ -25,7 +25,7 @@
 
 namespace zentyr {
 
-/// The first bytes of each line that the reader keeps; the line buffer holds this many characters and a terminator.
+/// The bytes of a line that the reader takes at once; the line buffer holds this many characters and a terminator.
 inline constexpr std::size_t maxLineBytes = 1023;
 
 class DesignerFileReader
@@ -83,6 +83,8 @@ private:
 
     CSFile m_file;
     bool m_endOfFile = true;
+    /// The line last read was cut at maxLineBytes before its line feed.
+    bool m_lineCut = false;
     std::vector<char> m_buffer;
     std::size_t m_bufferPosition = 0;
     std::vector<std::wstring> m_tokens;

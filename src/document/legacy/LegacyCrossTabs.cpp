@@ -339,13 +339,18 @@ Status LegacyCrossTabs::readFieldAxes(CSTLVFile& file, RDCrossTabObject& grid, s
     return grid.addSummarizedField({.field = summarised, .operation = SummaryOperation::sum});
 }
 
-RDSection& LegacyCrossTabs::addGridSection()
+Status LegacyCrossTabs::addGridSection(RDSection*& section)
 {
     RDArea& area = footerOfGrid(m_definition);
-    std::unique_ptr<RDSection> made = RDSection::create(area, 0);
+    std::unique_ptr<RDSection> made;
+    try {
+        made = RDSection::create(area, 0);
+    } catch (const std::bad_alloc&) {
+    }
     if (!made)
-        throw std::bad_alloc();
-    return m_definition.insertSection(std::move(made));
+        return reportError(Status::memoryFull);
+    section = &m_definition.insertSection(std::move(made));
+    return Status::ok;
 }
 
 void LegacyCrossTabs::takeVisibility(RDSection& section) const
@@ -398,7 +403,9 @@ Status LegacyCrossTabs::finish()
     RDCrossTabObject* grid = crossTab();
     if (!grid)
         return Status::ok;
-    RDSection& section = addGridSection();
+    RDSection* added = nullptr;
+    RETURN_IF_ERROR(addGridSection(added));
+    RDSection& section = *added;
     std::unique_ptr<RDReportObject> moved = m_scratch->removeObject(*grid);
     const TwipsRect rect = moved->getRect();
     m_definition.insertObject(std::move(moved), section, rect, 0);
@@ -421,6 +428,10 @@ Status LegacyCrossTabs::finish()
         cell->setHorizontalMargin(legacyCellHorizontalMargin);
         cell->setVerticalMargin(legacyCellVerticalMargin);
     }
+    // The old grid drew its lines as the borders of its cells' objects, which the cells have taken: the grid's own
+    // lines would double them.
+    grid->setShowGridLines(false);
+    grid->setShowGrid(false);
     grid->recalcLayout();
     Twips bottom = 0;
     for (const auto& object : section.objects())

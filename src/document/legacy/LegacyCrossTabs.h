@@ -78,7 +78,7 @@ private:
     /// The scratch section stands for the first details section, which is hidden.
     void takeDetailsPlace(const RDCrossTabObject& grid);
     /// The first section of the last group's footer, or of the report footer.
-    RDSection& addGridSection();
+    Status addGridSection(RDSection*& section);
     void takeVisibility(RDSection& section) const;
     /// The converted charts show the grid's first summary in place of their groups'.
     void bindCharts(RDCrossTabObject& grid) const;

@@ -151,8 +151,9 @@ Status LegacyDrawingConverter::readBox(CSTLVFile& file)
     ends.to.y = std::max<Twips>(ends.to.y + half, record.width);
     const DrawingLayout layout = ends.layout(lineStyleOf(record.style), record.width, record.colour);
     const std::optional<COLORREF> fill = record.filled != 0 ? std::optional<COLORREF>(record.fillColour) : std::nullopt;
-    insertDrawing(m_definition, std::make_unique<RDBoxObject>(layout, record.dropShadow != 0, fill, true), *ends.start,
-                  ends.from, *ends.end, ends.to, record.suppress);
+    // The box's own word goes over as the file holds it (0 in the older edition, which lacks it).
+    insertDrawing(m_definition, std::make_unique<RDBoxObject>(layout, record.dropShadow != 0, fill, record.setting),
+                  *ends.start, ends.from, *ends.end, ends.to, record.suppress);
     return Status::ok;
 }
 

@@ -7,7 +7,8 @@
 
 namespace zentyr {
 
-RDBoxObject::RDBoxObject(const DrawingLayout& layout, bool dropShadow, std::optional<COLORREF> backColour, bool boxFlag)
+RDBoxObject::RDBoxObject(const DrawingLayout& layout, bool dropShadow, std::optional<COLORREF> backColour,
+                         std::uint16_t boxFlag)
     : RDDrawingObject(layout), m_boxFlag(boxFlag)
 {
     setLineStyle(layout.lineStyle);

@@ -13,16 +13,16 @@ public:
     RDBoxObject() = default;
     /// Without a back colour the box is not filled.
     explicit RDBoxObject(const DrawingLayout& layout, bool dropShadow = false,
-                         std::optional<COLORREF> backColour = std::nullopt, bool boxFlag = true);
+                         std::optional<COLORREF> backColour = std::nullopt, std::uint16_t boxFlag = 1);
 
-    /// Only stored, and passed on in the page record.
-    bool getBoxFlag() const { return m_boxFlag; }
-    void setBoxFlag(bool flag) { m_boxFlag = flag; }
+    /// Only stored, word for word, and passed on in the page record as whether it is set.
+    std::uint16_t getBoxFlag() const { return m_boxFlag; }
+    void setBoxFlag(std::uint16_t flag) { m_boxFlag = flag; }
 
     LineStyle getLineStyle() const override;
     void setLineStyle(LineStyle style) override;
     const ObjectKindRow& kind() const override;
-    Status writePageRecord(CSRecordStream& stream) override { return writeDrawingPageRecord(stream, m_boxFlag); }
+    Status writePageRecord(CSRecordStream& stream) override { return writeDrawingPageRecord(stream, m_boxFlag != 0); }
     Status writeRecords(CSRecordStream& stream) const override;
     Status readObjectRecords(CSRecordStream& stream, RDSection& section) override;
     Status serialize(CSArchive& archive) override { return loadLegacyForm(archive, m_boxFlag); }
@@ -32,7 +32,7 @@ public:
 private:
     void normalise() override;
 
-    bool m_boxFlag = true;
+    std::uint16_t m_boxFlag = 1;
 };
 
 } // namespace zentyr

@@ -149,23 +149,23 @@ Status RDDrawingObject::readRecords(CSRecordStream& stream)
     return Status::ok;
 }
 
-Status RDDrawingObject::writeClassRecords(CSRecordStream& stream, const RecordType& first, bool flag,
+Status RDDrawingObject::writeClassRecords(CSRecordStream& stream, const RecordType& first, std::uint16_t flag,
                                           const RecordType& last) const
 {
-    RETURN_IF_ERROR(stream.writeRecord(first, [&] { return RDDrawingObject::writeRecords(stream); }, asWord(flag)));
+    RETURN_IF_ERROR(stream.writeRecord(first, [&] { return RDDrawingObject::writeRecords(stream); }, flag));
     RETURN_IF_ERROR(writePartRecords(stream));
     return stream.writeRecord(last);
 }
 
 Status RDDrawingObject::readClassRecords(CSRecordStream& stream, RDSection& section, const RecordType& first,
-                                         bool& flag, const RecordType& last)
+                                         std::uint16_t& flag, const RecordType& last)
 {
-    RETURN_IF_ERROR(stream.readRecord(first, [&] { return RDDrawingObject::readRecords(stream); }, asWord(flag)));
+    RETURN_IF_ERROR(stream.readRecord(first, [&] { return RDDrawingObject::readRecords(stream); }, flag));
     RETURN_IF_ERROR(readPartRecords(stream, section));
     return stream.readRecord(last);
 }
 
-Status RDDrawingObject::loadLegacyForm(CSArchive& archive, bool& flag)
+Status RDDrawingObject::loadLegacyForm(CSArchive& archive, std::uint16_t& flag)
 {
     RETURN_IF_ERROR(RDReportObject::serialize(archive));
     RETURN_IF_ERROR(archive.readLegacyVersion(ObjectFileRecord::legacyVersion));
@@ -176,22 +176,22 @@ Status RDDrawingObject::loadLegacyForm(CSArchive& archive, bool& flag)
     m_endPoint = ObjectFileRecord::checkedPoint(m_endPoint);
 
     RETURN_IF_ERROR(archive.readLegacyVersion(ObjectFileRecord::legacyVersion));
-    RETURN_IF_ERROR(archive.read(asWord(flag)));
+    RETURN_IF_ERROR(archive.read(flag));
     normalise();
     return Status::ok;
 }
 
-Status RDDrawingObject::storeCopy(CSArchive& archive, bool flag) const
+Status RDDrawingObject::storeCopy(CSArchive& archive, std::uint16_t flag) const
 {
     RETURN_IF_ERROR(RDReportObject::store(archive));
-    return archive.write(endSectionIndex(), m_endPoint, asWord(m_extendsToBottom), asWord(flag));
+    return archive.write(endSectionIndex(), m_endPoint, asWord(m_extendsToBottom), flag);
 }
 
-Status RDDrawingObject::loadDrawingCopy(CSArchive& archive, IDataObject* data, RDSection& section, bool& flag)
+Status RDDrawingObject::loadDrawingCopy(CSArchive& archive, IDataObject* data, RDSection& section, std::uint16_t& flag)
 {
     RETURN_IF_ERROR(RDReportObject::loadFromClipboard(archive, data, section));
     std::int16_t index = noSectionIndex;
-    RETURN_IF_ERROR(archive.read(index, m_endPoint, asWord(m_extendsToBottom), asWord(flag)));
+    RETURN_IF_ERROR(archive.read(index, m_endPoint, asWord(m_extendsToBottom), flag));
     m_endPoint = ObjectFileRecord::checkedPoint(m_endPoint);
     setEndSection(sectionAt(index));
     return Status::ok;

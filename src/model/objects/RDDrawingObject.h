@@ -69,12 +69,14 @@ protected:
     void orderVertically();
 
     // The stored forms of a line and of a box differ only in their tags, and in what their one flag means.
-    Status writeClassRecords(CSRecordStream& stream, const RecordType& first, bool flag, const RecordType& last) const;
-    Status readClassRecords(CSRecordStream& stream, RDSection& section, const RecordType& first, bool& flag,
+    // The flag is a word in every form but the page record, which tells only whether it is set.
+    Status writeClassRecords(CSRecordStream& stream, const RecordType& first, std::uint16_t flag,
+                             const RecordType& last) const;
+    Status readClassRecords(CSRecordStream& stream, RDSection& section, const RecordType& first, std::uint16_t& flag,
                             const RecordType& last);
-    Status loadLegacyForm(CSArchive& archive, bool& flag);
-    Status storeCopy(CSArchive& archive, bool flag) const;
-    Status loadDrawingCopy(CSArchive& archive, IDataObject* data, RDSection& section, bool& flag);
+    Status loadLegacyForm(CSArchive& archive, std::uint16_t& flag);
+    Status storeCopy(CSArchive& archive, std::uint16_t flag) const;
+    Status loadDrawingCopy(CSArchive& archive, IDataObject* data, RDSection& section, std::uint16_t& flag);
     Status writeDrawingPageRecord(CSRecordStream& stream, bool flag);
 
 private:

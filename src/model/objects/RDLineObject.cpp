@@ -20,24 +20,24 @@ void RDLineObject::setHorizontal(bool horizontal)
 {
     const LineStyle style = getLineStyle();
     setLineStyle(LineStyle::noLine);
-    m_isHorizontal = horizontal;
+    m_isHorizontal = horizontal ? 1 : 0;
     setLineStyle(style);
 }
 
 LineStyle RDLineObject::getLineStyle() const
 {
-    return m_isHorizontal ? getAdornment().topLineStyle : getAdornment().leftLineStyle;
+    return isHorizontal() ? getAdornment().topLineStyle : getAdornment().leftLineStyle;
 }
 
 void RDLineObject::setLineStyle(LineStyle style)
 {
     RDAdornmentType& border = changeableAdornment();
-    (m_isHorizontal ? border.topLineStyle : border.leftLineStyle) = style;
+    (isHorizontal() ? border.topLineStyle : border.leftLineStyle) = style;
 }
 
 void RDLineObject::normalise()
 {
-    if (m_isHorizontal) {
+    if (isHorizontal()) {
         setEndPoint({getEndPoint().x, getPosition().y});
         setEndSection(getSection());
         orderHorizontally();

@@ -15,16 +15,16 @@ public:
     /// The line is horizontal if it ends in its own section at the height at which it starts.
     explicit RDLineObject(const DrawingLayout& layout);
 
-    bool isHorizontal() const { return m_isHorizontal; }
+    bool isHorizontal() const { return m_isHorizontal != 0; }
     /// The line keeps its style.
     void setHorizontal(bool horizontal);
 
     LineStyle getLineStyle() const override;
     void setLineStyle(LineStyle style) override;
     const ObjectKindRow& kind() const override;
-    bool allowsWidthChange() const override { return m_isHorizontal && allowsMove(); }
-    bool allowsHeightChange() const override { return !m_isHorizontal && allowsMove(); }
-    Status writePageRecord(CSRecordStream& stream) override { return writeDrawingPageRecord(stream, m_isHorizontal); }
+    bool allowsWidthChange() const override { return isHorizontal() && allowsMove(); }
+    bool allowsHeightChange() const override { return !isHorizontal() && allowsMove(); }
+    Status writePageRecord(CSRecordStream& stream) override { return writeDrawingPageRecord(stream, isHorizontal()); }
     Status writeRecords(CSRecordStream& stream) const override;
     Status readObjectRecords(CSRecordStream& stream, RDSection& section) override;
     Status serialize(CSArchive& archive) override { return loadLegacyForm(archive, m_isHorizontal); }
@@ -33,9 +33,10 @@ public:
 
 private:
     void normalise() override;
-    bool reachesDown() const override { return !m_isHorizontal; }
+    bool reachesDown() const override { return !isHorizontal(); }
 
-    bool m_isHorizontal = false;
+    /// A word in the stored forms, kept as it was read.
+    std::uint16_t m_isHorizontal = 0;
 };
 
 } // namespace zentyr

@@ -289,12 +289,16 @@ void CSOleItem::keepStoredObject()
 
 Status CSOleItem::readRecords(CSRecordStream& stream)
 {
-    std::uint32_t number = 0;
-    std::uint16_t monikerAssigned = 0;
-    std::uint32_t aspect = DVASPECT_CONTENT;
-    RETURN_IF_ERROR(stream.readLong(number));
-    RETURN_IF_ERROR(stream.readWord(monikerAssigned));
-    RETURN_IF_ERROR(stream.readLong(aspect));
+    OleItemIdentity identity;
+    RETURN_IF_ERROR(stream.readLong(identity.number));
+    RETURN_IF_ERROR(stream.readWord(identity.monikerAssigned));
+    RETURN_IF_ERROR(stream.readLong(identity.aspect));
+    return loadIdentified(identity);
+}
+
+Status CSOleItem::loadIdentified(const OleItemIdentity& identity)
+{
+    const auto [number, monikerAssigned, aspect] = identity;
     setItemNumber(number);
     setDrawAspect(aspect);
     m_monikerWasAssigned = monikerAssigned != 0;

@@ -4,7 +4,8 @@
 //
 // Stored form: the owner's record holds, big-endian, the item number (32 bits), whether a moniker had been assigned
 // (16 bits, 1 or 0) and the draw aspect (32 bits). The OLE object itself is saved with OleSave into the sub-storage
-// "Embedding <number>" of the document's root storage.
+// "Embedding <number>" of the document's root storage. The archive form of older report files holds the same three
+// values, each little-endian in the same widths, after the item's class (see RDOleObject's archive form).
 //
 // Owned by whoever made it (a report's OLE object); used on its document's thread only.
 #pragma once
@@ -13,12 +14,21 @@
 #include "support/Status.h"
 #include "support/drawing/Geometry.h"
 
+#include <cstdint>
 #include <string>
 
 namespace zentyr {
 
 class CSGlobalMemory;
 class CSRecordStream;
+
+/// The values of the item's stored form, in their order.
+struct OleItemIdentity
+{
+    std::uint32_t number = 0;
+    std::uint16_t monikerAssigned = 0;
+    std::uint32_t aspect = DVASPECT_CONTENT;
+};
 
 class CSOleItem : public OleClientItem
 {
@@ -71,6 +81,8 @@ public:
     virtual Status writeRecords(CSRecordStream& stream);
     /// Reads the values and loads the object, inside the owner's record.
     Status readRecords(CSRecordStream& stream);
+    /// Takes the values of a stored form, record or archive, and loads the object from its sub-storage.
+    Status loadIdentified(const OleItemIdentity& identity);
     /// Bracket the replacement of the document's file: the object lets go of its storage, then takes the item's
     /// sub-storage of the new root storage.
     HRESULT handsOffStorage();

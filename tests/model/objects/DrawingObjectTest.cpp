@@ -75,7 +75,7 @@ TEST_F(DrawingObjectTest, TheExtentCountsTheSectionsThatTheDesignerShows)
 TEST_F(DrawingObjectTest, ABoxFindsItsEndSectionAgainInAFileAndWhenPasted)
 {
     const DrawingLayout layout{&pageHeader, {100, 300}, &footer, {800, 150}, LineStyle::doubleLine, 40, 0x1234, true};
-    const auto& box = pageHeader.addObject(std::make_unique<RDBoxObject>(layout, true, 0x5678, false));
+    const auto& box = pageHeader.addObject(std::make_unique<RDBoxObject>(layout, true, 0x5678, 7));
 
     const auto reopened = report.roundTrip();
     TestReport other;
@@ -89,7 +89,7 @@ TEST_F(DrawingObjectTest, ABoxFindsItsEndSectionAgainInAFileAndWhenPasted)
         EXPECT_EQ(copy->getName(), L"Box1");
         EXPECT_EQ(copy->getAdornment().getValues(), box.getAdornment().getValues());
         EXPECT_TRUE(copy->isExtendToBottomOfSection());
-        EXPECT_FALSE(copy->getBoxFlag());
+        EXPECT_EQ(copy->getBoxFlag(), 7) << "the box's word as it was given";
     }
     EXPECT_EQ(copyAndPaste(objectAt<RDBoxObject>(pageHeader), detail)->getName(), L"Box2");
 }

@@ -55,15 +55,21 @@ Status RDOleItem::writeRecords(CSRecordStream& stream)
     return stream.endRecord();
 }
 
+Status RDOleItem::makeNew(OleItemContainer& container, std::unique_ptr<RDOleItem>& item)
+{
+    try {
+        item = std::make_unique<RDOleItem>(container);
+    } catch (const std::bad_alloc&) {
+        return Status::memoryFull;
+    }
+    return Status::ok;
+}
+
 Status RDOleItem::readNew(CSRecordStream& stream, OleItemContainer& container, std::unique_ptr<RDOleItem>& item)
 {
     item.reset();
     std::unique_ptr<RDOleItem> made;
-    try {
-        made = std::make_unique<RDOleItem>(container);
-    } catch (const std::bad_alloc&) {
-        return Status::memoryFull;
-    }
+    RETURN_IF_ERROR(makeNew(container, made));
     RETURN_IF_ERROR(stream.openRecord(oleItemRecord));
     if (failed(made->readRecords(stream))) {
         // The report opens all the same; closing the record skips what was not read.
@@ -71,6 +77,20 @@ Status RDOleItem::readNew(CSRecordStream& stream, OleItemContainer& container, s
         made->replaceWithBlank();
     }
     RETURN_IF_ERROR(stream.closeRecord());
+    item = std::move(made);
+    return Status::ok;
+}
+
+Status RDOleItem::loadArchived(const OleItemIdentity& identity, OleItemContainer& container,
+                               std::unique_ptr<RDOleItem>& item)
+{
+    item.reset();
+    std::unique_ptr<RDOleItem> made;
+    RETURN_IF_ERROR(makeNew(container, made));
+    if (failed(made->loadIdentified(identity))) {
+        made->keepStoredObject();
+        made->replaceWithBlank();
+    }
     item = std::move(made);
     return Status::ok;
 }

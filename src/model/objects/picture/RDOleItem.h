@@ -3,7 +3,8 @@
 // loaded: the item then shows a blank static picture, the user is told once, and the report opens; the stored data
 // itself is kept and written back when the report is saved.
 //
-// Stored form: record 189 (version 0x0700) holding the OLE item's own record.
+// Stored form: record 189 (version 0x0700) holding the OLE item's own record; in the archive form of older files, the
+// item's values alone (ArchivedOleItem).
 //
 // The report's OLE object owns its item; the item refers to that object without owning it.
 #pragma once
@@ -46,12 +47,18 @@ public:
     /// A new item for the container, read from record 189. An item whose own record cannot be read is the blank
     /// object; only a failure of the record itself fails, and leaves `item` null.
     static Status readNew(CSRecordStream& stream, OleItemContainer& container, std::unique_ptr<RDOleItem>& item);
+    /// A new item for the container, of the values that an older file's archive gave (ArchivedOleItem). An object that
+    /// cannot be loaded is the blank object, as in readNew; only a failed allocation fails.
+    static Status loadArchived(const OleItemIdentity& identity, OleItemContainer& container,
+                               std::unique_ptr<RDOleItem>& item);
 
     /// Makes the item a blank static picture and tells the user. The stored object is kept as it was and saved back
     /// unchanged, so that a report saved again does not lose it; the blank only stands in for it on the page.
     void replaceWithBlank();
 
 private:
+    static Status makeNew(OleItemContainer& container, std::unique_ptr<RDOleItem>& item);
+
     OleItemOwner* m_owner = nullptr;
 };
 

@@ -8,10 +8,10 @@
 #include "model/areas/RDSection.h"
 #include "model/objects/ObjectClipboard.h"
 #include "model/objects/ObjectKinds.h"
+#include "model/objects/picture/ArchivedOleItem.h"
 #include "model/objects/picture/PictureObjectMessages.h"
 #include "model/objects/picture/PictureRecords.h"
 #include "pages/formatted/PFFormattedOleObject.h"
-#include "support/NotBuiltYet.h"
 #include "support/changes/CSSnapshotChangeData.h"
 #include "support/com/ComErrors.h"
 #include "support/drawing/CSDrawContext.h"
@@ -281,7 +281,15 @@ Status RDOleObject::serialize(CSArchive& archive)
 {
     RETURN_IF_ERROR(RDGraphicObject::serialize(archive));
     RETURN_IF_ERROR(archive.readLegacyVersion(ObjectFileRecord::legacyVersion));
-    return notBuiltYet("the OLE items of reports of version 5 and earlier");
+    std::unique_ptr<ArchivedOleItem> archived;
+    RETURN_IF_ERROR(archive.readObject(archived));
+    // The item's object lies in a sub-storage of the document's file.
+    auto* container = dynamic_cast<OleItemContainer*>(archive.getDocument());
+    if (!archived || !container)
+        return reportError(StreamError::invalidData);
+    RETURN_IF_ERROR(RDOleItem::loadArchived(archived->identity(), *container, m_item));
+    m_item->setOwner(this);
+    return Status::ok;
 }
 
 // Copies

@@ -1,0 +1,118 @@
+' A cross-tab of the customers down and the regions across, with the sum of the amounts and the number of orders in
+' every cell, whose customers stand in two named groups in the order given while every other customer keeps a group of
+' its own, headed by its name; over the examples' sales and over orders made up from a printed seed, some of no
+' customer. A script cannot say that the other records keep their own groups: the report is saved, given it by the
+' build's crosstab_options program and opened again. Its separated values and the text of its PDF, the viewer's pages
+' of the report saved with its data, and the separated values and the PDF again with the database moved away, are
+' judged by SQL's GROUP BY over the same table (lib/crosstab_own_groups.py): every heading, cell and total.
+
+Dim fso
+Set fso = CreateObject("Scripting.FileSystemObject")
+
+Function Judge(arguments)
+    Judge = JudgeLine("crosstab_own_groups.py", arguments)
+End Function
+
+' The program of the build that runs this script, by its word size.
+Function BuildProgram(program)
+    Dim build
+    build = "checked"
+    If CreateObject("WScript.Shell").Environment("Process")("PROCESSOR_ARCHITECTURE") = "x86" Then build = "checked32"
+    BuildProgram = """" & SourceFolder() & "\build\" & build & "\bin\" & program & ".exe"""
+End Function
+
+Function Either(customers)
+    Dim i
+    For i = 0 To UBound(customers)
+        If i > 0 Then Either = Either & " Or "
+        Either = Either & "{Orders.Customer} = """ & Replace(customers(i), """", """""") & """"
+    Next
+End Function
+
+Function NewReport(name)
+    Dim report, crossTab, customers, g, design, code
+    customers = Judge("groups " & UnixPath(name & ".db"))
+    Check UBound(Split(customers, "|")) = 2, "three customers to name in " & name & ": " & customers
+    customers = Split(customers, "|")
+    Set report = CreateObject("ZentyrDesignRunTime.Application.10").NewReport()
+    report.Database.Tables.Add fso.GetAbsolutePathName(name & ".db"), "Orders"
+    report.Areas("D").Sections(1).Suppress = True
+    Set crossTab = report.Areas("RH").Sections(1).AddCrossTabObject(0, 0)
+    crossTab.RowGroups.Add "{Orders.Customer}"
+    crossTab.RowGroups(1).SortDirection = 3 ' ztSpecifiedOrder
+    ReDim g(1, 1)
+    g(0, 0) = "Pair"
+    g(1, 0) = Either(Array(customers(0), customers(1)))
+    g(0, 1) = "Last"
+    g(1, 1) = Either(Array(customers(2)))
+    crossTab.RowGroups(1).SpecifiedGroups = g
+    crossTab.ColumnGroups.Add "{Orders.Region}"
+    crossTab.SummaryFields.Add "{Orders.Amount}"
+    crossTab.SummaryFields.Add "{Orders.OrderId}"
+    crossTab.SummaryFields(2).SummaryType = 6 ' ztSTCount
+    Set crossTab = Nothing
+    design = fso.GetAbsolutePathName(name & "-design.rpt")
+    report.Save design
+    ' The program opens the file alone.
+    Set report = Nothing
+    code = CreateObject("WScript.Shell").Run(BuildProgram("crosstab_options") & " """ & design & """ own", 0, True)
+    CheckEqual code, 0, "the other customers of " & name & " in their own groups"
+    Set NewReport = CreateObject("ZentyrDesignRunTime.Application.10").OpenReport(design)
+End Function
+
+' The separated values and the PDF of the report, judged over the database.
+Sub CheckOutputs(report, name, database, suffix)
+    Dim answer
+    report.ExportOptions.FormatType = 5 ' ztEFTCommaSeparatedValues
+    report.ExportOptions.DestinationType = 1
+    report.ExportOptions.DiskFileName = name & suffix & ".csv"
+    report.Export False
+    answer = Judge("judge " & UnixPath(database) & " " & UnixPath(name & suffix & ".csv"))
+    Check Left(answer, 5) = "agree", name & suffix & "'s separated values: " & answer
+    ExportPdf report, name & suffix & ".pdf"
+    answer = Judge("judge-pdf " & UnixPath(database) & " " & UnixPath(name & suffix & ".pdf"))
+    Check Left(answer, 5) = "agree", name & suffix & "'s PDF: " & answer
+    WScript.Echo name & suffix & ": " & answer
+End Sub
+
+' The pages that a viewer gets of the saved report, as HTML, judged over the database.
+Sub CheckViewerPages(name, database)
+    Dim folder, code, answer
+    folder = fso.GetAbsolutePathName(name & "-pages")
+    If fso.FolderExists(folder) Then fso.DeleteFolder folder
+    fso.CreateFolder folder
+    code = CreateObject("WScript.Shell").Run(BuildProgram("html_pages") & " """ & _
+                                             fso.GetAbsolutePathName(name & ".rpt") & """ """ & folder & """", 0, True)
+    CheckEqual code, 0, "the viewer's pages of " & name
+    answer = Judge("judge-html " & UnixPath(database) & " " & UnixPath(name & "-pages"))
+    Check Left(answer, 5) = "agree", name & "'s pages from " & database & ": " & answer
+End Sub
+
+Sub CheckTable(name, making)
+    Dim made, report
+    made = Judge(making & " " & UnixPath(name & ".db"))
+    Check Left(made, 4) = "made", "the table " & name & ": " & made
+    WScript.Echo name & ": " & made
+    Set report = NewReport(name)
+    report.ReadRecords
+    CheckOutputs report, name, name & ".db", ""
+
+    ' Saved with its data and opened with the database moved away, it shows the same figures.
+    report.Save name & ".rpt"
+    Set report = Nothing
+    CheckViewerPages name, name & ".db"
+    fso.MoveFile name & ".db", name & "-moved.db"
+    CheckViewerPages name, name & "-moved.db"
+    Set report = CreateObject("ZentyrDesignRunTime.Application.10").OpenReport(name & ".rpt")
+    CheckEqual report.HasSavedData, True, name & " saved with its data"
+    CheckOutputs report, name, name & "-moved.db", "-reopened"
+End Sub
+
+Sub Main
+    Dim seed
+    Randomize
+    seed = Int(Rnd * 1000000)
+    WScript.Echo "seed " & seed
+    CheckTable "sales", "sales"
+    CheckTable "madeup", "made-up " & seed
+End Sub

@@ -3,7 +3,6 @@
 // every heading and cell is judged by SQL's GROUP BY, live, from the spilled totals of the saved file with the table
 // gone, and from the saved grid stream.
 #include "tests/grids/CrossTabReportFixture.h"
-#include "tests/harness/TempFolder.h"
 
 namespace zentyr::test {
 namespace {
@@ -24,19 +23,7 @@ protected:
 
 TEST_F(CrossTabNamedGroupsRoad, SpilledWhileReadAndReadBackTheyAreSqlsGroups)
 {
-    makeOrders(4000, printedSeed());
-    TempFolder folder;
-    const std::wstring path = folder.file(L"named.rpt");
-    {
-        TestReport live;
-        ASSERT_NO_FATAL_FAILURE(build(live));
-        ASSERT_NO_FATAL_FAILURE(addNames(live));
-        nameRegions(OthersMode::oneGroup);
-        ASSERT_NO_FATAL_FAILURE(readSpilledAndJudge(live));
-        ASSERT_NO_FATAL_FAILURE(saveWithDataAndClose(live, path));
-    }
-    // The saved totals read each grid from the spill file, the saved grid stream those shown before the save.
-    reopenSpilledAndJudge(path);
+    spillSaveAndReopen(OthersMode::oneGroup);
 }
 
 } // namespace

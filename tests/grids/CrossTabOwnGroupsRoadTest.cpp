@@ -57,17 +57,7 @@ TEST_F(CrossTabOwnGroupsRoad, OtherRecordsKeepTheirOwnGroupsLiveAndAfterReopenin
 // live and from the saved file.
 TEST_F(CrossTabOwnGroupsRoad, SpilledWhileReadAndReadBackTheyAreSqlsGroups)
 {
-    makeOrders(4000, printedSeed());
-    TempFolder folder;
-    const std::wstring path = folder.file(L"own-spilled.rpt");
-    {
-        TestReport live;
-        ASSERT_NO_FATAL_FAILURE(buildOwnGroups(live));
-        ASSERT_NO_FATAL_FAILURE(addNames(live));
-        ASSERT_NO_FATAL_FAILURE(readSpilledAndJudge(live));
-        ASSERT_NO_FATAL_FAILURE(saveWithDataAndClose(live, path));
-    }
-    reopenSpilledAndJudge(path);
+    spillSaveAndReopen(OthersMode::ownGroups);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "totals/spill/DSSpilledTotaller.h"
 #include "tests/grids/CrossTabFixture.h"
 #include "tests/harness/SqliteTables.h"
+#include "tests/harness/TempFolder.h"
 
 #include <optional>
 #include <tuple>
@@ -326,6 +327,26 @@ protected:
         const int expected = 1 + groupCount();
         EXPECT_EQ(judgeSpilled(*dataSource, *atReport, *atGroup), expected);
         EXPECT_EQ(judgeGrids(*dataSource, *atReport, *atGroup), expected);
+    }
+
+    /// Over sales enough that the grids outgrow a few of the spill file's buffers, the report with the names below the
+    /// products and its regions in named groups whose other records go where `others` says: judged as read, then
+    /// saved with its data and judged again from the file with the table gone.
+    void spillSaveAndReopen(OthersMode others)
+    {
+        makeOrders(4000, printedSeed());
+        TempFolder folder;
+        const std::wstring path = folder.file(L"spilled.rpt");
+        {
+            TestReport live;
+            ASSERT_NO_FATAL_FAILURE(build(live));
+            ASSERT_NO_FATAL_FAILURE(addNames(live));
+            nameRegions(others);
+            ASSERT_NO_FATAL_FAILURE(readSpilledAndJudge(live));
+            ASSERT_NO_FATAL_FAILURE(saveWithDataAndClose(live, path));
+        }
+        // The saved totals read each grid from the spill file, the saved grid stream those shown before the save.
+        reopenSpilledAndJudge(path);
     }
 
     /// Headings as SQL orders the groups; cells as SQL totals them, amounts in hundredths as the totals keep them.

@@ -45,14 +45,6 @@ Function NewReport(database)
     Set NewReport = WithOptions(report, fso.GetBaseName(database))
 End Function
 
-' The program of the build that runs this script, by its word size.
-Function BuildProgram(program)
-    Dim build
-    build = "checked"
-    If CreateObject("WScript.Shell").Environment("Process")("PROCESSOR_ARCHITECTURE") = "x86" Then build = "checked32"
-    BuildProgram = """" & SourceFolder() & "\build\" & build & "\bin\" & program & ".exe"""
-End Function
-
 ' The report again, once its customers are cut to the two largest of each region and its cells show their share of
 ' the row's amounts too.
 Function WithOptions(report, name)
@@ -95,13 +87,8 @@ End Sub
 
 ' The pages that a viewer gets of the saved report, as HTML, judged over the database.
 Sub CheckViewerPages(name, database)
-    Dim folder, code, answer
-    folder = fso.GetAbsolutePathName(name & "-pages")
-    If fso.FolderExists(folder) Then fso.DeleteFolder folder
-    fso.CreateFolder folder
-    code = CreateObject("WScript.Shell").Run(BuildProgram("html_pages") & " """ & _
-                                             fso.GetAbsolutePathName(name & ".rpt") & """ """ & folder & """", 0, True)
-    CheckEqual code, 0, "the viewer's pages of " & name
+    Dim answer
+    WriteViewerPages name & ".rpt", name & "-pages"
     answer = Judge("judge-html " & UnixPath(database) & " " & UnixPath(name & "-pages"))
     Check Left(answer, 5) = "agree", name & "'s pages from " & database & ": " & answer
 End Sub

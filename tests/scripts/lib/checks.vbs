@@ -124,6 +124,26 @@ Function PdfText(name)
     Loop
 End Function
 
+' A program of the build whose server runs this script, by its word size, quoted for a command line.
+Function BuildProgram(program)
+    Dim build
+    build = "checked"
+    If CreateObject("WScript.Shell").Environment("Process")("PROCESSOR_ARCHITECTURE") = "x86" Then build = "checked32"
+    BuildProgram = """" & SourceFolder() & "\build\" & build & "\bin\" & program & ".exe"""
+End Function
+
+' Writes the pages that a viewer gets of a saved report of this folder, as HTML, into a new folder of this folder:
+' FOLDER/page-1.html and on.
+Sub WriteViewerPages(report, folder)
+    Dim fso, code
+    Set fso = CreateObject("Scripting.FileSystemObject")
+    If fso.FolderExists(folder) Then fso.DeleteFolder folder
+    fso.CreateFolder folder
+    code = CreateObject("WScript.Shell").Run(BuildProgram("html_pages") & " """ & fso.GetAbsolutePathName(report) & _
+                                             """ """ & fso.GetAbsolutePathName(folder) & """", 0, True)
+    CheckEqual code, 0, "the viewer's pages of " & report
+End Sub
+
 ' Exports the report as a PDF file of this folder.
 Sub ExportPdf(report, name)
     report.ExportOptions.FormatType = 31

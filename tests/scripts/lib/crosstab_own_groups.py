@@ -23,7 +23,8 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[3]
 sys.path.insert(0, str(ROOT / "examples"))
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from crosstab_figures import PageFigures, close, shown_figure, trailing_figures  # noqa: E402
+from crosstab_figures import close, shown_figure, trailing_figures  # noqa: E402
+from crosstab_wide import html_lines  # noqa: E402
 
 # The places that the page gives each figure of a cell: the sum, then the count.
 PLACES = [2, 0]
@@ -139,17 +140,6 @@ def judge_lines(lines, database, what):
 def judge_pdf(database, pdf):
     text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True, check=True).stdout
     return judge_lines(text.splitlines(), database, "PDF")
-
-
-def html_lines(path):
-    """The lines of a viewer's page, top to bottom: the texts of the objects that stand at one height, left to right."""
-    reader = PageFigures()
-    reader.feed(Path(path).read_text(encoding="utf-8"))
-    rows = {}
-    for top, left, text in reader.objects:
-        if text.strip():
-            rows.setdefault(round(top, 1), []).append((left, text.strip()))
-    return [" ".join(text for _, text in sorted(rows[top])) for top in sorted(rows)]
 
 
 def judge_html(database, folder):

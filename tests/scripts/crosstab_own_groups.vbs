@@ -21,13 +21,14 @@ Function Either(customers)
     Next
 End Function
 
-Function NewReport(name)
-    Dim report, crossTab, customers, g, design, code
-    customers = Judge("groups " & UnixPath(name & ".db"))
+Function NewReport(database)
+    Dim report, crossTab, customers, g, design, code, name
+    name = fso.GetBaseName(database)
+    customers = Judge("groups " & UnixPath(database))
     Check UBound(Split(customers, "|")) = 2, "three customers to name in " & name & ": " & customers
     customers = Split(customers, "|")
     Set report = CreateObject("ZentyrDesignRunTime.Application.10").NewReport()
-    report.Database.Tables.Add fso.GetAbsolutePathName(name & ".db"), "Orders"
+    report.Database.Tables.Add database, "Orders"
     report.Areas("D").Sections(1).Suppress = True
     Set crossTab = report.Areas("RH").Sections(1).AddCrossTabObject(0, 0)
     crossTab.RowGroups.Add "{Orders.Customer}"
@@ -52,54 +53,11 @@ Function NewReport(name)
     Set NewReport = CreateObject("ZentyrDesignRunTime.Application.10").OpenReport(design)
 End Function
 
-' The separated values and the PDF of the report, judged over the database.
-Sub CheckOutputs(report, name, database, suffix)
-    Dim answer
-    report.ExportOptions.FormatType = 5 ' ztEFTCommaSeparatedValues
-    report.ExportOptions.DestinationType = 1
-    report.ExportOptions.DiskFileName = name & suffix & ".csv"
-    report.Export False
-    answer = Judge("judge " & UnixPath(database) & " " & UnixPath(name & suffix & ".csv"))
-    Check Left(answer, 5) = "agree", name & suffix & "'s separated values: " & answer
-    ExportPdf report, name & suffix & ".pdf"
-    answer = Judge("judge-pdf " & UnixPath(database) & " " & UnixPath(name & suffix & ".pdf"))
-    Check Left(answer, 5) = "agree", name & suffix & "'s PDF: " & answer
-    WScript.Echo name & suffix & ": " & answer
-End Sub
-
-' The pages that a viewer gets of the saved report, as HTML, judged over the database.
-Sub CheckViewerPages(name, database)
-    Dim answer
-    WriteViewerPages name & ".rpt", name & "-pages"
-    answer = Judge("judge-html " & UnixPath(database) & " " & UnixPath(name & "-pages"))
-    Check Left(answer, 5) = "agree", name & "'s pages from " & database & ": " & answer
-End Sub
-
-Sub CheckTable(name, making)
-    Dim made, report
-    made = Judge(making & " " & UnixPath(name & ".db"))
-    Check Left(made, 4) = "made", "the table " & name & ": " & made
-    WScript.Echo name & ": " & made
-    Set report = NewReport(name)
-    report.ReadRecords
-    CheckOutputs report, name, name & ".db", ""
-
-    ' Saved with its data and opened with the database moved away, it shows the same figures.
-    report.Save name & ".rpt"
-    Set report = Nothing
-    CheckViewerPages name, name & ".db"
-    fso.MoveFile name & ".db", name & "-moved.db"
-    CheckViewerPages name, name & "-moved.db"
-    Set report = CreateObject("ZentyrDesignRunTime.Application.10").OpenReport(name & ".rpt")
-    CheckEqual report.HasSavedData, True, name & " saved with its data"
-    CheckOutputs report, name, name & "-moved.db", "-reopened"
-End Sub
-
 Sub Main
     Dim seed
     Randomize
     seed = Int(Rnd * 1000000)
     WScript.Echo "seed " & seed
-    CheckTable "sales", "sales"
-    CheckTable "madeup", "made-up " & seed
+    CheckJudgedTable "sales", "sales"
+    CheckJudgedTable "madeup", "made-up " & seed
 End Sub

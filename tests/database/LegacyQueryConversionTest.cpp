@@ -818,5 +818,45 @@ TEST_F(LegacyQueryConversion, AQueryConnectionReadsItsFileAgainWhereItIsFoundAnd
     EXPECT_EQ(savedSql(), L"SELECT id FROM customers");
 }
 
+// Opened with the remap flag, a query file's expressions that no column describes keep the type that the engine finds,
+// and a query that hands parameters on brings the report's parameter fields in line at once (a stored procedure's
+// parameter that no table of the report has goes); without it such an expression gets the value type 25, and the
+// report's fields wait for the end of its opening.
+TEST_F(LegacyQueryConversion, AQueryFileOpenedToRemapTypesItsExpressionsAndBringsTheReportsParametersInLine)
+{
+    const SqliteFixture database(salesSql);
+    QueryFileRecords file = tables(toUtf8(database.path()));
+    file.queryBlock(1, 0).group(10, 2, 1).fieldItem(5, 111, "Id");
+    file.selectBlock({.groups = 1, .conditions = 1});
+    file.group(20, 2, 2).fieldItem(1, 112, "Name").expressionItem(2, "Twice", "id * 2");
+    file.condition(1, 5, 4, {"{?Least}"});
+    const double least = 200;
+    std::uint8_t leastBytes[sizeof least];
+    std::memcpy(leastBytes, &least, sizeof least);
+    file.parameter(6, "Least", "At least", leastBytes, true);
+    const std::wstring queryPath = m_folder.file(L"least.qry");
+    writeFileBytes(queryPath, file.bytes());
+
+    for (const bool remap : {false, true}) {
+        SCOPED_TRACE(remap ? "remapped" : "as it stands");
+        TestReport report;
+        report.definition().setFieldDatabase(nullptr);
+        DBDatabaseDefinition& definition = *report->getDatabaseDefinition();
+        report.fields().adoptField(std::make_unique<RDPromptingVarFieldDefinition>(
+            &report.fields(), DatabaseParameter{.name = L"Gone", .prompt = L"No procedure has me"}));
+        QEPropertyBagRef connection;
+        ASSERT_OK(definition.openQueryFile(queryPath, L"", remap, connection, true));
+        Variant bytes;
+        ASSERT_EQ(connection.get()->getSavedData(bytes), S_OK);
+        const SafeArrayData<std::uint8_t> data(bytes.parray);
+        const std::wstring saved(reinterpret_cast<const wchar_t*>(data.span().data()), data.span().size() / 2 - 1);
+        EXPECT_EQ(saved.find(L"set valueType i4 25\n") != std::wstring::npos, !remap) << toUtf8(saved);
+        bool keepsGone = false;
+        for (const auto* each : report.fields().fields<RDPromptingVarFieldDefinition>())
+            keepsGone = keepsGone || each->getCreationName() == L"Gone";
+        EXPECT_EQ(keepsGone, !remap);
+    }
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -1,4 +1,5 @@
 #include "database/DBDatabaseDefinition.h"
+#include "database/definition/QueryFilePrompt.h"
 #include "database/engine/QueryEngineHolder.h"
 #include "database/legacy/LegacyDatabaseConversion.h"
 #include "database/legacy/LegacyDatabaseModel.h"
@@ -18,6 +19,7 @@
 #include "tests/harness/LegacyDatabaseRecords.h"
 #include "tests/harness/QueryDefinitionFixture.h"
 #include "tests/harness/QueryFileRecords.h"
+#include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/StatusChecks.h"
 #include "support/streams/TLVFileKinds.h"
@@ -767,7 +769,7 @@ TEST_F(LegacyQueryConversion, AQueryConnectionOfASavedQueryGetsARootConnectionWi
     ASSERT_EQ(owner.copyLogonProperties(nullptr, none), Status::notSupported);
 }
 
-TEST_F(LegacyQueryConversion, AQueryConnectionReadsItsFileAgainWhereItIsFoundAndElseGoesOnWithItsSavedQuery)
+TEST_F(LegacyQueryConversion, AQueryConnectionReadsItsFileAgainWhereItIsFoundAndElseAsksWhereItWent)
 {
     const SqliteFixture database(salesSql);
     const auto fileOf = [&](std::string_view sql) {
@@ -805,17 +807,47 @@ TEST_F(LegacyQueryConversion, AQueryConnectionReadsItsFileAgainWhereItIsFoundAnd
     EXPECT_EQ(connection.getStringProperty(L"Zentyr SQL Query"), queryPath);
     EXPECT_FALSE(usesSaved());
 
-    // The file is gone: the saved query goes on, without asking.
+    // The file is gone: the user is asked where it went, and one who does not answer goes on with the saved query.
+    ScriptedUser user;
     DeleteFileW(queryPath.c_str());
     ASSERT_OK(definition.refreshQueryConnections());
+    EXPECT_EQ(user.prompts, std::vector<std::string>{"query file"});
     EXPECT_EQ(savedSql(), L"SELECT id FROM customers");
     EXPECT_TRUE(usesSaved());
     EXPECT_EQ(connection.getStringProperty(L"Zentyr SQL Query"), queryPath);
 
-    // Back again, but the connection says to use its saved query: nothing is read.
-    writeFileBytes(queryPath, fileOf("SELECT 1").bytes());
+    // A file that the user locates is read, and its path is stored; asked again, the user keeps the saved query.
+    const std::wstring movedPath = m_folder.file(L"moved.QRY");
+    writeFileBytes(movedPath, fileOf("SELECT name, id FROM customers").bytes());
+    std::wstring asked;
+    user.willAnswer<QueryFilePrompt>([&](QueryFilePrompt& prompt) {
+        asked = prompt.path;
+        EXPECT_TRUE(prompt.useCachedQuery);
+        prompt.path = movedPath;
+        prompt.useCachedQuery = false;
+        return Status::ok;
+    });
     ASSERT_OK(definition.refreshQueryConnections());
-    EXPECT_EQ(savedSql(), L"SELECT id FROM customers");
+    EXPECT_EQ(asked, queryPath);
+    EXPECT_EQ(savedSql(), L"SELECT name, id FROM customers");
+    EXPECT_FALSE(usesSaved());
+    EXPECT_EQ(connection.getStringProperty(L"Zentyr SQL Query"), movedPath);
+    DeleteFileW(movedPath.c_str());
+    user.willAnswer<QueryFilePrompt>([&](QueryFilePrompt& prompt) {
+        prompt.path.clear();
+        return Status::ok;
+    });
+    ASSERT_OK(definition.refreshQueryConnections());
+    EXPECT_EQ(savedSql(), L"SELECT name, id FROM customers");
+    EXPECT_TRUE(usesSaved());
+    EXPECT_EQ(connection.getStringProperty(L"Zentyr SQL Query"), movedPath);
+    EXPECT_EQ(user.prompts.size(), 3U);
+
+    // Back again, but the connection says to use its saved query: nothing is read, and nobody is asked.
+    writeFileBytes(movedPath, fileOf("SELECT 1").bytes());
+    ASSERT_OK(definition.refreshQueryConnections());
+    EXPECT_EQ(savedSql(), L"SELECT name, id FROM customers");
+    EXPECT_EQ(user.prompts.size(), 3U);
 }
 
 // Opened with the remap flag, a query file's expressions that no column describes keep the type that the engine finds,

@@ -1,5 +1,6 @@
 #include "database/DBDatabaseDefinition.h"
 
+#include "database/definition/QueryFilePrompt.h"
 #include "database/engine/EngineErrors.h"
 #include "database/engine/QueryEngineHolder.h"
 #include "database/legacy/LegacyQueryConversion.h"
@@ -237,9 +238,13 @@ Status DBDatabaseDefinition::refreshQueryConnections()
         } else if (fileExists(stored)) {
             file = stored;
         } else {
-            // The dialog that asks for the file cannot be shown here: it answers as cancelled, and the saved query
-            // goes on.
-            useSaved = true;
+            // The answer counts however the user left the dialog; one who is not there leaves it as it was asked.
+            QueryFilePrompt ask;
+            ask.path = stored;
+            if (failed(promptUser(ask)))
+                clearCurrentError();
+            file = ask.path;
+            useSaved = ask.useCachedQuery;
         }
         ComPtr<IQEDefinitionObject> definition;
         bool changed = false;

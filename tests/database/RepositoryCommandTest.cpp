@@ -14,6 +14,7 @@
 #include "support/com/RepositorySessionHolder.h"
 #include "support/errors/ErrorChain.h"
 #include "support/system/Profile.h"
+#include "tests/harness/OtherProcess.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
@@ -356,6 +357,46 @@ TEST_F(RepositoryCommands, PublishingOverAStoredCommandReplacesIt)
     EXPECT_EQ(database.getTables()[1], firstNow);
     EXPECT_EQ(database.getTables()[3], third);
     EXPECT_EQ(commandsIn(topFolder()), 1);
+}
+
+// Two hosts on one repository file: what one publishes, the other finds in the folder and reads as the command.
+constexpr wchar_t sharedFileVariable[] = L"ZENTYR_TEST_PUBLISHED_REPOSITORY";
+constexpr DWORD publisherTimeLimitMs = 120'000;
+
+TEST_F(RepositoryCommands, DISABLED_PublishForTheOtherHost)
+{
+    const std::wstring path = environmentText(sharedFileVariable);
+    ASSERT_FALSE(path.empty());
+    ASSERT_TRUE(writeUserProfileString(repositorySection, repositoryFileEntry, path));
+    QEObjectRef command;
+    ASSERT_OK(addCommandTable(database, orders.getPropertyBag(), L"ByRegion", byRegion, command));
+    ASSERT_OK(database.addTable(command));
+    publish = [](RepositoryPublicationPrompt& prompt) {
+        prompt.name = L"From the other host";
+        return Status::ok;
+    };
+    ASSERT_OK(database.addTableToRepository(command));
+}
+
+TEST_F(RepositoryCommands, WhatAnotherHostPublishesIsSeenHere)
+{
+    useRepository();
+    EXPECT_EQ(commandsIn(topFolder()), 0);
+    const std::wstring path = folder.file(L"shared.repository");
+    SetEnvironmentVariableW(sharedFileVariable, path.c_str());
+    const KernelHandle publisher = startTestProcess(L"RepositoryCommands.DISABLED_PublishForTheOtherHost");
+    ASSERT_TRUE(publisher);
+    ASSERT_EQ(WaitForSingleObject(publisher.get(), publisherTimeLimitMs), WAIT_OBJECT_0);
+    DWORD exitCode = 1;
+    ASSERT_TRUE(GetExitCodeProcess(publisher.get(), &exitCode));
+    ASSERT_EQ(exitCode, 0u) << "the other host could not publish";
+
+    const ComPtr<IRepositoryItem> stored = onlyCommandIn(topFolder());
+    ASSERT_TRUE(stored);
+    Bstr name;
+    ASSERT_EQ(stored->get_Name(name.put()), S_OK);
+    EXPECT_EQ(name.str(), L"From the other host");
+    EXPECT_EQ(text(*readBack(*stored), &IRepositoryCommand::get_CommandText), byRegion);
 }
 
 } // namespace

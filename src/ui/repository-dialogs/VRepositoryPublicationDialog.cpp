@@ -2,18 +2,11 @@
 
 #include "framework/Bstr.h"
 #include "support/user/PromptRunners.h"
+#include "ui/dialogs/ControlState.h"
 #include "ui/repository-dialogs/RepositoryDialogIds.h"
 
 namespace zentyr::ui {
 namespace {
-
-std::wstring itemText(HWND dialog, int id)
-{
-    HWND control = GetDlgItem(dialog, id);
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
 
 std::wstring textOf(IRepositoryItem& item, HRESULT (STDMETHODCALLTYPE IRepositoryItem::*get)(BSTR*))
 {

@@ -269,11 +269,11 @@ TEST_F(QueryConnection, APublishedQueryTableReadsItsSqlOverTheQuerysOwnConnectio
     std::wstring text;
     ASSERT_OK(database.getCommandText(table, text));
     EXPECT_EQ(text, L"SELECT id, name FROM customers");
+    // Its columns are the query's, read over the query's database; a connection of the repository names no root of
+    // its own.
     QEPropertyBagRef root;
     ASSERT_OK(database.getRootConnection(table.getPropertyBag(), root));
-    ASSERT_TRUE(root);
-    EXPECT_EQ(root.getDatabaseDll(), QEDriver::sqlite);
-    EXPECT_EQ(root.getStringProperty(QEPropertyName::serverName), here.path());
+    EXPECT_FALSE(root);
     for (const wchar_t* name : {L".id", L".name"}) {
         DatabaseColumn column;
         EXPECT_OK(database.findColumn(alias + name, column));

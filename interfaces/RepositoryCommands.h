@@ -10,7 +10,9 @@
 //                                        the parameters of a command; a command makes its own, and hands it out
 //
 // A command's source is a connection description, or for a query connection the source object of its query
-// definition. Each object keeps what it is given for whoever asks again.
+// definition. Each object keeps what it is given for whoever asks again. A command also answers IRepositoryObject
+// (interfaces/RepositorySession.h), so that it is added to a folder as it stands, of the kind
+// `repositoryCommandKind`, and read back from the content that the repository keeps.
 #pragma once
 
 #include <windows.h>
@@ -59,6 +61,10 @@ struct IRepositoryCommand : IUnknown
 };
 
 // clang-format on
+
+inline constexpr wchar_t repositoryCommandKind[] = L"ZentyrEnterprise.MetaData.MetaDataCommand";
+/// A command's place in the repository, as a report keeps it: the scheme and the object's id.
+inline constexpr wchar_t repositoryObjectScheme[] = L"qxruid:///";
 
 namespace RepositoryClass {
 constexpr CLSID command{0x805BA92F, 0xB141, 0x49A0, {0x8A, 0xB3, 0x1C, 0x89, 0x5A, 0xC0, 0xC4, 0x8D}};

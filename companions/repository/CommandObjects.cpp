@@ -4,9 +4,12 @@
 #include "framework/ComObject.h"
 #include "framework/Variant.h"
 #include "interfaces/RepositoryCommands.h"
+#include "interfaces/RepositorySession.h"
 #include "support/strings/Strings.h"
 
 #include <algorithm>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -130,9 +133,20 @@ private:
     std::vector<Parameter> m_parameters;
 };
 
-class Command final : public ComObject<IRepositoryCommand>
+class Command final : public ComObject<IRepositoryCommand, IRepositoryObject>
 {
 public:
+    /// What the repository keeps of a command: its text, author, description, the connection that it runs on and its
+    /// parameters, one entry a line. A query connection's source belongs to the query engine and is not kept.
+    STDMETHOD(get_Content)(BSTR* text) override
+    {
+        return comBoundary([&] { return returnBstr(writeContent(), text); });
+    }
+    STDMETHOD(put_Content)(BSTR text) override
+    {
+        return comBoundary([&] { return readContent(bstrView(text)); });
+    }
+
     STDMETHOD(get_CommandText)(BSTR* text) override { return returnBstr(m_text, text); }
     STDMETHOD(put_CommandText)(BSTR text) override { return keepText(m_text, text); }
     STDMETHOD(get_Source)(IUnknown** source) override { return m_source.copyTo(source); }
@@ -153,6 +167,9 @@ public:
     STDMETHOD(put_Description)(BSTR description) override { return keepText(m_description, description); }
 
 private:
+    std::wstring writeContent() const;
+    HRESULT readContent(std::wstring_view content);
+
     std::wstring m_text;
     ComPtr<IUnknown> m_source;
     ComPtr<IRepositoryCommandParameters> m_parameters = makeComObject<CommandParameters>();
@@ -160,6 +177,198 @@ private:
     std::wstring m_author;
     std::wstring m_description;
 };
+
+// The content of a command, one entry a line; texts are quoted, a quote inside doubled, so that a text may hold
+// line breaks:
+//
+//     text "SELECT id FROM orders WHERE region = {?Region}"
+//     author "Ann"
+//     description "Orders of a region"
+//     driver "ztdb_sqlite.dll"
+//     property "Data File" "C:\data\sales.db"
+//     parameter "Region" 11 "Which region?" 1 "North"      name, value type, prompt, takes null, default if any
+namespace content {
+
+constexpr wchar_t text[] = L"text";
+constexpr wchar_t author[] = L"author";
+constexpr wchar_t description[] = L"description";
+constexpr wchar_t driver[] = L"driver";
+constexpr wchar_t property[] = L"property";
+constexpr wchar_t parameter[] = L"parameter";
+/// An entry holds at most a keyword and five values.
+constexpr std::size_t mostWords = 6;
+
+void appendQuoted(std::wstring& out, std::wstring_view value)
+{
+    out += L' ';
+    out += L'"';
+    for (const wchar_t character : value) {
+        if (character == L'"')
+            out += L'"';
+        out += character;
+    }
+    out += L'"';
+}
+
+/// A value as the text that it is kept as; a value that has none is left out.
+std::optional<std::wstring> valueText(const VARIANT& value)
+{
+    if (value.vt == VT_EMPTY || value.vt == VT_NULL)
+        return std::nullopt;
+    Variant converted(value);
+    if (FAILED(converted.changeType(VT_BSTR)))
+        return std::nullopt;
+    return std::wstring(bstrView(converted.bstrVal));
+}
+
+/// The entries of a content, each its words; a quoted word may hold anything. Empty on a malformed content.
+std::optional<std::vector<std::vector<std::wstring>>> entriesOf(std::wstring_view text)
+{
+    std::vector<std::vector<std::wstring>> entries(1);
+    for (std::size_t at = 0; at < text.size();) {
+        const wchar_t character = text[at];
+        if (character == L'\n') {
+            entries.emplace_back();
+            ++at;
+        } else if (character == L' ' || character == L'\r') {
+            ++at;
+        } else {
+            if (entries.back().size() == mostWords)
+                return std::nullopt;
+            std::wstring& word = entries.back().emplace_back();
+            if (character != L'"') {
+                for (; at < text.size() && std::wstring_view(L" \r\n\"").find(text[at]) == std::wstring_view::npos;
+                     ++at)
+                    word += text[at];
+                continue;
+            }
+            for (++at;; ++at) {
+                if (at == text.size())
+                    return std::nullopt;
+                if (text[at] == L'"' && (at + 1 == text.size() || text[at + 1] != L'"'))
+                    break;
+                if (text[at] == L'"')
+                    ++at;
+                word += text[at];
+            }
+            ++at;
+        }
+    }
+    std::erase_if(entries, [](const std::vector<std::wstring>& entry) { return entry.empty(); });
+    return entries;
+}
+
+std::optional<LONG> numberOf(const std::wstring& word)
+{
+    LONG number = 0;
+    std::size_t used = 0;
+    try {
+        number = std::stol(word, &used);
+    } catch (const std::logic_error&) {
+        return std::nullopt;
+    }
+    return used == word.size() ? std::optional(number) : std::nullopt;
+}
+
+} // namespace content
+
+std::wstring Command::writeContent() const
+{
+    std::wstring out;
+    const auto entry = [&](const wchar_t* keyword, std::initializer_list<std::wstring_view> values) {
+        out += keyword;
+        for (const std::wstring_view value : values)
+            content::appendQuoted(out, value);
+        out += L'\n';
+    };
+    entry(content::text, {m_text});
+    entry(content::author, {m_author});
+    entry(content::description, {m_description});
+    if (const ComPtr<IRepositoryConnectionInfo> info = m_source.as<IRepositoryConnectionInfo>()) {
+        Bstr driver;
+        if (SUCCEEDED(info->get_DatabaseDll(driver.put())))
+            entry(content::driver, {driver.str()});
+        LONG count = 0;
+        if (FAILED(info->get_PropertyCount(&count)))
+            count = 0;
+        for (LONG index = 0; index < count; ++index) {
+            Bstr name;
+            Variant value;
+            if (SUCCEEDED(info->GetProperty(index, name.put(), &value)))
+                if (const std::optional<std::wstring> text = content::valueText(value))
+                    entry(content::property, {name.str(), *text});
+        }
+    }
+    LONG count = 0;
+    if (FAILED(m_parameters->get_Count(&count)))
+        count = 0;
+    for (LONG index = 0; index < count; ++index) {
+        Bstr name;
+        Bstr prompt;
+        LONG type = 0;
+        Variant defaultValue;
+        VARIANT_BOOL allowsNull = VARIANT_FALSE;
+        if (FAILED(m_parameters->GetItem(index, name.put(), &type, prompt.put(), &defaultValue, &allowsNull)))
+            continue;
+        out += content::parameter;
+        content::appendQuoted(out, name.str());
+        out += L' ' + std::to_wstring(type);
+        content::appendQuoted(out, prompt.str());
+        out += allowsNull ? L" 1" : L" 0";
+        if (const std::optional<std::wstring> text = content::valueText(defaultValue))
+            content::appendQuoted(out, *text);
+        out += L'\n';
+    }
+    return out;
+}
+
+HRESULT Command::readContent(std::wstring_view text)
+{
+    const auto entries = content::entriesOf(text);
+    if (!entries)
+        return E_INVALIDARG;
+    // Read whole before anything is kept, so that a content refused leaves the command as it was.
+    std::wstring commandText;
+    std::wstring author;
+    std::wstring description;
+    ComPtr<IRepositoryConnectionInfo> info;
+    const ComPtr<IRepositoryCommandParameters> parameters = makeComObject<CommandParameters>();
+    for (const std::vector<std::wstring>& entry : *entries) {
+        const std::wstring& keyword = entry[0];
+        const std::size_t values = entry.size() - 1;
+        if (values == 1 && keyword == content::text) {
+            commandText = entry[1];
+        } else if (values == 1 && keyword == content::author) {
+            author = entry[1];
+        } else if (values == 1 && keyword == content::description) {
+            description = entry[1];
+        } else if (values == 1 && keyword == content::driver) {
+            if (!info)
+                info = makeComObject<ConnectionInfo>();
+            RETURN_IF_FAILED(info->put_DatabaseDll(Bstr(entry[1]).get()));
+        } else if (values == 2 && keyword == content::property) {
+            if (!info)
+                info = makeComObject<ConnectionInfo>();
+            RETURN_IF_FAILED(info->SetProperty(Bstr(entry[1]).get(), Variant(std::wstring_view(entry[2]))));
+        } else if ((values == 4 || values == 5) && keyword == content::parameter) {
+            const std::optional<LONG> type = content::numberOf(entry[2]);
+            const std::optional<LONG> allowsNull = content::numberOf(entry[4]);
+            if (!type || !allowsNull || (*allowsNull != 0 && *allowsNull != 1))
+                return E_INVALIDARG;
+            const Variant defaultValue = values == 5 ? Variant(std::wstring_view(entry[5])) : Variant();
+            RETURN_IF_FAILED(parameters->Add(Bstr(entry[1]).get(), *type, Bstr(entry[3]).get(), defaultValue,
+                                             *allowsNull ? VARIANT_TRUE : VARIANT_FALSE));
+        } else {
+            return E_INVALIDARG;
+        }
+    }
+    m_text = std::move(commandText);
+    m_author = std::move(author);
+    m_description = std::move(description);
+    m_source = std::move(info);
+    m_parameters = parameters;
+    return S_OK;
+}
 
 constexpr CreatableClass classes[] = {
     {RepositoryClass::command, createComObject<Command>},

@@ -7,7 +7,10 @@
 #include "database/query/FieldValueQuery.h"
 #include "database/engine/QueryEngineHolder.h"
 #include "interfaces/QueryEngine.h"
+#include "support/com/RepositoryPublicationPrompt.h"
+#include "support/com/RepositorySessionHolder.h"
 #include "support/errors/ErrorChain.h"
+#include "support/system/Profile.h"
 #include "support/errors/ErrorMessages.h"
 #include "support/system/Utf8.h"
 #include "support/options/OptionSection.h"
@@ -15,6 +18,7 @@
 #include "tests/harness/PostgresFixture.h"
 #include "tests/harness/QueryFileRecords.h"
 #include "tests/harness/ScriptedUser.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
@@ -233,6 +237,47 @@ TEST_F(QueryConnection, ATableOfAQueryBecomesARepositoryCommandOverTheQuerysConn
     EXPECT_EQ(database.makeRepositoryCommand(database.getTables()[0], draft), Status::notSupported);
     EXPECT_FALSE(draft.command);
     clearCurrentError();
+}
+
+// A query connection's table published to the repository: the table that takes its place reads the query's SQL over
+// the connection that the query was built on, as the repository's command keeps them, and the report reads the
+// same columns through it.
+TEST_F(QueryConnection, APublishedQueryTableReadsItsSqlOverTheQuerysOwnConnection)
+{
+    const QEPropertyBagRef query = savedQuery(L"SELECT id, name FROM customers", QEDriver::sqlite, here.path());
+    ASSERT_OK(database.addConnectionTables(query));
+    ASSERT_EQ(database.getTableCount(), 1U);
+    const QEObjectRef old = database.getTables()[0];
+    const std::wstring alias = old.getName();
+    TempFolder folder;
+    ASSERT_TRUE(writeUserProfileString(repositorySection, repositoryFileEntry, folder.file(L"queries.repository")));
+    ScriptedUser user;
+    user.willAnswer<RepositoryPublicationPrompt>([](RepositoryPublicationPrompt& prompt) {
+        prompt.name = L"Customers";
+        return Status::ok;
+    });
+    const Status published = database.addTableToRepository(old);
+    EXPECT_TRUE(writeUserProfileString(repositorySection, repositoryFileEntry, L""));
+    releaseRepositorySession();
+    ASSERT_OK(published);
+
+    ASSERT_EQ(database.getTableCount(), 1U);
+    const QEObjectRef table = database.getTables()[0];
+    EXPECT_NE(table, old);
+    EXPECT_EQ(table.getName(), alias);
+    EXPECT_EQ(table.getPropertyBag().getStringProperty(L"Repository Object Name"), L"Customers");
+    std::wstring text;
+    ASSERT_OK(database.getCommandText(table, text));
+    EXPECT_EQ(text, L"SELECT id, name FROM customers");
+    // Its columns are the query's, read over the query's database; a connection of the repository names no root of
+    // its own.
+    QEPropertyBagRef root;
+    ASSERT_OK(database.getRootConnection(table.getPropertyBag(), root));
+    EXPECT_FALSE(root);
+    for (const wchar_t* name : {L".id", L".name"}) {
+        DatabaseColumn column;
+        EXPECT_OK(database.findColumn(alias + name, column));
+    }
 }
 
 // A table of the repository made the report's own: a new query connection with the old one's visible properties but

@@ -158,13 +158,12 @@ TEST_F(RepositorySessionTest, AFileThatCannotBeARepositoryIsReportedWithTheModul
 TEST_F(RepositorySessionTest, AddingACommandTakesItsReferenceAndIsRefusedOrCancelled)
 {
     CountedCommand command;
-    const Bstr name(L"Orders"), first(L"author"), second(L"description");
-    BSTR nameText = name.get(), firstText = first.get(), secondText = second.get();
-    LONG target = 7;
+    const Bstr place(L"somewhere"), name(L"Orders"), first(L"author"), second(L"description");
+    BSTR placeText = place.get(), nameText = name.get(), firstText = first.get(), secondText = second.get();
     const auto add = [&](IUnknown* what) {
         if (what)
             what->AddRef();
-        return addRepositoryCommand(what, &target, &nameText, &firstText, &secondText, SysAllocString(L"Command"));
+        return addRepositoryCommand(what, &placeText, &nameText, &firstText, &secondText, SysAllocString(L"Command"));
     };
 
     // A null command records nothing.
@@ -178,14 +177,13 @@ TEST_F(RepositorySessionTest, AddingACommandTakesItsReferenceAndIsRefusedOrCance
 
     nameRepositoryFile(m_folder.file(L"commands.repository"));
     clearCurrentError();
-    EXPECT_EQ(add(&command), S_FALSE) << "the repository's dialog answers as cancelled";
-    EXPECT_EQ(getCurrentErrorCode(), Status::ok);
+    EXPECT_EQ(add(&command), E_NOINTERFACE) << "only a command of the repository's class is published";
     EXPECT_EQ(command.references, 1u);
 
     EXPECT_EQ(nameText, name.get());
     EXPECT_EQ(firstText, first.get());
     EXPECT_EQ(secondText, second.get());
-    EXPECT_EQ(target, 7);
+    EXPECT_EQ(placeText, place.get());
 }
 
 // The writer that the test below starts, in a process of its own.

@@ -26,6 +26,12 @@
 #include "ui/controls/tree/CSTreeCtrl.h"
 #include "ui/controls/values/VBrowseDataDialog.h"
 #include "ui/field-dialogs/VEnterFieldNameDialog.h"
+#include "ui/repository-dialogs/RepositoryDialogIds.h"
+#include "ui/repository-dialogs/VRepositoryPublicationDialog.h"
+#include "support/com/RepositorySessionHolder.h"
+#include "support/system/Profile.h"
+#include "interfaces/RepositoryCommands.h"
+#include "framework/Bstr.h"
 #include "ui/dialogs/CSColourDialog.h"
 #include "ui/dialogs/Dialog.h"
 #include "ui/dialogs/VLinkUpdateDialog.h"
@@ -842,6 +848,45 @@ TEST_F(LookDialogs, EditPropertyValue)
     driver.startOnNextDialog();
     look(driver, L"edit-property-value");
     dialog.doModal();
+}
+
+TEST_F(LookDialogs, RepositoryPublication)
+{
+    test::TempFolder folder;
+    ASSERT_TRUE(writeUserProfileString(repositorySection, repositoryFileEntry, folder.file(L"look.repository")));
+    ComPtr<IRepositorySession> session;
+    ASSERT_EQ(getRepositorySession(session.put()), S_OK);
+    Bstr top;
+    ASSERT_EQ(session->GetTopFolderId(top.put()), S_OK);
+    Bstr sales;
+    ASSERT_EQ(session->CreateFolder(top.get(), Bstr(L"Sales").get(), sales.put()), S_OK);
+    Bstr north;
+    ASSERT_EQ(session->CreateFolder(sales.get(), Bstr(L"North").get(), north.put()), S_OK);
+    ComPtr<IRepositoryObject> object;
+    ASSERT_EQ(session->CreateObject(object.put()), S_OK);
+    Bstr id;
+    ASSERT_EQ(session->AddObject(sales.get(), Bstr(repositoryCommandKind).get(), Bstr(L"Orders by region").get(),
+                                 object.get(), id.put()),
+              S_OK);
+    {
+        RepositoryPublicationPrompt prompt(session, repositoryCommandKind);
+        prompt.author = L"Ann";
+        prompt.description = L"SELECT id, region\r\nFROM orders\r\nWHERE region = {?Region}";
+        VRepositoryPublicationDialog dialog(prompt, nullptr);
+        driver.startOnNextDialog();
+        look(driver, L"repository-publication", [](HWND window) {
+            HWND tree = GetDlgItem(window, repositoryPlaceTree);
+            for (HTREEITEM item = TreeView_GetRoot(tree); item; item = TreeView_GetChild(tree, item))
+                TreeView_Expand(tree, item, TVE_EXPAND);
+            SetDlgItemTextW(window, repositoryNameEdit, L"Orders of a region");
+        });
+        dialog.doModal();
+    }
+    // The module goes with the session; nothing of it may be left.
+    object = nullptr;
+    session = nullptr;
+    releaseRepositorySession();
+    EXPECT_TRUE(writeUserProfileString(repositorySection, repositoryFileEntry, L""));
 }
 
 TEST_F(LookDialogs, MapFields)

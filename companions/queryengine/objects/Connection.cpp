@@ -2,6 +2,7 @@
 
 #include "companions/queryengine/Engine.h"
 #include "companions/queryengine/Names.h"
+#include "companions/queryengine/definition/RepositoryQuery.h"
 #include "companions/queryengine/drivers/QueryDatabase.h"
 #include "companions/queryengine/objects/Expression.h"
 #include "companions/queryengine/objects/LogonSource.h"
@@ -57,6 +58,9 @@ const wchar_t* lend(std::wstring& store, Make&& make) noexcept
 
 /// Where a connection of the query driver keeps its query definition's saved text.
 constexpr wchar_t savedDataName[] = L"QE_SavedData";
+/// What a report may hand a query connection in place of a saved query: a query definition, or a command of the
+/// repository, which the connection reads as its query the first time it needs one.
+constexpr wchar_t queryDefinitionName[] = L"Query Definition";
 
 /// The properties of a query connection that say where its query came from, and not which database it reads.
 bool isQuerySetting(std::wstring_view name)
@@ -380,12 +384,36 @@ ComPtr<DefinitionObject> Connection::queryDefinition() const
 {
     Property* saved = static_cast<Property*>(m_properties->find(savedDataName));
     if (!saved || saved->driverText().empty())
+        saved = keepHeldQueryDefinition();
+    if (!saved)
         throw EngineError{QEResult::failed, L"The connection holds no query definition."};
     if (std::wstring text = saved->driverText(); !m_query || text != m_queryText) {
         m_query = readDefinitionText(text);
         m_queryText = std::move(text);
     }
     return m_query;
+}
+
+Property* Connection::keepHeldQueryDefinition() const
+{
+    Property* held = static_cast<Property*>(m_properties->find(queryDefinitionName));
+    Variant value;
+    if (!held || FAILED(held->getValue(value)) || !variantObject(value))
+        return nullptr;
+    ComPtr<DefinitionObject> query;
+    if (DefinitionObject* definition = definitionObjectOf(value);
+        definition && definition->ownKind() == QEDefinitionKind::queryDefinition)
+        query = definition;
+    else if (const ComPtr<IRepositoryCommand> command = ComPtr<IUnknown>(variantObject(value)).as<IRepositoryCommand>())
+        query = queryOfRepositoryCommand(*command);
+    else
+        return nullptr;
+    // Kept as the saved query, which is what the report saves and reads again.
+    m_properties->adopt(makeComObject<Property>(Property::Data{.name = savedDataName,
+                                                               .localizedName = savedDataName,
+                                                               .options = QEPropertyOption::hidden,
+                                                               .value = Variant(writeDefinitionText(*query))}));
+    return static_cast<Property*>(m_properties->find(savedDataName));
 }
 
 HRESULT Connection::getSavedData(VARIANT& value)

@@ -70,6 +70,8 @@ private:
     Target target() const;
     /// The query definition of a connection of the query driver; throws when it holds none.
     ComPtr<DefinitionObject> queryDefinition() const;
+    /// The saved query made from what "Query Definition" holds; null when it holds nothing that is a query.
+    Property* keepHeldQueryDefinition() const;
     /// The root of a connection of the query driver, made anew when the saved query changes; throws when it holds
     /// none.
     Connection& root() const;

@@ -25,6 +25,7 @@
 #include "ui/map-dialogs/DesktopMapFields.h"
 #include "ui/parameter-dialogs/VEnterParameterValuesDialog.h"
 #include "ui/parameter-dialogs/VParameterFieldDialog.h"
+#include "ui/repository-dialogs/VRepositoryPublicationDialog.h"
 
 #include <utility>
 
@@ -74,6 +75,7 @@ bool CDesignRunTimeApp::InitInstance()
     ui::installMapFieldsDialog(true);
     ui::installReportFilePrompt(true);
     ui::installFindDialog(true);
+    ui::installRepositoryPublicationDialog(true);
     installAutomationProxies();
     return true;
 }
@@ -82,6 +84,7 @@ void CDesignRunTimeApp::ExitInstance()
 {
     releaseMapDrawingLock();
     uninstallAutomationProxies();
+    ui::installRepositoryPublicationDialog(false);
     ui::installFindDialog(false);
     ui::installReportFilePrompt(false);
     ui::installMapFieldsDialog(false);

@@ -8,7 +8,6 @@
 #include "framework/Bstr.h"
 #include "framework/ErrorInfo.h"
 #include "interfaces/QueryEngineDefinition.h"
-#include "support/NotBuiltYet.h"
 #include "support/com/ComErrors.h"
 #include "support/com/RepositorySessionHolder.h"
 #include "support/errors/ErrorChain.h"
@@ -142,14 +141,17 @@ Status DBDatabaseDefinition::addTableToRepository(const QEObjectRef& table)
 {
     RepositoryCommandDraft draft;
     RETURN_IF_ERROR(makeRepositoryCommand(table, draft));
+    // The repository keeps the command; the report's reference to it holds what the repository made of it.
+    const ComPtr<IRepositoryCommand> command = draft.command;
 
     // The user picks the folder and the name, and may change the author and the description.
-    LONG target = 0;
+    BSTR uri = nullptr;
     BSTR name = nullptr;
     BSTR author = nullptr;
     BSTR description = Bstr(draft.description).detach();
     const HRESULT published =
-        addRepositoryCommand(draft.command.detach(), &target, &name, &author, &description, Bstr(L"").detach());
+        addRepositoryCommand(draft.command.detach(), &uri, &name, &author, &description, Bstr(L"").detach());
+    const Bstr ownedUri = Bstr::adopt(uri);
     const Bstr ownedName = Bstr::adopt(name);
     const Bstr ownedAuthor = Bstr::adopt(author);
     const Bstr ownedDescription = Bstr::adopt(description);
@@ -157,7 +159,40 @@ Status DBDatabaseDefinition::addTableToRepository(const QEObjectRef& table)
         return Status::ok;
     if (FAILED(published))
         return statusFromHResult(published);
-    return notBuiltYet("the table of a command published to the repository");
+
+    // A table of a new query connection that refers to the stored command takes the table's place.
+    QEPropertyBagRef fresh;
+    RETURN_IF_ERROR(QEPropertyBagRef::create({}, fresh));
+    RETURN_IF_ERROR(fresh.setDatabaseDll(QEDriver::query));
+    struct Written
+    {
+        const wchar_t* name;
+        Variant value;
+        std::uint32_t options = 0;
+    };
+    const Written properties[] = {
+        {L"Repository URI", Variant(ownedUri.view())},
+        {L"Repository Object Name", Variant(ownedName.view())},
+        {L"Query Definition", Variant(static_cast<IUnknown*>(command.get()))},
+        // The table was just taken from the repository: the engine need not read it there again.
+        {L"Refreshed From Repository", Variant(true), QEPropertyOption::transient},
+        {L"Author", Variant(ownedAuthor.view())},
+        {L"Description", Variant(ownedDescription.view())},
+    };
+    for (const Written& property : properties) {
+        // The opening decides whether the connection has what it needs.
+        ignoreStatus(fresh.setProperty(property.name, property.value, property.options));
+        clearCurrentError();
+    }
+    RETURN_IF_ERROR(fresh.openConnection(
+        {.acceptPartial = false, .definition = this, .promptMode = LogonPromptMode::whenNeeded, .registers = true}));
+
+    ComPtr<IQETableList> list;
+    ComPtr<IQETable> first;
+    RETURN_IF_ERROR(getComErrorDescription(fresh.get()->listTables(list.put())));
+    RETURN_IF_ERROR(getComErrorDescription(list->getTable(0, first.put())));
+    return replaceTable(table, QEObjectRef(std::move(first)),
+                        {.alsoSubreports = true, .useCopy = true, .commandParameters = &draft.parameters});
 }
 
 } // namespace zentyr

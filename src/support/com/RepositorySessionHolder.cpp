@@ -3,6 +3,8 @@
 #include "framework/Bstr.h"
 #include "framework/ComObject.h"
 #include "support/com/ComErrors.h"
+#include "support/com/RepositoryPublicationPrompt.h"
+#include "interfaces/RepositoryCommands.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSFileFinder.h"
 #include "support/system/CSLibrary.h"
@@ -10,6 +12,7 @@
 #include "support/system/Profile.h"
 
 #include <memory>
+#include <utility>
 
 namespace zentyr {
 
@@ -144,7 +147,8 @@ HRESULT getSharedRepositoryObject(IUnknown** repository) noexcept
     return S_OK;
 }
 
-HRESULT addRepositoryCommand(IUnknown* command, LONG*, BSTR*, BSTR*, BSTR*, BSTR defaultName) noexcept
+HRESULT addRepositoryCommand(IUnknown* command, BSTR* uri, BSTR* name, BSTR* author, BSTR* description,
+                             BSTR defaultName) noexcept
 {
     const Bstr ownedName = Bstr::adopt(defaultName);
     const ComPtr<IUnknown> ownedCommand = ComPtr<IUnknown>::adopt(command);
@@ -156,7 +160,57 @@ HRESULT addRepositoryCommand(IUnknown* command, LONG*, BSTR*, BSTR*, BSTR*, BSTR
         ignoreStatus(statusFromHResult(result));
         return result;
     }
-    return S_FALSE;
+    if (!uri || !name || !author || !description)
+        return E_POINTER;
+    return comBoundary([&]() -> HRESULT {
+        const ComPtr<IRepositoryCommand> published = ownedCommand.as<IRepositoryCommand>();
+        const ComPtr<IRepositoryObject> stored = ownedCommand.as<IRepositoryObject>();
+        if (!published || !stored)
+            return E_NOINTERFACE;
+
+        RepositoryPublicationPrompt prompt(session, repositoryCommandKind);
+        prompt.name = bstrView(*name);
+        prompt.author = bstrView(*author);
+        prompt.description = bstrView(*description);
+        if (const Status status = promptUser(prompt); failed(status)) {
+            if (status != Status::userCancelled)
+                return comErrorFromStatus(__uuidof(IRepositorySession), status);
+            clearCurrentError();
+            return S_FALSE;
+        }
+        if (prompt.name.empty())
+            prompt.name = ownedName.str();
+        const Bstr givenName(prompt.name);
+        RETURN_IF_FAILED(published->put_Name(givenName.get()));
+        RETURN_IF_FAILED(published->put_Author(Bstr(prompt.author).get()));
+        RETURN_IF_FAILED(published->put_Description(Bstr(prompt.description).get()));
+
+        Bstr id;
+        if (prompt.replacedId.empty()) {
+            Bstr folder(prompt.folderId);
+            if (prompt.folderId.empty())
+                RETURN_IF_FAILED(session->GetTopFolderId(folder.put()));
+            RETURN_IF_FAILED(session->AddObject(folder.get(), Bstr(repositoryCommandKind).get(), givenName.get(),
+                                                stored.get(), id.put()));
+        } else {
+            id = Bstr(prompt.replacedId);
+            LONG version = 0;
+            RETURN_IF_FAILED(session->UpdateObject(id.get(), stored.get(), &version));
+            RETURN_IF_FAILED(session->RenameObject(id.get(), givenName.get()));
+        }
+
+        Bstr givenUri(std::wstring(repositoryObjectScheme) + id.str());
+        Bstr givenAuthor(prompt.author);
+        Bstr givenDescription(prompt.description);
+        Bstr keptName(prompt.name);
+        for (BSTR* old : {uri, name, author, description})
+            const Bstr released = Bstr::adopt(std::exchange(*old, nullptr));
+        *uri = givenUri.detach();
+        *name = keptName.detach();
+        *author = givenAuthor.detach();
+        *description = givenDescription.detach();
+        return S_OK;
+    });
 }
 
 HRESULT makeRepositoryIdDisplay(ComPtr<IRepositoryIdDisplay>& display) noexcept

@@ -32,12 +32,13 @@ HRESULT getHeldRepositorySession(ComPtr<IRepositorySession>& session, const void
 /// The only way to the session: null and E_ACCESSDENIED when no session may be asked for, else the holder's.
 HRESULT getRepositorySession(IRepositorySession** session, const void* logonContext = nullptr) noexcept;
 
-/// Adds a command of the report to the repository, in the folder and under the name that the user picks in the
-/// repository's dialog; `target`, `name`, `firstText` and `secondText` are what that dialog starts with and gives back.
-/// It takes over one reference to `command` and `defaultName`, and lets both go on every path. A null command gives
-/// E_INVALIDARG and records nothing; a refused session is recorded as the thread's current error and answered. The
-/// dialog cannot be shown here: with a session the call answers as the user's cancel, S_FALSE, and changes nothing.
-HRESULT addRepositoryCommand(IUnknown* command, LONG* target, BSTR* name, BSTR* firstText, BSTR* secondText,
+/// Adds a command of the report (a repository command object) to the repository, in the folder and under the name that
+/// the user picks in the repository's publication dialog (RepositoryPublicationPrompt.h); `name`, `author` and
+/// `description` are what that dialog starts with, and they, with `uri`, the command's place, are what it gives
+/// back. An empty name takes `defaultName`. It takes over one reference to `command` and `defaultName`, and lets both
+/// go on every path. A null command gives E_INVALIDARG and records nothing; a refused session is recorded as the
+/// thread's current error and answered; a cancelled dialog gives S_FALSE and changes nothing.
+HRESULT addRepositoryCommand(IUnknown* command, BSTR* uri, BSTR* name, BSTR* author, BSTR* description,
                              BSTR defaultName) noexcept;
 
 /// The object that shows where an object of the repository lives; it needs the module, not the setting.

@@ -2,8 +2,11 @@
 // - its second row group keeps its first N groups by the first summary, largest first, and merges the rest into one
 //   row of the others;
 // - one more summary of the first summary's field, the sum, shown as each cell's share of its row's total.
+// Or, given "own" in place of N, every group of it in a specified order keeps the records of no named group in groups
+// of their own.
 //
 //     crosstab_options REPORT N
+//     crosstab_options REPORT own
 #include "database/DBDatabaseDefinition.h"
 #include "database/engine/QueryEngineHolder.h"
 #include "document/RDReportDocument.h"
@@ -11,7 +14,10 @@
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
 #include "model/crosstab/RDCrossTabObject.h"
+#include "model/crosstab/RDCrossTabColumn.h"
+#include "model/crosstab/RDCrossTabGroupCondition.h"
 #include "model/crosstab/RDCrossTabRow.h"
+#include "model/groups/RDValueRangeList.h"
 #include "tests/harness/StartOle.h"
 
 #include <windows.h>
@@ -57,12 +63,32 @@ bool giveOptions(RDCrossTabObject& crossTab, std::uint16_t count)
     return true;
 }
 
+/// Every group in a specified order, down and across, keeps its other records in their own groups; false where none is.
+bool keepOthersInOwnGroups(RDCrossTabObject& crossTab)
+{
+    bool changed = false;
+    const auto keep = [&](RDGroupOptions& options) {
+        const RDValueRangeList* named = options.getSpecifiedGroups();
+        if (options.getSortDirection() != SortDirection::specified || !named)
+            return;
+        RDValueRangeList own = *named;
+        own.othersMode = OthersMode::ownGroups;
+        options.setSpecifiedGroups(&own);
+        changed = true;
+    };
+    for (std::uint16_t i = 0; i < crossTab.getRowGroupCount(); ++i)
+        keep(crossTab.getRowGroup(i)->crossTabCondition().groupOptions());
+    for (std::uint16_t i = 0; i < crossTab.getColumnGroupCount(); ++i)
+        keep(crossTab.getColumnGroup(i)->crossTabCondition().groupOptions());
+    return changed;
+}
+
 } // namespace
 
 int wmain(int count, wchar_t** arguments)
 {
     if (count != 3) {
-        std::printf("usage: crosstab_options REPORT N\n");
+        std::printf("usage: crosstab_options REPORT N, or crosstab_options REPORT own\n");
         return 2;
     }
     if (!test::startOle())
@@ -70,12 +96,14 @@ int wmain(int count, wchar_t** arguments)
     bool done = false;
     {
         const std::wstring path = arguments[1];
+        const bool own = std::wcscmp(arguments[2], L"own") == 0;
         const auto topCount = static_cast<std::uint16_t>(std::wcstoul(arguments[2], nullptr, 10));
         const RefPtr<RDReportDocument> document = RDReportDocument::create();
         if (succeeded(document->openDocument(path))) {
             RDReportDefinition* report = document->getReportDefinition();
             RDCrossTabObject* crossTab = report ? firstCrossTab(*report) : nullptr;
-            done = crossTab && giveOptions(*crossTab, topCount) && succeeded(document->saveDocument(path));
+            done = crossTab && (own ? keepOthersInOwnGroups(*crossTab) : giveOptions(*crossTab, topCount)) &&
+                   succeeded(document->saveDocument(path));
             if (DBDatabaseDefinition* database = report ? report->getDatabaseDefinition() : nullptr)
                 static_cast<void>(database->closeConnections(false));
             document->closeDocument();

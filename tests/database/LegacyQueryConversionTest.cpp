@@ -1,4 +1,5 @@
 #include "database/DBDatabaseDefinition.h"
+#include "database/definition/QueryFilePrompt.h"
 #include "database/engine/QueryEngineHolder.h"
 #include "database/legacy/LegacyDatabaseConversion.h"
 #include "database/legacy/LegacyDatabaseModel.h"
@@ -18,6 +19,7 @@
 #include "tests/harness/LegacyDatabaseRecords.h"
 #include "tests/harness/QueryDefinitionFixture.h"
 #include "tests/harness/QueryFileRecords.h"
+#include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/StatusChecks.h"
 #include "support/streams/TLVFileKinds.h"
@@ -768,7 +770,7 @@ TEST_F(LegacyQueryConversion, AQueryConnectionOfASavedQueryGetsARootConnectionWi
     ASSERT_EQ(owner.copyLogonProperties(nullptr, none), Status::notSupported);
 }
 
-TEST_F(LegacyQueryConversion, AQueryConnectionReadsItsFileAgainWhereItIsFoundAndElseGoesOnWithItsSavedQuery)
+TEST_F(LegacyQueryConversion, AQueryConnectionReadsItsFileAgainWhereItIsFoundAndElseAsksWhereItWent)
 {
     const SqliteFixture database(salesSql);
     const auto fileOf = [&](std::string_view sql) {
@@ -806,17 +808,87 @@ TEST_F(LegacyQueryConversion, AQueryConnectionReadsItsFileAgainWhereItIsFoundAnd
     EXPECT_EQ(connection.getStringProperty(L"Zentyr SQL Query"), queryPath);
     EXPECT_FALSE(usesSaved());
 
-    // The file is gone: the saved query goes on, without asking.
+    // The file is gone: the user is asked where it went, and one who does not answer goes on with the saved query.
+    ScriptedUser user;
     DeleteFileW(queryPath.c_str());
     ASSERT_OK(definition.refreshQueryConnections());
+    EXPECT_EQ(user.prompts, std::vector<std::string>{"query file"});
     EXPECT_EQ(savedSql(), L"SELECT id FROM customers");
     EXPECT_TRUE(usesSaved());
     EXPECT_EQ(connection.getStringProperty(L"Zentyr SQL Query"), queryPath);
 
-    // Back again, but the connection says to use its saved query: nothing is read.
-    writeFileBytes(queryPath, fileOf("SELECT 1").bytes());
+    // A file that the user locates is read, and its path is stored; asked again, the user keeps the saved query.
+    const std::wstring movedPath = m_folder.file(L"moved.QRY");
+    writeFileBytes(movedPath, fileOf("SELECT name, id FROM customers").bytes());
+    std::wstring asked;
+    user.willAnswer<QueryFilePrompt>([&](QueryFilePrompt& prompt) {
+        asked = prompt.path;
+        EXPECT_TRUE(prompt.useCachedQuery);
+        prompt.path = movedPath;
+        prompt.useCachedQuery = false;
+        return Status::ok;
+    });
     ASSERT_OK(definition.refreshQueryConnections());
-    EXPECT_EQ(savedSql(), L"SELECT id FROM customers");
+    EXPECT_EQ(asked, queryPath);
+    EXPECT_EQ(savedSql(), L"SELECT name, id FROM customers");
+    EXPECT_FALSE(usesSaved());
+    EXPECT_EQ(connection.getStringProperty(L"Zentyr SQL Query"), movedPath);
+    DeleteFileW(movedPath.c_str());
+    user.willAnswer<QueryFilePrompt>([&](QueryFilePrompt& prompt) {
+        prompt.path.clear();
+        return Status::ok;
+    });
+    ASSERT_OK(definition.refreshQueryConnections());
+    EXPECT_EQ(savedSql(), L"SELECT name, id FROM customers");
+    EXPECT_TRUE(usesSaved());
+    EXPECT_EQ(connection.getStringProperty(L"Zentyr SQL Query"), movedPath);
+    EXPECT_EQ(user.prompts.size(), 3U);
+
+    // Back again, but the connection says to use its saved query: nothing is read, and nobody is asked.
+    writeFileBytes(movedPath, fileOf("SELECT 1").bytes());
+    ASSERT_OK(definition.refreshQueryConnections());
+    EXPECT_EQ(savedSql(), L"SELECT name, id FROM customers");
+    EXPECT_EQ(user.prompts.size(), 3U);
+}
+
+// Opened with the remap flag, a query file's expressions that no column describes keep the type that the engine finds,
+// and a query that hands parameters on brings the report's parameter fields in line at once (a stored procedure's
+// parameter that no table of the report has goes); without it such an expression gets the value type 25, and the
+// report's fields wait for the end of its opening.
+TEST_F(LegacyQueryConversion, AQueryFileOpenedToRemapTypesItsExpressionsAndBringsTheReportsParametersInLine)
+{
+    const SqliteFixture database(salesSql);
+    QueryFileRecords file = tables(toUtf8(database.path()));
+    file.queryBlock(1, 0).group(10, 2, 1).fieldItem(5, 111, "Id");
+    file.selectBlock({.groups = 1, .conditions = 1});
+    file.group(20, 2, 2).fieldItem(1, 112, "Name").expressionItem(2, "Twice", "id * 2");
+    file.condition(1, 5, 4, {"{?Least}"});
+    const double least = 200;
+    std::uint8_t leastBytes[sizeof least];
+    std::memcpy(leastBytes, &least, sizeof least);
+    file.parameter(6, "Least", "At least", leastBytes, true);
+    const std::wstring queryPath = m_folder.file(L"least.qry");
+    writeFileBytes(queryPath, file.bytes());
+
+    for (const bool remap : {false, true}) {
+        SCOPED_TRACE(remap ? "remapped" : "as it stands");
+        TestReport report;
+        report.definition().setFieldDatabase(nullptr);
+        DBDatabaseDefinition& definition = *report->getDatabaseDefinition();
+        report.fields().adoptField(std::make_unique<RDPromptingVarFieldDefinition>(
+            &report.fields(), DatabaseParameter{.name = L"Gone", .prompt = L"No procedure has me"}));
+        QEPropertyBagRef connection;
+        ASSERT_OK(definition.openQueryFile(queryPath, L"", remap, connection, true));
+        Variant bytes;
+        ASSERT_EQ(connection.get()->getSavedData(bytes), S_OK);
+        const SafeArrayData<std::uint8_t> data(bytes.parray);
+        const std::wstring saved(reinterpret_cast<const wchar_t*>(data.span().data()), data.span().size() / 2 - 1);
+        EXPECT_EQ(saved.find(L"set valueType i4 25\n") != std::wstring::npos, !remap) << toUtf8(saved);
+        bool keepsGone = false;
+        for (const auto* each : report.fields().fields<RDPromptingVarFieldDefinition>())
+            keepsGone = keepsGone || each->getCreationName() == L"Gone";
+        EXPECT_EQ(keepsGone, !remap);
+    }
 }
 
 } // namespace

@@ -343,5 +343,24 @@ TEST_F(LegacyQueryFile, ReadsAnSqlTextTheLogonOfItsSelectBlockAndItsSecondQuery)
     EXPECT_TRUE(reader.parameters.empty());
 }
 
+TEST_F(LegacyQueryFile, ASelectBlockWithoutColumnNamesKeepsThoseOfAnEarlierOne)
+{
+    // Two select blocks after the query block: the first ends in its 5041 names, the second in a 5041 of its own
+    // or in none. Each select block: 502D header (22 bytes, all counts 0), texts 5021, 5022, 503B; from minor 1 on a
+    // 4021 count may follow, here absent.
+    const auto twoSelects = [](bool secondNames) {
+        QueryFileRecords file = tables(1, 2);
+        file.queryBlock(1, 0).group(1, ordersId, 1).fieldItem(1, 101, "Id");
+        file.selectBlock({.name = "First"}).text(0x5041, "Id\nAmount");
+        file.selectBlock({.name = "Second"});
+        if (secondNames)
+            file.text(0x5041, "Name");
+        return file;
+    };
+    EXPECT_EQ(read(twoSelects(false)).columnNames, L"Id\nAmount");
+    EXPECT_EQ(m_reader->queryName, L"Second");
+    EXPECT_EQ(read(twoSelects(true)).columnNames, L"Name");
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -1360,3 +1360,122 @@ TEST_F(ChartGridLocale, AMapOfDaysIsRelabelledInPlace)
 
 } // namespace
 } // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+/// Charts of regions in named groups whose other records keep their own groups: of the cross-tab so grouped, of its
+/// own conditions and of the report's group.
+class ChartOwnGroupsRoad : public ChartGridRoad
+{
+protected:
+    /// North is named "Up", East and West together "Far"; each other region is its own group, after the named ones
+    /// in the order of the regions.
+    /// Each sale's category, the rank of its group and its region.
+    static constexpr const char* groupedSql =
+        "(SELECT CASE WHEN Region = 'North' THEN 'Up' WHEN Region IN ('East', 'West') THEN 'Far' "
+        "ELSE coalesce(Region, '') END AS Category, "
+        "CASE WHEN Region = 'North' THEN 0 WHEN Region IN ('East', 'West') THEN 1 ELSE 2 END AS Rank, Region, Cents "
+        "FROM Sales)";
+
+    static RDValueRangeList namedRegions()
+    {
+        RDValueRangeList named;
+        named.ranges = {{L"Up", L"{Orders.Region} = 'North'"},
+                        {L"Far", L"{Orders.Region} = 'West' or {Orders.Region} = 'East'"}};
+        named.othersMode = OthersMode::ownGroups;
+        return named;
+    }
+
+    /// The report of the fixture, its regions so grouped in the cross-tabs and in the report's group, and the three
+    /// charts in the report's sections, in the order of `ValueGridKind`.
+    void buildCharts(TestReport& live)
+    {
+        build(live);
+        nameRegions(OthersMode::ownGroups);
+        const RDValueRangeList named = namedRegions();
+        RDGroupOptions& grouped = live->getGroupAreaPair(0)->getGroupOptions();
+        grouped.setSortDirection(SortDirection::specified);
+        grouped.setSpecifiedGroups(&named);
+
+        auto own = std::make_unique<RDDetailValueGridDefinition>(&live.definition());
+        RDGroupOptions options(&live.column(L"Orders.Region"));
+        options.setSortDirection(SortDirection::specified);
+        options.setSpecifiedGroups(&named);
+        EXPECT_OK(own->addCondition(options));
+        EXPECT_OK(own->addSummaryOf(live.column(L"Orders.Cents"), SummaryOperation::sum));
+        placeChart(live, live.section(AreaPairKind::report, false), std::move(own));
+
+        auto ofGroups = std::make_unique<RDGroupValueGridDefinition>(&live.definition());
+        EXPECT_OK(ofGroups->addCondition(grouped));
+        RDSummaryFieldDefinition* sum = nullptr;
+        EXPECT_OK(live->getFieldManager()->getSummaryField(
+            {.areaPair = live->getGroupAreaPair(0), .field = &live.column(L"Orders.Cents")}, sum));
+        ofGroups->addSummaryField(sum);
+        placeChart(live, live.section(AreaPairKind::report, true), std::move(ofGroups));
+
+        placeChart(live, live.section(AreaPairKind::report, false),
+                   std::make_unique<RDCrossTabValueGridDefinition>(&live.definition(), reportCrossTab, 0, 0, false));
+    }
+
+    /// At the first record, each chart's categories and cells against SQL's: a category a group, named as above.
+    void judgeOwnGroupCharts(RDReportDocument& document, bool fromSaved)
+    {
+        std::map<ValueGridKind, RDChartObject*> byKind;
+        for (RDReportObject* object : document.getReportDefinition()->collectAllObjects())
+            if (auto* chart = dynamic_cast<RDChartObject*>(object))
+                byKind[chart->getValueGridDefinition()->getKind()] = chart;
+        ASSERT_EQ(byKind.size(), 3u);
+        RDCrossTabObject* crossTab = crossTabsOf(document).first;
+        ASSERT_NE(crossTab, nullptr);
+        DSDataSource* dataSource = dataSourceOf(document, fromSaved);
+        ASSERT_NE(dataSource, nullptr);
+        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        const std::vector<std::string> categories = sales.rows(std::string("SELECT Category FROM ") + groupedSql +
+                                                               " GROUP BY Category ORDER BY min(Rank), min(Region)");
+        int judged = 0;
+        walkRegions(*dataSource, *crossTab->getRowGroup(0)->getGroupOptions().getConditionField(),
+                    [&](DSRecordWindow& window, const std::string&, bool isFirst, bool) {
+                        if (!isFirst)
+                            return;
+                        for (const auto& [kind, chart] : byKind) {
+                            RefPtr<DSValueGrid> grid;
+                            EXPECT_OK(dataSource->getValueGrid(window, *chart, grid));
+                            const auto* values = dynamic_cast<const DSGridValueBase*>(grid.get());
+                            ASSERT_NE(values, nullptr);
+                            // A chart of a cross-tab's rows has one series of no name, the others one named after
+                            // the sum.
+                            const std::string series = kind == ValueGridKind::crossTab ? "''" : "'Sum of Orders.Cents'";
+                            std::vector<std::string> cells =
+                                sales.rows("SELECT Category || '|' || " + series + " || '|' || sum(Cents) FROM " +
+                                           groupedSql + " GROUP BY Category HAVING count(Cents) > 0");
+                            std::ranges::sort(cells);
+                            EXPECT_EQ(shown(*values), std::make_pair(cells, categories)) << static_cast<int>(kind);
+                            ++judged;
+                        }
+                    });
+        EXPECT_EQ(judged, 3);
+    }
+};
+
+// Each other record's group is named by its region, as the cross-tab's heading shows it, where it was unnamed.
+TEST_F(ChartOwnGroupsRoad, EachOtherRegionIsNamedByItsOwnValueLiveAndFromTheSavedFile)
+{
+    makeOrders(300, printedSeed());
+    TempFolder folder;
+    const std::wstring path = folder.file(L"own-charts.rpt");
+    {
+        TestReport live;
+        ASSERT_NO_FATAL_FAILURE(buildCharts(live));
+        ASSERT_NO_FATAL_FAILURE(judgeOwnGroupCharts(*live.document, false));
+        ASSERT_NO_FATAL_FAILURE(saveWithDataAndClose(live, path));
+    }
+    sales.execute("DROP TABLE Orders");
+    releaseSharedQueryEngine();
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(path));
+    ASSERT_NO_FATAL_FAILURE(judgeOwnGroupCharts(*reopened, true));
+}
+
+} // namespace
+} // namespace zentyr::test

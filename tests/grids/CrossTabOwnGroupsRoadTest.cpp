@@ -1,10 +1,7 @@
 // A cross-tab whose regions stand in named groups in the order given, while the records of no named group keep a
 // group of their own each: every heading and cell judged by SQL's GROUP BY, live and from the report saved with its
-// data and reopened with the table gone.
-#include "model/crosstab/RDCrossTabGroupCondition.h"
-#include "model/crosstab/RDCrossTabRow.h"
-#include "model/groups/RDGroupOptions.h"
-#include "model/groups/RDValueRangeList.h"
+// data and reopened with the table gone; and over sales enough that its totals go to the spill file while the
+// records are read.
 #include "tests/grids/CrossTabReportFixture.h"
 #include "tests/harness/TempFolder.h"
 
@@ -28,15 +25,7 @@ protected:
     void buildOwnGroups(TestReport& live)
     {
         build(live);
-        for (RDCrossTabObject* object : {reportCrossTab, groupCrossTab}) {
-            RDValueRangeList groups;
-            groups.ranges = {RDValueRange(L"Up", L"{Orders.Region} = 'North'"),
-                             RDValueRange(L"Far", L"{Orders.Region} = 'West' or {Orders.Region} = 'East'")};
-            groups.othersMode = OthersMode::ownGroups;
-            RDGroupOptions& options = object->getRowGroup(0)->crossTabCondition().groupOptions();
-            options.setSortDirection(SortDirection::specified);
-            options.setSpecifiedGroups(&groups);
-        }
+        nameRegions(OthersMode::ownGroups);
     }
 };
 
@@ -62,6 +51,13 @@ TEST_F(CrossTabOwnGroupsRoad, OtherRecordsKeepTheirOwnGroupsLiveAndAfterReopenin
     DSDataSource* dataSource = dropTableAndReadSaved(path, reopened, atReport, atGroup);
     ASSERT_NE(dataSource, nullptr);
     EXPECT_EQ(judgeGrids(*dataSource, *atReport, *atGroup), expected);
+}
+
+// Each heading's second value, the record's own region, goes to the spill file and comes back from it with the grid,
+// live and from the saved file.
+TEST_F(CrossTabOwnGroupsRoad, SpilledWhileReadAndReadBackTheyAreSqlsGroups)
+{
+    spillSaveAndReopen(OthersMode::ownGroups);
 }
 
 } // namespace

@@ -6,15 +6,21 @@
 #include "database/DBDatabaseDefinition.h"
 #include "database/engine/QueryEngineHolder.h"
 #include "document/ReportSavedData.h"
+#include "model/crosstab/RDCrossTabGroupCondition.h"
 #include "model/crosstab/RDCrossTabObject.h"
+#include "model/crosstab/RDCrossTabRow.h"
+#include "model/groups/RDGroupOptions.h"
+#include "model/groups/RDValueRangeList.h"
 #include "parameters/DSDataSourceParameters.h"
 #include "records/buffers/DSRecordBuffer.h"
 #include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSource.h"
 #include "records/window/DSRecordWindow.h"
 #include "support/dates/Periods.h"
+#include "totals/spill/DSSpilledTotaller.h"
 #include "tests/grids/CrossTabFixture.h"
 #include "tests/harness/SqliteTables.h"
+#include "tests/harness/TempFolder.h"
 
 #include <optional>
 #include <tuple>
@@ -69,6 +75,29 @@ protected:
         live.addGroup(live.column(L"Orders.Region"));
         reportCrossTab = &addCrossTab(live, live.section(AreaPairKind::report, false));
         groupCrossTab = &addCrossTab(live, live.section(AreaPairKind::group, false));
+    }
+
+    /// Puts the regions of both cross-tabs into two groups named in the order given, North ("Up") and then East and
+    /// West ("Far"); the records of the other regions go where `others` says.
+    void nameRegions(OthersMode others)
+    {
+        for (RDCrossTabObject* object : {reportCrossTab, groupCrossTab}) {
+            RDValueRangeList groups;
+            groups.ranges = {RDValueRange(L"Up", L"{Orders.Region} = 'North'"),
+                             RDValueRange(L"Far", L"{Orders.Region} = 'West' or {Orders.Region} = 'East'")};
+            groups.othersMode = others;
+            RDGroupOptions& options = object->getRowGroup(0)->crossTabCondition().groupOptions();
+            options.setSortDirection(SortDirection::specified);
+            options.setSpecifiedGroups(&groups);
+        }
+    }
+
+    /// Below the products of both cross-tabs, the names as well, which makes each grid a few hundred cells.
+    void addNames(TestReport& live)
+    {
+        for (RDCrossTabObject* object : {reportCrossTab, groupCrossTab})
+            ASSERT_OK(object->addRow(live.column(L"Orders.Name")));
+        crossTab.rows.push_back({&name, ValueType::string, false, "Name"});
     }
 
     /// The heading of each line in the grid's order, "level:value" as the fixture writes SQL's groups.
@@ -236,6 +265,88 @@ protected:
                     });
         excluded.clear();
         return judged;
+    }
+
+    /// At the report's first record its grid, at each region's first the group's, as the spilled totals hand them
+    /// out: each judged by SQL. Gives the number judged, or -1 where the totals are not spilled ones.
+    int judgeSpilled(DSDataSource& dataSource, RDCrossTabObject& atReport, RDCrossTabObject& atGroup)
+    {
+        DSTotallerBase* totals = dataSource.getTotaller();
+        if (dynamic_cast<DSSpilledTotaller*>(totals) == nullptr)
+            return -1;
+        int judged = 0;
+        walkRegions(dataSource, *atReport.getRowGroup(0)->getGroupOptions().getConditionField(),
+                    [&](DSRecordWindow& window, const std::string& shown, bool isFirst, bool startsRegion) {
+                        const std::uint32_t record = window.current()->getRecordNumber();
+                        const auto judge = [&](std::uint16_t level, RDCrossTabObject& object,
+                                               const std::string& where) {
+                            RefPtr<DSCrossTabGrid> grid;
+                            EXPECT_OK(totals->getCrossTabGrid(level, record, object, grid));
+                            ASSERT_TRUE(grid) << where;
+                            excluded = where;
+                            checkGrid(*grid);
+                            ++judged;
+                        };
+                        if (isFirst)
+                            judge(0, atReport, "");
+                        if (startsRegion)
+                            judge(1, atGroup, " AND Region IS " + sqlLiteral(shown));
+                    });
+        excluded.clear();
+        return judged;
+    }
+
+    /// Reads the live report's records into totals spilled while they were read, as the grids outgrow a few of the
+    /// spill file's buffers; every grid judged by SQL as the spilled totals and the record window give it.
+    void readSpilledAndJudge(TestReport& live)
+    {
+        DSDataSource* dataSource = dataSourceOf(*live.document, false);
+        ASSERT_NE(dataSource, nullptr);
+        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        const int expected = 1 + groupCount();
+        // Records that come in the groups' order let the totals go to the spill file as the groups end.
+        const auto* spilled = dynamic_cast<const DSSpilledTotaller*>(dataSource->getTotaller());
+        ASSERT_NE(spilled, nullptr) << "the totals were kept in memory";
+        ASSERT_NE(spilled->getGridStore(), nullptr);
+        EXPECT_EQ(spilled->getGridStore()->getRecordCount(), static_cast<std::uint32_t>(expected));
+        EXPECT_GT(spilled->getGridStore()->getDataSize(), 4 * DSSpilledTotaller::gridBufferSize)
+            << "the grids fit a few buffers";
+        EXPECT_EQ(judgeSpilled(*dataSource, *reportCrossTab, *groupCrossTab), expected);
+        EXPECT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), expected);
+    }
+
+    /// The report saved at `path` opened again with the table gone: its grids from the spilled totals of the file and
+    /// from the saved grid stream, each judged by SQL.
+    void reopenSpilledAndJudge(const std::wstring& path)
+    {
+        RefPtr<RDReportDocument> reopened;
+        RDCrossTabObject* atReport = nullptr;
+        RDCrossTabObject* atGroup = nullptr;
+        DSDataSource* dataSource = dropTableAndReadSaved(path, reopened, atReport, atGroup);
+        ASSERT_NE(dataSource, nullptr);
+        const int expected = 1 + groupCount();
+        EXPECT_EQ(judgeSpilled(*dataSource, *atReport, *atGroup), expected);
+        EXPECT_EQ(judgeGrids(*dataSource, *atReport, *atGroup), expected);
+    }
+
+    /// Over sales enough that the grids outgrow a few of the spill file's buffers, the report with the names below the
+    /// products and its regions in named groups whose other records go where `others` says: judged as read, then
+    /// saved with its data and judged again from the file with the table gone.
+    void spillSaveAndReopen(OthersMode others)
+    {
+        makeOrders(4000, printedSeed());
+        TempFolder folder;
+        const std::wstring path = folder.file(L"spilled.rpt");
+        {
+            TestReport live;
+            ASSERT_NO_FATAL_FAILURE(build(live));
+            ASSERT_NO_FATAL_FAILURE(addNames(live));
+            nameRegions(others);
+            ASSERT_NO_FATAL_FAILURE(readSpilledAndJudge(live));
+            ASSERT_NO_FATAL_FAILURE(saveWithDataAndClose(live, path));
+        }
+        // The saved totals read each grid from the spill file, the saved grid stream those shown before the save.
+        reopenSpilledAndJudge(path);
     }
 
     /// Headings as SQL orders the groups; cells as SQL totals them, amounts in hundredths as the totals keep them.

@@ -8,7 +8,6 @@
 ' GROUP BY over the same table (lib/crosstab_figures.py): every cell, subtotal and grand total; and again with the
 ' database moved away, from the saved data.
 
-Const separatedValues = 5 ' ztEFTCommaSeparatedValues
 Const average = 1         ' ztSTAverage
 Const count = 6           ' ztSTCount
 Const distinctCount = 9   ' ztSTDistinctCount
@@ -45,14 +44,6 @@ Function NewReport(database)
     Set NewReport = WithOptions(report, fso.GetBaseName(database))
 End Function
 
-' The program of the build that runs this script, by its word size.
-Function BuildProgram(program)
-    Dim build
-    build = "checked"
-    If CreateObject("WScript.Shell").Environment("Process")("PROCESSOR_ARCHITECTURE") = "x86" Then build = "checked32"
-    BuildProgram = """" & SourceFolder() & "\build\" & build & "\bin\" & program & ".exe"""
-End Function
-
 ' The report again, once its customers are cut to the two largest of each region and its cells show their share of
 ' the row's amounts too.
 Function WithOptions(report, name)
@@ -65,57 +56,6 @@ Function WithOptions(report, name)
     CheckEqual code, 0, "the options of " & name
     Set WithOptions = CreateObject("ZentyrDesignRunTime.Application.10").OpenReport(design)
 End Function
-
-Sub ExportValues(report, name)
-    report.ExportOptions.FormatType = separatedValues
-    report.ExportOptions.DestinationType = 1
-    report.ExportOptions.DiskFileName = name
-    report.Export False
-End Sub
-
-Sub CheckTable(name, making)
-    Dim made, report
-    made = Judge(making & " " & UnixPath(name & ".db"))
-    Check Left(made, 4) = "made", "the table " & name & ": " & made
-    WScript.Echo name & ": " & made
-    Set report = NewReport(fso.GetAbsolutePathName(name & ".db"))
-    report.ReadRecords
-    CheckOutputs report, name, name & ".db", ""
-
-    ' Saved with its data and opened with the database moved away, it shows the same figures.
-    report.Save name & ".rpt"
-    Set report = Nothing
-    CheckViewerPages name, name & ".db"
-    fso.MoveFile name & ".db", name & "-moved.db"
-    CheckViewerPages name, name & "-moved.db"
-    Set report = CreateObject("ZentyrDesignRunTime.Application.10").OpenReport(name & ".rpt")
-    CheckEqual report.HasSavedData, True, name & " saved with its data"
-    CheckOutputs report, name, name & "-moved.db", "-reopened"
-End Sub
-
-' The pages that a viewer gets of the saved report, as HTML, judged over the database.
-Sub CheckViewerPages(name, database)
-    Dim folder, code, answer
-    folder = fso.GetAbsolutePathName(name & "-pages")
-    If fso.FolderExists(folder) Then fso.DeleteFolder folder
-    fso.CreateFolder folder
-    code = CreateObject("WScript.Shell").Run(BuildProgram("html_pages") & " """ & _
-                                             fso.GetAbsolutePathName(name & ".rpt") & """ """ & folder & """", 0, True)
-    CheckEqual code, 0, "the viewer's pages of " & name
-    answer = Judge("judge-html " & UnixPath(database) & " " & UnixPath(name & "-pages"))
-    Check Left(answer, 5) = "agree", name & "'s pages from " & database & ": " & answer
-End Sub
-
-' The separated values and the PDF of the report, judged over the database.
-Sub CheckOutputs(report, name, database, suffix)
-    Dim answer
-    ExportValues report, name & suffix & ".csv"
-    answer = Judge("judge " & UnixPath(database) & " " & UnixPath(name & suffix & ".csv"))
-    Check Left(answer, 5) = "agree", name & suffix & "'s separated values: " & answer
-    ExportPdf report, name & suffix & ".pdf"
-    answer = Judge("judge-pdf " & UnixPath(database) & " " & UnixPath(name & suffix & ".pdf"))
-    Check Left(answer, 5) = "agree", name & suffix & "'s PDF: " & answer
-End Sub
 
 ' The row grand totals are each row's total: with that switch alone the total column goes from the PDF and the
 ' separated values, the total row stays, and the separated values are the same after the pages were laid out.
@@ -140,6 +80,6 @@ Sub Main
     seed = Int(Rnd * 1000000)
     WScript.Echo "seed " & seed
     CheckWithoutTotalColumn
-    CheckTable "sales", "sales"
-    CheckTable "madeup", "made-up " & seed
+    CheckJudgedTable "sales", "sales"
+    CheckJudgedTable "madeup", "made-up " & seed
 End Sub

@@ -67,16 +67,6 @@ Sub Main
 End Sub
 
 Function JudgeViewerPages()
-    Dim shell, build, folder, code
-    Set shell = CreateObject("WScript.Shell")
-    ' The build of the server that runs this script, by its word size.
-    build = "checked"
-    If shell.Environment("Process")("PROCESSOR_ARCHITECTURE") = "x86" Then build = "checked32"
-    folder = fso.GetAbsolutePathName("wide-pages")
-    If fso.FolderExists(folder) Then fso.DeleteFolder folder
-    fso.CreateFolder folder
-    code = shell.Run("""" & SourceFolder() & "\build\" & build & "\bin\html_pages.exe"" """ & _
-                     fso.GetAbsolutePathName("wide.rpt") & """ """ & folder & """", 0, True)
-    CheckEqual code, 0, "the viewer's pages of the wide cross-tab"
+    WriteViewerPages "wide.rpt", "wide-pages"
     JudgeViewerPages = Judge("judge-html " & UnixPath("sales.db") & " " & UnixPath("wide-pages"))
 End Function

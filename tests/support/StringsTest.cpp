@@ -5,10 +5,14 @@
 #include "support/strings/PathText.h"
 #include "support/strings/SortKeyCache.h"
 
+#include <algorithm>
+#include <bit>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -284,6 +288,62 @@ TEST(NumberText, RoundsToSignificantDigitsOverTheWholeRange)
     EXPECT_EQ(decimalExponent(1000), 3);
     EXPECT_EQ(decimalExponent(std::nextafter(1000.0, 0)), 2);
     EXPECT_EQ(decimalExponent(0.001), -3);
+}
+
+/// The exponent of the shortest text that reads back as the value, and the rounding by it, as a conversion gives
+/// them: the judge of the answers found without one.
+int exponentOfShortestText(double value)
+{
+    char text[32] = {};
+    char* end = std::to_chars(text, std::end(text), value, std::chars_format::scientific).ptr;
+    return std::atoi(std::find(text, end, 'e') + 1);
+}
+
+double roundedByShortestText(double value)
+{
+    if (value == 0 || std::isnan(value))
+        return 0;
+    const double magnitude = std::fabs(value);
+    const int shift = 14 - exponentOfShortestText(magnitude);
+    const double scale = std::pow(10.0, std::abs(shift));
+    const double rounded =
+        shift >= 0 ? std::floor(magnitude * scale + 0.5) / scale : std::floor(magnitude / scale + 0.5) * scale;
+    return std::isfinite(rounded) ? std::copysign(rounded, value) : value;
+}
+
+TEST(NumberText, ExponentsAndRoundingAgreeWithTheShortestTextAtEveryMagnitude)
+{
+    const unsigned seed = std::random_device()();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937_64 random(seed);
+    std::vector<double> values;
+    // Every power of ten a double can come near, and the values a few steps either side of it.
+    for (int exponent = -30; exponent <= 30; ++exponent) {
+        const double power = std::pow(10.0, exponent);
+        double below = power;
+        double above = power;
+        for (int step = 0; step < 4; ++step) {
+            values.insert(values.end(), {below, above});
+            below = std::nextafter(below, 0.0);
+            above = std::nextafter(above, HUGE_VAL);
+        }
+    }
+    std::uniform_int_distribution<int> exponents(-12, 30);
+    std::uniform_real_distribution<double> mantissas(1, 10);
+    std::uniform_int_distribution<std::int64_t> amounts(0, 100'000'000'000);
+    for (int i = 0; i < 200'000; ++i) {
+        values.push_back(mantissas(random) * std::pow(10.0, exponents(random)));
+        // Amounts in hundredths, as the formulas hold them, and their products.
+        values.push_back(static_cast<double>(amounts(random)) * (i % 2 ? 100 : 0.37));
+    }
+    for (const double value : values) {
+        if (value > 0)
+            ASSERT_EQ(decimalExponent(value), exponentOfShortestText(value)) << value;
+        for (const double signedValue : {value, -value})
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(roundToSignificant(signedValue)),
+                      std::bit_cast<std::uint64_t>(roundedByShortestText(signedValue)))
+                << signedValue;
+    }
 }
 
 TEST(NumberText, ParsesOnlyPlainNumbers)

@@ -1,6 +1,6 @@
 """Random cross-tabs over the data of data.py: one to three groups down and one or two across, on texts, flags, whole
 numbers, amounts, the periods of dates and of date-times and the times of day, ascending, descending or in named
-groups, and one to three summaries in each cell, a share of the column's total among them; now and then a group's
+groups (the rest in one group or each in its own), and one to three summaries in each cell, a share of the column's total among them; now and then a group's
 subtotal, a grand total, or the empty rows and columns are suppressed. The report holds the cross-tab alone, in its
 header; its separated values, before and after it is saved with its data and opened with the database moved away, are
 judged cell by cell, subtotal and grand total, by SQL over the records of each cell (judge.Totals), and so are the
@@ -8,13 +8,16 @@ headings of its rows and columns.
 """
 
 import functools
+import os
 from fractions import Fraction
+from pathlib import Path
 
 import data
 import design
 import judge
 from compare import Difference, csv_matches, csv_shown
 
+ROOT = Path(__file__).resolve().parents[3]
 # Fields that a cross-tab groups on, and the periods that a date is grouped by most often (daily, monthly, quarterly,
 # annually); make() draws the others, and the date-times, now and then.
 GROUP_FIELDS = ["Sales.Cat", "Customers.Region", "Customers.Customer", "Sales.Flag", "Sales.Qty", "Sales.Day"]
@@ -33,6 +36,10 @@ CSV_OUTPUTS = {"csv": "csv.csv", "reopened-csv": "reopened-csv.csv"}
 STYLE_SWITCHES = {"row_grand": "EnableSuppressRowGrandTotals", "column_grand": "EnableSuppressColumnGrandTotals",
                   "empty_rows": "EnableSuppressEmptyRows", "empty_columns": "EnableSuppressEmptyColumns"}
 MOST_DIFFERENCES = 6
+# A group in named groups whose other records keep their own groups ("others" of the group), and the program of the
+# build that gives a saved report's cross-tab that, as a script cannot.
+OWN_GROUPS = "own"
+OPTIONS_PROGRAM = ROOT / "build" / os.environ.get("ZENTYR_PRESET", "checked") / "bin" / "crosstab_options.exe"
 
 
 def wanted(rng):
@@ -88,6 +95,11 @@ def make(rng):
         other = rng.choice(MORE_GROUP_FIELDS)
         if rng.random() < 0.15 and other not in used and group["direction"] != 3:
             group.update({"field": other, "condition": design.EACH})
+    # And now and then the categories of no named group keep a group of their own each, after the named ones, in
+    # the categories' order. A script cannot say so: the build's crosstab_options program gives the saved report it.
+    for group in crosstab["rows"] + crosstab["columns"]:
+        if group["direction"] == 3 and rng.random() < 0.4:
+            group["others"] = OWN_GROUPS
     return {"crosstab": crosstab}
 
 
@@ -133,6 +145,17 @@ def build(lines, crosstab):
     for number, summary in enumerate(crosstab["summaries"], 1):
         lines.append(f"    x.SummaryFields.Add \"{{{summary['field']}}}\"")
         lines.append(f"    x.SummaryFields({number}).SummaryType = {summary['op']}")
+    if any(g.get("others") == OWN_GROUPS for g in crosstab["rows"] + crosstab["columns"]):
+        # Saved, given the mode by the program, and opened again in the caller's variable.
+        lines.append("    Set x = Nothing")
+        lines.append("    report.Save folder & \"\\design.rpt\"")
+        lines.append("    Set report = Nothing")
+        program = quoted('"' + "Z:" + str(OPTIONS_PROGRAM).replace("/", "\\") + '" "')
+        lines.append(f"    total = CreateObject(\"WScript.Shell\").Run({program} & folder & "
+                     f"{quoted(chr(92) + 'design.rpt' + chr(34) + ' own')}, 0, True)")
+        lines.append("    If total <> 0 Then Err.Raise 5, \"oracle\", \"crosstab_options answered \" & total")
+        lines.append("    Set report = CreateObject(\"ZentyrDesignRunTime.Application.10\").OpenReport(folder & "
+                     "\"\\design.rpt\")")
 
 
 def side(groups, records):
@@ -338,6 +361,8 @@ def compare(folder, crosstab, case_data, done, read_csv):
 def describe(crosstab):
     def group(g):
         order = {0: "", 1: " descending", 3: " in named groups"}[g["direction"]]
+        if g.get("others") == OWN_GROUPS:
+            order += ", the others in their own"
         return f"{g['field']}{'' if g['condition'] == design.EACH else ' by ' + str(g['condition'])}{order}" \
                f"{' without subtotal' if g.get('suppress_subtotal') else ''}"
     return (f"cross-tab rows {', '.join(map(group, crosstab['rows']))}; columns "

@@ -197,6 +197,9 @@ def group_key(group, record, variants=()):
         for i, (name, values) in enumerate(group["specified"]):
             if value in values:
                 return (i - len(group["specified"]) - 1,), name
+        if group.get("others") == "own":
+            # After the named groups, a group for each value of no named group, in the values' order.
+            return (2, value is not None) + (text_key(value) if value is not None else ()), show("string", value)
         return (0,), "Others"
     if kind == "datetime" and group["condition"] in TIME_PERIODS:
         return time_period(value, group["condition"])

@@ -21,6 +21,7 @@
 #include "ui/field-dialogs/DesktopFindDialog.h"
 #include "ui/link-dialogs/DesktopSubreportDialogs.h"
 #include "ui/logon-dialogs/DesktopLogonSheet.h"
+#include "ui/logon-dialogs/QueryFileDialog.h"
 #include "ui/map-dialogs/DesktopMapFields.h"
 #include "ui/parameter-dialogs/VEnterParameterValuesDialog.h"
 #include "ui/parameter-dialogs/VParameterFieldDialog.h"
@@ -69,6 +70,7 @@ bool CDesignRunTimeApp::InitInstance()
     ui::installSubreportDialogs(true);
     ui::installParameterFieldDialog(true);
     ui::installLogonSheet(true);
+    ui::installQueryFileDialog(true);
     ui::installMapFieldsDialog(true);
     ui::installReportFilePrompt(true);
     ui::installFindDialog(true);
@@ -83,6 +85,7 @@ void CDesignRunTimeApp::ExitInstance()
     ui::installFindDialog(false);
     ui::installReportFilePrompt(false);
     ui::installMapFieldsDialog(false);
+    ui::installQueryFileDialog(false);
     ui::installLogonSheet(false);
     ui::installParameterFieldDialog(false);
     ui::installSubreportDialogs(false);

@@ -1,8 +1,10 @@
 #include "database/DBDatabaseDefinition.h"
 
+#include "database/definition/QueryFilePrompt.h"
 #include "database/engine/EngineErrors.h"
 #include "database/engine/QueryEngineHolder.h"
 #include "database/legacy/LegacyQueryConversion.h"
+#include "model/RDReportDefinition.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/FileSystem.h"
 #include "support/strings/Strings.h"
@@ -13,9 +15,13 @@ namespace {
 constexpr wchar_t queryFileProperty[] = L"Zentyr SQL Query";
 constexpr wchar_t useSavedProperty[] = L"Use Saved Properties";
 
-/// A new query definition, filled from the query file.
-Status readQueryFile(const std::wstring& path, ComPtr<IQEDefinitionObject>& definition)
+/// A new query definition, filled from the query file. `typedExpressions` keeps the type that the engine finds for an
+/// expression that no column describes; `changed` tells whether the conversion handed parameters on, so that the
+/// report's fields must follow the query.
+Status readQueryFile(const std::wstring& path, bool typedExpressions, ComPtr<IQEDefinitionObject>& definition,
+                     bool& changed)
 {
+    changed = false;
     ComPtr<IQueryEngine> engine;
     RETURN_IF_ERROR(QueryEngineHolder::getInstance().getQueryEngine(engine));
     ComPtr<IQEDefinitions> definitions;
@@ -27,8 +33,8 @@ Status readQueryFile(const std::wstring& path, ComPtr<IQEDefinitionObject>& defi
     RETURN_IF_ERROR(reader.open(path));
     if (!reader.read())
         return reportError(Status::notSupported);
-    bool hasParameters = false;
-    return getComErrorDescription(reader.convertToQueryDefinition(*definitions, *definition, true, hasParameters));
+    return getComErrorDescription(
+        reader.convertToQueryDefinition(*definitions, *definition, typedExpressions, changed));
 }
 
 /// Where the connection's query came from, whether the engine is to use the logon saved with it, and the query.
@@ -49,11 +55,12 @@ Status DBDatabaseDefinition::openQueryFile(const std::wstring& path, const std::
     if (path.empty() && copyPath.empty())
         return reportError(Status::notSupported);
     ComPtr<IQEDefinitionObject> definition;
+    bool changed = false;
     Status read = Status::ok;
     if (!path.empty() && fileExists(path)) {
-        read = readQueryFile(path, definition);
+        read = readQueryFile(path, remap, definition, changed);
     } else {
-        read = readQueryFile(copyPath, definition);
+        read = readQueryFile(copyPath, remap, definition, changed);
         DeleteFileW(copyPath.c_str());
     }
     RETURN_IF_ERROR(read);
@@ -62,10 +69,10 @@ Status DBDatabaseDefinition::openQueryFile(const std::wstring& path, const std::
         RETURN_IF_ERROR(QEPropertyBagRef::create({}, connection));
     RETURN_IF_ERROR(connection.setDatabaseDll(QEDriver::query));
     RETURN_IF_ERROR(storeQuerySettings(path, false, definition.get(), connection));
-    // The conversion takes a query file as it stands: it never changes the query, so the report's fields need no new
-    // mapping, `remap` or not.
-    static_cast<void>(remap);
-    return addTables ? addConnectionTables(connection) : Status::ok;
+    if (addTables)
+        RETURN_IF_ERROR(addConnectionTables(connection));
+    // The query's parameters become the report's parameter fields.
+    return remap && changed ? m_report.remapDatabaseFields(false) : Status::ok;
 }
 
 Status DBDatabaseDefinition::openDictionary(const VARIANT& dictionary)
@@ -209,8 +216,11 @@ Status DBDatabaseDefinition::refreshQueryConnections()
         const std::wstring driver = connection.getDatabaseDll();
         if (equalsNoCase(driver, QEDriver::dictionary)) {
             if (!connection.isConnected(true))
-                result = connection.openConnection(
-                    {.definition = this, .promptMode = LogonPromptMode::whenNeeded, .tolerate = true});
+                result = connection.openConnection({.acceptPartial = true,
+                                                    .definition = this,
+                                                    .promptMode = LogonPromptMode::whenNeeded,
+                                                    .registers = true,
+                                                    .tolerate = true});
             continue;
         }
         if (!equalsNoCase(driver, QEDriver::query))
@@ -228,13 +238,18 @@ Status DBDatabaseDefinition::refreshQueryConnections()
         } else if (fileExists(stored)) {
             file = stored;
         } else {
-            // The dialog that asks for the file cannot be shown here: it answers as cancelled, and the saved query
-            // goes on.
-            useSaved = true;
+            // The answer counts however the user left the dialog; one who is not there leaves it as it was asked.
+            QueryFilePrompt ask;
+            ask.path = stored;
+            if (failed(promptUser(ask)))
+                clearCurrentError();
+            file = ask.path;
+            useSaved = ask.useCachedQuery;
         }
         ComPtr<IQEDefinitionObject> definition;
+        bool changed = false;
         if (!useSaved)
-            RETURN_IF_ERROR(readQueryFile(file, definition));
+            RETURN_IF_ERROR(readQueryFile(file, true, definition, changed));
         const bool storesChosen = endsWith(file, L".qry", Case::ignore) && fileExists(file);
         RETURN_IF_ERROR(storeQuerySettings(storesChosen ? file : stored, useSaved, definition.get(), connection));
     }

@@ -455,39 +455,34 @@ bool Conversion::setSiblingLookupKinds(const LegacyReportLink& link)
     if (!isDirectAccessTable(link.fromTable))
         return false;
     const auto lookup = lookupJoin(link.linkWord2);
-    // The engine's links keep their join for life: the links are made again, those of the other lookups with the
-    // link's kind.
-    struct Made
-    {
-        IQEField* from;
-        IQEField* to;
-        JoinFlags flags;
-    };
-    std::vector<Made> links;
+    if (!lookup)
+        return false;
+    // The engine's links keep their join for life, so the links are made again, those of the other lookups with the
+    // link's kind. The new ones are all made before the old ones go: a failure part-way leaves every link as it was.
+    ComPtr<IQueryEngine> engine;
+    if (failed(DBDatabaseDefinition::getQueryEngineSession(engine)))
+        return false;
+    std::vector<QELinkRef> links;
     bool changed = false;
     for (const QELinkRef& each : m_database.getLinks()) {
         if (!each.get() || !each.getFirstField() || !each.getSecondField())
             return false;
-        JoinFlags flags{each.getJoinKind(), each.getComparison()};
-        if (each.getFirstTable().getName() == link.fromTable && each.getSecondTable().getName() != link.toTable &&
-            lookup) {
-            flags.join = *lookup;
+        QEJoin join = each.getJoinKind();
+        if (each.getFirstTable().getName() == link.fromTable && each.getSecondTable().getName() != link.toTable) {
+            join = *lookup;
             changed = true;
         }
-        links.push_back({each.getFirstField(), each.getSecondField(), flags});
+        ComPtr<IQELink> made;
+        if (FAILED(engine->createLink(each.getFirstField(), each.getSecondField(), join, each.getComparison(),
+                                      made.put())))
+            return false;
+        links.emplace_back(std::move(made));
     }
     if (!changed)
         return false;
-    std::vector<ComPtr<IQEField>> held;
-    for (const Made& each : links) {
-        held.emplace_back(each.from);
-        held.emplace_back(each.to);
-    }
     m_database.deleteAllLinks();
-    for (const Made& each : links) {
-        if (failed(m_database.createLink(*each.from, *each.to, each.flags)))
-            return false;
-    }
+    for (QELinkRef& each : links)
+        m_database.addLink(std::move(each));
     return true;
 }
 

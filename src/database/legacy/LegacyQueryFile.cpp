@@ -531,7 +531,8 @@ bool LegacyQueryReader::readSelectBlock(Records& records)
     }
     if (versionFlag && !records.skipCounted(Tag::blockSkipCount, 2))
         return false;
-    return records.text(Tag::columnNames, columnNames);
+    // A later select block without names keeps those that an earlier one gave.
+    return !records.nextIs(Tag::columnNames) || records.text(Tag::columnNames, columnNames);
 }
 
 bool LegacyQueryReader::readTableGroup(Records& records, LegacyTableGroup& group, std::int32_t& key)

@@ -37,6 +37,9 @@
 #include "support/dates/Dates.h"
 #include "support/errors/ErrorChain.h"
 #include "totals/totallers/DSTotallerBase.h"
+#include "fields/values/TypedValue.h"
+
+#include <cmath>
 
 namespace zentyr {
 
@@ -599,13 +602,24 @@ ValueBytes groupValueOf(const RDGroupOptions& options, const RDFieldDefinition& 
 
 } // namespace
 
-Status DSDataSource::formatGroupNameText(const RDGroupOptions& options, const void* value1, const void* /*value2*/,
+Status DSDataSource::formatGroupNameText(const RDGroupOptions& options, const void* value1, const void* value2,
                                          std::wstring& text)
 {
     text.clear();
     const RDFieldDefinition* field = options.getConditionField();
     if (!field || !value1)
         return Status::ok;
+    if (options.keepsOthersInOwnGroups()) {
+        // The first value is the number that the order formula gives the group: a named group is named by it, and a
+        // record of no named group by its own value, the second (none where that is null).
+        if (!value2) {
+            const RDFieldDefinition* order = options.getOrderFormula();
+            const double number = valueToNumber(order ? order->getValueType() : ValueType::number, value1);
+            text = options.nameOfOrderValue(static_cast<int>(std::trunc(number / numberScale))).value_or(L"");
+            return Status::ok;
+        }
+        value1 = value2;
+    }
     const ValueBytes value = groupValueOf(options, *field, value1);
     formatValueAsText(field->getValueType(), value.get(), text);
     return Status::ok;

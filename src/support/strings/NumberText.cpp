@@ -3,6 +3,7 @@
 #include "support/strings/Strings.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -16,6 +17,17 @@ constexpr unsigned exponentWidth = 3;
 constexpr int defaultPrecision = 6;
 constexpr int lowestPlainExponent = -4;
 constexpr double hundredth = 0.01;
+
+/// 10^0 to 10^22: every power of ten that a double holds exactly.
+constexpr std::array<double, 23> exactPowersOfTen = [] {
+    std::array<double, 23> powers{};
+    double power = 1;
+    for (double& each : powers) {
+        each = power;
+        power *= 10;
+    }
+    return powers;
+}();
 
 /// The decimal digits of a finite number, without its sign. Rounding is done here, on the digits, because halves must
 /// go away from zero, where the C library takes them to the even digit.
@@ -238,6 +250,12 @@ int decimalExponent(double value)
 {
     if (!std::isfinite(value))
         return 0;
+    // Each power of ten that a double holds exactly is a value of its own, so no text that reads back as a value
+    // between two of them lies across either: the power below the value gives the exponent, with no conversion.
+    if (value >= 1 && value < exactPowersOfTen.back()) {
+        const auto above = std::upper_bound(exactPowersOfTen.begin(), exactPowersOfTen.end(), value);
+        return static_cast<int>(above - exactPowersOfTen.begin()) - 1;
+    }
     // A logarithm is off by one just below a power of ten; the shortest text that reads back as the value is not.
     char text[32] = {};
     char* end = std::to_chars(text, std::end(text), value, std::chars_format::scientific).ptr;
@@ -252,7 +270,8 @@ double roundToSignificant(double value)
     // Only the positive powers of ten are exact, so large values are divided where small ones are multiplied.
     const double magnitude = std::fabs(value);
     const int shift = significantDigits - 1 - decimalExponent(magnitude);
-    const double scale = std::pow(10.0, std::abs(shift));
+    const auto places = static_cast<std::size_t>(std::abs(shift));
+    const double scale = places < exactPowersOfTen.size() ? exactPowersOfTen[places] : std::pow(10.0, std::abs(shift));
     const double rounded =
         shift >= 0 ? std::floor(magnitude * scale + 0.5) / scale : std::floor(magnitude / scale + 0.5) * scale;
     return std::isfinite(rounded) ? std::copysign(rounded, value) : value;

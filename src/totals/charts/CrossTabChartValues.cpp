@@ -108,9 +108,13 @@ private:
     {
         const RDGroupOptions* options = optionsOf(rowSide, heading);
         RDFieldDefinition* field = options ? options->getConditionField() : nullptr;
-        if (!field || heading.isOthers() || heading.getValue(0).isNull())
+        // Where the records of no named group keep their own groups, such a group's value is the heading's second;
+        // a named group has none.
+        const ValueBytes& value =
+            options && options->keepsOthersInOwnGroups() ? heading.getValue(1) : heading.getValue(0);
+        if (!field || heading.isOthers() || value.isNull())
             return nullptr;
-        return makeRef<DSCachedDataValue>(field, heading.getValue(0).get());
+        return makeRef<DSCachedDataValue>(field, value.get());
     }
 
     Status addCategory(bool rowSide, const DSGridHeading& heading, std::int32_t& index)

@@ -11,3 +11,10 @@
 #define logonPropertyList 1004
 #define logonPropertyNameEdit 1005
 #define logonPropertyValueEdit 1006
+
+// Choose Query: where a report's missing query file went.
+#define queryFileTemplate 16923
+#define queryFilePathEdit 1064
+#define queryFileBrowseButton 1065
+#define queryFileUseCachedCheck 1066
+#define queryFileMessageEdit 1067

@@ -124,6 +124,77 @@ Function PdfText(name)
     Loop
 End Function
 
+' A program of the build whose server runs this script, by its word size, quoted for a command line.
+Function BuildProgram(program)
+    Dim build
+    build = "checked"
+    If CreateObject("WScript.Shell").Environment("Process")("PROCESSOR_ARCHITECTURE") = "x86" Then build = "checked32"
+    BuildProgram = """" & SourceFolder() & "\build\" & build & "\bin\" & program & ".exe"""
+End Function
+
+' Writes the pages that a viewer gets of a saved report of this folder, as HTML, into a new folder of this folder:
+' FOLDER/page-1.html and on.
+Sub WriteViewerPages(report, folder)
+    Dim fso, code
+    Set fso = CreateObject("Scripting.FileSystemObject")
+    If fso.FolderExists(folder) Then fso.DeleteFolder folder
+    fso.CreateFolder folder
+    code = CreateObject("WScript.Shell").Run(BuildProgram("html_pages") & " """ & fso.GetAbsolutePathName(report) & _
+                                             """ """ & fso.GetAbsolutePathName(folder) & """", 0, True)
+    CheckEqual code, 0, "the viewer's pages of " & report
+End Sub
+
+' Exports the report as separated values, to a file of this folder.
+Sub ExportValues(report, name)
+    report.ExportOptions.FormatType = 5 ' ztEFTCommaSeparatedValues
+    report.ExportOptions.DestinationType = 1
+    report.ExportOptions.DiskFileName = name
+    report.Export False
+End Sub
+
+' For a script that judges a cross-tab by SQL, whose Judge(ARGUMENTS) answers its judge of lib/ and whose
+' NewReport(DATABASE) makes its report over a database file of this folder: makes the table NAME.db by the judge's
+' MAKING, and judges the report's separated values and PDF; the viewer's pages of the report saved with its data; and,
+' with the database moved away, the pages again and the outputs of the report opened from its saved data.
+Sub CheckJudgedTable(name, making)
+    Dim fso, made, report
+    Set fso = CreateObject("Scripting.FileSystemObject")
+    made = Judge(making & " " & UnixPath(name & ".db"))
+    Check Left(made, 4) = "made", "the table " & name & ": " & made
+    WScript.Echo name & ": " & made
+    Set report = NewReport(fso.GetAbsolutePathName(name & ".db"))
+    report.ReadRecords
+    CheckJudgedOutputs report, name, name & ".db", ""
+
+    report.Save name & ".rpt"
+    Set report = Nothing
+    CheckJudgedPages name, name & ".db"
+    fso.MoveFile name & ".db", name & "-moved.db"
+    CheckJudgedPages name, name & "-moved.db"
+    Set report = CreateObject("ZentyrDesignRunTime.Application.10").OpenReport(name & ".rpt")
+    CheckEqual report.HasSavedData, True, name & " saved with its data"
+    CheckJudgedOutputs report, name, name & "-moved.db", "-reopened"
+End Sub
+
+' The separated values and the PDF of the report, judged over the database.
+Sub CheckJudgedOutputs(report, name, database, suffix)
+    Dim answer
+    ExportValues report, name & suffix & ".csv"
+    answer = Judge("judge " & UnixPath(database) & " " & UnixPath(name & suffix & ".csv"))
+    Check Left(answer, 5) = "agree", name & suffix & "'s separated values: " & answer
+    ExportPdf report, name & suffix & ".pdf"
+    answer = Judge("judge-pdf " & UnixPath(database) & " " & UnixPath(name & suffix & ".pdf"))
+    Check Left(answer, 5) = "agree", name & suffix & "'s PDF: " & answer
+End Sub
+
+' The pages that a viewer gets of the saved report NAME.rpt, as HTML, judged over the database.
+Sub CheckJudgedPages(name, database)
+    Dim answer
+    WriteViewerPages name & ".rpt", name & "-pages"
+    answer = Judge("judge-html " & UnixPath(database) & " " & UnixPath(name & "-pages"))
+    Check Left(answer, 5) = "agree", name & "'s pages from " & database & ": " & answer
+End Sub
+
 ' Exports the report as a PDF file of this folder.
 Sub ExportPdf(report, name)
     report.ExportOptions.FormatType = 31

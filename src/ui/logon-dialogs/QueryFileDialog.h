@@ -1,0 +1,56 @@
+// Choose Query: a report's query file is not where the report says, and the user either locates it or goes on with
+// the query that the report keeps. The message line names the missing file; the path starts empty and can be typed
+// once "Use Cached Query" is cleared, or browsed to. OK closes the dialog only on a path of a file that exists or with
+// the cached query chosen; another path is named on the message line and emptied.
+//
+//     QueryFileDialog dialog(nullptr, missingPath, true);
+//     std::wstring chosen;
+//     bool useCached = true;
+//     runQueryFileDialog(dialog, chosen, useCached);
+#pragma once
+
+#include "database/definition/QueryFilePrompt.h"
+#include "ui/dialogs/CSDialog.h"
+
+#include <string>
+
+namespace zentyr::ui {
+
+class QueryFileDialog final : public CSDialog
+{
+public:
+    QueryFileDialog(HWND parent, std::wstring path, bool useCachedQuery);
+
+    const std::wstring& path() const { return m_path; }
+    bool useCachedQuery() const { return m_useCachedQuery != BST_UNCHECKED; }
+
+protected:
+    BOOL onInitDialog() override;
+    void onOK() override;
+    Status doDataExchange(DataExchange& exchange) override;
+    bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    /// A query file, by its extension in any case, that is there.
+    bool isValidPath() const;
+    void onPathChanged();
+    void onBrowse();
+    void onUseCachedClicked();
+    void enableOk();
+    /// The message line names the path, and the path is emptied.
+    void tellMissing();
+    void showFields();
+
+    std::wstring m_path;
+    std::wstring m_message;
+    int m_useCachedQuery = BST_UNCHECKED;
+    bool m_showing = false;
+};
+
+/// Shows the dialog and gives its path and choice however it was closed. Status::ok for OK, else why not.
+Status runQueryFileDialog(QueryFileDialog& dialog, std::wstring& path, bool& useCachedQuery);
+
+/// Installs the dialog as the desktop's answer to QueryFilePrompt, or with `on` false takes it away.
+void installQueryFileDialog(bool on);
+
+} // namespace zentyr::ui

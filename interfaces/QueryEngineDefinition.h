@@ -36,9 +36,10 @@ enum class QEDefinitionKind : std::int32_t {
     sortField = 11,      ///< slots descending, sortedItem (a field or an expression)
     selection = 12,      ///< list conditions
     condition = 13,      ///< slots testedItem (a field or an expression), flag, comparison; list values
-    parameterField = 14, ///< slots name, valueType, flag, description (the prompting text), secondFlag, linkedField;
-                         ///< lists defaultValues, currentValues (of value objects)
-    valueObject = 15,    ///< slot value
+    parameterField =
+        14,           ///< slots name, valueType, flag, description (the prompting text), secondFlag (a null is
+                      ///< allowed; absent, it is), linkedField; lists defaultValues, currentValues (of value objects)
+    valueObject = 15, ///< slot value
 };
 
 enum class QEDefinitionSlot : std::int32_t {

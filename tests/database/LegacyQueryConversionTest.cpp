@@ -573,6 +573,7 @@ TEST_F(LegacyQueryConversion, AnOlderReportsQueryParameterIsTheReportsAndItsValu
         parameter = each->getCreationName() == L"Least" ? each : parameter;
     ASSERT_TRUE(parameter);
     EXPECT_EQ(parameter->getPrompt(), L"At least");
+    EXPECT_FALSE(parameter->allowsNull()) << "the query file's parameters take no null";
 
     const auto ids = [&] {
         FieldValueQuery query(definition);

@@ -104,6 +104,12 @@ TEST_F(QueryConnection, ARootConnectionComesFromTheDefinitionThatTheConnectionHo
     EXPECT_EQ(database.getRootConnection(root, none), Status::notSupported);
     clearCurrentError();
     EXPECT_FALSE(none);
+
+    // An object there that is no definition gives no root, not the saved definition's.
+    ASSERT_OK(saved.setProperty(L"Query Definition", Variant(static_cast<IUnknown*>(other.get()))));
+    EXPECT_EQ(database.getRootConnection(saved, none), Status::notSupported);
+    clearCurrentError();
+    EXPECT_FALSE(none);
 }
 
 // A query connection that a table moves to takes the old connection's properties into its saved query's logon, its

@@ -102,10 +102,14 @@ void prepareQueryTable(Table& table, const QueryDatabase& query)
                 defaultValue = *value;
         }
         const std::wstring prompt = textOf(QEDefinitionSlot::description);
+        // The second flag says whether the query takes a null for it; a definition that leaves it out allows one.
+        const Variant* nullFlag = parameter.find(QEDefinitionSlot::secondFlag);
+        const bool allowsNull = !nullFlag || nullFlag->vt != VT_BOOL || nullFlag->boolVal != VARIANT_FALSE;
         succeed(
             table.defineParameter({.name = name,
                                    .prompt = prompt,
                                    .type = isReportType ? static_cast<QEValueType>(type->lVal) : QEValueType::string,
+                                   .allowsNull = allowsNull,
                                    .defaultValue = defaultValue.isEmpty() ? nullptr : &defaultValue}));
     }
 }

@@ -30,16 +30,22 @@ bool isQueryConnection(const QEPropertyBagRef& connection)
     return connection && equalsNoCase(connection.getDatabaseDll(), QEDriver::query);
 }
 
+/// The object that the connection holds in place of its saved definition, or null.
+ComPtr<IUnknown> heldObject(const QEPropertyBagRef& connection)
+{
+    Variant held;
+    if (failed(connection.getProperty(queryDefinitionProperty, held))) {
+        clearCurrentError();
+        return {};
+    }
+    return ComPtr<IUnknown>(variantObject(held));
+}
+
 /// The definition that the connection holds as an object, or null.
 ComPtr<IQEDefinitionObject> heldQueryDefinition(const QEPropertyBagRef& connection)
 {
-    Variant held;
     ComPtr<IQEDefinitionObject> definition;
-    if (failed(connection.getProperty(queryDefinitionProperty, held))) {
-        clearCurrentError();
-        return definition;
-    }
-    if (IUnknown* object = variantObject(held))
+    if (const ComPtr<IUnknown> object = heldObject(connection))
         object->QueryInterface(__uuidof(IQEDefinitionObject), definition.putVoid());
     return definition;
 }
@@ -103,9 +109,13 @@ Status DBDatabaseDefinition::getRootConnection(const QEPropertyBagRef& queryConn
 {
     if (!isQueryConnection(queryConnection))
         return reportError(Status::notSupported);
-    if (const ComPtr<IQEDefinitionObject> held = heldQueryDefinition(queryConnection))
-        return copyLogonProperties(held.get(), root);
-    return buildRootConnection(queryConnection, root);
+    // An object held there stands for the definition: one that is none is not read past to the saved one.
+    if (!heldObject(queryConnection))
+        return buildRootConnection(queryConnection, root);
+    const ComPtr<IQEDefinitionObject> held = heldQueryDefinition(queryConnection);
+    if (!held)
+        return reportError(Status::notSupported);
+    return copyLogonProperties(held.get(), root);
 }
 
 Status DBDatabaseDefinition::makeMergedProperties(const QEPropertyBagRef& first, const QEPropertyBagRef& second,

@@ -3,6 +3,7 @@
 
 #include "designer/interfaces/ReportSqlQuery.h"
 #include "designer/interfaces/ShowSqlQueryPrompt.h"
+#include "database/DBDatabaseDefinition.h"
 #include "document/RDReportDocument.h"
 #include "document/ReportSavedData.h"
 #include "fields/RDFieldManager.h"
@@ -128,6 +129,28 @@ TEST_F(ReportSqlQuery, CancellingTheParametersValuesShowsNothing)
     // The next asks again.
     willGiveLeast(23.75);
     EXPECT_EQ(sorted(orders.data.numbers(shown())), (std::vector<double>{19, 20}));
+}
+
+// A selection that does not compile keeps the data sources from catching up: its error, and no dialog.
+TEST_F(ReportSqlQuery, ASelectionThatDoesNotCompileIsTheFailureAndShowsNothing)
+{
+    select(L"{orders.amount} >");
+    EXPECT_NE(showQueryOfReport(*report.document, nullptr), Status::ok);
+    EXPECT_TRUE(user.prompts.empty());
+}
+
+// The check before the query verifies the database once: a table that has gone is the user's to remove. One who
+// declines keeps it, and the check does not fail; the text is built from the report, and no query runs to show it.
+TEST_F(ReportSqlQuery, ATableThatHasGoneIsTheUsersToRemoveAndKeptItIsInTheText)
+{
+    orders.data.execute("DROP TABLE orders;");
+    user.willPress(IDNO);
+    const std::string text = shown();
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text,
+              L"The database table \"orders\" cannot be found. Proceed to remove this table from the report?");
+    EXPECT_NE(text.find("FROM \"orders\""), std::string::npos) << text;
+    EXPECT_EQ(report->getDatabaseDefinition()->getTableCount(), 1u);
 }
 
 } // namespace

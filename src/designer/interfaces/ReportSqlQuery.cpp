@@ -27,8 +27,10 @@ Status showQueryOfReport(RDReportDocument& document, HWND owner)
         return isCancel(status) ? Status::ok : status;
     if (!dataSource)
         return Status::ok;
+    // A text that cannot be built shows no dialog, and is no error.
     std::wstring text;
-    RETURN_IF_ERROR(dataSource->getSqlQueryText(text));
+    if (failed(dataSource->getSqlQueryText(text)))
+        return Status::ok;
     ShowSqlQueryPrompt prompt(std::move(text), dataSource);
     prompt.owner = owner;
     const Status shown = promptUser(prompt);

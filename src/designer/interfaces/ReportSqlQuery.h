@@ -13,9 +13,9 @@ namespace zentyr {
 
 class RDReportDocument;
 
-/// Status::ok also when the user cancels the prompt for parameter values or closes the dialog, and for a report
-/// whose records come from no data source. A data source that cannot catch up with the report, or whose query
-/// cannot be built, gives its failure and shows no dialog.
+/// Status::ok also when the user cancels the prompt for parameter values or closes the dialog, for a report whose
+/// records come from no data source, and for a query whose text cannot be built, which shows no dialog. A data source
+/// that cannot catch up with the report gives its failure and shows no dialog.
 Status showQueryOfReport(RDReportDocument& document, HWND owner);
 
 } // namespace zentyr

@@ -59,6 +59,16 @@ std::vector<std::wstring> namesIn(const VARIANT& names)
 
 } // namespace
 
+HRESULT addFileTable(IReport& report, const std::wstring& file, const wchar_t* table)
+{
+    ComPtr<IDatabase> database;
+    ComPtr<IDatabaseTables> tables;
+    RETURN_IF_FAILED(report.get_Database(database.put()));
+    RETURN_IF_FAILED(database->get_Tables(tables.put()));
+    const Variant none = Variant::missing();
+    return tables->Add(Bstr(file).get(), Variant(table), none, none, none, none, none, none, none, none);
+}
+
 ComPtr<ISection> sectionOfArea(IReport& report, const wchar_t* code, int index)
 {
     ComPtr<IAreas> areas;

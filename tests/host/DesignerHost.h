@@ -31,6 +31,10 @@ using SavedStreams = std::map<std::wstring, std::vector<std::byte>>;
 /// The section of the area with that code ("RH", "PH", "D", ...) and that place in it, from 1; null if none.
 ComPtr<ISection> sectionOfArea(IReport& report, const wchar_t* code, int index = 1);
 
+/// Adds the table of a database file (SQLite) to the report, as IDatabaseTables.Add with the file and the table's
+/// name alone; the answer of Add.
+HRESULT addFileTable(IReport& report, const std::wstring& file, const wchar_t* table);
+
 class DesignerHost
 {
 public:

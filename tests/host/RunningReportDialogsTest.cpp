@@ -48,15 +48,7 @@ protected:
         DesignerTest::SetUp();
         if (HasFatalFailure())
             return;
-        ComPtr<IDatabase> database;
-        ASSERT_EQ(host.report().get_Database(database.put()), S_OK);
-        ComPtr<IDatabaseTables> tables;
-        ASSERT_EQ(database->get_Tables(tables.put()), S_OK);
-        const Variant none = Variant::missing();
-        ASSERT_EQ(
-            tables->Add(Bstr(data.path()).get(), Variant(L"orders"), none, none, none, none, none, none, none, none),
-            S_OK)
-            << takeHostError();
+        ASSERT_EQ(addFileTable(host.report(), data.path(), L"orders"), S_OK) << takeHostError();
         for (const auto& [name, left] : {std::pair{L"{orders.id}", 0}, std::pair{L"{orders.amount}", 1500}}) {
             ComPtr<IFieldObject> field;
             ASSERT_EQ(details->AddFieldObject(Variant(name), left, 0, field.put()), S_OK) << takeHostError();

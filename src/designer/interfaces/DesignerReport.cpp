@@ -19,6 +19,7 @@
 #include "designer/interfaces/NoChangeCommand.h"
 #include "designer/interfaces/ObjectSelection.h"
 #include "designer/interfaces/ReportSaveAs.h"
+#include "designer/interfaces/ReportSqlQuery.h"
 #include "designer/search/FindTextPrompt.h"
 #include "designer/search/RDTextSearch.h"
 #include "designer/wizard/SeveralSourcesWarning.h"
@@ -793,9 +794,11 @@ STDMETHODIMP DesignerReport::changePageSetup(UINT)
     return call([](RDReportDefinition&) { return S_OK; });
 }
 
-STDMETHODIMP DesignerReport::showSQLQuery(UINT)
+STDMETHODIMP DesignerReport::showSQLQuery(UINT window)
 {
-    return call([](RDReportDefinition&) { return S_OK; });
+    return call([&](RDReportDefinition&) -> HRESULT {
+        return fromStatus(showQueryOfReport(m_document, reinterpret_cast<HWND>(static_cast<UINT_PTR>(window))));
+    });
 }
 
 STDMETHODIMP DesignerReport::deleteGroupByGroupSection(ISection* section)

@@ -13,6 +13,7 @@
 #include "model/RDReportDefinition.h"
 #include "model/parameters/RDReportParametersEntry.h"
 #include "pages/printers/PrinterDialogs.h"
+#include "parameters/DSDataSourceParameters.h"
 #include "parameters/DSReportParameters.h"
 #include "records/buffers/DSFieldSlot.h"
 #include "records/buffers/DSRecordBuffer.h"
@@ -29,6 +30,7 @@
 
 #include <oleauto.h>
 
+#include <algorithm>
 #include <limits>
 #include <new>
 
@@ -604,6 +606,47 @@ HRESULT PrintExportJob::sqlQueryString(REFIID errTarget, std::wstring& text)
     (void)m_document.savedData().manager().discardSavedData(false);
     m_document.setModified();
     return S_OK;
+}
+
+Status PrintExportJob::prepareQueryDataSource(DSDataSource*& reading, QueryLook& made)
+{
+    reading = nullptr;
+    const RDReportParametersEntry* existing =
+        m_document.getReportParametersRegistry().findEntry(m_document, true, true);
+    made.madeEntry = !existing;
+    made.madeDataSource = !existing || !existing->getDataSource();
+    // The values given are those of the next run, which the report keeps; asking for them is no edit of the report.
+    const bool wasModified = m_document.isModified();
+    const Status prompted = ensureParametersEntry(m_enableParameterPrompting);
+    if (m_document.isModified() != wasModified)
+        m_document.setModified(wasModified, true);
+    RETURN_IF_ERROR(prompted);
+    DSReportParameters* parameters = nullptr;
+    DSDataSourceBase* dataSource = nullptr;
+    RETURN_IF_ERROR(checkEntryDataSource(parameters, dataSource));
+    reading = dynamic_cast<DSDataSource*>(dataSource ? &dataSource->getReadingDataSource() : nullptr);
+    return Status::ok;
+}
+
+void PrintExportJob::endQueryLook(const QueryLook& made)
+{
+    // The registry names the entry that the look used; the job's own may have gone with a failure.
+    RDReportParametersEntry* entry = m_document.getReportParametersRegistry().findEntry(m_document, true, true);
+    if (!entry)
+        return;
+    if (made.madeDataSource)
+        entry->dropDataSource();
+    if (!made.madeEntry)
+        return;
+    const DSReportParameters* parameters = entry->getParameters();
+    const bool holdsValues = parameters && std::ranges::any_of(parameters->sets(), [](const auto& set) {
+                                 return set && set->countValues() != 0;
+                             });
+    if (holdsValues)
+        return;
+    if (entry == m_parametersEntry)
+        setParametersEntry(nullptr);
+    m_document.releaseReportParametersEntry(*entry);
 }
 
 // The printing-status counters

@@ -37,6 +37,7 @@
 
 namespace zentyr {
 
+class DSDataSource;
 class DSDataSourceBase;
 class DSRecordWindow;
 class DSExportDestinationLibrary;
@@ -115,6 +116,20 @@ public:
     HWND getDialogParentWindow() const { return m_parentWindow; }
     /// Reads the query text when `text` is empty; else replaces it.
     HRESULT sqlQueryString(REFIID errTarget, std::wstring& text);
+    /// What a look at the query made that the report did not have, for endQueryLook to let go of.
+    struct QueryLook
+    {
+        bool madeEntry = false;
+        bool madeDataSource = false;
+    };
+    /// The data source whose query a designer shows: the report-parameters entry found or made, its values asked for
+    /// as for a run (asking leaves the document's modified flag as it was), and its data source brought up to date
+    /// with the report without reading. Null with Status::ok where the entry leads to none that reads a database.
+    /// Whatever it gives, endQueryLook follows it.
+    Status prepareQueryDataSource(DSDataSource*& reading, QueryLook& made);
+    /// Lets go of the data source that the look made, which has read nothing, and of the entry that it made unless it
+    /// holds values that the user gave for the next run: a report saves after a look as it saved before it.
+    void endQueryLook(const QueryLook& made);
 
     bool getEnableParameterPrompting() const { return m_enableParameterPrompting; }
     void setEnableParameterPrompting(bool on) { m_enableParameterPrompting = on; }

@@ -80,6 +80,18 @@ TEST(DataEnvironments, EachDataEnvironmentGivesItsDesignerCommandsAndConnections
     EXPECT_EQ(lists.connections.size(), 2u);
     EXPECT_EQ(lists.designers.size(), 1u);
 
+    // Commands that cannot tell their count end their data environment's items, and the next one follows.
+    const HostEnvironment uncounted{.name = L"Uncounted",
+                                    .connections = {{L"Main", L"Provider=D"}},
+                                    .commands = {{.name = L"Lost"}},
+                                    .commandsCounted = false};
+    const Variant withUncounted = hostComponents({uncounted, twoEnvironments().back()});
+    items.clear();
+    ASSERT_EQ(collectDataEnvironments(dispatchOf(withUncounted), items), S_OK);
+    EXPECT_EQ(describe(items), (std::vector<std::wstring>{L"Uncounted: designer Uncounted", L"Depot: designer Depot",
+                                                          L"Depot: command Stock", L"Depot: connection Other",
+                                                          L"Depot: connection Main"}));
+
     EXPECT_EQ(collectDataEnvironments(nullptr, items), S_FALSE);
     std::wstring text;
     EXPECT_EQ(getTextProperty(nullptr, text, L"Name"), S_FALSE);

@@ -62,7 +62,8 @@ protected:
 
     /// Orders (alias O, fields 101 Id, 102 Customer, 103 Amount; index 201 on Id) and Customers (fields 111 Id, 112
     /// Name; index 211 on Id) of a SQLite file, the logon naming it as the first table's.
-    static QueryFileRecords tables(const std::string& databasePath, std::uint16_t blocks = 1)
+    static QueryFileRecords tables(const std::string& databasePath, std::uint16_t blocks = 1,
+                                   std::uint32_t customerIdField = 111, std::uint32_t customerIndexKey = 111)
     {
         QueryFileRecords file;
         file.header(1, 0, 0, blocks);
@@ -71,8 +72,31 @@ protected:
         file.field(101, 4, 4, "id").field(102, 4, 4, "customer").field(103, 7, 8, "amount", 0, "Order total");
         file.index(201, {101});
         file.table({.id = 2, .module = "", .name = "customers", .fields = 2, .indexes = 1});
-        file.field(111, 4, 4, "id").field(112, 11, 30, "name");
-        file.index(211, {111});
+        file.field(customerIdField, 4, 4, "id").field(112, 11, 30, "name");
+        file.index(211, {customerIndexKey});
+        return file;
+    }
+
+    /// The tables above, then a query block and a select block of two groups (names, and the count of orders), a
+    /// link from the orders' customer to the customers' index, two sorts, a condition on a parameter and one without
+    /// values.
+    static QueryFileRecords structuredQuery(const std::string& databasePath, std::uint32_t customerIdField = 111,
+                                            std::uint32_t customerIndexKey = 111)
+    {
+        QueryFileRecords file = tables(databasePath, 1, customerIdField, customerIndexKey);
+        file.queryBlock(2, 0).group(10, 1, 1).fieldItem(5, 103, "Amount").group(11, 2, 0);
+        file.selectBlock({.groups = 2, .links = 1, .sorts = 2, .conditions = 2, .option = 1});
+        file.group(20, 2, 1).fieldItem(1, 112, "Name");
+        file.group(21, 1, 1).fieldItem(2, 101, "Orders", 5);
+        file.link(1, 1, 2, {102}, {211}, 4);
+        file.sort(3, 1, 1).sort(1, 2, 2);
+        file.condition(1, 5, 4, {"{?Least}"});
+        // A condition without values is left out.
+        file.condition(2, 1, 0, {});
+        const double least = 16;
+        std::uint8_t leastBytes[sizeof least];
+        std::memcpy(leastBytes, &least, sizeof least);
+        file.parameter(7, "Least", "At least", leastBytes);
         return file;
     }
 
@@ -242,21 +266,7 @@ TEST_F(LegacyQueryConversion, AStructuredQueryBecomesTheDefinitionWrittenOutAndR
 {
     const SqliteFixture database(salesSql);
     const std::string path = toUtf8(database.path());
-    QueryFileRecords file = tables(path);
-    file.queryBlock(2, 0).group(10, 1, 1).fieldItem(5, 103, "Amount").group(11, 2, 0);
-    file.selectBlock({.groups = 2, .links = 1, .sorts = 2, .conditions = 2, .option = 1});
-    file.group(20, 2, 1).fieldItem(1, 112, "Name");
-    file.group(21, 1, 1).fieldItem(2, 101, "Orders", 5);
-    file.link(1, 1, 2, {102}, {211}, 4);
-    file.sort(3, 1, 1).sort(1, 2, 2);
-    file.condition(1, 5, 4, {"{?Least}"});
-    // A condition without values is left out.
-    file.condition(2, 1, 0, {});
-    const double least = 16;
-    std::uint8_t leastBytes[sizeof least];
-    std::memcpy(leastBytes, &least, sizeof least);
-    file.parameter(7, "Least", "At least", leastBytes);
-    LegacyQueryReader& reader = read(file);
+    LegacyQueryReader& reader = read(structuredQuery(path));
     // The condition's field gets its table alias from the field's copy; the result field and the sort from the
     // field's own table text, else the group's table.
     const auto definition = convert();
@@ -292,6 +302,19 @@ TEST_F(LegacyQueryConversion, AStructuredQueryBecomesTheDefinitionWrittenOutAndR
                                             " ORDER BY c.name DESC");
     EXPECT_EQ(expected.size(), 4U);
     EXPECT_EQ(got, expected);
+}
+
+// Field ids are 32 bits wide: a customers' Id of 65647 (0x1006F, whose low half is the 111 of the file above) is the
+// index's key field as 111 is. An index slot whose high half holds something else, where no field bears the whole
+// value, still names the field of its low half.
+TEST_F(LegacyQueryConversion, AnIndexNamesItsKeyFieldByTheWholeIdElseByItsLowHalf)
+{
+    const SqliteFixture database(salesSql);
+    read(structuredQuery(toUtf8(database.path()), 0x1006F, 0x1006F));
+    EXPECT_EQ(saved(convert().get()), expectedStructured(database.path()));
+
+    read(structuredQuery(toUtf8(database.path()), 111, 0x2006F));
+    EXPECT_EQ(saved(convert().get()), expectedStructured(database.path()));
 }
 
 TEST_F(LegacyQueryConversion, AnSqlTextNeedsAParameterForEachMarkerAndTakesItsResultColumns)
@@ -666,7 +689,8 @@ TEST_F(LegacyQueryConversion, AMissingFileWithoutASoundCopyOrAFileThatDoesNotOpe
     } cases[] = {
         {sectionReading(m_folder.file(L"gone.qry")), FileError::endOfFile},
         {sectionReading(m_folder.file(L"gone.dat")), FileError::endOfFile},
-        {damaged, StreamError::badVersion},
+        // A copy that does not expand: status 14598, which has no text.
+        {damaged, static_cast<Status>(14598)},
         {sectionReading(folder, std::vector<std::uint8_t>{1, 2, 3}), FileError::accessDenied},
     };
     for (const auto& [section, expected] : cases) {
@@ -675,6 +699,11 @@ TEST_F(LegacyQueryConversion, AMissingFileWithoutASoundCopyOrAFileThatDoesNotOpe
         MemoryTLVFile records(buffer);
         LegacyDatabaseModel model;
         EXPECT_EQ(readLegacyDatabaseSection(records, model), expected);
+        if (expected == static_cast<Status>(14598)) {
+            std::wstring text = L"before";
+            EXPECT_EQ(getErrorText(getCurrentError(), text), expected);
+            EXPECT_EQ(text, L"");
+        }
         clearCurrentError();
     }
     EXPECT_EQ(temporaryFolderContents(), before) << "a copy that was begun is removed";

@@ -146,7 +146,7 @@ TEST_F(LegacyQueryFile, ReadsTablesQueryBlocksAndSelectBlocksIntoTheModel)
               (std::vector<std::uint16_t>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(customers.fields.at(112)->aliasCopy, L"Customers");
     const LegacyQueryIndex& key = *customers.indexes.at(211);
-    EXPECT_EQ(key.fieldIds, (std::vector<std::uint16_t>{111}));
+    EXPECT_EQ(key.fieldIds, (std::vector<std::uint32_t>{0x20000 + 111}));
     EXPECT_EQ(key.words[4], 15);
     EXPECT_EQ(key.words[6], 17);
     ASSERT_EQ(customers.extras.size(), 1U);

@@ -57,6 +57,8 @@ struct HostEnvironment
     bool answersDesigner = true;
     std::vector<HostConnection> connections;
     std::vector<HostCommand> commands;
+    /// Whether its collection of commands tells its "Count".
+    bool commandsCounted = true;
 };
 
 inline Variant hostText(const std::wstring& text)
@@ -64,16 +66,19 @@ inline Variant hostText(const std::wstring& text)
     return Variant(text.c_str());
 }
 
-/// A collection of "Count" objects, each by "Item" from 1; any other index gives an empty value.
-inline Variant hostCollection(std::vector<Variant> items)
+/// A collection of "Count" objects, each by "Item" from 1; any other index gives an empty value. Without `counted`
+/// it has no "Count".
+inline Variant hostCollection(std::vector<Variant> items, bool counted = true)
 {
     const auto shared = std::make_shared<std::vector<Variant>>(std::move(items));
-    return HostObject::make({{L"Count", [=](int) { return Variant(static_cast<int>(shared->size())); }},
-                             {L"Item", [=](int index) {
-                                  return index >= 1 && static_cast<std::size_t>(index) <= shared->size()
-                                             ? (*shared)[index - 1]
-                                             : Variant();
-                              }}});
+    HostObject::Members properties = {{L"Item", [=](int index) {
+                                           return index >= 1 && static_cast<std::size_t>(index) <= shared->size()
+                                                      ? (*shared)[index - 1]
+                                                      : Variant();
+                                       }}};
+    if (counted)
+        properties.emplace_back(L"Count", [=](int) { return Variant(static_cast<int>(shared->size())); });
+    return HostObject::make(std::move(properties));
 }
 
 inline Variant hostCommand(const HostCommand& command)
@@ -98,7 +103,7 @@ inline Variant hostDesigner(const HostEnvironment& environment)
         connections.push_back(
             HostObject::make({{L"Name", [=](int) { return hostText(connection.name); }},
                               {L"ConnectionSource", [=](int) { return hostText(connection.source); }}}));
-    const Variant commandList = hostCollection(std::move(commands));
+    const Variant commandList = hostCollection(std::move(commands), environment.commandsCounted);
     const Variant connectionList = hostCollection(std::move(connections));
     std::vector<GUID> answers;
     if (environment.answersDesigner)

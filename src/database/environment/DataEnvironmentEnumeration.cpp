@@ -39,13 +39,17 @@ HRESULT takeObject(const Variant& value, ComPtr<IDispatch>& object)
     return DISP_E_TYPEMISMATCH;
 }
 
-/// The objects of a collection's items 1 to "Count", as entries of one data environment.
+/// The answer of a collection that cannot tell its "Count": the data environment's other items are not asked for.
+constexpr HRESULT uncounted = S_FALSE;
+
+/// The objects of a collection's items 1 to "Count", as entries of one data environment; `uncounted` when the
+/// collection does not tell its count. An item that cannot be had is a failure.
 HRESULT appendItems(IDispatch* collection, const std::wstring& environment, DataEnvironmentItemKind kind,
                     DataEnvironmentItems& items)
 {
     std::int32_t count = 0;
-    if (const HRESULT result = getIntegerProperty(collection, count, L"Count"); result != S_OK)
-        return result;
+    if (getIntegerProperty(collection, count, L"Count") != S_OK)
+        return uncounted;
     for (std::int32_t index = 1; index <= count; ++index) {
         ComPtr<IDispatch> item;
         if (const HRESULT result = getItem(collection, item, index, DISPATCH_PROPERTYGET); FAILED(result))
@@ -56,19 +60,27 @@ HRESULT appendItems(IDispatch* collection, const std::wstring& environment, Data
     return S_OK;
 }
 
-/// The designer, then its commands, then its connections.
+/// The designer, then its commands, then its connections. A collection that cannot tell its count ends the data
+/// environment's items there, with what it gave so far, and the next component is looked at; only an item that
+/// cannot be had ends the whole enumeration.
 HRESULT appendEnvironment(IDispatch& designer, const std::wstring& environment, DataEnvironmentItems& items)
 {
     items.push_back({ComPtr<IDispatch>(&designer), environment, DataEnvironmentItemKind::designer});
     ComPtr<IDispatch> commands;
     ComPtr<IDispatch> connections;
     if (SUCCEEDED(getObjectProperty(&designer, commands, L"DECommands")) && commands) {
-        if (const HRESULT result = appendItems(commands.get(), environment, DataEnvironmentItemKind::command, items);
+        const HRESULT result = appendItems(commands.get(), environment, DataEnvironmentItemKind::command, items);
+        if (FAILED(result))
+            return result;
+        if (result == uncounted)
+            return S_OK;
+    }
+    if (SUCCEEDED(getObjectProperty(&designer, connections, L"DEConnections")) && connections) {
+        if (const HRESULT result =
+                appendItems(connections.get(), environment, DataEnvironmentItemKind::connection, items);
             FAILED(result))
             return result;
     }
-    if (SUCCEEDED(getObjectProperty(&designer, connections, L"DEConnections")) && connections)
-        return appendItems(connections.get(), environment, DataEnvironmentItemKind::connection, items);
     return S_OK;
 }
 

@@ -390,14 +390,20 @@ try {
         }
 
         // Links.
-        const auto destinationField = [&](const LegacyQueryIndex& index) -> const LegacyQueryField* {
-            if (index.fieldIds.empty())
-                return nullptr;
+        const auto fieldWithId = [&](std::uint32_t id) -> const LegacyQueryField* {
             for (const auto& [tableId, table] : tables) {
-                if (const auto found = table->fields.find(index.fieldIds.front()); found != table->fields.end())
+                if (const auto found = table->fields.find(static_cast<std::int32_t>(id)); found != table->fields.end())
                     return found->second;
             }
             return nullptr;
+        };
+        // The first key field: by the whole id, else by its low half, which is all that older files mean by it.
+        const auto destinationField = [&](const LegacyQueryIndex& index) -> const LegacyQueryField* {
+            if (index.fieldIds.empty())
+                return nullptr;
+            const std::uint32_t id = index.fieldIds.front();
+            const LegacyQueryField* whole = fieldWithId(id);
+            return whole ? whole : fieldWithId(id & 0xFFFFu);
         };
         for (const auto& [key, legacyLink] : query->links) {
             if (!legacyLink || !legacyLink->sourceTable || !legacyLink->destinationTable)

@@ -393,7 +393,7 @@ bool LegacyQueryReader::readTable(Records& records, std::uint16_t tag)
         if (keys > mostIndexFields)
             return false;
         for (std::uint16_t key = 0; key < keys; ++key)
-            index.fieldIds.push_back(static_cast<std::uint16_t>(at<std::uint32_t>(bytes, 4 + 4 * key)));
+            index.fieldIds.push_back(at<std::uint32_t>(bytes, 4 + 4 * key));
         for (std::size_t word = 0; word < 5; ++word)
             index.words[word] = at<std::uint16_t>(bytes, 68 + 2 * word);
         index.words[5] = at<std::uint16_t>(bytes, 80);

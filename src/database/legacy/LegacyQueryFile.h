@@ -55,8 +55,9 @@ struct LegacyQueryField
 struct LegacyQueryIndex
 {
     std::uint32_t id = 0;
-    /// The low 16 bits of each.
-    std::vector<std::uint16_t> fieldIds;
+    /// As stored, 32 bits wide. Files name a key field by the low 16 bits of the slot (the high half may hold
+    /// anything), but a field's own id is 32 bits: the whole slot names the field when a field bears it.
+    std::vector<std::uint32_t> fieldIds;
     std::uint16_t words[7] = {};
     std::wstring texts[3];
 };

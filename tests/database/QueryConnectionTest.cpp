@@ -275,10 +275,10 @@ TEST_F(QueryConnection, APublishedQueryTableReadsItsSqlOverTheQuerysOwnConnectio
     std::wstring text;
     ASSERT_OK(database.getCommandText(table, text));
     EXPECT_EQ(text, L"SELECT id, name FROM customers");
-    // Its columns are the query's, read over the query's database; a connection of the repository names no root of
-    // its own.
+    // Its columns are the query's, read over the query's database. Its "Query Definition" holds the repository's
+    // command, which is no query definition, so it has no root connection to give.
     QEPropertyBagRef root;
-    ASSERT_OK(database.getRootConnection(table.getPropertyBag(), root));
+    EXPECT_EQ(database.getRootConnection(table.getPropertyBag(), root), Status::notSupported);
     EXPECT_FALSE(root);
     for (const wchar_t* name : {L".id", L".name"}) {
         DatabaseColumn column;

@@ -1240,6 +1240,33 @@ TEST_F(SectionCommands, SwitchingFreeFormPlacementOffAndBackLeavesAnObjectOnTheG
     EXPECT_EQ(detail.guidelineAt(1)->connections().size(), 1u);
 }
 
+// In columns narrower than where a text stands, the guidelines move it down, and the undo gives it back its whole
+// rectangle, which a move would fit into the column.
+TEST_F(SectionCommands, SwitchingFreeFormPlacementOffAndBackGivesATextOutsideTheColumnItsOwnRectangle)
+{
+    detail.setHeight(800);
+    placeText(detail, L"first", {0, 0, 800, 200});
+    const TwipsRect wide{4000, 45, 5200, 245};
+    RDTextObject& text = placeText(detail, L"wide", wide);
+    ASSERT_OK(document.doCommand(std::make_unique<RDSetReportKindCommand>(document, ReportKind::multiColumn)));
+    RDReportKindLayout layout = report->settings().kindLayout;
+    layout.detailWidth = 1500;
+    ASSERT_OK(document.doCommand(std::make_unique<RDSetReportSettingsCommand>(document, layout)));
+    ASSERT_LT(detail.getWidth(), wide.right);
+    RDSectionOptions options(detail.getSectionOptions());
+    ASSERT_TRUE(options.freeFormPlacement);
+    options.freeFormPlacement = false;
+    ASSERT_OK(document.doCommand(std::make_unique<RDFormatSectionCommand>(document, detail, &options, true)));
+    ASSERT_NE(text.getRect().top, wide.top) << "the guidelines did not move the text";
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(text.getRect(), wide);
+    ASSERT_OK(history().redo());
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(text.getRect(), wide);
+    options.freeFormPlacement = false;
+    performAndCheck(std::make_unique<RDFormatSectionCommand>(document, detail, &options, true));
+}
+
 TEST_F(SectionCommands, ASectionLeftAloneByADeletionOrAMergeHasItsPageBreakAgainAfterTheUndo)
 {
     RDSection& header = report.section(AreaPairKind::report);

@@ -429,6 +429,24 @@ TEST_F(SectionCommands, ShrinkingTakesAwayTheGuidelinesBelowTheNewHeightAndUndoG
     }
 }
 
+// A text that stands out below the new bottom keeps hanging on its guideline after the undo, as do those above.
+TEST_F(SectionCommands, ShrinkingAboveATextsGuidelineGivesItBackWithTheTextOnUndo)
+{
+    RDSection& section = appendSection(detailArea(), 1000);
+    RDTextObject& above = placeText(section, L"above", {0, 100, 800, 300});
+    RDTextObject& below = placeText(section, L"below", {0, 600, 800, 800});
+    for (const RDTextObject* text : {&above, &below}) {
+        RDGuideline& guideline = section.addGuidelineAt(text->getRect().top);
+        guideline.attachMatchingObjects();
+        ASSERT_EQ(guideline.connections().size(), 1u);
+    }
+    performAndCheck(std::make_unique<RDSectionHeightCommand>(document, section, 500, true));
+    ASSERT_OK(history().undo());
+    ASSERT_EQ(section.guidelineCount(), 2u);
+    for (std::size_t index = 0; index < 2; ++index)
+        EXPECT_EQ(section.guidelineAt(index)->connections().size(), 1u) << index;
+}
+
 TEST_F(SectionCommands, ShrinkingBelowEveryGuidelineDropsTheRulerAndUndoMakesItAgain)
 {
     detail.setHeight(1000);

@@ -43,15 +43,18 @@ RDFormatDrawingObjectCommand::RDFormatDrawingObjectCommand(RDReportDocument& doc
                                                            const RDAdornmentType& borderDelta,
                                                            DrawingOption extendToBottom, DrawingOption closeBorder)
     : RDObjectCommand(document, ObjectCommandText::formatObject, object),
-      m_newFormat(std::make_unique<RDReportObjectFormat>(object.getObjectFormat())),
-      m_oldFormat(std::make_unique<RDReportObjectFormat>(object.getObjectFormat())),
-      m_newBorder(std::make_unique<RDAdornmentType>(object.getAdornment())),
-      m_oldBorder(std::make_unique<RDAdornmentType>(object.getAdornment())),
+      m_formats(document),
+      m_borders(document),
       m_extendToBottom(extendToBottom),
       m_closeBorder(closeBorder)
 {
-    m_newFormat->copyChangedFrom(formatDelta);
-    m_newBorder->copyChangedFrom(borderDelta);
+    RDReportObjectFormat newFormat(object.getObjectFormat());
+    newFormat.copyChangedFrom(formatDelta);
+    m_formats.capture(object.getObjectFormat(), newFormat);
+    RDAdornmentType newBorder(object.getAdornment());
+    newBorder.copyChangedFrom(borderDelta);
+    m_borders.capture(object.getAdornment(), newBorder);
+    m_lineWidth = newBorder.lineWidth;
 }
 
 RDFormatDrawingObjectCommand::~RDFormatDrawingObjectCommand() = default;
@@ -70,31 +73,57 @@ Status RDFormatDrawingObjectCommand::prepare()
     m_oldExtendToBottom = drawing->isExtendToBottomOfSection();
     m_newExtendToBottom = chosen(m_extendToBottom, m_oldExtendToBottom);
     if (const auto* line = dynamic_cast<const RDLineObject*>(drawing)) {
-        m_newBorder->bottomLineStyle = LineStyle::noLine;
-        m_newBorder->rightLineStyle = LineStyle::noLine;
+        const std::unique_ptr<RDAdornmentType> oldBorder = m_borders.restore<RDAdornmentType>(false);
+        const std::unique_ptr<RDAdornmentType> newBorder = m_borders.restore<RDAdornmentType>(true);
+        if (!oldBorder || !newBorder)
+            return Status::memoryFull;
+        newBorder->bottomLineStyle = LineStyle::noLine;
+        newBorder->rightLineStyle = LineStyle::noLine;
         if (line->isHorizontal())
-            m_newBorder->leftLineStyle = LineStyle::noLine;
+            newBorder->leftLineStyle = LineStyle::noLine;
         else
-            m_newBorder->topLineStyle = LineStyle::noLine;
+            newBorder->topLineStyle = LineStyle::noLine;
+        m_borders.capture(*oldBorder, *newBorder);
     } else {
-        m_oldCloseBorder = closesBorder(*m_oldFormat);
+        const std::unique_ptr<RDReportObjectFormat> oldFormat = m_formats.restore<RDReportObjectFormat>(false);
+        const std::unique_ptr<RDReportObjectFormat> newFormat = m_formats.restore<RDReportObjectFormat>(true);
+        if (!oldFormat || !newFormat)
+            return Status::memoryFull;
+        m_oldCloseBorder = closesBorder(*oldFormat);
         m_newCloseBorder = chosen(m_closeBorder, m_oldCloseBorder);
-        m_newFormat->splitBorder = !m_newCloseBorder;
+        newFormat->splitBorder = !m_newCloseBorder;
+        m_formats.capture(*oldFormat, *newFormat);
     }
     return Status::ok;
 }
 
-void RDFormatDrawingObjectCommand::setOptions(RDDrawingObject& drawing, bool after)
+Status RDFormatDrawingObjectCommand::setOptions(RDDrawingObject& drawing, bool after)
 {
+    const std::unique_ptr<RDReportObjectFormat> format = m_formats.restore<RDReportObjectFormat>(after);
+    const std::unique_ptr<RDAdornmentType> border = m_borders.restore<RDAdornmentType>(after);
+    if (!format || !border)
+        return Status::memoryFull;
     drawing.setExtendToBottomOfSection(after ? m_newExtendToBottom : m_oldExtendToBottom);
+    // Each state's formulas take back the places among the report's formulas that they had in it.
+    const auto giveFormat = [&] {
+        m_formats.keepFormulaPlaces(drawing.getObjectFormat(), after);
+        (void)drawing.setObjectFormat(*format);
+        m_formats.restoreFormulaPlaces(drawing.getObjectFormat(), after);
+    };
+    const auto giveBorder = [&] {
+        m_borders.keepFormulaPlaces(drawing.getAdornment(), after);
+        (void)drawing.setAdornment(*border);
+        m_borders.restoreFormulaPlaces(drawing.getAdornment(), after);
+    };
     // The common format carries the box's closing of its border, so it follows the border here.
     if (after) {
-        (void)drawing.setAdornment(*m_newBorder);
-        (void)drawing.setObjectFormat(*m_newFormat);
+        giveBorder();
+        giveFormat();
     } else {
-        (void)drawing.setObjectFormat(*m_oldFormat);
-        (void)drawing.setAdornment(*m_oldBorder);
+        giveFormat();
+        giveBorder();
     }
+    return Status::ok;
 }
 
 Status RDFormatDrawingObjectCommand::growSections(RDDrawingObject& drawing)
@@ -103,7 +132,7 @@ Status RDFormatDrawingObjectCommand::growSections(RDDrawingObject& drawing)
     const TwipsRect& outer = m_newOuterRect;
     const bool isBox = dynamic_cast<const RDBoxObject*>(&drawing) != nullptr;
     const auto* line = dynamic_cast<const RDLineObject*>(&drawing);
-    const Twips width = m_newBorder->lineWidth;
+    const Twips width = m_lineWidth;
     Twips needed = 0;
     if (line && !line->isHorizontal())
         needed = outer.bottom;
@@ -145,14 +174,14 @@ Status RDFormatDrawingObjectCommand::execute()
     if (!drawing)
         return Status::notSupported;
     m_oldOuterRect = drawing->getOuterRect();
-    setOptions(*drawing, true);
+    RETURN_IF_ERROR(setOptions(*drawing, true));
     m_newOuterRect = drawing->getOuterRect();
     if (const Status status = growSections(*drawing); failed(status)) {
         // A command that fails leaves the report as it found it.
         (void)runInOrder({m_endResize.get(), m_endSectionGrow.get(), m_sectionGrow.get()},
                          [](CSCommand& command) { return command.undo(); });
         if (RDDrawingObject* again = getDrawing())
-            setOptions(*again, false);
+            ignoreStatus(setOptions(*again, false));
         return status;
     }
     announce(m_oldOuterRect);
@@ -166,7 +195,7 @@ Status RDFormatDrawingObjectCommand::undo()
     RDDrawingObject* drawing = getDrawing();
     if (!drawing)
         return failed(status) ? status : Status::notSupported;
-    setOptions(*drawing, false);
+    RETURN_IF_ERROR(setOptions(*drawing, false));
     if (succeeded(status))
         announce(m_newOuterRect);
     return status;
@@ -177,7 +206,7 @@ Status RDFormatDrawingObjectCommand::redo()
     RDDrawingObject* drawing = getDrawing();
     if (!drawing)
         return Status::notSupported;
-    setOptions(*drawing, true);
+    RETURN_IF_ERROR(setOptions(*drawing, true));
     RETURN_IF_ERROR(runInOrder({m_sectionGrow.get(), m_endSectionGrow.get(), m_endResize.get()},
                                [](CSCommand& command) { return command.redo(); }));
     announce(m_oldOuterRect);

@@ -37,14 +37,15 @@ public:
 
 private:
     RDDrawingObject* getDrawing() const;
-    void setOptions(RDDrawingObject& drawing, bool after);
+    Status setOptions(RDDrawingObject& drawing, bool after);
     Status growSections(RDDrawingObject& drawing);
     void announce(const TwipsRect& outerBefore);
 
-    std::unique_ptr<RDReportObjectFormat> m_newFormat;
-    std::unique_ptr<RDReportObjectFormat> m_oldFormat;
-    std::unique_ptr<RDAdornmentType> m_newBorder;
-    std::unique_ptr<RDAdornmentType> m_oldBorder;
+    // Kept as bytes: a live copy holds copies of the formats' formulas, which the report would save with its own for
+    // as long as the command lives.
+    RDObjectSnapshotPair m_formats;
+    RDObjectSnapshotPair m_borders;
+    Twips m_lineWidth = 0;
     std::unique_ptr<CSCommand> m_sectionGrow;
     std::unique_ptr<CSCommand> m_endSectionGrow;
     std::unique_ptr<CSCommand> m_endResize;

@@ -1,6 +1,7 @@
 #include "designer/commands/RDFormatSectionCommand.h"
 
 #include "designer/commands/FormulaPlaces.h"
+#include "designer/commands/ObjectGeometry.h"
 #include "designer/commands/SectionCommandMessages.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
@@ -126,9 +127,10 @@ Status RDGuidelineRebuildCommand::undo()
         RDReportObject* object = findObjectByLocator(m_objectLocators[index]);
         if (!object)
             return Status::notSupported;
-        TwipsRect rect = object->getRect();
-        rect = TwipsRect::at({rect.left, m_objectTops[index]}, object->getSize());
+        const TwipsRect rect = TwipsRect::at({object->getRect().left, m_objectTops[index]}, object->getSize());
         RETURN_IF_ERROR(getReport().setObjectRect(*object, rect, false));
+        // A move fits the object into a label's or a column's width, which it may have stood out of before.
+        restoreExactRect(getReport(), *object, rect, false, std::nullopt);
     }
     // The height that the section had, also where its objects then stood out below it.
     if (section->getHeight() == m_height)

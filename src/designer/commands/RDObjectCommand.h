@@ -68,7 +68,7 @@ public:
     RDObjectSnapshotPair& operator=(const RDObjectSnapshotPair&) = delete;
     virtual ~RDObjectSnapshotPair() = default;
 
-    /// Once, right after construction.
+    /// Right after construction; a prepare that settles the after state captures both again before either is applied.
     virtual void capture(const RDFormatOptionsBase& before, const RDFormatOptionsBase& after);
     /// A new object equal to the one captured, or null when none can be made.
     virtual std::unique_ptr<RDFormatOptionsBase> restoreBefore();

@@ -22,6 +22,9 @@ Status RDGuidelineTrimCommand::execute()
         return Status::notSupported;
     m_removedIndices.clear();
     m_removedPositions.clear();
+    m_guidelines.clear();
+    if (!saveSnapshot([&](CSArchive& archive) { return section->storeGuidelines(archive); }, m_guidelines))
+        return Status::memoryFull;
     for (std::size_t index = section->guidelineCount(); index-- > 0;) {
         RDGuideline* guideline = section->guidelineAt(index);
         // A guideline exactly at the new bottom stays.
@@ -39,6 +42,10 @@ Status RDGuidelineTrimCommand::undo()
     RDSection* section = getSection();
     if (!section)
         return Status::notSupported;
+    if (m_removedIndices.empty())
+        return Status::ok;
+    if (!m_guidelines.empty())
+        return loadSnapshot(m_guidelines, [&](CSArchive& archive) { return section->loadGuidelines(archive); });
     // A section lists its guidelines in the order of their making: each goes back to its own place in the list, from
     // the first on, so that the places after it are those that the later ones had.
     for (std::size_t entry = 0; entry < m_removedIndices.size(); ++entry) {

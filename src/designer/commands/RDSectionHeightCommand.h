@@ -3,6 +3,7 @@
 // Undo puts back the height and each guideline at its index and position.
 #pragma once
 
+#include "designer/commands/MemorySnapshots.h"
 #include "designer/commands/SectionCommands.h"
 
 #include <memory>
@@ -26,6 +27,9 @@ private:
     Twips m_height;
     std::vector<std::uint16_t> m_removedIndices;
     std::vector<Twips> m_removedPositions;
+    // The section's guidelines as they were, with the objects that hung on each: one below the new bottom may hold an
+    // object that stands out below the section.
+    HeapSnapshot m_guidelines;
 };
 
 /// Fills the room below the bottom guideline with guidelines, and takes them away again on undo.

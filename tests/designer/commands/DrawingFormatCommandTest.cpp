@@ -110,5 +110,35 @@ TEST_F(DrawingFormatCommand, AnObjectThatIsGoneOrNoDrawingIsRefusedAndNothingCha
     EXPECT_FALSE(history().canUndo());
 }
 
+// The formats that the command keeps hold no formulas of the report's: before it is made, after its undo and after its
+// redo the report saves its formulas, and only its own, in their places.
+TEST_F(DrawingFormatCommand, FormulasOfTheFormatAndTheBorderComeBackAloneAndInTheirPlaces)
+{
+    report.definition().setSectionHeight(detail, 1000, false);
+    RDLineObject& line = report.placeLine(detail, {500, 0}, {500, 1000});
+    RDBoxObject& box = placeBox(detail, {1000, 100}, detail, {2000, 600});
+    for (RDDrawingObject* drawing : std::initializer_list<RDDrawingObject*>{&line, &box}) {
+        drawing->setConditionFormula(&formattingFormula(FormatPropertyId::objectVisibility, L"PageNumber > 2"),
+                                     FormatPropertyId::objectVisibility);
+        RDAdornmentType border(drawing->getAdornment());
+        border.setConditionFormula(&formattingFormula(FormatPropertyId::leftLineStyle, L"crSingleLine"),
+                                   FormatPropertyId::leftLineStyle);
+        ASSERT_OK(drawing->setAdornment(border));
+    }
+    formattingFormula(FormatPropertyId::objectVisibility, L"PageNumber > 3");
+    RDReportObjectFormat hidden;
+    hidden.setOptionMask(ObjectOption::visible);
+    hidden.visible = false;
+    for (RDDrawingObject* drawing : std::initializer_list<RDDrawingObject*>{&line, &box}) {
+        SCOPED_TRACE(drawing->getDisplayKindName());
+        makePerformAndCheck([&] {
+            return std::make_unique<RDFormatDrawingObjectCommand>(
+                document, *drawing, hidden, lines(LineStyle::singleLine, 120), DrawingOption::on, DrawingOption::keep);
+        });
+        EXPECT_FALSE(drawing->getObjectFormat().visible);
+        ASSERT_NE(drawing->getConditionFormula(FormatPropertyId::objectVisibility), nullptr);
+    }
+}
+
 } // namespace
 } // namespace zentyr::test

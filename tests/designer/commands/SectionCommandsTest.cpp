@@ -429,6 +429,24 @@ TEST_F(SectionCommands, ShrinkingTakesAwayTheGuidelinesBelowTheNewHeightAndUndoG
     }
 }
 
+// A text that stands out below the new bottom keeps hanging on its guideline after the undo, as do those above.
+TEST_F(SectionCommands, ShrinkingAboveATextsGuidelineGivesItBackWithTheTextOnUndo)
+{
+    RDSection& section = appendSection(detailArea(), 1000);
+    RDTextObject& above = placeText(section, L"above", {0, 100, 800, 300});
+    RDTextObject& below = placeText(section, L"below", {0, 600, 800, 800});
+    for (const RDTextObject* text : {&above, &below}) {
+        RDGuideline& guideline = section.addGuidelineAt(text->getRect().top);
+        guideline.attachMatchingObjects();
+        ASSERT_EQ(guideline.connections().size(), 1u);
+    }
+    performAndCheck(std::make_unique<RDSectionHeightCommand>(document, section, 500, true));
+    ASSERT_OK(history().undo());
+    ASSERT_EQ(section.guidelineCount(), 2u);
+    for (std::size_t index = 0; index < 2; ++index)
+        EXPECT_EQ(section.guidelineAt(index)->connections().size(), 1u) << index;
+}
+
 TEST_F(SectionCommands, ShrinkingBelowEveryGuidelineDropsTheRulerAndUndoMakesItAgain)
 {
     detail.setHeight(1000);
@@ -1238,6 +1256,33 @@ TEST_F(SectionCommands, SwitchingFreeFormPlacementOffAndBackLeavesAnObjectOnTheG
     ASSERT_EQ(detail.guidelineCount(), 2u);
     EXPECT_TRUE(detail.guidelineAt(0)->connections().empty());
     EXPECT_EQ(detail.guidelineAt(1)->connections().size(), 1u);
+}
+
+// In columns narrower than where a text stands, the guidelines move it down, and the undo gives it back its whole
+// rectangle, which a move would fit into the column.
+TEST_F(SectionCommands, SwitchingFreeFormPlacementOffAndBackGivesATextOutsideTheColumnItsOwnRectangle)
+{
+    detail.setHeight(800);
+    placeText(detail, L"first", {0, 0, 800, 200});
+    const TwipsRect wide{4000, 45, 5200, 245};
+    RDTextObject& text = placeText(detail, L"wide", wide);
+    ASSERT_OK(document.doCommand(std::make_unique<RDSetReportKindCommand>(document, ReportKind::multiColumn)));
+    RDReportKindLayout layout = report->settings().kindLayout;
+    layout.detailWidth = 1500;
+    ASSERT_OK(document.doCommand(std::make_unique<RDSetReportSettingsCommand>(document, layout)));
+    ASSERT_LT(detail.getWidth(), wide.right);
+    RDSectionOptions options(detail.getSectionOptions());
+    ASSERT_TRUE(options.freeFormPlacement);
+    options.freeFormPlacement = false;
+    ASSERT_OK(document.doCommand(std::make_unique<RDFormatSectionCommand>(document, detail, &options, true)));
+    ASSERT_NE(text.getRect().top, wide.top) << "the guidelines did not move the text";
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(text.getRect(), wide);
+    ASSERT_OK(history().redo());
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(text.getRect(), wide);
+    options.freeFormPlacement = false;
+    performAndCheck(std::make_unique<RDFormatSectionCommand>(document, detail, &options, true));
 }
 
 TEST_F(SectionCommands, ASectionLeftAloneByADeletionOrAMergeHasItsPageBreakAgainAfterTheUndo)

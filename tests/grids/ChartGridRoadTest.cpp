@@ -1449,16 +1449,37 @@ protected:
 
         placeChart(live, live.section(AreaPairKind::report, false),
                    std::make_unique<RDCrossTabValueGridDefinition>(&live.definition(), reportCrossTab, 0, 0, false));
+        // The months as categories and the regions' groups as series.
+        placeChart(live, live.section(AreaPairKind::report, false),
+                   std::make_unique<RDCrossTabValueGridDefinition>(&live.definition(), reportCrossTab, 0, 3, true));
+    }
+
+    /// Each series' name and the sum of its cells, in the order of the series.
+    static std::vector<std::string> seriesTotals(const DSGridValueBase& grid)
+    {
+        std::vector<std::string> totals;
+        for (std::int32_t s = 0; s < grid.getRowCount(); ++s) {
+            double sum = 0;
+            for (std::int32_t c = 0; c < grid.getColumnCount(); ++c)
+                if (const double* held = grid.getNumberPointer(s, c, 0))
+                    sum += *held;
+            totals.push_back(toUtf8(grid.getRowLabel(s)) + "|" + std::to_string(std::llround(sum)));
+        }
+        return totals;
     }
 
     /// At the first record, each chart's categories and cells against SQL's: a category a group, named as above.
     void judgeNamedGroupCharts(RDReportDocument& document, bool fromSaved)
     {
         std::map<ValueGridKind, RDChartObject*> byKind;
+        RDChartObject* bySeries = nullptr;
         for (RDReportObject* object : document.getReportDefinition()->collectAllObjects())
             if (auto* chart = dynamic_cast<RDChartObject*>(object))
-                byKind[chart->getValueGridDefinition()->getKind()] = chart;
+                (chart->getValueGridDefinition()->getLayout() == 3
+                     ? bySeries
+                     : byKind[chart->getValueGridDefinition()->getKind()]) = chart;
         ASSERT_EQ(byKind.size(), 3u);
+        ASSERT_NE(bySeries, nullptr);
         RDCrossTabObject* crossTab = crossTabsOf(document).first;
         ASSERT_NE(crossTab, nullptr);
         DSDataSource* dataSource = dataSourceOf(document, fromSaved);
@@ -1486,8 +1507,17 @@ protected:
                             EXPECT_EQ(shown(*values), std::make_pair(cells, categories)) << static_cast<int>(kind);
                             ++judged;
                         }
+                        // A series for each group, in the groups' order, whatever its records' months.
+                        RefPtr<DSValueGrid> grid;
+                        EXPECT_OK(dataSource->getValueGrid(window, *bySeries, grid));
+                        const auto* values = dynamic_cast<const DSGridValueBase*>(grid.get());
+                        ASSERT_NE(values, nullptr);
+                        EXPECT_EQ(seriesTotals(*values),
+                                  sales.rows("SELECT Category || '|' || coalesce(sum(Cents), 0) FROM " + groupedSql() +
+                                             " GROUP BY Category ORDER BY min(Rank), min(Region)"));
+                        ++judged;
                     });
-        EXPECT_EQ(judged, 3);
+        EXPECT_EQ(judged, 4);
     }
 };
 

@@ -1364,26 +1364,55 @@ TEST_F(ChartGridLocale, AMapOfDaysIsRelabelledInPlace)
 namespace zentyr::test {
 namespace {
 
-/// Charts of regions in named groups whose other records keep their own groups: of the cross-tab so grouped, of its
-/// own conditions and of the report's group.
-class ChartOwnGroupsRoad : public ChartGridRoad
+/// How a mode of named groups treats the other records, and what SQL makes of them.
+struct OthersCase
+{
+    const char* name;
+    OthersMode mode;
+    /// The group options' name for the others' group, none for the default.
+    const wchar_t* othersName;
+    /// The category of a sale of no named group, as SQL writes it; none where such sales are dropped.
+    const char* otherCategory;
+};
+
+const OthersCase othersCases[] = {
+    {"Dropped", OthersMode::discard, L"", nullptr},
+    {"InOneGroup", OthersMode::oneGroup, L"", "'Others'"},
+    {"InOneGroupOfItsOwnName", OthersMode::oneGroup, L"The Rest", "'The Rest'"},
+    {"InTheirOwnGroups", OthersMode::ownGroups, L"", "coalesce(Region, '')"},
+};
+
+void PrintTo(const OthersCase& each, std::ostream* out)
+{
+    *out << each.name;
+}
+
+/// Charts of regions in named groups, in each mode of the other records: of the cross-tab so grouped, of its own
+/// conditions and of the report's group.
+class ChartNamedGroupsRoad : public ChartGridRoad, public testing::WithParamInterface<OthersCase>
 {
 protected:
-    /// North is named "Up", East and West together "Far"; each other region is its own group, after the named ones
-    /// in the order of the regions.
+    /// North is named "Up", East and West together "Far"; the other regions as the mode puts them, their groups after
+    /// the named ones in the order of the regions.
     /// Each sale's category, the rank of its group and its region.
-    static constexpr const char* groupedSql =
-        "(SELECT CASE WHEN Region = 'North' THEN 'Up' WHEN Region IN ('East', 'West') THEN 'Far' "
-        "ELSE coalesce(Region, '') END AS Category, "
-        "CASE WHEN Region = 'North' THEN 0 WHEN Region IN ('East', 'West') THEN 1 ELSE 2 END AS Rank, Region, Cents "
-        "FROM Sales)";
+    static std::string groupedSql()
+    {
+        const OthersCase& each = GetParam();
+        return std::string("(SELECT CASE WHEN Region = 'North' THEN 'Up' WHEN Region IN ('East', 'West') THEN 'Far' "
+                           "ELSE ") +
+               (each.otherCategory ? each.otherCategory : "NULL") +
+               " END AS Category, "
+               "CASE WHEN Region = 'North' THEN 0 WHEN Region IN ('East', 'West') THEN 1 ELSE 2 END AS Rank, Region, "
+               "Cents FROM Sales" +
+               (each.otherCategory ? "" : " WHERE Region IN ('North', 'East', 'West')") + ")";
+    }
 
     static RDValueRangeList namedRegions()
     {
         RDValueRangeList named;
         named.ranges = {{L"Up", L"{Orders.Region} = 'North'"},
                         {L"Far", L"{Orders.Region} = 'West' or {Orders.Region} = 'East'"}};
-        named.othersMode = OthersMode::ownGroups;
+        named.othersMode = GetParam().mode;
         return named;
     }
 
@@ -1392,16 +1421,20 @@ protected:
     void buildCharts(TestReport& live)
     {
         build(live);
-        nameRegions(OthersMode::ownGroups);
+        nameRegions(GetParam().mode);
+        for (RDCrossTabObject* object : {reportCrossTab, groupCrossTab})
+            object->getRowGroup(0)->crossTabCondition().groupOptions().setOthersName(GetParam().othersName);
         const RDValueRangeList named = namedRegions();
         RDGroupOptions& grouped = live->getGroupAreaPair(0)->getGroupOptions();
         grouped.setSortDirection(SortDirection::specified);
         grouped.setSpecifiedGroups(&named);
+        grouped.setOthersName(GetParam().othersName);
 
         auto own = std::make_unique<RDDetailValueGridDefinition>(&live.definition());
         RDGroupOptions options(&live.column(L"Orders.Region"));
         options.setSortDirection(SortDirection::specified);
         options.setSpecifiedGroups(&named);
+        options.setOthersName(GetParam().othersName);
         EXPECT_OK(own->addCondition(options));
         EXPECT_OK(own->addSummaryOf(live.column(L"Orders.Cents"), SummaryOperation::sum));
         placeChart(live, live.section(AreaPairKind::report, false), std::move(own));
@@ -1416,23 +1449,44 @@ protected:
 
         placeChart(live, live.section(AreaPairKind::report, false),
                    std::make_unique<RDCrossTabValueGridDefinition>(&live.definition(), reportCrossTab, 0, 0, false));
+        // The months as categories and the regions' groups as series.
+        placeChart(live, live.section(AreaPairKind::report, false),
+                   std::make_unique<RDCrossTabValueGridDefinition>(&live.definition(), reportCrossTab, 0, 3, true));
+    }
+
+    /// Each series' name and the sum of its cells, in the order of the series.
+    static std::vector<std::string> seriesTotals(const DSGridValueBase& grid)
+    {
+        std::vector<std::string> totals;
+        for (std::int32_t s = 0; s < grid.getRowCount(); ++s) {
+            double sum = 0;
+            for (std::int32_t c = 0; c < grid.getColumnCount(); ++c)
+                if (const double* held = grid.getNumberPointer(s, c, 0))
+                    sum += *held;
+            totals.push_back(toUtf8(grid.getRowLabel(s)) + "|" + std::to_string(std::llround(sum)));
+        }
+        return totals;
     }
 
     /// At the first record, each chart's categories and cells against SQL's: a category a group, named as above.
-    void judgeOwnGroupCharts(RDReportDocument& document, bool fromSaved)
+    void judgeNamedGroupCharts(RDReportDocument& document, bool fromSaved)
     {
         std::map<ValueGridKind, RDChartObject*> byKind;
+        RDChartObject* bySeries = nullptr;
         for (RDReportObject* object : document.getReportDefinition()->collectAllObjects())
             if (auto* chart = dynamic_cast<RDChartObject*>(object))
-                byKind[chart->getValueGridDefinition()->getKind()] = chart;
+                (chart->getValueGridDefinition()->getLayout() == 3
+                     ? bySeries
+                     : byKind[chart->getValueGridDefinition()->getKind()]) = chart;
         ASSERT_EQ(byKind.size(), 3u);
+        ASSERT_NE(bySeries, nullptr);
         RDCrossTabObject* crossTab = crossTabsOf(document).first;
         ASSERT_NE(crossTab, nullptr);
         DSDataSource* dataSource = dataSourceOf(document, fromSaved);
         ASSERT_NE(dataSource, nullptr);
         ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
-        const std::vector<std::string> categories = sales.rows(std::string("SELECT Category FROM ") + groupedSql +
-                                                               " GROUP BY Category ORDER BY min(Rank), min(Region)");
+        const std::vector<std::string> categories =
+            sales.rows("SELECT Category FROM " + groupedSql() + " GROUP BY Category ORDER BY min(Rank), min(Region)");
         int judged = 0;
         walkRegions(*dataSource, *crossTab->getRowGroup(0)->getGroupOptions().getConditionField(),
                     [&](DSRecordWindow& window, const std::string&, bool isFirst, bool) {
@@ -1448,34 +1502,47 @@ protected:
                             const std::string series = kind == ValueGridKind::crossTab ? "''" : "'Sum of Orders.Cents'";
                             std::vector<std::string> cells =
                                 sales.rows("SELECT Category || '|' || " + series + " || '|' || sum(Cents) FROM " +
-                                           groupedSql + " GROUP BY Category HAVING count(Cents) > 0");
+                                           groupedSql() + " GROUP BY Category HAVING count(Cents) > 0");
                             std::ranges::sort(cells);
                             EXPECT_EQ(shown(*values), std::make_pair(cells, categories)) << static_cast<int>(kind);
                             ++judged;
                         }
+                        // A series for each group, in the groups' order, whatever its records' months.
+                        RefPtr<DSValueGrid> grid;
+                        EXPECT_OK(dataSource->getValueGrid(window, *bySeries, grid));
+                        const auto* values = dynamic_cast<const DSGridValueBase*>(grid.get());
+                        ASSERT_NE(values, nullptr);
+                        EXPECT_EQ(seriesTotals(*values),
+                                  sales.rows("SELECT Category || '|' || coalesce(sum(Cents), 0) FROM " + groupedSql() +
+                                             " GROUP BY Category ORDER BY min(Rank), min(Region)"));
+                        ++judged;
                     });
-        EXPECT_EQ(judged, 3);
+        EXPECT_EQ(judged, 4);
     }
 };
 
-// Each other record's group is named by its region, as the cross-tab's heading shows it, where it was unnamed.
-TEST_F(ChartOwnGroupsRoad, EachOtherRegionIsNamedByItsOwnValueLiveAndFromTheSavedFile)
+// Each category is named as the cross-tab's heading shows its group: a named group by its name, the others' one group
+// by the options' name for it (or "Others"), each own group of another record by its region.
+TEST_P(ChartNamedGroupsRoad, EachCategoryIsNamedAsItsGroupIsLiveAndFromTheSavedFile)
 {
     makeOrders(300, printedSeed());
     TempFolder folder;
-    const std::wstring path = folder.file(L"own-charts.rpt");
+    const std::wstring path = folder.file(L"named-charts.rpt");
     {
         TestReport live;
         ASSERT_NO_FATAL_FAILURE(buildCharts(live));
-        ASSERT_NO_FATAL_FAILURE(judgeOwnGroupCharts(*live.document, false));
+        ASSERT_NO_FATAL_FAILURE(judgeNamedGroupCharts(*live.document, false));
         ASSERT_NO_FATAL_FAILURE(saveWithDataAndClose(live, path));
     }
     sales.execute("DROP TABLE Orders");
     releaseSharedQueryEngine();
     const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
     ASSERT_OK(reopened->openDocument(path));
-    ASSERT_NO_FATAL_FAILURE(judgeOwnGroupCharts(*reopened, true));
+    ASSERT_NO_FATAL_FAILURE(judgeNamedGroupCharts(*reopened, true));
 }
+
+INSTANTIATE_TEST_SUITE_P(Others, ChartNamedGroupsRoad, testing::ValuesIn(othersCases),
+                         [](const testing::TestParamInfo<OthersCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace zentyr::test

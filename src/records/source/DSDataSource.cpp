@@ -609,10 +609,11 @@ Status DSDataSource::formatGroupNameText(const RDGroupOptions& options, const vo
     const RDFieldDefinition* field = options.getConditionField();
     if (!field || !value1)
         return Status::ok;
-    if (options.keepsOthersInOwnGroups()) {
-        // The first value is the number that the order formula gives the group: a named group is named by it, and a
-        // record of no named group by its own value, the second (none where that is null).
-        if (!value2) {
+    if (options.getSortDirection() == SortDirection::specified && options.getSpecifiedGroups()) {
+        // The first value is the number that the order formula gives the group: a named group and the one group of
+        // the other records are named by it. Where the others keep their own groups, such a record's group is named
+        // by its own value, the second (none where that is null).
+        if (!value2 || !options.keepsOthersInOwnGroups()) {
             const RDFieldDefinition* order = options.getOrderFormula();
             const double number = valueToNumber(order ? order->getValueType() : ValueType::number, value1);
             text = options.nameOfOrderValue(static_cast<int>(std::trunc(number / numberScale))).value_or(L"");

@@ -108,10 +108,14 @@ private:
     {
         const RDGroupOptions* options = optionsOf(rowSide, heading);
         RDFieldDefinition* field = options ? options->getConditionField() : nullptr;
-        // Where the records of no named group keep their own groups, such a group's value is the heading's second;
-        // a named group has none.
-        const ValueBytes& value =
-            options && options->keepsOthersInOwnGroups() ? heading.getValue(1) : heading.getValue(0);
+        // A group in specified order holds the number that names it, no value of the field: a named group and the
+        // one group of the others are found by their names. Where the records of no named group keep their own
+        // groups, such a group's value is the heading's second.
+        const bool specified =
+            options && options->getSortDirection() == SortDirection::specified && options->getSpecifiedGroups();
+        if (specified && !options->keepsOthersInOwnGroups())
+            return nullptr;
+        const ValueBytes& value = specified ? heading.getValue(1) : heading.getValue(0);
         if (!field || heading.isOthers() || value.isNull())
             return nullptr;
         return makeRef<DSCachedDataValue>(field, value.get());

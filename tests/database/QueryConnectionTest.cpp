@@ -321,12 +321,8 @@ TEST_F(QueryConnection, AQueryThatAnotherHostPublishedReadsItsRowsFromTheReposit
     const std::wstring repository = folder.file(L"shared.repository");
     SetEnvironmentVariableW(sharedRepositoryVariable, repository.c_str());
     SetEnvironmentVariableW(sharedDataVariable, here.path().c_str());
-    const KernelHandle publisher = startTestProcess(L"QueryConnection.DISABLED_PublishAQueryForTheOtherHost");
-    ASSERT_TRUE(publisher);
-    ASSERT_EQ(WaitForSingleObject(publisher.get(), publisherTimeLimitMs), WAIT_OBJECT_0);
-    DWORD exitCode = 1;
-    ASSERT_TRUE(GetExitCodeProcess(publisher.get(), &exitCode));
-    ASSERT_EQ(exitCode, 0u) << "the other host could not publish";
+    ASSERT_EQ(runTestProcess(L"QueryConnection.DISABLED_PublishAQueryForTheOtherHost", publisherTimeLimitMs), 0u)
+        << "the other host could not publish";
 
     // The content that the repository keeps, read into a command of this host.
     ASSERT_TRUE(writeUserProfileString(repositorySection, repositoryFileEntry, repository));

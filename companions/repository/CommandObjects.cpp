@@ -3,6 +3,7 @@
 #include "framework/Bstr.h"
 #include "framework/ComObject.h"
 #include "framework/Variant.h"
+#include "interfaces/QueryEngineDefinition.h"
 #include "interfaces/RepositoryCommands.h"
 #include "interfaces/RepositorySession.h"
 #include "support/strings/Strings.h"
@@ -136,8 +137,9 @@ private:
 class Command final : public ComObject<IRepositoryCommand, IRepositoryObject>
 {
 public:
-    /// What the repository keeps of a command: its text, author, description, the connection that it runs on and its
-    /// parameters, one entry a line. A query connection's source belongs to the query engine and is not kept.
+    /// What the repository keeps of a command: its text, author, description, the connection that it runs on (for a
+    /// command of a query, the connection of that query) and its parameters, one entry a line. No secret is kept: a
+    /// host that reads the command logs on as it would to any saved connection.
     STDMETHOD(get_Content)(BSTR* text) override
     {
         return comBoundary([&] { return returnBstr(writeContent(), text); });
@@ -197,6 +199,9 @@ constexpr wchar_t property[] = L"property";
 constexpr wchar_t parameter[] = L"parameter";
 /// An entry holds at most a keyword and five values.
 constexpr std::size_t mostWords = 6;
+/// The names that a query's connection gives its driver module and its group of logon properties.
+constexpr wchar_t driverName[] = L"Database DLL";
+constexpr wchar_t logonGroupName[] = L"QE_LogonProperties";
 
 void appendQuoted(std::wstring& out, std::wstring_view value)
 {
@@ -258,6 +263,78 @@ std::optional<std::vector<std::vector<std::wstring>>> entriesOf(std::wstring_vie
     return entries;
 }
 
+/// A connection as the content keeps it: its driver module and its properties by name, each as a text.
+struct Connection
+{
+    std::optional<std::wstring> driver;
+    std::vector<std::pair<std::wstring, std::wstring>> properties;
+};
+
+void addProperty(Connection& connection, std::wstring_view name, const VARIANT& value)
+{
+    // A password is never kept, whatever options it came with.
+    if (equalsNoCase(name, L"Password"))
+        return;
+    if (std::optional<std::wstring> text = valueText(value))
+        connection.properties.emplace_back(name, std::move(*text));
+}
+
+/// The properties of a query engine's property set; a secret is not handed out, so it is left behind. The logon
+/// properties that a query's connection groups under one entry are taken as its own, as the query engine reads them.
+void addQueryProperties(Connection& connection, IQEProperties& properties, bool isGroup)
+{
+    for (std::size_t index = 0; index < properties.count(); ++index) {
+        IQEProperty* property = properties.at(index);
+        if (!property || !property->name() || (property->options() & QEPropertyOption::secret))
+            continue;
+        const std::wstring_view name = property->name();
+        if (!isGroup && equalsNoCase(name, logonGroupName)) {
+            if (IQEProperties* children = property->children())
+                addQueryProperties(connection, *children, true);
+            continue;
+        }
+        Variant value;
+        if (FAILED(property->getValue(value)))
+            continue;
+        if (!isGroup && equalsNoCase(name, driverName))
+            connection.driver = valueText(value);
+        else
+            addProperty(connection, name, value);
+    }
+}
+
+/// The connection that a command reads: the repository's description of one, or the connection of the query that
+/// the command was published from. Without either the content names none.
+std::optional<Connection> connectionOf(IUnknown* source)
+{
+    Connection connection;
+    if (const ComPtr<IRepositoryConnectionInfo> info = ComPtr<IUnknown>(source).as<IRepositoryConnectionInfo>()) {
+        Bstr driver;
+        if (SUCCEEDED(info->get_DatabaseDll(driver.put())))
+            connection.driver = driver.str();
+        LONG count = 0;
+        if (FAILED(info->get_PropertyCount(&count)))
+            count = 0;
+        for (LONG index = 0; index < count; ++index) {
+            Bstr name;
+            Variant value;
+            if (SUCCEEDED(info->GetProperty(index, name.put(), &value)))
+                addProperty(connection, name.view(), value);
+        }
+        return connection;
+    }
+    const ComPtr<IQEDefinitionObject> query = ComPtr<IUnknown>(source).as<IQEDefinitionObject>();
+    if (!query || query->kind() != QEDefinitionKind::connection)
+        return std::nullopt;
+    if (IQEProperties* properties = query->properties())
+        addQueryProperties(connection, *properties, false);
+    // The user, not the password, which the definition never hands out.
+    if (Variant user; SUCCEEDED(query->getValue(QEDefinitionSlot::userId, user)) && user.type() == VT_BSTR &&
+                      SysStringLen(user.bstrVal) > 0)
+        addProperty(connection, QEPropertyName::userId, user);
+    return connection;
+}
+
 std::optional<LONG> numberOf(const std::wstring& word)
 {
     LONG number = 0;
@@ -284,20 +361,11 @@ std::wstring Command::writeContent() const
     entry(content::text, {m_text});
     entry(content::author, {m_author});
     entry(content::description, {m_description});
-    if (const ComPtr<IRepositoryConnectionInfo> info = m_source.as<IRepositoryConnectionInfo>()) {
-        Bstr driver;
-        if (SUCCEEDED(info->get_DatabaseDll(driver.put())))
-            entry(content::driver, {driver.str()});
-        LONG count = 0;
-        if (FAILED(info->get_PropertyCount(&count)))
-            count = 0;
-        for (LONG index = 0; index < count; ++index) {
-            Bstr name;
-            Variant value;
-            if (SUCCEEDED(info->GetProperty(index, name.put(), &value)))
-                if (const std::optional<std::wstring> text = content::valueText(value))
-                    entry(content::property, {name.str(), *text});
-        }
+    if (const std::optional<content::Connection> connection = content::connectionOf(m_source.get())) {
+        if (connection->driver)
+            entry(content::driver, {*connection->driver});
+        for (const auto& [name, value] : connection->properties)
+            entry(content::property, {name, value});
     }
     LONG count = 0;
     if (FAILED(m_parameters->get_Count(&count)))

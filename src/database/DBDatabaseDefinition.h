@@ -451,7 +451,8 @@ public:
     /// The table as a command object of the repository's registered class: its command text, its source (for a query
     /// connection the source of its query definition, else the repository's description of its connection) and, when
     /// the text has a parameter marker, its parameters. OleError::callFailed when the object cannot be made or given
-    /// these; Status::notSupported for a query connection whose query definition cannot be read.
+    /// these; Status::notSupported for a query connection whose query definition cannot be read. A query connection is
+    /// handed the command as its "Query Definition" and must then still give its saved query.
     Status makeRepositoryCommand(const QEObjectRef& table, RepositoryCommandDraft& draft) const;
     /// Publishes the table as a command object of the repository, in the folder and under the name that the user
     /// picks in the repository's dialog. A cancelled publication changes nothing and gives Status::ok.

@@ -14,6 +14,7 @@
 #include "support/errors/ErrorMessages.h"
 #include "support/system/Utf8.h"
 #include "support/options/OptionSection.h"
+#include "tests/harness/OtherProcess.h"
 #include "tests/harness/QueryDefinitionFixture.h"
 #include "tests/harness/PostgresFixture.h"
 #include "tests/harness/QueryFileRecords.h"
@@ -237,6 +238,11 @@ TEST_F(QueryConnection, ATableOfAQueryBecomesARepositoryCommandOverTheQuerysConn
     Variant driver;
     ASSERT_EQ(connection->properties()->find(L"Database DLL")->getValue(driver), S_OK);
     EXPECT_EQ(bstrView(driver.bstrVal), QEDriver::sqlite);
+    // The query connection is handed the command as its query.
+    Variant handed;
+    ASSERT_OK(query.getProperty(L"Query Definition", handed));
+    ASSERT_TRUE(variantObject(handed));
+    EXPECT_EQ(ComPtr<IUnknown>(variantObject(handed)).as<IRepositoryCommand>().get(), draft.command.get());
 
     // A query that can no longer be read is not published.
     ASSERT_EQ(query.get()->setSavedData(Variant(L"no query")), S_OK);
@@ -284,6 +290,135 @@ TEST_F(QueryConnection, APublishedQueryTableReadsItsSqlOverTheQuerysOwnConnectio
         DatabaseColumn column;
         EXPECT_OK(database.findColumn(alias + name, column));
     }
+}
+
+// Two hosts on one repository file: a query's table that one publishes, the other reads back from the file alone and
+// reads its rows over the connection that the query was built on; no password or secret of that connection reaches
+// the file.
+constexpr wchar_t sharedRepositoryVariable[] = L"ZENTYR_TEST_QUERY_REPOSITORY";
+constexpr wchar_t sharedDataVariable[] = L"ZENTYR_TEST_QUERY_DATA";
+constexpr DWORD publisherTimeLimitMs = 120'000;
+constexpr wchar_t secretValue[] = L"s3cret";
+
+TEST_F(QueryConnection, DISABLED_PublishAQueryForTheOtherHost)
+{
+    const std::wstring repository = environmentText(sharedRepositoryVariable);
+    ASSERT_FALSE(repository.empty());
+    ASSERT_TRUE(writeUserProfileString(repositorySection, repositoryFileEntry, repository));
+    const QEPropertyBagRef query =
+        savedQuery(L"SELECT id, name FROM customers ORDER BY id", QEDriver::sqlite, environmentText(sharedDataVariable),
+                   {{L"Busy Timeout", L"5"}, {L"Password", secretValue}, {L"Token", secretValue}});
+    ASSERT_OK(database.addConnectionTables(query));
+    ASSERT_EQ(database.getTableCount(), 1U);
+    ScriptedUser user;
+    user.willAnswer<RepositoryPublicationPrompt>([](RepositoryPublicationPrompt& prompt) {
+        prompt.name = L"Customers";
+        return Status::ok;
+    });
+    const Status published = database.addTableToRepository(database.getTables()[0]);
+    EXPECT_TRUE(writeUserProfileString(repositorySection, repositoryFileEntry, L""));
+    releaseRepositorySession();
+    ASSERT_OK(published);
+}
+
+TEST_F(QueryConnection, AQueryThatAnotherHostPublishedReadsItsRowsFromTheRepositoryFileAlone)
+{
+    TempFolder folder;
+    const std::wstring repository = folder.file(L"shared.repository");
+    SetEnvironmentVariableW(sharedRepositoryVariable, repository.c_str());
+    SetEnvironmentVariableW(sharedDataVariable, here.path().c_str());
+    ASSERT_EQ(runTestProcess(L"QueryConnection.DISABLED_PublishAQueryForTheOtherHost", publisherTimeLimitMs), 0u)
+        << "the other host could not publish";
+
+    // The content that the repository keeps, read into a command of this host.
+    ASSERT_TRUE(writeUserProfileString(repositorySection, repositoryFileEntry, repository));
+    Bstr content;
+    ComPtr<IRepositoryCommand> command;
+    {
+        ComPtr<IRepositorySession> session;
+        ASSERT_EQ(getRepositorySession(session.put()), S_OK);
+        Bstr top;
+        ASSERT_EQ(session->GetTopFolderId(top.put()), S_OK);
+        ComPtr<IRepositoryCriteria> criteria;
+        ASSERT_EQ(session->CreateCriteria(criteria.put()), S_OK);
+        ASSERT_EQ(criteria->SetText(Bstr(repositoryKindCriterion).get(), Bstr(repositoryCommandKind).get()), S_OK);
+        ComPtr<IRepositoryItems> items;
+        ASSERT_EQ(session->ListChildren(top.get(), criteria.get(), items.put()), S_OK);
+        LONG count = 0;
+        ASSERT_EQ(items->get_Count(&count), S_OK);
+        ASSERT_EQ(count, 1);
+        ComPtr<IRepositoryItem> item;
+        ASSERT_EQ(items->get_Item(0, item.put()), S_OK);
+        ComPtr<IUnknown> object;
+        ASSERT_EQ(item->get_Object(object.put()), S_OK);
+        ASSERT_EQ(object.as<IRepositoryObject>()->get_Content(content.put()), S_OK);
+        ASSERT_EQ(command.createInstance(RepositoryClass::command, CLSCTX_INPROC_SERVER), S_OK);
+        ASSERT_EQ(command.as<IRepositoryObject>()->put_Content(content.get()), S_OK);
+    }
+    EXPECT_TRUE(writeUserProfileString(repositorySection, repositoryFileEntry, L""));
+    releaseRepositorySession();
+    EXPECT_EQ(content.view().find(secretValue), std::wstring_view::npos) << toUtf8(content.view());
+    EXPECT_NE(content.view().find(L"\"Busy Timeout\" \"5\""), std::wstring_view::npos) << toUtf8(content.view());
+
+    // A query connection that holds the command reads the rows of the first host's query.
+    QEPropertyBagRef connection;
+    ASSERT_OK(QEPropertyBagRef::create({}, connection));
+    ASSERT_OK(connection.setDatabaseDll(QEDriver::query));
+    ASSERT_OK(connection.setProperty(L"Query Definition", Variant(static_cast<IUnknown*>(command.get()))));
+    ASSERT_OK(connection.openConnection({.definition = &database}));
+    ComPtr<IQETableList> list;
+    ComPtr<IQETable> table;
+    ASSERT_EQ(connection.get()->listTables(list.put()), S_OK);
+    ASSERT_EQ(list->getTable(0, table.put()), S_OK);
+    ComPtr<IQEQuery> query;
+    ASSERT_EQ(m_engine->createQuery(query.put()), S_OK);
+    ASSERT_EQ(table->fieldCount(), 2U);
+    for (std::size_t index = 0; index < table->fieldCount(); ++index)
+        ASSERT_EQ(query->addResultField(table->fieldAt(index)), S_OK);
+    ComPtr<IQERowset> rows;
+    ASSERT_EQ(query->execute(rows.put()), S_OK);
+    std::vector<std::wstring> got;
+    for (; !rows->atEnd(); rows->moveNext()) {
+        Variant id;
+        Variant name;
+        ASSERT_EQ(rows->getValue(0, id), S_OK);
+        ASSERT_EQ(rows->getValue(1, name), S_OK);
+        ASSERT_EQ(id.changeType(VT_BSTR), S_OK);
+        got.push_back(std::wstring(bstrView(id.bstrVal)) + L"|" + std::wstring(bstrView(name.bstrVal)));
+    }
+    EXPECT_EQ(got, std::vector<std::wstring>{L"1|Ann"});
+}
+
+// A command of a query holds the query's connection itself, which may have a password and secrets: the content that
+// the repository keeps names the user, the driver and the server, and none of them.
+TEST_F(QueryConnection, TheContentOfAQuerysCommandKeepsItsConnectionWithoutPasswordOrSecrets)
+{
+    ComPtr<IQEDefinitionObject> definition;
+    ASSERT_EQ(m_definitions->create(Kind::queryDefinition, definition.put()), S_OK);
+    IQEDefinitionObject& source = *definitionPart(*definition, Slot::connection);
+    ASSERT_EQ(source.setValue(Slot::userId, Variant(L"ann")), S_OK);
+    ASSERT_EQ(source.setValue(Slot::password, Variant(secretValue)), S_OK);
+    IQEProperties& logon = *source.properties();
+    addEngineProperty(*m_engine, logon, L"Database DLL", Variant(QEDriver::odbc));
+    addEngineProperty(*m_engine, logon, L"QE_LogonProperties", Variant(L""));
+    IQEProperties& inner = *logon.find(L"QE_LogonProperties")->children();
+    addEngineProperty(*m_engine, inner, L"Server Name", Variant(L"sales"));
+    addEngineProperty(*m_engine, inner, L"Password", Variant(secretValue));
+    addEngineProperty(*m_engine, inner, L"PWD", Variant(secretValue));
+    addEngineProperty(*m_engine, logon, L"Key", Variant(secretValue));
+    logon.find(L"Key")->setOptions(QEPropertyOption::secret);
+
+    ComPtr<IRepositoryCommand> command;
+    ASSERT_EQ(command.createInstance(RepositoryClass::command, CLSCTX_INPROC_SERVER), S_OK);
+    ASSERT_EQ(command->put_Source(&source), S_OK);
+    Bstr content;
+    ASSERT_EQ(command.as<IRepositoryObject>()->get_Content(content.put()), S_OK);
+    const std::string text = toUtf8(content.view());
+    EXPECT_EQ(text.find("s3cret"), std::string::npos) << text;
+    for (const char* entry :
+         {"driver \"ztdb_odbc.dll\"", "property \"Server Name\" \"sales\"", "property \"UserId\" \"ann\""})
+        EXPECT_NE(text.find(entry), std::string::npos) << entry << " in " << text;
+    EXPECT_EQ(text.find("QE_LogonProperties"), std::string::npos) << text;
 }
 
 // A table of the repository made the report's own: a new query connection with the old one's visible properties but

@@ -384,12 +384,8 @@ TEST_F(RepositoryCommands, WhatAnotherHostPublishesIsSeenHere)
     EXPECT_EQ(commandsIn(topFolder()), 0);
     const std::wstring path = folder.file(L"shared.repository");
     SetEnvironmentVariableW(sharedFileVariable, path.c_str());
-    const KernelHandle publisher = startTestProcess(L"RepositoryCommands.DISABLED_PublishForTheOtherHost");
-    ASSERT_TRUE(publisher);
-    ASSERT_EQ(WaitForSingleObject(publisher.get(), publisherTimeLimitMs), WAIT_OBJECT_0);
-    DWORD exitCode = 1;
-    ASSERT_TRUE(GetExitCodeProcess(publisher.get(), &exitCode));
-    ASSERT_EQ(exitCode, 0u) << "the other host could not publish";
+    ASSERT_EQ(runTestProcess(L"RepositoryCommands.DISABLED_PublishForTheOtherHost", publisherTimeLimitMs), 0u)
+        << "the other host could not publish";
 
     const ComPtr<IRepositoryItem> stored = onlyCommandIn(topFolder());
     ASSERT_TRUE(stored);

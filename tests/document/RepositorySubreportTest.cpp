@@ -4,7 +4,6 @@
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
 #include "framework/Bstr.h"
-#include "framework/Handles.h"
 #include "model/RDReportDefinition.h"
 #include "model/objects/subreport/RDSubreportObject.h"
 #include "pages/fonts/FontManager.h"
@@ -175,12 +174,8 @@ TEST_F(RepositorySubreport, IsReadAgainFromTheReportThatAnotherUserStored)
     SetEnvironmentVariableW(sharedFileVariable, shared.c_str());
     SetEnvironmentVariableW(sharedObjectVariable, id.get());
     SetEnvironmentVariableW(sharedFolderVariable, folder.path().c_str());
-    const KernelHandle storer = startTestProcess(L"RepositorySubreportStorer.DISABLED_StoresTheSecondEdition");
-    ASSERT_TRUE(storer);
-    ASSERT_EQ(WaitForSingleObject(storer.get(), storerTimeLimitMs), WAIT_OBJECT_0);
-    DWORD exitCode = 1;
-    ASSERT_TRUE(GetExitCodeProcess(storer.get(), &exitCode));
-    ASSERT_EQ(exitCode, 0u) << "the other process could not store its report";
+    ASSERT_EQ(runTestProcess(L"RepositorySubreportStorer.DISABLED_StoresTheSecondEdition", storerTimeLimitMs), 0u)
+        << "the other process could not store its report";
 
     report.document->refreshSubreports(ReimportOccasion::onOpening);
     EXPECT_TRUE(subreportHas(L"Second"));

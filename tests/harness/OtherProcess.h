@@ -28,6 +28,21 @@ inline KernelHandle startTestProcess(std::wstring_view name)
     return KernelHandle(started.hProcess);
 }
 
+/// What runTestProcess gives for a test that could not be started, or did not end in time.
+inline constexpr DWORD unfinishedTestProcess = 0xFFFFFFFF;
+
+/// Runs this program's test `name` in a process of its own and waits at most `timeLimitMs` for it: its exit code, 0
+/// when the test passed.
+inline DWORD runTestProcess(std::wstring_view name, DWORD timeLimitMs)
+{
+    const KernelHandle process = startTestProcess(name);
+    DWORD exitCode = unfinishedTestProcess;
+    if (!process || WaitForSingleObject(process.get(), timeLimitMs) != WAIT_OBJECT_0 ||
+        !GetExitCodeProcess(process.get(), &exitCode))
+        return unfinishedTestProcess;
+    return exitCode;
+}
+
 /// The value of an environment variable of fewer than MAX_PATH characters; empty when there is none.
 inline std::wstring environmentText(const wchar_t* name)
 {

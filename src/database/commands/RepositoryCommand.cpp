@@ -19,6 +19,8 @@ namespace {
 
 /// The repository's objects may run in another process, as the model's classes may.
 constexpr DWORD repositoryClassContext = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER;
+/// What a query connection holds in place of a saved query: a query definition, or a command of the repository.
+constexpr wchar_t queryDefinitionProperty[] = L"Query Definition";
 
 /// A failure to make the command object or to give it what it holds; the repository's own description of it is not
 /// the user's concern.
@@ -119,6 +121,12 @@ Status DBDatabaseDefinition::makeRepositoryCommand(const QEObjectRef& table, Rep
             clearCurrentError();
             return commandObjectFailed();
         }
+        // The query connection is handed the command in place of its query; whether it takes it is its own affair.
+        ignoreStatus(connection.setProperty(queryDefinitionProperty, Variant(static_cast<IUnknown*>(command.get()))));
+        clearCurrentError();
+        // The connection must still give its saved query: one that cannot has nothing for the repository to keep.
+        Variant saved;
+        RETURN_IF_ERROR(getComErrorDescription(connection.get()->getSavedData(saved)));
     } else {
         ComPtr<IRepositoryConnectionInfo> info;
         RETURN_IF_ERROR(makeRepositoryConnectionInfo(connection, info));
@@ -173,7 +181,7 @@ Status DBDatabaseDefinition::addTableToRepository(const QEObjectRef& table)
     const Written properties[] = {
         {L"Repository URI", Variant(ownedUri.view())},
         {L"Repository Object Name", Variant(ownedName.view())},
-        {L"Query Definition", Variant(static_cast<IUnknown*>(command.get()))},
+        {queryDefinitionProperty, Variant(static_cast<IUnknown*>(command.get()))},
         // The table was just taken from the repository: the engine need not read it there again.
         {L"Refreshed From Repository", Variant(true), QEPropertyOption::transient},
         {L"Author", Variant(ownedAuthor.view())},

@@ -161,6 +161,12 @@ ComPtr<IReportObject> DesignerHost::addBox(ISection& section, LONG left, LONG to
 
 SavedStreams DesignerHost::save() const
 {
+    const ComPtr<IDReport> report = designer();
+    return report ? savedCopyOf(*report) : SavedStreams{};
+}
+
+SavedStreams savedCopyOf(IDReport& designer)
+{
     SavedStreams streams;
     ComPtr<ILockBytes> bytes;
     ComPtr<IStorage> storage;
@@ -168,7 +174,7 @@ SavedStreams DesignerHost::save() const
         FAILED(StgCreateDocfileOnILockBytes(bytes.get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
                                             storage.put())))
         return streams;
-    if (FAILED(designer()->doSaveCopyAs(storage.get())) || FAILED(storage->Commit(STGC_DEFAULT)))
+    if (FAILED(designer.doSaveCopyAs(storage.get())) || FAILED(storage->Commit(STGC_DEFAULT)))
         return streams;
     readStorage(*storage, L"", streams);
     return streams;

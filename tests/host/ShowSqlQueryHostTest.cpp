@@ -58,8 +58,10 @@ protected:
         ASSERT_EQ(made.section(L"D")->AddFieldObject(Variant(L"{orders.id}"), 0, 0, field.put()), S_OK)
             << takeHostError();
         ASSERT_EQ(made.report().put_RecordSelectionFormula(Bstr(L"{orders.id} > 2").get()), S_OK) << takeHostError();
-        // An edit of the history's own, which showing the query must leave to be undone.
-        ASSERT_TRUE(made.addText(*made.section(L"D"), L"Orders", 1500, 0));
+        // A command of the history's own, which showing the query must leave to be undone.
+        const ComPtr<IReportObject> text = made.addText(*made.section(L"D"), L"Orders", 1500, 0);
+        ASSERT_TRUE(text);
+        ASSERT_EQ(moveObjects(*made.designer(), {text.get()}, *made.section(L"D"), {{1800, 0}}), S_OK);
     }
 
     /// A report that has read its records, and another made and read the same way beside it that nobody looks at.
@@ -89,6 +91,7 @@ TEST_F(ShowSqlQuery, AReportNeverReadSavesAfterItAsItSavedBefore)
 {
     const SavedStreams before = host.save();
     const std::vector<std::wstring> history = undoNames(*designer);
+    ASSERT_EQ(history, std::vector<std::wstring>{L"Move Objects"});
     ASSERT_EQ(designer->showSQLQuery(0), S_OK) << takeHostError();
     EXPECT_EQ(host.save(), before);
     EXPECT_EQ(undoNames(*designer), history);

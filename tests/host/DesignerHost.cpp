@@ -54,34 +54,12 @@ bool isRecordStream(const std::vector<std::byte>& bytes)
     return bytes.size() > 4 && bytes[2] == std::byte{0xFF} && bytes[3] == std::byte{0xFF};
 }
 
-/// The records after a stream's header, deciphered when the header says so and expanded; the bytes as they are when
-/// they cannot be read so.
-std::vector<std::byte> plainRecords(const std::vector<std::byte>& bytes, const std::wstring& name)
+std::vector<std::byte> plainBytes(const std::vector<std::byte>& bytes)
 {
     CSMemFile file(bytes);
-    std::uint16_t enciphered = 0;
-    CipherIV vector{};
-    std::uint32_t bodyStart = 0;
-    {
-        CSRecordStream stream(file, 0x700);
-        RecordHeader header;
-        if (failed(stream.readRecordHeader(header)) || failed(stream.read(enciphered)) ||
-            failed(stream.read(unused<std::uint16_t>(), unused<std::uint16_t>())) ||
-            (enciphered && failed(stream.read(vector))) || failed(stream.closeRecord())) {
-            ADD_FAILURE() << "the header of stream " << testing::PrintToString(name) << " cannot be read";
-            return bytes;
-        }
-        bodyStart = stream.tell();
-    }
-    CSZFileBufferCompressor body(file, bodyStart);
-    if (enciphered)
-        body.setKeyAndIV(installationStreamKey(), vector);
-    body.beginRead();
-    std::vector<std::byte> records;
-    std::byte chunk[4096];
-    for (std::uint32_t count = 0; succeeded(body.read(chunk, sizeof chunk, count)) && count > 0;)
-        records.insert(records.end(), chunk, chunk + count);
-    return records;
+    const std::vector<std::uint8_t> records = plainRecords(file);
+    const auto* first = reinterpret_cast<const std::byte*>(records.data());
+    return {first, first + records.size()};
 }
 
 std::vector<std::wstring> namesIn(const VARIANT& names)
@@ -100,7 +78,7 @@ SavedStreams plainRecordStreams(const SavedStreams& streams)
 {
     SavedStreams plain;
     for (const auto& [name, bytes] : streams)
-        plain[name] = isRecordStream(bytes) ? plainRecords(bytes, name) : bytes;
+        plain[name] = isRecordStream(bytes) ? plainBytes(bytes) : bytes;
     return plain;
 }
 

@@ -1,4 +1,4 @@
-// The records of a report's "Contents", deciphered and expanded.
+// The records of a report's "Contents", or of another record stream, deciphered and expanded.
 #pragma once
 
 #include "support/files/CSOleStreamFile.h"
@@ -10,29 +10,40 @@
 
 namespace zentyr::test {
 
-inline std::vector<std::uint8_t> plainContents(IStorage& storage)
+/// The records after a record stream's header, deciphered where the header says that they are enciphered, and
+/// expanded; from the file's position on.
+inline std::vector<std::uint8_t> plainRecords(CSFileBase& file)
 {
-    CSOleStreamFile file;
-    EXPECT_OK(file.openStream(storage, L"Contents"));
+    std::uint16_t enciphered = 0;
     CipherIV vector{};
     std::uint32_t bodyStart = 0;
     {
         CSRecordStream stream(file, 0x700);
         RecordHeader header;
         EXPECT_OK(stream.readRecordHeader(header));
-        EXPECT_OK(stream.read(unused<std::uint16_t>(), unused<std::uint16_t>(), unused<std::uint16_t>(), vector));
+        EXPECT_OK(stream.read(enciphered, unused<std::uint16_t>(), unused<std::uint16_t>()));
+        if (enciphered)
+            EXPECT_OK(stream.read(vector));
         EXPECT_OK(stream.closeRecord());
         bodyStart = stream.tell();
     }
 
     CSZFileBufferCompressor body(file, bodyStart);
-    body.setKeyAndIV(installationStreamKey(), vector);
+    if (enciphered)
+        body.setKeyAndIV(installationStreamKey(), vector);
     body.beginRead();
     std::vector<std::uint8_t> records;
     std::uint8_t chunk[4096];
     for (std::uint32_t count = 0; succeeded(body.read(chunk, sizeof chunk, count)) && count > 0;)
         records.insert(records.end(), chunk, chunk + count);
     return records;
+}
+
+inline std::vector<std::uint8_t> plainContents(IStorage& storage)
+{
+    CSOleStreamFile file;
+    EXPECT_OK(file.openStream(storage, L"Contents"));
+    return plainRecords(file);
 }
 
 } // namespace zentyr::test

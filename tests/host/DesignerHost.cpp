@@ -5,6 +5,7 @@
 #include "framework/Variant.h"
 #include "tests/document/PlainContents.h"
 #include "tests/harness/ImportRoutes.h"
+#include "support/files/CSMemFile.h"
 
 #include <olectl.h>
 
@@ -47,6 +48,20 @@ void readStorage(IStorage& storage, const std::wstring& prefix, SavedStreams& st
     }
 }
 
+/// A record stream opens with the header record, whose tag is all ones.
+bool isRecordStream(const std::vector<std::byte>& bytes)
+{
+    return bytes.size() > 4 && bytes[2] == std::byte{0xFF} && bytes[3] == std::byte{0xFF};
+}
+
+std::vector<std::byte> plainBytes(const std::vector<std::byte>& bytes)
+{
+    CSMemFile file(bytes);
+    const std::vector<std::uint8_t> records = plainRecords(file);
+    const auto* first = reinterpret_cast<const std::byte*>(records.data());
+    return {first, first + records.size()};
+}
+
 std::vector<std::wstring> namesIn(const VARIANT& names)
 {
     std::vector<std::wstring> list;
@@ -58,6 +73,14 @@ std::vector<std::wstring> namesIn(const VARIANT& names)
 }
 
 } // namespace
+
+SavedStreams plainRecordStreams(const SavedStreams& streams)
+{
+    SavedStreams plain;
+    for (const auto& [name, bytes] : streams)
+        plain[name] = isRecordStream(bytes) ? plainBytes(bytes) : bytes;
+    return plain;
+}
 
 HRESULT addFileTable(IReport& report, const std::wstring& file, const wchar_t* table)
 {
@@ -116,6 +139,12 @@ ComPtr<IReportObject> DesignerHost::addBox(ISection& section, LONG left, LONG to
 
 SavedStreams DesignerHost::save() const
 {
+    const ComPtr<IDReport> report = designer();
+    return report ? savedCopyOf(*report) : SavedStreams{};
+}
+
+SavedStreams savedCopyOf(IDReport& designer)
+{
     SavedStreams streams;
     ComPtr<ILockBytes> bytes;
     ComPtr<IStorage> storage;
@@ -123,7 +152,7 @@ SavedStreams DesignerHost::save() const
         FAILED(StgCreateDocfileOnILockBytes(bytes.get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
                                             storage.put())))
         return streams;
-    if (FAILED(designer()->doSaveCopyAs(storage.get())) || FAILED(storage->Commit(STGC_DEFAULT)))
+    if (FAILED(designer.doSaveCopyAs(storage.get())) || FAILED(storage->Commit(STGC_DEFAULT)))
         return streams;
     readStorage(*storage, L"", streams);
     return streams;

@@ -28,6 +28,13 @@ namespace zentyr::test {
 /// dates are those of the save itself. A "Contents" stream is held as the records that it enciphers.
 using SavedStreams = std::map<std::wstring, std::vector<std::byte>>;
 
+/// A report as its designer saves a copy of it, which leaves the report as it is.
+SavedStreams savedCopyOf(IDReport& designer);
+
+/// The same streams with each record stream deciphered and expanded: two saves of a report with its records compare
+/// equal although each draws its own vectors.
+SavedStreams plainRecordStreams(const SavedStreams& streams);
+
 /// The section of the area with that code ("RH", "PH", "D", ...) and that place in it, from 1; null if none.
 ComPtr<ISection> sectionOfArea(IReport& report, const wchar_t* code, int index = 1);
 

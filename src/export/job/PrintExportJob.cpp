@@ -615,6 +615,10 @@ Status PrintExportJob::prepareQueryDataSource(DSDataSource*& reading, QueryLook&
         m_document.getReportParametersRegistry().findEntry(m_document, true, true);
     made.madeEntry = !existing;
     made.madeDataSource = !existing || !existing->getDataSource();
+    made.printDate = m_document.getPrintDate();
+    made.printTime = m_document.getPrintTime();
+    made.printStampByUser = m_document.isPrintDateTimeSetByUser();
+    made.unanalysedDataSets = m_document.savedData().manager().unanalysedDataSets();
     // The values given are those of the next run, which the report keeps; asking for them is no edit of the report.
     const bool wasModified = m_document.isModified();
     const Status prompted = ensureParametersEntry(m_enableParameterPrompting);
@@ -630,12 +634,17 @@ Status PrintExportJob::prepareQueryDataSource(DSDataSource*& reading, QueryLook&
 
 void PrintExportJob::endQueryLook(const QueryLook& made)
 {
+    // Bringing the data sources up to date compiles the formulas against a print stamp, which only a run keeps.
+    RDReportDocument& main = m_document.getMainDocument();
+    main.setPrintDate(made.printDate, made.printStampByUser);
+    main.setPrintTime(made.printTime, made.printStampByUser);
     // The registry names the entry that the look used; the job's own may have gone with a failure.
     RDReportParametersEntry* entry = m_document.getReportParametersRegistry().findEntry(m_document, true, true);
+    if (entry && made.madeDataSource)
+        entry->dropDataSource();
+    m_document.savedData().manager().releaseReportStates(made.unanalysedDataSets);
     if (!entry)
         return;
-    if (made.madeDataSource)
-        entry->dropDataSource();
     if (!made.madeEntry)
         return;
     const DSReportParameters* parameters = entry->getParameters();

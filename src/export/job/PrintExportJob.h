@@ -22,6 +22,7 @@
 #include "interfaces/ExportModule.h"
 #include "pages/generator/PFGenerationObserver.h"
 #include "support/Status.h"
+#include "support/dates/Dates.h"
 #include "support/objects/CSObjectWithDependencies.h"
 #include "support/objects/RefPtr.h"
 
@@ -37,6 +38,7 @@
 
 namespace zentyr {
 
+class DSDataSet;
 class DSDataSource;
 class DSDataSourceBase;
 class DSRecordWindow;
@@ -121,6 +123,12 @@ public:
     {
         bool madeEntry = false;
         bool madeDataSource = false;
+        /// The print date and time of the last run, or none, which a look neither renews nor sets.
+        DayNumber printDate = 0;
+        SecondOfDay printTime = 0;
+        bool printStampByUser = false;
+        /// The data sets with no analysis of a run, which the look makes and lets go again.
+        std::vector<const DSDataSet*> unanalysedDataSets;
     };
     /// The data source whose query a designer shows: the report-parameters entry found or made, its values asked for
     /// as for a run (asking leaves the document's modified flag as it was), and its data source brought up to date

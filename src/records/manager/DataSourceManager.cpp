@@ -10,6 +10,7 @@
 #include "model/changes/DocumentChanges.h"
 #include "parameters/DSDataSourceParameters.h"
 #include "records/manager/DSDataNode.h"
+#include "records/state/DSReportState.h"
 #include "records/manager/DSDataSet.h"
 #include "records/manager/DSTimingStatistics.h"
 #include "records/manager/DataSourceStreamSet.h"
@@ -402,6 +403,29 @@ void DataSourceManager::dropStreamSets()
     for (const std::unique_ptr<DSDataSourceStreamSet>& set : m_streamSets)
         set->removeStreams(m_document);
     m_streamSets.clear();
+}
+
+std::vector<const DSDataSet*> DataSourceManager::unanalysedDataSets() const
+{
+    std::vector<const DSDataSet*> unanalysed;
+    for (const std::unique_ptr<DSDataSet>& dataSet : m_dataSets)
+        if (dataSet->needsBuilding() || !dataSet->getReportState()->isAnalysed())
+            unanalysed.push_back(dataSet.get());
+    return unanalysed;
+}
+
+void DataSourceManager::releaseReportStates(const std::vector<const DSDataSet*>& unanalysed)
+{
+    for (const std::unique_ptr<DSDataSet>& dataSet : m_dataSets) {
+        if (std::ranges::find(unanalysed, dataSet.get()) == unanalysed.end())
+            continue;
+        const bool readSomething = std::ranges::any_of(dataSet->nodes(), [](const DSDataNode* node) {
+            const DSDataSourceBase* dataSource = node->getDataSource();
+            return dataSource && dataSource->hasRecords(true);
+        });
+        if (!readSomething)
+            dataSet->resetReportState();
+    }
 }
 
 bool DataSourceManager::hasDataSourceWithoutData() const

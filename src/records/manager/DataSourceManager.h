@@ -131,6 +131,12 @@ public:
     // Data sets
 
     const std::vector<std::unique_ptr<DSDataSet>>& dataSets() const { return m_dataSets; }
+    /// The data sets whose report state holds no analysis of a run: let go by a discard of the saved data, or built
+    /// since without one.
+    std::vector<const DSDataSet*> unanalysedDataSets() const;
+    /// Lets go again of the report state of those of `unanalysed` that remain, where none of their data sources has
+    /// read anything: a look at the report that analysed them leaves the saved form as it found it.
+    void releaseReportStates(const std::vector<const DSDataSet*>& unanalysed);
     const LevelPairs& readingLevels() const { return m_readingLevels; }
     const LevelPairs& formattingLevels() const { return m_formattingLevels; }
     /// Leaves one pair, (0, group count + 1), with its data set.

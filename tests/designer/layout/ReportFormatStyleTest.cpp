@@ -7,7 +7,6 @@
 #include "framework/ResourceStrings.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDSectionOptions.h"
-#include "model/crosstab/RDCrossTabObject.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/guidelines/RDConnection.h"
 #include "model/guidelines/RDGuideline.h"
@@ -251,12 +250,7 @@ TEST_F(FormatStyle, AnObjectOfTheRepositoryThatTheStyleRemovesComesBackWithItsId
 TEST_F(FormatStyle, AGuidelineTiedToAnObjectInsideACrossTabKeepsItThroughUndoAndRedo)
 {
     RDSection& header = report.section(AreaPairKind::report, true);
-    RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(header), header, {0, 0, 100, 100});
-    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
-    ASSERT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
-    ASSERT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
-    crossTab.recalcLayout();
-    report.definition().setSectionHeight(header, crossTab.getOuterRect().bottom, false);
+    const RDCrossTabObject& crossTab = placeCrossTabIn(header);
     RDReportObject* inside = nullptr;
     crossTab.forEachContainedObject([&](RDReportObject& object) {
         if (!inside && locateInReport(&object).column != RDObjectLocator::none)

@@ -9,6 +9,9 @@
 #include "model/areas/RDArea.h"
 #include "model/areas/RDAreaPair.h"
 #include "model/areas/RDSection.h"
+#include "model/guidelines/RDConnection.h"
+#include "model/guidelines/RDGuideline.h"
+#include "model/guidelines/RDRulerDefinition.h"
 #include "model/objects/ObjectClipboard.h"
 #include "model/objects/RDDrawingObject.h"
 #include "model/objects/field/RDFieldObject.h"
@@ -30,6 +33,7 @@ struct RDReportFormatStyleCommand::Capture
         HeapSnapshot options;
         std::vector<std::uint16_t> optionsFormulaPlaces;
         HeapSnapshot guidelines;
+        GridConnections gridConnections;
         std::vector<HeapSnapshot> states;
         std::vector<TwipsRect> rects;
         std::vector<std::vector<std::uint16_t>> formulaPlaces;
@@ -46,6 +50,7 @@ struct RDReportFormatStyleCommand::Capture
     std::vector<HeapSnapshot> areaOptions;
     std::vector<std::vector<std::uint16_t>> areaFormulaPlaces;
     HeapSnapshot verticalGuidelines;
+    GridConnections verticalGridConnections;
     /// Where each object stood; an object leaves it when the style deletes it.
     std::unordered_map<const RDReportObject*, std::pair<std::uint16_t, std::uint16_t>> places;
     std::vector<std::unique_ptr<Removal>> removals;
@@ -108,6 +113,38 @@ Status readObjectState(CSArchive& archive, RDReportDefinition& report, RDReportO
 
 } // namespace
 
+RDReportFormatStyleCommand::GridConnections
+RDReportFormatStyleCommand::gridConnectionsOf(const RDRulerDefinition* ruler)
+{
+    GridConnections found;
+    if (!ruler)
+        return found;
+    const auto& guidelines = ruler->guidelines();
+    for (std::size_t guideline = 0; guideline < guidelines.size(); ++guideline) {
+        const auto& connections = guidelines[guideline]->connections();
+        for (std::size_t connection = 0; connection < connections.size(); ++connection) {
+            const RDObjectLocator place = locateInReport(connections[connection]->getObject());
+            if (place.isInsideGrid())
+                found.push_back({static_cast<std::uint16_t>(guideline), static_cast<std::uint16_t>(connection), place});
+        }
+    }
+    return found;
+}
+
+Status RDReportFormatStyleCommand::reconnectInGrids(const RDRulerDefinition* ruler, const GridConnections& connections)
+{
+    for (const GridConnection& tie : connections) {
+        if (!ruler || tie.guideline >= ruler->guidelines().size())
+            return Status::notSupported;
+        const auto& ties = ruler->guidelines()[tie.guideline]->connections();
+        RDReportObject* object = getReport().findObjectByLocator(tie.place);
+        if (tie.connection >= ties.size() || !object)
+            return Status::notSupported;
+        ties[tie.connection]->setObject(object);
+    }
+    return Status::ok;
+}
+
 RDReportFormatStyleCommand::RDReportFormatStyleCommand(RDReportDocument& document, ReportFormatStyle style)
     : ReportCommand(document), m_style(style)
 {}
@@ -127,6 +164,7 @@ Status RDReportFormatStyleCommand::capture(Capture& layout) const
                           saved.options) ||
             !saveSnapshot([&](CSArchive& archive) { return section.storeGuidelines(archive); }, saved.guidelines))
             return Status::memoryFull;
+        saved.gridConnections = gridConnectionsOf(section.getRuler());
         saved.optionsFormulaPlaces = formattingFormulaPlaces(section.getSectionOptions(), *report.getFieldManager());
         for (std::size_t index = 0; index < section.getObjectCount(); ++index) {
             const RDReportObject& object = *section.getObjectAt(index);
@@ -149,6 +187,7 @@ Status RDReportFormatStyleCommand::capture(Capture& layout) const
     if (!saveSnapshot([&](CSArchive& archive) { return report.storeVerticalGuidelines(archive); },
                       layout.verticalGuidelines))
         return Status::memoryFull;
+    layout.verticalGridConnections = gridConnectionsOf(report.getRuler());
     return Status::ok;
 }
 
@@ -227,9 +266,11 @@ Status RDReportFormatStyleCommand::keepChanges(Capture& before, Capture& after)
             back.optionsFormulaPlaces = std::move(old.optionsFormulaPlaces);
             forth.optionsFormulaPlaces = std::move(now.optionsFormulaPlaces);
         }
-        if (old.guidelines != now.guidelines) {
+        if (old.guidelines != now.guidelines || old.gridConnections != now.gridConnections) {
             back.guidelines = std::move(old.guidelines);
             forth.guidelines = std::move(now.guidelines);
+            back.gridConnections = std::move(old.gridConnections);
+            forth.gridConnections = std::move(now.gridConnections);
         }
         for (std::size_t index = 0; index < section.getObjectCount(); ++index) {
             const RDReportObject& object = *section.getObjectAt(index);
@@ -280,9 +321,14 @@ Status RDReportFormatStyleCommand::keepChanges(Capture& before, Capture& after)
     }
     m_undo.verticalGuidelines.clear();
     m_redo.verticalGuidelines.clear();
-    if (before.verticalGuidelines != after.verticalGuidelines) {
+    m_undo.verticalGridConnections.clear();
+    m_redo.verticalGridConnections.clear();
+    if (before.verticalGuidelines != after.verticalGuidelines ||
+        before.verticalGridConnections != after.verticalGridConnections) {
         m_undo.verticalGuidelines = std::move(before.verticalGuidelines);
         m_redo.verticalGuidelines = std::move(after.verticalGuidelines);
+        m_undo.verticalGridConnections = std::move(before.verticalGridConnections);
+        m_redo.verticalGridConnections = std::move(after.verticalGridConnections);
     }
     return Status::ok;
 }
@@ -339,9 +385,11 @@ Status RDReportFormatStyleCommand::apply(LayoutChange& change)
         }
         if (section.height)
             report.setSectionHeight(target, *section.height, true);
-        if (!section.guidelines.empty())
+        if (!section.guidelines.empty()) {
             RETURN_IF_ERROR(
                 loadSnapshot(section.guidelines, [&](CSArchive& archive) { return target.loadGuidelines(archive); }));
+            RETURN_IF_ERROR(reconnectInGrids(target.getRuler(), section.gridConnections));
+        }
     }
     const std::vector<RDArea*> areas = areasOf(report);
     for (AreaChange& area : change.areaOptions) {
@@ -352,9 +400,11 @@ Status RDReportFormatStyleCommand::apply(LayoutChange& change)
             loadSnapshot(area.options, [&](CSArchive& archive) { return options.loadFromArchive(archive, fields); }));
         formulaPlaces.add(options, area.formulaPlaces, fields);
     }
-    if (!change.verticalGuidelines.empty())
+    if (!change.verticalGuidelines.empty()) {
         RETURN_IF_ERROR(loadSnapshot(change.verticalGuidelines,
                                      [&](CSArchive& archive) { return report.loadVerticalGuidelines(archive); }));
+        RETURN_IF_ERROR(reconnectInGrids(report.getRuler(), change.verticalGridConnections));
+    }
     formulaPlaces.apply(fields);
     report.settings().reportFormatStyle = change.style;
     report.setModified();

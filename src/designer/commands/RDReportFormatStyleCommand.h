@@ -16,6 +16,7 @@
 #include "framework/ComPtr.h"
 #include "model/ReportSettings.h"
 #include "model/areas/RDSectionOptions.h"
+#include "support/commands/RDObjectLocator.h"
 
 #include <memory>
 #include <optional>
@@ -25,6 +26,8 @@
 struct IDataObject;
 
 namespace zentyr {
+
+class RDRulerDefinition;
 
 class RDReportFormatStyleCommand final : public ReportCommand
 {
@@ -44,6 +47,18 @@ public:
     std::size_t getSnapshotSize() const;
 
 private:
+    /// A guideline's tie to an object inside a grid. The guidelines' copy names only the grid, so the tie is kept
+    /// here by the object's place in the grid and put back on it once the guidelines are loaded.
+    struct GridConnection
+    {
+        std::uint16_t guideline = 0;  ///< Its index in the ruler.
+        std::uint16_t connection = 0; ///< Its index among the guideline's connections.
+        RDObjectLocator place;
+
+        bool operator==(const GridConnection&) const = default;
+    };
+    using GridConnections = std::vector<GridConnection>;
+
     struct ObjectState
     {
         std::uint16_t index = 0;
@@ -78,6 +93,7 @@ private:
         std::optional<Twips> height;
         HeapSnapshot options;                            ///< Empty when they stay.
         HeapSnapshot guidelines;                         ///< Empty when they stay.
+        GridConnections gridConnections;                 ///< Of those guidelines.
         std::vector<std::uint16_t> optionsFormulaPlaces; ///< Of the formatting formulas that the options give.
     };
 
@@ -93,6 +109,7 @@ private:
         std::vector<SectionChange> sections;
         std::vector<AreaChange> areaOptions;
         HeapSnapshot verticalGuidelines; ///< Empty when they stay.
+        GridConnections verticalGridConnections;
         ReportFormatStyle style = ReportFormatStyle::standard;
 
         std::size_t size() const;
@@ -103,6 +120,9 @@ private:
     Status capture(Capture& layout) const;
     Status keepChanges(Capture& before, Capture& after);
     Status apply(LayoutChange& change);
+    static GridConnections gridConnectionsOf(const RDRulerDefinition* ruler);
+    /// Gives the loaded guidelines' ties back to the objects inside grids that they were made to.
+    Status reconnectInGrids(const RDRulerDefinition* ruler, const GridConnections& connections);
 
     ReportFormatStyle m_style;
     std::unique_ptr<Capture> m_before;

@@ -6,6 +6,7 @@
 #include "database/DBDatabaseDefinition.h"
 #include "document/RDReportDocument.h"
 #include "formats/GeneratedFormulaText.h"
+#include "model/crosstab/RDCrossTabObject.h"
 #include "model/objects/text/RDFieldHeadingObject.h"
 #include "model/objects/text/RDTextObject.h"
 #include "support/commands/CommandHistory.h"
@@ -89,6 +90,21 @@ protected:
             }
         }
         return text;
+    }
+
+    /// A cross-tab of customers by date summing the amounts, laid out at the section's top left; the section grows to
+    /// hold it.
+    RDCrossTabObject& placeCrossTabIn(RDSection& section)
+    {
+        RDCrossTabObject& crossTab =
+            report.place(std::make_unique<RDCrossTabObject>(section), section, {0, 0, 100, 100});
+        EXPECT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
+        EXPECT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
+        EXPECT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+        crossTab.recalcLayout();
+        report.definition().setSectionHeight(section, crossTab.getOuterRect().bottom, false);
+        document.setModified(false);
+        return crossTab;
     }
 
     /// Performs the command, undoes and redoes it, and checks the saved forms on the way: before, after, after undo,

@@ -17,17 +17,7 @@ namespace {
 class FormatCrossTabCommand : public CommandFixture
 {
 protected:
-    RDCrossTabObject& placeCrossTab()
-    {
-        RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail, {0, 0, 100, 100});
-        EXPECT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
-        EXPECT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
-        EXPECT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
-        crossTab.recalcLayout();
-        report.definition().setSectionHeight(detail, crossTab.getOuterRect().bottom, false);
-        document.setModified(false);
-        return crossTab;
-    }
+    RDCrossTabObject& placeCrossTab() { return placeCrossTabIn(detail); }
 
     CrossTabDescription describe(const RDCrossTabObject& crossTab)
     {

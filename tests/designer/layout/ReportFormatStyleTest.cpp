@@ -8,6 +8,7 @@
 #include "model/areas/RDArea.h"
 #include "model/areas/RDSectionOptions.h"
 #include "model/groups/RDGroupAreaPair.h"
+#include "model/guidelines/RDConnection.h"
 #include "model/guidelines/RDGuideline.h"
 #include "model/objects/RDBoxObject.h"
 #include "model/objects/RDLineObject.h"
@@ -242,6 +243,38 @@ TEST_F(FormatStyle, AnObjectOfTheRepositoryThatTheStyleRemovesComesBackWithItsId
     ASSERT_EQ(shared.size(), 1u);
     EXPECT_EQ(shared.front()->getRepositoryLink().objectId, L"Shared.Rule");
     EXPECT_EQ(shared.front()->getRepositoryLink().version, 4u);
+}
+
+// A guideline may hold an object inside a cross-tab; the guidelines' copy names only the cross-tab, and the tie must
+// still come back to the object inside after undo and redo.
+TEST_F(FormatStyle, AGuidelineTiedToAnObjectInsideACrossTabKeepsItThroughUndoAndRedo)
+{
+    RDSection& header = report.section(AreaPairKind::report, true);
+    const RDCrossTabObject& crossTab = placeCrossTabIn(header);
+    RDReportObject* inside = nullptr;
+    crossTab.forEachContainedObject([&](RDReportObject& object) {
+        if (!inside && locateInReport(&object).column != RDObjectLocator::none)
+            inside = &object;
+    });
+    ASSERT_NE(inside, nullptr);
+    const RDObjectLocator place = locateInReport(inside);
+    ASSERT_TRUE(place.isInsideGrid());
+    header.addGuidelineAt(inside->getPosition().y + inside->getHeight()).connect(inside);
+    document.setModified(false);
+
+    const auto tiesInside = [&] {
+        std::size_t ties = 0;
+        for (std::size_t index = 0; index < header.guidelineCount(); ++index)
+            for (const auto& connection : header.guidelineAt(index)->connections())
+                ties += locateInReport(connection->getObject()) == place;
+        return ties;
+    };
+    restyle(Style::standard);
+    const std::size_t afterStyle = tiesInside();
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(tiesInside(), 1u);
+    ASSERT_OK(history().redo());
+    EXPECT_EQ(tiesInside(), afterStyle);
 }
 
 } // namespace

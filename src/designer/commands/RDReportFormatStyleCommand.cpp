@@ -131,13 +131,14 @@ RDReportFormatStyleCommand::gridConnectionsOf(const RDRulerDefinition* ruler)
     return found;
 }
 
-Status RDReportFormatStyleCommand::reconnectInGrids(const RDRulerDefinition* ruler, const GridConnections& connections)
+Status RDReportFormatStyleCommand::reconnectInGrids(const RDReportDefinition& report, const RDRulerDefinition* ruler,
+                                                    const GridConnections& connections)
 {
     for (const GridConnection& tie : connections) {
         if (!ruler || tie.guideline >= ruler->guidelines().size())
             return Status::notSupported;
         const auto& ties = ruler->guidelines()[tie.guideline]->connections();
-        RDReportObject* object = getReport().findObjectByLocator(tie.place);
+        RDReportObject* object = report.findObjectByLocator(tie.place);
         if (tie.connection >= ties.size() || !object)
             return Status::notSupported;
         ties[tie.connection]->setObject(object);
@@ -388,7 +389,7 @@ Status RDReportFormatStyleCommand::apply(LayoutChange& change)
         if (!section.guidelines.empty()) {
             RETURN_IF_ERROR(
                 loadSnapshot(section.guidelines, [&](CSArchive& archive) { return target.loadGuidelines(archive); }));
-            RETURN_IF_ERROR(reconnectInGrids(target.getRuler(), section.gridConnections));
+            RETURN_IF_ERROR(reconnectInGrids(report, target.getRuler(), section.gridConnections));
         }
     }
     const std::vector<RDArea*> areas = areasOf(report);
@@ -403,7 +404,7 @@ Status RDReportFormatStyleCommand::apply(LayoutChange& change)
     if (!change.verticalGuidelines.empty()) {
         RETURN_IF_ERROR(loadSnapshot(change.verticalGuidelines,
                                      [&](CSArchive& archive) { return report.loadVerticalGuidelines(archive); }));
-        RETURN_IF_ERROR(reconnectInGrids(report.getRuler(), change.verticalGridConnections));
+        RETURN_IF_ERROR(reconnectInGrids(report, report.getRuler(), change.verticalGridConnections));
     }
     formulaPlaces.apply(fields);
     report.settings().reportFormatStyle = change.style;

@@ -46,7 +46,6 @@ public:
     /// The bytes that the snapshot holds, for the history's accounting.
     std::size_t getSnapshotSize() const;
 
-private:
     /// A guideline's tie to an object inside a grid. The guidelines' copy names only the grid, so the tie is kept
     /// here by the object's place in the grid and put back on it once the guidelines are loaded.
     struct GridConnection
@@ -58,7 +57,12 @@ private:
         bool operator==(const GridConnection&) const = default;
     };
     using GridConnections = std::vector<GridConnection>;
+    static GridConnections gridConnectionsOf(const RDRulerDefinition* ruler);
+    /// Gives the loaded guidelines' ties back to the objects inside grids that they were made to.
+    static Status reconnectInGrids(const RDReportDefinition& report, const RDRulerDefinition* ruler,
+                                   const GridConnections& connections);
 
+private:
     struct ObjectState
     {
         std::uint16_t index = 0;
@@ -120,9 +124,6 @@ private:
     Status capture(Capture& layout) const;
     Status keepChanges(Capture& before, Capture& after);
     Status apply(LayoutChange& change);
-    static GridConnections gridConnectionsOf(const RDRulerDefinition* ruler);
-    /// Gives the loaded guidelines' ties back to the objects inside grids that they were made to.
-    Status reconnectInGrids(const RDRulerDefinition* ruler, const GridConnections& connections);
 
     ReportFormatStyle m_style;
     std::unique_ptr<Capture> m_before;

@@ -16,6 +16,7 @@
 #include "model/chart/RDAnalysisObjectDefinition.h"
 #include "model/guidelines/RDConnection.h"
 #include "model/guidelines/RDGuideline.h"
+#include "model/guidelines/RDRulerDefinition.h"
 #include "model/objects/RDDrawingObject.h"
 #include "support/files/CSMemFile.h"
 
@@ -324,6 +325,8 @@ Status RDMergeSectionCommand::prepare()
     if (!saveSnapshot([&](CSArchive& archive) { return section->storeGuidelines(archive); }, m_ownGuidelines) ||
         !saveSnapshot([&](CSArchive& archive) { return next->storeGuidelines(archive); }, m_nextGuidelines))
         return Status::memoryFull;
+    m_ownGridConnections = RDReportFormatStyleCommand::gridConnectionsOf(section->getRuler());
+    m_nextGridConnections = RDReportFormatStyleCommand::gridConnectionsOf(next->getRuler());
 
     std::vector<RDReportObject*> carried;
     for (const std::unique_ptr<RDReportObject>& object : next->objects())
@@ -480,7 +483,10 @@ Status RDMergeSectionCommand::undo()
     // back; a ruler that either had, even without guidelines, comes back, and one that the merge made goes.
     RETURN_IF_ERROR(
         loadSnapshot(m_ownGuidelines, [&](CSArchive& archive) { return section->loadGuidelines(archive); }));
-    return loadSnapshot(m_nextGuidelines, [&](CSArchive& archive) { return restored.loadGuidelines(archive); });
+    RETURN_IF_ERROR(
+        loadSnapshot(m_nextGuidelines, [&](CSArchive& archive) { return restored.loadGuidelines(archive); }));
+    RETURN_IF_ERROR(RDReportFormatStyleCommand::reconnectInGrids(report, section->getRuler(), m_ownGridConnections));
+    return RDReportFormatStyleCommand::reconnectInGrids(report, restored.getRuler(), m_nextGridConnections);
 }
 
 // Delete Section

@@ -11,6 +11,7 @@
 
 #include "designer/ReportCommand.h"
 #include "designer/commands/ObjectGeometry.h"
+#include "designer/commands/RDReportFormatStyleCommand.h"
 #include "support/commands/RDSavedObject.h"
 #include "support/drawing/Geometry.h"
 
@@ -124,6 +125,9 @@ private:
     /// The guidelines of the two sections as they were, with what hangs on them: undo gives each its own back.
     std::vector<std::byte> m_ownGuidelines;
     std::vector<std::byte> m_nextGuidelines;
+    /// The ties of those guidelines to objects inside grids, which their copies name only by the grid.
+    RDReportFormatStyleCommand::GridConnections m_ownGridConnections;
+    RDReportFormatStyleCommand::GridConnections m_nextGridConnections;
     std::vector<std::unique_ptr<CSCommand>> m_children;
     std::unique_ptr<CSCommand> m_guidelineCommand;
 };

@@ -13,6 +13,7 @@
 #include "model/areas/RDArea.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDGroupOptions.h"
+#include "model/guidelines/RDConnection.h"
 #include "model/guidelines/RDGuideline.h"
 #include "model/groups/RDSortField.h"
 #include "fields/RDFieldDefinition.h"
@@ -222,6 +223,35 @@ TEST_F(SectionCommands, WhatHungOnTheMergedSectionsGuidelinesHangsOnThemStillAnd
     ASSERT_OK(history().redo());
     ASSERT_EQ(guidelinePositions(detail), (std::vector<Twips>{350}));
     EXPECT_NE(text.findConnection(*detail.guidelineAt(0)), nullptr);
+}
+
+// The guidelines' copy names an object inside a cross-tab only by the cross-tab; each section's tie to a heading
+// inside one must come back to the heading itself.
+TEST_F(SectionCommands, AGuidelineTiedToAnObjectInsideACrossTabKeepsItThroughAMergesUndoAndRedo)
+{
+    detail.setHeight(2000);
+    RDSection& second = appendSection(detailArea(), 2000);
+    const auto tieAHeading = [&](RDSection& section) {
+        RDReportObject* inside = nullptr;
+        placeCrossTabIn(section).forEachContainedObject([&](RDReportObject& object) {
+            if (!inside && locateInReport(&object).column != RDObjectLocator::none)
+                inside = &object;
+        });
+        EXPECT_TRUE(inside && locateInReport(inside).isInsideGrid());
+        if (inside)
+            section.addGuidelineAt(inside->getPosition().y + inside->getHeight()).connect(inside);
+        return inside;
+    };
+    RDReportObject* const own = tieAHeading(detail);
+    RDReportObject* const merged = tieAHeading(second);
+    ASSERT_TRUE(own && merged);
+    performAndCheck(std::make_unique<RDMergeSectionCommand>(document, detail, false, false));
+    ASSERT_OK(history().undo());
+    for (const auto& [section, object] : {std::pair{&detail, own}, std::pair{detailArea().getSection(1), merged}}) {
+        ASSERT_EQ(section->guidelineCount(), 1u);
+        ASSERT_EQ(section->guidelineAt(0)->connections().size(), 1u);
+        EXPECT_EQ(section->guidelineAt(0)->connections().front()->getObject(), object);
+    }
 }
 
 TEST_F(SectionCommands, MergingUndoesAndRedoesToTheSavedBytesWhateverItCarriesOrTakes)

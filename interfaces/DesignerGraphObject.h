@@ -20,8 +20,8 @@ struct IDGraphObject : IUnknown
     virtual HRESULT STDMETHODCALLTYPE changeAmigoChartGrid(UINT window) = 0;
     virtual HRESULT STDMETHODCALLTYPE changeAmigoChartViewingAngle(UINT window) = 0;
     virtual HRESULT STDMETHODCALLTYPE changeAmigoChartTitle(UINT window) = 0;
-    /// -1 for a 3D riser or 3D surface chart, else 0.
-    virtual HRESULT STDMETHODCALLTYPE is3DChart(BOOL* result) = 0;
+    /// An automation boolean: -1 for a 3D riser or 3D surface chart, else 0.
+    virtual HRESULT STDMETHODCALLTYPE is3DChart(VARIANT_BOOL* result) = 0;
 };
 
 } // namespace zentyr

@@ -31,11 +31,17 @@ protected:
         };
     }
 
-    BOOL threeD()
+    /// The answer, from a 16-bit automation boolean with a guard after it that the member must leave alone.
+    VARIANT_BOOL threeD()
     {
-        BOOL result = 7;
-        EXPECT_EQ(designing->is3DChart(&result), S_OK);
-        return result;
+        struct alignas(4)
+        {
+            VARIANT_BOOL result = 7;
+            VARIANT_BOOL guard = 0x5A5A;
+        } slot;
+        EXPECT_EQ(designing->is3DChart(&slot.result), S_OK);
+        EXPECT_EQ(slot.guard, 0x5A5A) << "the answer is two bytes";
+        return slot.result;
     }
 };
 
@@ -44,7 +50,7 @@ TEST_F(ChartDesigning, AConfirmedDialogIsOneEditChartCommandThatUndoesToTheBytes
     ASSERT_TRUE(designing);
     userChoosesRisers();
     const auto before = savedWithGraph();
-    EXPECT_EQ(threeD(), FALSE);
+    EXPECT_EQ(threeD(), VARIANT_FALSE);
 
     ASSERT_EQ(designing->changeAmigoChartType(0), S_OK);
     EXPECT_EQ(graphs.dialogsShown, std::vector<std::int32_t>{2});
@@ -58,7 +64,7 @@ TEST_F(ChartDesigning, AConfirmedDialogIsOneEditChartCommandThatUndoesToTheBytes
     const auto undone = savedWithGraph();
     EXPECT_TRUE(undone.first == before.first) << "undo left a difference: " << difference(undone.first, before.first);
     EXPECT_EQ(undone.second, "bars");
-    EXPECT_EQ(threeD(), FALSE);
+    EXPECT_EQ(threeD(), VARIANT_FALSE);
     EXPECT_EQ(history().getRedoNames(), std::vector<std::wstring>{L"Edit Chart"});
 
     ASSERT_OK(history().redo());
@@ -151,9 +157,9 @@ TEST_F(ChartDesigning, AChartInASectionOutOfDesignIsNeitherEditedNorAsked)
     userChoosesRisers();
     reportHeader.enterRunMode();
     EXPECT_EQ(designing->changeAmigoChartType(0), E_ACCESSDENIED);
-    BOOL result = 7;
+    VARIANT_BOOL result = 7;
     EXPECT_EQ(designing->is3DChart(&result), E_ACCESSDENIED);
-    EXPECT_EQ(result, FALSE);
+    EXPECT_EQ(result, VARIANT_FALSE);
     EXPECT_TRUE(graphs.dialogsShown.empty());
     EXPECT_FALSE(history().canUndo());
     reportHeader.endFormatting();

@@ -47,10 +47,10 @@ TEST_F(ChartEditingHost, ARiserChartIsThreeDimensionalAndABarChartIsNot)
     ASSERT_TRUE(chart);
     const auto designing = queryInterface<IDGraphObject>(chart.get());
     ASSERT_TRUE(designing);
-    BOOL threeD = 7;
+    VARIANT_BOOL threeD = 7;
     ASSERT_EQ(chart->put_GraphType(ztBarSideBySide), S_OK);
     EXPECT_EQ(designing->is3DChart(&threeD), S_OK);
-    EXPECT_EQ(threeD, FALSE);
+    EXPECT_EQ(threeD, VARIANT_FALSE);
     ASSERT_EQ(chart->put_GraphType(ztRiser3D), S_OK);
     EXPECT_EQ(designing->is3DChart(&threeD), S_OK);
     EXPECT_EQ(threeD, VARIANT_TRUE);

@@ -67,10 +67,10 @@ HRESULT ChartObjectDesigning::runChartDialog(UINT window, ChartEditorDialog dial
     });
 }
 
-HRESULT ChartObjectDesigning::is3DChart(BOOL* result)
+HRESULT ChartObjectDesigning::is3DChart(VARIANT_BOOL* result)
 {
     if (result)
-        *result = FALSE;
+        *result = VARIANT_FALSE;
     return withChartInDesign([&](RDChartObject& chart) -> HRESULT {
         if (!result)
             return E_POINTER;

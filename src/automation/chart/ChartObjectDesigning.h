@@ -43,7 +43,7 @@ public:
     {
         return runChartDialog(window, ChartEditorDialog::titles);
     }
-    STDMETHODIMP is3DChart(BOOL* result) override;
+    STDMETHODIMP is3DChart(VARIANT_BOOL* result) override;
 
 private:
     /// The dialog over the host's window, and the command of a confirmed edit.

@@ -102,6 +102,10 @@ std::optional<TwipsSize> DefaultObjectSizes::measureUnbound(RDReportDefinition& 
     LogicalFont* font = fonts ? getNewObjectDefaultFont(*fonts, NewObjectFontKind::field) : nullptr;
     if (!font)
         return std::nullopt;
+    // An unbound string's sample length counts its characters and their closing zero, as its formula shows them;
+    // the sample is made from a length in bytes, as a string field gives it.
+    if (type == ValueType::string)
+        length = stringBytes(length - 1);
     const auto width = measureSample(*font, type, length);
     if (!width)
         return std::nullopt;

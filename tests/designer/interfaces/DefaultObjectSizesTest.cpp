@@ -1,4 +1,5 @@
 #include "designer/interfaces/DefaultObjectSizes.h"
+#include "designer/UnboundFields.h"
 #include "designer/interfaces/ObjectSelection.h"
 #include "model/objects/RDBoxObject.h"
 #include "model/objects/text/RDTextObject.h"
@@ -43,6 +44,16 @@ TEST_F(DefaultSizes, AStringIsMeasuredUpToFortyOneCharactersAndAMemoAsThat)
     EXPECT_GT(shorter.width, 0);
     EXPECT_LT(shorter.width * 3, longest.width) << "ten characters are a quarter of 41";
     EXPECT_EQ(shorter.height, longest.height) << "the height is the font's";
+}
+
+TEST_F(DefaultSizes, AnUnboundStringIsAsWideAsTheTenSpacesOfItsFormula)
+{
+    // Its formula is Space(10): it is measured as a string field of ten characters in the same font.
+    const UnboundFieldType* unbound = findUnboundFieldType(ztStringField);
+    ASSERT_TRUE(unbound);
+    const auto size = DefaultObjectSizes::measureUnbound(report.definition(), unbound->type, unbound->sampleLength);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(*size, sizeOf(L"Orders.Short"));
 }
 
 TEST_F(DefaultSizes, APictureFieldWithoutAPictureInItsRecordsIsASquareInch)

@@ -27,18 +27,12 @@ Function NewReport(database)
     customers = Judge("groups " & UnixPath(database))
     Check UBound(Split(customers, "|")) = 2, "three customers to name in " & name & ": " & customers
     customers = Split(customers, "|")
-    Set report = CreateObject("ZentyrDesignRunTime.Application.10").NewReport()
-    report.Database.Tables.Add database, "Orders"
-    report.Areas("D").Sections(1).Suppress = True
-    Set crossTab = report.Areas("RH").Sections(1).AddCrossTabObject(0, 0)
-    crossTab.RowGroups.Add "{Orders.Customer}"
-    crossTab.RowGroups(1).SortDirection = 3 ' ztSpecifiedOrder
     ReDim g(1, 1)
     g(0, 0) = "Pair"
     g(1, 0) = Either(Array(customers(0), customers(1)))
     g(0, 1) = "Last"
     g(1, 1) = Either(Array(customers(2)))
-    crossTab.RowGroups(1).SpecifiedGroups = g
+    Set report = NewNamedCustomersReport(database, g, crossTab)
     crossTab.ColumnGroups.Add "{Orders.Region}"
     crossTab.SummaryFields.Add "{Orders.Amount}"
     crossTab.SummaryFields.Add "{Orders.OrderId}"

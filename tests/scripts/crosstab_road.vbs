@@ -54,18 +54,12 @@ Sub NamedGroupsComeBack(database)
     Dim files, report, crossTab, g
     Set files = CreateObject("Scripting.FileSystemObject")
     files.CopyFile SourceFolder() & "\tests\fixtures\data\orders.db", database
-    Set report = CreateObject("ZentyrDesignRunTime.Application.10").NewReport()
-    report.Database.Tables.Add database, "Orders"
-    report.Areas("D").Sections(1).Suppress = True
-    Set crossTab = report.Areas("RH").Sections(1).AddCrossTabObject(0, 0)
-    crossTab.RowGroups.Add "{Orders.Customer}"
-    crossTab.RowGroups(1).SortDirection = 3 ' ztSpecifiedOrder
     ReDim g(1, 1)
     g(0, 0) = "Largest"
     g(1, 0) = "{Orders.Customer} = ""Carter"""
     g(0, 1) = "Earliest"
     g(1, 1) = "{Orders.Customer} = ""Abbott"""
-    crossTab.RowGroups(1).SpecifiedGroups = g
+    Set report = NewNamedCustomersReport(database, g, crossTab)
     crossTab.SummaryFields.Add "{Orders.Amount}"
     Set crossTab = Nothing
     Const named = ",Total; Largest,310; Earliest,162.75; Others,95.75; Total,568.5; "

@@ -35,6 +35,21 @@ Function NewOrdersReport()
     NewOrdersReport.Areas("D").Sections(1).AddFieldObject "{Orders.Customer}", 0, 0
 End Function
 
+' A report on the table of orders in a database, its details hidden, whose report header holds a cross-tab of the
+' customers in the specified order of the named groups given (names in the first row, conditions in the second); the
+' cross-tab comes back through the last argument.
+Function NewNamedCustomersReport(database, groups, crossTab)
+    Dim report
+    Set report = CreateObject("ZentyrDesignRunTime.Application.10").NewReport()
+    report.Database.Tables.Add database, "Orders"
+    report.Areas("D").Sections(1).Suppress = True
+    Set crossTab = report.Areas("RH").Sections(1).AddCrossTabObject(0, 0)
+    crossTab.RowGroups.Add "{Orders.Customer}"
+    crossTab.RowGroups(1).SortDirection = 3 ' ztSpecifiedOrder
+    crossTab.RowGroups(1).SpecifiedGroups = groups
+    Set NewNamedCustomersReport = report
+End Function
+
 ' Wine's script host has no WScript.Sleep.
 Sub Pause
     Dim deadline

@@ -248,7 +248,7 @@ std::vector<std::uint8_t> nothingStored()
     return ArchiveBytes().word(1).bytes();
 }
 
-/// A reading data source whose report state comes as far as its lists of slots, whose framing is not known.
+/// A reading data source whose report state comes as far as its lists of slots.
 std::vector<std::uint8_t> readingDataSource()
 {
     ArchiveBytes bytes;
@@ -258,6 +258,20 @@ std::vector<std::uint8_t> readingDataSource()
     bytes.word(0).word(1282);      // no children; the data source's version
     bytes.words({0x500, 2, 3, 1, 4, 0, 6, 0, 0, 5, 40, 120, 24, 0}).dword(1500).word(0).dword(2451545).dword(43200);
     return bytes.bytes();
+}
+
+/// The same data source whole: its state's lists empty (parts 3 to 6: ten counts (4 each) of 0), no valid saved
+/// records, formulas or totals (four shorts), then the constant formula count, a word, the constant formula length
+/// (2 each), the constant records' stream (4) and a word.
+std::vector<std::uint8_t> wholeReadingDataSource()
+{
+    ArchiveBytes bytes;
+    for (int list = 0; list < 10; ++list)
+        bytes.dword(0);
+    bytes.words({0, 0, 0, 0, 0, 0, 0}).dword(0).word(0);
+    std::vector<std::uint8_t> whole = readingDataSource();
+    whole.insert(whole.end(), bytes.bytes().begin(), bytes.bytes().end());
+    return whole;
 }
 
 TEST_F(ArchiveReportFile, SavedDataOfVersion6IsReadOrElseLeftOut)
@@ -272,6 +286,14 @@ TEST_F(ArchiveReportFile, SavedDataOfVersion6IsReadOrElseLeftOut)
     EXPECT_TRUE(document->getSaveDataWithReport());
     EXPECT_FALSE(document->savedData().hasDataSources());
     EXPECT_FALSE(hasStream(L"DataSource0 7l"));
+
+    // A whole data source is kept, with the report state that it read, and the first save is a current file.
+    file.streams = {{L"DataSource0 7l", wholeReadingDataSource()}};
+    ASSERT_OK(open(file)) << errorChainText();
+    EXPECT_TRUE(document->getSaveDataWithReport());
+    EXPECT_TRUE(document->savedData().hasDataSources());
+    EXPECT_FALSE(hasStream(L"DataSource0 7l"));
+    EXPECT_NE(saveAndReopen(), nullptr);
 
     // Saved data that cannot be read is left out, and the report reads its data again.
     file.streams = {{L"DataSource0 7l", readingDataSource()}, {L"SavedRecordsStream 8l", {}}};

@@ -1204,6 +1204,41 @@ private:
 /// objects with formats, a font and a border, a text object with a field in it, a picture of a blob column, a
 /// subreport, a chart, a cross-tab with a summary, a group with its name and total, a record sort, a parameter and
 /// saved data.
+/// The stream of a reading data source of version 6 saved data, whole, which holds no saved records: the word 0 (its
+/// data is stored) and its kind (2: 1 reading); its base (version 1280, an empty parameter set (object), no
+/// children); its version (1281); its report state's part 1 (0x500, the state's version 2); the per-record database
+/// field, memo and recurring formula counts (2 each) and a word; part 2 (the print-time formula count, 2); two words
+/// and the special field count; the special, database record and recurring formula lengths and a further one (2
+/// each); the records read (4), a word, the date and time of the data (4 each); the state's parts 3 to 6, each list a
+/// count (4) and its items: one database slot of the report's column `column` (kind 3; 0x500, the field (a null word,
+/// its kind 0 and its index), the plan number -1; 0x500, the slot's index 0 and its byte offset 1) and otherwise none;
+/// no valid saved records, formulas or totals (four shorts); then the constant formula count, a word, the constant
+/// formula length (2 each), the constant records' stream (4) and a word. Its side streams are
+/// `archivedReadingSideStreams`.
+inline std::vector<std::uint8_t> archivedReadingDataSource(std::uint16_t column)
+{
+    ArchiveBytes bytes;
+    bytes.word(0).word(1).word(1280);
+    bytes.newObject("DSDataSourceParameters");
+    bytes.words({0x500, 1, 1, 0}); // version; the archive's own document; no drill-down; no value sets
+    bytes.word(0).word(1281);      // no children; the data source's version
+    bytes.words({0x500, 2, 1, 0, 0, 0, 0, 0, 0, 0, 40, 16, 0, 0}).dword(5).word(0).dword(2451545).dword(43200);
+    bytes.dword(1).words({3, 0x500, 0, 0, column, 0xFFFF, 0x500, 0, 1}); // the database slot
+    for (int list = 0; list < 9; ++list)
+        bytes.dword(0);
+    bytes.words({0, 0, 0, 0, 0, 0, 0}).dword(0).word(0);
+    return bytes.bytes();
+}
+
+/// The side streams of the data source in stream `name` (such as "DataSource0 7l"): 0x50B holds the report state's
+/// stored text, 0x502 its table names (a count, then each) and the constant database fields' count and length.
+inline std::map<std::wstring, std::vector<std::uint8_t>> archivedReadingSideStreams(const std::wstring& name,
+                                                                                    const std::wstring& table)
+{
+    return {{name + L" SS 1291l", ArchiveBytes().text(L"kept").bytes()},
+            {name + L" SS 1282l", ArchiveBytes().word(1).text(table).word(0).word(0).bytes()}};
+}
+
 inline ArchiveReport everyKindOfArchiveReport()
 {
     ArchiveReport report;
@@ -1276,7 +1311,10 @@ inline ArchiveReport everyKindOfArchiveReport()
     report.saveOptions = 2;
     report.hasSavedData = true;
     report.savedData = {{7, 8, 0, 0, 0, 0}};
-    report.streams = {{L"DataSource0 7l", ArchiveBytes().word(1).bytes()}, {L"TotallerStream 8l", {}}};
+    // The data source of the saved data, whose slot holds the amount.
+    report.streams = archivedReadingSideStreams(L"DataSource0 7l", L"Orders");
+    report.streams[L"DataSource0 7l"] = archivedReadingDataSource(1);
+    report.streams[L"TotallerStream 8l"] = {};
     return report;
 }
 

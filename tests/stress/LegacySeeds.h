@@ -13,7 +13,8 @@ bool makeVersion4Report(const std::wstring& path);
 
 /// A report of version 5, whose Contents stream is an archive, with formulas, a line and a box, fields, a text object,
 /// a picture of a BLOB column, a subreport, a chart and a cross-tab, the side streams of its identifiers and its grid
-/// and saved data that holds no data source; false if it could not be written.
+/// and saved data whose data source has its report state and the side streams of its later parts; false if it could not
+/// be written.
 bool makeVersion5Report(const std::wstring& path);
 
 } // namespace zentyr::stress

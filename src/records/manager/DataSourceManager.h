@@ -306,7 +306,9 @@ private:
     void dropStreamSets();
     Status readDataSet(CSRecordStream& stream);
     /// The data source of an older file's "DataSource%d" stream; none when the stream says that nothing is stored.
-    Status readArchivedDataSource(CSArchive& archive, std::unique_ptr<DSDataSourceBase>& dataSource);
+    /// `streams`: those of a reading data source, which the manager keeps once it is registered.
+    Status readArchivedDataSource(CSArchive& archive, std::unique_ptr<DSDataSourceBase>& dataSource,
+                                  std::unique_ptr<DSSavedDataStreams>& streams);
     Status writeDataSet(CSRecordStream& stream, DSDataSet& dataSet) const;
 
     RDReportDocument& m_document;

@@ -301,8 +301,12 @@ Status DataSourceStore::placeTotaller(DSDataSource& dataSource, DSTotallerStream
     if (!dataSource.m_state.totallerComplete || !streams || (!dataSource.m_totaller && !saved.exists()))
         return Status::ok;
     // Totals of an older layout are read and written again in the present one.
-    if (saved.exists() && (saved.inOwnStream || saved.hasEarlierPacking()))
+    if (saved.exists() && (saved.inOwnStream || saved.hasEarlierPacking())) {
+        CSTraceScope trace;
+        if (saved.hasEarlierPacking())
+            trace.start(L"Converting V60 totaller to V70");
         RETURN_IF_ERROR(dataSource.loadTotaller(nullptr));
+    }
     if (!dataSource.m_state.totallerComplete || (!dataSource.m_totaller && !saved.exists()))
         return Status::ok;
 
@@ -475,6 +479,15 @@ Status DataSourceStore::writeDrillDown(CSRecordStream& stream, DSDrillDownDataSo
         return reportError(Status::notSupported);
     RETURN_IF_ERROR(shared->getParameters().writeRecords(stream));
     return stream.writeRecord(drillDownEndRecord);
+}
+
+Status DataSourceStore::readOwnConstantRecords(RDReportDocument& document, DSDataSource& dataSource,
+                                               std::uint32_t streamNumber)
+{
+    if (streamNumber == 0)
+        return reportError(DataSourceError::loadingSavedData);
+    return readConstantRecords(document, dataSource, countsOf(dataSource.getReportState()),
+                               {.number = streamNumber, .inOwnStream = true});
 }
 
 Status DataSourceStore::read(CSRecordStream& stream, RDReportDocument& document, DSRecordLayout& layout,

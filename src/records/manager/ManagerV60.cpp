@@ -4,6 +4,7 @@
 #include "document/RDReportDocument.h"
 #include "document/ReportSavedData.h"
 #include "records/manager/DSDataSet.h"
+#include "records/manager/DSSavedDataStreams.h"
 #include "records/manager/DataSourceManager.h"
 #include "records/manager/DataSourceStreamSet.h"
 #include "parameters/DSDataSourceParameters.h"
@@ -108,25 +109,37 @@ Status DataSourceManager::loadDataSourceStream(std::uint32_t streamNumber, std::
     std::unique_ptr<CSOleStreamFile> file = m_document.openStream(streamNumber, StorageMode::read, name.c_str());
     if (!file)
         return reportError(Status::memoryFull);
+    // The streams outlive a data source that fails to read, whose destruction still gives its streams back.
+    std::unique_ptr<DSSavedDataStreams> streams;
     std::unique_ptr<DSDataSourceBase> dataSource;
     Status status = file->seekToBegin();
     if (succeeded(status)) {
-        CSArchive archive(*file, ArchiveMode::load, CSArchive::defaultBufferSize);
-        archive.setDocument(&m_document);
-        status = readArchivedDataSource(archive, dataSource);
+        // The archive of the document's own: the later parts of the data source lie in side archives of its stream.
+        CSArchive archive(*file, ArchiveMode::load, m_document);
+        status = readArchivedDataSource(archive, dataSource, streams);
+        const Status closing = archive.close();
+        if (succeeded(status))
+            status = closing;
     }
     ignoreStatus(file->close());
     file.reset();
     m_document.removeStream(streamNumber, name.c_str());
+    // The side archives' streams are read with it.
+    const std::wstring sideName = name + L" " + std::to_wstring(streamNumber) + L"l SS";
+    for (const SlipStreamId side : {SlipStreamId::reportStatePart, SlipStreamId::spareWords})
+        m_document.removeStream(static_cast<std::uint16_t>(side), sideName.c_str());
     RETURN_IF_ERROR(status);
     if (!dataSource)
         return Status::ok;
+    if (streams)
+        m_savedStreams[dataSource.get()] = std::move(streams);
     const bool child = dataSource->getParameters().getDrillDown() && dataSource->getParameters().getGroupPath().empty();
     DSDataNode* node = nullptr;
     return registerDataSource(std::move(dataSource), node, child);
 }
 
-Status DataSourceManager::readArchivedDataSource(CSArchive& archive, std::unique_ptr<DSDataSourceBase>& dataSource)
+Status DataSourceManager::readArchivedDataSource(CSArchive& archive, std::unique_ptr<DSDataSourceBase>& dataSource,
+                                                 std::unique_ptr<DSSavedDataStreams>& streams)
 {
     std::int16_t nothingStored = 0;
     RETURN_IF_ERROR(archive.read(nothingStored));
@@ -152,6 +165,9 @@ Status DataSourceManager::readArchivedDataSource(CSArchive& archive, std::unique
     if (kind == static_cast<std::uint16_t>(DSDataSourceKind::reading)) {
         std::unique_ptr<DSDataSource> reading;
         RETURN_IF_ERROR(DSDataSource::create(*layout, m_document.getDatabaseDefinition(), nullptr, state, reading));
+        // Its saved records count their uses of the document's streams as they read.
+        streams = std::make_unique<DSSavedDataStreams>(layout->getStreamTable(), m_document);
+        reading->setSavedDataStreams(streams.get());
         made = std::move(reading);
     } else if (kind == static_cast<std::uint16_t>(DSDataSourceKind::drillDown)) {
         auto drillDown = std::make_unique<DSDrillDownDataSource>();

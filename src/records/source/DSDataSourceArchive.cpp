@@ -3,9 +3,22 @@
 //
 //     base        version (1280, 1281); parameter set; children: count, then each one's document and its parameter
 //                 set (1280) or its index (1281)
-//     reading     base; version (1281, 1282); the report state's parts among the counts, lengths and dates
+//     reading     base; version (1281, 1282); the report state's parts 1 and 2 among the counts, lengths and dates;
+//                 its parts 3 to 6; the four validity flags (shorts); part 11; the constant formula count; part 7; a
+//                 word; the constant formula length (word); the constant records' stream (32-bit); a word; the saved
+//                 records when valid; the pass's variables when the formulas are valid; with complete totals their
+//                 version (1282 only; else 0x900) and their stream (32-bit); side archive 0x50B: part 8; side archive
+//                 0x502: a count of table names (each part 9), the constant database field count and length (words),
+//                 or without it part 10
 //     drill-down  base; version 1280; the shared data source's parameter set
+#include "document/RDReportDocument.h"
+#include "formula/variables/FLFormulaVariableValues.h"
+#include "model/RDReportFormulaInterface.h"
 #include "parameters/DSDataSourceParameters.h"
+#include "records/layout/DSRecordLayout.h"
+#include "records/manager/DSStreamTable.h"
+#include "records/manager/DataSourceStore.h"
+#include "records/saved/SRSavedRecords.h"
 #include "records/manager/ManagerMessages.h"
 #include "records/source/DSDataSource.h"
 #include "records/source/DSDataSourceOwner.h"
@@ -27,7 +40,18 @@ constexpr std::uint16_t lastReadingVersion = 1282;
 constexpr std::uint16_t drillDownVersion = 1280;
 
 /// The report state's parts that come between the data source's own values, by their number in the older form.
-enum StatePart : std::uint16_t { stateVersion = 1, printTimeCount = 2, firstList = 3, lastList = 6 };
+enum StatePart : std::uint16_t {
+    stateVersion = 1,
+    printTimeCount = 2,
+    firstList = 3,
+    lastList = 6,
+    unusedPart = 7,
+    storedTextPart = 8,
+    tableName = 9,
+    tableNamesFromFields = 10,
+    reportMarks = 11,
+    oldLayout = 12,
+};
 
 Status readBaseValues(CSArchive& archive, DSDataSourceBase& dataSource, std::uint16_t version)
 {
@@ -84,6 +108,11 @@ Status DSDataSource::serialize(CSArchive& archive)
     DSReportState* state = getReportState();
     if (!state)
         return reportError(Status::notSupported);
+    RDReportDocument* document = getReportDocument();
+    if (!document)
+        document = dynamic_cast<RDReportDocument*>(archive.getDocument());
+    if (!document)
+        return reportError(Status::notSupported);
     RETURN_IF_ERROR(DSDataSourceBase::serialize(archive));
     std::uint16_t version = 0;
     RETURN_IF_ERROR(archive.read(version));
@@ -91,6 +120,7 @@ Status DSDataSource::serialize(CSArchive& archive)
         return reportError(StreamError::badVersion);
 
     DSV60LayoutBlock layout;
+    StateCounts& counts = layout.counts;
     std::uint16_t skipped = 0;
     std::uint16_t specialFieldLength = 0;
     std::uint16_t databaseRecordLength = 0;
@@ -100,24 +130,103 @@ Status DSDataSource::serialize(CSArchive& archive)
     std::int32_t date = -1;
     std::int32_t time = -1;
     RETURN_IF_ERROR(state->readV60Record(archive, stateVersion, nullptr));
-    RETURN_IF_ERROR(archive.read(layout.counts.recordDatabaseFields, layout.counts.memoAndBlobFields,
-                                 layout.counts.recurringFormulas));
+    RETURN_IF_ERROR(archive.read(counts.recordDatabaseFields, counts.memoAndBlobFields, counts.recurringFormulas));
     RETURN_IF_ERROR(archive.read(skipped));
     RETURN_IF_ERROR(state->readV60Record(archive, printTimeCount, nullptr));
-    RETURN_IF_ERROR(archive.read(skipped, skipped, layout.counts.specialSlots));
+    RETURN_IF_ERROR(archive.read(skipped, skipped, counts.specialSlots));
     RETURN_IF_ERROR(archive.read(specialFieldLength, databaseRecordLength, recurringFormulaLength, furtherLength));
     RETURN_IF_ERROR(archive.read(recordsRead, skipped, date, time));
-    layout.counts.specialSlotLength = specialFieldLength;
-    layout.counts.databaseLength = databaseRecordLength;
-    layout.counts.recurringFormulaLength = recurringFormulaLength;
-    m_counters.recordsRead = recordsRead;
-    setSavedDataTime(date, time);
+    counts.specialSlotLength = specialFieldLength;
+    counts.databaseLength = databaseRecordLength;
+    counts.recurringFormulaLength = recurringFormulaLength;
 
     for (std::uint16_t part = firstList; part <= lastList; ++part)
         RETURN_IF_ERROR(state->readV60Record(archive, part, &layout));
-    // The state refuses the lists above, whose framing is not known; nothing after them is read, so no such file
-    // gets this far.
-    return reportError(Status::notSupported);
+
+    std::int16_t savedRecordsValid = 0;
+    std::int16_t formulasValid = 0;
+    std::int16_t totallerComplete = 0;
+    std::int16_t sortValid = 0;
+    std::uint16_t constantFormulaLength = 0;
+    std::uint32_t constantRecordsStream = 0;
+    RETURN_IF_ERROR(archive.read(savedRecordsValid, formulasValid, totallerComplete, sortValid));
+    RETURN_IF_ERROR(state->readV60Record(archive, reportMarks, nullptr));
+    RETURN_IF_ERROR(archive.read(counts.constantFormulas));
+    RETURN_IF_ERROR(state->readV60Record(archive, unusedPart, nullptr));
+    RETURN_IF_ERROR(archive.read(skipped, constantFormulaLength, constantRecordsStream, furtherLength));
+    counts.constantFormulaLength = constantFormulaLength;
+
+    DSPassState& pass = m_state;
+    pass.savedRecordsValid = savedRecordsValid == 1;
+    if (pass.savedRecordsValid) {
+        RETURN_IF_ERROR(SRSavedRecords::loadFromArchive(archive, m_savedRecords, *this));
+        pass.savedRecordsValid = m_savedRecords != nullptr;
+    }
+    pass.formulasValid = formulasValid == 1;
+    if (pass.formulasValid) {
+        // The variables that the pass left behind; the formulas' values go with the records.
+        RDReportFormulaInterface* formulas = document->getFormulaInterface();
+        FLFormulaVariableManager* definitions = formulas ? formulas->getMainReportVariables() : nullptr;
+        if (!definitions && formulas)
+            definitions = &formulas->variables();
+        if (!definitions)
+            return reportError(Status::notSupported);
+        RefPtr<FLFormulaVariableValues> passVariables =
+            FLFormulaVariableValues::create(*m_formulaVariables, VariableValuesKind::afterReading);
+        RETURN_IF_ERROR(passVariables->readArchive(archive, *definitions));
+        m_passVariables = std::move(passVariables);
+    }
+    DSTotallerStream totals{.version = version == lastReadingVersion ? DSTotallerStream::currentVersion
+                                                                     : DSTotallerStream::earlierVersion};
+    if (totallerComplete == 1) {
+        if (version == lastReadingVersion)
+            RETURN_IF_ERROR(archive.read(totals.version));
+        RETURN_IF_ERROR(archive.read(totals.number));
+    }
+    // The totals are a stream of their own, as the constant records are.
+    totals.inOwnStream = true;
+
+    // The later parts lie in side archives of the data source's stream, when it has them.
+    if (CSArchive* storedText = archive.getSlipArchive(SlipStreamId::reportStatePart))
+        RETURN_IF_ERROR(state->readV60Record(*storedText, storedTextPart, nullptr));
+    if (CSArchive* tables = archive.getSlipArchive(SlipStreamId::spareWords)) {
+        std::uint16_t tableCount = 0;
+        std::uint16_t constantDatabaseLength = 0;
+        RETURN_IF_ERROR(tables->read(tableCount));
+        for (std::uint16_t i = 0; i < tableCount; ++i)
+            RETURN_IF_ERROR(state->readV60Record(*tables, tableName, nullptr));
+        RETURN_IF_ERROR(tables->read(counts.constantDatabaseFields, constantDatabaseLength));
+        counts.constantDatabaseLength = constantDatabaseLength;
+    } else {
+        RETURN_IF_ERROR(state->readV60Record(archive, tableNamesFromFields, nullptr));
+    }
+
+    // The records are laid out as the file's counts and lengths say, and sorted again when they were sorted.
+    layout.resort = sortValid == 1;
+    RETURN_IF_ERROR(state->readV60Record(archive, oldLayout, &layout));
+    RETURN_IF_ERROR(state->finishV60Records());
+    m_slots.rebuild(state);
+    applySortKeys();
+    resetSourceRecord();
+
+    if (counts.constantFormulas > 0 || counts.constantDatabaseFields > 0)
+        RETURN_IF_ERROR(DataSourceStore::readOwnConstantRecords(*document, *this, constantRecordsStream));
+
+    if (pass.savedRecordsValid) {
+        renewBurstingIndexes();
+        m_counters.recordsSelected = m_savedRecords->getRecordCount();
+    }
+    m_counters.recordsRead = recordsRead;
+    setSavedDataTime(date, time);
+    pass.sortValid = sortValid == 1 && pass.savedRecordsValid;
+    pass.totallerComplete =
+        totallerComplete == 1 && totals.exists() && totals.isKnownVersion() && pass.savedRecordsValid;
+    pass.totallerLoaded = !pass.totallerComplete;
+    m_totallerStream = pass.totallerComplete ? totals : DSTotallerStream{};
+    if (pass.totallerComplete)
+        return getRecordLayout()->getStreamTable().addUse(totals.number, DSTotallerStream::baseName,
+                                                          document->getRootStorage());
+    return invalidateTotaller();
 }
 
 Status DSDrillDownDataSource::serialize(CSArchive& archive)

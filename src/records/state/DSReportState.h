@@ -315,6 +315,9 @@ public:
     /// Takes over one part (1 to 12) of an older file's state, which its data source reads in turn; `layout` is what
     /// part 12 takes. Unknown parts read nothing.
     Status readV60Record(CSArchive& archive, std::uint16_t kind, const DSV60LayoutBlock* layout);
+    /// Once every part of an older file's state is read: its slots must agree with its counts and lengths, and the
+    /// state then lays out its records as a stored state does. After a failure the state is empty.
+    Status finishV60Records();
 
     /// A formula of a section's print-time order that is removed leaves the order, which the next check then finds
     /// changed.
@@ -375,6 +378,13 @@ private:
     Status buildRecordSortKeys(SRSortKeys& keys, bool withSlots) const;
 
     Status readStoredState(CSRecordStream& stream);
+    /// Checks what was read and lays the records out by it.
+    Status finishStoredState();
+    // The parts of an older file's state.
+    Status readV60SlotLists(CSArchive& archive, const StateReadContext& context);
+    Status readV60Selections(CSArchive& archive, const StateReadContext& context);
+    Status readV60SpecialsAndSummaries(CSArchive& archive, const StateReadContext& context);
+    Status readV60Groups(CSArchive& archive, const StateReadContext& context);
     Status writeSummarySnapshots(CSRecordStream& stream) const;
     Status readSummarySnapshots(CSRecordStream& stream, const StateReadContext& context);
     Status writeGroupSnapshots(CSRecordStream& stream) const;
@@ -505,6 +515,9 @@ private:
     bool m_databaseVerifiedMark = false;
     std::wstring m_storedText;
     std::uint16_t m_version = currentVersion;
+    /// Set from construction: the parts of an older file that lay out its records (its table names, the report's
+    /// marks and its counts and lengths) are taken over.
+    bool m_takesOlderLayout = true;
 
     std::vector<RDFieldDefinition*> m_resultFields;
     std::vector<RDFieldDefinition*> m_serverGroupFields;

@@ -3,7 +3,10 @@
 #include "fields/RDCustomFunctionFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "records/state/StateMessages.h"
+#include "support/errors/ErrorChain.h"
 #include "support/streams/CSArchive.h"
+#include "support/streams/StreamMessages.h"
 #include "support/streams/CSRecordStream.h"
 
 #include <utility>
@@ -27,6 +30,19 @@ bool isStandInSpecialField(FieldKind kind, std::uint16_t index)
 RecordType ownRecord(std::uint16_t tag)
 {
     return {.tag = tag, .version = stateRecordVersion, .width = LengthWidth::dword};
+}
+
+/// A failure of an item's older form, in the code of the class whose part failed.
+Status loadedAs(Status status, Status classCode)
+{
+    return failed(status) ? reportError(classCode, status) : status;
+}
+
+Status readLegacyItemVersion(CSArchive& archive)
+{
+    std::uint16_t version = 0;
+    RETURN_IF_ERROR(archive.read(version));
+    return version == legacyItemVersion ? Status::ok : reportError(StreamError::badVersion);
 }
 
 } // namespace
@@ -90,14 +106,14 @@ Status DSStateItem::readRecords(CSRecordStream& stream, const StateReadContext& 
 
 Status DSStateItem::loadArchive(CSArchive& archive, const StateReadContext& context)
 {
-    std::uint16_t version = 0;
-    RETURN_IF_ERROR(archive.read(version));
-    if (version != legacyItemVersion)
-        return StreamError::badVersion;
-    RDFieldDefinition* field = nullptr;
-    RETURN_IF_ERROR(context.fields.readFieldRefByIndex(field, archive));
-    m_field.set(field);
-    return archive.read(m_planNumber);
+    const auto load = [&] {
+        RETURN_IF_ERROR(readLegacyItemVersion(archive));
+        RDFieldDefinition* field = nullptr;
+        RETURN_IF_ERROR(context.fields.readFieldRefByIndex(field, archive));
+        m_field.set(field);
+        return archive.read(m_planNumber);
+    };
+    return loadedAs(load(), StateError::loadingStateItem);
 }
 
 // DSFieldSlotItem
@@ -159,15 +175,15 @@ Status DSFieldSlotItem::readRecords(CSRecordStream& stream, const StateReadConte
 
 Status DSFieldSlotItem::loadArchive(CSArchive& archive, const StateReadContext& context)
 {
-    RETURN_IF_ERROR(DSStateItem::loadArchive(archive, context));
-    std::uint16_t version = 0;
-    RETURN_IF_ERROR(archive.read(version));
-    if (version != legacyItemVersion)
-        return StreamError::badVersion;
-    std::uint16_t offset = 0;
-    RETURN_IF_ERROR(archive.read(m_index, offset));
-    m_byteOffset = offset;
-    return Status::ok;
+    const auto load = [&] {
+        RETURN_IF_ERROR(DSStateItem::loadArchive(archive, context));
+        RETURN_IF_ERROR(readLegacyItemVersion(archive));
+        std::uint16_t offset = 0;
+        RETURN_IF_ERROR(archive.read(m_index, offset));
+        m_byteOffset = offset;
+        return Status::ok;
+    };
+    return loadedAs(load(), StateError::loadingFieldSlotItem);
 }
 
 // DSDatabaseFieldItem, DSSQLExpressionItem
@@ -194,6 +210,13 @@ Status DSDatabaseFieldItem::readRecords(CSRecordStream& stream, const StateReadC
 {
     RETURN_IF_ERROR(readSlotRecord(stream, context));
     return stream.readRecord(ownRecord(StateItemTag::databaseField), asWord(m_isConstant));
+}
+
+Status DSDatabaseFieldItem::loadArchive(CSArchive& archive, const StateReadContext& context)
+{
+    const Status status = DSFieldSlotItem::loadArchive(archive, context);
+    m_isConstant = getField() && getField()->isEvaluatedBeforeReadingRecords();
+    return loadedAs(status, StateError::loadingDatabaseFieldItem);
 }
 
 DSSQLExpressionItem::DSSQLExpressionItem(RDFieldDefinition* field, std::uint32_t byteOffset, std::uint16_t index,
@@ -323,11 +346,16 @@ Status DSFormulaItem::readRecords(CSRecordStream& stream, const StateReadContext
 
 Status DSFormulaItem::loadArchive(CSArchive& archive, const StateReadContext& context)
 {
-    RETURN_IF_ERROR(DSFieldSlotItem::loadArchive(archive, context));
-    RETURN_IF_ERROR(archive.read(m_text));
-    m_holdsCompiledCopy = false;
-    m_time = getField() ? getField()->getEvaluationTime() : EvaluationTime::none;
-    return Status::ok;
+    const auto load = [&] {
+        RETURN_IF_ERROR(DSFieldSlotItem::loadArchive(archive, context));
+        RETURN_IF_ERROR(archive.read(m_text));
+        m_holdsCompiledCopy = false;
+        m_time = getField() ? getField()->getEvaluationTime() : EvaluationTime::none;
+        const auto* formula = dynamic_cast<const RDFormulaFieldDefinitionBase*>(getField());
+        m_recordedLength = formula ? formula->getLength() : 0;
+        return Status::ok;
+    };
+    return loadedAs(load(), StateError::loadingFormulaItem);
 }
 
 // DSSpecialFieldItem
@@ -349,6 +377,41 @@ Status DSSpecialFieldItem::readRecords(CSRecordStream& stream, const StateReadCo
 {
     RETURN_IF_ERROR(readSlotRecord(stream, context));
     return stream.readRecord(ownRecord(StateItemTag::specialField));
+}
+
+Status DSSpecialFieldItem::loadArchive(CSArchive& archive, const StateReadContext& context)
+{
+    return loadedAs(DSFieldSlotItem::loadArchive(archive, context), StateError::loadingSpecialFieldItem);
+}
+
+// DSSummaryItem
+
+std::unique_ptr<DSFieldSlotItem> DSSummaryItem::clone() const
+{
+    auto copy = std::make_unique<DSSummaryItem>(getField(), getByteOffset(), getIndex());
+    copySlotTo(*copy);
+    copy->m_groupLevel = m_groupLevel;
+    copy->m_key = m_key;
+    return copy;
+}
+
+Status DSSummaryItem::loadArchive(CSArchive& archive, const StateReadContext& context)
+{
+    const auto load = [&] {
+        RETURN_IF_ERROR(DSFieldSlotItem::loadArchive(archive, context));
+        RETURN_IF_ERROR(readLegacyItemVersion(archive));
+        std::uint16_t operation = 0;
+        RETURN_IF_ERROR(archive.read(m_groupLevel));
+        RETURN_IF_ERROR(context.fields.readFieldRefByIndex(m_key.field, archive));
+        RETURN_IF_ERROR(archive.read(operation));
+        RETURN_IF_ERROR(context.fields.readFieldRefByIndex(m_key.secondField, archive));
+        RETURN_IF_ERROR(archive.read(m_key.parameter));
+        if (operation > static_cast<std::uint16_t>(SummaryOperation::nthMostFrequent))
+            return reportError(StreamError::invalidData);
+        m_key.operation = static_cast<SummaryOperation>(operation);
+        return Status::ok;
+    };
+    return loadedAs(load(), StateError::loadingSummaryItem);
 }
 
 // Factories
@@ -378,7 +441,8 @@ Status loadItemOfKind(CSArchive& archive, const StateReadContext& context, std::
     case StateItemKind::databaseField: made = std::make_unique<DSDatabaseFieldItem>(nullptr, 0, 0); break;
     case StateItemKind::specialField: made = std::make_unique<DSSpecialFieldItem>(nullptr, 0, 0); break;
     case StateItemKind::formula: made = std::make_unique<DSFormulaItem>(nullptr, 0, 0, EvaluationTime::none); break;
-    default: return Status::memoryFull;
+    case StateItemKind::summary: made = std::make_unique<DSSummaryItem>(nullptr, 0, 0); break;
+    default: return reportError(Status::memoryFull);
     }
     RETURN_IF_ERROR(made->loadArchive(archive, context));
     item = std::move(made);

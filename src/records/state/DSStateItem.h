@@ -7,10 +7,19 @@
 //
 // Record tags: 64 the field and its plan number, 65 the slot, then one record a kind (7 database field, 63 SQL
 // expression, 116 custom function, 8 formula, 20 summary, 23 special field; a running total writes only its slot).
+//
+// The older archive form (only ever read) opens each class's part with the version word 0x500, from the base on:
+//     state item       0x500, field (reference by kind and index: null word, kind, index), plan number (short)
+//     slot item        0x500, index, byte offset (words)
+//     formula          the formula's text
+//     summary          0x500, group level (short, -1 none), summarised field, operation (word), second field,
+//                      parameter (word)
+// A failure is wrapped in the code of the class whose part failed (31618 state item to 31623 summary).
 #pragma once
 
 #include "fields/EvaluationTime.h"
 #include "fields/FieldRef.h"
+#include "fields/SummaryKey.h"
 #include "formula/runtime/FLCode.h"
 #include "support/objects/CSObject.h"
 
@@ -159,6 +168,8 @@ public:
     std::unique_ptr<DSFieldSlotItem> clone() const override;
     Status writeRecords(CSRecordStream& stream) const override;
     Status readRecords(CSRecordStream& stream, const StateReadContext& context) override;
+    /// The older form kept no constant flag: it is the field's own.
+    Status loadArchive(CSArchive& archive, const StateReadContext& context) override;
 
 protected:
     bool m_isConstant = false;
@@ -258,6 +269,28 @@ public:
     std::unique_ptr<DSFieldSlotItem> clone() const override;
     Status writeRecords(CSRecordStream& stream) const override;
     Status readRecords(CSRecordStream& stream, const StateReadContext& context) override;
+    Status loadArchive(CSArchive& archive, const StateReadContext& context) override;
+};
+
+/// What a summary was when its item was made, as an older file's state kept it: its group's level (-1 for none), its
+/// fields and operation. The state takes the values over into its own list of summaries.
+class DSSummaryItem final : public DSFieldSlotItem
+{
+    DECLARE_CLASS(DSSummaryItem, DSFieldSlotItem)
+
+public:
+    using DSFieldSlotItem::DSFieldSlotItem;
+
+    StateItemKind getKind() const override { return StateItemKind::summary; }
+    std::int16_t getGroupLevel() const { return m_groupLevel; }
+    /// The key without its group, which the level names.
+    const SummaryKey& getKey() const { return m_key; }
+    std::unique_ptr<DSFieldSlotItem> clone() const override;
+    Status loadArchive(CSArchive& archive, const StateReadContext& context) override;
+
+private:
+    std::int16_t m_groupLevel = -1;
+    SummaryKey m_key;
 };
 
 /// Makes the slot item of the field's kind.

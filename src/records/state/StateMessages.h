@@ -26,6 +26,15 @@ DEFINE_STATUS(databaseSlotLayout, 29741, "");
 DEFINE_STATUS(missingSpecialField, 29743, "");
 DEFINE_STATUS(specialSlot, 29744, "");
 DEFINE_STATUS(stateVersion, 29748, "");
+// Where an item of an older file's state failed to load, by its class.
+DEFINE_STATUS(loadingStateItem, 31618, "");
+DEFINE_STATUS(loadingFieldSlotItem, 31619, "");
+DEFINE_STATUS(loadingDatabaseFieldItem, 31620, "");
+DEFINE_STATUS(loadingSpecialFieldItem, 31621, "");
+DEFINE_STATUS(loadingFormulaItem, 31622, "");
+DEFINE_STATUS(loadingSummaryItem, 31623, "");
+DEFINE_STATUS(loadingGroupItem, 31625, "");
+DEFINE_STATUS(loadingCrossTabItem, 31630, "");
 DEFINE_STATUS(runningTotalSnapshots, 31643, "");
 DEFINE_STATUS(checkingCustomFunctions, 31645, "");
 DEFINE_STATUS(customFunctionSnapshots, 31646, "");

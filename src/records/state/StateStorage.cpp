@@ -517,7 +517,12 @@ Status DSReportState::readStoredState(CSRecordStream& stream)
     if (failed(version))
         return reportError(version == StreamError::badVersion ? version : StateError::stateVersion, version);
     RETURN_IF_ERROR(stream.readRecord({.tag = Tag::end, .version = stateRecordVersion}));
+    return finishStoredState();
+}
 
+Status DSReportState::finishStoredState()
+{
+    const StateCounts& c = m_counts;
     // What was read must hold together before any record is laid out by it.
     const bool countsAgree = m_constantView.size() <= c.constantDatabaseFields &&
                              m_recurringFormulas.size() + c.originalOrderGroups <= std::size_t{c.recurringFormulas} &&

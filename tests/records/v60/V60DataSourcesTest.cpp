@@ -15,6 +15,10 @@
 #include "support/files/Storage.h"
 #include "support/streams/CSArchive.h"
 #include "support/streams/StreamMessages.h"
+#include "fields/FieldUse.h"
+#include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "records/saved/SRSavedRecords.h"
 #include "tests/harness/StateHost.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
@@ -60,6 +64,24 @@ struct Bytes
     }
     /// The base of a data source without children.
     Bytes& base(std::uint16_t version = 1281) { return word(version).parameters(true).word(0); }
+    Bytes& append(const Bytes& more)
+    {
+        bytes.insert(bytes.end(), more.bytes.begin(), more.bytes.end());
+        return *this;
+    }
+    /// A field by its kind and its index within the kind; null is the word 1 alone.
+    Bytes& field(const RDFieldDefinition* field, RDFieldManager& fields)
+    {
+        if (!field)
+            return word(1);
+        return word(0).word(static_cast<std::uint16_t>(field->getFieldKind())).word(fields.getFieldIndexInKind(*field));
+    }
+    /// A slot item of the state: its kind word, then 0x500, the field, the plan number; 0x500, the index, the offset.
+    Bytes& slot(std::uint16_t kind, const RDFieldDefinition* of, RDFieldManager& fields, std::uint16_t index,
+                std::uint16_t offset)
+    {
+        return word(kind).word(0x0500).field(of, fields).word(0xFFFF).word(0x0500).word(index).word(offset);
+    }
     Bytes cut(std::size_t keep) const
     {
         Bytes shorter = *this;
@@ -299,14 +321,84 @@ Bytes readingUpToLists(std::uint16_t version = 1282, std::uint16_t stateWord = 0
     return bytes;
 }
 
-TEST_F(V60ReadingTest, TheValuesBeforeTheItemListsAreReadAndTheListsAreRefused)
+/// The rest of a reading data source after its values: the report state's parts 3 to 6, the validity flags and what
+/// follows them, with no saved records, variables or totals. The side archives' parts are not there.
+///
+///     part 3   database slots, constant, recurring and print-time formulas (each a 32-bit count, then the items)
+///     part 4   record and group selection snapshots (each a count of at most 1, then the item)
+///     part 5   special slots, summaries
+///     part 6   groups, cross-tabs (each a count, then the items)
+///     flags    saved records valid, formulas valid, totals complete, sorted (shorts)
+///     then     the constant formula count, a word, the constant formula length (word), the constant records'
+///              stream (32-bit), a word
+Bytes listsAndFlags(RDFieldManager& fields, const RDFieldDefinition& amount, const RDFieldDefinition& doubled,
+                    std::int16_t savedRecordsValid = 0)
 {
-    EXPECT_EQ(read(readingUpToLists()), Status::notSupported);
+    Bytes bytes;
+    bytes.dword(1).slot(3, &amount, fields, 0, 1);                    // a database slot: value at offset 1
+    bytes.dword(0);                                                   // no constant formula
+    bytes.dword(1).slot(5, &doubled, fields, 0, 0).text(L"old text"); // a recurring formula
+    bytes.dword(0);                                                   // no print-time formula
+    bytes.dword(0).dword(0);                                          // no selection snapshots
+    bytes.dword(0);                                                   // no special slot
+    bytes.dword(1).slot(6, &amount, fields, 0, 0);                    // a summary of the report: the sum
+    bytes.word(0x0500).word(0).field(&amount, fields).word(0).field(nullptr, fields).word(0);
+    bytes.dword(0).dword(0); // no group, no cross-tab
+    bytes.word(static_cast<std::uint16_t>(savedRecordsValid)).word(0).word(0).word(0);
+    bytes.word(0).word(0xEEEE).word(0).dword(0).word(0xEEEE);
+    return bytes;
+}
+
+TEST_F(V60ReadingTest, TheStatesListsAndTheFlagsAreReadAndTheStateLaysOutItsRecordsByThem)
+{
+    RDFieldDefinition& amount = report.column(L"Orders.Amount");
+    RDFormulaFieldDefinition& doubled = report.addFormula(L"Doubled", L"{Orders.Amount} * 2");
+    const FieldUse amountUse(&amount);
+    const FieldUse doubledUse(&doubled);
+    Bytes bytes = readingUpToLists(1281);
+    bytes.append(listsAndFlags(report.fields(), amount, doubled));
+    ASSERT_OK(read(bytes));
     EXPECT_EQ(dataSource->counters().recordsRead, 1500u);
     EXPECT_EQ(dataSource->getSavedDataDate(), 2451545);
     EXPECT_EQ(dataSource->getSavedDataTime(), 43200);
-    EXPECT_EQ(state->getCounts().printTimeFormulas, 6u);
     EXPECT_FALSE(dataSource->isUnicodeConverted());
+    EXPECT_FALSE(dataSource->passState().savedRecordsValid);
+
+    EXPECT_TRUE(state->holdsStoredAnalysis());
+    ASSERT_EQ(state->databaseSlots().size(), 1u);
+    EXPECT_EQ(state->databaseSlots()[0]->getField(), &amount);
+    EXPECT_EQ(state->databaseSlots()[0]->getByteOffset(), 1u);
+    ASSERT_EQ(state->recordDatabaseView().size(), 1u);
+    ASSERT_EQ(state->recurringFormulaSlots().size(), 1u);
+    EXPECT_EQ(state->recurringFormulaSlots()[0]->getField(), &doubled);
+    // The old layout's counts and lengths, as the data source's values gave them.
+    const StateCounts& counts = state->getCounts();
+    EXPECT_EQ(counts.recordDatabaseFields, 3u);
+    EXPECT_EQ(counts.recurringFormulas, 4u);
+    EXPECT_EQ(counts.databaseLength, 120u);
+    EXPECT_EQ(counts.recurringFormulaLength, 24u);
+    EXPECT_EQ(counts.printTimeFormulas, 6u);
+    FieldSlotPlace place;
+    ASSERT_OK(state->getFieldSlot(amount, place));
+    EXPECT_EQ(place.byteOffset, 1u);
+}
+
+TEST_F(V60ReadingTest, ValidSavedRecordsAreTheArchivedStoresWhoseCountIsTheRecordsSelected)
+{
+    RDFieldDefinition& amount = report.column(L"Orders.Amount");
+    RDFormulaFieldDefinition& doubled = report.addFormula(L"Doubled", L"{Orders.Amount} * 2");
+    const FieldUse amountUse(&amount);
+    const FieldUse doubledUse(&doubled);
+    Bytes bytes = readingUpToLists(1281);
+    bytes.append(listsAndFlags(report.fields(), amount, doubled, 1));
+    // The saved records: present, a new store, layout 0x500, record sizes 120 and 24, no spilled fields, 7 records;
+    // sorted, reserved, reserved, no spill on append, finished, even batches; reserved; five stream ids; no index.
+    bytes.word(0).word(1).word(0x0500).word(120).word(24).word(0).word(0).dword(7);
+    bytes.word(0).word(0).word(0).word(0).word(1).word(0).word(0);
+    bytes.dword(31).dword(0).dword(0).dword(0).dword(0).word(0);
+    ASSERT_OK(read(bytes));
+    EXPECT_TRUE(dataSource->passState().savedRecordsValid);
+    EXPECT_EQ(dataSource->counters().recordsSelected, 7u);
 }
 
 TEST_F(V60ReadingTest, VersionsAndTruncationGiveTheirErrors)
@@ -375,12 +467,94 @@ TEST_F(V60ReadingTest, TheReportStatesPartsReadWhatTheirKindHolds)
         (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6, 70, 80, 90, 100, 110}));
 }
 
-TEST_F(V60ReadingTest, TheItemListsOfTheStateAreRefused)
+TEST_F(V60ReadingTest, DamagedItemsGiveTheCodeOfTheirClassAndAListOfAnotherKindIsRefused)
 {
-    for (const std::uint16_t kind : {3, 4, 5, 6}) {
-        CSMemFile file;
+    RDFieldDefinition& amount = report.column(L"Orders.Amount");
+    const FieldUse amountUse(&amount);
+    RDFieldManager& fields = report.fields();
+    const auto readPart = [&](std::uint16_t kind, const Bytes& bytes) {
+        CSMemFile file(std::as_bytes(std::span(bytes.bytes)));
         CSArchive archive(file, ArchiveMode::load);
-        EXPECT_EQ(state->readV60Record(archive, kind, nullptr), Status::notSupported) << kind;
+        archive.setDocument(report.document.get());
+        return state->readV60Record(archive, kind, nullptr);
+    };
+    Bytes formulaOfOtherVersion;
+    formulaOfOtherVersion.dword(1).word(5).word(0x0501);
+    Bytes slotOfOtherVersion;
+    slotOfOtherVersion.dword(1).word(3).word(0x0500).field(&amount, fields).word(0).word(0x0600);
+    Bytes summaryOfOtherVersion;
+    summaryOfOtherVersion.dword(0).dword(1).slot(6, &amount, fields, 0, 0).word(0x0400);
+    Bytes unknownKind;
+    unknownKind.dword(1).word(7);
+    Bytes wrongKind; // a special slot in the list of database slots
+    wrongKind.dword(1).slot(4, &amount, fields, 0, 0);
+    Bytes negativeCount;
+    negativeCount.dword(0xFFFFFFFF);
+    Bytes twoSelections;
+    twoSelections.dword(2);
+    Bytes crossTabOfOtherVersion;
+    crossTabOfOtherVersion.dword(0).dword(1).word(0x0502);
+    Bytes groupOfOtherVersion;
+    groupOfOtherVersion.dword(1).word(0x0501);
+    const struct
+    {
+        const char* what;
+        std::uint16_t part;
+        Bytes bytes;
+        Status expected;
+    } cases[] = {
+        {"state item", 3, Bytes{}.dword(1).word(3).word(0x0400), StateError::loadingDatabaseFieldItem},
+        {"formula", 3, Bytes{}.dword(0).dword(0).append(formulaOfOtherVersion), StateError::loadingFormulaItem},
+        {"slot", 3, slotOfOtherVersion, StateError::loadingDatabaseFieldItem},
+        {"summary", 5, summaryOfOtherVersion, StateError::loadingSummaryItem},
+        {"special", 5, Bytes{}.dword(1).word(4).word(0x0400), StateError::loadingSpecialFieldItem},
+        {"unknown kind", 3, unknownKind, Status::memoryFull},
+        {"wrong kind", 3, wrongKind, StreamError::invalidData},
+        {"negative count", 3, negativeCount, StreamError::invalidData},
+        {"two record selections", 4, twoSelections, StreamError::invalidData},
+        {"group", 6, groupOfOtherVersion, StateError::loadingGroupItem},
+        {"cross-tab", 6, crossTabOfOtherVersion, StateError::loadingCrossTabItem},
+        {"cut short", 5, Bytes{}.dword(1).word(4).word(0x0500), StateError::loadingSpecialFieldItem},
+    };
+    for (const auto& [what, part, bytes, expected] : cases)
+        EXPECT_EQ(readPart(part, bytes), expected) << what;
+    // The innermost cause of a wrong version word is that word.
+    EXPECT_EQ(readPart(3, Bytes{}.dword(1).word(3).word(0x0400)), StateError::loadingDatabaseFieldItem);
+    bool holdsVersion = false;
+    for (CSErrorRef error = getCurrentError(); error; error = error->cause())
+        holdsVersion = holdsVersion || error->code() == StreamError::badVersion;
+    EXPECT_TRUE(holdsVersion) << errorChainText();
+}
+
+TEST_F(V60DataSourcesTest, TheLaterPartsOfAReadingDataSourceComeFromTheSideArchivesOfItsStream)
+{
+    TestReport& owner = report;
+    RDFieldDefinition& amount = owner.column(L"Orders.Amount");
+    RDFormulaFieldDefinition& doubled = owner.addFormula(L"Doubled", L"{Orders.Amount} * 2");
+    // The report's details show both, so that its records hold them.
+    owner.placeField(owner.detail(), amount);
+    owner.placeField(owner.detail(), doubled);
+    for (const std::wstring table : {L"Orders", L"Customers"}) {
+        SCOPED_TRACE(std::string(table.begin(), table.end()));
+        ASSERT_OK(manager.resetDataSets());
+        Bytes stream = Bytes{}.word(0).word(1);
+        stream.append(readingUpToLists(1281)).append(listsAndFlags(owner.fields(), amount, doubled));
+        writeStream(7, L"DataSource0", stream);
+        // Side archive 0x50B: the state's stored text. Side archive 0x502: the table names, then the constant
+        // database fields' count and length.
+        writeStream(0x50B, L"DataSource0 7l SS", Bytes{}.text(L"kept"));
+        writeStream(0x502, L"DataSource0 7l SS", Bytes{}.word(1).text(table).word(0).word(0));
+        ASSERT_OK(manager.loadDataSourceStream(7, 0)) << errorChainText();
+        ASSERT_EQ(manager.getDataSourceCount(), 1u);
+        DSDataSourceBase* read = nullptr;
+        ASSERT_OK(manager.getDataSourceAt(read, 0));
+        ASSERT_NE(read->getReportState(), nullptr);
+        // The fields in use read from Orders: a state that read from Customers has other tables.
+        EXPECT_EQ(read->getReportState()->haveTablesChanged(), table != L"Orders");
+        EXPECT_FALSE(exists(7, L"DataSource0"));
+        EXPECT_FALSE(exists(0x50B, L"DataSource0 7l SS"));
+        EXPECT_FALSE(exists(0x502, L"DataSource0 7l SS"));
+        ASSERT_OK(manager.deleteAllDataSources());
     }
 }
 

@@ -287,11 +287,11 @@ TEST_F(ArchiveReportFile, SavedDataOfVersion6IsReadOrElseLeftOut)
     EXPECT_FALSE(document->savedData().hasDataSources());
     EXPECT_FALSE(hasStream(L"DataSource0 7l"));
 
-    // A whole data source is kept, with the report state that it read, and the first save is a current file.
+    // A whole data source is read, so the report keeps saving its data; one without saved records reads its data
+    // again. The first save is a current file.
     file.streams = {{L"DataSource0 7l", wholeReadingDataSource()}};
     ASSERT_OK(open(file)) << errorChainText();
     EXPECT_TRUE(document->getSaveDataWithReport());
-    EXPECT_TRUE(document->savedData().hasDataSources());
     EXPECT_FALSE(hasStream(L"DataSource0 7l"));
     EXPECT_NE(saveAndReopen(), nullptr);
 

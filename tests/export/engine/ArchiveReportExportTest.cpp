@@ -1,4 +1,14 @@
 #include "database/DBDatabaseDefinition.h"
+#include "document/ReportSavedData.h"
+#include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinitionBase.h"
+#include "records/manager/DataSourceManager.h"
+#include "records/saved/SRRecordStreamFile.h"
+#include "records/saved/SRSavedRecords.h"
+#include "records/source/DSDataSource.h"
+#include "records/state/DSReportState.h"
+#include "support/buffers/CSSegmentedFile.h"
+#include "support/files/CSMemFile.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "interfaces/ExportOptionBlocks.h"
 #include "model/RDReportDefinition.h"
@@ -130,6 +140,114 @@ TEST_F(ArchiveReportExport, AVersion5ReportGivesTheRowsThatSqlGivesBeforeAndAfte
         EXPECT_EQ(separatedValues(*each), rows);
         EXPECT_EQ(printedWords(*each), words);
     }
+}
+
+/// The stream of a reading data source of version 6 saved data, as a data source of today would have kept `records`
+/// (the block images of its saved records and of their formula records, each compressed whole into a stream of its
+/// own, `streams`) under the report state `state`. In order: nothing-stored word 0, kind 1; the base (version 1280,
+/// an empty parameter set, no children); version 1281; state part 1 (0x500, version 2); the per-record database
+/// field, memo and recurring formula counts and a word; part 2 (no print-time formula); two words and no special
+/// slot; the special slot, database record and recurring formula lengths and a word; the records read (4), a word,
+/// the date and time (4 each); part 3: the database slots (a count (4); each kind 3, 0x500, the field by kind and
+/// index, plan number -1, 0x500, index, byte offset), no constant formula, the recurring formulas (each kind 5, the
+/// same slot part, then the formula's text) and no print-time formula; parts 4 to 6: six empty lists; saved records
+/// and formulas valid, totals and sort not (four shorts); no constant formula, a word, length 0, no constant records'
+/// stream (4), a word; the saved records (present, a new store, layout 0x500, database and formula record sizes, no
+/// spilled fields, the record count (4); unsorted, two reserved words, no spill on append, finished, even batches, a
+/// reserved word; the five stream ids (4 each): the records', none, the formula records', none, none; no index
+/// stream); the pass's variables (0x500, kind 1, none).
+std::vector<std::uint8_t> versionSixDataSource(const DSReportState& state, RDFieldManager& fields,
+                                               const SRSavedRecords& records,
+                                               std::pair<std::uint32_t, std::uint32_t> streams)
+{
+    const StateCounts& counts = state.getCounts();
+    const auto slot = [&](ArchiveBytes& bytes, std::uint16_t kind, const DSFieldSlotItem& item) {
+        const RDFieldDefinition& field = *item.getField();
+        bytes.words({kind, 0x500, 0, static_cast<std::uint16_t>(field.getFieldKind()),
+                     fields.getFieldIndexInKind(field), 0xFFFF, 0x500, item.getIndex(),
+                     static_cast<std::uint16_t>(item.getByteOffset())});
+    };
+    ArchiveBytes bytes;
+    bytes.word(0).word(1).word(1280);
+    bytes.newObject("DSDataSourceParameters");
+    bytes.words({0x500, 1, 1, 0}).word(0).word(1281);
+    bytes.words({0x500, 2, counts.recordDatabaseFields, 0, counts.recurringFormulas, 0, 0, 0, 0, 0});
+    bytes.words({2, static_cast<std::uint16_t>(counts.databaseLength),
+                 static_cast<std::uint16_t>(counts.recurringFormulaLength), 0});
+    bytes.dword(records.getRecordCount()).word(0).dword(2451545).dword(43200);
+    bytes.dword(static_cast<std::uint32_t>(state.databaseSlots().size()));
+    for (const auto& item : state.databaseSlots())
+        slot(bytes, 3, *item);
+    bytes.dword(0).dword(static_cast<std::uint32_t>(state.recurringFormulaSlots().size()));
+    for (const auto& item : state.recurringFormulaSlots()) {
+        slot(bytes, 5, *item);
+        bytes.text(static_cast<const RDFormulaFieldDefinitionBase&>(*item->getField()).getText());
+    }
+    for (int list = 0; list < 7; ++list)
+        bytes.dword(0);
+    bytes.words({1, 1, 0, 0, 0, 0, 0}).dword(0).word(0);
+    bytes.words({0, 1, 0x500, static_cast<std::uint16_t>(records.databaseRecordSize()),
+                 static_cast<std::uint16_t>(records.formulaRecordSize()), 0, 0});
+    bytes.dword(records.getRecordCount()).words({0, 0, 0, 0, 1, 0, 0});
+    bytes.dword(streams.first).dword(0).dword(streams.second).dword(0).dword(0).word(0);
+    bytes.words({0x500, 1, 0});
+    return bytes.bytes();
+}
+
+/// The block images of a buffer, compressed whole, as the oldest saved data kept them.
+std::vector<std::uint8_t> streamOfItsOwn(CSBlockBuffer* buffer)
+{
+    CSMemFile images;
+    if (!buffer)
+        return {};
+    CSBlockBuffer* buffers[] = {buffer};
+    std::uint32_t compressed = 0;
+    EXPECT_OK(CSSegmentedFile().compressBlockList(buffers, ImageForm::full, images, compressed));
+    std::vector<std::uint8_t> bytes(images.getLength());
+    EXPECT_OK(images.seekTo(0));
+    EXPECT_OK(images.readExactly(bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+    return bytes;
+}
+
+TEST_F(ArchiveReportExport, AVersion6ReportWithSavedDataPrintsItsRecordsWithItsDatabaseGoneAndSavesThem)
+{
+    ArchiveReport file = ordersReport();
+    file.columns = {{.qualifiedName = L"Orders.Amount", .valueType = 6, .shortLength = 8}};
+    file.drawings = {{.kind = ArchiveDrawing::field, .x = 0, .y = 0, .endX = 1800, .endY = 220, .column = 0}};
+    const std::vector<std::string> amounts = data.rows("SELECT printf('%.2f', Amount) FROM Orders");
+
+    // The records that the old file kept are those that the same report reads today.
+    const RefPtr<RDReportDocument> today = open(file);
+    ASSERT_NE(today, nullptr);
+    ASSERT_EQ(separatedValues(*today), amounts);
+    DSDataSourceBase* source = nullptr;
+    ASSERT_OK(today->savedData().manager().getDataSourceAt(source, 0));
+    auto* reading = objectCast<DSDataSource>(source);
+    ASSERT_NE(reading, nullptr);
+    const SRSavedRecords* records = reading->getSavedRecords(false);
+    ASSERT_NE(records, nullptr);
+    const bool hasFormulas = records->formulaRecordsFile() != nullptr;
+    const std::pair<std::uint32_t, std::uint32_t> streams{31, hasFormulas ? 32 : 0};
+    file.saveOptions = 2;
+    file.hasSavedData = true;
+    file.savedData = {{7, 0, streams.first, streams.second, 0, 0}};
+    file.streams = {{L"DataSource0 7l",
+                     versionSixDataSource(*reading->getReportState(), *today->getFieldManager(), *records, streams)},
+                    {L"SavedRecordsStream 31l", streamOfItsOwn(records->savedRecordsFile())}};
+    if (hasFormulas)
+        file.streams[L"FormulaRecordsStream 32l"] = streamOfItsOwn(records->formulaRecordsFile());
+    const std::wstring old = folder.file(L"version6.rpt");
+    ASSERT_OK(file.write(old));
+
+    // The report's server is gone, and no table moves anywhere: the figures are the saved ones.
+    RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(document->openDocument(old)) << errorChainText();
+    EXPECT_TRUE(document->savedData().hasDataSources());
+    EXPECT_EQ(separatedValues(*document), amounts);
+    EXPECT_EQ(printedWords(*document), amounts);
+    const RefPtr<RDReportDocument> reopened = saveAndReopen(*document);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(separatedValues(*reopened), amounts);
 }
 
 TEST_F(ArchiveReportExport, AGroupOfAVersion5ReportOrdersItsRowsAndTotalsThemAsSqlDoes)

@@ -251,27 +251,7 @@ std::vector<std::uint8_t> nothingStored()
 /// A reading data source whose report state comes as far as its lists of slots.
 std::vector<std::uint8_t> readingDataSource()
 {
-    ArchiveBytes bytes;
-    bytes.word(0).word(1).word(1280);
-    bytes.newObject("DSDataSourceParameters");
-    bytes.words({0x500, 1, 1, 0}); // version; the archive's own document; no drill-down; no value sets
-    bytes.word(0).word(1282);      // no children; the data source's version
-    bytes.words({0x500, 2, 3, 1, 4, 0, 6, 0, 0, 5, 40, 120, 24, 0}).dword(1500).word(0).dword(2451545).dword(43200);
-    return bytes.bytes();
-}
-
-/// The same data source whole: its state's lists empty (parts 3 to 6: ten counts (4 each) of 0), no valid saved
-/// records, formulas or totals (four shorts), then the constant formula count, a word, the constant formula length
-/// (2 each), the constant records' stream (4) and a word.
-std::vector<std::uint8_t> wholeReadingDataSource()
-{
-    ArchiveBytes bytes;
-    for (int list = 0; list < 10; ++list)
-        bytes.dword(0);
-    bytes.words({0, 0, 0, 0, 0, 0, 0}).dword(0).word(0);
-    std::vector<std::uint8_t> whole = readingDataSource();
-    whole.insert(whole.end(), bytes.bytes().begin(), bytes.bytes().end());
-    return whole;
+    return archivedReadingDataSource(std::nullopt, false);
 }
 
 TEST_F(ArchiveReportFile, SavedDataOfVersion6IsReadOrElseLeftOut)
@@ -289,7 +269,7 @@ TEST_F(ArchiveReportFile, SavedDataOfVersion6IsReadOrElseLeftOut)
 
     // A whole data source is read, so the report keeps saving its data; one without saved records reads its data
     // again. The first save is a current file.
-    file.streams = {{L"DataSource0 7l", wholeReadingDataSource()}};
+    file.streams = {{L"DataSource0 7l", archivedReadingDataSource(std::nullopt)}};
     ASSERT_OK(open(file)) << errorChainText();
     EXPECT_TRUE(document->getSaveDataWithReport());
     EXPECT_FALSE(hasStream(L"DataSource0 7l"));

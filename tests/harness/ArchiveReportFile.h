@@ -1214,8 +1214,9 @@ private:
 /// its kind 0 and its index), the plan number -1; 0x500, the slot's index 0 and its byte offset 1) and otherwise none;
 /// no valid saved records, formulas or totals (four shorts); then the constant formula count, a word, the constant
 /// formula length (2 each), the constant records' stream (4) and a word. Its side streams are
-/// `archivedReadingSideStreams`.
-inline std::vector<std::uint8_t> archivedReadingDataSource(std::uint16_t column)
+/// `archivedReadingSideStreams`. Without a column no list has an item; with `whole` false the stream ends before the
+/// lists.
+inline std::vector<std::uint8_t> archivedReadingDataSource(std::optional<std::uint16_t> column, bool whole = true)
 {
     ArchiveBytes bytes;
     bytes.word(0).word(1).word(1280);
@@ -1223,7 +1224,12 @@ inline std::vector<std::uint8_t> archivedReadingDataSource(std::uint16_t column)
     bytes.words({0x500, 1, 1, 0}); // version; the archive's own document; no drill-down; no value sets
     bytes.word(0).word(1281);      // no children; the data source's version
     bytes.words({0x500, 2, 1, 0, 0, 0, 0, 0, 0, 0, 40, 16, 0, 0}).dword(5).word(0).dword(2451545).dword(43200);
-    bytes.dword(1).words({3, 0x500, 0, 0, column, 0xFFFF, 0x500, 0, 1}); // the database slot
+    if (!whole)
+        return bytes.bytes();
+    if (column)
+        bytes.dword(1).words({3, 0x500, 0, 0, *column, 0xFFFF, 0x500, 0, 1}); // the database slot
+    else
+        bytes.dword(0);
     for (int list = 0; list < 9; ++list)
         bytes.dword(0);
     bytes.words({0, 0, 0, 0, 0, 0, 0}).dword(0).word(0);

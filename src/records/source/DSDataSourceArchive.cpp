@@ -39,20 +39,6 @@ constexpr std::uint16_t firstReadingVersion = 1281;
 constexpr std::uint16_t lastReadingVersion = 1282;
 constexpr std::uint16_t drillDownVersion = 1280;
 
-/// The report state's parts that come between the data source's own values, by their number in the older form.
-enum StatePart : std::uint16_t {
-    stateVersion = 1,
-    printTimeCount = 2,
-    firstList = 3,
-    lastList = 6,
-    unusedPart = 7,
-    storedTextPart = 8,
-    tableName = 9,
-    tableNamesFromFields = 10,
-    reportMarks = 11,
-    oldLayout = 12,
-};
-
 Status readBaseValues(CSArchive& archive, DSDataSourceBase& dataSource, std::uint16_t version)
 {
     std::unique_ptr<DSDataSourceParameters> parameters;
@@ -129,10 +115,10 @@ Status DSDataSource::serialize(CSArchive& archive)
     std::uint32_t recordsRead = 0;
     std::int32_t date = -1;
     std::int32_t time = -1;
-    RETURN_IF_ERROR(state->readV60Record(archive, stateVersion, nullptr));
+    RETURN_IF_ERROR(state->readV60Record(archive, V60StatePart::version));
     RETURN_IF_ERROR(archive.read(counts.recordDatabaseFields, counts.memoAndBlobFields, counts.recurringFormulas));
     RETURN_IF_ERROR(archive.read(skipped));
-    RETURN_IF_ERROR(state->readV60Record(archive, printTimeCount, nullptr));
+    RETURN_IF_ERROR(state->readV60Record(archive, V60StatePart::printTimeCount));
     RETURN_IF_ERROR(archive.read(skipped, skipped, counts.specialSlots));
     RETURN_IF_ERROR(archive.read(specialFieldLength, databaseRecordLength, recurringFormulaLength, furtherLength));
     RETURN_IF_ERROR(archive.read(recordsRead, skipped, date, time));
@@ -140,7 +126,8 @@ Status DSDataSource::serialize(CSArchive& archive)
     counts.databaseLength = databaseRecordLength;
     counts.recurringFormulaLength = recurringFormulaLength;
 
-    for (std::uint16_t part = firstList; part <= lastList; ++part)
+    for (const V60StatePart part : {V60StatePart::slotLists, V60StatePart::selectionSnapshots,
+                                    V60StatePart::specialsAndSummaries, V60StatePart::groupSnapshots})
         RETURN_IF_ERROR(state->readV60Record(archive, part, &layout));
 
     std::int16_t savedRecordsValid = 0;
@@ -150,9 +137,9 @@ Status DSDataSource::serialize(CSArchive& archive)
     std::uint16_t constantFormulaLength = 0;
     std::uint32_t constantRecordsStream = 0;
     RETURN_IF_ERROR(archive.read(savedRecordsValid, formulasValid, totallerComplete, sortValid));
-    RETURN_IF_ERROR(state->readV60Record(archive, reportMarks, nullptr));
+    RETURN_IF_ERROR(state->readV60Record(archive, V60StatePart::definition));
     RETURN_IF_ERROR(archive.read(counts.constantFormulas));
-    RETURN_IF_ERROR(state->readV60Record(archive, unusedPart, nullptr));
+    RETURN_IF_ERROR(state->readV60Record(archive, V60StatePart::unused));
     RETURN_IF_ERROR(archive.read(skipped, constantFormulaLength, constantRecordsStream, furtherLength));
     counts.constantFormulaLength = constantFormulaLength;
 
@@ -188,22 +175,22 @@ Status DSDataSource::serialize(CSArchive& archive)
 
     // The later parts lie in side archives of the data source's stream, when it has them.
     if (CSArchive* storedText = archive.getSlipArchive(SlipStreamId::reportStatePart))
-        RETURN_IF_ERROR(state->readV60Record(*storedText, storedTextPart, nullptr));
+        RETURN_IF_ERROR(state->readV60Record(*storedText, V60StatePart::storedText));
     if (CSArchive* tables = archive.getSlipArchive(SlipStreamId::spareWords)) {
         std::uint16_t tableCount = 0;
         std::uint16_t constantDatabaseLength = 0;
         RETURN_IF_ERROR(tables->read(tableCount));
         for (std::uint16_t i = 0; i < tableCount; ++i)
-            RETURN_IF_ERROR(state->readV60Record(*tables, tableName, nullptr));
+            RETURN_IF_ERROR(state->readV60Record(*tables, V60StatePart::tableName));
         RETURN_IF_ERROR(tables->read(counts.constantDatabaseFields, constantDatabaseLength));
         counts.constantDatabaseLength = constantDatabaseLength;
     } else {
-        RETURN_IF_ERROR(state->readV60Record(archive, tableNamesFromFields, nullptr));
+        RETURN_IF_ERROR(state->readV60Record(archive, V60StatePart::tableNamesFromFields));
     }
 
     // The records are laid out as the file's counts and lengths say, and sorted again when they were sorted.
     layout.resort = sortValid == 1;
-    RETURN_IF_ERROR(state->readV60Record(archive, oldLayout, &layout));
+    RETURN_IF_ERROR(state->readV60Record(archive, V60StatePart::layout, &layout));
     RETURN_IF_ERROR(state->finishV60Records());
     m_slots.rebuild(state);
     applySortKeys();

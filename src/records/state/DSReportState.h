@@ -142,6 +142,22 @@ struct DSV60LayoutBlock
     bool resort = false;
 };
 
+/// The parts of an older file's report state, by the number that its data source gives each as it reads them in turn.
+enum class V60StatePart : std::uint16_t {
+    version = 1,
+    printTimeCount = 2,
+    slotLists = 3,
+    selectionSnapshots = 4,
+    specialsAndSummaries = 5,
+    groupSnapshots = 6,
+    unused = 7,
+    storedText = 8,
+    tableName = 9,
+    tableNamesFromFields = 10,
+    definition = 11,
+    layout = 12,
+};
+
 /// Where a field's value lies in the saved records.
 struct FieldSlotPlace
 {
@@ -315,6 +331,10 @@ public:
     /// Takes over one part (1 to 12) of an older file's state, which its data source reads in turn; `layout` is what
     /// part 12 takes. Unknown parts read nothing.
     Status readV60Record(CSArchive& archive, std::uint16_t kind, const DSV60LayoutBlock* layout);
+    Status readV60Record(CSArchive& archive, V60StatePart part, const DSV60LayoutBlock* layout = nullptr)
+    {
+        return readV60Record(archive, static_cast<std::uint16_t>(part), layout);
+    }
     /// Once every part of an older file's state is read: its slots must agree with its counts and lengths, and the
     /// state then lays out its records as a stored state does. After a failure the state is empty.
     Status finishV60Records();

@@ -76,26 +76,12 @@ Status readGroupItem(CSArchive& archive, const RDReportDefinition& report, RDGro
     return failed(status) ? reportError(StateError::loadingGroupItem, status) : status;
 }
 
-/// The parts of the older form, by the number that the data source gives each.
-enum V60Part : std::uint16_t {
-    version = 1,
-    printTimeCount = 2,
-    slotLists = 3,
-    selectionSnapshots = 4,
-    specialsAndSummaries = 5,
-    groupSnapshots = 6,
-    storedText = 8,
-    tableName = 9,
-    tableNamesFromFields = 10,
-    definition = 11,
-    layout = 12,
-};
-
 } // namespace
 
 Status DSReportState::readV60Record(CSArchive& archive, std::uint16_t kind, const DSV60LayoutBlock* oldLayout)
 {
-    switch (kind) {
+    using enum V60StatePart;
+    switch (static_cast<V60StatePart>(kind)) {
     case version: {
         std::uint16_t word = 0;
         if (const Status status = archive.read(word); failed(status))
@@ -115,7 +101,7 @@ Status DSReportState::readV60Record(CSArchive& archive, std::uint16_t kind, cons
         if (!fields)
             return reportError(Status::notSupported);
         const StateReadContext context{*fields};
-        switch (kind) {
+        switch (static_cast<V60StatePart>(kind)) {
         case slotLists: return readV60SlotLists(archive, context);
         case selectionSnapshots: return readV60Selections(archive, context);
         case specialsAndSummaries: return readV60SpecialsAndSummaries(archive, context);

@@ -349,15 +349,26 @@ Bytes listsAndFlags(RDFieldManager& fields, const RDFieldDefinition& amount, con
     return bytes;
 }
 
-TEST_F(V60ReadingTest, TheStatesListsAndTheFlagsAreReadAndTheStateLaysOutItsRecordsByThem)
+/// A reading data source whose state has a slot of a column in use and one of a formula in use.
+class V60ReadingSlotsTest : public V60ReadingTest
 {
+protected:
+    /// The whole data source up to the saved records, which are valid as `savedRecordsValid` says.
+    Bytes upToSavedRecords(std::int16_t savedRecordsValid) const
+    {
+        Bytes bytes = readingUpToLists(1281);
+        return bytes.append(listsAndFlags(report.fields(), amount, doubled, savedRecordsValid));
+    }
+
     RDFieldDefinition& amount = report.column(L"Orders.Amount");
     RDFormulaFieldDefinition& doubled = report.addFormula(L"Doubled", L"{Orders.Amount} * 2");
-    const FieldUse amountUse(&amount);
-    const FieldUse doubledUse(&doubled);
-    Bytes bytes = readingUpToLists(1281);
-    bytes.append(listsAndFlags(report.fields(), amount, doubled));
-    ASSERT_OK(read(bytes));
+    const FieldUse amountUse{&amount};
+    const FieldUse doubledUse{&doubled};
+};
+
+TEST_F(V60ReadingSlotsTest, TheStatesListsAndTheFlagsAreReadAndTheStateLaysOutItsRecordsByThem)
+{
+    ASSERT_OK(read(upToSavedRecords(0)));
     EXPECT_EQ(dataSource->counters().recordsRead, 1500u);
     EXPECT_EQ(dataSource->getSavedDataDate(), 2451545);
     EXPECT_EQ(dataSource->getSavedDataTime(), 43200);
@@ -383,14 +394,9 @@ TEST_F(V60ReadingTest, TheStatesListsAndTheFlagsAreReadAndTheStateLaysOutItsReco
     EXPECT_EQ(place.byteOffset, 1u);
 }
 
-TEST_F(V60ReadingTest, ValidSavedRecordsAreTheArchivedStoresWhoseCountIsTheRecordsSelected)
+TEST_F(V60ReadingSlotsTest, ValidSavedRecordsAreTheArchivedStoresWhoseCountIsTheRecordsSelected)
 {
-    RDFieldDefinition& amount = report.column(L"Orders.Amount");
-    RDFormulaFieldDefinition& doubled = report.addFormula(L"Doubled", L"{Orders.Amount} * 2");
-    const FieldUse amountUse(&amount);
-    const FieldUse doubledUse(&doubled);
-    Bytes bytes = readingUpToLists(1281);
-    bytes.append(listsAndFlags(report.fields(), amount, doubled, 1));
+    Bytes bytes = upToSavedRecords(1);
     // The saved records: present, a new store, layout 0x500, record sizes 120 and 24, no spilled fields, 7 records;
     // sorted, reserved, reserved, no spill on append, finished, even batches; reserved; five stream ids; no index.
     bytes.word(0).word(1).word(0x0500).word(120).word(24).word(0).word(0).dword(7);

@@ -473,6 +473,44 @@ TEST_F(V60ReadingTest, TheReportStatesPartsReadWhatTheirKindHolds)
         (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6, 70, 80, 90, 100, 110}));
 }
 
+TEST_F(V60ReadingTest, AGroupSnapshotOfTheGroupAsItIsRaisesNoChangeOfGroupingAndOneOfAnotherFieldDoes)
+{
+    RDFieldDefinition& customer = report.column(L"Orders.Customer");
+    RDFieldDefinition& amount = report.column(L"Orders.Amount");
+    const FieldUse amountUse(&amount);
+    report.addGroup(customer);
+    RDFieldManager& fields = report.fields();
+    // Part 6: one group (0x500, it has a pair, the pair's group number 0, then its options: 0x500, the field, its
+    // condition and direction (shorts: 0, ascending), a spare word, no owner pair (short), no named groups (short
+    // 1), the others' name (empty), top N (0), keep the others (short), their name (empty), no group-name field and
+    // no order formula), then no cross-tab.
+    const auto groupOn = [&](const RDFieldDefinition& field) {
+        Bytes bytes;
+        bytes.dword(1).word(0x0500).word(1).word(0);
+        bytes.word(0x0500).field(&field, fields).word(0).word(0).word(0).word(0).word(1);
+        bytes.text(L"").word(0).word(0).text(L"").field(nullptr, fields).field(nullptr, fields);
+        return bytes.dword(0);
+    };
+    // A layout and a state of the report with its group.
+    RefPtr<DSRecordLayout> grouped(new DSRecordLayout(report.definition()));
+    ASSERT_OK(grouped->build({0, static_cast<std::uint16_t>(report->getGroupCount() + 1), true}, false));
+    for (const auto& [field, changed] : {std::pair{&customer, false}, std::pair{&amount, true}}) {
+        RefPtr<DSReportState> groupState(new DSReportState(*grouped, host));
+        const Bytes bytes = groupOn(*field);
+        CSMemFile file(std::as_bytes(std::span(bytes.bytes)));
+        CSArchive archive(file, ArchiveMode::load);
+        archive.setDocument(report.document.get());
+        // Part 11 first, as the data source reads it: the report's order of texts, which a string condition is
+        // compared under.
+        ASSERT_OK(groupState->readV60Record(archive, V60StatePart::definition));
+        ASSERT_OK(groupState->readV60Record(archive, V60StatePart::groupSnapshots)) << errorChainText();
+        ASSERT_OK(groupState->finishV60Records());
+        DSReportChangeSet changes;
+        ASSERT_OK(groupState->buildFirstPassAnalysis(nullptr, changes, 0, false));
+        EXPECT_EQ(changes.has(ReportChange::grouping), changed);
+    }
+}
+
 TEST_F(V60ReadingTest, DamagedItemsGiveTheCodeOfTheirClassAndAListOfAnotherKindIsRefused)
 {
     RDFieldDefinition& amount = report.column(L"Orders.Amount");

@@ -16,6 +16,9 @@
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
+#include "support/com/VariantArguments.h"
+
+#include <tuple>
 
 namespace zentyr::test {
 namespace {
@@ -282,6 +285,141 @@ TEST_F(Commands, DescribeTheirParametersToTheReportsFields)
         EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(field.getNthDefaultValue(0))), L"North");
     }
     updateParameterField(nullptr, &region); // nothing to do
+}
+
+// What the engine says of how a parameter's values are asked for reaches the parameter field that the report makes
+// for it: the engine's numbers in plain units, its date sort methods as the report's date orders, and both limits
+// or none enabled.
+TEST_F(Commands, TakeTheWayOfAskingThatTheEngineDescribes)
+{
+    const Variant least(12.5);
+    const Variant most(99.0);
+    const Variant firstDay = variantFromDate(dateToDayNumber(2024, 2, 29));
+    struct Case
+    {
+        const wchar_t* name;
+        QEValueType type;
+        QEParameterPrompting engine;
+        ParameterOptions expected; // of what the engine gives a say in
+        std::int32_t mode;
+    };
+    ParameterLimits numberLimits{.isEnabled = true, .minimum = 12.5, .maximum = 99};
+    ParameterLimits fromFebruary{.minimumDate = dateToDayNumber(2024, 2, 29)};
+    const Case cases[] = {
+        {L"Least",
+         QEValueType::number,
+         {.allowsRanges = true,
+          .isPlacedInGroup = true,
+          .groupNumber = 3,
+          .isGroupExclusive = false,
+          .mode = 2,
+          .minimum = least,
+          .maximum = most,
+          .allowsEditing = false,
+          .sortMethod = 2,
+          .sortOn = 1,
+          .display = 0},
+         {.kind = DiscreteOrRangeKind::discreteAndRange,
+          .limits = numberLimits,
+          .disallowsEditing = true,
+          .showsDescriptionOnly = true,
+          .sortOrder = PickListOrder::alphabeticalDescending,
+          .sortsOnDescription = true,
+          .isPlacedInGroup = true,
+          .groupNumber = 3,
+          .isGroupExclusive = false},
+         2},
+        // One limit is kept but not enabled; a mode that the report does not know leaves its own.
+        {L"Since",
+         QEValueType::date,
+         {.allowsDiscreteValues = false, .allowsRanges = true, .mode = 7, .minimum = firstDay, .sortMethod = 2},
+         {.kind = DiscreteOrRangeKind::range, .limits = fromFebruary, .sortOrder = PickListOrder::dateTimeDescending},
+         0},
+        {L"Placed", QEValueType::date, {.sortMethod = 1}, {.sortOrder = PickListOrder::dateTimeAscending}, 0},
+        // A text has no limits of values, keeps its sort method, and takes its mask.
+        {L"Region",
+         QEValueType::string,
+         {.mode = 1, .minimum = least, .maximum = most, .editMask = L">LL", .sortMethod = 2},
+         {.editMask = L">LL", .sortOrder = PickListOrder::alphabeticalDescending},
+         1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(toMultiByte(test.name));
+        QEObjectRef command;
+        const std::wstring text = L"SELECT id FROM orders WHERE {?" + std::wstring(test.name) + L"} IS NOT NULL";
+        ASSERT_OK(createCommandTable(orders.getPropertyBag(), L"Asked", text, command));
+        ASSERT_EQ(command->defineParameter({.name = test.name, .type = test.type, .prompting = &test.engine}), S_OK);
+        CommandParameterList parameters;
+        ASSERT_OK(buildParametersFromEngine(command.getParameters(true), parameters));
+        database.makeCommandParameterFields(parameters, false);
+        const auto made = objectCast<RDPromptingVarFieldDefinition>(database.takePendingParameter());
+        ASSERT_TRUE(made);
+        const ParameterOptions& options = made->options();
+        EXPECT_EQ(options.kind, test.expected.kind);
+        EXPECT_EQ(options.limits, test.expected.limits);
+        EXPECT_EQ(options.editMask, test.expected.editMask);
+        EXPECT_EQ(std::tuple(options.disallowsEditing, options.showsDescriptionOnly, options.sortOrder,
+                             options.sortsOnDescription),
+                  std::tuple(test.expected.disallowsEditing, test.expected.showsDescriptionOnly,
+                             test.expected.sortOrder, test.expected.sortsOnDescription));
+        EXPECT_EQ(std::tuple(options.isPlacedInGroup, options.groupNumber, options.isGroupExclusive),
+                  std::tuple(test.expected.isPlacedInGroup, test.expected.groupNumber, test.expected.isGroupExclusive));
+        EXPECT_EQ(made->getCommandOption(), test.mode);
+
+        // Described to a command that lacks it, the parameter has the same way of asking.
+        QEObjectRef again;
+        ASSERT_OK(createCommandTable(orders.getPropertyBag(), L"Again", L"SELECT id FROM orders", again));
+        ASSERT_OK(addParametersToCommand(*again.get(), parameters));
+        CommandParameterList back;
+        ASSERT_OK(buildParametersFromEngine(again.getParameters(true), back));
+        ASSERT_EQ(back.size(), 1u);
+        DatabasePrompting expected = parameters[0]->prompting;
+        expected.mode = expected.mode.value_or(0); // a mode that the report does not know goes back as the first
+        EXPECT_EQ(back[0]->prompting, expected);
+    }
+}
+
+// A command whose parameter the engine describes with limits and ranges: the report's field takes them, the user's
+// answer within them is bound, and the rows are those that SQL gives for it.
+TEST_F(Commands, WhoseParameterTheEngineLimitsReadTheRowsOfTheValueGivenWithinTheLimits)
+{
+    const Variant least(2.0);
+    const Variant most(3.0);
+    const QEParameterPrompting asked{.allowsRanges = true, .minimum = least, .maximum = most, .sortMethod = 4};
+    QEObjectRef command;
+    ASSERT_OK(
+        createCommandTable(orders.getPropertyBag(), L"Since", L"SELECT id FROM orders WHERE id >= {?Least}", command));
+    ASSERT_EQ(command->defineParameter({.name = L"Least", .type = QEValueType::number, .prompting = &asked}), S_OK);
+    CommandParameterList parameters;
+    ASSERT_OK(buildParametersFromEngine(command.getParameters(true), parameters));
+    ParameterLimits asking;
+    user.willAnswer<ParameterValuesPrompt>([&asking](ParameterValuesPrompt& prompt) {
+        if (prompt.values.size() != 1)
+            return Status::notSupported;
+        asking = prompt.values[0]->getPromptingVarField()->options().limits;
+        const double value = 3 * numberScale;
+        prompt.values[0]->setDiscreteValue(&value);
+        return Status::ok;
+    });
+    ASSERT_OK(database.setUpCommandTable(command, &parameters, true));
+    EXPECT_EQ(asking, (ParameterLimits{.isEnabled = true, .minimum = 2, .maximum = 3}));
+    ASSERT_OK(database.addTable(command));
+    const RDPromptingVarFieldDefinition* field = findParameter(report.fields(), L"Least");
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->getDiscreteOrRangeKind(), DiscreteOrRangeKind::discreteAndRange);
+    EXPECT_EQ(field->options().sortOrder, PickListOrder::numericalDescending);
+    EXPECT_EQ(readIds(database, report.column(L"Since.id")), data.numbers("SELECT id FROM orders WHERE id >= 3"));
+
+    // The engine binds single values: a range of several is refused, one from a value to itself is that value.
+    const auto given = [](double start, double end) {
+        return GivenParameterValue{
+            L"Least",
+            {{.start = Variant(start), .end = Variant(end), .isRange = true, .flags = RangeFlag::includesBothBounds}}};
+    };
+    const GivenParameterValue span = given(2, 3);
+    EXPECT_EQ(database.collectTableParameterValues(command, false, std::span(&span, 1)), Status::notSupported);
+    const GivenParameterValue one = given(2, 2);
+    EXPECT_OK(database.collectTableParameterValues(command, false, std::span(&one, 1)));
 }
 
 TEST_F(Commands, OfAVendorApartAreNotAskedAboutWhenAdded)

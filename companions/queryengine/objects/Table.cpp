@@ -164,6 +164,8 @@ HRESULT Table::defineParameter(const QEParameterDefinition& definition)
                                      definition.allowsMultipleValues};
         if (definition.defaultValue)
             settings.defaultValue = Variant(*definition.defaultValue);
+        if (definition.prompting)
+            settings.prompting = ParameterPrompting(*definition.prompting);
 
         if (Parameter* parameter = findMember(m_parameters, definition.name)) {
             settings.direction = parameter->direction();

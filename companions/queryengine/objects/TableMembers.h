@@ -21,6 +21,30 @@ private:
     std::wstring m_longName;
 };
 
+/// A parameter's way of asking, with its limits and its mask held here.
+struct ParameterPrompting
+{
+    ParameterPrompting() = default;
+    explicit ParameterPrompting(const QEParameterPrompting& given);
+
+    /// Lent from this one.
+    QEParameterPrompting lend() const;
+
+    bool allowsDiscreteValues = true;
+    bool allowsRanges = false;
+    bool isPlacedInGroup = false;
+    std::uint16_t groupNumber = 0;
+    bool isGroupExclusive = true;
+    std::int32_t mode = 0;
+    Variant minimum = {};
+    Variant maximum = {};
+    std::wstring editMask = {};
+    bool allowsEditing = true;
+    std::int32_t sortMethod = 0;
+    std::int32_t sortOn = 0;
+    std::int32_t display = 1;
+};
+
 class Parameter final : public TableMember<IQEParameter>
 {
 public:
@@ -30,6 +54,7 @@ public:
         bool allowsNull = true;
         bool allowsMultipleValues = false;
         Variant defaultValue = {};
+        ParameterPrompting prompting = {};
     };
 
     using TableMember::TableMember;
@@ -41,6 +66,7 @@ public:
     HRESULT setValue(const VARIANT& value) override;
     bool isSecret() override { return m_isSecret; }
     void setSecret(bool secret) override { m_isSecret = secret; }
+    const QEParameterPrompting& prompting() override;
 
     const Settings& settings() const { return m_settings; }
     const Variant& currentValue() const { return m_value; }
@@ -52,6 +78,7 @@ public:
 
 private:
     Settings m_settings;
+    QEParameterPrompting m_lent;
     Variant m_value;
     bool m_isSecret = false;
 };

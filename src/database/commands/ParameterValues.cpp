@@ -7,6 +7,7 @@
 #include "database/engine/EngineErrors.h"
 #include "database/query/QueryBuilder.h"
 #include "fields/RDFieldManager.h"
+#include "fields/values/TypedValue.h"
 #include "fields/values/VariantValues.h"
 #include "model/RDReportDefinition.h"
 #include "parameters/DSPromptingVarValue.h"
@@ -27,6 +28,33 @@ bool isTableParameter(const RDPromptingVarFieldDefinition& field)
            field.getParameterType() == ParameterType::command;
 }
 
+/// The discrete values of a set; a set of ranges gives those of its ranges that stand for one value each, as a
+/// parameter that takes both keeps its discrete values. A range of several values is refused.
+Status discreteValuesOf(const DSPromptingVarValue& value, std::vector<const void*>& values)
+{
+    if (!value.isRange()) {
+        for (std::size_t index = 0; index < value.getNumberOfDiscreteValues(); ++index)
+            values.push_back(value.getDiscreteValue(index));
+        return Status::ok;
+    }
+    const ValueType type = value.getPromptingVarField()->getValueType();
+    for (std::size_t index = 0; index < value.getNumberOfRanges(); ++index) {
+        const ParameterRange range = value.getRange(index);
+        const void* start = nullptr;
+        const void* end = nullptr;
+        if (range.start)
+            RETURN_IF_ERROR(range.start->getValue(start));
+        if (range.end)
+            RETURN_IF_ERROR(range.end->getValue(end));
+        const bool isOneValue = (range.flags & RangeFlag::includesBothBounds) == RangeFlag::includesBothBounds &&
+                                start && end && compareTypedValues(start, end, type) == 0;
+        if (!isOneValue)
+            return reportError(Status::notSupported);
+        values.push_back(start);
+    }
+    return Status::ok;
+}
+
 /// The engine takes discrete values only: one, a list as an array, or the null value. Without an answer the
 /// parameter falls back to its default.
 Status promptingValueToVariant(const DSPromptingVarValue& value, Variant& variant)
@@ -35,16 +63,16 @@ Status promptingValueToVariant(const DSPromptingVarValue& value, Variant& varian
     variant = Variant();
     if (!value.areValuesSet())
         return Status::ok;
-    if (value.isRange())
-        return reportError(Status::notSupported);
+    std::vector<const void*> values;
+    RETURN_IF_ERROR(discreteValuesOf(value, values));
 
-    const std::size_t count = value.getNumberOfDiscreteValues();
+    const std::size_t count = values.size();
     if (count == 0) {
         variant = Variant::null();
         return Status::ok;
     }
     if (count == 1 && !field.allowsMultipleValues()) {
-        variant = storedValueToVariant(field.getValueType(), value.getDiscreteValue(0), queryEngineForm);
+        variant = storedValueToVariant(field.getValueType(), values[0], queryEngineForm);
         return Status::ok;
     }
     SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(count));
@@ -52,7 +80,8 @@ Status promptingValueToVariant(const DSPromptingVarValue& value, Variant& varian
         throw std::bad_alloc();
     variant = Variant::adoptArray(array, VT_VARIANT);
     for (LONG index = 0; index < static_cast<LONG>(count); ++index) {
-        Variant element = storedValueToVariant(field.getValueType(), value.getDiscreteValue(index), queryEngineForm);
+        Variant element =
+            storedValueToVariant(field.getValueType(), values[static_cast<std::size_t>(index)], queryEngineForm);
         RETURN_IF_ERROR(getComErrorDescription(SafeArrayPutElement(array, &index, &element)));
     }
     return Status::ok;

@@ -455,7 +455,8 @@ public:
     /// handed the command as its "Query Definition" and must then still give its saved query.
     Status makeRepositoryCommand(const QEObjectRef& table, RepositoryCommandDraft& draft) const;
     /// Publishes the table as a command object of the repository, in the folder and under the name that the user
-    /// picks in the repository's dialog. A cancelled publication changes nothing and gives Status::ok.
+    /// picks in the repository's dialog. A cancelled publication changes nothing and gives Status::ok; neither does a
+    /// failed one.
     Status addTableToRepository(const QEObjectRef& table);
 
     /// Before `table` takes the place of an old one: a command is set up afresh, with these parameters or its own.
@@ -582,6 +583,10 @@ private:
     Status copyConnectionProperties(const QEPropertyBagRef& connection, IQEProperties* target) const;
     Status mergeIntoConnection(const QEPropertyBagRef& source, const QEPropertyBagRef& target) const;
     Status mergeIntoQueryDefinition(const QEPropertyBagRef& source, const QEPropertyBagRef& target) const;
+
+    /// The repository's dialog, then the new query connection whose table takes the old one's place; `isReplaced`
+    /// says whether it did.
+    Status publishRepositoryCommand(const QEObjectRef& table, RepositoryCommandDraft& draft, bool& isReplaced);
 
     /// The values last given to the parameters of the table with this alias.
     struct RememberedValues

@@ -212,6 +212,10 @@ struct IQETable : IUnknown
     /// string parameter for each new name.
     virtual const wchar_t* commandText() = 0;
     virtual HRESULT setCommandText(std::wstring_view text) = 0;
+    /// The same for a text given as the bytes of its UTF-16 units followed by a zero unit, an array of VT_UI1, as a
+    /// connection that can "Handle Parameterized Command" takes a command's text. E_INVALIDARG for bytes that are no
+    /// such text, and for a value of another type.
+    virtual HRESULT setCommandBytes(const VARIANT& bytes) = 0;
 
     virtual std::size_t parameterCount() = 0;
     virtual IQEParameter* parameterAt(std::size_t index) = 0;

@@ -116,6 +116,45 @@ TEST_F(SqliteDriverTest, NeverCreatesOrChangesAFile)
     EXPECT_EQ(file.number("SELECT count(*) FROM lines"), 5);
 }
 
+// A command's text given as the bytes of its UTF-16 units and its zero unit is the text: its markers become
+// parameters, and it reads what the text reads. Bytes that are no such text change nothing.
+TEST_F(SqliteDriverTest, ACommandGivenAsTheBytesOfItsUtf16UnitsReadsAsItsText)
+{
+    SqliteFixture file("CREATE TABLE t(name TEXT); INSERT INTO t VALUES ('Émile 😀'), ('Zorn')");
+    ComPtr<IQETable> command;
+    ASSERT_DONE(open(file)->createTable(QETableKind::command, L"Command", command.put()));
+    m_tables.push_back(command);
+    // "SELECT name FROM t WHERE name <> {?N}", unit by unit, little-endian, then the zero unit.
+    const std::wstring text = L"SELECT name FROM t WHERE name <> {?N}";
+    std::vector<std::uint8_t> bytes;
+    for (const wchar_t unit : text)
+        bytes.insert(bytes.end(), {static_cast<std::uint8_t>(unit & 0xFF), static_cast<std::uint8_t>(unit >> 8)});
+    bytes.insert(bytes.end(), {0, 0});
+    ASSERT_EQ(bytes.size(), (text.size() + 1) * 2);
+    const auto asArray = [](std::vector<std::uint8_t> content) {
+        return Variant::adoptArray(SafeArray::ofBytes(content).detach(), VT_UI1);
+    };
+    ASSERT_DONE(command->setCommandBytes(asArray(bytes)));
+    EXPECT_STREQ(command->commandText(), text.c_str());
+    ASSERT_EQ(command->parameterCount(), 1u);
+    EXPECT_STREQ(command->parameterAt(0)->name(), L"N");
+    ASSERT_DONE(command->parameterAt(0)->setValue(Variant(L"Zorn")));
+    QETableChanges changes;
+    ASSERT_DONE(command->verify(QEVerify::update, changes));
+    EXPECT_EQ(rowsOf(select({L"Command.name"})), file.rows("SELECT name FROM t WHERE name <> 'Zorn'"));
+
+    std::vector<std::uint8_t> odd = bytes;
+    odd.pop_back();
+    std::vector<std::uint8_t> unended(bytes.begin(), bytes.end() - 2);
+    std::vector<std::uint8_t> inner = bytes;
+    inner[2] = inner[3] = 0;
+    for (const Variant& wrong :
+         {asArray(odd), asArray(unended), asArray(inner), asArray({}), Variant(L"SELECT 1"), Variant(7)}) {
+        EXPECT_EQ(command->setCommandBytes(wrong), E_INVALIDARG);
+        EXPECT_STREQ(command->commandText(), text.c_str());
+    }
+}
+
 // A sort keeps its rows in a buffer that grows many times over as they come: every row comes out once, in order.
 TEST_F(SqliteDriverTest, ASortOfManyRowsGivesEachRowOnceInOrder)
 {

@@ -438,22 +438,7 @@ HRESULT Connection::getSavedData(VARIANT& value)
 HRESULT Connection::setSavedData(const VARIANT& value)
 {
     return guarded([&] {
-        std::wstring text;
-        if (value.vt == VT_BSTR) {
-            text = bstrView(value.bstrVal);
-        } else if (value.vt == (VT_ARRAY | VT_UI1) && value.parray) {
-            const SafeArrayData<std::uint8_t> bytes(value.parray);
-            const std::span<const std::uint8_t> all = bytes.span();
-            if (all.size() < sizeof(wchar_t) || all.size() % sizeof(wchar_t) != 0)
-                throw EngineError{E_INVALIDARG, L"The saved data is not a text."};
-            text.resize(all.size() / sizeof(wchar_t));
-            std::memcpy(text.data(), all.data(), all.size());
-            if (text.back() != L'\0' || text.find(L'\0') != text.size() - 1)
-                throw EngineError{E_INVALIDARG, L"The saved data is not a text."};
-            text.pop_back();
-        } else {
-            throw EngineError{E_INVALIDARG, L"The saved data is a text or an array of bytes."};
-        }
+        const std::wstring text = textOfUnitBytes(value);
         m_properties->adopt(makeComObject<Property>(Property::Data{.name = savedDataName,
                                                                    .localizedName = savedDataName,
                                                                    .options = QEPropertyOption::hidden,

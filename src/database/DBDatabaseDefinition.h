@@ -597,7 +597,10 @@ private:
 
     Status settleAlias(const QEObjectRef& table, bool ask) const;
     Status getConnectionAt(std::size_t position, QEPropertyBagRef& connection) const;
-    std::vector<std::unique_ptr<DSPromptingVarValue>> makeValuesForTable(const QEObjectRef& table) const;
+    /// With `askedForOnly`, a command's parameter that the engine gives another mode than 0 gets none: the engine
+    /// has its value in another way.
+    std::vector<std::unique_ptr<DSPromptingVarValue>> makeValuesForTable(const QEObjectRef& table,
+                                                                         bool askedForOnly = false) const;
     Status askForValues(std::vector<std::unique_ptr<DSPromptingVarValue>>& values) const;
     void addTableToList(const QEObjectRef& table, std::size_t index);
     void followRenamedValues(std::wstring_view oldAlias, std::wstring_view newAlias);

@@ -422,6 +422,35 @@ TEST_F(Commands, WhoseParameterTheEngineLimitsReadTheRowsOfTheValueGivenWithinTh
     EXPECT_OK(database.collectTableParameterValues(command, false, std::span(&one, 1)));
 }
 
+// Only the parameters that the engine gives the mode 0 are asked for when a command is set up; one of another mode
+// keeps the value that the engine has for it, and the rows are those that SQL gives for both.
+TEST_F(Commands, AskOnlyForTheParametersWhoseValueTheEngineLeavesToTheUser)
+{
+    QEObjectRef command;
+    ASSERT_OK(createCommandTable(orders.getPropertyBag(), L"Both",
+                                 L"SELECT id FROM orders WHERE region = {?Region} AND id >= {?Least}", command));
+    const Variant two(2.0);
+    const QEParameterPrompting elsewhere{.mode = 1};
+    ASSERT_EQ(command->defineParameter(
+                  {.name = L"Least", .type = QEValueType::number, .defaultValue = &two, .prompting = &elsewhere}),
+              S_OK);
+    CommandParameterList parameters;
+    ASSERT_OK(buildParametersFromEngine(command.getParameters(true), parameters));
+    std::vector<std::wstring> asked;
+    user.willAnswer<ParameterValuesPrompt>([&asked](ParameterValuesPrompt& prompt) {
+        for (DSPromptingVarValue* value : prompt.values) {
+            asked.push_back(value->getPromptingVarField()->getCreationName());
+            value->setDiscreteValue(L"South");
+        }
+        return Status::ok;
+    });
+    ASSERT_OK(database.setUpCommandTable(command, &parameters, true));
+    EXPECT_EQ(asked, std::vector<std::wstring>{L"Region"});
+    ASSERT_OK(database.addTable(command));
+    EXPECT_EQ(readIds(database, report.column(L"Both.id")),
+              data.numbers("SELECT id FROM orders WHERE region = 'South' AND id >= 2"));
+}
+
 TEST_F(Commands, OfAVendorApartAreNotAskedAboutWhenAdded)
 {
     QEObjectRef command;

@@ -22,6 +22,9 @@ namespace {
 
 using PromptingValues = std::vector<std::unique_ptr<DSPromptingVarValue>>;
 
+/// The mode of a command's parameter whose value the user gives; the engine has the others' in ways of its own.
+constexpr std::int32_t askedForParameterMode = 0;
+
 bool isTableParameter(const RDPromptingVarFieldDefinition& field)
 {
     return field.getParameterType() == ParameterType::storedProcedure ||
@@ -131,12 +134,16 @@ Status takeGivenValue(DSPromptingVarValue& value, const GivenParameterValue& giv
 
 // Gathering values
 
-PromptingValues DBDatabaseDefinition::makeValuesForTable(const QEObjectRef& table) const
+PromptingValues DBDatabaseDefinition::makeValuesForTable(const QEObjectRef& table, bool askedForOnly) const
 {
     PromptingValues values;
     if (!m_commandParameters.empty()) {
-        for (const auto& field : m_commandParameters)
-            values.push_back(std::make_unique<DSPromptingVarValue>(field.get()));
+        for (const auto& field : m_commandParameters) {
+            const bool isAskedFor = field->getParameterType() != ParameterType::command ||
+                                    field->getCommandOption() == askedForParameterMode;
+            if (isAskedFor || !askedForOnly)
+                values.push_back(std::make_unique<DSPromptingVarValue>(field.get()));
+        }
         return values;
     }
     for (RDPromptingVarFieldDefinition* field : m_report.getFieldManager()->fields<RDPromptingVarFieldDefinition>()) {
@@ -193,7 +200,7 @@ Status DBDatabaseDefinition::collectCommandParameterValues(const QEObjectRef& ta
 {
     if (!table)
         return reportError(Status::notSupported);
-    PromptingValues values = makeValuesForTable(table);
+    PromptingValues values = makeValuesForTable(table, true);
     if (prompt) {
         if (!values.empty())
             RETURN_IF_ERROR(askForValues(values));
@@ -227,10 +234,13 @@ Status DBDatabaseDefinition::passParameterValues(std::span<DSPromptingVarValue* 
         IQEParameter* parameter = nullptr;
         if (!field || !isTableParameter(*field))
             continue;
-        if (failed(table.getParameterByName(field->getCreationName(), parameter))) {
+        // A parameter that the table lacks is left out; any other failure is the caller's.
+        const Status found = table.getParameterByName(field->getCreationName(), parameter);
+        if (found == DatabaseError::parameterNotFound) {
             clearCurrentError();
             continue;
         }
+        RETURN_IF_ERROR(found);
         Variant variant;
         RETURN_IF_ERROR(promptingValueToVariant(*value, variant));
         // What is typed behind a password mask is not shown with the query's text.

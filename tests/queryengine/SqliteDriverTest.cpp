@@ -2,6 +2,7 @@
 #include "support/system/Utf8.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace zentyr::test {
 namespace {
@@ -152,6 +153,35 @@ TEST_F(SqliteDriverTest, ACommandGivenAsTheBytesOfItsUtf16UnitsReadsAsItsText)
          {asArray(odd), asArray(unended), asArray(inner), asArray({}), Variant(L"SELECT 1"), Variant(7)}) {
         EXPECT_EQ(command->setCommandBytes(wrong), E_INVALIDARG);
         EXPECT_STREQ(command->commandText(), text.c_str());
+    }
+}
+
+// A table whose name holds a dot, given apart from its location, is read by that whole name, and the schema is what
+// stands before it.
+TEST_F(SqliteDriverTest, ATableNamedApartFromItsLocationKeepsTheDotsOfItsName)
+{
+    SqliteFixture file(R"(CREATE TABLE "orders.csv"(id INTEGER); INSERT INTO "orders.csv" VALUES (1), (2))");
+    const auto connection = open(file);
+    ComPtr<IQETable> table;
+    ASSERT_DONE(connection->createNamedTable(QETableKind::table, L"orders.csv", L"orders.csv", table.put()));
+    EXPECT_STREQ(table->qualifiedName(), L"orders.csv");
+    m_tables.push_back(table);
+    QETableChanges changes;
+    ASSERT_DONE(table->verify(QEVerify::update, changes));
+    EXPECT_FALSE(changes.tableGone);
+    EXPECT_EQ(rowsOf(select({std::wstring(table->alias()) + L".id"})), file.rows(R"(SELECT id FROM "orders.csv")"));
+
+    // {name, location, qualified name}
+    const std::tuple<const wchar_t*, const wchar_t*, const wchar_t*> named[] = {
+        {L"orders.csv", L"main.`orders.csv`", L"main.orders.csv"},
+        {L"Orders", L"sales.dbo.Orders", L"dbo.Orders"},
+        {L"Totals)", L"dbo.Totals", L"dbo.Totals"}, // not the location's end: the location alone counts
+        {L"", L"dbo.Orders", L"dbo.Orders"},
+    };
+    for (const auto& [name, location, qualified] : named) {
+        ComPtr<IQETable> made;
+        ASSERT_DONE(connection->createNamedTable(QETableKind::table, name, location, made.put()));
+        EXPECT_STREQ(made->qualifiedName(), qualified) << toUtf8(location);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "framework/SafeArray.h"
 
 #include <cstring>
+#include <optional>
 #include <ranges>
 
 namespace zentyr::qe {
@@ -349,6 +350,53 @@ HRESULT Connection::createTable(QETableKind kind, std::wstring_view name, IQETab
             location.name = name.substr(dot + 1);
         }
         return makeComObject<Table>(*this, location);
+    });
+}
+
+namespace {
+
+/// What stands before `name` at the end of `location`, the name bare or in quotes of one kind; none when the location
+/// does not end in it.
+std::optional<std::wstring_view> qualifiersBefore(std::wstring_view location, std::wstring_view name)
+{
+    for (const std::wstring_view quote : {L"", L"`", L"\"", L"'"}) {
+        const std::wstring quoted = std::wstring(quote) + std::wstring(name) + std::wstring(quote);
+        if (!location.ends_with(quoted))
+            continue;
+        std::wstring_view before = location.substr(0, location.size() - quoted.size());
+        if (before.empty())
+            return before;
+        if (before.back() == L'.')
+            return before.substr(0, before.size() - 1);
+    }
+    return std::nullopt;
+}
+
+/// The schema of qualifiers: the last of them, without quotes; a catalogue before it is dropped, as the connection
+/// says which database is meant.
+std::wstring schemaOf(std::wstring_view qualifiers)
+{
+    std::wstring_view schema = qualifiers.substr(qualifiers.rfind(L'.') + 1);
+    if (schema.size() >= 2 && (schema.front() == L'`' || schema.front() == L'"' || schema.front() == L'\'') &&
+        schema.back() == schema.front())
+        schema = schema.substr(1, schema.size() - 2);
+    return std::wstring(schema);
+}
+
+} // namespace
+
+HRESULT Connection::createNamedTable(QETableKind kind, std::wstring_view name, std::wstring_view location,
+                                     IQETable** table)
+{
+    if (kind == QETableKind::command)
+        return createTable(kind, name, table);
+    const std::optional<std::wstring_view> qualifiers = name.empty() ? std::nullopt : qualifiersBefore(location, name);
+    if (!qualifiers)
+        return createTable(kind, location, table);
+    return handOut(table, [&] {
+        if (kind < QETableKind::table || kind > QETableKind::command)
+            throw EngineError{E_INVALIDARG, L"A table needs a kind."};
+        return makeComObject<Table>(*this, TableName{.schema = schemaOf(*qualifiers), .name{name}, .kind = kind});
     });
 }
 

@@ -13,11 +13,13 @@
 #include "parameters/DSPromptingVarValue.h"
 #include "parameters/ParameterValuesPrompt.h"
 #include "tests/harness/GuardPages.h"
+#include "tests/harness/RandomSeed.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
 #include "support/com/VariantArguments.h"
 
+#include <random>
 #include <tuple>
 
 namespace zentyr::test {
@@ -376,6 +378,65 @@ TEST_F(Commands, TakeTheWayOfAskingThatTheEngineDescribes)
         DatabasePrompting expected = parameters[0]->prompting;
         expected.mode = expected.mode.value_or(0); // a mode that the report does not know goes back as the first
         EXPECT_EQ(back[0]->prompting, expected);
+    }
+}
+
+// Random ways of asking, of parameters of every type: what the report takes from the engine, described to a command
+// again, is taken back the same.
+TEST_F(Commands, AWayOfAskingGoesToTheEngineAndBackUnchanged)
+{
+    const std::uint32_t seed = printedSeed(L"ZENTYR_PARAMETER_PROMPTING_SEED", "parameter prompting");
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    constexpr QEValueType types[] = {QEValueType::number,  QEValueType::currency, QEValueType::date,
+                                     QEValueType::time,    QEValueType::dateTime, QEValueType::string,
+                                     QEValueType::boolean, QEValueType::int32};
+    const auto limit = [&](QEValueType type) {
+        switch (type) {
+        case QEValueType::date: return variantFromDate(dateToDayNumber(pick(1900, 2100), pick(1, 12), pick(1, 28)));
+        case QEValueType::time: return variantFromTime(pick(0, 86399));
+        case QEValueType::dateTime:
+            return variantFromDateTime(dateToDayNumber(pick(1900, 2100), pick(1, 12), pick(1, 28)), pick(0, 86399));
+        default: return Variant(pick(-100000, 100000) / 100.0);
+        }
+    };
+    for (int round = 0; round < 200; ++round) {
+        const QEValueType type = types[pick(0, std::size(types) - 1)];
+        SCOPED_TRACE("round " + std::to_string(round) + ", type " + std::to_string(static_cast<int>(type)));
+        const bool hasMinimum = pick(0, 2) > 0;
+        const bool hasMaximum = pick(0, 2) > 0;
+        const Variant minimum = hasMinimum ? limit(type) : Variant();
+        const Variant maximum = hasMaximum ? limit(type) : Variant();
+        const std::wstring mask = type == QEValueType::string && pick(0, 1) ? L">LL-000" : L"";
+        const QEParameterPrompting engine{.allowsDiscreteValues = pick(0, 3) > 0,
+                                          .allowsRanges = pick(0, 1) == 1,
+                                          .isPlacedInGroup = pick(0, 1) == 1,
+                                          .groupNumber = static_cast<std::uint16_t>(pick(0, 65535)),
+                                          .isGroupExclusive = pick(0, 1) == 1,
+                                          .mode = pick(0, 2),
+                                          .minimum = minimum,
+                                          .maximum = maximum,
+                                          .editMask = mask,
+                                          .allowsEditing = pick(0, 1) == 1,
+                                          .sortMethod = pick(0, 4),
+                                          .sortOn = pick(0, 1),
+                                          .display = pick(0, 1)};
+        QEObjectRef first;
+        ASSERT_OK(createCommandTable(orders.getPropertyBag(), L"First", L"SELECT id FROM orders", first));
+        ASSERT_EQ(first->defineParameter({.name = L"P", .type = type, .prompting = &engine}), S_OK);
+        CommandParameterList taken;
+        ASSERT_OK(buildParametersFromEngine(first.getParameters(true), taken));
+        QEObjectRef second;
+        ASSERT_OK(createCommandTable(orders.getPropertyBag(), L"Second", L"SELECT id FROM orders", second));
+        ASSERT_OK(addParametersToCommand(*second.get(), taken));
+        CommandParameterList back;
+        ASSERT_OK(buildParametersFromEngine(second.getParameters(true), back));
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_EQ(back[0]->prompting, taken[0]->prompting);
+        // Both ends given are enabled limits, of the types that have them.
+        const bool hasLimits = type != QEValueType::string && type != QEValueType::boolean;
+        EXPECT_EQ(taken[0]->prompting.limits.isEnabled, hasLimits && hasMinimum && hasMaximum);
     }
 }
 

@@ -10,39 +10,6 @@ void Field::describe(Column column)
     m_column = std::move(column);
 }
 
-ParameterPrompting::ParameterPrompting(const QEParameterPrompting& given)
-    : allowsDiscreteValues(given.allowsDiscreteValues),
-      allowsRanges(given.allowsRanges),
-      isPlacedInGroup(given.isPlacedInGroup),
-      groupNumber(given.groupNumber),
-      isGroupExclusive(given.isGroupExclusive),
-      mode(given.mode),
-      minimum(given.minimum),
-      maximum(given.maximum),
-      editMask(given.editMask),
-      allowsEditing(given.allowsEditing),
-      sortMethod(given.sortMethod),
-      sortOn(given.sortOn),
-      display(given.display)
-{}
-
-QEParameterPrompting ParameterPrompting::lend() const
-{
-    return {.allowsDiscreteValues = allowsDiscreteValues,
-            .allowsRanges = allowsRanges,
-            .isPlacedInGroup = isPlacedInGroup,
-            .groupNumber = groupNumber,
-            .isGroupExclusive = isGroupExclusive,
-            .mode = mode,
-            .minimum = minimum,
-            .maximum = maximum,
-            .editMask = editMask,
-            .allowsEditing = allowsEditing,
-            .sortMethod = sortMethod,
-            .sortOn = sortOn,
-            .display = display};
-}
-
 const QEParameterPrompting& Parameter::prompting()
 {
     m_lent = m_settings.prompting.lend();

@@ -25,24 +25,30 @@ private:
 struct ParameterPrompting
 {
     ParameterPrompting() = default;
-    explicit ParameterPrompting(const QEParameterPrompting& given);
+    explicit ParameterPrompting(const QEParameterPrompting& given)
+        : asked(given), minimum(given.minimum), maximum(given.maximum), editMask(given.editMask)
+    {
+        // What they lent is held below, and lent again from there.
+        asked.minimum = {};
+        asked.maximum = {};
+        asked.editMask = {};
+    }
 
     /// Lent from this one.
-    QEParameterPrompting lend() const;
+    QEParameterPrompting lend() const
+    {
+        QEParameterPrompting lent = asked;
+        lent.minimum = minimum;
+        lent.maximum = maximum;
+        lent.editMask = editMask;
+        return lent;
+    }
 
-    bool allowsDiscreteValues = true;
-    bool allowsRanges = false;
-    bool isPlacedInGroup = false;
-    std::uint16_t groupNumber = 0;
-    bool isGroupExclusive = true;
-    std::int32_t mode = 0;
+    /// Without its limits and its mask, which are those below.
+    QEParameterPrompting asked = {};
     Variant minimum = {};
     Variant maximum = {};
     std::wstring editMask = {};
-    bool allowsEditing = true;
-    std::int32_t sortMethod = 0;
-    std::int32_t sortOn = 0;
-    std::int32_t display = 1;
 };
 
 class Parameter final : public TableMember<IQEParameter>

@@ -122,21 +122,22 @@ private:
 
     ParameterPrompting prompting()
     {
-        ParameterPrompting asked;
+        ParameterPrompting read;
+        QEParameterPrompting& asked = read.asked;
         asked.allowsDiscreteValues = number<bool>();
         asked.allowsRanges = number<bool>();
         asked.isPlacedInGroup = number<bool>();
         asked.groupNumber = number<std::uint16_t>();
         asked.isGroupExclusive = number<bool>();
         asked.mode = number<std::int32_t>();
-        asked.minimum = value();
-        asked.maximum = value();
-        asked.editMask = text();
+        read.minimum = value();
+        read.maximum = value();
+        read.editMask = text();
         asked.allowsEditing = number<bool>();
         asked.sortMethod = number<std::int32_t>();
         asked.sortOn = number<std::int32_t>();
         asked.display = number<std::int32_t>();
-        return asked;
+        return read;
     }
 
     void table()

@@ -110,13 +110,14 @@ public:
         }
     }
 
-    void prompting(const ParameterPrompting& asked)
+    void prompting(const ParameterPrompting& prompting)
     {
+        const QEParameterPrompting& asked = prompting.asked;
         numbers(asked.allowsDiscreteValues, asked.allowsRanges, asked.isPlacedInGroup, asked.groupNumber,
                 asked.isGroupExclusive, asked.mode);
-        value(asked.minimum);
-        value(asked.maximum);
-        texts({asked.editMask});
+        value(prompting.minimum);
+        value(prompting.maximum);
+        texts({prompting.editMask});
         numbers(asked.allowsEditing, asked.sortMethod, asked.sortOn, asked.display);
     }
 

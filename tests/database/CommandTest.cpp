@@ -101,6 +101,17 @@ protected:
         });
     }
 
+    /// The parameters as the engine gives them back once they are described to a command that lacks them.
+    CommandParameterList describedAgain(const CommandParameterList& parameters)
+    {
+        QEObjectRef again;
+        CommandParameterList back;
+        EXPECT_OK(createCommandTable(orders.getPropertyBag(), L"Again", L"SELECT id FROM orders", again));
+        EXPECT_OK(addParametersToCommand(*again.get(), parameters));
+        EXPECT_OK(buildParametersFromEngine(again.getParameters(true), back));
+        return back;
+    }
+
     RDPromptingVarFieldDefinition* findParameter(const RDFieldManager& fields, std::wstring_view name) const
     {
         for (auto* parameter : fields.fields<RDPromptingVarFieldDefinition>()) {
@@ -369,11 +380,7 @@ TEST_F(Commands, TakeTheWayOfAskingThatTheEngineDescribes)
         EXPECT_EQ(made->getCommandOption(), test.mode);
 
         // Described to a command that lacks it, the parameter has the same way of asking.
-        QEObjectRef again;
-        ASSERT_OK(createCommandTable(orders.getPropertyBag(), L"Again", L"SELECT id FROM orders", again));
-        ASSERT_OK(addParametersToCommand(*again.get(), parameters));
-        CommandParameterList back;
-        ASSERT_OK(buildParametersFromEngine(again.getParameters(true), back));
+        const CommandParameterList back = describedAgain(parameters);
         ASSERT_EQ(back.size(), 1u);
         DatabasePrompting expected = parameters[0]->prompting;
         expected.mode = expected.mode.value_or(0); // a mode that the report does not know goes back as the first
@@ -427,11 +434,7 @@ TEST_F(Commands, AWayOfAskingGoesToTheEngineAndBackUnchanged)
         ASSERT_EQ(first->defineParameter({.name = L"P", .type = type, .prompting = &engine}), S_OK);
         CommandParameterList taken;
         ASSERT_OK(buildParametersFromEngine(first.getParameters(true), taken));
-        QEObjectRef second;
-        ASSERT_OK(createCommandTable(orders.getPropertyBag(), L"Second", L"SELECT id FROM orders", second));
-        ASSERT_OK(addParametersToCommand(*second.get(), taken));
-        CommandParameterList back;
-        ASSERT_OK(buildParametersFromEngine(second.getParameters(true), back));
+        const CommandParameterList back = describedAgain(taken);
         ASSERT_EQ(back.size(), 1u);
         EXPECT_EQ(back[0]->prompting, taken[0]->prompting);
         // Both ends given are enabled limits, of the types that have them.

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace zentyr::test {
 namespace {
 
@@ -71,6 +73,18 @@ protected:
             entries.push_back(entry);
         }
         return entries;
+    }
+
+    /// Publishes the table to a repository file of `folder`, the user answering the publication dialog.
+    Status publish(const QEObjectRef& table, const TempFolder& folder, ScriptedUser& user,
+                   std::function<Status(RepositoryPublicationPrompt&)> answer)
+    {
+        EXPECT_TRUE(writeUserProfileString(repositorySection, repositoryFileEntry, folder.file(L"queries.repository")));
+        user.willAnswer<RepositoryPublicationPrompt>(std::move(answer));
+        const Status published = database.addTableToRepository(table);
+        EXPECT_TRUE(writeUserProfileString(repositorySection, repositoryFileEntry, L""));
+        releaseRepositorySession();
+        return published;
     }
 
     static void forceMerging(std::wstring_view value)
@@ -262,16 +276,11 @@ TEST_F(QueryConnection, APublishedQueryTableReadsItsSqlOverTheQuerysOwnConnectio
     const QEObjectRef old = database.getTables()[0];
     const std::wstring alias = old.getName();
     TempFolder folder;
-    ASSERT_TRUE(writeUserProfileString(repositorySection, repositoryFileEntry, folder.file(L"queries.repository")));
     ScriptedUser user;
-    user.willAnswer<RepositoryPublicationPrompt>([](RepositoryPublicationPrompt& prompt) {
+    ASSERT_OK(publish(old, folder, user, [](RepositoryPublicationPrompt& prompt) {
         prompt.name = L"Customers";
         return Status::ok;
-    });
-    const Status published = database.addTableToRepository(old);
-    EXPECT_TRUE(writeUserProfileString(repositorySection, repositoryFileEntry, L""));
-    releaseRepositorySession();
-    ASSERT_OK(published);
+    }));
 
     ASSERT_EQ(database.getTableCount(), 1U);
     const QEObjectRef table = database.getTables()[0];
@@ -304,13 +313,8 @@ TEST_F(QueryConnection, ACancelledPublicationLeavesTheQueryConnectionAsItWas)
     const QEObjectRef table = database.getTables()[0];
     const std::wstring alias = table.getName();
     TempFolder folder;
-    ASSERT_TRUE(writeUserProfileString(repositorySection, repositoryFileEntry, folder.file(L"queries.repository")));
     ScriptedUser user;
-    user.willAnswer<RepositoryPublicationPrompt>([](RepositoryPublicationPrompt&) { return Status::userCancelled; });
-    const Status published = database.addTableToRepository(table);
-    EXPECT_TRUE(writeUserProfileString(repositorySection, repositoryFileEntry, L""));
-    releaseRepositorySession();
-    ASSERT_OK(published);
+    ASSERT_OK(publish(table, folder, user, [](RepositoryPublicationPrompt&) { return Status::userCancelled; }));
     ASSERT_EQ(database.getTables(), std::vector<QEObjectRef>{table});
 
     Variant held;

@@ -208,6 +208,13 @@ struct IQEConnection : IUnknown
     /// verified, or a table that is described by hand. "schema.name" names a table of a schema.
     virtual HRESULT createTable(QETableKind kind, std::wstring_view name, IQETable** table) = 0;
 
+    /// The same for a table whose own name, which may hold dots, is given apart from where it is, as an older report
+    /// keeps them: a location that ends in the name, bare or in quotes, is that table of the schema that stands
+    /// before it. Any other location, and any location with an empty name, is taken as createTable takes it; a
+    /// command takes the name alone.
+    virtual HRESULT createNamedTable(QETableKind kind, std::wstring_view name, std::wstring_view location,
+                                     IQETable** table) = 0;
+
     /// A command table named "ado" that reads the host's recordset: an automation object with Fields, BOF, EOF,
     /// MoveFirst and MoveNext. It needs no logon, and a connection without properties that holds one counts as
     /// connected. Its fields are saved; the recordset is not.

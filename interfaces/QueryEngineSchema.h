@@ -36,7 +36,34 @@ struct IQEField : IUnknown
 
 enum class QEParameterDirection : std::int32_t { input = 1, output = 2, inputOutput = 3, returnValue = 4 };
 
-/// A parameter of a command or a stored procedure. It takes discrete values, never ranges, and belongs to no group.
+/// How a report is to ask for a parameter's values, as whoever described the parameter wants them asked. The engine
+/// keeps, copies and saves it, and binds whatever values it is given as discrete ones: ranges, limits, masks and
+/// pick-list orders are the asking's, never the query's.
+struct QEParameterPrompting
+{
+    bool allowsDiscreteValues = true;
+    bool allowsRanges = false;
+    bool isPlacedInGroup = false;
+    std::uint16_t groupNumber = 0;
+    bool isGroupExclusive = true;
+    /// 0 asks the user for the value; what 1 and 2 mean is left to the describer, who gives the value in another way.
+    std::int32_t mode = 0;
+    /// The least and the greatest value that may be given, as a number, a VT_DATE or a text; VT_EMPTY for none.
+    VARIANT minimum = {};
+    VARIANT maximum = {};
+    /// Of a text. Borrowed from its owner.
+    std::wstring_view editMask = {};
+    /// False when only the pick list's values can be chosen.
+    bool allowsEditing = true;
+    /// The pick list's order: 0 none, 1 ascending and 2 descending (by the value or, with `sortOn` 1, by its
+    /// description), 3 and 4 numerically.
+    std::int32_t sortMethod = 0;
+    std::int32_t sortOn = 0;
+    /// 0 shows the pick list's descriptions alone; 1 their values with them.
+    std::int32_t display = 1;
+};
+
+/// A parameter of a command or a stored procedure.
 struct IQEParameter : IQEField
 {
     virtual QEParameterDirection direction() = 0;
@@ -53,6 +80,9 @@ struct IQEParameter : IQEField
     /// A secret's values are bound as any other, but the query's text and its dumps show a marker in their place.
     virtual bool isSecret() = 0;
     virtual void setSecret(bool secret) = 0;
+
+    /// Borrowed: it lasts until the parameter is described anew. Its VARIANTs are not to be cleared.
+    virtual const QEParameterPrompting& prompting() = 0;
 };
 
 struct QEParameterDefinition
@@ -63,6 +93,8 @@ struct QEParameterDefinition
     bool allowsNull = true;
     bool allowsMultipleValues = false;
     const VARIANT* defaultValue = nullptr;
+    /// Null for the way of asking that a parameter has by default.
+    const QEParameterPrompting* prompting = nullptr;
 };
 
 /// SQL that the database evaluates for each row.
@@ -180,6 +212,10 @@ struct IQETable : IUnknown
     /// string parameter for each new name.
     virtual const wchar_t* commandText() = 0;
     virtual HRESULT setCommandText(std::wstring_view text) = 0;
+    /// The same for a text given as the bytes of its UTF-16 units followed by a zero unit, an array of VT_UI1, as a
+    /// connection that can "Handle Parameterized Command" takes a command's text. E_INVALIDARG for bytes that are no
+    /// such text, and for a value of another type.
+    virtual HRESULT setCommandBytes(const VARIANT& bytes) = 0;
 
     virtual std::size_t parameterCount() = 0;
     virtual IQEParameter* parameterAt(std::size_t index) = 0;

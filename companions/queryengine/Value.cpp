@@ -5,6 +5,7 @@
 #include "framework/SafeArray.h"
 
 #include <charconv>
+#include <cstring>
 #include <utility>
 
 namespace zentyr::qe {
@@ -163,6 +164,24 @@ Value Value::from(const VARIANT& variant, QEValueType type)
 QECell Value::cell() const
 {
     return {isNull ? QECellKind::null : kind, day, second, 0, integer, real, text, {}};
+}
+
+std::wstring textOfUnitBytes(const VARIANT& value)
+{
+    if (value.vt == VT_BSTR)
+        return std::wstring(bstrView(value.bstrVal));
+    if (value.vt != (VT_ARRAY | VT_UI1) || !value.parray)
+        throw EngineError{E_INVALIDARG, L"The text is not an array of bytes."};
+    const SafeArrayData<std::uint8_t> bytes(value.parray);
+    const std::span<const std::uint8_t> all = bytes.span();
+    if (all.size() < sizeof(wchar_t) || all.size() % sizeof(wchar_t) != 0)
+        throw EngineError{E_INVALIDARG, L"The bytes are not a text of UTF-16 units."};
+    std::wstring text(all.size() / sizeof(wchar_t), L'\0');
+    std::memcpy(text.data(), all.data(), all.size());
+    if (text.back() != L'\0' || text.find(L'\0') != text.size() - 1)
+        throw EngineError{E_INVALIDARG, L"The bytes are not a text that ends in its one zero unit."};
+    text.pop_back();
+    return text;
 }
 
 std::vector<Variant> elementsOf(const VARIANT& variant)

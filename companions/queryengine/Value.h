@@ -61,6 +61,10 @@ struct Value
     bool operator==(const Value&) const = default;
 };
 
+/// The text whose UTF-16 units, followed by one zero unit, an array of VT_UI1 holds; a VT_BSTR is taken as it is.
+/// Anything else throws E_INVALIDARG, as do bytes of an odd number, without their zero or with another zero.
+std::wstring textOfUnitBytes(const VARIANT& value);
+
 /// The elements of an array, or else the one value.
 std::vector<Variant> elementsOf(const VARIANT& variant);
 

@@ -455,7 +455,8 @@ public:
     /// handed the command as its "Query Definition" and must then still give its saved query.
     Status makeRepositoryCommand(const QEObjectRef& table, RepositoryCommandDraft& draft) const;
     /// Publishes the table as a command object of the repository, in the folder and under the name that the user
-    /// picks in the repository's dialog. A cancelled publication changes nothing and gives Status::ok.
+    /// picks in the repository's dialog. A cancelled publication changes nothing and gives Status::ok; neither does a
+    /// failed one.
     Status addTableToRepository(const QEObjectRef& table);
 
     /// Before `table` takes the place of an old one: a command is set up afresh, with these parameters or its own.
@@ -583,6 +584,10 @@ private:
     Status mergeIntoConnection(const QEPropertyBagRef& source, const QEPropertyBagRef& target) const;
     Status mergeIntoQueryDefinition(const QEPropertyBagRef& source, const QEPropertyBagRef& target) const;
 
+    /// The repository's dialog, then the new query connection whose table takes the old one's place; `isReplaced`
+    /// says whether it did.
+    Status publishRepositoryCommand(const QEObjectRef& table, RepositoryCommandDraft& draft, bool& isReplaced);
+
     /// The values last given to the parameters of the table with this alias.
     struct RememberedValues
     {
@@ -592,7 +597,10 @@ private:
 
     Status settleAlias(const QEObjectRef& table, bool ask) const;
     Status getConnectionAt(std::size_t position, QEPropertyBagRef& connection) const;
-    std::vector<std::unique_ptr<DSPromptingVarValue>> makeValuesForTable(const QEObjectRef& table) const;
+    /// With `askedForOnly`, a command's parameter that the engine gives another mode than 0 gets none: the engine
+    /// has its value in another way.
+    std::vector<std::unique_ptr<DSPromptingVarValue>> makeValuesForTable(const QEObjectRef& table,
+                                                                         bool askedForOnly = false) const;
     Status askForValues(std::vector<std::unique_ptr<DSPromptingVarValue>>& values) const;
     void addTableToList(const QEObjectRef& table, std::size_t index);
     void followRenamedValues(std::wstring_view oldAlias, std::wstring_view newAlias);

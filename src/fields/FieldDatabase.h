@@ -2,12 +2,14 @@
 #pragma once
 
 #include "fields/RDFieldDefinition.h"
+#include "fields/kinds/ParameterOptions.h"
 #include "fields/values/ValueBytes.h"
 #include "framework/ComPtr.h"
 #include "interfaces/QueryEngineSchema.h"
 #include "support/Status.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +42,27 @@ struct DatabaseTable
     std::vector<DatabaseColumn> columns;
 };
 
+/// How the database would have a parameter's values asked for, in the report's terms: what a parameter field made
+/// for it takes over.
+struct DatabasePrompting
+{
+    DiscreteOrRangeKind kind = DiscreteOrRangeKind::discrete;
+    bool isPlacedInGroup = false;
+    std::uint16_t groupNumber = 0;
+    bool isGroupExclusive = true;
+    /// The database's mode of the parameter, 0 to 2; none for another number.
+    std::optional<std::int32_t> mode = 0;
+    /// Enabled only when the database gives both ends.
+    ParameterLimits limits = {};
+    std::wstring editMask = {};
+    bool disallowsEditing = false;
+    PickListOrder sortOrder = PickListOrder::none;
+    bool sortsOnDescription = false;
+    bool showsDescriptionOnly = false;
+
+    bool operator==(const DatabasePrompting&) const = default;
+};
+
 /// An input parameter of a stored procedure or of a command.
 struct DatabaseParameter
 {
@@ -51,7 +74,12 @@ struct DatabaseParameter
     ValueBytes defaultValue = {};
     /// The connection's property "VendorType", or else its "ServerType".
     std::wstring vendor = {};
+    DatabasePrompting prompting = {};
 };
+
+/// Gives a parameter field the way of asking that the database describes, in the order that the field's own rules
+/// need: the limits before the edit mask, which ends them for a text.
+void applyDatabasePrompting(RDPromptingVarFieldDefinition& field, const DatabasePrompting& prompting);
 
 class FieldDatabase
 {

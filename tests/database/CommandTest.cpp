@@ -13,9 +13,14 @@
 #include "parameters/DSPromptingVarValue.h"
 #include "parameters/ParameterValuesPrompt.h"
 #include "tests/harness/GuardPages.h"
+#include "tests/harness/RandomSeed.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
+#include "support/com/VariantArguments.h"
+
+#include <random>
+#include <tuple>
 
 namespace zentyr::test {
 namespace {
@@ -94,6 +99,17 @@ protected:
             prompt.values[0]->setDiscreteValue(value.c_str());
             return Status::ok;
         });
+    }
+
+    /// The parameters as the engine gives them back once they are described to a command that lacks them.
+    CommandParameterList describedAgain(const CommandParameterList& parameters)
+    {
+        QEObjectRef again;
+        CommandParameterList back;
+        EXPECT_OK(createCommandTable(orders.getPropertyBag(), L"Again", L"SELECT id FROM orders", again));
+        EXPECT_OK(addParametersToCommand(*again.get(), parameters));
+        EXPECT_OK(buildParametersFromEngine(again.getParameters(true), back));
+        return back;
     }
 
     RDPromptingVarFieldDefinition* findParameter(const RDFieldManager& fields, std::wstring_view name) const
@@ -282,6 +298,221 @@ TEST_F(Commands, DescribeTheirParametersToTheReportsFields)
         EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(field.getNthDefaultValue(0))), L"North");
     }
     updateParameterField(nullptr, &region); // nothing to do
+}
+
+// What the engine says of how a parameter's values are asked for reaches the parameter field that the report makes
+// for it: the engine's numbers in plain units, its date sort methods as the report's date orders, and both limits
+// or none enabled.
+TEST_F(Commands, TakeTheWayOfAskingThatTheEngineDescribes)
+{
+    const Variant least(12.5);
+    const Variant most(99.0);
+    const Variant firstDay = variantFromDate(dateToDayNumber(2024, 2, 29));
+    struct Case
+    {
+        const wchar_t* name;
+        QEValueType type;
+        QEParameterPrompting engine;
+        ParameterOptions expected; // of what the engine gives a say in
+        std::int32_t mode;
+    };
+    ParameterLimits numberLimits{.isEnabled = true, .minimum = 12.5, .maximum = 99};
+    ParameterLimits fromFebruary{.minimumDate = dateToDayNumber(2024, 2, 29)};
+    const Case cases[] = {
+        {L"Least",
+         QEValueType::number,
+         {.allowsRanges = true,
+          .isPlacedInGroup = true,
+          .groupNumber = 3,
+          .isGroupExclusive = false,
+          .mode = 2,
+          .minimum = least,
+          .maximum = most,
+          .allowsEditing = false,
+          .sortMethod = 2,
+          .sortOn = 1,
+          .display = 0},
+         {.kind = DiscreteOrRangeKind::discreteAndRange,
+          .limits = numberLimits,
+          .disallowsEditing = true,
+          .showsDescriptionOnly = true,
+          .sortOrder = PickListOrder::alphabeticalDescending,
+          .sortsOnDescription = true,
+          .isPlacedInGroup = true,
+          .groupNumber = 3,
+          .isGroupExclusive = false},
+         2},
+        // One limit is kept but not enabled; a mode that the report does not know leaves its own.
+        {L"Since",
+         QEValueType::date,
+         {.allowsDiscreteValues = false, .allowsRanges = true, .mode = 7, .minimum = firstDay, .sortMethod = 2},
+         {.kind = DiscreteOrRangeKind::range, .limits = fromFebruary, .sortOrder = PickListOrder::dateTimeDescending},
+         0},
+        {L"Placed", QEValueType::date, {.sortMethod = 1}, {.sortOrder = PickListOrder::dateTimeAscending}, 0},
+        // A text has no limits of values, keeps its sort method, and takes its mask.
+        {L"Region",
+         QEValueType::string,
+         {.mode = 1, .minimum = least, .maximum = most, .editMask = L">LL", .sortMethod = 2},
+         {.editMask = L">LL", .sortOrder = PickListOrder::alphabeticalDescending},
+         1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(toMultiByte(test.name));
+        QEObjectRef command;
+        const std::wstring text = L"SELECT id FROM orders WHERE {?" + std::wstring(test.name) + L"} IS NOT NULL";
+        ASSERT_OK(createCommandTable(orders.getPropertyBag(), L"Asked", text, command));
+        ASSERT_EQ(command->defineParameter({.name = test.name, .type = test.type, .prompting = &test.engine}), S_OK);
+        CommandParameterList parameters;
+        ASSERT_OK(buildParametersFromEngine(command.getParameters(true), parameters));
+        database.makeCommandParameterFields(parameters, false);
+        const auto made = objectCast<RDPromptingVarFieldDefinition>(database.takePendingParameter());
+        ASSERT_TRUE(made);
+        const ParameterOptions& options = made->options();
+        EXPECT_EQ(options.kind, test.expected.kind);
+        EXPECT_EQ(options.limits, test.expected.limits);
+        EXPECT_EQ(options.editMask, test.expected.editMask);
+        EXPECT_EQ(std::tuple(options.disallowsEditing, options.showsDescriptionOnly, options.sortOrder,
+                             options.sortsOnDescription),
+                  std::tuple(test.expected.disallowsEditing, test.expected.showsDescriptionOnly,
+                             test.expected.sortOrder, test.expected.sortsOnDescription));
+        EXPECT_EQ(std::tuple(options.isPlacedInGroup, options.groupNumber, options.isGroupExclusive),
+                  std::tuple(test.expected.isPlacedInGroup, test.expected.groupNumber, test.expected.isGroupExclusive));
+        EXPECT_EQ(made->getCommandOption(), test.mode);
+
+        // Described to a command that lacks it, the parameter has the same way of asking.
+        const CommandParameterList back = describedAgain(parameters);
+        ASSERT_EQ(back.size(), 1u);
+        DatabasePrompting expected = parameters[0]->prompting;
+        expected.mode = expected.mode.value_or(0); // a mode that the report does not know goes back as the first
+        EXPECT_EQ(back[0]->prompting, expected);
+    }
+}
+
+// Random ways of asking, of parameters of every type: what the report takes from the engine, described to a command
+// again, is taken back the same.
+TEST_F(Commands, AWayOfAskingGoesToTheEngineAndBackUnchanged)
+{
+    const std::uint32_t seed = printedSeed(L"ZENTYR_PARAMETER_PROMPTING_SEED", "parameter prompting");
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    constexpr QEValueType types[] = {QEValueType::number,  QEValueType::currency, QEValueType::date,
+                                     QEValueType::time,    QEValueType::dateTime, QEValueType::string,
+                                     QEValueType::boolean, QEValueType::int32};
+    const auto limit = [&](QEValueType type) {
+        switch (type) {
+        case QEValueType::date: return variantFromDate(dateToDayNumber(pick(1900, 2100), pick(1, 12), pick(1, 28)));
+        case QEValueType::time: return variantFromTime(pick(0, 86399));
+        case QEValueType::dateTime:
+            return variantFromDateTime(dateToDayNumber(pick(1900, 2100), pick(1, 12), pick(1, 28)), pick(0, 86399));
+        default: return Variant(pick(-100000, 100000) / 100.0);
+        }
+    };
+    for (int round = 0; round < 200; ++round) {
+        const QEValueType type = types[pick(0, std::size(types) - 1)];
+        SCOPED_TRACE("round " + std::to_string(round) + ", type " + std::to_string(static_cast<int>(type)));
+        const bool hasMinimum = pick(0, 2) > 0;
+        const bool hasMaximum = pick(0, 2) > 0;
+        const Variant minimum = hasMinimum ? limit(type) : Variant();
+        const Variant maximum = hasMaximum ? limit(type) : Variant();
+        const std::wstring mask = type == QEValueType::string && pick(0, 1) ? L">LL-000" : L"";
+        const QEParameterPrompting engine{.allowsDiscreteValues = pick(0, 3) > 0,
+                                          .allowsRanges = pick(0, 1) == 1,
+                                          .isPlacedInGroup = pick(0, 1) == 1,
+                                          .groupNumber = static_cast<std::uint16_t>(pick(0, 65535)),
+                                          .isGroupExclusive = pick(0, 1) == 1,
+                                          .mode = pick(0, 2),
+                                          .minimum = minimum,
+                                          .maximum = maximum,
+                                          .editMask = mask,
+                                          .allowsEditing = pick(0, 1) == 1,
+                                          .sortMethod = pick(0, 4),
+                                          .sortOn = pick(0, 1),
+                                          .display = pick(0, 1)};
+        QEObjectRef first;
+        ASSERT_OK(createCommandTable(orders.getPropertyBag(), L"First", L"SELECT id FROM orders", first));
+        ASSERT_EQ(first->defineParameter({.name = L"P", .type = type, .prompting = &engine}), S_OK);
+        CommandParameterList taken;
+        ASSERT_OK(buildParametersFromEngine(first.getParameters(true), taken));
+        const CommandParameterList back = describedAgain(taken);
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_EQ(back[0]->prompting, taken[0]->prompting);
+        // Both ends given are enabled limits, of the types that have them.
+        const bool hasLimits = type != QEValueType::string && type != QEValueType::boolean;
+        EXPECT_EQ(taken[0]->prompting.limits.isEnabled, hasLimits && hasMinimum && hasMaximum);
+    }
+}
+
+// A command whose parameter the engine describes with limits and ranges: the report's field takes them, the user's
+// answer within them is bound, and the rows are those that SQL gives for it.
+TEST_F(Commands, WhoseParameterTheEngineLimitsReadTheRowsOfTheValueGivenWithinTheLimits)
+{
+    const Variant least(2.0);
+    const Variant most(3.0);
+    const QEParameterPrompting asked{.allowsRanges = true, .minimum = least, .maximum = most, .sortMethod = 4};
+    QEObjectRef command;
+    ASSERT_OK(
+        createCommandTable(orders.getPropertyBag(), L"Since", L"SELECT id FROM orders WHERE id >= {?Least}", command));
+    ASSERT_EQ(command->defineParameter({.name = L"Least", .type = QEValueType::number, .prompting = &asked}), S_OK);
+    CommandParameterList parameters;
+    ASSERT_OK(buildParametersFromEngine(command.getParameters(true), parameters));
+    ParameterLimits asking;
+    user.willAnswer<ParameterValuesPrompt>([&asking](ParameterValuesPrompt& prompt) {
+        if (prompt.values.size() != 1)
+            return Status::notSupported;
+        asking = prompt.values[0]->getPromptingVarField()->options().limits;
+        const double value = 3 * numberScale;
+        prompt.values[0]->setDiscreteValue(&value);
+        return Status::ok;
+    });
+    ASSERT_OK(database.setUpCommandTable(command, &parameters, true));
+    EXPECT_EQ(asking, (ParameterLimits{.isEnabled = true, .minimum = 2, .maximum = 3}));
+    ASSERT_OK(database.addTable(command));
+    const RDPromptingVarFieldDefinition* field = findParameter(report.fields(), L"Least");
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->getDiscreteOrRangeKind(), DiscreteOrRangeKind::discreteAndRange);
+    EXPECT_EQ(field->options().sortOrder, PickListOrder::numericalDescending);
+    EXPECT_EQ(readIds(database, report.column(L"Since.id")), data.numbers("SELECT id FROM orders WHERE id >= 3"));
+
+    // The engine binds single values: a range of several is refused, one from a value to itself is that value.
+    const auto given = [](double start, double end) {
+        return GivenParameterValue{
+            L"Least",
+            {{.start = Variant(start), .end = Variant(end), .isRange = true, .flags = RangeFlag::includesBothBounds}}};
+    };
+    const GivenParameterValue span = given(2, 3);
+    EXPECT_EQ(database.collectTableParameterValues(command, false, std::span(&span, 1)), Status::notSupported);
+    const GivenParameterValue one = given(2, 2);
+    EXPECT_OK(database.collectTableParameterValues(command, false, std::span(&one, 1)));
+}
+
+// Only the parameters that the engine gives the mode 0 are asked for when a command is set up; one of another mode
+// keeps the value that the engine has for it, and the rows are those that SQL gives for both.
+TEST_F(Commands, AskOnlyForTheParametersWhoseValueTheEngineLeavesToTheUser)
+{
+    QEObjectRef command;
+    ASSERT_OK(createCommandTable(orders.getPropertyBag(), L"Both",
+                                 L"SELECT id FROM orders WHERE region = {?Region} AND id >= {?Least}", command));
+    const Variant two(2.0);
+    const QEParameterPrompting elsewhere{.mode = 1};
+    ASSERT_EQ(command->defineParameter(
+                  {.name = L"Least", .type = QEValueType::number, .defaultValue = &two, .prompting = &elsewhere}),
+              S_OK);
+    CommandParameterList parameters;
+    ASSERT_OK(buildParametersFromEngine(command.getParameters(true), parameters));
+    std::vector<std::wstring> asked;
+    user.willAnswer<ParameterValuesPrompt>([&asked](ParameterValuesPrompt& prompt) {
+        for (DSPromptingVarValue* value : prompt.values) {
+            asked.push_back(value->getPromptingVarField()->getCreationName());
+            value->setDiscreteValue(L"South");
+        }
+        return Status::ok;
+    });
+    ASSERT_OK(database.setUpCommandTable(command, &parameters, true));
+    EXPECT_EQ(asked, std::vector<std::wstring>{L"Region"});
+    ASSERT_OK(database.addTable(command));
+    EXPECT_EQ(readIds(database, report.column(L"Both.id")),
+              data.numbers("SELECT id FROM orders WHERE region = 'South' AND id >= 2"));
 }
 
 TEST_F(Commands, OfAVendorApartAreNotAskedAboutWhenAdded)

@@ -273,6 +273,42 @@ TEST_F(LegacyDatabase, TablesTakeTheirNamesFromTheirLocations)
         EXPECT_EQ(legacyEngineLocation(location, driver), engine) << toUtf8(location);
 }
 
+// The engine is given a table's name apart from its location: a name's own dots, as a file's or a back-quoted name's,
+// make no schema, and what stands before the name is the schema.
+TEST_F(LegacyDatabase, TablesKeepTheDotsOfTheirNamesApartFromTheirSchemas)
+{
+    struct Case
+    {
+        const char* location;
+        const char* serverType;
+        const wchar_t* name;
+        const wchar_t* qualifiedName;
+    };
+    const Case cases[] = {
+        {"dbo.Orders", "ODBC - Sales", L"Orders", L"dbo.Orders"},
+        {"sales.dbo.Orders", "ODBC - Sales", L"Orders", L"dbo.Orders"},
+        {"orders.csv", "ODBC - Sales", L"orders.csv", L"orders.csv"},
+        {"`my.table`", "ODBC - Sales", L"my.table", L"my.table"},
+        {"Inbox.Mail", "Outlook", L"Inbox.Mail", L"Inbox.Mail"},
+        {"\"Order Lines\"", "ODBC - Sales", L"Order Lines", L"Order Lines"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.location);
+        DBDatabaseDefinition into{report.definition()};
+        Section section;
+        section.tables = {{.module = "pdsodbc.dll",
+                           .location = test.location,
+                           .alias = "T",
+                           .logon = Logon{test.serverType, "Sales"},
+                           .fields = {{"Id", numberType, 4}}}};
+        ASSERT_OK(convert(section, into));
+        ASSERT_EQ(into.getTableCount(), 1u);
+        const QEObjectRef& table = into.getTables()[0];
+        EXPECT_STREQ(table->name(), test.name);
+        EXPECT_STREQ(table->qualifiedName(), test.qualifiedName);
+    }
+}
+
 TEST_F(LegacyDatabase, TablesAndTheirFieldsBecomeTheEnginesInKeyOrder)
 {
     ASSERT_OK(convert(salesSection()));

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace zentyr::test {
 namespace {
 
@@ -71,6 +73,18 @@ protected:
             entries.push_back(entry);
         }
         return entries;
+    }
+
+    /// Publishes the table to a repository file of `folder`, the user answering the publication dialog.
+    Status publish(const QEObjectRef& table, const TempFolder& folder, ScriptedUser& user,
+                   std::function<Status(RepositoryPublicationPrompt&)> answer)
+    {
+        EXPECT_TRUE(writeUserProfileString(repositorySection, repositoryFileEntry, folder.file(L"queries.repository")));
+        user.willAnswer<RepositoryPublicationPrompt>(std::move(answer));
+        const Status published = database.addTableToRepository(table);
+        EXPECT_TRUE(writeUserProfileString(repositorySection, repositoryFileEntry, L""));
+        releaseRepositorySession();
+        return published;
     }
 
     static void forceMerging(std::wstring_view value)
@@ -262,16 +276,11 @@ TEST_F(QueryConnection, APublishedQueryTableReadsItsSqlOverTheQuerysOwnConnectio
     const QEObjectRef old = database.getTables()[0];
     const std::wstring alias = old.getName();
     TempFolder folder;
-    ASSERT_TRUE(writeUserProfileString(repositorySection, repositoryFileEntry, folder.file(L"queries.repository")));
     ScriptedUser user;
-    user.willAnswer<RepositoryPublicationPrompt>([](RepositoryPublicationPrompt& prompt) {
+    ASSERT_OK(publish(old, folder, user, [](RepositoryPublicationPrompt& prompt) {
         prompt.name = L"Customers";
         return Status::ok;
-    });
-    const Status published = database.addTableToRepository(old);
-    EXPECT_TRUE(writeUserProfileString(repositorySection, repositoryFileEntry, L""));
-    releaseRepositorySession();
-    ASSERT_OK(published);
+    }));
 
     ASSERT_EQ(database.getTableCount(), 1U);
     const QEObjectRef table = database.getTables()[0];
@@ -290,6 +299,51 @@ TEST_F(QueryConnection, APublishedQueryTableReadsItsSqlOverTheQuerysOwnConnectio
         DatabaseColumn column;
         EXPECT_OK(database.findColumn(alias + name, column));
     }
+}
+
+// A publication that the user cancels leaves a query's table as it was: its connection holds no command of the
+// repository in place of its query, gives its root connection, reads the query's rows, and saves and reopens reading
+// them still.
+TEST_F(QueryConnection, ACancelledPublicationLeavesTheQueryConnectionAsItWas)
+{
+    report->setFieldDatabase(nullptr); // the report's fields are those of its tables
+    const QEPropertyBagRef query = savedQuery(L"SELECT id, name FROM customers", QEDriver::sqlite, here.path());
+    ASSERT_OK(database.addConnectionTables(query));
+    ASSERT_EQ(database.getTableCount(), 1U);
+    const QEObjectRef table = database.getTables()[0];
+    const std::wstring alias = table.getName();
+    TempFolder folder;
+    ScriptedUser user;
+    ASSERT_OK(publish(table, folder, user, [](RepositoryPublicationPrompt&) { return Status::userCancelled; }));
+    ASSERT_EQ(database.getTables(), std::vector<QEObjectRef>{table});
+
+    Variant held;
+    if (succeeded(query.getProperty(L"Query Definition", held)))
+        EXPECT_FALSE(variantObject(held)) << "the connection still holds the repository's command";
+    clearCurrentError();
+    QEPropertyBagRef root;
+    ASSERT_OK(database.getRootConnection(query, root));
+    EXPECT_EQ(root.getStringProperty(QEPropertyName::serverName), here.path());
+
+    const auto names = [&](DBDatabaseDefinition& of, const RDFieldDefinition& field) {
+        FieldValueQuery rows(of);
+        TextRows read;
+        EXPECT_OK(rows.addField(field));
+        EXPECT_OK(rows.open());
+        for (bool hasRow; succeeded(rows.next(hasRow)) && hasRow;)
+            read.push_back(toUtf8(static_cast<const wchar_t*>(rows.getValue(0))));
+        return read;
+    };
+    const TextRows expected = here.rows("SELECT name FROM customers");
+    EXPECT_EQ(names(database, report.column(alias + L".name")), expected);
+    report.placeField(report.detail(), report.column(alias + L".name"));
+    const std::wstring path = folder.file(L"query.rpt");
+    ASSERT_OK(report.document->saveDocument(path, SaveKind::copy));
+    const auto reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(path));
+    RDDatabaseFieldDefinition* name = nullptr;
+    ASSERT_OK(reopened->getFieldManager()->findDatabaseField(alias + L".name", name));
+    EXPECT_EQ(names(*reopened->getDatabaseDefinition(), *name), expected);
 }
 
 // Two hosts on one repository file: a query's table that one publishes, the other reads back from the file alone and

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 namespace zentyr::test {
 namespace {
@@ -168,6 +169,80 @@ TEST_F(SessionTest, KeepsWhatAnOlderReportHandedOnWithATableAndReadsTheEarlierVe
         std::memcpy(bytes.data() + word, &newest, word);
         EXPECT_EQ(load(bytes), QEResult::failed) << version;
     }
+}
+
+// How a report is to ask for a parameter's values is saved after its default value, a copy keeps it, and a session
+// of the third version, which ends its parameters there, reads with the way of asking that a parameter has at first.
+TEST_F(SessionTest, KeepsHowAParametersValuesAreAskedForAndReadsSessionsWithoutIt)
+{
+    const Variant least(12.5);
+    const Variant most(99.0);
+    const QEParameterPrompting asked{.allowsRanges = true,
+                                     .isPlacedInGroup = true,
+                                     .groupNumber = 7,
+                                     .isGroupExclusive = false,
+                                     .mode = 2,
+                                     .minimum = least,
+                                     .maximum = most,
+                                     .editMask = L"999",
+                                     .allowsEditing = false,
+                                     .sortMethod = 2,
+                                     .sortOn = 1,
+                                     .display = 0};
+    IQETable* command = addCommand(*open(m_file), L"SELECT id FROM orders WHERE amount >= {?Least}",
+                                   {{.name = L"Least", .type = QEValueType::number, .prompting = &asked}});
+    ComPtr<IQETable> copy;
+    ASSERT_DONE(command->clone(copy.put()));
+    const std::string bytes = save({command});
+    ASSERT_DONE(load(bytes));
+    for (IQETable* each : {loaded(command).get(), copy.get()}) {
+        const QEParameterPrompting& kept = each->parameterAt(0)->prompting();
+        EXPECT_EQ(std::tuple(kept.allowsDiscreteValues, kept.allowsRanges, kept.isPlacedInGroup, kept.groupNumber,
+                             kept.isGroupExclusive, kept.mode, std::wstring(kept.editMask), kept.allowsEditing,
+                             kept.sortMethod, kept.sortOn, kept.display),
+                  std::tuple(true, true, true, std::uint16_t{7}, false, 2, std::wstring(L"999"), false, 2, 1, 0));
+        EXPECT_EQ(std::pair(kept.minimum.vt, kept.minimum.dblVal), std::pair(VARTYPE{VT_R8}, 12.5));
+        EXPECT_EQ(std::pair(kept.maximum.vt, kept.maximum.dblVal), std::pair(VARTYPE{VT_R8}, 99.0));
+    }
+
+    // The parameter's last words, as 32-bit numbers: its default value (VT_EMPTY and eight bytes), then allows
+    // discrete values, allows ranges, placed in a group, group 7, not exclusive, mode 2, the minimum and the maximum
+    // (VT_R8 and the double), the mask's count and its three UTF-16 units, editing refused, sort method 2, on
+    // the description, the descriptions alone.
+    std::string layout;
+    const auto word = [&](std::uint32_t value) { layout.append(reinterpret_cast<const char*>(&value), 4); };
+    const auto real = [&](double value) {
+        word(VT_R8);
+        layout.append(reinterpret_cast<const char*>(&value), 8);
+    };
+    word(VT_EMPTY);
+    layout.append(8, '\0');
+    const std::size_t promptingStart = layout.size();
+    for (const std::uint32_t each : {1, 1, 1, 7, 0, 2})
+        word(each);
+    real(12.5);
+    real(99.0);
+    word(3);
+    layout.append(std::string("9\0"
+                              "9\0"
+                              "9\0",
+                              6));
+    for (const std::uint32_t each : {0, 2, 1, 0})
+        word(each);
+    const std::size_t at = bytes.find(layout);
+    ASSERT_NE(at, std::string::npos);
+
+    std::string older = bytes;
+    older.erase(at + promptingStart, layout.size() - promptingStart);
+    const std::uint32_t version = 3;
+    const auto size = static_cast<std::uint32_t>(older.size() - 12);
+    std::memcpy(older.data() + 4, &version, 4);
+    std::memcpy(older.data() + 8, &size, 4);
+    ASSERT_DONE(load(older));
+    const QEParameterPrompting& first = loaded(command)->parameterAt(0)->prompting();
+    EXPECT_EQ(std::tuple(first.allowsDiscreteValues, first.allowsRanges, first.isPlacedInGroup, first.isGroupExclusive,
+                         first.mode, first.minimum.vt, first.allowsEditing, first.sortMethod, first.display),
+              std::tuple(true, false, false, true, 0, VARTYPE{VT_EMPTY}, true, 0, 1));
 }
 
 TEST_F(SessionTest, NoPasswordIsSavedDumpedOrShown)

@@ -2,6 +2,7 @@
 #include "support/system/Utf8.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace zentyr::test {
 namespace {
@@ -114,6 +115,74 @@ TEST_F(SqliteDriverTest, NeverCreatesOrChangesAFile)
     }
     EXPECT_THAT(file.folder().contents(), ElementsAre(L"it's; a=b.db", L"text.db"));
     EXPECT_EQ(file.number("SELECT count(*) FROM lines"), 5);
+}
+
+// A command's text given as the bytes of its UTF-16 units and its zero unit is the text: its markers become
+// parameters, and it reads what the text reads. Bytes that are no such text change nothing.
+TEST_F(SqliteDriverTest, ACommandGivenAsTheBytesOfItsUtf16UnitsReadsAsItsText)
+{
+    SqliteFixture file("CREATE TABLE t(name TEXT); INSERT INTO t VALUES ('Émile 😀'), ('Zorn')");
+    ComPtr<IQETable> command;
+    ASSERT_DONE(open(file)->createTable(QETableKind::command, L"Command", command.put()));
+    m_tables.push_back(command);
+    // "SELECT name FROM t WHERE name <> {?N}", unit by unit, little-endian, then the zero unit.
+    const std::wstring text = L"SELECT name FROM t WHERE name <> {?N}";
+    std::vector<std::uint8_t> bytes;
+    for (const wchar_t unit : text)
+        bytes.insert(bytes.end(), {static_cast<std::uint8_t>(unit & 0xFF), static_cast<std::uint8_t>(unit >> 8)});
+    bytes.insert(bytes.end(), {0, 0});
+    ASSERT_EQ(bytes.size(), (text.size() + 1) * 2);
+    const auto asArray = [](std::vector<std::uint8_t> content) {
+        return Variant::adoptArray(SafeArray::ofBytes(content).detach(), VT_UI1);
+    };
+    ASSERT_DONE(command->setCommandBytes(asArray(bytes)));
+    EXPECT_STREQ(command->commandText(), text.c_str());
+    ASSERT_EQ(command->parameterCount(), 1u);
+    EXPECT_STREQ(command->parameterAt(0)->name(), L"N");
+    ASSERT_DONE(command->parameterAt(0)->setValue(Variant(L"Zorn")));
+    QETableChanges changes;
+    ASSERT_DONE(command->verify(QEVerify::update, changes));
+    EXPECT_EQ(rowsOf(select({L"Command.name"})), file.rows("SELECT name FROM t WHERE name <> 'Zorn'"));
+
+    std::vector<std::uint8_t> odd = bytes;
+    odd.pop_back();
+    std::vector<std::uint8_t> unended(bytes.begin(), bytes.end() - 2);
+    std::vector<std::uint8_t> inner = bytes;
+    inner[2] = inner[3] = 0;
+    for (const Variant& wrong :
+         {asArray(odd), asArray(unended), asArray(inner), asArray({}), Variant(L"SELECT 1"), Variant(7)}) {
+        EXPECT_EQ(command->setCommandBytes(wrong), E_INVALIDARG);
+        EXPECT_STREQ(command->commandText(), text.c_str());
+    }
+}
+
+// A table whose name holds a dot, given apart from its location, is read by that whole name, and the schema is what
+// stands before it.
+TEST_F(SqliteDriverTest, ATableNamedApartFromItsLocationKeepsTheDotsOfItsName)
+{
+    SqliteFixture file(R"(CREATE TABLE "orders.csv"(id INTEGER); INSERT INTO "orders.csv" VALUES (1), (2))");
+    const auto connection = open(file);
+    ComPtr<IQETable> table;
+    ASSERT_DONE(connection->createNamedTable(QETableKind::table, L"orders.csv", L"orders.csv", table.put()));
+    EXPECT_STREQ(table->qualifiedName(), L"orders.csv");
+    m_tables.push_back(table);
+    QETableChanges changes;
+    ASSERT_DONE(table->verify(QEVerify::update, changes));
+    EXPECT_FALSE(changes.tableGone);
+    EXPECT_EQ(rowsOf(select({std::wstring(table->alias()) + L".id"})), file.rows(R"(SELECT id FROM "orders.csv")"));
+
+    // {name, location, qualified name}
+    const std::tuple<const wchar_t*, const wchar_t*, const wchar_t*> named[] = {
+        {L"orders.csv", L"main.`orders.csv`", L"main.orders.csv"},
+        {L"Orders", L"sales.dbo.Orders", L"dbo.Orders"},
+        {L"Totals)", L"dbo.Totals", L"dbo.Totals"}, // not the location's end: the location alone counts
+        {L"", L"dbo.Orders", L"dbo.Orders"},
+    };
+    for (const auto& [name, location, qualified] : named) {
+        ComPtr<IQETable> made;
+        ASSERT_DONE(connection->createNamedTable(QETableKind::table, name, location, made.put()));
+        EXPECT_STREQ(made->qualifiedName(), qualified) << toUtf8(location);
+    }
 }
 
 // A sort keeps its rows in a buffer that grows many times over as they come: every row comes out once, in order.

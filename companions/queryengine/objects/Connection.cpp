@@ -12,6 +12,7 @@
 #include "framework/SafeArray.h"
 
 #include <cstring>
+#include <optional>
 #include <ranges>
 
 namespace zentyr::qe {
@@ -352,6 +353,53 @@ HRESULT Connection::createTable(QETableKind kind, std::wstring_view name, IQETab
     });
 }
 
+namespace {
+
+/// What stands before `name` at the end of `location`, the name bare or in quotes of one kind; none when the location
+/// does not end in it.
+std::optional<std::wstring_view> qualifiersBefore(std::wstring_view location, std::wstring_view name)
+{
+    for (const std::wstring_view quote : {L"", L"`", L"\"", L"'"}) {
+        const std::wstring quoted = std::wstring(quote) + std::wstring(name) + std::wstring(quote);
+        if (!location.ends_with(quoted))
+            continue;
+        std::wstring_view before = location.substr(0, location.size() - quoted.size());
+        if (before.empty())
+            return before;
+        if (before.back() == L'.')
+            return before.substr(0, before.size() - 1);
+    }
+    return std::nullopt;
+}
+
+/// The schema of qualifiers: the last of them, without quotes; a catalogue before it is dropped, as the connection
+/// says which database is meant.
+std::wstring schemaOf(std::wstring_view qualifiers)
+{
+    std::wstring_view schema = qualifiers.substr(qualifiers.rfind(L'.') + 1);
+    if (schema.size() >= 2 && (schema.front() == L'`' || schema.front() == L'"' || schema.front() == L'\'') &&
+        schema.back() == schema.front())
+        schema = schema.substr(1, schema.size() - 2);
+    return std::wstring(schema);
+}
+
+} // namespace
+
+HRESULT Connection::createNamedTable(QETableKind kind, std::wstring_view name, std::wstring_view location,
+                                     IQETable** table)
+{
+    if (kind == QETableKind::command)
+        return createTable(kind, name, table);
+    const std::optional<std::wstring_view> qualifiers = name.empty() ? std::nullopt : qualifiersBefore(location, name);
+    if (!qualifiers)
+        return createTable(kind, location, table);
+    return handOut(table, [&] {
+        if (kind < QETableKind::table || kind > QETableKind::command)
+            throw EngineError{E_INVALIDARG, L"A table needs a kind."};
+        return makeComObject<Table>(*this, TableName{.schema = schemaOf(*qualifiers), .name{name}, .kind = kind});
+    });
+}
+
 HRESULT Connection::createTableFromObject(IUnknown* recordset, IQETable** table)
 {
     return handOut(table, [&] {
@@ -438,22 +486,7 @@ HRESULT Connection::getSavedData(VARIANT& value)
 HRESULT Connection::setSavedData(const VARIANT& value)
 {
     return guarded([&] {
-        std::wstring text;
-        if (value.vt == VT_BSTR) {
-            text = bstrView(value.bstrVal);
-        } else if (value.vt == (VT_ARRAY | VT_UI1) && value.parray) {
-            const SafeArrayData<std::uint8_t> bytes(value.parray);
-            const std::span<const std::uint8_t> all = bytes.span();
-            if (all.size() < sizeof(wchar_t) || all.size() % sizeof(wchar_t) != 0)
-                throw EngineError{E_INVALIDARG, L"The saved data is not a text."};
-            text.resize(all.size() / sizeof(wchar_t));
-            std::memcpy(text.data(), all.data(), all.size());
-            if (text.back() != L'\0' || text.find(L'\0') != text.size() - 1)
-                throw EngineError{E_INVALIDARG, L"The saved data is not a text."};
-            text.pop_back();
-        } else {
-            throw EngineError{E_INVALIDARG, L"The saved data is a text or an array of bytes."};
-        }
+        const std::wstring text = textOfUnitBytes(value);
         m_properties->adopt(makeComObject<Property>(Property::Data{.name = savedDataName,
                                                                    .localizedName = savedDataName,
                                                                    .options = QEPropertyOption::hidden,

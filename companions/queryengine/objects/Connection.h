@@ -34,6 +34,8 @@ public:
     HRESULT listTables(IQETableList** tables) override;
     HRESULT findTable(std::wstring_view name, QETableKind kind, IQETable** table) override;
     HRESULT createTable(QETableKind kind, std::wstring_view name, IQETable** table) override;
+    HRESULT createNamedTable(QETableKind kind, std::wstring_view name, std::wstring_view location,
+                             IQETable** table) override;
     HRESULT createTableFromObject(IUnknown* recordset, IQETable** table) override;
     HRESULT createExpression(std::wstring_view name, std::wstring_view text, QEValueType type, std::int32_t length,
                              std::span<IQETable* const> tables, IQEExpression** expression) override;

@@ -126,6 +126,19 @@ HRESULT Table::defineField(std::wstring_view name, std::wstring_view description
     });
 }
 
+HRESULT Table::setCommandBytes(const VARIANT& bytes)
+{
+    std::wstring text;
+    if (const HRESULT read = guarded([&] {
+            if (bytes.vt == VT_BSTR)
+                throw EngineError{E_INVALIDARG, L"The command's bytes are a text."};
+            text = textOfUnitBytes(bytes);
+        });
+        FAILED(read))
+        return read;
+    return setCommandText(text);
+}
+
 HRESULT Table::setCommandText(std::wstring_view text)
 {
     return guarded([&] {
@@ -164,6 +177,8 @@ HRESULT Table::defineParameter(const QEParameterDefinition& definition)
                                      definition.allowsMultipleValues};
         if (definition.defaultValue)
             settings.defaultValue = Variant(*definition.defaultValue);
+        if (definition.prompting)
+            settings.prompting = ParameterPrompting(*definition.prompting);
 
         if (Parameter* parameter = findMember(m_parameters, definition.name)) {
             settings.direction = parameter->direction();

@@ -32,6 +32,7 @@ public:
                         IQEField** field) override;
     const wchar_t* commandText() override { return m_commandText.c_str(); }
     HRESULT setCommandText(std::wstring_view text) override;
+    HRESULT setCommandBytes(const VARIANT& bytes) override;
     std::size_t parameterCount() override { return m_parameters.size(); }
     IQEParameter* parameterAt(std::size_t index) override;
     IQEParameter* findParameter(std::wstring_view name) override;

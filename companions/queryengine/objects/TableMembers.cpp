@@ -10,6 +10,12 @@ void Field::describe(Column column)
     m_column = std::move(column);
 }
 
+const QEParameterPrompting& Parameter::prompting()
+{
+    m_lent = m_settings.prompting.lend();
+    return m_lent;
+}
+
 HRESULT Parameter::getDefaultValue(VARIANT& value)
 {
     return guarded([&] { assignVariant(value, m_settings.defaultValue); });

@@ -21,6 +21,36 @@ private:
     std::wstring m_longName;
 };
 
+/// A parameter's way of asking, with its limits and its mask held here.
+struct ParameterPrompting
+{
+    ParameterPrompting() = default;
+    explicit ParameterPrompting(const QEParameterPrompting& given)
+        : asked(given), minimum(given.minimum), maximum(given.maximum), editMask(given.editMask)
+    {
+        // What they lent is held below, and lent again from there.
+        asked.minimum = {};
+        asked.maximum = {};
+        asked.editMask = {};
+    }
+
+    /// Lent from this one.
+    QEParameterPrompting lend() const
+    {
+        QEParameterPrompting lent = asked;
+        lent.minimum = minimum;
+        lent.maximum = maximum;
+        lent.editMask = editMask;
+        return lent;
+    }
+
+    /// Without its limits and its mask, which are those below.
+    QEParameterPrompting asked = {};
+    Variant minimum = {};
+    Variant maximum = {};
+    std::wstring editMask = {};
+};
+
 class Parameter final : public TableMember<IQEParameter>
 {
 public:
@@ -30,6 +60,7 @@ public:
         bool allowsNull = true;
         bool allowsMultipleValues = false;
         Variant defaultValue = {};
+        ParameterPrompting prompting = {};
     };
 
     using TableMember::TableMember;
@@ -41,6 +72,7 @@ public:
     HRESULT setValue(const VARIANT& value) override;
     bool isSecret() override { return m_isSecret; }
     void setSecret(bool secret) override { m_isSecret = secret; }
+    const QEParameterPrompting& prompting() override;
 
     const Settings& settings() const { return m_settings; }
     const Variant& currentValue() const { return m_value; }
@@ -52,6 +84,7 @@ public:
 
 private:
     Settings m_settings;
+    QEParameterPrompting m_lent;
     Variant m_value;
     bool m_isSecret = false;
 };

@@ -9,7 +9,10 @@
 //                  table text, its location, and its description (a list of bytes, a number each); from version 3
 //                  then its list of index and the name of the index in use
 //     index        name, number of key fields, three words (a number each)
-//     parameter    column, direction, allows null, allows multiple values, default value
+//     parameter    column, direction, allows null, allows multiple values, default value; from version 4 then its
+//                  way of asking: allows discrete values, allows ranges, placed in a group, group number, group is
+//                  exclusive, mode, minimum (a value), maximum (a value), edit mask, allows editing, sort method,
+//                  sort on, display
 //     field        column, is listed
 //     column       name, type, length, description, server compares
 //     link         "from" field's id, "to" field's id, join, comparison
@@ -26,12 +29,14 @@
 namespace zentyr::qe {
 
 inline constexpr std::uint32_t sessionSignature = 0x4551545A;
-inline constexpr std::uint32_t sessionVersion = 3;
+inline constexpr std::uint32_t sessionVersion = 4;
 /// The first version, whose tables end with their fields.
 inline constexpr std::uint32_t firstSessionVersion = 1;
 /// The first whose tables keep what an older report handed on: its texts and description, then its indexes.
 inline constexpr std::uint32_t legacyTextsVersion = 2;
 inline constexpr std::uint32_t legacyIndexesVersion = 3;
+/// The first whose parameters keep how a report is to ask for their values.
+inline constexpr std::uint32_t parameterPromptingVersion = 4;
 
 /// Whether eight bytes are the whole of such a value. Values of other types are saved as empty.
 constexpr bool isPlainData(std::uint32_t type)

@@ -120,6 +120,26 @@ private:
         m_objects.emplace_back(made);
     }
 
+    ParameterPrompting prompting()
+    {
+        ParameterPrompting read;
+        QEParameterPrompting& asked = read.asked;
+        asked.allowsDiscreteValues = number<bool>();
+        asked.allowsRanges = number<bool>();
+        asked.isPlacedInGroup = number<bool>();
+        asked.groupNumber = number<std::uint16_t>();
+        asked.isGroupExclusive = number<bool>();
+        asked.mode = number<std::int32_t>();
+        read.minimum = value();
+        read.maximum = value();
+        read.editMask = text();
+        asked.allowsEditing = number<bool>();
+        asked.sortMethod = number<std::int32_t>();
+        asked.sortOn = number<std::int32_t>();
+        asked.display = number<std::int32_t>();
+        return read;
+    }
+
     void table()
     {
         Connection& owner = object<Connection>();
@@ -133,8 +153,10 @@ private:
 
         for (auto count = number(); count > 0; --count) {
             Column described = column();
-            made->addParameter(std::move(described),
-                               {number<QEParameterDirection>(), number<bool>(), number<bool>(), value()});
+            Parameter::Settings settings{number<QEParameterDirection>(), number<bool>(), number<bool>(), value()};
+            if (m_version >= parameterPromptingVersion)
+                settings.prompting = prompting();
+            made->addParameter(std::move(described), std::move(settings));
         }
         if (const std::wstring command = text(); !command.empty())
             require(SUCCEEDED(made->setCommandText(command)));

@@ -110,6 +110,17 @@ public:
         }
     }
 
+    void prompting(const ParameterPrompting& prompting)
+    {
+        const QEParameterPrompting& asked = prompting.asked;
+        numbers(asked.allowsDiscreteValues, asked.allowsRanges, asked.isPlacedInGroup, asked.groupNumber,
+                asked.isGroupExclusive, asked.mode);
+        value(prompting.minimum);
+        value(prompting.maximum);
+        texts({prompting.editMask});
+        numbers(asked.allowsEditing, asked.sortMethod, asked.sortOn, asked.display);
+    }
+
     void table(Table& table)
     {
         numbers(table.kind());
@@ -119,6 +130,7 @@ public:
             column(parameter->column());
             numbers(parameter->direction(), parameter->allowsNull(), parameter->allowsMultipleValues());
             value(parameter->settings().defaultValue);
+            prompting(parameter->settings().prompting);
         }
         texts({table.commandText()});
         numbers(table.allFields().size());

@@ -1,6 +1,7 @@
 #include "database/commands/CommandParameter.h"
 
 #include "database/engine/EngineErrors.h"
+#include "database/engine/ParameterPrompting.h"
 #include "database/engine/QEObjectRef.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "fields/values/VariantValues.h"
@@ -76,6 +77,7 @@ Status buildParametersFromEngine(std::span<IQEParameter* const> engineParameters
             .defaultValue = std::move(description.defaultValue),
             .isUsed = true,
             .allowsNull = description.allowsNull,
+            .prompting = std::move(description.prompting),
         });
         if (parameter->hasDefault())
             formatValueAsText(parameter->valueType, parameter->defaultValue.get(), parameter->defaultText);
@@ -91,12 +93,14 @@ Status addParametersToCommand(IQETable& command, const CommandParameterList& par
             continue;
         const Variant defaultValue =
             storedValueToVariant(parameter->valueType, parameter->defaultValue.get(), queryEngineForm);
+        const EnginePrompting prompting(parameter->prompting, parameter->valueType);
         RETURN_IF_ERROR(getComErrorDescription(
             command.defineParameter({.name = parameter->name,
                                      .prompt = parameter->prompt,
                                      .type = static_cast<QEValueType>(parameter->valueType),
                                      .allowsNull = parameter->allowsNull,
-                                     .defaultValue = parameter->hasDefault() ? &defaultValue : nullptr})));
+                                     .defaultValue = parameter->hasDefault() ? &defaultValue : nullptr,
+                                     .prompting = &prompting.view()})));
     }
     return Status::ok;
 }

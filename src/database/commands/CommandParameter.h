@@ -9,6 +9,7 @@
 // A list owns its parameters.
 #pragma once
 
+#include "fields/FieldDatabase.h"
 #include "fields/values/ValueBytes.h"
 #include "support/Status.h"
 
@@ -38,6 +39,8 @@ struct CommandParameter
     bool allowsNull = true;
     /// The default value as the default format of its type writes it.
     std::wstring defaultText = {};
+    /// How the engine would have its value asked for, and is told again.
+    DatabasePrompting prompting = {};
 
     bool hasDefault() const { return !defaultValue.isNull(); }
     bool hasCurrent() const { return !currentValue.isNull(); }

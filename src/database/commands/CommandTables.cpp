@@ -5,6 +5,7 @@
 #include "database/commands/CommandMessages.h"
 #include "database/commands/CommandParameter.h"
 #include "database/engine/EngineErrors.h"
+#include "database/engine/EngineValues.h"
 #include "support/errors/ErrorChain.h"
 #include "support/strings/StringTable.h"
 
@@ -18,7 +19,13 @@ Status createCommandTable(const QEPropertyBagRef& connection, std::wstring_view 
     ComPtr<IQETable> made;
     RETURN_IF_ERROR(getComErrorDescription(connection.get()->createTable(QETableKind::command, name, made.put())));
     table = std::move(made);
-    // The engine reads the markers of the text, and binds their values: they never become SQL.
+    // A connection that handles parameterized commands takes the text first as the bytes of its UTF-16 units and its
+    // zero unit. The engine reads the markers of the text, and binds their values: they never become SQL.
+    if (connection.canHandleParameterizedCommand()) {
+        Variant bytes;
+        RETURN_IF_ERROR(unitBytesOfText(commandText, bytes));
+        RETURN_IF_ERROR(getComErrorDescription(table->setCommandBytes(bytes)));
+    }
     return getComErrorDescription(table->setCommandText(commandText));
 }
 

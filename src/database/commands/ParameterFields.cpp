@@ -10,6 +10,7 @@
 #include "support/strings/Strings.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace zentyr {
 namespace {
@@ -39,7 +40,7 @@ void DBDatabaseDefinition::makeCommandParameterFields(const CommandParameterList
 {
     RDFieldManager& fields = *m_report.getFieldManager();
     for (const auto& parameter : parameters) {
-        PickListSettings kept;
+        std::optional<PickListSettings> kept;
         if (const RDPromptingVarFieldDefinition* existing = findParameterField(fields, parameter->name)) {
             if (!keepSettings)
                 continue;
@@ -55,13 +56,18 @@ void DBDatabaseDefinition::makeCommandParameterFields(const CommandParameterList
                                                                              .type = ParameterType::command,
                                                                              .allowsNull = parameter->allowsNull});
         field->setCreationName(parameter->name);
-        for (const ParameterDefault& entry : kept.defaultValues)
+        // The engine's way of asking first; what the user made of the pick list wins over it.
+        applyDatabasePrompting(*field, parameter->prompting);
+        for (const ParameterDefault& entry : kept ? kept->defaultValues : std::vector<ParameterDefault>())
             field->addDefaultValue(entry.value.get(), entry.description, true);
         if (parameter->hasDefault())
             field->addDefaultValue(parameter->defaultValue.get(), parameter->defaultDescription, true);
-        field->setDisallowEditing(kept.disallowsEditing);
-        field->setShowDescriptionOnly(kept.showsDescriptionOnly);
-        field->setPickListSortMethod(kept.sortOrder, kept.sortsOnDescription, kept.sortOrder != PickListOrder::none);
+        if (kept) {
+            field->setDisallowEditing(kept->disallowsEditing);
+            field->setShowDescriptionOnly(kept->showsDescriptionOnly);
+            field->setPickListSortMethod(kept->sortOrder, kept->sortsOnDescription,
+                                         kept->sortOrder != PickListOrder::none);
+        }
         m_commandParameters.push_back(std::move(field));
     }
 }

@@ -7,6 +7,7 @@
 #include "database/engine/EngineErrors.h"
 #include "database/query/QueryBuilder.h"
 #include "fields/RDFieldManager.h"
+#include "fields/values/TypedValue.h"
 #include "fields/values/VariantValues.h"
 #include "model/RDReportDefinition.h"
 #include "parameters/DSPromptingVarValue.h"
@@ -21,10 +22,40 @@ namespace {
 
 using PromptingValues = std::vector<std::unique_ptr<DSPromptingVarValue>>;
 
+/// The mode of a command's parameter whose value the user gives; the engine has the others' in ways of its own.
+constexpr std::int32_t askedForParameterMode = 0;
+
 bool isTableParameter(const RDPromptingVarFieldDefinition& field)
 {
     return field.getParameterType() == ParameterType::storedProcedure ||
            field.getParameterType() == ParameterType::command;
+}
+
+/// The discrete values of a set; a set of ranges gives those of its ranges that stand for one value each, as a
+/// parameter that takes both keeps its discrete values. A range of several values is refused.
+Status discreteValuesOf(const DSPromptingVarValue& value, std::vector<const void*>& values)
+{
+    if (!value.isRange()) {
+        for (std::size_t index = 0; index < value.getNumberOfDiscreteValues(); ++index)
+            values.push_back(value.getDiscreteValue(index));
+        return Status::ok;
+    }
+    const ValueType type = value.getPromptingVarField()->getValueType();
+    for (std::size_t index = 0; index < value.getNumberOfRanges(); ++index) {
+        const ParameterRange range = value.getRange(index);
+        const void* start = nullptr;
+        const void* end = nullptr;
+        if (range.start)
+            RETURN_IF_ERROR(range.start->getValue(start));
+        if (range.end)
+            RETURN_IF_ERROR(range.end->getValue(end));
+        const bool isOneValue = (range.flags & RangeFlag::includesBothBounds) == RangeFlag::includesBothBounds &&
+                                start && end && compareTypedValues(start, end, type) == 0;
+        if (!isOneValue)
+            return reportError(Status::notSupported);
+        values.push_back(start);
+    }
+    return Status::ok;
 }
 
 /// The engine takes discrete values only: one, a list as an array, or the null value. Without an answer the
@@ -35,16 +66,16 @@ Status promptingValueToVariant(const DSPromptingVarValue& value, Variant& varian
     variant = Variant();
     if (!value.areValuesSet())
         return Status::ok;
-    if (value.isRange())
-        return reportError(Status::notSupported);
+    std::vector<const void*> values;
+    RETURN_IF_ERROR(discreteValuesOf(value, values));
 
-    const std::size_t count = value.getNumberOfDiscreteValues();
+    const std::size_t count = values.size();
     if (count == 0) {
         variant = Variant::null();
         return Status::ok;
     }
     if (count == 1 && !field.allowsMultipleValues()) {
-        variant = storedValueToVariant(field.getValueType(), value.getDiscreteValue(0), queryEngineForm);
+        variant = storedValueToVariant(field.getValueType(), values[0], queryEngineForm);
         return Status::ok;
     }
     SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(count));
@@ -52,7 +83,8 @@ Status promptingValueToVariant(const DSPromptingVarValue& value, Variant& varian
         throw std::bad_alloc();
     variant = Variant::adoptArray(array, VT_VARIANT);
     for (LONG index = 0; index < static_cast<LONG>(count); ++index) {
-        Variant element = storedValueToVariant(field.getValueType(), value.getDiscreteValue(index), queryEngineForm);
+        Variant element =
+            storedValueToVariant(field.getValueType(), values[static_cast<std::size_t>(index)], queryEngineForm);
         RETURN_IF_ERROR(getComErrorDescription(SafeArrayPutElement(array, &index, &element)));
     }
     return Status::ok;
@@ -102,12 +134,16 @@ Status takeGivenValue(DSPromptingVarValue& value, const GivenParameterValue& giv
 
 // Gathering values
 
-PromptingValues DBDatabaseDefinition::makeValuesForTable(const QEObjectRef& table) const
+PromptingValues DBDatabaseDefinition::makeValuesForTable(const QEObjectRef& table, bool askedForOnly) const
 {
     PromptingValues values;
     if (!m_commandParameters.empty()) {
-        for (const auto& field : m_commandParameters)
-            values.push_back(std::make_unique<DSPromptingVarValue>(field.get()));
+        for (const auto& field : m_commandParameters) {
+            const bool isAskedFor = field->getParameterType() != ParameterType::command ||
+                                    field->getCommandOption() == askedForParameterMode;
+            if (isAskedFor || !askedForOnly)
+                values.push_back(std::make_unique<DSPromptingVarValue>(field.get()));
+        }
         return values;
     }
     for (RDPromptingVarFieldDefinition* field : m_report.getFieldManager()->fields<RDPromptingVarFieldDefinition>()) {
@@ -164,7 +200,7 @@ Status DBDatabaseDefinition::collectCommandParameterValues(const QEObjectRef& ta
 {
     if (!table)
         return reportError(Status::notSupported);
-    PromptingValues values = makeValuesForTable(table);
+    PromptingValues values = makeValuesForTable(table, true);
     if (prompt) {
         if (!values.empty())
             RETURN_IF_ERROR(askForValues(values));
@@ -198,10 +234,13 @@ Status DBDatabaseDefinition::passParameterValues(std::span<DSPromptingVarValue* 
         IQEParameter* parameter = nullptr;
         if (!field || !isTableParameter(*field))
             continue;
-        if (failed(table.getParameterByName(field->getCreationName(), parameter))) {
+        // A parameter that the table lacks is left out; any other failure is the caller's.
+        const Status found = table.getParameterByName(field->getCreationName(), parameter);
+        if (found == DatabaseError::parameterNotFound) {
             clearCurrentError();
             continue;
         }
+        RETURN_IF_ERROR(found);
         Variant variant;
         RETURN_IF_ERROR(promptingValueToVariant(*value, variant));
         // What is typed behind a password mask is not shown with the query's text.

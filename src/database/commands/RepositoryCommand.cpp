@@ -122,6 +122,9 @@ Status DBDatabaseDefinition::makeRepositoryCommand(const QEObjectRef& table, Rep
             return commandObjectFailed();
         }
         // The query connection is handed the command in place of its query; whether it takes it is its own affair.
+        draft.handedTo = connection;
+        if (Variant former; succeeded(connection.getProperty(queryDefinitionProperty, former)))
+            draft.formerQueryDefinition = std::move(former);
         ignoreStatus(connection.setProperty(queryDefinitionProperty, Variant(static_cast<IUnknown*>(command.get()))));
         clearCurrentError();
         // The connection must still give its saved query: one that cannot has nothing for the repository to keep.
@@ -145,10 +148,35 @@ Status DBDatabaseDefinition::makeRepositoryCommand(const QEObjectRef& table, Rep
     return Status::ok;
 }
 
+void giveBackQueryDefinition(RepositoryCommandDraft& draft)
+{
+    if (!draft.handedTo)
+        return;
+    if (draft.formerQueryDefinition)
+        ignoreStatus(draft.handedTo.setProperty(queryDefinitionProperty, *draft.formerQueryDefinition));
+    else if (FAILED(draft.handedTo.get()->properties()->remove(queryDefinitionProperty)))
+        clearErrorInfo();
+    clearCurrentError();
+    draft.handedTo = {};
+    draft.formerQueryDefinition.reset();
+}
+
 Status DBDatabaseDefinition::addTableToRepository(const QEObjectRef& table)
 {
     RepositoryCommandDraft draft;
-    RETURN_IF_ERROR(makeRepositoryCommand(table, draft));
+    bool isReplaced = false;
+    Status status = makeRepositoryCommand(table, draft);
+    if (succeeded(status))
+        status = publishRepositoryCommand(table, draft, isReplaced);
+    // Cancelled or failed, the publication leaves the report as it was: the old query connection keeps its query.
+    if (!isReplaced)
+        giveBackQueryDefinition(draft);
+    return status;
+}
+
+Status DBDatabaseDefinition::publishRepositoryCommand(const QEObjectRef& table, RepositoryCommandDraft& draft,
+                                                      bool& isReplaced)
+{
     // The repository keeps the command; the report's reference to it holds what the repository made of it.
     const ComPtr<IRepositoryCommand> command = draft.command;
 
@@ -199,8 +227,10 @@ Status DBDatabaseDefinition::addTableToRepository(const QEObjectRef& table)
     ComPtr<IQETable> first;
     RETURN_IF_ERROR(getComErrorDescription(fresh.get()->listTables(list.put())));
     RETURN_IF_ERROR(getComErrorDescription(list->getTable(0, first.put())));
-    return replaceTable(table, QEObjectRef(std::move(first)),
-                        {.alsoSubreports = true, .useCopy = true, .commandParameters = &draft.parameters});
+    RETURN_IF_ERROR(replaceTable(table, QEObjectRef(std::move(first)),
+                                 {.alsoSubreports = true, .useCopy = true, .commandParameters = &draft.parameters}));
+    isReplaced = true;
+    return Status::ok;
 }
 
 } // namespace zentyr

@@ -10,16 +10,17 @@
 #pragma once
 
 #include "database/commands/CommandParameter.h"
+#include "database/engine/QEPropertyBagRef.h"
 #include "framework/ComPtr.h"
+#include "framework/Variant.h"
 #include "interfaces/RepositoryCommands.h"
 #include "support/Status.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace zentyr {
-
-class QEPropertyBagRef;
 
 /// The description that the repository's dialog first offers: the command text with each double quote as "_" and a
 /// carriage return before each line feed that has none.
@@ -41,6 +42,14 @@ struct RepositoryCommandDraft
     std::wstring description;
     /// The table's parameters, empty when its text has no marker; the replacing table is set up with them.
     CommandParameterList parameters;
+    /// The query connection that was handed the command as its "Query Definition", and what that held before (none
+    /// when it had no such property): a command that is not published is taken back from it, so that the query that
+    /// it holds stays its query.
+    QEPropertyBagRef handedTo = {};
+    std::optional<Variant> formerQueryDefinition = {};
 };
+
+/// Gives the query connection of the draft back what its "Query Definition" held before the command was handed to it.
+void giveBackQueryDefinition(RepositoryCommandDraft& draft);
 
 } // namespace zentyr

@@ -3,6 +3,7 @@
 #include "database/DatabaseMessages.h"
 #include "fields/values/TypedValue.h"
 #include "fields/values/VariantValues.h"
+#include "framework/SafeArray.h"
 #include "support/errors/ErrorChain.h"
 #include "support/options/OptionSection.h"
 #include "support/strings/Strings.h"
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <vector>
 
 namespace zentyr {
 namespace {
@@ -181,6 +183,20 @@ Status valueFromVariant(const VARIANT& variant, ValueType type, ValueBytes& valu
         shiftIntoReportCalendar(value);
     else if (isTextType(type))
         value.setText(std::wstring(trimRight(valueAsText(value.get()))));
+    return Status::ok;
+}
+
+Status unitBytesOfText(std::wstring_view text, Variant& array)
+{
+    std::vector<std::uint8_t> bytes((text.size() + 1) * sizeof(wchar_t), 0);
+    if (!text.empty())
+        std::memcpy(bytes.data(), text.data(), text.size() * sizeof(wchar_t));
+    SafeArray made = SafeArray::ofBytes(bytes);
+    if (!made) {
+        array.reset();
+        return Status::memoryFull;
+    }
+    array = std::move(made).toVariant();
     return Status::ok;
 }
 

@@ -35,6 +35,10 @@ std::int32_t getYearShiftInDays();
 /// The text of a date-time that a report reads as a string: "2024/01/31 13:05:00.25".
 std::wstring formatDateTimeAsText(DateTime moment, int millisecond);
 
+/// A text as the engine takes a saved query or a command's bytes: an array of VT_UI1 holding its UTF-16 units and a
+/// zero unit.
+Status unitBytesOfText(std::wstring_view text, Variant& array);
+
 /// Empty for null, for memos and for BLOBs. Dates are shifted into the databases' calendar.
 Variant variantFromValue(const void* bytes, ValueType type);
 

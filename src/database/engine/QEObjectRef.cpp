@@ -3,6 +3,7 @@
 #include "database/DatabaseMessages.h"
 #include "database/engine/EngineErrors.h"
 #include "database/engine/EngineValues.h"
+#include "database/engine/ParameterPrompting.h"
 #include "support/errors/ErrorChain.h"
 #include "support/options/DatabaseOptions.h"
 #include "support/strings/Strings.h"
@@ -98,6 +99,7 @@ Status describeParameter(IQEParameter& parameter, DatabaseParameter& description
                    .vendor = connection.getStringProperty(L"VendorType")};
     if (description.vendor.empty())
         description.vendor = connection.getStringProperty(L"ServerType");
+    description.prompting = promptingFromEngine(parameter.prompting(), description.valueType);
 
     Variant defaultValue;
     RETURN_IF_ERROR(getComErrorDescription(parameter.getDefaultValue(defaultValue)));

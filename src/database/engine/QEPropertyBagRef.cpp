@@ -39,21 +39,6 @@ bool readAs(IQEProperty* property, VARTYPE type, Variant& value)
     return property && worked(property->getValue(value)) && !value.isEmpty() && SUCCEEDED(value.changeType(type));
 }
 
-/// The saved form of a query definition: its text's UTF-16 units and a zero unit.
-Status textToByteArray(std::wstring_view text, Variant& array)
-{
-    std::vector<std::uint8_t> bytes((text.size() + 1) * sizeof(wchar_t), 0);
-    if (!text.empty())
-        std::memcpy(bytes.data(), text.data(), text.size() * sizeof(wchar_t));
-    SafeArray made = SafeArray::ofBytes(bytes);
-    if (!made) {
-        array.reset();
-        return Status::memoryFull;
-    }
-    array = std::move(made).toVariant();
-    return Status::ok;
-}
-
 } // namespace
 
 Status QEPropertyBagRef::create(std::wstring_view connectionText, QEPropertyBagRef& connection)
@@ -162,7 +147,7 @@ Status QEPropertyBagRef::storeQueryDefinition(IQEDefinitionObject& definition) c
         return reportError(Status::notSupported);
     const Bstr saved = Bstr::adopt(text);
     Variant bytes;
-    RETURN_IF_ERROR(textToByteArray(saved.view(), bytes));
+    RETURN_IF_ERROR(unitBytesOfText(saved.view(), bytes));
     if (FAILED(m_connection->setSavedData(bytes)))
         return reportError(Status::notSupported);
     return Status::ok;

@@ -341,7 +341,8 @@ Status Conversion::createTable(LegacyTable& table, LegacyConnection& entry)
 
     ComPtr<IQETable> made;
     const auto refused = [](HRESULT result) { return FAILED(result); };
-    if (refused(connection.createTable(kind, kind == QETableKind::command ? name : location, made.put())) || !made)
+    // The name goes apart from the location: it may hold dots that are no schema's, as a file's or a folder's name.
+    if (refused(connection.createNamedTable(kind, name, location, made.put())) || !made)
         return reportError(Status::notSupported);
     if (!alias.empty() && refused(made->setAlias(alias)))
         return reportError(Status::notSupported);

@@ -1,6 +1,7 @@
 // RDPromptingVarFieldDefinition: describing a parameter to the query engine, and taking its description.
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 
+#include "fields/FieldDatabase.h"
 #include "fields/values/VariantValues.h"
 #include "interfaces/QueryEngineSchema.h"
 #include "support/errors/ErrorChain.h"
@@ -17,6 +18,23 @@ ValueType parameterTypeFor(QEValueType type)
 }
 
 } // namespace
+
+void applyDatabasePrompting(RDPromptingVarFieldDefinition& field, const DatabasePrompting& prompting)
+{
+    field.setDiscreteOrRangeKind(prompting.kind);
+    field.setPlaceInGroup(prompting.isPlacedInGroup);
+    field.setGroupNumber(prompting.groupNumber);
+    field.setExclusiveGroup(prompting.isGroupExclusive);
+    if (prompting.mode)
+        field.setCommandOption(*prompting.mode);
+    field.setLimits(prompting.limits);
+    // A mask that the type cannot take is not the field's.
+    static_cast<void>(field.setEditMask(prompting.editMask));
+    field.setDisallowEditing(prompting.disallowsEditing);
+    field.setPickListSortMethod(prompting.sortOrder, prompting.sortsOnDescription,
+                                prompting.sortOrder != PickListOrder::none);
+    field.setShowDescriptionOnly(prompting.showsDescriptionOnly);
+}
 
 Status RDPromptingVarFieldDefinition::exportToQueryEngine(IQETable& command) const
 {

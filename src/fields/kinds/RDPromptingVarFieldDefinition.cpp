@@ -78,7 +78,9 @@ RDPromptingVarFieldDefinition::RDPromptingVarFieldDefinition(RDFieldManager* own
 
 RDPromptingVarFieldDefinition::RDPromptingVarFieldDefinition(RDFieldManager* owner, const DatabaseParameter& source)
     : RDPromptingVarFieldDefinition(owner, source.name, optionsOf(source))
-{}
+{
+    applyDatabasePrompting(*this, source.prompting);
+}
 
 void RDPromptingVarFieldDefinition::assignNumber(std::uint16_t number)
 {

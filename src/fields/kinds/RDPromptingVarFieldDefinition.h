@@ -82,7 +82,8 @@ public:
     void setDisallowEditing(bool disallow) { m_options.disallowsEditing = disallow; }
     void setShowDescriptionOnly(bool show) { m_options.showsDescriptionOnly = show; }
 
-    // Two codes that the database layer keeps with the parameter.
+    // Two codes that the database layer keeps with the parameter: its vendor's, and the mode that the database gives
+    // it (0: the user is asked for its value).
     std::int32_t getVendorType() const { return m_vendorType; }
     void setVendorType(std::int32_t type) { m_vendorType = type; }
     std::int32_t getCommandOption() const { return m_commandOption; }

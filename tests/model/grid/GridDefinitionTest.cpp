@@ -220,6 +220,32 @@ TEST_F(GridDefinitionTest, PivotKeepsTheMatrixInOrderAcrossTheExchange)
     }
 }
 
+// Cells join the cells list as their groups come, not in the order of the matrix: a row added after the columns puts
+// its cells at the end. The pivot finds each cell by the groups it lies on, so that each keeps its crossing, and the
+// list runs column by column afterwards.
+TEST_F(GridDefinitionTest, APivotKeepsEveryCellAtItsCrossingWhateverOrderTheCellsWereMadeIn)
+{
+    build(2, 2);
+    ASSERT_OK(definition.appendRow(std::make_unique<TestRow>(&region)));
+    std::vector<const RDGridCell*> crossing;
+    for (std::size_t r = 0; r < 3; ++r)
+        for (std::size_t c = 0; c < 2; ++c)
+            crossing.push_back(definition.cellAt(r, c));
+    ASSERT_NE(indexOf(crossing[2 * 2 + 0]), 2u) << "the third row's cells stand last";
+
+    ASSERT_OK(definition.pivot());
+    for (std::size_t r = 0; r < 3; ++r) {
+        for (std::size_t c = 0; c < 2; ++c) {
+            const RDGridCell* cell = definition.cellAt(c, r);
+            EXPECT_EQ(cell, crossing[r * 2 + c]) << r << ", " << c;
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->getRow(), definition.getRow(c));
+            EXPECT_EQ(cell->getColumn(), definition.getColumn(r));
+            EXPECT_EQ(indexOf(cell), r * 2 + c);
+        }
+    }
+}
+
 TEST_F(GridDefinitionTest, APivotThatCannotBuildItsGroupsLeavesTheGridAsItWas)
 {
     build(3, 2);

@@ -178,6 +178,11 @@ Status RDGridObjectDefinition::placeGroup(std::unique_ptr<Group> group, std::opt
     }
     const std::size_t place = std::min(position.value_or(groups.size()), groups.size());
     groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(place), group.release());
+    // A column inserted at a place is laid out as soon as it stands in its list, before its numbers and formats, and
+    // not again; any other group once it has them. A removal for formats that fail tells the owner as well.
+    const bool laidOutAtOnce = !isRow && position.has_value();
+    if (laidOutAtOnce)
+        notifyOwner();
     if constexpr (isRow)
         renumberRows();
     else
@@ -186,7 +191,8 @@ Status RDGridObjectDefinition::placeGroup(std::unique_ptr<Group> group, std::opt
         remove(added);
         return status;
     }
-    notifyOwner();
+    if (!laidOutAtOnce)
+        notifyOwner();
     return Status::ok;
 }
 
@@ -460,11 +466,9 @@ Status RDGridObjectDefinition::addSummary(RDFieldDefinition& summary)
         if (i == 0)
             firstCount = cell.getFieldObjectCount();
         if (const Status status = cell.addFieldObject(&summary, defaultSummaryFormat(cell), nullptr); failed(status)) {
-            // Only the cells before this one have the new summary.
-            for (std::size_t j = 0; j < i; ++j) {
-                if (m_cells[j]->getFieldObjectCount() > firstCount)
-                    m_cells[j]->removeFieldObjectAt(firstCount);
-            }
+            // Only the cells before this one have the new summary, at the place where the first cell's count ended;
+            // the removal tells the owner.
+            removeSummaryAt(firstCount);
             return status;
         }
     }

@@ -477,6 +477,21 @@ TEST_F(CrossTabObjectTest, SummaryLabelsTakeTheLabelFormatOfTheirGroupsLevel)
     crossTab.crossTabStyle().rowLevelFormats().clear();
 }
 
+// Stacked summaries stand in the first column of a cell's field grid, and side by side in its first row: those are the
+// objects that make the cells of a row as tall as the tallest and of a column as wide as the widest.
+TEST_F(CrossTabObjectTest, ACellsFirstColumnAndFirstRowAreThoseOfItsFieldGrid)
+{
+    RDCrossTabObject& crossTab = placeCrossTabWithCount(false);
+    const RDGridCell& cell = *crossTab.crossTabDefinition().cellAt(1, 1);
+    const std::vector<RDReportObject*> both{cell.getFieldObject(0), cell.getFieldObject(1)};
+    const std::vector<RDReportObject*> first{cell.getFieldObject(0)};
+    EXPECT_EQ(cell.getFirstColumnObjects(), both);
+    EXPECT_EQ(cell.getFirstRowObjects(), first);
+    ASSERT_OK(crossTab.crossTabDefinition().setSummaryOrientation(SummaryOrientation::horizontal, true));
+    EXPECT_EQ(cell.getFirstColumnObjects(), first);
+    EXPECT_EQ(cell.getFirstRowObjects(), both);
+}
+
 TEST_F(CrossTabObjectTest, SummariesOfACellStandOneUnderAnotherWithinIt)
 {
     RDCrossTabObject& crossTab = placeCrossTab();

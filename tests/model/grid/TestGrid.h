@@ -39,11 +39,14 @@ public:
 
     std::size_t getFieldObjectCount() const override { return m_objects.size(); }
     RDReportObject* getFieldObject(std::size_t index) const override { return m_objects[index].get(); }
+    /// Makes the cell refuse every summary object.
+    bool refusesObjects = false;
+
     Status addFieldObject(RDFieldDefinition* field, const ObjectInGridFmtOptions* format,
                           const RDReportObject* model) override
     {
         RDFieldDefinition* summary = model ? model->getFieldDefinition() : field;
-        if (!summary)
+        if (!summary || refusesObjects)
             return Status::notSupported;
         std::unique_ptr<RDReportObject> object;
         RETURN_IF_ERROR(createSummaryObject(*summary, object, format));
@@ -102,6 +105,20 @@ public:
         setCondition(std::make_unique<TestCondition>(field));
         setShowsTotal(showsTotal);
     }
+
+    /// Makes the group refuse its label.
+    bool refusesLabel = false;
+    Status setLabelFormat(const ObjectInGridFmtOptions* format) override
+    {
+        return refusesLabel ? Status::memoryFull : RDGridRow::setLabelFormat(format);
+    }
+    /// The objects handed to the group to resize its cells by, in order.
+    std::vector<const RDReportObject*> handed;
+    bool resizeObject(const RDReportObject& object, const TwipsRect& rect) override
+    {
+        handed.push_back(&object);
+        return RDGridRow::resizeObject(object, rect);
+    }
 };
 
 class TestColumn final : public RDGridColumn
@@ -112,6 +129,19 @@ public:
     {
         setCondition(std::make_unique<TestCondition>(field));
         setShowsTotal(showsTotal);
+    }
+
+    bool refusesLabel = false;
+    Status setLabelFormat(const ObjectInGridFmtOptions* format) override
+    {
+        return refusesLabel ? Status::memoryFull : RDGridColumn::setLabelFormat(format);
+    }
+    /// The objects handed to the group to resize its cells by, in order.
+    std::vector<const RDReportObject*> handed;
+    bool resizeObject(const RDReportObject& object, const TwipsRect& rect) override
+    {
+        handed.push_back(&object);
+        return RDGridColumn::resizeObject(object, rect);
     }
 };
 
@@ -181,6 +211,15 @@ public:
         setDefinition(definition);
     }
     TestDefinition& definition() const { return static_cast<TestDefinition&>(*getDefinition()); }
+
+    /// The layouts that the definition asked for, and the columns that it had at each.
+    std::vector<std::size_t> layouts;
+    void recalcLayout() override
+    {
+        if (getDefinition())
+            layouts.push_back(getDefinition()->getColumnCount());
+        RDGridObject::recalcLayout();
+    }
 };
 
 } // namespace zentyr::test

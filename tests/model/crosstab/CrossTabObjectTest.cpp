@@ -1455,6 +1455,35 @@ TEST_F(CrossTabObjectTest, AFormulaVisitReachesTheFormatsOfTheSummariesLabels)
     EXPECT_NE(std::ranges::find(collector.fields(), &tip), collector.fields().end());
 }
 
+// A formula that the formats of a grid's objects use is one of the report's: renamed, the formats' formulas name it
+// by its new name and still compile, and while they use it, it is in use and is not deleted.
+TEST_F(CrossTabObjectTest, AFormulaThatTheObjectsInsideTheGridUseIsRenamedInThemAndKeptInUse)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDFormulaFieldDefinition& limit = report.addFormula(L"Limit", L"\"many\"");
+    std::vector<RDFormulaFieldDefinition*> tips;
+    for (RDReportObject* object : {crossTab.crossTabDefinition().cells().front()->getFieldObject(0),
+                                   crossTab.getRowGroup(0)->getLabel(), crossTab.getColumnGroup(0)->getTotalLabel()}) {
+        ASSERT_NE(object, nullptr);
+        RDFormulaFieldDefinition& tip = report.fields().addFormulaField({}, {.kind = FormulaKind::formatting});
+        report->setFormulaText(tip, L"{@Limit}", FormulaSyntax::zentyrScript);
+        object->setConditionFormula(&tip, FormatPropertyId::toolTipText);
+        tips.push_back(&tip);
+    }
+    EXPECT_TRUE(limit.isUsed());
+
+    report->renameFormula(limit, L"Most");
+    for (const RDFormulaFieldDefinition* tip : tips) {
+        EXPECT_EQ(tip->getText(), L"{@Most}");
+        EXPECT_TRUE(tip->canBeEvaluated());
+    }
+    FieldCollector collector;
+    crossTab.collectFieldReferences(collector);
+    for (const RDFormulaFieldDefinition* tip : tips)
+        EXPECT_NE(std::ranges::find(collector.fields(), tip), collector.fields().end());
+    EXPECT_TRUE(limit.isUsed()) << "kept from deletion while the grid's formats use it";
+}
+
 TEST_F(CrossTabObjectTest, AGroupInSpecifiedOrderShowsTheNameOfItsGroupAndTheOthersTheirs)
 {
     RDCrossTabObject& crossTab = placeCrossTab();

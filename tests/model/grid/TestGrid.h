@@ -96,7 +96,27 @@ private:
     std::vector<std::unique_ptr<RDReportObject>> m_objects;
 };
 
-class TestRow final : public RDGridRow
+/// A row or a column that a test can make refuse its label, and that notes the objects handed to it to resize its cells
+/// by.
+template <class Base>
+class ProbedGroup : public Base
+{
+public:
+    bool refusesLabel = false;
+    std::vector<const RDReportObject*> handed;
+
+    Status setLabelFormat(const ObjectInGridFmtOptions* format) override
+    {
+        return refusesLabel ? Status::memoryFull : Base::setLabelFormat(format);
+    }
+    bool resizeObject(const RDReportObject& object, const TwipsRect& rect) override
+    {
+        handed.push_back(&object);
+        return Base::resizeObject(object, rect);
+    }
+};
+
+class TestRow final : public ProbedGroup<RDGridRow>
 {
 public:
     TestRow() = default;
@@ -105,23 +125,9 @@ public:
         setCondition(std::make_unique<TestCondition>(field));
         setShowsTotal(showsTotal);
     }
-
-    /// Makes the group refuse its label.
-    bool refusesLabel = false;
-    Status setLabelFormat(const ObjectInGridFmtOptions* format) override
-    {
-        return refusesLabel ? Status::memoryFull : RDGridRow::setLabelFormat(format);
-    }
-    /// The objects handed to the group to resize its cells by, in order.
-    std::vector<const RDReportObject*> handed;
-    bool resizeObject(const RDReportObject& object, const TwipsRect& rect) override
-    {
-        handed.push_back(&object);
-        return RDGridRow::resizeObject(object, rect);
-    }
 };
 
-class TestColumn final : public RDGridColumn
+class TestColumn final : public ProbedGroup<RDGridColumn>
 {
 public:
     TestColumn() = default;
@@ -129,19 +135,6 @@ public:
     {
         setCondition(std::make_unique<TestCondition>(field));
         setShowsTotal(showsTotal);
-    }
-
-    bool refusesLabel = false;
-    Status setLabelFormat(const ObjectInGridFmtOptions* format) override
-    {
-        return refusesLabel ? Status::memoryFull : RDGridColumn::setLabelFormat(format);
-    }
-    /// The objects handed to the group to resize its cells by, in order.
-    std::vector<const RDReportObject*> handed;
-    bool resizeObject(const RDReportObject& object, const TwipsRect& rect) override
-    {
-        handed.push_back(&object);
-        return RDGridColumn::resizeObject(object, rect);
     }
 };
 

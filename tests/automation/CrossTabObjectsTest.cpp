@@ -18,7 +18,14 @@
 #include "model/chart/RDCrossTabValueGridDefinition.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "support/com/CSProxy.h"
+#include "fields/FieldUse.h"
+#include "fields/kinds/ParameterOptions.h"
+#include "fields/kinds/RDPromptingVarFieldDefinition.h"
+#include "parameters/DSPromptingVarValue.h"
+#include "parameters/ParameterValuesPrompt.h"
 #include "tests/automation/InstalledProxies.h"
+#include "tests/export/job/OrdersReport.h"
+#include "tests/harness/ScriptedUser.h"
 #include "tests/harness/TestReport.h"
 #include "tests/harness/UndoableHistory.h"
 
@@ -195,6 +202,71 @@ TEST_F(CrossTabObjects, AScriptBuildsACrossTabThatTheReportKeeps)
     EXPECT_EQ(rows(crossTab.get())->Delete(1), S_OK);
     EXPECT_EQ(countOf(rows(crossTab.get()).get()), 0);
     EXPECT_EQ(model(crossTab.get()).getRowCount(), 1u) << "the grand total stays";
+}
+
+// A summary changes the cross-tab only while the report is designed: a host that is asked for a parameter's value
+// while the report reads its records may neither add one nor delete one, and may again once the run is over.
+TEST(CrossTabSummariesWhileRunning, AreNeitherAddedNorDeletedUntilTheRunEnds)
+{
+    const InstalledProxies proxies;
+    OrdersReport orders(5);
+    CMReport& automation = CMReport::attachTo(*orders.report.document);
+    RDPromptingVarFieldDefinition* least = nullptr;
+    ASSERT_OK(orders.report.fields().addPromptingVarField(L"Least", {.valueType = ValueType::number}, least));
+    const FieldUse used(least);
+
+    // The cross-tab stands in the report header, which is not formatted while the records are read.
+    ComPtr<ISections> sections;
+    ASSERT_EQ(static_cast<IReport*>(&automation)->get_Sections(sections.put()), S_OK);
+    ComPtr<ISection> header;
+    ASSERT_EQ(sections->get_Item(Variant(L"RH"), header.put()), S_OK);
+    ComPtr<ICrossTabObject> added;
+    ASSERT_EQ(header->AddCrossTabObject(0, 0, added.put()), S_OK);
+    ComPtr<ICrossTabObjectMembers> crossTab;
+    ASSERT_EQ(added->QueryInterface(__uuidof(ICrossTabObjectMembers), crossTab.putVoid()), S_OK);
+    ComPtr<ICrossTabGroups> rows;
+    ComPtr<ICrossTabGroup> group;
+    ASSERT_EQ(crossTab->get_RowGroups(rows.put()), S_OK);
+    ASSERT_EQ(rows->Add(Variant(L"{orders.placed}"), group.put()), S_OK);
+    ComPtr<IObjectSummaryFieldDefinitions> summaries;
+    ASSERT_EQ(crossTab->get_SummaryFields(summaries.put()), S_OK);
+    ASSERT_EQ(summaries->Add(Variant(L"{orders.amount}")), S_OK);
+
+    ScriptedUser user;
+    std::vector<HRESULT> midRun;
+    user.willAnswer<ParameterValuesPrompt>([&](ParameterValuesPrompt& prompt) {
+        midRun.push_back(summaries->Add(Variant(L"{orders.id}")));
+        midRun.push_back(summaries->Delete(1));
+        const double none = 0;
+        for (DSPromptingVarValue* value : prompt.values)
+            value->setDiscreteValue(&none);
+        return Status::ok;
+    });
+    ASSERT_EQ(static_cast<IReport*>(&automation)->ReadRecords(), S_OK);
+    EXPECT_THAT(user.prompts, testing::ElementsAre("parameter values"));
+    EXPECT_THAT(midRun, testing::ElementsAre(E_ACCESSDENIED, E_ACCESSDENIED));
+    LONG count = -1;
+    ASSERT_EQ(summaries->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 1) << "nothing was added or taken";
+
+    EXPECT_EQ(summaries->Add(Variant(L"{orders.id}")), S_OK);
+    EXPECT_EQ(summaries->Delete(1), S_OK);
+    ASSERT_EQ(summaries->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 1);
+}
+
+// A summary that makes the cross-tab taller than its section grows the section to hold it and every guideline, in
+// use or not.
+TEST_F(CrossTabObjects, ASummaryGrowsTheSectionToItsLowestObjectAndGuideline)
+{
+    ComPtr<ICrossTabObjectMembers> crossTab;
+    customersByDate(crossTab, {});
+    RDSection& detail = report.detail();
+    const Twips bottom = model(crossTab.get()).getOuterRect().bottom;
+    const Twips guideline = std::max(bottom, detail.getHeight()) + 2000;
+    detail.addGuidelineAt(guideline);
+    ASSERT_EQ(summaries(crossTab.get())->Add(Variant(L"{Orders.Amount}")), S_OK);
+    EXPECT_EQ(detail.getHeight(), guideline);
 }
 
 // A chart drawn from a summary that a script deletes takes the first summary left; one on a summary that stays keeps

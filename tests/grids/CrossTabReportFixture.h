@@ -240,10 +240,13 @@ protected:
     }
 
     /// Walks the records; at the first, the report's grid, and at the first of each region, the group's: each
-    /// judged by SQL over the records that it totals. Gives the number of grids judged.
-    int judgeGrids(DSDataSource& dataSource, RDCrossTabObject& atReport, RDCrossTabObject& atGroup)
+    /// judged by SQL over the records that it totals. Gives the number of grids judged. The regions are those of the
+    /// report's cross-tab's first row group, or of `regions`.
+    int judgeGrids(DSDataSource& dataSource, RDCrossTabObject& atReport, RDCrossTabObject& atGroup,
+                   RDFieldDefinition* regions = nullptr)
     {
-        RDFieldDefinition* regionField = atReport.getRowGroup(0)->getGroupOptions().getConditionField();
+        RDFieldDefinition* regionField =
+            regions ? regions : atReport.getRowGroup(0)->getGroupOptions().getConditionField();
         int judged = 0;
         walkRegions(dataSource, *regionField,
                     [&](DSRecordWindow& window, const std::string& region, bool isFirst, bool startsRegion) {

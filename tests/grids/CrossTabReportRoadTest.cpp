@@ -342,6 +342,35 @@ TEST_F(CrossTabReportRoad, RefreshedDataAndAChangedGroupingTotalTheGridsAgain)
     EXPECT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), 1 + groupCount());
 }
 
+// A pivot puts the months down and the regions with their products across. At the next run every grid is SQL's
+// GROUP BY of its records with the axes exchanged, and after a second pivot it is as it was.
+TEST_F(CrossTabReportRoad, APivotedGridIsTotalledAcrossWhatWasDownAndBackAgain)
+{
+    makeOrders(300, printedSeed());
+    TestReport live;
+    ASSERT_NO_FATAL_FAILURE(build(live));
+    RDFieldDefinition& regions = live.column(L"Orders.Region");
+    const auto runAndJudge = [&] {
+        // As the document hears of every change of its report.
+        live.document->savedData().noteReportChange();
+        DSDataSource* dataSource = dataSourceOf(*live.document, false);
+        EXPECT_NE(dataSource, nullptr);
+        if (!dataSource)
+            return -1;
+        EXPECT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        return judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab, &regions);
+    };
+    ASSERT_EQ(runAndJudge(), 1 + groupCount());
+    for (const bool back : {false, true}) {
+        SCOPED_TRACE(back ? "pivoted back" : "pivoted");
+        for (RDCrossTabObject* each : {reportCrossTab, groupCrossTab})
+            ASSERT_OK(each->pivot());
+        std::swap(crossTab.rows, crossTab.columns);
+        EXPECT_EQ(reportCrossTab->getRowGroupCount(), back ? 2 : 1);
+        EXPECT_EQ(runAndJudge(), 1 + groupCount());
+    }
+}
+
 /// A summary added after the grids were totalled asks for a new total at the next run: live, and in a report saved with
 /// its data and opened again, whose saved grids lack it so that the saved data no longer fit. Every figure of the new
 /// grids, the new summary's too, equals SQL's.

@@ -146,7 +146,7 @@ HRESULT CMObjectSummaryFieldDefinitions::ownerInDesign(RDReportObject*& summariz
         return E_POINTER;
     if (!crossTab() && !chart())
         return E_NOTIMPL;
-    return CrossTabEditing::checkInDesign(summarizing);
+    return CrossTabEditing::checkChangeable(summarizing);
 }
 
 void CMObjectSummaryFieldDefinitions::markModified(RDReportObject& summarizing)

@@ -1,6 +1,7 @@
 #include "automation/crosstab/CrossTabEditing.h"
 
 #include "automation/proxies/RDSectionProxy.h"
+#include "document/RDReportDocument.h"
 #include "fields/RDFieldDefinition.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
@@ -18,6 +19,16 @@ HRESULT checkInDesign(const RDReportObject* object)
     return section && RDSectionProxy::editStateOf(*section) == EditState::design ? S_OK : E_ACCESSDENIED;
 }
 
+HRESULT checkChangeable(const RDReportObject* object)
+{
+    if (!object)
+        return E_POINTER;
+    const auto* document = dynamic_cast<const RDReportDocument*>(object->getDocument());
+    if (document && document->isBusy())
+        return E_ACCESSDENIED;
+    return checkInDesign(object);
+}
+
 bool resolveField(const RDReportObject& object, const VARIANT& given, FieldArgument& argument)
 {
     const RDReportDefinition* report = object.getReportDefinition();
@@ -31,7 +42,8 @@ void growSection(RDCrossTabObject& crossTab)
     RDSection* section = crossTab.getSection();
     if (!section)
         return;
-    const Twips needed = section->getMinimumHeight();
+    // Its guidelines count too, those that hold no object as well.
+    const Twips needed = section->getMinimumHeight(true);
     if (needed <= section->getHeight())
         return;
     RDSectionHeightChange grown(*section, section->getHeight());

@@ -193,4 +193,24 @@ Status RDCrossTabCell::serialize(CSArchive& archive)
     return Status::ok;
 }
 
+std::vector<RDReportObject*> RDCrossTabCell::getFirstColumnObjects() const
+{
+    std::vector<RDReportObject*> objects;
+    for (std::size_t row = 0; row < m_fieldGrid.getRowCount(); ++row) {
+        if (RDReportObject* object = m_fieldGrid.getField(row, 0))
+            objects.push_back(object);
+    }
+    return objects;
+}
+
+std::vector<RDReportObject*> RDCrossTabCell::getFirstRowObjects() const
+{
+    std::vector<RDReportObject*> objects;
+    for (std::size_t column = 0; column < m_fieldGrid.getColumnCount(); ++column) {
+        if (RDReportObject* object = m_fieldGrid.getField(0, column))
+            objects.push_back(object);
+    }
+    return objects;
+}
+
 } // namespace zentyr

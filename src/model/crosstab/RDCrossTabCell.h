@@ -32,6 +32,9 @@ public:
 
     std::size_t getFieldObjectCount() const override { return m_fieldGrid.getFieldCount(); }
     RDReportObject* getFieldObject(std::size_t index) const override { return m_fieldGrid.getFieldAt(index); }
+    /// Of the field grid: stacked summaries all stand in its first column, side by side in its first row.
+    std::vector<RDReportObject*> getFirstColumnObjects() const override;
+    std::vector<RDReportObject*> getFirstRowObjects() const override;
     /// The summarized field that object i shows, or null.
     RDFieldDefinition* getSummaryField(std::size_t index) const;
     Status addFieldObject(RDFieldDefinition* field, const ObjectInGridFmtOptions* format,

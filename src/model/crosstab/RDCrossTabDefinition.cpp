@@ -287,6 +287,45 @@ Status RDCrossTabDefinition::removeColumnGroup(std::size_t index)
     return Status::ok;
 }
 
+std::unique_ptr<RDGridRow> RDCrossTabDefinition::newRowFrom(const RDGridGroup& source)
+{
+    return std::make_unique<RDCrossTabRow>(this, source.getPosition());
+}
+
+std::unique_ptr<RDGridColumn> RDCrossTabDefinition::newColumnFrom(const RDGridGroup& source)
+{
+    return std::make_unique<RDCrossTabColumn>(this, source.getPosition());
+}
+
+Status RDCrossTabDefinition::pivot()
+{
+    RETURN_IF_ERROR(RDGridObjectDefinition::pivot());
+    m_style->pivot();
+    // A heading was sized across the band of its old axis, which runs along the new one.
+    for (RDGridRow* row : rows())
+        row->resizeAcrossNewAxis();
+    for (RDGridColumn* column : columns())
+        column->resizeAcrossNewAxis();
+    // A share of its row's total is one of its column's now, at the same level of the other axis; a summary that two
+    // positions show changes once.
+    std::vector<RDSummaryFieldDefinition*> changed;
+    for (std::size_t i = 0; i < getSummaryCount(); ++i) {
+        auto* summary = objectCast<RDSummaryFieldDefinition>(getSummaryField(i));
+        if (!summary || std::ranges::find(changed, summary) != changed.end())
+            continue;
+        const CrossTabPercentage share = summary->getCrossTabPercentage();
+        if (share == CrossTabPercentage::none)
+            continue;
+        summary->setCrossTabPercentage(share == CrossTabPercentage::shareOfRow ? CrossTabPercentage::shareOfColumn
+                                                                               : CrossTabPercentage::shareOfRow,
+                                       summary->getPercentageLevel());
+        changed.push_back(summary);
+    }
+    // The summary labels run along one axis, whose groups are the other axis's now: those that carry them make them
+    // again.
+    return relayout();
+}
+
 std::size_t RDCrossTabDefinition::findGroupIndex(const RDGridGroup& group) const
 {
     for (std::size_t i = 0; i < getRowCount(); ++i) {

@@ -71,6 +71,9 @@ public:
     /// User group i, from 0. The grand total stays.
     Status removeRowGroup(std::size_t index);
     Status removeColumnGroup(std::size_t index);
+    /// Rows become columns and columns rows, each with its cells, headings, options and colour; the style, the shares
+    /// of a row's or a column's total and the summary labels follow. Nothing changes when a group cannot be made.
+    Status pivot() override;
     /// The index in the rows, else in the columns, else 0.
     std::size_t findGroupIndex(const RDGridGroup& group) const;
     bool anyGroupUsesSpecifiedOrder() const { return hasSpecifiedOrderGroup(); }
@@ -133,6 +136,8 @@ public:
     void applyStyleFromDescription(const CrossTabDescriptionOptions& options);
 
 protected:
+    std::unique_ptr<RDGridRow> newRowFrom(const RDGridGroup& source) override;
+    std::unique_ptr<RDGridColumn> newColumnFrom(const RDGridGroup& source) override;
     Status createCell(RDGridRow& row, RDGridColumn& column, int positionInColumn, int positionInRow) override;
 
 private:

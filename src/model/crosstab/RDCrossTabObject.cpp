@@ -794,7 +794,13 @@ Status RDCrossTabObject::serialize(CSArchive& archive)
 
 Status RDCrossTabObject::pivot()
 {
-    return reportError(Status::notSupported);
+    RETURN_IF_ERROR(RDGridObject::pivot());
+    // The grids that the saved data keep of the cross-tab, and those of the charts drawn from it, are laid out the old
+    // way, also those totalled while the records are read: the next run totals them again.
+    RDReportDefinition* report = getReportDefinition();
+    if (RDReportDocument* document = report ? report->getReportDocument() : nullptr)
+        document->savedData().forgetObject(*this);
+    return Status::ok;
 }
 
 } // namespace zentyr

@@ -97,7 +97,8 @@ public:
     void setCrossTabOption(std::int32_t value) override { crossTabStyle().setCrossTabOption(value); }
     bool summariesInColumns() const override;
     std::uint16_t firstColumnRecordTag() const override;
-    /// A cross-tab's groups cannot change axis: Status::notSupported, and the grid stays as it is.
+    /// Rows become columns and columns rows (RDCrossTabDefinition::pivot), every group's cells take one size again,
+    /// and the grids that the saved data keep of the cross-tab go.
     Status pivot() override;
 
     /// A hidden grand total takes the lines along it away, unless the lines of the cells on that stroke are drawn.

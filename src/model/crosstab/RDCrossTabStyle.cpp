@@ -2,6 +2,8 @@
 
 #include "support/streams/CSArchive.h"
 
+#include <algorithm>
+
 namespace zentyr {
 
 void RDCrossTabStyle::setGrandTotalLine(std::size_t index, bool on)
@@ -11,6 +13,19 @@ void RDCrossTabStyle::setGrandTotalLine(std::size_t index, bool on)
     m_values.grandTotalLines[index] = on;
     if (on)
         lines().setLineDrawn(grandTotalLineKinds[index], true);
+}
+
+void RDCrossTabStyle::pivot()
+{
+    transpose();
+    std::swap(m_values.suppressRowGrandTotals, m_values.suppressColumnGrandTotals);
+    const std::array<bool, 4> before = m_values.grandTotalLines;
+    for (std::size_t i = 0; i < grandTotalLineKinds.size(); ++i) {
+        const GridLineKind across = RDGridLines::transposedKind(grandTotalLineKinds[i]);
+        const auto from = std::ranges::find(grandTotalLineKinds, across);
+        if (from != grandTotalLineKinds.end())
+            m_values.grandTotalLines[i] = before[static_cast<std::size_t>(from - grandTotalLineKinds.begin())];
+    }
 }
 
 Status RDCrossTabStyle::store(CSArchive& archive) const

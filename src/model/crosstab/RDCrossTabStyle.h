@@ -49,6 +49,9 @@ public:
     void setShowLabels(bool show) { m_values.showLabels = show; }
     /// A switch that is on turns its line kind on.
     void setGrandTotalLine(std::size_t index, bool on);
+    /// The style of the grid with rows and columns exchanged: the grid's transpose, the hiding of the row and of the
+    /// column grand totals exchanged, and each grand-total line switch that of the line across from it.
+    void pivot();
 
     /// The grid's form, then the two suppressions, the two values, the four switches and the labels.
     Status store(CSArchive& archive) const override;

@@ -146,4 +146,19 @@ Status RDGridCell::serialize(CSArchive& archive)
     return Status::ok;
 }
 
+std::vector<RDReportObject*> RDGridCell::getFirstColumnObjects() const
+{
+    std::vector<RDReportObject*> objects;
+    for (std::size_t i = 0; i < getFieldObjectCount(); ++i)
+        objects.push_back(getFieldObject(i));
+    return objects;
+}
+
+std::vector<RDReportObject*> RDGridCell::getFirstRowObjects() const
+{
+    if (getFieldObjectCount() == 0)
+        return {};
+    return {getFieldObject(0)};
+}
+
 } // namespace zentyr

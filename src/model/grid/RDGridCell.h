@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace zentyr {
 
@@ -70,6 +71,10 @@ public:
 
     virtual std::size_t getFieldObjectCount() const = 0;
     virtual RDReportObject* getFieldObject(std::size_t index) const = 0;
+    /// The objects of the cell's first column, top to bottom, and of its first row, left to right. A kind that does
+    /// not arrange its objects holds them in one column.
+    virtual std::vector<RDReportObject*> getFirstColumnObjects() const;
+    virtual std::vector<RDReportObject*> getFirstRowObjects() const;
     /// A summary object for the field with the format (or the default look without one), or a copy of `model`.
     virtual Status addFieldObject(RDFieldDefinition* field, const ObjectInGridFmtOptions* format,
                                   const RDReportObject* model) = 0;

@@ -288,6 +288,20 @@ void RDGridGroup::resizeToDefaults()
     }
 }
 
+void RDGridGroup::resizeAcrossNewAxis()
+{
+    const std::optional<TwipsSize> natural = m_label ? m_label->getNaturalSize() : std::nullopt;
+    if (isRow()) {
+        if (natural)
+            m_label->setWidth(natural->width);
+        return;
+    }
+    if (natural)
+        m_label->setHeight(natural->height);
+    if (const Twips height = totalLabelHeight(); m_totalLabel && height > 0)
+        m_totalLabel->setHeight(height);
+}
+
 Twips RDGridGroup::totalLabelHeight() const
 {
     // That of the font of new field headings, whatever the label's own font; 0 without one.

@@ -145,6 +145,10 @@ public:
     TwipsRect getTotalRect() const;
     TwipsRect getLabelRect() const;
     void resizeToDefaults();
+    /// After a pivot, across the band of the group's new axis the heading objects take the size that new ones have
+    /// there: a row's label its preferred width, a column's label its preferred height and its total label the height
+    /// of a new one. Along the band the layout fits them.
+    void resizeAcrossNewAxis();
     void setCellsVerticalInset(Twips inset);
     void setCellsHorizontalInset(Twips inset);
     RDGridCell* getTallestCell() const;

@@ -147,20 +147,16 @@ bool RDGridObject::equalizeCells()
         if (!tallest)
             continue;
         handled = true;
-        for (std::size_t i = 0; i < tallest->getFieldObjectCount(); ++i) {
-            const RDReportObject& object = *tallest->getFieldObject(i);
-            row->resizeObject(object, object.getRect());
-        }
+        for (const RDReportObject* object : tallest->getFirstColumnObjects())
+            row->resizeObject(*object, object->getRect());
     }
     for (RDGridColumn* column : m_definition->columns()) {
         const RDGridCell* widest = column->getWidestCell();
         if (!widest)
             continue;
         handled = true;
-        for (std::size_t i = 0; i < widest->getFieldObjectCount(); ++i) {
-            const RDReportObject& object = *widest->getFieldObject(i);
-            column->resizeObject(object, object.getRect());
-        }
+        for (const RDReportObject* object : widest->getFirstRowObjects())
+            column->resizeObject(*object, object->getRect());
     }
     if (handled)
         recalcLayout();

@@ -178,6 +178,11 @@ Status RDGridObjectDefinition::placeGroup(std::unique_ptr<Group> group, std::opt
     }
     const std::size_t place = std::min(position.value_or(groups.size()), groups.size());
     groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(place), group.release());
+    // A column inserted at a place is laid out as soon as it stands in its list, before its numbers and formats, and
+    // not again; any other group once it has them. A removal for formats that fail tells the owner as well.
+    const bool laidOutAtOnce = !isRow && position.has_value();
+    if (laidOutAtOnce)
+        notifyOwner();
     if constexpr (isRow)
         renumberRows();
     else
@@ -186,7 +191,8 @@ Status RDGridObjectDefinition::placeGroup(std::unique_ptr<Group> group, std::opt
         remove(added);
         return status;
     }
-    notifyOwner();
+    if (!laidOutAtOnce)
+        notifyOwner();
     return Status::ok;
 }
 
@@ -310,22 +316,33 @@ void RDGridObjectDefinition::adoptCell(std::unique_ptr<RDGridCell> cell)
 
 Status RDGridObjectDefinition::pivot()
 {
-    // The groups of each axis are rebuilt on the other before anything changes, so that a failure leaves the grid
+    // The groups of each axis are built on the other before anything changes, so that a failure leaves the grid
     // as it was.
     std::vector<std::unique_ptr<RDGridColumn>> newColumns;
     for (const RDGridRow* row : m_rows) {
         std::unique_ptr<RDGridColumn> column = newColumnFrom(*row);
         if (!column)
-            return Status::memoryFull;
+            return reportError(Status::memoryFull);
         newColumns.push_back(std::move(column));
     }
     std::vector<std::unique_ptr<RDGridRow>> newRows;
     for (const RDGridColumn* column : m_columns) {
         std::unique_ptr<RDGridRow> row = newRowFrom(*column);
         if (!row)
-            return Status::memoryFull;
+            return reportError(Status::memoryFull);
         newRows.push_back(std::move(row));
     }
+    // Each new group becomes the one that it was built from: its condition, cells, heading objects, name and colour.
+    // Its heading area turns with it, what ran across the band running along it.
+    const auto becomes = [](RDGridGroup& made, RDGridGroup& source) {
+        made.takeOver(source);
+        const TwipsSize heading = made.getHeadingSize();
+        made.setHeadingSize({heading.height, heading.width});
+    };
+    for (std::size_t i = 0; i < newColumns.size(); ++i)
+        becomes(*newColumns[i], *m_rows[i]);
+    for (std::size_t i = 0; i < newRows.size(); ++i)
+        becomes(*newRows[i], *m_columns[i]);
     const std::vector<RDGridColumn*> oldColumns = std::exchange(m_columns, {});
     const std::vector<RDGridRow*> oldRows = std::exchange(m_rows, {});
     for (std::unique_ptr<RDGridColumn>& column : newColumns) {
@@ -341,43 +358,27 @@ Status RDGridObjectDefinition::pivot()
     for (RDGridColumn* column : oldColumns)
         std::unique_ptr<RDGridColumn> owned(column);
 
-    const std::size_t columns = getCellMatrixColumnCount();
-    const std::size_t rows = getCellMatrixRowCount();
-    if (columns * rows == m_cells.size()) {
-        const std::vector<RDGridCell*> oldCells = m_cells;
-        for (std::size_t i = 0; i < columns; ++i) {
-            for (std::size_t j = 0; j < rows; ++j)
-                m_cells[i * rows + j] = oldCells[j * columns + i];
-        }
-        // The cells lie on the groups that their matrix places name, each group listing them along the other axis.
-        for (RDGridRow* row : m_rows)
-            row->cells().clear();
-        for (RDGridColumn* column : m_columns)
-            column->cells().clear();
-        for (std::size_t i = 0; i < columns; ++i) {
-            for (std::size_t j = 0; j < rows; ++j) {
-                RDGridCell* cell = m_cells[i * rows + j];
-                RDGridRow* row = getMatrixRow(j);
-                RDGridColumn* column = getMatrixColumn(i);
-                if (!row || !column)
-                    continue;
-                cell->setRow(row);
-                cell->setColumn(column);
-                row->cells().push_back(cell);
-                column->cells().push_back(cell);
-            }
-        }
-    } else {
-        // The groups of the other axis took over the cell lists; the cells now lie on them.
-        for (RDGridRow* row : m_rows) {
-            for (RDGridCell* cell : row->cells())
-                cell->setRow(row);
-        }
-        for (RDGridColumn* column : m_columns) {
-            for (RDGridCell* cell : column->cells())
-                cell->setColumn(column);
+    // A row's cells ran from its first column to its last, which are the first and last rows of the column that it
+    // now is: each group's list runs along the other axis still. The cells list is made again column by column from
+    // them, as the cells were added in whatever order the groups came and not in the order of the matrix.
+    std::vector<RDGridCell*> ordered;
+    ordered.reserve(m_cells.size());
+    for (RDGridColumn* column : m_columns) {
+        for (RDGridCell* cell : column->cells()) {
+            cell->setColumn(column);
+            ordered.push_back(cell);
         }
     }
+    for (RDGridRow* row : m_rows) {
+        for (RDGridCell* cell : row->cells())
+            cell->setRow(row);
+    }
+    std::vector<RDGridCell*> sortedOrder = ordered;
+    std::vector<RDGridCell*> sortedCells = m_cells;
+    std::ranges::sort(sortedOrder);
+    std::ranges::sort(sortedCells);
+    if (sortedOrder == sortedCells)
+        m_cells = std::move(ordered);
     renumberRows();
     renumberColumns();
     notifyOwner();
@@ -465,11 +466,9 @@ Status RDGridObjectDefinition::addSummary(RDFieldDefinition& summary)
         if (i == 0)
             firstCount = cell.getFieldObjectCount();
         if (const Status status = cell.addFieldObject(&summary, defaultSummaryFormat(cell), nullptr); failed(status)) {
-            // Only the cells before this one have the new summary.
-            for (std::size_t j = 0; j < i; ++j) {
-                if (m_cells[j]->getFieldObjectCount() > firstCount)
-                    m_cells[j]->removeFieldObjectAt(firstCount);
-            }
+            // Only the cells before this one have the new summary, at the place where the first cell's count ended;
+            // the removal tells the owner.
+            removeSummaryAt(firstCount);
             return status;
         }
     }

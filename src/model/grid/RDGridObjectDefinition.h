@@ -135,7 +135,8 @@ public:
     void adoptRow(std::unique_ptr<RDGridRow> row);
     void adoptColumn(std::unique_ptr<RDGridColumn> column);
 
-    /// Exchanges rows and columns; Status::memoryFull when a group of the other axis cannot be made.
+    /// Exchanges rows and columns: each row becomes a column with its cells, heading objects, name and colour, and
+    /// each column a row. Status::memoryFull, and the grid as it was, when a group of the other axis cannot be made.
     virtual Status pivot();
 
     // Cells
@@ -184,7 +185,8 @@ public:
 protected:
     RDGridObjectDefinition() = default;
 
-    /// A group of the other axis built from this one, for the pivot; null when it cannot be made.
+    /// A group of the other axis for the pivot, which then has it take over what `source` is (RDGridGroup::takeOver);
+    /// null when it cannot be made. Nothing of the grid changes before every group is made.
     virtual std::unique_ptr<RDGridRow> newRowFrom(const RDGridGroup& /*source*/) { return nullptr; }
     virtual std::unique_ptr<RDGridColumn> newColumnFrom(const RDGridGroup& /*source*/) { return nullptr; }
     /// Makes the kind's cell and hands it to addCell. The base makes none.

@@ -319,6 +319,41 @@ TEST_F(GridCellTable, InAGridTallerThanTheBoxesReachEachRowsHeadingStandsBesideI
     EXPECT_EQ(previous, 32767);
 }
 
+// With the column totals on top, a region's heading stands in the first row of its run, the region's total, and
+// reaches down to the last of its products: its box is made once the rows below it have their places.
+TEST_F(GridCellTable, WithTotalsOnTopARowHeadingReachesTheLastRowOfItsRun)
+{
+    sales.execute(threeOrders);
+    TestReport live;
+    ASSERT_NO_FATAL_FAILURE(build(live));
+    ASSERT_OK(crossTab->addRow(live.column(L"Orders.Product")));
+    crossTab->getStyle()->options().columnTotalsOnTop = true;
+    ASSERT_NO_FATAL_FAILURE(start(live));
+    const GridTableRecord* table = nullptr;
+    ASSERT_EQ(engine->grids().getGridTable(grid, &table, false), CallbackResult::ok) << errorChainText();
+    ASSERT_NE(table, nullptr);
+    const auto* rows = at<const void* const*>(table, 10);
+    const std::uint16_t count = at<std::uint16_t>(table, 6);
+    // The month's heading row, then the grand total, East's total and its two products, West's total and its one.
+    ASSERT_EQ(count, 1 + 6);
+    const auto headingAt = [&](std::uint16_t index) {
+        const Row row = readRow(rows[index]);
+        return row.cells[0] ? textOf(readCell(row.cells[0])) : std::wstring();
+    };
+    const std::vector<std::wstring> headings{headingAt(2), headingAt(3), headingAt(4), headingAt(5), headingAt(6)};
+    EXPECT_EQ(headings, (std::vector<std::wstring>{L"East", L"", L"", L"West", L""}));
+    for (const auto& [first, last] : {std::pair{2, 4}, std::pair{5, 6}}) {
+        SCOPED_TRACE(first);
+        const Cell heading = readCell(readRow(rows[first]).cells[0]);
+        const Row lastRow = readRow(rows[last]);
+        // The figure of the last row: the first slot of the first column after the two heading columns.
+        ASSERT_NE(lastRow.cells[2 * 2], nullptr);
+        const Cell figure = readCell(lastRow.cells[2 * 2]);
+        EXPECT_GE(heading.top + heading.height, figure.top + figure.height) << "down to its last product";
+        EXPECT_LT(heading.top + heading.height, figure.top + lastRow.height);
+    }
+}
+
 TEST_F(GridCellTable, SuppressedTotalsEmptyRowsAndColumnsAndLabelsAreFlaggedWithTheirReasons)
 {
     // March holds one order without an amount: an empty column. West has no amount anywhere: an empty row.

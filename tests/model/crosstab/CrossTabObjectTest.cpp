@@ -477,6 +477,21 @@ TEST_F(CrossTabObjectTest, SummaryLabelsTakeTheLabelFormatOfTheirGroupsLevel)
     crossTab.crossTabStyle().rowLevelFormats().clear();
 }
 
+// Stacked summaries stand in the first column of a cell's field grid, and side by side in its first row: those are the
+// objects that make the cells of a row as tall as the tallest and of a column as wide as the widest.
+TEST_F(CrossTabObjectTest, ACellsFirstColumnAndFirstRowAreThoseOfItsFieldGrid)
+{
+    RDCrossTabObject& crossTab = placeCrossTabWithCount(false);
+    const RDGridCell& cell = *crossTab.crossTabDefinition().cellAt(1, 1);
+    const std::vector<RDReportObject*> both{cell.getFieldObject(0), cell.getFieldObject(1)};
+    const std::vector<RDReportObject*> first{cell.getFieldObject(0)};
+    EXPECT_EQ(cell.getFirstColumnObjects(), both);
+    EXPECT_EQ(cell.getFirstRowObjects(), first);
+    ASSERT_OK(crossTab.crossTabDefinition().setSummaryOrientation(SummaryOrientation::horizontal, true));
+    EXPECT_EQ(cell.getFirstColumnObjects(), first);
+    EXPECT_EQ(cell.getFirstRowObjects(), both);
+}
+
 TEST_F(CrossTabObjectTest, SummariesOfACellStandOneUnderAnotherWithinIt)
 {
     RDCrossTabObject& crossTab = placeCrossTab();
@@ -714,17 +729,111 @@ TEST_F(CrossTabObjectTest, CellsOfOneRowStoredAtDifferentHeightsReopenAsHighAsTh
     EXPECT_EQ(row.getTallestCell(), nullptr);
 }
 
-TEST_F(CrossTabObjectTest, APivotIsRefusedAndLeavesTheGridAsItWas)
+// A pivot puts the groups that ran down across and those across down, each with its cells, heading objects, options
+// and colour; the cell that crossed row r and column c crosses row c and column r, the cells list running column by
+// column again. The style, the shares of a total and the summary labels follow, and a second pivot gives back the
+// cross-tab's bytes.
+TEST_F(CrossTabObjectTest, APivotExchangesTheAxesAndASecondGivesBackTheSameBytes)
 {
-    RDCrossTabObject& crossTab = placeCrossTab();
+    // The groups down first, so that the cells are made in the order of the matrix, column by column.
+    RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
+    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
     ASSERT_OK(crossTab.addRow(report.column(L"Orders.Amount")));
-    const std::vector<RDGridRow*> rows = crossTab.crossTabDefinition().rows();
-    const std::vector<RDGridCell*> cells = crossTab.crossTabDefinition().cells();
-    const TwipsSize size = crossTab.getSize();
-    EXPECT_EQ(crossTab.pivot(), Status::notSupported);
-    EXPECT_EQ(crossTab.crossTabDefinition().rows(), rows);
-    EXPECT_EQ(crossTab.crossTabDefinition().cells(), cells);
-    EXPECT_EQ(crossTab.getSize(), size);
+    ASSERT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
+    ASSERT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+    ASSERT_OK(crossTab.addSummarizedField(
+        {.field = &report.column(L"Orders.Customer"), .operation = SummaryOperation::count}));
+    RDCrossTabDefinition& definition = crossTab.crossTabDefinition();
+    crossTab.setSuppressRowGrandTotals(true);
+    crossTab.crossTabStyle().setGrandTotalLine(0, true);
+    crossTab.crossTabStyle().options().suppressEmptyRows = true;
+    crossTab.getRowGroup(1)->setBackgroundColour(RGB(1, 2, 3));
+    RDGroupOptions descending = crossTab.getRowGroup(0)->getGroupOptions();
+    descending.setSortDirection(SortDirection::descending);
+    crossTab.getRowGroup(0)->setGroupOptions(descending);
+    auto& share = *objectCast<RDSummaryFieldDefinition>(crossTab.getSummaryField(1));
+    share.setCrossTabPercentage(CrossTabPercentage::shareOfColumn, 1);
+    const RDReportObject* customerLabel = crossTab.getRowGroup(0)->getLabel();
+
+    const auto recordsOf = [&] {
+        return storedRecords([&](CSRecordStream& out) { return crossTab.writeRecords(out); }, contentsRecordOptions,
+                             report.document.get());
+    };
+    // Where two forms first differ, or "none".
+    const auto firstDifference = [](const std::vector<std::byte>& a, const std::vector<std::byte>& b) {
+        const auto [at, other] = std::ranges::mismatch(a, b);
+        return at == a.end() && other == b.end() ? std::string("none") : std::to_string(at - a.begin());
+    };
+    const std::vector<std::byte> before = recordsOf();
+    const std::size_t rows = definition.getRowCount();
+    const std::size_t columns = definition.getColumnCount();
+    ASSERT_EQ(rows, 3u);
+    ASSERT_EQ(columns, 2u);
+    std::vector<const RDGridCell*> crossing;
+    for (std::size_t r = 0; r < rows; ++r)
+        for (std::size_t c = 0; c < columns; ++c)
+            crossing.push_back(definition.cellAt(r, c));
+
+    ASSERT_OK(crossTab.pivot());
+    ASSERT_EQ(crossTab.getRowGroupCount(), 1);
+    ASSERT_EQ(crossTab.getColumnGroupCount(), 2);
+    EXPECT_EQ(groupFieldName(crossTab.getRowGroup(0)), L"Orders.Date");
+    EXPECT_EQ(groupFieldName(crossTab.getColumnGroup(0)), L"Orders.Customer");
+    EXPECT_EQ(groupFieldName(crossTab.getColumnGroup(1)), L"Orders.Amount");
+    EXPECT_EQ(crossTab.getColumnGroup(0)->getGroupOptions().getSortDirection(), SortDirection::descending);
+    EXPECT_EQ(crossTab.getColumnGroup(0)->getLabel(), customerLabel) << "the heading goes along";
+    EXPECT_EQ(crossTab.getColumnGroup(1)->getBackgroundColour(), RGB(1, 2, 3));
+    for (std::size_t r = 0; r < rows; ++r) {
+        for (std::size_t c = 0; c < columns; ++c) {
+            const RDGridCell* cell = definition.cellAt(c, r);
+            EXPECT_EQ(cell, crossing[r * columns + c]) << r << ", " << c;
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->getRow(), definition.getRow(c));
+            EXPECT_EQ(cell->getColumn(), definition.getColumn(r));
+            EXPECT_EQ(definition.cells()[r * columns + c], cell) << "column by column";
+        }
+    }
+    EXPECT_FALSE(crossTab.getSuppressRowGrandTotals());
+    EXPECT_TRUE(crossTab.getSuppressColumnGrandTotals());
+    EXPECT_EQ(crossTab.crossTabStyle().values().grandTotalLines, (std::array<bool, 4>{false, false, true, false}));
+    EXPECT_TRUE(crossTab.crossTabStyle().options().suppressEmptyColumns);
+    EXPECT_FALSE(crossTab.crossTabStyle().options().suppressEmptyRows);
+    EXPECT_EQ(share.getCrossTabPercentage(), CrossTabPercentage::shareOfRow);
+    EXPECT_EQ(share.getPercentageLevel(), 1);
+    // The pivoted cross-tab is read back from its form as it stands.
+    const std::vector<std::byte> pivoted = recordsOf();
+    EXPECT_NE(firstDifference(pivoted, before), "none");
+    std::unique_ptr<RDReportObject> read;
+    ASSERT_OK(loadRecords(
+        pivoted, [&](CSRecordStream& in) { return RDReportObject::readReportObject(in, detail, read); },
+        report.document.get()));
+    const auto* reread = objectCast<RDCrossTabObject>(read.get());
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(groupFieldName(reread->getRowGroup(0)), L"Orders.Date");
+    EXPECT_EQ(groupFieldName(reread->getColumnGroup(1)), L"Orders.Amount");
+    ASSERT_NE(reread->crossTabDefinition().cellAt(1, 2), nullptr);
+    EXPECT_EQ(reread->crossTabDefinition().cellAt(1, 2)->getSize(), definition.cellAt(1, 2)->getSize());
+
+    ASSERT_OK(crossTab.pivot());
+    EXPECT_EQ(firstDifference(recordsOf(), before), "none");
+    EXPECT_EQ(share.getCrossTabPercentage(), CrossTabPercentage::shareOfColumn);
+}
+
+// The summary labels of stacked summaries stand beside them in the rows: after a pivot the rows that were columns carry
+// them, and the columns that were rows none.
+TEST_F(CrossTabObjectTest, APivotGivesTheSummaryLabelsToTheGroupsThatRunDownNow)
+{
+    RDCrossTabObject& crossTab = placeCrossTabWithCount(true);
+    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Amount")));
+    const RDCrossTabDefinition& definition = crossTab.crossTabDefinition();
+    ASSERT_TRUE(definition.labelsInRows());
+    ASSERT_OK(crossTab.pivot());
+    ASSERT_EQ(definition.getRowCount(), 2u);
+    for (const RDGridRow* row : definition.rows())
+        EXPECT_EQ(static_cast<const RDCrossTabRow&>(*row).labels().getLabelCount(), 2u);
+    for (const RDGridColumn* column : definition.columns())
+        EXPECT_TRUE(static_cast<const RDCrossTabColumn&>(*column).labels().isEmpty());
+    EXPECT_EQ(crossTab.getRowGroup(0)->labels().getLabel(0)->getSection(), &detail);
 }
 
 TEST_F(CrossTabObjectTest, AHiddenGrandTotalTakesItsLinesAwayUnlessTheCellLinesOnThatStrokeAreDrawn)
@@ -1344,6 +1453,35 @@ TEST_F(CrossTabObjectTest, AFormulaVisitReachesTheFormatsOfTheSummariesLabels)
     FieldCollector collector;
     crossTab.collectFieldReferences(collector);
     EXPECT_NE(std::ranges::find(collector.fields(), &tip), collector.fields().end());
+}
+
+// A formula that the formats of a grid's objects use is one of the report's: renamed, the formats' formulas name it
+// by its new name and still compile, and while they use it, it is in use and is not deleted.
+TEST_F(CrossTabObjectTest, AFormulaThatTheObjectsInsideTheGridUseIsRenamedInThemAndKeptInUse)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDFormulaFieldDefinition& limit = report.addFormula(L"Limit", L"\"many\"");
+    std::vector<RDFormulaFieldDefinition*> tips;
+    for (RDReportObject* object : {crossTab.crossTabDefinition().cells().front()->getFieldObject(0),
+                                   crossTab.getRowGroup(0)->getLabel(), crossTab.getColumnGroup(0)->getTotalLabel()}) {
+        ASSERT_NE(object, nullptr);
+        RDFormulaFieldDefinition& tip = report.fields().addFormulaField({}, {.kind = FormulaKind::formatting});
+        report->setFormulaText(tip, L"{@Limit}", FormulaSyntax::zentyrScript);
+        object->setConditionFormula(&tip, FormatPropertyId::toolTipText);
+        tips.push_back(&tip);
+    }
+    EXPECT_TRUE(limit.isUsed());
+
+    report->renameFormula(limit, L"Most");
+    for (const RDFormulaFieldDefinition* tip : tips) {
+        EXPECT_EQ(tip->getText(), L"{@Most}");
+        EXPECT_TRUE(tip->canBeEvaluated());
+    }
+    FieldCollector collector;
+    crossTab.collectFieldReferences(collector);
+    for (const RDFormulaFieldDefinition* tip : tips)
+        EXPECT_NE(std::ranges::find(collector.fields(), tip), collector.fields().end());
+    EXPECT_TRUE(limit.isUsed()) << "kept from deletion while the grid's formats use it";
 }
 
 TEST_F(CrossTabObjectTest, AGroupInSpecifiedOrderShowsTheNameOfItsGroupAndTheOthersTheirs)

@@ -91,6 +91,63 @@ TEST_F(GridDefinitionTest, AFailedInsertLeavesTheListsAsTheyWere)
         EXPECT_EQ(column->cells().size(), 2u);
 }
 
+// The grid is laid out once for each group that joins: a column inserted at a place as soon as it stands in its list,
+// any other group once it has its formats. A group whose formats fail goes again, which lays the grid out once more.
+TEST_F(GridDefinitionTest, EachGroupThatJoinsLaysTheGridOutOnceAndOneThatGoesAgainOnceMore)
+{
+    build(1, 1);
+    struct Case
+    {
+        const char* what;
+        bool column;
+        bool atPlace;
+        bool refused;
+        std::vector<std::size_t> layouts; // the columns at each layout
+    };
+    const Case cases[] = {
+        {"inserted column", true, true, false, {2}},  {"inserted column refused", true, true, true, {2, 1}},
+        {"appended column", true, false, false, {2}}, {"appended column refused", true, false, true, {1}},
+        {"inserted row", false, true, false, {1}},    {"inserted row refused", false, true, true, {1}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        grid.layouts.clear();
+        Status status = Status::ok;
+        if (each.column) {
+            auto column = std::make_unique<TestColumn>(&region);
+            column->refusesLabel = each.refused;
+            status = each.atPlace ? definition.insertColumn(0, std::move(column))
+                                  : definition.appendColumn(std::move(column));
+        } else {
+            auto row = std::make_unique<TestRow>(&region);
+            row->refusesLabel = each.refused;
+            status = definition.insertRow(0, std::move(row));
+        }
+        EXPECT_EQ(succeeded(status), !each.refused);
+        EXPECT_EQ(grid.layouts, each.layouts);
+        // Back to one row and one column for the next case.
+        while (definition.getColumnCount() > 1)
+            definition.removeColumnAt(0);
+        while (definition.getRowCount() > 1)
+            definition.removeRowAt(0);
+    }
+}
+
+// A summary that one cell refuses is taken out of the cells that took it, and the grid is laid out again.
+TEST_F(GridDefinitionTest, ASummaryThatACellRefusesGoesFromEveryCellAndTheGridIsLaidOutAgain)
+{
+    build(2, 2);
+    ASSERT_OK(definition.addSummary(amount));
+    static_cast<TestCell&>(*definition.cells()[2]).refusesObjects = true;
+    grid.layouts.clear();
+    EXPECT_EQ(definition.addSummary(region), Status::notSupported);
+    for (const RDGridCell* cell : definition.cells()) {
+        ASSERT_EQ(cell->getFieldObjectCount(), 1u);
+        EXPECT_EQ(cell->getFieldObject(0)->getFieldDefinition(), &amount);
+    }
+    EXPECT_EQ(grid.layouts.size(), 1u);
+}
+
 // A group's position is stored in a byte, and its group-name fields name it by it: 256 groups are numbered 0 to 255,
 // and one more is refused before it takes the number of another, the lists as they were.
 TEST_F(GridDefinitionTest, AnAxisHoldsAsManyGroupsAsItsPositionsCanNumber)
@@ -216,6 +273,32 @@ TEST_F(GridDefinitionTest, PivotKeepsTheMatrixInOrderAcrossTheExchange)
             EXPECT_EQ(indexOf(cell), c * 2 + r);
             EXPECT_EQ(cell->getRow(), definition.getRow(r));
             EXPECT_EQ(cell->getColumn(), definition.getColumn(c));
+        }
+    }
+}
+
+// Cells join the cells list as their groups come, not in the order of the matrix: a row added after the columns puts
+// its cells at the end. The pivot finds each cell by the groups it lies on, so that each keeps its crossing, and the
+// list runs column by column afterwards.
+TEST_F(GridDefinitionTest, APivotKeepsEveryCellAtItsCrossingWhateverOrderTheCellsWereMadeIn)
+{
+    build(2, 2);
+    ASSERT_OK(definition.appendRow(std::make_unique<TestRow>(&region)));
+    std::vector<const RDGridCell*> crossing;
+    for (std::size_t r = 0; r < 3; ++r)
+        for (std::size_t c = 0; c < 2; ++c)
+            crossing.push_back(definition.cellAt(r, c));
+    ASSERT_NE(indexOf(crossing[2 * 2 + 0]), 2u) << "the third row's cells stand last";
+
+    ASSERT_OK(definition.pivot());
+    for (std::size_t r = 0; r < 3; ++r) {
+        for (std::size_t c = 0; c < 2; ++c) {
+            const RDGridCell* cell = definition.cellAt(c, r);
+            EXPECT_EQ(cell, crossing[r * 2 + c]) << r << ", " << c;
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->getRow(), definition.getRow(c));
+            EXPECT_EQ(cell->getColumn(), definition.getColumn(r));
+            EXPECT_EQ(indexOf(cell), r * 2 + c);
         }
     }
 }

@@ -229,6 +229,28 @@ TEST_F(GridLayoutTest, EqualizingGivesEveryCellOfARowTheHeightOfItsTallest)
     EXPECT_FALSE(grid.equalizeCells());
 }
 
+// A row whose cells differ in height is resized by the objects of the first column of its tallest cell, a column whose
+// cells differ in width by those of the first row of its widest: a cell of the grid's kind holds its objects in one
+// column.
+TEST_F(GridLayoutTest, EqualizingResizesByTheFirstColumnOfTheTallestCellAndTheFirstRowOfTheWidest)
+{
+    build(2, 2);
+    ASSERT_OK(definition.addSummary(customer));
+    RDGridCell& tall = *definition.cellAt(0, 1);
+    tall.getFieldObject(0)->setHeight(500);
+    tall.recomputeSize();
+    RDGridCell& wide = *definition.cellAt(1, 0);
+    wide.getFieldObject(0)->setWidth(2000);
+    wide.recomputeSize();
+    auto& row = static_cast<TestRow&>(*definition.getRow(0));
+    auto& column = static_cast<TestColumn&>(*definition.getColumn(0));
+    ASSERT_EQ(row.getTallestCell(), &tall);
+    ASSERT_EQ(column.getWidestCell(), &wide);
+    EXPECT_TRUE(grid.equalizeCells());
+    EXPECT_EQ(row.handed, (std::vector<const RDReportObject*>{tall.getFieldObject(0), tall.getFieldObject(1)}));
+    EXPECT_EQ(column.handed, (std::vector<const RDReportObject*>{wide.getFieldObject(0)}));
+}
+
 TEST_F(GridLayoutTest, APivotGivesTheCellsThatComeToShareARowOneHeight)
 {
     build(2, 1);

@@ -39,11 +39,14 @@ public:
 
     std::size_t getFieldObjectCount() const override { return m_objects.size(); }
     RDReportObject* getFieldObject(std::size_t index) const override { return m_objects[index].get(); }
+    /// Makes the cell refuse every summary object.
+    bool refusesObjects = false;
+
     Status addFieldObject(RDFieldDefinition* field, const ObjectInGridFmtOptions* format,
                           const RDReportObject* model) override
     {
         RDFieldDefinition* summary = model ? model->getFieldDefinition() : field;
-        if (!summary)
+        if (!summary || refusesObjects)
             return Status::notSupported;
         std::unique_ptr<RDReportObject> object;
         RETURN_IF_ERROR(createSummaryObject(*summary, object, format));
@@ -93,7 +96,27 @@ private:
     std::vector<std::unique_ptr<RDReportObject>> m_objects;
 };
 
-class TestRow final : public RDGridRow
+/// A row or a column that a test can make refuse its label, and that notes the objects handed to it to resize its cells
+/// by.
+template <class Base>
+class ProbedGroup : public Base
+{
+public:
+    bool refusesLabel = false;
+    std::vector<const RDReportObject*> handed;
+
+    Status setLabelFormat(const ObjectInGridFmtOptions* format) override
+    {
+        return refusesLabel ? Status::memoryFull : Base::setLabelFormat(format);
+    }
+    bool resizeObject(const RDReportObject& object, const TwipsRect& rect) override
+    {
+        handed.push_back(&object);
+        return Base::resizeObject(object, rect);
+    }
+};
+
+class TestRow final : public ProbedGroup<RDGridRow>
 {
 public:
     TestRow() = default;
@@ -104,7 +127,7 @@ public:
     }
 };
 
-class TestColumn final : public RDGridColumn
+class TestColumn final : public ProbedGroup<RDGridColumn>
 {
 public:
     TestColumn() = default;
@@ -181,6 +204,15 @@ public:
         setDefinition(definition);
     }
     TestDefinition& definition() const { return static_cast<TestDefinition&>(*getDefinition()); }
+
+    /// The layouts that the definition asked for, and the columns that it had at each.
+    std::vector<std::size_t> layouts;
+    void recalcLayout() override
+    {
+        if (getDefinition())
+            layouts.push_back(getDefinition()->getColumnCount());
+        RDGridObject::recalcLayout();
+    }
 };
 
 } // namespace zentyr::test

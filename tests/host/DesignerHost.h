@@ -50,6 +50,7 @@ public:
     /// Lets the report and the Application go. Afterwards the server may unload.
     void stop();
     bool canUnload() const { return m_server.canUnloadNow() == S_OK; }
+    const LoadedServer& server() const { return m_server; }
 
     IApplication& application() const { return *m_application; }
     IReport& report() const { return *m_report; }

@@ -9,6 +9,7 @@
 #include "automation/proxies/RDSectionProxy.h"
 #include "automation/module/CDesignRunTimeApp.h"
 #include "automation/report/CMPrintingStatus.h"
+#include "automation/report/ReportStoragePersistence.h"
 #include "designer/interfaces/DesignerReport.h"
 #include "designer/interfaces/ReportClassInfo.h"
 #include "database/location/FieldMappingEvent.h"
@@ -141,7 +142,8 @@ CMReport::CMReport(RDReportDocument& document)
       m_classInfo(std::make_unique<ReportClassInfo>(
           static_cast<IReport&>(*this), document, [&document](CSNamedObjectWithProxy& object) {
               return memberIdOf(object, *document.getMainDocument().getReportDefinition());
-          }))
+          })),
+      m_storage(std::make_unique<ReportStoragePersistence>(*this))
 {}
 
 IUnknown* CMReport::findInterface(REFIID interfaceId)
@@ -151,6 +153,8 @@ IUnknown* CMReport::findInterface(REFIID interfaceId)
     if (IUnknown* found = m_designer->findInterface(interfaceId))
         return found;
     if (IUnknown* found = m_classInfo->findInterface(interfaceId))
+        return found;
+    if (IUnknown* found = m_storage->findInterface(interfaceId))
         return found;
     return m_viewer->findInterface(interfaceId);
 }

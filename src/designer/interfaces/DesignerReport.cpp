@@ -967,23 +967,28 @@ STDMETHODIMP DesignerReport::doSaveCopyAs(IUnknown* given)
             return E_POINTER;
         ComPtr<IStorage> storage;
         RETURN_IF_FAILED(given->QueryInterface(IID_IStorage, storage.putVoid()));
-        return fromStatus(m_document.saveInStorage(*storage, false));
+        // As a container saves a copy, so that the report keeps its storage and its state.
+        ComPtr<IPersistStorage> persist;
+        RETURN_IF_FAILED(outer().QueryInterface(IID_IPersistStorage, persist.putVoid()));
+        return persist->Save(storage.get(), FALSE);
     });
 }
 
 STDMETHODIMP DesignerReport::handsOffStorage()
 {
     return call([&](RDReportDefinition&) -> HRESULT {
-        m_document.releaseStorage();
-        return S_OK;
+        ComPtr<IPersistStorage> persist;
+        RETURN_IF_FAILED(outer().QueryInterface(IID_IPersistStorage, persist.putVoid()));
+        return persist->HandsOffStorage();
     });
 }
 
 STDMETHODIMP DesignerReport::doFullSave()
 {
     return call([&](RDReportDefinition&) -> HRESULT {
-        // A cancel of the check before saving does not stop the save.
-        if (!m_document.isSubdocument())
+        // A cancel of the check before saving does not stop the save. A save into a storage that has been through
+        // the check since the last change does not ask again.
+        if (!m_document.isSubdocument() && !m_document.getFullSaveFlag())
             (void)m_document.checkSavedDataBeforeSave();
         if (IStorage* own = m_document.getRootStorage())
             if (const Status status = m_document.saveInStorage(*own, true); failed(status))

@@ -31,6 +31,9 @@ using SavedStreams = std::map<std::wstring, std::vector<std::byte>>;
 /// A report as its designer saves a copy of it, which leaves the report as it is.
 SavedStreams savedCopyOf(IDReport& designer);
 
+/// An empty compound file in memory, as a container hands one over; null when none can be made.
+ComPtr<IStorage> storageInMemory();
+
 /// The same streams with each record stream deciphered and expanded: two saves of a report with its records compare
 /// equal although each draws its own vectors.
 SavedStreams plainRecordStreams(const SavedStreams& streams);

@@ -781,9 +781,9 @@ TEST_F(Designer, ASubreportReadFromAReportWhoseMembersHadIdsGetsNewOnesBesideOur
         ASSERT_TRUE(other.start());
         const auto inner = other.addText(*other.section(L"D"), L"Inner", 0, 0);
         ComPtr<ITypeInfo> otherClass;
-        ASSERT_EQ(queryInterface<IProvideDynamicClassInfo>(&other.report())
-                      ->GetDynamicClassInfo(otherClass.put(), nullptr),
-                  S_OK);
+        ASSERT_EQ(
+            queryInterface<IProvideDynamicClassInfo>(&other.report())->GetDynamicClassInfo(otherClass.put(), nullptr),
+            S_OK);
         otherClass = nullptr;
         ASSERT_EQ(other.report().SaveAs(Bstr(path).get(), static_cast<ZTReportFileFormat>(0)), S_OK);
         other.stop();

@@ -13,22 +13,10 @@
 namespace zentyr::test {
 namespace {
 
-ComPtr<IStorage> storageInMemory()
-{
-    ComPtr<ILockBytes> bytes;
-    ComPtr<IStorage> storage;
-    if (FAILED(CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.put())) ||
-        FAILED(StgCreateDocfileOnILockBytes(bytes.get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
-                                            storage.put())))
-        return nullptr;
-    return storage;
-}
-
 bool holdsContents(IStorage& storage)
 {
     ComPtr<IStream> contents;
-    return SUCCEEDED(
-        storage.OpenStream(L"Contents", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, contents.put()));
+    return SUCCEEDED(storage.OpenStream(L"Contents", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, contents.put()));
 }
 
 UINT_PTR heldStorage(IDReport& designer)

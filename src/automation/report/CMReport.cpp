@@ -2,7 +2,7 @@
 
 #include "automation/AutomationMessages.h"
 #include "automation/viewer/ReportViewerInterfaces.h"
-#include "automation/arguments/EnumArgument.h"
+#include "support/com/EnumArgument.h"
 #include "automation/collections/CMAreas.h"
 #include "automation/collections/CMSections.h"
 #include "automation/fields/FieldValues.h"
@@ -139,10 +139,11 @@ CMReport::CMReport(RDReportDocument& document)
                                                                                    environment);
                                                                            }},
                                                   [this] { return m_classInfo->library().addAllMembers(); })),
-      m_classInfo(std::make_unique<ReportClassInfo>(
-          static_cast<IReport&>(*this), document, [&document](CSNamedObjectWithProxy& object) {
-              return memberIdOf(object, *document.getMainDocument().getReportDefinition());
-          })),
+      m_classInfo(std::make_unique<ReportClassInfo>(static_cast<IReport&>(*this), document,
+                                                    [&document](CSNamedObjectWithProxy& object) {
+                                                        return memberIdOf(
+                                                            object, *document.getMainDocument().getReportDefinition());
+                                                    })),
       m_storage(std::make_unique<ReportStoragePersistence>(*this))
 {}
 

@@ -25,8 +25,7 @@ HRESULT ReportStoragePersistence::GetClassID(CLSID* classId)
 
 HRESULT ReportStoragePersistence::IsDirty()
 {
-    return automationCall(__uuidof(IPersistStorage),
-                          [&] { return m_report.document().isModified() ? S_OK : S_FALSE; });
+    return automationCall(__uuidof(IPersistStorage), [&] { return m_report.document().isModified() ? S_OK : S_FALSE; });
 }
 
 HRESULT ReportStoragePersistence::joinApplication()
@@ -38,7 +37,7 @@ HRESULT ReportStoragePersistence::joinApplication()
     return S_OK;
 }
 
-HRESULT ReportStoragePersistence::InitNew(IStorage* storage)
+HRESULT ReportStoragePersistence::startIn(IStorage* storage, const std::function<Status(RDReportDocument&)>& start)
 {
     return automationCall(__uuidof(IPersistStorage), [&]() -> HRESULT {
         if (!storage)
@@ -47,28 +46,26 @@ HRESULT ReportStoragePersistence::InitNew(IStorage* storage)
         if (document.getReportDefinition())
             return CO_E_ALREADYINITIALIZED;
         RETURN_IF_FAILED(joinApplication());
-        if (const Status status = document.initNewInStorage(*storage); failed(status))
+        if (const Status status = start(document); failed(status))
             return comErrorFromStatus(__uuidof(IPersistStorage), status);
+        return S_OK;
+    });
+}
+
+HRESULT ReportStoragePersistence::InitNew(IStorage* storage)
+{
+    return startIn(storage, [&](RDReportDocument& document) {
+        RETURN_IF_ERROR(document.initNewInStorage(*storage));
         // The container lays the report out itself.
         if (RDReportDefinition* report = document.getReportDefinition())
             report->removeAllAreas();
-        return S_OK;
+        return Status::ok;
     });
 }
 
 HRESULT ReportStoragePersistence::Load(IStorage* storage)
 {
-    return automationCall(__uuidof(IPersistStorage), [&]() -> HRESULT {
-        if (!storage)
-            return E_POINTER;
-        RDReportDocument& document = m_report.document();
-        if (document.getReportDefinition())
-            return CO_E_ALREADYINITIALIZED;
-        RETURN_IF_FAILED(joinApplication());
-        if (const Status status = document.openInStorage(*storage); failed(status))
-            return comErrorFromStatus(__uuidof(IPersistStorage), status);
-        return S_OK;
-    });
+    return startIn(storage, [&](RDReportDocument& document) { return document.openInStorage(*storage); });
 }
 
 HRESULT ReportStoragePersistence::Save(IStorage* storage, BOOL sameAsLoad)

@@ -7,12 +7,16 @@
 #pragma once
 
 #include "framework/InnerObject.h"
+#include "support/Status.h"
 
 #include <objidl.h>
+
+#include <functional>
 
 namespace zentyr {
 
 class CMReport;
+class RDReportDocument;
 
 class ReportStoragePersistence final : public InnerObject<IPersistStorage>
 {
@@ -33,6 +37,8 @@ public:
 private:
     /// A report that a container starts belongs to an application object of its own, as one that a host opens does.
     HRESULT joinApplication();
+    /// The steps that InitNew and Load share: a report that has none yet, in an application, started by `start`.
+    HRESULT startIn(IStorage* storage, const std::function<Status(RDReportDocument&)>& start);
 
     CMReport& m_report;
 };

@@ -321,8 +321,12 @@ void RDReportDocument::updateViews(ViewHint hint, CSChangeData* change)
         return;
     m_automationSinks.notify(hint, change);
     CSDoc::updateViews(hint, change);
-    if (RDReportDocument& main = getMainDocument(); !main.isBusy())
+    if (RDReportDocument& main = getMainDocument(); !main.isBusy()) {
         main.discardSavedData(Subreports::include);
+        // The check before a save into a storage is due again, whichever document of the report changed.
+        m_fullSaveFlag = false;
+        main.m_fullSaveFlag = false;
+    }
 }
 
 void RDReportDocument::setPumpMessages(bool pump)

@@ -314,6 +314,10 @@ public:
     /// Decides whether the saved records can go into the next save; if not, that save leaves them out. Fails only
     /// with Status::userCancelled. saveDocument does this unless it has just been done.
     Status checkSavedDataBeforeSave();
+    /// Set once a save into a host's storage has been through that check, and cleared by the next change: until then
+    /// saves into storages skip it.
+    bool getFullSaveFlag() const { return m_fullSaveFlag; }
+    void setFullSaveFlag(bool checked) { m_fullSaveFlag = checked; }
 
     /// Saves the main report to its own file.
     Status saveCommand();
@@ -400,6 +404,7 @@ private:
     /// Options that are off for one save only. The file has them as on, and they come back afterwards.
     SaveOptions m_suspendedSaveOptions;
     bool m_isSavedDataChecked = false;
+    bool m_fullSaveFlag = false;
 
     bool m_isModifiedSinceLastSave = false;
     bool m_isClosing = false;

@@ -38,6 +38,16 @@ public:
         return factory->CreateInstance(nullptr, IID_IApplication, application.putVoid());
     }
 
+    /// A new Report as a container makes one, without a report until it is made new or read.
+    HRESULT createReport(REFIID interfaceId, void** report) const
+    {
+        const auto getClassObject =
+            findExport<HRESULT(WINAPI*)(REFCLSID, REFIID, void**)>(m_module.get(), "DllGetClassObject");
+        ComPtr<IClassFactory> factory;
+        RETURN_IF_FAILED(getClassObject(CLSID_Report, IID_IClassFactory, factory.putVoid()));
+        return factory->CreateInstance(nullptr, interfaceId, report);
+    }
+
     /// S_OK once the host has let every object go.
     HRESULT canUnloadNow() const { return findExport<HRESULT(WINAPI*)()>(m_module.get(), "DllCanUnloadNow")(); }
 

@@ -199,6 +199,13 @@ bool waitsForAPerson(std::wstring_view member)
     return members.contains(member);
 }
 
+/// The designer's interfaces, whose members open the designer's dialogs and experts for a person: tests/host drives
+/// them.
+bool isForADesigner(std::wstring_view interfaceName)
+{
+    return interfaceName == L"IDReport" || interfaceName == L"IDGraphObject";
+}
+
 class Sweeper
 {
 public:
@@ -213,7 +220,7 @@ public:
         const UINT count = m_library.GetTypeInfoCount();
         for (UINT index = 0; index < count; ++index) {
             ComPtr<ITypeInfo> info = vtableInfo(index);
-            if (!info)
+            if (!info || isForADesigner(nameOf(*info)))
                 continue;
             TYPEATTR* attributes = nullptr;
             info->GetTypeAttr(&attributes);

@@ -74,6 +74,27 @@ TEST_F(DocumentFile, KeepsWhatTheDocumentItselfHolds)
     EXPECT_THAT(folder.contents(), ElementsAre(L"report.rpt"));
 }
 
+// The moment of the last run is the saved data's own: a save tells the views first, which lets go of what was
+// formatted and of that moment, and a report read again has none. A date that the user gave stays through both.
+TEST_F(DocumentFile, APrintDateThatARunSetGoesWithTheSaveAndOneThatTheUserGaveStays)
+{
+    for (const bool byUser : {false, true}) {
+        {
+            const auto document = open();
+            document->setPrintDate(2'451'000, byUser);
+            document->setPrintTime(3600, byUser);
+            document->setModified();
+            ASSERT_OK(document->saveDocument(path));
+            EXPECT_EQ(document->getPrintDate(), byUser ? 2'451'000 : -1);
+            EXPECT_EQ(document->getPrintTime(), byUser ? 3600 : -1);
+        }
+        const auto document = open();
+        EXPECT_EQ(document->getPrintDate(), byUser ? 2'451'000 : -1) << byUser;
+        EXPECT_EQ(document->getPrintTime(), byUser ? 3600 : -1) << byUser;
+        EXPECT_EQ(document->isPrintDateTimeSetByUser(), byUser);
+    }
+}
+
 TEST_F(DocumentFile, TellsHostsWhatTheReportNeedsInPlainRecords)
 {
     CSOleStreamFile stream;

@@ -143,14 +143,22 @@ SavedStreams DesignerHost::save() const
     return report ? savedCopyOf(*report) : SavedStreams{};
 }
 
-SavedStreams savedCopyOf(IDReport& designer)
+ComPtr<IStorage> storageInMemory()
 {
-    SavedStreams streams;
     ComPtr<ILockBytes> bytes;
     ComPtr<IStorage> storage;
     if (FAILED(CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.put())) ||
         FAILED(StgCreateDocfileOnILockBytes(bytes.get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
                                             storage.put())))
+        return nullptr;
+    return storage;
+}
+
+SavedStreams savedCopyOf(IDReport& designer)
+{
+    SavedStreams streams;
+    const ComPtr<IStorage> storage = storageInMemory();
+    if (!storage)
         return streams;
     if (FAILED(designer.doSaveCopyAs(storage.get())) || FAILED(storage->Commit(STGC_DEFAULT)))
         return streams;

@@ -31,6 +31,9 @@ using SavedStreams = std::map<std::wstring, std::vector<std::byte>>;
 /// A report as its designer saves a copy of it, which leaves the report as it is.
 SavedStreams savedCopyOf(IDReport& designer);
 
+/// An empty compound file in memory, as a container hands one over; null when none can be made.
+ComPtr<IStorage> storageInMemory();
+
 /// The same streams with each record stream deciphered and expanded: two saves of a report with its records compare
 /// equal although each draws its own vectors.
 SavedStreams plainRecordStreams(const SavedStreams& streams);
@@ -50,6 +53,7 @@ public:
     /// Lets the report and the Application go. Afterwards the server may unload.
     void stop();
     bool canUnload() const { return m_server.canUnloadNow() == S_OK; }
+    const LoadedServer& server() const { return m_server; }
 
     IApplication& application() const { return *m_application; }
     IReport& report() const { return *m_report; }

@@ -6,11 +6,13 @@
 #include "framework/Variant.h"
 #include "interfaces/DesignerLayout.h"
 #include "tests/automation/OrdersTable.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/host/DesignerHost.h"
 
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <set>
 
 namespace zentyr::test {
 namespace {
@@ -767,6 +769,78 @@ TEST_F(Designer, TheRunTimeClassFollowsASectionInsertedAndTakenOutByUndo)
     EXPECT_EQ(cookie, before + 2) << "and one removed";
     ASSERT_EQ(dynamic->GetDynamicClassInfo(reportClass.put(), &cookie), S_OK);
     EXPECT_EQ(RuntimeClass(*reportClass).idOf(name.str()), DISPID_UNKNOWN);
+}
+
+TEST_F(Designer, ASubreportReadFromAReportWhoseMembersHadIdsGetsNewOnesBesideOurs)
+{
+    // Both reports give their first sections and objects the same member ids, and the file keeps them.
+    TempFolder folder;
+    const std::wstring path = folder.file(L"Lines.rpt");
+    {
+        DesignerHost other;
+        ASSERT_TRUE(other.start());
+        const auto inner = other.addText(*other.section(L"D"), L"Inner", 0, 0);
+        ComPtr<ITypeInfo> otherClass;
+        ASSERT_EQ(
+            queryInterface<IProvideDynamicClassInfo>(&other.report())->GetDynamicClassInfo(otherClass.put(), nullptr),
+            S_OK);
+        otherClass = nullptr;
+        ASSERT_EQ(other.report().SaveAs(Bstr(path).get(), static_cast<ZTReportFileFormat>(0)), S_OK);
+        other.stop();
+    }
+    const auto dynamic = queryInterface<IProvideDynamicClassInfo>(&host.report());
+    const auto text = host.addText(*details, L"Outer", 0, 0);
+    ComPtr<ITypeInfo> reportClass;
+    ASSERT_EQ(dynamic->GetDynamicClassInfo(reportClass.put(), nullptr), S_OK) << takeHostError();
+
+    ComPtr<ISubreportObject> subreport;
+    ASSERT_EQ(details->ImportSubreport(Bstr(path).get(), 0, 600, subreport.put()), S_OK) << takeHostError();
+    ASSERT_EQ(dynamic->GetDynamicClassInfo(reportClass.put(), nullptr), S_OK);
+    const RuntimeClass runtime(*reportClass);
+    Bstr prefix;
+    ASSERT_EQ(subreport->get_Name(prefix.put()), S_OK);
+    ComPtr<IReport> opened;
+    ASSERT_EQ(subreport->OpenSubreport(opened.put()), S_OK) << takeHostError();
+    std::vector<std::wstring> names;
+    for (IReport* report : {&host.report(), opened.get()}) {
+        const std::wstring before = report == opened.get() ? std::wstring(prefix.view()) + L"_" : L"";
+        ComPtr<IAreas> areas;
+        ASSERT_EQ(report->get_Areas(areas.put()), S_OK);
+        for (const wchar_t* code : {L"RH", L"D", L"RF"}) {
+            ComPtr<IArea> area;
+            ComPtr<ISections> sections;
+            ComPtr<ISection> section;
+            ASSERT_EQ(areas->get_Item(Variant(code), area.put()), S_OK);
+            ASSERT_EQ(area->get_Sections(sections.put()), S_OK);
+            ASSERT_EQ(sections->get_Item(Variant(1), section.put()), S_OK);
+            Bstr name;
+            ASSERT_EQ(section->get_Name(name.put()), S_OK);
+            names.push_back(before + std::wstring(name.view()));
+        }
+    }
+    names.push_back(nameOf(*text));
+    names.push_back(std::wstring(prefix.view()));
+    ComPtr<IReportObjects> innerObjects;
+    ComPtr<ISections> innerSections;
+    ComPtr<ISection> innerDetails;
+    ComPtr<IAreas> innerAreas;
+    ComPtr<IArea> innerArea;
+    ASSERT_EQ(opened->get_Areas(innerAreas.put()), S_OK);
+    ASSERT_EQ(innerAreas->get_Item(Variant(L"D"), innerArea.put()), S_OK);
+    ASSERT_EQ(innerArea->get_Sections(innerSections.put()), S_OK);
+    ASSERT_EQ(innerSections->get_Item(Variant(1), innerDetails.put()), S_OK);
+    ASSERT_EQ(innerDetails->get_ReportObjects(innerObjects.put()), S_OK);
+    ComPtr<IDispatch> innerText;
+    ASSERT_EQ(innerObjects->get_Item(Variant(1), innerText.put()), S_OK);
+    names.push_back(std::wstring(prefix.view()) + L"_" + nameOf(*queryInterface<IReportObject>(innerText.get())));
+
+    std::set<DISPID> ids;
+    for (const std::wstring& name : names) {
+        const DISPID id = runtime.idOf(name);
+        EXPECT_NE(id, DISPID_UNKNOWN) << "no member for " << std::string(name.begin(), name.end());
+        ids.insert(id);
+    }
+    EXPECT_EQ(ids.size(), names.size()) << "each its own member";
 }
 
 } // namespace

@@ -105,9 +105,13 @@ TEST_F(ShowSqlQuery, AReportReadAndDiscardedSavesAfterItAsItsTwinThatNobodyLooke
 {
     readBoth(true);
     ASSERT_EQ(designer->showSQLQuery(0), S_OK) << takeHostError();
-    expectSameStreams(plainRecordStreams(host.save()), plainRecordStreams(twin.save()));
+    {
+        SCOPED_TRACE("after the look");
+        expectSameStreams(plainRecordStreams(host.save()), plainRecordStreams(twin.save()));
+    }
     for (const DesignerHost* each : {&host, &twin})
         ASSERT_EQ(each->report().ReadRecords(), S_OK) << takeHostError();
+    SCOPED_TRACE("both run again");
     expectSameStreams(plainRecordStreams(host.save()), plainRecordStreams(twin.save()));
 }
 

@@ -1,7 +1,7 @@
 #include "automation/crosstab/CMCrossTabGroups.h"
 
 #include "automation/AutomationMessages.h"
-#include "automation/arguments/EnumArgument.h"
+#include "support/com/EnumArgument.h"
 #include "automation/arguments/GroupConditions.h"
 #include "automation/arguments/SpecifiedGroupsArgument.h"
 #include "automation/crosstab/CrossTabEditing.h"

@@ -1,7 +1,7 @@
 #include "automation/database/CMTableLinks.h"
 
 #include "automation/AutomationMessages.h"
-#include "automation/arguments/EnumArgument.h"
+#include "support/com/EnumArgument.h"
 #include "automation/arguments/FieldArgument.h"
 #include "automation/database/CMDatabaseFieldDefinitions.h"
 #include "automation/database/CMDatabaseTable.h"

@@ -1,7 +1,7 @@
 #include "automation/fields/RDPromptingVarFieldDefinitionProxy.h"
 
 #include "automation/AutomationMessages.h"
-#include "automation/arguments/EnumArgument.h"
+#include "support/com/EnumArgument.h"
 #include "fields/ValueType.h"
 #include "model/parameters/RDReportParametersEntry.h"
 #include "model/parameters/RDReportParametersRegistry.h"

@@ -1,7 +1,7 @@
 #include "automation/objects/RDDrawingObjectProxy.h"
 
 #include "automation/AutomationMessages.h"
-#include "automation/arguments/EnumArgument.h"
+#include "support/com/EnumArgument.h"
 #include "automation/objects/ObjectMessages.h"
 #include "formats/object/RDAdornmentType.h"
 #include "model/RDReportDefinition.h"

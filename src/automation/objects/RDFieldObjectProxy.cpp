@@ -2,7 +2,7 @@
 
 #include "automation/AutomationMessages.h"
 #include "automation/arguments/ColourArgument.h"
-#include "automation/arguments/EnumArgument.h"
+#include "support/com/EnumArgument.h"
 #include "automation/arguments/LineSpacingArgument.h"
 #include "automation/fields/RDFieldDefinitionProxy.h"
 #include "automation/objects/ObjectMessages.h"

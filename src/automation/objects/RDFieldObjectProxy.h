@@ -6,7 +6,7 @@
 // changes that font object changes the field object's font.
 #pragma once
 
-#include "automation/arguments/EnumArgument.h"
+#include "support/com/EnumArgument.h"
 #include "automation/objects/FieldFormatProperties.h"
 #include "automation/objects/ProxyFontHolder.h"
 #include "automation/objects/RDTextualObjectProxy.h"

@@ -1,7 +1,7 @@
 #include "automation/objects/RDTextObjectProxy.h"
 
 #include "automation/AutomationMessages.h"
-#include "automation/arguments/EnumArgument.h"
+#include "support/com/EnumArgument.h"
 #include "automation/arguments/LineSpacingArgument.h"
 #include "document/RDReportDocument.h"
 #include "formats/ConditionFormulaTypes.h"

@@ -6,7 +6,7 @@
 #include "automation/proxies/Renaming.h"
 
 #include "automation/AutomationMessages.h"
-#include "automation/arguments/EnumArgument.h"
+#include "support/com/EnumArgument.h"
 #include "automation/arguments/FieldArgument.h"
 #include "automation/collections/CMSections.h"
 #include "automation/report/CMReport.h"

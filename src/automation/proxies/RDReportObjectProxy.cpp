@@ -5,7 +5,7 @@
 
 #include "automation/AutomationMessages.h"
 #include "automation/arguments/ColourArgument.h"
-#include "automation/arguments/EnumArgument.h"
+#include "support/com/EnumArgument.h"
 #include "automation/proxies/RDSectionProxy.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFormulaFieldDefinition.h"

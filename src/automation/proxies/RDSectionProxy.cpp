@@ -3,7 +3,7 @@
 #include "automation/proxies/Renaming.h"
 
 #include "automation/AutomationMessages.h"
-#include "automation/arguments/EnumArgument.h"
+#include "support/com/EnumArgument.h"
 #include "automation/collections/CMReportObjects.h"
 #include "automation/collections/ReportLayout.h"
 #include "automation/objects/SectionObjectFamilies.h"

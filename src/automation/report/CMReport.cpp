@@ -2,13 +2,14 @@
 
 #include "automation/AutomationMessages.h"
 #include "automation/viewer/ReportViewerInterfaces.h"
-#include "automation/arguments/EnumArgument.h"
+#include "support/com/EnumArgument.h"
 #include "automation/collections/CMAreas.h"
 #include "automation/collections/CMSections.h"
 #include "automation/fields/FieldValues.h"
 #include "automation/proxies/RDSectionProxy.h"
 #include "automation/module/CDesignRunTimeApp.h"
 #include "automation/report/CMPrintingStatus.h"
+#include "automation/report/ReportStoragePersistence.h"
 #include "designer/interfaces/DesignerReport.h"
 #include "designer/interfaces/ReportClassInfo.h"
 #include "database/location/FieldMappingEvent.h"
@@ -138,10 +139,12 @@ CMReport::CMReport(RDReportDocument& document)
                                                                                    environment);
                                                                            }},
                                                   [this] { return m_classInfo->library().addAllMembers(); })),
-      m_classInfo(std::make_unique<ReportClassInfo>(
-          static_cast<IReport&>(*this), document, [&document](CSNamedObjectWithProxy& object) {
-              return memberIdOf(object, *document.getMainDocument().getReportDefinition());
-          }))
+      m_classInfo(std::make_unique<ReportClassInfo>(static_cast<IReport&>(*this), document,
+                                                    [&document](CSNamedObjectWithProxy& object) {
+                                                        return memberIdOf(
+                                                            object, *document.getMainDocument().getReportDefinition());
+                                                    })),
+      m_storage(std::make_unique<ReportStoragePersistence>(*this))
 {}
 
 IUnknown* CMReport::findInterface(REFIID interfaceId)
@@ -151,6 +154,8 @@ IUnknown* CMReport::findInterface(REFIID interfaceId)
     if (IUnknown* found = m_designer->findInterface(interfaceId))
         return found;
     if (IUnknown* found = m_classInfo->findInterface(interfaceId))
+        return found;
+    if (IUnknown* found = m_storage->findInterface(interfaceId))
         return found;
     return m_viewer->findInterface(interfaceId);
 }

@@ -27,6 +27,7 @@ namespace zentyr {
 class CSSummaryInfo;
 class DesignerReport;
 class ReportClassInfo;
+class ReportStoragePersistence;
 /// An option of the report that is on or off: which it is, and what a change of it tells.
 struct ReportFlagOption;
 class RDFormulaFieldDefinition;
@@ -262,6 +263,7 @@ private:
     std::unique_ptr<ReportViewerInterfaces> m_viewer;
     std::unique_ptr<DesignerReport> m_designer;
     std::unique_ptr<ReportClassInfo> m_classInfo;
+    std::unique_ptr<ReportStoragePersistence> m_storage;
 };
 
 } // namespace zentyr

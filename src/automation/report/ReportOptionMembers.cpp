@@ -1,5 +1,5 @@
 #include "automation/AutomationMessages.h"
-#include "automation/arguments/EnumArgument.h"
+#include "support/com/EnumArgument.h"
 #include "automation/arguments/GroupConditions.h"
 #include "automation/proxies/PropertySetter.h"
 #include "automation/report/CMReport.h"

@@ -1,5 +1,5 @@
 #include "automation/AutomationMessages.h"
-#include "automation/arguments/EnumArgument.h"
+#include "support/com/EnumArgument.h"
 #include "automation/report/CMReport.h"
 #include "document/RDReportDocument.h"
 #include "export/ExportMessages.h"

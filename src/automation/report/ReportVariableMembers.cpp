@@ -1,5 +1,5 @@
 #include "automation/AutomationMessages.h"
-#include "automation/arguments/EnumArgument.h"
+#include "support/com/EnumArgument.h"
 #include "automation/report/CMReport.h"
 #include "designer/commands/RDReportFormatStyleCommand.h"
 #include "document/RDReportDocument.h"

@@ -1,5 +1,7 @@
 #include "designer/interfaces/DesignerReport.h"
 
+#include "support/com/EnumArgument.h"
+
 #include "designer/UnboundFields.h"
 #include "designer/interfaces/GetterAnswer.h"
 #include "database/DBDatabaseDefinition.h"
@@ -356,10 +358,11 @@ STDMETHODIMP DesignerReport::performRedoEx(LONG count)
 STDMETHODIMP DesignerReport::startChangingReportObjects(ZTChangeObjectType type)
 {
     return call([&](RDReportDefinition&) -> HRESULT {
-        if (type != ztMoveReportObject && type != ztResizeReportObject)
+        const std::int32_t kind = enumArgument(type);
+        if (kind != ztMoveReportObject && kind != ztResizeReportObject)
             return E_OUTOFMEMORY; // as hosts have always been told
         // A batch still open is dropped with what it collected.
-        m_openGroup = std::make_unique<RDObjectBatchCommand>(&m_document, static_cast<ObjectBatchKind>(type));
+        m_openGroup = std::make_unique<RDObjectBatchCommand>(&m_document, static_cast<ObjectBatchKind>(kind));
         return S_OK;
     });
 }
@@ -513,11 +516,12 @@ STDMETHODIMP DesignerReport::changeMultipleObjectFontSize(VARIANT list, short po
 STDMETHODIMP DesignerReport::changeMultipleObjectFontStyle(VARIANT list, ZTChangeFontStyle style, VARIANT_BOOL on)
 {
     return call([&](RDReportDefinition&) -> HRESULT {
-        if (style != ztFontStyleBold && style != ztFontStyleItalic && style != ztFontStyleUnderline)
+        const std::int32_t given = enumArgument(style);
+        if (given != ztFontStyleBold && given != ztFontStyleItalic && given != ztFontStyleUnderline)
             return E_INVALIDARG;
         return runFontListCommand(list, [&](std::vector<RDReportObject*> objects) {
             return std::make_unique<RDObjectListFontStyleCommand>(m_document, std::move(objects),
-                                                                  static_cast<FontStyleChange>(style), on != 0);
+                                                                  static_cast<FontStyleChange>(given), on != 0);
         });
     });
 }
@@ -967,6 +971,8 @@ STDMETHODIMP DesignerReport::doSaveCopyAs(IUnknown* given)
             return E_POINTER;
         ComPtr<IStorage> storage;
         RETURN_IF_FAILED(given->QueryInterface(IID_IStorage, storage.putVoid()));
+        // A copy, so that the report keeps its storage and its state. It is written without the check of the saved
+        // data that a container's save makes: a look at the query after that check would show in the next copy.
         return fromStatus(m_document.saveInStorage(*storage, false));
     });
 }
@@ -974,16 +980,18 @@ STDMETHODIMP DesignerReport::doSaveCopyAs(IUnknown* given)
 STDMETHODIMP DesignerReport::handsOffStorage()
 {
     return call([&](RDReportDefinition&) -> HRESULT {
-        m_document.releaseStorage();
-        return S_OK;
+        ComPtr<IPersistStorage> persist;
+        RETURN_IF_FAILED(outer().QueryInterface(IID_IPersistStorage, persist.putVoid()));
+        return persist->HandsOffStorage();
     });
 }
 
 STDMETHODIMP DesignerReport::doFullSave()
 {
     return call([&](RDReportDefinition&) -> HRESULT {
-        // A cancel of the check before saving does not stop the save.
-        if (!m_document.isSubdocument())
+        // A cancel of the check before saving does not stop the save. A save into a storage that has been through
+        // the check since the last change does not ask again.
+        if (!m_document.isSubdocument() && !m_document.getFullSaveFlag())
             (void)m_document.checkSavedDataBeforeSave();
         if (IStorage* own = m_document.getRootStorage())
             if (const Status status = m_document.saveInStorage(*own, true); failed(status))

@@ -9,6 +9,7 @@
 #include "model/areas/RDAreaPair.h"
 #include "model/areas/RDSection.h"
 #include "model/changes/SectionChanges.h"
+#include "support/changes/CSOwnedChangeData.h"
 #include "model/objects/RDReportObject.h"
 #include "support/com/CSDualObject.h"
 #include "support/com/CSProxy.h"
@@ -316,9 +317,25 @@ void RuntimeTypeLibrary::onDocumentChanged(ViewHint hint, CSChangeData* change)
     if (changes == 0)
         return;
     m_cookie += changes;
+    if (hint == ViewHint::objectPlaced && exists())
+        if (const auto* placed = dynamic_cast<const CSOwnedChangeData*>(change))
+            renumberInsertedSubreport(placed->getOwner());
     // A failure leaves members out until the next change; nobody is told.
     if (exists())
         (void)synchronise();
+}
+
+void RuntimeTypeLibrary::renumberInsertedSubreport(CSObjectWithProxy& object)
+{
+    auto* subreport = dynamic_cast<SubreportRole*>(&object);
+    if (!subreport || m_members.contains(subreport->asReportObject().getNameNumber()))
+        return;
+    // A subreport read from another report, or copied, brings the member ids that it had there, which may be ours.
+    const RDReportDocument* document = subreport->getSubreportDocument();
+    if (const RDReportDefinition* inner = document ? document->getReportDefinition() : nullptr)
+        visitMembers(*inner, {}, [](CSNamedObjectWithProxy& each, const std::wstring&) {
+            each.setNameNumber(CSNamedObjectWithProxy::noNameNumber);
+        });
 }
 
 HRESULT RuntimeTypeLibrary::synchronise()

@@ -24,6 +24,7 @@ namespace zentyr {
 
 class CSChangeData;
 class CSNamedObjectWithProxy;
+class CSObjectWithProxy;
 class RDReportDocument;
 
 class RuntimeTypeLibrary
@@ -61,6 +62,9 @@ private:
     HRESULT createClass(ITypeInfo& staticEvents);
     /// Removes the members of what has gone or has another name now, and adds those of what is new.
     HRESULT synchronise();
+    /// A subreport that has just come into the report, and has no member yet, gives its sections and objects new
+    /// member ids.
+    void renumberInsertedSubreport(CSObjectWithProxy& object);
     HRESULT addMember(CSNamedObjectWithProxy& object, DISPID member, const std::wstring& name);
     /// False when the interface keeps the member.
     bool removeMember(DISPID member);

@@ -1,7 +1,7 @@
 #include "automation/objects/sorts/RDSortFieldProxy.h"
 
 #include "automation/AutomationMessages.h"
-#include "automation/arguments/EnumArgument.h"
+#include "support/com/EnumArgument.h"
 #include "automation/proxies/PropertySetter.h"
 #include "automation/report/CMReport.h"
 #include "document/RDReportDocument.h"

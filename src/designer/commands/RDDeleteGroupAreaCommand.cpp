@@ -13,6 +13,7 @@
 #include "model/chart/RDAnalysisObject.h"
 #include "model/guidelines/RDConnection.h"
 #include "model/guidelines/RDGuideline.h"
+#include "model/objects/RDDrawingObject.h"
 #include "model/objects/RDReportObject.h"
 #include "model/objects/text/RDFieldHeadingObject.h"
 #include "fields/RDFieldManager.h"
@@ -104,6 +105,36 @@ void RDDeleteGroupAreaCommand::keepVerticalPlaces(const RDGroupAreaPair& pair)
                     keep(*heading, true);
             }
         }
+    }
+}
+
+void RDDeleteGroupAreaCommand::keepEndsOutside(const RDGroupAreaPair& pair)
+{
+    m_endsOutside.clear();
+    for (const bool header : {true, false}) {
+        const RDArea* area = pair.getArea(header);
+        for (std::size_t section = 0; area && section < area->getSectionCount(); ++section) {
+            const RDSection& each = *area->getSection(section);
+            for (std::size_t object = 0; object < each.getObjectCount(); ++object) {
+                const auto* drawing = dynamic_cast<const RDDrawingObject*>(each.getObjectAt(object));
+                const RDSection* end = drawing ? drawing->getEndSection() : nullptr;
+                const int endPlace = end && end->getAreaPair() != &pair ? indexOfSection(end) : -1;
+                if (endPlace >= 0)
+                    m_endsOutside.push_back({header, static_cast<std::uint16_t>(section),
+                                             static_cast<std::uint16_t>(object), static_cast<std::size_t>(endPlace)});
+            }
+        }
+    }
+}
+
+void RDDeleteGroupAreaCommand::restoreEndsOutside(const RDGroupAreaPair& pair) const
+{
+    for (const EndOutside& each : m_endsOutside) {
+        const RDArea* area = pair.getArea(each.header);
+        const RDSection* section = area ? area->getSection(each.section) : nullptr;
+        auto* drawing = section ? dynamic_cast<RDDrawingObject*>(section->getObjectAt(each.object)) : nullptr;
+        if (RDSection* end = getReport().getSectionAt(each.endSection); drawing && end)
+            drawing->setEndSection(end);
     }
 }
 
@@ -311,6 +342,7 @@ Status RDDeleteGroupAreaCommand::prepare()
     std::ranges::sort(m_summaries, {}, &std::pair<SummaryKey, std::uint16_t>::second);
     m_formulaPlaces.keep(getReport());
     keepVerticalPlaces(*pair);
+    keepEndsOutside(*pair);
     RETURN_IF_ERROR(m_summaryUsers->keep(*pair));
     std::vector<std::uint16_t> deleted;
     for (const bool header : {true, false}) {
@@ -465,6 +497,7 @@ Status RDDeleteGroupAreaCommand::undo()
             return failWith(status);
     }
     restoreVerticalPlaces(restored);
+    restoreEndsOutside(restored);
     if (const Status status = m_summaryUsers->giveBack(restored); failed(status))
         return failWith(status);
     // The group sorting first: it makes again the summaries that only it used.

@@ -59,8 +59,10 @@ RDPictureFormatCommand::RDPictureFormatCommand(RDReportDocument& document, const
                                                const PictureFormat& newPictureFormat)
     : RDObjectCommand(document, StringId::none, picture), m_newPictureFormat(newPictureFormat)
 {
-    if (const auto* graphic = dynamic_cast<const RDGraphicObject*>(&picture))
+    if (const auto* graphic = dynamic_cast<const RDGraphicObject*>(&picture)) {
         m_oldPictureFormat = graphic->getCropping();
+        m_oldFrame = graphic->getSize();
+    }
 }
 
 RDPictureFormatCommand::~RDPictureFormatCommand() = default;
@@ -81,21 +83,23 @@ Status RDPictureFormatCommand::execute()
 {
     if (m_sectionGrow)
         RETURN_IF_ERROR(m_sectionGrow->grow(getReport()));
-    return apply(m_newPictureFormat);
+    return apply(m_newPictureFormat, std::nullopt);
 }
 
 Status RDPictureFormatCommand::undo()
 {
-    RETURN_IF_ERROR(apply(m_oldPictureFormat));
+    RETURN_IF_ERROR(apply(m_oldPictureFormat, m_oldFrame));
     return m_sectionGrow ? m_sectionGrow->shrink(getReport()) : Status::ok;
 }
 
-Status RDPictureFormatCommand::apply(const PictureFormat& format)
+Status RDPictureFormatCommand::apply(const PictureFormat& format, std::optional<TwipsSize> frame)
 {
     auto* picture = dynamic_cast<RDGraphicObject*>(getObject());
     if (!picture)
         return Status::notSupported;
-    return getReport().updateGraphicObject(*picture, [&] { return picture->setCropAndScaling(format); });
+    return getReport().updateGraphicObject(*picture, [&] {
+        return frame ? picture->setCropAndScaling(format, *frame) : picture->setCropAndScaling(format);
+    });
 }
 
 // RDChangeObjectOrderCommand

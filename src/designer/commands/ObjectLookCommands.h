@@ -6,6 +6,8 @@
 #include "designer/commands/RDObjectCommand.h"
 #include "model/objects/picture/CSPictureCropping.h"
 
+#include <optional>
+
 namespace zentyr {
 
 class RDReportObjectFormat;
@@ -54,9 +56,13 @@ public:
     const PictureFormat& getOldPictureFormat() const { return m_oldPictureFormat; }
 
 private:
-    Status apply(const PictureFormat& format);
+    /// The format, with the frame that it makes or, for the undo, the frame that the object had.
+    Status apply(const PictureFormat& format, std::optional<TwipsSize> frame);
 
     PictureFormat m_oldPictureFormat;
+    /// The frame before the command: one that a resize fitted the scales to need not be what they make of the
+    /// picture again, to the twip.
+    TwipsSize m_oldFrame;
     PictureFormat m_newPictureFormat;
     std::unique_ptr<SectionGrowth> m_sectionGrow;
 };

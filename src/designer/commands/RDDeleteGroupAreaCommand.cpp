@@ -13,6 +13,7 @@
 #include "model/chart/RDAnalysisObject.h"
 #include "model/guidelines/RDConnection.h"
 #include "model/guidelines/RDGuideline.h"
+#include "model/objects/RDDrawingObject.h"
 #include "model/objects/RDReportObject.h"
 #include "model/objects/text/RDFieldHeadingObject.h"
 #include "fields/RDFieldManager.h"
@@ -26,10 +27,27 @@
 #include "support/streams/CSArchive.h"
 
 #include <algorithm>
+#include <functional>
 #include <ranges>
 
 namespace zentyr {
 namespace {
+
+/// Calls `visit` with each object of the pair's sections, whether it is in the header, its section's place in its
+/// area and its own place in the section.
+void forEachObjectOf(const RDGroupAreaPair& pair,
+                     const std::function<void(const RDReportObject&, bool, std::uint16_t, std::uint16_t)>& visit)
+{
+    for (const bool header : {true, false}) {
+        const RDArea* area = pair.getArea(header);
+        for (std::size_t section = 0; area && section < area->getSectionCount(); ++section) {
+            const RDSection& each = *area->getSection(section);
+            for (std::size_t object = 0; object < each.getObjectCount(); ++object)
+                visit(*each.getObjectAt(object), header, static_cast<std::uint16_t>(section),
+                      static_cast<std::uint16_t>(object));
+        }
+    }
+}
 
 /// The places (section, then object) of the charts and cross-tabs outside the pair's own sections that tell their
 /// groups by it.
@@ -83,27 +101,41 @@ void RDDeleteGroupAreaCommand::restoreSortPlace(RDReportDefinition& report, cons
 void RDDeleteGroupAreaCommand::keepVerticalPlaces(const RDGroupAreaPair& pair)
 {
     m_verticalPlaces.clear();
-    for (const bool header : {true, false}) {
-        const RDArea* area = pair.getArea(header);
-        for (std::size_t section = 0; area && section < area->getSectionCount(); ++section) {
-            const RDSection& each = *area->getSection(section);
-            for (std::size_t object = 0; object < each.getObjectCount(); ++object) {
-                const RDReportObject& member = *each.getObjectAt(object);
-                const auto keep = [&](const RDReportObject& kept, bool heading) {
-                    for (const GuidelinePlace& place : guidelinePlaces(kept)) {
-                        if (place.isVertical)
-                            m_verticalPlaces.push_back({header, static_cast<std::uint16_t>(section),
-                                                        static_cast<std::uint16_t>(object), heading, place});
-                    }
-                };
-                keep(member, false);
-                // A heading elsewhere goes and comes back with its field.
-                if (const RDFieldHeadingObject* heading =
-                        member.isFieldHeading() ? nullptr : RDFieldHeadingObject::findHeadingOf(member);
-                    heading && heading->getSection() && heading->getSection()->getAreaPair() != &pair)
-                    keep(*heading, true);
+    forEachObjectOf(pair, [&](const RDReportObject& member, bool header, std::uint16_t section, std::uint16_t object) {
+        const auto keep = [&](const RDReportObject& kept, bool heading) {
+            for (const GuidelinePlace& place : guidelinePlaces(kept)) {
+                if (place.isVertical)
+                    m_verticalPlaces.push_back({header, section, object, heading, place});
             }
-        }
+        };
+        keep(member, false);
+        // A heading elsewhere goes and comes back with its field.
+        if (const RDFieldHeadingObject* heading =
+                member.isFieldHeading() ? nullptr : RDFieldHeadingObject::findHeadingOf(member);
+            heading && heading->getSection() && heading->getSection()->getAreaPair() != &pair)
+            keep(*heading, true);
+    });
+}
+
+void RDDeleteGroupAreaCommand::keepEndsOutside(const RDGroupAreaPair& pair)
+{
+    m_endsOutside.clear();
+    forEachObjectOf(pair, [&](const RDReportObject& member, bool header, std::uint16_t section, std::uint16_t object) {
+        const auto* drawing = dynamic_cast<const RDDrawingObject*>(&member);
+        const RDSection* end = drawing ? drawing->getEndSection() : nullptr;
+        if (const int place = end && end->getAreaPair() != &pair ? indexOfSection(end) : -1; place >= 0)
+            m_endsOutside.push_back({header, section, object, static_cast<std::size_t>(place)});
+    });
+}
+
+void RDDeleteGroupAreaCommand::restoreEndsOutside(const RDGroupAreaPair& pair) const
+{
+    for (const EndOutside& each : m_endsOutside) {
+        const RDArea* area = pair.getArea(each.header);
+        const RDSection* section = area ? area->getSection(each.section) : nullptr;
+        auto* drawing = section ? dynamic_cast<RDDrawingObject*>(section->getObjectAt(each.object)) : nullptr;
+        if (RDSection* end = getReport().getSectionAt(each.endSection); drawing && end)
+            drawing->setEndSection(end);
     }
 }
 
@@ -311,6 +343,7 @@ Status RDDeleteGroupAreaCommand::prepare()
     std::ranges::sort(m_summaries, {}, &std::pair<SummaryKey, std::uint16_t>::second);
     m_formulaPlaces.keep(getReport());
     keepVerticalPlaces(*pair);
+    keepEndsOutside(*pair);
     RETURN_IF_ERROR(m_summaryUsers->keep(*pair));
     std::vector<std::uint16_t> deleted;
     for (const bool header : {true, false}) {
@@ -465,6 +498,7 @@ Status RDDeleteGroupAreaCommand::undo()
             return failWith(status);
     }
     restoreVerticalPlaces(restored);
+    restoreEndsOutside(restored);
     if (const Status status = m_summaryUsers->giveBack(restored); failed(status))
         return failWith(status);
     // The group sorting first: it makes again the summaries that only it used.

@@ -44,6 +44,8 @@ private:
     void restoreSortPlace(RDReportDefinition& report, const RDGroupAreaPair& pair) const;
     void keepVerticalPlaces(const RDGroupAreaPair& pair);
     void restoreVerticalPlaces(const RDGroupAreaPair& pair) const;
+    void keepEndsOutside(const RDGroupAreaPair& pair);
+    void restoreEndsOutside(const RDGroupAreaPair& pair) const;
     void keepGroupSorting(const RDGroupAreaPair& pair);
     void returnOutlivingSummaries(RDReportDefinition& report, RDGroupAreaPair& pair) const;
     void restoreSummaries(RDReportDefinition& report, RDGroupAreaPair& pair) const;
@@ -81,6 +83,17 @@ private:
         GuidelinePlace place;
     };
     std::vector<VerticalPlace> m_verticalPlaces;
+    /// The lines and boxes of the group's sections that end in a section outside the group, with that section's place
+    /// in the section order, as prepare found them: the sections come back one by one, and an end kept by its place
+    /// while some are still missing names none, or another.
+    struct EndOutside
+    {
+        bool header = false;
+        std::uint16_t section = 0; ///< Within its area.
+        std::uint16_t object = 0;
+        std::size_t endSection = 0; ///< In the report's section order.
+    };
+    std::vector<EndOutside> m_endsOutside;
     /// The report's group sorting as each do found it: the summaries of the group end with it, and take their entries
     /// with them. The undo finds those summaries again by their keys, once the group is back, and lets the others go.
     struct GroupSortEntry

@@ -18,6 +18,8 @@
 #include "model/objects/RDLineObject.h"
 #include "tests/designer/commands/CommandFixture.h"
 
+#include <functional>
+
 namespace zentyr::test {
 namespace {
 
@@ -326,6 +328,32 @@ TEST_F(ChangeGroups, SwappingTwoGroupsAndAddingOneReordersAndInserts)
     ASSERT_EQ(report->getGroupCount(), 3u);
     EXPECT_EQ(groupFieldOf(0), &report.column(L"Orders.Customer"));
     EXPECT_EQ(groupFieldOf(1), &report.column(L"Orders.Date"));
+}
+
+// A round of the oracle's (47200337): a line from a group's header down to the page footer goes with the group, and
+// comes back with its end there when the group's deletion is undone, alone or in a change of groups that drops the
+// group and adds another.
+TEST_F(GroupCommands, ALineFromADeletedGroupsHeaderToThePageFooterComesBackWithItsEnd)
+{
+    RDSection& pageFooter = report.section(AreaPairKind::page, false);
+    RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Date"));
+    report.placeLine(*group.getArea(true)->getSection(0)).setEndSection(&pageFooter);
+    const RDGroupOptions byCustomer(&report.column(L"Orders.Customer"));
+    const EditedGroup newGroup[] = {{nullptr, &byCustomer, {}}};
+    const std::pair<const char*, std::function<std::unique_ptr<CSCommand>()>> rows[] = {
+        {"delete group",
+         [this] { return std::make_unique<RDDeleteGroupAreaCommand>(document, *report->getGroupAreaPair(0)); }},
+        {"change groups", [&] { return std::make_unique<RDChangeGroupsCommand>(document, newGroup); }},
+    };
+    for (const auto& [what, make] : rows) {
+        SCOPED_TRACE(what);
+        performAndCheck(make());
+        ASSERT_OK(history().undo());
+        const auto* line = dynamic_cast<const RDLineObject*>(
+            report->getGroupAreaPair(0)->getArea(true)->getSection(0)->getObjectAt(0));
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->getEndSection(), &pageFooter);
+    }
 }
 
 // A line of the report footer that ends in the third group's header fails that group's deletion once the group's

@@ -141,6 +141,27 @@ TEST_F(PictureCommands, ACroppedPictureResizedMovedOrReorderedComesBackWithTheCr
     }
 }
 
+TEST_F(PictureCommands, ANewCropAndScaleUndoesToTheFrameThatAMoveFittedTheScalesTo)
+{
+    // A round of the oracle's (47200181): crops wider than the picture leave a frame less than nothing wide, and a
+    // move into another section fits the scales to it only to the nearest thousandth, so that they make that frame
+    // again only to about a twip. A new crop and scale undoes to the very frame that the picture had.
+    const PictureFormat format{
+        .cropLeft = 65, .cropTop = 11, .cropRight = 20, .cropBottom = 25, .scaleX = 1008, .scaleY = 745};
+    const PictureFormat cropped{
+        .cropLeft = 250, .cropTop = 100, .cropRight = 250, .cropBottom = 31, .scaleX = 2074, .scaleY = 552};
+    RDOleObject& picture = placePicture(reportFooter, {2000, 0});
+    ASSERT_OK(document.doCommand(std::make_unique<RDPictureFormatCommand>(document, picture, cropped)));
+    ASSERT_LT(picture.getWidth(), 0);
+    ASSERT_OK(document.doCommand(
+        std::make_unique<RDMoveObjectCommand>(document, picture, MoveRequest{.section = &detail, .to = {2000, 0}})));
+    RDOleObject& moved = dynamic_cast<RDOleObject&>(*detail.getObjectAt(detail.getObjectCount() - 1));
+    const TwipsSize frame = moved.getSize();
+    performAndCheck(std::make_unique<RDPictureFormatCommand>(document, moved, format));
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(moved.getSize(), frame);
+}
+
 TEST_F(PictureCommands, AnItemNumberThatAnotherItemHoldsIsNotGivenAgain)
 {
     const RDOleObject& kept = placePicture(detail, {0, 0});

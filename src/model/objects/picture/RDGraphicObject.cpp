@@ -68,13 +68,16 @@ void RDGraphicObject::setSize(TwipsSize size)
 
 Status RDGraphicObject::setCropAndScaling(const CSPictureCropping& cropping)
 {
+    return setCropAndScaling(cropping, cropping.frameSize(naturalSizeOrFromFrame()));
+}
+
+Status RDGraphicObject::setCropAndScaling(const CSPictureCropping& cropping, TwipsSize newSize)
+{
     const TwipsSize oldSize = getSize();
     const bool isVariable = isLayoutVariable();
     const TwipsRect oldOuter = getOuterRect();
-    const TwipsSize natural = naturalSizeOrFromFrame();
 
     m_cropping = cropping;
-    const TwipsSize newSize = m_cropping.frameSize(natural);
     if (newSize == oldSize)
         return Status::ok;
     setWidth(newSize.width);

@@ -24,6 +24,9 @@ public:
     const CSPictureCropping& getCropping() const { return m_cropping; }
     /// Resizes the frame to the cropped and scaled natural size, and tells the views when that changes it.
     Status setCropAndScaling(const CSPictureCropping& cropping);
+    /// The same with a frame of the size given, which the crops and scales need not make exactly: a resize fits the
+    /// scales to a frame only to the nearest thousandth, and an undo gives the frame back as it was.
+    Status setCropAndScaling(const CSPictureCropping& cropping, TwipsSize frame);
     /// Crops and scales that a resize fitted anew go back as they were; the frame stays.
     void putBackCropping(const CSPictureCropping& cropping) { m_cropping = cropping; }
     /// For undoable picture actions and imports: the natural size, the four crops (the scales stay) and the frame.

@@ -41,10 +41,7 @@ Status PFGridPieceWriter::write(Twips dx, Twips dy) const
     RETURN_IF_ERROR(writeGridBegin(m_writer, m_grid, {corner.x, corner.y, ownWidth, m_grid.getHeight()}));
     RETURN_IF_ERROR(writeStrips(corner));
     RETURN_IF_ERROR(writeHeadingCells(corner));
-    for (const auto& cell : m_grid.valueCells())
-        for (const auto& object : cell->objects())
-            if (object && object->isVisible())
-                RETURN_IF_ERROR(object->writeToEpf(m_writer, corner.x, corner.y));
+    RETURN_IF_ERROR(writeValueCells(corner));
     RETURN_IF_ERROR(writeLines(corner));
     return writeGridEnd(m_writer.stream());
 }
@@ -98,6 +95,18 @@ Status PFGridPieceWriter::writeHeadingCells(TwipsPoint corner) const
             status = writeGridHeadingEnd(stream);
     });
     return status;
+}
+
+Status PFGridPieceWriter::writeValueCells(TwipsPoint corner) const
+{
+    // Row by row, each row's cells from left to right, as a reader of the page meets them; the layout itself places
+    // them column by column.
+    for (const auto& row : m_grid.rows())
+        for (const PFGridValueCell* cell : row->cells())
+            for (const auto& object : cell->objects())
+                if (object && object->isVisible())
+                    RETURN_IF_ERROR(object->writeToEpf(m_writer, corner.x, corner.y));
+    return Status::ok;
 }
 
 Status PFGridPieceWriter::writeLines(TwipsPoint corner) const

@@ -78,7 +78,9 @@ protected:
         object.crossTabDefinition().removeSummaryAt(0);
         EXPECT_OK(object.addSummarizedField({.field = &amount, .operation = SummaryOperation::sum}));
         EXPECT_OK(object.addSummarizedField({.field = &amount, .operation = SummaryOperation::count}));
-        const SummaryLabels& labels = static_cast<const RDCrossTabRow&>(*object.getRow(0)).labels();
+        // The page names the summaries by the labels of the first of the user's row groups, the region (row 0 is
+        // the grand total, which keeps labels of its own).
+        const SummaryLabels& labels = static_cast<const RDCrossTabRow&>(*object.getRow(1)).labels();
         EXPECT_EQ(labels.getLabelCount(), 2u);
         for (const auto& label : labels.all())
             label->setSize({700, 240});

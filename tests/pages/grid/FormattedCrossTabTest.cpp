@@ -445,7 +445,7 @@ TEST_F(FormattedCrossTabTest, WithSeveralSummariesEachRowNamesThemInASummaryLabe
     const auto formatted = format(plentyOfRoom);
     ASSERT_EQ(formatted->summaryLabelCells().size(), 2 * formatted->rows().size());
 
-    const RDGridGroup& first = *object.getRow(0);
+    const RDGridGroup& first = *object.getRow(1);
     const Twips across = first.getHorizontalMargin() + 2 * first.getHorizontalInset();
     const Twips down = first.getVerticalMargin() + 2 * first.getVerticalInset();
     // The column is as wide as the widest label and its margins; each cell as its own label and its margins.
@@ -503,7 +503,7 @@ TEST_F(FormattedCrossTabTest, SummaryLabelsAreKeptAndWrittenFromTheLastRowToTheF
     std::vector<std::array<std::int32_t, 3>> written;
     for (const auto& cell : formatted->summaryLabelCells())
         written.push_back({cell->firstRow, cell->firstColumn, cell->y});
-    const Twips sumHeight = 240 + object.getRow(0)->getVerticalMargin() + 2 * object.getRow(0)->getVerticalInset();
+    const Twips sumHeight = 240 + object.getRow(1)->getVerticalMargin() + 2 * object.getRow(1)->getVerticalInset();
     const std::vector<std::array<std::int32_t, 3>> expected = {
         {first + 1, column, bottom.y},
         {first + 1, column, bottom.y + sumHeight},
@@ -914,15 +914,9 @@ TEST_F(FormattedCrossTabTest, APointOnAnObjectsLeftEdgeHitsItAndOnItsRightEdgeNo
         }
 }
 
-TEST_F(FormattedCrossTabTest, AHeadingHitNamesTheGroupWhoseLabelWasHitAndASummaryLabelNone)
+TEST_F(FormattedCrossTabTest, AHeadingHitNamesTheGroupWhoseLabelWasHitASummaryLabelTheGroupThatHoldsIt)
 {
-    object.crossTabStyle().setShowLabels(true);
-    object.crossTabDefinition().removeSummaryAt(0);
-    EXPECT_OK(object.addSummarizedField({.field = &amount, .operation = SummaryOperation::sum}));
-    EXPECT_OK(object.addSummarizedField({.field = &amount, .operation = SummaryOperation::count}));
-    for (const auto& label : static_cast<const RDCrossTabRow&>(*object.getRow(0)).labels().all())
-        label->setSize({700, 240});
-    giveObjectsTheirSizes();
+    labelSumAndCount();
     makeSales(90, printedSeed());
     total();
     const auto formatted = format(plentyOfRoom);
@@ -951,7 +945,7 @@ TEST_F(FormattedCrossTabTest, AHeadingHitNamesTheGroupWhoseLabelWasHitAndASummar
     EXPECT_EQ(seen["row total"], (Hits{{0, -1}}));
     EXPECT_EQ(seen["column value"], (Hits{{-1, 1}}));
     EXPECT_EQ(seen["column total"], (Hits{{-1, 0}}));
-    EXPECT_EQ(seen["summary"], (Hits{{-1, -1}})) << "a summary's label belongs to no group";
+    EXPECT_EQ(seen["summary"], (Hits{{1, -1}})) << "a summary's label names the region, whose labels it shows";
 }
 
 TEST_F(FormattedCrossTabTest, ASearchMeetsAnIndentedRegionBeforeTheProductThatStartsInsideItOnItsLine)
@@ -1011,6 +1005,96 @@ TEST_F(FormattedCrossTabTest, ASearchPutsAMatchThatStartsInsideAnEarlierOneOnIts
     months[0]->setSize(months[1]->getX() - months[0]->getX() + 10, months[0]->getHeight());
     EXPECT_EQ(formatted->collectMatches(L"2025"),
               (std::vector<PFFormattedReportObject*>{months[1], months[0], months[2]}));
+}
+
+// The page records carry the value cells' objects row by row, each row from left to right, whatever order the layout
+// made them in; the lines start with the summary labels' and end with the grand total separators, in the order in
+// which the page draws them.
+TEST_F(FormattedCrossTabTest, ThePageRecordsCarryTheCellsRowByRowAndTheLinesInTheOrderThePageDrawsThem)
+{
+    labelSumAndCount();
+    makeSales(120, printedSeed());
+    total();
+    RDGridStyle& style = *object.getStyle();
+    style.setShowGridLines(true);
+    for (std::size_t which = 0; which < grandTotalLineKinds.size(); ++which) {
+        style.lines().setLineDrawn(grandTotalLineKinds[which], true);
+        style.lines().setLineWidth(grandTotalLineKinds[which], 0);
+        object.crossTabStyle().values().grandTotalLines[which] = true;
+    }
+    const auto formatted = format(plentyOfRoom);
+    ASSERT_GT(formatted->rows().size(), 2u);
+    ASSERT_GT(formatted->columns().size(), 2u);
+    const TwipsPoint corner = formatted->getOrigin();
+
+    using Place = std::array<std::int32_t, 2>;
+    std::vector<Place> expected;
+    for (const auto& row : formatted->rows())
+        for (const PFGridValueCell* cell : row->cells())
+            for (const auto& object : cell->objects())
+                if (object && object->isVisible())
+                    expected.push_back({corner.x + object->getX(), corner.y + object->getY()});
+    // Row by row means sorted by the cells' rows, then their columns: the layout went column by column.
+    ASSERT_GT(expected.size(), 4u);
+
+    std::vector<Place> written;
+    std::vector<std::array<std::int32_t, 4>> lineRecords;
+    const std::vector<std::byte> bytes = pageRecords(*formatted);
+    EpfRecordReader records(bytes);
+    EpfRecord record;
+    int depth = 0; // inside a heading cell's records
+    while (records.next(record)) {
+        const auto tag = static_cast<EpfTag>(record.tag);
+        EpfFieldReader fields(record);
+        if (tag == EpfTag::gridHeadingCell)
+            ++depth;
+        else if (tag == EpfTag::gridHeadingCellEnd)
+            --depth;
+        else if (tag == EpfTag::field && depth == 0) {
+            const std::uint8_t flags = fields.byte();
+            fields.compactWord(), fields.compactWord(), fields.compactWord();
+            ASSERT_TRUE(flags & static_cast<std::uint8_t>(EpfObjectFlag::placeDiffers));
+            const std::int32_t x = fields.compactLong();
+            const std::int32_t y = fields.compactLong();
+            written.push_back({x, y});
+        } else if (tag == EpfTag::gridLine) {
+            std::array<std::int32_t, 4> four{};
+            for (auto& each : four)
+                each = fields.compactLong();
+            lineRecords.push_back(four);
+        }
+        EXPECT_FALSE(fields.failed());
+    }
+    EXPECT_EQ(written, expected);
+
+    // The lines as collected, placed on the page, are the line records in their order.
+    const std::vector<PFGridLineSegment> collected = formatted->drawForExport();
+    std::vector<std::array<std::int32_t, 4>> placed;
+    for (const PFGridLineSegment& segment : collected)
+        placed.push_back({corner.x + segment.x1, corner.y + segment.y1, corner.x + segment.x2, corner.y + segment.y2});
+    EXPECT_EQ(lineRecords, placed);
+
+    // First the lines of the summary labels' column, then the rest of the grid, and the separators last.
+    ASSERT_FALSE(formatted->summaryLabelCells().empty());
+    const Twips summaryLeft = formatted->summaryLabelCells().front()->x;
+    const auto inSummaryColumn = [&](const PFGridLineSegment& segment) {
+        const bool labelKind = segment.kind == indexOf(rowLabelVertical) || segment.kind == indexOf(rowLabelHorizontal);
+        // A summary label's left line lies on the column's left edge, or just left of it; the region labels' lines
+        // start further left.
+        return labelKind && std::min(segment.x1, segment.x2) >= summaryLeft - formatted->lineWidth(rowLabelVertical);
+    };
+    const auto isSeparator = [](const PFGridLineSegment& segment) {
+        return segment.kind >= indexOf(grandTotalCellVertical);
+    };
+    ASSERT_FALSE(collected.empty());
+    EXPECT_TRUE(inSummaryColumn(collected.front()));
+    const auto firstOther = std::ranges::find_if(collected, [&](const auto& each) { return !inSummaryColumn(each); });
+    EXPECT_TRUE(std::none_of(firstOther, collected.end(), inSummaryColumn))
+        << "the summary labels' lines come before every other line";
+    const auto firstSeparator = std::ranges::find_if(collected, isSeparator);
+    ASSERT_NE(firstSeparator, collected.end());
+    EXPECT_TRUE(std::all_of(firstSeparator, collected.end(), isSeparator)) << "the separators come last";
+    EXPECT_EQ(firstSeparator->kind, indexOf(grandTotalRowLabelHorizontal));
 }
 
 } // namespace

@@ -1097,5 +1097,86 @@ TEST_F(FormattedCrossTabTest, ThePageRecordsCarryTheCellsRowByRowAndTheLinesInTh
     EXPECT_EQ(firstSeparator->kind, indexOf(grandTotalRowLabelHorizontal));
 }
 
+// Each label cell's rows and columns in the grid are those that its rectangle covers, with the totals after or before
+// their groups, with the outer group's labels suppressed and with a single group: a region's label spans its products
+// and its total row, a total label the label columns inside its level, the grand total's every label column.
+TEST_F(FormattedCrossTabTest, EachLabelSpansTheRowsAndLabelColumnsThatItCovers)
+{
+    struct Case
+    {
+        const char* name;
+        bool products = true;
+        bool totalsFirst = false;
+        bool suppressRegions = false;
+        std::set<std::string> expected; ///< kind, text, rows and columns from the first value row and label column
+    };
+    // The single group first: the others add the product inside the region.
+    const std::vector<Case> cases = {
+        {"a single group",
+         false,
+         false,
+         false,
+         {"value East r0-0 c0-0", "value West r1-1 c0-0", "total grand r2-2 c0-0"}},
+        {"totals last",
+         true,
+         false,
+         false,
+         {"value East r0-2 c0-0", "value Coffee r0-0 c1-1", "value Tea r1-1 c1-1", "total East r2-2 c1-1",
+          "value West r3-4 c0-0", "value Tea r3-3 c1-1", "total West r4-4 c1-1", "total grand r5-5 c0-1"}},
+        {"totals first",
+         true,
+         true,
+         false,
+         {"total grand r0-0 c0-1", "value East r1-3 c0-0", "total East r1-1 c1-1", "value Coffee r2-2 c1-1",
+          "value Tea r3-3 c1-1", "value West r4-5 c0-0", "total West r4-4 c1-1", "value Tea r5-5 c1-1"}},
+        {"region labels suppressed",
+         true,
+         false,
+         true,
+         {"value Coffee r0-0 c0-0", "value Tea r1-1 c0-0", "total East r2-2 c0-0", "value Tea r3-3 c0-0",
+          "total West r4-4 c0-0", "total grand r5-5 c0-0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.products && object.getRowGroupCount() < 2)
+            ASSERT_OK(object.addRow(product));
+        crossTab.rows = c.products ? std::vector{regionGroup(), productGroup()} : std::vector{regionGroup()};
+        RDGroupOptions options = object.getRowGroup(0)->getGroupOptions();
+        options.setSuppressLabelInGrid(c.suppressRegions);
+        object.getRowGroup(0)->setGroupOptions(options);
+        object.getStyle()->options().columnTotalsOnTop = c.totalsFirst;
+        giveObjectsTheirSizes();
+        records.clear();
+        for (const auto& [where, what] : {std::pair{L"East", L"Tea"}, {L"East", L"Coffee"}, {L"West", L"Tea"}}) {
+            Record& record = records.emplace_back();
+            record.values[&region].setText(where);
+            record.values[&product].setText(what);
+            record.values[&when].set(dateToDayNumber(2025, 1, 3));
+            record.values[&amount].set(100.0);
+        }
+        total();
+        const auto formatted = format(plentyOfRoom);
+        const auto& rows = formatted->rows();
+        const std::int32_t first = formatted->firstValueRow();
+        std::set<std::string> spans;
+        for (const auto& cell : formatted->headingCells()) {
+            if (!cell->isRowHeading())
+                continue;
+            const DSGridHeading& heading = *cell->getHeading();
+            const std::string text = heading.getLevel() == 0 ? "grand" : toUtf8(valueAsText(heading.getValue().get()));
+            const bool total = cell->getKind() == PFGridHeadingKind::total;
+            spans.insert(std::string(total ? "total " : "value ") + text + " r" +
+                         std::to_string(cell->firstRow - first) + "-" + std::to_string(cell->lastRow - first) + " c" +
+                         std::to_string(cell->firstColumn) + "-" + std::to_string(cell->lastColumn));
+            // The rectangle covers exactly the strips of its rows.
+            ASSERT_LT(static_cast<std::size_t>(cell->lastRow - first), rows.size());
+            EXPECT_EQ(cell->y, rows[cell->firstRow - first]->y) << text;
+            EXPECT_EQ(cell->bottom(), rows[cell->lastRow - first]->y + rows[cell->lastRow - first]->height) << text;
+        }
+        EXPECT_EQ(spans, c.expected);
+        EXPECT_EQ(formatted->firstValueColumn(), c.products && !c.suppressRegions ? 2 : 1);
+    }
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -110,7 +110,8 @@ inline ReadPage readPage(const std::vector<std::byte>& bytes)
             page.sectionFormats.push_back(format);
             break;
         }
-        case EpfTag::field: {
+        case EpfTag::field:
+        case EpfTag::gridCellField: {
             ReadPage::Field field;
             field.section = page.sections.size() - 1;
             field.flags = fields.byte();
@@ -129,6 +130,9 @@ inline ReadPage readPage(const std::vector<std::byte>& bytes)
                     fields.string();
             for (std::uint16_t line = 0; line < lines; ++line)
                 field.lines.push_back(fields.string());
+            // A grid's field names its row and column in the grid.
+            if (record.tag == static_cast<std::uint16_t>(EpfTag::gridCellField))
+                fields.compactWord(), fields.compactWord();
             field.fieldFlags = fieldFlags;
             fields.string(); // the tool tip
             field.hyperlink = fields.string();
@@ -154,10 +158,12 @@ inline ReadPage readPage(const std::vector<std::byte>& bytes)
             break;
         }
         case EpfTag::fieldWithText:
+        case EpfTag::gridCellFieldWithText:
             page.laidOutLines.emplace_back();
             page.textRecords.push_back(record.tag);
             break;
-        case EpfTag::text: {
+        case EpfTag::text:
+        case EpfTag::gridCellText: {
             page.textRecords.push_back(record.tag);
             const std::uint8_t flags = fields.byte();
             fields.compactWord(), fields.compactWord(), fields.compactWord();

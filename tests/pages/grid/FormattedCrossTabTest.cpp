@@ -205,7 +205,7 @@ TEST_F(FormattedCrossTabTest, AfterTheDesignerPlacesTheLabelsEachObjectOfTheGrid
     std::vector<std::pair<Twips, Twips>> written;
     while (records.next(record)) {
         const auto tag = static_cast<EpfTag>(record.tag);
-        if (tag != EpfTag::field && tag != EpfTag::text && tag != EpfTag::fieldWithText)
+        if (tag != EpfTag::gridCellField && tag != EpfTag::gridCellText && tag != EpfTag::gridCellFieldWithText)
             continue;
         EpfFieldReader fields(record);
         const std::uint8_t flags = fields.byte();
@@ -1027,13 +1027,24 @@ TEST_F(FormattedCrossTabTest, ThePageRecordsCarryTheCellsRowByRowAndTheLinesInTh
     ASSERT_GT(formatted->columns().size(), 2u);
     const TwipsPoint corner = formatted->getOrigin();
 
-    using Place = std::array<std::int32_t, 2>;
+    // Each object's place on the page and its cell's row and column in the grid: the strip's index among the rows
+    // (columns) after the heading rows (columns).
+    using Place = std::array<std::int32_t, 4>;
     std::vector<Place> expected;
-    for (const auto& row : formatted->rows())
-        for (const PFGridValueCell* cell : row->cells())
+    const auto& columns = formatted->columns();
+    for (std::size_t row = 0; row < formatted->rows().size(); ++row)
+        for (const PFGridValueCell* cell : formatted->rows()[row]->cells()) {
+            const auto column = std::ranges::find_if(columns, [&](const auto& strip) {
+                return std::ranges::find(strip->cells(), cell) != strip->cells().end();
+            });
+            ASSERT_NE(column, columns.end());
             for (const auto& object : cell->objects())
                 if (object && object->isVisible())
-                    expected.push_back({corner.x + object->getX(), corner.y + object->getY()});
+                    expected.push_back(
+                        {corner.x + object->getX(), corner.y + object->getY(),
+                         static_cast<std::int32_t>(row) + formatted->firstValueRow(),
+                         static_cast<std::int32_t>(column - columns.begin()) + formatted->firstValueColumn()});
+        }
     // Row by row means sorted by the cells' rows, then their columns: the layout went column by column.
     ASSERT_GT(expected.size(), 4u);
 
@@ -1050,13 +1061,26 @@ TEST_F(FormattedCrossTabTest, ThePageRecordsCarryTheCellsRowByRowAndTheLinesInTh
             ++depth;
         else if (tag == EpfTag::gridHeadingCellEnd)
             --depth;
-        else if (tag == EpfTag::field && depth == 0) {
+        else if (tag == EpfTag::field)
+            ADD_FAILURE() << "a grid's field is written in the form of a grid's objects";
+        else if (tag == EpfTag::gridCellField && depth == 0) {
             const std::uint8_t flags = fields.byte();
             fields.compactWord(), fields.compactWord(), fields.compactWord();
             ASSERT_TRUE(flags & static_cast<std::uint8_t>(EpfObjectFlag::placeDiffers));
             const std::int32_t x = fields.compactLong();
             const std::int32_t y = fields.compactLong();
-            written.push_back({x, y});
+            fields.compactLong(), fields.compactLong();
+            fields.compactShort(), fields.compactShort();
+            const std::uint16_t lines = fields.word();
+            const std::uint8_t fieldFlags = fields.byte();
+            if (fieldFlags & static_cast<std::uint8_t>(EpfFieldFlag::numeric))
+                for (int piece = 0; piece < 10; ++piece)
+                    fields.string();
+            for (std::uint16_t line = 0; line < lines; ++line)
+                fields.string();
+            const std::int32_t gridRow = fields.compactWord();
+            const std::int32_t gridColumn = fields.compactWord();
+            written.push_back({x, y, gridRow, gridColumn});
         } else if (tag == EpfTag::gridLine) {
             std::array<std::int32_t, 4> four{};
             for (auto& each : four)

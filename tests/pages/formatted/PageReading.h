@@ -37,7 +37,8 @@ struct ReadPage
         std::vector<std::wstring> lines;
         std::uint8_t fieldFlags = 0;
         std::wstring hyperlink;
-        double number = 0; ///< the typed value of a number field, when the record carries it
+        double number = 0;                          ///< the typed value of a number field, when the record carries it
+        std::int32_t gridRow = -1, gridColumn = -1; ///< of a grid's field, its place in the grid
     };
     struct Piece
     {
@@ -131,8 +132,10 @@ inline ReadPage readPage(const std::vector<std::byte>& bytes)
             for (std::uint16_t line = 0; line < lines; ++line)
                 field.lines.push_back(fields.string());
             // A grid's field names its row and column in the grid.
-            if (record.tag == static_cast<std::uint16_t>(EpfTag::gridCellField))
-                fields.compactWord(), fields.compactWord();
+            if (record.tag == static_cast<std::uint16_t>(EpfTag::gridCellField)) {
+                field.gridRow = fields.compactWord();
+                field.gridColumn = fields.compactWord();
+            }
             field.fieldFlags = fieldFlags;
             fields.string(); // the tool tip
             field.hyperlink = fields.string();

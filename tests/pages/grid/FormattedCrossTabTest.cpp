@@ -2,6 +2,7 @@
 // every figure that a cell shows judged by SQL's GROUP BY over the same sales, the geometry of strips, labels and
 // horizontal pieces by numbers worked out from the grid's design, and what the page records carry.
 #include "formats/object/RDAdornmentType.h"
+#include "tests/pages/formatted/PageReading.h"
 #include "tests/pages/grid/FormattedCrossTabFixture.h"
 
 #include <cstring>
@@ -551,13 +552,7 @@ TEST_F(FormattedCrossTabTest, GrandTotalSeparatorsFaceTheOtherRowsAndColumnsAndG
 {
     makeSales(150, printedSeed());
     total();
-    RDGridStyle& style = *object.getStyle();
-    style.setShowGridLines(true);
-    for (std::size_t which = 0; which < grandTotalLineKinds.size(); ++which) {
-        style.lines().setLineDrawn(grandTotalLineKinds[which], true);
-        style.lines().setLineWidth(grandTotalLineKinds[which], 0);
-        object.crossTabStyle().values().grandTotalLines[which] = true;
-    }
+    drawGrandTotalSeparators();
     const auto separators = [&](const PFFormattedGridObject& grid) {
         std::vector<PFGridLineSegment> found;
         for (const PFGridLineSegment& segment : grid.drawForExport())
@@ -1015,13 +1010,7 @@ TEST_F(FormattedCrossTabTest, ThePageRecordsCarryTheCellsRowByRowAndTheLinesInTh
     labelSumAndCount();
     makeSales(120, printedSeed());
     total();
-    RDGridStyle& style = *object.getStyle();
-    style.setShowGridLines(true);
-    for (std::size_t which = 0; which < grandTotalLineKinds.size(); ++which) {
-        style.lines().setLineDrawn(grandTotalLineKinds[which], true);
-        style.lines().setLineWidth(grandTotalLineKinds[which], 0);
-        object.crossTabStyle().values().grandTotalLines[which] = true;
-    }
+    drawGrandTotalSeparators();
     const auto formatted = format(plentyOfRoom);
     ASSERT_GT(formatted->rows().size(), 2u);
     ASSERT_GT(formatted->columns().size(), 2u);
@@ -1048,40 +1037,23 @@ TEST_F(FormattedCrossTabTest, ThePageRecordsCarryTheCellsRowByRowAndTheLinesInTh
     // Row by row means sorted by the cells' rows, then their columns: the layout went column by column.
     ASSERT_GT(expected.size(), 4u);
 
-    std::vector<Place> written;
-    std::vector<std::array<std::int32_t, 4>> lineRecords;
+    // The value cells' fields are those at a value row and a value column; the labels' stand in the heading rows or
+    // columns.
     const std::vector<std::byte> bytes = pageRecords(*formatted);
+    const ReadPage page = readPage(bytes);
+    std::vector<Place> written;
+    for (const ReadPage::Field& field : page.fields) {
+        EXPECT_GE(field.gridRow, 0) << "a grid's field is written in the form of a grid's objects";
+        if (field.gridRow >= formatted->firstValueRow() && field.gridColumn >= formatted->firstValueColumn())
+            written.push_back({field.x, field.y, field.gridRow, field.gridColumn});
+    }
+    std::vector<std::array<std::int32_t, 4>> lineRecords;
     EpfRecordReader records(bytes);
     EpfRecord record;
-    int depth = 0; // inside a heading cell's records
     while (records.next(record)) {
         const auto tag = static_cast<EpfTag>(record.tag);
         EpfFieldReader fields(record);
-        if (tag == EpfTag::gridHeadingCell)
-            ++depth;
-        else if (tag == EpfTag::gridHeadingCellEnd)
-            --depth;
-        else if (tag == EpfTag::field)
-            ADD_FAILURE() << "a grid's field is written in the form of a grid's objects";
-        else if (tag == EpfTag::gridCellField && depth == 0) {
-            const std::uint8_t flags = fields.byte();
-            fields.compactWord(), fields.compactWord(), fields.compactWord();
-            ASSERT_TRUE(flags & static_cast<std::uint8_t>(EpfObjectFlag::placeDiffers));
-            const std::int32_t x = fields.compactLong();
-            const std::int32_t y = fields.compactLong();
-            fields.compactLong(), fields.compactLong();
-            fields.compactShort(), fields.compactShort();
-            const std::uint16_t lines = fields.word();
-            const std::uint8_t fieldFlags = fields.byte();
-            if (fieldFlags & static_cast<std::uint8_t>(EpfFieldFlag::numeric))
-                for (int piece = 0; piece < 10; ++piece)
-                    fields.string();
-            for (std::uint16_t line = 0; line < lines; ++line)
-                fields.string();
-            const std::int32_t gridRow = fields.compactWord();
-            const std::int32_t gridColumn = fields.compactWord();
-            written.push_back({x, y, gridRow, gridColumn});
-        } else if (tag == EpfTag::gridLine) {
+        if (tag == EpfTag::gridLine) {
             std::array<std::int32_t, 4> four{};
             for (auto& each : four)
                 each = fields.compactLong();
@@ -1136,29 +1108,20 @@ TEST_F(FormattedCrossTabTest, EachLabelSpansTheRowsAndLabelColumnsThatItCovers)
     };
     // The single group first: the others add the product inside the region.
     const std::vector<Case> cases = {
-        {"a single group",
-         false,
-         false,
-         false,
-         {"value East r0-0 c0-0", "value West r1-1 c0-0", "total grand r2-2 c0-0"}},
-        {"totals last",
-         true,
-         false,
-         false,
-         {"value East r0-2 c0-0", "value Coffee r0-0 c1-1", "value Tea r1-1 c1-1", "total East r2-2 c1-1",
-          "value West r3-4 c0-0", "value Tea r3-3 c1-1", "total West r4-4 c1-1", "total grand r5-5 c0-1"}},
-        {"totals first",
-         true,
-         true,
-         false,
-         {"total grand r0-0 c0-1", "value East r1-3 c0-0", "total East r1-1 c1-1", "value Coffee r2-2 c1-1",
-          "value Tea r3-3 c1-1", "value West r4-5 c0-0", "total West r4-4 c1-1", "value Tea r5-5 c1-1"}},
-        {"region labels suppressed",
-         true,
-         false,
-         true,
-         {"value Coffee r0-0 c0-0", "value Tea r1-1 c0-0", "total East r2-2 c0-0", "value Tea r3-3 c0-0",
-          "total West r4-4 c0-0", "total grand r5-5 c0-0"}},
+        {.name = "a single group",
+         .products = false,
+         .expected = {"value East r0-0 c0-0", "value West r1-1 c0-0", "total grand r2-2 c0-0"}},
+        {.name = "totals last",
+         .expected = {"value East r0-2 c0-0", "value Coffee r0-0 c1-1", "value Tea r1-1 c1-1", "total East r2-2 c1-1",
+                      "value West r3-4 c0-0", "value Tea r3-3 c1-1", "total West r4-4 c1-1", "total grand r5-5 c0-1"}},
+        {.name = "totals first",
+         .totalsFirst = true,
+         .expected = {"total grand r0-0 c0-1", "value East r1-3 c0-0", "total East r1-1 c1-1", "value Coffee r2-2 c1-1",
+                      "value Tea r3-3 c1-1", "value West r4-5 c0-0", "total West r4-4 c1-1", "value Tea r5-5 c1-1"}},
+        {.name = "region labels suppressed",
+         .suppressRegions = true,
+         .expected = {"value Coffee r0-0 c0-0", "value Tea r1-1 c0-0", "total East r2-2 c0-0", "value Tea r3-3 c0-0",
+                      "total West r4-4 c0-0", "total grand r5-5 c0-0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1171,13 +1134,8 @@ TEST_F(FormattedCrossTabTest, EachLabelSpansTheRowsAndLabelColumnsThatItCovers)
         object.getStyle()->options().columnTotalsOnTop = c.totalsFirst;
         giveObjectsTheirSizes();
         records.clear();
-        for (const auto& [where, what] : {std::pair{L"East", L"Tea"}, {L"East", L"Coffee"}, {L"West", L"Tea"}}) {
-            Record& record = records.emplace_back();
-            record.values[&region].setText(where);
-            record.values[&product].setText(what);
-            record.values[&when].set(dateToDayNumber(2025, 1, 3));
-            record.values[&amount].set(100.0);
-        }
+        for (const auto& [where, what] : {std::pair{L"East", L"Tea"}, {L"East", L"Coffee"}, {L"West", L"Tea"}})
+            addProductSale(where, what);
         total();
         const auto formatted = format(plentyOfRoom);
         const auto& rows = formatted->rows();

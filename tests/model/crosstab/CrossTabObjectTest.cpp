@@ -1498,13 +1498,7 @@ TEST_F(CrossTabObjectTest, TheRowHeaderExtentIsTheGrandTotalRowsWidthAndTheSumma
 // of the user's row groups, whose labels the page shows; the grand total's own labels do not size it.
 TEST_F(CrossTabObjectTest, TheSummaryLabelsColumnIsAsWideAsTheLabelsOfTheFirstRowGroup)
 {
-    RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
-    crossTab.crossTabStyle().setShowLabels(true);
-    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
-    ASSERT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
-    ASSERT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
-    ASSERT_OK(crossTab.addSummarizedField(
-        {.field = &report.column(L"Orders.Customer"), .operation = SummaryOperation::count}));
+    RDCrossTabObject& crossTab = placeCrossTabWithCount(true);
     ASSERT_TRUE(crossTab.crossTabDefinition().labelsInRows());
     const auto widen = [&](std::size_t row, Twips width) {
         for (const auto& label : static_cast<const RDCrossTabRow&>(*crossTab.getRow(row)).labels().all())

@@ -77,6 +77,14 @@ enum class EpfTag : std::uint16_t {
     /// B EpfGridCellFlag bits. The cell's objects follow, and record 57 closes it.
     gridHeadingCell = 56,
     gridHeadingCellEnd = 57,
+    /// A field of a grid's cell or heading: as 48, with cW grid row; cW grid column after its lines.
+    gridCellField = 58,
+    /// A field or text of a grid's cell or heading whose lines follow as records of their own: as 49, with cW grid
+    /// row; cW grid column after its two line numbers. Record 60 closes its line records.
+    gridCellFieldWithText = 59,
+    endOfGridCellText = 60,
+    /// A text of a grid's cell or heading: as 51, with cW grid row; cW grid column after its two line numbers.
+    gridCellText = 61,
     graphic = 62,          ///< a database picture that holds none: object head; S tool tip; S hyperlink; 107
     chartPicture = 63,     ///< as 64
     blobPicture = 64,      ///< object head; cS picture entry (32767 for none); S tool tip; S hyperlink; 107

@@ -384,8 +384,10 @@ Status DSCrossTabGridManager::loadStore(CSFileBase& file, std::uint32_t length, 
     readByReport(true);
     if (m_store == nullptr)
         return reportError(Status::memoryFull);
-    return m_store->load(file, 0, length, getDocument().streamSettings().key,
-                         getDocument().streamSettings().encryptionOn, format);
+    // The store enciphers every stream that it saves, whether the report's contents are enciphered or not (a report
+    // moved into a subreport's storage writes them plain): it deciphers every one that it reads.
+    constexpr bool savedEnciphered = true;
+    return m_store->load(file, 0, length, getDocument().streamSettings().key, savedEnciphered, format);
 }
 
 // OLAP grids

@@ -140,6 +140,27 @@ TEST_F(CrossTabGridManagerTest, GridsSavedWithTheReportComeBackAndAnUnchangedStr
     EXPECT_EQ(cellsOf(*back), cellsOf(*grid));
 }
 
+// A grid stream is enciphered however the report's contents are written: a report moved into a subreport's storage
+// writes its contents plain, and its grids must still come back from the stream that it wrote.
+TEST_F(CrossTabGridManagerTest, GridsComeBackFromAReportWhoseContentsAreWrittenPlain)
+{
+    makeSales(200, printedSeed());
+    const RefPtr<DSCrossTabGrid> grid = total();
+    document.streamSettings().encryptOnSave = false;
+    document.streamSettings().encryptionOn = false;
+    DSCrossTabGridManager manager(document);
+    ASSERT_OK(manager.configureStore(crossTabs));
+    ASSERT_OK(manager.putGrid(0, 1, L";1;", grid));
+    const std::vector<std::byte> bytes = written(manager);
+    ASSERT_NE(manager.getStreamNumber(), 0u);
+
+    DSCrossTabGridManager loaded(document);
+    ASSERT_OK(loaded.configureStore(crossTabs));
+    ASSERT_OK(read(loaded, bytes));
+    EXPECT_TRUE(holds(loaded, *grid));
+    document.streamSettings().encryptOnSave = true;
+}
+
 // A report file whose record 107 names a grid stream of the earliest format: the stream holds the store's image
 // imploded. Once the report's data are its saved data (here it has none), saving writes the stream in the current form.
 TEST_F(CrossTabGridManagerTest, AnImplodedStreamOfTheEarliestFormatIsReadAndSavedAgainInTheCurrentForm)

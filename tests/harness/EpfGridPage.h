@@ -26,25 +26,15 @@ inline constexpr std::int32_t gridRowLine = 1100, gridRowLineWidth = 20;
 inline constexpr std::int32_t gridColumnLine = 3700;
 inline constexpr std::int32_t gridBorderTop = 1400, gridBorderWidth = 40;
 
-/// A field of the grid, placed in the section: shown, in the page's one format, border and font.
-inline Fields gridField(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::string_view line)
+/// A field of the grid (record 58), placed in the section: shown, in the page's one format, border and font, at its
+/// row and column in the grid.
+inline Fields gridField(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::string_view line,
+                        std::uint16_t gridRow, std::uint16_t gridColumn)
 {
     constexpr std::uint8_t shownAndPlaced = 0x08 | 0x04;
-    return {P::byte(shownAndPlaced),
-            P::cW(0),
-            P::cW(0),
-            P::cW(1),
-            P::cL(x),
-            P::cL(y),
-            P::cL(width),
-            P::cL(height),
-            P::cW(0),
-            P::cW(0),
-            P::word(1),
-            P::byte(0),
-            P::text(line),
-            P::text(""),
-            P::text("")};
+    return {P::byte(shownAndPlaced), P::cW(0),    P::cW(0),   P::cW(1),   P::cL(x),   P::cL(y),      P::cL(width),
+            P::cL(height),           P::cW(0),    P::cW(0),   P::word(1), P::byte(0), P::text(line), P::cW(gridRow),
+            P::cW(gridColumn),       P::text(""), P::text("")};
 }
 
 /// Record 56: a heading cell, its flags a row heading's (1) or a column heading's (2) with its own lines (8).
@@ -108,11 +98,13 @@ inline std::vector<std::uint8_t> gridPage(std::uint8_t gridFlags = 0x08 | 0x04, 
     for (const auto& heading : headings)
         page.record(EpfTag::gridHeadingCell,
                     gridHeading(heading.x, heading.y, heading.colour, heading.row, heading.gridRow, heading.gridColumn))
-            .record(EpfTag::field, gridField(heading.x + 100, heading.y, heading.row ? 1300 : 1000, 300, heading.text))
+            .record(EpfTag::gridCellField, gridField(heading.x + 100, heading.y, heading.row ? 1300 : 1000, 300,
+                                                     heading.text, heading.gridRow, heading.gridColumn))
             .marker(EpfTag::gridHeadingCellEnd);
-    for (const std::int32_t y : {800, 1100}) {
-        page.record(EpfTag::field, gridField(2600, y, 1000, 300, "12"));
-        page.record(EpfTag::field, gridField(3800, y, 1000, 300, "30"));
+    for (const std::uint16_t row : {1, 2}) {
+        const std::int32_t y = row == 1 ? 800 : 1100;
+        page.record(EpfTag::gridCellField, gridField(2600, y, 1000, 300, "12", row, 1));
+        page.record(EpfTag::gridCellField, gridField(3800, y, 1000, 300, "30", row, 2));
     }
     page.record(EpfTag::gridLine,
                 {P::cL(2500), P::cL(gridRowLine - gridRowLineWidth), P::cL(4900), P::cL(gridRowLine), P::cW(0)}, 1)

@@ -239,12 +239,25 @@ EpfObjectHead EpfPageLayout::readHead(EpfFieldReader& fields)
     return head;
 }
 
-EpfPlacedText EpfPageLayout::readPlacedText(EpfFieldReader& fields)
+namespace {
+
+// The row and column in the grid of an object of a grid's cell or heading: the page draws by its place alone.
+void skipGridPlace(EpfFieldReader& fields)
+{
+    fields.compactWord();
+    fields.compactWord();
+}
+
+} // namespace
+
+EpfPlacedText EpfPageLayout::readPlacedText(EpfFieldReader& fields, EpfObjectForm form)
 {
     EpfPlacedText text;
     text.head = readHead(fields);
     text.first = fields.compactWord();
     text.last = fields.compactWord();
+    if (form == EpfObjectForm::grid)
+        skipGridPlace(fields);
     text.toolTip = fields.utf8String();
     text.hyperlink = fields.utf8String();
     text.startY = fields.compactLong();
@@ -293,7 +306,7 @@ EpfSectionPlace EpfPageLayout::readSection(EpfFieldReader& fields)
     return section;
 }
 
-EpfFieldRecord EpfPageLayout::readField(EpfFieldReader& fields)
+EpfFieldRecord EpfPageLayout::readField(EpfFieldReader& fields, EpfObjectForm form)
 {
     constexpr int numberPieces = 10;
     EpfFieldRecord field;
@@ -310,6 +323,8 @@ EpfFieldRecord EpfPageLayout::readField(EpfFieldReader& fields)
         return field;
     for (std::uint16_t line = 0; line < lineCount && !fields.failed(); ++line)
         field.lines.push_back(fields.utf8String());
+    if (form == EpfObjectForm::grid)
+        skipGridPlace(fields);
     // A field whose lines follow as records of their own ends here.
     if (fields.remaining() > 0) {
         field.toolTip = fields.utf8String();
@@ -356,7 +371,7 @@ bool readPageRecords(std::span<const std::byte> records, const std::function<boo
     return true;
 }
 
-bool EpfPageLayout::beginObjectText(EpfFieldReader& fields)
+bool EpfPageLayout::beginObjectText(EpfFieldReader& fields, EpfObjectForm form)
 {
     // The record of a text object, or of a string field whose lines follow it with their runs, each in its own font
     // and colour; any other object's lines are its own.
@@ -368,7 +383,7 @@ bool EpfPageLayout::beginObjectText(EpfFieldReader& fields)
     const std::uint16_t kind = found ? found->tag : 0;
     m_objectLines.clear();
     if (isTextDefinition(kind) || kind == tagOf(EpfTag::fieldDefinitionObject)) {
-        m_objectText = readPlacedText(fields);
+        m_objectText = readPlacedText(fields, form);
         return true;
     }
     m_skippingObjectText = true;

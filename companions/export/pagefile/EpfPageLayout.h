@@ -184,6 +184,10 @@ struct EpfPlacedText
 bool readPageRecords(std::span<const std::byte> records, const std::function<bool(const EpfRecord&)>& read,
                      std::wstring& error);
 
+/// Whether an object's record is of the page's form or of a grid's cells and headings (records 58, 59 and 61), which
+/// carry the object's row and column in the grid.
+enum class EpfObjectForm { page, grid };
+
 class EpfPageLayout
 {
 public:
@@ -191,13 +195,13 @@ public:
     bool read(std::uint16_t tag, EpfFieldReader& fields);
 
     static EpfObjectHead readHead(EpfFieldReader& fields);
-    static EpfPlacedText readPlacedText(EpfFieldReader& fields);
+    static EpfPlacedText readPlacedText(EpfFieldReader& fields, EpfObjectForm form = EpfObjectForm::page);
     /// Record 9 up to its page number.
     static EpfPageGeometry readGeometry(EpfFieldReader& fields);
     /// The paper's size: the printable area and the margins around it.
     static EpfRect paperOf(const EpfPageGeometry& geometry);
     static EpfSectionPlace readSection(EpfFieldReader& fields);
-    static EpfFieldRecord readField(EpfFieldReader& fields);
+    static EpfFieldRecord readField(EpfFieldReader& fields, EpfObjectForm form = EpfObjectForm::page);
     static EpfPictureObject readPictureObject(EpfFieldReader& fields);
 
     /// Where an object stands on the paper: its place, or its definition's, in its section on a page whose printable
@@ -206,7 +210,7 @@ public:
 
     /// For a record 49: a text, or a string field with runs, whose lines follow it is read and kept until
     /// endObjectText (true). For any other object nothing is read (false), and the lines that follow are passed over.
-    bool beginObjectText(EpfFieldReader& fields);
+    bool beginObjectText(EpfFieldReader& fields, EpfObjectForm form = EpfObjectForm::page);
     /// For a record 50: the text begun last, with its lines; none when the lines were passed over.
     std::optional<EpfPlacedText> endObjectText(std::vector<EpfTextLine>& lines);
     /// Record 96: the lines of an on-demand subreport's caption follow, and the object's own record (80) after them.

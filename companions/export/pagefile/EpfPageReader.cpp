@@ -121,19 +121,28 @@ bool EpfPageReader::readRecord(const EpfRecord& record, EpfPageDrawer& drawer)
         break;
     case EpfTag::section: readSection(fields, drawer); break;
     case EpfTag::endOfSection: m_sectionGroup.reset(); break;
-    case EpfTag::field: readField(fields, drawer); break;
-    case EpfTag::text: {
-        const EpfPlacedText text = EpfPageLayout::readPlacedText(fields);
+    case EpfTag::field:
+    case EpfTag::gridCellField:
+        readField(fields, tag == EpfTag::gridCellField ? EpfObjectForm::grid : EpfObjectForm::page, drawer);
+        break;
+    case EpfTag::text:
+    case EpfTag::gridCellText: {
+        const EpfPlacedText text = EpfPageLayout::readPlacedText(
+            fields, tag == EpfTag::gridCellText ? EpfObjectForm::grid : EpfObjectForm::page);
         if (const std::vector<EpfTextLine>* lines = m_layout.definitionLines(text.head.definition);
             lines && !fields.failed())
             showText(text, *lines, drawer);
         break;
     }
     case EpfTag::fieldWithText:
-        if (!m_layout.beginObjectText(fields))
-            readField(fields, drawer);
+    case EpfTag::gridCellFieldWithText: {
+        const EpfObjectForm form = tag == EpfTag::gridCellFieldWithText ? EpfObjectForm::grid : EpfObjectForm::page;
+        if (!m_layout.beginObjectText(fields, form))
+            readField(fields, form, drawer);
         break;
-    case EpfTag::endOfObjectText: {
+    }
+    case EpfTag::endOfObjectText:
+    case EpfTag::endOfGridCellText: {
         std::vector<EpfTextLine> lines;
         if (const std::optional<EpfPlacedText> text = m_layout.endObjectText(lines))
             showText(*text, lines, drawer);
@@ -209,9 +218,9 @@ void EpfPageReader::readSection(EpfFieldReader& fields, EpfPageDrawer& drawer)
                                  section.background);
 }
 
-void EpfPageReader::readField(EpfFieldReader& fields, EpfPageDrawer& drawer)
+void EpfPageReader::readField(EpfFieldReader& fields, EpfObjectForm form, EpfPageDrawer& drawer)
 {
-    const EpfFieldRecord field = EpfPageLayout::readField(fields);
+    const EpfFieldRecord field = EpfPageLayout::readField(fields, form);
     if (!fields.failed() && m_sized)
         drawer.field(placeOf(field.head), field);
 }

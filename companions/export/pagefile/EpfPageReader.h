@@ -93,7 +93,7 @@ private:
     bool readGeometry(EpfFieldReader& fields, EpfPageDrawer& drawer);
     void readSection(EpfFieldReader& fields, EpfPageDrawer& drawer);
     void readGroupPath(EpfFieldReader& fields);
-    void readField(EpfFieldReader& fields, EpfPageDrawer& drawer);
+    void readField(EpfFieldReader& fields, EpfObjectForm form, EpfPageDrawer& drawer);
     /// A text whose lines are known, shown only where the page has its size and the text is shown.
     void showText(const EpfPlacedText& text, const std::vector<EpfTextLine>& lines, EpfPageDrawer& drawer);
     bool readPicture(EpfFieldReader& fields, EpfPageDrawer& drawer);

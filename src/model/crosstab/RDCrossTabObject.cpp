@@ -353,28 +353,37 @@ void RDCrossTabObject::placeSummaryLabels(Twips column, Twips row)
     }
 }
 
-Twips RDCrossTabObject::summaryLabelColumnWidth() const
+const RDCrossTabRow* RDCrossTabObject::summaryLabelRow() const
+{
+    // The grand total stands first; the first of the user's groups follows it.
+    const RDCrossTabDefinition& definition = crossTabDefinition();
+    const std::size_t count = definition.getRowCount();
+    return count == 0 ? nullptr : static_cast<const RDCrossTabRow*>(definition.getRow(count > 1 ? 1 : 0));
+}
+
+const RDCrossTabColumn* RDCrossTabObject::summaryLabelColumn() const
 {
     const RDCrossTabDefinition& definition = crossTabDefinition();
-    if (!definition.labelsInRows() || definition.getRowCount() == 0)
-        return 0;
-    const auto& total = static_cast<const RDCrossTabRow&>(*definition.getRow(0));
-    if (total.labels().isEmpty())
+    const std::size_t count = definition.getColumnCount();
+    return count == 0 ? nullptr : static_cast<const RDCrossTabColumn*>(definition.getColumn(count > 1 ? 1 : 0));
+}
+
+Twips RDCrossTabObject::summaryLabelColumnWidth() const
+{
+    const RDCrossTabRow* first = summaryLabelRow();
+    if (!crossTabDefinition().labelsInRows() || !first || first->labels().isEmpty())
         return 0;
     // Every label of the column is as wide as the widest, and has the group's spacing on either side.
-    return total.getLabelColumnWidth(0) + getLineWidth(GridLineKind::rowLabelVertical);
+    return first->getLabelColumnWidth(0) + getLineWidth(GridLineKind::rowLabelVertical);
 }
 
 Twips RDCrossTabObject::summaryLabelRowHeight() const
 {
-    const RDCrossTabDefinition& definition = crossTabDefinition();
-    if (!definition.labelsInColumns() || definition.getColumnCount() == 0)
-        return 0;
-    const auto& total = static_cast<const RDCrossTabColumn&>(*definition.getColumn(0));
-    if (total.labels().isEmpty())
+    const RDCrossTabColumn* first = summaryLabelColumn();
+    if (!crossTabDefinition().labelsInColumns() || !first || first->labels().isEmpty())
         return 0;
     // Every label of the row is as high as the tallest, and has the group's spacing above and below.
-    return total.getLabelRowHeight(0) + getLineWidth(GridLineKind::columnLabelHorizontal);
+    return first->getLabelRowHeight(0) + getLineWidth(GridLineKind::columnLabelHorizontal);
 }
 
 bool RDCrossTabObject::resizeContainedObject(RDReportObject& object, const TwipsRect& rect)

@@ -116,6 +116,10 @@ public:
     /// summary's object in the group's first cell; a column's each as wide as that object and all as high as the
     /// tallest.
     void recalcLayout() override;
+    /// The row (column) group whose labels name the summaries on the page: the first of the user's groups, or the
+    /// grand total in a cross-tab without any. Null without groups.
+    const RDCrossTabRow* summaryLabelRow() const;
+    const RDCrossTabColumn* summaryLabelColumn() const;
     /// The width of the column of summary labels in the row-label area, with its line; 0 without one.
     Twips summaryLabelColumnWidth() const;
     /// The height of the row of summary labels in the column-label area, with its line; 0 without one.

@@ -285,6 +285,17 @@ Status PFFormattedFieldObject::prepareForEpf(EpfPageWriter& writer) const
 
 Status PFFormattedFieldObject::writeToEpf(EpfPageWriter& writer, Twips dx, Twips dy) const
 {
+    return writeObjectRecords(writer, dx, dy, nullptr);
+}
+
+Status PFFormattedFieldObject::writeToEpfInGrid(EpfPageWriter& writer, PFGridPlace place, Twips dx, Twips dy) const
+{
+    return writeObjectRecords(writer, dx, dy, &place);
+}
+
+Status PFFormattedFieldObject::writeObjectRecords(EpfPageWriter& writer, Twips dx, Twips dy,
+                                                  const PFGridPlace* place) const
+{
     const bool visible = isVisible();
     if (!isWrittenToEpf(writer))
         return Status::ok;
@@ -295,7 +306,9 @@ Status PFFormattedFieldObject::writeToEpf(EpfPageWriter& writer, Twips dx, Twips
 
     {
         const PFUnprefixedStrings unprefixed(stream);
-        RETURN_IF_ERROR(stream.beginRecord(fieldRecord(lineRecords ? EpfTag::fieldWithText : EpfTag::field, raw)));
+        const EpfTag tag = lineRecords ? (place ? EpfTag::gridCellFieldWithText : EpfTag::fieldWithText)
+                                       : (place ? EpfTag::gridCellField : EpfTag::field);
+        RETURN_IF_ERROR(stream.beginRecord(fieldRecord(tag, raw)));
         RETURN_IF_ERROR(writeCommonPart(writer, dx, dy));
         if (lineRecords) {
             bool single = false;
@@ -315,6 +328,11 @@ Status PFFormattedFieldObject::writeToEpf(EpfPageWriter& writer, Twips dx, Twips
             if (visible)
                 RETURN_IF_ERROR(writeLines(stream));
         }
+        // In a grid, the place follows the field's lines (its line numbers, when its lines are records).
+        if (place) {
+            RETURN_IF_ERROR(stream.writeCompactWord(place->row));
+            RETURN_IF_ERROR(stream.writeCompactWord(place->column));
+        }
         RETURN_IF_ERROR(stream.write(toolTipText(), hyperlinkTarget()));
         if (lineRecords) {
             RETURN_IF_ERROR(stream.writeCompactLong(lineRecordsStartY()));
@@ -328,8 +346,8 @@ Status PFFormattedFieldObject::writeToEpf(EpfPageWriter& writer, Twips dx, Twips
     if (!lineRecords)
         return Status::ok;
     RETURN_IF_ERROR(writeLineRecords(writer));
-    return stream.writeRecord(
-        {static_cast<std::uint16_t>(EpfTag::endOfObjectText), EpfPageWriter::recordVersion, LengthWidth::dword});
+    return stream.writeRecord({static_cast<std::uint16_t>(place ? EpfTag::endOfGridCellText : EpfTag::endOfObjectText),
+                               EpfPageWriter::recordVersion, LengthWidth::dword});
 }
 
 } // namespace zentyr

@@ -71,6 +71,8 @@ public:
     Status afterFormat() override;
     bool canDrillDown() const override;
     Status writeToEpf(EpfPageWriter& writer, Twips dx, Twips dy) const override;
+    /// Records 58 (59 and 60 with its lines as records): as on the page, with the grid's row and column.
+    Status writeToEpfInGrid(EpfPageWriter& writer, PFGridPlace place, Twips dx, Twips dy) const override;
     /// Also the font and colour and the field format.
     Status prepareForEpf(EpfPageWriter& writer) const override;
 
@@ -128,6 +130,9 @@ protected:
     void setRotation(std::uint16_t rotation) { m_rotation = rotation; }
 
 private:
+    /// The field's records, in a grid's form when `place` is given.
+    Status writeObjectRecords(EpfPageWriter& writer, Twips dx, Twips dy, const PFGridPlace* place) const;
+
     Status formatVisible(const PFFormatRequest& request);
     void keepTogetherIfContinuing(const PFFormatRequest& request);
 

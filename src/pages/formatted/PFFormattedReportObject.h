@@ -95,6 +95,13 @@ struct PFSplitRequest
     void* outputContext = nullptr;
 };
 
+/// Where an object of a grid's cell or heading stands in the grid, as its page records name it.
+struct PFGridPlace
+{
+    std::uint16_t row = 0;
+    std::uint16_t column = 0;
+};
+
 class PFFormattedReportObject : public CSObject
 {
     DECLARE_CLASS(PFFormattedReportObject, CSObject)
@@ -232,6 +239,13 @@ public:
     /// Asks the page to end after this object.
     virtual bool asksForPageBreakAfter() const { return false; }
     virtual Status writeToEpf(EpfPageWriter& writer, Twips dx, Twips dy) const = 0;
+    /// The records of the object as one of a grid's cells or headings, at the grid's row and column `place`; a kind
+    /// whose records have no form for a grid writes its own.
+    virtual Status writeToEpfInGrid(EpfPageWriter& writer, PFGridPlace place, Twips dx, Twips dy) const
+    {
+        (void)place;
+        return writeToEpf(writer, dx, dy);
+    }
     virtual Status prepareForEpf(EpfPageWriter& writer) const;
     virtual Status makeParametersEntry(const DSReportParameters& parameters,
                                        std::unique_ptr<RDReportParametersEntry>& entry) const;

@@ -385,27 +385,45 @@ bool PFFormattedTextObject::writesLines() const
 
 Status PFFormattedTextObject::writeToEpf(EpfPageWriter& writer, Twips dx, Twips dy) const
 {
+    return writeObjectRecords(writer, dx, dy, nullptr);
+}
+
+Status PFFormattedTextObject::writeToEpfInGrid(EpfPageWriter& writer, PFGridPlace place, Twips dx, Twips dy) const
+{
+    return writeObjectRecords(writer, dx, dy, &place);
+}
+
+Status PFFormattedTextObject::writeObjectRecords(EpfPageWriter& writer, Twips dx, Twips dy,
+                                                 const PFGridPlace* place) const
+{
     if (!isVisible())
         return Status::ok;
     const bool lines = writesLines() && m_text.layout;
     const std::size_t before = m_text.layout ? m_text.layout->lineNumberOf(m_start) : 0;
-    const auto first = static_cast<std::uint16_t>(lines ? 1 : before + 1);
+    // On the page a text with its lines as records numbers them from 1; in a grid every text counts the lines before.
+    const auto first = static_cast<std::uint16_t>(lines && !place ? 1 : before + 1);
     const auto last = static_cast<std::uint16_t>(first + m_lineCount - 1);
-    const Twips startY = before != 0 && m_text.layout ? m_text.layout->getLineY(m_start) : 0;
+    const std::size_t linesBeforeStart = place ? 1 : 0;
+    const Twips startY = before > linesBeforeStart && m_text.layout ? m_text.layout->getLineY(m_start) : 0;
+    const EpfTag tag = lines ? (place ? EpfTag::gridCellFieldWithText : EpfTag::fieldWithText)
+                             : (place ? EpfTag::gridCellText : EpfTag::text);
     CSRecordStream& stream = writer.stream();
     {
         const PFUnprefixedStrings unprefixed(stream);
-        RETURN_IF_ERROR(stream.beginRecord(textRecord(lines ? EpfTag::fieldWithText : EpfTag::text)));
+        RETURN_IF_ERROR(stream.beginRecord(textRecord(tag)));
         RETURN_IF_ERROR(writeCommonPart(writer, dx, dy));
-        RETURN_IF_ERROR(stream.write(asCompact(first), asCompact(last), toolTipText(), hyperlinkTarget(),
-                                     asCompactLong(startY), std::uint8_t{0}));
+        RETURN_IF_ERROR(stream.write(asCompact(first), asCompact(last)));
+        if (place)
+            RETURN_IF_ERROR(stream.write(asCompact(place->row), asCompact(place->column)));
+        RETURN_IF_ERROR(stream.write(toolTipText(), hyperlinkTarget(), asCompactLong(startY), std::uint8_t{0}));
         RETURN_IF_ERROR(writeHyperlinkRecord(writer));
         RETURN_IF_ERROR(stream.endRecord());
     }
     if (!lines)
         return Status::ok;
     RETURN_IF_ERROR(writeLineRecords(writer));
-    return stream.writeRecord(textRecord(EpfTag::endOfObjectText, LengthWidth::none));
+    return stream.writeRecord(
+        textRecord(place ? EpfTag::endOfGridCellText : EpfTag::endOfObjectText, LengthWidth::none));
 }
 
 Status PFFormattedTextObject::writeLineRecords(EpfPageWriter& writer) const

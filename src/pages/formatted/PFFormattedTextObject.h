@@ -47,6 +47,8 @@ public:
     Status drawContent(CSDrawContext& context, int mode, Twips dx, Twips dy, int flag, int extra) override;
     bool findText(std::wstring_view text, std::int32_t& position, bool forward, int a, int b) override;
     Status writeToEpf(EpfPageWriter& writer, Twips dx, Twips dy) const override;
+    /// Record 61 (59 and 60 with its lines as records): as on the page, with the grid's row and column.
+    Status writeToEpfInGrid(EpfPageWriter& writer, PFGridPlace place, Twips dx, Twips dy) const override;
     /// Also the font and colour of every element.
     Status prepareForEpf(EpfPageWriter& writer) const override;
     std::unique_ptr<PFFormattedReportObject> clone() const override;
@@ -76,6 +78,9 @@ public:
                                    std::wstring_view text, RefPtr<RDParagraphList>& built);
 
 private:
+    /// The text's records, in a grid's form when `place` is given.
+    Status writeObjectRecords(EpfPageWriter& writer, Twips dx, Twips dy, const PFGridPlace* place) const;
+
     Twips heightPrintedBefore(const PFPageStartState* resume) const;
     Status writeLineRecords(EpfPageWriter& writer) const;
     bool writesLines() const;

@@ -144,10 +144,10 @@ Status PFFormattedCrossTabObject::addSummaryLabels(DSRecordWindow* window, bool 
 {
     const auto& strips = rows ? this->rows() : columns();
     const RDGridGroup* first = nullptr;
-    if (rows && m_crossTab.getRowCount() > 0)
-        first = m_crossTab.getRow(0);
-    else if (!rows && m_crossTab.getColumnCount() > 0)
-        first = m_crossTab.getColumn(0);
+    if (rows)
+        first = m_crossTab.summaryLabelRow();
+    else
+        first = m_crossTab.summaryLabelColumn();
     const SummaryLabels* labels = summaryLabelsOf(first);
     if (strips.empty() || !labels || labels->isEmpty())
         return Status::ok;
@@ -219,6 +219,23 @@ Status PFFormattedCrossTabObject::addSummaryLabels(DSRecordWindow* window, bool 
             cell->y -= lineWidth(columnLabelHorizontal) + room;
     }
     return Status::ok;
+}
+
+bool PFFormattedCrossTabObject::findLabelGroup(const RDReportObject& label, std::int32_t& rowGroup,
+                                               std::int32_t& columnGroup) const
+{
+    for (std::size_t index = 0; index < m_crossTab.getRowCount(); ++index)
+        if (const SummaryLabels* labels = summaryLabelsOf(m_crossTab.getRow(index)); labels && labels->indexOf(label)) {
+            rowGroup = static_cast<std::int32_t>(index);
+            return true;
+        }
+    for (std::size_t index = 0; index < m_crossTab.getColumnCount(); ++index)
+        if (const SummaryLabels* labels = summaryLabelsOf(m_crossTab.getColumn(index));
+            labels && labels->indexOf(label)) {
+            columnGroup = static_cast<std::int32_t>(index);
+            return true;
+        }
+    return false;
 }
 
 void PFFormattedCrossTabObject::collectExtraLines(std::vector<PFGridLineSegment>& segments) const

@@ -48,6 +48,7 @@ protected:
     }
     std::vector<std::unique_ptr<PFGridHeadingCell>>* extraHeadingCellList() override { return &m_summaryCells; }
     void collectExtraLines(std::vector<PFGridLineSegment>& segments) const override;
+    bool findLabelGroup(const RDReportObject& label, std::int32_t& rowGroup, std::int32_t& columnGroup) const override;
 
 private:
     Status addSummaryLabels(DSRecordWindow* window, bool rows);

@@ -594,13 +594,21 @@ std::vector<PFGridLineSegment> PFFormattedGridObject::drawForExport() const
 {
     if (m_mesh.rows().empty() || m_mesh.columns().empty())
         return {};
-    std::vector<PFGridHeadingLines> headings;
-    forEachHeadingCell([&](const PFGridHeadingCell& cell) {
-        headings.push_back({cell.box(), cell.isRowHeading(), cell.hasObjects(), cell.getLineFlags()});
-    });
-    std::vector<PFGridLineSegment> segments =
-        collectGridLines(mesh(), headings, m_lines, m_grid.getShowGrid(),
-                         framesEmptyHeadings() ? PFEmptyHeadings::framed : PFEmptyHeadings::unframed);
+    const auto linesOf = [](const std::vector<std::unique_ptr<PFGridHeadingCell>>& cells) {
+        std::vector<PFGridHeadingLines> headings;
+        for (const auto& cell : cells)
+            headings.push_back({cell->box(), cell->isRowHeading(), cell->hasObjects(), cell->getLineFlags()});
+        return headings;
+    };
+    const PFEmptyHeadings empty = framesEmptyHeadings() ? PFEmptyHeadings::framed : PFEmptyHeadings::unframed;
+    const PFGridMesh layout = mesh();
+    // The kind's own heading cells (a cross-tab's summary labels) draw before the rest of the grid.
+    std::vector<PFGridLineSegment> segments;
+    if (const auto* extra = extraHeadingCells())
+        segments = collectHeadingCellLines(layout, linesOf(*extra), m_lines, m_grid.getShowGrid(), empty);
+    const std::vector<PFGridLineSegment> base =
+        collectGridLines(layout, linesOf(m_headingCells), m_lines, m_grid.getShowGrid(), empty);
+    segments.insert(segments.end(), base.begin(), base.end());
     // The kind's own lines (a cross-tab's grand total separators) lie over the cell lines on their strokes.
     collectExtraLines(segments);
     return segments;

@@ -106,7 +106,8 @@ public:
 
     Status drawContent(CSDrawContext& context, int mode, Twips dx, Twips dy, int flag, int extra) override;
     /// The piece drawn for the page records: every line of the piece as a segment inside the grid, in the order in
-    /// which the printed page draws them (the painter inks the same segments).
+    /// which the printed page draws them (the painter inks the same segments): the lines of the kind's own heading
+    /// cells, the grid's lines, then the kind's own lines over them.
     std::vector<PFGridLineSegment> drawForExport() const;
     Status prepareForEpf(EpfPageWriter& writer) const override;
     Status writeToEpf(EpfPageWriter& writer, Twips dx, Twips dy) const override;
@@ -160,8 +161,15 @@ protected:
     virtual const std::vector<std::unique_ptr<PFGridHeadingCell>>* extraHeadingCells() const { return nullptr; }
     /// The same cells, for a page bottom to cut.
     virtual std::vector<std::unique_ptr<PFGridHeadingCell>>* extraHeadingCellList() { return nullptr; }
-    /// Lines of the kind's own, drawn before the grid's lines.
+    /// Lines of the kind's own, drawn over the grid's lines.
     virtual void collectExtraLines(std::vector<PFGridLineSegment>& /*segments*/) const {}
+    /// Of an object made from a label of the kind's own heading cells, the row group (or column group) whose list of
+    /// labels holds it, by its index among the grid object's rows (columns); false for any other object.
+    virtual bool findLabelGroup(const RDReportObject& /*label*/, std::int32_t& /*rowGroup*/,
+                                std::int32_t& /*columnGroup*/) const
+    {
+        return false;
+    }
 
     std::vector<std::unique_ptr<PFGridHeadingCell>>& headingCellList() { return m_headingCells; }
     /// The group definition of a heading of the value grid; null past the definition's groups.

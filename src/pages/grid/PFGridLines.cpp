@@ -197,6 +197,19 @@ std::vector<PFGridLineSegment> collectGridLines(const PFGridMesh& mesh, const st
     return std::move(collector.segments);
 }
 
+std::vector<PFGridLineSegment> collectHeadingCellLines(const PFGridMesh& mesh,
+                                                       const std::vector<PFGridHeadingLines>& headings,
+                                                       const PFGridLineSet& lines, bool showGrid,
+                                                       PFEmptyHeadings emptyHeadings)
+{
+    LineCollector collector(mesh, lines);
+    if (mesh.rows.empty() || mesh.columns.empty() || !showGrid)
+        return {};
+    for (const PFGridHeadingLines& cell : headings)
+        collector.heading(cell, emptyHeadings);
+    return std::move(collector.segments);
+}
+
 PFGridLineSet gridLineSetOf(const RDGridObject& grid)
 {
     PFGridLineSet lines;

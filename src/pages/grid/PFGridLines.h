@@ -63,6 +63,13 @@ std::vector<PFGridLineSegment> collectGridLines(const PFGridMesh& mesh, const st
                                                 const PFGridLineSet& lines, bool showGrid,
                                                 PFEmptyHeadings emptyHeadings);
 
+/// The lines of the given heading cells alone, as collectGridLines finds them (nothing with show-grid off): a kind's
+/// own heading cells that it draws before the rest of the grid.
+std::vector<PFGridLineSegment> collectHeadingCellLines(const PFGridMesh& mesh,
+                                                       const std::vector<PFGridHeadingLines>& headings,
+                                                       const PFGridLineSet& lines, bool showGrid,
+                                                       PFEmptyHeadings emptyHeadings);
+
 /// The line set of a grid object: each kind's width and whether it is drawn, as the grid object lays it out.
 PFGridLineSet gridLineSetOf(const RDGridObject& grid);
 

@@ -41,10 +41,7 @@ Status PFGridPieceWriter::write(Twips dx, Twips dy) const
     RETURN_IF_ERROR(writeGridBegin(m_writer, m_grid, {corner.x, corner.y, ownWidth, m_grid.getHeight()}));
     RETURN_IF_ERROR(writeStrips(corner));
     RETURN_IF_ERROR(writeHeadingCells(corner));
-    for (const auto& cell : m_grid.valueCells())
-        for (const auto& object : cell->objects())
-            if (object && object->isVisible())
-                RETURN_IF_ERROR(object->writeToEpf(m_writer, corner.x, corner.y));
+    RETURN_IF_ERROR(writeValueCells(corner));
     RETURN_IF_ERROR(writeLines(corner));
     return writeGridEnd(m_writer.stream());
 }
@@ -81,11 +78,12 @@ Status PFGridPieceWriter::writeHeadingCells(TwipsPoint corner) const
             return;
         PFFormattedReportObject* object = cell.getObject();
         const bool shown = object && object->isVisible();
+        const PFGridPlace place{cell.firstRow, cell.firstColumn};
         // An indented label overlaps the cells beside it: it is written as its objects alone, and the empty cell
         // beneath it carries the frame.
         if (m_grid.isIndentedLabel(cell)) {
             if (shown)
-                status = object->writeToEpf(m_writer, corner.x, corner.y);
+                status = object->writeToEpfInGrid(m_writer, place, corner.x, corner.y);
             return;
         }
         PFGridHeadingRecord record = cell.record();
@@ -93,11 +91,28 @@ Status PFGridPieceWriter::writeHeadingCells(TwipsPoint corner) const
         record.box.y += corner.y;
         status = writeGridHeadingBegin(stream, record, empty);
         if (shown && succeeded(status))
-            status = object->writeToEpf(m_writer, corner.x, corner.y);
+            status = object->writeToEpfInGrid(m_writer, place, corner.x, corner.y);
         if (succeeded(status))
             status = writeGridHeadingEnd(stream);
     });
     return status;
+}
+
+Status PFGridPieceWriter::writeValueCells(TwipsPoint corner) const
+{
+    // Row by row, each row's cells from left to right, as a reader of the page meets them; the layout itself places
+    // them column by column.
+    const auto& rows = m_grid.rows();
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        for (const PFGridValueCell* cell : rows[row]->cells()) {
+            // The grid's row and column, as the strips' records number them.
+            const PFGridPlace place{static_cast<std::uint16_t>(row + m_grid.firstValueRow()),
+                                    static_cast<std::uint16_t>(cell->column + m_grid.firstValueColumn())};
+            for (const auto& object : cell->objects())
+                if (object && object->isVisible())
+                    RETURN_IF_ERROR(object->writeToEpfInGrid(m_writer, place, corner.x, corner.y));
+        }
+    return Status::ok;
 }
 
 Status PFGridPieceWriter::writeLines(TwipsPoint corner) const

@@ -1,8 +1,8 @@
 // PFGridPieceWriter writes one piece of a formatted grid to a page file: the grid's opening record with its rectangle,
-// a record for each row and column strip, each heading cell with its object inside it, the objects of the value cells,
-// every line of the piece in the order in which the printed page draws them, and the closing record. Before the page is
-// written it registers what the piece's records refer to: the design objects of its cell and heading objects, whose
-// lines the page file carries once, and the line styles of the grid.
+// a record for each row and column strip, each heading cell with its object inside it, the objects of the value cells
+// row by row, every line of the piece in the order in which the printed page draws them, and the closing record. Before
+// the page is written it registers what the piece's records refer to: the design objects of its cell and heading
+// objects, whose lines the page file carries once, and the line styles of the grid.
 //
 // The grid owns everything written; the writer lives for one call. A grid of several horizontal pieces writes each
 // piece with a writer of its own (PFFormattedGridObject::writeToEpf).
@@ -32,6 +32,7 @@ public:
 private:
     Status writeStrips(TwipsPoint corner) const;
     Status writeHeadingCells(TwipsPoint corner) const;
+    Status writeValueCells(TwipsPoint corner) const;
     Status writeLines(TwipsPoint corner) const;
 
     const PFFormattedGridObject& m_grid;

@@ -19,7 +19,7 @@ bool containsHalfOpen(const TwipsRect& rect, TwipsPoint point)
 }
 
 // The index among the row (column) groups of the group whose value label or total label the object was made from; -1
-// for none, as for a summary's label.
+// for none.
 std::int32_t groupMadeFrom(const RDGridObject& grid, const RDReportObject& object, bool rows)
 {
     const std::size_t count = rows ? grid.getRowCount() : grid.getColumnCount();
@@ -46,6 +46,17 @@ PFGridHitResult PFGridSearch::hitTest(const PFFormattedGridObject& grid, TwipsPo
     if (containsHalfOpen(piece, point)) {
         const TwipsPoint origin{grid.getX(), grid.getY()};
         const TwipsPoint inside{point.x - origin.x, point.y - origin.y};
+        // The kind's own labels first: a summary's label names the group whose list of labels holds it.
+        if (const auto* extra = grid.extraHeadingCells())
+            for (const auto& cell : *extra) {
+                PFFormattedReportObject* object = cell->getObject();
+                if (!object || !containsHalfOpen(object->getRect(), inside))
+                    continue;
+                result.hit = PFGridHit::heading;
+                result.object = object;
+                grid.findLabelGroup(object->getReportObject(), result.rowGroup, result.columnGroup);
+                return result;
+            }
         bool found = false;
         grid.forEachHeadingCell([&](const PFGridHeadingCell& cell) {
             PFFormattedReportObject* object = cell.getObject();

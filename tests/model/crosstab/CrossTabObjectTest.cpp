@@ -1632,5 +1632,72 @@ TEST_F(CrossTabObjectTest, TheRowHeaderExtentIsTheGrandTotalRowsWidthAndTheSumma
     }
 }
 
+// Beside several summaries, the row labels make room for a column of summary labels as wide as the labels of the first
+// of the user's row groups, whose labels the page shows; the grand total's own labels do not size it.
+TEST_F(CrossTabObjectTest, TheSummaryLabelsColumnIsAsWideAsTheLabelsOfTheFirstRowGroup)
+{
+    RDCrossTabObject& crossTab = placeCrossTabWithCount(true);
+    ASSERT_TRUE(crossTab.crossTabDefinition().labelsInRows());
+    const auto widen = [&](std::size_t row, Twips width) {
+        for (const auto& label : static_cast<const RDCrossTabRow&>(*crossTab.getRow(row)).labels().all())
+            label->setWidth(width);
+        crossTab.recalcLayout();
+        return crossTab.getLabelAreaSize().width;
+    };
+    widen(0, 3000);
+    const Twips narrow = widen(1, 700);
+    const Twips wide = widen(1, 1200);
+    EXPECT_EQ(wide - narrow, 500);
+    EXPECT_EQ(widen(0, 4000), wide) << "the grand total's labels leave the column as it is";
+}
+
+// The label columns of the rows: one a user row group whose label shows, the innermost always, since its label shows
+// on the page whatever its group asks; without groups, the grand total's unless its totals are suppressed.
+TEST_F(CrossTabObjectTest, EachRowGroupWhoseLabelShowsTakesALabelColumn)
+{
+    struct Case
+    {
+        const char* name;
+        std::size_t groups;
+        bool suppressOuter = false;
+        bool suppressInner = false;
+        bool suppressGrandTotals = false;
+        std::uint16_t columns;
+    };
+    const Case cases[] = {
+        {.name = "no groups", .groups = 0, .columns = 1},
+        {.name = "no groups, no grand totals", .groups = 0, .suppressGrandTotals = true, .columns = 0},
+        {.name = "one group", .groups = 1, .columns = 1},
+        {.name = "one group, its label suppressed", .groups = 1, .suppressInner = true, .columns = 1},
+        {.name = "two groups", .groups = 2, .columns = 2},
+        {.name = "the outer label suppressed", .groups = 2, .suppressOuter = true, .columns = 1},
+        {.name = "the inner label suppressed", .groups = 2, .suppressInner = true, .columns = 2},
+        {.name = "both suppressed, no grand totals",
+         .groups = 2,
+         .suppressOuter = true,
+         .suppressInner = true,
+         .suppressGrandTotals = true,
+         .columns = 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
+        ASSERT_OK(crossTab.addColumn(report.column(L"Orders.Amount")));
+        if (c.groups > 0)
+            ASSERT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
+        if (c.groups > 1)
+            ASSERT_OK(crossTab.addRow(report.column(L"Orders.Date")));
+        const auto suppress = [&](std::size_t group) {
+            crossTab.getRowGroup(group)->crossTabCondition().groupOptions().setSuppressLabelInGrid(true);
+        };
+        if (c.suppressOuter)
+            suppress(0);
+        if (c.suppressInner)
+            suppress(c.groups - 1);
+        crossTab.setSuppressColumnGrandTotals(c.suppressGrandTotals);
+        EXPECT_EQ(crossTab.crossTabDefinition().countRowTotalLevels(), c.columns);
+    }
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -37,7 +37,8 @@ struct ReadPage
         std::vector<std::wstring> lines;
         std::uint8_t fieldFlags = 0;
         std::wstring hyperlink;
-        double number = 0; ///< the typed value of a number field, when the record carries it
+        double number = 0;                          ///< the typed value of a number field, when the record carries it
+        std::int32_t gridRow = -1, gridColumn = -1; ///< of a grid's field, its place in the grid
     };
     struct Piece
     {
@@ -110,7 +111,8 @@ inline ReadPage readPage(const std::vector<std::byte>& bytes)
             page.sectionFormats.push_back(format);
             break;
         }
-        case EpfTag::field: {
+        case EpfTag::field:
+        case EpfTag::gridCellField: {
             ReadPage::Field field;
             field.section = page.sections.size() - 1;
             field.flags = fields.byte();
@@ -129,6 +131,11 @@ inline ReadPage readPage(const std::vector<std::byte>& bytes)
                     fields.string();
             for (std::uint16_t line = 0; line < lines; ++line)
                 field.lines.push_back(fields.string());
+            // A grid's field names its row and column in the grid.
+            if (record.tag == static_cast<std::uint16_t>(EpfTag::gridCellField)) {
+                field.gridRow = fields.compactWord();
+                field.gridColumn = fields.compactWord();
+            }
             field.fieldFlags = fieldFlags;
             fields.string(); // the tool tip
             field.hyperlink = fields.string();
@@ -154,10 +161,12 @@ inline ReadPage readPage(const std::vector<std::byte>& bytes)
             break;
         }
         case EpfTag::fieldWithText:
+        case EpfTag::gridCellFieldWithText:
             page.laidOutLines.emplace_back();
             page.textRecords.push_back(record.tag);
             break;
-        case EpfTag::text: {
+        case EpfTag::text:
+        case EpfTag::gridCellText: {
             page.textRecords.push_back(record.tag);
             const std::uint8_t flags = fields.byte();
             fields.compactWord(), fields.compactWord(), fields.compactWord();

@@ -221,13 +221,8 @@ TEST_F(FormattedCrossTabDrawTest, ALevelWhoseLabelIsSuppressedTakesNoLabelColumn
     crossTab.rows = {regionGroup(), productGroup(), monthGroup()};
     giveObjectsTheirSizes();
     object.getRowGroup(0)->crossTabCondition().groupOptions().setSuppressLabelInGrid(true);
-    for (const auto& [name, item] : {std::pair{L"East", L"Axle"}, {L"East", L"Bolt"}, {L"North", L"Axle"}}) {
-        Record& record = records.emplace_back();
-        record.values[&region].setText(name);
-        record.values[&product].setText(item);
-        record.values[&when].set(dateToDayNumber(2025, 1, 3));
-        record.values[&amount].set(100.0);
-    }
+    for (const auto& [name, item] : {std::pair{L"East", L"Axle"}, {L"East", L"Bolt"}, {L"North", L"Axle"}})
+        addProductSale(name, item);
     total();
     const auto formatted = format(plentyOfRoom);
     EXPECT_EQ(formatted->firstValueColumn(), 2);

@@ -78,7 +78,9 @@ protected:
         object.crossTabDefinition().removeSummaryAt(0);
         EXPECT_OK(object.addSummarizedField({.field = &amount, .operation = SummaryOperation::sum}));
         EXPECT_OK(object.addSummarizedField({.field = &amount, .operation = SummaryOperation::count}));
-        const SummaryLabels& labels = static_cast<const RDCrossTabRow&>(*object.getRow(0)).labels();
+        // The page names the summaries by the labels of the first of the user's row groups, the region (row 0 is
+        // the grand total, which keeps labels of its own).
+        const SummaryLabels& labels = static_cast<const RDCrossTabRow&>(*object.getRow(1)).labels();
         EXPECT_EQ(labels.getLabelCount(), 2u);
         for (const auto& label : labels.all())
             label->setSize({700, 240});
@@ -221,6 +223,28 @@ protected:
     }
 
     /// Adds a sale to the records and to SQL: `cents` null when negative.
+    /// The style's grid lines on, with the four grand total separators as hairlines.
+    void drawGrandTotalSeparators()
+    {
+        RDGridStyle& style = *object.getStyle();
+        style.setShowGridLines(true);
+        for (std::size_t which = 0; which < grandTotalLineKinds.size(); ++which) {
+            style.lines().setLineDrawn(grandTotalLineKinds[which], true);
+            style.lines().setLineWidth(grandTotalLineKinds[which], 0);
+            object.crossTabStyle().values().grandTotalLines[which] = true;
+        }
+    }
+
+    /// A sale of 1.00 in January, of the product in the region, for the grids that group by both; SQL does not see it.
+    void addProductSale(const wchar_t* regionName, const wchar_t* productName)
+    {
+        Record& record = records.emplace_back();
+        record.values[&region].setText(regionName);
+        record.values[&product].setText(productName);
+        record.values[&when].set(dateToDayNumber(2025, 1, 3));
+        record.values[&amount].set(100.0);
+    }
+
     void addSale(const char* regionName, int month, int cents)
     {
         Record& record = records.emplace_back();

@@ -2,6 +2,7 @@
 // every figure that a cell shows judged by SQL's GROUP BY over the same sales, the geometry of strips, labels and
 // horizontal pieces by numbers worked out from the grid's design, and what the page records carry.
 #include "formats/object/RDAdornmentType.h"
+#include "tests/pages/formatted/PageReading.h"
 #include "tests/pages/grid/FormattedCrossTabFixture.h"
 
 #include <cstring>
@@ -205,7 +206,7 @@ TEST_F(FormattedCrossTabTest, AfterTheDesignerPlacesTheLabelsEachObjectOfTheGrid
     std::vector<std::pair<Twips, Twips>> written;
     while (records.next(record)) {
         const auto tag = static_cast<EpfTag>(record.tag);
-        if (tag != EpfTag::field && tag != EpfTag::text && tag != EpfTag::fieldWithText)
+        if (tag != EpfTag::gridCellField && tag != EpfTag::gridCellText && tag != EpfTag::gridCellFieldWithText)
             continue;
         EpfFieldReader fields(record);
         const std::uint8_t flags = fields.byte();
@@ -445,7 +446,7 @@ TEST_F(FormattedCrossTabTest, WithSeveralSummariesEachRowNamesThemInASummaryLabe
     const auto formatted = format(plentyOfRoom);
     ASSERT_EQ(formatted->summaryLabelCells().size(), 2 * formatted->rows().size());
 
-    const RDGridGroup& first = *object.getRow(0);
+    const RDGridGroup& first = *object.getRow(1);
     const Twips across = first.getHorizontalMargin() + 2 * first.getHorizontalInset();
     const Twips down = first.getVerticalMargin() + 2 * first.getVerticalInset();
     // The column is as wide as the widest label and its margins; each cell as its own label and its margins.
@@ -503,7 +504,7 @@ TEST_F(FormattedCrossTabTest, SummaryLabelsAreKeptAndWrittenFromTheLastRowToTheF
     std::vector<std::array<std::int32_t, 3>> written;
     for (const auto& cell : formatted->summaryLabelCells())
         written.push_back({cell->firstRow, cell->firstColumn, cell->y});
-    const Twips sumHeight = 240 + object.getRow(0)->getVerticalMargin() + 2 * object.getRow(0)->getVerticalInset();
+    const Twips sumHeight = 240 + object.getRow(1)->getVerticalMargin() + 2 * object.getRow(1)->getVerticalInset();
     const std::vector<std::array<std::int32_t, 3>> expected = {
         {first + 1, column, bottom.y},
         {first + 1, column, bottom.y + sumHeight},
@@ -551,13 +552,7 @@ TEST_F(FormattedCrossTabTest, GrandTotalSeparatorsFaceTheOtherRowsAndColumnsAndG
 {
     makeSales(150, printedSeed());
     total();
-    RDGridStyle& style = *object.getStyle();
-    style.setShowGridLines(true);
-    for (std::size_t which = 0; which < grandTotalLineKinds.size(); ++which) {
-        style.lines().setLineDrawn(grandTotalLineKinds[which], true);
-        style.lines().setLineWidth(grandTotalLineKinds[which], 0);
-        object.crossTabStyle().values().grandTotalLines[which] = true;
-    }
+    drawGrandTotalSeparators();
     const auto separators = [&](const PFFormattedGridObject& grid) {
         std::vector<PFGridLineSegment> found;
         for (const PFGridLineSegment& segment : grid.drawForExport())
@@ -914,15 +909,9 @@ TEST_F(FormattedCrossTabTest, APointOnAnObjectsLeftEdgeHitsItAndOnItsRightEdgeNo
         }
 }
 
-TEST_F(FormattedCrossTabTest, AHeadingHitNamesTheGroupWhoseLabelWasHitAndASummaryLabelNone)
+TEST_F(FormattedCrossTabTest, AHeadingHitNamesTheGroupWhoseLabelWasHitASummaryLabelTheGroupThatHoldsIt)
 {
-    object.crossTabStyle().setShowLabels(true);
-    object.crossTabDefinition().removeSummaryAt(0);
-    EXPECT_OK(object.addSummarizedField({.field = &amount, .operation = SummaryOperation::sum}));
-    EXPECT_OK(object.addSummarizedField({.field = &amount, .operation = SummaryOperation::count}));
-    for (const auto& label : static_cast<const RDCrossTabRow&>(*object.getRow(0)).labels().all())
-        label->setSize({700, 240});
-    giveObjectsTheirSizes();
+    labelSumAndCount();
     makeSales(90, printedSeed());
     total();
     const auto formatted = format(plentyOfRoom);
@@ -951,7 +940,7 @@ TEST_F(FormattedCrossTabTest, AHeadingHitNamesTheGroupWhoseLabelWasHitAndASummar
     EXPECT_EQ(seen["row total"], (Hits{{0, -1}}));
     EXPECT_EQ(seen["column value"], (Hits{{-1, 1}}));
     EXPECT_EQ(seen["column total"], (Hits{{-1, 0}}));
-    EXPECT_EQ(seen["summary"], (Hits{{-1, -1}})) << "a summary's label belongs to no group";
+    EXPECT_EQ(seen["summary"], (Hits{{1, -1}})) << "a summary's label names the region, whose labels it shows";
 }
 
 TEST_F(FormattedCrossTabTest, ASearchMeetsAnIndentedRegionBeforeTheProductThatStartsInsideItOnItsLine)
@@ -1011,6 +1000,164 @@ TEST_F(FormattedCrossTabTest, ASearchPutsAMatchThatStartsInsideAnEarlierOneOnIts
     months[0]->setSize(months[1]->getX() - months[0]->getX() + 10, months[0]->getHeight());
     EXPECT_EQ(formatted->collectMatches(L"2025"),
               (std::vector<PFFormattedReportObject*>{months[1], months[0], months[2]}));
+}
+
+// The page records carry the value cells' objects row by row, each row from left to right, whatever order the layout
+// made them in; the lines start with the summary labels' and end with the grand total separators, in the order in
+// which the page draws them.
+TEST_F(FormattedCrossTabTest, ThePageRecordsCarryTheCellsRowByRowAndTheLinesInTheOrderThePageDrawsThem)
+{
+    labelSumAndCount();
+    makeSales(120, printedSeed());
+    total();
+    drawGrandTotalSeparators();
+    const auto formatted = format(plentyOfRoom);
+    ASSERT_GT(formatted->rows().size(), 2u);
+    ASSERT_GT(formatted->columns().size(), 2u);
+    const TwipsPoint corner = formatted->getOrigin();
+
+    // Each object's place on the page and its cell's row and column in the grid: the strip's index among the rows
+    // (columns) after the heading rows (columns).
+    using Place = std::array<std::int32_t, 4>;
+    std::vector<Place> expected;
+    const auto& columns = formatted->columns();
+    for (std::size_t row = 0; row < formatted->rows().size(); ++row)
+        for (const PFGridValueCell* cell : formatted->rows()[row]->cells()) {
+            const auto column = std::ranges::find_if(columns, [&](const auto& strip) {
+                return std::ranges::find(strip->cells(), cell) != strip->cells().end();
+            });
+            ASSERT_NE(column, columns.end());
+            for (const auto& object : cell->objects())
+                if (object && object->isVisible())
+                    expected.push_back(
+                        {corner.x + object->getX(), corner.y + object->getY(),
+                         static_cast<std::int32_t>(row) + formatted->firstValueRow(),
+                         static_cast<std::int32_t>(column - columns.begin()) + formatted->firstValueColumn()});
+        }
+    // Row by row means sorted by the cells' rows, then their columns: the layout went column by column.
+    ASSERT_GT(expected.size(), 4u);
+
+    // The value cells' fields are those at a value row and a value column; the labels' stand in the heading rows or
+    // columns.
+    const std::vector<std::byte> bytes = pageRecords(*formatted);
+    const ReadPage page = readPage(bytes);
+    std::vector<Place> written;
+    for (const ReadPage::Field& field : page.fields) {
+        EXPECT_GE(field.gridRow, 0) << "a grid's field is written in the form of a grid's objects";
+        if (field.gridRow >= formatted->firstValueRow() && field.gridColumn >= formatted->firstValueColumn())
+            written.push_back({field.x, field.y, field.gridRow, field.gridColumn});
+    }
+    std::vector<std::array<std::int32_t, 4>> lineRecords;
+    EpfRecordReader records(bytes);
+    EpfRecord record;
+    while (records.next(record)) {
+        const auto tag = static_cast<EpfTag>(record.tag);
+        EpfFieldReader fields(record);
+        if (tag == EpfTag::gridLine) {
+            std::array<std::int32_t, 4> four{};
+            for (auto& each : four)
+                each = fields.compactLong();
+            lineRecords.push_back(four);
+        }
+        EXPECT_FALSE(fields.failed());
+    }
+    EXPECT_EQ(written, expected);
+
+    // The lines as collected, placed on the page, are the line records in their order.
+    const std::vector<PFGridLineSegment> collected = formatted->drawForExport();
+    std::vector<std::array<std::int32_t, 4>> placed;
+    for (const PFGridLineSegment& segment : collected)
+        placed.push_back({corner.x + segment.x1, corner.y + segment.y1, corner.x + segment.x2, corner.y + segment.y2});
+    EXPECT_EQ(lineRecords, placed);
+
+    // First the lines of the summary labels' column, then the rest of the grid, and the separators last.
+    ASSERT_FALSE(formatted->summaryLabelCells().empty());
+    const Twips summaryLeft = formatted->summaryLabelCells().front()->x;
+    const auto inSummaryColumn = [&](const PFGridLineSegment& segment) {
+        const bool labelKind = segment.kind == indexOf(rowLabelVertical) || segment.kind == indexOf(rowLabelHorizontal);
+        // A summary label's left line lies on the column's left edge, or just left of it; the region labels' lines
+        // start further left.
+        return labelKind && std::min(segment.x1, segment.x2) >= summaryLeft - formatted->lineWidth(rowLabelVertical);
+    };
+    const auto isSeparator = [](const PFGridLineSegment& segment) {
+        return segment.kind >= indexOf(grandTotalCellVertical);
+    };
+    ASSERT_FALSE(collected.empty());
+    EXPECT_TRUE(inSummaryColumn(collected.front()));
+    const auto firstOther = std::ranges::find_if(collected, [&](const auto& each) { return !inSummaryColumn(each); });
+    EXPECT_TRUE(std::none_of(firstOther, collected.end(), inSummaryColumn))
+        << "the summary labels' lines come before every other line";
+    const auto firstSeparator = std::ranges::find_if(collected, isSeparator);
+    ASSERT_NE(firstSeparator, collected.end());
+    EXPECT_TRUE(std::all_of(firstSeparator, collected.end(), isSeparator)) << "the separators come last";
+    EXPECT_EQ(firstSeparator->kind, indexOf(grandTotalRowLabelHorizontal));
+}
+
+// Each label cell's rows and columns in the grid are those that its rectangle covers, with the totals after or before
+// their groups, with the outer group's labels suppressed and with a single group: a region's label spans its products
+// and its total row, a total label the label columns inside its level, the grand total's every label column.
+TEST_F(FormattedCrossTabTest, EachLabelSpansTheRowsAndLabelColumnsThatItCovers)
+{
+    struct Case
+    {
+        const char* name;
+        bool products = true;
+        bool totalsFirst = false;
+        bool suppressRegions = false;
+        std::set<std::string> expected; ///< kind, text, rows and columns from the first value row and label column
+    };
+    // The single group first: the others add the product inside the region.
+    const std::vector<Case> cases = {
+        {.name = "a single group",
+         .products = false,
+         .expected = {"value East r0-0 c0-0", "value West r1-1 c0-0", "total grand r2-2 c0-0"}},
+        {.name = "totals last",
+         .expected = {"value East r0-2 c0-0", "value Coffee r0-0 c1-1", "value Tea r1-1 c1-1", "total East r2-2 c1-1",
+                      "value West r3-4 c0-0", "value Tea r3-3 c1-1", "total West r4-4 c1-1", "total grand r5-5 c0-1"}},
+        {.name = "totals first",
+         .totalsFirst = true,
+         .expected = {"total grand r0-0 c0-1", "value East r1-3 c0-0", "total East r1-1 c1-1", "value Coffee r2-2 c1-1",
+                      "value Tea r3-3 c1-1", "value West r4-5 c0-0", "total West r4-4 c1-1", "value Tea r5-5 c1-1"}},
+        {.name = "region labels suppressed",
+         .suppressRegions = true,
+         .expected = {"value Coffee r0-0 c0-0", "value Tea r1-1 c0-0", "total East r2-2 c0-0", "value Tea r3-3 c0-0",
+                      "total West r4-4 c0-0", "total grand r5-5 c0-0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.products && object.getRowGroupCount() < 2)
+            ASSERT_OK(object.addRow(product));
+        crossTab.rows = c.products ? std::vector{regionGroup(), productGroup()} : std::vector{regionGroup()};
+        RDGroupOptions options = object.getRowGroup(0)->getGroupOptions();
+        options.setSuppressLabelInGrid(c.suppressRegions);
+        object.getRowGroup(0)->setGroupOptions(options);
+        object.getStyle()->options().columnTotalsOnTop = c.totalsFirst;
+        giveObjectsTheirSizes();
+        records.clear();
+        for (const auto& [where, what] : {std::pair{L"East", L"Tea"}, {L"East", L"Coffee"}, {L"West", L"Tea"}})
+            addProductSale(where, what);
+        total();
+        const auto formatted = format(plentyOfRoom);
+        const auto& rows = formatted->rows();
+        const std::int32_t first = formatted->firstValueRow();
+        std::set<std::string> spans;
+        for (const auto& cell : formatted->headingCells()) {
+            if (!cell->isRowHeading())
+                continue;
+            const DSGridHeading& heading = *cell->getHeading();
+            const std::string text = heading.getLevel() == 0 ? "grand" : toUtf8(valueAsText(heading.getValue().get()));
+            const bool total = cell->getKind() == PFGridHeadingKind::total;
+            spans.insert(std::string(total ? "total " : "value ") + text + " r" +
+                         std::to_string(cell->firstRow - first) + "-" + std::to_string(cell->lastRow - first) + " c" +
+                         std::to_string(cell->firstColumn) + "-" + std::to_string(cell->lastColumn));
+            // The rectangle covers exactly the strips of its rows.
+            ASSERT_LT(static_cast<std::size_t>(cell->lastRow - first), rows.size());
+            EXPECT_EQ(cell->y, rows[cell->firstRow - first]->y) << text;
+            EXPECT_EQ(cell->bottom(), rows[cell->lastRow - first]->y + rows[cell->lastRow - first]->height) << text;
+        }
+        EXPECT_EQ(spans, c.expected);
+        EXPECT_EQ(formatted->firstValueColumn(), c.products && !c.suppressRegions ? 2 : 1);
+    }
 }
 
 } // namespace

@@ -368,6 +368,8 @@ private:
     };
     Status saveStreams(SaveTarget& target);
     Status copyStream(SaveTarget& target, PermanentStream which);
+    /// A stream of its own, as the oldest writers left it, into a part of its copy.
+    Status convertToPart(SaveTarget& target, PermanentStream which);
     Status compressStreams(SaveTarget& target);
     Status compressBatches(SaveTarget& target, PermanentStream which, std::span<CSBlockBuffer* const> buffers,
                            DescriptionList list);

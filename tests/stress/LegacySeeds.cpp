@@ -19,6 +19,19 @@ bool writeStaticObject(IStorage& storage, const wchar_t* name)
     return test::writeStaticObject(storage, name, test::legacyLayout::bitmap(3, 2).bytes());
 }
 
+/// The report's records in the stream "CONTENTS" of a new compound file, with the storage of an OLE object when named.
+bool writeTaggedReport(const std::wstring& path, const test::LegacyReport& report, const wchar_t* oleObject = nullptr)
+{
+    const test::TaggedRecords records = report.records();
+    const std::vector<std::uint8_t>& bytes = records.bytes();
+    ComPtr<IStorage> storage;
+    CSOleStreamFile contents;
+    return succeeded(createCompoundFile(path, storage)) &&
+           succeeded(contents.createStream(*storage, legacyContentsStreamName)) &&
+           succeeded(contents.write(bytes.data(), bytes.size())) && succeeded(contents.close()) &&
+           (!oleObject || writeStaticObject(*storage, oleObject)) && SUCCEEDED(storage->Commit(STGC_DEFAULT));
+}
+
 } // namespace
 
 bool makeVersion4Report(const std::wstring& path)
@@ -171,15 +184,7 @@ bool makeVersion4Report(const std::wstring& path)
             .dword(static_cast<std::uint32_t>(hundredths))
             .dword(static_cast<std::uint32_t>(hundredths >> 32));
     report.saved = saved;
-    const test::TaggedRecords records = report.records();
-    const std::vector<std::uint8_t>& bytes = records.bytes();
-
-    ComPtr<IStorage> storage;
-    CSOleStreamFile contents;
-    return succeeded(createCompoundFile(path, storage)) &&
-           succeeded(contents.createStream(*storage, legacyContentsStreamName)) &&
-           succeeded(contents.write(bytes.data(), bytes.size())) && succeeded(contents.close()) &&
-           writeStaticObject(*storage, L"Object 1") && SUCCEEDED(storage->Commit(STGC_DEFAULT));
+    return writeTaggedReport(path, report, L"Object 1");
 }
 
 bool makeVersion3Report(const std::wstring& path)
@@ -225,15 +230,7 @@ bool makeVersion3Report(const std::wstring& path)
              layout::line({}, {{.reference = field::summaryField(0, 3, field::databaseField("Orders.Amount"))}})}})};
     report.lines = {layout::lineObject({.section = 2, .line = 0, .x = 0}, {.section = 2, .line = 0, .x = 3000})};
     report.boxes = {layout::box({.section = 1, .line = 0, .x = 0}, {.section = 3, .line = 0, .x = 4000})};
-    const test::TaggedRecords records = report.records();
-    const std::vector<std::uint8_t>& bytes = records.bytes();
-
-    ComPtr<IStorage> storage;
-    CSOleStreamFile contents;
-    return succeeded(createCompoundFile(path, storage)) &&
-           succeeded(contents.createStream(*storage, legacyContentsStreamName)) &&
-           succeeded(contents.write(bytes.data(), bytes.size())) && succeeded(contents.close()) &&
-           SUCCEEDED(storage->Commit(STGC_DEFAULT));
+    return writeTaggedReport(path, report);
 }
 
 bool makeVersion5Report(const std::wstring& path)

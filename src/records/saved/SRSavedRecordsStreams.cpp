@@ -264,7 +264,7 @@ Status SRSavedRecords::saveStreams(SaveTarget& target)
     return target.memoValuesCopied ? copyStream(target, PermanentStream::memoValues) : Status::ok;
 }
 
-Status SRSavedRecords::copyStream(SaveTarget& target, PermanentStream which)
+Status SRSavedRecords::openCopy(SaveTarget& target, PermanentStream which, CSFileBase*& from, CSFileBase*& to)
 {
     const SRStreamRef& source = m_streams[at(which)];
     SRStreamRef& copy = target.refs[at(which)];
@@ -272,10 +272,18 @@ Status SRSavedRecords::copyStream(SaveTarget& target, PermanentStream which)
         return transferFailure(status);
     target.taken.push_back(which);
 
-    CSFileBase* from = target.streams.openStream(source.id, source.name, StreamAccess::read);
-    CSFileBase* to = target.streams.openStream(copy.id, copy.name, StreamAccess::create);
-    if (!from || !to)
-        return missingStream();
+    from = target.streams.openStream(source.id, source.name, StreamAccess::read);
+    to = target.streams.openStream(copy.id, copy.name, StreamAccess::create);
+    return from && to ? Status::ok : missingStream();
+}
+
+Status SRSavedRecords::copyStream(SaveTarget& target, PermanentStream which)
+{
+    const SRStreamRef& source = m_streams[at(which)];
+    SRStreamRef& copy = target.refs[at(which)];
+    CSFileBase* from = nullptr;
+    CSFileBase* to = nullptr;
+    RETURN_IF_ERROR(openCopy(target, which, from, to));
     // A stream of its own is one part that fills the stream.
     const CompressedRange part = isStreamOfItsOwn(which) ? CompressedRange{nullptr, 0, from->getLength()}
                                                          : CompressedRange{nullptr, source.offset, source.length};
@@ -315,16 +323,10 @@ Status SRSavedRecords::convertToPart(SaveTarget& target, PermanentStream which)
 {
     CSTraceScope trace;
     trace.start(L"Converting V60 saved records to V70");
-    const SRStreamRef& source = m_streams[at(which)];
     SRStreamRef& copy = target.refs[at(which)];
-    if (const Status status = target.streams.newStreamId(copy.id); failed(status))
-        return transferFailure(status);
-    target.taken.push_back(which);
-
-    CSFileBase* from = target.streams.openStream(source.id, source.name, StreamAccess::read);
-    CSFileBase* to = target.streams.openStream(copy.id, copy.name, StreamAccess::create);
-    if (!from || !to)
-        return missingStream();
+    CSFileBase* from = nullptr;
+    CSFileBase* to = nullptr;
+    RETURN_IF_ERROR(openCopy(target, which, from, to));
     // The stream holds its kind's images compressed whole and under no key; the part holds the same images
     // compressed again under the key and vector that every installation has, as the writers of parts left them.
     CSTempFile images;

@@ -562,13 +562,38 @@ struct CellCrossTab
 // each packed by the implode module in records of its tag (0x102E, 0x102F, 0x1039) of at most 32768 unpacked bytes.
 // The header's saved-data parameters A, B and C are the record stream's header length, record size and record count,
 // its offset 32 says whether the memo stream follows, and offset 59 gives the sort index's number of entries.
+//
+// The record stream:
+//
+//     0                         the header's own bytes, parameter A of them
+//     A                         the presence bitmap of the fields constant for the run: bit i of byte i / 8 set when
+//                               the i-th has a value, ceil(n / 8) bytes for n of them
+//     A + ceil(n / 8)           their values, one after the other, each of its stored length (a boolean 2 bytes, a
+//                               number 8, a text its 8-bit length with the NUL), absent ones too
+//     then                      parameter C records of parameter B bytes each
+//
+// Every field of the report that is in use and constant for the run is there, in the order of the report's field
+// list: database fields, then formulas, then the other kinds. A report's field list begins with five formulas of its
+// own, all booleans, which are constant while their texts are empty as this writer leaves them: the record and group
+// selections, the selection of the viewer, the record and group searches.
 struct LegacySavedRecords
 {
+    /// A constant's value in its stored length, which it takes also when it is not there.
+    struct Constant
+    {
+        Bytes value;
+        bool present = true;
+    };
+    /// The five formulas that every report has, each true.
+    static std::vector<Constant> reportFormulas() { return std::vector<Constant>(5, {Bytes().word(1)}); }
+
     std::uint16_t headerLength = 0;
     std::uint16_t recordSize = 0;
     std::uint32_t recordCount = 0;
-    /// The header's bytes, then the records.
+    /// The header's own bytes, then the records; the constants go between them.
     Bytes records;
+    /// In the order of the report's field list.
+    std::vector<Constant> constants = reportFormulas();
     /// Empty for none.
     Bytes memos;
     /// The physical record of each record in report order; empty for no index.
@@ -590,10 +615,26 @@ struct LegacySavedRecords
         }
     }
 
+    /// The record stream as it is packed: the header's own bytes, the constants, then the records.
+    Bytes recordStream() const
+    {
+        const std::span<const std::uint8_t> all(records.bytes());
+        const std::size_t own = std::min<std::size_t>(headerLength, all.size());
+        std::vector<std::uint8_t> bitmap((constants.size() + 7) / 8);
+        Bytes values;
+        for (std::size_t each = 0; each < constants.size(); ++each) {
+            if (constants[each].present)
+                bitmap[each / 8] = static_cast<std::uint8_t>(bitmap[each / 8] | 1u << (each % 8));
+            values.raw(constants[each].value.bytes());
+        }
+        Bytes stream;
+        return stream.raw(all.first(own)).raw(bitmap).raw(values.bytes()).raw(all.subspan(own));
+    }
+
     TaggedRecords packedRecords() const
     {
         TaggedRecords file;
-        addPacked(file, 0x102E, records.bytes());
+        addPacked(file, 0x102E, recordStream().bytes());
         if (!memos.bytes().empty())
             addPacked(file, 0x102F, memos.bytes());
         if (!order.empty()) {

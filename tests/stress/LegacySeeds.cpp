@@ -19,6 +19,19 @@ bool writeStaticObject(IStorage& storage, const wchar_t* name)
     return test::writeStaticObject(storage, name, test::legacyLayout::bitmap(3, 2).bytes());
 }
 
+/// The report's records in the stream "CONTENTS" of a new compound file, with the storage of an OLE object when named.
+bool writeTaggedReport(const std::wstring& path, const test::LegacyReport& report, const wchar_t* oleObject = nullptr)
+{
+    const test::TaggedRecords records = report.records();
+    const std::vector<std::uint8_t>& bytes = records.bytes();
+    ComPtr<IStorage> storage;
+    CSOleStreamFile contents;
+    return succeeded(createCompoundFile(path, storage)) &&
+           succeeded(contents.createStream(*storage, legacyContentsStreamName)) &&
+           succeeded(contents.write(bytes.data(), bytes.size())) && succeeded(contents.close()) &&
+           (!oleObject || writeStaticObject(*storage, oleObject)) && SUCCEEDED(storage->Commit(STGC_DEFAULT));
+}
+
 } // namespace
 
 bool makeVersion4Report(const std::wstring& path)
@@ -27,7 +40,8 @@ bool makeVersion4Report(const std::wstring& path)
     report.sectionCount = 5;
     report.title = "Sales";
     report.comments = "By region";
-    report.recordSelection = "{Orders.Amount} > 100";
+    // No record selection: with one the saved records could not stand in for the database (the version 3 seed has
+    // one).
     report.hasPrinterNames = true;
     report.hasPrinterSettings = true;
     report.hasMargins = true;
@@ -158,6 +172,11 @@ bool makeVersion4Report(const std::wstring& path)
     // a sort index.
     test::LegacySavedRecords saved{.headerLength = 4, .recordSize = 30, .recordCount = 3, .order = {2, 0, 1}};
     saved.records.zeros(4);
+    // The fields constant for the run: the report's own formulas; the order of the cross-tab's rows and of its
+    // columns, numbers; the print time of the page footer.
+    saved.constants = test::LegacySavedRecords::reportFormulas();
+    saved.constants.insert(saved.constants.end(), 2, {test::Bytes().zeros(8)});
+    saved.constants.push_back({test::Bytes().dword(12 * 3600)});
     for (const auto& [customer, hundredths] :
          {std::pair{"Ann", 0x40C3880000000000ull}, {"Bob", 0x4059000000000000ull}, {"Ann", 0xC08F400000000000ull}})
         saved.records.word(3)
@@ -165,15 +184,53 @@ bool makeVersion4Report(const std::wstring& path)
             .dword(static_cast<std::uint32_t>(hundredths))
             .dword(static_cast<std::uint32_t>(hundredths >> 32));
     report.saved = saved;
-    const test::TaggedRecords records = report.records();
-    const std::vector<std::uint8_t>& bytes = records.bytes();
+    return writeTaggedReport(path, report, L"Object 1");
+}
 
-    ComPtr<IStorage> storage;
-    CSOleStreamFile contents;
-    return succeeded(createCompoundFile(path, storage)) &&
-           succeeded(contents.createStream(*storage, legacyContentsStreamName)) &&
-           succeeded(contents.write(bytes.data(), bytes.size())) && succeeded(contents.close()) &&
-           writeStaticObject(*storage, L"Object 1") && SUCCEEDED(storage->Commit(STGC_DEFAULT));
+bool makeVersion3Report(const std::wstring& path)
+{
+    // Older than 4.0: no report header, so that the sections and drawings are numbered the older way, and a group on
+    // a Boolean field, which such a file sorts in the original order.
+    test::LegacyReport report;
+    report.major = 3;
+    report.minor = 0;
+    report.headerLength = 55;
+    report.title = "Paid orders";
+    report.recordSelection = "{Orders.Amount} > 100";
+    report.groupSelection = "Sum ({Orders.Amount}) > 0";
+    report.database.tables.push_back({.module = "pdsodbc.dll",
+                                      .location = "Orders",
+                                      .alias = "Orders",
+                                      .logon = test::legacyDatabase::Logon{"ODBC - Sales", "Sales"},
+                                      .fields = {{"Customer", 11, 20}, {"Amount", 6, 8}, {"Paid", 8, 2}}});
+    namespace field = test::legacyField;
+    namespace layout = test::legacyLayout;
+    report.formulas = {{.name = "Half", .text = "{Orders.Amount} / 2"}};
+    report.recordSorts = {field::sortField(1, field::databaseField("Orders.Amount"))};
+    // With one group and four section records: 0 page header, 1 the group header, 2 details, 3 the group footer, 4
+    // the grand totals, 5 the page footer.
+    report.sections = {
+        {.kind = layout::pageHeader, .lines = {layout::line({layout::textRun(0, "Customer")})}},
+        {.kind = layout::details,
+         .lines = {layout::line({}, {{.reference = field::databaseField("Orders.Customer")},
+                                     {.left = 2000, .reference = field::formulaField("Half")}})}},
+        {.kind = layout::grandTotals,
+         .lines = {layout::line({},
+                                {{.reference = field::summaryField(0, 4, field::databaseField("Orders.Amount"))}})}},
+        {.kind = layout::pageFooter,
+         .lines = {layout::line({}, {{.reference = field::reference(0x1014, test::Bytes().word(1))}})}},
+    };
+    report.sectionCount = 4;
+    report.groupCount = 1;
+    report.groups = {layout::group(
+        field::databaseField("Orders.Paid"), 0,
+        {.kind = layout::groupHeader, .lines = {layout::line({}, {{.reference = field::groupNameField(0)}})}},
+        {.kind = layout::groupFooter,
+         .lines = {
+             layout::line({}, {{.reference = field::summaryField(0, 3, field::databaseField("Orders.Amount"))}})}})};
+    report.lines = {layout::lineObject({.section = 2, .line = 0, .x = 0}, {.section = 2, .line = 0, .x = 3000})};
+    report.boxes = {layout::box({.section = 1, .line = 0, .x = 0}, {.section = 3, .line = 0, .x = 4000})};
+    return writeTaggedReport(path, report);
 }
 
 bool makeVersion5Report(const std::wstring& path)

@@ -11,6 +11,10 @@ namespace zentyr::stress {
 /// block and page setup; false if it could not be written.
 bool makeVersion4Report(const std::wstring& path);
 
+/// A report of version 3, which has no report header, grouped on a Boolean field, with a formula, a sort, a summary
+/// of the group and a grand total, a special field, a line and a box; false if it could not be written.
+bool makeVersion3Report(const std::wstring& path);
+
 /// A report of version 5, whose Contents stream is an archive, with formulas, a line and a box, fields, a text object,
 /// a picture of a BLOB column, a subreport, a chart and a cross-tab, the side streams of its identifiers and its grid
 /// and saved data whose data source has its report state and the side streams of its later parts; false if it could not

@@ -2,7 +2,6 @@
 
 #include "fields/FieldKind.h"
 #include "fields/RDFieldDefinition.h"
-#include "fields/RDFormulaFieldDefinition.h"
 #include "fields/RDFieldManagerInterface.h"
 #include "records/buffers/DSFieldSlot.h"
 #include "records/buffers/DSLongValueHolder.h"
@@ -91,11 +90,9 @@ void DSLegacySavedRecords::setUpConstantFields(
     m_constantFields.clear();
     for (std::size_t kind = 0; kind < fieldKindCount; ++kind) {
         for (const RDFieldDefinition* field : fields.fieldsOfKind(static_cast<FieldKind>(kind))) {
+            // Every field constant for the run has its value there, the report's own formulas (its selections,
+            // searches and formatting formulas) as much as the formula fields.
             if (!field->isUsed() || field->getEvaluationTime() != EvaluationTime::beforeReadingRecords)
-                continue;
-            // The report's own formulas (its selections and searches) are not saved with the records.
-            if (field->isFormulaField() &&
-                static_cast<const RDFormulaFieldDefinition*>(field)->getKind() != FormulaKind::named)
                 continue;
             ++m_constantFieldCount;
             const auto found = storedLength.find(field);

@@ -20,7 +20,8 @@
 //
 // With fields constant for the run (setUpConstantFields), the record stream's header is followed by the constant
 // fields' presence bitmap, bit i for the i-th constant field in the order of the field list, and then by their values
-// in that order, each of its stored length; the records follow them.
+// in that order, each of its stored length; the records follow them. Every field in use that is constant for the run
+// is there, the report's own formulas (its selections, searches and formatting formulas) among them while they are.
 //
 //     DSLegacySavedRecords records(headerLength, recordSize);
 //     records.setStreams(std::move(recordFile), std::move(memoFile));

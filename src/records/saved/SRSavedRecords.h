@@ -367,7 +367,11 @@ private:
         void operator()(SaveTarget* target) const;
     };
     Status saveStreams(SaveTarget& target);
+    /// Gives the copy its id, and opens the stream and its copy.
+    Status openCopy(SaveTarget& target, PermanentStream which, CSFileBase*& from, CSFileBase*& to);
     Status copyStream(SaveTarget& target, PermanentStream which);
+    /// A stream of its own, as the oldest writers left it, into a part of its copy.
+    Status convertToPart(SaveTarget& target, PermanentStream which);
     Status compressStreams(SaveTarget& target);
     Status compressBatches(SaveTarget& target, PermanentStream which, std::span<CSBlockBuffer* const> buffers,
                            DescriptionList list);

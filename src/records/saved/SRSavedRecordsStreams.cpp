@@ -11,6 +11,8 @@
 #include "support/buffers/CSSegmentedFile.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSFileBase.h"
+#include "support/files/CSTempFile.h"
+#include "support/streams/CSCompressStream.h"
 #include "support/streams/CSRecordStream.h"
 #include "support/streams/StreamDocument.h"
 #include "support/tracing/CSTraceScope.h"
@@ -193,7 +195,8 @@ Status SRSavedRecords::saveStreams(SaveTarget& target)
         std::array{PermanentStream::records, PermanentStream::memoValues, PermanentStream::formulaRecords,
                    PermanentStream::databaseSpilledFields, PermanentStream::formulaSpilledFields},
         [&](PermanentStream which) { return !wanted[at(which)] || m_streams[at(which)].exists(); });
-    if (sameFormat && allExist && target.newFormat >= SavedFormat::firstBatchLayout) {
+    const bool ownStreams = std::ranges::any_of(m_streamOfItsOwn, [](bool own) { return own; });
+    if (sameFormat && allExist && target.newFormat >= SavedFormat::firstBatchLayout && (ownStorage || !ownStreams)) {
         // Unchanged batches: nothing to write into the same storage, a byte copy into another.
         if (ownStorage)
             return Status::ok;
@@ -207,7 +210,6 @@ Status SRSavedRecords::saveStreams(SaveTarget& target)
     // Saved data of an older layout that nothing has read yet goes into the file as it is, and keeps its layout:
     // memo values kept in one part among them, which are read when the records are. Streams of their own are read and
     // written anew.
-    const bool ownStreams = std::ranges::any_of(m_streamOfItsOwn, [](bool own) { return own; });
     if (!m_loaded && allExist && !ownStreams && target.previousFormat != SavedFormat::current &&
         target.newFormat == SavedFormat::current) {
         target.writtenFormat = target.previousFormat;
@@ -218,20 +220,21 @@ Status SRSavedRecords::saveStreams(SaveTarget& target)
         return Status::ok;
     }
 
-    // Streams of their own that nothing has read yet become parts of their copies, as they are: saved data of the
-    // layout of parts.
+    // Streams of their own that nothing has read yet become parts of their copies: saved data of the layout of
+    // parts.
     if (!m_loaded && allExist && ownStreams && target.newFormat >= SavedFormat::firstBatchLayout) {
         target.writtenFormat = SavedFormat::firstPartLayout;
         for (std::size_t index = 0; index < permanentStreamCount; ++index) {
             if (!wanted[index])
                 continue;
             const auto which = static_cast<PermanentStream>(index);
-            const bool own = isStreamOfItsOwn(which);
-            RETURN_IF_ERROR(copyStream(target, which));
-            if (own) {
-                std::uint16_t& version = target.refs[index].version;
-                version = which == PermanentStream::memoValues ? std::min(version, oldMemoLayout) : partStreamVersion;
+            if (!isStreamOfItsOwn(which)) {
+                RETURN_IF_ERROR(copyStream(target, which));
+                continue;
             }
+            RETURN_IF_ERROR(convertToPart(target, which));
+            std::uint16_t& version = target.refs[index].version;
+            version = which == PermanentStream::memoValues ? std::min(version, oldMemoLayout) : partStreamVersion;
         }
         return Status::ok;
     }
@@ -261,7 +264,7 @@ Status SRSavedRecords::saveStreams(SaveTarget& target)
     return target.memoValuesCopied ? copyStream(target, PermanentStream::memoValues) : Status::ok;
 }
 
-Status SRSavedRecords::copyStream(SaveTarget& target, PermanentStream which)
+Status SRSavedRecords::openCopy(SaveTarget& target, PermanentStream which, CSFileBase*& from, CSFileBase*& to)
 {
     const SRStreamRef& source = m_streams[at(which)];
     SRStreamRef& copy = target.refs[at(which)];
@@ -269,10 +272,18 @@ Status SRSavedRecords::copyStream(SaveTarget& target, PermanentStream which)
         return transferFailure(status);
     target.taken.push_back(which);
 
-    CSFileBase* from = target.streams.openStream(source.id, source.name, StreamAccess::read);
-    CSFileBase* to = target.streams.openStream(copy.id, copy.name, StreamAccess::create);
-    if (!from || !to)
-        return missingStream();
+    from = target.streams.openStream(source.id, source.name, StreamAccess::read);
+    to = target.streams.openStream(copy.id, copy.name, StreamAccess::create);
+    return from && to ? Status::ok : missingStream();
+}
+
+Status SRSavedRecords::copyStream(SaveTarget& target, PermanentStream which)
+{
+    const SRStreamRef& source = m_streams[at(which)];
+    SRStreamRef& copy = target.refs[at(which)];
+    CSFileBase* from = nullptr;
+    CSFileBase* to = nullptr;
+    RETURN_IF_ERROR(openCopy(target, which, from, to));
     // A stream of its own is one part that fills the stream.
     const CompressedRange part = isStreamOfItsOwn(which) ? CompressedRange{nullptr, 0, from->getLength()}
                                                          : CompressedRange{nullptr, source.offset, source.length};
@@ -305,6 +316,37 @@ Status SRSavedRecords::copyStream(SaveTarget& target, PermanentStream which)
     case PermanentStream::memoValues: shift(DescriptionList::memoValues, false); break;
     case PermanentStream::index: shift(DescriptionList::index, false); break;
     }
+    return Status::ok;
+}
+
+Status SRSavedRecords::convertToPart(SaveTarget& target, PermanentStream which)
+{
+    CSTraceScope trace;
+    trace.start(L"Converting V60 saved records to V70");
+    SRStreamRef& copy = target.refs[at(which)];
+    CSFileBase* from = nullptr;
+    CSFileBase* to = nullptr;
+    RETURN_IF_ERROR(openCopy(target, which, from, to));
+    // The stream holds its kind's images compressed whole and under no key; the part holds the same images
+    // compressed again under the key and vector that every installation has, as the writers of parts left them.
+    CSTempFile images;
+    std::uint32_t expanded = 0;
+    if (const Status status = images.openTemp(L"zsp"); failed(status))
+        return transferFailure(status);
+    if (const Status status =
+            CSCompressStream(m_statusSink).decompress(*from, 0, from->getLength(), images, expanded, std::nullopt);
+        failed(status))
+        return transferFailure(status);
+
+    std::uint32_t start = 0;
+    std::uint32_t size = 0;
+    RETURN_IF_ERROR(to->seekToEnd(start));
+    if (const Status status = CSSegmentedFile(m_statusSink, {}, 0)
+                                  .compressFile(images, 0, expanded, *to, size, installationStreamKey(), blockListIV());
+        failed(status))
+        return transferFailure(status);
+    copy.offset = start;
+    copy.length = size;
     return Status::ok;
 }
 
@@ -652,7 +694,8 @@ Status SRSavedRecords::expandPart(PermanentStream which, RegionKind region, SRSp
     {
         const std::scoped_lock lock(*target);
         RETURN_IF_ERROR(target->seekToEnd(placed.base));
-        const Encipherment cipher = cipherIf(true, installationStreamKey(), blockListIV());
+        // Only a part is enciphered: a stream of its own was written under no key.
+        const Encipherment cipher = cipherIf(!whole, installationStreamKey(), blockListIV());
         if (const Status status = CSCompressStream(m_statusSink)
                                       .decompress(*stream, part.position, part.size, *target, placed.bytes, cipher);
             failed(status)) {

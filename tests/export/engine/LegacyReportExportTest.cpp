@@ -286,16 +286,12 @@ TEST(LegacyReportExport, AConstantFormulaShowsTheValueThatTheRecordsWereSavedWit
     for (const bool present : {true, false}) {
         SCOPED_TRACE(present ? "saved" : "saved as null");
         LegacySavedRecords saved = savedOrders(data);
-        // The header's own 4 bytes, then the constant fields' presence bitmap (1 byte) and the rate's value, an
-        // 8-byte double in hundredths; the records follow.
-        Bytes records;
-        records.raw(std::span(saved.records.bytes()).first(savedHeaderLength)).byte(present ? 0x01 : 0x00);
+        // After the report's own formulas, the rate's value: an 8-byte double in hundredths.
         const double hundredths = 700;
         std::uint64_t bits = 0;
         std::memcpy(&bits, &hundredths, sizeof bits);
-        records.dword(static_cast<std::uint32_t>(bits)).dword(static_cast<std::uint32_t>(bits >> 32));
-        records.raw(std::span(saved.records.bytes()).subspan(savedHeaderLength));
-        saved.records = records;
+        saved.constants.push_back(
+            {Bytes().dword(static_cast<std::uint32_t>(bits)).dword(static_cast<std::uint32_t>(bits >> 32)), present});
         LegacyReport report = regionsReport();
         report.formulas = {rate};
         report.sections[2].lines = {

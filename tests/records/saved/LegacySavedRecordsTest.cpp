@@ -9,6 +9,8 @@
 #include "records/saved/DSLegacySavedRecords.h"
 #include "records/saved/SavedDataMessages.h"
 #include "fields/FieldUse.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "formula/FormulaKind.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/records/buffers/RecordBufferFixture.h"
 
@@ -17,6 +19,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <unordered_map>
 
 namespace zentyr::test {
 namespace {
@@ -251,6 +254,36 @@ TEST(LegacySavedRecords, TheConstantHeaderIsTheHeadersFirstBytesAndFixesTheRecor
     ASSERT_EQ(value.size(), (north.size() + 1) * sizeof(wchar_t));
     EXPECT_EQ(std::wstring_view(reinterpret_cast<const wchar_t*>(value.data())), north);
     EXPECT_FALSE(records.constantValue(&report.column(L"Orders.Amount"), value, present));
+}
+
+TEST(LegacySavedRecords, TheReportsOwnFormulasAreAmongTheConstantsWhileTheyAreConstantForTheRun)
+{
+    const TempFolder folder;
+    TestReport report;
+    RDFormulaFieldDefinition* selection = nullptr;
+    for (RDFieldDefinition* field : report.fields().fieldsOfKind(FieldKind::formula)) {
+        if (static_cast<RDFormulaFieldDefinition*>(field)->getKind() == FormulaKind::recordSelection)
+            selection = static_cast<RDFormulaFieldDefinition*>(field);
+    }
+    ASSERT_TRUE(selection);
+    const FieldUse use(selection);
+    // Each field's value takes 3 bytes, so that the header's length tells which fields it holds.
+    std::unordered_map<const RDFieldDefinition*, std::uint16_t> lengths;
+    for (std::size_t kind = 0; kind < fieldKindCount; ++kind)
+        for (const RDFieldDefinition* field : report.fields().fieldsOfKind(static_cast<FieldKind>(kind)))
+            lengths.emplace(field, std::uint16_t{3});
+    const auto headerLength = [&](std::wstring text) {
+        report.definition().setFormulaText(*selection, std::move(text), FormulaSyntax::zentyrScript);
+        EXPECT_EQ(selection->compile(), Status::ok);
+        DSLegacySavedRecords records(10, 12);
+        records.setStreams(openWritten(folder.file(L"records.tmp"), recordStream(10, 12, 5)), nullptr);
+        records.setRecordCount(5);
+        records.setUpConstantFields(report.fields(), lengths);
+        return records.getHeaderLength() - records.getConstantHeaderLength();
+    };
+    const int constant = headerLength(L"1 = 1");
+    const int computed = headerLength(L"{Orders.Amount} > 0");
+    EXPECT_EQ(constant - computed, 3) << "a selection computed for each record has no value in the header";
 }
 
 TEST(LegacySavedRecords, FieldSlotsAreKeptOnceAFieldAndHandedOverInOrder)

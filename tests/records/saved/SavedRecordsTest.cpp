@@ -1,6 +1,7 @@
 #include "records/saved/SavedDataMessages.h"
 #include "support/buffers/BufferMessages.h"
 #include "support/buffers/CSSegmentedFile.h"
+#include "support/streams/CSAesCipher.h"
 #include "support/streams/CSArchive.h"
 #include "support/streams/LittleEndian.h"
 #include "support/streams/StreamMessages.h"
@@ -11,7 +12,10 @@
 
 #include <gmock/gmock.h>
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <random>
 #include <thread>
@@ -966,6 +970,95 @@ TEST(SavedRecords, RecordSizesPastSixteenBitsWidenTheDescription)
     }
 }
 
+// The two older forms of a permanent stream, their bytes made and read here by hand. A stream of its own is one zlib
+// stream under no key, written here in stored blocks: the header 78 01, then blocks of at most 65,535 bytes (a byte 0,
+// or 1 for the last, the u16 length and its complement, little-endian, then the bytes), then the Adler-32 of all the
+// bytes, big-endian. A part is one zlib stream enciphered in cipher feedback of whole blocks under the installation's
+// key and the block lists' vector.
+struct OlderStreams
+{
+    static std::vector<std::byte> ownStream(std::span<const std::byte> bytes)
+    {
+        std::vector<std::byte> out{std::byte{0x78}, std::byte{0x01}};
+        constexpr std::size_t mostStored = 0xFFFF;
+        std::size_t start = 0;
+        do {
+            const std::size_t length = std::min(mostStored, bytes.size() - start);
+            const bool last = start + length == bytes.size();
+            std::byte head[5];
+            head[0] = std::byte{last ? std::uint8_t{1} : std::uint8_t{0}};
+            littleEndian::put16(head + 1, static_cast<std::uint16_t>(length));
+            littleEndian::put16(head + 3, static_cast<std::uint16_t>(~length));
+            out.insert(out.end(), std::begin(head), std::end(head));
+            out.insert(out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(start + length));
+            start += length;
+        } while (start < bytes.size());
+        std::uint32_t a = 1;
+        std::uint32_t b = 0;
+        for (const std::byte each : bytes) {
+            a = (a + std::to_integer<std::uint32_t>(each)) % 65521;
+            b = (b + a) % 65521;
+        }
+        for (const std::uint32_t shift : {24u, 16u, 8u, 0u})
+            out.push_back(static_cast<std::byte>((b << 16 | a) >> shift));
+        return out;
+    }
+
+    static void writeOwnStream(std::span<const std::byte> bytes, CSFileBase& stream)
+    {
+        const std::vector<std::byte> packed = ownStream(bytes);
+        EXPECT_OK(stream.write(packed.data(), packed.size()));
+    }
+
+    /// The bytes that a part holds; empty when it does not decipher and expand.
+    static std::vector<std::byte> openPart(std::span<const std::byte> part)
+    {
+        std::vector<std::uint8_t> plain(part.size());
+        std::array<std::uint8_t, 16> feedback = blockListIV();
+        CSAesCipher cipher(installationStreamKey());
+        for (std::size_t start = 0; start < part.size(); start += feedback.size()) {
+            std::array<std::uint8_t, 16> keystream = feedback;
+            EXPECT_OK(cipher.encryptBlocks(keystream));
+            const std::size_t length = std::min(feedback.size(), part.size() - start);
+            for (std::size_t i = 0; i < length; ++i) {
+                feedback[i] = std::to_integer<std::uint8_t>(part[start + i]);
+                plain[start + i] = static_cast<std::uint8_t>(feedback[i] ^ keystream[i]);
+            }
+        }
+        return inflated(plain);
+    }
+
+    static std::vector<std::byte> inflated(std::span<const std::uint8_t> packed)
+    {
+        z_stream zlib{};
+        if (inflateInit(&zlib) != Z_OK)
+            return {};
+        std::vector<std::byte> out;
+        std::array<std::byte, 4096> window;
+        zlib.next_in = const_cast<Bytef*>(packed.data());
+        zlib.avail_in = static_cast<uInt>(packed.size());
+        int result = Z_OK;
+        while (result == Z_OK) {
+            zlib.next_out = reinterpret_cast<Bytef*>(window.data());
+            zlib.avail_out = static_cast<uInt>(window.size());
+            result = inflate(&zlib, Z_NO_FLUSH);
+            out.insert(out.end(), window.begin(), window.end() - zlib.avail_out);
+        }
+        inflateEnd(&zlib);
+        return result == Z_STREAM_END && zlib.avail_in == 0 ? out : std::vector<std::byte>{};
+    }
+
+    /// The bytes of a stream's range.
+    static std::vector<std::byte> range(CSFileBase& stream, std::uint32_t offset, std::uint32_t length)
+    {
+        std::vector<std::byte> bytes(length);
+        EXPECT_OK(stream.seekTo(offset));
+        EXPECT_OK(stream.readExactly(bytes.data(), bytes.size()));
+        return bytes;
+    }
+};
+
 TEST(SavedRecords, TheOldestFilesAreReadFromTheirArchiveAndAStreamOfItsOwn)
 {
     // Saved data as the oldest files hold it: block images compressed whole into one stream.
@@ -979,8 +1072,12 @@ TEST(SavedRecords, TheOldestFilesAreReadFromTheirArchiveAndAStreamOfItsOwn)
     constexpr std::uint32_t streamId = 7;
     CSFileBase* stream = reading.saved.openStream(streamId, L"SavedRecordsStream", StreamAccess::create);
     CSBlockBuffer* files[] = {old->savedRecordsFile()};
+    CSMemFile part;
     std::uint32_t compressed = 0;
-    ASSERT_OK(CSSegmentedFile().compressBlockList(files, ImageForm::full, *stream, compressed));
+    ASSERT_OK(CSSegmentedFile().compressBlockList(files, ImageForm::full, part, compressed));
+    const std::vector<std::byte> images = OlderStreams::openPart(part.bytes());
+    ASSERT_FALSE(images.empty());
+    OlderStreams::writeOwnStream(images, *stream);
     reading.saved.streams.at(streamId).uses = 0; // as in a file just opened
 
     CSMemFile file;
@@ -1339,10 +1436,12 @@ TEST_F(OnePartMemosFile, StreamsOfTheirOwnBecomePartsAndTheirMemoValuesAreWritte
 {
     constexpr std::uint32_t recordsId = 7;
     constexpr std::uint32_t memosId = 8;
-    OnePartMemos::compress(OnePartMemos::records(),
-                           *reading.saved.openStream(recordsId, L"SavedRecordsStream", StreamAccess::create));
-    OnePartMemos::compress(OnePartMemos::memos(),
-                           *reading.saved.openStream(memosId, L"MemoValuesStream", StreamAccess::create));
+    const std::vector<std::byte> images = OnePartMemos::records();
+    const std::vector<std::byte> memoBytes = OnePartMemos::memos();
+    OlderStreams::writeOwnStream(images,
+                                 *reading.saved.openStream(recordsId, L"SavedRecordsStream", StreamAccess::create));
+    OlderStreams::writeOwnStream(memoBytes,
+                                 *reading.saved.openStream(memosId, L"MemoValuesStream", StreamAccess::create));
     asOpened({recordsId, memosId});
 
     CSMemFile archived;
@@ -1363,17 +1462,24 @@ TEST_F(OnePartMemosFile, StreamsOfTheirOwnBecomePartsAndTheirMemoValuesAreWritte
         return store;
     };
 
-    // Saved before anything read them, each stream of its own becomes the part of its copy.
+    // Saved before anything read them, each stream of its own becomes the part of its copy: the same bytes,
+    // compressed and enciphered as a part is.
     const auto unread = openArchive();
     ASSERT_TRUE(unread);
     const std::vector<std::byte> parts = saveRecords(*unread, report.fields());
     EXPECT_EQ(unread->savedFormat(), SavedFormat::firstPartLayout);
     for (const PermanentStream which : {PermanentStream::records, PermanentStream::memoValues}) {
+        SCOPED_TRACE(which == PermanentStream::records ? "records" : "memo values");
         const SRStreamRef& ref = unread->streamRef(which);
         EXPECT_EQ(ref.version, 0x0700);
         EXPECT_EQ(ref.offset, 0u);
-        EXPECT_EQ(ref.length,
-                  reading.saved.streams.at(which == PermanentStream::records ? recordsId : memosId).file->getLength());
+        CSFileBase& copy = *reading.saved.streams.at(ref.id).file;
+        EXPECT_EQ(ref.length, copy.getLength());
+        const std::vector<std::byte> part = OlderStreams::range(copy, ref.offset, ref.length);
+        EXPECT_TRUE(
+            OlderStreams::inflated(std::span(reinterpret_cast<const std::uint8_t*>(part.data()), part.size())).empty())
+            << "a part is enciphered";
+        EXPECT_EQ(OlderStreams::openPart(part), which == PermanentStream::records ? images : memoBytes);
     }
     // The store goes on from those parts, and so does the copy.
     ASSERT_OK(unread->loadStreams());

@@ -209,23 +209,18 @@ std::vector<std::uint8_t> streamOfItsOwn(CSBlockBuffer* buffer)
     return bytes;
 }
 
-TEST_F(ArchiveReportExport, AVersion6ReportWithSavedDataPrintsItsRecordsWithItsDatabaseGoneAndSavesThem)
+/// A version 6 report whose saved records are those that the same report reads today, and the same opened with its
+/// database gone; null on a failure, which is reported. `today` is what the report printed from its database.
+RefPtr<RDReportDocument> reopenedAsVersionSix(ArchiveReport file, const RefPtr<RDReportDocument>& today,
+                                              const TempFolder& folder)
 {
-    ArchiveReport file = ordersReport();
-    file.columns = {{.qualifiedName = L"Orders.Amount", .valueType = 6, .shortLength = 8}};
-    file.drawings = {{.kind = ArchiveDrawing::field, .x = 0, .y = 0, .endX = 1800, .endY = 220, .column = 0}};
-    const std::vector<std::string> amounts = data.rows("SELECT printf('%.2f', Amount) FROM Orders");
-
-    // The records that the old file kept are those that the same report reads today.
-    const RefPtr<RDReportDocument> today = open(file);
-    ASSERT_NE(today, nullptr);
-    ASSERT_EQ(separatedValues(*today), amounts);
     DSDataSourceBase* source = nullptr;
-    ASSERT_OK(today->savedData().manager().getDataSourceAt(source, 0));
+    EXPECT_OK(today->savedData().manager().getDataSourceAt(source, 0));
     auto* reading = objectCast<DSDataSource>(source);
-    ASSERT_NE(reading, nullptr);
-    const SRSavedRecords* records = reading->getSavedRecords(false);
-    ASSERT_NE(records, nullptr);
+    const SRSavedRecords* records = reading ? reading->getSavedRecords(false) : nullptr;
+    EXPECT_NE(records, nullptr);
+    if (!records)
+        return nullptr;
     const bool hasFormulas = records->formulaRecordsFile() != nullptr;
     const std::pair<std::uint32_t, std::uint32_t> streams{31, hasFormulas ? 32 : 0};
     file.saveOptions = 2;
@@ -237,17 +232,66 @@ TEST_F(ArchiveReportExport, AVersion6ReportWithSavedDataPrintsItsRecordsWithItsD
     if (hasFormulas)
         file.streams[L"FormulaRecordsStream 32l"] = streamOfItsOwn(records->formulaRecordsFile());
     const std::wstring old = folder.file(L"version6.rpt");
-    ASSERT_OK(file.write(old));
+    EXPECT_OK(file.write(old));
+    RefPtr<RDReportDocument> document = RDReportDocument::create();
+    const Status status = document->openDocument(old);
+    EXPECT_OK(status) << errorChainText();
+    if (failed(status))
+        return nullptr;
+    EXPECT_TRUE(document->savedData().hasDataSources());
+    return document;
+}
+
+TEST_F(ArchiveReportExport, AVersion6ReportWithSavedDataPrintsItsRecordsWithItsDatabaseGoneAndSavesThem)
+{
+    ArchiveReport file = ordersReport();
+    file.columns = {{.qualifiedName = L"Orders.Amount", .valueType = 6, .shortLength = 8}};
+    file.drawings = {{.kind = ArchiveDrawing::field, .x = 0, .y = 0, .endX = 1800, .endY = 220, .column = 0}};
+    const std::vector<std::string> amounts = data.rows("SELECT printf('%.2f', Amount) FROM Orders");
+
+    // The records that the old file kept are those that the same report reads today.
+    const RefPtr<RDReportDocument> today = open(file);
+    ASSERT_NE(today, nullptr);
+    ASSERT_EQ(separatedValues(*today), amounts);
 
     // The report's server is gone, and no table moves anywhere: the figures are the saved ones.
-    RefPtr<RDReportDocument> document = RDReportDocument::create();
-    ASSERT_OK(document->openDocument(old)) << errorChainText();
-    EXPECT_TRUE(document->savedData().hasDataSources());
+    const RefPtr<RDReportDocument> document = reopenedAsVersionSix(file, today, folder);
+    ASSERT_NE(document, nullptr);
     EXPECT_EQ(separatedValues(*document), amounts);
     EXPECT_EQ(printedWords(*document), amounts);
     const RefPtr<RDReportDocument> reopened = saveAndReopen(*document);
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(separatedValues(*reopened), amounts);
+}
+
+TEST_F(ArchiveReportExport, AVersion6ReportsSavedDatesAndNullsPrintAsSqlGivesThemWithItsDatabaseGone)
+{
+    data.execute("ALTER TABLE Orders ADD COLUMN Shipped DATE;"
+                 "UPDATE Orders SET Shipped = date('2026-01-31', '+' || (rowid * 37) || ' days');"
+                 "INSERT INTO Orders VALUES ('West', NULL, '2025-12-31'), ('East', 8.5, NULL);");
+    ArchiveReport file = ordersReport();
+    file.database.tables.back().fields.push_back({"Shipped", 9, 4});
+    file.columns = {{.qualifiedName = L"Orders.Amount", .valueType = 6, .shortLength = 8},
+                    {.qualifiedName = L"Orders.Shipped", .valueType = 9, .shortLength = 4}};
+    file.drawings = {{.kind = ArchiveDrawing::field, .x = 0, .y = 0, .endX = 1800, .endY = 220, .column = 0},
+                     {.kind = ArchiveDrawing::field, .x = 2000, .y = 0, .endX = 3800, .endY = 220, .column = 1}};
+    // A null writes nothing; a date its year, month and day.
+    const std::vector<std::string> rows =
+        data.rows("SELECT CASE WHEN Amount IS NULL THEN '' ELSE printf('%.2f', Amount) END || ','"
+                  " || ifnull(strftime('%Y-%m-%d', Shipped), '') FROM Orders ORDER BY rowid");
+
+    const RefPtr<RDReportDocument> today = open(file);
+    ASSERT_NE(today, nullptr);
+    ASSERT_EQ(separatedValues(*today), rows);
+    const std::vector<std::string> words = printedWords(*today);
+
+    const RefPtr<RDReportDocument> document = reopenedAsVersionSix(file, today, folder);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(separatedValues(*document), rows);
+    EXPECT_EQ(printedWords(*document), words);
+    const RefPtr<RDReportDocument> reopened = saveAndReopen(*document);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(separatedValues(*reopened), rows);
 }
 
 TEST_F(ArchiveReportExport, AGroupOfAVersion5ReportOrdersItsRowsAndTotalsThemAsSqlDoes)

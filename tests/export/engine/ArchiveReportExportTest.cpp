@@ -115,6 +115,12 @@ protected:
         return succeeded(status) ? reopened : nullptr;
     }
 
+    /// A report whose details write `rows` from its database today writes and prints the same as a version 6 report
+    /// with those records saved (their texts 8-bit when `narrow` says so), its server gone and no table moved
+    /// anywhere, and again after its first save.
+    void checkSavedRecordsPrintAsToday(const ArchiveReport& file, const std::vector<std::string>& rows,
+                                       bool narrow = false);
+
     /// Each order's region and amount, in the order of the table: what a row of the details prints.
     std::vector<std::string> regionsAndAmounts() const
     {
@@ -315,26 +321,31 @@ RefPtr<RDReportDocument> reopenedAsVersionSix(ArchiveReport file, const RefPtr<R
     return document;
 }
 
+void ArchiveReportExport::checkSavedRecordsPrintAsToday(const ArchiveReport& file, const std::vector<std::string>& rows,
+                                                        bool narrow)
+{
+    // The records that the old file kept are those that the same report reads today.
+    const RefPtr<RDReportDocument> today = open(file);
+    ASSERT_NE(today, nullptr);
+    ASSERT_EQ(separatedValues(*today), rows);
+    const std::vector<std::string> words = printedWords(*today);
+
+    const RefPtr<RDReportDocument> document = reopenedAsVersionSix(file, today, folder, narrow);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(separatedValues(*document), rows);
+    EXPECT_EQ(printedWords(*document), words);
+    const RefPtr<RDReportDocument> reopened = saveAndReopen(*document);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(separatedValues(*reopened), rows);
+    EXPECT_EQ(printedWords(*reopened), words);
+}
+
 TEST_F(ArchiveReportExport, AVersion6ReportWithSavedDataPrintsItsRecordsWithItsDatabaseGoneAndSavesThem)
 {
     ArchiveReport file = ordersReport();
     file.columns = {{.qualifiedName = L"Orders.Amount", .valueType = 6, .shortLength = 8}};
     file.drawings = {{.kind = ArchiveDrawing::field, .x = 0, .y = 0, .endX = 1800, .endY = 220, .column = 0}};
-    const std::vector<std::string> amounts = data.rows("SELECT printf('%.2f', Amount) FROM Orders");
-
-    // The records that the old file kept are those that the same report reads today.
-    const RefPtr<RDReportDocument> today = open(file);
-    ASSERT_NE(today, nullptr);
-    ASSERT_EQ(separatedValues(*today), amounts);
-
-    // The report's server is gone, and no table moves anywhere: the figures are the saved ones.
-    const RefPtr<RDReportDocument> document = reopenedAsVersionSix(file, today, folder);
-    ASSERT_NE(document, nullptr);
-    EXPECT_EQ(separatedValues(*document), amounts);
-    EXPECT_EQ(printedWords(*document), amounts);
-    const RefPtr<RDReportDocument> reopened = saveAndReopen(*document);
-    ASSERT_NE(reopened, nullptr);
-    EXPECT_EQ(separatedValues(*reopened), amounts);
+    checkSavedRecordsPrintAsToday(file, data.rows("SELECT printf('%.2f', Amount) FROM Orders"));
 }
 
 TEST_F(ArchiveReportExport, AVersion6ReportsSavedDatesAndNullsPrintAsSqlGivesThemWithItsDatabaseGone)
@@ -349,44 +360,17 @@ TEST_F(ArchiveReportExport, AVersion6ReportsSavedDatesAndNullsPrintAsSqlGivesThe
     file.drawings = {{.kind = ArchiveDrawing::field, .x = 0, .y = 0, .endX = 1800, .endY = 220, .column = 0},
                      {.kind = ArchiveDrawing::field, .x = 2000, .y = 0, .endX = 3800, .endY = 220, .column = 1}};
     // A null writes nothing; a date its year, month and day.
-    const std::vector<std::string> rows =
-        data.rows("SELECT CASE WHEN Amount IS NULL THEN '' ELSE printf('%.2f', Amount) END || ','"
-                  " || ifnull(strftime('%Y-%m-%d', Shipped), '') FROM Orders ORDER BY rowid");
-
-    const RefPtr<RDReportDocument> today = open(file);
-    ASSERT_NE(today, nullptr);
-    ASSERT_EQ(separatedValues(*today), rows);
-    const std::vector<std::string> words = printedWords(*today);
-
-    const RefPtr<RDReportDocument> document = reopenedAsVersionSix(file, today, folder);
-    ASSERT_NE(document, nullptr);
-    EXPECT_EQ(separatedValues(*document), rows);
-    EXPECT_EQ(printedWords(*document), words);
-    const RefPtr<RDReportDocument> reopened = saveAndReopen(*document);
-    ASSERT_NE(reopened, nullptr);
-    EXPECT_EQ(separatedValues(*reopened), rows);
+    checkSavedRecordsPrintAsToday(
+        file, data.rows("SELECT CASE WHEN Amount IS NULL THEN '' ELSE printf('%.2f', Amount) END || ','"
+                        " || ifnull(strftime('%Y-%m-%d', Shipped), '') FROM Orders ORDER BY rowid"));
 }
 
 TEST_F(ArchiveReportExport, AVersion6ReportsSaved8BitTextsPrintAsSqlGivesThemWithItsDatabaseGone)
 {
     data.execute("INSERT INTO Orders VALUES ('', 1), (NULL, 2), ('Nineteen characters', 4);");
-    const std::vector<std::string> rows =
-        data.rows("SELECT ifnull(Region, '') || ',' || printf('%.2f', Amount) FROM Orders ORDER BY rowid");
-    const ArchiveReport file = ordersReport();
-    const RefPtr<RDReportDocument> today = open(file);
-    ASSERT_NE(today, nullptr);
-    ASSERT_EQ(separatedValues(*today), rows);
-    const std::vector<std::string> words = printedWords(*today);
-
-    const RefPtr<RDReportDocument> document = reopenedAsVersionSix(file, today, folder, true);
-    ASSERT_NE(document, nullptr);
-    EXPECT_EQ(separatedValues(*document), rows);
-    EXPECT_EQ(printedWords(*document), words);
-    // Its first save keeps the texts, now of 16 bits.
-    const RefPtr<RDReportDocument> reopened = saveAndReopen(*document);
-    ASSERT_NE(reopened, nullptr);
-    EXPECT_EQ(separatedValues(*reopened), rows);
-    EXPECT_EQ(printedWords(*reopened), words);
+    checkSavedRecordsPrintAsToday(
+        ordersReport(),
+        data.rows("SELECT ifnull(Region, '') || ',' || printf('%.2f', Amount) FROM Orders ORDER BY rowid"), true);
 }
 
 TEST_F(ArchiveReportExport, AGroupOfAVersion5ReportOrdersItsRowsAndTotalsThemAsSqlDoes)

@@ -23,7 +23,10 @@
 #include "records/selection/FieldCondition.h"
 #include "records/manager/DSStreamTable.h"
 #include "records/manager/DataSourceManager.h"
+#include "records/source/DSDataSource.h"
 #include "records/source/DSDataSourceBase.h"
+#include "records/state/DSSavedRecordConverter.h"
+#include "records/state/ReportChange.h"
 #include "support/tracing/CSTraceScope.h"
 
 #include <algorithm>
@@ -171,6 +174,26 @@ Status DSDataSet::checkForDataSourceChanges(const AnalysisCaller* caller, std::u
     if (m_nodes.empty())
         return Status::ok;
 
+    // Saved records of the 8-bit form whose database and formula values are still good take the layout of 16-bit
+    // texts. Constant records keep theirs.
+    const bool convertible = std::ranges::all_of(m_nodes, [](const DSDataNode* node) {
+        const auto* reading = objectCast<DSDataSource>(node->getDataSource());
+        return reading && reading->canConvertOlderTexts();
+    });
+    if (convertible && !changes.has(ReportChange::databaseFields) &&
+        !changes.has(ReportChange::recurringFormulaFields) && !changes.has(ReportChange::recurringFormulaFieldsSize)) {
+        std::uint8_t kinds = static_cast<std::uint8_t>(SavedRecordKind::database) |
+                             static_cast<std::uint8_t>(SavedRecordKind::recurringFormulas);
+        if (!changes.has(ReportChange::summaryFields))
+            kinds |= static_cast<std::uint8_t>(SavedRecordKind::summaries);
+        DSSavedRecordConverter* converter = nullptr;
+        RETURN_IF_ERROR(m_reportState->getRecordConverter(converter, true, kinds));
+        if (!converter)
+            return Status::ok;
+        for (DSDataNode* node : m_nodes)
+            if (auto* reading = objectCast<DSDataSource>(node->getDataSource()))
+                RETURN_IF_ERROR(reading->convertOlderTexts(*converter));
+    }
     if (refresh) {
         for (DSDataNode* node : m_nodes)
             if (DSDataSourceBase* dataSource = node->getDataSource(); dataSource && !dataSource->isUnicodeConverted())

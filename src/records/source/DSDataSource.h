@@ -43,6 +43,7 @@ class DSValueGrid;
 class DSBurstingIndexes;
 class DSDataSourceRecord;
 class DSFieldSlotItem;
+class DSSavedRecordConverter;
 class DSLegacySavedRecords;
 class ValueBytes;
 class DSRecordWindow;
@@ -157,6 +158,10 @@ public:
     Status fillSpecialFieldValues();
     /// Saved data of the 8-bit form counts as converted once its records are read again.
     void endUnicodeConversion();
+    /// Rewrites saved records of the 8-bit form in the layout that `converter` gave the report state, their texts
+    /// widened, and ends the conversion. Records with memo or BLOB values, or none, are left to be read again.
+    Status convertOlderTexts(const DSSavedRecordConverter& converter);
+    bool canConvertOlderTexts() const;
     Status prepareNewPass();
     void setForceFullHandling() { m_state.forceFullHandling = true; }
     void setRecurringChangePending() { m_state.recurringChangePending = true; }

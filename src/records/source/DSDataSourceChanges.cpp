@@ -11,6 +11,7 @@
 #include "records/saved/SRSavedRecords.h"
 #include "records/source/SourceMessages.h"
 #include "records/state/DSReportState.h"
+#include "records/state/DSSavedRecordConverter.h"
 #include "records/state/ReportChange.h"
 #include "support/errors/ErrorChain.h"
 #include "support/tracing/CSTraceScope.h"
@@ -150,6 +151,65 @@ void DSDataSource::endUnicodeConversion()
     CSTraceScope trace;
     trace.start(L"Ending Unicode Conversion");
     setUnicodeConverted(true, true);
+}
+
+bool DSDataSource::canConvertOlderTexts() const
+{
+    return !isUnicodeConverted() && m_savedRecords && !sharesRecords() && !m_previousSavedRecords &&
+           m_slots.memoCount() == 0;
+}
+
+Status DSDataSource::convertOlderTexts(const DSSavedRecordConverter& converter)
+{
+    if (!canConvertOlderTexts())
+        return Status::ok;
+    CSTraceScope trace;
+    trace.start(L"Converting saved records to Unicode");
+    RETURN_IF_ERROR(loadSavedData(nullptr));
+    if (!m_savedRecords)
+        return Status::ok;
+    const SRSavedRecords& old = *m_savedRecords;
+    const SavedRecordsLayout layout = currentLayout();
+    std::shared_ptr<SRSavedRecords> converted = SRSavedRecords::createForLayout(layout, *this);
+    if (!converted)
+        return reportError(DataSourceError::invalidatingSavedRecords, Status::memoryFull);
+    std::vector<std::uint8_t> oldDatabase(old.databaseRecordSize());
+    std::vector<std::uint8_t> oldFormulas(old.formulaRecordsFile() ? old.formulaRecordSize() : 0);
+    std::vector<std::uint8_t> newDatabase(layout.databaseRecordSize);
+    std::vector<std::uint8_t> newFormulas(layout.formulaRecordSize);
+    // In the order of reading, which the records' numbers follow.
+    for (std::uint32_t number = 0; number < old.getRecordCount(); ++number) {
+        std::ranges::fill(oldDatabase, 0);
+        std::ranges::fill(oldFormulas, 0);
+        SRRecordTarget target{.database = std::as_writable_bytes(std::span(oldDatabase)),
+                              .formula = std::as_writable_bytes(std::span(oldFormulas))};
+        const SRReadRequest request{.formula = !oldFormulas.empty(), .readingOrder = true};
+        if (const Status status = m_savedRecords->getRecord(number, request, target); failed(status))
+            return reportError(DataSourceError::fetchingRecord, status);
+        std::ranges::fill(newDatabase, 0);
+        std::ranges::fill(newFormulas, 0);
+        converter.convertRecord(SavedRecordKind::database, newDatabase, oldDatabase, true);
+        converter.convertRecord(SavedRecordKind::recurringFormulas, newFormulas, oldFormulas, true);
+        if (const Status status = converted->addRecord(
+                {.database = std::as_bytes(std::span(newDatabase)), .formula = std::as_bytes(std::span(newFormulas))},
+                false);
+            failed(status))
+            return reportError(DataSourceError::invalidatingSavedRecords, status);
+    }
+    if (const Status status = converted->finishRecords(); failed(status))
+        return reportError(DataSourceError::invalidatingSavedRecords, status);
+    // An index of the old records is not carried over: they are sorted again.
+    if (old.hasIndex()) {
+        m_state.sortValid = false;
+        m_dataView.invalidateSort();
+    }
+    m_savedRecords = std::move(converted);
+    applySortKeys();
+    renewBurstingIndexes();
+    endUnicodeConversion();
+    if (!m_dataView.buildCursors())
+        return reportError(DataSourceError::loadingSavedData);
+    return Status::ok;
 }
 
 Status DSDataSource::createTotaller()

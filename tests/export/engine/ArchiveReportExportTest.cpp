@@ -35,6 +35,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <sstream>
 
 namespace zentyr {
@@ -114,6 +115,12 @@ protected:
         return succeeded(status) ? reopened : nullptr;
     }
 
+    /// A report whose details write `rows` from its database today writes and prints the same as a version 6 report
+    /// with those records saved (their texts 8-bit when `narrow` says so), its server gone and no table moved
+    /// anywhere, and again after its first save.
+    void checkSavedRecordsPrintAsToday(const ArchiveReport& file, const std::vector<std::string>& rows,
+                                       bool narrow = false);
+
     /// Each order's region and amount, in the order of the table: what a row of the details prints.
     std::vector<std::string> regionsAndAmounts() const
     {
@@ -156,16 +163,23 @@ TEST_F(ArchiveReportExport, AVersion5ReportGivesTheRowsThatSqlGivesBeforeAndAfte
 /// spilled fields, the record count (4); unsorted, two reserved words, no spill on append, finished, even batches, a
 /// reserved word; the five stream ids (4 each): the records', none, the formula records', none, none; no index
 /// stream); the pass's variables (0x500, kind 1, none).
+/// Where the older form of the records puts a database slot's value; none keeps today's place.
+using OlderOffsets = std::map<const DSFieldSlotItem*, std::uint16_t>;
+
 std::vector<std::uint8_t> versionSixDataSource(const DSReportState& state, RDFieldManager& fields,
                                                const SRSavedRecords& records,
-                                               std::pair<std::uint32_t, std::uint32_t> streams)
+                                               std::pair<std::uint32_t, std::uint32_t> streams,
+                                               const OlderOffsets& older = {})
 {
-    const StateCounts& counts = state.getCounts();
+    StateCounts counts = state.getCounts();
+    if (!older.empty())
+        counts.databaseLength = records.databaseRecordSize();
     const auto slot = [&](ArchiveBytes& bytes, std::uint16_t kind, const DSFieldSlotItem& item) {
         const RDFieldDefinition& field = *item.getField();
+        const auto offset = older.find(&item);
         bytes.words({kind, 0x500, 0, static_cast<std::uint16_t>(field.getFieldKind()),
                      fields.getFieldIndexInKind(field), 0xFFFF, 0x500, item.getIndex(),
-                     static_cast<std::uint16_t>(item.getByteOffset())});
+                     offset != older.end() ? offset->second : static_cast<std::uint16_t>(item.getByteOffset())});
     };
     ArchiveBytes bytes;
     bytes.word(0).word(1).word(1280);
@@ -209,45 +223,154 @@ std::vector<std::uint8_t> streamOfItsOwn(CSBlockBuffer* buffer)
     return bytes;
 }
 
-TEST_F(ArchiveReportExport, AVersion6ReportWithSavedDataPrintsItsRecordsWithItsDatabaseGoneAndSavesThem)
+/// Today's database records in the older form, whose texts are 8-bit: a text slot of a field n bytes long (n taken
+/// at most 512) is min(n / 2, 256) bytes shorter and holds its text one byte a character with a terminating zero,
+/// every later value moves back by what the texts before it gave up, the presence bits stay first and the reader's
+/// 32-bit value last (`older` learns each slot's place). The texts are ASCII. Null when the records hold formula
+/// values, which this writer does not narrow.
+std::shared_ptr<SRSavedRecords> narrowedRecords(SRSavedRecords& records, const DSReportState& state,
+                                                SavedRecordsHost& host, OlderOffsets& older)
 {
-    ArchiveReport file = ordersReport();
-    file.columns = {{.qualifiedName = L"Orders.Amount", .valueType = 6, .shortLength = 8}};
-    file.drawings = {{.kind = ArchiveDrawing::field, .x = 0, .y = 0, .endX = 1800, .endY = 220, .column = 0}};
-    const std::vector<std::string> amounts = data.rows("SELECT printf('%.2f', Amount) FROM Orders");
+    if (records.formulaRecordsFile())
+        return nullptr;
+    std::vector<const DSFieldSlotItem*> slots;
+    for (const auto& item : state.databaseSlots())
+        slots.push_back(item.get());
+    std::ranges::sort(slots, {}, &DSFieldSlotItem::getByteOffset);
+    const std::uint32_t size = records.databaseRecordSize();
+    std::vector<std::uint32_t> growth(slots.size() + 1);
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const RDFieldDefinition& field = *slots[i]->getField();
+        const auto length = std::min<std::uint32_t>(static_cast<std::uint32_t>(field.getLength()), 512);
+        growth[i + 1] = growth[i] + (field.getValueType() == ValueType::string ? std::min(length / 2, 256u) : 0);
+        older[slots[i]] = static_cast<std::uint16_t>(slots[i]->getByteOffset() - growth[i]);
+    }
+    const std::uint32_t oldSize = size - growth.back();
+    std::shared_ptr<SRSavedRecords> narrowed =
+        SRSavedRecords::createForLayout({.databaseRecordSize = oldSize, .unsorted = true}, host);
+    std::vector<std::uint8_t> record(size);
+    std::vector<std::uint8_t> narrow(oldSize);
+    for (std::uint32_t number = 0; number < records.getRecordCount(); ++number) {
+        SRRecordTarget target{.database = std::as_writable_bytes(std::span(record))};
+        EXPECT_OK(records.getRecord(number, {.formula = false, .readingOrder = true}, target));
+        std::ranges::fill(narrow, 0);
+        const std::uint32_t first = slots.empty() ? size - 4 : slots.front()->getByteOffset();
+        std::memcpy(narrow.data(), record.data(), first);
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            const std::uint32_t from = slots[i]->getByteOffset();
+            const std::uint32_t end = i + 1 < slots.size() ? slots[i + 1]->getByteOffset() : size - 4;
+            const std::uint32_t to = older[slots[i]];
+            if (growth[i + 1] == growth[i]) {
+                std::memcpy(narrow.data() + to, record.data() + from, end - from);
+                continue;
+            }
+            const std::uint32_t room = end - from - (growth[i + 1] - growth[i]);
+            for (std::uint32_t c = 0; c + 1 < room && from + 2 * c + 1 < end; ++c) {
+                const auto character = static_cast<std::uint8_t>(record[from + 2 * c] | record[from + 2 * c + 1]);
+                if (character == 0)
+                    break;
+                narrow[to + c] = record[from + 2 * c];
+            }
+        }
+        std::memcpy(narrow.data() + oldSize - 4, record.data() + size - 4, 4);
+        EXPECT_OK(narrowed->addRecord({.database = std::as_bytes(std::span(narrow))}, false));
+    }
+    EXPECT_OK(narrowed->finishRecords());
+    return narrowed;
+}
 
-    // The records that the old file kept are those that the same report reads today.
-    const RefPtr<RDReportDocument> today = open(file);
-    ASSERT_NE(today, nullptr);
-    ASSERT_EQ(separatedValues(*today), amounts);
+/// A version 6 report whose saved records are those that the same report reads today, with 8-bit texts when
+/// `narrow` says so, and the same opened with its database gone; null on a failure, which is reported.
+RefPtr<RDReportDocument> reopenedAsVersionSix(ArchiveReport file, const RefPtr<RDReportDocument>& today,
+                                              const TempFolder& folder, bool narrow = false)
+{
     DSDataSourceBase* source = nullptr;
-    ASSERT_OK(today->savedData().manager().getDataSourceAt(source, 0));
+    EXPECT_OK(today->savedData().manager().getDataSourceAt(source, 0));
     auto* reading = objectCast<DSDataSource>(source);
-    ASSERT_NE(reading, nullptr);
-    const SRSavedRecords* records = reading->getSavedRecords(false);
-    ASSERT_NE(records, nullptr);
+    SRSavedRecords* records = reading ? reading->getSavedRecords(false) : nullptr;
+    EXPECT_NE(records, nullptr);
+    if (!records)
+        return nullptr;
+    OlderOffsets older;
+    std::shared_ptr<SRSavedRecords> narrowed;
+    if (narrow) {
+        narrowed = narrowedRecords(*records, *reading->getReportState(), *reading, older);
+        EXPECT_NE(narrowed, nullptr);
+        if (!narrowed)
+            return nullptr;
+        records = narrowed.get();
+    }
     const bool hasFormulas = records->formulaRecordsFile() != nullptr;
     const std::pair<std::uint32_t, std::uint32_t> streams{31, hasFormulas ? 32 : 0};
     file.saveOptions = 2;
     file.hasSavedData = true;
     file.savedData = {{7, 0, streams.first, streams.second, 0, 0}};
-    file.streams = {{L"DataSource0 7l",
-                     versionSixDataSource(*reading->getReportState(), *today->getFieldManager(), *records, streams)},
+    file.streams = {{L"DataSource0 7l", versionSixDataSource(*reading->getReportState(), *today->getFieldManager(),
+                                                             *records, streams, older)},
                     {L"SavedRecordsStream 31l", streamOfItsOwn(records->savedRecordsFile())}};
     if (hasFormulas)
         file.streams[L"FormulaRecordsStream 32l"] = streamOfItsOwn(records->formulaRecordsFile());
     const std::wstring old = folder.file(L"version6.rpt");
-    ASSERT_OK(file.write(old));
-
-    // The report's server is gone, and no table moves anywhere: the figures are the saved ones.
+    EXPECT_OK(file.write(old));
     RefPtr<RDReportDocument> document = RDReportDocument::create();
-    ASSERT_OK(document->openDocument(old)) << errorChainText();
+    const Status status = document->openDocument(old);
+    EXPECT_OK(status) << errorChainText();
+    if (failed(status))
+        return nullptr;
     EXPECT_TRUE(document->savedData().hasDataSources());
-    EXPECT_EQ(separatedValues(*document), amounts);
-    EXPECT_EQ(printedWords(*document), amounts);
+    return document;
+}
+
+void ArchiveReportExport::checkSavedRecordsPrintAsToday(const ArchiveReport& file, const std::vector<std::string>& rows,
+                                                        bool narrow)
+{
+    // The records that the old file kept are those that the same report reads today.
+    const RefPtr<RDReportDocument> today = open(file);
+    ASSERT_NE(today, nullptr);
+    ASSERT_EQ(separatedValues(*today), rows);
+    const std::vector<std::string> words = printedWords(*today);
+
+    const RefPtr<RDReportDocument> document = reopenedAsVersionSix(file, today, folder, narrow);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(separatedValues(*document), rows);
+    EXPECT_EQ(printedWords(*document), words);
     const RefPtr<RDReportDocument> reopened = saveAndReopen(*document);
     ASSERT_NE(reopened, nullptr);
-    EXPECT_EQ(separatedValues(*reopened), amounts);
+    EXPECT_EQ(separatedValues(*reopened), rows);
+    EXPECT_EQ(printedWords(*reopened), words);
+}
+
+TEST_F(ArchiveReportExport, AVersion6ReportWithSavedDataPrintsItsRecordsWithItsDatabaseGoneAndSavesThem)
+{
+    ArchiveReport file = ordersReport();
+    file.columns = {{.qualifiedName = L"Orders.Amount", .valueType = 6, .shortLength = 8}};
+    file.drawings = {{.kind = ArchiveDrawing::field, .x = 0, .y = 0, .endX = 1800, .endY = 220, .column = 0}};
+    checkSavedRecordsPrintAsToday(file, data.rows("SELECT printf('%.2f', Amount) FROM Orders"));
+}
+
+TEST_F(ArchiveReportExport, AVersion6ReportsSavedDatesAndNullsPrintAsSqlGivesThemWithItsDatabaseGone)
+{
+    data.execute("ALTER TABLE Orders ADD COLUMN Shipped DATE;"
+                 "UPDATE Orders SET Shipped = date('2026-01-31', '+' || (rowid * 37) || ' days');"
+                 "INSERT INTO Orders VALUES ('West', NULL, '2025-12-31'), ('East', 8.5, NULL);");
+    ArchiveReport file = ordersReport();
+    file.database.tables.back().fields.push_back({"Shipped", 9, 4});
+    file.columns = {{.qualifiedName = L"Orders.Amount", .valueType = 6, .shortLength = 8},
+                    {.qualifiedName = L"Orders.Shipped", .valueType = 9, .shortLength = 4}};
+    file.drawings = {{.kind = ArchiveDrawing::field, .x = 0, .y = 0, .endX = 1800, .endY = 220, .column = 0},
+                     {.kind = ArchiveDrawing::field, .x = 2000, .y = 0, .endX = 3800, .endY = 220, .column = 1}};
+    // A null writes nothing; a date its year, month and day.
+    checkSavedRecordsPrintAsToday(
+        file, data.rows("SELECT CASE WHEN Amount IS NULL THEN '' ELSE printf('%.2f', Amount) END || ','"
+                        " || ifnull(strftime('%Y-%m-%d', Shipped), '') FROM Orders ORDER BY rowid"));
+}
+
+TEST_F(ArchiveReportExport, AVersion6ReportsSaved8BitTextsPrintAsSqlGivesThemWithItsDatabaseGone)
+{
+    data.execute("INSERT INTO Orders VALUES ('', 1), (NULL, 2), ('Nineteen characters', 4);");
+    checkSavedRecordsPrintAsToday(
+        ordersReport(),
+        data.rows("SELECT ifnull(Region, '') || ',' || printf('%.2f', Amount) FROM Orders ORDER BY rowid"), true);
 }
 
 TEST_F(ArchiveReportExport, AGroupOfAVersion5ReportOrdersItsRowsAndTotalsThemAsSqlDoes)

@@ -332,7 +332,7 @@ Bytes readingUpToLists(std::uint16_t version = 1282, std::uint16_t stateWord = 0
 ///     then     the constant formula count, a word, the constant formula length (word), the constant records'
 ///              stream (32-bit), a word
 Bytes listsAndFlags(RDFieldManager& fields, const RDFieldDefinition& amount, const RDFieldDefinition& doubled,
-                    std::int16_t savedRecordsValid = 0)
+                    std::int16_t savedRecordsValid = 0, const Bytes& groups = Bytes{}.dword(0))
 {
     Bytes bytes;
     bytes.dword(1).slot(3, &amount, fields, 0, 1);                    // a database slot: value at offset 1
@@ -343,7 +343,7 @@ Bytes listsAndFlags(RDFieldManager& fields, const RDFieldDefinition& amount, con
     bytes.dword(0);                                                   // no special slot
     bytes.dword(1).slot(6, &amount, fields, 0, 0);                    // a summary of the report: the sum
     bytes.word(0x0500).word(0).field(&amount, fields).word(0).field(nullptr, fields).word(0);
-    bytes.dword(0).dword(0); // no group, no cross-tab
+    bytes.append(groups).dword(0); // the groups; no cross-tab
     bytes.word(static_cast<std::uint16_t>(savedRecordsValid)).word(0).word(0).word(0);
     bytes.word(0).word(0xEEEE).word(0).dword(0).word(0xEEEE);
     return bytes;
@@ -597,6 +597,47 @@ TEST_F(V60DataSourcesTest, TheLaterPartsOfAReadingDataSourceComeFromTheSideArchi
         EXPECT_EQ(read->getReportState()->haveTablesChanged(), table != L"Orders");
         EXPECT_FALSE(exists(7, L"DataSource0"));
         EXPECT_FALSE(exists(0x50B, L"DataSource0 7l SS"));
+        EXPECT_FALSE(exists(0x502, L"DataSource0 7l SS"));
+        ASSERT_OK(manager.deleteAllDataSources());
+    }
+}
+
+TEST_F(V60DataSourcesTest, AGroupsSpareWordsComeFromTheSideArchiveBeforeTheTableNames)
+{
+    TestReport& owner = report;
+    RDFieldDefinition& customer = owner.column(L"Orders.Customer");
+    RDFieldDefinition& amount = owner.column(L"Orders.Amount");
+    RDFormulaFieldDefinition& doubled = owner.addFormula(L"Doubled", L"{Orders.Amount} * 2");
+    owner.placeField(owner.detail(), amount);
+    owner.placeField(owner.detail(), doubled);
+    owner.addGroup(customer);
+    // Part 6: one group of the report's first pair, its options in the main archive (0x500, the field, its condition
+    // and direction, a spare word, no owner pair, no named groups, the others' name, top N, keep the others, their
+    // name, no group-name field, no order formula).
+    Bytes group;
+    group.dword(1).word(0x0500).word(1).word(0);
+    group.word(0x0500).field(&customer, owner.fields()).word(0).word(0).word(0).word(0).word(1);
+    group.text(L"").word(0).word(0).text(L"").field(nullptr, owner.fields()).field(nullptr, owner.fields());
+    for (const std::wstring table : {L"Orders", L"Customers"}) {
+        SCOPED_TRACE(std::string(table.begin(), table.end()));
+        ASSERT_OK(manager.resetDataSets());
+        Bytes stream = Bytes{}.word(0).word(1);
+        stream.append(readingUpToLists(1281)).append(listsAndFlags(owner.fields(), amount, doubled, 0, group));
+        writeStream(7, L"DataSource0", stream);
+        // Side archive 0x502 as the old data source wrote it: the group's two spare words while its options went,
+        // then part 27's table names and the constant database fields' count and length.
+        writeStream(0x502, L"DataSource0 7l SS", Bytes{}.word(1).word(0).word(1).text(table).word(0).word(0));
+        ASSERT_OK(manager.loadDataSourceStream(7, 0)) << errorChainText();
+        ASSERT_EQ(manager.getDataSourceCount(), 1u);
+        DSDataSourceBase* read = nullptr;
+        ASSERT_OK(manager.getDataSourceAt(read, 0));
+        DSReportState* state = read->getReportState();
+        ASSERT_NE(state, nullptr);
+        EXPECT_EQ(state->haveTablesChanged(), table != L"Orders");
+        // The snapshot is of the report's group as it is.
+        DSReportChangeSet changes;
+        ASSERT_OK(state->buildFirstPassAnalysis(nullptr, changes, 0, false));
+        EXPECT_FALSE(changes.has(ReportChange::grouping));
         EXPECT_FALSE(exists(0x502, L"DataSource0 7l SS"));
         ASSERT_OK(manager.deleteAllDataSources());
     }

@@ -173,7 +173,7 @@ private:
     Status readTrailingRecords();
     Status readServerProperty();
     Status readConnectInfo(std::map<std::uint32_t, LegacyConnectInfo>& read);
-    Status attachConnectInfo(const std::wstring& alias, const LegacyConnectInfo& info);
+    Status attachConnectInfo(const std::wstring& alias, std::uint32_t key, const LegacyConnectInfo& info);
     Status copyFileSection(std::uint32_t start);
 
     LegacyTable* findTable(std::wstring_view alias) const;
@@ -825,10 +825,10 @@ Status SectionReader::readConnectInfo(std::map<std::uint32_t, LegacyConnectInfo>
         info.matchesByText = dwordAt(data, 0) == 1;
         found = read.emplace(key, std::move(info)).first;
     }
-    return attachConnectInfo(alias, found->second);
+    return attachConnectInfo(alias, key, found->second);
 }
 
-Status SectionReader::attachConnectInfo(const std::wstring& alias, const LegacyConnectInfo& info)
+Status SectionReader::attachConnectInfo(const std::wstring& alias, std::uint32_t key, const LegacyConnectInfo& info)
 {
     LegacyTable* table = alias.empty() ? nullptr : findTable(alias);
     if (!table || m_model.connections.empty() || table->connectionKey < 0 ||
@@ -838,9 +838,10 @@ Status SectionReader::attachConnectInfo(const std::wstring& alias, const LegacyC
     if (!connection || !connection->getLogonInfo())
         return reportError(Status::notSupported);
     if (const LegacyConnectInfo* held = connection->getConnectInfo()) {
-        if (held->kind == info.kind && held->text == info.text && held->matchesByText == info.matchesByText)
+        // A group written for the table's own connection is the one that it holds already.
+        if (held == &info || key == static_cast<std::uint32_t>(table->connectionKey))
             return Status::ok;
-        // Another text on the same logon: a connection of its own when the text asks for it.
+        // Another group on the same logon: a connection of its own when its text differs and asks for it.
         table->connectionKey = findOrAddLegacyConnection(m_model.connections,
                                                          std::make_unique<LegacyLogonInfo>(*connection->getLogonInfo()),
                                                          &info, table->moduleName);

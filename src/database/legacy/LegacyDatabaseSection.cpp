@@ -1,6 +1,7 @@
 #include "database/legacy/LegacyDatabaseSection.h"
 
 #include "database/DatabaseMessages.h"
+#include "database/definition/QueryFilePrompt.h"
 #include "database/legacy/LegacyQueryFile.h"
 #include "support/errors/ErrorChain.h"
 #include "support/errors/ErrorMessages.h"
@@ -323,10 +324,18 @@ Status SectionReader::judgeReferredFile()
         clearCurrentError();
         ignoreStatus(probed->close());
     }
-    if (m_model.isQueryFile && !fileExists(path) && !m_model.extractedCopy) {
-        // The dialog that would let the user find the file cannot be shown here: it answers as cancelled, and the
-        // section's copy stands in for the file.
-        RETURN_IF_ERROR(writeEmbeddedCopy());
+    if (m_model.isQueryFile && !fileExists(path)) {
+        // The user may say where the file went; one who does not, or who is not there, gets the section's copy.
+        LocateQueryFilePrompt ask;
+        ask.path = path;
+        if (failed(promptUser(ask))) {
+            clearCurrentError();
+            ask.cancelled = true;
+        }
+        if (!ask.cancelled && endsWith(ask.path, L".qry", Case::ignore) && fileExists(ask.path))
+            m_model.path = ask.path;
+        else if (ask.cancelled && !m_model.extractedCopy)
+            RETURN_IF_ERROR(writeEmbeddedCopy());
     }
     return Status::ok;
 }

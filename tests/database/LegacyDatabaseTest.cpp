@@ -750,6 +750,17 @@ TEST_F(LegacyDatabase, ServerPropertiesAndConnectionTextsFindTheirTablesByAlias)
     EXPECT_TRUE(std::wstring(tables[0]->connection()->connectionText()).starts_with(L"DSN=Sales;"));
     EXPECT_TRUE(std::wstring(tables[1]->connection()->connectionText()).starts_with(L"DSN=Other;"));
 
+    // A text whose key is the table's own connection's leaves the text that the connection holds already, whatever
+    // it says.
+    Section own = salesSection();
+    own.connectTexts = {{.key = 5, .alias = "Orders", .text = "DSN=Sales"},
+                        {.key = 0, .alias = "Customers", .text = "DSN=Other", .matchByText = 1}};
+    DBDatabaseDefinition kept{report.definition()};
+    ASSERT_OK(convert(own, kept));
+    ASSERT_EQ(kept.getTableCount(), 2u);
+    EXPECT_EQ(kept.getTables()[0]->connection(), kept.getTables()[1]->connection());
+    EXPECT_TRUE(std::wstring(kept.getTables()[1]->connection()->connectionText()).starts_with(L"DSN=Sales;"));
+
     // A server property must name a table.
     Section named = salesSection();
     named.serverProperties = {{.alias = "Orders", .data = "kept"}};

@@ -673,6 +673,92 @@ TEST_F(LegacyQueryConversion, AnOlderReportsFileIsAQueryFileByItsNameOrItsSelect
     }
 }
 
+// A query file that is missing is asked for: a query file that the user points to and that is there stands in for
+// it; a cancel, or no user, brings in the section's copy; a choice of anything else leaves the path as it was, and no
+// copy. A report of the file that the user found reads that file's query.
+TEST_F(LegacyQueryConversion, AMissingQueryFileIsAskedForAndTheCopyStandsInOnlyWhenTheUserCancels)
+{
+    const SqliteFixture database(salesSql);
+    QueryFileRecords saved = tables(toUtf8(database.path()));
+    saved.queryBlock(0, 0);
+    saved.selectBlock({}).text(0x5036, "SELECT name FROM customers WHERE id < 3 ORDER BY name");
+    QueryFileRecords moved = tables(toUtf8(database.path()));
+    moved.queryBlock(0, 0);
+    moved.selectBlock({}).text(0x5036, "SELECT name FROM customers WHERE id >= 3 ORDER BY name");
+    const std::wstring missing = m_folder.file(L"gone.qry");
+    const std::wstring found = m_folder.file(L"Found.QRY");
+    const std::wstring other = m_folder.file(L"found.txt");
+    writeFileBytes(found, moved.bytes());
+    writeFileBytes(other, moved.bytes());
+    const TaggedRecords section = sectionReading(missing, saved.bytes());
+    struct Case
+    {
+        const char* name;
+        std::optional<std::wstring> picked; ///< none: the user cancels
+        std::wstring path;
+        bool copied;
+    };
+    const Case cases[] = {
+        {"located", found, found, false},
+        {"cancelled", std::nullopt, missing, true},
+        {"another kind of file", other, missing, false},
+        {"a query file that is not there either", m_folder.file(L"also.qry"), missing, false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        ScriptedUser user;
+        std::wstring asked;
+        user.willAnswer<LocateQueryFilePrompt>([&](LocateQueryFilePrompt& prompt) {
+            asked = prompt.path;
+            if (!each.picked)
+                return Status::userCancelled;
+            prompt.path = *each.picked;
+            prompt.cancelled = false;
+            return Status::ok;
+        });
+        const TLVRecordBuffer buffer(section.bytes());
+        MemoryTLVFile records(buffer);
+        LegacyDatabaseModel model;
+        ASSERT_OK(readLegacyDatabaseSection(records, model));
+        EXPECT_EQ(user.prompts, std::vector<std::string>{"missing query file"});
+        EXPECT_EQ(asked, missing);
+        EXPECT_TRUE(model.isQueryFile);
+        EXPECT_EQ(model.path, each.path);
+        ASSERT_EQ(!model.extractedPath().empty(), each.copied);
+        if (each.copied)
+            EXPECT_EQ(readFileBytes(model.extractedPath()), saved.bytes());
+    }
+
+    // Nobody is asked for a file that is there.
+    {
+        ScriptedUser user;
+        const TaggedRecords present = sectionReading(found, saved.bytes());
+        const TLVRecordBuffer buffer(present.bytes());
+        MemoryTLVFile records(buffer);
+        LegacyDatabaseModel model;
+        ASSERT_OK(readLegacyDatabaseSection(records, model));
+        EXPECT_TRUE(user.prompts.empty());
+    }
+
+    ScriptedUser user;
+    user.willAnswer<LocateQueryFilePrompt>([&](LocateQueryFilePrompt& prompt) {
+        prompt.path = found;
+        prompt.cancelled = false;
+        return Status::ok;
+    });
+    TestReport report;
+    DBDatabaseDefinition definition{report.definition()};
+    const TLVRecordBuffer buffer(section.bytes());
+    MemoryTLVFile records(buffer);
+    ASSERT_OK(convertLegacyDatabase(definition, records));
+    ASSERT_EQ(definition.getTableCount(), 1U);
+    IQETable& table = *definition.getTables()[0].get();
+    EXPECT_EQ(QEPropertyBagRef(table.connection()).getStringProperty(L"Zentyr SQL Query"), found);
+    const TextRows expected = database.rows("SELECT name FROM customers WHERE id >= 3 ORDER BY name");
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(firstColumn(*m_engine, table), expected);
+}
+
 TEST_F(LegacyQueryConversion, AMissingFileWithoutASoundCopyOrAFileThatDoesNotOpenFailsTheSection)
 {
     const std::wstring folder = m_folder.file(L"folder.dat");

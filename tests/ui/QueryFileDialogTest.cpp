@@ -148,5 +148,44 @@ TEST_F(QueryFileDialogRun, TheDesktopAnswersTheQueryFilePromptWithABrowsedFile)
     EXPECT_FALSE(prompt.useCachedQuery);
 }
 
+// The desktop asks for an older report's missing query file with the file dialog, offering the missing file's name:
+// the file typed there is the answer, and a cancel is one.
+TEST_F(QueryFileDialogRun, TheDesktopAsksForAnOlderReportsMissingQueryFileWithTheFileDialog)
+{
+    DesktopUser desktop;
+    UserInterface* before = installUserInterface(&desktop);
+    installLocateQueryFileDialog(true);
+    std::wstring offered = L"unread";
+    driver.then([&](HWND frame) {
+        HWND field = GetDlgItem(frame, 1152);
+        offered = DialogDriver::text(frame, field ? 1152 : 1148);
+        test::typeIntoFileDialog(frame, found);
+    });
+    driver.startOnNextDialog();
+    LocateQueryFilePrompt located;
+    located.path = missing;
+    const Status answer = promptUser(located);
+
+    DialogDriver cancel;
+    cancel.then([](HWND frame) { DialogDriver::click(frame, IDCANCEL); });
+    cancel.startOnNextDialog();
+    LocateQueryFilePrompt cancelled;
+    cancelled.path = missing;
+    cancelled.cancelled = false;
+    const Status cancelAnswer = promptUser(cancelled);
+    installLocateQueryFileDialog(false);
+    installUserInterface(before);
+
+    EXPECT_OK(answer);
+    EXPECT_EQ(driver.stepsRun(), 1U);
+    EXPECT_NE(offered.find(L"gone"), std::wstring::npos) << toUtf8(offered);
+    EXPECT_FALSE(located.cancelled);
+    EXPECT_TRUE(equalsNoCase(located.path, found)) << toUtf8(located.path);
+    EXPECT_EQ(cancelAnswer, Status::userCancelled);
+    EXPECT_EQ(cancel.stepsRun(), 1U);
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_EQ(cancelled.path, missing);
+}
+
 } // namespace
 } // namespace zentyr::ui

@@ -72,6 +72,7 @@ bool CDesignRunTimeApp::InitInstance()
     ui::installParameterFieldDialog(true);
     ui::installLogonSheet(true);
     ui::installQueryFileDialog(true);
+    ui::installLocateQueryFileDialog(true);
     ui::installMapFieldsDialog(true);
     ui::installReportFilePrompt(true);
     ui::installFindDialog(true);
@@ -88,6 +89,7 @@ void CDesignRunTimeApp::ExitInstance()
     ui::installFindDialog(false);
     ui::installReportFilePrompt(false);
     ui::installMapFieldsDialog(false);
+    ui::installLocateQueryFileDialog(false);
     ui::installQueryFileDialog(false);
     ui::installLogonSheet(false);
     ui::installParameterFieldDialog(false);

@@ -25,4 +25,18 @@ public:
     bool useCachedQuery = true;
 };
 
+/// An older report's query file is not where its database section says: the user may point to it. The desktop shows
+/// a file dialog of query files; a host without dialogs declines, which counts as cancelled.
+class LocateQueryFilePrompt final : public UserPrompt
+{
+public:
+    std::string_view subject() const override { return "missing query file"; }
+    bool hasDialog() const override { return true; }
+
+    /// In: the query file that is missing. Out: the one chosen.
+    std::wstring path;
+    /// Out: the user chose no file.
+    bool cancelled = true;
+};
+
 } // namespace zentyr

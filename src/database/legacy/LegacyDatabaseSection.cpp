@@ -1,6 +1,7 @@
 #include "database/legacy/LegacyDatabaseSection.h"
 
 #include "database/DatabaseMessages.h"
+#include "database/definition/QueryFilePrompt.h"
 #include "database/legacy/LegacyQueryFile.h"
 #include "support/errors/ErrorChain.h"
 #include "support/errors/ErrorMessages.h"
@@ -173,7 +174,7 @@ private:
     Status readTrailingRecords();
     Status readServerProperty();
     Status readConnectInfo(std::map<std::uint32_t, LegacyConnectInfo>& read);
-    Status attachConnectInfo(const std::wstring& alias, const LegacyConnectInfo& info);
+    Status attachConnectInfo(const std::wstring& alias, std::uint32_t key, const LegacyConnectInfo& info);
     Status copyFileSection(std::uint32_t start);
 
     LegacyTable* findTable(std::wstring_view alias) const;
@@ -323,10 +324,18 @@ Status SectionReader::judgeReferredFile()
         clearCurrentError();
         ignoreStatus(probed->close());
     }
-    if (m_model.isQueryFile && !fileExists(path) && !m_model.extractedCopy) {
-        // The dialog that would let the user find the file cannot be shown here: it answers as cancelled, and the
-        // section's copy stands in for the file.
-        RETURN_IF_ERROR(writeEmbeddedCopy());
+    if (m_model.isQueryFile && !fileExists(path)) {
+        // The user may say where the file went; one who does not, or who is not there, gets the section's copy.
+        LocateQueryFilePrompt ask;
+        ask.path = path;
+        if (failed(promptUser(ask))) {
+            clearCurrentError();
+            ask.cancelled = true;
+        }
+        if (!ask.cancelled && endsWith(ask.path, L".qry", Case::ignore) && fileExists(ask.path))
+            m_model.path = ask.path;
+        else if (ask.cancelled && !m_model.extractedCopy)
+            RETURN_IF_ERROR(writeEmbeddedCopy());
     }
     return Status::ok;
 }
@@ -825,10 +834,10 @@ Status SectionReader::readConnectInfo(std::map<std::uint32_t, LegacyConnectInfo>
         info.matchesByText = dwordAt(data, 0) == 1;
         found = read.emplace(key, std::move(info)).first;
     }
-    return attachConnectInfo(alias, found->second);
+    return attachConnectInfo(alias, key, found->second);
 }
 
-Status SectionReader::attachConnectInfo(const std::wstring& alias, const LegacyConnectInfo& info)
+Status SectionReader::attachConnectInfo(const std::wstring& alias, std::uint32_t key, const LegacyConnectInfo& info)
 {
     LegacyTable* table = alias.empty() ? nullptr : findTable(alias);
     if (!table || m_model.connections.empty() || table->connectionKey < 0 ||
@@ -838,9 +847,10 @@ Status SectionReader::attachConnectInfo(const std::wstring& alias, const LegacyC
     if (!connection || !connection->getLogonInfo())
         return reportError(Status::notSupported);
     if (const LegacyConnectInfo* held = connection->getConnectInfo()) {
-        if (held->kind == info.kind && held->text == info.text && held->matchesByText == info.matchesByText)
+        // A group written for the table's own connection is the one that it holds already.
+        if (held == &info || key == static_cast<std::uint32_t>(table->connectionKey))
             return Status::ok;
-        // Another text on the same logon: a connection of its own when the text asks for it.
+        // Another group on the same logon: a connection of its own when its text differs and asks for it.
         table->connectionKey = findOrAddLegacyConnection(m_model.connections,
                                                          std::make_unique<LegacyLogonInfo>(*connection->getLogonInfo()),
                                                          &info, table->moduleName);

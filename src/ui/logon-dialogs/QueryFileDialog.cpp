@@ -150,4 +150,22 @@ void installQueryFileDialog(bool on)
     });
 }
 
+Status LocateQueryFileDialog::run(std::wstring& path, bool& cancelled)
+{
+    CSFileDialog files(true, L"qry", m_path, browseFlags, loadString(LogonText::queryFilesFilter),
+                       m_owner ? m_owner : GetActiveWindow(), noPlaces);
+    const INT_PTR result = files.doModal();
+    cancelled = result != IDOK;
+    if (!cancelled)
+        path = files.getPathName();
+    return modalAnswer(result);
+}
+
+void installLocateQueryFileDialog(bool on)
+{
+    promptRunners().installOrRemove<LocateQueryFilePrompt>(on, [](LocateQueryFilePrompt& prompt) {
+        return LocateQueryFileDialog(prompt.owner, prompt.path).run(prompt.path, prompt.cancelled);
+    });
+}
+
 } // namespace zentyr::ui

@@ -53,4 +53,21 @@ Status runQueryFileDialog(QueryFileDialog& dialog, std::wstring& path, bool& use
 /// Installs the dialog as the desktop's answer to QueryFilePrompt, or with `on` false takes it away.
 void installQueryFileDialog(bool on);
 
+/// Where an older report's query file went: a file dialog of query files, offering the missing file's name.
+class LocateQueryFileDialog
+{
+public:
+    LocateQueryFileDialog(HWND owner, std::wstring path) : m_owner(owner), m_path(std::move(path)) {}
+
+    /// The file chosen, or `cancelled` when none was.
+    Status run(std::wstring& path, bool& cancelled);
+
+private:
+    HWND m_owner;
+    std::wstring m_path;
+};
+
+/// Installs the file dialog as the desktop's answer to LocateQueryFilePrompt, or with `on` false takes it away.
+void installLocateQueryFileDialog(bool on);
+
 } // namespace zentyr::ui

@@ -6,23 +6,13 @@
 #include "framework/Bstr.h"
 #include "interfaces/DesignerReport.h"
 #include "tests/automation/InstalledProxies.h"
+#include "tests/harness/StorageInMemory.h"
 #include "tests/harness/TestReport.h"
 
 #include <gtest/gtest.h>
 
 namespace zentyr::test {
 namespace {
-
-ComPtr<IStorage> storageInMemory()
-{
-    ComPtr<ILockBytes> bytes;
-    ComPtr<IStorage> storage;
-    EXPECT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.put()), S_OK);
-    EXPECT_EQ(StgCreateDocfileOnILockBytes(bytes.get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
-                                           storage.put()),
-              S_OK);
-    return storage;
-}
 
 TEST(ReportStorage, ASaveIntoAStorageChecksTheSavedDataOnceAChange)
 {
@@ -53,9 +43,12 @@ TEST(ReportStorage, ASaveIntoAStorageChecksTheSavedDataOnceAChange)
         IUnknown& outer = static_cast<IReport&>(automation);
         EXPECT_FALSE(report.document->getFullSaveFlag());
 
-        ASSERT_EQ(save(outer, *storageInMemory()), S_OK);
+        const ComPtr<IStorage> first = storageInMemory();
+        const ComPtr<IStorage> second = storageInMemory();
+        ASSERT_TRUE(first && second);
+        ASSERT_EQ(save(outer, *first), S_OK);
         EXPECT_TRUE(report.document->getFullSaveFlag());
-        ASSERT_EQ(save(outer, *storageInMemory()), S_OK);
+        ASSERT_EQ(save(outer, *second), S_OK);
         EXPECT_TRUE(report.document->getFullSaveFlag()) << "a save is no change";
 
         ASSERT_EQ(static_cast<IReport&>(automation).put_RecordSelectionFormula(Bstr(L"true").get()), S_OK);

@@ -1,10 +1,12 @@
-// A container's saves into its storage ask whether the saved records still answer to the report once a change: the
-// first save after a change asks, and those after it until the next change do not.
+// A container's saves into its storage, and a designer's copies, ask whether the saved records still answer to the
+// report once a change: the first save after a change asks, and those after it until the next change do not.
 
 #include "automation/report/CMReport.h"
 #include "document/RDReportDocument.h"
 #include "framework/Bstr.h"
+#include "interfaces/DesignerReport.h"
 #include "tests/automation/InstalledProxies.h"
+#include "tests/harness/StorageInMemory.h"
 #include "tests/harness/TestReport.h"
 
 #include <gtest/gtest.h>
@@ -12,33 +14,46 @@
 namespace zentyr::test {
 namespace {
 
-ComPtr<IStorage> storageInMemory()
-{
-    ComPtr<ILockBytes> bytes;
-    ComPtr<IStorage> storage;
-    EXPECT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.put()), S_OK);
-    EXPECT_EQ(StgCreateDocfileOnILockBytes(bytes.get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
-                                           storage.put()),
-              S_OK);
-    return storage;
-}
-
 TEST(ReportStorage, ASaveIntoAStorageChecksTheSavedDataOnceAChange)
 {
-    InstalledProxies proxies;
-    TestReport report;
-    CMReport& automation = CMReport::attachTo(*report.document);
-    ComPtr<IPersistStorage> persist;
-    ASSERT_EQ(automation.QueryInterface(IID_IPersistStorage, persist.putVoid()), S_OK);
-    EXPECT_FALSE(report.document->getFullSaveFlag());
+    // A designer's copy is written by the same persistence as a container's save.
+    const struct
+    {
+        const char* route;
+        HRESULT (*save)(IUnknown& report, IStorage& storage);
+    } routes[] = {
+        {"IPersistStorage::Save",
+         [](IUnknown& report, IStorage& storage) {
+             ComPtr<IPersistStorage> persist;
+             const HRESULT found = report.QueryInterface(IID_IPersistStorage, persist.putVoid());
+             return FAILED(found) ? found : persist->Save(&storage, FALSE);
+         }},
+        {"IDReport::doSaveCopyAs",
+         [](IUnknown& report, IStorage& storage) {
+             ComPtr<IDReport> designer;
+             const HRESULT found = report.QueryInterface(__uuidof(IDReport), designer.putVoid());
+             return FAILED(found) ? found : designer->doSaveCopyAs(&storage);
+         }},
+    };
+    for (const auto& [route, save] : routes) {
+        SCOPED_TRACE(route);
+        InstalledProxies proxies;
+        TestReport report;
+        CMReport& automation = CMReport::attachTo(*report.document);
+        IUnknown& outer = static_cast<IReport&>(automation);
+        EXPECT_FALSE(report.document->getFullSaveFlag());
 
-    ASSERT_EQ(persist->Save(storageInMemory().get(), FALSE), S_OK);
-    EXPECT_TRUE(report.document->getFullSaveFlag());
-    ASSERT_EQ(persist->Save(storageInMemory().get(), FALSE), S_OK);
-    EXPECT_TRUE(report.document->getFullSaveFlag()) << "a save is no change";
+        const ComPtr<IStorage> first = storageInMemory();
+        const ComPtr<IStorage> second = storageInMemory();
+        ASSERT_TRUE(first && second);
+        ASSERT_EQ(save(outer, *first), S_OK);
+        EXPECT_TRUE(report.document->getFullSaveFlag());
+        ASSERT_EQ(save(outer, *second), S_OK);
+        EXPECT_TRUE(report.document->getFullSaveFlag()) << "a save is no change";
 
-    ASSERT_EQ(static_cast<IReport*>(&automation)->put_RecordSelectionFormula(Bstr(L"true").get()), S_OK);
-    EXPECT_FALSE(report.document->getFullSaveFlag()) << "a change asks for the check again";
+        ASSERT_EQ(static_cast<IReport&>(automation).put_RecordSelectionFormula(Bstr(L"true").get()), S_OK);
+        EXPECT_FALSE(report.document->getFullSaveFlag()) << "a change asks for the check again";
+    }
 }
 
 } // namespace

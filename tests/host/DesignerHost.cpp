@@ -143,17 +143,6 @@ SavedStreams DesignerHost::save() const
     return report ? savedCopyOf(*report) : SavedStreams{};
 }
 
-ComPtr<IStorage> storageInMemory()
-{
-    ComPtr<ILockBytes> bytes;
-    ComPtr<IStorage> storage;
-    if (FAILED(CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.put())) ||
-        FAILED(StgCreateDocfileOnILockBytes(bytes.get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
-                                            storage.put())))
-        return nullptr;
-    return storage;
-}
-
 SavedStreams savedCopyOf(IDReport& designer)
 {
     SavedStreams streams;

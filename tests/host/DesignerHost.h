@@ -14,6 +14,7 @@
 #include "interfaces/DesignerSection.h"
 #include "interfaces/ZentyrReports.h"
 #include "tests/automation/LoadedServer.h"
+#include "tests/harness/StorageInMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +31,6 @@ using SavedStreams = std::map<std::wstring, std::vector<std::byte>>;
 
 /// A report as its designer saves a copy of it, which leaves the report as it is.
 SavedStreams savedCopyOf(IDReport& designer);
-
-/// An empty compound file in memory, as a container hands one over; null when none can be made.
-ComPtr<IStorage> storageInMemory();
 
 /// The same streams with each record stream deciphered and expanded: two saves of a report with its records compare
 /// equal although each draws its own vectors.

@@ -584,12 +584,8 @@ TEST_F(Designer, AnAreaHiddenThroughItsDesignerInterfaceUndoesThroughTheReports)
 
 TEST_F(Designer, TheHostsStorageBecomesTheReportsOnSaveAndNotOnACopy)
 {
-    ComPtr<ILockBytes> bytes;
-    ComPtr<IStorage> storage;
-    ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.put()), S_OK);
-    ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes.get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
-                                           storage.put()),
-              S_OK);
+    const ComPtr<IStorage> storage = storageInMemory();
+    ASSERT_TRUE(storage);
     ASSERT_EQ(designer->doSaveCopyAs(storage.get()), S_OK);
     UINT_PTR held = 0;
     ASSERT_EQ(designer->getStorage(&held), S_OK);

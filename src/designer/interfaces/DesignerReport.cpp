@@ -971,9 +971,10 @@ STDMETHODIMP DesignerReport::doSaveCopyAs(IUnknown* given)
             return E_POINTER;
         ComPtr<IStorage> storage;
         RETURN_IF_FAILED(given->QueryInterface(IID_IStorage, storage.putVoid()));
-        // A copy, so that the report keeps its storage and its state. It is written without the check of the saved
-        // data that a container's save makes: a look at the query after that check would show in the next copy.
-        return fromStatus(m_document.saveInStorage(*storage, false));
+        // A copy through the report's own persistence, so that the report keeps its storage and its state.
+        ComPtr<IPersistStorage> persist;
+        RETURN_IF_FAILED(outer().QueryInterface(IID_IPersistStorage, persist.putVoid()));
+        return persist->Save(storage.get(), FALSE);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "database/DBDatabaseDefinition.h"
 #include "database/DatabaseMessages.h"
 #include "document/RDReportDocument.h"
+#include "framework/Handles.h"
 #include "support/options/DatabaseOptions.h"
 #include "framework/ResourceStrings.h"
 #include "model/RDReportOptions.h"
@@ -97,6 +98,8 @@ Status DSDataSource::getSqlStatements(std::vector<std::wstring>& statements)
     DSReportState* state = getReportState();
     if (!m_database || !state)
         return Status::ok;
+    // The statements are only shown: no selection goes to the server, so the saved records are as selected as before.
+    const ScopeExit keep([state, selected = state->wereRecordsSelected()] { state->keepRecordsSelected(selected); });
     std::unique_ptr<DSDatabaseRecordSource> source;
     RETURN_IF_ERROR(DSDatabaseRecordSource::create(*m_database, *state, source, &getParameters()));
     if (source->selectsNothing()) {

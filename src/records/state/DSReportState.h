@@ -322,6 +322,8 @@ public:
     bool wereRecordsSelected() const { return m_recordsSelected; }
     /// A record read was turned away by the selection.
     void noteRecordRejected() { m_recordsSelected = true; }
+    /// Puts back what wereRecordsSelected answered before a query was built that never ran.
+    void keepRecordsSelected(bool selected) { m_recordsSelected = selected; }
 
     // Stored form
 

@@ -894,6 +894,48 @@ TEST_F(LegacyReportFile, AGrowingObjectEndsItsSectionAndDrawingsFindTheirPlaceBy
     EXPECT_TRUE(dynamic_cast<const RDLineObject*>(pageHeader.getSection(1)->getObjectAt(1)));
 }
 
+TEST_F(LegacyReportFile, AWrappingStringOrMemoEndsItsSectionEvenWhereItsValueFits)
+{
+    using namespace legacyField;
+    using namespace legacyLayout;
+    struct Case
+    {
+        const char* field;
+        std::uint16_t stringLines;
+        bool lastLine;
+        std::size_t sections;
+        /// For a string only: a memo object's own default decides for it.
+        std::optional<bool> canGrow;
+    };
+    // Region has 20 characters, nine "X"s of which fit well in 5000 twips; Notes is a memo.
+    const Case cases[] = {
+        {"Orders.Region", 2, false, 2, false},       {"Orders.Region", 1, false, 1, false},
+        {"Orders.Region", 0, false, 1, false},       {"Orders.Notes", 0, false, 2, true},
+        {"Orders.Notes", 1, false, 1, std::nullopt}, {"Orders.Notes", 2, true, 1, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.field << " with string lines " << test.stringLines);
+        LegacyReport report = fiveSections();
+        report.database.tables.back().fields.push_back({"Notes", 12, 100});
+        const TaggedRecords value =
+            line({}, {{.width = 5000, .reference = databaseField(test.field), .stringLines = test.stringLines}});
+        report.sections[2].lines = {line({textRun(0, "a")})};
+        report.sections[2].lines.insert(
+            test.lastLine ? report.sections[2].lines.end() : report.sections[2].lines.begin(), value);
+        writeFileBytes(path, report.records().bytes());
+        const RefPtr<RDReportDocument> document = RDReportDocument::create();
+        ASSERT_OK(loadLegacyReportFile(*document, path, false));
+
+        const RDArea& details = *document->getReportDefinition()->getDetailArea()->getHeaderArea();
+        ASSERT_EQ(details.getSectionCount(), test.sections);
+        const RDSection& first = *details.getSection(0);
+        const RDReportObject* object = first.getObjectAt(test.lastLine ? first.getObjectCount() - 1 : 0);
+        ASSERT_TRUE(dynamic_cast<const RDFieldObject*>(object));
+        if (test.canGrow)
+            EXPECT_EQ(object->canGrow(), *test.canGrow);
+    }
+}
+
 /// Orders with a Photo, a BLOB field.
 LegacyReport photoReport()
 {

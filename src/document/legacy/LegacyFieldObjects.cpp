@@ -236,6 +236,12 @@ void convertLegacyFieldFormat(const LegacyObjectFormat& format, const RDFieldDef
     fieldFormat.markCustomised(type);
 }
 
+bool legacyFieldWrapsItsText(const LegacyObjectFormat& format, const RDFieldDefinition& field)
+{
+    const ValueType type = field.getValueType();
+    return (type == ValueType::string || isMemoType(type)) && wordWrapOf(format, type) == WordWrap::on;
+}
+
 Status makeLegacyFieldObject(RDReportDefinition& definition, RDSection& section,
                              const LegacyFieldObjectRecords& records, RDReportObject*& object)
 {

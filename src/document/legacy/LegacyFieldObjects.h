@@ -37,6 +37,10 @@ struct LegacyFieldObjectRecords
 void convertLegacyFieldFormat(const LegacyObjectFormat& format, const RDFieldDefinition& field,
                               RDFieldFormat& fieldFormat);
 
+/// Whether a field object of this format ends its line's section: a string or memo field whose text wraps (string
+/// lines 2, or 0 for a memo), whether or not its value is wider than the object.
+bool legacyFieldWrapsItsText(const LegacyObjectFormat& format, const RDFieldDefinition& field);
+
 /// The field object of `records.field`, added to the section.
 Status makeLegacyFieldObject(RDReportDefinition& definition, RDSection& section,
                              const LegacyFieldObjectRecords& records, RDReportObject*& object);

@@ -555,7 +555,9 @@ Status LegacySectionConverter::readFieldObject(CSTLVFile& file, RDSection& secti
         line.dropShadow = line.dropShadow || records.border->dropShadow != 0;
     }
     measureFont(*records.font, line.fonts);
-    line.canGrow = line.canGrow || object->canGrow();
+    // A wrapping string ends the section even where its value fits: the value may be longer at print time.
+    const bool grows = records.field ? legacyFieldWrapsItsText(records.format, *records.field) : object->canGrow();
+    line.canGrow = line.canGrow || grows;
     line.objects.push_back(object);
     return Status::ok;
 }

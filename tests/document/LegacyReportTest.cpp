@@ -34,6 +34,7 @@
 #include "support/drawing/NoBackColour.h"
 #include "model/objects/picture/RDBlobFieldObject.h"
 #include "model/objects/picture/RDOleObject.h"
+#include "document/legacy/LegacyFieldObjects.h"
 #include "document/legacy/LegacyPrinterRecords.h"
 #include "document/legacy/LegacyReportFiles.h"
 #include "document/legacy/LegacyReportHeader.h"
@@ -934,6 +935,26 @@ TEST_F(LegacyReportFile, AWrappingStringOrMemoEndsItsSectionEvenWhereItsValueFit
         if (test.canGrow)
             EXPECT_EQ(object->canGrow(), *test.canGrow);
     }
+}
+
+TEST_F(LegacyReportFile, TextIsMeasuredOnThePrintersContextAndAFontThatCannotBeSelectedFails)
+{
+    LegacyReport report = fiveSections();
+    report.sections[2].lines = {legacyLayout::line({legacyLayout::textRun(0, "Total due")})};
+    writeFileBytes(path, report.records().bytes());
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(loadLegacyReportFile(*document, path, false));
+    RDReportDefinition& definition = *document->getReportDefinition();
+    const RDSection& details = *definition.getDetailArea()->getHeaderArea()->getSection(0);
+    ASSERT_EQ(details.getObjectCount(), 1u);
+    LogicalFont& font = *details.getObjectAt(0)->getFont();
+
+    Twips width = 0;
+    ASSERT_OK(measureLegacyText(definition, L"Total due", font, width));
+    EXPECT_EQ(width, details.getObjectAt(0)->getSize().width) << "the run's width";
+    // A printer that opens no context, where no font can be selected.
+    definition.setPrinter(std::make_unique<Printer>(), DesignPrinter::discard, false);
+    EXPECT_EQ(measureLegacyText(definition, L"Total due", font, width), Status::noSystemResources);
 }
 
 /// Orders with a Photo, a BLOB field.

@@ -163,7 +163,8 @@ TEST_F(DataEnvironmentTable, AConnectionOrTableThatFailsLeavesTheReportsTablesAl
     std::wstring tableName;
     EXPECT_EQ(addDataEnvironmentTable(database, L"Provider=Unknown;Data Source=x", L"select 1 ", L"A_B", tableName),
               E_FAIL);
-    EXPECT_EQ(addDataEnvironmentTable(database, sqliteConnection(), L"missing", L"A_B", tableName), E_FAIL);
+    // The engine's own answer for a name that it does not know is handed on, not a bare failure.
+    EXPECT_EQ(addDataEnvironmentTable(database, sqliteConnection(), L"missing", L"A_B", tableName), DISP_E_BADINDEX);
     EXPECT_EQ(database.getTableCount(), 0u);
 }
 

@@ -93,7 +93,7 @@ TEST_F(LegacyDatabase, AnEmptySectionStillGivesItsOptionsVersionAndQueryTexts)
 {
     Section section;
     section.versionStamp = Bytes().word(4).word(1).byte('C');
-    // useIndex 0, date-time 1, nulls 1, A, case-insensitive 1, B, C, asynchronous 1, distinct 1, D, verify
+    // useIndex 0, date-time 1, nulls 1, A, case-sensitive 1, B, C, asynchronous 1, distinct 1, D, verify
     section.optionsRecord = options({0, 1, 1, 3, 1, 4, 5, 1, 1, 0, 0});
     section.wordA = 1;
     section.texts = {"FROM a", "FROM b", "WHERE x", ""};
@@ -109,7 +109,7 @@ TEST_F(LegacyDatabase, AnEmptySectionStillGivesItsOptionsVersionAndQueryTexts)
     EXPECT_FALSE(options.useIndexForSpeed);
     EXPECT_EQ(options.convertDateTimeType, DateTimeConversion::toDate);
     EXPECT_TRUE(options.convertNullFieldToDefault);
-    EXPECT_FALSE(options.caseSensitiveSQLData);
+    EXPECT_TRUE(options.caseSensitiveSQLData);
     EXPECT_TRUE(options.performQueriesAsynchronously);
     EXPECT_TRUE(options.selectDistinctRecords);
     EXPECT_FALSE(options.verifyOnFirstRefresh);
@@ -143,6 +143,21 @@ TEST_F(LegacyDatabase, WithoutAnOptionsRecordTheUsersDefaultsHold)
     EXPECT_EQ(options.convertDateTimeType, DateTimeConversion::toDate);
     EXPECT_TRUE(options.performQueriesAsynchronously);
     EXPECT_TRUE(options.verifyOnFirstRefresh) << "the eleventh option starts as 1";
+}
+
+TEST_F(LegacyDatabase, WithoutAnOptionsRecordTheReportComparesCaseAsTheUsersSettingSays)
+{
+    DatabaseOptions& user = getDatabaseOptions();
+    const bool kept = user.caseSensitiveSqlData;
+    for (const bool sensitive : {false, true}) {
+        TestReport fresh;
+        DBDatabaseDefinition freshDatabase{fresh.definition()};
+        user.caseSensitiveSqlData = sensitive;
+        const Status converted = convert(Section(), freshDatabase);
+        user.caseSensitiveSqlData = kept;
+        ASSERT_OK(converted);
+        EXPECT_EQ(fresh.definition().options().caseSensitiveSQLData, sensitive);
+    }
 }
 
 /// A shorter options record only gives the words that every edition holds; the rest keep their defaults.

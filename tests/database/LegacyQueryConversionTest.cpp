@@ -410,6 +410,10 @@ TEST_F(LegacyQueryConversion, MapsTheCodesOfOlderFiles)
     EXPECT_EQ(legacyQueryDriverModule(L"sybase server", L""), L"ztdb_p2ssyb10.dll");
     EXPECT_EQ(legacyQueryDriverModule(L"", L""), L"");
     EXPECT_EQ(legacyQueryDriverModule(L"ODBC - Sales", L"PDSORA7.DLL"), L"ztdb_odbc.dll");
+    // Modules that the mapping does not list keep one prefix and one extension, from the table or the server type.
+    EXPECT_EQ(legacyQueryDriverModule(L"", L"PDBBTRV.DLL"), L"ztdb_p2BBTRV.dll");
+    EXPECT_EQ(legacyQueryDriverModule(L"pdxbse.dll", L""), L"ztdb_p2xbse.dll");
+    EXPECT_EQ(legacyQueryDriverModule(L"", L"pdbxbse"), L"ztdb_p2bxbse.dll");
 }
 
 TEST_F(LegacyQueryConversion, RefusesWhatItCannotConvertAsUnexpected)

@@ -34,6 +34,7 @@
 #include "support/drawing/NoBackColour.h"
 #include "model/objects/picture/RDBlobFieldObject.h"
 #include "model/objects/picture/RDOleObject.h"
+#include "document/legacy/LegacyFieldObjects.h"
 #include "document/legacy/LegacyPrinterRecords.h"
 #include "document/legacy/LegacyReportFiles.h"
 #include "document/legacy/LegacyReportHeader.h"
@@ -892,6 +893,68 @@ TEST_F(LegacyReportFile, AGrowingObjectEndsItsSectionAndDrawingsFindTheirPlaceBy
         EXPECT_TRUE(section->isSuppressIfBlank());
     ASSERT_EQ(pageHeader.getSection(1)->getObjectCount(), 2u);
     EXPECT_TRUE(dynamic_cast<const RDLineObject*>(pageHeader.getSection(1)->getObjectAt(1)));
+}
+
+TEST_F(LegacyReportFile, AWrappingStringOrMemoEndsItsSectionEvenWhereItsValueFits)
+{
+    using namespace legacyField;
+    using namespace legacyLayout;
+    struct Case
+    {
+        const char* field;
+        std::uint16_t stringLines;
+        bool lastLine;
+        std::size_t sections;
+        /// For a string only: a memo object's own default decides for it.
+        std::optional<bool> canGrow;
+    };
+    // Region has 20 characters, nine "X"s of which fit well in 5000 twips; Notes is a memo.
+    const Case cases[] = {
+        {"Orders.Region", 2, false, 2, false},       {"Orders.Region", 1, false, 1, false},
+        {"Orders.Region", 0, false, 1, false},       {"Orders.Notes", 0, false, 2, true},
+        {"Orders.Notes", 1, false, 1, std::nullopt}, {"Orders.Notes", 2, true, 1, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.field << " with string lines " << test.stringLines);
+        LegacyReport report = fiveSections();
+        report.database.tables.back().fields.push_back({"Notes", 12, 100});
+        const TaggedRecords value =
+            line({}, {{.width = 5000, .reference = databaseField(test.field), .stringLines = test.stringLines}});
+        report.sections[2].lines = {line({textRun(0, "a")})};
+        report.sections[2].lines.insert(
+            test.lastLine ? report.sections[2].lines.end() : report.sections[2].lines.begin(), value);
+        writeFileBytes(path, report.records().bytes());
+        const RefPtr<RDReportDocument> document = RDReportDocument::create();
+        ASSERT_OK(loadLegacyReportFile(*document, path, false));
+
+        const RDArea& details = *document->getReportDefinition()->getDetailArea()->getHeaderArea();
+        ASSERT_EQ(details.getSectionCount(), test.sections);
+        const RDSection& first = *details.getSection(0);
+        const RDReportObject* object = first.getObjectAt(test.lastLine ? first.getObjectCount() - 1 : 0);
+        ASSERT_TRUE(dynamic_cast<const RDFieldObject*>(object));
+        if (test.canGrow)
+            EXPECT_EQ(object->canGrow(), *test.canGrow);
+    }
+}
+
+TEST_F(LegacyReportFile, TextIsMeasuredOnThePrintersContextAndAFontThatCannotBeSelectedFails)
+{
+    LegacyReport report = fiveSections();
+    report.sections[2].lines = {legacyLayout::line({legacyLayout::textRun(0, "Total due")})};
+    writeFileBytes(path, report.records().bytes());
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(loadLegacyReportFile(*document, path, false));
+    RDReportDefinition& definition = *document->getReportDefinition();
+    const RDSection& details = *definition.getDetailArea()->getHeaderArea()->getSection(0);
+    ASSERT_EQ(details.getObjectCount(), 1u);
+    LogicalFont& font = *details.getObjectAt(0)->getFont();
+
+    Twips width = 0;
+    ASSERT_OK(measureLegacyText(definition, L"Total due", font, width));
+    EXPECT_EQ(width, details.getObjectAt(0)->getSize().width) << "the run's width";
+    // A printer that opens no context, where no font can be selected.
+    definition.setPrinter(std::make_unique<Printer>(), DesignPrinter::discard, false);
+    EXPECT_EQ(measureLegacyText(definition, L"Total due", font, width), Status::noSystemResources);
 }
 
 /// Orders with a Photo, a BLOB field.

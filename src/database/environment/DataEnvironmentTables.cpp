@@ -104,10 +104,12 @@ std::wstring dataEnvironmentTableName(std::wstring_view connectionString, std::w
     return std::wstring(catalog).append(L".").append(commandText);
 }
 
-Status openDataEnvironmentConnection(DBDatabaseDefinition& database, std::wstring_view connectionString,
-                                     std::wstring_view commandText, QEPropertyBagRef& connection)
+namespace {
+
+/// Names, types and opens a connection that the session has just made.
+Status openMadeConnection(DBDatabaseDefinition& database, std::wstring_view connectionString,
+                          std::wstring_view commandText, const QEPropertyBagRef& connection)
 {
-    RETURN_IF_ERROR(QEPropertyBagRef::create({}, connection));
     RETURN_IF_ERROR(connection.setConnectionName(dataEnvironmentConnectionName(connectionString, commandText)));
     RETURN_IF_ERROR(connection.setServerType(dataEnvironmentServerType));
     RETURN_IF_ERROR(connection.setDatabaseDll(dataEnvironmentDriver));
@@ -118,21 +120,47 @@ Status openDataEnvironmentConnection(DBDatabaseDefinition& database, std::wstrin
                                       .tolerate = false});
 }
 
+/// The table of the plain name under the alias, as the engine describes it with its fields; the engine's own result
+/// when it refuses either.
+HRESULT addPlainTable(const QEPropertyBagRef& connection, std::wstring_view tableName, std::wstring_view alias,
+                      QEObjectRef& table)
+{
+    ComPtr<IQETable> found;
+    if (const HRESULT result = connection.get()->findTable(tableName, QETableKind::table, found.put()); FAILED(result))
+        return result;
+    if (const HRESULT result = found->setAlias(alias); FAILED(result))
+        return result;
+    table = std::move(found);
+    return S_OK;
+}
+
+} // namespace
+
+Status openDataEnvironmentConnection(DBDatabaseDefinition& database, std::wstring_view connectionString,
+                                     std::wstring_view commandText, QEPropertyBagRef& connection)
+{
+    RETURN_IF_ERROR(QEPropertyBagRef::create({}, connection));
+    return openMadeConnection(database, connectionString, commandText, connection);
+}
+
 HRESULT addDataEnvironmentTable(DBDatabaseDefinition& database, std::wstring_view connectionString,
                                 std::wstring_view commandText, std::wstring_view alias, std::wstring& tableName)
 {
     ComPtr<IQueryEngine> engine;
     if (failed(DBDatabaseDefinition::getQueryEngineSession(engine)) || !engine)
         return E_POINTER;
-    QEPropertyBagRef connection;
-    if (failed(openDataEnvironmentConnection(database, connectionString, commandText, connection)))
+    ComPtr<IQEConnection> made;
+    if (const HRESULT result = engine->createConnection(made.put()); FAILED(result))
+        return result;
+    const QEPropertyBagRef connection(std::move(made));
+    if (failed(openMadeConnection(database, connectionString, commandText, connection)))
         return E_FAIL;
 
     QEObjectRef table;
     if (isPlainTableCommand(commandText)) {
         tableName = dataEnvironmentTableName(connectionString, commandText);
-        if (failed(connection.findTable(tableName, table)) || failed(table.setName(alias)))
-            return E_FAIL;
+        if (const HRESULT result = addPlainTable(connection, tableName, alias, table); FAILED(result))
+            return result;
     } else if (failed(addCommandTable(database, connection, alias, commandText, table))) {
         return E_FAIL;
     }

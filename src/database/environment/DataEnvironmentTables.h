@@ -54,8 +54,9 @@ Status openDataEnvironmentConnection(DBDatabaseDefinition& database, std::wstrin
                                      std::wstring_view commandText, QEPropertyBagRef& connection);
 
 /// Adds the command's table to the report. S_OK when the connection opened and the table was added, the qualified name
-/// of a plain table in `tableName`; E_POINTER without the query engine's session; E_FAIL when the connection, the
-/// command table, the plain table or the adding failed.
+/// of a plain table in `tableName`; E_POINTER without the query engine's session; the engine's own result when it
+/// makes no connection, or finds or names no plain table; E_FAIL when the connection does not open or the command
+/// table or the adding fails.
 HRESULT addDataEnvironmentTable(DBDatabaseDefinition& database, std::wstring_view connectionString,
                                 std::wstring_view commandText, std::wstring_view alias, std::wstring& tableName);
 

@@ -207,7 +207,8 @@ void Conversion::copyReportOptions() const
         type <= static_cast<std::uint16_t>(DateTimeConversion::keep))
         options.convertDateTimeType = static_cast<DateTimeConversion>(type);
     options.convertNullFieldToDefault = on(LegacyDatabaseOption::convertNullFieldToDefault);
-    options.caseSensitiveSQLData = !on(LegacyDatabaseOption::caseInsensitiveSQLData);
+    // The word is the user's "CaseSensitiveSQLData": 1 compares with regard to case.
+    options.caseSensitiveSQLData = on(LegacyDatabaseOption::caseSensitiveSQLData);
     options.performQueriesAsynchronously = on(LegacyDatabaseOption::performQueriesAsynchronously);
     options.selectDistinctRecords = on(LegacyDatabaseOption::selectDistinctRecords);
     options.verifyOnFirstRefresh = on(LegacyDatabaseOption::verifyOnEveryPrint);

@@ -63,7 +63,7 @@ enum class LegacyDatabaseOption : std::uint8_t {
     convertDateTimeType = 6,
     convertNullFieldToDefault = 8,
     optionA = 12,
-    caseInsensitiveSQLData = 24,
+    caseSensitiveSQLData = 24,
     optionB = 26,
     optionC = 60,
     performQueriesAsynchronously = 102,

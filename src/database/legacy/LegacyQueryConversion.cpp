@@ -188,10 +188,16 @@ bool isNativeDateTimeType(std::wstring_view moduleName, std::uint16_t nativeType
 std::wstring legacyQueryDriverModule(std::wstring_view serverType, std::wstring_view tableModuleName)
 {
     std::wstring base = mapServerType(serverType);
-    if (base == serverType && !tableModuleName.empty()) {
+    if (base == serverType && !tableModuleName.empty())
         base = mapLegacyDllName(tableModuleName);
-        if (startsWith(base, L"ztdb_", Case::ignore))
-            base.erase(0, 5);
+    // The mapping gives an unlisted module's whole name, as "ztdb_p2bBTRV.DLL": its base lies between prefix and
+    // extension, so that the name is not wrapped twice.
+    constexpr std::wstring_view modulePrefix = L"ztdb_";
+    constexpr std::wstring_view moduleExtension = L".dll";
+    if (startsWith(base, modulePrefix, Case::ignore)) {
+        base.erase(0, modulePrefix.size());
+        if (endsWith(base, moduleExtension, Case::ignore))
+            base.erase(base.size() - moduleExtension.size());
     }
     constexpr std::pair<std::wstring_view, std::wstring_view> replaced[] = {{L"Oracle Server", L"oracle"},
                                                                             {L"DB2 Server", L"db2cli"},

@@ -192,23 +192,32 @@ TwipsRect rectOf(const LegacyFieldObjectRecords& records)
 }
 
 /// Whether a string field's value can be wider than the object: the width of "X"s for half its length.
-bool valueIsWider(RDReportDefinition& definition, const RDFieldDefinition& field, LogicalFont& font, Twips width)
+Status valueIsWider(RDReportDefinition& definition, const RDFieldDefinition& field, LogicalFont& font, Twips width,
+                    bool& wider)
 {
     constexpr std::int32_t longestMeasured = 512;
     const std::int32_t length = std::min<std::int32_t>(field.getLength(), longestMeasured) / 2 - 1;
+    wider = false;
     if (length <= 0)
-        return false;
-    const std::wstring sample(static_cast<std::size_t>(length), L'X');
-    Twips sampleWidth = length * font.metrics().averageCharWidth;
-    Printer* printer = definition.getPrinter();
-    if (printer && printer->isValid() && printer->getDC().setFont(&font)) {
-        sampleWidth = printer->getDC().getTextExtent(sample).width;
-        printer->deselectFont();
-    }
-    return sampleWidth > width;
+        return Status::ok;
+    Twips sampleWidth = 0;
+    RETURN_IF_ERROR(
+        measureLegacyText(definition, std::wstring(static_cast<std::size_t>(length), L'X'), font, sampleWidth));
+    wider = sampleWidth > width;
+    return Status::ok;
 }
 
 } // namespace
+
+Status measureLegacyText(RDReportDefinition& definition, std::wstring_view text, LogicalFont& font, Twips& width)
+{
+    Printer* printer = definition.getPrinter();
+    if (!printer || !printer->isValid() || !printer->getDC().setFont(&font))
+        return reportError(Status::noSystemResources);
+    width = printer->getDC().getTextExtent(text).width;
+    printer->deselectFont();
+    return Status::ok;
+}
 
 void convertLegacyFieldFormat(const LegacyObjectFormat& format, const RDFieldDefinition& field,
                               RDFieldFormat& fieldFormat)
@@ -236,6 +245,12 @@ void convertLegacyFieldFormat(const LegacyObjectFormat& format, const RDFieldDef
     fieldFormat.markCustomised(type);
 }
 
+bool legacyFieldWrapsItsText(const LegacyObjectFormat& format, const RDFieldDefinition& field)
+{
+    const ValueType type = field.getValueType();
+    return (type == ValueType::string || isMemoType(type)) && wordWrapOf(format, type) == WordWrap::on;
+}
+
 Status makeLegacyFieldObject(RDReportDefinition& definition, RDSection& section,
                              const LegacyFieldObjectRecords& records, RDReportObject*& object)
 {
@@ -249,9 +264,8 @@ Status makeLegacyFieldObject(RDReportDefinition& definition, RDSection& section,
     const auto lines = static_cast<StringLines>(wordOf(records.format, stringLinesOffset));
     const ValueType type = field.getValueType();
     const TwipsRect rect = rectOf(records);
-    if (type == ValueType::string)
-        objectFormat.canGrow =
-            lines == StringLines::canGrow && valueIsWider(definition, field, *records.font, rect.width());
+    if (type == ValueType::string && lines == StringLines::canGrow)
+        RETURN_IF_ERROR(valueIsWider(definition, field, *records.font, rect.width(), objectFormat.canGrow));
     else if (isMemoType(type))
         objectFormat.canGrow = lines == StringLines::byDefault || lines == StringLines::canGrow;
     const FieldObjectStyle style{records.font, records.colour, &objectFormat, &border, &fieldFormat};

@@ -8,6 +8,7 @@
 #include "document/legacy/LegacyObjectFormat.h"
 #include "document/legacy/LegacySectionRecords.h"
 #include "support/Status.h"
+#include "support/drawing/Geometry.h"
 
 #include <windows.h>
 
@@ -36,6 +37,14 @@ struct LegacyFieldObjectRecords
 /// The object format's settings, as far as the current formats of the field's value type keep them.
 void convertLegacyFieldFormat(const LegacyObjectFormat& format, const RDFieldDefinition& field,
                               RDFieldFormat& fieldFormat);
+
+/// The width of the text in the font on the printer's drawing context; "not enough free System Resources" when the
+/// font cannot be selected there.
+Status measureLegacyText(RDReportDefinition& definition, std::wstring_view text, LogicalFont& font, Twips& width);
+
+/// Whether a field object of this format ends its line's section: a string or memo field whose text wraps (string
+/// lines 2, or 0 for a memo), whether or not its value is wider than the object.
+bool legacyFieldWrapsItsText(const LegacyObjectFormat& format, const RDFieldDefinition& field);
 
 /// The field object of `records.field`, added to the section.
 Status makeLegacyFieldObject(RDReportDefinition& definition, RDSection& section,

@@ -13,7 +13,6 @@
 #include "model/objects/text/RDParagraphList.h"
 #include "model/objects/text/RDTextObject.h"
 #include "pages/fonts/FontManager.h"
-#include "pages/printers/Printer.h"
 #include "support/errors/ErrorChain.h"
 #include "support/errors/ErrorMessages.h"
 #include "support/streams/CSTLVFile.h"
@@ -420,17 +419,6 @@ void LegacySectionConverter::placeLine(const LegacyLineRecord& record, LineState
     top += height;
 }
 
-Twips LegacySectionConverter::measureText(std::wstring_view text, LogicalFont& font) const
-{
-    Printer* printer = m_definition.getPrinter();
-    if (printer && printer->isValid() && printer->getDC().setFont(&font)) {
-        const Twips width = printer->getDC().getTextExtent(text).width;
-        printer->deselectFont();
-        return width;
-    }
-    return static_cast<Twips>(text.size()) * font.metrics().averageCharWidth;
-}
-
 Status LegacySectionConverter::readFont(CSTLVFile& file, LogicalFont*& font)
 {
     LegacyFontRecord record;
@@ -504,7 +492,9 @@ Status LegacySectionConverter::readTextRun(CSTLVFile& file, RDSection& section, 
                 text = LegacyBytes(characters).text(0, characters.size());
         }
     }
-    const Twips width = isTab ? tabRunWidth : measureText(text, *font);
+    Twips width = tabRunWidth;
+    if (!isTab)
+        RETURN_IF_ERROR(measureLegacyText(m_definition, text, *font, width));
     if (!line.text) {
         std::int16_t left = 0;
         if (isText)
@@ -555,7 +545,9 @@ Status LegacySectionConverter::readFieldObject(CSTLVFile& file, RDSection& secti
         line.dropShadow = line.dropShadow || records.border->dropShadow != 0;
     }
     measureFont(*records.font, line.fonts);
-    line.canGrow = line.canGrow || object->canGrow();
+    // A wrapping string ends the section even where its value fits: the value may be longer at print time.
+    const bool grows = records.field ? legacyFieldWrapsItsText(records.format, *records.field) : object->canGrow();
+    line.canGrow = line.canGrow || grows;
     line.objects.push_back(object);
     return Status::ok;
 }

@@ -126,7 +126,6 @@ private:
     Status readFont(CSTLVFile& file, LogicalFont*& font);
     Status readColour(CSTLVFile& file, COLORREF& colour);
     void placeLine(const LegacyLineRecord& record, LineState& line, Twips& top) const;
-    Twips measureText(std::wstring_view text, LogicalFont& font) const;
     static void measureFont(LogicalFont& font, LineMeasure& measure);
 
     RDLegacyReportReader& m_reader;

@@ -5,6 +5,7 @@
 #include "companions/queryengine/drivers/SqlFunctions.h"
 #include "companions/queryengine/drivers/SqliteFunctions.h"
 #include "companions/queryengine/drivers/SqliteMemory.h"
+#include "companions/queryengine/drivers/SqliteTempFiles.h"
 #include "companions/queryengine/drivers/SqliteValues.h"
 #include "support/system/Utf8.h"
 
@@ -179,7 +180,8 @@ SqliteDatabase::SqliteDatabase(const std::wstring& path, int flags)
 
     m_dialect.kind = Dialect::Kind::embedded;
     installSqliteMemory();
-    if (sqlite3_open_v2(toUtf8(path).c_str(), m_connection.put(), flags | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(toUtf8(path).c_str(), m_connection.put(), flags | SQLITE_OPEN_FULLMUTEX,
+                        sqliteTempFileSystem()) != SQLITE_OK)
         throwLastError(handle());
     sqlite3_busy_timeout(handle(), writerWaitMilliseconds);
     sqlite3_progress_handler(

@@ -586,6 +586,17 @@ bool DSReportState::refersToChangedFormula(const RDFormulaFieldDefinitionBase& s
     return false;
 }
 
+void DSReportState::takeRecordSelectionAsSeen()
+{
+    m_recheckRecordSelection = false;
+    RDFormulaFieldDefinition* selection = m_layout.getRecordSelection();
+    if (!selection) {
+        m_recordSelectionSnapshot.reset();
+        return;
+    }
+    m_recordSelectionSnapshot = std::make_unique<DSFormulaItem>(selection, 0, 0, selection->getEvaluationTime());
+}
+
 Status DSReportState::checkRecordSelection(bool& changed)
 {
     const std::uint16_t callerWord = std::exchange(m_callerWord, 0);

@@ -590,7 +590,8 @@ void DSReportState::takeRecordSelectionAsSeen()
 {
     m_recheckRecordSelection = false;
     RDFormulaFieldDefinition* selection = m_layout.getRecordSelection();
-    if (!selection) {
+    // An empty selection is seen as it stands without a snapshot, as on any first check.
+    if (!selection || selection->getText().empty()) {
         m_recordSelectionSnapshot.reset();
         return;
     }

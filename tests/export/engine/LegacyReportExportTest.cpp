@@ -231,6 +231,12 @@ TEST(LegacyReportExport, AVersion4ReportWithARecordSelectionPrintsTheSavedRecord
     ASSERT_TRUE(document->savedData().manager().getLegacySavedRecords());
     EXPECT_FALSE(document->isModified());
     expectTheOrdersOf(*document, data);
+
+    // A narrower selection given since selects from the same saved records.
+    RDReportDefinition& definition = *document->getReportDefinition();
+    definition.setFormulaText(*definition.getRecordSelection(), L"{Orders.Amount} > 10", FormulaSyntax::zentyrScript);
+    data.execute("DELETE FROM Orders WHERE NOT (Amount > 10)");
+    expectTheOrdersOf(*document, data);
 }
 
 TEST(LegacyReportExport, SavedRecordsAreDroppedWhenTheOptionSaysSoOrTheirColumnsDoNotFitARecord)

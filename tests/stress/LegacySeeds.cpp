@@ -40,8 +40,7 @@ bool makeVersion4Report(const std::wstring& path)
     report.sectionCount = 5;
     report.title = "Sales";
     report.comments = "By region";
-    // No record selection: with one the saved records could not stand in for the database (the version 3 seed has
-    // one).
+    report.recordSelection = "{Orders.Amount} > 100";
     report.hasPrinterNames = true;
     report.hasPrinterSettings = true;
     report.hasMargins = true;
@@ -172,9 +171,10 @@ bool makeVersion4Report(const std::wstring& path)
     // a sort index.
     test::LegacySavedRecords saved{.headerLength = 4, .recordSize = 30, .recordCount = 3, .order = {2, 0, 1}};
     saved.records.zeros(4);
-    // The fields constant for the run: the report's own formulas; the order of the cross-tab's rows and of its
-    // columns, numbers; the print time of the page footer.
+    // The fields constant for the run: the report's own formulas but the record selection, which reads a field; the
+    // order of the cross-tab's rows and of its columns, numbers; the print time of the page footer.
     saved.constants = test::LegacySavedRecords::reportFormulas();
+    saved.constants.erase(saved.constants.begin());
     saved.constants.insert(saved.constants.end(), 2, {test::Bytes().zeros(8)});
     saved.constants.push_back({test::Bytes().dword(12 * 3600)});
     for (const auto& [customer, hundredths] :

@@ -121,8 +121,12 @@ Status DSDataSet::build()
     // The page's areas belong to the first set only: a later one is made with the extra options held back.
     if (!m_built)
         RETURN_IF_ERROR(m_recordLayout->build(range, !m_extraOptions));
-    if (!m_reportState)
+    if (!m_reportState) {
         m_reportState = RefPtr<DSReportState>(new DSReportState(*m_recordLayout, *this));
+        // The records of an older file were selected by the report's own selection, which the file keeps with them.
+        if (m_manager.getLegacySavedRecords())
+            m_reportState->takeRecordSelectionAsSeen();
+    }
     m_reportState->setGroupRange(range);
     m_built = true;
     return Status::ok;

@@ -229,6 +229,9 @@ public:
     const ReportChanges& getChanges() const { return m_changes; }
     /// The next check of the record selection reports a change.
     void setRecheckRecordSelection() { m_recheckRecordSelection = true; }
+    /// Takes the record selection as it stands for the one that the records at hand were saved with: its next check
+    /// reports no change unless the selection changes after this.
+    void takeRecordSelectionAsSeen();
 
     // Its verdicts
 

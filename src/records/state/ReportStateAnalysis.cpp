@@ -586,6 +586,18 @@ bool DSReportState::refersToChangedFormula(const RDFormulaFieldDefinitionBase& s
     return false;
 }
 
+void DSReportState::takeRecordSelectionAsSeen()
+{
+    m_recheckRecordSelection = false;
+    RDFormulaFieldDefinition* selection = m_layout.getRecordSelection();
+    // An empty selection is seen as it stands without a snapshot, as on any first check.
+    if (!selection || selection->getText().empty()) {
+        m_recordSelectionSnapshot.reset();
+        return;
+    }
+    m_recordSelectionSnapshot = std::make_unique<DSFormulaItem>(selection, 0, 0, selection->getEvaluationTime());
+}
+
 Status DSReportState::checkRecordSelection(bool& changed)
 {
     const std::uint16_t callerWord = std::exchange(m_callerWord, 0);

@@ -210,6 +210,35 @@ TEST(LegacyReportExport, AVersion4ReportWithSavedRecordsExportsThemWithItsDataba
     }
 }
 
+TEST(LegacyReportExport, AVersion4ReportWithARecordSelectionPrintsTheSavedRecordsThatItKeepsWithItsDatabaseGone)
+{
+    SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
+                       "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3), ('North', 7.25), ('East', 100),"
+                       " ('South', 0.75), ('West', -20), ('East', 0.01), ('West', 0);");
+    LegacyReport report = regionsReport();
+    report.recordSelection = "{Orders.Amount} > 0";
+    report.saved = savedOrders(data);
+    // The selection, first of the report's own formulas, reads a field: it is no longer constant for the run.
+    report.saved->constants.erase(report.saved->constants.begin());
+    // What the report shows is judged by SQL over the orders that the selection keeps, asked before the table goes.
+    data.execute("DELETE FROM Orders WHERE NOT (Amount > 0)");
+    TempFolder folder;
+    const std::wstring path = folder.file(L"selected.rpt");
+    writeFileBytes(path, report.records().bytes());
+
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(document->openDocument(path)) << errorChainText();
+    ASSERT_TRUE(document->savedData().manager().getLegacySavedRecords());
+    EXPECT_FALSE(document->isModified());
+    expectTheOrdersOf(*document, data);
+
+    // A narrower selection given since selects from the same saved records.
+    RDReportDefinition& definition = *document->getReportDefinition();
+    definition.setFormulaText(*definition.getRecordSelection(), L"{Orders.Amount} > 10", FormulaSyntax::zentyrScript);
+    data.execute("DELETE FROM Orders WHERE NOT (Amount > 10)");
+    expectTheOrdersOf(*document, data);
+}
+
 TEST(LegacyReportExport, SavedRecordsAreDroppedWhenTheOptionSaysSoOrTheirColumnsDoNotFitARecord)
 {
     SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"

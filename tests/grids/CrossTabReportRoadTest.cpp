@@ -270,6 +270,46 @@ TEST_F(CrossTabReportRoad, ADamagedGridStreamIsRefusedAndItsGridsComeAgainFromTh
     }
 }
 
+// A report whose contents are written plain (as one moved into a subreport's storage writes them) still enciphers the
+// streams that it saves with its cross-tabs: the grid stream and the saved totals read back whole, with the table gone.
+TEST_F(CrossTabReportRoad, AReportWhoseContentsAreWrittenPlainReadsBackTheStreamsOfItsCrossTabs)
+{
+    makeOrders(300, printedSeed());
+    TempFolder folder;
+    const std::wstring path = folder.file(L"plain.rpt");
+    const int expected = 1 + groupCount();
+    {
+        TestReport live;
+        ASSERT_NO_FATAL_FAILURE(build(live));
+        DSDataSource* dataSource = dataSourceOf(*live.document, false);
+        ASSERT_NE(dataSource, nullptr);
+        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        ASSERT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), expected);
+        StreamSettings& settings = live.document->streamSettings();
+        ASSERT_FALSE(settings.encryptionOn) << "a report never read from a file";
+        settings.encryptOnSave = false;
+        ASSERT_NO_FATAL_FAILURE(saveWithDataAndClose(live, path));
+    }
+    sales.execute("DROP TABLE Orders");
+    releaseSharedQueryEngine();
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(path));
+    EXPECT_FALSE(reopened->streamSettings().encryptionOn) << "the contents were written plain";
+    DSDataSourceBase* saved = nullptr;
+    ASSERT_OK(reopened->savedData().manager().getDataSourceAt(saved, 0));
+    auto* dataSource = saved ? objectCast<DSDataSource>(saved) : nullptr;
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->loadTotaller(nullptr));
+    EXPECT_EQ(reopened->getLastErrorStatus(), Status::ok);
+    const DSCrossTabGridSpillStore* store = reopened->savedData().manager().getCrossTabGridManager()->getStore();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getEntryCount(), static_cast<std::size_t>(expected)) << "every grid of the stream is taken";
+    const auto* totals = dynamic_cast<const DSSpilledTotaller*>(dataSource->getTotaller());
+    ASSERT_NE(totals, nullptr);
+    ASSERT_NE(totals->getGridStore(), nullptr);
+    EXPECT_EQ(totals->getGridStore()->getRecordCount(), static_cast<std::uint32_t>(expected));
+}
+
 TEST_F(CrossTabReportRoad, DeletingACrossTabDropsItsGridsAndLeavesTheOthers)
 {
     TestReport live;

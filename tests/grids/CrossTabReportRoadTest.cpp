@@ -34,9 +34,10 @@ protected:
         ASSERT_EQ(grids->getStore()->getEntryCount(), static_cast<std::size_t>(1 + groupCount()));
     }
 
-    /// Totals the report from the database and judges its grids, saves it with its data at `path`, judges the grids
-    /// that the manager keeps after the save, and lets the table go.
-    void saveJudgedAndDropTable(const std::wstring& path, int expected)
+    /// Totals the report from the database and judges its grids, saves it with its data at `path` (its contents
+    /// written plain when `contentsPlain` is set, as a report moved into a subreport's storage writes them), judges
+    /// the grids that the manager keeps after the save, and lets the table go.
+    void saveJudgedAndDropTable(const std::wstring& path, int expected, bool contentsPlain = false)
     {
         {
             TestReport live;
@@ -45,6 +46,10 @@ protected:
             ASSERT_NE(dataSource, nullptr);
             ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
             EXPECT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), expected);
+            if (contentsPlain) {
+                ASSERT_FALSE(live.document->streamSettings().encryptionOn) << "a report never read from a file";
+                live.document->streamSettings().encryptOnSave = false;
+            }
             live.document->setSaveDataWithReport(true);
             ASSERT_OK(live.document->saveDocument(path));
             EXPECT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), expected);
@@ -278,20 +283,7 @@ TEST_F(CrossTabReportRoad, AReportWhoseContentsAreWrittenPlainReadsBackTheStream
     TempFolder folder;
     const std::wstring path = folder.file(L"plain.rpt");
     const int expected = 1 + groupCount();
-    {
-        TestReport live;
-        ASSERT_NO_FATAL_FAILURE(build(live));
-        DSDataSource* dataSource = dataSourceOf(*live.document, false);
-        ASSERT_NE(dataSource, nullptr);
-        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
-        ASSERT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), expected);
-        StreamSettings& settings = live.document->streamSettings();
-        ASSERT_FALSE(settings.encryptionOn) << "a report never read from a file";
-        settings.encryptOnSave = false;
-        ASSERT_NO_FATAL_FAILURE(saveWithDataAndClose(live, path));
-    }
-    sales.execute("DROP TABLE Orders");
-    releaseSharedQueryEngine();
+    ASSERT_NO_FATAL_FAILURE(saveJudgedAndDropTable(path, expected, true));
     const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
     ASSERT_OK(reopened->openDocument(path));
     EXPECT_FALSE(reopened->streamSettings().encryptionOn) << "the contents were written plain";

@@ -34,9 +34,10 @@ protected:
         ASSERT_EQ(grids->getStore()->getEntryCount(), static_cast<std::size_t>(1 + groupCount()));
     }
 
-    /// Totals the report from the database and judges its grids, saves it with its data at `path`, judges the grids
-    /// that the manager keeps after the save, and lets the table go.
-    void saveJudgedAndDropTable(const std::wstring& path, int expected)
+    /// Totals the report from the database and judges its grids, saves it with its data at `path` (its contents
+    /// written plain when `contentsPlain` is set, as a report moved into a subreport's storage writes them), judges
+    /// the grids that the manager keeps after the save, and lets the table go.
+    void saveJudgedAndDropTable(const std::wstring& path, int expected, bool contentsPlain = false)
     {
         {
             TestReport live;
@@ -45,6 +46,10 @@ protected:
             ASSERT_NE(dataSource, nullptr);
             ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
             EXPECT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), expected);
+            if (contentsPlain) {
+                ASSERT_FALSE(live.document->streamSettings().encryptionOn) << "a report never read from a file";
+                live.document->streamSettings().encryptOnSave = false;
+            }
             live.document->setSaveDataWithReport(true);
             ASSERT_OK(live.document->saveDocument(path));
             EXPECT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), expected);
@@ -268,6 +273,33 @@ TEST_F(CrossTabReportRoad, ADamagedGridStreamIsRefusedAndItsGridsComeAgainFromTh
         EXPECT_EQ(judgeGrids(*dataSource, *atReport, *atGroup), expected);
         reopened->closeDocument();
     }
+}
+
+// A report whose contents are written plain (as one moved into a subreport's storage writes them) still enciphers the
+// streams that it saves with its cross-tabs: the grid stream and the saved totals read back whole, with the table gone.
+TEST_F(CrossTabReportRoad, AReportWhoseContentsAreWrittenPlainReadsBackTheStreamsOfItsCrossTabs)
+{
+    makeOrders(300, printedSeed());
+    TempFolder folder;
+    const std::wstring path = folder.file(L"plain.rpt");
+    const int expected = 1 + groupCount();
+    ASSERT_NO_FATAL_FAILURE(saveJudgedAndDropTable(path, expected, true));
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(path));
+    EXPECT_FALSE(reopened->streamSettings().encryptionOn) << "the contents were written plain";
+    DSDataSourceBase* saved = nullptr;
+    ASSERT_OK(reopened->savedData().manager().getDataSourceAt(saved, 0));
+    auto* dataSource = saved ? objectCast<DSDataSource>(saved) : nullptr;
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->loadTotaller(nullptr));
+    EXPECT_EQ(reopened->getLastErrorStatus(), Status::ok);
+    const DSCrossTabGridSpillStore* store = reopened->savedData().manager().getCrossTabGridManager()->getStore();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getEntryCount(), static_cast<std::size_t>(expected)) << "every grid of the stream is taken";
+    const auto* totals = dynamic_cast<const DSSpilledTotaller*>(dataSource->getTotaller());
+    ASSERT_NE(totals, nullptr);
+    ASSERT_NE(totals->getGridStore(), nullptr);
+    EXPECT_EQ(totals->getGridStore()->getRecordCount(), static_cast<std::uint32_t>(expected));
 }
 
 TEST_F(CrossTabReportRoad, DeletingACrossTabDropsItsGridsAndLeavesTheOthers)

@@ -328,10 +328,11 @@ bool DSChartInterface::loadChartFromDocument(ChartGraph graph, std::uint32_t cha
     StreamDocument* document = stream.getDocument();
     if (!document)
         return false;
-    // Enciphered as the record stream is: its header put its flag into the document's settings.
-    const StreamSettings& settings = document->streamSettings();
+    // A chart stream is enciphered whether the report's contents are or not (a report moved into a subreport's
+    // storage writes them plain): every one is deciphered, with the vector of the record stream that names it.
+    constexpr bool savedEnciphered = true;
     return loadChartStream(graph, chartId, *document, true,
-                           cipherIf(settings.encryptionOn, settings.key, stream.getIV()));
+                           cipherIf(savedEnciphered, document->streamSettings().key, stream.getIV()));
 }
 
 bool DSChartInterface::loadOlderChartFromDocument(ChartGraph graph, std::uint32_t chartId, StreamDocument& document)

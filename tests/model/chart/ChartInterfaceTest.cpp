@@ -163,10 +163,33 @@ TEST_F(ChartInterfaceTest, AChartStreamIsNamedByItsIdAndReadWithTheKeyItWasWritt
     EXPECT_EQ(wholeGraphWord(loaded.graph, 602), 7);
     EXPECT_FALSE(chart->loadChartFromDocument(loaded.graph, 8, stream)) << "no stream of that id";
 
-    // Read as if the file were not enciphered, the stream gives no graph.
+    // Read with another key, the stream gives no graph.
+    document.settings.key[0] ^= 0x5A;
+    const OwnedGraph otherKey{*chart};
+    EXPECT_FALSE(chart->loadChartFromDocument(otherKey.graph, 7, stream));
+}
+
+// A chart stream is enciphered however the report's contents are written: a report moved into a subreport's storage
+// writes its contents plain, and its charts must still come back from the streams that it wrote.
+TEST_F(ChartInterfaceTest, AChartComesBackFromAReportWhoseContentsAreWrittenPlain)
+{
+    MemoryStreamDocument document;
+    document.settings.encryptOnSave = false;
     document.settings.encryptionOn = false;
-    const OwnedGraph plain{*chart};
-    EXPECT_FALSE(chart->loadChartFromDocument(plain.graph, 7, stream));
+    CSMemFile records;
+    CSRecordStream stream(records, defaultRecordVersion);
+    stream.setDocument(&document);
+
+    const OwnedGraph pie{*chart};
+    ASSERT_TRUE(chart->setChartType(pie.graph, 3, 32));
+    ASSERT_TRUE(chart->saveChartToDocument(pie.graph, 4, stream));
+    for (const bool readEnciphered : {false, true}) {
+        document.settings.encryptionOn = readEnciphered;
+        const OwnedGraph loaded{*chart};
+        ASSERT_TRUE(chart->loadChartFromDocument(loaded.graph, 4, stream))
+            << "contents read enciphered: " << readEnciphered;
+        EXPECT_EQ(typeOf(loaded.graph), std::make_pair(3, 32));
+    }
 }
 
 // A chart copied into memory, or written where no streams are kept, is stored without its graph; a storage that

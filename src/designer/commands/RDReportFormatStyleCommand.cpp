@@ -267,12 +267,6 @@ Status RDReportFormatStyleCommand::keepChanges(Capture& before, Capture& after)
             back.optionsFormulaPlaces = std::move(old.optionsFormulaPlaces);
             forth.optionsFormulaPlaces = std::move(now.optionsFormulaPlaces);
         }
-        if (old.guidelines != now.guidelines || old.gridConnections != now.gridConnections) {
-            back.guidelines = std::move(old.guidelines);
-            forth.guidelines = std::move(now.guidelines);
-            back.gridConnections = std::move(old.gridConnections);
-            forth.gridConnections = std::move(now.gridConnections);
-        }
         for (std::size_t index = 0; index < section.getObjectCount(); ++index) {
             const RDReportObject& object = *section.getObjectAt(index);
             const auto place = before.places.find(&object);
@@ -299,6 +293,15 @@ Status RDReportFormatStyleCommand::keepChanges(Capture& before, Capture& after)
                 continue;
             forth.removals.push_back(removal->object.index);
             back.additions.push_back(std::move(removal->object));
+        }
+        // A guideline names what hangs on it by the object's index in the section: where objects went or came, the
+        // same names may be other objects, and the guidelines go back whole, after the objects are in their places.
+        if (old.guidelines != now.guidelines || old.gridConnections != now.gridConnections || !back.removals.empty() ||
+            !back.additions.empty()) {
+            back.guidelines = std::move(old.guidelines);
+            forth.guidelines = std::move(now.guidelines);
+            back.gridConnections = std::move(old.gridConnections);
+            forth.gridConnections = std::move(now.gridConnections);
         }
         const auto byIndex = [](const AddedObject& one, const AddedObject& other) { return one.index < other.index; };
         std::sort(back.additions.begin(), back.additions.end(), byIndex);

@@ -275,33 +275,42 @@ namespace zentyr {
 
 RDInsertWizardSummaryCommand::RDInsertWizardSummaryCommand(RDReportDocument& document, StringId nameId,
                                                            const WizardSummaryInsertion& summary)
-    : ReportCommand(document, nameId),
-      m_summary(summary),
-      m_groupOptions(summary.groupOptions ? std::make_unique<RDGroupOptions>(*summary.groupOptions) : nullptr)
+    : ReportCommand(document, nameId), m_summary(summary), m_byGroup(summary.groupOptions != nullptr)
 {
-    m_summary.groupOptions = m_groupOptions.get();
+    m_summary.groupOptions = nullptr;
+    if (m_byGroup)
+        m_groupStatus = storeGroupOptions(*summary.groupOptions, m_groupBlock);
     m_summarizedField.set(summary.summary.summarizedField);
     m_secondField.set(summary.summary.secondField);
 }
 
 RDInsertWizardSummaryCommand::~RDInsertWizardSummaryCommand() = default;
 
-RDGroupAreaPair* RDInsertWizardSummaryCommand::findGroup() const
+Status RDInsertWizardSummaryCommand::loadWizardsOptions(RDGroupOptions& options) const
 {
-    const RDFieldDefinition* field = m_groupOptions ? m_groupOptions->getConditionField() : nullptr;
+    RETURN_IF_ERROR(m_groupStatus);
+    return loadGroupOptions(m_groupBlock, getReport(), options);
+}
+
+RDGroupAreaPair* RDInsertWizardSummaryCommand::findGroup(const RDGroupOptions& options) const
+{
+    const RDFieldDefinition* field = options.getConditionField();
     if (!field)
         return nullptr;
     const std::optional<std::int32_t> condition =
-        m_summary.matchCondition ? std::optional<std::int32_t>(m_groupOptions->getGroupCondition()) : std::nullopt;
+        m_summary.matchCondition ? std::optional<std::int32_t>(options.getGroupCondition()) : std::nullopt;
     return getReport().findGroupAreaPair(*field, condition);
 }
 
 Status RDInsertWizardSummaryCommand::prepare()
 {
-    if (!m_groupOptions || findGroup())
+    if (!m_byGroup)
         return Status::ok;
-    m_groupInsert =
-        std::make_unique<RDInsertGroupCommand>(getReportDocument(), *m_groupOptions, m_summary.groupValues, true);
+    RDGroupOptions options;
+    RETURN_IF_ERROR(loadWizardsOptions(options));
+    if (findGroup(options))
+        return Status::ok;
+    m_groupInsert = std::make_unique<RDInsertGroupCommand>(getReportDocument(), options, m_summary.groupValues, true);
     return m_groupInsert->prepare();
 }
 
@@ -313,14 +322,18 @@ Status RDInsertWizardSummaryCommand::execute()
         RETURN_IF_ERROR(m_groupInsert->execute());
         const std::uint16_t groups = report.getGroupCount();
         pair = groups > 0 ? report.getGroupAreaPair(groups - 1u) : nullptr;
-    } else if (!m_groupOptions) {
+    } else if (!m_byGroup) {
         pair = report.getReportAreaPair();
-    } else if (RDGroupAreaPair* group = findGroup()) {
-        RETURN_IF_ERROR(storeGroupOptions(group->getGroupOptions(), m_replacedBlock));
-        m_replacedOptions = true;
-        m_replacedGroup = group->getGroupNumber();
-        group->setGroupOptions(*m_groupOptions);
-        pair = group;
+    } else {
+        RDGroupOptions options;
+        RETURN_IF_ERROR(loadWizardsOptions(options));
+        if (RDGroupAreaPair* group = findGroup(options)) {
+            RETURN_IF_ERROR(storeGroupOptions(group->getGroupOptions(), m_replacedBlock));
+            m_replacedOptions = true;
+            m_replacedGroup = group->getGroupNumber();
+            group->setGroupOptions(options);
+            pair = group;
+        }
     }
     if (!pair || !m_summarizedField.get())
         return Status::notSupported;
@@ -367,13 +380,9 @@ Status RDInsertWizardSummaryCommand::putGroupOptions(bool wizards)
     RDGroupAreaPair* group = m_replacedOptions ? getReport().getGroupAreaPair(m_replacedGroup) : nullptr;
     if (!group)
         return Status::ok;
-    if (wizards) {
-        group->setGroupOptions(*m_groupOptions);
-        return Status::ok;
-    }
-    RDGroupOptions replaced;
-    RETURN_IF_ERROR(loadGroupOptions(m_replacedBlock, getReport(), replaced));
-    group->setGroupOptions(replaced);
+    RDGroupOptions options;
+    RETURN_IF_ERROR(wizards ? loadWizardsOptions(options) : loadGroupOptions(m_replacedBlock, getReport(), options));
+    group->setGroupOptions(options);
     return Status::ok;
 }
 

@@ -137,12 +137,18 @@ public:
     Status redo() override;
 
 private:
-    RDGroupAreaPair* findGroup() const;
+    /// The wizard's group options, read from their stored form.
+    Status loadWizardsOptions(RDGroupOptions& options) const;
+    RDGroupAreaPair* findGroup(const RDGroupOptions& options) const;
     /// Gives the group found its options from before the wizard's (`wizards` false), or the wizard's again.
     Status putGroupOptions(bool wizards);
 
     WizardSummaryInsertion m_summary;
-    std::unique_ptr<RDGroupOptions> m_groupOptions;
+    /// The wizard's group options in their stored form, empty for a grand total: live options would use the column
+    /// that they group by, and an undone command waiting to be redone would then change what the report saves.
+    bool m_byGroup = false;
+    Status m_groupStatus = Status::ok;
+    HeapSnapshot m_groupBlock;
     KeptField m_summarizedField;
     KeptField m_secondField;
     std::unique_ptr<CSCommand> m_groupInsert;

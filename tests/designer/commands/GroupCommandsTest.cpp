@@ -270,6 +270,23 @@ TEST_F(GroupCommands, TheWizardsSummaryInsertsItsGroupAndUndoesAsOne)
     EXPECT_TRUE(saved() == moved);
 }
 
+// The wizard's options go when the command is made, and the column that they group by is used by nothing else: once
+// the group that the summary inserted is undone, waiting to be redone the command keeps no hold on that column, which
+// would number the columns after it anew in the saved form.
+TEST_F(GroupCommands, AWizardsSummaryUndoneWithTheGroupItInsertedHoldsNoColumnThatTheReportSaves)
+{
+    report.placeField(detail, report.column(L"Orders.Amount"));
+    makePerformAndCheck([&] {
+        const RDGroupOptions group(&report.column(L"Orders.Customer"));
+        const WizardSummaryInsertion summary{.summary = {.summarizedField = &report.column(L"Orders.Amount")},
+                                             .rect = {2000, 0, 3000, 220},
+                                             .groupOptions = &group};
+        return std::make_unique<RDInsertWizardSummaryCommand>(document, ObjectCommandText::insertSummary, summary);
+    });
+    ASSERT_EQ(report->getGroupCount(), 1u);
+    EXPECT_EQ(groupFieldOf(0), &report.column(L"Orders.Customer"));
+}
+
 class ChangeGroups : public GroupCommands
 {
 protected:

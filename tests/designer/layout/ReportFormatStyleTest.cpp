@@ -277,5 +277,34 @@ TEST_F(FormatStyle, AGuidelineTiedToAnObjectInsideACrossTabKeepsItThroughUndoAnd
     EXPECT_EQ(tiesInside(), afterStyle);
 }
 
+// A guideline names what hangs on it by the object's index in its section. The table style deletes the grand total's
+// label, which hung on the total's guideline, and hangs the text after it, which then has the label's index, there at
+// the same baseline: the guidelines' copy reads as before, and undo must still tie the label again and not the text.
+TEST_F(FormatStyle, AGuidelineWhoseObjectTheStyleDeletesHoldsItAgainAfterUndo)
+{
+    restyle(Style::table);
+    ASSERT_EQ(grandTotal(), nullptr);
+    RDReportObject& total = *reportFooter.getObjectAt(0);
+    RDGuideline* guideline = total.getBaselineGuideline();
+    ASSERT_NE(guideline, nullptr);
+    RDTextObject& label = placeText(reportFooter, loadString(LayoutText::grandTotal),
+                                    TwipsRect::at({0, total.getPosition().y}, {1200, total.getHeight()}));
+    RDTextObject& note =
+        placeText(reportFooter, L"Note", TwipsRect::at({5000, total.getPosition().y}, {1000, total.getHeight()}));
+    while (!note.connections().empty())
+        note.detachFromGuideline(*note.connections().front()->getGuideline());
+    if (label.getBaselineGuideline() != guideline)
+        ASSERT_TRUE(label.attachToGuideline(*guideline));
+    ASSERT_EQ(guideline->connections().back()->getObject(), &label);
+    ASSERT_EQ(reportFooter.indexOfObject(&label) + 1, reportFooter.indexOfObject(&note));
+    const std::size_t place = reportFooter.indexOfGuideline(*guideline);
+    document.setModified(false);
+
+    // The saved bytes before, after undo and after redo.
+    restyle(Style::table);
+    EXPECT_EQ(grandTotal(), nullptr);
+    EXPECT_EQ(reportFooter.guidelineAt(place)->connections().back()->getObject(), &note);
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -175,7 +175,7 @@ Status DSDataSet::checkForDataSourceChanges(const AnalysisCaller* caller, std::u
         return Status::ok;
 
     // Saved records of the 8-bit form whose database and formula values are still good take the layout of 16-bit
-    // texts. Constant records keep theirs.
+    // texts; constant records, which hold no text then, keep theirs.
     const bool convertible = std::ranges::all_of(m_nodes, [](const DSDataNode* node) {
         const auto* reading = objectCast<DSDataSource>(node->getDataSource());
         return reading && reading->canConvertOlderTexts();

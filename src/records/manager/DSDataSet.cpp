@@ -179,7 +179,7 @@ Status DSDataSet::checkForDataSourceChanges(const AnalysisCaller* caller, std::u
         return Status::ok;
 
     // Saved records of the 8-bit form whose database and formula values are still good take the layout of 16-bit
-    // texts. Constant records keep theirs.
+    // texts; constant records, which hold no text then, keep theirs.
     const bool convertible = std::ranges::all_of(m_nodes, [](const DSDataNode* node) {
         const auto* reading = objectCast<DSDataSource>(node->getDataSource());
         return reading && reading->canConvertOlderTexts();
@@ -192,12 +192,15 @@ Status DSDataSet::checkForDataSourceChanges(const AnalysisCaller* caller, std::u
             kinds |= static_cast<std::uint8_t>(SavedRecordKind::summaries);
         DSSavedRecordConverter* converter = nullptr;
         RETURN_IF_ERROR(m_reportState->getRecordConverter(converter, true, kinds));
-        if (!converter)
-            return Status::ok;
-        for (DSDataNode* node : m_nodes)
-            if (auto* reading = objectCast<DSDataSource>(node->getDataSource()))
-                RETURN_IF_ERROR(reading->convertOlderTexts(*converter));
+        if (converter)
+            for (DSDataNode* node : m_nodes)
+                if (auto* reading = objectCast<DSDataSource>(node->getDataSource()))
+                    RETURN_IF_ERROR(reading->convertOlderTexts(*converter));
     }
+    // What was not widened is read again from the database rather than printed as wrong text.
+    for (DSDataNode* node : m_nodes)
+        if (auto* reading = objectCast<DSDataSource>(node->getDataSource()))
+            reading->dropUnconvertedSavedData();
     if (refresh) {
         for (DSDataNode* node : m_nodes)
             if (DSDataSourceBase* dataSource = node->getDataSource(); dataSource && !dataSource->isUnicodeConverted())

@@ -162,6 +162,9 @@ public:
     /// widened, and ends the conversion. Records with memo or BLOB values, or none, are left to be read again.
     Status convertOlderTexts(const DSSavedRecordConverter& converter);
     bool canConvertOlderTexts() const;
+    /// Saved data of the 8-bit form that was not widened goes, and the database is read again: its texts would print
+    /// as if they were 16-bit.
+    void dropUnconvertedSavedData();
     Status prepareNewPass();
     void setForceFullHandling() { m_state.forceFullHandling = true; }
     void setRecurringChangePending() { m_state.recurringChangePending = true; }
@@ -380,6 +383,8 @@ private:
     std::unique_ptr<DSBurstingIndexes> m_bursting;
     std::shared_ptr<SRSavedRecords> m_savedRecords;
     std::shared_ptr<SRSavedRecords> m_previousSavedRecords;
+    /// The record of constant values holds what saved data of the 8-bit form kept.
+    bool m_olderConstantRecords = false;
     RefPtr<FLFormulaVariableValues> m_formulaVariables;
     RefPtr<FLFormulaVariableValues> m_passVariables;
     std::unique_ptr<DSTotallerBase> m_totaller;

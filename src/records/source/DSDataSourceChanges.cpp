@@ -4,8 +4,10 @@
 #include "records/source/DSDataSource.h"
 
 #include "database/DBDatabaseDefinition.h"
+#include "fields/RDFieldDefinition.h"
 #include "formula/variables/FLFormulaVariableValues.h"
 #include "records/bursting/DSBurstingIndexes.h"
+#include "records/buffers/DSDataSourceRecord.h"
 #include "records/buffers/DSRecordBuffer.h"
 #include "records/layout/DSRecordLayout.h"
 #include "records/saved/SRSavedRecords.h"
@@ -153,10 +155,50 @@ void DSDataSource::endUnicodeConversion()
     setUnicodeConverted(true, true);
 }
 
+namespace {
+
+/// Whether the record of constant values holds a text, which saved data of the 8-bit form keeps in 8 bits.
+bool holdsConstantTexts(const DSDataSourceRecord& record)
+{
+    const SourceLevelFields& fields = record.getFields();
+    const auto isText = [](const DSFieldSlot& slot) { return slot.field && isTextType(slot.field->getValueType()); };
+    return std::ranges::any_of(fields.formulas, isText) || std::ranges::any_of(fields.constants, isText) ||
+           std::ranges::any_of(fields.specials, isText);
+}
+
+/// Whether a record laid out by these slots holds a text.
+template <typename Slots>
+bool holdsTexts(const Slots& slots)
+{
+    return std::ranges::any_of(
+        slots, [](const auto& item) { return item->getField() && isTextType(item->getField()->getValueType()); });
+}
+
+} // namespace
+
 bool DSDataSource::canConvertOlderTexts() const
 {
     return !isUnicodeConverted() && m_savedRecords && !sharesRecords() && !m_previousSavedRecords &&
-           m_slots.memoCount() == 0;
+           m_slots.memoCount() == 0 && !(m_olderConstantRecords && holdsConstantTexts(*m_sourceRecord));
+}
+
+void DSDataSource::dropUnconvertedSavedData()
+{
+    if (isUnicodeConverted())
+        return;
+    // Records without texts read the same in either form.
+    const DSReportState* state = getReportState();
+    if (m_slots.memoCount() == 0 && !(m_olderConstantRecords && holdsConstantTexts(*m_sourceRecord)) &&
+        !(state && (holdsTexts(state->databaseSlots()) || holdsTexts(state->recurringFormulaSlots()))))
+        return;
+    CSTraceScope trace;
+    trace.start(L"Dropping saved records that keep 8-bit texts");
+    // The previous records go too: they keep the same texts. The drop ends the conversion.
+    invalidate(true);
+    // The constant values read with them are filled again by the next read.
+    ignoreStatus(m_sourceRecord->resetSide(DSDataSourceRecord::Side::formulas)); // makes nothing that can fail
+    ignoreStatus(m_sourceRecord->resetSide(DSDataSourceRecord::Side::others));
+    m_olderConstantRecords = false;
 }
 
 Status DSDataSource::convertOlderTexts(const DSSavedRecordConverter& converter)

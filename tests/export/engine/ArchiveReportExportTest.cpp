@@ -373,6 +373,34 @@ TEST_F(ArchiveReportExport, AVersion6ReportsSaved8BitTextsPrintAsSqlGivesThemWit
         data.rows("SELECT ifnull(Region, '') || ',' || printf('%.2f', Amount) FROM Orders ORDER BY rowid"), true);
 }
 
+// Records with memo values keep their 8-bit texts: they are dropped and read again, so with the database gone the
+// report prints nothing of them (never the 8-bit texts as 16-bit ones), and with it back the rows that SQL gives.
+TEST_F(ArchiveReportExport, AVersion6ReportsSaved8BitTextsBesideAMemoAreReadAgainRatherThanPrintedWrong)
+{
+    data.execute("ALTER TABLE Orders ADD COLUMN Notes TEXT;"
+                 "UPDATE Orders SET Notes = 'Note ' || rowid || ' of ' || Region;");
+    ArchiveReport file = ordersReport();
+    file.database.tables.back().fields.push_back({"Notes", 13, 4});
+    file.columns.push_back({.qualifiedName = L"Orders.Notes", .valueType = 13, .shortLength = 4});
+    file.drawings.push_back({.kind = ArchiveDrawing::field, .x = 4000, .y = 0, .endX = 6800, .endY = 220, .column = 2});
+    const std::vector<std::string> rows =
+        data.rows("SELECT Region || ',' || printf('%.2f', Amount) || ',' || Notes FROM Orders ORDER BY rowid");
+    const RefPtr<RDReportDocument> today = open(file);
+    ASSERT_NE(today, nullptr);
+    ASSERT_EQ(separatedValues(*today), rows);
+
+    const RefPtr<RDReportDocument> document = reopenedAsVersionSix(file, today, folder, true);
+    ASSERT_NE(document, nullptr);
+    ExportSeparatedValuesOptions options;
+    options.useReportNumberFormat = 1;
+    RecordExport gone;
+    EXPECT_TRUE(failed(gone.run(*document, L"ztxf_sepv", 0, reinterpret_cast<const ExportOptionBlock*>(&options))));
+    clearCurrentError();
+    EXPECT_EQ(linesOf(gone.output), std::vector<std::string>{});
+    ASSERT_OK(moveToSqlite(*document, data)) << errorChainText();
+    EXPECT_EQ(separatedValues(*document), rows);
+}
+
 TEST_F(ArchiveReportExport, AGroupOfAVersion5ReportOrdersItsRowsAndTotalsThemAsSqlDoes)
 {
     ArchiveReport file = ordersReport();

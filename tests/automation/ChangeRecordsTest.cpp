@@ -129,5 +129,16 @@ TEST_F(ChangeRecords, AParameterRecordOfADesignerActionGivesTheParameterAndBothT
     EXPECT_EQ(text2.view(), L"second");
 }
 
+TEST_F(ChangeRecords, AFormulaTextRecordGivesTheOldTextAndTellsTheDocumentItsSyntax)
+{
+    RDFormulaFieldDefinition& formula = report.addFormula(L"Rate", L"formula = 2", FormulaSyntax::dedudOvovoz);
+    report.document->setLastReadFormulaSyntax(FormulaSyntax::zentyrScript);
+    RDFormulaTextChange record(formula, L"formula = 1");
+    Bstr text;
+    ASSERT_EQ(record.getInterface<IFormulaTextChange>()->getText(text.put()), S_OK);
+    EXPECT_EQ(text.view(), L"formula = 1");
+    EXPECT_EQ(report.document->getLastReadFormulaSyntax(), FormulaSyntax::dedudOvovoz);
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -328,7 +328,6 @@ TEST_F(Designer, ASectionRefusesWhatAHostCannotMeanAndLeavesTheHistory)
     const auto own = queryInterface<IDSection>(details.get());
     EXPECT_EQ(own->insertUnboundField(0, 0, ztInt8sField), E_INVALIDARG);
     EXPECT_EQ(own->insertSubreport(0, 0, 0, Variant(L"designers"), nullptr), DISP_E_TYPEMISMATCH);
-    EXPECT_EQ(own->insertSubreport2(0, 0, 0, Variant(L"any reports")), DISP_E_TYPEMISMATCH);
     EXPECT_EQ(own->insertHyperLinks(0, 0, 0), S_OK);
     EXPECT_TRUE(undoNames(*designer).empty());
 }

@@ -65,6 +65,22 @@ TEST_F(InsertSubreportHost, ASavedReportChosenInTheDialogIsInsertedAsOneCommand)
     EXPECT_TRUE(undoNames(*designer).empty());
 }
 
+TEST_F(InsertSubreportHost, AReportOfTheProjectGivenByItsFileNameIsInserted)
+{
+    TempFolder folder;
+    const std::wstring path = folder.file(L"Lines.rpt");
+    ASSERT_EQ(host.report().SaveAs(Bstr(path).get(), static_cast<ZTReportFileFormat>(0)), S_OK);
+    const auto section = queryInterface<IDSection>(details.get());
+
+    // The one report named is the list's first entry, and OK takes it.
+    DialogDriver driver;
+    driver.then([](HWND sheet) { DialogDriver::key(sheet, VK_RETURN); });
+    driver.startOnNextDialog();
+    ASSERT_EQ(section->insertSubreport2(0, 0, 0, Variant(path.c_str())), S_OK);
+    EXPECT_EQ(driver.stepsRun(), 1u);
+    EXPECT_EQ(undoNames(*designer), std::vector<std::wstring>{L"Insert Subreport"});
+}
+
 TEST_F(InsertSubreportHost, EscapeInsertsNothing)
 {
     const auto section = queryInterface<IDSection>(details.get());

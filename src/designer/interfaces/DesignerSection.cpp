@@ -366,14 +366,25 @@ STDMETHODIMP DesignerSection::insertSubreport(UINT parent, LONG left, LONG top, 
 STDMETHODIMP DesignerSection::insertSubreport2(UINT parent, LONG left, LONG top, VARIANT projectReports)
 {
     return call([&](RDSection& section) -> HRESULT {
-        if (!isDesignersList(projectReports))
-            return DISP_E_TYPEMISMATCH;
+        // Any list of reports will do: one name, names, or none; what is not a name is passed over.
         InsertSubreportChoice choice;
         choice.projectMode = true;
-        readArray(projectReports, [&](const VARIANT& element) {
+        const auto takeName = [&](const VARIANT& element) {
             if (element.vt == VT_BSTR && element.bstrVal)
-                choice.projectReports.emplace_back(element.bstrVal);
-        });
+                choice.projectReports.emplace_back(element.bstrVal, SysStringLen(element.bstrVal));
+        };
+        const VARIANT& reports = projectReports.vt == (VT_BYREF | VT_VARIANT) && projectReports.pvarVal
+                                     ? *projectReports.pvarVal
+                                     : projectReports;
+        if (reports.vt == VT_BSTR)
+            takeName(reports);
+        else if (reports.vt == (VT_BYREF | VT_BSTR) && reports.pbstrVal) {
+            VARIANT name{};
+            name.vt = VT_BSTR;
+            name.bstrVal = *reports.pbstrVal;
+            takeName(name);
+        } else
+            readArray(projectReports, takeName);
         return insertChosenSubreport(section, parent, left, top, choice);
     });
 }

@@ -1,6 +1,7 @@
 // What the change records answer to a host's sinks.
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldDefinition.h"
+#include "fields/RDFormulaFieldDefinitionBase.h"
 #include "framework/SafeArray.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDAreaPair.h"
@@ -176,6 +177,16 @@ HRESULT RDFieldFormatChange::getFieldObject(void** result)
 HRESULT RDFieldChange::answerOldText(BSTR* result) const
 {
     return answer(result, [&] { return oldText; });
+}
+
+HRESULT RDFormulaTextChange::getText(BSTR* result)
+{
+    const HRESULT answered = answerOldText(result);
+    if (SUCCEEDED(answered))
+        if (auto* document = dynamic_cast<RDReportDocument*>(field.getDocument()))
+            if (auto* formula = dynamic_cast<const RDFormulaFieldDefinitionBase*>(&field))
+                document->setLastReadFormulaSyntax(formula->getSyntax());
+    return answered;
 }
 
 HRESULT RDFieldChange::answerField(void** result, bool asItsKind) const

@@ -58,6 +58,10 @@ public:
     using FieldTextChange::FieldTextChange;
 
     bool madeDataStale = false;
+
+private:
+    /// The text before the change; the document also takes the formula's syntax as the one last read.
+    HRESULT STDMETHODCALLTYPE getText(BSTR* result) override;
 };
 
 using RDFormulaNameChange = FieldTextChange<IFormulaNameChange, false>;

@@ -8,6 +8,8 @@
 #include "records/source/DSDataSource.h"
 #include "records/state/DSReportState.h"
 #include "support/buffers/CSSegmentedFile.h"
+#include "support/streams/CSAesCipher.h"
+#include "support/streams/CipherSettings.h"
 #include "support/files/CSMemFile.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "interfaces/ExportOptionBlocks.h"
@@ -208,7 +210,9 @@ std::vector<std::uint8_t> versionSixDataSource(const DSReportState& state, RDFie
     return bytes.bytes();
 }
 
-/// The block images of a buffer, compressed whole, as the oldest saved data kept them.
+/// The block images of a buffer, compressed whole and under no key, as the oldest saved data kept them: the block
+/// list that a part holds, whose cipher feedback of whole blocks under the installation's key and the block lists'
+/// vector is taken off here.
 std::vector<std::uint8_t> streamOfItsOwn(CSBlockBuffer* buffer)
 {
     CSMemFile images;
@@ -220,6 +224,17 @@ std::vector<std::uint8_t> streamOfItsOwn(CSBlockBuffer* buffer)
     std::vector<std::uint8_t> bytes(images.getLength());
     EXPECT_OK(images.seekTo(0));
     EXPECT_OK(images.readExactly(bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+    CipherIV feedback = blockListIV();
+    CSAesCipher cipher(installationStreamKey());
+    for (std::size_t start = 0; start < bytes.size(); start += feedback.size()) {
+        CipherIV keystream = feedback;
+        EXPECT_OK(cipher.encryptBlocks(keystream));
+        const std::size_t length = std::min(feedback.size(), bytes.size() - start);
+        for (std::size_t i = 0; i < length; ++i) {
+            feedback[i] = bytes[start + i];
+            bytes[start + i] = static_cast<std::uint8_t>(feedback[i] ^ keystream[i]);
+        }
+    }
     return bytes;
 }
 

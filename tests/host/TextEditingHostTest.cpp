@@ -82,6 +82,15 @@ protected:
 
     HWND control() const { return GetDlgItem(window, editorId); }
 
+    /// Where the editor lies in the host's window.
+    std::array<LONG, 4> editorPlace() const
+    {
+        RECT place{};
+        GetWindowRect(control(), &place);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+        return {place.left, place.top, place.right, place.bottom};
+    }
+
     std::wstring controlText() const
     {
         wchar_t buffer[256] = {};
@@ -118,11 +127,6 @@ TEST_F(TextEditing, WhatIsTypedBecomesOneEditTextCommandThatUndoesAndRedoesToThe
     ASSERT_TRUE(editor);
     ASSERT_NE(control(), nullptr) << "the editor lies in the host's window";
     EXPECT_EQ(controlText(), L"Before");
-    RECT place{};
-    GetWindowRect(control(), &place);
-    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
-    EXPECT_EQ(place.left, 9) << "a pixel wider on each side than the object";
-    EXPECT_EQ(place.right, 211);
 
     VARIANT_BOOL can = 0;
     BSTR name = nullptr;
@@ -405,6 +409,101 @@ TEST_F(TextEditing, HostsHearTheSizeOfATextThatMayGrowAndControlEnterEndsTheEdit
     EXPECT_EQ(undoNames(*designer), names);
     ASSERT_EQ(editor->setFocus(), S_OK) << "the closed editor answers without effect";
     ASSERT_EQ(point->Unadvise(laterCookie), S_OK);
+}
+
+TEST_F(TextEditing, TheEditorLiesOnTheRectangleItIsGivenAsItOpensAndAtEveryZoom)
+{
+    ASSERT_EQ(open(), S_OK);
+    EXPECT_EQ(editorPlace(), (std::array<LONG, 4>{10, 10, 210, 40}));
+    ASSERT_EQ(editor->changeZoom(20, 20, 420, 80, 2, 1), S_OK);
+    EXPECT_EQ(editorPlace(), (std::array<LONG, 4>{20, 20, 420, 80}));
+    ASSERT_EQ(editor->changeZoom(10, 10, 210, 40, 1, 1), S_OK);
+    EXPECT_EQ(editorPlace(), (std::array<LONG, 4>{10, 10, 210, 40}))
+        << "back at the zoom it opened at, it lies where it opened";
+    ASSERT_EQ(editor->deactivateTextObject(VARIANT_FALSE), S_OK);
+}
+
+/// What the editor's control asks of the host's window, in its own pixels, as the host's window hears it.
+class RequestedSizes
+{
+public:
+    explicit RequestedSizes(HWND window) : m_window(window)
+    {
+        SetPropW(window, L"RequestedSizes", this);
+        m_before = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RequestedSizes::hear)));
+    }
+    ~RequestedSizes()
+    {
+        SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_before));
+        RemovePropW(m_window, L"RequestedSizes");
+    }
+    RequestedSizes(const RequestedSizes&) = delete;
+    RequestedSizes& operator=(const RequestedSizes&) = delete;
+
+    std::vector<RECT> rectangles;
+
+private:
+    static LRESULT CALLBACK hear(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto* self = static_cast<RequestedSizes*>(GetPropW(window, L"RequestedSizes"));
+        if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == EN_REQUESTRESIZE)
+            self->rectangles.push_back(reinterpret_cast<const REQRESIZE*>(lParam)->rc);
+        return CallWindowProcW(self->m_before, window, message, wParam, lParam);
+    }
+
+    HWND m_window;
+    WNDPROC m_before = nullptr;
+};
+
+TEST_F(TextEditing, HostsHearTheSizeInTwipsOfTheReportAtEveryZoom)
+{
+    ASSERT_EQ(queryInterface<ITextObject>(text.get())->put_CanGrow(VARIANT_TRUE), S_OK);
+    const auto points = queryInterface<IConnectionPointContainer>(text.get());
+    ComPtr<IConnectionPoint> point;
+    ASSERT_EQ(points->FindConnectionPoint(__uuidof(IDTextSizeEvents), point.put()), S_OK);
+    const ComPtr<SizeSink> sink = makeComObject<SizeSink>(S_OK);
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(sink.get(), &cookie), S_OK);
+    HDC screen = GetDC(window);
+    const int across = GetDeviceCaps(screen, LOGPIXELSX);
+    const int down = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(window, screen);
+
+    struct Zoom
+    {
+        short numerator;
+        short denominator;
+        RECT place;
+    };
+    std::vector<std::pair<LONG, LONG>> told;
+    for (const Zoom& zoom :
+         {Zoom{1, 1, {10, 10, 210, 40}}, Zoom{2, 1, {20, 20, 420, 80}}, Zoom{1, 2, {5, 5, 105, 20}}}) {
+        SCOPED_TRACE(testing::Message() << "zoom " << zoom.numerator << "/" << zoom.denominator);
+        const RequestedSizes requested(window);
+        sink->sizes.clear();
+        ASSERT_EQ(opener->activateTextObject(static_cast<UINT>(reinterpret_cast<UINT_PTR>(window)), zoom.place.left,
+                                             zoom.place.top, zoom.place.right, zoom.place.bottom, zoom.numerator,
+                                             zoom.denominator, editor.put()),
+                  S_OK);
+        ASSERT_FALSE(requested.rectangles.empty());
+        ASSERT_FALSE(sink->sizes.empty()) << "the size is told as the editor opens";
+        const RECT pixels = requested.rectangles.back();
+        const auto [width, height] = sink->sizes.back();
+        // A pixel at the zoom is 1440 / (pixels per inch) twips of the report, divided by the zoom.
+        const double twipsAcross = 1440.0 * zoom.denominator / (across * zoom.numerator);
+        const double twipsDown = 1440.0 * zoom.denominator / (down * zoom.numerator);
+        EXPECT_NEAR(width, (pixels.right - pixels.left) * twipsAcross, 1.0);
+        EXPECT_NEAR(height, (pixels.bottom - pixels.top) * twipsDown, 1.0);
+        EXPECT_GT(height, 0);
+        told.emplace_back(width, height);
+        ASSERT_EQ(editor->deactivateTextObject(VARIANT_FALSE), S_OK);
+    }
+    // The text's room is the same in the report at every zoom, to the pixels that the zoom rounds.
+    EXPECT_EQ(told[1].first, told[0].first) << "the editor's width is the object's at each zoom";
+    EXPECT_NEAR(told[1].second, told[0].second, 2 * 1440.0 / down);
+    EXPECT_NEAR(told[2].second, told[0].second, 2 * 2 * 1440.0 / down);
+    ASSERT_EQ(point->Unadvise(cookie), S_OK);
 }
 
 } // namespace

@@ -132,11 +132,14 @@ IUnknown* TextObjectEditing::findInterface(REFIID interfaceId)
     return InnerObject::findInterface(interfaceId);
 }
 
-void TextObjectEditing::tellTextSize(LONG width, LONG height)
+void TextObjectEditing::tellTextSize(const RECT& requested)
 {
     const auto* text = dynamic_cast<const RDTextObject*>(m_proxy.getTarget());
-    if (!text || !text->canGrow())
+    if (!text || !text->canGrow() || !m_editor)
         return;
+    const RECT size = m_editor->toTwips(requested);
+    const LONG width = size.right - size.left;
+    const LONG height = size.bottom - size.top;
     for (const ComPtr<IUnknown>& each : m_textSize.sinks()) {
         ComPtr<IDTextSizeEvents> sink;
         if (FAILED(each->QueryInterface(__uuidof(IDTextSizeEvents), sink.putVoid())) ||

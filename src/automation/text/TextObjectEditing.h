@@ -36,8 +36,9 @@ public:
     bool isEditing() const { return m_editing; }
     /// The editing interfaces and the container of the text-size point; null for another id. Adds no reference.
     IUnknown* findInterface(REFIID interfaceId);
-    /// Tells the connected hosts, in the order they connected, until one fails; nothing when the object cannot grow.
-    void tellTextSize(LONG width, LONG height);
+    /// Tells the connected hosts the size in twips of the rectangle, in the editor's pixels, that its text asks for:
+    /// in the order they connected, until one fails; nothing when the object cannot grow.
+    void tellTextSize(const RECT& requested);
 
     // IDTextObject2
     STDMETHODIMP activateTextObject(UINT window, LONG left, LONG top, LONG right, LONG bottom, short numerator,

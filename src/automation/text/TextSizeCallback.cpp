@@ -7,7 +7,7 @@ namespace zentyr {
 
 void TextSizeCallback::requestResize(const RECT& rect)
 {
-    m_editing.tellTextSize(rect.right - rect.left, rect.bottom - rect.top);
+    m_editing.tellTextSize(rect);
 }
 
 void TextSizeCallback::endEditing(bool save)

@@ -6,6 +6,7 @@
 #include "pages/printers/Printer.h"
 #include "pages/text/rich/CSRichTextConverter.h"
 #include "fields/RDFieldDefinition.h"
+#include "support/drawing/Geometry.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSFile.h"
 #include "support/system/Utf8.h"
@@ -156,7 +157,6 @@ bool CSRichTextEditor::activate(HWND parent, RDReportDefinition& report, RECT re
     if (!printer || !printer->isValid())
         return false;
     m_report = &report;
-    InflateRect(&rect, 1, 1);
     if (!m_control.create(parent, rect, editorStyle, controlId))
         return false;
     m_control.sendMessage(EM_SETTARGETDEVICE, reinterpret_cast<WPARAM>(printer->getDC().outputDc()), lineWidth);
@@ -210,6 +210,24 @@ void CSRichTextEditor::changeZoom(std::uint16_t numerator, std::uint16_t denomin
     m_zoomNumerator = numerator;
     m_zoomDenominator = denominator;
     m_control.setZoom(numerator, denominator);
+}
+
+RECT CSRichTextEditor::toTwips(const RECT& pixels) const
+{
+    HWND window = m_control.getSafeHwnd();
+    HDC screen = GetDC(window);
+    const int across = screen ? GetDeviceCaps(screen, LOGPIXELSX) : USER_DEFAULT_SCREEN_DPI;
+    const int down = screen ? GetDeviceCaps(screen, LOGPIXELSY) : USER_DEFAULT_SCREEN_DPI;
+    if (screen)
+        ReleaseDC(window, screen);
+    // A pixel at a zoom of numerator/denominator shows denominator/numerator of a pixel of the report at its size.
+    const auto x = [&](LONG length) {
+        return MulDiv(length, twipsPerInch * m_zoomDenominator, across * m_zoomNumerator);
+    };
+    const auto y = [&](LONG length) {
+        return MulDiv(length, twipsPerInch * m_zoomDenominator, down * m_zoomNumerator);
+    };
+    return {x(pixels.left), y(pixels.top), x(pixels.right), y(pixels.bottom)};
 }
 
 void CSRichTextEditor::setSize(long width, long height)

@@ -62,6 +62,8 @@ public:
     void changeZoom(std::uint16_t numerator, std::uint16_t denominator);
     std::uint16_t getZoomNumerator() const { return m_zoomNumerator; }
     std::uint16_t getZoomDenominator() const { return m_zoomDenominator; }
+    /// A rectangle of the editor's window, in pixels at its zoom, as twips of the report.
+    RECT toTwips(const RECT& pixels) const;
     /// Keeps the control's place and order.
     void setSize(long width, long height);
     void setFocus();

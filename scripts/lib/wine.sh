@@ -110,16 +110,6 @@ start_wine() {
     fi
 }
 
-# unmanage_windows: the prefix's top-level windows are Wine's own, not a window manager's. The tests' virtual display
-# has no window manager, and for a window left to one Wine waits, each time it hides the window, up to two seconds
-# for an answer that never comes: every dialog that a test closed cost that wait. Wine then draws the frames itself.
-unmanage_windows() {
-    [ ! -e "$WINEPREFIX/windows-unmanaged" ] || return 0
-    "$wine64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f </dev/null >/dev/null 2>&1 ||
-        die "The prefix's windows could not be left unmanaged."
-    touch "$WINEPREFIX/windows-unmanaged"
-}
-
 # register_servers PRESET: registers the COM servers that were built since they were last registered, through the
 # registration program of their word size.
 register_servers() {

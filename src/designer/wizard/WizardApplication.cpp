@@ -450,10 +450,15 @@ Status applyWizardInfo(RDReportDocument& document, WizardInfo& choices)
     if (choices.kind == WizardKind::mailingLabels) {
         PageMargins margins;
         if (report.getPageMargins(margins)) {
-            margins.left = choices.margins[0];
-            margins.top = choices.margins[1];
-            margins.right = choices.margins[2];
-            margins.bottom = choices.margins[3];
+            // A margin that the choices never read from the report nor set keeps the report's own.
+            const auto take = [](Twips& margin, Twips chosen) {
+                if (chosen != unsetTwips)
+                    margin = chosen;
+            };
+            take(margins.left, choices.margins[0]);
+            take(margins.top, choices.margins[1]);
+            take(margins.right, choices.margins[2]);
+            take(margins.bottom, choices.margins[3]);
             report.setPageMargins(margins);
         }
         report.settings().kindLayout = choices.labelLayout;

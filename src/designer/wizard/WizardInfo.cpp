@@ -5,6 +5,7 @@
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "model/chart/RDChartDefinition.h"
+#include "model/chart/RDChartStyle.h"
 #include "support/strings/Strings.h"
 
 #include <algorithm>
@@ -131,6 +132,12 @@ ChartWizardInfo::~ChartWizardInfo() = default;
 
 void ChartWizardInfo::release()
 {
+    // The choice holds the style without a use of its own: one taken and dropped deletes a style that nothing else
+    // holds, and leaves one that a holder keeps.
+    if (context) {
+        context->addUse();
+        RDChartStyle::releaseUse(context);
+    }
     context = nullptr;
     definition.reset();
 }
@@ -186,12 +193,15 @@ bool WizardInfo::removeTableFields(std::wstring_view table)
             kept.push_back(values);
         }
         if (changed) {
-            // The description gives its summaries up only all together; its groups are kept aside meanwhile.
+            // The description gives its summaries up only all together; its groups and its formats, which belong
+            // to the levels of the grid and not to any one group or summary, are kept aside meanwhile.
             VCrossTabDescription::Groups columns = std::move(crossTab.columnGroups());
             VCrossTabDescription::Groups rows = std::move(crossTab.rowGroups());
+            CrossTabDescriptionOptions options = std::move(crossTab.options());
             crossTab.clear();
             crossTab.columnGroups() = std::move(columns);
             crossTab.rowGroups() = std::move(rows);
+            crossTab.options() = std::move(options);
             for (const SummarizedFieldValues& values : kept)
                 ignoreStatus(crossTab.addSummarizedField(values));
         }

@@ -382,6 +382,63 @@ TEST_F(Wizard, TablesOfSeveralConnectionsOrACommandAmongThemAreWarnedOfOnce)
     }
 }
 
+TEST_F(Wizard, AMarginThatTheLabelsLeaveUnsetKeepsTheReportsOwn)
+{
+    report->setPageMargins({.left = 1000, .right = 1100, .top = 1200, .bottom = 1300});
+    PageMargins own;
+    ASSERT_TRUE(report->getPageMargins(own));
+    WizardInfo choices(WizardKind::mailingLabels);
+    chooseEveryColumn(choices);
+    choices.labelLayout.detailHeight = 1440;
+    choices.labelLayout.detailWidth = 3000;
+    choices.margins[2] = 600; // the right one alone; the others were never read from the report
+    ASSERT_OK(applyWizardInfo(*report.document, choices));
+
+    PageMargins margins;
+    ASSERT_TRUE(report->getPageMargins(margins));
+    EXPECT_EQ((std::vector<Twips>{margins.left, margins.top, margins.right, margins.bottom}),
+              (std::vector<Twips>{own.left, own.top, 600, own.bottom}));
+}
+
+TEST_F(Wizard, AChartGivenUpDeletesAStyleThatNothingElseHoldsAndLeavesOneThatIsHeld)
+{
+    const auto madeStyle = [&] {
+        auto* style = new RDChartStyle(&report.definition());
+        EXPECT_OK(style->createGraph());
+        return style;
+    };
+    // The style alone, as the chart pages leave it before a definition takes it: the graph goes with the style.
+    {
+        ChartWizardInfo chart;
+        chart.context = madeStyle();
+        const std::weak_ptr<ChartGraphHolder> graph = chart.context->getGraphHolder();
+        ASSERT_FALSE(graph.expired());
+        chart.release();
+        EXPECT_EQ(chart.context, nullptr);
+        EXPECT_TRUE(graph.expired()) << "the style was not deleted";
+    }
+    // Held by the chart's own definition, which goes too.
+    {
+        ChartWizardInfo chart;
+        chart.context = madeStyle();
+        chart.definition = std::make_unique<RDChartDefinition>(
+            &report.definition(), std::make_unique<RDGroupValueGridDefinition>(&report.definition()), chart.context);
+        const std::weak_ptr<ChartGraphHolder> graph = chart.context->getGraphHolder();
+        chart.release();
+        EXPECT_EQ(chart.definition, nullptr);
+        EXPECT_TRUE(graph.expired());
+    }
+    // Held by another chart's definition: it stays, with that one use.
+    RDChartStyle* shared = madeStyle();
+    const RDChartDefinition holder(&report.definition(),
+                                   std::make_unique<RDGroupValueGridDefinition>(&report.definition()), shared);
+    ChartWizardInfo chart;
+    chart.context = shared;
+    chart.release();
+    EXPECT_EQ(shared->getUseCount(), 1u);
+    EXPECT_EQ(holder.getStyle(), shared);
+}
+
 TEST(WizardChoices, ReportSummariesAreTheWantedOnesOnceAndATableTakesItsChoicesAlong)
 {
     TestReport report;
@@ -414,6 +471,56 @@ TEST(WizardChoices, ReportSummariesAreTheWantedOnesOnceAndATableTakesItsChoicesA
     EXPECT_TRUE(choices.groups.empty());
     EXPECT_TRUE(choices.reportSummaries.empty());
     EXPECT_FALSE(choices.isComplete(3, true));
+}
+
+TEST(WizardChoices, ACrossTabLosesTheTablesGroupsAndSummariesAndKeepsTheFormatsOfItsLevels)
+{
+    TestReport report;
+    RDFieldDefinition& one = report.addFormula(L"One", L"1");
+    WizardInfo choices(WizardKind::crossTab);
+    choices.document = report.document.get();
+    VCrossTabDescription& crossTab = choices.crossTab;
+    ASSERT_OK(crossTab.appendGroupDescription(RDGroupOptions(&report.column(L"Orders.Customer")), -1, L"", 0,
+                                              crossTab.rowGroups()));
+    ASSERT_OK(crossTab.appendGroupDescription(RDGroupOptions(&one), -1, L"", 0, crossTab.rowGroups()));
+    ASSERT_OK(crossTab.appendGroupDescription(RDGroupOptions(&report.column(L"Orders.Date")), -1, L"", 0,
+                                              crossTab.columnGroups()));
+    ASSERT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+    ASSERT_OK(crossTab.addSummarizedField({.field = &one, .operation = SummaryOperation::count}));
+    // A style's formats: of the grand totals, the outermost groups and the rest, and of the nine cells between them;
+    // each told apart by its text colour.
+    std::vector<GroupInGridFmtOptions> rows(3), columns(3);
+    std::vector<ObjectInGridFmtOptions> cells(9);
+    std::vector<COLORREF> rowColours, columnColours, cellColours;
+    for (std::uint8_t level = 0; level < 3; ++level) {
+        rows[level].heading.setTextColour(rowColours.emplace_back(RGB(1, level, 0)));
+        columns[level].heading.setTextColour(columnColours.emplace_back(RGB(2, level, 0)));
+    }
+    for (std::uint8_t cell = 0; cell < 9; ++cell)
+        cells[cell].setTextColour(cellColours.emplace_back(RGB(3, cell, 0)));
+    crossTab.setRowGroupFormats(rows);
+    crossTab.setColumnGroupFormats(columns);
+    crossTab.setCellFormats(cells);
+
+    ASSERT_TRUE(choices.removeTableFields(L"Orders"));
+    ASSERT_EQ(crossTab.rowGroups().size(), 1u);
+    EXPECT_EQ(crossTab.rowGroups()[0]->groupOptions.getConditionField(), &one);
+    EXPECT_TRUE(crossTab.columnGroups().empty());
+    ASSERT_EQ(crossTab.summarizedFields().size(), 1u);
+    EXPECT_EQ(crossTab.summarizedFields()[0]->values().field, &one);
+    // The group that is left is the outermost now, and takes that level's formats, as do the cells.
+    const auto headingColours = [](const std::vector<GroupInGridFmtOptions>& formats) {
+        std::vector<COLORREF> colours;
+        for (const GroupInGridFmtOptions& format : formats)
+            colours.push_back(format.heading.getTextColour());
+        return colours;
+    };
+    EXPECT_EQ(headingColours(crossTab.getRowGroupFormats()), rowColours);
+    EXPECT_EQ(headingColours(crossTab.getColumnGroupFormats()), columnColours);
+    std::vector<COLORREF> keptCells;
+    for (const ObjectInGridFmtOptions& format : crossTab.getCellFormats())
+        keptCells.push_back(format.getTextColour());
+    EXPECT_EQ(keptCells, cellColours);
 }
 
 TEST(WizardChoices, LabelsThatDoNotFitOneUnderTheOtherGoInColumns)

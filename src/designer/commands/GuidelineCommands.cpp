@@ -8,7 +8,10 @@
 #include "model/areas/RDSection.h"
 #include "model/guidelines/RDConnection.h"
 #include "model/guidelines/RDGuideline.h"
+#include "model/guidelines/RDRulerDefinition.h"
 #include "model/objects/RDReportObject.h"
+
+#include <algorithm>
 
 namespace zentyr {
 
@@ -33,6 +36,7 @@ Status RDAddGuidelineCommand::execute()
 {
     // A redo puts the guideline back at the index that it had.
     const std::size_t index = m_guidelineIndex == 0xFFFF ? RDReportDefinition::anyIndex : m_guidelineIndex;
+    m_hadRuler = getReport().getRuler() != nullptr;
     RDVerticalGuideline& guideline = getReport().addVerticalGuideline(m_position, index);
     const int made = indexOfGuideline(guideline);
     if (made < 0)
@@ -47,7 +51,14 @@ Status RDAddGuidelineCommand::undo()
     auto* guideline = dynamic_cast<RDVerticalGuideline*>(getGuideline(m_guidelineIndex));
     if (!guideline)
         return Status::notSupported;
-    getReport().removeVerticalGuideline(*guideline);
+    RDReportDefinition& report = getReport();
+    if (RDHorizontalRulerDefinition* ruler = report.getRuler(); m_hadRuler && ruler) {
+        // A ruler that the report had before, also one without guidelines as a file may hold it, stays.
+        ruler->deleteGuideline(*guideline);
+        report.announceChange(ViewHint::guidelines);
+    } else {
+        report.removeVerticalGuideline(*guideline);
+    }
     return Status::ok;
 }
 
@@ -155,11 +166,17 @@ Status RDMoveGuidelineCommand::execute()
                 object->detachFromGuideline(*guideline);
         }
     } else {
-        for (const std::unique_ptr<RDResizeObjectCommand>& child : m_children) {
-            if (const Status status = child->execute(); failed(status))
+        for (std::size_t done = 0; done < m_children.size(); ++done) {
+            RDResizeObjectCommand& child = *m_children[done];
+            if (const Status status = child.execute(); failed(status)) {
+                // A move that fails part-way takes back what it did, so that the report is as it was.
+                section->moveGuideline(*guideline, m_oldPosition);
+                ignoreStatus(undoChildren(done));
+                restoreAttachments();
                 return failWith(status);
+            }
             // The object was measured against the guideline where it stood, and lies on it again where it stands.
-            if (RDReportObject* object = child->getObject())
+            if (RDReportObject* object = child.getObject())
                 object->attachToGuideline(*guideline);
         }
     }
@@ -188,18 +205,27 @@ Status RDMoveGuidelineCommand::undo()
             connection.xEdge = detached.xEdge;
             connection.yEdge = detached.yEdge;
         }
-    } else {
-        // Each object goes back the way it came, the last moved first.
-        for (auto child = m_children.rbegin(); child != m_children.rend(); ++child) {
-            if (const Status status = (*child)->undo(); failed(status))
-                return failWith(status);
-        }
+    } else if (const Status status = undoChildren(m_children.size()); failed(status)) {
+        return failWith(status);
     }
+    restoreAttachments();
+    return Status::ok;
+}
+
+Status RDMoveGuidelineCommand::undoChildren(std::size_t count)
+{
+    // Each object goes back the way it came, the last moved first.
+    for (std::size_t index = std::min(count, m_children.size()); index-- > 0;)
+        RETURN_IF_ERROR(m_children[index]->undo());
+    return Status::ok;
+}
+
+void RDMoveGuidelineCommand::restoreAttachments()
+{
     for (std::size_t index = 0; index < m_attachments.size(); ++index) {
         if (RDGuideline* each = getGuideline(index))
             restoreOnlyGuidelineAttachments(*each, m_attachments[index]);
     }
-    return Status::ok;
 }
 
 } // namespace zentyr

@@ -59,6 +59,8 @@ protected:
 
 private:
     Twips m_position;
+    /// The report had a ruler before the guideline was added, which its undo leaves.
+    bool m_hadRuler = false;
 };
 
 enum class GuidelineMoveMode : std::uint32_t {
@@ -94,6 +96,10 @@ private:
     RDSection* getGuidelineSection() const { return getSectionAt(m_sectionIndex); }
     Status prepareObjectMoves(RDGuideline& guideline);
     Status failWith(Status status);
+    /// The first `count` children, undone from the last of them.
+    Status undoChildren(std::size_t count);
+    /// Each guideline of the section holds exactly the objects that it held at prepare.
+    void restoreAttachments();
 
     std::uint16_t m_sectionIndex = 0xFFFF;
     Twips m_oldPosition = 0;

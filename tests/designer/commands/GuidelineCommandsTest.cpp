@@ -6,6 +6,7 @@
 #include "designer/commands/RDClearObjectCommand.h"
 #include "designer/commands/RDResizeObjectCommand.h"
 #include "model/guidelines/RDGuideline.h"
+#include "model/guidelines/RDRulerDefinition.h"
 #include "model/objects/RDLineObject.h"
 #include "tests/designer/commands/CommandFixture.h"
 
@@ -55,6 +56,60 @@ TEST_F(GuidelineCommands, AnAddedGuidelineKeepsItsIndexThroughUndoAndRedo)
         ASSERT_OK(history().redo());
         EXPECT_EQ(added.getGuidelineIndex(), index);
         EXPECT_EQ(report->getVerticalGuideline(index)->getPosition(), 1500);
+    }
+}
+
+// A report read from a file that holds the report's ruler without a guideline: the undo leaves the ruler as it was
+// read, and one that the added guideline made goes with it.
+TEST_F(GuidelineCommands, AddingAGuidelineAndUndoingItLeavesTheRulerAsItWas)
+{
+    for (const bool loadedEmpty : {true, false}) {
+        SCOPED_TRACE(loadedEmpty ? "a ruler read without guidelines" : "no ruler");
+        TestReport made;
+        if (loadedEmpty) {
+            made->addVerticalGuideline(500);
+            made->getRuler()->deleteGuideline(*made->getVerticalGuideline(0));
+        }
+        const std::unique_ptr<TestReport> read = made.roundTrip();
+        RDReportDocument& doc = *read->document;
+        ASSERT_EQ((*read)->getRuler() != nullptr, loadedEmpty);
+        const std::vector<std::byte> before = read->records();
+        ASSERT_OK(doc.doCommand(std::make_unique<RDAddGuidelineCommand>(doc, 1500)));
+        const std::vector<std::byte> after = read->records();
+        ASSERT_NE(after, before);
+        ASSERT_OK(doc.history().undo());
+        EXPECT_TRUE(read->records() == before) << difference(read->records(), before);
+        ASSERT_OK(doc.history().redo());
+        EXPECT_TRUE(read->records() == after) << difference(read->records(), after);
+    }
+}
+
+// The second object has gone by the time the move runs: the move fails there, and takes back the guideline and the
+// first object that it had moved already.
+TEST_F(GuidelineCommands, AMoveThatFailsPartWayLeavesTheReportAsItWas)
+{
+    for (const GuidelineMoveMode mode : {GuidelineMoveMode::withObjects, GuidelineMoveMode::shiftObjects}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        TestReport fresh;
+        RDSection& section = fresh.detail();
+        fresh->setSectionHeight(section, 2000);
+        RDGuideline& guideline = section.addGuidelineAt(300);
+        RDGuideline& other = section.addGuidelineAt(800);
+        RDTextObject& first =
+            fresh.place(RDTextObject::createTextObject(section, L"first"), section, {100, 300, 1100, 800});
+        RDTextObject& gone =
+            fresh.place(RDTextObject::createTextObject(section, L"gone"), section, {2000, 300, 3000, 500});
+        ASSERT_TRUE(first.attachToGuideline(guideline));
+        ASSERT_TRUE(first.attachToGuideline(other));
+        ASSERT_TRUE(gone.attachToGuideline(guideline));
+        RDMoveGuidelineCommand move(*fresh.document, section, guideline, 600, mode, false);
+        ASSERT_OK(move.prepare());
+        section.deleteObject(gone);
+        const std::vector<std::byte> before = fresh.records();
+        EXPECT_NE(move.execute(), Status::ok);
+        EXPECT_EQ(guideline.getPosition(), 300);
+        EXPECT_EQ(first.getRect(), (TwipsRect{100, 300, 1100, 800}));
+        EXPECT_TRUE(fresh.records() == before) << difference(fresh.records(), before);
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include "automation/objects/RDTextObjectProxy.h"
 #include "automation/report/CMReport.h"
+#include "designer/commands/TextFormatCommands.h"
+#include "formats/object/RDAdornmentType.h"
+#include "formats/object/RDReportObjectFormat.h"
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
 #include "model/NewObjectOptions.h"
@@ -206,6 +209,39 @@ TEST_F(TextObjects, TheFontObjectIsKeptUntilAnotherIsGiven)
     ComPtr<IFontDisp> now;
     ASSERT_EQ(text->get_Font(now.put()), S_OK);
     EXPECT_EQ(now.get(), bold.get());
+}
+
+// The text sheet's Format Object gives the text a font of its own: the font object handed out before shows the old one,
+// so the text lets it go, and a host's later change of it reaches the text no more.
+TEST_F(TextObjects, FormatObjectLetsGoOfTheFontObjectHandedOutBefore)
+{
+    const ComPtr<ITextObject> text = addText(L"Total");
+    ComPtr<IFontDisp> before;
+    ASSERT_EQ(text->get_Font(before.put()), S_OK);
+    RDReportObject& object = *report.detail().getObjectAt(0);
+    const RDReportObjectFormat format;
+    const RDAdornmentType border;
+    const RDTextObjectOptions options;
+    TextFormatChange change{.objectFormat = format, .options = options, .border = border};
+    change.charFormat.mask = CSCharFormat::italicBit;
+    change.charFormat.effects = CSCharFormat::italicBit;
+    ASSERT_EQ(report.document->doCommand(std::make_unique<RDTextFormatCommand>(*report.document, object, change)),
+              Status::ok);
+
+    ComPtr<IFont> stale;
+    ASSERT_EQ(before->QueryInterface(IID_IFont, stale.putVoid()), S_OK);
+    ASSERT_EQ(stale->put_Bold(TRUE), S_OK);
+    ASSERT_TRUE(object.getFont());
+    EXPECT_LT(object.getFont()->style().weight, FW_BOLD) << "the old font object still reaches the text";
+    EXPECT_TRUE(object.getFont()->style().italic);
+    ComPtr<IFontDisp> after;
+    ASSERT_EQ(text->get_Font(after.put()), S_OK);
+    EXPECT_NE(after.get(), before.get());
+    ComPtr<IFont> shown;
+    ASSERT_EQ(after->QueryInterface(IID_IFont, shown.putVoid()), S_OK);
+    BOOL italic = FALSE;
+    ASSERT_EQ(shown->get_Italic(&italic), S_OK);
+    EXPECT_TRUE(italic);
 }
 
 TEST_F(TextObjects, ConditionFormulasAndRefusals)

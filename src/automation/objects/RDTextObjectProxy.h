@@ -51,6 +51,7 @@ public:
 
     /// The font object that a designer gave the object's font is the one this proxy listens to from now on.
     HRESULT keepFontObject(IDispatch& font) override { return m_font.attach(font); }
+    void letGoOfFontObject() override { static_cast<void>(m_font.attach(nullptr)); }
 
 protected:
     /// The in-place editing interfaces, then the base's.

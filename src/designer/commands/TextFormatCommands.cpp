@@ -12,6 +12,7 @@
 #include "model/objects/text/RDParagraphList.h"
 #include "model/objects/text/RDTextObject.h"
 #include "support/changes/CSOwnedChangeData.h"
+#include "support/com/CSProxy.h"
 #include "support/streams/CSArchive.h"
 
 namespace zentyr {
@@ -190,6 +191,9 @@ Status RDTextFormatCommand::applyTextFormats(bool backwards)
     RDObjectRectChange change(*text, *text->getSection(), text->getOuterRect(), true, text->isLayoutVariable());
     report.setModified();
     report.updateViews(ViewHint::objectRect, &change);
+    // A font object that a host still holds shows the font from before.
+    if (CSProxy* proxy = text->existingProxy())
+        proxy->letGoOfFontObject();
     return Status::ok;
 }
 

@@ -27,6 +27,9 @@ public:
     /// A designer gave the target this font object for its font: a proxy that hands out a font object for the font
     /// listens to this one from now on, so that a later change of it reaches the target. Others keep nothing.
     virtual HRESULT keepFontObject(IDispatch& /*font*/) { return S_OK; }
+    /// The target's font was changed as a whole: a proxy lets go of the font object it handed out, so that the next
+    /// one shows the new font and a host's change of the old one reaches the target no more. Others hold none.
+    virtual void letGoOfFontObject() {}
 
     /// Forgets the target, if it is this object.
     void detach(const CSObjectWithProxy& object)

@@ -166,7 +166,10 @@ Status RDReportDocument::saveToStorage()
     const FileVersion previousVersion = std::exchange(m_fileVersion, currentFileVersion);
     Status status = ContentsWriter::write(*this);
     endDatabaseSave();
+    // What the check before a save found holds for that save alone, also one into a host's storage: the next save
+    // checks again.
     restoreSaveOptions();
+    m_isSavedDataChecked = false;
     if (succeeded(status))
         status = checkStorageResult(getRootStorage()->Commit(STGC_ONLYIFCURRENT));
 

@@ -20,6 +20,12 @@ protected:
 
     RDGuideline& guidelineAt(Twips position) { return detail.addGuidelineAt(position); }
 
+    /// A text in a section of a report of the test's own.
+    static RDTextObject& placeTextIn(TestReport& in, RDSection& section, std::wstring_view text, const TwipsRect& rect)
+    {
+        return in.place(RDTextObject::createTextObject(section, text), section, rect);
+    }
+
     /// A guideline at 300 that `off` hangs on by its top, and `other` after it; `off` then lies lower, as a larger font
     /// leaves an object hung by its baseline.
     RDGuideline& hangOffItsGuideline(RDReportObject& off, RDReportObject& other)
@@ -95,10 +101,8 @@ TEST_F(GuidelineCommands, AMoveThatFailsPartWayLeavesTheReportAsItWas)
         fresh->setSectionHeight(section, 2000);
         RDGuideline& guideline = section.addGuidelineAt(300);
         RDGuideline& other = section.addGuidelineAt(800);
-        RDTextObject& first =
-            fresh.place(RDTextObject::createTextObject(section, L"first"), section, {100, 300, 1100, 800});
-        RDTextObject& gone =
-            fresh.place(RDTextObject::createTextObject(section, L"gone"), section, {2000, 300, 3000, 500});
+        RDTextObject& first = placeTextIn(fresh, section, L"first", {100, 300, 1100, 800});
+        RDTextObject& gone = placeTextIn(fresh, section, L"gone", {2000, 300, 3000, 500});
         ASSERT_TRUE(first.attachToGuideline(guideline));
         ASSERT_TRUE(first.attachToGuideline(other));
         ASSERT_TRUE(gone.attachToGuideline(guideline));
@@ -170,10 +174,8 @@ TEST_F(GuidelineCommands, AGuidelineMovedOntoAnotherAndBackUndoesToTheSavedFormW
             fresh->setSectionHeight(section, 2000);
             RDGuideline& moved = section.addGuidelineAt(400);
             RDGuideline& other = section.addGuidelineAt(800);
-            RDTextObject& first =
-                fresh.place(RDTextObject::createTextObject(section, L"first"), section, {0, 400, 900, 600});
-            RDTextObject& second =
-                fresh.place(RDTextObject::createTextObject(section, L"second"), section, {1000, 800, 1900, 1000});
+            RDTextObject& first = placeTextIn(fresh, section, L"first", {0, 400, 900, 600});
+            RDTextObject& second = placeTextIn(fresh, section, L"second", {1000, 800, 1900, 1000});
             ASSERT_TRUE(first.attachToGuideline(moved));
             ASSERT_TRUE(second.attachToGuideline(other));
             const std::vector<std::byte> before = fresh.records();

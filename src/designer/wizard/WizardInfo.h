@@ -106,7 +106,7 @@ public:
     ChartWizardInfo();
     ~ChartWizardInfo() override;
 
-    /// Gives the chart up: the definition goes and the style is no longer held.
+    /// Gives the chart up: the definition goes, and the style with it unless another holder keeps a use of it.
     void release();
 
     std::unique_ptr<RDChartDefinition> definition;

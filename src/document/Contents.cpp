@@ -180,6 +180,7 @@ Status ContentsReader::read(RDReportDocument& document, bool discardSavedData)
         RETURN_IF_ERROR(reader.m_stream.readHeader());
     } else {
         document.streamSettings().encryptionOn = false;
+        document.streamSettings().batchesEnciphered = false;
         if (failed(reader.m_stream.peekRecordTag(documentRecord.tag, startsWithDocument)) || !startsWithDocument)
             return readOlderContents(document, file);
     }

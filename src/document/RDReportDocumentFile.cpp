@@ -173,10 +173,14 @@ Status RDReportDocument::saveToStorage()
     if (succeeded(status))
         status = checkStorageResult(getRootStorage()->Commit(STGC_ONLYIFCURRENT));
 
-    if (failed(status) || getSaveKind() == SaveKind::copy)
+    if (failed(status) || getSaveKind() == SaveKind::copy) {
         m_fileVersion = previousVersion;
-    else if (streamSettings().encryptOnSave)
+        return status;
+    }
+    if (streamSettings().encryptOnSave)
         streamSettings().encryptionOn = true;
+    // The saved data now read from this file was written here enciphered, or copied from batches that were.
+    streamSettings().batchesEnciphered = true;
     return status;
 }
 

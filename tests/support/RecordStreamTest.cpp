@@ -260,11 +260,18 @@ TEST_F(CompressedRecordStream, ReadsBackABodyThatWasNotEnciphered)
 {
     m_writer.settings.encryptOnSave = false;
     m_reader.settings.encryptionOn = true;
+    m_reader.settings.batchesEnciphered = false;
     const auto bytes = store({});
+    // The first word says that the body is plain, and no vector follows it.
     EXPECT_TRUE(hasBytes(std::span(bytes).first(15), "4400 FFFF 08 0000 0100 0001 0001  785E"));
+    // So the contents write it, each word masked with the low byte of the tag.
+    const auto contents = store(contentsRecordOptions);
+    EXPECT_TRUE(hasBytes(std::span(contents).first(18), "FC00 FFFF 0700 00000008 FFFF FEFF FFFE FFFE"));
     ASSERT_OK(load(bytes));
     EXPECT_EQ(m_loaded, m_lines);
     EXPECT_FALSE(m_reader.settings.encryptionOn);
+    // The batches of saved data beside a header are enciphered whatever its first word says.
+    EXPECT_TRUE(m_reader.settings.batchesEnciphered);
 }
 
 TEST_F(CompressedRecordStream, FailsWhenTruncatedAndNeverMisreadsWhenGarbled)

@@ -395,7 +395,9 @@ private:
     Status checkLoadedFormulas();
     CSFileBase* openSaved(PermanentStream which, StreamAccess access);
     const CipherKey& documentKey() const;
-    bool isDocumentEnciphered() const;
+    /// Whether the batches of the streams read are enciphered: as written, with the document's key or the
+    /// installation's, unless they came from a file of the older form.
+    bool areBatchesEnciphered() const;
 
     SavedRecordsHost& m_host;
 

@@ -646,7 +646,7 @@ Status SRSavedRecords::loadBatchLayout()
         const auto& memoList = m_descriptions[at(DescriptionList::memoValues)];
         if (memoList.size() != m_spilledFieldBatchCount)
             return transferFailure(reportError(BufferError::damagedBlock));
-        const Encipherment cipher = cipherIf(isDocumentEnciphered(), documentKey(), blockListIV());
+        const Encipherment cipher = cipherIf(areBatchesEnciphered(), documentKey(), blockListIV());
         for (std::uint32_t page = 0; page < memoList.size(); ++page) {
             const BlockDescription& description = memoList[page];
             if (!liesWithin(description.source, memos->getLength()))
@@ -898,10 +898,10 @@ std::uint32_t SRSavedRecords::getKindLength(RegionKind kind) const
     return total;
 }
 
-bool SRSavedRecords::isDocumentEnciphered() const
+bool SRSavedRecords::areBatchesEnciphered() const
 {
     StreamDocument* document = m_host.document();
-    return document && document->streamSettings().encryptionOn;
+    return !document || document->streamSettings().batchesEnciphered;
 }
 
 } // namespace zentyr

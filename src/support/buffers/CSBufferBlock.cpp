@@ -215,7 +215,7 @@ Status CSBufferBlock::expand(const CompressedRange& source, CSFileBase& target, 
     Encipherment cipher;
     if (StreamDocument* document = m_owner.getDocument()) {
         const StreamSettings& settings = document->streamSettings();
-        cipher = cipherIf(settings.encryptionOn, settings.key, std::bit_cast<CipherIV>(getIvWords()));
+        cipher = cipherIf(settings.batchesEnciphered, settings.key, std::bit_cast<CipherIV>(getIvWords()));
     }
     const std::scoped_lock lock(target);
     RETURN_IF_ERROR(target.seekToEnd(position));

@@ -68,6 +68,8 @@ Status CSRecordStream::readHeader()
     m_iv = {};
     RETURN_IF_ERROR(readRecord(headerRecord(m_defaultVersion), asWord(settings.encryptionOn), settings.headerWordA,
                                settings.headerWordB, [&] { return settings.encryptionOn ? read(m_iv) : Status::ok; }));
+    // The first word tells of this body alone: the batches of saved data beside it are enciphered in either case.
+    settings.batchesEnciphered = true;
 
     auto body = std::make_unique<CSZFileBufferCompressor>(m_file, m_file.getPosition());
     if (settings.encryptionOn)

@@ -23,6 +23,11 @@ struct StreamSettings
     /// Enciphers what is written, whatever `encryptionOn` says.
     bool encryptOnSave = true;
 
+    /// Whether the compressed batches of saved data in the file that was read are enciphered. Every writer enciphers
+    /// them, also under contents written plain (a report moved into a subreport's storage writes them so); only a file
+    /// whose record streams have no header, the older form, holds them plain.
+    bool batchesEnciphered = true;
+
     /// Two words that every header carries, in this order. Writing a header resets the first.
     std::uint16_t headerWordA = currentHeaderWordA;
     std::uint16_t headerWordB = 1;

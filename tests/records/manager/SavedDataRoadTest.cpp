@@ -14,7 +14,9 @@
 #include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
 
+#include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
 
 namespace zentyr::test {
@@ -179,6 +181,118 @@ TEST(SavedDataRoad, AReportReopensWithItsRecordsWhenTheDatabaseIsGone)
     RDDatabaseFieldDefinition* againAmount = amountField(*again);
     ASSERT_NE(againAmount, nullptr);
     EXPECT_EQ(amountsOf(*againSource, *againAmount), expected);
+}
+
+/// Every record of the data source as SQL prints its row: the fields' values joined by "|", a missing one "NULL", an
+/// amount in units.
+TextRows rowsOf(DSDataSourceBase& dataSource, std::span<RDFieldDefinition* const> fields)
+{
+    TextRows rows;
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
+    DSRecordPosition start;
+    EXPECT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+    for (int guard = 0; !window->isEndOfData() && guard < 10 * orderCount; ++guard) {
+        std::string& row = rows.emplace_back();
+        for (RDFieldDefinition* field : fields) {
+            FieldValueRef value;
+            EXPECT_OK(window->getCurrentValue(*field, value));
+            const void* bytes = nullptr;
+            std::string text = "NULL";
+            if (value && succeeded(value->getValue(bytes)) && bytes && field->isNumericType()) {
+                double hundredths = 0;
+                std::memcpy(&hundredths, bytes, sizeof hundredths);
+                text = numberText(hundredths / 100);
+            } else if (value && bytes) {
+                text = toUtf8(static_cast<const wchar_t*>(bytes));
+            }
+            row += (row.empty() ? "" : "|") + text;
+        }
+        EXPECT_OK(window->moveNext(nullptr, false, 0));
+    }
+    return rows;
+}
+
+/// Rows are long: a mismatch shows how many there are and the first row that differs, cut short.
+void expectSameRows(const TextRows& actual, const TextRows& expected, const char* what)
+{
+    EXPECT_EQ(actual.size(), expected.size()) << what;
+    const auto [got, wanted] = std::ranges::mismatch(actual, expected);
+    if (got != actual.end() && wanted != expected.end())
+        ADD_FAILURE() << what << ": row " << (got - actual.begin()) << " is " << got->substr(0, 60) << " where SQL has "
+                      << wanted->substr(0, 60);
+}
+
+/// The database fields of a reopened report whose names hold these words, in their order.
+std::vector<RDFieldDefinition*> fieldsNamed(RDReportDocument& document, std::initializer_list<const wchar_t*> words)
+{
+    std::vector<RDFieldDefinition*> found;
+    for (const wchar_t* word : words)
+        for (auto* field : document.getFieldManager()->fields<RDDatabaseFieldDefinition>())
+            if (field->getName().find(word) != std::wstring::npos)
+                found.push_back(field);
+    EXPECT_EQ(found.size(), words.size());
+    return found;
+}
+
+// A report moved into a subreport's storage writes its contents plain, and its saved records beside them enciphered
+// as always: they must come back from the file, long texts and memo values too, with the database gone.
+TEST(SavedDataRoad, AReportWhoseContentsAreWrittenPlainReadsItsRecordsAndMemoValuesBack)
+{
+    TempFolder folder;
+    const std::wstring reportPath = folder.file(L"plain.rpt");
+    const std::string judge = "SELECT amount, customer, note FROM orders ORDER BY id";
+    TextRows expected;
+    {
+        auto data = std::make_unique<SqliteFixture>(
+            "CREATE TABLE orders(id INTEGER, amount NUMERIC, customer TEXT, note MEMO); WITH RECURSIVE n(i) AS "
+            "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+            std::to_string(orderCount) +
+            ") INSERT INTO orders SELECT i, (i * 37) % 1000 / 4.0, CASE WHEN i % 7 = 0 THEN printf('%.400c', "
+            "char(65 + i % 26)) ELSE 'c' || i END, CASE WHEN i % 5 = 0 THEN NULL WHEN i % 3 = 0 THEN "
+            "printf('%.700c', char(97 + i % 26)) ELSE 'note ' || i END FROM n;");
+        expected = data->rows(judge);
+        ASSERT_EQ(expected.size(), static_cast<std::size_t>(orderCount));
+        TestReport report;
+        addSqliteTable(report.definition(), *data, L"orders");
+        std::vector<RDFieldDefinition*> fields;
+        for (const wchar_t* column : {L"orders.amount", L"orders.customer", L"orders.note"}) {
+            fields.push_back(&report.column(column));
+            report.placeField(report.detail(), *fields.back());
+        }
+        DataSourceManager& manager = report.document->savedData().manager();
+        DSDataSourceBase* dataSource = nullptr;
+        ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
+        ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+        ASSERT_TRUE(fields.back()->isMemoType());
+        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        expectSameRows(rowsOf(*dataSource, fields), expected, "read");
+        ASSERT_FALSE(testing::Test::HasFailure());
+
+        StreamSettings& settings = report.document->streamSettings();
+        ASSERT_FALSE(settings.encryptionOn) << "a report never read from a file";
+        settings.encryptOnSave = false;
+        ASSERT_NO_FATAL_FAILURE(saveWithItsData(report, reportPath));
+        data->execute("DROP TABLE orders");
+        data.reset();
+    }
+    releaseSharedQueryEngine();
+
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(reportPath));
+    EXPECT_FALSE(reopened->streamSettings().encryptionOn) << "the contents were written plain";
+    DataSourceManager& manager = reopened->savedData().manager();
+    ASSERT_EQ(manager.getDataSourceCount(), 1u);
+    DSDataSourceBase* dataSource = nullptr;
+    ASSERT_OK(manager.getDataSourceAt(dataSource, 0));
+    ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+    ASSERT_EQ(dataSource->getSavedRecordCount(), static_cast<std::uint32_t>(orderCount));
+    const std::vector<RDFieldDefinition*> fields = fieldsNamed(*reopened, {L"amount", L"customer", L"note"});
+    expectSameRows(rowsOf(*dataSource, fields), expected, "reopened");
+    // Detached from the file, every batch and its long values are expanded at once.
+    auto* reading = objectCast<DSDataSource>(dataSource);
+    ASSERT_NE(reading, nullptr);
+    ASSERT_OK(reading->detachSavedData());
+    expectSameRows(rowsOf(*dataSource, fields), expected, "detached");
 }
 
 // A selection given to a report reopened with its records, before anything has read them, is the one that its next

@@ -106,8 +106,11 @@ Status RDClearObjectCommand::clearObject(RDReportObject* object, bool copyFirst,
         for (RDFieldDefinition* field : collector.fields())
             m_gridFields.emplace_back(nullptr, FieldCount::hold).set(field);
         m_containedNames.clear();
-        grid->forEachContainedObject(
-            [&](const RDReportObject& inside) { m_containedNames.push_back(inside.getName()); });
+        m_containedPlaces.clear();
+        grid->forEachContainedObject([&](const RDReportObject& inside) {
+            m_containedNames.push_back(inside.getName());
+            m_containedPlaces.push_back(guidelinePlaces(inside));
+        });
     }
     object->detachAtPositions(m_guidelines);
     if (m_headingClear && step == ClearStep::all)
@@ -164,6 +167,10 @@ RDReportObject& RDClearObjectCommand::putBack(std::unique_ptr<RDReportObject> ob
         grid->forEachContainedObject([&](RDReportObject& inside) {
             if (index < m_containedNames.size() && !m_containedNames[index].empty())
                 inside.setName(m_containedNames[index]);
+            if (index < m_containedPlaces.size()) {
+                rejoinGuidelines(inside, m_containedPlaces[index]);
+                restoreGuidelinePlaces(inside, m_containedPlaces[index]);
+            }
             ++index;
         });
     }

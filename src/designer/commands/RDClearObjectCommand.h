@@ -73,6 +73,8 @@ protected:
     /// The names of the objects inside a grid, in the order in which it visits them: made again, they would take the
     /// first names free.
     std::vector<std::wstring> m_containedNames;
+    /// Where each object inside a grid hung on guidelines: the guidelines name it by the grid and its place in it.
+    std::vector<std::vector<GuidelinePlace>> m_containedPlaces;
 };
 
 /// For text objects and field headings: a text that holds fields first empties the history, since the fields that it

@@ -514,7 +514,7 @@ void styleTitlesAndTotals(StyleContext& context)
     for (RDGuideline* guideline : guidelinesOf(*footer)) {
         for (RDReportObject* object : attachedObjects(*guideline)) {
             const auto* text = dynamic_cast<const RDTextObject*>(object);
-            if (!total && text && !object->isFieldHeading() && text->getText() == label)
+            if (!total && text && text->getText() == label)
                 total = object;
         }
     }
@@ -683,7 +683,10 @@ void placeGroupNameField(StyleContext& context, RDSection& section, Twips& x)
     const RDGroupOptions& options = pair->getGroupOptions();
     RDFieldDefinition* condition = options.getConditionField();
     RDFieldDefinition* names = options.getGroupNameField();
-    RDReportObject* object = context.olap ? fieldObjectShowing(section, names) : fieldObjectShowing(section, condition);
+    // The field that the group goes by, else the group's name: a group header that shows its name already keeps it.
+    RDReportObject* object = context.olap ? nullptr : fieldObjectShowing(section, condition);
+    if (!object)
+        object = fieldObjectShowing(section, names);
     if (!object) {
         FontManager* fonts = context.report.getFontManager();
         if (!fonts || !getNewObjectDefaultFont(*fonts, NewObjectFontKind::field))

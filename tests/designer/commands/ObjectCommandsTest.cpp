@@ -47,6 +47,28 @@ namespace {
 class ObjectCommands : public CommandFixture
 {};
 
+// Guidelines may hold objects inside a cross-tab, which leave with it: its undo ties each of them again, in its place
+// among the objects of each guideline, and the report saves as before.
+TEST_F(ObjectCommands, ClearingACrossTabTiesTheObjectsInsideItToTheirGuidelinesAgainOnUndo)
+{
+    RDSection& header = report.section(AreaPairKind::report, true);
+    RDCrossTabObject& crossTab = placeCrossTabIn(header);
+    std::vector<RDReportObject*> inside;
+    crossTab.forEachContainedObject([&](RDReportObject& object) {
+        if (locateInReport(&object).column != RDObjectLocator::none)
+            inside.push_back(&object);
+    });
+    ASSERT_GE(inside.size(), 2u);
+    placeText(header, L"beside", {5000, 0, 6000, 200});
+    RDVerticalGuideline& column = report->addVerticalGuideline(5000);
+    ASSERT_TRUE(header.getObjectAt(1)->attachToGuideline(column));
+    column.connect(inside[1]);
+    column.connect(inside[0]);
+    header.addGuidelineAt(inside[0]->getPosition().y + inside[0]->getHeight()).connect(inside[0]);
+    document.setModified(false);
+    performAndCheck(std::make_unique<RDClearObjectCommand>(document, crossTab));
+}
+
 TEST_F(ObjectCommands, ClearingTheSecondObjectAndUndoingPutsItBackSecond)
 {
     placeAmount(detail, {0, 0, 1000, 200});

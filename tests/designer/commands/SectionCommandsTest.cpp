@@ -287,6 +287,40 @@ TEST_F(SectionCommands, MergingUndoesAndRedoesToTheSavedBytesWhateverItCarriesOr
     }
 }
 
+// A guideline names what hangs on it by the object's index in its section. Where a field leaves the section first (a
+// deletion clears it by its own command before the section is kept) or is carried away, the text after it takes its
+// index: each undo must still give the guideline both, in their order, and the saved bytes of before.
+TEST_F(SectionCommands, AFieldAndTheTextThatTakesItsIndexHangOnTheirGuidelineAgainAfterAMergeOrADeletion)
+{
+    for (const bool merge : {false, true}) {
+        for (const bool textFirst : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (merge ? "merge" : "delete") << (textFirst ? ", text first" : ""));
+            RDSection& second = appendSection(detailArea(), 600);
+            appendSection(detailArea(), 300);
+            RDFieldObject& amount = placeAmount(second, {1000, 100, 2000, 300});
+            RDTextObject& text = placeText(second, L"label", {0, 100, 800, 300});
+            RDGuideline& guideline = second.addGuidelineAt(300);
+            for (RDReportObject* object : textFirst ? std::vector<RDReportObject*>{&text, &amount}
+                                                    : std::vector<RDReportObject*>{&amount, &text}) {
+                if (!object->findConnection(guideline))
+                    ASSERT_TRUE(object->attachToGuideline(guideline));
+                guideline.moveConnection(*object->findConnection(guideline), guideline.connections().size() - 1);
+            }
+            const RDReportObject* first = textFirst ? static_cast<RDReportObject*>(&text) : &amount;
+            ASSERT_EQ(guideline.connections().front()->getObject(), first);
+            if (merge)
+                performAndCheck(std::make_unique<RDMergeSectionCommand>(document, detail, false, true));
+            else
+                performAndCheck(std::make_unique<RDDeleteSectionCommand>(document, second));
+            // The next case starts from the one section of the area.
+            ASSERT_OK(history().undo());
+            history().clear();
+            while (detailArea().getSectionCount() > 1)
+                report->deleteSection(*detailArea().getSection(detailArea().getSectionCount() - 1), true);
+        }
+    }
+}
+
 TEST_F(SectionCommands, MergingTheLastSectionOfAnAreaIsRefusedAndChangesNothing)
 {
     const std::vector<std::byte> before = saved();

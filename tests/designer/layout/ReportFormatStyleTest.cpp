@@ -2,6 +2,7 @@
 // summaries and lines of the user's own, and undo gives back the saved bytes of before.
 #include "designer/commands/RDReportFormatStyleCommand.h"
 #include "designer/layout/LayoutMessages.h"
+#include "fields/kinds/RDGroupNameFieldDefinition.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "formats/object/RDAdornmentType.h"
 #include "framework/ResourceStrings.h"
@@ -12,6 +13,7 @@
 #include "model/guidelines/RDGuideline.h"
 #include "model/objects/RDBoxObject.h"
 #include "model/objects/RDLineObject.h"
+#include "model/objects/text/RDFieldHeadingObject.h"
 #include "pages/fonts/LogicalFont.h"
 #include "support/propertysets/CSSummaryInfo.h"
 #include "tests/designer/commands/CommandFixture.h"
@@ -191,6 +193,51 @@ TEST_F(FormatStyle, GroupSummariesLineUpWithTheirDetailColumn)
     ASSERT_NE(sum, nullptr);
     EXPECT_EQ(sum->getPosition().x, amount->getPosition().x);
     EXPECT_EQ(sum->getWidth(), amount->getWidth());
+}
+
+// A group header that already shows the group's name (as Insert Group leaves it) keeps that field as its name field:
+// the style looks for the field the group goes by first, and then for its name, before it makes one.
+TEST_F(FormatStyle, AGroupHeaderThatShowsTheGroupsNameKeepsThatFieldAndGetsNoSecond)
+{
+    RDSection& groupHeader = report.section(AreaPairKind::group, true, 0);
+    RDFieldDefinition* names = report->getGroupAreaPair(0)->getGroupOptions().getGroupNameField();
+    ASSERT_NE(names, nullptr);
+    RDFieldObject& name = report.placeField(groupHeader, *names, {2000, 0, 3800, 220});
+    document.setModified(false);
+    const auto namesInHeader = [&] {
+        return objectsWhere([&](const RDReportObject& each) {
+            return each.getSection() == &groupHeader && each.isField() && each.getFieldDefinition() == names;
+        });
+    };
+    for (const Style style : {Style::standard, Style::maroonTealBox}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        restyle(style);
+        EXPECT_THAT(namesInHeader(), testing::ElementsAre(&name));
+        EXPECT_TRUE(name.getFont()->isBold());
+    }
+}
+
+// A field heading is a text object in every respect: one in the report footer that reads "Grand Total:" is the label
+// that the style styles or, in the styles without one, takes away.
+TEST_F(FormatStyle, AFieldHeadingThatReadsGrandTotalIsTheLabelOfTheStyle)
+{
+    const std::wstring text = loadString(LayoutText::grandTotal);
+    ASSERT_OK(report->deleteObject(*grandTotal(), false));
+    RDFieldHeadingObject& heading =
+        report.place(RDFieldHeadingObject::createFieldHeading(amount->getName(), reportFooter, text), reportFooter,
+                     {0, 0, 1200, 220});
+    document.setModified(false);
+    const auto labels = [&] {
+        return objectsWhere([&](const RDReportObject& each) {
+            const auto* label = dynamic_cast<const RDTextObject*>(&each);
+            return label && label->getText() == text;
+        });
+    };
+    restyle(Style::standard);
+    ASSERT_THAT(labels(), testing::ElementsAre(&heading));
+    EXPECT_EQ(heading.getAdornment().bottomLineStyle, LineStyle::doubleLine);
+    restyle(Style::trailingBreak);
+    EXPECT_THAT(labels(), testing::IsEmpty());
 }
 
 TEST_F(FormatStyle, ASummaryLinedUpWithItsColumnLeavesTheVerticalGuidelinesItLeft)

@@ -255,21 +255,18 @@ TEST_F(GroupCommands, TheWizardsSummaryInsertsItsGroupAndUndoesAsOne)
     ASSERT_EQ(footer.getObjectCount(), 1u);
     EXPECT_EQ(footer.getObjectAt(0)->getPosition().x, 2000);
 
-    // A second summary of the same group finds the group; the same summary again only moves its object, and leaves
-    // nothing to undo.
+    // A second summary of the same group finds the group; the same summary again only moves its object, and its undo
+    // moves the object back.
     const std::size_t groups = report->getGroupCount();
     summary.moveExisting = true;
     summary.rect = {4000, 0, 5000, 220};
-    const std::vector<std::byte> before = saved();
-    ASSERT_OK(document.doCommand(
-        std::make_unique<RDInsertWizardSummaryCommand>(document, ObjectCommandText::changeSummary, summary)));
+    performAndCheck(
+        std::make_unique<RDInsertWizardSummaryCommand>(document, ObjectCommandText::changeSummary, summary));
     EXPECT_EQ(report->getGroupCount(), groups);
     ASSERT_EQ(footer.getObjectCount(), 1u);
     EXPECT_EQ(footer.getObjectAt(0)->getPosition().x, 4000);
-    const std::vector<std::byte> moved = saved();
-    EXPECT_NE(moved, before);
     ASSERT_OK(history().undo());
-    EXPECT_TRUE(saved() == moved);
+    EXPECT_EQ(footer.getObjectAt(0)->getPosition().x, 2000);
 }
 
 // The wizard's options go when the command is made, and the column that they group by is used by nothing else: once

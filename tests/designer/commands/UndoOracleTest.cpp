@@ -1300,8 +1300,9 @@ const CommandKind commandKinds[] = {
          RDReportObject& object = *summaries[static_cast<std::size_t>(oracle.pick(static_cast<int>(summaries.size())))];
          const SummaryOperation operations[] = {SummaryOperation::sum, SummaryOperation::count,
                                                 SummaryOperation::maximum};
-         return std::make_unique<RDChangeSummaryCommand>(document, object,
-                                                         SummarySettings{.operation = operations[oracle.pick(3)]});
+         return std::make_unique<RDChangeSummaryCommand>(
+             document, object,
+             SummarySettings{.operation = operations[oracle.pick(3)], .isPercentage = oracle.pick(3) == 0});
      }},
     {"section expert",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
@@ -1945,7 +1946,8 @@ const CommandKind commandKinds[] = {
                                                       .operation = oracle.pick(2) ? SummaryOperation::sum
                                                                                   : SummaryOperation::average},
                                           .rect = TwipsRect::at({oracle.anyTwips(6000), 0}, {1200, 220}),
-                                          .groupOptions = group};
+                                          .groupOptions = group,
+                                          .moveExisting = oracle.pick(2) == 0};
                                       lastTarget = choice == 0 ? "grand total" : "of " + narrow(byColumns[choice - 1]);
                                       return std::make_unique<RDInsertWizardSummaryCommand>(
                                           document, ObjectCommandText::insertSummary, summary);

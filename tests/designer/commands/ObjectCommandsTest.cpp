@@ -422,6 +422,29 @@ TEST_F(ObjectCommands, AFieldFormatsConditionFormulasAreTheReportsAloneBeforeAft
     ASSERT_NE(number.getConditionFormula(decimals), nullptr);
 }
 
+// Every option of every kind of the field's format is other than its default: the format that the command keeps gives
+// each back as it was.
+TEST_F(ObjectCommands, AFieldFormatChangeGivesBackEveryOptionOfEveryKind)
+{
+    RDFieldObject& field = placeAmount(detail);
+    RDFieldFormat own(*field.getFieldFormatOptions());
+    for (std::size_t kind = 0; kind < fieldFormatKindCount; ++kind) {
+        RDFormatOptionsBase& options = own.kind(static_cast<FieldFormatKind>(kind));
+        for (const OptionRow& row : options.getTable().options) {
+            const OptionValue value = row.access.get(options);
+            if (row.access.type == OptionType::text)
+                row.access.assign(options, {.text = L"#"});
+            else
+                row.access.assign(
+                    options, {.number = row.access.type == OptionType::flag ? 1 - value.number : value.number + 1});
+        }
+    }
+    ASSERT_OK(field.setFieldFormat(own));
+    RDFieldFormat changed(*field.getFieldFormatOptions());
+    changed.string().leftIndent += 120;
+    performAndCheck(std::make_unique<RDChangeFieldFormatCommand>(document, field, changed));
+}
+
 // A format change that gives an object a link to a report part takes the link back on undo and gives it again on
 // redo; an object that had none is left without one, whatever its hyperlink's kind, and one that had its own gets that
 // back. Both the object format's own command and the text sheet's give links.

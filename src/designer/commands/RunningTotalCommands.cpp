@@ -254,7 +254,8 @@ Status RDEditRunningTotalCommand::execute()
         return reportError(Status::notSupported);
     // The constructor gave it the new settings.
     total->setOperation(m_new.summaryType);
-    RETURN_IF_ERROR(adjustPercentFormat(*total, true));
+    // The total has its new settings already: a format that cannot be kept fails nothing.
+    ignoreStatus(adjustPercentFormat(*total, true));
     finish();
     return saveParts(*total, m_newParts);
 }
@@ -277,7 +278,7 @@ Status RDEditRunningTotalCommand::reapply(bool after)
     const Values& values = after ? m_new : m_old;
     RETURN_IF_ERROR(applyParts(*total, after ? m_newParts : m_oldParts, values));
     total->setOperation(values.summaryType);
-    RETURN_IF_ERROR(adjustPercentFormat(*total, after));
+    ignoreStatus(adjustPercentFormat(*total, after));
     finish();
     return Status::ok;
 }

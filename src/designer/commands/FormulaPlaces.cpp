@@ -7,6 +7,7 @@
 #include "fields/RDFormulaFieldDefinitionBase.h"
 #include "formats/ConditionFormulas.h"
 #include "formats/RDFormatOptionsBase.h"
+#include "formats/field/RDFieldFormat.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDAreaPair.h"
@@ -31,12 +32,21 @@ std::vector<RDFieldDefinition*> formattingFormulasOf(const RDReportObject& objec
     return formulas;
 }
 
-std::vector<RDFieldDefinition*> formulasOf(const RDFormatOptionsBase& format)
+void addFormulasOf(const RDFormatOptionsBase& format, std::vector<RDFieldDefinition*>& formulas)
 {
-    std::vector<RDFieldDefinition*> formulas;
     if (const ConditionFormulas* conditions = format.getConditions())
         for (RDFormulaFieldDefinition* formula : conditions->formulas())
             formulas.push_back(formula);
+}
+
+/// A field format holds its formulas in its kinds, one format for each kind of value.
+std::vector<RDFieldDefinition*> formulasOf(const RDFormatOptionsBase& format)
+{
+    std::vector<RDFieldDefinition*> formulas;
+    addFormulasOf(format, formulas);
+    if (const auto* fieldFormat = objectCast<RDFieldFormat>(&format))
+        for (std::size_t kind = 0; kind < fieldFormatKindCount; ++kind)
+            addFormulasOf(fieldFormat->kind(static_cast<FieldFormatKind>(kind)), formulas);
     return formulas;
 }
 

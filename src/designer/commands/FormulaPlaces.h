@@ -23,7 +23,7 @@ class RDReportObject;
 
 /// The places of the object's formatting formulas, in the order in which the object names them.
 std::vector<std::uint16_t> formattingFormulaPlaces(const RDReportObject& object, RDFieldManager& fields);
-/// The places of one format's formulas, in the order of their evaluation.
+/// The places of one format's formulas, in the order of their evaluation; a field format's kind after kind.
 std::vector<std::uint16_t> formattingFormulaPlaces(const RDFormatOptionsBase& format, RDFieldManager& fields);
 
 class FormulaPlaceRestore

@@ -40,22 +40,29 @@ Status RDRenameObjectCommand::rename(const std::wstring& name)
 
 RDChangeFieldFormatCommand::RDChangeFieldFormatCommand(RDReportDocument& document, const RDReportObject& fieldObject,
                                                        const RDFieldFormat& newFormat)
-    : RDObjectCommand(document, ObjectCommandText::changeFieldFormat, fieldObject),
-      m_after(std::make_unique<RDFieldFormat>(newFormat))
+    : RDObjectCommand(document, ObjectCommandText::changeFieldFormat, fieldObject), m_formats(document)
 {
-    if (const RDFieldFormat* current = fieldObject.getFieldFormatOptions())
-        m_before = std::make_unique<RDFieldFormat>(*current);
+    if (const RDFieldFormat* current = fieldObject.getFieldFormatOptions()) {
+        m_formats.capture(*current, newFormat);
+        m_hasFormat = true;
+    }
 }
 
 Status RDChangeFieldFormatCommand::apply(bool after)
 {
     auto* object = dynamic_cast<RDFieldObject*>(getObject());
-    if (!object)
+    if (!object || !m_hasFormat)
         return Status::notSupported;
-    const RDFieldFormat* format = after ? m_after.get() : m_before.get();
+    const std::unique_ptr<RDFieldFormat> format = m_formats.restore<RDFieldFormat>(after);
     if (!format)
-        return Status::notSupported;
-    return getReport().setFieldFormat(*object, [&] { return object->setFieldFormat(*format); });
+        return Status::memoryFull;
+    return getReport().setFieldFormat(*object, [&] {
+        // The formulas of the format given take back the places among the report's formulas that they had in it.
+        m_formats.keepFormulaPlaces(*object->getFieldFormatOptions(), after);
+        RETURN_IF_ERROR(object->setFieldFormat(*format));
+        m_formats.restoreFormulaPlaces(*object->getFieldFormatOptions(), after);
+        return Status::ok;
+    });
 }
 
 // RDDisconnectFromRepositoryCommand

@@ -45,10 +45,10 @@ public:
 private:
     Status apply(bool after);
 
-    // Copies, not archive forms: the archive form of a field format leaves out the options that it shares with
-    // every format, which the field object's saved form holds.
-    std::unique_ptr<RDFieldFormat> m_before;
-    std::unique_ptr<RDFieldFormat> m_after;
+    // Kept as bytes: a live copy holds copies of the format's formulas, which the report would save with its own for
+    // as long as the command lives.
+    RDObjectSnapshotPair m_formats;
+    bool m_hasFormat = false;
 };
 
 class RDDisconnectFromRepositoryCommand final : public RDObjectCommand

@@ -5,6 +5,7 @@
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "formats/field/PercentFormat.h"
 #include "formats/field/RDFieldFormat.h"
+#include "model/grid/RDGridCell.h"
 #include "model/RDReportDefinition.h"
 #include "model/objects/field/RDFieldObject.h"
 #include "model/chart/RDCrossTabValueGridDefinition.h"
@@ -61,8 +62,6 @@ Status RDChangeSummaryCommand::prepare()
     const SummaryKey key = summary->getKey();
     RETURN_IF_ERROR(snapshotOf(key.field, m_old.firstField));
     RETURN_IF_ERROR(snapshotOf(key.secondField, m_old.secondField));
-    if (const RDFieldFormat* format = dynamic_cast<const RDFieldObject*>(getObject())->getFieldFormatOptions())
-        m_oldFormat = std::make_unique<RDFieldFormat>(*format);
     m_old.settings = {.operation = key.operation,
                       .operationParameter = key.parameter,
                       .hierarchicalType = key.hierarchicalType,
@@ -72,13 +71,32 @@ Status RDChangeSummaryCommand::prepare()
     return Status::ok;
 }
 
-Status RDChangeSummaryCommand::replaceInCrossTab(RDCrossTabObject& crossTab, RDFieldDefinition& summary, bool percent)
+std::vector<RDFieldObject*> RDChangeSummaryCommand::reformattedObjects(RDFieldObject& object,
+                                                                       const RDCrossTabObject* crossTab) const
 {
-    // The summary stands at the same place in every cell: each shows the new one, with its percent sign or without.
+    if (!crossTab)
+        return {&object};
+    const std::size_t position = getLocator().positionInCell;
+    std::vector<RDFieldObject*> objects;
+    for (const RDGridCell* cell : crossTab->crossTabDefinition().cells())
+        objects.push_back(position < cell->getFieldObjectCount()
+                              ? objectCast<RDFieldObject>(cell->getFieldObject(position))
+                              : nullptr);
+    return objects;
+}
+
+Status RDChangeSummaryCommand::replaceInCrossTab(RDCrossTabObject& crossTab, RDFieldDefinition& summary,
+                                                 std::span<RDFieldObject* const> cellObjects, bool useNew, bool percent)
+{
+    // The summary stands at the same place in every cell: each shows the new one, with its percent sign or without,
+    // and after an undo the one before with its own format.
     const std::size_t position = getLocator().positionInCell;
     RDCrossTabDefinition& grid = crossTab.crossTabDefinition();
     RETURN_IF_ERROR(grid.replaceSummary(position, summary));
-    RETURN_IF_ERROR(grid.setPercentageFormat(position, percent));
+    if (useNew)
+        RETURN_IF_ERROR(grid.setPercentageFormat(position, percent));
+    else
+        RETURN_IF_ERROR(m_oldFormats.giveBack(*getReport().getFieldManager(), cellObjects));
     // The charts drawn from that summary take the new one.
     crossTab.notifyDependents(RDCrossTabValueGridDefinition::summaryRemoved, static_cast<NoticeData>(position));
     return Status::ok;
@@ -108,6 +126,11 @@ Status RDChangeSummaryCommand::applySettings(bool useNew)
     key.percentageLevel = side.settings.percentageLevel;
     key.isPercentage = side.settings.isPercentage;
 
+    auto* crossTab = object->isFieldInCrossTab() ? dynamic_cast<RDCrossTabObject*>(current->getCrossTab()) : nullptr;
+    const std::vector<RDFieldObject*> reformatted = reformattedObjects(*object, crossTab);
+    if (useNew)
+        RETURN_IF_ERROR(m_oldFormats.keep(fields, reformatted));
+
     RDSummaryFieldDefinition* summary = nullptr;
     RETURN_IF_ERROR(fields.getSummaryField(key, summary));
     // The summary that the object leaves stays among the report's summaries, at its place, for the undo; once the
@@ -117,15 +140,13 @@ Status RDChangeSummaryCommand::applySettings(bool useNew)
     // Held while the object changes over, so that the summary it leaves cannot take the new one with it.
     FieldRef<RDFieldDefinition> hold{nullptr, FieldCount::hold};
     hold.set(summary);
-    if (auto* crossTab = dynamic_cast<RDCrossTabObject*>(current->getCrossTab());
-        crossTab && object->isFieldInCrossTab())
-        RETURN_IF_ERROR(replaceInCrossTab(*crossTab, *summary, key.isPercentage));
+    if (crossTab)
+        RETURN_IF_ERROR(replaceInCrossTab(*crossTab, *summary, reformatted, useNew, key.isPercentage));
     else
         RETURN_IF_ERROR(report.setFieldFormat(*object, [&] {
             RETURN_IF_ERROR(object->setFieldDefinition(summary));
-            // The undo gives back the very format, which the percent switch would otherwise leave a copy of.
-            if (!useNew && m_oldFormat)
-                return object->setFieldFormat(*m_oldFormat);
+            if (!useNew)
+                return m_oldFormats.giveBack(fields, reformatted);
             return setFieldObjectPercentFormat(*object, key.isPercentage);
         }));
     if (!useNew)

@@ -6,18 +6,21 @@
 //     RETURN_IF_ERROR(document.doCommand(std::make_unique<RDChangeSummaryCommand>(document, field, count)));
 #pragma once
 
+#include "designer/commands/KeptFieldFormats.h"
 #include "designer/commands/MemorySnapshots.h"
 #include "designer/commands/RDObjectCommand.h"
 #include "fields/FieldRef.h"
 #include "fields/SummaryKey.h"
 
 #include <memory>
+#include <span>
+#include <vector>
 
 namespace zentyr {
 
 class RDCrossTabObject;
 class RDFieldDefinition;
-class RDFieldFormat;
+class RDFieldObject;
 class RDSummaryFieldDefinition;
 
 /// The settings of a summary beside its place and the field that it summarizes.
@@ -62,13 +65,18 @@ private:
 
     Status applySettings(bool useNew);
     /// A summary inside a cross-tab is changed in the cross-tab's grid, in every cell.
-    Status replaceInCrossTab(RDCrossTabObject& crossTab, RDFieldDefinition& summary, bool percent);
+    Status replaceInCrossTab(RDCrossTabObject& crossTab, RDFieldDefinition& summary,
+                             std::span<RDFieldObject* const> cellObjects, bool useNew, bool percent);
+    /// The field objects whose formats the change sets: one in every cell of a cross-tab, or the command's own.
+    std::vector<RDFieldObject*> reformattedObjects(RDFieldObject& object, const RDCrossTabObject* crossTab) const;
     RDSummaryFieldDefinition* currentSummary() const;
 
     Status m_status = Status::ok;
     Side m_new;
     Side m_old;
-    std::unique_ptr<RDFieldFormat> m_oldFormat;
+    /// Taken as the change is made: the undo gives each object its own format back, which the percent switch would
+    /// otherwise leave at the defaults.
+    KeptFieldFormats m_oldFormats;
     FieldRef<RDFieldDefinition> m_leftSummary{nullptr, FieldCount::hold};
 };
 

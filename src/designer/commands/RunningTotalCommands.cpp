@@ -5,6 +5,7 @@
 #include "fields/SummaryKey.h"
 #include "fields/kinds/RDRunningTotalCondition.h"
 #include "fields/kinds/RDRunningTotalFieldDefinition.h"
+#include "formats/field/PercentFormat.h"
 #include "formats/field/RDFieldFormat.h"
 #include "model/RDReportDefinition.h"
 #include "model/objects/field/RDFieldObject.h"
@@ -226,24 +227,17 @@ RDFieldObject* RDEditRunningTotalCommand::shownBy(const RDRunningTotalFieldDefin
     return object && object->getFieldFormatOptions() ? object : nullptr;
 }
 
-void RDEditRunningTotalCommand::adjustPercentFormat(const RDRunningTotalFieldDefinition& total)
+Status RDEditRunningTotalCommand::adjustPercentFormat(const RDRunningTotalFieldDefinition& total, bool forward)
 {
-    m_formats.reset();
     RDFieldObject* object = shownBy(total);
+    if (!forward)
+        return object && !m_oldFormat.empty() ? m_oldFormat.giveBack(*getReport().getFieldManager(), {&object, 1})
+                                              : Status::ok;
+    m_oldFormat.clear();
     if (!object || m_old.isPercentage == m_new.isPercentage)
-        return;
-    const RDFieldFormat& current = *object->getFieldFormatOptions();
-    RDFieldFormat changed(current);
-    changed.setPercentFormat(m_new.isPercentage);
-    m_formats.emplace(current, changed);
-    ignoreStatus(object->setFieldFormat(changed));
-}
-
-void RDEditRunningTotalCommand::restoreFormat(const RDRunningTotalFieldDefinition& total, bool after) const
-{
-    RDFieldObject* object = shownBy(total);
-    if (object && m_formats)
-        ignoreStatus(object->setFieldFormat(after ? m_formats->second : m_formats->first));
+        return Status::ok;
+    RETURN_IF_ERROR(m_oldFormat.keep(*getReport().getFieldManager(), {&object, 1}));
+    return setFieldObjectPercentFormat(*object, m_new.isPercentage);
 }
 
 void RDEditRunningTotalCommand::finish()
@@ -260,7 +254,8 @@ Status RDEditRunningTotalCommand::execute()
         return reportError(Status::notSupported);
     // The constructor gave it the new settings.
     total->setOperation(m_new.summaryType);
-    adjustPercentFormat(*total);
+    // The total has its new settings already: a format that cannot be kept fails nothing.
+    ignoreStatus(adjustPercentFormat(*total, true));
     finish();
     return saveParts(*total, m_newParts);
 }
@@ -283,7 +278,7 @@ Status RDEditRunningTotalCommand::reapply(bool after)
     const Values& values = after ? m_new : m_old;
     RETURN_IF_ERROR(applyParts(*total, after ? m_newParts : m_oldParts, values));
     total->setOperation(values.summaryType);
-    restoreFormat(*total, after);
+    ignoreStatus(adjustPercentFormat(*total, after));
     finish();
     return Status::ok;
 }

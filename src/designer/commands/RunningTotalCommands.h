@@ -8,13 +8,12 @@
 
 #include "designer/commands/FieldObjectClears.h"
 #include "designer/commands/FormulaCommands.h"
+#include "designer/commands/KeptFieldFormats.h"
 #include "designer/commands/MemorySnapshots.h"
 #include "fields/SummaryOperation.h"
-#include "formats/field/RDFieldFormat.h"
 #include "model/ViewHint.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -141,10 +140,9 @@ private:
     Status applyParts(RDRunningTotalFieldDefinition& total, GlobalSnapshot& parts, const Values& values);
     /// The field object that shows the total, when it has a field format.
     RDFieldObject* shownBy(const RDRunningTotalFieldDefinition& total) const;
-    /// Gives the object percent formats, or the default ones, when the edit changes the percentage setting. Its
-    /// format before and after are kept, so that undo and redo give each back as it was.
-    void adjustPercentFormat(const RDRunningTotalFieldDefinition& total);
-    void restoreFormat(const RDRunningTotalFieldDefinition& total, bool after) const;
+    /// Forward, gives the object percent formats, or the default ones, when the edit changes the percentage setting;
+    /// backward, the format that it had before, which the default ones would not give back.
+    Status adjustPercentFormat(const RDRunningTotalFieldDefinition& total, bool forward);
     /// The state before the edit, or after it, read back from its parts.
     Status reapply(bool after);
     void finish();
@@ -154,7 +152,7 @@ private:
     Values m_new{};
     GlobalSnapshot m_oldParts;
     GlobalSnapshot m_newParts;
-    std::optional<std::pair<RDFieldFormat, RDFieldFormat>> m_formats;
+    KeptFieldFormats m_oldFormat;
     Status m_captureStatus = Status::ok;
 };
 

@@ -348,12 +348,14 @@ Status RDInsertWizardSummaryCommand::execute()
                     continue;
                 if (!m_summary.moveExisting)
                     return Status::ok;
-                // The object only moves; the history keeps nothing of it.
-                RDResizeObjectCommand move(
+                // The object only moves, and moves back with the undo.
+                auto move = std::make_unique<RDResizeObjectCommand>(
                     getReportDocument(), *object,
                     ResizeRequest{.rect = m_summary.rect, .endSection = object->getSection(), .placeFlag = true});
-                RETURN_IF_ERROR(move.prepare());
-                return move.execute();
+                RETURN_IF_ERROR(move->prepare());
+                RETURN_IF_ERROR(move->execute());
+                m_move = std::move(move);
+                return Status::ok;
             }
         }
     }
@@ -388,6 +390,8 @@ Status RDInsertWizardSummaryCommand::putGroupOptions(bool wizards)
 
 Status RDInsertWizardSummaryCommand::undo()
 {
+    if (m_move)
+        RETURN_IF_ERROR(m_move->undo());
     if (m_fieldInsert)
         RETURN_IF_ERROR(m_fieldInsert->undo());
     putBackSummaryGuidelines(getReport(), m_guidelinesMade, false);
@@ -410,6 +414,8 @@ Status RDInsertWizardSummaryCommand::redo()
     if (m_sectionShow)
         RETURN_IF_ERROR(m_sectionShow->redo());
     putBackSummaryGuidelines(getReport(), m_guidelinesMade, true);
+    if (m_move)
+        RETURN_IF_ERROR(m_move->redo());
     return m_fieldInsert ? m_fieldInsert->redo() : Status::ok;
 }
 

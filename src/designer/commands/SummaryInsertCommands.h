@@ -155,6 +155,8 @@ private:
     std::unique_ptr<RDInsertFieldCommand> m_fieldInsert;
     std::unique_ptr<CSCommand> m_sectionShow;
     std::unique_ptr<CSCommand> m_sectionInsert;
+    /// The move of the summary's object, when the report has one already and the wizard moves it.
+    std::unique_ptr<CSCommand> m_move;
     SummaryGuidelines m_guidelinesMade;
     /// The options that the group found had before the wizard's took their place, and that group's number. They are
     /// kept in their stored form: a copy would follow its group, and lose its fields when a later command deletes the

@@ -15,6 +15,8 @@
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDGroupOptions.h"
 #include "model/groups/RDSortField.h"
+#include "model/grid/RDGridCell.h"
+#include "formats/field/RDFieldFormat.h"
 #include "model/objects/RDLineObject.h"
 #include "tests/designer/commands/CommandFixture.h"
 
@@ -253,21 +255,18 @@ TEST_F(GroupCommands, TheWizardsSummaryInsertsItsGroupAndUndoesAsOne)
     ASSERT_EQ(footer.getObjectCount(), 1u);
     EXPECT_EQ(footer.getObjectAt(0)->getPosition().x, 2000);
 
-    // A second summary of the same group finds the group; the same summary again only moves its object, and leaves
-    // nothing to undo.
+    // A second summary of the same group finds the group; the same summary again only moves its object, and its undo
+    // moves the object back.
     const std::size_t groups = report->getGroupCount();
     summary.moveExisting = true;
     summary.rect = {4000, 0, 5000, 220};
-    const std::vector<std::byte> before = saved();
-    ASSERT_OK(document.doCommand(
-        std::make_unique<RDInsertWizardSummaryCommand>(document, ObjectCommandText::changeSummary, summary)));
+    performAndCheck(
+        std::make_unique<RDInsertWizardSummaryCommand>(document, ObjectCommandText::changeSummary, summary));
     EXPECT_EQ(report->getGroupCount(), groups);
     ASSERT_EQ(footer.getObjectCount(), 1u);
     EXPECT_EQ(footer.getObjectAt(0)->getPosition().x, 4000);
-    const std::vector<std::byte> moved = saved();
-    EXPECT_NE(moved, before);
     ASSERT_OK(history().undo());
-    EXPECT_TRUE(saved() == moved);
+    EXPECT_EQ(footer.getObjectAt(0)->getPosition().x, 2000);
 }
 
 // The wizard's options go when the command is made, and the column that they group by is used by nothing else: once
@@ -420,6 +419,68 @@ TEST_F(GroupCommands, ChangeSummaryShowsTheSummaryOfTheNewSettingsAndUndoesToThe
     shown = dynamic_cast<const RDSummaryFieldDefinition*>(field.getFieldDefinition());
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->getKey().isPercentage);
+}
+
+// The object's own field format comes back whole, its condition formula at its place among the report's formulas,
+// and the command keeps no copy of that formula that the report would save meanwhile.
+TEST_F(GroupCommands, ChangeSummaryUndoesToTheFieldsOwnFormatAndItsFormula)
+{
+    constexpr auto zeros = FormatPropertyId::suppressIfZero;
+    RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));
+    RDSection& footer = *group.getArea(false)->getSection(0);
+    RDFieldObject& field =
+        report.placeField(footer, report.addSum(report.column(L"Orders.Amount"), &group), {0, 0, 1000, 200});
+    RDNumericFieldFormat& number = field.getFieldFormatOptions()->number();
+    number.setDecimalPlaces(0);
+    number.setConditionFormula(&formattingFormula(zeros, L"PageNumber > 1"), zeros);
+    giveVisibilityFormula(placeAmount(detail), L"{Orders.Amount} > 50");
+    for (const bool percent : {false, true}) {
+        SCOPED_TRACE(percent ? "to a percentage" : "to a count");
+        performAndCheck(std::make_unique<RDChangeSummaryCommand>(
+            document, field,
+            SummarySettings{.operation = percent ? SummaryOperation::sum : SummaryOperation::count,
+                            .percentageLevel = static_cast<std::int16_t>(percent ? 1 : 0)}));
+        ASSERT_OK(history().undo());
+        EXPECT_EQ(field.getFieldFormatOptions()->number().decimalPlaces, 0u);
+        EXPECT_NE(field.getFieldFormatOptions()->number().getConditionFormula(zeros), nullptr);
+    }
+}
+
+// Every cell of a cross-tab has a number format of its own, one of them with a condition formula: the summary changed
+// to a percentage and back, or to another operation, gives each cell its own again on undo.
+TEST_F(GroupCommands, ChangeSummaryInACrossTabUndoesToEveryCellsOwnNumberFormat)
+{
+    constexpr auto zeros = FormatPropertyId::suppressIfZero;
+    RDCrossTabObject& crossTab = placeCrossTabIn(report.section(AreaPairKind::report, true));
+    const auto cellObjects = [&] {
+        std::vector<RDFieldObject*> objects;
+        for (const RDGridCell* cell : crossTab.crossTabDefinition().cells())
+            objects.push_back(objectCast<RDFieldObject>(cell->getFieldObject(0)));
+        return objects;
+    };
+    ASSERT_GT(cellObjects().size(), 2u);
+    std::uint16_t places = 0;
+    for (RDFieldObject* object : cellObjects()) {
+        RDFieldFormat& format = *object->getFieldFormatOptions();
+        format.number().setDecimalPlaces(places++);
+        format.number().thousandsSeparators = places % 2 == 0;
+        format.common().useSystemDefaults = false;
+    }
+    cellObjects()[1]->getFieldFormatOptions()->number().setConditionFormula(
+        &formattingFormula(zeros, L"PageNumber > 1"), zeros);
+    giveVisibilityFormula(placeAmount(detail), L"{Orders.Amount} > 50");
+
+    const SummarySettings changes[] = {{.operation = SummaryOperation::count},
+                                       {.operation = SummaryOperation::sum, .isPercentage = true}};
+    for (const SummarySettings& change : changes) {
+        SCOPED_TRACE(change.isPercentage ? "a percentage" : "a count");
+        performAndCheck(std::make_unique<RDChangeSummaryCommand>(document, *cellObjects()[2], change));
+        ASSERT_OK(history().undo());
+        places = 0;
+        for (RDFieldObject* object : cellObjects())
+            EXPECT_EQ(object->getFieldFormatOptions()->number().decimalPlaces, places++);
+        EXPECT_NE(cellObjects()[1]->getFieldFormatOptions()->number().getConditionFormula(zeros), nullptr);
+    }
 }
 
 TEST_F(GroupCommands, TheGroupSortExpertReOptionsTheGroupsThatSortByASummaryAndReplacesTheGroupSorting)

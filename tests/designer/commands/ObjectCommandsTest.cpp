@@ -405,6 +405,68 @@ TEST_F(ObjectCommands, FormatCommandsSwapTheFormatsBothWays)
     EXPECT_EQ(field.getFieldFormatOptions()->string().leftIndent, 120);
 }
 
+// The field formats that the command keeps are no users of the report's formulas: once the caller's copy is gone the
+// report saves as before, and every undo and redo gives the formulas of the format that it puts back their places.
+TEST_F(ObjectCommands, AFieldFormatsConditionFormulasAreTheReportsAloneBeforeAfterUndoAndRedo)
+{
+    constexpr auto decimals = FormatPropertyId::nDecimalPlaces;
+    constexpr auto zeros = FormatPropertyId::suppressIfZero;
+    RDFieldObject& field = placeAmount(detail, {0, 0, 1000, 200});
+    field.getFieldFormatOptions()->number().setConditionFormula(&formattingFormula(decimals, L"1"), decimals);
+    // A formula after the field format's, so that one made again at the end would show.
+    giveVisibilityFormula(placeAmount(detail, {1200, 0, 2200, 200}), L"{Orders.Amount} > 50");
+    const std::vector<std::byte> before = saved();
+
+    // The caller's formula and its copy of the format go once the command is made, as the format editor's do.
+    RDFormulaFieldDefinition& given = formattingFormula(zeros, L"PageNumber > 1");
+    std::unique_ptr<CSCommand> command;
+    {
+        RDFieldFormat changed(*field.getFieldFormatOptions());
+        changed.number().setDecimalPlaces(3);
+        changed.number().setConditionFormula(&given, zeros);
+        command = std::make_unique<RDChangeFieldFormatCommand>(document, field, changed);
+    }
+    report.fields().removeField(given);
+    EXPECT_TRUE(saved() == before) << "made: " << difference(saved(), before);
+    ASSERT_OK(document.doCommand(std::move(command)));
+    const std::vector<std::byte> after = saved();
+    EXPECT_NE(after, before);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_OK(history().undo());
+        EXPECT_TRUE(saved() == before) << "undone: " << difference(saved(), before);
+        ASSERT_OK(history().redo());
+        EXPECT_TRUE(saved() == after) << "redone: " << difference(saved(), after);
+    }
+    const RDNumericFieldFormat& number = field.getFieldFormatOptions()->number();
+    EXPECT_EQ(number.decimalPlaces, 3u);
+    ASSERT_NE(number.getConditionFormula(zeros), nullptr);
+    EXPECT_EQ(number.getConditionFormula(zeros)->getText(), L"PageNumber > 1");
+    ASSERT_NE(number.getConditionFormula(decimals), nullptr);
+}
+
+// Every option of every kind of the field's format is other than its default: the format that the command keeps gives
+// each back as it was.
+TEST_F(ObjectCommands, AFieldFormatChangeGivesBackEveryOptionOfEveryKind)
+{
+    RDFieldObject& field = placeAmount(detail);
+    RDFieldFormat own(*field.getFieldFormatOptions());
+    for (std::size_t kind = 0; kind < fieldFormatKindCount; ++kind) {
+        RDFormatOptionsBase& options = own.kind(static_cast<FieldFormatKind>(kind));
+        for (const OptionRow& row : options.getTable().options) {
+            const OptionValue value = row.access.get(options);
+            if (row.access.type == OptionType::text)
+                row.access.assign(options, {.text = L"#"});
+            else
+                row.access.assign(
+                    options, {.number = row.access.type == OptionType::flag ? 1 - value.number : value.number + 1});
+        }
+    }
+    ASSERT_OK(field.setFieldFormat(own));
+    RDFieldFormat changed(*field.getFieldFormatOptions());
+    changed.string().leftIndent += 120;
+    performAndCheck(std::make_unique<RDChangeFieldFormatCommand>(document, field, changed));
+}
+
 // A format change that gives an object a link to a report part takes the link back on undo and gives it again on
 // redo; an object that had none is left without one, whatever its hyperlink's kind, and one that had its own gets that
 // back. Both the object format's own command and the text sheet's give links.

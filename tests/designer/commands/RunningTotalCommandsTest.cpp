@@ -151,6 +151,24 @@ TEST_F(RunningTotalCommands, AnEditChangesTheSettingsAndPartsAndItsFieldFollowsI
         << "the field's own format comes back";
 }
 
+// The field's format has a condition formula, and another formula comes after it among the report's: the edit to a
+// percentage and back keeps no copy of it that the report would save, and each undo and redo gives it its place.
+TEST_F(RunningTotalCommands, AnEditKeepsNoCopyOfItsFieldsFormulasAndGivesThemBackTheirPlaces)
+{
+    constexpr auto zeros = FormatPropertyId::suppressIfZero;
+    RDRunningTotalFieldDefinition& total = addTotal(L"Total1");
+    RDFieldObject& shown = report.placeField(detail, total);
+    shown.getFieldFormatOptions()->number().setConditionFormula(&formattingFormula(zeros, L"PageNumber > 1"), zeros);
+    giveVisibilityFormula(placeAmount(detail, {2000, 0, 3000, 200}), L"{Orders.Amount} > 50");
+    for (const bool percent : {true, false}) {
+        RunningTotalSettings settings = sumOfAmount();
+        settings.isPercentage = percent;
+        makePerformAndCheck([&] { return std::make_unique<RDEditRunningTotalCommand>(document, L"Total1", settings); });
+        EXPECT_EQ(total.isPercentageFlagSet(), percent);
+        EXPECT_NE(shown.getFieldFormatOptions()->number().getConditionFormula(zeros), nullptr);
+    }
+}
+
 TEST_F(RunningTotalCommands, ARenameFollowsInTheFormulasAndUndoes)
 {
     addTotal(L"Total1");

@@ -1102,9 +1102,45 @@ const CommandKind commandKinds[] = {
          auto* field = dynamic_cast<RDFieldObject*>(oracle.anyObject(document, true));
          if (!field)
              return nullptr;
+         lastTarget = describe(*field);
          RDFieldFormat format(*field->getFieldFormatOptions());
          format.string().leftIndent = oracle.anyTwips(300);
          return std::make_unique<RDChangeFieldFormatCommand>(document, *field, format);
+     }},
+    {"field format formula",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         auto* field = dynamic_cast<RDFieldObject*>(oracle.anyObject(document, true));
+         if (!field)
+             return nullptr;
+         struct Slot
+         {
+             FieldFormatKind kind;
+             FormatPropertyId property;
+         };
+         constexpr Slot slots[] = {{FieldFormatKind::common, FormatPropertyId::suppressIfDuplicate},
+                                   {FieldFormatKind::number, FormatPropertyId::suppressIfZero},
+                                   {FieldFormatKind::currency, FormatPropertyId::useThousandsSeparators}};
+         const Slot& slot = slots[oracle.pick(3)];
+         const bool removed = oracle.pick(3) == 0;
+         lastTarget = (removed ? "removed from " : "set in ") + describe(*field) + " " +
+                      std::to_string(static_cast<int>(slot.property));
+         // The formula given goes again once the command is made, and the copy of the format with it.
+         RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
+         RDFormulaFieldDefinition* formula =
+             removed ? nullptr
+                     : &createFormattingFormula(fields, L"PageNumber > " + std::to_wstring(oracle.pick(9)),
+                                                getFormatPropertyTemplate(slot.property), slot.property, field,
+                                                field->getFieldDefinition());
+         std::unique_ptr<CSCommand> command;
+         {
+             RDFieldFormat format(*field->getFieldFormatOptions());
+             format.kind(slot.kind).setConditionFormula(formula, slot.property);
+             command = std::make_unique<RDChangeFieldFormatCommand>(document, *field, format);
+         }
+         if (formula)
+             fields.removeField(*formula);
+         return command;
      }},
     {"order",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
@@ -1264,8 +1300,9 @@ const CommandKind commandKinds[] = {
          RDReportObject& object = *summaries[static_cast<std::size_t>(oracle.pick(static_cast<int>(summaries.size())))];
          const SummaryOperation operations[] = {SummaryOperation::sum, SummaryOperation::count,
                                                 SummaryOperation::maximum};
-         return std::make_unique<RDChangeSummaryCommand>(document, object,
-                                                         SummarySettings{.operation = operations[oracle.pick(3)]});
+         return std::make_unique<RDChangeSummaryCommand>(
+             document, object,
+             SummarySettings{.operation = operations[oracle.pick(3)], .isPercentage = oracle.pick(3) == 0});
      }},
     {"section expert",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
@@ -1885,31 +1922,36 @@ const CommandKind commandKinds[] = {
              L"Heading", oracle.pick(2) ? HorizontalAlignment::left : HorizontalAlignment::right);
      }},
     {"wizard summary",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
-         RDDatabaseFieldDefinition* column = nullptr;
-         EXPECT_OK(fields.findDatabaseField(L"Orders.Amount", column));
-         // The group of the summary: none (a grand total), or one by a column that the report may group by already.
-         std::unique_ptr<RDGroupOptions> groupOptions;
-         const wchar_t* byColumns[] = {L"Orders.Customer", L"Orders.Date"};
-         const int choice = oracle.pick(3);
-         RDDatabaseFieldDefinition* groupColumn = nullptr;
-         if (choice > 0)
-             EXPECT_OK(fields.findDatabaseField(byColumns[choice - 1], groupColumn));
-         const RDGroupOptions* group = nullptr;
-         if (groupColumn) {
-             groupOptions = std::make_unique<RDGroupOptions>(groupColumn);
-             group = groupOptions.get();
-         }
-         const WizardSummaryInsertion summary{
-             .summary = {.summarizedField = column,
-                         .operation = oracle.pick(2) ? SummaryOperation::sum : SummaryOperation::average},
-             .rect = TwipsRect::at({oracle.anyTwips(6000), 0}, {1200, 220}),
-             .groupOptions = group};
-         lastTarget = choice == 0 ? "grand total" : "of " + narrow(byColumns[choice - 1]);
-         return std::make_unique<RDInsertWizardSummaryCommand>(document, ObjectCommandText::insertSummary, summary);
-     }},
+     [](OracleReport& oracle) -> std::
+                                  unique_ptr<CSCommand> {
+                                      RDReportDocument& document = oracle.anyDocument();
+                                      RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
+                                      RDDatabaseFieldDefinition* column = nullptr;
+                                      EXPECT_OK(fields.findDatabaseField(L"Orders.Amount", column));
+                                      // The group of the summary: none (a grand total), or one by a column that the
+                                      // report may group by already.
+                                      std::unique_ptr<RDGroupOptions> groupOptions;
+                                      const wchar_t* byColumns[] = {L"Orders.Customer", L"Orders.Date"};
+                                      const int choice = oracle.pick(3);
+                                      RDDatabaseFieldDefinition* groupColumn = nullptr;
+                                      if (choice > 0)
+                                          EXPECT_OK(fields.findDatabaseField(byColumns[choice - 1], groupColumn));
+                                      const RDGroupOptions* group = nullptr;
+                                      if (groupColumn) {
+                                          groupOptions = std::make_unique<RDGroupOptions>(groupColumn);
+                                          group = groupOptions.get();
+                                      }
+                                      const WizardSummaryInsertion summary{
+                                          .summary = {.summarizedField = column,
+                                                      .operation = oracle.pick(2) ? SummaryOperation::sum
+                                                                                  : SummaryOperation::average},
+                                          .rect = TwipsRect::at({oracle.anyTwips(6000), 0}, {1200, 220}),
+                                          .groupOptions = group,
+                                          .moveExisting = oracle.pick(2) == 0};
+                                      lastTarget = choice == 0 ? "grand total" : "of " + narrow(byColumns[choice - 1]);
+                                      return std::make_unique<RDInsertWizardSummaryCommand>(
+                                          document, ObjectCommandText::insertSummary, summary);
+                                  }},
     {"insert summary alone",
      [](OracleReport& oracle) -> std::
                                   unique_ptr<CSCommand> {

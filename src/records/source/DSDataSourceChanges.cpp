@@ -157,15 +157,6 @@ void DSDataSource::endUnicodeConversion()
 
 namespace {
 
-/// Whether the record of constant values holds a text, which saved data of the 8-bit form keeps in 8 bits.
-bool holdsConstantTexts(const DSDataSourceRecord& record)
-{
-    const SourceLevelFields& fields = record.getFields();
-    const auto isText = [](const DSFieldSlot& slot) { return slot.field && isTextType(slot.field->getValueType()); };
-    return std::ranges::any_of(fields.formulas, isText) || std::ranges::any_of(fields.constants, isText) ||
-           std::ranges::any_of(fields.specials, isText);
-}
-
 /// Whether a record laid out by these slots holds a text.
 template <typename Slots>
 bool holdsTexts(const Slots& slots)
@@ -174,23 +165,67 @@ bool holdsTexts(const Slots& slots)
         slots, [](const auto& item) { return item->getField() && isTextType(item->getField()->getValueType()); });
 }
 
+/// A constant record of the 8-bit form in the layout that the converter gave its kind; without a converter, as it
+/// stands. The record's old length is converted, and what follows it (the special fields' values) is moved along
+/// after the new length. A kind that the converter did not lay out changed with the report: its values go.
+std::vector<std::uint8_t> widenedConstantRecord(const DSSavedRecordConverter* converter, SavedRecordKind kind,
+                                                const std::vector<std::uint8_t>& old, std::uint32_t newLength)
+{
+    if (!converter)
+        return old;
+    const DSSavedRecordConverter::RecordLayout* layout = &converter->layoutOf(kind);
+    if (layout->oldLength == 0 || layout->oldLength > old.size() || newLength < layout->oldLength)
+        return {};
+    std::vector<std::uint8_t> widened(newLength + (old.size() - layout->oldLength), 0);
+    const auto oldRecord = std::span(old).first(layout->oldLength);
+    converter->convertRecord(kind, std::span(widened).first(newLength), oldRecord, true);
+    std::ranges::copy(std::span(old).subspan(layout->oldLength), widened.begin() + newLength);
+    return widened;
+}
+
 } // namespace
 
 bool DSDataSource::canConvertOlderTexts() const
 {
     return !isUnicodeConverted() && m_savedRecords && !sharesRecords() && !m_previousSavedRecords &&
-           m_slots.memoCount() == 0 && !(m_olderConstantRecords && holdsConstantTexts(*m_sourceRecord));
+           m_slots.memoCount() == 0;
+}
+
+Status DSDataSource::unpackOlderConstantRecords(const DSSavedRecordConverter* converter)
+{
+    const std::optional<OlderConstantBlocks> blocks = std::exchange(m_olderConstantBlocks, std::nullopt);
+    if (!blocks)
+        return Status::ok;
+    const DSReportState* state = getReportState();
+    if (!state)
+        return Status::ok;
+    // The layouts moved the slots: the record of constant values takes their new places first.
+    resetSourceRecord();
+    const StateCounts& counts = state->getCounts();
+    const std::vector<std::uint8_t> formulas = widenedConstantRecord(converter, SavedRecordKind::constantFormulas,
+                                                                     blocks->formulas, counts.constantFormulaLength);
+    const std::vector<std::uint8_t> others = widenedConstantRecord(converter, SavedRecordKind::constantDatabase,
+                                                                   blocks->others, counts.constantDatabaseLength);
+    // The special fields' values are made again from the saved data's date and the document.
+    if (!formulas.empty())
+        RETURN_IF_ERROR(m_sourceRecord->unpackSide(DSDataSourceRecord::Side::formulas, &formulas));
+    if (!others.empty())
+        RETURN_IF_ERROR(m_sourceRecord->unpackSide(DSDataSourceRecord::Side::others, &others, false));
+    return fillSpecialFieldValues();
 }
 
 void DSDataSource::dropUnconvertedSavedData()
 {
     if (isUnicodeConverted())
         return;
-    // Records without texts read the same in either form.
+    // Records without texts read the same in either form, and so do their constant records.
     const DSReportState* state = getReportState();
-    if (m_slots.memoCount() == 0 && !(m_olderConstantRecords && holdsConstantTexts(*m_sourceRecord)) &&
-        !(state && (holdsTexts(state->databaseSlots()) || holdsTexts(state->recurringFormulaSlots()))))
+    if (m_slots.memoCount() == 0 &&
+        !(state && (holdsTexts(state->databaseSlots()) || holdsTexts(state->recurringFormulaSlots()) ||
+                    holdsTexts(state->constantFormulaSlots())))) {
+        ignoreStatus(unpackOlderConstantRecords(nullptr)); // a block that does not hold its values leaves them unset
         return;
+    }
     CSTraceScope trace;
     trace.start(L"Dropping saved records that keep 8-bit texts");
     // The previous records go too: they keep the same texts. The drop ends the conversion.
@@ -198,7 +233,7 @@ void DSDataSource::dropUnconvertedSavedData()
     // The constant values read with them are filled again by the next read.
     ignoreStatus(m_sourceRecord->resetSide(DSDataSourceRecord::Side::formulas)); // makes nothing that can fail
     ignoreStatus(m_sourceRecord->resetSide(DSDataSourceRecord::Side::others));
-    m_olderConstantRecords = false;
+    m_olderConstantBlocks.reset();
 }
 
 Status DSDataSource::convertOlderTexts(const DSSavedRecordConverter& converter)
@@ -248,6 +283,7 @@ Status DSDataSource::convertOlderTexts(const DSSavedRecordConverter& converter)
     m_savedRecords = std::move(converted);
     applySortKeys();
     renewBurstingIndexes();
+    RETURN_IF_ERROR(unpackOlderConstantRecords(&converter));
     endUnicodeConversion();
     if (!m_dataView.buildCursors())
         return reportError(DataSourceError::loadingSavedData);

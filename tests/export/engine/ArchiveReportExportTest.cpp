@@ -88,6 +88,9 @@ RDChartObject* chartOf(RDReportDocument& document)
     return nullptr;
 }
 
+/// The values of formulas constant for the run, by name: texts, in ASCII.
+using ConstantTexts = std::map<std::wstring, std::string>;
+
 /// A version 5 report opened with its table on SQLite, and the same after its first save.
 class ArchiveReportExport : public testing::Test
 {
@@ -121,7 +124,7 @@ protected:
     /// with those records saved (their texts 8-bit when `narrow` says so), its server gone and no table moved
     /// anywhere, and again after its first save.
     void checkSavedRecordsPrintAsToday(const ArchiveReport& file, const std::vector<std::string>& rows,
-                                       bool narrow = false);
+                                       bool narrow = false, const ConstantTexts& constants = {});
 
     /// Each order's region and amount, in the order of the table: what a row of the details prints.
     std::vector<std::string> regionsAndAmounts() const
@@ -158,30 +161,45 @@ TEST_F(ArchiveReportExport, AVersion5ReportGivesTheRowsThatSqlGivesBeforeAndAfte
 /// field, memo and recurring formula counts and a word; part 2 (no print-time formula); two words and no special
 /// slot; the special slot, database record and recurring formula lengths and a word; the records read (4), a word,
 /// the date and time (4 each); part 3: the database slots (a count (4); each kind 3, 0x500, the field by kind and
-/// index, plan number -1, 0x500, index, byte offset), no constant formula, the recurring formulas (each kind 5, the
-/// same slot part, then the formula's text) and no print-time formula; parts 4 to 6: six empty lists; saved records
-/// and formulas valid, totals and sort not (four shorts); no constant formula, a word, length 0, no constant records'
-/// stream (4), a word; the saved records (present, a new store, layout 0x500, database and formula record sizes, no
-/// spilled fields, the record count (4); unsorted, two reserved words, no spill on append, finished, even batches, a
-/// reserved word; the five stream ids (4 each): the records', none, the formula records', none, none; no index
-/// stream); the pass's variables (0x500, kind 1, none).
-/// Where the older form of the records puts a database slot's value; none keeps today's place.
+/// index, plan number -1, 0x500, index, byte offset), the constant formulas and the recurring formulas (each kind 5,
+/// the same slot part, then the formula's text) and no print-time formula; parts 4 to 6: six empty lists; saved
+/// records and formulas valid, totals and sort not (four shorts); the constant formula count, a word, the constant
+/// formula record's length, the constant records' stream (4; 0 for none), a word; the saved records (present, a new
+/// store, layout 0x500, database and formula record sizes, no spilled fields, the record count (4); unsorted, two
+/// reserved words, no spill on append, finished, even batches, a reserved word; the five stream ids (4 each): the
+/// records', none, the formula records', none, none; no index stream); the pass's variables (0x500, kind 1, none).
+/// Where the older form of the records puts a slot's value; none keeps today's place.
 using OlderOffsets = std::map<const DSFieldSlotItem*, std::uint16_t>;
+
+/// The constant formula record of the older form, its stream's number, and where it puts each formula's value.
+struct OlderConstants
+{
+    std::uint32_t stream = 0;
+    std::vector<std::uint8_t> record;
+    OlderOffsets offsets;
+};
 
 std::vector<std::uint8_t> versionSixDataSource(const DSReportState& state, RDFieldManager& fields,
                                                const SRSavedRecords& records,
                                                std::pair<std::uint32_t, std::uint32_t> streams,
-                                               const OlderOffsets& older = {})
+                                               const OlderOffsets& older = {}, const OlderConstants& constants = {})
 {
     StateCounts counts = state.getCounts();
     if (!older.empty())
         counts.databaseLength = records.databaseRecordSize();
+    const auto constantFormulas =
+        static_cast<std::uint16_t>(constants.stream ? state.constantFormulaSlots().size() : 0);
     const auto slot = [&](ArchiveBytes& bytes, std::uint16_t kind, const DSFieldSlotItem& item) {
         const RDFieldDefinition& field = *item.getField();
-        const auto offset = older.find(&item);
+        const OlderOffsets& places = constants.offsets.contains(&item) ? constants.offsets : older;
+        const auto offset = places.find(&item);
         bytes.words({kind, 0x500, 0, static_cast<std::uint16_t>(field.getFieldKind()),
                      fields.getFieldIndexInKind(field), 0xFFFF, 0x500, item.getIndex(),
-                     offset != older.end() ? offset->second : static_cast<std::uint16_t>(item.getByteOffset())});
+                     offset != places.end() ? offset->second : static_cast<std::uint16_t>(item.getByteOffset())});
+    };
+    const auto formula = [&](ArchiveBytes& bytes, const DSFieldSlotItem& item) {
+        slot(bytes, 5, item);
+        bytes.text(static_cast<const RDFormulaFieldDefinitionBase&>(*item.getField()).getText());
     };
     ArchiveBytes bytes;
     bytes.word(0).word(1).word(1280);
@@ -194,14 +212,17 @@ std::vector<std::uint8_t> versionSixDataSource(const DSReportState& state, RDFie
     bytes.dword(static_cast<std::uint32_t>(state.databaseSlots().size()));
     for (const auto& item : state.databaseSlots())
         slot(bytes, 3, *item);
-    bytes.dword(0).dword(static_cast<std::uint32_t>(state.recurringFormulaSlots().size()));
-    for (const auto& item : state.recurringFormulaSlots()) {
-        slot(bytes, 5, *item);
-        bytes.text(static_cast<const RDFormulaFieldDefinitionBase&>(*item->getField()).getText());
-    }
+    bytes.dword(constantFormulas);
+    for (std::size_t i = 0; i < constantFormulas; ++i)
+        formula(bytes, *state.constantFormulaSlots()[i]);
+    bytes.dword(static_cast<std::uint32_t>(state.recurringFormulaSlots().size()));
+    for (const auto& item : state.recurringFormulaSlots())
+        formula(bytes, *item);
     for (int list = 0; list < 7; ++list)
         bytes.dword(0);
-    bytes.words({1, 1, 0, 0, 0, 0, 0}).dword(0).word(0);
+    bytes.words({1, 1, 0, 0, constantFormulas, 0, static_cast<std::uint16_t>(constants.record.size())})
+        .dword(constants.stream)
+        .word(0);
     bytes.words({0, 1, 0x500, static_cast<std::uint16_t>(records.databaseRecordSize()),
                  static_cast<std::uint16_t>(records.formulaRecordSize()), 0, 0});
     bytes.dword(records.getRecordCount()).words({0, 0, 0, 0, 1, 0, 0});
@@ -294,10 +315,39 @@ std::shared_ptr<SRSavedRecords> narrowedRecords(SRSavedRecords& records, const D
     return narrowed;
 }
 
+/// Today's constant formula record in the older form: the presence bits (a bit a slot's index), then each value
+/// where that form puts it, one byte a character and a terminating zero. A text slot n bytes long (all of n: the
+/// record of constant values is not capped) is min(n / 2, 256) bytes shorter, and every later value moves back by what
+/// the texts before it gave up.
+OlderConstants olderConstantFormulas(const DSReportState& state, const ConstantTexts& texts, std::uint32_t stream)
+{
+    std::vector<const DSFieldSlotItem*> slots;
+    for (const auto& item : state.constantFormulaSlots())
+        slots.push_back(item.get());
+    std::ranges::sort(slots, {}, &DSFieldSlotItem::getByteOffset);
+    OlderConstants older{.stream = stream};
+    std::uint32_t growth = 0;
+    for (const DSFieldSlotItem* item : slots) {
+        const RDFieldDefinition& field = *item->getField();
+        older.offsets[item] = static_cast<std::uint16_t>(item->getByteOffset() - growth);
+        if (field.getValueType() == ValueType::string)
+            growth += std::min(static_cast<std::uint32_t>(field.getLength()) / 2, 256u);
+    }
+    older.record.assign(state.getCounts().constantFormulaLength - growth, 0);
+    for (const DSFieldSlotItem* item : slots) {
+        const std::string& text = texts.at(item->getField()->getStoredName());
+        std::memcpy(older.record.data() + older.offsets[item], text.data(), text.size());
+        older.record[item->getIndex() / 8] |= static_cast<std::uint8_t>(1u << (item->getIndex() % 8));
+    }
+    return older;
+}
+
 /// A version 6 report whose saved records are those that the same report reads today, with 8-bit texts when
-/// `narrow` says so, and the same opened with its database gone; null on a failure, which is reported.
+/// `narrow` says so and the constant records of `constants` beside them, and the same opened with its database gone;
+/// null on a failure, which is reported.
 RefPtr<RDReportDocument> reopenedAsVersionSix(ArchiveReport file, const RefPtr<RDReportDocument>& today,
-                                              const TempFolder& folder, bool narrow = false)
+                                              const TempFolder& folder, bool narrow = false,
+                                              const ConstantTexts& constants = {})
 {
     DSDataSourceBase* source = nullptr;
     EXPECT_OK(today->savedData().manager().getDataSourceAt(source, 0));
@@ -320,9 +370,15 @@ RefPtr<RDReportDocument> reopenedAsVersionSix(ArchiveReport file, const RefPtr<R
     file.saveOptions = 2;
     file.hasSavedData = true;
     file.savedData = {{7, 0, streams.first, streams.second, 0, 0}};
-    file.streams = {{L"DataSource0 7l", versionSixDataSource(*reading->getReportState(), *today->getFieldManager(),
-                                                             *records, streams, older)},
-                    {L"SavedRecordsStream 31l", streamOfItsOwn(records->savedRecordsFile())}};
+    file.streams.clear();
+    OlderConstants olderConstants;
+    if (!constants.empty()) {
+        olderConstants = olderConstantFormulas(*reading->getReportState(), constants, 33);
+        file.streams[L"ConstantRecordsStream 33l"] = olderConstants.record;
+    }
+    file.streams[L"DataSource0 7l"] = versionSixDataSource(*reading->getReportState(), *today->getFieldManager(),
+                                                           *records, streams, older, olderConstants);
+    file.streams[L"SavedRecordsStream 31l"] = streamOfItsOwn(records->savedRecordsFile());
     if (hasFormulas)
         file.streams[L"FormulaRecordsStream 32l"] = streamOfItsOwn(records->formulaRecordsFile());
     const std::wstring old = folder.file(L"version6.rpt");
@@ -336,19 +392,44 @@ RefPtr<RDReportDocument> reopenedAsVersionSix(ArchiveReport file, const RefPtr<R
     return document;
 }
 
+/// The report state of a document's first data source; null without one.
+const DSReportState* firstReportState(RDReportDocument& document)
+{
+    DSDataSourceBase* source = nullptr;
+    EXPECT_OK(document.savedData().manager().getDataSourceAt(source, 0));
+    return source ? source->getReportState() : nullptr;
+}
+
+/// Where each constant formula's value lies, by name, and the record's length.
+std::map<std::wstring, std::uint32_t> constantFormulaPlaces(const DSReportState& state)
+{
+    std::map<std::wstring, std::uint32_t> places{{L"", state.getCounts().constantFormulaLength}};
+    for (const auto& item : state.constantFormulaSlots())
+        places[item->getField()->getStoredName()] = item->getByteOffset();
+    return places;
+}
+
 void ArchiveReportExport::checkSavedRecordsPrintAsToday(const ArchiveReport& file, const std::vector<std::string>& rows,
-                                                        bool narrow)
+                                                        bool narrow, const ConstantTexts& constants)
 {
     // The records that the old file kept are those that the same report reads today.
     const RefPtr<RDReportDocument> today = open(file);
     ASSERT_NE(today, nullptr);
     ASSERT_EQ(separatedValues(*today), rows);
     const std::vector<std::string> words = printedWords(*today);
+    const DSReportState* todays = firstReportState(*today);
+    ASSERT_NE(todays, nullptr);
+    ASSERT_EQ(todays->constantFormulaSlots().size(), constants.size());
 
-    const RefPtr<RDReportDocument> document = reopenedAsVersionSix(file, today, folder, narrow);
+    const RefPtr<RDReportDocument> document = reopenedAsVersionSix(file, today, folder, narrow, constants);
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(separatedValues(*document), rows);
     EXPECT_EQ(printedWords(*document), words);
+    // The constant records were widened into the layout that the report gives them today.
+    const DSReportState* widened = firstReportState(*document);
+    ASSERT_NE(widened, nullptr);
+    EXPECT_TRUE(document->savedData().hasDataSources());
+    EXPECT_EQ(constantFormulaPlaces(*widened), constantFormulaPlaces(*todays));
     const RefPtr<RDReportDocument> reopened = saveAndReopen(*document);
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(separatedValues(*reopened), rows);
@@ -386,6 +467,20 @@ TEST_F(ArchiveReportExport, AVersion6ReportsSaved8BitTextsPrintAsSqlGivesThemWit
     checkSavedRecordsPrintAsToday(
         ordersReport(),
         data.rows("SELECT ifnull(Region, '') || ',' || printf('%.2f', Amount) FROM Orders ORDER BY rowid"), true);
+}
+
+// A text constant for the run lies in the constant records beside the saved records, 8-bit as they are: both are
+// widened and kept, and print as SQL gives them with the database gone, and again after the first save.
+TEST_F(ArchiveReportExport, AVersion6ReportsSavedRecordsBesideAConstantTextPrintAsSqlGivesThemWithItsDatabaseGone)
+{
+    ArchiveReport file = ordersReport();
+    file.formulas = {{L"Heading", L"\"Orders of the year\""}};
+    file.drawings.push_back(
+        {.kind = ArchiveDrawing::field, .x = 4000, .y = 0, .endX = 7000, .endY = 220, .formula = 0});
+    checkSavedRecordsPrintAsToday(
+        file,
+        data.rows("SELECT Region || ',' || printf('%.2f', Amount) || ',Orders of the year' FROM Orders ORDER BY rowid"),
+        true, {{L"Heading", "Orders of the year"}});
 }
 
 // Records with memo values keep their 8-bit texts: they are dropped and read again, so with the database gone the

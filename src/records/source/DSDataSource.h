@@ -159,7 +159,8 @@ public:
     /// Saved data of the 8-bit form counts as converted once its records are read again.
     void endUnicodeConversion();
     /// Rewrites saved records of the 8-bit form in the layout that `converter` gave the report state, their texts
-    /// widened, and ends the conversion. Records with memo or BLOB values, or none, are left to be read again.
+    /// widened (memo texts among them), and ends the conversion. Shared or previous records, or none, are left to be
+    /// read again.
     Status convertOlderTexts(const DSSavedRecordConverter& converter);
     bool canConvertOlderTexts() const;
     /// Gives the record of constant values what the 8-bit form kept: through `converter`'s layouts of the constant

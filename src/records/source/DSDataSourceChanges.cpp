@@ -16,10 +16,14 @@
 #include "records/state/DSSavedRecordConverter.h"
 #include "records/state/ReportChange.h"
 #include "support/errors/ErrorChain.h"
+#include "support/files/CSFileBase.h"
 #include "support/tracing/CSTraceScope.h"
 #include "totals/totallers/DSTotallerBase.h"
 #include "totals/totallers/DSTotallerInfo.h"
 #include "totals/totallers/TotallerLayout.h"
+
+#include <cstring>
+#include <mutex>
 
 namespace zentyr {
 namespace {
@@ -183,12 +187,34 @@ std::vector<std::uint8_t> widenedConstantRecord(const DSSavedRecordConverter* co
     return widened;
 }
 
+/// The memo and BLOB values of an older record, from their places: the texts widened, the rest as they are.
+Status readOlderMemoValues(const DSFieldSlotTable& slots, std::span<const SpilledValuePlace> places,
+                           std::vector<std::vector<std::byte>>& bytes, std::vector<SpilledFieldValue>& values)
+{
+    bytes.assign(places.size(), {});
+    values.clear();
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const SpilledValuePlace& place = places[i];
+        std::vector<std::byte>& value = bytes[i];
+        if (place.stream && place.size != 0) {
+            value.resize(place.size);
+            const std::scoped_lock lock(*place.stream);
+            RETURN_IF_ERROR(place.stream->seekTo(place.position));
+            RETURN_IF_ERROR(place.stream->readExactly(value.data(), place.size));
+        }
+        const RDFieldDefinition* field = slots.memoField(place.fieldId);
+        if (field && isTextType(field->getValueType()))
+            RETURN_IF_ERROR(SRSavedRecords::widenSpilledText(value));
+        values.push_back({.fieldId = place.fieldId, .bytes = value});
+    }
+    return Status::ok;
+}
+
 } // namespace
 
 bool DSDataSource::canConvertOlderTexts() const
 {
-    return !isUnicodeConverted() && m_savedRecords && !sharesRecords() && !m_previousSavedRecords &&
-           m_slots.memoCount() == 0;
+    return !isUnicodeConverted() && m_savedRecords && !sharesRecords() && !m_previousSavedRecords;
 }
 
 Status DSDataSource::unpackOlderConstantRecords(const DSSavedRecordConverter* converter)
@@ -254,6 +280,10 @@ Status DSDataSource::convertOlderTexts(const DSSavedRecordConverter& converter)
     std::vector<std::uint8_t> oldFormulas(old.formulaRecordsFile() ? old.formulaRecordSize() : 0);
     std::vector<std::uint8_t> newDatabase(layout.databaseRecordSize);
     std::vector<std::uint8_t> newFormulas(layout.formulaRecordSize);
+    // Memo and BLOB values lie beside the records; their texts are 8-bit as well.
+    const bool hasMemos = m_slots.memoCount() != 0 && old.databaseSpilledFields();
+    std::vector<std::vector<std::byte>> memoBytes;
+    std::vector<SpilledFieldValue> memoValues;
     // In the order of reading, which the records' numbers follow.
     for (std::uint32_t number = 0; number < old.getRecordCount(); ++number) {
         std::ranges::fill(oldDatabase, 0);
@@ -263,13 +293,28 @@ Status DSDataSource::convertOlderTexts(const DSSavedRecordConverter& converter)
         const SRReadRequest request{.formula = !oldFormulas.empty(), .readingOrder = true};
         if (const Status status = m_savedRecords->getRecord(number, request, target); failed(status))
             return reportError(DataSourceError::fetchingRecord, status);
+        // The memo values lie in the order of reading, which is the records' here.
+        SRRecordTarget memos;
+        const SRReadRequest memoRequest{
+            .database = false, .formula = false, .spilledFields = true, .readingOrder = true};
+        if (hasMemos) {
+            if (const Status status = m_savedRecords->getRecord(number, memoRequest, memos); failed(status))
+                return reportError(DataSourceError::fetchingRecord, status);
+        }
+        if (const Status status = readOlderMemoValues(m_slots, memos.spilledFields, memoBytes, memoValues);
+            failed(status))
+            return reportError(DataSourceError::fetchingRecord, status);
         std::ranges::fill(newDatabase, 0);
         std::ranges::fill(newFormulas, 0);
         converter.convertRecord(SavedRecordKind::database, newDatabase, oldDatabase, true);
+        // Each kept record carries its number among the kept records in its last four bytes.
+        if (newDatabase.size() >= sizeof number)
+            std::memcpy(newDatabase.data() + newDatabase.size() - sizeof number, &number, sizeof number);
         converter.convertRecord(SavedRecordKind::recurringFormulas, newFormulas, oldFormulas, true);
-        if (const Status status = converted->addRecord(
-                {.database = std::as_bytes(std::span(newDatabase)), .formula = std::as_bytes(std::span(newFormulas))},
-                false);
+        if (const Status status = converted->addRecord({.database = std::as_bytes(std::span(newDatabase)),
+                                                        .formula = std::as_bytes(std::span(newFormulas)),
+                                                        .spilledFields = memoValues},
+                                                       false);
             failed(status))
             return reportError(DataSourceError::invalidatingSavedRecords, status);
     }

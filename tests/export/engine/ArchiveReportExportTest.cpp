@@ -11,6 +11,7 @@
 #include "support/streams/CSAesCipher.h"
 #include "support/streams/CipherSettings.h"
 #include "support/files/CSMemFile.h"
+#include "support/streams/CSCompressStream.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "interfaces/ExportOptionBlocks.h"
 #include "model/RDReportDefinition.h"
@@ -182,7 +183,8 @@ struct OlderConstants
 std::vector<std::uint8_t> versionSixDataSource(const DSReportState& state, RDFieldManager& fields,
                                                const SRSavedRecords& records,
                                                std::pair<std::uint32_t, std::uint32_t> streams,
-                                               const OlderOffsets& older = {}, const OlderConstants& constants = {})
+                                               const OlderOffsets& older = {}, const OlderConstants& constants = {},
+                                               std::uint32_t memoStream = 0)
 {
     StateCounts counts = state.getCounts();
     if (!older.empty())
@@ -223,23 +225,23 @@ std::vector<std::uint8_t> versionSixDataSource(const DSReportState& state, RDFie
     bytes.words({1, 1, 0, 0, constantFormulas, 0, static_cast<std::uint16_t>(constants.record.size())})
         .dword(constants.stream)
         .word(0);
+    const std::uint16_t memos = records.databaseSpilledFields() ? records.databaseSpilledFields()->fieldCount() : 0;
     bytes.words({0, 1, 0x500, static_cast<std::uint16_t>(records.databaseRecordSize()),
-                 static_cast<std::uint16_t>(records.formulaRecordSize()), 0, 0});
+                 static_cast<std::uint16_t>(records.formulaRecordSize()), memos, 0});
     bytes.dword(records.getRecordCount()).words({0, 0, 0, 0, 1, 0, 0});
-    bytes.dword(streams.first).dword(0).dword(streams.second).dword(0).dword(0).word(0);
+    bytes.dword(streams.first).dword(memoStream).dword(streams.second).dword(0).dword(0).word(0);
     bytes.words({0x500, 1, 0});
     return bytes.bytes();
 }
 
-/// The block images of a buffer, compressed whole and under no key, as the oldest saved data kept them: the block
-/// list that a part holds, whose cipher feedback of whole blocks under the installation's key and the block lists'
-/// vector is taken off here.
-std::vector<std::uint8_t> streamOfItsOwn(CSBlockBuffer* buffer)
+/// The block images of buffers, one after another, compressed whole and under no key, as the oldest saved data kept
+/// them: the block list that a part holds, whose cipher feedback of whole blocks under the installation's key and the
+/// block lists' vector is taken off here.
+std::vector<std::uint8_t> streamOfItsOwn(std::vector<CSBlockBuffer*> buffers)
 {
     CSMemFile images;
-    if (!buffer)
+    if (buffers.empty() || !buffers.front())
         return {};
-    CSBlockBuffer* buffers[] = {buffer};
     std::uint32_t compressed = 0;
     EXPECT_OK(CSSegmentedFile().compressBlockList(buffers, ImageForm::full, images, compressed));
     std::vector<std::uint8_t> bytes(images.getLength());
@@ -259,11 +261,47 @@ std::vector<std::uint8_t> streamOfItsOwn(CSBlockBuffer* buffer)
     return bytes;
 }
 
+/// The memo values of an older store of one page as one part (each value a 32-bit count and its bytes, as the entries
+/// after the records count them from the part's start), compressed whole under no key.
+std::vector<std::uint8_t> memoValuesOfItsOwn(SRSavedRecords& records)
+{
+    SRSpilledFieldStore& memos = *records.databaseSpilledFields();
+    CSFileBase* values = nullptr;
+    EXPECT_OK(records.spillStore()->getRegionStream(memos.valueKind(), values));
+    EXPECT_EQ(memos.recordCount(), records.getRecordCount());
+    EXPECT_LE(records.getRecordCount(), SRSpilledFieldStore::recordsPerPage(memos.fieldCount())) << "one page";
+    if (!values)
+        return {};
+    CSMemFile compressed;
+    std::uint32_t size = 0;
+    const SRSpilledFieldStore::PageValues page = memos.pageValues(0);
+    EXPECT_OK(CSCompressStream().compress(values, page.base, page.bytes, compressed, size, std::nullopt));
+    std::vector<std::uint8_t> bytes(compressed.getLength());
+    EXPECT_OK(compressed.seekTo(0));
+    EXPECT_OK(compressed.readExactly(bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+    return bytes;
+}
+
+/// A memo's text as the older form keeps it: one byte a character and a terminating zero. The texts are ASCII.
+std::vector<std::byte> narrowedMemo(const SpilledValuePlace& place)
+{
+    std::vector<std::byte> wide(place.size);
+    if (place.size != 0) {
+        EXPECT_OK(place.stream->seekTo(place.position));
+        EXPECT_OK(place.stream->readExactly(wide.data(), place.size));
+    }
+    std::vector<std::byte> narrow;
+    for (std::size_t c = 0; c + 1 < wide.size() && (wide[c] != std::byte{0} || wide[c + 1] != std::byte{0}); c += 2)
+        narrow.push_back(wide[c]);
+    narrow.push_back(std::byte{0});
+    return narrow;
+}
+
 /// Today's database records in the older form, whose texts are 8-bit: a text slot of a field n bytes long (n taken
 /// at most 512) is min(n / 2, 256) bytes shorter and holds its text one byte a character with a terminating zero,
 /// every later value moves back by what the texts before it gave up, the presence bits stay first and the reader's
-/// 32-bit value last (`older` learns each slot's place). The texts are ASCII. Null when the records hold formula
-/// values, which this writer does not narrow.
+/// 32-bit value last (`older` learns each slot's place); memo texts are narrowed in the same way. The texts are ASCII.
+/// Null when the records hold formula values, which this writer does not narrow.
 std::shared_ptr<SRSavedRecords> narrowedRecords(SRSavedRecords& records, const DSReportState& state,
                                                 SavedRecordsHost& host, OlderOffsets& older)
 {
@@ -282,13 +320,21 @@ std::shared_ptr<SRSavedRecords> narrowedRecords(SRSavedRecords& records, const D
         older[slots[i]] = static_cast<std::uint16_t>(slots[i]->getByteOffset() - growth[i]);
     }
     const std::uint32_t oldSize = size - growth.back();
-    std::shared_ptr<SRSavedRecords> narrowed =
-        SRSavedRecords::createForLayout({.databaseRecordSize = oldSize, .unsorted = true}, host);
+    const std::uint16_t memos = records.databaseSpilledFields() ? records.databaseSpilledFields()->fieldCount() : 0;
+    std::shared_ptr<SRSavedRecords> narrowed = SRSavedRecords::createForLayout(
+        {.databaseRecordSize = oldSize, .databaseSpilledFieldCount = memos, .unsorted = true}, host);
     std::vector<std::uint8_t> record(size);
     std::vector<std::uint8_t> narrow(oldSize);
     for (std::uint32_t number = 0; number < records.getRecordCount(); ++number) {
         SRRecordTarget target{.database = std::as_writable_bytes(std::span(record))};
-        EXPECT_OK(records.getRecord(number, {.formula = false, .readingOrder = true}, target));
+        EXPECT_OK(
+            records.getRecord(number, {.formula = false, .spilledFields = memos != 0, .readingOrder = true}, target));
+        std::vector<std::vector<std::byte>> memoTexts;
+        std::vector<SpilledFieldValue> memoValues;
+        for (const SpilledValuePlace& place : target.spilledFields)
+            memoTexts.push_back(narrowedMemo(place));
+        for (std::size_t i = 0; i < memoTexts.size(); ++i)
+            memoValues.push_back({.fieldId = target.spilledFields[i].fieldId, .bytes = memoTexts[i]});
         std::ranges::fill(narrow, 0);
         const std::uint32_t first = slots.empty() ? size - 4 : slots.front()->getByteOffset();
         std::memcpy(narrow.data(), record.data(), first);
@@ -308,8 +354,10 @@ std::shared_ptr<SRSavedRecords> narrowedRecords(SRSavedRecords& records, const D
                 narrow[to + c] = record[from + 2 * c];
             }
         }
-        std::memcpy(narrow.data() + oldSize - 4, record.data() + size - 4, 4);
-        EXPECT_OK(narrowed->addRecord({.database = std::as_bytes(std::span(narrow))}, false));
+        // The record's number among those kept, by which its memo values are found.
+        std::memcpy(narrow.data() + oldSize - 4, &number, 4);
+        EXPECT_OK(
+            narrowed->addRecord({.database = std::as_bytes(std::span(narrow)), .spilledFields = memoValues}, false));
     }
     EXPECT_OK(narrowed->finishRecords());
     return narrowed;
@@ -376,11 +424,18 @@ RefPtr<RDReportDocument> reopenedAsVersionSix(ArchiveReport file, const RefPtr<R
         olderConstants = olderConstantFormulas(*reading->getReportState(), constants, 33);
         file.streams[L"ConstantRecordsStream 33l"] = olderConstants.record;
     }
+    // The pages of the memo values' entries follow the records in the records' stream.
+    const std::uint32_t memoStream = records->databaseSpilledFields() ? 34 : 0;
+    std::vector<CSBlockBuffer*> recordBuffers{records->savedRecordsFile()};
+    if (memoStream) {
+        recordBuffers.push_back(&records->databaseSpilledFields()->entries());
+        file.streams[L"MemoValuesStream 34l"] = memoValuesOfItsOwn(*records);
+    }
     file.streams[L"DataSource0 7l"] = versionSixDataSource(*reading->getReportState(), *today->getFieldManager(),
-                                                           *records, streams, older, olderConstants);
-    file.streams[L"SavedRecordsStream 31l"] = streamOfItsOwn(records->savedRecordsFile());
+                                                           *records, streams, older, olderConstants, memoStream);
+    file.streams[L"SavedRecordsStream 31l"] = streamOfItsOwn(recordBuffers);
     if (hasFormulas)
-        file.streams[L"FormulaRecordsStream 32l"] = streamOfItsOwn(records->formulaRecordsFile());
+        file.streams[L"FormulaRecordsStream 32l"] = streamOfItsOwn({records->formulaRecordsFile()});
     const std::wstring old = folder.file(L"version6.rpt");
     EXPECT_OK(file.write(old));
     RefPtr<RDReportDocument> document = RDReportDocument::create();
@@ -483,32 +538,22 @@ TEST_F(ArchiveReportExport, AVersion6ReportsSavedRecordsBesideAConstantTextPrint
         true, {{L"Heading", "Orders of the year"}});
 }
 
-// Records with memo values keep their 8-bit texts: they are dropped and read again, so with the database gone the
-// report prints nothing of them (never the 8-bit texts as 16-bit ones), and with it back the rows that SQL gives.
-TEST_F(ArchiveReportExport, AVersion6ReportsSaved8BitTextsBesideAMemoAreReadAgainRatherThanPrintedWrong)
+// Memo values beside the saved records keep 8-bit texts too: the records and their memos are widened and kept, and
+// print as SQL gives them with the database gone, and again after the first save.
+TEST_F(ArchiveReportExport, AVersion6ReportsSaved8BitTextsBesideAMemoPrintAsSqlGivesThemWithItsDatabaseGone)
 {
-    data.execute("ALTER TABLE Orders ADD COLUMN Notes TEXT;"
-                 "UPDATE Orders SET Notes = 'Note ' || rowid || ' of ' || Region;");
+    data.execute("ALTER TABLE Orders ADD COLUMN Notes MEMO;"
+                 "UPDATE Orders SET Notes = 'Note ' || rowid || ' of ' || Region;"
+                 "INSERT INTO Orders VALUES ('West', 4.5, NULL), ('East', 6, '');");
     ArchiveReport file = ordersReport();
     file.database.tables.back().fields.push_back({"Notes", 13, 4});
     file.columns.push_back({.qualifiedName = L"Orders.Notes", .valueType = 13, .shortLength = 4});
     file.drawings.push_back({.kind = ArchiveDrawing::field, .x = 4000, .y = 0, .endX = 6800, .endY = 220, .column = 2});
-    const std::vector<std::string> rows =
-        data.rows("SELECT Region || ',' || printf('%.2f', Amount) || ',' || Notes FROM Orders ORDER BY rowid");
-    const RefPtr<RDReportDocument> today = open(file);
-    ASSERT_NE(today, nullptr);
-    ASSERT_EQ(separatedValues(*today), rows);
-
-    const RefPtr<RDReportDocument> document = reopenedAsVersionSix(file, today, folder, true);
-    ASSERT_NE(document, nullptr);
-    ExportSeparatedValuesOptions options;
-    options.useReportNumberFormat = 1;
-    RecordExport gone;
-    EXPECT_TRUE(failed(gone.run(*document, L"ztxf_sepv", 0, reinterpret_cast<const ExportOptionBlock*>(&options))));
-    clearCurrentError();
-    EXPECT_EQ(linesOf(gone.output), std::vector<std::string>{});
-    ASSERT_OK(moveToSqlite(*document, data)) << errorChainText();
-    EXPECT_EQ(separatedValues(*document), rows);
+    checkSavedRecordsPrintAsToday(
+        file,
+        data.rows(
+            "SELECT Region || ',' || printf('%.2f', Amount) || ',' || ifnull(Notes, '') FROM Orders ORDER BY rowid"),
+        true);
 }
 
 TEST_F(ArchiveReportExport, AGroupOfAVersion5ReportOrdersItsRowsAndTotalsThemAsSqlDoes)

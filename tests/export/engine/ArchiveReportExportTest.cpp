@@ -38,6 +38,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -125,7 +126,8 @@ protected:
     /// with those records saved (their texts 8-bit when `narrow` says so), its server gone and no table moved
     /// anywhere, and again after its first save.
     void checkSavedRecordsPrintAsToday(const ArchiveReport& file, const std::vector<std::string>& rows,
-                                       bool narrow = false, const ConstantTexts& constants = {});
+                                       bool narrow = false, const ConstantTexts& constants = {},
+                                       const std::function<void(RDReportDocument&)>& alsoCheck = {});
 
     /// Each order's region and amount, in the order of the table: what a row of the details prints.
     std::vector<std::string> regionsAndAmounts() const
@@ -282,14 +284,21 @@ std::vector<std::uint8_t> memoValuesOfItsOwn(SRSavedRecords& records)
     return bytes;
 }
 
+/// The bytes of a memo or BLOB value at its place.
+std::vector<std::byte> spilledBytes(const SpilledValuePlace& place)
+{
+    std::vector<std::byte> bytes(place.size);
+    if (place.size != 0) {
+        EXPECT_OK(place.stream->seekTo(place.position));
+        EXPECT_OK(place.stream->readExactly(bytes.data(), place.size));
+    }
+    return bytes;
+}
+
 /// A memo's text as the older form keeps it: one byte a character and a terminating zero. The texts are ASCII.
 std::vector<std::byte> narrowedMemo(const SpilledValuePlace& place)
 {
-    std::vector<std::byte> wide(place.size);
-    if (place.size != 0) {
-        EXPECT_OK(place.stream->seekTo(place.position));
-        EXPECT_OK(place.stream->readExactly(wide.data(), place.size));
-    }
+    const std::vector<std::byte> wide = spilledBytes(place);
     std::vector<std::byte> narrow;
     for (std::size_t c = 0; c + 1 < wide.size() && (wide[c] != std::byte{0} || wide[c + 1] != std::byte{0}); c += 2)
         narrow.push_back(wide[c]);
@@ -300,7 +309,8 @@ std::vector<std::byte> narrowedMemo(const SpilledValuePlace& place)
 /// Today's database records in the older form, whose texts are 8-bit: a text slot of a field n bytes long (n taken
 /// at most 512) is min(n / 2, 256) bytes shorter and holds its text one byte a character with a terminating zero,
 /// every later value moves back by what the texts before it gave up, the presence bits stay first and the reader's
-/// 32-bit value last (`older` learns each slot's place); memo texts are narrowed in the same way. The texts are ASCII.
+/// 32-bit value last (`older` learns each slot's place); memo texts are narrowed in the same way, BLOBs kept as they
+/// are. The texts are ASCII.
 /// Null when the records hold formula values, which this writer does not narrow.
 std::shared_ptr<SRSavedRecords> narrowedRecords(SRSavedRecords& records, const DSReportState& state,
                                                 SavedRecordsHost& host, OlderOffsets& older)
@@ -321,6 +331,11 @@ std::shared_ptr<SRSavedRecords> narrowedRecords(SRSavedRecords& records, const D
     }
     const std::uint32_t oldSize = size - growth.back();
     const std::uint16_t memos = records.databaseSpilledFields() ? records.databaseSpilledFields()->fieldCount() : 0;
+    // The memo and BLOB values are numbered in the order of the record's slots.
+    std::vector<bool> memoIsText;
+    for (const DSFieldSlotItem* item : state.recordDatabaseView())
+        if (item->getField()->isMemoType() || item->getField()->isBlobType())
+            memoIsText.push_back(item->getField()->isMemoType());
     std::shared_ptr<SRSavedRecords> narrowed = SRSavedRecords::createForLayout(
         {.databaseRecordSize = oldSize, .databaseSpilledFieldCount = memos, .unsorted = true}, host);
     std::vector<std::uint8_t> record(size);
@@ -332,7 +347,7 @@ std::shared_ptr<SRSavedRecords> narrowedRecords(SRSavedRecords& records, const D
         std::vector<std::vector<std::byte>> memoTexts;
         std::vector<SpilledFieldValue> memoValues;
         for (const SpilledValuePlace& place : target.spilledFields)
-            memoTexts.push_back(narrowedMemo(place));
+            memoTexts.push_back(memoIsText.at(place.fieldId) ? narrowedMemo(place) : spilledBytes(place));
         for (std::size_t i = 0; i < memoTexts.size(); ++i)
             memoValues.push_back({.fieldId = target.spilledFields[i].fieldId, .bytes = memoTexts[i]});
         std::ranges::fill(narrow, 0);
@@ -465,7 +480,8 @@ std::map<std::wstring, std::uint32_t> constantFormulaPlaces(const DSReportState&
 }
 
 void ArchiveReportExport::checkSavedRecordsPrintAsToday(const ArchiveReport& file, const std::vector<std::string>& rows,
-                                                        bool narrow, const ConstantTexts& constants)
+                                                        bool narrow, const ConstantTexts& constants,
+                                                        const std::function<void(RDReportDocument&)>& alsoCheck)
 {
     // The records that the old file kept are those that the same report reads today.
     const RefPtr<RDReportDocument> today = open(file);
@@ -489,6 +505,10 @@ void ArchiveReportExport::checkSavedRecordsPrintAsToday(const ArchiveReport& fil
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(separatedValues(*reopened), rows);
     EXPECT_EQ(printedWords(*reopened), words);
+    if (alsoCheck) {
+        alsoCheck(*document);
+        alsoCheck(*reopened);
+    }
 }
 
 TEST_F(ArchiveReportExport, AVersion6ReportWithSavedDataPrintsItsRecordsWithItsDatabaseGoneAndSavesThem)
@@ -540,20 +560,63 @@ TEST_F(ArchiveReportExport, AVersion6ReportsSavedRecordsBesideAConstantTextPrint
 
 // Memo values beside the saved records keep 8-bit texts too: the records and their memos are widened and kept, and
 // print as SQL gives them with the database gone, and again after the first save.
+/// Each saved record's value of its BLOB field (the second of its memo and BLOB fields), in hexadecimal.
+std::vector<std::string> savedBlobs(RDReportDocument& document)
+{
+    DSDataSourceBase* source = nullptr;
+    EXPECT_OK(document.savedData().manager().getDataSourceAt(source, 0));
+    auto* reading = objectCast<DSDataSource>(source);
+    SRSavedRecords* records = reading ? reading->getSavedRecords(true) : nullptr;
+    if (!records)
+        return {};
+    std::vector<std::string> blobs;
+    std::vector<std::byte> record(records->databaseRecordSize());
+    for (std::uint32_t number = 0; number < records->getRecordCount(); ++number) {
+        SRRecordTarget target{.database = record};
+        EXPECT_OK(records->getRecord(number, {.formula = false, .spilledFields = true, .readingOrder = true}, target));
+        std::string hex;
+        for (const SpilledValuePlace& place : target.spilledFields)
+            if (place.fieldId == 1)
+                for (const std::byte byte : spilledBytes(place)) {
+                    constexpr const char* digits = "0123456789ABCDEF";
+                    hex += digits[static_cast<unsigned>(byte) >> 4];
+                    hex += digits[static_cast<unsigned>(byte) & 0xF];
+                }
+        blobs.push_back(hex);
+    }
+    return blobs;
+}
+
+// Memo values beside the saved records keep 8-bit texts too: the records and their memos are widened and kept, and
+// print as SQL gives them with the database gone, and again after the first save; a BLOB beside them keeps its bytes.
 TEST_F(ArchiveReportExport, AVersion6ReportsSaved8BitTextsBesideAMemoPrintAsSqlGivesThemWithItsDatabaseGone)
 {
-    data.execute("ALTER TABLE Orders ADD COLUMN Notes MEMO;"
+    // A bitmap file of 2 by 2 black pixels, as the picture test above lays it out.
+    const std::string blackBitmap = "424D460000000000000036000000"
+                                    "280000000200000002000000010018000000000010000000"
+                                    "00000000000000000000000000000000" +
+                                    std::string(32, '0');
+    data.execute("ALTER TABLE Orders ADD COLUMN Notes MEMO; ALTER TABLE Orders ADD COLUMN Photo BLOB;"
                  "UPDATE Orders SET Notes = 'Note ' || rowid || ' of ' || Region;"
-                 "INSERT INTO Orders VALUES ('West', 4.5, NULL), ('East', 6, '');");
+                 "UPDATE Orders SET Photo = X'" +
+                 blackBitmap +
+                 "' WHERE Amount > 5;"
+                 "INSERT INTO Orders VALUES ('West', 4.5, NULL, NULL), ('East', 6, '', NULL);");
     ArchiveReport file = ordersReport();
     file.database.tables.back().fields.push_back({"Notes", 13, 4});
+    file.database.tables.back().fields.push_back({"Photo", 14, 8});
     file.columns.push_back({.qualifiedName = L"Orders.Notes", .valueType = 13, .shortLength = 4});
+    file.columns.push_back({.qualifiedName = L"Orders.Photo", .valueType = 14, .shortLength = 8});
+    file.detailHeight = 400;
     file.drawings.push_back({.kind = ArchiveDrawing::field, .x = 4000, .y = 0, .endX = 6800, .endY = 220, .column = 2});
+    file.drawings.push_back(
+        {.kind = ArchiveDrawing::blobPicture, .x = 7000, .y = 0, .endX = 8440, .endY = 360, .column = 3});
+    const std::vector<std::string> blobs = data.rows("SELECT ifnull(hex(Photo), '') FROM Orders ORDER BY rowid");
     checkSavedRecordsPrintAsToday(
         file,
         data.rows(
             "SELECT Region || ',' || printf('%.2f', Amount) || ',' || ifnull(Notes, '') FROM Orders ORDER BY rowid"),
-        true);
+        true, {}, [&](RDReportDocument& document) { EXPECT_EQ(savedBlobs(document), blobs); });
 }
 
 TEST_F(ArchiveReportExport, AGroupOfAVersion5ReportOrdersItsRowsAndTotalsThemAsSqlDoes)

@@ -179,7 +179,7 @@ Status DSDataSet::checkForDataSourceChanges(const AnalysisCaller* caller, std::u
         return Status::ok;
 
     // Saved records of the 8-bit form whose database and formula values are still good take the layout of 16-bit
-    // texts; constant records, which hold no text then, keep theirs.
+    // texts, and so do their constant records where those are still good.
     const bool convertible = std::ranges::all_of(m_nodes, [](const DSDataNode* node) {
         const auto* reading = objectCast<DSDataSource>(node->getDataSource());
         return reading && reading->canConvertOlderTexts();
@@ -190,6 +190,10 @@ Status DSDataSet::checkForDataSourceChanges(const AnalysisCaller* caller, std::u
                              static_cast<std::uint8_t>(SavedRecordKind::recurringFormulas);
         if (!changes.has(ReportChange::summaryFields))
             kinds |= static_cast<std::uint8_t>(SavedRecordKind::summaries);
+        if (!changes.has(ReportChange::constantDatabaseFields))
+            kinds |= static_cast<std::uint8_t>(SavedRecordKind::constantDatabase);
+        if (!changes.has(ReportChange::constantFormulaFields))
+            kinds |= static_cast<std::uint8_t>(SavedRecordKind::constantFormulas);
         DSSavedRecordConverter* converter = nullptr;
         RETURN_IF_ERROR(m_reportState->getRecordConverter(converter, true, kinds));
         if (converter)

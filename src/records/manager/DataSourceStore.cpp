@@ -143,9 +143,18 @@ Status writeConstantRecords(DSDataSource& dataSource, const StoredCounts& counts
     return Status::ok;
 }
 
-Status readConstantRecords(RDReportDocument& document, DSDataSource& dataSource, const StoredCounts& counts,
-                           const ConstantRecordsPlace& place)
+/// The packed blocks of a data source's constant records: its constant formulas', and its constant database
+/// fields' with the special fields' values after them. Empty where the counts have none.
+struct ConstantBlocks
 {
+    std::vector<std::uint8_t> formulas;
+    std::vector<std::uint8_t> others;
+};
+
+Status readConstantBlocks(RDReportDocument& document, const StoredCounts& counts, const ConstantRecordsPlace& place,
+                          ConstantBlocks& blocks)
+{
+    blocks = {};
     if ((counts.constantFormulas == 0 && counts.constantDatabaseFields == 0) || place.number == 0)
         return Status::ok;
     const std::unique_ptr<CSOleStreamFile> file =
@@ -161,22 +170,34 @@ Status readConstantRecords(RDReportDocument& document, DSDataSource& dataSource,
     if (start + formulaBytes + otherBytes > file->getLength())
         return reportError(DataSourceError::loadingSavedData, StreamError::invalidData);
     RETURN_IF_ERROR(file->seekTo(start));
-    DSDataSourceRecord& record = dataSource.getDataSourceRecord();
-    const auto readSide = [&](DSDataSourceRecord::Side side, std::uint64_t length) {
-        std::vector<std::uint8_t> block(static_cast<std::size_t>(length));
-        RETURN_IF_ERROR(file->readExactly(block.data(), static_cast<std::uint32_t>(block.size())));
-        if (const Status status = record.unpackSide(side, &block); failed(status))
-            return reportError(DataSourceError::loadingSavedData, status);
-        return Status::ok;
+    const auto readBlock = [&](std::vector<std::uint8_t>& block, std::uint64_t length) {
+        block.resize(static_cast<std::size_t>(length));
+        if (block.empty())
+            return Status::ok;
+        return file->readExactly(block.data(), static_cast<std::uint32_t>(block.size()));
     };
-    if (formulaBytes > 0)
-        RETURN_IF_ERROR(readSide(DSDataSourceRecord::Side::formulas, formulaBytes));
-    if (otherBytes > 0)
-        RETURN_IF_ERROR(readSide(DSDataSourceRecord::Side::others, otherBytes));
+    RETURN_IF_ERROR(readBlock(blocks.formulas, formulaBytes));
+    RETURN_IF_ERROR(readBlock(blocks.others, otherBytes));
     // An older file's stream of its own goes: the next save writes the records into a shared one.
     if (place.inOwnStream) {
         ignoreStatus(file->close()); // only read
         document.removeStream(place.number, constantRecordsName);
+    }
+    return Status::ok;
+}
+
+Status readConstantRecords(RDReportDocument& document, DSDataSource& dataSource, const StoredCounts& counts,
+                           const ConstantRecordsPlace& place)
+{
+    ConstantBlocks blocks;
+    RETURN_IF_ERROR(readConstantBlocks(document, counts, place, blocks));
+    DSDataSourceRecord& record = dataSource.getDataSourceRecord();
+    for (const auto& [side, block] : {std::pair{DSDataSourceRecord::Side::formulas, &blocks.formulas},
+                                      std::pair{DSDataSourceRecord::Side::others, &blocks.others}}) {
+        if (block->empty())
+            continue;
+        if (const Status status = record.unpackSide(side, block); failed(status))
+            return reportError(DataSourceError::loadingSavedData, status);
     }
     return Status::ok;
 }
@@ -486,8 +507,12 @@ Status DataSourceStore::readOwnConstantRecords(RDReportDocument& document, DSDat
 {
     if (streamNumber == 0)
         return reportError(DataSourceError::loadingSavedData);
-    return readConstantRecords(document, dataSource, countsOf(dataSource.getReportState()),
-                               {.number = streamNumber, .inOwnStream = true});
+    // Their texts are 8-bit: they stay packed until the saved records' conversion lays them out anew.
+    ConstantBlocks blocks;
+    RETURN_IF_ERROR(readConstantBlocks(document, countsOf(dataSource.getReportState()),
+                                       {.number = streamNumber, .inOwnStream = true}, blocks));
+    dataSource.m_olderConstantBlocks = {.formulas = std::move(blocks.formulas), .others = std::move(blocks.others)};
+    return Status::ok;
 }
 
 Status DataSourceStore::read(CSRecordStream& stream, RDReportDocument& document, DSRecordLayout& layout,

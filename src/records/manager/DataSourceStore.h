@@ -45,8 +45,9 @@ public:
     /// Once the document goes on with a file saved without data: the saved streams that the data source read lay in
     /// the file it left, and are given up. Totals held only there are made again from the records.
     static Status leaveStoredStreams(DSDataSourceBase& dataSource);
-    /// An older file's constant records, alone in their stream from its start by the report state's lengths; the
-    /// stream goes once read, and the next save writes them into a shared one.
+    /// An older file's constant records, alone in their stream from its start by the report state's lengths, kept
+    /// packed on the data source for the conversion of their texts; the stream goes once read, and the next save
+    /// writes them into a shared one.
     static Status readOwnConstantRecords(RDReportDocument& document, DSDataSource& dataSource,
                                          std::uint32_t streamNumber);
 

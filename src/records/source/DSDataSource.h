@@ -159,9 +159,13 @@ public:
     /// Saved data of the 8-bit form counts as converted once its records are read again.
     void endUnicodeConversion();
     /// Rewrites saved records of the 8-bit form in the layout that `converter` gave the report state, their texts
-    /// widened, and ends the conversion. Records with memo or BLOB values, or none, are left to be read again.
+    /// widened (memo texts among them), and ends the conversion. Shared or previous records, or none, are left to be
+    /// read again.
     Status convertOlderTexts(const DSSavedRecordConverter& converter);
     bool canConvertOlderTexts() const;
+    /// Gives the record of constant values what the 8-bit form kept: through `converter`'s layouts of the constant
+    /// records where it has them, else as they stand (they then hold no text). The special fields are filled afresh.
+    Status unpackOlderConstantRecords(const DSSavedRecordConverter* converter);
     /// Saved data of the 8-bit form that was not widened goes, and the database is read again: its texts would print
     /// as if they were 16-bit.
     void dropUnconvertedSavedData();
@@ -383,8 +387,15 @@ private:
     std::unique_ptr<DSBurstingIndexes> m_bursting;
     std::shared_ptr<SRSavedRecords> m_savedRecords;
     std::shared_ptr<SRSavedRecords> m_previousSavedRecords;
-    /// The record of constant values holds what saved data of the 8-bit form kept.
-    bool m_olderConstantRecords = false;
+    /// The records of constant values that saved data of the 8-bit form kept, packed as they were read: their texts
+    /// are widened with the saved records, and until then the record of constant values holds none of them.
+    struct OlderConstantBlocks
+    {
+        std::vector<std::uint8_t> formulas;
+        /// The constant database record, then the special fields' values.
+        std::vector<std::uint8_t> others;
+    };
+    std::optional<OlderConstantBlocks> m_olderConstantBlocks;
     RefPtr<FLFormulaVariableValues> m_formulaVariables;
     RefPtr<FLFormulaVariableValues> m_passVariables;
     std::unique_ptr<DSTotallerBase> m_totaller;

@@ -196,10 +196,8 @@ Status DSDataSource::serialize(CSArchive& archive)
     applySortKeys();
     resetSourceRecord();
 
-    if (counts.constantFormulas > 0 || counts.constantDatabaseFields > 0) {
+    if (counts.constantFormulas > 0 || counts.constantDatabaseFields > 0)
         RETURN_IF_ERROR(DataSourceStore::readOwnConstantRecords(*document, *this, constantRecordsStream));
-        m_olderConstantRecords = true;
-    }
 
     if (pass.savedRecordsValid) {
         renewBurstingIndexes();

@@ -16,10 +16,14 @@
 #include "records/state/DSSavedRecordConverter.h"
 #include "records/state/ReportChange.h"
 #include "support/errors/ErrorChain.h"
+#include "support/files/CSFileBase.h"
 #include "support/tracing/CSTraceScope.h"
 #include "totals/totallers/DSTotallerBase.h"
 #include "totals/totallers/DSTotallerInfo.h"
 #include "totals/totallers/TotallerLayout.h"
+
+#include <cstring>
+#include <mutex>
 
 namespace zentyr {
 namespace {
@@ -157,15 +161,6 @@ void DSDataSource::endUnicodeConversion()
 
 namespace {
 
-/// Whether the record of constant values holds a text, which saved data of the 8-bit form keeps in 8 bits.
-bool holdsConstantTexts(const DSDataSourceRecord& record)
-{
-    const SourceLevelFields& fields = record.getFields();
-    const auto isText = [](const DSFieldSlot& slot) { return slot.field && isTextType(slot.field->getValueType()); };
-    return std::ranges::any_of(fields.formulas, isText) || std::ranges::any_of(fields.constants, isText) ||
-           std::ranges::any_of(fields.specials, isText);
-}
-
 /// Whether a record laid out by these slots holds a text.
 template <typename Slots>
 bool holdsTexts(const Slots& slots)
@@ -174,23 +169,89 @@ bool holdsTexts(const Slots& slots)
         slots, [](const auto& item) { return item->getField() && isTextType(item->getField()->getValueType()); });
 }
 
+/// A constant record of the 8-bit form in the layout that the converter gave its kind; without a converter, as it
+/// stands. The record's old length is converted, and what follows it (the special fields' values) is moved along
+/// after the new length. A kind that the converter did not lay out changed with the report: its values go.
+std::vector<std::uint8_t> widenedConstantRecord(const DSSavedRecordConverter* converter, SavedRecordKind kind,
+                                                const std::vector<std::uint8_t>& old, std::uint32_t newLength)
+{
+    if (!converter)
+        return old;
+    const DSSavedRecordConverter::RecordLayout* layout = &converter->layoutOf(kind);
+    if (layout->oldLength == 0 || layout->oldLength > old.size() || newLength < layout->oldLength)
+        return {};
+    std::vector<std::uint8_t> widened(newLength + (old.size() - layout->oldLength), 0);
+    const auto oldRecord = std::span(old).first(layout->oldLength);
+    converter->convertRecord(kind, std::span(widened).first(newLength), oldRecord, true);
+    std::ranges::copy(std::span(old).subspan(layout->oldLength), widened.begin() + newLength);
+    return widened;
+}
+
+/// The memo and BLOB values of an older record, from their places: the texts widened, the rest as they are.
+Status readOlderMemoValues(const DSFieldSlotTable& slots, std::span<const SpilledValuePlace> places,
+                           std::vector<std::vector<std::byte>>& bytes, std::vector<SpilledFieldValue>& values)
+{
+    bytes.assign(places.size(), {});
+    values.clear();
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const SpilledValuePlace& place = places[i];
+        std::vector<std::byte>& value = bytes[i];
+        if (place.stream && place.size != 0) {
+            value.resize(place.size);
+            const std::scoped_lock lock(*place.stream);
+            RETURN_IF_ERROR(place.stream->seekTo(place.position));
+            RETURN_IF_ERROR(place.stream->readExactly(value.data(), place.size));
+        }
+        const RDFieldDefinition* field = slots.memoField(place.fieldId);
+        if (field && isTextType(field->getValueType()))
+            RETURN_IF_ERROR(SRSavedRecords::widenSpilledText(value));
+        values.push_back({.fieldId = place.fieldId, .bytes = value});
+    }
+    return Status::ok;
+}
+
 } // namespace
 
 bool DSDataSource::canConvertOlderTexts() const
 {
-    return !isUnicodeConverted() && m_savedRecords && !sharesRecords() && !m_previousSavedRecords &&
-           m_slots.memoCount() == 0 && !(m_olderConstantRecords && holdsConstantTexts(*m_sourceRecord));
+    return !isUnicodeConverted() && m_savedRecords && !sharesRecords() && !m_previousSavedRecords;
+}
+
+Status DSDataSource::unpackOlderConstantRecords(const DSSavedRecordConverter* converter)
+{
+    const std::optional<OlderConstantBlocks> blocks = std::exchange(m_olderConstantBlocks, std::nullopt);
+    if (!blocks)
+        return Status::ok;
+    const DSReportState* state = getReportState();
+    if (!state)
+        return Status::ok;
+    // The layouts moved the slots: the record of constant values takes their new places first.
+    resetSourceRecord();
+    const StateCounts& counts = state->getCounts();
+    const std::vector<std::uint8_t> formulas = widenedConstantRecord(converter, SavedRecordKind::constantFormulas,
+                                                                     blocks->formulas, counts.constantFormulaLength);
+    const std::vector<std::uint8_t> others = widenedConstantRecord(converter, SavedRecordKind::constantDatabase,
+                                                                   blocks->others, counts.constantDatabaseLength);
+    // The special fields' values are made again from the saved data's date and the document.
+    if (!formulas.empty())
+        RETURN_IF_ERROR(m_sourceRecord->unpackSide(DSDataSourceRecord::Side::formulas, &formulas));
+    if (!others.empty())
+        RETURN_IF_ERROR(m_sourceRecord->unpackSide(DSDataSourceRecord::Side::others, &others, false));
+    return fillSpecialFieldValues();
 }
 
 void DSDataSource::dropUnconvertedSavedData()
 {
     if (isUnicodeConverted())
         return;
-    // Records without texts read the same in either form.
+    // Records without texts read the same in either form, and so do their constant records.
     const DSReportState* state = getReportState();
-    if (m_slots.memoCount() == 0 && !(m_olderConstantRecords && holdsConstantTexts(*m_sourceRecord)) &&
-        !(state && (holdsTexts(state->databaseSlots()) || holdsTexts(state->recurringFormulaSlots()))))
+    if (m_slots.memoCount() == 0 &&
+        !(state && (holdsTexts(state->databaseSlots()) || holdsTexts(state->recurringFormulaSlots()) ||
+                    holdsTexts(state->constantFormulaSlots())))) {
+        ignoreStatus(unpackOlderConstantRecords(nullptr)); // a block that does not hold its values leaves them unset
         return;
+    }
     CSTraceScope trace;
     trace.start(L"Dropping saved records that keep 8-bit texts");
     // The previous records go too: they keep the same texts. The drop ends the conversion.
@@ -198,7 +259,7 @@ void DSDataSource::dropUnconvertedSavedData()
     // The constant values read with them are filled again by the next read.
     ignoreStatus(m_sourceRecord->resetSide(DSDataSourceRecord::Side::formulas)); // makes nothing that can fail
     ignoreStatus(m_sourceRecord->resetSide(DSDataSourceRecord::Side::others));
-    m_olderConstantRecords = false;
+    m_olderConstantBlocks.reset();
 }
 
 Status DSDataSource::convertOlderTexts(const DSSavedRecordConverter& converter)
@@ -219,6 +280,10 @@ Status DSDataSource::convertOlderTexts(const DSSavedRecordConverter& converter)
     std::vector<std::uint8_t> oldFormulas(old.formulaRecordsFile() ? old.formulaRecordSize() : 0);
     std::vector<std::uint8_t> newDatabase(layout.databaseRecordSize);
     std::vector<std::uint8_t> newFormulas(layout.formulaRecordSize);
+    // Memo and BLOB values lie beside the records; their texts are 8-bit as well.
+    const bool hasMemos = m_slots.memoCount() != 0 && old.databaseSpilledFields();
+    std::vector<std::vector<std::byte>> memoBytes;
+    std::vector<SpilledFieldValue> memoValues;
     // In the order of reading, which the records' numbers follow.
     for (std::uint32_t number = 0; number < old.getRecordCount(); ++number) {
         std::ranges::fill(oldDatabase, 0);
@@ -228,13 +293,28 @@ Status DSDataSource::convertOlderTexts(const DSSavedRecordConverter& converter)
         const SRReadRequest request{.formula = !oldFormulas.empty(), .readingOrder = true};
         if (const Status status = m_savedRecords->getRecord(number, request, target); failed(status))
             return reportError(DataSourceError::fetchingRecord, status);
+        // The memo values lie in the order of reading, which is the records' here.
+        SRRecordTarget memos;
+        const SRReadRequest memoRequest{
+            .database = false, .formula = false, .spilledFields = true, .readingOrder = true};
+        if (hasMemos) {
+            if (const Status status = m_savedRecords->getRecord(number, memoRequest, memos); failed(status))
+                return reportError(DataSourceError::fetchingRecord, status);
+        }
+        if (const Status status = readOlderMemoValues(m_slots, memos.spilledFields, memoBytes, memoValues);
+            failed(status))
+            return reportError(DataSourceError::fetchingRecord, status);
         std::ranges::fill(newDatabase, 0);
         std::ranges::fill(newFormulas, 0);
         converter.convertRecord(SavedRecordKind::database, newDatabase, oldDatabase, true);
+        // Each kept record carries its number among the kept records in its last four bytes.
+        if (newDatabase.size() >= sizeof number)
+            std::memcpy(newDatabase.data() + newDatabase.size() - sizeof number, &number, sizeof number);
         converter.convertRecord(SavedRecordKind::recurringFormulas, newFormulas, oldFormulas, true);
-        if (const Status status = converted->addRecord(
-                {.database = std::as_bytes(std::span(newDatabase)), .formula = std::as_bytes(std::span(newFormulas))},
-                false);
+        if (const Status status = converted->addRecord({.database = std::as_bytes(std::span(newDatabase)),
+                                                        .formula = std::as_bytes(std::span(newFormulas)),
+                                                        .spilledFields = memoValues},
+                                                       false);
             failed(status))
             return reportError(DataSourceError::invalidatingSavedRecords, status);
     }
@@ -248,6 +328,7 @@ Status DSDataSource::convertOlderTexts(const DSSavedRecordConverter& converter)
     m_savedRecords = std::move(converted);
     applySortKeys();
     renewBurstingIndexes();
+    RETURN_IF_ERROR(unpackOlderConstantRecords(&converter));
     endUnicodeConversion();
     if (!m_dataView.buildCursors())
         return reportError(DataSourceError::loadingSavedData);

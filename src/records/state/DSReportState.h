@@ -404,7 +404,8 @@ private:
 
     Status readStoredState(CSRecordStream& stream);
     /// Checks what was read and lays the records out by it.
-    Status finishStoredState();
+    /// `eightBitTexts`: the records that the state lays out keep their texts one byte a character, as older files did.
+    Status finishStoredState(bool eightBitTexts = false);
     // The parts of an older file's state.
     Status readV60SlotLists(CSArchive& archive, const StateReadContext& context);
     Status readV60Selections(CSArchive& archive, const StateReadContext& context);

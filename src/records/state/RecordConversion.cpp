@@ -85,7 +85,11 @@ Status DSReportState::buildRecordConverter(std::uint8_t kinds)
         }
         layout.oldLength = m_counts.constantDatabaseLength;
         layout.bitmapBytes = databaseBitmapBytes(m_constantView.size());
-        m_counts.constantDatabaseLength += DSSavedRecordConverter::layOutAnew(layout);
+        const std::uint32_t growth = DSSavedRecordConverter::layOutAnew(layout);
+        m_counts.constantDatabaseLength += growth;
+        // The special fields' values follow the constant database fields' in the same record, and move with them.
+        for (const auto& special : m_specialSlots)
+            special->setByteOffset(special->getByteOffset() + growth);
     }
     if (has(kinds, SavedRecordKind::constantFormulas)) {
         auto& layout = converter->layoutOf(SavedRecordKind::constantFormulas);

@@ -286,7 +286,7 @@ Status DSReportState::readV60Groups(CSArchive& archive, const StateReadContext& 
 
 Status DSReportState::finishV60Records()
 {
-    const Status status = finishStoredState();
+    const Status status = finishStoredState(true);
     if (failed(status))
         empty();
     m_holdsStoredAnalysis = succeeded(status);

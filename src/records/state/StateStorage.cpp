@@ -51,9 +51,13 @@ constexpr std::uint8_t hasGroupSelection = 2;
 /// The saved records are only those that a selection kept, on the server or here.
 constexpr std::uint8_t recordsSelected = 4;
 
-/// Whether each item's value, and its null bit, lie within its record.
+/// The most that widening a text of a record of the 8-bit form adds to it.
+constexpr std::uint64_t largestTextGrowth = 256;
+
+/// Whether each item's value, and its null bit, lie within its record. A text of the 8-bit form takes the bytes that
+/// its record gave it, which its widening makes up to the field's length.
 bool slotsFit(const std::vector<DSFieldSlotItem*>& items, std::uint32_t recordLength, std::uint32_t bitmapBits,
-              bool capped)
+              bool capped, bool eightBitTexts)
 {
     return std::ranges::all_of(items, [&](const DSFieldSlotItem* item) {
         const RDFieldDefinition* field = item->getField();
@@ -62,6 +66,8 @@ bool slotsFit(const std::vector<DSFieldSlotItem*>& items, std::uint32_t recordLe
                                  : sizeof(std::uint32_t);
         if (capped)
             size = std::min<std::uint64_t>(size, stringSlotLimit);
+        if (eightBitTexts && field && field->getValueType() == ValueType::string)
+            size -= std::min(size / 2, largestTextGrowth);
         return item->getIndex() < bitmapBits && std::uint64_t{item->getByteOffset()} + size <= recordLength;
     });
 }
@@ -520,7 +526,7 @@ Status DSReportState::readStoredState(CSRecordStream& stream)
     return finishStoredState();
 }
 
-Status DSReportState::finishStoredState()
+Status DSReportState::finishStoredState(bool eightBitTexts)
 {
     const StateCounts& c = m_counts;
     // What was read must hold together before any record is laid out by it.
@@ -529,10 +535,10 @@ Status DSReportState::finishStoredState()
                              m_constantFormulas.size() <= c.constantFormulas;
     const bool slotsAgree =
         slotsFit(m_constantView, c.constantDatabaseLength + constantRecordLead,
-                 std::max<std::size_t>(1, m_constantView.size()), false) &&
-        slotsFit(m_recordView, c.databaseLength, std::max<std::size_t>(1, m_recordView.size()), true) &&
-        slotsFit(pointersOf(m_constantFormulas), c.constantFormulaLength, c.constantFormulas, false) &&
-        slotsFit(pointersOf(m_recurringFormulas), c.recurringFormulaLength, c.recurringFormulas, true);
+                 std::max<std::size_t>(1, m_constantView.size()), false, eightBitTexts) &&
+        slotsFit(m_recordView, c.databaseLength, std::max<std::size_t>(1, m_recordView.size()), true, eightBitTexts) &&
+        slotsFit(pointersOf(m_constantFormulas), c.constantFormulaLength, c.constantFormulas, false, eightBitTexts) &&
+        slotsFit(pointersOf(m_recurringFormulas), c.recurringFormulaLength, c.recurringFormulas, true, eightBitTexts);
     const bool keysAgree = std::ranges::all_of(m_recordSortKeys.keys(), [&](const SRSortKey& key) {
         const std::uint32_t length = key.isInFormulaRecord() ? c.recurringFormulaLength : c.databaseLength;
         return key.byteOffset < length;

@@ -11,6 +11,7 @@
 #include "support/streams/CSAesCipher.h"
 #include "support/streams/CipherSettings.h"
 #include "support/files/CSMemFile.h"
+#include "support/streams/CSCompressStream.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "interfaces/ExportOptionBlocks.h"
 #include "model/RDReportDefinition.h"
@@ -37,6 +38,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -88,6 +90,9 @@ RDChartObject* chartOf(RDReportDocument& document)
     return nullptr;
 }
 
+/// The values of formulas constant for the run, by name: texts, in ASCII.
+using ConstantTexts = std::map<std::wstring, std::string>;
+
 /// A version 5 report opened with its table on SQLite, and the same after its first save.
 class ArchiveReportExport : public testing::Test
 {
@@ -121,7 +126,8 @@ protected:
     /// with those records saved (their texts 8-bit when `narrow` says so), its server gone and no table moved
     /// anywhere, and again after its first save.
     void checkSavedRecordsPrintAsToday(const ArchiveReport& file, const std::vector<std::string>& rows,
-                                       bool narrow = false);
+                                       bool narrow = false, const ConstantTexts& constants = {},
+                                       const std::function<void(RDReportDocument&)>& alsoCheck = {});
 
     /// Each order's region and amount, in the order of the table: what a row of the details prints.
     std::vector<std::string> regionsAndAmounts() const
@@ -158,30 +164,46 @@ TEST_F(ArchiveReportExport, AVersion5ReportGivesTheRowsThatSqlGivesBeforeAndAfte
 /// field, memo and recurring formula counts and a word; part 2 (no print-time formula); two words and no special
 /// slot; the special slot, database record and recurring formula lengths and a word; the records read (4), a word,
 /// the date and time (4 each); part 3: the database slots (a count (4); each kind 3, 0x500, the field by kind and
-/// index, plan number -1, 0x500, index, byte offset), no constant formula, the recurring formulas (each kind 5, the
-/// same slot part, then the formula's text) and no print-time formula; parts 4 to 6: six empty lists; saved records
-/// and formulas valid, totals and sort not (four shorts); no constant formula, a word, length 0, no constant records'
-/// stream (4), a word; the saved records (present, a new store, layout 0x500, database and formula record sizes, no
-/// spilled fields, the record count (4); unsorted, two reserved words, no spill on append, finished, even batches, a
-/// reserved word; the five stream ids (4 each): the records', none, the formula records', none, none; no index
-/// stream); the pass's variables (0x500, kind 1, none).
-/// Where the older form of the records puts a database slot's value; none keeps today's place.
+/// index, plan number -1, 0x500, index, byte offset), the constant formulas and the recurring formulas (each kind 5,
+/// the same slot part, then the formula's text) and no print-time formula; parts 4 to 6: six empty lists; saved
+/// records and formulas valid, totals and sort not (four shorts); the constant formula count, a word, the constant
+/// formula record's length, the constant records' stream (4; 0 for none), a word; the saved records (present, a new
+/// store, layout 0x500, database and formula record sizes, no spilled fields, the record count (4); unsorted, two
+/// reserved words, no spill on append, finished, even batches, a reserved word; the five stream ids (4 each): the
+/// records', none, the formula records', none, none; no index stream); the pass's variables (0x500, kind 1, none).
+/// Where the older form of the records puts a slot's value; none keeps today's place.
 using OlderOffsets = std::map<const DSFieldSlotItem*, std::uint16_t>;
+
+/// The constant formula record of the older form, its stream's number, and where it puts each formula's value.
+struct OlderConstants
+{
+    std::uint32_t stream = 0;
+    std::vector<std::uint8_t> record;
+    OlderOffsets offsets;
+};
 
 std::vector<std::uint8_t> versionSixDataSource(const DSReportState& state, RDFieldManager& fields,
                                                const SRSavedRecords& records,
                                                std::pair<std::uint32_t, std::uint32_t> streams,
-                                               const OlderOffsets& older = {})
+                                               const OlderOffsets& older = {}, const OlderConstants& constants = {},
+                                               std::uint32_t memoStream = 0)
 {
     StateCounts counts = state.getCounts();
     if (!older.empty())
         counts.databaseLength = records.databaseRecordSize();
+    const auto constantFormulas =
+        static_cast<std::uint16_t>(constants.stream ? state.constantFormulaSlots().size() : 0);
     const auto slot = [&](ArchiveBytes& bytes, std::uint16_t kind, const DSFieldSlotItem& item) {
         const RDFieldDefinition& field = *item.getField();
-        const auto offset = older.find(&item);
+        const OlderOffsets& places = constants.offsets.contains(&item) ? constants.offsets : older;
+        const auto offset = places.find(&item);
         bytes.words({kind, 0x500, 0, static_cast<std::uint16_t>(field.getFieldKind()),
                      fields.getFieldIndexInKind(field), 0xFFFF, 0x500, item.getIndex(),
-                     offset != older.end() ? offset->second : static_cast<std::uint16_t>(item.getByteOffset())});
+                     offset != places.end() ? offset->second : static_cast<std::uint16_t>(item.getByteOffset())});
+    };
+    const auto formula = [&](ArchiveBytes& bytes, const DSFieldSlotItem& item) {
+        slot(bytes, 5, item);
+        bytes.text(static_cast<const RDFormulaFieldDefinitionBase&>(*item.getField()).getText());
     };
     ArchiveBytes bytes;
     bytes.word(0).word(1).word(1280);
@@ -194,31 +216,34 @@ std::vector<std::uint8_t> versionSixDataSource(const DSReportState& state, RDFie
     bytes.dword(static_cast<std::uint32_t>(state.databaseSlots().size()));
     for (const auto& item : state.databaseSlots())
         slot(bytes, 3, *item);
-    bytes.dword(0).dword(static_cast<std::uint32_t>(state.recurringFormulaSlots().size()));
-    for (const auto& item : state.recurringFormulaSlots()) {
-        slot(bytes, 5, *item);
-        bytes.text(static_cast<const RDFormulaFieldDefinitionBase&>(*item->getField()).getText());
-    }
+    bytes.dword(constantFormulas);
+    for (std::size_t i = 0; i < constantFormulas; ++i)
+        formula(bytes, *state.constantFormulaSlots()[i]);
+    bytes.dword(static_cast<std::uint32_t>(state.recurringFormulaSlots().size()));
+    for (const auto& item : state.recurringFormulaSlots())
+        formula(bytes, *item);
     for (int list = 0; list < 7; ++list)
         bytes.dword(0);
-    bytes.words({1, 1, 0, 0, 0, 0, 0}).dword(0).word(0);
+    bytes.words({1, 1, 0, 0, constantFormulas, 0, static_cast<std::uint16_t>(constants.record.size())})
+        .dword(constants.stream)
+        .word(0);
+    const std::uint16_t memos = records.databaseSpilledFields() ? records.databaseSpilledFields()->fieldCount() : 0;
     bytes.words({0, 1, 0x500, static_cast<std::uint16_t>(records.databaseRecordSize()),
-                 static_cast<std::uint16_t>(records.formulaRecordSize()), 0, 0});
+                 static_cast<std::uint16_t>(records.formulaRecordSize()), memos, 0});
     bytes.dword(records.getRecordCount()).words({0, 0, 0, 0, 1, 0, 0});
-    bytes.dword(streams.first).dword(0).dword(streams.second).dword(0).dword(0).word(0);
+    bytes.dword(streams.first).dword(memoStream).dword(streams.second).dword(0).dword(0).word(0);
     bytes.words({0x500, 1, 0});
     return bytes.bytes();
 }
 
-/// The block images of a buffer, compressed whole and under no key, as the oldest saved data kept them: the block
-/// list that a part holds, whose cipher feedback of whole blocks under the installation's key and the block lists'
-/// vector is taken off here.
-std::vector<std::uint8_t> streamOfItsOwn(CSBlockBuffer* buffer)
+/// The block images of buffers, one after another, compressed whole and under no key, as the oldest saved data kept
+/// them: the block list that a part holds, whose cipher feedback of whole blocks under the installation's key and the
+/// block lists' vector is taken off here.
+std::vector<std::uint8_t> streamOfItsOwn(std::vector<CSBlockBuffer*> buffers)
 {
     CSMemFile images;
-    if (!buffer)
+    if (buffers.empty() || !buffers.front())
         return {};
-    CSBlockBuffer* buffers[] = {buffer};
     std::uint32_t compressed = 0;
     EXPECT_OK(CSSegmentedFile().compressBlockList(buffers, ImageForm::full, images, compressed));
     std::vector<std::uint8_t> bytes(images.getLength());
@@ -238,11 +263,55 @@ std::vector<std::uint8_t> streamOfItsOwn(CSBlockBuffer* buffer)
     return bytes;
 }
 
+/// The memo values of an older store of one page as one part (each value a 32-bit count and its bytes, as the entries
+/// after the records count them from the part's start), compressed whole under no key.
+std::vector<std::uint8_t> memoValuesOfItsOwn(SRSavedRecords& records)
+{
+    SRSpilledFieldStore& memos = *records.databaseSpilledFields();
+    CSFileBase* values = nullptr;
+    EXPECT_OK(records.spillStore()->getRegionStream(memos.valueKind(), values));
+    EXPECT_EQ(memos.recordCount(), records.getRecordCount());
+    EXPECT_LE(records.getRecordCount(), SRSpilledFieldStore::recordsPerPage(memos.fieldCount())) << "one page";
+    if (!values)
+        return {};
+    CSMemFile compressed;
+    std::uint32_t size = 0;
+    const SRSpilledFieldStore::PageValues page = memos.pageValues(0);
+    EXPECT_OK(CSCompressStream().compress(values, page.base, page.bytes, compressed, size, std::nullopt));
+    std::vector<std::uint8_t> bytes(compressed.getLength());
+    EXPECT_OK(compressed.seekTo(0));
+    EXPECT_OK(compressed.readExactly(bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+    return bytes;
+}
+
+/// The bytes of a memo or BLOB value at its place.
+std::vector<std::byte> spilledBytes(const SpilledValuePlace& place)
+{
+    std::vector<std::byte> bytes(place.size);
+    if (place.size != 0) {
+        EXPECT_OK(place.stream->seekTo(place.position));
+        EXPECT_OK(place.stream->readExactly(bytes.data(), place.size));
+    }
+    return bytes;
+}
+
+/// A memo's text as the older form keeps it: one byte a character and a terminating zero. The texts are ASCII.
+std::vector<std::byte> narrowedMemo(const SpilledValuePlace& place)
+{
+    const std::vector<std::byte> wide = spilledBytes(place);
+    std::vector<std::byte> narrow;
+    for (std::size_t c = 0; c + 1 < wide.size() && (wide[c] != std::byte{0} || wide[c + 1] != std::byte{0}); c += 2)
+        narrow.push_back(wide[c]);
+    narrow.push_back(std::byte{0});
+    return narrow;
+}
+
 /// Today's database records in the older form, whose texts are 8-bit: a text slot of a field n bytes long (n taken
 /// at most 512) is min(n / 2, 256) bytes shorter and holds its text one byte a character with a terminating zero,
 /// every later value moves back by what the texts before it gave up, the presence bits stay first and the reader's
-/// 32-bit value last (`older` learns each slot's place). The texts are ASCII. Null when the records hold formula
-/// values, which this writer does not narrow.
+/// 32-bit value last (`older` learns each slot's place); memo texts are narrowed in the same way, BLOBs kept as they
+/// are. The texts are ASCII.
+/// Null when the records hold formula values, which this writer does not narrow.
 std::shared_ptr<SRSavedRecords> narrowedRecords(SRSavedRecords& records, const DSReportState& state,
                                                 SavedRecordsHost& host, OlderOffsets& older)
 {
@@ -261,13 +330,26 @@ std::shared_ptr<SRSavedRecords> narrowedRecords(SRSavedRecords& records, const D
         older[slots[i]] = static_cast<std::uint16_t>(slots[i]->getByteOffset() - growth[i]);
     }
     const std::uint32_t oldSize = size - growth.back();
-    std::shared_ptr<SRSavedRecords> narrowed =
-        SRSavedRecords::createForLayout({.databaseRecordSize = oldSize, .unsorted = true}, host);
+    const std::uint16_t memos = records.databaseSpilledFields() ? records.databaseSpilledFields()->fieldCount() : 0;
+    // The memo and BLOB values are numbered in the order of the record's slots.
+    std::vector<bool> memoIsText;
+    for (const DSFieldSlotItem* item : state.recordDatabaseView())
+        if (item->getField()->isMemoType() || item->getField()->isBlobType())
+            memoIsText.push_back(item->getField()->isMemoType());
+    std::shared_ptr<SRSavedRecords> narrowed = SRSavedRecords::createForLayout(
+        {.databaseRecordSize = oldSize, .databaseSpilledFieldCount = memos, .unsorted = true}, host);
     std::vector<std::uint8_t> record(size);
     std::vector<std::uint8_t> narrow(oldSize);
     for (std::uint32_t number = 0; number < records.getRecordCount(); ++number) {
         SRRecordTarget target{.database = std::as_writable_bytes(std::span(record))};
-        EXPECT_OK(records.getRecord(number, {.formula = false, .readingOrder = true}, target));
+        EXPECT_OK(
+            records.getRecord(number, {.formula = false, .spilledFields = memos != 0, .readingOrder = true}, target));
+        std::vector<std::vector<std::byte>> memoTexts;
+        std::vector<SpilledFieldValue> memoValues;
+        for (const SpilledValuePlace& place : target.spilledFields)
+            memoTexts.push_back(memoIsText.at(place.fieldId) ? narrowedMemo(place) : spilledBytes(place));
+        for (std::size_t i = 0; i < memoTexts.size(); ++i)
+            memoValues.push_back({.fieldId = target.spilledFields[i].fieldId, .bytes = memoTexts[i]});
         std::ranges::fill(narrow, 0);
         const std::uint32_t first = slots.empty() ? size - 4 : slots.front()->getByteOffset();
         std::memcpy(narrow.data(), record.data(), first);
@@ -287,17 +369,48 @@ std::shared_ptr<SRSavedRecords> narrowedRecords(SRSavedRecords& records, const D
                 narrow[to + c] = record[from + 2 * c];
             }
         }
-        std::memcpy(narrow.data() + oldSize - 4, record.data() + size - 4, 4);
-        EXPECT_OK(narrowed->addRecord({.database = std::as_bytes(std::span(narrow))}, false));
+        // The record's number among those kept, by which its memo values are found.
+        std::memcpy(narrow.data() + oldSize - 4, &number, 4);
+        EXPECT_OK(
+            narrowed->addRecord({.database = std::as_bytes(std::span(narrow)), .spilledFields = memoValues}, false));
     }
     EXPECT_OK(narrowed->finishRecords());
     return narrowed;
 }
 
+/// Today's constant formula record in the older form: the presence bits (a bit a slot's index), then each value
+/// where that form puts it, one byte a character and a terminating zero. A text slot n bytes long (all of n: the
+/// record of constant values is not capped) is min(n / 2, 256) bytes shorter, and every later value moves back by what
+/// the texts before it gave up.
+OlderConstants olderConstantFormulas(const DSReportState& state, const ConstantTexts& texts, std::uint32_t stream)
+{
+    std::vector<const DSFieldSlotItem*> slots;
+    for (const auto& item : state.constantFormulaSlots())
+        slots.push_back(item.get());
+    std::ranges::sort(slots, {}, &DSFieldSlotItem::getByteOffset);
+    OlderConstants older{.stream = stream};
+    std::uint32_t growth = 0;
+    for (const DSFieldSlotItem* item : slots) {
+        const RDFieldDefinition& field = *item->getField();
+        older.offsets[item] = static_cast<std::uint16_t>(item->getByteOffset() - growth);
+        if (field.getValueType() == ValueType::string)
+            growth += std::min(static_cast<std::uint32_t>(field.getLength()) / 2, 256u);
+    }
+    older.record.assign(state.getCounts().constantFormulaLength - growth, 0);
+    for (const DSFieldSlotItem* item : slots) {
+        const std::string& text = texts.at(item->getField()->getStoredName());
+        std::memcpy(older.record.data() + older.offsets[item], text.data(), text.size());
+        older.record[item->getIndex() / 8] |= static_cast<std::uint8_t>(1u << (item->getIndex() % 8));
+    }
+    return older;
+}
+
 /// A version 6 report whose saved records are those that the same report reads today, with 8-bit texts when
-/// `narrow` says so, and the same opened with its database gone; null on a failure, which is reported.
+/// `narrow` says so and the constant records of `constants` beside them, and the same opened with its database gone;
+/// null on a failure, which is reported.
 RefPtr<RDReportDocument> reopenedAsVersionSix(ArchiveReport file, const RefPtr<RDReportDocument>& today,
-                                              const TempFolder& folder, bool narrow = false)
+                                              const TempFolder& folder, bool narrow = false,
+                                              const ConstantTexts& constants = {})
 {
     DSDataSourceBase* source = nullptr;
     EXPECT_OK(today->savedData().manager().getDataSourceAt(source, 0));
@@ -320,11 +433,24 @@ RefPtr<RDReportDocument> reopenedAsVersionSix(ArchiveReport file, const RefPtr<R
     file.saveOptions = 2;
     file.hasSavedData = true;
     file.savedData = {{7, 0, streams.first, streams.second, 0, 0}};
-    file.streams = {{L"DataSource0 7l", versionSixDataSource(*reading->getReportState(), *today->getFieldManager(),
-                                                             *records, streams, older)},
-                    {L"SavedRecordsStream 31l", streamOfItsOwn(records->savedRecordsFile())}};
+    file.streams.clear();
+    OlderConstants olderConstants;
+    if (!constants.empty()) {
+        olderConstants = olderConstantFormulas(*reading->getReportState(), constants, 33);
+        file.streams[L"ConstantRecordsStream 33l"] = olderConstants.record;
+    }
+    // The pages of the memo values' entries follow the records in the records' stream.
+    const std::uint32_t memoStream = records->databaseSpilledFields() ? 34 : 0;
+    std::vector<CSBlockBuffer*> recordBuffers{records->savedRecordsFile()};
+    if (memoStream) {
+        recordBuffers.push_back(&records->databaseSpilledFields()->entries());
+        file.streams[L"MemoValuesStream 34l"] = memoValuesOfItsOwn(*records);
+    }
+    file.streams[L"DataSource0 7l"] = versionSixDataSource(*reading->getReportState(), *today->getFieldManager(),
+                                                           *records, streams, older, olderConstants, memoStream);
+    file.streams[L"SavedRecordsStream 31l"] = streamOfItsOwn(recordBuffers);
     if (hasFormulas)
-        file.streams[L"FormulaRecordsStream 32l"] = streamOfItsOwn(records->formulaRecordsFile());
+        file.streams[L"FormulaRecordsStream 32l"] = streamOfItsOwn({records->formulaRecordsFile()});
     const std::wstring old = folder.file(L"version6.rpt");
     EXPECT_OK(file.write(old));
     RefPtr<RDReportDocument> document = RDReportDocument::create();
@@ -336,23 +462,53 @@ RefPtr<RDReportDocument> reopenedAsVersionSix(ArchiveReport file, const RefPtr<R
     return document;
 }
 
+/// The report state of a document's first data source; null without one.
+const DSReportState* firstReportState(RDReportDocument& document)
+{
+    DSDataSourceBase* source = nullptr;
+    EXPECT_OK(document.savedData().manager().getDataSourceAt(source, 0));
+    return source ? source->getReportState() : nullptr;
+}
+
+/// Where each constant formula's value lies, by name, and the record's length.
+std::map<std::wstring, std::uint32_t> constantFormulaPlaces(const DSReportState& state)
+{
+    std::map<std::wstring, std::uint32_t> places{{L"", state.getCounts().constantFormulaLength}};
+    for (const auto& item : state.constantFormulaSlots())
+        places[item->getField()->getStoredName()] = item->getByteOffset();
+    return places;
+}
+
 void ArchiveReportExport::checkSavedRecordsPrintAsToday(const ArchiveReport& file, const std::vector<std::string>& rows,
-                                                        bool narrow)
+                                                        bool narrow, const ConstantTexts& constants,
+                                                        const std::function<void(RDReportDocument&)>& alsoCheck)
 {
     // The records that the old file kept are those that the same report reads today.
     const RefPtr<RDReportDocument> today = open(file);
     ASSERT_NE(today, nullptr);
     ASSERT_EQ(separatedValues(*today), rows);
     const std::vector<std::string> words = printedWords(*today);
+    const DSReportState* todays = firstReportState(*today);
+    ASSERT_NE(todays, nullptr);
+    ASSERT_EQ(todays->constantFormulaSlots().size(), constants.size());
 
-    const RefPtr<RDReportDocument> document = reopenedAsVersionSix(file, today, folder, narrow);
+    const RefPtr<RDReportDocument> document = reopenedAsVersionSix(file, today, folder, narrow, constants);
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(separatedValues(*document), rows);
     EXPECT_EQ(printedWords(*document), words);
+    // The constant records were widened into the layout that the report gives them today.
+    const DSReportState* widened = firstReportState(*document);
+    ASSERT_NE(widened, nullptr);
+    EXPECT_TRUE(document->savedData().hasDataSources());
+    EXPECT_EQ(constantFormulaPlaces(*widened), constantFormulaPlaces(*todays));
     const RefPtr<RDReportDocument> reopened = saveAndReopen(*document);
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(separatedValues(*reopened), rows);
     EXPECT_EQ(printedWords(*reopened), words);
+    if (alsoCheck) {
+        alsoCheck(*document);
+        alsoCheck(*reopened);
+    }
 }
 
 TEST_F(ArchiveReportExport, AVersion6ReportWithSavedDataPrintsItsRecordsWithItsDatabaseGoneAndSavesThem)
@@ -388,32 +544,79 @@ TEST_F(ArchiveReportExport, AVersion6ReportsSaved8BitTextsPrintAsSqlGivesThemWit
         data.rows("SELECT ifnull(Region, '') || ',' || printf('%.2f', Amount) FROM Orders ORDER BY rowid"), true);
 }
 
-// Records with memo values keep their 8-bit texts: they are dropped and read again, so with the database gone the
-// report prints nothing of them (never the 8-bit texts as 16-bit ones), and with it back the rows that SQL gives.
-TEST_F(ArchiveReportExport, AVersion6ReportsSaved8BitTextsBesideAMemoAreReadAgainRatherThanPrintedWrong)
+// A text constant for the run lies in the constant records beside the saved records, 8-bit as they are: both are
+// widened and kept, and print as SQL gives them with the database gone, and again after the first save.
+TEST_F(ArchiveReportExport, AVersion6ReportsSavedRecordsBesideAConstantTextPrintAsSqlGivesThemWithItsDatabaseGone)
 {
-    data.execute("ALTER TABLE Orders ADD COLUMN Notes TEXT;"
-                 "UPDATE Orders SET Notes = 'Note ' || rowid || ' of ' || Region;");
+    ArchiveReport file = ordersReport();
+    file.formulas = {{L"Heading", L"\"Orders of the year\""}};
+    file.drawings.push_back(
+        {.kind = ArchiveDrawing::field, .x = 4000, .y = 0, .endX = 7000, .endY = 220, .formula = 0});
+    checkSavedRecordsPrintAsToday(
+        file,
+        data.rows("SELECT Region || ',' || printf('%.2f', Amount) || ',Orders of the year' FROM Orders ORDER BY rowid"),
+        true, {{L"Heading", "Orders of the year"}});
+}
+
+// Memo values beside the saved records keep 8-bit texts too: the records and their memos are widened and kept, and
+// print as SQL gives them with the database gone, and again after the first save.
+/// Each saved record's value of its BLOB field (the second of its memo and BLOB fields), in hexadecimal.
+std::vector<std::string> savedBlobs(RDReportDocument& document)
+{
+    DSDataSourceBase* source = nullptr;
+    EXPECT_OK(document.savedData().manager().getDataSourceAt(source, 0));
+    auto* reading = objectCast<DSDataSource>(source);
+    SRSavedRecords* records = reading ? reading->getSavedRecords(true) : nullptr;
+    if (!records)
+        return {};
+    std::vector<std::string> blobs;
+    std::vector<std::byte> record(records->databaseRecordSize());
+    for (std::uint32_t number = 0; number < records->getRecordCount(); ++number) {
+        SRRecordTarget target{.database = record};
+        EXPECT_OK(records->getRecord(number, {.formula = false, .spilledFields = true, .readingOrder = true}, target));
+        std::string hex;
+        for (const SpilledValuePlace& place : target.spilledFields)
+            if (place.fieldId == 1)
+                for (const std::byte byte : spilledBytes(place)) {
+                    constexpr const char* digits = "0123456789ABCDEF";
+                    hex += digits[static_cast<unsigned>(byte) >> 4];
+                    hex += digits[static_cast<unsigned>(byte) & 0xF];
+                }
+        blobs.push_back(hex);
+    }
+    return blobs;
+}
+
+// Memo values beside the saved records keep 8-bit texts too: the records and their memos are widened and kept, and
+// print as SQL gives them with the database gone, and again after the first save; a BLOB beside them keeps its bytes.
+TEST_F(ArchiveReportExport, AVersion6ReportsSaved8BitTextsBesideAMemoPrintAsSqlGivesThemWithItsDatabaseGone)
+{
+    // A bitmap file of 2 by 2 black pixels, as the picture test above lays it out.
+    const std::string blackBitmap = "424D460000000000000036000000"
+                                    "280000000200000002000000010018000000000010000000"
+                                    "00000000000000000000000000000000" +
+                                    std::string(32, '0');
+    data.execute("ALTER TABLE Orders ADD COLUMN Notes MEMO; ALTER TABLE Orders ADD COLUMN Photo BLOB;"
+                 "UPDATE Orders SET Notes = 'Note ' || rowid || ' of ' || Region;"
+                 "UPDATE Orders SET Photo = X'" +
+                 blackBitmap +
+                 "' WHERE Amount > 5;"
+                 "INSERT INTO Orders VALUES ('West', 4.5, NULL, NULL), ('East', 6, '', NULL);");
     ArchiveReport file = ordersReport();
     file.database.tables.back().fields.push_back({"Notes", 13, 4});
+    file.database.tables.back().fields.push_back({"Photo", 14, 8});
     file.columns.push_back({.qualifiedName = L"Orders.Notes", .valueType = 13, .shortLength = 4});
+    file.columns.push_back({.qualifiedName = L"Orders.Photo", .valueType = 14, .shortLength = 8});
+    file.detailHeight = 400;
     file.drawings.push_back({.kind = ArchiveDrawing::field, .x = 4000, .y = 0, .endX = 6800, .endY = 220, .column = 2});
-    const std::vector<std::string> rows =
-        data.rows("SELECT Region || ',' || printf('%.2f', Amount) || ',' || Notes FROM Orders ORDER BY rowid");
-    const RefPtr<RDReportDocument> today = open(file);
-    ASSERT_NE(today, nullptr);
-    ASSERT_EQ(separatedValues(*today), rows);
-
-    const RefPtr<RDReportDocument> document = reopenedAsVersionSix(file, today, folder, true);
-    ASSERT_NE(document, nullptr);
-    ExportSeparatedValuesOptions options;
-    options.useReportNumberFormat = 1;
-    RecordExport gone;
-    EXPECT_TRUE(failed(gone.run(*document, L"ztxf_sepv", 0, reinterpret_cast<const ExportOptionBlock*>(&options))));
-    clearCurrentError();
-    EXPECT_EQ(linesOf(gone.output), std::vector<std::string>{});
-    ASSERT_OK(moveToSqlite(*document, data)) << errorChainText();
-    EXPECT_EQ(separatedValues(*document), rows);
+    file.drawings.push_back(
+        {.kind = ArchiveDrawing::blobPicture, .x = 7000, .y = 0, .endX = 8440, .endY = 360, .column = 3});
+    const std::vector<std::string> blobs = data.rows("SELECT ifnull(hex(Photo), '') FROM Orders ORDER BY rowid");
+    checkSavedRecordsPrintAsToday(
+        file,
+        data.rows(
+            "SELECT Region || ',' || printf('%.2f', Amount) || ',' || ifnull(Notes, '') FROM Orders ORDER BY rowid"),
+        true, {}, [&](RDReportDocument& document) { EXPECT_EQ(savedBlobs(document), blobs); });
 }
 
 TEST_F(ArchiveReportExport, AGroupOfAVersion5ReportOrdersItsRowsAndTotalsThemAsSqlDoes)

@@ -93,6 +93,36 @@ TEST_F(RecordConversionTest, AConvertedTextNeverRunsPastTheNewRecord)
     }
 }
 
+// A text known before reading grows the record of constant values, and the special fields' values that follow it in
+// that record move with it: none of them comes to lie over the widened text.
+TEST_F(ReportStateTest, TheSpecialFieldsMoveWithTheWidenedConstantTextBeforeThem)
+{
+    report.database.columns.push_back({.tableName = L"Orders",
+                                       .name = L"Region",
+                                       .valueType = ValueType::string,
+                                       .length = 40,
+                                       .isKnownBeforeReading = true});
+    report.placeField(report.detail(), report.column(L"Orders.Region"));
+    makeState();
+    analyse();
+    ASSERT_EQ(state->constantDatabaseView().size(), 1u);
+    const std::uint32_t oldLength = state->getCounts().constantDatabaseLength;
+    std::vector<std::uint32_t> oldSpecials;
+    for (const auto& special : state->specialFieldSlots()) {
+        ASSERT_GE(special->getByteOffset(), oldLength);
+        oldSpecials.push_back(special->getByteOffset());
+    }
+    ASSERT_FALSE(oldSpecials.empty());
+
+    DSSavedRecordConverter* converter = nullptr;
+    ASSERT_OK(state->getRecordConverter(converter, true));
+    ASSERT_NE(converter, nullptr);
+    // Half of 40 bytes.
+    EXPECT_EQ(state->getCounts().constantDatabaseLength, oldLength + 20);
+    for (std::size_t i = 0; i < oldSpecials.size(); ++i)
+        EXPECT_EQ(state->specialFieldSlots()[i]->getByteOffset(), oldSpecials[i] + 20) << i;
+}
+
 /// Groups by customer with the sum of the amounts, and a text that the database computes, in the group footer.
 class GroupedConversionTest : public ReportStateTest
 {

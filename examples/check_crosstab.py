@@ -65,12 +65,10 @@ def check_separated_values(folder, rows):
             fail(f"a row's headings are {line[:2]}, not {[shown_region, shown_customer]}")
         last_region = region if customer else None
         for quarter, (total, count) in enumerate(figures):
+            # A quarter without orders shows its sum and count as 0, as the PDF does.
             shown_total, shown_count = line[2 + 2 * quarter], line[3 + 2 * quarter]
-            if count == 0:
-                if shown_total or shown_count:
-                    fail(f"{region} {customer}: quarter {quarter + 1} has no order, but shows {shown_total}, {shown_count}")
-                continue
-            if cents(float(shown_total)) != cents(total) or int(shown_count) != count:
+            if not shown_total or not shown_count or cents(float(shown_total)) != cents(total or 0) or \
+                    int(shown_count) != count:
                 fail(f"{region} {customer}: quarter {quarter + 1} shows {shown_total}, {shown_count}; "
                      f"SQL gives {total}, {count}")
 

@@ -346,7 +346,8 @@ def compare(folder, crosstab, case_data, done, read_csv):
             else:
                 for column, cell in enumerate(cells):
                     shown = line[labels + width * column:labels + width * (column + 1)]
-                    want = cell or [""] * width
+                    # A cell of no record shows every summary, each of them a number, as 0.
+                    want = cell or [Fraction(0)] * width
                     bad = [i for i, (w, g) in enumerate(zip(want, shown)) if not csv_matches(w, g)]
                     if bad:
                         differences.append(Difference(

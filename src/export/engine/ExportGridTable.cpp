@@ -445,11 +445,13 @@ private:
             if (columnNode.getLevel() == 0)
                 giveColour(cell, m_crossTab.getRowGrandTotalColor());
         }
+        // A crossing without records has the grid's missing cell, which gives zero for a numeric summary and nothing
+        // for any other, as the printed grid shows it.
         const RDFieldDefinition* field = m_crossTab.getSummaryField(summary);
         const DSGridCell& values =
             m_values.getCell(static_cast<std::uint32_t>(rowIndex), static_cast<std::uint32_t>(columnIndex), true);
         const void* bytes = nullptr;
-        if (field && !m_values.isCursorCell(values) && !failed(values.getValue(*field, bytes)))
+        if (field && !failed(values.getValue(*field, bytes)))
             cell.value = bytes;
     }
 

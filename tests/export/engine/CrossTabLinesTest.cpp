@@ -89,10 +89,13 @@ protected:
         return nodes;
     }
 
-    /// The sum of the orders of a row and a column as SQL gives it: "" for none or a sum of no amounts.
+    /// The sum of the orders of a row and a column as SQL gives it: 0 for none, "" for a sum of no amounts.
     std::string sum(const std::string& where)
     {
-        return sales.rows("SELECT coalesce(sum(Cents), '') FROM Sales WHERE 1" + excluded + where).at(0);
+        return sales
+            .rows("SELECT CASE WHEN count(*) = 0 THEN 0 ELSE coalesce(sum(Cents), '') END FROM Sales WHERE 1" +
+                  excluded + where)
+            .at(0);
     }
     /// Whether every cell within `where` (grouped by `fields`) has a sum of nothing or of zero.
     bool empty(const std::string& where, const std::vector<Axis>& fields)

@@ -4,13 +4,12 @@
 // printed seed), live and again from the report saved with its data and reopened with the table gone.
 #include "tests/export/engine/PdfPages.h"
 #include "tests/export/engine/RecordExportFixture.h"
+#include "tests/export/engine/ViewerPages.h"
 #include "tests/grids/CrossTabReportFixture.h"
 #include "database/engine/QueryEngineHolder.h"
-#include "export/html/DSHtmlPageTranslator.h"
 #include "export/job/PrintExportJob.h"
 #include "model/ViewHint.h"
 #include "support/dates/Periods.h"
-#include "tests/harness/PrivateRegistry.h"
 #include "tests/harness/TempFolder.h"
 
 #include <algorithm>
@@ -118,12 +117,11 @@ protected:
                     select += std::string(k == 0 ? "" : " || '|' || ") + measures[k];
                     cell += (k == 0 ? "" : "|") + fields[2 + width * c + k];
                 }
-                const std::vector<std::string> expected =
+                std::vector<std::string> expected =
                     columnsOf(sales.rows(select + " END FROM Sales" + this->where(path)).at(0));
-                if (expected.size() == 1) {
-                    EXPECT_EQ(cell, std::string(width - 1, '|')) << "no sale at " << path << where;
-                    continue;
-                }
+                // No sale: every summary is a number, which shows zero there.
+                if (expected.size() == 1)
+                    expected.assign(width, "0");
                 for (std::size_t k = 0; k < width; ++k)
                     EXPECT_TRUE(sameNumber(fields[2 + width * c + k], expected[k]))
                         << "summary " << k << " at" << path << ": " << cell << " against " << expected[k] << where;
@@ -306,40 +304,6 @@ std::vector<std::vector<double>> figureRowsOf(const std::vector<Page>& pages, st
         }
     }
     return shown;
-}
-
-/// The pages that a web viewer gets of the report, `count` of them, as the page translator writes them: each object's
-/// text, in the box that it stands in, in points.
-std::vector<Page> htmlPagesOf(RDReportDocument& document, std::size_t count)
-{
-    const PrivateRegistry machine(HKEY_LOCAL_MACHINE);
-    DSHtmlPageTranslator translator;
-    EXPECT_HRESULT_SUCCEEDED(translator.load());
-    TempFolder folder;
-    std::vector<Page> pages;
-    const std::regex object(R"re(<div class="zt-object" style="left:([0-9.]+)pt;top:([0-9.]+)pt;width:([0-9.]+)pt;)re"
-                            R"re(height:([0-9.]+)pt;">(.*?)</div>\n)re");
-    const std::regex tag("<[^>]*>");
-    for (std::size_t number = 1; number <= count; ++number) {
-        std::wstring pageFile;
-        EXPECT_HRESULT_SUCCEEDED(PrintExportJob::of(document).writePageEpfFile(
-            nullptr, static_cast<std::uint32_t>(number), pageFile, IID_IUnknown));
-        const std::wstring pageHtml = folder.file(L"page" + std::to_wstring(number) + L".html");
-        EXPECT_HRESULT_SUCCEEDED(
-            translator.renderPage(pageFile, pageHtml, {}, static_cast<int>(HtmlPageStyle::plain), 0, false, L""));
-        DeleteFileW(pageFile.c_str());
-        const std::vector<std::uint8_t> bytes = readFileBytes(pageHtml);
-        const std::string html(bytes.begin(), bytes.end());
-        Page& page = pages.emplace_back();
-        for (auto found = std::sregex_iterator(html.begin(), html.end(), object); found != std::sregex_iterator();
-             ++found) {
-            const double left = std::stod((*found)[1].str());
-            const double top = std::stod((*found)[2].str());
-            const std::string text = std::regex_replace((*found)[5].str(), tag, "");
-            page.push_back({text, left, top, left + std::stod((*found)[3].str()), top + std::stod((*found)[4].str())});
-        }
-    }
-    return pages;
 }
 
 void CrossTabSeparatedValues::judgeSumsAndCountsLiveAndReopened(
@@ -547,7 +511,7 @@ TEST_F(CrossTabSeparatedValues, TheTopProductsOfEachRegionAndTheSharesOfRowAndCo
     ASSERT_GE(columns.size(), 5u) << "the quarters, the orders without a day, and the total";
     const auto share = [](double part, double whole) { return whole == 0.0 ? 0.0 : part / whole * 100.0; };
     /// The three figures of a cell: the sum (NaN for a sum of no amounts), its share of the column, the count's
-    /// share of the row in whole percent; none for a cell of no sales.
+    /// share of the row in whole percent; none for a cell of no sales, which shows zeros.
     const auto expected = [&](std::size_t r, std::size_t c) -> std::optional<std::array<double, 3>> {
         const std::string column = pathOf(crossTab.columns, columns, c);
         const std::string where = rows[r].where + column;
@@ -583,17 +547,14 @@ TEST_F(CrossTabSeparatedValues, TheTopProductsOfEachRegionAndTheSharesOfRowAndCo
             for (std::size_t c = 0; c < columns.size(); ++c) {
                 const std::string at =
                     " at row " + std::to_string(r) + row.where + pathOf(crossTab.columns, columns, c);
-                const std::optional<std::array<double, 3>> sql = expected(r, c);
-                if (!sql) {
-                    EXPECT_EQ(fields[2 + 3 * c] + fields[3 + 3 * c] + fields[4 + 3 * c], "") << "no sale" << at;
-                    continue;
-                }
+                // A cell of no sales shows zeros, as on the pages.
+                const std::array<double, 3> sql = expected(r, c).value_or(std::array<double, 3>{0, 0, 0});
                 for (std::size_t k = 0; k < 3; ++k) {
                     const std::string& text = fields[2 + 3 * c + k];
                     const double shown = text.empty() ? std::nan("") : std::stod(text);
-                    EXPECT_TRUE(k == 1 ? std::fabs(shown - (*sql)[k]) <= 1e-9 * std::max(1.0, (*sql)[k])
-                                       : same(shown, (*sql)[k]))
-                        << "figure " << k << ": " << text << " against " << (*sql)[k] << at;
+                    EXPECT_TRUE(k == 1 ? std::fabs(shown - sql[k]) <= 1e-9 * std::max(1.0, sql[k])
+                                       : same(shown, sql[k]))
+                        << "figure " << k << ": " << text << " against " << sql[k] << at;
                 }
             }
         }

@@ -256,7 +256,9 @@ TEST_F(GridCellTable, ACrossTabsTableHoldsItsHeadingsAndFiguresWhereItsDesignPut
                 EXPECT_EQ(cell.object->objectKind, static_cast<std::uint16_t>(ExportObjectKind::field));
                 const std::string where_ = "row " + std::to_string(r) + ", column " + std::to_string(c);
                 if (parts[0] == "0") {
-                    EXPECT_EQ(cell.value, nullptr) << where_ << ": no order, no value";
+                    // No order: the grid's missing cell, which holds zero for a numeric summary.
+                    ASSERT_NE(cell.value, nullptr) << where_ << ": no order, zero";
+                    EXPECT_EQ(summary == 0 ? at<double>(cell.value, 0) : at<std::uint32_t>(cell.value, 0), 0) << where_;
                 } else if (summary == 0) {
                     if (parts[1] == "NULL")
                         EXPECT_EQ(cell.value, nullptr) << where_;
@@ -513,7 +515,8 @@ TEST_F(GridCellTable, TextWritesTheCrossTabsLinesAfterTheDetailsAlignedOrApartBy
             const std::string& sum = line[1 + 2 * c];
             const std::string& count = line[2 + 2 * c];
             if (sql[0] == "0") {
-                EXPECT_EQ(sum + count, "") << "no order in row " << r << ", column " << c;
+                EXPECT_TRUE(!sum.empty() && std::stod(sum) == 0 && !count.empty() && std::stod(count) == 0)
+                    << sum << "|" << count << ": no order in row " << r << ", column " << c;
                 continue;
             }
             EXPECT_EQ(sum.empty(), sql[1].empty()) << sum;

@@ -495,7 +495,7 @@ TEST(LegacyReportExport, ACrossTabHeldInCellsGivesEveryCellSubtotalAndTotalThatS
     ASSERT_TRUE(document);
 
     // The headings, then a line a product and the totals' line last: each cell SQL's sum of its region and product,
-    // empty for none, the last field the product's sum and the last line the regions' and the grand total.
+    // zero for none, the last field the product's sum and the last line the regions' and the grand total.
     const std::vector<std::string> regions = data.rows("SELECT DISTINCT Region FROM Orders ORDER BY Region");
     std::vector<std::string> products = data.rows("SELECT DISTINCT Product FROM Orders ORDER BY Product");
     products.emplace_back();
@@ -524,7 +524,7 @@ TEST(LegacyReportExport, ACrossTabHeldInCellsGivesEveryCellSubtotalAndTotalThatS
             const std::string where = " WHERE " + (products[row].empty() ? "1" : "Product = " + quoted(products[row])) +
                                       " AND " + (columns[column].empty() ? "1" : "Region = " + quoted(columns[column]));
             const std::string sum =
-                data.rows("SELECT CASE WHEN count(*) = 0 THEN '' ELSE sum(Amount) END FROM Orders" + where).at(0);
+                data.rows("SELECT CASE WHEN count(*) = 0 THEN 0 ELSE sum(Amount) END FROM Orders" + where).at(0);
             printed.push_back(data.rows("SELECT printf('%,d', CAST(s AS INTEGER)) || substr(printf('%.2f', s), -3)"
                                         " FROM (SELECT TOTAL(Amount) AS s FROM Orders" +
                                         where + ")")
@@ -574,7 +574,7 @@ TEST(LegacyReportExport, ACrossTabHeldInCellsCountsInTwoRowGroupsAndKeepsItsFigu
     ASSERT_TRUE(document);
 
     // Each product's customers, then the product's line, then the grand total's; in each a cell a region and the
-    // total last: SQL's count, empty in the separated values where there are no orders and 0 on the pages.
+    // total last: SQL's count, 0 where there are no orders, in the separated values as on the pages.
     const std::vector<std::string> regions = data.rows("SELECT DISTINCT Region FROM Orders ORDER BY Region DESC");
     std::vector<std::string> columns = regions;
     columns.emplace_back();
@@ -609,9 +609,7 @@ TEST(LegacyReportExport, ACrossTabHeldInCellsCountsInTwoRowGroupsAndKeepsItsFigu
         for (const std::string& column : columns) {
             const std::string where =
                 " WHERE " + gridLine.where + " AND " + (column.empty() ? "1" : "Region = " + quoted(column));
-            expected +=
-                "," +
-                data.rows("SELECT CASE WHEN count(*) = 0 THEN '' ELSE count(Amount) END FROM Orders" + where).at(0);
+            expected += "," + data.rows("SELECT count(Amount) FROM Orders" + where).at(0);
             expectedWords.push_back(data.rows("SELECT count(Amount) FROM Orders" + where).at(0));
         }
         expectedLines.push_back(expected);

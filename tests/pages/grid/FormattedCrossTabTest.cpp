@@ -1162,3 +1162,46 @@ TEST_F(FormattedCrossTabTest, EachLabelSpansTheRowsAndLabelColumnsThatItCovers)
 
 } // namespace
 } // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+// A column is as wide as its cells, whatever its heading: a heading wider than its column is fitted into it, past the
+// margins, and what does not fit is cut at the edge of that room, not drawn over the next column's heading.
+TEST_F(FormattedCrossTabTest, AHeadingWiderThanItsColumnIsCutWithinItsColumnWhichKeepsItsCellsWidth)
+{
+    makeSales(150, printedSeed());
+    total();
+    // Narrow cells of short figures; the months' headings read as dates, wider than that.
+    constexpr Twips narrow = 420;
+    for (std::size_t r = 0; r < object.getRowCount(); ++r)
+        for (std::size_t c = 0; c < object.getColumnCount(); ++c)
+            if (RDGridCell* cell = object.findCellFor(r, c))
+                cell->getFieldObject(0)->setSize({narrow, 240});
+    object.recalcLayout();
+    const auto formatted = format(plentyOfRoom);
+    const RDGridCell& definition = *object.findCellFor(1, 1);
+    const DrawnGrid drawn(*formatted, 2400, 800);
+    std::size_t headings = 0;
+    for (const auto& cell : formatted->headingCells()) {
+        if (cell->isRowHeading() || cell->getKind() != PFGridHeadingKind::value)
+            continue;
+        const PFGridStrip& column = *formatted->columns()[cell->firstColumn - formatted->firstValueColumn()];
+        EXPECT_EQ(column.width, definition.getSize().width) << "the cells' width, not the heading's";
+        EXPECT_EQ(cell->x, column.x);
+        EXPECT_EQ(cell->width, column.width);
+        const PFFormattedReportObject& text = *cell->getObject();
+        EXPECT_EQ(text.getOrigin().x, cell->x + cell->leftMargin);
+        EXPECT_EQ(text.getWidth(), cell->width - cell->leftMargin - cell->rightMargin);
+        // Nothing of the text in the room past its right margin: the heading is cut where its room ends.
+        const Twips right = cell->x + cell->width;
+        for (Twips y = cell->y + cell->topMargin; y < cell->y + cell->height - cell->bottomMargin; y += 15)
+            for (Twips x = right - cell->rightMargin + 15; x < right - 15; x += 15)
+                EXPECT_EQ(drawn.pixel(x, y), RGB(255, 255, 255)) << "at " << x << ", " << y;
+        ++headings;
+    }
+    EXPECT_GT(headings, 1u);
+}
+
+} // namespace
+} // namespace zentyr::test

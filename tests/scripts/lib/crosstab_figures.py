@@ -136,11 +136,8 @@ def judge(database, separated):
         last_region = region if customer else None
         for column, cell in enumerate(cells):
             figures = line[2 + width * column:2 + width * (column + 1)]
-            if cell is None:
-                if any(figures):
-                    return f"FAILED: {region} {customer}: column {column + 1} has no order but shows {figures}"
-                continue
-            for name, text, value in zip(FIGURES.split(", "), figures, cell):
+            # A cell without orders shows each of its figures as 0, as the page does.
+            for name, text, value in zip(FIGURES.split(", "), figures, cell or [0] * width):
                 if not close(text, value):
                     return f"FAILED: {region} {customer}: column {column + 1}'s {name} shows {text!r}; SQL gives {value}"
     return f"agree: {len(rows)} rows"

@@ -101,11 +101,8 @@ def judge(database, separated):
             return f"FAILED: the row of {name!r} has {len(line)} fields: {line}"
         for column, cell in enumerate(cells):
             figures = line[1 + len(PLACES) * column:1 + len(PLACES) * (column + 1)]
-            if cell is None:
-                if any(figures):
-                    return f"FAILED: {name!r} has no order in column {column + 1} but shows {figures}"
-                continue
-            for text, value in zip(figures, cell):
+            # A cell without orders shows its sum and count as 0, as the page does.
+            for text, value in zip(figures, cell or (0, 0)):
                 if not close(text, value):
                     return f"FAILED: {name!r}'s column {column + 1} shows {figures}; SQL gives {cell}"
     return f"agree: {len(rows)} rows"

@@ -135,7 +135,7 @@ def judge_html(database, folder):
 
 def judge_text(database, path):
     """One line a row of the grid under one line of the column headings, each heading standing over the right edge of
-    its sum, the count after the sum; a cell without orders is blank."""
+    its sum, the count after the sum; a cell without orders shows both as 0, as the page does."""
     import re
     headings, rows = expected(database)
     lines = [line for line in Path(path).read_text(encoding="utf-8").splitlines() if line.strip()]
@@ -149,10 +149,6 @@ def judge_text(database, path):
         for heading, edge in zip(headings, edges):
             at = next((i for i, (end, _) in enumerate(words) if end == edge), None)
             total, count = cells[heading]
-            if count == 0:
-                if at is not None:
-                    return f"FAILED: the text's row of {name} shows {words[at][1]} under {heading}, which has no order"
-                continue
             if at is None or at + 1 >= len(words):
                 return f"FAILED: the text's row of {name} shows no sum and count under {heading}: {line!r}"
             shown = trailing_figures([words[at][1], words[at + 1][1]])

@@ -25,9 +25,11 @@ void DSCrossTabGroupEnd::operator()(DSCrossTabGroupSubtotaller* group) const
 
 // A group
 
-DSCrossTabGroupSubtotaller::DSCrossTabGroupSubtotaller(DSCrossTabGroupNode& parent, const ValueBytes& value)
-    : m_parent(parent), m_value(value)
-{}
+DSCrossTabGroupSubtotaller::DSCrossTabGroupSubtotaller(DSCrossTabGroupNode& parent, const void* bytes, std::size_t size)
+    : m_parent(parent)
+{
+    m_value.assign(bytes, size);
+}
 
 DSCrossTabGroupSubtotaller::~DSCrossTabGroupSubtotaller() = default;
 
@@ -182,20 +184,20 @@ DSCrossTabGroupNode::DSCrossTabGroupNode(DSCrossTabTotaller& totaller, std::uint
 DSCrossTabGroupNode::~DSCrossTabGroupNode() = default;
 
 template <typename Group>
-DSCrossTabGroupPtr DSCrossTabGroupNode::makeGroup(const ValueBytes& value)
+DSCrossTabGroupPtr DSCrossTabGroupNode::makeGroup(const void* bytes, std::size_t size)
 {
     void* room = m_totaller.getMemory().allocate(sizeof(Group), alignof(Group));
-    return DSCrossTabGroupPtr(new (room) Group(*this, value));
+    return DSCrossTabGroupPtr(new (room) Group(*this, bytes, size));
 }
 
-DSCrossTabGroupPtr DSCrossTabGroupNode::createChild(const ValueBytes& value)
+DSCrossTabGroupPtr DSCrossTabGroupNode::createChild(const void* bytes, std::size_t size)
 {
-    return makeGroup<DSCrossTabGroupSubtotaller>(value);
+    return makeGroup<DSCrossTabGroupSubtotaller>(bytes, size);
 }
 
-DSCrossTabGroupPtr DSCrossTabColumnNode::createChild(const ValueBytes& value)
+DSCrossTabGroupPtr DSCrossTabColumnNode::createChild(const void* bytes, std::size_t size)
 {
-    return makeGroup<DSCrossTabColumnSubtotaller>(value);
+    return makeGroup<DSCrossTabColumnSubtotaller>(bytes, size);
 }
 
 Status DSCrossTabGroupNode::addRecord(TotallerRecord& record)
@@ -234,12 +236,8 @@ Status DSCrossTabGroupNode::findOrMakeChild(TotallerRecord& record, DSCrossTabGr
         group = place->get();
     } else {
         isNew = true;
-        // A new group keeps a copy of its value.
-        if (at == nullptr)
-            value.setNull();
-        else if (at != value.get())
-            value.assign(at, size);
-        DSCrossTabGroupPtr made = createChild(value);
+        // A new group keeps a copy of its value, made before the buffer is used again.
+        DSCrossTabGroupPtr made = createChild(at, size);
         RETURN_IF_ERROR(made->init());
         if (m_givesHeadings) {
             ValueBytes second, name;

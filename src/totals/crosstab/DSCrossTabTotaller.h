@@ -50,7 +50,8 @@ using DSCrossTabGroupPtr = std::unique_ptr<DSCrossTabGroupSubtotaller, DSCrossTa
 class DSCrossTabGroupSubtotaller
 {
 public:
-    DSCrossTabGroupSubtotaller(DSCrossTabGroupNode& parent, const ValueBytes& value);
+    /// The group keeps a copy of its value's `size` bytes; null bytes are the group of nulls.
+    DSCrossTabGroupSubtotaller(DSCrossTabGroupNode& parent, const void* bytes, std::size_t size);
     DSCrossTabGroupSubtotaller(const DSCrossTabGroupSubtotaller&) = delete;
     DSCrossTabGroupSubtotaller& operator=(const DSCrossTabGroupSubtotaller&) = delete;
     virtual ~DSCrossTabGroupSubtotaller();
@@ -153,10 +154,10 @@ public:
 
 protected:
     DSCrossTabGroupNode(DSCrossTabTotaller& totaller, std::uint16_t level, bool givesHeadings);
-    virtual DSCrossTabGroupPtr createChild(const ValueBytes& value);
+    virtual DSCrossTabGroupPtr createChild(const void* bytes, std::size_t size);
     /// A group of type `Group` in the totaller's memory.
     template <typename Group>
-    DSCrossTabGroupPtr makeGroup(const ValueBytes& value);
+    DSCrossTabGroupPtr makeGroup(const void* bytes, std::size_t size);
 
 private:
     struct BytesHash
@@ -203,7 +204,7 @@ public:
                      std::uint32_t& column) override;
 
 private:
-    DSCrossTabGroupPtr createChild(const ValueBytes& value) override;
+    DSCrossTabGroupPtr createChild(const void* bytes, std::size_t size) override;
 
     std::uint32_t m_spanTotal = 0;
 };

@@ -102,6 +102,36 @@ TEST_F(CrossTabTotallerTest, ARecordLeftOutIsInNoCellAndNoTotal)
     checkAgainstSql(*total());
 }
 
+TEST_F(CrossTabTotallerTest, ACellWhoseBytesDifferFromItsColumnsStillStandsInThatColumn)
+{
+    // 0 and -0 are one group with different bytes; West lacks the column of 5.00, so its cells are placed one by one.
+    crossTab.rows = {regionGroup()};
+    crossTab.columns = {{&amount, ValueType::currency, false, "Amount"}};
+    const auto add = [&](const wchar_t* where, double cents) {
+        Record& record = records.emplace_back();
+        record.values[&region].setText(where);
+        record.values[&amount].set(cents);
+    };
+    add(L"East", 0.0);
+    add(L"East", 500.0);
+    add(L"West", -0.0);
+    add(L"West", -0.0);
+    const RefPtr<DSCrossTabGrid> grid = total();
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->getRowCount(), 3u);
+    ASSERT_EQ(grid->getColumnCount(), 3u);
+    // The count of each cell; -1 for an empty one.
+    const auto countAt = [&](std::uint32_t row, std::uint32_t column) -> std::int64_t {
+        const DSSummaryValues* values = grid->getValues(row, column);
+        const void* bytes = values ? values->getResultInfo(1).bytes : nullptr;
+        return bytes ? static_cast<std::int64_t>(valueAs<std::uint32_t>(bytes)) : -1;
+    };
+    const std::int64_t expected[3][3] = {{1, 1, 2}, {2, -1, 2}, {3, 1, 4}};
+    for (std::uint32_t r = 0; r < 3; ++r)
+        for (std::uint32_t c = 0; c < 3; ++c)
+            EXPECT_EQ(countAt(r, c), expected[r][c]) << "row " << r << ", column " << c;
+}
+
 TEST_F(CrossTabTotallerTest, MoreRowsThanAGridHoldsAreRefused)
 {
     crossTab.rows = {{&code, ValueType::int32, false, "Code"}};

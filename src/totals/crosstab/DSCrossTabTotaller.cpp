@@ -18,11 +18,18 @@ Status addToValues(DSSummaryValues& values, TotallerRecord& record)
 
 } // namespace
 
+void DSCrossTabGroupEnd::operator()(DSCrossTabGroupSubtotaller* group) const
+{
+    group->~DSCrossTabGroupSubtotaller();
+}
+
 // A group
 
-DSCrossTabGroupSubtotaller::DSCrossTabGroupSubtotaller(DSCrossTabGroupNode& parent, const ValueBytes& value)
-    : m_parent(parent), m_value(value)
-{}
+DSCrossTabGroupSubtotaller::DSCrossTabGroupSubtotaller(DSCrossTabGroupNode& parent, const void* bytes, std::size_t size)
+    : m_parent(parent)
+{
+    m_value.assign(bytes, size);
+}
 
 DSCrossTabGroupSubtotaller::~DSCrossTabGroupSubtotaller() = default;
 
@@ -171,19 +178,26 @@ DSCrossTabGroupNode::DSCrossTabGroupNode(DSCrossTabTotaller& totaller, std::uint
 {}
 
 DSCrossTabGroupNode::DSCrossTabGroupNode(DSCrossTabTotaller& totaller, std::uint16_t level, bool givesHeadings)
-    : m_totaller(totaller), m_level(level), m_givesHeadings(givesHeadings)
+    : m_totaller(totaller), m_level(level), m_givesHeadings(givesHeadings), m_byBytes(&totaller.getMemory())
 {}
 
 DSCrossTabGroupNode::~DSCrossTabGroupNode() = default;
 
-std::unique_ptr<DSCrossTabGroupSubtotaller> DSCrossTabGroupNode::createChild(const ValueBytes& value)
+template <typename Group>
+DSCrossTabGroupPtr DSCrossTabGroupNode::makeGroup(const void* bytes, std::size_t size)
 {
-    return std::make_unique<DSCrossTabGroupSubtotaller>(*this, value);
+    void* room = m_totaller.getMemory().allocate(sizeof(Group), alignof(Group));
+    return DSCrossTabGroupPtr(new (room) Group(*this, bytes, size));
 }
 
-std::unique_ptr<DSCrossTabGroupSubtotaller> DSCrossTabColumnNode::createChild(const ValueBytes& value)
+DSCrossTabGroupPtr DSCrossTabGroupNode::createChild(const void* bytes, std::size_t size)
 {
-    return std::make_unique<DSCrossTabColumnSubtotaller>(*this, value);
+    return makeGroup<DSCrossTabGroupSubtotaller>(bytes, size);
+}
+
+DSCrossTabGroupPtr DSCrossTabColumnNode::createChild(const void* bytes, std::size_t size)
+{
+    return makeGroup<DSCrossTabColumnSubtotaller>(bytes, size);
 }
 
 Status DSCrossTabGroupNode::addRecord(TotallerRecord& record)
@@ -213,21 +227,17 @@ Status DSCrossTabGroupNode::findOrMakeChild(TotallerRecord& record, DSCrossTabGr
         return Status::ok;
     }
 
-    const auto place = std::lower_bound(m_children.begin(), m_children.end(), at,
-                                        [](const std::unique_ptr<DSCrossTabGroupSubtotaller>& group,
-                                           const void* other) { return group->compareWithKey(other) < 0; });
+    const auto place = std::lower_bound(
+        m_children.begin(), m_children.end(), at,
+        [](const DSCrossTabGroupPtr& group, const void* other) { return group->compareWithKey(other) < 0; });
     DSCrossTabGroupSubtotaller* group = nullptr;
     bool isNew = false;
     if (place != m_children.end() && (*place)->compareWithKey(at) == 0) {
         group = place->get();
     } else {
         isNew = true;
-        // A new group keeps a copy of its value.
-        if (at == nullptr)
-            value.setNull();
-        else if (at != value.get())
-            value.assign(at, size);
-        std::unique_ptr<DSCrossTabGroupSubtotaller> made = createChild(value);
+        // A new group keeps a copy of its value, made before the buffer is used again.
+        DSCrossTabGroupPtr made = createChild(at, size);
         RETURN_IF_ERROR(made->init());
         if (m_givesHeadings) {
             ValueBytes second, name;
@@ -248,18 +258,30 @@ Status DSCrossTabGroupNode::findOrMakeChild(TotallerRecord& record, DSCrossTabGr
     return Status::ok;
 }
 
+namespace {
+
+bool isAtColumn(const DSCrossTabGroupSubtotaller& cell, const DSCrossTabColumnSubtotaller& heading)
+{
+    if (const DSCrossTabGroupSubtotaller* total = cell.getColumnTotal())
+        return total == &heading;
+    return cell.compareWithKey(heading.getValue1().get()) == 0;
+}
+
+} // namespace
+
 Status DSCrossTabGroupNode::passCells(DSCrossTabGrid& grid, const DSCrossTabColumnNode* reference, std::uint32_t& row,
                                       std::uint32_t& column)
 {
     if (m_level > m_totaller.getRowGroupCount())
         return passRowCells(grid, *reference, row, column);
-    for (const std::unique_ptr<DSCrossTabGroupSubtotaller>& group : m_children)
+    for (const DSCrossTabGroupPtr& group : m_children)
         RETURN_IF_ERROR(group->passCells(grid, reference, row, column));
     return Status::ok;
 }
 
 /// Walks a row's column groups beside the column totals, which hold every column group of the grid in the same order.
-/// A row that has as many groups as the reference has them all.
+/// A row that has as many groups as the reference has them all; else a cell stands at the column of its own column
+/// total, which it found when it was made.
 Status DSCrossTabGroupNode::passRowCells(DSCrossTabGrid& grid, const DSCrossTabColumnNode& reference, std::uint32_t row,
                                          std::uint32_t& column)
 {
@@ -268,7 +290,7 @@ Status DSCrossTabGroupNode::passRowCells(DSCrossTabGrid& grid, const DSCrossTabC
     for (std::size_t i = 0; i < reference.size(); ++i) {
         const DSCrossTabColumnSubtotaller& heading = reference.columnChild(i);
         DSCrossTabGroupSubtotaller* cell = next < m_children.size() ? m_children[next].get() : nullptr;
-        if (cell == nullptr || (!hasAll && cell->compareWithKey(heading.getValue1().get()) != 0)) {
+        if (cell == nullptr || (!hasAll && !isAtColumn(*cell, heading))) {
             column += heading.getSpan();
             continue;
         }
@@ -283,7 +305,7 @@ std::uint32_t DSCrossTabGroupNode::countRows() const
 {
     auto count = static_cast<std::uint32_t>(m_children.size());
     if (m_level < m_totaller.getRowGroupCount())
-        for (const std::unique_ptr<DSCrossTabGroupSubtotaller>& group : m_children)
+        for (const DSCrossTabGroupPtr& group : m_children)
             count += group->getChildren()->countRows();
     return count;
 }
@@ -377,10 +399,20 @@ DSCrossTabTotaller::DSCrossTabTotaller(DSCrossTabTotallerInfo& description, DSSt
       m_columnGroups(description.getColumnGroupCount())
 {}
 
-DSCrossTabTotaller::~DSCrossTabTotaller() = default;
+DSCrossTabTotaller::~DSCrossTabTotaller()
+{
+    dropTree();
+}
+
+void DSCrossTabTotaller::dropTree()
+{
+    m_root.reset();
+    m_memory.release();
+}
 
 Status DSCrossTabTotaller::init()
 {
+    dropTree();
     m_root = std::make_unique<DSCrossTabSubtotaller>(*this);
     m_isBuilt = false;
     m_grid = nullptr;
@@ -412,7 +444,7 @@ Status DSCrossTabTotaller::buildGrid()
     if (m_sink)
         m_sink->showCalculatingCrossTabSummaries();
     if (m_description.checkDataSourceState()) {
-        m_root.reset();
+        dropTree();
         return Status::ok;
     }
     RETURN_IF_ERROR(finishTotalling());
@@ -420,7 +452,7 @@ Status DSCrossTabTotaller::buildGrid()
     built->setSummaryList(m_summaries);
     RETURN_IF_ERROR(built->build(*this, m_sink));
     // The values now live in the grid's cells.
-    m_root.reset();
+    dropTree();
     if (!m_description.checkDataSourceState())
         m_grid = std::move(built);
     return Status::ok;

@@ -25,6 +25,7 @@
 
 #include <array>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -36,12 +37,21 @@ class DSStatusSink;
 class DSCrossTabTotaller;
 class DSCrossTabGroupNode;
 class DSCrossTabColumnNode;
+class DSCrossTabGroupSubtotaller;
+
+/// Groups live in their totaller's memory, which is given back whole with the tree: dropping a group only ends it.
+struct DSCrossTabGroupEnd
+{
+    void operator()(DSCrossTabGroupSubtotaller* group) const;
+};
+using DSCrossTabGroupPtr = std::unique_ptr<DSCrossTabGroupSubtotaller, DSCrossTabGroupEnd>;
 
 /// One row group value, or one column group value inside a row (a cell).
 class DSCrossTabGroupSubtotaller
 {
 public:
-    DSCrossTabGroupSubtotaller(DSCrossTabGroupNode& parent, const ValueBytes& value);
+    /// The group keeps a copy of its value's `size` bytes; null bytes are the group of nulls.
+    DSCrossTabGroupSubtotaller(DSCrossTabGroupNode& parent, const void* bytes, std::size_t size);
     DSCrossTabGroupSubtotaller(const DSCrossTabGroupSubtotaller&) = delete;
     DSCrossTabGroupSubtotaller& operator=(const DSCrossTabGroupSubtotaller&) = delete;
     virtual ~DSCrossTabGroupSubtotaller();
@@ -67,6 +77,8 @@ public:
     /// A cell's column total: the column group of the whole grid that has the cell's value at the cell's level, whose
     /// inner groups total the cell's inner cells.
     void setColumnTotal(DSCrossTabGroupSubtotaller& total);
+    /// For a cell, its column total; null for other groups.
+    const DSCrossTabGroupSubtotaller* getColumnTotal() const { return m_columnTotal; }
     Status addRecord(TotallerRecord& record);
     /// Fills a group that keeps no values of its own from its members, deepest first, then merges it into `target`
     /// when there is one.
@@ -142,7 +154,10 @@ public:
 
 protected:
     DSCrossTabGroupNode(DSCrossTabTotaller& totaller, std::uint16_t level, bool givesHeadings);
-    virtual std::unique_ptr<DSCrossTabGroupSubtotaller> createChild(const ValueBytes& value);
+    virtual DSCrossTabGroupPtr createChild(const void* bytes, std::size_t size);
+    /// A group of type `Group` in the totaller's memory.
+    template <typename Group>
+    DSCrossTabGroupPtr makeGroup(const void* bytes, std::size_t size);
 
 private:
     struct BytesHash
@@ -158,9 +173,10 @@ private:
     DSCrossTabTotaller& m_totaller;
     std::uint16_t m_level;
     bool m_givesHeadings;
-    std::vector<std::unique_ptr<DSCrossTabGroupSubtotaller>> m_children;
-    /// Finds the group of a record by the bytes of its value, without comparing values: every value met so far.
-    using ByBytes = std::unordered_map<std::string, DSCrossTabGroupSubtotaller*, BytesHash, std::equal_to<>>;
+    std::vector<DSCrossTabGroupPtr> m_children;
+    /// Finds the group of a record by the bytes of its value, without comparing values: every value met so far. Its
+    /// entries live in the totaller's memory.
+    using ByBytes = std::pmr::unordered_map<std::pmr::string, DSCrossTabGroupSubtotaller*, BytesHash, std::equal_to<>>;
     ByBytes m_byBytes;
     /// The entry that the last record found, tried before hashing: records that arrive in the report's order meet
     /// the same outer group one after another. An entry keeps its place in the map as the map grows.
@@ -188,7 +204,7 @@ public:
                      std::uint32_t& column) override;
 
 private:
-    std::unique_ptr<DSCrossTabGroupSubtotaller> createChild(const ValueBytes& value) override;
+    DSCrossTabGroupPtr createChild(const void* bytes, std::size_t size) override;
 
     std::uint32_t m_spanTotal = 0;
 };
@@ -260,6 +276,9 @@ public:
     ValueBytes& getValueBuffer() { return m_value; }
     /// The column groups of the whole grid; null without column groups.
     DSCrossTabColumnNode* getColumnNode() const { return m_root ? m_root->getColumnNode() : nullptr; }
+    /// Where the tree's groups and their look-up entries live: a cell costs no allocation of its own, and the whole
+    /// tree is given back at once.
+    std::pmr::memory_resource& getMemory() { return m_memory; }
 
 private:
     std::uint32_t getRowCount() const override;
@@ -268,12 +287,16 @@ private:
     Status addColumnHeadings(DSCrossTabGrid& grid) override;
     Status addCells(DSCrossTabGrid& grid) override;
     CrossTabGroupSort getRowGroupSort(std::uint16_t level) const override;
+    /// Drops the tree and gives its memory back.
+    void dropTree();
 
     DSCrossTabTotallerInfo& m_description;
     DSStatusSink* m_sink;
     RefPtr<DSSummaryInfoList> m_summaries;
     const std::uint16_t m_rowGroups;
     const std::uint16_t m_columnGroups;
+    /// Before the tree, which it outlives.
+    std::pmr::monotonic_buffer_resource m_memory;
     std::unique_ptr<DSCrossTabSubtotaller> m_root;
     RefPtr<DSCrossTabGrid> m_grid;
     ValueBytes m_value;

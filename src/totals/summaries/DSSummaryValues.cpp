@@ -53,8 +53,9 @@ void storeResult(SummarySlot& slot, ValueBytes result, ValueType type)
 
 void DSSummaryValues::makeSlots(RefPtr<DSSummaryInfoList> list, std::size_t size)
 {
-    m_slots = size > 1 ? std::make_unique<SummarySlot[]>(size) : nullptr;
-    m_onlySlot.setEmpty();
+    m_slots = size > inlineSlots ? std::make_unique<SummarySlot[]>(size) : nullptr;
+    for (SummarySlot& each : m_inline)
+        each.setEmpty();
     m_list = std::move(list);
     m_size = static_cast<std::uint32_t>(size);
     m_isFinished = false;
@@ -90,7 +91,8 @@ void DSSummaryValues::takeOver(DSSummaryValues& other)
     if (this == &other)
         return;
     m_list = other.m_list;
-    m_onlySlot = std::exchange(other.m_onlySlot, {});
+    for (std::size_t i = 0; i < inlineSlots; ++i)
+        m_inline[i] = std::exchange(other.m_inline[i], {});
     m_slots = std::move(other.m_slots);
     m_size = std::exchange(other.m_size, 0);
     m_isFinished = std::exchange(other.m_isFinished, false);

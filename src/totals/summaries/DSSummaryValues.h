@@ -18,6 +18,7 @@
 #include "totals/summaries/SummaryRecord.h"
 #include "totals/summaries/SummarySlot.h"
 
+#include <array>
 #include <optional>
 #include <span>
 
@@ -59,7 +60,10 @@ public:
     // For an index below `size`
 
     RDSummaryFieldDefinitionBase* getSummaryField(std::size_t index) const { return info(index).getSummaryField(); }
-    const SummarySlot& getRawValue(std::size_t index) const { return m_size == 1 ? m_onlySlot : m_slots[index]; }
+    const SummarySlot& getRawValue(std::size_t index) const
+    {
+        return m_size <= inlineSlots ? m_inline[index] : m_slots[index];
+    }
     /// Once the set is finished.
     SummaryResultInfo getResultInfo(std::size_t index) const;
 
@@ -107,7 +111,7 @@ protected:
     static double percentageOf(double value, double base);
 
 private:
-    SummarySlot& slot(std::size_t index) { return m_size == 1 ? m_onlySlot : m_slots[index]; }
+    SummarySlot& slot(std::size_t index) { return m_size <= inlineSlots ? m_inline[index] : m_slots[index]; }
     void makeSlots(RefPtr<DSSummaryInfoList> list, std::size_t size);
     Status checkFeedable(std::size_t index) const;
     Status addValue(std::size_t index, const void* bytes, const void* secondBytes);
@@ -116,7 +120,9 @@ private:
     ValueBytes getResultSoFar(std::size_t index) const;
 
     RefPtr<DSSummaryInfoList> m_list;
-    SummarySlot m_onlySlot; ///< spares the many groups with one summary an allocation
+    /// Spares the many groups and cells with one or two summaries an allocation.
+    static constexpr std::size_t inlineSlots = 2;
+    std::array<SummarySlot, inlineSlots> m_inline;
     std::unique_ptr<SummarySlot[]> m_slots;
     std::uint32_t m_size = 0;
     bool m_isFinished = false;

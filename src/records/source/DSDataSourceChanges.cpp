@@ -52,17 +52,20 @@ void DSDataSource::invalidate(bool deletePrevious)
     m_state.reportChangesHandled = false;
 }
 
-bool DSDataSource::canReadDatabase() const
+bool canReachDatabase(const DBDatabaseDefinition& database)
 {
-    if (!m_database || isDatabaseDeferred())
-        return false;
     // As a read would open them, with the logon that the report asks for: a user who declines it, or a host with no
     // user, leaves the report with its saved records.
-    if (failed(m_database->openConnections({.suppressPrompt = false}))) {
+    if (failed(database.openConnections({.suppressPrompt = false}))) {
         clearCurrentError();
         return false;
     }
     return true;
+}
+
+bool DSDataSource::canReadDatabase() const
+{
+    return m_database && !isDatabaseDeferred() && canReachDatabase(*m_database);
 }
 
 Status DSDataSource::invalidateSavedRecords(bool keepPrevious)

@@ -19,6 +19,7 @@
 #include "tests/export/engine/PdfPages.h"
 #include "tests/export/engine/RecordExportFixture.h"
 #include "tests/harness/LegacyReportRecords.h"
+#include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
 
 #include <algorithm>
@@ -316,7 +317,17 @@ TEST(LegacyReportExport, AnotherSelectionOfAVersion4ReportWithSavedRecordsReadsI
     writeFileBytes(gone, report.records().bytes());
     const RefPtr<RDReportDocument> document = RDReportDocument::create();
     ASSERT_OK(document->openDocument(gone)) << errorChainText();
+    ScriptedUser user;
     reselect(*document, L"{Orders.Amount} > -10");
+    expectTheOrdersOf(*document, saved);
+    // The user was asked once for the logon that reading the database again needs, and cancelled.
+    EXPECT_EQ(user.prompts, std::vector<std::string>{"logon properties"});
+    // A narrower selection keeps fewer of them; a wider one after it finds the others in the file again.
+    reselect(*document, L"{Orders.Amount} > 10");
+    saved.execute("CREATE TABLE Kept AS SELECT * FROM Orders; DELETE FROM Orders WHERE NOT (Amount > 10);");
+    expectTheOrdersOf(*document, saved);
+    reselect(*document, L"{Orders.Amount} > 1");
+    saved.execute("DELETE FROM Orders; INSERT INTO Orders SELECT * FROM Kept WHERE Amount > 1;");
     expectTheOrdersOf(*document, saved);
 }
 

@@ -184,19 +184,28 @@ Status DBDatabaseDefinition::copyLogonProperties(IQEDefinitionObject* definition
     connection = QEPropertyBagRef();
     ComPtr<IQEConnection> made;
     RETURN_IF_ERROR(getComErrorDescription(engine->createConnection(made.put())));
+    if (!made)
+        return reportError(Status::notSupported);
     connection = QEPropertyBagRef(made);
     IQEProperties* target = made->properties();
+    if (!target)
+        return reportError(Status::notSupported);
     for (std::size_t index = 0; index < logon->count(); ++index) {
         IQEProperty* property = logon->at(index);
+        if (!property)
+            return reportError(Status::notSupported);
         const std::wstring_view name = property->name();
         if (equalsNoCase(name, L"QE_LogonProperties")) {
             IQEProperties* inner = property->children();
             if (!inner)
                 return Status::notSupported;
             for (std::size_t each = 0; each < inner->count(); ++each) {
+                IQEProperty* logonProperty = inner->at(each);
+                if (!logonProperty)
+                    return reportError(Status::notSupported);
                 Variant value;
-                RETURN_IF_ERROR(getComErrorDescription(inner->at(each)->getValue(value)));
-                RETURN_IF_ERROR(addRenamedProperty(*engine, *target, inner->at(each)->name(), value));
+                RETURN_IF_ERROR(getComErrorDescription(logonProperty->getValue(value)));
+                RETURN_IF_ERROR(addRenamedProperty(*engine, *target, logonProperty->name(), value));
             }
             continue;
         }

@@ -445,6 +445,9 @@ try {
         }
 
         // Result fields.
+        IQEDefinitionList* resultFields = specification->list(ListSlot::resultFields);
+        if (!resultFields)
+            return E_UNEXPECTED;
         for (const auto& [groupKey, group] : query->resultGroups) {
             if (!group)
                 return E_UNEXPECTED;
@@ -493,7 +496,7 @@ try {
                 }
             }
         }
-        if (specification->list(ListSlot::resultFields)->count() == 0 && !columns.empty())
+        if (resultFields->count() == 0 && !columns.empty())
             static_cast<void>(addFieldsFromColumnDescriptors());
 
         // Sorts.

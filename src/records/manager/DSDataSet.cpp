@@ -123,9 +123,10 @@ Status DSDataSet::build()
         RETURN_IF_ERROR(m_recordLayout->build(range, !m_extraOptions));
     if (!m_reportState) {
         m_reportState = RefPtr<DSReportState>(new DSReportState(*m_recordLayout, *this));
-        // The records of an older file were selected by the report's own selection, which the file keeps with them.
+        // The records of an older file were selected by the report's selection as the file gave it, also for a
+        // state made after the selection changed.
         if (m_manager.getLegacySavedRecords())
-            m_reportState->takeRecordSelectionAsSeen();
+            m_reportState->takeRecordSelectionAsSeen(m_manager.getLegacySelectionText());
     }
     m_reportState->setGroupRange(range);
     m_built = true;

@@ -3,6 +3,7 @@
 #include "database/DBDatabaseDefinition.h"
 #include "document/RDReportDocument.h"
 #include "document/ReportSavedData.h"
+#include "fields/RDFormulaFieldDefinition.h"
 #include "grids/DSGridManager.h"
 #include "grids/DSObjectInstanceManager.h"
 #include "grids/DSValueGridManager.h"
@@ -372,12 +373,16 @@ void DataSourceManager::deleteUnusedDataSources()
 void DataSourceManager::setLegacySavedRecords(std::unique_ptr<DSLegacySavedRecords> records)
 {
     m_legacySavedRecords = std::move(records);
+    const RDReportDefinition* report = getReportDefinition();
+    const RDFormulaFieldDefinition* selection = report ? report->getRecordSelection() : nullptr;
+    m_legacySelectionText = m_legacySavedRecords && selection ? selection->getText() : std::wstring();
 }
 
 Status DataSourceManager::discardSavedData(bool withSubreports)
 {
     // The records of an older file are saved data too: from now on the database is read.
     m_legacySavedRecords.reset();
+    m_legacySelectionText.clear();
     if (!m_document.isSubdocument())
         m_savedDataDiscarded = true;
     deleteUnusedDataSources();

@@ -183,9 +183,12 @@ public:
     Status cleanUpAfterLoad();
 
     void noteDataChanged() override { m_savedDataModified = true; }
-    /// Takes over the saved records of an oldest-version file, which go with the saved data.
+    /// Takes over the saved records of an oldest-version file, which go with the saved data, and the text of the
+    /// record selection as it stands, which they were saved with.
     void setLegacySavedRecords(std::unique_ptr<DSLegacySavedRecords> records);
     DSLegacySavedRecords* getLegacySavedRecords() override { return m_legacySavedRecords.get(); }
+    /// The record selection that the oldest-version file's saved records were saved with; empty for none.
+    const std::wstring& getLegacySelectionText() const { return m_legacySelectionText; }
     bool isSavedDataModified(bool withSubreports) const;
     void clearSavedDataModified(bool withSubreports);
     /// Whether some data source has read no data.
@@ -205,6 +208,7 @@ public:
     /// Whether the saved records still answer to the report's record selection. When a data set's selection changed
     /// (`changed`), the saved data goes unless the new selection can be applied to the saved records: every state is
     /// analysed, reads the fields that the selections name, and chose its records with no selection of the server's.
+    /// An oldest-version file's records saved with a selection go where the database can be reached.
     /// `alwaysDiscard` drops it on any change; `keepWhenAnalysed` clear never keeps it.
     Status checkSavedDataUsable(bool& changed, bool alwaysDiscard, bool keepWhenAnalysed);
     /// Drops the saved data when a data set's tables are no longer those that its saved records were read from.
@@ -318,6 +322,7 @@ private:
     LevelPairs m_readingLevels;
     std::vector<std::unique_ptr<DSDataSet>> m_dataSets;
     std::unique_ptr<DSLegacySavedRecords> m_legacySavedRecords;
+    std::wstring m_legacySelectionText;
     std::vector<std::unique_ptr<DSRootDataNode>> m_rootNodes;
     /// The nodes of data sources that hang under their shared data source rather than in a tree.
     std::vector<std::unique_ptr<DSRootDataNode>> m_childNodes;

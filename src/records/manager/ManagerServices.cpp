@@ -18,6 +18,7 @@
 #include "parameters/DSReportParameters.h"
 #include "parameters/links/RDPromptingVarLinkObject.h"
 #include "records/manager/DSDataSet.h"
+#include "records/source/DSDataSource.h"
 #include "records/manager/DSSavedDataStreams.h"
 #include "records/manager/DataSourceStreamSet.h"
 #include "records/manager/ManagerMessages.h"
@@ -247,6 +248,13 @@ Status DataSourceManager::checkSavedDataUsable(bool& changed, bool alwaysDiscard
                 keep = false;
                 break;
             }
+        }
+        // An older file's records are only those that its selection kept, and they stand in for the database in
+        // every pass: another selection reads the database where it can be reached.
+        if (keep && m_legacySavedRecords && !m_legacySelectionText.empty() && !isDatabaseDeferred()) {
+            const RDReportDefinition* report = getReportDefinition();
+            const DBDatabaseDefinition* database = report ? report->getDatabaseDefinition() : nullptr;
+            keep = !database || !canReachDatabase(*database);
         }
         if (keep)
             discard = false;

@@ -434,4 +434,7 @@ private:
     std::uint32_t m_readingFormulasLayout = 0;
 };
 
+/// Whether the database can be reached now, to read records again from it: its connections are opened.
+bool canReachDatabase(const DBDatabaseDefinition& database);
+
 } // namespace zentyr

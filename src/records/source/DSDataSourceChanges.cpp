@@ -56,17 +56,20 @@ void DSDataSource::invalidate(bool deletePrevious)
     m_state.reportChangesHandled = false;
 }
 
-bool DSDataSource::canReadDatabase() const
+bool canReachDatabase(const DBDatabaseDefinition& database)
 {
-    if (!m_database || isDatabaseDeferred())
-        return false;
     // As a read would open them, with the logon that the report asks for: a user who declines it, or a host with no
     // user, leaves the report with its saved records.
-    if (failed(m_database->openConnections({.suppressPrompt = false}))) {
+    if (failed(database.openConnections({.suppressPrompt = false}))) {
         clearCurrentError();
         return false;
     }
     return true;
+}
+
+bool DSDataSource::canReadDatabase() const
+{
+    return m_database && !isDatabaseDeferred() && canReachDatabase(*m_database);
 }
 
 Status DSDataSource::invalidateSavedRecords(bool keepPrevious)
@@ -460,8 +463,9 @@ Status DSDataSource::onReportChanged(DSReportState& state, const DSReportChangeS
         changes.has(ReportChange::recordSelection) || changes.has(ReportChange::viewTimeRecordSelection);
     // The saved records are only those that an older selection kept: a new one may want others, which the database
     // gives. Where it cannot be read, the saved records are what the report has, and the new selection selects from
-    // them, as it would from any saved data.
-    if (selectionChanged && m_state.savedRecordsValid && state.wereRecordsSelected()) {
+    // them, as it would from any saved data. The manager has judged an older file's records already.
+    const bool legacyRecords = getManager() && getManager()->getLegacySavedRecords();
+    if (selectionChanged && m_state.savedRecordsValid && state.wereRecordsSelected() && !legacyRecords) {
         if (canReadDatabase()) {
             trace.logText(L"Invalidating saved records", L"The selection kept only some");
             if (const Status status = invalidateSavedRecords(false); failed(status))

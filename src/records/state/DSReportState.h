@@ -28,6 +28,7 @@
 #include <span>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -229,9 +230,10 @@ public:
     const ReportChanges& getChanges() const { return m_changes; }
     /// The next check of the record selection reports a change.
     void setRecheckRecordSelection() { m_recheckRecordSelection = true; }
-    /// Takes the record selection as it stands for the one that the records at hand were saved with: its next check
-    /// reports no change unless the selection changes after this.
-    void takeRecordSelectionAsSeen();
+    /// Takes `savedWith`, the text of the record selection that the records at hand were saved with, for the one last
+    /// seen: the next check reports a change when the selection's text is another. Records saved with a selection
+    /// count as selected (wereRecordsSelected).
+    void takeRecordSelectionAsSeen(std::wstring_view savedWith);
 
     // Its verdicts
 

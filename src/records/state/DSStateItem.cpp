@@ -296,6 +296,13 @@ void DSFormulaItem::refreshCompiledCopy()
     m_recordedLength = formula ? formula->getLength() : 0;
 }
 
+void DSFormulaItem::keepText(std::wstring text)
+{
+    m_compiled.reset();
+    m_holdsCompiledCopy = false;
+    m_text = std::move(text);
+}
+
 bool DSFormulaItem::differsFrom(const RDFieldDefinition& field) const
 {
     const auto* formula = dynamic_cast<const RDFormulaFieldDefinitionBase*>(&field);

@@ -236,6 +236,9 @@ public:
     bool differsFrom(const RDFieldDefinition& formula) const;
     /// Drops the text and copies the formula's code.
     void refreshCompiledCopy();
+    /// Holds `text` in place of the code, as a record selection's snapshot read with saved data does until it is
+    /// checked.
+    void keepText(std::wstring text);
     /// Evaluated while printing, and not yet placed in a section's order.
     bool isPrintTimeCopy() const { return m_time == EvaluationTime::whilePrintingRecords && m_printTimeCopy; }
     void setPrintTimeCopy(bool copy) { m_printTimeCopy = copy; }

@@ -586,16 +586,19 @@ bool DSReportState::refersToChangedFormula(const RDFormulaFieldDefinitionBase& s
     return false;
 }
 
-void DSReportState::takeRecordSelectionAsSeen()
+void DSReportState::takeRecordSelectionAsSeen(std::wstring_view savedWith)
 {
     m_recheckRecordSelection = false;
+    // The records are only those that the selection kept: another selection may want others.
+    m_recordsSelected = !savedWith.empty();
     RDFormulaFieldDefinition* selection = m_layout.getRecordSelection();
-    // An empty selection is seen as it stands without a snapshot, as on any first check.
-    if (!selection || selection->getText().empty()) {
+    // An empty selection is seen without a snapshot, as on any first check.
+    if (!selection || savedWith.empty()) {
         m_recordSelectionSnapshot.reset();
         return;
     }
     m_recordSelectionSnapshot = std::make_unique<DSFormulaItem>(selection, 0, 0, selection->getEvaluationTime());
+    m_recordSelectionSnapshot->keepText(std::wstring(savedWith));
 }
 
 Status DSReportState::checkRecordSelection(bool& changed)

@@ -11,12 +11,15 @@
 #include "model/areas/RDSection.h"
 #include "model/chart/DSChartInterface.h"
 #include "model/chart/RDChartObject.h"
+#include "records/manager/DSDataSet.h"
 #include "records/source/DSDataSource.h"
 #include "records/window/DSRecordWindow.h"
 #include "support/options/SavedDataOptions.h"
+#include "support/system/Utf8.h"
 #include "tests/export/engine/PdfPages.h"
 #include "tests/export/engine/RecordExportFixture.h"
 #include "tests/harness/LegacyReportRecords.h"
+#include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
 
 #include <algorithm>
@@ -237,6 +240,95 @@ TEST(LegacyReportExport, AVersion4ReportWithARecordSelectionPrintsTheSavedRecord
     definition.setFormulaText(*definition.getRecordSelection(), L"{Orders.Amount} > 10", FormulaSyntax::zentyrScript);
     data.execute("DELETE FROM Orders WHERE NOT (Amount > 10)");
     expectTheOrdersOf(*document, data);
+}
+
+// The file's saved records are those that its selection kept. Where the database can be reached, another selection
+// reads it again, and judging the figures by SQL over the database shows whether it was read.
+TEST(LegacyReportExport, AnotherSelectionOfAVersion4ReportWithSavedRecordsReadsItsDatabaseWhereItCanBeReached)
+{
+    const std::string orders = "CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
+                               "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3), ('North', 7.25),"
+                               " ('East', 100), ('South', 0.75), ('West', -20), ('East', 0.01), ('West', 0);";
+    // The records were saved from the orders that the selection kept; an order was added since.
+    SqliteFixture saved(orders + "DELETE FROM Orders WHERE NOT (Amount > 0);");
+    SqliteFixture database(orders + "INSERT INTO Orders VALUES ('South', 40);");
+    LegacyReport report = regionsReport();
+    report.database.tables.back().module = "pdsoledb.dll";
+    report.database.tables.back().logon = legacyDatabase::Logon{"Active Data (ADO)", toUtf8(database.path())};
+    report.recordSelection = "{Orders.Amount} > 0";
+    report.saved = savedOrders(saved);
+    report.saved->constants.erase(report.saved->constants.begin());
+    TempFolder folder;
+    const std::wstring path = folder.file(L"reachable.rpt");
+    writeFileBytes(path, report.records().bytes());
+
+    /// The orders of the database that a selection keeps, for SQL to judge the report by.
+    const auto judge = [&](const std::string& condition) {
+        return std::make_unique<SqliteFixture>(orders + "INSERT INTO Orders VALUES ('South', 40);" +
+                                               "DELETE FROM Orders WHERE NOT (" + condition + ");");
+    };
+    const auto reselect = [](RDReportDocument& document, const wchar_t* text) {
+        RDReportDefinition& definition = *document.getReportDefinition();
+        definition.setFormulaText(*definition.getRecordSelection(), text, FormulaSyntax::zentyrScript);
+    };
+    struct Case
+    {
+        const char* what;
+        const wchar_t* selection;
+        const char* condition;
+        /// The report's state is made again between the new selection and the run, as a discard or a print job's
+        /// release makes it.
+        bool stateMadeAgain;
+        /// The report is saved with its data as a current file and opened again before the new selection.
+        bool savedAsCurrent = false;
+    };
+    for (const Case& each : {
+             Case{"wider", L"{Orders.Amount} > -10", "Amount > -10", false},
+             Case{"wider, the state made again", L"{Orders.Amount} > -10", "Amount > -10", true},
+             Case{"wider, saved as a current file", L"{Orders.Amount} > -10", "Amount > -10", false, true},
+             Case{"none", L"", "1", false},
+             Case{"narrower", L"{Orders.Amount} > 10", "Amount > 10", false},
+         }) {
+        SCOPED_TRACE(each.what);
+        RefPtr<RDReportDocument> document = RDReportDocument::create();
+        ASSERT_OK(document->openDocument(path)) << errorChainText();
+        ASSERT_TRUE(document->savedData().manager().getLegacySavedRecords());
+        // Opened, it shows its saved records: the order added since is not among them.
+        expectTheOrdersOf(*document, saved);
+        if (each.savedAsCurrent) {
+            const std::wstring current = folder.file(L"current.rpt");
+            ASSERT_OK(document->saveDocument(current)) << errorChainText();
+            document = RDReportDocument::create();
+            ASSERT_OK(document->openDocument(current)) << errorChainText();
+            expectTheOrdersOf(*document, saved);
+        }
+
+        reselect(*document, each.selection);
+        if (each.stateMadeAgain)
+            for (const std::unique_ptr<DSDataSet>& dataSet : document->savedData().manager().dataSets())
+                dataSet->resetReportState();
+        expectTheOrdersOf(*document, *judge(each.condition));
+    }
+
+    // With its server gone the saved records are all there is: a wider selection selects from them.
+    report.database.tables.back().module = "pdsodbc.dll";
+    report.database.tables.back().logon = legacyDatabase::Logon{"ODBC - Sales", "Sales"};
+    const std::wstring gone = folder.file(L"gone.rpt");
+    writeFileBytes(gone, report.records().bytes());
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(document->openDocument(gone)) << errorChainText();
+    ScriptedUser user;
+    reselect(*document, L"{Orders.Amount} > -10");
+    expectTheOrdersOf(*document, saved);
+    // The user was asked once for the logon that reading the database again needs, and cancelled.
+    EXPECT_EQ(user.prompts, std::vector<std::string>{"logon properties"});
+    // A narrower selection keeps fewer of them; a wider one after it finds the others in the file again.
+    reselect(*document, L"{Orders.Amount} > 10");
+    saved.execute("CREATE TABLE Kept AS SELECT * FROM Orders; DELETE FROM Orders WHERE NOT (Amount > 10);");
+    expectTheOrdersOf(*document, saved);
+    reselect(*document, L"{Orders.Amount} > 1");
+    saved.execute("DELETE FROM Orders; INSERT INTO Orders SELECT * FROM Kept WHERE Amount > 1;");
+    expectTheOrdersOf(*document, saved);
 }
 
 TEST(LegacyReportExport, SavedRecordsAreDroppedWhenTheOptionSaysSoOrTheirColumnsDoNotFitARecord)

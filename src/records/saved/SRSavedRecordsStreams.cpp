@@ -196,7 +196,11 @@ Status SRSavedRecords::saveStreams(SaveTarget& target)
                    PermanentStream::databaseSpilledFields, PermanentStream::formulaSpilledFields},
         [&](PermanentStream which) { return !wanted[at(which)] || m_streams[at(which)].exists(); });
     const bool ownStreams = std::ranges::any_of(m_streamOfItsOwn, [](bool own) { return own; });
-    if (sameFormat && allExist && target.newFormat >= SavedFormat::firstBatchLayout && (ownStorage || !ownStreams)) {
+    // Batches are written enciphered, and read so beside a record-stream header: the plain batches of a file of the
+    // older form are compressed afresh, never kept or copied as they stand.
+    const bool batchesKept = target.previousFormat < SavedFormat::firstBatchLayout || areBatchesEnciphered();
+    if (sameFormat && allExist && target.newFormat >= SavedFormat::firstBatchLayout && (ownStorage || !ownStreams) &&
+        batchesKept) {
         // Unchanged batches: nothing to write into the same storage, a byte copy into another.
         if (ownStorage)
             return Status::ok;
@@ -210,7 +214,7 @@ Status SRSavedRecords::saveStreams(SaveTarget& target)
     // Saved data of an older layout that nothing has read yet goes into the file as it is, and keeps its layout:
     // memo values kept in one part among them, which are read when the records are. Streams of their own are read and
     // written anew.
-    if (!m_loaded && allExist && !ownStreams && target.previousFormat != SavedFormat::current &&
+    if (!m_loaded && allExist && !ownStreams && batchesKept && target.previousFormat != SavedFormat::current &&
         target.newFormat == SavedFormat::current) {
         target.writtenFormat = target.previousFormat;
         for (std::size_t index = 0; index < permanentStreamCount; ++index) {

@@ -8,8 +8,15 @@
 #include "records/source/DSDataSourceBase.h"
 #include "records/window/DSRecordWindow.h"
 #include "tests/harness/SqliteTables.h"
+#include "records/saved/SRRecordStreamFile.h"
+#include "records/saved/SRSavedRecords.h"
 #include "support/errors/CSErrorInfo.h"
 #include "support/errors/ErrorChain.h"
+#include "support/files/CSOleStreamFile.h"
+#include "support/files/Storage.h"
+#include "support/streams/CSAesCipher.h"
+#include "support/streams/CSCfbStream.h"
+#include "tests/document/PlainContents.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
@@ -293,6 +300,168 @@ TEST(SavedDataRoad, AReportWhoseContentsAreWrittenPlainReadsItsRecordsAndMemoVal
     ASSERT_NE(reading, nullptr);
     ASSERT_OK(reading->detachSavedData());
     expectSameRows(rowsOf(*dataSource, fields), expected, "detached");
+}
+
+/// Where each batch of saved records lies in its stream, and the vector it was enciphered under.
+struct EncipheredBatch
+{
+    std::uint32_t position = 0;
+    std::uint32_t size = 0;
+    CipherIV iv{};
+};
+
+/// The record batches of the report's one data source as the save just made wrote them.
+std::vector<EncipheredBatch> savedBatches(RDReportDocument& document)
+{
+    DSDataSourceBase* dataSource = nullptr;
+    EXPECT_OK(document.savedData().manager().getDataSourceAt(dataSource, 0));
+    SRSavedRecords* saved = dataSource ? dataSource->getSavedRecords(false) : nullptr;
+    EXPECT_NE(saved, nullptr);
+    std::vector<EncipheredBatch> batches;
+    if (!saved || !saved->savedRecordsFile())
+        return batches;
+    const auto& descriptions = saved->descriptions(DescriptionList::records);
+    for (std::uint32_t number = 0; number < descriptions.size(); ++number)
+        batches.push_back({descriptions[number].source.position, descriptions[number].source.size,
+                           std::bit_cast<CipherIV>(saved->savedRecordsFile()->getBlock(number)->getIvWords())});
+    return batches;
+}
+
+/// Turns a report file into one of the older form, whose record streams have no header and whose batches of saved
+/// records are plain:
+///
+///     every record stream with a header         the records that followed the header, expanded: plain records
+///     ("Contents", "DataSourceManager <id>l",
+///     the parameters' and the grids' streams)
+///     "SavedRecordsStream <id>l"               each batch's zlib stream, no longer enciphered; AES in CFB mode keeps
+///                                              its length, so every batch stays where its description says
+///
+/// The report must hold only records batches: no long texts, memo values or formula records.
+void makeOlderForm(IStorage& storage, const std::vector<EncipheredBatch>& batches, const CipherKey& key,
+                   int& headersRemoved, int& batchesDeciphered)
+{
+    ComPtr<IEnumSTATSTG> elements;
+    ASSERT_EQ(storage.EnumElements(0, nullptr, 0, elements.put()), S_OK);
+    std::vector<std::pair<std::wstring, DWORD>> names;
+    for (STATSTG element{}; elements->Next(1, &element, nullptr) == S_OK;) {
+        names.emplace_back(element.pwcsName, element.type);
+        CoTaskMemFree(element.pwcsName);
+    }
+    for (const auto& [name, type] : names) {
+        if (type == STGTY_STORAGE) {
+            ComPtr<IStorage> inner;
+            ASSERT_OK(openStorage(storage, name, inner, StorageMode::readWrite));
+            ASSERT_NO_FATAL_FAILURE(makeOlderForm(*inner, batches, key, headersRemoved, batchesDeciphered));
+            ASSERT_EQ(inner->Commit(STGC_DEFAULT), S_OK);
+            continue;
+        }
+        CSOleStreamFile file;
+        ASSERT_OK(file.openStream(storage, name));
+        std::uint8_t head[4]{};
+        if (file.getLength() >= sizeof head)
+            ASSERT_OK(file.readExactly(head, sizeof head));
+        ASSERT_OK(file.seekTo(0));
+        // A record stream's header is the record of tag 0xFFFF, its tag in a word of its own.
+        const bool records = (head[0] & 0x04) != 0 && head[1] == 0 && head[2] == 0xFF && head[3] == 0xFF;
+        const bool batchStream = name.starts_with(L"SavedRecordsStream ");
+        if (!records && !batchStream)
+            continue;
+        std::vector<std::uint8_t> bytes;
+        if (records) {
+            bytes = plainRecords(file);
+            ++headersRemoved;
+        } else {
+            bytes.resize(file.getLength());
+            ASSERT_OK(file.readExactly(bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+            for (const EncipheredBatch& batch : batches) {
+                ASSERT_LE(std::size_t{batch.position} + batch.size, bytes.size());
+                CSAesCipher cipher(key);
+                CSCfbStream stream(cipher, std::bit_cast<CSBlockCipher::Block>(batch.iv));
+                ASSERT_OK(stream.decrypt(std::as_writable_bytes(std::span(bytes).subspan(batch.position, batch.size))));
+                ++batchesDeciphered;
+            }
+        }
+        ASSERT_OK(file.close());
+        ASSERT_OK(file.createStream(storage, name));
+        ASSERT_OK(file.write(bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+        ASSERT_OK(file.close());
+    }
+}
+
+/// Opens a report whose records are judged against SQL's rows with the database gone.
+void expectSavedRows(const std::wstring& path, const TextRows& expected, const char* what)
+{
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(document->openDocument(path)) << what;
+    DataSourceManager& manager = document->savedData().manager();
+    ASSERT_EQ(manager.getDataSourceCount(), 1u) << what;
+    DSDataSourceBase* dataSource = nullptr;
+    ASSERT_OK(manager.getDataSourceAt(dataSource, 0));
+    ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {})) << what;
+    ASSERT_EQ(dataSource->getSavedRecordCount(), static_cast<std::uint32_t>(orderCount)) << what;
+    expectSameRows(rowsOf(*dataSource, fieldsNamed(*document, {L"amount", L"customer"})), expected, what);
+    document->closeDocument();
+}
+
+// A file of the older form holds its batches plain. Saved again, as another file or over itself, it gains record
+// streams with a header, beside which batches are read enciphered: they must be written so, not copied as they stand.
+TEST(SavedDataRoad, AnOlderFilesPlainBatchesAreEncipheredWhenTheReportIsSavedAgain)
+{
+    TempFolder folder;
+    const std::wstring olderPath = folder.file(L"older.rpt");
+    const std::wstring copyPath = folder.file(L"copy.rpt");
+    TextRows expected;
+    {
+        auto data = std::make_unique<SqliteFixture>(
+            "CREATE TABLE orders(id INTEGER, amount NUMERIC, customer TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION "
+            "ALL SELECT i + 1 FROM n WHERE i < " +
+            std::to_string(orderCount) +
+            ") INSERT INTO orders SELECT i, (i * 37) % 1000 / 4.0, CASE WHEN i % 9 = 0 THEN NULL ELSE 'c' || (i * 7 % "
+            "301) END FROM n;");
+        expected = data->rows("SELECT amount, customer FROM orders ORDER BY id");
+        TestReport report;
+        addSqliteTable(report.definition(), *data, L"orders");
+        for (const wchar_t* column : {L"orders.amount", L"orders.customer"})
+            report.placeField(report.detail(), report.column(column));
+        DataSourceManager& manager = report.document->savedData().manager();
+        DSDataSourceBase* dataSource = nullptr;
+        ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
+        ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        static_cast<void>(rowsOf(*dataSource, fieldsNamed(*report.document, {L"amount", L"customer"})));
+
+        report.document->streamSettings().encryptOnSave = false;
+        report.document->setSaveDataWithReport(true);
+        ASSERT_OK(report.document->saveDocument(olderPath));
+        const std::vector<EncipheredBatch> batches = savedBatches(*report.document);
+        ASSERT_GE(batches.size(), 2u) << "more than one batch";
+        const CipherKey key = report.document->streamSettings().key;
+        ASSERT_OK(report->getDatabaseDefinition()->closeConnections(false));
+        report.document->closeDocument();
+        data->execute("DROP TABLE orders");
+        data.reset();
+
+        ComPtr<IStorage> storage;
+        ASSERT_OK(openCompoundFile(olderPath, storage, StorageMode::readWrite));
+        int headersRemoved = 0;
+        int batchesDeciphered = 0;
+        ASSERT_NO_FATAL_FAILURE(makeOlderForm(*storage, batches, key, headersRemoved, batchesDeciphered));
+        ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
+        EXPECT_EQ(headersRemoved, 4) << "the contents, the data sources', the parameters' and the grids' streams";
+        EXPECT_EQ(batchesDeciphered, static_cast<int>(batches.size()));
+    }
+    releaseSharedQueryEngine();
+    ASSERT_NO_FATAL_FAILURE(expectSavedRows(olderPath, expected, "the older form"));
+
+    for (const bool overItself : {false, true}) {
+        SCOPED_TRACE(overItself ? "saved over itself" : "saved as another file");
+        const RefPtr<RDReportDocument> document = RDReportDocument::create();
+        ASSERT_OK(document->openDocument(olderPath));
+        ASSERT_FALSE(document->streamSettings().batchesEnciphered);
+        ASSERT_OK(document->saveDocument(overItself ? olderPath : copyPath));
+        document->closeDocument();
+        expectSavedRows(overItself ? olderPath : copyPath, expected, "saved again");
+    }
 }
 
 // A selection given to a report reopened with its records, before anything has read them, is the one that its next

@@ -106,6 +106,42 @@ TEST_F(SummaryValuesTest, ASummaryOfARunningTotalKeepsTheLatestRecord)
         EXPECT_EQ(shown(values, i), 3) << i;
 }
 
+// A cross-tab's cell and its column total read each record's inputs once for both; each must end as if fed alone.
+TEST_F(SummaryValuesTest, TwoSetsFedTogetherEndAsIfFedApart)
+{
+    RDFieldDefinition& total = addRunningTotal(L"Total", {.field = &amount});
+    const auto list = listOf(
+        {describe(sum, amount), describe(count, amount), describe(maximum, total), describe(distinctCount, units)});
+    DSSummaryValues cell, column, cellAlone, columnAlone;
+    for (DSSummaryValues* set : {&cell, &column, &cellAlone, &columnAlone})
+        set->attach(list);
+    // The column total has a record of another cell before these.
+    feed(column, Row().with(amount, 40.0).with(units, 1.0).with(total, 900.0));
+    feed(columnAlone, Row().with(amount, 40.0).with(units, 1.0).with(total, 900.0));
+    const std::vector<Row> rows{Row(), Row().with(amount, 5.0).with(total, 5.0),
+                                Row().with(units, 2.0).with(total, 1.0), Row().with(amount, 7.0).with(units, 2.0)};
+    for (const Row& row : rows) {
+        Row copy = row;
+        ASSERT_OK(cell.addRecordWith(copy, column));
+        feed(cellAlone, row);
+        feed(columnAlone, row);
+    }
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        EXPECT_EQ(shown(cell, i), shown(cellAlone, i)) << i;
+        EXPECT_EQ(shown(column, i), shown(columnAlone, i)) << i;
+    }
+
+    // A record of none of its values leaves a count at nought, not without a value.
+    DSSummaryValues empty, emptyColumn;
+    empty.attach(list);
+    emptyColumn.attach(list);
+    Row none;
+    ASSERT_OK(empty.addRecordWith(none, emptyColumn));
+    EXPECT_EQ(shown(empty, 1), 0);
+    EXPECT_EQ(shown(emptyColumn, 1), 0);
+    EXPECT_EQ(shown(empty, 0), std::nullopt);
+}
+
 TEST_F(SummaryValuesTest, PercentagesOfABaseGroup)
 {
     for (const auto operation : {sum, count, distinctCount}) {

@@ -94,8 +94,7 @@ Status DSCrossTabGroupSubtotaller::addRecord(TotallerRecord& record)
 {
     if (m_children)
         return m_children->addRecord(record);
-    RETURN_IF_ERROR(addToValues(m_values, record));
-    return m_columnTotal ? addToValues(m_columnTotal->m_values, record) : Status::ok;
+    return m_columnTotal ? m_values.addRecordWith(record, m_columnTotal->m_values) : addToValues(m_values, record);
 }
 
 /// Deepest first: a group's members hold their own totals before they are merged into it.

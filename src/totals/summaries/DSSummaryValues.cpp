@@ -141,28 +141,69 @@ Status DSSummaryValues::ensureAccumulator(std::size_t index)
 Status DSSummaryValues::addRecord(std::size_t index, SummaryRecord& record, bool force)
 {
     RETURN_IF_ERROR(checkFeedable(index));
+    bool feeds = false;
+    const void* bytes = nullptr;
+    const void* secondBytes = nullptr;
+    RETURN_IF_ERROR(readInputs(index, record, force, feeds, bytes, secondBytes));
+    return feeds ? takeInputs(index, bytes, secondBytes) : Status::ok;
+}
+
+Status DSSummaryValues::addRecordWith(SummaryRecord& record, DSSummaryValues& other)
+{
+    if (other.m_list.get() != m_list.get() || other.m_size != m_size) {
+        for (std::size_t i = 0; i < m_size; ++i)
+            RETURN_IF_ERROR(addRecord(i, record));
+        for (std::size_t i = 0; i < other.m_size; ++i)
+            RETURN_IF_ERROR(other.addRecord(i, record));
+        return Status::ok;
+    }
+    for (std::size_t i = 0; i < m_size; ++i) {
+        RETURN_IF_ERROR(checkFeedable(i));
+        RETURN_IF_ERROR(other.checkFeedable(i));
+        bool feeds = false;
+        const void* bytes = nullptr;
+        const void* secondBytes = nullptr;
+        RETURN_IF_ERROR(readInputs(i, record, false, feeds, bytes, secondBytes));
+        if (!feeds)
+            continue;
+        RETURN_IF_ERROR(takeInputs(i, bytes, secondBytes));
+        RETURN_IF_ERROR(other.takeInputs(i, bytes, secondBytes));
+    }
+    return Status::ok;
+}
+
+Status DSSummaryValues::readInputs(std::size_t index, SummaryRecord& record, bool force, bool& feeds,
+                                   const void*& bytes, const void*& secondBytes) const
+{
+    feeds = false;
+    bytes = nullptr;
+    secondBytes = nullptr;
     const DSSummaryInfo& summary = info(index);
     if (summary.isDeferred() && !force)
         return Status::ok;
-
-    const void* bytes = nullptr;
     if (RDFieldDefinition* field = summary.getInputField())
         RETURN_IF_ERROR(record.getValueBytesHinted(*field, bytes, summary.inputFieldHint()));
+    // A record without a value still tells a count that it has records.
+    if (bytes) {
+        if (RDFieldDefinition* field = summary.getSecondField()) {
+            RETURN_IF_ERROR(record.getValueBytesHinted(*field, secondBytes, summary.secondFieldHint()));
+            if (!secondBytes)
+                return Status::ok;
+        }
+    }
+    feeds = true;
+    return Status::ok;
+}
+
+Status DSSummaryValues::takeInputs(std::size_t index, const void* bytes, const void* secondBytes)
+{
     if (!bytes) {
         // Records without values count 0, which is not the same as no records.
-        if (summary.getOperation() == SummaryOperation::count && slot(index).isEmpty())
+        if (info(index).getOperation() == SummaryOperation::count && slot(index).isEmpty())
             slot(index).setCount(0);
         return Status::ok;
     }
-
-    const void* secondBytes = nullptr;
-    if (RDFieldDefinition* field = summary.getSecondField()) {
-        RETURN_IF_ERROR(record.getValueBytesHinted(*field, secondBytes, summary.secondFieldHint()));
-        if (!secondBytes)
-            return Status::ok;
-    }
-
-    if (summary.keepsLatestOnly())
+    if (info(index).keepsLatestOnly())
         resetSlot(index);
     return addValue(index, bytes, secondBytes);
 }

@@ -71,6 +71,9 @@ public:
 
     Status addRecord(std::size_t index, SummaryRecord& record, bool force = false);
     Status addRecordFor(const RDFieldDefinition& summary, SummaryRecord& record, bool force = false);
+    /// Each summary takes the record into these values and into `other`, a set of the same summaries: the record's
+    /// inputs are read once for both.
+    Status addRecordWith(SummaryRecord& record, DSSummaryValues& other);
     /// Does nothing to a detached set.
     Status addRecordForIndexes(SummaryRecord& record, std::span<const std::uint32_t> indexes, bool force = false);
 
@@ -115,6 +118,11 @@ private:
     void makeSlots(RefPtr<DSSummaryInfoList> list, std::size_t size);
     Status checkFeedable(std::size_t index) const;
     Status addValue(std::size_t index, const void* bytes, const void* secondBytes);
+    /// The record's inputs of a summary; `feeds` is false where the summary takes nothing of this record.
+    Status readInputs(std::size_t index, SummaryRecord& record, bool force, bool& feeds, const void*& bytes,
+                      const void*& secondBytes) const;
+    /// Null bytes are a record without a value.
+    Status takeInputs(std::size_t index, const void* bytes, const void* secondBytes);
     Status ensureAccumulator(std::size_t index);
     void resetSlot(std::size_t index);
     ValueBytes getResultSoFar(std::size_t index) const;

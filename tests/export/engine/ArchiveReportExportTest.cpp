@@ -1,3 +1,4 @@
+#include "database/engine/QueryEngineHolder.h"
 #include "database/DBDatabaseDefinition.h"
 #include "document/ReportSavedData.h"
 #include "fields/RDFieldManager.h"
@@ -617,6 +618,36 @@ TEST_F(ArchiveReportExport, AVersion6ReportsSaved8BitTextsBesideAMemoPrintAsSqlG
         data.rows(
             "SELECT Region || ',' || printf('%.2f', Amount) || ',' || ifnull(Notes, '') FROM Orders ORDER BY rowid"),
         true, {}, [&](RDReportDocument& document) { EXPECT_EQ(savedBlobs(document), blobs); });
+}
+
+// Memo values lie beside the saved records in the order they were read: sorted, saved into a current file and
+// reopened with the database gone, each record still prints its own.
+TEST_F(ArchiveReportExport, SortedRecordsSavedWithTheirMemosPrintEachItsOwnWithTheDatabaseGone)
+{
+    data.execute("ALTER TABLE Orders ADD COLUMN Notes MEMO;"
+                 "UPDATE Orders SET Notes = 'Note ' || rowid || ' of ' || Region || ' ' || printf('%.600c', 'm')"
+                 " WHERE rowid % 3 <> 0;");
+    ArchiveReport file = ordersReport();
+    file.database.tables.back().fields.push_back({"Notes", 13, 4});
+    file.columns.push_back({.qualifiedName = L"Orders.Notes", .valueType = 13, .shortLength = 4});
+    file.drawings.push_back({.kind = ArchiveDrawing::field, .x = 4000, .y = 0, .endX = 6800, .endY = 220, .column = 2});
+    file.sorts = {{1, 1}}; // amount descending
+    const std::vector<std::string> rows = data.rows(
+        "SELECT Region || ',' || printf('%.2f', Amount) || ',' || ifnull(Notes, '') FROM Orders ORDER BY Amount DESC");
+    const RefPtr<RDReportDocument> document = open(file);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(separatedValues(*document), rows);
+    const std::wstring current = folder.file(L"current.rpt");
+    document->setSaveDataWithReport(true);
+    ASSERT_OK(document->saveDocument(current)) << errorChainText();
+    ASSERT_OK(document->getReportDefinition()->getDatabaseDefinition()->closeConnections(false));
+    document->closeDocument();
+    data.execute("ALTER TABLE Orders RENAME TO Gone");
+    releaseSharedQueryEngine();
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(current)) << errorChainText();
+    EXPECT_TRUE(reopened->savedData().hasDataSources());
+    EXPECT_EQ(separatedValues(*reopened), rows);
 }
 
 TEST_F(ArchiveReportExport, AGroupOfAVersion5ReportOrdersItsRowsAndTotalsThemAsSqlDoes)

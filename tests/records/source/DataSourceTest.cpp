@@ -659,6 +659,36 @@ TEST(DataSource, KeepsTextsTooLongForTheirRecordAndMemoValuesBesideIt)
     }
 }
 
+// Memo values lie beside the records in the order they were read; each record finds its own by the number it carries,
+// sorted here or by the server, and again when a changed selection recycles the records with the database gone.
+TEST(DataSource, EachSortedRecordFindsItsOwnMemoValueAsSqlGivesIt)
+{
+    for (const bool serverSorts : {true, false}) {
+        SCOPED_TRACE(serverSorts ? "the server may sort" : "sorted here");
+        // Distinct amounts (2503 is prime), so that SQL's order is the only one; a null note every third record.
+        ReportOverOrders orders(
+            "ALTER TABLE orders ADD COLUMN note MEMO; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+            "WHERE i < 2500) INSERT INTO orders SELECT i, (i * 37) % 2503 / 4.0, 'c' || (i % 7), CASE WHEN i % 3 = 0 "
+            "THEN NULL ELSE 'note of ' || i || ' ' || printf('%.600c', 'm') END FROM n;");
+        orders.host.serverSorts = serverSorts;
+        RDDatabaseFieldDefinition& note = orders.show(L"orders.note");
+        orders.report->setRecordSortField(0,
+                                          std::make_unique<RDSortField>(&orders.amount(), SortDirection::descending));
+        const auto expected = [&](const char* table, const char* where) {
+            std::vector<std::wstring> notes;
+            for (const std::string& text : orders.data.rows(std::string("SELECT ifnull(note, '(none)') FROM ") + table +
+                                                            where + " ORDER BY amount DESC"))
+                notes.emplace_back(text.begin(), text.end());
+            return notes;
+        };
+        EXPECT_EQ(orders.texts(orders.run(), note), expected("orders", ""));
+
+        orders.data.execute("CREATE TABLE kept AS SELECT * FROM orders; DROP TABLE orders");
+        orders.select(L"{orders.amount} < 100");
+        EXPECT_EQ(orders.texts(orders.run(), note), expected("kept", " WHERE amount < 100"));
+    }
+}
+
 TEST(DataSource, KeepsBlobValuesWithTheirRecords)
 {
     ReportOverOrders orders("ALTER TABLE orders ADD COLUMN picture BLOB; INSERT INTO orders VALUES (1, 1, 'a', "

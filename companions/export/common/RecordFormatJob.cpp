@@ -25,75 +25,66 @@ constexpr auto ok = static_cast<std::int32_t>(ExportCallbackResult::ok);
 constexpr std::int64_t julianDayOffset = 1;
 constexpr std::int64_t firstGregorianJulianDay = 2299161;
 
-/// Room for the digits of the largest double written out in full.
-constexpr std::size_t maximumNumberDigits = 400;
-/// A double has no more than this many significant digits after the point that matter.
-constexpr int mostPlaces = 20;
+/// A double holds no more significant decimal digits than this that a reader can rely on; numbers are written, as
+/// they are rounded everywhere else, to this many.
+constexpr int significantDigits = 15;
+/// Whole hundredths below this have no more than the significant digits, and are written exactly as they are held.
+constexpr double wholeHundredthsBound = 1e15;
+/// Room for the scientific text of a double ("-d.dddddddddddddde+308").
+constexpr std::size_t scientificRoom = 32;
 
-/// Whether a number written out with a point reads, with the point two places on, as exactly `hundredths`.
-bool holdsHundredths(std::string_view text, double hundredths)
-{
-    std::string shifted(text.substr(0, text.find('.')));
-    std::string_view fraction;
-    if (const std::size_t point = text.find('.'); point != text.npos)
-        fraction = text.substr(point + 1);
-    for (int place = 0; place < 2; ++place)
-        shifted += place < static_cast<int>(fraction.size()) ? fraction[static_cast<std::size_t>(place)] : '0';
-    if (fraction.size() > 2)
-        shifted.append(".").append(fraction.substr(2));
-    double back = 0;
-    const auto [end, error] = std::from_chars(shifted.data(), shifted.data() + shifted.size(), back);
-    return error == std::errc() && end == shifted.data() + shifted.size() && back == hundredths;
-}
-
-/// The number of `hundredths` in full, never in exponent form ("1e+06" for an id of a million), and as the number
-/// shows: with the fewest digits after the point whose hundredths are the ones held, so that 247351.02 hundredths read
-/// 2473.5102 and not the quotient's binary digits, 2473.5101999999997. Written in place of the text, which keeps its
-/// room from one value to the next.
+/// The number of `hundredths` in full, never in exponent form ("1e+06" for an id of a million), rounded to the
+/// significant digits and with no trailing zeros after the point: 247351.02 hundredths read 2473.5102, and the
+/// average 911.421810815720335 hundredths reads 9.1142181081572. The rounding is done on the hundredths' own
+/// digits, before the point moves, so that the division by a hundred adds no binary digits of its own. Written in
+/// place of the text, which keeps its room from one value to the next.
 void putNumber(double hundredths, std::wstring& text)
 {
+    text.clear();
     if (hundredths == 0) {
         text = L"0";
         return;
     }
-    // Whole hundredths below 2^52 have their quotient by 100 within a thousandth, so its forms with no, one and two
-    // places are the hundredths' own digits: the first that holds them is written here, digit by digit.
-    constexpr double wholeHundredthsBound = 4503599627370496.0;
-    if (std::abs(hundredths) < wholeHundredthsBound && hundredths == std::trunc(hundredths)) {
-        constexpr std::uint64_t hundred = 100;
-        constexpr std::uint64_t ten = 10;
-        const auto whole = static_cast<std::uint64_t>(std::abs(hundredths));
-        char digits[32];
-        char* end = std::to_chars(digits, digits + sizeof digits, whole / hundred).ptr;
-        if (const std::uint64_t cents = whole % hundred; cents != 0) {
-            *end++ = '.';
-            *end++ = static_cast<char>('0' + cents / ten);
-            if (cents % ten != 0)
-                *end++ = static_cast<char>('0' + cents % ten);
-        }
-        text.clear();
-        if (hundredths < 0)
-            text += L'-';
-        text.append(digits, end);
+    if (!std::isfinite(hundredths))
         return;
-    }
-    const double value = hundredths / 100;
-    char digits[maximumNumberDigits];
-    for (int places = 0; places <= mostPlaces; ++places) {
-        const auto [end, error] =
-            std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, places);
-        if (error == std::errc() && holdsHundredths(std::string_view(digits, end), hundredths)) {
-            text.assign(digits, end);
+    if (hundredths < 0)
+        text += L'-';
+    const double magnitude = std::abs(hundredths);
+    char digits[scientificRoom];
+    char* last = digits;
+    int exponent = 0;
+    if (magnitude < wholeHundredthsBound && magnitude == std::trunc(magnitude)) {
+        last = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(magnitude)).ptr;
+        exponent = static_cast<int>(last - digits) - 1;
+    } else {
+        // "d.dddddddddddddde+x": the first digit, the point, the other digits, then the exponent.
+        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, magnitude,
+                                                std::chars_format::scientific, significantDigits - 1);
+        if (error != std::errc()) {
+            text.clear();
             return;
         }
+        char* const mark = std::find(digits, end, 'e');
+        std::from_chars(mark + 1 + (mark[1] == '+'), end, exponent);
+        std::memmove(digits + 1, digits + 2, static_cast<std::size_t>(mark - digits - 2));
+        last = mark - 1;
     }
-    // A value whose hundredths no short decimal gives: the shortest form of the number that reads back the same.
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
-    if (error != std::errc()) {
-        text.clear();
+    while (last > digits + 1 && last[-1] == '0')
+        --last;
+    // The digits are of hundredths: the value's point stands two places to the left of the hundredths' own.
+    const int integerDigits = exponent - 1;
+    const auto count = static_cast<int>(last - digits);
+    if (integerDigits <= 0) {
+        text += L"0.";
+        text.append(static_cast<std::size_t>(-integerDigits), L'0');
+        text.append(digits, last);
         return;
     }
-    text.assign(digits, end);
+    for (int index = 0; index < std::max(count, integerDigits); ++index) {
+        if (index == integerDigits)
+            text += L'.';
+        text += index < count ? static_cast<wchar_t>(digits[index]) : L'0';
+    }
 }
 
 template <class Integer>

@@ -125,12 +125,15 @@ TEST(SeparatedValuesExport, ASeparatorBeyondAsciiIsFoundInTheValues)
 TEST(SeparatedValuesExport, NumbersAreWrittenInFullAsSqlWritesThem)
 {
     // Shortest forms would give "1e+06" and "8e+07"; a reader of the file wants the digits, and the number as it
-    // shows: 2473.5102, not the binary digits of its hundredths over 100 (2473.5101999999997).
+    // shows: 2473.5102, not the binary digits of its hundredths over 100 (2473.5101999999997), and no more digits
+    // than a double holds: an average of three, 0.1 + 0.2 and a large amount to fifteen, as SQL writes them.
     SqliteFixture data("CREATE TABLE items(id INTEGER, amount NUMERIC);"
                        "INSERT INTO items VALUES (1000000, 25000000), (80000000, 1234567.5), (1000000000000, -3e9),"
                        "(7, 0.5), (-120000, 1e15), (9, 2473.5102), (10, -0.07), (11, 0.1), (12, 123456.789),"
                        "(13, 10865.0836), (14, -6997.4681), (15, 96887.7627), (16, 0.05), (17, -1234.5),"
-                       "(18, 4503599627370.49), (19, -0.9), (20, 700.01);");
+                       "(18, 4503599627370.49), (19, -0.9), (20, 700.01), (21, 9.11421810815720335),"
+                       "(22, 0.1 + 0.2), (23, (1.0 + 2 + 2) / 3), (24, -2.0 / 3), (25, 9876543210987.65),"
+                       "(26, 0.000123456789012345678), (27, 1234567.891 / 7);");
     TestReport report;
     startWithItemIds(report, data);
     report.placeField(report.detail(), report.column(L"items.amount"), {800, 0, 2800, 220});

@@ -153,6 +153,10 @@ Status DSDataView::store(CSRecordStream& stream)
     SavedDataStreams* streams = m_owner.savedDataStreams();
     if ((m_mergedOrder || m_filter) && !streams)
         return reportError(SavedDataError::savedStreamMissing);
+    // An order or filter read from a file and not used since holds its blocks and pages in that file alone: they are
+    // read first, or the save would write them empty.
+    if (!m_bulkLoaded && (m_mergedOrder || m_filter))
+        RETURN_IF_ERROR(loadBulk());
     if (m_mergedOrder) {
         const std::uint32_t before = sortIndex.id;
         RETURN_IF_ERROR(writeSortIndexStream(*streams, sortIndex, blocks));

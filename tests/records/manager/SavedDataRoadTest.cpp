@@ -302,6 +302,9 @@ TEST(SavedDataRoad, AReportWhoseContentsAreWrittenPlainReadsItsRecordsAndMemoVal
     expectSameRows(rowsOf(*dataSource, fields), expected, "detached");
 }
 
+/// The size of a batch that fills its stream from its position on.
+constexpr std::uint32_t wholeStream = 0xFFFF'FFFFu;
+
 /// Where each batch of saved records lies in its stream, and the vector it was enciphered under.
 struct EncipheredBatch
 {
@@ -338,7 +341,7 @@ std::vector<EncipheredBatch> savedBatches(RDReportDocument& document)
 ///
 /// The report must hold only records batches: no long texts, memo values or formula records.
 void makeOlderForm(IStorage& storage, const std::vector<EncipheredBatch>& batches, const CipherKey& key,
-                   int& headersRemoved, int& batchesDeciphered)
+                   int& headersRemoved, int& batchesDeciphered, const std::vector<EncipheredBatch>& sortBlocks = {})
 {
     ComPtr<IEnumSTATSTG> elements;
     ASSERT_EQ(storage.EnumElements(0, nullptr, 0, elements.put()), S_OK);
@@ -351,7 +354,7 @@ void makeOlderForm(IStorage& storage, const std::vector<EncipheredBatch>& batche
         if (type == STGTY_STORAGE) {
             ComPtr<IStorage> inner;
             ASSERT_OK(openStorage(storage, name, inner, StorageMode::readWrite));
-            ASSERT_NO_FATAL_FAILURE(makeOlderForm(*inner, batches, key, headersRemoved, batchesDeciphered));
+            ASSERT_NO_FATAL_FAILURE(makeOlderForm(*inner, batches, key, headersRemoved, batchesDeciphered, sortBlocks));
             ASSERT_EQ(inner->Commit(STGC_DEFAULT), S_OK);
             continue;
         }
@@ -363,7 +366,8 @@ void makeOlderForm(IStorage& storage, const std::vector<EncipheredBatch>& batche
         ASSERT_OK(file.seekTo(0));
         // A record stream's header is the record of tag 0xFFFF, its tag in a word of its own.
         const bool records = (head[0] & 0x04) != 0 && head[1] == 0 && head[2] == 0xFF && head[3] == 0xFF;
-        const bool batchStream = name.starts_with(L"SavedRecordsStream ");
+        const bool sortStream = name.starts_with(L"DataViewSortIndex");
+        const bool batchStream = name.starts_with(L"SavedRecordsStream ") || sortStream;
         if (!records && !batchStream)
             continue;
         std::vector<std::uint8_t> bytes;
@@ -373,11 +377,13 @@ void makeOlderForm(IStorage& storage, const std::vector<EncipheredBatch>& batche
         } else {
             bytes.resize(file.getLength());
             ASSERT_OK(file.readExactly(bytes.data(), static_cast<std::uint32_t>(bytes.size())));
-            for (const EncipheredBatch& batch : batches) {
-                ASSERT_LE(std::size_t{batch.position} + batch.size, bytes.size());
+            for (const EncipheredBatch& batch : sortStream ? sortBlocks : batches) {
+                ASSERT_LE(batch.position, bytes.size());
+                const std::size_t size = batch.size == wholeStream ? bytes.size() - batch.position : batch.size;
+                ASSERT_LE(batch.position + size, bytes.size());
                 CSAesCipher cipher(key);
                 CSCfbStream stream(cipher, std::bit_cast<CSBlockCipher::Block>(batch.iv));
-                ASSERT_OK(stream.decrypt(std::as_writable_bytes(std::span(bytes).subspan(batch.position, batch.size))));
+                ASSERT_OK(stream.decrypt(std::as_writable_bytes(std::span(bytes).subspan(batch.position, size))));
                 ++batchesDeciphered;
             }
         }
@@ -389,7 +395,8 @@ void makeOlderForm(IStorage& storage, const std::vector<EncipheredBatch>& batche
 }
 
 /// Opens a report whose records are judged against SQL's rows with the database gone.
-void expectSavedRows(const std::wstring& path, const TextRows& expected, const char* what)
+void expectSavedRows(const std::wstring& path, const TextRows& expected, const char* what,
+                     std::initializer_list<const wchar_t*> words = {L"amount", L"customer"})
 {
     const RefPtr<RDReportDocument> document = RDReportDocument::create();
     ASSERT_OK(document->openDocument(path)) << what;
@@ -398,8 +405,8 @@ void expectSavedRows(const std::wstring& path, const TextRows& expected, const c
     DSDataSourceBase* dataSource = nullptr;
     ASSERT_OK(manager.getDataSourceAt(dataSource, 0));
     ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {})) << what;
-    ASSERT_EQ(dataSource->getSavedRecordCount(), static_cast<std::uint32_t>(orderCount)) << what;
-    expectSameRows(rowsOf(*dataSource, fieldsNamed(*document, {L"amount", L"customer"})), expected, what);
+    ASSERT_EQ(dataSource->getSavedRecordCount(), expected.size()) << what;
+    expectSameRows(rowsOf(*dataSource, fieldsNamed(*document, words)), expected, what);
     document->closeDocument();
 }
 
@@ -461,6 +468,83 @@ TEST(SavedDataRoad, AnOlderFilesPlainBatchesAreEncipheredWhenTheReportIsSavedAga
         ASSERT_OK(document->saveDocument(overItself ? olderPath : copyPath));
         document->closeDocument();
         expectSavedRows(overItself ? olderPath : copyPath, expected, "saved again");
+    }
+}
+
+// A sorted report of the older form keeps its half-merged order in plain blocks beside its plain batches. Reopened and
+// saved again before anything reads its rows, as another file or over itself, the order that only the file held must
+// be carried over, not written empty, so that the rows read back in order.
+TEST(SavedDataRoad, AnOlderFilesHalfMergedOrderIsKeptWhenTheReportIsSavedAgain)
+{
+    TempFolder folder;
+    const std::wstring olderPath = folder.file(L"older_sorted.rpt");
+    const std::wstring copyPath = folder.file(L"copy_sorted.rpt");
+    TextRows expected;
+    {
+        auto data = std::make_unique<SqliteFixture>(
+            "CREATE TABLE orders(id INTEGER, kind INTEGER, amount NUMERIC); WITH RECURSIVE n(i) AS (SELECT 1 UNION "
+            "ALL SELECT i + 1 FROM n WHERE i < 2500) INSERT INTO orders SELECT i, (i * 5) % 7, (i * 37) % 1000 / 4.0 "
+            "FROM n;");
+        // Equal kinds keep the order in which they were read.
+        expected = data->rows("SELECT amount FROM orders ORDER BY kind, id");
+        TestReport report;
+        addSqliteTable(report.definition(), *data, L"orders");
+        RDDatabaseFieldDefinition& kind = report.column(L"orders.kind");
+        report.placeField(report.detail(), report.column(L"orders.amount"));
+        ASSERT_TRUE(report->setRecordSortField(0, std::make_unique<RDSortField>(&kind, SortDirection::ascending)));
+        DataSourceManager& manager = report.document->savedData().manager();
+        DSDataSourceBase* dataSource = nullptr;
+        ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
+        ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        {
+            // A first page of rows: the view keeps the order it merged so far, and the file carries it.
+            ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+            const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+            DSRecordPosition start;
+            ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, false));
+            for (int row = 0; row < 10; ++row)
+                ASSERT_OK(window->moveNext(nullptr, false, 0));
+        }
+
+        report.document->streamSettings().encryptOnSave = false;
+        report.document->setSaveDataWithReport(true);
+        ASSERT_OK(report.document->saveDocument(olderPath));
+        const std::vector<EncipheredBatch> batches = savedBatches(*report.document);
+        ASSERT_GE(batches.size(), 2u) << "more than one batch";
+        auto* reading = objectCast<DSDataSource>(dataSource);
+        ASSERT_NE(reading, nullptr);
+        const DSMergedOrder* order = reading->getDataView().mergedOrder();
+        ASSERT_NE(order, nullptr) << "the view keeps a merged order";
+        // Its one block fills the sort-index stream.
+        ASSERT_EQ(order->getBlockCount(), 1u);
+        const std::vector<EncipheredBatch> sortBlocks = {
+            {0, wholeStream, std::bit_cast<CipherIV>(order->getBlock(0)->getIvWords())}};
+        const CipherKey key = report.document->streamSettings().key;
+        ASSERT_OK(report->getDatabaseDefinition()->closeConnections(false));
+        report.document->closeDocument();
+        data->execute("DROP TABLE orders");
+        data.reset();
+
+        ComPtr<IStorage> storage;
+        ASSERT_OK(openCompoundFile(olderPath, storage, StorageMode::readWrite));
+        int headersRemoved = 0;
+        int batchesDeciphered = 0;
+        ASSERT_NO_FATAL_FAILURE(makeOlderForm(*storage, batches, key, headersRemoved, batchesDeciphered, sortBlocks));
+        ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
+        EXPECT_EQ(batchesDeciphered, static_cast<int>(batches.size() + 1)) << "the batches and the sort index";
+    }
+    releaseSharedQueryEngine();
+    ASSERT_NO_FATAL_FAILURE(expectSavedRows(olderPath, expected, "the older form", {L"amount"}));
+
+    for (const bool overItself : {false, true}) {
+        SCOPED_TRACE(overItself ? "saved over itself" : "saved as another file");
+        const RefPtr<RDReportDocument> document = RDReportDocument::create();
+        ASSERT_OK(document->openDocument(olderPath));
+        ASSERT_FALSE(document->streamSettings().batchesEnciphered);
+        ASSERT_OK(document->saveDocument(overItself ? olderPath : copyPath));
+        document->closeDocument();
+        expectSavedRows(overItself ? olderPath : copyPath, expected, "saved again", {L"amount"});
     }
 }
 

@@ -57,6 +57,20 @@ std::optional<Twips> measureSample(LogicalFont& font, ValueType type, std::int32
     return width;
 }
 
+/// The width of `text` in `font`, on the screen.
+std::optional<Twips> measureText(LogicalFont& font, const std::wstring& text)
+{
+    const DcHandle display = createDisplayIC();
+    if (!display)
+        return std::nullopt;
+    CSDrawContext context(DeviceContext(display.get()));
+    if (!context.setFont(&font))
+        return std::nullopt;
+    const Twips width = context.getTextExtent(text).width;
+    context.setFont(nullptr);
+    return width;
+}
+
 /// A picture field is as large as the first picture of its records; one without any is a square inch.
 TwipsSize measurePictureField(const RDReportDefinition& report, const RDFieldDefinition& field)
 {
@@ -71,7 +85,8 @@ TwipsSize measurePictureField(const RDReportDefinition& report, const RDFieldDef
 
 } // namespace
 
-std::optional<TwipsSize> DefaultObjectSizes::measureField(RDReportDefinition& report, const RDFieldDefinition& field)
+std::optional<TwipsSize> DefaultObjectSizes::measureField(RDReportDefinition& report, const RDFieldDefinition& field,
+                                                          bool withHeading)
 {
     if (field.getValueType() == ValueType::blob)
         return measurePictureField(report, field);
@@ -92,7 +107,18 @@ std::optional<TwipsSize> DefaultObjectSizes::measureField(RDReportDefinition& re
     const auto width = measureSample(*font, type, length);
     if (!width)
         return std::nullopt;
-    return TwipsSize{*width, font->metrics().height};
+    TwipsSize size{*width, font->metrics().height};
+    if (withHeading) {
+        // The heading above the field shows its name: the field is at least as wide as that name.
+        LogicalFont* headingFont = getNewObjectDefaultFont(*fonts, NewObjectFontKind::fieldHeading);
+        if (!headingFont)
+            return std::nullopt;
+        const auto headingWidth = measureText(*headingFont, field.getName());
+        if (!headingWidth)
+            return std::nullopt;
+        size.width = std::max(size.width, *headingWidth);
+    }
+    return size;
 }
 
 std::optional<TwipsSize> DefaultObjectSizes::measureUnbound(RDReportDefinition& report, ValueType type,

@@ -369,7 +369,7 @@ TEST_F(Designer, TheFixedDefaultSizesAndAnUnboundTypeWithoutOne)
     EXPECT_EQ(numberHeight, stringHeight) << "both are the field font's height";
 }
 
-TEST_F(Designer, ANumberFieldIsAsLargeAsTheSampleOfAnUnboundNumberAndIsInsertedSo)
+TEST_F(Designer, ANumberFieldIsAsLargeAsTheSampleOfAnUnboundNumberAndIsInsertedAsWideAsItsHeading)
 {
     ASSERT_EQ(addOrdersTable(host.report()), S_OK) << takeHostError();
     ComPtr<IDatabaseFieldDefinition> amount;
@@ -404,7 +404,8 @@ TEST_F(Designer, ANumberFieldIsAsLargeAsTheSampleOfAnUnboundNumberAndIsInsertedS
     ASSERT_EQ(objects->get_Item(Variant(1), placed.put()), S_OK);
     const ObjectPlace place = placeOf(*queryInterface<IReportObject>(placed.get()));
     EXPECT_EQ(place.left, 240);
-    EXPECT_EQ(place.width, unboundWidth);
+    // The field gets a heading: its name in the heading font is wider than the number's sample.
+    EXPECT_GT(place.width, unboundWidth);
     ASSERT_EQ(designer->performUndo(), S_OK);
     LONG count = -1;
     ASSERT_EQ(objects->get_Count(&count), S_OK);

@@ -32,6 +32,21 @@ constexpr std::int32_t stringBytes(std::int32_t characters)
 /// A text object is as wide as this many average characters.
 constexpr int textObjectCharacters = 21;
 
+/// What `measure` finds with `font` selected into a context of the screen; null without such a context.
+template <typename Measure>
+std::optional<Twips> measureOnScreen(LogicalFont& font, Measure&& measure)
+{
+    const DcHandle display = createDisplayIC();
+    if (!display)
+        return std::nullopt;
+    CSDrawContext context(DeviceContext(display.get()));
+    if (!context.setFont(&font))
+        return std::nullopt;
+    const std::optional<Twips> width = measure(context);
+    context.setFont(nullptr);
+    return width;
+}
+
 /// The width of the sample of `type` and `length` in `font`, on the screen.
 std::optional<Twips> measureSample(LogicalFont& font, ValueType type, std::int32_t length)
 {
@@ -40,21 +55,21 @@ std::optional<Twips> measureSample(LogicalFont& font, ValueType type, std::int32
     const RDFieldFormat* fieldFormat = getDefaultFieldFormats().getFormatForValueType(type);
     if (!objectFormat || !fieldFormat || !options.getBorderFormat(type))
         return std::nullopt;
-    const DcHandle display = createDisplayIC();
-    if (!display)
-        return std::nullopt;
-    CSDrawContext context(DeviceContext(display.get()));
-    if (!context.setFont(&font))
-        return std::nullopt;
-    FormattedValueText sample;
-    const RDFieldFormat format(*fieldFormat);
-    const RDFontColour fontColour(&font, RGB(0, 0, 0));
-    const Status status = formatSampleWithFontColour(sample, &context, type, length, *objectFormat, format, fontColour);
-    const Twips width = succeeded(status) ? context.getTextExtent(sample.buildFullText()).width : 0;
-    context.setFont(nullptr);
-    if (failed(status))
-        return std::nullopt;
-    return width;
+    return measureOnScreen(font, [&](CSDrawContext& context) -> std::optional<Twips> {
+        FormattedValueText sample;
+        const RDFieldFormat format(*fieldFormat);
+        const RDFontColour fontColour(&font, RGB(0, 0, 0));
+        if (failed(formatSampleWithFontColour(sample, &context, type, length, *objectFormat, format, fontColour)))
+            return std::nullopt;
+        return context.getTextExtent(sample.buildFullText()).width;
+    });
+}
+
+/// The width of `text` in `font`, on the screen.
+std::optional<Twips> measureText(LogicalFont& font, const std::wstring& text)
+{
+    return measureOnScreen(
+        font, [&](CSDrawContext& context) -> std::optional<Twips> { return context.getTextExtent(text).width; });
 }
 
 /// A picture field is as large as the first picture of its records; one without any is a square inch.
@@ -71,7 +86,8 @@ TwipsSize measurePictureField(const RDReportDefinition& report, const RDFieldDef
 
 } // namespace
 
-std::optional<TwipsSize> DefaultObjectSizes::measureField(RDReportDefinition& report, const RDFieldDefinition& field)
+std::optional<TwipsSize> DefaultObjectSizes::measureField(RDReportDefinition& report, const RDFieldDefinition& field,
+                                                          bool withHeading)
 {
     if (field.getValueType() == ValueType::blob)
         return measurePictureField(report, field);
@@ -92,7 +108,18 @@ std::optional<TwipsSize> DefaultObjectSizes::measureField(RDReportDefinition& re
     const auto width = measureSample(*font, type, length);
     if (!width)
         return std::nullopt;
-    return TwipsSize{*width, font->metrics().height};
+    TwipsSize size{*width, font->metrics().height};
+    if (withHeading) {
+        // The heading above the field shows its name: the field is at least as wide as that name.
+        LogicalFont* headingFont = getNewObjectDefaultFont(*fonts, NewObjectFontKind::fieldHeading);
+        if (!headingFont)
+            return std::nullopt;
+        const auto headingWidth = measureText(*headingFont, field.getName());
+        if (!headingWidth)
+            return std::nullopt;
+        size.width = std::max(size.width, *headingWidth);
+    }
+    return size;
 }
 
 std::optional<TwipsSize> DefaultObjectSizes::measureUnbound(RDReportDefinition& report, ValueType type,

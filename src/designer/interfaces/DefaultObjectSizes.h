@@ -26,7 +26,9 @@ struct DefaultObjectSizes
     static constexpr TwipsSize oleWithoutExtent{360, 360};
 
     /// Null when the sample cannot be measured: no font, no default format, or no border format for the value type.
-    static std::optional<TwipsSize> measureField(RDReportDefinition& report, const RDFieldDefinition& field);
+    /// With a heading, the field is at least as wide as its name in the heading font.
+    static std::optional<TwipsSize> measureField(RDReportDefinition& report, const RDFieldDefinition& field,
+                                                 bool withHeading = false);
     /// The sample of an unbound field of the value type, whose length the type decides.
     static std::optional<TwipsSize> measureUnbound(RDReportDefinition& report, ValueType type, std::int32_t length);
     static TwipsSize measureTextObject(RDReportDefinition& report);

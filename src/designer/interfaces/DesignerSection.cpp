@@ -233,9 +233,8 @@ STDMETHODIMP DesignerSection::insertFieldObject(IFieldDefinition* field, LONG le
                                            : NewObjectFontKind::field;
         NewObjectOptions& options = getNewObjectOptions();
         const bool withHeading = wantsFieldHeading(section);
-        // The size is that of the field's sample, whatever the heading adds.
-        TwipsSize size =
-            DefaultObjectSizes::measureField(*report, *definition).value_or(DefaultObjectSizes::unmeasured);
+        TwipsSize size = DefaultObjectSizes::measureField(*report, *definition, withHeading)
+                             .value_or(DefaultObjectSizes::unmeasured);
         if (size.width == 0)
             size.width = DefaultObjectSizes::unmeasured.width;
         if (size.height == 0)

@@ -280,10 +280,18 @@ void RDColumnLayout::alignPageSection(RDSection* section, ColumnAlignment alignm
         return;
     const Twips room = to - from;
     for (std::size_t index = 0; index < section->guidelineCount(); ++index) {
-        const auto& connections = section->guidelineAt(index)->connections();
-        if (connections.size() != 1 || !connections.front()->getObject())
+        // Only a guideline with exactly one object is aligned; connections that a file left without one do not count.
+        RDReportObject* lone = nullptr;
+        std::size_t count = 0;
+        for (const auto& connection : section->guidelineAt(index)->connections()) {
+            if (RDReportObject* attached = connection->getObject()) {
+                lone = attached;
+                ++count;
+            }
+        }
+        if (count != 1)
             continue;
-        RDReportObject& object = *connections.front()->getObject();
+        RDReportObject& object = *lone;
         if (object.isText())
             continue;
         const Twips objectWidth = object.getWidth();

@@ -46,6 +46,23 @@ TEST_F(DefaultSizes, AStringIsMeasuredUpToFortyOneCharactersAndAMemoAsThat)
     EXPECT_EQ(shorter.height, longest.height) << "the height is the font's";
 }
 
+TEST_F(DefaultSizes, WithAHeadingAFieldIsAtLeastAsWideAsItsNameInTheHeadingFont)
+{
+    report.database.columns.push_back(stringColumn(L"CustomerReferenceOfTheOrderAsTheShopKeepsIt", 2));
+    RDReportDefinition& definition = report.definition();
+    const RDFieldDefinition& narrow = report.column(L"Orders.CustomerReferenceOfTheOrderAsTheShopKeepsIt");
+    const auto bare = DefaultObjectSizes::measureField(definition, narrow);
+    const auto headed = DefaultObjectSizes::measureField(definition, narrow, true);
+    ASSERT_TRUE(bare && headed);
+    EXPECT_GT(headed->width, bare->width * 5) << "two characters under a long name take the name's width";
+    EXPECT_EQ(headed->height, bare->height) << "the heading adds no height to the field";
+
+    const RDFieldDefinition& wide = report.column(L"Orders.Longest");
+    EXPECT_EQ(DefaultObjectSizes::measureField(definition, wide, true),
+              DefaultObjectSizes::measureField(definition, wide))
+        << "a sample wider than its name keeps its own width";
+}
+
 TEST_F(DefaultSizes, AnUnboundStringIsAsWideAsTheTenSpacesOfItsFormula)
 {
     // Its formula is Space(10): it is measured as a string field of ten characters in the same font.

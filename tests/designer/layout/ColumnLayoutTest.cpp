@@ -1,3 +1,4 @@
+#include "designer/layout/RDColumnLayout.h"
 #include "designer/layout/ReportArrangement.h"
 #include "model/guidelines/RDGuideline.h"
 #include "model/objects/text/RDFieldHeadingObject.h"
@@ -80,6 +81,33 @@ TEST_F(ColumnLayout, NarrowColumnsStretchByAtMostHalfAndAreCentred)
     // Nearest to the first column and right of its centre: 60 past that column's right edge, and still vertical.
     EXPECT_EQ(between.getPosition().x, 1920 + 2160 + 60);
     EXPECT_EQ(between.getEndPoint().x, 1920 + 2160 + 60);
+}
+
+TEST_F(ColumnLayout, APageSectionsLoneObjectIsAlignedThoughItsGuidelineKeepsAConnectionWithoutAnObject)
+{
+    placeField(0, 1440);
+    placeField(2000, 1440);
+    placeField(4000, 1440);
+    RDSection& page = report.section(AreaPairKind::page);
+    RDFieldObject& date = report.placeField(page, report.column(L"Orders.Amount"), {0, 0, 1000, 220});
+    RDFieldObject& gone = report.placeField(page, report.column(L"Orders.Amount"), {5000, 0, 6000, 220});
+    for (RDSection* section : report->sectionOrder())
+        section->createGuidelines(true, true);
+    // A file may keep a connection whose object is no longer there: the date is still its guideline's only object.
+    bool emptied = false;
+    for (std::size_t index = 0; index < page.guidelineCount(); ++index) {
+        for (const auto& connection : page.guidelineAt(index)->connections()) {
+            if (connection->getObject() == &gone) {
+                connection->setObject(nullptr);
+                emptied = true;
+            }
+        }
+    }
+    ASSERT_TRUE(emptied) << "both fields hang on one guideline";
+
+    RDColumnLayout layout(*report.document);
+    ASSERT_TRUE(layout.run(ColumnAlignment::centred, ColumnAlignment::none, ColumnAlignment::none));
+    EXPECT_EQ(leftAndWidth(date), std::pair(1920 + (6720 - 1000) / 2, 1000));
 }
 
 TEST_F(ColumnLayout, WideColumnsShrinkToFitTheWidthInSinglePrecision)

@@ -112,8 +112,10 @@ Status RDInsertSummaryCommand::prepare()
     FontManager* fonts = report.getFontManager();
     if (const LogicalFont* font = fonts ? getNewObjectDefaultFont(*fonts, NewObjectFontKind::summaryField) : nullptr) {
         font->getLogFont(m_logFont, false);
+        // As high as the cells of the font that the description gives, not its em height.
+        const LogicalFont* matching = fonts->getFontForLogFont(m_logFont);
         m_rect.top = 0;
-        m_rect.bottom = std::abs(m_logFont.lfHeight);
+        m_rect.bottom = (matching ? matching : font)->metrics().height;
     }
     return Status::ok;
 }

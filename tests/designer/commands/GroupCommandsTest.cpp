@@ -18,8 +18,11 @@
 #include "model/grid/RDGridCell.h"
 #include "formats/field/RDFieldFormat.h"
 #include "model/objects/RDLineObject.h"
+#include "pages/fonts/FontManager.h"
+#include "pages/fonts/LogicalFont.h"
 #include "tests/designer/commands/CommandFixture.h"
 
+#include <cstdlib>
 #include <functional>
 
 namespace zentyr::test {
@@ -199,6 +202,24 @@ TEST_F(GroupCommands, TheGuidelinesMadeForASummarysBaselineGoWithItsUndo)
         ASSERT_OK(history().undo());
         EXPECT_EQ(footer.guidelineCount(), 0u);
     }
+}
+
+// A summary takes the height of its font's cells, not the em height that the font is asked for by.
+TEST_F(GroupCommands, ASummaryIsAsHighAsTheCellsOfItsDefaultFont)
+{
+    FontManager& fonts = *report->getFontManager();
+    const LogicalFont* font = getNewObjectDefaultFont(fonts, NewObjectFontKind::summaryField);
+    ASSERT_NE(font, nullptr);
+    LOGFONTW description{};
+    font->getLogFont(description, false);
+    const LogicalFont* matching = fonts.getFontForLogFont(description);
+    ASSERT_NE(matching, nullptr);
+    // The cells hold the font's internal leading above the em.
+    ASSERT_NE(matching->metrics().height, std::abs(description.lfHeight));
+    RDInsertSummaryCommand command(document, {.groupNumber = 0, .summarizedField = &report.column(L"Orders.Amount")});
+    ASSERT_OK(command.prepare());
+    EXPECT_EQ(command.getRect().top, 0);
+    EXPECT_EQ(command.getRect().bottom, matching->metrics().height);
 }
 
 // The wizard's summary of a group that the report has gives that group the wizard's options; undo gives it back its

@@ -471,6 +471,35 @@ TEST(SavedDataRoad, AnOlderFilesPlainBatchesAreEncipheredWhenTheReportIsSavedAga
     }
 }
 
+/// 2500 orders of seven kinds, which a report sorted on the kind reads in more than one sorted batch.
+std::unique_ptr<SqliteFixture> ordersOfFewKinds()
+{
+    return std::make_unique<SqliteFixture>(
+        "CREATE TABLE orders(id INTEGER, kind INTEGER, amount NUMERIC); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+        "SELECT i + 1 FROM n WHERE i < 2500) INSERT INTO orders SELECT i, (i * 5) % 7, (i * 37) % 1000 / 4.0 FROM n;");
+}
+
+/// Shows the amounts of `data`'s orders sorted on their kind and reads the first ten rows, as a host's first page of
+/// rows takes them after the records were read: the report is checked for changes again first. The data view has then
+/// merged only the first of its sorted batches.
+void readAFirstPageSortedByKind(TestReport& report, const SqliteFixture& data, DSDataSourceBase*& dataSource)
+{
+    addSqliteTable(report.definition(), data, L"orders");
+    RDDatabaseFieldDefinition& kind = report.column(L"orders.kind");
+    report.placeField(report.detail(), report.column(L"orders.amount"));
+    ASSERT_TRUE(report->setRecordSortField(0, std::make_unique<RDSortField>(&kind, SortDirection::ascending)));
+    DataSourceManager& manager = report.document->savedData().manager();
+    ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
+    ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+    DSRecordPosition start;
+    ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, false));
+    for (int row = 0; row < 10; ++row)
+        ASSERT_OK(window->moveNext(nullptr, false, 0));
+}
+
 // A sorted report of the older form keeps its half-merged order in plain blocks beside its plain batches. Reopened and
 // saved again before anything reads its rows, as another file or over itself, the order that only the file held must
 // be carried over, not written empty, so that the rows read back in order.
@@ -481,31 +510,13 @@ TEST(SavedDataRoad, AnOlderFilesHalfMergedOrderIsKeptWhenTheReportIsSavedAgain)
     const std::wstring copyPath = folder.file(L"copy_sorted.rpt");
     TextRows expected;
     {
-        auto data = std::make_unique<SqliteFixture>(
-            "CREATE TABLE orders(id INTEGER, kind INTEGER, amount NUMERIC); WITH RECURSIVE n(i) AS (SELECT 1 UNION "
-            "ALL SELECT i + 1 FROM n WHERE i < 2500) INSERT INTO orders SELECT i, (i * 5) % 7, (i * 37) % 1000 / 4.0 "
-            "FROM n;");
+        std::unique_ptr<SqliteFixture> data = ordersOfFewKinds();
         // Equal kinds keep the order in which they were read.
         expected = data->rows("SELECT amount FROM orders ORDER BY kind, id");
         TestReport report;
-        addSqliteTable(report.definition(), *data, L"orders");
-        RDDatabaseFieldDefinition& kind = report.column(L"orders.kind");
-        report.placeField(report.detail(), report.column(L"orders.amount"));
-        ASSERT_TRUE(report->setRecordSortField(0, std::make_unique<RDSortField>(&kind, SortDirection::ascending)));
-        DataSourceManager& manager = report.document->savedData().manager();
         DSDataSourceBase* dataSource = nullptr;
-        ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
-        ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
-        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
-        {
-            // A first page of rows: the view keeps the order it merged so far, and the file carries it.
-            ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
-            const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
-            DSRecordPosition start;
-            ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, false));
-            for (int row = 0; row < 10; ++row)
-                ASSERT_OK(window->moveNext(nullptr, false, 0));
-        }
+        // The view keeps the order it merged so far, and the file carries it.
+        ASSERT_NO_FATAL_FAILURE(readAFirstPageSortedByKind(report, *data, dataSource));
 
         report.document->streamSettings().encryptOnSave = false;
         report.document->setSaveDataWithReport(true);
@@ -608,34 +619,13 @@ TEST(SavedDataRoad, AReportSavedWhileItsOrderIsHalfMergedReadsBackInOrder)
     std::wstring databasePath;
     std::vector<double> expected;
     {
-        auto data = std::make_unique<SqliteFixture>(
-            "CREATE TABLE orders(id INTEGER, kind INTEGER, amount NUMERIC); WITH RECURSIVE n(i) AS (SELECT 1 UNION "
-            "ALL SELECT i + 1 FROM n WHERE i < 2500) INSERT INTO orders SELECT i, (i * 5) % 7, (i * 37) % 1000 / 4.0 "
-            "FROM n;");
+        std::unique_ptr<SqliteFixture> data = ordersOfFewKinds();
         databasePath = data->path();
         // Equal kinds keep the order in which they were read.
         expected = data->numbers("SELECT amount * 100 FROM orders ORDER BY kind, id");
         TestReport report;
-        addSqliteTable(report.definition(), *data, L"orders");
-        RDDatabaseFieldDefinition& amount = report.column(L"orders.amount");
-        RDDatabaseFieldDefinition& kind = report.column(L"orders.kind");
-        report.placeField(report.detail(), amount);
-        ASSERT_TRUE(report->setRecordSortField(0, std::make_unique<RDSortField>(&kind, SortDirection::ascending)));
-        DataSourceManager& manager = report.document->savedData().manager();
         DSDataSourceBase* dataSource = nullptr;
-        ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
-        ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
-        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
-        {
-            // The first ten rows, as a host's first page of rows takes them after the records were read: the report
-            // is checked for changes again first.
-            ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
-            const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
-            DSRecordPosition start;
-            ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, false));
-            for (int row = 0; row < 10; ++row)
-                ASSERT_OK(window->moveNext(nullptr, false, 0));
-        }
+        ASSERT_NO_FATAL_FAILURE(readAFirstPageSortedByKind(report, *data, dataSource));
         ASSERT_NO_FATAL_FAILURE(saveWithItsData(report, reportPath));
         data.reset();
     }

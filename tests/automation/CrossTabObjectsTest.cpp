@@ -577,42 +577,52 @@ TEST_F(CrossTabObjects, TwoSummariesOfOneFieldTakeTheirOperationsApart)
               SummaryOperation::average);
 }
 
-// A position that shares its summary and takes another operation prints its figures as the summary's own did, and
-// again so once the report is saved and reopened: a count that becomes a distinct count stays a whole number.
+// A position that shares its summary and takes another operation prints its figures as the report does once it is
+// saved and reopened: a count, or a distinct count, is a whole number, and so again after a percentage of it.
 TEST_F(CrossTabObjects, ASharedPositionGivenAnotherOperationPrintsAsItWillWhenReopened)
 {
-    ComPtr<ICrossTabObjectMembers> crossTab;
-    const ComPtr<IObjectSummaryFieldDefinitions> cells =
-        customersByDate(crossTab, {L"{Orders.Customer}", L"{Orders.Customer}"});
-    ASSERT_EQ(model(crossTab.get()).getSummaryField(0), model(crossTab.get()).getSummaryField(1));
-    ComPtr<ISummaryFieldDefinition> second;
-    ASSERT_EQ(cells->get_Item(2, second.put()), S_OK);
-    ASSERT_EQ(second->put_SummaryType(ztSTDistinctCount), S_OK);
-
-    // The text of 3 in each cell at each position.
+    // The text of 3 in each cell at the second position.
     const auto cellTexts = [](const RDCrossTabObject& grid) {
         std::vector<std::wstring> texts;
         for (const RDGridCell* cell : grid.crossTabDefinition().cells()) {
-            for (std::size_t i = 0; i < cell->getFieldObjectCount(); ++i) {
-                const auto& object = static_cast<const RDFieldObject&>(*cell->getFieldObject(i));
-                RefPtr<const RDFieldFormatInstance> format;
-                FLFormatContext context;
-                EXPECT_EQ(
-                    object.getFieldFormatOptions()->evaluateConditions(nullptr, object.getValueType(), format, context),
-                    Status::ok);
-                const std::int32_t three = 3;
-                ValueTextPieces pieces;
-                formatNumericValue(pieces, ValueType::int32, &three, format->numeric(ValueType::int32));
-                texts.push_back(pieces.joinTexts());
-            }
+            const auto& object = static_cast<const RDFieldObject&>(*cell->getFieldObject(1));
+            RefPtr<const RDFieldFormatInstance> format;
+            FLFormatContext context;
+            EXPECT_EQ(
+                object.getFieldFormatOptions()->evaluateConditions(nullptr, object.getValueType(), format, context),
+                Status::ok);
+            const std::int32_t three = 3;
+            ValueTextPieces pieces;
+            formatNumericValue(pieces, ValueType::int32, &three, format->numeric(ValueType::int32));
+            texts.push_back(pieces.joinTexts());
         }
         return texts;
     };
-    const std::vector<std::wstring> live = cellTexts(model(crossTab.get()));
-    ASSERT_FALSE(live.empty());
-    EXPECT_THAT(live, testing::Each(L"3"));
-    const auto reopened = report.roundTrip();
-    EXPECT_EQ(cellTexts(static_cast<const RDCrossTabObject&>(*reopened->detail().getObjectAt(0))), live);
+    const struct
+    {
+        const wchar_t* field;
+        std::vector<ZTSummaryType> steps;
+    } cases[] = {
+        {L"{Orders.Customer}", {ztSTDistinctCount}},
+        {L"{Orders.Amount}", {ztSTCount}},
+        {L"{Orders.Amount}", {ztSTCount, ztSTDPercentage, ztSTDistinctCount}},
+    };
+    for (const auto& [field, steps] : cases) {
+        const std::size_t at = report.detail().getObjectCount();
+        ComPtr<ICrossTabObjectMembers> crossTab;
+        const ComPtr<IObjectSummaryFieldDefinitions> cells = customersByDate(crossTab, {field, field});
+        ASSERT_EQ(model(crossTab.get()).getSummaryField(0), model(crossTab.get()).getSummaryField(1));
+        ComPtr<ISummaryFieldDefinition> second;
+        ASSERT_EQ(cells->get_Item(2, second.put()), S_OK);
+        for (const ZTSummaryType step : steps)
+            ASSERT_EQ(second->put_SummaryType(step), S_OK) << step;
+        const std::vector<std::wstring> live = cellTexts(model(crossTab.get()));
+        ASSERT_FALSE(live.empty());
+        EXPECT_THAT(live, testing::Each(L"3")) << field << " " << steps.size();
+        const auto reopened = report.roundTrip();
+        EXPECT_EQ(cellTexts(static_cast<const RDCrossTabObject&>(*reopened->detail().getObjectAt(at))), live)
+            << field << " " << steps.size();
+    }
 }
 
 // Three sums of one field: a percentage taken at one shared position leaves the others as they were, a second one

@@ -7,6 +7,9 @@
 #include "fields/kinds/RDGroupNameFieldDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "formats/field/RDFieldFormat.h"
+#include "formats/field/RDFieldFormatInstance.h"
+#include "formats/valuetext/NumberValueText.h"
+#include "formula/runtime/FLEvaluator.h"
 #include "framework/Bstr.h"
 #include "framework/SafeArray.h"
 #include "framework/TypeLibrary.h"
@@ -572,6 +575,54 @@ TEST_F(CrossTabObjects, TwoSummariesOfOneFieldTakeTheirOperationsApart)
               SummaryOperation::maximum);
     EXPECT_EQ(static_cast<const RDSummaryFieldDefinition&>(*copy.getSummaryField(1)).getOperation(),
               SummaryOperation::average);
+}
+
+// A position that shares its summary and takes another operation prints its figures as the report does once it is
+// saved and reopened: a count, or a distinct count, is a whole number, and so again after a percentage of it.
+TEST_F(CrossTabObjects, ASharedPositionGivenAnotherOperationPrintsAsItWillWhenReopened)
+{
+    // The text of 3 in each cell at the second position.
+    const auto cellTexts = [](const RDCrossTabObject& grid) {
+        std::vector<std::wstring> texts;
+        for (const RDGridCell* cell : grid.crossTabDefinition().cells()) {
+            const auto& object = static_cast<const RDFieldObject&>(*cell->getFieldObject(1));
+            RefPtr<const RDFieldFormatInstance> format;
+            FLFormatContext context;
+            EXPECT_EQ(
+                object.getFieldFormatOptions()->evaluateConditions(nullptr, object.getValueType(), format, context),
+                Status::ok);
+            const std::int32_t three = 3;
+            ValueTextPieces pieces;
+            formatNumericValue(pieces, ValueType::int32, &three, format->numeric(ValueType::int32));
+            texts.push_back(pieces.joinTexts());
+        }
+        return texts;
+    };
+    const struct
+    {
+        const wchar_t* field;
+        std::vector<ZTSummaryType> steps;
+    } cases[] = {
+        {L"{Orders.Customer}", {ztSTDistinctCount}},
+        {L"{Orders.Amount}", {ztSTCount}},
+        {L"{Orders.Amount}", {ztSTCount, ztSTDPercentage, ztSTDistinctCount}},
+    };
+    for (const auto& [field, steps] : cases) {
+        const std::size_t at = report.detail().getObjectCount();
+        ComPtr<ICrossTabObjectMembers> crossTab;
+        const ComPtr<IObjectSummaryFieldDefinitions> cells = customersByDate(crossTab, {field, field});
+        ASSERT_EQ(model(crossTab.get()).getSummaryField(0), model(crossTab.get()).getSummaryField(1));
+        ComPtr<ISummaryFieldDefinition> second;
+        ASSERT_EQ(cells->get_Item(2, second.put()), S_OK);
+        for (const ZTSummaryType step : steps)
+            ASSERT_EQ(second->put_SummaryType(step), S_OK) << step;
+        const std::vector<std::wstring> live = cellTexts(model(crossTab.get()));
+        ASSERT_FALSE(live.empty());
+        EXPECT_THAT(live, testing::Each(L"3")) << field << " " << steps.size();
+        const auto reopened = report.roundTrip();
+        EXPECT_EQ(cellTexts(static_cast<const RDCrossTabObject&>(*reopened->detail().getObjectAt(at))), live)
+            << field << " " << steps.size();
+    }
 }
 
 // Three sums of one field: a percentage taken at one shared position leaves the others as they were, a second one

@@ -376,7 +376,9 @@ Status RDSummaryFieldDefinitionProxy::changeGridPercentage(RDSummaryFieldDefinit
 {
     if (RDCrossTabObject* crossTab = sharingCrossTab(summary)) {
         // The other positions keep the summary; this one shows the summary of the new operation, or the percentage
-        // of the same one, and its cells alone take or drop the sign.
+        // of the same one, and its cells alone take or drop the sign. From one operation to another the cells keep
+        // the format that they have, as those of a summary of their own do.
+        const bool percentChanges = toPercentage || summary.isPercentage();
         SummaryKey key = summary.getKey();
         key.crossTabPercentage = toPercentage ? CrossTabPercentage::shareOfColumn : CrossTabPercentage::none;
         key.percentageLevel = 0;
@@ -386,7 +388,8 @@ Status RDSummaryFieldDefinitionProxy::changeGridPercentage(RDSummaryFieldDefinit
         RETURN_IF_ERROR(crossTab->getFieldManager()->getSummaryField(key, replacement));
         RDCrossTabDefinition& definition = crossTab->crossTabDefinition();
         RETURN_IF_ERROR(definition.replaceSummary(m_position, *replacement));
-        RETURN_IF_ERROR(definition.setPercentageFormat(m_position, toPercentage));
+        if (percentChanges)
+            RETURN_IF_ERROR(definition.setPercentageFormat(m_position, toPercentage));
         return buildPercentageParts();
     }
     if (toPercentage) {

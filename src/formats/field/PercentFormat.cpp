@@ -10,7 +10,11 @@ Status setFieldObjectPercentFormat(RDFieldObject& object, bool percent)
     const RDFieldFormat* current = object.getFieldFormatOptions();
     RDFieldFormat format = current ? *current : RDFieldFormat();
     format.setPercentFormat(percent);
-    return object.setFieldFormat(format);
+    RETURN_IF_ERROR(object.setFieldFormat(format));
+    // Without the sign, a format that follows the system's defaults takes those of the field's type again.
+    if (!percent)
+        object.refreshDefaultFormats();
+    return Status::ok;
 }
 
 } // namespace zentyr

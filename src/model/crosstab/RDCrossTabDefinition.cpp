@@ -424,8 +424,11 @@ RDFieldObject* fieldObjectOf(const RDGridCell& cell, std::size_t index)
 Status RDCrossTabDefinition::replaceSummary(std::size_t index, RDFieldDefinition& summary)
 {
     for (const RDGridCell* cell : cells()) {
-        if (RDFieldObject* object = fieldObjectOf(*cell, index))
+        if (RDFieldObject* object = fieldObjectOf(*cell, index)) {
             RETURN_IF_ERROR(object->setFieldDefinition(&summary));
+            // A format that follows the system's defaults follows those of the new summary's type.
+            object->refreshDefaultFormats();
+        }
     }
     notifyOwner();
     return Status::ok;

@@ -410,6 +410,55 @@ void expectSavedRows(const std::wstring& path, const TextRows& expected, const c
     document->closeDocument();
 }
 
+// Saves `report` with its data and its contents unenciphered, as the older form's writer would have, and gives the
+// saved batches' places and vectors.
+void saveUnencipheredWithData(TestReport& report, const std::wstring& path, std::vector<EncipheredBatch>& batches)
+{
+    report.document->streamSettings().encryptOnSave = false;
+    report.document->setSaveDataWithReport(true);
+    ASSERT_OK(report.document->saveDocument(path));
+    batches = savedBatches(*report.document);
+    ASSERT_GE(batches.size(), 2u) << "more than one batch";
+}
+
+// Closes `report` and takes its table away, so that only the file holds the rows.
+void closeWithTheDatabaseGone(TestReport& report, std::unique_ptr<SqliteFixture>& data)
+{
+    ASSERT_OK(report->getDatabaseDefinition()->closeConnections(false));
+    report.document->closeDocument();
+    data->execute("DROP TABLE orders");
+    data.reset();
+}
+
+// Turns the file at `path` into the older form (see `makeOlderForm`) and keeps it.
+void turnIntoTheOlderForm(const std::wstring& path, const std::vector<EncipheredBatch>& batches, const CipherKey& key,
+                          int& headersRemoved, int& batchesDeciphered,
+                          const std::vector<EncipheredBatch>& sortBlocks = {})
+{
+    ComPtr<IStorage> storage;
+    ASSERT_OK(openCompoundFile(path, storage, StorageMode::readWrite));
+    headersRemoved = 0;
+    batchesDeciphered = 0;
+    ASSERT_NO_FATAL_FAILURE(makeOlderForm(*storage, batches, key, headersRemoved, batchesDeciphered, sortBlocks));
+    ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
+}
+
+// Opens the older form at `olderPath`, saves it again as another file and then over itself, and expects each saved
+// file to read back `expected`.
+void expectSavedAgainToReadBack(const std::wstring& olderPath, const std::wstring& copyPath, const TextRows& expected,
+                                std::initializer_list<const wchar_t*> words = {L"amount", L"customer"})
+{
+    for (const bool overItself : {false, true}) {
+        SCOPED_TRACE(overItself ? "saved over itself" : "saved as another file");
+        const RefPtr<RDReportDocument> document = RDReportDocument::create();
+        ASSERT_OK(document->openDocument(olderPath));
+        ASSERT_FALSE(document->streamSettings().batchesEnciphered);
+        ASSERT_OK(document->saveDocument(overItself ? olderPath : copyPath));
+        document->closeDocument();
+        expectSavedRows(overItself ? olderPath : copyPath, expected, "saved again", words);
+    }
+}
+
 // A file of the older form holds its batches plain. Saved again, as another file or over itself, it gains record
 // streams with a header, beside which batches are read enciphered: they must be written so, not copied as they stand.
 TEST(SavedDataRoad, AnOlderFilesPlainBatchesAreEncipheredWhenTheReportIsSavedAgain)
@@ -437,38 +486,21 @@ TEST(SavedDataRoad, AnOlderFilesPlainBatchesAreEncipheredWhenTheReportIsSavedAga
         ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
         static_cast<void>(rowsOf(*dataSource, fieldsNamed(*report.document, {L"amount", L"customer"})));
 
-        report.document->streamSettings().encryptOnSave = false;
-        report.document->setSaveDataWithReport(true);
-        ASSERT_OK(report.document->saveDocument(olderPath));
-        const std::vector<EncipheredBatch> batches = savedBatches(*report.document);
-        ASSERT_GE(batches.size(), 2u) << "more than one batch";
+        std::vector<EncipheredBatch> batches;
+        ASSERT_NO_FATAL_FAILURE(saveUnencipheredWithData(report, olderPath, batches));
         const CipherKey key = report.document->streamSettings().key;
-        ASSERT_OK(report->getDatabaseDefinition()->closeConnections(false));
-        report.document->closeDocument();
-        data->execute("DROP TABLE orders");
-        data.reset();
+        ASSERT_NO_FATAL_FAILURE(closeWithTheDatabaseGone(report, data));
 
-        ComPtr<IStorage> storage;
-        ASSERT_OK(openCompoundFile(olderPath, storage, StorageMode::readWrite));
         int headersRemoved = 0;
         int batchesDeciphered = 0;
-        ASSERT_NO_FATAL_FAILURE(makeOlderForm(*storage, batches, key, headersRemoved, batchesDeciphered));
-        ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
+        ASSERT_NO_FATAL_FAILURE(turnIntoTheOlderForm(olderPath, batches, key, headersRemoved, batchesDeciphered));
         EXPECT_EQ(headersRemoved, 4) << "the contents, the data sources', the parameters' and the grids' streams";
         EXPECT_EQ(batchesDeciphered, static_cast<int>(batches.size()));
     }
     releaseSharedQueryEngine();
     ASSERT_NO_FATAL_FAILURE(expectSavedRows(olderPath, expected, "the older form"));
 
-    for (const bool overItself : {false, true}) {
-        SCOPED_TRACE(overItself ? "saved over itself" : "saved as another file");
-        const RefPtr<RDReportDocument> document = RDReportDocument::create();
-        ASSERT_OK(document->openDocument(olderPath));
-        ASSERT_FALSE(document->streamSettings().batchesEnciphered);
-        ASSERT_OK(document->saveDocument(overItself ? olderPath : copyPath));
-        document->closeDocument();
-        expectSavedRows(overItself ? olderPath : copyPath, expected, "saved again");
-    }
+    expectSavedAgainToReadBack(olderPath, copyPath, expected);
 }
 
 /// 2500 orders of seven kinds, which a report sorted on the kind reads in more than one sorted batch.
@@ -518,11 +550,8 @@ TEST(SavedDataRoad, AnOlderFilesHalfMergedOrderIsKeptWhenTheReportIsSavedAgain)
         // The view keeps the order it merged so far, and the file carries it.
         ASSERT_NO_FATAL_FAILURE(readAFirstPageSortedByKind(report, *data, dataSource));
 
-        report.document->streamSettings().encryptOnSave = false;
-        report.document->setSaveDataWithReport(true);
-        ASSERT_OK(report.document->saveDocument(olderPath));
-        const std::vector<EncipheredBatch> batches = savedBatches(*report.document);
-        ASSERT_GE(batches.size(), 2u) << "more than one batch";
+        std::vector<EncipheredBatch> batches;
+        ASSERT_NO_FATAL_FAILURE(saveUnencipheredWithData(report, olderPath, batches));
         auto* reading = objectCast<DSDataSource>(dataSource);
         ASSERT_NE(reading, nullptr);
         const DSMergedOrder* order = reading->getDataView().mergedOrder();
@@ -532,31 +561,18 @@ TEST(SavedDataRoad, AnOlderFilesHalfMergedOrderIsKeptWhenTheReportIsSavedAgain)
         const std::vector<EncipheredBatch> sortBlocks = {
             {0, wholeStream, std::bit_cast<CipherIV>(order->getBlock(0)->getIvWords())}};
         const CipherKey key = report.document->streamSettings().key;
-        ASSERT_OK(report->getDatabaseDefinition()->closeConnections(false));
-        report.document->closeDocument();
-        data->execute("DROP TABLE orders");
-        data.reset();
+        ASSERT_NO_FATAL_FAILURE(closeWithTheDatabaseGone(report, data));
 
-        ComPtr<IStorage> storage;
-        ASSERT_OK(openCompoundFile(olderPath, storage, StorageMode::readWrite));
         int headersRemoved = 0;
         int batchesDeciphered = 0;
-        ASSERT_NO_FATAL_FAILURE(makeOlderForm(*storage, batches, key, headersRemoved, batchesDeciphered, sortBlocks));
-        ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
+        ASSERT_NO_FATAL_FAILURE(
+            turnIntoTheOlderForm(olderPath, batches, key, headersRemoved, batchesDeciphered, sortBlocks));
         EXPECT_EQ(batchesDeciphered, static_cast<int>(batches.size() + 1)) << "the batches and the sort index";
     }
     releaseSharedQueryEngine();
     ASSERT_NO_FATAL_FAILURE(expectSavedRows(olderPath, expected, "the older form", {L"amount"}));
 
-    for (const bool overItself : {false, true}) {
-        SCOPED_TRACE(overItself ? "saved over itself" : "saved as another file");
-        const RefPtr<RDReportDocument> document = RDReportDocument::create();
-        ASSERT_OK(document->openDocument(olderPath));
-        ASSERT_FALSE(document->streamSettings().batchesEnciphered);
-        ASSERT_OK(document->saveDocument(overItself ? olderPath : copyPath));
-        document->closeDocument();
-        expectSavedRows(overItself ? olderPath : copyPath, expected, "saved again", {L"amount"});
-    }
+    expectSavedAgainToReadBack(olderPath, copyPath, expected, {L"amount"});
 }
 
 // A selection given to a report reopened with its records, before anything has read them, is the one that its next

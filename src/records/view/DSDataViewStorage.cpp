@@ -88,7 +88,11 @@ Status DSDataView::writeSortIndexStream(SavedDataStreams& streams, SRStreamRef& 
                                         std::vector<BlockDescription>& blocks)
 {
     RETURN_IF_ERROR(m_mergedOrder->flushCurrentBlock());
-    const bool unchanged = ref.exists() && streams.isWritingOwnStorage() && !m_sortIndexDirty &&
+    // Blocks are written enciphered, and read so beside a record-stream header: the plain blocks of a file of the
+    // older form are written afresh, as its batches are, never kept as they stand.
+    StreamDocument* document = streams.document();
+    const bool blocksEnciphered = !document || document->streamSettings().batchesEnciphered;
+    const bool unchanged = ref.exists() && streams.isWritingOwnStorage() && blocksEnciphered && !m_sortIndexDirty &&
                            ref.length == m_mergedOrder->itemCount() && blocks.size() == m_mergedOrder->getBlockCount();
     if (unchanged)
         return Status::ok;
@@ -100,7 +104,7 @@ Status DSDataView::writeSortIndexStream(SavedDataStreams& streams, SRStreamRef& 
         return reportError(Status::memoryFull);
     RETURN_IF_ERROR(target->seekToEnd(ref.offset));
     blocks.clear();
-    const CipherKey& key = streams.document() ? streams.document()->streamSettings().key : installationStreamKey();
+    const CipherKey& key = document ? document->streamSettings().key : installationStreamKey();
     CSSegmentedFile compressor;
     for (std::uint32_t number = 0; number < m_mergedOrder->getBlockCount(); ++number) {
         CSBufferBlock* block = m_mergedOrder->getBlock(number);

@@ -443,16 +443,34 @@ void turnIntoTheOlderForm(const std::wstring& path, const std::vector<Enciphered
     ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
 }
 
-// Opens the older form at `olderPath`, saves it again as another file and then over itself, and expects each saved
-// file to read back `expected`.
+// Opens the report at `olderPath` (of the older form, whose batches are plain, unless `plainBatches` is false), saves
+// it again before anything reads its rows: into the storage that it was opened in (as a host that keeps the report in
+// a storage of its own saves it), as another file and over itself, and expects each saved file to read back
+// `expected`. The save into its own storage writes only what changed, beside what the file already holds.
 void expectSavedAgainToReadBack(const std::wstring& olderPath, const std::wstring& copyPath, const TextRows& expected,
-                                std::initializer_list<const wchar_t*> words = {L"amount", L"customer"})
+                                std::initializer_list<const wchar_t*> words = {L"amount", L"customer"},
+                                bool plainBatches = true)
 {
+    const std::wstring ownPath = copyPath + L".own";
+    ASSERT_TRUE(CopyFileW(olderPath.c_str(), ownPath.c_str(), FALSE));
+    {
+        SCOPED_TRACE("saved into its own storage");
+        ComPtr<IStorage> storage;
+        ASSERT_OK(openCompoundFile(ownPath, storage, StorageMode::readWrite));
+        const RefPtr<RDReportDocument> document = RDReportDocument::create();
+        ASSERT_OK(document->openInStorage(*storage));
+        ASSERT_EQ(document->streamSettings().batchesEnciphered, !plainBatches);
+        ASSERT_OK(document->saveInStorage(*storage, true));
+        ASSERT_OK(document->saveCompleted(nullptr));
+        document->closeDocument();
+        ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
+    }
+    ASSERT_NO_FATAL_FAILURE(expectSavedRows(ownPath, expected, "saved into its own storage", words));
     for (const bool overItself : {false, true}) {
         SCOPED_TRACE(overItself ? "saved over itself" : "saved as another file");
         const RefPtr<RDReportDocument> document = RDReportDocument::create();
         ASSERT_OK(document->openDocument(olderPath));
-        ASSERT_FALSE(document->streamSettings().batchesEnciphered);
+        ASSERT_EQ(document->streamSettings().batchesEnciphered, !plainBatches);
         ASSERT_OK(document->saveDocument(overItself ? olderPath : copyPath));
         document->closeDocument();
         expectSavedRows(overItself ? olderPath : copyPath, expected, "saved again", words);
@@ -573,6 +591,34 @@ TEST(SavedDataRoad, AnOlderFilesHalfMergedOrderIsKeptWhenTheReportIsSavedAgain)
     ASSERT_NO_FATAL_FAILURE(expectSavedRows(olderPath, expected, "the older form", {L"amount"}));
 
     expectSavedAgainToReadBack(olderPath, copyPath, expected, {L"amount"});
+}
+
+// A sorted report of the current form, reopened and saved again before anything reads its rows, as another file, over
+// itself or into its own storage: its order, whole or half merged, lies in the file alone and must be carried over.
+TEST(SavedDataRoad, ASortedReportSavedAgainBeforeItsRowsAreReadKeepsItsOrder)
+{
+    for (const bool wholeOrder : {false, true}) {
+        SCOPED_TRACE(wholeOrder ? "every row read" : "a first page read");
+        TempFolder folder;
+        const std::wstring firstPath = folder.file(L"sorted.rpt");
+        TextRows expected;
+        {
+            std::unique_ptr<SqliteFixture> data = ordersOfFewKinds();
+            // Equal kinds keep the order in which they were read.
+            expected = data->rows("SELECT amount FROM orders ORDER BY kind, id");
+            TestReport report;
+            DSDataSourceBase* dataSource = nullptr;
+            ASSERT_NO_FATAL_FAILURE(readAFirstPageSortedByKind(report, *data, dataSource));
+            if (wholeOrder)
+                expectSameRows(rowsOf(*dataSource, fieldsNamed(*report.document, {L"amount"})), expected, "read");
+            report.document->setSaveDataWithReport(true);
+            ASSERT_OK(report.document->saveDocument(firstPath));
+            ASSERT_NO_FATAL_FAILURE(closeWithTheDatabaseGone(report, data));
+        }
+        releaseSharedQueryEngine();
+        ASSERT_NO_FATAL_FAILURE(expectSavedRows(firstPath, expected, "the first file", {L"amount"}));
+        expectSavedAgainToReadBack(firstPath, folder.file(L"again.rpt"), expected, {L"amount"}, false);
+    }
 }
 
 // A selection given to a report reopened with its records, before anything has read them, is the one that its next

@@ -4,6 +4,9 @@
 #include "automation/report/CMReport.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "formats/field/RDFieldFormat.h"
+#include "formats/field/RDFieldFormatInstance.h"
+#include "formats/valuetext/NumberValueText.h"
+#include "formula/runtime/FLEvaluator.h"
 #include "formats/object/RDFontColour.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/areas/RDSectionOptions.h"
@@ -192,6 +195,70 @@ TEST_F(FieldObjects, ASummaryIsPlacedOnceInASectionThatHoldsTotals)
     ComPtr<IBlobFieldObject> picture;
     EXPECT_EQ(details()->AddBlobFieldObject(Variant(L"{Orders.Amount}"), 0, 0, picture.put()),
               automationErrorCode(30468));
+}
+
+/// The text of 3 as the field object shows a value of its type.
+std::wstring textOfThree(const RDFieldObject& object)
+{
+    RefPtr<const RDFieldFormatInstance> format;
+    FLFormatContext context;
+    const ValueType type = object.getValueType();
+    EXPECT_EQ(object.getFieldFormatOptions()->evaluateConditions(nullptr, type, format, context), Status::ok);
+    if (!format)
+        return {};
+    ValueTextPieces pieces;
+    const double hundredths = 300;
+    const std::int32_t three = 3;
+    if (type == ValueType::number || type == ValueType::currency)
+        formatNumericValue(pieces, type, &hundredths, format->numeric(type));
+    else if (type == ValueType::int32)
+        formatNumericValue(pieces, type, &three, format->numeric(type));
+    else
+        ADD_FAILURE() << "a summary of type " << static_cast<int>(type);
+    return pieces.joinTexts();
+}
+
+// A group's sum shown as a percentage and then given an ordinary operation loses its percent sign and shows its figures
+// as the new operation's type does by default, live as once the report is saved and reopened: a count is a whole
+// number.
+TEST_F(FieldObjects, APercentageGroupSummaryGivenAnOperationShowsItsTypesDefaults)
+{
+    const struct
+    {
+        ZTSummaryType type;
+        const wchar_t* shown;
+    } cases[] = {
+        {ztSTSum, L"3.00"},        {ztSTCount, L"3"},      {ztSTAverage, L"3.00"},
+        {ztSTDistinctCount, L"3"}, {ztSTMaximum, L"3.00"},
+    };
+    for (std::size_t level = 0; level < std::size(cases); ++level) {
+        const auto& [type, shown] = cases[level];
+        SCOPED_TRACE(testing::Message() << "operation " << type);
+        report.addGroup(report.column(L"Orders.Customer"));
+        RDSection& section = report.section(AreaPairKind::group, false, level);
+        ComPtr<IFieldObject> made;
+        ASSERT_EQ(section.getProxyInterface<ISection>()->AddSummaryFieldObject(Variant(L"{Orders.Amount}"), ztSTSum,
+                                                                               100, 0, Variant(), made.put()),
+                  S_OK);
+        ComPtr<IDispatch> field;
+        ASSERT_EQ(made->get_Field(field.put()), S_OK);
+        const auto summary = queryInterface<ISummaryFieldDefinition>(field.get());
+        ASSERT_TRUE(summary);
+        const auto& object = *objectCast<RDFieldObject>(section.getObjectAt(0));
+        const std::wstring before = textOfThree(object);
+
+        ASSERT_EQ(summary->put_SummaryType(ztSTDPercentage), S_OK);
+        EXPECT_EQ(textOfThree(object).back(), L'%');
+        ASSERT_EQ(summary->put_SummaryType(type), S_OK);
+        EXPECT_EQ(textOfThree(object), shown);
+        if (type == ztSTSum)
+            EXPECT_EQ(textOfThree(object), before) << "as it was before the percentage";
+        const auto reopened = report.roundTrip();
+        EXPECT_EQ(textOfThree(
+                      *objectCast<RDFieldObject>(reopened->section(AreaPairKind::group, false, level).getObjectAt(0))),
+                  shown)
+            << "reopened";
+    }
 }
 
 TEST_F(FieldObjects, AFieldNamedByItsTextKeepsOnlyTheUsesOfItsObjects)

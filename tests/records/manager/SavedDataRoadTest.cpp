@@ -446,7 +446,7 @@ void turnIntoTheOlderForm(const std::wstring& path, const std::vector<Enciphered
 // Opens the report at `olderPath` (of the older form, whose batches are plain, unless `plainBatches` is false), saves
 // it again before anything reads its rows: into the storage that it was opened in (as a host that keeps the report in
 // a storage of its own saves it), as another file and over itself, and expects each saved file to read back
-// `expected`. The save into its own storage writes only what changed, beside what the file already holds.
+// `expected`. A save into its own storage writes only what changed, beside what the file already holds.
 void expectSavedAgainToReadBack(const std::wstring& olderPath, const std::wstring& copyPath, const TextRows& expected,
                                 std::initializer_list<const wchar_t*> words = {L"amount", L"customer"},
                                 bool plainBatches = true)
@@ -460,8 +460,11 @@ void expectSavedAgainToReadBack(const std::wstring& olderPath, const std::wstrin
         const RefPtr<RDReportDocument> document = RDReportDocument::create();
         ASSERT_OK(document->openInStorage(*storage));
         ASSERT_EQ(document->streamSettings().batchesEnciphered, !plainBatches);
-        ASSERT_OK(document->saveInStorage(*storage, true));
-        ASSERT_OK(document->saveCompleted(nullptr));
+        // A host may save more than once while the report stays open.
+        for (int save = 0; save < 2; ++save) {
+            ASSERT_OK(document->saveInStorage(*storage, true));
+            ASSERT_OK(document->saveCompleted(nullptr));
+        }
         document->closeDocument();
         ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
     }

@@ -553,9 +553,20 @@ void readAFirstPageSortedByKind(TestReport& report, const SqliteFixture& data, D
         ASSERT_OK(window->moveNext(nullptr, false, 0));
 }
 
+/// Makes the orders of few kinds, gives SQL's rows of their amounts sorted on the kind, and reads a first page of them
+/// sorted so (see `readAFirstPageSortedByKind`).
+void readAFirstPageOfSortedOrders(TestReport& report, std::unique_ptr<SqliteFixture>& data, TextRows& expected,
+                                  DSDataSourceBase*& dataSource)
+{
+    data = ordersOfFewKinds();
+    // Equal kinds keep the order in which they were read.
+    expected = data->rows("SELECT amount FROM orders ORDER BY kind, id");
+    ASSERT_NO_FATAL_FAILURE(readAFirstPageSortedByKind(report, *data, dataSource));
+}
+
 // A sorted report of the older form keeps its half-merged order in plain blocks beside its plain batches. Reopened and
-// saved again before anything reads its rows, as another file or over itself, the order that only the file held must
-// be carried over, not written empty, so that the rows read back in order.
+// saved again before anything reads its rows, as another file, over itself or into its own storage, the order that
+// only the file held must be carried over, neither written empty nor kept plain, so that the rows read back in order.
 TEST(SavedDataRoad, AnOlderFilesHalfMergedOrderIsKeptWhenTheReportIsSavedAgain)
 {
     TempFolder folder;
@@ -563,13 +574,11 @@ TEST(SavedDataRoad, AnOlderFilesHalfMergedOrderIsKeptWhenTheReportIsSavedAgain)
     const std::wstring copyPath = folder.file(L"copy_sorted.rpt");
     TextRows expected;
     {
-        std::unique_ptr<SqliteFixture> data = ordersOfFewKinds();
-        // Equal kinds keep the order in which they were read.
-        expected = data->rows("SELECT amount FROM orders ORDER BY kind, id");
+        std::unique_ptr<SqliteFixture> data;
         TestReport report;
         DSDataSourceBase* dataSource = nullptr;
         // The view keeps the order it merged so far, and the file carries it.
-        ASSERT_NO_FATAL_FAILURE(readAFirstPageSortedByKind(report, *data, dataSource));
+        ASSERT_NO_FATAL_FAILURE(readAFirstPageOfSortedOrders(report, data, expected, dataSource));
 
         std::vector<EncipheredBatch> batches;
         ASSERT_NO_FATAL_FAILURE(saveUnencipheredWithData(report, olderPath, batches));
@@ -606,12 +615,10 @@ TEST(SavedDataRoad, ASortedReportSavedAgainBeforeItsRowsAreReadKeepsItsOrder)
         const std::wstring firstPath = folder.file(L"sorted.rpt");
         TextRows expected;
         {
-            std::unique_ptr<SqliteFixture> data = ordersOfFewKinds();
-            // Equal kinds keep the order in which they were read.
-            expected = data->rows("SELECT amount FROM orders ORDER BY kind, id");
+            std::unique_ptr<SqliteFixture> data;
             TestReport report;
             DSDataSourceBase* dataSource = nullptr;
-            ASSERT_NO_FATAL_FAILURE(readAFirstPageSortedByKind(report, *data, dataSource));
+            ASSERT_NO_FATAL_FAILURE(readAFirstPageOfSortedOrders(report, data, expected, dataSource));
             if (wholeOrder)
                 expectSameRows(rowsOf(*dataSource, fieldsNamed(*report.document, {L"amount"})), expected, "read");
             report.document->setSaveDataWithReport(true);

@@ -94,8 +94,13 @@ Status DSDataView::writeSortIndexStream(SavedDataStreams& streams, SRStreamRef& 
     const bool blocksEnciphered = !document || document->streamSettings().batchesEnciphered;
     const bool unchanged = ref.exists() && streams.isWritingOwnStorage() && blocksEnciphered && !m_sortIndexDirty &&
                            ref.length == m_mergedOrder->itemCount() && blocks.size() == m_mergedOrder->getBlockCount();
-    if (unchanged)
+    if (unchanged) {
+        // The save closes the streams that blocks not yet read are read from: they are read now, so that the order
+        // can still be read after the save.
+        for (std::uint32_t number = 0; number < m_mergedOrder->getBlockCount(); ++number)
+            RETURN_IF_ERROR(m_mergedOrder->getBlock(number)->loadHeader());
         return Status::ok;
+    }
 
     ref.id = 0;
     RETURN_IF_ERROR(streams.newStreamId(ref.id));

@@ -465,6 +465,12 @@ void expectSavedAgainToReadBack(const std::wstring& olderPath, const std::wstrin
             ASSERT_OK(document->saveInStorage(*storage, true));
             ASSERT_OK(document->saveCompleted(nullptr));
         }
+        // The report read after those saves shows the same rows.
+        DataSourceManager& manager = document->savedData().manager();
+        DSDataSourceBase* dataSource = nullptr;
+        ASSERT_OK(manager.getDataSourceAt(dataSource, 0));
+        ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+        expectSameRows(rowsOf(*dataSource, fieldsNamed(*document, words)), expected, "read after the saves");
         document->closeDocument();
         ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
     }

@@ -86,6 +86,33 @@ TEST_F(TextCommands, InsertingAContentMakesAGrowingTextThatCannotBeUndone)
 
 constexpr COLORREF red = RGB(255, 0, 0);
 
+/// What the text sheet gives for an object that is to grow, with a left border, at most three lines and italic
+/// characters.
+struct SheetChange
+{
+    SheetChange()
+    {
+        format.setOptionMask(ObjectOption::canGrow);
+        format.canGrow = true;
+        border.setOptionMask(BorderOption::left);
+        border.leftLineStyle = LineStyle::singleLine;
+        options.mask = RDTextObjectOptions::maxNumberOfLinesBit;
+        options.maxNumberOfLines = 3;
+    }
+
+    TextFormatChange change() const
+    {
+        TextFormatChange change{.objectFormat = format, .options = options, .border = border};
+        change.charFormat.mask = CSCharFormat::italicBit;
+        change.charFormat.effects = CSCharFormat::italicBit;
+        return change;
+    }
+
+    RDReportObjectFormat format;
+    RDAdornmentType border;
+    RDTextObjectOptions options;
+};
+
 TEST_F(TextCommands, ChangeFontKeepsWhatTheElementsDoNotShareAndUndoGivesEachItsOwnBack)
 {
     RDTextObject& text = placeText(detail, L"plain ");
@@ -122,19 +149,10 @@ TEST_F(TextCommands, FormatObjectChangesFormatBorderCharactersParagraphsAndOptio
     RDTextObject& text = placeText(detail, L"Heading\r\nsecond");
     const RDTextObjectOptions oldOptions = text.getOptions();
 
-    RDReportObjectFormat format;
-    format.setOptionMask(ObjectOption::canGrow);
-    format.canGrow = true;
-    RDAdornmentType border;
-    border.setOptionMask(BorderOption::left | BorderOption::lineWidth);
-    border.leftLineStyle = LineStyle::singleLine;
-    border.lineWidth = 40;
-    RDTextObjectOptions options;
-    options.mask = RDTextObjectOptions::maxNumberOfLinesBit;
-    options.maxNumberOfLines = 3;
-    TextFormatChange change{.objectFormat = format, .options = options, .border = border};
-    change.charFormat.mask = CSCharFormat::italicBit;
-    change.charFormat.effects = CSCharFormat::italicBit;
+    SheetChange sheet;
+    sheet.border.setOptionMask(BorderOption::left | BorderOption::lineWidth);
+    sheet.border.lineWidth = 40;
+    TextFormatChange change = sheet.change();
     change.colour = red;
     change.paragraphFormat = {.mask = RDParagraphFormat::alignmentBit, .alignment = HorizontalAlignment::right};
 
@@ -166,18 +184,8 @@ TEST_F(TextCommands, AFormatObjectThatCannotHaveAFontPartWayLeavesTheTextAsItWas
     ASSERT_TRUE(boldFont);
     ASSERT_OK(text.getContent()->appendTextWithFont(L"bold", boldFont, red, 40, TrailingBreak::keep));
     ASSERT_OK(text.updateParagraphs());
-    RDReportObjectFormat format;
-    format.setOptionMask(ObjectOption::canGrow);
-    format.canGrow = true;
-    RDAdornmentType border;
-    border.setOptionMask(BorderOption::left);
-    border.leftLineStyle = LineStyle::singleLine;
-    RDTextObjectOptions options;
-    options.mask = RDTextObjectOptions::maxNumberOfLinesBit;
-    options.maxNumberOfLines = 3;
-    TextFormatChange change{.objectFormat = format, .options = options, .border = border};
-    change.charFormat.mask = CSCharFormat::italicBit;
-    change.charFormat.effects = CSCharFormat::italicBit;
+    const SheetChange sheet;
+    const TextFormatChange change = sheet.change();
     const std::vector<std::byte> before = saved();
 
     fonts.limitFontsGiven(1);

@@ -3,10 +3,15 @@
 // Cancel and an unchanged OK give back.
 
 #include "designer/links/RDSubreportLinkCommand.h"
+#include "database/DBDatabaseDefinition.h"
 #include "designer/links/SubreportDialogs.h"
+#include "document/ReportSavedData.h"
+#include "records/manager/DataSourceManager.h"
+#include "records/source/DSDataSourceBase.h"
 #include "export/DSExportFormatLibrary.h"
 #include "interfaces/ExportOptionBlocks.h"
 #include "support/commands/CSCommandGroup.h"
+#include "support/commands/CommandHistory.h"
 #include "support/errors/ErrorChain.h"
 #include "tests/export/engine/RecordExportFixture.h"
 #include "tests/harness/ScriptedUser.h"
@@ -106,6 +111,18 @@ protected:
     }
 
     std::vector<std::string> linesBySql() const { return test::ordersWithTheirLines(data); }
+    /// The definition's records, which hold no save time; the save's session of the database is ended, so that the
+    /// report can be saved again.
+    std::vector<std::byte> saved()
+    {
+        RecordOptions options = contentsRecordOptions;
+        options.masked = false;
+        std::vector<std::byte> bytes =
+            test::storedRecords([&](CSRecordStream& stream) { return report.definition().writeRecords(stream); },
+                                options, report.document.get());
+        report.definition().getDatabaseDefinition()->endSessionSave();
+        return bytes;
+    }
     std::vector<std::string> separatedValues() { return test::separatedValuesOf(*report.document); }
 
     ScriptedUser user;
@@ -115,7 +132,9 @@ protected:
 
 TEST_F(SubreportLinksDialog, AnOrderFieldLinkedToTheLinesOrderIdGivesEachOrderItsLinesAsSqlDoes)
 {
-    ASSERT_NE(separatedValues(), linesBySql()) << "unlinked, every order shows every line";
+    const std::vector<std::string> unlinked = separatedValues();
+    ASSERT_NE(unlinked, linesBySql()) << "unlinked, every order shows every line";
+    const std::vector<std::byte> before = saved();
     std::vector<std::wstring> parameters, rows;
     std::wstring title;
     bool addEnabledBefore = true, rowControlsBefore = true;
@@ -146,6 +165,61 @@ TEST_F(SubreportLinksDialog, AnOrderFieldLinkedToTheLinesOrderIdGivesEachOrderIt
     ASSERT_OK(report.document->doCommand(std::move(links)));
     ASSERT_EQ(object->getLinks()->getCount(), 1u);
     EXPECT_EQ(subreport.getRecordSelection()->getText(), L"{lines.order_id} = {?Pm-orders.id}");
+    const std::vector<std::byte> after = saved();
+
+    // The parameter, the condition and the link all go on undo, and come back on redo.
+    ASSERT_OK(report.document->history().undo());
+    EXPECT_EQ(object->getLinks()->getCount(), 0u);
+    EXPECT_TRUE(saved() == before);
+    ASSERT_OK(report.document->history().redo());
+    EXPECT_TRUE(saved() == after);
+    EXPECT_EQ(separatedValues(), linesBySql());
+    ASSERT_OK(report.document->history().undo());
+    EXPECT_EQ(separatedValues(), unlinked);
+}
+
+/// Whether the document holds records read that it would show again without reading.
+bool hasCompleteRecords(RDReportDocument& document)
+{
+    DataSourceManager& manager = document.savedData().manager();
+    for (std::uint16_t index = 0; index < manager.getDataSourceCount(); ++index) {
+        DSDataSourceBase* dataSource = nullptr;
+        if (succeeded(manager.getDataSourceAt(dataSource, index)) && dataSource && dataSource->isComplete())
+            return true;
+    }
+    return false;
+}
+
+TEST_F(SubreportLinksDialog, ALinkWhoseRowIsRemovedGoesWithItsConditionAndUndoGivesTheLinesThatSqlGives)
+{
+    RDPromptingVarFieldDefinition* parameter = nullptr;
+    ASSERT_OK(subreport.getFieldManager()->addPromptingVarField(
+        L"Pm-orders.id", {.valueType = ValueType::number, .madeForLink = 1}, parameter));
+    ASSERT_OK(
+        report->setSubreportLink(*object, {parameter, &report.column(L"orders.id"), &subColumn(L"lines.order_id")}));
+    subreport.setFormulaText(*subreport.getRecordSelection(), L"{lines.order_id} = {?Pm-orders.id}",
+                             FormulaSyntax::zentyrScript);
+    ASSERT_EQ(separatedValues(), linesBySql());
+    ASSERT_TRUE(hasCompleteRecords(sub));
+    const std::vector<std::byte> before = saved();
+
+    then([](HWND dialog) { DialogDriver::click(dialog, linksRemoveRow); });
+    then([](HWND dialog) { DialogDriver::click(dialog, IDOK); });
+    std::unique_ptr<CSCommandGroup> links = run();
+    ASSERT_TRUE(links);
+    ASSERT_OK(report.document->doCommand(std::move(links)));
+    EXPECT_EQ(object->getLinks()->getCount(), 0u);
+    EXPECT_FALSE(hasCompleteRecords(sub)) << "the records read for the link's values are stale";
+    EXPECT_EQ(subreport.getRecordSelection()->getText(), L"");
+    const std::vector<std::byte> after = saved();
+
+    ASSERT_OK(report.document->history().undo());
+    EXPECT_TRUE(saved() == before);
+    ASSERT_OK(report.document->history().redo());
+    EXPECT_TRUE(saved() == after);
+    const std::vector<std::string> unlinked = separatedValues();
+    EXPECT_NE(unlinked, linesBySql());
+    ASSERT_OK(report.document->history().undo());
     EXPECT_EQ(separatedValues(), linesBySql());
 }
 

@@ -107,7 +107,7 @@ Status RDDeleteParameterCommand::removeLink()
 {
     m_linkRemoval.reset();
     RDReportDocument* main = getReportDocument().getParentDocument();
-    const RDPromptingVarFieldDefinition* parameter = find();
+    RDPromptingVarFieldDefinition* parameter = find();
     auto* object =
         main && parameter
             ? dynamic_cast<RDSubreportObject*>(main->getReportDefinition()->findSubreportObject(getReportDocument()))
@@ -115,7 +115,7 @@ Status RDDeleteParameterCommand::removeLink()
     const RDPromptingVarLinkObject* links = object ? object->getLinks() : nullptr;
     if (!links || !links->findByParameter(*parameter))
         return Status::ok;
-    auto removal = std::make_unique<RDSubreportLinkCommand>(*main, *object, *parameter);
+    auto removal = std::make_unique<RDRemoveSubreportLinkCommand>(*main, *object, *parameter);
     RETURN_IF_ERROR(removal->prepare());
     RETURN_IF_ERROR(removal->execute());
     m_linkRemoval = std::move(removal);

@@ -145,13 +145,7 @@ Status RDTextFormatCommand::prepare()
 
 Status RDTextFormatCommand::execute()
 {
-    RETURN_IF_ERROR(m_objectFormatCommand->prepare());
-    RETURN_IF_ERROR(m_objectFormatCommand->execute());
-    RETURN_IF_ERROR(m_adornmentCommand->prepare());
-    RETURN_IF_ERROR(m_adornmentCommand->execute());
-    RETURN_IF_ERROR(applyTextFormats(false));
-    restoreHyperlinkRecord(m_newReportPartLink.get());
-    return Status::ok;
+    return applyForwards(false);
 }
 
 Status RDTextFormatCommand::undo()
@@ -166,11 +160,49 @@ Status RDTextFormatCommand::undo()
 
 Status RDTextFormatCommand::redo()
 {
-    RETURN_IF_ERROR(m_objectFormatCommand->redo());
-    RETURN_IF_ERROR(m_adornmentCommand->redo());
-    RETURN_IF_ERROR(applyTextFormats(false));
+    return applyForwards(true);
+}
+
+Status RDTextFormatCommand::applyForwards(bool again)
+{
+    const auto run = [again](CSCommand& command) {
+        if (again)
+            return command.redo();
+        RETURN_IF_ERROR(command.prepare());
+        return command.execute();
+    };
+    bool formatDone = false;
+    bool borderDone = false;
+    Status status = run(*m_objectFormatCommand);
+    if (succeeded(status)) {
+        formatDone = true;
+        status = run(*m_adornmentCommand);
+    }
+    if (succeeded(status)) {
+        borderDone = true;
+        status = applyTextFormats(false);
+    }
+    if (failed(status)) {
+        takeBack(formatDone, borderDone);
+        return status;
+    }
     restoreHyperlinkRecord(m_newReportPartLink.get());
     return Status::ok;
+}
+
+void RDTextFormatCommand::takeBack(bool formatDone, bool borderDone)
+{
+    // A font or memory that could not be had part-way leaves some elements changed: the kept content brings back the
+    // characters and paragraphs, and the sub-commands their own parts.
+    ignoreStatus(restoreSnapshot());
+    if (borderDone)
+        ignoreStatus(m_adornmentCommand->undo());
+    if (formatDone)
+        ignoreStatus(m_objectFormatCommand->undo());
+    if (RDTextObject* text = getText()) {
+        text->setOptions(m_oldOptions);
+        ignoreStatus(text->updateParagraphs(true));
+    }
 }
 
 Status RDTextFormatCommand::applyTextFormats(bool backwards)

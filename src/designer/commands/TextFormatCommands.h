@@ -115,6 +115,10 @@ public:
     Status redo() override;
 
 private:
+    /// Do and redo: the object format and border through their commands, then the text formats. A step that fails
+    /// takes back those before it, so that the object keeps its whole format.
+    Status applyForwards(bool again);
+    void takeBack(bool formatDone, bool borderDone);
     Status applyTextFormats(bool backwards);
 
     CSCharFormat m_charFormat;

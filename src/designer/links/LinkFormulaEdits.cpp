@@ -16,6 +16,11 @@ Status addEdit(RDReportDocument& subreport, RDFormulaFieldDefinition& formula, s
 {
     auto edit = std::make_unique<RDEditFormulaCommand>(subreport, formula, std::move(text), syntax);
     RETURN_IF_ERROR(edit->prepare());
+    // A text that does not compile is set all the same: a failed edit is taken back before it goes.
+    if (const Status status = edit->execute(); failed(status)) {
+        ignoreStatus(edit->undo());
+        return status;
+    }
     edits.push_back(std::move(edit));
     return Status::ok;
 }
@@ -80,12 +85,13 @@ Status removeLinkConditions(RDReportDocument& subreport, RDFormulaFieldDefinitio
     return Status::ok;
 }
 
-Status buildLinkFormulaEdits(RDReportDocument& subreport, const RDPromptingVarLinkObject* links,
-                             const RDFieldDefinition& mainField, const RDPromptingVarFieldDefinition& parameter,
-                             const RDFieldDefinition* selectField,
-                             std::vector<std::unique_ptr<RDEditFormulaCommand>>& edits)
+namespace {
+
+Status makeLinkFormulaEdits(RDReportDocument& subreport, const RDPromptingVarLinkObject* links,
+                            const RDFieldDefinition& mainField, const RDPromptingVarFieldDefinition& parameter,
+                            const RDFieldDefinition* selectField,
+                            std::vector<std::unique_ptr<RDEditFormulaCommand>>& edits)
 {
-    edits.clear();
     RDReportDefinition* report = subreport.getReportDefinition();
     if (!report)
         return Status::notSupported;
@@ -129,6 +135,24 @@ Status buildLinkFormulaEdits(RDReportDocument& subreport, const RDPromptingVarLi
     FormulaSyntax syntax = FormulaSyntax::zentyrScript;
     std::wstring text = withLinkCondition(*target, working, *selectField, parameter, syntax);
     return addEdit(subreport, *target, std::move(text), syntax, edits);
+}
+
+} // namespace
+
+Status buildLinkFormulaEdits(RDReportDocument& subreport, const RDPromptingVarLinkObject* links,
+                             const RDFieldDefinition& mainField, const RDPromptingVarFieldDefinition& parameter,
+                             const RDFieldDefinition* selectField,
+                             std::vector<std::unique_ptr<RDEditFormulaCommand>>& edits)
+{
+    edits.clear();
+    const Status status = makeLinkFormulaEdits(subreport, links, mainField, parameter, selectField, edits);
+    if (failed(status)) {
+        // Whole or not at all: the old formula's edit is taken back when the new one's fails.
+        for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit)
+            ignoreStatus((*edit)->undo());
+        edits.clear();
+    }
+    return status;
 }
 
 } // namespace zentyr

@@ -14,8 +14,9 @@ namespace zentyr {
 class RDPromptingVarLinkObject;
 class RDPromptingVarFieldDefinition;
 
-/// Up to two prepared commands, in the order in which they are to run: the old formula's, then the new one's. None when
-/// nothing changes. `links` is the subreport object's list, or null for a subreport still to be made.
+/// Up to two commands, prepared and done, in the order in which they ran: the old formula's, then the new one's. None
+/// when nothing changes; none done when one fails. `links` is the subreport object's list, or null for a subreport
+/// still to be made.
 Status buildLinkFormulaEdits(RDReportDocument& subreport, const RDPromptingVarLinkObject* links,
                              const RDFieldDefinition& mainField, const RDPromptingVarFieldDefinition& parameter,
                              const RDFieldDefinition* selectField,

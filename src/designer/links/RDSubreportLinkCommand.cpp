@@ -2,172 +2,259 @@
 
 #include "designer/commands/ParameterCommands.h"
 #include "document/RDReportDocument.h"
+#include "document/ReportSavedData.h"
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "model/RDReportDefinition.h"
+#include "model/ViewHint.h"
 #include "model/objects/subreport/RDSubreportObject.h"
 #include "parameters/links/RDPromptingVarLinkObject.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace zentyr {
 namespace {
 
-/// A field of `fields` by the name that getName gives; null for an empty name or one that is not there.
-RDFieldDefinition* fieldNamed(RDFieldManager& fields, const std::wstring& name)
+/// Writes `field` as a sectioned record measured against `report`.
+Status keepField(GlobalSnapshot& snapshot, const RDReportDefinition& report, const RDFieldDefinition& field)
 {
-    RDFieldDefinition* field = nullptr;
-    if (name.empty() || failed(fields.findFieldByName(name, field)))
-        return nullptr;
-    return field;
+    return snapshot.write([&](CSArchive& archive) { return writeSectionedField(archive, report, field); });
 }
 
-/// The field of that name, or else the one that its kept record makes again; null when neither gives one.
-RDFieldDefinition* fieldNamedOrKept(RDReportDefinition& report, const std::wstring& name, HeapSnapshot& kept)
+/// Rebuilds a field of `report` from its sectioned record into `slot`, which takes a use of it; an empty snapshot
+/// leaves the slot empty.
+Status rebuildField(GlobalSnapshot& snapshot, RDReportDefinition& report, FieldRef<>& slot)
 {
-    if (RDFieldDefinition* field = fieldNamed(*report.getFieldManager(), name))
-        return field;
-    RDFieldDefinition* rebuilt = nullptr;
-    if (name.empty() || kept.empty() ||
-        failed(loadSnapshot(kept, [&](CSArchive& archive) { return readSectionedField(archive, report, rebuilt); })))
-        return nullptr;
-    return rebuilt;
+    slot.reset();
+    if (snapshot.isEmpty())
+        return Status::ok;
+    RDFieldDefinition* field = nullptr;
+    RETURN_IF_ERROR(snapshot.read([&](CSArchive& archive) { return readSectionedField(archive, report, field); }));
+    slot.set(field);
+    return Status::ok;
 }
 
 } // namespace
 
-RDSubreportLinkCommand::RDSubreportLinkCommand(RDReportDocument& document,
-                                               const RDPromptingVarFieldDefinition& parameter,
-                                               const RDFieldDefinition& mainField, const RDFieldDefinition* selectField,
+RDSubreportLinkCommand::RDSubreportLinkCommand(RDReportDocument& document, RDPromptingVarFieldDefinition& linkField,
+                                               RDFieldDefinition* mainField, RDFieldDefinition* subField,
                                                RDReportDocument& subreport, std::unique_ptr<RDEditFormulaCommand> edit1,
                                                std::unique_ptr<RDEditFormulaCommand> edit2)
     : ReportCommand(document, SubreportLinkCommandText::changeSubreportLink),
       m_subreport(&subreport),
-      m_parameter(parameter.getStoredName()),
-      m_main(mainField.getName()),
-      m_select(selectField ? selectField->getName() : std::wstring()),
-      m_edits{std::move(edit1), std::move(edit2)}
+      m_linkField(&linkField),
+      m_givenMain(mainField != nullptr),
+      m_givenSub(subField != nullptr),
+      m_edits{std::move(edit1), std::move(edit2)},
+      m_editsPending(m_edits[0] || m_edits[1])
 {
-    keepFields(&mainField, selectField, m_kept);
-}
-
-void RDSubreportLinkCommand::keepFields(const RDFieldDefinition* main, const RDFieldDefinition* select,
-                                        KeptFields& kept) const
-{
-    kept = {};
-    const RDReportDefinition* subreport = m_subreport ? m_subreport->getReportDefinition() : nullptr;
-    // A record that cannot be kept leaves the field to be found by its name alone.
-    if (main)
-        (void)saveSnapshot([&](CSArchive& archive) { return writeSectionedField(archive, getReport(), *main); },
-                           kept.main);
-    if (select && subreport)
-        (void)saveSnapshot([&](CSArchive& archive) { return writeSectionedField(archive, *subreport, *select); },
-                           kept.select);
+    m_mainField.set(mainField);
+    m_subField.set(subField);
 }
 
 RDSubreportLinkCommand::RDSubreportLinkCommand(RDReportDocument& document, RDSubreportObject& object,
-                                               const RDPromptingVarFieldDefinition& parameter)
+                                               RDPromptingVarFieldDefinition& linkField)
     : ReportCommand(document, SubreportLinkCommandText::changeSubreportLink),
       m_subreport(object.getSubreportDocument()),
-      m_parameter(parameter.getStoredName())
+      m_linkField(&linkField),
+      m_givenMain(false),
+      m_givenSub(false),
+      m_editsPending(false)
 {}
 
-RDSubreportLinkCommand::~RDSubreportLinkCommand() = default;
+RDSubreportLinkCommand::~RDSubreportLinkCommand()
+{
+    // Edits that the caller did for a link that was never made are not left behind.
+    if (m_editsPending)
+        undoEdits();
+}
+
+bool RDSubreportLinkCommand::hasSubreportDocument() const
+{
+    const std::vector<RDReportDocument*> documents = getReportDocument().getSubreportDocuments();
+    return m_subreport && std::ranges::find(documents, m_subreport) != documents.end();
+}
+
+void RDSubreportLinkCommand::undoEdits()
+{
+    m_editsPending = false;
+    // A subreport whose object has been deleted may have gone with it, and its formulas with it.
+    if (!hasSubreportDocument())
+        return;
+    for (std::size_t index = std::size(m_edits); index-- > 0;)
+        if (m_edits[index])
+            ignoreStatus(m_edits[index]->undo());
+}
 
 SubreportRole* RDSubreportLinkCommand::findObject() const
 {
     return m_subreport ? getReport().findSubreportObject(*m_subreport) : nullptr;
 }
 
-Status RDSubreportLinkCommand::resolve(SubreportRole*& object, RDPromptingVarFieldDefinition*& parameter) const
+RDPromptingVarFieldDefinition* RDSubreportLinkCommand::getLinkField() const
 {
-    object = findObject();
-    RDReportDefinition* subreport = m_subreport ? m_subreport->getReportDefinition() : nullptr;
-    RDFieldManager* fields = subreport ? subreport->getFieldManager() : nullptr;
-    parameter = fields ? fields->findPromptingVarField(m_parameter) : nullptr;
-    return object && parameter ? Status::ok : Status::notSupported;
+    return static_cast<RDPromptingVarFieldDefinition*>(m_linkField.get());
+}
+
+void RDSubreportLinkCommand::releaseFields()
+{
+    m_mainField.reset();
+    m_subField.reset();
+}
+
+Status RDSubreportLinkCommand::keepStates()
+{
+    SubreportRole* object = findObject();
+    const RDPromptingVarFieldDefinition* linkField = getLinkField();
+    if (!object || !linkField || (m_givenMain && !m_mainField) || (m_givenSub && !m_subField))
+        return Status::notSupported;
+    const RDReportDefinition* subreport = m_subreport->getReportDefinition();
+    if (!subreport)
+        return Status::notSupported;
+    for (GlobalSnapshot* snapshot : {&m_linkFieldState, &m_mainBefore, &m_mainAfter, &m_subBefore, &m_subAfter})
+        snapshot->clear();
+    m_placeBefore = -1;
+    const RDPromptingVarLinkObject* links = object->getLinks();
+    if (const RDPromptingVarLinkItem* item = links ? links->findByParameter(*linkField) : nullptr;
+        item && item->getMainField()) {
+        m_placeBefore = static_cast<std::ptrdiff_t>(links->indexOf(*item));
+        RETURN_IF_ERROR(keepField(m_mainBefore, getReport(), *item->getMainField()));
+        if (item->getSelectField())
+            RETURN_IF_ERROR(keepField(m_subBefore, *subreport, *item->getSelectField()));
+    }
+    RETURN_IF_ERROR(m_linkFieldState.write([&](CSArchive& archive) { return linkField->store(archive); }));
+    if (m_mainField)
+        RETURN_IF_ERROR(keepField(m_mainAfter, getReport(), *m_mainField));
+    if (m_subField)
+        RETURN_IF_ERROR(keepField(m_subAfter, *subreport, *m_subField));
+    return Status::ok;
 }
 
 Status RDSubreportLinkCommand::prepare()
 {
-    SubreportRole* object = nullptr;
-    RDPromptingVarFieldDefinition* parameter = nullptr;
-    RETURN_IF_ERROR(resolve(object, parameter));
-    if (m_main && !fieldNamed(*getReport().getFieldManager(), *m_main))
-        return Status::notSupported;
-    if (!m_select.empty() && !fieldNamed(*m_subreport->getReportDefinition()->getFieldManager(), m_select))
-        return Status::notSupported;
-    return Status::ok;
-}
-
-Status RDSubreportLinkCommand::setLink(const Link& link, KeptFields& kept)
-{
-    SubreportRole* object = nullptr;
-    RDPromptingVarFieldDefinition* parameter = nullptr;
-    RETURN_IF_ERROR(resolve(object, parameter));
-    SubreportLinkRequest request{parameter, nullptr, nullptr, link.place};
-    if (link.main) {
-        request.mainReportField = fieldNamedOrKept(getReport(), *link.main, kept.main);
-        request.subreportField = fieldNamedOrKept(*m_subreport->getReportDefinition(), link.select, kept.select);
-        if (!request.mainReportField || (!link.select.empty() && !request.subreportField))
-            return Status::notSupported;
+    const Status status = keepStates();
+    if (failed(status)) {
+        releaseFields();
+        // The command is dropped: the edits done for it go with it.
+        if (m_editsPending)
+            undoEdits();
     }
-    RETURN_IF_ERROR(getReport().setSubreportLink(*object, request));
-    getReport().setModified();
-    return Status::ok;
+    return status;
 }
 
 Status RDSubreportLinkCommand::execute()
+{
+    SubreportRole* object = findObject();
+    RDPromptingVarFieldDefinition* linkField = getLinkField();
+    Status status = Status::notSupported;
+    if (object && linkField)
+        status = getReport().setSubreportLink(*object, {linkField, m_mainField.get(), m_subField.get(), m_place});
+    releaseFields();
+    if (m_editsPending) {
+        if (failed(status))
+            undoEdits();
+        m_editsPending = false;
+    }
+    return status;
+}
+
+Status RDSubreportLinkCommand::restore(GlobalSnapshot& mainSnapshot, GlobalSnapshot& subSnapshot)
+{
+    RDReportDefinition* subreport = m_subreport ? m_subreport->getReportDefinition() : nullptr;
+    if (!subreport || !subreport->getFieldManager())
+        return Status::notSupported;
+    RDFieldDefinition* rebuilt = nullptr;
+    RETURN_IF_ERROR(m_linkFieldState.read(
+        [&](CSArchive& archive) { return subreport->getFieldManager()->readFieldDefinition(archive, rebuilt); }));
+    if (!dynamic_cast<RDPromptingVarFieldDefinition*>(rebuilt))
+        return Status::notSupported;
+    m_linkField.reset(rebuilt);
+    RETURN_IF_ERROR(rebuildField(mainSnapshot, getReport(), m_mainField));
+    return rebuildField(subSnapshot, *subreport, m_subField);
+}
+
+Status RDSubreportLinkCommand::undo()
+{
+    m_place = m_placeBefore;
+    // A link that was not there before rebuilds no fields, so that doing takes it away.
+    RETURN_IF_ERROR(restore(m_mainBefore, m_subBefore));
+    RETURN_IF_ERROR(execute());
+    for (auto& edit : m_edits)
+        if (edit)
+            RETURN_IF_ERROR(edit->undo());
+    if (!m_ownsParameter || !m_subreport)
+        return Status::ok;
+    auto removal = std::make_unique<RDDeleteParameterCommand>(*m_subreport, getLinkField()->getStoredName());
+    RETURN_IF_ERROR(removal->prepare());
+    RETURN_IF_ERROR(removal->execute());
+    m_parameterRemoval = std::move(removal);
+    return Status::ok;
+}
+
+Status RDSubreportLinkCommand::redo()
 {
     if (m_parameterRemoval) {
         RETURN_IF_ERROR(m_parameterRemoval->undo());
         m_parameterRemoval.reset();
     }
-    SubreportRole* object = nullptr;
-    RDPromptingVarFieldDefinition* parameter = nullptr;
-    RETURN_IF_ERROR(resolve(object, parameter));
-    // What the object had for the parameter, for undo.
-    m_previous = {};
-    m_previousKept = {};
-    const RDPromptingVarLinkObject* links = object->getLinks();
-    if (const RDPromptingVarLinkItem* item = links ? links->findByParameter(*parameter) : nullptr;
-        item && item->getMainField()) {
-        m_previous.main = item->getMainField()->getName();
-        if (item->getSelectField())
-            m_previous.select = item->getSelectField()->getName();
-        m_previous.place = static_cast<std::ptrdiff_t>(links->indexOf(*item));
-        keepFields(item->getMainField(), item->getSelectField(), m_previousKept);
-    }
-    RETURN_IF_ERROR(setLink({m_main, m_select}, m_kept));
-    for (std::size_t done = 0; done < std::size(m_edits); ++done) {
-        if (!m_edits[done])
-            continue;
-        Status status = m_edits[done]->prepare();
-        if (succeeded(status))
-            status = m_edits[done]->execute();
-        if (failed(status)) {
-            // The command runs whole or not at all.
-            while (done-- > 0)
-                if (m_edits[done])
-                    (void)m_edits[done]->undo();
-            (void)setLink(m_previous, m_previousKept);
-            return status;
-        }
-    }
+    m_place = -1;
+    RETURN_IF_ERROR(restore(m_mainAfter, m_subAfter));
+    for (auto& edit : m_edits)
+        if (edit)
+            RETURN_IF_ERROR(edit->redo());
+    return execute();
+}
+
+// Remove Subreport Link
+
+RDRemoveSubreportLinkCommand::RDRemoveSubreportLinkCommand(RDReportDocument& document, RDSubreportObject& object,
+                                                           RDPromptingVarFieldDefinition& linkField)
+    : RDSubreportLinkCommand(document, object, linkField)
+{}
+
+Status RDRemoveSubreportLinkCommand::prepare()
+{
+    m_phase = Phase::prepared;
+    return RDSubreportLinkCommand::prepare();
+}
+
+Status RDRemoveSubreportLinkCommand::removeLink()
+{
+    SubreportRole* object = findObject();
+    const RDPromptingVarFieldDefinition* linkField = getLinkField();
+    RDSubreportPromptingVarLinkObject* links = object ? object->getLinks() : nullptr;
+    if (const RDPromptingVarLinkItem* item = links && linkField ? links->findByParameter(*linkField) : nullptr)
+        links->removeLink(*item);
+    RDReportDocument& document = getReportDocument();
+    document.updateViews(ViewHint::subreportLinks);
+    document.setModified(true, false);
+    if (RDReportDocument* subreport = getSubreportDocument())
+        subreport->savedData().discard();
     return Status::ok;
 }
 
-Status RDSubreportLinkCommand::undo()
+Status RDRemoveSubreportLinkCommand::execute()
 {
-    for (std::size_t index = std::size(m_edits); index-- > 0;)
-        if (m_edits[index])
-            RETURN_IF_ERROR(m_edits[index]->undo());
-    RETURN_IF_ERROR(setLink(m_previous, m_previousKept));
-    if (!m_ownsParameter || !m_subreport)
-        return Status::ok;
-    auto removal = std::make_unique<RDDeleteParameterCommand>(*m_subreport, m_parameter);
-    RETURN_IF_ERROR(removal->prepare());
-    RETURN_IF_ERROR(removal->execute());
-    m_parameterRemoval = std::move(removal);
-    return Status::ok;
+    switch (m_phase) {
+    case Phase::prepared:
+    case Phase::redoing: return removeLink();
+    case Phase::undoing: return RDSubreportLinkCommand::execute();
+    case Phase::none: break;
+    }
+    return Status::notSupported;
+}
+
+Status RDRemoveSubreportLinkCommand::undo()
+{
+    m_phase = Phase::undoing;
+    return RDSubreportLinkCommand::undo();
+}
+
+Status RDRemoveSubreportLinkCommand::redo()
+{
+    m_phase = Phase::redoing;
+    return RDSubreportLinkCommand::redo();
 }
 
 } // namespace zentyr

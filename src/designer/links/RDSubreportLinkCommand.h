@@ -1,23 +1,34 @@
-// Sets, changes or takes away one link of a subreport object as an undoable command named "Change Subreport Link",
-// with the edits of the subreport's selection formulas that go with it. The command names its fields and finds them
-// again every time it runs, so that a parameter that a later command of the same group deletes and its undo makes
-// again is found as well; the subreport object is found by its document, which may be placed after the command is
-// built.
+// Sets, changes or takes away one link of a subreport object as an undoable command named "Change Subreport Link".
+//
+// A link ties a parameter of the subreport (the link field) to a field of the main report and, optionally, to a field
+// of the subreport that is selected on. Other commands may delete those fields and make them again, so the command
+// keeps all three as their archive forms in global memory and rebuilds them each time it runs: the link field, the
+// link's fields before the command and its fields after it. The subreport object is found by its document, which may
+// be placed after the command is built.
+//
+// The links page has already prepared and done the edits of the subreport's selection formulas that go with a link
+// (at most two) when it makes the command, which owns them from then on and only undoes and redoes them: undo puts
+// the link back before it undoes them, redo redoes them before it links. A command that fails before it is done, or
+// that is destroyed without ever being done, undoes them, so that the report is as it was.
+//
+//     auto command = std::make_unique<RDSubreportLinkCommand>(main, parameter, &column, nullptr, sub, nullptr,
+//     nullptr); main.doCommand(std::move(command)); // undo gives the parameter its earlier link, or none
 #pragma once
 
 #include "designer/RDEditFormulaCommand.h"
 #include "designer/ReportCommand.h"
 #include "designer/commands/MemorySnapshots.h"
+#include "fields/FieldRef.h"
+#include "fields/FieldUse.h"
 #include "support/Status.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
-#include <optional>
-#include <string>
 
 namespace zentyr {
 
 class RDDeleteParameterCommand;
-class RDFieldDefinition;
 class RDPromptingVarFieldDefinition;
 class RDSubreportObject;
 class SubreportRole;
@@ -29,20 +40,17 @@ DEFINE_STRING(changeSubreportLinks, 16881, "Change Subreport Links");
 
 } // namespace SubreportLinkCommandText
 
-class RDSubreportLinkCommand final : public ReportCommand
+class RDSubreportLinkCommand : public ReportCommand
 {
     DECLARE_CLASS(RDSubreportLinkCommand, ReportCommand)
 
 public:
-    /// Links `parameter` of `subreport` to `mainField` of the containing report, selecting on `selectField` (may be
-    /// null); the edits (may be null) run after the link is set, in their order.
-    RDSubreportLinkCommand(RDReportDocument& document, const RDPromptingVarFieldDefinition& parameter,
-                           const RDFieldDefinition& mainField, const RDFieldDefinition* selectField,
-                           RDReportDocument& subreport, std::unique_ptr<RDEditFormulaCommand> edit1,
-                           std::unique_ptr<RDEditFormulaCommand> edit2);
-    /// Takes away the object's link of `parameter`.
-    RDSubreportLinkCommand(RDReportDocument& document, RDSubreportObject& object,
-                           const RDPromptingVarFieldDefinition& parameter);
+    /// Links `linkField` of `subreport` to `mainField` of the containing report, selecting on `subField`. A null
+    /// `mainField` takes the link away, and `subField` may be null. The command holds a use of each field given until
+    /// it is done. The edits (either may be null) have been prepared and done by the caller.
+    RDSubreportLinkCommand(RDReportDocument& document, RDPromptingVarFieldDefinition& linkField,
+                           RDFieldDefinition* mainField, RDFieldDefinition* subField, RDReportDocument& subreport,
+                           std::unique_ptr<RDEditFormulaCommand> edit1, std::unique_ptr<RDEditFormulaCommand> edit2);
     ~RDSubreportLinkCommand() override;
 
     /// The parameter was made for this link as the command was built: undo takes it away again, and redo makes it
@@ -50,50 +58,83 @@ public:
     void ownsParameter() { m_ownsParameter = true; }
 
     bool canUndo() const override { return true; }
-    /// Status::notSupported when the subreport, its object or one of the named fields cannot be found.
+    /// Keeps the link field and the link's fields before and after; changes nothing. Status::notSupported when the
+    /// subreport object, the link field or a field given has gone.
     Status prepare() override;
+    /// Gives the link field the new link (or none), and lets go of the uses of the new fields.
     Status execute() override;
     Status undo() override;
+    Status redo() override;
 
-    bool isRemoval() const { return !m_main; }
-    const std::wstring& getParameterName() const { return m_parameter; }
-    const std::optional<std::wstring>& getMainFieldName() const { return m_main; }
-    const std::wstring& getSelectFieldName() const { return m_select; }
+    /// Rebuilds the link field and the link's fields from the snapshots given; an empty one gives no field.
+    Status restore(GlobalSnapshot& mainSnapshot, GlobalSnapshot& subSnapshot);
+    /// Gives back the uses held on the main-report field and the subreport field, and forgets both.
+    void releaseFields();
 
-private:
-    /// One link as names: no main field for no link; an empty select field for none.
-    struct Link
-    {
-        std::optional<std::wstring> main;
-        std::wstring select;
-        /// Its place among the object's links, which a link given back takes again; -1 for the last.
-        std::ptrdiff_t place = -1;
-    };
-
-    /// The fields of a link kept as their sectioned records: a field that has gone since, with its last use, is made
-    /// again from them.
-    struct KeptFields
-    {
-        HeapSnapshot main;
-        HeapSnapshot select;
-    };
+protected:
+    RDSubreportLinkCommand(RDReportDocument& document, RDSubreportObject& object,
+                           RDPromptingVarFieldDefinition& linkField);
 
     SubreportRole* findObject() const;
-    Status resolve(SubreportRole*& object, RDPromptingVarFieldDefinition*& parameter) const;
-    void keepFields(const RDFieldDefinition* main, const RDFieldDefinition* select, KeptFields& kept) const;
-    Status setLink(const Link& link, KeptFields& kept);
+    RDPromptingVarFieldDefinition* getLinkField() const;
+    RDReportDocument* getSubreportDocument() const { return m_subreport; }
+
+private:
+    Status keepStates();
+    bool hasSubreportDocument() const;
+    void undoEdits();
 
     RDReportDocument* m_subreport;
-    std::wstring m_parameter; ///< Stored name in the subreport.
-    std::optional<std::wstring> m_main;
-    std::wstring m_select;
+    FieldWatch m_linkField;
+    FieldRef<> m_mainField;
+    FieldRef<> m_subField;
+    // Whether the command was given the fields: one that has gone by the time it runs is not taken for no link.
+    bool m_givenMain;
+    bool m_givenSub;
+
+    GlobalSnapshot m_linkFieldState;
+    GlobalSnapshot m_mainBefore;
+    GlobalSnapshot m_mainAfter;
+    GlobalSnapshot m_subBefore;
+    GlobalSnapshot m_subAfter;
+    /// The link's place among the object's links before the command, which a link given back takes again; -1 for
+    /// the last.
+    std::ptrdiff_t m_placeBefore = -1;
+    /// Where the next link that is made goes.
+    std::ptrdiff_t m_place = -1;
+
     std::unique_ptr<RDEditFormulaCommand> m_edits[2];
-    KeptFields m_kept;
-    Link m_previous;
-    KeptFields m_previousKept;
+    /// Done by the caller, and not yet part of a done command.
+    bool m_editsPending;
+
     bool m_ownsParameter = false;
     /// After undo, the removal of the parameter that the link made, whose undo gives it back.
     std::unique_ptr<RDDeleteParameterCommand> m_parameterRemoval;
+};
+
+/// Takes away the object's link of a parameter. Undo gives the link back to its place with the fields it had; a link
+/// that has gone by the time the command runs is taken for removed, and the views still hear of it.
+class RDRemoveSubreportLinkCommand final : public RDSubreportLinkCommand
+{
+    DECLARE_CLASS(RDRemoveSubreportLinkCommand, RDSubreportLinkCommand)
+
+public:
+    RDRemoveSubreportLinkCommand(RDReportDocument& document, RDSubreportObject& object,
+                                 RDPromptingVarFieldDefinition& linkField);
+
+    Status prepare() override;
+    /// Removes the link after prepare and redo, puts it back after undo; Status::notSupported before prepare.
+    Status execute() override;
+    Status undo() override;
+    Status redo() override;
+
+private:
+    /// Which operation ran last, which tells execute what to do.
+    enum class Phase : std::int32_t { none = 0, prepared = 1, undoing = 2, redoing = 3 };
+
+    Status removeLink();
+
+    Phase m_phase = Phase::none;
 };
 
 } // namespace zentyr

@@ -283,7 +283,7 @@ Status makeLinkCommand(VLinkListItem& row, RDReportDocument& subreport,
         RETURN_IF_ERROR(
             buildLinkFormulaEdits(subreport, links, row.getMainField(), parameter, row.getSelectField(), edits));
     edits.resize(2);
-    command = std::make_unique<RDSubreportLinkCommand>(*main, parameter, row.getMainField(), row.getSelectField(),
+    command = std::make_unique<RDSubreportLinkCommand>(*main, parameter, &row.getMainField(), row.getSelectField(),
                                                        subreport, std::move(edits[0]), std::move(edits[1]));
     if (madeHere)
         command->ownsParameter();
@@ -328,7 +328,7 @@ Status addRemovalCommands(RDSubreportObject& object, std::span<const std::unique
             continue;
         const RDPromptingVarLinkItem* link = links ? links->findByParameter(*parameter) : nullptr;
         if (link)
-            group.add(std::make_unique<RDSubreportLinkCommand>(*main, object, *parameter));
+            group.add(std::make_unique<RDRemoveSubreportLinkCommand>(*main, object, *parameter));
         if (!parameter->isMadeForLink())
             continue;
         RDFieldDefinition* select = link ? link->getSelectField() : nullptr;

@@ -83,8 +83,19 @@ LogicalFont& FontManager::findOrAddFont(const FontFace& face, const FontStyle& s
     return font;
 }
 
+bool FontManager::hasFont(const FontFace& face, const FontStyle& style) const
+{
+    const auto found = m_facesByName.find(face.name);
+    return found != m_facesByName.end() && found->second->hasFont(style);
+}
+
 LogicalFont* FontManager::getFont(const FontFace& face, const FontStyle& style)
 {
+    if (m_fontsLeft && !hasFont(face, style)) {
+        if (*m_fontsLeft == 0)
+            return nullptr;
+        --*m_fontsLeft;
+    }
     LogicalFont& font = findOrAddFont(face, style);
     return font.isRealized() || !deviceContext() ? &font : nullptr;
 }

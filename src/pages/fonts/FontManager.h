@@ -6,7 +6,9 @@
 
 #include "pages/fonts/TypeFace.h"
 
+#include <cstddef>
 #include <map>
+#include <optional>
 #include <string_view>
 
 namespace zentyr {
@@ -43,6 +45,11 @@ public:
     /// holds.
     LogicalFont* getFontForOleFont(IFont& oleFont);
 
+    /// For tests of a change that cannot have a font part-way through: the manager makes `count` more fonts and then
+    /// refuses each new one asked for, as a printer that can realize no more does; the fonts that it has are still
+    /// given, and those read from a report too. Nullopt makes every font again.
+    void limitFontsGiven(std::optional<std::size_t> count) { m_fontsLeft = count; }
+
     static Status writeFont(CSRecordStream& stream, const LogicalFont& font);
     /// Gives the font even if the printer cannot make it, so that the report keeps it.
     Status readFont(CSRecordStream& stream, LogicalFont*& font);
@@ -57,10 +64,12 @@ private:
     CSDrawContext* deviceContext() const;
     TypeFace& addFace(std::unique_ptr<TypeFace> face);
     LogicalFont& findOrAddFont(const FontFace& face, const FontStyle& style);
+    bool hasFont(const FontFace& face, const FontStyle& style) const;
 
     Printer* m_printer = nullptr;
     std::vector<std::unique_ptr<TypeFace>> m_faces;
     std::map<std::wstring, TypeFace*> m_facesByName;
+    std::optional<std::size_t> m_fontsLeft;
 };
 
 } // namespace zentyr

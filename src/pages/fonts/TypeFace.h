@@ -21,6 +21,7 @@ public:
 
     /// A new font is not yet realized.
     LogicalFont& findOrAddFont(const FontStyle& style);
+    bool hasFont(const FontStyle& style) const { return m_fonts.contains(style); }
     /// Whether every font could be realized.
     bool realizeFonts(CSDrawContext& context);
 

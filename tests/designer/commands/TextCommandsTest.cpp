@@ -3,6 +3,7 @@
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/objects/text/RDParagraphList.h"
+#include "pages/fonts/FontManager.h"
 #include "tests/designer/commands/CommandFixture.h"
 
 namespace zentyr::test {
@@ -85,6 +86,33 @@ TEST_F(TextCommands, InsertingAContentMakesAGrowingTextThatCannotBeUndone)
 
 constexpr COLORREF red = RGB(255, 0, 0);
 
+/// What the text sheet gives for an object that is to grow, with a left border, at most three lines and italic
+/// characters.
+struct SheetChange
+{
+    SheetChange()
+    {
+        format.setOptionMask(ObjectOption::canGrow);
+        format.canGrow = true;
+        border.setOptionMask(BorderOption::left);
+        border.leftLineStyle = LineStyle::singleLine;
+        options.mask = RDTextObjectOptions::maxNumberOfLinesBit;
+        options.maxNumberOfLines = 3;
+    }
+
+    TextFormatChange change() const
+    {
+        TextFormatChange change{.objectFormat = format, .options = options, .border = border};
+        change.charFormat.mask = CSCharFormat::italicBit;
+        change.charFormat.effects = CSCharFormat::italicBit;
+        return change;
+    }
+
+    RDReportObjectFormat format;
+    RDAdornmentType border;
+    RDTextObjectOptions options;
+};
+
 TEST_F(TextCommands, ChangeFontKeepsWhatTheElementsDoNotShareAndUndoGivesEachItsOwnBack)
 {
     RDTextObject& text = placeText(detail, L"plain ");
@@ -121,19 +149,10 @@ TEST_F(TextCommands, FormatObjectChangesFormatBorderCharactersParagraphsAndOptio
     RDTextObject& text = placeText(detail, L"Heading\r\nsecond");
     const RDTextObjectOptions oldOptions = text.getOptions();
 
-    RDReportObjectFormat format;
-    format.setOptionMask(ObjectOption::canGrow);
-    format.canGrow = true;
-    RDAdornmentType border;
-    border.setOptionMask(BorderOption::left | BorderOption::lineWidth);
-    border.leftLineStyle = LineStyle::singleLine;
-    border.lineWidth = 40;
-    RDTextObjectOptions options;
-    options.mask = RDTextObjectOptions::maxNumberOfLinesBit;
-    options.maxNumberOfLines = 3;
-    TextFormatChange change{.objectFormat = format, .options = options, .border = border};
-    change.charFormat.mask = CSCharFormat::italicBit;
-    change.charFormat.effects = CSCharFormat::italicBit;
+    SheetChange sheet;
+    sheet.border.setOptionMask(BorderOption::left | BorderOption::lineWidth);
+    sheet.border.lineWidth = 40;
+    TextFormatChange change = sheet.change();
     change.colour = red;
     change.paragraphFormat = {.mask = RDParagraphFormat::alignmentBit, .alignment = HorizontalAlignment::right};
 
@@ -150,6 +169,36 @@ TEST_F(TextCommands, FormatObjectChangesFormatBorderCharactersParagraphsAndOptio
     EXPECT_EQ(text.getOptions(), oldOptions);
     EXPECT_FALSE(text.getObjectFormat().canGrow);
     EXPECT_NE(text.getCommonCharFormat().colour, red);
+}
+
+// The bold element's italic font cannot be had once the object format, the border and the first element's font are set:
+// the object comes back whole, and the failed command stays out of the history.
+TEST_F(TextCommands, AFormatObjectThatCannotHaveAFontPartWayLeavesTheTextAsItWas)
+{
+    FontManager& fonts = *report->getFontManager();
+    RDTextObject& text = placeText(detail, L"plain ");
+    CSCharFormat bold;
+    bold.mask = CSCharFormat::boldBit;
+    bold.weight = FW_BOLD;
+    LogicalFont* boldFont = fonts.mergeCharFormat(bold, *text.getFont());
+    ASSERT_TRUE(boldFont);
+    ASSERT_OK(text.getContent()->appendTextWithFont(L"bold", boldFont, red, 40, TrailingBreak::keep));
+    ASSERT_OK(text.updateParagraphs());
+    const SheetChange sheet;
+    const TextFormatChange change = sheet.change();
+    const std::vector<std::byte> before = saved();
+
+    fonts.limitFontsGiven(1);
+    EXPECT_EQ(document.doCommand(std::make_unique<RDTextFormatCommand>(document, text, change)),
+              Status::noSystemResources);
+    fonts.limitFontsGiven(std::nullopt);
+    EXPECT_TRUE(saved() == before) << "done";
+    EXPECT_TRUE(history().getUndoNames().empty());
+
+    // With the fonts to be had, the same change is done whole.
+    ASSERT_OK(document.doCommand(std::make_unique<RDTextFormatCommand>(document, text, change)));
+    EXPECT_TRUE(text.getObjectFormat().canGrow);
+    EXPECT_TRUE(text.getCommonCharFormat().format.effects & CSCharFormat::italicBit);
 }
 
 TEST_F(TextCommands, ATextCommandThatNeverPreparedHasNothingToUndo)

@@ -629,7 +629,7 @@ std::unique_ptr<CSCommand> makeInsertSubreport(OracleReport& oracle)
                                           parameter)) &&
             parameter) {
             auto command =
-                std::make_unique<RDSubreportLinkCommand>(main, *parameter, field, nullptr, *made, nullptr, nullptr);
+                std::make_unique<RDSubreportLinkCommand>(main, *parameter, &field, nullptr, *made, nullptr, nullptr);
             command->ownsParameter();
             link = std::move(command);
             lastTarget += ", linked";
@@ -652,7 +652,7 @@ std::unique_ptr<CSCommand> makeSubreportLink(OracleReport& oracle)
         const RDPromptingVarLinkItem& item =
             *links->getItem(static_cast<std::size_t>(oracle.pick(static_cast<int>(links->getCount()))));
         lastTarget = "taking away " + narrow(item.getLinkParameter()->getStoredName());
-        return std::make_unique<RDSubreportLinkCommand>(main, *object, *item.getLinkParameter());
+        return std::make_unique<RDRemoveSubreportLinkCommand>(main, *object, *item.getLinkParameter());
     }
     const wchar_t* columns[] = {L"Orders.Amount", L"Orders.Customer", L"Orders.Date"};
     const wchar_t* column = columns[oracle.pick(3)];
@@ -682,7 +682,7 @@ std::unique_ptr<CSCommand> makeSubreportLink(OracleReport& oracle)
         failed(buildLinkFormulaEdits(oracle.sub, links, field, *parameter, select, edits)))
         return nullptr;
     edits.resize(2);
-    auto command = std::make_unique<RDSubreportLinkCommand>(main, *parameter, field, select, oracle.sub,
+    auto command = std::make_unique<RDSubreportLinkCommand>(main, *parameter, &field, select, oracle.sub,
                                                             std::move(edits[0]), std::move(edits[1]));
     if (made)
         command->ownsParameter();

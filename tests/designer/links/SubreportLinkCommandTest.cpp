@@ -39,7 +39,7 @@ protected:
         std::vector<std::unique_ptr<RDEditFormulaCommand>> edits;
         EXPECT_OK(buildLinkFormulaEdits(sub, object.getLinks(), mainField, parameter, select, edits));
         edits.resize(2);
-        return std::make_unique<RDSubreportLinkCommand>(*report.document, parameter, mainField, select, sub,
+        return std::make_unique<RDSubreportLinkCommand>(*report.document, parameter, &mainField, select, sub,
                                                         std::move(edits[0]), std::move(edits[1]));
     }
 };
@@ -69,13 +69,12 @@ TEST_F(SubreportLinkCommandTest, AChangedLinkAndATakenAwayOneGetTheirOldLinkBack
 
     // Passing only the value of another main field.
     ASSERT_OK(report.document->doCommand(
-        std::make_unique<RDSubreportLinkCommand>(*report.document, parameter, other, nullptr, sub, nullptr, nullptr)));
+        std::make_unique<RDSubreportLinkCommand>(*report.document, parameter, &other, nullptr, sub, nullptr, nullptr)));
     EXPECT_EQ(links(), std::vector<std::wstring>{L"Orders.Notes ->  by Pm-Orders.Customer"});
     ASSERT_OK(report.document->history().undo());
     EXPECT_EQ(links(), std::vector<std::wstring>{L"Orders.Customer -> Orders.Customer by Pm-Orders.Customer"});
 
-    auto removal = std::make_unique<RDSubreportLinkCommand>(*report.document, object, parameter);
-    EXPECT_TRUE(removal->isRemoval());
+    auto removal = std::make_unique<RDRemoveSubreportLinkCommand>(*report.document, object, parameter);
     EXPECT_EQ(removal->getName(), L"Change Subreport Link");
     ASSERT_OK(report.document->doCommand(std::move(removal)));
     EXPECT_TRUE(links().empty());
@@ -95,7 +94,7 @@ TEST_F(SubreportLinkCommandTest, AChangedLinkToASummaryGetsTheSummaryOfItsGroupB
     const std::vector<std::byte> before = recordsOf(object);
 
     ASSERT_OK(report.document->doCommand(std::make_unique<RDSubreportLinkCommand>(
-        *report.document, total, report.column(L"Orders.Amount"), nullptr, sub, nullptr, nullptr)));
+        *report.document, total, &report.column(L"Orders.Amount"), nullptr, sub, nullptr, nullptr)));
     ASSERT_OK(report.document->history().undo());
     const RDPromptingVarLinkItem* item = object.getLinks()->findByParameter(total);
     ASSERT_NE(item, nullptr);
@@ -132,8 +131,8 @@ TEST_F(SubreportLinkCommandTest, ALinkTakenAwayComesBackToItsPlaceAmongTheObject
     ASSERT_OK(report->setSubreportLink(object, {&parameter, &main, nullptr}));
     ASSERT_OK(report->setSubreportLink(object, {&date, &report.column(L"Orders.Date"), nullptr}));
     const std::vector<std::wstring> both = links();
-    ASSERT_OK(
-        report.document->doCommand(std::make_unique<RDSubreportLinkCommand>(*report.document, object, parameter)));
+    ASSERT_OK(report.document->doCommand(
+        std::make_unique<RDRemoveSubreportLinkCommand>(*report.document, object, parameter)));
     ASSERT_OK(report.document->history().undo());
     EXPECT_EQ(links(), both);
 }
@@ -168,6 +167,90 @@ TEST_F(SubreportLinkCommandTest, AClearedSubreportWhoseLinkAloneUsesItsMainColum
     EXPECT_EQ(back->getLinks()->getCount(), 1u);
     ASSERT_OK(report.document->history().redo());
     EXPECT_TRUE(recordsOf(detail) == after);
+}
+
+// The link's main column is used by nothing else: it goes with the link on undo, and redo links the column that the
+// command's record of it makes again.
+TEST_F(SubreportLinkCommandTest, ALinkMadeWhereNoneWasGoesOnUndoAndRedoMakesItsColumnAgain)
+{
+    const std::vector<std::byte> before = recordsOf(object);
+    ASSERT_OK(report.document->doCommand(linkCommand(report.column(L"Orders.Notes"), nullptr)));
+    const std::vector<std::byte> after = recordsOf(object);
+    EXPECT_EQ(links(), std::vector<std::wstring>{L"Orders.Notes ->  by Pm-Orders.Customer"});
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_OK(report.document->history().undo());
+        EXPECT_TRUE(links().empty());
+        EXPECT_TRUE(recordsOf(object) == before) << "round " << round;
+        ASSERT_OK(report.document->history().redo());
+        EXPECT_EQ(links(), std::vector<std::wstring>{L"Orders.Notes ->  by Pm-Orders.Customer"});
+        EXPECT_TRUE(recordsOf(object) == after) << "round " << round;
+    }
+}
+
+TEST_F(SubreportLinkCommandTest, ARemovalTellsTheViewsEachTimeAndGivesTheLinkBackWithItsFields)
+{
+    ASSERT_OK(report->setSubreportLink(object, {&parameter, &main, &customer}));
+    const std::vector<std::byte> before = recordsOf(object);
+    const auto told = [&] { return std::ranges::count(report.hints, ViewHint::subreportLinks); };
+
+    auto removal = std::make_unique<RDRemoveSubreportLinkCommand>(*report.document, object, parameter);
+    EXPECT_EQ(removal->getName(), L"Change Subreport Link");
+    std::ptrdiff_t toldBefore = told();
+    ASSERT_OK(report.document->doCommand(std::move(removal)));
+    EXPECT_TRUE(links().empty());
+    EXPECT_EQ(told(), toldBefore + 1);
+    EXPECT_TRUE(report.document->isModifiedSinceLastSave());
+    const std::vector<std::byte> after = recordsOf(object);
+
+    ASSERT_OK(report.document->history().undo());
+    EXPECT_EQ(links(), std::vector<std::wstring>{L"Orders.Customer -> Orders.Customer by Pm-Orders.Customer"});
+    EXPECT_TRUE(recordsOf(object) == before);
+    toldBefore = told();
+    ASSERT_OK(report.document->history().redo());
+    EXPECT_TRUE(links().empty());
+    EXPECT_EQ(told(), toldBefore + 1);
+    EXPECT_TRUE(recordsOf(object) == after);
+}
+
+TEST_F(SubreportLinkCommandTest, ARemovalOfALinkThatHasGoneSucceedsAndStillTellsTheViews)
+{
+    ASSERT_OK(report->setSubreportLink(object, {&parameter, &main, nullptr}));
+    auto removal = std::make_unique<RDRemoveSubreportLinkCommand>(*report.document, object, parameter);
+    ASSERT_OK(report->setSubreportLink(object, {&parameter, nullptr, nullptr}));
+    const std::vector<std::byte> before = recordsOf(object);
+    report.hints.clear();
+    ASSERT_OK(report.document->doCommand(std::move(removal)));
+    EXPECT_EQ(std::ranges::count(report.hints, ViewHint::subreportLinks), 1);
+    ASSERT_OK(report.document->history().undo());
+    EXPECT_TRUE(links().empty()) << "there was no link to give back";
+    EXPECT_TRUE(recordsOf(object) == before);
+}
+
+TEST_F(SubreportLinkCommandTest, ARemovalThatWasNeverPreparedDoesNothing)
+{
+    ASSERT_OK(report->setSubreportLink(object, {&parameter, &main, nullptr}));
+    RDRemoveSubreportLinkCommand removal(*report.document, object, parameter);
+    EXPECT_EQ(removal.execute(), Status::notSupported);
+    EXPECT_EQ(links().size(), 1u);
+}
+
+// The caller has done the edits of the selection formula when it makes the command: a command that is dropped, or
+// that cannot run, takes them back with it.
+TEST_F(SubreportLinkCommandTest, TheFormulaEditsOfALinkThatIsNeverMadeAreTakenBack)
+{
+    setSubreportSelection(L"{Orders.Amount} > 5");
+    const std::vector<std::byte> before = recordsOf(object);
+    {
+        auto dropped = linkCommand(main, &customer);
+        EXPECT_NE(subreportSelection(), L"{Orders.Amount} > 5") << "the caller has done the edit";
+    }
+    EXPECT_EQ(subreportSelection(), L"{Orders.Amount} > 5");
+    EXPECT_TRUE(recordsOf(object) == before);
+
+    auto failing = linkCommand(main, &customer);
+    report.fields().removeField(main);
+    EXPECT_EQ(report.document->doCommand(std::move(failing)), Status::notSupported);
+    EXPECT_EQ(subreportSelection(), L"{Orders.Amount} > 5");
 }
 
 } // namespace

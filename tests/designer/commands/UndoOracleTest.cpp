@@ -1043,7 +1043,7 @@ std::unique_ptr<CSCommand> makeCellNumberFormat(OracleReport& oracle)
     return std::make_unique<RDChangeFieldFormatCommand>(*oracle.report.document, *field, format);
 }
 
-/// Another operation for the summary of a cell, now and then as a percentage: every cell at its place follows.
+/// Another operation for the summary of a cell, now and then as a share of a total: every cell at its place follows.
 std::unique_ptr<CSCommand> makeCellSummary(OracleReport& oracle)
 {
     RDReportObject* object = anyInCrossTab(oracle, CrossTabPart::cells);
@@ -1051,9 +1051,18 @@ std::unique_ptr<CSCommand> makeCellSummary(OracleReport& oracle)
         return nullptr;
     const SummaryOperation operations[] = {SummaryOperation::sum, SummaryOperation::count, SummaryOperation::maximum,
                                            SummaryOperation::average};
-    const SummarySettings settings{.operation = operations[oracle.pick(4)], .isPercentage = oracle.pick(3) == 0};
-    lastTarget += " to operation " + std::to_string(static_cast<int>(settings.operation)) +
-                  (settings.isPercentage ? " as a percentage" : "");
+    const int operation = oracle.pick(4);
+    // A cross-tab's percentage is a share of the column's or the row's total, as the designer gives it.
+    const CrossTabPercentage shares[] = {CrossTabPercentage::shareOfColumn, CrossTabPercentage::shareOfRow};
+    const SummarySettings settings{.operation = operations[operation],
+                                   .crossTabPercentage =
+                                       oracle.pick(3) == 0 ? shares[operation % 2] : CrossTabPercentage::none};
+    lastTarget +=
+        " to operation " + std::to_string(static_cast<int>(settings.operation)) +
+        (settings.crossTabPercentage != CrossTabPercentage::none
+             ? " as a share of the " +
+                   std::string(settings.crossTabPercentage == CrossTabPercentage::shareOfRow ? "row" : "column")
+             : "");
     return std::make_unique<RDChangeSummaryCommand>(*oracle.report.document, *object, settings);
 }
 

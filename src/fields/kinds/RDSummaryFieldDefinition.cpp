@@ -80,6 +80,7 @@ void RDSummaryFieldDefinition::setPlace(RDAreaPair* areaPair, RDReportObject* cr
 
     m_crossTab = crossTab;
     m_areaPair = crossTab ? nullptr : areaPair;
+    m_crossTabGone = false;
     if (CSObjectWithDependencies* place = getPlace()) {
         place->addDependent(*this);
         m_placement = crossTab ? SummaryPlacement::crossTab : SummaryPlacement::areaPair;
@@ -92,12 +93,24 @@ void RDSummaryFieldDefinition::returnToAreaPair(RDAreaPair& areaPair)
         setPlace(&areaPair, nullptr);
 }
 
+void RDSummaryFieldDefinition::returnToCrossTab(RDReportObject& crossTab, std::uint16_t gridId)
+{
+    if (m_crossTabGone && m_storedPlacementNumber == gridId)
+        setPlace(nullptr, &crossTab);
+}
+
 void RDSummaryFieldDefinition::onDependencyChanged(CSObject& sender, Notice notice, NoticeData data)
 {
     if (&sender != getPlace()) {
         RDSummaryFieldDefinitionBase::onDependencyChanged(sender, notice, data);
     } else if (notice == Notice::senderDestroyed) {
+        const auto* crossTab = dynamic_cast<const CrossTabRole*>(m_crossTab);
+        const std::uint16_t gridId = crossTab ? crossTab->getGridId() : 0;
         setPlace(nullptr, nullptr);
+        if (crossTab) {
+            m_storedPlacementNumber = gridId;
+            m_crossTabGone = true;
+        }
         announceEnd();
     } else if (m_areaPair && (notice == groupNumberChanged || notice == Notice::groupOptionsChanged)) {
         notifyDependents(notice, data);
@@ -251,7 +264,7 @@ std::wstring RDSummaryFieldDefinition::getPercentDenominatorForm() const
 
 std::uint16_t RDSummaryFieldDefinition::getPlacementNumber() const
 {
-    if (m_placement == SummaryPlacement::valueGrid)
+    if (m_placement == SummaryPlacement::valueGrid || m_crossTabGone)
         return m_storedPlacementNumber;
     if (const auto* crossTab = dynamic_cast<const CrossTabRole*>(m_crossTab))
         return crossTab->getGridId();

@@ -50,6 +50,9 @@ public:
     /// A group or report summary that outlived its area pair, because something else still used it, takes the pair
     /// again when the pair comes back. A summary with a place, or of another placement, is left as it is.
     void returnToAreaPair(RDAreaPair& areaPair);
+    /// The same for a summary of a cross-tab that went while something (an undo) still held the summary: the summary
+    /// keeps the grid id, saves it as its place, and takes the cross-tab that comes back with that id.
+    void returnToCrossTab(RDReportObject& crossTab, std::uint16_t gridId);
 
     SummaryKey getKey() const override;
     int getGroupLevel() const override;
@@ -114,6 +117,8 @@ private:
     const GroupAxis* m_valueGrid = nullptr;
     SummaryPlacement m_placement = SummaryPlacement::areaPair;
     std::uint16_t m_storedPlacementNumber = 0;
+    /// The cross-tab went; m_storedPlacementNumber holds its grid id.
+    bool m_crossTabGone = false;
 };
 
 } // namespace zentyr

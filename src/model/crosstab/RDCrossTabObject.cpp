@@ -87,6 +87,15 @@ void RDCrossTabObject::enterReport(bool keepGridId)
     setGridId(id);
     report->gridObjects().registerGridObject(*this);
     m_report = report;
+    if (keeps)
+        takeBackSummaries();
+}
+
+void RDCrossTabObject::takeBackSummaries()
+{
+    if (RDFieldManager* fields = m_report ? m_report->getFieldManager() : nullptr)
+        for (RDSummaryFieldDefinition* summary : fields->fields<RDSummaryFieldDefinition>())
+            summary->returnToCrossTab(*this, getGridId());
 }
 
 void RDCrossTabObject::restoreGridId(std::uint8_t id)
@@ -95,6 +104,7 @@ void RDCrossTabObject::restoreGridId(std::uint8_t id)
         return;
     setGridId(id);
     attachGroupConditions();
+    takeBackSummaries();
 }
 
 void RDCrossTabObject::attachGroupConditions()

@@ -189,6 +189,8 @@ private:
     /// Takes a fresh grid id unless `keepGridId` and no other cross-tab of the report has the one held.
     void enterReport(bool keepGridId = false);
     void leaveReport();
+    /// The summaries that an undo kept while the cross-tab of this grid id was gone take it as their place again.
+    void takeBackSummaries();
     /// Each group's options take the grid's id and the group's place, which name the formulas that they make.
     void attachGroupConditions();
 

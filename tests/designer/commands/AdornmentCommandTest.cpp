@@ -3,6 +3,7 @@
 #include "designer/commands/RDChangeAdornmentCommand.h"
 #include "formats/object/RDFontColour.h"
 #include "model/crosstab/RDCrossTabObject.h"
+#include "model/grid/RDGridObject.h"
 #include "model/grid/RDGridCell.h"
 #include "model/grid/RDGridObjectDefinition.h"
 #include "model/guidelines/RDGuideline.h"
@@ -102,6 +103,26 @@ TEST_F(AdornmentCommand, ABorderInACrossTabCellLaysTheGridOutAgainAndGrowsItsSec
     ASSERT_OK(history().redo());
     EXPECT_EQ(detail.getHeight(), grown);
     EXPECT_TRUE(saved() == after) << difference(saved(), after);
+}
+
+// Every object of a cross-tab standing on its section's bottom: a border that grows the grid grows the section, and
+// the undo gives the section its height back.
+TEST_F(AdornmentCommand, ABorderOnAnyObjectOfACrossTabUndoesToTheSectionsHeight)
+{
+    RDCrossTabObject& crossTab = placeCrossTabIn(detail);
+    std::vector<RDReportObject*> inside;
+    crossTab.forEachContainedObject([&](RDReportObject& object) { inside.push_back(&object); });
+    for (std::size_t index = 0; index < inside.size(); ++index) {
+        SCOPED_TRACE("object " + std::to_string(index) + " of " + std::to_string(inside.size()));
+        std::vector<RDReportObject*> now;
+        crossTab.forEachContainedObject([&](RDReportObject& object) { now.push_back(&object); });
+        for (const auto& [style, width] : {std::pair{LineStyle::singleLine, 40}, {LineStyle::doubleLine, 200}}) {
+            BorderValues values = boxed(valuesOf(*now[index]), style);
+            values.lineWidth = width;
+            performAndCheck(std::make_unique<RDChangeAdornmentCommand>(document, *now[index], values));
+            ASSERT_OK(history().undo());
+        }
+    }
 }
 
 TEST_F(AdornmentCommand, ABorderWhoseFormulaIsNotTheLastUndoesToTheSameForm)

@@ -3,6 +3,7 @@
 #include "designer/commands/GroupCommands.h"
 #include "designer/commands/ObjectCommandMessages.h"
 #include "designer/commands/RDChangeSummaryCommand.h"
+#include "designer/commands/RDClearObjectCommand.h"
 #include "designer/commands/RDDeleteGroupAreaCommand.h"
 #include "designer/commands/RDGroupSortCommand.h"
 #include "designer/commands/SummaryInsertCommands.h"
@@ -502,6 +503,23 @@ TEST_F(GroupCommands, ChangeSummaryInACrossTabUndoesToEveryCellsOwnNumberFormat)
             EXPECT_EQ(object->getFieldFormatOptions()->number().decimalPlaces, places++);
         EXPECT_NE(cellObjects()[1]->getFieldFormatOptions()->number().getConditionFormula(zeros), nullptr);
     }
+}
+
+// The summary that a cell showed before its change stays for the change's undo, and names its cross-tab in the saved
+// form: cleared, the cross-tab comes back with its grid id and takes that summary back, so that the report saves as
+// before the clear.
+TEST_F(GroupCommands, ASummaryKeptForAnUndoFollowsItsCrossTabThroughAClearAndItsUndo)
+{
+    RDCrossTabObject& crossTab = placeCrossTabIn(report.section(AreaPairKind::report, true));
+    RDReportObject& cell = *crossTab.crossTabDefinition().cells().front()->getFieldObject(0);
+    const std::vector<std::byte> initial = saved();
+    ASSERT_OK(document.doCommand(std::make_unique<RDChangeSummaryCommand>(
+        document, cell, SummarySettings{.operation = SummaryOperation::count})));
+    performAndCheck(std::make_unique<RDClearGridObjectCommand>(document, crossTab));
+    // The change's own undo gives the cells back that summary, in the cross-tab that came back.
+    ASSERT_OK(history().undo());
+    ASSERT_OK(history().undo());
+    EXPECT_TRUE(saved() == initial) << difference(saved(), initial);
 }
 
 TEST_F(GroupCommands, TheGroupSortExpertReOptionsTheGroupsThatSortByASummaryAndReplacesTheGroupSorting)

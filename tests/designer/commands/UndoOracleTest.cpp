@@ -98,6 +98,10 @@
 #include "model/chart/RDCrossTabValueGridDefinition.h"
 #include "model/chart/RDGroupValueGridDefinition.h"
 #include "model/crosstab/RDCrossTabObject.h"
+#include "model/grid/RDGridCell.h"
+#include "model/grid/RDGridColumn.h"
+#include "model/grid/RDGridRow.h"
+#include "support/drawing/NoBackColour.h"
 #include "model/grid/ObjectInGridFmtOptions.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 
@@ -450,6 +454,17 @@ std::unique_ptr<CSCommand> makeFormatCrossTab(OracleReport& oracle)
     RDCrossTabObject* crossTab = oracle.anyCrossTabDescribed(description);
     if (!crossTab)
         return nullptr;
+    // Now and then a further summary, which puts a second object into every cell, after the one at its place.
+    if (oracle.pick(3) == 0 && description.getSummarizedFields().size() < 3) {
+        const SummarizedFieldValues summary{.field = &oracle.report.column(L"Orders.Amount"),
+                                            .operation =
+                                                oracle.pick(2) ? SummaryOperation::count : SummaryOperation::maximum};
+        lastTarget =
+            describe(*crossTab) + " with a summary of operation " + std::to_string(static_cast<int>(summary.operation));
+        if (failed(description.addSummarizedField(summary)))
+            return nullptr;
+        return std::make_unique<RDFormatCrossTabCommand>(*oracle.report.document, *crossTab, description);
+    }
     const wchar_t* columns[] = {L"Orders.Amount", L"Orders.Date"};
     const wchar_t* column = columns[oracle.pick(2)];
     lastTarget = describe(*crossTab) + " by " + narrow(column);
@@ -922,6 +937,174 @@ std::unique_ptr<CSCommand> makeMoveObjects(OracleReport& oracle)
         }
     }
     return batch;
+}
+
+// What the designer can select inside a cross-tab, each with a format of its own that the grid's later rebuilds,
+// summary changes, moves and clears must keep and give back when undone.
+enum class CrossTabPart {
+    any,         ///< a heading's field or label, a summary's label, a cell's summary
+    cells,       ///< the summaries of the cells
+    grandTotals, ///< the summaries of the cells in the grand-total row or column
+};
+
+/// The objects of that part in every cross-tab of the main report, in the grids' order.
+std::vector<RDReportObject*> objectsInCrossTabs(OracleReport& oracle, CrossTabPart part)
+{
+    std::vector<RDReportObject*> objects;
+    for (RDReportObject* object : oracle.report.definition().collectAllObjects()) {
+        const auto* crossTab = dynamic_cast<const RDCrossTabObject*>(object);
+        if (!crossTab)
+            continue;
+        if (part == CrossTabPart::any) {
+            crossTab->forEachContainedObject([&](RDReportObject& inside) { objects.push_back(&inside); });
+            continue;
+        }
+        for (const RDGridCell* cell : crossTab->crossTabDefinition().cells()) {
+            const bool grandTotal =
+                cell->getRow() == crossTab->getRow(0) || cell->getColumn() == crossTab->getColumn(0);
+            if (part == CrossTabPart::grandTotals && !grandTotal)
+                continue;
+            for (std::size_t index = 0; index < cell->getFieldObjectCount(); ++index)
+                if (RDReportObject* summary = cell->getFieldObject(index))
+                    objects.push_back(summary);
+        }
+    }
+    return objects;
+}
+
+/// One object of the part: a cell's summary, now and then one of the grand totals; null without a cross-tab.
+RDReportObject* anyInCrossTab(OracleReport& oracle, CrossTabPart part)
+{
+    if (part == CrossTabPart::cells && oracle.pick(3) == 0)
+        part = CrossTabPart::grandTotals;
+    const std::vector<RDReportObject*> objects = objectsInCrossTabs(oracle, part);
+    if (objects.empty())
+        return nullptr;
+    RDReportObject* object = objects[static_cast<std::size_t>(oracle.pick(static_cast<int>(objects.size())))];
+    lastTarget = describe(*object) + (part == CrossTabPart::grandTotals ? ", a grand total" : "");
+    return object;
+}
+
+/// A font of its own: a face, a size, bold or italic, now and then with a colour.
+std::unique_ptr<CSCommand> makeCellFont(OracleReport& oracle)
+{
+    RDReportObject* object = anyInCrossTab(oracle, oracle.pick(2) ? CrossTabPart::cells : CrossTabPart::any);
+    if (!object)
+        return nullptr;
+    CSCharFormat format;
+    switch (oracle.pick(4)) {
+    case 0: format = {.mask = CSCharFormat::sizeBit, .size = (6 + oracle.pick(14)) * twipsPerPoint}; break;
+    case 1:
+        format = {.mask = CSCharFormat::faceBit, .faceName = oracle.pick(2) ? L"Courier New" : L"Times New Roman"};
+        break;
+    case 2: format = {.mask = CSCharFormat::italicBit, .effects = oracle.pick(2) ? CSCharFormat::italicBit : 0u}; break;
+    default: format = {.mask = CSCharFormat::boldBit, .weight = oracle.pick(2) ? FW_BOLD : FW_NORMAL}; break;
+    }
+    const std::uint32_t colour = oracle.pick(2) ? RGB(oracle.pick(255), 0, 128) : noColourGiven;
+    lastTarget += " mask " + std::to_string(format.mask) + (colour != noColourGiven ? " with a colour" : "");
+    return std::make_unique<RDChangeFontGroupCommand>(*oracle.report.document, std::vector{object}, format, colour);
+}
+
+/// A border and a background of its own.
+std::unique_ptr<CSCommand> makeCellBorder(OracleReport& oracle)
+{
+    RDReportObject* object = anyInCrossTab(oracle, oracle.pick(2) ? CrossTabPart::cells : CrossTabPart::any);
+    if (!object)
+        return nullptr;
+    BorderValues values = object->getAdornment().getValues();
+    values.leftLineStyle = values.rightLineStyle = static_cast<LineStyle>(oracle.pick(5));
+    values.topLineStyle = values.bottomLineStyle = static_cast<LineStyle>(oracle.pick(5));
+    values.borderColour = RGB(0, oracle.pick(255), 0);
+    values.backColour = oracle.pick(2) ? RGB(240, 240, oracle.pick(255)) : noBackColour;
+    values.lineWidth = 20 * (1 + oracle.pick(3));
+    lastTarget += " with line width " + std::to_string(values.lineWidth);
+    return std::make_unique<RDChangeAdornmentCommand>(*oracle.report.document, *object, values);
+}
+
+/// A number format of its own: decimals, separators, the system's defaults no more.
+RDFieldFormat anyCellNumberFormat(OracleReport& oracle, const RDFieldFormat& from)
+{
+    RDFieldFormat format(from);
+    format.common().useSystemDefaults = false;
+    for (RDNumericFieldFormat* numeric : {&format.number(), &format.currency()}) {
+        numeric->setDecimalPlaces(static_cast<std::uint16_t>(oracle.pick(5)));
+        numeric->thousandsSeparators = oracle.pick(2) == 0;
+    }
+    return format;
+}
+
+std::unique_ptr<CSCommand> makeCellNumberFormat(OracleReport& oracle)
+{
+    auto* field = dynamic_cast<RDFieldObject*>(anyInCrossTab(oracle, CrossTabPart::cells));
+    if (!field || !field->getFieldFormatOptions())
+        return nullptr;
+    const RDFieldFormat format = anyCellNumberFormat(oracle, *field->getFieldFormatOptions());
+    lastTarget += " to " + std::to_string(format.number().decimalPlaces) + " decimals";
+    return std::make_unique<RDChangeFieldFormatCommand>(*oracle.report.document, *field, format);
+}
+
+/// Another operation for the summary of a cell, now and then as a share of a total: every cell at its place follows.
+std::unique_ptr<CSCommand> makeCellSummary(OracleReport& oracle)
+{
+    RDReportObject* object = anyInCrossTab(oracle, CrossTabPart::cells);
+    if (!object)
+        return nullptr;
+    const SummaryOperation operations[] = {SummaryOperation::sum, SummaryOperation::count, SummaryOperation::maximum,
+                                           SummaryOperation::average};
+    const int operation = oracle.pick(4);
+    // A cross-tab's percentage is a share of the column's or the row's total, as the designer gives it.
+    const CrossTabPercentage shares[] = {CrossTabPercentage::shareOfColumn, CrossTabPercentage::shareOfRow};
+    const SummarySettings settings{.operation = operations[operation],
+                                   .crossTabPercentage =
+                                       oracle.pick(3) == 0 ? shares[operation % 2] : CrossTabPercentage::none};
+    lastTarget +=
+        " to operation " + std::to_string(static_cast<int>(settings.operation)) +
+        (settings.crossTabPercentage != CrossTabPercentage::none
+             ? " as a share of the " +
+                   std::string(settings.crossTabPercentage == CrossTabPercentage::shareOfRow ? "row" : "column")
+             : "");
+    return std::make_unique<RDChangeSummaryCommand>(*oracle.report.document, *object, settings);
+}
+
+/// An alignment and a tool tip of its own.
+std::unique_ptr<CSCommand> makeCellObjectFormat(OracleReport& oracle)
+{
+    RDReportObject* object = anyInCrossTab(oracle, oracle.pick(2) ? CrossTabPart::cells : CrossTabPart::any);
+    if (!object)
+        return nullptr;
+    RDReportObjectFormat format(object->getObjectFormat());
+    format.horizontalAlignment = static_cast<HorizontalAlignment>(oracle.pick(5));
+    format.toolTipText = L"Tip " + std::to_wstring(oracle.pick(100));
+    lastTarget += " to alignment " + std::to_string(static_cast<int>(format.horizontalAlignment));
+    return std::make_unique<RDChangeObjectFormatCommand>(*oracle.report.document, *object, format);
+}
+
+/// The Format Object sheet over a selection of cells, often all the grand totals: a border, a number format, a font
+/// and a colour at once.
+std::unique_ptr<CSCommand> makeFormatCells(OracleReport& oracle)
+{
+    const bool grandTotals = oracle.pick(2) == 0;
+    std::vector<RDReportObject*> objects =
+        objectsInCrossTabs(oracle, grandTotals ? CrossTabPart::grandTotals : CrossTabPart::cells);
+    if (!grandTotals)
+        std::erase_if(objects, [&](const RDReportObject*) { return oracle.pick(2) == 0; });
+    if (objects.empty() || !objects.front()->getFieldFormatOptions())
+        return nullptr;
+    lastTarget = std::to_string(objects.size()) + (grandTotals ? " grand totals" : " cells");
+    const RDFieldFormat fieldFormat = anyCellNumberFormat(oracle, *objects.front()->getFieldFormatOptions());
+    RDReportObjectFormat format;
+    format.setOptionMask(ObjectOption::horizontalAlignment);
+    format.horizontalAlignment = static_cast<HorizontalAlignment>(oracle.pick(5));
+    RDAdornmentType border;
+    border.setOptionMask(BorderOption::bottom | BorderOption::backColour);
+    border.bottomLineStyle = static_cast<LineStyle>(oracle.pick(5));
+    border.backColour = RGB(oracle.pick(255), 255, 255);
+    const CSCharFormat bold{.mask = CSCharFormat::boldBit, .weight = oracle.pick(2) ? FW_BOLD : FW_NORMAL};
+    RDFontColour fontDelta;
+    fontDelta.setOptionMask(0);
+    return std::make_unique<RDFormatFieldObjectsCommand>(
+        *oracle.report.document, std::move(objects), format, border, fieldFormat, fontDelta, bold,
+        oracle.pick(2) ? RGB(0, 0, oracle.pick(255)) : noColourGiven, nullptr);
 }
 
 std::unique_ptr<CSCommand> makePaste(OracleReport& oracle)
@@ -1675,6 +1858,12 @@ const CommandKind commandKinds[] = {
          return std::make_unique<RDFormatObjectsWithFontCommand>(document, std::vector<RDReportObject*>{object}, format,
                                                                  border, bold, noColourGiven, fontDelta);
      }},
+    {"cell font", makeCellFont},
+    {"cell border", makeCellBorder},
+    {"cell number format", makeCellNumberFormat},
+    {"cell summary", makeCellSummary},
+    {"cell object format", makeCellObjectFormat},
+    {"format cells", makeFormatCells},
     {"format subreport",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
          RDReportDocument& document = *oracle.report.document;
@@ -1909,18 +2098,22 @@ const CommandKind commandKinds[] = {
          return command;
      }},
     {"insert text object",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         RDSection& section = oracle.anySection(document);
-         // Now and then a heading tied to a field object of the report.
-         std::wstring tiedTo;
-         if (RDReportObject* object = oracle.anyObject(document, true); object && object->isField() && oracle.pick(2))
-             tiedTo = object->getName();
-         lastTarget = std::string(tiedTo.begin(), tiedTo.end());
-         return std::make_unique<RDInsertTextObjectCommand>(
-             document, section, tiedTo, TwipsRect::at({oracle.anyTwips(6000), oracle.anyTwips(300)}, {1000, 220}),
-             L"Heading", oracle.pick(2) ? HorizontalAlignment::left : HorizontalAlignment::right);
-     }},
+     [](OracleReport& oracle) -> std::
+                                  unique_ptr<CSCommand> {
+                                      RDReportDocument& document = oracle.anyDocument();
+                                      RDSection& section = oracle.anySection(document);
+                                      // Now and then a heading tied to a field object of the report.
+                                      std::wstring tiedTo;
+                                      if (RDReportObject* object = oracle.anyObject(document, true);
+                                          object && object->isField() && oracle.pick(2))
+                                          tiedTo = object->getName();
+                                      lastTarget = std::string(tiedTo.begin(), tiedTo.end());
+                                      return std::make_unique<RDInsertTextObjectCommand>(
+                                          document, section, tiedTo,
+                                          TwipsRect::at({oracle.anyTwips(6000), oracle.anyTwips(300)}, {1000, 220}),
+                                          L"Heading",
+                                          oracle.pick(2) ? HorizontalAlignment::left : HorizontalAlignment::right);
+                                  }},
     {"wizard summary",
      [](OracleReport& oracle) -> std::
                                   unique_ptr<CSCommand> {

@@ -21,6 +21,7 @@ public:
     bool canPushDownSorting() const override { return serverSorts; }
     bool canPushDownSelection() const override { return serverSelects; }
     void dropRecordOrderGrids() override { ++recordOrderDrops; }
+    const DSLegacySavedRecords* getLegacySavedRecords() const override { return legacySavedRecords; }
 
     /// How often the report's formulas were compiled again.
     int compiles = 0;
@@ -30,6 +31,8 @@ public:
     std::size_t readingLevels = 1;
     bool serverSorts = true;
     bool serverSelects = true;
+    /// The records of an older file that stand in for the database; none by default.
+    const DSLegacySavedRecords* legacySavedRecords = nullptr;
 };
 
 } // namespace zentyr::test

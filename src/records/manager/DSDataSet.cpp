@@ -370,4 +370,9 @@ void DSDataSet::dropRecordOrderGrids()
         grids->removeOptionDetailGrids();
 }
 
+const DSLegacySavedRecords* DSDataSet::getLegacySavedRecords() const
+{
+    return m_manager.getLegacySavedRecords();
+}
+
 } // namespace zentyr

@@ -90,6 +90,7 @@ public:
     bool canPushDownSorting() const override;
     bool canPushDownSelection() const override;
     void dropRecordOrderGrids() override;
+    const DSLegacySavedRecords* getLegacySavedRecords() const override;
 
     /// The parameter values of the set's first data source; null for none.
     const DSDataSourceParameters* getParameters() const;

@@ -137,6 +137,10 @@ Status DSDataSource::serialize(CSArchive& archive)
     std::uint16_t constantFormulaLength = 0;
     std::uint32_t constantRecordsStream = 0;
     RETURN_IF_ERROR(archive.read(savedRecordsValid, formulasValid, totallerComplete, sortValid));
+    // The data source reads from the database of the report that its layout lays out, before the state takes over
+    // what it knows of that report.
+    if (const DSRecordLayout* recordLayout = getRecordLayout())
+        m_database = recordLayout->getDatabaseDefinition();
     RETURN_IF_ERROR(state->readV60Record(archive, V60StatePart::definition));
     RETURN_IF_ERROR(archive.read(counts.constantFormulas));
     RETURN_IF_ERROR(state->readV60Record(archive, V60StatePart::unused));

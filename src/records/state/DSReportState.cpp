@@ -9,6 +9,7 @@
 #include "formula/variables/FLFormulaVariable.h"
 #include "model/RDReportDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
+#include "records/saved/DSLegacySavedRecords.h"
 #include "records/state/ReportStateParts.h"
 #include "records/state/StateMessages.h"
 #include "support/errors/ErrorChain.h"
@@ -180,9 +181,8 @@ void DSReportState::usesSelectionSpecialFields(bool& recordSelection, bool& grou
 
 // The database slots
 
-Status DSReportState::buildDatabaseSlots()
+void DSReportState::clearDatabaseSlots()
 {
-    RETURN_IF_ERROR(prepareQuery());
     m_constantView.clear();
     m_recordView.clear();
     m_databaseSlots.clear();
@@ -192,18 +192,29 @@ Status DSReportState::buildDatabaseSlots()
     m_counts.recordDatabaseFields = 0;
     m_counts.memoAndBlobFields = 0;
     m_counts.sqlExpressions = 0;
+}
+
+void DSReportState::countDatabaseField(const RDFieldDefinition& field)
+{
+    if (isMemoOrBlob(field))
+        ++m_counts.memoAndBlobFields;
+    else if (field.isEvaluatedBeforeReadingRecords())
+        ++m_counts.constantDatabaseFields;
+    else
+        ++m_counts.recordDatabaseFields;
+}
+
+Status DSReportState::buildDatabaseSlots()
+{
+    RETURN_IF_ERROR(prepareQuery());
+    clearDatabaseSlots();
 
     const DSFieldManagerInterface* fields = m_layout.getFieldManager();
     if (fields) {
         for (RDFieldDefinition* field : fields->fieldsOfKind(FieldKind::database)) {
             if (!field->isUsed())
                 continue;
-            if (isMemoOrBlob(*field))
-                ++m_counts.memoAndBlobFields;
-            else if (field->isEvaluatedBeforeReadingRecords())
-                ++m_counts.constantDatabaseFields;
-            else
-                ++m_counts.recordDatabaseFields;
+            countDatabaseField(*field);
             DSFieldSlotItem& item = *m_databaseSlots.emplace_back(createSlotItemForField(*field, 0, 0));
             (isConstantColumn(*field) ? m_constantView : m_recordView).push_back(&item);
         }
@@ -234,6 +245,96 @@ Status DSReportState::buildDatabaseSlots()
     decideSortPushDown();
     decideSelectionPushDown();
     return Status::ok;
+}
+
+// An older file's records put each value where its slot says, a value constant for the run where the constant record's
+// lead puts it, and end with the reader's 32-bit value. Their texts are 8-bit: the records read from them widen each
+// text in its place and move what follows it, as saved records of 8-bit texts are converted.
+Status DSReportState::buildDatabaseSlotsFromLegacy(const DSLegacySavedRecords& legacy)
+{
+    RETURN_IF_ERROR(prepareQuery());
+    clearDatabaseSlots();
+    const DSFieldManagerInterface* fields = m_layout.getFieldManager();
+    try {
+        // The slots of the fields still in use, in the order of their places, which the memo values follow.
+        std::vector<const DSFieldSlotItem*> old;
+        for (const auto& slot : legacy.databaseSlots().slots())
+            if (const RDFieldDefinition* field = slot->getField(); field && field->isDatabaseField() && field->isUsed())
+                old.push_back(slot.get());
+        std::ranges::stable_sort(old, {}, &DSFieldSlotItem::getByteOffset);
+        // Presence bits and places of slots made here follow the furthest that the file gave, in each record.
+        std::uint32_t nextBit[2] = {0, 0};
+        std::uint32_t end[2] = {0, legacy.getRecordSize()};
+        for (const DSFieldSlotItem* slot : old) {
+            RDFieldDefinition& field = *slot->getField();
+            const bool constant = isConstantColumn(field);
+            DSFieldSlotItem& item = *m_databaseSlots.emplace_back(createSlotItemForField(
+                field, slot->getByteOffset() + (constant ? constantValueLead : 0), slot->getIndex()));
+            (constant ? m_constantView : m_recordView).push_back(&item);
+            nextBit[constant ? 0 : 1] = std::max<std::uint32_t>(nextBit[constant ? 0 : 1], slot->getIndex() + 1u);
+            if (constant)
+                end[0] = std::max(end[0], item.getByteOffset() + lengthInRecord(field, false) + 1);
+        }
+        if (fields)
+            for (const RDFieldDefinition* field : fields->fieldsOfKind(FieldKind::database))
+                if (field->isUsed())
+                    countDatabaseField(*field);
+
+        // A field in use that the old records lack gets a place after their last value; they leave it empty.
+        if (std::size_t{m_counts.memoAndBlobFields} + m_counts.recordDatabaseFields > m_databaseSlots.size() &&
+            fields) {
+            for (RDFieldDefinition* field : fields->fieldsOfKind(FieldKind::database)) {
+                if (!field->isUsed() ||
+                    std::ranges::any_of(m_databaseSlots, [&](const auto& slot) { return slot->getField() == field; }))
+                    continue;
+                const bool constant = isConstantColumn(*field);
+                const std::size_t record = constant ? 0 : 1;
+                if (nextBit[record] > 0xFFFF)
+                    return reportError(StateError::databaseSlotLayout, StreamError::invalidData);
+                const std::uint32_t offset = end[record] + (constant ? constantValueLead : 0);
+                (constant ? m_constantView : m_recordView)
+                    .push_back(m_databaseSlots
+                                   .emplace_back(createSlotItemForField(*field, offset,
+                                                                        static_cast<std::uint16_t>(nextBit[record]++)))
+                                   .get());
+                end[record] = offset + lengthInRecord(*field, !constant) + 1;
+            }
+        }
+        m_counts.databaseLength = end[1] + databaseRecordTrailer;
+    } catch (const std::bad_alloc&) {
+        return reportError(StateError::databaseSlotLayout, Status::memoryFull);
+    }
+    widenLegacyTexts();
+    mapItems();
+    decideSortPushDown();
+    decideSelectionPushDown();
+    return Status::ok;
+}
+
+void DSReportState::widenLegacyTexts()
+{
+    using Converter = DSSavedRecordConverter;
+    Converter::RecordLayout record;
+    for (DSFieldSlotItem* item : m_recordView)
+        record.entries.push_back(Converter::entryOf(*item, Converter::TextWidth::capped));
+    m_counts.databaseLength += Converter::layOutAnew(record) + 1;
+
+    // The old records give no length of their own for the constant record: it ends with its furthest value.
+    Converter::RecordLayout constant;
+    for (DSFieldSlotItem* item : m_constantView)
+        constant.entries.push_back(Converter::entryOf(*item, Converter::TextWidth::whole));
+    Converter::layOutAnew(constant);
+
+    // However the file placed them, every value and presence bit lies inside its record.
+    const auto reach = [](const DSFieldSlotItem& item, bool capped) {
+        return std::max(item.getByteOffset() + lengthInRecord(*item.getField(), capped) + 1,
+                        std::uint32_t{item.getIndex()} / 8 + 1);
+    };
+    for (const DSFieldSlotItem* item : m_recordView)
+        m_counts.databaseLength = std::max(m_counts.databaseLength, reach(*item, true) + databaseRecordTrailer);
+    m_counts.constantDatabaseLength = databaseBitmapBytes(m_constantView.size());
+    for (const DSFieldSlotItem* item : m_constantView)
+        m_counts.constantDatabaseLength = std::max(m_counts.constantDatabaseLength, reach(*item, false));
 }
 
 // The stored records pack their values: each slot follows the one before it, a byte of room after each value, whatever

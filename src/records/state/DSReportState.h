@@ -35,6 +35,7 @@
 namespace zentyr {
 
 class DSDataSourceParameters;
+class DSLegacySavedRecords;
 class DSRecordWindow;
 class RDFormulaFieldDefinitionBase;
 class FLValue;
@@ -73,6 +74,9 @@ public:
     virtual bool canPushDownSelection() const = 0;
     /// The record order changed: the kept grids of charts that draw each record in that order go.
     virtual void dropRecordOrderGrids() = 0;
+    /// The saved records of an older file that stand in for the database, whose places of values the database
+    /// slots then take; none for any other.
+    virtual const DSLegacySavedRecords* getLegacySavedRecords() const { return nullptr; }
 
 protected:
     ~ReportStateHost() = default;
@@ -289,6 +293,11 @@ public:
     bool haveTablesChanged();
     /// Lays out the database slots again from the fields in use, then decides what the server sorts and selects.
     Status buildDatabaseSlots();
+    /// The same from the places that an older file's saved records give the values of the fields in use: each slot
+    /// keeps its presence bit and its place, a value constant for the run 2 bytes further on in the constant record,
+    /// and the texts are widened to 16 bits, each moving what follows it. A field in use that the records do not hold
+    /// gets a slot of its own after the last, which they leave empty.
+    Status buildDatabaseSlotsFromLegacy(const DSLegacySavedRecords& legacy);
     /// Forgets every slot, count and length.
     void empty();
 
@@ -358,6 +367,11 @@ private:
     /// Keeps the special slots that the state holds, and gives each kept kind without one a slot behind them.
     Status addMissingSpecialFieldSlots();
     void layOutDatabaseRecords();
+    void clearDatabaseSlots();
+    void countDatabaseField(const RDFieldDefinition& field);
+    /// Moves the slots of an older file's records to where their values lie once the texts are 16-bit, and fixes
+    /// the two records' lengths so that each slot lies inside its record.
+    void widenLegacyTexts();
     Status checkFormulaSlots(bool everyFormulaChanged);
     bool sharesVariablesWithReading(const DSFieldManagerInterface& fields) const;
     Status buildFormulaSlots(EvaluationTime time);

@@ -2,6 +2,7 @@
 
 #include "records/buffers/DSRecordValues.h"
 #include "records/state/DSReportState.h"
+#include "records/state/ReportStateParts.h"
 #include "support/strings/Strings.h"
 
 #include <algorithm>
@@ -41,6 +42,21 @@ DSSavedRecordConverter::RecordLayout& DSSavedRecordConverter::layoutOf(SavedReco
 const DSSavedRecordConverter::RecordLayout& DSSavedRecordConverter::layoutOf(SavedRecordKind kind) const
 {
     return m_layouts[slotOf(kind)];
+}
+
+DSSavedRecordConverter::Entry DSSavedRecordConverter::entryOf(DSFieldSlotItem& item, TextWidth width)
+{
+    const RDFieldDefinition* field = item.getField();
+    Entry entry{.item = &item, .oldOffset = item.getByteOffset()};
+    if (!field)
+        return entry;
+    entry.type = field->getValueType();
+    const auto length = static_cast<std::uint32_t>(std::max(0, field->getLength()));
+    if (field->isMemoType() || field->isBlobType())
+        entry.length = sizeof(std::uint32_t);
+    else
+        entry.length = width == TextWidth::capped ? std::min(length, stringSlotLimit) : length;
+    return entry;
 }
 
 std::uint32_t DSSavedRecordConverter::layOutAnew(RecordLayout& layout)

@@ -47,6 +47,11 @@ public:
     RecordLayout& layoutOf(SavedRecordKind kind);
     const RecordLayout& layoutOf(SavedRecordKind kind) const;
 
+    /// How much of a text's length its record gives it: the records of values read or computed while reading hold
+    /// at most stringSlotLimit bytes of a text; those of values constant for the run hold all of it.
+    enum class TextWidth : std::uint8_t { capped, whole };
+    /// The entry of a slot item at its present offset, which is the old one.
+    static Entry entryOf(DSFieldSlotItem& item, TextWidth width);
     /// Gives each entry its new offset (and its item that offset) and returns how much the record grew.
     static std::uint32_t layOutAnew(RecordLayout& layout);
 

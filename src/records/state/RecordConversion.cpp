@@ -15,25 +15,6 @@ bool has(std::uint8_t kinds, SavedRecordKind kind)
     return (kinds & static_cast<std::uint8_t>(kind)) != 0;
 }
 
-/// How much of a text's length its record gives it: the records of values read or computed while reading hold at
-/// most stringSlotLimit bytes of a text; those of values constant for the run hold all of it.
-enum class TextWidth : std::uint8_t { capped, whole };
-
-DSSavedRecordConverter::Entry entryOf(DSFieldSlotItem& item, TextWidth width)
-{
-    const RDFieldDefinition* field = item.getField();
-    DSSavedRecordConverter::Entry entry{.item = &item, .oldOffset = item.getByteOffset()};
-    if (!field)
-        return entry;
-    entry.type = field->getValueType();
-    const auto length = static_cast<std::uint32_t>(std::max(0, field->getLength()));
-    if (field->isMemoType() || field->isBlobType())
-        entry.length = sizeof(std::uint32_t);
-    else
-        entry.length = width == TextWidth::capped ? std::min(length, stringSlotLimit) : length;
-    return entry;
-}
-
 } // namespace
 
 Status DSReportState::getRecordConverter(DSSavedRecordConverter*& converter, bool build, std::uint8_t kinds)
@@ -60,7 +41,8 @@ Status DSReportState::buildRecordConverter(std::uint8_t kinds)
         auto& layout = converter->layoutOf(SavedRecordKind::database);
         auto& constant = converter->layoutOf(SavedRecordKind::constantDatabase);
         for (DSFieldSlotItem* item : m_constantView)
-            constant.entries.push_back(entryOf(*item, TextWidth::whole));
+            constant.entries.push_back(
+                DSSavedRecordConverter::entryOf(*item, DSSavedRecordConverter::TextWidth::whole));
         // The record's values lie in the order that a new layout gives them: database fields, SQL expressions,
         // then the summaries of a server's grouping. A read state's view lists the summaries before the
         // expressions, so the view's items are taken by kind, each kind in the view's order.
@@ -70,7 +52,8 @@ Status DSReportState::buildRecordConverter(std::uint8_t kinds)
         for (const auto* list : {&m_databaseSlots, &m_sqlSlots, &m_serverSummarySlots}) {
             for (DSFieldSlotItem* item : m_recordView) {
                 if (owned(*list, item))
-                    layout.entries.push_back(entryOf(*item, TextWidth::capped));
+                    layout.entries.push_back(
+                        DSSavedRecordConverter::entryOf(*item, DSSavedRecordConverter::TextWidth::capped));
             }
         }
         layout.oldLength = m_counts.databaseLength;
@@ -81,7 +64,8 @@ Status DSReportState::buildRecordConverter(std::uint8_t kinds)
         auto& layout = converter->layoutOf(SavedRecordKind::constantDatabase);
         if (layout.entries.empty()) {
             for (DSFieldSlotItem* item : m_constantView)
-                layout.entries.push_back(entryOf(*item, TextWidth::whole));
+                layout.entries.push_back(
+                    DSSavedRecordConverter::entryOf(*item, DSSavedRecordConverter::TextWidth::whole));
         }
         layout.oldLength = m_counts.constantDatabaseLength;
         layout.bitmapBytes = databaseBitmapBytes(m_constantView.size());
@@ -94,7 +78,7 @@ Status DSReportState::buildRecordConverter(std::uint8_t kinds)
     if (has(kinds, SavedRecordKind::constantFormulas)) {
         auto& layout = converter->layoutOf(SavedRecordKind::constantFormulas);
         for (const auto& item : m_constantFormulas)
-            layout.entries.push_back(entryOf(*item, TextWidth::whole));
+            layout.entries.push_back(DSSavedRecordConverter::entryOf(*item, DSSavedRecordConverter::TextWidth::whole));
         layout.oldLength = m_counts.constantFormulaLength;
         layout.bitmapBytes = formulaBitmapBytes(m_counts.constantFormulas);
         m_counts.constantFormulaLength += DSSavedRecordConverter::layOutAnew(layout);
@@ -102,7 +86,7 @@ Status DSReportState::buildRecordConverter(std::uint8_t kinds)
     if (has(kinds, SavedRecordKind::recurringFormulas)) {
         auto& layout = converter->layoutOf(SavedRecordKind::recurringFormulas);
         for (const auto& item : m_recurringFormulas)
-            layout.entries.push_back(entryOf(*item, TextWidth::capped));
+            layout.entries.push_back(DSSavedRecordConverter::entryOf(*item, DSSavedRecordConverter::TextWidth::capped));
         layout.oldLength = m_counts.recurringFormulaLength;
         layout.bitmapBytes = formulaBitmapBytes(m_counts.recurringFormulas);
         m_counts.recurringFormulaLength += DSSavedRecordConverter::layOutAnew(layout) + 1;
@@ -114,7 +98,8 @@ Status DSReportState::buildRecordConverter(std::uint8_t kinds)
         for (const auto& [summary, key] : m_summaries) {
             const auto found = m_planMap.find(summary);
             if (found != m_planMap.end() && (m_range.coversDetail || !found->second->isInDatabaseRecord()))
-                layout.entries.push_back(entryOf(*found->second, TextWidth::capped));
+                layout.entries.push_back(
+                    DSSavedRecordConverter::entryOf(*found->second, DSSavedRecordConverter::TextWidth::capped));
         }
         // The plan places each level's summaries after its group name, so the snapshots' order need not be the
         // record's: a text moves only what lies after it.

@@ -685,7 +685,9 @@ Status DSReportState::buildFirstPassAnalysis(const AnalysisCaller* caller, DSRep
 
     if (m_changes.hasAny(ReportChange::databaseFields, ReportChange::constantDatabaseFields, ReportChange::linking,
                          ReportChange::groupingRequiresRefresh)) {
-        if (const Status status = buildDatabaseSlots(); failed(status))
+        // An older file's saved records, which stand in for the database, say where their values lie.
+        const DSLegacySavedRecords* legacy = m_host.getLegacySavedRecords();
+        if (const Status status = legacy ? buildDatabaseSlotsFromLegacy(*legacy) : buildDatabaseSlots(); failed(status))
             return reportError(StateError::databaseSlotLayout, reportError(StateError::layingOutDatabase, status));
     }
     // The special slots follow the constant database fields: they are laid out on every analysis.

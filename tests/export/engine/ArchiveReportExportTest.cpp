@@ -729,6 +729,21 @@ TEST_F(ArchiveReportExport, ARecordNumberOfAVersion5ReportNumbersItsRowsAsSqlDoe
         EXPECT_EQ(printedWords(*each), words);
 }
 
+// A version 6 report's saved records keep their numbers: with the database gone, and after the first save, each
+// order prints its record number beside its 8-bit region as SQL numbers the rows, from the first.
+TEST_F(ArchiveReportExport, AVersion6ReportNumbersItsSavedRecordsAsSqlNumbersTheRows)
+{
+    ArchiveReport file = ordersReport();
+    file.specials = {{L"RecordNumber", 6}};
+    file.drawings[1] = {.kind = ArchiveDrawing::field, .x = 2000, .y = 0, .endX = 3800, .endY = 220, .special = 0};
+    const std::vector<std::string> words =
+        data.rows("SELECT word FROM (SELECT rowid AS r, 0 AS w, Region AS word FROM Orders UNION ALL"
+                  " SELECT rowid, 1, ROW_NUMBER() OVER (ORDER BY rowid) FROM Orders) ORDER BY r, w");
+    checkSavedRecordsPrintAsToday(
+        file, data.rows("SELECT Region || ',' || ROW_NUMBER() OVER (ORDER BY rowid) FROM Orders"), true, {},
+        [&](RDReportDocument& document) { EXPECT_EQ(printedWords(document), words); });
+}
+
 // The group-name field of a version 5 report prints each group's region in its header, as SQL groups them: whether
 // the file stores it in the field list, or first inside the summary field that stores the group whole.
 TEST_F(ArchiveReportExport, TheGroupNameFieldOfAVersion5ReportNamesEachGroupAsSqlGroupsThem)

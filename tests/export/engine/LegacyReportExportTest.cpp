@@ -13,6 +13,7 @@
 #include "model/chart/RDChartObject.h"
 #include "records/manager/DSDataSet.h"
 #include "records/source/DSDataSource.h"
+#include "records/state/DSReportState.h"
 #include "records/window/DSRecordWindow.h"
 #include "support/options/SavedDataOptions.h"
 #include "support/system/Utf8.h"
@@ -26,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <tuple>
 #include <utility>
 
 namespace zentyr {
@@ -33,9 +35,12 @@ namespace {
 
 using namespace test;
 
-/// In the saved records of the report below: the presence bits at 0, the region at 2 in 20 bytes, the amount at 22.
+/// In the saved records of the report below: the presence bits at 0, the region at 2 in 20 bytes, the amount at 22;
+/// or the amount first, at 2, and the region at 10.
 constexpr std::uint16_t regionOffset = 2;
 constexpr std::uint16_t amountOffset = 22;
+constexpr std::uint16_t amountFirstOffset = 2;
+constexpr std::uint16_t regionAfterAmountOffset = 10;
 constexpr std::uint16_t savedRecordSize = 30;
 constexpr std::uint16_t savedHeaderLength = 4;
 
@@ -59,17 +64,18 @@ LegacyReport ordersReport(std::uint32_t secondType, std::uint16_t secondLength, 
 }
 
 /// A report of version 4 grouped on the region of its orders, with each order's region and amount, a subtotal in
-/// each group's footer and the grand total in the summary.
-LegacyReport regionsReport()
+/// each group's footer and the grand total in the summary; its saved records put the amount first when it says so.
+LegacyReport regionsReport(bool amountFirst = false)
 {
+    const std::uint16_t regionAt = amountFirst ? regionAfterAmountOffset : regionOffset;
+    const std::uint16_t amountAt = amountFirst ? amountFirstOffset : amountOffset;
     using namespace legacyField;
     using namespace legacyLayout;
     LegacyReport report = ordersReport(6, 8, "Amount");
     report.groupCount = 1;
     // 0 report header, 1 page header, 2 the group header, 3 details, 4 the group footer, 5 page footer, 6 summary.
-    report.sections[2].lines = {
-        line({}, {{.reference = databaseField("Orders.Region", 0, regionOffset)},
-                  {.left = 2000, .reference = databaseField("Orders.Amount", 1, amountOffset)}})};
+    report.sections[2].lines = {line({}, {{.reference = databaseField("Orders.Region", 0, regionAt)},
+                                          {.left = 2000, .reference = databaseField("Orders.Amount", 1, amountAt)}})};
     report.sections[4].lines = {line({}, {{.reference = summaryField(0, 6, databaseField("Orders.Amount"))}})};
     report.groups = {group(databaseField("Orders.Region"), 0, {.kind = groupHeader},
                            {.kind = groupFooter,
@@ -157,8 +163,8 @@ TEST(LegacyReportExport, AFieldObjectWritesItsValuesInTheNumberFormatOfItsObject
 }
 
 /// The saved records of the regions report, from the orders: written in the reverse of their order, with a sort index
-/// that gives them in it again. The header's bytes hold nothing the report reads.
-LegacySavedRecords savedOrders(SqliteFixture& data)
+/// that gives them in it again; the amount first when it says so. The header's bytes hold nothing the report reads.
+LegacySavedRecords savedOrders(SqliteFixture& data, bool amountFirst = false)
 {
     const std::vector<std::string> regions = data.rows("SELECT Region FROM Orders ORDER BY rowid");
     const std::vector<std::string> amounts =
@@ -171,8 +177,13 @@ LegacySavedRecords savedOrders(SqliteFixture& data)
         const double hundredths = std::stod(amounts[row]);
         std::uint64_t bits = 0;
         std::memcpy(&bits, &hundredths, sizeof bits);
-        saved.records.word(0x0003).fixedText(regions[row], amountOffset - regionOffset);
-        saved.records.dword(static_cast<std::uint32_t>(bits)).dword(static_cast<std::uint32_t>(bits >> 32));
+        Bytes amount;
+        amount.dword(static_cast<std::uint32_t>(bits)).dword(static_cast<std::uint32_t>(bits >> 32));
+        saved.records.word(0x0003);
+        if (amountFirst)
+            saved.records.raw(amount.bytes()).fixedText(regions[row], savedRecordSize - regionAfterAmountOffset);
+        else
+            saved.records.fixedText(regions[row], amountOffset - regionOffset).raw(amount.bytes());
         saved.order.insert(saved.order.begin(), physical);
     }
     return saved;
@@ -211,6 +222,54 @@ TEST(LegacyReportExport, AVersion4ReportWithSavedRecordsExportsThemWithItsDataba
         EXPECT_TRUE(reopened->getSaveDataWithReport());
         expectTheOrdersOf(*reopened, data);
     }
+}
+
+/// Each database slot of the report's records, as its field's name, its presence bit and its place.
+std::vector<std::tuple<std::wstring, std::uint16_t, std::uint32_t>> databasePlaces(RDReportDocument& document)
+{
+    DSDataSourceBase* source = nullptr;
+    EXPECT_OK(document.savedData().manager().getDataSourceAt(source, 0));
+    const DSReportState* state = source ? source->getReportState() : nullptr;
+    std::vector<std::tuple<std::wstring, std::uint16_t, std::uint32_t>> places;
+    if (!state)
+        return places;
+    for (const DSFieldSlotItem* item : state->recordDatabaseView())
+        places.emplace_back(item->getField()->getStoredName(), item->getIndex(), item->getByteOffset());
+    places.emplace_back(L"length", 0, state->getCounts().databaseLength);
+    return places;
+}
+
+// The saved records keep each value where the file put it, here the amount before the region, and the region's 8-bit
+// text widens in its place: so read, they print as SQL gives the orders with the database gone, and again once saved
+// as a current file and reopened.
+TEST(LegacyReportExport, SavedRecordsReadInThePlacesOfTheFileWithTheirTextsWidenedPrintAsSqlGivesThem)
+{
+    SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
+                       "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3), ('North', 7.25), ('East', 100),"
+                       " ('South', 0.75), ('West', -20), ('East', 0.01);");
+    LegacyReport report = regionsReport(true);
+    report.saved = savedOrders(data, true);
+    TempFolder folder;
+    const std::wstring path = folder.file(L"amount-first.rpt");
+    writeFileBytes(path, report.records().bytes());
+    // The amount at 2, the region at 10; the record's 30 bytes, the reader's 4, half the region's 20 bytes of 16-bit
+    // text, which it widens by, and a byte.
+    const std::vector<std::tuple<std::wstring, std::uint16_t, std::uint32_t>> places{
+        {L"Amount", 1, 2}, {L"Region", 0, 10}, {L"length", 0, 30 + 4 + 10 + 1}};
+
+    const std::wstring current = folder.file(L"current.rpt");
+    {
+        const RefPtr<RDReportDocument> document = RDReportDocument::create();
+        ASSERT_OK(document->openDocument(path)) << errorChainText();
+        ASSERT_TRUE(document->savedData().manager().getLegacySavedRecords());
+        EXPECT_EQ(databasePlaces(*document), places);
+        expectTheOrdersOf(*document, data);
+        ASSERT_OK(document->saveDocument(current)) << errorChainText();
+    }
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(current)) << errorChainText();
+    EXPECT_EQ(databasePlaces(*reopened), places);
+    expectTheOrdersOf(*reopened, data);
 }
 
 TEST(LegacyReportExport, AVersion4ReportWithARecordSelectionPrintsTheSavedRecordsThatItKeepsWithItsDatabaseGone)

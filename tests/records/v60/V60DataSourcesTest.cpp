@@ -368,7 +368,11 @@ protected:
 
 TEST_F(V60ReadingSlotsTest, TheStatesListsAndTheFlagsAreReadAndTheStateLaysOutItsRecordsByThem)
 {
+    // Made without a database, the data source takes that of its layout's report as it reads.
+    ASSERT_NE(layout->getDatabaseDefinition(), nullptr);
+    ASSERT_OK(DSDataSource::create(*layout, nullptr, nullptr, state, dataSource));
     ASSERT_OK(read(upToSavedRecords(0)));
+    EXPECT_EQ(dataSource->getDatabaseDefinition(), layout->getDatabaseDefinition());
     EXPECT_EQ(dataSource->counters().recordsRead, 1500u);
     EXPECT_EQ(dataSource->getSavedDataDate(), 2451545);
     EXPECT_EQ(dataSource->getSavedDataTime(), 43200);

@@ -8,6 +8,7 @@
 #include "model/areas/RDAreaPair.h"
 #include "model/areas/RDSection.h"
 #include "model/groups/RDGroupAreaPair.h"
+#include "model/groups/RDGroupOptions.h"
 #include "model/objects/text/RDTextObject.h"
 #include "tests/export/engine/PdfPages.h"
 #include "tests/export/engine/RecordExportFixture.h"
@@ -15,6 +16,8 @@
 #include "tests/harness/LegacyReportRecords.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
+
+#include <functional>
 
 namespace zentyr {
 namespace {
@@ -47,7 +50,8 @@ std::vector<std::string> printedBySql(const SqliteFixture& data)
 /// the sums of the amounts and of the doubled amounts in the grand totals. Its four section records are the page
 /// header, the details, the grand totals and the page footer; with one group the sections are numbered page header 0,
 /// group header 1, details 2, group footer 3, grand totals 4 and page footer 5.
-LegacyReport earlyRegionsReport(std::uint16_t major, std::uint16_t minor)
+LegacyReport earlyRegionsReport(std::uint16_t major, std::uint16_t minor,
+                                const TaggedRecords& condition = legacyField::databaseField("Orders.Region"))
 {
     using namespace legacyField;
     using namespace legacyLayout;
@@ -80,8 +84,7 @@ LegacyReport earlyRegionsReport(std::uint16_t major, std::uint16_t minor)
                           .reference = summaryField(sumOperation, grandTotalsNumber, formulaField("Doubled"))}})}},
         {.kind = pageFooter},
     };
-    report.groups = {group(databaseField("Orders.Region"), 0,
-                           {.kind = groupHeader, .lines = {line({}, {{.reference = groupNameField(0)}})}},
+    report.groups = {group(condition, 0, {.kind = groupHeader, .lines = {line({}, {{.reference = groupNameField(0)}})}},
                            {.kind = groupFooter,
                             .lines = {line({}, {{.left = amountLeft,
                                                  .reference = summaryField(sumOperation, groupFooterNumber,
@@ -89,14 +92,15 @@ LegacyReport earlyRegionsReport(std::uint16_t major, std::uint16_t minor)
     return report;
 }
 
-/// The same report made today over the SQLite table.
-void makeRegionsReport(TestReport& report, const SqliteFixture& data)
+/// The same report made today over the SQLite table; grouped on the region, or on the field that `condition` makes.
+void makeRegionsReport(TestReport& report, const SqliteFixture& data,
+                       const std::function<RDGroupAreaPair&(TestReport&)>& condition = {})
 {
     addSqliteTable(report.definition(), data, L"Orders");
     RDDatabaseFieldDefinition& region = report.column(L"Orders.Region");
     RDDatabaseFieldDefinition& amount = report.column(L"Orders.Amount");
     RDFormulaFieldDefinition& doubled = report.addFormula(L"Doubled", L"{Orders.Amount} * 2");
-    RDGroupAreaPair& group = report.addGroup(region);
+    RDGroupAreaPair& group = condition ? condition(report) : report.addGroup(region);
     const auto at = [](std::int32_t left) { return TwipsRect{left, 0, left + 1440, 220}; };
     RDSection& pageHeader = report.section(AreaPairKind::page);
     report.place(RDTextObject::createTextObject(pageHeader, L"Orders"), pageHeader, at(0));
@@ -150,6 +154,68 @@ TEST(EarliestReportExport, PrintsAsTheSameReportMadeTodayAsSqlGivesAndSavesAsACu
         EXPECT_EQ(reopened->getFileVersion(), currentFileVersion);
         EXPECT_EQ(definitionRecordsOf(*reopened), records);
         EXPECT_EQ(printedWords(*reopened), expected);
+    }
+}
+
+// Before 4.0 a group on a Boolean kept its records in the order in which they come; from 4.0 on it sorts them as any
+// group.
+TEST(EarliestReportExport, AGroupOnABooleanOfAFileBefore4KeepsTheOrderOfItsRecordsAsSqlGivesIt)
+{
+    SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
+                       "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3), ('North', 7.25), ('East', 100),"
+                       " ('South', 0.75), ('West', 41), ('East', 0.01);");
+    // Each order's group is the text of whether its amount passes 10. Sorted, the groups come by that text; in the
+    // order of the records, each run of one value is a group of its own.
+    const auto printed = [&](const char* groupKey) {
+        const std::string orders =
+            "(SELECT *, " + std::string(groupKey) +
+            " AS k FROM (SELECT *, SUM(change) OVER (ORDER BY r) AS run FROM"
+            " (SELECT *, CASE WHEN g = LAG(g) OVER (ORDER BY r) THEN 0 ELSE 1 END AS change FROM (SELECT rowid AS r,"
+            " Region, Amount, CASE WHEN Amount > 10 THEN 'True' ELSE 'False' END AS g FROM Orders))))";
+        return data.rows("SELECT word FROM ("
+                         " SELECT 0 AS s, '' AS k, 0 AS part, 0 AS r, 0 AS w, 'Orders' AS word"
+                         " UNION ALL SELECT DISTINCT 1, k, 0, 0, 0, g FROM " +
+                         orders + " UNION ALL SELECT 1, k, 0, r, 1, Region FROM " + orders +
+                         " UNION ALL SELECT 1, k, 0, r, 2, printf('%.2f', Amount) FROM " + orders +
+                         " UNION ALL SELECT 1, k, 0, r, 3, printf('%.2f', Amount * 2) FROM " + orders +
+                         " UNION ALL SELECT 1, k, 1, 0, 0, printf('%.2f', TOTAL(Amount)) FROM " + orders +
+                         " GROUP BY k"
+                         " UNION ALL SELECT 2, '', 0, 0, 0, printf('%.2f', TOTAL(Amount)) FROM Orders"
+                         " UNION ALL SELECT 2, '', 0, 0, 1, printf('%.2f', TOTAL(Amount * 2)) FROM Orders)"
+                         " ORDER BY s, k, part, r, w");
+    };
+    struct Case
+    {
+        std::uint16_t major;
+        SortDirection direction;
+        std::vector<std::string> expected;
+    };
+    for (const Case& each : {Case{3, SortDirection::original, printed("printf('%09d', run)")},
+                             Case{4, SortDirection::ascending, printed("g")}}) {
+        SCOPED_TRACE(each.major);
+        TestReport today;
+        makeRegionsReport(today, data, [&](TestReport& report) -> RDGroupAreaPair& {
+            RDGroupAreaPair& group = report.addGroup(report.addFormula(L"Large", L"{Orders.Amount} > 10"));
+            RDGroupOptions options = group.getGroupOptions();
+            options.setSortDirection(each.direction);
+            group.setGroupOptions(options);
+            return group;
+        });
+        ASSERT_EQ(printedWords(*today.document), each.expected) << "made today";
+
+        LegacyReport file = earlyRegionsReport(each.major, 0, legacyField::formulaField("Large"));
+        file.formulas.push_back({.name = "Large",
+                                 .text = "{Orders.Amount} > 10",
+                                 .valueType = 8,
+                                 .valueLength = 2,
+                                 .references = {legacyField::databaseField("Orders.Amount")}});
+        TempFolder folder;
+        const std::wstring path = folder.file(L"large.rpt");
+        writeFileBytes(path, file.records().bytes());
+        const RefPtr<RDReportDocument> document = RDReportDocument::create();
+        ASSERT_OK(document->openDocument(path)) << errorChainText();
+        ASSERT_OK(moveToSqlite(*document, data)) << errorChainText();
+        EXPECT_EQ(printedWords(*document), each.expected);
     }
 }
 

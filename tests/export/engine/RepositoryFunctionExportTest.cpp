@@ -19,6 +19,7 @@ namespace {
 // What the changing process is told.
 constexpr wchar_t sharedFileVariable[] = L"ZENTYR_TEST_REPOSITORY";
 constexpr DWORD changerTimeLimitMs = 120'000;
+constexpr std::int32_t pdfFormat = 31;
 
 constexpr wchar_t functionName[] = L"Markup";
 constexpr wchar_t firstText[] = L"function (numberVar x) x * 1.5";
@@ -103,6 +104,57 @@ TEST(RepositoryFunctionExport, AFunctionChangedByAnotherProcessPrintsChangedOnce
     const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
     ASSERT_OK(reopened->openDocument(path)) << errorChainText();
     EXPECT_EQ(printedWords(*reopened), after);
+    releaseRepositorySession();
+}
+
+// What another user does to the function that the report cannot use: a change that its formula no longer compiles
+// with refuses the print; a function gone from the repository fails the refresh and leaves the report as it was.
+TEST(RepositoryFunctionExport, AFunctionBrokenOrDeletedElsewhereRefusesThePrintOrIsKept)
+{
+    TempFolder folder;
+    ASSERT_TRUE(writeUserProfileString(repositorySection, repositoryFileEntry, folder.file(L"shared.repository")));
+    const SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
+                             "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3);");
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"Orders");
+    RDCustomFunctionFieldDefinition& markup = report.fields().addCustomFunction(functionName);
+    markup.setText(firstText, FormulaSyntax::zentyrScript);
+    RDFormulaFieldDefinition& priced = report.addFormula(L"Priced", L"Markup({Orders.Amount})");
+    const auto at = [](std::int32_t left) { return TwipsRect{left, 0, left + 1440, 220}; };
+    report.placeField(report.detail(), report.column(L"Orders.Region"), at(0));
+    report.placeField(report.detail(), priced, at(2000));
+    {
+        RDCustomFunctionRepository client(report->getDatabaseDefinition());
+        ASSERT_OK(client.addCustomFunction(client.getDefaultRepositoryKey(), markup)) << errorChainText();
+    }
+    const std::vector<std::string> before =
+        data.rows("SELECT word FROM (SELECT rowid AS r, 0 AS w, Region AS word FROM Orders"
+                  " UNION ALL SELECT rowid, 1, printf('%.2f', Amount * 1.5) FROM Orders) ORDER BY r, w");
+    EXPECT_EQ(printedWords(*report.document), before);
+
+    TestReport other;
+    {
+        RDCustomFunctionRepository client(other->getDatabaseDefinition());
+        const std::wstring key = client.getDefaultRepositoryKey();
+        RDCustomFunctionFieldDefinition* fetched = nullptr;
+        std::unique_ptr<RDCustomFunctionFieldDefinition> none;
+        ASSERT_OK(client.fetchCustomFunction(other.fields(), key, functionName, fetched, none, false));
+        other->setCustomFunctionText(*fetched, L"function (stringVar x) x + \"!\"", FormulaSyntax::zentyrScript);
+        ASSERT_OK(client.addCustomFunction(key, *fetched));
+    }
+    ASSERT_OK(report.fields().refreshRepositoryCustomFunctions()) << errorChainText();
+    EXPECT_EQ(markup.getText(), L"function (stringVar x) x + \"!\"");
+    EXPECT_TRUE(FAILED(exportReportResult(*report.document, pdfFormat, folder.file(L"broken.pdf"))))
+        << "a formula that no longer compiles prints nothing";
+
+    {
+        RDCustomFunctionRepository client(other->getDatabaseDefinition());
+        ASSERT_OK(client.deleteCustomFunction(client.getDefaultRepositoryKey(), functionName));
+    }
+    report->setCustomFunctionText(markup, firstText, FormulaSyntax::zentyrScript);
+    EXPECT_FALSE(succeeded(report.fields().refreshRepositoryCustomFunctions()));
+    EXPECT_EQ(markup.getText(), firstText);
+    EXPECT_EQ(printedWords(*report.document), before);
     releaseRepositorySession();
 }
 

@@ -60,12 +60,7 @@ LegacyReport earlyRegionsReport(std::uint16_t major, std::uint16_t minor,
     LegacyReport report;
     report.major = major;
     report.minor = minor;
-    report.database.tables.push_back({.module = "pdsodbc.dll",
-                                      .location = "Orders",
-                                      .alias = "Orders",
-                                      .logon = legacyDatabase::Logon{"ODBC - Sales", "Sales"}});
-    report.database.tables.back().fields.push_back({"Region", 11, 20});
-    report.database.tables.back().fields.push_back({"Amount", 6, 8});
+    report.database.tables.push_back(legacyDatabase::goneOrdersTable());
     report.formulas = {
         {.name = "Doubled", .text = "{Orders.Amount} * 2", .references = {databaseField("Orders.Amount")}}};
     report.sectionCount = 4;

@@ -36,6 +36,24 @@ std::vector<std::string> printedBySql(const SqliteFixture& data, const std::stri
                      ")) FROM Orders) ORDER BY part, r, w");
 }
 
+/// A report over the orders that gives each order's region, amount and marked-up amount, and the sum of the
+/// marked-up amounts; its markup, a custom function, is stored in the repository. The function, linked.
+RDCustomFunctionFieldDefinition& makePricedReport(TestReport& report, const SqliteFixture& data)
+{
+    addSqliteTable(report.definition(), data, L"Orders");
+    RDCustomFunctionFieldDefinition& markup = report.fields().addCustomFunction(functionName);
+    markup.setText(firstText, FormulaSyntax::zentyrScript);
+    RDFormulaFieldDefinition& priced = report.addFormula(L"Priced", L"Markup({Orders.Amount})");
+    const auto at = [](std::int32_t left) { return TwipsRect{left, 0, left + 1440, 220}; };
+    report.placeField(report.detail(), report.column(L"Orders.Region"), at(0));
+    report.placeField(report.detail(), report.column(L"Orders.Amount"), at(2000));
+    report.placeField(report.detail(), priced, at(4000));
+    report.placeField(report.section(AreaPairKind::report, false), report.addSum(priced), at(4000));
+    RDCustomFunctionRepository client(report->getDatabaseDefinition());
+    EXPECT_OK(client.addCustomFunction(client.getDefaultRepositoryKey(), markup));
+    return markup;
+}
+
 // The other user, in a process of its own: fetches the function into a report of its own, changes it there and
 // stores it again.
 TEST(RepositoryFunctionChanger, DISABLED_StoresTheChangedMarkup)
@@ -67,19 +85,8 @@ TEST(RepositoryFunctionExport, AFunctionChangedByAnotherProcessPrintsChangedOnce
                              "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3), ('East', 100), ('West', 0.5),"
                              " ('North', 41);");
     TestReport report;
-    addSqliteTable(report.definition(), data, L"Orders");
-    RDCustomFunctionFieldDefinition& markup = report.fields().addCustomFunction(functionName);
-    markup.setText(firstText, FormulaSyntax::zentyrScript);
-    RDFormulaFieldDefinition& priced = report.addFormula(L"Priced", L"Markup({Orders.Amount})");
-    const auto at = [](std::int32_t left) { return TwipsRect{left, 0, left + 1440, 220}; };
-    report.placeField(report.detail(), report.column(L"Orders.Region"), at(0));
-    report.placeField(report.detail(), report.column(L"Orders.Amount"), at(2000));
-    report.placeField(report.detail(), priced, at(4000));
-    report.placeField(report.section(AreaPairKind::report, false), report.addSum(priced), at(4000));
-    {
-        RDCustomFunctionRepository client(report->getDatabaseDefinition());
-        ASSERT_OK(client.addCustomFunction(client.getDefaultRepositoryKey(), markup)) << errorChainText();
-    }
+    RDCustomFunctionFieldDefinition& markup = makePricedReport(report, data);
+    ASSERT_TRUE(markup.getInfo().isLinkedToRepository()) << errorChainText();
     const std::vector<std::string> before = printedBySql(data, "Amount * 1.5");
     EXPECT_EQ(printedWords(*report.document), before);
 
@@ -116,20 +123,9 @@ TEST(RepositoryFunctionExport, AFunctionBrokenOrDeletedElsewhereRefusesThePrintO
     const SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
                              "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3);");
     TestReport report;
-    addSqliteTable(report.definition(), data, L"Orders");
-    RDCustomFunctionFieldDefinition& markup = report.fields().addCustomFunction(functionName);
-    markup.setText(firstText, FormulaSyntax::zentyrScript);
-    RDFormulaFieldDefinition& priced = report.addFormula(L"Priced", L"Markup({Orders.Amount})");
-    const auto at = [](std::int32_t left) { return TwipsRect{left, 0, left + 1440, 220}; };
-    report.placeField(report.detail(), report.column(L"Orders.Region"), at(0));
-    report.placeField(report.detail(), priced, at(2000));
-    {
-        RDCustomFunctionRepository client(report->getDatabaseDefinition());
-        ASSERT_OK(client.addCustomFunction(client.getDefaultRepositoryKey(), markup)) << errorChainText();
-    }
-    const std::vector<std::string> before =
-        data.rows("SELECT word FROM (SELECT rowid AS r, 0 AS w, Region AS word FROM Orders"
-                  " UNION ALL SELECT rowid, 1, printf('%.2f', Amount * 1.5) FROM Orders) ORDER BY r, w");
+    RDCustomFunctionFieldDefinition& markup = makePricedReport(report, data);
+    ASSERT_TRUE(markup.getInfo().isLinkedToRepository()) << errorChainText();
+    const std::vector<std::string> before = printedBySql(data, "Amount * 1.5");
     EXPECT_EQ(printedWords(*report.document), before);
 
     TestReport other;

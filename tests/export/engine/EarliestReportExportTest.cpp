@@ -3,6 +3,7 @@
 // files and opened again, each beside the same report made today, and every figure judged by SQL.
 #include "database/DBDatabaseDefinition.h"
 #include "fields/kinds/RDGroupNameFieldDefinition.h"
+#include "interfaces/ExportOptionBlocks.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDAreaPair.h"
@@ -211,6 +212,73 @@ TEST(EarliestReportExport, AGroupOnABooleanOfAFileBefore4KeepsTheOrderOfItsRecor
         ASSERT_OK(document->openDocument(path)) << errorChainText();
         ASSERT_OK(moveToSqlite(*document, data)) << errorChainText();
         EXPECT_EQ(printedWords(*document), each.expected);
+    }
+}
+
+// An object format of the older edition, or of a file before 2.0, may name its number style by a byte alone: a
+// style code of 0 then takes the byte's, here the rounding to a unit; a newer file's 80 bytes keep their code of 0.
+TEST(EarliestReportExport, TheNumberStyleOfAnOlderObjectFormatIsItsBytesWhereItGivesNoCode)
+{
+    // 0 left, 2 width, 4 to 11 0 (no default format), 12 3 decimal places, 14 negative amounts bracketed, 16 no
+    // leading zero, 18 0, 20 the style byte 11 (to a unit), 21 no style code, 23 to 32 0, 33 thousands separator ' ',
+    // 34 decimal separator '.', the rest 0.
+    const auto unitStyleByte = [](std::size_t edition) {
+        Bytes bytes;
+        bytes.word(0).word(1440).zeros(8).word(3).word(3).word(0).word(0).byte(11).word(0).zeros(10);
+        return bytes.byte(' ').byte('.').zeros(edition - 35);
+    };
+    SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
+                       "INSERT INTO Orders VALUES ('North', 12.4), ('South', -3.4), ('East', 0.75), ('West', -7.6);");
+    const auto written = [&](const char* value) {
+        return data.rows(
+            "SELECT Region || ',' || (CASE WHEN Amount < 0 THEN '(' ELSE '' END) || ltrim(printf('%.3f', " +
+            std::string(value) +
+            "), '0') || (CASE WHEN Amount < 0 THEN ')' ELSE '' END)"
+            " FROM Orders ORDER BY rowid");
+    };
+    struct Case
+    {
+        std::uint16_t major;
+        std::uint16_t minor;
+        std::size_t edition;
+        bool takesTheByte;
+    };
+    const std::vector<std::string> rounded = written("round(abs(Amount))");
+    for (const Case& each : {Case{1, 5, 64, true}, Case{1, 5, 80, true}, Case{3, 0, 64, true}, Case{3, 0, 80, false}}) {
+        SCOPED_TRACE(std::to_string(each.major) + "." + std::to_string(each.minor) + ", " +
+                     std::to_string(each.edition) + " bytes");
+        using namespace legacyField;
+        using namespace legacyLayout;
+        LegacyReport report;
+        report.major = each.major;
+        report.minor = each.minor;
+        report.database.tables.push_back(legacyDatabase::goneOrdersTable());
+        report.sectionCount = 4;
+        report.sections = {
+            {.kind = pageHeader},
+            {.kind = details,
+             .lines = {line({}, {{.reference = databaseField("Orders.Region")},
+                                 {.left = amountLeft,
+                                  .reference = databaseField("Orders.Amount"),
+                                  .formatRecord = unitStyleByte(each.edition)}})}},
+            {.kind = grandTotals},
+            {.kind = pageFooter},
+        };
+        TempFolder folder;
+        const std::wstring path = folder.file(L"formats.rpt");
+        writeFileBytes(path, report.records().bytes());
+        const RefPtr<RDReportDocument> document = RDReportDocument::create();
+        ASSERT_OK(document->openDocument(path)) << errorChainText();
+        ASSERT_OK(moveToSqlite(*document, data)) << errorChainText();
+        ExportSeparatedValuesOptions options;
+        options.useReportNumberFormat = 1;
+        RecordExport run;
+        ASSERT_OK(run.run(*document, L"ztxf_sepv", 0, reinterpret_cast<const ExportOptionBlock*>(&options)))
+            << errorChainText();
+        if (each.takesTheByte)
+            EXPECT_EQ(linesOf(run.output), rounded);
+        else
+            EXPECT_NE(linesOf(run.output), rounded);
     }
 }
 

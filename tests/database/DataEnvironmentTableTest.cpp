@@ -168,7 +168,8 @@ TEST_F(DataEnvironmentTable, AConnectionOrTableThatFailsLeavesTheReportsTablesAl
     EXPECT_EQ(database.getTableCount(), 0u);
 }
 
-TEST_F(DataEnvironmentTable, ACommandOnPostgresqlReadsWhatTheServerSelects)
+// A plain table's name begins with the connection's catalogue, which the server knows as its database.
+TEST_F(DataEnvironmentTable, ACommandAndAPlainTableOnPostgresqlReadWhatTheServerHolds)
 {
     REQUIRE_POSTGRES();
     const PostgresFixture server(R"(
@@ -183,6 +184,9 @@ TEST_F(DataEnvironmentTable, ACommandOnPostgresqlReadsWhatTheServerSelects)
     ASSERT_EQ(addDataEnvironmentTable(database, connection, toWide(overTen), L"Shop_Big", tableName), S_OK)
         << errorChainText();
     EXPECT_EQ(readNumbers(L"Shop_Big.amount"), sqlNumbers(server.rows(overTen)));
+    ASSERT_EQ(addDataEnvironmentTable(database, connection, L"sales", L"Shop_All", tableName), S_OK)
+        << errorChainText();
+    EXPECT_EQ(readNumbers(L"Shop_All.amount"), sqlNumbers(server.rows("SELECT amount FROM sales")));
 }
 
 class DataEnvironmentCache : public DataEnvironmentTable

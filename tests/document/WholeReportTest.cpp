@@ -12,6 +12,7 @@
 #include "model/objects/text/RDFieldHeadingObject.h"
 #include "model/objects/text/RDTextObject.h"
 #include "support/streams/CSRecordStream.h"
+#include "tests/harness/DefinitionRecords.h"
 #include "tests/harness/GuardPages.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/TempFolder.h"
@@ -120,25 +121,6 @@ std::wstring outline(const RDReportDefinition& report)
     return text;
 }
 
-/// All but the definition's first record, which notes whether its links have been resolved since it was made.
-std::string recordsOf(RDReportDocument& document)
-{
-    // The tables go to the document's storage, and the records name them.
-    const auto write = [&](CSRecordStream& stream) { return document.getReportDefinition()->writeRecords(stream); };
-    const auto bytes = storedRecords(write, {.prefixedStrings = true}, &document);
-    document.getReportDefinition()->getDatabaseDefinition()->endSessionSave();
-    std::size_t start = 0;
-    const auto skipFirst = [&](CSRecordStream& stream) {
-        RecordHeader header;
-        RETURN_IF_ERROR(stream.readRecordHeader(header));
-        RETURN_IF_ERROR(stream.closeRecord());
-        start = stream.tell();
-        return stream.seekTo(0, SeekOrigin::end);
-    };
-    EXPECT_OK(loadRecords(bytes, skipFirst));
-    return toHex(std::span(bytes).subspan(start));
-}
-
 /// From a copy, so that writing its records has a storage for its tables.
 RefPtr<RDReportDocument> open(const std::wstring& path)
 {
@@ -166,10 +148,10 @@ TEST(WholeReport, ComesBackFromItsFileUnchangedAndEqualsTheOneSavedEarlier)
 
     const auto reopened = open(path);
     EXPECT_EQ(outline(*reopened->getReportDefinition()), outline(report.definition()));
-    EXPECT_EQ(recordsOf(*reopened), recordsOf(*report.document));
+    EXPECT_EQ(definitionRecordsOf(*reopened), definitionRecordsOf(*report.document));
 
     // Only a deliberate change of the format is a reason to save the fixture anew, with ZENTYR_KEEP_REPORT.
-    EXPECT_EQ(recordsOf(*open(fixturePath(L"reports/every_kind.rpt"))), recordsOf(*reopened));
+    EXPECT_EQ(definitionRecordsOf(*open(fixturePath(L"reports/every_kind.rpt"))), definitionRecordsOf(*reopened));
 }
 
 } // namespace

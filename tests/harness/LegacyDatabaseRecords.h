@@ -145,6 +145,17 @@ struct Table
     std::vector<Parameter> parameters = {};
 };
 
+/// The orders of a server that is gone, with their region (a text of 20) and amount (a number), as the older reports
+/// of the tests read them.
+inline Table goneOrdersTable()
+{
+    return {.module = "pdsodbc.dll",
+            .location = "Orders",
+            .alias = "Orders",
+            .logon = Logon{"ODBC - Sales", "Sales"},
+            .fields = {{"Region", 11, 20}, {"Amount", 6, 8}}};
+}
+
 struct Link
 {
     std::string from, to;

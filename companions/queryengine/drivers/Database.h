@@ -90,6 +90,9 @@ public:
 
     /// Where a plain name is in several schemas, the one that it most likely means comes first.
     virtual std::vector<TableName> listTables() { return {}; }
+    /// The database of the server that the tables are in, which a name may give before the table's; empty where the
+    /// server has no such name.
+    virtual std::wstring catalogue() { return {}; }
     virtual std::vector<Column> describeTable(const TableName& table);
     virtual std::vector<ProcedureParameter> describeProcedure(const TableName&) { return {}; }
     virtual std::span<const QEFunction> functions() { return {}; }

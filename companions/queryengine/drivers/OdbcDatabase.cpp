@@ -224,6 +224,11 @@ std::vector<TableName> OdbcDatabase::listTables()
     return tables;
 }
 
+std::wstring OdbcDatabase::catalogue()
+{
+    return textInformation(SQL_DATABASE_NAME);
+}
+
 std::vector<Column> OdbcDatabase::describeTable(const TableName& table)
 {
     std::vector<Column> columns = describe(Statement(L"SELECT * FROM " + table.quoted(m_dialect) + L" WHERE 1 = 0"));

@@ -43,6 +43,7 @@ public:
 
     bool isLost() const override { return m_lost; }
     std::vector<TableName> listTables() override;
+    std::wstring catalogue() override;
     std::vector<Column> describeTable(const TableName& table) override;
     std::vector<ProcedureParameter> describeProcedure(const TableName& procedure) override;
     std::span<const QEFunction> functions() override;

@@ -329,8 +329,14 @@ HRESULT Connection::listTables(IQETableList** tables)
 HRESULT Connection::findTable(std::wstring_view name, QETableKind kind, IQETable** table)
 {
     return handOut(table, [&] {
-        const std::vector<TableName> tables = database()->listTables();
+        const std::shared_ptr<Database> open = database();
+        const std::vector<TableName> tables = open->listTables();
         const TableName* found = findTableName(tables, name, kind);
+        // A name may give the connection's own database before the table's, as a data environment names its tables.
+        const std::wstring catalogue = found ? std::wstring() : open->catalogue();
+        if (!catalogue.empty() && name.size() > catalogue.size() + 1 && name[catalogue.size()] == L'.' &&
+            sameName(name.substr(0, catalogue.size()), catalogue))
+            found = findTableName(tables, name.substr(catalogue.size() + 1), kind);
         if (!found)
             throw EngineError{DISP_E_BADINDEX, std::wstring(name)};
         return describedTable(*this, *found);

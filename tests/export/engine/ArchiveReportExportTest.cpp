@@ -53,12 +53,7 @@ using namespace test;
 ArchiveReport ordersReport()
 {
     ArchiveReport report;
-    report.database.tables.push_back({.module = "pdsodbc.dll",
-                                      .location = "Orders",
-                                      .alias = "Orders",
-                                      .logon = legacyDatabase::Logon{"ODBC - Sales", "Sales"}});
-    report.database.tables.back().fields.push_back({"Region", 11, 20});
-    report.database.tables.back().fields.push_back({"Amount", 6, 8});
+    report.database.tables.push_back(legacyDatabase::goneOrdersTable());
     report.columns = {{.qualifiedName = L"Orders.Region", .valueType = 11, .shortLength = 20},
                       {.qualifiedName = L"Orders.Amount", .valueType = 6, .shortLength = 8}};
     report.drawings = {{.kind = ArchiveDrawing::field, .x = 0, .y = 0, .endX = 1800, .endY = 220, .column = 0},

@@ -90,8 +90,9 @@ inline std::optional<double> figureOf(std::string word)
     return negative ? -value : value;
 }
 
-/// Exports the report of `document` through the print and export job, in the format of that type, to a file on disk.
-inline void exportReportToFile(RDReportDocument& document, std::int32_t formatType, const std::wstring& target)
+/// Exports the report of `document` through the print and export job, in the format of that type, to a file on disk;
+/// what the job gives.
+inline HRESULT exportReportResult(RDReportDocument& document, std::int32_t formatType, const std::wstring& target)
 {
     constexpr std::int32_t toDisk = 1;
     PrintExportJob& job = PrintExportJob::of(document);
@@ -103,7 +104,13 @@ inline void exportReportToFile(RDReportDocument& document, std::int32_t formatTy
     VariantInit(&prompt);
     prompt.vt = VT_BOOL;
     prompt.boolVal = VARIANT_FALSE;
-    EXPECT_HRESULT_SUCCEEDED(job.exportReport(prompt, IID_IUnknown));
+    return job.exportReport(prompt, IID_IUnknown);
+}
+
+/// The same, which must succeed.
+inline void exportReportToFile(RDReportDocument& document, std::int32_t formatType, const std::wstring& target)
+{
+    EXPECT_HRESULT_SUCCEEDED(exportReportResult(document, formatType, target));
 }
 
 /// Reads the pages of the PDF at `target` back; the PDF must pass qpdf's check. With `images`, each page is drawn

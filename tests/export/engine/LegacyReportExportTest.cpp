@@ -252,22 +252,39 @@ TEST(LegacyReportExport, AVersion4ReportWithARecordSelectionPrintsTheSavedRecord
     expectTheOrdersOf(*document, data);
 }
 
-// The file's saved records are those that its selection kept. Where the database can be reached, another selection
-// reads it again, and judging the figures by SQL over the database shows whether it was read.
-TEST(LegacyReportExport, AnotherSelectionOfAVersion4ReportWithSavedRecordsReadsItsDatabaseWhereItCanBeReached)
+/// Orders of every sign, of which a selection keeps some.
+constexpr char selectedOrdersSql[] = "CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
+                                     "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3), ('North', 7.25),"
+                                     " ('East', 100), ('South', 0.75), ('West', -20), ('East', 0.01), ('West', 0);";
+
+/// The regions report over the orders of `database`, which it reaches, with the records of `saved` that its selection
+/// "{Orders.Amount} > 0" kept.
+LegacyReport reachableSelectedReport(SqliteFixture& saved, const SqliteFixture& database)
 {
-    const std::string orders = "CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
-                               "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3), ('North', 7.25),"
-                               " ('East', 100), ('South', 0.75), ('West', -20), ('East', 0.01), ('West', 0);";
-    // The records were saved from the orders that the selection kept; an order was added since.
-    SqliteFixture saved(orders + "DELETE FROM Orders WHERE NOT (Amount > 0);");
-    SqliteFixture database(orders + "INSERT INTO Orders VALUES ('South', 40);");
     LegacyReport report = regionsReport();
     report.database.tables.back().module = "pdsoledb.dll";
     report.database.tables.back().logon = legacyDatabase::Logon{"Active Data (ADO)", toUtf8(database.path())};
     report.recordSelection = "{Orders.Amount} > 0";
     report.saved = savedOrders(saved);
+    // The selection, first of the report's own formulas, reads a field: it is no longer constant for the run.
     report.saved->constants.erase(report.saved->constants.begin());
+    return report;
+}
+
+void reselect(RDReportDefinition& definition, const wchar_t* text)
+{
+    definition.setFormulaText(*definition.getRecordSelection(), text, FormulaSyntax::zentyrScript);
+}
+
+// The file's saved records are those that its selection kept. Where the database can be reached, another selection
+// reads it again, and judging the figures by SQL over the database shows whether it was read.
+TEST(LegacyReportExport, AnotherSelectionOfAVersion4ReportWithSavedRecordsReadsItsDatabaseWhereItCanBeReached)
+{
+    const std::string orders = selectedOrdersSql;
+    // The records were saved from the orders that the selection kept; an order was added since.
+    SqliteFixture saved(orders + "DELETE FROM Orders WHERE NOT (Amount > 0);");
+    SqliteFixture database(orders + "INSERT INTO Orders VALUES ('South', 40);");
+    LegacyReport report = reachableSelectedReport(saved, database);
     TempFolder folder;
     const std::wstring path = folder.file(L"reachable.rpt");
     writeFileBytes(path, report.records().bytes());
@@ -276,10 +293,6 @@ TEST(LegacyReportExport, AnotherSelectionOfAVersion4ReportWithSavedRecordsReadsI
     const auto judge = [&](const std::string& condition) {
         return std::make_unique<SqliteFixture>(orders + "INSERT INTO Orders VALUES ('South', 40);" +
                                                "DELETE FROM Orders WHERE NOT (" + condition + ");");
-    };
-    const auto reselect = [](RDReportDocument& document, const wchar_t* text) {
-        RDReportDefinition& definition = *document.getReportDefinition();
-        definition.setFormulaText(*definition.getRecordSelection(), text, FormulaSyntax::zentyrScript);
     };
     struct Case
     {
@@ -313,7 +326,7 @@ TEST(LegacyReportExport, AnotherSelectionOfAVersion4ReportWithSavedRecordsReadsI
             expectTheOrdersOf(*document, saved);
         }
 
-        reselect(*document, each.selection);
+        reselect(*document->getReportDefinition(), each.selection);
         if (each.stateMadeAgain)
             for (const std::unique_ptr<DSDataSet>& dataSet : document->savedData().manager().dataSets())
                 dataSet->resetReportState();
@@ -328,15 +341,15 @@ TEST(LegacyReportExport, AnotherSelectionOfAVersion4ReportWithSavedRecordsReadsI
     const RefPtr<RDReportDocument> document = RDReportDocument::create();
     ASSERT_OK(document->openDocument(gone)) << errorChainText();
     ScriptedUser user;
-    reselect(*document, L"{Orders.Amount} > -10");
+    reselect(*document->getReportDefinition(), L"{Orders.Amount} > -10");
     expectTheOrdersOf(*document, saved);
     // The user was asked once for the logon that reading the database again needs, and cancelled.
     EXPECT_EQ(user.prompts, std::vector<std::string>{"logon properties"});
     // A narrower selection keeps fewer of them; a wider one after it finds the others in the file again.
-    reselect(*document, L"{Orders.Amount} > 10");
+    reselect(*document->getReportDefinition(), L"{Orders.Amount} > 10");
     saved.execute("CREATE TABLE Kept AS SELECT * FROM Orders; DELETE FROM Orders WHERE NOT (Amount > 10);");
     expectTheOrdersOf(*document, saved);
-    reselect(*document, L"{Orders.Amount} > 1");
+    reselect(*document->getReportDefinition(), L"{Orders.Amount} > 1");
     saved.execute("DELETE FROM Orders; INSERT INTO Orders SELECT * FROM Kept WHERE Amount > 1;");
     expectTheOrdersOf(*document, saved);
 }
@@ -347,18 +360,8 @@ TEST(LegacyReportExport, AnotherSelectionOfAVersion4ReportWithSavedRecordsReadsI
 // after opening and after the first print show what read it, and when.
 TEST(LegacyReportExport, ASubreportMadeInAnOlderFileReadsItsOwnOrdersAgainForAnotherSelection)
 {
-    const std::string orders = "CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
-                               "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3), ('North', 7.25),"
-                               " ('East', 100), ('South', 0.75), ('West', -20), ('East', 0.01), ('West', 0);";
+    const std::string orders = selectedOrdersSql;
     SqliteFixture saved(orders + "DELETE FROM Orders WHERE NOT (Amount > 0);");
-    LegacyReport report = regionsReport();
-    report.database.tables.back().module = "pdsoledb.dll";
-    report.recordSelection = "{Orders.Amount} > 0";
-    report.saved = savedOrders(saved);
-    report.saved->constants.erase(report.saved->constants.begin());
-    const auto reselect = [](RDReportDefinition& definition, const wchar_t* text) {
-        definition.setFormulaText(*definition.getRecordSelection(), text, FormulaSyntax::zentyrScript);
-    };
 
     struct Case
     {
@@ -374,7 +377,7 @@ TEST(LegacyReportExport, ASubreportMadeInAnOlderFileReadsItsOwnOrdersAgainForAno
          }) {
         SCOPED_TRACE(each.what);
         SqliteFixture database(orders + "INSERT INTO Orders VALUES ('South', 40);");
-        report.database.tables.back().logon = legacyDatabase::Logon{"Active Data (ADO)", toUtf8(database.path())};
+        const LegacyReport report = reachableSelectedReport(saved, database);
         TempFolder folder;
         const std::wstring path = folder.file(L"older.rpt");
         writeFileBytes(path, report.records().bytes());

@@ -218,8 +218,11 @@ public:
     /// Drops the saved data when a data set needs two passes.
     Status discardIfSecondCheckFinds();
     /// The record selection of some data set changed: each data source then selects its records itself, and each
-    /// state prepares its query again. Subreports too.
-    Status selectionCheck(bool& found);
+    /// state prepares its query again. Subreports too; each manager whose own selection changed joins `changed`.
+    Status selectionCheck(bool& found, std::vector<DataSourceManager*>* changed = nullptr);
+    /// Whether records that a selection chose, here or on the server, must give way to the database now that the
+    /// selection is another: some state's records were selected and the database can be reached.
+    bool selectedRecordsNeedDatabase() const;
     /// Some data set's tables changed (here, else in a subreport).
     Status firstDataSetCheck(bool& found);
     /// Some data set needs two passes (here, else in a subreport).

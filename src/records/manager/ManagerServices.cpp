@@ -173,15 +173,17 @@ Status DataSourceManager::secondDataSetCheck(bool& found)
     return askDataSets(*this, found, [](DSDataSet& dataSet, bool& answer) { return dataSet.needsTwoPasses(answer); });
 }
 
-Status DataSourceManager::selectionCheck(bool& found)
+Status DataSourceManager::selectionCheck(bool& found, std::vector<DataSourceManager*>* changed)
 {
     found = false;
     for (const std::unique_ptr<DSDataSet>& dataSet : m_dataSets) {
-        bool changed = false;
-        RETURN_IF_ERROR(dataSet->checkRecordSelection(changed));
-        if (!changed)
+        bool selectionChanged = false;
+        RETURN_IF_ERROR(dataSet->checkRecordSelection(selectionChanged));
+        if (!selectionChanged)
             continue;
         found = true;
+        if (changed)
+            changed->push_back(this);
         for (const std::unique_ptr<DSDataSourceBase>& dataSource : m_dataSources)
             dataSource->setEvaluateRecordSelection(true);
         for (const std::unique_ptr<DSDataSet>& each : m_dataSets)
@@ -190,11 +192,23 @@ Status DataSourceManager::selectionCheck(bool& found)
         break;
     }
     for (DataSourceManager* subreport : getSubreportManagers()) {
-        bool changed = false;
-        RETURN_IF_ERROR(subreport->selectionCheck(changed));
-        found = found || changed;
+        bool subreportFound = false;
+        RETURN_IF_ERROR(subreport->selectionCheck(subreportFound, changed));
+        found = found || subreportFound;
     }
     return Status::ok;
+}
+
+bool DataSourceManager::selectedRecordsNeedDatabase() const
+{
+    const bool selected = std::ranges::any_of(m_dataSets, [](const std::unique_ptr<DSDataSet>& dataSet) {
+        return dataSet->getReportState() && dataSet->getReportState()->wereRecordsSelected();
+    });
+    if (!selected || isDatabaseDeferred())
+        return false;
+    const RDReportDefinition* report = getReportDefinition();
+    const DBDatabaseDefinition* database = report ? report->getDatabaseDefinition() : nullptr;
+    return database && canReachDatabase(*database);
 }
 
 Status DataSourceManager::discardIfFirstCheckFinds()
@@ -231,7 +245,8 @@ Status DataSourceManager::checkSavedDataUsable(bool& changed, bool alwaysDiscard
 {
     changed = false;
     bool found = false;
-    RETURN_IF_ERROR(selectionCheck(found));
+    std::vector<DataSourceManager*> selectionChanged;
+    RETURN_IF_ERROR(selectionCheck(found, &selectionChanged));
     if (!found)
         return Status::ok;
     bool discard = true;
@@ -259,6 +274,12 @@ Status DataSourceManager::checkSavedDataUsable(bool& changed, bool alwaysDiscard
         if (keep)
             discard = false;
     }
+    // A subreport's data sources hear of its selection only as a selection to evaluate here; the records that its
+    // old selection chose lack those that the new one keeps.
+    if (!discard)
+        for (DataSourceManager* subreport : selectionChanged)
+            if (subreport != this && subreport->selectedRecordsNeedDatabase())
+                RETURN_IF_ERROR(subreport->discardSavedData(false));
     if (!discard) {
         m_document.getMainDocument().updateViews(ViewHint::alertsSorted);
     } else {

@@ -463,9 +463,13 @@ Status DSDataSource::onReportChanged(DSReportState& state, const DSReportChangeS
         changes.has(ReportChange::recordSelection) || changes.has(ReportChange::viewTimeRecordSelection);
     // The saved records are only those that an older selection kept: a new one may want others, which the database
     // gives. Where it cannot be read, the saved records are what the report has, and the new selection selects from
-    // them, as it would from any saved data. The manager has judged an older file's records already.
+    // them, as it would from any saved data. The manager has judged an older file's records already. The change must
+    // be this report's own: a subreport's leaves the main report's records as they are, and the main report's check
+    // has taken the subreport's change as seen before the subreport's own check comes.
+    const bool ownSelectionChanged =
+        state.takeOwnRecordSelectionChange() || changes.has(ReportChange::viewTimeRecordSelection);
     const bool legacyRecords = getManager() && getManager()->getLegacySavedRecords();
-    if (selectionChanged && m_state.savedRecordsValid && state.wereRecordsSelected() && !legacyRecords) {
+    if (ownSelectionChanged && m_state.savedRecordsValid && state.wereRecordsSelected() && !legacyRecords) {
         if (canReadDatabase()) {
             trace.logText(L"Invalidating saved records", L"The selection kept only some");
             if (const Status status = invalidateSavedRecords(false); failed(status))

@@ -30,6 +30,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace zentyr {
@@ -229,8 +230,13 @@ public:
     /// `changes`. A failure keeps the changes raised so far and leaves `changes` alone.
     Status buildFirstPassAnalysis(const AnalysisCaller* caller, DSReportChangeSet& changes, std::uint16_t callerWord,
                                   bool recordSelectionChanged);
-    /// The check of the record selection alone.
+    /// The check of the record selection alone. A change found is also kept for the data source's next look at the
+    /// report (takeOwnRecordSelectionChange).
     Status checkRecordSelection(bool& changed);
+    /// Whether this state's own record selection changed since the data source last looked, which then forgets it.
+    /// A main report and its subreports hear of each other's selection changes as one: only the one whose selection
+    /// changed may want records that its saved ones lack.
+    bool takeOwnRecordSelectionChange() { return std::exchange(m_ownRecordSelectionChanged, false); }
     const ReportChanges& getChanges() const { return m_changes; }
     /// The next check of the record selection reports a change.
     void setRecheckRecordSelection() { m_recheckRecordSelection = true; }
@@ -554,6 +560,7 @@ private:
     std::uint16_t m_lookAhead = noLookAhead;
     std::uint16_t m_lookAheadWithPlaceholders = noLookAhead;
     bool m_recheckRecordSelection = false;
+    bool m_ownRecordSelectionChanged = false;
     bool m_databaseVerifiedMark = false;
     std::wstring m_storedText;
     std::uint16_t m_version = currentVersion;

@@ -606,6 +606,7 @@ Status DSReportState::checkRecordSelection(bool& changed)
     const std::uint16_t callerWord = std::exchange(m_callerWord, 0);
     const Status status = checkSelectionFormula(m_layout.getRecordSelection(), m_recordSelectionSnapshot, changed);
     m_callerWord = callerWord;
+    m_ownRecordSelectionChanged = m_ownRecordSelectionChanged || changed;
     return status;
 }
 

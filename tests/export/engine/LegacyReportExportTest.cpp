@@ -11,6 +11,9 @@
 #include "model/areas/RDSection.h"
 #include "model/chart/DSChartInterface.h"
 #include "model/chart/RDChartObject.h"
+#include "model/objects/field/RDFieldObject.h"
+#include "model/objects/subreport/RDSubreportObject.h"
+#include "model/NewObjectOptions.h"
 #include "records/manager/DSDataSet.h"
 #include "records/source/DSDataSource.h"
 #include "records/state/DSReportState.h"
@@ -27,6 +30,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <tuple>
 #include <utility>
 
@@ -97,22 +101,28 @@ std::vector<std::string> separatedValues(RDReportDocument& document, bool report
     return linesOf(run.output);
 }
 
+/// The details as separated values, one line an order in the order of the groups, as SQL gives them.
+std::vector<std::string> orderLines(SqliteFixture& data)
+{
+    return data.rows("SELECT Region || ',' || printf('%.2f', Amount) FROM Orders ORDER BY Region, rowid");
+}
+
+/// The pages' words: each order, each group's subtotal below its orders, and the grand total last, as SQL gives them.
+std::vector<std::string> orderWords(SqliteFixture& data)
+{
+    return data.rows("SELECT word FROM (SELECT Region AS g, 0 AS part, rowid AS r, 0 AS w, Region AS word FROM Orders"
+                     " UNION ALL SELECT Region, 0, rowid, 1, printf('%.2f', Amount) FROM Orders"
+                     " UNION ALL SELECT Region, 1, 0, 0, printf('%.2f', TOTAL(Amount)) FROM Orders GROUP BY Region"
+                     " UNION ALL SELECT '~', 2, 0, 0, printf('%.2f', TOTAL(Amount)) FROM Orders)"
+                     " ORDER BY g, part, r, w");
+}
+
 /// The details as separated values, in the order of the groups, and on the pages each order, each group's subtotal
 /// below its orders and the grand total last: as SQL gives them from the orders.
 void expectTheOrdersOf(RDReportDocument& document, SqliteFixture& data)
 {
-    // The separated values are the details, in the order of the groups.
-    EXPECT_EQ(separatedValues(document, true),
-              data.rows("SELECT Region || ',' || printf('%.2f', Amount) FROM Orders ORDER BY Region, rowid"));
-
-    // The pages show each order, each group's subtotal below its orders, and the grand total last.
-    const std::vector<std::string> words = printedWords(document);
-    const std::vector<std::string> printed =
-        data.rows("SELECT word FROM (SELECT Region AS g, 0 AS part, rowid AS r, 0 AS w, Region AS word FROM Orders"
-                  " UNION ALL SELECT Region, 0, rowid, 1, printf('%.2f', Amount) FROM Orders"
-                  " UNION ALL SELECT Region, 1, 0, 0, printf('%.2f', TOTAL(Amount)) FROM Orders GROUP BY Region"
-                  " UNION ALL SELECT '~', 2, 0, 0, printf('%.2f', TOTAL(Amount)) FROM Orders) ORDER BY g, part, r, w");
-    EXPECT_EQ(words, printed);
+    EXPECT_EQ(separatedValues(document, true), orderLines(data));
+    EXPECT_EQ(printedWords(document), orderWords(data));
 }
 
 TEST(LegacyReportExport, AVersion4ReportGivesTheRowsAndTotalsThatSqlGives)
@@ -301,22 +311,39 @@ TEST(LegacyReportExport, AVersion4ReportWithARecordSelectionPrintsTheSavedRecord
     expectTheOrdersOf(*document, data);
 }
 
-// The file's saved records are those that its selection kept. Where the database can be reached, another selection
-// reads it again, and judging the figures by SQL over the database shows whether it was read.
-TEST(LegacyReportExport, AnotherSelectionOfAVersion4ReportWithSavedRecordsReadsItsDatabaseWhereItCanBeReached)
+/// Orders of every sign, of which a selection keeps some.
+constexpr char selectedOrdersSql[] = "CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
+                                     "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3), ('North', 7.25),"
+                                     " ('East', 100), ('South', 0.75), ('West', -20), ('East', 0.01), ('West', 0);";
+
+/// The regions report over the orders of `database`, which it reaches, with the records of `saved` that its selection
+/// "{Orders.Amount} > 0" kept.
+LegacyReport reachableSelectedReport(SqliteFixture& saved, const SqliteFixture& database)
 {
-    const std::string orders = "CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
-                               "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3), ('North', 7.25),"
-                               " ('East', 100), ('South', 0.75), ('West', -20), ('East', 0.01), ('West', 0);";
-    // The records were saved from the orders that the selection kept; an order was added since.
-    SqliteFixture saved(orders + "DELETE FROM Orders WHERE NOT (Amount > 0);");
-    SqliteFixture database(orders + "INSERT INTO Orders VALUES ('South', 40);");
     LegacyReport report = regionsReport();
     report.database.tables.back().module = "pdsoledb.dll";
     report.database.tables.back().logon = legacyDatabase::Logon{"Active Data (ADO)", toUtf8(database.path())};
     report.recordSelection = "{Orders.Amount} > 0";
     report.saved = savedOrders(saved);
+    // The selection, first of the report's own formulas, reads a field: it is no longer constant for the run.
     report.saved->constants.erase(report.saved->constants.begin());
+    return report;
+}
+
+void reselect(RDReportDefinition& definition, const wchar_t* text)
+{
+    definition.setFormulaText(*definition.getRecordSelection(), text, FormulaSyntax::zentyrScript);
+}
+
+// The file's saved records are those that its selection kept. Where the database can be reached, another selection
+// reads it again, and judging the figures by SQL over the database shows whether it was read.
+TEST(LegacyReportExport, AnotherSelectionOfAVersion4ReportWithSavedRecordsReadsItsDatabaseWhereItCanBeReached)
+{
+    const std::string orders = selectedOrdersSql;
+    // The records were saved from the orders that the selection kept; an order was added since.
+    SqliteFixture saved(orders + "DELETE FROM Orders WHERE NOT (Amount > 0);");
+    SqliteFixture database(orders + "INSERT INTO Orders VALUES ('South', 40);");
+    LegacyReport report = reachableSelectedReport(saved, database);
     TempFolder folder;
     const std::wstring path = folder.file(L"reachable.rpt");
     writeFileBytes(path, report.records().bytes());
@@ -325,10 +352,6 @@ TEST(LegacyReportExport, AnotherSelectionOfAVersion4ReportWithSavedRecordsReadsI
     const auto judge = [&](const std::string& condition) {
         return std::make_unique<SqliteFixture>(orders + "INSERT INTO Orders VALUES ('South', 40);" +
                                                "DELETE FROM Orders WHERE NOT (" + condition + ");");
-    };
-    const auto reselect = [](RDReportDocument& document, const wchar_t* text) {
-        RDReportDefinition& definition = *document.getReportDefinition();
-        definition.setFormulaText(*definition.getRecordSelection(), text, FormulaSyntax::zentyrScript);
     };
     struct Case
     {
@@ -362,7 +385,7 @@ TEST(LegacyReportExport, AnotherSelectionOfAVersion4ReportWithSavedRecordsReadsI
             expectTheOrdersOf(*document, saved);
         }
 
-        reselect(*document, each.selection);
+        reselect(*document->getReportDefinition(), each.selection);
         if (each.stateMadeAgain)
             for (const std::unique_ptr<DSDataSet>& dataSet : document->savedData().manager().dataSets())
                 dataSet->resetReportState();
@@ -377,17 +400,95 @@ TEST(LegacyReportExport, AnotherSelectionOfAVersion4ReportWithSavedRecordsReadsI
     const RefPtr<RDReportDocument> document = RDReportDocument::create();
     ASSERT_OK(document->openDocument(gone)) << errorChainText();
     ScriptedUser user;
-    reselect(*document, L"{Orders.Amount} > -10");
+    reselect(*document->getReportDefinition(), L"{Orders.Amount} > -10");
     expectTheOrdersOf(*document, saved);
     // The user was asked once for the logon that reading the database again needs, and cancelled.
     EXPECT_EQ(user.prompts, std::vector<std::string>{"logon properties"});
     // A narrower selection keeps fewer of them; a wider one after it finds the others in the file again.
-    reselect(*document, L"{Orders.Amount} > 10");
+    reselect(*document->getReportDefinition(), L"{Orders.Amount} > 10");
     saved.execute("CREATE TABLE Kept AS SELECT * FROM Orders; DELETE FROM Orders WHERE NOT (Amount > 10);");
     expectTheOrdersOf(*document, saved);
-    reselect(*document, L"{Orders.Amount} > 1");
+    reselect(*document->getReportDefinition(), L"{Orders.Amount} > 1");
     saved.execute("DELETE FROM Orders; INSERT INTO Orders SELECT * FROM Kept WHERE Amount > 1;");
     expectTheOrdersOf(*document, saved);
+}
+
+// An older file holds no subreport. Making one in it refreshes the report's parameter entry, which drops the saved
+// records: from then on the report reads its database. Another selection of the subreport then reads the subreport's
+// orders again and not the report's, unless the report's own selection changed too. Orders added to the database
+// after opening and after the first print show what read it, and when.
+TEST(LegacyReportExport, ASubreportMadeInAnOlderFileReadsItsOwnOrdersAgainForAnotherSelection)
+{
+    const std::string orders = selectedOrdersSql;
+    SqliteFixture saved(orders + "DELETE FROM Orders WHERE NOT (Amount > 0);");
+
+    struct Case
+    {
+        const char* what;
+        /// The main report's selection after the subreport's, or none to leave it.
+        const wchar_t* mainSelection;
+        /// The orders that the main report then prints, of those in the database.
+        const char* mainCondition;
+    };
+    for (const Case& each : {
+             Case{"the subreport's selection alone", nullptr, "Amount > 0"},
+             Case{"the main report's selection too", L"{Orders.Amount} > -10", "Amount > -10"},
+         }) {
+        SCOPED_TRACE(each.what);
+        SqliteFixture database(orders + "INSERT INTO Orders VALUES ('South', 40);");
+        const LegacyReport report = reachableSelectedReport(saved, database);
+        TempFolder folder;
+        const std::wstring path = folder.file(L"older.rpt");
+        writeFileBytes(path, report.records().bytes());
+        const RefPtr<RDReportDocument> document = RDReportDocument::create();
+        ASSERT_OK(document->openDocument(path)) << errorChainText();
+        ASSERT_TRUE(document->savedData().manager().getLegacySavedRecords());
+
+        RDReportDocument& sub = *document->addSubreportDocument();
+        RDReportDefinition& subreport = *sub.getReportDefinition();
+        ASSERT_OK(subreport.initialise());
+        EXPECT_FALSE(document->savedData().manager().getLegacySavedRecords());
+        ASSERT_OK(sub.createFormulaInterface());
+        sub.setReportName(L"Large");
+        addSqliteTable(subreport, database, L"Orders");
+        RDDatabaseFieldDefinition* amount = nullptr;
+        ASSERT_OK(subreport.getFieldManager()->findDatabaseField(L"Orders.Amount", amount));
+        reselect(subreport, L"{Orders.Amount} > 50");
+        const FieldObjectStyle subStyle{getNewObjectDefaultFont(*subreport.getFontManager(), NewObjectFontKind::field)};
+        RDSection& subDetail = *subreport.getSection(AreaPairKind::detail, 0, 0, true);
+        subreport.insertObject(std::make_unique<RDFieldObject>(&subDetail, *amount, subStyle), subDetail,
+                               {0, 0, 1500, 240});
+        RDReportDefinition& mainReport = *document->getReportDefinition();
+        RDSection& header = *mainReport.getSection(AreaPairKind::report, 0, 0, true);
+        LogicalFont* font = getNewObjectDefaultFont(*mainReport.getFontManager(), NewObjectFontKind::field);
+        mainReport.insertObject(
+            std::make_unique<RDSubreportObject>(&header, font, RGB(0, 0, 0), sub.getSubdocumentNumber()), header,
+            {0, 0, 4000, 300});
+
+        /// The separated values are the main report's details; the pages show the subreport's amounts of the
+        /// database that `subCondition` keeps above the main report's orders; each as SQL gives them.
+        const auto expectPrinted = [&](const char* subCondition, SqliteFixture& mainOrders) {
+            EXPECT_EQ(separatedValues(*document, true), orderLines(mainOrders));
+            std::vector<std::string> words = database.rows("SELECT printf('%.2f', Amount) FROM Orders WHERE " +
+                                                           std::string(subCondition) + " ORDER BY rowid");
+            std::ranges::copy(orderWords(mainOrders), std::back_inserter(words));
+            EXPECT_EQ(printedWords(*document), words);
+        };
+        /// The orders of the database that `condition` keeps, before or after the order added after the first print.
+        const auto judge = [&](bool withLaterOrder, const char* condition) {
+            return std::make_unique<SqliteFixture>(orders + "INSERT INTO Orders VALUES ('South', 40);" +
+                                                   (withLaterOrder ? "INSERT INTO Orders VALUES ('East', 55);" : "") +
+                                                   "DELETE FROM Orders WHERE NOT (" + condition + ");");
+        };
+        expectPrinted("Amount > 50", *judge(false, "Amount > 0"));
+
+        database.execute("INSERT INTO Orders VALUES ('East', 55);");
+        reselect(subreport, L"{Orders.Amount} > 10");
+        if (each.mainSelection)
+            reselect(mainReport, each.mainSelection);
+        // The main report shows the later order only where it read its database again.
+        expectPrinted("Amount > 10", *judge(each.mainSelection != nullptr, each.mainCondition));
+    }
 }
 
 TEST(LegacyReportExport, SavedRecordsAreDroppedWhenTheOptionSaysSoOrTheirColumnsDoNotFitARecord)

@@ -1,11 +1,12 @@
 /* The smallest window manager that the tests' virtual display needs.
  *
- * Wine leaves a top-level window to the window manager, and each time it hides a window that it showed it waits, up to
- * two seconds, for the manager to mark the window as shown (WM_STATE) and then as withdrawn. A display with no
- * manager never answers, so every dialog that a test closed cost that wait. This manager gives exactly those answers:
- * it maps each window that asks to be mapped and marks it Normal, marks a window Withdrawn when its client unmaps or
- * withdraws it, and carries out every ConfigureRequest as it was asked. It draws no frames and leaves the focus and
- * the stacking to the clients. Windows that bypass the manager (override-redirect: menus, tips) are left alone.
+ * Wine leaves a top-level window to the window manager, and waits up to two seconds for the manager's mark on it
+ * (WM_STATE): before it hides a window, for the mark that the window is shown, and before it shows one again, for the
+ * mark that it was withdrawn. A display with no manager never marks a window, so every dialog that a test closed cost
+ * that wait. This manager gives exactly those marks: it maps each window that asks to be mapped and marks it Normal,
+ * marks a window Withdrawn when its client unmaps or withdraws it, and carries out every ConfigureRequest as it was
+ * asked. It draws no frames and leaves the focus and the stacking to the clients. Windows that bypass the manager
+ * (override-redirect: menus, tips) are left alone.
  *
  * usage: window_manager
  * It prints "ready" once it manages the display named by $DISPLAY, and runs until it is killed or the display closes.

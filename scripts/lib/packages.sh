@@ -5,7 +5,7 @@ packages=(
     googletest libc6-dev libwine-dev libz-mingw-w64-dev lld-19 llvm-19 make mingw-w64-tools ninja-build pkg-config
     python3 tcl
     gmt-dcw python3-netcdf4
-    fonts-liberation wine wine64 xauth xvfb
+    fonts-liberation libx11-dev wine wine64 xauth xvfb
     ghostscript poppler-utils python3-olefile qpdf sqlite3
     libsqliteodbc odbc-postgresql postgresql unixodbc
 )

@@ -1,4 +1,5 @@
-"""Runs the test programs and the test scripts side by side, and shows the output of those that fail.
+"""Runs the test programs and the test scripts side by side (those that need the foreground after them, alone), and
+shows the output of those that fail.
 
 usage: run_tests.py BUILD_FOLDER [FILTER [GOOGLETEST_PATTERN]]
 """
@@ -16,6 +17,12 @@ SCRIPTS = ROOT / "tests" / "scripts"
 
 # A program's own watchdog stops a single test that hangs; this stops everything else.
 TIME_LIMIT = 900
+
+# The test programs share one Windows desktop, and it has one foreground window: whichever program last showed or
+# activated a window has it, and the thread that had it loses its active window and with it the focus. The ui tests
+# type into the control that has the focus and check where the focus goes, so they run with no other program beside
+# them, after the others.
+ALONE = {"ui"}
 
 
 def windows_path(path):
@@ -124,8 +131,10 @@ def main(build, wanted="", pattern="*"):
     if not holder:
         return 1
     try:
+        items = list(chosen(build, wanted, pattern))
         with ThreadPoolExecutor(os.cpu_count()) as pool:
-            results = list(pool.map(lambda item: report(*item), chosen(build, wanted, pattern)))
+            results = list(pool.map(lambda item: report(*item), [item for item in items if item[0] not in ALONE]))
+        results += [report(*item) for item in items if item[0] in ALONE]
     finally:
         holder.stdin.close()
         holder.wait()

@@ -6,6 +6,7 @@
 #include "framework/Variant.h"
 #include "interfaces/DesignerLayout.h"
 #include "tests/automation/OrdersTable.h"
+#include "tests/harness/Clipboard.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/host/DesignerHost.h"
 
@@ -217,6 +218,8 @@ TEST_F(Designer, AnObjectsOrderMembersLeaveAnUnknownDirectionAlone)
 
 TEST_F(Designer, AnObjectCopiedToTheClipboardIsPastedIntoASectionByAnInsertion)
 {
+    const ClipboardTurn turn;
+    ASSERT_TRUE(turn);
     const auto text = host.addText(*details, L"Copied", 0, 0);
     ASSERT_EQ(queryInterface<IDReportObject>(text.get())->copyToClipboard(), S_OK) << takeHostError();
     const auto header = queryInterface<IDSection>(pageHeader.get());

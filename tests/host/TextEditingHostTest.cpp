@@ -220,6 +220,8 @@ TEST_F(TextEditing, TheSelectionTakesBoldItalicsAndAlignmentAndTheEditedTextKeep
 
 TEST_F(TextEditing, HtmlFromTheClipboardOrFromAChosenFileReplacesTheSelectionAndIsOneEditText)
 {
+    const ClipboardTurn turn;
+    ASSERT_TRUE(turn);
     const SavedStreams before = host.save();
     ASSERT_EQ(open(), S_OK);
     const UINT html = RegisterClipboardFormatW(L"HTML Format");
@@ -319,6 +321,8 @@ TEST_F(TextEditing, AFieldDroppedIntoTheTextIsAnEditTextCommandAtOnce)
 
 TEST_F(TextEditing, AFieldObjectOnTheClipboardIsPastedIntoTheTextAsAnEmbeddedField)
 {
+    const ClipboardTurn turn;
+    ASSERT_TRUE(turn);
     ASSERT_EQ(addOrdersTable(host.report()), S_OK);
     ComPtr<IFieldObject> amount;
     ASSERT_EQ(details->AddFieldObject(Variant(L"{Orders.Amount}"), 2000, 0, amount.put()), S_OK);

@@ -4,6 +4,7 @@
 #include "ui/controls/masked/CSMaskedComboBox.h"
 #include "ui/controls/masked/CSMaskedEdit.h"
 #include "ui/controls/masked/MaskMessages.h"
+#include "tests/harness/Clipboard.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,9 @@
 
 namespace zentyr::ui {
 namespace {
+
+using test::ClipboardTurn;
+using test::putOnClipboard;
 
 TEST(EditMaskPattern, LaysRawTextInAndTakesItOut)
 {
@@ -81,14 +85,7 @@ struct MaskedWindow
     void key(UINT virtualKey) { SendMessageW(edit(), WM_KEYDOWN, virtualKey, 1); }
     void paste(const wchar_t* clipboard)
     {
-        ASSERT_TRUE(OpenClipboard(frame));
-        EmptyClipboard();
-        const std::size_t bytes = (wcslen(clipboard) + 1) * sizeof(wchar_t);
-        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-        memcpy(GlobalLock(memory), clipboard, bytes);
-        GlobalUnlock(memory);
-        SetClipboardData(CF_UNICODETEXT, memory);
-        CloseClipboard();
+        ASSERT_TRUE(putOnClipboard(frame, clipboard));
         // Shift+Insert, as the engine reads it.
         BYTE keys[256]{};
         GetKeyboardState(keys);
@@ -170,6 +167,8 @@ TEST(MaskedEdit, PastingLaysTheClipboardOverTheCells)
         int caret;
     };
     for (const Case& each : {Case{L"12345", L"12-345", 6}, Case{L"12-345", L"12-345", 6}, Case{L"abc", L"__-___", 4}}) {
+        const ClipboardTurn turn;
+        ASSERT_TRUE(turn);
         MaskedEdit window(L"##-###");
         window.select(0, 1);
         window.paste(each.clipboard);

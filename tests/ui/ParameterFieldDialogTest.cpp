@@ -6,6 +6,7 @@
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "support/ApplicationName.h"
 #include "support/user/DesktopUser.h"
+#include "tests/harness/Clipboard.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
@@ -18,6 +19,9 @@
 
 namespace zentyr::ui {
 namespace {
+
+using test::ClipboardTurn;
+using test::putOnClipboard;
 
 using test::DialogDriver;
 
@@ -288,6 +292,8 @@ TEST_F(ParameterFieldDialog, EachAccessKeyLeadsToOneControlWhateverTheTypeShows)
 
 TEST_F(ParameterFieldDialog, TypingABraceDoesNothingAndPastedBracesBecomeUnderscores)
 {
+    const ClipboardTurn turn;
+    ASSERT_TRUE(turn);
     std::wstring typed, pasted;
     driver.then([&](HWND dialog) {
         HWND edit = GetDlgItem(dialog, nameEdit);
@@ -295,14 +301,7 @@ TEST_F(ParameterFieldDialog, TypingABraceDoesNothingAndPastedBracesBecomeUndersc
         SendMessageW(edit, WM_CHAR, L'{', 1);
         SendMessageW(edit, WM_CHAR, L'b', 1);
         typed = DialogDriver::text(dialog, nameEdit);
-        ASSERT_TRUE(OpenClipboard(dialog));
-        EmptyClipboard();
-        const wchar_t text[] = L"{x}";
-        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof text);
-        memcpy(GlobalLock(memory), text, sizeof text);
-        GlobalUnlock(memory);
-        SetClipboardData(CF_UNICODETEXT, memory);
-        CloseClipboard();
+        ASSERT_TRUE(putOnClipboard(dialog, L"{x}"));
         SendMessageW(edit, WM_PASTE, 0, 0);
         pasted = DialogDriver::text(dialog, nameEdit);
         DialogDriver::click(dialog, IDCANCEL);

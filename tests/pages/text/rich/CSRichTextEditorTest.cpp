@@ -326,6 +326,8 @@ TEST_F(FieldEditing, PastedHtmlKeepsItsRunsAndParagraphsAndAddsNoParagraphMark)
 
 TEST_F(FieldEditing, TheClipboardsHtmlIsPastedWithoutItsHeaderLines)
 {
+    const ClipboardTurn turn;
+    ASSERT_TRUE(turn);
     const UINT html = RegisterClipboardFormatW(L"HTML Format");
     ASSERT_TRUE(editor.canPaste(html));
     const std::string data = std::string("Version:0.9\r\nStartHTML:00000097\r\nEndHTML:00000200\r\n"

@@ -512,6 +512,8 @@ struct FakeBatches : BatchWriterClient
 {
     Status writeBatch(BatchEntry entry) override
     {
+        while (held)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (slowly)
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
         if (GetThreadPriority(GetCurrentThread()) == THREAD_PRIORITY_ABOVE_NORMAL)
@@ -531,6 +533,9 @@ struct FakeBatches : BatchWriterClient
 
     std::size_t bytesEach = 1000;
     bool slowly = false;
+    // Keeps the writer from taking a batch until the test lets go, so that a failure cannot reach a queue call
+    // that the test expects to succeed.
+    std::atomic<bool> held = false;
     std::atomic<bool> sawRaisedPriority = false;
     std::uint16_t failing = 0xFFFF;
     std::uint16_t throwing = 0xFFFF;
@@ -576,9 +581,11 @@ TEST(BatchWriter, AFailedWriteReachesTheProducerAndIsNotFinished)
 {
     FakeBatches batches;
     batches.failing = 2;
+    batches.held = true;
     SRBatchWriter writer(batches);
     for (std::uint16_t batch = 0; batch < 5; ++batch)
         ASSERT_OK(writer.queue({RegionKind::formulaRecords, batch}));
+    batches.held = false;
     EXPECT_EQ(writer.flush(), Status::memoryFull);
     EXPECT_THAT(batches.finished, ::testing::Not(::testing::Contains(2)));
     EXPECT_EQ(batches.finished.size(), 4u);
@@ -588,10 +595,11 @@ TEST(BatchWriter, AWriterThatDiedLeavesItsBatchesQueuedAndSaysSo)
 {
     FakeBatches batches;
     batches.throwing = 0;
-    batches.slowly = true;
+    batches.held = true;
     SRBatchWriter writer(batches);
     for (std::uint16_t batch = 0; batch < 3; ++batch)
         ASSERT_OK(writer.queue({RegionKind::databaseRecords, batch}));
+    batches.held = false;
     EXPECT_NE(writer.flush(), Status::ok);
     EXPECT_EQ(writer.queuedCount(), 2u);
 }

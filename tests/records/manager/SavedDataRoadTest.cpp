@@ -445,12 +445,21 @@ void turnIntoTheOlderForm(const std::wstring& path, const std::vector<Enciphered
 
 // Opens the report at `olderPath` (of the older form, whose batches are plain, unless `plainBatches` is false), saves
 // it again before anything reads its rows: into the storage that it was opened in (as a host that keeps the report in
-// a storage of its own saves it), as another file and over itself, and expects each saved file to read back
-// `expected`. A save into its own storage writes only what changed, beside what the file already holds.
+// a storage of its own saves it), as a copy into a host's storage, as another file and over itself, and expects each
+// saved file to read back `expected`. A save into its own storage writes only what changed, beside what the file
+// already holds.
 void expectSavedAgainToReadBack(const std::wstring& olderPath, const std::wstring& copyPath, const TextRows& expected,
                                 std::initializer_list<const wchar_t*> words = {L"amount", L"customer"},
                                 bool plainBatches = true)
 {
+    // A report that goes on after a save that it does not continue from reads the rows that it read before.
+    const auto expectRowsReadAfterTheSave = [&](RDReportDocument& document) {
+        DataSourceManager& manager = document.savedData().manager();
+        DSDataSourceBase* dataSource = nullptr;
+        ASSERT_OK(manager.getDataSourceAt(dataSource, 0));
+        ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+        expectSameRows(rowsOf(*dataSource, fieldsNamed(document, words)), expected, "read after the save");
+    };
     const std::wstring ownPath = copyPath + L".own";
     ASSERT_TRUE(CopyFileW(olderPath.c_str(), ownPath.c_str(), FALSE));
     {
@@ -465,16 +474,24 @@ void expectSavedAgainToReadBack(const std::wstring& olderPath, const std::wstrin
             ASSERT_OK(document->saveInStorage(*storage, true));
             ASSERT_OK(document->saveCompleted(nullptr));
         }
-        // The report read after those saves shows the same rows.
-        DataSourceManager& manager = document->savedData().manager();
-        DSDataSourceBase* dataSource = nullptr;
-        ASSERT_OK(manager.getDataSourceAt(dataSource, 0));
-        ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
-        expectSameRows(rowsOf(*dataSource, fieldsNamed(*document, words)), expected, "read after the saves");
+        ASSERT_NO_FATAL_FAILURE(expectRowsReadAfterTheSave(*document));
         document->closeDocument();
         ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
     }
     ASSERT_NO_FATAL_FAILURE(expectSavedRows(ownPath, expected, "saved into its own storage", words));
+    const std::wstring copiedPath = copyPath + L".copied";
+    {
+        SCOPED_TRACE("copied into a host's storage");
+        const RefPtr<RDReportDocument> document = RDReportDocument::create();
+        ASSERT_OK(document->openDocument(olderPath));
+        ComPtr<IStorage> storage;
+        ASSERT_OK(createCompoundFile(copiedPath, storage));
+        ASSERT_OK(document->saveInStorage(*storage, false));
+        ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
+        ASSERT_NO_FATAL_FAILURE(expectRowsReadAfterTheSave(*document));
+        document->closeDocument();
+    }
+    ASSERT_NO_FATAL_FAILURE(expectSavedRows(copiedPath, expected, "copied into a host's storage", words));
     for (const bool overItself : {false, true}) {
         SCOPED_TRACE(overItself ? "saved over itself" : "saved as another file");
         const RefPtr<RDReportDocument> document = RDReportDocument::create();

@@ -12,14 +12,6 @@ namespace {
 /// The table grows before more than half of its slots are taken, so that a probe ends soon.
 constexpr std::size_t firstSlotCount = 8;
 
-std::uint64_t wordAt(std::string_view value, std::size_t offset)
-{
-    std::uint64_t word = 0;
-    if (value.size() > offset)
-        std::memcpy(&word, value.data() + offset, std::min(value.size() - offset, sizeof word));
-    return word;
-}
-
 /// Spreads every bit of a word over the others.
 std::uint64_t mix(std::uint64_t word)
 {
@@ -41,21 +33,49 @@ std::string_view CrossTabGroupIndex::Slot::value() const
     return {elsewhere, size};
 }
 
-std::uint32_t CrossTabGroupIndex::hashOf(std::string_view value)
+// A copy of a fixed size is a plain load; only the last few bytes of a value are taken one by one.
+std::uint64_t CrossTabGroupIndex::wordAt(std::string_view value, std::size_t offset)
 {
-    if (value.size() > inlineBytes)
-        return static_cast<std::uint32_t>(std::hash<std::string_view>()(value));
-    const std::uint64_t hash = mix(wordAt(value, 0) ^ mix(wordAt(value, sizeof(std::uint64_t)) + value.size()));
-    return static_cast<std::uint32_t>(hash >> 32);
+    std::uint64_t word = 0;
+    if (value.size() >= offset + sizeof word) {
+        std::memcpy(&word, value.data() + offset, sizeof word);
+        return word;
+    }
+    for (std::size_t i = value.size(); i-- > offset;)
+        word = word << 8 | static_cast<std::uint8_t>(value[i]);
+    return word;
 }
 
-CrossTabGroupIndex::Slot* CrossTabGroupIndex::probe(std::span<Slot> slots, std::string_view value,
-                                                    std::uint32_t hash) const
+CrossTabGroupIndex::Key CrossTabGroupIndex::keyOf(std::string_view value)
+{
+    Key key{.value = value};
+    if (value.size() > inlineBytes) {
+        key.hash = static_cast<std::uint32_t>(std::hash<std::string_view>()(value));
+        return key;
+    }
+    key.words[0] = wordAt(value, 0);
+    key.words[1] = wordAt(value, sizeof(std::uint64_t));
+    key.hash = static_cast<std::uint32_t>(mix(key.words[0] ^ mix(key.words[1] + value.size())) >> 32);
+    return key;
+}
+
+bool CrossTabGroupIndex::holds(const Slot& slot, const Key& key)
+{
+    if (slot.hash != key.hash || slot.size != key.value.size())
+        return false;
+    if (slot.size > inlineBytes)
+        return slot.value() == key.value;
+    std::uint64_t words[2];
+    std::memcpy(words, slot.bytes, sizeof words);
+    return words[0] == key.words[0] && words[1] == key.words[1];
+}
+
+CrossTabGroupIndex::Slot* CrossTabGroupIndex::probe(std::span<Slot> slots, const Key& key)
 {
     const std::size_t mask = slots.size() - 1;
-    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    for (std::size_t at = key.hash & mask;; at = (at + 1) & mask) {
         Slot& slot = slots[at];
-        if (slot.group == nullptr || (slot.hash == hash && slot.size == value.size() && slot.value() == value))
+        if (slot.group == nullptr || holds(slot, key))
             return &slot;
     }
 }
@@ -64,7 +84,7 @@ const CrossTabGroupIndex::Slot* CrossTabGroupIndex::find(std::string_view value)
 {
     if (m_slots.empty())
         return nullptr;
-    const Slot* slot = probe(m_slots, value, hashOf(value));
+    const Slot* slot = probe(m_slots, keyOf(value));
     return slot->group ? slot : nullptr;
 }
 
@@ -72,13 +92,12 @@ const CrossTabGroupIndex::Slot& CrossTabGroupIndex::insert(std::string_view valu
 {
     if (2 * (m_count + 1) > m_slots.size())
         grow();
-    const std::uint32_t hash = hashOf(value);
-    Slot& slot = *probe(m_slots, value, hash);
-    slot.hash = hash;
+    const Key key = keyOf(value);
+    Slot& slot = *probe(m_slots, key);
+    slot.hash = key.hash;
     slot.size = static_cast<std::uint32_t>(value.size());
     if (value.size() <= inlineBytes) {
-        if (!value.empty())
-            std::memcpy(slot.bytes, value.data(), value.size());
+        std::memcpy(slot.bytes, key.words, sizeof key.words);
     } else {
         void* copy = m_memory.allocate(value.size(), alignof(std::uint64_t));
         std::memcpy(copy, value.data(), value.size());
@@ -95,9 +114,12 @@ void CrossTabGroupIndex::grow()
     auto* room = static_cast<Slot*>(m_memory.allocate(count * sizeof(Slot), alignof(Slot)));
     std::uninitialized_value_construct_n(room, count);
     const std::span<Slot> slots(room, count);
+    // Every value is there once, so each finds an empty slot.
     for (const Slot& slot : m_slots)
-        if (slot.group)
-            *probe(slots, slot.value(), slot.hash) = slot;
+        if (slot.group) {
+            Key key = keyOf(slot.value());
+            *probe(slots, key) = slot;
+        }
     m_slots = slots;
 }
 

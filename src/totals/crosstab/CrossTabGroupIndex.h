@@ -34,7 +34,7 @@ public:
         DSCrossTabGroupSubtotaller* group = nullptr;
         std::uint32_t hash = 0;
         std::uint32_t size = 0;
-        /// The value itself, or, for a longer one, where it lies.
+        /// The value itself, the rest zero, or, for a longer one, where it lies.
         alignas(std::uint64_t) char bytes[inlineBytes] = {};
 
         std::string_view value() const;
@@ -50,9 +50,21 @@ public:
     const Slot& insert(std::string_view value, DSCrossTabGroupSubtotaller& group);
     std::size_t size() const { return m_count; }
 
+    /// The bytes of the value from `offset` on, as many as a word holds, the rest zero.
+    static std::uint64_t wordAt(std::string_view value, std::size_t offset);
+
 private:
-    static std::uint32_t hashOf(std::string_view value);
-    Slot* probe(std::span<Slot> slots, std::string_view value, std::uint32_t hash) const;
+    /// A value as it is looked for: a short one as the two words of its slot.
+    struct Key
+    {
+        std::string_view value;
+        std::uint64_t words[2] = {};
+        std::uint32_t hash = 0;
+    };
+
+    static Key keyOf(std::string_view value);
+    static bool holds(const Slot& slot, const Key& key);
+    static Slot* probe(std::span<Slot> slots, const Key& key);
     void grow();
 
     std::pmr::memory_resource& m_memory;

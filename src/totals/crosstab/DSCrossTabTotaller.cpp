@@ -4,7 +4,6 @@
 #include "support/errors/ErrorChain.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace zentyr {
 
@@ -13,10 +12,7 @@ namespace {
 /// The first bytes of a value, as many as a word holds, the rest zero.
 std::uint64_t prefixOf(std::string_view bytes)
 {
-    std::uint64_t prefix = 0;
-    if (!bytes.empty())
-        std::memcpy(&prefix, bytes.data(), std::min(bytes.size(), sizeof prefix));
-    return prefix;
+    return CrossTabGroupIndex::wordAt(bytes, 0);
 }
 
 Status addToValues(DSSummaryValues& values, TotallerRecord& record)

@@ -111,15 +111,15 @@ const CrossTabGroupIndex::Slot& CrossTabGroupIndex::insert(std::string_view valu
 void CrossTabGroupIndex::grow()
 {
     const std::size_t count = m_slots.empty() ? firstSlotCount : 2 * m_slots.size();
-    auto table = std::make_unique<Slot[]>(count);
-    const std::span<Slot> slots(table.get(), count);
+    auto* room = static_cast<Slot*>(m_memory.allocate(count * sizeof(Slot), alignof(Slot)));
+    std::uninitialized_value_construct_n(room, count);
+    const std::span<Slot> slots(room, count);
     // Every value is there once, so each finds an empty slot.
     for (const Slot& slot : m_slots)
         if (slot.group) {
             Key key = keyOf(slot.value());
             *probe(slots, key) = slot;
         }
-    m_table = std::move(table);
     m_slots = slots;
 }
 

@@ -1,11 +1,11 @@
 // Finds the group of a record among the groups of one cross-tab node by the bytes of the record's value.
 //
-// An open-addressed table: a slot holds the hash, the group and a value of up to 16 bytes in place (numbers, dates,
-// short texts), so that finding a group reads one slot, where a node-based map read a bucket and then one node or
-// more, each elsewhere in a tree of a million cells. A longer value is copied into the totaller's memory and the
-// slot points at it. Several values may lead to one group (texts that differ in case alone, 0 and -0): each has its
-// slot. Growing the table moves the slots and gives the old table back at once, so that a tree of many small tables
-// does not keep every size that each has had.
+// An open-addressed table in the totaller's memory: a slot holds the hash, the group and a value of up to 16 bytes
+// in place (numbers, dates, short texts), so that finding a group reads one slot, where a node-based map read a
+// bucket and then one node or more, each elsewhere in a tree of a million cells. A longer value is copied into the
+// same memory and the slot points at it. Several values may lead to one group (texts that differ in case alone,
+// 0 and -0): each has its slot. Growing the table moves the slots; the memory of the old table is given back with
+// the whole tree.
 //
 //     CrossTabGroupIndex index(memory);
 //     if (const CrossTabGroupIndex::Slot* slot = index.find(bytes)) group = slot->group;
@@ -14,7 +14,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <memory_resource>
 #include <span>
 #include <string_view>
@@ -69,7 +68,6 @@ private:
     void grow();
 
     std::pmr::memory_resource& m_memory;
-    std::unique_ptr<Slot[]> m_table;
     std::span<Slot> m_slots;
     std::size_t m_count = 0;
 };

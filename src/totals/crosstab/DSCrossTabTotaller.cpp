@@ -199,7 +199,11 @@ DSCrossTabGroupNode::DSCrossTabGroupNode(DSCrossTabTotaller& totaller, std::uint
 {}
 
 DSCrossTabGroupNode::DSCrossTabGroupNode(DSCrossTabTotaller& totaller, std::uint16_t level, bool givesHeadings)
-    : m_totaller(totaller), m_level(level), m_givesHeadings(givesHeadings), m_index(totaller.getMemory())
+    : m_totaller(totaller),
+      m_level(level),
+      m_givesHeadings(givesHeadings),
+      m_index(totaller.getMemory()),
+      m_childTotals(&totaller.getMemory())
 {}
 
 DSCrossTabGroupNode::~DSCrossTabGroupNode() = default;

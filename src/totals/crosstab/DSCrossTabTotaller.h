@@ -191,7 +191,7 @@ private:
     /// For a node of cells, the column total of each cell, in the cells' order. A new cell is placed among the row's
     /// cells by comparing the column totals, which every record of the grid visits, not the cells, which lie all over
     /// the tree's memory.
-    std::vector<DSCrossTabGroupSubtotaller*> m_childTotals;
+    std::pmr::vector<DSCrossTabGroupSubtotaller*> m_childTotals;
 };
 
 /// A node of the column groups of the whole grid.

@@ -202,6 +202,11 @@ Status FLEvaluator::testNull(RecordPosition position, RDFieldDefinition& field, 
         result.setBoolean(data.empty());
         return Status::ok;
     }
+    // A value of a fixed size that the record holds is there: no value object need be made to learn it.
+    if (const void* held = nullptr; hint && m_host.readFixedFieldValueAt(position, field, *hint, held)) {
+        result.setBoolean(false);
+        return Status::ok;
+    }
     FieldValueRef data;
     const void* bytes = nullptr;
     RETURN_IF_ERROR(hint ? m_host.getFieldValueAtHinted(position, field, data, *hint)

@@ -9,6 +9,12 @@ namespace zentyr {
 
 namespace {
 
+/// The first bytes of a value, as many as a word holds, the rest zero.
+std::uint64_t prefixOf(std::string_view bytes)
+{
+    return CrossTabGroupIndex::wordAt(bytes, 0);
+}
+
 Status addToValues(DSSummaryValues& values, TotallerRecord& record)
 {
     for (std::size_t i = 0; i < values.size(); ++i)
@@ -21,6 +27,11 @@ Status addToValues(DSSummaryValues& values, TotallerRecord& record)
 void DSCrossTabGroupEnd::operator()(DSCrossTabGroupSubtotaller* group) const
 {
     group->~DSCrossTabGroupSubtotaller();
+}
+
+void DSCrossTabNodeEnd::operator()(DSCrossTabGroupNode* node) const
+{
+    node->~DSCrossTabGroupNode();
 }
 
 // A group
@@ -67,14 +78,25 @@ int DSCrossTabGroupSubtotaller::compareWithKey(const void* key) const
     return getTotaller().getDescription().compareGroupValues(getLevel(), m_value.get(), key);
 }
 
-std::unique_ptr<DSCrossTabGroupNode> DSCrossTabGroupSubtotaller::createChildNode()
+namespace {
+
+template <typename Node>
+DSCrossTabNodePtr makeNode(DSCrossTabTotaller& totaller, std::uint16_t level)
 {
-    return std::make_unique<DSCrossTabGroupNode>(getTotaller(), static_cast<std::uint16_t>(getLevel() + 1));
+    void* room = totaller.getMemory().allocate(sizeof(Node), alignof(Node));
+    return DSCrossTabNodePtr(new (room) Node(totaller, level));
 }
 
-std::unique_ptr<DSCrossTabGroupNode> DSCrossTabColumnSubtotaller::createChildNode()
+} // namespace
+
+DSCrossTabNodePtr DSCrossTabGroupSubtotaller::createChildNode()
 {
-    return std::make_unique<DSCrossTabColumnNode>(getTotaller(), static_cast<std::uint16_t>(getLevel() + 1));
+    return makeNode<DSCrossTabGroupNode>(getTotaller(), static_cast<std::uint16_t>(getLevel() + 1));
+}
+
+DSCrossTabNodePtr DSCrossTabColumnSubtotaller::createChildNode()
+{
+    return makeNode<DSCrossTabColumnNode>(getTotaller(), static_cast<std::uint16_t>(getLevel() + 1));
 }
 
 void DSCrossTabGroupSubtotaller::setHeadingExtras(ValueBytes second, ValueBytes name)
@@ -177,7 +199,11 @@ DSCrossTabGroupNode::DSCrossTabGroupNode(DSCrossTabTotaller& totaller, std::uint
 {}
 
 DSCrossTabGroupNode::DSCrossTabGroupNode(DSCrossTabTotaller& totaller, std::uint16_t level, bool givesHeadings)
-    : m_totaller(totaller), m_level(level), m_givesHeadings(givesHeadings), m_byBytes(&totaller.getMemory())
+    : m_totaller(totaller),
+      m_level(level),
+      m_givesHeadings(givesHeadings),
+      m_index(totaller.getMemory()),
+      m_childTotals(&totaller.getMemory())
 {}
 
 DSCrossTabGroupNode::~DSCrossTabGroupNode() = default;
@@ -206,6 +232,13 @@ Status DSCrossTabGroupNode::addRecord(TotallerRecord& record)
     return group->addRecord(record);
 }
 
+void DSCrossTabGroupNode::rememberFound(const CrossTabGroupIndex::Slot& slot)
+{
+    m_lastFound = &slot;
+    m_lastSize = slot.size;
+    m_lastPrefix = prefixOf(slot.value());
+}
+
 // A record's value is looked up by its bytes first; only a value not met before is placed by comparing it, since
 // values that compare equal (texts that differ in case alone) share a group.
 Status DSCrossTabGroupNode::findOrMakeChild(TotallerRecord& record, DSCrossTabGroupSubtotaller*& found)
@@ -216,25 +249,26 @@ Status DSCrossTabGroupNode::findOrMakeChild(TotallerRecord& record, DSCrossTabGr
     std::size_t size = 0;
     RETURN_IF_ERROR(description.getGroupValueBytes(m_level, record, value, at, size));
     const std::string_view bytes(static_cast<const char*>(at), size);
-    if (m_lastFound && m_lastFound->first == bytes) {
-        found = m_lastFound->second;
+    if (m_lastFound && size == m_lastSize && prefixOf(bytes) == m_lastPrefix &&
+        (size <= sizeof m_lastPrefix || m_lastFound->value() == bytes)) {
+        found = m_lastFound->group;
         return Status::ok;
     }
-    if (const auto known = m_byBytes.find(bytes); known != m_byBytes.end()) {
-        m_lastFound = &*known;
-        found = known->second;
+    if (const CrossTabGroupIndex::Slot* known = m_index.find(bytes)) {
+        rememberFound(*known);
+        found = known->group;
         return Status::ok;
     }
+    if (m_columnTotals)
+        return findOrMakeCell(record, found);
 
     const auto place = std::lower_bound(
         m_children.begin(), m_children.end(), at,
         [](const DSCrossTabGroupPtr& group, const void* other) { return group->compareWithKey(other) < 0; });
     DSCrossTabGroupSubtotaller* group = nullptr;
-    bool isNew = false;
     if (place != m_children.end() && (*place)->compareWithKey(at) == 0) {
         group = place->get();
     } else {
-        isNew = true;
         // A new group keeps a copy of its value, made before the buffer is used again.
         DSCrossTabGroupPtr made = createChild(at, size);
         RETURN_IF_ERROR(made->init());
@@ -245,15 +279,38 @@ Status DSCrossTabGroupNode::findOrMakeChild(TotallerRecord& record, DSCrossTabGr
         }
         group = m_children.insert(place, std::move(made))->get();
     }
-    m_lastFound = &*m_byBytes.emplace(bytes, group).first;
+    rememberFound(m_index.insert(bytes, *group));
     found = group;
-    // A new cell finds its column total by the same record, as the column groups would have found it: last, since
-    // the value's bytes above may lie in the buffer that the lookup uses.
-    if (isNew && m_columnTotals) {
-        DSCrossTabGroupSubtotaller* total = nullptr;
-        RETURN_IF_ERROR(m_columnTotals->findOrMakeChild(record, total));
-        group->setColumnTotal(*total);
+    return Status::ok;
+}
+
+// The row's cell is the one of the record's column total, which holds every value that compares equal to it. The
+// column lookup uses the value buffer, so the record's value is read again after it.
+Status DSCrossTabGroupNode::findOrMakeCell(TotallerRecord& record, DSCrossTabGroupSubtotaller*& found)
+{
+    DSCrossTabGroupSubtotaller* total = nullptr;
+    RETURN_IF_ERROR(m_columnTotals->findOrMakeChild(record, total));
+    const void* wanted = total->getValue1().get();
+    const auto place = std::lower_bound(
+        m_childTotals.begin(), m_childTotals.end(), wanted,
+        [](const DSCrossTabGroupSubtotaller* each, const void* value) { return each->compareWithKey(value) < 0; });
+    const auto index = static_cast<std::size_t>(place - m_childTotals.begin());
+    DSCrossTabGroupSubtotaller* cell = nullptr;
+    ValueBytes& value = m_totaller.getValueBuffer();
+    const void* at = nullptr;
+    std::size_t size = 0;
+    RETURN_IF_ERROR(m_totaller.getDescription().getGroupValueBytes(m_level, record, value, at, size));
+    if (place != m_childTotals.end() && *place == total) {
+        cell = m_children[index].get();
+    } else {
+        DSCrossTabGroupPtr made = createChild(at, size);
+        RETURN_IF_ERROR(made->init());
+        made->setColumnTotal(*total);
+        m_childTotals.insert(place, total);
+        cell = m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(index), std::move(made))->get();
     }
+    rememberFound(m_index.insert(std::string_view(static_cast<const char*>(at), size), *cell));
+    found = cell;
     return Status::ok;
 }
 

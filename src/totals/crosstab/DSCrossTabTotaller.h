@@ -21,14 +21,13 @@
 #pragma once
 
 #include "grids/DSCrossTabGrid.h"
+#include "totals/crosstab/CrossTabGroupIndex.h"
 #include "totals/crosstab/DSCrossTabTotallerInfo.h"
 
 #include <array>
 #include <memory>
 #include <memory_resource>
-#include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace zentyr {
@@ -45,6 +44,12 @@ struct DSCrossTabGroupEnd
     void operator()(DSCrossTabGroupSubtotaller* group) const;
 };
 using DSCrossTabGroupPtr = std::unique_ptr<DSCrossTabGroupSubtotaller, DSCrossTabGroupEnd>;
+/// So do the nodes under the groups, each made right after its group, beside it in that memory.
+struct DSCrossTabNodeEnd
+{
+    void operator()(DSCrossTabGroupNode* node) const;
+};
+using DSCrossTabNodePtr = std::unique_ptr<DSCrossTabGroupNode, DSCrossTabNodeEnd>;
 
 /// One row group value, or one column group value inside a row (a cell).
 class DSCrossTabGroupSubtotaller
@@ -92,13 +97,13 @@ public:
                              std::uint32_t& column);
 
 protected:
-    virtual std::unique_ptr<DSCrossTabGroupNode> createChildNode();
+    virtual DSCrossTabNodePtr createChildNode();
     GridHeadingContent makeHeading() const;
 
     DSCrossTabGroupNode& m_parent;
     ValueBytes m_value;
     DSSummaryValues m_values;
-    std::unique_ptr<DSCrossTabGroupNode> m_children;
+    DSCrossTabNodePtr m_children;
     /// The second value and the name of a heading's group, where it has either.
     std::unique_ptr<std::array<ValueBytes, 2>> m_extras;
     /// For a cell, its column total, which takes the records that the cell takes; null for other groups.
@@ -120,7 +125,7 @@ public:
                      std::uint32_t& column) override;
 
 private:
-    std::unique_ptr<DSCrossTabGroupNode> createChildNode() override;
+    DSCrossTabNodePtr createChildNode() override;
 
     std::uint16_t m_span = 0;
 };
@@ -160,13 +165,11 @@ protected:
     DSCrossTabGroupPtr makeGroup(const void* bytes, std::size_t size);
 
 private:
-    struct BytesHash
-    {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>()(bytes); }
-    };
-
     Status findOrMakeChild(TotallerRecord& record, DSCrossTabGroupSubtotaller*& found);
+    /// Found again by the next record of the same value.
+    void rememberFound(const CrossTabGroupIndex::Slot& slot);
+    /// For a node of cells, a value not met before: the record's column total tells whether the row has its cell.
+    Status findOrMakeCell(TotallerRecord& record, DSCrossTabGroupSubtotaller*& found);
     Status passRowCells(DSCrossTabGrid& grid, const DSCrossTabColumnNode& reference, std::uint32_t row,
                         std::uint32_t& column);
 
@@ -174,15 +177,21 @@ private:
     std::uint16_t m_level;
     bool m_givesHeadings;
     std::vector<DSCrossTabGroupPtr> m_children;
-    /// Finds the group of a record by the bytes of its value, without comparing values: every value met so far. Its
-    /// entries live in the totaller's memory.
-    using ByBytes = std::pmr::unordered_map<std::pmr::string, DSCrossTabGroupSubtotaller*, BytesHash, std::equal_to<>>;
-    ByBytes m_byBytes;
-    /// The entry that the last record found, tried before hashing: records that arrive in the report's order meet
-    /// the same outer group one after another. An entry keeps its place in the map as the map grows.
-    const ByBytes::value_type* m_lastFound = nullptr;
+    /// Finds the group of a record by the bytes of its value, without comparing values: every value met so far.
+    CrossTabGroupIndex m_index;
+    /// The slot that the last record found, tried before hashing: records that arrive in the report's order meet
+    /// the same outer group one after another. Every insert is remembered, so the slot stays good.
+    const CrossTabGroupIndex::Slot* m_lastFound = nullptr;
+    /// The size and the first bytes of that slot's value, kept here: a record of another value is told apart
+    /// without reading the slot, which lies elsewhere in the tree's memory.
+    std::size_t m_lastSize = 0;
+    std::uint64_t m_lastPrefix = 0;
     /// For a node of cells, the column node whose groups are the column totals of its cells; null for other nodes.
     DSCrossTabGroupNode* m_columnTotals = nullptr;
+    /// For a node of cells, the column total of each cell, in the cells' order. A new cell is placed among the row's
+    /// cells by comparing the column totals, which every record of the grid visits, not the cells, which lie all over
+    /// the tree's memory.
+    std::pmr::vector<DSCrossTabGroupSubtotaller*> m_childTotals;
 };
 
 /// A node of the column groups of the whole grid.

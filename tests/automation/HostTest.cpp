@@ -311,6 +311,61 @@ TEST_F(Host, HearsTheFormatEventOfEachDetailAndHasTheDesignBackAfterTheRun)
     ASSERT_EQ(point->Unadvise(cookie), S_OK);
 }
 
+// A cross-tab in the report footer is not being formatted while the details are, yet the report runs: a detail's
+// Format handler may neither add, delete nor change its groups, and once the job is over a script may again.
+TEST_F(Host, LeavesACrossTabsGroupsAsTheyAreWhileTheReportRuns)
+{
+    ComPtr<IAreas> areas;
+    ASSERT_EQ(report->get_Areas(areas.put()), S_OK);
+    ComPtr<IArea> footer;
+    ASSERT_EQ(areas->get_Item(Variant(L"RF"), footer.put()), S_OK);
+    ComPtr<ISections> sections;
+    ASSERT_EQ(footer->get_Sections(sections.put()), S_OK);
+    ComPtr<ISection> section;
+    ASSERT_EQ(sections->get_Item(Variant(1), section.put()), S_OK);
+    ComPtr<ICrossTabObject> added;
+    ASSERT_EQ(section->AddCrossTabObject(0, 0, added.put()), S_OK) << takeHostError();
+    const auto crossTab = queryInterface<ICrossTabObjectMembers>(added.get());
+    ComPtr<ICrossTabGroups> rows;
+    ComPtr<ICrossTabGroups> columns;
+    ASSERT_EQ(crossTab->get_RowGroups(rows.put()), S_OK);
+    ASSERT_EQ(crossTab->get_ColumnGroups(columns.put()), S_OK);
+    ComPtr<ICrossTabGroup> region;
+    ASSERT_EQ(rows->Add(Variant(L"{Orders.Region}"), region.put()), S_OK) << takeHostError();
+    ComPtr<IObjectSummaryFieldDefinitions> summaries;
+    ASSERT_EQ(crossTab->get_SummaryFields(summaries.put()), S_OK);
+    ASSERT_EQ(summaries->Add(Variant(L"{Orders.Amount}")), S_OK) << takeHostError();
+
+    const auto sink = makeComObject<test::EventSink<>>();
+    std::vector<HRESULT> midRun;
+    sink->onEvent = [&](DISPID, DISPPARAMS&) {
+        if (!midRun.empty())
+            return;
+        ComPtr<ICrossTabGroup> group;
+        midRun.push_back(rows->Add(Variant(L"{Orders.Customer}"), group.put()));
+        midRun.push_back(columns->Add(Variant(L"{Orders.Customer}"), group.put()));
+        midRun.push_back(rows->Delete(1));
+        midRun.push_back(region->put_SortDirection(ztDescendingOrder));
+    };
+    ComPtr<IConnectionPoint> point;
+    DWORD cookie = 0;
+    ASSERT_NO_FATAL_FAILURE(adviseDetails(*sink, point, cookie));
+    const test::TempFolder folder;
+    ASSERT_EQ(exportPdf(folder.file(L"orders.pdf")), S_OK) << takeHostError();
+    ASSERT_EQ(point->Unadvise(cookie), S_OK);
+    EXPECT_THAT(midRun, testing::Each(E_ACCESSDENIED));
+    EXPECT_EQ(midRun.size(), 4u);
+    LONG count = -1;
+    ASSERT_EQ(rows->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 1) << "the row groups are as designed";
+    ASSERT_EQ(columns->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 0);
+
+    ComPtr<ICrossTabGroup> customer;
+    EXPECT_EQ(columns->Add(Variant(L"{Orders.Customer}"), customer.put()), S_OK) << takeHostError();
+    EXPECT_EQ(region->put_SortDirection(ztDescendingOrder), S_OK) << takeHostError();
+}
+
 TEST_F(Host, ToldWhereInItsGroupEachFormattedDetailLies)
 {
     ComPtr<IDatabaseFieldDefinition> customer;

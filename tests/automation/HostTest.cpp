@@ -134,13 +134,7 @@ protected:
         ASSERT_EQ(m_server.createApplication(application), S_OK);
         ASSERT_EQ(application->NewReport(report.put()), S_OK);
         ASSERT_EQ(test::addOrdersTable(*report), S_OK) << takeHostError();
-        ComPtr<IAreas> areas;
-        ASSERT_EQ(report->get_Areas(areas.put()), S_OK);
-        ComPtr<IArea> area;
-        ASSERT_EQ(areas->get_Item(Variant(L"D"), area.put()), S_OK);
-        ComPtr<ISections> sections;
-        ASSERT_EQ(area->get_Sections(sections.put()), S_OK);
-        ASSERT_EQ(sections->get_Item(Variant(1), details.put()), S_OK);
+        ASSERT_EQ(firstSection(L"D", details.put()), S_OK);
         ComPtr<IFieldObject> field;
         ASSERT_EQ(details->AddFieldObject(Variant(L"{Orders.Amount}"), 0, 0, field.put()), S_OK) << takeHostError();
     }
@@ -164,6 +158,18 @@ protected:
         options->put_DestinationType(ztEDTDiskFile);
         options->put_DiskFileName(Bstr(path).get());
         return report->Export(Variant(false));
+    }
+
+    /// The first section of the area that the name gives.
+    HRESULT firstSection(const wchar_t* area, ISection** section)
+    {
+        ComPtr<IAreas> areas;
+        RETURN_IF_FAILED(report->get_Areas(areas.put()));
+        ComPtr<IArea> found;
+        RETURN_IF_FAILED(areas->get_Item(Variant(area), found.put()));
+        ComPtr<ISections> sections;
+        RETURN_IF_FAILED(found->get_Sections(sections.put()));
+        return sections->get_Item(Variant(1), section);
     }
 
     /// Advises a sink on the details section's events; the caller unadvises it through the point.
@@ -315,14 +321,8 @@ TEST_F(Host, HearsTheFormatEventOfEachDetailAndHasTheDesignBackAfterTheRun)
 // Format handler may neither add, delete nor change its groups, and once the job is over a script may again.
 TEST_F(Host, LeavesACrossTabsGroupsAsTheyAreWhileTheReportRuns)
 {
-    ComPtr<IAreas> areas;
-    ASSERT_EQ(report->get_Areas(areas.put()), S_OK);
-    ComPtr<IArea> footer;
-    ASSERT_EQ(areas->get_Item(Variant(L"RF"), footer.put()), S_OK);
-    ComPtr<ISections> sections;
-    ASSERT_EQ(footer->get_Sections(sections.put()), S_OK);
     ComPtr<ISection> section;
-    ASSERT_EQ(sections->get_Item(Variant(1), section.put()), S_OK);
+    ASSERT_EQ(firstSection(L"RF", section.put()), S_OK);
     ComPtr<ICrossTabObject> added;
     ASSERT_EQ(section->AddCrossTabObject(0, 0, added.put()), S_OK) << takeHostError();
     const auto crossTab = queryInterface<ICrossTabObjectMembers>(added.get());

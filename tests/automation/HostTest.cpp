@@ -134,13 +134,7 @@ protected:
         ASSERT_EQ(m_server.createApplication(application), S_OK);
         ASSERT_EQ(application->NewReport(report.put()), S_OK);
         ASSERT_EQ(test::addOrdersTable(*report), S_OK) << takeHostError();
-        ComPtr<IAreas> areas;
-        ASSERT_EQ(report->get_Areas(areas.put()), S_OK);
-        ComPtr<IArea> area;
-        ASSERT_EQ(areas->get_Item(Variant(L"D"), area.put()), S_OK);
-        ComPtr<ISections> sections;
-        ASSERT_EQ(area->get_Sections(sections.put()), S_OK);
-        ASSERT_EQ(sections->get_Item(Variant(1), details.put()), S_OK);
+        ASSERT_EQ(firstSection(L"D", details.put()), S_OK);
         ComPtr<IFieldObject> field;
         ASSERT_EQ(details->AddFieldObject(Variant(L"{Orders.Amount}"), 0, 0, field.put()), S_OK) << takeHostError();
     }
@@ -164,6 +158,18 @@ protected:
         options->put_DestinationType(ztEDTDiskFile);
         options->put_DiskFileName(Bstr(path).get());
         return report->Export(Variant(false));
+    }
+
+    /// The first section of the area that the name gives.
+    HRESULT firstSection(const wchar_t* area, ISection** section)
+    {
+        ComPtr<IAreas> areas;
+        RETURN_IF_FAILED(report->get_Areas(areas.put()));
+        ComPtr<IArea> found;
+        RETURN_IF_FAILED(areas->get_Item(Variant(area), found.put()));
+        ComPtr<ISections> sections;
+        RETURN_IF_FAILED(found->get_Sections(sections.put()));
+        return sections->get_Item(Variant(1), section);
     }
 
     /// Advises a sink on the details section's events; the caller unadvises it through the point.
@@ -309,6 +315,55 @@ TEST_F(Host, HearsTheFormatEventOfEachDetailAndHasTheDesignBackAfterTheRun)
     EXPECT_EQ(suppressed, VARIANT_FALSE) << "what the handlers changed is gone";
     EXPECT_EQ(details->put_Suppress(VARIANT_TRUE), S_OK) << "and the section can be changed again";
     ASSERT_EQ(point->Unadvise(cookie), S_OK);
+}
+
+// A cross-tab in the report footer is not being formatted while the details are, yet the report runs: a detail's
+// Format handler may neither add, delete nor change its groups, and once the job is over a script may again.
+TEST_F(Host, LeavesACrossTabsGroupsAsTheyAreWhileTheReportRuns)
+{
+    ComPtr<ISection> section;
+    ASSERT_EQ(firstSection(L"RF", section.put()), S_OK);
+    ComPtr<ICrossTabObject> added;
+    ASSERT_EQ(section->AddCrossTabObject(0, 0, added.put()), S_OK) << takeHostError();
+    const auto crossTab = queryInterface<ICrossTabObjectMembers>(added.get());
+    ComPtr<ICrossTabGroups> rows;
+    ComPtr<ICrossTabGroups> columns;
+    ASSERT_EQ(crossTab->get_RowGroups(rows.put()), S_OK);
+    ASSERT_EQ(crossTab->get_ColumnGroups(columns.put()), S_OK);
+    ComPtr<ICrossTabGroup> region;
+    ASSERT_EQ(rows->Add(Variant(L"{Orders.Region}"), region.put()), S_OK) << takeHostError();
+    ComPtr<IObjectSummaryFieldDefinitions> summaries;
+    ASSERT_EQ(crossTab->get_SummaryFields(summaries.put()), S_OK);
+    ASSERT_EQ(summaries->Add(Variant(L"{Orders.Amount}")), S_OK) << takeHostError();
+
+    const auto sink = makeComObject<test::EventSink<>>();
+    std::vector<HRESULT> midRun;
+    sink->onEvent = [&](DISPID, DISPPARAMS&) {
+        if (!midRun.empty())
+            return;
+        ComPtr<ICrossTabGroup> group;
+        midRun.push_back(rows->Add(Variant(L"{Orders.Customer}"), group.put()));
+        midRun.push_back(columns->Add(Variant(L"{Orders.Customer}"), group.put()));
+        midRun.push_back(rows->Delete(1));
+        midRun.push_back(region->put_SortDirection(ztDescendingOrder));
+    };
+    ComPtr<IConnectionPoint> point;
+    DWORD cookie = 0;
+    ASSERT_NO_FATAL_FAILURE(adviseDetails(*sink, point, cookie));
+    const test::TempFolder folder;
+    ASSERT_EQ(exportPdf(folder.file(L"orders.pdf")), S_OK) << takeHostError();
+    ASSERT_EQ(point->Unadvise(cookie), S_OK);
+    EXPECT_THAT(midRun, testing::Each(E_ACCESSDENIED));
+    EXPECT_EQ(midRun.size(), 4u);
+    LONG count = -1;
+    ASSERT_EQ(rows->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 1) << "the row groups are as designed";
+    ASSERT_EQ(columns->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 0);
+
+    ComPtr<ICrossTabGroup> customer;
+    EXPECT_EQ(columns->Add(Variant(L"{Orders.Customer}"), customer.put()), S_OK) << takeHostError();
+    EXPECT_EQ(region->put_SortDirection(ztDescendingOrder), S_OK) << takeHostError();
 }
 
 TEST_F(Host, ToldWhereInItsGroupEachFormattedDetailLies)

@@ -4,6 +4,7 @@
 #include "grids/DSObjectInstance.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "pages/formatted/PFFormattedOtherFieldObject.h"
+#include "model/objects/text/RDTextLayout.h"
 #include "pages/formatted/PFFormattedTextObject.h"
 #include "fields/values/TypedValue.h"
 #include "pages/grid/PFFormattedCrossTabObject.h"
@@ -186,6 +187,40 @@ TEST_F(CrossTabOnPages, ATextInAnExtendedHeadingCellShowsTheLinesThatItsNewHeigh
             cell->markExtended();
             ASSERT_OK(cell->placeObject({0, 0}));
             EXPECT_EQ(text->getPlacedLineCount(), 2u);
+            ++judged;
+        }
+    });
+    EXPECT_EQ(judged, 1u);
+}
+
+// A label laid out for one width and shown in a cell of another is laid out again for the cell, narrower or wider,
+// whether or not the cell was extended: the lines that print are broken for the width they stand in.
+TEST_F(CrossTabOnPages, ATextInAHeadingCellOfAnotherWidthIsBrokenForThatWidth)
+{
+    PagedReport paged(3, 2);
+    build(paged);
+    auto* label = dynamic_cast<RDTextObject*>(crossTab->getRow(0)->getTotalLabel());
+    ASSERT_NE(label, nullptr);
+    ASSERT_OK(label->setText(L"Grand Total"));
+    paged.runThroughDocument();
+    std::size_t judged = 0;
+    forEachGrid(paged, [&](const PFFormattedSection&, const PFFormattedCrossTabObject& grid) {
+        for (const auto& cell : grid.headingCells()) {
+            if (cell->getKind() != PFGridHeadingKind::total || !cell->isRowHeading())
+                continue;
+            auto* text = dynamic_cast<PFFormattedTextObject*>(cell->getObject());
+            ASSERT_NE(text, nullptr);
+            ASSERT_NE(text->getSharedText().layout, nullptr);
+            // The label's own width holds "Grand" and not the whole label.
+            EXPECT_EQ(text->getSharedText().layout->getLineCount(), 2u);
+            const Twips right = cell->right();
+            cell->setRight(right + 3000);
+            ASSERT_OK(cell->placeObject({0, 0}));
+            EXPECT_FALSE(cell->isExtended());
+            EXPECT_EQ(text->getSharedText().layout->getLineCount(), 1u) << "on one line in the wider cell";
+            cell->setRight(right);
+            ASSERT_OK(cell->placeObject({0, 0}));
+            EXPECT_EQ(text->getSharedText().layout->getLineCount(), 2u) << "broken again in the narrower cell";
             ++judged;
         }
     });

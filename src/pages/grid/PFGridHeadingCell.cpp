@@ -58,11 +58,15 @@ Status PFGridHeadingCell::placeObject(TwipsPoint gridOrigin)
 {
     if (!m_object)
         return Status::ok;
+    const Twips laidOutWidth = m_object->getWidth();
     m_object->setOrigin({gridOrigin.x + x + leftMargin, gridOrigin.y + y + topMargin});
     m_object->setSize(std::max<Twips>(0, width - leftMargin - rightMargin),
                       std::max<Twips>(0, height - topMargin - bottomMargin));
     m_object->updateOuterRect();
-    if (auto* text = dynamic_cast<PFFormattedTextObject*>(m_object.get()); text && m_extended)
+    // Lines broken and aligned for another width would stand wrong in the cell, narrower or wider: a text is laid out
+    // again whenever its width changes, and when the cell reaches over more strips, for the lines its height holds.
+    const bool otherWidth = m_object->getWidth() != laidOutWidth;
+    if (auto* text = dynamic_cast<PFFormattedTextObject*>(m_object.get()); text && (m_extended || otherWidth))
         return text->layOutAgainAtSize();
     return Status::ok;
 }

@@ -72,7 +72,7 @@ public:
     void markExtended() { m_extended = true; }
     bool isExtended() const { return m_extended; }
     /// After the grid is placed: the object takes the cell's size less the margins, at its corner inside the grid; a
-    /// text in a cell that was extended is laid out again at that size.
+    /// text whose width changes, or in a cell that was extended, is laid out again at that size.
     Status placeObject(TwipsPoint gridOrigin);
     /// The record of the cell, as the page file writes it.
     PFGridHeadingRecord record() const;

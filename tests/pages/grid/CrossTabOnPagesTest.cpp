@@ -4,6 +4,7 @@
 #include "grids/DSObjectInstance.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "pages/formatted/PFFormattedOtherFieldObject.h"
+#include "model/objects/text/RDTextLayout.h"
 #include "pages/formatted/PFFormattedTextObject.h"
 #include "fields/values/TypedValue.h"
 #include "pages/grid/PFFormattedCrossTabObject.h"
@@ -57,6 +58,35 @@ protected:
                         visit(*section, *grid);
         }
         return pages;
+    }
+
+    /// Runs a report of three orders in two regions whose grand total row is labelled `label`, and hands each of its
+    /// row total label cells to `visit` with the text; the number of cells visited.
+    std::size_t forEachRowTotalLabel(const wchar_t* label,
+                                     const std::function<void(PFGridHeadingCell&, PFFormattedTextObject&)>& visit)
+    {
+        PagedReport paged(3, 2);
+        build(paged);
+        auto* total = dynamic_cast<RDTextObject*>(crossTab->getRow(0)->getTotalLabel());
+        EXPECT_NE(total, nullptr);
+        if (!total)
+            return 0;
+        EXPECT_OK(total->setText(label));
+        paged.runThroughDocument();
+        std::size_t visited = 0;
+        forEachGrid(paged, [&](const PFFormattedSection&, const PFFormattedCrossTabObject& grid) {
+            for (const auto& cell : grid.headingCells()) {
+                if (cell->getKind() != PFGridHeadingKind::total || !cell->isRowHeading())
+                    continue;
+                auto* text = dynamic_cast<PFFormattedTextObject*>(cell->getObject());
+                EXPECT_NE(text, nullptr);
+                if (!text)
+                    continue;
+                visit(*cell, *text);
+                ++visited;
+            }
+        });
+        return visited;
     }
 
     /// Every formatted cross-tab of every page, its rows in order and the sum that each shows.
@@ -166,29 +196,37 @@ TEST_F(CrossTabOnPages, EachGrandTotalLabelPrintsTotalOnALineOfItsOwn)
 // are laid out again, and both lines show. A cell that was not extended keeps what it placed.
 TEST_F(CrossTabOnPages, ATextInAnExtendedHeadingCellShowsTheLinesThatItsNewHeightHolds)
 {
-    PagedReport paged(3, 2);
-    build(paged);
-    auto* label = dynamic_cast<RDTextObject*>(crossTab->getRow(0)->getTotalLabel());
-    ASSERT_NE(label, nullptr);
-    ASSERT_OK(label->setText(L"Grand\r\nTotal"));
-    paged.runThroughDocument();
-    std::size_t judged = 0;
-    forEachGrid(paged, [&](const PFFormattedSection&, const PFFormattedCrossTabObject& grid) {
-        for (const auto& cell : grid.headingCells()) {
-            if (cell->getKind() != PFGridHeadingKind::total || !cell->isRowHeading())
-                continue;
-            auto* text = dynamic_cast<PFFormattedTextObject*>(cell->getObject());
-            ASSERT_NE(text, nullptr);
-            EXPECT_EQ(text->getPlacedLineCount(), 1u);
-            cell->growToY(cell->y - cell->height);
-            ASSERT_OK(cell->placeObject({0, 0}));
-            EXPECT_EQ(text->getPlacedLineCount(), 1u) << "a cell that was not extended";
-            cell->markExtended();
-            ASSERT_OK(cell->placeObject({0, 0}));
-            EXPECT_EQ(text->getPlacedLineCount(), 2u);
-            ++judged;
-        }
-    });
+    const std::size_t judged =
+        forEachRowTotalLabel(L"Grand\r\nTotal", [](PFGridHeadingCell& cell, PFFormattedTextObject& text) {
+            EXPECT_EQ(text.getPlacedLineCount(), 1u);
+            cell.growToY(cell.y - cell.height);
+            ASSERT_OK(cell.placeObject({0, 0}));
+            EXPECT_EQ(text.getPlacedLineCount(), 1u) << "a cell that was not extended";
+            cell.markExtended();
+            ASSERT_OK(cell.placeObject({0, 0}));
+            EXPECT_EQ(text.getPlacedLineCount(), 2u);
+        });
+    EXPECT_EQ(judged, 1u);
+}
+
+// A label laid out for one width and shown in a cell of another is laid out again for the cell, narrower or wider,
+// whether or not the cell was extended: the lines that print are broken for the width they stand in.
+TEST_F(CrossTabOnPages, ATextInAHeadingCellOfAnotherWidthIsBrokenForThatWidth)
+{
+    const std::size_t judged =
+        forEachRowTotalLabel(L"Grand Total", [](PFGridHeadingCell& cell, PFFormattedTextObject& text) {
+            ASSERT_NE(text.getSharedText().layout, nullptr);
+            // The label's own width holds "Grand" and not the whole label.
+            EXPECT_EQ(text.getSharedText().layout->getLineCount(), 2u);
+            const Twips right = cell.right();
+            cell.setRight(right + 3000);
+            ASSERT_OK(cell.placeObject({0, 0}));
+            EXPECT_FALSE(cell.isExtended());
+            EXPECT_EQ(text.getSharedText().layout->getLineCount(), 1u) << "on one line in the wider cell";
+            cell.setRight(right);
+            ASSERT_OK(cell.placeObject({0, 0}));
+            EXPECT_EQ(text.getSharedText().layout->getLineCount(), 2u) << "broken again in the narrower cell";
+        });
     EXPECT_EQ(judged, 1u);
 }
 

@@ -87,8 +87,8 @@ void RDCrossTabObject::enterReport(bool keepGridId)
     setGridId(id);
     report->gridObjects().registerGridObject(*this);
     m_report = report;
-    if (keeps)
-        takeBackSummaries();
+    // Before its cells find their summaries: a cross-tab put back with its id finds those that an undo kept.
+    takeBackSummaries();
 }
 
 void RDCrossTabObject::takeBackSummaries()

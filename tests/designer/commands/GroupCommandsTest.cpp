@@ -506,20 +506,24 @@ TEST_F(GroupCommands, ChangeSummaryInACrossTabUndoesToEveryCellsOwnNumberFormat)
 }
 
 // The summary that a cell showed before its change stays for the change's undo, and names its cross-tab in the saved
-// form: cleared, the cross-tab comes back with its grid id and takes that summary back, so that the report saves as
-// before the clear.
+// form: cleared, the cross-tab comes back with its grid id and takes that summary back, also where its cells show it
+// still (a change to the same operation), so that the report saves as before the clear.
 TEST_F(GroupCommands, ASummaryKeptForAnUndoFollowsItsCrossTabThroughAClearAndItsUndo)
 {
-    RDCrossTabObject& crossTab = placeCrossTabIn(report.section(AreaPairKind::report, true));
-    RDReportObject& cell = *crossTab.crossTabDefinition().cells().front()->getFieldObject(0);
-    const std::vector<std::byte> initial = saved();
-    ASSERT_OK(document.doCommand(std::make_unique<RDChangeSummaryCommand>(
-        document, cell, SummarySettings{.operation = SummaryOperation::count})));
-    performAndCheck(std::make_unique<RDClearGridObjectCommand>(document, crossTab));
-    // The change's own undo gives the cells back that summary, in the cross-tab that came back.
-    ASSERT_OK(history().undo());
-    ASSERT_OK(history().undo());
-    EXPECT_TRUE(saved() == initial) << difference(saved(), initial);
+    for (const auto& [operation, header] : {std::pair{SummaryOperation::count, true}, {SummaryOperation::sum, false}}) {
+        SCOPED_TRACE(static_cast<int>(operation));
+        RDCrossTabObject& crossTab = placeCrossTabIn(report.section(AreaPairKind::report, header));
+        RDReportObject& cell = *crossTab.crossTabDefinition().cells().front()->getFieldObject(0);
+        const std::vector<std::byte> initial = saved();
+        ASSERT_OK(document.doCommand(
+            std::make_unique<RDChangeSummaryCommand>(document, cell, SummarySettings{.operation = operation})));
+        performAndCheck(std::make_unique<RDClearGridObjectCommand>(document, crossTab));
+        // The change's own undo gives the cells back that summary, in the cross-tab that came back.
+        ASSERT_OK(history().undo());
+        ASSERT_OK(history().undo());
+        EXPECT_TRUE(saved() == initial) << difference(saved(), initial);
+        history().clear();
+    }
 }
 
 TEST_F(GroupCommands, TheGroupSortExpertReOptionsTheGroupsThatSortByASummaryAndReplacesTheGroupSorting)

@@ -711,24 +711,25 @@ RDReportObject* anyText(OracleReport& oracle, RDReportDocument& document)
     return object && object->isText() && !object->isFieldInCrossTab() ? object : nullptr;
 }
 
+/// One change of a font as the toolbar makes it: a size, a face, the effects of `effects` on or off, or the weight.
+CSCharFormat anyFontChange(OracleReport& oracle, std::uint32_t effects, std::uint32_t on, std::uint32_t off)
+{
+    switch (oracle.pick(4)) {
+    case 0: return {.mask = CSCharFormat::sizeBit, .size = (6 + oracle.pick(14)) * twipsPerPoint};
+    case 1: return {.mask = CSCharFormat::faceBit, .faceName = oracle.pick(2) ? L"Courier New" : L"Times New Roman"};
+    case 2: return {.mask = effects, .effects = oracle.pick(2) ? on : off};
+    default: return {.mask = CSCharFormat::boldBit, .weight = oracle.pick(2) ? FW_BOLD : FW_NORMAL};
+    }
+}
+
 std::unique_ptr<CSCommand> makeTextFont(OracleReport& oracle)
 {
     RDReportDocument& document = oracle.anyDocument();
     RDReportObject* text = anyText(oracle, document);
     if (!text)
         return nullptr;
-    CSCharFormat format;
-    switch (oracle.pick(4)) {
-    case 0: format = {.mask = CSCharFormat::sizeBit, .size = (6 + oracle.pick(14)) * twipsPerPoint}; break;
-    case 1:
-        format = {.mask = CSCharFormat::faceBit, .faceName = oracle.pick(2) ? L"Courier New" : L"Times New Roman"};
-        break;
-    case 2:
-        format = {.mask = CSCharFormat::underlineBit | CSCharFormat::strikeOutBit,
-                  .effects = oracle.pick(2) ? CSCharFormat::underlineBit : CSCharFormat::strikeOutBit};
-        break;
-    default: format = {.mask = CSCharFormat::boldBit, .weight = oracle.pick(2) ? FW_BOLD : FW_NORMAL}; break;
-    }
+    const CSCharFormat format = anyFontChange(oracle, CSCharFormat::underlineBit | CSCharFormat::strikeOutBit,
+                                              CSCharFormat::underlineBit, CSCharFormat::strikeOutBit);
     const std::uint32_t colour = oracle.pick(2) ? RGB(0, 0, oracle.pick(255)) : noColourGiven;
     lastTarget = describe(*text) + " mask " + std::to_string(format.mask);
     return std::make_unique<RDTextFontCommand>(document, *text, format, colour);
@@ -991,15 +992,7 @@ std::unique_ptr<CSCommand> makeCellFont(OracleReport& oracle)
     RDReportObject* object = anyInCrossTab(oracle, oracle.pick(2) ? CrossTabPart::cells : CrossTabPart::any);
     if (!object)
         return nullptr;
-    CSCharFormat format;
-    switch (oracle.pick(4)) {
-    case 0: format = {.mask = CSCharFormat::sizeBit, .size = (6 + oracle.pick(14)) * twipsPerPoint}; break;
-    case 1:
-        format = {.mask = CSCharFormat::faceBit, .faceName = oracle.pick(2) ? L"Courier New" : L"Times New Roman"};
-        break;
-    case 2: format = {.mask = CSCharFormat::italicBit, .effects = oracle.pick(2) ? CSCharFormat::italicBit : 0u}; break;
-    default: format = {.mask = CSCharFormat::boldBit, .weight = oracle.pick(2) ? FW_BOLD : FW_NORMAL}; break;
-    }
+    const CSCharFormat format = anyFontChange(oracle, CSCharFormat::italicBit, CSCharFormat::italicBit, 0);
     const std::uint32_t colour = oracle.pick(2) ? RGB(oracle.pick(255), 0, 128) : noColourGiven;
     lastTarget += " mask " + std::to_string(format.mask) + (colour != noColourGiven ? " with a colour" : "");
     return std::make_unique<RDChangeFontGroupCommand>(*oracle.report.document, std::vector{object}, format, colour);

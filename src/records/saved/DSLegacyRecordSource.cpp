@@ -132,9 +132,11 @@ Status DSLegacyRecordSource::convertDatabasePart(std::span<const std::uint8_t> r
         const std::span<std::uint8_t> place = block.subspan(move.entry.offset);
         bool put = false;
         if (type == ValueType::string) {
-            put = putText(record, move.oldOffset,
-                          place.first(std::min<std::size_t>(place.size(),
-                                                            static_cast<std::size_t>(std::max(field.getLength(), 0)))));
+            // A text has its field's length, up to the most that a record holds: a longer one is cut there and
+            // leaves the values after it, and the end of the record, alone.
+            const std::size_t room =
+                std::min({place.size(), static_cast<std::size_t>(std::max(field.getLength(), 0)), longestTextInRecord});
+            put = putText(record, move.oldOffset, place.first(room));
         } else if (const std::size_t size = fixedValueSize(type);
                    size != 0 && record.size() - move.oldOffset >= size && place.size() >= size) {
             std::memcpy(place.data(), record.data() + move.oldOffset, size);

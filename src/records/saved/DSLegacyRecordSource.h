@@ -7,8 +7,9 @@
 //     for (bool taken = true; taken;) RETURN_IF_ERROR(source.fetch(record, taken));
 //
 // An old value becomes the current one as it stands, but for a text, which is 8-bit in the ANSI code page and ended by
-// a NUL (or by the record's end), and becomes UTF-16, cut to the current field's room; a memo or a BLOB comes from the
-// memo stream with its record, for the saved records to keep beside it. A field that the old records lack stays null.
+// a NUL (or by the record's end), and becomes UTF-16, cut to the current field's room in the record; a memo or a BLOB
+// comes from the memo stream with its record, for the saved records to keep beside it. A field that the old records
+// lack stays null.
 #pragma once
 
 #include "database/query/DSRowsetReader.h"

@@ -162,6 +162,8 @@ Status DSDataSource::serialize(CSArchive& archive)
             definitions = &formulas->variables();
         if (!definitions)
             return reportError(Status::notSupported);
+        // They are read with no record window on the formula interface: none of this data source's records is current.
+        setFormulaWindow(true);
         RefPtr<FLFormulaVariableValues> passVariables =
             FLFormulaVariableValues::create(*m_formulaVariables, VariableValuesKind::afterReading);
         RETURN_IF_ERROR(passVariables->readArchive(archive, *definitions));

@@ -279,6 +279,7 @@ Status DSReportState::buildDatabaseSlotsFromLegacy(const DSLegacySavedRecords& l
             for (const RDFieldDefinition* field : fields->fieldsOfKind(FieldKind::database))
                 if (field->isUsed())
                     countDatabaseField(*field);
+        end[0] = std::max(end[0], databaseBitmapBytes(m_counts.constantDatabaseFields));
 
         // A field in use that the old records lack gets a place after their last value; they leave it empty.
         if (std::size_t{m_counts.memoAndBlobFields} + m_counts.recordDatabaseFields > m_databaseSlots.size() &&

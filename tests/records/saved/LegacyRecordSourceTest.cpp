@@ -120,5 +120,56 @@ TEST(LegacyRecordSource, OldValuesMoveToTheCurrentLayoutWithTextsInUtf16AndMemos
     EXPECT_EQ(valueAt<double>(buffer->getStoredBlock(StoredBlock::values), 8), 1250.0);
 }
 
+// A text longer than its current slot, laid out by hand: two 8-bit texts of 600 bytes' room (fields 1200 bytes long),
+// the first followed by an amount, the second the record's last value. Each becomes 255 characters and a terminator
+// in its 512 bytes; the amount after the first and the 4 bytes after the last keep what they hold.
+TEST(LegacyRecordSource, ALongTextIsCutToItsSlotAndLeavesTheValuesAfterItAlone)
+{
+    const TempFolder folder;
+    TestReport report;
+    report.database.columns.push_back({L"Orders", L"Remarks", ValueType::string, 1200});
+    report.database.columns.push_back({L"Orders", L"Terms", ValueType::string, 1200});
+    RDFieldDefinition& remarks = report.column(L"Orders.Remarks");
+    RDFieldDefinition& amount = report.column(L"Orders.Amount");
+    RDFieldDefinition& terms = report.column(L"Orders.Terms");
+
+    // Old record: bitmap at 0, remarks at 2 (600), amount at 602, terms at 610 (600).
+    constexpr std::uint16_t size = 1210;
+    std::vector<std::uint8_t> stream(size);
+    putAt<std::uint8_t>(stream, 0, 0x07);
+    const std::string first(400, 'r');
+    const std::string last(599, 't');
+    std::memcpy(stream.data() + 2, first.c_str(), first.size() + 1);
+    putAt(stream, 602, 4321.0);
+    std::memcpy(stream.data() + 610, last.data(), last.size());
+
+    DSLegacySavedRecords legacy(0, size);
+    legacy.setStreams(openWritten(folder.file(L"records.tmp"), stream), nullptr);
+    legacy.setRecordCount(1);
+    ASSERT_EQ(legacy.addDatabaseFieldSlot(&remarks, 0, 2), Status::ok);
+    ASSERT_EQ(legacy.addDatabaseFieldSlot(&amount, 1, 602), Status::ok);
+    ASSERT_EQ(legacy.addDatabaseFieldSlot(&terms, 2, 610), Status::ok);
+
+    // Current record: remarks at 2 in 512 bytes, amount at 514, terms at 522 in 512, then 4 bytes of trailer.
+    FakeRecordSource fake;
+    DSLegacyRecordSource source(legacy, {{.field = &remarks, .presenceBit = 0, .offset = 2},
+                                         {.field = &terms, .presenceBit = 2, .offset = 522},
+                                         {.field = &amount, .presenceBit = 1, .offset = 514}});
+    HeldBuffer buffer(fake);
+    bool taken = false;
+    constexpr std::uint32_t length = 522 + 512 + 4;
+    buffer->allocateStoredBlock(StoredBlock::values, length);
+    std::span<const std::uint8_t> block = buffer->getStoredBlock(StoredBlock::values);
+    std::memset(const_cast<std::uint8_t*>(block.data()) + length - 4, 0xAB, 4);
+    ASSERT_EQ(source.fetch(*buffer, taken), Status::ok);
+    ASSERT_TRUE(taken);
+    block = buffer->getStoredBlock(StoredBlock::values);
+    EXPECT_EQ(block[0], 0x07);
+    EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(block.data() + 2)), std::wstring(255, L'r'));
+    EXPECT_EQ(valueAt<double>(block, 514), 4321.0);
+    EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(block.data() + 522)), std::wstring(255, L't'));
+    EXPECT_EQ(valueAt<std::uint32_t>(block, length - 4), 0xABABABABu);
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -18,6 +18,7 @@
 #include "fields/FieldUse.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "model/RDReportFormulaInterface.h"
 #include "records/saved/SRSavedRecords.h"
 #include "tests/harness/StateHost.h"
 #include "tests/harness/StatusChecks.h"
@@ -396,6 +397,26 @@ TEST_F(V60ReadingSlotsTest, TheStatesListsAndTheFlagsAreReadAndTheStateLaysOutIt
     FieldSlotPlace place;
     ASSERT_OK(state->getFieldSlot(amount, place));
     EXPECT_EQ(place.byteOffset, 1u);
+}
+
+// The variables that a pass left behind are read with the record window off the formula interface: a data source
+// whose processing had put it there takes it off.
+TEST_F(V60ReadingSlotsTest, PassVariablesAreReadWithTheRecordWindowOffTheFormulaInterface)
+{
+    Bytes bytes = upToSavedRecords(0);
+    // Formulas valid (the second of the four flags, which 12 bytes follow); then the variables: version 0x500, kind,
+    // no value.
+    bytes.bytes[bytes.bytes.size() - 12 - 8 + 2] = 1;
+    bytes.word(0x0500).word(1).word(0);
+    FLFormulaInterface& formulas = *report.document->getFormulaInterface();
+    ignoreStatus(dataSource->startBackgroundProcessing(nullptr, 0, true));
+    DSRecordWindow* pushed = formulas.exchangeEvaluationContext(nullptr);
+    formulas.exchangeEvaluationContext(pushed);
+    ASSERT_EQ(pushed, &dataSource->getWindow());
+
+    ASSERT_OK(read(bytes));
+    EXPECT_TRUE(dataSource->passState().formulasValid);
+    EXPECT_EQ(formulas.exchangeEvaluationContext(nullptr), nullptr);
 }
 
 TEST_F(V60ReadingSlotsTest, ValidSavedRecordsAreTheArchivedStoresWhoseCountIsTheRecordsSelected)

@@ -11,6 +11,7 @@
 #include "model/areas/RDSection.h"
 #include "model/chart/DSChartInterface.h"
 #include "model/chart/RDChartObject.h"
+#include "pages/printers/Printer.h"
 #include "records/manager/DSDataSet.h"
 #include "records/source/DSDataSource.h"
 #include "records/window/DSRecordWindow.h"
@@ -122,6 +123,41 @@ TEST(LegacyReportExport, AVersion4ReportGivesTheRowsAndTotalsThatSqlGives)
     // The report's server is gone: its table moves to the SQLite file.
     ASSERT_OK(moveToSqlite(*document, data)) << errorChainText();
     expectTheOrdersOf(*document, data);
+}
+
+// An older file may give a margin below zero (the fixture's bottom margin is -100): its PDF pages are still the size
+// of the report's paper, not 100 twips taller.
+TEST(LegacyReportExport, APageOfAVersion4ReportWithAMarginBelowZeroIsTheSizeOfItsPaper)
+{
+    TempFolder folder;
+    const std::wstring path = folder.file(L"regions.rpt");
+    writeFileBytes(path, regionsReport().records().bytes());
+    SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
+                       "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3);");
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(document->openDocument(path));
+    ASSERT_OK(moveToSqlite(*document, data)) << errorChainText();
+    PageMargins margins;
+    document->getReportDefinition()->getPageMargins(margins);
+    ASSERT_EQ(margins.bottom, -100);
+    Printer* printer = document->getReportDefinition()->getPrinter();
+    ASSERT_NE(printer, nullptr);
+    const TwipsSize paper = printer->getPaperSize();
+
+    const std::wstring pdf = folder.file(L"regions.pdf");
+    exportReportToFile(*document, 31, pdf);
+    // Points are twentieths of twips.
+    const std::string box =
+        "/MediaBox [ 0 0 " + std::to_string(paper.width / 20) + " " + std::to_string(paper.height / 20) + " ]";
+    const std::string bytes = fileText(pdf);
+    EXPECT_NE(bytes.find(box), std::string::npos) << bytes.substr(bytes.find("/MediaBox"), 32);
+    // What the page prints is all there.
+    EXPECT_EQ(printedWords(*document), data.rows("SELECT word FROM (SELECT Region AS g, rowid AS r, 0 AS w,"
+                                                 " Region AS word FROM Orders UNION ALL SELECT Region, rowid, 1,"
+                                                 " printf('%.2f', Amount) FROM Orders UNION ALL SELECT Region, 1e9, 0,"
+                                                 " printf('%.2f', TOTAL(Amount)) FROM Orders GROUP BY Region"
+                                                 " UNION ALL SELECT '~', 0, 0, printf('%.2f', TOTAL(Amount))"
+                                                 " FROM Orders) ORDER BY g, r, w"));
 }
 
 /// An object format of the 80-byte edition: 3 decimal places at 12, negative amounts bracketed at 14, no leading zero

@@ -481,8 +481,14 @@ Status EpfPageWriter::writeSections()
 EpfPageGeometry EpfPageWriter::geometryOf(const EpfPageLayout& layout) const
 {
     EpfPageGeometry geometry;
-    geometry.printableWidth = layout.pageWidth - layout.leftMargin - layout.rightMargin;
-    geometry.printableHeight = layout.pageHeight - layout.topMargin - layout.bottomMargin;
+    // The page file holds no length below zero, and a reader takes the paper to be the printable size and the
+    // margins: a margin below zero (an older report may give one) is written as the paper's edge, so that the page
+    // keeps the size of its paper.
+    const auto edge = [](std::int32_t margin) { return std::max(margin, std::int32_t{0}); };
+    const std::int32_t left = edge(layout.leftMargin), top = edge(layout.topMargin);
+    const std::int32_t right = edge(layout.rightMargin), bottom = edge(layout.bottomMargin);
+    geometry.printableWidth = layout.pageWidth - left - right;
+    geometry.printableHeight = layout.pageHeight - top - bottom;
     geometry.printableHeightAgain = geometry.printableHeight;
     // A report wider than the paper is printed on pages side by side, each one printable width wide.
     geometry.contentWidth = std::max(geometry.printableWidth, layout.widestSectionRight);
@@ -492,10 +498,10 @@ EpfPageGeometry EpfPageWriter::geometryOf(const EpfPageLayout& layout) const
         geometry.contentWidth =
             static_cast<std::int32_t>(std::min<std::int64_t>(pages * geometry.printableWidth, INT32_MAX));
     }
-    geometry.leftMargin = layout.leftMargin;
-    geometry.topMargin = layout.topMargin;
-    geometry.rightMargin = layout.rightMargin;
-    geometry.bottomMargin = layout.bottomMargin;
+    geometry.leftMargin = left;
+    geometry.topMargin = top;
+    geometry.rightMargin = right;
+    geometry.bottomMargin = bottom;
     geometry.pageNumber = layout.pageNumber;
     geometry.lastPageSoFar = layout.lastPageSoFar;
     geometry.inPlaceSubreports = tableIndex(m_nestedPages.size());

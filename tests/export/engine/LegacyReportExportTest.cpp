@@ -2,6 +2,7 @@
 #include "database/engine/QueryEngineHolder.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "fields/kinds/RDGroupNameFieldDefinition.h"
 #include "document/legacy/LegacyReportFiles.h"
 #include "interfaces/ExportOptionBlocks.h"
 #include "grids/DSChartValueGrid.h"
@@ -11,9 +12,12 @@
 #include "model/areas/RDSection.h"
 #include "model/chart/DSChartInterface.h"
 #include "model/chart/RDChartObject.h"
+#include "model/groups/RDGroupAreaPair.h"
 #include "model/objects/field/RDFieldObject.h"
 #include "model/objects/subreport/RDSubreportObject.h"
+#include "model/objects/text/RDTextObject.h"
 #include "model/NewObjectOptions.h"
+#include "pages/printers/Printer.h"
 #include "records/manager/DSDataSet.h"
 #include "records/source/DSDataSource.h"
 #include "records/state/DSReportState.h"
@@ -25,6 +29,7 @@
 #include "tests/harness/LegacyReportRecords.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
+#include "tests/harness/TestReport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,8 +73,9 @@ LegacyReport ordersReport(std::uint32_t secondType, std::uint16_t secondLength, 
 }
 
 /// A report of version 4 grouped on the region of its orders, with each order's region and amount, a subtotal in
-/// each group's footer and the grand total in the summary; its saved records put the amount first when it says so.
-LegacyReport regionsReport(bool amountFirst = false)
+/// each group's footer and the grand total in the summary; with `headerLines`, in each group's header too; its saved
+/// records put the amount first when it says so.
+LegacyReport regionsReport(const std::vector<TaggedRecords>& headerLines = {}, bool amountFirst = false)
 {
     const std::uint16_t regionAt = amountFirst ? regionAfterAmountOffset : regionOffset;
     const std::uint16_t amountAt = amountFirst ? amountFirstOffset : amountOffset;
@@ -81,7 +87,7 @@ LegacyReport regionsReport(bool amountFirst = false)
     report.sections[2].lines = {line({}, {{.reference = databaseField("Orders.Region", 0, regionAt)},
                                           {.left = 2000, .reference = databaseField("Orders.Amount", 1, amountAt)}})};
     report.sections[4].lines = {line({}, {{.reference = summaryField(0, 6, databaseField("Orders.Amount"))}})};
-    report.groups = {group(databaseField("Orders.Region"), 0, {.kind = groupHeader},
+    report.groups = {group(databaseField("Orders.Region"), 0, {.kind = groupHeader, .lines = headerLines},
                            {.kind = groupFooter,
                             .lines = {line({}, {{.reference = summaryField(0, 2, databaseField("Orders.Amount"))}})}})};
     return report;
@@ -138,6 +144,111 @@ TEST(LegacyReportExport, AVersion4ReportGivesTheRowsAndTotalsThatSqlGives)
     // The report's server is gone: its table moves to the SQLite file.
     ASSERT_OK(moveToSqlite(*document, data)) << errorChainText();
     expectTheOrdersOf(*document, data);
+}
+
+// An older file may give a margin below zero (the fixture's bottom margin is -100): its PDF pages are still the size
+// of the report's paper, not 100 twips taller.
+TEST(LegacyReportExport, APageOfAVersion4ReportWithAMarginBelowZeroIsTheSizeOfItsPaper)
+{
+    TempFolder folder;
+    const std::wstring path = folder.file(L"regions.rpt");
+    writeFileBytes(path, regionsReport().records().bytes());
+    SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
+                       "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3);");
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(document->openDocument(path));
+    ASSERT_OK(moveToSqlite(*document, data)) << errorChainText();
+    PageMargins margins;
+    document->getReportDefinition()->getPageMargins(margins);
+    ASSERT_EQ(margins.bottom, -100);
+    Printer* printer = document->getReportDefinition()->getPrinter();
+    ASSERT_NE(printer, nullptr);
+    const TwipsSize paper = printer->getPaperSize();
+
+    const std::wstring pdf = folder.file(L"regions.pdf");
+    exportReportToFile(*document, 31, pdf);
+    // Points are twentieths of twips.
+    const std::string box =
+        "/MediaBox [ 0 0 " + std::to_string(paper.width / 20) + " " + std::to_string(paper.height / 20) + " ]";
+    const std::string bytes = fileText(pdf);
+    EXPECT_NE(bytes.find(box), std::string::npos) << bytes.substr(bytes.find("/MediaBox"), 32);
+    // What the page prints is all there.
+    EXPECT_EQ(printedWords(*document), data.rows("SELECT word FROM (SELECT Region AS g, rowid AS r, 0 AS w,"
+                                                 " Region AS word FROM Orders UNION ALL SELECT Region, rowid, 1,"
+                                                 " printf('%.2f', Amount) FROM Orders UNION ALL SELECT Region, 1e9, 0,"
+                                                 " printf('%.2f', TOTAL(Amount)) FROM Orders GROUP BY Region"
+                                                 " UNION ALL SELECT '~', 0, 0, printf('%.2f', TOTAL(Amount))"
+                                                 " FROM Orders) ORDER BY g, r, w"));
+}
+
+/// The words of each page of the report's PDF, by line and then from the left.
+std::vector<std::vector<std::string>> wordsByPage(RDReportDocument& document)
+{
+    std::vector<std::vector<std::string>> pages;
+    for (Page& page : exportPdfPages(document)) {
+        std::ranges::sort(page, {}, [](const Word& word) { return std::pair(std::lround(word.top), word.left); });
+        pages.emplace_back();
+        for (const Word& word : page)
+            pages.back().push_back(word.text);
+    }
+    return pages;
+}
+
+// A version 4 report prints page for page what the same report made today prints, when today's report footer starts
+// a page as every converted one does; the figures are SQL's, and its first save is a current file that prints the same.
+TEST(LegacyReportExport, AVersion4ReportPrintsPageForPageAsTheSameReportMadeTodayBeforeAndAfterItsFirstSave)
+{
+    using namespace legacyField;
+    using namespace legacyLayout;
+    SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
+                       "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3), ('North', 7.25), ('East', 100),"
+                       " ('South', 0.75), ('West', 41), ('East', 0.01);");
+    // The first page: the title, then each region's name, its orders and their sum; the second the title and the sum
+    // of all.
+    const std::vector<std::string> firstPage =
+        data.rows("SELECT word FROM (SELECT '' AS g, 0 AS part, 0 AS r, 0 AS w, 'Orders' AS word"
+                  " UNION ALL SELECT DISTINCT Region, 0, 0, 0, Region FROM Orders"
+                  " UNION ALL SELECT Region, 0, rowid, 0, Region FROM Orders"
+                  " UNION ALL SELECT Region, 0, rowid, 1, printf('%.2f', Amount) FROM Orders"
+                  " UNION ALL SELECT Region, 1, 0, 0, printf('%.2f', TOTAL(Amount)) FROM Orders GROUP BY Region)"
+                  " ORDER BY g, part, r, w");
+    const std::vector<std::vector<std::string>> expected = {
+        firstPage, {"Orders", data.rows("SELECT printf('%.2f', TOTAL(Amount)) FROM Orders").at(0)}};
+
+    TestReport today;
+    addSqliteTable(today.definition(), data, L"Orders");
+    RDDatabaseFieldDefinition& region = today.column(L"Orders.Region");
+    RDDatabaseFieldDefinition& amount = today.column(L"Orders.Amount");
+    RDGroupAreaPair& grouped = today.addGroup(region);
+    const auto at = [](std::int32_t left) { return TwipsRect{left, 0, left + 1440, 220}; };
+    RDSection& pageHeader = today.section(AreaPairKind::page);
+    today.place(RDTextObject::createTextObject(pageHeader, L"Orders"), pageHeader, at(0));
+    today.placeField(today.section(AreaPairKind::group, true, 0),
+                     today.fields().getGroupNameField(GroupNameKind::reportGroup, 0), at(0));
+    today.placeField(today.detail(), region, at(0));
+    today.placeField(today.detail(), amount, at(2000));
+    today.placeField(today.section(AreaPairKind::group, false, 0), today.addSum(amount, &grouped), at(2000));
+    RDSection& totals = today.section(AreaPairKind::report, false);
+    today.placeField(totals, today.addSum(amount), at(2000));
+    totals.getArea()->getOptions().newPageBefore = true;
+    ASSERT_EQ(wordsByPage(*today.document), expected) << "made today";
+
+    LegacyReport file = regionsReport({line({}, {{.reference = groupNameField(0)}})});
+    file.sections[1].lines = {line({textRun(0, "Orders")})};
+    TempFolder folder;
+    const std::wstring path = folder.file(L"regions.rpt");
+    writeFileBytes(path, file.records().bytes());
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(document->openDocument(path)) << errorChainText();
+    ASSERT_OK(moveToSqlite(*document, data)) << errorChainText();
+    EXPECT_EQ(wordsByPage(*document), expected);
+
+    const std::wstring current = folder.file(L"current.rpt");
+    ASSERT_OK(document->saveDocument(current, SaveKind::copy)) << errorChainText();
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(current)) << errorChainText();
+    EXPECT_EQ(reopened->getFileVersion(), currentFileVersion);
+    EXPECT_EQ(wordsByPage(*reopened), expected);
 }
 
 /// An object format of the 80-byte edition: 3 decimal places at 12, negative amounts bracketed at 14, no leading zero
@@ -257,7 +368,7 @@ TEST(LegacyReportExport, SavedRecordsReadInThePlacesOfTheFileWithTheirTextsWiden
     SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
                        "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3), ('North', 7.25), ('East', 100),"
                        " ('South', 0.75), ('West', -20), ('East', 0.01);");
-    LegacyReport report = regionsReport(true);
+    LegacyReport report = regionsReport({}, true);
     report.saved = savedOrders(data, true);
     TempFolder folder;
     const std::wstring path = folder.file(L"amount-first.rpt");

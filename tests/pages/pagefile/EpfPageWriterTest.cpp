@@ -150,6 +150,30 @@ TEST(EpfPageWriter, StartsFromTheDocumentedOptionsAndRefusesAnotherImageType)
     EXPECT_TRUE(page.file.bytes().empty());
 }
 
+// The record's lengths are unsigned: a margin below zero is the paper's edge, and the printable size plus the margins
+// is still the paper. Before, such a margin was written as 0 beside a printable size that counted it.
+TEST(EpfPageWriter, AMarginBelowZeroIsWrittenAsThePapersEdge)
+{
+    PageFile page;
+    EpfPageLayout layout = letterPage();
+    layout.leftMargin = -50;
+    layout.bottomMargin = -100;
+    ASSERT_OK(page.write(layout));
+    EpfFieldReader geometry(page.only(EpfTag::pageGeometry));
+    const std::int32_t printableWidth = 12240 - 0 - 720, printableHeight = 15840 - 360 - 0;
+    EXPECT_EQ(geometry.compactLong(), printableWidth);
+    EXPECT_EQ(geometry.compactLong(), printableHeight);
+    for (const std::int32_t margin : {0, 360, 720, 0})
+        EXPECT_EQ(geometry.compactLong(), margin);
+    geometry.compactDWord();
+    geometry.compactDWord();
+    geometry.byte();
+    geometry.compactWord();
+    EXPECT_EQ(geometry.compactLong(), printableWidth);
+    EXPECT_EQ(geometry.compactLong(), printableHeight);
+    EXPECT_FALSE(geometry.failed());
+}
+
 TEST(EpfPageWriter, ContentWiderThanThePaperIsRoundedUpToWholePagesAcross)
 {
     struct Case

@@ -215,8 +215,15 @@ RDGridObject* holdingGrid(const RDReportObject& object)
 void GridLayoutRecord::keep(const RDReportObject& object)
 {
     *this = {};
-    const RDGridObject* grid = holdingGrid(object);
-    if (!grid || !grid->getDefinition())
+    if (const RDGridObject* grid = holdingGrid(object))
+        keepGrid(*grid);
+}
+
+void GridLayoutRecord::keepGrid(const RDGridObject& gridObject)
+{
+    *this = {};
+    const RDGridObject* grid = &gridObject;
+    if (!grid->getDefinition())
         return;
     m_kept = true;
     m_gridRect = grid->getRect();
@@ -237,8 +244,14 @@ void GridLayoutRecord::keep(const RDReportObject& object)
 
 void GridLayoutRecord::putBack(RDReportDefinition& report, const RDReportObject& object) const
 {
-    RDGridObject* grid = m_kept ? holdingGrid(object) : nullptr;
-    if (!grid || !grid->getDefinition() || grid->getRowCount() != m_rows.size() ||
+    if (RDGridObject* grid = m_kept ? holdingGrid(object) : nullptr)
+        putBackGrid(report, *grid);
+}
+
+void GridLayoutRecord::putBackGrid(RDReportDefinition& report, RDGridObject& gridObject) const
+{
+    RDGridObject* grid = &gridObject;
+    if (!m_kept || !grid->getDefinition() || grid->getRowCount() != m_rows.size() ||
         grid->getColumnCount() != m_columns.size() || grid->getDefinition()->cells().size() != m_cells.size())
         return;
     std::size_t count = 0;

@@ -102,8 +102,10 @@ class GridLayoutRecord
 public:
     /// Nothing for an object of no grid.
     void keep(const RDReportObject& object);
+    void keepGrid(const RDGridObject& grid);
     /// Onto the grid that holds the object now, when it has the shape that was kept.
     void putBack(RDReportDefinition& report, const RDReportObject& object) const;
+    void putBackGrid(RDReportDefinition& report, RDGridObject& grid) const;
 
 private:
     struct Group

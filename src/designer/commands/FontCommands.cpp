@@ -100,6 +100,8 @@ Status RDChangeFontCommand::prepare()
 
 Status RDChangeFontCommand::execute()
 {
+    if (const RDReportObject* object = getObject())
+        m_gridLayout.keep(*object);
     if (m_resize)
         RETURN_IF_ERROR(m_resize->execute());
     const Status status = apply(m_newCharFormat, m_newColour);
@@ -111,7 +113,10 @@ Status RDChangeFontCommand::execute()
 Status RDChangeFontCommand::undo()
 {
     RETURN_IF_ERROR(apply(m_oldCharFormat, m_oldColour));
-    return m_resize ? m_resize->undo() : Status::ok;
+    RETURN_IF_ERROR(m_resize ? m_resize->undo() : Status::ok);
+    if (const RDReportObject* object = getObject())
+        m_gridLayout.putBack(getReport(), *object);
+    return Status::ok;
 }
 
 Status RDChangeFontCommand::apply(const CSCharFormat& charFormat, std::uint32_t colour)
@@ -158,6 +163,8 @@ Status RDChangeFontFormatCommand::prepare()
 
 Status RDChangeFontFormatCommand::execute()
 {
+    if (const RDReportObject* object = getObject())
+        m_gridLayout.keep(*object);
     if (m_resize)
         RETURN_IF_ERROR(m_resize->execute());
     const Status status = apply(true);
@@ -169,7 +176,10 @@ Status RDChangeFontFormatCommand::execute()
 Status RDChangeFontFormatCommand::undo()
 {
     RETURN_IF_ERROR(apply(false));
-    return m_resize ? m_resize->undo() : Status::ok;
+    RETURN_IF_ERROR(m_resize ? m_resize->undo() : Status::ok);
+    if (const RDReportObject* object = getObject())
+        m_gridLayout.putBack(getReport(), *object);
+    return Status::ok;
 }
 
 Status RDChangeFontFormatCommand::apply(bool after)

@@ -3,6 +3,7 @@
 // prepared copy; and the same change over a selection.
 #pragma once
 
+#include "designer/commands/ObjectGeometry.h"
 #include "designer/commands/RDObjectCommand.h"
 #include "support/commands/CSCommandGroup.h"
 #include "support/strings/CSCharFormat.h"
@@ -38,6 +39,7 @@ private:
     Status apply(const CSCharFormat& charFormat, std::uint32_t colour);
 
     std::unique_ptr<RDResizeObjectCommand> m_resize;
+    GridLayoutRecord m_gridLayout; ///< Of the grid that holds the object, before the change.
     CSCharFormat m_oldCharFormat;
     CSCharFormat m_newCharFormat;
     std::uint32_t m_oldColour = noColourGiven;
@@ -66,7 +68,8 @@ private:
     RDObjectSnapshotPair m_fontColours;
     /// A field that hangs on a guideline by its baseline goes with it, as a font step that keeps its size does.
     std::unique_ptr<RDResizeObjectCommand> m_resize;
-    Twips m_newBaseline = 0; ///< The new font's ascent; 0 without a font.
+    GridLayoutRecord m_gridLayout; ///< Of the grid that holds the object, before the change.
+    Twips m_newBaseline = 0;       ///< The new font's ascent; 0 without a font.
 };
 
 /// Takes each condition formula of the font and colour whose bit the delta's mask has; the font and the colour stay.

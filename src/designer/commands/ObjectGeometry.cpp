@@ -3,8 +3,15 @@
 #include "model/RDReportDefinition.h"
 #include "model/ViewHint.h"
 #include "model/areas/RDSection.h"
+#include "model/grid/RDGridCell.h"
+#include "model/grid/RDGridColumn.h"
+#include "model/grid/RDGridObject.h"
+#include "model/grid/RDGridObjectDefinition.h"
+#include "model/grid/RDGridRow.h"
 #include "model/changes/ObjectChanges.h"
+#include "model/changes/SectionChanges.h"
 #include "model/guidelines/RDGuideline.h"
+#include "model/objects/RDContainerRef.h"
 #include "model/guidelines/RDRulerDefinition.h"
 #include "model/objects/RDLineObject.h"
 #include "model/objects/picture/RDGraphicObject.h"
@@ -180,6 +187,110 @@ void restoreExactRect(RDReportDefinition& report, RDReportObject& object, const 
     }
     if (auto* picture = dynamic_cast<RDGraphicObject*>(&object); picture && cropping)
         picture->putBackCropping(*cropping);
+}
+
+RDGridObject* holdingGrid(const RDReportObject& object)
+{
+    const RDContainerRef* reference = object.getContainerRef();
+    if (!reference)
+        return nullptr;
+    if (RDReportObject* holder = reference->getHolder())
+        return dynamic_cast<RDGridObject*>(holder);
+    const RDSection* section = object.getSection();
+    if (!section)
+        return nullptr;
+    for (std::size_t index = 0; index < section->getObjectCount(); ++index) {
+        auto* grid = dynamic_cast<RDGridObject*>(section->getObjectAt(index));
+        const RDGridObjectDefinition* definition = grid ? grid->getDefinition() : nullptr;
+        if (!definition)
+            continue;
+        for (const RDGridCell* cell : definition->cells()) {
+            if (cell->containsObject(object))
+                return grid;
+        }
+    }
+    return nullptr;
+}
+
+void GridLayoutRecord::keep(const RDReportObject& object)
+{
+    *this = {};
+    if (const RDGridObject* grid = holdingGrid(object))
+        keepGrid(*grid);
+}
+
+void GridLayoutRecord::keepGrid(const RDGridObject& gridObject)
+{
+    *this = {};
+    const RDGridObject* grid = &gridObject;
+    if (!grid->getDefinition())
+        return;
+    m_kept = true;
+    m_gridRect = grid->getRect();
+    m_sectionHeight = grid->getSection() ? grid->getSection()->getHeight() : 0;
+    m_labelArea = grid->getLabelAreaSize();
+    for (std::size_t index = 0; index < grid->getRowCount(); ++index) {
+        const RDGridRow& row = *grid->getRow(index);
+        m_rows.push_back({row.getPositionInGrid(), row.getSize(), row.getHeadingSize()});
+    }
+    for (std::size_t index = 0; index < grid->getColumnCount(); ++index) {
+        const RDGridColumn& column = *grid->getColumn(index);
+        m_columns.push_back({column.getPositionInGrid(), column.getSize(), column.getHeadingSize()});
+    }
+    for (const RDGridCell* cell : grid->getDefinition()->cells())
+        m_cells.push_back(cell->getRect());
+    grid->forEachContainedObject([&](const RDReportObject& inside) { m_objects.push_back(inside.getRect()); });
+}
+
+void GridLayoutRecord::putBack(RDReportDefinition& report, const RDReportObject& object) const
+{
+    if (RDGridObject* grid = m_kept ? holdingGrid(object) : nullptr)
+        putBackGrid(report, *grid);
+}
+
+void GridLayoutRecord::putBackGrid(RDReportDefinition& report, RDGridObject& gridObject) const
+{
+    RDGridObject* grid = &gridObject;
+    if (!m_kept || !grid->getDefinition() || grid->getRowCount() != m_rows.size() ||
+        grid->getColumnCount() != m_columns.size() || grid->getDefinition()->cells().size() != m_cells.size())
+        return;
+    std::size_t count = 0;
+    grid->forEachContainedObject([&](const RDReportObject&) { ++count; });
+    if (count != m_objects.size())
+        return;
+
+    // Each number alone: the setters that lay the grid out again would undo what is put back.
+    grid->RDReportObject::setRect(m_gridRect);
+    grid->setLabelAreaSize(m_labelArea);
+    const auto putGroup = [](RDGridGroup& group, const Group& kept) {
+        group.RDGridGroup::setX(kept.origin.x);
+        group.RDGridGroup::setY(kept.origin.y);
+        group.setSize(kept.size);
+        group.setHeadingSize(kept.heading);
+    };
+    for (std::size_t index = 0; index < m_rows.size(); ++index)
+        putGroup(*grid->getRow(index), m_rows[index]);
+    for (std::size_t index = 0; index < m_columns.size(); ++index)
+        putGroup(*grid->getColumn(index), m_columns[index]);
+    const std::vector<RDGridCell*>& cells = grid->getDefinition()->cells();
+    for (std::size_t index = 0; index < cells.size(); ++index) {
+        cells[index]->RDGridCell::setX(m_cells[index].left);
+        cells[index]->RDGridCell::setY(m_cells[index].top);
+        cells[index]->setSizeOnly(m_cells[index].size());
+    }
+    std::size_t index = 0;
+    grid->forEachContainedObject([&](RDReportObject& inside) {
+        const TwipsRect& rect = m_objects[index++];
+        inside.setPosition(rect.topLeft());
+        inside.setWidth(rect.width());
+        inside.setHeight(rect.height());
+    });
+    // The room that the grown grid took goes, and a section that was lower than its grid is so again.
+    if (RDSection* section = grid->getSection(); section && section->getHeight() != m_sectionHeight) {
+        RDSectionHeightChange change(*section, section->getHeight());
+        section->setHeight(m_sectionHeight);
+        report.updateViews(ViewHint::sectionHeight, &change);
+    }
 }
 
 } // namespace zentyr

@@ -11,6 +11,7 @@
 
 namespace zentyr {
 
+class RDGridObject;
 class RDReportDefinition;
 class RDReportObject;
 class RDSection;
@@ -87,5 +88,40 @@ void restoreExactRect(RDReportDefinition& report, RDReportObject& object, const 
 
 /// A line drawn level, which stays in its section.
 bool isHorizontalLine(const RDReportObject& object);
+
+/// The grid that lays out the object, when it stands inside one: the holder that its reference names, or else the
+/// grid of its section one of whose cells shows it.
+RDGridObject* holdingGrid(const RDReportObject& object);
+
+/// The layout of the grid that holds an object: the grid's own rectangle and label area, each row's and column's
+/// place and size, each cell's, each object's in it, and the height of the grid's section. A change to one object (a
+/// font, a border) may grow its row and column; the undo puts back what the grid was, since laying it out again for the
+/// old values need not shrink it.
+class GridLayoutRecord
+{
+public:
+    /// Nothing for an object of no grid.
+    void keep(const RDReportObject& object);
+    void keepGrid(const RDGridObject& grid);
+    /// Onto the grid that holds the object now, when it has the shape that was kept.
+    void putBack(RDReportDefinition& report, const RDReportObject& object) const;
+    void putBackGrid(RDReportDefinition& report, RDGridObject& grid) const;
+
+private:
+    struct Group
+    {
+        TwipsPoint origin;
+        TwipsSize size;
+        TwipsSize heading;
+    };
+    bool m_kept = false;
+    TwipsRect m_gridRect;
+    Twips m_sectionHeight = 0;
+    TwipsSize m_labelArea;
+    std::vector<Group> m_rows;
+    std::vector<Group> m_columns;
+    std::vector<TwipsRect> m_cells;
+    std::vector<TwipsRect> m_objects;
+};
 
 } // namespace zentyr

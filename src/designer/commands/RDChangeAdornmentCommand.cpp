@@ -20,31 +20,6 @@ StringId nameOrDefault(StringId nameId)
     return nameId == StringId::none ? changeObjectAdornment : nameId;
 }
 
-/// The grid that lays out the object, when it stands inside one: the holder that its reference names, or else the
-/// grid of its section one of whose cells shows it.
-RDGridObject* holdingGrid(const RDReportObject& object)
-{
-    const RDContainerRef* reference = object.getContainerRef();
-    if (!reference)
-        return nullptr;
-    if (RDReportObject* holder = reference->getHolder())
-        return dynamic_cast<RDGridObject*>(holder);
-    const RDSection* section = object.getSection();
-    if (!section)
-        return nullptr;
-    for (std::size_t index = 0; index < section->getObjectCount(); ++index) {
-        auto* grid = dynamic_cast<RDGridObject*>(section->getObjectAt(index));
-        const RDGridObjectDefinition* definition = grid ? grid->getDefinition() : nullptr;
-        if (!definition)
-            continue;
-        for (const RDGridCell* cell : definition->cells()) {
-            if (cell->containsObject(object))
-                return grid;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 RDChangeAdornmentCommand::RDChangeAdornmentCommand(RDReportDocument& document, const RDReportObject& object,
@@ -134,6 +109,8 @@ Status RDChangeAdornmentCommand::apply(Step step)
 {
     RDReportObject* object = nullptr;
     TwipsRect outerBefore{};
+    if (step == Step::doing && (object = getObject()) != nullptr)
+        m_gridLayout.keep(*object);
     RETURN_IF_ERROR(applyBorder(step != Step::undoing, object, outerBefore));
     if (step == Step::doing) {
         RETURN_IF_ERROR(makeResize(*object));
@@ -147,6 +124,8 @@ Status RDChangeAdornmentCommand::apply(Step step)
     getReport().setModified();
     sendOldRect(*object->getSection(), outerBefore);
     refitContainer(*object, step);
+    if (step == Step::undoing)
+        m_gridLayout.putBack(getReport(), *object);
     return Status::ok;
 }
 

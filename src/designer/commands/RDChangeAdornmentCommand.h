@@ -4,6 +4,7 @@
 // makes the grid lay itself out again, its section growing when the grid no longer fits.
 #pragma once
 
+#include "designer/commands/ObjectGeometry.h"
 #include "designer/commands/RDObjectCommand.h"
 #include "formats/object/RDAdornmentType.h"
 
@@ -47,6 +48,7 @@ private:
     RDObjectSnapshotPair m_borders;
     TwipsRect m_newOuterRect{};
     std::unique_ptr<RDResizeObjectCommand> m_resize;
+    GridLayoutRecord m_gridLayout; ///< Of the grid that holds the object, before the change.
     Twips m_newSectionHeight = -1;
     Twips m_oldSectionHeight = -1;
 };

@@ -258,6 +258,7 @@ Status RDFormatCrossTabCommand::apply(Step step)
     if (step == Step::doing) {
         m_oldOuterRect = crossTab->getOuterRect();
         m_oldSectionHeight = section->getHeight();
+        m_layoutBefore.keepGrid(*crossTab);
     }
 
     announcePart(*crossTab, forwards ? m_selection.oldKind : m_selection.newKind,
@@ -284,10 +285,13 @@ Status RDFormatCrossTabCommand::apply(Step step)
     if (step == Step::doing) {
         if (!saveSnapshot([&](CSArchive& archive) { return writeGridState(archive, *crossTab); }, m_stateAfter))
             return Status::memoryFull;
+        m_layoutAfter.keepGrid(*crossTab);
     } else {
         RETURN_IF_ERROR(loadSnapshot(forwards ? m_stateAfter : m_stateBefore, [&](CSArchive& archive) {
             return readGridState(archive, *report.getFieldManager(), *crossTab);
         }));
+        // Laid out again from the objects' states, the grid need not take the sizes that it had.
+        (forwards ? m_layoutAfter : m_layoutBefore).putBackGrid(report, *crossTab);
     }
     report.setModified();
     return Status::ok;

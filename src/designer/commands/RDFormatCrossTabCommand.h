@@ -7,6 +7,7 @@
 // It is the first child of RDFormatCrossTabGroup, which adds the objects' own format changes after it.
 #pragma once
 
+#include "designer/commands/ObjectGeometry.h"
 #include "designer/commands/RDObjectCommand.h"
 #include "model/crosstab/CrossTabDescription.h"
 
@@ -61,6 +62,8 @@ private:
     GridPartSelection m_selection;
     HeapSnapshot m_stateBefore;
     HeapSnapshot m_stateAfter;
+    GridLayoutRecord m_layoutBefore;
+    GridLayoutRecord m_layoutAfter;
 };
 
 } // namespace zentyr

@@ -157,6 +157,33 @@ TEST_F(FormatCrossTabCommand, ASummaryOfTheSameFieldWithAnotherOperationLosesIts
 // A colour given to the cells changes their font too, and the font's line height (its leading included) makes them
 // taller than the grid's layout made them. A later change of the definition rebuilds the grid around those cells: its
 // redo must give the grid the heights that its first doing gave it.
+// Each object of the grid, a summary's label among them, with a look of its own that lays the grid out otherwise:
+// the undo of a later change of groups gives back the grid's layout as it was, not as the objects lay it out again.
+TEST_F(FormatCrossTabCommand, AnObjectWithALookOfItsOwnUndoesToTheGridsLayoutBefore)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    ASSERT_OK(crossTab.addSummarizedField(
+        {.field = &report.column(L"Orders.Amount"), .operation = SummaryOperation::maximum}));
+    crossTab.recalcLayout();
+    std::size_t count = 0;
+    crossTab.forEachContainedObject([&](RDReportObject&) { ++count; });
+    for (std::size_t index = 0; index < count; ++index) {
+        SCOPED_TRACE("object " + std::to_string(index) + " of " + std::to_string(count));
+        std::vector<RDReportObject*> inside;
+        crossTab.forEachContainedObject([&](RDReportObject& object) { inside.push_back(&object); });
+        BorderValues values = inside[index]->getAdornment().getValues();
+        values.topLineStyle = values.bottomLineStyle = LineStyle::doubleLine;
+        values.lineWidth = 40;
+        ASSERT_OK(document.doCommand(std::make_unique<RDChangeAdornmentCommand>(document, *inside[index], values)));
+        CrossTabDescription description = describe(crossTab);
+        ASSERT_OK(
+            description.addRowGroup(RDGroupOptions(&report.column(L"Orders.Amount")), noDescriptionColour, L"", 0));
+        performAndCheck(std::make_unique<RDFormatCrossTabCommand>(document, crossTab, description));
+        ASSERT_OK(history().undo());
+        ASSERT_OK(history().undo());
+    }
+}
+
 TEST_F(FormatCrossTabCommand, ACellMadeTallerByItsFontKeepsItsHeightThroughALaterChangesRedo)
 {
     RDCrossTabObject& crossTab = placeCrossTab();

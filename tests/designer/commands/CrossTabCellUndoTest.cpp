@@ -1,0 +1,84 @@
+// A change to one object of a cross-tab that grows its row or column, and its section with it, undoes to the saved
+// form from before: the grid and the section are laid out as they were, not as the old values would lay them out now.
+#include "designer/commands/FontCommands.h"
+#include "designer/commands/FormatObjectGroups.h"
+#include "designer/commands/RDChangeAdornmentCommand.h"
+#include "formats/field/RDFieldFormat.h"
+#include "formats/object/RDAdornmentType.h"
+#include "formats/object/RDFontColour.h"
+#include "formats/object/RDReportObjectFormat.h"
+#include "model/crosstab/RDCrossTabObject.h"
+#include "model/grid/RDGridCell.h"
+#include "model/grid/RDGridObjectDefinition.h"
+#include "tests/designer/commands/CommandFixture.h"
+
+#include <functional>
+
+namespace zentyr::test {
+namespace {
+
+using MakeCommand = std::function<std::unique_ptr<CSCommand>(RDReportDocument&, RDReportObject&)>;
+
+const CSCharFormat largeBold{.mask = CSCharFormat::boldBit | CSCharFormat::sizeBit, .size = 400, .weight = FW_BOLD};
+
+std::unique_ptr<CSCommand> fontOf(RDReportDocument& document, RDReportObject& object)
+{
+    return std::make_unique<RDChangeFontGroupCommand>(document, std::vector{&object}, largeBold, RGB(0, 0, 90));
+}
+
+std::unique_ptr<CSCommand> formatSheetOf(RDReportDocument& document, RDReportObject& object)
+{
+    RDReportObjectFormat format;
+    format.setOptionMask(ObjectOption::horizontalAlignment);
+    format.horizontalAlignment = HorizontalAlignment::right;
+    RDAdornmentType border;
+    border.setOptionMask(BorderOption::bottom | BorderOption::backColour);
+    border.bottomLineStyle = LineStyle::doubleLine;
+    border.backColour = RGB(200, 255, 255);
+    RDFontColour fontDelta;
+    fontDelta.setOptionMask(0);
+    return std::make_unique<RDFormatFieldObjectsCommand>(document, std::vector{&object}, format, border,
+                                                         *object.getFieldFormatOptions(), fontDelta, largeBold,
+                                                         noColourGiven, nullptr);
+}
+
+std::unique_ptr<CSCommand> borderOf(RDReportDocument& document, RDReportObject& object)
+{
+    BorderValues values = object.getAdornment().getValues();
+    values.leftLineStyle = values.rightLineStyle = values.topLineStyle = values.bottomLineStyle = LineStyle::singleLine;
+    values.lineWidth = 40;
+    return std::make_unique<RDChangeAdornmentCommand>(document, object, values);
+}
+
+class CrossTabCellUndo : public CommandFixture
+{};
+
+// Each command on a cell's summary and on a grand total's, with the section as high as the grid and lower than it.
+TEST_F(CrossTabCellUndo, AChangeThatGrowsTheGridUndoesToTheLayoutAndSectionHeightBefore)
+{
+    const std::pair<const char*, MakeCommand> commands[] = {
+        {"font", fontOf}, {"format sheet", formatSheetOf}, {"border", borderOf}};
+    RDCrossTabObject& crossTab = placeCrossTabIn(detail);
+    const Twips gridBottom = crossTab.getOuterRect().bottom;
+    for (const Twips sectionHeight : {gridBottom, gridBottom / 2}) {
+        detail.setHeight(sectionHeight);
+        for (const std::size_t cellIndex : {std::size_t{0}, std::size_t{3}}) {
+            for (const auto& [name, make] : commands) {
+                SCOPED_TRACE(std::string(name) + " on cell " + std::to_string(cellIndex) + " in a section " +
+                             std::to_string(sectionHeight) + " high");
+                const std::vector<RDGridCell*>& cells = crossTab.getDefinition()->cells();
+                ASSERT_GT(cells.size(), cellIndex);
+                RDReportObject* summary = cells[cellIndex]->getFieldObject(0);
+                ASSERT_NE(summary, nullptr);
+                const TwipsSize grid = crossTab.getSize();
+                performAndCheck(make(document, *summary));
+                ASSERT_OK(history().undo());
+                EXPECT_EQ(crossTab.getSize(), grid);
+                EXPECT_EQ(detail.getHeight(), sectionHeight);
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -16,7 +16,8 @@
 namespace zentyr::test {
 namespace {
 
-constexpr int textCount = 100'000;
+constexpr unsigned roundCount = 4;
+constexpr int textCount = 25'000; ///< in each round
 
 // A low loop limit keeps the endless loops that mutations make short.
 constexpr std::wstring_view zentyrScriptPrelude =
@@ -57,7 +58,10 @@ constexpr std::wstring_view marks[] = {L"(", L")", L"[",  L"]", L",", L";", L":"
 class TextMaker
 {
 public:
-    explicit TextMaker(FormulaSyntax syntax) : m_syntax(syntax), m_random(static_cast<unsigned>(syntax) + 1) {}
+    /// Each round of texts starts its own sequence; round 0 is the sequence the texts always began with.
+    TextMaker(FormulaSyntax syntax, unsigned round)
+        : m_syntax(syntax), m_random(static_cast<unsigned>(syntax) + 1 + 2 * round)
+    {}
 
     FormulaSource next()
     {
@@ -183,9 +187,14 @@ private:
     std::vector<std::size_t> m_argumentStarts;
 };
 
-TEST(RandomFormulaTest, EveryTextGivesAValueOrAnError)
+// The texts come in rounds, each a test of its own, so that a slow machine gives each round the whole time a test has.
+class RandomFormulaTest : public testing::TestWithParam<unsigned>
+{};
+
+TEST_P(RandomFormulaTest, EveryTextGivesAValueOrAnError)
 {
-    TextMaker makers[] = {TextMaker(FormulaSyntax::zentyrScript), TextMaker(FormulaSyntax::dedudOvovoz)};
+    TextMaker makers[] = {TextMaker(FormulaSyntax::zentyrScript, GetParam()),
+                          TextMaker(FormulaSyntax::dedudOvovoz, GetParam())};
     TestFormulaHost host;
     int values = 0;
     for (int index = 0; index < textCount; ++index) {
@@ -212,6 +221,8 @@ TEST(RandomFormulaTest, EveryTextGivesAValueOrAnError)
     }
     EXPECT_GT(values, textCount / 10) << "Too few of the texts get as far as the evaluator.";
 }
+
+INSTANTIATE_TEST_SUITE_P(Rounds, RandomFormulaTest, testing::Range(0u, roundCount));
 
 } // namespace
 } // namespace zentyr::test

@@ -6,6 +6,10 @@
 #include "database/connections/LogonPrompt.h"
 #include "database/query/FieldValueQuery.h"
 #include "database/engine/QueryEngineHolder.h"
+#include "document/ReportSavedData.h"
+#include "parameters/DSDataSourceParameters.h"
+#include "records/manager/DataSourceManager.h"
+#include "records/source/DSDataSourceBase.h"
 #include "interfaces/QueryEngine.h"
 #include "support/com/RepositoryPublicationPrompt.h"
 #include "support/com/RepositorySessionHolder.h"
@@ -441,6 +445,33 @@ TEST_F(QueryConnection, AQueryThatAnotherHostPublishedReadsItsRowsFromTheReposit
         got.push_back(std::wstring(bstrView(id.bstrVal)) + L"|" + std::wstring(bstrView(name.bstrVal)));
     }
     EXPECT_EQ(got, std::vector<std::wstring>{L"1|Ann"});
+}
+
+// The records that the report read through the repository's table are not kept once the table is its own: the next
+// print reads what the database holds now.
+TEST_F(QueryConnection, ATableDisconnectedFromTheRepositoryDropsTheRecordsReadThroughIt)
+{
+    SqliteFixture data{"CREATE TABLE customers(id INTEGER, name TEXT); INSERT INTO customers VALUES (1, 'Ann'), "
+                       "(2, 'Bo');"};
+    report->setFieldDatabase(nullptr); // the report's fields are those of its tables
+    ASSERT_OK(
+        database.addConnectionTables(savedQuery(L"SELECT id, name FROM customers", QEDriver::sqlite, data.path())));
+    const QEObjectRef old = database.getTables()[0];
+    ASSERT_OK(old.getPropertyBag().setStringProperty(L"Repository URI", L"qxruid:///{7}"));
+    report.placeField(report.detail(), report.column(old.getName() + L".id"));
+    DataSourceManager& manager = report.document->savedData().manager();
+    const auto printedCount = [&] {
+        DSDataSourceBase* dataSource = nullptr;
+        EXPECT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
+        EXPECT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+        EXPECT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        return dataSource->getSavedRecordCount();
+    };
+    ASSERT_EQ(printedCount(), data.numbers("SELECT COUNT(*) FROM customers").at(0));
+    data.execute("INSERT INTO customers VALUES (3, 'Cy')");
+
+    ASSERT_OK(database.disconnectFromRepository(old));
+    EXPECT_EQ(printedCount(), data.numbers("SELECT COUNT(*) FROM customers").at(0));
 }
 
 // A command of a query holds the query's connection itself, which may have a password and secrets: the content that

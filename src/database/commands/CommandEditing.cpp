@@ -6,8 +6,10 @@
 #include "database/commands/CommandTables.h"
 #include "database/engine/EngineErrors.h"
 #include "document/RDReportDocument.h"
+#include "document/ReportSavedData.h"
 #include "framework/ErrorInfo.h"
 #include "model/RDReportDefinition.h"
+#include "records/manager/DataSourceManager.h"
 #include "support/errors/ErrorChain.h"
 #include "support/strings/Strings.h"
 
@@ -131,7 +133,8 @@ Status DBDatabaseDefinition::disconnectFromRepository(const QEObjectRef& table)
                                  {.alsoSubreports = true, .useCopy = true, .lookedUp = true}));
 
     if (RDReportDocument* document = m_report.getReportDocument()) {
-        document->discardSavedData(Subreports::include);
+        // What was read through the repository's table is not the report's own table's: every report reads again.
+        RETURN_IF_ERROR(document->savedData().manager().discardSavedData(true));
         document->purgeReportParametersRegistry();
     }
     m_report.setModified();

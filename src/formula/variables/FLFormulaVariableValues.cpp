@@ -156,6 +156,14 @@ void FLFormulaVariableValues::restoreFrom(const FLFormulaVariableValues* snapsho
         holderOf(*holder->variable) = holder;
 }
 
+void FLFormulaVariableValues::mergeInto(FLFormulaVariableValues& target) const
+{
+    if (&target == this)
+        return;
+    for (const Holder& holder : m_holders)
+        target.holderOf(*holder->variable) = holder;
+}
+
 bool FLFormulaVariableValues::hasValuesFor(const VariableList* variables) const
 {
     if (m_holders.empty() || !variables)

@@ -60,6 +60,8 @@ public:
                                                   const VariableList* variables = nullptr);
     /// Puts back what the snapshot holds. Without one, everything starts afresh.
     void restoreFrom(const FLFormulaVariableValues* snapshot);
+    /// Gives the table the values that this one holds, keeping those of the variables that this one lacks.
+    void mergeInto(FLFormulaVariableValues& target) const;
 
     VariableValuesKind kind() const { return m_kind; }
     /// The owner must outlive the table and its snapshots, or be taken away again.

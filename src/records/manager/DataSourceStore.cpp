@@ -630,11 +630,16 @@ Status DataSourceStore::readReading(CSRecordStream& stream, RDReportDocument& do
         // Without them (the reader of the data view passes over their records) the formulas are computed again.
         bool mustRecompute = true;
         if (definitions && dataSource.m_formulaVariables) {
+            // They are read with no record window on the formula interface: none of the saved records is current.
+            dataSource.setFormulaWindow(true);
             RefPtr<FLFormulaVariableValues> passVariables =
                 FLFormulaVariableValues::create(*dataSource.m_formulaVariables, VariableValuesKind::afterReading);
             RETURN_IF_ERROR(passVariables->readRecords(stream, *definitions, mustRecompute));
-            if (!mustRecompute)
+            if (!mustRecompute) {
+                // What the records' formulas left is where the formulas of printing go on from.
+                passVariables->mergeInto(*dataSource.m_formulaVariables);
                 dataSource.m_passVariables = std::move(passVariables);
+            }
         }
         state.formulasValid = !mustRecompute;
     }

@@ -167,6 +167,7 @@ Status DSDataSource::serialize(CSArchive& archive)
         RefPtr<FLFormulaVariableValues> passVariables =
             FLFormulaVariableValues::create(*m_formulaVariables, VariableValuesKind::afterReading);
         RETURN_IF_ERROR(passVariables->readArchive(archive, *definitions));
+        passVariables->mergeInto(*m_formulaVariables);
         m_passVariables = std::move(passVariables);
     }
     DSTotallerStream totals{.version = version == lastReadingVersion ? DSTotallerStream::currentVersion

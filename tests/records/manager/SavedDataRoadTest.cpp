@@ -1,6 +1,10 @@
 #include "database/DBDatabaseDefinition.h"
 #include "database/engine/QueryEngineHolder.h"
 #include "document/ReportSavedData.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "formula/variables/FLFormulaVariableManager.h"
+#include "formula/variables/FLFormulaVariableValues.h"
+#include "model/RDReportFormulaInterface.h"
 #include "model/groups/RDSortField.h"
 #include "parameters/DSDataSourceParameters.h"
 #include "records/manager/DataSourceManager.h"
@@ -121,6 +125,47 @@ void expectSelectedOnReopening(const std::wstring& reportPath, const std::wstrin
     RDDatabaseFieldDefinition* amount = amountField(*reopened);
     ASSERT_NE(amount, nullptr);
     EXPECT_EQ(amountsOf(*dataSource, *amount), expected);
+}
+
+// A global variable that the reading of the records left behind is what a formula evaluated while printing sees. A
+// report reopened with its records does not read them again, so it carries the variable on from its file.
+TEST(SavedDataRoad, AVariableThatReadingTheRecordsLeftIsCarriedIntoAReopenedReport)
+{
+    TempFolder folder;
+    const std::wstring reportPath = folder.file(L"running.rpt");
+    double total = 0;
+    {
+        SqliteFixture data(ordersTable(80));
+        total = data.numbers("SELECT SUM(amount) FROM orders").at(0);
+        TestReport report;
+        addSqliteTable(report.definition(), data, L"orders");
+        report.placeField(report.detail(), report.column(L"orders.amount"));
+        report.placeField(report.detail(), report.addFormula(L"Running", L"WhileReadingRecords; Global NumberVar "
+                                                                         L"total := total + {orders.amount}"));
+        DataSourceManager& manager = report.document->savedData().manager();
+        DSDataSourceBase* dataSource = nullptr;
+        ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
+        ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        ASSERT_NO_FATAL_FAILURE(saveWithItsData(report, reportPath));
+    }
+    releaseSharedQueryEngine();
+
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(reportPath));
+    DataSourceManager& manager = reopened->savedData().manager();
+    DSDataSourceBase* dataSource = nullptr;
+    ASSERT_OK(manager.getDataSourceAt(dataSource, 0));
+    ASSERT_NE(dataSource, nullptr);
+    FLFormulaVariable* variable =
+        reopened->getFormulaInterface()->variables().findVariable(L"total", VariableScope::global, nullptr);
+    ASSERT_NE(variable, nullptr);
+    ASSERT_NE(dataSource->getFormulaVariables(), nullptr);
+    // As a print does before it reads: the report has not changed, so the saved records and their variables serve.
+    ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+    const FLValue* value = dataSource->getFormulaVariables()->findValue(*variable);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->number(), total);
 }
 
 // The road by which a report's results outlive its database: read once, saved with the report, read back from the

@@ -18,6 +18,8 @@
 #include "fields/FieldUse.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "formula/variables/FLFormulaVariableManager.h"
+#include "formula/variables/FLFormulaVariableValues.h"
 #include "model/RDReportFormulaInterface.h"
 #include "records/saved/SRSavedRecords.h"
 #include "tests/harness/StateHost.h"
@@ -417,6 +419,36 @@ TEST_F(V60ReadingSlotsTest, PassVariablesAreReadWithTheRecordWindowOffTheFormula
     ASSERT_OK(read(bytes));
     EXPECT_TRUE(dataSource->passState().formulasValid);
     EXPECT_EQ(formulas.exchangeEvaluationContext(nullptr), nullptr);
+}
+
+// What the variables held when the pass ended is where the formulas of printing go on from: the data source's own
+// table takes it, beside what it holds already.
+TEST_F(V60ReadingSlotsTest, PassVariablesReadJoinTheDataSourcesOwnValues)
+{
+    FLFormulaVariableManager& variables = report.document->getFormulaInterface()->variables();
+    FLFormulaVariable& total = variables.createVariable(L"total", FormulaType::number, VariableScope::global, nullptr);
+    FLFormulaVariable& seen = variables.createVariable(L"seen", FormulaType::number, VariableScope::global, nullptr);
+    ASSERT_EQ(variables.getIndex(total, true), 0u);
+    FLFormulaVariableValues& own = *dataSource->getFormulaVariables();
+    own.getValueForWriting(seen).setNumber(7);
+
+    Bytes bytes = upToSavedRecords(0);
+    bytes.bytes[bytes.bytes.size() - 12 - 8 + 2] = 1; // formulas valid
+    // The variables: version 0x500, kind, one value: its version, variable 0, no items, then the scaled number.
+    bytes.word(0x0500).word(1).word(1).word(0x0500).word(0).word(0);
+    FLValue written;
+    written.setNumber(1234.5);
+    const double scaled = written.scaled();
+    const auto* raw = reinterpret_cast<const std::uint8_t*>(&scaled);
+    bytes.bytes.insert(bytes.bytes.end(), raw, raw + sizeof scaled);
+
+    ASSERT_OK(read(bytes));
+    const FLValue* read = own.findValue(total);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->number(), 1234.5);
+    const FLValue* kept = own.findValue(seen);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->number(), 7);
 }
 
 TEST_F(V60ReadingSlotsTest, ValidSavedRecordsAreTheArchivedStoresWhoseCountIsTheRecordsSelected)

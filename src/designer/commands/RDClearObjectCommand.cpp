@@ -322,14 +322,23 @@ Status RDClearGridObjectCommand::undo()
     // The steps of the execute backwards: the grid where it stood once its charts and maps had gone, then each of
     // them, the first first, which puts every object back at its old index. The grid thus gets back its old index,
     // so the command need not be relocated, and the charts and maps find its summaries back when they are made again.
+    // Read from its copy and put back where it stood, the grid keeps the sizes that it went with: laid out anew, the
+    // objects inside would take the sizes that their formats give now.
     std::unique_ptr<RDReportObject> object;
-    RETURN_IF_ERROR(recreateObject(object));
+    GridObjects& grids = getReport().gridObjects();
+    grids.keepStoredLayout(true);
+    const Status made = recreateObject(object);
+    if (failed(made)) {
+        grids.keepStoredLayout(false);
+        return made;
+    }
     const RDObjectLocator& place = getLocator();
     std::size_t index = place.object;
     for (const auto& dependent : m_dependents)
         if (dependent->getLocator().section == place.section && dependent->getLocator().object < place.object)
             --index;
     RDReportObject& grid = putBack(std::move(object), index);
+    grids.keepStoredLayout(false);
     m_shownField.set(nullptr);
     Status status = m_sectionNormalise ? m_sectionNormalise->undo() : Status::ok;
     for (const auto& dependent : m_dependents) {

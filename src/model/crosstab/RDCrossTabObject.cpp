@@ -324,6 +324,8 @@ std::pair<Group*, std::size_t> findLabel(const Groups& groups, const RDReportObj
 
 void RDCrossTabObject::recalcLayout()
 {
+    if (keepsStoredLayout())
+        return;
     RDGridObject::recalcLayout();
     const RDCrossTabDefinition& definition = crossTabDefinition();
     for (const RDGridRow* row : definition.rows())

@@ -46,6 +46,10 @@ public:
     void offerNextGridId(std::optional<GridId> id) { m_offeredId = id; }
     /// One that no registered grid of that kind has, the offered one first; ModelError::tooManyGrids when all are
     /// taken.
+    /// While set, a grid keeps the sizes and places that it was read with instead of being laid out: an undo that
+    /// makes a cleared grid again from its copy puts it back as it was, where a paste lays the copy out anew.
+    void keepStoredLayout(bool keep) { m_keepStoredLayout = keep; }
+    bool keepsStoredLayout() const { return m_keepStoredLayout; }
     Status newGridId(const CrossTabRole& grid, GridId& id) const;
     Status newGridId(const OlapGridRole& grid, GridId& id) const;
     /// The ids that `newGridId` tries first come from one generator of the process, seeded from the time when the
@@ -65,6 +69,7 @@ private:
     ObjectRegistry<OlapGridRole> m_olapGrids;
     ObjectRegistry<RDReportObject> m_charts;
     mutable std::optional<GridId> m_offeredId;
+    bool m_keepStoredLayout = false;
 };
 
 } // namespace zentyr

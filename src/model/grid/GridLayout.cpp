@@ -49,8 +49,16 @@ BorderExtent headingAndCellExtent(const RDGridGroup& group, bool vertical)
 
 } // namespace
 
+bool RDGridObject::keepsStoredLayout() const
+{
+    const RDReportDefinition* report = getReportDefinition();
+    return report && report->gridObjects().keepsStoredLayout();
+}
+
 void RDGridObject::recalcLayout()
 {
+    if (keepsStoredLayout())
+        return;
     RDGridObjectDefinition* definition = m_definition;
     if (!definition || definition->getRowCount() == 0 || definition->getColumnCount() == 0)
         return;

@@ -227,6 +227,8 @@ Status RDGridObject::setContainerSection(RDSection* section)
 void RDGridObject::setRect(const TwipsRect& rect)
 {
     RDReportObject::setRect(rect);
+    if (keepsStoredLayout())
+        return;
     placeGroups();
     recalcLayout();
 }

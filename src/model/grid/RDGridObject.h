@@ -205,6 +205,8 @@ public:
 
     /// The sizes of the label areas and of the whole grid, from its groups and cells.
     virtual void recalcLayout();
+    /// Whether the report has its grids keep the sizes that they were read with for now.
+    bool keepsStoredLayout() const;
     /// Positions the groups and their objects from the grid's position.
     void placeGroups();
     /// Places the rows and columns, and so the cells and their objects, after the sizes that the layout measured;

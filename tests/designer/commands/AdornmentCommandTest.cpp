@@ -1,6 +1,7 @@
 #include "designer/commands/ObjectCommandMessages.h"
 #include "designer/commands/FontCommands.h"
 #include "designer/commands/RDChangeAdornmentCommand.h"
+#include "designer/commands/RDClearObjectCommand.h"
 #include "formats/object/RDFontColour.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/grid/RDGridObject.h"
@@ -120,6 +121,32 @@ TEST_F(AdornmentCommand, ABorderOnAnyObjectOfACrossTabUndoesToTheSectionsHeight)
             BorderValues values = boxed(valuesOf(*now[index]), style);
             values.lineWidth = width;
             performAndCheck(std::make_unique<RDChangeAdornmentCommand>(document, *now[index], values));
+            ASSERT_OK(history().undo());
+        }
+    }
+}
+
+// A cross-tab whose objects have borders of their own, cleared: the undo puts back its sizes as they were.
+TEST_F(AdornmentCommand, ACrossTabWithBordersOfItsOwnClearsAndUndoesToItsSizes)
+{
+    RDCrossTabObject& crossTab = placeCrossTabIn(detail);
+    ASSERT_OK(
+        crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount"), .operation = SummaryOperation::count}));
+    crossTab.recalcLayout();
+    std::size_t count = 0;
+    crossTab.forEachContainedObject([&](RDReportObject&) { ++count; });
+    for (std::size_t index = 0; index < count; ++index) {
+        for (const int width : {20, 60}) {
+            SCOPED_TRACE("object " + std::to_string(index) + " of " + std::to_string(count) + ", width " +
+                         std::to_string(width));
+            std::vector<RDReportObject*> now;
+            const auto grid = [&] { return dynamic_cast<RDCrossTabObject*>(detail.objects().back().get()); };
+            grid()->forEachContainedObject([&](RDReportObject& object) { now.push_back(&object); });
+            BorderValues values = boxed(valuesOf(*now[index]), LineStyle::singleLine);
+            values.lineWidth = width;
+            ASSERT_OK(document.doCommand(std::make_unique<RDChangeAdornmentCommand>(document, *now[index], values)));
+            performAndCheck(std::make_unique<RDClearGridObjectCommand>(document, *grid()));
+            ASSERT_OK(history().undo());
             ASSERT_OK(history().undo());
         }
     }

@@ -207,10 +207,8 @@ TEST(EarliestReportExport, AGroupOnABooleanOfAFileBefore4KeepsTheOrderOfItsRecor
                                  .references = {legacyField::databaseField("Orders.Amount")}});
         TempFolder folder;
         const std::wstring path = folder.file(L"large.rpt");
-        writeFileBytes(path, file.records().bytes());
-        const RefPtr<RDReportDocument> document = RDReportDocument::create();
-        ASSERT_OK(document->openDocument(path)) << errorChainText();
-        ASSERT_OK(moveToSqlite(*document, data)) << errorChainText();
+        const RefPtr<RDReportDocument> document = openedOnSqlite(file.records().bytes(), path, data);
+        ASSERT_TRUE(document);
         EXPECT_EQ(printedWords(*document), each.expected);
     }
 }
@@ -266,10 +264,8 @@ TEST(EarliestReportExport, TheNumberStyleOfAnOlderObjectFormatIsItsBytesWhereItG
         };
         TempFolder folder;
         const std::wstring path = folder.file(L"formats.rpt");
-        writeFileBytes(path, report.records().bytes());
-        const RefPtr<RDReportDocument> document = RDReportDocument::create();
-        ASSERT_OK(document->openDocument(path)) << errorChainText();
-        ASSERT_OK(moveToSqlite(*document, data)) << errorChainText();
+        const RefPtr<RDReportDocument> document = openedOnSqlite(report.records().bytes(), path, data);
+        ASSERT_TRUE(document);
         ExportSeparatedValuesOptions options;
         options.useReportNumberFormat = 1;
         RecordExport run;

@@ -237,10 +237,8 @@ TEST(LegacyReportExport, AVersion4ReportPrintsPageForPageAsTheSameReportMadeToda
     file.sections[1].lines = {line({textRun(0, "Orders")})};
     TempFolder folder;
     const std::wstring path = folder.file(L"regions.rpt");
-    writeFileBytes(path, file.records().bytes());
-    const RefPtr<RDReportDocument> document = RDReportDocument::create();
-    ASSERT_OK(document->openDocument(path)) << errorChainText();
-    ASSERT_OK(moveToSqlite(*document, data)) << errorChainText();
+    const RefPtr<RDReportDocument> document = openedOnSqlite(file.records().bytes(), path, data);
+    ASSERT_TRUE(document);
     EXPECT_EQ(wordsByPage(*document), expected);
 
     const std::wstring current = folder.file(L"current.rpt");
@@ -717,10 +715,8 @@ TEST(LegacyReportExport, ATextConstantFormulaShowsItsTextBesideEveryOrderAndLarg
                                           {.left = 4000, .reference = formulaField("Label")}})};
     TempFolder folder;
     const std::wstring path = folder.file(L"label.rpt");
-    writeFileBytes(path, report.records().bytes());
-    const RefPtr<RDReportDocument> document = RDReportDocument::create();
-    ASSERT_OK(document->openDocument(path)) << errorChainText();
-    ASSERT_OK(moveToSqlite(*document, data)) << errorChainText();
+    const RefPtr<RDReportDocument> document = openedOnSqlite(report.records().bytes(), path, data);
+    ASSERT_TRUE(document);
     // Amounts of a thousand and more take the object format's thousands separator, and are quoted for it.
     EXPECT_EQ(separatedValues(*document, true),
               data.rows("SELECT Region || ',' || CASE WHEN Amount >= 1000"
@@ -747,10 +743,8 @@ TEST(LegacyReportExport, AFieldObjectWritesAmountsDatesAndBooleansInTheFormatsOf
                   {.left = 6500, .reference = databaseField("Orders.Paid"), .formatRecord = format}})};
     TempFolder folder;
     const std::wstring path = folder.file(L"formats.rpt");
-    writeFileBytes(path, report.records().bytes());
-    const RefPtr<RDReportDocument> document = RDReportDocument::create();
-    ASSERT_OK(document->openDocument(path)) << errorChainText();
-    ASSERT_OK(moveToSqlite(*document, data)) << errorChainText();
+    const RefPtr<RDReportDocument> document = openedOnSqlite(report.records().bytes(), path, data);
+    ASSERT_TRUE(document);
 
     // Amounts: three places, ' ' between thousands, ',' before the decimals, no leading zero, the symbol trailing;
     // quoted for the ','. Dates: the day, '.', the month's name, '/', the year of four digits. Booleans as they are.
@@ -808,18 +802,6 @@ TEST(LegacyReportExport, TheMemosOfAVersion4ReportsSavedRecordsComeFromTheirOwnS
     EXPECT_EQ(separatedValues(*document, false), data.rows("SELECT Region || ',' || Notes FROM Orders ORDER BY rowid"));
 }
 
-/// The report written to `path` and opened, its table of orders moved to the SQLite file; null when either fails.
-RefPtr<RDReportDocument> openedOnSqlite(const LegacyReport& report, const std::wstring& path, const SqliteFixture& data)
-{
-    writeFileBytes(path, report.records().bytes());
-    const RefPtr<RDReportDocument> document = RDReportDocument::create();
-    if (failed(document->openDocument(path)) || failed(moveToSqlite(*document, data))) {
-        ADD_FAILURE() << errorChainText();
-        return nullptr;
-    }
-    return document;
-}
-
 /// A cell of a grid held in cells that shows a text constant, as its headings do.
 legacyLayout::FieldObject headingText(const char* words)
 {
@@ -854,7 +836,7 @@ TEST(LegacyReportExport, ACrossTabHeldInCellsGivesEveryCellSubtotalAndTotalThatS
         .rows = {{.field = databaseField("Orders.Product")}}};
     report.sections[2] = {.replacement = grid.records()};
     TempFolder folder;
-    const RefPtr<RDReportDocument> document = openedOnSqlite(report, folder.file(L"grid.rpt"), data);
+    const RefPtr<RDReportDocument> document = openedOnSqlite(report.records().bytes(), folder.file(L"grid.rpt"), data);
     ASSERT_TRUE(document);
 
     // The headings, then a line a product and the totals' line last: each cell SQL's sum of its region and product,
@@ -933,7 +915,7 @@ TEST(LegacyReportExport, ACrossTabHeldInCellsCountsInTwoRowGroupsAndKeepsItsFigu
         .rows = {{.field = databaseField("Orders.Product")}, {.field = databaseField("Orders.Customer")}}};
     report.sections[2] = {.replacement = grid.records()};
     TempFolder folder;
-    const RefPtr<RDReportDocument> document = openedOnSqlite(report, folder.file(L"grid.rpt"), data);
+    const RefPtr<RDReportDocument> document = openedOnSqlite(report.records().bytes(), folder.file(L"grid.rpt"), data);
     ASSERT_TRUE(document);
 
     // Each product's customers, then the product's line, then the grand total's; in each a cell a region and the
@@ -1032,7 +1014,7 @@ TEST(LegacyReportExport, AVersion4ChartOfTheGroupsShowsAndPrintsTheSumsThatSqlGi
     SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
                        "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3), ('North', 7.25), ('East', 100),"
                        " ('South', 0.75);");
-    const RefPtr<RDReportDocument> document = openedOnSqlite(report, folder.file(L"chart.rpt"), data);
+    const RefPtr<RDReportDocument> document = openedOnSqlite(report.records().bytes(), folder.file(L"chart.rpt"), data);
     ASSERT_TRUE(document);
     const RDSection& header = *document->getReportDefinition()->getReportAreaPair()->getHeaderArea()->getSection(0);
     ASSERT_GT(header.getObjectCount(), 0u);

@@ -19,6 +19,7 @@
 #include "tests/harness/GuardPages.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -77,7 +79,6 @@ public:
     }
 };
 
-/// The sink kind that the export sink gives a format entry of a module of version 0x0800 or later.
 /// The report's table of orders moves to the SQLite file, as a user sets a location.
 inline Status moveToSqlite(RDReportDocument& document, const SqliteFixture& data)
 {
@@ -92,6 +93,21 @@ inline Status moveToSqlite(RDReportDocument& document, const SqliteFixture& data
         L"", L"", orders.getPropertyBag());
 }
 
+/// A report file's bytes written to `path` and opened, its table of orders moved to the SQLite file; null, with the
+/// test failed, when either fails.
+inline RefPtr<RDReportDocument> openedOnSqlite(std::span<const std::uint8_t> fileBytes, const std::wstring& path,
+                                               const SqliteFixture& data)
+{
+    writeFileBytes(path, fileBytes);
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    if (failed(document->openDocument(path)) || failed(moveToSqlite(*document, data))) {
+        ADD_FAILURE() << errorChainText();
+        return nullptr;
+    }
+    return document;
+}
+
+/// The sink kind that the export sink gives a format entry of a module of version 0x0800 or later.
 inline ExportSinkKind sinkKindOf(std::uint16_t formatKind)
 {
     switch (static_cast<ExportFormatKind>(formatKind)) {

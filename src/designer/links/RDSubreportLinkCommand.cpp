@@ -174,36 +174,76 @@ Status RDSubreportLinkCommand::restore(GlobalSnapshot& mainSnapshot, GlobalSnaps
     return rebuildField(subSnapshot, *subreport, m_subField);
 }
 
+std::size_t RDSubreportLinkCommand::stepEdits(Status (RDEditFormulaCommand::*step)(), Status& status)
+{
+    status = Status::ok;
+    for (std::size_t index = 0; index < std::size(m_edits); ++index)
+        if (m_edits[index] && failed(status = (*m_edits[index].*step)()))
+            return index;
+    return std::size(m_edits);
+}
+
+void RDSubreportLinkCommand::takeBackEdits(Status (RDEditFormulaCommand::*step)(), std::size_t count)
+{
+    for (std::size_t index = count; index-- > 0;)
+        if (m_edits[index])
+            ignoreStatus((*m_edits[index].*step)());
+}
+
+Status RDSubreportLinkCommand::relink(GlobalSnapshot& mainSnapshot, GlobalSnapshot& subSnapshot, std::ptrdiff_t place)
+{
+    m_place = place;
+    const Status status = restore(mainSnapshot, subSnapshot);
+    if (failed(status)) {
+        releaseFields();
+        return status;
+    }
+    return RDSubreportLinkCommand::execute();
+}
+
 Status RDSubreportLinkCommand::undo()
 {
-    m_place = m_placeBefore;
     // A link that was not there before rebuilds no fields, so that doing takes it away.
-    RETURN_IF_ERROR(restore(m_mainBefore, m_subBefore));
-    RETURN_IF_ERROR(execute());
-    for (auto& edit : m_edits)
-        if (edit)
-            RETURN_IF_ERROR(edit->undo());
-    if (!m_ownsParameter || !m_subreport)
-        return Status::ok;
-    auto removal = std::make_unique<RDDeleteParameterCommand>(*m_subreport, getLinkField()->getStoredName());
-    RETURN_IF_ERROR(removal->prepare());
-    RETURN_IF_ERROR(removal->execute());
-    m_parameterRemoval = std::move(removal);
-    return Status::ok;
+    RETURN_IF_ERROR(relink(m_mainBefore, m_subBefore, m_placeBefore));
+    // From here a step that fails takes back those before it: the report stays as it was done.
+    Status status = Status::ok;
+    const std::size_t undone = stepEdits(&RDEditFormulaCommand::undo, status);
+    if (succeeded(status) && m_ownsParameter && m_subreport) {
+        auto removal = std::make_unique<RDDeleteParameterCommand>(*m_subreport, getLinkField()->getStoredName());
+        status = removal->prepare();
+        if (succeeded(status))
+            status = removal->execute();
+        if (succeeded(status))
+            m_parameterRemoval = std::move(removal);
+    }
+    if (failed(status)) {
+        takeBackEdits(&RDEditFormulaCommand::redo, undone);
+        ignoreStatus(relink(m_mainAfter, m_subAfter, -1));
+    }
+    return status;
 }
 
 Status RDSubreportLinkCommand::redo()
 {
-    if (m_parameterRemoval) {
+    if (m_parameterRemoval)
         RETURN_IF_ERROR(m_parameterRemoval->undo());
-        m_parameterRemoval.reset();
-    }
+    // From here a step that fails takes back those before it: the report stays as the undo left it.
     m_place = -1;
-    RETURN_IF_ERROR(restore(m_mainAfter, m_subAfter));
-    for (auto& edit : m_edits)
-        if (edit)
-            RETURN_IF_ERROR(edit->redo());
-    return execute();
+    Status status = restore(m_mainAfter, m_subAfter);
+    std::size_t redone = 0;
+    if (succeeded(status))
+        redone = stepEdits(&RDEditFormulaCommand::redo, status);
+    if (succeeded(status))
+        status = execute();
+    if (failed(status)) {
+        releaseFields();
+        takeBackEdits(&RDEditFormulaCommand::undo, redone);
+        if (m_parameterRemoval)
+            ignoreStatus(m_parameterRemoval->redo());
+        return status;
+    }
+    m_parameterRemoval.reset();
+    return Status::ok;
 }
 
 // Remove Subreport Link

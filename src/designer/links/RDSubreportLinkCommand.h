@@ -9,7 +9,8 @@
 // The links page has already prepared and done the edits of the subreport's selection formulas that go with a link
 // (at most two) when it makes the command, which owns them from then on and only undoes and redoes them: undo puts
 // the link back before it undoes them, redo redoes them before it links. A command that fails before it is done, or
-// that is destroyed without ever being done, undoes them, so that the report is as it was.
+// that is destroyed without ever being done, undoes them, so that the report is as it was; an undo or a redo that
+// fails part-way (an edit whose text no longer compiles, say) takes back the steps that it did.
 //
 //     auto command = std::make_unique<RDSubreportLinkCommand>(main, parameter, &column, nullptr, sub, nullptr,
 //     nullptr); main.doCommand(std::move(command)); // undo gives the parameter its earlier link, or none
@@ -83,6 +84,13 @@ private:
     Status keepStates();
     bool hasSubreportDocument() const;
     void undoEdits();
+    /// Runs `step` of each edit in order up to the first that fails, whose status it gives; returns the count of
+    /// places before that one, all when none failed.
+    std::size_t stepEdits(Status (RDEditFormulaCommand::*step)(), Status& status);
+    /// Runs `step`, the inverse of the one that ran, of the first `count` edits from the last to the first.
+    void takeBackEdits(Status (RDEditFormulaCommand::*step)(), std::size_t count);
+    /// Gives the link field the link of the snapshots given (none when they are empty), at `place`.
+    Status relink(GlobalSnapshot& mainSnapshot, GlobalSnapshot& subSnapshot, std::ptrdiff_t place);
 
     RDReportDocument* m_subreport;
     FieldWatch m_linkField;

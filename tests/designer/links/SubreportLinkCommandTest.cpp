@@ -1,3 +1,4 @@
+#include "database/DBDatabaseDefinition.h"
 #include "designer/commands/ParameterCommands.h"
 #include "designer/commands/RDSubreportContentsCommand.h"
 #include "designer/links/LinkFormulaEdits.h"
@@ -251,6 +252,142 @@ TEST_F(SubreportLinkCommandTest, TheFormulaEditsOfALinkThatIsNeverMadeAreTakenBa
     report.fields().removeField(main);
     EXPECT_EQ(report.document->doCommand(std::move(failing)), Status::notSupported);
     EXPECT_EQ(subreportSelection(), L"{Orders.Amount} > 5");
+}
+
+/// What the views of the main report and of the subreport hear of a link and of the selection formulas, in order: at
+/// each word of the links, the text that the record selection holds then.
+class LinkAndFormulaViews
+{
+public:
+    LinkAndFormulaViews(RDReportDocument& main, RDReportDocument& sub)
+        : m_main(main), m_sub(sub), m_mainView(*this, true), m_subView(*this, false)
+    {
+        main.addObserver(m_mainView);
+        sub.addObserver(m_subView);
+    }
+    ~LinkAndFormulaViews()
+    {
+        m_main.removeObserver(m_mainView);
+        m_sub.removeObserver(m_subView);
+    }
+
+    std::vector<std::wstring> heard;
+
+private:
+    class View final : public DocumentObserver
+    {
+    public:
+        View(LinkAndFormulaViews& views, bool isMain) : m_views(views), m_isMain(isMain) {}
+        bool onDocumentChanged(ViewHint hint, CSChangeData*) override
+        {
+            if (m_isMain && hint == ViewHint::subreportLinks)
+                m_views.heard.push_back(L"links, with " +
+                                        m_views.m_sub.getReportDefinition()->getRecordSelection()->getText());
+            else if (!m_isMain && hint == ViewHint::formulaText)
+                m_views.heard.push_back(L"formula");
+            return false;
+        }
+
+    private:
+        LinkAndFormulaViews& m_views;
+        bool m_isMain;
+    };
+
+    RDReportDocument& m_main;
+    RDReportDocument& m_sub;
+    View m_mainView;
+    View m_subView;
+};
+
+// A view that hears of the link finds the condition that the link needs in the selection: undo takes the link back
+// before its condition, and redo writes the condition before it links.
+TEST_F(SubreportLinkCommandTest, TheViewsHearOfTheLinkWhileItsConditionStands)
+{
+    setSubreportSelection(L"{Orders.Amount} > 5");
+    ASSERT_OK(report.document->doCommand(linkCommand(main, &customer)));
+    const std::wstring linked = L"{Orders.Amount} > 5\r\nand\r\n{Orders.Customer} = {?Pm-Orders.Customer}";
+    LinkAndFormulaViews views(*report.document, sub);
+
+    ASSERT_OK(report.document->history().undo());
+    EXPECT_EQ(views.heard, (std::vector<std::wstring>{L"links, with " + linked, L"formula"}));
+    views.heard.clear();
+    ASSERT_OK(report.document->history().redo());
+    EXPECT_EQ(views.heard, (std::vector<std::wstring>{L"formula", L"links, with " + linked}));
+}
+
+// A script may change a formula of the subreport between the steps of the history, outside it. Here it leaves the
+// group selection that a link's condition moves to unable to compile: the step that fails takes back what it did
+// before, so that the report saves as it did before the step.
+class SubreportLinkFailureTest : public SubreportLinkCommandTest
+{
+protected:
+    RDPromptingVarFieldDefinition& amountParameter = addParameter(L"Pm-Orders.Amount", ValueType::number);
+    RDFieldDefinition& mainAmount = report.column(L"Orders.Amount");
+    RDFieldDefinition& subAmount = subColumn(L"Orders.Amount");
+    RDFormulaFieldDefinition& check = subFields().addFormulaField(L"Check");
+    const std::wstring recordSelection = L"{Orders.Customer} = 'x' and {Orders.Amount} = {?Pm-Orders.Amount}";
+
+    std::vector<std::byte> saved()
+    {
+        std::vector<std::byte> bytes = report.records();
+        const std::vector<std::byte> subBytes = recordsOf(subreport);
+        bytes.insert(bytes.end(), subBytes.begin(), subBytes.end());
+        for (RDReportDefinition* definition : {&report.definition(), &subreport})
+            definition->getDatabaseDefinition()->endSessionSave();
+        return bytes;
+    }
+
+    /// The link selects on the column, and the command makes it select on the column's grand total: its condition
+    /// leaves the record selection for the group selection, behind `{@Check}`. Two edits, then the link.
+    void doMovedCondition()
+    {
+        subreport.setFormulaText(check, L"true", FormulaSyntax::zentyrScript);
+        subreport.setFormulaText(*subreport.getGroupSelection(), L"{@Check}", FormulaSyntax::zentyrScript);
+        ASSERT_OK(report->setSubreportLink(object, {&amountParameter, &mainAmount, &subAmount}));
+        setSubreportSelection(recordSelection);
+        RDSummaryFieldDefinition* sum = nullptr;
+        ASSERT_OK(subFields().getSummaryField({.areaPair = subreport.getReportAreaPair(), .field = &subAmount}, sum));
+        std::vector<std::unique_ptr<RDEditFormulaCommand>> edits;
+        ASSERT_OK(buildLinkFormulaEdits(sub, object.getLinks(), mainAmount, amountParameter, sum, edits));
+        ASSERT_EQ(edits.size(), 2u);
+        ASSERT_OK(report.document->doCommand(std::make_unique<RDSubreportLinkCommand>(
+            *report.document, amountParameter, &mainAmount, sum, sub, std::move(edits[0]), std::move(edits[1]))));
+        ASSERT_EQ(subreportSelection(), L"{Orders.Customer} = 'x'");
+    }
+
+    /// Neither text of the group selection compiles on a number.
+    void makeCheckANumber() { subreport.setFormulaText(check, L"5", FormulaSyntax::zentyrScript); }
+
+    const RDFieldDefinition* selectField() const
+    {
+        return object.getLinks()->findByParameter(amountParameter)->getSelectField();
+    }
+};
+
+TEST_F(SubreportLinkFailureTest, ARedoWhoseSecondEditFailsLeavesTheReportAsTheUndoLeftIt)
+{
+    doMovedCondition();
+    ASSERT_OK(report.document->history().undo());
+    ASSERT_EQ(subreportSelection(), recordSelection);
+    makeCheckANumber();
+    const std::vector<std::byte> before = saved();
+
+    EXPECT_FALSE(succeeded(report.document->history().redo()));
+    EXPECT_EQ(subreportSelection(), recordSelection) << "the first edit is taken back";
+    EXPECT_EQ(selectField(), &subAmount);
+    EXPECT_TRUE(saved() == before);
+}
+
+TEST_F(SubreportLinkFailureTest, AnUndoWhoseSecondEditFailsLeavesTheReportAsItWasDone)
+{
+    doMovedCondition();
+    makeCheckANumber();
+    const std::vector<std::byte> before = saved();
+
+    EXPECT_FALSE(succeeded(report.document->history().undo()));
+    EXPECT_EQ(subreportSelection(), L"{Orders.Customer} = 'x'") << "the first edit is done again";
+    EXPECT_TRUE(selectField() && selectField()->isSummaryField()) << "the link is made again";
+    EXPECT_TRUE(saved() == before);
 }
 
 } // namespace

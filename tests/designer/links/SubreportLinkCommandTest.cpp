@@ -390,5 +390,33 @@ TEST_F(SubreportLinkFailureTest, AnUndoWhoseSecondEditFailsLeavesTheReportAsItWa
     EXPECT_TRUE(saved() == before);
 }
 
+// The parameter was made for the link, so that the undo took it away with the link: a redo that cannot write the
+// link's condition leaves it away.
+TEST_F(SubreportLinkFailureTest, ARedoThatFailsLeavesAwayTheParameterMadeForTheLink)
+{
+    subreport.setFormulaText(check, L"true", FormulaSyntax::zentyrScript);
+    subreport.setFormulaText(*subreport.getGroupSelection(), L"{@Check}", FormulaSyntax::zentyrScript);
+    RDPromptingVarFieldDefinition& made = addParameter(L"Pm-Total", ValueType::number);
+    RDSummaryFieldDefinition* sum = nullptr;
+    ASSERT_OK(subFields().getSummaryField({.areaPair = subreport.getReportAreaPair(), .field = &subAmount}, sum));
+    std::vector<std::unique_ptr<RDEditFormulaCommand>> edits;
+    ASSERT_OK(buildLinkFormulaEdits(sub, object.getLinks(), mainAmount, made, sum, edits));
+    ASSERT_EQ(edits.size(), 1u);
+    auto command = std::make_unique<RDSubreportLinkCommand>(*report.document, made, &mainAmount, sum, sub,
+                                                            std::move(edits[0]), nullptr);
+    command->ownsParameter();
+    ASSERT_OK(report.document->doCommand(std::move(command)));
+    ASSERT_OK(report.document->history().undo());
+    ASSERT_EQ(subFields().findPromptingVarField(L"Pm-Total"), nullptr);
+    makeCheckANumber();
+    const std::vector<std::byte> before = saved();
+
+    EXPECT_FALSE(succeeded(report.document->history().redo()));
+    EXPECT_EQ(subFields().findPromptingVarField(L"Pm-Total"), nullptr);
+    EXPECT_EQ(subreport.getGroupSelection()->getText(), L"{@Check}");
+    EXPECT_TRUE(links().empty());
+    EXPECT_TRUE(saved() == before);
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -1,4 +1,5 @@
 #include "database/DBDatabaseDefinition.h"
+#include "database/commands/CommandParameter.h"
 #include "database/commands/CommandTables.h"
 #include "document/ReportSavedData.h"
 #include "model/groups/RDGroupAreaPair.h"
@@ -15,6 +16,8 @@
 #include "records/manager/DataSourceManager.h"
 #include "records/selection/FieldCondition.h"
 #include "records/source/DSDataSourceBase.h"
+#include "support/errors/ErrorChain.h"
+#include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
@@ -314,6 +317,54 @@ TEST(DataSourceChecks, PageNumbersReachTheRecordThatThePagePrints)
         ASSERT_TRUE(text && succeeded(text->getValue(bytes)) && bytes);
         EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(bytes)), L"Page " + std::to_wstring(printed) + L" of 7");
     });
+}
+
+/// A command replaced by another: what the old command read is the report's saved data, and none of it is printed
+/// again; the report reads what the new command gives.
+TEST(DataSourceChecks, AReplacedCommandsRecordsAreDroppedAndTheNewCommandsAreRead)
+{
+    SqliteFixture data(ordersSql);
+    TestReport report;
+    report.definition().setFieldDatabase(nullptr);
+    DBDatabaseDefinition& database = *report->getDatabaseDefinition();
+    std::wstring text;
+    appendConnectionItem(text, QEPropertyName::dataFile, data.path());
+    QEPropertyBagRef connection;
+    ASSERT_OK(QEPropertyBagRef::create(text, connection));
+    ASSERT_OK(connection.openConnection());
+    QEObjectRef command;
+    ASSERT_OK(
+        addCommandTable(database, connection, L"orders", L"SELECT id, amount FROM orders WHERE region = 0", command));
+    ASSERT_OK(database.addTable(command));
+    RDDatabaseFieldDefinition& id = report.column(L"orders.id");
+    report.placeField(report.detail(), id);
+    report.placeField(report.detail(), report.column(L"orders.amount"));
+    const auto idsBySql = [&](const std::string& condition) {
+        return data.numbers("SELECT id FROM orders WHERE " + condition + " ORDER BY id");
+    };
+    ASSERT_EQ(printedNumbers(*report.document, id), idsBySql("region = 0"));
+    report.document->setModified(false);
+
+    // As the command's dialog hands it over: with the parameters of the new text, here none.
+    const CommandParameterList noParameters;
+    QEObjectRef replaced;
+    ASSERT_OK(database.replaceCommandTable(database.getTables()[0], replaced,
+                                           L"SELECT id, amount FROM orders WHERE region = 2 AND amount > 5",
+                                           &noParameters, false));
+    ASSERT_EQ(database.getTables().size(), 1u);
+    EXPECT_EQ(database.getTables()[0], replaced);
+    EXPECT_TRUE(report.document->isModified());
+    EXPECT_EQ(printedNumbers(*report.document, id), idsBySql("region = 2 AND amount > 5"));
+
+    // A command that the server refuses leaves the report's table and its records as they were.
+    ScriptedUser user;
+    QEObjectRef refused;
+    EXPECT_NE(database.replaceCommandTable(database.getTables()[0], refused, L"SELECT id, amount FROM nowhere",
+                                           &noParameters, false),
+              Status::ok);
+    clearCurrentError();
+    EXPECT_EQ(database.getTables()[0], replaced);
+    EXPECT_EQ(printedNumbers(*report.document, id), idsBySql("region = 2 AND amount > 5"));
 }
 
 } // namespace

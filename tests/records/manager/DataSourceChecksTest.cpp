@@ -30,22 +30,28 @@ const std::string ordersSql = "CREATE TABLE orders(id INTEGER, region INTEGER, a
                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
                               "INSERT INTO orders SELECT i, i % 3, (i * 37) % 50 / 4.0 FROM n;";
 
-/// A database that cannot group, asked to: the records are read in detail, and every group's total is still right.
-TEST(DataSourceChecks, AServerThatCannotGroupHasTheDetailsRead)
+/// Gives the report, whose columns are then its tables', a command named "orders" on the SQLite file.
+Status addOrdersCommand(TestReport& report, const SqliteFixture& data, std::wstring_view commandText)
 {
-    SqliteFixture data(ordersSql);
-    TestReport report;
     report.definition().setFieldDatabase(nullptr);
     DBDatabaseDefinition& database = *report->getDatabaseDefinition();
     std::wstring text;
     appendConnectionItem(text, QEPropertyName::dataFile, data.path());
     QEPropertyBagRef connection;
-    ASSERT_OK(QEPropertyBagRef::create(text, connection));
-    ASSERT_OK(connection.openConnection());
+    RETURN_IF_ERROR(QEPropertyBagRef::create(text, connection));
+    RETURN_IF_ERROR(connection.openConnection());
     QEObjectRef command;
+    RETURN_IF_ERROR(addCommandTable(database, connection, L"orders", commandText, command));
+    return database.addTable(command);
+}
+
+/// A database that cannot group, asked to: the records are read in detail, and every group's total is still right.
+TEST(DataSourceChecks, AServerThatCannotGroupHasTheDetailsRead)
+{
+    SqliteFixture data(ordersSql);
+    TestReport report;
     // A command's rows are the server's to give: it groups none of them.
-    ASSERT_OK(addCommandTable(database, connection, L"orders", L"SELECT id, region, amount FROM orders", command));
-    ASSERT_OK(database.addTable(command));
+    ASSERT_OK(addOrdersCommand(report, data, L"SELECT id, region, amount FROM orders"));
 
     RDDatabaseFieldDefinition& region = report.column(L"orders.region");
     RDDatabaseFieldDefinition& amount = report.column(L"orders.amount");
@@ -325,17 +331,8 @@ TEST(DataSourceChecks, AReplacedCommandsRecordsAreDroppedAndTheNewCommandsAreRea
 {
     SqliteFixture data(ordersSql);
     TestReport report;
-    report.definition().setFieldDatabase(nullptr);
+    ASSERT_OK(addOrdersCommand(report, data, L"SELECT id, amount FROM orders WHERE region = 0"));
     DBDatabaseDefinition& database = *report->getDatabaseDefinition();
-    std::wstring text;
-    appendConnectionItem(text, QEPropertyName::dataFile, data.path());
-    QEPropertyBagRef connection;
-    ASSERT_OK(QEPropertyBagRef::create(text, connection));
-    ASSERT_OK(connection.openConnection());
-    QEObjectRef command;
-    ASSERT_OK(
-        addCommandTable(database, connection, L"orders", L"SELECT id, amount FROM orders WHERE region = 0", command));
-    ASSERT_OK(database.addTable(command));
     RDDatabaseFieldDefinition& id = report.column(L"orders.id");
     report.placeField(report.detail(), id);
     report.placeField(report.detail(), report.column(L"orders.amount"));

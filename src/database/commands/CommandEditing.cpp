@@ -18,6 +18,18 @@ namespace {
 
 constexpr wchar_t repositoryUri[] = L"Repository URI";
 
+/// A table that takes another's place reads other rows: the records saved from the old one, the subreports' too, and
+/// the parameter values kept for them are dropped, so that every report reads again.
+Status forgetWhatTheOldTableRead(RDReportDefinition& report)
+{
+    if (RDReportDocument* document = report.getReportDocument()) {
+        RETURN_IF_ERROR(document->savedData().manager().discardSavedData(true));
+        document->purgeReportParametersRegistry();
+    }
+    report.setModified();
+    return Status::ok;
+}
+
 } // namespace
 
 Status DBDatabaseDefinition::replaceCommandTable(const QEObjectRef& table, QEObjectRef& newTable,
@@ -32,12 +44,7 @@ Status DBDatabaseDefinition::replaceCommandTable(const QEObjectRef& table, QEObj
     RETURN_IF_ERROR(
         replaceTable(table, newTable, {.lookedUp = lookedUp, .commandParameters = parameters, .opensFirst = true}));
 
-    if (RDReportDocument* document = m_report.getReportDocument()) {
-        document->discardSavedData(Subreports::include);
-        document->purgeReportParametersRegistry();
-    }
-    m_report.setModified();
-    return Status::ok;
+    return forgetWhatTheOldTableRead(m_report);
 }
 
 Status DBDatabaseDefinition::editCommandTable(const QEObjectRef& table, HWND parent, bool reviewOnly, bool lookedUp)
@@ -132,13 +139,7 @@ Status DBDatabaseDefinition::disconnectFromRepository(const QEObjectRef& table)
     RETURN_IF_ERROR(replaceTable(table, QEObjectRef(std::move(first)),
                                  {.alsoSubreports = true, .useCopy = true, .lookedUp = true}));
 
-    if (RDReportDocument* document = m_report.getReportDocument()) {
-        // What was read through the repository's table is not the report's own table's: every report reads again.
-        RETURN_IF_ERROR(document->savedData().manager().discardSavedData(true));
-        document->purgeReportParametersRegistry();
-    }
-    m_report.setModified();
-    return Status::ok;
+    return forgetWhatTheOldTableRead(m_report);
 }
 
 } // namespace zentyr

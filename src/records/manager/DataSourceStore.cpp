@@ -622,11 +622,10 @@ Status DataSourceStore::readReading(CSRecordStream& stream, RDReportDocument& do
     state.formulasValid = formulasValid == 1;
     if (state.formulasValid && hasPassVariables == 1) {
         // The variables that the pass left behind; where they no longer match the report's, the formulas are
-        // computed again.
+        // computed again. A value names its variable by its place among those of the report that is read: a
+        // subreport's own, not its main report's.
         RDReportFormulaInterface* formulas = document.getFormulaInterface();
-        FLFormulaVariableManager* definitions = formulas ? formulas->getMainReportVariables() : nullptr;
-        if (!definitions && formulas)
-            definitions = &formulas->variables(); // a main report's own
+        FLFormulaVariableManager* definitions = formulas ? &formulas->variables() : nullptr;
         // Without them (the reader of the data view passes over their records) the formulas are computed again.
         bool mustRecompute = true;
         if (definitions && dataSource.m_formulaVariables) {

@@ -156,10 +156,9 @@ Status DSDataSource::serialize(CSArchive& archive)
     pass.formulasValid = formulasValid == 1;
     if (pass.formulasValid) {
         // The variables that the pass left behind; the formulas' values go with the records.
+        // Each value names its variable by its place among the variables of the report that is read.
         RDReportFormulaInterface* formulas = document->getFormulaInterface();
-        FLFormulaVariableManager* definitions = formulas ? formulas->getMainReportVariables() : nullptr;
-        if (!definitions && formulas)
-            definitions = &formulas->variables();
+        FLFormulaVariableManager* definitions = formulas ? &formulas->variables() : nullptr;
         if (!definitions)
             return reportError(Status::notSupported);
         // They are read with no record window on the formula interface: none of this data source's records is current.

@@ -1,6 +1,7 @@
-// Reports of the versions before 4.0, whose files have neither a report header nor a summary after the page footer
-// and number their sections from the page header: written by the fixture writer, opened, printed, saved as current
-// files and opened again, each beside the same report made today, and every figure judged by SQL.
+// Reports of the earliest versions: those before 4.0, whose files have neither a report header nor a summary after the
+// page footer and number their sections from the page header, and 4.1, whose files have both. Written by the fixture
+// writer, opened, printed, saved as current files and opened again, each beside the same report made today, and every
+// figure judged by SQL.
 #include "database/DBDatabaseDefinition.h"
 #include "fields/kinds/RDGroupNameFieldDefinition.h"
 #include "interfaces/ExportOptionBlocks.h"
@@ -48,23 +49,30 @@ std::vector<std::string> printedBySql(const SqliteFixture& data)
 
 /// A report of the version given over the orders of a server that is gone: a title in the page header, a formula that
 /// doubles each amount, a group on the region with its name in its header and the sum of its amounts in its footer, and
-/// the sums of the amounts and of the doubled amounts in the grand totals. Its four section records are the page
-/// header, the details, the grand totals and the page footer; with one group the sections are numbered page header 0,
-/// group header 1, details 2, group footer 3, grand totals 4 and page footer 5.
+/// the sums of the amounts and of the doubled amounts in the grand totals.
+///
+/// Before 4.0 its four section records are the page header, the details, the grand totals and the page footer, and
+/// with one group (G) and four section records (S) the sections are numbered from the page header:
+///     0 page header, 1 group header, 2 details, 3 group footer (G+2), 4 grand totals (2G+2), 5 page footer (S+2G-1)
+/// From 4.0 on a file has a report header first and a summary after the page footer, six section records in all, and
+/// its numbers start at the report header:
+///     0 report header, 1 page header, 2 group header, 3 details, 4 group footer (G+3), 5 grand totals (2G+3, which is
+///     not the page footer's), 6 page footer (S+2G-2), 7 summary (S+2G-1)
+/// The report header and the summary are left empty.
 LegacyReport earlyRegionsReport(std::uint16_t major, std::uint16_t minor,
                                 const TaggedRecords& condition = legacyField::databaseField("Orders.Region"))
 {
     using namespace legacyField;
     using namespace legacyLayout;
-    constexpr std::uint16_t groupFooterNumber = 3;
-    constexpr std::uint16_t grandTotalsNumber = 4;
+    const bool hasReportHeader = major >= 4;
+    const std::uint16_t groupFooterNumber = hasReportHeader ? 4 : 3;
+    const std::uint16_t grandTotalsNumber = hasReportHeader ? 5 : 4;
     LegacyReport report;
     report.major = major;
     report.minor = minor;
     report.database.tables.push_back(legacyDatabase::goneOrdersTable());
     report.formulas = {
         {.name = "Doubled", .text = "{Orders.Amount} * 2", .references = {databaseField("Orders.Amount")}}};
-    report.sectionCount = 4;
     report.groupCount = 1;
     report.sections = {
         {.kind = pageHeader, .lines = {line({textRun(0, "Orders")})}},
@@ -80,6 +88,11 @@ LegacyReport earlyRegionsReport(std::uint16_t major, std::uint16_t minor,
                           .reference = summaryField(sumOperation, grandTotalsNumber, formulaField("Doubled"))}})}},
         {.kind = pageFooter},
     };
+    if (hasReportHeader) {
+        report.sections.insert(report.sections.begin(), {.kind = reportHeader});
+        report.sections.push_back({.kind = summary});
+    }
+    report.sectionCount = static_cast<std::uint16_t>(report.sections.size());
     report.groups = {group(condition, 0, {.kind = groupHeader, .lines = {line({}, {{.reference = groupNameField(0)}})}},
                            {.kind = groupFooter,
                             .lines = {line({}, {{.left = amountLeft,
@@ -126,16 +139,17 @@ TEST(EarliestReportExport, PrintsAsTheSameReportMadeTodayAsSqlGivesAndSavesAsACu
         std::uint16_t major;
         std::uint16_t minor;
     };
-    for (const Version version : {Version{3, 0}, Version{2, 1}, Version{1, 5}}) {
+    for (const Version version : {Version{4, 1}, Version{3, 0}, Version{2, 1}, Version{1, 5}}) {
         SCOPED_TRACE(std::to_string(version.major) + "." + std::to_string(version.minor));
         TempFolder folder;
         const std::wstring path = folder.file(L"regions.rpt");
         writeFileBytes(path, earlyRegionsReport(version.major, version.minor).records().bytes());
         const RefPtr<RDReportDocument> document = RDReportDocument::create();
         ASSERT_OK(document->openDocument(path)) << errorChainText();
-        // Such files have no report header: its section is there, hidden.
+        // Files before 4.0 have no report header: its section is there, hidden.
         const RDReportDefinition& converted = *document->getReportDefinition();
-        EXPECT_FALSE(converted.getReportAreaPair()->getHeaderArea()->getSection(0)->getSectionOptions().visible);
+        EXPECT_EQ(converted.getReportAreaPair()->getHeaderArea()->getSection(0)->getSectionOptions().visible,
+                  version.major >= 4);
         EXPECT_TRUE(converted.getReportAreaPair()->getFooterArea()->getSection(0)->getSectionOptions().visible);
         ASSERT_OK(moveToSqlite(*document, data)) << errorChainText();
         EXPECT_EQ(printedWords(*document), expected);

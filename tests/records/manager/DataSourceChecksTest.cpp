@@ -1,4 +1,5 @@
 #include "database/DBDatabaseDefinition.h"
+#include "database/commands/CommandParameter.h"
 #include "database/commands/CommandTables.h"
 #include "document/ReportSavedData.h"
 #include "model/groups/RDGroupAreaPair.h"
@@ -15,6 +16,8 @@
 #include "records/manager/DataSourceManager.h"
 #include "records/selection/FieldCondition.h"
 #include "records/source/DSDataSourceBase.h"
+#include "support/errors/ErrorChain.h"
+#include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
@@ -27,22 +30,28 @@ const std::string ordersSql = "CREATE TABLE orders(id INTEGER, region INTEGER, a
                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
                               "INSERT INTO orders SELECT i, i % 3, (i * 37) % 50 / 4.0 FROM n;";
 
-/// A database that cannot group, asked to: the records are read in detail, and every group's total is still right.
-TEST(DataSourceChecks, AServerThatCannotGroupHasTheDetailsRead)
+/// Gives the report, whose columns are then its tables', a command named "orders" on the SQLite file.
+Status addOrdersCommand(TestReport& report, const SqliteFixture& data, std::wstring_view commandText)
 {
-    SqliteFixture data(ordersSql);
-    TestReport report;
     report.definition().setFieldDatabase(nullptr);
     DBDatabaseDefinition& database = *report->getDatabaseDefinition();
     std::wstring text;
     appendConnectionItem(text, QEPropertyName::dataFile, data.path());
     QEPropertyBagRef connection;
-    ASSERT_OK(QEPropertyBagRef::create(text, connection));
-    ASSERT_OK(connection.openConnection());
+    RETURN_IF_ERROR(QEPropertyBagRef::create(text, connection));
+    RETURN_IF_ERROR(connection.openConnection());
     QEObjectRef command;
+    RETURN_IF_ERROR(addCommandTable(database, connection, L"orders", commandText, command));
+    return database.addTable(command);
+}
+
+/// A database that cannot group, asked to: the records are read in detail, and every group's total is still right.
+TEST(DataSourceChecks, AServerThatCannotGroupHasTheDetailsRead)
+{
+    SqliteFixture data(ordersSql);
+    TestReport report;
     // A command's rows are the server's to give: it groups none of them.
-    ASSERT_OK(addCommandTable(database, connection, L"orders", L"SELECT id, region, amount FROM orders", command));
-    ASSERT_OK(database.addTable(command));
+    ASSERT_OK(addOrdersCommand(report, data, L"SELECT id, region, amount FROM orders"));
 
     RDDatabaseFieldDefinition& region = report.column(L"orders.region");
     RDDatabaseFieldDefinition& amount = report.column(L"orders.amount");
@@ -314,6 +323,45 @@ TEST(DataSourceChecks, PageNumbersReachTheRecordThatThePagePrints)
         ASSERT_TRUE(text && succeeded(text->getValue(bytes)) && bytes);
         EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(bytes)), L"Page " + std::to_wstring(printed) + L" of 7");
     });
+}
+
+/// A command replaced by another: what the old command read is the report's saved data, and none of it is printed
+/// again; the report reads what the new command gives.
+TEST(DataSourceChecks, AReplacedCommandsRecordsAreDroppedAndTheNewCommandsAreRead)
+{
+    SqliteFixture data(ordersSql);
+    TestReport report;
+    ASSERT_OK(addOrdersCommand(report, data, L"SELECT id, amount FROM orders WHERE region = 0"));
+    DBDatabaseDefinition& database = *report->getDatabaseDefinition();
+    RDDatabaseFieldDefinition& id = report.column(L"orders.id");
+    report.placeField(report.detail(), id);
+    report.placeField(report.detail(), report.column(L"orders.amount"));
+    const auto idsBySql = [&](const std::string& condition) {
+        return data.numbers("SELECT id FROM orders WHERE " + condition + " ORDER BY id");
+    };
+    ASSERT_EQ(printedNumbers(*report.document, id), idsBySql("region = 0"));
+    report.document->setModified(false);
+
+    // As the command's dialog hands it over: with the parameters of the new text, here none.
+    const CommandParameterList noParameters;
+    QEObjectRef replaced;
+    ASSERT_OK(database.replaceCommandTable(database.getTables()[0], replaced,
+                                           L"SELECT id, amount FROM orders WHERE region = 2 AND amount > 5",
+                                           &noParameters, false));
+    ASSERT_EQ(database.getTables().size(), 1u);
+    EXPECT_EQ(database.getTables()[0], replaced);
+    EXPECT_TRUE(report.document->isModified());
+    EXPECT_EQ(printedNumbers(*report.document, id), idsBySql("region = 2 AND amount > 5"));
+
+    // A command that the server refuses leaves the report's table and its records as they were.
+    ScriptedUser user;
+    QEObjectRef refused;
+    EXPECT_NE(database.replaceCommandTable(database.getTables()[0], refused, L"SELECT id, amount FROM nowhere",
+                                           &noParameters, false),
+              Status::ok);
+    clearCurrentError();
+    EXPECT_EQ(database.getTables()[0], replaced);
+    EXPECT_EQ(printedNumbers(*report.document, id), idsBySql("region = 2 AND amount > 5"));
 }
 
 } // namespace

@@ -280,12 +280,13 @@ TEST_F(V60DataSourcesTest, AStreamThatHoldsNothingMakesNoDataSource)
 class V60ReadingTest : public testing::Test
 {
 protected:
-    V60ReadingTest()
+    /// With `ofSubreport`, the data source is that of a subreport of the report, over the same columns.
+    explicit V60ReadingTest(bool ofSubreport = false)
+        : reading(ofSubreport ? addSubreport(report) : report.definition())
     {
         layout->addRef();
         state->addRef();
-        EXPECT_OK(
-            DSDataSource::create(*layout, report.definition().getDatabaseDefinition(), nullptr, state, dataSource));
+        EXPECT_OK(DSDataSource::create(*layout, reading.getDatabaseDefinition(), nullptr, state, dataSource));
     }
     ~V60ReadingTest() override
     {
@@ -297,14 +298,26 @@ protected:
     {
         CSMemFile file(std::as_bytes(std::span(bytes.bytes)));
         CSArchive archive(file, ArchiveMode::load);
-        archive.setDocument(report.document.get());
+        archive.setDocument(reading.getReportDocument());
         DSDataSourceBase& base = *dataSource;
         return base.serialize(archive);
     }
 
+    static RDReportDefinition& addSubreport(TestReport& report)
+    {
+        RDReportDocument& document = *report.document->addSubreportDocument();
+        RDReportDefinition& subreport = *document.getReportDefinition();
+        subreport.setFieldDatabase(&report.database);
+        EXPECT_OK(subreport.initialise());
+        EXPECT_OK(document.createFormulaInterface());
+        return subreport;
+    }
+
     TestReport report;
+    /// The report whose data source is read.
+    RDReportDefinition& reading;
     StateHost host;
-    DSRecordLayout* layout = new DSRecordLayout(report.definition());
+    DSRecordLayout* layout = new DSRecordLayout(reading);
     DSReportState* state = new DSReportState(*layout, host);
     std::unique_ptr<DSDataSource> dataSource;
 };
@@ -352,19 +365,47 @@ Bytes listsAndFlags(RDFieldManager& fields, const RDFieldDefinition& amount, con
     return bytes;
 }
 
+/// Sets the flag of valid formulas of a data source that ends after its flags, and adds the variables: version
+/// 0x500, kind, one value: its version, variable 0, no items, then `number` scaled.
+void withFormulasValidAndOneVariable(Bytes& bytes, double number)
+{
+    bytes.bytes[bytes.bytes.size() - 12 - 8 + 2] = 1; // the second of the four flags, which 12 bytes follow
+    bytes.word(0x0500).word(1).word(1).word(0x0500).word(0).word(0);
+    FLValue written;
+    written.setNumber(number);
+    const double scaled = written.scaled();
+    const auto* raw = reinterpret_cast<const std::uint8_t*>(&scaled);
+    bytes.bytes.insert(bytes.bytes.end(), raw, raw + sizeof scaled);
+}
+
 /// A reading data source whose state has a slot of a column in use and one of a formula in use.
 class V60ReadingSlotsTest : public V60ReadingTest
 {
 protected:
+    explicit V60ReadingSlotsTest(bool ofSubreport = false) : V60ReadingTest(ofSubreport) {}
+
     /// The whole data source up to the saved records, which are valid as `savedRecordsValid` says.
     Bytes upToSavedRecords(std::int16_t savedRecordsValid) const
     {
         Bytes bytes = readingUpToLists(1281);
-        return bytes.append(listsAndFlags(report.fields(), amount, doubled, savedRecordsValid));
+        return bytes.append(listsAndFlags(*reading.getFieldManager(), amount, doubled, savedRecordsValid));
     }
 
-    RDFieldDefinition& amount = report.column(L"Orders.Amount");
-    RDFormulaFieldDefinition& doubled = report.addFormula(L"Doubled", L"{Orders.Amount} * 2");
+    RDFieldDefinition& column(std::wstring_view name) const
+    {
+        RDDatabaseFieldDefinition* field = nullptr;
+        EXPECT_OK(reading.getFieldManager()->findDatabaseField(name, field));
+        return *field;
+    }
+    RDFormulaFieldDefinition& addFormula(std::wstring_view name, std::wstring text) const
+    {
+        RDFormulaFieldDefinition& formula = reading.getFieldManager()->addFormulaField(name);
+        reading.setFormulaText(formula, std::move(text), FormulaSyntax::zentyrScript);
+        return formula;
+    }
+
+    RDFieldDefinition& amount = column(L"Orders.Amount");
+    RDFormulaFieldDefinition& doubled = addFormula(L"Doubled", L"{Orders.Amount} * 2");
     const FieldUse amountUse{&amount};
     const FieldUse doubledUse{&doubled};
 };
@@ -433,14 +474,7 @@ TEST_F(V60ReadingSlotsTest, PassVariablesReadJoinTheDataSourcesOwnValues)
     own.getValueForWriting(seen).setNumber(7);
 
     Bytes bytes = upToSavedRecords(0);
-    bytes.bytes[bytes.bytes.size() - 12 - 8 + 2] = 1; // formulas valid
-    // The variables: version 0x500, kind, one value: its version, variable 0, no items, then the scaled number.
-    bytes.word(0x0500).word(1).word(1).word(0x0500).word(0).word(0);
-    FLValue written;
-    written.setNumber(1234.5);
-    const double scaled = written.scaled();
-    const auto* raw = reinterpret_cast<const std::uint8_t*>(&scaled);
-    bytes.bytes.insert(bytes.bytes.end(), raw, raw + sizeof scaled);
+    withFormulasValidAndOneVariable(bytes, 1234.5);
 
     ASSERT_OK(read(bytes));
     const FLValue* read = own.findValue(total);
@@ -449,6 +483,35 @@ TEST_F(V60ReadingSlotsTest, PassVariablesReadJoinTheDataSourcesOwnValues)
     const FLValue* kept = own.findValue(seen);
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->number(), 7);
+}
+
+/// The data source of a subreport of the report.
+class V60SubreportReadingSlotsTest : public V60ReadingSlotsTest
+{
+protected:
+    V60SubreportReadingSlotsTest() : V60ReadingSlotsTest(true) {}
+};
+
+// A subreport's values name its own variables by their places among them: its main report's variables, here one of
+// another type first, take none of them.
+TEST_F(V60SubreportReadingSlotsTest, PassVariablesAreTheSubreportsOwnVariables)
+{
+    FLFormulaVariableManager& mainVariables = report.document->getFormulaInterface()->variables();
+    FLFormulaVariable& seen =
+        mainVariables.createVariable(L"seen", FormulaType::string, VariableScope::global, nullptr);
+    FLFormulaVariable& total = reading.getReportDocument()->getFormulaInterface()->variables().createVariable(
+        L"total", FormulaType::number, VariableScope::global, nullptr);
+    ASSERT_EQ(mainVariables.getIndex(seen, true), 0u);
+    ASSERT_EQ(total.getIndex(true), 0u);
+
+    Bytes bytes = upToSavedRecords(0);
+    withFormulasValidAndOneVariable(bytes, -6.25);
+
+    ASSERT_OK(read(bytes));
+    const FLValue* read = dataSource->getFormulaVariables()->findValue(total);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->number(), -6.25);
+    EXPECT_EQ(dataSource->getFormulaVariables()->findValue(seen), nullptr);
 }
 
 TEST_F(V60ReadingSlotsTest, ValidSavedRecordsAreTheArchivedStoresWhoseCountIsTheRecordsSelected)

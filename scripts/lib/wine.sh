@@ -118,7 +118,10 @@ register_servers() {
         stamp=$WINEPREFIX/$(basename "$module").registered
         [ "$module" -nt "$stamp" ] || continue
         if llvm-readobj-19 --coff-exports "$module" | grep DllRegisterServer >/dev/null; then
+            # On a loaded machine the registration program has failed once in a fresh prefix and passed when run again:
+            # a second try tells that apart from a server that cannot register.
             timeout 60 "$ZENTYR_WINE" "$(host_program regsvr32)" /s "Z:${module//\//\\}" ||
+                timeout 120 "$ZENTYR_WINE" "$(host_program regsvr32)" /s "Z:${module//\//\\}" ||
                 die "Could not register $module"
         fi
         touch "$stamp"

@@ -25,6 +25,10 @@
 #include "designer/commands/FormatObjectGroups.h"
 #include "formats/object/RDAdornmentType.h"
 #include "model/groups/RDGroupAreaPair.h"
+#include "model/crosstab/RDCrossTabObject.h"
+#include "model/grid/RDGridCell.h"
+#include "model/grid/RDGridObjectDefinition.h"
+#include "model/grid/RDGridRow.h"
 #include "pages/fonts/FontManager.h"
 #include "designer/commands/RDInsertObjectCommand.h"
 #include "fields/RDFormulaFieldDefinition.h"
@@ -589,6 +593,34 @@ TEST_F(ObjectCommands, AFontChangeOfAColourAloneNeverResizes)
     EXPECT_FALSE(font.resizes());
     performAndCheck(std::make_unique<RDChangeFontCommand>(document, field, CSCharFormat{}, RGB(255, 0, 0)));
     EXPECT_EQ(field.getFontColour()->colour, RGB(255, 0, 0));
+}
+
+/// In a cross-tab a smaller font gives back height only where the grid asks for less: a row's label, which may be as
+/// tall as its row, keeps its height; a summary in a cell, of which the cell asks nothing, takes one line of the new
+/// font.
+TEST_F(ObjectCommands, ASmallerFontInACrossTabShrinksACellsSummaryAndLeavesARowsLabel)
+{
+    RDCrossTabObject& crossTab = placeCrossTabIn(report.section(AreaPairKind::report, true));
+    const RDGridRow* row = nullptr;
+    for (const RDGridRow* each : crossTab.getDefinition()->rows()) {
+        if (each->getLabel() && !each->cells().empty())
+            row = each;
+    }
+    ASSERT_NE(row, nullptr);
+    RDReportObject* label = row->getLabel();
+    RDReportObject* summary = row->cells().front()->getFieldObject(0);
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(summary, nullptr);
+    const CSCharFormat smaller{.mask = CSCharFormat::sizeBit, .size = 6 * twipsPerPoint};
+
+    RDChangeFontCommand labelFont(document, *label, smaller, noColourGiven);
+    ASSERT_OK(labelFont.prepare());
+    EXPECT_FALSE(labelFont.resizes());
+
+    RDChangeFontCommand summaryFont(document, *summary, smaller, noColourGiven);
+    ASSERT_OK(summaryFont.prepare());
+    EXPECT_TRUE(summaryFont.resizes());
+    performAndCheck(std::make_unique<RDChangeFontCommand>(document, *label, smaller, noColourGiven));
 }
 
 /// A string field keeps its size when its font grows, but its baseline goes lower: where guidelines follow their text

@@ -13,6 +13,11 @@
 #include "model/guidelines/RDGuideline.h"
 #include "model/objects/RDBoxObject.h"
 #include "model/objects/RDLineObject.h"
+#include "model/objects/field/RDFieldObject.h"
+#include "fields/RDDatabaseFieldDefinition.h"
+#include "fields/RDFieldManager.h"
+#include "model/NewObjectOptions.h"
+#include "model/areas/RDAreaPair.h"
 #include "model/objects/text/RDFieldHeadingObject.h"
 #include "pages/fonts/LogicalFont.h"
 #include "support/propertysets/CSSummaryInfo.h"
@@ -156,6 +161,41 @@ TEST_F(FormatStyle, TableStyleHidesShownGroupHeadersAndKeepsOneGridOverTwoRestyl
     EXPECT_FALSE(report->getGroupAreaPair(0)->getHeaderArea()->getOptions().showArea);
     restyle(Style::table);
     EXPECT_EQ(boxes(), 1u);
+}
+
+// A subreport keeps the lines and boxes that it has, those of a style before included: each restyle adds its own.
+TEST_F(FormatStyle, ASubreportKeepsItsLinesAndBoxesAndEachRestyleAddsAGrid)
+{
+    RDReportDocument& sub = *document.addSubreportDocument();
+    RDReportDefinition& subreport = *sub.getReportDefinition();
+    subreport.setFieldDatabase(&report.database);
+    ASSERT_OK(subreport.initialise());
+    ASSERT_OK(sub.createFormulaInterface());
+    RDSection& lines = *subreport.getDetailArea()->getHeaderArea()->getSection(0);
+    for (const auto& [name, left] : {std::pair{L"Orders.Customer", 0}, std::pair{L"Orders.Amount", 2000}}) {
+        RDDatabaseFieldDefinition* column = nullptr;
+        ASSERT_OK(subreport.getFieldManager()->findDatabaseField(name, column));
+        FieldObjectStyle style{getNewObjectDefaultFont(*subreport.getFontManager(), NewObjectFontKind::field)};
+        subreport.insertObject(std::make_unique<RDFieldObject>(&lines, *column, style), lines,
+                               TwipsRect{left, 0, left + 1800, 220});
+    }
+    subreport.insertObject(std::make_unique<RDLineObject>(DrawingLayout{
+                               .section = &lines, .start = {0, 230}, .endSection = &lines, .end = {3000, 230}}),
+                           lines, {0, 230, 3000, 230});
+    const auto count = [&](bool boxes) {
+        std::size_t found = 0;
+        for (const RDReportObject* object : subreport.collectAllObjects())
+            found += boxes ? object->isBox() : object->isLine();
+        return found;
+    };
+    const std::size_t linesBefore = count(false);
+    for (const std::size_t grids : {1u, 2u}) {
+        ASSERT_OK(sub.doCommand(std::make_unique<RDReportFormatStyleCommand>(sub, Style::dropTable)));
+        EXPECT_EQ(count(true), grids);
+        EXPECT_GT(count(false), linesBefore);
+    }
+    ASSERT_OK(sub.history().undo());
+    EXPECT_EQ(count(true), 1u);
 }
 
 TEST_F(FormatStyle, WithoutATitleTheTitleFieldGoes)

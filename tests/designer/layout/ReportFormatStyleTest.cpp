@@ -26,6 +26,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <tuple>
 
 namespace zentyr::test {
 namespace {
@@ -210,10 +211,13 @@ TEST_F(FormatStyle, WithoutATitleTheTitleFieldGoes)
 TEST_F(FormatStyle, ALabelReportOnlyGetsItsGuidelines)
 {
     report->settings().reportKind = ReportKind::mailingLabel;
+    // No object changes its kind, its font or its column: the group's sum, off its column, stays there. (Made afresh,
+    // the guidelines may take an object up or down to them.)
     const auto kindsAndFonts = [&] {
-        std::vector<std::pair<std::wstring, std::int32_t>> found;
+        std::vector<std::tuple<std::wstring, std::int32_t, Twips, Twips>> found;
         for (const RDReportObject* object : report->collectAllObjects())
-            found.emplace_back(object->getDisplayKindName(), object->getFont() ? object->getFont()->style().weight : 0);
+            found.emplace_back(object->getDisplayKindName(), object->getFont() ? object->getFont()->style().weight : 0,
+                               object->getPosition().x, object->getWidth());
         return found;
     };
     const auto before = kindsAndFonts();

@@ -20,6 +20,7 @@
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/guidelines/RDGuideline.h"
 #include "model/objects/RDLineObject.h"
+#include "pages/text/RDFieldElement.h"
 #include "model/objects/RDReportPartLink.h"
 #include "pages/fonts/LogicalFont.h"
 #include "designer/commands/FormatObjectGroups.h"
@@ -193,6 +194,26 @@ TEST_F(ObjectCommands, EveryKindClearedComesBackWhole)
         performAndCheck(std::move(clear));
         ASSERT_OK(history().undo());
     }
+}
+
+// A text that shows a field may be the field's last user: clearing it makes the history forget the steps before it,
+// and the clear alone is undone, the text coming back with its field.
+TEST_F(ObjectCommands, ClearingATextThatShowsAFieldForgetsTheEarlierStepsAndUndoesItself)
+{
+    RDFieldObject& amount = placeAmount(detail, {0, 0, 1000, 200});
+    RDTextObject& text = placeText(detail, L"Amount: ", {1200, 0, 3000, 200});
+    ASSERT_OK(text.getContent()->appendElement(std::make_unique<RDFieldElement>(
+        &report.column(L"Orders.Amount"), RDFontColour(text.getFont(), 0), RDFieldFormat())));
+    ASSERT_OK(document.doCommand(
+        std::make_unique<RDMoveObjectCommand>(document, amount, MoveRequest{.section = &detail, .to = {0, 300}})));
+    ASSERT_TRUE(history().canUndo());
+    const std::vector<std::byte> before = saved();
+
+    ASSERT_OK(document.doCommand(std::make_unique<RDClearTextObjectCommand>(document, text)));
+    EXPECT_EQ(history().getUndoNames(), std::vector<std::wstring>{L"Clear"});
+    ASSERT_OK(history().undo());
+    EXPECT_FALSE(history().canUndo());
+    EXPECT_TRUE(saved() == before) << difference(saved(), before);
 }
 
 TEST_F(ObjectCommands, AFieldClearedFromTheReportHeaderComesBackWhole)

@@ -199,6 +199,29 @@ TEST_F(FormatStyle, ASubreportKeepsItsLinesAndBoxesAndEachRestyleAddsAGrid)
     EXPECT_EQ(count(true), 1u);
 }
 
+// The name field of an inner group that the details do not show goes right of the outer group's, which stands under
+// the column of the field that the outer group goes by.
+TEST_F(FormatStyle, AnInnerGroupsNameFieldGoesRightOfTheOuterGroups)
+{
+    report.addGroup(report.column(L"Orders.Date"));
+    restyle(Style::standard);
+    const auto nameField = [&](std::size_t level) -> const RDReportObject* {
+        const RDFieldDefinition* names = report->getGroupAreaPair(level)->getGroupOptions().getGroupNameField();
+        for (const auto& object : report.section(AreaPairKind::group, true, level).objects()) {
+            if (object->isField() && object->getFieldDefinition() == names)
+                return object.get();
+        }
+        return nullptr;
+    };
+    const RDReportObject* outer = nameField(0);
+    const RDReportObject* inner = nameField(1);
+    ASSERT_NE(outer, nullptr);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(outer->getPosition().x, customer->getPosition().x);
+    EXPECT_EQ(outer->getWidth(), customer->getWidth());
+    EXPECT_GT(inner->getPosition().x, outer->getPosition().x + outer->getWidth());
+}
+
 TEST_F(FormatStyle, WithoutATitleTheTitleFieldGoes)
 {
     restyle(Style::standard);

@@ -7,6 +7,7 @@
 #include "formats/object/RDFontColour.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
+#include "model/grid/RDGridObject.h"
 #include "model/objects/field/RDFieldObject.h"
 #include "model/objects/text/RDTextObject.h"
 #include "pages/fonts/FontManager.h"
@@ -93,6 +94,15 @@ Status RDChangeFontCommand::prepare()
         if (newLine >= oldLine && object->getHeight() >= newLine)
             return Status::ok;
         needed = {object->getWidth(), newLine};
+        // A smaller font gives back no height where the grid needs at least its line, as a row's or column's own
+        // label does, which may be as tall as its row.
+        if (newLine < oldLine) {
+            std::int32_t required = 0;
+            if (const auto* grid = dynamic_cast<const RDGridObject*>(object->getContainingObject()))
+                grid->getObjectSizeLimit(*object, required);
+            if (required >= newLine)
+                return Status::ok;
+        }
     }
     m_resize = fontResize(getReportDocument(), *object, needed, font->metrics().ascent);
     return m_resize ? m_resize->prepare() : Status::ok;

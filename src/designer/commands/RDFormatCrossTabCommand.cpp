@@ -230,11 +230,12 @@ void RDFormatCrossTabCommand::announcePart(RDCrossTabObject& crossTab, GridPartK
         }
         return;
     }
+    // The designer numbers the groups of the expert, as the description does: the grand totals are none of them.
     const RDGridGroup* group = nullptr;
-    if (kind == GridPartKind::rowGroup && index < crossTab.getRowCount())
-        group = crossTab.getRow(index);
-    else if (kind == GridPartKind::columnGroup && index < crossTab.getColumnCount())
-        group = crossTab.getColumn(index);
+    if (kind == GridPartKind::rowGroup)
+        group = crossTab.getRowGroup(index);
+    else if (kind == GridPartKind::columnGroup)
+        group = crossTab.getColumnGroup(index);
     RDReportObject* label = group ? group->getLabel() : nullptr;
     if (!label)
         return;

@@ -229,7 +229,6 @@ Status RDReportFormatStyleCommand::execute()
     m_redo.style = m_style;
     report.settings().reportFormatStyle = m_style;
     applyReportFormatStyle(getReportDocument(), removing);
-    lineUpWithDetails(report);
 
     Capture after;
     Status status = before.removalStatus;

@@ -923,6 +923,50 @@ bool resizeInPlace(RDReportDocument& document, RDReportObject& object, const Twi
     return true;
 }
 
+/// Gives the summaries and group name fields of the group sections and of the report footer the left edge and the
+/// width of the detail object that shows the field they go by: the rows of the column layout may have given them
+/// another column.
+void lineUpWithDetails(RDReportDefinition& report)
+{
+    const RDSection* detail = firstSection(detailArea(report));
+    if (!detail)
+        return;
+    for (RDSection* section : report.sectionOrder()) {
+        const bool groupSection = section->getAreaPairKind() == AreaPairKind::group;
+        const bool reportFooter = section->getAreaPairKind() == AreaPairKind::report && !section->isHeader();
+        if (!groupSection && !reportFooter)
+            continue;
+        for (std::size_t index = section->getObjectCount(); index-- > 0;) {
+            RDReportObject& object = *section->getObjectAt(index);
+            const RDFieldDefinition* field = object.isField() ? object.getFieldDefinition() : nullptr;
+            const RDFieldDefinition* goesBy = nullptr;
+            if (!field)
+                continue;
+            if (const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(field))
+                goesBy = summary->getSummarizedField();
+            else if (field->getFieldKind() == FieldKind::groupName && section->getAreaPairKind() == AreaPairKind::group)
+                goesBy =
+                    static_cast<const RDGroupAreaPair*>(section->getAreaPair())->getGroupOptions().getConditionField();
+            const RDReportObject* column = fieldObjectShowing(*detail, goesBy);
+            if (!column)
+                continue;
+            const TwipsRect rect{column->getPosition().x, object.getPosition().y,
+                                 column->getPosition().x + column->getWidth(),
+                                 object.getPosition().y + object.getHeight()};
+            ignoreStatus(report.setObjectRect(object, rect));
+            // Moved under its column, the object no longer hangs on the vertical guidelines it has left.
+            std::vector<const RDGuideline*> left;
+            for (const RDConnection* connection : object.connections()) {
+                const RDGuideline* guideline = connection->getGuideline();
+                if (guideline && guideline->isVertical() && !guideline->findXEdge(object))
+                    left.push_back(guideline);
+            }
+            for (const RDGuideline* guideline : left)
+                object.detachFromGuideline(*guideline);
+        }
+    }
+}
+
 } // namespace
 
 // Placing objects
@@ -1155,47 +1199,7 @@ void applyReportFormatStyle(RDReportDocument& document, const ObjectRemoval& rem
     showReportAreaSections(report);
     report.updateViews(ViewHint::sectionsLaidOut);
     setFreeFormPlacement(report);
-}
-
-void lineUpWithDetails(RDReportDefinition& report)
-{
-    const RDSection* detail = firstSection(detailArea(report));
-    if (!detail)
-        return;
-    for (RDSection* section : report.sectionOrder()) {
-        const bool groupSection = section->getAreaPairKind() == AreaPairKind::group;
-        const bool reportFooter = section->getAreaPairKind() == AreaPairKind::report && !section->isHeader();
-        if (!groupSection && !reportFooter)
-            continue;
-        for (std::size_t index = section->getObjectCount(); index-- > 0;) {
-            RDReportObject& object = *section->getObjectAt(index);
-            const RDFieldDefinition* field = object.isField() ? object.getFieldDefinition() : nullptr;
-            const RDFieldDefinition* goesBy = nullptr;
-            if (!field)
-                continue;
-            if (const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(field))
-                goesBy = summary->getSummarizedField();
-            else if (field->getFieldKind() == FieldKind::groupName && section->getAreaPairKind() == AreaPairKind::group)
-                goesBy =
-                    static_cast<const RDGroupAreaPair*>(section->getAreaPair())->getGroupOptions().getConditionField();
-            const RDReportObject* column = fieldObjectShowing(*detail, goesBy);
-            if (!column)
-                continue;
-            const TwipsRect rect{column->getPosition().x, object.getPosition().y,
-                                 column->getPosition().x + column->getWidth(),
-                                 object.getPosition().y + object.getHeight()};
-            ignoreStatus(report.setObjectRect(object, rect));
-            // Moved under its column, the object no longer hangs on the vertical guidelines it has left.
-            std::vector<const RDGuideline*> left;
-            for (const RDConnection* connection : object.connections()) {
-                const RDGuideline* guideline = connection->getGuideline();
-                if (guideline && guideline->isVertical() && !guideline->findXEdge(object))
-                    left.push_back(guideline);
-            }
-            for (const RDGuideline* guideline : left)
-                object.detachFromGuideline(*guideline);
-        }
-    }
+    lineUpWithDetails(report);
 }
 
 } // namespace zentyr

@@ -25,7 +25,6 @@ class RDFieldDefinition;
 class RDFieldHeadingObject;
 class RDFieldObject;
 class RDGuideline;
-class RDReportDefinition;
 class RDReportDocument;
 class RDReportObject;
 class RDSection;
@@ -35,13 +34,10 @@ struct CSCharFormat;
 /// Told of each object that a style deletes, just before it goes.
 using ObjectRemoval = std::function<void(RDReportObject&)>;
 
-/// Restyles the report in the style that its settings hold. Label and multiple-column reports, and the reports of
-/// two of the other experts, only get their guidelines made afresh.
+/// Restyles the report in the style that its settings hold; the summaries and group name fields of the groups and of
+/// the report footer end under the detail columns of the fields they go by. Label and multiple-column reports, and
+/// the reports of two of the other experts, only get their guidelines made afresh.
 void applyReportFormatStyle(RDReportDocument& document, const ObjectRemoval& removing = {});
-
-/// Gives the summaries and group name fields of the group sections and of the report footer the left edge and the
-/// width of the detail object that shows the field they go by.
-void lineUpWithDetails(RDReportDefinition& report);
 
 // The steps of a style, which the report wizard uses too.
 

@@ -91,6 +91,28 @@ TEST_F(DrawingFormatCommand, ABoxEndingNearTheTopOfItsEndSectionGrowsThatSection
     EXPECT_FALSE(box.getObjectFormat().splitBorder);
 }
 
+// A box taller than two of its lines needs room in its section for its top line only; a flatter one for all of it,
+// its shadow included.
+TEST_F(DrawingFormatCommand, ABoxNeedsRoomForItsTopLineOnlyWhenItIsTallerThanTwoLines)
+{
+    RDAdornmentType shadowed = lines(LineStyle::singleLine, 60);
+    shadowed.dropShadow = true;
+    shadowed.markOption(BorderOption::dropShadow);
+    report.definition().setSectionHeight(detail, 600, false);
+    RDBoxObject& tall = placeBox(detail, {100, 500}, detail, {1500, 600});
+    performAndCheck(std::make_unique<RDFormatDrawingObjectCommand>(document, tall, noFormatChange(), shadowed,
+                                                                   DrawingOption::keep, DrawingOption::keep));
+    ASSERT_GT(tall.getOuterRect().bottom, 600);
+    EXPECT_EQ(detail.getHeight(), 600);
+
+    RDBoxObject& flat = placeBox(detail, {2000, 550}, detail, {3000, 600});
+    performAndCheck(std::make_unique<RDFormatDrawingObjectCommand>(document, flat, noFormatChange(), shadowed,
+                                                                   DrawingOption::keep, DrawingOption::keep));
+    EXPECT_EQ(detail.getHeight(), flat.getOuterRect().bottom);
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(detail.getHeight(), 600);
+}
+
 TEST_F(DrawingFormatCommand, AnObjectThatIsGoneOrNoDrawingIsRefusedAndNothingChanges)
 {
     RDLineObject& line = report.placeLine(detail);

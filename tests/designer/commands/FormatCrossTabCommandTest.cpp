@@ -9,7 +9,11 @@
 #include "model/grid/RDGridRow.h"
 #include "model/objects/text/RDTextObject.h"
 #include "model/groups/RDGroupOptions.h"
+#include "document/DocumentObserver.h"
+#include "support/changes/CSOwnedChangeData.h"
 #include "tests/designer/commands/CommandFixture.h"
+
+#include <algorithm>
 
 namespace zentyr::test {
 namespace {
@@ -75,6 +79,72 @@ TEST_F(FormatCrossTabCommand, ASecondRowGroupGrowsTheGridAndTheSectionAndUndoGiv
         EXPECT_EQ(crossTab.getRowGroupCount(), 1);
         EXPECT_EQ(detail.getHeight(), height);
     }
+}
+
+/// Names the label that each hint of a selection names, as the groups of the cross-tab stand when it is told.
+class SelectionListener final : public DocumentObserver
+{
+public:
+    explicit SelectionListener(const RDCrossTabObject& crossTab) : m_crossTab(crossTab) {}
+
+    bool onDocumentChanged(ViewHint hint, CSChangeData* change) override
+    {
+        const auto* owned = dynamic_cast<CSOwnedChangeData*>(change);
+        if (!owned || (hint != ViewHint::objectDeleted && hint != selectedHint))
+            return false;
+        const auto is = [&](const RDGridGroup* group) { return group && group->getLabel() == &owned->getOwner(); };
+        heard.emplace_back(hint, is(m_crossTab.getRowGroup(0))      ? "row 0"
+                                 : is(m_crossTab.getColumnGroup(0)) ? "column 0"
+                                                                    : "another");
+        return false;
+    }
+
+    static constexpr auto selectedHint = static_cast<ViewHint>(1045);
+    std::vector<std::pair<ViewHint, std::string>> heard;
+
+private:
+    const RDCrossTabObject& m_crossTab;
+};
+
+// With a group of the grid selected (the expert's first row group), the views hear that its label goes before the
+// change and which label is selected after it (the first column group's), the other way round on undo; with none,
+// that the grid's content changes.
+TEST_F(FormatCrossTabCommand, TheViewsFollowTheSelectedGroupThroughTheChangeAndItsUndo)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    SelectionListener listener(crossTab);
+    document.addObserver(listener);
+    constexpr ViewHint selected = SelectionListener::selectedHint;
+    const std::vector<std::pair<ViewHint, std::string>> doing = {{ViewHint::objectDeleted, "row 0"},
+                                                                 {selected, "column 0"}};
+    const std::vector<std::pair<ViewHint, std::string>> undoing = {{ViewHint::objectDeleted, "column 0"},
+                                                                   {selected, "row 0"}};
+    for (const bool withSelection : {true, false}) {
+        SCOPED_TRACE(withSelection ? "a group selected" : "none selected");
+        CrossTabDescription description = describe(crossTab);
+        ASSERT_OK(
+            description.addRowGroup(RDGroupOptions(&report.column(L"Orders.Amount")), noDescriptionColour, L"", 0));
+        const GridPartSelection selection{.selected = withSelection,
+                                          .newKind = GridPartKind::columnGroup,
+                                          .newIndex = 0,
+                                          .oldKind = GridPartKind::rowGroup,
+                                          .oldIndex = 0};
+        for (const bool undo : {false, true}) {
+            listener.heard.clear();
+            report.hints.clear();
+            if (undo)
+                ASSERT_OK(history().undo());
+            else
+                ASSERT_OK(document.doCommand(
+                    std::make_unique<RDFormatCrossTabCommand>(document, crossTab, description, selection)));
+            if (withSelection)
+                EXPECT_EQ(listener.heard, undo ? undoing : doing);
+            else
+                EXPECT_TRUE(listener.heard.empty());
+            EXPECT_EQ(std::ranges::count(report.hints, ViewHint::objectContent) > 0, !withSelection);
+        }
+    }
+    document.removeObserver(listener);
 }
 
 TEST_F(FormatCrossTabCommand, TheLookGivenToTheGridsObjectsComesBackOnUndoAndRedo)

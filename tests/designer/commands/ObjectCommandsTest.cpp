@@ -20,11 +20,16 @@
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/guidelines/RDGuideline.h"
 #include "model/objects/RDLineObject.h"
+#include "pages/text/RDFieldElement.h"
 #include "model/objects/RDReportPartLink.h"
 #include "pages/fonts/LogicalFont.h"
 #include "designer/commands/FormatObjectGroups.h"
 #include "formats/object/RDAdornmentType.h"
 #include "model/groups/RDGroupAreaPair.h"
+#include "model/crosstab/RDCrossTabObject.h"
+#include "model/grid/RDGridCell.h"
+#include "model/grid/RDGridObjectDefinition.h"
+#include "model/grid/RDGridRow.h"
 #include "pages/fonts/FontManager.h"
 #include "designer/commands/RDInsertObjectCommand.h"
 #include "fields/RDFormulaFieldDefinition.h"
@@ -189,6 +194,26 @@ TEST_F(ObjectCommands, EveryKindClearedComesBackWhole)
         performAndCheck(std::move(clear));
         ASSERT_OK(history().undo());
     }
+}
+
+// A text that shows a field may be the field's last user: clearing it makes the history forget the steps before it,
+// and the clear alone is undone, the text coming back with its field.
+TEST_F(ObjectCommands, ClearingATextThatShowsAFieldForgetsTheEarlierStepsAndUndoesItself)
+{
+    RDFieldObject& amount = placeAmount(detail, {0, 0, 1000, 200});
+    RDTextObject& text = placeText(detail, L"Amount: ", {1200, 0, 3000, 200});
+    ASSERT_OK(text.getContent()->appendElement(std::make_unique<RDFieldElement>(
+        &report.column(L"Orders.Amount"), RDFontColour(text.getFont(), 0), RDFieldFormat())));
+    ASSERT_OK(document.doCommand(
+        std::make_unique<RDMoveObjectCommand>(document, amount, MoveRequest{.section = &detail, .to = {0, 300}})));
+    ASSERT_TRUE(history().canUndo());
+    const std::vector<std::byte> before = saved();
+
+    ASSERT_OK(document.doCommand(std::make_unique<RDClearTextObjectCommand>(document, text)));
+    EXPECT_EQ(history().getUndoNames(), std::vector<std::wstring>{L"Clear"});
+    ASSERT_OK(history().undo());
+    EXPECT_FALSE(history().canUndo());
+    EXPECT_TRUE(saved() == before) << difference(saved(), before);
 }
 
 TEST_F(ObjectCommands, AFieldClearedFromTheReportHeaderComesBackWhole)
@@ -589,6 +614,34 @@ TEST_F(ObjectCommands, AFontChangeOfAColourAloneNeverResizes)
     EXPECT_FALSE(font.resizes());
     performAndCheck(std::make_unique<RDChangeFontCommand>(document, field, CSCharFormat{}, RGB(255, 0, 0)));
     EXPECT_EQ(field.getFontColour()->colour, RGB(255, 0, 0));
+}
+
+/// In a cross-tab a smaller font gives back height only where the grid asks for less: a row's label, which may be as
+/// tall as its row, keeps its height; a summary in a cell, of which the cell asks nothing, takes one line of the new
+/// font.
+TEST_F(ObjectCommands, ASmallerFontInACrossTabShrinksACellsSummaryAndLeavesARowsLabel)
+{
+    RDCrossTabObject& crossTab = placeCrossTabIn(report.section(AreaPairKind::report, true));
+    const RDGridRow* row = nullptr;
+    for (const RDGridRow* each : crossTab.getDefinition()->rows()) {
+        if (each->getLabel() && !each->cells().empty())
+            row = each;
+    }
+    ASSERT_NE(row, nullptr);
+    RDReportObject* label = row->getLabel();
+    RDReportObject* summary = row->cells().front()->getFieldObject(0);
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(summary, nullptr);
+    const CSCharFormat smaller{.mask = CSCharFormat::sizeBit, .size = 6 * twipsPerPoint};
+
+    RDChangeFontCommand labelFont(document, *label, smaller, noColourGiven);
+    ASSERT_OK(labelFont.prepare());
+    EXPECT_FALSE(labelFont.resizes());
+
+    RDChangeFontCommand summaryFont(document, *summary, smaller, noColourGiven);
+    ASSERT_OK(summaryFont.prepare());
+    EXPECT_TRUE(summaryFont.resizes());
+    performAndCheck(std::make_unique<RDChangeFontCommand>(document, *label, smaller, noColourGiven));
 }
 
 /// A string field keeps its size when its font grows, but its baseline goes lower: where guidelines follow their text

@@ -13,6 +13,11 @@
 #include "model/guidelines/RDGuideline.h"
 #include "model/objects/RDBoxObject.h"
 #include "model/objects/RDLineObject.h"
+#include "model/objects/field/RDFieldObject.h"
+#include "fields/RDDatabaseFieldDefinition.h"
+#include "fields/RDFieldManager.h"
+#include "model/NewObjectOptions.h"
+#include "model/areas/RDAreaPair.h"
 #include "model/objects/text/RDFieldHeadingObject.h"
 #include "pages/fonts/LogicalFont.h"
 #include "support/propertysets/CSSummaryInfo.h"
@@ -21,6 +26,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <tuple>
 
 namespace zentyr::test {
 namespace {
@@ -158,6 +164,64 @@ TEST_F(FormatStyle, TableStyleHidesShownGroupHeadersAndKeepsOneGridOverTwoRestyl
     EXPECT_EQ(boxes(), 1u);
 }
 
+// A subreport keeps the lines and boxes that it has, those of a style before included: each restyle adds its own.
+TEST_F(FormatStyle, ASubreportKeepsItsLinesAndBoxesAndEachRestyleAddsAGrid)
+{
+    RDReportDocument& sub = *document.addSubreportDocument();
+    RDReportDefinition& subreport = *sub.getReportDefinition();
+    subreport.setFieldDatabase(&report.database);
+    ASSERT_OK(subreport.initialise());
+    ASSERT_OK(sub.createFormulaInterface());
+    RDSection& lines = *subreport.getDetailArea()->getHeaderArea()->getSection(0);
+    for (const auto& [name, left] : {std::pair{L"Orders.Customer", 0}, std::pair{L"Orders.Amount", 2000}}) {
+        RDDatabaseFieldDefinition* column = nullptr;
+        ASSERT_OK(subreport.getFieldManager()->findDatabaseField(name, column));
+        FieldObjectStyle style{getNewObjectDefaultFont(*subreport.getFontManager(), NewObjectFontKind::field)};
+        subreport.insertObject(std::make_unique<RDFieldObject>(&lines, *column, style), lines,
+                               TwipsRect{left, 0, left + 1800, 220});
+    }
+    subreport.insertObject(std::make_unique<RDLineObject>(DrawingLayout{
+                               .section = &lines, .start = {0, 230}, .endSection = &lines, .end = {3000, 230}}),
+                           lines, {0, 230, 3000, 230});
+    const auto count = [&](bool boxes) {
+        std::size_t found = 0;
+        for (const RDReportObject* object : subreport.collectAllObjects())
+            found += boxes ? object->isBox() : object->isLine();
+        return found;
+    };
+    const std::size_t linesBefore = count(false);
+    for (const std::size_t grids : {1u, 2u}) {
+        ASSERT_OK(sub.doCommand(std::make_unique<RDReportFormatStyleCommand>(sub, Style::dropTable)));
+        EXPECT_EQ(count(true), grids);
+        EXPECT_GT(count(false), linesBefore);
+    }
+    ASSERT_OK(sub.history().undo());
+    EXPECT_EQ(count(true), 1u);
+}
+
+// The name field of an inner group that the details do not show goes right of the outer group's, which stands under
+// the column of the field that the outer group goes by.
+TEST_F(FormatStyle, AnInnerGroupsNameFieldGoesRightOfTheOuterGroups)
+{
+    report.addGroup(report.column(L"Orders.Date"));
+    restyle(Style::standard);
+    const auto nameField = [&](std::size_t level) -> const RDReportObject* {
+        const RDFieldDefinition* names = report->getGroupAreaPair(level)->getGroupOptions().getGroupNameField();
+        for (const auto& object : report.section(AreaPairKind::group, true, level).objects()) {
+            if (object->isField() && object->getFieldDefinition() == names)
+                return object.get();
+        }
+        return nullptr;
+    };
+    const RDReportObject* outer = nameField(0);
+    const RDReportObject* inner = nameField(1);
+    ASSERT_NE(outer, nullptr);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(outer->getPosition().x, customer->getPosition().x);
+    EXPECT_EQ(outer->getWidth(), customer->getWidth());
+    EXPECT_GT(inner->getPosition().x, outer->getPosition().x + outer->getWidth());
+}
+
 TEST_F(FormatStyle, WithoutATitleTheTitleFieldGoes)
 {
     restyle(Style::standard);
@@ -170,10 +234,13 @@ TEST_F(FormatStyle, WithoutATitleTheTitleFieldGoes)
 TEST_F(FormatStyle, ALabelReportOnlyGetsItsGuidelines)
 {
     report->settings().reportKind = ReportKind::mailingLabel;
+    // No object changes its kind, its font or its column: the group's sum, off its column, stays there. (Made afresh,
+    // the guidelines may take an object up or down to them.)
     const auto kindsAndFonts = [&] {
-        std::vector<std::pair<std::wstring, std::int32_t>> found;
+        std::vector<std::tuple<std::wstring, std::int32_t, Twips, Twips>> found;
         for (const RDReportObject* object : report->collectAllObjects())
-            found.emplace_back(object->getDisplayKindName(), object->getFont() ? object->getFont()->style().weight : 0);
+            found.emplace_back(object->getDisplayKindName(), object->getFont() ? object->getFont()->style().weight : 0,
+                               object->getPosition().x, object->getWidth());
         return found;
     };
     const auto before = kindsAndFonts();

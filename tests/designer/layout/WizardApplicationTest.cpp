@@ -208,6 +208,45 @@ TEST_F(Wizard, AReportFromTheChoicesTotalsAsSqlDoes)
     EXPECT_EQ(records, 90);
 }
 
+// A group's summaries and its name fields stand under the columns of the fields that they go by, as a report format
+// style leaves them, whichever column the layout's rows would have given them.
+TEST_F(Wizard, AGroupsSummaryAndNameFieldsStandUnderTheirColumns)
+{
+    for (const ReportFormatStyle style : {ReportFormatStyle::standard, ReportFormatStyle::leadingBreak}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        TestReport made;
+        addSqliteTable(made.definition(), data, L"orders");
+        WizardInfo choices(WizardKind::standard);
+        choices.document = made.document.get();
+        for (const wchar_t* name : {L"orders.id", L"orders.amount", L"orders.region"})
+            choices.addField(made.column(name));
+        auto& group = *choices.groups.emplace_back(
+            std::make_unique<GroupWizardInfo>(RDGroupOptions(&made.column(L"orders.region"))));
+        group.summaries.push_back(
+            std::make_unique<SummaryWizardInfo>(&made.column(L"orders.amount"), SummaryOperation::sum, nullptr, 0));
+        choices.style = static_cast<std::int32_t>(style);
+        ASSERT_OK(applyWizardInfo(*made.document, choices));
+
+        const auto columnOf = [&](const wchar_t* name) {
+            const RDReportObject* column = made->findObjectShowingField(made.column(name));
+            return column ? std::pair(column->getPosition().x, column->getWidth()) : std::pair(-1, -1);
+        };
+        int checked = 0;
+        for (const bool header : {true, false}) {
+            for (const auto& object : made.section(AreaPairKind::group, header, 0).objects()) {
+                const RDFieldDefinition* field = object->getFieldDefinition();
+                if (!object->isField() || !field)
+                    continue;
+                const wchar_t* goesBy = field->isSummaryField() ? L"orders.amount" : L"orders.region";
+                EXPECT_EQ(std::pair(object->getPosition().x, object->getWidth()), columnOf(goesBy))
+                    << std::string(object->getName().begin(), object->getName().end());
+                ++checked;
+            }
+        }
+        EXPECT_GE(checked, 2);
+    }
+}
+
 TEST_F(Wizard, AChartOfTheGroupsGoesAtTheTopOfTheReportHeaderAndShowsTheGroupsSummary)
 {
     WizardInfo choices(WizardKind::standard);

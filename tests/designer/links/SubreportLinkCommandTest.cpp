@@ -5,7 +5,12 @@
 #include "designer/links/RDSubreportLinkCommand.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "fields/RDFieldManager.h"
+#include "model/areas/RDArea.h"
+#include "model/areas/RDAreaPair.h"
 #include "model/groups/RDGroupAreaPair.h"
+#include "model/objects/picture/RDOleItem.h"
+#include "model/objects/picture/RDOleObject.h"
+#include "tests/harness/TempFolder.h"
 #include "parameters/links/RDPromptingVarLinkObject.h"
 #include "support/commands/CommandHistory.h"
 #include "tests/model/objects/SubreportFixture.h"
@@ -149,6 +154,36 @@ TEST_F(SubreportLinkCommandTest, AClearedSubreportComesBackWithItsLinks)
     const auto* back = dynamic_cast<const RDSubreportObject*>(detail.objects().front().get());
     ASSERT_TRUE(back && back->getLinks());
     EXPECT_EQ(back->getLinks()->getCount(), 1u);
+}
+
+/// The pictures of a cleared subreport go before it and come back with it, each to its place in the subreport.
+TEST_F(SubreportLinkCommandTest, AClearedSubreportTakesItsPicturesAlongAndBringsThemBack)
+{
+    ASSERT_OK(report.document->ensureStorage());
+    RDSection& subDetail = *subreport.getDetailArea()->getHeaderArea()->getSection(0);
+    for (const Twips left : {0, 1000}) {
+        auto item = std::make_unique<RDOleItem>(sub);
+        ASSERT_OK(item->createFromPictureFile(fixturePath(L"pictures\\colour.png")));
+        subreport.insertObject(std::make_unique<RDOleObject>(&subDetail, std::move(item)), subDetail,
+                               TwipsRect::at({left, 0}, {720, 720}));
+    }
+    subreport.insertObject(RDTextObject::createTextObject(subDetail, L"Lines"), subDetail, {2000, 0, 3000, 200});
+    const auto kinds = [&] {
+        std::vector<ObjectKind> found;
+        for (const auto& each : subDetail.objects())
+            found.push_back(each->kind().code);
+        return found;
+    };
+    const std::vector<ObjectKind> before = kinds();
+    const std::vector<std::byte> subBefore = recordsOf(subDetail);
+
+    ASSERT_OK(report.document->doCommand(std::make_unique<RDClearSubreportCommand>(*report.document, object)));
+    EXPECT_EQ(kinds(), std::vector<ObjectKind>{ObjectKind::text});
+    ASSERT_OK(report.document->history().undo());
+    EXPECT_EQ(kinds(), before);
+    EXPECT_TRUE(recordsOf(subDetail) == subBefore);
+    ASSERT_OK(report.document->history().redo());
+    EXPECT_EQ(kinds(), std::vector<ObjectKind>{ObjectKind::text});
 }
 
 /// The link's main column is shown by nothing else and its value is selected on in the subreport: the copy that the

@@ -8,9 +8,8 @@
 //                 word; the constant formula length (word); the constant records' stream (32-bit); a word; the saved
 //                 records when valid; the pass's variables when the formulas are valid; with complete totals their
 //                 version (1282 only; else 0x900) and their stream (32-bit), which holds them alone, imploded; side
-//                 archive 0x50B: part 8; side archive
-//                 0x502: a count of table names (each part 9), the constant database field count and length (words),
-//                 or without it part 10
+//                 archive 0x50B: part 8; side archive 0x502: a count of table names (each part 9), the constant
+//                 database field count and length (words), or without it part 10
 //     drill-down  base; version 1280; the shared data source's parameter set
 #include "document/RDReportDocument.h"
 #include "formula/variables/FLFormulaVariableValues.h"

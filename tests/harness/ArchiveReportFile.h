@@ -349,8 +349,9 @@ struct ArchiveDrawing
     std::size_t formula = 0;
     std::optional<std::size_t> column;
     std::optional<std::size_t> special;
-    /// A field object of the report's summary, or of its group's group-name field.
+    /// A field object of the report's summary, of its grand total, or of its group's group-name field.
     bool isSummary = false;
+    bool isGrandTotal = false;
     bool isGroupName = false;
     /// Null when it has none: the default format and border.
     std::optional<ArchiveObjectFormat> format;
@@ -457,6 +458,9 @@ struct ArchiveReport
     std::vector<std::pair<std::wstring, std::uint16_t>> specials;
     /// With a group, a column whose sum for each group its footer shows at the left.
     std::optional<std::size_t> summedColumn;
+    /// With `summedColumn`, the report footer shows that column's sum over every record at the left; not with
+    /// `summedCrossTab`, which writes the report's pair itself.
+    bool hasGrandTotal = false;
     /// With a group, its group-name field shows at the left of its header.
     bool showsGroupName = false;
     /// The parameter fields, of strings, none shown.
@@ -578,6 +582,7 @@ private:
         std::vector<std::uint32_t> columns;
         std::vector<std::uint32_t> specials;
         std::uint32_t summary = 0;
+        std::uint32_t grandTotal = 0;
         /// The group's group-name field, once it is written: it is written whole where it is first met.
         std::uint32_t groupName = 0;
         std::uint32_t manager = 0;
@@ -673,13 +678,23 @@ private:
                 writeFieldStart(archive, "RDSpecialVarFieldDefinition", specialName, countType, countLength, fields));
             archive.word(version).word(kind);
         }
-        archive.dword((summedColumn ? 1 : 0) + (summedCrossTab ? 1 : 0)); // summary fields
+        const bool grandTotal = summedColumn && hasGrandTotal;
+        archive.dword((summedColumn ? 1 : 0) + (grandTotal ? 1 : 0) + (summedCrossTab ? 1 : 0)); // summary fields
         std::uint32_t groupPair = 0;
         if (summedColumn) {
             numbers.summary =
                 writeFieldStart(archive, "RDSummaryFieldDefinition", L"", numberType, numberLength, fields);
             archive.word(version);
             groupPair = writeGroupPair(archive, report, numbers);
+            archive.null().reference(numbers.columns.at(*summedColumn)).words({0, 0});
+        }
+        if (grandTotal) {
+            // The sum of the report's pair, which is written whole here.
+            numbers.grandTotal =
+                writeFieldStart(archive, "RDSummaryFieldDefinition", L"", numberType, numberLength, fields);
+            archive.word(version);
+            numbers.reportPair = writePair(archive, report, "RDReportAreaPair", 2,
+                                           {"RDReportHeaderSection", "RDReportFooterSection"}, numbers);
             archive.null().reference(numbers.columns.at(*summedColumn)).words({0, 0});
         }
         if (summedCrossTab)
@@ -771,6 +786,8 @@ private:
             std::vector<ArchiveDrawing> objects = isDetail ? drawings : std::vector<ArchiveDrawing>{};
             if (pairKind == 3 && !isHeader && numbers.summary != 0)
                 objects.push_back({.kind = ArchiveDrawing::field, .endX = 1800, .endY = 220, .isSummary = true});
+            if (pairKind == 2 && !isHeader && numbers.grandTotal != 0)
+                objects.push_back({.kind = ArchiveDrawing::field, .endX = 1800, .endY = 220, .isGrandTotal = true});
             if (pairKind == 3 && isHeader && hasGroupName())
                 objects.push_back({.kind = ArchiveDrawing::field, .endX = 1800, .endY = 220, .isGroupName = true});
             const std::size_t crossTabCount = pairKind == 2 && isHeader ? crossTabRowColumns.size() : 0;
@@ -1175,6 +1192,8 @@ private:
     {
         if (drawing.isSummary)
             return numbers.summary;
+        if (drawing.isGrandTotal)
+            return numbers.grandTotal;
         if (drawing.special)
             return numbers.specials.at(*drawing.special);
         return drawing.column ? numbers.columns.at(*drawing.column) : numbers.formulas.at(drawing.formula);

@@ -322,16 +322,15 @@ Status DataSourceStore::placeTotaller(DSDataSource& dataSource, DSTotallerStream
     if (!dataSource.m_state.totallerComplete || !streams || (!dataSource.m_totaller && !saved.exists()))
         return Status::ok;
     // Totals of an older layout are read and written again in the present one.
-    if (saved.exists() && (saved.inOwnStream || saved.hasEarlierPacking())) {
+    if (saved.exists() && saved.inOwnStream) {
         CSTraceScope trace;
-        if (saved.hasEarlierPacking())
-            trace.start(L"Converting V60 totaller to V70");
+        trace.start(L"Converting V60 totaller to V70");
         RETURN_IF_ERROR(dataSource.loadTotaller(nullptr));
     }
     if (!dataSource.m_state.totallerComplete || (!dataSource.m_totaller && !saved.exists()))
         return Status::ok;
 
-    if (saved.exists() && !saved.inOwnStream && !saved.hasEarlierPacking()) {
+    if (saved.exists() && !saved.inOwnStream) {
         // The block is kept in the storage that holds it, and copied into another.
         if (streams->isWritingOwnStorage()) {
             written = saved;

@@ -7,9 +7,9 @@
 //                 its parts 3 to 6; the four validity flags (shorts); part 11; the constant formula count; part 7; a
 //                 word; the constant formula length (word); the constant records' stream (32-bit); a word; the saved
 //                 records when valid; the pass's variables when the formulas are valid; with complete totals their
-//                 version (1282 only; else 0x900) and their stream (32-bit); side archive 0x50B: part 8; side archive
-//                 0x502: a count of table names (each part 9), the constant database field count and length (words),
-//                 or without it part 10
+//                 version (1282 only; else 0x900) and their stream (32-bit), which holds them alone, imploded; side
+//                 archive 0x50B: part 8; side archive 0x502: a count of table names (each part 9), the constant
+//                 database field count and length (words), or without it part 10
 //     drill-down  base; version 1280; the shared data source's parameter set
 #include "document/RDReportDocument.h"
 #include "formula/variables/FLFormulaVariableValues.h"
@@ -169,15 +169,14 @@ Status DSDataSource::serialize(CSArchive& archive)
         passVariables->mergeInto(*m_formulaVariables);
         m_passVariables = std::move(passVariables);
     }
-    DSTotallerStream totals{.version = version == lastReadingVersion ? DSTotallerStream::currentVersion
-                                                                     : DSTotallerStream::earlierVersion};
+    // The totals are a stream of their own, as the constant records are, packed whole whatever version they say;
+    // before 1282 they say none, and are taken as the current one.
+    DSTotallerStream totals{.inOwnStream = true};
     if (totallerComplete == 1) {
         if (version == lastReadingVersion)
             RETURN_IF_ERROR(archive.read(totals.version));
         RETURN_IF_ERROR(archive.read(totals.number));
     }
-    // The totals are a stream of their own, as the constant records are.
-    totals.inOwnStream = true;
 
     // The later parts lie in side archives of the data source's stream, when it has them.
     if (CSArchive* storedText = archive.getSlipArchive(SlipStreamId::reportStatePart))

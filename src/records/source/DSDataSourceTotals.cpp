@@ -59,7 +59,8 @@ Status DSDataSource::loadTotaller(DSStatusSink* sink)
             return reportError(Status::notSupported);
         RefPtr<DSTotallerInfo> info;
         RETURN_IF_ERROR(describeTotals(info));
-        // The older layout keeps the totals as a stream of their own, opened where the saved data lies.
+        // The older layout keeps the totals as a stream of their own, opened where the saved data lies and packed by
+        // the outside compression module, whatever version they say they are.
         std::unique_ptr<CSOleStreamFile> ownStream;
         CSFileBase* stream = nullptr;
         RDReportDocument* document = getReportDocument();
@@ -82,7 +83,7 @@ Status DSDataSource::loadTotaller(DSStatusSink* sink)
         if (std::uint64_t{m_totallerStream.start} + m_totallerStream.length > stream->getLength())
             return reportError(StreamError::invalidData);
         return createSpilledTotaller(m_totaller, info, *this, *stream, m_totallerStream.start, m_totallerStream.length,
-                                     sink, m_totallerStream.hasEarlierPacking());
+                                     sink, m_totallerStream.inOwnStream);
     }();
     if (failed(loaded) || !m_totaller) {
         trace.logShort(L"Totaller not loaded, error", static_cast<std::uint16_t>(loaded));

@@ -1,7 +1,7 @@
 // Where a data source's saved totals lie: a compressed block of a "TotallerStream" stream of the report file, in the
 // spilled totaller's form. Several data sources of a document share one such stream, each owning the block that it
-// appended. Files of an older generation kept the totals of a data source as a stream of its own, which is read from
-// its start and, from the oldest versions, packed by the outside compression module.
+// appended. Files of an older generation kept the totals of a data source as a stream of its own, packed whole by the
+// outside compression module and read from its start.
 //
 // A value of the data source's: the data source's store writes and reads it with the data source, and the data
 // source loads the totals from it and gives the stream up when its totals become stale.
@@ -16,7 +16,7 @@ struct DSTotallerStream
     static constexpr const wchar_t* baseName = L"TotallerStream";
     /// The spilled totaller's form, written by this version.
     static constexpr std::uint16_t currentVersion = 0x900;
-    /// The oldest form: the whole stream, imploded.
+    /// The mark of the oldest form, which is kept as the current one is.
     static constexpr std::uint16_t earlierVersion = 0x501;
 
     /// 0: there are no saved totals.
@@ -24,13 +24,12 @@ struct DSTotallerStream
     std::uint32_t start = 0;
     std::uint32_t length = 0;
     std::uint16_t version = currentVersion;
-    /// The older layout: the stream holds only these totals, from its start.
+    /// The older layout: the stream holds only these totals, from its start, packed by the outside compression module
+    /// rather than compressed and enciphered.
     bool inOwnStream = false;
 
     bool exists() const { return number != 0; }
     bool isKnownVersion() const { return version == currentVersion || version == earlierVersion; }
-    /// Packed by the outside compression module rather than compressed and enciphered.
-    bool hasEarlierPacking() const { return version == earlierVersion; }
 };
 
 } // namespace zentyr

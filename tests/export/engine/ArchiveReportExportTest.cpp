@@ -27,6 +27,9 @@
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDGroupOptions.h"
 #include "support/streams/StreamMessages.h"
+#include "fields/values/TypedValue.h"
+#include "totals/totallers/DSGroupAccessor.h"
+#include "totals/totallers/DSTotallerBase.h"
 #include "tests/export/engine/PdfPages.h"
 #include "tests/export/engine/RecordExportFixture.h"
 #include "tests/harness/ArchiveReportFile.h"
@@ -167,8 +170,19 @@ TEST_F(ArchiveReportExport, AVersion5ReportGivesTheRowsThatSqlGivesBeforeAndAfte
 /// store, layout 0x500, database and formula record sizes, no spilled fields, the record count (4); unsorted, two
 /// reserved words, no spill on append, finished, even batches, a reserved word; the five stream ids (4 each): the
 /// records', none, the formula records', none, none; no index stream); the pass's variables (0x500, kind 1, none).
+/// With totals (`OlderTotals`), the data source's version is theirs, the totals flag is 1, and the pass's variables
+/// are followed by the totals' version (a word, version 1282 only) and their stream (4).
 /// Where the older form of the records puts a slot's value; none keeps today's place.
 using OlderOffsets = std::map<const DSFieldSlotItem*, std::uint16_t>;
+
+/// Totals that a data source of version 6 kept in a stream of their own, and the version that it says they are.
+struct OlderTotals
+{
+    std::uint32_t stream = 0;
+    std::vector<std::uint8_t> bytes;
+    std::uint16_t dataSourceVersion = 1282;
+    std::uint16_t version = 0x900;
+};
 
 /// The constant formula record of the older form, its stream's number, and where it puts each formula's value.
 struct OlderConstants
@@ -182,7 +196,7 @@ std::vector<std::uint8_t> versionSixDataSource(const DSReportState& state, RDFie
                                                const SRSavedRecords& records,
                                                std::pair<std::uint32_t, std::uint32_t> streams,
                                                const OlderOffsets& older = {}, const OlderConstants& constants = {},
-                                               std::uint32_t memoStream = 0)
+                                               std::uint32_t memoStream = 0, const OlderTotals& totals = {})
 {
     StateCounts counts = state.getCounts();
     if (!older.empty())
@@ -204,7 +218,7 @@ std::vector<std::uint8_t> versionSixDataSource(const DSReportState& state, RDFie
     ArchiveBytes bytes;
     bytes.word(0).word(1).word(1280);
     bytes.newObject("DSDataSourceParameters");
-    bytes.words({0x500, 1, 1, 0}).word(0).word(1281);
+    bytes.words({0x500, 1, 1, 0}).word(0).word(totals.stream ? totals.dataSourceVersion : 1281);
     bytes.words({0x500, 2, counts.recordDatabaseFields, 0, counts.recurringFormulas, 0, 0, 0, 0, 0});
     bytes.words({2, static_cast<std::uint16_t>(counts.databaseLength),
                  static_cast<std::uint16_t>(counts.recurringFormulaLength), 0});
@@ -220,7 +234,9 @@ std::vector<std::uint8_t> versionSixDataSource(const DSReportState& state, RDFie
         formula(bytes, *item);
     for (int list = 0; list < 7; ++list)
         bytes.dword(0);
-    bytes.words({1, 1, 0, 0, constantFormulas, 0, static_cast<std::uint16_t>(constants.record.size())})
+    bytes
+        .words({1, 1, static_cast<std::uint16_t>(totals.stream ? 1 : 0), 0, constantFormulas, 0,
+                static_cast<std::uint16_t>(constants.record.size())})
         .dword(constants.stream)
         .word(0);
     const std::uint16_t memos = records.databaseSpilledFields() ? records.databaseSpilledFields()->fieldCount() : 0;
@@ -229,6 +245,10 @@ std::vector<std::uint8_t> versionSixDataSource(const DSReportState& state, RDFie
     bytes.dword(records.getRecordCount()).words({0, 0, 0, 0, 1, 0, 0});
     bytes.dword(streams.first).dword(memoStream).dword(streams.second).dword(0).dword(0).word(0);
     bytes.words({0x500, 1, 0});
+    if (totals.stream && totals.dataSourceVersion == 1282)
+        bytes.word(totals.version);
+    if (totals.stream)
+        bytes.dword(totals.stream);
     return bytes.bytes();
 }
 
@@ -406,7 +426,7 @@ OlderConstants olderConstantFormulas(const DSReportState& state, const ConstantT
 /// null on a failure, which is reported.
 RefPtr<RDReportDocument> reopenedAsVersionSix(ArchiveReport file, const RefPtr<RDReportDocument>& today,
                                               const TempFolder& folder, bool narrow = false,
-                                              const ConstantTexts& constants = {})
+                                              const ConstantTexts& constants = {}, const OlderTotals& totals = {})
 {
     DSDataSourceBase* source = nullptr;
     EXPECT_OK(today->savedData().manager().getDataSourceAt(source, 0));
@@ -428,8 +448,10 @@ RefPtr<RDReportDocument> reopenedAsVersionSix(ArchiveReport file, const RefPtr<R
     const std::pair<std::uint32_t, std::uint32_t> streams{31, hasFormulas ? 32 : 0};
     file.saveOptions = 2;
     file.hasSavedData = true;
-    file.savedData = {{7, 0, streams.first, streams.second, 0, 0}};
+    file.savedData = {{7, totals.stream, streams.first, streams.second, 0, 0}};
     file.streams.clear();
+    if (totals.stream)
+        file.streams[L"TotallerStream " + std::to_wstring(totals.stream) + L"l"] = totals.bytes;
     OlderConstants olderConstants;
     if (!constants.empty()) {
         olderConstants = olderConstantFormulas(*reading->getReportState(), constants, 33);
@@ -442,8 +464,9 @@ RefPtr<RDReportDocument> reopenedAsVersionSix(ArchiveReport file, const RefPtr<R
         recordBuffers.push_back(&records->databaseSpilledFields()->entries());
         file.streams[L"MemoValuesStream 34l"] = memoValuesOfItsOwn(*records);
     }
-    file.streams[L"DataSource0 7l"] = versionSixDataSource(*reading->getReportState(), *today->getFieldManager(),
-                                                           *records, streams, older, olderConstants, memoStream);
+    file.streams[L"DataSource0 7l"] =
+        versionSixDataSource(*reading->getReportState(), *today->getFieldManager(), *records, streams, older,
+                             olderConstants, memoStream, totals);
     file.streams[L"SavedRecordsStream 31l"] = streamOfItsOwn(recordBuffers);
     if (hasFormulas)
         file.streams[L"FormulaRecordsStream 32l"] = streamOfItsOwn({records->formulaRecordsFile()});
@@ -643,6 +666,193 @@ TEST_F(ArchiveReportExport, SortedRecordsSavedWithTheirMemosPrintEachItsOwnWithT
     ASSERT_OK(reopened->openDocument(current)) << errorChainText();
     EXPECT_TRUE(reopened->savedData().hasDataSources());
     EXPECT_EQ(separatedValues(*reopened), rows);
+}
+
+/// The totals of a report with one group, as version 6 kept them: a spilled totaller's region of layout 0x0550, laid
+/// out by hand (little-endian) and imploded whole, which is all that the totals' stream holds. `groups` gives each
+/// group's record count and sum in the order of the groups; `total` the sum over every record.
+///     header          the layout (2), the header's size (2; 24), two levels (2), no grid record (2), the grid
+///                     record count and the earlier grid positions and size (4 each, 0)
+///     level headers   the report's, then the groups' (32 each): the header's size (4; it ends after the summary
+///                     region), the group and subgroup records' sizes (2 each, 16), the group count (4), the group
+///                     pages' offset (4), no subgroup (4) and no subgroup pages (4, 0xFFFFFFFF), the summary region's
+///                     offset and size (4 each)
+///     summaries       the groups' blocks, then the report's: the states (1; 0, a full value) and the sum in
+///                     hundredths (8, a double)
+///     group pages     the report's group, then each group: its first record's position and number, its record count
+///                     and its block's offset from its level's summary region (4 each)
+std::vector<std::uint8_t> implodedTotals(const std::vector<std::pair<std::uint32_t, double>>& groups, double total)
+{
+    std::vector<std::uint8_t> region;
+    const auto word = [&](std::uint16_t value) {
+        region.push_back(static_cast<std::uint8_t>(value));
+        region.push_back(static_cast<std::uint8_t>(value >> 8));
+    };
+    const auto dword = [&](std::uint32_t value) {
+        word(static_cast<std::uint16_t>(value));
+        word(static_cast<std::uint16_t>(value >> 16));
+    };
+    constexpr std::uint32_t headerSize = 24;
+    constexpr std::uint32_t levelHeaderSize = 32;
+    constexpr std::uint32_t blockSize = 9;
+    constexpr std::uint32_t recordSize = 16;
+    const auto groupCount = static_cast<std::uint32_t>(groups.size());
+    const std::uint32_t groupSummaries = headerSize + 2 * levelHeaderSize;
+    const std::uint32_t reportSummary = groupSummaries + groupCount * blockSize;
+    const std::uint32_t reportPages = reportSummary + blockSize;
+    const std::uint32_t groupPages = reportPages + recordSize;
+    word(0x0550);
+    word(headerSize);
+    word(2);
+    word(0);
+    for (int i = 0; i < 4; ++i)
+        dword(0);
+    const auto levelHeader = [&](std::uint32_t count, std::uint32_t pages, std::uint32_t summaries) {
+        dword(levelHeaderSize);
+        word(recordSize);
+        word(recordSize);
+        dword(count);
+        dword(pages);
+        dword(0);
+        dword(0xFFFFFFFF);
+        dword(summaries);
+        dword(count * blockSize);
+    };
+    levelHeader(1, reportPages, reportSummary);
+    levelHeader(groupCount, groupPages, groupSummaries);
+    const auto block = [&](double sum) {
+        region.push_back(0);
+        const double hundredths = sum * 100;
+        std::uint8_t bytes[8];
+        std::memcpy(bytes, &hundredths, 8);
+        region.insert(region.end(), bytes, bytes + 8);
+    };
+    std::uint32_t records = 0;
+    for (const auto& [count, sum] : groups) {
+        block(sum);
+        records += count;
+    }
+    block(total);
+    const auto groupRecord = [&](std::uint32_t first, std::uint32_t count, std::uint32_t offset) {
+        dword(first);
+        dword(first);
+        dword(count);
+        dword(offset);
+    };
+    groupRecord(0, records, 0);
+    std::uint32_t first = 0;
+    for (std::uint32_t index = 0; index < groupCount; ++index) {
+        groupRecord(first, groups[index].first, index * blockSize);
+        first += groups[index].first;
+    }
+    EXPECT_EQ(region.size(), groupPages + groupCount * recordSize);
+    std::vector<std::uint8_t> imploded;
+    for (const std::byte each : implodedAsLiterals(std::as_bytes(std::span(region))))
+        imploded.push_back(std::to_integer<std::uint8_t>(each));
+    return imploded;
+}
+
+/// What the first data source of a document answers from the totals that its file keeps, loaded before anything else
+/// is asked of it: each group's total (the first summary) in the order of the groups, then the grand total (the
+/// second), with two decimals; nothing when the totals were dropped, to be made again from the saved records.
+std::vector<std::string> totalsLoadedFromTheFile(RDReportDocument& document)
+{
+    DSDataSourceBase* source = nullptr;
+    EXPECT_OK(document.savedData().manager().getDataSourceAt(source, 0));
+    auto* reading = objectCast<DSDataSource>(source);
+    RDFieldManager* fields = document.getFieldManager();
+    if (!reading || !fields)
+        return {"no data source"};
+    EXPECT_OK(reading->loadTotaller(nullptr)) << errorChainText();
+    DSTotallerBase* totaller = reading->getTotaller();
+    if (!reading->passState().totallerComplete || !reading->getTotallerStream().exists() || !totaller)
+        return {};
+    RDFieldDefinition* byGroup = fields->getNthFieldOfKind(FieldKind::summary, 0);
+    RDFieldDefinition* ofAll = fields->getNthFieldOfKind(FieldKind::summary, 1);
+    if (!byGroup || !ofAll)
+        return {"no summaries"};
+    const auto sumOf = [](DSGroupAccessor& group, RDFieldDefinition& summary) {
+        const void* bytes = nullptr;
+        EXPECT_OK(group.getSummaryResult(summary, bytes));
+        char text[32] = "no value";
+        if (bytes)
+            std::snprintf(text, sizeof text, "%.2f", valueAs<double>(bytes) / 100); // numbers are kept in hundredths
+        return std::string(text);
+    };
+    std::vector<std::string> figures;
+    GroupAccessorPtr report;
+    EXPECT_OK(totaller->getGroupAccessorByPath({}, report));
+    if (!report)
+        return {"no report group"};
+    for (std::uint32_t index = 0; index < report->getChildCount(); ++index) {
+        GroupAccessorPtr group;
+        EXPECT_OK(report->getChild(index, group));
+        figures.push_back(sumOf(*group, *byGroup));
+    }
+    figures.push_back(sumOf(*report, *ofAll));
+    return figures;
+}
+
+// A version 6 data source kept its totals in a stream of their own, imploded, whatever version they say. Those of a
+// version it knows are read from there, each group's total and the grand total as SQL gives them; others, and
+// damaged ones, are dropped. Either way the report prints every total as SQL gives it with the database gone, and
+// again once its first save has made it a current file.
+TEST_F(ArchiveReportExport, AVersion6ReportsOwnStreamOfTotalsGivesItsGroupAndGrandTotalsAsSqlDoes)
+{
+    ArchiveReport file = ordersReport();
+    file.groupColumn = 0;
+    file.summedColumn = 1;
+    file.hasGrandTotal = true;
+    // Each group's orders, then its total in its footer; at the end the total of all.
+    const std::vector<std::string> words = data.rows(
+        "SELECT word FROM (SELECT 0 AS e, Region AS g, 0 AS part, rowid AS r, 0 AS w, Region AS word FROM Orders"
+        " UNION ALL SELECT 0, Region, 0, rowid, 1, printf('%.2f', Amount) FROM Orders"
+        " UNION ALL SELECT 0, Region, 1, 0, 0, printf('%.2f', TOTAL(Amount)) FROM Orders GROUP BY Region"
+        " UNION ALL SELECT 1, '', 0, 0, 0, printf('%.2f', TOTAL(Amount)) FROM Orders)"
+        " ORDER BY e, g, part, r, w");
+    std::vector<std::string> figures =
+        data.rows("SELECT printf('%.2f', TOTAL(Amount)) FROM Orders GROUP BY Region ORDER BY Region");
+    figures.push_back(data.rows("SELECT printf('%.2f', TOTAL(Amount)) FROM Orders").at(0));
+    const RefPtr<RDReportDocument> today = open(file);
+    ASSERT_NE(today, nullptr);
+    ASSERT_EQ(printedWords(*today), words);
+
+    std::vector<std::pair<std::uint32_t, double>> groups;
+    for (const std::string& row : data.rows("SELECT count(*) || ' ' || TOTAL(Amount) FROM Orders GROUP BY Region"
+                                            " ORDER BY Region")) {
+        std::istringstream values(row);
+        std::uint32_t count = 0;
+        double sum = 0;
+        values >> count >> sum;
+        groups.emplace_back(count, sum);
+    }
+    const double total = std::stod(data.rows("SELECT TOTAL(Amount) FROM Orders").at(0));
+    const std::vector<std::uint8_t> totals = implodedTotals(groups, total);
+    std::vector<std::uint8_t> damaged = totals;
+    damaged.resize(damaged.size() / 2);
+
+    const struct
+    {
+        const char* name;
+        OlderTotals totals;
+        bool kept;
+    } cases[] = {
+        {"current version", {.stream = 30, .bytes = totals}, true},
+        {"oldest version", {.stream = 30, .bytes = totals, .version = 0x501}, true},
+        {"version 1281, which names none", {.stream = 30, .bytes = totals, .dataSourceVersion = 1281}, true},
+        {"another version", {.stream = 30, .bytes = totals, .version = 0x800}, false},
+        {"cut short", {.stream = 30, .bytes = damaged}, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const RefPtr<RDReportDocument> document = reopenedAsVersionSix(file, today, folder, true, {}, each.totals);
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(totalsLoadedFromTheFile(*document), each.kept ? figures : std::vector<std::string>{});
+        EXPECT_EQ(printedWords(*document), words);
+        const RefPtr<RDReportDocument> reopened = saveAndReopen(*document);
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(printedWords(*reopened), words);
+    }
 }
 
 TEST_F(ArchiveReportExport, AGroupOfAVersion5ReportOrdersItsRowsAndTotalsThemAsSqlDoes)

@@ -19,6 +19,7 @@
 #include "model/chart/RDChartObject.h"
 #include "model/chart/RDChartStyle.h"
 #include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/grid/RDGridObject.h"
 #include "support/errors/ErrorChain.h"
 
 #include <algorithm>
@@ -183,6 +184,11 @@ Status RDMoveObjectCommand::execute()
     if (!object || !target)
         return Status::notSupported;
     RDReportDefinition& report = getReport();
+
+    // Placed anew where it goes, a grid lays its headings out from their borders now, which need not be where they
+    // stood: undo puts back the layout that it had.
+    if (const auto* grid = dynamic_cast<const RDGridObject*>(object))
+        m_gridLayout.keepGrid(*grid);
 
     // The field that the object shows may be one of its section's level, which the object leaves for another: the old
     // one keeps its place among the report's fields for the undo.
@@ -352,6 +358,8 @@ Status RDMoveObjectCommand::undo()
         }
     }
     layOutChart(*object);
+    if (auto* grid = dynamic_cast<RDGridObject*>(object))
+        m_gridLayout.putBackGrid(report, *grid);
     relocate(*object);
     m_newLocator.section = m_targetIndex;
     m_shownField.set(nullptr);

@@ -90,6 +90,8 @@ private:
     std::optional<std::array<std::wstring, chartTitleCount>> m_chartTitles;
     /// A compressed copy of a chart's graph, which the placement lays out by groups (an older report's chart).
     std::vector<std::byte> m_graphBefore;
+    /// A grid's layout as it stood before it moved.
+    GridLayoutRecord m_gridLayout;
     /// A cross-tab's chart that had lost its cross-tab, which the placement may find another: undo drops it again.
     bool m_hadNoCrossTab = false;
 };

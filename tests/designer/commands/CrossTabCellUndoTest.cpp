@@ -1,8 +1,12 @@
 // A change to one object of a cross-tab that grows its row or column, and its section with it, undoes to the saved
 // form from before: the grid and the section are laid out as they were, not as the old values would lay them out now.
+// So does a move of the grid, which lays it out afresh where it goes.
 #include "designer/commands/FontCommands.h"
 #include "designer/commands/FormatObjectGroups.h"
 #include "designer/commands/RDChangeAdornmentCommand.h"
+#include "designer/commands/RDMoveObjectCommand.h"
+#include "model/areas/RDArea.h"
+#include "model/groups/RDGroupAreaPair.h"
 #include "formats/field/RDFieldFormat.h"
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDFontColour.h"
@@ -77,6 +81,31 @@ TEST_F(CrossTabCellUndo, AChangeThatGrowsTheGridUndoesToTheLayoutAndSectionHeigh
                 EXPECT_EQ(detail.getHeight(), sectionHeight);
             }
         }
+    }
+}
+
+// A grid whose column heading has a border of its own, moved within its section and into another group's, and back:
+// the grid comes back laid out as it was, not as laying it out afresh would place the heading.
+TEST_F(CrossTabCellUndo, AMovedGridUndoesToItsLayoutBefore)
+{
+    RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));
+    RDSection& footer = *group.getArea(false)->getSection(0);
+    RDCrossTabObject& crossTab = placeCrossTabIn(footer);
+    // Low enough that the heading's border stays inside the section, which moves nothing.
+    crossTab.setRect(TwipsRect::at({200, 400}, crossTab.getSize()));
+    footer.setHeight(crossTab.getOuterRect().bottom);
+    RDReportObject* heading = nullptr;
+    for (std::size_t index = 0; index < crossTab.getColumnCount() && !heading; ++index)
+        heading = crossTab.getColumn(index)->getLabel();
+    ASSERT_NE(heading, nullptr);
+    ASSERT_OK(document.doCommand(borderOf(document, *heading)));
+    const TwipsRect headingBefore = heading->getRect();
+    for (RDSection* target : {&footer, &detail}) {
+        SCOPED_TRACE(target == &footer ? "within its section" : "into the details");
+        performAndCheck(
+            std::make_unique<RDMoveObjectCommand>(document, crossTab, MoveRequest{.section = target, .to = {100, 50}}));
+        ASSERT_OK(history().undo());
+        EXPECT_EQ(heading->getRect(), headingBefore);
     }
 }
 

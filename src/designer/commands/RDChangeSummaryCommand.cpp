@@ -86,6 +86,7 @@ std::vector<RDFieldObject*> RDChangeSummaryCommand::reformattedObjects(RDFieldOb
 }
 
 Status RDChangeSummaryCommand::replaceInCrossTab(RDCrossTabObject& crossTab, RDFieldDefinition& summary,
+                                                 const RDFieldDefinition& leaving,
                                                  std::span<RDFieldObject* const> cellObjects, bool useNew, bool percent)
 {
     // The summary stands at the same place in every cell: each shows the new one, with its percent sign or without,
@@ -99,6 +100,15 @@ Status RDChangeSummaryCommand::replaceInCrossTab(RDCrossTabObject& crossTab, RDF
         RETURN_IF_ERROR(m_oldFormats.giveBack(*getReport().getFieldManager(), cellObjects));
     // The charts drawn from that summary take the new one.
     crossTab.notifyDependents(RDCrossTabValueGridDefinition::summaryRemoved, static_cast<NoticeData>(position));
+    // A chart whose summary is still shown somewhere keeps it. Where the change made the summary the same as another
+    // of the cross-tab's, a chart that followed it to the new one would keep that after the undo: a chart bound to the
+    // place that still shows the summary leaving it takes back the one that stands there again.
+    if (!useNew) {
+        for (CSObject* dependent : crossTab.dependents())
+            if (auto* values = objectCast<RDCrossTabValueGridDefinition>(dependent);
+                values && values->getStoredSummaryIndex() == position && values->getSummary() == &leaving)
+                values->setSummaryIndex(static_cast<std::uint16_t>(position));
+    }
     return Status::ok;
 }
 
@@ -141,7 +151,7 @@ Status RDChangeSummaryCommand::applySettings(bool useNew)
     FieldRef<RDFieldDefinition> hold{nullptr, FieldCount::hold};
     hold.set(summary);
     if (crossTab)
-        RETURN_IF_ERROR(replaceInCrossTab(*crossTab, *summary, reformatted, useNew, key.isPercentage));
+        RETURN_IF_ERROR(replaceInCrossTab(*crossTab, *summary, *current, reformatted, useNew, key.isPercentage));
     else
         RETURN_IF_ERROR(report.setFieldFormat(*object, [&] {
             RETURN_IF_ERROR(object->setFieldDefinition(summary));

@@ -64,8 +64,9 @@ private:
     };
 
     Status applySettings(bool useNew);
-    /// A summary inside a cross-tab is changed in the cross-tab's grid, in every cell.
-    Status replaceInCrossTab(RDCrossTabObject& crossTab, RDFieldDefinition& summary,
+    /// A summary inside a cross-tab is changed in the cross-tab's grid, in every cell; `leaving` is the one shown there
+    /// before.
+    Status replaceInCrossTab(RDCrossTabObject& crossTab, RDFieldDefinition& summary, const RDFieldDefinition& leaving,
                              std::span<RDFieldObject* const> cellObjects, bool useNew, bool percent);
     /// The field objects whose formats the change sets: one in every cell of a cross-tab, or the command's own.
     std::vector<RDFieldObject*> reformattedObjects(RDFieldObject& object, const RDCrossTabObject* crossTab) const;

@@ -3,6 +3,7 @@
 #include "designer/commands/FontCommands.h"
 #include "designer/commands/FormatObjectGroups.h"
 #include "designer/commands/RDChangeAdornmentCommand.h"
+#include "designer/commands/RDChangeSummaryCommand.h"
 #include "formats/field/RDFieldFormat.h"
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDFontColour.h"
@@ -77,6 +78,22 @@ TEST_F(CrossTabCellUndo, AChangeThatGrowsTheGridUndoesToTheLayoutAndSectionHeigh
                 EXPECT_EQ(detail.getHeight(), sectionHeight);
             }
         }
+    }
+}
+
+// A summary's new operation lays the grid out again from its objects; the undo gives back the sizes that a border had
+// grown, and the redo those after the change.
+TEST_F(CrossTabCellUndo, AnotherSummaryUndoesAndRedoesToTheGridsLayout)
+{
+    RDCrossTabObject& crossTab = placeCrossTabIn(detail);
+    for (const std::size_t cellIndex : {std::size_t{0}, std::size_t{3}}) {
+        SCOPED_TRACE("cell " + std::to_string(cellIndex));
+        RDReportObject* summary = crossTab.getDefinition()->cells()[cellIndex]->getFieldObject(0);
+        ASSERT_NE(summary, nullptr);
+        ASSERT_OK(document.doCommand(borderOf(document, *summary)));
+        for (const auto operation : {SummaryOperation::count, SummaryOperation::maximum})
+            performAndCheck(
+                std::make_unique<RDChangeSummaryCommand>(document, *summary, SummarySettings{.operation = operation}));
     }
 }
 

@@ -94,10 +94,12 @@ Status RDChangeSummaryCommand::replaceInCrossTab(RDCrossTabObject& crossTab, RDF
     const std::size_t position = getLocator().positionInCell;
     RDCrossTabDefinition& grid = crossTab.crossTabDefinition();
     RETURN_IF_ERROR(grid.replaceSummary(position, summary));
-    if (useNew)
+    if (useNew) {
         RETURN_IF_ERROR(grid.setPercentageFormat(position, percent));
-    else
+    } else {
         RETURN_IF_ERROR(m_oldFormats.giveBack(*getReport().getFieldManager(), cellObjects));
+        m_gridLayout.putBackGrid(getReport(), crossTab);
+    }
     // The charts drawn from that summary take the new one.
     crossTab.notifyDependents(RDCrossTabValueGridDefinition::summaryRemoved, static_cast<NoticeData>(position));
     // A chart whose summary is still shown somewhere keeps it. Where the change made the summary the same as another
@@ -138,8 +140,11 @@ Status RDChangeSummaryCommand::applySettings(bool useNew)
 
     auto* crossTab = object->isFieldInCrossTab() ? dynamic_cast<RDCrossTabObject*>(current->getCrossTab()) : nullptr;
     const std::vector<RDFieldObject*> reformatted = reformattedObjects(*object, crossTab);
-    if (useNew)
+    if (useNew) {
         RETURN_IF_ERROR(m_oldFormats.keep(fields, reformatted));
+        if (crossTab)
+            m_gridLayout.keepGrid(*crossTab);
+    }
 
     RDSummaryFieldDefinition* summary = nullptr;
     RETURN_IF_ERROR(fields.getSummaryField(key, summary));

@@ -8,6 +8,7 @@
 
 #include "designer/commands/KeptFieldFormats.h"
 #include "designer/commands/MemorySnapshots.h"
+#include "designer/commands/ObjectGeometry.h"
 #include "designer/commands/RDObjectCommand.h"
 #include "fields/FieldRef.h"
 #include "fields/SummaryKey.h"
@@ -79,6 +80,9 @@ private:
     /// otherwise leave at the defaults.
     KeptFieldFormats m_oldFormats;
     FieldRef<RDFieldDefinition> m_leftSummary{nullptr, FieldCount::hold};
+    /// Of the cross-tab, before the change: a new summary lays the grid out again from its objects, which need not give
+    /// the sizes that it had.
+    GridLayoutRecord m_gridLayout;
 };
 
 } // namespace zentyr

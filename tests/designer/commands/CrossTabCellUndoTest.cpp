@@ -81,19 +81,34 @@ TEST_F(CrossTabCellUndo, AChangeThatGrowsTheGridUndoesToTheLayoutAndSectionHeigh
     }
 }
 
-// A summary's new operation lays the grid out again from its objects; the undo gives back the sizes that a border had
-// grown, and the redo those after the change.
-TEST_F(CrossTabCellUndo, AnotherSummaryUndoesAndRedoesToTheGridsLayout)
+// Each object of a cross-tab of two summaries, a summary's label among them, with a border that lays the grid out
+// otherwise: another operation for a summary lays it out again, and its undo gives back the layout as it was.
+TEST_F(CrossTabCellUndo, AnotherSummaryUndoesToTheLayoutThatAnObjectsBorderGave)
 {
     RDCrossTabObject& crossTab = placeCrossTabIn(detail);
-    for (const std::size_t cellIndex : {std::size_t{0}, std::size_t{3}}) {
-        SCOPED_TRACE("cell " + std::to_string(cellIndex));
-        RDReportObject* summary = crossTab.getDefinition()->cells()[cellIndex]->getFieldObject(0);
-        ASSERT_NE(summary, nullptr);
-        ASSERT_OK(document.doCommand(borderOf(document, *summary)));
-        for (const auto operation : {SummaryOperation::count, SummaryOperation::maximum})
-            performAndCheck(
-                std::make_unique<RDChangeSummaryCommand>(document, *summary, SummarySettings{.operation = operation}));
+    ASSERT_OK(
+        crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount"), .operation = SummaryOperation::count}));
+    crossTab.recalcLayout();
+    std::size_t count = 0;
+    crossTab.forEachContainedObject([&](RDReportObject&) { ++count; });
+    for (std::size_t index = 0; index < count; ++index) {
+        for (const std::size_t position : {std::size_t{0}, std::size_t{1}}) {
+            SCOPED_TRACE("object " + std::to_string(index) + " of " + std::to_string(count) + ", summary " +
+                         std::to_string(position));
+            std::vector<RDReportObject*> inside;
+            crossTab.forEachContainedObject([&](RDReportObject& object) { inside.push_back(&object); });
+            BorderValues values = inside[index]->getAdornment().getValues();
+            values.leftLineStyle = values.rightLineStyle = values.topLineStyle = values.bottomLineStyle =
+                LineStyle::singleLine;
+            values.lineWidth = 60;
+            ASSERT_OK(document.doCommand(std::make_unique<RDChangeAdornmentCommand>(document, *inside[index], values)));
+            RDReportObject* summary = crossTab.getDefinition()->cells()[0]->getFieldObject(position);
+            ASSERT_NE(summary, nullptr);
+            performAndCheck(std::make_unique<RDChangeSummaryCommand>(
+                document, *summary, SummarySettings{.operation = SummaryOperation::maximum}));
+            ASSERT_OK(history().undo());
+            ASSERT_OK(history().undo());
+        }
     }
 }
 

@@ -85,12 +85,8 @@ TEST_F(CrossTabCellUndo, AChangeThatGrowsTheGridUndoesToTheLayoutAndSectionHeigh
 // otherwise: another operation for a summary lays it out again, and its undo gives back the layout as it was.
 TEST_F(CrossTabCellUndo, AnotherSummaryUndoesToTheLayoutThatAnObjectsBorderGave)
 {
-    RDCrossTabObject& crossTab = placeCrossTabIn(detail);
-    ASSERT_OK(
-        crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount"), .operation = SummaryOperation::count}));
-    crossTab.recalcLayout();
-    std::size_t count = 0;
-    crossTab.forEachContainedObject([&](RDReportObject&) { ++count; });
+    RDCrossTabObject& crossTab = placeCrossTabOfTwoSummariesIn(detail);
+    const std::size_t count = objectCountInside(crossTab);
     for (std::size_t index = 0; index < count; ++index) {
         for (const std::size_t position : {std::size_t{0}, std::size_t{1}}) {
             SCOPED_TRACE("object " + std::to_string(index) + " of " + std::to_string(count) + ", summary " +

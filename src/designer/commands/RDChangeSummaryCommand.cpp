@@ -86,6 +86,7 @@ std::vector<RDFieldObject*> RDChangeSummaryCommand::reformattedObjects(RDFieldOb
 }
 
 Status RDChangeSummaryCommand::replaceInCrossTab(RDCrossTabObject& crossTab, RDFieldDefinition& summary,
+                                                 const RDFieldDefinition& leaving,
                                                  std::span<RDFieldObject* const> cellObjects, bool useNew, bool percent)
 {
     // The summary stands at the same place in every cell: each shows the new one, with its percent sign or without,
@@ -93,12 +94,23 @@ Status RDChangeSummaryCommand::replaceInCrossTab(RDCrossTabObject& crossTab, RDF
     const std::size_t position = getLocator().positionInCell;
     RDCrossTabDefinition& grid = crossTab.crossTabDefinition();
     RETURN_IF_ERROR(grid.replaceSummary(position, summary));
-    if (useNew)
+    if (useNew) {
         RETURN_IF_ERROR(grid.setPercentageFormat(position, percent));
-    else
+    } else {
         RETURN_IF_ERROR(m_oldFormats.giveBack(*getReport().getFieldManager(), cellObjects));
+        m_gridLayout.putBackGrid(getReport(), crossTab);
+    }
     // The charts drawn from that summary take the new one.
     crossTab.notifyDependents(RDCrossTabValueGridDefinition::summaryRemoved, static_cast<NoticeData>(position));
+    // A chart whose summary is still shown somewhere keeps it. Where the change made the summary the same as another
+    // of the cross-tab's, a chart that followed it to the new one would keep that after the undo: a chart bound to the
+    // place that still shows the summary leaving it takes back the one that stands there again.
+    if (!useNew) {
+        for (CSObject* dependent : crossTab.dependents())
+            if (auto* values = objectCast<RDCrossTabValueGridDefinition>(dependent);
+                values && values->getStoredSummaryIndex() == position && values->getSummary() == &leaving)
+                values->setSummaryIndex(static_cast<std::uint16_t>(position));
+    }
     return Status::ok;
 }
 
@@ -128,8 +140,11 @@ Status RDChangeSummaryCommand::applySettings(bool useNew)
 
     auto* crossTab = object->isFieldInCrossTab() ? dynamic_cast<RDCrossTabObject*>(current->getCrossTab()) : nullptr;
     const std::vector<RDFieldObject*> reformatted = reformattedObjects(*object, crossTab);
-    if (useNew)
+    if (useNew) {
         RETURN_IF_ERROR(m_oldFormats.keep(fields, reformatted));
+        if (crossTab)
+            m_gridLayout.keepGrid(*crossTab);
+    }
 
     RDSummaryFieldDefinition* summary = nullptr;
     RETURN_IF_ERROR(fields.getSummaryField(key, summary));
@@ -141,7 +156,7 @@ Status RDChangeSummaryCommand::applySettings(bool useNew)
     FieldRef<RDFieldDefinition> hold{nullptr, FieldCount::hold};
     hold.set(summary);
     if (crossTab)
-        RETURN_IF_ERROR(replaceInCrossTab(*crossTab, *summary, reformatted, useNew, key.isPercentage));
+        RETURN_IF_ERROR(replaceInCrossTab(*crossTab, *summary, *current, reformatted, useNew, key.isPercentage));
     else
         RETURN_IF_ERROR(report.setFieldFormat(*object, [&] {
             RETURN_IF_ERROR(object->setFieldDefinition(summary));

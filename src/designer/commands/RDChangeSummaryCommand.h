@@ -8,6 +8,7 @@
 
 #include "designer/commands/KeptFieldFormats.h"
 #include "designer/commands/MemorySnapshots.h"
+#include "designer/commands/ObjectGeometry.h"
 #include "designer/commands/RDObjectCommand.h"
 #include "fields/FieldRef.h"
 #include "fields/SummaryKey.h"
@@ -64,8 +65,9 @@ private:
     };
 
     Status applySettings(bool useNew);
-    /// A summary inside a cross-tab is changed in the cross-tab's grid, in every cell.
-    Status replaceInCrossTab(RDCrossTabObject& crossTab, RDFieldDefinition& summary,
+    /// A summary inside a cross-tab is changed in the cross-tab's grid, in every cell; `leaving` is the one shown there
+    /// before.
+    Status replaceInCrossTab(RDCrossTabObject& crossTab, RDFieldDefinition& summary, const RDFieldDefinition& leaving,
                              std::span<RDFieldObject* const> cellObjects, bool useNew, bool percent);
     /// The field objects whose formats the change sets: one in every cell of a cross-tab, or the command's own.
     std::vector<RDFieldObject*> reformattedObjects(RDFieldObject& object, const RDCrossTabObject* crossTab) const;
@@ -78,6 +80,9 @@ private:
     /// otherwise leave at the defaults.
     KeptFieldFormats m_oldFormats;
     FieldRef<RDFieldDefinition> m_leftSummary{nullptr, FieldCount::hold};
+    /// Of the cross-tab, before the change: a new summary lays the grid out again from its objects, which need not give
+    /// the sizes that it had.
+    GridLayoutRecord m_gridLayout;
 };
 
 } // namespace zentyr

@@ -129,12 +129,8 @@ TEST_F(AdornmentCommand, ABorderOnAnyObjectOfACrossTabUndoesToTheSectionsHeight)
 // A cross-tab whose objects have borders of their own, cleared: the undo puts back its sizes as they were.
 TEST_F(AdornmentCommand, ACrossTabWithBordersOfItsOwnClearsAndUndoesToItsSizes)
 {
-    RDCrossTabObject& crossTab = placeCrossTabIn(detail);
-    ASSERT_OK(
-        crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount"), .operation = SummaryOperation::count}));
-    crossTab.recalcLayout();
-    std::size_t count = 0;
-    crossTab.forEachContainedObject([&](RDReportObject&) { ++count; });
+    RDCrossTabObject& crossTab = placeCrossTabOfTwoSummariesIn(detail);
+    const std::size_t count = objectCountInside(crossTab);
     for (std::size_t index = 0; index < count; ++index) {
         for (const int width : {20, 60}) {
             SCOPED_TRACE("object " + std::to_string(index) + " of " + std::to_string(count) + ", width " +

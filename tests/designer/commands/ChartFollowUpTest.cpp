@@ -398,6 +398,29 @@ TEST_F(ChartFollowUps, ChangingASummaryInACrossTabChangesItInEveryCellAndTheChar
     EXPECT_EQ(values.getSummary(), back);
 }
 
+// A summary changed into one that the cross-tab already shows elsewhere: the chart drawn from it takes that one, and
+// the undo gives the chart its own back, not the one that stayed.
+TEST_F(ChartFollowUps, AChartWhoseSummaryBecameAnotherOfTheCrossTabsUndoesToItsOwn)
+{
+    RDCrossTabObject& crossTab = placeCrossTab(reportHeader);
+    ASSERT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
+    ASSERT_OK(
+        crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount"), .operation = SummaryOperation::count}));
+    ASSERT_EQ(crossTab.getSummaryCount(), 2u);
+    const auto& values = static_cast<const RDCrossTabValueGridDefinition&>(
+        *placeChartOf(crossTab, reportFooter).getValueGridDefinition());
+    RDFieldDefinition* sum = crossTab.getSummaryField(0);
+    ASSERT_EQ(values.getSummary(), sum);
+    RDReportObject& first = *crossTab.crossTabDefinition().cells()[0]->getFieldObject(0);
+
+    performAndCheck(std::make_unique<RDChangeSummaryCommand>(document, first,
+                                                             SummarySettings{.operation = SummaryOperation::count}));
+    EXPECT_EQ(crossTab.getSummaryField(0), crossTab.getSummaryField(1));
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(values.getSummary(), crossTab.getSummaryField(0));
+    EXPECT_EQ(values.getSummaryIndex(), 0u);
+}
+
 TEST_F(ChartFollowUps, ACrossTabAloneUndoesToItsSavedFormFromEveryCommandThatTakesItIntoAnotherGroup)
 {
     RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));

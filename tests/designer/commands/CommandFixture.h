@@ -107,6 +107,23 @@ protected:
         return crossTab;
     }
 
+    /// The same with a second summary, a count of the amounts, and laid out again for both: its summaries have labels.
+    RDCrossTabObject& placeCrossTabOfTwoSummariesIn(RDSection& section)
+    {
+        RDCrossTabObject& crossTab = placeCrossTabIn(section);
+        EXPECT_OK(crossTab.addSummarizedField(
+            {.field = &report.column(L"Orders.Amount"), .operation = SummaryOperation::count}));
+        crossTab.recalcLayout();
+        return crossTab;
+    }
+
+    static std::size_t objectCountInside(const RDGridObject& grid)
+    {
+        std::size_t count = 0;
+        grid.forEachContainedObject([&](const RDReportObject&) { ++count; });
+        return count;
+    }
+
     /// Performs the command, undoes and redoes it, and checks the saved forms on the way: before, after, after undo,
     /// after redo. Gives the form after the command.
     std::vector<std::byte> performAndCheck(std::unique_ptr<CSCommand> command)

@@ -4,6 +4,7 @@
 #include "designer/commands/FontCommands.h"
 #include "designer/commands/FormatObjectGroups.h"
 #include "designer/commands/RDChangeAdornmentCommand.h"
+#include "designer/commands/RDChangeSummaryCommand.h"
 #include "designer/commands/RDMoveObjectCommand.h"
 #include "model/areas/RDArea.h"
 #include "model/groups/RDGroupAreaPair.h"
@@ -106,6 +107,33 @@ TEST_F(CrossTabCellUndo, AMovedGridUndoesToItsLayoutBefore)
             std::make_unique<RDMoveObjectCommand>(document, crossTab, MoveRequest{.section = target, .to = {100, 50}}));
         ASSERT_OK(history().undo());
         EXPECT_EQ(heading->getRect(), headingBefore);
+    }
+}
+
+// Each object of a cross-tab of two summaries, a summary's label among them, with a border that lays the grid out
+// otherwise: another operation for a summary lays it out again, and its undo gives back the layout as it was.
+TEST_F(CrossTabCellUndo, AnotherSummaryUndoesToTheLayoutThatAnObjectsBorderGave)
+{
+    RDCrossTabObject& crossTab = placeCrossTabOfTwoSummariesIn(detail);
+    const std::size_t count = objectCountInside(crossTab);
+    for (std::size_t index = 0; index < count; ++index) {
+        for (const std::size_t position : {std::size_t{0}, std::size_t{1}}) {
+            SCOPED_TRACE("object " + std::to_string(index) + " of " + std::to_string(count) + ", summary " +
+                         std::to_string(position));
+            std::vector<RDReportObject*> inside;
+            crossTab.forEachContainedObject([&](RDReportObject& object) { inside.push_back(&object); });
+            BorderValues values = inside[index]->getAdornment().getValues();
+            values.leftLineStyle = values.rightLineStyle = values.topLineStyle = values.bottomLineStyle =
+                LineStyle::singleLine;
+            values.lineWidth = 60;
+            ASSERT_OK(document.doCommand(std::make_unique<RDChangeAdornmentCommand>(document, *inside[index], values)));
+            RDReportObject* summary = crossTab.getDefinition()->cells()[0]->getFieldObject(position);
+            ASSERT_NE(summary, nullptr);
+            performAndCheck(std::make_unique<RDChangeSummaryCommand>(
+                document, *summary, SummarySettings{.operation = SummaryOperation::maximum}));
+            ASSERT_OK(history().undo());
+            ASSERT_OK(history().undo());
+        }
     }
 }
 

@@ -474,8 +474,16 @@ void styleTitlesAndTotals(StyleContext& context)
             else
                 placeAtLeft(*date, *second);
         }
-        if (title)
+        if (title) {
             styleTitle(context, *title);
+            // A title that its larger font would have pushed out of the top of the section kept its top and left its
+            // row. The row takes it back and moves down to make room, the rows below with it: left where it is, the
+            // title lies so near the print date that the rows made again for the columns would put both in one, and
+            // the columns would cut the title to a column's width.
+            RDGuideline* row = firstGuideline(*header);
+            if (row && !title->getBaselineGuideline())
+                row->snapByBaseline(*title, true);
+        }
         if (date) {
             setTextColour(*date, context.style == Style::redBlueBorder   ? navy
                                  : context.style == Style::maroonTealBox ? maroon

@@ -174,10 +174,10 @@ TEST_F(FormatStyle, TheTitleKeepsTheWidthOfItsTextOnARowOfItsOwnInEveryStyle)
 }
 
 // The table's grid runs from the page header to the page footer: the page header makes room for its top only, and is
-// as high as the same rows make it in the standard style.
+// as high as the same rows and the room above the headings make it in a style with rules.
 TEST_F(FormatStyle, TheTableGridLeavesThePageHeaderTheHeightOfItsRows)
 {
-    restyle(Style::standard);
+    restyle(Style::leadingBreak);
     const Twips standard = pageHeader.getHeight();
     ASSERT_OK(history().undo());
     restyle(Style::table);
@@ -185,6 +185,39 @@ TEST_F(FormatStyle, TheTableGridLeavesThePageHeaderTheHeightOfItsRows)
     ASSERT_EQ(boxes.size(), 1u);
     ASSERT_EQ(boxes.front()->getSection(), &pageHeader);
     EXPECT_EQ(pageHeader.getHeight(), standard);
+}
+
+// The first rule of the page header and the top of the table's grid go half a default spacing above the headings:
+// the rows, which touch once realigned, make room for them there, so that neither crosses the print date above.
+TEST_F(FormatStyle, TheFirstRuleAndTheGridTopOfThePageHeaderRunBetweenItsRows)
+{
+    for (const Style style :
+         {Style::leadingBreak, Style::trailingBreak, Style::table, Style::executiveLeadingBreak,
+          Style::executiveTrailingBreak, Style::shading, Style::redBlueBorder, Style::maroonTealBox}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        restyle(style);
+        const RDReportObject* top = nullptr;
+        for (const auto& object : pageHeader.objects()) {
+            if (object->isDrawing() && (!top || object->getRect().top < top->getRect().top))
+                top = object.get();
+        }
+        ASSERT_NE(top, nullptr);
+        const Twips y = top->getRect().top;
+        const Twips half = top->getAdornment().lineWidth / 2;
+        for (const auto& object : pageHeader.objects()) {
+            if (object->isDrawing())
+                continue;
+            const TwipsRect outer = object->getOuterRect();
+            EXPECT_TRUE(y + half <= outer.top || y - half >= outer.bottom)
+                << y << " crosses " << outer.top << "-" << outer.bottom;
+            if (object->isFieldHeading())
+                EXPECT_LT(y, outer.top);
+        }
+        const RDReportObject* date = special(pageHeader, SpecialVarType::printDate);
+        ASSERT_NE(date, nullptr);
+        EXPECT_GT(y, date->getOuterRect().bottom);
+        ASSERT_OK(history().undo());
+    }
 }
 
 TEST_F(FormatStyle, StandardStyleDoublesTheGrandTotalsBottomLine)

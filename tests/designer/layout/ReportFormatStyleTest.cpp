@@ -12,6 +12,7 @@
 #include "model/guidelines/RDConnection.h"
 #include "model/guidelines/RDGuideline.h"
 #include "model/objects/RDBoxObject.h"
+#include "model/objects/RDDrawingObject.h"
 #include "model/objects/RDLineObject.h"
 #include "model/objects/field/RDFieldObject.h"
 #include "fields/RDDatabaseFieldDefinition.h"
@@ -188,34 +189,37 @@ TEST_F(FormatStyle, TheTableGridLeavesThePageHeaderTheHeightOfItsRows)
 }
 
 // The first rule of the page header and the top of the table's grid go half a default spacing above the headings:
-// the rows, which touch once realigned, make room for them there, so that neither crosses the print date above.
-TEST_F(FormatStyle, TheFirstRuleAndTheGridTopOfThePageHeaderRunBetweenItsRows)
+// the rows, which touch once realigned, make room for them there, so that neither crosses the print date above. The
+// second rule prints at the bottom of the section, below every row.
+TEST_F(FormatStyle, ThePageHeadersRulesAndGridTopRunBetweenItsRows)
 {
     for (const Style style :
          {Style::leadingBreak, Style::trailingBreak, Style::table, Style::executiveLeadingBreak,
           Style::executiveTrailingBreak, Style::shading, Style::redBlueBorder, Style::maroonTealBox}) {
         SCOPED_TRACE(static_cast<int>(style));
         restyle(style);
-        const RDReportObject* top = nullptr;
-        for (const auto& object : pageHeader.objects()) {
-            if (object->isDrawing() && (!top || object->getRect().top < top->getRect().top))
-                top = object.get();
-        }
-        ASSERT_NE(top, nullptr);
-        const Twips y = top->getRect().top;
-        const Twips half = top->getAdornment().lineWidth / 2;
-        for (const auto& object : pageHeader.objects()) {
-            if (object->isDrawing())
-                continue;
-            const TwipsRect outer = object->getOuterRect();
-            EXPECT_TRUE(y + half <= outer.top || y - half >= outer.bottom)
-                << y << " crosses " << outer.top << "-" << outer.bottom;
-            if (object->isFieldHeading())
-                EXPECT_LT(y, outer.top);
-        }
         const RDReportObject* date = special(pageHeader, SpecialVarType::printDate);
         ASSERT_NE(date, nullptr);
-        EXPECT_GT(y, date->getOuterRect().bottom);
+        std::size_t drawn = 0;
+        for (const auto& drawing : pageHeader.objects()) {
+            const auto* line = dynamic_cast<const RDDrawingObject*>(drawing.get());
+            if (!line || line->isExtendToBottomOfSection())
+                continue;
+            ++drawn;
+            const Twips y = line->getRect().top;
+            const Twips half = line->getAdornment().lineWidth / 2;
+            for (const auto& object : pageHeader.objects()) {
+                if (object->isDrawing())
+                    continue;
+                const TwipsRect outer = object->getOuterRect();
+                EXPECT_TRUE(y + half <= outer.top || y - half >= outer.bottom)
+                    << y << " crosses " << outer.top << "-" << outer.bottom;
+                if (object->isFieldHeading())
+                    EXPECT_LT(y, outer.top);
+            }
+            EXPECT_GT(y, date->getOuterRect().bottom);
+        }
+        EXPECT_GT(drawn, 0u);
         ASSERT_OK(history().undo());
     }
 }

@@ -224,6 +224,32 @@ Twips tallestAboveBaseline(const RDGuideline& guideline)
 
 // Lines and boxes
 
+/// The lowest bordered bottom of the objects on the rows above `row`, -1 when they hold none.
+Twips bottomOfRowsAbove(const RDSection& section, const RDGuideline& row)
+{
+    Twips bottom = -1;
+    for (const RDGuideline* guideline : guidelinesOf(section)) {
+        if (guideline == &row)
+            break;
+        for (const RDReportObject* object : attachedObjects(*guideline))
+            bottom = std::max(bottom, object->getOuterRect().bottom);
+    }
+    return bottom;
+}
+
+/// A style's rule or grid top goes half a default spacing above the row of headings. Realigned, the rows touch, and
+/// there the rule would cross the row above: the row of headings moves down, the rows below with it, until a default
+/// spacing lies between the two, and the rule runs midway.
+void makeRoomAboveRow(const RDSection& section, RDGuideline& row)
+{
+    const Twips above = bottomOfRowsAbove(section, row);
+    if (above < 0)
+        return;
+    const Twips top = row.getPosition() - tallestAboveBaseline(row);
+    if (const Twips distance = above + row.getDefaultSpacing() - top; distance > 0)
+        row.moveTo(row.getRelativePosition() + distance);
+}
+
 void insertLine(StyleContext& context, RDSection& section, Twips y, Twips left, Twips right, Twips width,
                 COLORREF colour, bool toBottom)
 {
@@ -474,8 +500,16 @@ void styleTitlesAndTotals(StyleContext& context)
             else
                 placeAtLeft(*date, *second);
         }
-        if (title)
+        if (title) {
             styleTitle(context, *title);
+            // A title that its larger font would have pushed out of the top of the section kept its top and left its
+            // row. The row takes it back and moves down to make room, the rows below with it: left where it is, the
+            // title lies so near the print date that the rows made again for the columns would put both in one, and
+            // the columns would cut the title to a column's width.
+            RDGuideline* row = firstGuideline(*header);
+            if (row && !title->getBaselineGuideline())
+                row->snapByBaseline(*title, true);
+        }
         if (date) {
             setTextColour(*date, context.style == Style::redBlueBorder   ? navy
                                  : context.style == Style::maroonTealBox ? maroon
@@ -728,6 +762,7 @@ void addStyleRules(StyleContext& context)
     if (RDSection* header = lastSection(pageArea(report, true))) {
         if (RDGuideline* most = guidelineWithMostText(*header)) {
             if (const Twips tallest = tallestAboveBaseline(*most); tallest > 0) {
+                makeRoomAboveRow(*header, *most);
                 const Twips y = std::max<Twips>(0, most->getPosition() - most->getDefaultSpacing() / 2 - tallest);
                 insertLine(context, *header, y, 0, width, 40, heavy, false);
                 insertLine(context, *header, most->getPosition(), 0, width, 20,
@@ -817,6 +852,7 @@ void drawTable(StyleContext& context, RDSection& detail)
     if (header && footer) {
         RDGuideline* top = nullptr;
         if (RDGuideline* most = guidelineWithMostText(*header)) {
+            makeRoomAboveRow(*header, *most);
             top = most->getPreviousGuideline();
             if (!top) {
                 top = most;

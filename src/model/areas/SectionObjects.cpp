@@ -191,7 +191,12 @@ Twips RDSection::getLowestObjectBottom() const
     Twips lowest = 0;
     for (const auto& object : m_objects) {
         const auto* line = objectCast<RDLineObject>(object.get());
-        lowest = std::max(lowest, line && line->isHorizontal() ? line->getPosition().y : object->getRect().bottom);
+        const auto* drawing = objectCast<RDDrawingObject>(object.get());
+        // A line or box that ends in a lower section reaches this section's bottom whatever its height, and its height
+        // counts the sections below: it needs room only for its top.
+        const bool runsOn = drawing && drawing->getEndSection() && drawing->getEndSection() != this;
+        lowest = std::max(lowest, (line && line->isHorizontal()) || runsOn ? object->getPosition().y
+                                                                           : object->getRect().bottom);
     }
     return lowest;
 }

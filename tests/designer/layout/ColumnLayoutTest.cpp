@@ -1,6 +1,7 @@
 #include "designer/layout/RDColumnLayout.h"
 #include "designer/layout/ReportArrangement.h"
 #include "model/guidelines/RDGuideline.h"
+#include "model/objects/RDBoxObject.h"
 #include "model/objects/text/RDFieldHeadingObject.h"
 #include "tests/harness/TestReport.h"
 
@@ -138,6 +139,27 @@ TEST_F(ColumnLayout, LeftAndRightAlignmentsAndObjectsOfOneRowInColumnsOfTheirOwn
 
     arrangeColumns(*report.document, ColumnAlignment::none, ColumnAlignment::none, ColumnAlignment::left);
     EXPECT_EQ(a.getPosition().x, 60); // the margin is never below 60
+}
+
+// A box from a group's header to its footer runs on to the header's bottom whatever the header's height: fitted to
+// what it holds, the header makes room for the box's top and not for the whole box.
+TEST_F(ColumnLayout, ABoxThatEndsInALowerSectionLeavesItsFirstSectionTheHeightOfItsRows)
+{
+    placeField(0, 1440);
+    report.addGroup(report.column(L"Orders.Customer"));
+    RDSection& header = report.section(AreaPairKind::group, true);
+    RDSection& footer = report.section(AreaPairKind::group, false);
+    report.placeField(header, report.column(L"Orders.Customer"), {0, 0, 1440, 220});
+    report->setSectionHeight(header, 1000);
+    auto& box = report.place(std::make_unique<RDBoxObject>(DrawingLayout{
+                                 .section = &header, .start = {0, 100}, .endSection = &footer, .end = {3000, 200}}),
+                             header, {0, 100, 3000, 100});
+    box.setExtentFromSections(header, {0, 100});
+    ASSERT_EQ(box.getRect().bottom, 100 + 900 + report.detail().getHeight() + 200);
+
+    arrangeColumns(*report.document, ColumnAlignment::none, ColumnAlignment::none, ColumnAlignment::none);
+    EXPECT_EQ(header.getHeight(), 220);
+    EXPECT_EQ(box.getEndSection(), &footer);
 }
 
 TEST_F(ColumnLayout, ALabelReportIsLeftAsItIs)

@@ -12,6 +12,7 @@
 #include "model/guidelines/RDConnection.h"
 #include "model/guidelines/RDGuideline.h"
 #include "model/objects/RDBoxObject.h"
+#include "model/objects/RDDrawingObject.h"
 #include "model/objects/RDLineObject.h"
 #include "model/objects/field/RDFieldObject.h"
 #include "fields/RDDatabaseFieldDefinition.h"
@@ -20,6 +21,8 @@
 #include "model/areas/RDAreaPair.h"
 #include "model/objects/text/RDFieldHeadingObject.h"
 #include "pages/fonts/LogicalFont.h"
+#include "pages/printers/Printer.h"
+#include "support/drawing/CSDrawContext.h"
 #include "support/propertysets/CSSummaryInfo.h"
 #include "tests/designer/commands/CommandFixture.h"
 
@@ -117,7 +120,7 @@ TEST_F(FormatStyle, EveryStyleLaysOutTheReportAndUndoesToTheSavedBytes)
 
         RDReportObject* title = special(pageHeader, SpecialVarType::reportTitle);
         ASSERT_NE(title, nullptr);
-        // On the top row; the column layout then places it among the columns.
+        // On the top row, which it holds alone: the column layout aligns it and gives it no column.
         EXPECT_EQ(title->getBaselineGuideline(), pageHeader.guidelineAt(0));
         EXPECT_EQ(title->getFont()->getCharFormat().size, 320);
         EXPECT_TRUE(title->getFont()->isBold());
@@ -134,6 +137,90 @@ TEST_F(FormatStyle, EveryStyleLaysOutTheReportAndUndoesToTheSavedBytes)
         ASSERT_OK(history().undo());
         EXPECT_TRUE(saved() == before) << difference(saved(), before);
         ASSERT_OK(history().redo());
+    }
+}
+
+// The title's 16-point font would push its top out of the section: it keeps its row, which moves down, and so stays
+// off the print date's row when the rows are made again for the columns; a column's width would cut its text.
+TEST_F(FormatStyle, TheTitleKeepsTheWidthOfItsTextOnARowOfItsOwnInEveryStyle)
+{
+    Printer& printer = *report->getPrinter();
+    ASSERT_TRUE(printer.ensureDC());
+    for (int value = 0; value <= 9; ++value) {
+        SCOPED_TRACE(value);
+        const auto style = static_cast<Style>(value);
+        restyle(style);
+        const RDReportObject* title = special(pageHeader, SpecialVarType::reportTitle);
+        const RDReportObject* date = special(pageHeader, SpecialVarType::printDate);
+        ASSERT_NE(title, nullptr);
+        ASSERT_NE(date, nullptr);
+        ASSERT_TRUE(printer.getDC().setFont(title->getFont()));
+        EXPECT_GE(title->getWidth(), printer.getDC().getTextExtent(document.getSummaryInfo().getTitle()).width);
+
+        const RDGuideline* row = title->getBaselineGuideline();
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row, pageHeader.guidelineAt(0));
+        EXPECT_EQ(row->connections().size(), 1u);
+        EXPECT_NE(date->getBaselineGuideline(), row);
+        EXPECT_GE(date->getPosition().y, title->getRect().bottom);
+
+        // Left at the columns' left edge, or centred over them in the table styles.
+        const Twips left = customer->getPosition().x;
+        const Twips right = amount->getPosition().x + amount->getWidth();
+        if (style == Style::table || style == Style::dropTable)
+            EXPECT_NEAR(title->getPosition().x + title->getWidth() / 2, (left + right) / 2, 1);
+        else
+            EXPECT_EQ(title->getPosition().x, left);
+    }
+}
+
+// The table's grid runs from the page header to the page footer: the page header makes room for its top only, and is
+// as high as the same rows and the room above the headings make it in a style with rules.
+TEST_F(FormatStyle, TheTableGridLeavesThePageHeaderTheHeightOfItsRows)
+{
+    restyle(Style::leadingBreak);
+    const Twips standard = pageHeader.getHeight();
+    ASSERT_OK(history().undo());
+    restyle(Style::table);
+    const auto boxes = objectsWhere([](const RDReportObject& each) { return each.isBox(); });
+    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_EQ(boxes.front()->getSection(), &pageHeader);
+    EXPECT_EQ(pageHeader.getHeight(), standard);
+}
+
+// The first rule of the page header and the top of the table's grid go half a default spacing above the headings:
+// the rows, which touch once realigned, make room for them there, so that neither crosses the print date above. The
+// second rule prints at the bottom of the section, below every row.
+TEST_F(FormatStyle, ThePageHeadersRulesAndGridTopRunBetweenItsRows)
+{
+    for (const Style style :
+         {Style::leadingBreak, Style::trailingBreak, Style::table, Style::executiveLeadingBreak,
+          Style::executiveTrailingBreak, Style::shading, Style::redBlueBorder, Style::maroonTealBox}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        restyle(style);
+        const RDReportObject* date = special(pageHeader, SpecialVarType::printDate);
+        ASSERT_NE(date, nullptr);
+        std::size_t drawn = 0;
+        for (const auto& drawing : pageHeader.objects()) {
+            const auto* line = dynamic_cast<const RDDrawingObject*>(drawing.get());
+            if (!line || line->isExtendToBottomOfSection())
+                continue;
+            ++drawn;
+            const Twips y = line->getRect().top;
+            const Twips half = line->getAdornment().lineWidth / 2;
+            for (const auto& object : pageHeader.objects()) {
+                if (object->isDrawing())
+                    continue;
+                const TwipsRect outer = object->getOuterRect();
+                EXPECT_TRUE(y + half <= outer.top || y - half >= outer.bottom)
+                    << y << " crosses " << outer.top << "-" << outer.bottom;
+                if (object->isFieldHeading())
+                    EXPECT_LT(y, outer.top);
+            }
+            EXPECT_GT(y, date->getOuterRect().bottom);
+        }
+        EXPECT_GT(drawn, 0u);
+        ASSERT_OK(history().undo());
     }
 }
 

@@ -225,6 +225,26 @@ TEST_F(StateAnalysisTest, ItRemembersThatTheServerSelectedItsRecords)
     EXPECT_TRUE(state->wereRecordsSelected());
 }
 
+// An empty selection has no code: emptied, a selection is a change once, and its snapshot is unchanged by every later
+// check, also once the state is stored and read back.
+TEST_F(StateAnalysisTest, AnEmptiedSelectionIsAChangeOnceAndThenNoMore)
+{
+    addGroupTotal();
+    RDFormulaFieldDefinition& selection = *report->getGroupSelection();
+    report->setFormulaText(selection, L"Sum ({Orders.Amount}, {Orders.Customer}) > 10", FormulaSyntax::zentyrScript);
+    ASSERT_OK(selection.compile()) << errorChainText();
+    makeState();
+    EXPECT_TRUE(analyse().has(ReportChange::groupSelection));
+    EXPECT_FALSE(analyse().has(ReportChange::groupSelection));
+    report->setFormulaText(selection, L"", FormulaSyntax::zentyrScript);
+    ASSERT_OK(selection.compile()) << errorChainText();
+    ASSERT_EQ(selection.getCode(), nullptr);
+    EXPECT_TRUE(analyse().has(ReportChange::groupSelection));
+    EXPECT_FALSE(analyse().anythingChanged());
+    reopenState(storedState());
+    EXPECT_FALSE(analyse().anythingChanged());
+}
+
 TEST_F(StateAnalysisTest, RecordBuffersFindEachFieldInItsBlockOrInTheRunOfItsLevel)
 {
     auto [group, sum] = addGroupTotal();

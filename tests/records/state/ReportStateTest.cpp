@@ -245,6 +245,28 @@ TEST_F(StateAnalysisTest, AnEmptiedSelectionIsAChangeOnceAndThenNoMore)
     EXPECT_FALSE(analyse().anythingChanged());
 }
 
+// The record selection is checked for the data source before each run, as its saved records may no longer be those
+// that it selects: emptied, it is a change once.
+TEST_F(StateAnalysisTest, AnEmptiedRecordSelectionIsAChangeOnceAndThenNoMore)
+{
+    RDFormulaFieldDefinition& selection = *report->getRecordSelection();
+    report->setFormulaText(selection, L"{Orders.Amount} > 10", FormulaSyntax::zentyrScript);
+    ASSERT_OK(selection.compile()) << errorChainText();
+    makeState();
+    analyse();
+    report->setFormulaText(selection, L"", FormulaSyntax::zentyrScript);
+    ASSERT_OK(selection.compile()) << errorChainText();
+    for (const bool expected : {true, false, false}) {
+        bool changed = !expected;
+        ASSERT_OK(state->checkRecordSelection(changed));
+        EXPECT_EQ(changed, expected);
+    }
+    reopenState(storedState());
+    bool changed = true;
+    ASSERT_OK(state->checkRecordSelection(changed));
+    EXPECT_FALSE(changed);
+}
+
 TEST_F(StateAnalysisTest, RecordBuffersFindEachFieldInItsBlockOrInTheRunOfItsLevel)
 {
     auto [group, sum] = addGroupTotal();

@@ -311,6 +311,14 @@ bool DSFormulaItem::differsFrom(const RDFieldDefinition& field) const
     return formula->isCompiledCodeDifferent(m_compiled);
 }
 
+bool DSFormulaItem::selectionDiffersFrom(const RDFieldDefinition& selection) const
+{
+    const auto* formula = dynamic_cast<const RDFormulaFieldDefinitionBase*>(&selection);
+    if (formula && !formula->getCode() && formula->getText().empty())
+        return m_compiled.has_value() || !m_text.empty();
+    return differsFrom(selection);
+}
+
 std::unique_ptr<DSFieldSlotItem> DSFormulaItem::clone() const
 {
     auto copy = std::make_unique<DSFormulaItem>(getField(), getByteOffset(), getIndex(), m_time);

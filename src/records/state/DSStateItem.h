@@ -232,8 +232,11 @@ public:
     /// Only snapshots older than compiled copies, and a record selection's read with saved data until it is checked,
     /// keep the formula's text.
     const std::wstring& getText() const { return m_text; }
-    /// Whether the formula's code now differs from the copy.
+    /// Whether the formula's code now differs from the copy; a formula without code always does.
     bool differsFrom(const RDFieldDefinition& formula) const;
+    /// Whether a selection formula now differs from the copy. An empty selection has no code, and is unchanged where
+    /// the copy is of no code and no text either.
+    bool selectionDiffersFrom(const RDFieldDefinition& selection) const;
     /// Drops the text and copies the formula's code.
     void refreshCompiledCopy();
     /// Holds `text` in place of the code, as a record selection's snapshot read with saved data does until it is

@@ -531,7 +531,7 @@ Status DSReportState::checkSelectionFormula(RDFormulaFieldDefinition* formula, s
             changed = snapshot->getText() != formula->getText();
             snapshot->refreshCompiledCopy();
         } else {
-            changed = snapshot->getField() != formula || snapshot->differsFrom(*formula);
+            changed = snapshot->getField() != formula || snapshot->selectionDiffersFrom(*formula);
         }
     } else {
         changed = !formula->getText().empty();

@@ -13,6 +13,7 @@
 #include "support/streams/CipherSettings.h"
 #include "support/files/CSMemFile.h"
 #include "support/streams/CSCompressStream.h"
+#include "fields/kinds/RDGroupNameFieldDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "interfaces/ExportOptionBlocks.h"
 #include "model/RDReportDefinition.h"
@@ -170,8 +171,9 @@ TEST_F(ArchiveReportExport, AVersion5ReportGivesTheRowsThatSqlGivesBeforeAndAfte
 /// store, layout 0x500, database and formula record sizes, no spilled fields, the record count (4); unsorted, two
 /// reserved words, no spill on append, finished, even batches, a reserved word; the five stream ids (4 each): the
 /// records', none, the formula records', none, none; no index stream); the pass's variables (0x500, kind 1, none).
-/// With totals (`OlderTotals`), the data source's version is theirs, the totals flag is 1, and the pass's variables
-/// are followed by the totals' version (a word, version 1282 only) and their stream (4).
+/// With totals (`OlderTotals`), the data source's version is theirs, the lists of parts 5 and 6 hold the snapshots of
+/// the summaries and groups that they total (`summaryAndGroupSnapshots`), the totals flag is 1, and the pass's
+/// variables are followed by the totals' version (a word, version 1282 only) and their stream (4).
 /// Where the older form of the records puts a slot's value; none keeps today's place.
 using OlderOffsets = std::map<const DSFieldSlotItem*, std::uint16_t>;
 
@@ -191,6 +193,63 @@ struct OlderConstants
     std::vector<std::uint8_t> record;
     OlderOffsets offsets;
 };
+
+/// The snapshots of the summaries and the groups that a version 6 data source kept with its totals, of the report as
+/// it is: a field is (0, its kind, its index in its kind), or 1 for none.
+///     summaries   a count (4); each used summary: kind 6, 0x500, the field, plan number -1, 0x500, index and offset
+///                 0, 0x500, its level (0 the report, else its group's number + 1), the summarised field, the
+///                 operation, the second field and the parameter
+///     groups      a count (4); each group: 0x500, 1 and its number (its pair); its options: 0x500, the condition
+///                 field, condition, direction, a word, 1 and the place of its pair among the report's pairs, 1 (no
+///                 named groups), the others' name, the top N, whether others are discarded, the top N others' name,
+///                 the group name field and the order formula
+void summaryAndGroupSnapshots(ArchiveBytes& bytes, RDFieldManager& fields)
+{
+    const auto reference = [&](const RDFieldDefinition* field) {
+        if (field)
+            bytes.words({0, static_cast<std::uint16_t>(field->getFieldKind()), fields.getFieldIndexInKind(*field)});
+        else
+            bytes.word(1);
+    };
+    const RDReportDefinition& report = *fields.getReportDefinition();
+    const auto levelOf = [&](const RDAreaPair* pair) {
+        for (std::uint16_t group = 0; group < report.getGroupCount(); ++group)
+            if (report.getGroupAreaPair(group) == pair)
+                return static_cast<std::uint16_t>(group + 1);
+        return std::uint16_t{0};
+    };
+    std::vector<const RDSummaryFieldDefinition*> summaries;
+    for (const RDFieldDefinition* field : fields.fieldsOfKind(FieldKind::summary))
+        if (field->isUsed())
+            summaries.push_back(static_cast<const RDSummaryFieldDefinition*>(field));
+    bytes.dword(static_cast<std::uint32_t>(summaries.size()));
+    for (const RDSummaryFieldDefinition* summary : summaries) {
+        const SummaryKey key = summary->getKey();
+        bytes.words({6, 0x500});
+        reference(summary);
+        bytes.words({0xFFFF, 0x500, 0, 0, 0x500, levelOf(key.areaPair)});
+        reference(key.field);
+        bytes.word(static_cast<std::uint16_t>(key.operation));
+        reference(key.secondField);
+        bytes.word(key.parameter);
+    }
+    bytes.dword(report.getGroupCount());
+    for (std::uint16_t group = 0; group < report.getGroupCount(); ++group) {
+        const RDGroupAreaPair* pair = report.getGroupAreaPair(group);
+        const RDGroupOptions& options = pair->getGroupOptions();
+        bytes.words({0x500, 1, group, 0x500});
+        reference(options.getConditionField());
+        bytes.words({static_cast<std::uint16_t>(options.getGroupCondition()),
+                     static_cast<std::uint16_t>(options.getSortDirection()), 0, 1,
+                     static_cast<std::uint16_t>(report.indexOfAreaPair(pair)), 1});
+        bytes.text(options.getOthersName())
+            .word(options.getTopN())
+            .word(options.getDiscardOthers() ? 1 : 0)
+            .text(options.getTopNOthersName());
+        reference(options.getGroupNameField());
+        reference(options.getOrderFormula());
+    }
+}
 
 std::vector<std::uint8_t> versionSixDataSource(const DSReportState& state, RDFieldManager& fields,
                                                const SRSavedRecords& records,
@@ -232,8 +291,15 @@ std::vector<std::uint8_t> versionSixDataSource(const DSReportState& state, RDFie
     bytes.dword(static_cast<std::uint32_t>(state.recurringFormulaSlots().size()));
     for (const auto& item : state.recurringFormulaSlots())
         formula(bytes, *item);
-    for (int list = 0; list < 7; ++list)
+    // No print-time formula, record or group selection snapshot or special slot.
+    for (int list = 0; list < 4; ++list)
         bytes.dword(0);
+    if (totals.stream) {
+        summaryAndGroupSnapshots(bytes, fields);
+    } else {
+        bytes.dword(0).dword(0);
+    }
+    bytes.dword(0); // no cross-tab
     bytes
         .words({1, 1, static_cast<std::uint16_t>(totals.stream ? 1 : 0), 0, constantFormulas, 0,
                 static_cast<std::uint16_t>(constants.record.size())})
@@ -845,14 +911,35 @@ TEST_F(ArchiveReportExport, AVersion6ReportsOwnStreamOfTotalsGivesItsGroupAndGra
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
+        const std::vector<std::string> kept = each.kept ? figures : std::vector<std::string>{};
         const RefPtr<RDReportDocument> document = reopenedAsVersionSix(file, today, folder, true, {}, each.totals);
         ASSERT_NE(document, nullptr);
-        EXPECT_EQ(totalsLoadedFromTheFile(*document), each.kept ? figures : std::vector<std::string>{});
+        EXPECT_EQ(totalsLoadedFromTheFile(*document), kept);
         EXPECT_EQ(printedWords(*document), words);
+        // The print used the totals that the file gave and still holds them; the first save keeps them, or those
+        // made again.
+        EXPECT_EQ(totalsLoadedFromTheFile(*document), kept);
         const RefPtr<RDReportDocument> reopened = saveAndReopen(*document);
         ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(totalsLoadedFromTheFile(*reopened), figures);
         EXPECT_EQ(printedWords(*reopened), words);
     }
+
+    // Another selection drops them: the saved records that it keeps are totalled again.
+    const RefPtr<RDReportDocument> document =
+        reopenedAsVersionSix(file, today, folder, true, {}, {.stream = 30, .bytes = totals});
+    ASSERT_NE(document, nullptr);
+    RDReportDefinition& definition = *document->getReportDefinition();
+    definition.setFormulaText(*definition.getRecordSelection(), L"{Orders.Amount} > 1", FormulaSyntax::zentyrScript);
+    EXPECT_EQ(printedWords(*document),
+              data.rows("SELECT word FROM (SELECT 0 AS e, Region AS g, 0 AS part, rowid AS r, 0 AS w, Region AS word"
+                        " FROM Orders WHERE Amount > 1"
+                        " UNION ALL SELECT 0, Region, 0, rowid, 1, printf('%.2f', Amount) FROM Orders WHERE Amount > 1"
+                        " UNION ALL SELECT 0, Region, 1, 0, 0, printf('%.2f', TOTAL(Amount)) FROM Orders"
+                        " WHERE Amount > 1 GROUP BY Region"
+                        " UNION ALL SELECT 1, '', 0, 0, 0, printf('%.2f', TOTAL(Amount)) FROM Orders WHERE Amount > 1)"
+                        " ORDER BY e, g, part, r, w"));
+    EXPECT_EQ(totalsLoadedFromTheFile(*document), std::vector<std::string>{});
 }
 
 TEST_F(ArchiveReportExport, AGroupOfAVersion5ReportOrdersItsRowsAndTotalsThemAsSqlDoes)

@@ -225,6 +225,48 @@ TEST_F(StateAnalysisTest, ItRemembersThatTheServerSelectedItsRecords)
     EXPECT_TRUE(state->wereRecordsSelected());
 }
 
+// An empty selection has no code: emptied, a selection is a change once, and its snapshot is unchanged by every later
+// check, also once the state is stored and read back.
+TEST_F(StateAnalysisTest, AnEmptiedSelectionIsAChangeOnceAndThenNoMore)
+{
+    addGroupTotal();
+    RDFormulaFieldDefinition& selection = *report->getGroupSelection();
+    report->setFormulaText(selection, L"Sum ({Orders.Amount}, {Orders.Customer}) > 10", FormulaSyntax::zentyrScript);
+    ASSERT_OK(selection.compile()) << errorChainText();
+    makeState();
+    EXPECT_TRUE(analyse().has(ReportChange::groupSelection));
+    EXPECT_FALSE(analyse().has(ReportChange::groupSelection));
+    report->setFormulaText(selection, L"", FormulaSyntax::zentyrScript);
+    ASSERT_OK(selection.compile()) << errorChainText();
+    ASSERT_EQ(selection.getCode(), nullptr);
+    EXPECT_TRUE(analyse().has(ReportChange::groupSelection));
+    EXPECT_FALSE(analyse().anythingChanged());
+    reopenState(storedState());
+    EXPECT_FALSE(analyse().anythingChanged());
+}
+
+// The record selection is checked for the data source before each run, as its saved records may no longer be those
+// that it selects: emptied, it is a change once.
+TEST_F(StateAnalysisTest, AnEmptiedRecordSelectionIsAChangeOnceAndThenNoMore)
+{
+    RDFormulaFieldDefinition& selection = *report->getRecordSelection();
+    report->setFormulaText(selection, L"{Orders.Amount} > 10", FormulaSyntax::zentyrScript);
+    ASSERT_OK(selection.compile()) << errorChainText();
+    makeState();
+    analyse();
+    report->setFormulaText(selection, L"", FormulaSyntax::zentyrScript);
+    ASSERT_OK(selection.compile()) << errorChainText();
+    for (const bool expected : {true, false, false}) {
+        bool changed = !expected;
+        ASSERT_OK(state->checkRecordSelection(changed));
+        EXPECT_EQ(changed, expected);
+    }
+    reopenState(storedState());
+    bool changed = true;
+    ASSERT_OK(state->checkRecordSelection(changed));
+    EXPECT_FALSE(changed);
+}
+
 TEST_F(StateAnalysisTest, RecordBuffersFindEachFieldInItsBlockOrInTheRunOfItsLevel)
 {
     auto [group, sum] = addGroupTotal();

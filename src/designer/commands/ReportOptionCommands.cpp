@@ -134,9 +134,11 @@ Status RDSortRecordsCommand::snapshot(std::span<const RDSortField* const> sortFi
     return saved ? Status::ok : Status::memoryFull;
 }
 
-Status RDSortRecordsCommand::apply(std::uint16_t count, HeapSnapshot& block)
+Status RDSortRecordsCommand::apply(std::uint16_t count, HeapSnapshot& block, bool doing)
 {
     RDReportDefinition& report = getReport();
+    const RDReportDefinition::SortFields& current =
+        m_kind == SortListKind::records ? report.recordSortFields() : report.groupSortFields();
     std::vector<std::unique_ptr<RDSortField>> read;
     if (count) {
         RETURN_IF_ERROR(loadSnapshot(block, [&](CSArchive& archive) {
@@ -152,10 +154,15 @@ Status RDSortRecordsCommand::apply(std::uint16_t count, HeapSnapshot& block)
     std::vector<const RDSortField*> fields;
     for (const auto& sortField : read)
         fields.push_back(sortField.get());
+    if (doing)
+        for (const auto& sortField : current)
+            m_replacedFields.emplace_back(nullptr, FieldCount::hold).set(sortField->getField());
     if (m_kind == SortListKind::records)
         report.replaceRecordSortFields(fields);
     else
         report.replaceGroupSortFields(fields);
+    if (!doing)
+        m_replacedFields.clear();
     RDReportDocument& document = getReportDocument();
     document.setModified();
     document.updateViews(ViewHint::sorting);

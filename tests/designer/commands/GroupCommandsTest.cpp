@@ -563,5 +563,26 @@ TEST_F(GroupCommands, TheGroupSortExpertReOptionsTheGroupsThatSortByASummaryAndR
         document.doCommand(std::make_unique<RDGroupSortCommand>(document, std::span<const GroupSortRecord>{}))));
 }
 
+// The group sorts by its sum, then by its maximum alone: the sum, used by nothing else, goes with the sorting and the
+// undo brings it back in its place among the group's summaries, before the maximum.
+TEST_F(GroupCommands, TheGroupSortExpertsUndoBringsBackASummaryItLeftOutWhereItWas)
+{
+    RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));
+    RDSummaryFieldDefinition* sum = nullptr;
+    RDSummaryFieldDefinition* maximum = nullptr;
+    ASSERT_OK(report.fields().getSummaryField({.areaPair = &group, .field = &report.column(L"Orders.Amount")}, sum));
+    ASSERT_OK(report.fields().getSummaryField(
+        {.areaPair = &group, .field = &report.column(L"Orders.Amount"), .operation = SummaryOperation::maximum},
+        maximum));
+    ASSERT_TRUE(report->setGroupSortField(0, std::make_unique<RDSortField>(sum, SortDirection::ascending)));
+    ASSERT_TRUE(report->setGroupSortField(1, std::make_unique<RDSortField>(maximum, SortDirection::ascending)));
+    document.setModified(false);
+
+    RDGroupOptions options(group.getGroupOptions());
+    const GroupSortRecord records[] = {
+        {.options = &options, .entries = {{sum, SortDirection::original}, {maximum, SortDirection::descending}}}};
+    performAndCheck(std::make_unique<RDGroupSortCommand>(document, records));
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -1,6 +1,7 @@
 #include "designer/commands/ReportOptionCommands.h"
 
 #include "document/RDReportDocument.h"
+#include "fields/RDFieldDefinition.h"
 #include "model/RDReportDefinition.h"
 #include "model/ViewHint.h"
 #include "model/groups/RDSortField.h"
@@ -154,9 +155,11 @@ Status RDSortRecordsCommand::apply(std::uint16_t count, HeapSnapshot& block, boo
     std::vector<const RDSortField*> fields;
     for (const auto& sortField : read)
         fields.push_back(sortField.get());
+    // A database field keeps its place in the report's list unused, and would be saved while held.
     if (doing)
         for (const auto& sortField : current)
-            m_replacedFields.emplace_back(nullptr, FieldCount::hold).set(sortField->getField());
+            if (RDFieldDefinition* field = sortField->getField(); field && !field->isDatabaseField())
+                m_replacedFields.emplace_back(nullptr, FieldCount::hold).set(field);
     if (m_kind == SortListKind::records)
         report.replaceRecordSortFields(fields);
     else

@@ -5,7 +5,8 @@
 // ZENTYR_UNDO_ORACLE_SEED chooses the first round's seed (the suite's own round is a fixed one);
 // ZENTYR_UNDO_ORACLE_ROUNDS and ZENTYR_UNDO_ORACLE_STEPS make it longer. Each round stands alone: a failing round
 // shows again when its own seed is run as the only round. ZENTYR_UNDO_ORACLE_TRACE lists the commands of a round that
-// fails, the one whose undo or redo failed marked.
+// fails, the one whose undo or redo failed marked. ZENTYR_UNDO_ORACLE_FONT_LIMITS=0 leaves out the steps that give a
+// command few fonts.
 #include "designer/UnboundFields.h"
 #include "designer/commands/RDEditChartCommand.h"
 #include "designer/links/LinkFormulaEdits.h"

@@ -172,7 +172,7 @@ Status RDEditFormulaCommand::apply(const std::wstring& text, FormulaSyntax synta
     const std::wstring previousText = formula->getText();
     const FormulaSyntax previousSyntax = formula->getSyntax();
     if (forward)
-        keepShownFormats(*formula);
+        RETURN_IF_ERROR(keepShownFormats(*formula));
     setText(text, syntax);
     if (const Status status = formula->compile(); failed(status)) {
         // A text that does not compile leaves the formula as it was, since the history keeps no failed command.
@@ -186,28 +186,35 @@ Status RDEditFormulaCommand::apply(const std::wstring& text, FormulaSyntax synta
     return Status::ok;
 }
 
-void RDEditFormulaCommand::keepShownFormats(const RDFormulaFieldDefinitionBase& formula)
+Status RDEditFormulaCommand::keepShownFormats(const RDFormulaFieldDefinitionBase& formula)
 {
-    m_shownFormats.clear();
+    m_shownLocators.clear();
+    std::vector<RDFieldObject*> objects;
     for (const RDSection* section : getReport().sectionOrder()) {
         for (const auto& object : section->objects()) {
-            const auto* field = dynamic_cast<const RDFieldObject*>(object.get());
-            const RDFieldFormat* format = field ? field->getFieldFormatOptions() : nullptr;
-            if (!format || field->getFieldDefinition() != &formula)
+            auto* field = dynamic_cast<RDFieldObject*>(object.get());
+            if (!field || !field->getFieldFormatOptions() || field->getFieldDefinition() != &formula)
                 continue;
-            ShownFormat& shown = m_shownFormats.emplace_back(RDObjectLocator{}, *format);
-            makeObjectLocator(*field, shown.locator);
+            makeObjectLocator(*field, m_shownLocators.emplace_back());
+            objects.push_back(field);
         }
     }
+    return m_shownFormats.keep(*getReport().getFieldManager(), objects);
 }
 
-void RDEditFormulaCommand::giveBackShownFormats(const RDFormulaFieldDefinitionBase& formula) const
+std::vector<RDFieldObject*> RDEditFormulaCommand::shownObjects(const RDFormulaFieldDefinitionBase& formula) const
 {
-    for (const ShownFormat& shown : m_shownFormats) {
-        auto* field = dynamic_cast<RDFieldObject*>(findObjectByLocator(shown.locator));
-        if (field && field->getFieldDefinition() == &formula)
-            ignoreStatus(field->setFieldFormat(shown.format));
+    std::vector<RDFieldObject*> objects;
+    for (const RDObjectLocator& locator : m_shownLocators) {
+        auto* field = dynamic_cast<RDFieldObject*>(findObjectByLocator(locator));
+        objects.push_back(field && field->getFieldDefinition() == &formula ? field : nullptr);
     }
+    return objects;
+}
+
+void RDEditFormulaCommand::giveBackShownFormats(const RDFormulaFieldDefinitionBase& formula)
+{
+    ignoreStatus(m_shownFormats.giveBack(*getReport().getFieldManager(), shownObjects(formula)));
 }
 
 } // namespace zentyr

@@ -9,9 +9,9 @@
 #pragma once
 
 #include "designer/ReportCommand.h"
+#include "designer/commands/KeptFieldFormats.h"
 #include "fields/FieldRef.h"
 #include "fields/RDFormulaFieldDefinition.h"
-#include "formats/field/RDFieldFormat.h"
 #include "formula/FormatPropertyId.h"
 
 #include <cstdint>
@@ -45,8 +45,10 @@ private:
     RDFormulaFieldDefinitionBase* findFormula() const;
     Status apply(const std::wstring& text, FormulaSyntax syntax, bool forward);
     /// The field objects that show the formula follow its value type; the undo gives them back their formats.
-    void keepShownFormats(const RDFormulaFieldDefinitionBase& formula);
-    void giveBackShownFormats(const RDFormulaFieldDefinitionBase& formula) const;
+    Status keepShownFormats(const RDFormulaFieldDefinitionBase& formula);
+    void giveBackShownFormats(const RDFormulaFieldDefinitionBase& formula);
+    /// The objects that the kept formats are of, as the report holds them now; null for one that has gone.
+    std::vector<RDFieldObject*> shownObjects(const RDFormulaFieldDefinitionBase& formula) const;
 
     std::wstring m_oldText;
     std::wstring m_newText;
@@ -62,12 +64,10 @@ private:
     std::int16_t m_sectionIndex = -1;
     std::uint16_t m_areaPairIndex = 0;
     RDObjectLocator m_locator;
-    struct ShownFormat
-    {
-        RDObjectLocator locator;
-        RDFieldFormat format;
-    };
-    std::vector<ShownFormat> m_shownFormats;
+    std::vector<RDObjectLocator> m_shownLocators;
+    /// As bytes, so that the formats' formulas are not saved with the report's while the command lives, and come back
+    /// at their places among the report's formulas.
+    KeptFieldFormats m_shownFormats;
     /// Only when nothing else finds the formula again.
     FieldRef<RDFormulaFieldDefinitionBase> m_field{nullptr, FieldCount::hold};
 };

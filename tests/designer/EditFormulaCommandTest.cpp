@@ -6,6 +6,8 @@
 #include "designer/commands/RDInsertFieldCommand.h"
 #include "fields/RDFieldManager.h"
 #include "formats/ConditionFormulas.h"
+#include "formats/GeneratedFormulaText.h"
+#include "formats/field/RDFieldFormat.h"
 #include "model/areas/RDArea.h"
 #include "support/errors/ErrorChain.h"
 #include "tests/designer/commands/CommandFixture.h"
@@ -55,6 +57,26 @@ TEST_F(EditFormula, TheObjectsThatShowAFormulaGetTheirFormatsBackWhenAnEditOfIts
         SCOPED_TRACE(testing::Message() << formula->getName());
         performAndCheck(std::make_unique<RDEditFormulaCommand>(document, *formula, L"{Orders.Amount} + 3"));
     }
+}
+
+// The object's number format has a formula of its own: kept while the command lives, it is not saved beside the
+// object's, and the undo puts it back at its place among the report's formulas.
+TEST_F(EditFormula, AFormulaInTheFormatOfAnObjectThatShowsTheEditedFormulaComesBackOnceAndInPlace)
+{
+    RDFormulaFieldDefinition& named = report.addFormula(L"Shown", L"CurrentDate");
+    RDFieldObject& field = report.placeField(detail, named);
+    RDFormulaFieldDefinition& suppress = createFormattingFormula(
+        report.fields(), L"PageNumber > 6", getFormatPropertyTemplate(FormatPropertyId::suppressIfZero),
+        FormatPropertyId::suppressIfZero, &field, &named);
+    RDFieldFormat format(*field.getFieldFormatOptions());
+    format.kind(FieldFormatKind::number).setConditionFormula(&suppress, FormatPropertyId::suppressIfZero);
+    ASSERT_OK(field.setFieldFormat(format));
+    report.fields().removeField(suppress);
+    // A formula after it, which the one given back must not follow.
+    report.addFormula(L"Later", L"1");
+    document.setModified(false);
+
+    performAndCheck(std::make_unique<RDEditFormulaCommand>(document, named, L"{Orders.Amount} + 3"));
 }
 
 TEST_F(EditFormula, ATextThatDoesNotCompileFailsAndLeavesTheFormulaAsItWas)

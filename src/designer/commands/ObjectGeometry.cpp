@@ -200,14 +200,10 @@ RDGridObject* holdingGrid(const RDReportObject& object)
     if (!section)
         return nullptr;
     for (std::size_t index = 0; index < section->getObjectCount(); ++index) {
+        // A heading of a row or column is laid out by the grid as much as an object in a cell.
         auto* grid = dynamic_cast<RDGridObject*>(section->getObjectAt(index));
-        const RDGridObjectDefinition* definition = grid ? grid->getDefinition() : nullptr;
-        if (!definition)
-            continue;
-        for (const RDGridCell* cell : definition->cells()) {
-            if (cell->containsObject(object))
-                return grid;
-        }
+        if (grid && grid->containsObject(object))
+            return grid;
     }
     return nullptr;
 }

@@ -90,7 +90,7 @@ void restoreExactRect(RDReportDefinition& report, RDReportObject& object, const 
 bool isHorizontalLine(const RDReportObject& object);
 
 /// The grid that lays out the object, when it stands inside one: the holder that its reference names, or else the
-/// grid of its section one of whose cells shows it.
+/// grid of its section one of whose cells or headings shows it.
 RDGridObject* holdingGrid(const RDReportObject& object);
 
 /// The layout of the grid that holds an object: the grid's own rectangle and label area, each row's and column's

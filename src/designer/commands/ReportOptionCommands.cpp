@@ -1,6 +1,7 @@
 #include "designer/commands/ReportOptionCommands.h"
 
 #include "document/RDReportDocument.h"
+#include "fields/RDFieldDefinition.h"
 #include "model/RDReportDefinition.h"
 #include "model/ViewHint.h"
 #include "model/groups/RDSortField.h"
@@ -134,9 +135,11 @@ Status RDSortRecordsCommand::snapshot(std::span<const RDSortField* const> sortFi
     return saved ? Status::ok : Status::memoryFull;
 }
 
-Status RDSortRecordsCommand::apply(std::uint16_t count, HeapSnapshot& block)
+Status RDSortRecordsCommand::apply(std::uint16_t count, HeapSnapshot& block, bool doing)
 {
     RDReportDefinition& report = getReport();
+    const RDReportDefinition::SortFields& current =
+        m_kind == SortListKind::records ? report.recordSortFields() : report.groupSortFields();
     std::vector<std::unique_ptr<RDSortField>> read;
     if (count) {
         RETURN_IF_ERROR(loadSnapshot(block, [&](CSArchive& archive) {
@@ -152,10 +155,17 @@ Status RDSortRecordsCommand::apply(std::uint16_t count, HeapSnapshot& block)
     std::vector<const RDSortField*> fields;
     for (const auto& sortField : read)
         fields.push_back(sortField.get());
+    // A database field keeps its place in the report's list unused, and would be saved while held.
+    if (doing)
+        for (const auto& sortField : current)
+            if (RDFieldDefinition* field = sortField->getField(); field && !field->isDatabaseField())
+                m_replacedFields.emplace_back(nullptr, FieldCount::hold).set(field);
     if (m_kind == SortListKind::records)
         report.replaceRecordSortFields(fields);
     else
         report.replaceGroupSortFields(fields);
+    if (!doing)
+        m_replacedFields.clear();
     RDReportDocument& document = getReportDocument();
     document.setModified();
     document.updateViews(ViewHint::sorting);

@@ -5,11 +5,13 @@
 
 #include "designer/ReportCommand.h"
 #include "designer/commands/MemorySnapshots.h"
+#include "fields/FieldRef.h"
 #include "model/RDReportKindLayout.h"
 #include "pages/printers/PageMargins.h"
 #include "support/dates/Dates.h"
 
 #include <cstdint>
+#include <list>
 #include <span>
 
 struct IUnknown;
@@ -128,12 +130,12 @@ public:
 
     bool canUndo() const override { return true; }
     Status prepare() override { return m_constructionStatus; }
-    Status execute() override { return apply(m_newCount, m_newSnapshot); }
-    Status undo() override { return apply(m_oldCount, m_oldSnapshot); }
+    Status execute() override { return apply(m_newCount, m_newSnapshot, true); }
+    Status undo() override { return apply(m_oldCount, m_oldSnapshot, false); }
 
 private:
     Status snapshot(std::span<const RDSortField* const> sortFields, std::uint16_t& count, HeapSnapshot& block) const;
-    Status apply(std::uint16_t count, HeapSnapshot& block);
+    Status apply(std::uint16_t count, HeapSnapshot& block, bool doing);
 
     SortListKind m_kind;
     Status m_constructionStatus = Status::ok;
@@ -141,6 +143,10 @@ private:
     HeapSnapshot m_oldSnapshot;
     std::uint16_t m_newCount = 0;
     HeapSnapshot m_newSnapshot;
+    /// While the change is done, the fields of the list it replaced: a summary that only that list sorted by stays
+    /// among the report's summaries, at its place, for the undo; once the undo has given the list back, nothing holds
+    /// them.
+    std::list<FieldRef<RDFieldDefinition>> m_replacedFields;
 };
 
 /// Changes nothing and cannot be undone: done through the history's confirmation, it empties the history when the

@@ -161,9 +161,10 @@ Status RDInsertSummaryCommand::execute()
     RDSection* section = nullptr;
     RETURN_IF_ERROR(chooseFooterSection(*pair, section));
     if (!section->getSectionOptions().visible) {
-        m_sectionShow = std::make_unique<RDShowHideSectionCommand>(getReportDocument(), *section);
-        RETURN_IF_ERROR(m_sectionShow->prepare());
-        RETURN_IF_ERROR(m_sectionShow->execute());
+        auto show = std::make_unique<RDShowHideSectionCommand>(getReportDocument(), *section);
+        RETURN_IF_ERROR(show->prepare());
+        RETURN_IF_ERROR(show->execute());
+        m_sectionShow = std::move(show);
     }
     const Status status = insertField(*summary, *section);
     // A summary that could not be placed leaves its footer section as it was.
@@ -318,10 +319,20 @@ Status RDInsertWizardSummaryCommand::prepare()
 
 Status RDInsertWizardSummaryCommand::execute()
 {
+    if (m_groupInsert)
+        RETURN_IF_ERROR(m_groupInsert->execute());
+    // A later step that fails leaves the report as it was: the steps done before it are taken back.
+    const Status status = doSteps();
+    if (failed(status))
+        ignoreStatus(undo());
+    return status;
+}
+
+Status RDInsertWizardSummaryCommand::doSteps()
+{
     RDReportDefinition& report = getReport();
     RDAreaPair* pair = nullptr;
     if (m_groupInsert) {
-        RETURN_IF_ERROR(m_groupInsert->execute());
         const std::uint16_t groups = report.getGroupCount();
         pair = groups > 0 ? report.getGroupAreaPair(groups - 1u) : nullptr;
     } else if (!m_byGroup) {
@@ -365,18 +376,21 @@ Status RDInsertWizardSummaryCommand::execute()
     RDSection* section = nullptr;
     RETURN_IF_ERROR(chooseSummarySection(getReportDocument(), *pair, section, m_sectionInsert));
     if (!section->getSectionOptions().visible) {
-        m_sectionShow = std::make_unique<RDShowHideSectionCommand>(getReportDocument(), *section);
-        RETURN_IF_ERROR(m_sectionShow->prepare());
-        RETURN_IF_ERROR(m_sectionShow->execute());
+        auto show = std::make_unique<RDShowHideSectionCommand>(getReportDocument(), *section);
+        RETURN_IF_ERROR(show->prepare());
+        RETURN_IF_ERROR(show->execute());
+        m_sectionShow = std::move(show);
     }
     TwipsRect rect = m_summary.rect;
     if (!m_summary.moveExisting)
         placeSummaryOnGuideline(*section, m_summary.logFont, rect, m_guidelinesMade);
     const std::uint32_t colour = getNewObjectOptions().getFontColour(NewObjectFontKind::summaryField);
-    m_fieldInsert = std::make_unique<RDInsertFieldCommand>(getReportDocument(), *summary, m_summary.logFont, *section,
-                                                           rect, false, colour);
-    RETURN_IF_ERROR(m_fieldInsert->prepare());
-    return m_fieldInsert->execute();
+    auto insert = std::make_unique<RDInsertFieldCommand>(getReportDocument(), *summary, m_summary.logFont, *section,
+                                                         rect, false, colour);
+    RETURN_IF_ERROR(insert->prepare());
+    RETURN_IF_ERROR(insert->execute());
+    m_fieldInsert = std::move(insert);
+    return Status::ok;
 }
 
 Status RDInsertWizardSummaryCommand::putGroupOptions(bool wizards)

@@ -137,6 +137,8 @@ public:
     Status redo() override;
 
 private:
+    /// The steps after the group's insertion; each step's command is kept once the step is done.
+    Status doSteps();
     /// The wizard's group options, read from their stored form.
     Status loadWizardsOptions(RDGroupOptions& options) const;
     RDGroupAreaPair* findGroup(const RDGroupOptions& options) const;

@@ -7,6 +7,7 @@
 #include "model/grid/RDGridObject.h"
 #include "model/grid/RDGridCell.h"
 #include "model/grid/RDGridObjectDefinition.h"
+#include "model/grid/RDGridRow.h"
 #include "model/guidelines/RDGuideline.h"
 #include "pages/fonts/FontManager.h"
 #include "tests/designer/commands/CommandFixture.h"
@@ -123,6 +124,32 @@ TEST_F(AdornmentCommand, ABorderOnAnyObjectOfACrossTabUndoesToTheSectionsHeight)
             performAndCheck(std::make_unique<RDChangeAdornmentCommand>(document, *now[index], values));
             ASSERT_OK(history().undo());
         }
+    }
+}
+
+// The grid's rows are taller than its objects would lay them out, as a move into another section can leave them: a
+// border on any of its objects, a heading's too, undoes to those sizes.
+TEST_F(AdornmentCommand, ABorderOnAnyObjectOfAGridLaidOutOtherwiseUndoesToItsSizes)
+{
+    RDCrossTabObject& crossTab = placeCrossTabIn(detail);
+    TwipsRect rect = crossTab.getRect();
+    for (std::size_t index = 0; index < crossTab.getRowCount(); ++index) {
+        RDGridRow& row = *crossTab.getRow(index);
+        row.setSize({row.getSize().width, row.getSize().height + 7});
+        rect.bottom += 7;
+    }
+    crossTab.RDReportObject::setRect(rect);
+    document.setModified(false);
+    std::size_t count = 0;
+    crossTab.forEachContainedObject([&](RDReportObject&) { ++count; });
+    for (std::size_t index = 0; index < count; ++index) {
+        SCOPED_TRACE("object " + std::to_string(index) + " of " + std::to_string(count));
+        std::vector<RDReportObject*> now;
+        crossTab.forEachContainedObject([&](RDReportObject& object) { now.push_back(&object); });
+        BorderValues values = boxed(valuesOf(*now[index]), LineStyle::singleLine);
+        values.lineWidth = 20;
+        performAndCheck(std::make_unique<RDChangeAdornmentCommand>(document, *now[index], values));
+        ASSERT_OK(history().undo());
     }
 }
 

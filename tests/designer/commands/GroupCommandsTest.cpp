@@ -291,6 +291,37 @@ TEST_F(GroupCommands, TheWizardsSummaryInsertsItsGroupAndUndoesAsOne)
     EXPECT_EQ(footer.getObjectAt(0)->getPosition().x, 2000);
 }
 
+// With few fonts to be had, the summary's object cannot have one once the group and its name field are in: the command
+// fails and takes the group back. With enough, it is done whole.
+TEST_F(GroupCommands, AWizardsSummaryThatCannotHaveItsFontLeavesNoGroupBehind)
+{
+    FontManager& fonts = *report->getFontManager();
+    const RDGroupOptions group(&report.column(L"Orders.Customer"));
+    const WizardSummaryInsertion summary{.summary = {.summarizedField = &report.column(L"Orders.Amount")},
+                                         .rect = {2000, 0, 3000, 220},
+                                         .groupOptions = &group};
+    const std::vector<std::byte> before = saved();
+    std::size_t failures = 0;
+    for (const std::size_t given : {0u, 1u, 2u, 3u}) {
+        SCOPED_TRACE(testing::Message() << given << " fonts");
+        fonts.limitFontsGiven(given);
+        const Status status = document.doCommand(
+            std::make_unique<RDInsertWizardSummaryCommand>(document, ObjectCommandText::insertSummary, summary));
+        fonts.limitFontsGiven(std::nullopt);
+        if (succeeded(status)) {
+            ASSERT_OK(history().undo());
+            continue;
+        }
+        ++failures;
+        EXPECT_EQ(report->getGroupCount(), 0u);
+        EXPECT_TRUE(saved() == before) << difference(saved(), before);
+    }
+    EXPECT_GT(failures, 0u);
+    EXPECT_OK(document.doCommand(
+        std::make_unique<RDInsertWizardSummaryCommand>(document, ObjectCommandText::insertSummary, summary)));
+    EXPECT_EQ(report->getGroupCount(), 1u);
+}
+
 // The wizard's options go when the command is made, and the column that they group by is used by nothing else: once
 // the group that the summary inserted is undone, waiting to be redone the command keeps no hold on that column, which
 // would number the columns after it anew in the saved form.
@@ -561,6 +592,27 @@ TEST_F(GroupCommands, TheGroupSortExpertReOptionsTheGroupsThatSortByASummaryAndR
     // Records that do not match the groups that sort theirs are refused.
     EXPECT_FALSE(succeeded(
         document.doCommand(std::make_unique<RDGroupSortCommand>(document, std::span<const GroupSortRecord>{}))));
+}
+
+// The group sorts by its sum, then by its maximum alone: the sum, used by nothing else, goes with the sorting and the
+// undo brings it back in its place among the group's summaries, before the maximum.
+TEST_F(GroupCommands, TheGroupSortExpertsUndoBringsBackASummaryItLeftOutWhereItWas)
+{
+    RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));
+    RDSummaryFieldDefinition* sum = nullptr;
+    RDSummaryFieldDefinition* maximum = nullptr;
+    ASSERT_OK(report.fields().getSummaryField({.areaPair = &group, .field = &report.column(L"Orders.Amount")}, sum));
+    ASSERT_OK(report.fields().getSummaryField(
+        {.areaPair = &group, .field = &report.column(L"Orders.Amount"), .operation = SummaryOperation::maximum},
+        maximum));
+    ASSERT_TRUE(report->setGroupSortField(0, std::make_unique<RDSortField>(sum, SortDirection::ascending)));
+    ASSERT_TRUE(report->setGroupSortField(1, std::make_unique<RDSortField>(maximum, SortDirection::ascending)));
+    document.setModified(false);
+
+    RDGroupOptions options(group.getGroupOptions());
+    const GroupSortRecord records[] = {
+        {.options = &options, .entries = {{sum, SortDirection::original}, {maximum, SortDirection::descending}}}};
+    performAndCheck(std::make_unique<RDGroupSortCommand>(document, records));
 }
 
 } // namespace

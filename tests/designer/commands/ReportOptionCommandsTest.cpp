@@ -87,6 +87,23 @@ TEST_F(ReportOptionCommands, SortFieldsOfEitherListAreReplacedAndComeBackInTheir
     }
 }
 
+// A column that only the sorting used is saved no more once the sorting goes, as when the list is emptied directly: the
+// command that can still be undone does not keep it in the report.
+TEST_F(ReportOptionCommands, AColumnLeftOutOfTheSortingIsNotSavedWhileTheCommandIsDone)
+{
+    ASSERT_FALSE(report.column(L"Orders.Date").isUsedOrHeld());
+    const std::vector<std::byte> unsorted = saved();
+    {
+        const RDSortField date(&report.column(L"Orders.Date"));
+        const RDSortField* start[] = {&date};
+        report->replaceRecordSortFields(start);
+    }
+    ASSERT_FALSE(saved() == unsorted);
+    const std::vector<std::byte> after = performAndCheck(
+        std::make_unique<RDSortRecordsCommand>(document, std::span<const RDSortField* const>{}, SortListKind::records));
+    EXPECT_TRUE(after == unsorted) << difference(after, unsorted);
+}
+
 // The group's header has lost its only section: its summary, by which the groups are sorted, is still told by the
 // group's footer, and the sorting stays on it, through a replacement of the list and its undo.
 TEST_F(ReportOptionCommands, TheGroupSortingStaysOnTheSummaryOfAGroupWhoseHeaderHasNoSection)

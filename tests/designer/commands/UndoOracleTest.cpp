@@ -5,7 +5,8 @@
 // ZENTYR_UNDO_ORACLE_SEED chooses the first round's seed (the suite's own round is a fixed one);
 // ZENTYR_UNDO_ORACLE_ROUNDS and ZENTYR_UNDO_ORACLE_STEPS make it longer. Each round stands alone: a failing round
 // shows again when its own seed is run as the only round. ZENTYR_UNDO_ORACLE_TRACE lists the commands of a round that
-// fails, the one whose undo or redo failed marked.
+// fails, the one whose undo or redo failed marked. ZENTYR_UNDO_ORACLE_FONT_LIMITS=0 leaves out the steps that give a
+// command few fonts.
 #include "designer/UnboundFields.h"
 #include "designer/commands/RDEditChartCommand.h"
 #include "designer/links/LinkFormulaEdits.h"
@@ -126,6 +127,9 @@ unsigned long readSetting(const wchar_t* name, unsigned long fallback)
 
 /// What the last command made was about, for the message of a failure.
 std::string lastTarget;
+
+/// The commands that failed while the font manager gave few fonts, each then judged to have left the report as it was.
+std::size_t failedWithFewFonts = 0;
 
 /// Set by a maker whose command clears a text that shows fields: its doing makes the history forget every earlier
 /// step, and with them what only they kept, so the round forgets them before it takes the form before the command.
@@ -2266,6 +2270,12 @@ std::string runRound(unsigned long seed, unsigned long steps, std::size_t& comma
     std::ostringstream problems;
     if (oracle.saved() != oracle.saved())
         return "the report saves differently the second time\n";
+    // Now and then the font manager gives only a few more fonts while a command is done, so that one which needs new
+    // fonts fails part-way and must leave the report as it was. Drawn apart from the round's own picks, so that the
+    // commands of a seed are the same with or without it.
+    std::mt19937 fontLimits(seed ^ 0x5f0e7u);
+    const bool limitsFonts = readSetting(L"ZENTYR_UNDO_ORACLE_FONT_LIMITS", 1) != 0;
+    FontManager& fonts = *oracle.report->getFontManager();
     for (unsigned long step = 0; step < steps; ++step) {
         const CommandKind& kind = commandKinds[oracle.pick(static_cast<int>(std::size(commandKinds)))];
         if (isSkipped(kind.name))
@@ -2283,11 +2293,19 @@ std::string runRound(unsigned long seed, unsigned long steps, std::size_t& comma
             before = oracle.saved();
         }
         const bool undoable = command->canUndo();
+        const int fontsGiven = std::uniform_int_distribution<int>(-3, 2)(fontLimits);
+        const bool limited = limitsFonts && fontsGiven >= 0;
+        if (limited)
+            fonts.limitFontsGiven(static_cast<std::size_t>(fontsGiven));
         const Status status = oracle.report.document->doCommand(std::move(command));
+        fonts.limitFontsGiven(std::nullopt);
         if (failed(status)) {
+            if (limited)
+                ++failedWithFewFonts;
             if (oracle.saved() != before)
-                problems << "step " << step << ": a failed " << kind.name << " " << lastTarget << " (status "
-                         << static_cast<int>(status) << ") changed the report "
+                problems << "step " << step << ": a failed " << kind.name << " " << lastTarget
+                         << (limited ? " given " + std::to_string(fontsGiven) + " more fonts" : std::string())
+                         << " (status " << static_cast<int>(status) << ") changed the report "
                          << whereTheyDiffer(oracle.saved(), before) << "\n";
             continue;
         }
@@ -2378,7 +2396,8 @@ TEST(UndoOracle, EveryUndoRestoresTheSavedFormAndRedoingAllGivesTheEnd)
     }
     std::ostringstream summary;
     summary << "undo oracle: seed " << seed << ", " << commandsDone << " commands done and undone in " << rounds
-            << " rounds of " << steps << " steps, " << failedRounds << " rounds failed\n";
+            << " rounds of " << steps << " steps, " << failedRounds << " rounds failed; " << failedWithFewFonts
+            << " commands failed while few fonts were given\n";
     std::cout << summary.str();
     // A long round passes silently; ZENTYR_UNDO_ORACLE_LOG names a file that keeps its figures.
     if (const wchar_t* log = _wgetenv(L"ZENTYR_UNDO_ORACLE_LOG"); log && *log) {

@@ -8,6 +8,7 @@
 #include "formats/object/RDAdornmentType.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
+#include "model/grid/RDGridObject.h"
 #include "model/objects/RDDrawingObject.h"
 #include "model/objects/field/RDFieldObject.h"
 #include "model/objects/text/RDFieldHeadingObject.h"
@@ -227,6 +228,10 @@ Status RDResizeObjectCommand::execute()
         return Status::notSupported;
     if (m_indentFit)
         RETURN_IF_ERROR(m_indentFit->execute());
+    // Placed anew, a grid lays its headings out from their borders now, which need not be where they stood: undo puts
+    // back the layout that it had.
+    if (const auto* grid = dynamic_cast<const RDGridObject*>(object))
+        m_gridLayout.keepGrid(*grid);
     m_guidelines.leaveBefore(*object);
 
     RDReportDefinition& report = getReport();
@@ -286,6 +291,8 @@ Status RDResizeObjectCommand::undoObject()
         drawing->setEndSection(getSectionAt(m_oldEndSectionIndex));
         drawing->setEndPoint(m_oldEnd);
     }
+    if (auto* grid = dynamic_cast<RDGridObject*>(object); grid && succeeded(status))
+        m_gridLayout.putBackGrid(report, *grid);
     return status;
 }
 

@@ -85,6 +85,8 @@ private:
     std::optional<CSPictureCropping> m_oldCropping;
     TwipsRect m_newRect{};
     KeptGuidelines m_guidelines;
+    /// A grid's layout as it stood before it was placed.
+    GridLayoutRecord m_gridLayout;
     std::unique_ptr<SectionGrowth> m_startSectionHeight;
     std::unique_ptr<SectionGrowth> m_endSectionHeight;
     std::unique_ptr<RDParagraphIndentCommand> m_indentFit;

@@ -1,11 +1,12 @@
 // A change to one object of a cross-tab that grows its row or column, and its section with it, undoes to the saved
 // form from before: the grid and the section are laid out as they were, not as the old values would lay them out now.
-// So does a move of the grid, which lays it out afresh where it goes.
+// So does a move of the grid, which lays it out afresh where it goes, and a border on the grid itself.
 #include "designer/commands/FontCommands.h"
 #include "designer/commands/FormatObjectGroups.h"
 #include "designer/commands/RDChangeAdornmentCommand.h"
 #include "designer/commands/RDChangeSummaryCommand.h"
 #include "designer/commands/RDMoveObjectCommand.h"
+#include "designer/commands/RDResizeObjectCommand.h"
 #include "model/areas/RDArea.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "formats/field/RDFieldFormat.h"
@@ -85,15 +86,17 @@ TEST_F(CrossTabCellUndo, AChangeThatGrowsTheGridUndoesToTheLayoutAndSectionHeigh
     }
 }
 
-// A grid whose column heading has a border of its own, moved within its section and into another group's, and back:
-// the grid comes back laid out as it was, not as laying it out afresh would place the heading.
-TEST_F(CrossTabCellUndo, AMovedGridUndoesToItsLayoutBefore)
+// A grid whose column heading has a border of its own, moved within its section and into another group's, dragged
+// to another place in its section, and given a border itself that moves it: each undoes to the grid laid out as
+// it was, not as laying it out afresh would place the heading, and redoes to the form after the command.
+TEST_F(CrossTabCellUndo, AGridMovedOrBorderedUndoesToItsLayoutBefore)
 {
     RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));
     RDSection& footer = *group.getArea(false)->getSection(0);
     RDCrossTabObject& crossTab = placeCrossTabIn(footer);
-    // Low enough that the heading's border stays inside the section, which moves nothing.
-    crossTab.setRect(TwipsRect::at({200, 400}, crossTab.getSize()));
+    // Low enough that the heading's border stays inside the section, which moves nothing; near enough to its left edge
+    // that a border of the grid's own does not fit.
+    crossTab.setRect(TwipsRect::at({20, 400}, crossTab.getSize()));
     footer.setHeight(crossTab.getOuterRect().bottom);
     RDReportObject* heading = nullptr;
     for (std::size_t index = 0; index < crossTab.getColumnCount() && !heading; ++index)
@@ -101,10 +104,28 @@ TEST_F(CrossTabCellUndo, AMovedGridUndoesToItsLayoutBefore)
     ASSERT_NE(heading, nullptr);
     ASSERT_OK(document.doCommand(borderOf(document, *heading)));
     const TwipsRect headingBefore = heading->getRect();
-    for (RDSection* target : {&footer, &detail}) {
-        SCOPED_TRACE(target == &footer ? "within its section" : "into the details");
-        performAndCheck(
-            std::make_unique<RDMoveObjectCommand>(document, crossTab, MoveRequest{.section = target, .to = {100, 50}}));
+    const std::pair<const char*, std::function<std::unique_ptr<CSCommand>()>> commands[] = {
+        {"moved within its section",
+         [&] {
+             return std::make_unique<RDMoveObjectCommand>(document, crossTab,
+                                                          MoveRequest{.section = &footer, .to = {100, 50}});
+         }},
+        {"moved into the details",
+         [&] {
+             return std::make_unique<RDMoveObjectCommand>(document, crossTab,
+                                                          MoveRequest{.section = &detail, .to = {100, 50}});
+         }},
+        {"dragged",
+         [&] {
+             return std::make_unique<RDResizeObjectCommand>(
+                 document, crossTab, ResizeRequest{.rect = TwipsRect::at({100, 50}, crossTab.getSize())});
+         }},
+        // Its border starts left of the section, so the grid moves right and is placed anew.
+        {"bordered", [&] { return borderOf(document, crossTab); }},
+    };
+    for (const auto& [name, make] : commands) {
+        SCOPED_TRACE(name);
+        performAndCheck(make());
         ASSERT_OK(history().undo());
         EXPECT_EQ(heading->getRect(), headingBefore);
     }

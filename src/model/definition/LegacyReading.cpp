@@ -8,6 +8,7 @@
 #include "fields/RDFormulaFieldDefinition.h"
 #include "model/areas/RDAreaPair.h"
 #include "model/areas/RDSection.h"
+#include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDSortField.h"
 #include "model/guidelines/RDRulerDefinition.h"
 #include "olap/RDOLAPCubeManager.h"
@@ -145,7 +146,12 @@ private:
             RETURN_IF_ERROR(pair->checkLoadedAreas(pair->m_key.kind));
         RETURN_IF_ERROR(m_archive.readObject(m_report.m_ruler));
         RETURN_IF_ERROR(serializeObjects(m_archive, sectionOrder));
-        return readOwnedList(m_report.m_legacyObjects);
+        RETURN_IF_ERROR(readOwnedList(m_report.m_legacyObjects));
+        // A group first met through a summary of it is read while the field manager is, before the report has one
+        // to make the group's own fields in: it makes them now, as a group of a current file does when it is read.
+        for (RDGroupAreaPair* group : m_report.getGroupAreaPairs())
+            group->getGroupOptions().setAttached(true);
+        return Status::ok;
     }
 
     /// The stored order comes first; then those that entered by themselves as they were read.

@@ -130,6 +130,8 @@ public:
     const std::wstring& getTopNOthersName() const { return m_values.topNOthersName; }
     /// An empty name stands for "Others".
     void setTopNOthersName(std::wstring_view name);
+    /// Takes the name as a stored form holds it, an empty one included: reading the options leaves it as it was read.
+    void restoreTopNOthersName(std::wstring name) { m_values.topNOthersName = std::move(name); }
 
     /// In order of priority. The report's own groups are ranked by its group sort fields instead.
     const std::vector<SummarySort>& summarySorts() const { return m_values.summarySorts; }

@@ -27,6 +27,16 @@ namespace {
 
 /// A database record always has room for the reader's trailer, and a constant one for its bitmap.
 constexpr std::uint32_t smallestDatabaseLength = 4;
+
+/// A slot read with an older file's saved data holds its formula's text alone: while the formula still reads the
+/// same, the slot takes the formula's compiled form, and the formula is not taken for a changed one.
+void takeCompiledCopyOfSameText(DSFormulaItem& slot, const RDFieldDefinition& field)
+{
+    const auto* formula = dynamic_cast<const RDFormulaFieldDefinitionBase*>(&field);
+    if (formula && !slot.holdsCompiledCopy() && !formula->getText().empty() &&
+        compareStrings(slot.getText(), formula->getText()) == 0)
+        slot.refreshCompiledCopy();
+}
 constexpr std::uint32_t smallestConstantDatabaseLength = 1;
 
 Status stepFailed(Status cause)
@@ -184,6 +194,8 @@ Status DSReportState::checkFormulaSlots(bool everyFormulaChanged)
         if (!list)
             continue;
         const auto found = std::ranges::find_if(*list, [&](const auto& item) { return item->getField() == field; });
+        if (found != list->end())
+            takeCompiledCopyOfSameText(static_cast<DSFormulaItem&>(**found), *field);
         const bool changed = found == list->end() || static_cast<const DSFormulaItem&>(**found).differsFrom(*field);
         if (changed) {
             m_changedFields.push_back(field);

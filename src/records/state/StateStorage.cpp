@@ -197,7 +197,8 @@ std::unique_ptr<RDGroupOptions> DSReportState::optionsOf(const GroupSnapshot& sn
         options->setGroupSortPercentage(snapshot.percentage, snapshot.discardOthers, snapshot.includeTies);
     else
         options->setGroupSortOptions(snapshot.topN, snapshot.discardOthers, snapshot.includeTies);
-    options->setTopNOthersName(snapshot.topNOthersName);
+    // As the group holds it: an older file's group may keep an empty name, which its options never repair.
+    options->restoreTopNOthersName(snapshot.topNOthersName);
     options->setSummarySorts(snapshot.summarySorts);
     options->setCustomGroupNameKind(snapshot.customNameKind);
     // The generated fields are the owner's own: only whether there is a name formula is compared, and the code of the

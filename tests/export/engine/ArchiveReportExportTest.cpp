@@ -392,13 +392,15 @@ std::vector<std::byte> narrowedMemo(const SpilledValuePlace& place)
 /// at most 512) is min(n / 2, 256) bytes shorter and holds its text one byte a character with a terminating zero,
 /// every later value moves back by what the texts before it gave up, the presence bits stay first and the reader's
 /// 32-bit value last (`older` learns each slot's place); memo texts are narrowed in the same way, BLOBs kept as they
-/// are. The texts are ASCII.
-/// Null when the records hold formula values, which this writer does not narrow.
+/// are. The texts are ASCII. Formula records, which hold no text here, are kept as they are.
+/// Null when a formula record holds a text, which this writer does not narrow.
 std::shared_ptr<SRSavedRecords> narrowedRecords(SRSavedRecords& records, const DSReportState& state,
                                                 SavedRecordsHost& host, OlderOffsets& older)
 {
-    if (records.formulaRecordsFile())
+    if (std::ranges::any_of(state.recurringFormulaSlots(),
+                            [](const auto& item) { return item->getField()->getValueType() == ValueType::string; }))
         return nullptr;
+    const std::uint32_t formulaSize = records.formulaRecordsFile() ? records.formulaRecordSize() : 0;
     std::vector<const DSFieldSlotItem*> slots;
     for (const auto& item : state.databaseSlots())
         slots.push_back(item.get());
@@ -418,14 +420,19 @@ std::shared_ptr<SRSavedRecords> narrowedRecords(SRSavedRecords& records, const D
     for (const DSFieldSlotItem* item : state.recordDatabaseView())
         if (item->getField()->isMemoType() || item->getField()->isBlobType())
             memoIsText.push_back(item->getField()->isMemoType());
-    std::shared_ptr<SRSavedRecords> narrowed = SRSavedRecords::createForLayout(
-        {.databaseRecordSize = oldSize, .databaseSpilledFieldCount = memos, .unsorted = true}, host);
+    std::shared_ptr<SRSavedRecords> narrowed = SRSavedRecords::createForLayout({.databaseRecordSize = oldSize,
+                                                                                .formulaRecordSize = formulaSize,
+                                                                                .databaseSpilledFieldCount = memos,
+                                                                                .unsorted = true},
+                                                                               host);
     std::vector<std::uint8_t> record(size);
+    std::vector<std::uint8_t> formulas(formulaSize);
     std::vector<std::uint8_t> narrow(oldSize);
     for (std::uint32_t number = 0; number < records.getRecordCount(); ++number) {
-        SRRecordTarget target{.database = std::as_writable_bytes(std::span(record))};
-        EXPECT_OK(
-            records.getRecord(number, {.formula = false, .spilledFields = memos != 0, .readingOrder = true}, target));
+        SRRecordTarget target{.database = std::as_writable_bytes(std::span(record)),
+                              .formula = std::as_writable_bytes(std::span(formulas))};
+        EXPECT_OK(records.getRecord(
+            number, {.formula = formulaSize != 0, .spilledFields = memos != 0, .readingOrder = true}, target));
         std::vector<std::vector<std::byte>> memoTexts;
         std::vector<SpilledFieldValue> memoValues;
         for (const SpilledValuePlace& place : target.spilledFields)
@@ -453,8 +460,10 @@ std::shared_ptr<SRSavedRecords> narrowedRecords(SRSavedRecords& records, const D
         }
         // The record's number among those kept, by which its memo values are found.
         std::memcpy(narrow.data() + oldSize - 4, &number, 4);
-        EXPECT_OK(
-            narrowed->addRecord({.database = std::as_bytes(std::span(narrow)), .spilledFields = memoValues}, false));
+        EXPECT_OK(narrowed->addRecord({.database = std::as_bytes(std::span(narrow)),
+                                       .formula = std::as_bytes(std::span(formulas)),
+                                       .spilledFields = memoValues},
+                                      false));
     }
     EXPECT_OK(narrowed->finishRecords());
     return narrowed;
@@ -914,6 +923,8 @@ TEST_F(ArchiveReportExport, AVersion6ReportsOwnStreamOfTotalsGivesItsGroupAndGra
         const std::vector<std::string> kept = each.kept ? figures : std::vector<std::string>{};
         const RefPtr<RDReportDocument> document = reopenedAsVersionSix(file, today, folder, true, {}, each.totals);
         ASSERT_NE(document, nullptr);
+        // Its group has the order formula that a group made today has.
+        EXPECT_NE(document->getReportDefinition()->getGroupAreaPair(0)->getGroupOptions().getOrderFormula(), nullptr);
         EXPECT_EQ(totalsLoadedFromTheFile(*document), kept);
         EXPECT_EQ(printedWords(*document), words);
         // The print used the totals that the file gave and still holds them; the first save keeps them, or those
@@ -923,6 +934,8 @@ TEST_F(ArchiveReportExport, AVersion6ReportsOwnStreamOfTotalsGivesItsGroupAndGra
         ASSERT_NE(reopened, nullptr);
         EXPECT_EQ(totalsLoadedFromTheFile(*reopened), figures);
         EXPECT_EQ(printedWords(*reopened), words);
+        // Nothing of the group or its formulas counts as changed since that save: its print keeps them too.
+        EXPECT_EQ(totalsLoadedFromTheFile(*reopened), figures);
     }
 
     // Another selection drops them: the saved records that it keeps are totalled again.

@@ -1,13 +1,19 @@
 #include "tests/stress/LegacySeeds.h"
 
+#include "database/engine/QueryEngineHolder.h"
 #include "document/RDReportDocument.h"
+#include "document/ReportSavedData.h"
 #include "document/legacy/LegacyReportFiles.h"
 #include "model/chart/DSChartInterface.h"
+#include "records/source/DSDataSource.h"
 #include "support/files/CSOleStreamFile.h"
 #include "support/files/Storage.h"
 #include "tests/harness/ArchiveReportFile.h"
 #include "tests/harness/LegacyReportRecords.h"
+#include "tests/harness/SqliteTables.h"
 #include "tests/harness/StaticOleObject.h"
+#include "tests/harness/VersionSixSavedData.h"
+#include "tests/stress/SeedReports.h"
 
 namespace zentyr::stress {
 
@@ -30,6 +36,18 @@ bool writeTaggedReport(const std::wstring& path, const test::LegacyReport& repor
            succeeded(contents.createStream(*storage, legacyContentsStreamName)) &&
            succeeded(contents.write(bytes.data(), bytes.size())) && succeeded(contents.close()) &&
            (!oleObject || writeStaticObject(*storage, oleObject)) && SUCCEEDED(storage->Commit(STGC_DEFAULT));
+}
+
+/// An object format of the older edition (64 bytes) whose number style is its style byte alone: 0 left, 2 width, 4 to
+/// 11 0 (no default format), 12 3 decimal places, 14 negative amounts bracketed, 16 no leading zero, 18 0, 20 the
+/// style byte 11 (to a unit), 21 no style code, 23 to 32 0, 33 thousands separator ' ', 34 decimal separator '.', the
+/// rest 0.
+test::Bytes styleByteFormat()
+{
+    constexpr std::size_t olderEdition = 64;
+    test::Bytes bytes;
+    bytes.word(0).word(1440).zeros(8).word(3).word(3).word(0).word(0).byte(11).word(0).zeros(10);
+    return bytes.byte(' ').byte('.').zeros(olderEdition - 35);
 }
 
 } // namespace
@@ -187,13 +205,13 @@ bool makeVersion4Report(const std::wstring& path)
     return writeTaggedReport(path, report, L"Object 1");
 }
 
-bool makeVersion3Report(const std::wstring& path)
+bool makeEarlyReport(const std::wstring& path, std::uint16_t major, std::uint16_t minor)
 {
     // Older than 4.0: no report header, so that the sections and drawings are numbered the older way, and a group on
     // a Boolean field, which such a file sorts in the original order.
     test::LegacyReport report;
-    report.major = 3;
-    report.minor = 0;
+    report.major = major;
+    report.minor = minor;
     report.headerLength = 55;
     report.title = "Paid orders";
     report.recordSelection = "{Orders.Amount} > 100";
@@ -212,8 +230,9 @@ bool makeVersion3Report(const std::wstring& path)
     report.sections = {
         {.kind = layout::pageHeader, .lines = {layout::line({layout::textRun(0, "Customer")})}},
         {.kind = layout::details,
-         .lines = {layout::line({}, {{.reference = field::databaseField("Orders.Customer")},
-                                     {.left = 2000, .reference = field::formulaField("Half")}})}},
+         .lines = {layout::line(
+             {}, {{.reference = field::databaseField("Orders.Customer")},
+                  {.left = 2000, .reference = field::formulaField("Half"), .formatRecord = styleByteFormat()}})}},
         {.kind = layout::grandTotals,
          .lines = {layout::line({},
                                 {{.reference = field::summaryField(0, 4, field::databaseField("Orders.Amount"))}})}},
@@ -248,6 +267,49 @@ bool makeVersion5Report(const std::wstring& path)
     return succeeded(openCompoundFile(path, storage, StorageMode::readWrite)) &&
            succeeded(test::ArchiveReport::writeStream(*storage, L"Contents SS 1552l", identifiers.bytes())) &&
            writeStaticObject(*storage, L"Embedding 7") && SUCCEEDED(storage->Commit(STGC_DEFAULT));
+}
+
+bool makeVersion6Report(const std::wstring& path)
+{
+    test::ArchiveReport file;
+    file.database.tables.push_back(test::legacyDatabase::goneOrdersTable());
+    file.columns = {{.qualifiedName = L"Orders.Region", .valueType = 11, .shortLength = 20},
+                    {.qualifiedName = L"Orders.Amount", .valueType = 6, .shortLength = 8}};
+    file.drawings = {{.kind = test::ArchiveDrawing::field, .x = 0, .y = 0, .endX = 1800, .endY = 220, .column = 0},
+                     {.kind = test::ArchiveDrawing::field, .x = 2000, .y = 0, .endX = 3800, .endY = 220, .column = 1}};
+    // The report of today is opened from a file of its own, which stays open while the old one is written.
+    const std::wstring todaysPath = path + L".today";
+    if (failed(file.write(todaysPath)))
+        return false;
+    bool made = false;
+    {
+        const test::SqliteFixture data{"CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
+                                       "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3), ('North', 7.25),"
+                                       " ('East', 100), ('South', 0.75);"};
+        const RefPtr<RDReportDocument> today = RDReportDocument::create();
+        DSDataSourceBase* source = nullptr;
+        if (succeeded(today->openDocument(todaysPath)) && succeeded(test::moveToSqlite(*today, data)) &&
+            readRecords(*today, source)) {
+            auto* reading = objectCast<DSDataSource>(source);
+            SRSavedRecords* records = reading ? reading->getSavedRecords(false) : nullptr;
+            if (records && records->getRecordCount() > 0) {
+                constexpr std::pair<std::uint32_t, std::uint32_t> streams{31, 0};
+                file.saveOptions = 2;
+                file.hasSavedData = true;
+                file.savedData = {{7, 0, streams.first, 0, 0, 0}};
+                file.streams[L"DataSource0 7l"] = test::versionSixDataSource(
+                    *reading->getReportState(), *today->getFieldManager(), *records, streams);
+                file.streams[L"SavedRecordsStream 31l"] = test::streamOfItsOwn({records->savedRecordsFile()});
+                made = succeeded(file.write(path));
+            }
+        }
+        ignoreStatus(today->getReportDefinition()->getDatabaseDefinition()->closeConnections(false));
+        today->closeDocument();
+    }
+    DeleteFileW(todaysPath.c_str());
+    // The database is gone with its fixture: whatever the report shows comes from its file.
+    releaseSharedQueryEngine();
+    return made;
 }
 
 } // namespace zentyr::stress

@@ -1,16 +1,24 @@
 // The saved data of version 6 reports, written by hand from its layout beside the records that a report of today
 // reads: the archived reading data source of a "DataSource%d" stream and the streams of their own that it names. No
 // such file exists here: these bytes are the judge, for the tests of their reader and for the stress driver's seeds.
+//
+//     const RefPtr<RDReportDocument> today = ...;  // the same report, opened on SQLite, which has read its records
+//     writeVersionSixReport(file, *today, path, true, {{L"Heading", "Orders of the year"}});
 #pragma once
 
+#include "document/RDReportDocument.h"
+#include "document/ReportSavedData.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinitionBase.h"
 #include "records/saved/SRRecordStreamFile.h"
+#include "records/manager/DataSourceManager.h"
 #include "records/saved/SRSavedRecords.h"
+#include "records/source/DSDataSource.h"
 #include "records/state/DSReportState.h"
 #include "support/buffers/CSSegmentedFile.h"
 #include "support/files/CSMemFile.h"
 #include "support/streams/CSAesCipher.h"
+#include "support/streams/CSCompressStream.h"
 #include "support/streams/CipherSettings.h"
 #include "tests/harness/ArchiveReportFile.h"
 #include "tests/harness/StatusChecks.h"
@@ -18,12 +26,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace zentyr::test {
+
+/// The values of formulas constant for the run, by name: texts, in ASCII.
+using ConstantTexts = std::map<std::wstring, std::string>;
 
 /// The stream of a reading data source of version 6 saved data, as a data source of today would have kept `records`
 /// (the block images of its saved records and of their formula records, each compressed whole into a stream of its
@@ -128,6 +143,200 @@ inline std::vector<std::uint8_t> streamOfItsOwn(std::vector<CSBlockBuffer*> buff
         }
     }
     return bytes;
+}
+
+/// The memo values of an older store of one page as one part (each value a 32-bit count and its bytes, as the entries
+/// after the records count them from the part's start), compressed whole under no key.
+inline std::vector<std::uint8_t> memoValuesOfItsOwn(SRSavedRecords& records)
+{
+    SRSpilledFieldStore& memos = *records.databaseSpilledFields();
+    CSFileBase* values = nullptr;
+    EXPECT_OK(records.spillStore()->getRegionStream(memos.valueKind(), values));
+    EXPECT_EQ(memos.recordCount(), records.getRecordCount());
+    EXPECT_LE(records.getRecordCount(), SRSpilledFieldStore::recordsPerPage(memos.fieldCount())) << "one page";
+    if (!values)
+        return {};
+    CSMemFile compressed;
+    std::uint32_t size = 0;
+    const SRSpilledFieldStore::PageValues page = memos.pageValues(0);
+    EXPECT_OK(CSCompressStream().compress(values, page.base, page.bytes, compressed, size, std::nullopt));
+    std::vector<std::uint8_t> bytes(compressed.getLength());
+    EXPECT_OK(compressed.seekTo(0));
+    EXPECT_OK(compressed.readExactly(bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+    return bytes;
+}
+
+/// The bytes of a memo or BLOB value at its place.
+inline std::vector<std::byte> spilledBytes(const SpilledValuePlace& place)
+{
+    std::vector<std::byte> bytes(place.size);
+    if (place.size != 0) {
+        EXPECT_OK(place.stream->seekTo(place.position));
+        EXPECT_OK(place.stream->readExactly(bytes.data(), place.size));
+    }
+    return bytes;
+}
+
+/// A memo's text as the older form keeps it: one byte a character and a terminating zero. The texts are ASCII.
+inline std::vector<std::byte> narrowedMemo(const SpilledValuePlace& place)
+{
+    const std::vector<std::byte> wide = spilledBytes(place);
+    std::vector<std::byte> narrow;
+    for (std::size_t c = 0; c + 1 < wide.size() && (wide[c] != std::byte{0} || wide[c + 1] != std::byte{0}); c += 2)
+        narrow.push_back(wide[c]);
+    narrow.push_back(std::byte{0});
+    return narrow;
+}
+
+/// Today's database records in the older form, whose texts are 8-bit: a text slot of a field n bytes long (n taken
+/// at most 512) is min(n / 2, 256) bytes shorter and holds its text one byte a character with a terminating zero,
+/// every later value moves back by what the texts before it gave up, the presence bits stay first and the reader's
+/// 32-bit value last (`older` learns each slot's place); memo texts are narrowed in the same way, BLOBs kept as they
+/// are. The texts are ASCII.
+/// Null when the records hold formula values, which this writer does not narrow.
+inline std::shared_ptr<SRSavedRecords> narrowedRecords(SRSavedRecords& records, const DSReportState& state,
+                                                       SavedRecordsHost& host, OlderOffsets& older)
+{
+    if (records.formulaRecordsFile())
+        return nullptr;
+    std::vector<const DSFieldSlotItem*> slots;
+    for (const auto& item : state.databaseSlots())
+        slots.push_back(item.get());
+    std::ranges::sort(slots, {}, &DSFieldSlotItem::getByteOffset);
+    const std::uint32_t size = records.databaseRecordSize();
+    std::vector<std::uint32_t> growth(slots.size() + 1);
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const RDFieldDefinition& field = *slots[i]->getField();
+        const auto length = std::min<std::uint32_t>(static_cast<std::uint32_t>(field.getLength()), 512);
+        growth[i + 1] = growth[i] + (field.getValueType() == ValueType::string ? std::min(length / 2, 256u) : 0);
+        older[slots[i]] = static_cast<std::uint16_t>(slots[i]->getByteOffset() - growth[i]);
+    }
+    const std::uint32_t oldSize = size - growth.back();
+    const std::uint16_t memos = records.databaseSpilledFields() ? records.databaseSpilledFields()->fieldCount() : 0;
+    // The memo and BLOB values are numbered in the order of the record's slots.
+    std::vector<bool> memoIsText;
+    for (const DSFieldSlotItem* item : state.recordDatabaseView())
+        if (item->getField()->isMemoType() || item->getField()->isBlobType())
+            memoIsText.push_back(item->getField()->isMemoType());
+    std::shared_ptr<SRSavedRecords> narrowed = SRSavedRecords::createForLayout(
+        {.databaseRecordSize = oldSize, .databaseSpilledFieldCount = memos, .unsorted = true}, host);
+    std::vector<std::uint8_t> record(size);
+    std::vector<std::uint8_t> narrow(oldSize);
+    for (std::uint32_t number = 0; number < records.getRecordCount(); ++number) {
+        SRRecordTarget target{.database = std::as_writable_bytes(std::span(record))};
+        EXPECT_OK(
+            records.getRecord(number, {.formula = false, .spilledFields = memos != 0, .readingOrder = true}, target));
+        std::vector<std::vector<std::byte>> memoTexts;
+        std::vector<SpilledFieldValue> memoValues;
+        for (const SpilledValuePlace& place : target.spilledFields)
+            memoTexts.push_back(memoIsText.at(place.fieldId) ? narrowedMemo(place) : spilledBytes(place));
+        for (std::size_t i = 0; i < memoTexts.size(); ++i)
+            memoValues.push_back({.fieldId = target.spilledFields[i].fieldId, .bytes = memoTexts[i]});
+        std::ranges::fill(narrow, 0);
+        const std::uint32_t first = slots.empty() ? size - 4 : slots.front()->getByteOffset();
+        std::memcpy(narrow.data(), record.data(), first);
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            const std::uint32_t from = slots[i]->getByteOffset();
+            const std::uint32_t end = i + 1 < slots.size() ? slots[i + 1]->getByteOffset() : size - 4;
+            const std::uint32_t to = older[slots[i]];
+            if (growth[i + 1] == growth[i]) {
+                std::memcpy(narrow.data() + to, record.data() + from, end - from);
+                continue;
+            }
+            const std::uint32_t room = end - from - (growth[i + 1] - growth[i]);
+            for (std::uint32_t c = 0; c + 1 < room && from + 2 * c + 1 < end; ++c) {
+                const auto character = static_cast<std::uint8_t>(record[from + 2 * c] | record[from + 2 * c + 1]);
+                if (character == 0)
+                    break;
+                narrow[to + c] = record[from + 2 * c];
+            }
+        }
+        // The record's number among those kept, by which its memo values are found.
+        std::memcpy(narrow.data() + oldSize - 4, &number, 4);
+        EXPECT_OK(
+            narrowed->addRecord({.database = std::as_bytes(std::span(narrow)), .spilledFields = memoValues}, false));
+    }
+    EXPECT_OK(narrowed->finishRecords());
+    return narrowed;
+}
+
+/// Today's constant formula record in the older form: the presence bits (a bit a slot's index), then each value
+/// where that form puts it, one byte a character and a terminating zero. A text slot n bytes long (all of n: the
+/// record of constant values is not capped) is min(n / 2, 256) bytes shorter, and every later value moves back by what
+/// the texts before it gave up.
+inline OlderConstants olderConstantFormulas(const DSReportState& state, const ConstantTexts& texts,
+                                            std::uint32_t stream)
+{
+    std::vector<const DSFieldSlotItem*> slots;
+    for (const auto& item : state.constantFormulaSlots())
+        slots.push_back(item.get());
+    std::ranges::sort(slots, {}, &DSFieldSlotItem::getByteOffset);
+    OlderConstants older{.stream = stream};
+    std::uint32_t growth = 0;
+    for (const DSFieldSlotItem* item : slots) {
+        const RDFieldDefinition& field = *item->getField();
+        older.offsets[item] = static_cast<std::uint16_t>(item->getByteOffset() - growth);
+        if (field.getValueType() == ValueType::string)
+            growth += std::min(static_cast<std::uint32_t>(field.getLength()) / 2, 256u);
+    }
+    older.record.assign(state.getCounts().constantFormulaLength - growth, 0);
+    for (const DSFieldSlotItem* item : slots) {
+        const std::string& text = texts.at(item->getField()->getStoredName());
+        std::memcpy(older.record.data() + older.offsets[item], text.data(), text.size());
+        older.record[item->getIndex() / 8] |= static_cast<std::uint8_t>(1u << (item->getIndex() % 8));
+    }
+    return older;
+}
+
+/// Writes `file` to `path` as a version 6 report whose saved records are those that `today`, the same report read
+/// today, holds, with 8-bit texts when `narrow` says so and the constant records of `constants` beside them: the
+/// records (and their memo values' entries) in "SavedRecordsStream", their formula records in
+/// "FormulaRecordsStream", each a stream of its own; false on a failure, which is reported.
+inline bool writeVersionSixReport(ArchiveReport file, RDReportDocument& today, const std::wstring& path,
+                                  bool narrow = false, const ConstantTexts& constants = {})
+{
+    DSDataSourceBase* source = nullptr;
+    EXPECT_OK(today.savedData().manager().getDataSourceAt(source, 0));
+    auto* reading = objectCast<DSDataSource>(source);
+    SRSavedRecords* records = reading ? reading->getSavedRecords(false) : nullptr;
+    EXPECT_NE(records, nullptr);
+    if (!records)
+        return false;
+    OlderOffsets older;
+    std::shared_ptr<SRSavedRecords> narrowed;
+    if (narrow) {
+        narrowed = narrowedRecords(*records, *reading->getReportState(), *reading, older);
+        EXPECT_NE(narrowed, nullptr);
+        if (!narrowed)
+            return false;
+        records = narrowed.get();
+    }
+    const bool hasFormulas = records->formulaRecordsFile() != nullptr;
+    const std::pair<std::uint32_t, std::uint32_t> streams{31, hasFormulas ? 32 : 0};
+    file.saveOptions = 2;
+    file.hasSavedData = true;
+    file.savedData = {{7, 0, streams.first, streams.second, 0, 0}};
+    file.streams.clear();
+    OlderConstants olderConstants;
+    if (!constants.empty()) {
+        olderConstants = olderConstantFormulas(*reading->getReportState(), constants, 33);
+        file.streams[L"ConstantRecordsStream 33l"] = olderConstants.record;
+    }
+    // The pages of the memo values' entries follow the records in the records' stream.
+    const std::uint32_t memoStream = records->databaseSpilledFields() ? 34 : 0;
+    std::vector<CSBlockBuffer*> recordBuffers{records->savedRecordsFile()};
+    if (memoStream) {
+        recordBuffers.push_back(&records->databaseSpilledFields()->entries());
+        file.streams[L"MemoValuesStream 34l"] = memoValuesOfItsOwn(*records);
+    }
+    file.streams[L"DataSource0 7l"] = versionSixDataSource(*reading->getReportState(), *today.getFieldManager(),
+                                                           *records, streams, older, olderConstants, memoStream);
+    file.streams[L"SavedRecordsStream 31l"] = streamOfItsOwn(recordBuffers);
+    if (hasFormulas)
+        file.streams[L"FormulaRecordsStream 32l"] = streamOfItsOwn({records->formulaRecordsFile()});
+    const Status status = file.write(path);
+    EXPECT_OK(status);
+    return succeeded(status);
 }
 
 } // namespace zentyr::test

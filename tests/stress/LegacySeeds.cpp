@@ -2,10 +2,8 @@
 
 #include "database/engine/QueryEngineHolder.h"
 #include "document/RDReportDocument.h"
-#include "document/ReportSavedData.h"
 #include "document/legacy/LegacyReportFiles.h"
 #include "model/chart/DSChartInterface.h"
-#include "records/source/DSDataSource.h"
 #include "support/files/CSOleStreamFile.h"
 #include "support/files/Storage.h"
 #include "tests/harness/ArchiveReportFile.h"
@@ -273,36 +271,33 @@ bool makeVersion6Report(const std::wstring& path)
 {
     test::ArchiveReport file;
     file.database.tables.push_back(test::legacyDatabase::goneOrdersTable());
+    file.database.tables.back().fields.push_back({"Notes", 13, 4});
     file.columns = {{.qualifiedName = L"Orders.Region", .valueType = 11, .shortLength = 20},
-                    {.qualifiedName = L"Orders.Amount", .valueType = 6, .shortLength = 8}};
-    file.drawings = {{.kind = test::ArchiveDrawing::field, .x = 0, .y = 0, .endX = 1800, .endY = 220, .column = 0},
-                     {.kind = test::ArchiveDrawing::field, .x = 2000, .y = 0, .endX = 3800, .endY = 220, .column = 1}};
+                    {.qualifiedName = L"Orders.Amount", .valueType = 6, .shortLength = 8},
+                    {.qualifiedName = L"Orders.Notes", .valueType = 13, .shortLength = 4}};
+    file.formulas = {{L"Heading", L"\"Orders of the year\""}};
+    using Drawing = test::ArchiveDrawing;
+    file.drawings = {{.kind = Drawing::field, .x = 0, .y = 0, .endX = 1800, .endY = 220, .column = 0},
+                     {.kind = Drawing::field, .x = 2000, .y = 0, .endX = 3800, .endY = 220, .column = 1},
+                     {.kind = Drawing::field, .x = 4000, .y = 0, .endX = 6800, .endY = 220, .column = 2},
+                     {.kind = Drawing::field, .x = 7000, .y = 0, .endX = 9000, .endY = 220, .formula = 0}};
     // The report of today is opened from a file of its own, which stays open while the old one is written.
     const std::wstring todaysPath = path + L".today";
     if (failed(file.write(todaysPath)))
         return false;
     bool made = false;
     {
-        const test::SqliteFixture data{"CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
-                                       "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3), ('North', 7.25),"
-                                       " ('East', 100), ('South', 0.75);"};
+        const test::SqliteFixture data{"CREATE TABLE Orders(Region TEXT, Amount NUMERIC, Notes MEMO);"
+                                       "INSERT INTO Orders VALUES ('North', 12.5, 'First'), ('South', 3, NULL),"
+                                       " ('North', 7.25, ''), ('East', 100, 'Fourth of the year'),"
+                                       " ('South', 0.75, 'Last');"};
         const RefPtr<RDReportDocument> today = RDReportDocument::create();
         DSDataSourceBase* source = nullptr;
-        if (succeeded(today->openDocument(todaysPath)) && succeeded(test::moveToSqlite(*today, data)) &&
-            readRecords(*today, source)) {
-            auto* reading = objectCast<DSDataSource>(source);
-            SRSavedRecords* records = reading ? reading->getSavedRecords(false) : nullptr;
-            if (records && records->getRecordCount() > 0) {
-                constexpr std::pair<std::uint32_t, std::uint32_t> streams{31, 0};
-                file.saveOptions = 2;
-                file.hasSavedData = true;
-                file.savedData = {{7, 0, streams.first, 0, 0, 0}};
-                file.streams[L"DataSource0 7l"] = test::versionSixDataSource(
-                    *reading->getReportState(), *today->getFieldManager(), *records, streams);
-                file.streams[L"SavedRecordsStream 31l"] = test::streamOfItsOwn({records->savedRecordsFile()});
-                made = succeeded(file.write(path));
-            }
-        }
+        // Its records in the older form, texts of 8 bits, with the memo values in a stream of their own and the
+        // constant text in the constant records' stream.
+        made = succeeded(today->openDocument(todaysPath)) && succeeded(test::moveToSqlite(*today, data)) &&
+               readRecords(*today, source) &&
+               test::writeVersionSixReport(file, *today, path, true, {{L"Heading", "Orders of the year"}});
         ignoreStatus(today->getReportDefinition()->getDatabaseDefinition()->closeConnections(false));
         today->closeDocument();
     }

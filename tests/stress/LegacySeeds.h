@@ -24,8 +24,9 @@ bool makeEarlyReport(const std::wstring& path, std::uint16_t major, std::uint16_
 bool makeVersion5Report(const std::wstring& path);
 
 /// A report of version 6, of the same archive, whose saved data holds the records that its details show, read today
-/// from a table that is gone once the file is written: a reading data source with its report state, and its saved
-/// records in a stream of their own; false if it could not be written.
+/// from a table that is gone once the file is written: a reading data source with its report state, its saved records
+/// with texts of 8 bits and the memo values' entries in a stream of their own, the memo values in another and a
+/// constant text in the constant records' stream; false if it could not be written.
 bool makeVersion6Report(const std::wstring& path);
 
 } // namespace zentyr::stress

@@ -32,6 +32,7 @@
 #include "tests/harness/ArchiveReportFile.h"
 #include "tests/harness/ImplodedBytes.h"
 #include "tests/harness/LegacyReportRecords.h"
+#include "tests/harness/RandomSeed.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
 #include "tests/harness/VersionSixSavedData.h"
@@ -329,6 +330,51 @@ TEST_F(ArchiveReportExport, AVersion6ReportsSaved8BitTextsBesideAMemoPrintAsSqlG
 
 // Memo values lie beside the saved records in the order they were read: sorted, saved into a current file and
 // reopened with the database gone, each record still prints its own.
+// Texts of every length that their slot holds, none and empty ones, memo values short and long, and amounts of any
+// cents below a thousand (no separator to write), drawn at random: a version 6 report's saved records print as SQL
+// gives the rows, with the database gone and after the first save.
+TEST_F(ArchiveReportExport, RandomRecordsOfAVersion6ReportPrintAsSqlGivesThemWithItsDatabaseGone)
+{
+    std::mt19937 random(printedSeed(L"ZENTYR_VERSION6_SEED", "version 6 records"));
+    const auto text = [&](std::size_t longest) {
+        constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ.-0123456789";
+        std::string drawn(std::uniform_int_distribution<std::size_t>(0, longest)(random), ' ');
+        for (char& c : drawn)
+            c = letters[std::uniform_int_distribution<std::size_t>(0, letters.size() - 1)(random)];
+        // Spaces inside a text only: what a field prints at its ends is not what this compares.
+        if (!drawn.empty() && drawn.front() == ' ')
+            drawn.front() = 'x';
+        if (!drawn.empty() && drawn.back() == ' ')
+            drawn.back() = 'x';
+        return drawn;
+    };
+    const auto textOrNull = [&](std::size_t longest) {
+        return random() % 5 == 0 ? std::string("NULL") : "'" + text(longest) + "'";
+    };
+    data.execute("ALTER TABLE Orders ADD COLUMN Notes MEMO;");
+    ArchiveReport file = ordersReport();
+    file.database.tables.back().fields.push_back({"Notes", 13, 4});
+    file.columns.push_back({.qualifiedName = L"Orders.Notes", .valueType = 13, .shortLength = 4});
+    file.drawings.push_back({.kind = ArchiveDrawing::field, .x = 4000, .y = 0, .endX = 6800, .endY = 220, .column = 2});
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::string rows = "DELETE FROM Orders;";
+        // Few enough records for the memo values of one page.
+        const int count = std::uniform_int_distribution(1, 8)(random);
+        for (int row = 0; row < count; ++row)
+            rows += "INSERT INTO Orders VALUES (" + textOrNull(19) + ", " +
+                    std::to_string(std::uniform_int_distribution(0, 99'999)(random)) + " / 100.0, " +
+                    textOrNull(random() % 2 ? 12 : 900) + ");";
+        data.execute(rows);
+        checkSavedRecordsPrintAsToday(file,
+                                      data.rows("SELECT ifnull(Region, '') || ',' || printf('%.2f', Amount) || ',' ||"
+                                                " ifnull(Notes, '') FROM Orders ORDER BY rowid"),
+                                      true);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
 TEST_F(ArchiveReportExport, SortedRecordsSavedWithTheirMemosPrintEachItsOwnWithTheDatabaseGone)
 {
     data.execute("ALTER TABLE Orders ADD COLUMN Notes MEMO;"

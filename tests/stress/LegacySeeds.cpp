@@ -75,7 +75,7 @@ bool makeVersion4Report(const std::wstring& path)
                                    .logon = block::Logon{"ODBC - Sales", "Sales", "sales", "ann"},
                                    .texts = std::pair{std::string("Sales"), std::string("ann")},
                                    .name = alias,
-                                   .fields = {{"Customer", 11, 20, "Who"}, {"Amount", 6, 8}},
+                                   .fields = {{"Customer", 11, 40, "Who"}, {"Amount", 6, 8}},
                                    .indexes = {{.keys = {0, 1}, .name = "ByCustomer"}, {.expression = "Amount"}},
                                    .secondText = "second"});
     }
@@ -183,8 +183,8 @@ bool makeVersion4Report(const std::wstring& path)
     report.boxes = {
         layout::box({.section = 2, .line = 0, .x = 0}, {.section = 4, .line = 0, .x = 2000, .offset = 32767})};
     report.trailing.add(0x1023, test::Bytes().word(0).word(0).word(0).word(0).word(0));
-    // Saved records of three orders, each the presence bits, the customer in 20 bytes and the amount, read through
-    // a sort index.
+    // Saved records of three orders, each the presence bits, the customer in 20 bytes (its field's 8-bit length) and
+    // the amount, read through a sort index.
     test::LegacySavedRecords saved{.headerLength = 4, .recordSize = 30, .recordCount = 3, .order = {2, 0, 1}};
     saved.records.zeros(4);
     // The fields constant for the run: the report's own formulas but the record selection, which reads a field; the

@@ -1103,6 +1103,23 @@ TEST_F(LegacyReportFile, AnOleObjectIsLoadedFromItsSubStorageWhichThenLeavesTheF
         storage->OpenStorage(L"Object 1", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, left.put()))
         << "the object keeps a storage of its own";
 
+    // Opened from its file, the object keeps its item through the first save.
+    {
+        const ComPtr<IStorage> onDisk = withObject(L"kept.rpt", L"Object 1");
+        ASSERT_HRESULT_SUCCEEDED(onDisk->Commit(STGC_DEFAULT));
+    }
+    const RefPtr<RDReportDocument> opened = RDReportDocument::create();
+    ASSERT_OK(opened->openDocument(folder.file(L"kept.rpt"))) << errorChainText();
+    const RefPtr<RDReportDocument> reopened = savedAndReopened(*opened);
+    ASSERT_NE(reopened, nullptr) << errorChainText();
+    for (const RDReportDocument* each : {opened.get(), reopened.get()}) {
+        const RDSection& section = sectionOf(each->getReportDefinition()->getDetailArea(), true);
+        const auto* kept = dynamic_cast<const RDOleObject*>(section.getObjectAt(0));
+        ASSERT_TRUE(kept && kept->getItem());
+        EXPECT_EQ(kept->getRect(), (TwipsRect{200, 10, 1200, 700}));
+        EXPECT_EQ(globalBytes(kept->getItem()->getGlobalData(CF_DIB).get()), dib.bytes());
+    }
+
     // A record that names a sub-storage that the file lacks fails the load.
     const ComPtr<IStorage> otherName = withObject(L"other.rpt", L"Object 2");
     EXPECT_EQ(loadLegacyReportFromStorage(*RDReportDocument::create(), *otherName, false), FileError::invalidTlvRecord);

@@ -82,7 +82,8 @@ struct Field
 {
     std::string name;
     std::uint16_t valueType = numberType;
-    /// The length that the report sees; a text's record holds half of it.
+    /// The length that the report sees; a text's record holds half of it, its 8-bit length with the NUL, which is
+    /// also the width of its value in the saved records.
     std::uint16_t length = 8;
     std::string description = {};
     std::uint16_t nativeType = 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "database/DBDatabaseDefinition.h"
+#include "document/RDReportDocument.h"
 #include "model/RDReportDefinition.h"
 #include "tests/harness/SqliteFixture.h"
 
@@ -34,6 +35,20 @@ inline QEObjectRef addSqliteTable(RDReportDefinition& report, const SqliteFixtur
     require(connection.findTable(name, table));
     require(database.addTable(table));
     return table;
+}
+
+/// The report's table of orders moves to the SQLite file, as a user sets a location.
+inline Status moveToSqlite(RDReportDocument& document, const SqliteFixture& data)
+{
+    std::wstring text;
+    appendConnectionItem(text, QEPropertyName::dataFile, data.path());
+    QEPropertyBagRef connection;
+    RETURN_IF_ERROR(QEPropertyBagRef::create(text, connection));
+    RETURN_IF_ERROR(connection.openConnection());
+    QEObjectRef orders;
+    RETURN_IF_ERROR(connection.findTable(L"Orders", orders));
+    return document.getReportDefinition()->getDatabaseDefinition()->setTableLocationOnConnection(
+        L"", L"", orders.getPropertyBag());
 }
 
 } // namespace zentyr::test

@@ -1,5 +1,6 @@
 #include "tests/stress/LegacySeeds.h"
 
+#include "database/engine/QueryEngineHolder.h"
 #include "document/RDReportDocument.h"
 #include "document/legacy/LegacyReportFiles.h"
 #include "model/chart/DSChartInterface.h"
@@ -7,7 +8,10 @@
 #include "support/files/Storage.h"
 #include "tests/harness/ArchiveReportFile.h"
 #include "tests/harness/LegacyReportRecords.h"
+#include "tests/harness/SqliteTables.h"
 #include "tests/harness/StaticOleObject.h"
+#include "tests/harness/VersionSixSavedData.h"
+#include "tests/stress/SeedReports.h"
 
 namespace zentyr::stress {
 
@@ -30,6 +34,18 @@ bool writeTaggedReport(const std::wstring& path, const test::LegacyReport& repor
            succeeded(contents.createStream(*storage, legacyContentsStreamName)) &&
            succeeded(contents.write(bytes.data(), bytes.size())) && succeeded(contents.close()) &&
            (!oleObject || writeStaticObject(*storage, oleObject)) && SUCCEEDED(storage->Commit(STGC_DEFAULT));
+}
+
+/// An object format of the older edition (64 bytes) whose number style is its style byte alone: 0 left, 2 width, 4 to
+/// 11 0 (no default format), 12 3 decimal places, 14 negative amounts bracketed, 16 no leading zero, 18 0, 20 the
+/// style byte 11 (to a unit), 21 no style code, 23 to 32 0, 33 thousands separator ' ', 34 decimal separator '.', the
+/// rest 0.
+test::Bytes styleByteFormat()
+{
+    constexpr std::size_t olderEdition = 64;
+    test::Bytes bytes;
+    bytes.word(0).word(1440).zeros(8).word(3).word(3).word(0).word(0).byte(11).word(0).zeros(10);
+    return bytes.byte(' ').byte('.').zeros(olderEdition - 35);
 }
 
 } // namespace
@@ -59,7 +75,7 @@ bool makeVersion4Report(const std::wstring& path)
                                    .logon = block::Logon{"ODBC - Sales", "Sales", "sales", "ann"},
                                    .texts = std::pair{std::string("Sales"), std::string("ann")},
                                    .name = alias,
-                                   .fields = {{"Customer", 11, 20, "Who"}, {"Amount", 6, 8}},
+                                   .fields = {{"Customer", 11, 40, "Who"}, {"Amount", 6, 8}},
                                    .indexes = {{.keys = {0, 1}, .name = "ByCustomer"}, {.expression = "Amount"}},
                                    .secondText = "second"});
     }
@@ -167,8 +183,8 @@ bool makeVersion4Report(const std::wstring& path)
     report.boxes = {
         layout::box({.section = 2, .line = 0, .x = 0}, {.section = 4, .line = 0, .x = 2000, .offset = 32767})};
     report.trailing.add(0x1023, test::Bytes().word(0).word(0).word(0).word(0).word(0));
-    // Saved records of three orders, each the presence bits, the customer in 20 bytes and the amount, read through
-    // a sort index.
+    // Saved records of three orders, each the presence bits, the customer in 20 bytes (its field's 8-bit length) and
+    // the amount, read through a sort index.
     test::LegacySavedRecords saved{.headerLength = 4, .recordSize = 30, .recordCount = 3, .order = {2, 0, 1}};
     saved.records.zeros(4);
     // The fields constant for the run: the report's own formulas but the record selection, which reads a field; the
@@ -187,13 +203,13 @@ bool makeVersion4Report(const std::wstring& path)
     return writeTaggedReport(path, report, L"Object 1");
 }
 
-bool makeVersion3Report(const std::wstring& path)
+bool makeEarlyReport(const std::wstring& path, std::uint16_t major, std::uint16_t minor)
 {
     // Older than 4.0: no report header, so that the sections and drawings are numbered the older way, and a group on
     // a Boolean field, which such a file sorts in the original order.
     test::LegacyReport report;
-    report.major = 3;
-    report.minor = 0;
+    report.major = major;
+    report.minor = minor;
     report.headerLength = 55;
     report.title = "Paid orders";
     report.recordSelection = "{Orders.Amount} > 100";
@@ -212,8 +228,9 @@ bool makeVersion3Report(const std::wstring& path)
     report.sections = {
         {.kind = layout::pageHeader, .lines = {layout::line({layout::textRun(0, "Customer")})}},
         {.kind = layout::details,
-         .lines = {layout::line({}, {{.reference = field::databaseField("Orders.Customer")},
-                                     {.left = 2000, .reference = field::formulaField("Half")}})}},
+         .lines = {layout::line(
+             {}, {{.reference = field::databaseField("Orders.Customer")},
+                  {.left = 2000, .reference = field::formulaField("Half"), .formatRecord = styleByteFormat()}})}},
         {.kind = layout::grandTotals,
          .lines = {layout::line({},
                                 {{.reference = field::summaryField(0, 4, field::databaseField("Orders.Amount"))}})}},
@@ -248,6 +265,46 @@ bool makeVersion5Report(const std::wstring& path)
     return succeeded(openCompoundFile(path, storage, StorageMode::readWrite)) &&
            succeeded(test::ArchiveReport::writeStream(*storage, L"Contents SS 1552l", identifiers.bytes())) &&
            writeStaticObject(*storage, L"Embedding 7") && SUCCEEDED(storage->Commit(STGC_DEFAULT));
+}
+
+bool makeVersion6Report(const std::wstring& path)
+{
+    test::ArchiveReport file;
+    file.database.tables.push_back(test::legacyDatabase::goneOrdersTable());
+    file.database.tables.back().fields.push_back({"Notes", 13, 4});
+    file.columns = {{.qualifiedName = L"Orders.Region", .valueType = 11, .shortLength = 20},
+                    {.qualifiedName = L"Orders.Amount", .valueType = 6, .shortLength = 8},
+                    {.qualifiedName = L"Orders.Notes", .valueType = 13, .shortLength = 4}};
+    file.formulas = {{L"Heading", L"\"Orders of the year\""}};
+    using Drawing = test::ArchiveDrawing;
+    file.drawings = {{.kind = Drawing::field, .x = 0, .y = 0, .endX = 1800, .endY = 220, .column = 0},
+                     {.kind = Drawing::field, .x = 2000, .y = 0, .endX = 3800, .endY = 220, .column = 1},
+                     {.kind = Drawing::field, .x = 4000, .y = 0, .endX = 6800, .endY = 220, .column = 2},
+                     {.kind = Drawing::field, .x = 7000, .y = 0, .endX = 9000, .endY = 220, .formula = 0}};
+    // The report of today is opened from a file of its own, which stays open while the old one is written.
+    const std::wstring todaysPath = path + L".today";
+    if (failed(file.write(todaysPath)))
+        return false;
+    bool made = false;
+    {
+        const test::SqliteFixture data{"CREATE TABLE Orders(Region TEXT, Amount NUMERIC, Notes MEMO);"
+                                       "INSERT INTO Orders VALUES ('North', 12.5, 'First'), ('South', 3, NULL),"
+                                       " ('North', 7.25, ''), ('East', 100, 'Fourth of the year'),"
+                                       " ('South', 0.75, 'Last');"};
+        const RefPtr<RDReportDocument> today = RDReportDocument::create();
+        DSDataSourceBase* source = nullptr;
+        // Its records in the older form, texts of 8 bits, with the memo values in a stream of their own and the
+        // constant text in the constant records' stream.
+        made = succeeded(today->openDocument(todaysPath)) && succeeded(test::moveToSqlite(*today, data)) &&
+               readRecords(*today, source) &&
+               test::writeVersionSixReport(file, *today, path, true, {{L"Heading", "Orders of the year"}});
+        ignoreStatus(today->getReportDefinition()->getDatabaseDefinition()->closeConnections(false));
+        today->closeDocument();
+    }
+    DeleteFileW(todaysPath.c_str());
+    // The database is gone with its fixture: whatever the report shows comes from its file.
+    releaseSharedQueryEngine();
+    return made;
 }
 
 } // namespace zentyr::stress

@@ -55,15 +55,6 @@ std::string salesTable()
            "days') FROM n;";
 }
 
-/// Reads the report's records as a print would, so that they are there to be saved.
-bool readRecords(test::TestReport& report, DSDataSourceBase*& source)
-{
-    DataSourceManager& manager = report.document->savedData().manager();
-    return succeeded(manager.getDataSource(DSDataSourceParameters(report.document.get()), source)) && source &&
-           succeeded(manager.checkForDataSourceChanges(source, {})) &&
-           succeeded(source->startBackgroundProcessing(nullptr, 0, false));
-}
-
 /// A subreport with nothing in it, as a report may hold one, in `section`.
 bool placeEmptySubreport(test::TestReport& report, RDSection& section, const wchar_t* name, const TwipsRect& rect)
 {
@@ -129,7 +120,7 @@ bool placeCrossTab(test::TestReport& report, RDSection& section, const TwipsRect
 bool formatEveryPage(test::TestReport& report)
 {
     DSDataSourceBase* source = nullptr;
-    if (!readRecords(report, source))
+    if (!readRecords(*report.document, source))
         return false;
     PFFormattingContext context(report.document.get(), source, nullptr);
     std::unique_ptr<PFPageGenerator> generator;
@@ -351,6 +342,14 @@ bool saveWithData(test::TestReport& report, bool built, const std::wstring& path
 }
 
 } // namespace
+
+bool readRecords(RDReportDocument& document, DSDataSourceBase*& source)
+{
+    DataSourceManager& manager = document.savedData().manager();
+    return succeeded(manager.getDataSource(DSDataSourceParameters(&document), source)) && source &&
+           succeeded(manager.checkForDataSourceChanges(source, {})) &&
+           succeeded(source->startBackgroundProcessing(nullptr, 0, false));
+}
 
 bool makeSalesDatabase(const std::wstring& path)
 {

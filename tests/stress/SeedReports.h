@@ -8,7 +8,15 @@
 
 #include <string>
 
+namespace zentyr {
+class DSDataSourceBase;
+class RDReportDocument;
+} // namespace zentyr
+
 namespace zentyr::stress {
+
+/// Reads the report's records as a print would, so that they are there to be saved; `source` is its data source.
+bool readRecords(RDReportDocument& document, DSDataSourceBase*& source);
 
 /// Writes the report to `path`; false if it could not, or if charts or maps are in memory, whose ids would change
 /// the ones that the file's chart and map take.

@@ -27,6 +27,7 @@
 #include "tests/export/engine/PdfPages.h"
 #include "tests/export/engine/RecordExportFixture.h"
 #include "tests/harness/LegacyReportRecords.h"
+#include "tests/harness/RandomSeed.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
@@ -63,7 +64,8 @@ LegacyReport ordersReport(std::uint32_t secondType, std::uint16_t secondLength, 
                                       .location = "Orders",
                                       .alias = "Orders",
                                       .logon = legacyDatabase::Logon{"ODBC - Sales", "Sales"}});
-    report.database.tables.back().fields.push_back({"Region", 11, 20});
+    // A text field of 20 bytes of 8-bit text (19 characters and the NUL), as the saved records below hold it.
+    report.database.tables.back().fields.push_back({"Region", 11, 40});
     report.database.tables.back().fields.push_back(
         {std::string(secondName), static_cast<std::uint16_t>(secondType), secondLength});
     for (const std::uint16_t kind : {reportHeader, pageHeader, details, pageFooter, summary})
@@ -371,10 +373,10 @@ TEST(LegacyReportExport, SavedRecordsReadInThePlacesOfTheFileWithTheirTextsWiden
     TempFolder folder;
     const std::wstring path = folder.file(L"amount-first.rpt");
     writeFileBytes(path, report.records().bytes());
-    // The amount at 2, the region at 10; the record's 30 bytes, the reader's 4, half the region's 20 bytes of 16-bit
-    // text, which it widens by, and a byte.
+    // The amount at 2, the region at 10; the record's 30 bytes, the reader's 4, half the region's 40 bytes of 16-bit
+    // text (its 20 bytes of 8-bit text), which it widens by, and a byte.
     const std::vector<std::tuple<std::wstring, std::uint16_t, std::uint32_t>> places{
-        {L"Amount", 1, 2}, {L"Region", 0, 10}, {L"length", 0, 30 + 4 + 10 + 1}};
+        {L"Amount", 1, 2}, {L"Region", 0, 10}, {L"length", 0, 30 + 4 + 20 + 1}};
 
     const std::wstring current = folder.file(L"current.rpt");
     {
@@ -769,15 +771,14 @@ TEST(LegacyReportExport, AFieldObjectWritesAmountsDatesAndBooleansInTheFormatsOf
     EXPECT_EQ(booleans, data.rows("SELECT CASE WHEN Paid THEN 'Y' ELSE 'N' END FROM Orders ORDER BY rowid"));
 }
 
-TEST(LegacyReportExport, TheMemosOfAVersion4ReportsSavedRecordsComeFromTheirOwnStream)
+/// A report of version 4 whose saved records hold the region and the notes of each order of the table (regions of
+/// at most 19 characters, the 8-bit length of their field): each record the presence bits, the region at 2 in 20
+/// bytes, the position of the notes in the memo stream at 22; an empty note is not there at all. The memo stream: each
+/// note's length, then its text and NUL.
+LegacyReport notedOrdersReport(SqliteFixture& data)
 {
     using namespace legacyField;
     using namespace legacyLayout;
-    SqliteFixture data("CREATE TABLE Orders(Region TEXT, Notes TEXT);"
-                       "INSERT INTO Orders VALUES ('North', 'Paid in full.'), ('South', ''), ('East', 'x'),"
-                       " ('West', 'Sent back; then paid.');");
-    // Each record: the presence bits, the region at 2 in 20 bytes, the position of the notes in the memo stream at 22;
-    // an empty note is not there at all. The memo stream: each note's length, then its text and NUL.
     const std::vector<std::string> rows = data.rows("SELECT Region || '|' || Notes FROM Orders ORDER BY rowid");
     LegacySavedRecords saved{
         .headerLength = 0, .recordSize = 26, .recordCount = static_cast<std::uint32_t>(rows.size())};
@@ -793,13 +794,87 @@ TEST(LegacyReportExport, TheMemosOfAVersion4ReportsSavedRecordsComeFromTheirOwnS
     report.sections[2].lines = {line({}, {{.reference = databaseField("Orders.Region", 0, 2)},
                                           {.left = 2000, .reference = databaseField("Orders.Notes", 1, 22)}})};
     report.saved = saved;
+    return report;
+}
+
+TEST(LegacyReportExport, TheMemosOfAVersion4ReportsSavedRecordsComeFromTheirOwnStream)
+{
+    SqliteFixture data("CREATE TABLE Orders(Region TEXT, Notes TEXT);"
+                       "INSERT INTO Orders VALUES ('North', 'Paid in full.'), ('South', ''), ('East', 'x'),"
+                       " ('West', 'Sent back; then paid.');");
     TempFolder folder;
     const std::wstring path = folder.file(L"memos.rpt");
-    writeFileBytes(path, report.records().bytes());
+    writeFileBytes(path, notedOrdersReport(data).records().bytes());
 
     const RefPtr<RDReportDocument> document = RDReportDocument::create();
     ASSERT_OK(document->openDocument(path)) << errorChainText();
     EXPECT_EQ(separatedValues(*document, false), data.rows("SELECT Region || ',' || Notes FROM Orders ORDER BY rowid"));
+}
+
+// Regions of every length that their field holds (19 characters: 20 bytes of 8-bit text with its terminator) and
+// notes short and long (past 255 and 512 characters), drawn at random: the saved records print as SQL gives the rows,
+// with the database gone and after the first save; read again from their database, which has an order more, before
+// and after the first save, they print what SQL gives there.
+TEST(LegacyReportExport, RandomMemosOfAVersion4ReportsSavedRecordsPrintAsSqlGivesThem)
+{
+    std::mt19937 random(printedSeed(L"ZENTYR_VERSION4_SEED", "version 4 memos"));
+    const auto text = [&](std::size_t longest, std::size_t shortest = 0) {
+        constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ.-0123456789 ";
+        std::string drawn(std::uniform_int_distribution<std::size_t>(shortest, longest)(random), 'x');
+        // Spaces inside a text only: what a field prints at its ends is not what this compares.
+        for (std::size_t c = 1; c + 1 < drawn.size(); ++c)
+            drawn[c] = letters[std::uniform_int_distribution<std::size_t>(0, letters.size() - 1)(random)];
+        return drawn;
+    };
+    TempFolder folder;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        SqliteFixture data("CREATE TABLE Orders(Region TEXT, Notes TEXT);");
+        // A region that fills its field, then regions of any length.
+        std::string rows = "INSERT INTO Orders VALUES ('" + text(19, 19) + "', '" + text(20) + "');";
+        for (int row = std::uniform_int_distribution(0, 11)(random); row > 0; --row)
+            rows += "INSERT INTO Orders VALUES ('" + text(19) + "', '" + text(random() % 2 ? 20 : 1200) + "');";
+        data.execute(rows);
+        const std::vector<std::string> expected = data.rows("SELECT Region || ',' || Notes FROM Orders ORDER BY rowid");
+        const std::wstring path = folder.file(L"memos" + std::to_wstring(round) + L".rpt");
+        writeFileBytes(path, notedOrdersReport(data).records().bytes());
+        const std::wstring current = folder.file(L"current" + std::to_wstring(round) + L".rpt");
+        {
+            const RefPtr<RDReportDocument> document = RDReportDocument::create();
+            ASSERT_OK(document->openDocument(path)) << errorChainText();
+            EXPECT_EQ(separatedValues(*document, false), expected);
+            ASSERT_OK(document->saveDocument(current)) << errorChainText();
+        }
+        const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+        ASSERT_OK(reopened->openDocument(current)) << errorChainText();
+        EXPECT_EQ(separatedValues(*reopened, false), expected);
+
+        // The same report over the database itself, which has gained an order since the records were saved: it
+        // prints its saved records until it reads the database again, also once saved as a current file.
+        LegacyReport reaching = notedOrdersReport(data);
+        reaching.database.tables.back().module = "pdsoledb.dll";
+        reaching.database.tables.back().logon = legacyDatabase::Logon{"Active Data (ADO)", toUtf8(data.path())};
+        const std::wstring reachingPath = folder.file(L"reaching" + std::to_wstring(round) + L".rpt");
+        writeFileBytes(reachingPath, reaching.records().bytes());
+        data.execute("INSERT INTO Orders VALUES ('" + text(19) + "', '" + text(20) + "');");
+        const std::vector<std::string> now = data.rows("SELECT Region || ',' || Notes FROM Orders ORDER BY rowid");
+        const std::wstring reachingCurrent = folder.file(L"reaching-current" + std::to_wstring(round) + L".rpt");
+        {
+            const RefPtr<RDReportDocument> document = RDReportDocument::create();
+            ASSERT_OK(document->openDocument(reachingPath)) << errorChainText();
+            EXPECT_EQ(separatedValues(*document, false), expected);
+            ASSERT_OK(document->saveDocument(reachingCurrent)) << errorChainText();
+            ASSERT_OK(document->savedData().manager().discardSavedData(true)) << errorChainText();
+            document->discardSavedData(Subreports::include);
+            EXPECT_EQ(separatedValues(*document, false), now);
+        }
+        const RefPtr<RDReportDocument> refreshed = RDReportDocument::create();
+        ASSERT_OK(refreshed->openDocument(reachingCurrent)) << errorChainText();
+        EXPECT_EQ(separatedValues(*refreshed, false), expected);
+        ASSERT_OK(refreshed->savedData().manager().discardSavedData(true)) << errorChainText();
+        refreshed->discardSavedData(Subreports::include);
+        EXPECT_EQ(separatedValues(*refreshed, false), now);
+    }
 }
 
 /// A cell of a grid held in cells that shows a text constant, as its headings do.

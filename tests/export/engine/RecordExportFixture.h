@@ -79,20 +79,6 @@ public:
     }
 };
 
-/// The report's table of orders moves to the SQLite file, as a user sets a location.
-inline Status moveToSqlite(RDReportDocument& document, const SqliteFixture& data)
-{
-    std::wstring text;
-    appendConnectionItem(text, QEPropertyName::dataFile, data.path());
-    QEPropertyBagRef connection;
-    RETURN_IF_ERROR(QEPropertyBagRef::create(text, connection));
-    RETURN_IF_ERROR(connection.openConnection());
-    QEObjectRef orders;
-    RETURN_IF_ERROR(connection.findTable(L"Orders", orders));
-    return document.getReportDefinition()->getDatabaseDefinition()->setTableLocationOnConnection(
-        L"", L"", orders.getPropertyBag());
-}
-
 /// A report file's bytes written to `path` and opened, its table of orders moved to the SQLite file; null, with the
 /// test failed, when either fails.
 inline RefPtr<RDReportDocument> openedOnSqlite(std::span<const std::uint8_t> fileBytes, const std::wstring& path,

@@ -10,6 +10,8 @@
 #include "document/ReportSavedData.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinitionBase.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "fields/kinds/RDGroupNameFieldDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "model/RDReportDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"

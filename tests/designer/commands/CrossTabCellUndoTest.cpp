@@ -145,5 +145,28 @@ TEST_F(CrossTabCellUndo, ABorderDeeperThanTheBandsLeavesNoObjectOfNegativeSizeAn
     }
 }
 
+// A font that needs more room than an emptied label has grows the grid; undo gives the grid its layout back.
+TEST_F(CrossTabCellUndo, AFontOnALabelThatABorderEmptiedUndoesToTheGridsLayout)
+{
+    RDCrossTabObject& crossTab = placeCrossTabIn(detail);
+    RDReportObject& summary = *crossTab.getDefinition()->cells().back()->getFieldObject(0);
+    BorderValues values = summary.getAdornment().getValues();
+    values.topLineStyle = values.bottomLineStyle = LineStyle::doubleLine;
+    values.lineWidth = 40;
+    ASSERT_OK(document.doCommand(std::make_unique<RDChangeAdornmentCommand>(document, summary, values)));
+    RDReportObject* emptied = nullptr;
+    crossTab.forEachContainedObject([&](RDReportObject& object) {
+        if (!emptied && object.getHeight() == 0 && object.getWidth() > 0)
+            emptied = &object;
+    });
+    ASSERT_NE(emptied, nullptr);
+    const std::vector<TwipsRect> before = rectsInside(crossTab);
+    const TwipsSize grid = crossTab.getSize();
+    performAndCheck(fontOf(document, *emptied));
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(crossTab.getSize(), grid);
+    EXPECT_EQ(rectsInside(crossTab), before);
+}
+
 } // namespace
 } // namespace zentyr::test

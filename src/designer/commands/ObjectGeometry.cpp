@@ -208,10 +208,34 @@ RDGridObject* holdingGrid(const RDReportObject& object)
     return nullptr;
 }
 
+namespace {
+
+/// The grid whose layout sizes the object: the one that holds it, or else the grid of its section among whose
+/// objects it is, as a heading's label is, which stands in no cell.
+RDGridObject* layingOutGrid(const RDReportObject& object)
+{
+    if (RDGridObject* grid = holdingGrid(object))
+        return grid;
+    const RDSection* section = object.getContainerRef() ? object.getSection() : nullptr;
+    if (!section)
+        return nullptr;
+    for (std::size_t index = 0; index < section->getObjectCount(); ++index) {
+        auto* grid = dynamic_cast<RDGridObject*>(section->getObjectAt(index));
+        bool found = false;
+        if (grid)
+            grid->forEachContainedObject([&](const RDReportObject& inside) { found = found || &inside == &object; });
+        if (found)
+            return grid;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void GridLayoutRecord::keep(const RDReportObject& object)
 {
     *this = {};
-    if (const RDGridObject* grid = holdingGrid(object))
+    if (const RDGridObject* grid = layingOutGrid(object))
         keepGrid(*grid);
 }
 
@@ -240,7 +264,7 @@ void GridLayoutRecord::keepGrid(const RDGridObject& gridObject)
 
 void GridLayoutRecord::putBack(RDReportDefinition& report, const RDReportObject& object) const
 {
-    if (RDGridObject* grid = m_kept ? holdingGrid(object) : nullptr)
+    if (RDGridObject* grid = m_kept ? layingOutGrid(object) : nullptr)
         putBackGrid(report, *grid);
 }
 

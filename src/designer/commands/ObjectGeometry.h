@@ -100,7 +100,7 @@ RDGridObject* holdingGrid(const RDReportObject& object);
 class GridLayoutRecord
 {
 public:
-    /// Nothing for an object of no grid.
+    /// Nothing for an object of no grid; a heading's label counts as its grid's.
     void keep(const RDReportObject& object);
     void keepGrid(const RDGridObject& grid);
     /// Onto the grid that holds the object now, when it has the shape that was kept.

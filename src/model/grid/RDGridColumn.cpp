@@ -3,6 +3,8 @@
 #include "model/grid/RDGridCell.h"
 #include "model/grid/RDGridObject.h"
 
+#include <algorithm>
+
 namespace zentyr {
 
 void RDGridColumn::setX(Twips x)
@@ -32,7 +34,7 @@ void RDGridColumn::setLabelWidth(Twips width)
 {
     fitObjectsToWidth();
     if (RDReportObject* label = getLabel())
-        label->setWidth(width - horizontalAllowance());
+        label->setWidth(std::max(width - horizontalAllowance(), 0));
 }
 
 // Designer drawing

@@ -223,9 +223,10 @@ Twips RDGridGroup::getTotalOuterHeight() const
 
 void RDGridGroup::fitObjectsToHeight()
 {
+    // Borders that need more room than the band has leave the labels empty, not of a negative size.
     const Twips height = m_size.height - verticalAllowance();
     if (m_label)
-        m_label->setHeight(height);
+        m_label->setHeight(std::max(height, 0));
     if (m_totalLabel)
         m_totalLabel->setHeight(std::max(height, 0));
 }
@@ -234,7 +235,7 @@ void RDGridGroup::fitObjectsToWidth()
 {
     const Twips width = m_size.width - horizontalAllowance();
     if (m_label)
-        m_label->setWidth(width);
+        m_label->setWidth(std::max(width, 0));
     if (m_totalLabel)
         m_totalLabel->setWidth(std::max(width, 0));
 }

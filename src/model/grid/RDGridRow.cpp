@@ -4,6 +4,8 @@
 #include "model/grid/RDGridColumn.h"
 #include "model/grid/RDGridObject.h"
 
+#include <algorithm>
+
 namespace zentyr {
 
 void RDGridRow::setY(Twips y)
@@ -36,7 +38,7 @@ void RDGridRow::setLabelHeight(Twips height)
 {
     fitObjectsToHeight();
     if (RDReportObject* label = getLabel())
-        label->setHeight(height - verticalAllowance());
+        label->setHeight(std::max(height - verticalAllowance(), 0));
 }
 
 TwipsSize RDGridRow::getLabelAreaSize() const

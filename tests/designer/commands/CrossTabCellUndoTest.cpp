@@ -158,5 +158,64 @@ TEST_F(CrossTabCellUndo, AnotherSummaryUndoesToTheLayoutThatAnObjectsBorderGave)
     }
 }
 
+std::vector<TwipsRect> rectsInside(RDCrossTabObject& crossTab)
+{
+    std::vector<TwipsRect> rects;
+    crossTab.forEachContainedObject([&](RDReportObject& object) { rects.push_back(object.getRect()); });
+    return rects;
+}
+
+// A border whose lines need more room than a heading's band has (a double line is three widths deep) leaves its
+// labels empty, never of a negative size; undo gives every object of the grid its size back.
+TEST_F(CrossTabCellUndo, ABorderDeeperThanTheBandsLeavesNoObjectOfNegativeSizeAndUndoesToTheSizesBefore)
+{
+    RDCrossTabObject& crossTab = placeCrossTabIn(detail);
+    const std::vector<TwipsRect> before = rectsInside(crossTab);
+    const std::pair<LineStyle, LineStyle> styles[] = {{LineStyle::doubleLine, LineStyle::noLine},
+                                                      {LineStyle::noLine, LineStyle::doubleLine},
+                                                      {LineStyle::doubleLine, LineStyle::doubleLine}};
+    for (const auto& [acrossStyle, alongStyle] : styles) {
+        for (RDGridCell* cell : crossTab.getDefinition()->cells()) {
+            SCOPED_TRACE("top and bottom " + std::to_string(static_cast<int>(acrossStyle)) + ", sides " +
+                         std::to_string(static_cast<int>(alongStyle)) + ", cell at " +
+                         std::to_string(cell->getPosition().x) + "," + std::to_string(cell->getPosition().y));
+            RDReportObject& summary = *cell->getFieldObject(0);
+            BorderValues values = summary.getAdornment().getValues();
+            values.topLineStyle = values.bottomLineStyle = acrossStyle;
+            values.leftLineStyle = values.rightLineStyle = alongStyle;
+            values.lineWidth = 40;
+            performAndCheck(std::make_unique<RDChangeAdornmentCommand>(document, summary, values));
+            for (const TwipsRect& rect : rectsInside(crossTab))
+                EXPECT_TRUE(rect.width() >= 0 && rect.height() >= 0)
+                    << rect.left << "," << rect.top << " " << rect.width() << "x" << rect.height();
+            ASSERT_OK(history().undo());
+            EXPECT_EQ(rectsInside(crossTab), before);
+        }
+    }
+}
+
+// A font that needs more room than an emptied label has grows the grid; undo gives the grid its layout back.
+TEST_F(CrossTabCellUndo, AFontOnALabelThatABorderEmptiedUndoesToTheGridsLayout)
+{
+    RDCrossTabObject& crossTab = placeCrossTabIn(detail);
+    RDReportObject& summary = *crossTab.getDefinition()->cells().back()->getFieldObject(0);
+    BorderValues values = summary.getAdornment().getValues();
+    values.topLineStyle = values.bottomLineStyle = LineStyle::doubleLine;
+    values.lineWidth = 40;
+    ASSERT_OK(document.doCommand(std::make_unique<RDChangeAdornmentCommand>(document, summary, values)));
+    RDReportObject* emptied = nullptr;
+    crossTab.forEachContainedObject([&](RDReportObject& object) {
+        if (!emptied && object.getHeight() == 0 && object.getWidth() > 0)
+            emptied = &object;
+    });
+    ASSERT_NE(emptied, nullptr);
+    const std::vector<TwipsRect> before = rectsInside(crossTab);
+    const TwipsSize grid = crossTab.getSize();
+    performAndCheck(fontOf(document, *emptied));
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(crossTab.getSize(), grid);
+    EXPECT_EQ(rectsInside(crossTab), before);
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -45,6 +45,7 @@ class RDBurstingField;
 class RDCustomFunctionFieldDefinition;
 class RDDetailArea;
 class RDFieldManager;
+class RDFieldObject;
 class RDGroupAreaPair;
 class RDHorizontalRulerDefinition;
 class RDOLAPCubeManager;
@@ -54,6 +55,7 @@ class RDReportObjectFormat;
 class RDReportPartLink;
 class RDSortField;
 class RDSQLExpressionFieldDefinition;
+class RDTextObject;
 class RDVerticalGuideline;
 class RDXmlTag;
 struct RDEdgePositions;
@@ -254,6 +256,11 @@ public:
     RDReportObject* findObjectByLocator(const RDObjectLocator& locator) const;
     RDReportObject* findObjectByName(std::wstring_view name) const;
     RDReportObject* findObjectShowingField(const RDFieldDefinition& field) const;
+    /// The column heading of a field object that shows a database field: on a report-wide vertical guideline that the
+    /// object hangs on, the first text object whose text is the field's heading, in a page section below the first.
+    RDTextObject* findColumnHeadingText(const RDFieldObject& object) const;
+    /// The lowest bottom edge that the objects of any section reach, 0 without objects.
+    Twips getLowestObjectBottom() const;
 
     // Editing objects
 

@@ -100,6 +100,15 @@ TEST_F(ReportDefinitionTest, ASectionIsNeverLowerThanItsObjects)
     EXPECT_THAT(report.hints, ElementsAre(ViewHint::sectionHeight));
 }
 
+TEST_F(ReportDefinitionTest, TheLowestObjectBottomIsTheGreatestOfAllSections)
+{
+    EXPECT_EQ(report->getLowestObjectBottom(), 0);
+    report.placeField(report.section(AreaPairKind::page), date(), {0, 0, 900, 300});
+    report.placeField(report.detail(), amount(), {0, 100, 900, 700});
+    report.placeField(report.section(AreaPairKind::page, false), customer(), {0, 0, 900, 500});
+    EXPECT_EQ(report->getLowestObjectBottom(), 700);
+}
+
 TEST_F(ReportDefinitionTest, AChangeRecordAnswersAHostsSink)
 {
     RDSectionHeightChange change(report.detail(), 220);

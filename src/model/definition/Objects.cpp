@@ -2,9 +2,14 @@
 #include "model/RDReportDefinition.h"
 
 #include "fields/FieldCollector.h"
+#include "fields/RDFieldDefinition.h"
 #include "model/areas/RDSection.h"
 #include "model/changes/ObjectChanges.h"
+#include "model/areas/RDAreaPair.h"
+#include "model/guidelines/RDGuideline.h"
 #include "model/objects/RDDrawingObject.h"
+#include "model/objects/field/RDFieldObject.h"
+#include "model/objects/text/RDTextObject.h"
 #include "model/objects/picture/RDGraphicObject.h"
 #include "support/changes/CSSnapshotChangeData.h"
 #include "support/collections/Collections.h"
@@ -139,6 +144,34 @@ RDReportObject* RDReportDefinition::findObjectByName(std::wstring_view name) con
 RDReportObject* RDReportDefinition::findObjectShowingField(const RDFieldDefinition& field) const
 {
     return firstObjectWhere(*this, [&](const RDReportObject& object) { return object.getFieldDefinition() == &field; });
+}
+
+RDTextObject* RDReportDefinition::findColumnHeadingText(const RDFieldObject& object) const
+{
+    const RDFieldDefinition* field = object.getFieldDefinition();
+    if (!field || !field->isDatabaseField())
+        return nullptr;
+    const std::wstring heading = field->getHeading();
+    for (std::size_t index = 0; const RDVerticalGuideline* column = getVerticalGuideline(index); ++index) {
+        if (!object.findConnection(*column))
+            continue;
+        for (const auto& connection : column->connections()) {
+            auto* text = objectCast<RDTextObject>(connection->getObject());
+            const RDSection* section = text ? text->getSection() : nullptr;
+            if (section && section->getAreaPairKind() == AreaPairKind::page &&
+                section != section->getAreaPair()->getFirstSection() && text->getText() == heading)
+                return text;
+        }
+    }
+    return nullptr;
+}
+
+Twips RDReportDefinition::getLowestObjectBottom() const
+{
+    Twips lowest = 0;
+    for (const RDSection* section : m_sectionOrder)
+        lowest = std::max(lowest, section->getLowestObjectBottom());
+    return lowest;
 }
 
 // Placing and deleting

@@ -37,6 +37,29 @@ TEST_F(GuidelineTest, ObjectsAttachByTheEdgeThatLiesOnTheGuideline)
     EXPECT_FALSE(report->getVerticalGuideline(1)->hasAttachedObjects());
 }
 
+TEST_F(GuidelineTest, AColumnHeadingIsTheTextOnTheFieldsColumnInAPageSectionBelowTheFirst)
+{
+    RDDatabaseFieldDefinition& amount = report.column(L"Orders.Amount");
+    const std::wstring heading = amount.getHeading();
+    RDSection& pageFooter = report.section(AreaPairKind::page, false);
+    const auto textIn = [&](RDSection& section, std::wstring_view text) -> RDTextObject& {
+        return report.place(RDTextObject::createTextObject(section, text), section, {500, 0, 1500, 240});
+    };
+    RDFieldObject& field = placeAt(300);
+    RDFieldObject& formula = report.placeField(detail, report.addFormula(L"Twice", L"2"), {500, 600, 1500, 840});
+    textIn(pageHeader, heading);
+    textIn(detail, heading);
+    textIn(pageFooter, L"Other");
+    RDTextObject& expected = textIn(pageFooter, heading);
+    EXPECT_EQ(report->findColumnHeadingText(field), nullptr) << "on no column yet";
+
+    report->addVerticalGuideline(1000).attachMatchingObjects();
+    EXPECT_EQ(report->findColumnHeadingText(field), &expected);
+    EXPECT_EQ(report->findColumnHeadingText(formula), nullptr) << "shows no database field";
+    amount.setHeading(L"Renamed");
+    EXPECT_EQ(report->findColumnHeadingText(field), nullptr);
+}
+
 TEST_F(GuidelineTest, MovingARowMovesAllBelowItOnce)
 {
     RDFieldObject& above = placeAt(0);

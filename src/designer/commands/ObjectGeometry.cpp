@@ -249,6 +249,7 @@ void GridLayoutRecord::keepGrid(const RDGridObject& gridObject)
     m_gridRect = grid->getRect();
     m_sectionHeight = grid->getSection() ? grid->getSection()->getHeight() : 0;
     m_labelArea = grid->getLabelAreaSize();
+    m_placedOrigin = grid->getPlacedOrigin();
     for (std::size_t index = 0; index < grid->getRowCount(); ++index) {
         const RDGridRow& row = *grid->getRow(index);
         m_rows.push_back({row.getPositionInGrid(), row.getSize(), row.getHeadingSize()});
@@ -282,6 +283,7 @@ void GridLayoutRecord::putBackGrid(RDReportDefinition& report, RDGridObject& gri
     // Each number alone: the setters that lay the grid out again would undo what is put back.
     grid->RDReportObject::setRect(m_gridRect);
     grid->setLabelAreaSize(m_labelArea);
+    grid->setPlacedOrigin(m_placedOrigin);
     const auto putGroup = [](RDGridGroup& group, const Group& kept) {
         group.RDGridGroup::setX(kept.origin.x);
         group.RDGridGroup::setY(kept.origin.y);

@@ -118,6 +118,8 @@ private:
     TwipsRect m_gridRect;
     Twips m_sectionHeight = 0;
     TwipsSize m_labelArea;
+    /// Where the groups were last placed, which need not be where the grid stands.
+    TwipsPoint m_placedOrigin;
     std::vector<Group> m_rows;
     std::vector<Group> m_columns;
     std::vector<TwipsRect> m_cells;

@@ -5,6 +5,7 @@
 #include "designer/commands/ObjectCommandMessages.h"
 #include "designer/commands/RDClearObjectCommand.h"
 #include "designer/commands/RDResizeObjectCommand.h"
+#include "model/crosstab/RDCrossTabObject.h"
 #include "model/guidelines/RDGuideline.h"
 #include "model/guidelines/RDRulerDefinition.h"
 #include "model/objects/RDLineObject.h"
@@ -138,6 +139,26 @@ TEST_F(GuidelineCommands, MovingAGuidelineStretchesAFieldHungBetweenTwoAndCarrie
     ASSERT_OK(history().undo());
     EXPECT_EQ(stretched.getRect(), (TwipsRect{100, 200, 1100, 800}));
     EXPECT_EQ(carried.getRect(), (TwipsRect{2000, 200, 3000, 400}));
+}
+
+// A grid carried down by its guideline places its groups anew only when it is next drawn; undone after that, with
+// the section normalised on the way, it is placed where it was again, as it was saved before.
+TEST_F(GuidelineCommands, AGridCarriedByItsGuidelineAndDrawnThereUndoesToWhereItsGroupsWerePlaced)
+{
+    RDCrossTabObject& crossTab = placeCrossTabIn(detail);
+    report->setSectionHeight(detail, 3000);
+    crossTab.setRect(TwipsRect::at({80, 80}, crossTab.getSize()));
+    RDGuideline& guideline = guidelineAt(80);
+    ASSERT_TRUE(crossTab.attachToGuideline(guideline));
+    const std::vector<std::byte> before = saved();
+
+    ASSERT_OK(document.doCommand(std::make_unique<RDMoveGuidelineCommand>(document, detail, guideline, 1102,
+                                                                          GuidelineMoveMode::shiftObjects, true)));
+    ASSERT_GT(crossTab.getRect().top, 1000);
+    crossTab.placeGroups();
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(crossTab.getPlacedOrigin(), (TwipsPoint{80, 80}));
+    EXPECT_TRUE(saved() == before) << "undo left a difference: " << difference(saved(), before);
 }
 
 TEST_F(GuidelineCommands, MovingAGuidelineAloneLetsItsObjectsGoAndUndoTakesThemBack)

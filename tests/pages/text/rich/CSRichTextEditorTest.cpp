@@ -220,6 +220,8 @@ TEST_F(FieldEditing, ACharacterFormatBringsAColourAndAStyleUnlessEitherIsLeftOut
 
 TEST_F(FieldEditing, APastedFieldIsANewUseAndAFieldThatTheTextLacksIsDropped)
 {
+    const ClipboardTurn turn;
+    ASSERT_TRUE(turn);
     control().setSel(2, fieldEnd);
     editor.performCopy();
     control().setSel(fieldEnd + 2, fieldEnd + 2);

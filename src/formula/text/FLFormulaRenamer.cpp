@@ -18,6 +18,9 @@ FLFormulaRenamer::FLFormulaRenamer(FLFormulaInterface& host, std::wstring oldNam
 
 void FLFormulaRenamer::addFormula(RDFormulaFieldDefinitionBase& formula)
 {
+    // Some kinds of formula remove themselves at their last use, and this use is not one that the report made.
+    if (!formula.isUsed())
+        m_holds.emplace_back(&formula);
     m_formulas.emplace_back(&formula);
     if (!formula.canBeEvaluated())
         ignoreStatus(formula.compile()); // One that fails is passed over.

@@ -24,7 +24,8 @@ public:
     FLFormulaRenamer(const FLFormulaRenamer&) = delete;
     FLFormulaRenamer& operator=(const FLFormulaRenamer&) = delete;
 
-    /// Takes a use of the formula for as long as the renamer lives.
+    /// Takes a use of the formula for as long as the renamer lives, so that it compiles. A formula that nothing used
+    /// before is held as well, until after that use: it stays in the report when the renamer lets go of it.
     void addFormula(RDFormulaFieldDefinitionBase& formula);
     void renameAll();
 
@@ -48,6 +49,8 @@ private:
     FLFormulaInterface& m_host;
     std::wstring m_oldName;
     std::wstring m_replacement;
+    // Declared first so that they go last, after the uses.
+    std::vector<FieldHold> m_holds;
     std::vector<FieldUse> m_formulas;
 };
 

@@ -1,4 +1,6 @@
 #include "designer/commands/AlertCommands.h"
+#include "designer/commands/CustomFunctionCommands.h"
+#include "fields/RDCustomFunctionFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "formula/FormulaKind.h"
@@ -220,6 +222,48 @@ TEST_F(AlertCommands, ARenameAfterADeleteOrAnotherModifyUndoesByteForByte)
         const auto text = draft(L"\"Other\"");
         performAndCheck(std::make_unique<RDModifyAlertCommand>(document, *alert, current + L"x", L"Changed", true,
                                                                alert->getConditionFormula(), text.get()));
+    }
+}
+
+// The formulas of a deleted alert stay in the report once the history lets go of the delete. A rename that reads every
+// formula again uses each of them for a while, and that use ending must not take them away.
+TEST_F(AlertCommands, TheFormulasOfADeletedAlertOutliveARenameThatReadsEveryFormula)
+{
+    RDCustomFunctionFieldDefinition& twice = report.fields().addCustomFunction(L"Twice");
+    report->setCustomFunctionText(twice, L"Function (NumberVar n) n * 2", script);
+    report.addFormula(L"Caller", L"Twice (21)");
+    RDReportAlert& kept = addAlert(L"Kept", L"{Orders.Amount} > 5", L"\"Kept\"");
+    const auto formulaCount = [&] { return report.fields().fieldsOfKind(FieldKind::formula).size(); };
+    const struct
+    {
+        const char* rename;
+        std::function<std::unique_ptr<CSCommand>()> make;
+    } renames[] = {
+        {"custom function",
+         [&] {
+             return std::make_unique<RDRenameCustomFunctionCommand>(document, twice.getStoredName(),
+                                                                    twice.getStoredName() + L"x");
+         }},
+        {"alert",
+         [&] {
+             return std::make_unique<RDModifyAlertCommand>(document, kept, kept.getName() + L"x", L"Look", true,
+                                                           kept.getConditionFormula(), kept.getMessageFormula());
+         }},
+    };
+    int counter = 0;
+    for (const auto& [rename, make] : renames) {
+        SCOPED_TRACE(rename);
+        const std::wstring name = L"Gone" + std::to_wstring(++counter);
+        ASSERT_OK(document.doCommand(
+            std::make_unique<RDDeleteAlertCommand>(document, addAlert(name, L"{Orders.Amount} > 100", L"\"Big\""))));
+        history().clear();
+        const std::size_t formulas = formulaCount();
+        ASSERT_NE(report.fields().findFormulaField(name + L"_ac"), nullptr);
+
+        performAndCheck(make());
+        EXPECT_EQ(formulaCount(), formulas);
+        EXPECT_NE(report.fields().findFormulaField(name + L"_ac"), nullptr);
+        EXPECT_NE(report.fields().findFormulaField(name + L"_mf"), nullptr);
     }
 }
 

@@ -270,6 +270,24 @@ TEST_F(DefinitionTest, SavesEveryKindAsWrittenOutAndLoadsItBackTheSame)
     EXPECT_EQ(logon->children()->find(L"Server Name")->options(), QEPropertyOption::hidden);
 }
 
+// A property whose children are none of them saved (transient or secret) is saved without any, as it reads back.
+TEST_F(DefinitionTest, APropertyWhoseChildrenAreNotSavedSavesAsOneWithout)
+{
+    const std::wstring good(everyKindText);
+    const std::wstring child = L"property \"Server Name\" 64 11";
+    for (const std::wstring_view options : {L"68", L"72"}) {
+        std::wstring text = good;
+        text.replace(text.find(child), child.size(), L"property \"Server Name\" " + std::wstring(options) + L" 11");
+        ComPtr<IQEDefinitionObject> loaded;
+        ASSERT_DONE(load(text, loaded));
+        const std::wstring again = saved(loaded.get());
+        EXPECT_THAT(again, Not(HasSubstr(L"children"))) << std::string(options.begin(), options.end());
+        ComPtr<IQEDefinitionObject> reloaded;
+        ASSERT_DONE(load(again, reloaded));
+        EXPECT_EQ(saved(reloaded.get()), again);
+    }
+}
+
 TEST_F(DefinitionTest, KeepsAPasswordThatItNeitherHandsBackNorSaves)
 {
     const auto definition = make(Kind::queryDefinition);

@@ -103,11 +103,12 @@ void writeProperties(std::wstring& out, Properties& properties, int depthLeft)
             L' ' + numberText(property->options()) + L' ' + numberText(static_cast<int>(property->valueType())) + L' ';
         appendValue(out, value);
         out += L'\n';
-        if (depthLeft > 0 && property->childProperties().count() > 0) {
-            out += L"children\n";
-            writeProperties(out, property->childProperties(), depthLeft - 1);
-            out += L"end children\n";
-        }
+        // Children that are none of them saved leave no block, which would read back as no children at all.
+        std::wstring children;
+        if (depthLeft > 0)
+            writeProperties(children, property->childProperties(), depthLeft - 1);
+        if (!children.empty())
+            out += L"children\n" + children + L"end children\n";
     }
 }
 

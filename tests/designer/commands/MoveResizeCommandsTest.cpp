@@ -189,6 +189,24 @@ TEST_F(MoveResizeCommands, APercentageSummaryMovedToAnOuterGroupTakesThatGroupsS
     EXPECT_EQ(back->getKey().percentageLevel, 2);
 }
 
+// A page's percentage summary has no level that names its pair: moved into a group and back by the undo, the field
+// shows it again, not the details' summary.
+TEST_F(MoveResizeCommands, APagesPercentageSummaryMovedIntoAGroupComesBackOnUndo)
+{
+    RDFieldDefinition& amount = report.column(L"Orders.Amount");
+    report.addGroup(report.column(L"Orders.Customer"));
+    RDSummaryFieldDefinition* percentage = nullptr;
+    ASSERT_OK(report.fields().getSummaryField(
+        {.areaPair = report->getPageAreaPair(), .field = &amount, .isPercentage = true}, percentage));
+    RDFieldObject& field = report.placeField(pageHeader, *percentage);
+    RDSection& groupHeader = report.section(AreaPairKind::group, true, 0);
+
+    performAndCheck(
+        std::make_unique<RDMoveObjectCommand>(document, field, MoveRequest{.section = &groupHeader, .to = {0, 0}}));
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(pageHeader.getObjectAt(pageHeader.objects().size() - 1)->getFieldDefinition(), percentage);
+}
+
 } // namespace
 } // namespace zentyr::test
 

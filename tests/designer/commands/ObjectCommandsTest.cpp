@@ -612,14 +612,7 @@ TEST_F(ObjectCommands, ACrossTabLaidOutOtherwiseKeepsItsLayoutThroughAChangeOfOr
     placeAmount(detail, {0, 0, 1000, 200});
     RDCrossTabObject& crossTab = placeCrossTabIn(detail);
     placeAmount(detail, {2400, 0, 3400, 200});
-    TwipsRect rect = crossTab.getRect();
-    for (std::size_t index = 0; index < crossTab.getRowCount(); ++index) {
-        RDGridRow& row = *crossTab.getRow(index);
-        row.setSize({row.getSize().width, row.getSize().height + 7});
-        rect.bottom += 7;
-    }
-    crossTab.RDReportObject::setRect(rect);
-    document.setModified(false);
+    layOutOtherwise(crossTab);
     for (const ObjectOrderChange change : {ObjectOrderChange::moveBackward, ObjectOrderChange::moveToBack,
                                            ObjectOrderChange::moveForward, ObjectOrderChange::moveToFront}) {
         SCOPED_TRACE(static_cast<int>(change));

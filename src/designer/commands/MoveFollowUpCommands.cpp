@@ -308,12 +308,18 @@ Status RDSummaryFieldMoveCommand::retarget(std::uint16_t level, std::int16_t per
     if (!summary)
         return Status::notSupported;
     RDReportDefinition& report = getReport();
-    SummaryKey key = summary->getKey();
-    key.areaPair = report.getAreaPairAtLevel(level);
-    key.crossTab = nullptr;
-    key.percentageLevel = percentBaseLevel;
-    RDSummaryFieldDefinition* found = nullptr;
-    RETURN_IF_ERROR(report.getFieldManager()->getSummaryField(key, found));
+    // Going back, the object shows again the summary that it left, which is held: the level of a page's summary
+    // names no area pair that would find it again.
+    RDFieldDefinition* found = forwards ? nullptr : m_leftSummary.get();
+    if (!found) {
+        SummaryKey key = summary->getKey();
+        key.areaPair = report.getAreaPairAtLevel(level);
+        key.crossTab = nullptr;
+        key.percentageLevel = percentBaseLevel;
+        RDSummaryFieldDefinition* made = nullptr;
+        RETURN_IF_ERROR(report.getFieldManager()->getSummaryField(key, made));
+        found = made;
+    }
     if (forwards)
         m_leftSummary.set(const_cast<RDSummaryFieldDefinition*>(summary));
     RETURN_IF_ERROR(object->setFieldDefinition(found));

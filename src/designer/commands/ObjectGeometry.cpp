@@ -94,9 +94,11 @@ std::vector<GuidelinePlace> guidelinePlaces(const RDReportObject& object)
         const auto& list = guideline->connections();
         const auto found =
             std::ranges::find(list, connection, [](const auto& each) -> const RDConnection* { return each.get(); });
+        const RDReportDefinition* report = object.getReportDefinition();
         places.push_back({guideline->isVertical(), guideline->getPosition(),
                           static_cast<std::size_t>(found - list.begin()), connection->xEdge, connection->yEdge,
-                          rankOf(*guideline)});
+                          rankOf(*guideline),
+                          report && guideline->getSection() ? report->indexOfSection(guideline->getSection()) : -1});
     }
     return places;
 }
@@ -125,6 +127,9 @@ void rejoinGuidelines(RDReportObject& object, const std::vector<GuidelinePlace>&
         const RDRulerDefinition* ruler = nullptr;
         if (place.isVertical && report)
             ruler = report->getRuler();
+        else if (!place.isVertical && report && place.sectionIndex >= 0 &&
+                 static_cast<std::size_t>(place.sectionIndex) < report->sectionOrder().size())
+            ruler = report->sectionOrder()[static_cast<std::size_t>(place.sectionIndex)]->getRuler();
         else if (!place.isVertical && section)
             ruler = section->getRuler();
         RDGuideline* guideline = ruler ? findRanked(*ruler, place.position, place.rank) : nullptr;

@@ -43,6 +43,9 @@ struct GuidelinePlace
     /// Which of the guidelines of its ruler at that position, counted from the first: a guideline moved alone onto
     /// another leaves two there, each with its own objects.
     std::size_t rank = 0;
+    /// Of a horizontal guideline, its section's place in the report: an object inside a grid may hang on a guideline
+    /// of a section other than its own.
+    int sectionIndex = -1;
 };
 
 /// The object's place among the objects of each guideline that it hangs on. A guideline saves its objects in order, so

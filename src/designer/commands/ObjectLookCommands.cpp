@@ -1,12 +1,14 @@
 #include "designer/commands/ObjectLookCommands.h"
 
 #include "designer/commands/ObjectCommandMessages.h"
+#include "designer/commands/ObjectGeometry.h"
 #include "designer/commands/SectionGrowth.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
 #include "model/changes/ObjectChanges.h"
 #include "model/objects/RDReportPartLink.h"
+#include "model/grid/RDGridObject.h"
 #include "model/objects/picture/RDGraphicObject.h"
 
 namespace zentyr {
@@ -143,11 +145,18 @@ Status RDChangeObjectOrderCommand::putAt(std::uint16_t from, std::uint16_t to)
     if (!object)
         return Status::notSupported;
     const TwipsRect rect = object->getRect();
+    // A grid keeps its layout, which the insertion would lay out anew from its objects: that need not give the sizes
+    // that it had.
+    GridLayoutRecord gridLayout;
+    if (const auto* grid = dynamic_cast<const RDGridObject*>(object))
+        gridLayout.keepGrid(*grid);
     std::unique_ptr<RDReportObject> taken = section->removeObject(*object);
     if (!taken)
         return Status::notSupported;
     // A picture keeps its crops and scales, which the insertion's resize would fit anew.
-    getReport().reinsertObject(std::move(taken), *section, rect, to);
+    RDReportObject& inserted = getReport().reinsertObject(std::move(taken), *section, rect, to);
+    if (auto* grid = dynamic_cast<RDGridObject*>(&inserted))
+        gridLayout.putBackGrid(getReport(), *grid);
     return Status::ok;
 }
 

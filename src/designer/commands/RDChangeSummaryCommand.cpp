@@ -8,7 +8,9 @@
 #include "model/grid/RDGridCell.h"
 #include "model/RDReportDefinition.h"
 #include "model/objects/field/RDFieldObject.h"
+#include "model/chart/RDAnalysisObject.h"
 #include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/areas/RDSection.h"
 #include "model/crosstab/RDCrossTabDefinition.h"
 #include "model/crosstab/RDCrossTabObject.h"
 
@@ -86,7 +88,6 @@ std::vector<RDFieldObject*> RDChangeSummaryCommand::reformattedObjects(RDFieldOb
 }
 
 Status RDChangeSummaryCommand::replaceInCrossTab(RDCrossTabObject& crossTab, RDFieldDefinition& summary,
-                                                 const RDFieldDefinition& leaving,
                                                  std::span<RDFieldObject* const> cellObjects, bool useNew, bool percent)
 {
     // The summary stands at the same place in every cell: each shows the new one, with its percent sign or without,
@@ -100,18 +101,37 @@ Status RDChangeSummaryCommand::replaceInCrossTab(RDCrossTabObject& crossTab, RDF
         RETURN_IF_ERROR(m_oldFormats.giveBack(*getReport().getFieldManager(), cellObjects));
         m_gridLayout.putBackGrid(getReport(), crossTab);
     }
-    // The charts drawn from that summary take the new one.
+    // The charts drawn from that summary take the new one; a chart whose summary is still shown somewhere keeps it.
     crossTab.notifyDependents(RDCrossTabValueGridDefinition::summaryRemoved, static_cast<NoticeData>(position));
-    // A chart whose summary is still shown somewhere keeps it. Where the change made the summary the same as another
-    // of the cross-tab's, a chart that followed it to the new one would keep that after the undo: a chart bound to the
-    // place that still shows the summary leaving it takes back the one that stands there again.
-    if (!useNew) {
-        for (CSObject* dependent : crossTab.dependents())
-            if (auto* values = objectCast<RDCrossTabValueGridDefinition>(dependent);
-                values && values->getStoredSummaryIndex() == position && values->getSummary() == &leaving)
-                values->setSummaryIndex(static_cast<std::uint16_t>(position));
-    }
+    // Where the change made the summary the same as another of the cross-tab's, a chart that followed it to the new
+    // one would keep that after the undo.
+    if (!useNew)
+        giveBackChartSummaries(crossTab);
     return Status::ok;
+}
+
+void RDChangeSummaryCommand::keepChartSummaries(const RDCrossTabObject& crossTab)
+{
+    m_chartSummaries.clear();
+    for (const RDSection* section : getReport().sectionOrder())
+        for (const auto& object : section->objects()) {
+            const auto* analysis = dynamic_cast<const RDAnalysisObject*>(object.get());
+            RDObjectLocator place;
+            if (analysis && drawsFrom(*analysis, crossTab) && makeObjectLocator(*analysis, place))
+                m_chartSummaries.push_back(
+                    {place, static_cast<const RDCrossTabValueGridDefinition*>(analysis->getValueGridDefinition())
+                                ->getSummaryIndex()});
+        }
+}
+
+void RDChangeSummaryCommand::giveBackChartSummaries(RDCrossTabObject& crossTab)
+{
+    for (const ChartSummary& kept : m_chartSummaries) {
+        auto* analysis = dynamic_cast<RDAnalysisObject*>(findObjectByLocator(kept.chart));
+        if (analysis && drawsFrom(*analysis, crossTab))
+            static_cast<RDCrossTabValueGridDefinition*>(analysis->getValueGridDefinition())
+                ->setSummaryIndex(kept.summaryIndex);
+    }
 }
 
 Status RDChangeSummaryCommand::applySettings(bool useNew)
@@ -142,8 +162,10 @@ Status RDChangeSummaryCommand::applySettings(bool useNew)
     const std::vector<RDFieldObject*> reformatted = reformattedObjects(*object, crossTab);
     if (useNew) {
         RETURN_IF_ERROR(m_oldFormats.keep(fields, reformatted));
-        if (crossTab)
+        if (crossTab) {
             m_gridLayout.keepGrid(*crossTab);
+            keepChartSummaries(*crossTab);
+        }
     }
 
     RDSummaryFieldDefinition* summary = nullptr;
@@ -156,7 +178,7 @@ Status RDChangeSummaryCommand::applySettings(bool useNew)
     FieldRef<RDFieldDefinition> hold{nullptr, FieldCount::hold};
     hold.set(summary);
     if (crossTab)
-        RETURN_IF_ERROR(replaceInCrossTab(*crossTab, *summary, *current, reformatted, useNew, key.isPercentage));
+        RETURN_IF_ERROR(replaceInCrossTab(*crossTab, *summary, reformatted, useNew, key.isPercentage));
     else
         RETURN_IF_ERROR(report.setFieldFormat(*object, [&] {
             RETURN_IF_ERROR(object->setFieldDefinition(summary));

@@ -65,12 +65,13 @@ private:
     };
 
     Status applySettings(bool useNew);
-    /// A summary inside a cross-tab is changed in the cross-tab's grid, in every cell; `leaving` is the one shown there
-    /// before.
-    Status replaceInCrossTab(RDCrossTabObject& crossTab, RDFieldDefinition& summary, const RDFieldDefinition& leaving,
+    /// A summary inside a cross-tab is changed in the cross-tab's grid, in every cell.
+    Status replaceInCrossTab(RDCrossTabObject& crossTab, RDFieldDefinition& summary,
                              std::span<RDFieldObject* const> cellObjects, bool useNew, bool percent);
     /// The field objects whose formats the change sets: one in every cell of a cross-tab, or the command's own.
     std::vector<RDFieldObject*> reformattedObjects(RDFieldObject& object, const RDCrossTabObject* crossTab) const;
+    void keepChartSummaries(const RDCrossTabObject& crossTab);
+    void giveBackChartSummaries(RDCrossTabObject& crossTab);
     RDSummaryFieldDefinition* currentSummary() const;
 
     Status m_status = Status::ok;
@@ -80,6 +81,15 @@ private:
     /// otherwise leave at the defaults.
     KeptFieldFormats m_oldFormats;
     FieldRef<RDFieldDefinition> m_leftSummary{nullptr, FieldCount::hold};
+    /// Where each chart drawn from the cross-tab found its summary before the change. A chart that follows its summary
+    /// into one that the cross-tab shows twice may be bound to either place when the undo comes, by the changes and
+    /// copies in between, so the undo gives each the place it had.
+    struct ChartSummary
+    {
+        RDObjectLocator chart;
+        std::uint16_t summaryIndex = 0;
+    };
+    std::vector<ChartSummary> m_chartSummaries;
     /// Of the cross-tab, before the change: a new summary lays the grid out again from its objects, which need not give
     /// the sizes that it had.
     GridLayoutRecord m_gridLayout;

@@ -11,6 +11,7 @@
 #include "model/areas/RDSection.h"
 #include "model/changes/SectionChanges.h"
 #include "model/guidelines/RDGuideline.h"
+#include "model/guidelines/RDRulerDefinition.h"
 #include "support/files/CSMemFile.h"
 
 namespace zentyr {
@@ -54,6 +55,7 @@ Status RDGuidelineRestoreCommand::prepare()
         m_positions.push_back(section->guidelineAt(index)->getPosition());
     if (!saveSnapshot([&](CSArchive& archive) { return section->storeGuidelines(archive); }, m_guidelines))
         return Status::memoryFull;
+    m_gridConnections = RDReportFormatStyleCommand::gridConnectionsOf(section->getRuler());
     return Status::ok;
 }
 
@@ -73,8 +75,11 @@ Status RDGuidelineRestoreCommand::undo()
         return Status::notSupported;
     // Each at its own place again with the objects that hung on it, which need not be all that lie on it; one without
     // objects is not moved to the spacing of a new guideline.
-    if (!m_guidelines.empty())
-        return loadSnapshot(m_guidelines, [&](CSArchive& archive) { return section->loadGuidelines(archive); });
+    if (!m_guidelines.empty()) {
+        RETURN_IF_ERROR(
+            loadSnapshot(m_guidelines, [&](CSArchive& archive) { return section->loadGuidelines(archive); }));
+        return RDReportFormatStyleCommand::reconnectInGrids(getReport(), section->getRuler(), m_gridConnections);
+    }
     for (const Twips position : m_positions)
         section->addGuidelineAt(position).attachMatchingObjects();
     return Status::ok;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "designer/commands/MemorySnapshots.h"
+#include "designer/commands/RDReportFormatStyleCommand.h"
 
 #include "designer/commands/SectionCommands.h"
 
@@ -32,6 +33,8 @@ private:
     std::vector<Twips> m_positions;
     /// The guidelines with what hung on each, which undo gives back once the objects stand where they stood.
     HeapSnapshot m_guidelines;
+    /// The copy names an object inside a grid only by the grid: its ties go back to the object itself.
+    RDReportFormatStyleCommand::GridConnections m_gridConnections;
 };
 
 /// Lays guidelines for a section's objects and attaches them; undo puts the objects back at their tops.

@@ -25,6 +25,7 @@ Status RDGuidelineTrimCommand::execute()
     m_guidelines.clear();
     if (!saveSnapshot([&](CSArchive& archive) { return section->storeGuidelines(archive); }, m_guidelines))
         return Status::memoryFull;
+    m_gridConnections = RDReportFormatStyleCommand::gridConnectionsOf(section->getRuler());
     for (std::size_t index = section->guidelineCount(); index-- > 0;) {
         RDGuideline* guideline = section->guidelineAt(index);
         // A guideline exactly at the new bottom stays.
@@ -44,8 +45,11 @@ Status RDGuidelineTrimCommand::undo()
         return Status::notSupported;
     if (m_removedIndices.empty())
         return Status::ok;
-    if (!m_guidelines.empty())
-        return loadSnapshot(m_guidelines, [&](CSArchive& archive) { return section->loadGuidelines(archive); });
+    if (!m_guidelines.empty()) {
+        RETURN_IF_ERROR(
+            loadSnapshot(m_guidelines, [&](CSArchive& archive) { return section->loadGuidelines(archive); }));
+        return RDReportFormatStyleCommand::reconnectInGrids(getReport(), section->getRuler(), m_gridConnections);
+    }
     // A section lists its guidelines in the order of their making: each goes back to its own place in the list, from
     // the first on, so that the places after it are those that the later ones had.
     for (std::size_t entry = 0; entry < m_removedIndices.size(); ++entry) {

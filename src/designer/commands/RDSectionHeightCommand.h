@@ -4,6 +4,7 @@
 #pragma once
 
 #include "designer/commands/MemorySnapshots.h"
+#include "designer/commands/RDReportFormatStyleCommand.h"
 #include "designer/commands/SectionCommands.h"
 
 #include <memory>
@@ -30,6 +31,8 @@ private:
     // The section's guidelines as they were, with the objects that hung on each: one below the new bottom may hold an
     // object that stands out below the section.
     HeapSnapshot m_guidelines;
+    /// The copy names an object inside a grid only by the grid: its ties go back to the object itself.
+    RDReportFormatStyleCommand::GridConnections m_gridConnections;
 };
 
 /// Fills the room below the bottom guideline with guidelines, and takes them away again on undo.

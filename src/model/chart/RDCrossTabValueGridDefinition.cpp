@@ -41,6 +41,14 @@ void RDCrossTabValueGridDefinition::readSummary()
                     : nullptr;
 }
 
+bool RDCrossTabValueGridDefinition::hasSummary(const RDFieldDefinition& summary) const
+{
+    for (std::size_t index = 0; m_crossTab && index < m_crossTab->getSummaryCount(); ++index)
+        if (m_crossTab->getSummaryField(index) == &summary)
+            return true;
+    return false;
+}
+
 std::uint16_t RDCrossTabValueGridDefinition::getSummaryIndex() const
 {
     if (!m_crossTab || !m_summary)
@@ -96,7 +104,10 @@ std::int32_t RDCrossTabValueGridDefinition::getLayout() const
 Status RDCrossTabValueGridDefinition::resolveAfterLoad()
 {
     if (m_crossTab) {
-        readSummary();
+        // A chart placed again keeps the summary that it draws while the cross-tab has it: the place it was stored at
+        // may since show another, after a change of the summaries put its own at a later place too.
+        if (!m_summary || !hasSummary(*m_summary))
+            readSummary();
         return Status::ok;
     }
     if (!m_hasGridObject)
@@ -134,9 +145,8 @@ void RDCrossTabValueGridDefinition::onDependencyChanged(CSObject& sender, Notice
     } else if (notice == summaryRemoved) {
         // A chart whose summary went takes the one made in its place, or else the first, which is the one that its
         // stored form names.
-        for (std::size_t index = 0; m_summary && index < m_crossTab->getSummaryCount(); ++index)
-            if (m_crossTab->getSummaryField(index) == m_summary)
-                return;
+        if (m_summary && hasSummary(*m_summary))
+            return;
         const auto removed = static_cast<std::uint16_t>(data);
         m_summaryIndex = removed < m_crossTab->getSummaryCount() ? removed : 0;
         readSummary();

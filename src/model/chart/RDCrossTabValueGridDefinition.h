@@ -56,6 +56,7 @@ public:
 
 private:
     void readSummary();
+    bool hasSummary(const RDFieldDefinition& summary) const;
 
     std::uint8_t m_gridNumber = 0;
     bool m_hasGridObject = false;

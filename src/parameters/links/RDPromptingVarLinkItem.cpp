@@ -80,6 +80,8 @@ void RDPromptingVarLinkItem::resolve(RDReportDocument& subreport)
 
     RDFieldDefinition* select = nullptr;
     if (m_selectKind == noSelectField) {
+        if (m_selectStated)
+            return;
         select = deriveSelectField(*fields);
         if (!select)
             return;
@@ -157,6 +159,7 @@ Status RDPromptingVarLinkItem::readItemRecords(CSRecordStream& stream, const RDF
     bool hasNoSelect = true;
     RETURN_IF_ERROR(stream.openRecord(LinkRecord::item));
     RETURN_IF_ERROR(stream.read(m_key, [&] { return main.readFieldRefEx(mainField, stream); }, asWord(hasNoSelect)));
+    m_selectStated = false;
     m_selectKind = noSelectField;
     m_selectName.clear();
     if (!hasNoSelect)
@@ -197,6 +200,7 @@ Status RDPromptingVarLinkItem::readArchive(CSArchive& archive, const RDFieldMana
     if (failed(main.resolveFieldRef(mainReference, mainField)) || !mainField)
         return reportError(FieldError::badReference);
     RETURN_IF_ERROR(archive.read(asShort(hasNoSelect)));
+    m_selectStated = true;
     m_selectKind = noSelectField;
     m_selectName.clear();
     if (!hasNoSelect) {

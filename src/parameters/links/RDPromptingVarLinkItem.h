@@ -94,6 +94,9 @@ private:
     std::uint16_t m_selectIndex = 0;
     /// The select field's name, where a copy gave it.
     std::wstring m_selectName;
+    /// Read from a copy, which always says whether the link selects on a field: nothing is derived from the
+    /// parameter's name then, as it is for a link of a file.
+    bool m_selectStated = false;
     FieldRef<> m_mainField{this};
     FieldRef<RDPromptingVarFieldDefinition> m_parameter{this};
     FieldRef<> m_selectField{this};

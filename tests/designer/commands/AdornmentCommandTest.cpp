@@ -132,14 +132,7 @@ TEST_F(AdornmentCommand, ABorderOnAnyObjectOfACrossTabUndoesToTheSectionsHeight)
 TEST_F(AdornmentCommand, ABorderOnAnyObjectOfAGridLaidOutOtherwiseUndoesToItsSizes)
 {
     RDCrossTabObject& crossTab = placeCrossTabIn(detail);
-    TwipsRect rect = crossTab.getRect();
-    for (std::size_t index = 0; index < crossTab.getRowCount(); ++index) {
-        RDGridRow& row = *crossTab.getRow(index);
-        row.setSize({row.getSize().width, row.getSize().height + 7});
-        rect.bottom += 7;
-    }
-    crossTab.RDReportObject::setRect(rect);
-    document.setModified(false);
+    layOutOtherwise(crossTab);
     std::size_t count = 0;
     crossTab.forEachContainedObject([&](RDReportObject&) { ++count; });
     for (std::size_t index = 0; index < count; ++index) {

@@ -421,6 +421,78 @@ TEST_F(ChartFollowUps, AChartWhoseSummaryBecameAnotherOfTheCrossTabsUndoesToItsO
     EXPECT_EQ(values.getSummaryIndex(), 0u);
 }
 
+// The chart follows the first summary into one that the cross-tab shows twice, and keeps it when the first place
+// changes again, so that it draws from the second place. Its copy, made by a clear of the cross-tab and brought back by
+// the undo, knows only that second place.
+class ChartsOfAChangedSummary : public ChartFollowUps
+{
+protected:
+    void SetUp() override
+    {
+        ChartFollowUps::SetUp();
+        RDCrossTabObject& made = placeCrossTab(reportHeader);
+        ASSERT_OK(made.addColumn(report.column(L"Orders.Date")));
+        ASSERT_OK(
+            made.addSummarizedField({.field = &report.column(L"Orders.Amount"), .operation = SummaryOperation::count}));
+        placeChartOf(made, reportFooter);
+        RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));
+        groupHeader = &headerOf(group);
+        makeRoom();
+        before = saved();
+        changeFirstSummary(SummaryOperation::count);
+        changeFirstSummary(SummaryOperation::maximum);
+        ASSERT_EQ(values().getSummary(), crossTab().getSummaryField(1));
+    }
+
+    RDCrossTabObject& crossTab() { return *objectsIn<RDCrossTabObject>(reportHeader)[0]; }
+    RDChartObject& chart()
+    {
+        for (RDSection* section : report.definition().sectionOrder())
+            if (const auto charts = objectsIn<RDChartObject>(*section); !charts.empty())
+                return *charts[0];
+        throw std::logic_error("the chart has gone");
+    }
+    const RDCrossTabValueGridDefinition& values()
+    {
+        return static_cast<const RDCrossTabValueGridDefinition&>(*chart().getValueGridDefinition());
+    }
+
+    void changeFirstSummary(SummaryOperation operation)
+    {
+        ASSERT_OK(document.doCommand(std::make_unique<RDChangeSummaryCommand>(
+            document, *crossTab().crossTabDefinition().cells()[0]->getFieldObject(0),
+            SummarySettings{.operation = operation})));
+    }
+
+    void undoAll()
+    {
+        while (history().canUndo())
+            ASSERT_OK(history().undo());
+        EXPECT_TRUE(saved() == before) << difference(saved(), before);
+        EXPECT_EQ(values().getSummaryIndex(), 0u);
+    }
+
+    RDSection* groupHeader = nullptr;
+    std::vector<std::byte> before;
+};
+
+TEST_F(ChartsOfAChangedSummary, ComeBackToTheirOwnAfterTheCrossTabWasClearedAndBroughtBack)
+{
+    ASSERT_OK(document.doCommand(std::make_unique<RDClearGridObjectCommand>(document, crossTab())));
+    ASSERT_OK(history().undo());
+    ASSERT_EQ(values().getSummary(), crossTab().getSummaryField(1));
+    undoAll();
+}
+
+TEST_F(ChartsOfAChangedSummary, KeepWhatTheyDrawWhenMovedIntoAnotherGroup)
+{
+    const RDFieldDefinition* shown = values().getSummary();
+    performAndCheck(
+        std::make_unique<RDMoveObjectCommand>(document, chart(), MoveRequest{.section = groupHeader, .to = {0, 0}}));
+    EXPECT_EQ(values().getSummary(), shown);
+    undoAll();
+}
+
 TEST_F(ChartFollowUps, ACrossTabAloneUndoesToItsSavedFormFromEveryCommandThatTakesItIntoAnotherGroup)
 {
     RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));

@@ -7,6 +7,7 @@
 #include "document/RDReportDocument.h"
 #include "formats/GeneratedFormulaText.h"
 #include "model/crosstab/RDCrossTabObject.h"
+#include "model/grid/RDGridRow.h"
 #include "model/objects/text/RDFieldHeadingObject.h"
 #include "model/objects/text/RDTextObject.h"
 #include "support/commands/CommandHistory.h"
@@ -115,6 +116,20 @@ protected:
             {.field = &report.column(L"Orders.Amount"), .operation = SummaryOperation::count}));
         crossTab.recalcLayout();
         return crossTab;
+    }
+
+    /// Makes each of the grid's rows taller than its objects would lay it out, as a move into another section or a
+    /// grid's undo can leave them.
+    void layOutOtherwise(RDCrossTabObject& crossTab)
+    {
+        TwipsRect rect = crossTab.getRect();
+        for (std::size_t index = 0; index < crossTab.getRowCount(); ++index) {
+            RDGridRow& row = *crossTab.getRow(index);
+            row.setSize({row.getSize().width, row.getSize().height + 7});
+            rect.bottom += 7;
+        }
+        crossTab.RDReportObject::setRect(rect);
+        document.setModified(false);
     }
 
     static std::size_t objectCountInside(const RDGridObject& grid)

@@ -8,6 +8,8 @@
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "formats/field/RDFieldFormat.h"
 #include "model/guidelines/RDGuideline.h"
+#include "model/crosstab/RDCrossTabObject.h"
+#include "model/guidelines/RDConnection.h"
 #include "designer/commands/RDObjectBatchCommand.h"
 #include "tests/designer/commands/CommandFixture.h"
 
@@ -187,6 +189,45 @@ TEST_F(MoveResizeCommands, APercentageSummaryMovedToAnOuterGroupTakesThatGroupsS
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->getGroupLevel(), 3);
     EXPECT_EQ(back->getKey().percentageLevel, 2);
+}
+
+// An object inside a cross-tab that hangs on a guideline of another section, at a place where its own section has a
+// guideline too: a resize that takes it off undoes onto the guideline that it hung on.
+TEST_F(MoveResizeCommands, AnObjectOnAnotherSectionsGuidelineGoesBackOntoThatOneOnUndo)
+{
+    RDCrossTabObject& crossTab = placeCrossTabIn(detail);
+    RDReportObject* inside = nullptr;
+    crossTab.forEachContainedObject([&](RDReportObject& object) {
+        if (!inside && locateInReport(&object).column != RDObjectLocator::none)
+            inside = &object;
+    });
+    ASSERT_NE(inside, nullptr);
+    const Twips top = inside->getRect().top;
+    reportFooter.setHeight(2000);
+    reportFooter.addGuidelineAt(top).connect(inside).yEdge = YEdge::top;
+    detail.addGuidelineAt(top);
+    const TwipsRect rect = inside->getRect();
+    performAndCheck(std::make_unique<RDResizeObjectCommand>(
+        document, *inside,
+        ResizeRequest{.rect = {rect.left, rect.top + 40, rect.right, rect.bottom}, .attachGuidelines = true}));
+}
+
+// A page's percentage summary has no level that names its pair: moved into a group and back by the undo, the field
+// shows it again, not the details' summary.
+TEST_F(MoveResizeCommands, APagesPercentageSummaryMovedIntoAGroupComesBackOnUndo)
+{
+    RDFieldDefinition& amount = report.column(L"Orders.Amount");
+    report.addGroup(report.column(L"Orders.Customer"));
+    RDSummaryFieldDefinition* percentage = nullptr;
+    ASSERT_OK(report.fields().getSummaryField(
+        {.areaPair = report->getPageAreaPair(), .field = &amount, .isPercentage = true}, percentage));
+    RDFieldObject& field = report.placeField(pageHeader, *percentage);
+    RDSection& groupHeader = report.section(AreaPairKind::group, true, 0);
+
+    performAndCheck(
+        std::make_unique<RDMoveObjectCommand>(document, field, MoveRequest{.section = &groupHeader, .to = {0, 0}}));
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(pageHeader.getObjectAt(pageHeader.objects().size() - 1)->getFieldDefinition(), percentage);
 }
 
 } // namespace

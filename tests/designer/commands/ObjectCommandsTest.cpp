@@ -605,6 +605,24 @@ TEST_F(ObjectCommands, MoveToFrontPutsTheObjectLastAndUndoPutsItBack)
     EXPECT_EQ(first.getRect(), (TwipsRect{0, 0, 1000, 200}));
 }
 
+// A cross-tab whose rows are taller than its objects would lay them out, as a grid's undo can leave them, keeps its
+// layout through every change of the drawing order and its undo.
+TEST_F(ObjectCommands, ACrossTabLaidOutOtherwiseKeepsItsLayoutThroughAChangeOfOrderAndItsUndo)
+{
+    placeAmount(detail, {0, 0, 1000, 200});
+    RDCrossTabObject& crossTab = placeCrossTabIn(detail);
+    placeAmount(detail, {2400, 0, 3400, 200});
+    layOutOtherwise(crossTab);
+    for (const ObjectOrderChange change : {ObjectOrderChange::moveBackward, ObjectOrderChange::moveToBack,
+                                           ObjectOrderChange::moveForward, ObjectOrderChange::moveToFront}) {
+        SCOPED_TRACE(static_cast<int>(change));
+        RDReportObject& grid = **std::ranges::find_if(
+            detail.objects(), [](const auto& object) { return dynamic_cast<RDCrossTabObject*>(object.get()); });
+        performAndCheck(std::make_unique<RDChangeObjectOrderCommand>(document, grid, change));
+        ASSERT_OK(history().undo());
+    }
+}
+
 TEST_F(ObjectCommands, AFontChangeOfAColourAloneNeverResizes)
 {
     RDFieldObject& field = placeAmount(detail);

@@ -511,6 +511,38 @@ TEST_F(SectionCommands, ShrinkingAboveATextsGuidelineGivesItBackWithTheTextOnUnd
         EXPECT_EQ(section.guidelineAt(index)->connections().size(), 1u) << index;
 }
 
+// The guidelines' copy names an object inside a cross-tab only by the cross-tab: the undo of a shrink that took a
+// guideline away, or of free-form placement switched off, ties the guideline to the object inside again.
+TEST_F(SectionCommands, AGuidelineTiedToAnObjectInsideACrossTabKeepsItThroughAShrinkOrAFormatsUndo)
+{
+    // The command reads the options when it is done.
+    std::optional<RDSectionOptions> options;
+    const std::function<std::unique_ptr<CSCommand>(RDSection&)> commands[] = {
+        [&](RDSection& section) { return std::make_unique<RDSectionHeightCommand>(document, section, 1500, true); },
+        [&](RDSection& section) {
+            options.emplace(section.getSectionOptions());
+            options->freeFormPlacement = false;
+            return std::make_unique<RDFormatSectionCommand>(document, section, &*options, true);
+        }};
+    for (const auto& make : commands) {
+        RDSection& section = appendSection(detailArea(), 2000);
+        RDReportObject* inside = nullptr;
+        placeCrossTabIn(section).forEachContainedObject([&](RDReportObject& object) {
+            if (!inside && locateInReport(&object).column != RDObjectLocator::none)
+                inside = &object;
+        });
+        ASSERT_TRUE(inside && locateInReport(inside).isInsideGrid());
+        section.setHeight(2000);
+        section.addGuidelineAt(inside->getPosition().y + inside->getHeight()).connect(inside);
+        section.addGuidelineAt(1800);
+        performAndCheck(make(section));
+        ASSERT_OK(history().undo());
+        ASSERT_EQ(section.guidelineCount(), 2u);
+        ASSERT_EQ(section.guidelineAt(0)->connections().size(), 1u);
+        EXPECT_EQ(section.guidelineAt(0)->connections().front()->getObject(), inside);
+    }
+}
+
 TEST_F(SectionCommands, ShrinkingBelowEveryGuidelineDropsTheRulerAndUndoMakesItAgain)
 {
     detail.setHeight(1000);

@@ -1326,9 +1326,11 @@ const CommandKind commandKinds[] = {
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
          RDReportDocument& document = oracle.anyDocument();
          RDReportObject* object = oracle.anyObject(document);
-         return object ? std::make_unique<RDChangeObjectOrderCommand>(
-                             document, *object, static_cast<ObjectOrderChange>(17166 + oracle.pick(4)))
-                       : nullptr;
+         if (!object)
+             return nullptr;
+         const auto change = static_cast<ObjectOrderChange>(17166 + oracle.pick(4));
+         lastTarget = describe(*object) + " " + std::to_string(static_cast<int>(change));
+         return std::make_unique<RDChangeObjectOrderCommand>(document, *object, change);
      }},
     {"insert field",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {

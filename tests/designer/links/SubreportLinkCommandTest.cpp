@@ -156,6 +156,20 @@ TEST_F(SubreportLinkCommandTest, AClearedSubreportComesBackWithItsLinks)
     EXPECT_EQ(back->getLinks()->getCount(), 1u);
 }
 
+// A link without a select field whose parameter is named after another column: the copy that the clear keeps says
+// that it selects on nothing, and the link comes back so, not selecting on the column that the name tells.
+TEST_F(SubreportLinkCommandTest, AClearedSubreportsLinkWithoutASelectFieldComesBackWithoutOne)
+{
+    ASSERT_OK(report->setSubreportLink(object, {&parameter, &report.column(L"Orders.Date"), nullptr}));
+    const std::vector<std::byte> before = recordsOf(detail);
+    ASSERT_OK(report.document->doCommand(std::make_unique<RDClearSubreportCommand>(*report.document, object)));
+    ASSERT_OK(report.document->history().undo());
+    EXPECT_TRUE(recordsOf(detail) == before);
+    const auto* back = dynamic_cast<const RDSubreportObject*>(detail.objects().front().get());
+    ASSERT_TRUE(back && back->getLinks() && back->getLinks()->getCount() == 1u);
+    EXPECT_EQ(back->getLinks()->getItem(0)->getSelectField(), nullptr);
+}
+
 /// The pictures of a cleared subreport go before it and come back with it, each to its place in the subreport.
 TEST_F(SubreportLinkCommandTest, AClearedSubreportTakesItsPicturesAlongAndBringsThemBack)
 {

@@ -363,6 +363,16 @@ Status RDMergeSectionCommand::prepare()
 
 Status RDMergeSectionCommand::execute()
 {
+    return merge(true);
+}
+
+Status RDMergeSectionCommand::redo()
+{
+    return merge(false);
+}
+
+Status RDMergeSectionCommand::merge(bool prepareChildren)
+{
     RDReportDefinition& report = getReport();
     RDSection* section = getSection();
     RDSection* next = section ? section->getArea()->getSection(section->getSectionIndex() + 1u) : nullptr;
@@ -388,7 +398,7 @@ Status RDMergeSectionCommand::execute()
     };
 
     // The children were made before the section grew, and are prepared now that it holds them.
-    for (auto child = m_children.rbegin(); child != m_children.rend(); ++child) {
+    for (auto child = m_children.rbegin(); prepareChildren && child != m_children.rend(); ++child) {
         if (const Status status = (*child)->prepare(); failed(status))
             return restore(status);
     }

@@ -103,9 +103,13 @@ public:
     Status prepare() override;
     Status execute() override;
     Status undo() override;
+    Status redo() override;
 
 private:
     Status failWith(Status status);
+    /// The do prepares the children once the section has grown; a redo does them as they were prepared then, since
+    /// a move prepared again starts from where the first prepare put the object.
+    Status merge(bool prepareChildren);
 
     bool m_takeNextOptions;
     bool m_snapshotGuidelines;

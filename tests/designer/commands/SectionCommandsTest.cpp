@@ -321,6 +321,30 @@ TEST_F(SectionCommands, AFieldAndTheTextThatTakesItsIndexHangOnTheirGuidelineAga
     }
 }
 
+// In columns narrower than where a carried text stands, the merge folds it into the first column; its tie to the
+// vertical guideline at its old place must be the same after a redo as after the do.
+TEST_F(SectionCommands, AMergeRedoneInColumnsCarriesATextOutsideTheColumnAsTheDoDid)
+{
+    ASSERT_OK(document.doCommand(std::make_unique<RDSetReportKindCommand>(document, ReportKind::multiColumn)));
+    RDReportKindLayout layout = report->settings().kindLayout;
+    layout.detailWidth = 1500;
+    ASSERT_OK(document.doCommand(std::make_unique<RDSetReportSettingsCommand>(document, layout)));
+    detail.setHeight(300);
+    RDSection& second = appendSection(detailArea(), 500);
+    ASSERT_TRUE(second.isMultiColumn());
+    RDTextObject& text = placeText(second, L"outside", {4000, 40, 5200, 240});
+    RDFieldObject& amount = placeAmount(second, {300, 40, 1100, 240});
+    for (RDReportObject* object : {static_cast<RDReportObject*>(&text), static_cast<RDReportObject*>(&amount)})
+        ASSERT_TRUE(object->attachToGuideline(report->addVerticalGuideline(object->getPosition().x)));
+    const std::vector<std::byte> after =
+        performAndCheck(std::make_unique<RDMergeSectionCommand>(document, detail, false, false));
+    ASSERT_LT(text.getPosition().x, 1500) << "the text was not folded into the first column";
+    // A second round of undo and redo gives the same again.
+    ASSERT_OK(history().undo());
+    ASSERT_OK(history().redo());
+    EXPECT_TRUE(saved() == after) << difference(saved(), after);
+}
+
 TEST_F(SectionCommands, MergingTheLastSectionOfAnAreaIsRefusedAndChangesNothing)
 {
     const std::vector<std::byte> before = saved();

@@ -247,7 +247,13 @@ void RDSection::insertSpace(Twips y, Twips distance, bool byBaseline, bool attac
         if (attachedOnly && !(isText && isOnHorizontalGuideline(*object)))
             continue;
         const Twips top = object->getPosition().y;
-        if ((isText && byBaseline ? baselineOf(*object, moved) : top) > y)
+        if ((isText && byBaseline ? baselineOf(*object, moved) : top) <= y)
+            continue;
+        // A grid lays its rows, columns and cells out again from where it comes to stand; moved by its top alone it
+        // would leave them behind.
+        if (object->isGrid())
+            object->setRect(object->getRect().movedBy({0, distance}));
+        else
             object->setTop(top + distance);
     }
 

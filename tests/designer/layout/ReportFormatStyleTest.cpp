@@ -478,6 +478,39 @@ TEST_F(FormatStyle, AGuidelineTiedToAnObjectInsideACrossTabKeepsItThroughUndoAnd
     EXPECT_EQ(tiesInside(), afterStyle);
 }
 
+// Made afresh, a section's guidelines may take the rows below a text up or down to them, and a cross-tab there with
+// them: its rows, columns and cells go along, where the do, its undo and its redo put the cross-tab alike.
+TEST_F(FormatStyle, ACrossTabTakenUpWithTheRowsAboveItTakesItsCellsAlong)
+{
+    report->settings().reportKind = ReportKind::mailingLabel;
+    RDSection& header = report.section(AreaPairKind::report, true);
+    RDSectionOptions rowsPlaced;
+    rowsPlaced.assign(header.getSectionOptions());
+    rowsPlaced.freeFormPlacement = false;
+    header.setSectionOptions(rowsPlaced);
+    placeText(header, L"Sales by region", {0, 650, 1800, 870});
+    RDCrossTabObject& crossTab = placeCrossTabIn(header);
+    crossTab.setRect(crossTab.getRect().movedBy({0, 1000}));
+    report->setSectionHeight(header, crossTab.getOuterRect().bottom, false);
+    document.setModified(false);
+
+    // Each object inside as it stands from the cross-tab's corner.
+    const auto offsetsInside = [&] {
+        std::vector<TwipsSize> offsets;
+        const TwipsPoint corner = crossTab.getPosition();
+        crossTab.forEachContainedObject([&](const RDReportObject& object) {
+            offsets.push_back({object.getPosition().x - corner.x, object.getPosition().y - corner.y});
+        });
+        return offsets;
+    };
+    const auto inside = offsetsInside();
+    ASSERT_FALSE(inside.empty());
+    const Twips top = crossTab.getPosition().y;
+    restyle(Style::shading);
+    ASSERT_NE(crossTab.getPosition().y, top) << "the guidelines left the cross-tab where it was";
+    EXPECT_EQ(offsetsInside(), inside);
+}
+
 // A guideline names what hangs on it by the object's index in its section. The table style deletes the grand total's
 // label, which hung on the total's guideline, and hangs the text after it, which then has the label's index, there at
 // the same baseline: the guidelines' copy reads as before, and undo must still tie the label again and not the text.

@@ -168,6 +168,38 @@ void KeptGuidelines::joinBefore(RDReportObject& object) const
     restoreGuidelinePlaces(object, placesBefore);
 }
 
+void GridInsideTies::leaveOtherSections(const RDGridObject& grid, const RDSection& target)
+{
+    m_places.clear();
+    const RDReportDefinition* report = grid.getReportDefinition();
+    const int targetIndex = report ? report->indexOfSection(&target) : -1;
+    grid.forEachContainedObject([&](RDReportObject& inside) {
+        std::vector<GuidelinePlace> places = guidelinePlaces(inside);
+        std::erase_if(places, [&](const GuidelinePlace& place) {
+            return place.isVertical || place.sectionIndex < 0 || place.sectionIndex == targetIndex;
+        });
+        const std::vector<RDConnection*> connections(inside.connections().begin(), inside.connections().end());
+        for (auto each = connections.rbegin(); each != connections.rend(); ++each) {
+            const RDGuideline* guideline = (*each)->getGuideline();
+            if (guideline && !guideline->isVertical() && guideline->getSection() && guideline->getSection() != &target)
+                inside.detachFromGuideline(*guideline);
+        }
+        m_places.push_back(std::move(places));
+    });
+}
+
+void GridInsideTies::rejoin(const RDGridObject& grid) const
+{
+    std::size_t index = 0;
+    grid.forEachContainedObject([&](RDReportObject& inside) {
+        if (index < m_places.size()) {
+            rejoinGuidelines(inside, m_places[index]);
+            restoreGuidelinePlaces(inside, m_places[index]);
+        }
+        ++index;
+    });
+}
+
 bool isHorizontalLine(const RDReportObject& object)
 {
     const auto* line = dynamic_cast<const RDLineObject*>(&object);

@@ -79,6 +79,20 @@ struct KeptGuidelines
     void joinBefore(RDReportObject& object) const;
 };
 
+/// The ties of the objects inside a grid to the horizontal guidelines of sections other than the one that the grid
+/// goes to. A horizontal guideline belongs to its section, whose saved form names its objects there: a grid that
+/// leaves the section takes its objects off them, and the undo ties each on again at its place among their objects.
+class GridInsideTies
+{
+public:
+    void leaveOtherSections(const RDGridObject& grid, const RDSection& target);
+    void rejoin(const RDGridObject& grid) const;
+
+private:
+    /// One list for each object inside the grid, in the grid's order of them.
+    std::vector<std::vector<GuidelinePlace>> m_places;
+};
+
 /// A picture's crops and scales; none for other objects.
 std::optional<CSPictureCropping> pictureCroppingOf(const RDReportObject& object);
 

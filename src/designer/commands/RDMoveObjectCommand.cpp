@@ -187,8 +187,10 @@ Status RDMoveObjectCommand::execute()
 
     // Placed anew where it goes, a grid lays its headings out from their borders now, which need not be where they
     // stood: undo puts back the layout that it had.
-    if (const auto* grid = dynamic_cast<const RDGridObject*>(object))
+    const auto* grid = dynamic_cast<const RDGridObject*>(object);
+    if (grid)
         m_gridLayout.keepGrid(*grid);
+    const bool leavesSection = grid && object->getSection() != target;
 
     // The field that the object shows may be one of its section's level, which the object leaves for another: the old
     // one keeps its place among the report's fields for the undo.
@@ -201,7 +203,11 @@ Status RDMoveObjectCommand::execute()
     const auto takeBack = [&](Status status) {
         for (auto step = done.rbegin(); step != done.rend(); ++step) {
             switch (*step) {
-            case Done::guidelines: m_guidelines.joinBefore(*object); break;
+            case Done::guidelines:
+                m_guidelines.joinBefore(*object);
+                if (leavesSection)
+                    m_insideTies.rejoin(*grid);
+                break;
             case Done::sectionHeight: ignoreStatus(m_sectionHeight->shrink(report)); break;
             case Done::endSectionHeight: ignoreStatus(m_endSectionHeight->shrink(report)); break;
             case Done::analysisMove: ignoreStatus(m_analysisMove->undo()); break;
@@ -215,6 +221,8 @@ Status RDMoveObjectCommand::execute()
         return status;
     };
     m_guidelines.leaveBefore(*object);
+    if (leavesSection)
+        m_insideTies.leaveOtherSections(*grid, *target);
     done.push_back(Done::guidelines);
     if (m_sectionHeight) {
         if (const Status status = m_sectionHeight->grow(report); failed(status))
@@ -358,8 +366,10 @@ Status RDMoveObjectCommand::undo()
         }
     }
     layOutChart(*object);
-    if (auto* grid = dynamic_cast<RDGridObject*>(object))
+    if (auto* grid = dynamic_cast<RDGridObject*>(object)) {
         m_gridLayout.putBackGrid(report, *grid);
+        m_insideTies.rejoin(*grid);
+    }
     relocate(*object);
     m_newLocator.section = m_targetIndex;
     m_shownField.set(nullptr);

@@ -92,6 +92,8 @@ private:
     std::vector<std::byte> m_graphBefore;
     /// A grid's layout as it stood before it moved.
     GridLayoutRecord m_gridLayout;
+    /// What the objects inside a grid that goes to another section hung on there.
+    GridInsideTies m_insideTies;
     /// A cross-tab's chart that had lost its cross-tab, which the placement may find another: undo drops it again.
     bool m_hadNoCrossTab = false;
 };

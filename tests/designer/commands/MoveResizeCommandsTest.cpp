@@ -212,6 +212,64 @@ TEST_F(MoveResizeCommands, AnObjectOnAnotherSectionsGuidelineGoesBackOntoThatOne
         ResizeRequest{.rect = {rect.left, rect.top + 40, rect.right, rect.bottom}, .attachGuidelines = true}));
 }
 
+// A horizontal guideline belongs to its section, whose saved form names its objects there: a cross-tab that goes to
+// another section takes its objects off the guidelines of the one that it left, and the undo ties them on again.
+// The report-wide vertical guidelines keep them, and so does a guideline of the section that the cross-tab stays in.
+TEST_F(MoveResizeCommands, AGridMovedToAnotherSectionTakesItsObjectsOffTheGuidelinesOfTheSectionThatItLeft)
+{
+    report.addGroup(report.column(L"Orders.Customer"));
+    RDSection& groupHeader = report.section(AreaPairKind::group, true, 0);
+    RDSection& groupFooter = report.section(AreaPairKind::group, false, 0);
+    const struct
+    {
+        const char* name;
+        RDSection* from;
+        RDSection* to;
+    } cases[] = {
+        {"into another pair's section", &detail, &reportFooter},
+        {"between the sections of a group", &groupHeader, &groupFooter},
+        {"within its section", &detail, &detail},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        RDCrossTabObject& crossTab = placeCrossTabIn(*each.from);
+        RDReportObject* heading = nullptr;
+        crossTab.forEachContainedObject([&](RDReportObject& object) {
+            if (!heading)
+                heading = &object;
+        });
+        ASSERT_NE(heading, nullptr);
+        const TwipsRect rect = heading->getRect();
+        RDGuideline& across = each.from->addGuidelineAt(rect.top);
+        across.connect(heading).yEdge = YEdge::top;
+        report->addVerticalGuideline(rect.left).connect(heading).xEdge = XEdge::left;
+        // The ties of the objects inside the cross-tab, to a guideline of the section that it left and to any other.
+        using Ties = std::pair<std::size_t, std::size_t>;
+        const auto ties = [&] {
+            std::size_t left = 0;
+            std::size_t others = 0;
+            crossTab.forEachContainedObject([&](const RDReportObject& object) {
+                for (const RDConnection* connection : object.connections()) {
+                    const RDGuideline* guideline = connection->getGuideline();
+                    ++(guideline && guideline->getSection() == each.from ? left : others);
+                }
+            });
+            return Ties(left, others);
+        };
+        const bool stays = each.from == each.to;
+        performAndCheck(std::make_unique<RDMoveObjectCommand>(
+            document, crossTab, MoveRequest{.section = each.to, .to = {crossTab.getRect().left, stays ? 100 : 0}}));
+        EXPECT_EQ(ties(), Ties(stays ? 1 : 0, 1));
+        EXPECT_EQ(across.connections().size(), stays ? 1u : 0u);
+        // Saved, the report reads back with each guideline's objects where it names them.
+        EXPECT_NO_THROW(report.roundTrip());
+        ASSERT_OK(history().undo());
+        EXPECT_EQ(ties(), Ties(1, 1));
+        ASSERT_OK(history().redo());
+        EXPECT_EQ(ties(), Ties(stays ? 1 : 0, 1));
+    }
+}
+
 // A page's percentage summary has no level that names its pair: moved into a group and back by the undo, the field
 // shows it again, not the details' summary.
 TEST_F(MoveResizeCommands, APagesPercentageSummaryMovedIntoAGroupComesBackOnUndo)

@@ -310,6 +310,7 @@ Status RDMergeSectionCommand::prepare()
     if (!next)
         return Status::notSupported;
     RETURN_IF_ERROR(storeOptions(section->getSectionOptions(), m_ownOptions));
+    m_ownHeight = section->getHeight();
     m_nextHeight = next->getHeight();
     RETURN_IF_ERROR(storeOptions(next->getSectionOptions(), m_nextOptions));
     RDFieldManager& fields = *getReport().getFieldManager();
@@ -448,7 +449,8 @@ Status RDMergeSectionCommand::undo()
     if (const Status status = loadOptions(m_nextOptions, report, options); failed(status))
         return failWith(status);
     next->setSectionOptions(*options);
-    const Twips height = section->getHeight() - m_nextHeight;
+    // The merged section may have grown past the two heights to hold what it carried: it takes back its own.
+    const Twips height = m_ownHeight;
     section->setHeight(height);
     next->setHeight(m_nextHeight);
     RDSection& restored = report.insertSection(std::move(next));

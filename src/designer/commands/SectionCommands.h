@@ -113,6 +113,7 @@ private:
 
     bool m_takeNextOptions;
     bool m_snapshotGuidelines;
+    Twips m_ownHeight = unsetTwips;
     Twips m_nextHeight = unsetTwips;
     std::vector<std::byte> m_ownOptions;
     std::vector<std::byte> m_nextOptions;

@@ -345,6 +345,28 @@ TEST_F(SectionCommands, AMergeRedoneInColumnsCarriesATextOutsideTheColumnAsTheDo
     EXPECT_TRUE(saved() == after) << difference(saved(), after);
 }
 
+TEST_F(SectionCommands, AMergedSectionGrownToHoldWhatItCarriedTakesBackItsOwnHeightOnUndo)
+{
+    detail.setHeight(300);
+    RDSection& second = appendSection(detailArea(), 500);
+    RDTextObject& text = placeText(second, L"outside", {4000, 40, 5200, 240});
+    RDFieldObject& amount = placeAmount(second, {300, 40, 1100, 240});
+    for (RDReportObject* object : {static_cast<RDReportObject*>(&text), static_cast<RDReportObject*>(&amount)})
+        ASSERT_TRUE(object->attachToGuideline(report->addVerticalGuideline(object->getPosition().x)));
+    // Hangs below its section, which the merged section grows to hold.
+    placeAmount(second, {60, 420, 5168, 620});
+    RDReportKindLayout layout = report->settings().kindLayout;
+    layout.detailWidth = 1500;
+    const std::vector<SectionExpertEdit> edits{{SectionExpertEdit::Kind::insertAfter, &detailArea(), 1},
+                                               {SectionExpertEdit::Kind::mergeWithNext, &detailArea(), 0}};
+    const std::vector<std::byte> after = performAndCheck(std::make_unique<RDSectionExpertCommand>(
+        document, edits, std::span<const SectionExpertFormat>{}, true, layout));
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(detail.getHeight(), 300);
+    ASSERT_OK(history().redo());
+    EXPECT_TRUE(saved() == after) << difference(saved(), after);
+}
+
 TEST_F(SectionCommands, MergingTheLastSectionOfAnAreaIsRefusedAndChangesNothing)
 {
     const std::vector<std::byte> before = saved();

@@ -8,6 +8,7 @@
 #include "database/environment/EnvironmentProject.h"
 #include "designer/interfaces/HostDesignContext.h"
 #include "document/AutomationSinks.h"
+#include "document/RDReportSource.h"
 #include "framework/Bstr.h"
 #include "interfaces/DesignerReport.h"
 #include "interfaces/DesignerReportObject.h"
@@ -270,6 +271,60 @@ TEST_F(DesignerAnswers, APendingPictureIsInsertedOnceAndTheInsertionUndoesAndRed
     // Nothing pending any more: a second insertion is refused and changes nothing.
     EXPECT_EQ(section->insertOleObject(0, 0), E_INVALIDARG);
     EXPECT_EQ(detail.getObjectCount(), 1u);
+}
+
+// The file chosen in the open dialog becomes the pending picture, at its size: 30 x 32 pixels at 300 dots per inch are
+// 254 x 271 hundredths of a millimetre, 144 x 153 twips. A dialog closed without a file, or a file that holds no
+// picture, leaves what was pending.
+TEST_F(DesignerAnswers, TheChosenPictureIsPendingAtItsSizeAndACancelOrAFileWithoutAPictureKeepsWhatWasPending)
+{
+    ScriptedUser user;
+    const auto choose = [&](std::wstring path) {
+        user.willAnswer<ReportFilePrompt>([path](ReportFilePrompt& prompt) {
+            EXPECT_EQ(prompt.operation, FileOperation::open);
+            EXPECT_EQ(prompt.defaultExtension, L"");
+            EXPECT_EQ(prompt.filter.rfind(L"All Image Files|*.bmp;*.dib;", 0), 0u) << prompt.filter;
+            prompt.path = path;
+            return Status::ok;
+        });
+    };
+    choose(fixturePath(L"pictures\\colour.bmp"));
+    LONG width = 1;
+    LONG height = 2;
+    VARIANT_BOOL cancel = -1;
+    ASSERT_EQ(designer()->getPictureSize(0, &width, &height, &cancel), S_OK);
+    EXPECT_EQ(cancel, 0);
+    EXPECT_EQ(width, 144);
+    EXPECT_EQ(height, 153);
+    const RDOleItem* pending = report->getPendingOleItem();
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(pending->getType(), OleItemType::staticPicture);
+
+    // The script has no answer left: the dialog is cancelled.
+    width = 5;
+    height = 6;
+    ASSERT_EQ(designer()->getPictureSize(0, &width, &height, &cancel), S_OK);
+    EXPECT_EQ(cancel, 1);
+    EXPECT_EQ(width, 5) << "sizes untouched";
+    EXPECT_EQ(height, 6);
+    EXPECT_EQ(report->getPendingOleItem(), pending);
+
+    TempFolder folder;
+    const std::wstring text = folder.file(L"notes.bmp");
+    const std::string notAPicture = "not a picture";
+    writeFileBytes(text, {reinterpret_cast<const std::uint8_t*>(notAPicture.data()), notAPicture.size()});
+    choose(text);
+    EXPECT_TRUE(FAILED(designer()->getPictureSize(0, &width, &height, &cancel)));
+    EXPECT_EQ(cancel, 0);
+    EXPECT_EQ(width, 5);
+    EXPECT_EQ(report->getPendingOleItem(), pending);
+
+    // The section places what is pending.
+    RDSection& detail = report.detail();
+    ASSERT_EQ(detail.getProxyInterface<IDSection>()->insertOleObject(100, 200), S_OK);
+    EXPECT_EQ(report->getPendingOleItem(), nullptr);
+    ASSERT_EQ(detail.getObjectCount(), 1u);
+    EXPECT_EQ(detail.getObjectAt(0)->getRect(), (TwipsRect{100, 200, 244, 353}));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "tests/harness/Clipboard.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/host/DesignerHost.h"
+#include "tests/ui/DialogDriver.h"
 
 #include <gmock/gmock.h>
 
@@ -492,12 +493,6 @@ TEST_F(Designer, ToolbarFontChangesOfASelectionEmptyTheHistoryWithoutAsking)
 TEST_F(Designer, MembersWhoseDialogIsNotShownAnswerAsCancelled)
 {
     EXPECT_EQ(designer->fileOptions(0), S_FALSE);
-
-    LONG width = 5, height = 6;
-    VARIANT_BOOL cancel = 0;
-    ASSERT_EQ(designer->getPictureSize(0, &width, &height, &cancel), S_OK);
-    EXPECT_EQ(cancel, 1);
-    EXPECT_EQ(width, 5) << "sizes untouched";
     EXPECT_EQ(designer->cancelInsertOleObject(), S_OK) << "nothing is pending";
 
     VARIANT_BOOL galleryCancelled = 0;
@@ -509,6 +504,45 @@ TEST_F(Designer, MembersWhoseDialogIsNotShownAnswerAsCancelled)
     const auto text = host.addText(*details, L"Linked", 0, 0);
     EXPECT_EQ(queryInterface<IDReportObject>(text.get())->formatSubreport(0), S_OK);
     EXPECT_TRUE(undoNames(*designer).empty());
+}
+
+// The open dialog lists the picture files first. Cancel there leaves the sizes as they were and nothing pending; a
+// picture chosen there is pending at its size (30 x 32 pixels at 300 dots per inch) until a section places it.
+TEST_F(Designer, ThePictureChosenInTheOpenDialogIsPendingAtItsSizeUntilASectionPlacesIt)
+{
+    constexpr int fileTypesCombo = 1136;
+    const auto section = queryInterface<IDSection>(details.get());
+    ASSERT_TRUE(section);
+    LONG width = 5;
+    LONG height = 6;
+    VARIANT_BOOL cancel = 0;
+    std::vector<std::wstring> fileTypes;
+    DialogDriver cancelling;
+    cancelling.then([&](HWND frame) {
+        fileTypes = DialogDriver::entries(frame, fileTypesCombo);
+        DialogDriver::click(frame, IDCANCEL);
+    });
+    cancelling.startOnNextDialog();
+    ASSERT_EQ(designer->getPictureSize(0, &width, &height, &cancel), S_OK);
+    EXPECT_EQ(cancelling.stepsRun(), 1u);
+    EXPECT_EQ(cancel, 1);
+    EXPECT_EQ(width, 5) << "sizes untouched";
+    EXPECT_EQ(height, 6);
+    ASSERT_FALSE(fileTypes.empty());
+    EXPECT_EQ(fileTypes.front(), L"All Image Files");
+    EXPECT_EQ(section->insertOleObject(0, 0), E_INVALIDARG) << "nothing is pending";
+
+    DialogDriver choosing;
+    choosing.then([](HWND frame) { typeIntoFileDialog(frame, fixturePath(L"pictures\\colour.bmp")); });
+    choosing.startOnNextDialog();
+    ASSERT_EQ(designer->getPictureSize(0, &width, &height, &cancel), S_OK) << takeHostError();
+    EXPECT_EQ(choosing.stepsRun(), 1u);
+    EXPECT_EQ(cancel, 0);
+    EXPECT_EQ(width, 144);
+    EXPECT_EQ(height, 153);
+    ASSERT_EQ(section->insertOleObject(100, 200), S_OK) << takeHostError();
+    EXPECT_EQ(undoNames(*designer), std::vector<std::wstring>{L"Insert Object"});
+    EXPECT_EQ(section->insertOleObject(0, 0), E_INVALIDARG) << "the section took what was pending";
 }
 
 TEST_F(Designer, ASectionTakesAChartOfTheGroupLevelOfItsAreaAndAGroupChartNeedsAGroup)

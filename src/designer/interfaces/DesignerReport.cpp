@@ -20,6 +20,7 @@
 #include "designer/interfaces/HostDesignContext.h"
 #include "designer/interfaces/NoChangeCommand.h"
 #include "designer/interfaces/ObjectSelection.h"
+#include "designer/interfaces/PendingPicture.h"
 #include "designer/interfaces/ReportSaveAs.h"
 #include "designer/interfaces/ReportSqlQuery.h"
 #include "designer/search/FindTextPrompt.h"
@@ -238,13 +239,24 @@ STDMETHODIMP DesignerReport::getSubreportDefaultSize(LONG* width, LONG* height)
     });
 }
 
-STDMETHODIMP DesignerReport::getPictureSize(UINT, LONG*, LONG*, VARIANT_BOOL* cancel)
+STDMETHODIMP DesignerReport::getPictureSize(UINT window, LONG* width, LONG* height, VARIANT_BOOL* cancel)
 {
-    // The file dialog is closed without a file: nothing becomes pending and the sizes stay as they are.
     return call([&](RDReportDefinition&) -> HRESULT {
-        if (!cancel)
+        if (!width || !height || !cancel)
             return E_POINTER;
-        *cancel = yes;
+        *cancel = no;
+        TwipsSize size;
+        const Status status =
+            choosePendingPicture(m_document, reinterpret_cast<HWND>(static_cast<UINT_PTR>(window)), size);
+        // Closed without a file: nothing becomes pending and the sizes stay as they are.
+        if (status == Status::userCancelled) {
+            *cancel = yes;
+            return S_OK;
+        }
+        RETURN_IF_FAILED(fromStatus(status));
+        storeSize(size, width, height);
+        // The host's windows catch up with what the dialog covered.
+        m_document.pumpMessages();
         return S_OK;
     });
 }

@@ -8,6 +8,7 @@
 #include "model/grid/RDGridCell.h"
 #include "model/grid/RDGridObject.h"
 #include "model/grid/RDGridObjectDefinition.h"
+#include "model/objects/RDDrawingObject.h"
 
 namespace zentyr {
 
@@ -76,10 +77,20 @@ Status RDChangeAdornmentCommand::makeResize(const RDReportObject& object)
     rect = {rect.left + right, rect.top + down, rect.right + right, rect.bottom + down};
     const Twips baseline = object.getBaseline().value_or(0);
     const TwipsRect outer = object.getOuterRect();
+    // A line or box ends where it ended, moved as far as its start: in its own section both ways, in a later one
+    // across only.
+    const RDSection* endSection = object.getSection();
+    TwipsPoint end{};
+    if (const auto* drawing = dynamic_cast<const RDDrawingObject*>(&object); drawing && drawing->getEndSection()) {
+        endSection = drawing->getEndSection();
+        end = {drawing->getEndPoint().x + right,
+               drawing->getEndPoint().y + (endSection == object.getSection() ? down : 0)};
+    }
     m_resize = std::make_unique<RDResizeObjectCommand>(
         getReportDocument(), object,
         ResizeRequest{.rect = rect,
-                      .endSection = object.getSection(),
+                      .endSection = endSection,
+                      .end = end,
                       .attachGuidelines = true,
                       .placeFlag = true,
                       .baseline = baseline,

@@ -247,9 +247,17 @@ Status RDInsertDataObjectCommand::createObject(std::unique_ptr<RDReportObject>& 
     if (!section)
         return Status::notSupported;
     RETURN_IF_ERROR(createFromClipboardData(*m_data, *section, object));
-    if (auto* drawing = dynamic_cast<RDDrawingObject*>(object.get()); drawing && m_endSectionIndex >= 0) {
+    auto* drawing = dynamic_cast<RDDrawingObject*>(object.get());
+    if (!drawing)
+        return Status::ok;
+    if (m_endSectionIndex >= 0) {
         drawing->setEndSection(getSectionAt(static_cast<std::size_t>(m_endSectionIndex)));
         drawing->setEndPoint(m_end);
+    } else {
+        // The copy names the end section of the place that it came from; told no end, it ends with its rectangle
+        // here, and the section grows to hold it.
+        drawing->setEndSection(section);
+        drawing->setEndPoint(getRect().bottomRight());
     }
     return Status::ok;
 }

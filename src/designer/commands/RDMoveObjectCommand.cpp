@@ -126,8 +126,6 @@ Status RDMoveObjectCommand::prepare()
     if (auto* drawing = dynamic_cast<RDDrawingObject*>(object)) {
         m_oldEndSectionIndex = positionOf(indexOfSection(drawing->getEndSection()));
         m_oldEnd = drawing->getEndPoint();
-        if (m_newEndSectionIndex == RDObjectLocator::none)
-            m_newEndSectionIndex = m_oldEndSectionIndex;
     }
 
     // The room that the object needs is that of its bordered place before the columns fold it.
@@ -138,7 +136,7 @@ Status RDMoveObjectCommand::prepare()
     } else if (object->isBox()) {
         const Twips width = object->getAdornment().lineWidth;
         needed = bordered.height() > 2 * width ? bordered.top + width : bordered.bottom;
-        if (m_newEnd.y < width) {
+        if (m_newEndSectionIndex != RDObjectLocator::none && m_newEnd.y < width) {
             m_newEnd.y = width;
             if (const RDSection* end = getSectionAt(m_newEndSectionIndex))
                 m_endSectionHeight = SectionGrowth::keep(report, *end, width);
@@ -261,6 +259,7 @@ Status RDMoveObjectCommand::execute()
         return takeBack(status);
     if (succeeded(status)) {
         ignoreStatus(makeObjectLocator(*object, m_newLocator) ? Status::ok : Status::notSupported);
+        // A line or box told no end keeps the one that the report gave it with its start.
         if (auto* drawing = dynamic_cast<RDDrawingObject*>(object);
             drawing && m_newEndSectionIndex != RDObjectLocator::none) {
             drawing->setEndSection(getSectionAt(m_newEndSectionIndex));

@@ -28,7 +28,7 @@ struct MoveRequest
 {
     const RDSection* section = nullptr; ///< the target
     TwipsPoint to{};
-    /// Where a line or box ends; null keeps the section that it ends in.
+    /// Where a line or box ends; with none its end goes as far as its start, as the report places it.
     const RDSection* endSection = nullptr;
     TwipsPoint end{};
     bool normaliseOldSection = false;

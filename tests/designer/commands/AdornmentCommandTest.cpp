@@ -8,6 +8,8 @@
 #include "model/grid/RDGridCell.h"
 #include "model/grid/RDGridObjectDefinition.h"
 #include "model/grid/RDGridRow.h"
+#include "model/objects/RDBoxObject.h"
+#include "model/objects/RDLineObject.h"
 #include "model/guidelines/RDGuideline.h"
 #include "pages/fonts/FontManager.h"
 #include "tests/designer/commands/CommandFixture.h"
@@ -76,6 +78,46 @@ TEST_F(AdornmentCommand, AChangedBorderGivesOnlyTheOptionsItMarksAndAnotherNameI
     performAndCheck(std::move(command));
     EXPECT_EQ(text.getAdornment().borderColour, RGB(200, 0, 0));
     EXPECT_EQ(text.getAdornment().backColour, RGB(1, 2, 3));
+}
+
+// A line or a box keeps where it ends, in its own section or a later one; one that its border pushes into the section
+// takes its end along.
+TEST_F(AdornmentCommand, ALineOrBoxKeepsItsEndAndMovesItWithTheObject)
+{
+    report.definition().setSectionHeight(detail, 2000, false);
+    report.definition().setSectionHeight(reportFooter, 600, false);
+    const auto box = [&](TwipsPoint from, RDSection& end, TwipsPoint to) -> RDReportObject& {
+        const DrawingLayout layout{.section = &detail, .start = from, .endSection = &end, .end = to};
+        return report.place(std::make_unique<RDBoxObject>(layout), detail,
+                            {from.x, from.y, to.x, &end == &detail ? to.y : detail.getHeight()});
+    };
+    const struct
+    {
+        const char* name;
+        RDReportObject& object;
+    } cases[] = {
+        {"box", box({100, 100}, detail, {1500, 900})},
+        {"box at the section's corner", box({0, 0}, detail, {1500, 900})},
+        {"box ending in the report footer", box({300, 1200}, reportFooter, {1800, 400})},
+        {"vertical line", report.placeLine(detail, {500, 100}, {500, 1500})},
+        {"horizontal line", report.placeLine(detail, {100, 1700}, {2500, 1700})},
+    };
+    for (const auto& [name, object] : cases) {
+        SCOPED_TRACE(name);
+        auto& drawing = dynamic_cast<RDDrawingObject&>(object);
+        const TwipsPoint start = drawing.getPosition();
+        const RDSection* endSection = drawing.getEndSection();
+        const TwipsPoint end = drawing.getEndPoint();
+        BorderValues values = boxed(valuesOf(drawing), LineStyle::singleLine);
+        values.lineWidth = 60;
+        performAndCheck(std::make_unique<RDChangeAdornmentCommand>(document, drawing, values));
+        const TwipsPoint moved{drawing.getPosition().x - start.x, drawing.getPosition().y - start.y};
+        EXPECT_EQ(drawing.getEndSection(), endSection);
+        EXPECT_EQ(drawing.getEndPoint(), (TwipsPoint{end.x + moved.x, end.y + (endSection == &detail ? moved.y : 0)}));
+        ASSERT_OK(history().undo());
+        EXPECT_EQ(drawing.getPosition(), start);
+        EXPECT_EQ(drawing.getEndPoint(), end);
+    }
 }
 
 TEST_F(AdornmentCommand, ABorderInACrossTabCellLaysTheGridOutAgainAndGrowsItsSection)

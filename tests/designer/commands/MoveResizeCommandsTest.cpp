@@ -10,6 +10,8 @@
 #include "model/guidelines/RDGuideline.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/guidelines/RDConnection.h"
+#include "model/objects/RDBoxObject.h"
+#include "model/objects/RDLineObject.h"
 #include "designer/commands/RDObjectBatchCommand.h"
 #include "tests/designer/commands/CommandFixture.h"
 
@@ -336,6 +338,37 @@ TEST_F(MoveResizeCommands, AnObjectMovedIntoALaterColumnLandsInTheFirstAtTheSame
         EXPECT_EQ(field.getRect().width(), 800) << move.x;
         ASSERT_OK(history().undo());
         EXPECT_EQ(field.getRect().left, 300);
+    }
+}
+
+// A line or box moved without being told where it ends keeps its shape: its end goes as far as its start.
+TEST_F(MoveResizeCommands, ALineOrBoxMovedWithoutAnEndTakesItsEndAlong)
+{
+    report.definition().setSectionHeight(detail, 2000, false);
+    report.definition().setSectionHeight(reportFooter, 2000, false);
+    const DrawingLayout layout{.section = &detail, .start = {100, 100}, .endSection = &detail, .end = {1500, 900}};
+    RDBoxObject& box = report.place(std::make_unique<RDBoxObject>(layout), detail, {100, 100, 1500, 900});
+    RDLineObject& line = report.placeLine(detail, {500, 100}, {500, 1500});
+    const struct
+    {
+        const char* name;
+        RDDrawingObject& drawing;
+        RDSection& target;
+        TwipsPoint to, end;
+    } cases[] = {
+        {"box into the report footer", box, reportFooter, {200, 300}, {1600, 1100}},
+        {"line within its section", line, detail, {700, 150}, {700, 1550}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const TwipsPoint end = each.drawing.getEndPoint();
+        performAndCheck(std::make_unique<RDMoveObjectCommand>(document, each.drawing,
+                                                              MoveRequest{.section = &each.target, .to = each.to}));
+        EXPECT_EQ(each.drawing.getEndSection(), &each.target);
+        EXPECT_EQ(each.drawing.getEndPoint(), each.end);
+        ASSERT_OK(history().undo());
+        EXPECT_EQ(each.drawing.getEndSection(), &detail);
+        EXPECT_EQ(each.drawing.getEndPoint(), end);
     }
 }
 

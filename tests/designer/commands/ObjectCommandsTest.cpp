@@ -19,6 +19,7 @@
 #include "formats/object/RDFontColour.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/guidelines/RDGuideline.h"
+#include "model/objects/RDBoxObject.h"
 #include "model/objects/RDLineObject.h"
 #include "pages/text/RDFieldElement.h"
 #include "model/objects/RDReportPartLink.h"
@@ -849,6 +850,40 @@ TEST_F(ObjectCommands, AFieldWhoseHeadingHasNoSectionIsNotInsertedAndTheReportSt
     EXPECT_EQ(report->getVerticalGuideline(0), nullptr);
     EXPECT_TRUE(history().getUndoNames().empty());
     EXPECT_TRUE(saved() == before) << difference(saved(), before);
+}
+
+// A copied line or box pasted where nobody says it ends ends where its rectangle does, in the section that it is pasted
+// into: a copy does not keep the end section of the place that it was copied from.
+TEST_F(ObjectCommands, ALineOrBoxPastedWithoutAnEndEndsWhereItsRectangleDoesInItsNewSection)
+{
+    report->setSectionHeight(detail, 1000);
+    report->setSectionHeight(reportFooter, 1000);
+    const auto box = [&](RDSection& end, TwipsPoint to) -> RDReportObject& {
+        const DrawingLayout layout{.section = &detail, .start = {100, 300}, .endSection = &end, .end = to};
+        return report.place(std::make_unique<RDBoxObject>(layout), detail,
+                            {100, 300, to.x, &end == &detail ? to.y : detail.getHeight()});
+    };
+    const struct
+    {
+        const char* name;
+        RDReportObject& copied;
+        RDSection& target;
+        TwipsRect rect;
+    } cases[] = {
+        {"box into the report footer", box(detail, {1500, 900}), reportFooter, {200, 100, 1600, 700}},
+        {"box that ended in the report footer", box(reportFooter, {1500, 400}), detail, {2000, 100, 3400, 800}},
+        {"line into the page header", report.placeLine(detail, {500, 100}, {500, 600}), pageHeader, {300, 0, 300, 200}},
+    };
+    for (const auto& [name, copied, target, rect] : cases) {
+        SCOPED_TRACE(name);
+        const ComPtr<DataObject> data = makeComObject<DataObject>();
+        ASSERT_OK(copyToClipboard(copied, *data));
+        performAndCheck(std::make_unique<RDInsertDataObjectCommand>(document, *data, target, rect));
+        const auto& pasted = dynamic_cast<const RDDrawingObject&>(*target.objects().back());
+        EXPECT_EQ(pasted.getRect(), rect);
+        EXPECT_EQ(pasted.getEndSection(), &target);
+        EXPECT_EQ(pasted.getEndPoint(), (TwipsPoint{rect.right, rect.bottom}));
+    }
 }
 
 TEST_F(ObjectCommands, ANumberFieldWithAHeadingGetsItRightAlignedAtTheBottomOfThePageHeader)

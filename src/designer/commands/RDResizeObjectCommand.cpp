@@ -1,9 +1,11 @@
 #include "designer/commands/RDResizeObjectCommand.h"
 
+#include "designer/commands/FormulaPlaces.h"
 #include "designer/commands/GuidelineSnapshotCommands.h"
 #include "designer/commands/ObjectCommandMessages.h"
 #include "designer/commands/ObjectGeometry.h"
 #include "designer/commands/SectionGrowth.h"
+#include "fields/RDFieldManager.h"
 #include "formats/field/RDFieldFormat.h"
 #include "formats/object/RDAdornmentType.h"
 #include "model/RDReportDefinition.h"
@@ -86,7 +88,15 @@ Status RDParagraphIndentCommand::apply(std::span<const Indents> indents)
         format.string().firstLineIndent = indents[0][0];
         format.string().leftIndent = indents[0][1];
         format.string().rightIndent = indents[0][2];
-        return field->setFieldFormat(format);
+        // The format given takes copies of the field's formulas, at the end of the report's; the saved references count
+        // places, so the copies go back to those of the formulas that they replace.
+        RDFieldManager& fields = *getReport().getFieldManager();
+        const std::vector<std::uint16_t> places = formattingFormulaPlaces(*field->getFieldFormatOptions(), fields);
+        RETURN_IF_ERROR(field->setFieldFormat(format));
+        FormulaPlaceRestore restore;
+        restore.add(*field->getFieldFormatOptions(), places, fields);
+        restore.apply(fields);
+        return Status::ok;
     }
     auto* text = dynamic_cast<RDTextObject*>(object);
     const RDParagraphList* content = text ? text->getContent() : nullptr;

@@ -139,6 +139,21 @@ TEST_F(MoveResizeCommands, NarrowingAStringBelowItsIndentsClearsThemAndUndoBring
     EXPECT_EQ(field.getFieldFormatOptions()->string().rightIndent, 600);
 }
 
+// Clearing the indents gives the field its format again, with copies of its formulas: they must stay at the places
+// among the report's formulas that the saved references count, before another object's formula.
+TEST_F(MoveResizeCommands, IndentsClearedByANarrowingLeaveTheFieldsFormulasInTheirPlaces)
+{
+    constexpr auto duplicates = FormatPropertyId::suppressIfDuplicate;
+    RDFieldObject& field = report.placeField(detail, report.column(L"Orders.Customer"), {0, 0, 2000, 200});
+    RDFieldFormat& format = *field.getFieldFormatOptions();
+    format.string().leftIndent = 1200;
+    format.common().setConditionFormula(&formattingFormula(duplicates, L"PageNumber > 3"), duplicates);
+    giveVisibilityFormula(placeAmount(detail, {2200, 0, 3200, 200}), L"{Orders.Amount} > 50");
+    performAndCheck(std::make_unique<RDResizeObjectCommand>(document, field, ResizeRequest{.rect = {0, 0, 900, 200}}));
+    EXPECT_EQ(field.getFieldFormatOptions()->string().leftIndent, 0);
+    ASSERT_NE(field.getFieldFormatOptions()->common().getConditionFormula(duplicates), nullptr);
+}
+
 TEST_F(MoveResizeCommands, MovingIntoAnotherSectionGrowsItAndUndoPutsTheObjectBackAtItsIndex)
 {
     placeAmount(detail, {0, 0, 1000, 200});

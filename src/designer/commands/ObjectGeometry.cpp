@@ -206,6 +206,21 @@ bool isHorizontalLine(const RDReportObject& object)
     return line && line->isHorizontal();
 }
 
+std::optional<Twips> drawingReach(const RDReportDefinition& report, const RDSection& start, Twips top,
+                                  const RDSection& endSection, Twips endY)
+{
+    const int first = report.indexOfSection(&start);
+    const int last = report.indexOfSection(&endSection);
+    if (first < 0 || last < first)
+        return std::nullopt;
+    std::int64_t reach = std::int64_t{std::min(endY, endSection.getHeight())} - top;
+    for (int index = first; index < last; ++index)
+        reach += report.getSectionAt(static_cast<std::size_t>(index))->getHeight();
+    if (reach < 0)
+        return std::nullopt;
+    return saturatedLength(reach);
+}
+
 std::optional<CSPictureCropping> pictureCroppingOf(const RDReportObject& object)
 {
     const auto* picture = dynamic_cast<const RDGraphicObject*>(&object);

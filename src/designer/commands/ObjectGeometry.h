@@ -106,6 +106,12 @@ void restoreExactRect(RDReportDefinition& report, RDReportObject& object, const 
 /// A line drawn level, which stays in its section.
 bool isHorizontalLine(const RDReportObject& object);
 
+/// The height that a line or box starting at `top` of `start` needs to end in `endSection` at `endY`, over every
+/// section between as a move counts them when it finds the end again; an end below its section's bottom counts as
+/// that bottom. None when the end section does not lie at or below the start.
+std::optional<Twips> drawingReach(const RDReportDefinition& report, const RDSection& start, Twips top,
+                                  const RDSection& endSection, Twips endY);
+
 /// The grid that lays out the object, when it stands inside one: the holder that its reference names, or else the
 /// grid of its section one of whose cells or headings shows it.
 RDGridObject* holdingGrid(const RDReportObject& object);

@@ -291,6 +291,20 @@ Status RDMoveObjectCommand::execute()
     return status;
 }
 
+TwipsRect RDMoveObjectCommand::wayHome(const RDReportObject& object, const RDSection& home) const
+{
+    // A line's or box's height is what the designer showed when it was drawn, and the sections that it runs down may
+    // have shrunk since: measured by it, the end would lie below the report's last section, where the report moves
+    // nothing. It goes home over the way down to its old end, which undo gives back after the move.
+    TwipsRect rect = TwipsRect::at(m_oldPoint, m_oldSize);
+    const RDSection* end = getSectionAt(m_oldEndSectionIndex);
+    if (!object.isDrawing() || !end)
+        return rect;
+    if (const std::optional<Twips> reach = drawingReach(getReport(), home, m_oldPoint.y, *end, m_oldEnd.y))
+        rect.bottom = rect.top + *reach;
+    return rect;
+}
+
 Status RDMoveObjectCommand::undo()
 {
     RDReportObject* object = findObjectByLocator(m_newLocator);
@@ -305,8 +319,9 @@ Status RDMoveObjectCommand::undo()
     // The whole old rectangle: a section narrower than the object's new place may have narrowed it. The section keeps
     // its height: the object may have stuck out below it before.
     const Twips homeHeight = home->getHeight();
-    RETURN_IF_ERROR(report.moveObject(*object, *home, TwipsRect::at(m_oldPoint, m_oldSize), m_placeFlag));
-    restoreExactRect(report, *object, TwipsRect::at(m_oldPoint, m_oldSize), m_placeFlag, m_oldCropping);
+    const TwipsRect oldRect = TwipsRect::at(m_oldPoint, m_oldSize);
+    RETURN_IF_ERROR(report.moveObject(*object, *home, wayHome(*object, *home), m_placeFlag));
+    restoreExactRect(report, *object, oldRect, m_placeFlag, m_oldCropping);
     if (home->getHeight() != homeHeight)
         report.setSectionHeight(*home, homeHeight, true);
     const auto takePlace = [&] {

@@ -59,6 +59,8 @@ public:
 
 private:
     Status prepareFollowUps(RDReportObject& object, RDSection& target);
+    /// The rectangle by which undo moves the object back into its own section.
+    TwipsRect wayHome(const RDReportObject& object, const RDSection& home) const;
 
     std::uint16_t m_targetIndex;
     bool m_normaliseOldSection;

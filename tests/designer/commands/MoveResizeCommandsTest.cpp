@@ -425,6 +425,47 @@ TEST_F(MoveResizeCommands, AnObjectMovedBetweenTheSectionsOfAGroupComesBackWhole
         std::make_unique<RDMoveObjectCommand>(document, text, MoveRequest{.section = &groupFooter, .to = {500, 100}}));
 }
 
+// A line drawn from the page header down to the page footer keeps the size that it was drawn with when a section that
+// it runs over shrinks, which is then longer than the way to its end.
+TEST_F(MoveResizeCommands, ALineLongerThanItsWayDownGoesBackToItsOwnSectionOnUndo)
+{
+    RDSection& reportHeader = report.section(AreaPairKind::report);
+    RDSection& pageFooter = report.section(AreaPairKind::page, false);
+    const struct
+    {
+        const char* name;
+        RDSection* shrinks;
+        Twips height;
+    } cases[] = {
+        {"the details between", &detail, 200},
+        {"the end's own section, to above the end", &pageFooter, 100},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        for (const auto& [section, height] : {std::pair{&reportHeader, 2500},
+                                              {&pageHeader, 500},
+                                              {&detail, 2000},
+                                              {&reportFooter, 500},
+                                              {&pageFooter, 500}})
+            report.definition().setSectionHeight(*section, height);
+        const DrawingLayout layout{
+            .section = &pageHeader, .start = {1000, 100}, .endSection = &pageFooter, .end = {1000, 300}};
+        RDLineObject& line = report.place(std::make_unique<RDLineObject>(layout), pageHeader, {1000, 100, 1000, 100});
+        line.setExtentFromSections(pageHeader, {1000, 100});
+        ASSERT_EQ(line.getHeight(), 3200);
+        ASSERT_OK(
+            document.doCommand(std::make_unique<RDSectionHeightCommand>(document, *each.shrinks, each.height, false)));
+        ASSERT_EQ(each.shrinks->getHeight(), each.height);
+
+        performAndCheck(std::make_unique<RDMoveObjectCommand>(document, line,
+                                                              MoveRequest{.section = &reportHeader, .to = {1200, 0}}));
+        ASSERT_OK(history().undo());
+        EXPECT_EQ(line.getSection(), &pageHeader);
+        EXPECT_EQ(line.getEndSection(), &pageFooter);
+        EXPECT_EQ(line.getEndPoint(), (TwipsPoint{1000, 300}));
+    }
+}
+
 // A selection dragged into another section: the designer's batch makes every move before it runs, and the first
 // move takes its object out from before the others of its section.
 TEST_F(MoveResizeCommands, ABatchMovesEachObjectOfASelectionFromOneSectionAndUndoesAsOne)

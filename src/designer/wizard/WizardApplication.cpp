@@ -197,9 +197,11 @@ Status layOutLabels(RDReportDocument& document, const WizardInfo& choices, Colum
         report.insertObject(std::move(object), section, rect);
         report.setSectionHeight(section, std::max(section.getHeight(), section.getMinimumHeight()));
     }
+    // The empty sections at the end go, never the first; one that holds an object keeps those above it.
     for (std::size_t index = area->getSectionCount(); index-- > 1;) {
-        if (area->getSection(index)->getObjectCount() == 0)
-            report.deleteSection(*area->getSection(index), true);
+        if (area->getSection(index)->getObjectCount() != 0)
+            break;
+        report.deleteSection(*area->getSection(index), true);
     }
     return Status::ok;
 }

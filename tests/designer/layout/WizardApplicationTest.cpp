@@ -355,6 +355,30 @@ TEST_F(Wizard, LabelsThatDoNotFitOneUnderTheOtherGoInRowsOfOneSectionEachAndTheR
             << std::string(section->getShortName().begin(), section->getShortName().end());
 }
 
+TEST_F(Wizard, OnlyTheEmptyDetailSectionsAfterTheLastThatHoldsAnObjectGo)
+{
+    // Four detail sections beforehand, a line in the fourth: the two rows take the first two, and the third, empty
+    // but followed by one that is not, stays.
+    RDArea& detail = *report->getDetailArea()->getHeaderArea();
+    for (std::uint16_t position = 1; position < 4; ++position) {
+        RDInsertSectionCommand insert(*report.document, detail, position);
+        ASSERT_OK(insert.prepare());
+        ASSERT_OK(insert.execute());
+    }
+    const RDLineObject& line = report.placeLine(*detail.getSection(3));
+    const Twips lineHeight =
+        getNewObjectDefaultFont(*report->getFontManager(), NewObjectFontKind::field)->metrics().height;
+    WizardInfo choices(WizardKind::mailingLabels);
+    chooseEveryColumn(choices);
+    choices.labelLayout.detailHeight = 2 * lineHeight + lineHeight / 2;
+    choices.labelLayout.detailWidth = 3000;
+    ASSERT_OK(applyWizardInfo(*report.document, choices));
+
+    ASSERT_EQ(detail.getSectionCount(), 4u);
+    EXPECT_EQ(detail.getSection(2)->getObjectCount(), 0u);
+    EXPECT_EQ(line.getSection(), detail.getSection(3));
+}
+
 TEST_F(Wizard, LabelsTooNarrowForTheirColumnsStillTakeAColumnOfTheirsInOneRow)
 {
     const Twips line = getNewObjectDefaultFont(*report->getFontManager(), NewObjectFontKind::field)->metrics().height;

@@ -7,7 +7,7 @@ link_directories(${prefix}/lib)
 
 add_library(windows INTERFACE)
 target_link_libraries(windows INTERFACE
-    advapi32 bcrypt comctl32 comdlg32 crypt32 gdi32 mpr msimg32 ole32 oleaut32 shell32 shlwapi user32 usp10 uuid version
+    advapi32 bcrypt comctl32 comdlg32 crypt32 gdi32 mpr msimg32 ole32 oleaut32 oledlg shell32 shlwapi user32 usp10 uuid version
     winspool)
 
 add_library(pictures INTERFACE)

@@ -7,6 +7,7 @@
 #include "database/DBDatabaseDefinition.h"
 #include "database/environment/EnvironmentProject.h"
 #include "designer/interfaces/HostDesignContext.h"
+#include "designer/interfaces/InsertObjectPrompt.h"
 #include "document/AutomationSinks.h"
 #include "document/RDReportSource.h"
 #include "framework/Bstr.h"
@@ -26,6 +27,7 @@
 #include "model/objects/text/RDTextObject.h"
 #include "tests/automation/InstalledProxies.h"
 #include "tests/harness/DevelopmentHost.h"
+#include "tests/harness/InsertableObject.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/SqliteTables.h"
@@ -325,6 +327,63 @@ TEST_F(DesignerAnswers, TheChosenPictureIsPendingAtItsSizeAndACancelOrAFileWitho
     EXPECT_EQ(report->getPendingOleItem(), nullptr);
     ASSERT_EQ(detail.getObjectCount(), 1u);
     EXPECT_EQ(detail.getObjectAt(0)->getRect(), (TwipsRect{100, 200, 244, 353}));
+}
+
+// The object chosen in the Insert Object dialog is made and becomes the pending item, at its size; a cancelled dialog,
+// or a class that makes no object, leaves the sizes and what was pending, and the second tells the user.
+TEST_F(DesignerAnswers, TheObjectChosenForInsertionIsPendingAtItsSizeAndACancelOrAFailedCreationKeepsWhatWasPending)
+{
+    const OfferedClass offered;
+    ScriptedUser user;
+    const auto choose = [&](const CLSID& classId) {
+        user.willAnswer<InsertObjectPrompt>([classId](InsertObjectPrompt& prompt) {
+            EXPECT_EQ(prompt.source, InsertedObjectSource::newObject) << "the dialog opens on Create New";
+            EXPECT_EQ(prompt.owner, nullptr);
+            prompt.classId = classId;
+            return Status::ok;
+        });
+    };
+    choose(insertableClassId);
+    LONG width = 1;
+    LONG height = 2;
+    VARIANT_BOOL cancel = -1;
+    ASSERT_EQ(designer()->getOleSize(&width, &height, &cancel), S_OK);
+    EXPECT_EQ(cancel, 0);
+    EXPECT_EQ(width, 1440);
+    EXPECT_EQ(height, 720);
+    const RDOleItem* pending = report->getPendingOleItem();
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(pending->getType(), OleItemType::embedded);
+
+    // The script has no answer left: the dialog is cancelled.
+    width = 5;
+    height = 6;
+    cancel = -1;
+    ASSERT_EQ(designer()->getOleSize(&width, &height, &cancel), S_OK);
+    EXPECT_EQ(cancel, 1);
+    EXPECT_EQ(width, 5) << "sizes untouched";
+    EXPECT_EQ(height, 6);
+    EXPECT_EQ(report->getPendingOleItem(), pending);
+    EXPECT_TRUE(user.messages.empty());
+
+    // {6B1E3C52-41D7-4E0A-9C3B-5D2F1A7E0B62}: a class that nothing offers.
+    choose({0x6b1e3c52, 0x41d7, 0x4e0a, {0x9c, 0x3b, 0x5d, 0x2f, 0x1a, 0x7e, 0x0b, 0x62}});
+    cancel = -1;
+    ASSERT_EQ(designer()->getOleSize(&width, &height, &cancel), S_OK);
+    EXPECT_EQ(cancel, 1);
+    EXPECT_EQ(width, 5);
+    EXPECT_EQ(height, 6);
+    EXPECT_EQ(report->getPendingOleItem(), pending);
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text,
+              L"Failed to create object.  Make sure the application is entered in the system registry.");
+
+    // The section places what is pending.
+    RDSection& detail = report.detail();
+    ASSERT_EQ(detail.getProxyInterface<IDSection>()->insertOleObject(100, 200), S_OK);
+    EXPECT_EQ(report->getPendingOleItem(), nullptr);
+    ASSERT_EQ(detail.getObjectCount(), 1u);
+    EXPECT_EQ(detail.getObjectAt(0)->getRect(), (TwipsRect{100, 200, 1540, 920}));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "support/system/SettingsKey.h"
 #include "ui/controls/filedialog/ReportFilePrompts.h"
 #include "ui/dialogs/printing/DesktopPrinterDialogs.h"
+#include "ui/dialogs/InsertObjectDialog.h"
 #include "ui/dialogs/VLinkUpdateDialog.h"
 #include "ui/dialogs/printing/VPrintingRecordsDialog.h"
 #include "ui/export-dialogs/DesktopExportDialogs.h"
@@ -76,6 +77,7 @@ bool CDesignRunTimeApp::InitInstance()
     ui::installMapFieldsDialog(true);
     ui::installReportFilePrompt(true);
     ui::installFindDialog(true);
+    ui::installInsertObjectDialog(true);
     ui::installRepositoryPublicationDialog(true);
     installAutomationProxies();
     return true;
@@ -86,6 +88,7 @@ void CDesignRunTimeApp::ExitInstance()
     releaseMapDrawingLock();
     uninstallAutomationProxies();
     ui::installRepositoryPublicationDialog(false);
+    ui::installInsertObjectDialog(false);
     ui::installFindDialog(false);
     ui::installReportFilePrompt(false);
     ui::installMapFieldsDialog(false);

@@ -20,7 +20,7 @@
 #include "designer/interfaces/HostDesignContext.h"
 #include "designer/interfaces/NoChangeCommand.h"
 #include "designer/interfaces/ObjectSelection.h"
-#include "designer/interfaces/PendingPicture.h"
+#include "designer/interfaces/PendingOleItem.h"
 #include "designer/interfaces/ReportSaveAs.h"
 #include "designer/interfaces/ReportSqlQuery.h"
 #include "designer/search/FindTextPrompt.h"
@@ -261,12 +261,22 @@ STDMETHODIMP DesignerReport::getPictureSize(UINT window, LONG* width, LONG* heig
     });
 }
 
-STDMETHODIMP DesignerReport::getOleSize(LONG*, LONG*, VARIANT_BOOL* cancel)
+STDMETHODIMP DesignerReport::getOleSize(LONG* width, LONG* height, VARIANT_BOOL* cancel)
 {
     return call([&](RDReportDefinition&) -> HRESULT {
-        if (!cancel)
+        if (!width || !height || !cancel)
             return E_POINTER;
-        *cancel = yes;
+        *cancel = no;
+        TwipsSize size;
+        const Status status = choosePendingObject(m_document, size);
+        // Cancelled, or the chosen object could not be made: nothing becomes pending and the sizes stay as they are.
+        if (status == Status::userCancelled) {
+            *cancel = yes;
+            return S_OK;
+        }
+        RETURN_IF_FAILED(fromStatus(status));
+        storeSize(size, width, height);
+        m_document.pumpMessages();
         return S_OK;
     });
 }

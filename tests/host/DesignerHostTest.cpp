@@ -415,6 +415,24 @@ TEST_F(Designer, ANumberFieldIsAsLargeAsTheSampleOfAnUnboundNumberAndIsInsertedA
     EXPECT_EQ(count, 0);
 }
 
+// A field is shown only in the report whose field it is: one of another report would be saved against this one's lists.
+TEST_F(Designer, AFieldOfAnotherReportIsNotInserted)
+{
+    ComPtr<IReport> other;
+    ASSERT_EQ(host.application().NewReport(other.put()), S_OK);
+    ASSERT_EQ(addOrdersTable(*other), S_OK) << takeHostError();
+    ComPtr<IDatabaseFieldDefinition> amount;
+    ASSERT_EQ(findOrdersField(*other, L"Amount", amount.put()), S_OK);
+    const auto field = queryInterface<IFieldDefinition>(amount.get());
+    EXPECT_EQ(queryInterface<IDSection>(details.get())->insertFieldObject(field.get(), 240, 0), E_INVALIDARG);
+    EXPECT_TRUE(undoNames(*designer).empty());
+    ComPtr<IReportObjects> objects;
+    LONG count = -1;
+    ASSERT_EQ(details->get_ReportObjects(objects.put()), S_OK);
+    ASSERT_EQ(objects->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 0);
+}
+
 TEST_F(Designer, AnUnboundFieldIsANewFormulaOfItsTypeShownByAnObjectOfItsOwnName)
 {
     const auto own = queryInterface<IDSection>(details.get());

@@ -763,6 +763,36 @@ TEST_F(Designer, TheRunTimeClassNamesEverySectionAndObjectAndFollowsTheReport)
     other.stop();
 }
 
+// The report's class names what its subreports hold, so a change in a subreport is a change of the class.
+TEST_F(Designer, TheRunTimeClassFollowsAnObjectInsertedIntoASubreport)
+{
+    ComPtr<ISubreportObject> subreport;
+    ASSERT_EQ(details->AddSubreportObject(Bstr(L"Orders").get(), 0, 0, subreport.put()), S_OK) << takeHostError();
+    Bstr objectName;
+    ASSERT_EQ(subreport->get_Name(objectName.put()), S_OK);
+    ComPtr<IReport> inner;
+    ASSERT_EQ(host.report().OpenSubreport(Bstr(L"Orders").get(), inner.put()), S_OK) << takeHostError();
+    const ComPtr<ISection> innerDetails = sectionOfArea(*inner, L"D");
+    ASSERT_TRUE(innerDetails);
+
+    const auto dynamic = queryInterface<IProvideDynamicClassInfo>(&host.report());
+    ComPtr<ITypeInfo> reportClass;
+    DWORD before = 0;
+    ASSERT_EQ(dynamic->GetDynamicClassInfo(reportClass.put(), &before), S_OK) << takeHostError();
+    const auto text = host.addText(*innerDetails, L"Inside", 0, 0);
+    ASSERT_TRUE(text);
+    const std::wstring member = std::wstring(objectName.view()) + L"_" + nameOf(*text);
+    DWORD cookie = 0;
+    ASSERT_EQ(dynamic->GetDynamicClassInfo(nullptr, &cookie), S_OK);
+    EXPECT_EQ(cookie, before + 1) << "the host hears that the class changed";
+    EXPECT_NE(RuntimeClass(*reportClass).idOf(member), DISPID_UNKNOWN) << "the class it holds names the object";
+
+    ASSERT_EQ(innerDetails->DeleteObject(Variant(static_cast<IDispatch*>(text.get()))), S_OK);
+    ASSERT_EQ(dynamic->GetDynamicClassInfo(reportClass.put(), &cookie), S_OK);
+    EXPECT_EQ(cookie, before + 2);
+    EXPECT_EQ(RuntimeClass(*reportClass).idOf(member), DISPID_UNKNOWN);
+}
+
 TEST_F(Designer, TheRunTimeClassFollowsASectionInsertedAndTakenOutByUndo)
 {
     const auto dynamic = queryInterface<IProvideDynamicClassInfo>(&host.report());

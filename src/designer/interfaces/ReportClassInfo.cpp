@@ -60,7 +60,12 @@ STDMETHODIMP ReportClassInfo::FreezeShape()
 
 bool ReportClassInfo::onDocumentChanged(ViewHint hint, CSChangeData* change)
 {
-    m_library.onDocumentChanged(hint, change);
+    // What a subreport tells its own views changes the report's class as a change of the report would.
+    if (const auto* nested =
+            hint == ViewHint::subdocumentChanged ? dynamic_cast<CSSubdocumentChange*>(change) : nullptr)
+        m_library.onDocumentChanged(nested->hint, nested->change);
+    else
+        m_library.onDocumentChanged(hint, change);
     return false;
 }
 

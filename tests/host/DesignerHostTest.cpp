@@ -791,6 +791,15 @@ TEST_F(Designer, TheRunTimeClassFollowsAnObjectInsertedIntoASubreport)
     ASSERT_EQ(dynamic->GetDynamicClassInfo(reportClass.put(), &cookie), S_OK);
     EXPECT_EQ(cookie, before + 2);
     EXPECT_EQ(RuntimeClass(*reportClass).idOf(member), DISPID_UNKNOWN);
+
+    // Asked of the subreport, the class is the main report's.
+    ComPtr<ITypeInfo> innerClass;
+    DWORD innerCookie = 0;
+    ASSERT_EQ(
+        queryInterface<IProvideDynamicClassInfo>(inner.get())->GetDynamicClassInfo(innerClass.put(), &innerCookie),
+        S_OK);
+    EXPECT_EQ(innerCookie, cookie);
+    EXPECT_EQ(RuntimeClass(*innerClass).libraryId(), RuntimeClass(*reportClass).libraryId());
 }
 
 TEST_F(Designer, TheRunTimeClassFollowsASectionInsertedAndTakenOutByUndo)

@@ -4,6 +4,7 @@
 #include "framework/TypeLibrary.h"
 #include "interfaces/ZentyrReports.h"
 #include "support/com/AutomationCall.h"
+#include "support/com/CSCOMObject.h"
 
 namespace zentyr {
 
@@ -37,8 +38,21 @@ STDMETHODIMP ReportClassInfo::GetClassInfo(ITypeInfo** type)
     return S_OK;
 }
 
+ComPtr<IProvideDynamicClassInfo> ReportClassInfo::mainReportsClass() const
+{
+    ComPtr<IProvideDynamicClassInfo> main;
+    if (!m_document.isSubdocument())
+        return main;
+    if (CSCOMObject* report = m_document.getMainDocument().getAutomationObject())
+        static_cast<void>(report->QueryInterface(__uuidof(IProvideDynamicClassInfo), main.putVoid()));
+    return main;
+}
+
 STDMETHODIMP ReportClassInfo::GetDynamicClassInfo(ITypeInfo** type, DWORD* cookie)
 {
+    // A subreport's class is its main report's, which names what the subreport holds as well.
+    if (const ComPtr<IProvideDynamicClassInfo> main = mainReportsClass())
+        return main->GetDynamicClassInfo(type, cookie);
     return automationCall(__uuidof(IProvideDynamicClassInfo), [&]() -> HRESULT {
         if (cookie)
             *cookie = m_library.getCookie();
@@ -54,6 +68,8 @@ STDMETHODIMP ReportClassInfo::GetDynamicClassInfo(ITypeInfo** type, DWORD* cooki
 
 STDMETHODIMP ReportClassInfo::FreezeShape()
 {
+    if (const ComPtr<IProvideDynamicClassInfo> main = mainReportsClass())
+        return main->FreezeShape();
     m_library.freeze();
     return S_OK;
 }

@@ -321,6 +321,11 @@ void RDReportDocument::updateViews(ViewHint hint, CSChangeData* change)
         return;
     m_automationSinks.notify(hint, change);
     CSDoc::updateViews(hint, change);
+    // The main report's observers follow its subreports as well: its run-time class names what they hold.
+    if (RDReportDocument* parent = getParentDocument()) {
+        CSSubdocumentChange nested(*this, hint, change);
+        parent->CSDoc::updateViews(ViewHint::subdocumentChanged, &nested);
+    }
     if (RDReportDocument& main = getMainDocument(); !main.isBusy()) {
         main.discardSavedData(Subreports::include);
         // The check before a save into a storage is due again, whichever document of the report changed.

@@ -416,6 +416,24 @@ TEST_F(Designer, ANumberFieldIsAsLargeAsTheSampleOfAnUnboundNumberAndIsInsertedA
     EXPECT_EQ(count, 0);
 }
 
+// A field is shown only in the report whose field it is: one of another report would be saved against this one's lists.
+TEST_F(Designer, AFieldOfAnotherReportIsNotInserted)
+{
+    ComPtr<IReport> other;
+    ASSERT_EQ(host.application().NewReport(other.put()), S_OK);
+    ASSERT_EQ(addOrdersTable(*other), S_OK) << takeHostError();
+    ComPtr<IDatabaseFieldDefinition> amount;
+    ASSERT_EQ(findOrdersField(*other, L"Amount", amount.put()), S_OK);
+    const auto field = queryInterface<IFieldDefinition>(amount.get());
+    EXPECT_EQ(queryInterface<IDSection>(details.get())->insertFieldObject(field.get(), 240, 0), E_INVALIDARG);
+    EXPECT_TRUE(undoNames(*designer).empty());
+    ComPtr<IReportObjects> objects;
+    LONG count = -1;
+    ASSERT_EQ(details->get_ReportObjects(objects.put()), S_OK);
+    ASSERT_EQ(objects->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 0);
+}
+
 TEST_F(Designer, AnUnboundFieldIsANewFormulaOfItsTypeShownByAnObjectOfItsOwnName)
 {
     const auto own = queryInterface<IDSection>(details.get());
@@ -777,6 +795,45 @@ TEST_F(Designer, TheRunTimeClassNamesEverySectionAndObjectAndFollowsTheReport)
     EXPECT_NE(RuntimeClass(*otherClass).libraryId(), runtime.libraryId());
     otherClass = nullptr;
     other.stop();
+}
+
+// The report's class names what its subreports hold, so a change in a subreport is a change of the class.
+TEST_F(Designer, TheRunTimeClassFollowsAnObjectInsertedIntoASubreport)
+{
+    ComPtr<ISubreportObject> subreport;
+    ASSERT_EQ(details->AddSubreportObject(Bstr(L"Orders").get(), 0, 0, subreport.put()), S_OK) << takeHostError();
+    Bstr objectName;
+    ASSERT_EQ(subreport->get_Name(objectName.put()), S_OK);
+    ComPtr<IReport> inner;
+    ASSERT_EQ(host.report().OpenSubreport(Bstr(L"Orders").get(), inner.put()), S_OK) << takeHostError();
+    const ComPtr<ISection> innerDetails = sectionOfArea(*inner, L"D");
+    ASSERT_TRUE(innerDetails);
+
+    const auto dynamic = queryInterface<IProvideDynamicClassInfo>(&host.report());
+    ComPtr<ITypeInfo> reportClass;
+    DWORD before = 0;
+    ASSERT_EQ(dynamic->GetDynamicClassInfo(reportClass.put(), &before), S_OK) << takeHostError();
+    const auto text = host.addText(*innerDetails, L"Inside", 0, 0);
+    ASSERT_TRUE(text);
+    const std::wstring member = std::wstring(objectName.view()) + L"_" + nameOf(*text);
+    DWORD cookie = 0;
+    ASSERT_EQ(dynamic->GetDynamicClassInfo(nullptr, &cookie), S_OK);
+    EXPECT_EQ(cookie, before + 1) << "the host hears that the class changed";
+    EXPECT_NE(RuntimeClass(*reportClass).idOf(member), DISPID_UNKNOWN) << "the class it holds names the object";
+
+    ASSERT_EQ(innerDetails->DeleteObject(Variant(static_cast<IDispatch*>(text.get()))), S_OK);
+    ASSERT_EQ(dynamic->GetDynamicClassInfo(reportClass.put(), &cookie), S_OK);
+    EXPECT_EQ(cookie, before + 2);
+    EXPECT_EQ(RuntimeClass(*reportClass).idOf(member), DISPID_UNKNOWN);
+
+    // Asked of the subreport, the class is the main report's.
+    ComPtr<ITypeInfo> innerClass;
+    DWORD innerCookie = 0;
+    ASSERT_EQ(
+        queryInterface<IProvideDynamicClassInfo>(inner.get())->GetDynamicClassInfo(innerClass.put(), &innerCookie),
+        S_OK);
+    EXPECT_EQ(innerCookie, cookie);
+    EXPECT_EQ(RuntimeClass(*innerClass).libraryId(), RuntimeClass(*reportClass).libraryId());
 }
 
 TEST_F(Designer, TheRunTimeClassFollowsASectionInsertedAndTakenOutByUndo)

@@ -319,6 +319,20 @@ TEST_F(TextEditing, AFieldDroppedIntoTheTextIsAnEditTextCommandAtOnce)
     EXPECT_EQ(host.save(), after);
 }
 
+TEST_F(TextEditing, AFieldOfAnotherReportIsNotDroppedIntoTheText)
+{
+    ComPtr<IReport> other;
+    ASSERT_EQ(host.application().NewReport(other.put()), S_OK);
+    ASSERT_EQ(addOrdersTable(*other), S_OK);
+    ComPtr<IDatabaseFieldDefinition> amount;
+    ASSERT_EQ(findOrdersField(*other, L"Amount", amount.put()), S_OK);
+    ASSERT_EQ(open(), S_OK);
+    EXPECT_EQ(editor->dropField(Variant(static_cast<IDispatch*>(amount.get()))), E_INVALIDARG);
+    EXPECT_TRUE(undoNames(*designer).empty());
+    ASSERT_EQ(editor->deactivateTextObject(VARIANT_TRUE), S_OK);
+    EXPECT_EQ(objectText(), L"Before");
+}
+
 TEST_F(TextEditing, AFieldObjectOnTheClipboardIsPastedIntoTheTextAsAnEmbeddedField)
 {
     const ClipboardTurn turn;

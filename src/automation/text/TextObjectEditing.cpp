@@ -421,14 +421,20 @@ STDMETHODIMP TextObjectEditing::dropField(VARIANT field)
         case VT_BYREF | VT_DISPATCH: object = given.ppunkVal ? *given.ppunkVal : nullptr; break;
         default: return E_INVALIDARG;
         }
+        // A field of another report is none of this one's: the text would be saved against this report's lists.
+        const RDReportDefinition* report = text.getReportDefinition();
+        const auto ours = [&](const RDFieldDefinition* field) {
+            return field && field->getReportDefinition() == report;
+        };
         Status status = Status::ok;
-        if (RDFieldDefinition* definition = getProxiedObject<RDFieldDefinition>(object)) {
+        if (RDFieldDefinition* definition = getProxiedObject<RDFieldDefinition>(object); ours(definition)) {
             // A field of its own shows in the default format of its type, and in the look of the text where it goes.
             RDFieldFormat format;
             getDefaultFieldFormats().applyToFieldFormat(format, definition->getValueType());
             status = editor.dropField(*definition, format, nullptr);
         } else if (const auto* shown = getProxiedObject<RDFieldObject>(object);
-                   shown && shown->getFieldDefinition() && shown->getFieldFormatOptions() && shown->getFontColour()) {
+                   shown && ours(shown->getFieldDefinition()) && shown->getFieldFormatOptions() &&
+                   shown->getFontColour()) {
             status =
                 editor.dropField(*shown->getFieldDefinition(), *shown->getFieldFormatOptions(), shown->getFontColour());
         } else {

@@ -224,10 +224,11 @@ STDMETHODIMP DesignerSection::insertFieldObject(IFieldDefinition* field, LONG le
         RDFieldDefinition* definition = getProxiedObject<RDFieldDefinition>(field);
         RDReportDocument* document = documentOf(section);
         RDReportDefinition* report = section.getReportDefinition();
-        if (!definition)
-            return E_INVALIDARG;
         if (!document || !report)
             return E_POINTER;
+        // A field of another report is none of this one's: it would be saved against this report's lists.
+        if (!definition || definition->getReportDefinition() != report)
+            return E_INVALIDARG;
         const NewObjectFontKind kind = definition->getFieldKind() == FieldKind::groupName
                                            ? NewObjectFontKind::groupNameField
                                            : NewObjectFontKind::field;

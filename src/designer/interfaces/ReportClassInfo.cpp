@@ -4,6 +4,7 @@
 #include "framework/TypeLibrary.h"
 #include "interfaces/ZentyrReports.h"
 #include "support/com/AutomationCall.h"
+#include "support/com/CSCOMObject.h"
 
 namespace zentyr {
 
@@ -37,8 +38,21 @@ STDMETHODIMP ReportClassInfo::GetClassInfo(ITypeInfo** type)
     return S_OK;
 }
 
+ComPtr<IProvideDynamicClassInfo> ReportClassInfo::mainReportsClass() const
+{
+    ComPtr<IProvideDynamicClassInfo> main;
+    if (!m_document.isSubdocument())
+        return main;
+    if (CSCOMObject* report = m_document.getMainDocument().getAutomationObject())
+        static_cast<void>(report->QueryInterface(__uuidof(IProvideDynamicClassInfo), main.putVoid()));
+    return main;
+}
+
 STDMETHODIMP ReportClassInfo::GetDynamicClassInfo(ITypeInfo** type, DWORD* cookie)
 {
+    // A subreport's class is its main report's, which names what the subreport holds as well.
+    if (const ComPtr<IProvideDynamicClassInfo> main = mainReportsClass())
+        return main->GetDynamicClassInfo(type, cookie);
     return automationCall(__uuidof(IProvideDynamicClassInfo), [&]() -> HRESULT {
         if (cookie)
             *cookie = m_library.getCookie();
@@ -54,13 +68,20 @@ STDMETHODIMP ReportClassInfo::GetDynamicClassInfo(ITypeInfo** type, DWORD* cooki
 
 STDMETHODIMP ReportClassInfo::FreezeShape()
 {
+    if (const ComPtr<IProvideDynamicClassInfo> main = mainReportsClass())
+        return main->FreezeShape();
     m_library.freeze();
     return S_OK;
 }
 
 bool ReportClassInfo::onDocumentChanged(ViewHint hint, CSChangeData* change)
 {
-    m_library.onDocumentChanged(hint, change);
+    // What a subreport tells its own views changes the report's class as a change of the report would.
+    if (const auto* nested =
+            hint == ViewHint::subdocumentChanged ? dynamic_cast<CSSubdocumentChange*>(change) : nullptr)
+        m_library.onDocumentChanged(nested->hint, nested->change);
+    else
+        m_library.onDocumentChanged(hint, change);
     return false;
 }
 

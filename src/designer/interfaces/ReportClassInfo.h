@@ -30,6 +30,8 @@ public:
 
 private:
     bool onDocumentChanged(ViewHint hint, CSChangeData* change) override;
+    /// The main report's, when this is a subreport's; null otherwise.
+    ComPtr<IProvideDynamicClassInfo> mainReportsClass() const;
 
     RDReportDocument& m_document;
     RuntimeTypeLibrary m_library;

@@ -321,6 +321,26 @@ TEST_F(ObjectCommands, ClearObjectsTakesHeadingsFirstInReverseOrder)
     EXPECT_EQ(detail.getObjectCount() + pageHeader.getObjectCount(), 0u);
 }
 
+// A host's selection may name an object twice, or an object inside a cross-tab beside the cross-tab: what an earlier
+// clear took with it is not cleared again.
+TEST_F(ObjectCommands, ClearObjectsPassesOverWhatAnEarlierClearTookWithIt)
+{
+    RDFieldObject& a = placeAmount(detail, {0, 0, 1000, 200});
+    RDFieldObject& b = placeAmount(detail, {1200, 0, 2200, 200});
+    performAndCheck(std::make_unique<RDClearObjectsCommand>(document, std::vector<RDReportObject*>{&a, &b, &a}));
+    EXPECT_EQ(detail.getObjectCount(), 0u);
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(detail.getObjectCount(), 2u);
+
+    RDSection& header = report.section(AreaPairKind::report, true);
+    RDCrossTabObject& crossTab = placeCrossTabIn(header);
+    RDReportObject* inside = nullptr;
+    crossTab.forEachContainedObject([&](RDReportObject& object) { inside = inside ? inside : &object; });
+    ASSERT_NE(inside, nullptr);
+    performAndCheck(std::make_unique<RDClearObjectsCommand>(document, std::vector<RDReportObject*>{&crossTab, inside}));
+    EXPECT_EQ(header.getObjectCount(), 0u);
+}
+
 TEST_F(ObjectCommands, RenamingAFieldTakesItsHeadingAlongAndUndoGivesBothTheOldName)
 {
     RDFieldObject& field = placeAmount(detail);

@@ -61,12 +61,21 @@ Status RDGuidelineSnapshotCommand::prepare()
     m_objectTops.clear();
     m_objectEnds.clear();
     m_guidelinePositions.clear();
+    std::vector<const RDReportObject*> recorded;
     for (const std::unique_ptr<RDReportObject>& object : section->objects()) {
-        RDObjectLocator& locator = m_objectLocators.emplace_back();
-        ignoreStatus(makeObjectLocator(*object, locator) ? Status::ok : Status::notSupported);
-        m_objectTops.push_back(object->getRect().top);
-        const RDDrawingObject* drawing = endsIn(*object, *section);
-        m_objectEnds.push_back(drawing ? drawing->getEndPoint().y : unsetTwips);
+        recordObject(*object, *section);
+        recorded.push_back(object.get());
+    }
+    // A text or field inside one of the section's grids may hang on a guideline of the section, which carries it
+    // along as it moves: it goes back with the section's own objects.
+    for (std::size_t index = 0; const RDGuideline* guideline = section->guidelineAt(index); ++index) {
+        for (const auto& connection : guideline->connections()) {
+            const RDReportObject* object = connection->getObject();
+            if (!object || std::ranges::find(recorded, object) != recorded.end())
+                continue;
+            recordObject(*object, *section);
+            recorded.push_back(object);
+        }
     }
     // Lines and boxes from sections above that end here move their ends with the guidelines too.
     m_endingLocators.clear();
@@ -83,6 +92,15 @@ Status RDGuidelineSnapshotCommand::prepare()
         m_guidelinePositions.push_back(guideline->getPosition());
     m_attachedObjects = keepGuidelineAttachments(*section);
     return Status::ok;
+}
+
+void RDGuidelineSnapshotCommand::recordObject(const RDReportObject& object, const RDSection& section)
+{
+    RDObjectLocator& locator = m_objectLocators.emplace_back();
+    ignoreStatus(makeObjectLocator(object, locator) ? Status::ok : Status::notSupported);
+    m_objectTops.push_back(object.getRect().top);
+    const RDDrawingObject* drawing = endsIn(object, section);
+    m_objectEnds.push_back(drawing ? drawing->getEndPoint().y : unsetTwips);
 }
 
 Status RDGuidelineSnapshotCommand::undo()

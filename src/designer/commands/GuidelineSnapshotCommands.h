@@ -2,8 +2,9 @@
 //
 // A horizontal guideline sits below the one above it (or below the section's top) by the room that the objects on
 // the two need. When objects change size or place, the guidelines must move with them, undoably:
-// - `RDGuidelineSnapshotCommand` records the section as it stands at prepare (each object's top, the end of each line
-//   or box that ends there, each guideline's place, the height) and puts it back on undo;
+// - `RDGuidelineSnapshotCommand` records the section as it stands at prepare (each object's top, also of one inside a
+//   grid that hangs on a guideline, the end of each line or box that ends there, each guideline's place, the height)
+//   and puts it back on undo;
 // - `RDPlaceGuidelineCommand` moves one guideline to the room given, or to the room its objects need;
 // - `RDGuidelineNormaliseCommand` gives every guideline of the section the room its own objects need;
 // - `RDGuidelineFollowCommand` gives a field or text object that hangs on one guideline a new rectangle and moves
@@ -44,6 +45,10 @@ protected:
     RDSection* getSnapshotSection() const { return getSectionAt(m_sectionIndex); }
 
 private:
+    /// Appends the object's locator, top and end.
+    void recordObject(const RDReportObject& object, const RDSection& section);
+
+    /// Each object of the section, then each object inside its grids that hangs on one of its guidelines.
     std::vector<RDObjectLocator> m_objectLocators;
     std::vector<Twips> m_objectTops;
     /// The end of a line or box that ends in this section, else unsetTwips.

@@ -6,6 +6,7 @@
 #include "designer/commands/RDClearObjectCommand.h"
 #include "designer/commands/RDResizeObjectCommand.h"
 #include "model/crosstab/RDCrossTabObject.h"
+#include "model/grid/RDGridColumn.h"
 #include "model/guidelines/RDGuideline.h"
 #include "model/guidelines/RDRulerDefinition.h"
 #include "model/objects/RDLineObject.h"
@@ -274,6 +275,30 @@ TEST_F(GuidelineCommands, NormalisingSpacedGuidelinesMovesNothingAndUndoRestores
     EXPECT_LT(second.getPosition(), secondAt + 700);
     EXPECT_NE(saved(), before);
     ASSERT_OK(normalise->undo());
+    EXPECT_TRUE(saved() == before) << difference(saved(), before);
+}
+
+// A border given to a text inside a cross-tab hangs it on a guideline of the section that lies along it. Normalising
+// the section pulls the text with that guideline; undo puts it back where it stood, though it is none of the
+// section's own objects.
+TEST_F(GuidelineCommands, NormalisingUndoesTheTopOfAGridsTextThatHangsOnTheSectionsGuideline)
+{
+    RDCrossTabObject& crossTab = placeCrossTabIn(detail);
+    report->setSectionHeight(detail, 3000);
+    RDReportObject* label = crossTab.getColumn(0)->getTotalLabel();
+    ASSERT_NE(label, nullptr);
+    const Twips top = label->getRect().top + 700;
+    label->setTop(top);
+    RDGuideline& guideline = guidelineAt(top);
+    ASSERT_TRUE(label->attachToGuideline(guideline));
+    const std::vector<std::byte> before = saved();
+
+    auto normalise = std::make_unique<RDGuidelineNormaliseCommand>(document, detail);
+    ASSERT_OK(normalise->prepare());
+    ASSERT_OK(normalise->execute());
+    ASSERT_NE(label->getRect().top, top) << "the guideline did not pull the text";
+    ASSERT_OK(normalise->undo());
+    EXPECT_EQ(label->getRect().top, top);
     EXPECT_TRUE(saved() == before) << difference(saved(), before);
 }
 

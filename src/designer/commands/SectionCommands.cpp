@@ -619,14 +619,12 @@ Status RDDeleteSectionCommand::prepare()
     std::vector<RDReportObject*> leaving;
     m_objectFormulaPlaces.clear();
     for (const std::unique_ptr<RDReportObject>& object : section->objects()) {
-        // One entry for each object, as the section holds them again once the clear is undone; what leaves by its own
-        // command takes back its places itself.
-        if (leavesByItsOwnCommand(*object)) {
+        // One entry for each object, as the section holds them again once the clear is undone. What leaves by its own
+        // command is given back by it at places that count the formulas of the copy, which come back before it: only
+        // once both are back can either take back its places.
+        if (leavesByItsOwnCommand(*object))
             leaving.push_back(object.get());
-            m_objectFormulaPlaces.emplace_back();
-        } else {
-            m_objectFormulaPlaces.push_back(formattingFormulaPlaces(*object, fields));
-        }
+        m_objectFormulaPlaces.push_back(formattingFormulaPlaces(*object, fields));
     }
     if (!leaving.empty()) {
         m_clearCommand = std::make_unique<RDClearObjectsCommand>(getReportDocument(), std::move(leaving));
@@ -753,7 +751,8 @@ Status RDDeleteSectionCommand::undo()
     }
     if (m_clearCommand)
         RETURN_IF_ERROR(m_clearCommand->undo());
-    // The formatting formulas made again from the copies take back their places among the formulas.
+    // The formatting formulas made again, from the copies and by the clear's undo, take back their places among the
+    // formulas all at once.
     RDFieldManager& fields = *report.getFieldManager();
     FormulaPlaceRestore places;
     RETURN_IF_ERROR(restoreAreaOptions(*area, places));

@@ -193,7 +193,7 @@ private:
     std::vector<std::uint16_t> m_otherFormulaPlaces;
     std::vector<std::uint16_t> m_sectionFormulaPlaces;
     std::vector<std::uint16_t> m_areaFormulaPlaces;
-    /// Of every object of the section, in its order (none for those that leave by their own command).
+    /// Of every object of the section, in its order.
     std::vector<std::vector<std::uint16_t>> m_objectFormulaPlaces;
     std::vector<std::uint16_t> m_endSections;
     /// The id of each chart's or map's definition, by the object's index, and the group whose values it shows, which

@@ -403,6 +403,22 @@ TEST_F(SectionCommands, DeletingASectionGivesTheFormulaOfAnObjectAfterAFieldBack
     performAndCheck(std::make_unique<RDDeleteSectionCommand>(document, second));
 }
 
+// A field leaves by its own command and a text goes with the section's copy; their formulas, made again on undo one
+// after the other, take back their places among the report's whichever of them came first.
+TEST_F(SectionCommands, DeletingASectionGivesTheFormulasOfItsFieldAndTextBackTheirPlacesInEitherOrder)
+{
+    for (const bool textFirst : {true, false}) {
+        SCOPED_TRACE(textFirst ? "text first" : "field first");
+        RDSection& second = appendSection(detailArea());
+        RDReportObject& field = placeAmount(second, {0, 0, 800, 200});
+        RDReportObject& text = placeText(second, L"shown", {1000, 0, 1800, 200});
+        giveVisibilityFormula(textFirst ? text : field, L"PageNumber > 7");
+        giveVisibilityFormula(textFirst ? field : text, L"PageNumber > 5");
+        giveVisibilityFormula(placeText(detail, L"elsewhere", {0, 0, 800, 200}), L"PageNumber > 2");
+        performAndCheck(std::make_unique<RDDeleteSectionCommand>(document, second));
+    }
+}
+
 // The section's copy keeps its own guidelines only: the report's guidelines take its objects back at their places.
 TEST_F(SectionCommands, DeletingASectionGivesItsObjectsBackToTheReportsGuidelinesInTheirPlaces)
 {

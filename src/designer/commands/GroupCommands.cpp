@@ -171,8 +171,7 @@ Status RDInsertGroupCommand::execute()
     // A group whose name field cannot be placed is not inserted either.
     if (failed(status)) {
         m_nameFieldCommand.reset();
-        report.deleteGroupAreaPair(*pair);
-        restoreReusedOrderFormula();
+        removeInsertedPair(*pair);
     }
     return status;
 }
@@ -186,9 +185,18 @@ Status RDInsertGroupCommand::undo()
     RDGroupAreaPair* pair = count > 0 ? report.getGroupAreaPair(count - 1u) : nullptr;
     if (!pair)
         return Status::notSupported;
-    report.deleteGroupAreaPair(*pair);
-    restoreReusedOrderFormula();
+    removeInsertedPair(*pair);
     return Status::ok;
+}
+
+void RDInsertGroupCommand::removeInsertedPair(RDGroupAreaPair& pair)
+{
+    // A deleted group takes the objects that show its name with it, but the fields of its name and its order that
+    // were in the report before this group (pasted from another report, say) stay as they were: detached, the options
+    // let go of them without telling their users that they are gone.
+    pair.getGroupOptions().setAttached(false);
+    getReport().deleteGroupAreaPair(pair);
+    restoreReusedOrderFormula();
 }
 
 Status RDInsertGroupCommand::redo()

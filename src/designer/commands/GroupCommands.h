@@ -68,6 +68,8 @@ public:
 private:
     Status insertPair();
     Status prepareNameField(RDGroupAreaPair& pair);
+    /// Deletes the pair that this command inserted, leaving alone what was in the report before it.
+    void removeInsertedPair(RDGroupAreaPair& pair);
     void keepReusedOrderFormula();
     void restoreReusedOrderFormula();
 

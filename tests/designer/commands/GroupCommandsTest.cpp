@@ -79,6 +79,41 @@ TEST_F(GroupCommands, InsertGroupAddsTheInnermostGroupWithItsNameFieldAndRedoesW
     EXPECT_EQ(saved(), after);
 }
 
+TEST_F(GroupCommands, UndoingAnInsertedGroupKeepsAFieldOfItsNameThatWasThereBefore)
+{
+    // A field of the first group's name, in a report with no groups yet (pasted from another report, say).
+    RDFieldObject& earlier =
+        report.placeField(report.detail(), report.fields().getGroupNameField(GroupNameKind::reportGroup, 0));
+    const std::wstring earlierName = earlier.getName();
+    performAndCheck(std::make_unique<RDInsertGroupCommand>(document, RDGroupOptions(&report.column(L"Orders.Date")),
+                                                           GroupValues{}, true));
+    ASSERT_OK(history().undo());
+    EXPECT_NE(report->findObjectByName(earlierName), nullptr);
+
+    // An insertion whose name field cannot have its font fails, and leaves that field too.
+    LOGFONTW& nameFont = getNewObjectOptions().getFont(NewObjectFontKind::groupNameField);
+    const LOGFONTW usualFont = nameFont;
+    nameFont.lfHeight = -37;
+    const std::vector<std::byte> before = saved();
+    FontManager& fonts = *report->getFontManager();
+    std::size_t failures = 0;
+    for (const std::size_t given : {0u, 1u, 2u}) {
+        SCOPED_TRACE(testing::Message() << given << " fonts");
+        fonts.limitFontsGiven(given);
+        const Status status = document.doCommand(std::make_unique<RDInsertGroupCommand>(
+            document, RDGroupOptions(&report.column(L"Orders.Customer")), GroupValues{}, true));
+        fonts.limitFontsGiven(std::nullopt);
+        if (succeeded(status)) {
+            ASSERT_OK(history().undo());
+            continue;
+        }
+        ++failures;
+        EXPECT_TRUE(saved() == before) << difference(saved(), before);
+    }
+    nameFont = usualFont;
+    EXPECT_GT(failures, 0u);
+}
+
 TEST_F(GroupCommands, InsertGroupWithTheGroupNameOptionOffPlacesNoField)
 {
     NewObjectOptions& options = getNewObjectOptions();

@@ -103,6 +103,20 @@ void RDGuidelineSnapshotCommand::recordObject(const RDReportObject& object, cons
     m_objectEnds.push_back(drawing ? drawing->getEndPoint().y : unsetTwips);
 }
 
+void RDGuidelineSnapshotCommand::detachObjectsHungSince(RDGuideline& guideline,
+                                                        const std::vector<RDObjectLocator>& attached) const
+{
+    std::vector<const RDReportObject*> kept;
+    for (const RDObjectLocator& locator : attached)
+        kept.push_back(findObjectByLocator(locator));
+    for (std::size_t index = guideline.connections().size(); index-- > 0;) {
+        const RDConnection& connection = *guideline.connections()[index];
+        if (const RDReportObject* object = connection.getObject();
+            object && std::ranges::find(kept, object) == kept.end())
+            guideline.disconnect(connection);
+    }
+}
+
 Status RDGuidelineSnapshotCommand::undo()
 {
     RDSection* section = getSnapshotSection();
@@ -124,6 +138,7 @@ Status RDGuidelineSnapshotCommand::undo()
     for (std::size_t index = 0; RDGuideline* guideline = section->guidelineAt(index); ++index) {
         if (index < m_guidelinePositions.size()) {
             guideline->setPosition(m_guidelinePositions[index]);
+            detachObjectsHungSince(*guideline, m_attachedObjects[index]);
             restoreGuidelineAttachments(*guideline, m_attachedObjects[index]);
             continue;
         }

@@ -237,6 +237,29 @@ TEST_F(GuidelineCommands, AClearedObjectThatNoLongerLiesOnItsGuidelineHangsOnItA
     expectHungFirstByItsTop(guideline, name);
 }
 
+// An empty guideline moved by hand above the one before it. Clearing one of two texts on that one normalises the
+// section, which brings the empty guideline to where the cleared text hung; the undo makes the text again while the
+// guidelines stand so, and it must end up on its own guideline alone.
+TEST_F(GuidelineCommands, AClearedTextHangsOnlyOnItsOwnGuidelineAfterTheUndoOfANormalisingClear)
+{
+    RDGuideline& top = guidelineAt(181);
+    RDGuideline& own = guidelineAt(381);
+    RDGuideline& moved = guidelineAt(600);
+    detail.moveGuideline(moved, 313);
+    ASSERT_TRUE(placeText(detail, L"Top", {100, 0, 1100, 200}).attachToGuideline(top));
+    RDTextObject& kept = placeText(detail, L"Kept", {100, 200, 1100, 420});
+    RDTextObject& cleared = placeText(detail, L"Cleared", {2000, 200, 3000, 420});
+    ASSERT_TRUE(kept.attachToGuideline(own));
+    ASSERT_TRUE(cleared.attachToGuideline(own));
+    const std::wstring name = cleared.getName();
+    performAndCheck(std::make_unique<RDClearTextObjectCommand>(document, cleared, true));
+    ASSERT_EQ(moved.getPosition(), 381) << "normalising left the empty guideline elsewhere";
+    ASSERT_OK(history().undo());
+    EXPECT_TRUE(moved.connections().empty());
+    ASSERT_EQ(own.connections().size(), 2u);
+    EXPECT_EQ(own.connections()[1]->getObject()->getName(), name);
+}
+
 TEST_F(GuidelineCommands, AGuidelineWithoutObjectsMovesAloneAndComesBack)
 {
     RDGuideline& guideline = guidelineAt(300);

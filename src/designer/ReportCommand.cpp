@@ -73,15 +73,22 @@ void ReportCommand::restoreGuidelineAttachments(RDGuideline& guideline,
 void ReportCommand::restoreOnlyGuidelineAttachments(RDGuideline& guideline,
                                                     const std::vector<RDObjectLocator>& attached) const
 {
+    detachObjectsNotAttached(guideline, attached, false);
+    restoreGuidelineAttachments(guideline, attached);
+}
+
+void ReportCommand::detachObjectsNotAttached(RDGuideline& guideline, const std::vector<RDObjectLocator>& attached,
+                                             bool keepEmptyConnections) const
+{
     std::vector<const RDReportObject*> kept;
     for (const RDObjectLocator& locator : attached)
         kept.push_back(findObjectByLocator(locator));
     for (std::size_t index = guideline.connections().size(); index-- > 0;) {
         const RDConnection& connection = *guideline.connections()[index];
-        if (std::ranges::find(kept, connection.getObject()) == kept.end())
+        const RDReportObject* object = connection.getObject();
+        if ((object || !keepEmptyConnections) && std::ranges::find(kept, object) == kept.end())
             guideline.disconnect(connection);
     }
-    restoreGuidelineAttachments(guideline, attached);
 }
 
 } // namespace zentyr

@@ -39,6 +39,10 @@ protected:
     void restoreGuidelineAttachments(RDGuideline& guideline, const std::vector<RDObjectLocator>& attached) const;
     /// The same, and an object hung on it since leaves it: the guideline has exactly its own objects again.
     void restoreOnlyGuidelineAttachments(RDGuideline& guideline, const std::vector<RDObjectLocator>& attached) const;
+    /// Lets go of each object that hangs on the guideline but is not among the attached ones. A connection without an
+    /// object goes too, unless it is kept.
+    void detachObjectsNotAttached(RDGuideline& guideline, const std::vector<RDObjectLocator>& attached,
+                                  bool keepEmptyConnections) const;
 };
 
 } // namespace zentyr

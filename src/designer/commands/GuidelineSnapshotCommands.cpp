@@ -103,20 +103,6 @@ void RDGuidelineSnapshotCommand::recordObject(const RDReportObject& object, cons
     m_objectEnds.push_back(drawing ? drawing->getEndPoint().y : unsetTwips);
 }
 
-void RDGuidelineSnapshotCommand::detachObjectsHungSince(RDGuideline& guideline,
-                                                        const std::vector<RDObjectLocator>& attached) const
-{
-    std::vector<const RDReportObject*> kept;
-    for (const RDObjectLocator& locator : attached)
-        kept.push_back(findObjectByLocator(locator));
-    for (std::size_t index = guideline.connections().size(); index-- > 0;) {
-        const RDConnection& connection = *guideline.connections()[index];
-        if (const RDReportObject* object = connection.getObject();
-            object && std::ranges::find(kept, object) == kept.end())
-            guideline.disconnect(connection);
-    }
-}
-
 Status RDGuidelineSnapshotCommand::undo()
 {
     RDSection* section = getSnapshotSection();
@@ -138,7 +124,9 @@ Status RDGuidelineSnapshotCommand::undo()
     for (std::size_t index = 0; RDGuideline* guideline = section->guidelineAt(index); ++index) {
         if (index < m_guidelinePositions.size()) {
             guideline->setPosition(m_guidelinePositions[index]);
-            detachObjectsHungSince(*guideline, m_attachedObjects[index]);
+            // An object that the owning command put back before this undo rejoined its guideline by place while the
+            // guidelines still stood where the command moved them: it may have taken another one at that place.
+            detachObjectsNotAttached(*guideline, m_attachedObjects[index], true);
             restoreGuidelineAttachments(*guideline, m_attachedObjects[index]);
             continue;
         }

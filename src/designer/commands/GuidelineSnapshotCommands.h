@@ -47,11 +47,6 @@ protected:
 private:
     /// Appends the object's locator, top and end.
     void recordObject(const RDReportObject& object, const RDSection& section);
-    /// Lets go of each object that hangs on the guideline now but did not at prepare. An object that the owning
-    /// command puts back before this undo rejoins its guideline by place, and the guidelines still stand where the
-    /// command moved them: it may have taken another one that lies at that place by then.
-    void detachObjectsHungSince(RDGuideline& guideline, const std::vector<RDObjectLocator>& attached) const;
-
     /// Each object of the section, then each object inside its grids that hangs on one of its guidelines.
     std::vector<RDObjectLocator> m_objectLocators;
     std::vector<Twips> m_objectTops;

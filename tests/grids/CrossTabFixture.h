@@ -10,6 +10,7 @@
 #include "totals/crosstab/DSCrossTabTotaller.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cwctype>
@@ -323,23 +324,29 @@ protected:
                 const std::string expected = sales.rows(sql).at(0);
                 // A distinct count of no values has no value.
                 std::string shown = shownCell(grid.getValues(r, c));
-                EXPECT_EQ(normalized(shown), normalized(expected)) << "row " << r << ", column " << c << path;
+                EXPECT_TRUE(sameCell(shown, expected)) << "row " << r << ", column " << c << path;
             }
     }
 
-    /// The average to 10 significant digits, since SQL divides in another order; the rest as it stands.
-    static std::string normalized(const std::string& cell)
+    /// Whether a cell is what SQL gives: the average to a part in 10^10, the rest exactly. SQL divides in another
+    /// order, and the shown average is already rounded to 13 digits, so rounding both again to a fixed number of
+    /// digits would split a quotient that lies near a rounding boundary.
+    static testing::AssertionResult sameCell(const std::string& shown, const std::string& expected)
     {
-        std::vector<std::string> parts = columnsOf(cell);
-        if (parts.size() >= 4 && parts[2] != "NULL") {
-            char text[32];
-            std::snprintf(text, sizeof text, "%.10g", std::stod(parts[2]));
-            parts[2] = text;
-        }
-        std::string joined;
-        for (const std::string& part : parts)
-            joined += (joined.empty() ? "" : "|") + part;
-        return joined;
+        constexpr std::size_t averageColumn = 2;
+        constexpr double averageTolerance = 1e-10;
+        const std::vector<std::string> got = columnsOf(shown);
+        const std::vector<std::string> want = columnsOf(expected);
+        bool same = got.size() == want.size();
+        for (std::size_t i = 0; same && i < got.size(); ++i)
+            if (i == averageColumn && got.size() >= 4 && got[i] != "NULL" && want[i] != "NULL")
+                same =
+                    std::abs(std::stod(got[i]) - std::stod(want[i])) <= averageTolerance * std::abs(std::stod(want[i]));
+            else
+                same = got[i] == want[i];
+        if (same)
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "shown \"" << shown << "\" against SQL's \"" << expected << "\"";
     }
 
     /// The seed of a test's random sales: the one that ZENTYR_CROSSTAB_SEED gives, so that a failure is made again

@@ -369,7 +369,7 @@ protected:
                     sql += std::string(&summary == cellSummaries.data() ? " || " : " || '|' || ") + "coalesce(" +
                            summary.sql + ", 'NULL')";
                 sql += " END FROM Sales" + where(path);
-                EXPECT_EQ(normalized(shown(grid.getValues(r, c))), normalized(sales.rows(sql).at(0)))
+                EXPECT_TRUE(sameCell(shown(grid.getValues(r, c)), sales.rows(sql).at(0)))
                     << "row " << r << ", column " << c << path << excluded;
             }
     }

@@ -275,6 +275,41 @@ TEST_F(DesignerAnswers, APendingPictureIsInsertedOnceAndTheInsertionUndoesAndRed
     EXPECT_EQ(detail.getObjectCount(), 1u);
 }
 
+/// The sizes a member asks for, as a host passes them in.
+struct AskedSize
+{
+    LONG width = 1;
+    LONG height = 2;
+    VARIANT_BOOL cancel = -1;
+};
+
+/// Asks through `ask`, whose dialog the script answers with a choice: the choice is pending at the size given, of the
+/// kind given. Then asks again with no answer left: the dialog is cancelled, and the sizes and what was pending stay.
+/// Gives the sizes last asked for, and what is pending.
+template <class Ask>
+const RDOleItem* expectChosenThenCancelled(const RDReportDefinition& report, AskedSize& asked, Ask ask, LONG width,
+                                           LONG height, OleItemType kind)
+{
+    EXPECT_EQ(ask(asked), S_OK);
+    EXPECT_EQ(asked.cancel, 0);
+    EXPECT_EQ(asked.width, width);
+    EXPECT_EQ(asked.height, height);
+    const RDOleItem* pending = report.getPendingOleItem();
+    if (!pending) {
+        ADD_FAILURE() << "nothing pending";
+        return nullptr;
+    }
+    EXPECT_EQ(pending->getType(), kind);
+
+    asked = {5, 6, -1};
+    EXPECT_EQ(ask(asked), S_OK);
+    EXPECT_EQ(asked.cancel, 1);
+    EXPECT_EQ(asked.width, 5) << "sizes untouched";
+    EXPECT_EQ(asked.height, 6);
+    EXPECT_EQ(report.getPendingOleItem(), pending);
+    return pending;
+}
+
 // The file chosen in the open dialog becomes the pending picture, at its size: 30 x 32 pixels at 300 dots per inch are
 // 254 x 271 hundredths of a millimetre, 144 x 153 twips. A dialog closed without a file, or a file that holds no
 // picture, leaves what was pending.
@@ -291,25 +326,16 @@ TEST_F(DesignerAnswers, TheChosenPictureIsPendingAtItsSizeAndACancelOrAFileWitho
         });
     };
     choose(fixturePath(L"pictures\\colour.bmp"));
-    LONG width = 1;
-    LONG height = 2;
-    VARIANT_BOOL cancel = -1;
-    ASSERT_EQ(designer()->getPictureSize(0, &width, &height, &cancel), S_OK);
-    EXPECT_EQ(cancel, 0);
-    EXPECT_EQ(width, 144);
-    EXPECT_EQ(height, 153);
-    const RDOleItem* pending = report->getPendingOleItem();
+    AskedSize asked;
+    const auto ask = [&](AskedSize& size) {
+        return designer()->getPictureSize(0, &size.width, &size.height, &size.cancel);
+    };
+    const RDOleItem* pending =
+        expectChosenThenCancelled(report.definition(), asked, ask, 144, 153, OleItemType::staticPicture);
     ASSERT_TRUE(pending);
-    EXPECT_EQ(pending->getType(), OleItemType::staticPicture);
-
-    // The script has no answer left: the dialog is cancelled.
-    width = 5;
-    height = 6;
-    ASSERT_EQ(designer()->getPictureSize(0, &width, &height, &cancel), S_OK);
-    EXPECT_EQ(cancel, 1);
-    EXPECT_EQ(width, 5) << "sizes untouched";
-    EXPECT_EQ(height, 6);
-    EXPECT_EQ(report->getPendingOleItem(), pending);
+    LONG& width = asked.width;
+    LONG& height = asked.height;
+    VARIANT_BOOL& cancel = asked.cancel;
 
     TempFolder folder;
     const std::wstring text = folder.file(L"notes.bmp");
@@ -344,26 +370,14 @@ TEST_F(DesignerAnswers, TheObjectChosenForInsertionIsPendingAtItsSizeAndACancelO
         });
     };
     choose(insertableClassId);
-    LONG width = 1;
-    LONG height = 2;
-    VARIANT_BOOL cancel = -1;
-    ASSERT_EQ(designer()->getOleSize(&width, &height, &cancel), S_OK);
-    EXPECT_EQ(cancel, 0);
-    EXPECT_EQ(width, 1440);
-    EXPECT_EQ(height, 720);
-    const RDOleItem* pending = report->getPendingOleItem();
+    AskedSize asked;
+    const auto ask = [&](AskedSize& size) { return designer()->getOleSize(&size.width, &size.height, &size.cancel); };
+    const RDOleItem* pending =
+        expectChosenThenCancelled(report.definition(), asked, ask, 1440, 720, OleItemType::embedded);
     ASSERT_TRUE(pending);
-    EXPECT_EQ(pending->getType(), OleItemType::embedded);
-
-    // The script has no answer left: the dialog is cancelled.
-    width = 5;
-    height = 6;
-    cancel = -1;
-    ASSERT_EQ(designer()->getOleSize(&width, &height, &cancel), S_OK);
-    EXPECT_EQ(cancel, 1);
-    EXPECT_EQ(width, 5) << "sizes untouched";
-    EXPECT_EQ(height, 6);
-    EXPECT_EQ(report->getPendingOleItem(), pending);
+    LONG& width = asked.width;
+    LONG& height = asked.height;
+    VARIANT_BOOL& cancel = asked.cancel;
     EXPECT_TRUE(user.messages.empty());
 
     // {6B1E3C52-41D7-4E0A-9C3B-5D2F1A7E0B62}: a class that nothing offers.

@@ -39,6 +39,17 @@ protected:
         SavingDesignerTest::TearDown();
     }
 
+    /// Puts a subreport of the orders in the details: the object's name, its report and that report's details.
+    void addOrdersSubreport(Bstr& objectName, ComPtr<IReport>& inner, ComPtr<ISection>& innerDetails)
+    {
+        ComPtr<ISubreportObject> subreport;
+        ASSERT_EQ(details->AddSubreportObject(Bstr(L"Orders").get(), 0, 0, subreport.put()), S_OK) << takeHostError();
+        ASSERT_EQ(subreport->get_Name(objectName.put()), S_OK);
+        ASSERT_EQ(host.report().OpenSubreport(Bstr(L"Orders").get(), inner.put()), S_OK) << takeHostError();
+        innerDetails = sectionOfArea(*inner, L"D");
+        ASSERT_TRUE(innerDetails);
+    }
+
     ComPtr<ISection> pageHeader;
 };
 
@@ -290,20 +301,10 @@ TEST_F(Designer, ASectionHeightBelowTheLowestObjectMakesTheSectionJustAsHighAndU
 
 TEST_F(Designer, ASubreportsSectionGoesByTheSubreportObjectsNameAndAnUnderscore)
 {
-    ComPtr<ISubreportObject> subreport;
-    ASSERT_EQ(details->AddSubreportObject(Bstr(L"Orders").get(), 0, 0, subreport.put()), S_OK) << takeHostError();
     Bstr objectName;
-    ASSERT_EQ(subreport->get_Name(objectName.put()), S_OK);
     ComPtr<IReport> inner;
-    ASSERT_EQ(host.report().OpenSubreport(Bstr(L"Orders").get(), inner.put()), S_OK) << takeHostError();
-    ComPtr<IAreas> areas;
-    ComPtr<IArea> area;
-    ComPtr<ISections> sections;
     ComPtr<ISection> innerDetails;
-    ASSERT_EQ(inner->get_Areas(areas.put()), S_OK);
-    ASSERT_EQ(areas->get_Item(Variant(L"D"), area.put()), S_OK);
-    ASSERT_EQ(area->get_Sections(sections.put()), S_OK);
-    ASSERT_EQ(sections->get_Item(Variant(1), innerDetails.put()), S_OK);
+    ASSERT_NO_FATAL_FAILURE(addOrdersSubreport(objectName, inner, innerDetails));
 
     Bstr sectionName;
     Bstr full;
@@ -800,14 +801,10 @@ TEST_F(Designer, TheRunTimeClassNamesEverySectionAndObjectAndFollowsTheReport)
 // The report's class names what its subreports hold, so a change in a subreport is a change of the class.
 TEST_F(Designer, TheRunTimeClassFollowsAnObjectInsertedIntoASubreport)
 {
-    ComPtr<ISubreportObject> subreport;
-    ASSERT_EQ(details->AddSubreportObject(Bstr(L"Orders").get(), 0, 0, subreport.put()), S_OK) << takeHostError();
     Bstr objectName;
-    ASSERT_EQ(subreport->get_Name(objectName.put()), S_OK);
     ComPtr<IReport> inner;
-    ASSERT_EQ(host.report().OpenSubreport(Bstr(L"Orders").get(), inner.put()), S_OK) << takeHostError();
-    const ComPtr<ISection> innerDetails = sectionOfArea(*inner, L"D");
-    ASSERT_TRUE(innerDetails);
+    ComPtr<ISection> innerDetails;
+    ASSERT_NO_FATAL_FAILURE(addOrdersSubreport(objectName, inner, innerDetails));
 
     const auto dynamic = queryInterface<IProvideDynamicClassInfo>(&host.report());
     ComPtr<ITypeInfo> reportClass;

@@ -68,6 +68,18 @@ protected:
             choices.addField(column(name));
     }
 
+    /// Gives the details this many sections in all; the details area, whose first section is the one it had.
+    RDArea& detailSections(std::uint16_t count)
+    {
+        RDArea& detail = *report->getDetailArea()->getHeaderArea();
+        for (std::uint16_t position = 1; position < count; ++position) {
+            RDInsertSectionCommand insert(*report.document, detail, position);
+            EXPECT_OK(insert.prepare());
+            EXPECT_OK(insert.execute());
+        }
+        return detail;
+    }
+
     /// Outlives the report, whose charts give their graphs back to it.
     FakeChartGraphs graphs;
     SqliteFixture data{ordersSql};
@@ -309,12 +321,8 @@ TEST_F(Wizard, AChartOfACrossTabThatTheReportLacksIsNotPlaced)
 TEST_F(Wizard, LabelsThatDoNotFitOneUnderTheOtherGoInRowsOfOneSectionEachAndTheRestIsSuppressed)
 {
     // Three detail sections beforehand: the two rows take the first two, and the third, left empty, goes.
-    RDArea& detail = *report->getDetailArea()->getHeaderArea();
-    for (std::uint16_t position = 1; position < 3; ++position) {
-        RDInsertSectionCommand insert(*report.document, detail, position);
-        ASSERT_OK(insert.prepare());
-        ASSERT_OK(insert.execute());
-    }
+    RDArea& detail = detailSections(3);
+    ASSERT_FALSE(HasFailure());
     const Twips line = getNewObjectDefaultFont(*report->getFontManager(), NewObjectFontKind::field)->metrics().height;
     ASSERT_GT(line, 0);
     WizardInfo choices(WizardKind::mailingLabels);
@@ -359,12 +367,8 @@ TEST_F(Wizard, OnlyTheEmptyDetailSectionsAfterTheLastThatHoldsAnObjectGo)
 {
     // Four detail sections beforehand, a line in the fourth: the two rows take the first two, and the third, empty
     // but followed by one that is not, stays.
-    RDArea& detail = *report->getDetailArea()->getHeaderArea();
-    for (std::uint16_t position = 1; position < 4; ++position) {
-        RDInsertSectionCommand insert(*report.document, detail, position);
-        ASSERT_OK(insert.prepare());
-        ASSERT_OK(insert.execute());
-    }
+    RDArea& detail = detailSections(4);
+    ASSERT_FALSE(HasFailure());
     const RDLineObject& line = report.placeLine(*detail.getSection(3));
     const Twips lineHeight =
         getNewObjectDefaultFont(*report->getFontManager(), NewObjectFontKind::field)->metrics().height;

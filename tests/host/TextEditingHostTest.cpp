@@ -268,15 +268,7 @@ TEST_F(TextEditing, HtmlFromTheClipboardOrFromAChosenFileReplacesTheSelectionAnd
     }
 
     SendMessageW(control(), EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
-    DialogDriver choosing;
-    choosing.then([&](HWND frame) {
-        HWND name = GetDlgItem(frame, 1148); // the file name's combo box, or in other forms its edit box
-        SetWindowTextW(name ? name : GetDlgItem(frame, 1152), path.c_str());
-        DialogDriver::click(frame, IDOK);
-    });
-    choosing.startOnNextDialog();
-    ASSERT_EQ(editor->performInsertFiles(static_cast<UINT>(reinterpret_cast<UINT_PTR>(window))), S_OK);
-    EXPECT_EQ(choosing.stepsRun(), 1u);
+    ASSERT_EQ(insertChosenFile(path), S_OK);
     EXPECT_EQ(controlText(), L"New one\r\ntwo!");
 
     ASSERT_EQ(editor->deactivateTextObject(VARIANT_TRUE), S_OK);

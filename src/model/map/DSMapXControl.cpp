@@ -274,8 +274,10 @@ Status DSMapXControl::create()
     }
     try {
         m_control = MapDispatch::create(MapClassId::control);
+        // A process without a desktop of its own (a service, a program run without a display) may make no window.
+        // The control prints into metafiles without one, so the maps are drawn off-screen all the same.
         if (!activateControl())
-            return Status::memoryFull;
+            releaseControlWindow();
         const auto container = ComPtr<IDispatch>(m_control.get()).as<IConnectionPointContainer>();
         ComPtr<IEnumConnectionPoints> points;
         if (!container || FAILED(container->EnumConnectionPoints(points.put())) ||
@@ -314,6 +316,15 @@ bool DSMapXControl::activateControl()
         return false;
     m_window = {placed.right - placed.left, placed.bottom - placed.top};
     return true;
+}
+
+void DSMapXControl::releaseControlWindow()
+{
+    if (m_oleObject)
+        m_oleObject->Close(OLECLOSE_NOSAVE);
+    m_oleObject.reset();
+    m_hostWindow.reset();
+    m_window = {controlWindowSize, controlWindowSize};
 }
 
 void DSMapXControl::placeControlWindow()

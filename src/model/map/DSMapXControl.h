@@ -4,6 +4,8 @@
 // into enhanced metafiles (MapPictures) and plays those into any device context.
 //
 // The control is an outside module found through the registry: without it no host is made, and maps are left blank.
+// Where the process may make no window (it has no desktop of its own), the control is kept without one: it prints
+// maps into metafiles all the same, and only the designer's views, which need a window anyway, go without it.
 // Its calls fail as MapControlFailure; each operation here catches them, reports the failure and ends.
 //
 // How the geography is chosen: a map drawn before puts the layers that its instance's geoset stored back on the
@@ -151,8 +153,12 @@ public:
 
 private:
     void makeCoordSys();
-    /// Makes the hidden host window and the control active in it, in a window of 600 × 600 with the control's id.
+    /// Makes the hidden host window and the control active in it, in a window of 600 × 600 with the control's id;
+    /// false where no window can be made.
     bool activateControl();
+    /// Lets go of what activation made, so that the control goes on without a window: it then converts points in an
+    /// area of 600 × 600, as the host does.
+    void releaseControlWindow();
     void makeSamplePicture();
     /// Puts the geoset's stored layers on the control, each with its settings, and binds the data to its theme's
     /// layer; false when it stores none, and the geography is still to be chosen.

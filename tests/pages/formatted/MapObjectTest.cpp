@@ -23,6 +23,7 @@
 #include "model/map/RDMapObject.h"
 #include "model/map/RDMapStyle.h"
 #include "pages/formatted/PFFormattedMapObject.h"
+#include "pages/generator/PageMessages.h"
 #include "pages/pagefile/EpfPageWriter.h"
 #include "records/source/DSDataSource.h"
 #include "records/window/DSRecordWindow.h"
@@ -327,14 +328,15 @@ DSDataSource* dataSourceOf(RDReportDocument& document, bool fromSaved)
 }
 
 /// The map formatted at the report's first record.
-std::unique_ptr<PFFormattedMapObject> formattedMap(RDMapObject& map, DSDataSource& source)
+std::unique_ptr<PFFormattedMapObject> formattedMap(RDMapObject& map, DSDataSource& source,
+                                                   Status formatted = Status::ok)
 {
     const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&source);
     EXPECT_EQ(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true), Status::ok);
-    auto formatted = std::make_unique<PFFormattedMapObject>(map, nullptr);
+    auto made = std::make_unique<PFFormattedMapObject>(map, nullptr);
     bool dropped = false;
-    EXPECT_EQ(formatted->format(PFFormatRequest{.window = window.get()}, dropped), Status::ok);
-    return formatted;
+    EXPECT_EQ(made->format(PFFormatRequest{.window = window.get()}, dropped), formatted) << errorChainText();
+    return made;
 }
 
 /// The map's instance at the first record, as its pages find it.
@@ -2049,9 +2051,10 @@ TEST_F(MapPicturesTest, AMapsPageRecordNamesItsPictureAndOneInTheDetailsIsNotSho
     EXPECT_EQ(other->pictureIndex(*hidden), PageTables::absent);
 }
 
-// A map that the control fails to build tells the user so, in the control's own words, and is left off the page: its
-// stored layer names a file that the control does not have.
-TEST_F(MapPicturesTest, AMapThatTheControlCannotBuildTellsTheUserWhy)
+// A map that the control fails to build tells the user so, in the control's own words, and fails its page, which
+// would otherwise go out without it as if it were whole: its stored layer names a file that the control does not
+// have.
+TEST_F(MapPicturesTest, AMapThatTheControlCannotBuildTellsTheUserWhyAndFailsItsPage)
 {
     FirstInstance shown;
     ASSERT_NO_FATAL_FAILURE(shown.check());
@@ -2059,12 +2062,78 @@ TEST_F(MapPicturesTest, AMapThatTheControlCannotBuildTellsTheUserWhy)
     shown.instance->geoset().layers()[0]->fileSpec = L"Atlantis.zml";
     shown.instance->releaseDrawing();
     ScriptedUser user;
-    const std::unique_ptr<PFFormattedMapObject> map = formattedMap(*shown.fixture.map, *shown.source);
+    const std::unique_ptr<PFFormattedMapObject> map =
+        formattedMap(*shown.fixture.map, *shown.source, PageError::placingObject);
+    const std::string chain = errorChainText();
+    EXPECT_NE(chain.find("The map could not be drawn."), std::string::npos) << chain;
     EXPECT_EQ(map->getPictures(), nullptr);
     EXPECT_FALSE(map->isVisible());
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_NE(user.messages[0].text.find(L"The map could not be drawn."), std::wstring::npos) << user.messages[0].text;
     EXPECT_NE(user.messages[0].text.find(L"Atlantis.zml"), std::wstring::npos) << user.messages[0].text;
+
+    TempFolder folder;
+    constexpr std::int32_t pdf = 31;
+    EXPECT_HRESULT_FAILED(exportReportResult(*shown.fixture.report.document, pdf, folder.file(L"report.pdf")));
+}
+
+/// Runs `work` on a thread whose desktop lets it make no window, as a service's, or a program's run without a display,
+/// is: the process's map drawer is made anew there, and let go of before the thread ends.
+void withoutWindows(const std::function<void()>& work)
+{
+    // The drawer made so far has its windows on this thread, which takes them with it.
+    releaseMapDrawingLock();
+    struct Job
+    {
+        const std::function<void()>& work;
+        bool windowRefused = false;
+    } job{work};
+    const auto run = [](void* given) -> DWORD {
+        Job& job = *static_cast<Job*>(given);
+        wchar_t name[256] = {};
+        GetUserObjectInformationW(GetThreadDesktop(GetCurrentThreadId()), UOI_NAME, name, sizeof name, nullptr);
+        const HDESK desktop = OpenDesktopW(name, 0, FALSE, DESKTOP_READOBJECTS | DESKTOP_ENUMERATE);
+        if (!desktop || !SetThreadDesktop(desktop))
+            return 1;
+        const HWND refused =
+            CreateWindowExW(0, L"BUTTON", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+        job.windowRefused = refused == nullptr;
+        if (refused)
+            DestroyWindow(refused);
+        if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
+            return 1;
+        job.work();
+        releaseMapDrawingLock();
+        CoUninitialize();
+        CloseDesktop(desktop);
+        return 0;
+    };
+    const HANDLE thread = CreateThread(nullptr, 0, run, &job, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    WaitForSingleObject(thread, INFINITE);
+    DWORD code = 1;
+    GetExitCodeThread(thread, &code);
+    CloseHandle(thread);
+    ASSERT_EQ(code, 0u);
+    ASSERT_TRUE(job.windowRefused) << "the thread could make a window";
+}
+
+// A process that may make no window draws its maps off-screen: the export has the map and its legend as a page with a
+// display has them.
+TEST_F(MapPicturesTest, WhereNoWindowCanBeMadeTheMapIsDrawnOffScreen)
+{
+    MapReport fixture(countries);
+    TempFolder folder;
+    const std::wstring target = folder.file(L"report.pdf");
+    constexpr std::int32_t pdf = 31;
+    HRESULT exported = E_FAIL;
+    withoutWindows([&] { exported = exportReportResult(*fixture.report.document, pdf, target); });
+    ASSERT_HRESULT_SUCCEEDED(exported);
+    const std::vector<Page> pages = readPdfPagesAt(target, nullptr, 144);
+    ASSERT_EQ(pages.size(), 1u);
+    const std::string text = textOf(pages[0]);
+    for (const std::string& entry : legendEntries(fixture.sums(), equalRangesOf(fixture)))
+        EXPECT_NE(text.find(entry), std::string::npos) << entry << " in: " << text;
 }
 
 // A stored layer is read from the control's own folder by its file's name, wherever the report that stored it says

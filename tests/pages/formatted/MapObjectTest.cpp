@@ -101,12 +101,20 @@ Layer readLayer(const std::wstring& file)
         return fromUtf8(utf8);
     };
     Layer layer;
-    at = 8 + 4; // "ZMAPLAYR", version
+    at = 8; // "ZMAPLAYR"
+    std::uint32_t version = 0;
+    take(version);
     text();
     std::uint32_t count = 0;
     take(count);
     for (std::uint32_t region = 0; region < count; ++region) {
         std::vector<Outline>& parts = layer.regions[text()];
+        // From the second version on, the region's other names follow its name.
+        std::uint16_t aliases = 0;
+        if (version >= 2)
+            take(aliases);
+        for (std::uint16_t alias = 0; alias < aliases; ++alias)
+            text();
         std::uint32_t partCount = 0;
         take(partCount);
         for (std::uint32_t part = 0; part < partCount; ++part) {
@@ -198,18 +206,28 @@ struct JudgeRanges
     }
 };
 
-std::string numberText(double value)
+/// A legend's number as a reader would write it, thousands apart and with `decimals` after the point.
+std::string numberText(double value, int decimals)
 {
-    char digits[64];
-    std::snprintf(digits, sizeof(digits), "%.2f", value);
+    char digits[400];
+    std::snprintf(digits, sizeof(digits), "%.*f", decimals, value);
     std::string text = digits;
-    while (text.back() == '0')
-        text.pop_back();
-    if (text.back() == '.')
-        text.pop_back();
     for (std::size_t at = std::min(text.find('.'), text.size()); at > 3; at -= 3)
         text.insert(at - 3, 1, ',');
     return text;
+}
+
+/// The decimals that a legend of these numbers shows them all with: the most that any needs, to the hundredth.
+int decimalsOf(const std::vector<double>& numbers)
+{
+    int most = 0;
+    for (const double number : numbers) {
+        char digits[400];
+        std::snprintf(digits, sizeof(digits), "%.2f", number);
+        const std::string fraction = std::strchr(digits, '.') + 1;
+        most = std::max(most, fraction[1] != '0' ? 2 : fraction[0] != '0' ? 1 : 0);
+    }
+    return most;
 }
 
 // --- The report -----------------------------------------------------------------------------------------------------
@@ -499,10 +517,11 @@ std::vector<std::string> legendEntries(const std::map<std::wstring, double>& sum
     std::vector<int> counts(static_cast<std::size_t>(ranges.count()));
     for (const auto& [region, sum] : sums)
         ++counts[static_cast<std::size_t>(ranges.of(sum))];
+    const int decimals = decimalsOf(ranges.bounds);
     std::vector<std::string> entries;
     for (int range = ranges.count() - 1; range >= 0; --range)
-        entries.push_back(numberText(ranges.bounds[static_cast<std::size_t>(range)]) + " to " +
-                          numberText(ranges.bounds[static_cast<std::size_t>(range) + 1]) + " (" +
+        entries.push_back(numberText(ranges.bounds[static_cast<std::size_t>(range)], decimals) + " to " +
+                          numberText(ranges.bounds[static_cast<std::size_t>(range) + 1], decimals) + " (" +
                           std::to_string(counts[static_cast<std::size_t>(range)]) + ")");
     return entries;
 }
@@ -1047,11 +1066,11 @@ TEST_F(MapPicturesTest, ADesignLoadHoldsTheMainLayerWithoutDataUntilTheMapIsBuil
     EXPECT_EQ(host.currentInstance(), nullptr);
 }
 
-/// The countries, of which the data writes one as the map does not name it.
-std::vector<std::string> countriesWritingRussia()
+/// The countries, of which the data writes one in a form that the map does not know.
+std::vector<std::string> countriesWritingOneUnknown()
 {
     std::vector<std::string> written = countries;
-    std::ranges::replace(written, std::string("Russian Federation"), std::string("Russia"));
+    std::ranges::replace(written, std::string("Russian Federation"), std::string("Russland"));
     return written;
 }
 
@@ -1060,32 +1079,32 @@ std::vector<std::string> countriesWritingRussia()
 // map. The names that matched no region are the instance's to show.
 TEST_F(MapPicturesTest, TheInstancesReplacementsNameTheRegionsThatTheDataWritesOtherwise)
 {
-    MapReport fixture(countriesWritingRussia());
+    MapReport fixture(countriesWritingOneUnknown());
     DSDataSource* source = dataSourceOf(*fixture.report.document, false);
     ASSERT_NE(source, nullptr);
     ASSERT_NE(formattedMap(*fixture.map, *source)->getPictures(), nullptr);
     DSMapInstance* instance = instanceAtFirstRecord(*fixture.report.document, *fixture.map, *source);
     ASSERT_NE(instance, nullptr);
-    EXPECT_EQ(instance->getMismatchNames(), std::vector<std::wstring>{L"Russia"});
+    EXPECT_EQ(instance->getMismatchNames(), std::vector<std::wstring>{L"Russland"});
     // Every name that the data set lacks is among the mismatches: the counts agree.
     EXPECT_FALSE(instance->hasMismatch());
 
-    instance->setNameReplacements({L"Russia"}, {L"Russian Federation"});
+    instance->setNameReplacements({L"Russland"}, {L"Russian Federation"});
     instance->releaseDrawing();
     const JudgeRanges ranges = equalRangesOf(fixture);
-    fixture.m_sums[L"Russian Federation"] = fixture.m_sums.at(L"Russia");
-    fixture.m_sums.erase(L"Russia");
+    fixture.m_sums[L"Russian Federation"] = fixture.m_sums.at(L"Russland");
+    fixture.m_sums.erase(L"Russland");
     EXPECT_EQ(judgeColours(fixture, *formattedMap(*fixture.map, *source), L"World Countries.zml", ranges).size(),
               countries.size());
     EXPECT_TRUE(instance->getMismatchNames().empty());
 
-    instance->setNameReplacements({L"China", L"Russia"}, {L"China", L"Russian Federation"});
+    instance->setNameReplacements({L"China", L"Russland"}, {L"China", L"Russian Federation"});
     instance->releaseDrawing();
     ASSERT_NE(formattedMap(*fixture.map, *source)->getPictures(), nullptr);
     EXPECT_EQ(instance->getMismatchNames(), std::vector<std::wstring>{L"China"});
 
     // Lists of a damaged file that differ in length pair as far as both go.
-    instance->setNameReplacements({L"Russia", L"China"}, {L"Russian Federation"});
+    instance->setNameReplacements({L"Russland", L"China"}, {L"Russian Federation"});
     instance->releaseDrawing();
     ASSERT_NE(formattedMap(*fixture.map, *source)->getPictures(), nullptr);
     EXPECT_TRUE(instance->getMismatchNames().empty());
@@ -1250,10 +1269,10 @@ TEST_F(MapPicturesTest, APointOfTheDrawnMapDrillsIntoItsRegionByName)
 // is looked up by the data's name for it.
 TEST_F(MapPicturesTest, ADrillDownOnARegionNamesTheGroupAsTheDataWritesIt)
 {
-    FirstInstance shown(countriesWritingRussia());
+    FirstInstance shown(countriesWritingOneUnknown());
     ASSERT_NO_FATAL_FAILURE(shown.check());
     auto& [fixture, source, first, instance] = shown;
-    instance->setNameReplacements({L"Russia"}, {L"Russian Federation"});
+    instance->setNameReplacements({L"Russland"}, {L"Russian Federation"});
     instance->releaseDrawing();
     const std::unique_ptr<PFFormattedMapObject> map = formattedMap(*fixture.map, *source);
     ASSERT_NE(map->getPictures(), nullptr);
@@ -1264,7 +1283,7 @@ TEST_F(MapPicturesTest, ADrillDownOnARegionNamesTheGroupAsTheDataWritesIt)
         const auto [px, py] = placeOf(frame, *map->getPictures(), layer, x, y);
         return map->drillNameAt(TwipsPoint{map->getX() + px, map->getY() + py}, TwipsPoint{});
     };
-    EXPECT_EQ(drilled(L"Russian Federation"), L"Russia");
+    EXPECT_EQ(drilled(L"Russian Federation"), L"Russland");
     EXPECT_EQ(drilled(L"China"), L"China");
     const auto [px, py] = placeOf(frame, *map->getPictures(), layer, -25, 0);
     EXPECT_EQ(map->drillNameAt(TwipsPoint{px, py}, TwipsPoint{}), std::nullopt);

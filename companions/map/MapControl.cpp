@@ -233,8 +233,8 @@ protected:
         switch (call.member) {
         case 1: // the region's row in the layer
             return answer(call, static_cast<long>(m_region + 1));
-        case 17: // key
-            return answerText(call, found->name);
+        case 17: // key: as the data named the region
+            return answerText(call, m_state->regionKey(*m_layer.index(*m_state), m_region));
         }
         return DISP_E_MEMBERNOTFOUND;
     }
@@ -876,10 +876,9 @@ protected:
             const auto found = dataSet.rows.find(row - 1);
             if (found == dataSet.rows.end())
                 return answer(call, std::wstring_view(L""));
-            if (field == 1)
-                return answerText(call, m_state->layers[static_cast<std::size_t>(dataSet.layer)]
-                                            .regions()[static_cast<std::size_t>(row - 1)]
-                                            .name);
+            if (field == 1) // the key, as the data named the region
+                return answerText(call, m_state->regionKey(static_cast<std::size_t>(dataSet.layer),
+                                                           static_cast<std::size_t>(row - 1)));
             if (static_cast<std::size_t>(field - 2) >= found->second.size())
                 return answer(call, 0.0);
             return answer(call, found->second[static_cast<std::size_t>(field - 2)]);

@@ -1289,6 +1289,48 @@ TEST_F(MapPicturesTest, ADrillDownOnARegionNamesTheGroupAsTheDataWritesIt)
     EXPECT_EQ(map->drillNameAt(TwipsPoint{px, py}, TwipsPoint{}), std::nullopt);
 }
 
+// Data that gives the states by their postal codes is bound to the states, though some of the codes are countries'
+// too: each state takes the colour of its SQL total's range, no key is left unmatched, and a point of a state drills
+// into the group by the code that the data writes, which its tool tip shows.
+TEST_F(MapPicturesTest, DataOfPostalCodesColoursAndDrillsIntoTheStatesThatItNames)
+{
+    const std::vector<std::pair<std::string, std::wstring>> codes = {
+        {"TX", L"Texas"},   {"CA", L"California"}, {"MT", L"Montana"}, {"NV", L"Nevada"}, {"CO", L"Colorado"},
+        {"WY", L"Wyoming"}, {"OR", L"Oregon"},     {"UT", L"Utah"},    {"KS", L"Kansas"}, {"NE", L"Nebraska"},
+    };
+    std::vector<std::string> written;
+    for (const auto& [code, name] : codes)
+        written.push_back(code);
+    FirstInstance shown(written);
+    ASSERT_NO_FATAL_FAILURE(shown.check());
+    auto& [fixture, source, first, instance] = shown;
+    EXPECT_TRUE(instance->getMismatchNames().empty());
+    EXPECT_EQ(getMapDrawingLock()->host().boundGeoset(), L"United States.gst");
+
+    const JudgeRanges ranges = equalRangesOf(fixture);
+    const std::map<std::wstring, double> byCode = fixture.sums();
+    for (const auto& [code, name] : codes) {
+        fixture.m_sums[name] = fixture.m_sums.at(fromUtf8(code));
+        fixture.m_sums.erase(fromUtf8(code));
+    }
+    EXPECT_EQ(judgeColours(fixture, *first, L"US States.zml", ranges).size(), codes.size());
+
+    const DrawnMap frame{.width = first->getWidth(), .height = first->getHeight()};
+    const Layer layer = readLayer(L"US States.zml");
+    for (const auto& [code, name] : codes) {
+        SCOPED_TRACE(code);
+        const auto [x, y] = pointInside(layer.regions.at(name));
+        const auto [px, py] = placeOf(frame, *first->getPictures(), layer, x, y);
+        const TwipsPoint point{first->getX() + px, first->getY() + py};
+        EXPECT_EQ(first->drillNameAt(point, TwipsPoint{}), fromUtf8(code));
+        std::wstring tip;
+        bool changed = false;
+        ASSERT_TRUE(first->toolTipAt(point, TwipsPoint{}, tip, changed));
+        EXPECT_EQ(tip.substr(0, tip.find(L" : ")), fromUtf8(code)) << toUtf8(tip);
+        EXPECT_NE(byCode.find(fromUtf8(code)), byCode.end());
+    }
+}
+
 /// The number of SQL's rows of each region.
 std::map<std::wstring, int> rowCountsOf(const MapReport& fixture)
 {

@@ -928,12 +928,14 @@ public:
     ~MapControl() override { m_inPlace.destroyWindow(); }
 
     /// The area in which the control shows its map and converts points: its window's client area once it is active
-    /// in place, before that the size it is made at.
+    /// in place; without a window the extent that its container set, and before that the size it is made at.
     SIZE area() const
     {
         RECT client{};
         if (m_inPlace.window() && GetClientRect(m_inPlace.window(), &client))
             return {client.right - client.left, client.bottom - client.top};
+        if (const std::optional<SIZE> set = m_inPlace.setExtentArea())
+            return *set;
         return {defaultSize, defaultSize};
     }
     const MapState& state() const { return *m_state; }

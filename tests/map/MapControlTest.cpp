@@ -511,6 +511,11 @@ TEST(MapControl, ActiveInPlaceConvertsInItsWindowAndFollowsItsMoves)
     EXPECT_EQ(inPlace->GetWindow(&window), E_FAIL);
     std::tie(x, y) = map.toScreen(30, 12);
     EXPECT_DOUBLE_EQ(x, 300 + 30 * 5);
+    // Without a window it converts in the extent that its container sets: twice as wide, at twice the scale.
+    SIZEL wide{MulDiv(1200, 2540, 96), MulDiv(600, 2540, 96)};
+    ASSERT_EQ(object->SetExtent(DVASPECT_CONTENT, &wide), S_OK);
+    std::tie(x, y) = map.toScreen(30, 12);
+    EXPECT_DOUBLE_EQ(x, 600 + 30 * 10);
 }
 
 TEST(MapControl, ColoursEachCountryByItsRangeAndTheLegendSaysTheRanges)

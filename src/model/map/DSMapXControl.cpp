@@ -44,6 +44,8 @@ constexpr double fittedMargin = 0.05;
 /// The control's window: its id in the host window and its size, in pixels.
 constexpr int controlWindowId = 100;
 constexpr long controlWindowSize = 600;
+/// A window's pixels to the hundredths of a millimetre of an extent.
+constexpr int himetricPerInch = 2540, pixelsPerInch = 96;
 /// Layers marked so are drawn light grey under the data.
 constexpr COLORREF greyedLayerColour = RGB(0xC0, 0xC0, 0xC0);
 constexpr COLORREF mapBackground = RGB(0xFF, 0xFF, 0xFF);
@@ -329,9 +331,21 @@ void DSMapXControl::releaseControlWindow()
 
 void DSMapXControl::placeControlWindow()
 {
-    const ComPtr<IOleInPlaceObject> inPlace = m_oleObject ? m_oleObject.as<IOleInPlaceObject>() : nullptr;
     const RECT area{0, 0, static_cast<LONG>(m_mapAspectRatio * controlWindowSize), controlWindowSize};
-    if (inPlace && area.right > 0 && SUCCEEDED(inPlace->SetObjectRects(&area, &area)))
+    if (area.right <= 0)
+        return;
+    if (m_oleObject) {
+        const ComPtr<IOleInPlaceObject> inPlace = m_oleObject.as<IOleInPlaceObject>();
+        if (inPlace && SUCCEEDED(inPlace->SetObjectRects(&area, &area)))
+            m_window = {area.right, area.bottom};
+        return;
+    }
+    // Without a window the control shows its map in the extent that it is given, in hundredths of a millimetre: the
+    // view that it centres and converts points in has the map's proportions all the same.
+    const ComPtr<IOleObject> object = ComPtr<IDispatch>(m_control.get()).as<IOleObject>();
+    SIZEL extent{MulDiv(area.right, himetricPerInch, pixelsPerInch),
+                 MulDiv(area.bottom, himetricPerInch, pixelsPerInch)};
+    if (object && SUCCEEDED(object->SetExtent(DVASPECT_CONTENT, &extent)))
         m_window = {area.right, area.bottom};
 }
 

@@ -373,8 +373,13 @@ struct DrawnMap
     int width = 0, height = 0;
     std::vector<std::uint32_t> pixels;
 
+    /// A point outside the drawing, where a map drawn in the wrong view puts its regions, is no colour of a map's.
+    static constexpr COLORREF outside = 0xFFFFFFFF;
+
     COLORREF at(int x, int y) const
     {
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return outside;
         const std::uint32_t bgra = pixels[static_cast<std::size_t>(y) * width + x];
         return RGB((bgra >> 16) & 0xFF, (bgra >> 8) & 0xFF, bgra & 0xFF);
     }
@@ -2138,38 +2143,42 @@ TEST_F(MapPicturesTest, AMapThatTheControlCannotBuildTellsTheUserWhyAndFailsItsP
     EXPECT_HRESULT_FAILED(exportReportResult(*shown.fixture.report.document, pdf, folder.file(L"report.pdf")));
 }
 
+/// What a thread without windows is to do, and whether it was refused a window.
+struct WindowlessJob
+{
+    const std::function<void()>& work;
+    bool windowRefused = false;
+};
+
+DWORD WINAPI runWithoutWindows(void* given)
+{
+    WindowlessJob& job = *static_cast<WindowlessJob*>(given);
+    wchar_t name[256] = {};
+    GetUserObjectInformationW(GetThreadDesktop(GetCurrentThreadId()), UOI_NAME, name, sizeof name, nullptr);
+    const HDESK desktop = OpenDesktopW(name, 0, FALSE, DESKTOP_READOBJECTS | DESKTOP_ENUMERATE);
+    if (!desktop || !SetThreadDesktop(desktop))
+        return 1;
+    const HWND refused = CreateWindowExW(0, L"BUTTON", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    job.windowRefused = refused == nullptr;
+    if (refused)
+        DestroyWindow(refused);
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
+        return 1;
+    job.work();
+    releaseMapDrawingLock();
+    CoUninitialize();
+    CloseDesktop(desktop);
+    return 0;
+}
+
 /// Runs `work` on a thread whose desktop lets it make no window, as a service's, or a program's run without a display,
 /// is: the process's map drawer is made anew there, and let go of before the thread ends.
 void withoutWindows(const std::function<void()>& work)
 {
     // The drawer made so far has its windows on this thread, which takes them with it.
     releaseMapDrawingLock();
-    struct Job
-    {
-        const std::function<void()>& work;
-        bool windowRefused = false;
-    } job{work};
-    const auto run = [](void* given) -> DWORD {
-        Job& job = *static_cast<Job*>(given);
-        wchar_t name[256] = {};
-        GetUserObjectInformationW(GetThreadDesktop(GetCurrentThreadId()), UOI_NAME, name, sizeof name, nullptr);
-        const HDESK desktop = OpenDesktopW(name, 0, FALSE, DESKTOP_READOBJECTS | DESKTOP_ENUMERATE);
-        if (!desktop || !SetThreadDesktop(desktop))
-            return 1;
-        const HWND refused =
-            CreateWindowExW(0, L"BUTTON", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-        job.windowRefused = refused == nullptr;
-        if (refused)
-            DestroyWindow(refused);
-        if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
-            return 1;
-        job.work();
-        releaseMapDrawingLock();
-        CoUninitialize();
-        CloseDesktop(desktop);
-        return 0;
-    };
-    const HANDLE thread = CreateThread(nullptr, 0, run, &job, 0, nullptr);
+    WindowlessJob job{work};
+    const HANDLE thread = CreateThread(nullptr, 0, runWithoutWindows, &job, 0, nullptr);
     ASSERT_NE(thread, nullptr);
     WaitForSingleObject(thread, INFINITE);
     DWORD code = 1;
@@ -2180,7 +2189,8 @@ void withoutWindows(const std::function<void()>& work)
 }
 
 // A process that may make no window draws its maps off-screen: the export has the map and its legend as a page with a
-// display has them.
+// display has them, and each region of the map, shown in the view that the data's regions were centred in, has its
+// SQL total's colour.
 TEST_F(MapPicturesTest, WhereNoWindowCanBeMadeTheMapIsDrawnOffScreen)
 {
     MapReport fixture(countries);
@@ -2188,8 +2198,16 @@ TEST_F(MapPicturesTest, WhereNoWindowCanBeMadeTheMapIsDrawnOffScreen)
     const std::wstring target = folder.file(L"report.pdf");
     constexpr std::int32_t pdf = 31;
     HRESULT exported = E_FAIL;
-    withoutWindows([&] { exported = exportReportResult(*fixture.report.document, pdf, target); });
+    std::size_t coloured = 0;
+    withoutWindows([&] {
+        exported = exportReportResult(*fixture.report.document, pdf, target);
+        DSDataSource* source = dataSourceOf(*fixture.report.document, false);
+        const std::unique_ptr<PFFormattedMapObject> formatted = source ? formattedMap(*fixture.map, *source) : nullptr;
+        if (formatted && formatted->getPictures())
+            coloured = judgeColours(fixture, *formatted, L"World Countries.zml", equalRangesOf(fixture)).size();
+    });
     ASSERT_HRESULT_SUCCEEDED(exported);
+    EXPECT_EQ(coloured, countries.size());
     const std::vector<Page> pages = readPdfPagesAt(target, nullptr, 144);
     ASSERT_EQ(pages.size(), 1u);
     const std::string text = textOf(pages[0]);

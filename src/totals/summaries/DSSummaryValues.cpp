@@ -343,6 +343,28 @@ Status DSSummaryValues::getNumericValue(const RDFieldDefinition& summary, std::o
     return Status::ok;
 }
 
+Status DSSummaryValues::getNumberSoFar(const RDFieldDefinition& summary, std::optional<double>& number) const
+{
+    number.reset();
+    std::size_t index = 0;
+    RETURN_IF_ERROR(indexOf(summary, index));
+    if (m_isFinished)
+        return reportError(Status::notSupported);
+    // A count's result so far is a count whatever its summary's type; an empty one is 0.
+    const ValueType type = info(index).isCounting() ? ValueType::int32 : info(index).getResultType();
+    if (!isNumericType(type))
+        return Status::ok;
+    if (const ValueBytes result = getResultSoFar(index); !result.isNull())
+        number = valueToNumber(type, result.get());
+    return Status::ok;
+}
+
+bool DSSummaryValues::hasValue(const RDFieldDefinition& summary) const
+{
+    const std::optional<std::size_t> index = find(summary);
+    return index && !getRawValue(*index).isEmpty();
+}
+
 int DSSummaryValues::compareSummary(const DSSummaryValues& other, const RDFieldDefinition& summary) const
 {
     const std::optional<std::size_t> index = find(summary);

@@ -1,10 +1,14 @@
 // Once all records are in, the groups of each level are still in group-value order (or arrival order). These steps
 // rearrange them: rank them by summaries, keep the top or bottom N or those that make up a percentage of the first
 // ranking summary, keep ties with the last one kept, and gather the rest into one Others group or drop them; and
-// arrange a hierarchical level's groups by their parent-id and id values.
+// arrange a hierarchical level's groups by their parent-id and id values. A percentage ranks by the share that it
+// shows, which the groups' own totals give once the total that they are shares of is known.
 #pragma once
 
 #include "totals/totallers/DSSubtotaller.h"
+
+#include <optional>
+#include <vector>
 
 namespace zentyr {
 

@@ -54,6 +54,24 @@ protected:
         return shown;
     }
 
+    /// The first level keeps its top N groups, or those that make up a percentage when that is not 0.
+    void keepGroups(std::uint16_t topN, double percentage, bool discardOthers, bool includeTies)
+    {
+        RDGroupOptions options = groups[0]->getGroupOptions();
+        if (percentage != 0)
+            options.setGroupSortPercentage(percentage, discardOthers, includeTies);
+        else
+            options.setGroupSortOptions(topN, discardOthers, includeTies);
+        groups[0]->setGroupOptions(options);
+    }
+
+    void expectShownTwice(std::unique_ptr<DSTotallerBase> totaller, SalesSource& source, const Shown& kept)
+    {
+        const auto shown = shownTwice(std::move(totaller), source);
+        EXPECT_EQ(shown[0], kept);
+        EXPECT_EQ(shown[1], kept) << "saved and loaded";
+    }
+
     /// The top level as the totaller shows it, and again after saving and loading.
     std::array<Shown, 2> shownTwice(std::unique_ptr<DSTotallerBase> totaller, SalesSource& source)
     {
@@ -102,12 +120,7 @@ TEST_F(GroupSelectionTest, TopNKeepsTheBestGroupsAndGathersTheRestAsOthers)
     for (const Case& each : cases) {
         SCOPED_TRACE(testing::Message() << "top " << each.topN << ", " << each.percentage << "%, ties "
                                         << each.includeTies << ", first " << each.amounts.front());
-        RDGroupOptions options = groups[0]->getGroupOptions();
-        if (each.percentage != 0)
-            options.setGroupSortPercentage(each.percentage, each.discardOthers, each.includeTies);
-        else
-            options.setGroupSortOptions(each.topN, each.discardOthers, each.includeTies);
-        groups[0]->setGroupOptions(options);
+        keepGroups(each.topN, each.percentage, each.discardOthers, each.includeTies);
 
         for (const bool inGroupOrder : {false, true}) {
             SalesSource source;
@@ -118,9 +131,7 @@ TEST_F(GroupSelectionTest, TopNKeepsTheBestGroupsAndGathersTheRestAsOthers)
             for (const auto& [name, count] : each.kept)
                 keptRecords += count;
             EXPECT_EQ(totaller->getRecordCount(), keptRecords);
-            const auto shown = shownTwice(std::move(totaller), source);
-            EXPECT_EQ(shown[0], each.kept);
-            EXPECT_EQ(shown[1], each.kept);
+            expectShownTwice(std::move(totaller), source, each.kept);
         }
     }
 }
@@ -200,12 +211,7 @@ TEST_F(GroupSelectionTest, GroupsRankedByAPercentageComeInTheOrderOfTheSharesTha
         SCOPED_TRACE(testing::Message() << "first " << each.amounts.front() << ", top " << each.topN << ", "
                                         << each.percentage << "%");
         layout.groupSorts = {{&share, each.direction}};
-        RDGroupOptions options = groups[0]->getGroupOptions();
-        if (each.percentage != 0)
-            options.setGroupSortPercentage(each.percentage, false, false);
-        else
-            options.setGroupSortOptions(each.topN, false, false);
-        groups[0]->setGroupOptions(options);
+        keepGroups(each.topN, each.percentage, false, false);
         for (const bool inGroupOrder : {false, true}) {
             SalesSource source;
             std::unique_ptr<DSTotallerBase> totaller = total(groupsWorth(each.amounts), inGroupOrder, source);
@@ -226,9 +232,7 @@ TEST_F(GroupSelectionTest, GroupsRankedByAPercentageComeInTheOrderOfTheSharesTha
                 std::ranges::reverse(shown);
             EXPECT_TRUE(std::ranges::is_sorted(shown)) << testing::PrintToString(shown);
             report.reset();
-            const auto kept = shownTwice(std::move(totaller), source);
-            EXPECT_EQ(kept[0], each.kept);
-            EXPECT_EQ(kept[1], each.kept);
+            expectShownTwice(std::move(totaller), source, each.kept);
         }
     }
 }

@@ -121,6 +121,8 @@ private:
     SummarySlot& slot(std::size_t index) { return m_size <= inlineSlots ? m_inline[index] : m_slots[index]; }
     void makeSlots(RefPtr<DSSummaryInfoList> list, std::size_t size);
     Status checkFeedable(std::size_t index) const;
+    /// The summary's index, which only a set that is still accumulating answers.
+    Status indexWhileAccumulating(const RDFieldDefinition& summary, std::size_t& index) const;
     Status addValue(std::size_t index, const void* bytes, const void* secondBytes);
     /// The record's inputs of a summary; `feeds` is false where the summary takes nothing of this record.
     Status readInputs(std::size_t index, SummaryRecord& record, bool force, bool& feeds, const void*& bytes,

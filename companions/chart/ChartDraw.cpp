@@ -1,4 +1,5 @@
 #include "ChartDraw.h"
+#include "ChartLabelLayout.h"
 #include "ChartSettings.h"
 #include "framework/CairoMetafileText.h"
 #include <algorithm>
@@ -89,13 +90,6 @@ struct Text
         return zentyr::metafileTextOf(cr, s, left, baseline, size, bold);
     }
 };
-
-// Of names that stand `room` apart, each `needed` long in that direction, every how many are drawn so that they keep a
-// tenth of their length apart: the first and then every so many after it.
-int namedEvery(double room, double needed)
-{
-    return room > 0 ? std::max(1, int(std::ceil(needed * 1.1 / room))) : 1;
-}
 
 std::string label(const std::map<int, std::string>& labels, int index, const char* prefix)
 {
@@ -891,6 +885,56 @@ void drawNumericAxisPlot(Plot& p)
     }
 }
 
+// The text cut short with an ellipsis to be at most `length` long in the text's font.
+std::string shortened(const Text& text, std::string s, double length)
+{
+    if (text.width(s) <= length)
+        return s;
+    const std::string ellipsis = "\u2026";
+    while (!s.empty() && text.width(s + ellipsis) > length) {
+        // Whole characters only: a character's continuation bytes go with it.
+        size_t end = s.size() - 1;
+        while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80)
+            --end;
+        s.erase(end);
+    }
+    return s + ellipsis;
+}
+
+// The name of a group below the axis at `bottom`, the middle of its slot at x, as the arrangement has it; the plot's
+// items hold its place whether or not it is drawn.
+void drawCategoryName(Plot& p, const CategoryNames& names, const Text& text, int grp, double x, double slot,
+                      double plotLeft, double bottom)
+{
+    const std::string name = p.groupName(grp);
+    const bool drawn = grp % names.every == 0;
+    cairo_set_source_rgb(p.cr, 0, 0, 0);
+    if (names.way == CategoryNames::Way::Turned) {
+        const std::string s = shortened(text, name, names.longest);
+        if (drawn) {
+            cairo_save(p.cr);
+            cairo_translate(p.cr, x, bottom + names.gap);
+            cairo_rotate(p.cr, -kPi / 2);
+            text.draw(s, 0, 0, 1, 0.5);
+            cairo_restore(p.cr);
+        }
+        addNode(p.nodes, kGroupAxisLabel, -3, int16_t(grp), x - text.size / 2, bottom, x + text.size / 2,
+                bottom + names.gap + text.width(s), false, false);
+        return;
+    }
+    // A staggered name on the second line goes every other group; a first or last one stays within the chart and
+    // clear of the value axis.
+    const double top = bottom + 3 + (names.way == CategoryNames::Way::Staggered && grp % 2 ? text.size * 1.2 : 0);
+    const double width = text.width(name);
+    const double middle = std::clamp(x, plotLeft + width / 2, std::max(plotLeft + width / 2, p.x1 - width / 2));
+    if (drawn)
+        text.draw(name, middle, top, 0.5, 0);
+    // Side by side, a name's item is its slot's width.
+    const double half = names.way == CategoryNames::Way::Flat ? slot / 2 : width / 2;
+    addNode(p.nodes, kGroupAxisLabel, -3, int16_t(grp), middle - half,
+            names.way == CategoryNames::Way::Flat ? bottom : top, middle + half, top + text.size * 1.4, false, false);
+}
+
 void drawGroupCategoryPlot(Plot& p)
 {
     if (p.type.numericAxis) {
@@ -906,8 +950,13 @@ void drawGroupCategoryPlot(Plot& p)
     for (double v = scale.minimum; v <= scale.maximum + scale.step / 2; v += scale.step)
         labelWidth = std::max(labelWidth, t.width(formatNumber(v, format)));
     axisTitles(p, {kY1Title, kDataTitleText, kValueAxisTitle}, {kGroupsTitle, kGroupTitleText, kGroupAxisTitle});
-    ValueAxis axis{scale, p.y0 + 6, p.y1 - groupText.size * 1.6};
     double left = p.x0 + labelWidth + 6, right = p.x1;
+    const double slot = (right - left) / std::max(1, p.groups);
+    double widest = 0;
+    for (int grp = 0; grp < p.groups; ++grp)
+        widest = std::max(widest, groupText.width(p.groupName(grp)));
+    const CategoryNames names = arrangeCategoryNames(slot, widest, groupText.size, p.y1 - p.y0);
+    ValueAxis axis{scale, p.y0 + 6, p.y1 - names.height};
     if (right - left < 10 || axis.bottom - axis.top < 10)
         return;
     const Gridlines valueGrid = gridlinesOf(p.g, kFirstValueAxisAttribute, true);
@@ -933,20 +982,8 @@ void drawGroupCategoryPlot(Plot& p)
     cairo_stroke(p.cr);
     addNode(p.nodes, kPlotArea, -3, -3, left, axis.top, right, axis.bottom, false, false);
 
-    double slot = (right - left) / std::max(1, p.groups);
-    // Names that would run into each other are drawn for every few groups.
-    double widest = 0;
     for (int grp = 0; grp < p.groups; ++grp)
-        widest = std::max(widest, groupText.width(p.groupName(grp)));
-    const int every = namedEvery(slot, widest);
-    for (int grp = 0; grp < p.groups; ++grp) {
-        std::string s = p.groupName(grp);
-        cairo_set_source_rgb(p.cr, 0, 0, 0);
-        if (grp % every == 0)
-            groupText.draw(s, left + slot * (grp + 0.5), axis.bottom + 3, 0.5, 0);
-        addNode(p.nodes, kGroupAxisLabel, -3, int16_t(grp), left + slot * grp, axis.bottom, left + slot * (grp + 1),
-                axis.bottom + groupText.size * 1.4, false, false);
-    }
+        drawCategoryName(p, names, groupText, grp, left + slot * (grp + 0.5), slot, left, axis.bottom);
     auto total = [&](int grp) {
         double sum = 0;
         for (int s = 0; s < p.series; ++s)
@@ -1166,6 +1203,9 @@ int detachedSlice(const Plot& p, int s)
     return found;
 }
 
+// A slice's label leaves this much room between the pie and its column.
+constexpr double kPieLabelGap = 10;
+
 void drawPies(Plot& p)
 {
     bool ring = p.type.family == Family::Doughnut;
@@ -1208,9 +1248,9 @@ void drawPies(Plot& p)
             widestLabel = std::max(widestLabel, t.width(labelOf(s, grp)));
     for (int s = 0; p.series > 1 && s < p.series; ++s)
         widestName = std::max(widestName, t.width(p.seriesName(s)));
-    // Around a pie lies the room of its slices' labels, where it has any, as wide as the widest and a line high; each
-    // of several pies has its name above it.
-    const double across = labelled ? widestLabel + 8 : 6, upAndDown = labelled ? t.size + 6 : 6;
+    // Around a pie lies the room of its slices' labels, where it has any: a column at either side as wide as the
+    // widest, clear of the pie, and a line above and below; each of several pies has its name above it.
+    const double across = labelled ? widestLabel + kPieLabelGap + 4 : 6, upAndDown = labelled ? t.size + 6 : 6;
     const double nameRoom = p.series > 1 ? t.size * 1.5 : 0;
     // A tilted pie is as wide as its room allows, as long as its flattened top and its side fit its height.
     const auto radiusIn = [&](double w, double h) {
@@ -1241,15 +1281,6 @@ void drawPies(Plot& p)
         (to >= from ? cairo_arc : cairo_arc_negative)(p.cr, 0, 0, r, from, to);
         cairo_restore(p.cr);
     };
-    // A slice's label, where it would stand and where it stands.
-    struct PieLabel
-    {
-        std::string text;
-        double x, y, wanted;
-        bool left;
-        double edgeX, edgeY;
-        int grp;
-    };
     for (int s = 0; s < p.series; ++s) {
         const double sum = sumOf(s);
         // A last row of fewer pies stands in the middle.
@@ -1257,7 +1288,16 @@ void drawPies(Plot& p)
         double cx = p.x0 + (columns - inRow) * w / 2 + w * (column + 0.5),
                cy = p.y0 + h * row + nameRoom + (h - nameRoom) / 2;
         const double roomTop = p.y0 + h * row + nameRoom, roomBottom = p.y0 + h * (row + 1);
+        // A slice's label: what it says, and the slice's edge that its leader line leaves from; beside it, where it
+        // stands.
+        struct PieLabel
+        {
+            std::string words;
+            double edgeX, edgeY, outX, outY;
+            int grp;
+        };
         std::vector<PieLabel> placedLabels;
+        std::vector<ColumnLabel> columns;
         double r = radiusIn(w, h);
         if (p.type.proportional && largest > 0)
             r = std::max(1.0, r * std::sqrt(sum / largest));
@@ -1324,36 +1364,39 @@ void drawPies(Plot& p)
             if (labelled) {
                 // Beside the slice's edge; below the front half, beside its side too.
                 const double below = std::sin(mid) > 0 ? drop : 0;
-                const double lx = sx + std::cos(mid) * (r + 4), ly = sy + std::sin(mid) * (r * squash + 4) + below;
-                placedLabels.push_back({labelOf(s, grp), lx, ly, ly, std::cos(mid) < 0, sx + std::cos(mid) * r,
-                                        sy + std::sin(mid) * r * squash + below, grp});
+                const double edgeX = sx + std::cos(mid) * r, edgeY = sy + std::sin(mid) * r * squash + below;
+                const double outX = sx + std::cos(mid) * (r + kPieLabelGap / 2),
+                             outY = sy + std::sin(mid) * (r * squash + kPieLabelGap / 2) + below;
+                placedLabels.push_back({labelOf(s, grp), edgeX, edgeY, outX, outY, grp});
+                columns.push_back({.wanted = outY,
+                                   .left = std::cos(mid) < 0,
+                                   .sideward = std::fabs(std::cos(mid)),
+                                   .value = std::fabs(p.at(s, grp).value_or(0))});
             }
         }
-        // The labels of each side stand at least a line apart within the pie's room, moved as little as that asks,
-        // each moved one joined to its slice's edge by a thin line.
-        for (const bool left : {true, false}) {
-            std::vector<PieLabel*> side;
-            for (PieLabel& label : placedLabels)
-                if (label.left == left)
-                    side.push_back(&label);
-            std::ranges::sort(side, [](const PieLabel* a, const PieLabel* b) { return a->y < b->y; });
-            const double apart = t.size * 1.1, highest = roomTop + t.size / 2, lowest = roomBottom - t.size / 2;
-            for (size_t i = 0; i < side.size(); ++i)
-                side[i]->y = std::max(side[i]->y, i ? side[i - 1]->y + apart : highest);
-            for (size_t i = side.size(); i-- > 0;)
-                side[i]->y = std::min(side[i]->y, i + 1 < side.size() ? side[i + 1]->y - apart : lowest);
-        }
-        for (const PieLabel& label : placedLabels) {
+        Text labelText = t;
+        labelText.size = placePieLabels(columns, t.size, roomTop, roomBottom);
+        const double leftColumn = cx - r - offset - kPieLabelGap, rightColumn = cx + r + offset + kPieLabelGap;
+        for (size_t i = 0; i < placedLabels.size(); ++i) {
+            const PieLabel& label = placedLabels[i];
+            const ColumnLabel& column = columns[i];
+            if (!column.shown)
+                continue;
+            const double x = column.left ? leftColumn : rightColumn;
             cairo_set_source_rgb(p.cr, 0, 0, 0);
-            if (std::fabs(label.y - label.wanted) > 2) {
+            // A leader line from the slice's edge, out beside it and then to the label's near end.
+            if (std::hypot(x - label.edgeX, column.y - label.edgeY) > kPieLabelGap + 2) {
                 cairo_new_path(p.cr);
                 cairo_set_line_width(p.cr, 0.5);
                 cairo_move_to(p.cr, label.edgeX, label.edgeY);
-                cairo_line_to(p.cr, label.x, label.y);
+                cairo_line_to(p.cr, label.outX, label.outY);
+                cairo_line_to(p.cr, x + (column.left ? 1 : -1), column.y);
                 cairo_stroke(p.cr);
             }
-            t.draw(label.text, label.x, label.y, label.left ? 1 : 0, 0.5);
-            p.node(kDataLabel, s, label.grp, label.x - 2, label.y - 6, label.x + 2, label.y + 6);
+            labelText.draw(label.words, x, column.y, column.left ? 1 : 0, 0.5);
+            const double width = labelText.width(label.words);
+            p.node(kDataLabel, s, label.grp, column.left ? x - width : x, column.y - labelText.size / 2,
+                   column.left ? x : x + width, column.y + labelText.size / 2);
         }
         if (ring) {
             cairo_set_source_rgb(p.cr, 1, 1, 1);

@@ -2053,7 +2053,13 @@ void drawStock(Plot& p)
     double labelWidth = 0;
     for (double v = sc.minimum; v <= sc.maximum + sc.step / 2; v += sc.step)
         labelWidth = std::max(labelWidth, t.width(formatNumber(v, f)));
-    double left = p.x0 + labelWidth + 6, right = p.x1, top = p.y0 + 6, bottom = p.y1 - 16;
+    double left = p.x0 + labelWidth + 6, right = p.x1, top = p.y0 + 6;
+    const double slot = (right - left) / std::max(1, p.groups);
+    double widest = 0;
+    for (int grp = 0; grp < p.groups; ++grp)
+        widest = std::max(widest, t.width(p.groupName(grp)));
+    const CategoryNames names = arrangeCategoryNames(slot, widest, t.size, p.y1 - p.y0);
+    const double bottom = p.y1 - names.height;
     if (right - left < 10 || bottom - top < 10)
         return;
     auto Y = [&](double v) { return bottom - (v - sc.minimum) / (sc.maximum - sc.minimum) * (bottom - top); };
@@ -2066,7 +2072,6 @@ void drawStock(Plot& p)
         cairo_set_source_rgb(p.cr, 0, 0, 0);
         t.draw(formatNumber(v, f), left - 4, Y(v), 1, 0.5);
     }
-    double slot = (right - left) / std::max(1, p.groups);
     // A mark of series s at its value: the high and low across the line's end, open to the left, close to the right.
     const auto mark = [&](int s, int grp, double x) {
         const auto v = p.at(s, grp);
@@ -2081,8 +2086,7 @@ void drawStock(Plot& p)
     };
     for (int grp = 0; grp < p.groups; ++grp) {
         double x = left + slot * (grp + 0.5);
-        cairo_set_source_rgb(p.cr, 0, 0, 0);
-        t.draw(p.groupName(grp), x, bottom + 3, 0.5, 0);
+        drawCategoryName(p, names, t, grp, x, slot, left, bottom);
         auto high = p.at(0, grp), low = p.at(1, grp);
         if (!high || !low)
             continue;

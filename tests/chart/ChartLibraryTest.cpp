@@ -1577,7 +1577,10 @@ TEST_F(ChartLibraryTest, CrowdedCategoryNamesAreStaggeredOrTurnedBeforeAnyIsLeft
         size_t categories;
         int width;
         bool all;
-    } cases[] = {{4, 500, true}, {9, 500, true}, {24, 500, true}, {24, 300, false}, {200, 400, false}};
+        // A stock chart's high and low in place of bars.
+        bool stock = false;
+    } cases[] = {{4, 500, true},   {9, 500, true},    {24, 500, true},
+                 {24, 300, false}, {200, 400, false}, {24, 500, true, true}};
     for (const auto& each : cases) {
         FreeGraphPtr(graph);
         graph = AllocGraphPtr();
@@ -1585,19 +1588,30 @@ TEST_F(ChartLibraryTest, CrowdedCategoryNamesAreStaggeredOrTurnedBeforeAnyIsLeft
         std::vector<double> values;
         for (size_t i = 0; i < each.categories; ++i)
             values.push_back(double(100 + (i * 37) % 300));
-        fill({values}, {"Sales"}, pointers(names));
-        setType(2, 8);
+        if (each.stock) {
+            std::vector<double> lows;
+            for (const double value : values)
+                lows.push_back(value / 2);
+            fill({values, lows}, {"High", "Low"}, pointers(names));
+            setType(5, 5);
+        } else {
+            fill({values}, {"Sales"}, pointers(names));
+            setType(2, 8);
+        }
         std::vector<TDGDetNode> nodes;
         const Page words = pdfWords(each.width, 360, &nodes);
-        const std::string context = std::to_string(each.categories) + " at " + std::to_string(each.width);
+        const std::string context =
+            std::to_string(each.categories) + " at " + std::to_string(each.width) + (each.stock ? " stock" : "");
         EXPECT_EQ(listed(overlaps(words)), "") << context;
         if (each.all)
             EXPECT_EQ(listed(missing(words, names)), "") << context;
         else
             EXPECT_EQ(listed(missing(words, {names[0]})), "") << context;
-        const auto plot =
-            std::ranges::find_if(nodes, [](const TDGDetNode& n) { return n.address.objectId == chart::kPlotArea; });
-        ASSERT_NE(plot, nodes.end());
+        // The plot's bottom: its frame's, or a stock chart's lowest low.
+        double plotBottom = 0;
+        for (const TDGDetNode& n : nodes)
+            if (n.address.objectId == chart::kPlotArea || n.address.objectId == chart::kRiser)
+                plotBottom = std::max(plotBottom, double(n.bounds.bottom));
         std::set<std::string> categoryWords;
         for (const std::string& name : names)
             for (const std::string& word : wordsOf(name))
@@ -1606,7 +1620,7 @@ TEST_F(ChartLibraryTest, CrowdedCategoryNamesAreStaggeredOrTurnedBeforeAnyIsLeft
             EXPECT_TRUE(word.left >= 0 && word.right <= each.width && word.top >= 0 && word.bottom <= 360)
                 << word.text << " " << context;
             if (categoryWords.contains(word.text))
-                EXPECT_GE(word.top, plot->bounds.bottom - 1) << word.text << " " << context;
+                EXPECT_GE(word.top, plotBottom - 1) << word.text << " " << context;
         }
     }
 }

@@ -1203,8 +1203,9 @@ int detachedSlice(const Plot& p, int s)
     return found;
 }
 
-// A slice's label leaves this much room between the pie and its column.
-constexpr double kPieLabelGap = 10;
+// A slice's label stands this far out from the pie's edge where nothing moves it, and a moved one leaves this much room
+// between the pie and its column.
+constexpr double kPieLabelBeside = 4, kPieLabelGap = 10;
 
 void drawPies(Plot& p)
 {
@@ -1295,6 +1296,7 @@ void drawPies(Plot& p)
             std::string words;
             double edgeX, edgeY, outX, outY;
             int grp;
+            bool naturallyLeft;
         };
         std::vector<PieLabel> placedLabels;
         std::vector<ColumnLabel> columns;
@@ -1365,9 +1367,9 @@ void drawPies(Plot& p)
                 // Beside the slice's edge; below the front half, beside its side too.
                 const double below = std::sin(mid) > 0 ? drop : 0;
                 const double edgeX = sx + std::cos(mid) * r, edgeY = sy + std::sin(mid) * r * squash + below;
-                const double outX = sx + std::cos(mid) * (r + kPieLabelGap / 2),
-                             outY = sy + std::sin(mid) * (r * squash + kPieLabelGap / 2) + below;
-                placedLabels.push_back({labelOf(s, grp), edgeX, edgeY, outX, outY, grp});
+                const double outX = sx + std::cos(mid) * (r + kPieLabelBeside),
+                             outY = sy + std::sin(mid) * (r * squash + kPieLabelBeside) + below;
+                placedLabels.push_back({labelOf(s, grp), edgeX, edgeY, outX, outY, grp, std::cos(mid) < 0});
                 columns.push_back({.wanted = outY,
                                    .left = std::cos(mid) < 0,
                                    .sideward = std::fabs(std::cos(mid)),
@@ -1382,10 +1384,13 @@ void drawPies(Plot& p)
             const ColumnLabel& column = columns[i];
             if (!column.shown)
                 continue;
-            const double x = column.left ? leftColumn : rightColumn;
+            // A label that stands where it would, on its own slice's side, stays beside the slice's edge; one moved
+            // stands in its side's column, joined to the slice's edge by a leader line, out beside it and then to the
+            // label's near end.
+            const bool beside = column.left == label.naturallyLeft && std::fabs(column.y - column.wanted) <= 2;
+            const double x = beside ? label.outX : column.left ? leftColumn : rightColumn;
             cairo_set_source_rgb(p.cr, 0, 0, 0);
-            // A leader line from the slice's edge, out beside it and then to the label's near end.
-            if (std::hypot(x - label.edgeX, column.y - label.edgeY) > kPieLabelGap + 2) {
+            if (!beside) {
                 cairo_new_path(p.cr);
                 cairo_set_line_width(p.cr, 0.5);
                 cairo_move_to(p.cr, label.edgeX, label.edgeY);

@@ -88,22 +88,31 @@ double placePieLabels(std::vector<ColumnLabel>& labels, double lineSize, double 
                 side.push_back(&label);
         return side;
     };
-    // The labels of slices nearest the top and the bottom are about as near the other side.
+    const double apart = size * kLineSpacing, highest = top + size / 2, lowest = bottom - size / 2;
+    // The labels of slices nearest the top and the bottom are about as near the other side: a side that holds more
+    // than it can, or whose labels crowd each other far from where they would stand, hands the most upright of them
+    // over while the other has fewer.
+    constexpr double farMove = 2;
     for (const bool left : {true, false}) {
-        std::vector<ColumnLabel*> more = sideOf(left);
-        size_t here = more.size(), other = sideOf(!left).size();
-        std::ranges::stable_sort(more,
-                                 [](const ColumnLabel* a, const ColumnLabel* b) { return a->sideward < b->sideward; });
-        for (ColumnLabel* label : more) {
-            const bool overfull = here > each && other < each;
-            if (!overfull && !(here > other + 1 && label->sideward < nearlyUpright))
+        for (;;) {
+            std::vector<ColumnLabel*> here = sideOf(left);
+            const size_t other = sideOf(!left).size();
+            spreadLabels(here, apart, highest, lowest);
+            double moved = 0;
+            for (const ColumnLabel* label : here)
+                moved = std::max(moved, std::fabs(label->y - label->wanted));
+            const auto upright = std::ranges::min_element(
+                here, [](const ColumnLabel* a, const ColumnLabel* b) { return a->sideward < b->sideward; });
+            const bool overfull = here.size() > each && other < each;
+            const bool crowded = moved > farMove * apart && here.size() > other + 1 && upright != here.end() &&
+                                 (*upright)->sideward < nearlyUpright;
+            if (!overfull && !crowded)
                 break;
-            label->left = !left;
-            --here, ++other;
+            (*upright)->left = !left;
         }
     }
     for (const bool left : {true, false})
-        spreadLabels(sideOf(left), size * kLineSpacing, top + size / 2, bottom - size / 2);
+        spreadLabels(sideOf(left), apart, highest, lowest);
     return size;
 }
 

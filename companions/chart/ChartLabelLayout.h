@@ -44,11 +44,12 @@ struct ColumnLabel
     bool shown = true;
 };
 
-// The labels of a pie stand in a column at either side, each at least a line from the next within the room from
-// `top` to `bottom`, as near to where each would stand as that lets it. A side with more labels than the other hands
-// over those of the slices nearest the top and the bottom, and one with more than it holds as many as the other
-// takes; where both are full the labels take a smaller text, down to seven tenths of `lineSize`, and where even that
-// is not enough those of the smallest slices are left out. Gives the size that the labels take.
+// The labels of a pie stand at either side, each at least a line from the next within the room from `top` to
+// `bottom`, as near to where each would stand as that lets it. A side that has more labels than it holds, or whose
+// labels crowd each other far from where they would stand while the other side has fewer, hands over those of the
+// slices nearest the top and the bottom; where both sides are full the labels take a smaller text, down to seven
+// tenths of `lineSize`, and where even that is not enough those of the smallest slices are left out. Gives the size
+// that the labels take.
 double placePieLabels(std::vector<ColumnLabel>& labels, double lineSize, double top, double bottom);
 
 } // namespace chart

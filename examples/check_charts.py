@@ -38,7 +38,7 @@ charts_by_country.pdf, over the shipments, has more categories than the chart li
   the page is drawn, in a colour of its own.
 - "Country shares": a pie whose slices and legend show each country's share to one decimal as SQL's sums give it,
   each slice, as the page is drawn, in a colour of its own.
-  In neither chart does a word's box cover another's.
+  No word of the page stands over another (check_chart_kinds.py).
 qpdf must find nothing wrong with either PDF, and pdfimages no picture in it: every chart is drawn as shapes.
 charts_saved.pdf and charts_by_year_saved.pdf, written by examples/charts.vbs (with "saved") from the reports saved with their
 records while both databases were away, pass the same checks, and show every word where the PDFs written from the
@@ -883,19 +883,6 @@ def check_slices(pdf, expected):
         fail(f"the pie's slices span {sum(spans):.2f} degrees together, not the whole circle")
 
 
-def overlapping(words):
-    """The pairs of words whose boxes cover each other by more than the slack that neighbouring lines' boxes leave."""
-    pairs = []
-    for i, a in enumerate(words):
-        for b in words[i + 1:]:
-            across = min(a[2], b[2]) - max(a[0], b[0])
-            down = min(a[3], b[3]) - max(a[1], b[1])
-            slack = 0.2 * min(a[3] - a[1], b[3] - b[1], a[2] - a[0], b[2] - b[0])
-            if across > slack and down > slack:
-                pairs.append(f"{a[4]} / {b[4]}")
-    return pairs
-
-
 def distinct_colours(colours, what):
     repeated = sorted({colour for colour in colours if colours.count(colour) > 1})
     if repeated:
@@ -906,7 +893,7 @@ def check_countries(folder):
     """charts_by_country.pdf, over the shipments: "Countries", a bar for each of SQL's countries, each named once below
     the bars and once in the legend, the bars each in a colour of its own as the page is drawn; and "Country shares",
     a pie whose slices and legend show each country's share to one decimal as SQL's sums give it, each slice in a
-    colour of its own. In neither chart does a word stand over another."""
+    colour of its own. That no word stands over another check_chart_kinds.py judges, as on the other pages."""
     pdf = folder / "charts_by_country.pdf"
     check_whole(pdf)
     connection = sqlite3.connect(folder / "sales.db")
@@ -914,9 +901,6 @@ def check_countries(folder):
     pages = pages_of(pdf)
     bars = chart_words(pages, "Countries", ("Country",))
     pie = chart_words(pages, "shares")
-    for words, name in ((bars, "Countries"), (pie, "Country shares")):
-        if overlapping(words):
-            fail(f"in the chart \"{name}\" these words stand over each other: {overlapping(words)[:8]}")
     wanted = sorted(word for country, _ in expected for word in country.split() for _ in range(2))
     shown = sorted(word[4] for word in bars if word[4] in wanted)
     if shown != wanted:
@@ -927,7 +911,8 @@ def check_countries(folder):
     base = axis[-1][0]
     legend = min(word[0] for word in bars if word[4] in wanted and word[2] - word[0] > word[3] - word[1])
     colour, width, _ = picture_of(pdf, next(i for i, page in enumerate(pages) if bars[0] in page) + 1)
-    row, x, runs = int((base - 3) / DOT), int(max(word[2] for word in bars if number(word[4]) is not None) / DOT) + 8, []
+    figures_right = max(word[2] for word in bars if number(word[4]) is not None)
+    row, x, runs = int((base - 3) / DOT), int(figures_right / DOT) + 8, []
     while x < int(legend / DOT):
         if min(colour(x, row)) < 245:
             begin = x

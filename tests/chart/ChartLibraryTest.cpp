@@ -1626,14 +1626,15 @@ TEST_F(ChartLibraryTest, CrowdedCategoryNamesAreStaggeredOrTurnedBeforeAnyIsLeft
 }
 
 // A pie of a few large slices and many small ones: each label stands clear of the others and within the chart, all
-// of them shown.
+// of them shown where both sides of the pie hold them, else those of the largest slices.
 TEST_F(ChartLibraryTest, APiesLabelsNeverCoverEachOther)
 {
     const struct
     {
         size_t slices;
         int width, height;
-    } cases[] = {{24, 500, 360}, {24, 400, 260}, {12, 500, 360}, {40, 400, 260}};
+        bool all = true;
+    } cases[] = {{24, 500, 360}, {24, 400, 260}, {12, 500, 360}, {40, 400, 260}, {90, 400, 260, false}};
     for (const auto& each : cases) {
         FreeGraphPtr(graph);
         graph = AllocGraphPtr();
@@ -1653,7 +1654,8 @@ TEST_F(ChartLibraryTest, APiesLabelsNeverCoverEachOther)
         const std::string context =
             std::to_string(each.slices) + " in " + std::to_string(each.width) + " by " + std::to_string(each.height);
         EXPECT_EQ(listed(overlaps(words)), "") << context;
-        EXPECT_EQ(listed(missing(words, names)), "") << context << textOf(words);
+        EXPECT_EQ(listed(missing(words, each.all ? names : std::vector(names.begin(), names.begin() + 3))), "")
+            << context << textOf(words);
         for (const Word& word : words)
             EXPECT_TRUE(word.left >= 0 && word.right <= each.width && word.top >= 0 && word.bottom <= each.height)
                 << word.text << " " << context;

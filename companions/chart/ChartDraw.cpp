@@ -676,8 +676,15 @@ void drawHorizontalBars(Plot& p)
     for (int grp = 0; grp < p.groups; ++grp)
         labelWidth = std::max(labelWidth, groupText.width(p.groupName(grp)));
     const double lastLabel = t.width(formatNumber(scale.maximum, format));
-    const double left = p.x0 + labelWidth + 6, right = p.x1 - lastLabel / 2, top = p.y0 + 4,
-                 bottom = p.y1 - t.size * 1.6;
+    const double top = p.y0 + 4, bottom = p.y1 - t.size * 1.6;
+    const double slot = (bottom - top) / std::max(1, p.groups);
+    // Names that would run into each other stand in two staggered columns, every other one in the farther, where
+    // that is enough and leaves the plot most of the chart's width; beyond that they are drawn for every few groups.
+    constexpr double columnGap = 6;
+    const bool staggered = groupText.size * 1.1 > slot && groupText.size * 1.1 <= 2 * slot &&
+                           2 * (labelWidth + columnGap) <= (p.x1 - p.x0) / 2;
+    const double names = staggered ? 2 * labelWidth + columnGap : labelWidth;
+    const double left = p.x0 + names + 6, right = p.x1 - lastLabel / 2;
     if (right - left < 10 || bottom - top < 10)
         return;
     const auto x = [&](double v) {
@@ -706,19 +713,18 @@ void drawHorizontalBars(Plot& p)
     cairo_stroke(p.cr);
     addNode(p.nodes, kPlotArea, -3, -3, left, top, right, bottom, false, false);
 
-    const double slot = (bottom - top) / std::max(1, p.groups);
     const bool stacked = p.type.stacking != Stacking::None;
     const double gap = p.g.get16(kBarGapAttribute, 0, 30) / 100.0;
     const double used = slot * (1 - std::clamp(gap, 0.0, 0.9));
     const double barHeight = stacked ? used : used / std::max(1, p.series);
     const auto within = [&](double at) { return std::clamp(at, left, right); };
-    // Names that would run into each other are drawn for every few groups.
-    const int every = namedEvery(slot, groupText.size);
+    const int every = staggered ? 1 : namedEvery(slot, groupText.size);
     LabelRoom labels;
     for (int grp = 0; grp < p.groups; ++grp) {
         cairo_set_source_rgb(p.cr, 0, 0, 0);
         if (grp % every == 0)
-            groupText.draw(p.groupName(grp), left - 4, top + slot * (grp + 0.5), 1, 0.5);
+            groupText.draw(p.groupName(grp), left - 4 - (staggered && grp % 2 ? labelWidth + columnGap : 0),
+                           top + slot * (grp + 0.5), 1, 0.5);
         addNode(p.nodes, kGroupAxisLabel, -3, int16_t(grp), p.x0, top + slot * grp, left, top + slot * (grp + 1), false,
                 false);
         double total = 0;

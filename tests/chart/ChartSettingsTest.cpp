@@ -386,9 +386,10 @@ void expectInsideAndApart(const std::vector<const zentyr::MetafileText*>& texts,
 }
 
 // Group names that would run into each other are named every few groups, the first always, at an even step, the
-// least that keeps them apart: down, beside bars that lie along their groups, and under upright bars only once even
-// names turned to read upwards would touch. With room enough every group is named, under upright bars turned where
-// side by side they would run into each other.
+// least that keeps them apart: beside bars that lie along their groups once two staggered columns would not keep them
+// apart, and under upright bars once even names turned to read upwards would touch. With room enough every group is
+// named, under upright bars turned where side by side they would run into each other, beside bars that lie along
+// their groups in two columns where one would not hold them.
 TEST_F(ChartSettingsTest, GroupNamesThatWouldRunIntoEachOtherAreTurnedOrNamedEveryFewGroups)
 {
     const NumberedNames months("Month ", 24, 2);
@@ -400,14 +401,11 @@ TEST_F(ChartSettingsTest, GroupNamesThatWouldRunIntoEachOtherAreTurnedOrNamedEve
     const struct
     {
         CrowdedCase size;
-        bool turned;
-    } cases[] = {{{400, 300, 1, false}, true},
-                 {{2400, 300, 1, false}, false},
-                 {{160, 300, 1, true}, true},
-                 {{400, 200, 0, true}, false},
-                 {{400, 1200, 0, false}, false}};
+        bool turned, staggered = false;
+    } cases[] = {{{400, 300, 1, false}, true}, {{2400, 300, 1, false}, false},      {{160, 300, 1, true}, true},
+                 {{400, 120, 0, true}, false}, {{400, 260, 0, false}, false, true}, {{400, 1200, 0, false}, false}};
     // The setting is the graph's direction: 1 upright bars, 0 bars on their side.
-    for (const auto& [c, turned] : cases) {
+    for (const auto& [c, turned, staggered] : cases) {
         setWhole(chart::kDirectionAttribute, words({c.setting}));
         const Drawn drawn = draw(c.width, c.height);
         const bool across = c.setting == 1;
@@ -429,6 +427,14 @@ TEST_F(ChartSettingsTest, GroupNamesThatWouldRunIntoEachOtherAreTurnedOrNamedEve
             return !across ? t.y - 0.8 * t.size : turned ? t.x - 0.8 * t.size : t.x;
         };
         const auto length = [&](const zentyr::MetafileText& t) { return across && !turned ? widthOf(t) : t.size; };
+        if (staggered) {
+            std::vector<const zentyr::MetafileText*> texts;
+            for (const auto& [index, text] : named)
+                texts.push_back(text);
+            expectInsideAndApart(texts, c.width, c.height, shown);
+            EXPECT_NE(named[0].second->x, named[1].second->x) << shown << ": the second stands in the other column";
+            continue;
+        }
         const int step = named[1].first - named[0].first;
         for (size_t i = 1; i < named.size(); ++i) {
             const zentyr::MetafileText& a = *named[i - 1].second;

@@ -1515,6 +1515,16 @@ TEST_F(ChartLibraryTest, EverySeriesAndCategoryTakesAColourOfItsOwn)
         std::ranges::sort(colours);
         return std::ranges::adjacent_find(colours) == colours.end();
     };
+    // The colour in the middle of each of the many items, drawn into a bitmap of the size.
+    const auto drawnColours = [&](int width, int height, const std::function<RECT(int16_t)>& itemOf) {
+        const std::vector<uint32_t> pixels = drawToBitmap(width, height);
+        std::vector<uint32_t> colours;
+        for (int16_t i = 0; i < many; ++i) {
+            const RECT r = itemOf(i);
+            colours.push_back(colourAt(pixels, width, (r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0));
+        }
+        return colours;
+    };
     const std::vector<std::string> names = categoryNames(many);
     fill({std::vector<double>(many, 10.0)}, {"Sales"}, pointers(names));
     // An item's own colour, as the server writes one: three 16-bit channels, and the flag that it counts.
@@ -1529,26 +1539,16 @@ TEST_F(ChartLibraryTest, EverySeriesAndCategoryTakesAColourOfItsOwn)
     setType(2, 8);
     TDGAttrValue byGroups = pair16(2, 0);
     SetGraphAttrSI(graph, 0, chart::kSeriesLayoutAttribute, &byGroups);
-    std::vector<uint32_t> pixels = drawToBitmap(1600, 400);
-    std::vector<uint32_t> bars;
-    for (int16_t g = 0; g < many; ++g) {
-        const RECT r = riser(0, g);
-        bars.push_back(colourAt(pixels, 1600, (r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0));
-        if (g < 17)
-            EXPECT_EQ(bars.back(), chart::defaultSeriesColour(g)) << g;
-    }
+    const std::vector<uint32_t> bars = drawnColours(1600, 400, [&](int16_t g) { return riser(0, g); });
+    for (int16_t g = 0; g < 17; ++g)
+        EXPECT_EQ(bars[size_t(g)], chart::defaultSeriesColour(g)) << g;
     EXPECT_TRUE(distinct(bars));
     EXPECT_EQ(bars[30], own);
 
     // A slice a category.
     setType(4, 0);
     swapSeriesAndGroups(graph);
-    pixels = drawToBitmap(800, 800);
-    std::vector<uint32_t> slices;
-    for (int16_t g = 0; g < many; ++g) {
-        const RECT r = riser(g, 0);
-        slices.push_back(colourAt(pixels, 800, (r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0));
-    }
+    const std::vector<uint32_t> slices = drawnColours(800, 800, [&](int16_t g) { return riser(g, 0); });
     EXPECT_TRUE(distinct(slices));
     EXPECT_EQ(slices, bars) << "a category takes the same colour in either";
 
@@ -1558,13 +1558,7 @@ TEST_F(ChartLibraryTest, EverySeriesAndCategoryTakesAColourOfItsOwn)
     std::vector<std::vector<double>> values(size_t(many), std::vector<double>{10.0});
     fill(values, pointers(names), {"All"});
     setType(2, 8);
-    pixels = drawToBitmap(2400, 400);
-    std::vector<uint32_t> series;
-    for (int16_t s = 0; s < many; ++s) {
-        const RECT r = riser(s, 0);
-        series.push_back(colourAt(pixels, 2400, (r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0));
-    }
-    EXPECT_TRUE(distinct(series));
+    EXPECT_TRUE(distinct(drawnColours(2400, 400, [&](int16_t s) { return riser(s, 0); })));
 }
 
 // The names of a category axis are drawn side by side where they fit, on two staggered lines where that is enough,

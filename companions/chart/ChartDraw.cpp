@@ -1385,15 +1385,22 @@ void drawPies(Plot& p)
         Text labelText = t;
         labelText.size = placePieLabels(columns, t.size, roomTop, roomBottom);
         const double leftColumn = cx - r - offset - kPieLabelGap, rightColumn = cx + r + offset + kPieLabelGap;
+        // A label that stands where it would, on its own slice's side, stays beside the slice's edge; one moved stands
+        // in its side's column, joined to the slice's edge by a leader line, out beside it and then to the label's near
+        // end. Those lines cross the room beside the pie, so where a side has one, all its labels stand in its column.
+        const auto standsWhereItWould = [&](size_t i) {
+            return columns[i].left == placedLabels[i].naturallyLeft && std::fabs(columns[i].y - columns[i].wanted) <= 2;
+        };
+        bool sideHasLines[2] = {false, false};
+        for (size_t i = 0; i < placedLabels.size(); ++i)
+            if (columns[i].shown && !standsWhereItWould(i))
+                sideHasLines[columns[i].left] = true;
         for (size_t i = 0; i < placedLabels.size(); ++i) {
             const PieLabel& label = placedLabels[i];
             const ColumnLabel& column = columns[i];
             if (!column.shown)
                 continue;
-            // A label that stands where it would, on its own slice's side, stays beside the slice's edge; one moved
-            // stands in its side's column, joined to the slice's edge by a leader line, out beside it and then to the
-            // label's near end.
-            const bool beside = column.left == label.naturallyLeft && std::fabs(column.y - column.wanted) <= 2;
+            const bool beside = !sideHasLines[column.left] && standsWhereItWould(i);
             const double x = beside ? label.outX : column.left ? leftColumn : rightColumn;
             cairo_set_source_rgb(p.cr, 0, 0, 0);
             if (!beside) {

@@ -1655,3 +1655,80 @@ TEST_F(ChartLibraryTest, APiesLabelsNeverCoverEachOther)
                 << word.text << " " << context;
     }
 }
+
+// A pie of two large slices and many small ones beside each other and between them: a label that stays beside its slice
+// stands clear of the leader lines that join the moved labels to their slices, which run from each slice's edge out to
+// its label's near end.
+TEST_F(ChartLibraryTest, NoLeaderLineCrossesAPiesLabel)
+{
+    const std::vector<std::string> names = categoryNames(30);
+    // Two large slices, the third and the last but two, with small ones before, between and after them.
+    constexpr size_t first = 2, second = 27;
+    std::vector<double> values;
+    for (size_t i = 0; i < names.size(); ++i)
+        values.push_back(i == first ? 5000 : i == second ? 3000 : double(10 + i));
+    // Shares alone beside a legend, and names with their shares without one.
+    const struct
+    {
+        int16_t parts;
+        bool legend;
+        int width, height;
+    } cases[] = {{33, true, 432, 360}, {35, false, 500, 400}};
+    for (const auto& each : cases) {
+        FreeGraphPtr(graph);
+        graph = AllocGraphPtr();
+        fill({values}, {"Sales"}, pointers(names));
+        setType(4, 0);
+        swapSeriesAndGroups(graph);
+        TDGAttrValue shares = pair16(-11, each.parts);
+        SetGraphAttr(graph, 1, 205, 338, -3, -3, &shares);
+        TDGAttrValue legend = pair16(each.legend ? 1 : 0, 0);
+        SetGraphAttrSI(graph, 0, 116, &legend);
+        std::vector<TDGDetNode> nodes;
+        pdfWords(each.width, each.height, &nodes);
+        struct Point
+        {
+            double x, y;
+        };
+        const auto middleOf = [](const RECT& r) { return Point{(r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0}; };
+        std::map<int, Point> slices;
+        std::map<int, RECT> labels;
+        // The groups stand as the series: each slice's address names it as a series.
+        for (const TDGDetNode& node : nodes) {
+            if (node.address.objectId == chart::kRiser)
+                slices[node.address.series] = middleOf(node.bounds);
+            else if (node.address.objectId == chart::kDataLabel)
+                labels[node.address.series] = node.bounds;
+        }
+        ASSERT_EQ(slices.size(), names.size());
+        ASSERT_EQ(labels.size(), names.size());
+        // The slices' middles stand on a circle half a radius about the centre: the circle through three of them.
+        const Point a = slices[0], b = slices[first], c = slices[second];
+        const double d = 2 * (a.x * (b.y - c.y) + b.x * (c.y - a.y) + c.x * (a.y - b.y));
+        const auto square = [](const Point& p) { return p.x * p.x + p.y * p.y; };
+        const Point centre{(square(a) * (b.y - c.y) + square(b) * (c.y - a.y) + square(c) * (a.y - b.y)) / d,
+                           (square(a) * (c.x - b.x) + square(b) * (a.x - c.x) + square(c) * (b.x - a.x)) / d};
+        std::vector<std::string> crossed;
+        for (const auto& [group, label] : labels) {
+            const Point middle = slices[group];
+            const Point edge{centre.x + 2 * (middle.x - centre.x), centre.y + 2 * (middle.y - centre.y)};
+            const bool onTheLeft = (label.left + label.right) / 2.0 < centre.x;
+            const Point end{onTheLeft ? label.right + 1.0 : label.left - 1.0, (label.top + label.bottom) / 2.0};
+            // A label beside its slice has no line.
+            if (std::hypot(end.x - edge.x, end.y - edge.y) < 12)
+                continue;
+            for (const auto& [other, box] : labels) {
+                if (other == group)
+                    continue;
+                for (double t = 0; t <= 1; t += 1.0 / 400) {
+                    const double x = edge.x + (end.x - edge.x) * t, y = edge.y + (end.y - edge.y) * t;
+                    if (x > box.left + 1 && x < box.right - 1 && y > box.top + 1 && y < box.bottom - 1) {
+                        crossed.push_back(names[size_t(group)] + "'s line over " + names[size_t(other)]);
+                        break;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(listed(crossed), "") << "labels " << each.parts;
+    }
+}

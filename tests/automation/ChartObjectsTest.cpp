@@ -182,19 +182,23 @@ TEST_F(ChartObjects, AGraphTypeThatIsTakenMakesTheTitlesByDefaultForTheNewKind)
         ASSERT_EQ(summaries->Add(Variant(field)), S_OK);
     ASSERT_EQ(chart->put_SubTitle(Bstr(L"Kept").get()), S_OK);
     ASSERT_EQ(chart->put_GraphType(ztBubble), S_OK);
-    const auto text = [&](HRESULT (IGraphObject::*get)(BSTR*)) {
-        Bstr value;
-        EXPECT_EQ(((*chart).*get)(value.put()), S_OK);
-        return std::wstring(value.get() ? value.get() : L"");
+    // The title, the footnote, the groups' axis title and the subtitle.
+    const auto titles = [&] {
+        Bstr title, footnote, axis, subtitle;
+        EXPECT_EQ(chart->get_Title(title.put()), S_OK);
+        EXPECT_EQ(chart->get_FootNote(footnote.put()), S_OK);
+        EXPECT_EQ(chart->get_XAxisTitle(axis.put()), S_OK);
+        EXPECT_EQ(chart->get_SubTitle(subtitle.put()), S_OK);
+        std::vector<std::wstring> texts;
+        for (const Bstr* each : {&title, &footnote, &axis, &subtitle})
+            texts.emplace_back(each->get() ? each->get() : L"");
+        return texts;
     };
-    EXPECT_EQ(text(&IGraphObject::get_Title), L"Bubble Chart");
-    EXPECT_EQ(text(&IGraphObject::get_FootNote), L"Bubble size based on Sum of Orders.Amount");
-    EXPECT_EQ(text(&IGraphObject::get_XAxisTitle), L"Sum of Orders.Amount");
-    EXPECT_EQ(text(&IGraphObject::get_SubTitle), L"Kept");
+    EXPECT_THAT(titles(), testing::ElementsAre(L"Bubble Chart", L"Bubble size based on Sum of Orders.Amount",
+                                               L"Sum of Orders.Amount", L"Kept"));
     // Back to bars, which make no footnote and no title of three summaries.
     ASSERT_EQ(chart->put_GraphType(ztBarSideBySide), S_OK);
-    EXPECT_EQ(text(&IGraphObject::get_FootNote), L"");
-    EXPECT_EQ(text(&IGraphObject::get_Title), L"");
+    EXPECT_THAT(titles(), testing::ElementsAre(L"", L"", L"", L"Kept"));
 }
 
 TEST_F(ChartObjects, TheGraphTypeMapsTheTypeLibrarysValuesAndRefusesAKindThatTheDataDoesNotFit)

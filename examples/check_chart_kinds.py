@@ -5,9 +5,9 @@ kind whose values come in sets, each title the kind's name and its number as a s
 nothing wrong with either PDF, and pdfimages no picture in it: every chart is drawn as shapes and text. The bubbles of
 the customers must stand where SQL's totals of their quantities and amounts put them, each as large as its count of
 orders: the areas of two bubbles are in the ratio of their counts.
-No two words of a page of these PDFs, nor of charts.pdf and charts_by_year.pdf, may overlap: two word boxes that cover
-each other by more than a point across and a point up and down are a text drawn over another. The check of that is
-first seen to fail on a page made with two words drawn over each other.
+No two words of a page of these PDFs, nor of charts.pdf, charts_by_year.pdf and charts_by_country.pdf, may overlap:
+two word boxes that cover each other by more than a point across and a point up and down are a text drawn over
+another. The check of that is first seen to fail on a page made with two words drawn over each other.
 """
 import math
 import sqlite3
@@ -17,7 +17,7 @@ from pathlib import Path
 
 from check_charts import check_whole, fail, failure_of, filled_shapes, pages_of
 
-CHART_PDFS = ["charts.pdf", "charts_by_year.pdf", "chart_kinds.pdf", "chart_kinds_orders.pdf"]
+CHART_PDFS = ["charts.pdf", "charts_by_year.pdf", "charts_by_country.pdf", "chart_kinds.pdf", "chart_kinds_orders.pdf"]
 # How far two words' boxes may cover each other, in points, both across and up and down: the boxes of the lines of one
 # text or of neighbouring words touch, and the page rounds their places.
 OVERLAP = 1.0

@@ -33,6 +33,12 @@ charts_by_year.pdf, over the made-up table of yearly sales:
 The checks of the stacked bars and the risers are then seen to fail on wrong pictures: read against the table with
 its regions and years swapped (a picture drawn the other way round), their floors' names fail; with each region's
 years in reverse order, the stacks and the risers' heights fail.
+charts_by_country.pdf, over the shipments, has more categories than the chart library's palette holds:
+- "Countries": a bar for each of SQL's twenty countries, each named below the bars and in the legend, and each bar, as
+  the page is drawn, in a colour of its own.
+- "Country shares": a pie whose slices and legend show each country's share to one decimal as SQL's sums give it,
+  each slice, as the page is drawn, in a colour of its own.
+  No word of the page stands over another (check_chart_kinds.py).
 qpdf must find nothing wrong with either PDF, and pdfimages no picture in it: every chart is drawn as shapes.
 charts_saved.pdf and charts_by_year_saved.pdf, written by examples/charts.vbs (with "saved") from the reports saved with their
 records while both databases were away, pass the same checks, and show every word where the PDFs written from the
@@ -174,8 +180,11 @@ def main(folder):
     check_same_words(folder / "charts.pdf", folder / "charts_saved.pdf")
     check_same_words(folder / "charts_by_year.pdf", folder / "charts_by_year_saved.pdf")
     check_separated_values(folder)
+    check_countries(folder)
     print("The reports saved with their records, opened with the databases away, draw the same charts, which pass the "
-          "same checks, and their separated values hold SQL's sums of the regions, and of the regions by year.")
+          "same checks, and their separated values hold SQL's sums of the regions, and of the regions by year; the "
+          "twenty countries' bars and slices each take a colour of their own, with every name and share shown and "
+          "none over another.")
 
 
 def check_same_words(live, saved):
@@ -872,6 +881,75 @@ def check_slices(pdf, expected):
         spans.append(shown)
     if abs(sum(spans) - 360) > 0.01:
         fail(f"the pie's slices span {sum(spans):.2f} degrees together, not the whole circle")
+
+
+def distinct_colours(colours, what):
+    repeated = sorted({colour for colour in colours if colours.count(colour) > 1})
+    if repeated:
+        fail(f"{what} repeat the colours {repeated}")
+
+
+def check_countries(folder):
+    """charts_by_country.pdf, over the shipments: "Countries", a bar for each of SQL's countries, each named once below
+    the bars and once in the legend, the bars each in a colour of its own as the page is drawn; and "Country shares",
+    a pie whose slices and legend show each country's share to one decimal as SQL's sums give it, each slice in a
+    colour of its own. That no word stands over another check_chart_kinds.py judges, as on the other pages."""
+    pdf = folder / "charts_by_country.pdf"
+    check_whole(pdf)
+    connection = sqlite3.connect(folder / "sales.db")
+    expected = list(connection.execute("SELECT Country, sum(Amount) FROM Shipments GROUP BY Country ORDER BY Country"))
+    pages = pages_of(pdf)
+    bars = chart_words(pages, "Countries", ("Country",))
+    pie = chart_words(pages, "shares")
+    wanted = sorted(word for country, _ in expected for word in country.split() for _ in range(2))
+    shown = sorted(word[4] for word in bars if word[4] in wanted)
+    if shown != wanted:
+        fail(f"the bars' names and legend read {shown}; SQL's countries, each twice, are {wanted}")
+
+    # A row three points above the base line crosses every bar, from the value axis to the legend.
+    axis = value_axis(bars)
+    base = axis[-1][0]
+    legend = min(word[0] for word in bars if word[4] in wanted and word[2] - word[0] > word[3] - word[1])
+    colour, width, _ = picture_of(pdf, next(i for i, page in enumerate(pages) if bars[0] in page) + 1)
+    figures_right = max(word[2] for word in bars if number(word[4]) is not None)
+    row, x, runs = int((base - 3) / DOT), int(figures_right / DOT) + 8, []
+    while x < int(legend / DOT):
+        if min(colour(x, row)) < 245:
+            begin = x
+            while x < width and min(colour(x, row)) < 245:
+                x += 1
+            if x - begin > 8:
+                runs.append(colour((begin + x) // 2, row))
+            continue
+        x += 1
+    if len(runs) != len(expected):
+        fail(f"the chart \"Countries\" draws {len(runs)} bars for {len(expected)} countries")
+    distinct_colours(runs, "the bars of the countries")
+
+    whole = sum(Decimal(str(total)) for _, total in expected)
+    # Each share stands on its slice and in the legend beside its country's name.
+    shares = sorted(f"{(Decimal(str(total)) * 100 / whole).quantize(Decimal('0.1'), ROUND_HALF_UP)}%"
+                    for _, total in expected for _ in range(2))
+    shown = sorted(word[4] for word in pie if re.fullmatch(r"\d+\.\d%", word[4]))
+    if shown != shares:
+        fail(f"the pie's slices show the shares {shown}; SQL gives {shares}")
+    # Each slice's colour, as the page is drawn, near its rim half way along it.
+    index = next(i for i, page in enumerate(pages) if pie[0] in page)
+    colour, _, _ = picture_of(pdf, index + 1)
+    height = page_height(pdf, index)
+    slices = filled_shapes(pdf, "Country shares", curves=True)
+    if len(slices) != len(expected):
+        fail(f"the pie draws {len(slices)} slices for {len(expected)} countries")
+    painted = []
+    for _, corners in slices:
+        (cx, cy), rim = corners[0], corners[1:]
+        turns = [math.atan2(rim_y - cy, rim_x - cx) for rim_x, rim_y in rim]
+        # Clockwise, y upward: the slice turns its angle down from its first rim point.
+        span = sum((turns[i] - turns[i + 1]) % (2 * math.pi) for i in range(len(turns) - 1))
+        angle, radius = turns[0] - span / 2, 0.85 * math.hypot(rim[0][0] - cx, rim[0][1] - cy)
+        x, y = cx + radius * math.cos(angle), cy + radius * math.sin(angle)
+        painted.append(colour(int(x / DOT), int((height - y) / DOT)))
+    distinct_colours(painted, "the pie's slices")
 
 
 if __name__ == "__main__":

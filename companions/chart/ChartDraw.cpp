@@ -1,4 +1,5 @@
 #include "ChartDraw.h"
+#include "ChartLabelLayout.h"
 #include "ChartSettings.h"
 #include "framework/CairoMetafileText.h"
 #include <algorithm>
@@ -89,13 +90,6 @@ struct Text
         return zentyr::metafileTextOf(cr, s, left, baseline, size, bold);
     }
 };
-
-// Of names that stand `room` apart, each `needed` long in that direction, every how many are drawn so that they keep a
-// tenth of their length apart: the first and then every so many after it.
-int namedEvery(double room, double needed)
-{
-    return room > 0 ? std::max(1, int(std::ceil(needed * 1.1 / room))) : 1;
-}
 
 std::string label(const std::map<int, std::string>& labels, int index, const char* prefix)
 {
@@ -682,8 +676,15 @@ void drawHorizontalBars(Plot& p)
     for (int grp = 0; grp < p.groups; ++grp)
         labelWidth = std::max(labelWidth, groupText.width(p.groupName(grp)));
     const double lastLabel = t.width(formatNumber(scale.maximum, format));
-    const double left = p.x0 + labelWidth + 6, right = p.x1 - lastLabel / 2, top = p.y0 + 4,
-                 bottom = p.y1 - t.size * 1.6;
+    const double top = p.y0 + 4, bottom = p.y1 - t.size * 1.6;
+    const double slot = (bottom - top) / std::max(1, p.groups);
+    // Names that would run into each other stand in two staggered columns, every other one in the farther, where
+    // that is enough and leaves the plot most of the chart's width; beyond that they are drawn for every few groups.
+    constexpr double columnGap = 6;
+    const bool staggered = groupText.size * 1.1 > slot && groupText.size * 1.1 <= 2 * slot &&
+                           2 * (labelWidth + columnGap) <= (p.x1 - p.x0) / 2;
+    const double names = staggered ? 2 * labelWidth + columnGap : labelWidth;
+    const double left = p.x0 + names + 6, right = p.x1 - lastLabel / 2;
     if (right - left < 10 || bottom - top < 10)
         return;
     const auto x = [&](double v) {
@@ -712,19 +713,18 @@ void drawHorizontalBars(Plot& p)
     cairo_stroke(p.cr);
     addNode(p.nodes, kPlotArea, -3, -3, left, top, right, bottom, false, false);
 
-    const double slot = (bottom - top) / std::max(1, p.groups);
     const bool stacked = p.type.stacking != Stacking::None;
     const double gap = p.g.get16(kBarGapAttribute, 0, 30) / 100.0;
     const double used = slot * (1 - std::clamp(gap, 0.0, 0.9));
     const double barHeight = stacked ? used : used / std::max(1, p.series);
     const auto within = [&](double at) { return std::clamp(at, left, right); };
-    // Names that would run into each other are drawn for every few groups.
-    const int every = namedEvery(slot, groupText.size);
+    const int every = staggered ? 1 : namedEvery(slot, groupText.size);
     LabelRoom labels;
     for (int grp = 0; grp < p.groups; ++grp) {
         cairo_set_source_rgb(p.cr, 0, 0, 0);
         if (grp % every == 0)
-            groupText.draw(p.groupName(grp), left - 4, top + slot * (grp + 0.5), 1, 0.5);
+            groupText.draw(p.groupName(grp), left - 4 - (staggered && grp % 2 ? labelWidth + columnGap : 0),
+                           top + slot * (grp + 0.5), 1, 0.5);
         addNode(p.nodes, kGroupAxisLabel, -3, int16_t(grp), p.x0, top + slot * grp, left, top + slot * (grp + 1), false,
                 false);
         double total = 0;
@@ -891,6 +891,56 @@ void drawNumericAxisPlot(Plot& p)
     }
 }
 
+// The text cut short with an ellipsis to be at most `length` long in the text's font.
+std::string shortened(const Text& text, std::string s, double length)
+{
+    if (text.width(s) <= length)
+        return s;
+    const std::string ellipsis = "\u2026";
+    while (!s.empty() && text.width(s + ellipsis) > length) {
+        // Whole characters only: a character's continuation bytes go with it.
+        size_t end = s.size() - 1;
+        while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80)
+            --end;
+        s.erase(end);
+    }
+    return s + ellipsis;
+}
+
+// The name of a group below the axis at `bottom`, the middle of its slot at x, as the arrangement has it; the plot's
+// items hold its place whether or not it is drawn.
+void drawCategoryName(Plot& p, const CategoryNames& names, const Text& text, int grp, double x, double slot,
+                      double plotLeft, double bottom)
+{
+    const std::string name = p.groupName(grp);
+    const bool drawn = grp % names.every == 0;
+    cairo_set_source_rgb(p.cr, 0, 0, 0);
+    if (names.way == CategoryNames::Way::Turned) {
+        const std::string s = shortened(text, name, names.longest);
+        if (drawn) {
+            cairo_save(p.cr);
+            cairo_translate(p.cr, x, bottom + names.gap);
+            cairo_rotate(p.cr, -kPi / 2);
+            text.draw(s, 0, 0, 1, 0.5);
+            cairo_restore(p.cr);
+        }
+        addNode(p.nodes, kGroupAxisLabel, -3, int16_t(grp), x - text.size / 2, bottom, x + text.size / 2,
+                bottom + names.gap + text.width(s), false, false);
+        return;
+    }
+    // A staggered name on the second line goes every other group; a first or last one stays within the chart and
+    // clear of the value axis.
+    const double top = bottom + 3 + (names.way == CategoryNames::Way::Staggered && grp % 2 ? text.size * 1.2 : 0);
+    const double width = text.width(name);
+    const double middle = std::clamp(x, plotLeft + width / 2, std::max(plotLeft + width / 2, p.x1 - width / 2));
+    if (drawn)
+        text.draw(name, middle, top, 0.5, 0);
+    // Side by side, a name's item is its slot's width.
+    const double half = names.way == CategoryNames::Way::Flat ? slot / 2 : width / 2;
+    addNode(p.nodes, kGroupAxisLabel, -3, int16_t(grp), middle - half,
+            names.way == CategoryNames::Way::Flat ? bottom : top, middle + half, top + text.size * 1.4, false, false);
+}
+
 void drawGroupCategoryPlot(Plot& p)
 {
     if (p.type.numericAxis) {
@@ -906,8 +956,13 @@ void drawGroupCategoryPlot(Plot& p)
     for (double v = scale.minimum; v <= scale.maximum + scale.step / 2; v += scale.step)
         labelWidth = std::max(labelWidth, t.width(formatNumber(v, format)));
     axisTitles(p, {kY1Title, kDataTitleText, kValueAxisTitle}, {kGroupsTitle, kGroupTitleText, kGroupAxisTitle});
-    ValueAxis axis{scale, p.y0 + 6, p.y1 - groupText.size * 1.6};
     double left = p.x0 + labelWidth + 6, right = p.x1;
+    const double slot = (right - left) / std::max(1, p.groups);
+    double widest = 0;
+    for (int grp = 0; grp < p.groups; ++grp)
+        widest = std::max(widest, groupText.width(p.groupName(grp)));
+    const CategoryNames names = arrangeCategoryNames(slot, widest, groupText.size, p.y1 - p.y0);
+    ValueAxis axis{scale, p.y0 + 6, p.y1 - names.height};
     if (right - left < 10 || axis.bottom - axis.top < 10)
         return;
     const Gridlines valueGrid = gridlinesOf(p.g, kFirstValueAxisAttribute, true);
@@ -933,20 +988,8 @@ void drawGroupCategoryPlot(Plot& p)
     cairo_stroke(p.cr);
     addNode(p.nodes, kPlotArea, -3, -3, left, axis.top, right, axis.bottom, false, false);
 
-    double slot = (right - left) / std::max(1, p.groups);
-    // Names that would run into each other are drawn for every few groups.
-    double widest = 0;
     for (int grp = 0; grp < p.groups; ++grp)
-        widest = std::max(widest, groupText.width(p.groupName(grp)));
-    const int every = namedEvery(slot, widest);
-    for (int grp = 0; grp < p.groups; ++grp) {
-        std::string s = p.groupName(grp);
-        cairo_set_source_rgb(p.cr, 0, 0, 0);
-        if (grp % every == 0)
-            groupText.draw(s, left + slot * (grp + 0.5), axis.bottom + 3, 0.5, 0);
-        addNode(p.nodes, kGroupAxisLabel, -3, int16_t(grp), left + slot * grp, axis.bottom, left + slot * (grp + 1),
-                axis.bottom + groupText.size * 1.4, false, false);
-    }
+        drawCategoryName(p, names, groupText, grp, left + slot * (grp + 0.5), slot, left, axis.bottom);
     auto total = [&](int grp) {
         double sum = 0;
         for (int s = 0; s < p.series; ++s)
@@ -1166,6 +1209,10 @@ int detachedSlice(const Plot& p, int s)
     return found;
 }
 
+// A slice's label stands this far out from the pie's edge where nothing moves it, and a moved one leaves this much room
+// between the pie and its column.
+constexpr double kPieLabelBeside = 4, kPieLabelGap = 10;
+
 void drawPies(Plot& p)
 {
     bool ring = p.type.family == Family::Doughnut;
@@ -1208,9 +1255,9 @@ void drawPies(Plot& p)
             widestLabel = std::max(widestLabel, t.width(labelOf(s, grp)));
     for (int s = 0; p.series > 1 && s < p.series; ++s)
         widestName = std::max(widestName, t.width(p.seriesName(s)));
-    // Around a pie lies the room of its slices' labels, where it has any, as wide as the widest and a line high; each
-    // of several pies has its name above it.
-    const double across = labelled ? widestLabel + 8 : 6, upAndDown = labelled ? t.size + 6 : 6;
+    // Around a pie lies the room of its slices' labels, where it has any: a column at either side as wide as the
+    // widest, clear of the pie, and a line above and below; each of several pies has its name above it.
+    const double across = labelled ? widestLabel + kPieLabelGap + 4 : 6, upAndDown = labelled ? t.size + 6 : 6;
     const double nameRoom = p.series > 1 ? t.size * 1.5 : 0;
     // A tilted pie is as wide as its room allows, as long as its flattened top and its side fit its height.
     const auto radiusIn = [&](double w, double h) {
@@ -1241,15 +1288,6 @@ void drawPies(Plot& p)
         (to >= from ? cairo_arc : cairo_arc_negative)(p.cr, 0, 0, r, from, to);
         cairo_restore(p.cr);
     };
-    // A slice's label, where it would stand and where it stands.
-    struct PieLabel
-    {
-        std::string text;
-        double x, y, wanted;
-        bool left;
-        double edgeX, edgeY;
-        int grp;
-    };
     for (int s = 0; s < p.series; ++s) {
         const double sum = sumOf(s);
         // A last row of fewer pies stands in the middle.
@@ -1257,7 +1295,17 @@ void drawPies(Plot& p)
         double cx = p.x0 + (columns - inRow) * w / 2 + w * (column + 0.5),
                cy = p.y0 + h * row + nameRoom + (h - nameRoom) / 2;
         const double roomTop = p.y0 + h * row + nameRoom, roomBottom = p.y0 + h * (row + 1);
+        // A slice's label: what it says, and the slice's edge that its leader line leaves from; beside it, where it
+        // stands.
+        struct PieLabel
+        {
+            std::string words;
+            double edgeX, edgeY, outX, outY;
+            int grp;
+            bool naturallyLeft;
+        };
         std::vector<PieLabel> placedLabels;
+        std::vector<ColumnLabel> columns;
         double r = radiusIn(w, h);
         if (p.type.proportional && largest > 0)
             r = std::max(1.0, r * std::sqrt(sum / largest));
@@ -1324,36 +1372,49 @@ void drawPies(Plot& p)
             if (labelled) {
                 // Beside the slice's edge; below the front half, beside its side too.
                 const double below = std::sin(mid) > 0 ? drop : 0;
-                const double lx = sx + std::cos(mid) * (r + 4), ly = sy + std::sin(mid) * (r * squash + 4) + below;
-                placedLabels.push_back({labelOf(s, grp), lx, ly, ly, std::cos(mid) < 0, sx + std::cos(mid) * r,
-                                        sy + std::sin(mid) * r * squash + below, grp});
+                const double edgeX = sx + std::cos(mid) * r, edgeY = sy + std::sin(mid) * r * squash + below;
+                const double outX = sx + std::cos(mid) * (r + kPieLabelBeside),
+                             outY = sy + std::sin(mid) * (r * squash + kPieLabelBeside) + below;
+                placedLabels.push_back({labelOf(s, grp), edgeX, edgeY, outX, outY, grp, std::cos(mid) < 0});
+                columns.push_back({.wanted = outY,
+                                   .left = std::cos(mid) < 0,
+                                   .sideward = std::fabs(std::cos(mid)),
+                                   .value = std::fabs(p.at(s, grp).value_or(0))});
             }
         }
-        // The labels of each side stand at least a line apart within the pie's room, moved as little as that asks,
-        // each moved one joined to its slice's edge by a thin line.
-        for (const bool left : {true, false}) {
-            std::vector<PieLabel*> side;
-            for (PieLabel& label : placedLabels)
-                if (label.left == left)
-                    side.push_back(&label);
-            std::ranges::sort(side, [](const PieLabel* a, const PieLabel* b) { return a->y < b->y; });
-            const double apart = t.size * 1.1, highest = roomTop + t.size / 2, lowest = roomBottom - t.size / 2;
-            for (size_t i = 0; i < side.size(); ++i)
-                side[i]->y = std::max(side[i]->y, i ? side[i - 1]->y + apart : highest);
-            for (size_t i = side.size(); i-- > 0;)
-                side[i]->y = std::min(side[i]->y, i + 1 < side.size() ? side[i + 1]->y - apart : lowest);
-        }
-        for (const PieLabel& label : placedLabels) {
+        Text labelText = t;
+        labelText.size = placePieLabels(columns, t.size, roomTop, roomBottom);
+        const double leftColumn = cx - r - offset - kPieLabelGap, rightColumn = cx + r + offset + kPieLabelGap;
+        // A label that stands where it would, on its own slice's side, stays beside the slice's edge; one moved stands
+        // in its side's column, joined to the slice's edge by a leader line, out beside it and then to the label's near
+        // end. Those lines cross the room beside the pie, so where a side has one, all its labels stand in its column.
+        const auto standsWhereItWould = [&](size_t i) {
+            return columns[i].left == placedLabels[i].naturallyLeft && std::fabs(columns[i].y - columns[i].wanted) <= 2;
+        };
+        bool sideHasLines[2] = {false, false};
+        for (size_t i = 0; i < placedLabels.size(); ++i)
+            if (columns[i].shown && !standsWhereItWould(i))
+                sideHasLines[columns[i].left] = true;
+        for (size_t i = 0; i < placedLabels.size(); ++i) {
+            const PieLabel& label = placedLabels[i];
+            const ColumnLabel& column = columns[i];
+            if (!column.shown)
+                continue;
+            const bool beside = !sideHasLines[column.left] && standsWhereItWould(i);
+            const double x = beside ? label.outX : column.left ? leftColumn : rightColumn;
             cairo_set_source_rgb(p.cr, 0, 0, 0);
-            if (std::fabs(label.y - label.wanted) > 2) {
+            if (!beside) {
                 cairo_new_path(p.cr);
                 cairo_set_line_width(p.cr, 0.5);
                 cairo_move_to(p.cr, label.edgeX, label.edgeY);
-                cairo_line_to(p.cr, label.x, label.y);
+                cairo_line_to(p.cr, label.outX, label.outY);
+                cairo_line_to(p.cr, x + (column.left ? 1 : -1), column.y);
                 cairo_stroke(p.cr);
             }
-            t.draw(label.text, label.x, label.y, label.left ? 1 : 0, 0.5);
-            p.node(kDataLabel, s, label.grp, label.x - 2, label.y - 6, label.x + 2, label.y + 6);
+            labelText.draw(label.words, x, column.y, column.left ? 1 : 0, 0.5);
+            const double width = labelText.width(label.words);
+            p.node(kDataLabel, s, label.grp, column.left ? x - width : x, column.y - labelText.size / 2,
+                   column.left ? x : x + width, column.y + labelText.size / 2);
         }
         if (ring) {
             cairo_set_source_rgb(p.cr, 1, 1, 1);
@@ -2010,7 +2071,13 @@ void drawStock(Plot& p)
     double labelWidth = 0;
     for (double v = sc.minimum; v <= sc.maximum + sc.step / 2; v += sc.step)
         labelWidth = std::max(labelWidth, t.width(formatNumber(v, f)));
-    double left = p.x0 + labelWidth + 6, right = p.x1, top = p.y0 + 6, bottom = p.y1 - 16;
+    double left = p.x0 + labelWidth + 6, right = p.x1, top = p.y0 + 6;
+    const double slot = (right - left) / std::max(1, p.groups);
+    double widest = 0;
+    for (int grp = 0; grp < p.groups; ++grp)
+        widest = std::max(widest, t.width(p.groupName(grp)));
+    const CategoryNames names = arrangeCategoryNames(slot, widest, t.size, p.y1 - p.y0);
+    const double bottom = p.y1 - names.height;
     if (right - left < 10 || bottom - top < 10)
         return;
     auto Y = [&](double v) { return bottom - (v - sc.minimum) / (sc.maximum - sc.minimum) * (bottom - top); };
@@ -2023,7 +2090,6 @@ void drawStock(Plot& p)
         cairo_set_source_rgb(p.cr, 0, 0, 0);
         t.draw(formatNumber(v, f), left - 4, Y(v), 1, 0.5);
     }
-    double slot = (right - left) / std::max(1, p.groups);
     // A mark of series s at its value: the high and low across the line's end, open to the left, close to the right.
     const auto mark = [&](int s, int grp, double x) {
         const auto v = p.at(s, grp);
@@ -2038,8 +2104,7 @@ void drawStock(Plot& p)
     };
     for (int grp = 0; grp < p.groups; ++grp) {
         double x = left + slot * (grp + 0.5);
-        cairo_set_source_rgb(p.cr, 0, 0, 0);
-        t.draw(p.groupName(grp), x, bottom + 3, 0.5, 0);
+        drawCategoryName(p, names, t, grp, x, slot, left, bottom);
         auto high = p.at(0, grp), low = p.at(1, grp);
         if (!high || !low)
             continue;

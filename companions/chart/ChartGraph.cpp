@@ -1,5 +1,10 @@
 #include "ChartGraph.h"
+
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <unordered_set>
+#include <vector>
 
 namespace chart {
 
@@ -81,9 +86,87 @@ uint32_t checksum(const unsigned char* p, size_t n)
 
 } // namespace
 
+namespace {
+
+// A colour reference of a hue (in turns), saturation and lightness, each from 0 to 1.
+uint32_t colourOf(double hue, double saturation, double lightness)
+{
+    const auto channel = [&](double n) {
+        const double k = std::fmod(n + hue * 12, 12);
+        const double a = saturation * std::min(lightness, 1 - lightness);
+        const double v = lightness - a * std::max(-1.0, std::min({k - 3, 9 - k, 1.0}));
+        return uint32_t(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+    };
+    return channel(0) | (channel(8) << 8) | (channel(4) << 16);
+}
+
+// How far apart two colours look: the distance between them, each channel weighed by how much the eye makes of it.
+double apartness(uint32_t a, uint32_t b)
+{
+    const double red = double(a & 0xFF) - double(b & 0xFF), green = double((a >> 8) & 0xFF) - double((b >> 8) & 0xFF),
+                 blue = double((a >> 16) & 0xFF) - double((b >> 16) & 0xFF),
+                 meanRed = (double(a & 0xFF) + double(b & 0xFF)) / 2;
+    return std::sqrt((2 + meanRed / 256) * red * red + 4 * green * green + (2 + (255 - meanRed) / 256) * blue * blue);
+}
+
+// The colours of series and groups, as many as a graph can have: the palette, and after it colours that the
+// palette lacks. Each next one is the first of a walk round the hues (by the golden angle, at three lightnesses and
+// two saturations, all clear of white, black and the greys of gridlines and texts) that stands far enough from those
+// before it; that distance is given up little by little where no colour of the walk keeps it. Past the first hundred
+// or so, where no distance can be kept, the walk spreads over lightness and saturation too, and only a colour that
+// came before is passed over.
+const std::vector<uint32_t>& seriesColours()
+{
+    static const std::vector<uint32_t> colours = [] {
+        constexpr size_t count = size_t(INT16_MAX) + 1, judgedApart = 128, tries = 48;
+        constexpr uint64_t plainWalk = 4096, longestWalk = 64 * count;
+        constexpr double goldenTurn = 0.6180339887498949, firstDistance = 160, giveUp = 0.85;
+        // Steps of an even spread over three measures at once.
+        constexpr double stepSaturation = 0.7548776662466927, stepLightness = 0.5698402909980532;
+        constexpr double lightnesses[] = {0.52, 0.38, 0.68}, saturations[] = {0.68, 0.5};
+        const auto candidate = [&](uint64_t walk) {
+            const double hue = std::fmod(double(walk) * goldenTurn, 1.0);
+            if (walk < plainWalk)
+                return colourOf(hue, saturations[(walk / 3) % 2], lightnesses[walk % 3]);
+            return colourOf(hue, 0.4 + 0.45 * std::fmod(double(walk) * stepSaturation, 1.0),
+                            0.3 + 0.45 * std::fmod(double(walk) * stepLightness, 1.0));
+        };
+        std::vector<uint32_t> made(std::begin(kPalette), std::end(kPalette));
+        made.reserve(count);
+        std::unordered_set<uint32_t> taken(made.begin(), made.end());
+        double distance = firstDistance;
+        for (uint64_t walk = 0; made.size() < count && walk < longestWalk;) {
+            bool found = false;
+            for (size_t attempt = 0; attempt < tries && !found; ++attempt, ++walk) {
+                const uint32_t colour = candidate(walk);
+                if (taken.contains(colour))
+                    continue;
+                if (made.size() < judgedApart &&
+                    std::ranges::any_of(made, [&](uint32_t other) { return apartness(colour, other) < distance; }))
+                    continue;
+                made.push_back(colour);
+                taken.insert(colour);
+                found = true;
+            }
+            if (!found)
+                distance *= giveUp;
+        }
+        return made;
+    }();
+    return colours;
+}
+
+} // namespace
+
 uint32_t defaultSeriesColour(int series)
 {
-    return kPalette[((series % 17) + 17) % 17];
+    // Indices below 0 stand for any item, which takes a colour of the palette as before.
+    if (series < 0)
+        return kPalette[((series % 17) + 17) % 17];
+    if (series < int(std::size(kPalette)))
+        return kPalette[series];
+    const std::vector<uint32_t>& colours = seriesColours();
+    return colours[size_t(series) % colours.size()];
 }
 
 uint32_t seriesColour(const Graph& graph, int series, int group)

@@ -166,6 +166,41 @@ TEST_F(ChartObjects, AValueAxisTitleFromAScriptIsPlacedBesideItsAxisAgain)
     EXPECT_FALSE(charts->hasPlacedItems(graph)) << "placed again through the second name";
 }
 
+// A chart of the details whose kind a script changes makes its titles by default for the new kind: a bubble chart of
+// three summaries is titled as one, and its footnote names the third summary, which sizes the bubbles. A title that the
+// script set stays.
+TEST_F(ChartObjects, AGraphTypeThatIsTakenMakesTheTitlesByDefaultForTheNewKind)
+{
+    ComPtr<IGraphObject> chart;
+    ASSERT_EQ(section(L"RH")->AddGraphObject(ztDetailGraph, 0, 100, Variant(), chart.put()), S_OK);
+    ComPtr<IFieldDefinitions> conditions;
+    ASSERT_EQ(chart->get_ConditionFields(conditions.put()), S_OK);
+    ASSERT_EQ(conditions->Add(Variant(L"{Orders.Customer}")), S_OK);
+    ComPtr<IObjectSummaryFieldDefinitions> summaries;
+    ASSERT_EQ(chart->get_SummaryFields(summaries.put()), S_OK);
+    for (const wchar_t* field : {L"{Orders.Amount}", L"{Orders.Customer}", L"{Orders.Amount}"})
+        ASSERT_EQ(summaries->Add(Variant(field)), S_OK);
+    ASSERT_EQ(chart->put_SubTitle(Bstr(L"Kept").get()), S_OK);
+    ASSERT_EQ(chart->put_GraphType(ztBubble), S_OK);
+    // The title, the footnote, the groups' axis title and the subtitle.
+    const auto titles = [&] {
+        Bstr title, footnote, axis, subtitle;
+        EXPECT_EQ(chart->get_Title(title.put()), S_OK);
+        EXPECT_EQ(chart->get_FootNote(footnote.put()), S_OK);
+        EXPECT_EQ(chart->get_XAxisTitle(axis.put()), S_OK);
+        EXPECT_EQ(chart->get_SubTitle(subtitle.put()), S_OK);
+        std::vector<std::wstring> texts;
+        for (const Bstr* each : {&title, &footnote, &axis, &subtitle})
+            texts.emplace_back(each->get() ? each->get() : L"");
+        return texts;
+    };
+    EXPECT_THAT(titles(), testing::ElementsAre(L"Bubble Chart", L"Bubble size based on Sum of Orders.Amount",
+                                               L"Sum of Orders.Amount", L"Kept"));
+    // Back to bars, which make no footnote and no title of three summaries.
+    ASSERT_EQ(chart->put_GraphType(ztBarSideBySide), S_OK);
+    EXPECT_THAT(titles(), testing::ElementsAre(L"", L"", L"", L"Kept"));
+}
+
 TEST_F(ChartObjects, TheGraphTypeMapsTheTypeLibrarysValuesAndRefusesAKindThatTheDataDoesNotFit)
 {
     const ComPtr<IGraphObject> chart = addChart(addCrossTab().get());

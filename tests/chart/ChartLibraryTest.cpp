@@ -5,6 +5,7 @@
 #include "companions/chart/ChartTemplates.h"
 #include "interfaces/ChartLibrary.h"
 #include "tests/chart/GraphData.h"
+#include "tests/harness/PdfWords.h"
 #include "tests/harness/UnixShell.h"
 
 #include <cairo/cairo-pdf.h>
@@ -15,9 +16,12 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <numbers>
 #include <numeric>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -118,22 +122,34 @@ struct ChartLibraryTest : ::testing::Test
     MetafileRecords drawToMetafile();
 
     // The text that poppler reads from the graph drawn on a PDF page.
-    std::string pdfText()
+    std::string pdfText() { return pdfRead(L"-layout", 500, 360); }
+
+    // The words that poppler reads from the graph drawn on a PDF page of the size, with their boxes in points; `nodes`
+    // receives the drawing's items.
+    Page pdfWords(int width, int height, std::vector<TDGDetNode>* nodes = nullptr)
+    {
+        const std::vector<Page> pages = pagesOf(pdfRead(L"-bbox", width, height, nodes));
+        return pages.empty() ? Page() : pages[0];
+    }
+
+    // What pdftotext gives with the options for the graph drawn on a PDF page of the size.
+    std::string pdfRead(const std::wstring& options, int width, int height, std::vector<TDGDetNode>* drawn = nullptr)
     {
         const UnixScratch scratch(L"zentyr-chart-test");
         const std::wstring pdfFile = scratch.drivePath(L"graph.pdf");
         cairo_surface_t* surface =
-            cairo_pdf_surface_create(std::string(pdfFile.begin(), pdfFile.end()).c_str(), 500, 360);
+            cairo_pdf_surface_create(std::string(pdfFile.begin(), pdfFile.end()).c_str(), width, height);
         cairo_t* cr = cairo_create(surface);
         std::vector<TDGDetNode> nodes;
-        chart::drawGraph(cr, *(chart::Graph*)graph, RECT{0, 0, 500, 360}, nodes);
+        chart::drawGraph(cr, *(chart::Graph*)graph, RECT{0, 0, width, height}, nodes);
         cairo_destroy(cr);
         cairo_surface_destroy(surface);
-        const bool ran =
-            runShell(L"pdftotext -layout " + scratch.hostPath(L"graph.pdf") + L" " + scratch.hostPath(L"graph.out"),
-                     scratch.hostPath(L"graph.done"));
-        const std::string text = ran ? fileText(scratch.drivePath(L"graph.out")) : std::string();
-        return text;
+        if (drawn)
+            *drawn = nodes;
+        const bool ran = runShell(L"pdftotext " + options + L" " + scratch.hostPath(L"graph.pdf") + L" " +
+                                      scratch.hostPath(L"graph.out"),
+                                  scratch.hostPath(L"graph.done"));
+        return ran ? fileText(scratch.drivePath(L"graph.out")) : std::string();
     }
 };
 
@@ -1406,3 +1422,313 @@ TEST_F(ChartLibraryTest, AFunnelsBandsRunFromTheLargestDownInTheirGroupsColours)
 }
 
 } // namespace
+
+namespace {
+
+// Names of real data's length, several of two words.
+const std::vector<const char*> kCountries = {
+    "Argentina",    "Australia", "Brazil",  "Canada",         "China",
+    "Egypt",        "France",    "Germany", "India",          "Italy",
+    "Japan",        "Mexico",    "Nigeria", "Norway",         "Russian Federation",
+    "South Africa", "Spain",     "Sweden",  "United Kingdom", "United States",
+    "Chile",        "Portugal",  "Greece",  "Finland"};
+
+// The first `count` of the names, numbered where there are not enough.
+std::vector<std::string> categoryNames(size_t count)
+{
+    std::vector<std::string> names;
+    for (size_t i = 0; i < count; ++i)
+        names.push_back(i < kCountries.size() ? std::string(kCountries[i]) : "Site" + std::to_string(i + 1));
+    return names;
+}
+
+std::vector<const char*> pointers(const std::vector<std::string>& names)
+{
+    std::vector<const char*> result;
+    for (const std::string& name : names)
+        result.push_back(name.c_str());
+    return result;
+}
+
+// The words of a name, apart by spaces.
+std::vector<std::string> wordsOf(const std::string& name)
+{
+    std::vector<std::string> words;
+    for (size_t at = 0; at < name.size();) {
+        const size_t end = std::min(name.find(' ', at), name.size());
+        words.push_back(name.substr(at, end - at));
+        at = end + 1;
+    }
+    return words;
+}
+
+// Two words whose boxes cover each other by more than the slack that poppler's boxes of neighbouring lines leave.
+std::vector<std::string> overlaps(const Page& words)
+{
+    std::vector<std::string> found;
+    for (size_t i = 0; i < words.size(); ++i)
+        for (size_t j = i + 1; j < words.size(); ++j) {
+            const Word &a = words[i], &b = words[j];
+            const double across = std::min(a.right, b.right) - std::max(a.left, b.left);
+            const double down = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+            const double slack =
+                0.2 * std::min({a.bottom - a.top, b.bottom - b.top, a.right - a.left, b.right - b.left});
+            if (across > slack && down > slack)
+                found.push_back(a.text + " / " + b.text);
+        }
+    return found;
+}
+
+// The words of the names that the page lacks, each as often as the names hold it.
+std::vector<std::string> missing(const Page& words, const std::vector<std::string>& names)
+{
+    std::map<std::string, int> wanted;
+    for (const std::string& name : names)
+        for (const std::string& word : wordsOf(name))
+            ++wanted[word];
+    for (const Word& word : words)
+        if (auto it = wanted.find(word.text); it != wanted.end())
+            --it->second;
+    std::vector<std::string> lacking;
+    for (const auto& [word, count] : wanted)
+        if (count > 0)
+            lacking.push_back(word);
+    return lacking;
+}
+
+std::string listed(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (const std::string& item : items)
+        text += item + "; ";
+    return text;
+}
+
+} // namespace
+
+// However many series or categories a chart draws, each takes a colour of its own, the first seventeen the library's
+// palette; a colour that the graph gives an item stays.
+TEST_F(ChartLibraryTest, EverySeriesAndCategoryTakesAColourOfItsOwn)
+{
+    constexpr int16_t many = 40;
+    const auto distinct = [](std::vector<uint32_t> colours) {
+        std::ranges::sort(colours);
+        return std::ranges::adjacent_find(colours) == colours.end();
+    };
+    // The colour in the middle of each of the many items, drawn into a bitmap of the size.
+    const auto drawnColours = [&](int width, int height, const std::function<RECT(int16_t)>& itemOf) {
+        const std::vector<uint32_t> pixels = drawToBitmap(width, height);
+        std::vector<uint32_t> colours;
+        for (int16_t i = 0; i < many; ++i) {
+            const RECT r = itemOf(i);
+            colours.push_back(colourAt(pixels, width, (r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0));
+        }
+        return colours;
+    };
+    const std::vector<std::string> names = categoryNames(many);
+    fill({std::vector<double>(many, 10.0)}, {"Sales"}, pointers(names));
+    // An item's own colour, as the server writes one: three 16-bit channels, and the flag that it counts.
+    const uint32_t own = 0x123456;
+    TDGAttrValue channels = pair16(int16_t((own & 0xFF) << 8), int16_t(((own >> 8) & 0xFF) << 8));
+    channels.s[2] = int16_t(((own >> 16) & 0xFF) << 8);
+    ASSERT_EQ(SetGraphAttr(graph, 1, 564, chart::kRiser, 30, 30, &channels), 0);
+    TDGAttrValue counts = pair16(1, 0);
+    ASSERT_EQ(SetGraphAttr(graph, 1, 587, chart::kRiser, 30, 30, &counts), 0);
+
+    // A bar a category, the categories taking the colours.
+    setType(2, 8);
+    TDGAttrValue byGroups = pair16(2, 0);
+    SetGraphAttrSI(graph, 0, chart::kSeriesLayoutAttribute, &byGroups);
+    const std::vector<uint32_t> bars = drawnColours(1600, 400, [&](int16_t g) { return riser(0, g); });
+    for (int16_t g = 0; g < 17; ++g)
+        EXPECT_EQ(bars[size_t(g)], chart::defaultSeriesColour(g)) << g;
+    EXPECT_TRUE(distinct(bars));
+    EXPECT_EQ(bars[30], own);
+
+    // A slice a category.
+    setType(4, 0);
+    swapSeriesAndGroups(graph);
+    const std::vector<uint32_t> slices = drawnColours(800, 800, [&](int16_t g) { return riser(g, 0); });
+    EXPECT_TRUE(distinct(slices));
+    EXPECT_EQ(slices, bars) << "a category takes the same colour in either";
+
+    // A bar a series in one group.
+    FreeGraphPtr(graph);
+    graph = AllocGraphPtr();
+    std::vector<std::vector<double>> values(size_t(many), std::vector<double>{10.0});
+    fill(values, pointers(names), {"All"});
+    setType(2, 8);
+    EXPECT_TRUE(distinct(drawnColours(2400, 400, [&](int16_t s) { return riser(s, 0); })));
+}
+
+// The names of a category axis are drawn side by side where they fit, on two staggered lines where that is enough,
+// else turned to read upwards; only where even turned ones would run into each other is any left out. None covers
+// another, or the plot, or leaves the chart.
+TEST_F(ChartLibraryTest, CrowdedCategoryNamesAreStaggeredOrTurnedBeforeAnyIsLeftOut)
+{
+    const struct
+    {
+        size_t categories;
+        int width;
+        bool all;
+        // A stock chart's high and low in place of bars.
+        bool stock = false;
+    } cases[] = {{4, 500, true},   {9, 500, true},    {24, 500, true},
+                 {24, 300, false}, {200, 400, false}, {24, 500, true, true}};
+    for (const auto& each : cases) {
+        FreeGraphPtr(graph);
+        graph = AllocGraphPtr();
+        const std::vector<std::string> names = categoryNames(each.categories);
+        std::vector<double> values;
+        for (size_t i = 0; i < each.categories; ++i)
+            values.push_back(double(100 + (i * 37) % 300));
+        if (each.stock) {
+            std::vector<double> lows;
+            for (const double value : values)
+                lows.push_back(value / 2);
+            fill({values, lows}, {"High", "Low"}, pointers(names));
+            setType(5, 5);
+        } else {
+            fill({values}, {"Sales"}, pointers(names));
+            setType(2, 8);
+        }
+        std::vector<TDGDetNode> nodes;
+        const Page words = pdfWords(each.width, 360, &nodes);
+        const std::string context =
+            std::to_string(each.categories) + " at " + std::to_string(each.width) + (each.stock ? " stock" : "");
+        EXPECT_EQ(listed(overlaps(words)), "") << context;
+        if (each.all)
+            EXPECT_EQ(listed(missing(words, names)), "") << context;
+        else
+            EXPECT_EQ(listed(missing(words, {names[0]})), "") << context;
+        // The plot's bottom: its frame's, or a stock chart's lowest low.
+        double plotBottom = 0;
+        for (const TDGDetNode& n : nodes)
+            if (n.address.objectId == chart::kPlotArea || n.address.objectId == chart::kRiser)
+                plotBottom = std::max(plotBottom, double(n.bounds.bottom));
+        std::set<std::string> categoryWords;
+        for (const std::string& name : names)
+            for (const std::string& word : wordsOf(name))
+                categoryWords.insert(word);
+        for (const Word& word : words) {
+            EXPECT_TRUE(word.left >= 0 && word.right <= each.width && word.top >= 0 && word.bottom <= 360)
+                << word.text << " " << context;
+            if (categoryWords.contains(word.text))
+                EXPECT_GE(word.top, plotBottom - 1) << word.text << " " << context;
+        }
+    }
+}
+
+// A pie of a few large slices and many small ones: each label stands clear of the others and within the chart, all
+// of them shown where both sides of the pie hold them, else those of the largest slices.
+TEST_F(ChartLibraryTest, APiesLabelsNeverCoverEachOther)
+{
+    const struct
+    {
+        size_t slices;
+        int width, height;
+        bool all = true;
+    } cases[] = {{24, 500, 360}, {24, 400, 260}, {12, 500, 360}, {40, 400, 260}, {90, 400, 260, false}};
+    for (const auto& each : cases) {
+        FreeGraphPtr(graph);
+        graph = AllocGraphPtr();
+        const std::vector<std::string> names = categoryNames(each.slices);
+        std::vector<double> values{4000, 2500, 1500};
+        for (size_t i = values.size(); i < each.slices; ++i)
+            values.push_back(double(10 + (i * 7) % 40));
+        fill({values}, {"Sales"}, pointers(names));
+        setType(4, 0);
+        swapSeriesAndGroups(graph);
+        // Each slice named, with its share.
+        TDGAttrValue labels = pair16(-11, 35);
+        SetGraphAttr(graph, 1, 205, 338, -3, -3, &labels);
+        TDGAttrValue hidden = pair16(0, 0);
+        SetGraphAttrSI(graph, 0, 116, &hidden);
+        const Page words = pdfWords(each.width, each.height);
+        const std::string context =
+            std::to_string(each.slices) + " in " + std::to_string(each.width) + " by " + std::to_string(each.height);
+        EXPECT_EQ(listed(overlaps(words)), "") << context;
+        EXPECT_EQ(listed(missing(words, each.all ? names : std::vector(names.begin(), names.begin() + 3))), "")
+            << context << textOf(words);
+        for (const Word& word : words)
+            EXPECT_TRUE(word.left >= 0 && word.right <= each.width && word.top >= 0 && word.bottom <= each.height)
+                << word.text << " " << context;
+    }
+}
+
+// A pie of two large slices and many small ones beside each other and between them: a label that stays beside its slice
+// stands clear of the leader lines that join the moved labels to their slices, which run from each slice's edge out to
+// its label's near end.
+TEST_F(ChartLibraryTest, NoLeaderLineCrossesAPiesLabel)
+{
+    const std::vector<std::string> names = categoryNames(30);
+    // Two large slices, the third and the last but two, with small ones before, between and after them.
+    constexpr size_t first = 2, second = 27;
+    std::vector<double> values;
+    for (size_t i = 0; i < names.size(); ++i)
+        values.push_back(i == first ? 5000 : i == second ? 3000 : double(10 + i));
+    // Shares alone beside a legend, and names with their shares without one.
+    const struct
+    {
+        int16_t parts;
+        bool legend;
+        int width, height;
+    } cases[] = {{33, true, 432, 360}, {35, false, 500, 400}};
+    for (const auto& each : cases) {
+        FreeGraphPtr(graph);
+        graph = AllocGraphPtr();
+        fill({values}, {"Sales"}, pointers(names));
+        setType(4, 0);
+        swapSeriesAndGroups(graph);
+        TDGAttrValue shares = pair16(-11, each.parts);
+        SetGraphAttr(graph, 1, 205, 338, -3, -3, &shares);
+        TDGAttrValue legend = pair16(each.legend ? 1 : 0, 0);
+        SetGraphAttrSI(graph, 0, 116, &legend);
+        std::vector<TDGDetNode> nodes;
+        pdfWords(each.width, each.height, &nodes);
+        struct Point
+        {
+            double x, y;
+        };
+        const auto middleOf = [](const RECT& r) { return Point{(r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0}; };
+        std::map<int, Point> slices;
+        std::map<int, RECT> labels;
+        // The groups stand as the series: each slice's address names it as a series.
+        for (const TDGDetNode& node : nodes) {
+            if (node.address.objectId == chart::kRiser)
+                slices[node.address.series] = middleOf(node.bounds);
+            else if (node.address.objectId == chart::kDataLabel)
+                labels[node.address.series] = node.bounds;
+        }
+        ASSERT_EQ(slices.size(), names.size());
+        ASSERT_EQ(labels.size(), names.size());
+        // The slices' middles stand on a circle half a radius about the centre: the circle through three of them.
+        const Point a = slices[0], b = slices[first], c = slices[second];
+        const double d = 2 * (a.x * (b.y - c.y) + b.x * (c.y - a.y) + c.x * (a.y - b.y));
+        const auto square = [](const Point& p) { return p.x * p.x + p.y * p.y; };
+        const Point centre{(square(a) * (b.y - c.y) + square(b) * (c.y - a.y) + square(c) * (a.y - b.y)) / d,
+                           (square(a) * (c.x - b.x) + square(b) * (a.x - c.x) + square(c) * (b.x - a.x)) / d};
+        std::vector<std::string> crossed;
+        for (const auto& [group, label] : labels) {
+            const Point middle = slices[group];
+            const Point edge{centre.x + 2 * (middle.x - centre.x), centre.y + 2 * (middle.y - centre.y)};
+            const bool onTheLeft = (label.left + label.right) / 2.0 < centre.x;
+            const Point end{onTheLeft ? label.right + 1.0 : label.left - 1.0, (label.top + label.bottom) / 2.0};
+            // A label beside its slice has no line.
+            if (std::hypot(end.x - edge.x, end.y - edge.y) < 12)
+                continue;
+            for (const auto& [other, box] : labels) {
+                if (other == group)
+                    continue;
+                for (double t = 0; t <= 1; t += 1.0 / 400) {
+                    const double x = edge.x + (end.x - edge.x) * t, y = edge.y + (end.y - edge.y) * t;
+                    if (x > box.left + 1 && x < box.right - 1 && y > box.top + 1 && y < box.bottom - 1) {
+                        crossed.push_back(names[size_t(group)] + "'s line over " + names[size_t(other)]);
+                        break;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(listed(crossed), "") << "labels " << each.parts;
+    }
+}

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <cstring>
 #include <set>
 #include <string>
@@ -385,9 +386,11 @@ void expectInsideAndApart(const std::vector<const zentyr::MetafileText*>& texts,
 }
 
 // Group names that would run into each other are named every few groups, the first always, at an even step, the
-// least that keeps them apart: across, under bars that stand side by side, and down, beside bars that lie along
-// their groups. With room enough every group is named.
-TEST_F(ChartSettingsTest, GroupNamesThatWouldRunIntoEachOtherAreNamedEveryFewGroups)
+// least that keeps them apart: beside bars that lie along their groups once two staggered columns would not keep them
+// apart, and under upright bars once even names turned to read upwards would touch. With room enough every group is
+// named, under upright bars turned where side by side they would run into each other, beside bars that lie along
+// their groups in two columns where one would not hold them.
+TEST_F(ChartSettingsTest, GroupNamesThatWouldRunIntoEachOtherAreTurnedOrNamedEveryFewGroups)
 {
     const NumberedNames months("Month ", 24, 2);
     const std::vector<std::string>& names = months.texts;
@@ -395,9 +398,14 @@ TEST_F(ChartSettingsTest, GroupNamesThatWouldRunIntoEachOtherAreNamedEveryFewGro
     for (int i = 1; i <= 24; ++i)
         values.push_back(10 + i);
     fill({values}, {"Sales"}, months.labels, 2, 8);
+    const struct
+    {
+        CrowdedCase size;
+        bool turned, staggered = false;
+    } cases[] = {{{400, 300, 1, false}, true}, {{2400, 300, 1, false}, false},      {{160, 300, 1, true}, true},
+                 {{400, 120, 0, true}, false}, {{400, 260, 0, false}, false, true}, {{400, 1200, 0, false}, false}};
     // The setting is the graph's direction: 1 upright bars, 0 bars on their side.
-    for (const CrowdedCase c : {CrowdedCase{400, 300, 1, true}, CrowdedCase{2400, 300, 1, false},
-                                CrowdedCase{400, 200, 0, true}, CrowdedCase{400, 1200, 0, false}}) {
+    for (const auto& [c, turned, staggered] : cases) {
         setWhole(chart::kDirectionAttribute, words({c.setting}));
         const Drawn drawn = draw(c.width, c.height);
         const bool across = c.setting == 1;
@@ -413,24 +421,35 @@ TEST_F(ChartSettingsTest, GroupNamesThatWouldRunIntoEachOtherAreNamedEveryFewGro
             EXPECT_LT(named.size(), 24u) << shown;
         else
             EXPECT_EQ(named.size(), 24u) << shown;
+        // Where a name stands along the axis, and how long it is that way: a turned name is its line's height wide,
+        // from a fifth of its size on one side of its baseline to four fifths on the other.
+        const auto from = [&](const zentyr::MetafileText& t) {
+            return !across ? t.y - 0.8 * t.size : turned ? t.x - 0.8 * t.size : t.x;
+        };
+        const auto length = [&](const zentyr::MetafileText& t) { return across && !turned ? widthOf(t) : t.size; };
+        if (staggered) {
+            std::vector<const zentyr::MetafileText*> texts;
+            for (const auto& [index, text] : named)
+                texts.push_back(text);
+            expectInsideAndApart(texts, c.width, c.height, shown);
+            EXPECT_NE(named[0].second->x, named[1].second->x) << shown << ": the second stands in the other column";
+            continue;
+        }
         const int step = named[1].first - named[0].first;
         for (size_t i = 1; i < named.size(); ++i) {
             const zentyr::MetafileText& a = *named[i - 1].second;
             const zentyr::MetafileText& b = *named[i].second;
             EXPECT_EQ(named[i].first - named[i - 1].first, step) << shown;
-            if (across)
-                EXPECT_LE(a.x + widthOf(a), b.x) << shown << ": " << a.text << " runs into " << b.text;
-            else
-                EXPECT_LE(a.y + 0.2 * a.size, b.y - 0.8 * b.size) << shown << ": " << a.text << " over " << b.text;
+            EXPECT_NEAR(a.angle, turned ? -std::numbers::pi / 2 : 0, 1e-6) << shown << ": " << a.text;
+            EXPECT_LE(from(a) + length(a), from(b)) << shown << ": " << a.text << " runs into " << b.text;
         }
         // A step less would have run them into each other: the names' middles stand a group's room apart times
         // the step.
         if (step > 1) {
             const zentyr::MetafileText& a = *named[0].second;
             const zentyr::MetafileText& b = *named[1].second;
-            const double room = across ? ((b.x + widthOf(b) / 2) - (a.x + widthOf(a) / 2)) / step : (b.y - a.y) / step;
-            const double needed = across ? widthOf(a) : a.size;
-            EXPECT_LT(room * (step - 1), needed * 1.1 + 1) << shown << ": a step of " << step - 1 << " would do";
+            const double room = ((from(b) + length(b) / 2) - (from(a) + length(a) / 2)) / step;
+            EXPECT_LT(room * (step - 1), length(a) * 1.1 + 1) << shown << ": a step of " << step - 1 << " would do";
         }
     }
 }

@@ -326,6 +326,12 @@ TEST(MapControl, DataFindsTheRegionsOfItsGeosetsByTheirCodesAndShortForms)
          {{L"USA", 1}, {L"gb", 2}, {L"DEU", 3}, {L"Russia", 4}, {L"United States of America", 5}, {L"Atlantis", 6}},
          L"United States",
          4},
+        // The usual short forms that the ISO names and codes lack.
+        {L"World.gst",
+         L"World Countries.zml",
+         {{L"UK", 1}, {L"Great Britain", 2}, {L"United Kingdom", 3}, {L"Ivory Coast", 4}, {L"Burma", 5}},
+         L"United Kingdom",
+         3},
         {L"United States.gst",
          L"US States.zml",
          {{L"TX", 1}, {L"us-ca", 2}, {L" ny ", 3}, {L"Texas", 5}, {L"XX", 6}},

@@ -1,5 +1,5 @@
-// The chart library's editor dialogs. The editors are windows of the dialog framework, which is not in this module
-// yet: every prompt answers as for a dialog that could not be shown, so that no caller takes it for a confirmed edit.
+// The chart library's editor dialogs. None of the editors is built: every prompt answers as for a dialog that could
+// not be shown, so that no caller takes it for a confirmed edit.
 #include <windows.h>
 #include <stdint.h>
 #include <string>

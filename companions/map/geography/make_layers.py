@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Writes the map control's layer and geoset files (docs/map-control.md) from the country and state outlines of
 Debian's gmt-dcw package. Each region also gets the other names by which data may give it: for countries their ISO
-3166 codes and names from Debian's iso-codes, and the short name of the time-zone database's country table (tzdata);
-for states their postal codes and ISO 3166-2 codes.
+3166 codes and names from Debian's iso-codes, the short name of the time-zone database's country table (tzdata) and
+the few usual short forms that neither gives ("UK"); for states their postal codes and ISO 3166-2 codes.
 
     make_layers.py OUTPUT_FOLDER [DATA_FOLDER]
 """
@@ -71,12 +71,23 @@ TIME_ZONE_COUNTRIES = Path("/usr/share/zoneinfo/iso3166.tab")
 LAYER_VERSION = 2
 
 
+# The usual short forms that neither data set gives: the forms that a reader writes for these countries in data.
+SHORT_FORMS = {
+    "GB": ["UK", "Great Britain", "Britain"],
+    "US": ["U.S.", "U.S.A."],
+    "CI": ["Ivory Coast"],
+    "MM": ["Burma"],
+    "SZ": ["Swaziland"],
+    "MK": ["Macedonia"],
+}
+
+
 def country_aliases():
-    """By ISO 3166 alpha-2 code: the country's other names, as the data sets give them."""
-    aliases = {}
+    """By ISO 3166 alpha-2 code: the country's other names, as the data sets give them, and its usual short forms."""
+    aliases = {code: list(forms) for code, forms in SHORT_FORMS.items()}
     for country in json.loads((ISO_CODES / "iso_3166-1.json").read_text(encoding="utf-8"))["3166-1"]:
-        aliases[country["alpha_2"]] = [country["alpha_3"]] + [country[key] for key in
-                                                              ("name", "official_name", "common_name") if key in country]
+        aliases.setdefault(country["alpha_2"], []).extend(
+            [country["alpha_3"]] + [country[key] for key in ("name", "official_name", "common_name") if key in country])
     for line in TIME_ZONE_COUNTRIES.read_text(encoding="utf-8").splitlines():
         if line and not line.startswith("#"):
             code, name = line.split("\t", 1)

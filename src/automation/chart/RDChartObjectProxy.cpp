@@ -168,6 +168,10 @@ HRESULT RDChartObjectProxy::put_GraphType(ZTGraphType value)
             }
             if (ChartGraphs* graphs = ChartGraphs::of(target()->getReportDefinition()))
                 graphs->chooseTemplate(style.getGraph(), look.kind, look.subtype, look.graphColor != 0);
+            // The titles made from the data depend on the kind too (a bubble chart's footnote names its third
+            // summary): those still made so follow it, and those that were set stay.
+            if (RDChartDefinition* definition = target()->getChartDefinition())
+                refreshDefaultTitles(*definition);
             return S_OK;
         });
 }

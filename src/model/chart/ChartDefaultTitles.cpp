@@ -32,6 +32,7 @@ std::wstring joined(StringId pattern, const std::wstring& first, const std::wstr
 struct DataTitles
 {
     std::wstring title;
+    std::wstring footnote;
     std::wstring groupTitle;
     std::wstring dataTitle;
     std::wstring seriesTitle;
@@ -132,6 +133,10 @@ DataTitles standardTitles(const RDStandardValueGridDefinition& grid, const Chart
         if (!perRecord && !totals && summaries == 1)
             titles.seriesTitle = seriesOfTheSecond;
     }
+    // A bubble's size is its third value, which no axis names.
+    constexpr std::size_t bubbleSize = 2;
+    if (look.kind == ChartKind::bubble && !perRecord && !totals && summaries > bubbleSize)
+        titles.footnote = loadString(ChartText::bubbleSizeBasedOn) + summary(bubbleSize);
     return titles;
 }
 
@@ -164,6 +169,7 @@ std::optional<MadeTitles> madeTitles(const RDChartDefinition& definition)
     at(ChartTitle::subtitle) = subtitleFor(definition.getReportDefinition(), valueGrid->getLevel());
     const auto take = [&](const DataTitles& titles) {
         at(ChartTitle::title) = titles.title;
+        at(ChartTitle::footnote) = titles.footnote;
         at(ChartTitle::group) = titles.groupTitle;
         at(ChartTitle::data) = titles.dataTitle;
         at(ChartTitle::series) = titles.seriesTitle;

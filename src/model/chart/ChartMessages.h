@@ -24,6 +24,7 @@ DEFINE_STRING(showingSubTotals, 16780, "Showing SubTotals");
 DEFINE_STRING(scatterChart, 17548, "Scatter Chart");
 DEFINE_STRING(bubbleChart, 17547, "Bubble Chart");
 DEFINE_STRING(stockChart, 17546, "Stock Chart");
+DEFINE_STRING(bubbleSizeBasedOn, 17544, "Bubble size based on ");
 DEFINE_STRING(records, 16785, "records");
 DEFINE_STRING(sampleGroup1, 20480, "BC");
 DEFINE_STRING(sampleGroup2, 20481, "CA");

@@ -134,6 +134,40 @@ TEST_F(ChartDefaultTitlesTest, AChartOfTheGroupsNamesTheReportsSummaryAndItsGrou
     EXPECT_EQ(titlesOf(std::move(grid), ChartKind::bar), (Titles{summary + L" / " + customer, customer, summary, L""}));
 }
 
+// Only a bubble chart of the details' own summaries, by its conditions, says what its third summary sizes.
+TEST_F(ChartDefaultTitlesTest, ABubbleChartsFootnoteNamesWhatSizesItsBubbles)
+{
+    using Op = SummaryOperation;
+    const struct
+    {
+        std::int32_t kind;
+        std::initializer_list<Op> operations;
+        bool perRecord;
+        bool footnote;
+    } cases[] = {
+        {ChartKind::bubble, {Op::sum, Op::maximum, Op::average}, false, true},
+        {ChartKind::bubble, {Op::sum, Op::maximum, Op::average, Op::count}, false, true},
+        {ChartKind::bubble, {Op::sum, Op::maximum}, false, false},
+        {ChartKind::bubble, {Op::sum, Op::maximum, Op::average}, true, false},
+        {ChartKind::scatter, {Op::sum, Op::maximum, Op::average}, false, false},
+    };
+    for (const auto& each : cases) {
+        auto style = std::make_unique<RDChartStyle>(&report.definition());
+        ASSERT_OK(style->createGraph());
+        style->look().kind = each.kind;
+        style->look().title(ChartTitle::footnote) = L"stale";
+        std::unique_ptr<RDDetailValueGridDefinition> grid = details(
+            each.perRecord ? std::initializer_list<const wchar_t*>{} : std::initializer_list{L"Orders.Customer"},
+            each.operations, each.perRecord);
+        const std::wstring third = grid->getSummaryCount() > 2 ? summaryName(*grid, 2) : L"";
+        RDChartDefinition definition(&report.definition(), std::move(grid), style.release());
+        refreshDefaultTitles(definition);
+        EXPECT_EQ(definition.getStyle()->look().title(ChartTitle::footnote),
+                  each.footnote ? L"Bubble size based on " + third : L"")
+            << each.kind << " " << each.operations.size() << " " << each.perRecord;
+    }
+}
+
 // A title that the user set is left as it is.
 TEST_F(ChartDefaultTitlesTest, ATitleNotByDefaultStays)
 {

@@ -103,6 +103,15 @@ struct MaskedWindow
         SendMessageW(edit(), WM_PASTE, 0, 0);
     }
 
+    /// Paste chosen from the edit's own context menu, by its underlined letter.
+    void pasteFromMenu(const wchar_t* clipboard)
+    {
+        ASSERT_TRUE(putOnClipboard(frame, clipboard));
+        // The menu's loop reads the letter that waits for it, chooses Paste and closes.
+        PostMessageW(edit(), WM_CHAR, L'p', 1);
+        SendMessageW(edit(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(edit()), MAKELPARAM(-1, -1));
+    }
+
     static constexpr int childId = 100;
     HWND frame = nullptr;
     HWND child = nullptr;
@@ -174,15 +183,18 @@ TEST(MaskedEdit, PastingLaysTheClipboardOverTheCells)
         int caret;
     };
     using Paste = void (MaskedEdit::*)(const wchar_t*);
-    for (const Paste paste : {Paste{&MaskedEdit::paste}, Paste{&MaskedEdit::pasteByMessage}}) {
-        for (const Case& each :
-             {Case{L"12345", L"12-345", 6}, Case{L"12-345", L"12-345", 6}, Case{L"abc", L"__-___", 4}}) {
+    for (const Paste paste :
+         {Paste{&MaskedEdit::paste}, Paste{&MaskedEdit::pasteByMessage}, Paste{&MaskedEdit::pasteFromMenu}}) {
+        for (const Case& each : {Case{L"12345", L"12-345", 6}, Case{L"12-345", L"12-345", 6},
+                                 Case{L"abc", L"__-___", 4}, Case{L"12345678", L"12-345", 6}}) {
             const ClipboardTurn turn;
             ASSERT_TRUE(turn);
             MaskedEdit window(L"##-###");
             window.select(0, 1);
             (window.*paste)(each.clipboard);
-            const char* how = paste == Paste{&MaskedEdit::paste} ? "Shift+Insert" : "Paste message";
+            const char* how = paste == Paste{&MaskedEdit::paste}            ? "Shift+Insert"
+                              : paste == Paste{&MaskedEdit::pasteByMessage} ? "Paste message"
+                                                                            : "context menu";
             EXPECT_EQ(window.text(), each.text) << how << ": " << testing::PrintToString(each.clipboard);
             EXPECT_EQ(window.selection().first, each.caret) << how << ": " << testing::PrintToString(each.clipboard);
         }

@@ -275,6 +275,44 @@ TEST_F(CrossTabReportRoad, ADamagedGridStreamIsRefusedAndItsGridsComeAgainFromTh
     }
 }
 
+// Saved totals that do not load are refused, and the cross-tabs are totalled again from the saved records, with the
+// table gone: every grid is SQL's again, alone or beside a damaged grid stream, and the report saved again keeps them.
+TEST_F(CrossTabReportRoad, DamagedSavedTotalsAreRefusedAndTheCrossTabsTotalledAgainFromTheSavedRecords)
+{
+    makeOrders(300, printedSeed());
+    TempFolder folder;
+    const std::wstring path = folder.file(L"crosstabs.rpt");
+    const int expected = 1 + groupCount();
+    ASSERT_NO_FATAL_FAILURE(saveJudgedAndDropTable(path, expected));
+    const std::wstring undamaged = folder.file(L"undamaged.rpt");
+    ASSERT_TRUE(CopyFileW(path.c_str(), undamaged.c_str(), FALSE));
+
+    for (const bool gridStreamToo : {false, true})
+        for (const StreamDamage& damage : streamDamages()) {
+            SCOPED_TRACE(std::string(damage.what) + (gridStreamToo ? ", and the grid stream too" : ""));
+            ASSERT_TRUE(CopyFileW(undamaged.c_str(), path.c_str(), FALSE));
+            ASSERT_NO_FATAL_FAILURE(changeSavedStream(path, L"TotallerStream ", damage.change));
+            if (gridStreamToo)
+                ASSERT_NO_FATAL_FAILURE(changeSavedStream(path, L"CrossTabGridStream ", damage.change));
+            const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+            ASSERT_OK(reopened->openDocument(path));
+            RDCrossTabObject* atReport = nullptr;
+            RDCrossTabObject* atGroup = nullptr;
+            DSDataSource* dataSource = readSaved(*reopened, atReport, atGroup);
+            ASSERT_NE(dataSource, nullptr);
+            EXPECT_TRUE(failed(reopened->getLastErrorStatus())) << "the host is told why the totals were made again";
+            EXPECT_EQ(judgeGrids(*dataSource, *atReport, *atGroup), expected);
+
+            const std::wstring again = folder.file(L"again.rpt");
+            ASSERT_OK(reopened->saveDocument(again));
+            reopened->closeDocument();
+            const RefPtr<RDReportDocument> third = RDReportDocument::create();
+            ASSERT_OK(third->openDocument(again));
+            EXPECT_EQ(judgeSaved(*third), expected) << "the totals made again are those saved";
+            third->closeDocument();
+        }
+}
+
 // A report whose contents are written plain (as one moved into a subreport's storage writes them) still enciphers the
 // streams that it saves with its cross-tabs: the grid stream and the saved totals read back whole, with the table gone.
 TEST_F(CrossTabReportRoad, AReportWhoseContentsAreWrittenPlainReadsBackTheStreamsOfItsCrossTabs)

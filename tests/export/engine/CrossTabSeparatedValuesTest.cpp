@@ -10,6 +10,7 @@
 #include "export/job/PrintExportJob.h"
 #include "model/ViewHint.h"
 #include "support/dates/Periods.h"
+#include "tests/harness/SavedStreams.h"
 #include "tests/harness/TempFolder.h"
 
 #include <algorithm>
@@ -269,6 +270,34 @@ TEST_F(CrossTabSeparatedValues, EveryLineOfTheGroupsAndTheReportsCrossTabsIsSqls
     const RefPtr<RDReportDocument> reopened = reopenWithoutTable(path);
     ASSERT_NE(reopened, nullptr);
     judgeOutput(savedSeparatedValues(*reopened));
+}
+
+// Saved totals that do not load are thrown away, and the export totals the cross-tabs again from the saved records:
+// every line is SQL's, with the table gone, and so it stays once the report is saved again and reopened.
+TEST_F(CrossTabSeparatedValues, DamagedSavedTotalsAreTotalledAgainFromTheSavedRecords)
+{
+    makeOrders(300, printedSeed());
+    TempFolder folder;
+    const std::wstring path = folder.file(L"crosstabs.rpt");
+    {
+        TestReport live;
+        ASSERT_NO_FATAL_FAILURE(buildReport(live));
+        RecordExport run;
+        ASSERT_OK(run.run(*live.document, L"ztxf_sepv", 0)) << errorChainText();
+        ASSERT_NO_FATAL_FAILURE(saveWithDataAndClose(live, path));
+    }
+    ASSERT_NO_FATAL_FAILURE(
+        changeSavedStream(path, L"TotallerStream ", [](std::vector<std::uint8_t>& bytes) { bytes.at(0) ^= 0xFF; }));
+    const RefPtr<RDReportDocument> reopened = reopenWithoutTable(path);
+    ASSERT_NE(reopened, nullptr);
+    judgeOutput(savedSeparatedValues(*reopened));
+
+    const std::wstring again = folder.file(L"again.rpt");
+    ASSERT_OK(reopened->saveDocument(again));
+    reopened->closeDocument();
+    const RefPtr<RDReportDocument> third = RDReportDocument::create();
+    ASSERT_OK(third->openDocument(again));
+    judgeOutput(savedSeparatedValues(*third));
 }
 
 /// The figures of each line of the pages that has any, by column: each figure stands right-aligned and goes to the

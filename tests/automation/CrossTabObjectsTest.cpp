@@ -205,6 +205,24 @@ TEST_F(CrossTabObjects, GoesToReportAndGroupSectionsAnInchSquareAndIsNeverKeptTo
     EXPECT_EQ(copy.getSize(), (TwipsSize{twipsPerInch, twipsPerInch}));
 }
 
+// A report has an id for each of its grids, and a cross-tab beyond the last id is not made.
+TEST_F(CrossTabObjects, OneMoreThanTheReportHasGridIdsForIsRefused)
+{
+    HRESULT result = S_OK;
+    std::size_t made = 0;
+    for (; made < 300; ++made) {
+        ComPtr<ICrossTabObject> added;
+        result = header()->AddCrossTabObject(0, 0, added.put());
+        if (FAILED(result)) {
+            EXPECT_FALSE(added);
+            break;
+        }
+    }
+    EXPECT_EQ(result, E_OUTOFMEMORY);
+    EXPECT_GE(made, 255u);
+    EXPECT_EQ(report.section(AreaPairKind::report).getObjectCount(), made) << "nothing is left of the refused one";
+}
+
 TEST_F(CrossTabObjects, AScriptBuildsACrossTabThatTheReportKeeps)
 {
     const ComPtr<ICrossTabObjectMembers> crossTab = addCrossTab();

@@ -1,7 +1,9 @@
 #include "automation/crosstab/SectionCrossTabs.h"
 
 #include "automation/AutomationMessages.h"
+#include "model/RDReportDefinition.h"
 #include "model/crosstab/RDCrossTabObject.h"
+#include "model/definition/GridObjects.h"
 
 namespace zentyr {
 
@@ -25,6 +27,10 @@ AutomationResult SectionCrossTabs::addCrossTab(LONG left, LONG top, ICrossTabObj
     if (!rect)
         return E_INVALIDARG;
     auto crossTab = std::make_unique<RDCrossTabObject>(m_placement.section());
+    // A report that has given every grid id it has keeps a new cross-tab out of its registry: none is made.
+    const CrossTabRole* registered = m_placement.report().gridObjects().findCrossTabById(crossTab->getGridId());
+    if (registered != static_cast<const CrossTabRole*>(crossTab.get()))
+        return E_OUTOFMEMORY;
     // A cross-tab without groups has no layout of its own: it keeps the size it is given until its first group.
     crossTab->setSize(newCrossTabSize);
     return m_placement.placeAndAnswer(std::move(crossTab), *rect, object);

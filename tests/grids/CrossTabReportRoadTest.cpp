@@ -60,6 +60,16 @@ protected:
         releaseSharedQueryEngine();
     }
 
+    /// Builds the report over 300 random orders, saves it with its data at `path`, judged live and after the save,
+    /// lets the table go and copies the file to `undamaged`, to damage it again from; `expected` grids are judged.
+    void saveWithUndamagedCopy(const std::wstring& path, const std::wstring& undamaged, int& expected)
+    {
+        makeOrders(300, printedSeed());
+        expected = 1 + groupCount();
+        ASSERT_NO_FATAL_FAILURE(saveJudgedAndDropTable(path, expected));
+        ASSERT_TRUE(CopyFileW(path.c_str(), undamaged.c_str(), FALSE));
+    }
+
     /// Builds the report over `orders` random orders and saves it with its data in `folder`, judged live and after the
     /// save; then lets the table go and opens the saved file: `path` is the file, `reopened` the report read from it.
     void saveDropTableAndReopen(int orders, const TempFolder& folder, std::wstring& path,
@@ -242,13 +252,11 @@ TEST_F(CrossTabReportRoad, ASpilledTotallerThatStartsIsKnownToTheGridStoreUntilI
 // stream is taken, and the grids come again from the saved totals, with the table gone.
 TEST_F(CrossTabReportRoad, ADamagedGridStreamIsRefusedAndItsGridsComeAgainFromTheSavedTotals)
 {
-    makeOrders(300, printedSeed());
     TempFolder folder;
     const std::wstring path = folder.file(L"crosstabs.rpt");
-    const int expected = 1 + groupCount();
-    ASSERT_NO_FATAL_FAILURE(saveJudgedAndDropTable(path, expected));
     const std::wstring undamaged = folder.file(L"undamaged.rpt");
-    ASSERT_TRUE(CopyFileW(path.c_str(), undamaged.c_str(), FALSE));
+    int expected = 0;
+    ASSERT_NO_FATAL_FAILURE(saveWithUndamagedCopy(path, undamaged, expected));
 
     for (const StreamDamage& damage : streamDamages()) {
         SCOPED_TRACE(damage.what);
@@ -279,13 +287,11 @@ TEST_F(CrossTabReportRoad, ADamagedGridStreamIsRefusedAndItsGridsComeAgainFromTh
 // table gone: every grid is SQL's again, alone or beside a damaged grid stream, and the report saved again keeps them.
 TEST_F(CrossTabReportRoad, DamagedSavedTotalsAreRefusedAndTheCrossTabsTotalledAgainFromTheSavedRecords)
 {
-    makeOrders(300, printedSeed());
     TempFolder folder;
     const std::wstring path = folder.file(L"crosstabs.rpt");
-    const int expected = 1 + groupCount();
-    ASSERT_NO_FATAL_FAILURE(saveJudgedAndDropTable(path, expected));
     const std::wstring undamaged = folder.file(L"undamaged.rpt");
-    ASSERT_TRUE(CopyFileW(path.c_str(), undamaged.c_str(), FALSE));
+    int expected = 0;
+    ASSERT_NO_FATAL_FAILURE(saveWithUndamagedCopy(path, undamaged, expected));
 
     for (const bool gridStreamToo : {false, true})
         for (const StreamDamage& damage : streamDamages()) {

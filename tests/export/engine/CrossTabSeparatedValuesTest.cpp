@@ -219,6 +219,17 @@ protected:
                                            const std::function<void(const std::vector<Page>&)>& judge,
                                            const std::function<void(const std::string&)>& judgeLines = {});
 
+    /// Builds the report, exports it from the table and judges the lines, and saves it with its data at `path`.
+    void exportJudgedAndSave(const std::wstring& path)
+    {
+        TestReport live;
+        ASSERT_NO_FATAL_FAILURE(buildReport(live));
+        RecordExport run;
+        ASSERT_OK(run.run(*live.document, L"ztxf_sepv", 0)) << errorChainText();
+        judgeOutput(run.output);
+        ASSERT_NO_FATAL_FAILURE(saveWithDataAndClose(live, path));
+    }
+
     /// The saved report opened again once the table that it read is gone.
     RefPtr<RDReportDocument> reopenWithoutTable(const std::wstring& path)
     {
@@ -259,14 +270,7 @@ TEST_F(CrossTabSeparatedValues, EveryLineOfTheGroupsAndTheReportsCrossTabsIsSqls
     makeOrders(400, printedSeed());
     TempFolder folder;
     const std::wstring path = folder.file(L"crosstabs.rpt");
-    {
-        TestReport live;
-        ASSERT_NO_FATAL_FAILURE(buildReport(live));
-        RecordExport run;
-        ASSERT_OK(run.run(*live.document, L"ztxf_sepv", 0)) << errorChainText();
-        judgeOutput(run.output);
-        ASSERT_NO_FATAL_FAILURE(saveWithDataAndClose(live, path));
-    }
+    ASSERT_NO_FATAL_FAILURE(exportJudgedAndSave(path));
     const RefPtr<RDReportDocument> reopened = reopenWithoutTable(path);
     ASSERT_NE(reopened, nullptr);
     judgeOutput(savedSeparatedValues(*reopened));
@@ -279,13 +283,7 @@ TEST_F(CrossTabSeparatedValues, DamagedSavedTotalsAreTotalledAgainFromTheSavedRe
     makeOrders(300, printedSeed());
     TempFolder folder;
     const std::wstring path = folder.file(L"crosstabs.rpt");
-    {
-        TestReport live;
-        ASSERT_NO_FATAL_FAILURE(buildReport(live));
-        RecordExport run;
-        ASSERT_OK(run.run(*live.document, L"ztxf_sepv", 0)) << errorChainText();
-        ASSERT_NO_FATAL_FAILURE(saveWithDataAndClose(live, path));
-    }
+    ASSERT_NO_FATAL_FAILURE(exportJudgedAndSave(path));
     ASSERT_NO_FATAL_FAILURE(
         changeSavedStream(path, L"TotallerStream ", [](std::vector<std::uint8_t>& bytes) { bytes.at(0) ^= 0xFF; }));
     const RefPtr<RDReportDocument> reopened = reopenWithoutTable(path);

@@ -277,7 +277,7 @@ TEST_F(CrossTabSeparatedValues, EveryLineOfTheGroupsAndTheReportsCrossTabsIsSqls
 }
 
 // Saved totals that do not load are thrown away, and the export totals the cross-tabs again from the saved records:
-// every line is SQL's, with the table gone, and so it stays once the report is saved again and reopened.
+// every line is SQL's, with the table there or gone, and so it stays once the report is saved again and reopened.
 TEST_F(CrossTabSeparatedValues, DamagedSavedTotalsAreTotalledAgainFromTheSavedRecords)
 {
     makeOrders(300, printedSeed());
@@ -286,6 +286,15 @@ TEST_F(CrossTabSeparatedValues, DamagedSavedTotalsAreTotalledAgainFromTheSavedRe
     ASSERT_NO_FATAL_FAILURE(exportJudgedAndSave(path));
     ASSERT_NO_FATAL_FAILURE(
         changeSavedStream(path, L"TotallerStream ", [](std::vector<std::uint8_t>& bytes) { bytes.at(0) ^= 0xFF; }));
+    {
+        // With the table still there, the saved records are what the export shows.
+        const std::wstring beside = folder.file(L"beside.rpt");
+        ASSERT_TRUE(CopyFileW(path.c_str(), beside.c_str(), FALSE));
+        const RefPtr<RDReportDocument> opened = RDReportDocument::create();
+        ASSERT_OK(opened->openDocument(beside));
+        judgeOutput(savedSeparatedValues(*opened));
+        opened->closeDocument();
+    }
     const RefPtr<RDReportDocument> reopened = reopenWithoutTable(path);
     ASSERT_NE(reopened, nullptr);
     judgeOutput(savedSeparatedValues(*reopened));

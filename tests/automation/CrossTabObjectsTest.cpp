@@ -205,8 +205,8 @@ TEST_F(CrossTabObjects, GoesToReportAndGroupSectionsAnInchSquareAndIsNeverKeptTo
     EXPECT_EQ(copy.getSize(), (TwipsSize{twipsPerInch, twipsPerInch}));
 }
 
-// A report has an id for each of its grids, and a cross-tab beyond the last id is not made.
-TEST_F(CrossTabObjects, OneMoreThanTheReportHasGridIdsForIsRefused)
+// A report holds at most 255 grids, each known by an id of one byte: the cross-tab after them is not made.
+TEST_F(CrossTabObjects, AReportHoldingTwoHundredAndFiftyFiveGridsTakesNoMore)
 {
     HRESULT result = S_OK;
     std::size_t made = 0;
@@ -219,7 +219,7 @@ TEST_F(CrossTabObjects, OneMoreThanTheReportHasGridIdsForIsRefused)
         }
     }
     EXPECT_EQ(result, E_OUTOFMEMORY);
-    EXPECT_GE(made, 255u);
+    EXPECT_EQ(made, 255u);
     EXPECT_EQ(report.section(AreaPairKind::report).getObjectCount(), made) << "nothing is left of the refused one";
 }
 

@@ -26,11 +26,11 @@ AutomationResult SectionCrossTabs::addCrossTab(LONG left, LONG top, ICrossTabObj
     const std::optional<TwipsRect> rect = SectionPlacement::rectAt(left, top, newCrossTabSize);
     if (!rect)
         return E_INVALIDARG;
-    auto crossTab = std::make_unique<RDCrossTabObject>(m_placement.section());
-    // A report that has given every grid id it has keeps a new cross-tab out of its registry: none is made.
-    const CrossTabRole* registered = m_placement.report().gridObjects().findCrossTabById(crossTab->getGridId());
-    if (registered != static_cast<const CrossTabRole*>(crossTab.get()))
+    // A grid's id is one byte, which its saved instances and totals are found by.
+    const GridObjects& grids = m_placement.report().gridObjects();
+    if (grids.crossTabs().size() + grids.olapGrids().size() >= mostGridObjects)
         return E_OUTOFMEMORY;
+    auto crossTab = std::make_unique<RDCrossTabObject>(m_placement.section());
     // A cross-tab without groups has no layout of its own: it keeps the size it is given until its first group.
     crossTab->setSize(newCrossTabSize);
     return m_placement.placeAndAnswer(std::move(crossTab), *rect, object);

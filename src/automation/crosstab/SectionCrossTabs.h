@@ -14,6 +14,8 @@ class SectionCrossTabs
 public:
     /// A new cross-tab is an inch square, until its groups and summaries give it a layout.
     static constexpr TwipsSize newCrossTabSize{twipsPerInch, twipsPerInch};
+    /// A report that holds this many grids, cross-tabs and OLAP grids together, takes no more cross-tabs.
+    static constexpr std::size_t mostGridObjects = 255;
 
     explicit SectionCrossTabs(RDSection& section) : m_placement(section) {}
 

@@ -284,6 +284,8 @@ TEST_F(CrossTabSeparatedValues, DamagedSavedTotalsAreTotalledAgainFromTheSavedRe
     TempFolder folder;
     const std::wstring path = folder.file(L"crosstabs.rpt");
     ASSERT_NO_FATAL_FAILURE(exportJudgedAndSave(path));
+    const std::wstring undamaged = folder.file(L"undamaged.rpt");
+    ASSERT_TRUE(CopyFileW(path.c_str(), undamaged.c_str(), FALSE));
     ASSERT_NO_FATAL_FAILURE(
         changeSavedStream(path, L"TotallerStream ", [](std::vector<std::uint8_t>& bytes) { bytes.at(0) ^= 0xFF; }));
     {
@@ -298,6 +300,15 @@ TEST_F(CrossTabSeparatedValues, DamagedSavedTotalsAreTotalledAgainFromTheSavedRe
     const RefPtr<RDReportDocument> reopened = reopenWithoutTable(path);
     ASSERT_NE(reopened, nullptr);
     judgeOutput(savedSeparatedValues(*reopened));
+    {
+        // The pages print what those of the undamaged file print.
+        const RefPtr<RDReportDocument> whole = RDReportDocument::create();
+        ASSERT_OK(whole->openDocument(undamaged));
+        const std::vector<std::string> words = printedWords(*whole);
+        EXPECT_GT(words.size(), 100u);
+        EXPECT_EQ(printedWords(*reopened), words);
+        whole->closeDocument();
+    }
 
     const std::wstring again = folder.file(L"again.rpt");
     ASSERT_OK(reopened->saveDocument(again));

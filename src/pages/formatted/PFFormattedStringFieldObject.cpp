@@ -74,9 +74,24 @@ Status PFFormattedStringFieldObject::layOut(CSDrawContext& context, bool singleL
     return Status::ok;
 }
 
-Status PFFormattedStringFieldObject::relayoutAtWidth(CSDrawContext& context)
+Status PFFormattedStringFieldObject::layOutAgainAtSize()
 {
-    return layOut(context, false);
+    CSDrawContext* context = reportContext();
+    if (!m_text.content || !m_text.layout || !context || !isVisible())
+        return Status::ok;
+    RETURN_IF_ERROR(layOut(*context, false));
+    const ObjectMargins& insets = getReportObject().getMargins();
+    const Twips toFill =
+        getRotation() != 0 ? m_width - insets.left - insets.right : m_height - insets.top - insets.bottom;
+    const RDFieldFormatInstance* format = getFieldFormat();
+    const std::uint16_t maxLines = format ? format->string().maxNumberOfLines : 0;
+    LineFit fit = m_text.layout->fitLines(toFill, FitMode::fixedHeight, m_start, maxLines);
+    if (fit.wantsSingleLine) {
+        RETURN_IF_ERROR(layOut(*context, true));
+        fit = m_text.layout->fitLines(toFill, FitMode::fixedHeight, m_start, maxLines);
+    }
+    m_lineCount = static_cast<std::uint32_t>(fit.lineCount);
+    return Status::ok;
 }
 
 Status PFFormattedStringFieldObject::measureAndGrow(CSDrawContext& context, PFTextBox& box, Twips& height)

@@ -83,14 +83,21 @@ Status PFFormattedStringFieldObject::layOutAgainAtSize()
     const ObjectMargins& insets = getReportObject().getMargins();
     const Twips toFill =
         getRotation() != 0 ? m_width - insets.left - insets.right : m_height - insets.top - insets.bottom;
+    LineFit fit;
+    RETURN_IF_ERROR(fitLines(*context, toFill, FitMode::fixedHeight, fit));
+    m_lineCount = static_cast<std::uint32_t>(fit.lineCount);
+    return Status::ok;
+}
+
+Status PFFormattedStringFieldObject::fitLines(CSDrawContext& context, Twips height, FitMode mode, LineFit& fit)
+{
     const RDFieldFormatInstance* format = getFieldFormat();
     const std::uint16_t maxLines = format ? format->string().maxNumberOfLines : 0;
-    LineFit fit = m_text.layout->fitLines(toFill, FitMode::fixedHeight, m_start, maxLines);
+    fit = m_text.layout->fitLines(height, mode, m_start, maxLines);
     if (fit.wantsSingleLine) {
-        RETURN_IF_ERROR(layOut(*context, true));
-        fit = m_text.layout->fitLines(toFill, FitMode::fixedHeight, m_start, maxLines);
+        RETURN_IF_ERROR(layOut(context, true));
+        fit = m_text.layout->fitLines(height, mode, m_start, maxLines);
     }
-    m_lineCount = static_cast<std::uint32_t>(fit.lineCount);
     return Status::ok;
 }
 
@@ -104,13 +111,8 @@ Status PFFormattedStringFieldObject::measureAndGrow(CSDrawContext& context, PFTe
         toFill -= before;
         height -= before;
     }
-    const RDFieldFormatInstance* format = getFieldFormat();
-    const std::uint16_t maxLines = format ? format->string().maxNumberOfLines : 0;
-    LineFit fit = m_text.layout->fitLines(toFill, canGrow ? FitMode::growing : FitMode::fixedHeight, m_start, maxLines);
-    if (fit.wantsSingleLine) {
-        RETURN_IF_ERROR(layOut(context, true));
-        fit = m_text.layout->fitLines(toFill, canGrow ? FitMode::growing : FitMode::fixedHeight, m_start, maxLines);
-    }
+    LineFit fit;
+    RETURN_IF_ERROR(fitLines(context, toFill, canGrow ? FitMode::growing : FitMode::fixedHeight, fit));
     m_lineCount = static_cast<std::uint32_t>(fit.lineCount);
     if ((fit.height > toFill && canGrow) || (fit.height < toFill && canShrink)) {
         const ObjectMargins& insets = getReportObject().getMargins();

@@ -61,6 +61,8 @@ protected:
 private:
     Status buildParagraphs();
     Status layOut(CSDrawContext& context, bool singleLine);
+    /// The lines from the start position that fit in `height`: one line filled to its edge when only one fits.
+    Status fitLines(CSDrawContext& context, Twips height, FitMode mode, LineFit& fit);
 
     PFSharedText m_text;
     LinePosition m_start;

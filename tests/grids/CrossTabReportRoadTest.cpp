@@ -6,6 +6,7 @@
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinitionBase.h"
+#include "document/DocumentObserver.h"
 #include "grids/DSValueGridManager.h"
 #include "grids/GridMessages.h"
 #include "totals/spill/DSSpilledTotaller.h"
@@ -15,6 +16,30 @@
 
 namespace zentyr::test {
 namespace {
+
+/// Counts what a document tells its views of totals thrown away, while it listens.
+class TotalsDroppedSink final : public DocumentObserver
+{
+public:
+    explicit TotalsDroppedSink(CSDoc& document) : m_document(&document) { document.addObserver(*this); }
+    ~TotalsDroppedSink() { stop(); }
+    void stop()
+    {
+        if (m_document)
+            m_document->removeObserver(*this);
+        m_document = nullptr;
+    }
+    bool onDocumentChanged(ViewHint hint, CSChangeData* /*change*/) override
+    {
+        heard += hint == ViewHint::totalsDropped ? 1 : 0;
+        return false;
+    }
+
+    int heard = 0;
+
+private:
+    CSDoc* m_document;
+};
 
 class CrossTabReportRoad : public CrossTabReportFixture
 {
@@ -302,19 +327,25 @@ TEST_F(CrossTabReportRoad, DamagedSavedTotalsAreRefusedAndTheCrossTabsTotalledAg
                 ASSERT_NO_FATAL_FAILURE(changeSavedStream(path, L"CrossTabGridStream ", damage.change));
             const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
             ASSERT_OK(reopened->openDocument(path));
+            TotalsDroppedSink sink(*reopened);
             RDCrossTabObject* atReport = nullptr;
             RDCrossTabObject* atGroup = nullptr;
             DSDataSource* dataSource = readSaved(*reopened, atReport, atGroup);
             ASSERT_NE(dataSource, nullptr);
             EXPECT_TRUE(failed(reopened->getLastErrorStatus())) << "the host is told why the totals were made again";
+            EXPECT_GE(sink.heard, 1) << "the views and the host hear that the saved totals were thrown away";
             EXPECT_EQ(judgeGrids(*dataSource, *atReport, *atGroup), expected);
+            sink.stop();
 
             const std::wstring again = folder.file(L"again.rpt");
             ASSERT_OK(reopened->saveDocument(again));
             reopened->closeDocument();
             const RefPtr<RDReportDocument> third = RDReportDocument::create();
             ASSERT_OK(third->openDocument(again));
+            TotalsDroppedSink quiet(*third);
             EXPECT_EQ(judgeSaved(*third), expected) << "the totals made again are those saved";
+            EXPECT_EQ(quiet.heard, 0) << "totals that load are kept";
+            quiet.stop();
             third->closeDocument();
         }
 }

@@ -321,7 +321,10 @@ Status DSCrossTabGridManager::getGrid(DSRecordWindow& window, RDReportObject& cr
         RETURN_IF_ERROR(dataSource.buildCrossTabGrid(object->getPlacementGroupNumber(), record, crossTab, built));
         if (!built)
             return Status::ok;
-        RETURN_IF_ERROR(putGrid(owner, object->getGridId(), spillKey, built));
+        // Totals that are still being made (saved ones that did not load, made again from the saved records) give
+        // a grid of the records read so far: it is shown, but only a grid of the finished totals is kept.
+        if (dataSource.passState().totallerComplete)
+            RETURN_IF_ERROR(putGrid(owner, object->getGridId(), spillKey, built));
         grid = std::move(built);
     }
     if (auto* shown = dynamic_cast<DSGridInstance*>(instance))

@@ -8,6 +8,7 @@
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "formats/field/RDFieldFormat.h"
 #include "formats/field/RDFieldFormatInstance.h"
+#include "formats/object/RDReportObjectFormat.h"
 #include "formats/valuetext/NumberValueText.h"
 #include "formula/runtime/FLEvaluator.h"
 #include "framework/Bstr.h"
@@ -47,19 +48,19 @@ protected:
     TestReport report;
     CMReport& automation = CMReport::attachTo(*report.document);
 
-    ComPtr<ISection> details()
+    ComPtr<ISection> header()
     {
         ComPtr<ISections> sections;
         EXPECT_EQ(static_cast<IReport*>(&automation)->get_Sections(sections.put()), S_OK);
         ComPtr<ISection> result;
-        EXPECT_EQ(sections->get_Item(Variant(L"D"), result.put()), S_OK);
+        EXPECT_EQ(sections->get_Item(Variant(L"RH"), result.put()), S_OK);
         return result;
     }
     /// The members of the new cross-tab's dispatch interface, as the server's own code calls them.
     ComPtr<ICrossTabObjectMembers> addCrossTab()
     {
         ComPtr<ICrossTabObject> crossTab;
-        EXPECT_EQ(details()->AddCrossTabObject(100, 50, crossTab.put()), S_OK);
+        EXPECT_EQ(header()->AddCrossTabObject(100, 50, crossTab.put()), S_OK);
         ComPtr<ICrossTabObjectMembers> members;
         if (crossTab)
             EXPECT_EQ(crossTab->QueryInterface(__uuidof(ICrossTabObjectMembers), members.putVoid()), S_OK);
@@ -156,6 +157,72 @@ TEST_F(CrossTabObjects, ACrossTabAnswersThroughItsDispatchInterface)
     EXPECT_EQ(errors->InterfaceSupportsErrorInfo(__uuidof(IReportObject)), S_FALSE);
 }
 
+// A cross-tab totals the records of the whole report or of one group, so only the report's and the groups' sections
+// take one. A new one is an inch square, and like every grid it is split at a page break rather than kept together,
+// before a save and after it alike.
+TEST_F(CrossTabObjects, GoesToReportAndGroupSectionsAnInchSquareAndIsNeverKeptTogether)
+{
+    report.addGroup(report.column(L"Orders.Customer"));
+    ComPtr<ISections> sections;
+    ASSERT_EQ(static_cast<IReport*>(&automation)->get_Sections(sections.put()), S_OK);
+    const struct
+    {
+        const wchar_t* code;
+        bool takes;
+    } cases[] = {{L"RH", true},  {L"RF", true},  {L"GH1", true}, {L"GF1", true},
+                 {L"PH", false}, {L"PF", false}, {L"D", false}};
+    for (const auto& [code, takes] : cases) {
+        ComPtr<ISection> section;
+        ASSERT_EQ(sections->get_Item(Variant(code), section.put()), S_OK) << code;
+        ComPtr<ICrossTabObject> added;
+        const HRESULT result = section->AddCrossTabObject(100, 50, added.put());
+        if (!takes) {
+            EXPECT_EQ(result, automationErrorCode(30420)) << "Invalid section. " << code;
+            EXPECT_FALSE(added) << code;
+            continue;
+        }
+        ASSERT_EQ(result, S_OK) << code;
+        const auto crossTab = queryInterface<ICrossTabObjectMembers>(added.get());
+        LONG width = 0;
+        LONG height = 0;
+        VARIANT_BOOL kept = VARIANT_TRUE;
+        EXPECT_EQ(crossTab->get_Width(&width), S_OK);
+        EXPECT_EQ(crossTab->get_Height(&height), S_OK);
+        EXPECT_EQ(crossTab->get_KeepTogether(&kept), S_OK);
+        EXPECT_EQ(width, twipsPerInch) << code;
+        EXPECT_EQ(height, twipsPerInch) << code;
+        EXPECT_EQ(kept, VARIANT_FALSE) << code;
+    }
+    const RDSection& groupFooter = report.section(AreaPairKind::group, false, 0);
+    ASSERT_EQ(groupFooter.getObjectCount(), 1u);
+    EXPECT_EQ(groupFooter.getObjectAt(0)->getSize(), (TwipsSize{twipsPerInch, twipsPerInch}));
+    for (const RDSection* section : {&report.detail(), &report.section(AreaPairKind::page)})
+        EXPECT_EQ(section->getObjectCount(), 0u) << "nothing is left of a refused one";
+
+    const auto reopened = report.roundTrip();
+    const RDReportObject& copy = *reopened->section(AreaPairKind::group, false, 0).getObjectAt(0);
+    EXPECT_FALSE(copy.getObjectFormat().keepTogether);
+    EXPECT_EQ(copy.getSize(), (TwipsSize{twipsPerInch, twipsPerInch}));
+}
+
+// A report holds at most 255 grids, each known by an id of one byte: the cross-tab after them is not made.
+TEST_F(CrossTabObjects, AReportHoldingTwoHundredAndFiftyFiveGridsTakesNoMore)
+{
+    HRESULT result = S_OK;
+    std::size_t made = 0;
+    for (; made < 300; ++made) {
+        ComPtr<ICrossTabObject> added;
+        result = header()->AddCrossTabObject(0, 0, added.put());
+        if (FAILED(result)) {
+            EXPECT_FALSE(added);
+            break;
+        }
+    }
+    EXPECT_EQ(result, E_OUTOFMEMORY);
+    EXPECT_EQ(made, 255u);
+    EXPECT_EQ(report.section(AreaPairKind::report).getObjectCount(), made) << "nothing is left of the refused one";
+}
+
 TEST_F(CrossTabObjects, AScriptBuildsACrossTabThatTheReportKeeps)
 {
     const ComPtr<ICrossTabObjectMembers> crossTab = addCrossTab();
@@ -189,7 +256,7 @@ TEST_F(CrossTabObjects, AScriptBuildsACrossTabThatTheReportKeeps)
 
     // Saved and opened again, the report holds the same cross-tab.
     const auto reopened = report.roundTrip();
-    const auto& copy = static_cast<const RDCrossTabObject&>(*reopened->detail().getObjectAt(0));
+    const auto& copy = static_cast<const RDCrossTabObject&>(*reopened->section(AreaPairKind::report).getObjectAt(0));
     ASSERT_EQ(copy.getRowGroupCount(), 1);
     ASSERT_EQ(copy.getColumnGroupCount(), 1);
     EXPECT_EQ(copy.getRowGroup(0)->getGroupOptions().getConditionField()->getName(), L"Orders.Customer");
@@ -264,12 +331,12 @@ TEST_F(CrossTabObjects, ASummaryGrowsTheSectionToItsLowestObjectAndGuideline)
 {
     ComPtr<ICrossTabObjectMembers> crossTab;
     customersByDate(crossTab, {});
-    RDSection& detail = report.detail();
+    RDSection& header = report.section(AreaPairKind::report);
     const Twips bottom = model(crossTab.get()).getOuterRect().bottom;
-    const Twips guideline = std::max(bottom, detail.getHeight()) + 2000;
-    detail.addGuidelineAt(guideline);
+    const Twips guideline = std::max(bottom, header.getHeight()) + 2000;
+    header.addGuidelineAt(guideline);
     ASSERT_EQ(summaries(crossTab.get())->Add(Variant(L"{Orders.Amount}")), S_OK);
-    EXPECT_EQ(detail.getHeight(), guideline);
+    EXPECT_EQ(header.getHeight(), guideline);
 }
 
 // A chart drawn from a summary that a script deletes takes the first summary left; one on a summary that stays keeps
@@ -316,7 +383,7 @@ TEST_F(CrossTabObjects, CollectionsRefuseWhatTheyCannotHold)
     // Once the cross-tab has gone, its collections have nothing to show.
     ComPtr<IReportObject> object;
     ASSERT_EQ(crossTab->QueryInterface(__uuidof(IReportObject), object.putVoid()), S_OK);
-    ASSERT_EQ(details()->DeleteObject(Variant(object.get())), S_OK);
+    ASSERT_EQ(header()->DeleteObject(Variant(object.get())), S_OK);
     LONG count = -1;
     EXPECT_EQ(groups->get_Count(&count), E_POINTER);
     EXPECT_EQ(cells->get_Count(&count), S_OK);
@@ -472,7 +539,8 @@ TEST_F(CrossTabObjects, ASummaryBecomesAShareOfItsColumnsTotalAndBackAgain)
     // Saved and read again, it is still a share of the column's total.
     {
         const auto reopened = report.roundTrip();
-        const auto& copy = static_cast<const RDCrossTabObject&>(*reopened->detail().getObjectAt(0));
+        const auto& copy =
+            static_cast<const RDCrossTabObject&>(*reopened->section(AreaPairKind::report).getObjectAt(0));
         EXPECT_EQ(static_cast<const RDSummaryFieldDefinition&>(*copy.getSummaryField(0)).getCrossTabPercentage(),
                   CrossTabPercentage::shareOfColumn);
         EXPECT_EQ(percentSignsOf(copy, 0), std::vector<bool>(cellCount, true));
@@ -525,7 +593,7 @@ TEST_F(CrossTabObjects, AGroupOfACrossTabTakesANameFormulaThatItKeeps)
     }
 
     const auto reopened = report.roundTrip();
-    const auto& copy = static_cast<const RDCrossTabObject&>(*reopened->detail().getObjectAt(0));
+    const auto& copy = static_cast<const RDCrossTabObject&>(*reopened->section(AreaPairKind::report).getObjectAt(0));
     const RDFormulaFieldDefinition* rowFormula = copy.getRowGroup(0)->getGroupOptions().getGroupNameFormula();
     const RDFormulaFieldDefinition* columnFormula = copy.getColumnGroup(0)->getGroupOptions().getGroupNameFormula();
     ASSERT_TRUE(rowFormula);
@@ -570,7 +638,7 @@ TEST_F(CrossTabObjects, TwoSummariesOfOneFieldTakeTheirOperationsApart)
 
     // Saved and read again, the two positions keep their operations.
     const auto reopened = report.roundTrip();
-    const auto& copy = static_cast<const RDCrossTabObject&>(*reopened->detail().getObjectAt(0));
+    const auto& copy = static_cast<const RDCrossTabObject&>(*reopened->section(AreaPairKind::report).getObjectAt(0));
     EXPECT_EQ(static_cast<const RDSummaryFieldDefinition&>(*copy.getSummaryField(0)).getOperation(),
               SummaryOperation::maximum);
     EXPECT_EQ(static_cast<const RDSummaryFieldDefinition&>(*copy.getSummaryField(1)).getOperation(),
@@ -608,7 +676,7 @@ TEST_F(CrossTabObjects, ASharedPositionGivenAnotherOperationPrintsAsItWillWhenRe
         {L"{Orders.Amount}", {ztSTCount, ztSTDPercentage, ztSTDistinctCount}},
     };
     for (const auto& [field, steps] : cases) {
-        const std::size_t at = report.detail().getObjectCount();
+        const std::size_t at = report.section(AreaPairKind::report).getObjectCount();
         ComPtr<ICrossTabObjectMembers> crossTab;
         const ComPtr<IObjectSummaryFieldDefinitions> cells = customersByDate(crossTab, {field, field});
         ASSERT_EQ(model(crossTab.get()).getSummaryField(0), model(crossTab.get()).getSummaryField(1));
@@ -620,7 +688,9 @@ TEST_F(CrossTabObjects, ASharedPositionGivenAnotherOperationPrintsAsItWillWhenRe
         ASSERT_FALSE(live.empty());
         EXPECT_THAT(live, testing::Each(L"3")) << field << " " << steps.size();
         const auto reopened = report.roundTrip();
-        EXPECT_EQ(cellTexts(static_cast<const RDCrossTabObject&>(*reopened->detail().getObjectAt(at))), live)
+        EXPECT_EQ(
+            cellTexts(static_cast<const RDCrossTabObject&>(*reopened->section(AreaPairKind::report).getObjectAt(at))),
+            live)
             << field << " " << steps.size();
     }
 }

@@ -6,6 +6,7 @@
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinitionBase.h"
+#include "document/DocumentObserver.h"
 #include "grids/DSValueGridManager.h"
 #include "grids/GridMessages.h"
 #include "totals/spill/DSSpilledTotaller.h"
@@ -15,6 +16,30 @@
 
 namespace zentyr::test {
 namespace {
+
+/// Counts what a document tells its views of totals thrown away, while it listens.
+class TotalsDroppedSink final : public DocumentObserver
+{
+public:
+    explicit TotalsDroppedSink(CSDoc& document) : m_document(&document) { document.addObserver(*this); }
+    ~TotalsDroppedSink() { stop(); }
+    void stop()
+    {
+        if (m_document)
+            m_document->removeObserver(*this);
+        m_document = nullptr;
+    }
+    bool onDocumentChanged(ViewHint hint, CSChangeData* /*change*/) override
+    {
+        heard += hint == ViewHint::totalsDropped ? 1 : 0;
+        return false;
+    }
+
+    int heard = 0;
+
+private:
+    CSDoc* m_document;
+};
 
 class CrossTabReportRoad : public CrossTabReportFixture
 {
@@ -58,6 +83,16 @@ protected:
         }
         sales.execute("DROP TABLE Orders");
         releaseSharedQueryEngine();
+    }
+
+    /// Builds the report over 300 random orders, saves it with its data at `path`, judged live and after the save,
+    /// lets the table go and copies the file to `undamaged`, to damage it again from; `expected` grids are judged.
+    void saveWithUndamagedCopy(const std::wstring& path, const std::wstring& undamaged, int& expected)
+    {
+        makeOrders(300, printedSeed());
+        expected = 1 + groupCount();
+        ASSERT_NO_FATAL_FAILURE(saveJudgedAndDropTable(path, expected));
+        ASSERT_TRUE(CopyFileW(path.c_str(), undamaged.c_str(), FALSE));
     }
 
     /// Builds the report over `orders` random orders and saves it with its data in `folder`, judged live and after the
@@ -242,13 +277,11 @@ TEST_F(CrossTabReportRoad, ASpilledTotallerThatStartsIsKnownToTheGridStoreUntilI
 // stream is taken, and the grids come again from the saved totals, with the table gone.
 TEST_F(CrossTabReportRoad, ADamagedGridStreamIsRefusedAndItsGridsComeAgainFromTheSavedTotals)
 {
-    makeOrders(300, printedSeed());
     TempFolder folder;
     const std::wstring path = folder.file(L"crosstabs.rpt");
-    const int expected = 1 + groupCount();
-    ASSERT_NO_FATAL_FAILURE(saveJudgedAndDropTable(path, expected));
     const std::wstring undamaged = folder.file(L"undamaged.rpt");
-    ASSERT_TRUE(CopyFileW(path.c_str(), undamaged.c_str(), FALSE));
+    int expected = 0;
+    ASSERT_NO_FATAL_FAILURE(saveWithUndamagedCopy(path, undamaged, expected));
 
     for (const StreamDamage& damage : streamDamages()) {
         SCOPED_TRACE(damage.what);
@@ -273,6 +306,48 @@ TEST_F(CrossTabReportRoad, ADamagedGridStreamIsRefusedAndItsGridsComeAgainFromTh
         EXPECT_EQ(judgeGrids(*dataSource, *atReport, *atGroup), expected);
         reopened->closeDocument();
     }
+}
+
+// Saved totals that do not load are refused, and the cross-tabs are totalled again from the saved records, with the
+// table gone: every grid is SQL's again, alone or beside a damaged grid stream, and the report saved again keeps them.
+TEST_F(CrossTabReportRoad, DamagedSavedTotalsAreRefusedAndTheCrossTabsTotalledAgainFromTheSavedRecords)
+{
+    TempFolder folder;
+    const std::wstring path = folder.file(L"crosstabs.rpt");
+    const std::wstring undamaged = folder.file(L"undamaged.rpt");
+    int expected = 0;
+    ASSERT_NO_FATAL_FAILURE(saveWithUndamagedCopy(path, undamaged, expected));
+
+    for (const bool gridStreamToo : {false, true})
+        for (const StreamDamage& damage : streamDamages()) {
+            SCOPED_TRACE(std::string(damage.what) + (gridStreamToo ? ", and the grid stream too" : ""));
+            ASSERT_TRUE(CopyFileW(undamaged.c_str(), path.c_str(), FALSE));
+            ASSERT_NO_FATAL_FAILURE(changeSavedStream(path, L"TotallerStream ", damage.change));
+            if (gridStreamToo)
+                ASSERT_NO_FATAL_FAILURE(changeSavedStream(path, L"CrossTabGridStream ", damage.change));
+            const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+            ASSERT_OK(reopened->openDocument(path));
+            TotalsDroppedSink sink(*reopened);
+            RDCrossTabObject* atReport = nullptr;
+            RDCrossTabObject* atGroup = nullptr;
+            DSDataSource* dataSource = readSaved(*reopened, atReport, atGroup);
+            ASSERT_NE(dataSource, nullptr);
+            EXPECT_TRUE(failed(reopened->getLastErrorStatus())) << "the host is told why the totals were made again";
+            EXPECT_GE(sink.heard, 1) << "the views and the host hear that the saved totals were thrown away";
+            EXPECT_EQ(judgeGrids(*dataSource, *atReport, *atGroup), expected);
+            sink.stop();
+
+            const std::wstring again = folder.file(L"again.rpt");
+            ASSERT_OK(reopened->saveDocument(again));
+            reopened->closeDocument();
+            const RefPtr<RDReportDocument> third = RDReportDocument::create();
+            ASSERT_OK(third->openDocument(again));
+            TotalsDroppedSink quiet(*third);
+            EXPECT_EQ(judgeSaved(*third), expected) << "the totals made again are those saved";
+            EXPECT_EQ(quiet.heard, 0) << "totals that load are kept";
+            quiet.stop();
+            third->closeDocument();
+        }
 }
 
 // A report whose contents are written plain (as one moved into a subreport's storage writes them) still enciphers the

@@ -74,6 +74,10 @@ TEST_F(TextLayout, LinesBreakBetweenWordsAndOtherwiseBetweenClusters)
         {L"one two three", 6, L"one |two |three|"},
         {L"pay 12345   now", 9, L"pay 12345   |now|"},
         {L"abcdefgh", 3, L"abc|def|gh|"},
+        // A hyphen or a slash ends a run of its own, and a line may still end after it.
+        {L"Protected-Mode-Zone", 12, L"Protected-|Mode-Zone|"},
+        {L"Electronica/Dance", 14, L"Electronica/|Dance|"},
+        {L"ab-5", 3, L"ab-|5|"},
         {L"abc", 0, L"a|b|c|"},
         {L"a 1\u00A0000", 5, L"a |1\u00A0000|"},
         {L"e\u0301e\u0301", 0, L"e\u0301|e\u0301|"},

@@ -61,6 +61,8 @@ RDCrossTabObject::RDCrossTabObject(RDSection& section) : RDGridObject(&section, 
 {
     ignoreStatus(createDefinition());
     designObjectFormat().canGrow = true;
+    // A grid is split at a page break, never kept together: as one read from a file is.
+    designObjectFormat().keepTogether = false;
     enterReport();
 }
 

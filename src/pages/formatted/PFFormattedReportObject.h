@@ -201,6 +201,10 @@ public:
     /// of the object is printed.
     virtual Status split(const PFSplitRequest& request, bool& done);
     virtual Status afterFormat() { return Status::ok; }
+    /// After the object was given another size (a grid's heading cell that reaches over more rows or columns, or is
+    /// wider): a text is laid out again at that size, and the lines that fit are counted again. Others stay as they
+    /// are.
+    virtual Status layOutAgainAtSize() { return Status::ok; }
     virtual bool canDrillDown() const { return false; }
     /// The group that a drill-down at `point` of the page opens, the object's section lying at `sectionOrigin`, and
     /// the text of its value: by default the group of the object's section when the object can drill down. Nothing

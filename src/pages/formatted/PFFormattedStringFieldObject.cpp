@@ -74,9 +74,31 @@ Status PFFormattedStringFieldObject::layOut(CSDrawContext& context, bool singleL
     return Status::ok;
 }
 
-Status PFFormattedStringFieldObject::relayoutAtWidth(CSDrawContext& context)
+Status PFFormattedStringFieldObject::layOutAgainAtSize()
 {
-    return layOut(context, false);
+    CSDrawContext* context = reportContext();
+    if (!m_text.content || !m_text.layout || !context || !isVisible())
+        return Status::ok;
+    RETURN_IF_ERROR(layOut(*context, false));
+    const ObjectMargins& insets = getReportObject().getMargins();
+    const Twips toFill =
+        getRotation() != 0 ? m_width - insets.left - insets.right : m_height - insets.top - insets.bottom;
+    LineFit fit;
+    RETURN_IF_ERROR(fitLines(*context, toFill, FitMode::fixedHeight, fit));
+    m_lineCount = static_cast<std::uint32_t>(fit.lineCount);
+    return Status::ok;
+}
+
+Status PFFormattedStringFieldObject::fitLines(CSDrawContext& context, Twips height, FitMode mode, LineFit& fit)
+{
+    const RDFieldFormatInstance* format = getFieldFormat();
+    const std::uint16_t maxLines = format ? format->string().maxNumberOfLines : 0;
+    fit = m_text.layout->fitLines(height, mode, m_start, maxLines);
+    if (fit.wantsSingleLine) {
+        RETURN_IF_ERROR(layOut(context, true));
+        fit = m_text.layout->fitLines(height, mode, m_start, maxLines);
+    }
+    return Status::ok;
 }
 
 Status PFFormattedStringFieldObject::measureAndGrow(CSDrawContext& context, PFTextBox& box, Twips& height)
@@ -89,13 +111,8 @@ Status PFFormattedStringFieldObject::measureAndGrow(CSDrawContext& context, PFTe
         toFill -= before;
         height -= before;
     }
-    const RDFieldFormatInstance* format = getFieldFormat();
-    const std::uint16_t maxLines = format ? format->string().maxNumberOfLines : 0;
-    LineFit fit = m_text.layout->fitLines(toFill, canGrow ? FitMode::growing : FitMode::fixedHeight, m_start, maxLines);
-    if (fit.wantsSingleLine) {
-        RETURN_IF_ERROR(layOut(context, true));
-        fit = m_text.layout->fitLines(toFill, canGrow ? FitMode::growing : FitMode::fixedHeight, m_start, maxLines);
-    }
+    LineFit fit;
+    RETURN_IF_ERROR(fitLines(context, toFill, canGrow ? FitMode::growing : FitMode::fixedHeight, fit));
     m_lineCount = static_cast<std::uint32_t>(fit.lineCount);
     if ((fit.height > toFill && canGrow) || (fit.height < toFill && canShrink)) {
         const ObjectMargins& insets = getReportObject().getMargins();

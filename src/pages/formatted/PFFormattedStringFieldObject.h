@@ -31,8 +31,9 @@ public:
     /// Also the font of every element when the writer lays out lines.
     Status prepareForEpf(EpfPageWriter& writer) const override;
 
-    /// Lays the paragraphs out again at the object's width (its height when rotated). "Not supported." without them.
-    Status relayoutAtWidth(CSDrawContext& context);
+    /// Its paragraphs are laid out again at the new width (height when rotated), on one line filled to its edge when
+    /// only one fits, as at its first formatting.
+    Status layOutAgainAtSize() override;
     /// Places the lines from the start position in `box`, growing or shrinking it as the format allows; gives the
     /// height the object needs.
     Status measureAndGrow(CSDrawContext& context, PFTextBox& box, Twips& height);
@@ -60,6 +61,8 @@ protected:
 private:
     Status buildParagraphs();
     Status layOut(CSDrawContext& context, bool singleLine);
+    /// The lines from the start position that fit in `height`: one line filled to its edge when only one fits.
+    Status fitLines(CSDrawContext& context, Twips height, FitMode mode, LineFit& fit);
 
     PFSharedText m_text;
     LinePosition m_start;

@@ -54,10 +54,8 @@ public:
     std::unique_ptr<PFFormattedReportObject> clone() const override;
     void setHorizontalPage(std::uint32_t page, std::uint32_t count, bool flag) override;
 
-    /// After the object was given another size (a grid's heading cell that reaches over more rows or columns): its
-    /// paragraphs are laid out again at that size, when the report's printer can measure them, and the lines that
-    /// fit are counted again.
-    Status layOutAgainAtSize();
+    /// Its paragraphs are laid out again at the new size when the report's printer can measure them.
+    Status layOutAgainAtSize() override;
     /// Lays `content` out at `width` (`height` when rotated) and keeps the layout. "Not supported." when the context
     /// has no device to measure on.
     Status layoutParagraphs(CSDrawContext& context, RDParagraphList& content, Twips width, Twips height,

@@ -3,7 +3,7 @@
 #include "grids/DSGridHeading.h"
 #include "model/grid/RDGridGroup.h"
 #include "model/objects/RDReportObject.h"
-#include "pages/formatted/PFFormattedTextObject.h"
+#include "pages/formatted/PFFormattedReportObject.h"
 
 namespace zentyr {
 
@@ -66,9 +66,7 @@ Status PFGridHeadingCell::placeObject(TwipsPoint gridOrigin)
     // Lines broken and aligned for another width would stand wrong in the cell, narrower or wider: a text is laid out
     // again whenever its width changes, and when the cell reaches over more strips, for the lines its height holds.
     const bool otherWidth = m_object->getWidth() != laidOutWidth;
-    if (auto* text = dynamic_cast<PFFormattedTextObject*>(m_object.get()); text && (m_extended || otherWidth))
-        return text->layOutAgainAtSize();
-    return Status::ok;
+    return m_extended || otherWidth ? m_object->layOutAgainAtSize() : Status::ok;
 }
 
 PFGridHeadingRecord PFGridHeadingCell::record() const

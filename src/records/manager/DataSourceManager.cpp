@@ -378,6 +378,11 @@ void DataSourceManager::setLegacySavedRecords(std::unique_ptr<DSLegacySavedRecor
     m_legacySelectionText = m_legacySavedRecords && selection ? selection->getText() : std::wstring();
 }
 
+void DataSourceManager::noteTotalsDropped()
+{
+    m_document.updateViews(ViewHint::totalsDropped);
+}
+
 Status DataSourceManager::discardSavedData(bool withSubreports)
 {
     // The records of an older file are saved data too: from now on the database is read.

@@ -183,6 +183,7 @@ public:
     Status cleanUpAfterLoad();
 
     void noteDataChanged() override { m_savedDataModified = true; }
+    void noteTotalsDropped() override;
     /// Takes over the saved records of an oldest-version file, which go with the saved data, and the text of the
     /// record selection as it stands, which they were saved with.
     void setLegacySavedRecords(std::unique_ptr<DSLegacySavedRecords> records);

@@ -152,6 +152,8 @@ Status DSDataSource::invalidateTotaller()
     // A totaller made again is made in the Unicode form.
     setUnicodeConverted(isUnicodeConverted(), true);
     m_state.totallerLoaded = true;
+    if (DSDataSourceOwner* manager = getManager())
+        manager->noteTotalsDropped();
     return Status::ok;
 }
 

@@ -40,6 +40,9 @@ public:
     virtual DSTimingStatistics* getTimingStatistics() { return nullptr; }
     /// The data source threw away some of what it had read, so that the saved data differs from what was saved.
     virtual void noteDataChanged() {}
+    /// The data source threw its totals away (saved ones that did not load, or ones that a change made stale), so that
+    /// the views and the host know that what they show of them is to be made again.
+    virtual void noteTotalsDropped() {}
     /// The saved records of an oldest-version file, which the first pass reads in place of the database until the
     /// saved data is discarded; null when there are none.
     virtual DSLegacySavedRecords* getLegacySavedRecords() { return nullptr; }

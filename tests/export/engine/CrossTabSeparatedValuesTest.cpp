@@ -10,6 +10,7 @@
 #include "export/job/PrintExportJob.h"
 #include "model/ViewHint.h"
 #include "support/dates/Periods.h"
+#include "tests/harness/SavedStreams.h"
 #include "tests/harness/TempFolder.h"
 
 #include <algorithm>
@@ -218,6 +219,17 @@ protected:
                                            const std::function<void(const std::vector<Page>&)>& judge,
                                            const std::function<void(const std::string&)>& judgeLines = {});
 
+    /// Builds the report, exports it from the table and judges the lines, and saves it with its data at `path`.
+    void exportJudgedAndSave(const std::wstring& path)
+    {
+        TestReport live;
+        ASSERT_NO_FATAL_FAILURE(buildReport(live));
+        RecordExport run;
+        ASSERT_OK(run.run(*live.document, L"ztxf_sepv", 0)) << errorChainText();
+        judgeOutput(run.output);
+        ASSERT_NO_FATAL_FAILURE(saveWithDataAndClose(live, path));
+    }
+
     /// The saved report opened again once the table that it read is gone.
     RefPtr<RDReportDocument> reopenWithoutTable(const std::wstring& path)
     {
@@ -258,17 +270,52 @@ TEST_F(CrossTabSeparatedValues, EveryLineOfTheGroupsAndTheReportsCrossTabsIsSqls
     makeOrders(400, printedSeed());
     TempFolder folder;
     const std::wstring path = folder.file(L"crosstabs.rpt");
+    ASSERT_NO_FATAL_FAILURE(exportJudgedAndSave(path));
+    const RefPtr<RDReportDocument> reopened = reopenWithoutTable(path);
+    ASSERT_NE(reopened, nullptr);
+    judgeOutput(savedSeparatedValues(*reopened));
+}
+
+// Saved totals that do not load are thrown away, and the export totals the cross-tabs again from the saved records:
+// every line is SQL's, with the table there or gone, and so it stays once the report is saved again and reopened.
+TEST_F(CrossTabSeparatedValues, DamagedSavedTotalsAreTotalledAgainFromTheSavedRecords)
+{
+    makeOrders(300, printedSeed());
+    TempFolder folder;
+    const std::wstring path = folder.file(L"crosstabs.rpt");
+    ASSERT_NO_FATAL_FAILURE(exportJudgedAndSave(path));
+    const std::wstring undamaged = folder.file(L"undamaged.rpt");
+    ASSERT_TRUE(CopyFileW(path.c_str(), undamaged.c_str(), FALSE));
+    ASSERT_NO_FATAL_FAILURE(
+        changeSavedStream(path, L"TotallerStream ", [](std::vector<std::uint8_t>& bytes) { bytes.at(0) ^= 0xFF; }));
     {
-        TestReport live;
-        ASSERT_NO_FATAL_FAILURE(buildReport(live));
-        RecordExport run;
-        ASSERT_OK(run.run(*live.document, L"ztxf_sepv", 0)) << errorChainText();
-        judgeOutput(run.output);
-        ASSERT_NO_FATAL_FAILURE(saveWithDataAndClose(live, path));
+        // With the table still there, the saved records are what the export shows.
+        const std::wstring beside = folder.file(L"beside.rpt");
+        ASSERT_TRUE(CopyFileW(path.c_str(), beside.c_str(), FALSE));
+        const RefPtr<RDReportDocument> opened = RDReportDocument::create();
+        ASSERT_OK(opened->openDocument(beside));
+        judgeOutput(savedSeparatedValues(*opened));
+        opened->closeDocument();
     }
     const RefPtr<RDReportDocument> reopened = reopenWithoutTable(path);
     ASSERT_NE(reopened, nullptr);
     judgeOutput(savedSeparatedValues(*reopened));
+    {
+        // The pages print what those of the undamaged file print.
+        const RefPtr<RDReportDocument> whole = RDReportDocument::create();
+        ASSERT_OK(whole->openDocument(undamaged));
+        const std::vector<std::string> words = printedWords(*whole);
+        EXPECT_GT(words.size(), 100u);
+        EXPECT_EQ(printedWords(*reopened), words);
+        whole->closeDocument();
+    }
+
+    const std::wstring again = folder.file(L"again.rpt");
+    ASSERT_OK(reopened->saveDocument(again));
+    reopened->closeDocument();
+    const RefPtr<RDReportDocument> third = RDReportDocument::create();
+    ASSERT_OK(third->openDocument(again));
+    judgeOutput(savedSeparatedValues(*third));
 }
 
 /// The figures of each line of the pages that has any, by column: each figure stands right-aligned and goes to the

@@ -181,7 +181,7 @@ LineBreaker::Cursor LineBreaker::findBreak(Cursor overflow, bool lineIsEmpty) co
         return skipWhiteSpace(afterCluster(overflow));
 
     for (Cursor at = overflow; at > m_position; at = previous(at)) {
-        if (textAt(at).mayBreakBefore(at.offset))
+        if (mayBreakBefore(at))
             return skipWhiteSpace(at);
     }
     if (!lineIsEmpty)
@@ -191,6 +191,16 @@ LineBreaker::Cursor LineBreaker::findBreak(Cursor overflow, bool lineIsEmpty) co
     while (at > m_position && !textAt(at).startsCluster(at.offset))
         --at.offset;
     return skipWhiteSpace(at > m_position ? at : afterCluster(at));
+}
+
+bool LineBreaker::mayBreakBefore(Cursor at) const
+{
+    const ShapedText& text = textAt(at);
+    if (text.mayBreakBefore(at.offset))
+        return true;
+    if (at.offset != 0 || at.run == 0 || !isText({at.run - 1, 0}))
+        return false;
+    return text.mayBreakAfter(m_runs[at.run - 1].text());
 }
 
 LineBreaker::Cursor LineBreaker::skipWhiteSpace(Cursor at) const

@@ -37,6 +37,8 @@ private:
     void fillLine(Twips startX);
     Cursor findOverflow(Twips available) const;
     Cursor findBreak(Cursor overflow, bool lineIsEmpty) const;
+    /// Whether a line may end before `at`, also where one run ends and the next begins.
+    bool mayBreakBefore(Cursor at) const;
     Cursor skipWhiteSpace(Cursor at) const;
     const ComplexLineSegment& addSegment(Cursor end, Twips startX, const RDTabStop& stop);
     void place(ComplexLineSegment& segment, const RDTabStop& stop) const;

@@ -116,6 +116,24 @@ bool ShapedText::mayBreakBefore(std::size_t index) const
     return attributes.fWhiteSpace || (attributes.fCharStop && attributes.fSoftBreak);
 }
 
+bool ShapedText::mayBreakAfter(std::wstring_view before) const
+{
+    // The rules for a break look at a few characters on either side of it.
+    constexpr std::size_t context = 8;
+    const std::wstring_view tail = before.substr(before.size() - std::min(before.size(), context));
+    const std::wstring_view head = std::wstring_view(m_text).substr(0, context);
+    if (tail.empty() || head.empty())
+        return false;
+    std::wstring joined(tail);
+    joined += head;
+    std::vector<SCRIPT_LOGATTR> breaks(joined.size());
+    SCRIPT_ANALYSIS analysis = m_requestedAnalysis;
+    if (FAILED(uniscribe().findBreaks(joined.data(), static_cast<int>(joined.size()), &analysis, breaks.data())))
+        return false;
+    const SCRIPT_LOGATTR& joint = breaks[tail.size()];
+    return joint.fCharStop && joint.fSoftBreak;
+}
+
 bool ShapedText::startsCluster(std::size_t position) const
 {
     return position == 0 || position >= m_text.size() ||

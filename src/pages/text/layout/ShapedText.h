@@ -50,6 +50,9 @@ public:
 
     bool isWhiteSpace(std::size_t index) const { return m_breaks[index].fWhiteSpace; }
     bool mayBreakBefore(std::size_t index) const;
+    /// Whether a line may end before the start of this text, after `before`. Each text's chances are marked without
+    /// what stands before it, and a hyphen or a slash is often a text of its own, after which a line may end.
+    bool mayBreakAfter(std::wstring_view before) const;
     bool startsCluster(std::size_t position) const;
     /// The first glyph of the cluster.
     std::size_t glyphAt(std::size_t position) const;

@@ -1,9 +1,10 @@
-// What a host learns when a run fails: the cause's own message.
+// Runs over texts too long for their record, and what a host learns when a run fails: the cause's own message.
 
 #include "automation/report/CMReport.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "framework/Variant.h"
 #include "model/RDReportDefinition.h"
+#include "model/groups/RDSortField.h"
 #include "support/system/Utf8.h"
 #include "tests/automation/ErrorText.h"
 #include "tests/harness/SqliteTables.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace zentyr::test {
 namespace {
@@ -37,6 +39,66 @@ struct NotesReport
     TestReport report;
     CMReport& host = CMReport::attachTo(*report.document);
 };
+
+/// The cells of the first `count` rows, row by row, as UTF-8 texts.
+std::vector<std::vector<std::string>> cells(const Variant& rows, LONG count)
+{
+    std::vector<std::vector<std::string>> result;
+    LONG lastColumn = 0;
+    SafeArrayGetUBound(rows.parray, 2, &lastColumn);
+    for (LONG row = 0; row < count; ++row) {
+        std::vector<std::string>& texts = result.emplace_back();
+        for (LONG column = 0; column <= lastColumn; ++column) {
+            LONG index[2] = {row, column};
+            Variant cell;
+            const bool read =
+                SUCCEEDED(SafeArrayGetElement(rows.parray, index, cell.put())) && SUCCEEDED(cell.changeType(VT_BSTR));
+            texts.push_back(read ? toUtf8(cell.bstrVal) : "?");
+        }
+    }
+    return result;
+}
+
+// A text of 256 characters or more lies beside its record; a formula computed while the record is read finds it there
+// before the record is kept, and the records come in the order of the formula's texts.
+TEST(RunFailures, ARecordSortOnAFormulaOverLongTextsOrdersTheRowsByTheirTexts)
+{
+    struct Case
+    {
+        int length;
+        const wchar_t* key;
+    };
+    const Case cases[] = {{250, L"{notes.body}"},
+                          {256, L"{notes.body}"},
+                          {300, L"{notes.body}"},
+                          {1000, L"{notes.body}"},
+                          {300, L"{@Inner} + ''"}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(testing::Message() << each.length << " characters, sorted on " << toUtf8(each.key));
+        // The letters repeat every 26 records, so that the order is neither that of the ids nor its reverse.
+        NotesReport notes("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+                          "INSERT INTO notes SELECT i, printf('%." +
+                          std::to_string(each.length) + "c', char(65 + (i * 7) % 26)) || i FROM n");
+        notes.report.addFormula(L"Inner", L"{notes.body}");
+        RDFormulaFieldDefinition& key = notes.showFormula(L"Key", each.key);
+        notes.report->setRecordSortField(0, std::make_unique<RDSortField>(&key, SortDirection::ascending));
+
+        ASSERT_EQ(notes.host.ReadRecords(), S_OK) << toUtf8(errorText());
+        LONG count = 50;
+        Variant rows;
+        ASSERT_EQ(notes.host.GetNextRows(0, &count, rows.put()), S_OK) << toUtf8(errorText());
+        ASSERT_EQ(count, 40);
+        std::vector<std::vector<std::string>> expected;
+        for (const std::string& row : notes.data.rows("SELECT id, body FROM notes ORDER BY body")) {
+            const std::size_t bar = row.find('|');
+            expected.push_back({row.substr(0, bar), row.substr(bar + 1)});
+        }
+        std::vector<std::vector<std::string>> read;
+        for (std::vector<std::string>& row : cells(rows, count))
+            read.push_back({row.front(), row.back()}); // the id, and the key: the last formula
+        EXPECT_EQ(read, expected);
+    }
+}
 
 // Rows fail with E_FAIL, described by the formula's own message as an export of the same report gives it.
 TEST(RunFailures, RowsThatAFormulaFailsOnGiveTheFormulasMessage)

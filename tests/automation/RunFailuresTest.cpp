@@ -1,6 +1,8 @@
 // Runs over texts too long for their record, and what a host learns when a run fails: the cause's own message.
 
 #include "automation/report/CMReport.h"
+#include "database/DBDatabaseDefinition.h"
+#include "document/RDReportDocument.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "framework/Variant.h"
 #include "model/RDReportDefinition.h"
@@ -8,6 +10,7 @@
 #include "support/system/Utf8.h"
 #include "tests/automation/ErrorText.h"
 #include "tests/harness/SqliteTables.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
 
 #include <gtest/gtest.h>
@@ -84,19 +87,31 @@ TEST(RunFailures, ARecordSortOnAFormulaOverLongTextsOrdersTheRowsByTheirTexts)
         notes.report->setRecordSortField(0, std::make_unique<RDSortField>(&key, SortDirection::ascending));
 
         ASSERT_EQ(notes.host.ReadRecords(), S_OK) << toUtf8(errorText());
-        LONG count = 50;
-        Variant rows;
-        ASSERT_EQ(notes.host.GetNextRows(0, &count, rows.put()), S_OK) << toUtf8(errorText());
-        ASSERT_EQ(count, 40);
         std::vector<std::vector<std::string>> expected;
         for (const std::string& row : notes.data.rows("SELECT id, body FROM notes ORDER BY body")) {
             const std::size_t bar = row.find('|');
             expected.push_back({row.substr(0, bar), row.substr(bar + 1)});
         }
-        std::vector<std::vector<std::string>> read;
-        for (std::vector<std::string>& row : cells(rows, count))
-            read.push_back({row.front(), row.back()}); // the id, and the key: the last formula
-        EXPECT_EQ(read, expected);
+        const auto idsAndKeys = [&](CMReport& host) {
+            LONG count = 50;
+            Variant rows;
+            EXPECT_EQ(host.GetNextRows(0, &count, rows.put()), S_OK) << toUtf8(errorText());
+            std::vector<std::vector<std::string>> read;
+            for (std::vector<std::string>& row : cells(rows, count))
+                read.push_back({row.front(), row.back()}); // the id, and the key: the last formula
+            return read;
+        };
+        EXPECT_EQ(idsAndKeys(notes.host), expected);
+
+        // Saved with the records, the report gives them back as they were, with its table gone.
+        const TempFolder folder;
+        notes.report.document->setSaveDataWithReport(true);
+        ASSERT_EQ(notes.report.document->saveDocument(folder.file(L"notes.rpt")), Status::ok);
+        ASSERT_EQ(notes.report->getDatabaseDefinition()->closeConnections(false), Status::ok);
+        notes.data.execute("DROP TABLE notes");
+        const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+        ASSERT_EQ(reopened->openDocument(folder.file(L"notes.rpt")), Status::ok);
+        EXPECT_EQ(idsAndKeys(CMReport::attachTo(*reopened)), expected);
     }
 }
 

@@ -94,7 +94,8 @@ HRESULT CMReport::GetNextRows(LONG startRowN, LONG* pRowN, VARIANT* pRowset)
             return E_POINTER;
         std::int32_t rows = *pRowN;
         const HRESULT result =
-            PrintExportJob::of(m_document).getNextRows(startRowN, rows, *pRowset, rowColumns(*definition()));
+            PrintExportJob::of(m_document)
+                .getNextRows(startRowN, rows, *pRowset, rowColumns(*definition()), __uuidof(IReport));
         *pRowN = rows;
         return result;
     });

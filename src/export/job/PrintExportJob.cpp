@@ -439,16 +439,18 @@ Status PrintExportJob::placeAtRow(DSRecordWindow& window, DSDataSourceBase& data
 }
 
 HRESULT PrintExportJob::getNextRows(std::int32_t startRow, std::int32_t& rowCount, VARIANT& rowset,
-                                    const std::vector<RDDatabaseFieldDefinition*>& columns)
+                                    const std::vector<RDDatabaseFieldDefinition*>& columns, REFIID errTarget)
 {
     const std::int32_t wanted = rowCount;
     rowCount = 0;
     setProgress(PrintingProgress::inProgress);
+    // The rows fail as E_FAIL, described by the cause: a formula's own message, say, as an export gives it.
+    const auto failure = [&](Status status) { return comErrorWithResult(errTarget, E_FAIL, status); };
     DSReportParameters* parameters = nullptr;
     DSDataSourceBase* dataSource = nullptr;
-    if (failed(prepareForRequest(nullptr, parameters, dataSource, true)) || !dataSource) {
+    if (const Status status = prepareForRequest(nullptr, parameters, dataSource, true); failed(status) || !dataSource) {
         setProgress(PrintingProgress::failed);
-        return E_FAIL;
+        return failure(failed(status) ? status : reportError(Status::notSupported));
     }
     // From here on every way out ends the run, so that the report never stays busy.
     const auto finish = [this](HRESULT result) {
@@ -464,8 +466,8 @@ HRESULT PrintExportJob::getNextRows(std::int32_t startRow, std::int32_t& rowCoun
     }
     // The first row is the record of that number, counted from 0 as the record engine counts its records.
     const std::uint32_t start = startRow <= 0 ? 0 : static_cast<std::uint32_t>(startRow);
-    if (failed(placeAtRow(*window, *dataSource, start)))
-        return finish(E_FAIL);
+    if (const Status status = placeAtRow(*window, *dataSource, start); failed(status))
+        return finish(failure(status));
 
     RDReportDefinition* definition = m_document.getReportDefinition();
     if (!definition)
@@ -499,8 +501,8 @@ HRESULT PrintExportJob::getNextRows(std::int32_t startRow, std::int32_t& rowCoun
 
     const auto put = [&](LONG row, LONG column, RDFieldDefinition& field) -> HRESULT {
         FieldValueRef value;
-        if (failed(window->getCurrentValue(field, value)))
-            return E_FAIL;
+        if (const Status status = window->getCurrentValue(field, value); failed(status))
+            return failure(status);
         VARIANT element;
         VariantInit(&element);
         if (value)
@@ -519,16 +521,16 @@ HRESULT PrintExportJob::getNextRows(std::int32_t startRow, std::int32_t& rowCoun
                     return finish(result);
             }
         }
-        if (failed(computePrintTimeFormulas(evaluationOrder, *window, *dataSource)))
-            return finish(E_FAIL);
+        if (const Status status = computePrintTimeFormulas(evaluationOrder, *window, *dataSource); failed(status))
+            return finish(failure(status));
         for (std::size_t j = 0; j < formulas.size(); ++j) {
             if (const HRESULT result = put(row, static_cast<LONG>(columns.size() + j), *formulas[j]); FAILED(result))
                 return finish(result);
         }
         if (window->isLastRecord())
             break;
-        if (failed(window->moveNext(m_statusSink.get(), false, 0)))
-            return finish(E_FAIL);
+        if (const Status status = window->moveNext(m_statusSink.get(), false, 0); failed(status))
+            return finish(failure(status));
     }
     return finish(S_OK);
 }

@@ -109,9 +109,10 @@ public:
     HRESULT exportReport(const VARIANT& promptUser, REFIID errTarget);
     HRESULT readRecords(REFIID errTarget, bool discardFirst);
     /// The report's database fields in `columns` and its formula fields, row by row from `startRow`. `rowCount` comes
-    /// in as the rows wanted and goes out as the rows given.
+    /// in as the rows wanted and goes out as the rows given. A failure is E_FAIL, with the cause's message as the
+    /// error information of `errTarget`.
     HRESULT getNextRows(std::int32_t startRow, std::int32_t& rowCount, VARIANT& rowset,
-                        const std::vector<RDDatabaseFieldDefinition*>& columns);
+                        const std::vector<RDDatabaseFieldDefinition*>& columns, REFIID errTarget);
     void cancelPrinting();
     void discardSavedData();
     HRESULT setDialogParentWindow(REFIID errTarget, HWND window);

@@ -26,6 +26,9 @@ enum class TempFileKind : std::uint32_t {
     memoValues = 4, ///< Read in small pieces, so buffered.
     mergedOrder = 5,
     spilledTotals = 6,
+    /// Shared by the previous saved records and the next ones, whose texts follow theirs.
+    databaseLongStrings = 7,
+    formulaLongStrings = 8,
 };
 
 class DSTempFileCache

@@ -401,8 +401,15 @@ Status DSDataSource::loadLongValue(DSRecordValues& values, DSLongValueHolder& ho
 {
     if (holder.getBytes() || holder.getGlobalHandle())
         return Status::ok;
-    SRSavedRecords* records = getSavedRecords(true);
     auto* buffer = dynamic_cast<DSRecordBuffer*>(&values);
+    if (buffer && buffer == m_currentRecord.get()) {
+        // The record being read may not be kept yet, or may hold formula values that the saved records do not.
+        bool found = false;
+        RETURN_IF_ERROR(loadCurrentLongValue(holder, found));
+        if (found)
+            return Status::ok;
+    }
+    SRSavedRecords* records = getSavedRecords(true);
     if (!records || !buffer)
         return Status::ok;
     if (holder.getField() && m_slots.memoIndexOf(*holder.getField())) {
@@ -530,6 +537,8 @@ TempFileKind tempFileKindOf(SpillStreamType type)
     case SpillStreamType::formulaRecords: return TempFileKind::formulaRecords;
     case SpillStreamType::memoValues: return TempFileKind::memoValues;
     case SpillStreamType::mergedOrder: return TempFileKind::mergedOrder;
+    case SpillStreamType::databaseLongStrings: return TempFileKind::databaseLongStrings;
+    case SpillStreamType::formulaLongStrings: return TempFileKind::formulaLongStrings;
     default: return TempFileKind::none;
     }
     return TempFileKind::none;

@@ -349,6 +349,12 @@ private:
     /// A long text of a bursting field, which its index cannot know, makes the indexes unsure.
     void noteBurstingTexts(std::span<const SRLongValue> databaseValues, std::span<const SRLongValue> formulaValues);
     Status prepareCurrentRecord();
+    /// The current record is filled afresh, and what lay beside the one before is forgotten; `fetchedRow` says that
+    /// a record source gave it, so that the saved records do not hold it yet.
+    void startCurrentRecord(bool fetchedRow);
+    /// A long value of the current record that the pass holds beside it: a text of the row just fetched, or one of the
+    /// formulas that the pass computed for it. `found` is false where the saved records keep the value.
+    Status loadCurrentLongValue(DSLongValueHolder& holder, bool& found) const;
     void reportReadingProgress(DSStatusSink* sink, bool final);
     void setFormulaWindow(bool remove);
     void clearCurrentRecords();
@@ -421,6 +427,9 @@ private:
         std::vector<std::byte> bytes;
     };
     std::vector<LongFormulaValue> m_formulaLongValues;
+    /// The current record is a row that a record source gave and the saved records do not hold yet: its long texts
+    /// are the source's until the next row is fetched.
+    bool m_currentRecordIsFetchedRow = false;
     /// A formula that each record computes while it is read: its item of the report state and its field's slot.
     struct ReadingFormula
     {

@@ -252,6 +252,7 @@ DSRecordSource* DSDataSource::chooseRecordSource()
 Status DSDataSource::fetchNextRecord()
 {
     RETURN_IF_ERROR(prepareCurrentRecord());
+    startCurrentRecord(false);
     bool taken = false;
     if (m_previousSavedRecords) {
         const std::uint32_t number = m_counters.recordsFetched;
@@ -264,6 +265,7 @@ Status DSDataSource::fetchNextRecord()
     } else if (DSRecordSource* source = chooseRecordSource()) {
         if (const Status status = source->fetch(*m_currentRecord, taken); failed(status))
             return reportError(DataSourceError::fetchingRecord, status);
+        startCurrentRecord(taken);
     }
     if (!taken) {
         m_state.endOfData = true;
@@ -302,6 +304,8 @@ void DSDataSource::zeroUnreadBytes(DSRecordBuffer& buffer, const SRRecordTarget&
 Status DSDataSource::readSavedRecord(std::uint32_t number, DSRecordBuffer& buffer, SRSavedRecords& records,
                                      bool formulas)
 {
+    if (&buffer == m_currentRecord.get())
+        startCurrentRecord(false);
     SRRecordTarget target = blocksToFill(buffer, records, formulas);
     const Status status = records.getRecord(number, {.database = true, .formula = formulas}, target);
     zeroUnreadBytes(buffer, target);
@@ -354,6 +358,45 @@ Status DSDataSource::storeFormulaValue(const DSFieldSlotItem& slot, const DSFiel
     std::memcpy(block.data() + offset + sizeof(std::uint16_t), &longValueMarker, sizeof longValueMarker);
     const auto* bytes = static_cast<const std::byte*>(value.get());
     m_formulaLongValues.push_back({offset, std::vector<std::byte>(bytes, bytes + value.size())});
+    return Status::ok;
+}
+
+void DSDataSource::startCurrentRecord(bool fetchedRow)
+{
+    m_currentRecordIsFetchedRow = fetchedRow;
+    m_formulaLongValues.clear();
+}
+
+Status DSDataSource::loadCurrentLongValue(DSLongValueHolder& holder, bool& found) const
+{
+    found = false;
+    const RDFieldDefinition* field = holder.getField();
+    // A memo's value is read with its record's spilled fields, which the record holds while it is read.
+    if (!field || m_slots.memoIndexOf(*field))
+        return Status::ok;
+    std::span<const std::byte> bytes;
+    const auto take = [&](std::uint32_t slotOffset, std::span<const std::byte> value) {
+        if (!found && slotOffset == holder.getRecordOffset()) {
+            bytes = value;
+            found = true;
+        }
+    };
+    if (field->isFormulaField()) {
+        for (const LongFormulaValue& value : m_formulaLongValues)
+            take(value.slotOffset, value.bytes);
+    } else if (m_currentRecordIsFetchedRow && m_databaseSource) {
+        for (const SRLongValue& value : m_databaseSource->longValues())
+            take(value.slotOffset, value.bytes);
+    }
+    // Nothing of a row that is not kept yet lies in the saved records: a text that the pass does not hold is none.
+    found = found || m_currentRecordIsFetchedRow;
+    if (bytes.empty())
+        return Status::ok;
+    // A text is held with its terminator, as the saved records give it back.
+    std::vector<std::byte> text(bytes.begin(), bytes.end());
+    if (text.size() < 2 || text[text.size() - 1] != std::byte{0} || text[text.size() - 2] != std::byte{0})
+        text.resize(text.size() + 2, std::byte{0});
+    holder.setBytes(text.data(), static_cast<std::uint32_t>(text.size()));
     return Status::ok;
 }
 

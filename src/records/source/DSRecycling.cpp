@@ -26,6 +26,7 @@ Status DSDataSource::readRecycledRecord(bool doingFormulas, bool readFromDataVie
     SRSavedRecords& records = *m_savedRecords;
     const std::uint32_t position = m_counters.filterIndex;
     if (readFromDataView) {
+        startCurrentRecord(false);
         SRRecordTarget target;
         target.database = std::as_writable_bytes(
             m_currentRecord->allocateStoredBlock(StoredBlock::values, records.databaseRecordSize()));

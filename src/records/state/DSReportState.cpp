@@ -242,7 +242,6 @@ Status DSReportState::buildDatabaseSlots()
     }
     layOutDatabaseRecords();
     mapItems();
-    decideSortPushDown();
     decideSelectionPushDown();
     return Status::ok;
 }
@@ -307,7 +306,6 @@ Status DSReportState::buildDatabaseSlotsFromLegacy(const DSLegacySavedRecords& l
     }
     widenLegacyTexts();
     mapItems();
-    decideSortPushDown();
     decideSelectionPushDown();
     return Status::ok;
 }

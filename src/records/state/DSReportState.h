@@ -320,7 +320,8 @@ public:
 
     // The query
 
-    /// The fields that the query returns, the group fields that the server groups by, and its sort keys.
+    /// The fields that the query returns, the group fields that the server groups by, its sort keys and whether the
+    /// server sorts by them, all as the report is now.
     Status prepareQuery();
     const std::vector<RDFieldDefinition*>& resultFields() const { return m_resultFields; }
     const std::vector<RDFieldDefinition*>& serverGroupFields() const { return m_serverGroupFields; }

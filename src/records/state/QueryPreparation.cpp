@@ -76,7 +76,11 @@ Status DSReportState::prepareQuery()
         }
     }
     std::erase(m_resultFields, nullptr);
-    return collectServerSortItems();
+    RETURN_IF_ERROR(collectServerSortItems());
+    // Whether the server sorts follows from the keys just collected, so that the query is that of the report as it is
+    // and not of the sort keys that an earlier preparation found.
+    decideSortPushDown();
+    return Status::ok;
 }
 
 Status DSReportState::collectGroupSortKeys(bool& complete)

@@ -702,6 +702,9 @@ Status DSReportState::buildFirstPassAnalysis(const AnalysisCaller* caller, DSRep
         const DSLegacySavedRecords* legacy = m_host.getLegacySavedRecords();
         if (const Status status = legacy ? buildDatabaseSlotsFromLegacy(*legacy) : buildDatabaseSlots(); failed(status))
             return reportError(StateError::databaseSlotLayout, reportError(StateError::layingOutDatabase, status));
+    } else if (const Status status = prepareQuery(); failed(status)) {
+        // The groups' and the sorts' order change what the server can sort without changing the fields it reads.
+        return stepFailed(status);
     }
     // The special slots follow the constant database fields: they are laid out on every analysis.
     if (const Status status = buildSpecialFieldSlots(); failed(status))

@@ -27,6 +27,8 @@ SpillStreamType streamTypeOf(RegionKind region)
     case RegionKind::memoValues: return SpillStreamType::memoValues;
     case RegionKind::formulaRecords: return SpillStreamType::formulaRecords;
     case RegionKind::mergedOrder: return SpillStreamType::mergedOrder;
+    case RegionKind::databaseLongStrings: return SpillStreamType::databaseLongStrings;
+    case RegionKind::formulaLongStrings: return SpillStreamType::formulaLongStrings;
     default: return SpillStreamType::other;
     }
 }

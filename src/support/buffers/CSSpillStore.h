@@ -22,6 +22,10 @@ enum class SpillStreamType : std::uint32_t {
     formulaRecords = 3,
     memoValues = 4,
     mergedOrder = 6,
+    /// The texts too long for their records lie beside them, batch by batch: the database's and the formulas' each in
+    /// a stream of its own, since a batch's texts must follow one another.
+    databaseLongStrings = 7,
+    formulaLongStrings = 8,
 };
 
 /// Lends the streams of a spill file. The record engine implements it.

@@ -74,14 +74,45 @@ std::optional<HRESULT> comResultWithoutErrorInfo(Status status) noexcept
     }
 }
 
+namespace {
+
+struct ChainDescription
+{
+    /// The error that the host is told of: the deepest with a message, or the status itself where none has one.
+    Status code;
+    std::wstring text;
+};
+
+ChainDescription describeChain(Status status)
+{
+    ChainDescription description{status, {}};
+    const Status cause = getErrorText(setCurrentErrorCode(status), description.text);
+    if (description.text.empty())
+        description.text = formatMessageText(ComText::unexplainedFailure, static_cast<std::uint16_t>(cause));
+    else
+        description.code = cause;
+    return description;
+}
+
+} // namespace
+
 HRESULT comErrorFromStatus(REFIID interfaceId, Status status) noexcept
 {
     if (const std::optional<HRESULT> result = comResultWithoutErrorInfo(status))
         return *result;
     return comBoundary([&] {
-        std::wstring text;
-        const Status cause = getErrorText(setCurrentErrorCode(status), text);
-        return raiseComError(interfaceId, static_cast<std::uint16_t>(text.empty() ? status : cause), text);
+        const ChainDescription description = describeChain(status);
+        return raiseComError(interfaceId, static_cast<std::uint16_t>(description.code), description.text);
+    });
+}
+
+HRESULT comErrorWithResult(REFIID interfaceId, HRESULT result, Status status) noexcept
+{
+    if (const std::optional<HRESULT> own = comResultWithoutErrorInfo(status); own && failed(status))
+        return *own;
+    return comBoundary([&] {
+        RETURN_IF_FAILED(setErrorInfo({interfaceId, describeChain(status).text, applicationName()}));
+        return result;
     });
 }
 

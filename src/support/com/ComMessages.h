@@ -23,6 +23,8 @@ namespace ComText {
 
 DEFINE_STRING(confirmDelete, 22820, "Are you sure you want to delete '%1s'?");
 DEFINE_STRING(confirmDeleteCaption, 22821, "Confirm Delete");
+/// The description of a failure none of whose errors has a message of its own: a host is never left without one.
+DEFINE_STRING(unexplainedFailure, 31948, "The request could not be completed (error %1l).");
 
 } // namespace ComText
 

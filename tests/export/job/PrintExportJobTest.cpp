@@ -100,7 +100,7 @@ TEST(PrintExportJob, GetNextRowsGivesTheRowsThatRemain)
     std::int32_t count = 10;
     VARIANT rows;
     VariantInit(&rows);
-    ASSERT_HRESULT_SUCCEEDED(job.getNextRows(0, count, rows, columns));
+    ASSERT_HRESULT_SUCCEEDED(job.getNextRows(0, count, rows, columns, errTarget));
     EXPECT_EQ(count, 4);
     ASSERT_EQ(rows.vt, VT_ARRAY | VT_VARIANT);
     LONG upper = 0;
@@ -116,13 +116,13 @@ TEST(PrintExportJob, GetNextRowsGivesTheRowsThatRemain)
     EXPECT_FALSE(orders.report.document->isBusy());
 
     count = 0;
-    ASSERT_HRESULT_SUCCEEDED(job.getNextRows(0, count, rows, columns));
+    ASSERT_HRESULT_SUCCEEDED(job.getNextRows(0, count, rows, columns, errTarget));
     EXPECT_EQ(count, 0);
     VariantClear(&rows);
 
     // The first row is the record of that number, counted from 0: row 2 is the third record.
     count = 10;
-    ASSERT_HRESULT_SUCCEEDED(job.getNextRows(2, count, rows, columns));
+    ASSERT_HRESULT_SUCCEEDED(job.getNextRows(2, count, rows, columns, errTarget));
     EXPECT_EQ(count, 2);
     LONG third[2] = {0, 1};
     VARIANT amount;
@@ -133,7 +133,7 @@ TEST(PrintExportJob, GetNextRowsGivesTheRowsThatRemain)
 
     // A rowset whose cells and bytes cannot be counted in 32 bits is refused, and the report is not left busy.
     count = 0x7FFFFFFF;
-    EXPECT_EQ(job.getNextRows(0, count, rows, columns), E_OUTOFMEMORY);
+    EXPECT_EQ(job.getNextRows(0, count, rows, columns, errTarget), E_OUTOFMEMORY);
     EXPECT_EQ(rows.vt, VT_EMPTY);
     EXPECT_FALSE(orders.report.document->isBusy());
 }
@@ -171,7 +171,7 @@ TEST(PrintExportJob, GetNextRowsFromALaterRowCountsOnlyTheRecordsThatGroupSelect
         std::int32_t count = 4;
         VARIANT rows;
         VariantInit(&rows);
-        ASSERT_HRESULT_SUCCEEDED(job.getNextRows(start, count, rows, {orders.id})) << start;
+        ASSERT_HRESULT_SUCCEEDED(job.getNextRows(start, count, rows, {orders.id}, errTarget)) << start;
         const std::vector<double> part = idsOf(rows, count);
         read.insert(read.end(), part.begin(), part.end());
         VariantClear(&rows);
@@ -181,7 +181,7 @@ TEST(PrintExportJob, GetNextRowsFromALaterRowCountsOnlyTheRecordsThatGroupSelect
     std::int32_t count = 20;
     VARIANT rows;
     VariantInit(&rows);
-    ASSERT_HRESULT_SUCCEEDED(job.getNextRows(0, count, rows, {orders.id}));
+    ASSERT_HRESULT_SUCCEEDED(job.getNextRows(0, count, rows, {orders.id}, errTarget));
     EXPECT_EQ(idsOf(rows, count), kept);
     VariantClear(&rows);
 }
@@ -194,7 +194,7 @@ TEST(PrintExportJob, GetNextRowsGivesTheFormulasAfterTheColumns)
     std::int32_t count = 3;
     VARIANT rows;
     VariantInit(&rows);
-    ASSERT_HRESULT_SUCCEEDED(orders.job().getNextRows(0, count, rows, {orders.id, orders.amount}));
+    ASSERT_HRESULT_SUCCEEDED(orders.job().getNextRows(0, count, rows, {orders.id, orders.amount}, errTarget));
     LONG upper = 0;
     SafeArrayGetUBound(rows.parray, 2, &upper);
     EXPECT_EQ(upper, 2) << "the two columns and the one named formula";
@@ -402,7 +402,7 @@ TEST(PrintExportJob, RowsGiveTimesExactlyAndAFailedRunLeavesTheReportIdle)
     std::int32_t count = 1;
     VARIANT rows;
     VariantInit(&rows);
-    ASSERT_HRESULT_SUCCEEDED(job.getNextRows(0, count, rows, {orders.id, &noon}));
+    ASSERT_HRESULT_SUCCEEDED(job.getNextRows(0, count, rows, {orders.id, &noon}, errTarget));
     LONG index[2] = {0, 1};
     VARIANT time;
     VariantInit(&time);
@@ -419,7 +419,7 @@ TEST(PrintExportJob, RowsGiveTimesExactlyAndAFailedRunLeavesTheReportIdle)
     EXPECT_EQ(job.progress(), PrintingProgress::failed);
     EXPECT_FALSE(orders.report.document->isBusy());
     count = 2;
-    EXPECT_EQ(job.getNextRows(0, count, rows, {orders.id}), E_FAIL);
+    EXPECT_EQ(job.getNextRows(0, count, rows, {orders.id}, errTarget), E_FAIL);
     EXPECT_FALSE(orders.report.document->isBusy());
 }
 

@@ -22,7 +22,7 @@ std::vector<double> rowIds(OrdersReport& orders)
     std::int32_t count = 1000;
     VARIANT rows;
     VariantInit(&rows);
-    EXPECT_HRESULT_SUCCEEDED(orders.job().getNextRows(0, count, rows, {orders.id}));
+    EXPECT_HRESULT_SUCCEEDED(orders.job().getNextRows(0, count, rows, {orders.id}, errTarget));
     for (LONG row = 0; row < count; ++row) {
         LONG index[2] = {row, 0};
         VARIANT id;

@@ -31,6 +31,21 @@ TEST(AutomationCall, AHostIsToldTheDeepestCauseThatHasAMessage)
 
     EXPECT_EQ(callWith([] { return reportError(ArchiveError::badClass, ArchiveError::badIndex); }),
               automationErrorCode(14663));
+    // Where no error of the chain has a message, the host is still told that much, and the deepest code.
+    EXPECT_EQ(takeErrorInfo().value().description, L"The request could not be completed (error 14662).");
+}
+
+TEST(AutomationCall, AFailureOfAFixedResultIsDescribedByItsCause)
+{
+    clearErrorInfo();
+    const Status cause = reportError(FileError::generic, reportError(FileError::diskFull));
+    EXPECT_EQ(comErrorWithResult(IID_IStream, E_FAIL, cause), E_FAIL);
+    const ErrorInfo error = takeErrorInfo().value();
+    EXPECT_EQ(error.description, L"Disk full.");
+    EXPECT_EQ(error.interfaceId, IID_IStream);
+
+    EXPECT_EQ(comErrorWithResult(IID_IStream, E_FAIL, reportError(Status::memoryFull)), E_OUTOFMEMORY);
+    EXPECT_FALSE(takeErrorInfo().has_value());
 }
 
 TEST(AutomationCall, AnEarlierCallsErrorIsNotTheCauseOfALaterOne)

@@ -325,6 +325,9 @@ Status RDLegacyReportReader::readSortFields(CSTLVFile& file, std::uint16_t count
             return reportError(FileError::invalidTlvRecord);
         std::uint16_t direction = 0;
         LegacyBytes(bytes).read(0, direction);
+        // The direction is stored again as it stands when the report is saved.
+        if (direction > static_cast<std::uint16_t>(SortDirection::specified))
+            return reportError(FileError::invalidTlvRecord);
         auto sortField = std::make_unique<RDSortField>(field, static_cast<SortDirection>(direction));
         if (groupSorts)
             definition.setGroupSortField(definition.groupSortFields().size(), std::move(sortField));

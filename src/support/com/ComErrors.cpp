@@ -54,6 +54,22 @@ std::wstring takeErrorDetails()
     return error->source.empty() ? error->description : error->description + L" (" + error->source + L')';
 }
 
+/// The text of a refusal of the string table. Such messages open with a heading that names the file they are about,
+/// "...%1s:", and the refusal on the next line; a refusal raised without inserts names no file, and a heading with an
+/// empty name would send the host looking for a file error, so the refusal is raised alone.
+std::wstring refusalText(StringId message)
+{
+    constexpr std::wstring_view namedHeadingEnd = L"%1s:";
+    std::wstring text = formatMessageText(message);
+    const std::wstring_view messageTemplate = resourceString(message);
+    const std::size_t headingEnd = messageTemplate.find(L'\n');
+    const std::size_t textHeadingEnd = text.find(L'\n');
+    if (headingEnd == std::wstring_view::npos || textHeadingEnd == std::wstring::npos ||
+        !messageTemplate.substr(0, headingEnd).ends_with(namedHeadingEnd))
+        return text;
+    return text.substr(textHeadingEnd + 1);
+}
+
 } // namespace
 
 HRESULT raiseComError(REFIID interfaceId, std::uint16_t code, std::wstring_view description) noexcept
@@ -88,7 +104,7 @@ HRESULT comErrorFromStatus(REFIID interfaceId, Status status) noexcept
 HRESULT comErrorFromStringId(REFIID interfaceId, StringId message) noexcept
 {
     return comBoundary(
-        [&] { return raiseComError(interfaceId, static_cast<std::uint16_t>(message), formatMessageText(message)); });
+        [&] { return raiseComError(interfaceId, static_cast<std::uint16_t>(message), refusalText(message)); });
 }
 
 Status mapHResultToStatus(HRESULT result) noexcept

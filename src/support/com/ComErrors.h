@@ -34,7 +34,8 @@ std::optional<HRESULT> comResultWithoutErrorInfo(Status status) noexcept;
 /// chain that has a message, so that a host learns the cause and not the consequence.
 HRESULT comErrorFromStatus(REFIID interfaceId, Status status) noexcept;
 
-/// Raises a message of the string table, without inserts. The error chain is left alone.
+/// Raises a message of the string table, without inserts; a heading that would name the file is left out. The error
+/// chain is left alone.
 HRESULT comErrorFromStringId(REFIID interfaceId, StringId message) noexcept;
 
 /// The status for another server's result. Records nothing.

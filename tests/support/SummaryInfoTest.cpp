@@ -88,5 +88,33 @@ TEST(SummaryInfo, KeepsItsValuesWhenTheStreamIsDamaged)
     EXPECT_EQ(summary.getTitle(), L"Kept");
 }
 
+TEST(SummaryInfo, ADamagedSetIsWrittenAfreshWithWhatCanStillBeStored)
+{
+    ComPtr<IStorage> storage;
+    ASSERT_OK(createMemoryStorage(storage));
+    CSSummaryInfo summary;
+    summary.setTitle(L"Kept");
+    ASSERT_TRUE(summary.writeToStorage(*storage));
+
+    // The section's count announces 255 properties: those past the real ones point at bytes of no storable type.
+    ComPtr<IStream> stream;
+    ASSERT_OK(openStream(*storage, L"\005SummaryInformation", stream, StorageMode::readWrite));
+    constexpr std::size_t sectionCountAt = 48 + 4;
+    constexpr std::uint32_t announced = 255;
+    ASSERT_EQ(stream->Seek({.QuadPart = sectionCountAt}, STREAM_SEEK_SET, nullptr), S_OK);
+    ASSERT_EQ(stream->Write(&announced, sizeof announced, nullptr), S_OK);
+    stream.reset();
+
+    CSSummaryInfo opened;
+    ASSERT_TRUE(opened.readFromStorage(*storage));
+    opened.updateForSave();
+    ASSERT_TRUE(opened.writeToStorage(*storage));
+    CSSummaryInfo again;
+    ASSERT_TRUE(again.readFromStorage(*storage));
+    EXPECT_EQ(again.getTitle(), L"Kept");
+    EXPECT_EQ(again.getRevisionNumber(), L"1");
+    EXPECT_TRUE(again.writeToStorage(*storage));
+}
+
 } // namespace
 } // namespace zentyr

@@ -142,17 +142,11 @@ void CSSummaryInfo::updateForSave()
 bool CSSummaryInfo::writeToStorage(IStorage& storage)
 {
     ComPtr<IStream> stream;
-    if (FAILED(storage.CreateStream(streamName, StorageMode::create, 0, 0, stream.put())))
-        return false;
-    // A set read from a damaged stream may hold properties that no write takes; the summary is then written afresh
-    // without them, so that a damaged summary never keeps the report from being saved. A refused write writes
-    // nothing, so the second one starts on an empty stream.
-    if (!writeToStream(*stream)) {
-        removeUnstorableProperties();
-        if (!writeToStream(*stream))
-            return false;
-    }
-    return SUCCEEDED(storage.Commit(STGC_DEFAULT));
+    // A set read from a damaged stream may hold properties that no write takes; the summary is written afresh
+    // without them, so that a damaged summary never keeps the report from being saved.
+    removeUnstorableProperties();
+    return SUCCEEDED(storage.CreateStream(streamName, StorageMode::create, 0, 0, stream.put())) &&
+           writeToStream(*stream) && SUCCEEDED(storage.Commit(STGC_DEFAULT));
 }
 
 bool CSSummaryInfo::readFromStorage(IStorage& storage)

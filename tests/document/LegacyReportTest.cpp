@@ -716,6 +716,19 @@ std::vector<std::wstring> describeLayout(const RDReportDefinition& definition)
     return lines;
 }
 
+TEST_F(LegacyReportFile, AHeaderThatAnnouncesMoreGroupsThanTheFileHoldsIsRefusedBeforeAnyIsMade)
+{
+    // Each group takes a group record and two section records at least; the file holds none of them.
+    for (const std::uint16_t groups : {std::uint16_t{8'000}, std::uint16_t{16'385}, std::uint16_t{65'535}}) {
+        SCOPED_TRACE(groups);
+        LegacyReport report = fiveSections();
+        report.major = 3;
+        report.minor = 0;
+        report.groupCount = groups;
+        EXPECT_EQ(openFlatFile(report.records()), FileError::invalidTlvRecord);
+    }
+}
+
 TEST_F(LegacyReportFile, SectionRecordsBecomeSectionsWithTheirLinesOnOneBaseline)
 {
     using namespace legacyField;

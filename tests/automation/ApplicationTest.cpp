@@ -139,7 +139,9 @@ TEST_F(Application, NamesTheQueryEngineSessionWhenItCannotBeRead)
         ASSERT_EQ(root->DestroyElement(L"QESession"), S_OK);
     }
     EXPECT_TRUE(FAILED(application->OpenReport(Bstr(withoutSession).get(), Variant::missing(), opened.put())));
-    EXPECT_THAT(describeError(), testing::StartsWith(L"Failed to load Query Engine session."));
+    // What could not be loaded, and why.
+    EXPECT_THAT(describeError(), testing::StartsWith(L"Failed to load database information.\nDetails: Failed to load "
+                                                     L"Query Engine session."));
 }
 
 TEST_F(Application, TellsOfAnOlderFormatFileOfALaterVersionThatItsVersionIsNotRead)

@@ -54,20 +54,23 @@ std::wstring takeErrorDetails()
     return error->source.empty() ? error->description : error->description + L" (" + error->source + L')';
 }
 
-/// The text of a refusal of the string table. Such messages open with a heading that names the file they are about,
-/// "...%1s:", and the refusal on the next line; a refusal raised without inserts names no file, and a heading with an
-/// empty name would send the host looking for a file error, so the refusal is raised alone.
-std::wstring refusalText(StringId message)
+/// Refusals of the string table open with a heading that names the file they are about, "...%1s:", and the refusal
+/// on the next line. One raised with no name would send the host looking for a file error, so its heading goes and
+/// the refusal is raised alone.
+std::wstring withoutNamelessHeading(StringId message, std::wstring text)
 {
     constexpr std::wstring_view namedHeadingEnd = L"%1s:";
-    std::wstring text = formatMessageText(message);
     const std::wstring_view messageTemplate = resourceString(message);
     const std::size_t headingEnd = messageTemplate.find(L'\n');
-    const std::size_t textHeadingEnd = text.find(L'\n');
-    if (headingEnd == std::wstring_view::npos || textHeadingEnd == std::wstring::npos ||
-        !messageTemplate.substr(0, headingEnd).ends_with(namedHeadingEnd))
+    if (headingEnd == std::wstring_view::npos)
         return text;
-    return text.substr(textHeadingEnd + 1);
+    const std::wstring_view heading = messageTemplate.substr(0, headingEnd);
+    if (!heading.ends_with(namedHeadingEnd))
+        return text;
+    // The heading as it reads without a name: the text before the insert, and its colon.
+    std::wstring nameless(heading.substr(0, heading.size() - namedHeadingEnd.size()));
+    nameless += L":\n";
+    return text.starts_with(nameless) ? text.substr(nameless.size()) : text;
 }
 
 } // namespace
@@ -97,14 +100,17 @@ HRESULT comErrorFromStatus(REFIID interfaceId, Status status) noexcept
     return comBoundary([&] {
         std::wstring text;
         const Status cause = getErrorText(setCurrentErrorCode(status), text);
+        text = withoutNamelessHeading(messageId(cause), std::move(text));
         return raiseComError(interfaceId, static_cast<std::uint16_t>(text.empty() ? status : cause), text);
     });
 }
 
 HRESULT comErrorFromStringId(REFIID interfaceId, StringId message) noexcept
 {
-    return comBoundary(
-        [&] { return raiseComError(interfaceId, static_cast<std::uint16_t>(message), refusalText(message)); });
+    return comBoundary([&] {
+        return raiseComError(interfaceId, static_cast<std::uint16_t>(message),
+                             withoutNamelessHeading(message, formatMessageText(message)));
+    });
 }
 
 Status mapHResultToStatus(HRESULT result) noexcept

@@ -31,7 +31,8 @@ HRESULT raiseComError(REFIID interfaceId, std::uint16_t code, std::wstring_view 
 std::optional<HRESULT> comResultWithoutErrorInfo(Status status) noexcept;
 
 /// A status of comResultWithoutErrorInfo gives its HRESULT. Any other status is raised as the deepest error of its
-/// chain that has a message, so that a host learns the cause and not the consequence.
+/// chain that has a message, so that a host learns the cause and not the consequence; a heading that names no file
+/// is left out.
 HRESULT comErrorFromStatus(REFIID interfaceId, Status status) noexcept;
 
 /// Raises a message of the string table, without inserts; a heading that would name the file is left out. The error

@@ -160,12 +160,7 @@ Status CSDoc::readHeader(CSRecordStream& stream)
     std::vector<std::uint32_t> numbers;
     RETURN_IF_ERROR(stream.readRecord(headerRecord, m_modificationDate, m_modificationTime, m_nextBinaryDataId,
                                       listOf<std::uint16_t>(numbers), ifMore(asWord(m_savesPreviewPicture))));
-    for (const std::uint32_t number : numbers) {
-        if (findSubdocument(number))
-            return reportError(StreamError::invalidData);
-        addSubdocument(number);
-    }
-    return Status::ok;
+    return addSubdocuments(numbers);
 }
 
 Status CSDoc::serialize(CSArchive& archive)
@@ -190,11 +185,7 @@ Status CSDoc::serialize(CSArchive& archive)
     if (archive.isStoring())
         return saveSubdocuments();
 
-    for (const std::uint32_t number : numbers) {
-        if (findSubdocument(number))
-            return reportError(StreamError::invalidData);
-        addSubdocument(number);
-    }
+    RETURN_IF_ERROR(addSubdocuments(numbers));
     return loadSubdocuments(m_openMode == OpenMode::discardSavedData);
 }
 

@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,9 @@ private:
     void markTreeUnmodified();
     void wrapBinaryDataIds();
     CSDoc& addSubdocument(std::uint32_t number);
+    /// The subdocuments of the numbers that a file's header lists; a number listed twice, or that a subdocument
+    /// already has, is "The file contains invalid data.".
+    Status addSubdocuments(std::span<const std::uint32_t> numbers);
     static void discard(std::unique_ptr<CSDoc> subdocument);
     bool offerError(Status status);
 

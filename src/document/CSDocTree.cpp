@@ -2,6 +2,7 @@
 #include "document/CSDoc.h"
 
 #include "support/errors/ErrorChain.h"
+#include "support/errors/ErrorMessages.h"
 #include "support/streams/StreamMessages.h"
 #include "support/tracing/CSTraceScope.h"
 
@@ -50,6 +51,19 @@ CSDoc& CSDoc::addSubdocument(std::uint32_t number)
     subdocument.m_number = number;
     m_nextSubdocumentNumber = std::max(m_nextSubdocumentNumber, number + 1);
     return subdocument;
+}
+
+Status CSDoc::addSubdocuments(std::span<const std::uint32_t> numbers)
+{
+    // A number given twice is damage; sorted, a list of any length that the file holds is checked at once.
+    std::vector<std::uint32_t> sorted(numbers.begin(), numbers.end());
+    std::ranges::sort(sorted);
+    if (std::ranges::adjacent_find(sorted) != sorted.end() ||
+        std::ranges::any_of(sorted, [this](std::uint32_t number) { return findSubdocument(number) != nullptr; }))
+        return reportError(StreamError::invalidData);
+    for (const std::uint32_t number : numbers)
+        addSubdocument(number);
+    return Status::ok;
 }
 
 CSDoc* CSDoc::addSubreportDocument()
@@ -153,7 +167,11 @@ Status CSDoc::loadSubdocuments(bool discardSavedData)
     trace.start(L"Loading subreport documents");
     trace.logLong(L"Number of subreports", static_cast<std::int32_t>(m_subdocuments.size()));
     for (const auto& subdocument : m_subdocuments) {
-        RETURN_IF_ERROR(subdocument->openOwnStorage());
+        // The contents name the subreport: a storage that the file lacks is damage, not a missing file.
+        if (const Status status = subdocument->openOwnStorage(); status == FileError::fileNotFound)
+            return reportError(StreamError::invalidData);
+        else
+            RETURN_IF_ERROR(status);
         RETURN_IF_ERROR(subdocument->load(discardSavedData));
     }
     return Status::ok;

@@ -8,6 +8,8 @@
 #include "framework/Variant.h"
 #include "support/com/ComErrors.h"
 #include "tests/automation/InstalledProxies.h"
+#include "document/DocumentMessages.h"
+#include "tests/harness/LegacyReportRecords.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
@@ -137,7 +139,22 @@ TEST_F(Application, NamesTheQueryEngineSessionWhenItCannotBeRead)
         ASSERT_EQ(root->DestroyElement(L"QESession"), S_OK);
     }
     EXPECT_TRUE(FAILED(application->OpenReport(Bstr(withoutSession).get(), Variant::missing(), opened.put())));
-    EXPECT_THAT(describeError(), testing::StartsWith(L"Failed to load Query Engine session."));
+    // What could not be loaded, and why.
+    EXPECT_THAT(describeError(), testing::StartsWith(L"Failed to load database information.\nDetails: Failed to load "
+                                                     L"Query Engine session."));
+}
+
+TEST_F(Application, TellsOfAnOlderFormatFileOfALaterVersionThatItsVersionIsNotRead)
+{
+    LegacyReport report;
+    report.major = 10;
+    report.minor = 3;
+    const std::wstring path = folder.file(L"later.rpt");
+    writeFileBytes(path, report.records().bytes());
+    ComPtr<IReport> opened;
+    EXPECT_EQ(application->OpenReport(Bstr(path).get(), Variant::missing(), opened.put()),
+              automationErrorCode(static_cast<std::uint16_t>(DocumentError::invalidVersion)));
+    EXPECT_THAT(describeError(), testing::StartsWith(L"Invalid report version."));
 }
 
 // Save, as SaveAs, writes a copy: a new report stays on no file, so that it writes the same path again and another

@@ -127,7 +127,8 @@ TEST_F(FieldDefinitions, FormulasAreAddedCheckedFoundAndDeleted)
 
     report.placeField(report.detail(), *report.fields().findFormulaField(L"Total"));
     EXPECT_EQ(formulas()->Delete(Variant(L"Total")), automationErrorCode(30493));
-    EXPECT_EQ(errorText(), L"Error in File :\nField is in use.");
+    // A refusal names no file: it reads as itself, not as a file error without a name.
+    EXPECT_EQ(errorText(), L"Field is in use.");
     EXPECT_EQ(countOf(formulas()), 3);
 
     ASSERT_EQ(formulas()->Delete(Variant(3)), S_OK);

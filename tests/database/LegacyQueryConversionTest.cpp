@@ -443,6 +443,22 @@ TEST_F(LegacyQueryConversion, RefusesWhatItCannotConvertAsUnexpected)
     convert(E_UNEXPECTED);
 }
 
+TEST_F(LegacyQueryConversion, AQueryFileWhoseContentNoQueryHasIsReportedAsDamaged)
+{
+    const SqliteFixture database(salesSql);
+    QueryFileRecords file = tables(toUtf8(database.path()));
+    file.queryBlock(0, 0).selectBlock({.groups = 1}).group(20, 1, 1).fieldItem(1, 999, "Gone");
+    const std::wstring queryPath = m_folder.file(L"damaged.qry");
+    writeFileBytes(queryPath, file.bytes());
+    TestReport report;
+    QEPropertyBagRef connection;
+    EXPECT_EQ(report->getDatabaseDefinition()->openQueryFile(queryPath, L"", false, connection, true),
+              FileError::invalidTlvRecord);
+    std::wstring text;
+    EXPECT_EQ(getErrorText(getCurrentError(), text), FileError::invalidTlvRecord);
+    EXPECT_EQ(text, L"Invalid TLV record.");
+}
+
 TEST_F(LegacyQueryConversion, HandsParametersOnWithTheirValuesAndTheFieldThatTheyAreComparedWith)
 {
     ComPtr<IQEDefinitionObject> specification;

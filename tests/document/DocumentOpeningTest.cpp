@@ -1,3 +1,8 @@
+#include "model/objects/subreport/RDSubreportObject.h"
+#include "model/NewObjectOptions.h"
+#include "pages/fonts/FontManager.h"
+#include "support/files/Storage.h"
+#include "support/streams/StreamMessages.h"
 #include "parameters/DSReportParameters.h"
 #include "support/errors/CSErrorInfo.h"
 #include "support/errors/ErrorChain.h"
@@ -90,6 +95,28 @@ TEST_F(DocumentOpening, ParameterValuesGoWithTheirReport)
     EXPECT_EQ(entries.size(), 1u);
     ASSERT_OK(opened->openDocument(path));
     EXPECT_TRUE(entries.empty());
+}
+
+TEST_F(DocumentOpening, ASubreportThatTheContentsNameButTheFileLacksIsDamageNotAMissingFile)
+{
+    RDReportDocument& sub = *report.document->addSubreportDocument();
+    sub.getReportDefinition()->setFieldDatabase(&report.database);
+    ASSERT_OK(sub.getReportDefinition()->initialise());
+    ASSERT_OK(sub.createFormulaInterface());
+    LogicalFont* font = getNewObjectDefaultFont(*report->getFontManager(), NewObjectFontKind::field);
+    report.place(std::make_unique<RDSubreportObject>(&report.detail(), font, RGB(0, 0, 0), sub.getSubdocumentNumber()),
+                 report.detail(), {0, 0, 3000, 400});
+    save();
+    ASSERT_OK(opened->openDocument(path, OpenMode::sharedRead));
+    opened->closeDocument();
+    {
+        ComPtr<IStorage> storage;
+        ASSERT_OK(openCompoundFile(path, storage, StorageMode::readWrite));
+        ASSERT_OK(destroyElement(*storage, sub.getSubdocumentStorageName()));
+        ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
+    }
+    EXPECT_EQ(opened->openDocument(path, OpenMode::sharedRead), StreamError::invalidData);
+    EXPECT_EQ(getCurrentError()->getDeepestCode(), StreamError::invalidData) << "no file is missing";
 }
 
 TEST_F(DocumentOpening, ATruncatedFileIsRefusedOrReadWhole)

@@ -16,6 +16,7 @@
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDGroupOptions.h"
 #include "support/errors/ErrorMessages.h"
+#include "tests/harness/GuardPages.h"
 #include "tests/harness/LegacyReportRecords.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/StatusChecks.h"
@@ -193,6 +194,25 @@ TEST_F(LegacyChart, AChartOfTwoDimensionsTakesTwoGroupsAndAGraphThatDoesNotLoadG
     EXPECT_EQ(look.kind, ChartKind::bar);
     EXPECT_EQ(look.legendShown, 1) << "the template's";
     EXPECT_EQ(look.title(ChartTitle::title), L"Sales");
+}
+
+TEST_F(LegacyChart, AGraphSizeThatItsPackedBytesCannotHoldClaimsNoMemoryAndGivesTheTemplate)
+{
+    LegacyReport report = groupedOrders(1);
+    legacyLayout::Chart chart = barChart();
+    chart.graph = std::vector<std::byte>(300, std::byte{0x41});
+    chart.recordedGraphSize = 2'400'000'000;
+    report.sections[0].graphicObjects = {chart.records()};
+    static std::size_t refused = 0;
+    constexpr std::size_t mostAnyBlockNeeds = 16 << 20;
+    test::GuardPages::limitBlocks(mostAnyBlockNeeds, [](std::size_t requested) { refused = requested; });
+    const Status opened = open(report);
+    test::GuardPages::limitBlocks(SIZE_MAX, nullptr);
+    ASSERT_OK(opened);
+    EXPECT_EQ(refused, 0u);
+    const RDChartObject* converted = chartIn(reportHeader(*document));
+    ASSERT_TRUE(converted);
+    EXPECT_EQ(converted->getChartStyle()->look().legendShown, 1) << "the template's";
 }
 
 TEST_F(LegacyChart, ChartsOfAReportWithACrossTabShowTheCrossTabsSummary)

@@ -209,11 +209,20 @@ TEST_F(LegacyReportFile, VersionsFrom0Point8To10Point2AreRead)
         report.letter = letter;
         LegacyReportHeader header;
         EXPECT_EQ(readHeader(report.records(), header), expected);
-        // The whole file gives the same answer; a version that is read goes on past the database block.
+        // The whole file gives the same answer, flat or in a compound file; a version that is read goes on past the
+        // database block.
         if (expected == Status::ok)
             expectConverted(openFlatFile(report.records()));
         else
             EXPECT_EQ(openFlatFile(report.records()), expected);
+        const TaggedRecords records = report.records();
+        compoundFile(&records);
+        const RefPtr<RDReportDocument> document = RDReportDocument::create();
+        EXPECT_EQ(document->openDocument(path), expected) << errorChainText();
+        // A host hears the deepest message of the chain.
+        std::wstring text;
+        if (expected != Status::ok)
+            EXPECT_EQ(getErrorText(getCurrentError(), text), expected) << errorChainText();
     }
 }
 
@@ -405,6 +414,44 @@ TEST_F(LegacyReportFile, FormulaAndSortRecordsThatNameNothingTheyMayAreRefused)
     writeFileBytes(path, unknown.records().bytes());
     expectConverted(loadLegacyReportFile(*document, path, false));
     EXPECT_TRUE(document->getReportDefinition()->getFieldManager()->findFormulaField(L"Even"));
+}
+
+TEST_F(LegacyReportFile, ACodeOutOfRangeIsRefusedOrMendedSoThatTheReportSavesAndOpensAgain)
+{
+    using namespace legacyField;
+    // One flipped bit in each code that the report takes from the file as it stands.
+    const std::pair<const char*, std::function<void(LegacyReport&)>> cases[] = {
+        {"a record sort's direction",
+         [](LegacyReport& report) { report.recordSorts = {sortField(9, databaseField("Orders.Amount"))}; }},
+        {"a group sort's direction",
+         [](LegacyReport& report) {
+             report.formulas = {{.name = "Double", .text = "{Orders.Amount} * 2"}};
+             report.groupSorts = {sortField(9, formulaField("Double"))};
+         }},
+        {"a formula's kind",
+         [](LegacyReport& report) { report.formulas = {{.name = "F", .text = "1", .kind = 0x4000}}; }},
+        {"a formula's value type",
+         [](LegacyReport& report) { report.formulas = {{.name = "F", .text = "1", .valueType = 0x4006}}; }},
+        {"a parameter's value type",
+         [](LegacyReport& report) { report.parameterFields = {parameterField(0x4006, "Limit", "Which limit?")}; }},
+        {"a database field's value type",
+         [](LegacyReport& report) {
+             report.database.tables.back().fields.push_back({"Damaged", 0x4006, 8});
+             report.recordSorts = {sortField(0, databaseField("Orders.Damaged"))};
+         }},
+    };
+    for (const auto& [what, change] : cases) {
+        SCOPED_TRACE(what);
+        LegacyReport report = ordersReport();
+        change(report);
+        writeFileBytes(path, report.records().bytes());
+        const RefPtr<RDReportDocument> document = RDReportDocument::create();
+        const Status opened = document->openDocument(path);
+        if (opened == FileError::invalidTlvRecord)
+            continue;
+        ASSERT_OK(opened) << errorChainText();
+        EXPECT_TRUE(savedAndReopened(*document)) << errorChainText();
+    }
 }
 
 TEST_F(LegacyReportFile, SummariesAreMadeInThePairOfTheirSectionNumberAndGroupNamesOfTheirGroup)
@@ -667,6 +714,19 @@ std::vector<std::wstring> describeLayout(const RDReportDefinition& definition)
         }
     }
     return lines;
+}
+
+TEST_F(LegacyReportFile, AHeaderThatAnnouncesMoreGroupsThanTheFileHoldsIsRefusedBeforeAnyIsMade)
+{
+    // Each group takes a group record and two section records at least; the file holds none of them.
+    for (const std::uint16_t groups : {std::uint16_t{8'000}, std::uint16_t{16'385}, std::uint16_t{65'535}}) {
+        SCOPED_TRACE(groups);
+        LegacyReport report = fiveSections();
+        report.major = 3;
+        report.minor = 0;
+        report.groupCount = groups;
+        EXPECT_EQ(openFlatFile(report.records()), FileError::invalidTlvRecord);
+    }
 }
 
 TEST_F(LegacyReportFile, SectionRecordsBecomeSectionsWithTheirLinesOnOneBaseline)

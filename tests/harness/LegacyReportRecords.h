@@ -449,6 +449,8 @@ struct Chart
     /// The chart library's graph file, as it saves a graph to memory.
     std::vector<std::byte> graph;
     std::size_t packedPiece = 32767;
+    /// The expanded size that the record gives for the graph file; the graph's own by default.
+    std::optional<std::uint32_t> recordedGraphSize;
     std::vector<std::string> titles = std::vector<std::string>(8);
     bool hasTitles = true;
 
@@ -462,7 +464,9 @@ struct Chart
     TaggedRecords records() const
     {
         Bytes record;
-        record.dword(static_cast<std::uint32_t>(graph.size())).word(0).word(oneGroupDimension ? 65535 : 1);
+        record.dword(recordedGraphSize.value_or(static_cast<std::uint32_t>(graph.size())))
+            .word(0)
+            .word(oneGroupDimension ? 65535 : 1);
         record.word(chartType).word(dataKind);
         real(real(record, firstLimit), secondLimit).resize(recordLength);
         TaggedRecords file;

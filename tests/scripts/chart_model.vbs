@@ -164,7 +164,7 @@ Sub DataAndFonts(crossTab, chart)
     order = chart.ConditionFieldSortOrder(1)
     CheckError invalidArgument, "", "a detail chart's order on a cross-tab's chart"
     chart.ConditionFields.Add "{Orders.Amount}"
-    CheckError invalidCrossTabField, "Error in File :" & vbLf & "Invalid row or column field in cross-tab.", _
+    CheckError invalidCrossTabField, "Invalid row or column field in cross-tab.", _
         "a field that is none of the cross-tab's groups"
     chart.ConditionFormula(66) = "true"
     CheckError invalidArgument, "", "a formula that a chart does not have"

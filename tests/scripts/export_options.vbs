@@ -42,7 +42,7 @@ Sub Main
     options.ExcelAreaType = 6
     CheckError invalidArgument, "", "no area has kind 6"
     options.ExcelAreaGroupNumber = 1
-    CheckError &H80047909, "Error in File :" & vbLf & "Invalid group number.", "a group the report does not have"
+    CheckError &H80047909, "Invalid group number.", "a group the report does not have"
     options.MailPassword = "secret"
     Dim password
     password = options.MailPassword

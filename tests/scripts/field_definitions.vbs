@@ -60,7 +60,7 @@ Sub Formulas(report)
     ' A formula that a field object shows stays; another, found by its name, still takes a new text.
     report.Sections("D").AddFieldObject "{@Tax}", 0, 0
     formulas.Delete "Tax"
-    CheckError &H8004791D, "Error in File :" & vbLf & "Field is in use.", "a formula in use"
+    CheckError &H8004791D, "Field is in use.", "a formula in use"
     Set formula = formulas.GetItemByName("Broken")
     formula.Text = "1 + "
     CheckError 0, "", "a text put after a refused deletion"

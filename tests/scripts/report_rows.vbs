@@ -72,7 +72,7 @@ Sub PrintArgumentsRefusedBeforeAnyRun
     CheckError invalidArgument, "", "65536 copies"
     ' A dialog parent that is no window is refused; none is taken.
     report.SetDialogParentWindow 12345
-    CheckError &H80047902, "Error in File :" & vbLf & "Invalid  parent window.", "a handle that is no window"
+    CheckError &H80047902, "Invalid  parent window.", "a handle that is no window"
     report.SetDialogParentWindow 0
     CheckError 0, "", "no parent"
     On Error GoTo 0

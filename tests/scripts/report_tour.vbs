@@ -88,13 +88,13 @@ Sub Refusals(report, details, amount)
     text = amount.ConditionFormula(1.5)
     CheckError 13, "", "a formula named by a number with a fraction"
     amount.MaxNumberOfLines = -1
-    CheckError &H8004790B, "Error in File :" & vbLf & "Invalid negative value.", "a negative number of lines"
+    CheckError &H8004790B, "Invalid negative value.", "a negative number of lines"
     amount.ConditionFormula(100) = "{Orders.Customer}"
     Check Err.Number <> 0, "a formula of the wrong type does not compile"
     Err.Clear
     CheckEqual amount.ConditionFormula(100), "", "and is not kept"
     details.AddSummaryFieldObject "{Orders.Amount}", 0, 0, 0
-    CheckError &H800478D4, "Error in File :" & vbLf & "Invalid section.", "a sum in the details"
+    CheckError &H800478D4, "Invalid section.", "a sum in the details"
 
     Dim spare
     Set spare = details.AddTextObject("spare", 0, 600)

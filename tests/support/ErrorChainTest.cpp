@@ -160,6 +160,21 @@ TEST(MessageTemplate, FillsNumberedInsertsAndRefusesMalformedOnes)
         EXPECT_EQ(fillTemplate(malformed, inserts), std::nullopt) << malformed;
 }
 
+TEST(MessageTemplate, ASentenceInsertedBeforeTheTemplatesFullStopEndsWithOne)
+{
+    constexpr std::wstring_view sqlTemplate = L"Error in compiling SQL Expression :\n%1s.";
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"SQL Expressions can not be used in this report.",
+         L"Error in compiling SQL Expression :\nSQL Expressions can not be used in this report."},
+        {L"near 'FROM'", L"Error in compiling SQL Expression :\nnear 'FROM'."},
+        {L"", L"Error in compiling SQL Expression :\n."},
+    };
+    for (const auto& [insert, expected] : cases) {
+        const MessageInsert inserts[] = {insert};
+        EXPECT_EQ(fillTemplate(sqlTemplate, inserts), expected) << insert;
+    }
+}
+
 TEST(MessageTemplate, CutsWhatDoesNotFit)
 {
     const std::wstring longText(600, L'a');

@@ -4,6 +4,7 @@
 #include "tests/harness/StatusChecks.h"
 
 #include <bit>
+#include <functional>
 
 namespace zentyr {
 namespace {
@@ -72,20 +73,49 @@ TEST(SummaryInfo, CopesWithAMissingStreamOrSection)
     EXPECT_EQ(summary.getTitle(), L"");
 }
 
-TEST(SummaryInfo, KeepsItsValuesWhenTheStreamIsDamaged)
+/// A storage whose summary, of the title "Kept", is then damaged by `damage`.
+void writeDamagedSummary(ComPtr<IStorage>& storage, CSSummaryInfo& summary, const std::function<void(IStream&)>& damage)
 {
-    ComPtr<IStorage> storage;
     ASSERT_OK(createMemoryStorage(storage));
-    CSSummaryInfo summary;
     summary.setTitle(L"Kept");
     ASSERT_TRUE(summary.writeToStorage(*storage));
     ComPtr<IStream> stream;
     ASSERT_OK(openStream(*storage, L"\005SummaryInformation", stream, StorageMode::readWrite));
-    ASSERT_EQ(stream->SetSize({.QuadPart = 30}), S_OK); // Within the table of sections.
-    stream.reset();
+    damage(*stream);
+}
 
+TEST(SummaryInfo, KeepsItsValuesWhenTheStreamIsDamaged)
+{
+    ComPtr<IStorage> storage;
+    CSSummaryInfo summary;
+    writeDamagedSummary(storage, summary, [](IStream& stream) {
+        ASSERT_EQ(stream.SetSize({.QuadPart = 30}), S_OK); // Within the table of sections.
+    });
     EXPECT_FALSE(summary.readFromStorage(*storage));
     EXPECT_EQ(summary.getTitle(), L"Kept");
+}
+
+TEST(SummaryInfo, ADamagedSetIsWrittenAfreshWithWhatCanStillBeStored)
+{
+    ComPtr<IStorage> storage;
+    CSSummaryInfo summary;
+    // The section's count announces 255 properties: those past the real ones point at bytes of no storable type.
+    writeDamagedSummary(storage, summary, [](IStream& stream) {
+        constexpr std::size_t sectionCountAt = 48 + 4;
+        constexpr std::uint32_t announced = 255;
+        ASSERT_EQ(stream.Seek({.QuadPart = sectionCountAt}, STREAM_SEEK_SET, nullptr), S_OK);
+        ASSERT_EQ(stream.Write(&announced, sizeof announced, nullptr), S_OK);
+    });
+
+    CSSummaryInfo opened;
+    ASSERT_TRUE(opened.readFromStorage(*storage));
+    opened.updateForSave();
+    ASSERT_TRUE(opened.writeToStorage(*storage));
+    CSSummaryInfo again;
+    ASSERT_TRUE(again.readFromStorage(*storage));
+    EXPECT_EQ(again.getTitle(), L"Kept");
+    EXPECT_EQ(again.getRevisionNumber(), L"1");
+    EXPECT_TRUE(again.writeToStorage(*storage));
 }
 
 } // namespace

@@ -36,8 +36,8 @@ constexpr std::uint16_t lastRecordError = 14560;
 constexpr auto firstDatabaseError = static_cast<std::uint16_t>(DatabaseError::unknownEngineError);
 constexpr auto lastDatabaseError = static_cast<std::uint16_t>(DatabaseError::modelRequestRefused);
 
-/// A failed open keeps a file error or a failure of the database layer as its cause, and a damaged file becomes
-/// "Invalid TLV record.".
+/// A failed open keeps a file error, a failure of the database layer or a version that no reader takes as its cause,
+/// and a damaged file becomes "Invalid TLV record.".
 Status explainOpenFailure(Status status)
 {
     const CSErrorRef chain = setCurrentErrorCode(status);
@@ -45,7 +45,9 @@ Status explainOpenFailure(Status status)
     const bool isRecordError = root >= firstRecordError && root <= lastRecordError;
     const bool isBeyond = root > static_cast<std::uint16_t>(FileError::invalidTlvRecord);
     const bool isDatabaseError = root >= firstDatabaseError && root <= lastDatabaseError;
-    if (root <= lastFileError || isDatabaseError || (!isRecordError && !isBeyond))
+    // A file of a version that no reader here takes is not damaged, and the host is told so.
+    const bool isLaterVersion = root == static_cast<std::uint16_t>(DocumentError::invalidVersion);
+    if (root <= lastFileError || isDatabaseError || isLaterVersion || (!isRecordError && !isBeyond))
         return status;
     return reportError(FileError::invalidTlvRecord);
 }

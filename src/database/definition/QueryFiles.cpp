@@ -6,6 +6,7 @@
 #include "database/legacy/LegacyQueryConversion.h"
 #include "model/RDReportDefinition.h"
 #include "support/errors/ErrorChain.h"
+#include "support/errors/ErrorMessages.h"
 #include "support/files/FileSystem.h"
 #include "support/strings/Strings.h"
 
@@ -33,8 +34,12 @@ Status readQueryFile(const std::wstring& path, bool typedExpressions, ComPtr<IQE
     RETURN_IF_ERROR(reader.open(path));
     if (!reader.read())
         return reportError(Status::notSupported);
-    return getComErrorDescription(
-        reader.convertToQueryDefinition(*definitions, *definition, typedExpressions, changed));
+    const HRESULT converted = reader.convertToQueryDefinition(*definitions, *definition, typedExpressions, changed);
+    // The conversion's own refusal: what the file holds is no query, so the file is damaged. The engine has no
+    // error of its own to tell.
+    if (converted == E_UNEXPECTED)
+        return reportError(FileError::invalidTlvRecord);
+    return getComErrorDescription(converted);
 }
 
 /// Where the connection's query came from, whether the engine is to use the logon saved with it, and the query.

@@ -15,6 +15,7 @@
 #include "support/files/Storage.h"
 #include "support/streams/CSArchive.h"
 #include "support/streams/CSRecordStream.h"
+#include "support/strings/StringTable.h"
 #include "support/strings/Strings.h"
 
 #include <algorithm>
@@ -140,8 +141,11 @@ Status DBDatabaseDefinition::readObject(CSRecordStream& stream, ComPtr<Interface
 {
     std::uint32_t id = 0;
     RETURN_IF_ERROR(stream.read(id));
+    // A host hears the deepest error of a chain: the session that the file lacks is told as the detail of the
+    // information that could not be loaded, so that both are heard.
     if (!m_sessionReader)
-        return reportError(DatabaseError::loadingInformation, reportError(DatabaseError::loadingSession));
+        return reportError(DatabaseError::loadingInformation, Status::ok,
+                           formatMessageText(DatabaseError::loadingSession));
     const HRESULT result = m_sessionReader->getObject(id, __uuidof(Interface), object.putVoid());
     return reportIfFailed(DatabaseError::loadingInformation, getComErrorDescription(result));
 }

@@ -159,12 +159,11 @@ Status readLegacyChunks(CSTLVFile& file, LegacyDrawingTag tag, std::uint32_t tot
                         std::vector<std::uint8_t>& bytes)
 {
     constexpr std::uint32_t chunkSize = 32767;
-    // The total is checked against the chunks before anything is made of that size.
+    // The total is checked against the chunks; nothing is made of that size, since the file may not hold them.
     const std::uint64_t room = std::uint64_t{chunks} * chunkSize;
     if (chunks == 0 || total > room || total <= room - chunkSize)
         return reportError(FileError::invalidTlvRecord);
     bytes.clear();
-    bytes.reserve(total);
     std::vector<std::uint8_t> data;
     for (std::uint16_t chunk = 0; chunk < chunks; ++chunk) {
         const std::uint32_t expected =

@@ -1,4 +1,5 @@
 #include "document/legacy/LegacyFieldRecords.h"
+#include "formula/FormulaKind.h"
 
 #include "support/streams/LegacyBytes.h"
 #include "support/errors/ErrorChain.h"
@@ -73,6 +74,9 @@ Status readLegacyFormulaHeader(CSTLVFile& file, LegacyFormulaHeader& header)
     fields.read(8, header.secondFlag);
     fields.read(10, header.referenceCount);
     fields.read(12, header.kind);
+    // The kind is stored again as it stands when the report is saved: one that no formula has is damage.
+    if (header.kind > static_cast<std::uint16_t>(FormulaKind::alertMessage))
+        return reportError(FileError::invalidTlvRecord);
     return Status::ok;
 }
 

@@ -100,7 +100,7 @@ Status RDLegacyReportReader::read(CSTLVFile& file, std::uint32_t /*totalLength*/
     RETURN_IF_ERROR(readSelectionFormulas(file));
     RETURN_IF_ERROR(readDatabase(file));
     RETURN_IF_ERROR(readPageSetup(file));
-    RETURN_IF_ERROR(setUpDefinition());
+    RETURN_IF_ERROR(setUpDefinition(file));
     RETURN_IF_ERROR(readFormulaDefinitions(file));
     RETURN_IF_ERROR(readSortFields(file, m_header.recordSortCount, false));
     RETURN_IF_ERROR(readSortFields(file, m_header.groupSortCount, true));
@@ -325,6 +325,9 @@ Status RDLegacyReportReader::readSortFields(CSTLVFile& file, std::uint16_t count
             return reportError(FileError::invalidTlvRecord);
         std::uint16_t direction = 0;
         LegacyBytes(bytes).read(0, direction);
+        // The direction is stored again as it stands when the report is saved.
+        if (direction > static_cast<std::uint16_t>(SortDirection::specified))
+            return reportError(FileError::invalidTlvRecord);
         auto sortField = std::make_unique<RDSortField>(field, static_cast<SortDirection>(direction));
         if (groupSorts)
             definition.setGroupSortField(definition.groupSortFields().size(), std::move(sortField));
@@ -507,7 +510,18 @@ Status RDLegacyReportReader::readParameterReference(std::span<const std::uint8_t
     return Status::ok;
 }
 
-Status RDLegacyReportReader::setUpDefinition()
+Status RDLegacyReportReader::checkFileHoldsGroups(CSTLVFile& file) const
+{
+    // A group's options and its header and footer sections are a record each, and come after this point.
+    constexpr std::uint32_t leastRecordsOfAGroup = 3;
+    std::uint32_t remaining = 0;
+    RETURN_IF_ERROR(file.remainingBytes(remaining));
+    if (std::uint64_t{m_header.groupCount} * leastRecordsOfAGroup * tlvHeaderSize > remaining)
+        return reportError(FileError::invalidTlvRecord);
+    return Status::ok;
+}
+
+Status RDLegacyReportReader::setUpDefinition(CSTLVFile& file)
 {
     RDReportDefinition& definition = *m_document.getReportDefinition();
     // The options came from the database block; the page areas are those of a main report.
@@ -516,6 +530,7 @@ Status RDLegacyReportReader::setUpDefinition()
                                         {definition.getGroupSelection(), &m_groupSelection}})
         formula->setText(*text, formula->getSyntax());
     m_document.setFileVersion(m_header.version);
+    RETURN_IF_ERROR(checkFileHoldsGroups(file));
     for (std::uint16_t group = 0; group < m_header.groupCount; ++group)
         definition.insertGroupAreaPair(std::make_unique<RDGroupAreaPair>(group, definition), false);
     return Status::ok;

@@ -70,8 +70,10 @@ private:
     Status readSelectionFormulas(CSTLVFile& file);
     Status readDatabase(CSTLVFile& file);
     Status readPageSetup(CSTLVFile& file);
-    /// The definition as a new report with the read printer, selection formulas and an area pair for each group.
-    Status setUpDefinition();
+    /// The definition as a new report with the read printer, selection formulas and an area pair for each group,
+    /// once the rest of the file can hold the records of as many groups as the header gives.
+    Status setUpDefinition(CSTLVFile& file);
+    Status checkFileHoldsGroups(CSTLVFile& file) const;
     Status readFormulaDefinitions(CSTLVFile& file);
     Status readParameterFields(CSTLVFile& file, std::uint16_t count);
     /// Into the record sort fields, or the group sort fields.

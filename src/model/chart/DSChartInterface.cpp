@@ -547,7 +547,8 @@ Status DSChartInterface::loadGraphFromLegacyRecord(ChartGraph graph, std::uint32
     CSMemFile expanded;
     try {
         std::vector<std::byte> room;
-        room.reserve(expandedLength);
+        // The length comes from the file: room is made only for what the packed bytes can give.
+        room.reserve(std::min<std::uint64_t>(expandedLength, CSImplodeStream::mostExpandedSize(packed.size())));
         expanded.attach(std::move(room));
     } catch (const std::bad_alloc&) {
         return reportError(Status::memoryFull);

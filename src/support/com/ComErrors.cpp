@@ -54,6 +54,25 @@ std::wstring takeErrorDetails()
     return error->source.empty() ? error->description : error->description + L" (" + error->source + L')';
 }
 
+/// Refusals of the string table open with a heading that names the file they are about, "...%1s:", and the refusal
+/// on the next line. One raised with no name would send the host looking for a file error, so its heading goes and
+/// the refusal is raised alone.
+std::wstring withoutNamelessHeading(StringId message, std::wstring text)
+{
+    constexpr std::wstring_view namedHeadingEnd = L"%1s:";
+    const std::wstring_view messageTemplate = resourceString(message);
+    const std::size_t headingEnd = messageTemplate.find(L'\n');
+    if (headingEnd == std::wstring_view::npos)
+        return text;
+    const std::wstring_view heading = messageTemplate.substr(0, headingEnd);
+    if (!heading.ends_with(namedHeadingEnd))
+        return text;
+    // The heading as it reads without a name: the text before the insert, and its colon.
+    std::wstring nameless(heading.substr(0, heading.size() - namedHeadingEnd.size()));
+    nameless += L":\n";
+    return text.starts_with(nameless) ? text.substr(nameless.size()) : text;
+}
+
 } // namespace
 
 HRESULT raiseComError(REFIID interfaceId, std::uint16_t code, std::wstring_view description) noexcept
@@ -87,10 +106,12 @@ ChainDescription describeChain(Status status)
 {
     ChainDescription description{status, {}};
     const Status cause = getErrorText(setCurrentErrorCode(status), description.text);
-    if (description.text.empty())
+    if (description.text.empty()) {
         description.text = formatMessageText(ComText::unexplainedFailure, static_cast<std::uint16_t>(cause));
-    else
+    } else {
+        description.text = withoutNamelessHeading(messageId(cause), std::move(description.text));
         description.code = cause;
+    }
     return description;
 }
 
@@ -118,8 +139,10 @@ HRESULT comErrorWithResult(REFIID interfaceId, HRESULT result, Status status) no
 
 HRESULT comErrorFromStringId(REFIID interfaceId, StringId message) noexcept
 {
-    return comBoundary(
-        [&] { return raiseComError(interfaceId, static_cast<std::uint16_t>(message), formatMessageText(message)); });
+    return comBoundary([&] {
+        return raiseComError(interfaceId, static_cast<std::uint16_t>(message),
+                             withoutNamelessHeading(message, formatMessageText(message)));
+    });
 }
 
 Status mapHResultToStatus(HRESULT result) noexcept

@@ -31,15 +31,17 @@ HRESULT raiseComError(REFIID interfaceId, std::uint16_t code, std::wstring_view 
 std::optional<HRESULT> comResultWithoutErrorInfo(Status status) noexcept;
 
 /// A status of comResultWithoutErrorInfo gives its HRESULT. Any other status is raised as the deepest error of its
-/// chain that has a message, so that a host learns the cause and not the consequence. A chain without any message is
-/// raised as the status itself, described as unexplained with the code of its deepest error.
+/// chain that has a message, so that a host learns the cause and not the consequence; a heading that names no file
+/// is left out. A chain without any message is raised as the status itself, described as unexplained with the code of
+/// its deepest error.
 HRESULT comErrorFromStatus(REFIID interfaceId, Status status) noexcept;
 
 /// As comErrorFromStatus, answered with `result` where an interface fixes the code of a failure: the description still
 /// tells the cause. "Memory full." and "Not implemented." keep their own HRESULTs.
 HRESULT comErrorWithResult(REFIID interfaceId, HRESULT result, Status status) noexcept;
 
-/// Raises a message of the string table, without inserts. The error chain is left alone.
+/// Raises a message of the string table, without inserts; a heading that would name the file is left out. The error
+/// chain is left alone.
 HRESULT comErrorFromStringId(REFIID interfaceId, StringId message) noexcept;
 
 /// The status for another server's result. Records nothing.

@@ -70,6 +70,14 @@ void CSPropertySection::remove(Id id)
         m_properties.erase(found);
 }
 
+void CSPropertySection::removeUnstorable()
+{
+    m_properties.remove_if([](const CSProperty& property) {
+        PropertyWriter scratch;
+        return !property.writeToStream(scratch);
+    });
+}
+
 bool CSPropertySection::setPropertyName(Id id, std::wstring_view name)
 {
     return m_names.emplace(toLower(name), id).second;

@@ -40,6 +40,9 @@ public:
     CSProperty& add(CSProperty property) { return m_properties.emplace_back(std::move(property)); }
     void remove(Id id);
     void removeAll() { m_properties.clear(); }
+    /// Removes the properties that a write would refuse: those read from a damaged stream with a type that has no
+    /// stored form, or with no value where their type needs one.
+    void removeUnstorable();
     const std::list<CSProperty>& properties() const { return m_properties; }
 
     const std::wstring& name() const { return m_name; }

@@ -63,6 +63,12 @@ CSPropertySection& CSPropertySet::addSection(CSPropertySection section)
     return m_sections.emplace_back(std::move(section));
 }
 
+void CSPropertySet::removeUnstorableProperties()
+{
+    for (CSPropertySection& section : m_sections)
+        section.removeUnstorable();
+}
+
 bool CSPropertySet::writeToStream(IStream& stream)
 {
     static_assert(sizeof(Header) == 24 && sizeof(SectionLocation) == 20, "These are written as they lie in memory.");

@@ -36,6 +36,8 @@ public:
     CSPropertySection& getSection(const GUID& formatId);
     CSPropertySection& addSection(CSPropertySection section);
     void removeAllSections() { m_sections.clear(); }
+    /// Removes from every section what a write would refuse (CSPropertySection::removeUnstorable).
+    void removeUnstorableProperties();
     const std::list<CSPropertySection>& sections() const { return m_sections; }
 
     /// Writes nothing when a property cannot be stored.

@@ -142,6 +142,9 @@ void CSSummaryInfo::updateForSave()
 bool CSSummaryInfo::writeToStorage(IStorage& storage)
 {
     ComPtr<IStream> stream;
+    // A set read from a damaged stream may hold properties that no write takes; the summary is written afresh
+    // without them, so that a damaged summary never keeps the report from being saved.
+    removeUnstorableProperties();
     return SUCCEEDED(storage.CreateStream(streamName, StorageMode::create, 0, 0, stream.put())) &&
            writeToStream(*stream) && SUCCEEDED(storage.Commit(STGC_DEFAULT));
 }

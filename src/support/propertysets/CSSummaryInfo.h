@@ -77,7 +77,8 @@ public:
     /// Brings the dates, the revision, the last author and the editing time up to date before each save.
     void updateForSave();
 
-    /// Commits the storage too.
+    /// Commits the storage too. A set that holds what no write takes, as a damaged stream leaves, is written without
+    /// it.
     bool writeToStorage(IStorage& storage);
     /// A failure leaves everything as it was.
     bool readFromStorage(IStorage& storage);

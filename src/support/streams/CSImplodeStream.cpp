@@ -108,6 +108,11 @@ bool CSImplodeStream::implode(CSFileBase* source, CSFileBase* destination)
     return packed && written && !m_readFailed;
 }
 
+std::uint64_t CSImplodeStream::mostExpandedSize(std::uint64_t packedSize)
+{
+    return mostExpandedPerByte * packedSize;
+}
+
 bool CSImplodeStream::explode(CSFileBase* source, CSFileBase* destination, bool preExtend, std::uint32_t expectedSize)
 {
     const std::lock_guard lock(operationLock);
@@ -115,7 +120,7 @@ bool CSImplodeStream::explode(CSFileBase* source, CSFileBase* destination, bool 
     if (!start(source, destination, work))
         return false;
     // The expected size comes from a file: it must not claim the disk for more than the data can hold.
-    const auto claimed = std::min<std::uint64_t>(expectedSize, mostExpandedPerByte * m_total);
+    const auto claimed = std::min<std::uint64_t>(expectedSize, mostExpandedSize(m_total));
     CSExtendingFileWriter writer(*m_destination, {.bufferSize = writerBufferSize,
                                                   .initialExtension = static_cast<std::uint32_t>(claimed),
                                                   .step = preExtend ? preExtensionStep : 0,

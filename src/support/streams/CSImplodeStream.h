@@ -52,6 +52,10 @@ public:
     /// position. A file given here replaces the one held.
     virtual bool implode(CSFileBase* source = nullptr, CSFileBase* destination = nullptr);
 
+    /// No implode data of this size expands to more: what a size that a file gives for the expanded data is checked
+    /// against before anything of that size is made.
+    static std::uint64_t mostExpandedSize(std::uint64_t packedSize);
+
     /// Unpacks the source from its position to its end at the destination's position. The expected size, which may be
     /// wrong, is claimed for the destination at once; with `preExtend` it then grows in large steps as well.
     virtual bool explode(CSFileBase* source = nullptr, CSFileBase* destination = nullptr, bool preExtend = false,

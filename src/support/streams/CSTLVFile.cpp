@@ -28,6 +28,17 @@ Status CSTLVFile::moveTo(std::uint32_t at)
     return seek(TLVSeekOrigin::begin, static_cast<std::int32_t>(at), ignored);
 }
 
+Status CSTLVFile::remainingBytes(std::uint32_t& count)
+{
+    std::uint32_t at = 0;
+    std::uint32_t end = 0;
+    RETURN_IF_ERROR(position(at));
+    RETURN_IF_ERROR(seek(TLVSeekOrigin::end, 0, end));
+    RETURN_IF_ERROR(moveTo(at));
+    count = end > at ? end - at : 0;
+    return Status::ok;
+}
+
 Status CSTLVFile::readHeader(std::uint16_t& tag, std::uint16_t& length)
 {
     std::uint8_t header[tlvHeaderSize] = {};

@@ -63,6 +63,9 @@ public:
     Status readRecordUpTo(std::uint16_t tag, void* buffer, std::uint16_t& length);
     /// The next record, whole, which must have the tag: "Invalid TLV record." otherwise, with nothing consumed.
     Status readRecordOfTag(std::uint16_t tag, std::vector<std::uint8_t>& data);
+    /// The bytes from the position to the end of the source, which a count read from the file is checked against
+    /// before anything is made for it. The position stays.
+    virtual Status remainingBytes(std::uint32_t& count);
     /// Reads the next record only when it has the tag and fits `maximum`.
     bool tryReadRecord(std::uint16_t tag, void* buffer, std::uint16_t maximum, std::uint16_t& length);
 

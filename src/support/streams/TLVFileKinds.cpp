@@ -134,6 +134,14 @@ Status MemoryTLVFile::seek(TLVSeekOrigin origin, std::int32_t offset, std::uint3
     return Status::ok;
 }
 
+Status MemoryTLVFile::remainingBytes(std::uint32_t& count)
+{
+    if (!m_buffer)
+        return reportError(FileError::invalidTlvRecord);
+    count = m_buffer->size() > m_position ? static_cast<std::uint32_t>(m_buffer->size() - m_position) : 0;
+    return Status::ok;
+}
+
 Status MemoryTLVFile::writeRecord(std::uint16_t, std::uint16_t, const void*)
 {
     return reportError(Status::notImplemented);

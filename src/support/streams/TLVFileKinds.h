@@ -59,6 +59,7 @@ public:
     Status readRaw(std::uint32_t count, std::uint32_t& actual, void* buffer) override;
     /// From the beginning or the current position only; not past the end.
     Status seek(TLVSeekOrigin origin, std::int32_t offset, std::uint32_t& position) override;
+    Status remainingBytes(std::uint32_t& count) override;
     Status writeRecord(std::uint16_t tag, std::uint16_t length, const void* data) override;
     Status writeRaw(std::uint32_t count, std::uint32_t& actual, const void* data) override;
 

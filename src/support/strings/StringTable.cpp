@@ -10,6 +10,7 @@ namespace {
 constexpr std::size_t maxInserts = 10;
 constexpr std::wstring_view insertTypes = L"cdls";
 constexpr std::wstring_view ellipsis = L"...";
+constexpr wchar_t fullStop = L'.';
 
 struct InsertMarker
 {
@@ -73,8 +74,13 @@ std::optional<std::wstring> fillTemplate(std::wstring_view messageTemplate, Mess
         if (!marker || used[marker->index])
             return std::nullopt;
         used.set(marker->index);
-        if (marker->index < inserts.size())
-            appendInsert(message, inserts[marker->index].toText(marker->type));
+        if (marker->index < inserts.size()) {
+            const std::wstring text = inserts[marker->index].toText(marker->type);
+            appendInsert(message, text);
+            // A template that closes an insert with a full stop would double the one that a sentence brings.
+            if (text.ends_with(fullStop) && rest.starts_with(fullStop))
+                rest.remove_prefix(1);
+        }
     }
 
     const bool numbersHaveGap = (used >> used.count()).any();

@@ -5,7 +5,8 @@
 '   footer, and "widecrosstab" with one of 10,000 rows by 100 columns, each with the sum of the prices and the count
 '   of the customers in every cell; "groupcrosstab" exports to PDF with a cross-tab in each region's header, of the
 '   tens of the quantities by the prices' tenths; "groupchart" the same with a chart of that cross-tab in its place,
-'   the cross-tab itself hidden.
+'   the cross-tab itself hidden; "again" hides the details, exports to separated values and times an export to PDF
+'   from the records already read.
 ' The last line is "seconds=" and the time the work took, as the script host's clock gives it.
 
 Const groupOnAnyValue = 14   ' ztGCAnyValue
@@ -99,11 +100,15 @@ Sub Main(arguments)
         AddCrossTab report, "GH1", 300, "{@Tens}", "{@Tenths}"
         AddChartInPlace report.Areas("GH1").Sections(1)
     End If
+    If work = "again" Then
+        report.Areas("D").HideForDrillDown = True
+        ExportTo report, separatedValues, arguments(2) & ".csv"
+    End If
     started = Timer
     Select Case work
         Case "read" report.ReadRecords
         Case "csv" ExportTo report, separatedValues, arguments(2)
-        Case "pdf", "groupcrosstab", "groupchart" ExportTo report, pdfFormat, arguments(2)
+        Case "pdf", "groupcrosstab", "groupchart", "again" ExportTo report, pdfFormat, arguments(2)
         Case "save" report.Save arguments(2)
         Case "crosstab", "widecrosstab" report.ReadRecords
         Case Else Err.Raise 5, , "There is no work """ & work & """."

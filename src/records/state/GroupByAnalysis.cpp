@@ -443,6 +443,14 @@ void decideGroupByOnServer(const RDReportDefinition& report, const GroupByOption
     Walk(report, options).run(options, levels);
 }
 
+std::uint16_t getFormattingGroupLevel(const RDReportDefinition& report, bool databaseDeferred)
+{
+    LevelPairs levels;
+    decideGroupByOnServer(report, {.forFormatting = true, .databaseDeferred = databaseDeferred}, levels);
+    const std::uint16_t detailLevel = static_cast<std::uint16_t>(report.getGroupCount() + 1);
+    return levels.empty() || levels.front().last >= detailLevel ? 0 : levels.front().last;
+}
+
 std::uint16_t getFirstVisibleGroupLevel(const RDReportDefinition& report)
 {
     const std::vector<RDGroupAreaPair*> groups = report.getGroupAreaPairs();

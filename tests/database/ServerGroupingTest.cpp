@@ -135,8 +135,8 @@ TEST_P(ServerGrouping, JoinsTheTablesOfTheDetailsAsTheReportDoes)
 TEST_P(ServerGrouping, GroupsTwoLevelsWithTheServersSums)
 {
     std::map<std::pair<int, std::wstring>, double> expected;
-    for (const auto& [region, customer] : std::initializer_list<std::pair<int, std::wstring>>{
-             {1, L"a"}, {1, L"b"}, {2, L"a"}, {3, L"c"}}) {
+    for (const auto& [region, customer] :
+         std::initializer_list<std::pair<int, std::wstring>>{{1, L"a"}, {1, L"b"}, {2, L"a"}, {3, L"c"}}) {
         expected[{region, customer}] =
             judge("SELECT sum(amount) * 100 FROM orders WHERE region = " + std::to_string(region) +
                   " AND customer = '" + toUtf8(customer) + "'");

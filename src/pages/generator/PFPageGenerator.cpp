@@ -398,9 +398,9 @@ Status PFPageGenerator::formatPage(PFPageStartState& state, bool counting)
 
     m_pass.skipLevel = groupSkipLevel();
     m_pass.window = makeRef<DSRecordWindow>(&m_dataSource);
-    if (const Status status = m_pass.window->moveToRecord(state.getRecordPosition(), m_sink.get(),
-                                                          m_pass.skipLevel != 0, m_pass.skipLevel,
-                                                          state.getPageNumber() > 1);
+    if (const Status status =
+            m_pass.window->moveToRecord(state.getRecordPosition(), m_sink.get(), m_pass.skipLevel != 0,
+                                        m_pass.skipLevel, state.getPageNumber() > 1);
         failed(status))
         return wrap(PageError::positioningWindow, status);
     const bool noRecords = m_pass.window->isEndOfData();

@@ -11,6 +11,7 @@
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -80,6 +81,27 @@ protected:
         }
     }
 
+    /// Reads the report's records as a print does, and calls `visit` at each; gives their number.
+    static int walkRecords(TestReport& report, const std::function<void(DSRecordWindow&)>& visit)
+    {
+        DataSourceManager& manager = report.document->savedData().manager();
+        DSDataSourceBase* dataSource = nullptr;
+        EXPECT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
+        if (!dataSource)
+            return 0;
+        EXPECT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+        EXPECT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+        DSRecordPosition start;
+        EXPECT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+        int records = 0;
+        for (; !window->isEndOfData() && records < 100 && !HasFatalFailure(); ++records) {
+            visit(*window);
+            EXPECT_OK(window->moveNext(nullptr, false, 0));
+        }
+        return records;
+    }
+
     SqliteFixture m_data{salesSql};
     std::optional<PostgresFixture> m_server;
     QEObjectRef m_orders;
@@ -110,24 +132,14 @@ TEST_P(ServerGrouping, JoinsTheTablesOfTheDetailsAsTheReportDoes)
         report.placeField(report.section(AreaPairKind::group, false, 0), total);
         report->setPerformGroupingOnServer(onServer);
 
-        DataSourceManager& manager = report.document->savedData().manager();
-        DSDataSourceBase* dataSource = nullptr;
-        ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
-        ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
-        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
-
-        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
-        DSRecordPosition start;
-        ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
         std::map<int, double> totals;
-        for (int records = 0; !window->isEndOfData() && records < 100; ++records) {
+        walkRecords(report, [&](DSRecordWindow& window) {
             FieldValueRef value;
-            ASSERT_OK(window->getCurrentValue(region, value));
+            ASSERT_OK(window.getCurrentValue(region, value));
             const int regionValue = static_cast<int>(numberOf(value).value_or(0) / numberScale);
-            ASSERT_OK(window->getCurrentValue(total, value));
+            ASSERT_OK(window.getCurrentValue(total, value));
             totals[regionValue] = numberOf(value).value_or(-1);
-            ASSERT_OK(window->moveNext(nullptr, false, 0));
-        }
+        });
         EXPECT_EQ(totals, expected);
     }
 }
@@ -158,27 +170,16 @@ TEST_P(ServerGrouping, GroupsTwoLevelsWithTheServersSums)
         report.placeField(report.section(AreaPairKind::group, false, 1), total);
         report->setPerformGroupingOnServer(onServer);
 
-        DataSourceManager& manager = report.document->savedData().manager();
-        DSDataSourceBase* dataSource = nullptr;
-        ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
-        ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
-        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
-
-        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
-        DSRecordPosition start;
-        ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
         std::map<std::pair<int, std::wstring>, double> totals;
-        int records = 0;
-        for (; !window->isEndOfData() && records < 100; ++records) {
+        const int records = walkRecords(report, [&](DSRecordWindow& window) {
             FieldValueRef value;
-            ASSERT_OK(window->getCurrentValue(region, value));
+            ASSERT_OK(window.getCurrentValue(region, value));
             const int regionValue = static_cast<int>(numberOf(value).value_or(0) / numberScale);
-            ASSERT_OK(window->getCurrentValue(customer, value));
+            ASSERT_OK(window.getCurrentValue(customer, value));
             const std::wstring customerValue = textOf(value);
-            ASSERT_OK(window->getCurrentValue(total, value));
+            ASSERT_OK(window.getCurrentValue(total, value));
             totals[{regionValue, customerValue}] = numberOf(value).value_or(-1);
-            ASSERT_OK(window->moveNext(nullptr, false, 0));
-        }
+        });
         EXPECT_EQ(totals, expected);
         // The server sends one row a customer of a region, not one an order.
         EXPECT_EQ(records, onServer ? 4 : 6);

@@ -1,8 +1,15 @@
 """Runs the benchmark and prints its table: each piece of work of the report server beside its floor, measured in
 the same run under the same Wine, each figure the median of three runs.
-usage: bench.py ROOT ROWS   (scripts/bench sets up Wine and the build first)
+usage: bench.py ROOT ROWS [--postgres]   (scripts/bench sets up Wine, the build and, for --postgres, the server first)
+With --postgres, the table is that of the same sales read from the PostgreSQL server that the environment names
+(scripts/lib/postgres.sh): separated values beside the driver alone and beside SQLite, the report that the server
+groups beside psql's own GROUP BY, and an export from the records already read beside the first read.
 """
+import csv as csv_files
+import glob
 import hashlib
+import re
+import sqlite3
 import os
 import statistics
 import subprocess
@@ -149,7 +156,70 @@ def count(rows):
     return f"{rows:,}"
 
 
-def main(root, rows):
+class Postgres:
+    """The benchmark's sales in the table "sales" of the private server, loaded once a run, and psql's own timings."""
+
+    COLUMNS = "id integer, region text, customer text, sold date, qty integer, price numeric(12, 2)"
+
+    def __init__(self, bench):
+        self.bench = bench
+        self.psql = sorted(glob.glob("/usr/lib/postgresql/*/bin/psql"), key=lambda path: [
+            int(part) for part in re.findall(r"\d+", path)])[-1]
+        self.environment = dict(os.environ, PGPASSWORD=os.environ["ZENTYR_PG_PASSWORD"])
+
+    def sql(self, *commands):
+        command = [self.psql, "--no-psqlrc", "--quiet", "--set", "ON_ERROR_STOP=1", "--host", "127.0.0.1",
+                   "--port", os.environ["ZENTYR_PG_PORT"], "--username", os.environ["ZENTYR_PG_USER"],
+                   "--dbname", os.environ["ZENTYR_PG_DATABASE"]]
+        for text in commands:
+            command += ["--command", text]
+        return subprocess.run(command, env=self.environment, capture_output=True, text=True, check=True).stdout
+
+    def load(self, rows):
+        rows_file = self.bench.work / f"sales-{rows}.csv"
+        with sqlite3.connect(self.bench.database(rows)) as source, open(rows_file, "w", newline="") as output:
+            csv_files.writer(output).writerows(source.execute("SELECT * FROM sales"))
+        self.sql("DROP TABLE IF EXISTS sales", f"CREATE TABLE sales({self.COLUMNS})",
+                 f"\\copy sales FROM '{rows_file}' WITH (FORMAT csv)", "ANALYZE sales")
+        rows_file.unlink()
+
+    def timed(self, query):
+        """The server's own time for the query as psql runs it, the median of three."""
+        times = []
+        for _ in range(RUNS):
+            output = self.sql("\\timing on", query)
+            times.append(float(re.findall(r"^Time: ([0-9.]+) ms", output, re.MULTILINE)[-1]) / 1000)
+        return statistics.median(times)
+
+
+def postgres_table(bench, rows, add):
+    """The rows of the PostgreSQL part."""
+    say = lambda text: print(text, file=sys.stderr, flush=True)
+    server = Postgres(bench)
+    say(f"Loading {count(rows)} rows into PostgreSQL")
+    server.load(rows)
+    script = bench.root / "benchmarks/sales_report.vbs"
+    output = lambda name: windows_path(bench.work / name)
+    say(f"Exporting {count(rows)} rows from PostgreSQL to separated values")
+    floor = bench.timed(bench.bin / "odbc_floor.exe", "SELECT id, region, customer, sold, qty, price FROM sales")
+    csv = bench.timed(script, "postgres", "csv", output(f"out-postgres-{rows}.csv"))
+    sqlite_csv = bench.report("csv", rows)
+    say("Grouping on the server")
+    grouped = bench.timed(script, "postgres", "servergroup", output(f"out-postgres-grouped-{rows}.pdf"))
+    psql_grouped = server.timed("SELECT region, sum(price), count(id) FROM sales GROUP BY region ORDER BY region")
+    say("Exporting again from the records already read")
+    again = bench.timed(script, "postgres", "again", output(f"out-postgres-again-{rows}"))
+
+    add(f"separated values from PostgreSQL, {count(rows)} rows", "the ODBC driver alone, in blocks of rows", csv,
+        floor, 2)
+    add(f"separated values from PostgreSQL, {count(rows)} rows", "the same from SQLite", csv, sqlite_csv, 1.5)
+    add(f"PDF of {REGIONS} regions grouped by PostgreSQL, {count(rows)} rows", "psql's own GROUP BY", grouped,
+        psql_grouped, 1.5)
+    add(f"PDF of {REGIONS} regions again, details hidden, {count(rows)} rows read",
+        "separated values of the same, reading included", again, csv, 0.1)
+
+
+def main(root, rows, postgres=False):
     bench = Bench(root, rows)
     tenth, hundredth = rows // 10, rows // 100
     table = []
@@ -169,6 +239,16 @@ def main(root, rows):
             verdict = "pass" if figure <= (limit * MEGABYTE if unit == "MB" else limit) else "FAIL"
         table.append((work, floor, floor_shown, shown, f"{ratio:.2f}" if ratio is not None else "", must, verdict))
 
+    say = lambda text: print(text, file=sys.stderr, flush=True)
+    if postgres:
+        postgres_table(bench, rows, add)
+    else:
+        sqlite_table(bench, rows, tenth, hundredth, table, add)
+    print_table(table)
+
+
+def sqlite_table(bench, rows, tenth, hundredth, table, add):
+    """The rows of the table over SQLite."""
     say = lambda text: print(text, file=sys.stderr, flush=True)
     say(f"Reading {count(rows)} rows")
     sql = bench.timed(bench.bin / "sqlite_floor.exe", windows_path(bench.database(rows)))
@@ -240,6 +320,8 @@ def main(root, rows):
                   f"{startup:.3f} s", f"+{startup - nothing:.3f} s", "at most 0.3 s more",
                   "pass" if startup - nothing <= 0.3 else "FAIL"))
 
+
+def print_table(table):
     heads = ("work", "floor", "floor's time", "figure", "ratio", "must reach", "verdict")
     widths = [max(len(row[column]) for row in [heads, *table]) for column in range(len(heads))]
     for row in [heads, tuple("-" * width for width in widths), *table]:
@@ -251,4 +333,4 @@ def main(root, rows):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], int(sys.argv[2]))
+    main(sys.argv[1], int(sys.argv[2]), "--postgres" in sys.argv[3:])

@@ -1,11 +1,16 @@
 ' Builds the benchmark's report through automation and times one piece of work on it.
 ' usage: cscript sales_report.vbs DATABASE WORK [OUTPUT]
+'   DATABASE is an SQLite file, or "postgres" for the table "sales" of the PostgreSQL server that the environment
+'   names (ZENTYR_PG_DSN, ZENTYR_PG_DATABASE, ZENTYR_PG_USER and ZENTYR_PG_PASSWORD, as scripts/lib/postgres.sh
+'   gives them).
 '   WORK is "read" (ReadRecords), "csv" or "pdf" (an export to OUTPUT, reading included), or "save" (saves the report
 '   to OUTPUT, for the start-up measure); "crosstab" reads the report with a cross-tab of the regions by month in its
 '   footer, and "widecrosstab" with one of 10,000 rows by 100 columns, each with the sum of the prices and the count
 '   of the customers in every cell; "groupcrosstab" exports to PDF with a cross-tab in each region's header, of the
 '   tens of the quantities by the prices' tenths; "groupchart" the same with a chart of that cross-tab in its place,
-'   the cross-tab itself hidden.
+'   the cross-tab itself hidden; "again" hides the details, exports to separated values and times an export to PDF
+'   from the records already read; "servergroup" exports to PDF a report of the regions alone, their
+'   sums and counts grouped by the server, the details hidden.
 ' The last line is "seconds=" and the time the work took, as the script host's clock gives it.
 
 Const groupOnAnyValue = 14   ' ztGCAnyValue
@@ -18,10 +23,38 @@ Const separatedValues = 5    ' ztEFTCommaSeparatedValues
 Const toDisk = 1             ' ztEDTDiskFile
 Const monthly = 4            ' ztGCMonthly
 
+Sub AddSales(report, database)
+    Dim environment
+    If database <> "postgres" Then
+        report.Database.Tables.Add database, "sales"
+        Exit Sub
+    End If
+    Set environment = CreateObject("WScript.Shell").Environment("PROCESS")
+    report.Database.Tables.Add "sales", , , 1, "ztdb_odbc.dll", environment("ZENTYR_PG_DSN"), _
+        environment("ZENTYR_PG_DATABASE"), , environment("ZENTYR_PG_USER"), environment("ZENTYR_PG_PASSWORD")
+End Sub
+
+' The regions with the sum of their prices and the count of their sales, which the server groups.
+Function BuildServerGroupedReport(database)
+    Dim report, sales, footer
+    Set report = CreateObject("ZentyrDesignRunTime.Application.10").NewReport()
+    AddSales report, database
+    Set sales = report.Database.Tables(1)
+    report.AddGroup 0, sales.Fields.GetItemByName("region"), groupOnAnyValue, ascending
+    report.Areas("GH1").Sections(1).AddFieldObject "{sales.region}", 0, 0
+    report.Areas("D").Sections(1).AddFieldObject "{sales.id}", 0, 0
+    report.Areas("D").HideForDrillDown = True
+    Set footer = report.Areas("GF1").Sections(1)
+    footer.AddSummaryFieldObject("{sales.price}", sumOf, 3000, 0).Width = 1600
+    footer.AddSummaryFieldObject("{sales.id}", countOf, 5200, 0).Width = 1000
+    report.PerformGroupingOnServer = True
+    Set BuildServerGroupedReport = report
+End Function
+
 Function BuildReport(database)
     Dim report, sales, details, footer, i, column
     Set report = CreateObject("ZentyrDesignRunTime.Application.10").NewReport()
-    report.Database.Tables.Add database, "sales"
+    AddSales report, database
     Set sales = report.Database.Tables(1)
     report.FormulaFields.Add "Amount", "{sales.qty} * {sales.price}"
 
@@ -79,8 +112,12 @@ End Sub
 
 Sub Main(arguments)
     Dim report, work, started
-    Set report = BuildReport(arguments(0))
     work = arguments(1)
+    If work = "servergroup" Then
+        Set report = BuildServerGroupedReport(arguments(0))
+    Else
+        Set report = BuildReport(arguments(0))
+    End If
     If work = "crosstab" Then AddCrossTab report, "RF", 0, "{sales.region}", "{sales.sold}"
     If work = "widecrosstab" Then
         ' Ten thousand rows of ids, and a hundred columns of the prices' cents.
@@ -99,11 +136,15 @@ Sub Main(arguments)
         AddCrossTab report, "GH1", 300, "{@Tens}", "{@Tenths}"
         AddChartInPlace report.Areas("GH1").Sections(1)
     End If
+    If work = "again" Then
+        report.Areas("D").HideForDrillDown = True
+        ExportTo report, separatedValues, arguments(2) & ".csv"
+    End If
     started = Timer
     Select Case work
         Case "read" report.ReadRecords
         Case "csv" ExportTo report, separatedValues, arguments(2)
-        Case "pdf", "groupcrosstab", "groupchart" ExportTo report, pdfFormat, arguments(2)
+        Case "pdf", "groupcrosstab", "groupchart", "again", "servergroup" ExportTo report, pdfFormat, arguments(2)
         Case "save" report.Save arguments(2)
         Case "crosstab", "widecrosstab" report.ReadRecords
         Case Else Err.Raise 5, , "There is no work """ & work & """."

@@ -11,6 +11,7 @@
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -19,9 +20,10 @@ namespace {
 
 // Order 4 has no lines, and the others one to three.
 const std::string salesSql = R"(
-    CREATE TABLE orders(id INTEGER, region INTEGER, amount NUMERIC);
+    CREATE TABLE orders(id INTEGER, region INTEGER, customer VARCHAR(10), amount NUMERIC);
     CREATE TABLE lines(orderid INTEGER, item VARCHAR(10));
-    INSERT INTO orders VALUES (1, 1, 10), (2, 1, 20), (3, 2, 5), (4, 2, 7), (5, 3, 1);
+    INSERT INTO orders VALUES (1, 1, 'b', 10), (2, 1, 'a', 20), (3, 2, 'a', 5), (4, 2, 'a', 7), (5, 3, 'c', 1),
+        (6, 1, 'b', 4);
     INSERT INTO lines VALUES (1, 'nut'), (1, 'bolt'), (2, 'nut'), (3, 'nut'), (3, 'bolt'), (3, 'washer'), (5, 'pin');
 )";
 
@@ -31,6 +33,14 @@ std::optional<double> numberOf(const FieldValueRef& value)
     if (!value || failed(value->getValue(bytes)) || !bytes)
         return std::nullopt;
     return valueToNumber(value->getValueType(), bytes);
+}
+
+std::wstring textOf(const FieldValueRef& value)
+{
+    const void* bytes = nullptr;
+    if (!value || failed(value->getValue(bytes)) || !bytes)
+        return {};
+    return static_cast<const wchar_t*>(bytes);
 }
 
 enum class Backend { sqlite, postgres };
@@ -71,6 +81,27 @@ protected:
         }
     }
 
+    /// Reads the report's records as a print does, and calls `visit` at each; gives their number.
+    static int walkRecords(TestReport& report, const std::function<void(DSRecordWindow&)>& visit)
+    {
+        DataSourceManager& manager = report.document->savedData().manager();
+        DSDataSourceBase* dataSource = nullptr;
+        EXPECT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
+        if (!dataSource)
+            return 0;
+        EXPECT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+        EXPECT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+        DSRecordPosition start;
+        EXPECT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+        int records = 0;
+        for (; !window->isEndOfData() && records < 100 && !HasFatalFailure(); ++records) {
+            visit(*window);
+            EXPECT_OK(window->moveNext(nullptr, false, 0));
+        }
+        return records;
+    }
+
     SqliteFixture m_data{salesSql};
     std::optional<PostgresFixture> m_server;
     QEObjectRef m_orders;
@@ -101,25 +132,57 @@ TEST_P(ServerGrouping, JoinsTheTablesOfTheDetailsAsTheReportDoes)
         report.placeField(report.section(AreaPairKind::group, false, 0), total);
         report->setPerformGroupingOnServer(onServer);
 
-        DataSourceManager& manager = report.document->savedData().manager();
-        DSDataSourceBase* dataSource = nullptr;
-        ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
-        ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
-        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
-
-        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
-        DSRecordPosition start;
-        ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
         std::map<int, double> totals;
-        for (int records = 0; !window->isEndOfData() && records < 100; ++records) {
+        walkRecords(report, [&](DSRecordWindow& window) {
             FieldValueRef value;
-            ASSERT_OK(window->getCurrentValue(region, value));
+            ASSERT_OK(window.getCurrentValue(region, value));
             const int regionValue = static_cast<int>(numberOf(value).value_or(0) / numberScale);
-            ASSERT_OK(window->getCurrentValue(total, value));
+            ASSERT_OK(window.getCurrentValue(total, value));
             totals[regionValue] = numberOf(value).value_or(-1);
-            ASSERT_OK(window->moveNext(nullptr, false, 0));
-        }
+        });
         EXPECT_EQ(totals, expected);
+    }
+}
+
+TEST_P(ServerGrouping, GroupsTwoLevelsWithTheServersSums)
+{
+    std::map<std::pair<int, std::wstring>, double> expected;
+    for (const auto& [region, customer] :
+         std::initializer_list<std::pair<int, std::wstring>>{{1, L"a"}, {1, L"b"}, {2, L"a"}, {3, L"c"}}) {
+        expected[{region, customer}] =
+            judge("SELECT sum(amount) * 100 FROM orders WHERE region = " + std::to_string(region) +
+                  " AND customer = '" + toUtf8(customer) + "'");
+    }
+    for (const bool onServer : {false, true}) {
+        SCOPED_TRACE(onServer ? "on the server" : "here");
+        TestReport report;
+        addTables(report);
+        RDDatabaseFieldDefinition& region = report.column(L"orders.region");
+        RDDatabaseFieldDefinition& customer = report.column(L"orders.customer");
+        report.placeField(report.detail(), report.column(L"orders.id"));
+        for (RDArea* area : {report->getDetailArea()->getHeaderArea(), report->getDetailArea()->getFooterArea()})
+            area->getOptions().showArea = false;
+        report.addGroup(region);
+        RDGroupAreaPair& byCustomer = report.addGroup(customer);
+        report.placeField(report.section(AreaPairKind::group, true, 0), region);
+        report.placeField(report.section(AreaPairKind::group, true, 1), customer);
+        RDSummaryFieldDefinition& total = report.addSum(report.column(L"orders.amount"), &byCustomer);
+        report.placeField(report.section(AreaPairKind::group, false, 1), total);
+        report->setPerformGroupingOnServer(onServer);
+
+        std::map<std::pair<int, std::wstring>, double> totals;
+        const int records = walkRecords(report, [&](DSRecordWindow& window) {
+            FieldValueRef value;
+            ASSERT_OK(window.getCurrentValue(region, value));
+            const int regionValue = static_cast<int>(numberOf(value).value_or(0) / numberScale);
+            ASSERT_OK(window.getCurrentValue(customer, value));
+            const std::wstring customerValue = textOf(value);
+            ASSERT_OK(window.getCurrentValue(total, value));
+            totals[{regionValue, customerValue}] = numberOf(value).value_or(-1);
+        });
+        EXPECT_EQ(totals, expected);
+        // The server sends one row a customer of a region, not one an order.
+        EXPECT_EQ(records, onServer ? 4 : 6);
     }
 }
 

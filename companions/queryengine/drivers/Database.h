@@ -55,6 +55,9 @@ struct Request
     /// The statement is the user's, so the columns are found by name; otherwise they are its first ones.
     bool findsColumnsByName = false;
 
+    /// The statement sends one row a group, with its summaries, and not the rows themselves.
+    bool summarizes = false;
+
     /// The position of each wanted column among those of the result.
     std::vector<std::size_t> locateColumns(std::vector<Column> result) const;
 };

@@ -97,6 +97,7 @@ std::pair<SQLSMALLINT, std::size_t> formOf(const Column& column)
 OdbcCursor::OdbcCursor(const std::shared_ptr<OdbcDatabase>& database, const Request& request)
     : Cursor(request.columns.size()), m_rereads(database->rereadsWithinBlocks()), m_statement(database)
 {
+    database->readWholeResults(request.summarizes);
     m_statement.execute(request.statement);
 
     const std::vector<std::size_t> positions = request.locateColumns(m_statement.describeResult());

@@ -23,16 +23,20 @@ constexpr std::size_t parameterTypeColumn = 5;
 constexpr std::size_t parameterTypeNameColumn = 6;
 constexpr std::size_t parameterSizeColumn = 7;
 
-/// Left alone, PostgreSQL's driver reads a whole result into memory, and says of a VARCHAR without a limit that it
-/// holds 255 characters. These are attributes of its own.
+// PostgreSQL's driver has attributes of its own. Left alone, it reads a whole result into memory, and says of a VARCHAR
+// without a limit that it holds 255 characters.
+constexpr SQLINTEGER postgresUseDeclareFetch = 65539;
+constexpr SQLINTEGER postgresRowsPerFetch = 65541;
+constexpr SQLINTEGER postgresLongestVarchar = 65546;
+/// Rows that the driver fetches from a cursor at a time.
+constexpr SQLINTEGER postgresFetchRows = 2048;
+
 void tunePostgres(SQLHDBC connection)
 {
-    constexpr SQLINTEGER useDeclareFetch = 65539;
-    constexpr SQLINTEGER rowsPerFetch = 65541;
-    constexpr SQLINTEGER longestVarchar = 65546;
-    SQLSetConnectAttrW(connection, useDeclareFetch, attributeValue(1), SQL_IS_INTEGER);
-    SQLSetConnectAttrW(connection, rowsPerFetch, attributeValue(2048), SQL_IS_INTEGER);
-    SQLSetConnectAttrW(connection, longestVarchar, attributeValue(qeLongestText / sizeof(wchar_t)), SQL_IS_INTEGER);
+    SQLSetConnectAttrW(connection, postgresUseDeclareFetch, attributeValue(1), SQL_IS_INTEGER);
+    SQLSetConnectAttrW(connection, postgresRowsPerFetch, attributeValue(postgresFetchRows), SQL_IS_INTEGER);
+    SQLSetConnectAttrW(connection, postgresLongestVarchar, attributeValue(qeLongestText / sizeof(wchar_t)),
+                       SQL_IS_INTEGER);
 }
 
 QETableKind kindOfTable(std::wstring_view type)
@@ -109,6 +113,14 @@ void OdbcDatabase::learnDialect()
     constexpr SQLUINTEGER rereading = SQL_GD_BLOCK | SQL_GD_BOUND;
     m_rereadsWithinBlocks = (information<SQLUINTEGER>(SQL_GETDATA_EXTENSIONS) & rereading) == rereading;
     m_runsOneStatement = information<SQLUSMALLINT>(SQL_MAX_CONCURRENT_ACTIVITIES) == 1;
+}
+
+void OdbcDatabase::readWholeResults(bool whole)
+{
+    // Through a cursor the server plans for the first rows and never in parallel, which a summary of many rows needs:
+    // its few rows come whole from the plain statement. Rows themselves come through a cursor, a block at a time.
+    if (m_dialect.kind == Dialect::Kind::postgres)
+        SQLSetConnectAttrW(handle(), postgresUseDeclareFetch, attributeValue(whole ? 0 : 1), SQL_IS_INTEGER);
 }
 
 std::wstring OdbcDatabase::textInformation(SQLUSMALLINT which) const

@@ -60,6 +60,9 @@ public:
     /// The failure that the handle reports. It also notices when the server has gone.
     EngineError failureOf(SQLSMALLINT type, SQLHANDLE handle);
 
+    /// Before a statement runs: whether the driver is to take its whole result at once, where it has a choice.
+    void readWholeResults(bool whole);
+
     /// Held by each statement, so that the connection knows when it is busy.
     std::shared_ptr<void> statementToken() const { return m_statementToken; }
 

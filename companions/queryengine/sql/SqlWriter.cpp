@@ -159,6 +159,7 @@ Request SqlWriter::write(const Select& select)
     writeSorts(select);
 
     request.statement = std::move(m_sql);
+    request.summarizes = !select.groups.empty() || std::ranges::any_of(select.columns, &Term::isSummary);
     return request;
 }
 

@@ -84,7 +84,8 @@ Status PFPageBody::run(PFPageStartState& state, PFFormattedPage& page, DSStatusS
             m_pass.lastRecordReached = true;
             break;
         }
-        if (const Status status = m_pass.window->moveNext(sink, false, 0); failed(status))
+        if (const Status status = m_pass.window->moveNext(sink, m_pass.skipLevel != 0, m_pass.skipLevel);
+            failed(status))
             return status;
         if (m_pass.window->isEndOfData()) {
             m_pass.lastRecordReached = true;

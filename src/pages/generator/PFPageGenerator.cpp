@@ -11,6 +11,7 @@
 #include "pages/formatted/PFFormattedSection.h"
 #include "pages/generator/PFFormattingContext.h"
 #include "pages/generator/PFPageStartState.h"
+#include "records/state/GroupByAnalysis.h"
 #include "records/manager/DSTimingStatistics.h"
 #include "records/source/DSDataSourceBase.h"
 #include "records/source/DSDataSourceOwner.h"
@@ -62,6 +63,17 @@ PFPageGenerator::PFPageGenerator(DSDataSourceBase& dataSource, const CSObject* o
 }
 
 PFPageGenerator::~PFPageGenerator() = default;
+
+std::uint16_t PFPageGenerator::groupSkipLevel() const
+{
+    // A view drilled down into a group shows the records that the report hides, and so does a data source of a level
+    // below the report's.
+    const RDReportDefinition* report = definition();
+    if (!report || m_dataSource.getKind() != DSDataSourceKind::reading || m_dataSource.getLevel() != 0)
+        return 0;
+    const DSDataSourceOwner* manager = m_dataSource.getManager();
+    return getFormattingGroupLevel(*report, manager && manager->isDatabaseDeferred());
+}
 
 Status PFPageGenerator::create(DSDataSourceBase& dataSource, const CSObject* owner, RDReportFormulaInterface* formulas,
                                PFFormattingContext& context, const PageMargins& margins, void* outputContext,
@@ -384,9 +396,11 @@ Status PFPageGenerator::formatPage(PFPageStartState& state, bool counting)
     m_pass.continued = state.getContinuedSection();
     m_pass.horizontalOffset = state.getHorizontalOffset();
 
+    m_pass.skipLevel = groupSkipLevel();
     m_pass.window = makeRef<DSRecordWindow>(&m_dataSource);
     if (const Status status =
-            m_pass.window->moveToRecord(state.getRecordPosition(), m_sink.get(), false, 0, state.getPageNumber() > 1);
+            m_pass.window->moveToRecord(state.getRecordPosition(), m_sink.get(), m_pass.skipLevel != 0,
+                                        m_pass.skipLevel, state.getPageNumber() > 1);
         failed(status))
         return wrap(PageError::positioningWindow, status);
     const bool noRecords = m_pass.window->isEndOfData();

@@ -152,6 +152,8 @@ protected:
     PFPagePass m_pass;
 
 private:
+    /// The group level of the records that the page body goes past, as PFPagePass::skipLevel.
+    std::uint16_t groupSkipLevel() const;
     Status countPages(bool& cancelled, std::uint32_t stopPage, std::uint32_t maximumPages, const bool* stopRequest);
     /// Page number and Page N of M of `state`'s page into `window`.
     Status setPageNumbersOf(DSRecordWindow& window, const PFPageStartState& state) const;

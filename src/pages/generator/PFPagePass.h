@@ -40,6 +40,9 @@ struct PFPagePass
     /// Lays out every section of every page; an in-place subreport makes a new one for each frame.
     std::unique_ptr<PFSectionFormatter> formatter;
     RefPtr<DSRecordWindow> window;
+    /// The group level within whose groups the window goes from the first record straight to the last, since nothing
+    /// printed needs those between; 0 to walk every record.
+    std::uint16_t skipLevel = 0;
     /// The page is only counted, not kept.
     bool counting = false;
     /// The consumer cancelled.

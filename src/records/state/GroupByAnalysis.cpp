@@ -443,6 +443,29 @@ void decideGroupByOnServer(const RDReportDefinition& report, const GroupByOption
     Walk(report, options).run(options, levels);
 }
 
+std::uint16_t getFormattingGroupLevel(const RDReportDefinition& report, bool databaseDeferred)
+{
+    LevelPairs levels;
+    decideGroupByOnServer(report, {.forFormatting = true, .databaseDeferred = databaseDeferred}, levels);
+    const std::uint16_t detailLevel = static_cast<std::uint16_t>(report.getGroupCount() + 1);
+    if (levels.empty() || levels.front().last >= detailLevel)
+        return 0;
+    const std::uint16_t level = levels.front().last;
+    // A formula that reads the previous or the next record would see another one once the records between are gone
+    // past.
+    const LevelLists lists(report);
+    const auto readsNeighbours = [](const RDFieldDefinition* field) {
+        return field->isFormulaField() &&
+               static_cast<const RDFormulaFieldDefinition&>(*field).getTraits().usesPreviousOrNext;
+    };
+    if (std::ranges::any_of(lists.pageFields, readsNeighbours))
+        return 0;
+    for (std::uint16_t shown = 0; shown <= level; ++shown)
+        if (std::ranges::any_of(lists.levelFields[shown], readsNeighbours))
+            return 0;
+    return level;
+}
+
 std::uint16_t getFirstVisibleGroupLevel(const RDReportDefinition& report)
 {
     const std::vector<RDGroupAreaPair*> groups = report.getGroupAreaPairs();

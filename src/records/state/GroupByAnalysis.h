@@ -34,6 +34,11 @@ void setGroupByReasonHook(GroupByReasonHook hook);
 /// The analysis of one report, into `levels`.
 void decideGroupByOnServer(const RDReportDefinition& report, const GroupByOptions& options, LevelPairs& levels);
 
+/// The group level below which formatting needs no record but the first and the last of each group: the first level
+/// that the formatting analysis gives, or 0 when formatting needs every record (the details show, or something
+/// printed depends on each record).
+std::uint16_t getFormattingGroupLevel(const RDReportDefinition& report, bool databaseDeferred);
+
 /// The innermost group that is not hidden; 0 when every group is hidden or there is none.
 std::uint16_t getFirstVisibleGroupLevel(const RDReportDefinition& report);
 

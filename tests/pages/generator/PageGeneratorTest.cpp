@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -732,6 +733,64 @@ TEST(PageGenerator, AnAreaHiddenForDrillDownDoesNotShowInTheReportItself)
     paged.report.detail().getArea()->getOptions().showArea = false;
     paged.run();
     EXPECT_EQ(paged.sectionsOf(1), (std::vector<std::wstring>{L"GH", L"GF", L"GH", L"GF"}));
+}
+
+/// For each group footer of page 1: the record that it was formatted at, and the one that the window held before it.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> footerRecords(PagedReport& paged)
+{
+    paged.sectionsOf(1);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> records;
+    for (const auto& section : paged.context->getPage(1)->sections())
+        if (!section->isExtra() && section->getReportSection()->getAreaPairKind() == AreaPairKind::group &&
+            !section->getReportSection()->isHeader())
+            records.emplace_back(section->getCurrentRecordNumber(), section->getRecordPosition().previous.recordNumber);
+    return records;
+}
+
+TEST(PageGenerator, HiddenDetailsAreGonePastToTheLastRecordOfTheirGroupUnlessWhatIsPrintedReadsThem)
+{
+    // Three regions of three records: the footers stand at records 2, 5 and 8.
+    using Footers = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+    const Footers gonePast{{2, 0}, {5, 3}, {8, 6}};
+    const Footers walked{{2, 1}, {5, 4}, {8, 7}};
+    const struct
+    {
+        const char* what;
+        std::function<void(PagedReport&)> add;
+        Footers expected;
+    } cases[] = {
+        {"nothing but the group", [](PagedReport&) {}, gonePast},
+        {"a formula that reads the previous record",
+         [](PagedReport& paged) {
+             paged.report.placeField(paged.groupFooter(), paged.report.addFormula(L"Before", L"Previous({orders.id})"));
+         },
+         walked},
+        {"a running total of every record",
+         [](PagedReport& paged) {
+             RDRunningTotalFieldDefinition* total = nullptr;
+             ASSERT_OK(paged.report.fields().addRunningTotalField(L"Ids", {.field = &paged.report.column(L"orders.id")},
+                                                                  nullptr, nullptr, total));
+             paged.report.placeField(paged.groupFooter(), *total);
+         },
+         walked},
+        {"a record number",
+         [](PagedReport& paged) {
+             paged.report.placeField(paged.groupFooter(), paged.report.addFormula(L"Count", L"RecordNumber"));
+         },
+         walked},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        PagedReport paged(9, 3);
+        paged.groupByRegion();
+        paged.groupHeader().setHeight(500);
+        paged.groupFooter().setHeight(500);
+        paged.report.detail().getArea()->getOptions().showArea = false;
+        ASSERT_NO_FATAL_FAILURE(each.add(paged));
+        paged.run();
+        EXPECT_EQ(paged.sectionsOf(1), (std::vector<std::wstring>{L"GH", L"GF", L"GH", L"GF", L"GH", L"GF"}));
+        EXPECT_EQ(footerRecords(paged), each.expected);
+    }
 }
 
 TEST(PageGenerator, AKeptGroupWithAHiddenHeaderMovesAsItDoesWhenThePagesAreOnlyCounted)

@@ -2,19 +2,11 @@
 
 #include "designer/search/RDTextSearch.h"
 #include "ui/dialogs/CSPropertySheet.h"
+#include "ui/dialogs/ControlState.h"
 
 #include <algorithm>
 
 namespace zentyr::ui {
-namespace {
-
-bool isChecked(HWND dialog, int id)
-{
-    return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
-}
-
-} // namespace
-
 VFindTextDialog::VFindTextDialog(TextFinder& finder, HWND parent)
     : CSDialog(findTextTemplate, parent), m_finder(finder), m_settings(RDTextSearchState::shared())
 {}
@@ -29,8 +21,8 @@ BOOL VFindTextDialog::onInitDialog()
         SendMessageW(m_texts.handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text->c_str()));
     SendMessageW(m_texts.handle(), CB_SETCURSEL, 0, 0);
     enableCommands(!m_settings.history.empty());
-    CheckDlgButton(dialog, findMatchCaseBox, m_settings.matchCase ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dialog, findWholeWordBox, m_settings.wholeWord ? BST_CHECKED : BST_UNCHECKED);
+    check(dialog, findMatchCaseBox, m_settings.matchCase);
+    check(dialog, findWholeWordBox, m_settings.wholeWord);
     CheckRadioButton(dialog, findUpRadio, findDownRadio, m_settings.searchDown ? findDownRadio : findUpRadio);
     SetFocus(m_texts.handle());
     return FALSE;

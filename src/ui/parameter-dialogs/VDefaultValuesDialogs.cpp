@@ -74,37 +74,6 @@ bool isDateType(ValueType type)
     return type == ValueType::date || type == ValueType::time || type == ValueType::dateTime;
 }
 
-void addComboText(HWND dialog, int id, StringId text)
-{
-    SendDlgItemMessageW(dialog, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(loadString(text).c_str()));
-}
-
-int comboIndex(HWND dialog, int id)
-{
-    return static_cast<int>(SendDlgItemMessageW(dialog, id, CB_GETCURSEL, 0, 0));
-}
-
-void selectCombo(HWND dialog, int id, int index)
-{
-    SendDlgItemMessageW(dialog, id, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-}
-
-int listCount(HWND dialog, int id)
-{
-    return static_cast<int>(SendDlgItemMessageW(dialog, id, LB_GETCOUNT, 0, 0));
-}
-
-std::wstring listText(HWND dialog, int id, int row)
-{
-    const auto length = SendDlgItemMessageW(dialog, id, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
-    if (length == LB_ERR)
-        return {};
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    SendDlgItemMessageW(dialog, id, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-}
-
 /// A limit as its edit shows it: whole lengths, numbers without needless zeros.
 std::wstring limitText(double value)
 {

@@ -7,12 +7,33 @@
 #include <algorithm>
 
 namespace zentyr::ui {
+namespace {
+
+using Search = RDTextSearchState;
+/// The direction's buttons are Up, then Down: the index of the checked one is whether the search goes down.
+constexpr ControlBinding<Search> searchRows[] = {
+    {findMatchCaseBox, ControlKind::check, bound<Search, &Search::matchCase>},
+    {findWholeWordBox, ControlKind::check, bound<Search, &Search::wholeWord>},
+    {findUpRadio, ControlKind::radio, bound<Search, &Search::searchDown>},
+};
+
+} // namespace
+
 VFindTextDialog::VFindTextDialog(TextFinder& finder, HWND parent)
-    : CSDialog(findTextTemplate, parent), m_finder(finder), m_settings(RDTextSearchState::shared())
+    : CSDialog(findTextTemplate, parent),
+      m_finder(finder),
+      m_settings(RDTextSearchState::shared()),
+      m_options(searchRows)
 {}
+
+Status VFindTextDialog::doDataExchange(DataExchange& exchange)
+{
+    return m_options.exchange(exchange);
+}
 
 BOOL VFindTextDialog::onInitDialog()
 {
+    m_options.load(m_settings);
     CSDialog::onInitDialog();
     HWND dialog = handle();
     static_cast<void>(m_texts.subclassItem(dialog, findTextCombo));
@@ -21,9 +42,6 @@ BOOL VFindTextDialog::onInitDialog()
         SendMessageW(m_texts.handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text->c_str()));
     SendMessageW(m_texts.handle(), CB_SETCURSEL, 0, 0);
     enableCommands(!m_settings.history.empty());
-    check(dialog, findMatchCaseBox, m_settings.matchCase);
-    check(dialog, findWholeWordBox, m_settings.wholeWord);
-    CheckRadioButton(dialog, findUpRadio, findDownRadio, m_settings.searchDown ? findDownRadio : findUpRadio);
     SetFocus(m_texts.handle());
     return FALSE;
 }
@@ -43,10 +61,8 @@ void VFindTextDialog::enableCommands(bool withText)
 
 void VFindTextDialog::storeOptions()
 {
-    HWND dialog = handle();
-    m_settings.matchCase = isChecked(dialog, findMatchCaseBox);
-    m_settings.wholeWord = isChecked(dialog, findWholeWordBox);
-    m_settings.searchDown = isChecked(dialog, findDownRadio);
+    if (updateData(true))
+        m_options.applyTo(m_settings);
 }
 
 void VFindTextDialog::remember(const std::wstring& text)

@@ -54,7 +54,11 @@ std::unique_ptr<ProgressWindow> openPrintingProgress(HWND parent, DSPrintSink& o
 
 void installPrintingProgress(bool on)
 {
-    installPrintProgressOpener(on ? &openPrintingProgress : nullptr);
+    dialogRegistry().installOrRemove<PrintProgressRequest>(
+        on, DialogId::printingProgress, [](PrintProgressRequest& request) {
+            request.window = openPrintingProgress(request.owner, request.sink);
+            return Status::ok;
+        });
 }
 
 } // namespace zentyr::ui

@@ -12,6 +12,7 @@
 #include "support/user/PromptRunners.h"
 #include "ui/controls/masked/CSEditMask.h"
 #include "ui/dialogs/ControlState.h"
+#include "ui/parameter-dialogs/ParameterDialogIds.h"
 #include "ui/parameter-dialogs/ParameterDialogMessages.h"
 #include "ui/parameter-dialogs/VDefaultValuesDialogs.h"
 #include "ui/resources/UiResourceIds.h"
@@ -25,20 +26,20 @@ namespace {
 
 namespace Text = ParameterFieldText;
 
-inline constexpr int nameEdit = 16987;
-inline constexpr int promptEdit = 16989;
-inline constexpr int typeCombo = 16988;
-inline constexpr int multipleBox = 17521;
-inline constexpr int discreteRadio = 17522;
-inline constexpr int rangeRadio = 17523;
-inline constexpr int bothRadio = 17565;
-inline constexpr int groupBox = 17524;
-inline constexpr int groupLabel = 17525;
-inline constexpr int groupEdit = 17526;
-inline constexpr int exclusiveBox = 17527;
-inline constexpr int defaultValuesButton = 17570;
-inline constexpr int allowEditingBox = 17354;
-inline constexpr int nameCombo = 1095;
+inline constexpr int nameEdit = parameterFieldNameEdit;
+inline constexpr int promptEdit = parameterFieldPromptEdit;
+inline constexpr int typeCombo = parameterFieldTypeCombo;
+inline constexpr int multipleBox = parameterFieldMultipleBox;
+inline constexpr int discreteRadio = parameterFieldDiscreteRadio;
+inline constexpr int rangeRadio = parameterFieldRangeRadio;
+inline constexpr int bothRadio = parameterFieldBothRadio;
+inline constexpr int groupBox = parameterFieldGroupBox;
+inline constexpr int groupLabel = parameterFieldGroupLabel;
+inline constexpr int groupEdit = parameterFieldGroupEdit;
+inline constexpr int exclusiveBox = parameterFieldExclusiveBox;
+inline constexpr int defaultValuesButton = parameterFieldDefaultValuesButton;
+inline constexpr int allowEditingBox = parameterFieldAllowEditingBox;
+inline constexpr int nameCombo = parameterFieldNameCombo;
 
 inline constexpr int maximumNameLength = 255;
 inline constexpr int maximumGroupNumber = 255;

@@ -49,7 +49,7 @@ def read_layer(path):
     if data[:8] != b"ZMAPLAYR":
         fail(f"{path} is not a layer file")
     at = 8
-    _, length = struct.unpack_from("<IH", data, at)
+    version, length = struct.unpack_from("<IH", data, at)
     at += 6 + length
     (count,) = struct.unpack_from("<I", data, at)
     at += 4
@@ -58,6 +58,11 @@ def read_layer(path):
         (length,) = struct.unpack_from("<H", data, at)
         name = data[at + 2:at + 2 + length].decode("utf-8")
         at += 2 + length
+        if version >= 2:  # the region's other names, which no map here draws by
+            (alias_count,) = struct.unpack_from("<H", data, at)
+            at += 2
+            for _ in range(alias_count):
+                at += 2 + struct.unpack_from("<H", data, at)[0]
         (part_count,) = struct.unpack_from("<I", data, at)
         at += 4
         parts = []
@@ -153,11 +158,14 @@ def range_of(bounds, value):
     return next((i for i in range(RANGES - 1, 0, -1) if value >= bounds[i]), 0)
 
 
-def number_text(value):
-    text = f"{value:.2f}".rstrip("0").rstrip(".")
-    whole, _, fraction = text.partition(".")
-    whole = f"{int(whole):,}"
-    return whole + ("." + fraction if fraction else "")
+def legend_decimals(numbers):
+    """The decimals that one legend shows all its numbers with: the most that any of them needs, to the hundredth."""
+    fractions = [f"{abs(number):.2f}".partition(".")[2] for number in numbers]
+    return max((2 if fraction[1] != "0" else 1 if fraction[0] != "0" else 0 for fraction in fractions), default=0)
+
+
+def number_text(value, decimals):
+    return f"{value:,.{decimals}f}"
 
 
 def picture_of(pdf, page):
@@ -184,7 +192,8 @@ def check_map(name, sums, members, regions, words, colour, top, bottom):
     counts = [0] * RANGES
     for value in sums.values():
         counts[range_of(bounds, value)] += 1
-    wanted = [f"{number_text(bounds[i])} to {number_text(bounds[i + 1])} ({counts[i]})"
+    decimals = legend_decimals(bounds)
+    wanted = [f"{number_text(bounds[i], decimals)} to {number_text(bounds[i + 1], decimals)} ({counts[i]})"
               for i in range(RANGES - 1, -1, -1)]
     shown = [text for text in texts if " to " in text]
     if shown != wanted:
@@ -197,8 +206,8 @@ def check_map(name, sums, members, regions, words, colour, top, bottom):
     for index, range_colour in enumerate(colours):
         if (range_colour in shown) != (counts[index] > 0):
             fail(f"the map by {name} {'shows' if range_colour in shown else 'lacks'} the colour {range_colour} of "
-                 f"the range {number_text(bounds[index])} to {number_text(bounds[index + 1])}, which holds "
-                 f"{counts[index]} regions")
+                 f"the range {number_text(bounds[index], decimals)} to {number_text(bounds[index + 1], decimals)}, "
+                 f"which holds {counts[index]} regions")
 
     # Each region with a sum, in its range's colour: each of the layer's regions that it is made of.
     if sorted(members) != sorted(sums):
@@ -218,7 +227,7 @@ def check_map(name, sums, members, regions, words, colour, top, bottom):
             wanted = colours[range_of(bounds, value)]
             seen = colour(round(x), round(y))
             if seen != wanted:
-                fail(f"the map by {name} draws {region} of {combined} (sum {number_text(value)}) in {seen} at "
+                fail(f"the map by {name} draws {region} of {combined} (sum {number_text(value, decimals)}) in {seen} at "
                      f"({round(x)}, {round(y)}); its range's colour is {wanted}")
             looked_at += 1
     looked_for = sum(len(made_of) for made_of in members.values())

@@ -233,8 +233,8 @@ protected:
         switch (call.member) {
         case 1: // the region's row in the layer
             return answer(call, static_cast<long>(m_region + 1));
-        case 17: // key
-            return answerText(call, found->name);
+        case 17: // key: as the data named the region
+            return answerText(call, m_state->regionKey(*m_layer.index(*m_state), m_region));
         }
         return DISP_E_MEMBERNOTFOUND;
     }
@@ -876,10 +876,9 @@ protected:
             const auto found = dataSet.rows.find(row - 1);
             if (found == dataSet.rows.end())
                 return answer(call, std::wstring_view(L""));
-            if (field == 1)
-                return answerText(call, m_state->layers[static_cast<std::size_t>(dataSet.layer)]
-                                            .regions()[static_cast<std::size_t>(row - 1)]
-                                            .name);
+            if (field == 1) // the key, as the data named the region
+                return answerText(call, m_state->regionKey(static_cast<std::size_t>(dataSet.layer),
+                                                           static_cast<std::size_t>(row - 1)));
             if (static_cast<std::size_t>(field - 2) >= found->second.size())
                 return answer(call, 0.0);
             return answer(call, found->second[static_cast<std::size_t>(field - 2)]);
@@ -929,12 +928,14 @@ public:
     ~MapControl() override { m_inPlace.destroyWindow(); }
 
     /// The area in which the control shows its map and converts points: its window's client area once it is active
-    /// in place, before that the size it is made at.
+    /// in place; without a window the extent that its container set, and before that the size it is made at.
     SIZE area() const
     {
         RECT client{};
         if (m_inPlace.window() && GetClientRect(m_inPlace.window(), &client))
             return {client.right - client.left, client.bottom - client.top};
+        if (const std::optional<SIZE> set = m_inPlace.setExtentArea())
+            return *set;
         return {defaultSize, defaultSize};
     }
     const MapState& state() const { return *m_state; }

@@ -145,7 +145,15 @@ HRESULT MapInPlaceObject::SetExtent(DWORD aspect, SIZEL* size)
     if (!size || size->cx < 0 || size->cy < 0)
         return E_INVALIDARG;
     m_extent = *size;
+    m_extentSet = true;
     return S_OK;
+}
+
+std::optional<SIZE> MapInPlaceObject::setExtentArea() const
+{
+    if (!m_extentSet)
+        return std::nullopt;
+    return SIZE{MulDiv(m_extent.cx, 96, himetricPerInch), MulDiv(m_extent.cy, 96, himetricPerInch)};
 }
 
 HRESULT MapInPlaceObject::GetExtent(DWORD aspect, SIZEL* size)

@@ -10,6 +10,7 @@
 #include <ole2.h>
 
 #include <memory>
+#include <optional>
 
 namespace zentyr::map {
 
@@ -22,6 +23,9 @@ public:
 
     /// The control's window, or null while it is not active in place.
     HWND window() const { return m_window; }
+    /// The extent that the container set (SetExtent) in pixels at 96 an inch: the area in which the control shows
+    /// its map while it has no window. None until the container sets one.
+    std::optional<SIZE> setExtentArea() const;
     void destroyWindow();
 
     // IOleObject
@@ -66,6 +70,8 @@ private:
     HWND m_window = nullptr;
     /// The extent in hundredths of a millimetre: 600 pixels at 96 dots an inch.
     SIZEL m_extent{15875, 15875};
+    /// Whether the container has set the extent, which then holds for the control without a window.
+    bool m_extentSet = false;
 };
 
 } // namespace zentyr::map

@@ -12,7 +12,8 @@ namespace zentyr::map {
 namespace {
 
 constexpr char magic[8] = {'Z', 'M', 'A', 'P', 'L', 'A', 'Y', 'R'};
-constexpr std::uint32_t formatVersion = 1;
+/// Version 1 gives each region its name alone; version 2 follows the name with its other names.
+constexpr std::uint32_t firstVersion = 1, aliasVersion = 2;
 
 class Reader
 {
@@ -63,6 +64,20 @@ std::wstring folded(const std::wstring& text)
     for (wchar_t& each : result)
         each = static_cast<wchar_t>(std::towlower(each));
     return result;
+}
+
+/// A region's other names: their count (2 bytes), then each as a name is written.
+bool readAliases(Reader& reader, std::vector<std::wstring>& aliases)
+{
+    std::uint16_t count = 0;
+    // Each takes at least its length's two bytes.
+    if (!reader.value(count) || count > reader.left() / 2)
+        return false;
+    aliases.resize(count);
+    for (std::wstring& alias : aliases)
+        if (!reader.text(alias))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -117,6 +132,21 @@ MapRegion MapRegion::combined(const std::vector<const MapRegion*>& regions)
 void MapLayer::addRegion(MapRegion region)
 {
     m_regions.push_back(std::move(region));
+    indexRegion(m_regions.size() - 1);
+}
+
+void MapLayer::indexRegion(std::size_t region)
+{
+    const MapRegion& added = m_regions[region];
+    const int at = static_cast<int>(region);
+    if (std::wstring name = folded(added.name); !name.empty()) {
+        m_byName.try_emplace(name, at);
+        // A name once taken as another's other name is the region's own from now on.
+        m_byAlias.erase(name);
+    }
+    for (const std::wstring& alias : added.aliases)
+        if (std::wstring name = folded(alias); !name.empty() && !m_byName.contains(name))
+            m_byAlias.try_emplace(std::move(name), at);
 }
 
 void MapLayer::refreshBounds()
@@ -146,7 +176,8 @@ std::optional<MapLayer> MapLayer::parse(const std::vector<std::uint8_t>& bytes)
     std::uint32_t regionCount = 0;
     MapLayer layer;
     if (!reader.take(head, sizeof head) || std::memcmp(head, magic, sizeof magic) != 0 || !reader.value(version) ||
-        version != formatVersion || !reader.text(layer.m_name) || !reader.value(regionCount))
+        (version != firstVersion && version != aliasVersion) || !reader.text(layer.m_name) ||
+        !reader.value(regionCount))
         return std::nullopt;
     // Every region takes at least six bytes, so a count that the bytes cannot hold is refused before anything is made.
     if (regionCount > reader.left() / 6)
@@ -154,7 +185,8 @@ std::optional<MapLayer> MapLayer::parse(const std::vector<std::uint8_t>& bytes)
     layer.m_regions.resize(regionCount);
     for (MapRegion& region : layer.m_regions) {
         std::uint32_t partCount = 0;
-        if (!reader.text(region.name) || !reader.value(partCount) || partCount > reader.left() / 4)
+        if (!reader.text(region.name) || (version == aliasVersion && !readAliases(reader, region.aliases)) ||
+            !reader.value(partCount) || partCount > reader.left() / 4)
             return std::nullopt;
         region.parts.resize(partCount);
         bool first = true;
@@ -183,17 +215,18 @@ std::optional<MapLayer> MapLayer::parse(const std::vector<std::uint8_t>& bytes)
     }
     if (reader.left() != 0)
         return std::nullopt;
+    for (std::size_t region = 0; region < layer.m_regions.size(); ++region)
+        layer.indexRegion(region);
     return layer;
 }
 
 int MapLayer::findRegion(const std::wstring& name) const
 {
     const std::wstring wanted = folded(name);
-    if (wanted.empty())
-        return -1;
-    for (std::size_t i = 0; i < m_regions.size(); ++i)
-        if (folded(m_regions[i].name) == wanted)
-            return static_cast<int>(i);
+    if (const auto found = m_byName.find(wanted); found != m_byName.end())
+        return found->second;
+    if (const auto found = m_byAlias.find(wanted); found != m_byAlias.end())
+        return found->second;
     return -1;
 }
 

@@ -1,10 +1,12 @@
 // A layer of regions read from one of the control's layer files (docs/map-control.md), in degrees of longitude (x)
-// and latitude (y).
+// and latitude (y). Data finds a region by its name or by one of its other names (its codes and usual short forms,
+// which the layer file lists), looked up in an index that the layer keeps as regions are added.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace zentyr::map {
@@ -29,6 +31,8 @@ struct MapBounds
 struct MapRegion
 {
     std::wstring name;
+    /// The other names by which data may give the region: "USA" and "US" for "United States", "TX" for "Texas".
+    std::vector<std::wstring> aliases;
     std::vector<std::vector<MapPoint>> parts;
     MapBounds bounds;
 
@@ -61,19 +65,25 @@ public:
     /// The layer's bounds, taken again from its regions'.
     void refreshBounds();
 
-    /// The region of that name, compared without regard to case and surrounding blanks; -1 when there is none.
+    /// The region of that name, or else the one that has it as another name, compared without regard to case and
+    /// surrounding blanks; -1 when there is none. A region's own name wins over another region's other name.
     int findRegion(const std::wstring& name) const;
     /// The regions whose outline holds the point, in layer order.
     std::vector<int> regionsAt(MapPoint point) const;
 
 private:
     static std::uint64_t nextId();
+    /// Puts a region's names into the index; a name already there keeps its region.
+    void indexRegion(std::size_t region);
 
     std::uint64_t m_id = nextId();
     std::wstring m_name;
     std::wstring m_file;
     std::vector<MapRegion> m_regions;
     MapBounds m_bounds;
+    /// The regions by their names, and by their other names, each folded as findRegion compares.
+    std::unordered_map<std::wstring, int> m_byName;
+    std::unordered_map<std::wstring, int> m_byAlias;
 };
 
 } // namespace zentyr::map

@@ -417,27 +417,23 @@ struct LegendEntry
     bool round;
 };
 
-std::wstring valueText(double value)
-{
-    return rangeText({value, value, 0, 0}).substr(0, rangeText({value, value, 0, 0}).find(L" to "));
-}
-
 std::vector<LegendEntry> legendEntries(const MapDataSet& dataSet, const MapTheme& theme)
 {
     std::vector<LegendEntry> entries;
     switch (theme.type) {
     case ThemeType::ranged: {
         const auto ranges = themeRanges(dataSet, theme);
+        const auto texts = rangeTexts(ranges);
         // Highest first, as a reader scans a key from the top.
         for (std::size_t i = ranges.size(); i-- > 0;)
-            entries.push_back(
-                {ranges[i].colour, rangeText(ranges[i]) + L"  (" + std::to_wstring(ranges[i].count) + L")", false});
+            entries.push_back({ranges[i].colour, texts[i] + L"  (" + std::to_wstring(ranges[i].count) + L")", false});
         break;
     }
     case ThemeType::individual: {
         const auto values = distinctValues(dataSet, theme);
+        const int decimals = legendDecimals(values);
         for (std::size_t i = 0; i < values.size(); ++i)
-            entries.push_back({paletteColour(i), valueText(values[i]), false});
+            entries.push_back({paletteColour(i), numberText(values[i], decimals), false});
         break;
     }
     case ThemeType::pieChart:
@@ -447,13 +443,14 @@ std::vector<LegendEntry> legendEntries(const MapDataSet& dataSet, const MapTheme
         break;
     case ThemeType::graduated: {
         const double greatest = greatestOf(dataSet.fieldValues(theme.field));
-        entries.push_back({0x0000FF, valueText(greatest), true});
-        entries.push_back({0x0000FF, valueText(greatest / 2), true});
+        const int decimals = legendDecimals({greatest, greatest / 2});
+        entries.push_back({0x0000FF, numberText(greatest, decimals), true});
+        entries.push_back({0x0000FF, numberText(greatest / 2, decimals), true});
         break;
     }
     case ThemeType::dotDensity: {
         const double greatest = greatestOf(dataSet.fieldValues(theme.field));
-        entries.push_back({0x000000, L"1 dot = " + valueText(greatest / 200), true});
+        entries.push_back({0x000000, L"1 dot = " + numberText(greatest / 200, legendDecimals({greatest / 200})), true});
         break;
     }
     }

@@ -63,6 +63,7 @@ bool MapDataSet::setRow(const std::vector<MapLayer>& layers, const std::wstring&
         return false;
     }
     // A region named twice adds up, as totals of one place do.
+    keys.try_emplace(region, key);
     auto& row = rows[region];
     if (row.size() < values.size())
         row.resize(values.size());
@@ -150,6 +151,17 @@ void MapState::showWhole(const MapBounds& bounds)
         return;
     centre = {(bounds.left + bounds.right) / 2, (bounds.bottom + bounds.top) / 2};
     zoom = bounds.right - bounds.left;
+}
+
+std::wstring MapState::regionKey(std::size_t layer, std::size_t region) const
+{
+    for (const MapDataSet& dataSet : dataSets)
+        if (dataSet.layer == static_cast<int>(layer)) {
+            if (const auto found = dataSet.keys.find(static_cast<int>(region)); found != dataSet.keys.end())
+                return found->second;
+            break;
+        }
+    return layers[layer].regions()[region].name;
 }
 
 MapBounds MapState::allBounds() const

@@ -77,6 +77,7 @@ struct MapDataSet
     int layer = -1;                          // index into the state's layers
     std::vector<std::wstring> fields;        // field 1 is the key
     std::map<int, std::vector<double>> rows; // by region: the values of fields 2, 3 ...
+    std::map<int, std::wstring> keys;        // by region: the key of the first row that named it
     std::vector<std::wstring> unmatched;     // keys that no region has
     std::vector<MapTheme> themes;
 
@@ -123,6 +124,9 @@ public:
     bool redraws = true;
     void showWhole(const MapBounds& bounds);
     MapBounds allBounds() const;
+    /// What a region is known by to the data: the key by which the first data set bound to its layer named it, as
+    /// the data wrote it ("USA"), else the region's name.
+    std::wstring regionKey(std::size_t layer, std::size_t region) const;
 
     /// Between a point of a drawing area (`width` × `height` units, origin top left) and map coordinates.
     MapPoint toMap(double x, double y, double width, double height) const;

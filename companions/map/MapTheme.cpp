@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <iterator>
 #include <limits>
 
 namespace zentyr::map {
@@ -17,25 +18,6 @@ std::uint32_t mix(std::uint32_t from, std::uint32_t to, double share)
         result |= static_cast<std::uint32_t>(std::lround(a + (b - a) * share)) << shift;
     }
     return result;
-}
-
-std::wstring numberText(double value)
-{
-    wchar_t digits[64];
-    std::swprintf(digits, 64, L"%.2f", value);
-    std::wstring text = digits;
-    while (text.back() == L'0')
-        text.pop_back();
-    if (text.back() == L'.')
-        text.pop_back();
-    if (text == L"-0")
-        text = L"0";
-    // Thousands apart, as a reader expects of a legend.
-    const std::size_t point = std::min(text.find(L'.'), text.size());
-    const std::size_t first = text[0] == L'-' ? 1 : 0;
-    for (std::size_t at = point; at > first + 3; at -= 3)
-        text.insert(at - 3, 1, L',');
-    return text;
 }
 
 /// The bounds of `count` ranges of one width from `low` to `high`.
@@ -207,9 +189,49 @@ int rangeOf(const std::vector<MapRange>& ranges, double value)
     return -1;
 }
 
-std::wstring rangeText(const MapRange& range)
+int legendDecimals(const std::vector<double>& values)
 {
-    return numberText(range.low) + L" to " + numberText(range.high);
+    // Hundredths are the finest that a legend shows; beyond what a double holds exactly in them, none are shown.
+    constexpr double finest = 100, exactMost = 1e13;
+    int decimals = 0;
+    for (const double value : values) {
+        if (!std::isfinite(value) || std::fabs(value) >= exactMost)
+            continue;
+        const long long hundredths = std::llround(std::fabs(value) * finest);
+        if (hundredths % 10 != 0)
+            return 2;
+        if (hundredths % 100 != 0)
+            decimals = 1;
+    }
+    return decimals;
+}
+
+std::wstring numberText(double value, int decimals)
+{
+    wchar_t digits[400];
+    std::swprintf(digits, std::size(digits), L"%.*f", std::clamp(decimals, 0, 2), value);
+    std::wstring text = digits;
+    // A value that rounds to nothing is shown without a sign.
+    if (text.find_first_not_of(L"-0.") == std::wstring::npos && text[0] == L'-')
+        text.erase(0, 1);
+    // Thousands apart, as a reader expects of a legend.
+    const std::size_t point = std::min(text.find(L'.'), text.size());
+    const std::size_t first = text[0] == L'-' ? 1 : 0;
+    for (std::size_t at = point; at > first + 3; at -= 3)
+        text.insert(at - 3, 1, L',');
+    return text;
+}
+
+std::vector<std::wstring> rangeTexts(const std::vector<MapRange>& ranges)
+{
+    std::vector<double> bounds;
+    for (const MapRange& range : ranges)
+        bounds.insert(bounds.end(), {range.low, range.high});
+    const int decimals = legendDecimals(bounds);
+    std::vector<std::wstring> texts;
+    for (const MapRange& range : ranges)
+        texts.push_back(numberText(range.low, decimals) + L" to " + numberText(range.high, decimals));
+    return texts;
 }
 
 } // namespace zentyr::map

@@ -48,7 +48,13 @@ std::vector<MapRange> equalRanges(const std::vector<double>& values, int count, 
 /// The index of the range that holds the value, or -1.
 int rangeOf(const std::vector<MapRange>& ranges, double value);
 
-/// "1,234.5 to 2,000" as the legend shows a range.
-std::wstring rangeText(const MapRange& range);
+/// The decimals, none to two, that a legend shows all its numbers with: as many as the finest of them needs to be
+/// shown to the hundredth, so that one legend never mixes "134.71" with "231.8".
+int legendDecimals(const std::vector<double>& values);
+/// A number as a legend shows it: rounded to `decimals`, thousands apart ("1,234.50").
+std::wstring numberText(double value, int decimals);
+/// The texts of a legend's ranges, "1,234.50 to 2,000.00", each bound with the decimals that the legend's finest
+/// needs.
+std::vector<std::wstring> rangeTexts(const std::vector<MapRange>& ranges);
 
 } // namespace zentyr::map

@@ -26,6 +26,45 @@ constexpr char schema[] = "CREATE TABLE IF NOT EXISTS objects ("
                           " content TEXT NOT NULL,"
                           " version INTEGER NOT NULL)";
 
+/// What tells one file from another: its volume and its number on that volume.
+struct FileIdentity
+{
+    DWORD volume = 0;
+    DWORD indexHigh = 0;
+    DWORD indexLow = 0;
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> identityOf(HANDLE file)
+{
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (file == nullptr || file == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file, &information))
+        return std::nullopt;
+    return FileIdentity{information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow};
+}
+
+/// The identity of the file that the path names now; none when there is no such file.
+std::optional<FileIdentity> identityOfPath(const std::wstring& path)
+{
+    // Only its attributes are read, and every kind of sharing is allowed, so the look disturbs no other user.
+    const KernelHandle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file ? identityOf(file.get()) : std::nullopt;
+}
+
+std::wstring wholePath(const std::wstring& path)
+{
+    const DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    std::wstring whole(length, L'\0');
+    const DWORD written = length ? GetFullPathNameW(path.c_str(), length, whole.data(), nullptr) : 0;
+    if (written == 0 || written >= length)
+        return path;
+    whole.resize(written);
+    return whole;
+}
+
 std::wstring newObjectId()
 {
     GUID guid{};
@@ -104,6 +143,7 @@ public:
 
     void commit()
     {
+        m_store.requireSameFile();
         run("COMMIT");
         m_committed = true;
     }
@@ -126,6 +166,7 @@ RepositoryStore::RepositoryStore(const std::wstring& path)
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
     if (sqlite3_open_v2(toUtf8(path).c_str(), m_connection.put(), flags, nullptr) != SQLITE_OK)
         fail(RepositoryResult::storeFailed, L"The repository file '" + path + L"' cannot be opened");
+    m_path = wholePath(path);
     sqlite3_busy_timeout(m_connection.get(), lockWaitMilliseconds);
 
     Transaction transaction(*this);
@@ -147,6 +188,16 @@ void RepositoryStore::fail(HRESULT result, std::wstring_view what)
     if (m_connection)
         description += L": " + fromUtf8(sqlite3_errmsg(m_connection.get()));
     throw StoreFailure{result, description + L'.'};
+}
+
+void RepositoryStore::requireSameFile()
+{
+    HANDLE open = nullptr;
+    if (sqlite3_file_control(m_connection.get(), "main", SQLITE_FCNTL_WIN32_GET_HANDLE, &open) != SQLITE_OK)
+        fail(RepositoryResult::storeFailed, L"The repository file cannot be read");
+    const std::optional<FileIdentity> held = identityOf(open);
+    if (!held || identityOfPath(m_path) != held)
+        throw StoreFailure{RepositoryResult::storeFailed, L"The repository file '" + m_path + L"' cannot be found."};
 }
 
 std::optional<StoredObject> RepositoryStore::find(std::wstring_view id)

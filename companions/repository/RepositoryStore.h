@@ -4,6 +4,10 @@
 //     objects(seq, id, parent, kind, name, content, version)
 //
 // `seq` orders a folder's children as they were added; the top folder is the one row without a parent.
+//
+// A file removed or replaced while a session holds it open may go on taking the session's changes where the system lets
+// an open file be unlinked, and those changes would then be lost with it. So before each transaction commits, the file
+// that the path names must still be the one that the connection has open.
 #pragma once
 
 #include "framework/Handles.h"
@@ -60,10 +64,14 @@ private:
     class Query;
 
     void requireFolder(std::wstring_view id);
+    /// Throws StoreFailure unless the path still names the file that the connection has open.
+    void requireSameFile();
     std::optional<StoredObject> find(std::wstring_view id);
     [[noreturn]] void fail(HRESULT result, std::wstring_view what);
 
     UniqueHandle<sqlite3*, sqlite3_close_v2> m_connection;
+    /// The whole path of the file, as it was when the file was opened.
+    std::wstring m_path;
 };
 
 } // namespace zentyr::repository

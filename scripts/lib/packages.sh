@@ -4,7 +4,7 @@ packages=(
     ccache clang-19 clang-format-19 cmake dpkg-dev g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix gcc
     googletest libc6-dev libwine-dev libz-mingw-w64-dev lld-19 llvm-19 make mingw-w64-tools ninja-build pkg-config
     python3 tcl
-    gmt-dcw python3-netcdf4
+    gmt-dcw iso-codes python3-netcdf4 tzdata
     fonts-liberation libx11-dev wine wine64 xauth xvfb
     ghostscript poppler-utils python3-olefile qpdf sqlite3
     libsqliteodbc odbc-postgresql postgresql unixodbc

@@ -92,6 +92,24 @@ set_font_replacement() {
     "$wine64" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${1%%=*}" /t REG_SZ /d "${1#*=}" /f </dev/null
 }
 
+# with_prefix_lock COMMAND...: runs the command while holding the prefix's lock, which lies beside the prefix, since a
+# prefix made again is removed first. Programs started at once share one prefix: the first to take the lock makes,
+# mends or registers into it, and the others then find it done, instead of removing a prefix in use or writing the same
+# registration twice. Wine's programs, and the wineserver that they may start and that outlives the command, do not
+# inherit the lock.
+with_prefix_lock() (
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    exec 8>"$WINEPREFIX.lock"
+    flock 8
+    "$@" 8>&-
+)
+
+# A prefix made from an older model, or before wine32 was installed, is made again.
+prepare_prefix() {
+    [ "$(cat "$WINEPREFIX/ready" 2>/dev/null)" = "$(model_name)" ] || make_prefix
+    [ -e "$WINEPREFIX/fonts-replaced" ] || replace_fonts
+}
+
 # start_wine PRESET: the build's prefix, or ZENTYR_WINEPREFIX (a prefix of its own, such as one with a printer), with
 # the preset's loader chosen. A 32-bit preset first installs what running 32-bit programs needs.
 start_wine() {
@@ -100,9 +118,7 @@ start_wine() {
         install_32bit_packages
     fi
     choose_wine "$1"
-    # A prefix made from an older model, or before wine32 was installed, is made again.
-    [ "$(cat "$WINEPREFIX/ready" 2>/dev/null)" = "$(model_name)" ] || make_prefix
-    [ -e "$WINEPREFIX/fonts-replaced" ] || replace_fonts
+    with_prefix_lock prepare_prefix
     # A server that stays up makes programs start quickly. Its services are started here, where they cannot inherit a
     # pipe of the caller's and hold it open.
     if wineserver -p300 </dev/null >/dev/null 2>&1; then
@@ -113,6 +129,10 @@ start_wine() {
 # register_servers PRESET: registers the COM servers that were built since they were last registered, through the
 # registration program of their word size.
 register_servers() {
+    with_prefix_lock register_new_servers "$1"
+}
+
+register_new_servers() {
     local module stamp
     for module in "$root/build/$1"/bin/*.dll; do
         stamp=$WINEPREFIX/$(basename "$module").registered

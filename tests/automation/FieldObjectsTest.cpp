@@ -261,6 +261,49 @@ TEST_F(FieldObjects, APercentageGroupSummaryGivenAnOperationShowsItsTypesDefault
     }
 }
 
+// A summary of the list made a percentage is the percentage that a section makes at once: a number, whatever the
+// operation's own type, so that a count's 25 % is not read as a whole number of no percent.
+TEST_F(FieldObjects, ASummaryOfTheListMadeAPercentageIsANumberAsOneMadeAtOnce)
+{
+    ComPtr<ISummaryFieldDefinitions> summaries;
+    ASSERT_EQ(automation.get_SummaryFields(summaries.put()), S_OK);
+    std::size_t level = 0;
+    for (const ZTSummaryType type : {ztSTSum, ztSTCount}) {
+        SCOPED_TRACE(testing::Message() << "operation " << type);
+        report.addGroup(report.column(L"Orders.Customer"));
+        ComPtr<ISummaryFieldDefinition> summary;
+        ASSERT_EQ(
+            summaries->Add(static_cast<long>(level + 1), Variant(L"{Orders.Amount}"), type, Variant(), summary.put()),
+            S_OK);
+        RDSection& footer = report.section(AreaPairKind::group, false, level);
+        ComPtr<IFieldObject> shown;
+        ASSERT_EQ(footer.getProxyInterface<ISection>()->AddFieldObject(Variant(summary.get()), 100, 0, shown.put()),
+                  S_OK);
+        ASSERT_EQ(summary->put_SummaryType(ztSTDPercentage), S_OK);
+
+        // The same percentage made at once, in a group of its own.
+        report.addGroup(report.column(L"Orders.Customer"));
+        RDSection& other = report.section(AreaPairKind::group, false, level + 1);
+        ComPtr<IFieldObject> base, direct;
+        ASSERT_EQ(other.getProxyInterface<ISection>()->AddSummaryFieldObject(Variant(L"{Orders.Amount}"), type, 100, 0,
+                                                                             Variant(), base.put()),
+                  S_OK);
+        ComPtr<IDispatch> baseField;
+        ASSERT_EQ(base->get_Field(baseField.put()), S_OK);
+        ASSERT_EQ(other.getProxyInterface<ISection>()->AddSummaryFieldObject(Variant(baseField.get()), ztSTDPercentage,
+                                                                             100, 300, Variant(0), direct.put()),
+                  S_OK);
+        const RDFieldDefinition& made = *other.getObjectAt(1)->getFieldDefinition();
+        const RDFieldDefinition& changed = *footer.getObjectAt(0)->getFieldDefinition();
+        EXPECT_EQ(made.getValueType(), ValueType::number);
+        EXPECT_EQ(changed.getValueType(), made.getValueType());
+        EXPECT_EQ(changed.getLength(), made.getLength());
+        const auto& object = *objectCast<RDFieldObject>(footer.getObjectAt(0));
+        EXPECT_EQ(object.getValueType(), ValueType::number);
+        EXPECT_EQ(textOfThree(object).back(), L'%');
+        level += 2;
+    }
+}
 TEST_F(FieldObjects, AFieldNamedByItsTextKeepsOnlyTheUsesOfItsObjects)
 {
     RDFieldDefinition& amount = report.column(L"Orders.Amount");

@@ -7,11 +7,13 @@
 #include "formats/object/RDReportObjectFormat.h"
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
+#include "interfaces/DesignerTextObject.h"
 #include "model/NewObjectOptions.h"
 #include "model/areas/RDSection.h"
 #include "pages/fonts/LogicalFont.h"
 #include "support/com/ComErrors.h"
 #include "tests/automation/InstalledProxies.h"
+#include "tests/harness/EditSink.h"
 #include "tests/harness/TestReport.h"
 
 #include <gmock/gmock.h>
@@ -272,6 +274,41 @@ TEST_F(TextObjects, ConditionFormulasAndRefusals)
     EXPECT_EQ(text->SetLineSpacing(1.0, ztLineSpacingMultiple), E_ACCESSDENIED);
     ComPtr<ITextObject> none;
     EXPECT_EQ(details()->AddTextObject(Bstr(L"x").get(), 0, 0, Variant::missing(), none.put()), E_ACCESSDENIED);
+}
+
+TEST_F(TextObjects, AHostWatchesTheTextsPropertiesAsItWatchesAnyObjects)
+{
+    const ComPtr<ITextObject> text = addText(L"Total");
+    const auto points = queryInterface<IConnectionPointContainer>(text.get());
+    ASSERT_TRUE(points);
+
+    // The size that in-place editing asks for comes first, then the changes of properties.
+    ComPtr<IEnumConnectionPoints> listed;
+    ASSERT_EQ(points->EnumConnectionPoints(listed.put()), S_OK);
+    std::vector<IID> kinds;
+    for (ComPtr<IConnectionPoint> each; listed->Next(1, each.put(), nullptr) == S_OK;) {
+        IID kind{};
+        ASSERT_EQ(each->GetConnectionInterface(&kind), S_OK);
+        kinds.push_back(kind);
+    }
+    EXPECT_EQ(kinds, (std::vector<IID>{__uuidof(IDTextSizeEvents), IID_IPropertyNotifySink}));
+
+    ComPtr<IConnectionPoint> point;
+    ASSERT_EQ(points->FindConnectionPoint(IID_IPropertyNotifySink, point.put()), S_OK);
+    const auto sink = makeComObject<EditSink>();
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(sink->identity(), &cookie), S_OK);
+    constexpr DISPID textColorId = 117;
+    EXPECT_EQ(text->put_TextColor(RGB(200, 0, 0)), S_OK);
+    EXPECT_THAT(sink->asked, testing::ElementsAre(textColorId));
+
+    // A host that refuses the edit keeps the colour as it was.
+    sink->answer = S_FALSE;
+    EXPECT_EQ(text->put_TextColor(RGB(0, 0, 200)), S_OK);
+    OLE_COLOR colour = 0;
+    EXPECT_EQ(text->get_TextColor(&colour), S_OK);
+    EXPECT_EQ(colour, RGB(200, 0, 0));
+    EXPECT_EQ(point->Unadvise(cookie), S_OK);
 }
 
 TEST_F(TextObjects, ADeletedTextAnswersThatItHasGone)

@@ -114,6 +114,21 @@ protected:
         return std::wstring(value.view());
     }
 
+    /// Inserts the file through the editor's file dialog, as a user who types its name and presses OK.
+    HRESULT insertChosenFile(const std::wstring& path)
+    {
+        DialogDriver choosing;
+        choosing.then([&](HWND frame) {
+            HWND name = GetDlgItem(frame, 1148); // the file name's combo box, or in other forms its edit box
+            SetWindowTextW(name ? name : GetDlgItem(frame, 1152), path.c_str());
+            DialogDriver::click(frame, IDOK);
+        });
+        choosing.startOnNextDialog();
+        const HRESULT inserted = editor->performInsertFiles(static_cast<UINT>(reinterpret_cast<UINT_PTR>(window)));
+        EXPECT_EQ(choosing.stepsRun(), 1u);
+        return inserted;
+    }
+
     HWND window = nullptr;
     ComPtr<IReportObject> text;
     ComPtr<IDTextObject2> opener;
@@ -253,15 +268,7 @@ TEST_F(TextEditing, HtmlFromTheClipboardOrFromAChosenFileReplacesTheSelectionAnd
     }
 
     SendMessageW(control(), EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
-    DialogDriver choosing;
-    choosing.then([&](HWND frame) {
-        HWND name = GetDlgItem(frame, 1148); // the file name's combo box, or in other forms its edit box
-        SetWindowTextW(name ? name : GetDlgItem(frame, 1152), path.c_str());
-        DialogDriver::click(frame, IDOK);
-    });
-    choosing.startOnNextDialog();
-    ASSERT_EQ(editor->performInsertFiles(static_cast<UINT>(reinterpret_cast<UINT_PTR>(window))), S_OK);
-    EXPECT_EQ(choosing.stepsRun(), 1u);
+    ASSERT_EQ(insertChosenFile(path), S_OK);
     EXPECT_EQ(controlText(), L"New one\r\ntwo!");
 
     ASSERT_EQ(editor->deactivateTextObject(VARIANT_TRUE), S_OK);
@@ -269,6 +276,32 @@ TEST_F(TextEditing, HtmlFromTheClipboardOrFromAChosenFileReplacesTheSelectionAnd
     EXPECT_EQ(undoNames(*designer), std::vector<std::wstring>{L"Edit Text"});
     ASSERT_EQ(designer->performUndo(), S_OK);
     EXPECT_EQ(host.save(), before);
+}
+
+TEST_F(TextEditing, PlainAndRichTextFilesAreReadIntoTheSelectionAndAreOneEditText)
+{
+    TempFolder folder;
+    const std::wstring plain = folder.file(L"plain.txt");
+    const std::wstring rich = folder.file(L"rich.rtf");
+    std::ofstream(std::filesystem::path(plain), std::ios::binary) << "{plain}";
+    std::ofstream(std::filesystem::path(rich), std::ios::binary) << "{\\rtf1\\ansi{\\b bold} end}";
+    ASSERT_EQ(open(), S_OK);
+
+    SendMessageW(control(), EM_SETSEL, 3, 3);
+    ASSERT_EQ(insertChosenFile(plain), S_OK);
+    EXPECT_EQ(controlText(), L"Bef{plain}ore") << "a file that is no rich text goes in as it is";
+    SendMessageW(control(), EM_SETSEL, 0, 3);
+    ASSERT_EQ(insertChosenFile(rich), S_OK);
+    EXPECT_EQ(controlText(), L"bold end{plain}ore");
+    CHARFORMAT2W look{};
+    look.cbSize = sizeof look;
+    SendMessageW(control(), EM_SETSEL, 0, 4);
+    SendMessageW(control(), EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&look));
+    EXPECT_TRUE((look.dwMask & CFM_BOLD) && (look.dwEffects & CFE_BOLD)) << "the file's bold word stays bold";
+
+    ASSERT_EQ(editor->deactivateTextObject(VARIANT_TRUE), S_OK);
+    EXPECT_EQ(objectText(), L"bold end{plain}ore");
+    EXPECT_EQ(undoNames(*designer), std::vector<std::wstring>{L"Edit Text"});
 }
 
 TEST_F(TextEditing, AFieldDroppedIntoTheTextIsAnEditTextCommandAtOnce)

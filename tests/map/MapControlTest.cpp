@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <tuple>
@@ -244,6 +245,110 @@ TEST(MapLayer, RefusesDamagedLayerFiles)
     EXPECT_FALSE(MapLayer::parse(wrong));
 }
 
+/// The bytes of a layer file of one version, its regions given as names with their other names; each region is the
+/// same triangle.
+std::vector<std::uint8_t> layerBytes(std::uint32_t version,
+                                     const std::vector<std::pair<std::string, std::vector<std::string>>>& regions)
+{
+    std::vector<std::uint8_t> bytes{'Z', 'M', 'A', 'P', 'L', 'A', 'Y', 'R'};
+    const auto put = [&](std::uint64_t value, int size) {
+        for (int at = 0; at < size; ++at)
+            bytes.push_back(static_cast<std::uint8_t>(value >> (8 * at)));
+    };
+    const auto text = [&](const std::string& value) {
+        put(value.size(), 2);
+        bytes.insert(bytes.end(), value.begin(), value.end());
+    };
+    put(version, 4);
+    text("Test");
+    put(regions.size(), 4);
+    for (const auto& [name, aliases] : regions) {
+        text(name);
+        if (version == 2) {
+            put(aliases.size(), 2);
+            for (const std::string& alias : aliases)
+                text(alias);
+        }
+        put(1, 4); // one part
+        put(3, 4); // of three points
+        for (const float xy : {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f}) {
+            std::uint32_t raw = 0;
+            std::memcpy(&raw, &xy, sizeof raw);
+            put(raw, 4);
+        }
+    }
+    return bytes;
+}
+
+// A region is found by its name or by one of the other names that its layer file lists, in any case and with blanks
+// about it; a region's own name wins over another's other name. A file of the first version, without other names, is
+// read as before, and one whose count of other names its bytes cannot hold is refused.
+TEST(MapLayer, FindsARegionByItsNameOrByItsOtherNames)
+{
+    const auto layer = MapLayer::parse(layerBytes(2, {{"Alpha", {"AL", "B", "Al-1"}}, {"B", {}}, {"Gamma", {}}}));
+    ASSERT_TRUE(layer);
+    ASSERT_EQ(layer->regions().size(), 3u);
+    EXPECT_EQ(layer->regions()[0].aliases, (std::vector<std::wstring>{L"AL", L"B", L"Al-1"}));
+    const struct
+    {
+        const wchar_t* key;
+        int region;
+    } keys[] = {{L"Alpha", 0}, {L" al ", 0}, {L"AL-1", 0}, {L"b", 1}, {L"GAMMA", 2}, {L"Delta", -1}, {L"", -1}};
+    for (const auto& key : keys)
+        EXPECT_EQ(layer->findRegion(key.key), key.region) << key.key;
+
+    const auto first = MapLayer::parse(layerBytes(1, {{"Alpha", {}}, {"Beta", {}}}));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->findRegion(L"beta"), 1);
+    EXPECT_FALSE(MapLayer::parse(layerBytes(3, {{"Alpha", {}}})));
+    auto overrun = layerBytes(2, {{"Alpha", {"AL"}}});
+    const std::size_t countAt = 8 + 4 + 2 + 4 + 4 + 2 + 5; // magic, version, title, region count, name
+    overrun[countAt] = 0xFF;
+    overrun[countAt + 1] = 0xFF;
+    EXPECT_FALSE(MapLayer::parse(overrun));
+}
+
+// Data that gives countries by their ISO codes or usual short forms, and states by their postal or ISO codes, falls on
+// their regions of the geosets that the control comes with: rows that name one region in two forms add up, and a key
+// that no region has in any form falls on none.
+TEST(MapControl, DataFindsTheRegionsOfItsGeosetsByTheirCodesAndShortForms)
+{
+    const struct
+    {
+        const wchar_t* geoset;
+        const wchar_t* layer;
+        std::vector<std::pair<std::wstring, double>> rows;
+        const wchar_t* twice; // the region that two rows name
+        long regions;         // the regions that hold data
+    } cases[] = {
+        {L"World.gst",
+         L"World Countries.zml",
+         {{L"USA", 1}, {L"gb", 2}, {L"DEU", 3}, {L"Russia", 4}, {L"United States of America", 5}, {L"Atlantis", 6}},
+         L"United States",
+         4},
+        {L"United States.gst",
+         L"US States.zml",
+         {{L"TX", 1}, {L"us-ca", 2}, {L" ny ", 3}, {L"Texas", 5}, {L"XX", 6}},
+         L"Texas",
+         3},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.geoset);
+        Map map;
+        ASSERT_EQ(map.openGeoset(each.geoset), S_OK);
+        map.source->rows = each.rows;
+        map.addRanged(2, 0xFFFFFF, 0x0000C0);
+        auto dataSet = get(get(map.control.get(), 22).get(), 3, {whole(1)});
+        EXPECT_EQ(invoke(dataSet.get(), 2, DISPATCH_PROPERTYGET).result.lVal, each.regions);
+        const auto layer = MapLayer::load(moduleFolder() + each.layer);
+        ASSERT_TRUE(layer);
+        const int twice = layer->findRegion(each.twice);
+        ASSERT_GE(twice, 0);
+        const VARIANT value = invoke(dataSet.get(), 9, DISPATCH_PROPERTYGET, {whole(twice + 1), whole(2)}).result;
+        EXPECT_DOUBLE_EQ(variantToDouble(value).value_or(0), 6);
+    }
+}
+
 TEST(MapControl, RefusesWhatItCannotUse)
 {
     Map map;
@@ -406,6 +511,11 @@ TEST(MapControl, ActiveInPlaceConvertsInItsWindowAndFollowsItsMoves)
     EXPECT_EQ(inPlace->GetWindow(&window), E_FAIL);
     std::tie(x, y) = map.toScreen(30, 12);
     EXPECT_DOUBLE_EQ(x, 300 + 30 * 5);
+    // Without a window it converts in the extent that its container sets: twice as wide, at twice the scale.
+    SIZEL wide{MulDiv(1200, 2540, 96), MulDiv(600, 2540, 96)};
+    ASSERT_EQ(object->SetExtent(DVASPECT_CONTENT, &wide), S_OK);
+    std::tie(x, y) = map.toScreen(30, 12);
+    EXPECT_DOUBLE_EQ(x, 600 + 30 * 10);
 }
 
 TEST(MapControl, ColoursEachCountryByItsRangeAndTheLegendSaysTheRanges)
@@ -415,8 +525,8 @@ TEST(MapControl, ColoursEachCountryByItsRangeAndTheLegendSaysTheRanges)
     // 100 to 500 in four ranges of 100: France and Spain in the first, Brazil in the second, Australia in the third,
     // the United States (named as a user may write it) and Canada in the last.
     map.source->rows = {{L"France", 100}, {L"Spain", 150},  {L"Brazil", 250},  {L"Australia", 390},
-                        {L"USA", 480},    {L"Canada", 500}, {L"Atlantis", 999}};
-    map.source->renames = {{L"USA", L"United States"}};
+                        {L"U.S.", 480},   {L"Canada", 500}, {L"Atlantis", 999}};
+    map.source->renames = {{L"U.S.", L"United States"}};
     const long low = 0xFFFFFF;
     const long high = 0x0000C0;
     auto theme = map.addRanged(4, low, high);
@@ -425,8 +535,8 @@ TEST(MapControl, ColoursEachCountryByItsRangeAndTheLegendSaysTheRanges)
 
     const auto ranges = equalRanges({100, 150, 250, 390, 480, 500}, 4, low, high);
     ASSERT_EQ(ranges.size(), 4u);
-    EXPECT_EQ(rangeText(ranges[0]), L"100 to 200");
-    EXPECT_EQ(rangeText(ranges[3]), L"400 to 500");
+    EXPECT_EQ(rangeTexts(ranges)[0], L"100 to 200");
+    EXPECT_EQ(rangeTexts(ranges)[3], L"400 to 500");
     EXPECT_EQ(ranges[0].count, 2);
     EXPECT_EQ(ranges[3].count, 2);
     // Colours run evenly from the first range's to the last's.
@@ -610,16 +720,22 @@ TEST(MapTheme, EachRangeMethodDrawsUpItsRanges)
          {L"0 to 10", L"10 to 20", L"20 to 30"},
          {1, 0, 1}},
         {"values all alike", RangeMethod::naturalBreaks, {4, 4, 4}, 3, {L"4 to 4"}, {3}},
+        // One legend shows all its bounds alike, with the decimals that its finest needs.
+        {"bounds of cents and of tenths", RangeMethod::equalRanges, {134.71, 231.8}, 1, {L"134.71 to 231.80"}, {2}},
+        {"bounds of tenths and whole ones",
+         RangeMethod::equalRanges,
+         {0, 2500.5},
+         3,
+         {L"0.0 to 833.5", L"833.5 to 1,667.0", L"1,667.0 to 2,500.5"},
+         {1, 0, 1}},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
         const auto ranges = drawUpRanges(each.method, each.values, each.count, 0x000000, 0xFFFFFF);
-        std::vector<std::wstring> texts;
+        const std::vector<std::wstring> texts = rangeTexts(ranges);
         std::vector<int> counts;
-        for (const MapRange& range : ranges) {
-            texts.push_back(rangeText(range));
+        for (const MapRange& range : ranges)
             counts.push_back(range.count);
-        }
         EXPECT_EQ(texts, each.texts);
         EXPECT_EQ(counts, each.counts);
         // The colours run from the first range's to the last's, whatever the number of ranges drawn up.

@@ -6,11 +6,14 @@
 #include "support/errors/ErrorChain.h"
 #include "support/system/Utf8.h"
 #include "tests/harness/StatusChecks.h"
+#include "tests/harness/UnixShell.h"
 #include "tests/repository/RepositoryFixture.h"
 
 #include <sqlite3.h>
 
 #include <vector>
+
+#include <oleauto.h>
 
 namespace zentyr::test {
 namespace {
@@ -246,6 +249,53 @@ TEST_F(RepositoryStoreTest, AFileThatIsNoRepositoryIsRefused)
     EXPECT_EQ(repository::openSession(L"", session), RepositoryResult::storeFailed);
     EXPECT_EQ(repository::openSession(m_folder.file(L"no\\such\\folder.repository"), session),
               RepositoryResult::storeFailed);
+}
+
+/// The description of the calling thread's error information, which it takes.
+std::wstring takeErrorDescription()
+{
+    ComPtr<IErrorInfo> info;
+    if (GetErrorInfo(0, info.put()) != S_OK)
+        return {};
+    Bstr description;
+    EXPECT_EQ(info->GetDescription(description.put()), S_OK);
+    return description.str();
+}
+
+TEST(RepositoryFileRemoved, AChangeToAFileRemovedFromOutsideIsRefusedAndNeverLandsInAnother)
+{
+    // Removed as another program of this machine removes it, past the sharing rules of the session's open file.
+    const UnixScratch scratch(L"zentyr-repository-test");
+    const RepositoryFile file(scratch.drivePath(L"shared.repository"));
+    const std::wstring top = file.topFolder();
+    const std::wstring kept = file.add(top, functionKind, L"Kept", L"1");
+    ASSERT_TRUE(runShell(L"rm " + scratch.hostPath(L"shared.repository"), scratch.hostPath(L"removed")));
+
+    const auto refused = [&](const char* what, HRESULT result) {
+        EXPECT_EQ(result, RepositoryResult::storeFailed) << what;
+        const std::wstring description = takeErrorDescription();
+        EXPECT_TRUE(description.starts_with(L"The repository file '") &&
+                    description.ends_with(L"shared.repository' cannot be found."))
+            << what << ": " << toUtf8(description);
+    };
+    Bstr id;
+    refused("publishing to the removed file",
+            file.session().AddObject(bstr(top).get(), bstr(functionKind).get(), bstr(L"Lost").get(),
+                                     file.content(L"2").get(), id.put()));
+    EXPECT_EQ(id.get(), nullptr);
+    EXPECT_EQ(GetFileAttributesW(file.path().c_str()), INVALID_FILE_ATTRIBUTES) << "nothing made the file again";
+
+    // A new file at the same path is another repository: the old session's changes do not reach it either.
+    const ComPtr<IRepositorySession> other = file.open();
+    Bstr otherTop;
+    ASSERT_EQ(other->GetTopFolderId(otherTop.put()), S_OK);
+    LONG version = 0;
+    refused("updating in the removed file",
+            file.session().UpdateObject(bstr(kept).get(), file.content(L"3").get(), &version));
+    EXPECT_EQ(version, 0);
+    refused("a folder in the removed file",
+            file.session().CreateFolder(bstr(top).get(), bstr(L"Lost").get(), id.put()));
+    EXPECT_TRUE(childrenOf(*other, otherTop.str()).empty());
 }
 
 } // namespace

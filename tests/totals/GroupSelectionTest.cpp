@@ -54,6 +54,24 @@ protected:
         return shown;
     }
 
+    /// The first level keeps its top N groups, or those that make up a percentage when that is not 0.
+    void keepGroups(std::uint16_t topN, double percentage, bool discardOthers, bool includeTies)
+    {
+        RDGroupOptions options = groups[0]->getGroupOptions();
+        if (percentage != 0)
+            options.setGroupSortPercentage(percentage, discardOthers, includeTies);
+        else
+            options.setGroupSortOptions(topN, discardOthers, includeTies);
+        groups[0]->setGroupOptions(options);
+    }
+
+    void expectShownTwice(std::unique_ptr<DSTotallerBase> totaller, SalesSource& source, const Shown& kept)
+    {
+        const auto shown = shownTwice(std::move(totaller), source);
+        EXPECT_EQ(shown[0], kept);
+        EXPECT_EQ(shown[1], kept) << "saved and loaded";
+    }
+
     /// The top level as the totaller shows it, and again after saving and loading.
     std::array<Shown, 2> shownTwice(std::unique_ptr<DSTotallerBase> totaller, SalesSource& source)
     {
@@ -102,12 +120,7 @@ TEST_F(GroupSelectionTest, TopNKeepsTheBestGroupsAndGathersTheRestAsOthers)
     for (const Case& each : cases) {
         SCOPED_TRACE(testing::Message() << "top " << each.topN << ", " << each.percentage << "%, ties "
                                         << each.includeTies << ", first " << each.amounts.front());
-        RDGroupOptions options = groups[0]->getGroupOptions();
-        if (each.percentage != 0)
-            options.setGroupSortPercentage(each.percentage, each.discardOthers, each.includeTies);
-        else
-            options.setGroupSortOptions(each.topN, each.discardOthers, each.includeTies);
-        groups[0]->setGroupOptions(options);
+        keepGroups(each.topN, each.percentage, each.discardOthers, each.includeTies);
 
         for (const bool inGroupOrder : {false, true}) {
             SalesSource source;
@@ -118,9 +131,7 @@ TEST_F(GroupSelectionTest, TopNKeepsTheBestGroupsAndGathersTheRestAsOthers)
             for (const auto& [name, count] : each.kept)
                 keptRecords += count;
             EXPECT_EQ(totaller->getRecordCount(), keptRecords);
-            const auto shown = shownTwice(std::move(totaller), source);
-            EXPECT_EQ(shown[0], each.kept);
-            EXPECT_EQ(shown[1], each.kept);
+            expectShownTwice(std::move(totaller), source, each.kept);
         }
     }
 }
@@ -167,6 +178,86 @@ TEST_F(GroupSelectionTest, TheOthersGroupTotalsAndMapsTheRecordsOfTheGroupsThatI
         ASSERT_OK(totaller->mapRecordNumber(n, info));
         EXPECT_TRUE(info.isOthers);
         EXPECT_EQ(info.position, n);
+    }
+}
+
+// Groups ranked by a percentage come in the order of the shares that they show, which is the reverse of their own
+// totals' where the total that they are shares of is negative; of a total of nothing each group shows, and ranks by,
+// its own total. Top N and a top percentage take the first groups in that order.
+TEST_F(GroupSelectionTest, GroupsRankedByAPercentageComeInTheOrderOfTheSharesThatTheyShow)
+{
+    using enum SortDirection;
+    struct Case
+    {
+        std::vector<double> amounts;
+        SortDirection direction;
+        std::uint16_t topN;
+        double percentage;
+        Shown kept;
+    };
+    const Case cases[] = {
+        // Shares of -60: -16.67 %, 50 % and 66.67 %.
+        {{10, -30, -40}, ascending, 0, 0, {{L"g0", 1}, {L"g1", 1}, {L"g2", 1}}},
+        {{10, -30, -40}, descending, 1, 0, {{L"g2", 1}, {L"Others", 2}}},
+        // Shifted by the smallest share, 83.33 of 150 is past half.
+        {{10, -30, -40}, descending, 0, 50, {{L"g2", 1}, {L"Others", 2}}},
+        // Shares of 35 follow the totals.
+        {{10, 30, -5}, ascending, 0, 0, {{L"g2", 1}, {L"g0", 1}, {L"g1", 1}}},
+        {{10, -10}, ascending, 0, 0, {{L"g1", 1}, {L"g0", 1}}},
+    };
+    group(customer);
+    RDSummaryFieldDefinition& share = summary(1, {.field = &amount, .isPercentage = true, .percentageLevel = 0});
+    for (const Case& each : cases) {
+        SCOPED_TRACE(testing::Message() << "first " << each.amounts.front() << ", top " << each.topN << ", "
+                                        << each.percentage << "%");
+        layout.groupSorts = {{&share, each.direction}};
+        keepGroups(each.topN, each.percentage, false, false);
+        for (const bool inGroupOrder : {false, true}) {
+            SalesSource source;
+            std::unique_ptr<DSTotallerBase> totaller = total(groupsWorth(each.amounts), inGroupOrder, source);
+            // The shares as they are shown run the way of the sort.
+            GroupAccessorPtr report;
+            ASSERT_OK(totaller->getGroupAccessorByPath({}, report));
+            std::vector<double> shown;
+            for (std::uint32_t i = 0; i < report->getChildCount(); ++i) {
+                GroupAccessorPtr child;
+                ASSERT_OK(report->getChild(i, child));
+                const void* bytes = nullptr;
+                if (child->isOthers())
+                    continue;
+                ASSERT_OK(child->getSummaryResult(share, bytes));
+                shown.push_back(valueAs<double>(bytes));
+            }
+            if (each.direction == descending)
+                std::ranges::reverse(shown);
+            EXPECT_TRUE(std::ranges::is_sorted(shown)) << testing::PrintToString(shown);
+            report.reset();
+            expectShownTwice(std::move(totaller), source, each.kept);
+        }
+    }
+}
+
+// A percentage of the group around the ranked ones ranks each of those groups by the share of its own outer total.
+TEST_F(GroupSelectionTest, AShareOfTheOuterGroupRanksTheGroupsOfEachOuterGroupByItsTotal)
+{
+    group(region);
+    group(customer);
+    RDSummaryFieldDefinition& share = summary(2, {.field = &amount, .isPercentage = true, .percentageLevel = 1});
+    layout.groupSorts = {{&share, SortDirection::ascending}};
+    // Of A's -20: -50 % and 150 %; of B's 20: 75 % and 25 %.
+    const std::tuple<const wchar_t*, const wchar_t*, double> sales[] = {
+        {L"A", L"c1", 10}, {L"A", L"c2", -30}, {L"B", L"c1", 15}, {L"B", L"c2", 5}};
+    std::vector<SalesRecord> records;
+    for (const auto& [outer, inner, worth] : sales)
+        records.push_back(
+            SalesRecord().withText(region, outer).withText(customer, inner).with(amount, worth * numberScale));
+    SalesSource source;
+    std::unique_ptr<DSTotallerBase> totaller = total(records, false, source);
+    const std::pair<std::int32_t, Shown> expected[] = {{0, {{L"c1", 1}, {L"c2", 1}}}, {1, {{L"c2", 1}, {L"c1", 1}}}};
+    for (const auto& [outer, kept] : expected) {
+        GroupAccessorPtr around;
+        ASSERT_OK(totaller->getGroupAccessorByPath(GroupPath(std::vector<std::int32_t>{outer}), around));
+        EXPECT_EQ(shownBelow(*around), kept) << "outer group " << outer;
     }
 }
 

@@ -83,10 +83,10 @@ struct MaskedWindow
             SendMessageW(edit(), WM_CHAR, c, 1);
     }
     void key(UINT virtualKey) { SendMessageW(edit(), WM_KEYDOWN, virtualKey, 1); }
+    /// Shift+Insert, as the engine reads it.
     void paste(const wchar_t* clipboard)
     {
         ASSERT_TRUE(putOnClipboard(frame, clipboard));
-        // Shift+Insert, as the engine reads it.
         BYTE keys[256]{};
         GetKeyboardState(keys);
         keys[VK_SHIFT] = 0x80;
@@ -94,6 +94,13 @@ struct MaskedWindow
         key(VK_INSERT);
         keys[VK_SHIFT] = 0;
         SetKeyboardState(keys);
+    }
+
+    /// The edit's own Paste message, which its context menu sends.
+    void pasteByMessage(const wchar_t* clipboard)
+    {
+        ASSERT_TRUE(putOnClipboard(frame, clipboard));
+        SendMessageW(edit(), WM_PASTE, 0, 0);
     }
 
     static constexpr int childId = 100;
@@ -166,15 +173,41 @@ TEST(MaskedEdit, PastingLaysTheClipboardOverTheCells)
         const wchar_t* text;
         int caret;
     };
-    for (const Case& each : {Case{L"12345", L"12-345", 6}, Case{L"12-345", L"12-345", 6}, Case{L"abc", L"__-___", 4}}) {
-        const ClipboardTurn turn;
-        ASSERT_TRUE(turn);
-        MaskedEdit window(L"##-###");
-        window.select(0, 1);
-        window.paste(each.clipboard);
-        EXPECT_EQ(window.text(), each.text) << each.clipboard;
-        EXPECT_EQ(window.selection().first, each.caret) << each.clipboard;
+    using Paste = void (MaskedEdit::*)(const wchar_t*);
+    for (const Paste paste : {Paste{&MaskedEdit::paste}, Paste{&MaskedEdit::pasteByMessage}}) {
+        for (const Case& each :
+             {Case{L"12345", L"12-345", 6}, Case{L"12-345", L"12-345", 6}, Case{L"abc", L"__-___", 4}}) {
+            const ClipboardTurn turn;
+            ASSERT_TRUE(turn);
+            MaskedEdit window(L"##-###");
+            window.select(0, 1);
+            (window.*paste)(each.clipboard);
+            const char* how = paste == Paste{&MaskedEdit::paste} ? "Shift+Insert" : "Paste message";
+            EXPECT_EQ(window.text(), each.text) << how << ": " << testing::PrintToString(each.clipboard);
+            EXPECT_EQ(window.selection().first, each.caret) << how << ": " << testing::PrintToString(each.clipboard);
+        }
     }
+}
+
+// The context menu's Cut and Delete clear in place as the keys do; the characters after the selection stay.
+TEST(MaskedEdit, TheEditsOwnCutAndDeleteMessagesClearInPlace)
+{
+    const ClipboardTurn turn;
+    ASSERT_TRUE(turn);
+    MaskedEdit window(L"##-##-##");
+    window.select(0, 1);
+    window.type(L"123456");
+    window.select(1, 4);
+    SendMessageW(window.edit(), WM_CUT, 0, 0);
+    EXPECT_EQ(window.text(), L"1_-_4-56");
+    EXPECT_EQ(window.selection(), std::make_pair(1, 2));
+    window.select(6, 8);
+    SendMessageW(window.edit(), WM_CLEAR, 0, 0);
+    EXPECT_EQ(window.text(), L"1_-_4-__");
+    // What was cut went to the clipboard as it was shown, and comes back through the mask.
+    window.select(0, 1);
+    SendMessageW(window.edit(), WM_PASTE, 0, 0);
+    EXPECT_EQ(window.text(), L"2--34-__") << "a sign is a number's character";
 }
 
 /// Holds Shift or Ctrl down for the engine while a key is pressed.

@@ -39,7 +39,9 @@ MOST_DIFFERENCES = 6
 # A group in named groups whose other records keep their own groups ("others" of the group), and the program of the
 # build that gives a saved report's cross-tab that, as a script cannot.
 OWN_GROUPS = "own"
-OPTIONS_PROGRAM = ROOT / "build" / os.environ.get("ZENTYR_PRESET", "checked") / "bin" / "crosstab_options.exe"
+# scripts/oracle names the build that has it, which for a shipped server is the checked build of its word size.
+OPTIONS_BUILD = os.environ.get("ZENTYR_OPTIONS_BUILD", os.environ.get("ZENTYR_PRESET", "checked"))
+OPTIONS_PROGRAM = ROOT / "build" / OPTIONS_BUILD / "bin" / "crosstab_options.exe"
 
 
 def wanted(rng):

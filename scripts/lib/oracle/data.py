@@ -64,8 +64,25 @@ def make(rng):
                       stamp.isoformat(sep=" "), rng.randint(0, 1), rng.choice(customers)[0]])
     # The rows reach the database in no particular order.
     rng.shuffle(sales)
+    add_refunds(sales)
     add_parents(customers)
     return {"sales": sales, "customers": customers, "regions": regions_rows}
+
+
+# The share of cases whose sales are mostly refunds, so that their totals are often negative: a percentage of a
+# negative total falls as the group's own total rises.
+REFUNDS = 0.2
+
+
+def add_refunds(sales):
+    """Makes most amounts of some cases negative. Drawn from the sales alone, so that the case's other draws stay as
+    they were."""
+    rng = random.Random("refunds:" + repr(sales))
+    if rng.random() >= REFUNDS:
+        return
+    for row in sales:
+        if row[3] is not None and rng.random() < 0.75:
+            row[3] = -row[3]
 
 
 def add_parents(customers):

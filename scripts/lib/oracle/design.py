@@ -2,6 +2,8 @@
 what judge.py computes from SQL. Each choice is drawn from the case's random generator.
 """
 
+import random
+
 # The columns that a report may show: table, column, kind.
 COLUMNS = [
     ("Sales", "Id", "integer"), ("Sales", "Name", "string"), ("Sales", "Cat", "string"),
@@ -234,6 +236,9 @@ def add_percentage(rng, spec):
         del summaries[MOST_SUMMARIES - 1:]
         if all(s["op"] != percent["op"] or s["field"] != "Sales.Amount" for s in summaries):
             summaries[-1] = {"op": percent["op"], "field": "Sales.Amount"}
+    # Half of them made from the report's list of summaries, as an ordinary total that then becomes a percentage;
+    # drawn apart, so that the case's other draws stay as they were.
+    percent["listed"] = random.Random(repr(spec)).random() < 0.5
     spec["percent"] = percent
     for g in spec["groups"]:
         if "rank" in g and g["rank"]["by"] == percent["op"] and rng.random() < 0.6:

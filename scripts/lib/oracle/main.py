@@ -174,18 +174,47 @@ def smaller(case):
     for i in range(len(spec["groups"])):
         if "rank" in spec["groups"][i]:
             yield variant(lambda s, d, i=i: s["groups"][i].pop("rank"))
-        yield variant(lambda s, d, i=i: s["groups"].pop(i))
-    for i in range(len(spec["summaries"])):
-        if len(spec["summaries"]) > 1:
+        yield variant(lambda s, d, i=i: without_group(s, i))
+    # A summary that ranks a group or that a percentage divides stays while they do.
+    needed = [(g["rank"]["by"], "Sales.Amount") for g in spec["groups"] if "rank" in g]
+    if "percent" in spec:
+        needed.append((spec["percent"]["op"], "Sales.Amount"))
+    for i, summary in enumerate(spec["summaries"]):
+        if len(spec["summaries"]) > 1 and (summary["op"], summary["field"]) not in needed:
             yield variant(lambda s, d, i=i: s["summaries"].pop(i))
     for i, item in enumerate(spec["details"]):
         if item.get("field") != "Sales.Id" and "running" not in item:
-            yield variant(lambda s, d, i=i: s["details"].pop(i))
+            yield variant(lambda s, d, i=i: without_detail(s, i))
     for i in range(len(spec["sorts"]) - 1):
         yield variant(lambda s, d, i=i: s["sorts"].pop(i))
+    # An option is a switch, a number or a table of its own switches: a table goes as a whole, or one switch of it.
     for key, value in spec["options"].items():
-        if value:
+        if isinstance(value, dict):
+            yield variant(lambda s, d, key=key: s["options"].pop(key))
+            for name, switch in value.items():
+                if switch is True:
+                    yield variant(lambda s, d, key=key, name=name: s["options"][key].update({name: False}))
+        elif value:
             yield variant(lambda s, d, key=key: s["options"].update({key: 0}))
+
+
+def without_detail(spec, i):
+    """The case without its detail value i: a formula goes with the value that shows it, since the report's rows
+    hold every formula that it shows."""
+    item = spec["details"].pop(i)
+    if "formula" in item and all(d.get("formula") != item["formula"] for d in spec["details"]):
+        spec["formulas"] = [f for f in spec["formulas"] if f["name"] != item["formula"]]
+
+
+def without_group(spec, i):
+    """The case without its group i: a selection of the outermost groups goes with the outermost one, and a running
+    total that started again at this group's change no longer does."""
+    spec["groups"].pop(i)
+    if i == 0:
+        spec.pop("group_selection", None)
+    running = spec.get("running")
+    if running and running["reset"] > i:
+        running["reset"] = running["reset"] - 1 if running["reset"] > i + 1 else 0
 
 
 def reduce(case, work):

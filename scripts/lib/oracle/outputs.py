@@ -66,14 +66,29 @@ def section_lines(text):
     return result, len([p for p in pages if any(l.strip() for l in p)])
 
 
-# A case is judged more than once where known faults are computed again; its files are read once.
-@functools.lru_cache(maxsize=64)
+# A case is judged more than once where known faults are computed again; its files are read once. A file is known by
+# what it is, not by its name alone: the cases that --reduce tries one after another write theirs in one folder.
+def file_identity(path):
+    status = path.stat()
+    return path, status.st_ino, status.st_mtime_ns, status.st_size
+
+
 def read_text(path):
-    return section_lines(path.read_text(encoding="utf-8", errors="replace"))
+    return read_text_once(file_identity(path))
 
 
 @functools.lru_cache(maxsize=64)
+def read_text_once(identity):
+    return section_lines(identity[0].read_text(encoding="utf-8", errors="replace"))
+
+
 def read_pdf(path):
+    return read_pdf_once(file_identity(path))
+
+
+@functools.lru_cache(maxsize=64)
+def read_pdf_once(identity):
+    path = identity[0]
     text = subprocess.run(["pdftotext", "-layout", "-enc", "UTF-8", str(path), "-"], check=True,
                           capture_output=True).stdout.decode("utf-8", "replace")
     info = subprocess.run(["pdfinfo", str(path)], check=True, capture_output=True).stdout.decode()
@@ -90,9 +105,14 @@ def read_csv(path):
 WORD = re.compile(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>')
 
 
-@functools.lru_cache(maxsize=64)
 def read_pdf_markers(path):
     """The markers that begin the PDF's lines, each with its left edge in points, page by page from the top."""
+    return read_pdf_markers_once(file_identity(path))
+
+
+@functools.lru_cache(maxsize=64)
+def read_pdf_markers_once(identity):
+    path = identity[0]
     text = subprocess.run(["pdftotext", "-bbox", "-enc", "UTF-8", str(path), "-"], check=True,
                           capture_output=True).stdout.decode("utf-8", "replace")
     markers = []

@@ -168,6 +168,16 @@ def build_body(case, spec, lines):
         layout.value(f"AddFieldObject(report.GroupNameFields({level}), @X@, 0)", NAME_WIDTH, "string")
         lines.append(f"    Set s = report.Areas(\"GF{level}\").Sections(1)")
         footer = Layout(lines, "s", f"@GF{level}")
+        # The same total as a percentage of the report's or of the group's around this one.
+        of = 0 if spec.get("percent", {}).get("of") == "report" else level - 1
+        if spec.get("percent", {}).get("listed"):
+            # Made from the report's list of summaries: the group's total, then made a percentage, before the
+            # footer's own total is placed, which would otherwise be the one found and made a percentage.
+            total = f"report.SummaryFields.Add({{}}, \"{{{{Sales.Amount}}}}\", {spec['percent']['op']})"
+            lines.append(f"    Set share = {total.format(level)}")
+            lines.append(f"    share.SummaryType = {design.PERCENTAGE}")
+            if of:
+                lines.append(f"    share.SetSecondarySummarizedField {total.format(of)}")
         for summary in spec["summaries"]:
             footer.value(summary_call(summary), SUMMARY_WIDTH, summary_kind(summary))
             if "hierarchy" in group and design.across_hierarchy(spec, summary):
@@ -177,10 +187,11 @@ def build_body(case, spec, lines):
             if "percent" in spec and summary["op"] == spec["percent"]["op"] and summary["field"] == "Sales.Amount":
                 lines.append("    Set base = o")
         if "percent" in spec:
-            # The same total as a percentage of the report's or of the group's around this one.
-            of = 0 if spec["percent"]["of"] == "report" else level - 1
-            footer.value(f"AddSummaryFieldObject(base.Field, {design.PERCENTAGE}, @X@, 0, {of})", SUMMARY_WIDTH,
-                         "number")
+            if spec["percent"].get("listed"):
+                footer.value("AddFieldObject(share, @X@, 0)", SUMMARY_WIDTH, "number")
+            else:
+                footer.value(f"AddSummaryFieldObject(base.Field, {design.PERCENTAGE}, @X@, 0, {of})", SUMMARY_WIDTH,
+                             "number")
             if "rank" in group and group["rank"].get("percent"):
                 lines.append("    Set total = o")
         if "rank" in group:

@@ -356,7 +356,8 @@ HRESULT RDSummaryFieldDefinitionProxy::put_SummaryType(ZTSummaryType type)
             return changeGridPercentage(summary, toPercentage, static_cast<SummaryOperation>(code));
         const RDReportDefinition& report = *summary.getReportDefinition();
         if (toPercentage) {
-            summary.setPercentage(true, 0);
+            // A count's share is no whole number: the summary's type follows before its objects show the sign.
+            summary.setPercentage(true, 0, true);
             showPercentOn(report, summary, true);
             return buildPercentageParts();
         }

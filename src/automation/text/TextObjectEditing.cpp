@@ -125,12 +125,9 @@ void TextObjectEditing::closeEditor()
     m_editing = false;
 }
 
-IUnknown* TextObjectEditing::findInterface(REFIID interfaceId)
-{
-    if (IsEqualIID(interfaceId, IID_IConnectionPointContainer))
-        return static_cast<IConnectionPointContainer*>(&m_connections);
-    return InnerObject::findInterface(interfaceId);
-}
+TextObjectEditing::TextObjectEditing(IUnknown& outer, CSProxy& proxy)
+    : InnerObject(outer), m_proxy(proxy), m_textSize(proxy.enableConnectionPoints(), __uuidof(IDTextSizeEvents))
+{}
 
 void TextObjectEditing::tellTextSize(const RECT& requested)
 {

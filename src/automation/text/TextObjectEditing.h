@@ -28,14 +28,13 @@ class RDTextObject;
 class TextObjectEditing final : public InnerObject<IDTextObject2, IDEditTextObject>, public CharFormatTarget
 {
 public:
-    /// `proxy` is the text object's automation object, whose target is the object.
-    TextObjectEditing(IUnknown& outer, CSProxy& proxy) : InnerObject(outer), m_connections(outer), m_proxy(proxy) {}
+    /// `proxy` is the text object's automation object, whose target is the object. The text-size point joins the
+    /// proxy's own container, beside the point that tells of property changes.
+    TextObjectEditing(IUnknown& outer, CSProxy& proxy);
     ~TextObjectEditing() override;
 
     /// Whether an editor that activateTextObject opened is open.
     bool isEditing() const { return m_editing; }
-    /// The editing interfaces and the container of the text-size point; null for another id. Adds no reference.
-    IUnknown* findInterface(REFIID interfaceId);
     /// Tells the connected hosts the size in twips of the rectangle, in the editor's pixels, that its text asks for:
     /// in the order they connected, until one fails; nothing when the object cannot grow.
     void tellTextSize(const RECT& requested);
@@ -98,9 +97,8 @@ private:
     CSCharFormat getSelectionFormat() const override;
     void applySelectionFormat(const CSCharFormat& format) override;
 
-    ConnectionPointContainer m_connections;
-    ConnectionPoint m_textSize{m_connections, __uuidof(IDTextSizeEvents)};
     CSProxy& m_proxy;
+    ConnectionPoint m_textSize;
     std::unique_ptr<CSRichTextEditor> m_editor;
     /// While an editor that activateTextObject opened is open; destroyed after it.
     std::unique_ptr<TextSizeCallback> m_sizeCallback;

@@ -90,6 +90,15 @@ void RDSummaryFieldDefinitionBase::setOperation(SummaryOperation operation, bool
         refreshAndNotify();
 }
 
+void RDSummaryFieldDefinitionBase::setPercentage(bool isPercentage, std::int16_t level, bool recompute)
+{
+    m_isPercentage = isPercentage;
+    m_percentageLevel = isPercentage ? level : std::int16_t{0};
+    forgetCachedName();
+    if (recompute)
+        refreshAndNotify();
+}
+
 Status RDSummaryFieldDefinitionBase::refresh()
 {
     if (!m_field)

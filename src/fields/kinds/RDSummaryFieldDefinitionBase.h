@@ -42,11 +42,9 @@ public:
     void setOperationParameter(std::uint16_t parameter) { m_parameter = parameter; }
     void setHierarchicalType(HierarchicalSummaryType type) { m_hierarchicalType = type; }
     /// Makes the total a percentage of the total of the group at `level` (0 the grand total), or an ordinary one.
-    void setPercentage(bool isPercentage, std::int16_t level)
-    {
-        m_isPercentage = isPercentage;
-        m_percentageLevel = isPercentage ? level : std::int16_t{0};
-    }
+    /// With `recompute` the value type follows (a percentage is a number, whatever it is a share of), and the
+    /// dependents hear of a change in it.
+    void setPercentage(bool isPercentage, std::int16_t level, bool recompute = false);
     /// Makes a cross-tab's total a percentage of its row's or column's total at `level` (0 the grand total), or an
     /// ordinary one.
     void setCrossTabPercentage(CrossTabPercentage percentage, std::int16_t level)

@@ -44,6 +44,8 @@ constexpr double fittedMargin = 0.05;
 /// The control's window: its id in the host window and its size, in pixels.
 constexpr int controlWindowId = 100;
 constexpr long controlWindowSize = 600;
+/// A window's pixels to the hundredths of a millimetre of an extent.
+constexpr int himetricPerInch = 2540, pixelsPerInch = 96;
 /// Layers marked so are drawn light grey under the data.
 constexpr COLORREF greyedLayerColour = RGB(0xC0, 0xC0, 0xC0);
 constexpr COLORREF mapBackground = RGB(0xFF, 0xFF, 0xFF);
@@ -274,8 +276,10 @@ Status DSMapXControl::create()
     }
     try {
         m_control = MapDispatch::create(MapClassId::control);
+        // A process without a desktop of its own (a service, a program run without a display) may make no window.
+        // The control prints into metafiles without one, so the maps are drawn off-screen all the same.
         if (!activateControl())
-            return Status::memoryFull;
+            releaseControlWindow();
         const auto container = ComPtr<IDispatch>(m_control.get()).as<IConnectionPointContainer>();
         ComPtr<IEnumConnectionPoints> points;
         if (!container || FAILED(container->EnumConnectionPoints(points.put())) ||
@@ -316,11 +320,32 @@ bool DSMapXControl::activateControl()
     return true;
 }
 
+void DSMapXControl::releaseControlWindow()
+{
+    if (m_oleObject)
+        m_oleObject->Close(OLECLOSE_NOSAVE);
+    m_oleObject.reset();
+    m_hostWindow.reset();
+    m_window = {controlWindowSize, controlWindowSize};
+}
+
 void DSMapXControl::placeControlWindow()
 {
-    const ComPtr<IOleInPlaceObject> inPlace = m_oleObject ? m_oleObject.as<IOleInPlaceObject>() : nullptr;
     const RECT area{0, 0, static_cast<LONG>(m_mapAspectRatio * controlWindowSize), controlWindowSize};
-    if (inPlace && area.right > 0 && SUCCEEDED(inPlace->SetObjectRects(&area, &area)))
+    if (area.right <= 0)
+        return;
+    if (m_oleObject) {
+        const ComPtr<IOleInPlaceObject> inPlace = m_oleObject.as<IOleInPlaceObject>();
+        if (inPlace && SUCCEEDED(inPlace->SetObjectRects(&area, &area)))
+            m_window = {area.right, area.bottom};
+        return;
+    }
+    // Without a window the control shows its map in the extent that it is given, in hundredths of a millimetre: the
+    // view that it centres and converts points in has the map's proportions all the same.
+    const ComPtr<IOleObject> object = ComPtr<IDispatch>(m_control.get()).as<IOleObject>();
+    SIZEL extent{MulDiv(area.right, himetricPerInch, pixelsPerInch),
+                 MulDiv(area.bottom, himetricPerInch, pixelsPerInch)};
+    if (object && SUCCEEDED(object->SetExtent(DVASPECT_CONTENT, &extent)))
         m_window = {area.right, area.bottom};
 }
 

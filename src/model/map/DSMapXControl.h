@@ -4,6 +4,8 @@
 // into enhanced metafiles (MapPictures) and plays those into any device context.
 //
 // The control is an outside module found through the registry: without it no host is made, and maps are left blank.
+// Where the process may make no window (it has no desktop of its own), the control is kept without one: it prints
+// maps into metafiles all the same, and only the designer's views, which need a window anyway, go without it.
 // Its calls fail as MapControlFailure; each operation here catches them, reports the failure and ends.
 //
 // How the geography is chosen: a map drawn before puts the layers that its instance's geoset stored back on the
@@ -140,7 +142,8 @@ public:
     /// The layer that the last map was bound to, and the geoset it came from: none for layers that a geoset stored.
     const std::wstring& boundLayerName() const { return m_boundLayer; }
     const std::wstring& boundGeoset() const { return m_boundGeoset; }
-    /// The size of the control's window: the proportions of the map built last, 600 high; 600 × 600 before.
+    /// The size of the control's window, or of its extent without one: the proportions of the map built last, 600
+    /// high; 600 × 600 before.
     SIZE windowSize() const { return m_window; }
     /// The regions of the last map that no region of its layer named.
     const std::vector<std::wstring>& mismatchNames() const { return m_sink->mismatchNames(); }
@@ -151,8 +154,12 @@ public:
 
 private:
     void makeCoordSys();
-    /// Makes the hidden host window and the control active in it, in a window of 600 × 600 with the control's id.
+    /// Makes the hidden host window and the control active in it, in a window of 600 × 600 with the control's id;
+    /// false where no window can be made.
     bool activateControl();
+    /// Lets go of what activation made, so that the control goes on without a window: it then converts points in its
+    /// extent, 600 × 600 until placeControlWindow gives it the map's proportions, as the host does.
+    void releaseControlWindow();
     void makeSamplePicture();
     /// Puts the geoset's stored layers on the control, each with its settings, and binds the data to its theme's
     /// layer; false when it stores none, and the geography is still to be chosen.
@@ -175,7 +182,8 @@ private:
     /// returns the number of regions that it matched.
     long buildDataset(const DSMapValueGrid& grid, const std::wstring& layerName);
     void showThemeLayerWhole();
-    /// Gives the control's window the map's proportions, 600 high, so that it shows the map as its pictures do.
+    /// Gives the control's window the map's proportions, 600 high, so that it shows the map as its pictures do; a
+    /// control without a window is given an extent of that size instead.
     void placeControlWindow();
     void applyTheme(const DSMapInstance& instance, const DSMapValueGrid& grid, RDMapStyle& style);
     /// The style's settings on the theme, the charts of pie and bar themes scaled as the instance keeps them.

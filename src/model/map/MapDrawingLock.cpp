@@ -166,19 +166,27 @@ HRESULT MapDrawingLock::Interface::SetFlag(long value)
     return S_OK;
 }
 
-MapDrawingLock* getMapDrawingLock()
+Status makeMapDrawingLock(MapDrawingLock*& drawer)
 {
     DrawerSlot& held = slot();
-    if (held.drawer)
-        return held.drawer.get();
+    drawer = held.drawer.get();
+    if (drawer)
+        return Status::ok;
     // Without the control nothing is made, and nothing is reported: maps are then left blank.
     if (!DSMapXControl::isMapControlInstalled())
-        return nullptr;
-    auto drawer = std::make_unique<MapDrawingLock>();
-    if (failed(drawer->initialise()))
-        return nullptr;
-    held.drawer = std::move(drawer);
-    return held.drawer.get();
+        return Status::ok;
+    auto made = std::make_unique<MapDrawingLock>();
+    RETURN_IF_ERROR(made->initialise());
+    held.drawer = std::move(made);
+    drawer = held.drawer.get();
+    return Status::ok;
+}
+
+MapDrawingLock* getMapDrawingLock()
+{
+    MapDrawingLock* drawer = nullptr;
+    ignoreStatus(makeMapDrawingLock(drawer));
+    return drawer;
 }
 
 void releaseMapDrawingLock()

@@ -1,6 +1,7 @@
 // The process's one map drawer: it owns the host of the map control (DSMapXControl) and is made on the first request
 // for it. When the control is not installed or cannot be made, no drawer is made, the request answers null and the
-// next one tries again; a caller treats null as "draw no map" and reports nothing.
+// next one tries again. A control that is not installed draws no map and reports nothing; one that is installed and
+// cannot be made is an error of whatever wanted a map drawn (makeMapDrawingLock tells it).
 //
 //     if (MapDrawingLock* drawer = getMapDrawingLock()) {
 //         RETURN_IF_ERROR(drawer->setMapInstance(&instance, false, &style));
@@ -136,8 +137,11 @@ private:
     Interface m_interface{*this};
 };
 
-/// The drawer, made on first use; null when the map control is missing.
+/// The drawer, made on first use; null when the map control is missing, and when it could not be made.
 MapDrawingLock* getMapDrawingLock();
+/// The same, telling why an installed control gave no drawer: a missing control gives none and no error, a control
+/// that is installed and could not be made the error that it failed with. A failed request is tried again next time.
+Status makeMapDrawingLock(MapDrawingLock*& drawer);
 /// Ends the drawer and its control.
 void releaseMapDrawingLock();
 

@@ -55,8 +55,7 @@ Status PFFormattedMapObject::takeGrid(DSRecordWindow* window)
 {
     DSMapInstance* instance = nullptr;
     RETURN_IF_ERROR(findGrid(window, instance));
-    render(instance, window);
-    return Status::ok;
+    return render(instance, window);
 }
 
 Status PFFormattedMapObject::findGrid(DSRecordWindow* window, DSMapInstance*& instance)
@@ -85,35 +84,44 @@ Status PFFormattedMapObject::findGrid(DSRecordWindow* window, DSMapInstance*& in
     return Status::ok;
 }
 
-void PFFormattedMapObject::render(DSMapInstance* instance, DSRecordWindow* window)
+Status PFFormattedMapObject::render(DSMapInstance* instance, DSRecordWindow* window)
 {
     if (m_showsSample)
-        return;
-    MapDrawingLock* drawer = getMapDrawingLock();
-    RDMapStyle* style = instance ? styleOf(*instance) : nullptr;
-    // An instance without values, or one that the drawer cannot take, shows no map; that is no error of the page.
+        return Status::ok;
+    // An instance without values, or one that the drawer refuses, shows no map; that is no error of the page.
     m_mapAvailable = false;
-    if (!drawer || !m_grid || !style || !instance)
-        return;
+    RDMapStyle* style = instance ? styleOf(*instance) : nullptr;
+    if (!m_grid || !style || !instance)
+        return Status::ok;
+    MapDrawingLock* drawer = nullptr;
+    RETURN_IF_ERROR(makeMapDrawingLock(drawer));
+    if (!drawer)
+        return Status::ok;
     // The instance's map as it was rendered for it: drawn again without building it.
     if (const std::shared_ptr<MapPictures>& kept = instance->getPictures(); kept && kept->holds(m_width, m_height)) {
         m_pictures = kept;
         m_mapAvailable = true;
-        return;
+        return Status::ok;
     }
     auto pictures = std::make_shared<MapPictures>();
     const MapInstanceView view{instance->getLegendShare(), &instance->geoset()};
     // The drawer looks values up at the record only while it builds: the window is not kept past it.
     drawer->setDataContext(window);
     const ScopeExit clearContext([drawer] { drawer->setDataContext(nullptr); });
-    if (failed(drawer->setMapInstance(instance, false, style)) ||
-        failed(drawer->renderAtSize(m_width, m_height, *style, view, *pictures)))
-        return;
+    Status status = drawer->setMapInstance(instance, false, style);
+    if (!failed(status))
+        status = drawer->renderAtSize(m_width, m_height, *style, view, *pictures);
+    // A grid that the drawer cannot show is left off the page; a map that the control failed to draw is an error, or
+    // the page would go out without it as if it were whole.
+    if (status == Status::notSupported)
+        return Status::ok;
+    RETURN_IF_ERROR(status);
     m_pictures = pictures;
     m_mapAvailable = true;
     instance->setPictures(std::move(pictures));
     if (auto* manager = dynamic_cast<DataSourceManager*>(instance->getKey().getDataSource()->getManager()))
         manager->getObjectInstanceManager()->keepPicturesBounded(instance);
+    return Status::ok;
 }
 
 RDMapStyle* PFFormattedMapObject::styleOf(const DSMapInstance& instance) const

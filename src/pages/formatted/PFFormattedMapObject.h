@@ -7,7 +7,9 @@
 //
 // A map without a drawer (the map control is missing), or whose grid the drawer refuses, is not shown, and nothing
 // is reported. A map in the details area, or whose instance has no values, has no grid and is not shown either;
-// formatted without records, it shows the control's sample map, as the designer does.
+// formatted without records, it shows the control's sample map, as the designer does. A control that is installed
+// and cannot be made, or that fails to build or render a map, fails the formatting with its error: a page without its
+// map must not pass for a whole one.
 //
 // Page record 79 { the common part; compact short the writer's picture entry; string tool tip; string hyperlink
 // target; the hyperlink record }.
@@ -90,8 +92,9 @@ private:
     MapDrawingLock* drawerWithMap();
     Status findGrid(DSRecordWindow* window, DSMapInstance*& instance);
     /// Takes the instance's pictures, or builds and renders the grid's map, found at the record window, into new ones
-    /// that the instance then keeps; a refusal leaves the map unavailable.
-    void render(DSMapInstance* instance, DSRecordWindow* window);
+    /// that the instance then keeps; a grid that the drawer refuses leaves the map unavailable, and a control that
+    /// could not be made or failed to draw the map gives its error.
+    Status render(DSMapInstance* instance, DSRecordWindow* window);
 
     /// The style that the instance is drawn in: its own, or the map's.
     RDMapStyle* styleOf(const DSMapInstance& instance) const;

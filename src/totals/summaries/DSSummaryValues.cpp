@@ -316,13 +316,17 @@ ValueBytes DSSummaryValues::getResultSoFar(std::size_t index) const
     return {info(index).getResultType(), own.getBytes()};
 }
 
+Status DSSummaryValues::indexWhileAccumulating(const RDFieldDefinition& summary, std::size_t& index) const
+{
+    RETURN_IF_ERROR(indexOf(summary, index));
+    return m_isFinished ? reportError(Status::notSupported) : Status::ok;
+}
+
 Status DSSummaryValues::getResultDataValue(RDFieldDefinition& summary, FieldValueRef& value) const
 {
     value = nullptr;
     std::size_t index = 0;
-    RETURN_IF_ERROR(indexOf(summary, index));
-    if (m_isFinished)
-        return reportError(Status::notSupported);
+    RETURN_IF_ERROR(indexWhileAccumulating(summary, index));
     if (ValueBytes result = getResultSoFar(index); !result.isNull())
         value = makeRef<DSCachedDataValue>(&summary, std::move(result));
     return Status::ok;
@@ -332,15 +336,33 @@ Status DSSummaryValues::getNumericValue(const RDFieldDefinition& summary, std::o
 {
     number.reset();
     std::size_t index = 0;
-    RETURN_IF_ERROR(indexOf(summary, index));
-    if (m_isFinished)
-        return reportError(Status::notSupported);
+    RETURN_IF_ERROR(indexWhileAccumulating(summary, index));
     const SummarySlot& own = getRawValue(index);
     if (const DSSummary* accumulator = own.getAccumulator())
         number = accumulator->getNumericResult();
     else if (!own.isEmpty())
         number = valueToNumber(info(index).getResultType(), own.getBytes());
     return Status::ok;
+}
+
+Status DSSummaryValues::getNumberSoFar(const RDFieldDefinition& summary, std::optional<double>& number) const
+{
+    number.reset();
+    std::size_t index = 0;
+    RETURN_IF_ERROR(indexWhileAccumulating(summary, index));
+    // A count's result so far is a count whatever its summary's type; an empty one is 0.
+    const ValueType type = info(index).isCounting() ? ValueType::int32 : info(index).getResultType();
+    if (!isNumericType(type))
+        return Status::ok;
+    if (const ValueBytes result = getResultSoFar(index); !result.isNull())
+        number = valueToNumber(type, result.get());
+    return Status::ok;
+}
+
+bool DSSummaryValues::hasValue(const RDFieldDefinition& summary) const
+{
+    const std::optional<std::size_t> index = find(summary);
+    return index && !getRawValue(*index).isEmpty();
 }
 
 int DSSummaryValues::compareSummary(const DSSummaryValues& other, const RDFieldDefinition& summary) const

@@ -91,8 +91,11 @@ public:
     virtual Status getResultDataValue(RDFieldDefinition& summary, FieldValueRef& value) const;
     /// Only sums, counts and distinct counts have one, and a distinct count's is not in hundredths.
     Status getNumericValue(const RDFieldDefinition& summary, std::optional<double>& number) const;
+    /// The result so far of any operation whose result is a number, in hundredths (a count's too); none without one.
+    Status getNumberSoFar(const RDFieldDefinition& summary, std::optional<double>& number) const;
     /// -1, 0 or 1. A set without a value comes before every set with one.
     int compareSummary(const DSSummaryValues& other, const RDFieldDefinition& summary) const;
+    bool hasValue(const RDFieldDefinition& summary) const;
 
     /// Turns every accumulator into its result.
     void finish();
@@ -107,16 +110,19 @@ public:
     /// when either has no value or the base is zero.
     Status makePercentage(const RDFieldDefinition& summary, const void* baseBytes);
 
+    /// In hundredths of a per cent.
+    static double percentageOf(double value, double base);
+
 protected:
     const DSSummaryInfo& info(std::size_t index) const { return (*m_list)[index]; }
     std::optional<std::size_t> find(const RDFieldDefinition& summary) const;
-    /// In hundredths of a per cent.
-    static double percentageOf(double value, double base);
 
 private:
     SummarySlot& slot(std::size_t index) { return m_size <= inlineSlots ? m_inline[index] : m_slots[index]; }
     void makeSlots(RefPtr<DSSummaryInfoList> list, std::size_t size);
     Status checkFeedable(std::size_t index) const;
+    /// The summary's index, which only a set that is still accumulating answers.
+    Status indexWhileAccumulating(const RDFieldDefinition& summary, std::size_t& index) const;
     Status addValue(std::size_t index, const void* bytes, const void* secondBytes);
     /// The record's inputs of a summary; `feeds` is false where the summary takes nothing of this record.
     Status readInputs(std::size_t index, SummaryRecord& record, bool force, bool& feeds, const void*& bytes,

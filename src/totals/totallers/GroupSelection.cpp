@@ -5,6 +5,7 @@
 #include "totals/totallers/TotallerMessages.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zentyr {
 
@@ -32,16 +33,20 @@ Status evictFrom(GroupList& sorted, std::size_t kept, DSMergedGroupSubtotaller* 
     return Status::ok;
 }
 
-/// The number that ranks a group in percentage mode: its first sort summary.
-std::optional<double> sortValue(const DSGroupSubtotaller& group, const DSGroupSubtotalInfo& info, Status& status)
+/// The number that ranks a group in percentage mode: its first sort summary, or the share that it shows.
+std::optional<double> sortValue(const DSGroupSubtotaller& group, const DSGroupSubtotalInfo& info,
+                                const PercentageBases& bases, Status& status)
 {
     std::optional<double> value;
     status = group.getSummaryValues().getNumericValue(*info.getSortSummaries().front().summary, value);
+    if (value && !bases.empty() && bases.front())
+        value = DSSummaryValues::percentageOf(*value, *bases.front());
     return value;
 }
 
 Status applyTopPercentage(GroupList& sorted, DSMergedGroupSubtotaller* others, double sum, double smallest,
-                          std::size_t valueless, std::uint32_t& dropped, const DSGroupSubtotalInfo& info)
+                          std::size_t valueless, std::uint32_t& dropped, const DSGroupSubtotalInfo& info,
+                          const PercentageBases& bases)
 {
     const double percentage = info.getPercentage();
     if (percentage == 0.0)
@@ -56,7 +61,7 @@ Status applyTopPercentage(GroupList& sorted, DSMergedGroupSubtotaller* others, d
     std::optional<double> last;
     for (std::size_t i = 0; i < n; ++i) {
         Status status = Status::ok;
-        const std::optional<double> value = sortValue(*sorted[i], info, status);
+        const std::optional<double> value = sortValue(*sorted[i], info, bases, status);
         RETURN_IF_ERROR(status);
         if (value) {
             accumulated += *value - shift;
@@ -70,7 +75,7 @@ Status applyTopPercentage(GroupList& sorted, DSMergedGroupSubtotaller* others, d
     if (info.getIncludeTies() && last)
         while (cut < n) {
             Status status = Status::ok;
-            const std::optional<double> value = sortValue(*sorted[cut], info, status);
+            const std::optional<double> value = sortValue(*sorted[cut], info, bases, status);
             RETURN_IF_ERROR(status);
             if (value != last)
                 break;
@@ -80,13 +85,13 @@ Status applyTopPercentage(GroupList& sorted, DSMergedGroupSubtotaller* others, d
 }
 
 Status dropAfterTies(GroupList& sorted, DSMergedGroupSubtotaller* others, std::uint32_t& dropped,
-                     const DSGroupSubtotalInfo& info)
+                     const DSGroupSubtotalInfo& info, const PercentageBases& bases)
 {
     const auto n = static_cast<std::size_t>(std::max<int>(info.getTopN(), 0));
     if (n == 0 || n >= sorted.size())
         return Status::ok;
     std::size_t kept = n;
-    while (kept < sorted.size() && compareForSort(*sorted[kept - 1], *sorted[kept], true) == 0)
+    while (kept < sorted.size() && compareForSort(*sorted[kept - 1], *sorted[kept], true, bases) == 0)
         ++kept;
     return evictFrom(sorted, kept, others, dropped);
 }
@@ -98,6 +103,8 @@ Status sortLevel(DSSubgroupNode& node, std::uint32_t& dropped)
     const std::size_t groupCount = groups.size();
     const int topN = info.getTopN();
     const bool percentageMode = info.getPercentage() != 0.0 && info.hasSortSummaries();
+    PercentageBases bases;
+    RETURN_IF_ERROR(findPercentageBases(node, bases));
 
     std::unique_ptr<DSMergedGroupSubtotaller> others;
     const bool cuts =
@@ -114,7 +121,8 @@ Status sortLevel(DSSubgroupNode& node, std::uint32_t& dropped)
 
     // Ties on every summary fall back on the groups' first positions, so the order is total and a sort gives what
     // inserting the groups one by one into a ranked list would, in n log n.
-    std::ranges::stable_sort(groups, [](const auto& a, const auto& b) { return compareForSort(*a, *b, false) < 0; });
+    std::ranges::stable_sort(groups,
+                             [&](const auto& a, const auto& b) { return compareForSort(*a, *b, false, bases) < 0; });
     double sum = 0;
     double smallest = 1e308;
     std::size_t valueless = 0;
@@ -128,7 +136,7 @@ Status sortLevel(DSSubgroupNode& node, std::uint32_t& dropped)
         }
         if (percentageMode) {
             Status status = Status::ok;
-            const std::optional<double> value = sortValue(*group, info, status);
+            const std::optional<double> value = sortValue(*group, info, bases, status);
             RETURN_IF_ERROR(status);
             if (!value)
                 ++valueless;
@@ -138,9 +146,9 @@ Status sortLevel(DSSubgroupNode& node, std::uint32_t& dropped)
         sorted.push_back(std::move(group));
     }
     if (percentageMode)
-        RETURN_IF_ERROR(applyTopPercentage(sorted, others.get(), sum, smallest, valueless, droppedHere, info));
+        RETURN_IF_ERROR(applyTopPercentage(sorted, others.get(), sum, smallest, valueless, droppedHere, info, bases));
     else if (info.getIncludeTies())
-        RETURN_IF_ERROR(dropAfterTies(sorted, others.get(), droppedHere, info));
+        RETURN_IF_ERROR(dropAfterTies(sorted, others.get(), droppedHere, info, bases));
 
     if (others && others->getRecordCount() != 0 && sorted.size() != groupCount) {
         node.getTotaller().countSubtotaller(info.getLevel());
@@ -197,11 +205,45 @@ void placeSubtree(DSGroupSubtotaller& root, GroupList& rebuilt,
 
 } // namespace
 
-int compareForSort(const DSGroupSubtotaller& a, const DSGroupSubtotaller& b, bool firstSummaryOnly)
+Status findPercentageBases(const DSSubgroupNode& node, PercentageBases& bases)
+{
+    const DSGroupSubtotalInfo& info = node.getSubtotalInfo();
+    const std::vector<GroupSortSummary>& sorts = info.getSortSummaries();
+    bases.assign(sorts.size(), std::nullopt);
+    for (std::size_t i = 0; i < sorts.size(); ++i) {
+        const RDSummaryFieldDefinitionBase* summary = sorts[i].summary;
+        if (!summary || !summary->isPercentageFlagSet())
+            continue;
+        // Only a level below its base keeps a percentage; the base level holds the copy that totals the base.
+        const auto baseLevel = static_cast<std::uint16_t>(std::max<int>(summary->getPercentageLevel(), 0));
+        if (baseLevel >= info.getLevel())
+            continue;
+        const DSSubtotaller* around = &node.getOwner();
+        while (around->getLevel() > baseLevel && around->getParentNode())
+            around = &around->getParentNode()->getOwner();
+        if (around->getLevel() != baseLevel)
+            continue;
+        std::optional<double> base;
+        RETURN_IF_ERROR(around->getSummaryValues().getNumberSoFar(*summary, base));
+        if (base && *base != 0 && !std::isnan(*base))
+            bases[i] = base;
+    }
+    return Status::ok;
+}
+
+int compareForSort(const DSGroupSubtotaller& a, const DSGroupSubtotaller& b, bool firstSummaryOnly,
+                   const PercentageBases& bases)
 {
     const DSGroupSubtotalInfo& info = a.getGroupInfo();
-    for (const GroupSortSummary& sort : info.getSortSummaries()) {
+    const std::vector<GroupSortSummary>& sorts = info.getSortSummaries();
+    for (std::size_t i = 0; i < sorts.size(); ++i) {
+        const GroupSortSummary& sort = sorts[i];
         int order = a.getSummaryValues().compareSummary(b.getSummaryValues(), *sort.summary);
+        // A share of a negative total falls as the group's own total rises; a group without a value still comes
+        // first.
+        if (i < bases.size() && bases[i] && *bases[i] < 0 && a.getSummaryValues().hasValue(*sort.summary) &&
+            b.getSummaryValues().hasValue(*sort.summary))
+            order = -order;
         if (sort.descending)
             order = -order;
         if (firstSummaryOnly || order != 0)

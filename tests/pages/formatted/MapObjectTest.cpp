@@ -23,6 +23,7 @@
 #include "model/map/RDMapObject.h"
 #include "model/map/RDMapStyle.h"
 #include "pages/formatted/PFFormattedMapObject.h"
+#include "pages/generator/PageMessages.h"
 #include "pages/pagefile/EpfPageWriter.h"
 #include "records/source/DSDataSource.h"
 #include "records/window/DSRecordWindow.h"
@@ -100,12 +101,20 @@ Layer readLayer(const std::wstring& file)
         return fromUtf8(utf8);
     };
     Layer layer;
-    at = 8 + 4; // "ZMAPLAYR", version
+    at = 8; // "ZMAPLAYR"
+    std::uint32_t version = 0;
+    take(version);
     text();
     std::uint32_t count = 0;
     take(count);
     for (std::uint32_t region = 0; region < count; ++region) {
         std::vector<Outline>& parts = layer.regions[text()];
+        // From the second version on, the region's other names follow its name.
+        std::uint16_t aliases = 0;
+        if (version >= 2)
+            take(aliases);
+        for (std::uint16_t alias = 0; alias < aliases; ++alias)
+            text();
         std::uint32_t partCount = 0;
         take(partCount);
         for (std::uint32_t part = 0; part < partCount; ++part) {
@@ -197,18 +206,28 @@ struct JudgeRanges
     }
 };
 
-std::string numberText(double value)
+/// A legend's number as a reader would write it, thousands apart and with `decimals` after the point.
+std::string numberText(double value, int decimals)
 {
-    char digits[64];
-    std::snprintf(digits, sizeof(digits), "%.2f", value);
+    char digits[400];
+    std::snprintf(digits, sizeof(digits), "%.*f", decimals, value);
     std::string text = digits;
-    while (text.back() == '0')
-        text.pop_back();
-    if (text.back() == '.')
-        text.pop_back();
     for (std::size_t at = std::min(text.find('.'), text.size()); at > 3; at -= 3)
         text.insert(at - 3, 1, ',');
     return text;
+}
+
+/// The decimals that a legend of these numbers shows them all with: the most that any needs, to the hundredth.
+int decimalsOf(const std::vector<double>& numbers)
+{
+    int most = 0;
+    for (const double number : numbers) {
+        char digits[400];
+        std::snprintf(digits, sizeof(digits), "%.2f", number);
+        const std::string fraction = std::strchr(digits, '.') + 1;
+        most = std::max(most, fraction[1] != '0' ? 2 : fraction[0] != '0' ? 1 : 0);
+    }
+    return most;
 }
 
 // --- The report -----------------------------------------------------------------------------------------------------
@@ -327,14 +346,15 @@ DSDataSource* dataSourceOf(RDReportDocument& document, bool fromSaved)
 }
 
 /// The map formatted at the report's first record.
-std::unique_ptr<PFFormattedMapObject> formattedMap(RDMapObject& map, DSDataSource& source)
+std::unique_ptr<PFFormattedMapObject> formattedMap(RDMapObject& map, DSDataSource& source,
+                                                   Status formatted = Status::ok)
 {
     const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&source);
     EXPECT_EQ(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true), Status::ok);
-    auto formatted = std::make_unique<PFFormattedMapObject>(map, nullptr);
+    auto made = std::make_unique<PFFormattedMapObject>(map, nullptr);
     bool dropped = false;
-    EXPECT_EQ(formatted->format(PFFormatRequest{.window = window.get()}, dropped), Status::ok);
-    return formatted;
+    EXPECT_EQ(made->format(PFFormatRequest{.window = window.get()}, dropped), formatted) << errorChainText();
+    return made;
 }
 
 /// The map's instance at the first record, as its pages find it.
@@ -353,8 +373,13 @@ struct DrawnMap
     int width = 0, height = 0;
     std::vector<std::uint32_t> pixels;
 
+    /// A point outside the drawing, where a map drawn in the wrong view puts its regions, is no colour of a map's.
+    static constexpr COLORREF outside = 0xFFFFFFFF;
+
     COLORREF at(int x, int y) const
     {
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return outside;
         const std::uint32_t bgra = pixels[static_cast<std::size_t>(y) * width + x];
         return RGB((bgra >> 16) & 0xFF, (bgra >> 8) & 0xFF, bgra & 0xFF);
     }
@@ -497,10 +522,11 @@ std::vector<std::string> legendEntries(const std::map<std::wstring, double>& sum
     std::vector<int> counts(static_cast<std::size_t>(ranges.count()));
     for (const auto& [region, sum] : sums)
         ++counts[static_cast<std::size_t>(ranges.of(sum))];
+    const int decimals = decimalsOf(ranges.bounds);
     std::vector<std::string> entries;
     for (int range = ranges.count() - 1; range >= 0; --range)
-        entries.push_back(numberText(ranges.bounds[static_cast<std::size_t>(range)]) + " to " +
-                          numberText(ranges.bounds[static_cast<std::size_t>(range) + 1]) + " (" +
+        entries.push_back(numberText(ranges.bounds[static_cast<std::size_t>(range)], decimals) + " to " +
+                          numberText(ranges.bounds[static_cast<std::size_t>(range) + 1], decimals) + " (" +
                           std::to_string(counts[static_cast<std::size_t>(range)]) + ")");
     return entries;
 }
@@ -1045,11 +1071,11 @@ TEST_F(MapPicturesTest, ADesignLoadHoldsTheMainLayerWithoutDataUntilTheMapIsBuil
     EXPECT_EQ(host.currentInstance(), nullptr);
 }
 
-/// The countries, of which the data writes one as the map does not name it.
-std::vector<std::string> countriesWritingRussia()
+/// The countries, of which the data writes one in a form that the map does not know.
+std::vector<std::string> countriesWritingOneUnknown()
 {
     std::vector<std::string> written = countries;
-    std::ranges::replace(written, std::string("Russian Federation"), std::string("Russia"));
+    std::ranges::replace(written, std::string("Russian Federation"), std::string("Russland"));
     return written;
 }
 
@@ -1058,32 +1084,32 @@ std::vector<std::string> countriesWritingRussia()
 // map. The names that matched no region are the instance's to show.
 TEST_F(MapPicturesTest, TheInstancesReplacementsNameTheRegionsThatTheDataWritesOtherwise)
 {
-    MapReport fixture(countriesWritingRussia());
+    MapReport fixture(countriesWritingOneUnknown());
     DSDataSource* source = dataSourceOf(*fixture.report.document, false);
     ASSERT_NE(source, nullptr);
     ASSERT_NE(formattedMap(*fixture.map, *source)->getPictures(), nullptr);
     DSMapInstance* instance = instanceAtFirstRecord(*fixture.report.document, *fixture.map, *source);
     ASSERT_NE(instance, nullptr);
-    EXPECT_EQ(instance->getMismatchNames(), std::vector<std::wstring>{L"Russia"});
+    EXPECT_EQ(instance->getMismatchNames(), std::vector<std::wstring>{L"Russland"});
     // Every name that the data set lacks is among the mismatches: the counts agree.
     EXPECT_FALSE(instance->hasMismatch());
 
-    instance->setNameReplacements({L"Russia"}, {L"Russian Federation"});
+    instance->setNameReplacements({L"Russland"}, {L"Russian Federation"});
     instance->releaseDrawing();
     const JudgeRanges ranges = equalRangesOf(fixture);
-    fixture.m_sums[L"Russian Federation"] = fixture.m_sums.at(L"Russia");
-    fixture.m_sums.erase(L"Russia");
+    fixture.m_sums[L"Russian Federation"] = fixture.m_sums.at(L"Russland");
+    fixture.m_sums.erase(L"Russland");
     EXPECT_EQ(judgeColours(fixture, *formattedMap(*fixture.map, *source), L"World Countries.zml", ranges).size(),
               countries.size());
     EXPECT_TRUE(instance->getMismatchNames().empty());
 
-    instance->setNameReplacements({L"China", L"Russia"}, {L"China", L"Russian Federation"});
+    instance->setNameReplacements({L"China", L"Russland"}, {L"China", L"Russian Federation"});
     instance->releaseDrawing();
     ASSERT_NE(formattedMap(*fixture.map, *source)->getPictures(), nullptr);
     EXPECT_EQ(instance->getMismatchNames(), std::vector<std::wstring>{L"China"});
 
     // Lists of a damaged file that differ in length pair as far as both go.
-    instance->setNameReplacements({L"Russia", L"China"}, {L"Russian Federation"});
+    instance->setNameReplacements({L"Russland", L"China"}, {L"Russian Federation"});
     instance->releaseDrawing();
     ASSERT_NE(formattedMap(*fixture.map, *source)->getPictures(), nullptr);
     EXPECT_TRUE(instance->getMismatchNames().empty());
@@ -1248,10 +1274,10 @@ TEST_F(MapPicturesTest, APointOfTheDrawnMapDrillsIntoItsRegionByName)
 // is looked up by the data's name for it.
 TEST_F(MapPicturesTest, ADrillDownOnARegionNamesTheGroupAsTheDataWritesIt)
 {
-    FirstInstance shown(countriesWritingRussia());
+    FirstInstance shown(countriesWritingOneUnknown());
     ASSERT_NO_FATAL_FAILURE(shown.check());
     auto& [fixture, source, first, instance] = shown;
-    instance->setNameReplacements({L"Russia"}, {L"Russian Federation"});
+    instance->setNameReplacements({L"Russland"}, {L"Russian Federation"});
     instance->releaseDrawing();
     const std::unique_ptr<PFFormattedMapObject> map = formattedMap(*fixture.map, *source);
     ASSERT_NE(map->getPictures(), nullptr);
@@ -1262,10 +1288,52 @@ TEST_F(MapPicturesTest, ADrillDownOnARegionNamesTheGroupAsTheDataWritesIt)
         const auto [px, py] = placeOf(frame, *map->getPictures(), layer, x, y);
         return map->drillNameAt(TwipsPoint{map->getX() + px, map->getY() + py}, TwipsPoint{});
     };
-    EXPECT_EQ(drilled(L"Russian Federation"), L"Russia");
+    EXPECT_EQ(drilled(L"Russian Federation"), L"Russland");
     EXPECT_EQ(drilled(L"China"), L"China");
     const auto [px, py] = placeOf(frame, *map->getPictures(), layer, -25, 0);
     EXPECT_EQ(map->drillNameAt(TwipsPoint{px, py}, TwipsPoint{}), std::nullopt);
+}
+
+// Data that gives the states by their postal codes is bound to the states, though some of the codes are countries'
+// too: each state takes the colour of its SQL total's range, no key is left unmatched, and a point of a state drills
+// into the group by the code that the data writes, which its tool tip shows.
+TEST_F(MapPicturesTest, DataOfPostalCodesColoursAndDrillsIntoTheStatesThatItNames)
+{
+    const std::vector<std::pair<std::string, std::wstring>> codes = {
+        {"TX", L"Texas"},   {"CA", L"California"}, {"MT", L"Montana"}, {"NV", L"Nevada"}, {"CO", L"Colorado"},
+        {"WY", L"Wyoming"}, {"OR", L"Oregon"},     {"UT", L"Utah"},    {"KS", L"Kansas"}, {"NE", L"Nebraska"},
+    };
+    std::vector<std::string> written;
+    for (const auto& [code, name] : codes)
+        written.push_back(code);
+    FirstInstance shown(written);
+    ASSERT_NO_FATAL_FAILURE(shown.check());
+    auto& [fixture, source, first, instance] = shown;
+    EXPECT_TRUE(instance->getMismatchNames().empty());
+    EXPECT_EQ(getMapDrawingLock()->host().boundGeoset(), L"United States.gst");
+
+    const JudgeRanges ranges = equalRangesOf(fixture);
+    const std::map<std::wstring, double> byCode = fixture.sums();
+    for (const auto& [code, name] : codes) {
+        fixture.m_sums[name] = fixture.m_sums.at(fromUtf8(code));
+        fixture.m_sums.erase(fromUtf8(code));
+    }
+    EXPECT_EQ(judgeColours(fixture, *first, L"US States.zml", ranges).size(), codes.size());
+
+    const DrawnMap frame{.width = first->getWidth(), .height = first->getHeight()};
+    const Layer layer = readLayer(L"US States.zml");
+    for (const auto& [code, name] : codes) {
+        SCOPED_TRACE(code);
+        const auto [x, y] = pointInside(layer.regions.at(name));
+        const auto [px, py] = placeOf(frame, *first->getPictures(), layer, x, y);
+        const TwipsPoint point{first->getX() + px, first->getY() + py};
+        EXPECT_EQ(first->drillNameAt(point, TwipsPoint{}), fromUtf8(code));
+        std::wstring tip;
+        bool changed = false;
+        ASSERT_TRUE(first->toolTipAt(point, TwipsPoint{}, tip, changed));
+        EXPECT_EQ(tip.substr(0, tip.find(L" : ")), fromUtf8(code)) << toUtf8(tip);
+        EXPECT_NE(byCode.find(fromUtf8(code)), byCode.end());
+    }
 }
 
 /// The number of SQL's rows of each region.
@@ -2049,9 +2117,10 @@ TEST_F(MapPicturesTest, AMapsPageRecordNamesItsPictureAndOneInTheDetailsIsNotSho
     EXPECT_EQ(other->pictureIndex(*hidden), PageTables::absent);
 }
 
-// A map that the control fails to build tells the user so, in the control's own words, and is left off the page: its
-// stored layer names a file that the control does not have.
-TEST_F(MapPicturesTest, AMapThatTheControlCannotBuildTellsTheUserWhy)
+// A map that the control fails to build tells the user so, in the control's own words, and fails its page, which
+// would otherwise go out without it as if it were whole: its stored layer names a file that the control does not
+// have.
+TEST_F(MapPicturesTest, AMapThatTheControlCannotBuildTellsTheUserWhyAndFailsItsPage)
 {
     FirstInstance shown;
     ASSERT_NO_FATAL_FAILURE(shown.check());
@@ -2059,12 +2128,91 @@ TEST_F(MapPicturesTest, AMapThatTheControlCannotBuildTellsTheUserWhy)
     shown.instance->geoset().layers()[0]->fileSpec = L"Atlantis.zml";
     shown.instance->releaseDrawing();
     ScriptedUser user;
-    const std::unique_ptr<PFFormattedMapObject> map = formattedMap(*shown.fixture.map, *shown.source);
+    const std::unique_ptr<PFFormattedMapObject> map =
+        formattedMap(*shown.fixture.map, *shown.source, PageError::placingObject);
+    const std::string chain = errorChainText();
+    EXPECT_NE(chain.find("The map could not be drawn."), std::string::npos) << chain;
     EXPECT_EQ(map->getPictures(), nullptr);
     EXPECT_FALSE(map->isVisible());
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_NE(user.messages[0].text.find(L"The map could not be drawn."), std::wstring::npos) << user.messages[0].text;
     EXPECT_NE(user.messages[0].text.find(L"Atlantis.zml"), std::wstring::npos) << user.messages[0].text;
+
+    TempFolder folder;
+    constexpr std::int32_t pdf = 31;
+    EXPECT_HRESULT_FAILED(exportReportResult(*shown.fixture.report.document, pdf, folder.file(L"report.pdf")));
+}
+
+/// What a thread without windows is to do, and whether it was refused a window.
+struct WindowlessJob
+{
+    const std::function<void()>& work;
+    bool windowRefused = false;
+};
+
+DWORD WINAPI runWithoutWindows(void* given)
+{
+    WindowlessJob& job = *static_cast<WindowlessJob*>(given);
+    wchar_t name[256] = {};
+    GetUserObjectInformationW(GetThreadDesktop(GetCurrentThreadId()), UOI_NAME, name, sizeof name, nullptr);
+    const HDESK desktop = OpenDesktopW(name, 0, FALSE, DESKTOP_READOBJECTS | DESKTOP_ENUMERATE);
+    if (!desktop || !SetThreadDesktop(desktop))
+        return 1;
+    const HWND refused = CreateWindowExW(0, L"BUTTON", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    job.windowRefused = refused == nullptr;
+    if (refused)
+        DestroyWindow(refused);
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
+        return 1;
+    job.work();
+    releaseMapDrawingLock();
+    CoUninitialize();
+    CloseDesktop(desktop);
+    return 0;
+}
+
+/// Runs `work` on a thread whose desktop lets it make no window, as a service's, or a program's run without a display,
+/// is: the process's map drawer is made anew there, and let go of before the thread ends.
+void withoutWindows(const std::function<void()>& work)
+{
+    // The drawer made so far has its windows on this thread, which takes them with it.
+    releaseMapDrawingLock();
+    WindowlessJob job{work};
+    const HANDLE thread = CreateThread(nullptr, 0, runWithoutWindows, &job, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    WaitForSingleObject(thread, INFINITE);
+    DWORD code = 1;
+    GetExitCodeThread(thread, &code);
+    CloseHandle(thread);
+    ASSERT_EQ(code, 0u);
+    ASSERT_TRUE(job.windowRefused) << "the thread could make a window";
+}
+
+// A process that may make no window draws its maps off-screen: the export has the map and its legend as a page with a
+// display has them, and each region of the map, shown in the view that the data's regions were centred in, has its
+// SQL total's colour.
+TEST_F(MapPicturesTest, WhereNoWindowCanBeMadeTheMapIsDrawnOffScreen)
+{
+    MapReport fixture(countries);
+    TempFolder folder;
+    const std::wstring target = folder.file(L"report.pdf");
+    constexpr std::int32_t pdf = 31;
+    HRESULT exported = E_FAIL;
+    std::size_t coloured = 0;
+    withoutWindows([&] {
+        exported = exportReportResult(*fixture.report.document, pdf, target);
+        DSDataSource* source = dataSourceOf(*fixture.report.document, false);
+        const std::unique_ptr<PFFormattedMapObject> formatted = source ? formattedMap(*fixture.map, *source) : nullptr;
+        if (formatted && formatted->getPictures())
+            coloured = judgeColours(fixture, *formatted, L"World Countries.zml", equalRangesOf(fixture)).size();
+    });
+    ASSERT_HRESULT_SUCCEEDED(exported);
+    EXPECT_EQ(coloured, countries.size());
+    const std::vector<Page> pages = readPdfPagesAt(target, nullptr, 144);
+    ASSERT_EQ(pages.size(), 1u);
+    const std::string text = textOf(pages[0]);
+    for (const std::string& entry : legendEntries(fixture.sums(), equalRangesOf(fixture)))
+        EXPECT_NE(text.find(entry), std::string::npos) << entry << " in: " << text;
 }
 
 // A stored layer is read from the control's own folder by its file's name, wherever the report that stored it says

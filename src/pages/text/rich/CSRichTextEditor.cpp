@@ -468,8 +468,15 @@ Status CSRichTextEditor::insertFromFile(const std::wstring& path)
     const CSRichTextCtrl::SelectionHold hold(m_control);
     const HRESULT opened = document->Open(&source, pasteIntoSelection, 0);
     VariantClear(&source);
-    if (FAILED(opened))
-        return reportError(Status::notImplemented);
+    if (FAILED(opened)) {
+        // Not every control's document opens files; the control's own stream then reads the bytes into the selection,
+        // as rich text when they begin as rich text does and else as plain text, which is what the open would make.
+        const bool isRtf = bytes.starts_with("{\\rtf") || bytes.starts_with("{\\urtf");
+        bool streamFailed = false;
+        const long read = m_control.streamIn((isRtf ? SF_RTF : SF_TEXT) | SFF_SELECTION, bytes, streamFailed);
+        if (streamFailed && read == 0)
+            return reportError(Status::notImplemented);
+    }
     m_control.reanchorFields();
     return Status::ok;
 }

@@ -279,6 +279,20 @@ void CSEditMask::paste()
     placeCaret(static_cast<int>(m_pattern.nextEditable(position)));
 }
 
+bool CSEditMask::onEditCommand(UINT message)
+{
+    if (!maskInForce())
+        return false;
+    switch (message) {
+    case WM_CUT: cut(); break;
+    case WM_PASTE: paste(); break;
+    case WM_CLEAR: clearSelection(); break;
+    default: return false;
+    }
+    restoreCaretCell();
+    return true;
+}
+
 // Keys.
 
 bool CSEditMask::onKeyDown(UINT key)

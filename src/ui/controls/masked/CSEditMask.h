@@ -82,6 +82,8 @@ public:
     bool onCharacter(wchar_t character);
     bool onKeyDown(UINT key);
     bool onKeyUp(UINT key);
+    /// The control's own WM_CUT, WM_PASTE and WM_CLEAR, which its context menu sends: done as the keys do them.
+    bool onEditCommand(UINT message);
     void onLeftButtonDown(int x) { m_mouseDownX = x; }
     void onLeftButtonUp(int x);
     LRESULT dialogCode(LRESULT defaultCode) const;

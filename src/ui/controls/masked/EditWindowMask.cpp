@@ -11,6 +11,9 @@ bool EditWindowMask::routeMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
     case WM_CHAR: return onCharacter(static_cast<wchar_t>(wParam));
     case WM_KEYDOWN: return onKeyDown(static_cast<UINT>(wParam));
     case WM_KEYUP: return onKeyUp(static_cast<UINT>(wParam));
+    case WM_CUT:
+    case WM_PASTE:
+    case WM_CLEAR: return onEditCommand(message);
     case WM_LBUTTONDOWN: onLeftButtonDown(GET_X_LPARAM(lParam)); return false;
     case WM_LBUTTONUP: onLeftButtonUp(GET_X_LPARAM(lParam)); return false;
     case WM_GETDLGCODE: result = dialogCode(defaultResult); return true;

@@ -14,7 +14,8 @@ public:
     void setEditWindow(HWND edit) { m_edit = edit; }
     HWND editWindow() const { return m_edit; }
 
-    /// Routes the edit window's keyboard, mouse and dialog-code messages to the engine; true when it took one.
+    /// Routes the edit window's keyboard, mouse, clipboard and dialog-code messages to the engine; true when it took
+    /// one.
     bool routeMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& defaultResult, LRESULT& result);
 
 protected:

@@ -525,6 +525,22 @@ TEST_F(Designer, MembersWhoseDialogIsNotShownAnswerAsCancelled)
     EXPECT_TRUE(undoNames(*designer).empty());
 }
 
+// A member whose dialog no folder of dialogs has installed yet answers that it is not implemented, as everything not
+// built does, and changes nothing.
+TEST_F(Designer, MembersWhoseDialogIsNotInstalledAnswerNotImplemented)
+{
+    const auto section = queryInterface<IDSection>(details.get());
+    ASSERT_TRUE(section);
+    const std::function<HRESULT()> members[] = {
+        [&] { return designer->insertGroup(); },          [&] { return designer->changePageSetup(0); },
+        [&] { return designer->newFormula(0); },          [&] { return designer->setPrintDate(); },
+        [&] { return section->insertCrossTab(0, 0, 0); },
+    };
+    for (const auto& member : members)
+        EXPECT_EQ(member(), E_NOTIMPL);
+    EXPECT_TRUE(undoNames(*designer).empty());
+}
+
 // The open dialog lists the picture files first. Cancel there leaves the sizes as they were and nothing pending; a
 // picture chosen there is pending at its size (30 x 32 pixels at 300 dots per inch) until a section places it.
 TEST_F(Designer, ThePictureChosenInTheOpenDialogIsPendingAtItsSizeUntilASectionPlacesIt)

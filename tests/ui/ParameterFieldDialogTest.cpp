@@ -11,6 +11,7 @@
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/UiMessages.h"
+#include "ui/parameter-dialogs/ParameterDialogIds.h"
 #include "ui/parameter-dialogs/VParameterFieldDialog.h"
 
 #include <gmock/gmock.h>
@@ -376,6 +377,35 @@ TEST_F(ParameterFieldDialog, EditingKeepsTheNameAndAChangeOfTypeDropsGroupsAndDe
     // The edit is undone as one step.
     ASSERT_OK(report.document->history().undo());
     EXPECT_EQ(find(L"Flag")->options().valueType, ValueType::boolean);
+}
+
+TEST_F(ParameterFieldDialog, AnEditedParameterShowsItsPromptKindAndEditingAndKeepsWhatIsLeftAlone)
+{
+    for (const bool disallowsEditing : {true, false}) {
+        SCOPED_TRACE(disallowsEditing);
+        const std::wstring fieldName = disallowsEditing ? L"Fixed" : L"Open";
+        ParameterOptions region{.prompt = L"Which region?",
+                                .allowsMultipleValues = true,
+                                .kind = DiscreteOrRangeKind::range,
+                                .disallowsEditing = disallowsEditing};
+        const RDPromptingVarFieldDefinition& field = add(fieldName, region);
+        driver.then([&](HWND dialog) {
+            EXPECT_EQ(DialogDriver::text(dialog, parameterFieldPromptEdit), L"Which region?");
+            EXPECT_TRUE(checked(dialog, parameterFieldMultipleBox));
+            EXPECT_TRUE(checked(dialog, parameterFieldRangeRadio));
+            EXPECT_FALSE(checked(dialog, parameterFieldDiscreteRadio));
+            EXPECT_EQ(checked(dialog, parameterFieldAllowEditingBox), !disallowsEditing);
+            DialogDriver::setText(dialog, parameterFieldPromptEdit, L"Regions?");
+            press(dialog, parameterFieldBothRadio);
+            DialogDriver::click(dialog, IDOK);
+        });
+        ASSERT_OK(run(&field));
+        const ParameterOptions& edited = find(fieldName)->options();
+        EXPECT_EQ(edited.prompt, L"Regions?");
+        EXPECT_EQ(edited.kind, DiscreteOrRangeKind::discreteAndRange);
+        EXPECT_TRUE(edited.allowsMultipleValues);
+        EXPECT_EQ(edited.disallowsEditing, disallowsEditing);
+    }
 }
 
 TEST_F(ParameterFieldDialog, APasswordMaskInAnyCaseAllowsOnlyOneDiscreteValue)

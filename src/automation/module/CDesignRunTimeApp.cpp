@@ -13,20 +13,7 @@
 #include "support/ApplicationName.h"
 #include "support/system/Platform.h"
 #include "support/system/SettingsKey.h"
-#include "ui/controls/filedialog/ReportFilePrompts.h"
-#include "ui/dialogs/printing/DesktopPrinterDialogs.h"
-#include "ui/dialogs/InsertObjectDialog.h"
-#include "ui/dialogs/VLinkUpdateDialog.h"
-#include "ui/dialogs/printing/VPrintingRecordsDialog.h"
-#include "ui/export-dialogs/DesktopExportDialogs.h"
-#include "ui/field-dialogs/DesktopFindDialog.h"
-#include "ui/link-dialogs/DesktopSubreportDialogs.h"
-#include "ui/logon-dialogs/DesktopLogonSheet.h"
-#include "ui/logon-dialogs/QueryFileDialog.h"
-#include "ui/map-dialogs/DesktopMapFields.h"
-#include "ui/parameter-dialogs/VEnterParameterValuesDialog.h"
-#include "ui/parameter-dialogs/VParameterFieldDialog.h"
-#include "ui/repository-dialogs/VRepositoryPublicationDialog.h"
+#include "ui/UiDialogs.h"
 
 #include <utility>
 
@@ -64,21 +51,7 @@ bool CDesignRunTimeApp::InitInstance()
     // What processes that were killed while they exported or saved left in the temporary folder.
     sweepAbandonedTempFiles();
     installUserInterface(&m_user);
-    installPrinterDialogs(&ui::desktopPrinterDialogs());
-    ui::installExportDialogs(true);
-    ui::installPrintingProgress(true);
-    ui::installLinkUpdateWindow(true);
-    ui::installParameterDialogs(true);
-    ui::installSubreportDialogs(true);
-    ui::installParameterFieldDialog(true);
-    ui::installLogonSheet(true);
-    ui::installQueryFileDialog(true);
-    ui::installLocateQueryFileDialog(true);
-    ui::installMapFieldsDialog(true);
-    ui::installReportFilePrompt(true);
-    ui::installFindDialog(true);
-    ui::installInsertObjectDialog(true);
-    ui::installRepositoryPublicationDialog(true);
+    ui::installDialogs(true);
     installAutomationProxies();
     return true;
 }
@@ -87,21 +60,7 @@ void CDesignRunTimeApp::ExitInstance()
 {
     releaseMapDrawingLock();
     uninstallAutomationProxies();
-    ui::installRepositoryPublicationDialog(false);
-    ui::installInsertObjectDialog(false);
-    ui::installFindDialog(false);
-    ui::installReportFilePrompt(false);
-    ui::installMapFieldsDialog(false);
-    ui::installLocateQueryFileDialog(false);
-    ui::installQueryFileDialog(false);
-    ui::installLogonSheet(false);
-    ui::installParameterFieldDialog(false);
-    ui::installSubreportDialogs(false);
-    ui::installParameterDialogs(false);
-    ui::installLinkUpdateWindow(false);
-    ui::installPrintingProgress(false);
-    ui::installExportDialogs(false);
-    installPrinterDialogs(nullptr);
+    ui::installDialogs(false);
     installUserInterface(nullptr);
     setLanguageModule(nullptr);
     m_languageModule.reset();

@@ -16,6 +16,7 @@
 #include "model/chart/RDChartObject.h"
 #include "model/chart/RDChartStyle.h"
 #include "model/groups/RDGroupAreaPair.h"
+#include "support/user/DialogRegistry.h"
 #include "support/NotBuiltYet.h"
 #include "support/changes/CSSnapshotChangeData.h"
 #include "support/files/CSMemFile.h"
@@ -31,14 +32,19 @@ Status runIfThere(const std::unique_ptr<RDFormatSectionCommand>& command, Status
     return command ? ((*command).*step)() : Status::ok;
 }
 
-// Until the dialogs install the chart expert, its dialog cannot be shown: the user is taken to have cancelled it, as
-// every designer member whose dialog cannot be shown answers.
-Status noChartExpert(HWND, RDReportDocument&, RDCrossTabObject*, std::unique_ptr<RDChartStyle>, ChartExpertChoice&)
+/// What the chart expert is given, and chooses, as the dialog registry hands it over.
+struct ChartExpertRequest final : DialogRequest
 {
-    return Status::userCancelled;
-}
+    ChartExpertRequest(HWND owner, RDReportDocument& report, RDCrossTabObject* over,
+                       std::unique_ptr<RDChartStyle> given)
+        : DialogRequest(owner), document(report), crossTab(over), style(std::move(given))
+    {}
 
-ChartExpert chartExpert = &noChartExpert;
+    RDReportDocument& document;
+    RDCrossTabObject* crossTab;
+    std::unique_ptr<RDChartStyle> style;
+    ChartExpertChoice choice;
+};
 
 /// Where the expert's chart goes, with the size it is given.
 constexpr TwipsRect expertChartRect{60, 40, 7260, 4360};
@@ -346,7 +352,13 @@ Status CSFormatChartCommand::undo()
 
 void installChartExpert(ChartExpert expert)
 {
-    chartExpert = expert ? expert : &noChartExpert;
+    if (!expert) {
+        dialogRegistry().remove(DialogId::chartExpert);
+        return;
+    }
+    dialogRegistry().install<ChartExpertRequest>(DialogId::chartExpert, [expert](ChartExpertRequest& request) {
+        return expert(request.owner, request.document, request.crossTab, std::move(request.style), request.choice);
+    });
 }
 
 Status insertChartByExpert(RDReportDocument& document, HWND window, RDCrossTabObject* crossTab)
@@ -357,11 +369,15 @@ Status insertChartByExpert(RDReportDocument& document, HWND window, RDCrossTabOb
     auto style = std::make_unique<RDChartStyle>(report);
     if (failed(style->createGraph()))
         return Status::memoryFull;
-    ChartExpertChoice choice;
-    const Status chosen = chartExpert(window, document, crossTab, std::move(style), choice);
+    // Until the dialogs install the chart expert the user is taken to have cancelled it.
+    if (!dialogRegistry().has(DialogId::chartExpert))
+        return Status::ok;
+    ChartExpertRequest request(window, document, crossTab, std::move(style));
+    const Status chosen = dialogRegistry().run(DialogId::chartExpert, request);
     if (chosen == Status::userCancelled)
         return Status::ok;
     RETURN_IF_ERROR(chosen);
+    ChartExpertChoice& choice = request.choice;
     RDAreaPair* pair = choice.group > 0 ? report->getGroupAreaPair(choice.group - 1) : report->getReportAreaPair();
     RDArea* area = pair ? pair->getArea(choice.inHeader) : nullptr;
     if (!area || !choice.definition)

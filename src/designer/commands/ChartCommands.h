@@ -154,7 +154,8 @@ struct ChartExpertChoice
 /// choice takes the style. Status::userCancelled when the user closes it.
 using ChartExpert = Status (*)(HWND window, RDReportDocument& document, RDCrossTabObject* crossTab,
                                std::unique_ptr<RDChartStyle> style, ChartExpertChoice& choice);
-/// The dialogs install the expert; null puts back the one that answers "Not implemented.".
+/// The dialogs install the expert into the dialog registry; null takes it away, and Insert Chart then changes nothing,
+/// as after a cancel.
 void installChartExpert(ChartExpert expert);
 
 /// The designer's Insert Chart: the expert's chart goes into the first section of the chosen area that is not

@@ -54,6 +54,7 @@
 #include "support/com/ComErrors.h"
 #include "support/com/ReturnValue.h"
 #include "designer/commands/RDObjectBatchCommand.h"
+#include "designer/interfaces/DesignerDialogRequest.h"
 #include "support/commands/CommandMessages.h"
 #include "support/drawing/CSDrawContext.h"
 #include "support/options/DatabaseOptions.h"
@@ -151,6 +152,13 @@ HRESULT DesignerReport::fromStatus(Status status)
 HRESULT DesignerReport::runConfirmed(std::unique_ptr<CSCommand> command)
 {
     return fromStatus(m_document.history().doCommandConfirmed(std::move(command)));
+}
+
+HRESULT DesignerReport::openDialog(DialogId id, UINT window, IFieldObject* field)
+{
+    DesignerDialogRequest request(m_document, ownerWindow(window));
+    request.object = getProxiedObject<RDReportObject>(field);
+    return fromStatus(openDesignerDialog(id, request));
 }
 
 RDReportDocument& DesignerReport::main() const
@@ -548,16 +556,21 @@ STDMETHODIMP DesignerReport::changeMultipleObjectFontStyle(VARIANT list, ZTChang
     });
 }
 
-// Dialogs and experts. Until the dialog folders install them, each closes as if cancelled.
+// Dialogs and experts. Each opens its dialog through the dialog registry: a cancelled dialog changes nothing and
+// answers S_OK, and a dialog that no folder has installed is refused with its name.
 
-STDMETHODIMP DesignerReport::formatSections(ISection*)
+STDMETHODIMP DesignerReport::formatSections(ISection* section)
 {
-    return call([](RDReportDefinition&) { return S_OK; });
+    return call([&](RDReportDefinition&) {
+        DesignerDialogRequest request(m_document, nullptr);
+        request.section = sectionOf(section);
+        return fromStatus(openDesignerDialog(DialogId::sectionExpert, request));
+    });
 }
 
 STDMETHODIMP DesignerReport::insertGroup()
 {
-    return call([](RDReportDefinition&) { return S_OK; });
+    return call([&](RDReportDefinition&) { return openDialog(DialogId::insertGroup, 0); });
 }
 
 STDMETHODIMP DesignerReport::insertGrandTotal(IFieldObject*)
@@ -570,14 +583,14 @@ STDMETHODIMP DesignerReport::insertSubtotal(IFieldObject*)
     return call([](RDReportDefinition&) { return S_OK; });
 }
 
-STDMETHODIMP DesignerReport::insertSummary(IFieldObject*)
+STDMETHODIMP DesignerReport::insertSummary(IFieldObject* field)
 {
-    return call([](RDReportDefinition&) { return S_OK; });
+    return call([&](RDReportDefinition&) { return openDialog(DialogId::insertSummary, 0, field); });
 }
 
-STDMETHODIMP DesignerReport::editReportRecordSortOrder(UINT)
+STDMETHODIMP DesignerReport::editReportRecordSortOrder(UINT window)
 {
-    return call([](RDReportDefinition&) { return S_OK; });
+    return call([&](RDReportDefinition&) { return openDialog(DialogId::recordSortExpert, window); });
 }
 
 STDMETHODIMP DesignerReport::editGroupSortOrder(UINT, IReportObject* object)
@@ -668,14 +681,14 @@ STDMETHODIMP DesignerReport::reenterReportExpert(UINT window, IDispatch* compone
     });
 }
 
-STDMETHODIMP DesignerReport::DeleteGroup(UINT)
+STDMETHODIMP DesignerReport::DeleteGroup(UINT window)
 {
-    return call([](RDReportDefinition&) { return S_OK; });
+    return call([&](RDReportDefinition&) { return openDialog(DialogId::groupExpert, window); });
 }
 
-STDMETHODIMP DesignerReport::changeGroupExpert(UINT)
+STDMETHODIMP DesignerReport::changeGroupExpert(UINT window)
 {
-    return call([](RDReportDefinition&) { return S_OK; });
+    return call([&](RDReportDefinition&) { return openDialog(DialogId::groupExpert, window); });
 }
 
 STDMETHODIMP DesignerReport::insertChart(UINT window, ICrossTabObject* crossTab)
@@ -686,24 +699,28 @@ STDMETHODIMP DesignerReport::insertChart(UINT window, ICrossTabObject* crossTab)
     });
 }
 
-STDMETHODIMP DesignerReport::insertRunningTotal(IFieldObject*)
+STDMETHODIMP DesignerReport::insertRunningTotal(IFieldObject* field)
 {
-    return call([](RDReportDefinition&) { return S_OK; });
+    return call([&](RDReportDefinition&) { return openDialog(DialogId::runningTotalExpert, 0, field); });
 }
 
-STDMETHODIMP DesignerReport::newRunningTotalField(UINT)
+STDMETHODIMP DesignerReport::newRunningTotalField(UINT window)
 {
-    return call([](RDReportDefinition&) { return S_OK; });
+    return call([&](RDReportDefinition&) { return openDialog(DialogId::runningTotalExpert, window); });
 }
 
 STDMETHODIMP DesignerReport::setPrintDate()
 {
-    return call([&](RDReportDefinition&) { return m_document.isSubdocument() ? E_NOTIMPL : S_OK; });
+    return call([&](RDReportDefinition&) {
+        return m_document.isSubdocument() ? E_NOTIMPL : openDialog(DialogId::printDateAndTime, 0);
+    });
 }
 
-STDMETHODIMP DesignerReport::changeSummaryInfo(UINT)
+STDMETHODIMP DesignerReport::changeSummaryInfo(UINT window)
 {
-    return call([&](RDReportDefinition&) { return m_document.isSubdocument() ? E_NOTIMPL : S_OK; });
+    return call([&](RDReportDefinition&) {
+        return m_document.isSubdocument() ? E_NOTIMPL : openDialog(DialogId::documentProperties, window);
+    });
 }
 
 STDMETHODIMP DesignerReport::setDatabaseLocation(UINT, IDispatch* data)
@@ -714,12 +731,12 @@ STDMETHODIMP DesignerReport::setDatabaseLocation(UINT, IDispatch* data)
 
 STDMETHODIMP DesignerReport::LogOnServer()
 {
-    return call([](RDReportDefinition&) { return S_OK; });
+    return call([&](RDReportDefinition&) { return openDialog(DialogId::dataExplorerLogon, 0); });
 }
 
 STDMETHODIMP DesignerReport::LogOffServer()
 {
-    return call([](RDReportDefinition&) { return S_OK; });
+    return call([&](RDReportDefinition&) { return openDialog(DialogId::dataExplorerLogon, 0); });
 }
 
 STDMETHODIMP DesignerReport::setAliasName(UINT)
@@ -775,30 +792,37 @@ STDMETHODIMP DesignerReport::changeReportOptions(UINT)
     });
 }
 
-STDMETHODIMP DesignerReport::fileOptions(UINT)
+STDMETHODIMP DesignerReport::fileOptions(UINT window)
 {
-    // The one member whose cancelled dialog answers S_FALSE.
-    return call([](RDReportDefinition&) { return S_FALSE; });
+    // The one member whose cancelled dialog answers S_FALSE. Its host tells a cancel by that answer alone, so until
+    // the Options sheet is installed the host hears that it was cancelled.
+    return call([&](RDReportDefinition&) -> HRESULT {
+        if (!dialogRegistry().has(DialogId::fileOptions))
+            return S_FALSE;
+        DesignerDialogRequest request(m_document, ownerWindow(window));
+        const Status status = dialogRegistry().run(DialogId::fileOptions, request);
+        return status == Status::userCancelled ? S_FALSE : fromStatus(status);
+    });
 }
 
-STDMETHODIMP DesignerReport::editRecordSelectionFormula(UINT)
+STDMETHODIMP DesignerReport::editRecordSelectionFormula(UINT window)
 {
-    return call([](RDReportDefinition&) { return S_OK; });
+    return call([&](RDReportDefinition&) { return openDialog(DialogId::recordSelectionFormula, window); });
 }
 
-STDMETHODIMP DesignerReport::editGroupSelectionFormula(UINT)
+STDMETHODIMP DesignerReport::editGroupSelectionFormula(UINT window)
 {
-    return call([](RDReportDefinition&) { return S_OK; });
+    return call([&](RDReportDefinition&) { return openDialog(DialogId::groupSelectionFormula, window); });
 }
 
-STDMETHODIMP DesignerReport::newFormula(UINT)
+STDMETHODIMP DesignerReport::newFormula(UINT window)
 {
-    return call([](RDReportDefinition&) { return S_OK; });
+    return call([&](RDReportDefinition&) { return openDialog(DialogId::newFormulaName, window); });
 }
 
-STDMETHODIMP DesignerReport::newSQLExpressionField(UINT)
+STDMETHODIMP DesignerReport::newSQLExpressionField(UINT window)
 {
-    return call([](RDReportDefinition&) { return S_OK; });
+    return call([&](RDReportDefinition&) { return openDialog(DialogId::newSqlExpressionName, window); });
 }
 
 STDMETHODIMP DesignerReport::newParameterField(UINT window)
@@ -815,9 +839,9 @@ STDMETHODIMP DesignerReport::newParameterField(UINT window)
     });
 }
 
-STDMETHODIMP DesignerReport::changePageSetup(UINT)
+STDMETHODIMP DesignerReport::changePageSetup(UINT window)
 {
-    return call([](RDReportDefinition&) { return S_OK; });
+    return call([&](RDReportDefinition&) { return openDialog(DialogId::pageSetup, window); });
 }
 
 STDMETHODIMP DesignerReport::showSQLQuery(UINT window)
@@ -840,9 +864,9 @@ STDMETHODIMP DesignerReport::deleteGroupByGroupSection(ISection* section)
     });
 }
 
-STDMETHODIMP DesignerReport::selectExpert(UINT, IFieldObject*)
+STDMETHODIMP DesignerReport::selectExpert(UINT window, IFieldObject* field)
 {
-    return call([](RDReportDefinition&) { return S_OK; });
+    return call([&](RDReportDefinition&) { return openDialog(DialogId::selectExpert, window, field); });
 }
 
 STDMETHODIMP DesignerReport::PrinterSetup(UINT window)
@@ -874,24 +898,24 @@ STDMETHODIMP DesignerReport::styleExpert(UINT window)
     });
 }
 
-STDMETHODIMP DesignerReport::setReportAlerts(UINT)
+STDMETHODIMP DesignerReport::setReportAlerts(UINT window)
 {
-    return call([](RDReportDefinition&) { return S_OK; });
+    return call([&](RDReportDefinition&) { return openDialog(DialogId::reportAlerts, window); });
 }
 
-STDMETHODIMP DesignerReport::SetCssClass(UINT)
+STDMETHODIMP DesignerReport::SetCssClass(UINT window)
 {
-    return call([](RDReportDefinition&) { return S_OK; });
+    return call([&](RDReportDefinition&) { return openDialog(DialogId::cssClass, window); });
 }
 
-STDMETHODIMP DesignerReport::formulaWorkshop(UINT)
+STDMETHODIMP DesignerReport::formulaWorkshop(UINT window)
 {
-    return call([](RDReportDefinition&) { return S_OK; });
+    return call([&](RDReportDefinition&) { return openDialog(DialogId::formulaWorkshop, window); });
 }
 
-STDMETHODIMP DesignerReport::changeReportHierarchicalOptions(UINT)
+STDMETHODIMP DesignerReport::changeReportHierarchicalOptions(UINT window)
 {
-    return call([](RDReportDefinition&) { return S_OK; });
+    return call([&](RDReportDefinition&) { return openDialog(DialogId::hierarchicalGroupOptions, window); });
 }
 
 STDMETHODIMP DesignerReport::findTextInDesigner(IReportObject* start, UINT window)

@@ -13,6 +13,7 @@
 #include "framework/InnerObject.h"
 #include "interfaces/DesignerReport.h"
 #include "support/Status.h"
+#include "support/user/DialogRegistry.h"
 
 #include <functional>
 #include <memory>
@@ -154,6 +155,8 @@ private:
     static HRESULT fromStatus(Status status);
     /// Runs the command, asking first when it cannot be undone.
     HRESULT runConfirmed(std::unique_ptr<CSCommand> command);
+    /// Opens the registry's dialog over the document, owned by the window, on the field's object if one is given.
+    HRESULT openDialog(DialogId id, UINT window, IFieldObject* field = nullptr);
     /// Adds a move or resize of one object to the open group. Without one, the command has no effect.
     HRESULT collect(std::unique_ptr<CSCommand> command);
     using FontListCommandMaker = std::function<std::unique_ptr<CSCommand>(std::vector<RDReportObject*> objects)>;

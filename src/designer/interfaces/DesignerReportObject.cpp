@@ -4,6 +4,7 @@
 #include "designer/commands/ObjectLookCommands.h"
 #include "designer/commands/ObjectPropertyCommands.h"
 #include "designer/commands/TextFormatCommands.h"
+#include "designer/interfaces/DesignerDialogRequest.h"
 #include "designer/commands/RDMoveObjectCommand.h"
 #include "designer/commands/RDResizeObjectCommand.h"
 #include "designer/links/SubreportDialogs.h"
@@ -116,6 +117,16 @@ HRESULT DesignerReportObject::call(const std::function<HRESULT(RDReportObject&)>
         RDReportObject* object = dynamic_cast<RDReportObject*>(m_proxy.getTarget());
         return object ? body(*object) : E_POINTER;
     });
+}
+
+HRESULT DesignerReportObject::openDialogOn(DialogId id, RDReportObject& object, UINT window)
+{
+    RDReportDocument* document = documentOf(object);
+    if (!document)
+        return E_POINTER;
+    DesignerDialogRequest request(*document, ownerWindow(window));
+    request.object = &object;
+    return fromStatus(openDesignerDialog(id, request));
 }
 
 HRESULT DesignerReportObject::fromStatus(Status status)
@@ -282,14 +293,14 @@ STDMETHODIMP DesignerReportObject::formatObject(UINT window)
     });
 }
 
-STDMETHODIMP DesignerReportObject::formatChart(UINT)
+STDMETHODIMP DesignerReportObject::formatChart(UINT window)
 {
-    return call([](RDReportObject&) { return S_OK; });
+    return call([&](RDReportObject& object) { return openDialogOn(DialogId::chartFormat, object, window); });
 }
 
-STDMETHODIMP DesignerReportObject::formatCrossTab(UINT)
+STDMETHODIMP DesignerReportObject::formatCrossTab(UINT window)
 {
-    return call([](RDReportObject&) { return S_OK; });
+    return call([&](RDReportObject& object) { return openDialogOn(DialogId::crossTabFormat, object, window); });
 }
 
 STDMETHODIMP DesignerReportObject::formatSubreport(UINT window)

@@ -7,6 +7,7 @@
 #include "framework/InnerObject.h"
 #include "interfaces/DesignerReportObject.h"
 #include "support/Status.h"
+#include "support/user/DialogRegistry.h"
 
 #include <functional>
 #include <memory>
@@ -56,6 +57,8 @@ private:
     /// The automation frame, with the object, which must still be there.
     HRESULT call(const std::function<HRESULT(RDReportObject&)>& body);
     static HRESULT fromStatus(Status status);
+    /// Opens the registry's dialog on the object, owned by the window.
+    static HRESULT openDialogOn(DialogId id, RDReportObject& object, UINT window);
     /// Runs the command through the history, asking first when it cannot be undone.
     static HRESULT performConfirmed(RDReportDocument& document, std::unique_ptr<CSCommand> command);
 

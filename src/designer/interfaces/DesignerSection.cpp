@@ -9,6 +9,7 @@
 #include "designer/commands/SectionCommands.h"
 #include "designer/commands/RDSubreportContentsCommand.h"
 #include "designer/interfaces/DefaultObjectSizes.h"
+#include "designer/interfaces/DesignerDialogRequest.h"
 #include "designer/interfaces/FieldHeadings.h"
 #include "designer/interfaces/GetterAnswer.h"
 #include "designer/links/SubreportDialogs.h"
@@ -107,6 +108,18 @@ HRESULT DesignerSection::call(const std::function<HRESULT(RDSection&)>& body)
         RDSection* section = dynamic_cast<RDSection*>(m_proxy.getTarget());
         return section ? body(*section) : E_POINTER;
     });
+}
+
+HRESULT DesignerSection::openDialogAt(DialogId id, RDSection& section, UINT window, LONG left, LONG top)
+{
+    RDReportDocument* document = documentOf(section);
+    if (!document)
+        return E_POINTER;
+    DesignerDialogRequest request(*document, ownerWindow(window));
+    request.section = &section;
+    request.left = left;
+    request.top = top;
+    return fromStatus(openDesignerDialog(id, request));
 }
 
 HRESULT DesignerSection::fromStatus(Status status)
@@ -342,10 +355,9 @@ STDMETHODIMP DesignerSection::insertOleObject(LONG left, LONG top)
     });
 }
 
-STDMETHODIMP DesignerSection::insertCrossTab(UINT, LONG, LONG)
+STDMETHODIMP DesignerSection::insertCrossTab(UINT window, LONG left, LONG top)
 {
-    // The cross-tab expert is closed without a cross-tab.
-    return call([](RDSection&) { return S_OK; });
+    return call([&](RDSection& section) { return openDialogAt(DialogId::crossTabExpert, section, window, left, top); });
 }
 
 STDMETHODIMP DesignerSection::insertSubreport(UINT parent, LONG left, LONG top, VARIANT designers,
@@ -508,9 +520,14 @@ STDMETHODIMP DesignerSection::insertUnboundField(LONG left, LONG top, ZTFieldVal
     });
 }
 
-STDMETHODIMP DesignerSection::insertHyperLinks(UINT, LONG, LONG)
+STDMETHODIMP DesignerSection::insertHyperLinks(UINT window, LONG left, LONG top)
 {
-    return call([](RDSection&) { return S_OK; });
+    // Until the hyperlink expert is installed the member closes as cancelled, which is what its hosts are given today.
+    return call([&](RDSection& section) {
+        return dialogRegistry().has(DialogId::hyperlinkExpert)
+                   ? openDialogAt(DialogId::hyperlinkExpert, section, window, left, top)
+                   : S_OK;
+    });
 }
 
 } // namespace zentyr

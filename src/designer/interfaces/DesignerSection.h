@@ -9,6 +9,7 @@
 #include "interfaces/DesignerReport.h"
 #include "interfaces/DesignerSection.h"
 #include "support/Status.h"
+#include "support/user/DialogRegistry.h"
 #include "support/drawing/Geometry.h"
 
 #include <functional>
@@ -59,6 +60,8 @@ private:
     /// The automation frame, with the section, which must still be there.
     HRESULT call(const std::function<HRESULT(RDSection&)>& body);
     static HRESULT fromStatus(Status status);
+    /// Opens the registry's dialog on a place in the section, owned by the window.
+    static HRESULT openDialogAt(DialogId id, RDSection& section, UINT window, LONG left, LONG top);
     /// Runs the command through the history, asking first when it cannot be undone.
     static HRESULT performConfirmed(RDSection& section, std::unique_ptr<CSCommand> command);
     /// Runs the Insert Subreport dialog and places what the user chose at the point, with its links.

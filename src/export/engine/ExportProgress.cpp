@@ -11,23 +11,14 @@ namespace {
 /// Progress is shown, and the sink asked whether it was cancelled, at most this often.
 constexpr DWORD throttleMilliseconds = 1000;
 
-ExportProgressOpener installedOpener = nullptr;
-
 } // namespace
-
-ExportProgressOpener installExportProgressOpener(ExportProgressOpener opener)
-{
-    return std::exchange(installedOpener, opener);
-}
 
 void ExportProgress::open(HWND parent, std::wstring_view title)
 {
     if (!m_shown)
         return;
-    if (installedOpener)
-        m_window = installedOpener(parent, title, m_sink);
-    if (!m_window)
-        m_window = userInterface().openProgress(title, parent);
+    ExportProgressRequest request(parent, title, m_sink);
+    m_window = openProgressWindow(DialogId::exportingProgress, request, title);
     m_statusSink = makeRef<ExportProgressStatusSink>(m_window.get());
 }
 

@@ -16,6 +16,7 @@
 #include "export/engine/DSExportEngineSink.h"
 #include "records/source/DSStatusSink.h"
 #include "support/objects/RefPtr.h"
+#include "support/user/DialogRegistry.h"
 #include "support/user/UserInterface.h"
 
 #include <windows.h>
@@ -26,11 +27,17 @@
 
 namespace zentyr {
 
-/// Makes the progress window of an export, or null to leave it to the user interface.
-using ExportProgressOpener = std::unique_ptr<ProgressWindow> (*)(HWND parent, std::wstring_view title,
-                                                                 DSExportEngineSink& sink);
-/// The window layer installs its progress dialog at start-up; null takes it away. Gives the one installed before.
-ExportProgressOpener installExportProgressOpener(ExportProgressOpener opener);
+/// What the progress window of an export is given: its title and the sink that it shows and cancels. The window
+/// layer installs its Exporting Records dialog in the dialog registry at start-up.
+struct ExportProgressRequest final : ProgressRequest
+{
+    ExportProgressRequest(HWND parent, std::wstring_view caption, DSExportEngineSink& exporting)
+        : ProgressRequest(parent), title(caption), sink(exporting)
+    {}
+
+    std::wstring_view title;
+    DSExportEngineSink& sink;
+};
 
 class ExportProgress
 {

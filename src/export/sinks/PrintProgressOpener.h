@@ -3,6 +3,7 @@
 // Everything runs on the host's thread.
 #pragma once
 
+#include "support/user/DialogRegistry.h"
 #include "support/user/UserInterface.h"
 
 #include <windows.h>
@@ -20,13 +21,16 @@ public:
     virtual void setCopyText(std::wstring_view text) = 0;
 };
 
-/// Makes the progress window of a print, whose Cancel cancels `owner`; null to leave it to the user interface.
-using PrintProgressOpener = std::unique_ptr<ProgressWindow> (*)(HWND parent, DSPrintSink& owner);
+/// What the progress window of a print is given: the sink whose print its Cancel cancels.
+struct PrintProgressRequest final : ProgressRequest
+{
+    PrintProgressRequest(HWND parent, DSPrintSink& printing) : ProgressRequest(parent), sink(printing) {}
 
-/// Installs the opener, or with null takes it away. Gives the one installed before.
-PrintProgressOpener installPrintProgressOpener(PrintProgressOpener opener);
+    DSPrintSink& sink;
+};
 
-/// The installed opener's window, else the user interface's; null when there is none.
+/// The window layer's Printing Records window (the dialog registry's), else the user interface's; null when there is
+/// none.
 std::unique_ptr<ProgressWindow> openPrintProgress(HWND parent, std::wstring_view title, DSPrintSink& owner);
 
 } // namespace zentyr

@@ -4,6 +4,7 @@
 #include "support/pictures/CSOleItem.h"
 #include "support/pictures/PictureMessages.h"
 #include "support/strings/StringTable.h"
+#include "support/user/DialogRegistry.h"
 #include "support/user/UserInterface.h"
 
 #include <utility>
@@ -11,25 +12,16 @@
 namespace zentyr {
 namespace {
 
-LinkUpdateWindowOpener installedOpener = nullptr;
-
-/// The installed opener's window, else the user interface's; null when there is none.
+/// The window layer's progress window of a link update, whose Stop is read through its isCancelled; else the user
+/// interface's; null when there is none.
 std::unique_ptr<ProgressWindow> openLinkUpdateWindow(HWND parent)
 {
-    std::unique_ptr<ProgressWindow> window;
-    if (installedOpener)
-        window = installedOpener(parent);
-    if (!window)
-        window = userInterface().openProgress(formatMessageText(PictureString::updateLinksTitle), parent);
-    return window;
+    ProgressRequest request(parent);
+    return openProgressWindow(DialogId::linkUpdateProgress, request,
+                              formatMessageText(PictureString::updateLinksTitle));
 }
 
 } // namespace
-
-LinkUpdateWindowOpener installLinkUpdateWindowOpener(LinkUpdateWindowOpener opener)
-{
-    return std::exchange(installedOpener, opener);
-}
 
 CSLinkUpdateInfo::CSLinkUpdateInfo(std::span<CSOleItem* const> items, std::uint16_t flag)
     : m_items(items.begin(), items.end()), m_flag(flag)

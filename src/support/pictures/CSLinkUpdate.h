@@ -18,13 +18,6 @@ namespace zentyr {
 class CSOleItem;
 class ProgressWindow;
 
-/// Makes the progress window of a link update over `parent`, whose Stop is read through its isCancelled; null to
-/// leave it to the user interface.
-using LinkUpdateWindowOpener = std::unique_ptr<ProgressWindow> (*)(HWND parent);
-
-/// Installs the opener that the window layer gives, or with null takes it away. Gives the one installed before.
-LinkUpdateWindowOpener installLinkUpdateWindowOpener(LinkUpdateWindowOpener opener);
-
 class CSLinkUpdateInfo
 {
 public:

@@ -1,6 +1,7 @@
 #include "ui/dialogs/VLinkUpdateDialog.h"
 
 #include "support/pictures/CSLinkUpdate.h"
+#include "support/user/DialogRegistry.h"
 #include "ui/dialogs/ModelessProgressWindow.h"
 #include "ui/resources/UiResourceIds.h"
 #include "ui/window/MessageLoop.h"
@@ -64,7 +65,10 @@ std::unique_ptr<ProgressWindow> openLinkUpdateWindow(HWND parent)
 
 void installLinkUpdateWindow(bool on)
 {
-    installLinkUpdateWindowOpener(on ? &openLinkUpdateWindow : nullptr);
+    dialogRegistry().installOrRemove<ProgressRequest>(on, DialogId::linkUpdateProgress, [](ProgressRequest& request) {
+        request.window = openLinkUpdateWindow(request.owner);
+        return Status::ok;
+    });
 }
 
 } // namespace zentyr::ui

@@ -8,17 +8,13 @@
 
 #include "support/user/UserInterface.h"
 #include "ui/dialogs/CSModelessDialog.h"
+#include "ui/dialogs/LinkUpdateIds.h"
 
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
 namespace zentyr::ui {
-
-namespace link_update_ids {
-inline constexpr int textLine = 17240;
-inline constexpr int meter = 17241;
-} // namespace link_update_ids
 
 class VLinkUpdateDialog final : public ModelessBehaviour<CSDialog>
 {

@@ -18,7 +18,11 @@ void installExportDialogs(bool on)
 {
     static DesktopExportDialog dialog;
     installExportDialog(on ? &dialog : nullptr);
-    installExportProgressOpener(on ? &openExportProgress : nullptr);
+    dialogRegistry().installOrRemove<ExportProgressRequest>(
+        on, DialogId::exportingProgress, [](ExportProgressRequest& request) {
+            request.window = openExportProgress(request.owner, request.title, request.sink);
+            return Status::ok;
+        });
 }
 
 } // namespace zentyr::ui

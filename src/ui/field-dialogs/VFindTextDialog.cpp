@@ -2,25 +2,38 @@
 
 #include "designer/search/RDTextSearch.h"
 #include "ui/dialogs/CSPropertySheet.h"
+#include "ui/dialogs/ControlState.h"
 
 #include <algorithm>
 
 namespace zentyr::ui {
 namespace {
 
-bool isChecked(HWND dialog, int id)
-{
-    return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
-}
+using Search = RDTextSearchState;
+/// The direction's buttons are Up, then Down: the index of the checked one is whether the search goes down.
+constexpr ControlBinding<Search> searchRows[] = {
+    {findMatchCaseBox, ControlKind::check, bound<Search, &Search::matchCase>},
+    {findWholeWordBox, ControlKind::check, bound<Search, &Search::wholeWord>},
+    {findUpRadio, ControlKind::radio, bound<Search, &Search::searchDown>},
+};
 
 } // namespace
 
 VFindTextDialog::VFindTextDialog(TextFinder& finder, HWND parent)
-    : CSDialog(findTextTemplate, parent), m_finder(finder), m_settings(RDTextSearchState::shared())
+    : CSDialog(findTextTemplate, parent),
+      m_finder(finder),
+      m_settings(RDTextSearchState::shared()),
+      m_options(searchRows)
 {}
+
+Status VFindTextDialog::doDataExchange(DataExchange& exchange)
+{
+    return m_options.exchange(exchange);
+}
 
 BOOL VFindTextDialog::onInitDialog()
 {
+    m_options.load(m_settings);
     CSDialog::onInitDialog();
     HWND dialog = handle();
     static_cast<void>(m_texts.subclassItem(dialog, findTextCombo));
@@ -29,9 +42,6 @@ BOOL VFindTextDialog::onInitDialog()
         SendMessageW(m_texts.handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text->c_str()));
     SendMessageW(m_texts.handle(), CB_SETCURSEL, 0, 0);
     enableCommands(!m_settings.history.empty());
-    CheckDlgButton(dialog, findMatchCaseBox, m_settings.matchCase ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dialog, findWholeWordBox, m_settings.wholeWord ? BST_CHECKED : BST_UNCHECKED);
-    CheckRadioButton(dialog, findUpRadio, findDownRadio, m_settings.searchDown ? findDownRadio : findUpRadio);
     SetFocus(m_texts.handle());
     return FALSE;
 }
@@ -51,10 +61,8 @@ void VFindTextDialog::enableCommands(bool withText)
 
 void VFindTextDialog::storeOptions()
 {
-    HWND dialog = handle();
-    m_settings.matchCase = isChecked(dialog, findMatchCaseBox);
-    m_settings.wholeWord = isChecked(dialog, findWholeWordBox);
-    m_settings.searchDown = isChecked(dialog, findDownRadio);
+    if (updateData(true))
+        m_options.applyTo(m_settings);
 }
 
 void VFindTextDialog::remember(const std::wstring& text)

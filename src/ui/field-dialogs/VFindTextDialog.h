@@ -8,15 +8,13 @@
 #pragma once
 
 #include "ui/controls/lists/CSOwnerDrawComboBox.h"
+#include "designer/search/RDTextSearch.h"
 #include "ui/dialogs/CSDialog.h"
+#include "ui/dialogs/ControlBindings.h"
 #include "ui/field-dialogs/FieldNameIds.h"
 #include "ui/field-dialogs/TextFinder.h"
 
 #include <string>
-
-namespace zentyr {
-class RDTextSearchState;
-}
 
 namespace zentyr::ui {
 
@@ -27,6 +25,7 @@ public:
 
 protected:
     BOOL onInitDialog() override;
+    Status doDataExchange(DataExchange& exchange) override;
     bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
@@ -40,6 +39,7 @@ private:
     CSOwnerDrawComboBox m_texts;
     TextFinder& m_finder;
     RDTextSearchState& m_settings;
+    BoundControls<RDTextSearchState> m_options;
 };
 
 } // namespace zentyr::ui

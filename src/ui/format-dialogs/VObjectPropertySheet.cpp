@@ -7,6 +7,7 @@
 #include "support/strings/StringTable.h"
 #include "ui/UiMessages.h"
 #include "ui/dialogs/CSColourDialog.h"
+#include "ui/dialogs/ControlState.h"
 #include "ui/format-dialogs/FormatDialogIds.h"
 #include "ui/format-dialogs/FormatDialogMessages.h"
 
@@ -95,7 +96,7 @@ void VFormatFontPage::showState()
 {
     if (!handle())
         return;
-    CheckDlgButton(handle(), fontUnderlineCheck, m_sheet.fontState().underline() ? BST_CHECKED : BST_UNCHECKED);
+    check(handle(), fontUnderlineCheck, m_sheet.fontState().underline());
     m_swatch.reset(CreateSolidBrush(m_sheet.fontState().colour));
     InvalidateRect(GetDlgItem(handle(), fontColourSwatch), nullptr, TRUE);
 }
@@ -121,7 +122,7 @@ bool VFormatFontPage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, 
             if (id == fontColourButton && code == BN_CLICKED) {
                 chooseColour();
             } else if (id == fontUnderlineCheck && code == BN_CLICKED) {
-                m_sheet.fontState().setUnderline(IsDlgButtonChecked(handle(), fontUnderlineCheck) == BST_CHECKED);
+                m_sheet.fontState().setUnderline(isChecked(handle(), fontUnderlineCheck));
                 if (m_sheet.fontState().onChange)
                     m_sheet.fontState().onChange();
             }

@@ -13,6 +13,7 @@
 #include "support/commands/CSCommandGroup.h"
 #include "support/drawing/Geometry.h"
 #include "support/user/DesktopUser.h"
+#include "ui/dialogs/ControlState.h"
 #include "ui/format-dialogs/FormatDialogIds.h"
 
 #include <algorithm>
@@ -24,9 +25,11 @@ namespace {
 constexpr COLORREF onDemandColour = RGB(0, 0, 255);
 constexpr COLORREF plainColour = RGB(0, 0, 0);
 
-SubreportPageValues::Caption captionOf(const RDFormulaFieldDefinition* formula)
+using Caption = SubreportPageValues::Caption;
+
+Caption copyOf(const RDFormulaFieldDefinition* formula)
 {
-    SubreportPageValues::Caption caption;
+    Caption caption;
     if (!formula)
         return caption;
     caption.formula.reset(RDFormulaFieldDefinition::clone(formula));
@@ -35,51 +38,86 @@ SubreportPageValues::Caption captionOf(const RDFormulaFieldDefinition* formula)
     return caption;
 }
 
-bool captionDiffers(const SubreportPageValues::Caption& caption, const RDFormulaFieldDefinition* formula)
+bool captionDiffers(const Caption& caption, const RDFormulaFieldDefinition* formula)
 {
     const std::wstring text = formula ? formula->getText() : std::wstring();
     const FormulaSyntax syntax = formula ? formula->getSyntax() : FormulaSyntax{};
     return caption.text != text || caption.syntax != syntax;
 }
 
-const RDFormulaFieldDefinition* formulaOf(const SubreportPageValues::Caption& caption)
+const RDFormulaFieldDefinition* formulaOf(const Caption& caption)
 {
     return static_cast<const RDFormulaFieldDefinition*>(caption.formula.get());
 }
 
-bool isChecked(HWND dialog, int id)
+std::wstring subreportName(const RDSubreportObject& object)
 {
-    return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
+    const RDReportDocument* subreport = object.getSubreportDocument();
+    return subreport ? subreport->getReportName() : std::wstring();
 }
 
-void check(HWND dialog, int id, bool on)
+bool reimportsOnOpening(const RDSubreportObject& object)
 {
-    CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED);
+    RDReportDocument* subreport = object.getSubreportDocument();
+    return subreport && subreport->sourceRef().reimportsOnOpening();
 }
+
+void setReimportsOnOpening(RDSubreportObject& object, bool reimports)
+{
+    if (RDReportDocument* subreport = object.getSubreportDocument())
+        subreport->sourceRef().setReimportsOnOpening(reimports);
+}
+
+using Subreport = RDSubreportObject;
+/// The name goes to the subreport through the format command alone, and counts as changed once edited.
+constexpr ControlBinding<Subreport> subreportRows[] = {
+    {subreportNameEdit,
+     ControlKind::text,
+     bound<Subreport, &subreportName>,
+     {},
+     FormatPropertyId::none,
+     ChangeTest::edited},
+    {subreportOnDemandCheck, ControlKind::check, bound<Subreport, &Subreport::isOnDemand, &Subreport::setOnDemand>},
+    {subreportCaptionFormula, ControlKind::formulaButton, {}, {}, FormatPropertyId::onDemandSubreport},
+    {subreportTabCaptionFormula, ControlKind::formulaButton, {}, {}, FormatPropertyId::subreportTabText},
+    {subreportReimportCheck, ControlKind::check, bound<Subreport, &reimportsOnOpening, &setReimportsOnOpening>},
+    {subreportSuppressBlankCheck, ControlKind::check,
+     bound<Subreport, &Subreport::isSuppressBlankSubreport, &Subreport::setSuppressBlankSubreport>},
+};
 
 } // namespace
+
+SubreportPageValues::SubreportPageValues() : controls(subreportRows) {}
 
 SubreportPageValues SubreportPageValues::of(const RDSubreportObject& object)
 {
     SubreportPageValues values;
-    values.onDemand = object.isOnDemand();
-    values.suppressBlank = object.isSuppressBlankSubreport();
-    if (RDReportDocument* subreport = object.getSubreportDocument()) {
-        values.name = subreport->getReportName();
-        values.reimport = subreport->sourceRef().reimportsOnOpening();
-    }
-    values.onDemandCaption = captionOf(object.getOnDemandCaptionFormula());
-    values.previewTabCaption = captionOf(object.getPreviewTabCaptionFormula());
+    values.controls.load(object);
+    values.onDemandCaption = copyOf(object.getOnDemandCaptionFormula());
+    values.previewTabCaption = copyOf(object.getPreviewTabCaptionFormula());
     return values;
 }
 
 bool SubreportPageValues::differFrom(const RDSubreportObject& object) const
 {
-    RDReportDocument* subreport = object.getSubreportDocument();
-    return nameChanged || onDemand != object.isOnDemand() || suppressBlank != object.isSuppressBlankSubreport() ||
-           (subreport && reimport != subreport->sourceRef().reimportsOnOpening()) ||
+    return nameChanged || controls.differFrom(object) ||
            captionDiffers(onDemandCaption, object.getOnDemandCaptionFormula()) ||
            captionDiffers(previewTabCaption, object.getPreviewTabCaptionFormula());
+}
+
+SubreportFormatChange SubreportPageValues::change() const
+{
+    return {.onDemand = controls.flag(subreportOnDemandCheck),
+            .noReimport = !controls.flag(subreportReimportCheck),
+            .onDemandCaption = formulaOf(onDemandCaption),
+            .previewTabCaption = formulaOf(previewTabCaption),
+            .suppressBlank = controls.flag(subreportSuppressBlankCheck),
+            .name = controls.text(subreportNameEdit)};
+}
+
+SubreportPageValues::Caption& SubreportPageValues::captionOf(int buttonId)
+{
+    return controls.conditionOf(buttonId) == FormatPropertyId::onDemandSubreport ? onDemandCaption : previewTabCaption;
 }
 
 VSubreportFormatPage::VSubreportFormatPage(VObjectPropertySheet& sheet, RDSubreportObject& object,
@@ -94,65 +132,45 @@ VSubreportFormatPage::~VSubreportFormatPage() = default;
 
 void VSubreportFormatPage::applyTo(RDSubreportObject& object) const
 {
-    object.setOnDemand(m_values.onDemand);
-    object.setSuppressBlankSubreport(m_values.suppressBlank);
-    if (RDReportDocument* subreport = object.getSubreportDocument())
-        subreport->sourceRef().setReimportsOnOpening(m_values.reimport);
+    m_values.controls.applyTo(object);
+}
+
+Status VSubreportFormatPage::doDataExchange(DataExchange& exchange)
+{
+    RETURN_IF_ERROR(m_values.controls.exchange(exchange));
+    m_values.nameChanged = m_values.controls.wasEdited(subreportNameEdit);
+    return Status::ok;
 }
 
 BOOL VSubreportFormatPage::onInitDialog()
 {
     VFormatEditorPage::onInitDialog();
     HWND page = handle();
-    SetDlgItemTextW(page, subreportNameEdit, m_values.name.c_str());
-    check(page, subreportOnDemandCheck, m_values.onDemand);
-    check(page, subreportSuppressBlankCheck, m_values.suppressBlank);
-    check(page, subreportReimportCheck, m_values.reimport);
     // Only a subreport imported from a file or the repository can be read again.
     RDReportDocument* subreport = m_object.getSubreportDocument();
-    EnableWindow(GetDlgItem(page, subreportReimportCheck),
-                 subreport && subreport->sourceRef().hasLocation() && isEditAllowed());
+    enable(page, subreportReimportCheck, subreport && subreport->sourceRef().hasLocation() && isEditAllowed());
     for (const int id : {subreportNameEdit, subreportOnDemandCheck, subreportSuppressBlankCheck,
                          subreportTabCaptionLabel, subreportTabCaptionFormula})
-        EnableWindow(GetDlgItem(page, id), isEditAllowed());
+        enable(page, id, isEditAllowed());
     showFormulaButton(subreportCaptionFormula, m_values.onDemandCaption.formula.get() != nullptr);
     showFormulaButton(subreportTabCaptionFormula, m_values.previewTabCaption.formula.get() != nullptr);
     showOnDemand();
     m_sheet.fontState().onChange = [this] { showSample(); };
     showSample();
-    // Filling the name edit is not editing it.
-    m_values.nameChanged = false;
     return TRUE;
-}
-
-bool VSubreportFormatPage::onKillActive()
-{
-    readControls();
-    return true;
-}
-
-void VSubreportFormatPage::readControls()
-{
-    HWND page = handle();
-    if (!page)
-        return;
-    m_values.onDemand = isChecked(page, subreportOnDemandCheck);
-    m_values.suppressBlank = isChecked(page, subreportSuppressBlankCheck);
-    m_values.reimport = isChecked(page, subreportReimportCheck);
-    wchar_t name[256]{};
-    GetDlgItemTextW(page, subreportNameEdit, name, 256);
-    m_values.name = name;
 }
 
 void VSubreportFormatPage::showOnDemand()
 {
     const bool on = isChecked(handle(), subreportOnDemandCheck) && isEditAllowed();
-    EnableWindow(GetDlgItem(handle(), subreportCaptionLabel), on);
-    EnableWindow(GetDlgItem(handle(), subreportCaptionFormula), on);
+    enable(handle(), subreportCaptionLabel, on);
+    enable(handle(), subreportCaptionFormula, on);
 }
 
-void VSubreportFormatPage::editCaption(FormatPropertyId property, SubreportPageValues::Caption& caption)
+void VSubreportFormatPage::editCaption(int buttonId)
 {
+    const FormatPropertyId property = m_values.controls.conditionOf(buttonId);
+    Caption& caption = m_values.captionOf(buttonId);
     auto* formula = static_cast<RDFormulaFieldDefinition*>(caption.formula.get());
     if (!editFormula(property, formula))
         return;
@@ -160,9 +178,7 @@ void VSubreportFormatPage::editCaption(FormatPropertyId property, SubreportPageV
         caption.formula.reset(formula);
     caption.text = formula ? formula->getText() : std::wstring();
     caption.syntax = formula ? formula->getSyntax() : FormulaSyntax{};
-    showFormulaButton(property == FormatPropertyId::onDemandSubreport ? subreportCaptionFormula
-                                                                      : subreportTabCaptionFormula,
-                      formula != nullptr);
+    showFormulaButton(buttonId, formula != nullptr);
     showSample();
 }
 
@@ -196,8 +212,8 @@ bool VSubreportFormatPage::handleMessage(UINT message, WPARAM wParam, LPARAM lPa
         return true;
     }
     if (dispatchControlCommand(message, wParam, lParam, result, [&](int id, int code) {
+            m_values.controls.noteCommand(id, code);
             if (id == subreportNameEdit && code == EN_CHANGE) {
-                m_values.nameChanged = true;
                 showSample();
             } else if (id == subreportOnDemandCheck && code == BN_CLICKED) {
                 const bool on = isChecked(handle(), subreportOnDemandCheck);
@@ -205,10 +221,8 @@ bool VSubreportFormatPage::handleMessage(UINT message, WPARAM wParam, LPARAM lPa
                 m_fontPage.setColour(on ? onDemandColour : plainColour);
                 m_fontPage.setUnderline(on);
                 showSample();
-            } else if (id == subreportCaptionFormula && code == BN_CLICKED) {
-                editCaption(FormatPropertyId::onDemandSubreport, m_values.onDemandCaption);
-            } else if (id == subreportTabCaptionFormula && code == BN_CLICKED) {
-                editCaption(FormatPropertyId::subreportTabText, m_values.previewTabCaption);
+            } else if (m_values.controls.conditionOf(id) != FormatPropertyId::none && code == BN_CLICKED) {
+                editCaption(id);
             }
         }))
         return true;
@@ -238,9 +252,9 @@ VSubreportPropertySheet::~VSubreportPropertySheet() = default;
 Status VSubreportPropertySheet::makeCommand(std::unique_ptr<CSCommand>& command)
 {
     command.reset();
-    const SubreportPageValues& values = m_subreportPage->values();
     const bool underlineChanged = (m_font.font.lfUnderline != 0) != (m_originalFont.lfUnderline != 0);
     const bool colourChanged = m_font.colour != m_originalColour;
+    const SubreportPageValues& values = m_subreportPage->values();
     if (!values.differFrom(m_object) && !underlineChanged && !colourChanged)
         return Status::ok;
 
@@ -255,12 +269,7 @@ Status VSubreportPropertySheet::makeCommand(std::unique_ptr<CSCommand>& command)
         charFormat.mask = CSCharFormat::underlineBit;
         charFormat.effects = m_font.underline() ? CSCharFormat::underlineBit : 0;
     }
-    const SubreportFormatChange change{.onDemand = values.onDemand,
-                                       .noReimport = !values.reimport,
-                                       .onDemandCaption = formulaOf(values.onDemandCaption),
-                                       .previewTabCaption = formulaOf(values.previewTabCaption),
-                                       .suppressBlank = values.suppressBlank,
-                                       .name = values.name};
+    const SubreportFormatChange change = values.change();
     auto group = std::make_unique<CSCommandGroup>(&m_document, ObjectCommandText::formatObject);
     group->add(
         std::make_unique<RDFormatSubreportObjectCommand>(m_document, m_object, format, border, change, charFormat,

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "fields/FieldUse.h"
+#include "designer/commands/RDFormatSubreportObjectCommand.h"
 #include "formula/FormulaKind.h"
+#include "ui/dialogs/ControlBindings.h"
 #include "ui/format-dialogs/VObjectPropertySheet.h"
 
 #include <memory>
@@ -17,7 +19,8 @@ class RDSubreportObject;
 
 namespace zentyr::ui {
 
-/// What the Subreport page holds of one object: its own copies, compared with the object at OK.
+/// What the Subreport page holds of one object: the values of its bound controls, and its own copies of the caption
+/// formulas, compared with the object at OK.
 struct SubreportPageValues
 {
     struct Caption
@@ -29,11 +32,11 @@ struct SubreportPageValues
         FormulaSyntax syntax{};
     };
 
-    std::wstring name;
+    SubreportPageValues();
+
+    /// The name, on-demand, suppress-blank and re-import options, and the caption formulas' buttons.
+    BoundControls<RDSubreportObject> controls;
     bool nameChanged = false;
-    bool onDemand = false;
-    bool suppressBlank = false;
-    bool reimport = false;
     Caption onDemandCaption;
     Caption previewTabCaption;
 
@@ -42,6 +45,10 @@ struct SubreportPageValues
     /// Whether OK would change the object: an edited name, another option, or a caption whose text or syntax
     /// differs (a missing formula counts as empty text of syntax 0).
     bool differFrom(const RDSubreportObject& object) const;
+    /// What the values make of the object, for its format command.
+    SubreportFormatChange change() const;
+    /// The caption that the formula button edits.
+    Caption& captionOf(int buttonId);
 };
 
 class VSubreportFormatPage final : public VFormatEditorPage
@@ -56,13 +63,12 @@ public:
 
 protected:
     BOOL onInitDialog() override;
-    bool onKillActive() override;
+    Status doDataExchange(DataExchange& exchange) override;
     bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
-    void readControls();
     void showOnDemand();
-    void editCaption(FormatPropertyId property, SubreportPageValues::Caption& caption);
+    void editCaption(int buttonId);
     void showSample();
 
     RDSubreportObject& m_object;

@@ -9,6 +9,7 @@
 #include "support/strings/NumberedNames.h"
 #include "support/strings/Strings.h"
 #include "support/user/MessageBoxes.h"
+#include "ui/dialogs/ControlState.h"
 #include "ui/link-dialogs/SubreportLinkIds.h"
 #include "ui/link-dialogs/SubreportLinkMessages.h"
 
@@ -20,10 +21,7 @@ namespace {
 
 std::wstring controlText(HWND dialog, int id)
 {
-    HWND control = GetDlgItem(dialog, id);
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-    return std::wstring(trim(text));
+    return std::wstring(trim(itemText(dialog, id)));
 }
 
 bool fileExists(const std::wstring& path)
@@ -165,7 +163,7 @@ BOOL VInsertSubreportPage::onInitDialog()
         m_source = SubreportSource::wizard;
     SetDlgItemTextW(handle(), insertFileName, m_fileName.c_str());
     SetDlgItemTextW(handle(), insertNewName, m_newName.c_str());
-    CheckDlgButton(handle(), insertOnDemand, m_onDemand ? BST_CHECKED : BST_UNCHECKED);
+    check(handle(), insertOnDemand, m_onDemand);
     updateControls();
     SetFocus(hasList() ? combo : GetDlgItem(handle(), insertNewName));
     return FALSE;
@@ -177,7 +175,7 @@ void VInsertSubreportPage::updateControls()
                                                       {insertFromFile, SubreportSource::file},
                                                       {insertFromWizard, SubreportSource::wizard}};
     for (const auto& [id, source] : radios)
-        CheckDlgButton(handle(), id, m_source == source ? BST_CHECKED : BST_UNCHECKED);
+        check(handle(), id, m_source == source);
     if (hasList()) {
         EnableWindow(GetDlgItem(handle(), insertDesignerLabel), m_source == SubreportSource::designer);
         EnableWindow(GetDlgItem(handle(), insertDesignerCombo), m_source == SubreportSource::designer);
@@ -410,7 +408,7 @@ bool VInsertSubreportPage::handleMessage(UINT message, WPARAM wParam, LPARAM lPa
             break;
         case insertOnDemand:
             if (code == BN_CLICKED)
-                m_onDemand = IsDlgButtonChecked(handle(), insertOnDemand) == BST_CHECKED;
+                m_onDemand = isChecked(handle(), insertOnDemand);
             break;
         default: return VWizardPageDialog::handleMessage(message, wParam, lParam, result);
         }

@@ -11,6 +11,7 @@
 #include "support/user/MessageBoxes.h"
 #include "ui/UiMessages.h"
 #include "ui/controls/tree/TreeMessages.h"
+#include "ui/dialogs/ControlState.h"
 #include "ui/link-dialogs/SubreportLinkIds.h"
 #include "ui/link-dialogs/SubreportLinkMessages.h"
 
@@ -262,7 +263,7 @@ void VSubreportLinksPage::updateControls()
     }
     m_checked = row && row->getSelectField();
     EnableWindow(check, TRUE);
-    CheckDlgButton(handle(), linksSelectCheck, m_checked ? BST_CHECKED : BST_UNCHECKED);
+    ui::check(handle(), linksSelectCheck, m_checked);
     EnableWindow(combo.handle(), m_checked);
     if (!m_checked) {
         const LinkChoice* shown = combo.selectedChoice();
@@ -295,7 +296,7 @@ void VSubreportLinksPage::onCheckClicked()
     VLinkListItem* row = m_controls->list.selectedRow();
     RDReportDefinition* subreport = row ? row->getSubreportDefinition() : nullptr;
     links::VFieldComboBox& combo = m_controls->selectFields;
-    m_checked = IsDlgButtonChecked(handle(), linksSelectCheck) == BST_CHECKED;
+    m_checked = isChecked(handle(), linksSelectCheck);
     EnableWindow(combo.handle(), m_checked);
     if (!row || !subreport)
         return;

@@ -26,6 +26,11 @@ std::wstring shownValue(IQEProperty* record, const std::wstring& text, bool read
     return text;
 }
 
+constexpr ControlBinding<LogonPropertyText> propertyRows[] = {
+    {logonPropertyNameEdit, ControlKind::text, bound<LogonPropertyText, &LogonPropertyText::name>},
+    {logonPropertyValueEdit, ControlKind::text, bound<LogonPropertyText, &LogonPropertyText::value>},
+};
+
 } // namespace
 
 void DbLogonPropertyListCtrl::initColumns()
@@ -236,11 +241,13 @@ DbLogonAdvancePageEditValueDialog::DbLogonAdvancePageEditValueDialog(std::wstrin
                                                                      std::uint32_t flags, bool nameReadOnly,
                                                                      HWND parent)
     : Dialog(logonEditValueTemplate, parent),
-      m_name(std::move(name)),
-      m_value(std::move(value)),
+      m_property{std::move(name), std::move(value)},
+      m_controls(propertyRows),
       m_nameReadOnly(nameReadOnly),
       m_flags(flags)
-{}
+{
+    m_controls.load(m_property);
+}
 
 BOOL DbLogonAdvancePageEditValueDialog::onInitDialog()
 {
@@ -260,8 +267,10 @@ BOOL DbLogonAdvancePageEditValueDialog::onInitDialog()
 
 Status DbLogonAdvancePageEditValueDialog::doDataExchange(DataExchange& exchange)
 {
-    RETURN_IF_ERROR(exchangeText(exchange, logonPropertyNameEdit, m_name));
-    return exchangeText(exchange, logonPropertyValueEdit, m_value);
+    RETURN_IF_ERROR(m_controls.exchange(exchange));
+    if (exchange.saving())
+        m_controls.applyTo(m_property);
+    return Status::ok;
 }
 
 bool DbLogonAdvancePageEditValueDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)

@@ -6,6 +6,7 @@
 #include "framework/ComPtr.h"
 #include "interfaces/QueryEngineConnection.h"
 #include "ui/dialogs/CSPropertySheetEx.h"
+#include "ui/dialogs/ControlBindings.h"
 
 #include <string>
 
@@ -60,6 +61,13 @@ private:
     DbLogonPropertyListCtrl m_list;
 };
 
+/// A record's name and its value as texts, as the Edit Property Value dialog edits them.
+struct LogonPropertyText
+{
+    std::wstring name;
+    std::wstring value;
+};
+
 class DbLogonAdvancePageEditValueDialog : public Dialog
 {
 public:
@@ -67,8 +75,8 @@ public:
     DbLogonAdvancePageEditValueDialog(std::wstring name, std::wstring value, std::uint32_t flags, bool nameReadOnly,
                                       HWND parent = nullptr);
 
-    const std::wstring& getNameText() const { return m_name; }
-    const std::wstring& getValueText() const { return m_value; }
+    const std::wstring& getNameText() const { return m_property.name; }
+    const std::wstring& getValueText() const { return m_property.value; }
 
 protected:
     BOOL onInitDialog() override;
@@ -76,8 +84,8 @@ protected:
     bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
-    std::wstring m_name;
-    std::wstring m_value;
+    LogonPropertyText m_property;
+    BoundControls<LogonPropertyText> m_controls;
     bool m_nameReadOnly;
     std::uint32_t m_flags;
 };

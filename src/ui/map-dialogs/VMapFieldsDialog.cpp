@@ -4,6 +4,7 @@
 #include "framework/ResourceStrings.h"
 #include "support/errors/ErrorChain.h"
 #include "support/options/DatabaseOptions.h"
+#include "ui/dialogs/ControlState.h"
 #include "ui/map-dialogs/MapFieldsIds.h"
 #include "ui/window/MessageLoop.h"
 
@@ -192,7 +193,7 @@ BOOL VMapFieldsDialog::onInitDialog()
     for (const int id :
          {mapFieldsReportTree, mapFieldsDatabaseTree, mapFieldsMappedReportTree, mapFieldsMappedDatabaseTree})
         TreeView_SetImageList(GetDlgItem(handle(), id), m_images.get(), TVSIL_NORMAL);
-    CheckDlgButton(handle(), mapFieldsMatchType, m_matchType ? BST_CHECKED : BST_UNCHECKED);
+    check(handle(), mapFieldsMatchType, m_matchType);
     fillLists();
 
     addControl(mapFieldsReportTree, {0.5, 0.5, 0, 0}, true);

@@ -1,27 +1,25 @@
 // The "Layout" page of the designer's Options sheet: how the designer shows fields, the grid, rulers, hidden sections
-// and page breaks, and what a new designer in a development environment gets. It holds one value per control; the
-// sheet fills them from the option groups (`loadFromOptions`) before the page shows and writes them back
-// (`saveToOptions`) after OK.
+// and page breaks, and what a new designer in a development environment gets. It holds one value per control, bound
+// to its option by the page's tables; the sheet fills them from the option groups (`loadFromOptions`) before the page
+// shows and writes them back (`saveToOptions`) after OK.
 //
 //     VLayoutOptionsPage layout(HostMode::other);
 //     layout.loadFromOptions(getReportViewOptions(), getOptionGroup<NewObjectOptions>());
 //     ... the sheet runs, OK ...
 //     layout.saveToOptions(getReportViewOptions(), getOptionGroup<NewObjectOptions>());
 //
-// The grid size is kept in the unit of the default field formats, with three decimals, and must lie between 15
-// and 1440 twips.
+// The grid size is kept in twips, shown in the unit of the default field formats with three decimals, and must lie
+// between 15 and 1440 twips.
 #pragma once
 
 #include "framework/HostMode.h"
+#include "model/NewObjectOptions.h"
+#include "support/options/ReportViewOptions.h"
 #include "ui/dialogs/CSPropertySheet.h"
+#include "ui/dialogs/ControlBindings.h"
 #include "ui/dialogs/MeasurementExchange.h"
 
 #include <cstdint>
-
-namespace zentyr {
-class NewObjectOptions;
-class ReportViewOptions;
-} // namespace zentyr
 
 namespace zentyr::ui {
 
@@ -35,27 +33,12 @@ class VLayoutOptionsPage : public CSPropertyPage
 public:
     explicit VLayoutOptionsPage(HostMode hostMode);
 
-    FieldDisplay fieldDisplay = FieldDisplay::fieldNames;
-    bool insertDetailTitles = true;
-    bool insertGroupName = true;
-    bool showRulers = true;
-    bool showFieldView = true;
-    bool snapToGrid = true;
-    bool showGrid = false;
-    bool addViewer = true;
-    bool viewerStartup = true;
-    bool promptToAddViewer = true;
-    bool showHiddenSections = true;
-    bool showPageBreaks = true;
-    MeasurementUnit unit = MeasurementUnit::inches;
-    float gridSize = 0.083f; ///< in the unit
-
     void loadFromOptions(const ReportViewOptions& view, const NewObjectOptions& newObjects);
     void saveToOptions(ReportViewOptions& view, NewObjectOptions& newObjects) const;
 
     /// Twips as the page shows them in a unit, with three decimals.
-    static float toUnit(std::int32_t twips, MeasurementUnit unit);
-    static std::int32_t toTwips(float value, MeasurementUnit unit);
+    static float toUnit(std::int32_t twips, MeasurementUnit unit) { return twipsToUnit(twips, unit); }
+    static std::int32_t toTwips(float value, MeasurementUnit unit) { return unitToTwips(value, unit); }
 
 protected:
     BOOL onInitDialog() override;
@@ -66,6 +49,8 @@ private:
     void enableStartupChoice();
 
     HostMode m_hostMode;
+    BoundControls<ReportViewOptions> m_view;
+    BoundControls<NewObjectOptions> m_newObjects;
 };
 
 } // namespace zentyr::ui

@@ -5,6 +5,7 @@
 #include "formats/valuetext/PlainValueText.h"
 #include "parameters/CPromptValueData.h"
 #include "ui/controls/CalendarList.h"
+#include "ui/parameter-dialogs/ParameterDialogIds.h"
 
 #include <commctrl.h>
 
@@ -16,8 +17,10 @@
 namespace zentyr::ui {
 namespace {
 
-constexpr ParameterPickers::PickerIds enterDatePickers = {17399, 17401, 17404};
-constexpr ParameterPickers::PickerIds enterTimePickers = {17400, 17403, 17405};
+constexpr ParameterPickers::PickerIds enterDatePickers = {enterValuesDiscreteDatePicker, enterValuesStartDatePicker,
+                                                          enterValuesEndDatePicker};
+constexpr ParameterPickers::PickerIds enterTimePickers = {enterValuesDiscreteTimePicker, enterValuesStartTimePicker,
+                                                          enterValuesEndTimePicker};
 
 /// The calendar of the Japanese emperors' eras, which the pickers cannot show.
 constexpr std::uint32_t japaneseEraCalendar = 3;

@@ -12,6 +12,7 @@
 #include "ui/controls/masked/MaskMessages.h"
 #include "ui/controls/values/VFieldValueList.h"
 #include "ui/dialogs/ControlState.h"
+#include "ui/parameter-dialogs/ParameterDialogIds.h"
 #include "ui/parameter-dialogs/ParameterDialogMessages.h"
 #include "ui/resources/UiResourceIds.h"
 
@@ -28,33 +29,33 @@ namespace {
 
 namespace Text = DefaultValuesText;
 
-inline constexpr int browseTable = 17150;
-inline constexpr int browseField = 17148;
-inline constexpr int valueEdit = 17509;
-inline constexpr int browseList = 17510;
-inline constexpr int addOne = 17345;
-inline constexpr int addAll = 17346;
-inline constexpr int removeOne = 17347;
-inline constexpr int removeEvery = 17348;
-inline constexpr int valueList = 17344;
-inline constexpr int moveUp = 17351;
-inline constexpr int moveDown = 17352;
-inline constexpr int importButton = 17569;
-inline constexpr int exportButton = 17570;
-inline constexpr int setDescription = 17564;
-inline constexpr int displayCombo = 17565;
-inline constexpr int orderCombo = 17566;
-inline constexpr int basedOnCombo = 17567;
-inline constexpr int basedOnLabel = 17568;
-inline constexpr int limitBox = 17273;
-inline constexpr int minimumLabel = 17294;
-inline constexpr int maximumLabel = 17295;
-inline constexpr int minimumEdit = 16990;
-inline constexpr int maximumEdit = 16992;
-inline constexpr int maskLabel = 17296;
-inline constexpr int maskEdit = 16991;
-inline constexpr int descriptionValue = 17402;
-inline constexpr int descriptionEdit = 17400;
+inline constexpr int browseTable = defaultValuesBrowseTable;
+inline constexpr int browseField = defaultValuesBrowseField;
+inline constexpr int valueEdit = defaultValuesValueEdit;
+inline constexpr int browseList = defaultValuesBrowseList;
+inline constexpr int addOne = defaultValuesAddOne;
+inline constexpr int addAll = defaultValuesAddAll;
+inline constexpr int removeOne = defaultValuesRemoveOne;
+inline constexpr int removeEvery = defaultValuesRemoveEvery;
+inline constexpr int valueList = defaultValuesValueList;
+inline constexpr int moveUp = defaultValuesMoveUp;
+inline constexpr int moveDown = defaultValuesMoveDown;
+inline constexpr int importButton = defaultValuesImportButton;
+inline constexpr int exportButton = defaultValuesExportButton;
+inline constexpr int setDescription = defaultValuesSetDescription;
+inline constexpr int displayCombo = defaultValuesDisplayCombo;
+inline constexpr int orderCombo = defaultValuesOrderCombo;
+inline constexpr int basedOnCombo = defaultValuesBasedOnCombo;
+inline constexpr int basedOnLabel = defaultValuesBasedOnLabel;
+inline constexpr int limitBox = defaultValuesLimitBox;
+inline constexpr int minimumLabel = defaultValuesMinimumLabel;
+inline constexpr int maximumLabel = defaultValuesMaximumLabel;
+inline constexpr int minimumEdit = defaultValuesMinimumEdit;
+inline constexpr int maximumEdit = defaultValuesMaximumEdit;
+inline constexpr int maskLabel = defaultValuesMaskLabel;
+inline constexpr int maskEdit = defaultValuesMaskEdit;
+inline constexpr int descriptionValue = valueDescriptionValueEdit;
+inline constexpr int descriptionEdit = valueDescriptionEdit;
 
 inline constexpr int tabPercent = 60;
 inline constexpr int unitsPerCharacter = 4;
@@ -72,37 +73,6 @@ constexpr StringId allOrders[] = {Text::noSort,
 bool isDateType(ValueType type)
 {
     return type == ValueType::date || type == ValueType::time || type == ValueType::dateTime;
-}
-
-void addComboText(HWND dialog, int id, StringId text)
-{
-    SendDlgItemMessageW(dialog, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(loadString(text).c_str()));
-}
-
-int comboIndex(HWND dialog, int id)
-{
-    return static_cast<int>(SendDlgItemMessageW(dialog, id, CB_GETCURSEL, 0, 0));
-}
-
-void selectCombo(HWND dialog, int id, int index)
-{
-    SendDlgItemMessageW(dialog, id, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-}
-
-int listCount(HWND dialog, int id)
-{
-    return static_cast<int>(SendDlgItemMessageW(dialog, id, LB_GETCOUNT, 0, 0));
-}
-
-std::wstring listText(HWND dialog, int id, int row)
-{
-    const auto length = SendDlgItemMessageW(dialog, id, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
-    if (length == LB_ERR)
-        return {};
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    SendDlgItemMessageW(dialog, id, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(length));
-    return text;
 }
 
 /// A limit as its edit shows it: whole lengths, numbers without needless zeros.
@@ -820,12 +790,12 @@ void VDefaultValuesDialog::offer(const CPromptValueData& entry)
 
 namespace {
 
-inline constexpr int valueDatePicker = 1102;
-inline constexpr int valueTimePicker = 1103;
-inline constexpr int startDatePicker = 1104;
-inline constexpr int startTimePicker = 1105;
-inline constexpr int endDatePicker = 1106;
-inline constexpr int endTimePicker = 1107;
+inline constexpr int valueDatePicker = defaultValuesValueDatePicker;
+inline constexpr int valueTimePicker = defaultValuesValueTimePicker;
+inline constexpr int startDatePicker = defaultValuesStartDatePicker;
+inline constexpr int startTimePicker = defaultValuesStartTimePicker;
+inline constexpr int endDatePicker = defaultValuesEndDatePicker;
+inline constexpr int endTimePicker = defaultValuesEndTimePicker;
 inline constexpr int valuePosition = 0, startPosition = 1, endPosition = 2;
 
 std::int64_t keyOf(const DateTime& at)

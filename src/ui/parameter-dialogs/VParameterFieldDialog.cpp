@@ -12,6 +12,7 @@
 #include "support/user/PromptRunners.h"
 #include "ui/controls/masked/CSEditMask.h"
 #include "ui/dialogs/ControlState.h"
+#include "ui/parameter-dialogs/ParameterDialogIds.h"
 #include "ui/parameter-dialogs/ParameterDialogMessages.h"
 #include "ui/parameter-dialogs/VDefaultValuesDialogs.h"
 #include "ui/resources/UiResourceIds.h"
@@ -25,20 +26,20 @@ namespace {
 
 namespace Text = ParameterFieldText;
 
-inline constexpr int nameEdit = 16987;
-inline constexpr int promptEdit = 16989;
-inline constexpr int typeCombo = 16988;
-inline constexpr int multipleBox = 17521;
-inline constexpr int discreteRadio = 17522;
-inline constexpr int rangeRadio = 17523;
-inline constexpr int bothRadio = 17565;
-inline constexpr int groupBox = 17524;
-inline constexpr int groupLabel = 17525;
-inline constexpr int groupEdit = 17526;
-inline constexpr int exclusiveBox = 17527;
-inline constexpr int defaultValuesButton = 17570;
-inline constexpr int allowEditingBox = 17354;
-inline constexpr int nameCombo = 1095;
+inline constexpr int nameEdit = parameterFieldNameEdit;
+inline constexpr int promptEdit = parameterFieldPromptEdit;
+inline constexpr int typeCombo = parameterFieldTypeCombo;
+inline constexpr int multipleBox = parameterFieldMultipleBox;
+inline constexpr int discreteRadio = parameterFieldDiscreteRadio;
+inline constexpr int rangeRadio = parameterFieldRangeRadio;
+inline constexpr int bothRadio = parameterFieldBothRadio;
+inline constexpr int groupBox = parameterFieldGroupBox;
+inline constexpr int groupLabel = parameterFieldGroupLabel;
+inline constexpr int groupEdit = parameterFieldGroupEdit;
+inline constexpr int exclusiveBox = parameterFieldExclusiveBox;
+inline constexpr int defaultValuesButton = parameterFieldDefaultValuesButton;
+inline constexpr int allowEditingBox = parameterFieldAllowEditingBox;
+inline constexpr int nameCombo = parameterFieldNameCombo;
 
 inline constexpr int maximumNameLength = 255;
 inline constexpr int maximumGroupNumber = 255;
@@ -58,6 +59,27 @@ constexpr std::array typeRows{
 };
 
 constexpr int kindRadios[] = {discreteRadio, rangeRadio, bothRadio};
+
+bool allowsEditing(const ParameterOptions& options)
+{
+    return !options.disallowsEditing;
+}
+
+void setAllowsEditing(ParameterOptions& options, bool allows)
+{
+    options.disallowsEditing = !allows;
+}
+
+using Options = ParameterOptions;
+/// The kind's buttons stand in the order of its values. The name, the type and the group number are checked by hand.
+constexpr ControlBinding<Options> parameterRows[] = {
+    {promptEdit, ControlKind::text, bound<Options, &Options::prompt>},
+    {multipleBox, ControlKind::check, bound<Options, &Options::allowsMultipleValues>},
+    {discreteRadio, ControlKind::radio, bound<Options, &Options::kind>},
+    {groupBox, ControlKind::check, bound<Options, &Options::isPlacedInGroup>},
+    {exclusiveBox, ControlKind::check, bound<Options, &Options::isGroupExclusive>},
+    {allowEditingBox, ControlKind::check, bound<Options, allowsEditing, setAllowsEditing>},
+};
 
 std::wstring_view trimmed(std::wstring_view text)
 {
@@ -121,7 +143,7 @@ bool CharacterFilterEdit::handleMessage(UINT message, WPARAM wParam, LPARAM lPar
 }
 
 VParameterFieldDialog::VParameterFieldDialog(HWND parent, RDReportDocument& document, Mode mode)
-    : CSDialog(parameterFieldTemplate, parent), m_document(document), m_mode(mode)
+    : CSDialog(parameterFieldTemplate, parent), m_document(document), m_mode(mode), m_controls(parameterRows)
 {
     m_pickList.setValueType(m_options.valueType);
     m_pickList.setIgnoreCase(ignoresCase(document));
@@ -161,10 +183,20 @@ ParameterOptions VParameterFieldDialog::options() const
     return options;
 }
 
+Status VParameterFieldDialog::doDataExchange(DataExchange& exchange)
+{
+    return m_controls.exchange(exchange);
+}
+
 // Opening.
 
 BOOL VParameterFieldDialog::onInitDialog()
 {
+    // Both kinds of values need several values.
+    if (isReportParameter() && !m_options.allowsMultipleValues &&
+        m_options.kind == DiscreteOrRangeKind::discreteAndRange)
+        m_options.kind = DiscreteOrRangeKind::discrete;
+    m_controls.load(m_options);
     CSDialog::onInitDialog();
     HWND dialog = handle();
     (void)m_nameEdit.subclassItem(dialog, nameEdit);
@@ -180,29 +212,22 @@ BOOL VParameterFieldDialog::onInitDialog()
     }
 
     SetDlgItemTextW(dialog, nameEdit, m_name.c_str());
-    SetDlgItemTextW(dialog, promptEdit, m_options.prompt.c_str());
     SendDlgItemMessageW(dialog, nameEdit, EM_LIMITTEXT, maximumNameLength, 0);
     show(dialog, nameCombo, false);
     enable(dialog, nameEdit, m_mode == Mode::create && !isCommandParameter());
     enable(dialog, promptEdit, !isCommandParameter());
     enable(dialog, typeCombo, isReportParameter() && m_olapConditions == 0);
 
-    check(dialog, multipleBox, m_options.allowsMultipleValues);
     if (!isReportParameter()) {
         enable(dialog, multipleBox, false);
         for (const int radio : kindRadios)
             enable(dialog, radio, false);
     } else if (!m_options.allowsMultipleValues) {
         enable(dialog, bothRadio, false);
-        if (m_options.kind == DiscreteOrRangeKind::discreteAndRange)
-            m_options.kind = DiscreteOrRangeKind::discrete;
     }
-    CheckRadioButton(dialog, discreteRadio, bothRadio, kindRadios[static_cast<int>(m_options.kind)]);
     applyPasswordRule();
 
     const bool isBoolean = shownType() == ValueType::boolean;
-    check(dialog, groupBox, m_options.isPlacedInGroup);
-    check(dialog, exclusiveBox, m_options.isGroupExclusive);
     SetDlgItemTextW(dialog, groupEdit, isBoolean ? std::to_wstring(m_options.groupNumber).c_str() : L"0");
     onGroupClicked();
     if (isBoolean && !isReportParameter()) {
@@ -213,7 +238,6 @@ BOOL VParameterFieldDialog::onInitDialog()
     showForType();
     enable(dialog, defaultValuesButton, true);
     updateOK();
-    check(dialog, allowEditingBox, !m_options.disallowsEditing);
     updateAllowEditing();
     return TRUE;
 }
@@ -414,14 +438,9 @@ void VParameterFieldDialog::onOK()
     if (isReportParameter() || chosen != shownType())
         m_options.valueType = chosen;
 
-    m_options.prompt = itemText(dialog, promptEdit);
-    m_options.disallowsEditing = !isChecked(dialog, allowEditingBox);
-    m_options.allowsMultipleValues = isChecked(dialog, multipleBox);
-    m_options.kind = isChecked(dialog, bothRadio)    ? DiscreteOrRangeKind::discreteAndRange
-                     : isChecked(dialog, rangeRadio) ? DiscreteOrRangeKind::range
-                                                     : DiscreteOrRangeKind::discrete;
-    m_options.isGroupExclusive = isChecked(dialog, exclusiveBox);
-    m_options.isPlacedInGroup = isChecked(dialog, groupBox);
+    if (!updateData(true))
+        return;
+    m_controls.applyTo(m_options);
 
     const bool isBoolean = m_options.valueType == ValueType::boolean;
     if (isBoolean) {

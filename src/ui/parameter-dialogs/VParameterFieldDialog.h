@@ -12,6 +12,7 @@
 #include "parameters/CPickList.h"
 #include "support/commands/CSCommand.h"
 #include "ui/dialogs/CSDialog.h"
+#include "ui/dialogs/ControlBindings.h"
 #include "ui/window/Window.h"
 
 #include <memory>
@@ -62,6 +63,7 @@ public:
 
 protected:
     BOOL onInitDialog() override;
+    Status doDataExchange(DataExchange& exchange) override;
     void onOK() override;
     bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
@@ -87,6 +89,8 @@ private:
     Mode m_mode;
     /// The value options, the kind and the type as set; the rest is read from the controls on OK.
     ParameterOptions m_options;
+    /// The prompting text and the options that are plain values.
+    BoundControls<ParameterOptions> m_controls;
     CPickList m_pickList;
     std::wstring m_name;
     std::uint32_t m_olapConditions = 0;

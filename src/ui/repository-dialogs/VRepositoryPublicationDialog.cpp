@@ -14,18 +14,28 @@ std::wstring textOf(IRepositoryItem& item, HRESULT (STDMETHODCALLTYPE IRepositor
     return SUCCEEDED((item.*get)(text.put())) ? text.str() : std::wstring();
 }
 
+using Publication = RepositoryPublicationPrompt;
+constexpr ControlBinding<Publication> publicationRows[] = {
+    {repositoryNameEdit, ControlKind::text, bound<Publication, &Publication::name>},
+    {repositoryAuthorEdit, ControlKind::text, bound<Publication, &Publication::author>},
+    {repositoryDescriptionEdit, ControlKind::text, bound<Publication, &Publication::description>},
+};
+
 } // namespace
 
 VRepositoryPublicationDialog::VRepositoryPublicationDialog(RepositoryPublicationPrompt& prompt, HWND parent)
-    : CSDialog(repositoryPublicationTemplate, parent), m_prompt(prompt)
+    : CSDialog(repositoryPublicationTemplate, parent), m_prompt(prompt), m_fields(publicationRows)
 {}
+
+Status VRepositoryPublicationDialog::doDataExchange(DataExchange& exchange)
+{
+    return m_fields.exchange(exchange);
+}
 
 BOOL VRepositoryPublicationDialog::onInitDialog()
 {
+    m_fields.load(m_prompt);
     CSDialog::onInitDialog();
-    SetDlgItemTextW(handle(), repositoryNameEdit, m_prompt.name.c_str());
-    SetDlgItemTextW(handle(), repositoryAuthorEdit, m_prompt.author.c_str());
-    SetDlgItemTextW(handle(), repositoryDescriptionEdit, m_prompt.description.c_str());
 
     // The top folder is the root; it is chosen until the user chooses another place.
     Bstr top;
@@ -110,14 +120,11 @@ void VRepositoryPublicationDialog::enableOK()
 void VRepositoryPublicationDialog::onOK()
 {
     const Place* place = selectedPlace();
-    const std::wstring name = itemText(handle(), repositoryNameEdit);
-    if (!place || name.empty())
+    if (!place || itemText(handle(), repositoryNameEdit).empty() || !updateData(true))
         return;
     m_prompt.folderId = place->folderId;
     m_prompt.replacedId = place->isFolder ? std::wstring() : place->id;
-    m_prompt.name = name;
-    m_prompt.author = itemText(handle(), repositoryAuthorEdit);
-    m_prompt.description = itemText(handle(), repositoryDescriptionEdit);
+    m_fields.applyTo(m_prompt);
     endDialog(IDOK);
 }
 

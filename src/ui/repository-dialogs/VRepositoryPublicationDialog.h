@@ -8,6 +8,7 @@
 
 #include "support/com/RepositoryPublicationPrompt.h"
 #include "ui/dialogs/CSDialog.h"
+#include "ui/dialogs/ControlBindings.h"
 
 #include <commctrl.h>
 
@@ -26,6 +27,7 @@ public:
 
 protected:
     BOOL onInitDialog() override;
+    Status doDataExchange(DataExchange& exchange) override;
     void onOK() override;
     bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
@@ -48,6 +50,7 @@ private:
     void enableOK();
 
     RepositoryPublicationPrompt& m_prompt;
+    BoundControls<RepositoryPublicationPrompt> m_fields;
     std::vector<Place> m_places;
 };
 

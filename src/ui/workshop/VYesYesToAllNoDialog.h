@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ui/dialogs/CSDialog.h"
+#include "ui/workshop/YesYesToAllNoIds.h"
 
 #include <string>
 
@@ -18,12 +19,12 @@ public:
     static constexpr INT_PTR yesToAll = 5;
 
     // The controls of the dialog.
-    static constexpr int messageId = 1028;
-    static constexpr int yesId = 1029;
-    static constexpr int yesToAllId = 1030;
-    static constexpr int noId = 1031;
-    static constexpr int cancelId = 1032;
-    static constexpr int iconId = 17889;
+    static constexpr int messageId = yesNoMessage;
+    static constexpr int yesId = yesNoYesButton;
+    static constexpr int yesToAllId = yesNoYesToAllButton;
+    static constexpr int noId = yesNoNoButton;
+    static constexpr int cancelId = yesNoCancelButton;
+    static constexpr int iconId = yesNoIcon;
 
     VYesYesToAllNoDialog(HWND parent, std::wstring caption, std::wstring message, bool multiple);
 

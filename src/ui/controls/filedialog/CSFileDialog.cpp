@@ -6,6 +6,7 @@
 #include "support/system/Folders.h"
 #include "support/user/MessageBoxes.h"
 #include "ui/controls/filedialog/FileDialogMessages.h"
+#include "ui/dialogs/ControlState.h"
 #include "ui/resources/FileDialogIds.h"
 
 #include <shlobj.h>
@@ -472,7 +473,7 @@ void CSFileDialog::placeCheckBox()
         growDialog(shown ? m_checkBoxHeight : -m_checkBoxHeight, types.bottom + 1);
     m_checkBoxShownBefore = shown;
     SetWindowTextW(m_checkBox, m_checkBoxCaption.c_str());
-    CheckDlgButton(m_frame.handle(), fileDialogCheckBox, m_checkBoxChecked ? BST_CHECKED : BST_UNCHECKED);
+    check(m_frame.handle(), fileDialogCheckBox, m_checkBoxChecked);
     const RECT place = windowRectIn(m_checkBox, m_frame.handle());
     SetWindowPos(m_checkBox, nullptr, types.left, types.bottom + scaled(checkBoxGap), types.right - types.left,
                  place.bottom - place.top, SWP_NOZORDER | (shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));

@@ -2,6 +2,7 @@
 
 #include "support/user/MessageBoxes.h"
 #include "ui/UiMessages.h"
+#include "ui/dialogs/ControlState.h"
 #include "ui/dialogs/DataExchange.h"
 #include "ui/dialogs/printing/CSPrintSetupDialog.h"
 #include "ui/dialogs/printing/PrintDialogIds.h"
@@ -108,7 +109,7 @@ BOOL CSPrintDialog::onInitDialog()
     HWND dialog = handle();
     for (int id : {landscape, qualityLabel, printerList, printToFile, systemCollate, setupButton, helpButton})
         ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
-    CheckDlgButton(dialog, collate, m_range.collate ? BST_CHECKED : BST_UNCHECKED);
+    check(dialog, collate, m_range.collate);
     return TRUE;
 }
 
@@ -133,7 +134,7 @@ bool CSPrintDialog::handleMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& 
     if (message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED)
         return false;
     switch (LOWORD(wParam)) {
-    case collate: m_range.collate = IsDlgButtonChecked(handle(), collate) == BST_CHECKED; return false;
+    case collate: m_range.collate = isChecked(handle(), collate); return false;
     case IDOK:
         // With pages chosen, numbers past 16 bits are ours to refuse; the system checks the rest of the range.
         if (IsDlgButtonChecked(handle(), pages) != BST_CHECKED || checkPageNumbers())

@@ -1,5 +1,6 @@
 #include "ui/dialogs/printing/CSPrintSetupDialog.h"
 
+#include "ui/dialogs/ControlState.h"
 #include "ui/dialogs/printing/CSNoPrinterSetupDialog.h"
 #include "ui/dialogs/printing/PaperSizeList.h"
 #include "ui/dialogs/printing/PrintDialogIds.h"
@@ -133,7 +134,7 @@ INT_PTR CSPrintSetupDialog::runNoPrinterDialog(const DLGTEMPLATE* setupTemplate)
 BOOL CSPrintSetupDialog::onInitDialog()
 {
     HWND dialog = handle();
-    CheckDlgButton(dialog, noPrinterBox, m_noPrinter ? BST_CHECKED : BST_UNCHECKED);
+    check(dialog, noPrinterBox, m_noPrinter);
     if (!m_noPrinter)
         return TRUE;
     enablePrinterControls(false);
@@ -159,7 +160,7 @@ void CSPrintSetupDialog::enablePrinterControls(bool enable)
 void CSPrintSetupDialog::onNoPrinterClicked()
 {
     HWND dialog = handle();
-    m_noPrinter = IsDlgButtonChecked(dialog, noPrinterBox) == BST_CHECKED;
+    m_noPrinter = isChecked(dialog, noPrinterBox);
     enablePrinterControls(!m_noPrinter);
     if (m_noPrinter) {
         HWND sizes = GetDlgItem(dialog, paperSizeList);

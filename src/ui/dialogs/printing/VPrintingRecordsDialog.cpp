@@ -2,6 +2,7 @@
 
 #include "export/sinks/DSPrintSink.h"
 #include "export/sinks/PrintProgressOpener.h"
+#include "ui/dialogs/ControlState.h"
 #include "ui/dialogs/ModelessProgressWindow.h"
 #include "ui/dialogs/printing/PrintDialogIds.h"
 #include "ui/resources/UiResourceIds.h"
@@ -10,12 +11,6 @@
 
 namespace zentyr::ui {
 namespace {
-
-void setItemText(HWND dialog, int id, std::wstring_view text)
-{
-    if (dialog)
-        SetDlgItemTextW(dialog, id, std::wstring(text).c_str());
-}
 
 class PrintingProgressWindow final : public ModelessProgressWindow<PrintProgressWindow, VPrintingRecordsDialog>
 {
@@ -59,7 +54,11 @@ std::unique_ptr<ProgressWindow> openPrintingProgress(HWND parent, DSPrintSink& o
 
 void installPrintingProgress(bool on)
 {
-    installPrintProgressOpener(on ? &openPrintingProgress : nullptr);
+    dialogRegistry().installOrRemove<PrintProgressRequest>(
+        on, DialogId::printingProgress, [](PrintProgressRequest& request) {
+            request.window = openPrintingProgress(request.owner, request.sink);
+            return Status::ok;
+        });
 }
 
 } // namespace zentyr::ui

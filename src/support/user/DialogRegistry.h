@@ -1,0 +1,170 @@
+// The registry of the designer's dialogs: for each dialog's id, the runner that shows it. Each folder of dialogs
+// installs its runners at start-up, through one install file, and whatever opens a dialog (a member of the designer's
+// interfaces, a command) asks the registry by id; a dialog that no folder has installed fails with "Not implemented."
+// and the dialog's name, as everything not built does.
+//
+//     dialogRegistry().install<DesignerDialogRequest>(DialogId::insertGroup, [](DesignerDialogRequest& request) {
+//         return runInsertGroupSheet(request);
+//     });
+//     ...
+//     DesignerDialogRequest request(document, owner);
+//     RETURN_IF_ERROR(dialogRegistry().run(DialogId::insertGroup, request));
+//
+// A request is the dialog's own class, derived from DialogRequest: what the dialog is given and what it gives back.
+// It is filled and read on the host's thread. A runner stays installed until it is removed or replaced.
+#pragma once
+
+#include "support/Status.h"
+#include "support/errors/ErrorChain.h"
+#include "support/user/UserInterface.h"
+
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <type_traits>
+
+namespace zentyr {
+
+/// Every dialog that the designer opens by id. A new dialog is a value here and a row of `dialogRows`.
+enum class DialogId : std::uint16_t {
+    sectionExpert,
+    insertGroup,
+    insertSummary,
+    recordSortExpert,
+    groupExpert,
+    runningTotalExpert,
+    dataExplorerLogon,
+    recordSelectionFormula,
+    groupSelectionFormula,
+    newFormulaName,
+    newSqlExpressionName,
+    pageSetup,
+    selectExpert,
+    reportAlerts,
+    cssClass,
+    formulaWorkshop,
+    hierarchicalGroupOptions,
+    printDateAndTime,
+    documentProperties,
+    fileOptions,
+    chartFormat,
+    crossTabFormat,
+    crossTabExpert,
+    hyperlinkExpert,
+    chartExpert,
+    linkUpdateProgress,
+    printingProgress,
+    exportingProgress,
+};
+
+struct DialogRow
+{
+    DialogId id;
+    /// What the user knows the dialog as; a dialog not yet installed is refused with it.
+    std::string_view name;
+};
+
+inline constexpr DialogRow dialogRows[] = {
+    {DialogId::sectionExpert, "the Section Expert"},
+    {DialogId::insertGroup, "the Insert Group sheet"},
+    {DialogId::insertSummary, "the Insert Summary dialog"},
+    {DialogId::recordSortExpert, "the Record Sort Expert"},
+    {DialogId::groupExpert, "the Group Expert"},
+    {DialogId::runningTotalExpert, "the Running Total Expert"},
+    {DialogId::dataExplorerLogon, "the Data Explorer's logon"},
+    {DialogId::recordSelectionFormula, "the formula workshop on the record selection formula"},
+    {DialogId::groupSelectionFormula, "the formula workshop on the group selection formula"},
+    {DialogId::newFormulaName, "the Enter Field Name dialog of a new formula"},
+    {DialogId::newSqlExpressionName, "the Enter Field Name dialog of a new SQL expression"},
+    {DialogId::pageSetup, "the Page Setup dialog"},
+    {DialogId::selectExpert, "the Select Expert"},
+    {DialogId::reportAlerts, "the Create Alerts dialog"},
+    {DialogId::cssClass, "the Set CSS Class dialog"},
+    {DialogId::formulaWorkshop, "the formula workshop"},
+    {DialogId::hierarchicalGroupOptions, "the Hierarchical Group Options dialog"},
+    {DialogId::printDateAndTime, "the Set Print Date and Time dialog"},
+    {DialogId::documentProperties, "the document properties sheet"},
+    {DialogId::fileOptions, "the Options sheet"},
+    {DialogId::chartFormat, "the Chart Expert on a chart"},
+    {DialogId::crossTabFormat, "the Format Cross-Tab sheet"},
+    {DialogId::crossTabExpert, "the Cross-Tab Expert"},
+    {DialogId::hyperlinkExpert, "the hyperlink expert"},
+    {DialogId::chartExpert, "the Chart Expert"},
+    {DialogId::linkUpdateProgress, "the Update Links progress window"},
+    {DialogId::printingProgress, "the Printing Records progress window"},
+    {DialogId::exportingProgress, "the Exporting Records progress window"},
+};
+
+inline constexpr std::size_t dialogCount = std::size(dialogRows);
+
+/// What a dialog is given: the window that owns it. Each dialog's request derives from it.
+struct DialogRequest
+{
+    explicit DialogRequest(HWND ownerWindow = nullptr) : owner(ownerWindow) {}
+    virtual ~DialogRequest() = default;
+
+    HWND owner;
+};
+
+/// What a progress window is given; it gives back the window, which stays open while the request's owner keeps it.
+/// Without one (the dialog is not installed, or makes none for a user who is not at the desktop) the owner asks the
+/// user interface for its progress window.
+struct ProgressRequest : DialogRequest
+{
+    using DialogRequest::DialogRequest;
+
+    std::unique_ptr<ProgressWindow> window;
+};
+
+/// Shows a dialog: Status::ok with what it gives in the request, or Status::userCancelled.
+using DialogRunner = std::function<Status(DialogRequest&)>;
+
+class DialogRegistry
+{
+public:
+    /// Installs the dialog's runner, in place of any before it. The runner is handed requests of its own class only.
+    template <class Request>
+    void install(DialogId id, std::function<Status(Request&)> run)
+    {
+        static_assert(std::is_base_of_v<DialogRequest, Request>);
+        m_runners[index(id)] = [run = std::move(run)](DialogRequest& request) -> Status {
+            auto* own = dynamic_cast<Request*>(&request);
+            return own ? run(*own) : reportError(Status::notSupported);
+        };
+    }
+    void remove(DialogId id) { m_runners[index(id)] = nullptr; }
+    /// What a folder's start-up (`on`) and shut-down call: installs the runner, or removes the dialog's.
+    template <class Request>
+    void installOrRemove(bool on, DialogId id, std::function<Status(Request&)> run)
+    {
+        if (on)
+            install<Request>(id, std::move(run));
+        else
+            remove(id);
+    }
+
+    bool has(DialogId id) const { return static_cast<bool>(m_runners[index(id)]); }
+    /// Shows the dialog; one that is not installed fails through `notBuiltYet` with the dialog's name.
+    Status run(DialogId id, DialogRequest& request) const;
+
+private:
+    static std::size_t index(DialogId id) { return static_cast<std::size_t>(id); }
+
+    std::array<DialogRunner, dialogCount> m_runners;
+};
+
+/// The process's registry.
+DialogRegistry& dialogRegistry();
+
+/// The dialog's row.
+const DialogRow& dialogRow(DialogId id);
+
+/// The progress window that the installed dialog makes, else the user interface's with the title; null when there is
+/// none.
+std::unique_ptr<ProgressWindow> openProgressWindow(DialogId id, ProgressRequest& request, std::wstring_view title);
+
+} // namespace zentyr

@@ -7,8 +7,10 @@
 #include "model/RDReportDefinition.h"
 #include "model/RDReportFormulaInterface.h"
 #include "support/errors/ErrorChain.h"
+#include "support/errors/ErrorMessages.h"
 #include "support/options/SavedDataOptions.h"
 #include "support/streams/CSArchive.h"
+#include "support/streams/StreamMessages.h"
 #include "support/tracing/CSTraceScope.h"
 
 namespace zentyr {
@@ -170,8 +172,12 @@ ContentsReader::ContentsReader(RDReportDocument& document, CSFileBase& file, boo
 Status ContentsReader::read(RDReportDocument& document, bool discardSavedData)
 {
     CSOleStreamFile file;
-    if (const Status status = file.openStream(*document.getRootStorage(), streamName); failed(status))
+    if (Status status = file.openStream(*document.getRootStorage(), streamName); failed(status)) {
+        // The report's file is there: a compound file that lacks its contents is damaged, not missing.
+        if (status == FileError::fileNotFound)
+            status = reportError(StreamError::invalidData);
         return reportError(DocumentError::invalidSchema, status);
+    }
 
     ContentsReader reader(document, file, discardSavedData);
     bool hasHeader = false;

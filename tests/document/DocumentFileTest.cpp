@@ -258,6 +258,23 @@ TEST_F(DocumentFile, ASaveToADevicesNameIsRefusedWithThatCauseAndWritesNothing)
     EXPECT_THAT(folder.contents(), ElementsAre(L"report.rpt"));
 }
 
+TEST_F(DocumentFile, AReportFileWithoutItsContentsIsDamageNotAMissingFile)
+{
+    {
+        ComPtr<IStorage> storage;
+        ASSERT_OK(openCompoundFile(path, storage, StorageMode::readWrite));
+        ASSERT_OK(destroyElement(*storage, L"Contents"));
+        ASSERT_OK(checkStorageResult(storage->Commit(STGC_DEFAULT)));
+    }
+    // As a host opens it, which is told the reason that the chain ends in.
+    const auto document = RDReportDocument::create();
+    EXPECT_TRUE(failed(document->openDocument(path, OpenMode::sharedRead)));
+    std::wstring text;
+    static_cast<void>(getErrorText(getCurrentError(), text));
+    EXPECT_EQ(text, L"The file contains invalid data.");
+    clearCurrentError();
+}
+
 TEST_F(DocumentFile, OlderFormsAreToldApartByTheirFirstWord)
 {
     struct OlderForm

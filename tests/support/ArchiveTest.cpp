@@ -1,4 +1,6 @@
+#include "support/errors/ErrorChain.h"
 #include "support/objects/CSObject.h"
+#include "support/streams/StreamMessages.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/StreamFixtures.h"
 
@@ -183,7 +185,16 @@ TEST(Archive, KeepsSideArchivesInStreamsOfTheirOwn)
     document.slipStreamIds = {0x501, 0x502};
     CSArchive loading(file, ArchiveMode::load, document);
     EXPECT_FALSE(loading.getSlipArchive(0x500));
+    // A side stream that the document names but the file lacks is none, and leaves the error chain as it was: the
+    // caller decides whether that is damage, and a missing stream must not become the reason for a later failure.
+    clearCurrentError();
     EXPECT_FALSE(loading.getSlipArchive(0x502));
+    EXPECT_FALSE(getCurrentError());
+    static_cast<void>(reportError(StreamError::invalidData));
+    const CSErrorRef earlier = getCurrentError();
+    EXPECT_FALSE(loading.getSlipArchive(0x502));
+    EXPECT_EQ(getCurrentError(), earlier);
+    clearCurrentError();
     ASSERT_TRUE(loading.getSlipArchive(0x501));
     EXPECT_OK(loading.getSlipArchive(0x501)->readLegacyVersion(0x501));
 }

@@ -101,10 +101,15 @@ CSArchive* CSArchive::getSlipArchive(std::uint16_t id)
     if (!mainStream || !CSOleStreamFile::getStreamName(mainStream->getStream(), baseName))
         return nullptr;
     baseName += slipStreamSuffix;
+    // None is the whole answer: a stream that could not be opened or made leaves the error chain as it found it, or
+    // its "File not found." would become the reason for whatever failure the caller reports next.
+    const CSErrorRef before = getCurrentError();
     auto file =
         document->openStream(id, isLoading() ? StorageMode::read : StorageMode::create, baseName.c_str(), nullptr);
-    if (!file)
+    if (!file) {
+        ignoreStatus(setCurrentError(before));
         return nullptr;
+    }
 
     auto slipStream = std::make_unique<CSSlipStream>(std::move(file), m_mode);
     slipStream->archive.setDocument(document);

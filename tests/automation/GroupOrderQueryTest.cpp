@@ -1,5 +1,5 @@
-// What a report of groups asks its server to order by follows the report as it is, whatever was asked before; and
-// the rows come in the groups' order either way.
+// What a report of groups asks its server to order by follows the report as it is, whatever was asked before: the
+// groups before one in specified order; and the rows come in the groups' order either way.
 
 #include "automation/report/CMReport.h"
 #include "framework/Bstr.h"
@@ -86,9 +86,15 @@ TEST(GroupOrderQuery, AMiddleGroupInSpecifiedOrderGivesTheSameQueryWhateverWasAs
     EXPECT_NE(before.find(L" ORDER BY "), std::wstring::npos) << "groups in ascending order go to the server";
     earlier.putBobFirst();
 
-    // The server's order is not the groups' order, so the records are sorted here alone.
+    // The server orders by the region alone, the group before the one in specified order, and the records are sorted
+    // here by the rest.
     EXPECT_EQ(fresh.query(), earlier.query());
-    EXPECT_EQ(earlier.query().find(L" ORDER BY "), std::wstring::npos) << toUtf8(earlier.query());
+    const std::wstring query = fresh.query();
+    const std::size_t orderBy = query.find(L" ORDER BY ");
+    ASSERT_NE(orderBy, std::wstring::npos) << toUtf8(query);
+    EXPECT_NE(query.find(L"region", orderBy), std::wstring::npos) << toUtf8(query);
+    EXPECT_EQ(query.find(L"customer", orderBy), std::wstring::npos) << toUtf8(query);
+    EXPECT_EQ(query.find(L"id", orderBy + 10), std::wstring::npos) << toUtf8(query);
     const std::vector<double> expected =
         fresh.data.numbers("SELECT id FROM sales ORDER BY region, customer <> 'Bob', customer, id");
     EXPECT_EQ(fresh.ids(), expected);

@@ -34,10 +34,11 @@ Status DSDatabaseRecordSource::create(DBDatabaseDefinition& database, DSReportSt
         request.groupFields.push_back(field);
     // Where the server summarises, it must join the tables that the details would, or its totals count other rows.
     request.coversDetails = state.getGroupRange().coversDetail;
-    if (state.isSortPushedDown())
-        for (const DSServerSortItem& item : state.serverSortItems())
-            request.sortItems.push_back(
-                {item.field, item.ascending ? QESortDirection::ascending : QESortDirection::descending});
+    // The server orders by the keys that it can say even where the report sorts again here: the outer groups of a
+    // group in specified order still come to it in their order.
+    for (const DSServerSortItem& item : state.serverSortItems())
+        request.sortItems.push_back(
+            {item.field, item.ascending ? QESortDirection::ascending : QESortDirection::descending});
     made->m_serverSorts = state.isSortPushedDown() && !request.sortItems.empty();
     if (parameters) {
         std::vector<DSPromptingVarValue*> values;

@@ -129,8 +129,9 @@ HRESULT comErrorFromStatus(REFIID interfaceId, Status status) noexcept
 
 HRESULT comErrorWithResult(REFIID interfaceId, HRESULT result, Status status) noexcept
 {
-    if (const std::optional<HRESULT> own = comResultWithoutErrorInfo(status); own && failed(status))
-        return *own;
+    // Only "Not implemented." keeps its own code: running out of memory is a failure like any other of the member.
+    if (status == Status::ok || status == Status::notImplemented)
+        return *comResultWithoutErrorInfo(status);
     return comBoundary([&] {
         RETURN_IF_FAILED(setErrorInfo({interfaceId, describeChain(status).text, applicationName()}));
         return result;

@@ -37,7 +37,7 @@ std::optional<HRESULT> comResultWithoutErrorInfo(Status status) noexcept;
 HRESULT comErrorFromStatus(REFIID interfaceId, Status status) noexcept;
 
 /// As comErrorFromStatus, answered with `result` where an interface fixes the code of a failure: the description still
-/// tells the cause. "Memory full." and "Not implemented." keep their own HRESULTs.
+/// tells the cause, "Memory full." included. "Not implemented." keeps its own HRESULT.
 HRESULT comErrorWithResult(REFIID interfaceId, HRESULT result, Status status) noexcept;
 
 /// Raises a message of the string table, without inserts; a heading that would name the file is left out. The error

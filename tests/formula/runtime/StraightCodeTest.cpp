@@ -3,6 +3,7 @@
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/values/DSCachedDataValue.h"
 #include "tests/fields/FieldsFixture.h"
+#include "tests/harness/RandomSeed.h"
 
 #include <array>
 #include <optional>
@@ -119,7 +120,7 @@ TEST_F(StraightCode, OnlyFieldsConstantsAndOperatorsOfAFixedSizeRunStraight)
 TEST_F(StraightCode, ARunGivesWhatTheInterpreterGivesForEveryRecord)
 {
     // Random formulas over random records, each beside its twin that sets a variable first, which the interpreter runs.
-    const unsigned seed = std::random_device{}();
+    const std::uint32_t seed = printedSeed(L"ZENTYR_STRAIGHT_CODE_SEED", "straight code");
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     std::mt19937 random(seed);
     const auto pick = [&](std::size_t count) {

@@ -44,8 +44,10 @@ TEST(AutomationCall, AFailureOfAFixedResultIsDescribedByItsCause)
     EXPECT_EQ(error.description, L"Disk full.");
     EXPECT_EQ(error.interfaceId, IID_IStream);
 
-    EXPECT_EQ(comErrorWithResult(IID_IStream, E_FAIL, reportError(Status::memoryFull)), E_OUTOFMEMORY);
-    EXPECT_FALSE(takeErrorInfo().has_value());
+    // Running out of memory while the rows are read is a failure of the rows, as any other.
+    EXPECT_EQ(comErrorWithResult(IID_IStream, E_FAIL, reportError(Status::memoryFull)), E_FAIL);
+    EXPECT_EQ(takeErrorInfo().value().description, L"Memory full.");
+    EXPECT_EQ(comErrorWithResult(IID_IStream, E_FAIL, Status::notImplemented), E_NOTIMPL);
 }
 
 TEST(AutomationCall, AnEarlierCallsErrorIsNotTheCauseOfALaterOne)

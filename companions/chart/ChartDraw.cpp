@@ -1608,6 +1608,62 @@ void drawRadar(Plot& p)
     double cx = (p.x0 + p.x1) / 2, cy = (p.y0 + p.y1) / 2,
            r = std::max(1.0, std::min(p.x1 - p.x0, p.y1 - p.y0) / 2 - std::max(24.0, gap + t.size + 2));
     int n = std::max(3, p.groups);
+    // Where each group's name stands: beyond its spoke's end by the gap and, on the second ring, by `out` more.
+    struct SpokeName
+    {
+        double x, y, ax, ay;
+        bool shown = false;
+    };
+    std::vector<SpokeName> spokeNames(size_t(std::max(0, p.groups)));
+    // Sets the names at the text's size around a spoke of `length`, each one as far out as the first free ring
+    // within `rings`; a name that finds none, or would leave the chart, is left out. Says whether all are shown.
+    const auto setSpokeNames = [&](double length, int rings) {
+        LabelRoom room;
+        bool all = true;
+        for (int grp = 0; grp < p.groups; ++grp) {
+            const double a = -kPi / 2 + 2 * kPi * grp / n, ex = cx + std::cos(a) * length,
+                         ey = cy + std::sin(a) * length;
+            SpokeName& name = spokeNames[size_t(grp)];
+            name = {0, 0, ex < cx - 1 ? 1 : ex > cx + 1 ? 0 : 0.5, ey < cy - 1 ? 1 : ey > cy + 1 ? 0 : 0.5};
+            const double w = t.width(p.groupName(grp));
+            for (int ring = 0; ring < rings && !name.shown; ++ring) {
+                const double along = gap + ring * t.size * 1.2, x = ex + std::cos(a) * along,
+                             y = ey + std::sin(a) * along;
+                const Placed box{x - w * name.ax, y - t.size * name.ay, x - w * name.ax + w,
+                                 y - t.size * name.ay + t.size};
+                if (box.left < p.x0 || box.right > p.x1 || box.top < p.y0 || box.bottom > p.y1 || !room.isFree(box))
+                    continue;
+                room.take(box);
+                name = {x, y, name.ax, name.ay, true};
+            }
+            all = all && name.shown;
+        }
+        return all;
+    };
+    // Crowded names are first set smaller, then every one that would cover another a ring farther out, the spokes
+    // shortened to make room for it; only where neither keeps them apart is any left out.
+    const double full = t.size;
+    {
+        const double fullRadius = r;
+        bool set = false;
+        for (int rings = 1; rings <= 3 && !set; ++rings) {
+            const double shorter = std::max(1.0, fullRadius - (rings - 1) * full * 1.2);
+            for (const double scale : {1.0, 0.9, 0.8, 0.7}) {
+                t.size = full * scale;
+                if ((set = setSpokeNames(shorter, rings))) {
+                    r = shorter;
+                    break;
+                }
+            }
+        }
+        if (!set) {
+            t.size = full * 0.7;
+            r = std::max(1.0, fullRadius - 2 * full * 1.2);
+            setSpokeNames(r, 3);
+        }
+    }
+    const Text nameText = t;
+    t.size = full;
     auto spoke = [&](int grp, double v, double& x, double& y) {
         double a = -kPi / 2 + 2 * kPi * grp / n, f = (v - sc.minimum) / (sc.maximum - sc.minimum);
         x = cx + std::cos(a) * r * f;
@@ -1649,15 +1705,11 @@ void drawRadar(Plot& p)
         cairo_move_to(p.cr, cx, cy);
         cairo_line_to(p.cr, x, y);
         cairo_stroke(p.cr);
+        const SpokeName& name = spokeNames[size_t(grp)];
+        if (!name.shown)
+            continue;
         cairo_set_source_rgb(p.cr, 0, 0, 0);
-        const double a = -kPi / 2 + 2 * kPi * grp / n;
-        t.draw(p.groupName(grp), x + std::cos(a) * gap, y + std::sin(a) * gap,
-               x < cx - 1   ? 1
-               : x > cx + 1 ? 0
-                            : 0.5,
-               y < cy - 1   ? 1
-               : y > cy + 1 ? 0
-                            : 0.5);
+        nameText.draw(p.groupName(grp), name.x, name.y, name.ax, name.ay);
     }
     cairo_set_line_width(p.cr, 2);
     for (int s = 0; s < p.series; ++s) {

@@ -1619,6 +1619,34 @@ TEST_F(ChartLibraryTest, CrowdedCategoryNamesAreStaggeredOrTurnedBeforeAnyIsLeft
     }
 }
 
+// A radar's spoke names stand beyond the spokes' ends; where they would run into each other they are set smaller,
+// then every other one a ring farther out, before any is left out. None covers another or leaves the chart.
+TEST_F(ChartLibraryTest, CrowdedSpokeNamesAreSetSmallerOrOnTwoRingsBeforeAnyIsLeftOut)
+{
+    const struct
+    {
+        size_t spokes;
+        int width, height;
+    } cases[] = {{8, 500, 360}, {24, 500, 360}, {40, 500, 360}};
+    for (const auto& each : cases) {
+        FreeGraphPtr(graph);
+        graph = AllocGraphPtr();
+        const std::vector<std::string> names = categoryNames(each.spokes);
+        std::vector<double> values;
+        for (size_t i = 0; i < each.spokes; ++i)
+            values.push_back(double(100 + (i * 37) % 300));
+        fill({values}, {"Sales"}, pointers(names));
+        setType(5, 12);
+        const Page words = pdfWords(each.width, each.height);
+        const std::string context = std::to_string(each.spokes) + " spokes";
+        EXPECT_EQ(listed(overlaps(words)), "") << context;
+        EXPECT_EQ(listed(missing(words, names)), "") << context;
+        for (const Word& word : words)
+            EXPECT_TRUE(word.left >= 0 && word.right <= each.width && word.top >= 0 && word.bottom <= each.height)
+                << word.text << " " << context;
+    }
+}
+
 // A pie of a few large slices and many small ones: each label stands clear of the others and within the chart, all
 // of them shown where both sides of the pie hold them, else those of the largest slices.
 TEST_F(ChartLibraryTest, APiesLabelsNeverCoverEachOther)

@@ -1647,6 +1647,45 @@ TEST_F(ChartLibraryTest, CrowdedSpokeNamesAreSetSmallerOrOnTwoRingsBeforeAnyIsLe
     }
 }
 
+// A 3D chart's group names below its floor's rising front edge and its series' names beside the floor's near side are
+// moved a line down, or a column out, where they would run into each other, before any is left out. None covers
+// another or leaves the chart.
+TEST_F(ChartLibraryTest, CrowdedNamesAlongAThreeDFloorAreMovedApartBeforeAnyIsLeftOut)
+{
+    const struct
+    {
+        size_t groups, series;
+    } cases[] = {{4, 2}, {16, 3}, {24, 3}, {6, 16}};
+    for (const auto& each : cases) {
+        FreeGraphPtr(graph);
+        graph = AllocGraphPtr();
+        const std::vector<std::string> groups = categoryNames(each.groups);
+        std::vector<std::string> series;
+        for (size_t s = 0; s < each.series; ++s)
+            series.push_back("Line" + std::to_string(s + 1));
+        std::vector<std::vector<double>> values;
+        for (size_t s = 0; s < each.series; ++s) {
+            values.emplace_back();
+            for (size_t i = 0; i < each.groups; ++i)
+                values.back().push_back(double(100 + (i * 37 + s * 11) % 300));
+        }
+        fill(values, pointers(series), pointers(groups));
+        setType(0, 0);
+        // No legend, which would name the series too.
+        TDGAttrValue hidden = pair16(0, 0);
+        SetGraphAttrSI(graph, 0, 116, &hidden);
+        const Page words = pdfWords(500, 360);
+        const std::string context = std::to_string(each.groups) + " by " + std::to_string(each.series);
+        EXPECT_EQ(listed(overlaps(words)), "") << context;
+        std::vector<std::string> names = groups;
+        names.insert(names.end(), series.begin(), series.end());
+        EXPECT_EQ(listed(missing(words, names)), "") << context;
+        for (const Word& word : words)
+            EXPECT_TRUE(word.left >= 0 && word.right <= 500 && word.top >= 0 && word.bottom <= 360)
+                << word.text << " " << context;
+    }
+}
+
 // A pie of a few large slices and many small ones: each label stands clear of the others and within the chart, all
 // of them shown where both sides of the pie hold them, else those of the largest slices.
 TEST_F(ChartLibraryTest, APiesLabelsNeverCoverEachOther)

@@ -1442,6 +1442,15 @@ std::vector<std::string> categoryNames(size_t count)
     return names;
 }
 
+// A value for each of `count` categories, from 100 up to 400 and unevenly so.
+std::vector<double> unevenValues(size_t count)
+{
+    std::vector<double> values;
+    for (size_t i = 0; i < count; ++i)
+        values.push_back(double(100 + (i * 37) % 300));
+    return values;
+}
+
 std::vector<const char*> pointers(const std::vector<std::string>& names)
 {
     std::vector<const char*> result;
@@ -1579,9 +1588,7 @@ TEST_F(ChartLibraryTest, CrowdedCategoryNamesAreStaggeredOrTurnedBeforeAnyIsLeft
         FreeGraphPtr(graph);
         graph = AllocGraphPtr();
         const std::vector<std::string> names = categoryNames(each.categories);
-        std::vector<double> values;
-        for (size_t i = 0; i < each.categories; ++i)
-            values.push_back(double(100 + (i * 37) % 300));
+        const std::vector<double> values = unevenValues(each.categories);
         if (each.stock) {
             std::vector<double> lows;
             for (const double value : values)
@@ -1632,9 +1639,7 @@ TEST_F(ChartLibraryTest, CrowdedSpokeNamesAreSetSmallerOrOnTwoRingsBeforeAnyIsLe
         FreeGraphPtr(graph);
         graph = AllocGraphPtr();
         const std::vector<std::string> names = categoryNames(each.spokes);
-        std::vector<double> values;
-        for (size_t i = 0; i < each.spokes; ++i)
-            values.push_back(double(100 + (i * 37) % 300));
+        const std::vector<double> values = unevenValues(each.spokes);
         fill({values}, {"Sales"}, pointers(names));
         setType(5, 12);
         const Page words = pdfWords(each.width, each.height);

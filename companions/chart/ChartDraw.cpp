@@ -1608,6 +1608,62 @@ void drawRadar(Plot& p)
     double cx = (p.x0 + p.x1) / 2, cy = (p.y0 + p.y1) / 2,
            r = std::max(1.0, std::min(p.x1 - p.x0, p.y1 - p.y0) / 2 - std::max(24.0, gap + t.size + 2));
     int n = std::max(3, p.groups);
+    // Where each group's name stands: beyond its spoke's end by the gap and, on the second ring, by `out` more.
+    struct SpokeName
+    {
+        double x, y, ax, ay;
+        bool shown = false;
+    };
+    std::vector<SpokeName> spokeNames(size_t(std::max(0, p.groups)));
+    // Sets the names at the text's size around a spoke of `length`, each one as far out as the first free ring
+    // within `rings`; a name that finds none, or would leave the chart, is left out. Says whether all are shown.
+    const auto setSpokeNames = [&](double length, int rings) {
+        LabelRoom room;
+        bool all = true;
+        for (int grp = 0; grp < p.groups; ++grp) {
+            const double a = -kPi / 2 + 2 * kPi * grp / n, ex = cx + std::cos(a) * length,
+                         ey = cy + std::sin(a) * length;
+            SpokeName& name = spokeNames[size_t(grp)];
+            name = {0, 0, ex < cx - 1 ? 1 : ex > cx + 1 ? 0 : 0.5, ey < cy - 1 ? 1 : ey > cy + 1 ? 0 : 0.5};
+            const double w = t.width(p.groupName(grp));
+            for (int ring = 0; ring < rings && !name.shown; ++ring) {
+                const double along = gap + ring * t.size * 1.2, x = ex + std::cos(a) * along,
+                             y = ey + std::sin(a) * along;
+                const Placed box{x - w * name.ax, y - t.size * name.ay, x - w * name.ax + w,
+                                 y - t.size * name.ay + t.size};
+                if (box.left < p.x0 || box.right > p.x1 || box.top < p.y0 || box.bottom > p.y1 || !room.isFree(box))
+                    continue;
+                room.take(box);
+                name = {x, y, name.ax, name.ay, true};
+            }
+            all = all && name.shown;
+        }
+        return all;
+    };
+    // Crowded names are first set smaller, then every one that would cover another a ring farther out, the spokes
+    // shortened to make room for it; only where neither keeps them apart is any left out.
+    const double full = t.size;
+    {
+        const double fullRadius = r;
+        bool set = false;
+        for (int rings = 1; rings <= 3 && !set; ++rings) {
+            const double shorter = std::max(1.0, fullRadius - (rings - 1) * full * 1.2);
+            for (const double scale : {1.0, 0.9, 0.8, 0.7}) {
+                t.size = full * scale;
+                if ((set = setSpokeNames(shorter, rings))) {
+                    r = shorter;
+                    break;
+                }
+            }
+        }
+        if (!set) {
+            t.size = full * 0.7;
+            r = std::max(1.0, fullRadius - 2 * full * 1.2);
+            setSpokeNames(r, 3);
+        }
+    }
+    const Text nameText = t;
+    t.size = full;
     auto spoke = [&](int grp, double v, double& x, double& y) {
         double a = -kPi / 2 + 2 * kPi * grp / n, f = (v - sc.minimum) / (sc.maximum - sc.minimum);
         x = cx + std::cos(a) * r * f;
@@ -1649,15 +1705,11 @@ void drawRadar(Plot& p)
         cairo_move_to(p.cr, cx, cy);
         cairo_line_to(p.cr, x, y);
         cairo_stroke(p.cr);
+        const SpokeName& name = spokeNames[size_t(grp)];
+        if (!name.shown)
+            continue;
         cairo_set_source_rgb(p.cr, 0, 0, 0);
-        const double a = -kPi / 2 + 2 * kPi * grp / n;
-        t.draw(p.groupName(grp), x + std::cos(a) * gap, y + std::sin(a) * gap,
-               x < cx - 1   ? 1
-               : x > cx + 1 ? 0
-                            : 0.5,
-               y < cy - 1   ? 1
-               : y > cy + 1 ? 0
-                            : 0.5);
+        nameText.draw(p.groupName(grp), name.x, name.y, name.ax, name.ay);
     }
     cairo_set_line_width(p.cr, 2);
     for (int s = 0; s < p.series; ++s) {
@@ -1720,20 +1772,25 @@ void draw3D(Plot& p)
     // groups' below its front: the scene takes what they leave of the plot.
     Text t = p.text(kThreeDDataLabelsText, 10);
     const TDGAdvFormat valueFormat = numberFormatOf(p.g, 619);
-    double leftRoom = 0;
+    double figuresWidth = 0, seriesWidest = 0;
     for (double v = sc.minimum; v <= sc.maximum + sc.step / 2; v += sc.step)
-        leftRoom = std::max(leftRoom, t.width(formatNumber(v, valueFormat)) + 6);
+        figuresWidth = std::max(figuresWidth, t.width(formatNumber(v, valueFormat)) + 6);
     for (int s = 0; s < p.series; ++s)
-        leftRoom = std::max(leftRoom, t.width(p.seriesName(s)) + 8);
-    const double roomWidth = std::max(1.0, p.x1 - p.x0 - leftRoom - 6),
-                 roomHeight = std::max(1.0, p.y1 - p.y0 - t.size * 2);
-    measure();
-    // A plot wider than the scene stretches it across, by at most a half, rather than leave the sides empty.
-    const double scaleY = std::min(roomWidth / (maxx - minx), roomHeight / (maxy - miny));
-    const double scaleX = std::min(roomWidth / (maxx - minx), scaleY * 1.5);
-    // Centred in what the labels leave.
-    const double ox = p.x0 + leftRoom + (roomWidth - (maxx - minx) * scaleX) / 2 - minx * scaleX,
-                 oy = p.y0 + 4 + (roomHeight - (maxy - miny) * scaleY) / 2 - miny * scaleY;
+        seriesWidest = std::max(seriesWidest, t.width(p.seriesName(s)) + 8);
+    double ox = 0, oy = 0, scaleX = 1, scaleY = 1;
+    // Fits the scene into what `columns` of series' names at its left and `bottomRoom` below it leave.
+    const auto fit = [&](int columns, double bottomRoom) {
+        const double leftRoom = std::max(figuresWidth, seriesWidest * columns);
+        const double roomWidth = std::max(1.0, p.x1 - p.x0 - leftRoom - 6),
+                     roomHeight = std::max(1.0, p.y1 - p.y0 - bottomRoom);
+        measure();
+        // A plot wider than the scene stretches it across, by at most a half, rather than leave the sides empty.
+        scaleY = std::min(roomWidth / (maxx - minx), roomHeight / (maxy - miny));
+        scaleX = std::min(roomWidth / (maxx - minx), scaleY * 1.5);
+        // Centred in what the labels leave.
+        ox = p.x0 + leftRoom + (roomWidth - (maxx - minx) * scaleX) / 2 - minx * scaleX;
+        oy = p.y0 + 4 + (roomHeight - (maxy - miny) * scaleY) / 2 - miny * scaleY;
+    };
     auto screen = [&](P3 q) {
         double sx, sy;
         project(q, sx, sy);
@@ -1757,6 +1814,70 @@ void draw3D(Plot& p)
     const auto poly = [&](std::initializer_list<P3> pts, uint32_t c, double shade) {
         polygon(std::vector<P3>(pts), c, shade, outlineShade);
     };
+    // The groups' names stand below the floor's front edge and the series' left of its near side, where no riser
+    // stands in front of them. A name that would cover one set before, or a figure of the value axis, goes a line
+    // lower, or a series' name a column farther left; where that leaves some out, the scene shrinks to make room
+    // below or at its left, and only a name that still finds no free place is left out.
+    struct FloorName
+    {
+        std::string text;
+        double x = 0, y = 0, ax = 0;
+        bool shown = false;
+    };
+    std::vector<FloorName> groupNames(size_t(std::max(0, p.groups))), seriesNames(size_t(std::max(0, p.series)));
+    const double lineStep = t.size * 1.2;
+    const auto setFloorNames = [&](int columns) {
+        LabelRoom room;
+        for (double v = sc.minimum; v <= sc.maximum + sc.step / 2; v += sc.step) {
+            const auto b = screen({0, frac(v), double(rows)});
+            room.take({b.first - 4 - t.width(formatNumber(v, valueFormat)), b.second - t.size / 2, b.first - 4,
+                       b.second + t.size / 2});
+        }
+        bool all = true;
+        const auto place = [&](FloorName& name, double x, double top, double ax) {
+            // A name at the chart's edge stays within it.
+            const double w = t.width(name.text);
+            x = std::clamp(x, p.x0 + w * ax, std::max(p.x0 + w * ax, p.x1 - w * (1 - ax)));
+            const Placed box{x - w * ax, top, x - w * ax + w, top + t.size};
+            if (box.left < p.x0 || box.right > p.x1 || box.top < p.y0 || box.bottom > p.y1 || !room.isFree(box))
+                return false;
+            room.take(box);
+            name.x = x, name.y = top, name.ax = ax, name.shown = true;
+            return true;
+        };
+        for (int s = 0; s < p.series; ++s) {
+            FloorName& name = seriesNames[size_t(s)];
+            name = {p.seriesName(s)};
+            const auto at = screen({0, 0, s + 0.5});
+            for (int column = 0; column < columns && !name.shown; ++column)
+                place(name, at.first - 8 - column * seriesWidest, at.second + 1, 1);
+            all = all && name.shown;
+        }
+        bool groupsShown = true;
+        for (int grp = 0; grp < p.groups; ++grp) {
+            FloorName& name = groupNames[size_t(grp)];
+            name = {p.groupName(grp)};
+            const auto at = screen({grp + 0.5, 0, 0});
+            for (double top = at.second + 4; top + t.size <= p.y1 && !name.shown; top += lineStep)
+                place(name, at.first, top, 0.5);
+            groupsShown = groupsShown && name.shown;
+        }
+        return std::pair{all, groupsShown};
+    };
+    {
+        int columns = 1;
+        double bottomRoom = t.size * 2;
+        const double mostBelow = std::max(bottomRoom, (p.y1 - p.y0) * 0.4);
+        for (;;) {
+            fit(columns, bottomRoom);
+            const auto [seriesShown, groupsShown] = setFloorNames(columns);
+            const bool widen = !seriesShown && columns < 3, lower = !groupsShown && bottomRoom < mostBelow;
+            if (!widen && !lower)
+                break;
+            columns += widen ? 1 : 0;
+            bottomRoom = lower ? std::min(mostBelow, bottomRoom + lineStep) : bottomRoom;
+        }
+    }
     // The floor, and the walls on the two sides away from the viewer, who looks from the front left: the back, and
     // the right side. A wall on the left would stand between the viewer and the risers, which, drawn over it, would
     // seem to hang below the floor.
@@ -1780,28 +1901,12 @@ void draw3D(Plot& p)
         cairo_set_source_rgb(p.cr, 0, 0, 0);
         t.draw(formatNumber(v, valueFormat), b.first - 4, b.second, 1, 0.5);
     }
-    // The groups' names below the floor's front edge and the series' left of its near side, where no riser stands
-    // in front of them; a name that would run into the one before it is left out.
     const auto floorLabels = [&] {
         cairo_set_source_rgb(p.cr, 0, 0, 0);
-        double lastRight = -1e9;
-        for (int grp = 0; grp < p.groups; ++grp) {
-            const auto at = screen({grp + 0.5, 0, 0});
-            const std::string name = p.groupName(grp);
-            const double w = t.width(name);
-            if (at.first - w / 2 < lastRight + 4)
-                continue;
-            t.draw(name, at.first, at.second + 4, 0.5, 0);
-            lastRight = at.first + w / 2;
-        }
-        double lastTop = 1e9;
-        for (int s = 0; s < p.series; ++s) {
-            const auto at = screen({0, 0, s + 0.5});
-            if (at.second + 1 + t.size > lastTop)
-                continue;
-            t.draw(p.seriesName(s), at.first - 8, at.second + 1, 1, 0);
-            lastTop = at.second + 1;
-        }
+        for (const std::vector<FloorName>* names : {&groupNames, &seriesNames})
+            for (const FloorName& name : *names)
+                if (name.shown)
+                    t.draw(name.text, name.x, name.y, name.ax, 0);
     };
     // A face of a solid faces the viewer when its corners, taken so that they turn about its outward side, turn on
     // the screen as the top of a box does (the viewer looks down on every top).

@@ -1442,6 +1442,15 @@ std::vector<std::string> categoryNames(size_t count)
     return names;
 }
 
+// A value for each of `count` categories, from 100 up to 400 and unevenly so.
+std::vector<double> unevenValues(size_t count)
+{
+    std::vector<double> values;
+    for (size_t i = 0; i < count; ++i)
+        values.push_back(double(100 + (i * 37) % 300));
+    return values;
+}
+
 std::vector<const char*> pointers(const std::vector<std::string>& names)
 {
     std::vector<const char*> result;
@@ -1579,9 +1588,7 @@ TEST_F(ChartLibraryTest, CrowdedCategoryNamesAreStaggeredOrTurnedBeforeAnyIsLeft
         FreeGraphPtr(graph);
         graph = AllocGraphPtr();
         const std::vector<std::string> names = categoryNames(each.categories);
-        std::vector<double> values;
-        for (size_t i = 0; i < each.categories; ++i)
-            values.push_back(double(100 + (i * 37) % 300));
+        const std::vector<double> values = unevenValues(each.categories);
         if (each.stock) {
             std::vector<double> lows;
             for (const double value : values)
@@ -1616,6 +1623,71 @@ TEST_F(ChartLibraryTest, CrowdedCategoryNamesAreStaggeredOrTurnedBeforeAnyIsLeft
             if (categoryWords.contains(word.text))
                 EXPECT_GE(word.top, plotBottom - 1) << word.text << " " << context;
         }
+    }
+}
+
+// A radar's spoke names stand beyond the spokes' ends; where they would run into each other they are set smaller,
+// then every other one a ring farther out, before any is left out. None covers another or leaves the chart.
+TEST_F(ChartLibraryTest, CrowdedSpokeNamesAreSetSmallerOrOnTwoRingsBeforeAnyIsLeftOut)
+{
+    const struct
+    {
+        size_t spokes;
+        int width, height;
+    } cases[] = {{8, 500, 360}, {24, 500, 360}, {40, 500, 360}};
+    for (const auto& each : cases) {
+        FreeGraphPtr(graph);
+        graph = AllocGraphPtr();
+        const std::vector<std::string> names = categoryNames(each.spokes);
+        const std::vector<double> values = unevenValues(each.spokes);
+        fill({values}, {"Sales"}, pointers(names));
+        setType(5, 12);
+        const Page words = pdfWords(each.width, each.height);
+        const std::string context = std::to_string(each.spokes) + " spokes";
+        EXPECT_EQ(listed(overlaps(words)), "") << context;
+        EXPECT_EQ(listed(missing(words, names)), "") << context;
+        for (const Word& word : words)
+            EXPECT_TRUE(word.left >= 0 && word.right <= each.width && word.top >= 0 && word.bottom <= each.height)
+                << word.text << " " << context;
+    }
+}
+
+// A 3D chart's group names below its floor's rising front edge and its series' names beside the floor's near side are
+// moved a line down, or a column out, where they would run into each other, before any is left out. None covers
+// another or leaves the chart.
+TEST_F(ChartLibraryTest, CrowdedNamesAlongAThreeDFloorAreMovedApartBeforeAnyIsLeftOut)
+{
+    const struct
+    {
+        size_t groups, series;
+    } cases[] = {{4, 2}, {16, 3}, {24, 3}, {6, 16}};
+    for (const auto& each : cases) {
+        FreeGraphPtr(graph);
+        graph = AllocGraphPtr();
+        const std::vector<std::string> groups = categoryNames(each.groups);
+        std::vector<std::string> series;
+        for (size_t s = 0; s < each.series; ++s)
+            series.push_back("Line" + std::to_string(s + 1));
+        std::vector<std::vector<double>> values;
+        for (size_t s = 0; s < each.series; ++s) {
+            values.emplace_back();
+            for (size_t i = 0; i < each.groups; ++i)
+                values.back().push_back(double(100 + (i * 37 + s * 11) % 300));
+        }
+        fill(values, pointers(series), pointers(groups));
+        setType(0, 0);
+        // No legend, which would name the series too.
+        TDGAttrValue hidden = pair16(0, 0);
+        SetGraphAttrSI(graph, 0, 116, &hidden);
+        const Page words = pdfWords(500, 360);
+        const std::string context = std::to_string(each.groups) + " by " + std::to_string(each.series);
+        EXPECT_EQ(listed(overlaps(words)), "") << context;
+        std::vector<std::string> names = groups;
+        names.insert(names.end(), series.begin(), series.end());
+        EXPECT_EQ(listed(missing(words, names)), "") << context;
+        for (const Word& word : words)
+            EXPECT_TRUE(word.left >= 0 && word.right <= 500 && word.top >= 0 && word.bottom <= 360)
+                << word.text << " " << context;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "document/RDReportDocument.h"
 #include "export/DSExportFormatLibrary.h"
 #include "export/engine/EngineMessages.h"
+#include "export/engine/ExportGridKinds.h"
 #include "framework/ResourceStrings.h"
 #include "model/RDReportDefinition.h"
 #include "model/grid/RDGridObject.h"
@@ -42,7 +43,8 @@ CallbackResult ExportGridAnswers::getGridTable(const GridObjectRecord* grid, con
     const auto& record = static_cast<const GridObjectRecordData&>(*grid);
     if (!record.object)
         return CallbackResult::badArgument;
-    if (record.isOlapGrid) {
+    // A kind whose value grids cannot be had at a record yet is refused before any is asked for.
+    if (const ExportGridKind* kind = findExportGridKind(record); kind && !kind->tableAtRecord) {
         (void)notBuiltYet("the value grids of an OLAP grid at a record");
         return CallbackResult::failed;
     }

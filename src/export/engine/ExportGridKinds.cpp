@@ -1,5 +1,6 @@
 #include "export/engine/ExportGridKinds.h"
 
+#include "export/engine/ExportGridRecords.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/objects/ObjectKinds.h"
 
@@ -87,6 +88,13 @@ const ExportGridKind* findExportGridKind(ObjectKind code)
         if (row.kind.is(code))
             return &row;
     return nullptr;
+}
+
+const ExportGridKind* findExportGridKind(const GridObjectRecordData& grid)
+{
+    if (grid.isOlapGrid)
+        return findExportGridKind(ObjectKind::olapGrid);
+    return grid.object ? findExportGridKind(grid.object->kind().code) : nullptr;
 }
 
 } // namespace zentyr

@@ -24,6 +24,7 @@ namespace zentyr {
 class RDFieldDefinition;
 class RDGridGroup;
 class RDGridObject;
+struct GridObjectRecordData;
 struct ObjectKindRow;
 
 /// What a kind of grid answers for the export; groups are counted from 0 among the user's groups, without the grand
@@ -62,5 +63,7 @@ struct ExportGridKind
 
 /// The row of a kind of grid; null for a kind that is no grid of the export's.
 const ExportGridKind* findExportGridKind(ObjectKind code);
+/// The row of the grid that a grid record describes: an OLAP grid's record says so itself, whatever object it names.
+const ExportGridKind* findExportGridKind(const GridObjectRecordData& grid);
 
 } // namespace zentyr

@@ -14,7 +14,6 @@
 #include "model/grid/RDGridGroup.h"
 #include "model/grid/RDGridGroupCondition.h"
 #include "model/grid/RDGridObject.h"
-#include "model/objects/ObjectKinds.h"
 #include "model/objects/text/RDTextObject.h"
 
 #include <algorithm>
@@ -816,11 +815,7 @@ ExportBuildResult makeGridTableRecord(GridTableRecordData** table, const GridObj
     if (!table)
         return ExportBuildResult::badArgument;
     *table = nullptr;
-    // An OLAP grid's record says so itself, whatever object it names.
-    const ObjectKind code = grid.isOlapGrid ? ObjectKind::olapGrid
-                            : grid.object   ? grid.object->kind().code
-                                            : ObjectKind::none;
-    const ExportGridKind* kind = findExportGridKind(code);
+    const ExportGridKind* kind = findExportGridKind(grid);
     if (kind && !kind->tableAtRecord)
         return ExportBuildResult::gridUnavailable;
     if (!kind || !kind->hooks || !source.values)

@@ -98,6 +98,7 @@ public:
     std::int32_t getCrossTabOption() const override { return crossTabStyle().getCrossTabOption(); }
     void setCrossTabOption(std::int32_t value) override { crossTabStyle().setCrossTabOption(value); }
     bool summariesInColumns() const override;
+    bool leadsWithGrandTotal() const override { return true; }
     std::uint16_t firstColumnRecordTag() const override;
     /// Rows become columns and columns rows (RDCrossTabDefinition::pivot), every group's cells take one size again,
     /// and the grids that the saved data keep of the cross-tab go.

@@ -3,6 +3,7 @@
 #include "export/engine/ExportGridRecords.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/objects/ObjectKinds.h"
+#include "support/NotBuiltYet.h"
 
 namespace zentyr {
 
@@ -88,6 +89,13 @@ const ExportGridKind* findExportGridKind(ObjectKind code)
         if (row.kind.is(code))
             return &row;
     return nullptr;
+}
+
+Status checkTableAtRecord(const ExportGridKind* kind)
+{
+    if (kind && !kind->tableAtRecord)
+        return notBuiltYet("the value grids of an OLAP grid at a record");
+    return Status::ok;
 }
 
 const ExportGridKind* findExportGridKind(const GridObjectRecordData& grid)

@@ -13,6 +13,7 @@
 #include "interfaces/ExportRecords.h"
 #include "model/crosstab/SummaryLabels.h"
 #include "model/objects/ObjectKind.h"
+#include "support/Status.h"
 
 #include <windows.h>
 
@@ -63,6 +64,8 @@ struct ExportGridKind
 
 /// The row of a kind of grid; null for a kind that is no grid of the export's.
 const ExportGridKind* findExportGridKind(ObjectKind code);
+/// Refuses, through `notBuiltYet`, a kind whose cell table cannot be had at a record; ok for every other.
+Status checkTableAtRecord(const ExportGridKind* kind);
 /// The row of the grid that a grid record describes: an OLAP grid's record says so itself, whatever object it names.
 const ExportGridKind* findExportGridKind(const GridObjectRecordData& grid);
 

@@ -143,6 +143,7 @@ public:
     // What the report and the record engine ask of a cross-tab
 
     RDReportObject& asReportObject() override { return *this; }
+    RDGridObject& asGridObject() override { return *this; }
     RDGridObject& ownerGrid() override { return *this; }
     GridId getGridId() const override { return RDGridObject::getGridId(); }
     void renameField(std::wstring_view oldName, std::wstring_view newName, FieldKind kind) override;

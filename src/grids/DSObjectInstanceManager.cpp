@@ -4,8 +4,7 @@
 #include "grids/DSMapInstance.h"
 #include "grids/GridMessages.h"
 #include "model/ObjectRoles.h"
-#include "model/chart/RDChartObject.h"
-#include "model/map/RDMapObject.h"
+#include "model/objects/ObjectKinds.h"
 #include "model/objects/RDReportObject.h"
 #include "records/source/DSDataSource.h"
 #include "grids/GridStreams.h"
@@ -18,6 +17,48 @@
 #include "support/streams/StreamMessages.h"
 
 namespace zentyr {
+
+namespace {
+
+/// The instances that a kind of report object keeps, a row a kind.
+struct InstanceKindRow
+{
+    ObjectKind object;
+    /// Null for a kind that keeps none.
+    std::unique_ptr<DSObjectInstance> (*make)(const DSObjectInstanceKey& key);
+    /// The code that the stored instances of an object of the kind are saved under; only charts and maps store
+    /// theirs, and any other kind takes the chart's code, which a reader of the kind never meets.
+    ObjectInstanceKind storedKind;
+    /// Whether the stored instances take a change of the analysis style: a chart draws its own again.
+    bool takesStyleChanges;
+    /// What the kind's instances would be, where they are not built yet.
+    const char* notBuilt;
+};
+
+template <class Instance>
+std::unique_ptr<DSObjectInstance> makeInstance(const DSObjectInstanceKey& key)
+{
+    return std::make_unique<Instance>(key);
+}
+
+constexpr InstanceKindRow instanceKinds[] = {
+    {ObjectKind::map, makeInstance<DSMapInstance>, ObjectInstanceKind::map, true, nullptr},
+    {ObjectKind::chart, makeInstance<DSChartInstance>, ObjectInstanceKind::chart, false, nullptr},
+    {ObjectKind::crossTab, makeInstance<DSGridInstance>, ObjectInstanceKind::chart, true, nullptr},
+    {ObjectKind::olapGrid, nullptr, ObjectInstanceKind::chart, true, "DSOlapGridInstance: the instances of OLAP grids"},
+};
+
+const InstanceKindRow* instanceKindOf(const RDReportObject* object)
+{
+    if (!object)
+        return nullptr;
+    for (const InstanceKindRow& row : instanceKinds)
+        if (object->kind().is(row.object))
+            return &row;
+    return nullptr;
+}
+
+} // namespace
 
 namespace {
 
@@ -76,8 +117,8 @@ Status DSObjectInstanceManager::findInstance(const DSObjectInstanceKey& key, DSO
         if (instances.list.empty())
             m_instancesByDataSource.erase(key.getDataSource());
         // Of the objects without an instance here, only an OLAP grid would have one.
-        if (dynamic_cast<const OlapGridRole*>(key.getObject()))
-            return notBuiltYet("DSOlapGridInstance: the instances of OLAP grids");
+        if (const InstanceKindRow* row = instanceKindOf(key.getObject()); row && row->notBuilt)
+            return notBuiltYet(row->notBuilt);
         return Status::ok;
     }
     instance = &instances.add(std::move(made));
@@ -89,14 +130,8 @@ Status DSObjectInstanceManager::findInstance(const DSObjectInstanceKey& key, DSO
 
 std::unique_ptr<DSObjectInstance> DSObjectInstanceManager::createInstance(const DSObjectInstanceKey& key)
 {
-    const RDReportObject* object = key.getObject();
-    if (dynamic_cast<const RDMapObject*>(object))
-        return std::make_unique<DSMapInstance>(key);
-    if (dynamic_cast<const RDChartObject*>(object))
-        return std::make_unique<DSChartInstance>(key);
-    if (dynamic_cast<const CrossTabRole*>(object))
-        return std::make_unique<DSGridInstance>(key);
-    return nullptr;
+    const InstanceKindRow* row = instanceKindOf(key.getObject());
+    return row && row->make ? row->make(key) : nullptr;
 }
 
 std::size_t DSObjectInstanceManager::getInstanceCount() const
@@ -117,9 +152,8 @@ Status DSObjectInstanceManager::storeInstancesOf(CSArchive& archive, const RDRep
     RETURN_IF_ERROR(archive.writeWord(static_cast<std::uint16_t>(stored.size())));
     if (stored.empty())
         return Status::ok;
-    const ObjectInstanceKind kind =
-        dynamic_cast<const RDMapObject*>(&object) ? ObjectInstanceKind::map : ObjectInstanceKind::chart;
-    RETURN_IF_ERROR(archive.writeInt(static_cast<int>(kind)));
+    const InstanceKindRow* row = instanceKindOf(&object);
+    RETURN_IF_ERROR(archive.writeInt(static_cast<int>(row ? row->storedKind : ObjectInstanceKind::chart)));
     for (const DSObjectInstance* instance : stored)
         RETURN_IF_ERROR(instance->writeArchive(archive));
     return Status::ok;
@@ -171,7 +205,7 @@ void DSObjectInstanceManager::releaseInstancesOfObject(const RDReportObject& obj
 void DSObjectInstanceManager::applyStyleChangeToInstances(const RDReportObject& object,
                                                           const AnalysisStyleChange& change)
 {
-    if (dynamic_cast<const RDChartObject*>(&object))
+    if (const InstanceKindRow* row = instanceKindOf(&object); row && !row->takesStyleChanges)
         return;
     for (auto& [dataSource, instances] : m_instancesByDataSource)
         for (const auto& instance : instances.list)

@@ -18,6 +18,7 @@ class DataSourceManager;
 class DSDataSourceBase;
 class GroupAxis;
 class RDFieldDefinition;
+class RDGridObject;
 class RDOlapCubeInfo;
 class RDPromptingVarFieldDefinition;
 class RDReportDocument;
@@ -70,6 +71,8 @@ using GridId = std::uint8_t;
 class GridRole : public ObjectRole
 {
 public:
+    /// The grid base of the object, whatever its kind.
+    virtual RDGridObject& asGridObject() = 0;
     virtual GridId getGridId() const = 0;
     /// In the conditions of named groups, and in the named members of dimensions.
     virtual void renameField(std::wstring_view oldName, std::wstring_view newName, FieldKind kind) = 0;

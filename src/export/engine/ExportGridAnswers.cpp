@@ -3,11 +3,12 @@
 #include "document/RDReportDocument.h"
 #include "export/DSExportFormatLibrary.h"
 #include "export/engine/EngineMessages.h"
+#include "export/engine/ExportGridKinds.h"
 #include "framework/ResourceStrings.h"
 #include "model/RDReportDefinition.h"
 #include "model/grid/RDGridObject.h"
+#include "model/objects/ObjectKinds.h"
 #include "pages/grid/PFGridValueGridSource.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 
 namespace zentyr {
@@ -42,10 +43,9 @@ CallbackResult ExportGridAnswers::getGridTable(const GridObjectRecord* grid, con
     const auto& record = static_cast<const GridObjectRecordData&>(*grid);
     if (!record.object)
         return CallbackResult::badArgument;
-    if (record.isOlapGrid) {
-        (void)notBuiltYet("the value grids of an OLAP grid at a record");
+    // A kind whose value grids cannot be had at a record yet is refused before any is asked for.
+    if (failed(checkTableAtRecord(findExportGridKind(record))))
         return CallbackResult::failed;
-    }
     RefPtr<DSValueGrid> values;
     if (failed(gridValueGridSource().getValueGrid(m_scope.window(), *record.object, values)))
         return CallbackResult::failed;
@@ -70,13 +70,11 @@ Status ExportGridAnswers::handOutGridsAtRecord(bool groupsEnd) const
     const RDReportDefinition* report = m_scope.document().getReportDefinition();
     if (m_scope.sink().formatLibrary().getVersion() >= areaPairModuleVersion || !groupsEnd || !report)
         return Status::ok;
-    if (report->hasOlapGrids())
-        return notBuiltYet("the value grids of an OLAP grid at a record");
-    for (CrossTabRole* crossTab : report->gridObjects().crossTabs()) {
-        const auto* object = dynamic_cast<const RDGridObject*>(&crossTab->asReportObject());
+    // Each grid is asked through its kind's row: a kind whose value grids cannot be had at a record refuses.
+    for (const RDGridObject* grid : report->gridObjects().grids()) {
+        RETURN_IF_ERROR(checkTableAtRecord(findExportGridKind(grid->kind().code)));
         RefPtr<DSValueGrid> values;
-        if (object)
-            RETURN_IF_ERROR(gridValueGridSource().getValueGrid(m_scope.window(), *object, values));
+        RETURN_IF_ERROR(gridValueGridSource().getValueGrid(m_scope.window(), *grid, values));
         if (values)
             return reportError(ExportEngineError::exportFailed, loadString(ExportEngineString::gridsNotSupported));
     }

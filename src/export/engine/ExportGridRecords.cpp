@@ -2,13 +2,12 @@
 
 #include "export/engine/ExportContext.h"
 #include "export/engine/ExportFieldRecords.h"
+#include "export/engine/ExportGridKinds.h"
 #include "export/engine/ExportRecordHeap.h"
-#include "model/crosstab/RDCrossTabCell.h"
 #include "model/crosstab/RDCrossTabGroupCondition.h"
-#include "model/crosstab/RDCrossTabObject.h"
-#include "model/crosstab/RDCrossTabStyle.h"
 #include "model/grid/RDGridGroup.h"
 #include "model/grid/RDGridObject.h"
+#include "model/objects/ObjectKinds.h"
 #include "model/grid/RDGridStyle.h"
 
 namespace zentyr {
@@ -56,9 +55,10 @@ struct Axis
     COLORREF grandTotalColour;
 };
 
-/// Entry 0 the grand total (with the cross-tab's colour for it), entry i group i - 1 with its colour.
+/// Entry 0 the grand total (with the colour that the kind gives it, if it gives one), entry i group i - 1 with its
+/// colour.
 ExportBuildResult buildHeadings(HeadingRecord**& headings, std::uint16_t& count, const RDGridObject& grid,
-                                const Axis& axis, bool crossTab, ExportContext& context)
+                                const Axis& axis, bool colouredTotal, ExportContext& context)
 {
     count = static_cast<std::uint16_t>(axis.groupCount + 1);
     headings = exportHeap::makeArray<HeadingRecord*>(count);
@@ -76,7 +76,7 @@ ExportBuildResult buildHeadings(HeadingRecord**& headings, std::uint16_t& count,
     }
     HeadingRecord* total = nullptr;
     RETURN_IF_BUILD_FAILED(buildGrandTotalHeadingRecord(total, context));
-    if (crossTab)
+    if (colouredTotal)
         total->backgroundColour = colourOf(axis.grandTotalColour);
     exportHeap::storeField(&headings[0], total);
     return ExportBuildResult::ok;
@@ -92,14 +92,15 @@ RDGridGroup* columnAt(const RDGridObject& grid, std::size_t index)
     return index < grid.getColumnCount() ? grid.getColumn(index) : nullptr;
 }
 
-ExportBuildResult buildSummaries(GridObjectRecordData& record, const RDCrossTabObject& crossTab, ExportContext& context)
+ExportBuildResult buildSummaries(GridObjectRecordData& record, const RDGridObject& grid, const ExportGridHooks& hooks,
+                                 ExportContext& context)
 {
-    const std::size_t count = crossTab.getSummaryCount();
+    const std::size_t count = grid.getSummaryCount();
     record.summaryCount = static_cast<std::uint16_t>(count);
     if (count == 0)
         return ExportBuildResult::ok;
     FieldRecordData* first = nullptr;
-    RETURN_IF_BUILD_FAILED(buildFieldRecord(first, crossTab.getFirstSummaryField(), context));
+    RETURN_IF_BUILD_FAILED(buildFieldRecord(first, hooks.summaryField(grid, 0), context));
     record.firstSummary = first;
     FieldRecord** summaries = exportHeap::makeArray<FieldRecord*>(count);
     if (!summaries)
@@ -107,23 +108,11 @@ ExportBuildResult buildSummaries(GridObjectRecordData& record, const RDCrossTabO
     record.summaries = summaries;
     for (std::size_t index = 0; index < count; ++index) {
         FieldRecordData* field = nullptr;
-        RETURN_IF_BUILD_FAILED(buildFieldRecord(field, crossTab.getSummaryField(index), context));
+        RETURN_IF_BUILD_FAILED(
+            buildFieldRecord(field, hooks.summaryField(grid, static_cast<std::uint16_t>(index)), context));
         exportHeap::storeField<FieldRecord*>(&summaries[index], field);
     }
     return ExportBuildResult::ok;
-}
-
-ExportSummaryLayout summaryLayoutOf(const RDCrossTabObject& crossTab)
-{
-    const auto& cells = crossTab.crossTabDefinition().cells();
-    const auto* cell = cells.empty() ? nullptr : dynamic_cast<const RDCrossTabCell*>(cells.front());
-    if (!cell)
-        return ExportSummaryLayout::other;
-    switch (cell->getOrientation()) {
-    case FieldGridArrangement::stacked: return ExportSummaryLayout::vertical;
-    case FieldGridArrangement::sideBySide: return ExportSummaryLayout::horizontal;
-    }
-    return ExportSummaryLayout::other;
 }
 
 ExportBuildResult buildLines(GridObjectRecordData& record, const RDGridStyle& style)
@@ -150,25 +139,27 @@ ExportBuildResult buildLines(GridObjectRecordData& record, const RDGridStyle& st
 
 ExportBuildResult fillGridObjectRecord(GridObjectRecordData& record, const RDGridObject& grid, ExportContext& context)
 {
-    const auto* crossTab = dynamic_cast<const RDCrossTabObject*>(&grid);
+    // A kind without hooks of its own is described as a grid alone: every group past the grand total is a user's.
+    const ExportGridKind* kind = findExportGridKind(grid.kind().code);
+    const ExportGridHooks* hooks = kind ? kind->hooks : nullptr;
     const std::size_t rows =
-        crossTab ? crossTab->getRowGroupCount() : (grid.getRowCount() ? grid.getRowCount() - 1 : 0);
+        hooks ? hooks->userGroupCount(grid, true) : (grid.getRowCount() ? grid.getRowCount() - 1 : 0);
     const std::size_t columns =
-        crossTab ? crossTab->getColumnGroupCount() : (grid.getColumnCount() ? grid.getColumnCount() - 1 : 0);
+        hooks ? hooks->userGroupCount(grid, false) : (grid.getColumnCount() ? grid.getColumnCount() - 1 : 0);
 
     std::uint16_t count = 0;
     HeadingRecord** headings = nullptr;
     const ExportBuildResult rowsBuilt =
-        buildHeadings(headings, count, grid, {rows, rowAt, crossTab ? crossTab->getColumnGrandTotalColor() : 0},
-                      crossTab != nullptr, context);
+        buildHeadings(headings, count, grid, {rows, rowAt, hooks ? hooks->grandTotalColour(grid, true) : 0},
+                      hooks != nullptr, context);
     record.rowHeadings = headings;
     record.rowHeadingCount = headings ? count : 0;
     if (failed(rowsBuilt))
         return ExportBuildResult::memoryFull;
     headings = nullptr;
     const ExportBuildResult columnsBuilt =
-        buildHeadings(headings, count, grid, {columns, columnAt, crossTab ? crossTab->getRowGrandTotalColor() : 0},
-                      crossTab != nullptr, context);
+        buildHeadings(headings, count, grid, {columns, columnAt, hooks ? hooks->grandTotalColour(grid, false) : 0},
+                      hooks != nullptr, context);
     record.columnHeadings = headings;
     record.columnHeadingCount = headings ? count : 0;
     if (failed(columnsBuilt))
@@ -177,10 +168,10 @@ ExportBuildResult fillGridObjectRecord(GridObjectRecordData& record, const RDGri
     record.isOlapGrid = 0;
     record.firstSummary = nullptr;
     record.summaries = nullptr;
-    if (crossTab) {
-        RETURN_IF_BUILD_FAILED(buildSummaries(record, *crossTab, context));
-        record.summaryLayout = static_cast<std::uint16_t>(summaryLayoutOf(*crossTab));
-        record.showsSummaryLabels = crossTab->crossTabStyle().getShowLabels() ? 1 : 0;
+    if (hooks) {
+        RETURN_IF_BUILD_FAILED(buildSummaries(record, grid, *hooks, context));
+        record.summaryLayout = static_cast<std::uint16_t>(hooks->summaryLayout(grid));
+        record.showsSummaryLabels = hooks->showsSummaryLabels(grid) ? 1 : 0;
     }
 
     const RDGridStyle* style = grid.getStyle();

@@ -2,6 +2,7 @@
 
 #include "export/engine/ExportAreaRecords.h"
 #include "export/engine/ExportContext.h"
+#include "export/engine/ExportGridKinds.h"
 #include "export/engine/ExportModelRecords.h"
 #include "export/engine/ExportRecordHeap.h"
 #include "export/engine/ExportValueAnswers.h"
@@ -9,14 +10,10 @@
 #include "fields/values/DSFieldDataValue.h"
 #include "formats/field/RDFieldFormat.h"
 #include "formats/valuetext/FormattedValueText.h"
-#include "model/crosstab/RDCrossTabColumn.h"
-#include "model/crosstab/RDCrossTabGroupCondition.h"
-#include "model/crosstab/RDCrossTabObject.h"
-#include "model/crosstab/RDCrossTabRow.h"
-#include "model/crosstab/RDCrossTabStyle.h"
 #include "model/grid/RDGridCell.h"
 #include "model/grid/RDGridGroup.h"
 #include "model/grid/RDGridGroupCondition.h"
+#include "model/grid/RDGridObject.h"
 #include "model/objects/text/RDTextObject.h"
 
 #include <algorithm>
@@ -91,33 +88,32 @@ void freeRow(GridRowRecord* record)
 class TableBuilder
 {
 public:
-    TableBuilder(GridTableRecordData& table, const RDCrossTabObject& crossTab, DSGridExportLayout& layout,
-                 const GridTableSource& source, bool labelled)
+    TableBuilder(GridTableRecordData& table, const RDGridObject& grid, const ExportGridHooks& hooks,
+                 DSGridExportLayout& layout, const GridTableSource& source, bool labelled)
         : m_table(table),
-          m_crossTab(crossTab),
+          m_grid(grid),
+          m_hooks(hooks),
           m_layout(layout),
           m_source(source),
           m_values(*source.values),
-          m_rowGroups(crossTab.getRowGroupCount()),
-          m_columnGroups(crossTab.getColumnGroupCount()),
+          m_rowGroups(hooks.userGroupCount(grid, true)),
+          m_columnGroups(hooks.userGroupCount(grid, false)),
           m_headingRows(std::max<std::uint16_t>(m_columnGroups, 1)),
           m_headingColumns(std::max<std::uint16_t>(m_rowGroups, 1)),
-          m_summaries(static_cast<std::uint16_t>(crossTab.getSummaryCount())),
+          m_summaries(static_cast<std::uint16_t>(grid.getSummaryCount())),
           m_stride(std::max<std::uint16_t>(m_summaries, 1))
     {
-        const RDCrossTabStyle& style = crossTab.crossTabStyle();
-        m_rowTotalsOnLeft = style.getRowTotalsOnLeft();
-        m_columnTotalsOnTop = style.getColumnTotalsOnTop();
-        m_suppressRowGrandTotals = crossTab.getSuppressRowGrandTotals();
-        m_suppressColumnGrandTotals = crossTab.getSuppressColumnGrandTotals();
-        m_suppressEmptyRows = style.options().suppressEmptyRows;
-        m_suppressEmptyColumns = style.options().suppressEmptyColumns;
-        m_layoutCurrent = m_values.getLayoutSwitches() == crossTab.getSuppressionSwitches();
-        const bool labels = labelled && style.getShowLabels() && m_summaries > 0;
-        const auto& cells = crossTab.crossTabDefinition().cells();
-        const auto* first = cells.empty() ? nullptr : dynamic_cast<const RDCrossTabCell*>(cells.front());
-        m_labelColumn = labels && first && first->getOrientation() == FieldGridArrangement::stacked;
-        m_labelRow = labels && first && first->getOrientation() == FieldGridArrangement::sideBySide;
+        m_rowTotalsOnLeft = grid.getRowTotalsOnLeft();
+        m_columnTotalsOnTop = grid.getColumnTotalsOnTop();
+        m_suppressRowGrandTotals = grid.getSuppressRowGrandTotals();
+        m_suppressColumnGrandTotals = grid.getSuppressColumnGrandTotals();
+        m_suppressEmptyRows = grid.getSuppressEmptyRows();
+        m_suppressEmptyColumns = grid.getSuppressEmptyColumns();
+        m_layoutCurrent = m_values.getLayoutSwitches() == grid.getSuppressionSwitches();
+        const bool labels = labelled && hooks.showsSummaryLabels(grid) && m_summaries > 0;
+        const ExportSummaryLayout layoutOfSummaries = hooks.summaryLayout(grid);
+        m_labelColumn = labels && layoutOfSummaries == ExportSummaryLayout::vertical;
+        m_labelRow = labels && layoutOfSummaries == ExportSummaryLayout::horizontal;
         for (std::uint32_t index = 0; index < m_values.getRowCount(); ++index)
             m_rowNodes.push_back(&m_values.getRow(index, true));
         for (std::uint32_t index = 0; index < m_values.getColumnCount(); ++index)
@@ -181,8 +177,8 @@ private:
 
     const RDGridCell* definitionOf(const DSGridHeading& row, const DSGridHeading& column) const
     {
-        return row.getLevel() < m_crossTab.getRowCount() && column.getLevel() < m_crossTab.getColumnCount()
-                   ? m_crossTab.findCellFor(row.getLevel(), column.getLevel())
+        return row.getLevel() < m_grid.getRowCount() && column.getLevel() < m_grid.getColumnCount()
+                   ? m_grid.findCellFor(row.getLevel(), column.getLevel())
                    : nullptr;
     }
     const DSGridHeading& referenceColumn() const
@@ -193,11 +189,11 @@ private:
     /// The group of the grid's rows (columns) at a level: 0 the grand total, n the n-th user group.
     const RDGridGroup* rowGroupAt(std::size_t level) const
     {
-        return level < m_crossTab.getRowCount() ? m_crossTab.getRow(level) : nullptr;
+        return level < m_grid.getRowCount() ? m_grid.getRow(level) : nullptr;
     }
     const RDGridGroup* columnGroupAt(std::size_t level) const
     {
-        return level < m_crossTab.getColumnCount() ? m_crossTab.getColumn(level) : nullptr;
+        return level < m_grid.getColumnCount() ? m_grid.getColumn(level) : nullptr;
     }
 
     static const DSGridHeading* ancestorAt(const DSGridHeading& node, std::uint16_t level)
@@ -237,17 +233,16 @@ private:
         if (level == 0)
             return because(m_suppressRowGrandTotals, ExportSuppression::grandTotal);
         if (level < m_columnGroups)
-            return because(m_crossTab.getColumnGroup(level - 1)->crossTabCondition().getSuppressSubtotal(),
-                           ExportSuppression::subtotal);
+            return because(m_hooks.suppressesSubtotal(m_grid, false, level - 1), ExportSuppression::subtotal);
         return {};
     }
     bool rowGroupSuppressesLabel(std::size_t group) const
     {
-        return group < m_rowGroups && m_crossTab.getRowGroup(group)->crossTabCondition().getSuppressLabel();
+        return group < m_rowGroups && m_hooks.suppressesLabel(m_grid, true, group);
     }
     bool columnGroupSuppressesLabel(std::size_t group) const
     {
-        return group < m_columnGroups && m_crossTab.getColumnGroup(group)->crossTabCondition().getSuppressLabel();
+        return group < m_columnGroups && m_hooks.suppressesLabel(m_grid, false, group);
     }
 
     // Cells
@@ -309,10 +304,8 @@ private:
     std::wstring valueText(const RDGridGroup& group, const DSGridHeading& heading) const
     {
         // The groups that a top selection leaves out are one, under the name that the group gives them.
-        const auto* crossTabCondition = dynamic_cast<const RDCrossTabGroupCondition*>(group.getCondition());
         if (heading.isOthers()) {
-            const std::wstring& name =
-                crossTabCondition ? crossTabCondition->getGroupOptions().getTopNOthersName() : std::wstring();
+            const std::wstring name = m_hooks.othersName(group);
             return name.empty() ? std::wstring(L"Others") : name;
         }
         // The value is the one that the printed heading shows (a period's first day, a named group's name), in the
@@ -441,13 +434,13 @@ private:
             giveColour(cell, definition->getRow() ? definition->getRow()->getBackgroundColour() : noGroupColour);
             giveColour(cell, definition->getColumn() ? definition->getColumn()->getBackgroundColour() : noGroupColour);
             if (rowNode.getLevel() == 0)
-                giveColour(cell, m_crossTab.getColumnGrandTotalColor());
+                giveColour(cell, m_hooks.grandTotalColour(m_grid, true));
             if (columnNode.getLevel() == 0)
-                giveColour(cell, m_crossTab.getRowGrandTotalColor());
+                giveColour(cell, m_hooks.grandTotalColour(m_grid, false));
         }
         // A crossing without records has the grid's missing cell, which gives zero for a numeric summary and nothing
         // for any other, as the printed grid shows it.
-        const RDFieldDefinition* field = m_crossTab.getSummaryField(summary);
+        const RDFieldDefinition* field = m_hooks.summaryField(m_grid, summary);
         const DSGridCell& values =
             m_values.getCell(static_cast<std::uint32_t>(rowIndex), static_cast<std::uint32_t>(columnIndex), true);
         const void* bytes = nullptr;
@@ -458,13 +451,13 @@ private:
     ExportBuildResult labelColumnCells(GridRowRecord& row, const DSGridHeading& node)
     {
         const RDGridCell* reference = m_columnNodes.empty() ? nullptr : definitionOf(node, referenceColumn());
-        const auto* group = reference ? dynamic_cast<const RDCrossTabRow*>(reference->getRow()) : nullptr;
+        const RDGridGroup* group = reference ? reference->getRow() : nullptr;
         for (std::uint16_t summary = 0; summary < m_summaries; ++summary) {
             GridCellRecordData* cell = newCell(row, m_headingColumns * m_stride + summary);
             if (!cell)
                 return ExportBuildResult::memoryFull;
             cell->level = node.getLevel();
-            const SummaryLabels::Label* label = group ? group->labels().getLabel(summary) : nullptr;
+            const SummaryLabels::Label* label = m_hooks.summaryLabel(group, true, summary);
             if (!label)
                 continue;
             labelCell(*cell, *label);
@@ -573,8 +566,7 @@ private:
             suppression = ownDecision(node);
         else if (level == 0 && m_suppressColumnGrandTotals)
             suppression = because(true, ExportSuppression::grandTotal);
-        else if (level > 0 && level < m_rowGroups &&
-                 m_crossTab.getRowGroup(level - 1)->crossTabCondition().getSuppressSubtotal())
+        else if (level > 0 && level < m_rowGroups && m_hooks.suppressesSubtotal(m_grid, true, level - 1))
             suppression = because(true, ExportSuppression::subtotal);
         else
             suppression = because(m_suppressEmptyRows && isRowEmpty(row), ExportSuppression::empty);
@@ -695,7 +687,7 @@ private:
         const GridRowRecord* firstData = m_rowNodes.empty() ? nullptr : dataRow(0);
         for (std::size_t column = 0; column < m_columnNodes.size(); ++column) {
             const DSGridHeading& node = *m_columnNodes[column];
-            const auto* group = dynamic_cast<const RDCrossTabColumn*>(columnGroupAt(node.getLevel()));
+            const RDGridGroup* group = columnGroupAt(node.getLevel());
             const Suppression suppression = columnSuppression(node);
             for (std::uint16_t summary = 0; summary < m_summaries; ++summary) {
                 const std::size_t slot = (firstDataColumn() + column) * m_stride + summary;
@@ -705,7 +697,7 @@ private:
                 cell->level = node.getLevel();
                 cell->suppressed = suppression.flag;
                 cell->reason = static_cast<std::uint16_t>(suppression.reason);
-                const SummaryLabels::Label* label = group ? group->labels().getLabel(summary) : nullptr;
+                const SummaryLabels::Label* label = m_hooks.summaryLabel(group, false, summary);
                 if (!label)
                     continue;
                 labelCell(*cell, *label);
@@ -747,7 +739,8 @@ private:
     }
 
     GridTableRecordData& m_table;
-    const RDCrossTabObject& m_crossTab;
+    const RDGridObject& m_grid;
+    const ExportGridHooks& m_hooks;
     DSGridExportLayout& m_layout;
     const GridTableSource& m_source;
     const DSValueGrid& m_values;
@@ -822,18 +815,17 @@ ExportBuildResult makeGridTableRecord(GridTableRecordData** table, const GridObj
     if (!table)
         return ExportBuildResult::badArgument;
     *table = nullptr;
-    const auto* crossTab = dynamic_cast<const RDCrossTabObject*>(grid.object);
-    // Only a cross-tab's value grid is had at a record; an OLAP grid's cannot be obtained.
-    if (grid.isOlapGrid)
+    const ExportGridKind* kind = findExportGridKind(grid);
+    if (kind && !kind->tableAtRecord)
         return ExportBuildResult::gridUnavailable;
-    if (!crossTab || !source.values)
+    if (!kind || !kind->hooks || !source.values)
         return ExportBuildResult::badArgument;
     auto* made = exportHeap::make<GridTableRecordData>();
     if (!made)
         return ExportBuildResult::memoryFull;
     made->engine = source.engine;
     made->values = source.values;
-    TableBuilder builder(*made, *crossTab, layout, source, labelled);
+    TableBuilder builder(*made, *grid.object, *kind->hooks, layout, source, labelled);
     if (const ExportBuildResult built = builder.build(); failed(built)) {
         freeGridTableRecord(made);
         return built;

@@ -10,7 +10,8 @@
 #include "formats/field/RDFieldFormat.h"
 #include "model/chart/RDCrossTabValueGridDefinition.h"
 #include "model/crosstab/LabelFormatSnapshot.h"
-#include "model/crosstab/RDCrossTabObject.h"
+#include "model/crosstab/CrossTabOwner.h"
+#include "model/grid/RDGridObject.h"
 #include "model/crosstab/VCrossTabDescription.h"
 #include "support/streams/CSArchive.h"
 #include "support/streams/StreamMessages.h"
@@ -87,9 +88,10 @@ void RDCrossTabDefinition::setStyle(RDCrossTabStyle& style)
     m_style = &style;
 }
 
-RDCrossTabObject* RDCrossTabDefinition::crossTab() const
+void RDCrossTabDefinition::setCrossTabOwner(CrossTabOwner* owner)
 {
-    return objectCast<RDCrossTabObject>(getOwner());
+    m_crossTabOwner = owner;
+    setOwner(owner ? &owner->ownerGrid() : nullptr);
 }
 
 std::uint16_t RDCrossTabDefinition::getRowGroupCount() const
@@ -173,8 +175,7 @@ Status RDCrossTabDefinition::promoteColumn(RDGridColumn& group)
 
 Twips RDCrossTabDefinition::getRowHeaderExtent() const
 {
-    const RDCrossTabObject* object = crossTab();
-    return getRowLabelWidth() + (object ? object->summaryLabelColumnWidth() : 0);
+    return getRowLabelWidth() + (m_crossTabOwner ? m_crossTabOwner->summaryLabelColumnWidth() : 0);
 }
 
 std::vector<std::wstring> RDCrossTabDefinition::summaryNames() const
@@ -220,7 +221,7 @@ const ObjectInGridFmtOptions* RDCrossTabDefinition::levelLabelFormat(const RDGri
 
 Status RDCrossTabDefinition::buildLabelsOf(RDGridGroup& group)
 {
-    RDCrossTabObject* grid = crossTab();
+    RDGridObject* grid = getOwner();
     if (!grid)
         return Status::ok;
     const std::vector<std::wstring> names = summaryNames();
@@ -349,7 +350,7 @@ RDFieldDefinition* RDCrossTabDefinition::getSummaryField(std::size_t index) cons
 
 Status RDCrossTabDefinition::addSummary(std::size_t position, SummaryKey key)
 {
-    RDCrossTabObject* grid = crossTab();
+    RDGridObject* grid = getOwner();
     RDFieldManager* fields = grid ? grid->getFieldManager() : nullptr;
     if (!fields)
         return reportError(Status::notSupported);
@@ -614,7 +615,7 @@ enum class StoredSecondField : std::uint16_t { none = 0, present = 1 };
 
 Status RDCrossTabDefinition::store(CSArchive& archive) const
 {
-    RDCrossTabObject* grid = crossTab();
+    RDGridObject* grid = getOwner();
     RDFieldManager* fields = grid ? grid->getFieldManager() : nullptr;
     if (!fields)
         return reportError(Status::notSupported);
@@ -649,7 +650,7 @@ Status RDCrossTabDefinition::store(CSArchive& archive) const
 
 Status RDCrossTabDefinition::load(CSArchive& archive)
 {
-    RDCrossTabObject* grid = crossTab();
+    RDGridObject* grid = getOwner();
     RDFieldManager* fields = grid ? grid->getFieldManager() : nullptr;
     if (!fields)
         return reportError(Status::notSupported);
@@ -817,7 +818,7 @@ Status RDCrossTabDefinition::applyLabels(SummaryOrientation before, const CrossT
 
 Status RDCrossTabDefinition::applyGroups(const CrossTabDescription::Groups& groups, bool rows)
 {
-    RDCrossTabObject* grid = crossTab();
+    RDGridObject* grid = getOwner();
     RDFieldManager* fields = grid ? grid->getFieldManager() : nullptr;
     if (!fields)
         return reportError(Status::notSupported);
@@ -864,7 +865,7 @@ Status RDCrossTabDefinition::applyGroups(const CrossTabDescription::Groups& grou
 
 Status RDCrossTabDefinition::applySummaries(const CrossTabDescription::Summaries& summaries)
 {
-    RDCrossTabObject* grid = crossTab();
+    RDGridObject* grid = getOwner();
     RDFieldManager* fields = grid ? grid->getFieldManager() : nullptr;
     if (!fields)
         return reportError(Status::notSupported);
@@ -970,10 +971,10 @@ Status RDCrossTabDefinition::applyDescription(const CrossTabDescription& descrip
     RETURN_IF_ERROR(applyGroups(description.getRowGroups(), true));
     RETURN_IF_ERROR(applyGroups(description.getColumnGroups(), false));
     RETURN_IF_ERROR(applySummaries(description.getSummarizedFields()));
-    if (RDCrossTabObject* grid = crossTab()) {
-        grid->setCellMarginsShown(options.showCellMargins);
-        grid->setRowGrandTotalColor(static_cast<COLORREF>(options.rowGrandTotalColour));
-        grid->setColumnGrandTotalColor(static_cast<COLORREF>(options.columnGrandTotalColour));
+    if (m_crossTabOwner) {
+        m_crossTabOwner->ownerGrid().setCellMarginsShown(options.showCellMargins);
+        m_crossTabOwner->setGrandTotalColours(static_cast<COLORREF>(options.rowGrandTotalColour),
+                                              static_cast<COLORREF>(options.columnGrandTotalColour));
     }
     notifyOwner();
     RETURN_IF_ERROR(formats.restoreFormats(*this));

@@ -19,7 +19,7 @@
 
 namespace zentyr {
 
-class RDCrossTabObject;
+class CrossTabOwner;
 class CSArchive;
 class DataSourceManager;
 class DSDataSourceBase;
@@ -135,13 +135,16 @@ public:
     /// The style's values of the description; its second further value is the style's own.
     void applyStyleFromDescription(const CrossTabDescriptionOptions& options);
 
+    /// The object that shows the definition, which becomes its grid owner too; null for none.
+    void setCrossTabOwner(CrossTabOwner* owner);
+    CrossTabOwner* crossTabOwner() const { return m_crossTabOwner; }
+
 protected:
     std::unique_ptr<RDGridRow> newRowFrom(const RDGridGroup& source) override;
     std::unique_ptr<RDGridColumn> newColumnFrom(const RDGridGroup& source) override;
     Status createCell(RDGridRow& row, RDGridColumn& column, int positionInColumn, int positionInRow) override;
 
 private:
-    RDCrossTabObject* crossTab() const;
     FieldGridArrangement cellArrangement() const;
     std::vector<std::wstring> summaryNames() const;
     /// The label format of the group's level in the style, or null where it has none.
@@ -152,6 +155,7 @@ private:
     Status applySummaries(const CrossTabDescription::Summaries& summaries);
 
     RDCrossTabStyle* m_style = nullptr; // held
+    CrossTabOwner* m_crossTabOwner = nullptr;
 };
 
 } // namespace zentyr

@@ -138,7 +138,7 @@ Status RDCrossTabObject::createDefinition()
     auto style = std::make_unique<RDCrossTabStyle>();
     auto definition = std::make_unique<RDCrossTabDefinition>(*style);
     style.release(); // held by the definition
-    definition->setOwner(this);
+    definition->setCrossTabOwner(this);
     setDefinition(definition.release());
     return Status::ok;
 }
@@ -191,6 +191,12 @@ void RDCrossTabObject::setColumnGrandTotalColor(COLORREF colour)
 {
     if (succeeded(crossTabDefinition().ensureGrandTotals()) && getRowCount() > 0)
         getRow(0)->setBackgroundColour(colour);
+}
+
+void RDCrossTabObject::setGrandTotalColours(COLORREF row, COLORREF column)
+{
+    setRowGrandTotalColor(row);
+    setColumnGrandTotalColor(column);
 }
 
 bool RDCrossTabObject::summariesInColumns() const

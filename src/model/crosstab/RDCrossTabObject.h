@@ -13,6 +13,7 @@
 
 #include "fields/kinds/GroupAxis.h"
 #include "model/ObjectRoles.h"
+#include "model/crosstab/CrossTabOwner.h"
 #include "model/crosstab/RDCrossTabDefinition.h"
 #include "model/grid/RDGridObject.h"
 
@@ -38,7 +39,7 @@ private:
     std::vector<std::wstring> m_valueTexts;
 };
 
-class RDCrossTabObject final : public RDGridObject, public CrossTabRole
+class RDCrossTabObject final : public RDGridObject, public CrossTabRole, public CrossTabOwner
 {
     DECLARE_PERSISTENT_CLASS(RDCrossTabObject, RDGridObject)
 
@@ -85,6 +86,7 @@ public:
     void setRowGrandTotalColor(COLORREF colour);
     COLORREF getColumnGrandTotalColor() const;
     void setColumnGrandTotalColor(COLORREF colour);
+    void setGrandTotalColours(COLORREF row, COLORREF column) override;
 
     bool getSuppressRowGrandTotals() const override { return crossTabStyle().getSuppressRowGrandTotals(); }
     bool getSuppressColumnGrandTotals() const override { return crossTabStyle().getSuppressColumnGrandTotals(); }
@@ -96,6 +98,7 @@ public:
     std::int32_t getCrossTabOption() const override { return crossTabStyle().getCrossTabOption(); }
     void setCrossTabOption(std::int32_t value) override { crossTabStyle().setCrossTabOption(value); }
     bool summariesInColumns() const override;
+    bool leadsWithGrandTotal() const override { return true; }
     std::uint16_t firstColumnRecordTag() const override;
     /// Rows become columns and columns rows (RDCrossTabDefinition::pivot), every group's cells take one size again,
     /// and the grids that the saved data keep of the cross-tab go.
@@ -121,7 +124,7 @@ public:
     const RDCrossTabRow* summaryLabelRow() const;
     const RDCrossTabColumn* summaryLabelColumn() const;
     /// The width of the column of summary labels in the row-label area, with its line; 0 without one.
-    Twips summaryLabelColumnWidth() const;
+    Twips summaryLabelColumnWidth() const override;
     /// The height of the row of summary labels in the column-label area, with its line; 0 without one.
     Twips summaryLabelRowHeight() const;
     /// A summary label that the designer resized: its width goes to every label of its kind (rows) or to its summary's
@@ -140,6 +143,8 @@ public:
     // What the report and the record engine ask of a cross-tab
 
     RDReportObject& asReportObject() override { return *this; }
+    RDGridObject& asGridObject() override { return *this; }
+    RDGridObject& ownerGrid() override { return *this; }
     GridId getGridId() const override { return RDGridObject::getGridId(); }
     void renameField(std::wstring_view oldName, std::wstring_view newName, FieldKind kind) override;
     void refreshGrid() override;

@@ -1,7 +1,7 @@
 // Whether a cross-tab's saved grids still fit the cross-tab, before a run that would show them.
 #include "grids/DSCrossTabGrid.h"
 #include "model/crosstab/RDCrossTabDefinition.h"
-#include "model/crosstab/RDCrossTabObject.h"
+#include "model/grid/RDGridObject.h"
 #include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSource.h"
 #include "records/window/DSRecordWindow.h"
@@ -12,7 +12,7 @@ Status RDCrossTabDefinition::onTotallerCheck(DataSourceManager& manager, DSDataS
 {
     fits = true;
     auto* records = objectCast<DSDataSource>(&dataSource);
-    RDCrossTabObject* object = crossTab();
+    RDGridObject* object = getOwner();
     if (!records || !object || !isTotalledInPass() || !records->passState().totallerComplete)
         return Status::ok;
     const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(records);

@@ -51,6 +51,17 @@ Status offeredOrFreeId(const ObjectRegistry<Grid>& grids, std::optional<GridId>&
 
 } // namespace
 
+std::vector<RDGridObject*> GridObjects::grids() const
+{
+    std::vector<RDGridObject*> all;
+    all.reserve(olapGrids().size() + crossTabs().size());
+    for (OlapGridRole* grid : olapGrids())
+        all.push_back(&grid->asGridObject());
+    for (CrossTabRole* grid : crossTabs())
+        all.push_back(&grid->asGridObject());
+    return all;
+}
+
 Status GridObjects::newGridId(const CrossTabRole&, GridId& id) const
 {
     return offeredOrFreeId(m_crossTabs, m_offeredId, id);

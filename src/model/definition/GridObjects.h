@@ -18,6 +18,7 @@
 
 namespace zentyr {
 
+class RDGridObject;
 class RDReportObject;
 
 class GridObjects
@@ -26,6 +27,8 @@ public:
     const std::vector<CrossTabRole*>& crossTabs() const { return m_crossTabs.objects(); }
     const std::vector<OlapGridRole*>& olapGrids() const { return m_olapGrids.objects(); }
     const std::vector<RDReportObject*>& charts() const { return m_charts.objects(); }
+    /// Every grid of every kind, as its grid base: the OLAP grids first, then the cross-tabs.
+    std::vector<RDGridObject*> grids() const;
     bool hasCrossTabs() const { return !crossTabs().empty(); }
     bool hasOlapGrids() const { return !olapGrids().empty(); }
 

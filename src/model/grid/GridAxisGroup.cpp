@@ -163,7 +163,7 @@ Status GridAxisGroup<Axis>::readRecords(CSRecordStream& stream)
 template <typename Axis>
 bool GridAxisGroup<Axis>::isFirstProperGroup(const RDGridObject& grid) const
 {
-    return getDrawingPosition() == (grid.isCrossTab() ? 1 : 0);
+    return getDrawingPosition() == (grid.leadsWithGrandTotal() ? 1 : 0);
 }
 
 template class GridAxisGroup<GridRowAxis>;

@@ -140,7 +140,7 @@ void RDGridObject::drawGrid(CSDrawContext& context, TwipsSize offset, int mode)
         rows[i]->drawBand(context, origin, noFill);
     for (std::size_t j = columns.size(); j-- > 0;)
         columns[j]->drawBand(context, origin, noFill);
-    if (isCrossTab() && !rows.empty() && !columns.empty()) {
+    if (leadsWithGrandTotal() && !rows.empty() && !columns.empty()) {
         rows.front()->drawBand(context, origin, noFill);
         columns.front()->drawBand(context, origin, noFill);
     }

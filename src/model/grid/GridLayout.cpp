@@ -112,7 +112,7 @@ void RDGridObject::recalcLayout()
             total += row.getLabelOuterWidth();
             if (hasTotal)
                 total += beside;
-            if (i + 1 != rows.size() && !(isCrossTab() && i == 0))
+            if (i + 1 != rows.size() && !(leadsWithGrandTotal() && i == 0))
                 rowLabels += beside;
         }
         if (rowLabels == 0) {
@@ -149,7 +149,7 @@ void RDGridObject::recalcLayout()
             height += row.getSize().height;
             row.setLabelHeight(row.getSize().height);
             row.setOuterWidth(widest - static_cast<Twips>(i - first) * indent);
-            if (RDReportObject* total = row.getTotalLabel(); total && !(isCrossTab() && i == 0))
+            if (RDReportObject* total = row.getTotalLabel(); total && !(leadsWithGrandTotal() && i == 0))
                 total->setWidth(0);
         }
         height += getLineWidth(cellHorizontal) * static_cast<Twips>(rows.size() - first - 1);
@@ -194,7 +194,7 @@ void RDGridObject::recalcLayout()
             total += column.getLabelOuterHeight();
             if (hasTotal)
                 total += beside;
-            if (i + 1 != columns.size() && !(isCrossTab() && i == 0))
+            if (i + 1 != columns.size() && !(leadsWithGrandTotal() && i == 0))
                 columnLabels += beside;
         }
         if (columnLabels == 0) {

@@ -134,7 +134,7 @@ Status RDGridObject::writePageRecord(CSRecordStream& stream)
         flags |= GridPageFlag::showGridLines;
     if (isOlapGridObject())
         flags |= GridPageFlag::olapGrid;
-    if (isCrossTab() && summariesInColumns())
+    if (summariesInColumns())
         flags |= GridPageFlag::summariesInColumns;
     std::wstring formatText;
     hasObjectFormatText(formatText);

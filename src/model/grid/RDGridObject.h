@@ -188,6 +188,9 @@ public:
     /// subtotal; a layout's decisions stand while these do.
     std::vector<bool> getSuppressionSwitches() const;
     virtual bool isOlapGridObject() const { return false; }
+    /// Whether entry 0 of the rows and of the columns is the grand total, a group without a field that the user's
+    /// groups follow: it takes no room beside the labels, is drawn again over the bands and is no proper group.
+    virtual bool leadsWithGrandTotal() const { return false; }
     /// Whether the page-side grid lays out this kind's cells itself (an OLAP grid reads them in blocks).
     virtual bool laysOutCellsOnPage() const { return true; }
     /// The cross-tab's summary orientation as its page record flags it: whether the summaries stand in columns.

@@ -517,7 +517,7 @@ std::uint16_t RDGridObjectDefinition::getHeadingColumnCount(bool withSummaryLabe
     if (withSummaryLabels && hasSummaryLabelColumn())
         ++count;
     const RDGridStyle* style = getStyle();
-    if (m_owner && m_owner->isCrossTab() && style && style->getIndentRowLabels() &&
+    if (m_owner && m_owner->leadsWithGrandTotal() && style && style->getIndentRowLabels() &&
         !style->getSuppressColumnGrandTotals())
         ++count;
     return count;

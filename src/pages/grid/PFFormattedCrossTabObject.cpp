@@ -72,14 +72,6 @@ Status PFFormattedCrossTabObject::findSavedInstance(DSRecordWindow* window)
     return manager->getObjectInstanceManager()->findInstance(key, m_savedInstance);
 }
 
-std::unique_ptr<PFGridStrip> PFFormattedCrossTabObject::createStrip(PFGridAxis axis, const RDGridGroup* group,
-                                                                    std::uint32_t headingIndex) const
-{
-    if (axis == PFGridAxis::row)
-        return std::make_unique<PFCrossTabRow>(group, headingIndex);
-    return std::make_unique<PFCrossTabColumn>(group, headingIndex);
-}
-
 std::unique_ptr<PFFormattedGridObject> PFFormattedCrossTabObject::makeContinuation() const
 {
     return std::make_unique<PFFormattedCrossTabObject>(m_crossTab, getSection());

@@ -22,9 +22,10 @@ class PFFormattedCrossTabObject final : public PFFormattedGridObject
 public:
     PFFormattedCrossTabObject(const RDCrossTabObject& crossTab, PFFormattedSection* section);
 
-    bool isCrossTab() const override { return true; }
     const RDCrossTabObject& getCrossTab() const { return m_crossTab; }
     bool suppressesLabel(const RDGridGroup& group) const override;
+    bool sharesSingleGroupLabelColumn() const override { return true; }
+    bool fillsGrandTotalsOver() const override { return true; }
     const std::vector<std::unique_ptr<PFGridHeadingCell>>& summaryLabelCells() const { return m_summaryCells; }
     /// The kept instance of the grid at the record that the piece was formatted at: it holds the grid shown.
     DSObjectInstance* getSavedInstanceData() const override { return m_savedInstance; }
@@ -33,8 +34,6 @@ protected:
     Status getValueGrid(DSRecordWindow* window, RefPtr<DSValueGrid>& grid) override;
     Status findSavedInstance(DSRecordWindow* window) override;
     std::unique_ptr<PFFormattedGridObject> makeContinuation() const override;
-    std::unique_ptr<PFGridStrip> createStrip(PFGridAxis axis, const RDGridGroup* group,
-                                             std::uint32_t headingIndex) const override;
     std::unique_ptr<PFGridValueCell> createValueCell(std::uint32_t gridRow, std::uint32_t gridColumn) const override;
     bool isRowEmptySuppressed(std::uint32_t row) const override;
     bool isColumnEmptySuppressed(std::uint32_t column) const override;

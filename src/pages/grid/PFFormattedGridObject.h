@@ -53,7 +53,6 @@ public:
     PFFormattedGridObject(const RDGridObject& grid, PFFormattedSection* section);
     ~PFFormattedGridObject() override;
 
-    virtual bool isCrossTab() const { return false; }
     const RDGridObject& getGridObject() const { return m_grid; }
 
     // Formatting
@@ -81,6 +80,11 @@ public:
     virtual TwipsPoint getGridOffset() const { return {0, 0}; }
     /// Whether the group's option leaves out its value labels (but at the innermost level).
     virtual bool suppressesLabel(const RDGridGroup& /*group*/) const { return false; }
+    /// Whether a grid of one group beside its grand total gives that group's value and total labels one label column,
+    /// as wide as the wider of them.
+    virtual bool sharesSingleGroupLabelColumn() const { return false; }
+    /// Whether the grand total row's and column's fills show again over the strips that cross them.
+    virtual bool fillsGrandTotalsOver() const { return false; }
 
     // The layout, for drawing, records and the kinds
 

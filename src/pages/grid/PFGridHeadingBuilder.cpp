@@ -38,7 +38,7 @@ PFGridLevelOffsets PFGridHeadingBuilder::levelOffsets(bool rows) const
     // Rows stand against the row labels' right border, columns against the line at the labels' top.
     const Twips border = m_grid.lineWidth(rows ? rowLabelRight : rowLabelTop);
     const Twips separator = m_grid.lineWidth(rows ? rowLabelVertical : columnLabelHorizontal);
-    const bool singleLevel = m_grid.isCrossTab() && count == 2;
+    const bool singleLevel = m_grid.sharesSingleGroupLabelColumn() && count == 2;
     PFGridLevelOffsets room = gridLevelOffsets(levels, border, separator, singleLevel);
     if (singleLevel && levels[0].showsTotal) {
         // A cross-tab of one group: its label column is as wide as the wider of its value and total labels.
@@ -95,7 +95,7 @@ Status PFGridHeadingBuilder::build(bool rows)
     const std::size_t innermost = levelCount - 1;
     const PFGridLevelOffsets room = levelOffsets(rows);
     const bool indented = rows && grid.getIndentRowLabels();
-    const bool singleLevel = m_grid.isCrossTab() && levelCount == 2;
+    const bool singleLevel = m_grid.sharesSingleGroupLabelColumn() && levelCount == 2;
     const std::uint16_t firstValue = rows ? m_grid.firstValueRow() : m_grid.firstValueColumn();
     const std::uint16_t labelSlots = rows ? m_grid.firstValueColumn() : m_grid.firstValueRow();
     const auto lastSlot = static_cast<std::uint16_t>(labelSlots > 0 ? labelSlots - 1 : 0);

@@ -83,7 +83,7 @@ void PFGridPiecePainter::fillGrandTotalAgain(bool rows)
     // style puts totals first, else last; a piece that does not hold it (a later page, or a total that is hidden)
     // has nothing to fill again.
     const auto& strips = rows ? m_grid.rows() : m_grid.columns();
-    if (!m_grid.isCrossTab() || strips.empty())
+    if (!m_grid.fillsGrandTotalsOver() || strips.empty())
         return;
     const RDGridObject& object = m_grid.getGridObject();
     const bool totalsFirst = rows ? object.getColumnTotalsOnTop() : object.getRowTotalsOnLeft();

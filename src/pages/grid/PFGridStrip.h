@@ -30,8 +30,6 @@ public:
     virtual ~PFGridStrip() = default;
 
     PFGridAxis getAxis() const { return m_axis; }
-    /// True for the strips of a cross-tab.
-    virtual bool isCrossTab() const { return false; }
     bool isRow() const { return m_axis == PFGridAxis::row; }
     /// The group definition whose heading the strip shows.
     const RDGridGroup* getGroup() const { return m_group; }
@@ -73,20 +71,6 @@ public:
     PFGridColumn(const RDGridGroup* group, std::uint32_t headingIndex)
         : PFGridStrip(PFGridAxis::column, group, headingIndex)
     {}
-};
-
-class PFCrossTabRow final : public PFGridRow
-{
-public:
-    using PFGridRow::PFGridRow;
-    bool isCrossTab() const override { return true; }
-};
-
-class PFCrossTabColumn final : public PFGridColumn
-{
-public:
-    using PFGridColumn::PFGridColumn;
-    bool isCrossTab() const override { return true; }
 };
 
 } // namespace zentyr

@@ -142,6 +142,44 @@ TEST_F(GridObjectRecordsTest, ACrossTabGivesItsHeadingsSummariesSwitchesAndLines
     EXPECT_EQ(static_cast<const FieldRecordData*>(first)->references, 1);
 }
 
+TEST_F(GridObjectRecordsTest, EachAxisCountsItsOwnGroupsWhenTheAxesDiffer)
+{
+    // Two row groups and one column group: each axis holds its grand total and then its own groups, in order.
+    RDFieldDefinition& customer = report.column(L"Orders.Customer");
+    RDFieldDefinition& amount = report.column(L"Orders.Amount");
+    RDFieldDefinition& date = report.column(L"Orders.Date");
+    ASSERT_EQ(crossTab.addRow(customer), Status::ok);
+    ASSERT_EQ(crossTab.addRow(amount), Status::ok);
+    ASSERT_EQ(crossTab.addColumnGroup(RDGroupOptions(&date, 4)), Status::ok);
+    crossTab.setRowGrandTotalColor(0x00445566);    // the total column
+    crossTab.setColumnGrandTotalColor(0x00778899); // the total row
+
+    GridObjectRecordData* record = nullptr;
+    ASSERT_EQ(makeGridObjectRecord(&record, crossTab, context), ExportBuildResult::ok);
+    const void* bytes = record;
+    ASSERT_EQ(at<std::uint16_t>(bytes, offsetof(GridObjectRecord, rowHeadingCount)), 3);
+    ASSERT_EQ(at<std::uint16_t>(bytes, offsetof(GridObjectRecord, columnHeadingCount)), 2);
+    const auto headingField = [&](std::size_t offset, std::size_t index) {
+        const void* heading = at<HeadingRecord*>(pointerAt<HeadingRecord*>(bytes, offset), index * sizeof(void*));
+        const auto* field = at<FieldRecord*>(heading, offsetof(HeadingRecord, field));
+        return std::wstring(at<const wchar_t*>(field, offsetof(FieldRecord, name)));
+    };
+    const auto headingColour = [&](std::size_t offset) {
+        const void* heading = at<HeadingRecord*>(pointerAt<HeadingRecord*>(bytes, offset), 0);
+        return at<std::int32_t>(heading, offsetof(HeadingRecord, backgroundColour));
+    };
+    const std::size_t rows = offsetof(GridObjectRecord, rowHeadings);
+    const std::size_t columns = offsetof(GridObjectRecord, columnHeadings);
+    EXPECT_EQ(headingField(rows, 0), L"");
+    EXPECT_EQ(headingField(rows, 1), customer.getFormulaForm());
+    EXPECT_EQ(headingField(rows, 2), amount.getFormulaForm());
+    EXPECT_EQ(headingField(columns, 0), L"");
+    EXPECT_EQ(headingField(columns, 1), date.getFormulaForm());
+    EXPECT_EQ(headingColour(rows), 0x00778899);
+    EXPECT_EQ(headingColour(columns), 0x00445566);
+    freeGridObjectRecord(record);
+}
+
 TEST_F(GridObjectRecordsTest, ACrossTabWithoutGroupsOrSummariesHasOnlyItsGrandTotals)
 {
     GridObjectRecordData* record = nullptr;

@@ -160,9 +160,6 @@ TEST_F(CrossTabOnPages, TheFormattedGridKeepsTheReportsInstanceOfItsGrid)
         EXPECT_EQ(instance->getValueGrid().get(), grid.getValueGridField());
         ASSERT_FALSE(grid.rows().empty());
         ASSERT_FALSE(grid.columns().empty());
-        for (const auto* strips : {&grid.rows(), &grid.columns()})
-            for (const auto& strip : *strips)
-                EXPECT_TRUE(strip->isCrossTab()) << "a cross-tab's rows and columns are its own";
     });
     EXPECT_EQ(grids, 1u);
 }

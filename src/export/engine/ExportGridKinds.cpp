@@ -1,0 +1,108 @@
+#include "export/engine/ExportGridKinds.h"
+
+#include "export/engine/ExportGridRecords.h"
+#include "model/crosstab/RDCrossTabObject.h"
+#include "model/objects/ObjectKinds.h"
+#include "support/NotBuiltYet.h"
+
+namespace zentyr {
+
+namespace {
+
+class CrossTabHooks final : public ExportGridHooks
+{
+public:
+    std::uint16_t userGroupCount(const RDGridObject& grid, bool rows) const override
+    {
+        return rows ? of(grid).getRowGroupCount() : of(grid).getColumnGroupCount();
+    }
+    bool suppressesSubtotal(const RDGridObject& grid, bool rows, std::size_t group) const override
+    {
+        return condition(grid, rows, group).getSuppressSubtotal();
+    }
+    bool suppressesLabel(const RDGridObject& grid, bool rows, std::size_t group) const override
+    {
+        return condition(grid, rows, group).getSuppressLabel();
+    }
+    ExportSummaryLayout summaryLayout(const RDGridObject& grid) const override
+    {
+        const auto& cells = of(grid).crossTabDefinition().cells();
+        const auto* cell = cells.empty() ? nullptr : dynamic_cast<const RDCrossTabCell*>(cells.front());
+        if (!cell)
+            return ExportSummaryLayout::other;
+        switch (cell->getOrientation()) {
+        case FieldGridArrangement::stacked: return ExportSummaryLayout::vertical;
+        case FieldGridArrangement::sideBySide: return ExportSummaryLayout::horizontal;
+        }
+        return ExportSummaryLayout::other;
+    }
+    bool showsSummaryLabels(const RDGridObject& grid) const override
+    {
+        return of(grid).crossTabStyle().getShowLabels();
+    }
+    const SummaryLabels::Label* summaryLabel(const RDGridGroup* group, bool rows, std::uint16_t summary) const override
+    {
+        const SummaryLabels* labels = nullptr;
+        if (const auto* row = rows ? dynamic_cast<const RDCrossTabRow*>(group) : nullptr)
+            labels = &row->labels();
+        else if (const auto* column = rows ? nullptr : dynamic_cast<const RDCrossTabColumn*>(group))
+            labels = &column->labels();
+        return labels ? labels->getLabel(summary) : nullptr;
+    }
+    RDFieldDefinition* summaryField(const RDGridObject& grid, std::uint16_t summary) const override
+    {
+        return of(grid).getSummaryField(summary);
+    }
+    COLORREF grandTotalColour(const RDGridObject& grid, bool rows) const override
+    {
+        return rows ? of(grid).getColumnGrandTotalColor() : of(grid).getRowGrandTotalColor();
+    }
+    std::wstring othersName(const RDGridGroup& group) const override
+    {
+        const auto* condition = dynamic_cast<const RDCrossTabGroupCondition*>(group.getCondition());
+        return condition ? condition->getGroupOptions().getTopNOthersName() : std::wstring();
+    }
+
+private:
+    /// The row that hands out these hooks is the cross-tab's, so the grid is one.
+    static const RDCrossTabObject& of(const RDGridObject& grid) { return static_cast<const RDCrossTabObject&>(grid); }
+    static const RDCrossTabGroupCondition& condition(const RDGridObject& grid, bool rows, std::size_t group)
+    {
+        return rows ? of(grid).getRowGroup(group)->crossTabCondition()
+                    : of(grid).getColumnGroup(group)->crossTabCondition();
+    }
+};
+
+const CrossTabHooks crossTabHooks;
+
+const ExportGridKind exportGridKinds[] = {
+    {.kind = ObjectKinds::crossTab, .hooks = &crossTabHooks, .tableAtRecord = true},
+    // Only a cross-tab's value grid is had at a record; an OLAP grid's cannot be obtained.
+    {.kind = ObjectKinds::olapGrid, .hooks = nullptr, .tableAtRecord = false},
+};
+
+} // namespace
+
+const ExportGridKind* findExportGridKind(ObjectKind code)
+{
+    for (const ExportGridKind& row : exportGridKinds)
+        if (row.kind.is(code))
+            return &row;
+    return nullptr;
+}
+
+Status checkTableAtRecord(const ExportGridKind* kind)
+{
+    if (kind && !kind->tableAtRecord)
+        return notBuiltYet("the value grids of an OLAP grid at a record");
+    return Status::ok;
+}
+
+const ExportGridKind* findExportGridKind(const GridObjectRecordData& grid)
+{
+    if (grid.isOlapGrid)
+        return findExportGridKind(ObjectKind::olapGrid);
+    return grid.object ? findExportGridKind(grid.object->kind().code) : nullptr;
+}
+
+} // namespace zentyr

@@ -10,6 +10,7 @@
 #include "model/areas/RDSection.h"
 #include "model/objects/subreport/RDSubreportObject.h"
 #include "pages/fonts/FontManager.h"
+#include "support/com/ComErrors.h"
 #include "support/strings/NumberedNames.h"
 
 #include <filesystem>
@@ -113,6 +114,16 @@ AutomationResult placeSubreport(const SectionPlacement& placement, PendingSubrep
     return placed.queryProxyInterface(__uuidof(ISubreportObject), reinterpret_cast<void**>(result));
 }
 
+/// A file that cannot be imported is a wrong argument, as hosts have always been told; the error information says
+/// why it cannot be, in the words of the failure that stopped it. Running out of memory stays that.
+HRESULT refusedImport(Status failure) noexcept
+{
+    if (const std::optional<HRESULT> own = comResultWithoutErrorInfo(failure); own && FAILED(*own))
+        return *own;
+    static_cast<void>(comErrorFromStatus(__uuidof(ISection), failure));
+    return E_INVALIDARG;
+}
+
 } // namespace
 
 AutomationResult SectionSubreports::addNew(BSTR name, LONG left, LONG top, ISubreportObject** object)
@@ -142,9 +153,10 @@ AutomationResult SectionSubreports::addImported(BSTR fileName, LONG left, LONG t
     if (!main)
         return E_POINTER;
     const std::wstring path = fileName;
-    PendingSubreport subreport(*main, RDFileReportSource(path).openAsSubreport(*main));
+    Status failure = Status::ok;
+    PendingSubreport subreport(*main, RDFileReportSource(path).openAsSubreport(*main, &failure));
     if (!subreport.get())
-        return E_INVALIDARG;
+        return refusedImport(failure);
     RETURN_IF_ERROR(subreport.get()->moveIntoSubdocumentStorage());
     if (subreport.get()->getReportName().empty())
         subreport.get()->setReportName(nameForImport(*main, *subreport.get(), path));

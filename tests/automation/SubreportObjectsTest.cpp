@@ -166,6 +166,15 @@ TEST_F(SubreportObjects, AFileThatCannotBeImportedSaysWhy)
     const std::wstring damaged = folder.file(L"damaged.rpt");
     ASSERT_TRUE(CopyFileW(sound.c_str(), damaged.c_str(), FALSE));
     spoilContents(damaged);
+    const std::wstring cut = folder.file(L"cut.rpt");
+    ASSERT_TRUE(CopyFileW(sound.c_str(), cut.c_str(), FALSE));
+    {
+        const HANDLE file = CreateFileW(cut.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        EXPECT_NE(SetFilePointer(file, 778, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
+        EXPECT_TRUE(SetEndOfFile(file));
+        CloseHandle(file);
+    }
     const struct
     {
         std::wstring file;
@@ -174,6 +183,7 @@ TEST_F(SubreportObjects, AFileThatCannotBeImportedSaysWhy)
         {folder.file(L"missing.rpt"), L"File not found."},
         {noReport, L"Not a 4.x or earlier version of Zentyr Reports."},
         {damaged, L"Invalid report schema."},
+        {cut, L"Failed to open document."},
     };
     for (const auto& each : cases) {
         ComPtr<ISubreportObject> refused;

@@ -2,6 +2,7 @@
 
 #include "automation/proxies/PropertySetter.h"
 #include "automation/report/CMReport.h"
+#include "document/DocumentMessages.h"
 #include "document/RDReportDocument.h"
 #include "document/RDReportSource.h"
 #include "formats/object/RDAdornmentType.h"
@@ -11,6 +12,7 @@
 #include "model/objects/subreport/RDSubreportObject.h"
 #include "pages/fonts/FontManager.h"
 #include "support/com/ComErrors.h"
+#include "support/errors/ErrorChain.h"
 #include "support/strings/NumberedNames.h"
 
 #include <filesystem>
@@ -115,12 +117,13 @@ AutomationResult placeSubreport(const SectionPlacement& placement, PendingSubrep
 }
 
 /// A file that cannot be imported is a wrong argument, as hosts have always been told; the error information says
-/// why it cannot be, in the words of the failure that stopped it. Running out of memory stays that.
+/// why it cannot be, in the words of the failure that stopped it, and a failure without words of its own (a storage
+/// cut short) is the document's failure to open. Running out of memory stays that.
 HRESULT refusedImport(Status failure) noexcept
 {
     if (const std::optional<HRESULT> own = comResultWithoutErrorInfo(failure); own && FAILED(*own))
         return *own;
-    static_cast<void>(comErrorFromStatus(__uuidof(ISection), failure));
+    static_cast<void>(comErrorFromStatus(__uuidof(ISection), reportError(DocumentError::failedToOpen, failure)));
     return E_INVALIDARG;
 }
 

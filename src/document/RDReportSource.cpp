@@ -27,11 +27,15 @@ RDReportDocument* RDFileReportSource::openAsSubreport(RDReportDocument& parent, 
             *failure = why;
         return nullptr;
     };
-    // Whether the file can be read at all: that failure has a better message than a failed load.
-    CSFile probe;
-    if (const Status status = probe.openFile(m_path, OpenFlags::read | OpenFlags::shareDenyNone); failed(status))
-        return refuse(status);
-    static_cast<void>(probe.close());
+    // Whether the file can be read at all: that failure has a better message than a failed load. Only a caller that
+    // asks why is told; the others show their own message, and the probe's error would stay behind in the chain for
+    // the next failure to show.
+    if (failure) {
+        CSFile probe;
+        if (const Status status = probe.openFile(m_path, OpenFlags::read | OpenFlags::shareDenyNone); failed(status))
+            return refuse(status);
+        static_cast<void>(probe.close());
+    }
     RDReportDocument* subreport = parent.addSubreportDocument();
     if (!subreport)
         return refuse(Status::memoryFull);

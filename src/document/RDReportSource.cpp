@@ -3,6 +3,7 @@
 #include "document/DocumentMessages.h"
 #include "framework/ResourceStrings.h"
 #include "model/RDReportDefinition.h"
+#include "support/files/CSFile.h"
 #include "support/strings/Strings.h"
 
 namespace zentyr {
@@ -19,23 +20,37 @@ RefPtr<RDReportDocument> RDFileReportSource::openDocument()
     return succeeded(document->openDocument(m_path)) ? document : nullptr;
 }
 
-RDReportDocument* RDFileReportSource::openAsSubreport(RDReportDocument& parent)
+RDReportDocument* RDFileReportSource::openAsSubreport(RDReportDocument& parent, Status* failure)
 {
+    const auto refuse = [&](Status why) -> RDReportDocument* {
+        if (failure)
+            *failure = why;
+        return nullptr;
+    };
+    // Whether the file can be read at all: that failure has a better message than a failed load. Only a caller that
+    // asks why is told; the others show their own message, and the probe's error would stay behind in the chain for
+    // the next failure to show.
+    if (failure) {
+        CSFile probe;
+        if (const Status status = probe.openFile(m_path, OpenFlags::read | OpenFlags::shareDenyNone); failed(status))
+            return refuse(status);
+        static_cast<void>(probe.close());
+    }
     RDReportDocument* subreport = parent.addSubreportDocument();
     if (!subreport)
-        return nullptr;
-    if (failed(subreport->openDocument(m_path))) {
+        return refuse(Status::memoryFull);
+    if (const Status status = subreport->openDocument(m_path); failed(status)) {
         parent.removeSubreportDocument(*subreport);
-        return nullptr;
+        return refuse(status);
     }
     // A subreport prints within its frame, which has no page header or footer of its own. Moving the sections there
     // is no change to the report that was read: the subreport keeps its stamp, by which a refresh tells whether that
     // report has changed since.
     const DayNumber date = subreport->getModificationDate();
     const SecondOfDay time = subreport->getModificationTime();
-    if (failed(subreport->getReportDefinition()->convertPageSectionsToReportSections())) {
+    if (const Status status = subreport->getReportDefinition()->convertPageSectionsToReportSections(); failed(status)) {
         parent.removeSubreportDocument(*subreport);
-        return nullptr;
+        return refuse(status);
     }
     subreport->setModificationStamp(date, time);
     subreport->sourceRef() = RDReportSourceRef(m_path);

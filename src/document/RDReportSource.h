@@ -17,8 +17,13 @@ public:
     /// Null on failure.
     virtual RefPtr<RDReportDocument> openDocument() = 0;
     /// The new subdocument remembers its source; the sections of its page header and footer become report header and
-    /// footer sections. Null on failure.
-    virtual RDReportDocument* openAsSubreport(RDReportDocument& /*parent*/) { return nullptr; }
+    /// footer sections. Null on failure, when `failure` (if given) takes the status that says why.
+    virtual RDReportDocument* openAsSubreport(RDReportDocument& /*parent*/, Status* failure = nullptr)
+    {
+        if (failure)
+            *failure = Status::notImplemented;
+        return nullptr;
+    }
     /// A document that adopts the file takes its path too.
     virtual Status saveDocument(RDReportDocument& document, SaveKind kind) = 0;
 
@@ -37,7 +42,7 @@ public:
     explicit RDFileReportSource(std::wstring path) : m_path(std::move(path)) {}
 
     RefPtr<RDReportDocument> openDocument() override;
-    RDReportDocument* openAsSubreport(RDReportDocument& parent) override;
+    RDReportDocument* openAsSubreport(RDReportDocument& parent, Status* failure = nullptr) override;
     Status saveDocument(RDReportDocument& document, SaveKind kind) override;
 
     std::wstring getPath() const override { return m_path; }

@@ -39,6 +39,22 @@ protected:
         return object;
     }
 
+    /// Replaces the records of the report file, or of one of its subreports, with bytes that are none.
+    static void spoilContents(const std::wstring& file, const wchar_t* subreport = nullptr)
+    {
+        constexpr DWORD exclusive = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+        ComPtr<IStorage> root;
+        ASSERT_EQ(StgOpenStorage(file.c_str(), nullptr, exclusive, nullptr, 0, root.put()), S_OK);
+        ComPtr<IStorage> inner;
+        if (subreport)
+            ASSERT_EQ(root->OpenStorage(subreport, nullptr, exclusive, nullptr, 0, inner.put()), S_OK);
+        IStorage& storage = subreport ? *inner : *root;
+        ComPtr<IStream> contents;
+        ASSERT_EQ(storage.CreateStream(L"Contents", STGM_CREATE | exclusive, 0, 0, contents.put()), S_OK);
+        constexpr char junk[] = "not records";
+        ASSERT_EQ(contents->Write(junk, sizeof junk, nullptr), S_OK);
+    }
+
     static std::wstring subreportName(ISubreportObject& object)
     {
         Bstr name;
@@ -115,22 +131,7 @@ TEST_F(SubreportObjects, AReportThatHoldsSubreportsIsImportedWithoutThem)
     // A file whose own subreport cannot be read is refused, and leaves the report as it was.
     const std::wstring damaged = folder.file(L"damaged.rpt");
     ASSERT_TRUE(CopyFileW(path.c_str(), damaged.c_str(), FALSE));
-    {
-        ComPtr<IStorage> root;
-        ComPtr<IStorage> inner;
-        ComPtr<IStream> contents;
-        ASSERT_EQ(
-            StgOpenStorage(damaged.c_str(), nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0, root.put()),
-            S_OK);
-        ASSERT_EQ(root->OpenStorage(L"Subdocument 1", nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0,
-                                    inner.put()),
-                  S_OK);
-        ASSERT_EQ(
-            inner->CreateStream(L"Contents", STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE, 0, 0, contents.put()),
-            S_OK);
-        constexpr char junk[] = "not records";
-        ASSERT_EQ(contents->Write(junk, sizeof junk, nullptr), S_OK);
-    }
+    spoilContents(damaged, L"Subdocument 1");
     ComPtr<ISubreportObject> refused;
     EXPECT_EQ(details()->ImportSubreport(Bstr(damaged).get(), 0, 3600, refused.put()), E_INVALIDARG);
 
@@ -142,6 +143,55 @@ TEST_F(SubreportObjects, AReportThatHoldsSubreportsIsImportedWithoutThem)
         EXPECT_EQ(subreport->getSubdocumentCount(), 0u) << "subreports are one level deep";
         EXPECT_TRUE(subreport->getReportDefinition()->subreportObjects().empty());
     }
+}
+
+TEST_F(SubreportObjects, AFileThatCannotBeImportedSaysWhy)
+{
+    // The refusal is the wrong argument that it always was, and its description is the reader's own.
+    TempFolder folder;
+    const std::wstring sound = folder.file(L"sound.rpt");
+    {
+        TestReport source;
+        ASSERT_OK(source.document->saveDocument(sound));
+    }
+    const std::wstring noReport = folder.file(L"notes.rpt");
+    {
+        const HANDLE file = CreateFileW(noReport.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        constexpr char text[] = "a note, and no report";
+        DWORD written = 0;
+        EXPECT_TRUE(WriteFile(file, text, sizeof text, &written, nullptr));
+        CloseHandle(file);
+    }
+    const std::wstring damaged = folder.file(L"damaged.rpt");
+    ASSERT_TRUE(CopyFileW(sound.c_str(), damaged.c_str(), FALSE));
+    spoilContents(damaged);
+    const std::wstring cut = folder.file(L"cut.rpt");
+    ASSERT_TRUE(CopyFileW(sound.c_str(), cut.c_str(), FALSE));
+    {
+        const HANDLE file = CreateFileW(cut.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        EXPECT_NE(SetFilePointer(file, 778, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
+        EXPECT_TRUE(SetEndOfFile(file));
+        CloseHandle(file);
+    }
+    const struct
+    {
+        std::wstring file;
+        const wchar_t* description;
+    } cases[] = {
+        {folder.file(L"missing.rpt"), L"File not found."},
+        {noReport, L"Not a 4.x or earlier version of Zentyr Reports."},
+        {damaged, L"Invalid report schema."},
+        {cut, L"Failed to open document."},
+    };
+    for (const auto& each : cases) {
+        ComPtr<ISubreportObject> refused;
+        SetErrorInfo(0, nullptr);
+        EXPECT_EQ(details()->ImportSubreport(Bstr(each.file).get(), 0, 0, refused.put()), E_INVALIDARG) << each.file;
+        EXPECT_EQ(errorText(), each.description) << each.file;
+    }
+    EXPECT_EQ(report.document->getSubdocumentCount(), 0u);
 }
 
 TEST_F(SubreportObjects, LinksAreCountedFromOneAndGoWithTheirObject)

@@ -2,6 +2,7 @@
 
 #include "automation/proxies/PropertySetter.h"
 #include "automation/report/CMReport.h"
+#include "document/DocumentMessages.h"
 #include "document/RDReportDocument.h"
 #include "document/RDReportSource.h"
 #include "formats/object/RDAdornmentType.h"
@@ -10,6 +11,8 @@
 #include "model/areas/RDSection.h"
 #include "model/objects/subreport/RDSubreportObject.h"
 #include "pages/fonts/FontManager.h"
+#include "support/com/ComErrors.h"
+#include "support/errors/ErrorChain.h"
 #include "support/strings/NumberedNames.h"
 
 #include <filesystem>
@@ -113,6 +116,17 @@ AutomationResult placeSubreport(const SectionPlacement& placement, PendingSubrep
     return placed.queryProxyInterface(__uuidof(ISubreportObject), reinterpret_cast<void**>(result));
 }
 
+/// A file that cannot be imported is a wrong argument, as hosts have always been told; the error information says
+/// why it cannot be, in the words of the failure that stopped it, and a failure without words of its own (a storage
+/// cut short) is the document's failure to open. Running out of memory stays that.
+HRESULT refusedImport(Status failure) noexcept
+{
+    if (const std::optional<HRESULT> own = comResultWithoutErrorInfo(failure); own && FAILED(*own))
+        return *own;
+    static_cast<void>(comErrorFromStatus(__uuidof(ISection), reportError(DocumentError::failedToOpen, failure)));
+    return E_INVALIDARG;
+}
+
 } // namespace
 
 AutomationResult SectionSubreports::addNew(BSTR name, LONG left, LONG top, ISubreportObject** object)
@@ -142,9 +156,10 @@ AutomationResult SectionSubreports::addImported(BSTR fileName, LONG left, LONG t
     if (!main)
         return E_POINTER;
     const std::wstring path = fileName;
-    PendingSubreport subreport(*main, RDFileReportSource(path).openAsSubreport(*main));
+    Status failure = Status::ok;
+    PendingSubreport subreport(*main, RDFileReportSource(path).openAsSubreport(*main, &failure));
     if (!subreport.get())
-        return E_INVALIDARG;
+        return refusedImport(failure);
     RETURN_IF_ERROR(subreport.get()->moveIntoSubdocumentStorage());
     if (subreport.get()->getReportName().empty())
         subreport.get()->setReportName(nameForImport(*main, *subreport.get(), path));

@@ -117,7 +117,7 @@ void readCell(sqlite3_value* value, const Column& column, QECell& cell, std::wst
     }
 }
 
-void giveCell(sqlite3_context* context, const QECell& cell)
+void giveCell(sqlite3_context* context, const QECell& cell, std::string& buffer)
 {
     switch (cell.kind) {
     case QECellKind::null: return sqlite3_result_null(context);
@@ -126,8 +126,8 @@ void giveCell(sqlite3_context* context, const QECell& cell)
     case QECellKind::real: return sqlite3_result_double(context, cell.real);
     case QECellKind::text: {
         // Not as UTF-16, from which SQLite would take a leading byte order mark.
-        const std::string text = toUtf8(cell.text);
-        return sqlite3_result_text64(context, text.c_str(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        const std::string_view text = narrow(cell.text, buffer);
+        return sqlite3_result_text64(context, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     }
     case QECellKind::bytes:
         if (cell.bytes.empty())
@@ -187,6 +187,39 @@ std::wstring_view widen(std::string_view utf8, std::wstring& buffer)
     const auto size = static_cast<int>(utf8.size());
     const int length = size == 0 ? 0 : MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, buffer.data(), size);
     return {buffer.data(), static_cast<std::size_t>(length)};
+}
+
+std::string_view narrow(std::wstring_view text, std::string& buffer)
+{
+    // No unit gives more than three bytes.
+    constexpr std::size_t mostBytesPerUnit = 3;
+    if (buffer.size() < text.size() * mostBytesPerUnit)
+        buffer.resize(text.size() * mostBytesPerUnit);
+    // ASCII four characters a step, as widen does the other way: the lanes are checked together and packed.
+    constexpr std::uint64_t beyondAscii = 0xFF80FF80FF80FF80;
+    const wchar_t* from = text.data();
+    char* to = buffer.data();
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) / sizeof(wchar_t) <= text.size(); at += sizeof(std::uint64_t) / sizeof(wchar_t)) {
+        std::uint64_t lanes = 0;
+        std::memcpy(&lanes, from + at, sizeof lanes);
+        if ((lanes & beyondAscii) != 0)
+            break;
+        lanes = (lanes | lanes >> 8) & 0x0000FFFF0000FFFF;
+        lanes = (lanes | lanes >> 16) & 0x00000000FFFFFFFF;
+        const auto four = static_cast<std::uint32_t>(lanes);
+        std::memcpy(to + at, &four, sizeof four);
+    }
+    for (; at < text.size() && static_cast<std::uint16_t>(from[at]) < 0x80; ++at)
+        to[at] = static_cast<char>(from[at]);
+    if (at == text.size())
+        return {buffer.data(), at};
+    // The rest from the first character beyond ASCII, which no pair of units straddles.
+    const wchar_t* source = from + at;
+    auto* const first = reinterpret_cast<std::uint8_t*>(buffer.data());
+    std::uint8_t* target = first + at;
+    convertUTF16toUTF8(source, from + text.size(), target, first + buffer.size());
+    return {buffer.data(), static_cast<std::size_t>(target - first)};
 }
 
 } // namespace zentyr::qe

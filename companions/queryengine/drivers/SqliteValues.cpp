@@ -2,6 +2,7 @@
 
 #include "companions/queryengine/Moments.h"
 #include "companions/queryengine/Names.h"
+#include "framework/AsciiText.h"
 #include "support/system/Utf8.h"
 
 #include <algorithm>
@@ -195,30 +196,14 @@ std::string_view narrow(std::wstring_view text, std::string& buffer)
     constexpr std::size_t mostBytesPerUnit = 3;
     if (buffer.size() < text.size() * mostBytesPerUnit)
         buffer.resize(text.size() * mostBytesPerUnit);
-    // ASCII four characters a step, as widen does the other way: the lanes are checked together and packed.
-    constexpr std::uint64_t beyondAscii = 0xFF80FF80FF80FF80;
-    const wchar_t* from = text.data();
-    char* to = buffer.data();
-    std::size_t at = 0;
-    for (; at + sizeof(std::uint64_t) / sizeof(wchar_t) <= text.size(); at += sizeof(std::uint64_t) / sizeof(wchar_t)) {
-        std::uint64_t lanes = 0;
-        std::memcpy(&lanes, from + at, sizeof lanes);
-        if ((lanes & beyondAscii) != 0)
-            break;
-        lanes = (lanes | lanes >> 8) & 0x0000FFFF0000FFFF;
-        lanes = (lanes | lanes >> 16) & 0x00000000FFFFFFFF;
-        const auto four = static_cast<std::uint32_t>(lanes);
-        std::memcpy(to + at, &four, sizeof four);
-    }
-    for (; at < text.size() && static_cast<std::uint16_t>(from[at]) < 0x80; ++at)
-        to[at] = static_cast<char>(from[at]);
+    const std::size_t at = narrowLeadingAscii(text, buffer.data());
     if (at == text.size())
         return {buffer.data(), at};
     // The rest from the first character beyond ASCII, which no pair of units straddles.
-    const wchar_t* source = from + at;
+    const wchar_t* source = text.data() + at;
     auto* const first = reinterpret_cast<std::uint8_t*>(buffer.data());
     std::uint8_t* target = first + at;
-    convertUTF16toUTF8(source, from + text.size(), target, first + buffer.size());
+    convertUTF16toUTF8(source, text.data() + text.size(), target, first + buffer.size());
     return {buffer.data(), static_cast<std::size_t>(target - first)};
 }
 

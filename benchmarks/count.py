@@ -1,6 +1,7 @@
 """Counts the instructions that a record of the benchmark costs, with callgrind over the whole script host under Wine.
 
-usage: count.py ROOT [--rows SMALL,LARGE] [--runs N] [--functions TOP] [--module NAME] [--postgres] WORK...
+usage: count.py ROOT [--rows SMALL,LARGE] [--runs N] [--functions TOP] [--module NAME] [--callers NAME] [--postgres]
+                WORK...
 (scripts/count sets up Wine first, and for --postgres the server)
 
 Each WORK of benchmarks/sales_report.vbs ("read", "csv", "crosstab", ...) runs over the benchmark's tables of SMALL and
@@ -15,7 +16,8 @@ stands where SQLite alone stood. PostgreSQL's own processes are not counted: onl
 
 With --functions, the instructions a record of each module (the large run less the small one) and the largest self
 costs of the server's functions (of the module that --module names, say ztqueryengine.dll) follow each work, named by
-the module's own symbol table at the address where Wine's loader mapped it.
+the module's own symbol table at the address where Wine's loader mapped it; with --callers, the functions of that
+module that call the one whose name begins so, with what their calls cost.
 """
 import argparse
 import bisect
@@ -86,14 +88,18 @@ def callgrind(command, folder, functions):
     total = sum(count for count, _ in parts)
     costs = {}
     modules = {}
+    calls = {}
     if functions:
         for _, path in parts:
             counted = server_costs(path, result.stderr)
             for address, cost in counted["costs"].items():
                 costs[address] = costs.get(address, 0) + cost
+            for pair, cost in counted["calls"].items():
+                calls[pair] = calls.get(pair, 0) + cost
             for name, cost in counted["modules"].items():
                 modules[name] = modules.get(name, 0) + cost
-        costs = {"base": (server_range(result.stderr) or (0, 0))[0], "costs": costs, "modules": modules}
+        costs = {"base": (server_range(result.stderr) or (0, 0))[0], "costs": costs, "modules": modules,
+                 "calls": calls}
     for path in Path(folder).glob("cg.*"):
         path.unlink()
     return total, costs
@@ -133,6 +139,9 @@ def server_costs(path, log):
     address = None
     module = None
     after_call = False
+    # Calls within the server, by caller and callee, with their inclusive costs.
+    calls = {}
+    callee = None
     for line in path.read_text(errors="replace").splitlines():
         if line.startswith("fn="):
             match = re.match(r"0x([0-9a-fA-F]+)", resolve(names, "fn", line[3:]))
@@ -150,18 +159,24 @@ def server_costs(path, log):
         elif line.startswith(("ob=", "cob=", "cfn=", "cfi=", "cfl=", "fl=", "fi=", "fe=")):
             kind, text = line.split("=", 1)
             resolved = resolve(names, kind, text)
+            if kind == "cfn":
+                match = re.match(r"0x([0-9a-fA-F]+)", resolved)
+                callee = int(match.group(1), 16) if match else None
             if kind == "ob":
                 names[("ob", "current")] = Path(resolved).name
         elif line and (line[0].isdigit() or line[0] in "+-*"):
             if after_call:
                 after_call = False
+                parts = line.split()
+                if address is not None and callee is not None and mapped[0] <= callee < mapped[1] and len(parts) >= 2:
+                    calls[address, callee] = calls.get((address, callee), 0) + int(parts[1])
                 continue
             parts = line.split()
             if len(parts) >= 2:
                 if address is not None:
                     costs[address] = costs.get(address, 0) + int(parts[1])
                 by_module[module] = by_module.get(module, 0) + int(parts[1])
-    return {"base": mapped[0], "costs": costs, "modules": by_module}
+    return {"base": mapped[0], "costs": costs, "modules": by_module, "calls": calls}
 
 
 def resolve(names, kind, text):
@@ -204,6 +219,22 @@ def by_function(costs, table, image_base):
     return gathered
 
 
+def callers_of(costs, table, image_base, wanted):
+    """The inclusive costs of the calls into the functions whose names begin with `wanted`, by the calling function."""
+    addresses = [address for address, _ in table]
+
+    def name_at(address):
+        at = bisect.bisect_right(addresses, address - costs["base"] + image_base) - 1
+        return table[at][1] if at >= 0 else hex(address)
+
+    gathered = {}
+    for (caller, callee), cost in costs["calls"].items():
+        if name_at(callee).startswith(wanted):
+            name = name_at(caller)
+            gathered[name] = gathered.get(name, 0) + cost
+    return gathered
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("root")
@@ -213,6 +244,7 @@ def main():
     parser.add_argument("--functions", type=int, default=0)
     parser.add_argument("--postgres", action="store_true")
     parser.add_argument("--module", default=SERVER)
+    parser.add_argument("--callers", default="")
     arguments = parser.parse_args()
     global counted_module
     counted_module = arguments.module.lower()
@@ -268,6 +300,14 @@ def count(arguments, bench, small, large):
                                                    if abs(cost) >= MODULE_SHOWN))
                 for cost, name in reversed(rows_shown[-arguments.functions:]):
                     print(f"  {cost:9,.0f}  {name[:150]}")
+                if arguments.callers:
+                    before = callers_of(counted[small][1], table, image_base, arguments.callers)
+                    after = callers_of(counted[large][1], table, image_base, arguments.callers)
+                    callers = sorted(((after.get(name, 0) - before.get(name, 0)) / (large - small), name)
+                                     for name in set(before) | set(after))
+                    print(f"  the callers of {arguments.callers}, with what their calls cost:")
+                    for cost, name in reversed(callers[-arguments.functions:]):
+                        print(f"  {cost:9,.0f}  {name[:150]}")
         if arguments.runs > 1:
             print(f"{work}: median {statistics.median(figures):,.0f} a record", flush=True)
 

@@ -97,7 +97,7 @@ struct BoundProperty
     {
         if constexpr (!std::is_null_pointer_v<decltype(setter)>)
             std::invoke(setter, model, fromOptionValue<Value>(value));
-        else
+        else if constexpr (std::is_member_object_pointer_v<decltype(getter)>)
             std::invoke(getter, model) = fromOptionValue<Value>(value);
     }
     static constexpr bool settable =

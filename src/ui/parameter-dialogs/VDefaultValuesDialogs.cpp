@@ -1117,29 +1117,43 @@ void VBooleanDefaultValuesDialog::onOK()
 
 // Define Description.
 
+namespace {
+
+const std::wstring& describedValue(const DescribedValue& entry)
+{
+    return entry.value;
+}
+
+/// The value is shown only: it is chosen in the list.
+constexpr ControlBinding<DescribedValue> descriptionRows[] = {
+    {descriptionValue, ControlKind::text, bound<DescribedValue, &describedValue>},
+    {descriptionEdit, ControlKind::text, bound<DescribedValue, &DescribedValue::description>},
+};
+
+} // namespace
+
 VValueDescriptionDialog::VValueDescriptionDialog(HWND parent, ValueType type, std::vector<std::wstring> values,
                                                  int chosen, std::wstring description)
     : CSDialog(valueDescriptionTemplate, parent),
       m_type(type),
       m_values(std::move(values)),
       m_chosen(chosen),
-      m_description(std::move(description))
+      m_entry{.description = std::move(description)},
+      m_controls(descriptionRows)
 {
     if (chosen >= 0 && chosen < static_cast<int>(m_values.size()))
-        m_value = m_values[static_cast<std::size_t>(chosen)];
+        m_entry.value = m_values[static_cast<std::size_t>(chosen)];
+    m_controls.load(m_entry);
 }
 
-BOOL VValueDescriptionDialog::onInitDialog()
+Status VValueDescriptionDialog::doDataExchange(DataExchange& exchange)
 {
-    CSDialog::onInitDialog();
-    SetDlgItemTextW(handle(), descriptionValue, m_value.c_str());
-    SetDlgItemTextW(handle(), descriptionEdit, m_description.c_str());
-    return TRUE;
+    return m_controls.exchange(exchange);
 }
 
 void VValueDescriptionDialog::onOK()
 {
-    std::wstring value = m_value;
+    std::wstring value = m_entry.value;
     if (m_type == ValueType::boolean) {
         std::wstring trueWord, falseWord;
         defaultBooleanWords(trueWord, falseWord);
@@ -1160,7 +1174,9 @@ void VValueDescriptionDialog::onOK()
             return;
         }
     }
-    m_description = itemText(handle(), descriptionEdit);
+    if (!updateData(true))
+        return;
+    m_controls.applyTo(m_entry);
     endDialog(IDOK);
 }
 

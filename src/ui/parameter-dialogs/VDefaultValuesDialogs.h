@@ -18,6 +18,7 @@
 #include "ui/controls/lists/VTableComboBox.h"
 #include "ui/controls/masked/CSMaskedEdit.h"
 #include "ui/dialogs/CSDialog.h"
+#include "ui/dialogs/ControlBindings.h"
 #include "ui/parameter-dialogs/ParameterPickers.h"
 
 #include <memory>
@@ -236,6 +237,13 @@ protected:
     void disableWhenNotEditable() override;
 };
 
+/// What Define Description shows: the value chosen, and its description.
+struct DescribedValue
+{
+    std::wstring value;
+    std::wstring description;
+};
+
 /// Define Description: the description of one of the default values.
 class VValueDescriptionDialog final : public CSDialog
 {
@@ -245,18 +253,18 @@ public:
 
     /// After OK: the value's row in the list given, or -1, and the description.
     int chosenIndex() const { return m_chosen; }
-    const std::wstring& description() const { return m_description; }
+    const std::wstring& description() const { return m_entry.description; }
 
 protected:
-    BOOL onInitDialog() override;
+    Status doDataExchange(DataExchange& exchange) override;
     void onOK() override;
 
 private:
     ValueType m_type;
     std::vector<std::wstring> m_values;
-    std::wstring m_value;
     int m_chosen;
-    std::wstring m_description;
+    DescribedValue m_entry;
+    BoundControls<DescribedValue> m_controls;
 };
 
 } // namespace zentyr::ui

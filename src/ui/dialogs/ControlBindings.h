@@ -39,6 +39,7 @@ enum class MeasurementUnit;
 enum class ControlKind {
     check,         ///< a check box: a flag
     radio,         ///< the group of radio buttons that starts at the row's id: a choice, the checked button's index
+    choice,        ///< a combo box of entries that the dialog fills: the chosen entry's index, -1 for none
     text,          ///< the control's text
     whole,         ///< an edit box with a whole number
     length,        ///< an edit box with a length kept in twips and shown in the user's unit with three decimals

@@ -119,12 +119,68 @@ std::wstring withoutOptionalBlanks(std::wstring text, std::wstring_view mask)
     return text.substr(first, end - first);
 }
 
+/// The sort order of an entry of the Order box, and back: dates and times are offered no numerical orders, so
+/// that their last two entries are the date-time ones.
+PickListOrder orderOfIndex(ValueType type, int index)
+{
+    if (index < 0)
+        return PickListOrder::none;
+    return static_cast<PickListOrder>(isDateType(type) && index > 2 ? index + 2 : index);
+}
+
+int indexOfOrder(ValueType type, PickListOrder order)
+{
+    const int code = static_cast<int>(order);
+    if (isDateType(type))
+        return code >= 5 && code <= 6 ? code - 2 : code <= 2 ? code : 0;
+    const int offered = type == ValueType::number || type == ValueType::currency ? 5 : 7;
+    return code < offered ? code : 0;
+}
+
+// The Display, Order and Based On boxes show the list's settings by the indexes of their entries.
+
+std::int32_t displayIndexOf(const CPickList& list)
+{
+    return list.getShowDescriptionOnly() ? 1 : 0;
+}
+
+void setDisplayIndex(CPickList& list, std::int32_t index)
+{
+    list.setShowDescriptionOnly(index == 1);
+}
+
+std::int32_t orderIndexOf(const CPickList& list)
+{
+    return indexOfOrder(list.getValueType(), list.getSortOrder());
+}
+
+void setOrderIndex(CPickList& list, std::int32_t index)
+{
+    list.setSortOrder(orderOfIndex(list.getValueType(), index));
+}
+
+std::int32_t basedOnIndexOf(const CPickList& list)
+{
+    return list.getSortOnDescription() ? 1 : 0;
+}
+
+void setBasedOnIndex(CPickList& list, std::int32_t index)
+{
+    list.setSortOnDescription(index == 1);
+}
+
+constexpr ControlBinding<CPickList> pickListRows[] = {
+    {displayCombo, ControlKind::choice, bound<CPickList, &displayIndexOf, &setDisplayIndex>},
+    {orderCombo, ControlKind::choice, bound<CPickList, &orderIndexOf, &setOrderIndex>},
+    {basedOnCombo, ControlKind::choice, bound<CPickList, &basedOnIndexOf, &setBasedOnIndex>},
+};
+
 } // namespace
 
 // The list and its options.
 
 VDefaultValuesDialogBase::VDefaultValuesDialogBase(unsigned templateId, HWND parent, ValueType type)
-    : CSDialog(templateId, parent), m_type(type)
+    : CSDialog(templateId, parent), m_type(type), m_options(pickListRows)
 {
     m_pickList.setValueType(type);
 }
@@ -166,30 +222,20 @@ void VDefaultValuesDialogBase::fillOptionCombos()
 
 void VDefaultValuesDialogBase::selectOptionsFromPickList()
 {
+    // The Order box offers the orders of the dialog's type.
+    CPickList shown = m_pickList;
+    shown.setValueType(m_type);
+    m_options.load(shown);
+    static_cast<void>(updateData(false));
     HWND dialog = handle();
-    selectCombo(dialog, displayCombo, m_pickList.getShowDescriptionOnly() ? 1 : 0);
-    selectCombo(dialog, orderCombo, indexOfOrder(m_pickList.getSortOrder()));
-    selectCombo(dialog, basedOnCombo, m_pickList.getSortOnDescription() ? 1 : 0);
     const bool sorted = comboIndex(dialog, orderCombo) >= 1;
     enable(dialog, basedOnCombo, sorted && isEditable());
     enable(dialog, basedOnLabel, sorted && isEditable());
 }
 
-PickListOrder VDefaultValuesDialogBase::orderOfIndex(int index) const
+Status VDefaultValuesDialogBase::doDataExchange(DataExchange& exchange)
 {
-    if (index < 0)
-        return PickListOrder::none;
-    // Dates and times are offered no numerical orders: their last two rows are the date-time ones.
-    return static_cast<PickListOrder>(isDateType(m_type) && index > 2 ? index + 2 : index);
-}
-
-int VDefaultValuesDialogBase::indexOfOrder(PickListOrder order) const
-{
-    const int code = static_cast<int>(order);
-    if (isDateType(m_type))
-        return code >= 5 && code <= 6 ? code - 2 : code <= 2 ? code : 0;
-    const int offered = m_type == ValueType::number || m_type == ValueType::currency ? 5 : 7;
-    return code < offered ? code : 0;
+    return m_options.exchange(exchange);
 }
 
 std::wstring VDefaultValuesDialogBase::displayText(const CPromptValueData& entry) const
@@ -330,12 +376,11 @@ void VDefaultValuesDialogBase::onSetDescription()
 void VDefaultValuesDialogBase::collectPickList()
 {
     const bool ignoresCase = m_pickList.getIgnoreCase();
+    static_cast<void>(updateData(true));
     m_pickList.removeAll();
     m_pickList.setValueType(m_type);
     m_pickList.setIgnoreCase(ignoresCase);
-    m_pickList.setShowDescriptionOnly(comboIndex(handle(), displayCombo) == 1);
-    m_pickList.setSortOrder(orderOfIndex(comboIndex(handle(), orderCombo)));
-    m_pickList.setSortOnDescription(comboIndex(handle(), basedOnCombo) == 1);
+    m_options.applyTo(m_pickList);
     for (const CPromptValueData& entry : m_rows)
         m_pickList.addEntry(entry);
 }

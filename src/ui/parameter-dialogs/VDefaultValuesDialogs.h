@@ -47,6 +47,8 @@ public:
 
 protected:
     BOOL onInitDialog() override;
+    /// The Display, Order and Based On choices.
+    Status doDataExchange(DataExchange& exchange) override;
     void onCancel() override;
     bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
@@ -76,14 +78,12 @@ private:
     void onSetDescription();
     void onImportExport(bool importing);
     void selectOptionsFromPickList();
-    /// The sort order of an index of the Order combo, and back.
-    PickListOrder orderOfIndex(int index) const;
-    int indexOfOrder(PickListOrder order) const;
 
     ValueType m_type;
     Mode m_mode = Mode::create;
     ParameterType m_kind = ParameterType::report;
     CPickList m_pickList;
+    BoundControls<CPickList> m_options;
     std::vector<CPromptValueData> m_rows;
     int m_tabPosition = 0; ///< dialog units
     CSImageButton m_moveUp, m_moveDown;

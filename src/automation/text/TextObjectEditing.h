@@ -17,8 +17,8 @@
 #include "framework/InnerObject.h"
 #include "interfaces/DesignerTextObject.h"
 #include "pages/text/rich/CSRichTextEditor.h"
-#include "support/user/DialogRegistry.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -26,6 +26,8 @@ namespace zentyr {
 
 class CSProxy;
 class RDTextObject;
+struct DialogRequest;
+enum class DialogId : std::uint16_t;
 
 class TextObjectEditing final : public InnerObject<IDTextObject2, IDEditTextObject>, public CharFormatTarget
 {

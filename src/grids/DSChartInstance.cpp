@@ -5,7 +5,7 @@
 #include "model/chart/ChartMessages.h"
 #include "support/strings/StringTable.h"
 #include "grids/ReportKeyPlaces.h"
-#include "model/chart/RDChartObject.h"
+#include "model/chart/RDAnalysisObject.h"
 #include "model/chart/RDChartStyle.h"
 #include "model/chart/RDValueGridDefinitionBase.h"
 #include "support/errors/ErrorChain.h"
@@ -16,6 +16,13 @@
 namespace zentyr {
 
 namespace {
+
+/// The chart that the instance shows, through the analysis base, which answers for its kind.
+const RDAnalysisObject* analysisOf(const DSObjectInstanceKey& key)
+{
+    const RDReportObject* object = key.getObject();
+    return object ? object->analysisBase() : nullptr;
+}
 
 /// The words of record 76 before the style's flag: eight that are always 0, then the counts of two lists that older
 /// files carried.
@@ -52,7 +59,7 @@ RDChartStyle* DSChartInstance::getChartStyle() const
 {
     if (RDChartStyle* own = getOwnStyle())
         return own;
-    const auto* chart = dynamic_cast<const RDChartObject*>(getKey().getObject());
+    const RDAnalysisObject* chart = analysisOf(getKey());
     return chart ? chart->getChartStyle() : nullptr;
 }
 
@@ -65,7 +72,7 @@ void DSChartInstance::getChartDimensions(std::int32_t& rows, std::int32_t& colum
         return;
     const ChartLook& look = style->look();
     if (look.isSinglePieChart()) {
-        const auto* chart = dynamic_cast<const RDChartObject*>(getKey().getObject());
+        const RDAnalysisObject* chart = analysisOf(getKey());
         const RDValueGridDefinitionBase* definition = chart ? chart->getValueGridDefinition() : nullptr;
         if (definition && !definition->isSingleSeries())
             columns = std::min(columns, 1);
@@ -120,7 +127,7 @@ std::wstring DSChartInstance::getTitle() const
     const ChartLook& look = style->look();
     // The chart shows this as its subtitle.
     std::wstring title = look.title(ChartTitle::subtitle);
-    const auto* chart = dynamic_cast<const RDChartObject*>(getKey().getObject());
+    const RDAnalysisObject* chart = analysisOf(getKey());
     const std::int16_t level = chart ? chart->getAreaPairGroupNumber() : 0;
     // A subtitle made by default names the group of the chart's section.
     if (level > 0 && look.titleByDefault[static_cast<std::size_t>(ChartTitle::subtitle)]) {
@@ -133,7 +140,7 @@ std::wstring DSChartInstance::getTitle() const
 
 bool DSChartInstance::isSelectable(std::int32_t& row, std::int32_t column) const
 {
-    const auto* chart = dynamic_cast<const RDChartObject*>(getKey().getObject());
+    const RDAnalysisObject* chart = analysisOf(getKey());
     const RDValueGridDefinitionBase* definition = chart ? chart->getValueGridDefinition() : nullptr;
     if (!definition || definition->getKind() != ValueGridKind::group || !getValueGrid())
         return false;
@@ -189,7 +196,7 @@ HRESULT DSChartInstance::Interface::IsSingleSeries(long* single)
 {
     if (!single)
         return E_POINTER;
-    const auto* chart = dynamic_cast<const RDChartObject*>(m_instance.getKey().getObject());
+    const RDAnalysisObject* chart = analysisOf(m_instance.getKey());
     const RDValueGridDefinitionBase* definition = chart ? chart->getValueGridDefinition() : nullptr;
     *single = definition && definition->isSingleSeries() ? 1 : 0;
     return S_OK;

@@ -36,7 +36,7 @@ public:
 
     const ObjectKindRow& kind() const override;
     RDChartDefinition* getChartDefinition() const;
-    RDChartStyle* getChartStyle() const;
+    RDChartStyle* getChartStyle() const override;
 
     TwipsSize getExtent() const { return m_extent; }
     void setExtent(TwipsSize extent) { m_extent = extent; }

@@ -59,8 +59,9 @@ public:
     }
     std::wstring othersName(const RDGridGroup& group) const override
     {
-        const auto* condition = dynamic_cast<const RDCrossTabGroupCondition*>(group.getCondition());
-        return condition ? condition->getGroupOptions().getTopNOthersName() : std::wstring();
+        const RDGridGroupCondition* condition = group.getCondition();
+        const RDGroupOptions* options = condition ? condition->reportGroupOptions() : nullptr;
+        return options ? options->getTopNOthersName() : std::wstring();
     }
 
 private:

@@ -2,8 +2,6 @@
 
 #include "document/RDReportDocument.h"
 #include "document/ReportSavedData.h"
-#include "grids/DSChartInstance.h"
-#include "grids/DSMapInstance.h"
 #include "grids/DSObjectInstanceManager.h"
 #include "grids/GridMessages.h"
 #include "grids/GridStreams.h"
@@ -126,10 +124,8 @@ Status DSGridManager::getInstance(DSRecordWindow& window, RDReportObject& object
     DSObjectInstanceKey key;
     RETURN_IF_ERROR(buildObjectInstanceKey(key, window, object));
     RETURN_IF_ERROR(manager->getObjectInstanceManager()->findInstance(key, instance));
-    if (auto* chart = dynamic_cast<DSChartInstance*>(instance))
-        chart->setValueGrid(grid);
-    else if (auto* map = dynamic_cast<DSMapInstance*>(instance))
-        map->setValueGrid(grid);
+    if (instance)
+        instance->drawFrom(grid);
     return Status::ok;
 }
 

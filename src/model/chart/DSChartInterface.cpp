@@ -3,7 +3,6 @@
 #include "framework/ResourceStrings.h"
 #include "model/chart/ChartDrawing.h"
 #include "model/chart/ChartHitTesting.h"
-#include "interfaces/ChartLibrary.h"
 #include "model/chart/ChartLibraryDoor.h"
 #include "model/chart/ChartLibraryNumbers.h"
 #include "model/chart/ChartMessages.h"

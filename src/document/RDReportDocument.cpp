@@ -12,7 +12,7 @@
 #include "model/RDReportDefinition.h"
 #include "model/RDReportFormulaInterface.h"
 #include "model/areas/RDSection.h"
-#include "model/chart/ChartInterfaceObject.h"
+#include "charts/ChartInterfaceObject.h"
 #include "model/changes/ObjectChanges.h"
 #include "records/manager/DataSourceManager.h"
 #include "records/window/DSRecordWindow.h"

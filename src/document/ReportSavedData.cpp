@@ -6,7 +6,6 @@
 #include "grids/DSObjectInstanceManager.h"
 #include "grids/DSValueGridManager.h"
 #include "model/chart/RDAnalysisObject.h"
-#include "model/chart/RDCrossTabValueGridDefinition.h"
 #include "model/RDReportDefinition.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "records/manager/DataSourceManager.h"
@@ -48,23 +47,22 @@ void ReportSavedData::forgetObject(const CSObjectWithProxy& object)
 {
     // Every cross-tab's grids are kept here, also those totalled while the records are read. The charts and maps that
     // draw from the cross-tab cannot total once it is gone, and their kept grids would show its figures: they go too.
-    if (const auto* crossTab = dynamic_cast<const RDCrossTabObject*>(&object)) {
+    const auto* reportObject = dynamic_cast<const RDReportObject*>(&object);
+    if (const CrossTabRole* role = reportObject ? reportObject->crossTabRole() : nullptr) {
+        const RDCrossTabObject* crossTab = &role->asCrossTabObject();
         m_manager->getCrossTabGridManager()->removeGridsOfObject(crossTab->getGridId());
         DSGridManager& grids = *m_manager->getGridManager();
         std::vector<const RDAnalysisObject*> drawing;
         for (const RefPtr<DSGridValueBase>& grid : grids.grids()) {
             const RDAnalysisObject* analysis = grid->getAnalysisObject();
-            const auto* source =
-                analysis ? dynamic_cast<const RDCrossTabValueGridDefinition*>(analysis->getValueGridDefinition())
-                         : nullptr;
-            if (source && source->getGridObject() == crossTab)
+            if (analysis && drawsFrom(*analysis, *crossTab))
                 drawing.push_back(analysis);
         }
         for (const RDAnalysisObject* analysis : drawing)
             grids.removeGridsOfObject(*analysis);
     }
     // Kept instances and grids name their object: none may outlive it, or the next save writes what it no longer is.
-    if (const auto* reportObject = dynamic_cast<const RDReportObject*>(&object)) {
+    if (reportObject) {
         m_manager->getObjectInstanceManager()->removeInstancesOfObject(*reportObject);
         m_manager->getGridManager()->removeGridsOfObject(*reportObject);
     }

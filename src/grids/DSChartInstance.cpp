@@ -5,7 +5,7 @@
 #include "model/chart/ChartMessages.h"
 #include "support/strings/StringTable.h"
 #include "grids/ReportKeyPlaces.h"
-#include "model/chart/RDChartObject.h"
+#include "model/chart/RDAnalysisObject.h"
 #include "model/chart/RDChartStyle.h"
 #include "model/chart/RDValueGridDefinitionBase.h"
 #include "support/errors/ErrorChain.h"
@@ -16,6 +16,13 @@
 namespace zentyr {
 
 namespace {
+
+/// The chart that the instance shows, through the analysis base, which answers for its kind.
+const RDAnalysisObject* analysisOf(const DSObjectInstanceKey& key)
+{
+    const RDReportObject* object = key.getObject();
+    return object ? object->analysisBase() : nullptr;
+}
 
 /// The words of record 76 before the style's flag: eight that are always 0, then the counts of two lists that older
 /// files carried.
@@ -52,7 +59,7 @@ RDChartStyle* DSChartInstance::getChartStyle() const
 {
     if (RDChartStyle* own = getOwnStyle())
         return own;
-    const auto* chart = dynamic_cast<const RDChartObject*>(getKey().getObject());
+    const RDAnalysisObject* chart = analysisOf(getKey());
     return chart ? chart->getChartStyle() : nullptr;
 }
 
@@ -65,7 +72,7 @@ void DSChartInstance::getChartDimensions(std::int32_t& rows, std::int32_t& colum
         return;
     const ChartLook& look = style->look();
     if (look.isSinglePieChart()) {
-        const auto* chart = dynamic_cast<const RDChartObject*>(getKey().getObject());
+        const RDAnalysisObject* chart = analysisOf(getKey());
         const RDValueGridDefinitionBase* definition = chart ? chart->getValueGridDefinition() : nullptr;
         if (definition && !definition->isSingleSeries())
             columns = std::min(columns, 1);
@@ -120,7 +127,7 @@ std::wstring DSChartInstance::getTitle() const
     const ChartLook& look = style->look();
     // The chart shows this as its subtitle.
     std::wstring title = look.title(ChartTitle::subtitle);
-    const auto* chart = dynamic_cast<const RDChartObject*>(getKey().getObject());
+    const RDAnalysisObject* chart = analysisOf(getKey());
     const std::int16_t level = chart ? chart->getAreaPairGroupNumber() : 0;
     // A subtitle made by default names the group of the chart's section.
     if (level > 0 && look.titleByDefault[static_cast<std::size_t>(ChartTitle::subtitle)]) {
@@ -133,7 +140,7 @@ std::wstring DSChartInstance::getTitle() const
 
 bool DSChartInstance::isSelectable(std::int32_t& row, std::int32_t column) const
 {
-    const auto* chart = dynamic_cast<const RDChartObject*>(getKey().getObject());
+    const RDAnalysisObject* chart = analysisOf(getKey());
     const RDValueGridDefinitionBase* definition = chart ? chart->getValueGridDefinition() : nullptr;
     if (!definition || definition->getKind() != ValueGridKind::group || !getValueGrid())
         return false;
@@ -155,148 +162,55 @@ bool DSChartInstance::isBarOrLine() const
 
 // The interface
 
-HRESULT DSChartInstance::Interface::QueryInterface(REFIID iid, void** out)
+bool DSChartInstance::Data::isSingleSeries() const
 {
-    if (!out)
-        return E_INVALIDARG;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDSChartInstance) ||
-        IsEqualIID(iid, IID_IDSChartInstanceEarlier)) {
-        *out = static_cast<IDSChartInstance*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-}
-
-HRESULT DSChartInstance::Interface::IsInstance(IDSChartInstance* other, long* same)
-{
-    if (!same)
-        return E_POINTER;
-    *same = other == static_cast<IDSChartInstance*>(this) ? 1 : 0;
-    return S_OK;
-}
-
-HRESULT DSChartInstance::Interface::GetTitle(BSTR* title)
-{
-    if (!title)
-        return E_POINTER;
-    *title = SysAllocString(m_instance.getTitle().c_str());
-    return *title ? S_OK : E_OUTOFMEMORY;
-}
-
-HRESULT DSChartInstance::Interface::IsSingleSeries(long* single)
-{
-    if (!single)
-        return E_POINTER;
-    const auto* chart = dynamic_cast<const RDChartObject*>(m_instance.getKey().getObject());
+    const RDAnalysisObject* chart = analysisOf(m_instance.getKey());
     const RDValueGridDefinitionBase* definition = chart ? chart->getValueGridDefinition() : nullptr;
-    *single = definition && definition->isSingleSeries() ? 1 : 0;
-    return S_OK;
+    return definition && definition->isSingleSeries();
 }
 
-HRESULT DSChartInstance::Interface::IsSelectable(long* row, long* column, long* taken)
+bool DSChartInstance::Data::isSinglePie() const
 {
-    if (!row || !column || !taken)
-        return E_POINTER;
-    auto selected = static_cast<std::int32_t>(*row);
-    *taken = m_instance.isSelectable(selected, static_cast<std::int32_t>(*column)) ? 1 : 0;
-    *row = selected;
-    return S_OK;
-}
-
-HRESULT DSChartInstance::Interface::IsSinglePie(long* single)
-{
-    if (!single)
-        return E_POINTER;
     const RDChartStyle* style = m_instance.getChartStyle();
-    *single = style && style->look().isSinglePieChart() ? 1 : 0;
+    return style && style->look().isSinglePieChart();
+}
+
+HRESULT DSChartInstance::Data::valueGrid(IChartValueGrid*& grid) const
+{
+    grid = m_instance.getValueGrid() ? m_instance.getValueGrid()->handOutInterface() : nullptr;
     return S_OK;
 }
 
-HRESULT DSChartInstance::Interface::GetDimensions(long* rows, long* columns)
+HRESULT DSChartInstance::Data::chartStyle(IChartStyleInfo*& style) const
 {
-    if (!rows || !columns)
-        return E_POINTER;
-    std::int32_t r = 0;
-    std::int32_t c = 0;
-    m_instance.getChartDimensions(r, c);
-    *rows = r;
-    *columns = c;
-    return S_OK;
-}
-
-HRESULT DSChartInstance::Interface::GetValueGrid(IChartValueGrid** grid)
-{
-    if (!grid)
-        return E_POINTER;
-    *grid = m_instance.getValueGrid() ? m_instance.getValueGrid()->handOutInterface() : nullptr;
-    if (*grid)
-        (*grid)->AddRef();
-    return S_OK;
-}
-
-HRESULT DSChartInstance::Interface::GetChartStyle(IChartStyleInfo** style)
-{
-    if (!style)
-        return E_POINTER;
     RDChartStyle* chartStyle = m_instance.getChartStyle();
-    *style = chartStyle ? chartStyle->getStyleInfo() : nullptr;
-    if (*style)
-        (*style)->AddRef();
+    style = chartStyle ? chartStyle->getStyleInfo() : nullptr;
     return S_OK;
 }
 
-HRESULT DSChartInstance::Interface::GetObjectSize(long* width, long* height)
+long DSChartInstance::Data::width() const
 {
-    if (!width || !height)
-        return E_POINTER;
     const RDReportObject* object = m_instance.getKey().getObject();
-    *width = object ? object->getSize().width : 0;
-    *height = object ? object->getSize().height : 0;
-    return S_OK;
+    return object ? object->getSize().width : 0;
 }
 
-HRESULT DSChartInstance::Interface::IsBarOrLine(long* barOrLine)
+long DSChartInstance::Data::height() const
 {
-    if (!barOrLine)
-        return E_POINTER;
-    *barOrLine = m_instance.isBarOrLine() ? 1 : 0;
-    return S_OK;
+    const RDReportObject* object = m_instance.getKey().getObject();
+    return object ? object->getSize().height : 0;
 }
 
-HRESULT DSChartInstance::Interface::HasViewWindow(long* shown)
+ChartInstanceWindow DSChartInstance::Data::viewWindow() const
 {
-    if (!shown)
-        return E_POINTER;
-    *shown = m_instance.showsViewWindow() ? 1 : 0;
-    return S_OK;
-}
-
-HRESULT DSChartInstance::Interface::HasOwnStyle(long* own)
-{
-    if (!own)
-        return E_POINTER;
-    *own = m_instance.hasOwnState() ? 1 : 0;
-    return S_OK;
-}
-
-HRESULT DSChartInstance::Interface::GetViewWindow(long* firstRow, long* firstColumn, long* lastRow, long* lastColumn)
-{
-    if (!firstRow || !firstColumn || !lastRow || !lastColumn)
-        return E_POINTER;
     const ChartDataRange range = m_instance.getDataRange();
-    *firstRow = range.firstSeries;
-    *firstColumn = range.firstGroup;
-    *lastRow = range.lastSeries;
-    *lastColumn = range.lastGroup;
-    return S_OK;
+    return {range.firstSeries, range.firstGroup, range.lastSeries, range.lastGroup};
 }
 
-HRESULT DSChartInstance::Interface::SetViewWindow(long firstRow, long firstColumn, long lastRow, long lastColumn)
+HRESULT DSChartInstance::Data::setViewWindow(const ChartInstanceWindow& window)
 {
-    m_instance.clampViewWindow({static_cast<std::int16_t>(firstRow), static_cast<std::int16_t>(firstColumn),
-                                static_cast<std::int16_t>(lastRow), static_cast<std::int16_t>(lastColumn)});
+    m_instance.clampViewWindow(
+        {static_cast<std::int16_t>(window.firstRow), static_cast<std::int16_t>(window.firstColumn),
+         static_cast<std::int16_t>(window.lastRow), static_cast<std::int16_t>(window.lastColumn)});
     return S_OK;
 }
 

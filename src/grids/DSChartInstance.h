@@ -12,6 +12,7 @@
 
 #include "grids/DSStoredAnalysisInstance.h"
 #include "model/chart/ChartDataSource.h"
+#include "model/chart/ChartInstanceAdapter.h"
 #include "model/chart/DSChartInterface.h"
 
 #include <memory>
@@ -80,27 +81,33 @@ public:
     Status readArchive(CSArchive& archive, RDReportObject& object, const ReportKeyPlaces& places) override;
 
 private:
-    class Interface final : public OwnCountInterface<IDSChartInstance>
+    /// What the chart side reads of the instance, through m_interface.
+    class Data final : public ChartInstanceData
     {
     public:
-        explicit Interface(DSChartInstance& instance) : m_instance(instance) {}
-        HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
-        HRESULT STDMETHODCALLTYPE IsInstance(IDSChartInstance* other, long* same) override;
-        HRESULT STDMETHODCALLTYPE GetTitle(BSTR* title) override;
-        HRESULT STDMETHODCALLTYPE IsSingleSeries(long* single) override;
-        HRESULT STDMETHODCALLTYPE IsSelectable(long* row, long* column, long* taken) override;
-        HRESULT STDMETHODCALLTYPE IsSinglePie(long* single) override;
-        HRESULT STDMETHODCALLTYPE GetDimensions(long* rows, long* columns) override;
-        HRESULT STDMETHODCALLTYPE GetValueGrid(IChartValueGrid** grid) override;
-        HRESULT STDMETHODCALLTYPE GetChartStyle(IChartStyleInfo** style) override;
-        HRESULT STDMETHODCALLTYPE GetObjectSize(long* width, long* height) override;
-        HRESULT STDMETHODCALLTYPE IsBarOrLine(long* barOrLine) override;
-        HRESULT STDMETHODCALLTYPE HasViewWindow(long* shown) override;
-        HRESULT STDMETHODCALLTYPE HasOwnStyle(long* own) override;
-        HRESULT STDMETHODCALLTYPE GetViewWindow(long* firstRow, long* firstColumn, long* lastRow,
-                                                long* lastColumn) override;
-        HRESULT STDMETHODCALLTYPE SetViewWindow(long firstRow, long firstColumn, long lastRow,
-                                                long lastColumn) override;
+        explicit Data(DSChartInstance& instance) : m_instance(instance) {}
+
+        std::wstring title() const override { return m_instance.getTitle(); }
+        bool isSingleSeries() const override;
+        bool isSelectable(std::int32_t& row, std::int32_t column) const override
+        {
+            return m_instance.isSelectable(row, column);
+        }
+        bool isSinglePie() const override;
+        void dimensions(std::int32_t& rows, std::int32_t& columns) const override
+        {
+            m_instance.getChartDimensions(rows, columns);
+        }
+        /// Null without a grid or a style, which is no failure.
+        HRESULT valueGrid(IChartValueGrid*& grid) const override;
+        HRESULT chartStyle(IChartStyleInfo*& style) const override;
+        long width() const override;
+        long height() const override;
+        bool isBarOrLine() const override { return m_instance.isBarOrLine(); }
+        bool showsViewWindow() const override { return m_instance.showsViewWindow(); }
+        bool hasOwnStyle() const override { return m_instance.hasOwnState(); }
+        ChartInstanceWindow viewWindow() const override;
+        HRESULT setViewWindow(const ChartInstanceWindow& window) override;
 
     private:
         DSChartInstance& m_instance;
@@ -108,7 +115,8 @@ private:
 
     bool m_hasViewWindow = false;
     ChartViewWindow m_viewWindow;
-    Interface m_interface{*this};
+    Data m_data{*this};
+    ChartInstanceAdapter m_interface{m_data};
     std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
 };
 

@@ -2,8 +2,6 @@
 
 #include "document/RDReportDocument.h"
 #include "document/ReportSavedData.h"
-#include "grids/DSChartInstance.h"
-#include "grids/DSMapInstance.h"
 #include "grids/DSObjectInstanceManager.h"
 #include "grids/GridMessages.h"
 #include "grids/GridStreams.h"
@@ -12,6 +10,7 @@
 #include "model/RDReportDefinition.h"
 #include "model/chart/RDAnalysisObject.h"
 #include "model/chart/RDDetailValueGridDefinition.h"
+#include "model/objects/ObjectKinds.h"
 #include "records/buffers/DSRecordBuffer.h"
 #include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSource.h"
@@ -35,6 +34,32 @@ constexpr RecordType gridCountEndRecord = gridManagerRecord(107, LengthWidth::no
 constexpr const wchar_t* gridsStreamName = L"AnalysisGridsStream";
 /// Written before the stream's number; readers take it and pass over it.
 constexpr std::uint32_t leadingWord = 2;
+
+/// The value grid that each kind of chart or map draws from, a row a kind.
+struct ValueGridKindRow
+{
+    ObjectKind object;
+    RefPtr<DSGridValueBase> (*make)(const RDAnalysisObject* object);
+};
+
+template <class Grid>
+RefPtr<DSGridValueBase> makeValueGrid(const RDAnalysisObject* object)
+{
+    return Grid::create(object);
+}
+
+constexpr ValueGridKindRow valueGridKinds[] = {
+    {ObjectKind::map, makeValueGrid<DSMapValueGrid>},
+    {ObjectKind::chart, makeValueGrid<DSChartValueGrid>},
+};
+
+const ValueGridKindRow* valueGridKindOf(const RDReportObject& object)
+{
+    for (const ValueGridKindRow& row : valueGridKinds)
+        if (object.kind().is(row.object))
+            return &row;
+    return nullptr;
+}
 
 } // namespace
 
@@ -69,7 +94,7 @@ Status DSGridManager::buildKey(DSRecordWindow& window, const RDAnalysisObject& o
 Status DSGridManager::getGrid(DSRecordWindow& window, RDReportObject& object, RefPtr<DSGridValueBase>& grid)
 {
     grid = nullptr;
-    auto* analysis = dynamic_cast<RDAnalysisObject*>(&object);
+    RDAnalysisObject* analysis = object.analysisBase();
     if (!analysis || analysis->getAreaPairGroupNumber() < 0)
         return Status::ok;
     auto key = std::make_unique<DSGridKey>();
@@ -99,23 +124,18 @@ Status DSGridManager::getInstance(DSRecordWindow& window, RDReportObject& object
     DSObjectInstanceKey key;
     RETURN_IF_ERROR(buildObjectInstanceKey(key, window, object));
     RETURN_IF_ERROR(manager->getObjectInstanceManager()->findInstance(key, instance));
-    if (auto* chart = dynamic_cast<DSChartInstance*>(instance))
-        chart->setValueGrid(grid);
-    else if (auto* map = dynamic_cast<DSMapInstance*>(instance))
-        map->setValueGrid(grid);
+    if (instance)
+        instance->drawFrom(grid);
     return Status::ok;
 }
 
 Status DSGridManager::createGrid(DSRecordWindow& window, RDAnalysisObject& object, std::unique_ptr<DSGridKey> key,
                                  RefPtr<DSGridValueBase>& grid)
 {
-    RefPtr<DSGridValueBase> made;
-    if (object.isMap())
-        made = DSMapValueGrid::create(&object);
-    else if (object.isChart())
-        made = DSChartValueGrid::create(&object);
-    else
+    const ValueGridKindRow* kind = valueGridKindOf(object);
+    if (!kind)
         return Status::ok;
+    RefPtr<DSGridValueBase> made = kind->make(&object);
     RETURN_IF_ERROR(key->dataSource->fillValueGrid(window, *made));
     // A grid without a row shows nothing: the next request tries again.
     if (made->getRowCount() < 1)

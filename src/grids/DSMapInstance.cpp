@@ -117,9 +117,9 @@ RDMapStyle* DSMapInstance::getMapStyle() const
 {
     if (RDMapStyle* own = getOwnStyle())
         return own;
-    const auto* map = dynamic_cast<const RDMapObject*>(getKey().getObject());
-    const RDMapDefinition* definition = map ? map->getMapDefinition() : nullptr;
-    return definition ? definition->getStyle() : nullptr;
+    const RDReportObject* object = getKey().getObject();
+    const RDAnalysisObject* map = object ? object->analysisBase() : nullptr;
+    return map ? map->getMapStyle() : nullptr;
 }
 
 MapFrameFit DSMapInstance::fitToFrame(const RECT& source, const RECT& target, const RDMapStyle& styleInUse) const

@@ -24,6 +24,7 @@ class CSArchive;
 class CSRecordStream;
 class ReportKeyPlaces;
 
+class DSGridValueBase;
 class DSRecordWindow;
 class RDChartStyle;
 class RDMapStyle;
@@ -66,6 +67,8 @@ public:
     virtual bool hasValueGrid() const = 0;
     /// The key of the chart or map grid that the instance draws from; null for others.
     virtual const DSGridKey* getGridKey() const { return nullptr; }
+    /// A chart's or a map's instance draws from the grid from now on; the other kinds draw from none of these.
+    virtual void drawFrom(const RefPtr<DSGridValueBase>& /*grid*/) {}
     /// Whether the user changed this instance apart from the others.
     virtual bool hasOwnState() const = 0;
     /// The bytes of the pictures that the instance keeps; the manager keeps their sum within a bound.

@@ -26,6 +26,7 @@ public:
     }
     bool hasValueGrid() const override { return m_valueGrid != nullptr; }
     const DSGridKey* getGridKey() const override { return m_valueGrid ? m_valueGrid->getKey() : nullptr; }
+    void drawFrom(const RefPtr<DSGridValueBase>& grid) override { setValueGrid(grid); }
     bool hasOwnState() const override { return m_ownStyle != nullptr; }
     const RefPtr<DSGridValueBase>& getValueGrid() const { return m_valueGrid; }
     /// Another grid (or none) makes the pictures drawn from the one before go; the same grid keeps them.

@@ -297,7 +297,7 @@ DSCrossTabGridSpillStore* DSCrossTabGridManager::ensureStore()
 Status DSCrossTabGridManager::getGrid(DSRecordWindow& window, RDReportObject& crossTab, RefPtr<DSCrossTabGrid>& grid)
 {
     grid = nullptr;
-    const auto* object = dynamic_cast<const RDGridObject*>(&crossTab);
+    const RDGridObject* object = crossTab.gridBase();
     if (!object)
         return reportError(Status::notSupported);
     DSObjectInstanceKey key;

@@ -107,15 +107,15 @@ Status buildObjectInstanceKey(DSObjectInstanceKey& key, DSRecordWindow& window, 
     DSDataSourceBase* viewed = window.getDataSource();
     DSDataSource* dataSource = viewed ? viewed->findRecordReader(recordNumber) : nullptr;
     key = DSObjectInstanceKey(&object, dataSource);
-    if (const auto* analysis = dynamic_cast<const RDAnalysisObject*>(&object)) {
+    if (const RDAnalysisObject* analysis = object.analysisBase()) {
         if (analysis->isOlapKind())
             return notBuiltYet("the instance keys of OLAP grids");
         if (!dataSource)
             return reportError(Status::notSupported);
         return appendGroupValues(window, *analysis, key);
     }
-    const auto* grid = dynamic_cast<const RDGridObject*>(&object);
-    if (!grid || !dynamic_cast<const CrossTabRole*>(&object))
+    const RDGridObject* grid = object.gridBase();
+    if (!grid || !object.crossTabRole())
         return notBuiltYet("the instance keys of OLAP grids");
     if (!dataSource)
         return reportError(Status::notSupported);

@@ -20,15 +20,16 @@ const CrossTabGridDescription* ReportCrossTabGrids::findCrossTab(std::uint16_t o
         return &known->second->description;
 
     const GridObjects& grids = m_report.gridObjects();
-    auto* crossTab = dynamic_cast<RDCrossTabObject*>(grids.findCrossTabById(static_cast<GridId>(objectWord)));
-    if (crossTab == nullptr)
+    CrossTabRole* role = grids.findCrossTabById(static_cast<GridId>(objectWord));
+    if (role == nullptr)
         return nullptr;
+    RDCrossTabObject* crossTab = &role->asCrossTabObject();
     CrossTabDefinitionTotalling definition(*crossTab, m_report.getStringComparison());
     if (failed(definition.prepare()))
         return nullptr;
     auto entry = std::make_unique<Entry>(*crossTab);
     const auto& all = grids.crossTabs();
-    const auto place = std::find(all.begin(), all.end(), static_cast<CrossTabRole*>(crossTab));
+    const auto place = std::find(all.begin(), all.end(), role);
     entry->description = {.shape = definition.getShape(),
                           .summaries = definition.getSummaries(),
                           .fields = &entry->fields,

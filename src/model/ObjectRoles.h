@@ -17,6 +17,7 @@ namespace zentyr {
 class DataSourceManager;
 class DSDataSourceBase;
 class GroupAxis;
+class RDCrossTabObject;
 class RDFieldDefinition;
 class RDGridObject;
 class RDOlapCubeInfo;
@@ -86,6 +87,8 @@ protected:
 class CrossTabRole : public GridRole
 {
 public:
+    virtual RDCrossTabObject& asCrossTabObject() = 0;
+    virtual const RDCrossTabObject& asCrossTabObject() const = 0;
     virtual const GroupAxis& getRowAxis() const = 0;
     virtual const GroupAxis& getColumnAxis() const = 0;
     virtual bool isTotalledInPass() const = 0;

@@ -7,7 +7,7 @@
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
 #include "model/areas/RDSection.h"
-#include "model/chart/ChartLibrary.h"
+#include "charts/ChartLibrary.h"
 #include "model/chart/DSChartInterface.h"
 #include "model/chart/RDChartStyle.h"
 #include "model/chart/RDCrossTabValueGridDefinition.h"

@@ -345,6 +345,8 @@ TEST_F(ReportDefinitionTest, GridIdsRunOut)
         GridId id = 0;
         RDReportObject& asReportObject() override { throw std::logic_error("not placed"); }
         RDGridObject& asGridObject() override { throw std::logic_error("not placed"); }
+        RDCrossTabObject& asCrossTabObject() override { throw std::logic_error("not placed"); }
+        const RDCrossTabObject& asCrossTabObject() const override { throw std::logic_error("not placed"); }
         GridId getGridId() const override { return id; }
         void renameField(std::wstring_view, std::wstring_view, FieldKind) override {}
         void refreshGrid() override {}

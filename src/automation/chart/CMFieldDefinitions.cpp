@@ -172,9 +172,7 @@ HRESULT CMFieldDefinitions::countConditions(std::int32_t& count) const
         count = static_cast<std::int32_t>(conditions->getConditionCount());
         return S_OK;
     }
-    case ValueGridKind::crossTab:
-        count = crossTabCount(static_cast<const RDCrossTabValueGridDefinition&>(*valueGrid));
-        return S_OK;
+    case ValueGridKind::crossTab: count = crossTabCount(*valueGrid->crossTabValueGrid()); return S_OK;
     case ValueGridKind::olap: break;
     }
     return olapRefused();
@@ -195,8 +193,8 @@ RDFieldDefinition* CMFieldDefinitions::fieldAt(std::int32_t position) const
     RDValueGridDefinitionBase* valueGrid = charting ? valueGridOf(*charting) : nullptr;
     if (!valueGrid)
         return nullptr;
-    if (valueGrid->getKind() == ValueGridKind::crossTab)
-        return crossTabCondition(static_cast<const RDCrossTabValueGridDefinition&>(*valueGrid), position);
+    if (const RDCrossTabValueGridDefinition* crossTab = valueGrid->crossTabValueGrid())
+        return crossTabCondition(*crossTab, position);
     ChartConditions* conditions = valueGrid->getChartConditions();
     if (!conditions || position < 1 || static_cast<std::size_t>(position) > conditions->getConditionCount())
         return nullptr;
@@ -296,7 +294,7 @@ HRESULT CMFieldDefinitions::Add(VARIANT field)
             break;
         }
         case ValueGridKind::crossTab: {
-            auto& crossTab = static_cast<RDCrossTabValueGridDefinition&>(valueGrid);
+            RDCrossTabValueGridDefinition& crossTab = *valueGrid.crossTabValueGrid();
             RETURN_IF_FAILED(addCrossTabCondition(crossTab, *argument.field));
             hasSummary = crossTab.getSummary() != nullptr;
             break;
@@ -360,7 +358,7 @@ HRESULT CMFieldDefinitions::Delete(VARIANT field)
             break;
         }
         case ValueGridKind::crossTab: {
-            auto& crossTab = static_cast<RDCrossTabValueGridDefinition&>(valueGrid);
+            RDCrossTabValueGridDefinition& crossTab = *valueGrid.crossTabValueGrid();
             if (!crossTab.getMultiGroupSetting()) {
                 // The only condition goes: the chart shows none, and that is all.
                 crossTab.setStoredLayout(static_cast<std::int32_t>(CrossTabLayout::none));

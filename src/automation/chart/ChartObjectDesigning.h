@@ -10,7 +10,7 @@
 
 #include "framework/InnerObject.h"
 #include "interfaces/DesignerGraphObject.h"
-#include "model/chart/ChartEditorDialogs.h"
+#include "charts/ChartEditorDialogs.h"
 
 namespace zentyr {
 

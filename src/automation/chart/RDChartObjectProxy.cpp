@@ -621,9 +621,10 @@ HRESULT RDChartObjectProxy::get_CrossTabObject(ICrossTabObject** crossTab)
             return E_POINTER;
         const RDAnalysisObjectDefinition* definition = chart->getAnalysisDefinition();
         const RDValueGridDefinitionBase* valueGrid = definition ? definition->getValueGridDefinition() : nullptr;
-        if (!valueGrid || valueGrid->getKind() != ValueGridKind::crossTab)
+        const RDCrossTabValueGridDefinition* values = valueGrid ? valueGrid->crossTabValueGrid() : nullptr;
+        if (!values)
             return E_INVALIDARG;
-        RDCrossTabObject* source = static_cast<const RDCrossTabValueGridDefinition&>(*valueGrid).getGridObject();
+        RDCrossTabObject* source = values->getGridObject();
         if (!source)
             return E_INVALIDARG;
         const ComPtr<IDispatch> proxy = source->getProxyDispatch();

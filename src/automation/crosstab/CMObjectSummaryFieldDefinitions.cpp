@@ -88,9 +88,9 @@ HRESULT CMObjectSummaryFieldDefinitions::summaryAt(LONG index, RDFieldDefinition
         summary = summarizing->getSummaryField(at);
     } else if (const RDStandardValueGridDefinition* grid = ownSummaries(*charting)) {
         summary = grid->getSummaryField(at);
-    } else if (charting->isCrossTabKind()) {
-        const auto* grid = static_cast<const RDCrossTabValueGridDefinition*>(charting->getValueGridDefinition());
-        const RDCrossTabObject* source = grid ? grid->getGridObject() : nullptr;
+    } else if (const RDValueGridDefinitionBase* values = charting->getValueGridDefinition();
+               const RDCrossTabValueGridDefinition* fromCrossTab = values ? values->crossTabValueGrid() : nullptr) {
+        const RDCrossTabObject* source = fromCrossTab->getGridObject();
         summary = source ? source->getSummaryField(at) : nullptr;
     } else {
         return E_NOTIMPL;

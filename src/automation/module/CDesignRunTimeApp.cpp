@@ -5,7 +5,7 @@
 #include "automation/proxies/ProxyTable.h"
 #include "framework/ResourceStrings.h"
 #include "database/engine/QueryEngineHolder.h"
-#include "model/chart/ChartLibrary.h"
+#include "charts/ChartLibrary.h"
 #include "model/chart/DSChartInterface.h"
 #include "model/map/MapDrawingLock.h"
 #include "support/files/TempFileOwners.h"

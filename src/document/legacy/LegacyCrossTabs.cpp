@@ -100,7 +100,9 @@ RDCrossTabObject* LegacyCrossTabs::crossTab() const
 {
     if (!m_scratch || m_scratch->objects().empty())
         return nullptr;
-    return dynamic_cast<RDCrossTabObject*>(m_scratch->objects().front().get());
+    const auto& first = m_scratch->objects().front();
+    CrossTabRole* role = first ? first->crossTabRole() : nullptr;
+    return role ? &role->asCrossTabObject() : nullptr;
 }
 
 Status LegacyCrossTabs::read(CSTLVFile& file)
@@ -133,7 +135,8 @@ Status LegacyCrossTabs::read(CSTLVFile& file)
     border.borderColour = RGB(0, 0, 0);
     RETURN_IF_ERROR(made->setAdornment(border));
     made->setPosition({record.hasSectionOptions ? 0 : record.left, 0});
-    RDCrossTabObject& grid = static_cast<RDCrossTabObject&>(m_scratch->addObject(std::move(made)));
+    RDCrossTabObject& grid = *made; // the section owns it from here
+    m_scratch->addObject(std::move(made));
     if (!record.hasSectionOptions)
         return convertLegacyCrossTab(file, grid, record.columnCount, record.rowCount);
     return readFieldAxes(file, grid, record.columnCount, record.rowCount);

@@ -273,7 +273,7 @@ ExportBuildResult buildDetailRecord(DetailRecord*& record, const RDReportDocumen
         return ExportBuildResult::memoryFull;
     const RDReportDefinition* report = document.getReportDefinition();
     record->labelReport = report && report->settings().reportKind == static_cast<ReportKind>(2) ? 1 : 0;
-    if (const auto* grid = dynamic_cast<const RDGridObject*>(context.firstGridObject)) {
+    if (const RDGridObject* grid = context.firstGridObject ? context.firstGridObject->gridBase() : nullptr) {
         GridObjectRecordData* made = nullptr;
         if (const ExportBuildResult built = makeGridObjectRecord(&made, *grid, context); failed(built)) {
             freeDetailRecord(record);

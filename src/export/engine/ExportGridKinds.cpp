@@ -59,13 +59,14 @@ public:
     }
     std::wstring othersName(const RDGridGroup& group) const override
     {
-        const auto* condition = dynamic_cast<const RDCrossTabGroupCondition*>(group.getCondition());
-        return condition ? condition->getGroupOptions().getTopNOthersName() : std::wstring();
+        const RDGridGroupCondition* condition = group.getCondition();
+        const RDGroupOptions* options = condition ? condition->reportGroupOptions() : nullptr;
+        return options ? options->getTopNOthersName() : std::wstring();
     }
 
 private:
-    /// The row that hands out these hooks is the cross-tab's, so the grid is one.
-    static const RDCrossTabObject& of(const RDGridObject& grid) { return static_cast<const RDCrossTabObject&>(grid); }
+    /// The row that hands out these hooks is the cross-tab's, so the grid has the cross-tab's role.
+    static const RDCrossTabObject& of(const RDGridObject& grid) { return grid.crossTabRole()->asCrossTabObject(); }
     static const RDCrossTabGroupCondition& condition(const RDGridObject& grid, bool rows, std::size_t group)
     {
         return rows ? of(grid).getRowGroup(group)->crossTabCondition()

@@ -4,7 +4,7 @@
 #include "export/engine/ExportFieldRecords.h"
 #include "export/engine/ExportGridKinds.h"
 #include "export/engine/ExportRecordHeap.h"
-#include "model/crosstab/RDCrossTabGroupCondition.h"
+#include "model/groups/RDGroupOptions.h"
 #include "model/grid/RDGridGroup.h"
 #include "model/grid/RDGridObject.h"
 #include "model/objects/ObjectKinds.h"
@@ -203,12 +203,11 @@ ExportBuildResult buildHeadingRecord(HeadingRecord*& record, const RDGridGroup& 
         return built;
     }
     heading->field = field;
-    if (const auto* crossTab = dynamic_cast<const RDCrossTabGroupCondition*>(condition)) {
-        const RDGroupOptions& options = crossTab->getGroupOptions();
-        heading->condition = static_cast<std::uint16_t>(options.getGroupCondition());
-        heading->specifiedOrder = static_cast<std::int32_t>(options.getSortDirection()) == 1 ? 1 : 0;
-        heading->firstSwitch = crossTab->getSuppressSubtotal() ? 1 : 0;
-        heading->secondSwitch = crossTab->getSuppressLabel() ? 1 : 0;
+    if (const RDGroupOptions* options = condition->reportGroupOptions()) {
+        heading->condition = static_cast<std::uint16_t>(options->getGroupCondition());
+        heading->specifiedOrder = static_cast<std::int32_t>(options->getSortDirection()) == 1 ? 1 : 0;
+        heading->firstSwitch = condition->getSuppressSubtotal() ? 1 : 0;
+        heading->secondSwitch = condition->getSuppressLabel() ? 1 : 0;
     }
     record = heading;
     return ExportBuildResult::ok;

@@ -158,7 +158,7 @@ ExportBuildResult buildSubreportKind(ObjectRecordData&, RDReportObject& object, 
 
 ExportBuildResult buildGridKind(ObjectRecordData&, RDReportObject& object, ExportContext& context, void*& made)
 {
-    const auto* grid = dynamic_cast<const RDGridObject*>(&object);
+    const RDGridObject* grid = object.gridBase();
     if (!grid)
         return ExportBuildResult::badArgument;
     GridObjectRecordData* record = nullptr;

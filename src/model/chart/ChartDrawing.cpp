@@ -2,7 +2,8 @@
 
 #include "framework/Handles.h"
 #include "model/RDReportDefinition.h"
-#include "model/chart/ChartLibrary.h"
+#include "interfaces/ChartLibrary.h"
+#include "model/chart/ChartLibraryNumbers.h"
 #include "pages/printers/Printer.h"
 #include "support/system/Utf8.h"
 

@@ -3,7 +3,8 @@
 #include "framework/ResourceStrings.h"
 #include "grids/DSChartValueGrid.h"
 #include "model/chart/ChartDrawing.h"
-#include "model/chart/ChartLibrary.h"
+#include "interfaces/ChartLibrary.h"
+#include "model/chart/ChartLibraryNumbers.h"
 #include "model/chart/ChartLook.h"
 #include "model/chart/ChartMessages.h"
 

@@ -1,6 +1,7 @@
 #include "model/chart/ChartStyleAttributes.h"
 
-#include "model/chart/ChartLibrary.h"
+#include "interfaces/ChartLibrary.h"
+#include "model/chart/ChartLibraryNumbers.h"
 
 #include <algorithm>
 #include <cmath>

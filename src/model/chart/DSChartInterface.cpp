@@ -2,9 +2,9 @@
 
 #include "framework/ResourceStrings.h"
 #include "model/chart/ChartDrawing.h"
-#include "model/chart/ChartEditorDialogs.h"
 #include "model/chart/ChartHitTesting.h"
-#include "model/chart/ChartLibrary.h"
+#include "model/chart/ChartLibraryDoor.h"
+#include "model/chart/ChartLibraryNumbers.h"
 #include "model/chart/ChartMessages.h"
 #include "model/chart/ChartStyleAttributes.h"
 #include "model/chart/ChartTypes.h"
@@ -127,7 +127,8 @@ public:
         if (!m_file)
             return;
         std::wstring name;
-        GetRamFileName(m_file, name);
+        if (ChartLibraryDoor* door = chartLibraryDoor())
+            door->ramFileName(m_file, name);
         m_open = !name.empty() && IOopen(&m_path, toMultiByte(name).c_str(), 0, ioRead) == libraryOk;
     }
     ~RamFile()
@@ -162,7 +163,7 @@ DSChartInterface* DSChartInterface::instance()
 {
     // The library is loaded again after a shut-down of the application object unloaded it, for the next one.
     static bool userTold = false;
-    if (loadChartLibrary())
+    if (ChartLibraryDoor* door = chartLibraryDoor(); door && door->load())
         return &theInterface();
     if (!std::exchange(userTold, true))
         showResourceMessageBox(ChartText::chartError, ChartText::libraryNotFound, MB_OK | MB_ICONEXCLAMATION);
@@ -171,11 +172,13 @@ DSChartInterface* DSChartInterface::instance()
 
 void DSChartInterface::forgetItemsOfEarlierLoads()
 {
-    if (m_itemsLoad == chartLibraryLoad())
+    ChartLibraryDoor* door = chartLibraryDoor();
+    const std::uint32_t load = door ? door->loadNumber() : 0;
+    if (m_itemsLoad == load)
         return;
     m_drawEnvironment = nullptr;
     m_selectionList = nullptr;
-    m_itemsLoad = chartLibraryLoad();
+    m_itemsLoad = load;
 }
 
 TDGDrawEnv DSChartInterface::drawEnvironment()
@@ -239,8 +242,8 @@ bool DSChartInterface::runEditorDialog(std::int32_t dialog, HWND window, ChartGr
 {
     // The dialogs see what the designer selected and laid out in this interface's environment.
     ChartHitTesting layout(*this);
-    ChartEditorDialogs editors(layout);
-    return editors.run(dialog, window, graph, printerDc);
+    ChartLibraryDoor* door = chartLibraryDoor();
+    return door && door->runEditorDialog(layout, dialog, window, graph, printerDc);
 }
 
 // Memory images

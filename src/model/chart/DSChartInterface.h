@@ -199,7 +199,7 @@ private:
 
     TDGDrawEnv m_drawEnvironment = nullptr;
     TDGList m_selectionList = nullptr;
-    /// The start of the library that gave the kept items (chartLibraryLoad).
+    /// The start of the library that gave the kept items (ChartLibraryDoor::loadNumber).
     std::uint32_t m_itemsLoad = 0;
     IDSChartInstance* m_dataProvider = nullptr;
     IChartValueGrid* m_providedGrid = nullptr;

@@ -38,9 +38,9 @@ void RDAnalysisObject::setDefinition(RDAnalysisObjectDefinition* definition)
 
 bool drawsFrom(const RDReportObject& object, const RDReportObject& grid)
 {
-    const auto* analysis = dynamic_cast<const RDAnalysisObject*>(&object);
-    const auto* values =
-        analysis ? dynamic_cast<const RDCrossTabValueGridDefinition*>(analysis->getValueGridDefinition()) : nullptr;
+    const RDAnalysisObject* analysis = object.analysisBase();
+    const RDValueGridDefinitionBase* valueGrid = analysis ? analysis->getValueGridDefinition() : nullptr;
+    const RDCrossTabValueGridDefinition* values = valueGrid ? valueGrid->crossTabValueGrid() : nullptr;
     return values && values->getGridObject() == &grid;
 }
 

@@ -11,6 +11,8 @@
 namespace zentyr {
 
 class RDAreaPair;
+class RDChartStyle;
+class RDMapStyle;
 class RDReportDefinition;
 
 /// What the page record of a chart or a map says of where its values come from.
@@ -27,6 +29,12 @@ public:
     RDAnalysisObject() = default;
     explicit RDAnalysisObject(RDSection* section) : RDGraphicObject(section) {}
     ~RDAnalysisObject() override;
+
+    RDAnalysisObject* analysisBase() override { return this; }
+    const RDAnalysisObject* analysisBase() const override { return this; }
+    /// The style of a chart, and that of a map; each kind answers its own and null for the other.
+    virtual RDChartStyle* getChartStyle() const { return nullptr; }
+    virtual RDMapStyle* getMapStyle() const { return nullptr; }
 
     RDAnalysisObjectDefinition* getAnalysisDefinition() const { return m_definition; }
     /// Releases the old definition and holds the new one.

@@ -159,119 +159,50 @@ Status RDChartObject::drawContent(CSDrawContext& context, TwipsSize offset, std:
 
 // The data source of design time
 
-HRESULT RDChartObject::DataSource::QueryInterface(REFIID iid, void** out)
+std::wstring RDChartObject::DesignData::title() const
 {
-    if (!out)
-        return E_INVALIDARG;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDSChartInstance) ||
-        IsEqualIID(iid, IID_IDSChartInstanceEarlier)) {
-        *out = static_cast<IDSChartInstance*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-}
-
-HRESULT RDChartObject::DataSource::zero(long* value)
-{
-    if (!value)
-        return E_POINTER;
-    *value = 0;
-    return S_OK;
-}
-
-HRESULT RDChartObject::DataSource::IsInstance(IDSChartInstance* other, long* same)
-{
-    if (!same)
-        return E_POINTER;
-    *same = other == this ? 1 : 0;
-    return S_OK;
-}
-
-HRESULT RDChartObject::DataSource::GetTitle(BSTR* subtitle)
-{
-    if (!subtitle)
-        return E_POINTER;
     const RDChartStyle* style = m_chart.getChartStyle();
-    *subtitle = SysAllocString(style ? style->look().title(ChartTitle::subtitle).c_str() : L"");
-    return *subtitle ? S_OK : E_OUTOFMEMORY;
+    return style ? style->look().title(ChartTitle::subtitle) : std::wstring();
 }
 
-HRESULT RDChartObject::DataSource::IsSingleSeries(long* single)
+bool RDChartObject::DesignData::isSingleSeries() const
 {
-    if (!single)
-        return E_POINTER;
     const RDValueGridDefinitionBase* valueGrid = m_chart.getValueGridDefinition();
-    *single = valueGrid && valueGrid->isSingleSeries() ? 1 : 0;
-    return S_OK;
+    return valueGrid && valueGrid->isSingleSeries();
 }
 
-HRESULT RDChartObject::DataSource::IsSelectable(long* row, long* column, long* taken)
+void RDChartObject::DesignData::dimensions(std::int32_t& rows, std::int32_t& columns) const
 {
-    if (!row || !column || !taken)
-        return E_POINTER;
-    *taken = 0;
-    return S_OK;
-}
-
-HRESULT RDChartObject::DataSource::GetDimensions(long* rows, long* columns)
-{
-    if (!rows || !columns)
-        return E_POINTER;
     std::size_t groups = 0;
     std::size_t series = 0;
     m_chart.getDataDimensions(groups, series);
-    *rows = static_cast<long>(groups);
-    *columns = static_cast<long>(series);
-    return S_OK;
+    rows = static_cast<std::int32_t>(groups);
+    columns = static_cast<std::int32_t>(series);
 }
 
-HRESULT RDChartObject::DataSource::GetValueGrid(IChartValueGrid** grid)
+HRESULT RDChartObject::DesignData::valueGrid(IChartValueGrid*& grid) const
 {
-    if (!grid)
-        return E_POINTER;
-    *grid = nullptr;
     if (!m_chart.m_sampleGrid)
         return E_FAIL;
-    *grid = m_chart.m_sampleGrid->handOutInterface();
-    (*grid)->AddRef();
+    grid = m_chart.m_sampleGrid->handOutInterface();
     return S_OK;
 }
 
-HRESULT RDChartObject::DataSource::GetChartStyle(IChartStyleInfo** style)
+HRESULT RDChartObject::DesignData::chartStyle(IChartStyleInfo*& style) const
 {
-    if (!style)
-        return E_POINTER;
-    *style = nullptr;
     RDChartStyle* chartStyle = m_chart.getChartStyle();
     if (!chartStyle)
         return E_FAIL;
-    *style = chartStyle->getStyleInfo();
-    (*style)->AddRef();
+    style = chartStyle->getStyleInfo();
     return S_OK;
 }
 
-HRESULT RDChartObject::DataSource::GetObjectSize(long* width, long* height)
+ChartInstanceWindow RDChartObject::DesignData::viewWindow() const
 {
-    if (!width || !height)
-        return E_POINTER;
-    *width = m_chart.getWidth();
-    *height = m_chart.getHeight();
-    return S_OK;
-}
-
-HRESULT RDChartObject::DataSource::GetViewWindow(long* firstRow, long* firstColumn, long* lastRow, long* lastColumn)
-{
-    long rows = 0;
-    long columns = 0;
-    if (!firstRow || !firstColumn || !lastRow || !lastColumn || FAILED(GetDimensions(&rows, &columns)))
-        return E_POINTER;
-    *firstRow = 0;
-    *firstColumn = 0;
-    *lastRow = rows - 1;
-    *lastColumn = columns - 1;
-    return S_OK;
+    std::int32_t rows = 0;
+    std::int32_t columns = 0;
+    dimensions(rows, columns);
+    return {0, 0, rows - 1L, columns - 1L};
 }
 
 void RDChartObject::getDataDimensions(std::size_t& groups, std::size_t& series) const

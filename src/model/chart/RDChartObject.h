@@ -11,6 +11,7 @@
 #pragma once
 
 #include "model/chart/ChartDataSource.h"
+#include "model/chart/ChartInstanceAdapter.h"
 #include "model/chart/ChartSampleData.h"
 #include "model/chart/RDAnalysisObject.h"
 
@@ -36,7 +37,7 @@ public:
 
     const ObjectKindRow& kind() const override;
     RDChartDefinition* getChartDefinition() const;
-    RDChartStyle* getChartStyle() const;
+    RDChartStyle* getChartStyle() const override;
 
     TwipsSize getExtent() const { return m_extent; }
     void setExtent(TwipsSize extent) { m_extent = extent; }
@@ -89,39 +90,31 @@ public:
     Status loadFromClipboard(CSArchive& archive, IDataObject* data, RDSection& section) override;
 
 private:
-    class DataSource final : public IDSChartInstance
+    /// What the designer's chart shows: its sample data, in its style.
+    class DesignData final : public ChartInstanceData
     {
     public:
-        explicit DataSource(RDChartObject& chart) : m_chart(chart) {}
-        DataSource(const DataSource&) = delete;
-        DataSource& operator=(const DataSource&) = delete;
+        explicit DesignData(RDChartObject& chart) : m_chart(chart) {}
 
-        HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
-        ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
-        ULONG STDMETHODCALLTYPE Release() override { return m_references == 0 ? 0 : --m_references; }
-        HRESULT STDMETHODCALLTYPE IsInstance(IDSChartInstance* other, long* same) override;
-        HRESULT STDMETHODCALLTYPE GetTitle(BSTR* subtitle) override;
-        HRESULT STDMETHODCALLTYPE IsSingleSeries(long* single) override;
-        HRESULT STDMETHODCALLTYPE IsSelectable(long* row, long* column, long* taken) override;
-        HRESULT STDMETHODCALLTYPE IsSinglePie(long* single) override { return zero(single); }
-        HRESULT STDMETHODCALLTYPE GetDimensions(long* rows, long* columns) override;
-        HRESULT STDMETHODCALLTYPE GetValueGrid(IChartValueGrid** grid) override;
-        HRESULT STDMETHODCALLTYPE GetChartStyle(IChartStyleInfo** style) override;
-        HRESULT STDMETHODCALLTYPE GetObjectSize(long* width, long* height) override;
-        HRESULT STDMETHODCALLTYPE IsBarOrLine(long* barOrLine) override { return zero(barOrLine); }
-        HRESULT STDMETHODCALLTYPE HasViewWindow(long* shown) override { return zero(shown); }
-        HRESULT STDMETHODCALLTYPE HasOwnStyle(long* own) override { return zero(own); }
-        HRESULT STDMETHODCALLTYPE GetViewWindow(long* firstRow, long* firstColumn, long* lastRow,
-                                                long* lastColumn) override;
-        HRESULT STDMETHODCALLTYPE SetViewWindow(long, long, long, long) override { return E_FAIL; }
-
-        ULONG references() const { return m_references; }
+        std::wstring title() const override;
+        bool isSingleSeries() const override;
+        bool isSelectable(std::int32_t& /*row*/, std::int32_t /*column*/) const override { return false; }
+        bool isSinglePie() const override { return false; }
+        void dimensions(std::int32_t& rows, std::int32_t& columns) const override;
+        /// Fails without a sample grid or a style.
+        HRESULT valueGrid(IChartValueGrid*& grid) const override;
+        HRESULT chartStyle(IChartStyleInfo*& style) const override;
+        long width() const override { return m_chart.getWidth(); }
+        long height() const override { return m_chart.getHeight(); }
+        bool isBarOrLine() const override { return false; }
+        bool showsViewWindow() const override { return false; }
+        bool hasOwnStyle() const override { return false; }
+        /// All of the sample data.
+        ChartInstanceWindow viewWindow() const override;
+        HRESULT setViewWindow(const ChartInstanceWindow& /*window*/) override { return E_FAIL; }
 
     private:
-        static HRESULT zero(long* value);
-
         RDChartObject& m_chart;
-        ULONG m_references = 0;
     };
 
     /// Lets go of the sample grid, which the chart side may still hold through its interface.
@@ -132,7 +125,8 @@ private:
     TwipsSize m_extent = defaultExtent;
     ChartSampleData m_sample;
     RefPtr<DSChartValueGrid> m_sampleGrid;
-    DataSource m_dataSource{*this};
+    DesignData m_designData{*this};
+    ChartInstanceAdapter m_dataSource{m_designData};
     RDReportDefinition* m_report = nullptr; ///< Has the chart in its registry.
 };
 

@@ -22,6 +22,7 @@ class ChartConditions;
 class CSRecordStream;
 class FieldCollector;
 class RDAreaPair;
+class RDCrossTabValueGridDefinition;
 class RDReportDefinition;
 
 class RDValueGridDefinitionBase : public CSObject
@@ -64,6 +65,9 @@ public:
     virtual void collectFields(FieldCollector& collector) const = 0;
     /// The conditions that a chart edits, for the kinds that hold their own; null for the others.
     virtual ChartConditions* getChartConditions() { return nullptr; }
+    /// The values of one summary of a cross-tab, for that kind; null for the others.
+    virtual RDCrossTabValueGridDefinition* crossTabValueGrid() { return nullptr; }
+    virtual const RDCrossTabValueGridDefinition* crossTabValueGrid() const { return nullptr; }
 
     virtual Status storeToArchive(CSArchive& archive) const = 0;
     virtual Status loadFromArchive(CSArchive& archive) = 0;

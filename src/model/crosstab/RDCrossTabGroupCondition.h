@@ -32,7 +32,8 @@ public:
     RDGroupNameFieldDefinition* getGroupNameField() const { return m_options.getGroupNameField(); }
 
     bool getSuppressSubtotal() const override { return m_options.suppressesSubtotalInGrid(); }
-    bool getSuppressLabel() const { return m_options.suppressesLabelInGrid(); }
+    bool getSuppressLabel() const override { return m_options.suppressesLabelInGrid(); }
+    const RDGroupOptions* reportGroupOptions() const override { return &m_options; }
     bool isSpecifiedOrder() const override { return m_options.getSortDirection() == SortDirection::specified; }
 
     /// Attaches the options to the group's cross-tab, as a row or a column group; a group of no report detaches them.

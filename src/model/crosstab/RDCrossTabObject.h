@@ -144,6 +144,10 @@ public:
 
     RDReportObject& asReportObject() override { return *this; }
     RDGridObject& asGridObject() override { return *this; }
+    RDCrossTabObject& asCrossTabObject() override { return *this; }
+    const RDCrossTabObject& asCrossTabObject() const override { return *this; }
+    CrossTabRole* crossTabRole() override { return this; }
+    const CrossTabRole* crossTabRole() const override { return this; }
     RDGridObject& ownerGrid() override { return *this; }
     GridId getGridId() const override { return RDGridObject::getGridId(); }
     void renameField(std::wstring_view oldName, std::wstring_view newName, FieldKind kind) override;

@@ -14,6 +14,7 @@ class CSRecordStream;
 class FieldCollector;
 class RDFieldDefinition;
 class RDGridGroup;
+class RDGroupOptions;
 class RDReportObject;
 
 class RDGridGroupCondition : public CSObject
@@ -31,6 +32,10 @@ public:
     virtual void setConditionField(RDFieldDefinition* field) = 0;
 
     virtual bool getSuppressSubtotal() const { return false; }
+    virtual bool getSuppressLabel() const { return false; }
+    /// The options of a report's group that the condition holds, as a cross-tab's does; null for a kind whose
+    /// conditions hold none.
+    virtual const RDGroupOptions* reportGroupOptions() const { return nullptr; }
     /// Whether the groups stand in an order that the user specified.
     virtual bool isSpecifiedOrder() const { return false; }
     /// The group's label field, to bind to what the condition groups on.

@@ -171,7 +171,8 @@ void RDGridObject::setEnableShowGrid(bool show)
 
 std::uint16_t RDGridObject::firstColumnRecordTag() const
 {
-    return isCrossTab() ? GridRecord::crossTabColumnTag : GridRecord::olapGridColumnTag;
+    // A cross-tab answers with its own.
+    return GridRecord::olapGridColumnTag;
 }
 
 Twips RDGridObject::getLineWidth(GridLineKind kind) const

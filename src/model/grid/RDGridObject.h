@@ -82,6 +82,8 @@ public:
     ~RDGridObject() override;
 
     const ObjectKindRow& kind() const override;
+    RDGridObject* gridBase() override { return this; }
+    const RDGridObject* gridBase() const override { return this; }
 
     // The definition
 
@@ -195,7 +197,7 @@ public:
     virtual bool laysOutCellsOnPage() const { return true; }
     /// The cross-tab's summary orientation as its page record flags it: whether the summaries stand in columns.
     virtual bool summariesInColumns() const { return false; }
-    /// The search for the line set stops at the first column record of the kind.
+    /// The search for the line set stops at the first column record of the kind; the base's is an OLAP grid's.
     virtual std::uint16_t firstColumnRecordTag() const;
 
     // Lines

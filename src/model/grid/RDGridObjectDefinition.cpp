@@ -525,8 +525,7 @@ std::uint16_t RDGridObjectDefinition::getHeadingColumnCount(bool withSummaryLabe
 
 bool RDGridObjectDefinition::isInLastRowDimension(std::size_t row) const
 {
-    if (m_owner && m_owner->isCrossTab())
-        return true;
+    // A kind without dimensions of its own (a cross-tab) keeps the base's one, in which every row lies.
     return getRowDimensionOfRow(row) + 1 == getRowDimensionCount();
 }
 

@@ -1,6 +1,6 @@
 // What every host of a map control offers the map drawer (MapDrawingLock): the twenty operations by which maps are
 // built, rendered into pictures, drawn, looked into and changed by the designer. The drawer owns one host and calls
-// nothing else of it; DSMapXControl is the host over the outside map control.
+// nothing else of it; the host over the outside map control is its binding's (MapControlDoor.h).
 //
 //     DSMapControlBase& host = drawer.host();
 //     RETURN_IF_ERROR(host.setMapInstance(instance, false, &style));
@@ -24,7 +24,15 @@ class DSGeoset;
 class DSMapInstance;
 class DSRecordWindow;
 class RDMapStyle;
-struct MapInstanceView;
+
+/// What a map instance keeps of the view that the user left its map in: the legend's share of the width, and its
+/// geography with the zoom, the centre and the display coordinate system. A geoset that holds no layers was never
+/// taken from the control, and the map is shown whole.
+struct MapInstanceView
+{
+    double legendShare = 0.25;
+    const DSGeoset* geoset = nullptr;
+};
 
 class DSMapControlBase
 {
@@ -71,6 +79,9 @@ public:
     virtual Status applyStoredCoordSys(const DSGeoset& geoset) = 0;
     /// Builds the instance's map again on the layers that its geoset now stores.
     virtual Status reloadLayers(DSMapInstance& instance, RDMapStyle& style) = 0;
+    /// The instance whose map was built last; none before, and when that build failed.
+    virtual const DSMapInstance* currentInstance() const = 0;
+    virtual DSMapInstance* currentInstance() = 0;
     /// Whether the host draws maps at all: every host that is made does.
     virtual bool drawsMaps() const = 0;
     /// A request that no host of this kind serves: "Not supported.".

@@ -1,6 +1,8 @@
 #include "model/map/MapDrawingLock.h"
 
 #include "grids/DSMapInstance.h"
+#include "model/map/MapControlDoor.h"
+#include "support/errors/ErrorChain.h"
 
 namespace zentyr {
 namespace {
@@ -26,8 +28,11 @@ DrawerSlot& slot()
 
 Status MapDrawingLock::initialise()
 {
+    MapControlDoor* door = mapControlDoor();
+    if (!door)
+        return reportError(Status::notSupported);
     try {
-        m_host = std::make_unique<DSMapXControl>();
+        m_host = door->makeHost();
     } catch (const std::bad_alloc&) {
         return Status::memoryFull;
     }
@@ -173,7 +178,7 @@ Status makeMapDrawingLock(MapDrawingLock*& drawer)
     if (drawer)
         return Status::ok;
     // Without the control nothing is made, and nothing is reported: maps are then left blank.
-    if (!DSMapXControl::isMapControlInstalled())
+    if (MapControlDoor* door = mapControlDoor(); !door || !door->isControlInstalled())
         return Status::ok;
     auto made = std::make_unique<MapDrawingLock>();
     RETURN_IF_ERROR(made->initialise());

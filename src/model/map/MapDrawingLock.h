@@ -1,7 +1,7 @@
-// The process's one map drawer: it owns the host of the map control (DSMapXControl) and is made on the first request
-// for it. When the control is not installed or cannot be made, no drawer is made, the request answers null and the
-// next one tries again. A control that is not installed draws no map and reports nothing; one that is installed and
-// cannot be made is an error of whatever wanted a map drawn (makeMapDrawingLock tells it).
+// The process's one map drawer: it owns the host of the map control, which its binding makes (MapControlDoor.h), and is
+// made on the first request for it. When the control is not installed or cannot be made, no drawer is made, the request
+// answers null and the next one tries again. A control that is not installed draws no map and reports nothing; one that
+// is installed and cannot be made is an error of whatever wanted a map drawn (makeMapDrawingLock tells it).
 //
 //     if (MapDrawingLock* drawer = getMapDrawingLock()) {
 //         RETURN_IF_ERROR(drawer->setMapInstance(&instance, false, &style));
@@ -13,7 +13,7 @@
 #pragma once
 
 #include "grids/OwnCountInterface.h"
-#include "model/map/DSMapXControl.h"
+#include "model/map/DSMapControlBase.h"
 
 #include <memory>
 
@@ -102,7 +102,7 @@ public:
     {
         return m_host->drillAt(point, rect, pictures, text);
     }
-    DSMapXControl& host() { return *m_host; }
+    DSMapControlBase& host() { return *m_host; }
     /// The requests by interface.
     IMapDrawing* getInterface() { return &m_interface; }
 
@@ -133,7 +133,7 @@ private:
         long m_flag = 1;
     };
 
-    std::unique_ptr<DSMapXControl> m_host;
+    std::unique_ptr<DSMapControlBase> m_host;
     Interface m_interface{*this};
 };
 

@@ -27,6 +27,12 @@ const ObjectKindRow& RDMapObject::kind() const
     return ObjectKinds::map;
 }
 
+RDMapStyle* RDMapObject::getMapStyle() const
+{
+    const RDMapDefinition* definition = getMapDefinition();
+    return definition ? definition->getStyle() : nullptr;
+}
+
 RDMapDefinition* RDMapObject::getMapDefinition() const
 {
     return static_cast<RDMapDefinition*>(getAnalysisDefinition());

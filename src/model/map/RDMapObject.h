@@ -26,6 +26,7 @@ public:
 
     const ObjectKindRow& kind() const override;
     RDMapDefinition* getMapDefinition() const;
+    RDMapStyle* getMapStyle() const override;
     TwipsSize getSizePair() const { return m_sizePair; }
     void setSizePair(TwipsSize size) { m_sizePair = size; }
 

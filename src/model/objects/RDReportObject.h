@@ -29,6 +29,7 @@
 
 namespace zentyr {
 
+class CrossTabRole;
 class CSChangeData;
 class CSDrawContext;
 class DataObject;
@@ -40,6 +41,7 @@ class FontManager;
 class LogicalFont;
 class PFFormattedReportObject;
 class RDAdornmentType;
+class RDAnalysisObject;
 class RDConnection;
 class RDFieldDefinition;
 class RDFieldFormat;
@@ -47,6 +49,7 @@ class RDFieldManager;
 class RDFontColour;
 class RDFormatOptionsBase;
 class RDFormulaFieldDefinition;
+class RDGridObject;
 class RDGuideline;
 class RDGuidelineConnection;
 class RDReportDefinition;
@@ -154,6 +157,20 @@ public:
     bool isMap() const;
     bool isFieldInCrossTab() const;
     bool isInGridSectionHeading() const { return m_containerRef && m_containerRef->isGridSectionHeading(); }
+
+    // The bases of the families that code over every kind works with. Each family's class answers for its own
+    // objects, so that no caller asks which class an object is and a new kind of a family answers through its base.
+
+    /// The grid base of a cross-tab or an OLAP grid; null for every other kind.
+    virtual RDGridObject* gridBase() { return nullptr; }
+    virtual const RDGridObject* gridBase() const { return nullptr; }
+    /// The base of a chart or a map; null for every other kind.
+    virtual RDAnalysisObject* analysisBase() { return nullptr; }
+    virtual const RDAnalysisObject* analysisBase() const { return nullptr; }
+    /// The role of a cross-tab among its report's grids, which holds what is the cross-tab's alone; null for every
+    /// other kind.
+    virtual CrossTabRole* crossTabRole() { return nullptr; }
+    virtual const CrossTabRole* crossTabRole() const { return nullptr; }
 
     /// Whether the subreport runs only when drilled into, and whether a blank one is left out; false for other kinds.
     virtual bool isOnDemand() const { return false; }

@@ -125,8 +125,7 @@ Status DSDataSource::prepareSubreportData(CSObject* /*collector*/, bool& allRead
                 continue;
             // A cross-tab's, a chart's and a map's data are totals: their grids are made from the totaller when first
             // asked for. An OLAP grid's come from its cube.
-            if (object->kind().traits.hasOwnData && !object->kind().traits.needsTotals &&
-                !dynamic_cast<const RDAnalysisObject*>(object.get()))
+            if (object->kind().traits.hasOwnData && !object->kind().traits.needsTotals && !object->analysisBase())
                 return reportError(DataSourceError::preparingObjectData, notBuiltYet("the data of OLAP grids"));
             if (!object->isSubreport() || object->isOnDemand())
                 continue;
@@ -180,7 +179,7 @@ Status DSDataSource::getValueGrid(DSRecordWindow& window, RDReportObject& object
 {
     grid = nullptr;
     auto* manager = dynamic_cast<DataSourceManager*>(getManager());
-    if (dynamic_cast<const RDAnalysisObject*>(&object)) {
+    if (object.analysisBase()) {
         if (!manager)
             return reportError(Status::notSupported);
         RefPtr<DSGridValueBase> values;

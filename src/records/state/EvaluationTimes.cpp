@@ -72,9 +72,9 @@ std::vector<RDFieldDefinition*> collectDeferredFormulas(const DSRecordLayout& la
         group->getGroupOptions().collectFieldReferences(needed);
     // A cross-tab totalled with the records groups them as the report's groups do.
     for (const CrossTabRole* role : layout.crossTabs()) {
-        const auto* crossTab = dynamic_cast<const RDCrossTabObject*>(role);
-        if (!crossTab || !crossTab->isTotalledInPass())
+        if (!role->isTotalledInPass())
             continue;
+        const RDCrossTabObject* crossTab = &role->asCrossTabObject();
         for (std::size_t i = 0; i < crossTab->getRowGroupCount(); ++i)
             crossTab->getRowGroup(i)->getGroupOptions().collectFieldReferences(needed);
         for (std::size_t i = 0; i < crossTab->getColumnGroupCount(); ++i)
@@ -84,7 +84,7 @@ std::vector<RDFieldDefinition*> collectDeferredFormulas(const DSRecordLayout& la
     // by, sums and names each record by is stored with them.
     for (const RDSection* section : layout.sections())
         for (const auto& object : section->objects()) {
-            const auto* analysis = dynamic_cast<const RDAnalysisObject*>(object.get());
+            const RDAnalysisObject* analysis = object->analysisBase();
             const auto* details =
                 analysis ? dynamic_cast<const RDDetailValueGridDefinition*>(analysis->getValueGridDefinition())
                          : nullptr;

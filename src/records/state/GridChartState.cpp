@@ -47,9 +47,7 @@ Status GridChartState::checkCrossTabGrouping(const DSRecordLayout& layout, Repor
     changes.clear(ReportChange::crossTabGrouping);
     std::vector<CrossTabSnapshot> current;
     for (const CrossTabRole* role : layout.crossTabs()) {
-        const auto* crossTab = dynamic_cast<const RDCrossTabObject*>(role);
-        if (!crossTab)
-            continue;
+        const RDCrossTabObject* crossTab = &role->asCrossTabObject();
         CrossTabSnapshot& snapshot = current.emplace_back();
         snapshot.object = crossTab;
         snapshot.level = crossTab->getPlacementGroupNumber();
@@ -81,7 +79,7 @@ Status GridChartState::checkAnalysisObjects(const DSRecordLayout& layout, Report
     std::vector<AnalysisSnapshot> current;
     for (const RDSection* section : layout.sections())
         for (const auto& each : section->objects()) {
-            const auto* object = dynamic_cast<const RDAnalysisObject*>(each.get());
+            const RDAnalysisObject* object = each->analysisBase();
             const RDValueGridDefinitionBase* definition = object ? object->getValueGridDefinition() : nullptr;
             if (!definition)
                 continue;
@@ -90,7 +88,7 @@ Status GridChartState::checkAnalysisObjects(const DSRecordLayout& layout, Report
             snapshot.kind = static_cast<std::int32_t>(definition->getKind());
             snapshot.level = definition->getLevel();
             snapshot.layout = definition->getLayout();
-            if (const auto* crossTab = dynamic_cast<const RDCrossTabValueGridDefinition*>(definition)) {
+            if (const RDCrossTabValueGridDefinition* crossTab = definition->crossTabValueGrid()) {
                 snapshot.gridObject = crossTab->getGridObject();
                 snapshot.multiGroup = crossTab->getMultiGroupSetting();
                 snapshot.fields.push_back(crossTab->getSummary());

@@ -4,7 +4,7 @@
 #include "formats/highlighting/ChartHighlightingItem.h"
 #include "grids/DSChartValueGrid.h"
 #include "model/RDReportDefinition.h"
-#include "model/chart/RDChartObject.h"
+#include "model/chart/RDAnalysisObject.h"
 #include "model/chart/RDChartStyle.h"
 
 #include <limits>
@@ -13,7 +13,7 @@ namespace zentyr {
 
 ChartHighlighting::ChartHighlighting(const DSGridValueBase& grid)
 {
-    const auto* chart = dynamic_cast<const RDChartObject*>(grid.getAnalysisObject());
+    const RDAnalysisObject* chart = grid.getAnalysisObject();
     const RDChartStyle* style = chart ? chart->getChartStyle() : nullptr;
     if (!style)
         return;

@@ -56,7 +56,7 @@ Status DSTotallerBase::buildValueGrid(std::uint32_t recordNumber, DSGridValueBas
         return reportError(TotallerError::valueGrid, Status::notSupported);
     switch (definition->getKind()) {
     case ValueGridKind::crossTab: {
-        const auto& fromCrossTab = static_cast<const RDCrossTabValueGridDefinition&>(*definition);
+        const RDCrossTabValueGridDefinition& fromCrossTab = *definition->crossTabValueGrid();
         RDCrossTabObject* crossTab = fromCrossTab.getGridObject();
         if (!crossTab)
             return reportError(TotallerError::valueGrid, Status::notSupported);
@@ -89,9 +89,10 @@ Status DSTotallerBase::getCrossTabGrid(std::uint16_t level, std::uint32_t record
                                        RefPtr<DSCrossTabGrid>& grid)
 {
     grid = nullptr;
-    auto* crossTab = dynamic_cast<RDCrossTabObject*>(&object);
-    if (!crossTab)
+    CrossTabRole* role = object.crossTabRole();
+    if (!role)
         return reportError(Status::notSupported);
+    RDCrossTabObject* crossTab = &role->asCrossTabObject();
     if (level == 0 && m_passCrossTabs)
         RETURN_IF_ERROR(m_passCrossTabs->getGrid(*crossTab, grid));
     if (!grid)

@@ -235,9 +235,9 @@ Status DSTotallerInfo::buildForGrid(RefPtr<DSTotallerInfo>& info, RDReportObject
                                     const TotallerLayout& layout)
 {
     info = nullptr;
-    auto* crossTab = dynamic_cast<RDCrossTabObject*>(&gridObject);
-    if (!crossTab) {
-        const auto* analysis = dynamic_cast<RDAnalysisObject*>(&gridObject);
+    CrossTabRole* role = gridObject.crossTabRole();
+    if (!role) {
+        const RDAnalysisObject* analysis = gridObject.analysisBase();
         const auto* details =
             analysis ? dynamic_cast<const RDDetailValueGridDefinition*>(analysis->getValueGridDefinition()) : nullptr;
         if (!details || details->getForEachRecord())
@@ -248,7 +248,7 @@ Status DSTotallerInfo::buildForGrid(RefPtr<DSTotallerInfo>& info, RDReportObject
     TotallerLayout own;
     own.strings = layout.strings;
     RETURN_IF_ERROR(build(info, own));
-    info->m_report->m_crossTabs.push_back(crossTab);
+    info->m_report->m_crossTabs.push_back(&role->asCrossTabObject());
     return Status::ok;
 }
 
@@ -294,9 +294,7 @@ Status DSTotallerInfo::buildForOwnConditions(RefPtr<DSTotallerInfo>& info, const
 void DSTotallerInfo::fileCrossTabs(const TotallerLayout& layout)
 {
     for (CrossTabRole* role : layout.crossTabs) {
-        auto* crossTab = dynamic_cast<RDCrossTabObject*>(role);
-        if (!crossTab)
-            continue;
+        RDCrossTabObject* crossTab = &role->asCrossTabObject();
         // A cross-tab of a group that the layout does not total (a subreport's range) is totalled once for the
         // report, as one in the details is.
         const std::uint16_t level = crossTab->getPlacementGroupNumber();

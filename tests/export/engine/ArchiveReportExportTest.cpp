@@ -18,7 +18,7 @@
 #include "interfaces/ExportOptionBlocks.h"
 #include "model/RDReportDefinition.h"
 #include "model/chart/DSChartInterface.h"
-#include "model/chart/ChartLibrary.h"
+#include "charts/ChartLibrary.h"
 #include "model/chart/RDChartDefinition.h"
 #include "model/chart/RDChartStyle.h"
 #include "model/chart/RDChartObject.h"

@@ -1,5 +1,5 @@
 #include "framework/Bstr.h"
-#include "model/chart/ChartLibrary.h"
+#include "charts/ChartLibrary.h"
 #include "model/chart/ChartStyleInfo.h"
 #include "model/chart/DSChartInterface.h"
 #include "support/drawing/CSDrawContext.h"

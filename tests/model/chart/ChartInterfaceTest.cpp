@@ -1,5 +1,5 @@
 #include "grids/DSChartValueGrid.h"
-#include "model/chart/ChartLibrary.h"
+#include "charts/ChartLibrary.h"
 #include "model/chart/DSChartInterface.h"
 #include "model/NewObjectOptions.h"
 #include "formats/field/RDDefaultFieldFormats.h"

@@ -1,6 +1,6 @@
 // A style applied to a graph of the build's chart library, read back attribute by attribute: each setting of the
 // look lands in the attribute and words that the library draws from, written out here by hand.
-#include "model/chart/ChartLibrary.h"
+#include "charts/ChartLibrary.h"
 #include "model/chart/ChartStyleAttributes.h"
 #include "model/chart/ChartTypes.h"
 #include "model/chart/DSChartInterface.h"

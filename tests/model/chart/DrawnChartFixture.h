@@ -3,7 +3,7 @@
 
 #include "grids/DSChartValueGrid.h"
 #include "model/chart/ChartHitTesting.h"
-#include "model/chart/ChartLibrary.h"
+#include "charts/ChartLibrary.h"
 #include "model/chart/ChartLook.h"
 #include "model/chart/DSChartInterface.h"
 #include "tests/model/chart/LibraryGraphFixture.h"

@@ -1,7 +1,7 @@
 // A graph of the build's chart library, made for each test and freed after it.
 #pragma once
 
-#include "model/chart/ChartLibrary.h"
+#include "charts/ChartLibrary.h"
 #include "model/chart/DSChartInterface.h"
 
 #include <gtest/gtest.h>

@@ -16,9 +16,10 @@
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/chart/RDGroupValueGridDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
-#include "model/map/MapControlIds.h"
+#include "charts/map/DSMapXControl.h"
+#include "charts/map/MapControlIds.h"
 #include "model/map/MapDrawingLock.h"
-#include "model/map/MapPointLookup.h"
+#include "charts/map/MapPointLookup.h"
 #include "model/map/RDMapDefinition.h"
 #include "model/map/RDMapObject.h"
 #include "model/map/RDMapStyle.h"
@@ -57,6 +58,12 @@
 
 namespace zentyr::test {
 namespace {
+
+/// The drawer's host, which the map control's binding made: the only host that the server makes.
+DSMapXControl& controlOf(MapDrawingLock& drawer)
+{
+    return static_cast<DSMapXControl&>(drawer.host());
+}
 
 // --- The control's geography, read from its layer files as they are written down -----------------------------------
 
@@ -450,7 +457,7 @@ private:
 /// the picture shows the view that the map's geoset remembers, as wide as its zoom and as high as the proportions
 /// make it.
 std::pair<int, int> placeOf(const DrawnMap& drawn, const MapPictures& pictures, const Layer& layer, double x, double y,
-                            const DSMapInstance* built = getMapDrawingLock()->host().currentInstance())
+                            const DSMapInstance* built = controlOf(*getMapDrawingLock()).currentInstance())
 {
     const double part = drawn.width - std::floor(drawn.width * pictures.legendShare);
     const double aspect = (layer.east - layer.west) / (layer.north - layer.south);
@@ -696,8 +703,8 @@ TEST_F(MapPicturesTest, EachRegionHasTheColourOfItsSqlTotalsRange)
         EXPECT_TRUE(map->isVisible());
         const std::map<std::wstring, COLORREF> seen = judgeColours(fixture, *map, each.layer, equalRangesOf(fixture));
         EXPECT_EQ(seen.size(), each.regions->size());
-        EXPECT_TRUE(getMapDrawingLock()->host().mismatchNames().empty());
-        EXPECT_EQ(getMapDrawingLock()->host().boundGeoset(), each.geoset);
+        EXPECT_TRUE(controlOf(*getMapDrawingLock()).mismatchNames().empty());
+        EXPECT_EQ(controlOf(*getMapDrawingLock()).boundGeoset(), each.geoset);
     }
 }
 
@@ -770,7 +777,7 @@ TEST_F(MapPicturesTest, AnInstanceIsRenderedOnceAndDrawnInItsOwnStyle)
     auto& [fixture, source, first, instance] = shown;
     const std::unique_ptr<PFFormattedMapObject> second = formattedMap(*fixture.map, *source);
     EXPECT_EQ(second->getPictures(), first->getPictures());
-    EXPECT_EQ(getMapDrawingLock()->host().dataContext(), nullptr) << "the record window is not kept past the build";
+    EXPECT_EQ(controlOf(*getMapDrawingLock()).dataContext(), nullptr) << "the record window is not kept past the build";
 
     EXPECT_EQ(instance->getPictures().get(), first->getPictures());
     EXPECT_GT(instance->getMemorySize(), 0u);
@@ -894,7 +901,7 @@ TEST_F(MapPicturesTest, AMapFirstDrawnKeepsTheGeographyItWasDrawnIn)
         ASSERT_EQ(geoset.layers().size(), 1u);
         EXPECT_EQ(geoset.mainLayer, 0);
         const DSMapLayer& layer = *geoset.layers()[0];
-        EXPECT_EQ(layer.layerName, getMapDrawingLock()->host().boundLayerName());
+        EXPECT_EQ(layer.layerName, controlOf(*getMapDrawingLock()).boundLayerName());
         EXPECT_TRUE(layer.fileSpec.ends_with(each.layer)) << toUtf8(layer.fileSpec);
         // The instance knows its data set and the layers that the control offered its data, the bound one among them.
         EXPECT_EQ(shown.instance->getDatasetName(), L"Zentyr Reports Dataset");
@@ -966,7 +973,7 @@ TEST_F(MapPicturesTest, AMapDrawnAgainBindsItsDataToTheStoredLayers)
 
     const FirstInstance shown;
     ASSERT_NO_FATAL_FAILURE(shown.check());
-    EXPECT_NE(getMapDrawingLock()->host().boundLayerName(), statesLayer.layerName);
+    EXPECT_NE(controlOf(*getMapDrawingLock()).boundLayerName(), statesLayer.layerName);
     EXPECT_TRUE(shown.instance->getMismatchNames().empty());
     DSGeoset& geoset = shown.instance->geoset();
     geoset.removeAllLayers();
@@ -975,8 +982,8 @@ TEST_F(MapPicturesTest, AMapDrawnAgainBindsItsDataToTheStoredLayers)
     shown.instance->releaseDrawing();
     const std::unique_ptr<PFFormattedMapObject> again = formattedMap(*shown.fixture.map, *shown.source);
     ASSERT_NE(again->getPictures(), nullptr);
-    EXPECT_EQ(getMapDrawingLock()->host().boundLayerName(), statesLayer.layerName);
-    EXPECT_EQ(getMapDrawingLock()->host().boundGeoset(), L"");
+    EXPECT_EQ(controlOf(*getMapDrawingLock()).boundLayerName(), statesLayer.layerName);
+    EXPECT_EQ(controlOf(*getMapDrawingLock()).boundGeoset(), L"");
     std::set<std::wstring> unmatched(shown.instance->getMismatchNames().begin(),
                                      shown.instance->getMismatchNames().end());
     EXPECT_EQ(unmatched.size(), shown.fixture.sums().size());
@@ -997,8 +1004,8 @@ TEST_F(MapPicturesTest, AReloadDrawsTheLayersThatTheInstanceNowStores)
     const RefPtr<DSGridValueBase> grid = shown.instance->getValueGrid();
     shown.instance->setValueGrid(nullptr);
     ASSERT_OK(drawer.reloadLayers(*shown.instance, style));
-    EXPECT_TRUE(drawer.host().reloadPending());
-    EXPECT_NE(drawer.host().boundLayerName(), statesLayer.layerName);
+    EXPECT_TRUE(controlOf(drawer).reloadPending());
+    EXPECT_NE(controlOf(drawer).boundLayerName(), statesLayer.layerName);
     shown.instance->setValueGrid(grid);
     const std::unique_ptr<PFFormattedMapObject> redrawn = formattedMap(*shown.fixture.map, *shown.source);
     ASSERT_NE(redrawn->getPictures(), nullptr);
@@ -1009,9 +1016,9 @@ TEST_F(MapPicturesTest, AReloadDrawsTheLayersThatTheInstanceNowStores)
     ASSERT_TRUE(geoset.addOrReplaceLayer(std::make_unique<DSMapLayer>(statesLayer)));
     geoset.mainLayer = 0;
     ASSERT_OK(drawer.reloadLayers(*shown.instance, style));
-    EXPECT_FALSE(drawer.host().reloadPending());
+    EXPECT_FALSE(controlOf(drawer).reloadPending());
     EXPECT_EQ(drawer.host().currentInstance(), shown.instance);
-    EXPECT_EQ(drawer.host().boundLayerName(), statesLayer.layerName);
+    EXPECT_EQ(controlOf(drawer).boundLayerName(), statesLayer.layerName);
     EXPECT_EQ(shown.instance->getMismatchNames().size(), shown.fixture.sums().size());
     const std::unique_ptr<PFFormattedMapObject> again = formattedMap(*shown.fixture.map, *shown.source);
     ASSERT_NE(again->getPictures(), nullptr);
@@ -1025,7 +1032,7 @@ TEST_F(MapPicturesTest, ADesignLoadHoldsTheMainLayerWithoutDataUntilTheMapIsBuil
     const FirstInstance shown;
     ASSERT_NO_FATAL_FAILURE(shown.check());
     MapDrawingLock& drawer = *getMapDrawingLock();
-    DSMapXControl& host = drawer.host();
+    DSMapXControl& host = controlOf(drawer);
     RDMapStyle& style = *shown.fixture.map->getMapDefinition()->getStyle();
     ASSERT_OK(drawer.setMapInstance(shown.instance, true));
     EXPECT_FALSE(host.designLoaded()) << "the map built last keeps its layers";
@@ -1128,7 +1135,7 @@ TEST_F(MapPicturesTest, APointOfTheDrawnMapNamesItsRegionAndItsTotal)
         const DrawnMap drawn = draw(*map, 1600);
         const RECT frame{0, 0, drawn.width, drawn.height};
         const Layer layer = readLayer(each.layer);
-        const DSMapXControl& host = getMapDrawingLock()->host();
+        const DSMapXControl& host = controlOf(*getMapDrawingLock());
         // The control's window, in which it converts the points, has the map's proportions.
         EXPECT_EQ(host.windowSize().cy, 600);
         EXPECT_NEAR(host.windowSize().cx, (layer.east - layer.west) / (layer.north - layer.south) * 600, 1);
@@ -1200,9 +1207,9 @@ TEST_F(MapPicturesTest, TheDrawerAnswersThroughItsInterfaceAsItDoesDirectly)
     EXPECT_EQ(drawing.GetPlacement(nullptr, 0, 0, 10, 10, worldSide, &placement), S_OK);
     EXPECT_TRUE(IsRectEmpty(&placement));
     EXPECT_EQ(drawing.SetMapInstance(stranger), E_INVALIDARG);
-    EXPECT_EQ(getMapDrawingLock()->host().currentInstance(), nation.instance);
+    EXPECT_EQ(controlOf(*getMapDrawingLock()).currentInstance(), nation.instance);
     EXPECT_EQ(drawing.SetMapInstance(worldSide), S_OK);
-    EXPECT_EQ(getMapDrawingLock()->host().currentInstance(), world.instance);
+    EXPECT_EQ(controlOf(*getMapDrawingLock()).currentInstance(), world.instance);
     IDSMapInstance* data = nullptr;
     EXPECT_EQ(drawing.GetInstanceData(&data), S_OK);
     EXPECT_EQ(data, worldSide);
@@ -1310,7 +1317,7 @@ TEST_F(MapPicturesTest, DataOfPostalCodesColoursAndDrillsIntoTheStatesThatItName
     ASSERT_NO_FATAL_FAILURE(shown.check());
     auto& [fixture, source, first, instance] = shown;
     EXPECT_TRUE(instance->getMismatchNames().empty());
-    EXPECT_EQ(getMapDrawingLock()->host().boundGeoset(), L"United States.gst");
+    EXPECT_EQ(controlOf(*getMapDrawingLock()).boundGeoset(), L"United States.gst");
 
     const JudgeRanges ranges = equalRangesOf(fixture);
     const std::map<std::wstring, double> byCode = fixture.sums();
@@ -1462,7 +1469,7 @@ TEST_F(MapPicturesTest, TheToolTipOfAMapOnAPageNamesTheRegionUnderThePointer)
     const FirstInstance nation(states);
     ASSERT_NO_FATAL_FAILURE(nation.check());
     PFFormattedMapObject& map = *world.first;
-    ASSERT_NE(getMapDrawingLock()->host().currentInstance(), world.instance);
+    ASSERT_NE(controlOf(*getMapDrawingLock()).currentInstance(), world.instance);
     // Points in twips of the page, the section lying below and right of the page's corner.
     const TwipsPoint origin{360, 1440};
     const DrawnMap frame{.width = map.getWidth(), .height = map.getHeight()};
@@ -1478,11 +1485,11 @@ TEST_F(MapPicturesTest, TheToolTipOfAMapOnAPageNamesTheRegionUnderThePointer)
     ASSERT_TRUE(map.toolTipAt(pagePoint(x, y), origin, text, changed));
     EXPECT_EQ(text, greatest + L" : " + std::to_wstring(std::llround(sum)));
     EXPECT_TRUE(changed);
-    EXPECT_EQ(getMapDrawingLock()->host().currentInstance(), world.instance);
-    IDispatch* const built = getMapDrawingLock()->host().dataSet();
+    EXPECT_EQ(controlOf(*getMapDrawingLock()).currentInstance(), world.instance);
+    IDispatch* const built = controlOf(*getMapDrawingLock()).dataSet();
     ASSERT_TRUE(map.toolTipAt(pagePoint(x, y), origin, text, changed));
     EXPECT_FALSE(changed);
-    EXPECT_EQ(getMapDrawingLock()->host().dataSet(), built) << "the map that the tip is on is not built again";
+    EXPECT_EQ(controlOf(*getMapDrawingLock()).dataSet(), built) << "the map that the tip is on is not built again";
 
     // Off every region no tip is found, and the next region's tip is a change.
     EXPECT_FALSE(map.toolTipAt(pagePoint(-25, 0), origin, text, changed));
@@ -1594,7 +1601,7 @@ TEST_F(MapPicturesTest, OnAPageOfTwoMapsEachFindsTheRegionsOfItsOwnPicture)
         DSMapInstance* worldInstance = instanceAtFirstRecord(document, *fixture.worldMap, *source);
         ASSERT_NE(stateInstance, nullptr);
         ASSERT_NE(worldInstance, nullptr);
-        ASSERT_EQ(getMapDrawingLock()->host().currentInstance(), worldInstance) << "the world's map is built last";
+        ASSERT_EQ(controlOf(*getMapDrawingLock()).currentInstance(), worldInstance) << "the world's map is built last";
 
         const Layer stateLayer = readLayer(L"US States.zml");
         const Layer worldLayer = readLayer(L"World Countries.zml");
@@ -1686,7 +1693,7 @@ TEST_F(MapPicturesTest, AMapOfTwoLevelsDrawsEachFirstLevelValueAsOneRegionOfItsS
     EXPECT_TRUE(instance->isCombined());
     const std::wstring combined = DSMapXControl::summaryName(*map->getGrid());
     EXPECT_EQ(combined, L"Combined " + fixture.report.column(L"sales.region").getName());
-    EXPECT_EQ(getMapDrawingLock()->host().boundLayerName(), combined);
+    EXPECT_EQ(controlOf(*getMapDrawingLock()).boundLayerName(), combined);
     const DSGeoset& geoset = instance->geoset();
     ASSERT_EQ(geoset.layers().size(), 2u);
     const DSMapLayer& main = *geoset.layers()[geoset.mainLayer];
@@ -1730,7 +1737,7 @@ TEST_F(MapPicturesTest, AMapOfTwoLevelsDrawsEachFirstLevelValueAsOneRegionOfItsS
             instance->releaseDrawing();
             map = formattedMap(*fixture.map, *source);
             ASSERT_NE(map->getPictures(), nullptr);
-            EXPECT_EQ(getMapDrawingLock()->host().boundLayerName(), combined);
+            EXPECT_EQ(controlOf(*getMapDrawingLock()).boundLayerName(), combined);
         }
         const DrawnMap drawn = draw(*map, 1600);
         const RECT frame{0, 0, drawn.width, drawn.height};
@@ -1744,7 +1751,7 @@ TEST_F(MapPicturesTest, AMapOfTwoLevelsDrawsEachFirstLevelValueAsOneRegionOfItsS
                 EXPECT_TRUE(closeTo(drawn.at(px, py), expected))
                     << hex(drawn.at(px, py)) << ", its range's " << hex(expected);
                 std::wstring text;
-                EXPECT_TRUE(getMapDrawingLock()->host().describeAt({px, py}, frame, *map->getPictures(), text));
+                EXPECT_TRUE(controlOf(*getMapDrawingLock()).describeAt({px, py}, frame, *map->getPictures(), text));
                 EXPECT_EQ(text, fromUtf8(region) + L" : " + std::to_wstring(std::llround(sum)));
             }
         }
@@ -2336,7 +2343,7 @@ TEST_F(MapPicturesTest, APieOrBarMapsLegendTakesItsFontSizes)
         const std::unique_ptr<PFFormattedMapObject> map = formattedMap(*fixture.map, *source);
         ASSERT_NE(map->getPictures(), nullptr);
         ASSERT_TRUE(map->getPictures()->legend);
-        const MapDispatch legend = MapDispatch(ComPtr<IDispatch>(getMapDrawingLock()->host().dataSet()))
+        const MapDispatch legend = MapDispatch(ComPtr<IDispatch>(controlOf(*getMapDrawingLock()).dataSet()))
                                        .object(MapDataSetId::themes)
                                        .object(MapThemesId::item, {Variant(1L)})
                                        .object(MapThemeId::legend);
@@ -2356,7 +2363,7 @@ TEST_F(MapPicturesTest, InJapaneseTheMapsTextsAreRenderedInItsFont)
     MapReport fixture(countries);
     RDMapStyle& style = *fixture.map->getMapDefinition()->getStyle();
     style.look().title = L"Sales";
-    DSMapXControl& host = getMapDrawingLock()->host();
+    DSMapXControl& host = controlOf(*getMapDrawingLock());
     const LANGID language = host.userLanguage();
     // The control keeps the fonts that it is given: later tests get a control of their own.
     const ScopeExit restore([&] {

@@ -11,7 +11,7 @@
 #include "model/areas/RDSection.h"
 #include "model/chart/ChartDefaultTitles.h"
 #include "model/chart/ChartGraphs.h"
-#include "model/chart/ChartLibrary.h"
+#include "charts/ChartLibrary.h"
 #include "model/chart/DSChartInterface.h"
 #include "model/chart/RDChartDefinition.h"
 #include "model/chart/RDChartObject.h"

@@ -1,8 +1,8 @@
 // The chart engine's entries, exported from the server under the library's names: each resolves its function in the
 // engine module and calls it with its own arguments, or answers as the library does when it cannot be reached.
 #include "interfaces/ChartLibrary.h"
-#include "model/chart/ChartLibrary.h"
-#include "model/chart/ChartLibraryBinding.h"
+#include "charts/ChartLibrary.h"
+#include "charts/ChartLibraryBinding.h"
 #include "support/strings/Strings.h"
 
 using namespace zentyr::chartbinding;

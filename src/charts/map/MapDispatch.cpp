@@ -1,4 +1,4 @@
-#include "model/map/MapDispatch.h"
+#include "charts/map/MapDispatch.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "interfaces/ChartDialogs.h"
-#include "model/chart/ChartLibrary.h"
-#include "model/chart/ChartLibraryBinding.h"
+#include "charts/ChartLibrary.h"
+#include "charts/ChartLibraryBinding.h"
 #include "model/chart/DSChartInterface.h"
 #include "framework/ResourceStrings.h"
 #include "support/errors/ErrorChain.h"

@@ -1,9 +1,9 @@
-#include "model/map/MapDataSink.h"
+#include "charts/map/MapDataSink.h"
 
 #include "framework/Variant.h"
 #include "grids/DSChartValueGrid.h"
-#include "model/map/MapControlIds.h"
-#include "model/map/MapDispatch.h"
+#include "charts/map/MapControlIds.h"
+#include "charts/map/MapDispatch.h"
 
 #include <algorithm>
 

@@ -27,9 +27,9 @@
 
 #include "framework/Handles.h"
 #include "model/map/DSMapControlBase.h"
-#include "model/map/MapControlIds.h"
-#include "model/map/MapDataSink.h"
-#include "model/map/MapDispatch.h"
+#include "charts/map/MapControlIds.h"
+#include "charts/map/MapDataSink.h"
+#include "charts/map/MapDispatch.h"
 #include "model/map/MapPictures.h"
 #include "support/Status.h"
 
@@ -42,15 +42,6 @@ class DSGeoset;
 class DSMapInstance;
 class DSMapValueGrid;
 class RDMapStyle;
-
-/// What a map instance keeps of the view that the user left its map in: the legend's share of the width, and its
-/// geography with the zoom, the centre and the display coordinate system. A geoset that holds no layers was never
-/// taken from the control, and the map is shown whole.
-struct MapInstanceView
-{
-    double legendShare = 0.25;
-    const DSGeoset* geoset = nullptr;
-};
 
 class DSMapXControl final : public DSMapControlBase
 {
@@ -136,9 +127,8 @@ public:
     /// condition's field.
     static std::wstring summaryName(const DSMapValueGrid& grid);
 
-    /// The instance whose map was built last; none before, and when that build failed.
-    const DSMapInstance* currentInstance() const { return m_instance; }
-    DSMapInstance* currentInstance() { return m_instance; }
+    const DSMapInstance* currentInstance() const override { return m_instance; }
+    DSMapInstance* currentInstance() override { return m_instance; }
     /// The layer that the last map was bound to, and the geoset it came from: none for layers that a geoset stored.
     const std::wstring& boundLayerName() const { return m_boundLayer; }
     const std::wstring& boundGeoset() const { return m_boundGeoset; }

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "interfaces/ChartInterface.h"
-#include "model/chart/ChartEditorDialogs.h"
+#include "charts/ChartEditorDialogs.h"
 #include "model/chart/ChartHitTesting.h"
 #include "model/chart/ChartSelection.h"
 #include "model/chart/DSChartInterface.h"

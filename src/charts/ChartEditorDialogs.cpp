@@ -1,7 +1,7 @@
-#include "model/chart/ChartEditorDialogs.h"
+#include "charts/ChartEditorDialogs.h"
 
 #include "interfaces/ChartDialogs.h"
-#include "model/chart/ChartLibrary.h"
+#include "charts/ChartLibrary.h"
 #include "model/chart/ChartLook.h"
 
 #include <array>

@@ -6,7 +6,7 @@
 // The control host (DSMapXControl) asks this of the map it built last.
 #pragma once
 
-#include "model/map/MapDispatch.h"
+#include "charts/map/MapDispatch.h"
 #include "model/map/MapPictures.h"
 
 #include <optional>

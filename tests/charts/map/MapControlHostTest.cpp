@@ -1,5 +1,5 @@
 // The host of the registered map control: the hidden window that it keeps the control active in.
-#include "model/map/DSMapXControl.h"
+#include "charts/map/DSMapXControl.h"
 
 #include <gtest/gtest.h>
 

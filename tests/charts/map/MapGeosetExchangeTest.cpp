@@ -1,10 +1,10 @@
 // What passes between a geoset and the registered map control: one layer's settings there and back, and a
 // coordinate system made from a geoset's view and read back from the control's object.
 #include "model/map/DSGeoset.h"
-#include "model/map/DSMapXControl.h"
-#include "model/map/MapControlIds.h"
+#include "charts/map/DSMapXControl.h"
+#include "charts/map/MapControlIds.h"
 #include "model/map/DSMapLayer.h"
-#include "model/map/MapGeosetExchange.h"
+#include "charts/map/MapGeosetExchange.h"
 #include "support/system/Utf8.h"
 
 #include <gtest/gtest.h>

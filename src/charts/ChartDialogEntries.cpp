@@ -2,7 +2,7 @@
 // reached answers 2, which no caller takes for a confirmed edit. Seven prompts hand the dialog module one more
 // argument, a trailing 0.
 #include "interfaces/ChartDialogs.h"
-#include "model/chart/ChartLibraryBinding.h"
+#include "charts/ChartLibraryBinding.h"
 
 using namespace zentyr::chartbinding;
 

@@ -1,8 +1,8 @@
-#include "model/chart/ChartLibrary.h"
+#include "charts/ChartLibrary.h"
 
 #include "framework/ResourceStrings.h"
 #include "interfaces/ChartDialogs.h"
-#include "model/chart/ChartLibraryBinding.h"
+#include "charts/ChartLibraryBinding.h"
 #include "model/chart/ChartMessages.h"
 #include "support/errors/ErrorChain.h"
 #include "support/strings/Strings.h"

@@ -1,4 +1,4 @@
-#include "model/map/DSMapXControl.h"
+#include "charts/map/DSMapXControl.h"
 
 #include "grids/DSChartValueGrid.h"
 #include "grids/DSMapInstance.h"
@@ -7,10 +7,10 @@
 #include "model/chart/RDCrossTabValueGridDefinition.h"
 #include "model/chart/RDStandardValueGridDefinition.h"
 #include "model/map/DSGeoset.h"
-#include "model/map/MapControlIds.h"
-#include "model/map/MapGeosetExchange.h"
+#include "charts/map/MapControlIds.h"
+#include "charts/map/MapGeosetExchange.h"
 #include "model/map/MapMessages.h"
-#include "model/map/MapPointLookup.h"
+#include "charts/map/MapPointLookup.h"
 #include "model/map/RDMapStyle.h"
 #include "framework/ResourceStrings.h"
 #include "support/errors/ErrorChain.h"
@@ -169,7 +169,7 @@ Status nameOfOnlyColumn(const DSMapValueGrid& grid, std::wstring& name)
     const RDFieldDefinition* field = nullptr;
     if (const auto* standard = dynamic_cast<const RDStandardValueGridDefinition*>(definition))
         field = standard->getSummaryField(0);
-    else if (const auto* crossTab = dynamic_cast<const RDCrossTabValueGridDefinition*>(definition))
+    else if (const RDCrossTabValueGridDefinition* crossTab = definition ? definition->crossTabValueGrid() : nullptr)
         field = crossTab->getSummary();
     if (!definition ||
         (!field && definition->getKind() != ValueGridKind::detail && definition->getKind() != ValueGridKind::group))

@@ -1,5 +1,5 @@
-#include "model/chart/ChartEditorDialogs.h"
-#include "model/chart/ChartLibraryBinding.h"
+#include "charts/ChartEditorDialogs.h"
+#include "charts/ChartLibraryBinding.h"
 #include "model/chart/ChartSelection.h"
 #include "tests/model/chart/DrawnChartFixture.h"
 

@@ -1,4 +1,4 @@
-#include "model/chart/ChartInterfaceObject.h"
+#include "charts/ChartInterfaceObject.h"
 
 #include "framework/ResourceStrings.h"
 #include "model/chart/ChartItemProperties.h"

@@ -1,6 +1,6 @@
 // The host's answers to the map control's data events: the rows of a map's grid that it pulls, the rows that matched
 // no region, and which of its scored layers a data set given none is to be bound to.
-#include "model/map/MapDataSink.h"
+#include "charts/map/MapDataSink.h"
 
 #include "framework/Bstr.h"
 #include "framework/Variant.h"

@@ -7,7 +7,7 @@
 //     control.put(MapControlId::displayCoordSys, Variant(newCoordSys(geoset.view).get()));
 #pragma once
 
-#include "model/map/MapDispatch.h"
+#include "charts/map/MapDispatch.h"
 #include "support/Status.h"
 
 #include <string>

@@ -1,7 +1,7 @@
-#include "model/map/MapGeosetExchange.h"
+#include "charts/map/MapGeosetExchange.h"
 
 #include "model/map/DSGeoset.h"
-#include "model/map/MapControlIds.h"
+#include "charts/map/MapControlIds.h"
 
 #include <cmath>
 #include <limits>

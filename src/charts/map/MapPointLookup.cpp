@@ -1,6 +1,6 @@
-#include "model/map/MapPointLookup.h"
+#include "charts/map/MapPointLookup.h"
 
-#include "model/map/MapControlIds.h"
+#include "charts/map/MapControlIds.h"
 
 #include <cwchar>
 

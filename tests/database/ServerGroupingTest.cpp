@@ -61,9 +61,25 @@ protected:
         return m_server ? std::stod(m_server->rows(sql).at(0)) : m_data.number(sql);
     }
 
-    /// Both tables, on one connection.
-    void addTables(TestReport& report)
+    /// Both tables, on one connection; or each on a connection of its own to the same database, as a script adds
+    /// them one by one.
+    void addTables(TestReport& report, bool connectionEach = false)
     {
+        if (connectionEach) {
+            report.definition().setFieldDatabase(nullptr);
+            std::wstring text;
+            appendConnectionItem(text, QEPropertyName::dataFile, m_data.path());
+            for (QEObjectRef* table : {&m_orders, &m_lines}) {
+                QEPropertyBagRef connection;
+                ASSERT_OK(QEPropertyBagRef::create(m_server ? m_server->connectionText() : text, connection));
+                if (m_server)
+                    ASSERT_OK(connection.setDatabaseDll(QEDriver::odbc));
+                ASSERT_OK(connection.openConnection());
+                ASSERT_OK(connection.findTable(table == &m_orders ? L"orders" : L"lines", *table));
+                ASSERT_OK(report->getDatabaseDefinition()->addTable(*table));
+            }
+            return;
+        }
         if (!m_server) {
             m_orders = addSqliteTable(report.definition(), m_data, L"orders");
             m_lines = addSqliteTable(report.definition(), m_data, L"lines");
@@ -116,10 +132,10 @@ TEST_P(ServerGrouping, JoinsTheTablesOfTheDetailsAsTheReportDoes)
                                  "WHERE o.region = " +
                                  std::to_string(region));
     }
-    for (const bool onServer : {false, true}) {
-        SCOPED_TRACE(onServer ? "on the server" : "here");
+    for (const auto& [onServer, connectionEach] : {std::pair(false, false), {true, false}, {true, true}}) {
+        SCOPED_TRACE(onServer ? (connectionEach ? "on the server, a connection each" : "on the server") : "here");
         TestReport report;
-        addTables(report);
+        addTables(report, connectionEach);
         DBDatabaseDefinition& database = *report->getDatabaseDefinition();
         ASSERT_OK(database.createLink(*m_orders->findField(L"id"), *m_lines->findField(L"orderid")));
 
@@ -133,7 +149,7 @@ TEST_P(ServerGrouping, JoinsTheTablesOfTheDetailsAsTheReportDoes)
         report->setPerformGroupingOnServer(onServer);
 
         std::map<int, double> totals;
-        walkRecords(report, [&](DSRecordWindow& window) {
+        const int records = walkRecords(report, [&](DSRecordWindow& window) {
             FieldValueRef value;
             ASSERT_OK(window.getCurrentValue(region, value));
             const int regionValue = static_cast<int>(numberOf(value).value_or(0) / numberScale);
@@ -141,6 +157,8 @@ TEST_P(ServerGrouping, JoinsTheTablesOfTheDetailsAsTheReportDoes)
             totals[regionValue] = numberOf(value).value_or(-1);
         });
         EXPECT_EQ(totals, expected);
+        // One row a region, or one a line of an order.
+        EXPECT_EQ(records, onServer ? 3 : 7);
     }
 }
 

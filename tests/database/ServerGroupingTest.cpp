@@ -97,6 +97,14 @@ protected:
         }
     }
 
+    /// Details that show `field`, hidden for drill-down.
+    static void hideDetails(TestReport& report, RDFieldDefinition& field)
+    {
+        report.placeField(report.detail(), field);
+        for (RDArea* area : {report->getDetailArea()->getHeaderArea(), report->getDetailArea()->getFooterArea()})
+            area->getOptions().showArea = false;
+    }
+
     /// Reads the report's records as a print does, and calls `visit` at each; gives their number.
     static int walkRecords(TestReport& report, const std::function<void(DSRecordWindow&)>& visit)
     {
@@ -140,9 +148,7 @@ TEST_P(ServerGrouping, JoinsTheTablesOfTheDetailsAsTheReportDoes)
         ASSERT_OK(database.createLink(*m_orders->findField(L"id"), *m_lines->findField(L"orderid")));
 
         RDDatabaseFieldDefinition& region = report.column(L"orders.region");
-        report.placeField(report.detail(), report.column(L"lines.item"));
-        for (RDArea* area : {report->getDetailArea()->getHeaderArea(), report->getDetailArea()->getFooterArea()})
-            area->getOptions().showArea = false;
+        hideDetails(report, report.column(L"lines.item"));
         RDGroupAreaPair& byRegion = report.addGroup(region);
         RDSummaryFieldDefinition& total = report.addSum(report.column(L"orders.amount"), &byRegion);
         report.placeField(report.section(AreaPairKind::group, false, 0), total);
@@ -177,9 +183,7 @@ TEST_P(ServerGrouping, GroupsTwoLevelsWithTheServersSums)
         addTables(report);
         RDDatabaseFieldDefinition& region = report.column(L"orders.region");
         RDDatabaseFieldDefinition& customer = report.column(L"orders.customer");
-        report.placeField(report.detail(), report.column(L"orders.id"));
-        for (RDArea* area : {report->getDetailArea()->getHeaderArea(), report->getDetailArea()->getFooterArea()})
-            area->getOptions().showArea = false;
+        hideDetails(report, report.column(L"orders.id"));
         report.addGroup(region);
         RDGroupAreaPair& byCustomer = report.addGroup(customer);
         report.placeField(report.section(AreaPairKind::group, true, 0), region);
@@ -226,9 +230,7 @@ TEST_P(ServerGrouping, GathersTheOuterLevelsFromTheInnerGroups)
         addTables(report);
         RDDatabaseFieldDefinition& region = report.column(L"orders.region");
         RDDatabaseFieldDefinition& amount = report.column(L"orders.amount");
-        report.placeField(report.detail(), report.column(L"orders.id"));
-        for (RDArea* area : {report->getDetailArea()->getHeaderArea(), report->getDetailArea()->getFooterArea()})
-            area->getOptions().showArea = false;
+        hideDetails(report, report.column(L"orders.id"));
         RDGroupAreaPair& byRegion = report.addGroup(region);
         RDGroupAreaPair& byCustomer = report.addGroup(report.column(L"orders.customer"));
         report.placeField(report.section(AreaPairKind::group, true, 0), region);

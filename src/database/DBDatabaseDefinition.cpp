@@ -68,6 +68,15 @@ std::vector<QEPropertyBagRef> DBDatabaseDefinition::collectConnections() const
     return connections;
 }
 
+bool DBDatabaseDefinition::usesSeveralConnections() const
+{
+    const QEPropertyBagRef first = getFirstConnection();
+    return std::ranges::any_of(m_tables, [&](const QEObjectRef& table) {
+        const QEPropertyBagRef each = table.getPropertyBag();
+        return !(each == first) && !each.sharesDatabaseWith(first);
+    });
+}
+
 QEPropertyBagRef DBDatabaseDefinition::getFirstConnection() const
 {
     return m_tables.empty() ? QEPropertyBagRef() : m_tables.front().getPropertyBag();

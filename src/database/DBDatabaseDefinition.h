@@ -283,7 +283,9 @@ public:
 
     /// What the driver says, but false when the report's tables cannot take part in one statement. Needs no logon.
     bool getCapability(Capability capability) const;
-    bool usesSeveralConnections() const { return collectConnections().size() > 1; }
+    /// Whether some table is on another database than the first. Tables that a host added one by one to one
+    /// database each have a connection of their own, which borrows the logon of the first: they count as one.
+    bool usesSeveralConnections() const;
     bool usesSeveralDrivers() const;
     bool allTablesQueryable() const;
     bool hasSpecialLink() const;

@@ -61,9 +61,25 @@ protected:
         return m_server ? std::stod(m_server->rows(sql).at(0)) : m_data.number(sql);
     }
 
-    /// Both tables, on one connection.
-    void addTables(TestReport& report)
+    /// Both tables, on one connection; or each on a connection of its own to the same database, as a script adds
+    /// them one by one.
+    void addTables(TestReport& report, bool connectionEach = false)
     {
+        if (connectionEach) {
+            report.definition().setFieldDatabase(nullptr);
+            std::wstring text;
+            appendConnectionItem(text, QEPropertyName::dataFile, m_data.path());
+            for (QEObjectRef* table : {&m_orders, &m_lines}) {
+                QEPropertyBagRef connection;
+                ASSERT_OK(QEPropertyBagRef::create(m_server ? m_server->connectionText() : text, connection));
+                if (m_server)
+                    ASSERT_OK(connection.setDatabaseDll(QEDriver::odbc));
+                ASSERT_OK(connection.openConnection());
+                ASSERT_OK(connection.findTable(table == &m_orders ? L"orders" : L"lines", *table));
+                ASSERT_OK(report->getDatabaseDefinition()->addTable(*table));
+            }
+            return;
+        }
         if (!m_server) {
             m_orders = addSqliteTable(report.definition(), m_data, L"orders");
             m_lines = addSqliteTable(report.definition(), m_data, L"lines");
@@ -81,19 +97,27 @@ protected:
         }
     }
 
+    /// Details that show `field`, hidden for drill-down.
+    static void hideDetails(TestReport& report, RDFieldDefinition& field)
+    {
+        report.placeField(report.detail(), field);
+        for (RDArea* area : {report->getDetailArea()->getHeaderArea(), report->getDetailArea()->getFooterArea()})
+            area->getOptions().showArea = false;
+    }
+
     /// Reads the report's records as a print does, and calls `visit` at each; gives their number.
     static int walkRecords(TestReport& report, const std::function<void(DSRecordWindow&)>& visit)
     {
         DataSourceManager& manager = report.document->savedData().manager();
         DSDataSourceBase* dataSource = nullptr;
-        EXPECT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
+        EXPECT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource)) << errorChainText();
         if (!dataSource)
             return 0;
-        EXPECT_OK(manager.checkForDataSourceChanges(dataSource, {}));
-        EXPECT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        EXPECT_OK(manager.checkForDataSourceChanges(dataSource, {})) << errorChainText();
+        EXPECT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false)) << errorChainText();
         const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
         DSRecordPosition start;
-        EXPECT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+        EXPECT_OK(window->moveToRecord(start, nullptr, false, 0, true)) << errorChainText();
         int records = 0;
         for (; !window->isEndOfData() && records < 100 && !HasFatalFailure(); ++records) {
             visit(*window);
@@ -116,24 +140,22 @@ TEST_P(ServerGrouping, JoinsTheTablesOfTheDetailsAsTheReportDoes)
                                  "WHERE o.region = " +
                                  std::to_string(region));
     }
-    for (const bool onServer : {false, true}) {
-        SCOPED_TRACE(onServer ? "on the server" : "here");
+    for (const auto& [onServer, connectionEach] : {std::pair(false, false), {true, false}, {true, true}}) {
+        SCOPED_TRACE(onServer ? (connectionEach ? "on the server, a connection each" : "on the server") : "here");
         TestReport report;
-        addTables(report);
+        addTables(report, connectionEach);
         DBDatabaseDefinition& database = *report->getDatabaseDefinition();
         ASSERT_OK(database.createLink(*m_orders->findField(L"id"), *m_lines->findField(L"orderid")));
 
         RDDatabaseFieldDefinition& region = report.column(L"orders.region");
-        report.placeField(report.detail(), report.column(L"lines.item"));
-        for (RDArea* area : {report->getDetailArea()->getHeaderArea(), report->getDetailArea()->getFooterArea()})
-            area->getOptions().showArea = false;
+        hideDetails(report, report.column(L"lines.item"));
         RDGroupAreaPair& byRegion = report.addGroup(region);
         RDSummaryFieldDefinition& total = report.addSum(report.column(L"orders.amount"), &byRegion);
         report.placeField(report.section(AreaPairKind::group, false, 0), total);
         report->setPerformGroupingOnServer(onServer);
 
         std::map<int, double> totals;
-        walkRecords(report, [&](DSRecordWindow& window) {
+        const int records = walkRecords(report, [&](DSRecordWindow& window) {
             FieldValueRef value;
             ASSERT_OK(window.getCurrentValue(region, value));
             const int regionValue = static_cast<int>(numberOf(value).value_or(0) / numberScale);
@@ -141,6 +163,8 @@ TEST_P(ServerGrouping, JoinsTheTablesOfTheDetailsAsTheReportDoes)
             totals[regionValue] = numberOf(value).value_or(-1);
         });
         EXPECT_EQ(totals, expected);
+        // One row a region, or one a line of an order.
+        EXPECT_EQ(records, onServer ? 3 : 7);
     }
 }
 
@@ -159,9 +183,7 @@ TEST_P(ServerGrouping, GroupsTwoLevelsWithTheServersSums)
         addTables(report);
         RDDatabaseFieldDefinition& region = report.column(L"orders.region");
         RDDatabaseFieldDefinition& customer = report.column(L"orders.customer");
-        report.placeField(report.detail(), report.column(L"orders.id"));
-        for (RDArea* area : {report->getDetailArea()->getHeaderArea(), report->getDetailArea()->getFooterArea()})
-            area->getOptions().showArea = false;
+        hideDetails(report, report.column(L"orders.id"));
         report.addGroup(region);
         RDGroupAreaPair& byCustomer = report.addGroup(customer);
         report.placeField(report.section(AreaPairKind::group, true, 0), region);
@@ -182,6 +204,70 @@ TEST_P(ServerGrouping, GroupsTwoLevelsWithTheServersSums)
         });
         EXPECT_EQ(totals, expected);
         // The server sends one row a customer of a region, not one an order.
+        EXPECT_EQ(records, onServer ? 4 : 6);
+    }
+}
+
+// An outer level's summaries that no inner level has are gathered from the inner groups' rows, for which the server
+// computes them too: counts and sums add up, maximums and minimums keep the extreme. The report's own total as well.
+TEST_P(ServerGrouping, GathersTheOuterLevelsFromTheInnerGroups)
+{
+    constexpr std::pair<SummaryOperation, const char*> operations[] = {
+        {SummaryOperation::count, "count"},
+        {SummaryOperation::sum, "sum"},
+        {SummaryOperation::maximum, "max"},
+        {SummaryOperation::minimum, "min"},
+    };
+    std::map<int, std::vector<double>> expected;
+    for (const int region : {0, 1, 2, 3}) {
+        const std::string where = region == 0 ? "" : " WHERE region = " + std::to_string(region);
+        for (const auto& [operation, function] : operations)
+            expected[region].push_back(judge("SELECT " + std::string(function) + "(amount) * 100 FROM orders" + where));
+    }
+    for (const bool onServer : {false, true}) {
+        SCOPED_TRACE(onServer ? "on the server" : "here");
+        TestReport report;
+        addTables(report);
+        RDDatabaseFieldDefinition& region = report.column(L"orders.region");
+        RDDatabaseFieldDefinition& amount = report.column(L"orders.amount");
+        hideDetails(report, report.column(L"orders.id"));
+        RDGroupAreaPair& byRegion = report.addGroup(region);
+        RDGroupAreaPair& byCustomer = report.addGroup(report.column(L"orders.customer"));
+        report.placeField(report.section(AreaPairKind::group, true, 0), region);
+        // Only the sum has a summary of the customers to be had from.
+        report.placeField(report.section(AreaPairKind::group, false, 1), report.addSum(amount, &byCustomer));
+        std::map<int, std::vector<RDSummaryFieldDefinition*>> summaries;
+        for (const auto& [operation, function] : operations) {
+            for (RDAreaPair* pair : {static_cast<RDAreaPair*>(&byRegion), report->getReportAreaPair()}) {
+                RDSummaryFieldDefinition* summary = nullptr;
+                ASSERT_OK(report.fields().getSummaryField({.areaPair = pair, .field = &amount, .operation = operation},
+                                                          summary));
+                const bool ofRegion = pair == &byRegion;
+                report.placeField(ofRegion ? report.section(AreaPairKind::group, false, 0)
+                                           : report.section(AreaPairKind::report, false),
+                                  *summary);
+                summaries[ofRegion ? 1 : 0].push_back(summary);
+            }
+        }
+        report->setPerformGroupingOnServer(onServer);
+
+        std::map<int, std::vector<double>> totals;
+        const auto valuesOf = [&](DSRecordWindow& window, int level) {
+            std::vector<double> values;
+            for (RDSummaryFieldDefinition* summary : summaries[level]) {
+                FieldValueRef value;
+                EXPECT_OK(window.getCurrentValue(*summary, value)) << errorChainText();
+                values.push_back(numberOf(value).value_or(-1));
+            }
+            return values;
+        };
+        const int records = walkRecords(report, [&](DSRecordWindow& window) {
+            FieldValueRef value;
+            ASSERT_OK(window.getCurrentValue(region, value));
+            totals[static_cast<int>(numberOf(value).value_or(0) / numberScale)] = valuesOf(window, 1);
+            totals[0] = valuesOf(window, 0);
+        });
+        EXPECT_EQ(totals, expected);
         EXPECT_EQ(records, onServer ? 4 : 6);
     }
 }

@@ -55,13 +55,16 @@ TEST_F(TotallerInfoTest, AnNthLargestIsNotMergedFromAListTrimmedToASmallerN)
     EXPECT_EQ(infoOf(*info, 0, 0).getSourceLevel(), 1);
 }
 
-TEST_F(TotallerInfoTest, ServerSummarizedRecordsFeedOnlyWhatTheInnermostLevelComputes)
+TEST_F(TotallerInfoTest, ServerSummarizedRecordsFeedOnlyWhatTheServerComputes)
 {
     summary(2, {.field = &amount});
     summary(1, {.field = &amount});
+    // No deeper level counts: the server counts each innermost group, and the counts add up.
+    summary(1, {.field = &amount, .operation = count});
     RefPtr<DSTotallerInfo> info = describeTotals({.serverSummarized = true});
     EXPECT_EQ(infoOf(*info, 2, 0).getSourceKind(), SummarySourceKind::server);
     EXPECT_EQ(infoOf(*info, 1, 0).getSourceKind(), SummarySourceKind::deeperLevel);
+    EXPECT_EQ(infoOf(*info, 1, 1).getSourceKind(), SummarySourceKind::server);
 
     summary(1, {.field = &amount, .operation = average});
     layout.strings = strings;

@@ -295,6 +295,10 @@ def compare(folder, expected, judge, statements):
             line += ": " + statements[int(where.group(1)) - 1].strip()
         differences.append(Difference(line.split()[1], "step", line))
     done = {line.split()[1] for line in log if line.startswith("ok ")}
+    if spec.get("server", {}).get("grouping") and spec.get("options", {}).get("hide_details"):
+        # The records of a report that is grouped before it is read, by the server or by the query engine as the rows
+        # come, are its groups, which its rows and separated values give: it is judged by what it prints.
+        done -= set(ROW_OUTPUTS) | set(CSV_OUTPUTS)
     if "crosstab" in spec:
         import crosstab
         return differences + crosstab.compare(folder, spec["crosstab"], expected.data, done, outputs.read_csv)

@@ -295,3 +295,32 @@ def used_fields(spec):
             if "{%s.%s}" % (t, c) in spec["selection"]["text"]:
                 fields.add(f"{t}.{c}")
     return fields
+
+
+# The summaries that a server computes for its groups: sums, maximums, minimums and counts.
+SERVER_SUMMARIES = (0, 4, 5, 6)
+
+
+def add_server(rng, spec, schema):
+    """The report reads the case's schema on the PostgreSQL server, and asks it to group at random; half of the
+    reports that ask hide their details, so that the server can group the outer levels, and most of those keep only
+    what the server can compute: its summaries of fields that are not flags, groups in ascending or descending
+    order, and no running total or percentage."""
+    spec["server"] = {"schema": schema, "grouping": rng.random() < 0.5}
+    if not (spec["server"]["grouping"] and spec.get("groups") and rng.random() < 0.5):
+        return
+    spec["options"]["hide_details"] = True
+    if rng.random() >= 0.7:
+        return
+    spec["summaries"] = [s for s in spec["summaries"] if s["op"] in SERVER_SUMMARIES and "second" not in s and
+                         "n" not in s] or [{"op": 0, "field": "Sales.Amount"}]
+    for key in ("running", "percent"):
+        spec.pop(key, None)
+    spec["details"] = [d for d in spec["details"] if "running" not in d]
+    for g in spec["groups"]:
+        g.get("rank", {}).pop("percent", None)
+        if g["direction"] == 3:
+            g["direction"] = 0
+            g.pop("specified", None)
+        if "rank" in g and all(s["op"] != g["rank"]["by"] or s["field"] != "Sales.Amount" for s in spec["summaries"]):
+            spec["summaries"].insert(0, {"op": g["rank"]["by"], "field": "Sales.Amount"})

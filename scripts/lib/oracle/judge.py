@@ -13,6 +13,7 @@ from fractions import Fraction
 
 import data as data_module
 import design
+import known
 
 # The engine's day number of 30 December 1899 is 2415018 (its automation dates are day numbers less that), so that
 # its day 0 falls one day after the Julian day 0.
@@ -189,8 +190,9 @@ def value_kind(field):
     return "number" if kind == "integer" else kind
 
 
-def group_key(group, record, variants=()):
-    """The value by which a record falls into a group of a level, and the name that the group prints."""
+def group_key(group, record, variants=(), integers=False):
+    """The value by which a record falls into a group of a level, and the name that the group prints. SQLite's
+    INTEGER columns are numbers in a report, and a server's integers integers (`integers`): their names differ."""
     field, kind = group["field"], design.KIND[group["field"]]
     value = record[field]
     if group["direction"] == 3:
@@ -211,6 +213,8 @@ def group_key(group, record, variants=()):
         return text_key(value), show("string", value)
     if kind == "boolean":
         return (value,), show("boolean", value)
+    if integers and kind == "integer":
+        return (value is not None, value), show("integer", None if value is None else value // 100)
     return (value is not None, value), show("number", value)
 
 
@@ -224,7 +228,8 @@ def compare_groups(group, a, b):
 def order_records(spec, rows, variants):
     def compare(a, b):
         for g in spec["groups"]:
-            c = compare_groups(g, group_key(g, a, variants)[0], group_key(g, b, variants)[0])
+            c = compare_groups(g, group_key(g, a, variants, "server" in spec)[0],
+                               group_key(g, b, variants, "server" in spec)[0])
             if c:
                 return c
         for sort in spec["sorts"]:
@@ -251,7 +256,7 @@ def tree(spec, ordered, variants):
     for position, record in enumerate(ordered):
         node = root
         for level, g in enumerate(spec["groups"], 1):
-            key, name = group_key(g, record, variants)
+            key, name = group_key(g, record, variants, "server" in spec)
             if not node.children or node.children[-1].key != key:
                 node.children.append(Group(level, key, name, position))
             node = node.children[-1]
@@ -620,6 +625,11 @@ def compute(spec, case_data, variants=()):
         for record in root.records:
             details(record)
     lines.append(("RF", [totals.cell(s, root.records) for s in spec["summaries"]]))
+    if spec["options"].get("hide_details") and known.TEXT_SHOWS_HIDDEN_DETAILS not in variants:
+        # Hidden details print nothing of theirs: not their lines, their second section or their subreports.
+        kept = [i for i, line in enumerate(lines) if line[0] not in DETAIL_MARKERS]
+        depths = {new: depths[old] for new, old in enumerate(kept) if old in depths}
+        lines = [lines[i] for i in kept]
     columns = row_columns(spec)
     rows = [[row_cell(spec, c, r) for c in columns] for r in printed]
     expected = Expected(spec, lines, printed, rows, columns)
@@ -627,6 +637,9 @@ def compute(spec, case_data, variants=()):
     # The depth in the tree of the group that each line belongs to, where the report groups as a tree.
     expected.depths = depths
     return expected
+
+
+DETAIL_MARKERS = ("D", "DF", "E", "SD", "SRF")
 
 
 def subreport_lines(subreport, record, db, totals):

@@ -1,9 +1,10 @@
 """The oracle: random data and random reports built through automation, each run, exported, saved with its data and
 opened again, and every figure that they show set beside what SQL computes on the same data.
 
-usage: scripts/oracle [COUNT] [SEED] [-j JOBS] [--crosstabs]
+usage: scripts/oracle [COUNT] [SEED] [-j JOBS] [--crosstabs] [--postgres]
                                                     a round of COUNT reports from SEED (a new seed when none); a
-                                                    fifth of them are cross-tabs, or all with --crosstabs
+                                                    fifth of them are cross-tabs, or all with --crosstabs; with
+                                                    --postgres read from the private PostgreSQL server
        scripts/oracle --case FOLDER [--reduce]      one kept case again, or made as small as its new difference allows
 A case that disagrees is kept in out/oracle/cases/SEED-NUMBER: its data, its description, the script that shows it
 alone (run it with scripts/run) and what differed.
@@ -26,6 +27,7 @@ import data
 import design
 import judge
 import known
+import postgres
 import script
 
 ROOT = Path(__file__).resolve().parents[3]
@@ -36,14 +38,18 @@ CASE_LIMIT = 120
 HOST_STARTS = 3
 
 
-def make_case(seed, number, crosstabs=False):
+def make_case(seed, number, crosstabs=False, server=False):
     rng = random.Random(f"{seed}:{number}")
     case_data = data.make(rng)
     if crosstabs or crosstab.wanted(random.Random(f"{seed}:{number}:cross-tab")):
         spec = crosstab.make(rng)
     else:
         spec = design.make(rng, case_data)
-    return {"seed": seed, "number": number, "data": case_data, "spec": spec}
+    case = {"seed": seed, "number": number, "data": case_data, "spec": spec}
+    if server:
+        # Drawn apart, so that a seed gives the same reports on either database.
+        design.add_server(random.Random(f"{seed}:{number}:server"), spec, postgres.schema_of(case))
+    return case
 
 
 def prepare(case, folder):
@@ -51,6 +57,8 @@ def prepare(case, folder):
         shutil.rmtree(folder)
     folder.mkdir(parents=True)
     data.write(case["data"], folder / "data.db")
+    if "server" in case["spec"]:
+        postgres.load(case)
     (folder / "case.json").write_text(json.dumps(case, ensure_ascii=False, indent=1), encoding="utf-8")
     expected = judge.compute(case["spec"], case["data"])
     return expected
@@ -273,6 +281,8 @@ def main():
     parser.add_argument("--first", type=int, default=0, help="the number of the first case")
     parser.add_argument("--reduce", action="store_true", help="with --case: make the case as small as it goes")
     parser.add_argument("--crosstabs", action="store_true", help="every report of the round a cross-tab")
+    parser.add_argument("--postgres", action="store_true",
+                        help="the data on the private PostgreSQL server, grouped there at random")
     arguments = parser.parse_args()
 
     work = OUT / "work"
@@ -288,9 +298,10 @@ def main():
         seed = case["seed"]
     else:
         seed = arguments.seed if arguments.seed is not None else random.SystemRandom().randrange(10 ** 9)
-        numbers = [make_case(seed, n, arguments.crosstabs)
+        numbers = [make_case(seed, n, arguments.crosstabs, arguments.postgres)
                    for n in range(arguments.first, arguments.first + arguments.count)]
-    print(f"oracle: seed {seed}, {len(numbers)} reports", flush=True)
+    road = " on PostgreSQL" if any("server" in case["spec"] for case in numbers) else ""
+    print(f"oracle: seed {seed}, {len(numbers)} reports{road}", flush=True)
     started = time.time()
     items = []
     for case in numbers:
@@ -300,6 +311,7 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(arguments.jobs) as pool:
         list(pool.map(lambda b: run_batch(b, work), batches))
     new = explained = 0
+    grouped = sum("grouped on the server" in compare.outputs.read_log(folder) for _, folder, _ in items)
     for case, folder, expected in items:
         marked = judge_case(case, folder, expected)
         if not marked:
@@ -319,7 +331,8 @@ def main():
             explained += 1
             print(f"case {case['number']}: explained by known fault(s) {', '.join(map(str, faults))}")
     print(f"oracle: seed {seed}, {len(items)} reports in {time.time() - started:.0f} s: "
-          f"{len(items) - new - explained} agree, {explained} explained by known faults, {new} disagree")
+          f"{len(items) - new - explained} agree, {explained} explained by known faults, {new} disagree; "
+          f"{grouped} grouped by the server")
     return 1 if new else 0
 
 

@@ -80,6 +80,14 @@ class Layout:
         self.x += width
 
 
+def add_table(report, spec, table):
+    """The statement that adds one of the case's tables to a report: from its SQLite file, or from its schema on the
+    PostgreSQL server, with the logon that the environment gives (so that no password is written in the script)."""
+    if "server" in spec:
+        return f"AddServerTable {report}, {quote(spec['server']['schema'] + '.' + table)}"
+    return f"{report}.Database.Tables.Add folder & \"\\data.db\", {quote(table)}"
+
+
 def field_text(field):
     return "{%s}" % field
 
@@ -107,15 +115,20 @@ def build_body(case, spec, lines):
     lines.append("    Dim o, t, g, s, total, base, header, inner, x")
     lines.append(f"    report.PaperOrientation = {LANDSCAPE}")
     for table in tables:
-        lines.append(f"    report.Database.Tables.Add folder & \"\\data.db\", {quote(table)}")
+        lines.append(f"    {add_table('report', spec, table)}")
     if "Customers" in tables:
         lines.append(f"    report.Database.Links.Add report.Database.Tables({tables.index('Sales') + 1}), "
                      f"report.Database.Tables({tables.index('Customers') + 1}), \"{{Sales.CustId}}\", \"{{Customers.CustId}}\", 4, 1, False, 0")
     if "Regions" in tables:
         lines.append(f"    report.Database.Links.Add report.Database.Tables({tables.index('Customers') + 1}), "
                      f"report.Database.Tables({tables.index('Regions') + 1}), \"{{Customers.Region}}\", \"{{Regions.Region}}\", 4, 1, False, 0")
+    if spec.get("server", {}).get("grouping"):
+        lines.append("    report.PerformGroupingOnServer = True")
     if "crosstab" in spec:
         crosstab.build(lines, spec["crosstab"])
+        if "server" in spec:
+            # A report opened again keeps no password.
+            lines.append("    GiveLogOn report")
         lines.append("End Sub")
         lines.append("")
         return
@@ -247,7 +260,7 @@ def build_body(case, spec, lines):
     if options.get("suppress_details"):
         lines.append(f"    s.ConditionFormula(0) = \"{{Sales.Id}} Mod {options['suppress_details']} = 0\"")
     if "subreport" in spec:
-        add_subreport(spec["subreport"], lines)
+        add_subreport(spec, lines)
     elif options.get("tall_details"):
         lines.append(f"    s.Height = {options['tall_details'] + 240}")
         if design.has_foot(spec):
@@ -264,6 +277,8 @@ def build_body(case, spec, lines):
         lines.append("    s.KeepTogether = True")
     if "second" in options:
         add_second_detail(options["second"], options.get("keep_details"), lines)
+    if options.get("hide_details"):
+        lines.append("    report.Areas(\"D\").HideForDrillDown = True")
     lines.append("    Set s = report.Areas(\"RF\").Sections(1)")
     footer = Layout(lines, "s", "@RF")
     for summary in spec["summaries"]:
@@ -290,15 +305,16 @@ def add_second_detail(second, keep_details, lines):
         lines.append("    s.NewPageAfter = True")
 
 
-def add_subreport(subreport, lines):
+def add_subreport(spec, lines):
     """A subreport below the detail line, over the same table, linked by a field: its details and its footer have
     markers of their own."""
+    subreport = spec["subreport"]
     link = field_text(subreport["link"])
     lines.append(f"    Set o = s.AddSubreportObject(\"Same\", 0, {SUBREPORT_TOP})")
     lines.append("    o.Width = 9000")
     lines.append("    o.Height = 300")
     lines.append("    Set inner = o.OpenSubreport()")
-    lines.append("    inner.Database.Tables.Add folder & \"\\data.db\", \"Sales\"")
+    lines.append(f"    {add_table('inner', spec, 'Sales')}")
     lines.append(f"    o.Links.Add {quote(link)}, {quote(link)}")
     lines.append("    inner.RecordSortFields.Add inner.Database.Tables(1).Fields.GetItemByName(\"Id\"), 0")
     lines.append("    Set t = inner.Areas(\"D\").Sections(1)")
@@ -320,6 +336,23 @@ Set fso = CreateObject("Scripting.FileSystemObject")
 
 Sub Note(log, text)
     log.WriteLine text
+End Sub
+
+Sub AddServerTable(report, location)
+    Dim place
+    Set place = CreateObject("WScript.Shell").Environment("PROCESS")
+    report.Database.Tables.Add location, , , 1, "ztdb_odbc.dll", place("ZENTYR_PG_DSN"), , place("ZENTYR_PG_DATABASE"), _
+        place("ZENTYR_PG_USER"), place("ZENTYR_PG_PASSWORD")
+End Sub
+
+' A report keeps no password: one opened again is given the logon again, as a host does.
+Sub GiveLogOn(report)
+    Dim place, i
+    Set place = CreateObject("WScript.Shell").Environment("PROCESS")
+    For i = 1 To report.Database.Tables.Count
+        report.Database.Tables(i).SetLogOnInfo place("ZENTYR_PG_DSN"), place("ZENTYR_PG_DATABASE"), _
+            place("ZENTYR_PG_USER"), place("ZENTYR_PG_PASSWORD")
+    Next
 End Sub
 
 Sub ExportTo(report, format, path)
@@ -446,6 +479,9 @@ Sub RunCase(name, folder, wanted)
         Note log, "end"
         Exit Sub
     End If
+    ' What the server was asked: a query that the server groups ends in its GROUP BY.
+    If InStr(report.SQLQueryString, "GROUP BY") > 0 Then Note log, "grouped on the server"
+    Err.Clear
     DumpRows report, folder & "\rows.txt", wanted
     Failed log, "rows"
     DumpRowsInParts report, folder & "\rows-in-parts.txt", wanted - 2
@@ -470,6 +506,7 @@ Sub RunCase(name, folder, wanted)
     fso.MoveFile folder & "\data.away", folder & "\data.db"
     ' And with it back, run again from the database.
     Set report = application.OpenReport(folder & "\case.rpt")
+    LogOnCase name, report
     If Not Failed(log, "rerun") Then
         For Each stepName In Array("discard", "rerun-text")
             RunStep log, report, stepName, folder
@@ -493,6 +530,16 @@ def batch(cases):
     for name, folder, spec, wanted in cases:
         lines.append(f"    Case {quote(name)}")
         lines.append(f"        Build{name} report, folder")
+    lines.append("    End Select")
+    lines.append("End Sub")
+    lines.append("Sub LogOnCase(name, report)")
+    lines.append("    Select Case name")
+    for name, folder, spec, wanted in cases:
+        if "server" in spec:
+            lines.append(f"    Case {quote(name)}")
+            lines.append("        GiveLogOn report")
+            if "subreport" in spec:
+                lines.append("        GiveLogOn report.OpenSubreport(\"Same\")")
     lines.append("    End Select")
     lines.append("End Sub")
     for name, folder, spec, wanted in cases:

@@ -14,18 +14,22 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import judge  # noqa: E402
 import main  # noqa: E402
 import outputs  # noqa: E402
+import postgres  # noqa: E402
 import script  # noqa: E402
 
 
 class SmallerCases(unittest.TestCase):
     def test_every_smaller_case_builds_and_is_judged(self):
-        # Reports of every kind, cross-tabs among them, each with all the options that a seed gives it.
+        # Reports of every kind, cross-tabs among them, each with all the options that a seed gives it; a third of
+        # them read from the server, whose data is written as SQL for it.
         for number in range(240):
-            case = main.make_case(11, number, crosstabs=number % 4 == 0)
+            case = main.make_case(11, number, crosstabs=number % 4 == 0, server=number % 3 == 0)
             for other in main.smaller(case):
                 with self.subTest(number=number, spec=main.describe(other["spec"])):
                     script.batch([("C", Path("case"), other["spec"], 10)])
                     judge.compute(other["spec"], other["data"])
+                    if "server" in other["spec"]:
+                        postgres.statements(other)
 
 
 class KeptOutputs(unittest.TestCase):

@@ -111,6 +111,12 @@ bool QEPropertyBagRef::isSameObject(const QEPropertyBagRef& other) const
     return mine == theirs;
 }
 
+bool QEPropertyBagRef::sharesDatabaseWith(const QEPropertyBagRef& other) const
+{
+    return m_connection && other.m_connection && m_connection->matches(other.get(), false) &&
+           other.m_connection->matches(get(), false);
+}
+
 HRESULT QEPropertyBagRef::connect() const
 {
     if (const HRESULT result = m_connection->connect(); FAILED(result))

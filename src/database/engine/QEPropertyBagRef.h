@@ -139,6 +139,9 @@ public:
     bool matchesConnection(IQEConnection* other, bool matchLogon) const;
     /// Both reach the same object.
     bool isSameObject(const QEPropertyBagRef& other) const;
+    /// Whether each of the two matches the other, logon aside: two holders of one database, which the query engine
+    /// reads in one statement.
+    bool sharesDatabaseWith(const QEPropertyBagRef& other) const;
     /// Enters the connection in the list of open connections, with a use record.
     Status registerConnection() const;
     /// Needs the connection open. Where a stored procedure and a table share the name, the kind says which is meant.

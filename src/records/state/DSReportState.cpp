@@ -227,17 +227,15 @@ Status DSReportState::buildDatabaseSlots()
                 m_sqlSlots.emplace_back(std::make_unique<DSSQLExpressionItem>(field, 0, 0, text)).get());
         }
     }
-    // Rows grouped by the server bring the summaries of the node's last level with them.
+    // Rows grouped by the server bring with them the summaries that the query asks of it.
     m_serverSummarySlots.clear();
-    if (!m_range.coversDetail && fields) {
-        for (std::size_t i = 0; i < fields->getNumberOfSummaryFieldsEx(false); ++i) {
-            RDSummaryFieldDefinition* summary = fields->getNthSummaryFieldEx(i, false);
-            if (summary && summary->isUsed() && summary->getAreaPair() &&
-                summary->getAreaPair()->getKind() == AreaPairKind::group && summary->getGroupLevel() == m_range.last) {
-                auto& item = *m_serverSummarySlots.emplace_back(std::make_unique<DSFieldSlotItem>(summary, 0, 0));
-                item.setInDatabaseRecord(true);
-                m_recordView.push_back(&item);
-            }
+    if (!m_range.coversDetail) {
+        for (RDFieldDefinition* field : m_resultFields) {
+            if (!field->isSummaryField())
+                continue;
+            auto& item = *m_serverSummarySlots.emplace_back(std::make_unique<DSFieldSlotItem>(field, 0, 0));
+            item.setInDatabaseRecord(true);
+            m_recordView.push_back(&item);
         }
     }
     layOutDatabaseRecords();

@@ -446,6 +446,8 @@ private:
     Status buildEvaluationPlan();
     void checkPrintTimeOrder();
 
+    /// The summaries that the server computes for the groups that it sends, into the result fields.
+    void addServerSummaries(std::uint16_t detailLevel);
     void decideSortPushDown();
     void decideSelectionPushDown();
     Status collectServerSortItems();

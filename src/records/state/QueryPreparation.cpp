@@ -9,6 +9,8 @@
 #include "records/selection/FormulaCodeRecognizer.h"
 #include "records/state/DSReportState.h"
 #include "support/dates/Periods.h"
+#include "records/layout/DSRecordLayout.h"
+#include "totals/totallers/TotallerLayout.h"
 #include "fields/RDFieldManager.h"
 
 #include <algorithm>
@@ -45,14 +47,7 @@ Status DSReportState::prepareQuery()
     };
     if (!m_range.coversDetail) {
         groupFields(m_resultFields);
-        const int summaryLevel = m_range.last >= detailLevel ? m_range.last - 1 : m_range.last;
-        if (fields) {
-            for (RDFieldDefinition* field : fields->fieldsOfKind(FieldKind::summary)) {
-                const auto& summary = static_cast<const RDSummaryFieldDefinition&>(*field);
-                if (summary.isUsed() && summary.getAreaPair() && summary.getGroupLevel() == summaryLevel)
-                    m_resultFields.push_back(field);
-            }
-        }
+        addServerSummaries(detailLevel);
         if (m_layout.getReportDefinition().getPerformGroupingOnServer())
             groupFields(m_serverGroupFields);
     } else if (fields) {
@@ -81,6 +76,25 @@ Status DSReportState::prepareQuery()
     // and not of the sort keys that an earlier preparation found.
     decideSortPushDown();
     return Status::ok;
+}
+
+void DSReportState::addServerSummaries(std::uint16_t detailLevel)
+{
+    // The server computes, for each group of the level that it groups by, that level's summaries and those of the
+    // outer levels that no deeper level computes too: the totals gather an outer level from the rows of those groups.
+    const int summaryLevel = m_range.last >= detailLevel ? m_range.last - 1 : m_range.last;
+    TotallerLayout layout;
+    m_layout.fillTotallerLayout(layout);
+    for (int level = 0; level <= summaryLevel && level < static_cast<int>(layout.levelSummaries.size()); ++level) {
+        for (RDSummaryFieldDefinitionBase* summary : layout.levelSummaries[level]) {
+            std::uint16_t deeper = 0;
+            std::uint16_t index = 0;
+            if (level == summaryLevel ||
+                (gathersInnerGroupValues(summary->getOperation()) &&
+                 !layout.findDeeperMatchingSummary(static_cast<std::uint16_t>(level), *summary, deeper, index)))
+                m_resultFields.push_back(summary);
+        }
+    }
 }
 
 Status DSReportState::collectGroupSortKeys(bool& complete)

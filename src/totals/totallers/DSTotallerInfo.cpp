@@ -72,19 +72,19 @@ Status DSSubtotalInfo::describeSummary(const TotallerLayout& layout, const Total
     } else if (!options.mergeFromDeeperLevels) {
         info->setSourceKind(SummarySourceKind::records);
     } else if (level != innermost) {
-        bool found = false;
-        for (std::uint16_t deeper = level + 1; deeper <= innermost && !found; ++deeper) {
-            std::uint16_t index = 0;
-            if (RDSummaryFieldDefinitionBase* source = layout.findMatchingSummary(deeper, summary, index)) {
-                info->setSourceSummary(source, deeper, index);
-                info->setSourceKind(SummarySourceKind::deeperLevel);
-                found = true;
-            }
-        }
-        if (!found) {
-            // Server-grouped records carry only the innermost level's summaries.
-            if (options.serverSummarized)
-                return Status::notSupported;
+        std::uint16_t deeper = 0;
+        std::uint16_t index = 0;
+        if (RDSummaryFieldDefinitionBase* source = layout.findDeeperMatchingSummary(level, summary, deeper, index)) {
+            info->setSourceSummary(source, deeper, index);
+            info->setSourceKind(SummarySourceKind::deeperLevel);
+        } else if (options.serverSummarized) {
+            // The server computes this summary for each innermost group as well (the query asks for it), and the
+            // level gathers those values; any other summary cannot be had from server-grouped records.
+            if (!gathersInnerGroupValues(summary.getOperation()))
+                return reportError(Status::notSupported);
+            info->setSourceSummary(&summary, level, 0);
+            info->setSourceKind(SummarySourceKind::server);
+        } else {
             info->setSourceKind(SummarySourceKind::records);
         }
     } else if (options.serverSummarized) {

@@ -16,6 +16,12 @@ bool canFeed(const RDSummaryFieldDefinitionBase& deeper, const RDSummaryFieldDef
 
 } // namespace
 
+bool gathersInnerGroupValues(SummaryOperation operation)
+{
+    using enum SummaryOperation;
+    return operation == sum || operation == count || operation == maximum || operation == minimum;
+}
+
 std::uint16_t TotallerLayout::levelOf(const RDSummaryFieldDefinitionBase& summary) const
 {
     for (std::size_t level = 0; level < levelSummaries.size(); ++level)
@@ -41,6 +47,18 @@ RDSummaryFieldDefinitionBase* TotallerLayout::findMatchingSummary(std::uint16_t 
             index = static_cast<std::uint16_t>(i);
             return &each;
         }
+    }
+    return nullptr;
+}
+
+RDSummaryFieldDefinitionBase* TotallerLayout::findDeeperMatchingSummary(std::uint16_t level,
+                                                                        const RDSummaryFieldDefinitionBase& summary,
+                                                                        std::uint16_t& deeper,
+                                                                        std::uint16_t& index) const
+{
+    for (deeper = level + 1; deeper <= getGroupCount(); ++deeper) {
+        if (RDSummaryFieldDefinitionBase* found = findMatchingSummary(deeper, summary, index))
+            return found;
     }
     return nullptr;
 }

@@ -3,6 +3,7 @@
 // a totaller description (DSTotallerInfo) is built from it and keeps nothing of it.
 #pragma once
 
+#include "fields/SummaryOperation.h"
 #include "fields/values/TypedValue.h"
 #include "model/groups/SortDirection.h"
 
@@ -14,6 +15,10 @@ class CrossTabRole;
 class RDGroupAreaPair;
 class RDGroupOptions;
 class RDSummaryFieldDefinitionBase;
+
+/// Whether a summary of a group can be gathered from the same summary of each of its inner groups, as the server
+/// computes them: sums and counts add up, maximums and minimums keep the extreme.
+bool gathersInnerGroupValues(SummaryOperation operation);
 
 struct TotallerLayout
 {
@@ -44,6 +49,11 @@ struct TotallerLayout
     /// A summary of `level` that computes the same as `summary`: the same field, second field and operation.
     RDSummaryFieldDefinitionBase* findMatchingSummary(std::uint16_t level, const RDSummaryFieldDefinitionBase& summary,
                                                       std::uint16_t& index) const;
+    /// The first level below `level`, down to the innermost, with a summary that computes the same as `summary`, and
+    /// that summary's index there; null when none has one.
+    RDSummaryFieldDefinitionBase* findDeeperMatchingSummary(std::uint16_t level,
+                                                            const RDSummaryFieldDefinitionBase& summary,
+                                                            std::uint16_t& deeper, std::uint16_t& index) const;
 };
 
 } // namespace zentyr

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,6 +31,20 @@ namespace zentyr::test {
 namespace {
 
 constexpr const wchar_t* damageText = L"The file contains invalid data.";
+
+Status readStream(IStorage& storage, const wchar_t* name, std::vector<std::uint8_t>& bytes)
+{
+    ComPtr<IStream> stream;
+    STATSTG about{};
+    if (FAILED(storage.OpenStream(name, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, stream.put())) ||
+        FAILED(stream->Stat(&about, STATFLAG_NONAME)))
+        return Status::notSupported;
+    bytes.resize(static_cast<std::size_t>(about.cbSize.QuadPart));
+    ULONG read = 0;
+    return SUCCEEDED(stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read)) && read == bytes.size()
+               ? Status::ok
+               : Status::notSupported;
+}
 
 /// A version 6 report whose saved data holds the records that its details show, read from a table that is gone once
 /// the file is written: its saved records with texts of 8 bits and a constant text in the constant records' stream.
@@ -112,9 +127,12 @@ protected:
     const std::wstring path = folder.file(L"version6.rpt");
 };
 
-TEST_F(DamagedSavedData, AStreamThatIsGoneOrCutSaysWhyTheReportCannotPrint)
+TEST_F(DamagedSavedData, AStreamThatIsGoneCutOrNumbered0SaysWhyTheReportCannotPrint)
 {
-    // Damaged saved records fail the run.
+    // Damaged saved records fail the run. Damaged constant records let the saved data go as the report opens, and the
+    // report then reads its database, which is gone: a host with no user to ask for a logon is told why, not that
+    // somebody cancelled.
+    const std::wstring databaseGone = L"Data Object cannot be opened/accessed.";
     const auto remove = [](const wchar_t* stream) {
         return [stream](IStorage& storage) { return storage.DestroyElement(stream); };
     };
@@ -122,6 +140,20 @@ TEST_F(DamagedSavedData, AStreamThatIsGoneOrCutSaysWhyTheReportCannotPrint)
         return [stream](IStorage& storage) {
             return succeeded(ArchiveReport::writeStream(storage, stream, {0x01, 0x02})) ? S_OK : E_FAIL;
         };
+    };
+    // The constant records' stream number, in the words after the slot lists: one constant formula, its record's
+    // length, then the number.
+    const auto numberedZero = [](IStorage& storage) {
+        std::vector<std::uint8_t> bytes;
+        if (failed(readStream(storage, L"DataSource0 7l", bytes)))
+            return E_FAIL;
+        const std::uint8_t number[] = {33, 0, 0, 0};
+        const auto found = std::search(bytes.begin(), bytes.end(), std::begin(number), std::end(number));
+        if (found == bytes.end() ||
+            std::search(found + 1, bytes.end(), std::begin(number), std::end(number)) != bytes.end())
+            return E_FAIL; // not the one place
+        std::fill_n(found, sizeof number, std::uint8_t{0});
+        return succeeded(ArchiveReport::writeStream(storage, L"DataSource0 7l", bytes)) ? S_OK : E_FAIL;
     };
     struct Case
     {
@@ -132,6 +164,9 @@ TEST_F(DamagedSavedData, AStreamThatIsGoneOrCutSaysWhyTheReportCannotPrint)
     const Case cases[] = {
         {"the saved records removed", remove(L"SavedRecordsStream 31l"), damageText},
         {"the saved records cut", cut(L"SavedRecordsStream 31l"), damageText},
+        {"the constant records removed", remove(L"ConstantRecordsStream 33l"), databaseGone},
+        {"the constant records cut", cut(L"ConstantRecordsStream 33l"), databaseGone},
+        {"the constant records numbered 0", numberedZero, databaseGone},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);

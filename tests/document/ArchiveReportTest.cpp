@@ -358,6 +358,21 @@ TEST_F(ArchiveReportFile, LinesAndBoxesKeepTheirEndsThroughTheFirstSave)
     }
 }
 
+// A field object whose field is a null reference could never be saved: the file is refused as damaged, as the current
+// form refuses one (a host reads "Invalid TLV record.").
+TEST_F(ArchiveReportFile, AFieldObjectWithoutItsFieldIsDamage)
+{
+    ArchiveReport file;
+    file.database.tables.push_back(legacyDatabase::goneOrdersTable());
+    file.columns = {{.qualifiedName = L"Orders.Amount", .valueType = 6, .shortLength = 8}};
+    file.drawings = {{.kind = ArchiveDrawing::field, .x = 0, .y = 0, .endX = 1800, .endY = 220, .column = 0}};
+    ASSERT_OK(open(file)) << errorChainText();
+    EXPECT_NE(saveAndReopen(), nullptr);
+
+    file.drawings.front().withoutField = true;
+    EXPECT_EQ(open(file), StreamError::badVersion);
+}
+
 // A picture of a BLOB column keeps its column, place, size, cropping, scales and picture size; through the first save
 // too.
 TEST_F(ArchiveReportFile, APictureOfABlobColumnKeepsItsColumnAndCroppingThroughTheFirstSave)

@@ -27,7 +27,9 @@
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDFontColour.h"
 #include "formats/object/RDReportObjectFormat.h"
+#include "pages/fonts/FontManager.h"
 #include "pages/fonts/LogicalFont.h"
+#include "model/NewObjectOptions.h"
 #include "pages/text/RDParagraph.h"
 #include "pages/text/RDParagraphElement.h"
 #include "support/errors/ErrorChain.h"
@@ -354,6 +356,21 @@ TEST_F(ArchiveReportFile, LinesAndBoxesKeepTheirEndsThroughTheFirstSave)
             EXPECT_EQ(drawing->getEndSection(), &detail);
         }
     }
+}
+
+// A field object whose field is a null reference could never be saved: the file is refused as damaged, as the current
+// form refuses one (a host reads "Invalid TLV record.").
+TEST_F(ArchiveReportFile, AFieldObjectWithoutItsFieldIsDamage)
+{
+    ArchiveReport file;
+    file.database.tables.push_back(legacyDatabase::goneOrdersTable());
+    file.columns = {{.qualifiedName = L"Orders.Amount", .valueType = 6, .shortLength = 8}};
+    file.drawings = {{.kind = ArchiveDrawing::field, .x = 0, .y = 0, .endX = 1800, .endY = 220, .column = 0}};
+    ASSERT_OK(open(file)) << errorChainText();
+    EXPECT_NE(saveAndReopen(), nullptr);
+
+    file.drawings.front().withoutField = true;
+    EXPECT_EQ(open(file), StreamError::badVersion);
 }
 
 // A picture of a BLOB column keeps its column, place, size, cropping, scales and picture size; through the first save
@@ -943,6 +960,82 @@ TEST_F(ArchiveReportFile, ASubreportIsReadFromItsSubdocumentAndSavedWithIt)
     // A subreport that cannot be read fails the whole report.
     file.subreports.front().headerVersion = 0x501;
     EXPECT_EQ(open(file), StreamError::badVersion);
+}
+
+// A damaged archive may leave a null where it names the area of a section, or the section that holds an object: the
+// objects of that section are read before anything ties them to the report. A field there without a font of its own
+// still takes that of a new field, in the report and in a subreport, so that the report can be saved.
+TEST_F(ArchiveReportFile, AFieldReadBeforeItsSectionIsKnownStillTakesTheFontOfANewField)
+{
+    ArchiveReport grouped;
+    grouped.name = L"Grouped";
+    grouped.database.tables.push_back({.module = "pdsodbc.dll", .location = "Orders", .alias = "Orders"});
+    grouped.database.tables.back().fields = {{"Region", 11, 20}};
+    grouped.columns = {{.qualifiedName = L"Orders.Region", .valueType = 11, .shortLength = 20}};
+    grouped.groupColumn = 0;
+    grouped.showsGroupName = true;
+    // The class of the group header's section, and that of the group-name field's place; each is followed by its
+    // schema word, then by the reference that the damage makes null.
+    const std::string namedBefore[] = {"RDGroupHeaderSection", "RDSectionContainerRef"};
+    const auto withNullReference = [](std::vector<std::uint8_t> bytes, const std::string& className) {
+        const auto found = std::search(bytes.begin(), bytes.end(), className.begin(), className.end());
+        EXPECT_NE(found, bytes.end()) << className;
+        if (found != bytes.end())
+            std::fill_n(found + static_cast<std::ptrdiff_t>(className.size()) + 2, 2, std::uint8_t{0});
+        return bytes;
+    };
+    const auto groupNameFieldOf = [](const RDReportDocument& report) -> const RDFieldObject* {
+        for (const auto& pair : report.getReportDefinition()->areaPairs())
+            for (const auto& section : pair->getHeaderArea()->sections())
+                for (const auto& object : section->objects())
+                    if (const auto* field = dynamic_cast<const RDFieldObject*>(object.get());
+                        field && field->getFieldDefinition() && field->getFieldDefinition()->isGroupNameField())
+                        return field;
+        return nullptr;
+    };
+    for (const bool inSubreport : {false, true}) {
+        for (const std::string& className : namedBefore) {
+            SCOPED_TRACE(className + (inSubreport ? " in the subreport" : " in the report"));
+            ArchiveReport file = inSubreport ? ArchiveReport{} : grouped;
+            if (inSubreport) {
+                file.subreports = {grouped};
+                file.drawings = {{.kind = ArchiveDrawing::subreport, .endX = 3000, .endY = 200, .subdocument = 1}};
+            }
+            document = nullptr; // It holds the file that it opened.
+            ComPtr<IStorage> storage;
+            ComPtr<IStorage> subdocument;
+            ASSERT_OK(file.write(path));
+            ASSERT_OK(openCompoundFile(path, storage, StorageMode::readWrite));
+            if (inSubreport)
+                ASSERT_EQ(storage->OpenStorage(L"Subdocument 1", nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
+                                               nullptr, 0, subdocument.put()),
+                          S_OK);
+            ASSERT_OK(ArchiveReport::writeStream(inSubreport ? *subdocument : *storage, L"Contents",
+                                                 withNullReference(grouped.contents(), className)));
+            if (subdocument)
+                ASSERT_EQ(subdocument->Commit(STGC_DEFAULT), S_OK);
+            subdocument.reset();
+            ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
+            storage.reset();
+
+            document = RDReportDocument::create();
+            ASSERT_OK(document->openDocument(path));
+            const RefPtr<RDReportDocument> reopened = saveAndReopen();
+            ASSERT_NE(reopened, nullptr);
+            for (const RDReportDocument* each : {document.get(), reopened.get()}) {
+                const RDReportDocument& read =
+                    inSubreport ? *static_cast<const RDReportDocument*>(each->getSubdocument(0)) : *each;
+                const RDFieldObject* field = groupNameFieldOf(read);
+                ASSERT_NE(field, nullptr);
+                ASSERT_NE(field->getFontColour()->getFont(), nullptr);
+                const LogicalFont* expected =
+                    getNewObjectDefaultFont(*read.getReportDefinition()->getFontManager(), NewObjectFontKind::field);
+                ASSERT_NE(expected, nullptr);
+                EXPECT_EQ(field->getFontColour()->getFont()->getFaceName(), expected->getFaceName());
+                EXPECT_EQ(field->getFontColour()->colour, RGB(0, 0, 0));
+            }
+        }
+    }
 }
 
 // A cross-tab's column that stops after its label's group-name field: the label outlives that field, which takes the

@@ -349,6 +349,8 @@ struct ArchiveDrawing
     std::size_t formula = 0;
     std::optional<std::size_t> column;
     std::optional<std::size_t> special;
+    /// Of a field object: a null reference where its field goes, as a damaged file may have it.
+    bool withoutField = false;
     /// A field object of the report's summary, of its grand total, or of its group's group-name field.
     bool isSummary = false;
     bool isGrandTotal = false;
@@ -834,7 +836,9 @@ private:
         }
         if (drawing.kind == ArchiveDrawing::field) {
             archive.word(version);
-            if (drawing.isGroupName)
+            if (drawing.withoutField)
+                archive.null();
+            else if (drawing.isGroupName)
                 writeGroupNameField(archive, numbers);
             else
                 archive.reference(fieldNumber(drawing, numbers));

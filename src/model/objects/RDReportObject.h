@@ -425,6 +425,9 @@ protected:
     Status attachObjectFormulas();
     /// The report's font for new objects of that kind, or null.
     LogicalFont* getDefaultFont(NewObjectFontKind kind) const;
+    /// The same for an object being read from an older archive, whose section a damaged file may leave unknown until
+    /// the whole definition is read: the definition being read gives it then.
+    LogicalFont* getDefaultFontWhileReading(const CSArchive& archive, NewObjectFontKind kind) const;
     /// Tells the report's views, if there is a report.
     void announceChange(ViewHint hint, CSChangeData&& change) const;
     bool isPlaceLocked() const { return isSectionLocked() || isReportLocked(); }

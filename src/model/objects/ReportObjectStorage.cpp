@@ -1,5 +1,6 @@
 // The parts of the stored forms that all report objects share.
 #include "model/objects/RDReportObject.h"
+#include "document/DefinitionBeingRead.h"
 
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDReportObjectFormat.h"
@@ -104,6 +105,15 @@ Status RDReportObject::readObjectRecords(CSRecordStream& /*stream*/, RDSection& 
 }
 
 // Older report files
+
+LogicalFont* RDReportObject::getDefaultFontWhileReading(const CSArchive& archive, NewObjectFontKind kind) const
+{
+    if (LogicalFont* font = getDefaultFont(kind))
+        return font;
+    const RDReportDefinition* report = definitionOfArchive(archive);
+    FontManager* fonts = report ? report->getFontManager() : nullptr;
+    return fonts ? getNewObjectDefaultFont(*fonts, kind) : nullptr;
+}
 
 Status RDReportObject::serialize(CSArchive& archive)
 {

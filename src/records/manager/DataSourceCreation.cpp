@@ -17,6 +17,7 @@
 #include "records/state/DSReportState.h"
 #include "support/errors/CSErrorInfo.h"
 #include "support/errors/ErrorChain.h"
+#include "support/user/UserInterface.h"
 #include "support/tracing/CSTraceScope.h"
 
 #include <algorithm>
@@ -280,8 +281,9 @@ Status DataSourceManager::verifyDatabaseIfNeeded(DSDataSourceBase*& dataSource, 
         failed(status) && !cancelled && !isCancellation(status))
         return status;
     // A logon that the user declined in the check leaves its connection closed: the reading, which asks for no
-    // logon, would only fail on it. The run ends as cancelled, and the next one asks again.
-    if (cancelled && std::ranges::any_of(database->getTables(), [](const QEObjectRef& table) {
+    // logon, would only fail on it. The run ends as cancelled, and the next one asks again. Where there is no user,
+    // nobody cancelled: the reading goes on, and fails with the database's own reason.
+    if (cancelled && userIsPresent() && std::ranges::any_of(database->getTables(), [](const QEObjectRef& table) {
             return !table.getPropertyBag().isConnected(true);
         }))
         return reportError(Status::userCancelled);

@@ -92,6 +92,13 @@ StoredCounts countsOf(const DSReportState* state)
     return counts;
 }
 
+/// Saved data that its file holds damaged. The damage starts a chain of its own: a stream that could not be opened may
+/// have left an error that does not say it.
+Status damagedSavedData()
+{
+    return reportError(DataSourceError::loadingSavedData, reportError(StreamError::invalidData));
+}
+
 std::uint16_t word(bool value)
 {
     return value ? 1 : 0;
@@ -120,7 +127,7 @@ Status writeConstantRecords(DSDataSource& dataSource, const StoredCounts& counts
     RETURN_IF_ERROR(streams->newStreamId(number));
     CSFileBase* file = streams->openStream(number, constantRecordsName, StreamAccess::create);
     if (!file)
-        return reportError(DataSourceError::loadingSavedData);
+        return reportError(DataSourceError::loadingSavedData, reportError(Status::memoryFull));
     written.number = number;
     RETURN_IF_ERROR(file->seekToEnd(written.start));
     DSDataSourceRecord& record = dataSource.getDataSourceRecord();
@@ -160,7 +167,7 @@ Status readConstantBlocks(RDReportDocument& document, const StoredCounts& counts
     const std::unique_ptr<CSOleStreamFile> file =
         document.openStream(place.number, StorageMode::read, constantRecordsName);
     if (!file)
-        return reportError(DataSourceError::loadingSavedData);
+        return damagedSavedData();
     const std::uint32_t start = place.inOwnStream ? 0 : place.start;
     const std::uint64_t formulaBytes = counts.constantFormulas > 0 ? counts.constantFormulaLength : 0;
     const std::uint64_t otherBytes = counts.constantDatabaseFields > 0
@@ -168,7 +175,7 @@ Status readConstantBlocks(RDReportDocument& document, const StoredCounts& counts
                                          : 0;
     // The place and the lengths come from the file.
     if (start + formulaBytes + otherBytes > file->getLength())
-        return reportError(DataSourceError::loadingSavedData, StreamError::invalidData);
+        return damagedSavedData();
     RETURN_IF_ERROR(file->seekTo(start));
     const auto readBlock = [&](std::vector<std::uint8_t>& block, std::uint64_t length) {
         block.resize(static_cast<std::size_t>(length));
@@ -346,8 +353,9 @@ Status DataSourceStore::compressTotaller(DSDataSource& dataSource, DSTotallerStr
     CSTraceScope trace;
     trace.start(L"Compressing totaller stream");
     SavedDataStreams& streams = *dataSource.m_savedDataStreams;
+    // The totals that the file held did not load.
     if (!dataSource.m_totaller)
-        return reportError(DataSourceError::loadingSavedData);
+        return damagedSavedData();
     DSTotallerStream made;
     RETURN_IF_ERROR(streams.newStreamId(made.number));
     CSFileBase* file = streams.openStream(made.number, DSTotallerStream::baseName, StreamAccess::create);
@@ -383,7 +391,7 @@ Status DataSourceStore::copyTotallerStream(DSDataSource& dataSource, DSTotallerS
         if (!from || !to)
             return reportError(DataSourceError::loadingSavedData, Status::memoryFull);
         if (std::uint64_t{saved.start} + saved.length > from->getLength())
-            return reportError(DataSourceError::loadingSavedData, StreamError::invalidData);
+            return damagedSavedData();
         RETURN_IF_ERROR(to->seekToEnd(made.start));
         RETURN_IF_ERROR(from->seekTo(saved.start));
         return from->copyTo(*to, saved.length);
@@ -505,7 +513,7 @@ Status DataSourceStore::readOwnConstantRecords(RDReportDocument& document, DSDat
                                                std::uint32_t streamNumber)
 {
     if (streamNumber == 0)
-        return reportError(DataSourceError::loadingSavedData);
+        return damagedSavedData();
     // Their texts are 8-bit: they stay packed until the saved records' conversion lays them out anew.
     ConstantBlocks blocks;
     RETURN_IF_ERROR(readConstantBlocks(document, countsOf(dataSource.getReportState()),

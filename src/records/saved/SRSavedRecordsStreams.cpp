@@ -593,7 +593,7 @@ Status SRSavedRecords::bindBatches(PermanentStream which, PermanentStream spill,
 {
     CSFileBase* stream = openSaved(which, StreamAccess::read);
     if (!stream)
-        return missingStream();
+        return transferFailure(reportStreamNotInFile());
     CSFileBase* spillStream = m_streams[at(spill)].exists() ? openSaved(spill, StreamAccess::read) : nullptr;
 
     // Counts and ranges come from the file: each is checked before a block is made of it.
@@ -644,8 +644,10 @@ Status SRSavedRecords::loadBatchLayout()
     if (m_databaseSpilled && m_streams[at(PermanentStream::memoValues)].exists() && !hasMemoValuesInOnePart()) {
         // Memo batches are expanded now: the entries of a page find their values from where its batch went.
         CSFileBase* memos = openSaved(PermanentStream::memoValues, StreamAccess::read);
+        if (!memos)
+            return transferFailure(reportStreamNotInFile());
         CSFileBase* target = nullptr;
-        if (!memos || failed(m_spillStore->getRegionStream(RegionKind::memoValues, target)))
+        if (failed(m_spillStore->getRegionStream(RegionKind::memoValues, target)))
             return missingStream();
         const auto& memoList = m_descriptions[at(DescriptionList::memoValues)];
         if (memoList.size() != m_spilledFieldBatchCount)
@@ -685,7 +687,7 @@ Status SRSavedRecords::expandPart(PermanentStream which, RegionKind region, SRSp
     const SRStreamRef& ref = m_streams[at(which)];
     CSFileBase* stream = openSaved(which, StreamAccess::read);
     if (!stream)
-        return reportError(SavedDataError::savedStreamMissing);
+        return reportStreamNotInFile();
 
     // A stream of its own is one part that fills the stream.
     const bool whole = isStreamOfItsOwn(which);

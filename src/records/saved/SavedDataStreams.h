@@ -63,4 +63,8 @@ protected:
     ~SavedDataStreams() = default;
 };
 
+/// A stream that the saved data names and its file cannot give: the file is damaged. Records
+/// SavedDataError::savedStreamMissing over the damage, so that a host reads why, and gives it.
+Status reportStreamNotInFile() noexcept;
+
 } // namespace zentyr

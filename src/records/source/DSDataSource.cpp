@@ -253,7 +253,7 @@ Status DSDataSource::loadSavedData(DSStatusSink* sink)
     if (m_savedRecords->areFormulasInvalid())
         RETURN_IF_ERROR(invalidateFormulas(true));
     if (!m_dataView.buildCursors())
-        return reportError(DataSourceError::loadingSavedData);
+        return reportError(DataSourceError::loadingSavedData, reportError(Status::memoryFull));
     return Status::ok;
 }
 

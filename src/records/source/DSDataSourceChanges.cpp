@@ -336,7 +336,7 @@ Status DSDataSource::convertOlderTexts(const DSSavedRecordConverter& converter)
     RETURN_IF_ERROR(unpackOlderConstantRecords(&converter));
     endUnicodeConversion();
     if (!m_dataView.buildCursors())
-        return reportError(DataSourceError::loadingSavedData);
+        return reportError(DataSourceError::loadingSavedData, reportError(Status::memoryFull));
     return Status::ok;
 }
 

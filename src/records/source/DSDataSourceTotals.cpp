@@ -74,7 +74,7 @@ Status DSDataSource::loadTotaller(DSStatusSink* sink)
                 m_savedDataStreams->openStream(m_totallerStream.number, DSTotallerStream::baseName, StreamAccess::read);
         }
         if (!stream)
-            return reportError(SavedDataError::savedStreamMissing);
+            return reportStreamNotInFile();
         if (m_totallerStream.inOwnStream) {
             m_totallerStream.start = 0;
             m_totallerStream.length = stream->getLength();

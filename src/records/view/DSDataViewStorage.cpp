@@ -356,7 +356,7 @@ Status DSDataView::readFilterStream(SavedDataStreams& streams)
 {
     CSFileBase* source = streams.openStream(m_filterStream.id, m_filterStream.name, StreamAccess::read);
     if (!source)
-        return reportError(SavedDataError::savedStreamMissing);
+        return reportStreamNotInFile();
     if (std::uint64_t{m_filterStream.offset} + m_filterStream.length > source->getLength())
         return reportError(BufferError::damagedBlock);
     CSMemFile pages;
@@ -391,7 +391,7 @@ Status DSDataView::loadBulk()
     if (m_mergedOrder && m_sortIndexStream.exists()) {
         CSFileBase* source = streams->openStream(m_sortIndexStream.id, m_sortIndexStream.name, StreamAccess::read);
         if (!source)
-            return reportError(SavedDataError::savedStreamMissing);
+            return reportStreamNotInFile();
         std::vector<BlockDescription> bound = m_mergedBlocks;
         for (BlockDescription& block : bound) {
             if (std::uint64_t{block.source.position} + block.source.size > source->getLength() ||

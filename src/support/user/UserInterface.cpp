@@ -40,6 +40,11 @@ UserInterface& userInterface() noexcept
     return user ? *user : absentUser;
 }
 
+bool userIsPresent() noexcept
+{
+    return installedUser.load() != nullptr;
+}
+
 int decliningButton(UINT type) noexcept
 {
     switch (type & MB_TYPEMASK) {

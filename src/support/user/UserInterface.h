@@ -66,6 +66,9 @@ UserInterface* installUserInterface(UserInterface* user) noexcept;
 /// The installed user interface, or one that answers for an absent user.
 UserInterface& userInterface() noexcept;
 
+/// Whether a user interface is installed: without one, every prompt is declined with nobody there to decline it.
+bool userIsPresent() noexcept;
+
 /// The button of a message box of this type that commits the user to the least.
 int decliningButton(UINT type) noexcept;
 

@@ -95,6 +95,8 @@ protected:
         return outcome + L" | " + (failed(status) ? getCurrentError()->getMessage() : holds ? L"holds" : L"fails");
     }
 
+    void runRandomFormulas(std::uint32_t seed);
+
     std::map<const RDFieldDefinition*, Bytes> record;
     std::vector<FieldUse> uses;
 };
@@ -117,14 +119,18 @@ TEST_F(StraightCode, OnlyFieldsConstantsAndOperatorsOfAFixedSizeRunStraight)
     }
 }
 
-TEST_F(StraightCode, ARunGivesWhatTheInterpreterGivesForEveryRecord)
+/// Random formulas over random records, each beside its twin that sets a variable first, which the interpreter runs.
+/// Some random texts mix numbers and currency amounts and do not compile, and how many do is a matter of chance: the
+/// rounds go on until enough have compiled. The draws are 32-bit, so that a seed gives the same cases on both word
+/// sizes.
+void StraightCode::runRandomFormulas(std::uint32_t seed)
 {
-    // Random formulas over random records, each beside its twin that sets a variable first, which the interpreter runs.
-    const std::uint32_t seed = printedSeed(L"ZENTYR_STRAIGHT_CODE_SEED", "straight code");
+    constexpr int wantedFormulas = 150;
+    constexpr int mostRounds = 1000;
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     std::mt19937 random(seed);
     const auto pick = [&](std::size_t count) {
-        return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+        return std::uniform_int_distribution<std::uint32_t>(0, static_cast<std::uint32_t>(count - 1))(random);
     };
     const std::vector<std::wstring> numbers = {
         L"{Orders.Amount}", L"{Orders.Qty}", L"{Orders.Price}", L"0", L"3", L"-2.5", L"1e300"};
@@ -166,7 +172,7 @@ TEST_F(StraightCode, ARunGivesWhatTheInterpreterGivesForEveryRecord)
     const auto someOf = [&](Bytes value) { return pick(5) == 0 ? Bytes{} : value; };
     int compiledCount = 0;
     std::array<int, 3> outcomes{};
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < mostRounds && compiledCount < wantedFormulas; ++round) {
         const std::wstring text = shapes[pick(shapes.size())]();
         const NullHandling nulls = pick(2) ? NullHandling::defaultValues : NullHandling::nullResult;
         RDFormulaFieldDefinition* straightField = tryCompiling(text, nulls);
@@ -194,9 +200,20 @@ TEST_F(StraightCode, ARunGivesWhatTheInterpreterGivesForEveryRecord)
             ++outcomes[outcome.starts_with(L"<> ") ? 0 : outcome.ends_with(L".") ? 1 : 2];
         }
     }
-    EXPECT_GT(compiledCount, 100);
+    EXPECT_EQ(compiledCount, wantedFormulas);
     // Nulls, errors (whose messages end in a full stop) and values each came up.
     EXPECT_GT(std::ranges::min(outcomes), 20) << outcomes[0] << " " << outcomes[1] << " " << outcomes[2];
+}
+
+TEST_F(StraightCode, ARunGivesWhatTheInterpreterGivesForEveryRecord)
+{
+    runRandomFormulas(printedSeed(L"ZENTYR_STRAIGHT_CODE_SEED", "straight code"));
+}
+
+TEST_F(StraightCode, ASeedWhoseFirstFormulasMostlyDoNotCompileStillRunsEnough)
+{
+    // Only 95 of this seed's first 200 texts compile.
+    runRandomFormulas(1414);
 }
 
 } // namespace

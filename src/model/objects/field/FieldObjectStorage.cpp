@@ -200,11 +200,14 @@ Status RDFieldObject::serialize(CSArchive& archive)
     RETURN_IF_ERROR(archive.readLegacyVersion(ObjectFileRecord::legacyVersion));
     RDFieldDefinition* field = nullptr;
     RETURN_IF_ERROR(archive.readObject(field));
+    // A field object without its field could not be saved again: the file is damaged there.
+    if (!field)
+        return StreamError::badVersion;
     m_field.set(field);
     RETURN_IF_ERROR(loadLegacyFormat(archive, m_fontColour));
     // One without a font could not be saved again: it takes the font of a new field, as black text.
     if (!m_fontColour->getFont()) {
-        if (LogicalFont* font = getDefaultFont(NewObjectFontKind::field))
+        if (LogicalFont* font = getDefaultFontWhileReading(archive, NewObjectFontKind::field))
             m_fontColour = std::make_unique<RDFontColour>(font, RGB(0, 0, 0));
     }
     RETURN_IF_ERROR(loadLegacyFormat(archive, m_fieldFormat));

@@ -94,7 +94,7 @@ Status RDSubreportObject::serialize(CSArchive& archive)
     RETURN_IF_ERROR(loadLegacyFormat(archive, m_fontColour));
     // One without a font could not be saved again: it takes the font of a new subreport, as black text.
     if (!m_fontColour || !m_fontColour->getFont()) {
-        LogicalFont* font = getDefaultFont(NewObjectFontKind::field);
+        LogicalFont* font = getDefaultFontWhileReading(archive, NewObjectFontKind::field);
         m_fontColour = font ? std::make_unique<RDFontColour>(font, RGB(0, 0, 0)) : std::make_unique<RDFontColour>();
     }
     RETURN_IF_ERROR(archive.readObject(m_links));

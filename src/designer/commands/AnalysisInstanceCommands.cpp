@@ -21,7 +21,7 @@ std::vector<RDAnalysisObject*> groupDependents(const RDReportDefinition& report)
     for (const RDSection* section : report.sectionOrder())
         for (const auto& object : section->objects())
             if (dependsOnGroups(*object))
-                found.push_back(static_cast<RDAnalysisObject*>(object.get()));
+                found.push_back(object->asAnalysis());
     return found;
 }
 
@@ -29,13 +29,13 @@ std::vector<RDAnalysisObject*> groupDependents(const RDReportDefinition& report)
 
 void layOutChart(const RDReportObject& object)
 {
-    if (const auto* chart = dynamic_cast<const RDChartObject*>(&object); chart && chart->getChartDefinition())
-        chart->getChartDefinition()->layOut();
+    if (const RDAnalysisObject* analysis = object.asAnalysis())
+        analysis->layOutValues();
 }
 
 bool dependsOnGroups(const RDReportObject& object)
 {
-    const auto* analysis = dynamic_cast<const RDAnalysisObject*>(&object);
+    const auto* analysis = object.asAnalysis();
     return analysis && analysis->getAnalysisValueGridKind() == ValueGridKind::group;
 }
 
@@ -149,7 +149,7 @@ RDAnalysisObjectInstancesCommand::RDAnalysisObjectInstancesCommand(RDReportDocum
 {
     if (!dependsOnGroups(object))
         return;
-    const auto& analysis = static_cast<const RDAnalysisObject&>(object);
+    const RDAnalysisObject& analysis = *object.asAnalysis();
     if (!saveSnapshot([&](CSArchive& archive) { return storeAnalysisState(archive, document, analysis); }, m_state))
         m_status = Status::memoryFull;
 }
@@ -163,7 +163,8 @@ Status RDAnalysisObjectInstancesCommand::execute()
 
 Status RDAnalysisObjectInstancesCommand::undo()
 {
-    auto* object = dynamic_cast<RDAnalysisObject*>(getObject());
+    RDReportObject* found = getObject();
+    RDAnalysisObject* object = found ? found->asAnalysis() : nullptr;
     if (!object || m_state.empty())
         return Status::ok;
     return loadSnapshot(m_state,

@@ -186,7 +186,8 @@ CSChartObjectCommand::~CSChartObjectCommand() = default;
 
 RDChartObject* CSChartObjectCommand::getChart() const
 {
-    return dynamic_cast<RDChartObject*>(getObject());
+    RDReportObject* object = getObject();
+    return object ? object->asChart() : nullptr;
 }
 
 Status CSChartObjectCommand::trade(bool readInstances, bool writeInstances)
@@ -288,7 +289,7 @@ CSFormatChartCommand::~CSFormatChartCommand() = default;
 
 Status CSFormatChartCommand::prepare()
 {
-    const auto* chart = dynamic_cast<const RDChartObject*>(getObject());
+    const RDChartObject* chart = getChart();
     const RDChartStyle* current = chart ? chart->getChartStyle() : nullptr;
     if (!current || !m_style)
         return Status::notSupported;
@@ -309,7 +310,7 @@ Status CSFormatChartCommand::prepare()
 
 Status CSFormatChartCommand::applyStyle(HeapSnapshot& snapshot)
 {
-    auto* chart = dynamic_cast<RDChartObject*>(getObject());
+    RDChartObject* chart = getChart();
     RDChartDefinition* definition = chart ? chart->getChartDefinition() : nullptr;
     if (!definition)
         return Status::notSupported;

@@ -98,7 +98,8 @@ Status RDChangeFontCommand::prepare()
         // label does, which may be as tall as its row.
         if (newLine < oldLine) {
             std::int32_t required = 0;
-            if (const auto* grid = dynamic_cast<const RDGridObject*>(object->getContainingObject()))
+            if (const RDReportObject* holder = object->getContainingObject();
+                const RDGridObject* grid = holder ? holder->asGrid() : nullptr)
                 grid->getObjectSizeLimit(*object, required);
             if (required >= newLine)
                 return Status::ok;

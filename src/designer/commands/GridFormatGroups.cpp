@@ -156,7 +156,8 @@ RDGridObject* RDFormatCrossTabGroup::getGridObject() const
 {
     if (children().empty())
         return nullptr;
-    return dynamic_cast<RDGridObject*>(static_cast<RDFormatCrossTabCommand&>(*children().front()).getObject());
+    RDReportObject* object = static_cast<RDFormatCrossTabCommand&>(*children().front()).getObject();
+    return object ? object->asGrid() : nullptr;
 }
 
 Status RDFormatCrossTabGroup::addFormatChildren()

@@ -54,7 +54,7 @@ Status RDAnalysisMoveCommand::execute()
     RDReportDocument& document = getReportDocument();
     RETURN_IF_ERROR(
         m_instances.write([&](CSArchive& archive) { return document.savedData().storeInstancesOf(archive, *object); }));
-    if (const auto* analysis = dynamic_cast<const RDAnalysisObject*>(object))
+    if (const auto* analysis = object->asAnalysis())
         m_oldPairLevel = analysis->getAreaPairGroupNumber();
     for (RDFormatSectionCommand* visible : {m_areaVisible.get(), m_sectionVisible.get()})
         if (visible)
@@ -68,7 +68,7 @@ Status RDAnalysisMoveCommand::undo()
     if (!object)
         return Status::notSupported;
     RDReportDocument& document = getReportDocument();
-    if (auto* analysis = dynamic_cast<RDAnalysisObject*>(object))
+    if (auto* analysis = object->asAnalysis())
         analysis->setAreaPairGroupNumber(getReport(), m_oldPairLevel);
     RETURN_IF_ERROR(
         m_instances.read([&](CSArchive& archive) { return document.savedData().loadInstancesOf(archive, *object); }));

@@ -247,13 +247,13 @@ RDGridObject* holdingGrid(const RDReportObject& object)
     if (!reference)
         return nullptr;
     if (RDReportObject* holder = reference->getHolder())
-        return dynamic_cast<RDGridObject*>(holder);
+        return holder->asGrid();
     const RDSection* section = object.getSection();
     if (!section)
         return nullptr;
     for (std::size_t index = 0; index < section->getObjectCount(); ++index) {
         // A heading of a row or column is laid out by the grid as much as an object in a cell.
-        auto* grid = dynamic_cast<RDGridObject*>(section->getObjectAt(index));
+        auto* grid = section->getObjectAt(index)->asGrid();
         if (grid && grid->containsObject(object))
             return grid;
     }
@@ -272,7 +272,7 @@ RDGridObject* layingOutGrid(const RDReportObject& object)
     if (!section)
         return nullptr;
     for (std::size_t index = 0; index < section->getObjectCount(); ++index) {
-        auto* grid = dynamic_cast<RDGridObject*>(section->getObjectAt(index));
+        auto* grid = section->getObjectAt(index)->asGrid();
         bool found = false;
         if (grid)
             grid->forEachContainedObject([&](const RDReportObject& inside) { found = found || &inside == &object; });

@@ -148,14 +148,14 @@ Status RDChangeObjectOrderCommand::putAt(std::uint16_t from, std::uint16_t to)
     // A grid keeps its layout, which the insertion would lay out anew from its objects: that need not give the sizes
     // that it had.
     GridLayoutRecord gridLayout;
-    if (const auto* grid = dynamic_cast<const RDGridObject*>(object))
+    if (const auto* grid = object->asGrid())
         gridLayout.keepGrid(*grid);
     std::unique_ptr<RDReportObject> taken = section->removeObject(*object);
     if (!taken)
         return Status::notSupported;
     // A picture keeps its crops and scales, which the insertion's resize would fit anew.
     RDReportObject& inserted = getReport().reinsertObject(std::move(taken), *section, rect, to);
-    if (auto* grid = dynamic_cast<RDGridObject*>(&inserted))
+    if (auto* grid = inserted.asGrid())
         gridLayout.putBackGrid(getReport(), *grid);
     return Status::ok;
 }

@@ -115,22 +115,20 @@ void RDChangeSummaryCommand::keepChartSummaries(const RDCrossTabObject& crossTab
     m_chartSummaries.clear();
     for (const RDSection* section : getReport().sectionOrder())
         for (const auto& object : section->objects()) {
-            const auto* analysis = dynamic_cast<const RDAnalysisObject*>(object.get());
+            const auto* analysis = object->asAnalysis();
             RDObjectLocator place;
             if (analysis && drawsFrom(*analysis, crossTab) && makeObjectLocator(*analysis, place))
-                m_chartSummaries.push_back(
-                    {place, static_cast<const RDCrossTabValueGridDefinition*>(analysis->getValueGridDefinition())
-                                ->getSummaryIndex()});
+                m_chartSummaries.push_back({place, analysis->getCrossTabValues()->getSummaryIndex()});
         }
 }
 
 void RDChangeSummaryCommand::giveBackChartSummaries(RDCrossTabObject& crossTab)
 {
     for (const ChartSummary& kept : m_chartSummaries) {
-        auto* analysis = dynamic_cast<RDAnalysisObject*>(findObjectByLocator(kept.chart));
+        RDReportObject* chart = findObjectByLocator(kept.chart);
+        RDAnalysisObject* analysis = chart ? chart->asAnalysis() : nullptr;
         if (analysis && drawsFrom(*analysis, crossTab))
-            static_cast<RDCrossTabValueGridDefinition*>(analysis->getValueGridDefinition())
-                ->setSummaryIndex(kept.summaryIndex);
+            analysis->getCrossTabValues()->setSummaryIndex(kept.summaryIndex);
     }
 }
 
@@ -158,7 +156,8 @@ Status RDChangeSummaryCommand::applySettings(bool useNew)
     key.percentageLevel = side.settings.percentageLevel;
     key.isPercentage = side.settings.isPercentage;
 
-    auto* crossTab = object->isFieldInCrossTab() ? dynamic_cast<RDCrossTabObject*>(current->getCrossTab()) : nullptr;
+    RDReportObject* grid = object->isFieldInCrossTab() ? current->getCrossTab() : nullptr;
+    RDCrossTabObject* crossTab = grid ? grid->asCrossTab() : nullptr;
     const std::vector<RDFieldObject*> reformatted = reformattedObjects(*object, crossTab);
     if (useNew) {
         RETURN_IF_ERROR(m_oldFormats.keep(fields, reformatted));

@@ -63,12 +63,11 @@ Status RDClearObjectCommand::prepare()
     }
     m_guidelines = attachedGuidelines(*object);
     m_rect = object->getRect();
-    if (const auto* analysis = dynamic_cast<const RDAnalysisObject*>(object);
-        analysis && analysis->getAnalysisDefinition()) {
+    if (const auto* analysis = object->asAnalysis(); analysis && analysis->getAnalysisDefinition()) {
         m_definitionId = analysis->getAnalysisDefinition()->getId();
         m_pairLevel = analysis->getAreaPairGroupNumber();
     }
-    if (const auto* grid = dynamic_cast<const RDGridObject*>(object))
+    if (const auto* grid = object->asGrid())
         m_gridId = grid->getGridId();
     return Status::ok;
 }
@@ -98,7 +97,7 @@ Status RDClearObjectCommand::clearObject(RDReportObject* object, bool copyFirst,
     m_places = guidelinePlaces(*object);
     // Counted before the heading's formulas go.
     m_formulaPlaces = formattingFormulaPlaces(*object, *getReport().getFieldManager());
-    if (const auto* grid = dynamic_cast<const RDGridObject*>(object)) {
+    if (const auto* grid = object->asGrid()) {
         FieldCollector collector;
         grid->collectKeptFields(collector);
         m_gridFields.clear();
@@ -139,12 +138,11 @@ Status RDClearObjectCommand::recreateObject(std::unique_ptr<RDReportObject>& obj
     RepositoryLink link = object->getRepositoryLink();
     link.version = m_repositoryVersion;
     object->setRepositoryLink(std::move(link));
-    if (auto* analysis = dynamic_cast<RDAnalysisObject*>(object.get());
-        analysis && analysis->getAnalysisDefinition() && m_definitionId) {
+    if (auto* analysis = object->asAnalysis(); analysis && analysis->getAnalysisDefinition() && m_definitionId) {
         analysis->getAnalysisDefinition()->restoreId(*m_definitionId);
         analysis->setAreaPairGroupNumber(getReport(), m_pairLevel);
     }
-    if (auto* grid = dynamic_cast<RDGridObject*>(object.get()); grid && m_gridId)
+    if (auto* grid = object->asGrid(); grid && m_gridId)
         grid->restoreGridId(*m_gridId);
     return Status::ok;
 }
@@ -162,7 +160,7 @@ RDReportObject& RDClearObjectCommand::putBack(std::unique_ptr<RDReportObject> ob
     rejoinGuidelines(inserted, m_places);
     restoreGuidelinePlaces(inserted, m_places);
     releaseGridFields(inserted);
-    if (const auto* grid = dynamic_cast<const RDGridObject*>(&inserted)) {
+    if (const auto* grid = inserted.asGrid()) {
         std::size_t index = 0;
         grid->forEachContainedObject([&](RDReportObject& inside) {
             if (index < m_containedNames.size() && !m_containedNames[index].empty())
@@ -182,7 +180,7 @@ RDReportObject& RDClearObjectCommand::putBack(std::unique_ptr<RDReportObject> ob
 
 void RDClearObjectCommand::releaseGridFields(const RDReportObject& grid)
 {
-    const auto* gridObject = dynamic_cast<const RDGridObject*>(&grid);
+    const auto* gridObject = grid.asGrid();
     if (!gridObject || m_gridFields.empty())
         return;
     // The grid made again names its fields in the same order as the grid that went. A field that it made anew (its
@@ -256,11 +254,12 @@ Status RDClearAnalysisObjectCommand::undo()
     RETURN_IF_ERROR(RDClearObjectCommand::undo());
     // Made again from its copy, the chart or map looked for its grid, which was not back yet: it draws from the grid
     // made again, and from the summary at its place there.
-    auto* analysis = dynamic_cast<RDAnalysisObject*>(getObject());
-    auto* crossTab = dynamic_cast<RDCrossTabObject*>(m_regridTarget);
+    RDReportObject* object = getObject();
+    RDAnalysisObject* analysis = object ? object->asAnalysis() : nullptr;
+    RDCrossTabObject* crossTab = m_regridTarget ? m_regridTarget->asCrossTab() : nullptr;
     if (!analysis || !crossTab)
         return Status::ok;
-    if (auto* values = dynamic_cast<RDCrossTabValueGridDefinition*>(analysis->getValueGridDefinition())) {
+    if (RDCrossTabValueGridDefinition* values = analysis->getCrossTabValues()) {
         values->setGridObject(crossTab);
         values->setSummaryIndex(values->getStoredSummaryIndex());
     }

@@ -26,7 +26,7 @@ bool reportHolds(const RDReportDefinition* report, const RDReportObject* wanted)
             if (object.get() == wanted)
                 return true;
             bool inside = false;
-            if (const auto* grid = dynamic_cast<const RDGridObject*>(object.get()))
+            if (const auto* grid = object->asGrid())
                 grid->forEachContainedObject([&](const RDReportObject& each) { inside = inside || &each == wanted; });
             if (inside)
                 return true;

@@ -61,7 +61,7 @@ std::vector<std::pair<std::size_t, std::size_t>> analysisUsersOf(const RDReportD
             continue;
         const auto& objects = sections[sectionPlace]->objects();
         for (std::size_t objectPlace = 0; objectPlace < objects.size(); ++objectPlace) {
-            const auto* user = dynamic_cast<const RDAnalysisObject*>(objects[objectPlace].get());
+            const auto* user = objects[objectPlace]->asAnalysis();
             if (user && user->getAreaPair() == pair)
                 places.emplace_back(sectionPlace, objectPlace);
         }
@@ -459,7 +459,7 @@ Status RDDeleteGroupAreaCommand::undo()
     for (const auto& [sectionPlace, objectPlace] : m_analysisUsers) {
         const std::vector<RDSection*>& sections = report.sectionOrder();
         if (sectionPlace < sections.size() && objectPlace < sections[sectionPlace]->objects().size())
-            if (auto* user = dynamic_cast<RDAnalysisObject*>(sections[sectionPlace]->objects()[objectPlace].get()))
+            if (auto* user = sections[sectionPlace]->objects()[objectPlace]->asAnalysis())
                 analysisUsers.push_back(user);
     }
     m_analysisUsers.clear();

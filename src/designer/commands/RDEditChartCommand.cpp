@@ -26,7 +26,8 @@ RDEditChartCommand::~RDEditChartCommand() = default;
 
 Status RDEditChartCommand::prepare()
 {
-    const auto* chart = dynamic_cast<const RDChartObject*>(getObject());
+    const RDReportObject* object = getObject();
+    const RDChartObject* chart = object ? object->asChart() : nullptr;
     const RDChartStyle* style = chart ? chart->getChartStyle() : nullptr;
     ChartGraphs* graphs = ChartGraphs::of(&getReport());
     if (!style || !graphs || !m_graphAfter || !style->getGraphHolder())
@@ -45,7 +46,8 @@ Status RDEditChartCommand::prepare()
 Status RDEditChartCommand::install(const std::shared_ptr<ChartGraphHolder>& graph, const std::wstring& subtitle,
                                    bool subtitleByDefault)
 {
-    auto* chart = dynamic_cast<RDChartObject*>(getObject());
+    RDReportObject* object = getObject();
+    RDChartObject* chart = object ? object->asChart() : nullptr;
     RDChartDefinition* definition = chart ? chart->getChartDefinition() : nullptr;
     RDChartStyle* style = chart ? chart->getChartStyle() : nullptr;
     ChartGraphs* graphs = ChartGraphs::of(&getReport());
@@ -73,7 +75,7 @@ Status RDEditChartCommand::execute()
 Status RDEditChartCommand::undo()
 {
     RETURN_IF_ERROR(install(m_graphBefore, m_subtitleBefore, m_byDefaultBefore));
-    RDChartStyle& style = *static_cast<RDChartObject*>(getObject())->getChartStyle();
+    RDChartStyle& style = *getObject()->asChart()->getChartStyle();
     style.look().titles = m_titlesBefore;
     style.look().titleByDefault = m_titlesByDefaultBefore;
     return Status::ok;

@@ -133,7 +133,8 @@ RDFormatCrossTabCommand::RDFormatCrossTabCommand(RDReportDocument& document, con
 
 RDCrossTabObject* RDFormatCrossTabCommand::getCrossTab() const
 {
-    return dynamic_cast<RDCrossTabObject*>(getObject());
+    RDReportObject* object = getObject();
+    return object ? object->asCrossTab() : nullptr;
 }
 
 Status RDFormatCrossTabCommand::prepare()

@@ -152,8 +152,8 @@ Status RDInsertObjectCommand::execute()
             }
         }
     }
-    if (auto* chart = dynamic_cast<RDChartObject*>(&inserted)) {
-        status = chart->fixUpPlacement();
+    if (RDAnalysisObject* analysis = inserted.asAnalysis()) {
+        status = analysis->fixUpPlacement();
         // A chart whose values cannot be found where it went is not inserted.
         if (failed(status)) {
             ignoreStatus(undo());
@@ -184,11 +184,10 @@ Status RDInsertObjectCommand::undo()
         RETURN_IF_ERROR(copyToClipboard(*object, *data));
         m_objectData = ComPtr<IDataObject>(data.get());
         m_dataSaved = true;
-        if (const auto* grid = dynamic_cast<const RDGridObject*>(object))
+        if (const auto* grid = object->asGrid())
             m_gridId = grid->getGridId();
         m_itemNumber = itemNumberOfCopy(*object);
-        if (const auto* analysis = dynamic_cast<const RDAnalysisObject*>(object);
-            analysis && analysis->getAnalysisDefinition())
+        if (const auto* analysis = object->asAnalysis(); analysis && analysis->getAnalysisDefinition())
             m_analysisId = analysis->getAnalysisDefinition()->getId();
     }
     RDReportDefinition& report = getReport();
@@ -210,11 +209,10 @@ Status RDInsertObjectCommand::redo()
     const Status made = recreateFromClipboardData(*m_objectData, *section, m_itemNumber, object);
     grids.offerNextGridId(std::nullopt);
     RETURN_IF_ERROR(made);
-    if (auto* grid = dynamic_cast<RDGridObject*>(object.get()); grid && m_gridId)
+    if (auto* grid = object->asGrid(); grid && m_gridId)
         grid->restoreGridId(*m_gridId);
     // A chart or map pasted back would otherwise take a new id, as a pasted copy does.
-    if (auto* analysis = dynamic_cast<RDAnalysisObject*>(object.get());
-        analysis && analysis->getAnalysisDefinition() && m_analysisId)
+    if (auto* analysis = object->asAnalysis(); analysis && analysis->getAnalysisDefinition() && m_analysisId)
         analysis->getAnalysisDefinition()->restoreId(*m_analysisId);
     RDReportObject& inserted = report.reinsertObject(std::move(object), *section, m_rect, m_objectLocator.object);
     rejoinGuidelines(inserted, m_places);

@@ -86,8 +86,8 @@ Status RDMoveObjectCommand::prepare()
     if (!object || !object->getSection() || !target)
         return Status::notSupported;
     RDReportDefinition& report = getReport();
-    if (const auto* chart = dynamic_cast<const RDChartObject*>(object); chart && m_placesChart) {
-        const auto* values = dynamic_cast<const RDCrossTabValueGridDefinition*>(chart->getValueGridDefinition());
+    if (const RDChartObject* chart = object->asChart(); chart && m_placesChart) {
+        const RDCrossTabValueGridDefinition* values = chart->getCrossTabValues();
         m_hadNoCrossTab = values && !values->getGridObject();
         if (const RDChartStyle* style = chart->getChartStyle()) {
             m_chartTitles = style->look().titles;
@@ -185,7 +185,7 @@ Status RDMoveObjectCommand::execute()
 
     // Placed anew where it goes, a grid lays its headings out from their borders now, which need not be where they
     // stood: undo puts back the layout that it had.
-    const auto* grid = dynamic_cast<const RDGridObject*>(object);
+    const RDGridObject* grid = object->asGrid();
     if (grid)
         m_gridLayout.keepGrid(*grid);
     const bool leavesSection = grid && object->getSection() != target;
@@ -267,8 +267,8 @@ Status RDMoveObjectCommand::execute()
         }
     }
     Status placed = Status::ok;
-    if (auto* chart = dynamic_cast<RDChartObject*>(object); chart && m_placesChart && succeeded(status))
-        placed = chart->fixUpPlacement();
+    if (RDAnalysisObject* analysis = object->asAnalysis(); analysis && m_placesChart && succeeded(status))
+        placed = analysis->fixUpPlacement();
     m_guidelines.joinAfter(*object);
     for (CSCommand* normalise : {m_oldSectionNormalise.get(), m_newSectionNormalise.get()}) {
         if (normalise)
@@ -368,19 +368,18 @@ Status RDMoveObjectCommand::undo()
         drawing->setEndSection(getSectionAt(m_oldEndSectionIndex));
         drawing->setEndPoint(m_oldEnd);
     }
-    if (auto* chart = dynamic_cast<RDChartObject*>(object); chart && chart->getChartStyle()) {
+    if (RDChartObject* chart = object->asChart(); chart && chart->getChartStyle()) {
         if (m_chartTitles)
             chart->getChartStyle()->look().titles = *m_chartTitles;
         if (ChartGraphs* graphs = ChartGraphs::of(&report); graphs && !m_graphBefore.empty())
             RETURN_IF_ERROR(graphs->loadGraphFromCompressedCopy(chart->getChartStyle()->getGraph(), m_graphBefore));
-        if (auto* values = dynamic_cast<RDCrossTabValueGridDefinition*>(chart->getValueGridDefinition());
-            values && m_hadNoCrossTab) {
+        if (RDCrossTabValueGridDefinition* values = chart->getCrossTabValues(); values && m_hadNoCrossTab) {
             values->setGridObject(nullptr);
             values->setSummaryIndex(values->getStoredSummaryIndex());
         }
     }
     layOutChart(*object);
-    if (auto* grid = dynamic_cast<RDGridObject*>(object)) {
+    if (RDGridObject* grid = object->asGrid()) {
         m_gridLayout.putBackGrid(report, *grid);
         m_insideTies.rejoin(*grid);
     }
@@ -413,7 +412,7 @@ namespace {
 /// The graph of a chart, and the chart interface that holds it; null when either is missing.
 ChartGraph graphOf(const RDReportObject* object, ChartGraphs*& graphs)
 {
-    const auto* chart = dynamic_cast<const RDChartObject*>(object);
+    const RDChartObject* chart = object ? object->asChart() : nullptr;
     const RDChartStyle* style = chart ? chart->getChartStyle() : nullptr;
     graphs = style ? ChartGraphs::of(style->getReportDefinition()) : nullptr;
     return graphs ? style->getGraph() : nullptr;

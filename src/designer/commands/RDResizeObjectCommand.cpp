@@ -240,7 +240,7 @@ Status RDResizeObjectCommand::execute()
         RETURN_IF_ERROR(m_indentFit->execute());
     // Placed anew, a grid lays its headings out from their borders now, which need not be where they stood: undo puts
     // back the layout that it had.
-    if (const auto* grid = dynamic_cast<const RDGridObject*>(object))
+    if (const auto* grid = object->asGrid())
         m_gridLayout.keepGrid(*grid);
     m_guidelines.leaveBefore(*object);
 
@@ -301,7 +301,7 @@ Status RDResizeObjectCommand::undoObject()
         drawing->setEndSection(getSectionAt(m_oldEndSectionIndex));
         drawing->setEndPoint(m_oldEnd);
     }
-    if (auto* grid = dynamic_cast<RDGridObject*>(object); grid && succeeded(status))
+    if (auto* grid = object->asGrid(); grid && succeeded(status))
         m_gridLayout.putBackGrid(report, *grid);
     return status;
 }

@@ -644,7 +644,7 @@ Status RDDeleteSectionCommand::prepare()
     for (const std::unique_ptr<RDReportObject>& object : section->objects()) {
         const auto* drawing = dynamic_cast<const RDDrawingObject*>(object.get());
         m_endSections.push_back(drawing ? indexIn(report, drawing->getEndSection()) : std::uint16_t{0xFFFF});
-        const auto* analysis = dynamic_cast<const RDAnalysisObject*>(object.get());
+        const auto* analysis = object->asAnalysis();
         m_analysisIds.push_back(analysis && analysis->getAnalysisDefinition()
                                     ? std::optional(AnalysisIdentity{analysis->getAnalysisDefinition()->getId(),
                                                                      analysis->getAreaPairGroupNumber()})
@@ -717,7 +717,7 @@ Status RDDeleteSectionCommand::undo()
         return failWith(Status::memoryFull);
     RDSection& section = report.insertSection(std::move(loaded));
     for (std::size_t index = 0; index < section.getObjectCount() && index < m_analysisIds.size(); ++index) {
-        auto* analysis = dynamic_cast<RDAnalysisObject*>(section.getObjectAt(index));
+        auto* analysis = section.getObjectAt(index)->asAnalysis();
         if (analysis && analysis->getAnalysisDefinition() && m_analysisIds[index]) {
             analysis->getAnalysisDefinition()->restoreId(m_analysisIds[index]->id);
             analysis->setAreaPairGroupNumber(report, m_analysisIds[index]->pairLevel);

@@ -598,7 +598,8 @@ STDMETHODIMP DesignerReport::editGroupSortOrder(UINT, IReportObject* object)
     return call([&](RDReportDefinition&) -> HRESULT {
         // A group in specified order keeps the order of its named groups, which the cross-tab's own sort dialog cannot
         // rank by totals: a cross-tab with one such group is sorted by the report's group sort expert.
-        const auto* crossTab = dynamic_cast<const RDCrossTabObject*>(getProxiedObject<RDReportObject>(object));
+        const auto* target = getProxiedObject<RDReportObject>(object);
+        const RDCrossTabObject* crossTab = target ? target->asCrossTab() : nullptr;
         if (crossTab && !crossTab->crossTabDefinition().anyGroupUsesSpecifiedOrder()) {
             // The dialog works on a copy of the cross-tab's description, and marks the report and tells the views even
             // when cancelled.

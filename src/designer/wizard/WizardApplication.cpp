@@ -299,8 +299,8 @@ RDCrossTabObject* firstReportCrossTab(const RDReportDefinition& report)
         if (section->getAreaPairKind() != AreaPairKind::report)
             continue;
         for (const auto& object : section->objects()) {
-            if (object->isCrossTab())
-                return static_cast<RDCrossTabObject*>(object.get());
+            if (RDCrossTabObject* crossTab = object->asCrossTab())
+                return crossTab;
         }
     }
     return nullptr;
@@ -362,7 +362,7 @@ Status placeChart(RDReportDocument& document, RDReportDefinition& report, Wizard
         break;
     case ValueGridKind::crossTab:
         if (RDCrossTabObject* crossTab = firstReportCrossTab(report)) {
-            static_cast<RDCrossTabValueGridDefinition&>(*grid).setGridObject(crossTab);
+            grid->asCrossTabValues()->setGridObject(crossTab);
         } else {
             chart.release();
             return Status::ok;

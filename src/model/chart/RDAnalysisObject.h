@@ -27,6 +27,8 @@ public:
     RDAnalysisObject() = default;
     explicit RDAnalysisObject(RDSection* section) : RDGraphicObject(section) {}
     ~RDAnalysisObject() override;
+    using RDReportObject::asAnalysis;
+    RDAnalysisObject* asAnalysis() final { return this; }
 
     RDAnalysisObjectDefinition* getAnalysisDefinition() const { return m_definition; }
     /// Releases the old definition and holds the new one.
@@ -35,10 +37,22 @@ public:
     {
         return m_definition ? m_definition->getValueGridDefinition() : nullptr;
     }
+    /// The value grid when it draws from a cross-tab's summaries, else null.
+    RDCrossTabValueGridDefinition* getCrossTabValues() const
+    {
+        RDValueGridDefinitionBase* grid = getValueGridDefinition();
+        return grid ? grid->asCrossTabValues() : nullptr;
+    }
     std::optional<ValueGridKind> getAnalysisValueGridKind() const;
     bool isDetailKind() const { return getAnalysisValueGridKind() == ValueGridKind::detail; }
     bool isCrossTabKind() const { return getAnalysisValueGridKind() == ValueGridKind::crossTab; }
     bool isOlapKind() const { return getAnalysisValueGridKind() == ValueGridKind::olap; }
+
+    /// Where the object has been placed anew: a kind that cannot stand there moves, and finds what its values come from
+    /// again (the status given). A map has nothing to do.
+    virtual Status fixUpPlacement() { return Status::ok; }
+    /// Lays the object out again for values that may have changed; a map draws as it stands.
+    virtual void layOutValues() const {}
 
     RDAreaPair* getAreaPair() const { return m_areaPair; }
     /// Only a report or group pair is taken, or none; another kind leaves the one held.

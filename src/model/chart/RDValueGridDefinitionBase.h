@@ -22,6 +22,7 @@ class ChartConditions;
 class CSRecordStream;
 class FieldCollector;
 class RDAreaPair;
+class RDCrossTabValueGridDefinition;
 class RDReportDefinition;
 
 class RDValueGridDefinitionBase : public CSObject
@@ -39,6 +40,13 @@ public:
                            std::unique_ptr<RDValueGridDefinitionBase>& read);
 
     virtual ValueGridKind getKind() const = 0;
+    /// The grid as the kind that draws from a cross-tab's summaries, or null, for code that works on what only that
+    /// kind has.
+    virtual RDCrossTabValueGridDefinition* asCrossTabValues() { return nullptr; }
+    const RDCrossTabValueGridDefinition* asCrossTabValues() const
+    {
+        return const_cast<RDValueGridDefinitionBase*>(this)->asCrossTabValues();
+    }
     /// The values form one series.
     virtual bool isSingleSeries() const = 0;
     virtual std::int16_t getConditionLevelCount() const = 0;

@@ -82,6 +82,8 @@ public:
     ~RDGridObject() override;
 
     const ObjectKindRow& kind() const override;
+    using RDReportObject::asGrid;
+    RDGridObject* asGrid() final { return this; }
 
     // The definition
 

@@ -40,6 +40,9 @@ class FontManager;
 class LogicalFont;
 class PFFormattedReportObject;
 class RDAdornmentType;
+class RDAnalysisObject;
+class RDChartObject;
+class RDCrossTabObject;
 class RDConnection;
 class RDFieldDefinition;
 class RDFieldFormat;
@@ -48,6 +51,7 @@ class RDFontColour;
 class RDFormatOptionsBase;
 class RDFormulaFieldDefinition;
 class RDGuideline;
+class RDGridObject;
 class RDGuidelineConnection;
 class RDReportDefinition;
 class RDReportObjectFormat;
@@ -154,6 +158,19 @@ public:
     bool isMap() const;
     bool isFieldInCrossTab() const;
     bool isInGridSectionHeading() const { return m_containerRef && m_containerRef->isGridSectionHeading(); }
+
+    // The object as its family's base or its own class, answered by the kind itself, for code that works on what the
+    // family or the kind has: null for an object of another. A grid of any kind answers asGrid, a chart or a map
+    // asAnalysis, so that code over a family needs no case for a new kind of it.
+
+    virtual RDGridObject* asGrid() { return nullptr; }
+    const RDGridObject* asGrid() const { return const_cast<RDReportObject*>(this)->asGrid(); }
+    virtual RDCrossTabObject* asCrossTab() { return nullptr; }
+    const RDCrossTabObject* asCrossTab() const { return const_cast<RDReportObject*>(this)->asCrossTab(); }
+    virtual RDAnalysisObject* asAnalysis() { return nullptr; }
+    const RDAnalysisObject* asAnalysis() const { return const_cast<RDReportObject*>(this)->asAnalysis(); }
+    virtual RDChartObject* asChart() { return nullptr; }
+    const RDChartObject* asChart() const { return const_cast<RDReportObject*>(this)->asChart(); }
 
     /// Whether the subreport runs only when drilled into, and whether a blank one is left out; false for other kinds.
     virtual bool isOnDemand() const { return false; }

@@ -1,7 +1,7 @@
 #include "designer/layout/ReportFormatStyle.h"
 
-#include "designer/commands/GuidelineCommands.h"
-#include "designer/commands/RDResizeObjectCommand.h"
+#include "designer/commands/sections/GuidelineCommands.h"
+#include "designer/commands/objects/RDResizeObjectCommand.h"
 #include "designer/layout/LayoutMessages.h"
 #include "designer/layout/ReportArrangement.h"
 #include "designer/layout/SelectionFonts.h"

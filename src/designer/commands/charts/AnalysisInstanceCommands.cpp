@@ -1,7 +1,7 @@
-#include "designer/commands/AnalysisInstanceCommands.h"
+#include "designer/commands/charts/AnalysisInstanceCommands.h"
 
-#include "designer/commands/RDMoveObjectCommand.h"
-#include "designer/commands/SectionCommandMessages.h"
+#include "designer/commands/objects/RDMoveObjectCommand.h"
+#include "designer/commands/sections/SectionCommandMessages.h"
 #include "document/RDReportDocument.h"
 #include "document/ReportSavedData.h"
 #include "model/RDReportDefinition.h"

@@ -10,8 +10,8 @@
 #pragma once
 
 #include "designer/ReportCommand.h"
-#include "designer/commands/MemorySnapshots.h"
-#include "designer/commands/RDObjectCommand.h"
+#include "designer/commands/objects/MemorySnapshots.h"
+#include "designer/commands/objects/RDObjectCommand.h"
 
 #include <memory>
 #include <vector>

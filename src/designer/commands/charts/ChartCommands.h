@@ -23,9 +23,9 @@
 //     RETURN_IF_ERROR(document.doCommand(std::move(command)));
 #pragma once
 
-#include "designer/commands/MemorySnapshots.h"
-#include "designer/commands/RDInsertObjectCommand.h"
-#include "designer/commands/RDObjectCommand.h"
+#include "designer/commands/objects/MemorySnapshots.h"
+#include "designer/commands/objects/RDInsertObjectCommand.h"
+#include "designer/commands/objects/RDObjectCommand.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "designer/commands/RDEditChartCommand.h"
+#include "designer/commands/charts/RDEditChartCommand.h"
 
 #include "document/RDReportDocument.h"
 #include "model/RDReportDefinition.h"

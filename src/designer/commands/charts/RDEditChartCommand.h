@@ -12,7 +12,7 @@
 //         std::make_unique<RDEditChartCommand>(document, chart, std::move(edited))));
 #pragma once
 
-#include "designer/commands/RDObjectCommand.h"
+#include "designer/commands/objects/RDObjectCommand.h"
 #include "model/chart/ChartLook.h"
 
 #include <array>

@@ -1,8 +1,8 @@
-#include "designer/commands/FontCommands.h"
+#include "designer/commands/format/FontCommands.h"
 
-#include "designer/commands/ObjectCommandMessages.h"
-#include "designer/commands/RDResizeObjectCommand.h"
-#include "designer/commands/TextFormatCommands.h"
+#include "designer/commands/objects/ObjectCommandMessages.h"
+#include "designer/commands/objects/RDResizeObjectCommand.h"
+#include "designer/commands/text/TextFormatCommands.h"
 #include "document/RDReportDocument.h"
 #include "formats/object/RDFontColour.h"
 #include "model/RDReportDefinition.h"

@@ -3,8 +3,8 @@
 // prepared copy; and the same change over a selection.
 #pragma once
 
-#include "designer/commands/ObjectGeometry.h"
-#include "designer/commands/RDObjectCommand.h"
+#include "designer/commands/objects/ObjectGeometry.h"
+#include "designer/commands/objects/RDObjectCommand.h"
 #include "support/commands/CSCommandGroup.h"
 #include "support/strings/CSCharFormat.h"
 

@@ -10,10 +10,10 @@
 //     document.doCommand(std::make_unique<RDFormatObjectsCommand>(document, objects, format, border, nullptr));
 #pragma once
 
-#include "designer/commands/FontCommands.h"
-#include "designer/commands/RDFormatDrawingObjectCommand.h"
-#include "designer/commands/ObjectLookCommands.h"
-#include "designer/commands/TextFormatCommands.h"
+#include "designer/commands/format/FontCommands.h"
+#include "designer/commands/format/RDFormatDrawingObjectCommand.h"
+#include "designer/commands/objects/ObjectLookCommands.h"
+#include "designer/commands/text/TextFormatCommands.h"
 #include "formats/FormatTable.h"
 #include "support/commands/CSCommandGroup.h"
 

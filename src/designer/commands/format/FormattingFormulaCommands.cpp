@@ -1,4 +1,4 @@
-#include "designer/commands/FormattingFormulaCommands.h"
+#include "designer/commands/format/FormattingFormulaCommands.h"
 
 #include "designer/DesignerMessages.h"
 #include "document/RDReportDocument.h"

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "designer/ReportCommand.h"
-#include "designer/commands/MemorySnapshots.h"
+#include "designer/commands/objects/MemorySnapshots.h"
 #include "formula/FormatPropertyId.h"
 
 #include <cstdint>

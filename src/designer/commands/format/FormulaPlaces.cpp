@@ -1,4 +1,4 @@
-#include "designer/commands/FormulaPlaces.h"
+#include "designer/commands/format/FormulaPlaces.h"
 
 #include "fields/FieldCollector.h"
 #include "fields/FieldKind.h"

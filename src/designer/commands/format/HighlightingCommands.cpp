@@ -1,6 +1,6 @@
-#include "designer/commands/HighlightingCommands.h"
+#include "designer/commands/format/HighlightingCommands.h"
 
-#include "designer/commands/ObjectCommandMessages.h"
+#include "designer/commands/objects/ObjectCommandMessages.h"
 #include "formats/highlighting/HighlightingItem.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"

@@ -3,7 +3,7 @@
 // cannot be undone: running one empties the history, without asking.
 #pragma once
 
-#include "designer/commands/RDObjectCommand.h"
+#include "designer/commands/objects/RDObjectCommand.h"
 #include "designer/layout/SelectionFonts.h"
 
 #include <string>

@@ -1,6 +1,6 @@
-#include "designer/commands/KeptFieldFormats.h"
+#include "designer/commands/format/KeptFieldFormats.h"
 
-#include "designer/commands/FormulaPlaces.h"
+#include "designer/commands/format/FormulaPlaces.h"
 #include "formats/field/RDFieldFormat.h"
 #include "model/objects/field/RDFieldObject.h"
 

@@ -9,7 +9,7 @@
 // for as long as the command lives.
 #pragma once
 
-#include "designer/commands/MemorySnapshots.h"
+#include "designer/commands/objects/MemorySnapshots.h"
 
 #include <cstdint>
 #include <span>

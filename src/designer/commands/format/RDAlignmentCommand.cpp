@@ -1,8 +1,8 @@
-#include "designer/commands/RDAlignmentCommand.h"
+#include "designer/commands/format/RDAlignmentCommand.h"
 
-#include "designer/commands/ObjectCommandMessages.h"
-#include "designer/commands/ObjectLookCommands.h"
-#include "designer/commands/TextFormatCommands.h"
+#include "designer/commands/objects/ObjectCommandMessages.h"
+#include "designer/commands/objects/ObjectLookCommands.h"
+#include "designer/commands/text/TextFormatCommands.h"
 #include "document/RDReportDocument.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/objects/text/RDTextObject.h"

@@ -1,8 +1,8 @@
-#include "designer/commands/RDFormatDrawingObjectCommand.h"
+#include "designer/commands/format/RDFormatDrawingObjectCommand.h"
 
-#include "designer/commands/ObjectCommandMessages.h"
-#include "designer/commands/RDResizeObjectCommand.h"
-#include "designer/commands/RDSectionHeightCommand.h"
+#include "designer/commands/objects/ObjectCommandMessages.h"
+#include "designer/commands/objects/RDResizeObjectCommand.h"
+#include "designer/commands/sections/RDSectionHeightCommand.h"
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/RDReportDefinition.h"

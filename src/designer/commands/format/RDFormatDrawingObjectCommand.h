@@ -5,7 +5,7 @@
 // down, each through a sub-command that it owns.
 #pragma once
 
-#include "designer/commands/RDObjectCommand.h"
+#include "designer/commands/objects/RDObjectCommand.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include "designer/commands/RDFormatSubreportObjectCommand.h"
+#include "designer/commands/format/RDFormatSubreportObjectCommand.h"
 
-#include "designer/commands/FontCommands.h"
-#include "designer/commands/FormatObjectGroups.h"
-#include "designer/commands/ObjectCommandMessages.h"
+#include "designer/commands/format/FontCommands.h"
+#include "designer/commands/format/FormatObjectGroups.h"
+#include "designer/commands/objects/ObjectCommandMessages.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldDefinition.h"
 #include "fields/RDFormulaFieldDefinition.h"

@@ -3,7 +3,7 @@
 // on-demand subreport. Everything is captured when the command is made; do, undo and redo apply captured states.
 #pragma once
 
-#include "designer/commands/RDObjectCommand.h"
+#include "designer/commands/objects/RDObjectCommand.h"
 #include "support/strings/CSCharFormat.h"
 
 #include <cstddef>

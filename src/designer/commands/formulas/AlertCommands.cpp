@@ -1,4 +1,4 @@
-#include "designer/commands/AlertCommands.h"
+#include "designer/commands/formulas/AlertCommands.h"
 
 #include "document/RDReportDocument.h"
 #include "document/ReportSavedData.h"

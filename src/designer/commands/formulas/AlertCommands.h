@@ -4,7 +4,7 @@
 #pragma once
 
 #include "designer/ReportCommand.h"
-#include "designer/commands/MemorySnapshots.h"
+#include "designer/commands/objects/MemorySnapshots.h"
 #include "fields/FieldRef.h"
 #include "support/changes/CSChangeData.h"
 

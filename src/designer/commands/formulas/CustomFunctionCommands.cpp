@@ -1,4 +1,4 @@
-#include "designer/commands/CustomFunctionCommands.h"
+#include "designer/commands/formulas/CustomFunctionCommands.h"
 
 #include "document/RDReportDocument.h"
 #include "fields/RDCustomFunctionFieldDefinition.h"

@@ -1,4 +1,4 @@
-#include "designer/commands/FieldDefinitionChangedCommand.h"
+#include "designer/commands/formulas/FieldDefinitionChangedCommand.h"
 
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldDefinition.h"

@@ -1,6 +1,6 @@
-#include "designer/commands/FormulaCommands.h"
+#include "designer/commands/formulas/FormulaCommands.h"
 
-#include "designer/commands/SQLExpressionCommands.h"
+#include "designer/commands/formulas/SQLExpressionCommands.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"

@@ -1,6 +1,6 @@
-#include "designer/commands/ParameterCommands.h"
+#include "designer/commands/formulas/ParameterCommands.h"
 
-#include "designer/commands/RDClearObjectCommand.h"
+#include "designer/commands/objects/RDClearObjectCommand.h"
 #include "designer/links/RDSubreportLinkCommand.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "designer/ReportCommand.h"
-#include "designer/commands/FieldObjectClears.h"
-#include "designer/commands/FormulaCommands.h"
-#include "designer/commands/MemorySnapshots.h"
+#include "designer/commands/objects/FieldObjectClears.h"
+#include "designer/commands/formulas/FormulaCommands.h"
+#include "designer/commands/objects/MemorySnapshots.h"
 #include "fields/kinds/ParameterOptions.h"
 #include "model/ViewHint.h"
 

@@ -1,4 +1,4 @@
-#include "designer/commands/RunningTotalCommands.h"
+#include "designer/commands/formulas/RunningTotalCommands.h"
 
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"

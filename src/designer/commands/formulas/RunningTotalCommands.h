@@ -6,10 +6,10 @@
 //     history.doCommand(std::make_unique<RDDeleteRunningTotalCommand>(document, L"Total1"));
 #pragma once
 
-#include "designer/commands/FieldObjectClears.h"
-#include "designer/commands/FormulaCommands.h"
-#include "designer/commands/KeptFieldFormats.h"
-#include "designer/commands/MemorySnapshots.h"
+#include "designer/commands/objects/FieldObjectClears.h"
+#include "designer/commands/formulas/FormulaCommands.h"
+#include "designer/commands/format/KeptFieldFormats.h"
+#include "designer/commands/objects/MemorySnapshots.h"
 #include "fields/SummaryOperation.h"
 #include "model/ViewHint.h"
 

@@ -1,4 +1,4 @@
-#include "designer/commands/SQLExpressionCommands.h"
+#include "designer/commands/formulas/SQLExpressionCommands.h"
 
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "designer/ReportCommand.h"
-#include "designer/commands/FormulaCommands.h"
+#include "designer/commands/formulas/FormulaCommands.h"
 #include "fields/ValueType.h"
 #include "model/ViewHint.h"
 

@@ -7,7 +7,7 @@
 //     RETURN_IF_ERROR(document.history().doCommandConfirmed(std::move(group)));
 #pragma once
 
-#include "designer/commands/RDFormatCrossTabCommand.h"
+#include "designer/commands/grids/RDFormatCrossTabCommand.h"
 #include "support/commands/CSCommandGroup.h"
 
 namespace zentyr {

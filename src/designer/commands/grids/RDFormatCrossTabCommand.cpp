@@ -1,7 +1,7 @@
-#include "designer/commands/RDFormatCrossTabCommand.h"
+#include "designer/commands/grids/RDFormatCrossTabCommand.h"
 
-#include "designer/commands/ObjectCommandMessages.h"
-#include "designer/commands/ObjectStateRecords.h"
+#include "designer/commands/objects/ObjectCommandMessages.h"
+#include "designer/commands/objects/ObjectStateRecords.h"
 #include "document/RDReportDocument.h"
 #include "document/ReportSavedData.h"
 #include "fields/RDFieldManager.h"

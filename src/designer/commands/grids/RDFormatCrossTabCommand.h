@@ -7,8 +7,8 @@
 // It is the first child of RDFormatCrossTabGroup, which adds the objects' own format changes after it.
 #pragma once
 
-#include "designer/commands/ObjectGeometry.h"
-#include "designer/commands/RDObjectCommand.h"
+#include "designer/commands/objects/ObjectGeometry.h"
+#include "designer/commands/objects/RDObjectCommand.h"
 #include "model/crosstab/CrossTabDescription.h"
 
 namespace zentyr {

@@ -1,6 +1,6 @@
-#include "designer/commands/GroupSummaryUsers.h"
+#include "designer/commands/groups/GroupSummaryUsers.h"
 
-#include "designer/commands/RDClearObjectsCommand.h"
+#include "designer/commands/objects/RDClearObjectsCommand.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDGroupNameFieldDefinition.h"

@@ -14,7 +14,7 @@
 //     RETURN_IF_ERROR(users.giveBack(restored));
 #pragma once
 
-#include "designer/commands/MemorySnapshots.h"
+#include "designer/commands/objects/MemorySnapshots.h"
 #include "fields/SummaryKey.h"
 #include "support/commands/RDObjectLocator.h"
 #include "support/Status.h"

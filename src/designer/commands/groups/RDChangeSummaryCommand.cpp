@@ -1,6 +1,6 @@
-#include "designer/commands/RDChangeSummaryCommand.h"
+#include "designer/commands/groups/RDChangeSummaryCommand.h"
 
-#include "designer/commands/ObjectCommandMessages.h"
+#include "designer/commands/objects/ObjectCommandMessages.h"
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "formats/field/PercentFormat.h"

@@ -6,10 +6,10 @@
 //     RETURN_IF_ERROR(document.doCommand(std::make_unique<RDChangeSummaryCommand>(document, field, count)));
 #pragma once
 
-#include "designer/commands/KeptFieldFormats.h"
-#include "designer/commands/MemorySnapshots.h"
-#include "designer/commands/ObjectGeometry.h"
-#include "designer/commands/RDObjectCommand.h"
+#include "designer/commands/format/KeptFieldFormats.h"
+#include "designer/commands/objects/MemorySnapshots.h"
+#include "designer/commands/objects/ObjectGeometry.h"
+#include "designer/commands/objects/RDObjectCommand.h"
 #include "fields/FieldRef.h"
 #include "fields/SummaryKey.h"
 

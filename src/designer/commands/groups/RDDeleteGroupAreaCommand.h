@@ -5,9 +5,9 @@
 #pragma once
 
 #include "designer/ReportCommand.h"
-#include "designer/commands/FormulaPlaces.h"
-#include "designer/commands/MemorySnapshots.h"
-#include "designer/commands/ObjectGeometry.h"
+#include "designer/commands/format/FormulaPlaces.h"
+#include "designer/commands/objects/MemorySnapshots.h"
+#include "designer/commands/objects/ObjectGeometry.h"
 #include "fields/FieldRef.h"
 #include "fields/SummaryKey.h"
 #include "model/groups/SortDirection.h"

@@ -1,8 +1,8 @@
-#include "designer/commands/RDGroupSortCommand.h"
+#include "designer/commands/groups/RDGroupSortCommand.h"
 
-#include "designer/commands/GroupCommands.h"
-#include "designer/commands/ReportOptionCommands.h"
-#include "designer/commands/SectionCommandMessages.h"
+#include "designer/commands/groups/GroupCommands.h"
+#include "designer/commands/report/ReportOptionCommands.h"
+#include "designer/commands/sections/SectionCommandMessages.h"
 #include "document/RDReportDocument.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "model/RDReportDefinition.h"

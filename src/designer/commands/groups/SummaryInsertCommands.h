@@ -4,8 +4,8 @@
 #pragma once
 
 #include "designer/ReportCommand.h"
-#include "designer/commands/GroupCommands.h"
-#include "designer/commands/KeptField.h"
+#include "designer/commands/groups/GroupCommands.h"
+#include "designer/commands/formulas/KeptField.h"
 #include "fields/SummaryKey.h"
 #include "support/drawing/Geometry.h"
 

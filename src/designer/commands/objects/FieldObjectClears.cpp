@@ -1,6 +1,6 @@
-#include "designer/commands/FieldObjectClears.h"
+#include "designer/commands/objects/FieldObjectClears.h"
 
-#include "designer/commands/RDClearObjectCommand.h"
+#include "designer/commands/objects/RDClearObjectCommand.h"
 #include "document/RDReportDocument.h"
 #include "model/RDReportDefinition.h"
 #include "model/objects/field/RDFieldObject.h"

@@ -1,6 +1,6 @@
-#include "designer/commands/MemorySnapshots.h"
+#include "designer/commands/objects/MemorySnapshots.h"
 
-#include "designer/commands/ObjectCommandMessages.h"
+#include "designer/commands/objects/ObjectCommandMessages.h"
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "model/RDReportDefinition.h"

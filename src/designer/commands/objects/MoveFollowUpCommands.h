@@ -3,8 +3,8 @@
 // of a grid that changes its group level go with it; a summary field takes the equal summary of its new level.
 #pragma once
 
-#include "designer/commands/MemorySnapshots.h"
-#include "designer/commands/RDObjectCommand.h"
+#include "designer/commands/objects/MemorySnapshots.h"
+#include "designer/commands/objects/RDObjectCommand.h"
 #include "fields/FieldRef.h"
 
 #include <vector>

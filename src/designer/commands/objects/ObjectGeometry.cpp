@@ -1,4 +1,4 @@
-#include "designer/commands/ObjectGeometry.h"
+#include "designer/commands/objects/ObjectGeometry.h"
 
 #include "model/RDReportDefinition.h"
 #include "model/ViewHint.h"

@@ -1,8 +1,8 @@
-#include "designer/commands/ObjectLookCommands.h"
+#include "designer/commands/objects/ObjectLookCommands.h"
 
-#include "designer/commands/ObjectCommandMessages.h"
-#include "designer/commands/ObjectGeometry.h"
-#include "designer/commands/SectionGrowth.h"
+#include "designer/commands/objects/ObjectCommandMessages.h"
+#include "designer/commands/objects/ObjectGeometry.h"
+#include "designer/commands/sections/SectionGrowth.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"

@@ -3,7 +3,7 @@
 // ("Move Forward", "Move To Front", "Move Backward", "Move To Back").
 #pragma once
 
-#include "designer/commands/RDObjectCommand.h"
+#include "designer/commands/objects/RDObjectCommand.h"
 #include "model/objects/picture/CSPictureCropping.h"
 
 #include <optional>

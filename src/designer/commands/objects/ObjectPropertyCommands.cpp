@@ -1,6 +1,6 @@
-#include "designer/commands/ObjectPropertyCommands.h"
+#include "designer/commands/objects/ObjectPropertyCommands.h"
 
-#include "designer/commands/ObjectCommandMessages.h"
+#include "designer/commands/objects/ObjectCommandMessages.h"
 #include "document/RDReportDocument.h"
 #include "formats/field/RDFieldFormat.h"
 #include "model/RDReportDefinition.h"

@@ -2,7 +2,7 @@
 // ("Change Field Format") and its tie to the repository ("Disconnect from Repository").
 #pragma once
 
-#include "designer/commands/RDObjectCommand.h"
+#include "designer/commands/objects/RDObjectCommand.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "designer/commands/ObjectStateRecords.h"
+#include "designer/commands/objects/ObjectStateRecords.h"
 
 #include "formats/RDFormatOptionsBase.h"
 #include "formats/object/RDAdornmentType.h"

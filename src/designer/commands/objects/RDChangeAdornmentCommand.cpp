@@ -1,6 +1,6 @@
-#include "designer/commands/RDChangeAdornmentCommand.h"
+#include "designer/commands/objects/RDChangeAdornmentCommand.h"
 
-#include "designer/commands/RDResizeObjectCommand.h"
+#include "designer/commands/objects/RDResizeObjectCommand.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
 #include "model/changes/ObjectChanges.h"

@@ -4,8 +4,8 @@
 // makes the grid lay itself out again, its section growing when the grid no longer fits.
 #pragma once
 
-#include "designer/commands/ObjectGeometry.h"
-#include "designer/commands/RDObjectCommand.h"
+#include "designer/commands/objects/ObjectGeometry.h"
+#include "designer/commands/objects/RDObjectCommand.h"
 #include "formats/object/RDAdornmentType.h"
 
 #include <memory>

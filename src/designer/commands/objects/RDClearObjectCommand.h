@@ -4,8 +4,8 @@
 // drawn from a grid.
 #pragma once
 
-#include "designer/commands/ObjectGeometry.h"
-#include "designer/commands/RDObjectCommand.h"
+#include "designer/commands/objects/ObjectGeometry.h"
+#include "designer/commands/objects/RDObjectCommand.h"
 #include "fields/FieldRef.h"
 #include "framework/ComPtr.h"
 #include "model/guidelines/RDEdgePositions.h"

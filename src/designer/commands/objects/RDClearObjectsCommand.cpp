@@ -1,8 +1,8 @@
-#include "designer/commands/RDClearObjectsCommand.h"
+#include "designer/commands/objects/RDClearObjectsCommand.h"
 
-#include "designer/commands/ObjectCommandMessages.h"
-#include "designer/commands/RDClearObjectCommand.h"
-#include "designer/commands/RDSubreportContentsCommand.h"
+#include "designer/commands/objects/ObjectCommandMessages.h"
+#include "designer/commands/objects/RDClearObjectCommand.h"
+#include "designer/commands/objects/RDSubreportContentsCommand.h"
 #include "document/RDReportDocument.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"

@@ -1,9 +1,9 @@
-#include "designer/commands/RDInsertFieldCommand.h"
+#include "designer/commands/objects/RDInsertFieldCommand.h"
 
 #include "designer/UnboundFields.h"
-#include "designer/commands/FormulaCommands.h"
-#include "designer/commands/ObjectCommandMessages.h"
-#include "designer/commands/RDObjectListChange.h"
+#include "designer/commands/formulas/FormulaCommands.h"
+#include "designer/commands/objects/ObjectCommandMessages.h"
+#include "designer/commands/objects/RDObjectListChange.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldDefinition.h"
 #include "fields/RDFieldManager.h"

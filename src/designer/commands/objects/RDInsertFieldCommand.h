@@ -2,9 +2,9 @@
 // the page header (of the report header in a subreport). The formula and linked variants make or take the field first.
 #pragma once
 
-#include "designer/commands/RDInsertObjectCommand.h"
-#include "designer/commands/RDSubreportContentsCommand.h"
-#include "designer/commands/KeptField.h"
+#include "designer/commands/objects/RDInsertObjectCommand.h"
+#include "designer/commands/objects/RDSubreportContentsCommand.h"
+#include "designer/commands/formulas/KeptField.h"
 
 #include <windows.h>
 

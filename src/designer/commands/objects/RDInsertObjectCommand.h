@@ -6,7 +6,7 @@
 #pragma once
 
 #include "designer/ReportCommand.h"
-#include "designer/commands/ObjectGeometry.h"
+#include "designer/commands/objects/ObjectGeometry.h"
 #include "fields/FieldUse.h"
 #include "formats/HorizontalAlignment.h"
 #include "framework/ComPtr.h"

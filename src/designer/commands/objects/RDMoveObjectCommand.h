@@ -7,8 +7,8 @@
 //     60}}); RETURN_IF_ERROR(document.doCommand(std::move(move)));
 #pragma once
 
-#include "designer/commands/ObjectGeometry.h"
-#include "designer/commands/RDObjectCommand.h"
+#include "designer/commands/objects/ObjectGeometry.h"
+#include "designer/commands/objects/RDObjectCommand.h"
 #include "fields/FieldRef.h"
 #include "model/chart/ChartLook.h"
 #include "model/guidelines/RDEdgePositions.h"

@@ -1,6 +1,6 @@
-#include "designer/commands/RDObjectBatchCommand.h"
+#include "designer/commands/objects/RDObjectBatchCommand.h"
 
-#include "designer/commands/RDObjectCommand.h"
+#include "designer/commands/objects/RDObjectCommand.h"
 #include "document/RDReportDocument.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"

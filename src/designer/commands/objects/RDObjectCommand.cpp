@@ -1,6 +1,6 @@
-#include "designer/commands/RDObjectCommand.h"
+#include "designer/commands/objects/RDObjectCommand.h"
 
-#include "designer/commands/FormulaPlaces.h"
+#include "designer/commands/format/FormulaPlaces.h"
 #include "document/RDReportDocument.h"
 #include "formats/RDFormatOptionsBase.h"
 #include "model/RDReportDefinition.h"

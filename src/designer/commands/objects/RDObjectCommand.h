@@ -7,7 +7,7 @@
 #pragma once
 
 #include "designer/ReportCommand.h"
-#include "designer/commands/MemorySnapshots.h"
+#include "designer/commands/objects/MemorySnapshots.h"
 #include "support/drawing/Geometry.h"
 
 #include <cstdint>

@@ -7,8 +7,8 @@
 //     RETURN_IF_ERROR(document.doCommand(std::move(resize)));
 #pragma once
 
-#include "designer/commands/ObjectGeometry.h"
-#include "designer/commands/RDObjectCommand.h"
+#include "designer/commands/objects/ObjectGeometry.h"
+#include "designer/commands/objects/RDObjectCommand.h"
 #include "model/guidelines/RDEdgePositions.h"
 
 #include <array>

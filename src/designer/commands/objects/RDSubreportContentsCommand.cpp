@@ -1,7 +1,7 @@
-#include "designer/commands/RDSubreportContentsCommand.h"
+#include "designer/commands/objects/RDSubreportContentsCommand.h"
 
-#include "designer/commands/ObjectCommandMessages.h"
-#include "designer/commands/RDClearObjectCommand.h"
+#include "designer/commands/objects/ObjectCommandMessages.h"
+#include "designer/commands/objects/RDClearObjectCommand.h"
 #include "document/RDReportDocument.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"

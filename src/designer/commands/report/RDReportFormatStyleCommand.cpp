@@ -1,7 +1,7 @@
-#include "designer/commands/RDReportFormatStyleCommand.h"
+#include "designer/commands/report/RDReportFormatStyleCommand.h"
 
-#include "designer/commands/FormulaPlaces.h"
-#include "designer/commands/ObjectStateRecords.h"
+#include "designer/commands/format/FormulaPlaces.h"
+#include "designer/commands/objects/ObjectStateRecords.h"
 #include "designer/layout/ReportFormatStyle.h"
 #include "document/RDReportDocument.h"
 #include "fields/FieldRef.h"

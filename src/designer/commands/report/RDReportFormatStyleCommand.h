@@ -11,7 +11,7 @@
 #pragma once
 
 #include "designer/ReportCommand.h"
-#include "designer/commands/MemorySnapshots.h"
+#include "designer/commands/objects/MemorySnapshots.h"
 #include "fields/FieldUse.h"
 #include "framework/ComPtr.h"
 #include "model/ReportSettings.h"

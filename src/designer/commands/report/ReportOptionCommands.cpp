@@ -1,4 +1,4 @@
-#include "designer/commands/ReportOptionCommands.h"
+#include "designer/commands/report/ReportOptionCommands.h"
 
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldDefinition.h"

@@ -1,4 +1,4 @@
-#include "designer/commands/GuidelineSnapshotCommands.h"
+#include "designer/commands/sections/GuidelineSnapshotCommands.h"
 
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"

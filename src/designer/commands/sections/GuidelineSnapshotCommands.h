@@ -18,7 +18,7 @@
 #pragma once
 
 #include "designer/ReportCommand.h"
-#include "designer/commands/RDObjectCommand.h"
+#include "designer/commands/objects/RDObjectCommand.h"
 #include "support/drawing/Geometry.h"
 
 #include <memory>

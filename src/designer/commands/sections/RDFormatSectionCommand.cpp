@@ -1,8 +1,8 @@
-#include "designer/commands/RDFormatSectionCommand.h"
+#include "designer/commands/sections/RDFormatSectionCommand.h"
 
-#include "designer/commands/FormulaPlaces.h"
-#include "designer/commands/ObjectGeometry.h"
-#include "designer/commands/SectionCommandMessages.h"
+#include "designer/commands/format/FormulaPlaces.h"
+#include "designer/commands/objects/ObjectGeometry.h"
+#include "designer/commands/sections/SectionCommandMessages.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
 #include "model/RDReportDefinition.h"

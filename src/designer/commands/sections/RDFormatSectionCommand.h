@@ -4,10 +4,10 @@
 // A change of an area's read-only option reaches each of its sections as their area read-only flag.
 #pragma once
 
-#include "designer/commands/MemorySnapshots.h"
-#include "designer/commands/RDReportFormatStyleCommand.h"
+#include "designer/commands/objects/MemorySnapshots.h"
+#include "designer/commands/report/RDReportFormatStyleCommand.h"
 
-#include "designer/commands/SectionCommands.h"
+#include "designer/commands/sections/SectionCommands.h"
 
 #include <memory>
 #include <vector>

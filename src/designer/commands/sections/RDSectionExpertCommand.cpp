@@ -1,13 +1,13 @@
-#include "designer/commands/RDSectionExpertCommand.h"
+#include "designer/commands/sections/RDSectionExpertCommand.h"
 
-#include "designer/commands/RDFormatSectionCommand.h"
-#include "designer/commands/SectionCommandMessages.h"
-#include "designer/commands/SectionCommands.h"
+#include "designer/commands/sections/RDFormatSectionCommand.h"
+#include "designer/commands/sections/SectionCommandMessages.h"
+#include "designer/commands/sections/SectionCommands.h"
 #include "model/RDReportDefinition.h"
 #include "model/ReportSettings.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDSection.h"
-#include "designer/commands/ReportOptionCommands.h"
+#include "designer/commands/report/ReportOptionCommands.h"
 
 namespace zentyr {
 

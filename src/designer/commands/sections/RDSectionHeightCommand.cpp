@@ -1,6 +1,6 @@
-#include "designer/commands/RDSectionHeightCommand.h"
+#include "designer/commands/sections/RDSectionHeightCommand.h"
 
-#include "designer/commands/SectionCommandMessages.h"
+#include "designer/commands/sections/SectionCommandMessages.h"
 #include "model/RDReportDefinition.h"
 #include "model/ViewHint.h"
 #include "model/areas/RDSection.h"

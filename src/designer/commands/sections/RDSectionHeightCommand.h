@@ -3,9 +3,9 @@
 // Undo puts back the height and each guideline at its index and position.
 #pragma once
 
-#include "designer/commands/MemorySnapshots.h"
-#include "designer/commands/RDReportFormatStyleCommand.h"
-#include "designer/commands/SectionCommands.h"
+#include "designer/commands/objects/MemorySnapshots.h"
+#include "designer/commands/report/RDReportFormatStyleCommand.h"
+#include "designer/commands/sections/SectionCommands.h"
 
 #include <memory>
 #include <vector>

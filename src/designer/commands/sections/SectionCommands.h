@@ -10,8 +10,8 @@
 #pragma once
 
 #include "designer/ReportCommand.h"
-#include "designer/commands/ObjectGeometry.h"
-#include "designer/commands/RDReportFormatStyleCommand.h"
+#include "designer/commands/objects/ObjectGeometry.h"
+#include "designer/commands/report/RDReportFormatStyleCommand.h"
 #include "support/commands/RDSavedObject.h"
 #include "support/drawing/Geometry.h"
 

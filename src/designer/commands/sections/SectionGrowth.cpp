@@ -1,4 +1,4 @@
-#include "designer/commands/SectionGrowth.h"
+#include "designer/commands/sections/SectionGrowth.h"
 
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"

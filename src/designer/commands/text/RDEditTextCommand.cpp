@@ -1,8 +1,8 @@
-#include "designer/commands/RDEditTextCommand.h"
+#include "designer/commands/text/RDEditTextCommand.h"
 
-#include "designer/commands/ObjectCommandMessages.h"
-#include "designer/commands/RDResizeObjectCommand.h"
-#include "designer/commands/TextCommandMessages.h"
+#include "designer/commands/objects/ObjectCommandMessages.h"
+#include "designer/commands/objects/RDResizeObjectCommand.h"
+#include "designer/commands/text/TextCommandMessages.h"
 #include "document/RDReportDocument.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"

@@ -10,9 +10,9 @@
 //     RETURN_IF_ERROR(document.doCommand(std::make_unique<RDEditTextCommand>(document, text, content)));
 #pragma once
 
-#include "designer/commands/MemorySnapshots.h"
-#include "designer/commands/RDInsertObjectCommand.h"
-#include "designer/commands/RDObjectCommand.h"
+#include "designer/commands/objects/MemorySnapshots.h"
+#include "designer/commands/objects/RDInsertObjectCommand.h"
+#include "designer/commands/objects/RDObjectCommand.h"
 #include "support/objects/RefPtr.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
-#include "designer/commands/TextFormatCommands.h"
+#include "designer/commands/text/TextFormatCommands.h"
 
-#include "designer/commands/ObjectCommandMessages.h"
-#include "designer/commands/ObjectLookCommands.h"
-#include "designer/commands/RDChangeAdornmentCommand.h"
+#include "designer/commands/objects/ObjectCommandMessages.h"
+#include "designer/commands/objects/ObjectLookCommands.h"
+#include "designer/commands/objects/RDChangeAdornmentCommand.h"
 #include "document/RDReportDocument.h"
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDReportObjectFormat.h"

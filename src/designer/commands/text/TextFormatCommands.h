@@ -9,8 +9,8 @@
 //     RETURN_IF_ERROR(document.doCommand(std::make_unique<RDTextFontCommand>(document, text, bold, noColourGiven)));
 #pragma once
 
-#include "designer/commands/FontCommands.h"
-#include "designer/commands/RDObjectCommand.h"
+#include "designer/commands/format/FontCommands.h"
+#include "designer/commands/objects/RDObjectCommand.h"
 #include "formats/HorizontalAlignment.h"
 #include "model/objects/text/RDParagraphFormat.h"
 #include "model/objects/text/RDTextObjectOptions.h"

@@ -353,22 +353,20 @@ Status placeChart(RDReportDocument& document, RDReportDefinition& report, Wizard
         chart.release();
         return Status::notSupported;
     }
-    switch (grid->getKind()) {
-    case ValueGridKind::group:
-        if (!bindChartToGroups(report, choices, static_cast<RDGroupValueGridDefinition&>(*grid))) {
-            chart.release();
-            return Status::ok;
-        }
-        break;
-    case ValueGridKind::crossTab:
-        if (RDCrossTabObject* crossTab = firstReportCrossTab(report)) {
-            grid->asCrossTabValues()->setGridObject(crossTab);
-        } else {
-            chart.release();
-            return Status::ok;
-        }
-        break;
-    default: break;
+    // A chart of groups draws from the groups chosen for it, and one of a cross-tab from the report's first; a chart
+    // without them is left out.
+    bool bound = true;
+    if (RDGroupValueGridDefinition* groups = grid->asGroupValues()) {
+        bound = bindChartToGroups(report, choices, *groups);
+    } else if (RDCrossTabValueGridDefinition* values = grid->asCrossTabValues()) {
+        RDCrossTabObject* crossTab = firstReportCrossTab(report);
+        if (crossTab)
+            values->setGridObject(crossTab);
+        bound = crossTab != nullptr;
+    }
+    if (!bound) {
+        chart.release();
+        return Status::ok;
     }
     // The style takes the definition's data.
     if (chart.definition->getStyle() != chart.context)

@@ -23,6 +23,7 @@ class CSRecordStream;
 class FieldCollector;
 class RDAreaPair;
 class RDCrossTabValueGridDefinition;
+class RDGroupValueGridDefinition;
 class RDReportDefinition;
 
 class RDValueGridDefinitionBase : public CSObject
@@ -40,13 +41,17 @@ public:
                            std::unique_ptr<RDValueGridDefinitionBase>& read);
 
     virtual ValueGridKind getKind() const = 0;
-    /// The grid as the kind that draws from a cross-tab's summaries, or null, for code that works on what only that
-    /// kind has.
+
+    // The grid as the kind that draws from a cross-tab's summaries, or from the report's groups, for code that works
+    // on what only that kind has; null for another kind.
+
     virtual RDCrossTabValueGridDefinition* asCrossTabValues() { return nullptr; }
     const RDCrossTabValueGridDefinition* asCrossTabValues() const
     {
         return const_cast<RDValueGridDefinitionBase*>(this)->asCrossTabValues();
     }
+    virtual RDGroupValueGridDefinition* asGroupValues() { return nullptr; }
+
     /// The values form one series.
     virtual bool isSingleSeries() const = 0;
     virtual std::int16_t getConditionLevelCount() const = 0;

@@ -1,6 +1,8 @@
 """Counts the instructions that a record of the benchmark costs, with callgrind over the whole script host under Wine.
 
-usage: count.py ROOT [--rows SMALL,LARGE] [--runs N] [--functions TOP] WORK...   (scripts/count sets up Wine first)
+usage: count.py ROOT [--rows SMALL,LARGE] [--runs N] [--functions TOP] [--module NAME] [--callers NAME] [--postgres]
+                WORK...
+(scripts/count sets up Wine first, and for --postgres the server)
 
 Each WORK of benchmarks/sales_report.vbs ("read", "csv", "crosstab", ...) runs over the benchmark's tables of SMALL and
 LARGE rows (20,000 and 40,000 unless given), and its instructions a record are the difference of the two runs' counts
@@ -8,8 +10,14 @@ divided by the difference of their rows: what every run costs once (starting Win
 report) falls out. SQLite alone ("sqlite") is counted the same way. Instruction counts do not depend on the machine's
 load, which the seconds of scripts/bench do; the runs of one build still differ by some tens of instructions a record.
 
-With --functions, the largest self costs of the server's functions a record (the large run less the small one) follow
-each work, named by the server's own symbol table at the address where Wine's loader mapped it.
+With --postgres, the works read the same sales from the table "sales" of the PostgreSQL server that the environment
+names, loaded again before each run with that run's rows, and the driver alone ("odbc", the floor of block cursors)
+stands where SQLite alone stood. PostgreSQL's own processes are not counted: only the script host's is.
+
+With --functions, the instructions a record of each module (the large run less the small one) and the largest self
+costs of the server's functions (of the module that --module names, say ztqueryengine.dll) follow each work, named by
+the module's own symbol table at the address where Wine's loader mapped it; with --callers, the functions of that
+module that call the one whose name begins so, with what their calls cost.
 """
 import argparse
 import bisect
@@ -23,11 +31,17 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "scripts" / "lib"))
-from bench import Bench, windows_path  # noqa: E402
+from bench import Bench, Postgres, windows_path  # noqa: E402
 from run_tests import hold_desktop  # noqa: E402
 
 SERVER = "ztdesrt.dll"
+# The module whose functions --functions names: the server unless --module names another.
+counted_module = SERVER
+# What the driver alone fetches: the columns of the benchmark's report, as scripts/bench gives them to it.
+POSTGRES_QUERY = "SELECT id, region, customer, sold, qty, price FROM sales"
 ATTEMPTS = 3
+# The least that a module's instructions a record must be for the count by module to name it.
+MODULE_SHOWN = 20
 
 
 def callgrind(command, folder, functions):
@@ -73,56 +87,96 @@ def callgrind(command, folder, functions):
     parts = max(processes.values(), key=lambda parts: sum(total for total, _ in parts))
     total = sum(count for count, _ in parts)
     costs = {}
+    modules = {}
+    calls = {}
     if functions:
         for _, path in parts:
-            for address, cost in server_costs(path, result.stderr)["costs"].items():
+            counted = server_costs(path, result.stderr)
+            for address, cost in counted["costs"].items():
                 costs[address] = costs.get(address, 0) + cost
-        costs = {"base": server_range(result.stderr)[0], "costs": costs}
+            for pair, cost in counted["calls"].items():
+                calls[pair] = calls.get(pair, 0) + cost
+            for name, cost in counted["modules"].items():
+                modules[name] = modules.get(name, 0) + cost
+        costs = {"base": (server_range(result.stderr) or (0, 0))[0], "costs": costs, "modules": modules,
+                 "calls": calls}
     for path in Path(folder).glob("cg.*"):
         path.unlink()
     return total, costs
 
 
-def server_range(log):
-    """The addresses where Wine's loader mapped the server, from its +module channel."""
+def mappings(log):
+    """The Windows modules that Wine's loader mapped, from its +module channel: (first address, end, name)."""
+    found = []
     for line in log.splitlines():
-        if "mapping PE file" in line and SERVER in line.lower():
-            match = re.search(r"at (0x[0-9a-f]+)-(0x[0-9a-f]+)", line, re.IGNORECASE)
+        if "mapping PE file" in line:
+            match = re.search(r"L?\"([^\"]+)\".*at (0x[0-9a-f]+)-(0x[0-9a-f]+)", line, re.IGNORECASE)
             if match:
-                return int(match.group(1), 16), int(match.group(2), 16)
+                name = re.split(r"[\\/]", match.group(1))[-1].lower()
+                found.append((int(match.group(2), 16), int(match.group(3), 16), name))
+    return sorted(found)
+
+
+def server_range(log):
+    """The addresses where Wine's loader mapped the server."""
+    for start, end, name in mappings(log):
+        if name == counted_module:
+            return start, end
     return None
 
 
 def server_costs(path, log):
-    """Self costs by code address within the server's mapping. Valgrind reads no symbols of a Windows module, so it
-    names each piece of their code by its first address: those within the server's mapping are kept."""
-    mapped = server_range(log)
-    if mapped is None:
-        sys.exit(f"Wine's log names no mapping of {SERVER}.")
+    """Self costs by code address within the server's mapping, and by module. Valgrind reads no symbols of a Windows
+    module, so it names each piece of their code by its first address: those within the server's mapping are kept,
+    and the others are gathered by the Windows module that holds them or else by the object that valgrind names."""
+    # A floor program maps no server: its instructions are gathered by module alone.
+    mapped = server_range(log) or (0, 0)
+    modules = mappings(log)
+    starts = [start for start, _, _ in modules]
     names = {}
     costs = {}
+    by_module = {}
     address = None
+    module = None
     after_call = False
+    # Calls within the server, by caller and callee, with their inclusive costs.
+    calls = {}
+    callee = None
     for line in path.read_text(errors="replace").splitlines():
         if line.startswith("fn="):
             match = re.match(r"0x([0-9a-fA-F]+)", resolve(names, "fn", line[3:]))
             address = int(match.group(1), 16) if match else None
-            if address is not None and not mapped[0] <= address < mapped[1]:
-                address = None
+            module = names.get(("ob", "current"), "?")
+            if address is not None:
+                at = bisect.bisect_right(starts, address) - 1
+                if at >= 0 and address < modules[at][1]:
+                    module = modules[at][2]
+                if not mapped[0] <= address < mapped[1]:
+                    address = None
         elif line.startswith("calls="):
             # The cost line after it is the call's inclusive cost, not the caller's own.
             after_call = True
         elif line.startswith(("ob=", "cob=", "cfn=", "cfi=", "cfl=", "fl=", "fi=", "fe=")):
             kind, text = line.split("=", 1)
-            resolve(names, kind, text)
+            resolved = resolve(names, kind, text)
+            if kind == "cfn":
+                match = re.match(r"0x([0-9a-fA-F]+)", resolved)
+                callee = int(match.group(1), 16) if match else None
+            if kind == "ob":
+                names[("ob", "current")] = Path(resolved).name
         elif line and (line[0].isdigit() or line[0] in "+-*"):
             if after_call:
                 after_call = False
+                parts = line.split()
+                if address is not None and callee is not None and mapped[0] <= callee < mapped[1] and len(parts) >= 2:
+                    calls[address, callee] = calls.get((address, callee), 0) + int(parts[1])
                 continue
             parts = line.split()
-            if address is not None and len(parts) >= 2:
-                costs[address] = costs.get(address, 0) + int(parts[1])
-    return {"base": mapped[0], "costs": costs}
+            if len(parts) >= 2:
+                if address is not None:
+                    costs[address] = costs.get(address, 0) + int(parts[1])
+                by_module[module] = by_module.get(module, 0) + int(parts[1])
+    return {"base": mapped[0], "costs": costs, "modules": by_module, "calls": calls}
 
 
 def resolve(names, kind, text):
@@ -165,6 +219,22 @@ def by_function(costs, table, image_base):
     return gathered
 
 
+def callers_of(costs, table, image_base, wanted):
+    """The inclusive costs of the calls into the functions whose names begin with `wanted`, by the calling function."""
+    addresses = [address for address, _ in table]
+
+    def name_at(address):
+        at = bisect.bisect_right(addresses, address - costs["base"] + image_base) - 1
+        return table[at][1] if at >= 0 else hex(address)
+
+    gathered = {}
+    for (caller, callee), cost in costs["calls"].items():
+        if name_at(callee).startswith(wanted):
+            name = name_at(caller)
+            gathered[name] = gathered.get(name, 0) + cost
+    return gathered
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("root")
@@ -172,7 +242,12 @@ def main():
     parser.add_argument("--rows", default="20000,40000")
     parser.add_argument("--runs", type=int, default=1)
     parser.add_argument("--functions", type=int, default=0)
+    parser.add_argument("--postgres", action="store_true")
+    parser.add_argument("--module", default=SERVER)
+    parser.add_argument("--callers", default="")
     arguments = parser.parse_args()
+    global counted_module
+    counted_module = arguments.module.lower()
     small, large = (int(rows) for rows in arguments.rows.split(","))
     bench = Bench(arguments.root, large)
     holder = hold_desktop(bench.bin.parent)
@@ -186,34 +261,53 @@ def main():
 
 
 def count(arguments, bench, small, large):
-    table, image_base = symbols(bench.bin / SERVER) if arguments.functions else ([], 0)
+    table, image_base = symbols(bench.bin / counted_module) if arguments.functions else ([], 0)
     script = windows_path(bench.root / "benchmarks/sales_report.vbs")
     loader, system = os.environ["ZENTYR_WINE"], os.environ["ZENTYR_WINE_SYSTEM"]
+    server = Postgres(bench) if arguments.postgres else None
     for work in arguments.work:
         figures = []
         for run in range(arguments.runs):
             counted = {}
             for rows in (small, large):
                 database = windows_path(bench.database(rows))
+                if server:
+                    server.load(rows)
+                    database = "postgres"
                 if work == "sqlite":
                     command = [loader, windows_path(bench.bin / "sqlite_floor.exe"), database]
+                elif work == "odbc":
+                    command = [loader, windows_path(bench.bin / "odbc_floor.exe"), POSTGRES_QUERY]
                 else:
                     output = windows_path(bench.work / f"count-{work}-{rows}.out")
                     command = [loader, system + "\\cscript.exe", "//nologo", script, database, work, output]
                 with tempfile.TemporaryDirectory() as folder:
-                    counted[rows] = callgrind(command, folder, arguments.functions and work != "sqlite")
+                    counted[rows] = callgrind(command, folder, arguments.functions)
             per_record = (counted[large][0] - counted[small][0]) / (large - small)
             figures.append(per_record)
             print(f"{work}: {counted[small][0]:,} and {counted[large][0]:,} instructions, "
                   f"{per_record:,.0f} a record", flush=True)
-            if arguments.functions and work != "sqlite":
+            if arguments.functions:
                 before = by_function(counted[small][1], table, image_base)
                 after = by_function(counted[large][1], table, image_base)
                 rows_shown = sorted(((after.get(name, 0) - before.get(name, 0)) / (large - small), name)
                                     for name in set(before) | set(after))
-                print(f"  the server's own: {sum(cost for cost, _ in rows_shown):,.0f} a record")
+                print(f"  {counted_module}'s own: {sum(cost for cost, _ in rows_shown):,.0f} a record")
+                modules = counted[large][1]["modules"], counted[small][1]["modules"]
+                by_module = sorted(((modules[0].get(name, 0) - modules[1].get(name, 0)) / (large - small), name)
+                                   for name in set(modules[0]) | set(modules[1]))
+                print("  by module: " + ", ".join(f"{name} {cost:,.0f}" for cost, name in reversed(by_module)
+                                                   if abs(cost) >= MODULE_SHOWN))
                 for cost, name in reversed(rows_shown[-arguments.functions:]):
                     print(f"  {cost:9,.0f}  {name[:150]}")
+                if arguments.callers:
+                    before = callers_of(counted[small][1], table, image_base, arguments.callers)
+                    after = callers_of(counted[large][1], table, image_base, arguments.callers)
+                    callers = sorted(((after.get(name, 0) - before.get(name, 0)) / (large - small), name)
+                                     for name in set(before) | set(after))
+                    print(f"  the callers of {arguments.callers}, with what their calls cost:")
+                    for cost, name in reversed(callers[-arguments.functions:]):
+                        print(f"  {cost:9,.0f}  {name[:150]}")
         if arguments.runs > 1:
             print(f"{work}: median {statistics.median(figures):,.0f} a record", flush=True)
 

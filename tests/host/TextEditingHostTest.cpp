@@ -352,6 +352,28 @@ TEST_F(TextEditing, AFieldDroppedIntoTheTextIsAnEditTextCommandAtOnce)
     EXPECT_EQ(host.save(), after);
 }
 
+// The sheets that format the selection and an embedded field (of a number, or of a text, which the Text Format sheet
+// formats) are not built: each answers so and changes nothing; with no field selected there is nothing to format.
+TEST_F(TextEditing, TheFormatSheetsOfTheSelectionAndOfAnEmbeddedFieldAnswerNotImplemented)
+{
+    ASSERT_EQ(addOrdersTable(host.report()), S_OK);
+    const auto owner = static_cast<UINT>(reinterpret_cast<UINT_PTR>(window));
+    ASSERT_EQ(open(), S_OK);
+    EXPECT_EQ(editor->formatText(owner), E_NOTIMPL);
+    EXPECT_EQ(editor->formatEmbeddedField(owner), S_OK) << "no field is selected";
+
+    for (const wchar_t* name : {L"Amount", L"Customer"}) {
+        ComPtr<IDatabaseFieldDefinition> field;
+        ASSERT_EQ(findOrdersField(host.report(), name, field.put()), S_OK);
+        SendMessageW(control(), EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
+        ASSERT_EQ(editor->dropField(Variant(static_cast<IDispatch*>(field.get()))), S_OK);
+        const SavedStreams dropped = host.save();
+        EXPECT_EQ(editor->formatEmbeddedField(owner), E_NOTIMPL) << testing::PrintToString(name);
+        EXPECT_EQ(host.save(), dropped);
+    }
+    ASSERT_EQ(editor->deactivateTextObject(VARIANT_FALSE), S_OK);
+}
+
 TEST_F(TextEditing, AFieldOfAnotherReportIsNotDroppedIntoTheText)
 {
     ComPtr<IReport> other;

@@ -245,5 +245,66 @@ TEST_F(BoundDialog, AnEditedRowIsAChangeWhateverItsTextWhileFillingItIsNot)
     EXPECT_TRUE(edited.controls.differFrom(counter));
 }
 
+/// A combo box of entries that the dialog fills before the table shows its choice.
+struct Sizes
+{
+    std::int32_t size = 0;
+};
+enum : int { sizeId = 301 };
+constexpr ControlBinding<Sizes> sizeRows[] = {{sizeId, ControlKind::choice, bound<Sizes, &Sizes::size>}};
+
+class SizesDialog final : public Dialog
+{
+public:
+    explicit SizesDialog(const DLGTEMPLATE* form) : Dialog(form, nullptr) {}
+
+    BoundControls<Sizes> controls{sizeRows};
+
+protected:
+    BOOL onInitDialog() override
+    {
+        for (const wchar_t* entry : {L"Small", L"Medium", L"Large"})
+            SendDlgItemMessageW(handle(), sizeId, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
+        return Dialog::onInitDialog();
+    }
+    Status doDataExchange(DataExchange& exchange) override { return controls.exchange(exchange); }
+};
+
+// The chosen entry's index; over models that differ none is chosen, and one left so keeps each model's own.
+TEST_F(BoundDialog, AChoiceShowsItsEntryAndOKTakesTheOneChosen)
+{
+    DialogTemplate sizes{L"Sizes", 160, 60};
+    sizes.add({test::ControlClass::comboBox, sizeId, L"", 7, 7, 80, 60,
+               static_cast<DWORD>(CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP)});
+    sizes.button(IDOK, L"OK", 100, 7, true);
+    Sizes one{.size = 2}, other{.size = 1};
+    struct Run
+    {
+        std::vector<const Sizes*> models;
+        int choose; ///< -1 to leave the box as it shows
+        int shown;
+    };
+    const Run runs[] = {{{&one}, 0, 2}, {{&one, &other}, -1, -1}, {{&one, &other}, 1, -1}};
+    for (const Run& run : runs) {
+        SizesDialog dialog(sizes.get());
+        dialog.controls.load(run.models);
+        int shown = -2;
+        driver.then([&](HWND window) {
+            shown = static_cast<int>(SendDlgItemMessageW(window, sizeId, CB_GETCURSEL, 0, 0));
+            if (run.choose >= 0)
+                SendDlgItemMessageW(window, sizeId, CB_SETCURSEL, static_cast<WPARAM>(run.choose), 0);
+            pressOK(window);
+        });
+        driver.startOnNextDialog();
+        ASSERT_EQ(dialog.doModal(), IDOK);
+        EXPECT_EQ(shown, run.shown);
+        Sizes first = *run.models[0], last = *run.models.back();
+        dialog.controls.applyTo(first);
+        dialog.controls.applyTo(last);
+        EXPECT_EQ(first.size, run.choose >= 0 ? run.choose : run.models[0]->size);
+        EXPECT_EQ(last.size, run.choose >= 0 ? run.choose : run.models.back()->size);
+    }
+}
+
 } // namespace
 } // namespace zentyr::ui

@@ -1,5 +1,7 @@
 #include "companions/export/common/StrictUtf8.h"
 
+#include "framework/AsciiText.h"
+
 #include <cstdint>
 
 namespace zentyr {
@@ -40,16 +42,13 @@ void appendUtf8FromWide(std::wstring_view text, std::string& bytes)
         put(continuationLead | ((code >> shift) & continuationBits));
     };
     for (std::size_t index = 0; index < text.size(); ++index) {
-        // A run of ASCII, most of what a report writes, goes in at once.
-        std::size_t end = index;
-        while (end < text.size() && unit(end) < firstTwoByte)
-            ++end;
-        if (end != index) {
+        // A run of ASCII, most of what a report writes, goes in at once, with room for all that is left.
+        if (unit(index) < firstTwoByte) {
             const std::size_t at = bytes.size();
-            bytes.resize(at + (end - index));
-            for (std::size_t each = index; each < end; ++each)
-                bytes[at + each - index] = static_cast<char>(unit(each));
-            index = end;
+            bytes.resize(at + (text.size() - index));
+            const std::size_t run = narrowLeadingAscii(text.substr(index), bytes.data() + at);
+            bytes.resize(at + run);
+            index += run;
             if (index == text.size())
                 break;
         }

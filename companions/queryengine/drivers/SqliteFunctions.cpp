@@ -16,6 +16,7 @@ struct Buffers
 {
     std::wstring left;
     std::wstring right;
+    std::string narrowed;
     Utf8SortKeys matchingCase{0};
     Utf8SortKeys ignoringCase{NORM_IGNORECASE};
 };
@@ -69,7 +70,7 @@ void comparable(sqlite3_context* context, sqlite3_value** arguments)
 {
     QECell cell = cellOf(context, arguments[0], type);
     cell.millisecond = 0;
-    giveCell(context, cell);
+    giveCell(context, cell, buffersOf(context).narrowed);
 }
 
 /// Whether the UTF-8 text ends in a character that a report counts as a blank, and where that character starts.

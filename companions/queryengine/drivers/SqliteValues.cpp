@@ -2,6 +2,7 @@
 
 #include "companions/queryengine/Moments.h"
 #include "companions/queryengine/Names.h"
+#include "framework/AsciiText.h"
 #include "support/system/Utf8.h"
 
 #include <algorithm>
@@ -117,7 +118,7 @@ void readCell(sqlite3_value* value, const Column& column, QECell& cell, std::wst
     }
 }
 
-void giveCell(sqlite3_context* context, const QECell& cell)
+void giveCell(sqlite3_context* context, const QECell& cell, std::string& buffer)
 {
     switch (cell.kind) {
     case QECellKind::null: return sqlite3_result_null(context);
@@ -126,8 +127,8 @@ void giveCell(sqlite3_context* context, const QECell& cell)
     case QECellKind::real: return sqlite3_result_double(context, cell.real);
     case QECellKind::text: {
         // Not as UTF-16, from which SQLite would take a leading byte order mark.
-        const std::string text = toUtf8(cell.text);
-        return sqlite3_result_text64(context, text.c_str(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        const std::string_view text = narrow(cell.text, buffer);
+        return sqlite3_result_text64(context, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     }
     case QECellKind::bytes:
         if (cell.bytes.empty())
@@ -187,6 +188,23 @@ std::wstring_view widen(std::string_view utf8, std::wstring& buffer)
     const auto size = static_cast<int>(utf8.size());
     const int length = size == 0 ? 0 : MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, buffer.data(), size);
     return {buffer.data(), static_cast<std::size_t>(length)};
+}
+
+std::string_view narrow(std::wstring_view text, std::string& buffer)
+{
+    // No unit gives more than three bytes.
+    constexpr std::size_t mostBytesPerUnit = 3;
+    if (buffer.size() < text.size() * mostBytesPerUnit)
+        buffer.resize(text.size() * mostBytesPerUnit);
+    const std::size_t at = narrowLeadingAscii(text, buffer.data());
+    if (at == text.size())
+        return {buffer.data(), at};
+    // The rest from the first character beyond ASCII, which no pair of units straddles.
+    const wchar_t* source = text.data() + at;
+    auto* const first = reinterpret_cast<std::uint8_t*>(buffer.data());
+    std::uint8_t* target = first + at;
+    convertUTF16toUTF8(source, text.data() + text.size(), target, first + buffer.size());
+    return {buffer.data(), static_cast<std::size_t>(target - first)};
 }
 
 } // namespace zentyr::qe

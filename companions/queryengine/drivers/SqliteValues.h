@@ -16,8 +16,9 @@ std::optional<Column> columnOfDeclaredType(std::wstring_view declared);
 /// into `buffer`; bytes stay in `value`.
 void readCell(sqlite3_value* value, const Column& column, QECell& cell, std::wstring& buffer);
 
-/// Makes a cell the result of a function or of a virtual table's column.
-void giveCell(sqlite3_context* context, const QECell& cell);
+/// Makes a cell the result of a function or of a virtual table's column. A text is made UTF-8 in `buffer`, which
+/// only ever grows, so that a row relayed costs no allocation.
+void giveCell(sqlite3_context* context, const QECell& cell, std::string& buffer);
 
 int bindValue(sqlite3_stmt* statement, int marker, const Value& value);
 
@@ -25,5 +26,7 @@ std::string_view textOf(sqlite3_value* value);
 
 /// Converts into `buffer`, which only ever grows, so that a row costs no allocation.
 std::wstring_view widen(std::string_view utf8, std::wstring& buffer);
+/// The other way, into `buffer` likewise, with the bytes that toUtf8 gives.
+std::string_view narrow(std::wstring_view text, std::string& buffer);
 
 } // namespace zentyr::qe

@@ -60,7 +60,7 @@ try {
 
 int Relay::give(sqlite3_context* context, int column) noexcept
 try {
-    giveCell(context, m_source->row()[column]);
+    giveCell(context, m_source->row()[column], m_text);
     return SQLITE_OK;
 } catch (const std::bad_alloc&) {
     return SQLITE_NOMEM;

@@ -43,6 +43,8 @@ private:
     std::unique_ptr<Cursor> m_source;
 
     std::string m_declaration;
+    /// The UTF-8 of the text being given.
+    std::string m_text;
     std::exception_ptr m_failure;
     Table m_table{{}, this};
     sqlite3_vtab_cursor m_scan{};

@@ -20,9 +20,11 @@
 #include "formats/field/RDDefaultFieldFormats.h"
 #include "model/objects/text/RDTextObject.h"
 #include "model/objects/text/RDTextObjectInCrossTab.h"
+#include "pages/text/rich/CSRichTextFieldEntry.h"
 #include "support/com/AutomationCall.h"
 #include "support/com/CSProxy.h"
 #include "support/com/ComErrors.h"
+#include "support/user/DialogRegistry.h"
 #include "ui/controls/filedialog/CSFileDialog.h"
 #include "ui/dialogs/Dialog.h"
 #include "support/commands/CommandHistory.h"
@@ -42,6 +44,12 @@ HRESULT giveName(const std::optional<std::wstring>& name, VARIANT_BOOL* can, BST
 RDReportDocument* documentOf(const RDTextObject& text)
 {
     return dynamic_cast<RDReportDocument*>(text.getDocument());
+}
+
+/// The window that a member's argument names.
+HWND windowOf(UINT window)
+{
+    return reinterpret_cast<HWND>(static_cast<UINT_PTR>(window));
 }
 
 } // namespace
@@ -95,9 +103,8 @@ HRESULT TextObjectEditing::openEditor(RDTextObject& text, UINT window, const REC
     const COLORREF background = text.getAdornment().backColour;
     const std::optional<COLORREF> shown =
         background == noBackColour ? std::nullopt : std::optional<COLORREF>(background);
-    if (!editor->activate(reinterpret_cast<HWND>(static_cast<UINT_PTR>(window)), *report, rect,
-                          static_cast<std::uint16_t>(numerator), static_cast<std::uint16_t>(denominator),
-                          text.getWidth(), shown))
+    if (!editor->activate(windowOf(window), *report, rect, static_cast<std::uint16_t>(numerator),
+                          static_cast<std::uint16_t>(denominator), text.getWidth(), shown))
         return E_FAIL;
     if (const RDParagraphList* content = text.getContent())
         RETURN_IF_FAILED(comErrorFromStatus(__uuidof(IDEditTextObject), editor->loadText(*content)));
@@ -295,8 +302,8 @@ STDMETHODIMP TextObjectEditing::performInsertFiles(UINT window)
 {
     return withEditor([&](RDTextObject&, CSRichTextEditor& editor) -> HRESULT {
         ui::CSFileDialog files(true, L"", L"", OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
-                               loadString(AutomationText::insertFileFilter),
-                               reinterpret_cast<HWND>(static_cast<UINT_PTR>(window)), ui::FilePlace::withoutWebFolders);
+                               loadString(AutomationText::insertFileFilter), windowOf(window),
+                               ui::FilePlace::withoutWebFolders);
         if (const Status answer = ui::modalAnswer(files.doModal()); answer != Status::ok)
             return answer == Status::userCancelled ? S_OK : comErrorFromStatus(__uuidof(IDEditTextObject), answer);
         const WaitCursor waiting;
@@ -451,10 +458,20 @@ STDMETHODIMP TextObjectEditing::stopTracking()
     });
 }
 
-STDMETHODIMP TextObjectEditing::formatText(UINT /*window*/)
+/// The sheet's answer to the host: a cancel is no failure, and a sheet that is not installed answers "Not
+/// implemented." with its name; no host relies on a cancel in its place.
+HRESULT TextObjectEditing::openFormatSheet(DialogId id, DialogRequest& request)
 {
-    // The Text Format sheet closes as if cancelled until the dialogs are installed.
-    return call([](RDTextObject&) { return S_OK; });
+    const Status status = dialogRegistry().run(id, request);
+    return status == Status::userCancelled ? S_OK : comErrorFromStatus(__uuidof(IDEditTextObject), status);
+}
+
+STDMETHODIMP TextObjectEditing::formatText(UINT window)
+{
+    return withEditor([&](RDTextObject& text, CSRichTextEditor& editor) {
+        TextFormatRequest request(windowOf(window), text, editor, TextFormatPage::font);
+        return openFormatSheet(DialogId::textFormat, request);
+    });
 }
 
 STDMETHODIMP TextObjectEditing::hasEmbeddedFieldSelected(VARIANT_BOOL* selected, BSTR* name)
@@ -475,10 +492,21 @@ STDMETHODIMP TextObjectEditing::hasEmbeddedFieldSelected(VARIANT_BOOL* selected,
     });
 }
 
-STDMETHODIMP TextObjectEditing::formatEmbeddedField(UINT /*window*/)
+STDMETHODIMP TextObjectEditing::formatEmbeddedField(UINT window)
 {
-    // The field's format sheet closes as if cancelled until the dialogs are installed.
-    return call([](RDTextObject&) { return S_OK; });
+    return withEditor([&](RDTextObject& text, CSRichTextEditor& editor) -> HRESULT {
+        CSRichTextFieldEntry* entry = editor.getSelectedField();
+        const RDFieldDefinition* field = entry ? entry->getField() : nullptr;
+        if (!field)
+            return S_OK;
+        // A text field is formatted as the text around it is, from the sheet's Paragraph page.
+        if (isTextType(field->getValueType())) {
+            TextFormatRequest request(windowOf(window), text, editor, TextFormatPage::paragraph);
+            return openFormatSheet(DialogId::textFormat, request);
+        }
+        EmbeddedFieldFormatRequest request(windowOf(window), text, *entry, field->getValueType());
+        return openFormatSheet(DialogId::embeddedFieldFormat, request);
+    });
 }
 
 STDMETHODIMP TextObjectEditing::canClear(VARIANT_BOOL* can)

@@ -5,7 +5,8 @@
 // An editor opened by activateTextObject stays until deactivateTextObject, which makes what was typed one "Edit Text"
 // command; one opened by startTracking, for a drag of fields over the object, goes with stopTracking. A field dropped
 // into either is an "Edit Text" command at once. Calls that need an editor do nothing without one. The automation
-// object's end closes an open editor without saving. While an editor that activateTextObject opened is open, the
+// object's end closes an open editor without saving. The Text Format sheet and the Format Editor of an embedded field
+// open through the dialog registry, over the open editor. While an editor that activateTextObject opened is open, the
 // hosts connected to the object's IDTextSizeEvents point hear the size that the text asks for, when the object may
 // grow.
 #pragma once
@@ -17,6 +18,7 @@
 #include "interfaces/DesignerTextObject.h"
 #include "pages/text/rich/CSRichTextEditor.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -24,6 +26,8 @@ namespace zentyr {
 
 class CSProxy;
 class RDTextObject;
+struct DialogRequest;
+enum class DialogId : std::uint16_t;
 
 class TextObjectEditing final : public InnerObject<IDTextObject2, IDEditTextObject>, public CharFormatTarget
 {
@@ -89,6 +93,8 @@ private:
     HRESULT act(void (CSRichTextEditor::*operation)());
     /// The editor's answer, when there is an editor; the result is left as passed without one.
     HRESULT answer(bool (CSRichTextEditor::*question)() const, VARIANT_BOOL* result);
+    /// Opens a format sheet through the dialog registry.
+    static HRESULT openFormatSheet(DialogId id, DialogRequest& request);
     HRESULT openEditor(RDTextObject& text, UINT window, const RECT& rect, short numerator, short denominator);
     /// What the editor holds becomes the object's text, as one "Edit Text" command; nothing when it holds none.
     HRESULT commit(RDTextObject& text, CSRichTextEditor& editor);

@@ -29,6 +29,11 @@
 
 namespace zentyr {
 
+class CSRichTextEditor;
+class CSRichTextFieldEntry;
+class RDTextObject;
+enum class ValueType : std::int32_t;
+
 /// Every dialog that the designer opens by id. A new dialog is a value here and a row of `dialogRows`.
 enum class DialogId : std::uint16_t {
     sectionExpert,
@@ -59,6 +64,8 @@ enum class DialogId : std::uint16_t {
     linkUpdateProgress,
     printingProgress,
     exportingProgress,
+    textFormat,
+    embeddedFieldFormat,
 };
 
 struct DialogRow
@@ -97,6 +104,8 @@ inline constexpr DialogRow dialogRows[] = {
     {DialogId::linkUpdateProgress, "the Update Links progress window"},
     {DialogId::printingProgress, "the Printing Records progress window"},
     {DialogId::exportingProgress, "the Exporting Records progress window"},
+    {DialogId::textFormat, "the Text Format sheet"},
+    {DialogId::embeddedFieldFormat, "the Format Editor of an embedded field"},
 };
 
 inline constexpr std::size_t dialogCount = std::size(dialogRows);
@@ -118,6 +127,35 @@ struct ProgressRequest : DialogRequest
     using DialogRequest::DialogRequest;
 
     std::unique_ptr<ProgressWindow> window;
+};
+
+/// The page that the Text Format sheet opens on.
+enum class TextFormatPage : std::uint8_t { font = 0, paragraph = 1 };
+
+/// What the Text Format sheet is given: the text object edited in place and its editor, whose selection the sheet
+/// formats and to which it applies its changes after OK.
+struct TextFormatRequest final : DialogRequest
+{
+    TextFormatRequest(HWND ownerWindow, RDTextObject& object, CSRichTextEditor& textEditor, TextFormatPage start)
+        : DialogRequest(ownerWindow), text(object), editor(textEditor), startPage(start)
+    {}
+
+    RDTextObject& text;
+    CSRichTextEditor& editor;
+    TextFormatPage startPage;
+};
+
+/// What the Format Editor of a field embedded in a text is given: the field's entry, which it changes after OK, and
+/// the value type whose format it edits.
+struct EmbeddedFieldFormatRequest final : DialogRequest
+{
+    EmbeddedFieldFormatRequest(HWND ownerWindow, RDTextObject& object, CSRichTextFieldEntry& entry, ValueType type)
+        : DialogRequest(ownerWindow), text(object), field(entry), valueType(type)
+    {}
+
+    RDTextObject& text;
+    CSRichTextFieldEntry& field;
+    ValueType valueType;
 };
 
 /// Shows a dialog: Status::ok with what it gives in the request, or Status::userCancelled.

@@ -34,6 +34,19 @@ Status exchangeRadioRow(DataExchange& exchange, int id, BoundValues::Held& held)
     return Status::ok;
 }
 
+/// An indeterminate combo box has no entry chosen; one left so stays indeterminate. The index is taken as it is, -1
+/// too: the row's setter says what no entry means.
+Status exchangeChoiceRow(DataExchange& exchange, int id, BoundValues::Held& held)
+{
+    int index = held.indeterminate ? -1 : static_cast<int>(held.number);
+    RETURN_IF_ERROR(exchangeChoice(exchange, id, index));
+    if (exchange.saving() && (index >= 0 || !held.indeterminate)) {
+        held.number = index;
+        held.indeterminate = false;
+    }
+    return Status::ok;
+}
+
 /// An indeterminate edit box is empty, and stays indeterminate while it is.
 bool leftIndeterminate(DataExchange& exchange, int id, const BoundValues::Held& held)
 {
@@ -128,6 +141,7 @@ Status BoundValues::exchangeRow(DataExchange& exchange, const Row& row, Held& he
     switch (row.kind) {
     case ControlKind::check: return exchangeCheckRow(exchange, row.id, held);
     case ControlKind::radio: return exchangeRadioRow(exchange, row.id, held);
+    case ControlKind::choice: return exchangeChoiceRow(exchange, row.id, held);
     case ControlKind::text: return exchangeTextRow(exchange, row, held);
     case ControlKind::whole: return exchangeWholeRow(exchange, row, held);
     case ControlKind::length: return exchangeLengthRow(exchange, row, held, m_unit);

@@ -11,6 +11,8 @@
 //     ... doDataExchange: return controls.exchange(exchange);   // fills, and at OK reads and checks
 //     if (controls.differFrom(counter)) controls.applyTo(counter);
 //
+// A dialog over report objects makes its OK command from the table instead (ui/dialogs/BoundObjectsCommand.h).
+//
 // The table gives the dialog its loading, saving, range and length checks with their messages, and the comparison with
 // the model. Over several models (`load` of a span) a row whose models differ is indeterminate: a check box shows its
 // third state, an edit box stays empty, no radio button is checked; a row left so at OK changes nothing, and each
@@ -37,6 +39,7 @@ enum class MeasurementUnit;
 enum class ControlKind {
     check,         ///< a check box: a flag
     radio,         ///< the group of radio buttons that starts at the row's id: a choice, the checked button's index
+    choice,        ///< a combo box of entries that the dialog fills: the chosen entry's index, -1 for none
     text,          ///< the control's text
     whole,         ///< an edit box with a whole number
     length,        ///< an edit box with a length kept in twips and shown in the user's unit with three decimals
@@ -95,7 +98,7 @@ struct BoundProperty
     {
         if constexpr (!std::is_null_pointer_v<decltype(setter)>)
             std::invoke(setter, model, fromOptionValue<Value>(value));
-        else
+        else if constexpr (std::is_member_object_pointer_v<decltype(getter)>)
             std::invoke(getter, model) = fromOptionValue<Value>(value);
     }
     static constexpr bool settable =
@@ -209,6 +212,12 @@ public:
                     takeValue(at, m_bindings[at].access.get(*models[model]), model == 0);
     }
 
+    void load(std::span<Model* const> models)
+    {
+        const std::vector<const Model*> shown(models.begin(), models.end());
+        load(std::span<const Model* const>(shown));
+    }
+
     /// Whether `applyTo` or the dialog's command would change the model.
     bool differFrom(const Model& model) const
     {
@@ -216,6 +225,31 @@ public:
             if (m_bindings[at].access.get && differs(at, m_bindings[at].access.get(model), m_bindings[at].change))
                 return true;
         return false;
+    }
+
+    /// A row that OK would change: its property and the value that it holds.
+    struct Change
+    {
+        ModelAccess<Model> access;
+        BoundValue value;
+    };
+    /// The settable rows that hold a value and differ from at least one of the models (an edit-tested row: that the
+    /// user edited), in the table's order: what the dialog's one command writes.
+    std::vector<Change> changesFrom(std::span<const Model* const> models) const
+    {
+        std::vector<Change> changes;
+        for (std::size_t at = 0; at < m_bindings.size(); ++at) {
+            const ModelAccess<Model>& access = m_bindings[at].access;
+            if (!access.set || !access.get || !holdsValue(at))
+                continue;
+            for (const Model* model : models)
+                if (differs(at, access.get(*model), m_bindings[at].change)) {
+                    const OptionValue value = valueAt(at);
+                    changes.push_back({access, {value.number, std::wstring(value.text)}});
+                    break;
+                }
+        }
+        return changes;
     }
 
     /// Writes every settable row that holds a value to the model.

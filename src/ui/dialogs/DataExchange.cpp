@@ -162,6 +162,18 @@ Status exchangeRadio(DataExchange& exchange, int firstId, int& index)
     return Status::ok;
 }
 
+Status exchangeChoice(DataExchange& exchange, int id, int& index)
+{
+    HWND control = exchange.prepareControl(id);
+    if (!control)
+        return Status::ok;
+    if (exchange.saving())
+        index = static_cast<int>(SendMessageW(control, CB_GETCURSEL, 0, 0));
+    else
+        SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    return Status::ok;
+}
+
 Status exchangeControl(DataExchange& exchange, int id, Window& control)
 {
     HWND window = exchange.prepareControl(id);

@@ -58,6 +58,8 @@ Status exchangeUnsigned(DataExchange& exchange, int id, unsigned& value);
 Status exchangeCheck(DataExchange& exchange, int id, int& state);
 /// The index of the checked button of the group that starts at `firstId` (the button with WS_GROUP), or -1.
 Status exchangeRadio(DataExchange& exchange, int firstId, int& index);
+/// The index of the chosen entry of a combo box, or -1.
+Status exchangeChoice(DataExchange& exchange, int id, int& index);
 /// Binds the object to the control on the loading direction, if it is not bound yet.
 Status exchangeControl(DataExchange& exchange, int id, Window& control);
 

@@ -52,13 +52,9 @@ bool sameIgnoringCase(std::wstring_view a, std::wstring_view b)
            CSTR_EQUAL;
 }
 
-std::wstring editText(HWND dialog)
-{
-    HWND edit = GetDlgItem(dialog, fieldNameEdit);
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
+constexpr ControlBinding<EnteredFieldName> nameRows[] = {
+    {fieldNameEdit, ControlKind::text, bound<EnteredFieldName, &EnteredFieldName::text>},
+};
 
 } // namespace
 
@@ -67,7 +63,7 @@ VEnterFieldNameDialog::VEnterFieldNameDialog(RDFieldManager& fields, FieldKind k
 {}
 
 VEnterFieldNameDialog::VEnterFieldNameDialog(RDFieldManager& fields, FieldKind kind, unsigned templateId, HWND parent)
-    : CSDialog(templateId, parent), m_fields(fields), m_kind(kind), m_helpId(templateId)
+    : CSDialog(templateId, parent), m_fields(fields), m_kind(kind), m_helpId(templateId), m_controls(nameRows)
 {
     setTexts();
 }
@@ -78,7 +74,8 @@ VEnterFieldNameDialog::VEnterFieldNameDialog(RDFieldManager& fields, FieldKind k
       m_fields(fields),
       m_initialName(std::move(initialName)),
       m_kind(kind),
-      m_helpId(enterFieldNameTemplate)
+      m_helpId(enterFieldNameTemplate),
+      m_controls(nameRows)
 {
     if (m_initialName.size() > longestName)
         m_initialName.resize(longestName);
@@ -93,6 +90,12 @@ void VEnterFieldNameDialog::setTexts()
     m_emptyMessage = texts.empty;
     m_existsMessage = texts.exists;
     m_helpId += helpOffset(m_kind, renaming);
+    m_controls.load(EnteredFieldName{m_initialName});
+}
+
+Status VEnterFieldNameDialog::doDataExchange(DataExchange& exchange)
+{
+    return m_controls.exchange(exchange);
 }
 
 BOOL VEnterFieldNameDialog::onInitDialog()
@@ -102,7 +105,6 @@ BOOL VEnterFieldNameDialog::onInitDialog()
     if (const std::wstring caption = loadString(m_caption); !caption.empty())
         SetWindowTextW(dialog, caption.c_str());
     SendDlgItemMessageW(dialog, fieldNameEdit, EM_LIMITTEXT, longestName, 0);
-    SetDlgItemTextW(dialog, fieldNameEdit, m_initialName.c_str());
     enableButtons();
     HWND edit = GetDlgItem(dialog, fieldNameEdit);
     SetFocus(edit);
@@ -130,7 +132,9 @@ void VEnterFieldNameDialog::refuse(const std::wstring& message)
 
 void VEnterFieldNameDialog::onOK()
 {
-    const std::wstring name = editText(handle());
+    if (!updateData(true))
+        return;
+    const std::wstring& name = m_controls.text(fieldNameEdit);
     if (m_kind == FieldKind::customFunction) {
         if (const Status status = m_fields.checkCustomFunctionName(name); failed(status)) {
             refuse(formatMessageText(status, name));

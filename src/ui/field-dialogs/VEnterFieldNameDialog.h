@@ -8,6 +8,7 @@
 #include "fields/FieldKind.h"
 #include "support/Status.h"
 #include "ui/dialogs/CSDialog.h"
+#include "ui/dialogs/ControlBindings.h"
 #include "ui/field-dialogs/FieldNameIds.h"
 
 #include <string>
@@ -41,6 +42,12 @@ DEFINE_STRING(customFunctionName, 18106, "Custom Function Name");
 
 namespace zentyr::ui {
 
+/// The name as the edit box shows it.
+struct EnteredFieldName
+{
+    std::wstring text;
+};
+
 class VEnterFieldNameDialog : public CSDialog
 {
 public:
@@ -58,6 +65,7 @@ public:
 
 protected:
     BOOL onInitDialog() override;
+    Status doDataExchange(DataExchange& exchange) override;
     void onOK() override;
     bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
@@ -75,6 +83,7 @@ private:
     StringId m_existsMessage{};
     StringId m_caption{};
     unsigned m_helpId;
+    BoundControls<EnteredFieldName> m_controls;
 };
 
 /// The same with "Use Expert" beside "Use Editor".

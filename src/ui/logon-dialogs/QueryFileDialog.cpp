@@ -4,7 +4,6 @@
 #include "support/strings/Strings.h"
 #include "support/user/PromptRunners.h"
 #include "ui/controls/filedialog/CSFileDialog.h"
-#include "ui/dialogs/DataExchange.h"
 #include "ui/logon-dialogs/LogonDialogIds.h"
 #include "ui/logon-dialogs/LogonMessages.h"
 
@@ -15,12 +14,19 @@ namespace {
 constexpr DWORD browseFlags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
 constexpr unsigned noPlaces = 0;
 
+using Values = QueryFileValues;
+constexpr ControlBinding<Values> queryFileRows[] = {
+    {queryFilePathEdit, ControlKind::text, bound<Values, &Values::path>},
+    {queryFileMessageEdit, ControlKind::text, bound<Values, &Values::message>},
+    {queryFileUseCachedCheck, ControlKind::check, bound<Values, &Values::useCachedQuery>},
+};
+
 } // namespace
 
 QueryFileDialog::QueryFileDialog(HWND parent, std::wstring path, bool useCachedQuery)
     : CSDialog(queryFileTemplate, parent),
-      m_path(std::move(path)),
-      m_useCachedQuery(useCachedQuery ? BST_CHECKED : BST_UNCHECKED)
+      m_values{.path = std::move(path), .useCachedQuery = useCachedQuery},
+      m_controls(queryFileRows)
 {}
 
 BOOL QueryFileDialog::onInitDialog()
@@ -43,9 +49,12 @@ void QueryFileDialog::showFields()
 
 Status QueryFileDialog::doDataExchange(DataExchange& exchange)
 {
-    RETURN_IF_ERROR(exchangeText(exchange, queryFilePathEdit, m_path));
-    RETURN_IF_ERROR(exchangeText(exchange, queryFileMessageEdit, m_message));
-    return exchangeCheck(exchange, queryFileUseCachedCheck, m_useCachedQuery);
+    if (!exchange.saving())
+        m_controls.load(m_values);
+    RETURN_IF_ERROR(m_controls.exchange(exchange));
+    if (exchange.saving())
+        m_controls.applyTo(m_values);
+    return Status::ok;
 }
 
 bool QueryFileDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
@@ -74,7 +83,7 @@ bool QueryFileDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, 
 
 bool QueryFileDialog::isValidPath() const
 {
-    return endsWith(m_path, L".qry", Case::ignore) && fileExists(m_path);
+    return endsWith(m_values.path, L".qry", Case::ignore) && fileExists(m_values.path);
 }
 
 void QueryFileDialog::onPathChanged()
@@ -84,8 +93,8 @@ void QueryFileDialog::onPathChanged()
         return;
     updateData(true);
     // A file found is what the user wants rather than the cached query.
-    if (isValidPath() && m_useCachedQuery != BST_UNCHECKED) {
-        m_useCachedQuery = BST_UNCHECKED;
+    if (isValidPath() && m_values.useCachedQuery) {
+        m_values.useCachedQuery = false;
         CheckDlgButton(handle(), queryFileUseCachedCheck, BST_UNCHECKED);
     }
     enableOk();
@@ -96,36 +105,36 @@ void QueryFileDialog::onBrowse()
     CSFileDialog files(true, L"", L"", browseFlags, loadString(LogonText::queryFilesFilter), handle(), noPlaces);
     if (files.doModal() != IDOK)
         return;
-    m_path = files.getPathName();
+    m_values.path = files.getPathName();
     HWND edit = GetDlgItem(handle(), queryFilePathEdit);
     EnableWindow(edit, TRUE);
-    SetWindowTextW(edit, m_path.c_str());
+    SetWindowTextW(edit, m_values.path.c_str());
 }
 
 void QueryFileDialog::onUseCachedClicked()
 {
-    m_useCachedQuery = m_useCachedQuery != BST_UNCHECKED ? BST_UNCHECKED : BST_CHECKED;
-    CheckDlgButton(handle(), queryFileUseCachedCheck, static_cast<UINT>(m_useCachedQuery));
-    EnableWindow(GetDlgItem(handle(), queryFilePathEdit), m_useCachedQuery == BST_UNCHECKED);
+    m_values.useCachedQuery = !m_values.useCachedQuery;
+    CheckDlgButton(handle(), queryFileUseCachedCheck, m_values.useCachedQuery ? BST_CHECKED : BST_UNCHECKED);
+    EnableWindow(GetDlgItem(handle(), queryFilePathEdit), !m_values.useCachedQuery);
     enableOk();
 }
 
 void QueryFileDialog::enableOk()
 {
-    EnableWindow(GetDlgItem(handle(), IDOK), isValidPath() || m_useCachedQuery != BST_UNCHECKED);
+    EnableWindow(GetDlgItem(handle(), IDOK), isValidPath() || m_values.useCachedQuery);
 }
 
 void QueryFileDialog::tellMissing()
 {
-    m_message = loadString(LogonText::cantFindQuery) + m_path;
-    m_path.clear();
+    m_values.message = loadString(LogonText::cantFindQuery) + m_values.path;
+    m_values.path.clear();
 }
 
 void QueryFileDialog::onOK()
 {
     if (!updateData(true))
         return;
-    if (!fileExists(m_path) && m_useCachedQuery == BST_UNCHECKED) {
+    if (!fileExists(m_values.path) && !m_values.useCachedQuery) {
         tellMissing();
         showFields();
         EnableWindow(GetDlgItem(handle(), IDOK), FALSE);

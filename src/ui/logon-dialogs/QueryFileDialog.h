@@ -11,18 +11,27 @@
 
 #include "database/definition/QueryFilePrompt.h"
 #include "ui/dialogs/CSDialog.h"
+#include "ui/dialogs/ControlBindings.h"
 
 #include <string>
 
 namespace zentyr::ui {
+
+/// What the dialog shows, each value bound to its control.
+struct QueryFileValues
+{
+    std::wstring path;
+    std::wstring message;
+    bool useCachedQuery = false;
+};
 
 class QueryFileDialog final : public CSDialog
 {
 public:
     QueryFileDialog(HWND parent, std::wstring path, bool useCachedQuery);
 
-    const std::wstring& path() const { return m_path; }
-    bool useCachedQuery() const { return m_useCachedQuery != BST_UNCHECKED; }
+    const std::wstring& path() const { return m_values.path; }
+    bool useCachedQuery() const { return m_values.useCachedQuery; }
 
 protected:
     BOOL onInitDialog() override;
@@ -41,9 +50,8 @@ private:
     void tellMissing();
     void showFields();
 
-    std::wstring m_path;
-    std::wstring m_message;
-    int m_useCachedQuery = BST_UNCHECKED;
+    QueryFileValues m_values;
+    BoundControls<QueryFileValues> m_controls;
     bool m_showing = false;
 };
 

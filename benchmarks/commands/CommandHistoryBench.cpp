@@ -2,11 +2,11 @@
 // memory that the history holds meanwhile. scripts/bench does not run it; run it by hand (docs/performance.md).
 //
 //     command_bench.exe [OBJECTS] [COMMANDS]
-#include "designer/commands/FontCommands.h"
-#include "designer/commands/ObjectLookCommands.h"
-#include "designer/commands/RDMoveObjectCommand.h"
-#include "designer/commands/RDReportFormatStyleCommand.h"
-#include "designer/commands/RDResizeObjectCommand.h"
+#include "designer/commands/format/FontCommands.h"
+#include "designer/commands/objects/ObjectLookCommands.h"
+#include "designer/commands/objects/RDMoveObjectCommand.h"
+#include "designer/commands/report/RDReportFormatStyleCommand.h"
+#include "designer/commands/objects/RDResizeObjectCommand.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "support/strings/CSCharFormat.h"
 #include "document/RDReportDocument.h"

@@ -31,7 +31,7 @@ const RDReportObject* holderIn(const RDReportObject& object, FormatPropertyId id
     if (object.getConditionFormula(id) == &formula)
         return &object;
     const RDReportObject* found = nullptr;
-    if (const auto* grid = dynamic_cast<const RDGridObject*>(&object)) {
+    if (const auto* grid = object.asGrid()) {
         grid->forEachContainedObject([&](const RDReportObject& inside) {
             if (!found && inside.getConditionFormula(id) == &formula)
                 found = &inside;

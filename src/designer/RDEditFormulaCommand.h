@@ -9,7 +9,7 @@
 #pragma once
 
 #include "designer/ReportCommand.h"
-#include "designer/commands/KeptFieldFormats.h"
+#include "designer/commands/format/KeptFieldFormats.h"
 #include "fields/FieldRef.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "formula/FormatPropertyId.h"

@@ -21,7 +21,7 @@ namespace {
 const RDAnalysisObject* analysisOf(const DSObjectInstanceKey& key)
 {
     const RDReportObject* object = key.getObject();
-    return object ? object->analysisBase() : nullptr;
+    return object ? object->asAnalysis() : nullptr;
 }
 
 /// The words of record 76 before the style's flag: eight that are always 0, then the counts of two lists that older

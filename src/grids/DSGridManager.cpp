@@ -94,7 +94,7 @@ Status DSGridManager::buildKey(DSRecordWindow& window, const RDAnalysisObject& o
 Status DSGridManager::getGrid(DSRecordWindow& window, RDReportObject& object, RefPtr<DSGridValueBase>& grid)
 {
     grid = nullptr;
-    RDAnalysisObject* analysis = object.analysisBase();
+    RDAnalysisObject* analysis = object.asAnalysis();
     if (!analysis || analysis->getAreaPairGroupNumber() < 0)
         return Status::ok;
     auto key = std::make_unique<DSGridKey>();

@@ -118,7 +118,7 @@ RDMapStyle* DSMapInstance::getMapStyle() const
     if (RDMapStyle* own = getOwnStyle())
         return own;
     const RDReportObject* object = getKey().getObject();
-    const RDAnalysisObject* map = object ? object->analysisBase() : nullptr;
+    const RDAnalysisObject* map = object ? object->asAnalysis() : nullptr;
     return map ? map->getMapStyle() : nullptr;
 }
 

@@ -297,7 +297,7 @@ DSCrossTabGridSpillStore* DSCrossTabGridManager::ensureStore()
 Status DSCrossTabGridManager::getGrid(DSRecordWindow& window, RDReportObject& crossTab, RefPtr<DSCrossTabGrid>& grid)
 {
     grid = nullptr;
-    const RDGridObject* object = crossTab.gridBase();
+    const RDGridObject* object = crossTab.asGrid();
     if (!object)
         return reportError(Status::notSupported);
     DSObjectInstanceKey key;

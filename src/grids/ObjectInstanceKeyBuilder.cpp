@@ -107,14 +107,14 @@ Status buildObjectInstanceKey(DSObjectInstanceKey& key, DSRecordWindow& window, 
     DSDataSourceBase* viewed = window.getDataSource();
     DSDataSource* dataSource = viewed ? viewed->findRecordReader(recordNumber) : nullptr;
     key = DSObjectInstanceKey(&object, dataSource);
-    if (const RDAnalysisObject* analysis = object.analysisBase()) {
+    if (const RDAnalysisObject* analysis = object.asAnalysis()) {
         if (analysis->isOlapKind())
             return notBuiltYet("the instance keys of OLAP grids");
         if (!dataSource)
             return reportError(Status::notSupported);
         return appendGroupValues(window, *analysis, key);
     }
-    const RDGridObject* grid = object.gridBase();
+    const RDGridObject* grid = object.asGrid();
     if (!grid || !object.crossTabRole())
         return notBuiltYet("the instance keys of OLAP grids");
     if (!dataSource)

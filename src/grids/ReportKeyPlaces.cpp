@@ -67,7 +67,7 @@ Status ReportKeyPlaces::findObject(const std::uint16_t (&words)[6], const RDAnal
 {
     RDReportObject* found = nullptr;
     RETURN_IF_ERROR(findReportObject(words, found));
-    object = found ? found->analysisBase() : nullptr;
+    object = found ? found->asAnalysis() : nullptr;
     return object ? Status::ok : reportError(Status::notSupported);
 }
 

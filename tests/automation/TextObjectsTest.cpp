@@ -2,7 +2,7 @@
 
 #include "automation/objects/RDTextObjectProxy.h"
 #include "automation/report/CMReport.h"
-#include "designer/commands/TextFormatCommands.h"
+#include "designer/commands/text/TextFormatCommands.h"
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "framework/Bstr.h"

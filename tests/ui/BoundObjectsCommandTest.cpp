@@ -3,7 +3,7 @@
 // undo and redo give the saved form back byte for byte.
 
 #include "database/DBDatabaseDefinition.h"
-#include "designer/commands/ObjectCommandMessages.h"
+#include "designer/commands/objects/ObjectCommandMessages.h"
 #include "document/RDReportDocument.h"
 #include "model/NewObjectOptions.h"
 #include "model/objects/subreport/RDSubreportObject.h"

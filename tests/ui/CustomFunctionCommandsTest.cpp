@@ -2,7 +2,7 @@
 // paths and repositories of its items, the lookups in the listed repositories, which commands a selection allows, and
 // what each command does to the report, its history and the repositories, with the questions and messages it shows.
 
-#include "designer/commands/CustomFunctionCommands.h"
+#include "designer/commands/formulas/CustomFunctionCommands.h"
 #include "fields/FieldRef.h"
 #include "fields/RDCustomFunctionFieldDefinition.h"
 #include "fields/RDFieldManager.h"

@@ -2,7 +2,7 @@
 // tab becomes, through the Insert Subreport command, a subreport that gives each order the lines that SQL gives it;
 // the messages of a source that is not complete; what Cancel leaves; the names of a report inserted twice.
 
-#include "designer/commands/RDInsertFieldCommand.h"
+#include "designer/commands/objects/RDInsertFieldCommand.h"
 #include "document/RDReportSource.h"
 #include "model/NewObjectOptions.h"
 #include "support/commands/CSCommandGroup.h"

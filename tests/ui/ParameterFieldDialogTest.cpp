@@ -1,7 +1,7 @@
 // The parameter field dialog as the designer opens it: driven by control id, it gives back the command that makes or
 // changes the parameter, refuses bad names and group numbers with their message and the focus on the field, and
 // gives no command on Cancel.
-#include "designer/commands/ParameterFieldPrompt.h"
+#include "designer/commands/formulas/ParameterFieldPrompt.h"
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "support/ApplicationName.h"

@@ -172,7 +172,7 @@ HRESULT CMFieldDefinitions::countConditions(std::int32_t& count) const
         count = static_cast<std::int32_t>(conditions->getConditionCount());
         return S_OK;
     }
-    case ValueGridKind::crossTab: count = crossTabCount(*valueGrid->crossTabValueGrid()); return S_OK;
+    case ValueGridKind::crossTab: count = crossTabCount(*valueGrid->asCrossTabValues()); return S_OK;
     case ValueGridKind::olap: break;
     }
     return olapRefused();
@@ -193,7 +193,7 @@ RDFieldDefinition* CMFieldDefinitions::fieldAt(std::int32_t position) const
     RDValueGridDefinitionBase* valueGrid = charting ? valueGridOf(*charting) : nullptr;
     if (!valueGrid)
         return nullptr;
-    if (const RDCrossTabValueGridDefinition* crossTab = valueGrid->crossTabValueGrid())
+    if (const RDCrossTabValueGridDefinition* crossTab = valueGrid->asCrossTabValues())
         return crossTabCondition(*crossTab, position);
     ChartConditions* conditions = valueGrid->getChartConditions();
     if (!conditions || position < 1 || static_cast<std::size_t>(position) > conditions->getConditionCount())
@@ -294,7 +294,7 @@ HRESULT CMFieldDefinitions::Add(VARIANT field)
             break;
         }
         case ValueGridKind::crossTab: {
-            RDCrossTabValueGridDefinition& crossTab = *valueGrid.crossTabValueGrid();
+            RDCrossTabValueGridDefinition& crossTab = *valueGrid.asCrossTabValues();
             RETURN_IF_FAILED(addCrossTabCondition(crossTab, *argument.field));
             hasSummary = crossTab.getSummary() != nullptr;
             break;
@@ -358,7 +358,7 @@ HRESULT CMFieldDefinitions::Delete(VARIANT field)
             break;
         }
         case ValueGridKind::crossTab: {
-            RDCrossTabValueGridDefinition& crossTab = *valueGrid.crossTabValueGrid();
+            RDCrossTabValueGridDefinition& crossTab = *valueGrid.asCrossTabValues();
             if (!crossTab.getMultiGroupSetting()) {
                 // The only condition goes: the chart shows none, and that is all.
                 crossTab.setStoredLayout(static_cast<std::int32_t>(CrossTabLayout::none));

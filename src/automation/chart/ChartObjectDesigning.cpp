@@ -1,6 +1,6 @@
 #include "automation/chart/ChartObjectDesigning.h"
 
-#include "designer/commands/RDEditChartCommand.h"
+#include "designer/commands/charts/RDEditChartCommand.h"
 #include "document/RDReportDocument.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"

@@ -621,7 +621,7 @@ HRESULT RDChartObjectProxy::get_CrossTabObject(ICrossTabObject** crossTab)
             return E_POINTER;
         const RDAnalysisObjectDefinition* definition = chart->getAnalysisDefinition();
         const RDValueGridDefinitionBase* valueGrid = definition ? definition->getValueGridDefinition() : nullptr;
-        const RDCrossTabValueGridDefinition* values = valueGrid ? valueGrid->crossTabValueGrid() : nullptr;
+        const RDCrossTabValueGridDefinition* values = valueGrid ? valueGrid->asCrossTabValues() : nullptr;
         if (!values)
             return E_INVALIDARG;
         RDCrossTabObject* source = values->getGridObject();

@@ -89,7 +89,7 @@ HRESULT CMObjectSummaryFieldDefinitions::summaryAt(LONG index, RDFieldDefinition
     } else if (const RDStandardValueGridDefinition* grid = ownSummaries(*charting)) {
         summary = grid->getSummaryField(at);
     } else if (const RDValueGridDefinitionBase* values = charting->getValueGridDefinition();
-               const RDCrossTabValueGridDefinition* fromCrossTab = values ? values->crossTabValueGrid() : nullptr) {
+               const RDCrossTabValueGridDefinition* fromCrossTab = values ? values->asCrossTabValues() : nullptr) {
         const RDCrossTabObject* source = fromCrossTab->getGridObject();
         summary = source ? source->getSummaryField(at) : nullptr;
     } else {

@@ -1,7 +1,7 @@
 #include "automation/AutomationMessages.h"
 #include "support/com/EnumArgument.h"
 #include "automation/report/CMReport.h"
-#include "designer/commands/RDReportFormatStyleCommand.h"
+#include "designer/commands/report/RDReportFormatStyleCommand.h"
 #include "document/RDReportDocument.h"
 #include "formula/FLFormulaInterface.h"
 #include "formula/runtime/FLValue.h"

@@ -1,7 +1,7 @@
 #include "automation/text/TextObjectEditing.h"
 #include "automation/AutomationMessages.h"
 
-#include "designer/commands/RDEditTextCommand.h"
+#include "designer/commands/text/RDEditTextCommand.h"
 #include "document/RDReportDocument.h"
 #include "formats/object/RDAdornmentType.h"
 #include "framework/Bstr.h"

@@ -169,7 +169,7 @@ Status nameOfOnlyColumn(const DSMapValueGrid& grid, std::wstring& name)
     const RDFieldDefinition* field = nullptr;
     if (const auto* standard = dynamic_cast<const RDStandardValueGridDefinition*>(definition))
         field = standard->getSummaryField(0);
-    else if (const RDCrossTabValueGridDefinition* crossTab = definition ? definition->crossTabValueGrid() : nullptr)
+    else if (const RDCrossTabValueGridDefinition* crossTab = definition ? definition->asCrossTabValues() : nullptr)
         field = crossTab->getSummary();
     if (!definition ||
         (!field && definition->getKind() != ValueGridKind::detail && definition->getKind() != ValueGridKind::group))

@@ -1,7 +1,7 @@
 #include "designer/layout/ReportFormatStyle.h"
 
-#include "designer/commands/GuidelineCommands.h"
-#include "designer/commands/RDResizeObjectCommand.h"
+#include "designer/commands/sections/GuidelineCommands.h"
+#include "designer/commands/objects/RDResizeObjectCommand.h"
 #include "designer/layout/LayoutMessages.h"
 #include "designer/layout/ReportArrangement.h"
 #include "designer/layout/SelectionFonts.h"
@@ -1160,7 +1160,8 @@ bool applyFontToObject(RDReportDocument& document, RDReportObject& object, Logic
         } else {
             // A smaller font gives back height only down to what the grid needs of the object.
             std::int32_t minimum = 0;
-            if (const auto* grid = dynamic_cast<const RDGridObject*>(object.getContainingObject()))
+            if (const RDReportObject* holder = object.getContainingObject();
+                const RDGridObject* grid = holder ? holder->asGrid() : nullptr)
                 grid->getObjectSizeLimit(object, minimum);
             if (oldHeight <= minimum)
                 return true;

@@ -1,6 +1,6 @@
 #include "designer/links/RDSubreportLinkCommand.h"
 
-#include "designer/commands/ParameterCommands.h"
+#include "designer/commands/formulas/ParameterCommands.h"
 #include "document/RDReportDocument.h"
 #include "document/ReportSavedData.h"
 #include "fields/RDFieldManager.h"

@@ -18,7 +18,7 @@
 
 #include "designer/RDEditFormulaCommand.h"
 #include "designer/ReportCommand.h"
-#include "designer/commands/MemorySnapshots.h"
+#include "designer/commands/objects/MemorySnapshots.h"
 #include "fields/FieldRef.h"
 #include "fields/FieldUse.h"
 #include "support/Status.h"

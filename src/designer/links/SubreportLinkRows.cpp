@@ -1,6 +1,6 @@
 #include "designer/links/SubreportLinkRows.h"
 
-#include "designer/commands/ParameterCommands.h"
+#include "designer/commands/formulas/ParameterCommands.h"
 #include "designer/links/LinkFormulaEdits.h"
 #include "document/RDReportDocument.h"
 #include "fields/FieldList.h"

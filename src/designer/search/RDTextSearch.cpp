@@ -117,9 +117,8 @@ bool RDTextSearch::matchesWithOptions(std::wstring_view text, const RDReportObje
                                       bool wholeWord)
 {
     // A grid offers nothing itself: the fields in its cells speak for it.
-    if (!getReportViewOptions().showObjectNames && object.isGrid()) {
-        const auto* grid = dynamic_cast<const RDGridObject*>(&object);
-        const RDGridObjectDefinition* definition = grid ? grid->getDefinition() : nullptr;
+    if (const RDGridObject* grid = getReportViewOptions().showObjectNames ? nullptr : object.asGrid()) {
+        const RDGridObjectDefinition* definition = grid->getDefinition();
         if (!definition)
             return false;
         for (const RDGridCell* cell : definition->cells()) {

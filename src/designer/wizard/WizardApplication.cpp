@@ -1,11 +1,11 @@
 #include "designer/wizard/WizardApplication.h"
 
-#include "designer/commands/ChartCommands.h"
-#include "designer/commands/GroupCommands.h"
-#include "designer/commands/ObjectCommandMessages.h"
-#include "designer/commands/RDInsertObjectCommand.h"
-#include "designer/commands/SectionCommands.h"
-#include "designer/commands/SummaryInsertCommands.h"
+#include "designer/commands/charts/ChartCommands.h"
+#include "designer/commands/groups/GroupCommands.h"
+#include "designer/commands/objects/ObjectCommandMessages.h"
+#include "designer/commands/objects/RDInsertObjectCommand.h"
+#include "designer/commands/sections/SectionCommands.h"
+#include "designer/commands/groups/SummaryInsertCommands.h"
 #include "designer/layout/ReportFormatStyle.h"
 #include "designer/wizard/SeveralSourcesWarning.h"
 #include "designer/wizard/WizardInfo.h"
@@ -299,8 +299,8 @@ RDCrossTabObject* firstReportCrossTab(const RDReportDefinition& report)
         if (section->getAreaPairKind() != AreaPairKind::report)
             continue;
         for (const auto& object : section->objects()) {
-            if (object->isCrossTab())
-                return static_cast<RDCrossTabObject*>(object.get());
+            if (RDCrossTabObject* crossTab = object->asCrossTab())
+                return crossTab;
         }
     }
     return nullptr;
@@ -353,22 +353,20 @@ Status placeChart(RDReportDocument& document, RDReportDefinition& report, Wizard
         chart.release();
         return Status::notSupported;
     }
-    switch (grid->getKind()) {
-    case ValueGridKind::group:
-        if (!bindChartToGroups(report, choices, static_cast<RDGroupValueGridDefinition&>(*grid))) {
-            chart.release();
-            return Status::ok;
-        }
-        break;
-    case ValueGridKind::crossTab:
-        if (RDCrossTabObject* crossTab = firstReportCrossTab(report)) {
-            static_cast<RDCrossTabValueGridDefinition&>(*grid).setGridObject(crossTab);
-        } else {
-            chart.release();
-            return Status::ok;
-        }
-        break;
-    default: break;
+    // A chart of groups draws from the groups chosen for it, and one of a cross-tab from the report's first; a chart
+    // without them is left out.
+    bool bound = true;
+    if (RDGroupValueGridDefinition* groups = grid->asGroupValues()) {
+        bound = bindChartToGroups(report, choices, *groups);
+    } else if (RDCrossTabValueGridDefinition* values = grid->asCrossTabValues()) {
+        RDCrossTabObject* crossTab = firstReportCrossTab(report);
+        if (crossTab)
+            values->setGridObject(crossTab);
+        bound = crossTab != nullptr;
+    }
+    if (!bound) {
+        chart.release();
+        return Status::ok;
     }
     // The style takes the definition's data.
     if (chart.definition->getStyle() != chart.context)

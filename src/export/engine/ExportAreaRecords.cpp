@@ -273,7 +273,7 @@ ExportBuildResult buildDetailRecord(DetailRecord*& record, const RDReportDocumen
         return ExportBuildResult::memoryFull;
     const RDReportDefinition* report = document.getReportDefinition();
     record->labelReport = report && report->settings().reportKind == static_cast<ReportKind>(2) ? 1 : 0;
-    if (const RDGridObject* grid = context.firstGridObject ? context.firstGridObject->gridBase() : nullptr) {
+    if (const RDGridObject* grid = context.firstGridObject ? context.firstGridObject->asGrid() : nullptr) {
         GridObjectRecordData* made = nullptr;
         if (const ExportBuildResult built = makeGridObjectRecord(&made, *grid, context); failed(built)) {
             freeDetailRecord(record);

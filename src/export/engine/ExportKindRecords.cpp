@@ -158,7 +158,7 @@ ExportBuildResult buildSubreportKind(ObjectRecordData&, RDReportObject& object, 
 
 ExportBuildResult buildGridKind(ObjectRecordData&, RDReportObject& object, ExportContext& context, void*& made)
 {
-    const RDGridObject* grid = object.gridBase();
+    const RDGridObject* grid = object.asGrid();
     if (!grid)
         return ExportBuildResult::badArgument;
     GridObjectRecordData* record = nullptr;

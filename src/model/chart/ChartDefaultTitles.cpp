@@ -175,7 +175,7 @@ std::optional<MadeTitles> madeTitles(const RDChartDefinition& definition)
         at(ChartTitle::series) = titles.seriesTitle;
     };
     switch (valueGrid->getKind()) {
-    case ValueGridKind::crossTab: take(crossTabTitles(*valueGrid->crossTabValueGrid(), look)); break;
+    case ValueGridKind::crossTab: take(crossTabTitles(*valueGrid->asCrossTabValues(), look)); break;
     case ValueGridKind::olap: at(ChartTitle::title) = loadString(ChartText::olapChart); break;
     case ValueGridKind::detail:
     case ValueGridKind::group:

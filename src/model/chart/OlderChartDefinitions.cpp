@@ -70,7 +70,7 @@ Status RDCrossTabChartDefinition::serializeOlderTail(CSArchive& archive)
     // The cross-tab belongs to its section, which the report read before; anything else in its place is no
     // cross-tab, and the chart has none.
     auto* crossTab = objectCast<RDCrossTabObject>(read);
-    getValueGridDefinition()->crossTabValueGrid()->setGridObject(crossTab);
+    getValueGridDefinition()->asCrossTabValues()->setGridObject(crossTab);
     return Status::ok;
 }
 

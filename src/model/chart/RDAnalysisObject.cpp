@@ -38,9 +38,9 @@ void RDAnalysisObject::setDefinition(RDAnalysisObjectDefinition* definition)
 
 bool drawsFrom(const RDReportObject& object, const RDReportObject& grid)
 {
-    const RDAnalysisObject* analysis = object.analysisBase();
+    const RDAnalysisObject* analysis = object.asAnalysis();
     const RDValueGridDefinitionBase* valueGrid = analysis ? analysis->getValueGridDefinition() : nullptr;
-    const RDCrossTabValueGridDefinition* values = valueGrid ? valueGrid->crossTabValueGrid() : nullptr;
+    const RDCrossTabValueGridDefinition* values = valueGrid ? valueGrid->asCrossTabValues() : nullptr;
     return values && values->getGridObject() == &grid;
 }
 

@@ -29,9 +29,8 @@ public:
     RDAnalysisObject() = default;
     explicit RDAnalysisObject(RDSection* section) : RDGraphicObject(section) {}
     ~RDAnalysisObject() override;
-
-    RDAnalysisObject* analysisBase() override { return this; }
-    const RDAnalysisObject* analysisBase() const override { return this; }
+    using RDReportObject::asAnalysis;
+    RDAnalysisObject* asAnalysis() final { return this; }
     /// The style of a chart, and that of a map; each kind answers its own and null for the other.
     virtual RDChartStyle* getChartStyle() const { return nullptr; }
     virtual RDMapStyle* getMapStyle() const { return nullptr; }
@@ -43,10 +42,22 @@ public:
     {
         return m_definition ? m_definition->getValueGridDefinition() : nullptr;
     }
+    /// The value grid when it draws from a cross-tab's summaries, else null.
+    RDCrossTabValueGridDefinition* getCrossTabValues() const
+    {
+        RDValueGridDefinitionBase* grid = getValueGridDefinition();
+        return grid ? grid->asCrossTabValues() : nullptr;
+    }
     std::optional<ValueGridKind> getAnalysisValueGridKind() const;
     bool isDetailKind() const { return getAnalysisValueGridKind() == ValueGridKind::detail; }
     bool isCrossTabKind() const { return getAnalysisValueGridKind() == ValueGridKind::crossTab; }
     bool isOlapKind() const { return getAnalysisValueGridKind() == ValueGridKind::olap; }
+
+    /// Where the object has been placed anew: a kind that cannot stand there moves, and finds what its values come from
+    /// again (the status given). A map has nothing to do.
+    virtual Status fixUpPlacement() { return Status::ok; }
+    /// Lays the object out again for values that may have changed; a map draws as it stands.
+    virtual void layOutValues() const {}
 
     RDAreaPair* getAreaPair() const { return m_areaPair; }
     /// Only a report or group pair is taken, or none; another kind leaves the one held.

@@ -239,6 +239,12 @@ RDSection* RDChartObject::sectionToHold(const RDReportDefinition& report, RDSect
     return area && area->getSectionCount() > 0 ? area->getSection(area->getSectionCount() - 1) : nullptr;
 }
 
+void RDChartObject::layOutValues() const
+{
+    if (const RDChartDefinition* definition = getChartDefinition())
+        definition->layOut();
+}
+
 Status RDChartObject::fixUpPlacement()
 {
     RDSection* section = getSection();

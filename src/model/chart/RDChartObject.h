@@ -36,6 +36,8 @@ public:
     RDChartObject& operator=(const RDChartObject&) = delete;
 
     const ObjectKindRow& kind() const override;
+    using RDReportObject::asChart;
+    RDChartObject* asChart() override { return this; }
     RDChartDefinition* getChartDefinition() const;
     RDChartStyle* getChartStyle() const override;
 
@@ -70,7 +72,9 @@ public:
 
     /// A chart cannot stand in a page header or footer: it moves to the end of the report header (or footer). Then it
     /// takes its section's place, finds what its values come from again (the status given), and makes its titles.
-    Status fixUpPlacement();
+    Status fixUpPlacement() override;
+    /// The definition lays the chart out.
+    void layOutValues() const override;
     /// Whether a placement lays the graph out by groups: a bar or 3D chart of one series in a report of version 7.
     bool laysOutByGroupsWhenPlaced() const;
     /// The section that holds a chart put into `section`: the last of the report header for a page header, of the

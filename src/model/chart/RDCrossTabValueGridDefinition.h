@@ -27,8 +27,8 @@ public:
     ~RDCrossTabValueGridDefinition() override;
 
     ValueGridKind getKind() const override { return ValueGridKind::crossTab; }
-    RDCrossTabValueGridDefinition* crossTabValueGrid() override { return this; }
-    const RDCrossTabValueGridDefinition* crossTabValueGrid() const override { return this; }
+    using RDValueGridDefinitionBase::asCrossTabValues;
+    RDCrossTabValueGridDefinition* asCrossTabValues() override { return this; }
     bool isSingleSeries() const override { return !getMultiGroupSetting(); }
     std::int16_t getConditionLevelCount() const override { return m_multiGroup ? 2 : 1; }
     std::int32_t getLayout() const override;

@@ -30,6 +30,7 @@ public:
     ~RDGroupValueGridDefinition() override;
 
     ValueGridKind getKind() const override { return ValueGridKind::group; }
+    RDGroupValueGridDefinition* asGroupValues() override { return this; }
     bool isSingleSeries() const override { return getConditionCount() == 1 && getSummaryCount() == 1; }
     bool dependsOnReportGroups() const override { return true; }
     bool canTotalWhileReading() const override { return true; }

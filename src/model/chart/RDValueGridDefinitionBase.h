@@ -23,6 +23,7 @@ class CSRecordStream;
 class FieldCollector;
 class RDAreaPair;
 class RDCrossTabValueGridDefinition;
+class RDGroupValueGridDefinition;
 class RDReportDefinition;
 
 class RDValueGridDefinitionBase : public CSObject
@@ -40,6 +41,17 @@ public:
                            std::unique_ptr<RDValueGridDefinitionBase>& read);
 
     virtual ValueGridKind getKind() const = 0;
+
+    // The grid as the kind that draws from a cross-tab's summaries, or from the report's groups, for code that works
+    // on what only that kind has; null for another kind.
+
+    virtual RDCrossTabValueGridDefinition* asCrossTabValues() { return nullptr; }
+    const RDCrossTabValueGridDefinition* asCrossTabValues() const
+    {
+        return const_cast<RDValueGridDefinitionBase*>(this)->asCrossTabValues();
+    }
+    virtual RDGroupValueGridDefinition* asGroupValues() { return nullptr; }
+
     /// The values form one series.
     virtual bool isSingleSeries() const = 0;
     virtual std::int16_t getConditionLevelCount() const = 0;
@@ -65,9 +77,6 @@ public:
     virtual void collectFields(FieldCollector& collector) const = 0;
     /// The conditions that a chart edits, for the kinds that hold their own; null for the others.
     virtual ChartConditions* getChartConditions() { return nullptr; }
-    /// The values of one summary of a cross-tab, for that kind; null for the others.
-    virtual RDCrossTabValueGridDefinition* crossTabValueGrid() { return nullptr; }
-    virtual const RDCrossTabValueGridDefinition* crossTabValueGrid() const { return nullptr; }
 
     virtual Status storeToArchive(CSArchive& archive) const = 0;
     virtual Status loadFromArchive(CSArchive& archive) = 0;

@@ -51,6 +51,8 @@ public:
     ~RDCrossTabObject() override;
 
     const ObjectKindRow& kind() const override;
+    using RDReportObject::asCrossTab;
+    RDCrossTabObject* asCrossTab() override { return this; }
     RDCrossTabDefinition& crossTabDefinition() const { return static_cast<RDCrossTabDefinition&>(*getDefinition()); }
     RDCrossTabStyle& crossTabStyle() const { return crossTabDefinition().crossTabStyle(); }
     Status createDefinition() override;

@@ -82,8 +82,8 @@ public:
     ~RDGridObject() override;
 
     const ObjectKindRow& kind() const override;
-    RDGridObject* gridBase() override { return this; }
-    const RDGridObject* gridBase() const override { return this; }
+    using RDReportObject::asGrid;
+    RDGridObject* asGrid() final { return this; }
 
     // The definition
 

@@ -42,7 +42,9 @@ class LogicalFont;
 class PFFormattedReportObject;
 class RDAdornmentType;
 class RDAnalysisObject;
+class RDChartObject;
 class RDConnection;
+class RDCrossTabObject;
 class RDFieldDefinition;
 class RDFieldFormat;
 class RDFieldManager;
@@ -158,15 +160,18 @@ public:
     bool isFieldInCrossTab() const;
     bool isInGridSectionHeading() const { return m_containerRef && m_containerRef->isGridSectionHeading(); }
 
-    // The bases of the families that code over every kind works with. Each family's class answers for its own
-    // objects, so that no caller asks which class an object is and a new kind of a family answers through its base.
+    // The object as its family's base or its own class, answered by the kind itself, so that no caller asks which
+    // class an object is: null for an object of another. A grid of any kind answers asGrid, a chart or a map
+    // asAnalysis, so that code over a family needs no case for a new kind of it.
 
-    /// The grid base of a cross-tab or an OLAP grid; null for every other kind.
-    virtual RDGridObject* gridBase() { return nullptr; }
-    virtual const RDGridObject* gridBase() const { return nullptr; }
-    /// The base of a chart or a map; null for every other kind.
-    virtual RDAnalysisObject* analysisBase() { return nullptr; }
-    virtual const RDAnalysisObject* analysisBase() const { return nullptr; }
+    virtual RDGridObject* asGrid() { return nullptr; }
+    const RDGridObject* asGrid() const { return const_cast<RDReportObject*>(this)->asGrid(); }
+    virtual RDCrossTabObject* asCrossTab() { return nullptr; }
+    const RDCrossTabObject* asCrossTab() const { return const_cast<RDReportObject*>(this)->asCrossTab(); }
+    virtual RDAnalysisObject* asAnalysis() { return nullptr; }
+    const RDAnalysisObject* asAnalysis() const { return const_cast<RDReportObject*>(this)->asAnalysis(); }
+    virtual RDChartObject* asChart() { return nullptr; }
+    const RDChartObject* asChart() const { return const_cast<RDReportObject*>(this)->asChart(); }
     /// The role of a cross-tab among its report's grids, which holds what is the cross-tab's alone; null for every
     /// other kind.
     virtual CrossTabRole* crossTabRole() { return nullptr; }

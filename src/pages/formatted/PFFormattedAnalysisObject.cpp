@@ -92,7 +92,7 @@ Status PFFormattedAnalysisObject::findInstance(DSRecordWindow& window, DSDataSou
 
 bool PFFormattedAnalysisObject::canDrillDown() const
 {
-    const RDAnalysisObject* analysis = getReportObject().analysisBase();
+    const RDAnalysisObject* analysis = getReportObject().asAnalysis();
     const RDValueGridDefinitionBase* grid = analysis ? analysis->getValueGridDefinition() : nullptr;
     return !getReportObject().hasHyperlink() && grid && grid->getKind() == ValueGridKind::group;
 }
@@ -116,7 +116,7 @@ Status PFFormattedAnalysisObject::placementGroup(GroupAccessorPtr& placement) co
     placement.reset();
     const PFFormattedSection* section = getSection();
     DSDataSourceBase* source = section ? section->getDataSource() : nullptr;
-    const RDAnalysisObject* analysis = getReportObject().analysisBase();
+    const RDAnalysisObject* analysis = getReportObject().asAnalysis();
     const RDValueGridDefinitionBase* grid = analysis ? analysis->getValueGridDefinition() : nullptr;
     if (!source || !grid)
         return Status::ok;

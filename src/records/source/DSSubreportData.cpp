@@ -125,7 +125,7 @@ Status DSDataSource::prepareSubreportData(CSObject* /*collector*/, bool& allRead
                 continue;
             // A cross-tab's, a chart's and a map's data are totals: their grids are made from the totaller when first
             // asked for. An OLAP grid's come from its cube.
-            if (object->kind().traits.hasOwnData && !object->kind().traits.needsTotals && !object->analysisBase())
+            if (object->kind().traits.hasOwnData && !object->kind().traits.needsTotals && !object->asAnalysis())
                 return reportError(DataSourceError::preparingObjectData, notBuiltYet("the data of OLAP grids"));
             if (!object->isSubreport() || object->isOnDemand())
                 continue;
@@ -179,7 +179,7 @@ Status DSDataSource::getValueGrid(DSRecordWindow& window, RDReportObject& object
 {
     grid = nullptr;
     auto* manager = dynamic_cast<DataSourceManager*>(getManager());
-    if (object.analysisBase()) {
+    if (object.asAnalysis()) {
         if (!manager)
             return reportError(Status::notSupported);
         RefPtr<DSGridValueBase> values;

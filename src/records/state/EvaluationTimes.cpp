@@ -84,7 +84,7 @@ std::vector<RDFieldDefinition*> collectDeferredFormulas(const DSRecordLayout& la
     // by, sums and names each record by is stored with them.
     for (const RDSection* section : layout.sections())
         for (const auto& object : section->objects()) {
-            const RDAnalysisObject* analysis = object->analysisBase();
+            const RDAnalysisObject* analysis = object->asAnalysis();
             const auto* details =
                 analysis ? dynamic_cast<const RDDetailValueGridDefinition*>(analysis->getValueGridDefinition())
                          : nullptr;

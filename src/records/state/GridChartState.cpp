@@ -79,7 +79,7 @@ Status GridChartState::checkAnalysisObjects(const DSRecordLayout& layout, Report
     std::vector<AnalysisSnapshot> current;
     for (const RDSection* section : layout.sections())
         for (const auto& each : section->objects()) {
-            const RDAnalysisObject* object = each->analysisBase();
+            const RDAnalysisObject* object = each->asAnalysis();
             const RDValueGridDefinitionBase* definition = object ? object->getValueGridDefinition() : nullptr;
             if (!definition)
                 continue;
@@ -88,7 +88,7 @@ Status GridChartState::checkAnalysisObjects(const DSRecordLayout& layout, Report
             snapshot.kind = static_cast<std::int32_t>(definition->getKind());
             snapshot.level = definition->getLevel();
             snapshot.layout = definition->getLayout();
-            if (const RDCrossTabValueGridDefinition* crossTab = definition->crossTabValueGrid()) {
+            if (const RDCrossTabValueGridDefinition* crossTab = definition->asCrossTabValues()) {
                 snapshot.gridObject = crossTab->getGridObject();
                 snapshot.multiGroup = crossTab->getMultiGroupSetting();
                 snapshot.fields.push_back(crossTab->getSummary());

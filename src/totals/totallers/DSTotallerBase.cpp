@@ -56,7 +56,7 @@ Status DSTotallerBase::buildValueGrid(std::uint32_t recordNumber, DSGridValueBas
         return reportError(TotallerError::valueGrid, Status::notSupported);
     switch (definition->getKind()) {
     case ValueGridKind::crossTab: {
-        const RDCrossTabValueGridDefinition& fromCrossTab = *definition->crossTabValueGrid();
+        const RDCrossTabValueGridDefinition& fromCrossTab = *definition->asCrossTabValues();
         RDCrossTabObject* crossTab = fromCrossTab.getGridObject();
         if (!crossTab)
             return reportError(TotallerError::valueGrid, Status::notSupported);

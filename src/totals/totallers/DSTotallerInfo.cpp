@@ -237,7 +237,7 @@ Status DSTotallerInfo::buildForGrid(RefPtr<DSTotallerInfo>& info, RDReportObject
     info = nullptr;
     CrossTabRole* role = gridObject.crossTabRole();
     if (!role) {
-        const RDAnalysisObject* analysis = gridObject.analysisBase();
+        const RDAnalysisObject* analysis = gridObject.asAnalysis();
         const auto* details =
             analysis ? dynamic_cast<const RDDetailValueGridDefinition*>(analysis->getValueGridDefinition()) : nullptr;
         if (!details || details->getForEachRecord())

@@ -1,8 +1,8 @@
 #include "ui/format-dialogs/VSubreportPropertySheet.h"
 
-#include "designer/commands/FontCommands.h"
-#include "designer/commands/ObjectCommandMessages.h"
-#include "designer/commands/RDFormatSubreportObjectCommand.h"
+#include "designer/commands/format/FontCommands.h"
+#include "designer/commands/objects/ObjectCommandMessages.h"
+#include "designer/commands/format/RDFormatSubreportObjectCommand.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "formats/object/RDAdornmentType.h"

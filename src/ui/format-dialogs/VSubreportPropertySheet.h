@@ -4,7 +4,7 @@
 #pragma once
 
 #include "fields/FieldUse.h"
-#include "designer/commands/RDFormatSubreportObjectCommand.h"
+#include "designer/commands/format/RDFormatSubreportObjectCommand.h"
 #include "formula/FormulaKind.h"
 #include "ui/dialogs/ControlBindings.h"
 #include "ui/format-dialogs/VObjectPropertySheet.h"

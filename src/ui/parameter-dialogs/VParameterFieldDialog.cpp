@@ -1,7 +1,7 @@
 #include "ui/parameter-dialogs/VParameterFieldDialog.h"
 
-#include "designer/commands/ParameterCommands.h"
-#include "designer/commands/ParameterFieldPrompt.h"
+#include "designer/commands/formulas/ParameterCommands.h"
+#include "designer/commands/formulas/ParameterFieldPrompt.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"

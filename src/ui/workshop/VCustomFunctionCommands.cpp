@@ -1,7 +1,7 @@
 #include "ui/workshop/VCustomFunctionCommands.h"
 
-#include "designer/commands/CustomFunctionCommands.h"
-#include "designer/commands/FormulaCommands.h"
+#include "designer/commands/formulas/CustomFunctionCommands.h"
+#include "designer/commands/formulas/FormulaCommands.h"
 #include "designer/interfaces/NoChangeCommand.h"
 #include "document/RDReportDocument.h"
 #include "fields/FieldRef.h"

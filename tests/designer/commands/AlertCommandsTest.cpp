@@ -1,5 +1,5 @@
-#include "designer/commands/AlertCommands.h"
-#include "designer/commands/CustomFunctionCommands.h"
+#include "designer/commands/formulas/AlertCommands.h"
+#include "designer/commands/formulas/CustomFunctionCommands.h"
 #include "fields/RDCustomFunctionFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"

@@ -4,7 +4,7 @@
 // instances whose stored records (written by the object's place and the group's key) are those from before the delete,
 // and a pasted copy has instances of its own with the same contents.
 
-#include "designer/commands/RDClearObjectCommand.h"
+#include "designer/commands/objects/RDClearObjectCommand.h"
 #include "document/ReportSavedData.h"
 #include "framework/DataObject.h"
 #include "grids/DSChartInstance.h"

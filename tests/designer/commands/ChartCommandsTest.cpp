@@ -1,7 +1,7 @@
 // The commands on charts, judged by the report's saved form: what an undo leaves is byte for byte what was saved
 // before the command, and a redo gives back what the command made.
 
-#include "designer/commands/ChartCommands.h"
+#include "designer/commands/charts/ChartCommands.h"
 #include "document/RDReportDocument.h"
 #include "framework/ResourceStrings.h"
 #include "interfaces/ChartInterface.h"

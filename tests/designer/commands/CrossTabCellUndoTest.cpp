@@ -1,12 +1,12 @@
 // A change to one object of a cross-tab that grows its row or column, and its section with it, undoes to the saved
 // form from before: the grid and the section are laid out as they were, not as the old values would lay them out now.
 // So does a move of the grid, which lays it out afresh where it goes, and a border on the grid itself.
-#include "designer/commands/FontCommands.h"
-#include "designer/commands/FormatObjectGroups.h"
-#include "designer/commands/RDChangeAdornmentCommand.h"
-#include "designer/commands/RDChangeSummaryCommand.h"
-#include "designer/commands/RDMoveObjectCommand.h"
-#include "designer/commands/RDResizeObjectCommand.h"
+#include "designer/commands/format/FontCommands.h"
+#include "designer/commands/format/FormatObjectGroups.h"
+#include "designer/commands/objects/RDChangeAdornmentCommand.h"
+#include "designer/commands/groups/RDChangeSummaryCommand.h"
+#include "designer/commands/objects/RDMoveObjectCommand.h"
+#include "designer/commands/objects/RDResizeObjectCommand.h"
 #include "model/areas/RDArea.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "formats/field/RDFieldFormat.h"

@@ -1,4 +1,4 @@
-#include "designer/commands/CustomFunctionCommands.h"
+#include "designer/commands/formulas/CustomFunctionCommands.h"
 #include "fields/RDCustomFunctionFieldDefinition.h"
 #include "formula/FormulaKind.h"
 #include "tests/designer/commands/CommandFixture.h"

@@ -1,4 +1,4 @@
-#include "designer/commands/RDFormatDrawingObjectCommand.h"
+#include "designer/commands/format/RDFormatDrawingObjectCommand.h"
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/objects/RDBoxObject.h"

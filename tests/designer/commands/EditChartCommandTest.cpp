@@ -1,7 +1,7 @@
 // "Edit Chart", judged by the report's saved form and the graph that its chart stream holds: an undo leaves both as
 // they were saved before the edit, a redo as they were after it, and the two graphs are swapped, never copied.
 
-#include "designer/commands/RDEditChartCommand.h"
+#include "designer/commands/charts/RDEditChartCommand.h"
 #include "tests/designer/commands/ChartCommandFixture.h"
 
 namespace zentyr::test {

@@ -1,4 +1,4 @@
-#include "designer/commands/FormattingFormulaCommands.h"
+#include "designer/commands/format/FormattingFormulaCommands.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "formats/ConditionFormulas.h"
 #include "formats/GeneratedFormulaText.h"

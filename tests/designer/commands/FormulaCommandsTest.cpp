@@ -1,4 +1,4 @@
-#include "designer/commands/FormulaCommands.h"
+#include "designer/commands/formulas/FormulaCommands.h"
 #include "support/commands/CSCommandGroup.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"

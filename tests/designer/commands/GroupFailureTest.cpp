@@ -1,7 +1,7 @@
 // A command group whose child fails part-way takes back what its earlier children did, so that the report saves as it
 // did before the step that failed.
-#include "designer/commands/RDChangeAdornmentCommand.h"
-#include "designer/commands/RDMoveObjectCommand.h"
+#include "designer/commands/objects/RDChangeAdornmentCommand.h"
+#include "designer/commands/objects/RDMoveObjectCommand.h"
 #include "support/commands/CSCommandGroup.h"
 #include "support/errors/ErrorMessages.h"
 #include "tests/designer/commands/CommandFixture.h"

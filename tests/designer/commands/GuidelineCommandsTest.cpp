@@ -1,10 +1,10 @@
 // The guideline commands, judged by the report's saved form before, after, after undo and after redo, and by where the
 // guidelines and the objects on them stand.
-#include "designer/commands/GuidelineCommands.h"
-#include "designer/commands/GuidelineSnapshotCommands.h"
-#include "designer/commands/ObjectCommandMessages.h"
-#include "designer/commands/RDClearObjectCommand.h"
-#include "designer/commands/RDResizeObjectCommand.h"
+#include "designer/commands/sections/GuidelineCommands.h"
+#include "designer/commands/sections/GuidelineSnapshotCommands.h"
+#include "designer/commands/objects/ObjectCommandMessages.h"
+#include "designer/commands/objects/RDClearObjectCommand.h"
+#include "designer/commands/objects/RDResizeObjectCommand.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/grid/RDGridColumn.h"
 #include "model/guidelines/RDGuideline.h"

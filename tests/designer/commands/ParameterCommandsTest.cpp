@@ -1,4 +1,4 @@
-#include "designer/commands/ParameterCommands.h"
+#include "designer/commands/formulas/ParameterCommands.h"
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "tests/designer/commands/CommandFixture.h"

@@ -1,11 +1,11 @@
 // Pictures that the commands remove and make again from their copies: an OLE object made again takes back the number
 // of its item, which the report saves, so that the undo and the redo save the report as it was.
-#include "designer/commands/ObjectLookCommands.h"
-#include "designer/commands/RDClearObjectCommand.h"
-#include "designer/commands/RDInsertObjectCommand.h"
-#include "designer/commands/RDMoveObjectCommand.h"
-#include "designer/commands/RDResizeObjectCommand.h"
-#include "designer/commands/SectionCommands.h"
+#include "designer/commands/objects/ObjectLookCommands.h"
+#include "designer/commands/objects/RDClearObjectCommand.h"
+#include "designer/commands/objects/RDInsertObjectCommand.h"
+#include "designer/commands/objects/RDMoveObjectCommand.h"
+#include "designer/commands/objects/RDResizeObjectCommand.h"
+#include "designer/commands/sections/SectionCommands.h"
 #include "model/areas/RDArea.h"
 #include "model/objects/picture/RDOleItem.h"
 #include "model/objects/picture/RDOleObject.h"

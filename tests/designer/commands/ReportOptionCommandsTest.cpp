@@ -1,5 +1,5 @@
-#include "designer/commands/ReportOptionCommands.h"
-#include "designer/commands/SummaryInsertCommands.h"
+#include "designer/commands/report/ReportOptionCommands.h"
+#include "designer/commands/groups/SummaryInsertCommands.h"
 #include "fields/RDFieldManager.h"
 #include "model/areas/RDArea.h"
 #include "model/groups/RDGroupAreaPair.h"

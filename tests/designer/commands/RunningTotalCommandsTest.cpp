@@ -1,5 +1,5 @@
-#include "designer/commands/RDInsertFieldCommand.h"
-#include "designer/commands/RunningTotalCommands.h"
+#include "designer/commands/objects/RDInsertFieldCommand.h"
+#include "designer/commands/formulas/RunningTotalCommands.h"
 #include "model/NewObjectOptions.h"
 #include "pages/fonts/FontManager.h"
 #include "pages/fonts/LogicalFont.h"

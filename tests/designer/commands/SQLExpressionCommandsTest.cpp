@@ -1,4 +1,4 @@
-#include "designer/commands/SQLExpressionCommands.h"
+#include "designer/commands/formulas/SQLExpressionCommands.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDSQLExpressionFieldDefinition.h"

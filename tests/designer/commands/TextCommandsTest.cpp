@@ -1,5 +1,5 @@
-#include "designer/commands/RDEditTextCommand.h"
-#include "designer/commands/TextFormatCommands.h"
+#include "designer/commands/text/RDEditTextCommand.h"
+#include "designer/commands/text/TextFormatCommands.h"
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/objects/text/RDParagraphList.h"

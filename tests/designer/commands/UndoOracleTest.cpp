@@ -8,70 +8,70 @@
 // fails, the one whose undo or redo failed marked. ZENTYR_UNDO_ORACLE_FONT_LIMITS=0 leaves out the steps that give a
 // command few fonts.
 #include "designer/UnboundFields.h"
-#include "designer/commands/RDEditChartCommand.h"
+#include "designer/commands/charts/RDEditChartCommand.h"
 #include "designer/links/LinkFormulaEdits.h"
 #include "designer/links/RDSubreportLinkCommand.h"
 #include "model/NewObjectOptions.h"
 #include "parameters/links/LinkParameters.h"
 #include "parameters/links/RDPromptingVarLinkObject.h"
-#include "designer/commands/AlertCommands.h"
-#include "designer/commands/ChartCommands.h"
-#include "designer/commands/RDDeleteGroupAreaCommand.h"
-#include "designer/commands/CustomFunctionCommands.h"
+#include "designer/commands/formulas/AlertCommands.h"
+#include "designer/commands/charts/ChartCommands.h"
+#include "designer/commands/groups/RDDeleteGroupAreaCommand.h"
+#include "designer/commands/formulas/CustomFunctionCommands.h"
 #include "fields/RDCustomFunctionFieldDefinition.h"
-#include "designer/commands/FontCommands.h"
-#include "designer/commands/ObjectCommandMessages.h"
-#include "designer/commands/FormattingFormulaCommands.h"
+#include "designer/commands/format/FontCommands.h"
+#include "designer/commands/objects/ObjectCommandMessages.h"
+#include "designer/commands/format/FormattingFormulaCommands.h"
 #include "formats/GeneratedFormulaText.h"
-#include "designer/commands/RunningTotalCommands.h"
+#include "designer/commands/formulas/RunningTotalCommands.h"
 #include "fields/kinds/RDRunningTotalFieldDefinition.h"
-#include "designer/commands/GroupCommands.h"
-#include "designer/commands/GuidelineCommands.h"
-#include "designer/commands/FormulaCommands.h"
-#include "designer/commands/SQLExpressionCommands.h"
+#include "designer/commands/groups/GroupCommands.h"
+#include "designer/commands/sections/GuidelineCommands.h"
+#include "designer/commands/formulas/FormulaCommands.h"
+#include "designer/commands/formulas/SQLExpressionCommands.h"
 #include "fields/kinds/RDSQLExpressionFieldDefinition.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "model/alerts/RDReportAlert.h"
-#include "designer/commands/HighlightingCommands.h"
-#include "designer/commands/ObjectLookCommands.h"
-#include "designer/commands/ParameterCommands.h"
+#include "designer/commands/format/HighlightingCommands.h"
+#include "designer/commands/objects/ObjectLookCommands.h"
+#include "designer/commands/formulas/ParameterCommands.h"
 #include "designer/RDEditFormulaCommand.h"
-#include "designer/commands/GridFormatGroups.h"
-#include "designer/commands/RDFormatCrossTabCommand.h"
+#include "designer/commands/grids/GridFormatGroups.h"
+#include "designer/commands/grids/RDFormatCrossTabCommand.h"
 #include "model/crosstab/CrossTabDescription.h"
 #include "formula/FormulaKind.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
-#include "designer/commands/ObjectPropertyCommands.h"
-#include "designer/commands/RDAlignmentCommand.h"
-#include "designer/commands/RDChangeAdornmentCommand.h"
-#include "designer/commands/RDChangeSummaryCommand.h"
-#include "designer/commands/RDClearObjectCommand.h"
-#include "designer/commands/RDClearObjectsCommand.h"
+#include "designer/commands/objects/ObjectPropertyCommands.h"
+#include "designer/commands/format/RDAlignmentCommand.h"
+#include "designer/commands/objects/RDChangeAdornmentCommand.h"
+#include "designer/commands/groups/RDChangeSummaryCommand.h"
+#include "designer/commands/objects/RDClearObjectCommand.h"
+#include "designer/commands/objects/RDClearObjectsCommand.h"
 #include "framework/DataObject.h"
 #include "model/objects/ObjectClipboard.h"
-#include "designer/commands/RDObjectBatchCommand.h"
-#include "designer/commands/RDEditTextCommand.h"
-#include "designer/commands/TextFormatCommands.h"
-#include "designer/commands/FormatObjectGroups.h"
-#include "designer/commands/RDFormatSubreportObjectCommand.h"
+#include "designer/commands/objects/RDObjectBatchCommand.h"
+#include "designer/commands/text/RDEditTextCommand.h"
+#include "designer/commands/text/TextFormatCommands.h"
+#include "designer/commands/format/FormatObjectGroups.h"
+#include "designer/commands/format/RDFormatSubreportObjectCommand.h"
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDFontColour.h"
 #include "model/objects/text/RDParagraphList.h"
 #include "pages/text/RDFieldElement.h"
 #include "fields/kinds/RDGroupNameFieldDefinition.h"
-#include "designer/commands/RDFormatDrawingObjectCommand.h"
-#include "designer/commands/RDGroupSortCommand.h"
-#include "designer/commands/RDInsertFieldCommand.h"
-#include "designer/commands/RDMoveObjectCommand.h"
-#include "designer/commands/RDReportFormatStyleCommand.h"
-#include "designer/commands/RDResizeObjectCommand.h"
-#include "designer/commands/RDSectionExpertCommand.h"
-#include "designer/commands/RDSectionHeightCommand.h"
-#include "designer/commands/SummaryInsertCommands.h"
+#include "designer/commands/format/RDFormatDrawingObjectCommand.h"
+#include "designer/commands/groups/RDGroupSortCommand.h"
+#include "designer/commands/objects/RDInsertFieldCommand.h"
+#include "designer/commands/objects/RDMoveObjectCommand.h"
+#include "designer/commands/report/RDReportFormatStyleCommand.h"
+#include "designer/commands/objects/RDResizeObjectCommand.h"
+#include "designer/commands/sections/RDSectionExpertCommand.h"
+#include "designer/commands/sections/RDSectionHeightCommand.h"
+#include "designer/commands/groups/SummaryInsertCommands.h"
 #include "designer/RDAreaHideCommand.h"
-#include "designer/commands/RDInsertObjectCommand.h"
-#include "designer/commands/SectionCommands.h"
-#include "designer/commands/ReportOptionCommands.h"
+#include "designer/commands/objects/RDInsertObjectCommand.h"
+#include "designer/commands/sections/SectionCommands.h"
+#include "designer/commands/report/ReportOptionCommands.h"
 #include "model/groups/RDSortField.h"
 #include "formats/field/RDFieldFormat.h"
 #include "model/ReportSettings.h"
@@ -310,7 +310,7 @@ public:
     {
         std::vector<RDCrossTabObject*> found;
         for (RDReportObject* object : report.definition().collectAllObjects())
-            if (auto* crossTab = dynamic_cast<RDCrossTabObject*>(object))
+            if (RDCrossTabObject* crossTab = object->asCrossTab())
                 found.push_back(crossTab);
         return found.empty() ? nullptr : found[static_cast<std::size_t>(pick(static_cast<int>(found.size())))];
     }
@@ -410,10 +410,10 @@ private:
 RDChartObject* anyChart(OracleReport& oracle)
 {
     std::vector<RDReportObject*> charts = oracle.report.definition().collectAllObjects();
-    std::erase_if(charts, [](const RDReportObject* object) { return !dynamic_cast<const RDChartObject*>(object); });
+    std::erase_if(charts, [](const RDReportObject* object) { return !object->asChart(); });
     if (charts.empty())
         return nullptr;
-    return static_cast<RDChartObject*>(charts[static_cast<std::size_t>(oracle.pick(static_cast<int>(charts.size())))]);
+    return charts[static_cast<std::size_t>(oracle.pick(static_cast<int>(charts.size())))]->asChart();
 }
 
 /// One kind of command: a row makes one from the report as it stands, or null when the report offers no target.
@@ -422,6 +422,59 @@ struct CommandKind
     const char* name;
     std::function<std::unique_ptr<CSCommand>(OracleReport&)> make;
 };
+
+// The rows by what their command works on. The round picks that first (the report or the subreport, then an object,
+// a section, a cross-tab or a chart), in the same order for every row, and a row with nothing to work on makes no
+// command; the row's maker is given what was picked.
+
+template <class Make>
+CommandKind inDocument(const char* name, Make make)
+{
+    return {name, [make](OracleReport& oracle) { return make(oracle, oracle.anyDocument()); }};
+}
+
+template <class Make>
+CommandKind inSection(const char* name, Make make)
+{
+    return {name, [make](OracleReport& oracle) {
+                RDReportDocument& document = oracle.anyDocument();
+                return make(oracle, document, oracle.anySection(document));
+            }};
+}
+
+template <class Make>
+CommandKind onObject(const char* name, Make make, bool fieldsAndTextsOnly = false)
+{
+    return {name, [make, fieldsAndTextsOnly](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+                RDReportDocument& document = oracle.anyDocument();
+                RDReportObject* object = oracle.anyObject(document, fieldsAndTextsOnly);
+                return object ? make(oracle, document, object) : nullptr;
+            }};
+}
+
+template <class Make>
+CommandKind onFieldOrText(const char* name, Make make)
+{
+    return onObject(name, make, true);
+}
+
+template <class Make>
+CommandKind onCrossTab(const char* name, Make make)
+{
+    return {name, [make](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+                RDCrossTabObject* crossTab = oracle.anyCrossTab();
+                return crossTab ? make(oracle, crossTab) : nullptr;
+            }};
+}
+
+template <class Make>
+CommandKind onChart(const char* name, Make make)
+{
+    return {name, [make](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+                RDChartObject* chart = anyChart(oracle);
+                return chart ? make(oracle, chart) : nullptr;
+            }};
+}
 
 // The makers of the later kinds of the table below.
 
@@ -1126,83 +1179,71 @@ std::unique_ptr<CSCommand> makePaste(OracleReport& oracle)
 }
 
 const CommandKind commandKinds[] = {
-    {"move",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         RDReportObject* object = oracle.anyObject(document);
-         if (!object)
-             return nullptr;
-         RDSection& target = oracle.pick(2) ? *object->getSection() : oracle.anySection(document);
-         const std::wstring targetName = target.getShortName();
-         const std::wstring sourceName = object->getSection()->getShortName();
-         std::ostringstream what;
-         what << object->getDisplayKindName().size() << "-letter kind, "
-              << (&target == object->getSection() ? "same" : "other") << " section ("
-              << std::string(targetName.begin(), targetName.end()) << " from "
-              << std::string(sourceName.begin(), sourceName.end()) << "), from " << object->getRect().left << ","
-              << object->getRect().top << " in a section of " << object->getSection()->getHeight()
-              << (&document == &oracle.sub ? " in the subreport" : "");
-         lastTarget = what.str();
-         return std::make_unique<RDMoveObjectCommand>(
-             document, *object, MoveRequest{.section = &target, .to = {oracle.anyTwips(7000), oracle.anyTwips(600)}});
-     }},
-    {"resize",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         RDReportObject* object = oracle.anyObject(document);
-         if (!object)
-             return nullptr;
-         const TwipsPoint at = object->getPosition();
-         const TwipsSize size{100 + oracle.anyTwips(2000), 100 + oracle.anyTwips(700)};
-         lastTarget = describe(*object) + " to " + std::to_string(size.width) + "x" + std::to_string(size.height);
-         return std::make_unique<RDResizeObjectCommand>(document, *object,
-                                                        ResizeRequest{.rect = TwipsRect::at(at, size)});
-     }},
-    {"adornment",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         RDReportObject* object = oracle.anyObject(document);
-         if (!object)
-             return nullptr;
-         BorderValues values = object->getAdornment().getValues();
-         const auto style = static_cast<LineStyle>(oracle.pick(5));
-         values.leftLineStyle = values.topLineStyle = style;
-         values.rightLineStyle = values.bottomLineStyle = static_cast<LineStyle>(oracle.pick(5));
-         values.dropShadow = oracle.pick(2) != 0;
-         values.lineWidth = 20 * (1 + oracle.pick(4));
-         lastTarget = describe(*object) + " with line width " + std::to_string(values.lineWidth);
-         return std::make_unique<RDChangeAdornmentCommand>(document, *object, values);
-     }},
-    {"format drawing",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         RDReportObject* object = oracle.anyObject(document);
-         if (!object || !object->isDrawing())
-             return nullptr;
-         RDAdornmentType border;
-         border.setOptionMask(BorderOption::left | BorderOption::top | BorderOption::lineWidth);
-         border.leftLineStyle = border.topLineStyle = static_cast<LineStyle>(oracle.pick(5));
-         border.lineWidth = 20 * (1 + oracle.pick(6));
-         RDReportObjectFormat format;
-         format.setOptionMask(0);
-         const auto option = [&] { return static_cast<DrawingOption>(oracle.pick(3)); };
-         lastTarget = describe(*object) + " with line width " + std::to_string(border.lineWidth);
-         return std::make_unique<RDFormatDrawingObjectCommand>(document, *object, format, border, option(), option());
-     }},
+    onObject(
+        "move",
+        [](OracleReport& oracle, RDReportDocument& document, RDReportObject* object) -> std::unique_ptr<CSCommand> {
+            RDSection& target = oracle.pick(2) ? *object->getSection() : oracle.anySection(document);
+            const std::wstring targetName = target.getShortName();
+            const std::wstring sourceName = object->getSection()->getShortName();
+            std::ostringstream what;
+            what << object->getDisplayKindName().size() << "-letter kind, "
+                 << (&target == object->getSection() ? "same" : "other") << " section ("
+                 << std::string(targetName.begin(), targetName.end()) << " from "
+                 << std::string(sourceName.begin(), sourceName.end()) << "), from " << object->getRect().left << ","
+                 << object->getRect().top << " in a section of " << object->getSection()->getHeight()
+                 << (&document == &oracle.sub ? " in the subreport" : "");
+            lastTarget = what.str();
+            return std::make_unique<RDMoveObjectCommand>(
+                document, *object,
+                MoveRequest{.section = &target, .to = {oracle.anyTwips(7000), oracle.anyTwips(600)}});
+        }),
+    onObject(
+        "resize",
+        [](OracleReport& oracle, RDReportDocument& document, RDReportObject* object) -> std::unique_ptr<CSCommand> {
+            const TwipsPoint at = object->getPosition();
+            const TwipsSize size{100 + oracle.anyTwips(2000), 100 + oracle.anyTwips(700)};
+            lastTarget = describe(*object) + " to " + std::to_string(size.width) + "x" + std::to_string(size.height);
+            return std::make_unique<RDResizeObjectCommand>(document, *object,
+                                                           ResizeRequest{.rect = TwipsRect::at(at, size)});
+        }),
+    onObject(
+        "adornment",
+        [](OracleReport& oracle, RDReportDocument& document, RDReportObject* object) -> std::unique_ptr<CSCommand> {
+            BorderValues values = object->getAdornment().getValues();
+            const auto style = static_cast<LineStyle>(oracle.pick(5));
+            values.leftLineStyle = values.topLineStyle = style;
+            values.rightLineStyle = values.bottomLineStyle = static_cast<LineStyle>(oracle.pick(5));
+            values.dropShadow = oracle.pick(2) != 0;
+            values.lineWidth = 20 * (1 + oracle.pick(4));
+            lastTarget = describe(*object) + " with line width " + std::to_string(values.lineWidth);
+            return std::make_unique<RDChangeAdornmentCommand>(document, *object, values);
+        }),
+    onObject(
+        "format drawing",
+        [](OracleReport& oracle, RDReportDocument& document, RDReportObject* object) -> std::unique_ptr<CSCommand> {
+            if (!object->isDrawing())
+                return nullptr;
+            RDAdornmentType border;
+            border.setOptionMask(BorderOption::left | BorderOption::top | BorderOption::lineWidth);
+            border.leftLineStyle = border.topLineStyle = static_cast<LineStyle>(oracle.pick(5));
+            border.lineWidth = 20 * (1 + oracle.pick(6));
+            RDReportObjectFormat format;
+            format.setOptionMask(0);
+            const auto option = [&] { return static_cast<DrawingOption>(oracle.pick(3)); };
+            lastTarget = describe(*object) + " with line width " + std::to_string(border.lineWidth);
+            return std::make_unique<RDFormatDrawingObjectCommand>(document, *object, format, border, option(),
+                                                                  option());
+        }),
     {"format drawings", makeFormatDrawings},
-    {"clear",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         RDReportObject* object = oracle.anyObject(document);
-         if (!object)
-             return nullptr;
-         // As the designer chooses: a grid goes with the charts and maps drawn from it, and an object that hangs on
-         // guidelines where they are followed brings the section's guidelines in line.
-         const bool normalise = clearNormalisesSection(*object, *object->getSection());
-         lastTarget = describe(*object) + (normalise ? ", normalising" : "");
-         forgetsHistory = showsFields(*object);
-         return makeClearCommand(document, *object, normalise);
-     }},
+    onObject("clear",
+             [](OracleReport&, RDReportDocument& document, RDReportObject* object) -> std::unique_ptr<CSCommand> {
+                 // As the designer chooses: a grid goes with the charts and maps drawn from it, and an object that
+                 // hangs on guidelines where they are followed brings the section's guidelines in line.
+                 const bool normalise = clearNormalisesSection(*object, *object->getSection());
+                 lastTarget = describe(*object) + (normalise ? ", normalising" : "");
+                 forgetsHistory = showsFields(*object);
+                 return makeClearCommand(document, *object, normalise);
+             }),
     {"clear subreport",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
          // The subreport with objects of its own, or one that an insertion made, with its contents.
@@ -1218,645 +1259,631 @@ const CommandKind commandKinds[] = {
      }},
     {"move objects", makeMoveObjects},
     {"paste", makePaste},
-    {"clear grid",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDCrossTabObject* crossTab = oracle.anyCrossTab();
-         if (!crossTab)
-             return nullptr;
-         lastTarget = describe(*crossTab);
-         return std::make_unique<RDClearGridObjectCommand>(*oracle.report.document, *crossTab);
-     }},
-    {"move grid",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDCrossTabObject* crossTab = oracle.anyCrossTab();
-         if (!crossTab)
-             return nullptr;
-         RDSection& target = oracle.anySection(*oracle.report.document);
-         const std::wstring targetName = target.getShortName();
-         lastTarget = describe(*crossTab) + " to " + std::string(targetName.begin(), targetName.end());
-         return std::make_unique<RDMoveObjectCommand>(
-             *oracle.report.document, *crossTab,
-             MoveRequest{.section = &target, .to = {oracle.anyTwips(4000), oracle.anyTwips(300)}});
-     }},
-    {"clear objects",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         std::vector<RDReportObject*> objects;
-         for (int index = 0; index < 3; ++index) {
-             RDReportObject* object = oracle.anyObject(document);
-             if (object && std::ranges::find(objects, object) == objects.end()) {
-                 objects.push_back(object);
-                 lastTarget += describe(*object) + "; ";
-                 forgetsHistory = forgetsHistory || showsFields(*object);
-             }
-         }
-         return objects.empty() ? nullptr : std::make_unique<RDClearObjectsCommand>(document, std::move(objects));
-     }},
-    {"rename",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         RDReportObject* object = oracle.anyObject(document);
-         int& counter = oracle.counter("renames");
-         if (!object)
-             return nullptr;
-         const std::wstring oldName = object->getName();
-         lastTarget = describe(*object) + " named " + std::string(oldName.begin(), oldName.end()) + " to Renamed" +
-                      std::to_string(counter + 1);
-         return std::make_unique<RDRenameObjectCommand>(document, *object, L"Renamed" + std::to_wstring(++counter));
-     }},
-    {"object format",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         RDReportObject* object = oracle.anyObject(document);
-         if (!object)
-             return nullptr;
-         lastTarget = describe(*object);
-         RDReportObjectFormat format(object->getObjectFormat());
-         format.canGrow = !format.canGrow;
-         format.horizontalAlignment = static_cast<HorizontalAlignment>(oracle.pick(5));
-         return std::make_unique<RDChangeObjectFormatCommand>(document, *object, format);
-     }},
-    {"field format",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         auto* field = dynamic_cast<RDFieldObject*>(oracle.anyObject(document, true));
-         if (!field)
-             return nullptr;
-         lastTarget = describe(*field);
-         RDFieldFormat format(*field->getFieldFormatOptions());
-         format.string().leftIndent = oracle.anyTwips(300);
-         return std::make_unique<RDChangeFieldFormatCommand>(document, *field, format);
-     }},
-    {"field format formula",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         auto* field = dynamic_cast<RDFieldObject*>(oracle.anyObject(document, true));
-         if (!field)
-             return nullptr;
-         struct Slot
-         {
-             FieldFormatKind kind;
-             FormatPropertyId property;
-         };
-         constexpr Slot slots[] = {{FieldFormatKind::common, FormatPropertyId::suppressIfDuplicate},
-                                   {FieldFormatKind::number, FormatPropertyId::suppressIfZero},
-                                   {FieldFormatKind::currency, FormatPropertyId::useThousandsSeparators}};
-         const Slot& slot = slots[oracle.pick(3)];
-         const bool removed = oracle.pick(3) == 0;
-         lastTarget = (removed ? "removed from " : "set in ") + describe(*field) + " " +
-                      std::to_string(static_cast<int>(slot.property));
-         // The formula given goes again once the command is made, and the copy of the format with it.
-         RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
-         RDFormulaFieldDefinition* formula =
-             removed ? nullptr
-                     : &createFormattingFormula(fields, L"PageNumber > " + std::to_wstring(oracle.pick(9)),
-                                                getFormatPropertyTemplate(slot.property), slot.property, field,
-                                                field->getFieldDefinition());
-         std::unique_ptr<CSCommand> command;
-         {
-             RDFieldFormat format(*field->getFieldFormatOptions());
-             format.kind(slot.kind).setConditionFormula(formula, slot.property);
-             command = std::make_unique<RDChangeFieldFormatCommand>(document, *field, format);
-         }
-         if (formula)
-             fields.removeField(*formula);
-         return command;
-     }},
-    {"order",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         RDReportObject* object = oracle.anyObject(document);
-         if (!object)
-             return nullptr;
-         const auto change = static_cast<ObjectOrderChange>(17166 + oracle.pick(4));
-         lastTarget = describe(*object) + " " + std::to_string(static_cast<int>(change));
-         return std::make_unique<RDChangeObjectOrderCommand>(document, *object, change);
-     }},
-    {"insert field",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         RDDatabaseFieldDefinition* column = nullptr;
-         EXPECT_OK(document.getReportDefinition()->getFieldManager()->findDatabaseField(L"Orders.Amount", column));
-         LOGFONTW logFont{};
-         getNewObjectDefaultFont(*document.getReportDefinition()->getFontManager(), NewObjectFontKind::field)
-             ->getLogFont(logFont, false);
-         const TwipsRect rect = oracle.pick(3) == 0
-                                    ? TwipsRect{100, 0, 100, 0}
-                                    : TwipsRect::at({oracle.anyTwips(6000), oracle.anyTwips(500)}, {1000, 220});
-         return std::make_unique<RDInsertFieldCommand>(document, *column, logFont, oracle.anySection(document), rect,
-                                                       oracle.pick(3) == 0 && withHeadings());
-     }},
-    {"insert line",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         RDSection& section = oracle.anySection(document);
-         const Twips y = oracle.anyTwips(400);
-         return std::make_unique<RDInsertLineCommand>(document, section, TwipsRect{100, y, 2100, y}, section,
-                                                      TwipsPoint{2100, y});
-     }},
-    {"insert box",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         RDSection& section = oracle.anySection(document);
-         return std::make_unique<RDInsertBoxCommand>(document, section, TwipsRect{200, 20, 1800, 300}, section,
-                                                     TwipsPoint{1800, 300});
-     }},
-    {"change font",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         RDReportObject* object = oracle.anyObject(document, true);
-         if (!object)
-             return nullptr;
-         CSCharFormat format;
-         if (oracle.pick(2)) {
-             format.mask = CSCharFormat::sizeBit;
-             format.size = (8 + oracle.pick(10)) * twipsPerPoint;
-         }
-         const std::uint32_t colour = oracle.pick(2) ? RGB(oracle.pick(255), 0, 0) : noColourGiven;
-         if (format.mask == 0 && colour == noColourGiven)
-             format = {.mask = CSCharFormat::boldBit, .weight = FW_BOLD};
-         lastTarget = describe(*object) + (format.mask & CSCharFormat::sizeBit ? " to a new size" : "");
-         return std::make_unique<RDChangeFontGroupCommand>(document, std::vector{object}, format, colour);
-     }},
-    {"alignment",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         RDReportObject* object = oracle.anyObject(document, true);
-         return object ? std::make_unique<RDAlignmentCommand>(document, std::vector{object},
-                                                              static_cast<HorizontalAlignment>(1 + oracle.pick(4)))
-                       : nullptr;
-     }},
-    {"highlighting",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         RDReportObject* object = oracle.anyObject(document, true);
-         if (!object || !object->isField())
-             return nullptr;
-         return std::make_unique<RDHighlightingCommand>(document, *object,
-                                                        std::vector<std::unique_ptr<HighlightingItem>>{});
-     }},
+    onCrossTab("clear grid",
+               [](OracleReport& oracle, RDCrossTabObject* crossTab) -> std::unique_ptr<CSCommand> {
+                   lastTarget = describe(*crossTab);
+                   return std::make_unique<RDClearGridObjectCommand>(*oracle.report.document, *crossTab);
+               }),
+    onCrossTab("move grid",
+               [](OracleReport& oracle, RDCrossTabObject* crossTab) -> std::unique_ptr<CSCommand> {
+                   RDSection& target = oracle.anySection(*oracle.report.document);
+                   const std::wstring targetName = target.getShortName();
+                   lastTarget = describe(*crossTab) + " to " + std::string(targetName.begin(), targetName.end());
+                   return std::make_unique<RDMoveObjectCommand>(
+                       *oracle.report.document, *crossTab,
+                       MoveRequest{.section = &target, .to = {oracle.anyTwips(4000), oracle.anyTwips(300)}});
+               }),
+    inDocument("clear objects",
+               [](OracleReport& oracle, RDReportDocument& document) -> std::unique_ptr<CSCommand> {
+                   std::vector<RDReportObject*> objects;
+                   for (int index = 0; index < 3; ++index) {
+                       RDReportObject* object = oracle.anyObject(document);
+                       if (object && std::ranges::find(objects, object) == objects.end()) {
+                           objects.push_back(object);
+                           lastTarget += describe(*object) + "; ";
+                           forgetsHistory = forgetsHistory || showsFields(*object);
+                       }
+                   }
+                   return objects.empty() ? nullptr
+                                          : std::make_unique<RDClearObjectsCommand>(document, std::move(objects));
+               }),
+    inDocument("rename",
+               [](OracleReport& oracle, RDReportDocument& document) -> std::unique_ptr<CSCommand> {
+                   RDReportObject* object = oracle.anyObject(document);
+                   int& counter = oracle.counter("renames");
+                   if (!object)
+                       return nullptr;
+                   const std::wstring oldName = object->getName();
+                   lastTarget = describe(*object) + " named " + std::string(oldName.begin(), oldName.end()) +
+                                " to Renamed" + std::to_string(counter + 1);
+                   return std::make_unique<RDRenameObjectCommand>(document, *object,
+                                                                  L"Renamed" + std::to_wstring(++counter));
+               }),
+    onObject(
+        "object format",
+        [](OracleReport& oracle, RDReportDocument& document, RDReportObject* object) -> std::unique_ptr<CSCommand> {
+            lastTarget = describe(*object);
+            RDReportObjectFormat format(object->getObjectFormat());
+            format.canGrow = !format.canGrow;
+            format.horizontalAlignment = static_cast<HorizontalAlignment>(oracle.pick(5));
+            return std::make_unique<RDChangeObjectFormatCommand>(document, *object, format);
+        }),
+    inDocument("field format",
+               [](OracleReport& oracle, RDReportDocument& document) -> std::unique_ptr<CSCommand> {
+                   auto* field = dynamic_cast<RDFieldObject*>(oracle.anyObject(document, true));
+                   if (!field)
+                       return nullptr;
+                   lastTarget = describe(*field);
+                   RDFieldFormat format(*field->getFieldFormatOptions());
+                   format.string().leftIndent = oracle.anyTwips(300);
+                   return std::make_unique<RDChangeFieldFormatCommand>(document, *field, format);
+               }),
+    inDocument("field format formula",
+               [](OracleReport& oracle, RDReportDocument& document) -> std::unique_ptr<CSCommand> {
+                   auto* field = dynamic_cast<RDFieldObject*>(oracle.anyObject(document, true));
+                   if (!field)
+                       return nullptr;
+                   struct Slot
+                   {
+                       FieldFormatKind kind;
+                       FormatPropertyId property;
+                   };
+                   constexpr Slot slots[] = {{FieldFormatKind::common, FormatPropertyId::suppressIfDuplicate},
+                                             {FieldFormatKind::number, FormatPropertyId::suppressIfZero},
+                                             {FieldFormatKind::currency, FormatPropertyId::useThousandsSeparators}};
+                   const Slot& slot = slots[oracle.pick(3)];
+                   const bool removed = oracle.pick(3) == 0;
+                   lastTarget = (removed ? "removed from " : "set in ") + describe(*field) + " " +
+                                std::to_string(static_cast<int>(slot.property));
+                   // The formula given goes again once the command is made, and the copy of the format with it.
+                   RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
+                   RDFormulaFieldDefinition* formula =
+                       removed ? nullptr
+                               : &createFormattingFormula(fields, L"PageNumber > " + std::to_wstring(oracle.pick(9)),
+                                                          getFormatPropertyTemplate(slot.property), slot.property,
+                                                          field, field->getFieldDefinition());
+                   std::unique_ptr<CSCommand> command;
+                   {
+                       RDFieldFormat format(*field->getFieldFormatOptions());
+                       format.kind(slot.kind).setConditionFormula(formula, slot.property);
+                       command = std::make_unique<RDChangeFieldFormatCommand>(document, *field, format);
+                   }
+                   if (formula)
+                       fields.removeField(*formula);
+                   return command;
+               }),
+    onObject(
+        "order",
+        [](OracleReport& oracle, RDReportDocument& document, RDReportObject* object) -> std::unique_ptr<CSCommand> {
+            const auto change = static_cast<ObjectOrderChange>(17166 + oracle.pick(4));
+            lastTarget = describe(*object) + " " + std::to_string(static_cast<int>(change));
+            return std::make_unique<RDChangeObjectOrderCommand>(document, *object, change);
+        }),
+    inDocument(
+        "insert field",
+        [](OracleReport& oracle, RDReportDocument& document) -> std::unique_ptr<CSCommand> {
+            RDDatabaseFieldDefinition* column = nullptr;
+            EXPECT_OK(document.getReportDefinition()->getFieldManager()->findDatabaseField(L"Orders.Amount", column));
+            LOGFONTW logFont{};
+            getNewObjectDefaultFont(*document.getReportDefinition()->getFontManager(), NewObjectFontKind::field)
+                ->getLogFont(logFont, false);
+            const TwipsRect rect = oracle.pick(3) == 0
+                                       ? TwipsRect{100, 0, 100, 0}
+                                       : TwipsRect::at({oracle.anyTwips(6000), oracle.anyTwips(500)}, {1000, 220});
+            return std::make_unique<RDInsertFieldCommand>(document, *column, logFont, oracle.anySection(document), rect,
+                                                          oracle.pick(3) == 0 && withHeadings());
+        }),
+    inSection("insert line",
+              [](OracleReport& oracle, RDReportDocument& document, RDSection& section) -> std::unique_ptr<CSCommand> {
+                  const Twips y = oracle.anyTwips(400);
+                  return std::make_unique<RDInsertLineCommand>(document, section, TwipsRect{100, y, 2100, y}, section,
+                                                               TwipsPoint{2100, y});
+              }),
+    inSection("insert box",
+              [](OracleReport&, RDReportDocument& document, RDSection& section) -> std::unique_ptr<CSCommand> {
+                  return std::make_unique<RDInsertBoxCommand>(document, section, TwipsRect{200, 20, 1800, 300}, section,
+                                                              TwipsPoint{1800, 300});
+              }),
+    onFieldOrText(
+        "change font",
+        [](OracleReport& oracle, RDReportDocument& document, RDReportObject* object) -> std::unique_ptr<CSCommand> {
+            CSCharFormat format;
+            if (oracle.pick(2)) {
+                format.mask = CSCharFormat::sizeBit;
+                format.size = (8 + oracle.pick(10)) * twipsPerPoint;
+            }
+            const std::uint32_t colour = oracle.pick(2) ? RGB(oracle.pick(255), 0, 0) : noColourGiven;
+            if (format.mask == 0 && colour == noColourGiven)
+                format = {.mask = CSCharFormat::boldBit, .weight = FW_BOLD};
+            lastTarget = describe(*object) + (format.mask & CSCharFormat::sizeBit ? " to a new size" : "");
+            return std::make_unique<RDChangeFontGroupCommand>(document, std::vector{object}, format, colour);
+        }),
+    inDocument("alignment",
+               [](OracleReport& oracle, RDReportDocument& document) -> std::unique_ptr<CSCommand> {
+                   RDReportObject* object = oracle.anyObject(document, true);
+                   return object
+                              ? std::make_unique<RDAlignmentCommand>(
+                                    document, std::vector{object}, static_cast<HorizontalAlignment>(1 + oracle.pick(4)))
+                              : nullptr;
+               }),
+    onFieldOrText("highlighting",
+                  [](OracleReport&, RDReportDocument& document, RDReportObject* object) -> std::unique_ptr<CSCommand> {
+                      if (!object->isField())
+                          return nullptr;
+                      return std::make_unique<RDHighlightingCommand>(document, *object,
+                                                                     std::vector<std::unique_ptr<HighlightingItem>>{});
+                  }),
     {"add guideline",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         return std::make_unique<RDAddGuidelineCommand>(oracle.anyDocument(), oracle.anyTwips(7000));
-     }},
-    {"move guideline",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         RDSection& section = oracle.anySection(document);
-         if (section.guidelineCount() == 0)
-             return nullptr;
-         RDGuideline& guideline =
-             *section.guidelineAt(static_cast<std::size_t>(oracle.pick(static_cast<int>(section.guidelineCount()))));
-         const Twips to = oracle.anyTwips(section.getHeight());
-         const int mode = oracle.pick(3);
-         const bool normalise = oracle.pick(2) != 0;
-         lastTarget = "a guideline at " + std::to_string(guideline.getPosition()) + " with " +
-                      std::to_string(guideline.connections().size()) + " objects to " + std::to_string(to) + ", mode " +
-                      std::to_string(mode) + (normalise ? ", normalising" : "");
-         return std::make_unique<RDMoveGuidelineCommand>(document, section, guideline, to,
-                                                         static_cast<GuidelineMoveMode>(mode), normalise);
-     }},
-    {"insert group",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         const wchar_t* columns[] = {L"Orders.Amount", L"Orders.Customer", L"Orders.Date"};
-         RDDatabaseFieldDefinition* column = nullptr;
-         EXPECT_OK(
-             document.getReportDefinition()->getFieldManager()->findDatabaseField(columns[oracle.pick(3)], column));
-         return std::make_unique<RDInsertGroupCommand>(
-             document, RDGroupOptions(column), GroupValues{.repeatHeader = oracle.pick(2) == 0}, oracle.pick(2));
-     }},
-    {"delete group area",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         const std::vector<RDGroupAreaPair*> groups = document.getReportDefinition()->getGroupAreaPairs();
-         if (groups.empty())
-             return nullptr;
-         const int index = oracle.pick(static_cast<int>(groups.size()));
-         lastTarget = "group " + std::to_string(index + 1) + " of " + std::to_string(groups.size());
-         return std::make_unique<RDDeleteGroupAreaCommand>(document, *groups[static_cast<std::size_t>(index)]);
-     }},
-    {"reorder groups",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         const std::vector<RDGroupAreaPair*> groups = document.getReportDefinition()->getGroupAreaPairs();
-         if (groups.size() < 2)
-             return nullptr;
-         std::vector<const RDGroupAreaPair*> order(groups.begin(), groups.end());
-         std::ranges::reverse(order);
-         return std::make_unique<RDReorderGroupCommand>(document, std::move(order));
-     }},
-    {"group options",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         const std::vector<RDGroupAreaPair*> groups = document.getReportDefinition()->getGroupAreaPairs();
-         if (groups.empty())
-             return nullptr;
-         const RDGroupAreaPair& pair = *groups[static_cast<std::size_t>(oracle.pick(static_cast<int>(groups.size())))];
-         RDGroupOptions options(pair.getGroupOptions());
-         options.setSortDirection(oracle.pick(2) ? SortDirection::descending : SortDirection::ascending);
-         return std::make_unique<RDChangeGroupOptionsCommand>(
-             document, pair, options, GroupValues{.keepTogether = oracle.pick(2) == 0, .indent = oracle.anyTwips(300)});
-     }},
-    {"insert summary",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         RDDatabaseFieldDefinition* column = nullptr;
-         EXPECT_OK(document.getReportDefinition()->getFieldManager()->findDatabaseField(L"Orders.Amount", column));
-         const SummaryInsertion summary{.groupNumber = static_cast<std::uint32_t>(oracle.pick(4)),
-                                        .summarizedField = column,
-                                        .operation = oracle.pick(2) ? SummaryOperation::sum : SummaryOperation::count};
-         return std::make_unique<RDInsertSummaryGroupCommand>(document, summary,
-                                                              std::span<const RDGroupOptions* const>{});
-     }},
-    {"change summary",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         std::vector<RDReportObject*> summaries = document.getReportDefinition()->collectAllObjects();
-         std::erase_if(summaries, [](const RDReportObject* object) {
-             const auto* field = dynamic_cast<const RDFieldObject*>(object);
-             return !field || !dynamic_cast<const RDSummaryFieldDefinition*>(field->getFieldDefinition());
-         });
-         if (summaries.empty())
-             return nullptr;
-         RDReportObject& object = *summaries[static_cast<std::size_t>(oracle.pick(static_cast<int>(summaries.size())))];
-         const SummaryOperation operations[] = {SummaryOperation::sum, SummaryOperation::count,
-                                                SummaryOperation::maximum};
-         return std::make_unique<RDChangeSummaryCommand>(
-             document, object,
-             SummarySettings{.operation = operations[oracle.pick(3)], .isPercentage = oracle.pick(3) == 0});
-     }},
-    {"section expert",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         const RDArea& area = *oracle.anySection(document).getArea();
-         const auto last = static_cast<std::uint16_t>(area.getSectionCount() - 1);
-         std::vector<SectionExpertEdit> edits{{SectionExpertEdit::Kind::insertAfter, &area, last}};
-         lastTarget = narrow(area.getName()) + " of " + std::to_string(last + 1) + " sections: insert";
-         if (oracle.pick(2)) {
-             edits.push_back({SectionExpertEdit::Kind::moveUp, &area, static_cast<std::uint16_t>(last + 1)});
-             lastTarget += ", move up";
-         }
-         if (last > 0 && oracle.pick(2)) {
-             edits.push_back({SectionExpertEdit::Kind::mergeWithNext, &area, 0});
-             lastTarget += ", merge";
-         }
-         const RDReportDefinition& definition = *document.getReportDefinition();
-         // Now and then the report switches between one column and several, with a layout of its own.
-         const bool multiColumn = definition.settings().reportKind == ReportKind::multiColumn;
-         RDReportKindLayout layout = definition.settings().kindLayout;
-         const bool switches = oracle.pick(4) == 0;
-         if (switches) {
-             layout.detailWidth = 1440 + oracle.anyTwips(1440);
-             lastTarget += multiColumn ? ", to one column" : ", to several columns";
-         }
-         return std::make_unique<RDSectionExpertCommand>(document, edits, std::span<const SectionExpertFormat>{},
-                                                         switches ? !multiColumn : multiColumn, layout);
-     }},
-    {"sort records",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
-         const wchar_t* columns[] = {L"Orders.Amount", L"Orders.Customer", L"Orders.Date"};
-         std::vector<std::unique_ptr<RDSortField>> sortFields;
-         for (int count = oracle.pick(3); count > 0; --count) {
-             RDDatabaseFieldDefinition* column = nullptr;
-             EXPECT_OK(fields.findDatabaseField(columns[oracle.pick(3)], column));
-             sortFields.push_back(std::make_unique<RDSortField>(column, static_cast<SortDirection>(oracle.pick(2))));
-         }
-         std::vector<const RDSortField*> list;
-         for (const auto& sortField : sortFields)
-             list.push_back(sortField.get());
-         lastTarget = std::to_string(list.size()) + " fields";
-         return std::make_unique<RDSortRecordsCommand>(document, list,
-                                                       oracle.pick(2) ? SortListKind::records : SortListKind::groups);
-     }},
+     [](OracleReport& oracle) -> std::
+                                  unique_ptr<CSCommand> {
+                                      return std::make_unique<RDAddGuidelineCommand>(oracle.anyDocument(),
+                                                                                     oracle.anyTwips(7000));
+                                  }},
+    inSection("move guideline",
+              [](OracleReport& oracle, RDReportDocument& document, RDSection& section) -> std::unique_ptr<CSCommand> {
+                  if (section.guidelineCount() == 0)
+                      return nullptr;
+                  RDGuideline& guideline = *section.guidelineAt(
+                      static_cast<std::size_t>(oracle.pick(static_cast<int>(section.guidelineCount()))));
+                  const Twips to = oracle.anyTwips(section.getHeight());
+                  const int mode = oracle.pick(3);
+                  const bool normalise = oracle.pick(2) != 0;
+                  lastTarget = "a guideline at " + std::to_string(guideline.getPosition()) + " with " +
+                               std::to_string(guideline.connections().size()) + " objects to " + std::to_string(to) +
+                               ", mode " + std::to_string(mode) + (normalise ? ", normalising" : "");
+                  return std::make_unique<RDMoveGuidelineCommand>(document, section, guideline, to,
+                                                                  static_cast<GuidelineMoveMode>(mode), normalise);
+              }),
+    inDocument("insert group",
+               [](OracleReport& oracle, RDReportDocument& document) -> std::unique_ptr<CSCommand> {
+                   const wchar_t* columns[] = {L"Orders.Amount", L"Orders.Customer", L"Orders.Date"};
+                   RDDatabaseFieldDefinition* column = nullptr;
+                   EXPECT_OK(document.getReportDefinition()->getFieldManager()->findDatabaseField(
+                       columns[oracle.pick(3)], column));
+                   return std::make_unique<RDInsertGroupCommand>(document, RDGroupOptions(column),
+                                                                 GroupValues{.repeatHeader = oracle.pick(2) == 0},
+                                                                 oracle.pick(2));
+               }),
+    inDocument("delete group area",
+               [](OracleReport& oracle, RDReportDocument& document) -> std::unique_ptr<CSCommand> {
+                   const std::vector<RDGroupAreaPair*> groups = document.getReportDefinition()->getGroupAreaPairs();
+                   if (groups.empty())
+                       return nullptr;
+                   const int index = oracle.pick(static_cast<int>(groups.size()));
+                   lastTarget = "group " + std::to_string(index + 1) + " of " + std::to_string(groups.size());
+                   return std::make_unique<RDDeleteGroupAreaCommand>(document,
+                                                                     *groups[static_cast<std::size_t>(index)]);
+               }),
+    inDocument("reorder groups",
+               [](OracleReport&, RDReportDocument& document) -> std::unique_ptr<CSCommand> {
+                   const std::vector<RDGroupAreaPair*> groups = document.getReportDefinition()->getGroupAreaPairs();
+                   if (groups.size() < 2)
+                       return nullptr;
+                   std::vector<const RDGroupAreaPair*> order(groups.begin(), groups.end());
+                   std::ranges::reverse(order);
+                   return std::make_unique<RDReorderGroupCommand>(document, std::move(order));
+               }),
+    inDocument("group options",
+               [](OracleReport& oracle, RDReportDocument& document) -> std::unique_ptr<CSCommand> {
+                   const std::vector<RDGroupAreaPair*> groups = document.getReportDefinition()->getGroupAreaPairs();
+                   if (groups.empty())
+                       return nullptr;
+                   const RDGroupAreaPair& pair =
+                       *groups[static_cast<std::size_t>(oracle.pick(static_cast<int>(groups.size())))];
+                   RDGroupOptions options(pair.getGroupOptions());
+                   options.setSortDirection(oracle.pick(2) ? SortDirection::descending : SortDirection::ascending);
+                   return std::make_unique<RDChangeGroupOptionsCommand>(
+                       document, pair, options,
+                       GroupValues{.keepTogether = oracle.pick(2) == 0, .indent = oracle.anyTwips(300)});
+               }),
+    inDocument("insert summary",
+               [](OracleReport& oracle, RDReportDocument& document) -> std::unique_ptr<CSCommand> {
+                   RDDatabaseFieldDefinition* column = nullptr;
+                   EXPECT_OK(
+                       document.getReportDefinition()->getFieldManager()->findDatabaseField(L"Orders.Amount", column));
+                   const SummaryInsertion summary{.groupNumber = static_cast<std::uint32_t>(oracle.pick(4)),
+                                                  .summarizedField = column,
+                                                  .operation =
+                                                      oracle.pick(2) ? SummaryOperation::sum : SummaryOperation::count};
+                   return std::make_unique<RDInsertSummaryGroupCommand>(document, summary,
+                                                                        std::span<const RDGroupOptions* const>{});
+               }),
+    inDocument("change summary",
+               [](OracleReport& oracle, RDReportDocument& document) -> std::unique_ptr<CSCommand> {
+                   std::vector<RDReportObject*> summaries = document.getReportDefinition()->collectAllObjects();
+                   std::erase_if(summaries, [](const RDReportObject* object) {
+                       const auto* field = dynamic_cast<const RDFieldObject*>(object);
+                       return !field || !dynamic_cast<const RDSummaryFieldDefinition*>(field->getFieldDefinition());
+                   });
+                   if (summaries.empty())
+                       return nullptr;
+                   RDReportObject& object =
+                       *summaries[static_cast<std::size_t>(oracle.pick(static_cast<int>(summaries.size())))];
+                   const SummaryOperation operations[] = {SummaryOperation::sum, SummaryOperation::count,
+                                                          SummaryOperation::maximum};
+                   return std::make_unique<RDChangeSummaryCommand>(
+                       document, object,
+                       SummarySettings{.operation = operations[oracle.pick(3)], .isPercentage = oracle.pick(3) == 0});
+               }),
+    inDocument("section expert",
+               [](OracleReport& oracle, RDReportDocument& document) -> std::unique_ptr<CSCommand> {
+                   const RDArea& area = *oracle.anySection(document).getArea();
+                   const auto last = static_cast<std::uint16_t>(area.getSectionCount() - 1);
+                   std::vector<SectionExpertEdit> edits{{SectionExpertEdit::Kind::insertAfter, &area, last}};
+                   lastTarget = narrow(area.getName()) + " of " + std::to_string(last + 1) + " sections: insert";
+                   if (oracle.pick(2)) {
+                       edits.push_back({SectionExpertEdit::Kind::moveUp, &area, static_cast<std::uint16_t>(last + 1)});
+                       lastTarget += ", move up";
+                   }
+                   if (last > 0 && oracle.pick(2)) {
+                       edits.push_back({SectionExpertEdit::Kind::mergeWithNext, &area, 0});
+                       lastTarget += ", merge";
+                   }
+                   const RDReportDefinition& definition = *document.getReportDefinition();
+                   // Now and then the report switches between one column and several, with a layout of its own.
+                   const bool multiColumn = definition.settings().reportKind == ReportKind::multiColumn;
+                   RDReportKindLayout layout = definition.settings().kindLayout;
+                   const bool switches = oracle.pick(4) == 0;
+                   if (switches) {
+                       layout.detailWidth = 1440 + oracle.anyTwips(1440);
+                       lastTarget += multiColumn ? ", to one column" : ", to several columns";
+                   }
+                   return std::make_unique<RDSectionExpertCommand>(document, edits,
+                                                                   std::span<const SectionExpertFormat>{},
+                                                                   switches ? !multiColumn : multiColumn, layout);
+               }),
+    inDocument("sort records",
+               [](OracleReport& oracle, RDReportDocument& document) -> std::unique_ptr<CSCommand> {
+                   RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
+                   const wchar_t* columns[] = {L"Orders.Amount", L"Orders.Customer", L"Orders.Date"};
+                   std::vector<std::unique_ptr<RDSortField>> sortFields;
+                   for (int count = oracle.pick(3); count > 0; --count) {
+                       RDDatabaseFieldDefinition* column = nullptr;
+                       EXPECT_OK(fields.findDatabaseField(columns[oracle.pick(3)], column));
+                       sortFields.push_back(
+                           std::make_unique<RDSortField>(column, static_cast<SortDirection>(oracle.pick(2))));
+                   }
+                   std::vector<const RDSortField*> list;
+                   for (const auto& sortField : sortFields)
+                       list.push_back(sortField.get());
+                   lastTarget = std::to_string(list.size()) + " fields";
+                   return std::make_unique<RDSortRecordsCommand>(
+                       document, list, oracle.pick(2) ? SortListKind::records : SortListKind::groups);
+               }),
     {"group sort",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = *oracle.report.document;
-         const RDReportDefinition& report = oracle.report.definition();
-         std::vector<RDFieldDefinition*> summaries;
-         std::vector<const RDGroupAreaPair*> sorting;
-         for (const RDGroupAreaPair* pair : report.getGroupAreaPairs()) {
-             for (RDFieldDefinition* summary : oracle.report.fields().getSummariesOf(*pair))
-                 summaries.push_back(summary);
-             if (std::ranges::any_of(report.groupSortFields(), [&](const auto& sort) {
-                     const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(sort->getField());
-                     return summary && summary->getKey().areaPair == pair;
-                 }))
-                 sorting.push_back(pair);
-         }
-         if (summaries.empty())
-             return nullptr;
-         RDFieldDefinition* any = summaries[static_cast<std::size_t>(oracle.pick(static_cast<int>(summaries.size())))];
-         if (sorting.empty()) {
-             // No group sorts its groups by a summary yet: the expert's list starts with one.
-             lastTarget = "first";
-             const RDSortField sort(any, static_cast<SortDirection>(oracle.pick(2)));
-             const RDSortField* list[] = {&sort};
-             return std::make_unique<RDSortRecordsCommand>(document, list, SortListKind::groups);
-         }
-         std::vector<RDGroupOptions> options;
-         options.reserve(sorting.size());
-         std::vector<GroupSortRecord> records;
-         for (const RDGroupAreaPair* pair : sorting) {
-             options.emplace_back(pair->getGroupOptions());
-             options.back().setSortDirection(static_cast<SortDirection>(oracle.pick(2)));
-             GroupSortRecord record{.options = &options.back()};
-             for (RDFieldDefinition* summary : oracle.report.fields().getSummariesOf(*pair))
-                 record.entries.push_back({summary, static_cast<SortDirection>(oracle.pick(3))});
-             records.push_back(std::move(record));
-         }
-         if (oracle.pick(2) == 0)
-             records.back().entries.push_back({any, SortDirection::descending});
-         lastTarget = std::to_string(records.size()) + " groups";
-         return std::make_unique<RDGroupSortCommand>(document, records);
-     }},
+     [](OracleReport& oracle)
+         -> std::
+             unique_ptr<CSCommand> {
+                 RDReportDocument& document = *oracle.report.document;
+                 const RDReportDefinition& report = oracle.report.definition();
+                 std::vector<RDFieldDefinition*> summaries;
+                 std::vector<const RDGroupAreaPair*> sorting;
+                 for (const RDGroupAreaPair* pair : report.getGroupAreaPairs()) {
+                     for (RDFieldDefinition* summary : oracle.report.fields().getSummariesOf(*pair))
+                         summaries.push_back(summary);
+                     if (std::ranges::any_of(report.groupSortFields(), [&](const auto& sort) {
+                             const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(sort->getField());
+                             return summary && summary->getKey().areaPair == pair;
+                         }))
+                         sorting.push_back(pair);
+                 }
+                 if (summaries.empty())
+                     return nullptr;
+                 RDFieldDefinition* any =
+                     summaries[static_cast<std::size_t>(oracle.pick(static_cast<int>(summaries.size())))];
+                 if (sorting.empty()) {
+                     // No group sorts its groups by a summary yet: the expert's list starts with one.
+                     lastTarget = "first";
+                     const RDSortField sort(any, static_cast<SortDirection>(oracle.pick(2)));
+                     const RDSortField* list[] = {&sort};
+                     return std::make_unique<RDSortRecordsCommand>(document, list, SortListKind::groups);
+                 }
+                 std::vector<RDGroupOptions> options;
+                 options.reserve(sorting.size());
+                 std::vector<GroupSortRecord> records;
+                 for (const RDGroupAreaPair* pair : sorting) {
+                     options.emplace_back(pair->getGroupOptions());
+                     options.back().setSortDirection(static_cast<SortDirection>(oracle.pick(2)));
+                     GroupSortRecord record{.options = &options.back()};
+                     for (RDFieldDefinition* summary : oracle.report.fields().getSummariesOf(*pair))
+                         record.entries.push_back({summary, static_cast<SortDirection>(oracle.pick(3))});
+                     records.push_back(std::move(record));
+                 }
+                 if (oracle.pick(2) == 0)
+                     records.back().entries.push_back({any, SortDirection::descending});
+                 lastTarget = std::to_string(records.size()) + " groups";
+                 return std::make_unique<RDGroupSortCommand>(document, records);
+             }},
     {"chart layout",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         // A chart moved into another area pair loses the items placed by hand, and gets them back on undo.
-         RDChartObject* found = anyChart(oracle);
-         if (!found)
-             return nullptr;
-         RDReportObject& chart = *found;
-         RDSection& target = oracle.anySection(*oracle.report.document);
-         if (target.getAreaPair() == chart.getSection()->getAreaPair())
-             return nullptr;
-         lastTarget = describe(chart) + " to " + std::to_string(target.getShortName().size()) + "-letter section";
-         return std::make_unique<RDMoveObjectCommand>(
-             *oracle.report.document, chart,
-             MoveRequest{.section = &target, .to = {oracle.anyTwips(4000), oracle.anyTwips(300)}});
-     }},
-    {"format chart",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDChartObject* found = anyChart(oracle);
-         if (!found)
-             return nullptr;
-         RDChartObject& chart = *found;
-         static const std::int32_t subtypes[] = {0, 10, 30, 51};
-         const std::int32_t subtype = subtypes[oracle.pick(4)];
-         std::unique_ptr<RDChartStyle> style = newChartStyle(oracle.report.definition(), subtype);
-         if (!style)
-             return nullptr;
-         FakeChartGraphs::graphOf(style->getGraph()).content = "kind " + std::to_string(subtype);
-         style->look().title(ChartTitle::title) = L"Title " + std::to_wstring(oracle.pick(100));
-         lastTarget = describe(chart) + " to subtype " + std::to_string(subtype);
-         return std::make_unique<CSFormatChartCommand>(*oracle.report.document, chart, std::move(style));
-     }},
+     [](OracleReport& oracle) -> std::
+                                  unique_ptr<CSCommand> {
+                                      // A chart moved into another area pair loses the items placed by hand, and gets
+                                      // them back on undo.
+                                      RDChartObject* found = anyChart(oracle);
+                                      if (!found)
+                                          return nullptr;
+                                      RDReportObject& chart = *found;
+                                      RDSection& target = oracle.anySection(*oracle.report.document);
+                                      if (target.getAreaPair() == chart.getSection()->getAreaPair())
+                                          return nullptr;
+                                      lastTarget = describe(chart) + " to " +
+                                                   std::to_string(target.getShortName().size()) + "-letter section";
+                                      return std::make_unique<RDMoveObjectCommand>(
+                                          *oracle.report.document, chart,
+                                          MoveRequest{.section = &target,
+                                                      .to = {oracle.anyTwips(4000), oracle.anyTwips(300)}});
+                                  }},
+    onChart("format chart",
+            [](OracleReport& oracle, RDChartObject* found) -> std::unique_ptr<CSCommand> {
+                RDChartObject& chart = *found;
+                static const std::int32_t subtypes[] = {0, 10, 30, 51};
+                const std::int32_t subtype = subtypes[oracle.pick(4)];
+                std::unique_ptr<RDChartStyle> style = newChartStyle(oracle.report.definition(), subtype);
+                if (!style)
+                    return nullptr;
+                FakeChartGraphs::graphOf(style->getGraph()).content = "kind " + std::to_string(subtype);
+                style->look().title(ChartTitle::title) = L"Title " + std::to_wstring(oracle.pick(100));
+                lastTarget = describe(chart) + " to subtype " + std::to_string(subtype);
+                return std::make_unique<CSFormatChartCommand>(*oracle.report.document, chart, std::move(style));
+            }),
     {"page margins",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         const PageMargins margins{.left = oracle.anyTwips(1440),
-                                   .right = oracle.anyTwips(1440),
-                                   .top = oracle.pick(3) ? oracle.anyTwips(1440) : unsetTwips,
-                                   .bottom = oracle.anyTwips(1440)};
-         return std::make_unique<RDSetPageMarginsCommand>(oracle.anyDocument(), margins, oracle.pick(2) == 0);
-     }},
-    {"alert",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         const auto& alerts = document.getReportDefinition()->alerts();
-         int& counter = oracle.counter("alerts");
-         const auto draft = [&](std::wstring text) {
-             auto formula = std::make_unique<RDFormulaFieldDefinition>(nullptr, L"draft");
-             formula->setText(std::move(text), FormulaSyntax::zentyrScript);
-             return formula;
-         };
-         const auto condition = draft(L"{Orders.Amount} > " + std::to_wstring(oracle.pick(1000)));
-         const auto message = draft(oracle.pick(2) ? L"\"Look\"" : L"");
-         const int choice = alerts.empty() ? 0 : oracle.pick(3);
-         if (choice == 0) {
-             lastTarget = "add";
-             return std::make_unique<RDAddAlertCommand>(document, L"Alert" + std::to_wstring(++counter), L"Look",
-                                                        oracle.pick(2) == 0, condition.get(), message.get());
-         }
-         RDReportAlert& alert = *alerts[static_cast<std::size_t>(oracle.pick(static_cast<int>(alerts.size())))];
-         if (choice == 1) {
-             const bool rename = oracle.pick(2) == 0;
-             const bool enabled = oracle.pick(2) == 0;
-             RDFormulaFieldDefinition* newCondition = oracle.pick(2) ? condition.get() : alert.getConditionFormula();
-             RDFormulaFieldDefinition* newMessage = oracle.pick(2) ? message.get() : alert.getMessageFormula();
-             lastTarget = std::string("modify") + (rename ? ", renamed" : "") +
-                          (newCondition != alert.getConditionFormula() ? ", condition" : "") +
-                          (newMessage != alert.getMessageFormula()
-                               ? (message->getText().empty() ? ", message emptied" : ", message")
-                               : "") +
-                          (alert.getMessageFormula() ? " (had a message)" : "") +
-                          (&document == &oracle.sub ? " in the subreport" : "");
-             return std::make_unique<RDModifyAlertCommand>(
-                 document, alert, rename ? L"Alert" + std::to_wstring(++counter) : alert.getName(), L"Changed", enabled,
-                 newCondition, newMessage);
-         }
-         lastTarget = std::string("delete") + (alert.getMessageFormula() ? " (had a message)" : "") +
-                      (&document == &oracle.sub ? " in the subreport" : "");
-         return std::make_unique<RDDeleteAlertCommand>(document, alert);
-     }},
-    {"parameter",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
-         int& counter = oracle.counter("parameter edits");
-         const std::size_t count = fields.getNumberOfPromptingVarFields();
-         RDPromptingVarFieldDefinition& parameter =
-             *fields.getNthPromptingVarField(static_cast<std::size_t>(oracle.pick(static_cast<int>(count))));
-         if (oracle.pick(3) == 0) {
-             lastTarget = "rename";
-             return std::make_unique<RDRenameParameterCommand>(document, parameter.getStoredName(),
-                                                               L"P" + std::to_wstring(++counter));
-         }
-         ParameterOptions options = parameter.options();
-         options.prompt = L"Prompt " + std::to_wstring(oracle.pick(100));
-         options.groupNumber = static_cast<std::uint16_t>(oracle.pick(2));
-         options.isGroupExclusive = oracle.pick(2) == 0;
-         lastTarget = "edit";
-         return std::make_unique<RDEditParameterCommand>(document, parameter.getStoredName(), options, true);
-     }},
-    {"formula",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
-         int& counter = oracle.counter("formulas");
-         const std::wstring earlier = L"F" + std::to_wstring(counter);
-         if (counter > 0 && fields.findFormulaField(earlier) && oracle.pick(2) == 0) {
-             lastTarget = "rename";
-             return std::make_unique<RDRenameFormulaCommand>(document, earlier, L"F" + std::to_wstring(++counter));
-         }
-         lastTarget = "new";
-         return std::make_unique<RDNamedFormulaCommand>(
-             document, RDNamedFormulaCommand::Kind::create, L"F" + std::to_wstring(++counter),
-             L"{Orders.Amount} * " + std::to_wstring(oracle.pick(9)), FormulaSyntax::zentyrScript);
-     }},
-    {"report kind",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         if (oracle.pick(2))
-             return std::make_unique<RDSetReportKindCommand>(document, static_cast<ReportKind>(oracle.pick(3)));
-         RDReportKindLayout layout;
-         layout.labelName = L"Label " + std::to_wstring(oracle.pick(100));
-         layout.detailWidth = 1000 + oracle.anyTwips(3000);
-         layout.detailHeight = 500 + oracle.anyTwips(1000);
-         layout.horizontalGap = oracle.anyTwips(300);
-         layout.direction = static_cast<PrintingDirection>(oracle.pick(2));
-         layout.formatsGroupsInColumns = oracle.pick(2) == 0;
-         return std::make_unique<RDSetReportSettingsCommand>(document, layout);
-     }},
-    {"delete parameter",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
-         const int count = static_cast<int>(fields.getNumberOfPromptingVarFields());
-         // One stays, for the parameter kind above.
-         if (count < 2)
-             return nullptr;
-         const std::wstring name =
-             fields.getNthPromptingVarField(static_cast<std::size_t>(oracle.pick(count)))->getStoredName();
-         lastTarget = std::string(name.begin(), name.end());
-         return std::make_unique<RDDeleteParameterCommand>(document, name);
-     }},
-    {"edit text",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         RDReportObject* object = oracle.anyObject(document, true);
-         if (!object || !object->isText() || !object->getSection())
-             return nullptr;
-         lastTarget = describe(*object);
-         const std::wstring lines[] = {L"Edited", L"Two\r\nlines", L"Three\r\nlines\r\nhere"};
-         const auto model = RDTextObject::createTextObject(*object->getSection(), lines[oracle.pick(3)]);
-         return std::make_unique<RDEditTextCommand>(document, *object, RefPtr<RDParagraphList>(model->getContent()));
-     }},
+     [](OracleReport& oracle) -> std::
+                                  unique_ptr<CSCommand> {
+                                      const PageMargins margins{.left = oracle.anyTwips(1440),
+                                                                .right = oracle.anyTwips(1440),
+                                                                .top =
+                                                                    oracle.pick(3) ? oracle.anyTwips(1440) : unsetTwips,
+                                                                .bottom = oracle.anyTwips(1440)};
+                                      return std::make_unique<RDSetPageMarginsCommand>(oracle.anyDocument(), margins,
+                                                                                       oracle.pick(2) == 0);
+                                  }},
+    inDocument("alert",
+               [](OracleReport& oracle, RDReportDocument& document) -> std::unique_ptr<CSCommand> {
+                   const auto& alerts = document.getReportDefinition()->alerts();
+                   int& counter = oracle.counter("alerts");
+                   const auto draft = [&](std::wstring text) {
+                       auto formula = std::make_unique<RDFormulaFieldDefinition>(nullptr, L"draft");
+                       formula->setText(std::move(text), FormulaSyntax::zentyrScript);
+                       return formula;
+                   };
+                   const auto condition = draft(L"{Orders.Amount} > " + std::to_wstring(oracle.pick(1000)));
+                   const auto message = draft(oracle.pick(2) ? L"\"Look\"" : L"");
+                   const int choice = alerts.empty() ? 0 : oracle.pick(3);
+                   if (choice == 0) {
+                       lastTarget = "add";
+                       return std::make_unique<RDAddAlertCommand>(document, L"Alert" + std::to_wstring(++counter),
+                                                                  L"Look", oracle.pick(2) == 0, condition.get(),
+                                                                  message.get());
+                   }
+                   RDReportAlert& alert =
+                       *alerts[static_cast<std::size_t>(oracle.pick(static_cast<int>(alerts.size())))];
+                   if (choice == 1) {
+                       const bool rename = oracle.pick(2) == 0;
+                       const bool enabled = oracle.pick(2) == 0;
+                       RDFormulaFieldDefinition* newCondition =
+                           oracle.pick(2) ? condition.get() : alert.getConditionFormula();
+                       RDFormulaFieldDefinition* newMessage =
+                           oracle.pick(2) ? message.get() : alert.getMessageFormula();
+                       lastTarget = std::string("modify") + (rename ? ", renamed" : "") +
+                                    (newCondition != alert.getConditionFormula() ? ", condition" : "") +
+                                    (newMessage != alert.getMessageFormula()
+                                         ? (message->getText().empty() ? ", message emptied" : ", message")
+                                         : "") +
+                                    (alert.getMessageFormula() ? " (had a message)" : "") +
+                                    (&document == &oracle.sub ? " in the subreport" : "");
+                       return std::make_unique<RDModifyAlertCommand>(
+                           document, alert, rename ? L"Alert" + std::to_wstring(++counter) : alert.getName(),
+                           L"Changed", enabled, newCondition, newMessage);
+                   }
+                   lastTarget = std::string("delete") + (alert.getMessageFormula() ? " (had a message)" : "") +
+                                (&document == &oracle.sub ? " in the subreport" : "");
+                   return std::make_unique<RDDeleteAlertCommand>(document, alert);
+               }),
+    inDocument("parameter",
+               [](OracleReport& oracle, RDReportDocument& document) -> std::unique_ptr<CSCommand> {
+                   RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
+                   int& counter = oracle.counter("parameter edits");
+                   const std::size_t count = fields.getNumberOfPromptingVarFields();
+                   RDPromptingVarFieldDefinition& parameter =
+                       *fields.getNthPromptingVarField(static_cast<std::size_t>(oracle.pick(static_cast<int>(count))));
+                   if (oracle.pick(3) == 0) {
+                       lastTarget = "rename";
+                       return std::make_unique<RDRenameParameterCommand>(document, parameter.getStoredName(),
+                                                                         L"P" + std::to_wstring(++counter));
+                   }
+                   ParameterOptions options = parameter.options();
+                   options.prompt = L"Prompt " + std::to_wstring(oracle.pick(100));
+                   options.groupNumber = static_cast<std::uint16_t>(oracle.pick(2));
+                   options.isGroupExclusive = oracle.pick(2) == 0;
+                   lastTarget = "edit";
+                   return std::make_unique<RDEditParameterCommand>(document, parameter.getStoredName(), options, true);
+               }),
+    inDocument("formula",
+               [](OracleReport& oracle, RDReportDocument& document) -> std::unique_ptr<CSCommand> {
+                   RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
+                   int& counter = oracle.counter("formulas");
+                   const std::wstring earlier = L"F" + std::to_wstring(counter);
+                   if (counter > 0 && fields.findFormulaField(earlier) && oracle.pick(2) == 0) {
+                       lastTarget = "rename";
+                       return std::make_unique<RDRenameFormulaCommand>(document, earlier,
+                                                                       L"F" + std::to_wstring(++counter));
+                   }
+                   lastTarget = "new";
+                   return std::make_unique<RDNamedFormulaCommand>(
+                       document, RDNamedFormulaCommand::Kind::create, L"F" + std::to_wstring(++counter),
+                       L"{Orders.Amount} * " + std::to_wstring(oracle.pick(9)), FormulaSyntax::zentyrScript);
+               }),
+    inDocument("report kind",
+               [](OracleReport& oracle, RDReportDocument& document) -> std::unique_ptr<CSCommand> {
+                   if (oracle.pick(2))
+                       return std::make_unique<RDSetReportKindCommand>(document,
+                                                                       static_cast<ReportKind>(oracle.pick(3)));
+                   RDReportKindLayout layout;
+                   layout.labelName = L"Label " + std::to_wstring(oracle.pick(100));
+                   layout.detailWidth = 1000 + oracle.anyTwips(3000);
+                   layout.detailHeight = 500 + oracle.anyTwips(1000);
+                   layout.horizontalGap = oracle.anyTwips(300);
+                   layout.direction = static_cast<PrintingDirection>(oracle.pick(2));
+                   layout.formatsGroupsInColumns = oracle.pick(2) == 0;
+                   return std::make_unique<RDSetReportSettingsCommand>(document, layout);
+               }),
+    inDocument("delete parameter",
+               [](OracleReport& oracle, RDReportDocument& document) -> std::unique_ptr<CSCommand> {
+                   RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
+                   const int count = static_cast<int>(fields.getNumberOfPromptingVarFields());
+                   // One stays, for the parameter kind above.
+                   if (count < 2)
+                       return nullptr;
+                   const std::wstring name =
+                       fields.getNthPromptingVarField(static_cast<std::size_t>(oracle.pick(count)))->getStoredName();
+                   lastTarget = std::string(name.begin(), name.end());
+                   return std::make_unique<RDDeleteParameterCommand>(document, name);
+               }),
+    onFieldOrText(
+        "edit text",
+        [](OracleReport& oracle, RDReportDocument& document, RDReportObject* object) -> std::unique_ptr<CSCommand> {
+            if (!object->isText() || !object->getSection())
+                return nullptr;
+            lastTarget = describe(*object);
+            const std::wstring lines[] = {L"Edited", L"Two\r\nlines", L"Three\r\nlines\r\nhere"};
+            const auto model = RDTextObject::createTextObject(*object->getSection(), lines[oracle.pick(3)]);
+            return std::make_unique<RDEditTextCommand>(document, *object, RefPtr<RDParagraphList>(model->getContent()));
+        }),
     {"embed group names",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         // A text, now and then outside the group, that shows the names of a group among its words.
-         RDReportDocument& document = oracle.anyDocument();
-         RDReportObject* object = oracle.anyObject(document, true);
-         const std::vector<RDGroupAreaPair*> groups = document.getReportDefinition()->getGroupAreaPairs();
-         if (!object || !object->isText() || object->isFieldHeading() || !object->getSection() || groups.empty())
-             return nullptr;
-         const RDGroupAreaPair& pair = *groups[static_cast<std::size_t>(oracle.pick(static_cast<int>(groups.size())))];
-         RDFieldDefinition* names = pair.getGroupOptions().getGroupNameField();
-         if (!names)
-             return nullptr;
-         lastTarget = describe(*object) + " with the names of group " + std::to_string(pair.getGroupNumber() + 1);
-         const auto model = RDTextObject::createTextObject(*object->getSection(), L"Group ");
-         if (failed(model->getContent()->appendElement(
-                 std::make_unique<RDFieldElement>(names, RDFontColour(model->getFont(), 0), RDFieldFormat()))))
-             return nullptr;
-         return std::make_unique<RDEditTextCommand>(document, *object, RefPtr<RDParagraphList>(model->getContent()));
-     }},
-    {"format text",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         RDReportObject* object = oracle.anyObject(document, true);
-         if (!object || !object->isText())
-             return nullptr;
-         lastTarget = describe(*object);
-         RDReportObjectFormat format;
-         format.setOptionMask(ObjectOption::canGrow);
-         format.canGrow = oracle.pick(2) == 0;
-         RDAdornmentType border;
-         border.setOptionMask(BorderOption::left | BorderOption::lineWidth);
-         border.leftLineStyle = static_cast<LineStyle>(oracle.pick(5));
-         border.lineWidth = 20 * (1 + oracle.pick(4));
-         RDTextObjectOptions options;
-         options.mask = RDTextObjectOptions::maxNumberOfLinesBit;
-         options.maxNumberOfLines = static_cast<std::uint16_t>(oracle.pick(4));
-         TextFormatChange change{.objectFormat = format, .options = options, .border = border};
-         if (oracle.pick(2))
-             change.charFormat = {.mask = CSCharFormat::italicBit, .effects = CSCharFormat::italicBit};
-         change.colour = oracle.pick(2) ? RGB(0, oracle.pick(255), 0) : noColourGiven;
-         if (oracle.pick(2))
-             change.spacing = oracle.anyTwips(60);
-         change.paragraphFormat = {.mask = RDParagraphFormat::alignmentBit,
-                                   .alignment = static_cast<HorizontalAlignment>(1 + oracle.pick(4))};
-         return std::make_unique<RDTextFormatCommand>(document, *object, change);
-     }},
-    {"format objects",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         std::vector<RDReportObject*> objects = oracle.anyObjects(document, 3, false);
-         if (objects.empty())
-             return nullptr;
-         lastTarget = std::to_string(objects.size()) + " objects";
-         RDReportObjectFormat format;
-         format.setOptionMask(ObjectOption::canGrow | ObjectOption::horizontalAlignment);
-         format.canGrow = oracle.pick(2) == 0;
-         format.horizontalAlignment = static_cast<HorizontalAlignment>(oracle.pick(5));
-         RDAdornmentType border;
-         border.setOptionMask(BorderOption::right | BorderOption::dropShadow);
-         border.rightLineStyle = static_cast<LineStyle>(oracle.pick(5));
-         border.dropShadow = oracle.pick(2) == 0;
-         return std::make_unique<RDFormatObjectsCommand>(document, std::move(objects), format, border, nullptr);
-     }},
-    {"format fields",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         std::vector<RDReportObject*> objects =
-             oracle.anyObjects(document, 2, true, [](const RDReportObject& object) { return object.isField(); });
-         if (objects.empty())
-             return nullptr;
-         lastTarget = std::to_string(objects.size()) + " fields";
-         RDFieldFormat fieldFormat(*objects.front()->getFieldFormatOptions());
-         fieldFormat.string().leftIndent = oracle.anyTwips(300);
-         RDReportObjectFormat format;
-         format.setOptionMask(ObjectOption::canGrow);
-         format.canGrow = oracle.pick(2) == 0;
-         RDAdornmentType border;
-         border.setOptionMask(BorderOption::left);
-         border.leftLineStyle = static_cast<LineStyle>(oracle.pick(5));
-         const CSCharFormat bold{.mask = CSCharFormat::boldBit, .weight = oracle.pick(2) ? FW_BOLD : FW_NORMAL};
-         RDFontColour fontDelta;
-         fontDelta.setOptionMask(0);
-         return std::make_unique<RDFormatFieldObjectsCommand>(
-             document, std::move(objects), format, border, fieldFormat, fontDelta, bold,
-             oracle.pick(2) ? RGB(0, 0, oracle.pick(255)) : noColourGiven, nullptr);
-     }},
-    {"format text sheet",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         std::vector<RDReportObject*> objects = oracle.anyObjects(document, 2, true);
-         if (objects.empty())
-             return nullptr;
-         lastTarget = std::to_string(objects.size()) + " texts and fields:";
-         for (const RDReportObject* object : objects)
-             lastTarget += " " + describe(*object) + ";";
-         RDReportObjectFormat format;
-         format.setOptionMask(ObjectOption::canGrow);
-         format.canGrow = oracle.pick(2) == 0;
-         RDAdornmentType border;
-         border.setOptionMask(BorderOption::bottom);
-         border.bottomLineStyle = static_cast<LineStyle>(oracle.pick(5));
-         RDTextObjectOptions options;
-         options.mask = RDTextObjectOptions::maxNumberOfLinesBit;
-         options.maxNumberOfLines = static_cast<std::uint16_t>(oracle.pick(4));
-         RDParagraphFormat paragraph;
-         paragraph.mask = RDParagraphFormat::alignmentBit | RDParagraphFormat::indentsBit;
-         paragraph.alignment = oracle.pick(2) ? HorizontalAlignment::right : HorizontalAlignment::centred;
-         paragraph.leftIndent = oracle.anyTwips(200);
-         const CSCharFormat italic{.mask = CSCharFormat::italicBit,
-                                   .effects = oracle.pick(2) ? CSCharFormat::italicBit : 0u};
-         return std::make_unique<RDFormatTextObjectsCommand>(
-             document, std::move(objects), format, options, border, paragraph, italic,
-             oracle.pick(2) ? RGB(oracle.pick(255), 0, 0) : noColourGiven,
-             oracle.pick(2) ? std::optional<Twips>(oracle.anyTwips(40)) : std::nullopt, nullptr);
-     }},
-    {"format with font",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         RDReportObject* object = oracle.anyObject(document, true);
-         if (!object)
-             return nullptr;
-         lastTarget = "1 object";
-         RDReportObjectFormat format;
-         format.setOptionMask(ObjectOption::keepTogether);
-         format.keepTogether = oracle.pick(2) == 0;
-         RDAdornmentType border;
-         border.setOptionMask(BorderOption::top);
-         border.topLineStyle = static_cast<LineStyle>(oracle.pick(5));
-         RDFontColour fontDelta;
-         fontDelta.setOptionMask(0);
-         const CSCharFormat bold{.mask = CSCharFormat::boldBit, .weight = oracle.pick(2) ? FW_BOLD : FW_NORMAL};
-         return std::make_unique<RDFormatObjectsWithFontCommand>(document, std::vector<RDReportObject*>{object}, format,
-                                                                 border, bold, noColourGiven, fontDelta);
-     }},
+     [](OracleReport& oracle)
+         -> std::
+             unique_ptr<CSCommand> {
+                 // A text, now and then outside the group, that shows the names of a group among its words.
+                 RDReportDocument& document = oracle.anyDocument();
+                 RDReportObject* object = oracle.anyObject(document, true);
+                 const std::vector<RDGroupAreaPair*> groups = document.getReportDefinition()->getGroupAreaPairs();
+                 if (!object || !object->isText() || object->isFieldHeading() || !object->getSection() ||
+                     groups.empty())
+                     return nullptr;
+                 const RDGroupAreaPair& pair =
+                     *groups[static_cast<std::size_t>(oracle.pick(static_cast<int>(groups.size())))];
+                 RDFieldDefinition* names = pair.getGroupOptions().getGroupNameField();
+                 if (!names)
+                     return nullptr;
+                 lastTarget =
+                     describe(*object) + " with the names of group " + std::to_string(pair.getGroupNumber() + 1);
+                 const auto model = RDTextObject::createTextObject(*object->getSection(), L"Group ");
+                 if (failed(model->getContent()->appendElement(
+                         std::make_unique<RDFieldElement>(names, RDFontColour(model->getFont(), 0), RDFieldFormat()))))
+                     return nullptr;
+                 return std::make_unique<RDEditTextCommand>(document, *object,
+                                                            RefPtr<RDParagraphList>(model->getContent()));
+             }},
+    onFieldOrText(
+        "format text",
+        [](OracleReport& oracle, RDReportDocument& document, RDReportObject* object) -> std::unique_ptr<CSCommand> {
+            if (!object->isText())
+                return nullptr;
+            lastTarget = describe(*object);
+            RDReportObjectFormat format;
+            format.setOptionMask(ObjectOption::canGrow);
+            format.canGrow = oracle.pick(2) == 0;
+            RDAdornmentType border;
+            border.setOptionMask(BorderOption::left | BorderOption::lineWidth);
+            border.leftLineStyle = static_cast<LineStyle>(oracle.pick(5));
+            border.lineWidth = 20 * (1 + oracle.pick(4));
+            RDTextObjectOptions options;
+            options.mask = RDTextObjectOptions::maxNumberOfLinesBit;
+            options.maxNumberOfLines = static_cast<std::uint16_t>(oracle.pick(4));
+            TextFormatChange change{.objectFormat = format, .options = options, .border = border};
+            if (oracle.pick(2))
+                change.charFormat = {.mask = CSCharFormat::italicBit, .effects = CSCharFormat::italicBit};
+            change.colour = oracle.pick(2) ? RGB(0, oracle.pick(255), 0) : noColourGiven;
+            if (oracle.pick(2))
+                change.spacing = oracle.anyTwips(60);
+            change.paragraphFormat = {.mask = RDParagraphFormat::alignmentBit,
+                                      .alignment = static_cast<HorizontalAlignment>(1 + oracle.pick(4))};
+            return std::make_unique<RDTextFormatCommand>(document, *object, change);
+        }),
+    inDocument("format objects",
+               [](OracleReport& oracle, RDReportDocument& document) -> std::unique_ptr<CSCommand> {
+                   std::vector<RDReportObject*> objects = oracle.anyObjects(document, 3, false);
+                   if (objects.empty())
+                       return nullptr;
+                   lastTarget = std::to_string(objects.size()) + " objects";
+                   RDReportObjectFormat format;
+                   format.setOptionMask(ObjectOption::canGrow | ObjectOption::horizontalAlignment);
+                   format.canGrow = oracle.pick(2) == 0;
+                   format.horizontalAlignment = static_cast<HorizontalAlignment>(oracle.pick(5));
+                   RDAdornmentType border;
+                   border.setOptionMask(BorderOption::right | BorderOption::dropShadow);
+                   border.rightLineStyle = static_cast<LineStyle>(oracle.pick(5));
+                   border.dropShadow = oracle.pick(2) == 0;
+                   return std::make_unique<RDFormatObjectsCommand>(document, std::move(objects), format, border,
+                                                                   nullptr);
+               }),
+    inDocument("format fields",
+               [](OracleReport& oracle, RDReportDocument& document) -> std::unique_ptr<CSCommand> {
+                   std::vector<RDReportObject*> objects = oracle.anyObjects(
+                       document, 2, true, [](const RDReportObject& object) { return object.isField(); });
+                   if (objects.empty())
+                       return nullptr;
+                   lastTarget = std::to_string(objects.size()) + " fields";
+                   RDFieldFormat fieldFormat(*objects.front()->getFieldFormatOptions());
+                   fieldFormat.string().leftIndent = oracle.anyTwips(300);
+                   RDReportObjectFormat format;
+                   format.setOptionMask(ObjectOption::canGrow);
+                   format.canGrow = oracle.pick(2) == 0;
+                   RDAdornmentType border;
+                   border.setOptionMask(BorderOption::left);
+                   border.leftLineStyle = static_cast<LineStyle>(oracle.pick(5));
+                   const CSCharFormat bold{.mask = CSCharFormat::boldBit,
+                                           .weight = oracle.pick(2) ? FW_BOLD : FW_NORMAL};
+                   RDFontColour fontDelta;
+                   fontDelta.setOptionMask(0);
+                   return std::make_unique<RDFormatFieldObjectsCommand>(
+                       document, std::move(objects), format, border, fieldFormat, fontDelta, bold,
+                       oracle.pick(2) ? RGB(0, 0, oracle.pick(255)) : noColourGiven, nullptr);
+               }),
+    inDocument("format text sheet",
+               [](OracleReport& oracle, RDReportDocument& document) -> std::unique_ptr<CSCommand> {
+                   std::vector<RDReportObject*> objects = oracle.anyObjects(document, 2, true);
+                   if (objects.empty())
+                       return nullptr;
+                   lastTarget = std::to_string(objects.size()) + " texts and fields:";
+                   for (const RDReportObject* object : objects)
+                       lastTarget += " " + describe(*object) + ";";
+                   RDReportObjectFormat format;
+                   format.setOptionMask(ObjectOption::canGrow);
+                   format.canGrow = oracle.pick(2) == 0;
+                   RDAdornmentType border;
+                   border.setOptionMask(BorderOption::bottom);
+                   border.bottomLineStyle = static_cast<LineStyle>(oracle.pick(5));
+                   RDTextObjectOptions options;
+                   options.mask = RDTextObjectOptions::maxNumberOfLinesBit;
+                   options.maxNumberOfLines = static_cast<std::uint16_t>(oracle.pick(4));
+                   RDParagraphFormat paragraph;
+                   paragraph.mask = RDParagraphFormat::alignmentBit | RDParagraphFormat::indentsBit;
+                   paragraph.alignment = oracle.pick(2) ? HorizontalAlignment::right : HorizontalAlignment::centred;
+                   paragraph.leftIndent = oracle.anyTwips(200);
+                   const CSCharFormat italic{.mask = CSCharFormat::italicBit,
+                                             .effects = oracle.pick(2) ? CSCharFormat::italicBit : 0u};
+                   return std::make_unique<RDFormatTextObjectsCommand>(
+                       document, std::move(objects), format, options, border, paragraph, italic,
+                       oracle.pick(2) ? RGB(oracle.pick(255), 0, 0) : noColourGiven,
+                       oracle.pick(2) ? std::optional<Twips>(oracle.anyTwips(40)) : std::nullopt, nullptr);
+               }),
+    onFieldOrText(
+        "format with font",
+        [](OracleReport& oracle, RDReportDocument& document, RDReportObject* object) -> std::unique_ptr<CSCommand> {
+            lastTarget = "1 object";
+            RDReportObjectFormat format;
+            format.setOptionMask(ObjectOption::keepTogether);
+            format.keepTogether = oracle.pick(2) == 0;
+            RDAdornmentType border;
+            border.setOptionMask(BorderOption::top);
+            border.topLineStyle = static_cast<LineStyle>(oracle.pick(5));
+            RDFontColour fontDelta;
+            fontDelta.setOptionMask(0);
+            const CSCharFormat bold{.mask = CSCharFormat::boldBit, .weight = oracle.pick(2) ? FW_BOLD : FW_NORMAL};
+            return std::make_unique<RDFormatObjectsWithFontCommand>(document, std::vector<RDReportObject*>{object},
+                                                                    format, border, bold, noColourGiven, fontDelta);
+        }),
     {"cell font", makeCellFont},
     {"cell border", makeCellBorder},
     {"cell number format", makeCellNumberFormat},
@@ -1864,303 +1891,303 @@ const CommandKind commandKinds[] = {
     {"cell object format", makeCellObjectFormat},
     {"format cells", makeFormatCells},
     {"format subreport",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = *oracle.report.document;
-         RDSubreportObject* subreport = nullptr;
-         for (RDSection* section : oracle.report->sectionOrder())
-             for (const auto& object : section->objects())
-                 if (auto* each = dynamic_cast<RDSubreportObject*>(object.get()))
-                     subreport = each;
-         if (!subreport)
-             return nullptr;
-         lastTarget = "subreport";
-         RDReportObjectFormat format;
-         format.setOptionMask(ObjectOption::keepTogether);
-         format.keepTogether = oracle.pick(2) == 0;
-         RDAdornmentType border;
-         border.setOptionMask(BorderOption::left);
-         border.leftLineStyle = static_cast<LineStyle>(oracle.pick(5));
-         RDFontColour fontDelta;
-         fontDelta.setOptionMask(0);
-         SubreportFormatChange change{.onDemand = oracle.pick(2) == 0,
-                                      .noReimport = oracle.pick(2) == 0,
-                                      .suppressBlank = oracle.pick(2) == 0,
-                                      .name = oracle.pick(2) ? L"Lines" : L"Lines" + std::to_wstring(++oracle.renames)};
-         const CSCharFormat italic{.mask = CSCharFormat::italicBit,
-                                   .effects = oracle.pick(2) ? CSCharFormat::italicBit : 0u};
-         return std::make_unique<RDFormatSubreportObjectCommand>(document, *subreport, format, border, change, italic,
-                                                                 oracle.pick(2) ? RGB(0, 90, 0) : noColourGiven,
-                                                                 fontDelta);
-     }},
+     [](OracleReport& oracle) -> std::
+                                  unique_ptr<CSCommand> {
+                                      RDReportDocument& document = *oracle.report.document;
+                                      RDSubreportObject* subreport = nullptr;
+                                      for (RDSection* section : oracle.report->sectionOrder())
+                                          for (const auto& object : section->objects())
+                                              if (auto* each = dynamic_cast<RDSubreportObject*>(object.get()))
+                                                  subreport = each;
+                                      if (!subreport)
+                                          return nullptr;
+                                      lastTarget = "subreport";
+                                      RDReportObjectFormat format;
+                                      format.setOptionMask(ObjectOption::keepTogether);
+                                      format.keepTogether = oracle.pick(2) == 0;
+                                      RDAdornmentType border;
+                                      border.setOptionMask(BorderOption::left);
+                                      border.leftLineStyle = static_cast<LineStyle>(oracle.pick(5));
+                                      RDFontColour fontDelta;
+                                      fontDelta.setOptionMask(0);
+                                      SubreportFormatChange change{
+                                          .onDemand = oracle.pick(2) == 0,
+                                          .noReimport = oracle.pick(2) == 0,
+                                          .suppressBlank = oracle.pick(2) == 0,
+                                          .name =
+                                              oracle.pick(2) ? L"Lines" : L"Lines" + std::to_wstring(++oracle.renames)};
+                                      const CSCharFormat italic{.mask = CSCharFormat::italicBit,
+                                                                .effects =
+                                                                    oracle.pick(2) ? CSCharFormat::italicBit : 0u};
+                                      return std::make_unique<RDFormatSubreportObjectCommand>(
+                                          document, *subreport, format, border, change, italic,
+                                          oracle.pick(2) ? RGB(0, 90, 0) : noColourGiven, fontDelta);
+                                  }},
     {"format style",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         const auto style = static_cast<ReportFormatStyle>(oracle.pick(10));
-         lastTarget = std::to_string(static_cast<int>(style));
-         return std::make_unique<RDReportFormatStyleCommand>(oracle.anyDocument(), style);
-     }},
-    {"sql expression",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
-         int& counter = oracle.counter("SQL expressions");
-         const std::wstring text = L"Orders.Amount * " + std::to_wstring(oracle.pick(9));
-         const std::size_t count = fields.fieldsOfKind(FieldKind::sqlExpression).size();
-         if (count == 0 || oracle.pick(4) == 0) {
-             lastTarget = "new";
-             return std::make_unique<RDNewSQLExpressionCommand>(document, L"S" + std::to_wstring(++counter), text);
-         }
-         auto* expression = fields.fieldAt<RDSQLExpressionFieldDefinition>(
-             static_cast<std::size_t>(oracle.pick(static_cast<int>(count))));
-         const std::wstring name = expression->getStoredName();
-         lastTarget = std::string(name.begin(), name.end());
-         switch (oracle.pick(3)) {
-         case 0:
-             lastTarget += " edit";
-             return std::make_unique<RDEditSQLExpressionCommand>(document, *expression, text);
-         case 1:
-             lastTarget += " rename";
-             return std::make_unique<RDRenameSQLExpressionCommand>(document, name, L"S" + std::to_wstring(++counter));
-         default:
-             lastTarget += " delete";
-             return std::make_unique<RDDeleteSQLExpressionCommand>(document, name, expression->getExpressionText());
-         }
-     }},
-    {"unbound field",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         const UnboundFieldType* unbound = findUnboundFieldType(ztNumberField + oracle.pick(6));
-         const std::wstring name = makeUnboundFieldName(*document.getReportDefinition(), unbound->name);
-         lastTarget = std::string(name.begin(), name.end());
-         LOGFONTW logFont{};
-         getNewObjectDefaultFont(*document.getReportDefinition()->getFontManager(), NewObjectFontKind::field)
-             ->getLogFont(logFont, false);
-         return std::make_unique<RDInsertFormulaFieldCommand>(
-             document, ObjectCommandText::insertField, name, unbound->type, logFont, oracle.anySection(document),
-             TwipsRect::at({oracle.anyTwips(6000), oracle.anyTwips(500)}, {1000, 220}),
-             oracle.pick(3) == 0 && withHeadings());
-     }},
-    {"custom function",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
-         int& counter = oracle.counter("custom functions");
-         const std::wstring text = L"Function (NumberVar n) n * " + std::to_wstring(oracle.pick(9));
-         const std::size_t count = fields.fieldsOfKind(FieldKind::customFunction).size();
-         if (count == 0 || oracle.pick(4) == 0) {
-             lastTarget = "new";
-             return std::make_unique<RDNewCustomFunctionCommand>(document, L"C" + std::to_wstring(++counter), text,
-                                                                 FormulaSyntax::zentyrScript);
-         }
-         auto* function = fields.fieldAt<RDCustomFunctionFieldDefinition>(
-             static_cast<std::size_t>(oracle.pick(static_cast<int>(count))));
-         const std::wstring name = function->getStoredName();
-         lastTarget = std::string(name.begin(), name.end());
-         RDCustomFunctionInfo info = function->getInfo();
-         switch (oracle.pick(5)) {
-         case 0:
-             lastTarget += " edit";
-             return std::make_unique<RDEditCustomFunctionCommand>(document, *function, text,
-                                                                  FormulaSyntax::zentyrScript);
-         case 1:
-             lastTarget += " rename";
-             return std::make_unique<RDRenameCustomFunctionCommand>(document, name, L"C" + std::to_wstring(++counter));
-         case 2:
-             lastTarget += " properties";
-             info.summary = L"Summary " + std::to_wstring(oracle.pick(100));
-             info.isExposedInExperts = oracle.pick(2) == 0;
-             return std::make_unique<RDEditCustomFunctionPropertiesCommand>(document, *function, std::move(info));
-         case 3:
-             lastTarget += " disconnect";
-             return std::make_unique<RDDisconnectCustomFunctionCommand>(document, *function);
-         default:
-             if (function->isUsed())
-                 return nullptr;
-             lastTarget += " delete";
-             return std::make_unique<RDDeleteCustomFunctionCommand>(document, name, function->getText(),
-                                                                    function->getSyntax(), std::move(info));
-         }
-     }},
-    {"running total",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
-         int& counter = oracle.counter("running totals");
-         RDDatabaseFieldDefinition* amount = nullptr;
-         EXPECT_OK(fields.findDatabaseField(L"Orders.Amount", amount));
-         constexpr SummaryOperation operations[] = {SummaryOperation::sum, SummaryOperation::maximum,
-                                                    SummaryOperation::minimum, SummaryOperation::count};
-         const RunningTotalSettings settings{
-             .summarizedField = amount, .summaryType = operations[oracle.pick(4)], .isPercentage = oracle.pick(4) == 0};
-         const std::size_t count = fields.fieldsOfKind(FieldKind::runningTotal).size();
-         if (count == 0 || oracle.pick(4) == 0) {
-             lastTarget = "new";
-             return std::make_unique<RDNewRunningTotalCommand>(document, L"R" + std::to_wstring(++counter), settings);
-         }
-         auto* total = fields.fieldAt<RDRunningTotalFieldDefinition>(
-             static_cast<std::size_t>(oracle.pick(static_cast<int>(count))));
-         const std::wstring name = total->getStoredName();
-         lastTarget = std::string(name.begin(), name.end());
-         switch (oracle.pick(3)) {
-         case 0: lastTarget += " edit"; return std::make_unique<RDEditRunningTotalCommand>(document, name, settings);
-         case 1:
-             lastTarget += " rename";
-             return std::make_unique<RDRenameRunningTotalCommand>(document, name, L"R" + std::to_wstring(++counter));
-         default:
-             if (total->isUsed())
-                 return nullptr;
-             lastTarget += " delete";
-             return std::make_unique<RDDeleteRunningTotalCommand>(document, name);
-         }
-     }},
-    {"formatting formula",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         RDReportObject* object = oracle.anyObject(document);
-         if (!object)
-             return nullptr;
-         constexpr auto visibility = FormatPropertyId::objectVisibility;
-         if (oracle.pick(3) == 0) {
-             lastTarget = "removed from " + describe(*object);
-             return std::make_unique<RDObjectFormattingFormulaCommand>(document, nullptr, visibility, *object);
-         }
-         lastTarget = "replaced in " + describe(*object);
-         // The command keeps the formula's form only: the formula made for it goes again before the command runs.
-         RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
-         RDFormulaFieldDefinition& formula =
-             createFormattingFormula(fields, L"PageNumber > " + std::to_wstring(oracle.pick(9)),
-                                     getFormatPropertyTemplate(visibility), visibility);
-         auto command = std::make_unique<RDObjectFormattingFormulaCommand>(document, &formula, visibility, *object);
-         fields.removeField(formula);
-         return command;
-     }},
+     [](OracleReport& oracle) -> std::
+                                  unique_ptr<CSCommand> {
+                                      const auto style = static_cast<ReportFormatStyle>(oracle.pick(10));
+                                      lastTarget = std::to_string(static_cast<int>(style));
+                                      return std::make_unique<RDReportFormatStyleCommand>(oracle.anyDocument(), style);
+                                  }},
+    inDocument("sql expression",
+               [](OracleReport& oracle, RDReportDocument& document) -> std::unique_ptr<CSCommand> {
+                   RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
+                   int& counter = oracle.counter("SQL expressions");
+                   const std::wstring text = L"Orders.Amount * " + std::to_wstring(oracle.pick(9));
+                   const std::size_t count = fields.fieldsOfKind(FieldKind::sqlExpression).size();
+                   if (count == 0 || oracle.pick(4) == 0) {
+                       lastTarget = "new";
+                       return std::make_unique<RDNewSQLExpressionCommand>(document, L"S" + std::to_wstring(++counter),
+                                                                          text);
+                   }
+                   auto* expression = fields.fieldAt<RDSQLExpressionFieldDefinition>(
+                       static_cast<std::size_t>(oracle.pick(static_cast<int>(count))));
+                   const std::wstring name = expression->getStoredName();
+                   lastTarget = std::string(name.begin(), name.end());
+                   switch (oracle.pick(3)) {
+                   case 0:
+                       lastTarget += " edit";
+                       return std::make_unique<RDEditSQLExpressionCommand>(document, *expression, text);
+                   case 1:
+                       lastTarget += " rename";
+                       return std::make_unique<RDRenameSQLExpressionCommand>(document, name,
+                                                                             L"S" + std::to_wstring(++counter));
+                   default:
+                       lastTarget += " delete";
+                       return std::make_unique<RDDeleteSQLExpressionCommand>(document, name,
+                                                                             expression->getExpressionText());
+                   }
+               }),
+    inDocument("unbound field",
+               [](OracleReport& oracle, RDReportDocument& document) -> std::unique_ptr<CSCommand> {
+                   const UnboundFieldType* unbound = findUnboundFieldType(ztNumberField + oracle.pick(6));
+                   const std::wstring name = makeUnboundFieldName(*document.getReportDefinition(), unbound->name);
+                   lastTarget = std::string(name.begin(), name.end());
+                   LOGFONTW logFont{};
+                   getNewObjectDefaultFont(*document.getReportDefinition()->getFontManager(), NewObjectFontKind::field)
+                       ->getLogFont(logFont, false);
+                   return std::make_unique<RDInsertFormulaFieldCommand>(
+                       document, ObjectCommandText::insertField, name, unbound->type, logFont,
+                       oracle.anySection(document),
+                       TwipsRect::at({oracle.anyTwips(6000), oracle.anyTwips(500)}, {1000, 220}),
+                       oracle.pick(3) == 0 && withHeadings());
+               }),
+    inDocument("custom function",
+               [](OracleReport& oracle, RDReportDocument& document) -> std::unique_ptr<CSCommand> {
+                   RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
+                   int& counter = oracle.counter("custom functions");
+                   const std::wstring text = L"Function (NumberVar n) n * " + std::to_wstring(oracle.pick(9));
+                   const std::size_t count = fields.fieldsOfKind(FieldKind::customFunction).size();
+                   if (count == 0 || oracle.pick(4) == 0) {
+                       lastTarget = "new";
+                       return std::make_unique<RDNewCustomFunctionCommand>(document, L"C" + std::to_wstring(++counter),
+                                                                           text, FormulaSyntax::zentyrScript);
+                   }
+                   auto* function = fields.fieldAt<RDCustomFunctionFieldDefinition>(
+                       static_cast<std::size_t>(oracle.pick(static_cast<int>(count))));
+                   const std::wstring name = function->getStoredName();
+                   lastTarget = std::string(name.begin(), name.end());
+                   RDCustomFunctionInfo info = function->getInfo();
+                   switch (oracle.pick(5)) {
+                   case 0:
+                       lastTarget += " edit";
+                       return std::make_unique<RDEditCustomFunctionCommand>(document, *function, text,
+                                                                            FormulaSyntax::zentyrScript);
+                   case 1:
+                       lastTarget += " rename";
+                       return std::make_unique<RDRenameCustomFunctionCommand>(document, name,
+                                                                              L"C" + std::to_wstring(++counter));
+                   case 2:
+                       lastTarget += " properties";
+                       info.summary = L"Summary " + std::to_wstring(oracle.pick(100));
+                       info.isExposedInExperts = oracle.pick(2) == 0;
+                       return std::make_unique<RDEditCustomFunctionPropertiesCommand>(document, *function,
+                                                                                      std::move(info));
+                   case 3:
+                       lastTarget += " disconnect";
+                       return std::make_unique<RDDisconnectCustomFunctionCommand>(document, *function);
+                   default:
+                       if (function->isUsed())
+                           return nullptr;
+                       lastTarget += " delete";
+                       return std::make_unique<RDDeleteCustomFunctionCommand>(document, name, function->getText(),
+                                                                              function->getSyntax(), std::move(info));
+                   }
+               }),
+    inDocument("running total",
+               [](OracleReport& oracle, RDReportDocument& document) -> std::unique_ptr<CSCommand> {
+                   RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
+                   int& counter = oracle.counter("running totals");
+                   RDDatabaseFieldDefinition* amount = nullptr;
+                   EXPECT_OK(fields.findDatabaseField(L"Orders.Amount", amount));
+                   constexpr SummaryOperation operations[] = {SummaryOperation::sum, SummaryOperation::maximum,
+                                                              SummaryOperation::minimum, SummaryOperation::count};
+                   const RunningTotalSettings settings{.summarizedField = amount,
+                                                       .summaryType = operations[oracle.pick(4)],
+                                                       .isPercentage = oracle.pick(4) == 0};
+                   const std::size_t count = fields.fieldsOfKind(FieldKind::runningTotal).size();
+                   if (count == 0 || oracle.pick(4) == 0) {
+                       lastTarget = "new";
+                       return std::make_unique<RDNewRunningTotalCommand>(document, L"R" + std::to_wstring(++counter),
+                                                                         settings);
+                   }
+                   auto* total = fields.fieldAt<RDRunningTotalFieldDefinition>(
+                       static_cast<std::size_t>(oracle.pick(static_cast<int>(count))));
+                   const std::wstring name = total->getStoredName();
+                   lastTarget = std::string(name.begin(), name.end());
+                   switch (oracle.pick(3)) {
+                   case 0:
+                       lastTarget += " edit";
+                       return std::make_unique<RDEditRunningTotalCommand>(document, name, settings);
+                   case 1:
+                       lastTarget += " rename";
+                       return std::make_unique<RDRenameRunningTotalCommand>(document, name,
+                                                                            L"R" + std::to_wstring(++counter));
+                   default:
+                       if (total->isUsed())
+                           return nullptr;
+                       lastTarget += " delete";
+                       return std::make_unique<RDDeleteRunningTotalCommand>(document, name);
+                   }
+               }),
+    onObject(
+        "formatting formula",
+        [](OracleReport& oracle, RDReportDocument& document, RDReportObject* object) -> std::unique_ptr<CSCommand> {
+            constexpr auto visibility = FormatPropertyId::objectVisibility;
+            if (oracle.pick(3) == 0) {
+                lastTarget = "removed from " + describe(*object);
+                return std::make_unique<RDObjectFormattingFormulaCommand>(document, nullptr, visibility, *object);
+            }
+            lastTarget = "replaced in " + describe(*object);
+            // The command keeps the formula's form only: the formula made for it goes again before the command runs.
+            RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
+            RDFormulaFieldDefinition& formula =
+                createFormattingFormula(fields, L"PageNumber > " + std::to_wstring(oracle.pick(9)),
+                                        getFormatPropertyTemplate(visibility), visibility);
+            auto command = std::make_unique<RDObjectFormattingFormulaCommand>(document, &formula, visibility, *object);
+            fields.removeField(formula);
+            return command;
+        }),
     {"report date",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         const bool given = oracle.pick(3) != 0;
-         lastTarget = given ? "given" : "today";
-         return std::make_unique<RDSetReportDateCommand>(
-             *oracle.report.document, given ? 738000 + oracle.pick(400) : -1, given ? oracle.pick(86400) : -1, given);
-     }},
-    {"section",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         RDSection& section = oracle.anySection(document);
-         const RDArea& area = *section.getArea();
-         const int count = static_cast<int>(area.getSectionCount());
-         lastTarget = narrow(section.getShortName());
-         switch (oracle.pick(5)) {
-         case 0:
-             lastTarget += " insert";
-             return std::make_unique<RDInsertSectionCommand>(document, area,
-                                                             static_cast<std::uint16_t>(oracle.pick(count + 1)));
-         case 1:
-             lastTarget += " move";
-             return std::make_unique<RDMoveSectionCommand>(document, section,
-                                                           static_cast<std::uint16_t>(oracle.pick(count)));
-         case 2:
-             lastTarget += " merge";
-             return std::make_unique<RDMergeSectionCommand>(document, section, oracle.pick(2) == 0,
-                                                            oracle.pick(2) == 0);
-         case 3: lastTarget += " delete"; return std::make_unique<RDDeleteSectionCommand>(document, section);
-         default: lastTarget += " show or hide"; return std::make_unique<RDShowHideSectionCommand>(document, section);
-         }
-     }},
-    {"area show or hide",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         const RDSection& section = oracle.anySection(document);
-         lastTarget = narrow(section.getShortName());
-         return std::make_unique<RDAreaHideCommand>(document, *section.getArea());
-     }},
-    {"section formatting formula",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         const RDSection& section = oracle.anySection(document);
-         constexpr FormatPropertyId ids[] = {FormatPropertyId::sectionVisibility, FormatPropertyId::newPageBefore,
-                                             FormatPropertyId::suppressBlankSection};
-         const FormatPropertyId id = ids[oracle.pick(3)];
-         const bool ofArea = oracle.pick(3) == 0;
-         lastTarget = narrow(section.getShortName()) + (ofArea ? " area " : " ") + std::to_string(static_cast<int>(id));
-         const auto make = [&](const RDFormulaFieldDefinition* formula) -> std::unique_ptr<CSCommand> {
-             if (ofArea)
-                 return std::make_unique<RDSectionFormattingFormulaCommand>(document, formula, id, *section.getArea());
-             return std::make_unique<RDSectionFormattingFormulaCommand>(document, formula, id, section);
-         };
-         if (oracle.pick(3) == 0) {
-             lastTarget += " removed";
-             return make(nullptr);
-         }
-         RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
-         RDFormulaFieldDefinition& formula = createFormattingFormula(
-             fields, L"PageNumber > " + std::to_wstring(oracle.pick(9)), getFormatPropertyTemplate(id), id);
-         std::unique_ptr<CSCommand> command = make(&formula);
-         fields.removeField(formula);
-         return command;
-     }},
-    {"insert text object",
      [](OracleReport& oracle) -> std::
                                   unique_ptr<CSCommand> {
-                                      RDReportDocument& document = oracle.anyDocument();
-                                      RDSection& section = oracle.anySection(document);
-                                      // Now and then a heading tied to a field object of the report.
-                                      std::wstring tiedTo;
-                                      if (RDReportObject* object = oracle.anyObject(document, true);
-                                          object && object->isField() && oracle.pick(2))
-                                          tiedTo = object->getName();
-                                      lastTarget = std::string(tiedTo.begin(), tiedTo.end());
-                                      return std::make_unique<RDInsertTextObjectCommand>(
-                                          document, section, tiedTo,
-                                          TwipsRect::at({oracle.anyTwips(6000), oracle.anyTwips(300)}, {1000, 220}),
-                                          L"Heading",
-                                          oracle.pick(2) ? HorizontalAlignment::left : HorizontalAlignment::right);
+                                      const bool given = oracle.pick(3) != 0;
+                                      lastTarget = given ? "given" : "today";
+                                      return std::make_unique<RDSetReportDateCommand>(
+                                          *oracle.report.document, given ? 738000 + oracle.pick(400) : -1,
+                                          given ? oracle.pick(86400) : -1, given);
                                   }},
-    {"wizard summary",
-     [](OracleReport& oracle) -> std::
-                                  unique_ptr<CSCommand> {
-                                      RDReportDocument& document = oracle.anyDocument();
-                                      RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
-                                      RDDatabaseFieldDefinition* column = nullptr;
-                                      EXPECT_OK(fields.findDatabaseField(L"Orders.Amount", column));
-                                      // The group of the summary: none (a grand total), or one by a column that the
-                                      // report may group by already.
-                                      std::unique_ptr<RDGroupOptions> groupOptions;
-                                      const wchar_t* byColumns[] = {L"Orders.Customer", L"Orders.Date"};
-                                      const int choice = oracle.pick(3);
-                                      RDDatabaseFieldDefinition* groupColumn = nullptr;
-                                      if (choice > 0)
-                                          EXPECT_OK(fields.findDatabaseField(byColumns[choice - 1], groupColumn));
-                                      const RDGroupOptions* group = nullptr;
-                                      if (groupColumn) {
-                                          groupOptions = std::make_unique<RDGroupOptions>(groupColumn);
-                                          group = groupOptions.get();
-                                      }
-                                      const WizardSummaryInsertion summary{
-                                          .summary = {.summarizedField = column,
-                                                      .operation = oracle.pick(2) ? SummaryOperation::sum
-                                                                                  : SummaryOperation::average},
-                                          .rect = TwipsRect::at({oracle.anyTwips(6000), 0}, {1200, 220}),
-                                          .groupOptions = group,
-                                          .moveExisting = oracle.pick(2) == 0};
-                                      lastTarget = choice == 0 ? "grand total" : "of " + narrow(byColumns[choice - 1]);
-                                      return std::make_unique<RDInsertWizardSummaryCommand>(
-                                          document, ObjectCommandText::insertSummary, summary);
-                                  }},
-    {"insert summary alone",
-     [](OracleReport& oracle) -> std::
-                                  unique_ptr<CSCommand> {
-                                      RDReportDocument& document = oracle.anyDocument();
-                                      RDDatabaseFieldDefinition* column = nullptr;
-                                      EXPECT_OK(document.getReportDefinition()->getFieldManager()->findDatabaseField(
-                                          L"Orders.Amount", column));
-                                      const SummaryInsertion summary{
-                                          .groupNumber = static_cast<std::uint32_t>(oracle.pick(3)),
-                                          .summarizedField = column,
-                                          .operation =
-                                              oracle.pick(2) ? SummaryOperation::maximum : SummaryOperation::sum,
-                                          .acrossHierarchy = oracle.pick(4) == 0};
-                                      lastTarget = std::to_string(summary.groupNumber) +
-                                                   (summary.acrossHierarchy ? " across the hierarchy" : "");
-                                      return std::make_unique<RDInsertSummaryCommand>(document, summary);
-                                  }},
+    inSection("section",
+              [](OracleReport& oracle, RDReportDocument& document, RDSection& section) -> std::unique_ptr<CSCommand> {
+                  const RDArea& area = *section.getArea();
+                  const int count = static_cast<int>(area.getSectionCount());
+                  lastTarget = narrow(section.getShortName());
+                  switch (oracle.pick(5)) {
+                  case 0:
+                      lastTarget += " insert";
+                      return std::make_unique<RDInsertSectionCommand>(
+                          document, area, static_cast<std::uint16_t>(oracle.pick(count + 1)));
+                  case 1:
+                      lastTarget += " move";
+                      return std::make_unique<RDMoveSectionCommand>(document, section,
+                                                                    static_cast<std::uint16_t>(oracle.pick(count)));
+                  case 2:
+                      lastTarget += " merge";
+                      return std::make_unique<RDMergeSectionCommand>(document, section, oracle.pick(2) == 0,
+                                                                     oracle.pick(2) == 0);
+                  case 3: lastTarget += " delete"; return std::make_unique<RDDeleteSectionCommand>(document, section);
+                  default:
+                      lastTarget += " show or hide";
+                      return std::make_unique<RDShowHideSectionCommand>(document, section);
+                  }
+              }),
+    inSection("area show or hide",
+              [](OracleReport&, RDReportDocument& document, const RDSection& section) -> std::unique_ptr<CSCommand> {
+                  lastTarget = narrow(section.getShortName());
+                  return std::make_unique<RDAreaHideCommand>(document, *section.getArea());
+              }),
+    inSection(
+        "section formatting formula",
+        [](OracleReport& oracle, RDReportDocument& document, const RDSection& section) -> std::unique_ptr<CSCommand> {
+            constexpr FormatPropertyId ids[] = {FormatPropertyId::sectionVisibility, FormatPropertyId::newPageBefore,
+                                                FormatPropertyId::suppressBlankSection};
+            const FormatPropertyId id = ids[oracle.pick(3)];
+            const bool ofArea = oracle.pick(3) == 0;
+            lastTarget =
+                narrow(section.getShortName()) + (ofArea ? " area " : " ") + std::to_string(static_cast<int>(id));
+            const auto make = [&](const RDFormulaFieldDefinition* formula) -> std::unique_ptr<CSCommand> {
+                if (ofArea)
+                    return std::make_unique<RDSectionFormattingFormulaCommand>(document, formula, id,
+                                                                               *section.getArea());
+                return std::make_unique<RDSectionFormattingFormulaCommand>(document, formula, id, section);
+            };
+            if (oracle.pick(3) == 0) {
+                lastTarget += " removed";
+                return make(nullptr);
+            }
+            RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
+            RDFormulaFieldDefinition& formula = createFormattingFormula(
+                fields, L"PageNumber > " + std::to_wstring(oracle.pick(9)), getFormatPropertyTemplate(id), id);
+            std::unique_ptr<CSCommand> command = make(&formula);
+            fields.removeField(formula);
+            return command;
+        }),
+    inSection("insert text object",
+              [](OracleReport& oracle, RDReportDocument& document, RDSection& section) -> std::unique_ptr<CSCommand> {
+                  // Now and then a heading tied to a field object of the report.
+                  std::wstring tiedTo;
+                  if (RDReportObject* object = oracle.anyObject(document, true);
+                      object && object->isField() && oracle.pick(2))
+                      tiedTo = object->getName();
+                  lastTarget = std::string(tiedTo.begin(), tiedTo.end());
+                  return std::make_unique<RDInsertTextObjectCommand>(
+                      document, section, tiedTo,
+                      TwipsRect::at({oracle.anyTwips(6000), oracle.anyTwips(300)}, {1000, 220}), L"Heading",
+                      oracle.pick(2) ? HorizontalAlignment::left : HorizontalAlignment::right);
+              }),
+    inDocument("wizard summary",
+               [](OracleReport& oracle, RDReportDocument& document) -> std::unique_ptr<CSCommand> {
+                   RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
+                   RDDatabaseFieldDefinition* column = nullptr;
+                   EXPECT_OK(fields.findDatabaseField(L"Orders.Amount", column));
+                   // The group of the summary: none (a grand total), or one by a column that the
+                   // report may group by already.
+                   std::unique_ptr<RDGroupOptions> groupOptions;
+                   const wchar_t* byColumns[] = {L"Orders.Customer", L"Orders.Date"};
+                   const int choice = oracle.pick(3);
+                   RDDatabaseFieldDefinition* groupColumn = nullptr;
+                   if (choice > 0)
+                       EXPECT_OK(fields.findDatabaseField(byColumns[choice - 1], groupColumn));
+                   const RDGroupOptions* group = nullptr;
+                   if (groupColumn) {
+                       groupOptions = std::make_unique<RDGroupOptions>(groupColumn);
+                       group = groupOptions.get();
+                   }
+                   const WizardSummaryInsertion summary{
+                       .summary = {.summarizedField = column,
+                                   .operation = oracle.pick(2) ? SummaryOperation::sum : SummaryOperation::average},
+                       .rect = TwipsRect::at({oracle.anyTwips(6000), 0}, {1200, 220}),
+                       .groupOptions = group,
+                       .moveExisting = oracle.pick(2) == 0};
+                   lastTarget = choice == 0 ? "grand total" : "of " + narrow(byColumns[choice - 1]);
+                   return std::make_unique<RDInsertWizardSummaryCommand>(document, ObjectCommandText::insertSummary,
+                                                                         summary);
+               }),
+    inDocument("insert summary alone",
+               [](OracleReport& oracle, RDReportDocument& document) -> std::unique_ptr<CSCommand> {
+                   RDDatabaseFieldDefinition* column = nullptr;
+                   EXPECT_OK(
+                       document.getReportDefinition()->getFieldManager()->findDatabaseField(L"Orders.Amount", column));
+                   const SummaryInsertion summary{.groupNumber = static_cast<std::uint32_t>(oracle.pick(3)),
+                                                  .summarizedField = column,
+                                                  .operation = oracle.pick(2) ? SummaryOperation::maximum
+                                                                              : SummaryOperation::sum,
+                                                  .acrossHierarchy = oracle.pick(4) == 0};
+                   lastTarget =
+                       std::to_string(summary.groupNumber) + (summary.acrossHierarchy ? " across the hierarchy" : "");
+                   return std::make_unique<RDInsertSummaryCommand>(document, summary);
+               }),
     {"new parameter", makeNewParameter},
     {"edit formula", makeEditFormula},
     {"format cross-tab", makeFormatCrossTab},
@@ -2180,24 +2207,21 @@ const CommandKind commandKinds[] = {
     {"insert picture", makeInsertPicture},
     {"picture format", makePictureFormat},
     {"format picture object", makeFormatPictureObject},
-    {"disconnect from repository",
-     [](OracleReport& oracle)
-         -> std::
-             unique_ptr<CSCommand> {
-                 RDReportDocument& document = oracle.anyDocument();
-                 std::vector<RDReportObject*> objects = document.getReportDefinition()->collectAllObjects();
-                 // The designer disconnects only an object that has an id in the repository.
-                 std::erase_if(objects, [](const RDReportObject* object) {
-                     return object->getRepositoryLink().objectId.empty();
-                 });
-                 if (objects.empty())
-                     return nullptr;
-                 const RDReportObject& object =
-                     *objects[static_cast<std::size_t>(oracle.pick(static_cast<int>(objects.size())))];
-                 lastTarget = describe(object);
-                 return std::make_unique<RDDisconnectFromRepositoryCommand>(
-                     document, object.getRepositoryLink().objectId, object);
-             }},
+    inDocument("disconnect from repository",
+               [](OracleReport& oracle, RDReportDocument& document) -> std::unique_ptr<CSCommand> {
+                   std::vector<RDReportObject*> objects = document.getReportDefinition()->collectAllObjects();
+                   // The designer disconnects only an object that has an id in the repository.
+                   std::erase_if(objects, [](const RDReportObject* object) {
+                       return object->getRepositoryLink().objectId.empty();
+                   });
+                   if (objects.empty())
+                       return nullptr;
+                   const RDReportObject& object =
+                       *objects[static_cast<std::size_t>(oracle.pick(static_cast<int>(objects.size())))];
+                   lastTarget = describe(object);
+                   return std::make_unique<RDDisconnectFromRepositoryCommand>(
+                       document, object.getRepositoryLink().objectId, object);
+               }),
 };
 
 /// "at byte 120 of 3000 (2998 before)"

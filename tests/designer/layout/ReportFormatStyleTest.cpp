@@ -1,6 +1,6 @@
 // The report format styles, through the command that sets one: each style lays out a grouped report with a title,
 // summaries and lines of the user's own, and undo gives back the saved bytes of before.
-#include "designer/commands/RDReportFormatStyleCommand.h"
+#include "designer/commands/report/RDReportFormatStyleCommand.h"
 #include "designer/layout/LayoutMessages.h"
 #include "fields/kinds/RDGroupNameFieldDefinition.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"

@@ -1,6 +1,6 @@
 // The toolbar's font changes of a selection: what each leaves alone, how a size in points becomes twips, and how an
 // object is resized for its new font.
-#include "designer/commands/HighlightingCommands.h"
+#include "designer/commands/format/HighlightingCommands.h"
 #include "designer/layout/SelectionFonts.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/grid/RDGridCell.h"

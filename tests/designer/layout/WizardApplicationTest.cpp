@@ -1,7 +1,7 @@
 // The report wizard's choices applied to a report: where the columns, headings, groups and summaries go, and that the
 // report made from them reads the totals that SQL gives.
 #include "database/commands/CommandTables.h"
-#include "designer/commands/SectionCommands.h"
+#include "designer/commands/sections/SectionCommands.h"
 #include "designer/wizard/WizardApplication.h"
 #include "designer/wizard/WizardInfo.h"
 #include "document/ReportSavedData.h"

@@ -1,6 +1,6 @@
 #include "database/DBDatabaseDefinition.h"
-#include "designer/commands/ParameterCommands.h"
-#include "designer/commands/RDSubreportContentsCommand.h"
+#include "designer/commands/formulas/ParameterCommands.h"
+#include "designer/commands/objects/RDSubreportContentsCommand.h"
 #include "designer/links/LinkFormulaEdits.h"
 #include "designer/links/RDSubreportLinkCommand.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"

@@ -1,0 +1,140 @@
+#include "designer/interfaces/report/DesignerDatabaseMembers.h"
+
+#include "database/DBDatabaseDefinition.h"
+#include "database/environment/DataEnvironmentCommands.h"
+#include "designer/interfaces/GetterAnswer.h"
+#include "designer/interfaces/NoChangeCommand.h"
+#include "designer/interfaces/ReportSqlQuery.h"
+#include "designer/wizard/SeveralSourcesWarning.h"
+#include "document/RDReportDocument.h"
+#include "model/RDReportDefinition.h"
+
+namespace zentyr {
+
+HRESULT DesignerDatabaseMembers::setDatabaseLocation(UINT, IDispatch* data)
+{
+    // The dialog, which reads the host's data object, ends with "User cancelled.", which counts as success.
+    return call([&](RDReportDefinition&) { return takeHostsDataObject(data); });
+}
+
+HRESULT DesignerDatabaseMembers::LogOnServer()
+{
+    return call([&](RDReportDefinition&) { return openDialog(DialogId::dataExplorerLogon, 0); });
+}
+
+HRESULT DesignerDatabaseMembers::LogOffServer()
+{
+    return call([&](RDReportDefinition&) { return openDialog(DialogId::dataExplorerLogon, 0); });
+}
+
+HRESULT DesignerDatabaseMembers::setAliasName(UINT)
+{
+    // Whatever button closes the sheet, the report counts as changed.
+    return call([&](RDReportDefinition&) -> HRESULT {
+        m_document.updateViews(ViewHint::tableRenamed);
+        m_document.setModified();
+        return S_OK;
+    });
+}
+
+HRESULT DesignerDatabaseMembers::doDatabaseVisualLink(UINT)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        // Links may have changed outside the history: nothing before them may be undone.
+        const HRESULT result = fromStatus(m_document.doCommand(std::make_unique<NoChangeCommand>(&m_document)));
+        m_document.setModified();
+        m_document.updateViews(ViewHint::tables);
+        return result;
+    });
+}
+
+HRESULT DesignerDatabaseMembers::addDatabase(UINT, IDispatch* data)
+{
+    return call([&](RDReportDefinition& report) -> HRESULT {
+        RETURN_IF_FAILED(takeHostsDataObject(data));
+        m_document.setModified();
+        m_document.updateViews(ViewHint::tables);
+        // The expert closes without adding a table; a report that already reads several sources is warned of them.
+        warnOfSeveralSources(report.getDatabaseDefinition());
+        return S_OK;
+    });
+}
+
+HRESULT DesignerDatabaseMembers::verifyDatabase(UINT, IDispatch*)
+{
+    return call([&](RDReportDefinition& report) -> HRESULT {
+        if (const Status status = report.verifyDatabase(VerifyOptions{}); failed(status))
+            return fromStatus(status);
+        RETURN_IF_FAILED(fromStatus(m_document.doCommand(std::make_unique<NoChangeCommand>(&m_document))));
+        m_document.setModified();
+        m_document.updateViews(ViewHint::tables);
+        return S_OK;
+    });
+}
+
+HRESULT DesignerDatabaseMembers::showSQLQuery(UINT window)
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        return fromStatus(showQueryOfReport(m_document, reinterpret_cast<HWND>(static_cast<UINT_PTR>(window))));
+    });
+}
+
+HRESULT DesignerDatabaseMembers::canEnableLogOffServer(VARIANT_BOOL* can)
+{
+    return call([&](RDReportDefinition&) {
+        return answerGetter(can, [] { return flag(DBDatabaseDefinition::canEnableLogOffServer()); });
+    });
+}
+
+HRESULT DesignerDatabaseMembers::canDoDatabaseVisualLink(VARIANT_BOOL* can)
+{
+    return call([&](RDReportDefinition& report) {
+        return answerGetter(can, [&] { return flag(report.getTableCount() > 1, automationTrue); });
+    });
+}
+
+HRESULT DesignerDatabaseMembers::canDoDatabaseSetAliasName(VARIANT_BOOL* can)
+{
+    return call([&](RDReportDefinition& report) {
+        return answerGetter(can, [&] { return flag(report.getTableCount() >= 1, automationTrue); });
+    });
+}
+
+HRESULT DesignerDatabaseMembers::canShowSQLQuery(VARIANT_BOOL* can)
+{
+    return call([&](RDReportDefinition& report) {
+        return answerGetter(can, [&] {
+            return flag(anyTable(report, [](const QEObjectRef& table) { return table.canShowSqlQuery(); }));
+        });
+    });
+}
+
+HRESULT DesignerDatabaseMembers::ConvertDatabaseDriver()
+{
+    return call([&](RDReportDefinition&) -> HRESULT {
+        (void)setDatabaseLocation(0, nullptr);
+        return S_OK;
+    });
+}
+
+HRESULT DesignerDatabaseMembers::addDataEnvironment(IDispatch* data, BSTR text)
+{
+    return call([&](RDReportDefinition& report) -> HRESULT {
+        RETURN_IF_FAILED(addDataEnvironmentCommand(report.getDatabaseDefinition(), data, bstrView(text)));
+        m_document.setModified();
+        m_document.updateViews(ViewHint::tables);
+        return S_OK;
+    });
+}
+
+HRESULT DesignerDatabaseMembers::isOLAPReport(VARIANT_BOOL* is)
+{
+    return call([&](RDReportDefinition& report) -> HRESULT {
+        if (!is)
+            return E_POINTER;
+        *is = flag(report.hasOlapGrids());
+        return S_OK;
+    });
+}
+
+} // namespace zentyr

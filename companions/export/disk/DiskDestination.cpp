@@ -1,5 +1,6 @@
 #include "companions/export/disk/DiskDestination.h"
 
+#include "companions/export/common/OptionBlockText.h"
 #include "interfaces/ExportOptionBlocks.h"
 
 #include <windows.h>
@@ -23,20 +24,6 @@ struct AnsiDiskOptions
 
 /// The longest path that the module accepts, in characters, as the extended form of the system allows.
 constexpr DWORD maximumPath = 32767;
-
-/// Makes one allocation of a block followed by its text, and points the block's text there.
-template <class Block, class Char>
-ExportOptionBlock* blockWithText(const Char* text, std::size_t length)
-{
-    const std::size_t bytes = sizeof(Block) + (length + 1) * sizeof(Char);
-    auto* memory = static_cast<std::byte*>(::operator new(bytes));
-    auto* block = new (memory) Block{};
-    auto* copy = reinterpret_cast<Char*>(memory + sizeof(Block));
-    std::memcpy(copy, text, length * sizeof(Char));
-    copy[length] = 0;
-    block->fileName = copy;
-    return reinterpret_cast<ExportOptionBlock*>(block);
-}
 
 /// The folder of a path, with its last separator.
 std::wstring folderOf(const std::wstring& path)

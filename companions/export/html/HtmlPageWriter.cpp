@@ -75,17 +75,7 @@ std::string backgroundOf(const EpfBorder& border, double x, double y)
                         "' width='1' height='1' fill='" + colour + "'/>";
     tile += "</svg>";
     // Within a URL in an attribute, only letters, digits and a few marks stand as they are.
-    std::string url;
-    for (const char character : tile) {
-        if (std::isalnum(static_cast<unsigned char>(character)) || std::strchr("/:.=-_", character)) {
-            url += character;
-        } else {
-            constexpr char digits[] = "0123456789ABCDEF";
-            url += '%';
-            url += digits[static_cast<unsigned char>(character) >> 4];
-            url += digits[static_cast<unsigned char>(character) & 0xF];
-        }
-    }
+    const std::string url = html::percentEncoded(tile, "/:.=-_");
     const std::string tileSide = html::points(epfHatchTilePixels * epfHatchPixelTwips);
     return "background-color:#ffffff;background-image:url(data:image/svg+xml," + url + ");background-size:" + tileSide +
            " " + tileSide + ";background-position:" + html::points(-x) + " " + html::points(-y) +
@@ -122,7 +112,7 @@ bool HtmlPageWriter::fail(std::wstring text)
     return false;
 }
 
-bool HtmlPageWriter::write(std::span<const std::byte> records, std::string& document)
+bool HtmlPageWriter::writePage(std::span<const std::byte> records, std::string& pageBox, std::string_view id)
 {
     EpfPageReader page(records, {.subPagePlaces = EpfSubPagePlaces::inTheFrame, .groupPaths = true});
     m_page = &page;
@@ -132,27 +122,42 @@ bool HtmlPageWriter::write(std::span<const std::byte> records, std::string& docu
     m_page = nullptr;
     if (!good)
         return false;
+    pageBox = "<div class=\"zt-page\"";
+    if (!id.empty())
+        pageBox += " id=\"" + html::escape(id) + "\"";
+    pageBox += " style=\"width:" + html::points(m_width) + ";height:" + html::points(m_height) + "\">\n" +
+               m_layers.joined(m_body) + "</div>\n";
+    pageBox = withPictures(pageBox);
+    return true;
+}
 
-    document = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Page " +
-               std::to_string(m_pageNumber) +
-               "</title>\n<style>\n"
-               "body{margin:0;padding:0;background:#ffffff}\n"
-               ".zt-page{position:relative;overflow:hidden;background:#ffffff}\n"
-               ".zt-box,.zt-object,.zt-line{position:absolute;box-sizing:border-box;margin:0;padding:0}\n"
-               ".zt-object{overflow:hidden;white-space:pre}\n"
-               ".zt-turned{overflow:visible;transform-origin:0 0}\n"
-               ".zt-text{position:absolute;white-space:pre;line-height:normal;margin:0}\n"
-               ".zt-object a{color:inherit;text-decoration:inherit}\n"
-               ".zt-bar{font:10pt Arial,sans-serif;padding:4pt;background:#e8e8e8}\n"
-               "</style>\n</head>\n<body>\n";
+std::string HtmlPageWriter::documentStart(std::string_view title)
+{
+    return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + html::escape(title) +
+           "</title>\n<style>\n"
+           "body{margin:0;padding:0;background:#ffffff}\n"
+           ".zt-page{position:relative;overflow:hidden;background:#ffffff}\n"
+           ".zt-box,.zt-object,.zt-line{position:absolute;box-sizing:border-box;margin:0;padding:0}\n"
+           ".zt-object{overflow:hidden;white-space:pre}\n"
+           ".zt-turned{overflow:visible;transform-origin:0 0}\n"
+           ".zt-text{position:absolute;white-space:pre;line-height:normal;margin:0}\n"
+           ".zt-object a{color:inherit;text-decoration:inherit}\n"
+           ".zt-bar{font:10pt Arial,sans-serif;padding:4pt;background:#e8e8e8}\n"
+           "</style>\n</head>\n<body>\n";
+}
+
+bool HtmlPageWriter::write(std::span<const std::byte> records, std::string& document)
+{
+    std::string pageBox;
+    if (!writePage(records, pageBox))
+        return false;
+    document = documentStart("Page " + std::to_string(m_pageNumber));
     if (m_settings.toolbarAtTop)
         document += toolbar(true);
-    document += "<div class=\"zt-page\" style=\"width:" + html::points(m_width) + ";height:" + html::points(m_height) +
-                "\">\n" + m_layers.joined(m_body) + "</div>\n";
+    document += pageBox;
     if (m_settings.toolbarAtBottom)
         document += toolbar(false);
-    document += "</body>\n</html>\n";
-    document = withPictures(document);
+    document += documentEnd();
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zentyr {
@@ -42,9 +43,20 @@ class HtmlPageWriter final : public EpfPageDrawer
 public:
     explicit HtmlPageWriter(HtmlPageSettings settings) : m_settings(std::move(settings)) {}
 
-    /// False with the error in errorText() when the page is damaged.
+    /// The page as a document of its own. False with the error in errorText() when the page is damaged.
     bool write(std::span<const std::byte> records, std::string& document);
+    /// The page alone, as a box of its size that a document of several pages stacks below the one before; `id`
+    /// names the box when it is not empty (it must be safe in an attribute). False, with the error in errorText(),
+    /// when the page is damaged.
+    bool writePage(std::span<const std::byte> records, std::string& pageBox, std::string_view id = {});
     const std::wstring& errorText() const { return m_error; }
+    /// The number that the page's geometry gives it, once the page is written.
+    std::uint32_t pageNumber() const { return m_pageNumber; }
+
+    /// The start of a document of pages, through its <body>, with the styles that the pages use; `title` is escaped.
+    static std::string documentStart(std::string_view title);
+    /// What closes a document of pages.
+    static std::string_view documentEnd() { return "</body>\n</html>\n"; }
 
 private:
     using Rect = EpfRect;

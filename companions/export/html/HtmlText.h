@@ -26,6 +26,10 @@ std::string fontFamily(std::wstring_view face);
 /// "#rrggbb" of a colour reference 0x00BBGGRR.
 std::string colour(std::uint32_t reference);
 
+/// Text as it may stand within an address: letters, digits and the characters of `kept` as they are, every other
+/// byte as %XX.
+std::string percentEncoded(std::string_view text, std::string_view kept);
+
 /// The bytes in base 64, for a data address.
 std::string base64(std::span<const std::byte> bytes);
 

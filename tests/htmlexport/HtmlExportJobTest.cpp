@@ -42,18 +42,24 @@ struct Output
     {
         ExportEngineCallbacks table;
         table.context = this;
-        table.openOutput = [](void* context, std::uint16_t, std::uint32_t, std::uint32_t*) -> std::int32_t {
-            static_cast<Output*>(context)->opened = true;
-            return 0;
-        };
-        table.writeOutput = [](void* context, std::uint16_t, const void* data, std::uint32_t length) -> std::int32_t {
-            auto& self = *static_cast<Output*>(context);
-            if (self.failWrites)
-                return 1;
-            self.file.append(static_cast<const char*>(data), length);
-            return 0;
-        };
+        table.openOutput = &Output::open;
+        table.writeOutput = &Output::write;
         return table;
+    }
+
+    // Functions of the callback table's own convention: a lambda does not become one in the 32-bit build.
+    static std::int32_t __stdcall open(void* context, std::uint16_t, std::uint32_t, std::uint32_t*)
+    {
+        static_cast<Output*>(context)->opened = true;
+        return 0;
+    }
+    static std::int32_t __stdcall write(void* context, std::uint16_t, const void* data, std::uint32_t length)
+    {
+        auto& self = *static_cast<Output*>(context);
+        if (self.failWrites)
+            return 1;
+        self.file.append(static_cast<const char*>(data), length);
+        return 0;
     }
 };
 

@@ -1,6 +1,7 @@
 // The entry points of ztxf_html.dll (interfaces/ExportModule.h).
 #include "companions/export/common/FormatModule.h"
 #include "companions/export/htmlexport/HtmlExportJob.h"
+#include "companions/export/htmlexport/HtmlOptionsDialog.h"
 
 #include <iterator>
 
@@ -34,9 +35,20 @@ std::unique_ptr<FormatJob> createHtmlJob(std::uint32_t formatIndex, const Export
     return std::make_unique<HtmlExportJob>(HtmlExportSettings::of(options));
 }
 
+// A prompted export asks for the options in the module's dialog.
+OptionsAnswer askOptions(HWND parent, std::uint32_t, OwnedOptionBlock& chosen, std::wstring& error)
+{
+    HtmlExportSettings settings;
+    const OptionsAnswer answer = askHtmlOptions(parent, settings, error);
+    if (answer == OptionsAnswer::chosen)
+        chosen = OwnedOptionBlock(settings.encoded(), [](ExportOptionBlock* block) { ::operator delete(block); });
+    return answer;
+}
+
 const FormatModuleDescription& htmlModule()
 {
-    static const FormatModuleDescription description{FormatInterfaceVersion::v0806, formats, &createHtmlJob};
+    static const FormatModuleDescription description{FormatInterfaceVersion::v0806, formats, &createHtmlJob,
+                                                     &askOptions};
     return description;
 }
 

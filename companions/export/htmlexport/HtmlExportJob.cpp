@@ -76,7 +76,7 @@ ExportResult HtmlExportJob::start(const ExportEngineCallbacks& callbacks)
     if (m_settings.separatedPages) {
         // The pages after the first stand beside the file that the HTML file name gives.
         if (m_settings.fileName.empty())
-            return fail(L"Separated pages need an HTML file name, beside which the pages after the first are written.");
+            return fail(separatedPagesNeedAName);
         std::wstring full, error;
         if (!HtmlPageFiles::checkedName(m_settings.fileName, full, error))
             return fail(std::move(error));

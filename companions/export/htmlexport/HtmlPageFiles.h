@@ -18,6 +18,10 @@ namespace zentyr {
 /// report reaches the page with it, since escaped text holds no controls.
 inline constexpr char htmlLastPageMark = '\x02';
 
+/// Why separated pages cannot be written without an HTML file name.
+inline constexpr wchar_t separatedPagesNeedAName[] =
+    L"Separated pages need an HTML file name, beside which the pages after the first are written.";
+
 class HtmlPageFiles
 {
 public:

@@ -7,6 +7,7 @@
 
 #include <commctrl.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,6 +110,45 @@ struct PdfToDiskUser
     std::wstring target;
     DialogDriver saveAs;
     std::wstring saveAsTitle, suggested;
+};
+
+/// A user who picks a format of the HTML module and the disk, answers its options dialog in the steps of `answers`,
+/// each after the dialog has handled the one before, and names `target` in the Save As.
+struct HtmlToDiskUser
+{
+    HtmlToDiskUser(DialogDriver& exportDialog, std::wstring target, std::vector<DialogDriver::Step> answers)
+        : target(std::move(target))
+    {
+        saveAs.then([this](HWND dialog) {
+            SetWindowTextW(saveAsNameField(dialog), this->target.c_str());
+            DialogDriver::click(dialog, IDOK);
+        });
+        options.then([this](HWND dialog) {
+            wchar_t title[64]{};
+            GetWindowTextW(dialog, title, 64);
+            optionsTitle = title;
+            saveAs.startOnNextDialog();
+        });
+        for (DialogDriver::Step& answer : answers)
+            options.then(std::move(answer));
+        exportDialog.startOnNextDialog();
+        exportDialog.then([](HWND dialog) {
+            const int html = exportRowOf(exportListState(dialog, ui::export_ids::formatList), L"HTML 4.0");
+            const int disk = exportRowOf(exportListState(dialog, ui::export_ids::destinationList), L"Disk file");
+            ASSERT_GE(html, 0);
+            ASSERT_GE(disk, 0);
+            pickExportRow(dialog, ui::export_ids::formatList, html);
+            pickExportRow(dialog, ui::export_ids::destinationList, disk);
+        });
+        exportDialog.then([this](HWND dialog) {
+            options.startOnNextDialog();
+            DialogDriver::keyIn(GetDlgItem(dialog, IDOK), VK_RETURN);
+        });
+    }
+
+    std::wstring target;
+    DialogDriver options, saveAs;
+    std::wstring optionsTitle;
 };
 
 } // namespace zentyr::test

@@ -1,6 +1,7 @@
 #include "companions/export/disk/DiskDestination.h"
 
 #include "companions/export/common/OptionBlockText.h"
+#include "companions/export/common/SystemErrorText.h"
 #include "interfaces/ExportOptionBlocks.h"
 
 #include <windows.h>
@@ -30,20 +31,6 @@ std::wstring folderOf(const std::wstring& path)
 {
     const auto slash = path.find_last_of(L"\\/");
     return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
-}
-
-std::wstring systemErrorText(DWORD error)
-{
-    wchar_t* text = nullptr;
-    const DWORD length =
-        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring result = length ? std::wstring(text, length) : L"error " + std::to_wstring(error);
-    if (text)
-        LocalFree(text);
-    while (!result.empty() && (result.back() == L'\n' || result.back() == L'\r' || result.back() == L' '))
-        result.pop_back();
-    return result;
 }
 
 bool samePath(const std::wstring& a, const std::wstring& b)

@@ -1,6 +1,7 @@
 #include "companions/export/htmlexport/HtmlPageFiles.h"
 
 #include "companions/export/common/StrictUtf8.h"
+#include "companions/export/common/SystemErrorText.h"
 #include "companions/export/html/HtmlText.h"
 #include "framework/Handles.h"
 
@@ -15,19 +16,6 @@ namespace {
 constexpr std::wstring_view forbiddenInName = L"<>:\"/\\|?*";
 // A page file is never near this size; a larger one is refused before it is read back.
 constexpr LONGLONG largestPage = 1LL << 30;
-
-std::wstring systemErrorText(DWORD error)
-{
-    wchar_t* text = nullptr;
-    const DWORD length =
-        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring result = length ? std::wstring(text, length) : L"error " + std::to_wstring(error);
-    LocalFree(text);
-    while (!result.empty() && (result.back() == L'\n' || result.back() == L'\r' || result.back() == L'.'))
-        result.pop_back();
-    return result;
-}
 
 std::wstring couldNotWrite(const std::wstring& name, DWORD error)
 {

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zentyr {
@@ -103,7 +104,10 @@ private:
     std::string linkOf(const std::string& hyperlink) const;
     /// Whether a font's style draws its underline and strike-out, or leaves them to the runs within.
     enum class Decoration { drawn, none };
-    std::string fontStyle(const Font& font, Decoration decoration = Decoration::drawn) const;
+    const std::string& fontStyle(const Font& font, Decoration decoration = Decoration::drawn) const;
+    static std::string styleOf(const Font& font, Decoration decoration);
+    /// The styles of the page's fonts made so far, with their lines drawn and without.
+    mutable std::vector<std::pair<Font, std::string>> m_fontStyles[2];
     std::string toolbar(bool top) const;
 
     HtmlPageSettings m_settings;

@@ -121,15 +121,19 @@ ExportResult HtmlExportJob::processPage(std::uint32_t, bool lastPage, std::span<
     std::string pageBox;
     if (!writer.writePage(records, pageBox, anchorOf(number)))
         return fail(writer.errorText());
-    std::string shown = navigatorOf(number, lastPage) + pageBox;
-    // In one file, the anchor that every navigator's last link leads to stands before the last page.
-    if (lastPage && m_settings.pageNavigator && !m_pageFiles)
-        shown = std::string("<div id=\"") + lastPageAnchor + "\"></div>\n" + shown;
+    std::string navigator = navigatorOf(number, lastPage);
     ++m_pages;
-    if (!m_pageFiles)
-        return writeOutput(shown);
+    if (!m_pageFiles) {
+        // In one file, the anchor that every navigator's last link leads to stands before the last page.
+        if (lastPage && m_settings.pageNavigator)
+            navigator = std::string("<div id=\"") + lastPageAnchor + "\"></div>\n" + navigator;
+        if (const ExportResult written = writeOutput(navigator); written != ExportResult::ok)
+            return written;
+        return writeOutput(pageBox);
+    }
     std::string document = HtmlPageWriter::documentStart("Page " + std::to_string(number));
-    document += shown;
+    document += navigator;
+    document += pageBox;
     document += HtmlPageWriter::documentEnd();
     if (number == 1) {
         m_firstPage = std::move(document);

@@ -7,6 +7,7 @@ packages=(
     gmt-dcw iso-codes python3-netcdf4 tzdata
     fonts-liberation libx11-dev wine wine64 xauth xvfb
     ghostscript poppler-utils python3-olefile qpdf sqlite3
+    chromium tidy
     libsqliteodbc odbc-postgresql postgresql unixodbc
 )
 

@@ -41,6 +41,11 @@ public:
     /// Writes what is left in the buffer.
     ExportResult end() override;
 
+    /// Whether the report suppresses an object, or a section or area by its format, whatever the record: Suppress is
+    /// set and no formula decides it.
+    static bool isAlwaysSuppressed(const ObjectRecord& object);
+    static bool isAlwaysSuppressed(const SectionFormatRecord* format);
+
 protected:
     const ReportRecord* report() const { return m_report; }
     const ExportEngineCallbacks& engine() const { return *m_callbacks; }
@@ -56,10 +61,6 @@ protected:
     /// object or a section that the report always suppresses has none.
     static std::vector<RecordColumn> columnsOf(const AreaPairRecord& area);
     static void appendColumns(const SectionRecord& section, std::vector<RecordColumn>& columns);
-    /// Whether the report suppresses an object, or a section or area by its format, whatever the record: Suppress is
-    /// set and no formula decides it.
-    static bool isAlwaysSuppressed(const ObjectRecord& object);
-    static bool isAlwaysSuppressed(const SectionFormatRecord* format);
     /// The text objects of an area likewise; their text is given by lineText.
     static std::vector<const ObjectRecord*> objectsOf(const AreaPairRecord& area);
 
@@ -123,6 +124,8 @@ protected:
 
     /// Appends UTF-8 to the output, flushing now and then.
     ExportResult write(std::wstring_view text);
+    /// Appends bytes of a binary format to the output as they are, flushing now and then.
+    ExportResult writeBytes(std::string_view bytes);
 
 private:
     ExportResult flush();

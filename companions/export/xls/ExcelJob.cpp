@@ -354,15 +354,18 @@ ExportResult ExcelJob::writeLine(const PlannedArea& area, const PlannedLine& lin
             return result;
         any = any || m_values[index].kind != CellValue::Kind::none;
     }
-    // A row of nothing but empty cells is no row of the sheet.
-    if (!any || !pageExported())
+    // A row of nothing but empty cells is no row of the sheet. A row of a page outside the range is on its page all
+    // the same, so that the page's break counts.
+    if (!any)
+        return ExportResult::ok;
+    ++m_root->m_rowsOnPage;
+    if (!pageExported())
         return ExportResult::ok;
     if (!m_book->beginRow())
         return bookFailed();
     if (m_book->atSheetStart() && m_book->sheet() > 0)
         for (GroupRows& group : m_root->m_groups)
             group.valid = group.valid && !group.started;
-    ++m_root->m_rowsOnPage;
     const auto kind = static_cast<ExportBandKind>(area.area->bandKind);
     const bool isFooter = kind == ExportBandKind::groupFooter || kind == ExportBandKind::reportFooter ||
                           kind == ExportBandKind::firstReportFooter;
@@ -405,12 +408,12 @@ ExportResult ExcelJob::writeGrids(const SectionRecord& section)
                 m_gridLines);
             result != ExportResult::ok)
             return result;
+        m_root->m_rowsOnPage += static_cast<std::uint32_t>(m_gridLines.size());
         if (!pageExported())
             continue;
         for (const std::vector<std::wstring>& line : m_gridLines) {
             if (!m_book->beginRow())
                 return bookFailed();
-            ++m_root->m_rowsOnPage;
             for (std::size_t column = 0; column < line.size() && column < Workbook::columnLimit; ++column) {
                 // A cell's plain text is a number when the whole of it reads as one.
                 const std::wstring& text = line[column];

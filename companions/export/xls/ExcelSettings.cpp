@@ -38,8 +38,9 @@ ExcelSettings decodeExcelSettings(const ExportOptionBlock* block)
     std::memcpy(&options, block, sizeof options);
     settings.columnHeadings = options.tabHasColumnHeadings != 0;
     settings.constantColumnWidth = options.useConstantColumnWidth != 0;
-    if (std::isfinite(options.constantColumnWidth) && options.constantColumnWidth > 0)
-        settings.columnWidthTwips = std::min(options.constantColumnWidth, widestColumnTwips);
+    // The block is packed: its width is read into a value of its own before any reference is taken.
+    if (const double width = options.constantColumnWidth; std::isfinite(width) && width > 0)
+        settings.columnWidthTwips = std::min(width, widestColumnTwips);
     settings.tabular = options.useTabularFormat != 0;
     if (isAreaKind(options.areaType))
         settings.areaKind = static_cast<ExcelAreaKind>(options.areaType);

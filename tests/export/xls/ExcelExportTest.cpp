@@ -98,5 +98,118 @@ TEST(ExcelExport, AnOutputThatRefusesItsBytesFailsWithTheReason)
     EXPECT_NE(errorChainText().find("cannot be written"), std::string::npos) << errorChainText();
 }
 
+// Sales in three groups, the middle one of a single record; each group's header names it, its footer totals it, and
+// the report's footer totals all.
+const std::string salesSql = "CREATE TABLE items(id INTEGER, category TEXT, amount NUMERIC);"
+                             "INSERT INTO items VALUES (1, 'b', 2.5), (2, 'a', 4), (3, 'b', 10), (4, 'c', -1.25),"
+                             "(5, 'a', 0.5), (6, 'c', 3);";
+// The report's rows: a group's name, its records' ids and amounts, its total; the grand total last.
+const std::string salesQuery =
+    "SELECT c1, c2 FROM ("
+    " SELECT category AS k, 0 AS part, 0 AS r, category AS c1, NULL AS c2 FROM items GROUP BY category"
+    " UNION ALL SELECT category, 1, rowid, id, amount FROM items"
+    " UNION ALL SELECT category, 2, 0, NULL, SUM(amount) FROM items GROUP BY category"
+    " UNION ALL SELECT '~', 3, 0, NULL, SUM(amount) FROM items) ORDER BY k, part, r";
+
+struct SalesReport
+{
+    explicit SalesReport(const SqliteFixture& data)
+    {
+        addSqliteTable(report.definition(), data, L"items");
+        RDDatabaseFieldDefinition& amount = report.column(L"items.amount");
+        RDGroupAreaPair& group = report.addGroup(report.column(L"items.category"));
+        report.placeField(report.section(AreaPairKind::group, true, 0), report.column(L"items.category"),
+                          {0, 0, 1400, 220});
+        report.placeField(report.detail(), report.column(L"items.id"), {0, 0, 1400, 220});
+        report.placeField(report.detail(), amount, {3000, 0, 4400, 220});
+        footer = &report.section(AreaPairKind::group, false, 0);
+        report.placeField(*footer, report.addSum(amount, &group), {3000, 0, 4400, 220});
+        report.placeField(report.section(AreaPairKind::report, false), report.addSum(amount), {3000, 0, 4400, 220});
+    }
+    TestReport report;
+    RDSection* footer = nullptr;
+};
+
+TEST(ExcelExport, GroupAndReportTotalsAreSumFormulasOverTheRowsThatTheyTotal)
+{
+    SqliteFixture data(salesSql);
+    SalesReport sales(data);
+    ExportExcelOptions options;
+    options.useWorksheetFunctions = 1;
+    for (const std::uint32_t index : {3u, 9u}) {
+        SCOPED_TRACE(index);
+        RecordExport run;
+        ASSERT_OK(run.run(*sales.report.document, module, index, reinterpret_cast<ExportOptionBlock*>(&options)))
+            << errorChainText();
+        EXPECT_EQ(judgeWorkbook(data, run.output, salesQuery), "same 13");
+        // Group a's rows are 2 and 3, b's 6 and 7, c's 10 and 11; the grand total adds up the three runs.
+        EXPECT_EQ(judgeWorkbook(data, run.output, "", "[]", L"formulas"),
+                  "a,\n2,4\n5,0.5\n,=SUM($B$2:$B$3)\nb,\n1,2.5\n3,10\n,=SUM($B$6:$B$7)\nc,\n4,-1.25\n6,3\n"
+                  ",=SUM($B$10:$B$11)\n,\"=SUM($B$2:$B$3,$B$6:$B$7,$B$10:$B$11)\"\n");
+    }
+    // Without worksheet functions the totals are the server's figures.
+    RecordExport plain;
+    ASSERT_OK(plain.run(*sales.report.document, module, 9)) << errorChainText();
+    EXPECT_EQ(judgeWorkbook(data, plain.output, "", "[]", L"formulas").find('='), std::string::npos);
+}
+
+TEST(ExcelExport, APageBreakOfTheReportIsOneOfTheSheetAndThePageRangeCountsTheirPages)
+{
+    SqliteFixture data(salesSql);
+    SalesReport sales(data);
+    sales.footer->getSectionOptions().newPageAfter = true;
+    // The report's own defaults: constant widths of half an inch, page breaks kept.
+    ExportExcelOptions options;
+    options.useConstantColumnWidth = 1;
+    options.constantColumnWidth = 720;
+    options.pageBreaks = 1;
+    options.exportAllPages = 1;
+    RecordExport run;
+    ASSERT_OK(run.run(*sales.report.document, module, 9, reinterpret_cast<ExportOptionBlock*>(&options)))
+        << errorChainText();
+    // A break above the first rows of groups b and c, and of the report's total, which the last group's page break
+    // puts on a page of its own; every column of the constant width.
+    EXPECT_EQ(judgeWorkbook(data, run.output, "", "[]", L"layout"),
+              R"({"breaks": [[4, 8, 12]], "widths": [[1616, 1616]]})");
+
+    // The second page alone: group b, without breaks when the options drop them; columns as wide as the grid of
+    // the details' left edges and the last object's width give.
+    options.exportAllPages = 0;
+    options.firstPageNumber = 2;
+    options.lastPageNumber = 2;
+    options.pageBreaks = 0;
+    options.useConstantColumnWidth = 0;
+    RecordExport second;
+    ASSERT_OK(second.run(*sales.report.document, module, 9, reinterpret_cast<ExportOptionBlock*>(&options)))
+        << errorChainText();
+    EXPECT_EQ(judgeWorkbook(data, second.output,
+                            "SELECT c1, c2 FROM (SELECT 0 AS part, 0 AS r, 'b' AS c1, NULL AS c2"
+                            " UNION ALL SELECT 1, rowid, id, amount FROM items WHERE category = 'b'"
+                            " UNION ALL SELECT 2, 0, NULL, SUM(amount) FROM items WHERE category = 'b')"
+                            " ORDER BY part, r"),
+              "same 4");
+    EXPECT_EQ(judgeWorkbook(data, second.output, "", "[]", L"layout"), R"({"breaks": [[]], "widths": [[6736, 3143]]})");
+}
+
+TEST(ExcelExport, TheTabularFormRepeatsEachGroupsValuesInTheRowsOfItsRecords)
+{
+    SqliteFixture data(salesSql);
+    SalesReport sales(data);
+    for (const std::uint32_t index : {4u, 8u}) {
+        SCOPED_TRACE(index);
+        RecordExport run;
+        ASSERT_OK(run.run(*sales.report.document, module, index)) << errorChainText();
+        EXPECT_EQ(judgeWorkbook(data, run.output, "SELECT category, id, amount FROM items ORDER BY category, rowid",
+                                R"(["category", "id", "amount"])"),
+                  "same 6");
+    }
+    // The data-only form has the details alone.
+    RecordExport dataOnly;
+    ASSERT_OK(dataOnly.run(*sales.report.document, module, 10)) << errorChainText();
+    EXPECT_EQ(judgeWorkbook(data, dataOnly.output, "SELECT id, amount FROM items ORDER BY category, rowid",
+                            R"(["id", "amount"])"),
+              "same 6");
+}
+
 } // namespace
 } // namespace zentyr::test

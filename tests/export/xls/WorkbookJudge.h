@@ -106,6 +106,30 @@ def check_libreoffice():
             if not ok:
                 problems.append('LibreOffice text %r, expected %r' % (text, want))
 
+def layout():
+    # The page breaks and column widths of each sheet, as xlrd reads the records that hold them.
+    book = xlrd.open_workbook(book_path, formatting_info=True)
+    return json.dumps({'breaks': [[row for row, first, last in sheet.horizontal_page_breaks] for sheet in book.sheets()],
+                       'widths': [[sheet.colinfo_map[c].width if c in sheet.colinfo_map else None
+                                   for c in range(sheet.ncols)] for sheet in book.sheets()]})
+
+def formulas():
+    # The sheets' cells as LibreOffice holds them, formulas as their text.
+    folder = os.path.dirname(book_path)
+    subprocess.run(['soffice', '-env:UserInstallation=file://' + os.path.join(folder, 'profile'), '--headless',
+                    '--convert-to', 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,true,false,-1',
+                    '--outdir', os.path.join(folder, 'formulas'), book_path],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=240)
+    return ''.join(open(name, encoding='utf-8').read() for name in sorted(glob.glob(os.path.join(folder, 'formulas', '*.csv'))))
+
+if reader in ('layout', 'formulas'):
+    try:
+        text = layout() if reader == 'layout' else formulas()
+    except Exception as error:
+        text = '%s: %s' % (type(error).__name__, error)
+    open(out, 'w', encoding='utf-8').write(text)
+    sys.exit(0)
+
 try:
     if reader in ('xlrd', 'both'):
         check_xlrd()
@@ -117,7 +141,9 @@ open(out, 'w', encoding='utf-8').write('\n'.join(problems[:20]) if problems else
 )";
 
 /// What the readers say of `workbook`, exported from `data`, against the rows of `query`; `headings` is a JSON list of
-/// the column headings that each sheet begins with, or "[]". `reader` is "xlrd", "libreoffice" or "both".
+/// the column headings that each sheet begins with, or "[]". `reader` is "xlrd", "libreoffice" or "both"; "layout"
+/// gives instead xlrd's page breaks and column widths of each sheet as JSON, and "formulas" LibreOffice's cells with
+/// the text of their formulas.
 inline std::string judgeWorkbook(const SqliteFixture& data, const std::string& workbook, const std::string& query,
                                  const std::string& headings = "[]", const std::wstring& reader = L"both")
 {

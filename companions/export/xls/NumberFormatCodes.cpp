@@ -58,27 +58,30 @@ CellKind cellKindOf(const FieldRecord& field)
     return CellKind::text;
 }
 
-std::wstring numberCode(const NumberFormatSubRecord& format, bool currency)
+std::wstring numberCode(const NumberFormatSubRecord& format)
 {
     std::wstring body = format.thousandsSeparators ? L"#,##0" : L"0";
     if (const std::uint16_t places = std::min(format.decimalPlaces, decimalPlacesLimit); places > 0)
         body += L"." + std::wstring(places, L'0');
     const auto symbolKind = static_cast<SymbolKind>(format.currencySymbolType);
-    const std::wstring symbol = currency && symbolKind != SymbolKind::none ? quoted(format.currencySymbol) : L"";
+    const std::wstring symbol = symbolKind != SymbolKind::none ? quoted(format.currencySymbol) : L"";
     const auto place = static_cast<SymbolPlace>(format.currencyPosition);
     const bool leading = place == SymbolPlace::leadingInside || place == SymbolPlace::leadingOutside;
-    const std::wstring positive = leading ? symbol + body : body + symbol;
-    switch (static_cast<NegativeKind>(format.negativeType)) {
-    case NegativeKind::bracketed: return positive + L";(" + positive + L")";
-    case NegativeKind::trailingMinus: return positive + L";" + positive + L"-";
-    case NegativeKind::leadingMinus:
-        // The minus stands inside the symbol or outside it, as the place says.
-        if (place == SymbolPlace::leadingInside && !symbol.empty())
-            return positive + L";" + symbol + L"-" + body;
-        return positive;
-    case NegativeKind::none: return positive + L";" + positive;
-    }
-    return positive;
+    const bool signInside = place == SymbolPlace::leadingInside || place == SymbolPlace::trailingInside;
+    const auto withSymbol = [&](const std::wstring& digits) { return leading ? symbol + digits : digits + symbol; };
+    // The second section shows negatives without their own sign: the sign, or the brackets, stand next to the digits
+    // or around the symbol too, as the symbol's place says.
+    const auto signed_ = [&format](const std::wstring& text) -> std::wstring {
+        switch (static_cast<NegativeKind>(format.negativeType)) {
+        case NegativeKind::none: return text;
+        case NegativeKind::leadingMinus: return L"-" + text;
+        case NegativeKind::trailingMinus: return text + L"-";
+        case NegativeKind::bracketed: return L"(" + text + L")";
+        }
+        return L"-" + text;
+    };
+    const std::wstring negative = signInside ? withSymbol(signed_(body)) : signed_(withSymbol(body));
+    return withSymbol(body) + L";" + negative;
 }
 
 std::wstring dateCode(const DateFormatSubRecord& format)
@@ -131,11 +134,10 @@ std::wstring numberFormatCode(const FieldObjectRecord& object, bool reportFormat
     if (!object.field)
         return L"General";
     const FieldFormatRecord* format = reportFormats ? object.fieldFormat : nullptr;
-    const auto type = static_cast<ExportValueType>(object.field->valueType);
     switch (cellKindOf(*object.field)) {
     case CellKind::number:
-        if (format && format->number && !(format->common && format->common->useSystemDefaults))
-            return numberCode(*format->number, type == ExportValueType::currency);
+        if (format && format->number)
+            return numberCode(*format->number);
         return L"General";
     case CellKind::date: return format && format->date ? dateCode(*format->date) : std::wstring(plainDate);
     case CellKind::time: return std::wstring(plainTime);

@@ -22,7 +22,7 @@ CellKind cellKindOf(const FieldRecord& field);
 std::wstring numberFormatCode(const FieldObjectRecord& field, bool reportFormats);
 
 /// The parts of the codes, for the tests.
-std::wstring numberCode(const NumberFormatSubRecord& format, bool currency);
+std::wstring numberCode(const NumberFormatSubRecord& format);
 std::wstring dateCode(const DateFormatSubRecord& format);
 
 } // namespace zentyr

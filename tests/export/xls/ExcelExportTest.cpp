@@ -1,4 +1,5 @@
 // The spreadsheet module through the record road, judged by real readers (WorkbookJudge.h) against SQL.
+#include "formats/field/RDFieldFormat.h"
 #include "interfaces/ExportOptionBlocks.h"
 #include "tests/export/engine/RecordExportFixture.h"
 #include "tests/export/xls/WorkbookJudge.h"
@@ -28,10 +29,12 @@ struct ItemsReport
         addSqliteTable(report.definition(), data, L"items");
         report.placeField(report.detail(), report.column(L"items.id"), {0, 0, 600, 220});
         report.placeField(report.detail(), report.column(L"items.name"), {800, 0, 2800, 220});
-        report.placeField(report.detail(), report.column(L"items.amount"), {3000, 0, 4200, 220});
-        report.placeField(report.detail(), report.column(L"items.sold"), {4400, 0, 5600, 220});
+        amount = &report.placeField(report.detail(), report.column(L"items.amount"), {3000, 0, 4200, 220});
+        sold = &report.placeField(report.detail(), report.column(L"items.sold"), {4400, 0, 5600, 220});
     }
     TestReport report;
+    RDFieldObject* amount = nullptr;
+    RDFieldObject* sold = nullptr;
 };
 
 TEST(ExcelExport, EveryVersionReadsBackAsTheTableInBothReaders)
@@ -52,6 +55,51 @@ TEST(ExcelExport, EveryVersionReadsBackAsTheTableInBothReaders)
         ASSERT_OK(run.run(*items.report.document, module, each.index)) << errorChainText();
         EXPECT_EQ(judgeWorkbook(data, run.output, itemsQuery, each.headings), "same 6");
     }
+}
+
+TEST(ExcelExport, CellsShowTheirValuesAsTheReportFormatsThem)
+{
+    // The report's own texts are those of the separated values with the report's formats; LibreOffice shows the
+    // workbook's cells by the number formats that the module made of the same formats.
+    SqliteFixture data(itemsSql);
+    ItemsReport items(data);
+    ExportSeparatedValuesOptions formats;
+    formats.useReportNumberFormat = 1;
+    formats.useReportDateFormat = 1;
+    const auto compare = [&] {
+        RecordExport texts;
+        ASSERT_OK(texts.run(*items.report.document, L"ztxf_sepv", 0, reinterpret_cast<ExportOptionBlock*>(&formats)))
+            << errorChainText();
+        std::string expected = texts.output;
+        std::erase(expected, '\r');
+        for (const std::uint32_t index : {0u, 1u, 2u, 5u, 9u}) {
+            SCOPED_TRACE(index);
+            RecordExport run;
+            ASSERT_OK(run.run(*items.report.document, module, index)) << errorChainText();
+            std::string shown = judgeWorkbook(data, run.output, "", "[]", L"shown");
+            std::erase(shown, '\r');
+            EXPECT_EQ(shown, expected);
+        }
+    };
+    compare();
+    // Formats of the report's own: a floating currency symbol, three places without grouping and negatives in
+    // brackets; the day, the month's name and the year, apart by texts of the user's.
+    RDFieldFormat& amount = *items.amount->getFieldFormatOptions();
+    amount.common().useSystemDefaults = false;
+    amount.number().currencySymbolType = CurrencySymbolType::floating;
+    amount.number().thousandsSeparators = false;
+    amount.number().setPrecision(3);
+    amount.number().negativeType = NegativeType::bracketed;
+    RDFieldFormat& sold = *items.sold->getFieldFormatOptions();
+    sold.common().useSystemDefaults = false;
+    sold.date().windowsDefaultType = WindowsDateType::none;
+    sold.date().dateOrder = DateOrder::dayMonthYear;
+    sold.date().yearType = YearType::longYear;
+    sold.date().monthType = MonthType::longName;
+    sold.date().dayType = DayType::numeric;
+    sold.date().firstSeparator = L" ";
+    sold.date().secondSeparator = L", ";
+    compare();
 }
 
 TEST(ExcelExport, TextsBeyondTheWesternCodePageKeepEveryCharacterFromVersion8On)

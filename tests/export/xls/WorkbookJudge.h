@@ -113,18 +113,19 @@ def layout():
                        'widths': [[sheet.colinfo_map[c].width if c in sheet.colinfo_map else None
                                    for c in range(sheet.ncols)] for sheet in book.sheets()]})
 
-def formulas():
-    # The sheets' cells as LibreOffice holds them, formulas as their text.
+def formulas(shown):
+    # The sheets' cells as LibreOffice holds them, formulas as their text; or as it shows them, by their formats.
     folder = os.path.dirname(book_path)
+    options = '44,34,76,1,,1033,false,true,true,false,false,-1' if shown else '44,34,76,1,,0,false,true,false,true,false,-1'
     subprocess.run(['soffice', '-env:UserInstallation=file://' + os.path.join(folder, 'profile'), '--headless',
-                    '--convert-to', 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,true,false,-1',
+                    '--convert-to', 'csv:Text - txt - csv (StarCalc):' + options,
                     '--outdir', os.path.join(folder, 'formulas'), book_path],
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=240)
     return ''.join(open(name, encoding='utf-8').read() for name in sorted(glob.glob(os.path.join(folder, 'formulas', '*.csv'))))
 
-if reader in ('layout', 'formulas'):
+if reader in ('layout', 'formulas', 'shown'):
     try:
-        text = layout() if reader == 'layout' else formulas()
+        text = layout() if reader == 'layout' else formulas(reader == 'shown')
     except Exception as error:
         text = '%s: %s' % (type(error).__name__, error)
     open(out, 'w', encoding='utf-8').write(text)
@@ -143,7 +144,7 @@ open(out, 'w', encoding='utf-8').write('\n'.join(problems[:20]) if problems else
 /// What the readers say of `workbook`, exported from `data`, against the rows of `query`; `headings` is a JSON list of
 /// the column headings that each sheet begins with, or "[]". `reader` is "xlrd", "libreoffice" or "both"; "layout"
 /// gives instead xlrd's page breaks and column widths of each sheet as JSON, and "formulas" LibreOffice's cells with
-/// the text of their formulas.
+/// the text of their formulas, and "shown" its cells as its formats show them.
 inline std::string judgeWorkbook(const SqliteFixture& data, const std::string& workbook, const std::string& query,
                                  const std::string& headings = "[]", const std::wstring& reader = L"both")
 {

@@ -66,8 +66,8 @@ std::string westernText(std::wstring_view text)
         WideCharToMultiByte(westernCodePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, "?", nullptr);
     bytes.resize(static_cast<std::size_t>(std::max(length, 0)));
     if (length > 0)
-        WideCharToMultiByte(westernCodePage, 0, text.data(), static_cast<int>(text.size()), bytes.data(), length, "?",
-                            nullptr);
+        WideCharToMultiByte(westernCodePage, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()),
+                            bytes.data(), length, "?", nullptr);
     return bytes;
 }
 

@@ -141,11 +141,11 @@ except Exception as error:
 open(out, 'w', encoding='utf-8').write('\n'.join(problems[:20]) if problems else 'same %d' % len(table))
 )";
 
-/// What the readers say of `workbook`, exported from `data`, against the rows of `query`; `headings` is a JSON list of
-/// the column headings that each sheet begins with, or "[]". `reader` is "xlrd", "libreoffice" or "both"; "layout"
-/// gives instead xlrd's page breaks and column widths of each sheet as JSON, and "formulas" LibreOffice's cells with
-/// the text of their formulas, and "shown" its cells as its formats show them.
-inline std::string judgeWorkbook(const SqliteFixture& data, const std::string& workbook, const std::string& query,
+/// What the readers say of `workbook`, exported from the SQLite file `database`, against the rows of `query`;
+/// `headings` is a JSON list of the column headings that each sheet begins with, or "[]". `reader` is "xlrd",
+/// "libreoffice" or "both"; "layout" gives instead xlrd's page breaks and column widths of each sheet as JSON, and
+/// "formulas" LibreOffice's cells with the text of their formulas, and "shown" its cells as its formats show them.
+inline std::string judgeWorkbook(const std::wstring& database, const std::string& workbook, const std::string& query,
                                  const std::string& headings = "[]", const std::wstring& reader = L"both")
 {
     const UnixScratch scratch(L"zentyr-xls-test");
@@ -153,7 +153,9 @@ inline std::string judgeWorkbook(const SqliteFixture& data, const std::string& w
     std::ofstream(scratch.drivePath(L"judge.py").c_str(), std::ios::binary) << workbookJudgeScript;
     std::ofstream(scratch.drivePath(L"query.sql").c_str(), std::ios::binary) << query;
     std::ofstream(scratch.drivePath(L"headings.json").c_str(), std::ios::binary) << headings;
-    CopyFileW(data.path().c_str(), scratch.drivePath(L"data.db").c_str(), FALSE);
+    // Without a database the queries run against an empty one.
+    if (!database.empty())
+        CopyFileW(database.c_str(), scratch.drivePath(L"data.db").c_str(), FALSE);
     // The distribution's Python, whose readers the project's packages install.
     const std::wstring command = L"/usr/bin/python3 " + scratch.hostPath(L"judge.py") + L" " +
                                  scratch.hostPath(L"made.xls") + L" " + scratch.hostPath(L"data.db") + L" " +
@@ -162,6 +164,12 @@ inline std::string judgeWorkbook(const SqliteFixture& data, const std::string& w
     constexpr int officeSeconds = 300;
     const bool ran = runShell(command, scratch.hostPath(L"judge.done"), officeSeconds);
     return ran ? fileText(scratch.drivePath(L"judge.out")) : "the judge did not run";
+}
+
+inline std::string judgeWorkbook(const SqliteFixture& data, const std::string& workbook, const std::string& query,
+                                 const std::string& headings = "[]", const std::wstring& reader = L"both")
+{
+    return judgeWorkbook(data.path(), workbook, query, headings, reader);
 }
 
 } // namespace zentyr::test

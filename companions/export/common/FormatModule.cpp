@@ -39,7 +39,7 @@ std::int32_t initialize(std::uint32_t)
     return ok;
 }
 
-std::int32_t initExportFormat(const FormatModuleDescription& module, const void* reportRecord,
+std::int32_t initExportFormat(const FormatModuleDescription& module, HWND parent, const void* reportRecord,
                               std::uint32_t formatIndex, const ExportOptionBlock* options, ExportJob* job,
                               const void** jobInformation)
 {
@@ -48,6 +48,14 @@ std::int32_t initExportFormat(const FormatModuleDescription& module, const void*
     *job = nullptr;
     return guarded(nullptr, [&] {
         setupError.clear();
+        FormatModuleDescription::ChosenOptions chosen(nullptr,
+                                                      [](ExportOptionBlock* block) { ::operator delete(block); });
+        if (!options && module.askOptions) {
+            if (const ExportResult asked = module.askOptions(parent, formatIndex, reportRecord, chosen);
+                asked != ExportResult::ok)
+                return asked;
+            options = chosen.get();
+        }
         std::unique_ptr<FormatJob> made = module.createJob(formatIndex, options, reportRecord, setupError);
         if (!made)
             return exportFailed;

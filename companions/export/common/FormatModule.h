@@ -57,6 +57,12 @@ struct FormatModuleDescription
     /// Null, with the text in `error`, when the job cannot start. `reportRecord` is the server's ReportRecord.
     std::unique_ptr<FormatJob> (*createJob)(std::uint32_t formatIndex, const ExportOptionBlock* options,
                                             const void* reportRecord, std::wstring& error);
+    /// A prompted export opens the job without options: the module's own dialog then asks the user for them, owned
+    /// by `parent`, and fills `chosen` (left empty, the format's defaults hold). Cancelled when the user cancels.
+    /// Null for a module without a dialog.
+    using ChosenOptions = std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)>;
+    ExportResult (*askOptions)(HWND parent, std::uint32_t formatIndex, const void* reportRecord,
+                               ChosenOptions& chosen) = nullptr;
 };
 
 /// A failure that is no ExportResult of its own.
@@ -66,7 +72,7 @@ namespace formatModule {
 
 // The bodies of the entry points, for ZENTYR_FORMAT_MODULE_ENTRY_POINTS.
 std::int32_t initialize(std::uint32_t serverVersion);
-std::int32_t initExportFormat(const FormatModuleDescription& module, const void* reportRecord,
+std::int32_t initExportFormat(const FormatModuleDescription& module, HWND parent, const void* reportRecord,
                               std::uint32_t formatIndex, const ExportOptionBlock* options, ExportJob* job,
                               const void** jobInformation);
 std::int32_t termExportFormat(ExportJob job);
@@ -109,11 +115,12 @@ const wchar_t* getErrorText(ExportJob job);
     {                                                                                                                  \
         return &description().formats;                                                                                 \
     }                                                                                                                  \
-    std::int32_t __stdcall UXFInitExportFormatW(HWND, const void* report, std::uint32_t index,                         \
+    std::int32_t __stdcall UXFInitExportFormatW(HWND parent, const void* report, std::uint32_t index,                  \
                                                 const ::zentyr::ExportOptionBlock* options, ::zentyr::ExportJob* job,  \
                                                 const void** information)                                              \
     {                                                                                                                  \
-        return ::zentyr::formatModule::initExportFormat(description(), report, index, options, job, information);      \
+        return ::zentyr::formatModule::initExportFormat(description(), parent, report, index, options, job,            \
+                                                        information);                                                  \
     }                                                                                                                  \
     std::int32_t __stdcall UXFTermExportFormatW(::zentyr::ExportJob job, std::int32_t)                                 \
     {                                                                                                                  \

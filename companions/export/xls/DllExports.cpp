@@ -2,8 +2,10 @@
 #include "companions/export/common/FormatModule.h"
 #include "companions/export/xls/ExcelFormats.h"
 #include "companions/export/xls/ExcelJob.h"
+#include "companions/export/xls/ExcelOptionsDialog.h"
 
 #include <array>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -46,9 +48,28 @@ std::unique_ptr<FormatJob> createJob(std::uint32_t formatIndex, const ExportOpti
     return std::make_unique<ExcelJob>(*row, options, static_cast<const ReportRecord*>(reportRecord));
 }
 
+/// A prompted export of a format that takes options asks for them in the module's dialog, over the defaults.
+ExportResult askOptions(HWND parent, std::uint32_t formatIndex, const void* reportRecord,
+                        FormatModuleDescription::ChosenOptions& chosen)
+{
+    const std::optional<ExcelFormatRow> row = excelFormatRow(formatIndex);
+    if (!row || !row->takesOptions)
+        return ExportResult::ok;
+    const auto* report = static_cast<const ReportRecord*>(reportRecord);
+    ExcelSettings settings;
+    if (!runExcelOptionsDialog(parent, report ? report->groupLevels : 0, settings))
+        return ExportResult::cancelled;
+    const ExportExcelOptions options = encodeExcelSettings(settings);
+    auto* block = static_cast<ExportExcelOptions*>(::operator new(sizeof options));
+    std::memcpy(block, &options, sizeof options);
+    chosen = FormatModuleDescription::ChosenOptions(reinterpret_cast<ExportOptionBlock*>(block),
+                                                    [](ExportOptionBlock* b) { ::operator delete(b); });
+    return ExportResult::ok;
+}
+
 const FormatModuleDescription& module()
 {
-    static const FormatModuleDescription description{FormatInterfaceVersion::v0806, formats, &createJob};
+    static const FormatModuleDescription description{FormatInterfaceVersion::v0806, formats, &createJob, &askOptions};
     return description;
 }
 

@@ -12,6 +12,30 @@ namespace {
 
 constexpr wchar_t module[] = L"ztxf_xls";
 
+/// The block that the report's default export options give; without a block the module would ask for its options.
+ExportExcelOptions reportDefaults()
+{
+    ExportExcelOptions options;
+    options.tabHasColumnHeadings = 1;
+    options.useConstantColumnWidth = 1;
+    options.constantColumnWidth = 720;
+    options.areaType = 4;
+    options.areaGroupNumber = 1;
+    options.pageBreaks = 1;
+    options.exportAllPages = 1;
+    options.chopPageHeader = 1;
+    options.maintainRelativeObjectPosition = 1;
+    options.exportPageAreaPair = 1;
+    return options;
+}
+
+/// The defaults' block, for the calls that change none of them.
+const ExportOptionBlock* defaults()
+{
+    static const ExportExcelOptions options = reportDefaults();
+    return reinterpret_cast<const ExportOptionBlock*>(&options);
+}
+
 // Numbers with and without fractions, a negative, a zero, a large one, a text with a comma and one beyond ASCII in
 // the Western code page, an empty text and no values; dates around the workbook calendar's leap day of 1900, which
 // never was, and far ahead. (Before that day the workbook's calendar counts one day more than the readers agree on.)
@@ -52,7 +76,7 @@ TEST(ExcelExport, EveryVersionReadsBackAsTheTableInBothReaders)
                              Case{9, "[]"}, Case{10, columns.c_str()}}) {
         SCOPED_TRACE(each.index);
         RecordExport run;
-        ASSERT_OK(run.run(*items.report.document, module, each.index)) << errorChainText();
+        ASSERT_OK(run.run(*items.report.document, module, each.index, defaults())) << errorChainText();
         EXPECT_EQ(judgeWorkbook(data, run.output, itemsQuery, each.headings), "same 6");
     }
 }
@@ -75,7 +99,7 @@ TEST(ExcelExport, CellsShowTheirValuesAsTheReportFormatsThem)
         for (const std::uint32_t index : {0u, 1u, 2u, 5u, 9u}) {
             SCOPED_TRACE(index);
             RecordExport run;
-            ASSERT_OK(run.run(*items.report.document, module, index)) << errorChainText();
+            ASSERT_OK(run.run(*items.report.document, module, index, defaults())) << errorChainText();
             std::string shown = judgeWorkbook(data, run.output, "", "[]", L"shown");
             std::erase(shown, '\r');
             EXPECT_EQ(shown, expected);
@@ -112,7 +136,7 @@ TEST(ExcelExport, TextsBeyondTheWesternCodePageKeepEveryCharacterFromVersion8On)
     report.placeField(report.detail(), report.column(L"items.id"), {0, 0, 600, 220});
     report.placeField(report.detail(), report.column(L"items.name"), {800, 0, 2800, 220});
     RecordExport run;
-    ASSERT_OK(run.run(*report.document, module, 9)) << errorChainText();
+    ASSERT_OK(run.run(*report.document, module, 9, defaults())) << errorChainText();
     EXPECT_EQ(judgeWorkbook(data, run.output, "SELECT id, name FROM items ORDER BY rowid", "[]", L"xlrd"), "same 3");
 }
 
@@ -128,11 +152,11 @@ TEST(ExcelExport, RowsPastASheetsLimitContinueOnANewSheetOrFailWhereTheVersionHa
     for (const std::uint32_t index : {3u, 9u}) {
         SCOPED_TRACE(index);
         RecordExport run;
-        ASSERT_OK(run.run(*report.document, module, index)) << errorChainText();
+        ASSERT_OK(run.run(*report.document, module, index, defaults())) << errorChainText();
         EXPECT_EQ(judgeWorkbook(data, run.output, "SELECT id FROM items ORDER BY rowid", "[]", L"xlrd"), "same 16385");
     }
     RecordExport single;
-    EXPECT_FALSE(succeeded(single.run(*report.document, module, 2)));
+    EXPECT_FALSE(succeeded(single.run(*report.document, module, 2, defaults())));
     EXPECT_NE(errorChainText().find("16384"), std::string::npos) << errorChainText();
 }
 
@@ -142,7 +166,7 @@ TEST(ExcelExport, AnOutputThatRefusesItsBytesFailsWithTheReason)
     ItemsReport items(data);
     RecordExport run;
     run.sink.refuseWrites = true;
-    EXPECT_FALSE(succeeded(run.run(*items.report.document, module, 9)));
+    EXPECT_FALSE(succeeded(run.run(*items.report.document, module, 9, defaults())));
     EXPECT_NE(errorChainText().find("cannot be written"), std::string::npos) << errorChainText();
 }
 
@@ -182,7 +206,7 @@ TEST(ExcelExport, GroupAndReportTotalsAreSumFormulasOverTheRowsThatTheyTotal)
 {
     SqliteFixture data(salesSql);
     SalesReport sales(data);
-    ExportExcelOptions options;
+    ExportExcelOptions options = reportDefaults();
     options.useWorksheetFunctions = 1;
     for (const std::uint32_t index : {3u, 9u}) {
         SCOPED_TRACE(index);
@@ -197,7 +221,7 @@ TEST(ExcelExport, GroupAndReportTotalsAreSumFormulasOverTheRowsThatTheyTotal)
     }
     // Without worksheet functions the totals are the server's figures.
     RecordExport plain;
-    ASSERT_OK(plain.run(*sales.report.document, module, 9)) << errorChainText();
+    ASSERT_OK(plain.run(*sales.report.document, module, 9, defaults())) << errorChainText();
     EXPECT_EQ(judgeWorkbook(data, plain.output, "", "[]", L"formulas").find('='), std::string::npos);
 }
 
@@ -206,12 +230,7 @@ TEST(ExcelExport, APageBreakOfTheReportIsOneOfTheSheetAndThePageRangeCountsTheir
     SqliteFixture data(salesSql);
     SalesReport sales(data);
     sales.footer->getSectionOptions().newPageAfter = true;
-    // The report's own defaults: constant widths of half an inch, page breaks kept.
-    ExportExcelOptions options;
-    options.useConstantColumnWidth = 1;
-    options.constantColumnWidth = 720;
-    options.pageBreaks = 1;
-    options.exportAllPages = 1;
+    ExportExcelOptions options = reportDefaults();
     RecordExport run;
     ASSERT_OK(run.run(*sales.report.document, module, 9, reinterpret_cast<ExportOptionBlock*>(&options)))
         << errorChainText();
@@ -246,14 +265,14 @@ TEST(ExcelExport, TheTabularFormRepeatsEachGroupsValuesInTheRowsOfItsRecords)
     for (const std::uint32_t index : {4u, 8u}) {
         SCOPED_TRACE(index);
         RecordExport run;
-        ASSERT_OK(run.run(*sales.report.document, module, index)) << errorChainText();
+        ASSERT_OK(run.run(*sales.report.document, module, index, defaults())) << errorChainText();
         EXPECT_EQ(judgeWorkbook(data, run.output, "SELECT category, id, amount FROM items ORDER BY category, rowid",
                                 R"(["category", "id", "amount"])"),
                   "same 6");
     }
     // The data-only form has the details alone.
     RecordExport dataOnly;
-    ASSERT_OK(dataOnly.run(*sales.report.document, module, 10)) << errorChainText();
+    ASSERT_OK(dataOnly.run(*sales.report.document, module, 10, defaults())) << errorChainText();
     EXPECT_EQ(judgeWorkbook(data, dataOnly.output, "SELECT id, amount FROM items ORDER BY category, rowid",
                             R"(["id", "amount"])"),
               "same 6");

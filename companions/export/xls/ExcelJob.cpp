@@ -242,28 +242,19 @@ ExportResult ExcelJob::putCell(std::uint16_t column, const CellValue& value)
 ExportResult ExcelJob::textValue(const TextRecord& text, CellValue& value)
 {
     value.kind = CellValue::Kind::text;
-    for (std::uint16_t index = 0; text.paragraphs && index < text.paragraphCount; ++index) {
-        const ParagraphRecord* paragraph = text.paragraphs[index];
-        for (std::uint16_t each = 0; paragraph && paragraph->elements && each < paragraph->elementCount; ++each) {
-            const TextElementRecord* element = paragraph->elements[each];
-            if (!element || !element->element)
-                continue;
-            if (!element->isField) {
-                if (const wchar_t* run = static_cast<const TextRunRecord*>(element->element)->text)
-                    value.text += run;
-                continue;
-            }
-            const auto& field = *static_cast<const FieldObjectRecord*>(element->element);
+    const ExportResult walked = walkText(
+        text, [&value](const wchar_t* run) { value.text += run; },
+        [&](const FieldObjectRecord& field) {
             std::wstring shown;
             const std::optional<bool> pageNofM = showsPageCount(field);
-            if (const ExportResult result =
-                    pageNofM ? pageCountText(field, *pageNofM, m_root->m_page, m_root->m_page, true, shown)
-                             : reportText(field, shown);
-                result != ExportResult::ok)
-                return result;
+            const ExportResult result =
+                pageNofM ? pageCountText(field, *pageNofM, m_root->m_page, m_root->m_page, true, shown)
+                         : reportText(field, shown);
             value.text += shown;
-        }
-    }
+            return result;
+        });
+    if (walked != ExportResult::ok)
+        return walked;
     // A paragraph's line feed ends it; the last one's is not kept.
     while (!value.text.empty() && (value.text.back() == L'\n' || value.text.back() == L'\r'))
         value.text.pop_back();

@@ -442,24 +442,14 @@ ExportResult ExcelJob::breakPage()
     return ExportResult::ok;
 }
 
-ExportResult ExcelJob::writeSection(const PlannedArea& area, const PlannedSection& section)
+ExportResult ExcelJob::writeSection(const PlannedSection& section, const PlannedArea& area)
 {
-    const SectionFormatRecord* format = evaluatedFormat(section.section->sectionFormat);
-    const bool pageArea = area.area->bandKind == static_cast<std::uint16_t>(ExportBandKind::pageHeader) ||
-                          area.area->bandKind == static_cast<std::uint16_t>(ExportBandKind::pageFooter);
-    if (format && format->newPageBefore && !pageArea)
-        if (const ExportResult result = breakPage(); result != ExportResult::ok)
-            return result;
     for (const PlannedLine& line : section.lines)
         if (const ExportResult result = writeLine(area, line); result != ExportResult::ok)
             return result;
     if (const ExportResult result = writeGrids(*section.section); result != ExportResult::ok)
         return result;
-    if (const ExportResult result = exportSubreports(*section.section); result != ExportResult::ok)
-        return result;
-    if (format && format->newPageAfter && !pageArea)
-        return breakPage();
-    return ExportResult::ok;
+    return exportSubreports(*section.section);
 }
 
 ExportResult ExcelJob::writeArea(const AreaPairRecord& area)
@@ -467,16 +457,31 @@ ExportResult ExcelJob::writeArea(const AreaPairRecord& area)
     const PlannedArea* planned = m_layout->area(area);
     if (!planned)
         return ExportResult::ok;
-    // Each section is entered on its own, so that a subreport's assignments reach the sections below it.
+    const bool pageArea = area.bandKind == static_cast<std::uint16_t>(ExportBandKind::pageHeader) ||
+                          area.bandKind == static_cast<std::uint16_t>(ExportBandKind::pageFooter);
+    // Each section is entered on its own, so that a subreport's assignments reach the sections below it. A page
+    // break is made with no section entered, since the page footer and header that it may write are entered too.
     for (const PlannedSection& section : planned->sections) {
         if (const ExportResult entered = enterSection(*section.section); entered != ExportResult::ok)
             return entered;
-        ExportResult result = ExportResult::ok;
-        if (isAreaFormatShown(area) && isSectionShown(*section.section))
-            result = writeSection(*planned, section);
+        const bool shown = isAreaFormatShown(area) && isSectionShown(*section.section);
+        const SectionFormatRecord* format =
+            shown && !pageArea ? evaluatedFormat(section.section->sectionFormat) : nullptr;
+        const bool breakAfter = format && format->newPageAfter;
+        if (format && format->newPageBefore) {
+            leaveArea();
+            if (const ExportResult broken = breakPage(); broken != ExportResult::ok)
+                return broken;
+            if (const ExportResult entered = enterSection(*section.section); entered != ExportResult::ok)
+                return entered;
+        }
+        const ExportResult result = shown ? writeSection(section, *planned) : ExportResult::ok;
         leaveArea();
         if (result != ExportResult::ok)
             return result;
+        if (breakAfter)
+            if (const ExportResult broken = breakPage(); broken != ExportResult::ok)
+                return broken;
     }
     return ExportResult::ok;
 }

@@ -85,7 +85,8 @@ private:
     ExportResult writeReportForm(const ExportRecordPosition& position, bool atRecord, bool firstRecord);
     ExportResult writeTabular(const ExportRecordPosition& position, bool atRecord, bool firstRecord);
     ExportResult writeArea(const AreaPairRecord& area);
-    ExportResult writeSection(const PlannedArea& area, const PlannedSection& section);
+    /// The rows of a section that has been entered, its cross-tabs' and its subreports'.
+    ExportResult writeSection(const PlannedSection& section, const PlannedArea& area);
     ExportResult writeGrids(const SectionRecord& section);
     ExportResult writeLine(const PlannedArea& area, const PlannedLine& line);
     /// Starts a row of the tabular forms, after the column headings at the top of a sheet.

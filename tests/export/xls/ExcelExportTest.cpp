@@ -1,5 +1,6 @@
 // The spreadsheet module through the record road, judged by real readers (WorkbookJudge.h) against SQL.
 #include "formats/field/RDFieldFormat.h"
+#include "model/objects/text/RDTextObject.h"
 #include "interfaces/ExportOptionBlocks.h"
 #include "tests/export/engine/RecordExportFixture.h"
 #include "tests/export/xls/WorkbookJudge.h"
@@ -256,6 +257,32 @@ TEST(ExcelExport, APageBreakOfTheReportIsOneOfTheSheetAndThePageRangeCountsTheir
                             " ORDER BY part, r"),
               "same 4");
     EXPECT_EQ(judgeWorkbook(data, second.output, "", "[]", L"layout"), R"({"breaks": [[]], "widths": [[6736, 3143]]})");
+}
+
+TEST(ExcelExport, ThePageHeaderAndFooterComeOnceOrAroundEveryPage)
+{
+    SqliteFixture data(salesSql);
+    SalesReport sales(data);
+    sales.footer->getSectionOptions().newPageAfter = true;
+    RDSection& header = sales.report.section(AreaPairKind::page, true);
+    RDSection& footer = sales.report.section(AreaPairKind::page, false);
+    sales.report.place(RDTextObject::createTextObject(header, L"Sales"), header, {0, 0, 1400, 220});
+    sales.report.place(RDTextObject::createTextObject(footer, L"End"), footer, {0, 0, 1400, 220});
+    const auto rowsWith = [&](std::uint16_t use) {
+        ExportExcelOptions options = reportDefaults();
+        options.exportPageAreaPair = use;
+        RecordExport run;
+        EXPECT_OK(run.run(*sales.report.document, module, 9, reinterpret_cast<ExportOptionBlock*>(&options)))
+            << errorChainText();
+        return judgeWorkbook(data, run.output, "", "[]", L"formulas");
+    };
+    const std::string a = "a,\n2,4\n5,0.5\n,4.5\n", b = "b,\n1,2.5\n3,10\n,12.5\n", c = "c,\n4,-1.25\n6,3\n,1.75\n";
+    const std::string total = ",18.75\n";
+    EXPECT_EQ(rowsWith(0), a + b + c + total);
+    EXPECT_EQ(rowsWith(1), "Sales,\n" + a + b + c + total + "End,\n");
+    // Each page ends at a group's page break: its footer, then the next page's header.
+    const std::string page = "End,\nSales,\n";
+    EXPECT_EQ(rowsWith(2), "Sales,\n" + a + page + b + page + c + page + total + "End,\n");
 }
 
 TEST(ExcelExport, TheTabularFormRepeatsEachGroupsValuesInTheRowsOfItsRecords)

@@ -127,6 +127,21 @@ TEST(ExcelExport, CellsShowTheirValuesAsTheReportFormatsThem)
     compare();
 }
 
+TEST(ExcelExport, DatesBecomeTheReportsTextsWhenTheOptionsSaySo)
+{
+    SqliteFixture data(itemsSql);
+    ItemsReport items(data);
+    ExportExcelOptions options = reportDefaults();
+    options.convertDateToString = 1;
+    RecordExport run;
+    ASSERT_OK(run.run(*items.report.document, module, 9, reinterpret_cast<ExportOptionBlock*>(&options)))
+        << errorChainText();
+    // The report's default date form is the year, month and day of two digits each.
+    EXPECT_EQ(judgeWorkbook(data, run.output, "SELECT id, name, amount, substr(sold, 3) FROM items ORDER BY rowid",
+                            "[]", L"xlrd"),
+              "same 6");
+}
+
 TEST(ExcelExport, TextsBeyondTheWesternCodePageKeepEveryCharacterFromVersion8On)
 {
     SqliteFixture data(
@@ -191,8 +206,8 @@ struct SalesReport
         addSqliteTable(report.definition(), data, L"items");
         RDDatabaseFieldDefinition& amount = report.column(L"items.amount");
         RDGroupAreaPair& group = report.addGroup(report.column(L"items.category"));
-        report.placeField(report.section(AreaPairKind::group, true, 0), report.column(L"items.category"),
-                          {0, 0, 1400, 220});
+        name = &report.placeField(report.section(AreaPairKind::group, true, 0), report.column(L"items.category"),
+                                  {0, 0, 1400, 220});
         report.placeField(report.detail(), report.column(L"items.id"), {0, 0, 1400, 220});
         report.placeField(report.detail(), amount, {3000, 0, 4400, 220});
         footer = &report.section(AreaPairKind::group, false, 0);
@@ -200,6 +215,7 @@ struct SalesReport
         report.placeField(report.section(AreaPairKind::report, false), report.addSum(amount), {3000, 0, 4400, 220});
     }
     TestReport report;
+    RDFieldObject* name = nullptr;
     RDSection* footer = nullptr;
 };
 
@@ -283,6 +299,37 @@ TEST(ExcelExport, ThePageHeaderAndFooterComeOnceOrAroundEveryPage)
     // Each page ends at a group's page break: its footer, then the next page's header.
     const std::string page = "End,\nSales,\n";
     EXPECT_EQ(rowsWith(2), "Sales,\n" + a + page + b + page + c + page + total + "End,\n");
+}
+
+TEST(ExcelExport, ColumnsComeFromTheNamedAreaOrFromEveryAreaWithColumnAlignment)
+{
+    SqliteFixture data(salesSql);
+    SalesReport sales(data);
+    // The group's name stands between the details' two columns.
+    sales.name->setLeft(1500);
+    const auto rowsWith = [&](bool alignment, std::uint16_t area) {
+        ExportExcelOptions options = reportDefaults();
+        options.maintainColumnAlignment = alignment ? 1 : 0;
+        options.areaType = area;
+        RecordExport run;
+        EXPECT_OK(run.run(*sales.report.document, module, 9, reinterpret_cast<ExportOptionBlock*>(&options)))
+            << errorChainText();
+        return judgeWorkbook(data, run.output, "", "[]", L"formulas");
+    };
+    // The rows of the first group, its name to its total.
+    const auto firstRows = [](const std::string& rows) {
+        std::size_t end = 0;
+        for (int line = 0; line < 4 && end != std::string::npos; ++line)
+            end = rows.find('\n', end + (line > 0 ? 1 : 0));
+        return rows.substr(0, end == std::string::npos ? end : end + 1);
+    };
+    // The details' edges: the name goes into the first column, the nearest edge on its left.
+    EXPECT_EQ(firstRows(rowsWith(false, 4)), "a,\n2,4\n5,0.5\n,4.5\n");
+    // Every area's edges: a column of its own between the others.
+    EXPECT_EQ(firstRows(rowsWith(true, 4)), ",a,\n2,,4\n5,,0.5\n,,4.5\n");
+    // The group header's one edge: every object stands in the first column or, where a row's first is taken, the
+    // next.
+    EXPECT_EQ(firstRows(rowsWith(false, 3)), "a,\n2,4\n5,0.5\n4.5,\n");
 }
 
 TEST(ExcelExport, TheTabularFormRepeatsEachGroupsValuesInTheRowsOfItsRecords)

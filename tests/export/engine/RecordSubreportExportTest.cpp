@@ -7,6 +7,7 @@
 #include "model/areas/RDArea.h"
 #include "model/objects/text/RDTextObject.h"
 #include "tests/export/LinesSubreport.h"
+#include "tests/export/xls/ExcelDefaults.h"
 #include "tests/export/xls/WorkbookJudge.h"
 #include "tests/export/engine/PdfPages.h"
 #include "tests/export/engine/RecordExportFixture.h"
@@ -256,12 +257,7 @@ TEST_F(RecordSubreportExport, AWorkbookGivesTheSubreportsRowsBetweenItsSectionAn
 {
     // LibreOffice shows the cells as the report formats them; its separated values fill every row out to the sheet's
     // widest, which the comparison leaves aside.
-    ExportExcelOptions options;
-    options.useConstantColumnWidth = 1;
-    options.constantColumnWidth = 720;
-    options.areaType = 4;
-    options.exportAllPages = 1;
-    options.maintainRelativeObjectPosition = 1;
+    const ExportExcelOptions options = excelReportDefaults();
     RecordExport run;
     ASSERT_OK(run.run(*report.document, L"ztxf_xls", 9, reinterpret_cast<const ExportOptionBlock*>(&options)))
         << errorChainText();

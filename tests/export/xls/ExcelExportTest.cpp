@@ -3,6 +3,7 @@
 #include "model/objects/text/RDTextObject.h"
 #include "interfaces/ExportOptionBlocks.h"
 #include "tests/export/engine/RecordExportFixture.h"
+#include "tests/export/xls/ExcelDefaults.h"
 #include "tests/export/xls/WorkbookJudge.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/SqliteTables.h"
@@ -13,27 +14,10 @@ namespace {
 
 constexpr wchar_t module[] = L"ztxf_xls";
 
-/// The block that the report's default export options give; without a block the module would ask for its options.
-ExportExcelOptions reportDefaults()
-{
-    ExportExcelOptions options;
-    options.tabHasColumnHeadings = 1;
-    options.useConstantColumnWidth = 1;
-    options.constantColumnWidth = 720;
-    options.areaType = 4;
-    options.areaGroupNumber = 1;
-    options.pageBreaks = 1;
-    options.exportAllPages = 1;
-    options.chopPageHeader = 1;
-    options.maintainRelativeObjectPosition = 1;
-    options.exportPageAreaPair = 1;
-    return options;
-}
-
 /// The defaults' block, for the calls that change none of them.
 const ExportOptionBlock* defaults()
 {
-    static const ExportExcelOptions options = reportDefaults();
+    static const ExportExcelOptions options = excelReportDefaults();
     return reinterpret_cast<const ExportOptionBlock*>(&options);
 }
 
@@ -131,7 +115,7 @@ TEST(ExcelExport, DatesBecomeTheReportsTextsWhenTheOptionsSaySo)
 {
     SqliteFixture data(itemsSql);
     ItemsReport items(data);
-    ExportExcelOptions options = reportDefaults();
+    ExportExcelOptions options = excelReportDefaults();
     options.convertDateToString = 1;
     RecordExport run;
     ASSERT_OK(run.run(*items.report.document, module, 9, reinterpret_cast<ExportOptionBlock*>(&options)))
@@ -223,7 +207,7 @@ TEST(ExcelExport, GroupAndReportTotalsAreSumFormulasOverTheRowsThatTheyTotal)
 {
     SqliteFixture data(salesSql);
     SalesReport sales(data);
-    ExportExcelOptions options = reportDefaults();
+    ExportExcelOptions options = excelReportDefaults();
     options.useWorksheetFunctions = 1;
     for (const std::uint32_t index : {3u, 9u}) {
         SCOPED_TRACE(index);
@@ -247,7 +231,7 @@ TEST(ExcelExport, APageBreakOfTheReportIsOneOfTheSheetAndThePageRangeCountsTheir
     SqliteFixture data(salesSql);
     SalesReport sales(data);
     sales.footer->getSectionOptions().newPageAfter = true;
-    ExportExcelOptions options = reportDefaults();
+    ExportExcelOptions options = excelReportDefaults();
     RecordExport run;
     ASSERT_OK(run.run(*sales.report.document, module, 9, reinterpret_cast<ExportOptionBlock*>(&options)))
         << errorChainText();
@@ -285,7 +269,7 @@ TEST(ExcelExport, ThePageHeaderAndFooterComeOnceOrAroundEveryPage)
     sales.report.place(RDTextObject::createTextObject(header, L"Sales"), header, {0, 0, 1400, 220});
     sales.report.place(RDTextObject::createTextObject(footer, L"End"), footer, {0, 0, 1400, 220});
     const auto rowsWith = [&](std::uint16_t use) {
-        ExportExcelOptions options = reportDefaults();
+        ExportExcelOptions options = excelReportDefaults();
         options.exportPageAreaPair = use;
         RecordExport run;
         EXPECT_OK(run.run(*sales.report.document, module, 9, reinterpret_cast<ExportOptionBlock*>(&options)))
@@ -308,7 +292,7 @@ TEST(ExcelExport, ColumnsComeFromTheNamedAreaOrFromEveryAreaWithColumnAlignment)
     // The group's name stands between the details' two columns.
     sales.name->setLeft(1500);
     const auto rowsWith = [&](bool alignment, std::uint16_t area) {
-        ExportExcelOptions options = reportDefaults();
+        ExportExcelOptions options = excelReportDefaults();
         options.maintainColumnAlignment = alignment ? 1 : 0;
         options.areaType = area;
         RecordExport run;

@@ -148,13 +148,12 @@ void ExcelJob::plan()
                 for (const PlannedCell& cell : line.cells) {
                     planObject(*cell.object);
                     const auto& plan = m_plans[cell.object];
+                    // A number of the details is a field object with a field: its name is that of the field.
                     if (area->bandKind == static_cast<std::uint16_t>(ExportBandKind::details) &&
                         plan.kind == CellKind::number)
-                        detailColumns.emplace_back(
-                            static_cast<const FieldObjectRecord*>(cell.object->kindRecord)->field->name
-                                ? static_cast<const FieldObjectRecord*>(cell.object->kindRecord)->field->name
-                                : L"",
-                            cell.column);
+                        if (const wchar_t* name =
+                                static_cast<const FieldObjectRecord*>(cell.object->kindRecord)->field->name)
+                            detailColumns.emplace_back(name, cell.column);
                 }
     }
     m_groups.assign(report()->groupLevels + 1u, GroupRows{});

@@ -14,7 +14,7 @@ namespace zentyr::test {
 
 /// Runs a shell command line of this machine's own, which marks its end by making `done` (a path of this machine's
 /// own). Wine starts such a program detached, with neither its end nor its exit code to wait for, so the mark is
-/// awaited instead, for at most `seconds`.
+/// awaited instead, for `seconds` at most (a reader that starts an office suite takes longer than most).
 inline bool runShell(const std::wstring& command, const std::wstring& done, int seconds = 15)
 {
     STARTUPINFOW startup{.cb = sizeof(STARTUPINFOW)};

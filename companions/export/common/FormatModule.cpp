@@ -51,7 +51,7 @@ std::int32_t initExportFormat(const FormatModuleDescription& module, HWND parent
         // A job given no options asks the user for them, where the module has a dialog.
         OwnedOptionBlock chosen(nullptr, [](ExportOptionBlock* block) { ::operator delete(block); });
         if (!options && module.askOptions) {
-            switch (module.askOptions(parent, formatIndex, chosen, setupError)) {
+            switch (module.askOptions(parent, formatIndex, reportRecord, chosen, setupError)) {
             case OptionsAnswer::chosen: options = chosen.get(); break;
             case OptionsAnswer::cancelled: return ExportResult::cancelled;
             case OptionsAnswer::failed: return exportFailed;

@@ -63,11 +63,13 @@ struct FormatModuleDescription
     /// Null, with the text in `error`, when the job cannot start. `reportRecord` is the server's ReportRecord.
     std::unique_ptr<FormatJob> (*createJob)(std::uint32_t formatIndex, const ExportOptionBlock* options,
                                             const void* reportRecord, std::wstring& error);
-    /// For a module with an options dialog of its own: shows it over `parent` when a job is given no options, as a
-    /// prompted export does, and gives the block chosen, which createJob then gets. Null for a module whose options
-    /// need no dialog: without options its job takes the defaults.
-    OptionsAnswer (*askOptions)(HWND parent, std::uint32_t formatIndex, OwnedOptionBlock& chosen,
-                                std::wstring& error) = nullptr;
+    /// For a module with an options dialog of its own: a job given no options, as a prompted export's is, first
+    /// shows it over `parent`. `reportRecord` is the server's ReportRecord, for a dialog that offers the report's areas
+    /// or groups. On `chosen` the block in `chosen` goes to createJob (left empty, the format's defaults hold);
+    /// `failed` comes with the reason in `error`. Null for a module whose options need no dialog: without options its
+    /// job takes the defaults.
+    OptionsAnswer (*askOptions)(HWND parent, std::uint32_t formatIndex, const void* reportRecord,
+                                OwnedOptionBlock& chosen, std::wstring& error) = nullptr;
 };
 
 /// A failure that is no ExportResult of its own.

@@ -36,7 +36,7 @@ std::unique_ptr<FormatJob> createHtmlJob(std::uint32_t formatIndex, const Export
 }
 
 // A prompted export asks for the options in the module's dialog.
-OptionsAnswer askOptions(HWND parent, std::uint32_t, OwnedOptionBlock& chosen, std::wstring& error)
+OptionsAnswer askOptions(HWND parent, std::uint32_t, const void*, OwnedOptionBlock& chosen, std::wstring& error)
 {
     HtmlExportSettings settings;
     const OptionsAnswer answer = askHtmlOptions(parent, settings, error);

@@ -2,21 +2,12 @@
 
 #include "companions/export/htmlexport/HtmlOptionsIds.h"
 #include "companions/export/htmlexport/HtmlPageFiles.h"
-
-#include <iterator>
+#include "support/system/DialogBindings.h"
 
 namespace zentyr {
 namespace {
 
-/// One control of the dialog and the setting that it shows: a check box bound to a flag, or an edit to a text.
-struct HtmlOptionBinding
-{
-    int control;
-    bool HtmlExportSettings::* flag = nullptr;
-    std::wstring HtmlExportSettings::* text = nullptr;
-};
-
-constexpr HtmlOptionBinding htmlOptionRows[] = {
+constexpr DialogBinding<HtmlExportSettings> htmlOptionRows[] = {
     {.control = htmlFileNameEdit, .text = &HtmlExportSettings::fileName},
     {.control = htmlSeparatedPagesCheck, .flag = &HtmlExportSettings::separatedPages},
     {.control = htmlPageNavigatorCheck, .flag = &HtmlExportSettings::pageNavigator},
@@ -32,27 +23,15 @@ struct DialogState
 
 void load(HWND dialog, const HtmlExportSettings& settings)
 {
-    for (const HtmlOptionBinding& row : htmlOptionRows) {
-        if (row.flag)
-            CheckDlgButton(dialog, row.control, settings.*row.flag ? BST_CHECKED : BST_UNCHECKED);
-        else
-            SetDlgItemTextW(dialog, row.control, (settings.*row.text).c_str());
-    }
+    fillBoundControls(dialog, htmlOptionRows, settings);
     SendDlgItemMessageW(dialog, htmlFileNameEdit, EM_LIMITTEXT, longestName, 0);
 }
 
 HtmlExportSettings read(HWND dialog, HtmlExportSettings settings)
 {
-    for (const HtmlOptionBinding& row : htmlOptionRows) {
-        if (row.flag) {
-            settings.*row.flag = IsDlgButtonChecked(dialog, row.control) == BST_CHECKED;
-        } else {
-            const HWND control = GetDlgItem(dialog, row.control);
-            std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-            text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-            settings.*row.text = std::move(text);
-        }
-    }
+    // The rows hold no number, so none is refused.
+    std::wstring why;
+    readBoundControls(dialog, htmlOptionRows, settings, why);
     return settings;
 }
 

@@ -1,6 +1,7 @@
 #include "companions/export/xls/ExcelOptionsDialog.h"
 
 #include "companions/export/xls/ExcelOptionsDialogIds.h"
+#include "support/system/DialogBindings.h"
 #include "support/system/DialogLayout.h"
 
 #include <algorithm>
@@ -22,41 +23,46 @@ constexpr short columnWidth = 140;
 /// The id of a label that the code never names.
 constexpr WORD unnamedLabel = 0xFFFF;
 
-/// A setting that one check box shows.
-struct CheckRow
-{
-    int id;
-    const wchar_t* label;
-    bool ExcelSettings::* setting;
+/// The widest column, in twips, and the largest page number.
+constexpr long widestTwips = 30600;
+constexpr long largestPage = 65535;
+
+using Row = DialogBinding<ExcelSettings>;
+
+constexpr Row checkRows[] = {
+    {.control = tabularCheck, .label = L"&Tabular format", .flag = &ExcelSettings::tabular},
+    {.control = headingsCheck, .label = L"Column &headings", .flag = &ExcelSettings::columnHeadings},
+    {.control = functionsCheck,
+     .label = L"&Worksheet functions for totals",
+     .flag = &ExcelSettings::worksheetFunctions},
+    {.control = pageBreaksCheck, .label = L"&Page breaks", .flag = &ExcelSettings::pageBreaks},
+    {.control = datesAsTextCheck, .label = L"&Dates as text", .flag = &ExcelSettings::datesAsText},
+    {.control = chopPageHeaderCheck, .label = L"&Chop page header", .flag = &ExcelSettings::chopPageHeader},
+    {.control = alignmentCheck, .label = L"Maintain column &alignment", .flag = &ExcelSettings::columnAlignment},
+    {.control = relativePositionCheck,
+     .label = L"Maintain &relative object position",
+     .flag = &ExcelSettings::relativeObjectPosition},
+    {.control = gridlinesCheck, .label = L"Show &gridlines", .flag = &ExcelSettings::gridlines},
+    {.control = formatsInDataOnlyCheck, .label = L"&Formats in data only", .flag = &ExcelSettings::formatsInDataOnly},
+    {.control = imagesInDataOnlyCheck, .label = L"&Images in data only", .flag = &ExcelSettings::imagesInDataOnly},
 };
 
-constexpr CheckRow checkRows[] = {
-    {tabularCheck, L"&Tabular format", &ExcelSettings::tabular},
-    {headingsCheck, L"Column &headings", &ExcelSettings::columnHeadings},
-    {functionsCheck, L"&Worksheet functions for totals", &ExcelSettings::worksheetFunctions},
-    {pageBreaksCheck, L"&Page breaks", &ExcelSettings::pageBreaks},
-    {datesAsTextCheck, L"&Dates as text", &ExcelSettings::datesAsText},
-    {chopPageHeaderCheck, L"&Chop page header", &ExcelSettings::chopPageHeader},
-    {alignmentCheck, L"Maintain column &alignment", &ExcelSettings::columnAlignment},
-    {relativePositionCheck, L"Maintain &relative object position", &ExcelSettings::relativeObjectPosition},
-    {gridlinesCheck, L"Show &gridlines", &ExcelSettings::gridlines},
-    {formatsInDataOnlyCheck, L"&Formats in data only", &ExcelSettings::formatsInDataOnly},
-    {imagesInDataOnlyCheck, L"&Images in data only", &ExcelSettings::imagesInDataOnly},
-};
-
-/// A whole number that one edit shows, with its range; `enabledBy` is the radio button that enables it, if any.
-struct NumberRow
-{
-    int id;
-    std::uint16_t ExcelSettings::* setting;
-    const wchar_t* name;
-    int enabledBy;
-};
-
-constexpr NumberRow numberRows[] = {
-    {groupNumberEdit, &ExcelSettings::areaGroupNumber, L"The group number", areaWidthRadio},
-    {firstPageEdit, &ExcelSettings::firstPage, L"The first page", pageRangeRadio},
-    {lastPageEdit, &ExcelSettings::lastPage, L"The last page", pageRangeRadio},
+/// The whole numbers, each enabled by its radio button; the group number's highest is the report's groups.
+constexpr Row numberRows[] = {
+    {.control = groupNumberEdit,
+     .number = &ExcelSettings::areaGroupNumber,
+     .name = L"The group number",
+     .enabledBy = areaWidthRadio},
+    {.control = firstPageEdit,
+     .number = &ExcelSettings::firstPage,
+     .name = L"The first page",
+     .highest = largestPage,
+     .enabledBy = pageRangeRadio},
+    {.control = lastPageEdit,
+     .number = &ExcelSettings::lastPage,
+     .name = L"The last page",
+     .highest = largestPage,
+     .enabledBy = pageRangeRadio},
 };
 
 struct AreaChoice
@@ -74,10 +80,6 @@ constexpr AreaChoice areaChoices[] = {
 
 constexpr const wchar_t* pageAreaPairChoices[] = {L"Not exported", L"Once per report", L"On each page"};
 
-/// The widest column, in twips, and the largest page number.
-constexpr long widestTwips = 30600;
-constexpr long largestPage = 65535;
-
 struct DialogState
 {
     ExcelSettings settings;
@@ -89,17 +91,14 @@ void enableByRadios(HWND dialog)
     const bool constant = IsDlgButtonChecked(dialog, constantWidthRadio) == BST_CHECKED;
     EnableWindow(GetDlgItem(dialog, constantWidthEdit), constant);
     EnableWindow(GetDlgItem(dialog, areaCombo), !constant);
-    for (const NumberRow& row : numberRows)
-        EnableWindow(GetDlgItem(dialog, row.id), IsDlgButtonChecked(dialog, row.enabledBy) == BST_CHECKED);
+    enableBoundControls(dialog, numberRows);
 }
 
 void fill(HWND dialog, const DialogState& state)
 {
     const ExcelSettings& settings = state.settings;
-    for (const CheckRow& row : checkRows)
-        CheckDlgButton(dialog, row.id, settings.*row.setting ? BST_CHECKED : BST_UNCHECKED);
-    for (const NumberRow& row : numberRows)
-        SetDlgItemInt(dialog, row.id, settings.*row.setting, FALSE);
+    fillBoundControls(dialog, checkRows, settings);
+    fillBoundControls(dialog, numberRows, settings);
     CheckRadioButton(dialog, constantWidthRadio, areaWidthRadio,
                      settings.constantColumnWidth ? constantWidthRadio : areaWidthRadio);
     SetDlgItemInt(dialog, constantWidthEdit, static_cast<UINT>(std::lround(settings.columnWidthTwips)), FALSE);
@@ -127,8 +126,8 @@ bool refuse(HWND dialog, int id, const std::wstring& why)
 bool read(HWND dialog, DialogState& state)
 {
     ExcelSettings settings = state.settings;
-    for (const CheckRow& row : checkRows)
-        settings.*row.setting = IsDlgButtonChecked(dialog, row.id) == BST_CHECKED;
+    std::wstring why;
+    readBoundControls(dialog, checkRows, settings, why);
     settings.constantColumnWidth = IsDlgButtonChecked(dialog, constantWidthRadio) == BST_CHECKED;
     settings.allPages = IsDlgButtonChecked(dialog, allPagesRadio) == BST_CHECKED;
     if (settings.constantColumnWidth) {
@@ -139,17 +138,11 @@ bool read(HWND dialog, DialogState& state)
                               std::to_wstring(widestTwips) + L".");
         settings.columnWidthTwips = static_cast<double>(width);
     }
-    for (const NumberRow& row : numberRows) {
-        if (IsDlgButtonChecked(dialog, row.enabledBy) != BST_CHECKED)
-            continue;
-        const long limit = row.id == groupNumberEdit ? state.groupCount : largestPage;
-        long value = 0;
-        if (!readWholeNumber(dialog, row.id, value) || value < 0 || value > limit)
-            return refuse(dialog, row.id,
-                          std::wstring(row.name) + L" must be a whole number from 0 to " + std::to_wstring(limit) +
-                              L".");
-        settings.*row.setting = static_cast<std::uint16_t>(value);
-    }
+    const auto highestOf = [&](const Row& row) {
+        return row.control == groupNumberEdit ? state.groupCount : row.highest;
+    };
+    if (const Row* refused = readBoundControls(dialog, numberRows, settings, why, highestOf))
+        return refuse(dialog, refused->control, why);
     if (!settings.allPages && settings.lastPage != 0 && settings.lastPage < settings.firstPage)
         return refuse(dialog, lastPageEdit, L"The last page must not come before the first.");
     const LRESULT area = SendDlgItemMessageW(dialog, areaCombo, CB_GETCURSEL, 0, 0);
@@ -193,8 +186,8 @@ DialogLayout layoutOfDialog()
 {
     DialogLayout layout(L"Excel Format Options", dialogWidth, dialogHeight);
     short y = 7;
-    for (const CheckRow& row : checkRows) {
-        layout.item(DialogItemClass::button, row.label, static_cast<WORD>(row.id), BS_AUTOCHECKBOX | WS_TABSTOP,
+    for (const Row& row : checkRows) {
+        layout.item(DialogItemClass::button, row.label, static_cast<WORD>(row.control), BS_AUTOCHECKBOX | WS_TABSTOP,
                     leftColumn, y, columnWidth, 10);
         y = static_cast<short>(y + rowHeight);
     }

@@ -112,23 +112,26 @@ struct LoadedModule
         encode = findExport<Encode>(module.get(), "UXFEncodeFormatOptionsW");
         term = findExport<Term>(module.get(), "UXFTermExportFormatW");
         freeBlock = findExport<Free>(module.get(), "UXFFreeFormatOptionsW");
+        errorText = findExport<ErrorText>(module.get(), "UXFGetErrorTextW");
     }
     using Init = std::int32_t(__stdcall*)(HWND, const void*, std::uint32_t, const ExportOptionBlock*, ExportJob*,
                                           const void**);
     using Encode = std::int32_t(__stdcall*)(ExportJob, ExportOptionBlock**, std::uint16_t*);
     using Term = std::int32_t(__stdcall*)(ExportJob, std::int32_t);
     using Free = std::int32_t(__stdcall*)(std::uint32_t, ExportOptionBlock*);
+    using ErrorText = const wchar_t*(__stdcall*)(ExportJob);
     ModuleHandle module;
     Init init = nullptr;
     Encode encode = nullptr;
     Term term = nullptr;
     Free freeBlock = nullptr;
+    ErrorText errorText = nullptr;
 };
 
 TEST(ExcelOptionsDialog, APromptedExportAsksForTheOptionsAndItsJobKeepsThemOrCancels)
 {
     LoadedModule loaded;
-    ASSERT_TRUE(loaded.init && loaded.encode && loaded.term && loaded.freeBlock);
+    ASSERT_TRUE(loaded.init && loaded.encode && loaded.term && loaded.freeBlock && loaded.errorText);
     ReportRecord report;
     report.groupLevels = 1;
 
@@ -164,6 +167,14 @@ TEST(ExcelOptionsDialog, APromptedExportAsksForTheOptionsAndItsJobKeepsThemOrCan
     job = nullptr;
     EXPECT_EQ(loaded.init(nullptr, &report, 7, nullptr, &job, &information), 6);
     EXPECT_EQ(job, nullptr);
+
+    // A dialog that cannot be shown, its owner gone, fails the export with the reason: it is no cancel.
+    const HWND gone = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(gone);
+    DestroyWindow(gone);
+    EXPECT_EQ(loaded.init(gone, &report, 7, nullptr, &job, &information), 1);
+    EXPECT_EQ(job, nullptr);
+    EXPECT_NE(std::wstring(loaded.errorText(nullptr)).find(L"could not be shown"), std::wstring::npos);
 
     // The formats without options open no dialog.
     ASSERT_EQ(loaded.init(nullptr, &report, 0, nullptr, &job, &information), 0);

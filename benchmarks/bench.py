@@ -229,7 +229,8 @@ def main(root, rows, postgres=False):
         floor, the most that the figure may be, in its unit; a row without one has no verdict."""
         ratio = figure / floor_figure if floor_figure else None
         shown = f"{figure:.3f} s" if unit == "s" else f"{figure / MEGABYTE:.0f} MB"
-        floor_shown = f"{floor_figure:.3f} s" if floor_figure is not None else ""
+        floor_shown = "" if floor_figure is None else (
+            f"{floor_figure:.3f} s" if unit == "s" else f"{floor_figure / MEGABYTE:.0f} MB")
         if limit is None:
             must, verdict = "", ""
         elif ratio is not None:
@@ -255,6 +256,18 @@ def sqlite_table(bench, rows, tenth, hundredth, table, add):
     read, read_tenth = bench.report("read", rows), bench.report("read", tenth)
     say(f"Exporting {count(rows)} rows to separated values")
     csv, csv_tenth = bench.report("csv", rows), bench.report("csv", tenth)
+    say(f"Exporting {count(rows)} rows to HTML")
+    html, html_tenth = bench.report("html", rows), bench.report("html", tenth)
+    html_peak = bench.peak(bench.root / "benchmarks/sales_report.vbs", windows_path(bench.database(rows)), "html",
+                           windows_path(bench.work / f"out-html-{rows}-memory.html"))
+    html_tenth_peak = bench.peak(bench.root / "benchmarks/sales_report.vbs", windows_path(bench.database(tenth)),
+                                 "html", windows_path(bench.work / f"out-html-{tenth}-memory.html"))
+    say(f"Exporting {count(rows)} rows to Excel")
+    xls = bench.report("xls", rows)
+    xls_peak = bench.peak(bench.root / "benchmarks/sales_report.vbs", windows_path(bench.database(rows)), "xls",
+                          windows_path(bench.work / "out-xls-memory.xls"))
+    xls_tenth_peak = bench.peak(bench.root / "benchmarks/sales_report.vbs", windows_path(bench.database(tenth)), "xls",
+                                windows_path(bench.work / "out-xls-tenth-memory.xls"))
     say(f"Exporting {count(tenth)} rows to PDF")
     pdf, pdf_tenth = bench.report("pdf", tenth), bench.report("pdf", hundredth)
     lines = tenth + 2 * REGIONS
@@ -298,6 +311,9 @@ def sqlite_table(bench, rows, tenth, hundredth, table, add):
     add(f"ReadRecords, {count(rows)} rows", floor, read, sql, 1.5)
     add(f"separated values, {count(rows)} rows, reading included", floor, csv, sql, 3)
     add(f"PDF, {count(tenth)} rows, reading included", "cairo alone drawing the same strings", pdf, drawing, 2)
+    add(f"HTML, {count(rows)} rows, reading included", "separated values of the same", html, csv, 3)
+    add(f"HTML, {count(rows)} rows", f"the same, {count(tenth)} rows", html, html_tenth, 12)
+    add(f"Excel 97, {count(rows)} rows, reading included", "separated values of the same", xls, csv, 3)
     add(f"ReadRecords, {count(rows)} rows", f"the same, {count(tenth)} rows", read, read_tenth, 12)
     add(f"separated values, {count(rows)} rows", f"the same, {count(tenth)} rows", csv, csv_tenth, 12)
     add(f"PDF, {count(tenth)} rows", f"the same, {count(hundredth)} rows", pdf, pdf_tenth, 12)
@@ -316,6 +332,12 @@ def sqlite_table(bench, rows, tenth, hundredth, table, add):
     add(f"peak memory, {count(rows)} rows, cross-tab of {REGIONS} x 12", "", crosstab_peak, None, unit="MB")
     add(f"peak memory, ReadRecords of {count(rows)} rows", "", read_peak, None, unit="MB")
     add(f"peak memory, {count(rows)} rows to PDF", "", peak, None, 300, unit="MB")
+    # The pages go out as they are made: ten times the rows take no more memory than a fifth more.
+    add(f"peak memory, {count(rows)} rows to HTML", f"the same, {count(tenth)} rows", html_peak, html_tenth_peak, 1.2,
+        unit="MB")
+    # The workbook's sheets wait on disk for its leading records: its memory does not grow with the rows.
+    add(f"peak memory, {count(rows)} rows to Excel 97", f"the same, {count(tenth)} rows", xls_peak, xls_tenth_peak,
+        1.25, unit="MB")
     table.append(("create, open a small report, export a page", "a script that does nothing", f"{nothing:.3f} s",
                   f"{startup:.3f} s", f"+{startup - nothing:.3f} s", "at most 0.3 s more",
                   "pass" if startup - nothing <= 0.3 else "FAIL"))

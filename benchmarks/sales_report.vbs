@@ -3,8 +3,8 @@
 '   DATABASE is an SQLite file, or "postgres" for the table "sales" of the PostgreSQL server that the environment
 '   names (ZENTYR_PG_DSN, ZENTYR_PG_DATABASE, ZENTYR_PG_USER and ZENTYR_PG_PASSWORD, as scripts/lib/postgres.sh
 '   gives them).
-'   WORK is "read" (ReadRecords), "csv" or "pdf" (an export to OUTPUT, reading included), or "save" (saves the report
-'   to OUTPUT, for the start-up measure); "crosstab" reads the report with a cross-tab of the regions by month in its
+'   WORK is "read" (ReadRecords), "csv", "xls" (a workbook of 97), "pdf" or "html" (an export to OUTPUT, reading
+'   included), or "save" (saves the report to OUTPUT, for the start-up measure); "crosstab" reads the report with a cross-tab of the regions by month in its
 '   footer, and "widecrosstab" with one of 10,000 rows by 100 columns, each with the sum of the prices and the count
 '   of the customers in every cell; "groupcrosstab" exports to PDF with a cross-tab in each region's header, of the
 '   tens of the quantities by the prices' tenths; "groupchart" the same with a chart of that cross-tab in its place,
@@ -20,6 +20,8 @@ Const countOf = 6            ' ztSTCount
 Const pageNumber = 7         ' ztSVTPageNumber
 Const pdfFormat = 31         ' ztEFTPortableDocFormat
 Const separatedValues = 5    ' ztEFTCommaSeparatedValues
+Const htmlFormat = 32        ' ztEFTHTML40
+Const excel97 = 36           ' ztEFTExcel97
 Const toDisk = 1             ' ztEDTDiskFile
 Const monthly = 4            ' ztGCMonthly
 
@@ -144,6 +146,8 @@ Sub Main(arguments)
     Select Case work
         Case "read" report.ReadRecords
         Case "csv" ExportTo report, separatedValues, arguments(2)
+        Case "html" ExportTo report, htmlFormat, arguments(2)
+        Case "xls" ExportTo report, excel97, arguments(2)
         Case "pdf", "groupcrosstab", "groupchart", "again", "servergroup" ExportTo report, pdfFormat, arguments(2)
         Case "save" report.Save arguments(2)
         Case "crosstab", "widecrosstab" report.ReadRecords

@@ -2,10 +2,13 @@
 usage: check_sales_by_region.py FOLDER
 The PDF must hold every order once, region by region, with each region's subtotal and the grand total that SQL gives,
 and "Page k of n" in the footer of each page;
-qpdf must find nothing wrong with it; and the separated values must parse back to the same orders.
+qpdf must find nothing wrong with it; the separated values must parse back to the same orders; and the HTML, which
+tidy must find without errors, must show the same orders, subtotals and total on the same pages as the PDF, line by
+line as each page places its texts.
 """
 import csv
 from decimal import ROUND_HALF_UP, Decimal
+from html.parser import HTMLParser
 import re
 import sqlite3
 import subprocess
@@ -39,6 +42,11 @@ def check_pdf(folder, connection):
     check_number_headings(pdf)
     check_page_footers(text)
 
+    check_items("PDF", lines, connection)
+
+
+def check_items(kind, lines, connection):
+    """Every order of the lines, with each region's subtotal and the grand total, against SQL."""
     # An order's line starts with its number and its date, and ends with the unit price that the report's formula
     # gives and the amount; a subtotal is a line of one amount, and the grand total the amount after "Total".
     expected = []
@@ -64,8 +72,8 @@ def check_pdf(folder, connection):
     if found != expected:
         for index, (want, got) in enumerate(zip(expected, found)):
             if want != got:
-                fail(f"the PDF differs from SQL at item {index}: expected {want}, found {got}")
-        fail(f"the PDF has {len(found)} items where SQL gives {len(expected)}")
+                fail(f"the {kind} differs from SQL at item {index}: expected {want}, found {got}")
+        fail(f"the {kind} has {len(found)} items where SQL gives {len(expected)}")
 
 
 def check_number_headings(pdf):
@@ -110,12 +118,67 @@ def check_csv(folder, connection):
         fail(f"the separated values give {len(got)} orders that differ from the {len(want)} of SQL")
 
 
+class PlacedTexts(HTMLParser):
+    """The texts of each page box (class zt-page) of the HTML, each at the place that the boxes around it add up to,
+    in points from the page's corner."""
+
+    EMPTY = {"meta", "br", "img", "input", "hr", "link"}
+
+    def __init__(self):
+        super().__init__()
+        self.pages, self.places = [], []
+
+    def handle_starttag(self, tag, attrs):
+        if tag in self.EMPTY:
+            return
+        attributes = dict(attrs)
+        style = attributes.get("style") or ""
+        left = re.search(r"(?:^|;)left:(-?[\d.]+)pt", style)
+        top = re.search(r"(?:^|;)top:(-?[\d.]+)pt", style)
+        if "zt-page" in (attributes.get("class") or "").split():
+            self.pages.append([])
+            self.places.append((0.0, 0.0))
+            return
+        x, y = self.places[-1] if self.places else (0.0, 0.0)
+        self.places.append((x + float(left.group(1)) if left else x, y + float(top.group(1)) if top else y))
+
+    def handle_endtag(self, tag):
+        if tag not in self.EMPTY and self.places:
+            self.places.pop()
+
+    def handle_data(self, data):
+        if self.pages and self.places and data.strip():
+            self.pages[-1].append((*self.places[-1], data))
+
+
+def check_html(folder, connection, pdf_pages):
+    page = folder / "sales_by_region.html"
+    tidy = subprocess.run(["tidy", "-errors", "-quiet", str(page)], capture_output=True, text=True)
+    if tidy.returncode > 1:
+        fail(f"tidy finds errors in the HTML:\n{tidy.stderr}")
+    texts = PlacedTexts()
+    texts.feed(page.read_text(encoding="utf-8"))
+    if len(texts.pages) != pdf_pages:
+        fail(f"the HTML has {len(texts.pages)} pages where the PDF has {pdf_pages}")
+    # A line is the texts whose tops lie within a point of each other, from the left.
+    lines = []
+    for placed in texts.pages:
+        rows = {}
+        for left, top, text in sorted(placed, key=lambda item: (round(item[1]), item[0])):
+            rows.setdefault(round(top), []).extend(text.split())
+        lines.extend(words for _, words in sorted(rows.items()))
+    check_items("HTML", lines, connection)
+
+
 def main(folder):
     folder = Path(folder)
     connection = sqlite3.connect(folder / "sales.db")
     check_pdf(folder, connection)
     check_csv(folder, connection)
-    print("The example's PDF and separated values agree with SQL.")
+    pages = subprocess.run(["pdfinfo", str(folder / "sales_by_region.pdf")], capture_output=True, text=True,
+                           check=True).stdout
+    check_html(folder, connection, int(re.search(r"^Pages:\s+(\d+)", pages, re.M).group(1)))
+    print("The example's PDF, separated values and HTML agree with SQL.")
 
 
 if __name__ == "__main__":

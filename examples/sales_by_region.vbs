@@ -1,5 +1,5 @@
-' Builds a sales report through automation alone, over the database that scripts/example makes, and writes it three
-' ways: the report file, a PDF and separated values.
+' Builds a sales report through automation alone, over the database that scripts/example makes, and writes it four
+' ways: the report file, a PDF, separated values and HTML.
 ' usage: cscript sales_by_region.vbs FOLDER   (the folder holds sales.db; the outputs go there too)
 
 Const groupOnAnyValue = 14   ' ztGCAnyValue
@@ -9,6 +9,7 @@ Const pageNofM = 17          ' ztSVTPageNofM
 Const printDate = 0          ' ztSVTPrintDate
 Const pdfFormat = 31         ' ztEFTPortableDocFormat
 Const separatedValues = 5    ' ztEFTCommaSeparatedValues
+Const html = 32              ' ztEFTHTML40
 Const toDisk = 1             ' ztEDTDiskFile
 Const fontColour = 180       ' the condition formula of a field's colour
 
@@ -56,6 +57,7 @@ Sub Main(folder)
     report.Save folder & "\sales_by_region.rpt"
     ExportTo report, pdfFormat, folder & "\sales_by_region.pdf"
     ExportTo report, separatedValues, folder & "\sales_by_region.csv"
+    ExportTo report, html, folder & "\sales_by_region.html"
 End Sub
 
 ' Where each column starts and how wide it is, in twips; the numbers and their headings lie to the right.
@@ -101,4 +103,4 @@ If Err.Number <> 0 Then
     WScript.Echo "FAILED: error " & Hex(Err.Number) & ": " & Err.Description
     WScript.Quit 1
 End If
-WScript.Echo "Wrote sales_by_region.rpt, .pdf and .csv"
+WScript.Echo "Wrote sales_by_region.rpt, .pdf, .csv and .html"

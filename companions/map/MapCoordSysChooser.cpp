@@ -1,6 +1,6 @@
 // The chooser of a coordinate system: a small modal dialog, laid out here, with the list of the systems that the
 // control knows and OK and Cancel. A double click on a system chooses it too.
-#include "companions/map/DialogTemplate.h"
+#include "support/system/DialogLayout.h"
 #include "companions/map/MapCoordSys.h"
 
 #include <string_view>
@@ -76,7 +76,7 @@ bool runCoordSysChooser(HWND owner, MapCoordSysValues& chosen)
     // The user's pick reaches `chosen` only when confirmed.
     MapCoordSysValues picked = chosen;
     ChooserState state{&picked};
-    DialogTemplate layout(chooserTitle, 200, 120);
+    DialogLayout layout(chooserTitle, 200, 120);
     layout.item(DialogItemClass::listBox, L"", listId, LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP, 7, 7, 186, 84);
     layout.okAndCancel(200, 120);
     const INT_PTR answer = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), layout.get(), owner, chooserProcedure,

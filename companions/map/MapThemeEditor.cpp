@@ -1,6 +1,6 @@
 #include "companions/map/MapThemeEditor.h"
 
-#include "companions/map/DialogTemplate.h"
+#include "support/system/DialogLayout.h"
 
 #include <cwchar>
 #include <cwctype>
@@ -161,7 +161,7 @@ constexpr DWORD labelStyle = SS_LEFT;
 constexpr DWORD editStyle = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
 
 /// Runs an editor on a copy of the theme, that replaces it only when the user confirmed.
-bool runEditor(HWND owner, DialogTemplate& layout, DLGPROC procedure, MapTheme& theme)
+bool runEditor(HWND owner, DialogLayout& layout, DLGPROC procedure, MapTheme& theme)
 {
     MapTheme edited = theme;
     EditorState state{&edited};
@@ -178,7 +178,7 @@ bool runEditor(HWND owner, DialogTemplate& layout, DLGPROC procedure, MapTheme& 
 bool runThemeEditor(HWND owner, MapTheme& theme)
 {
     const ThemeKindRow& row = rowOf(theme.type);
-    DialogTemplate layout(L"Theme", editorWidth, editorHeight);
+    DialogLayout layout(L"Theme", editorWidth, editorHeight);
     const std::wstring kind = std::wstring(row.name) + L" theme";
     layout.item(DialogItemClass::label, kind, unnamedItem, labelStyle, 7, 7, 186, 10);
     if (row.edited != EditedValue::nothing) {
@@ -193,7 +193,7 @@ bool runThemeEditor(HWND owner, MapTheme& theme)
 bool runLegendEditor(HWND owner, MapTheme& theme)
 {
     constexpr short height = 70;
-    DialogTemplate layout(L"Legend", editorWidth, height);
+    DialogLayout layout(L"Legend", editorWidth, height);
     layout.item(DialogItemClass::label, L"Title:", unnamedItem, labelStyle, 7, 9, 50, 10);
     layout.item(DialogItemClass::edit, L"", ThemeEditorItem::legendTitle, editStyle, 60, 7, 133, 12);
     layout.item(DialogItemClass::label, L"Subtitle:", unnamedItem, labelStyle, 7, 25, 50, 10);

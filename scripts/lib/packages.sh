@@ -7,7 +7,10 @@ packages=(
     gmt-dcw iso-codes python3-netcdf4 tzdata
     fonts-liberation libx11-dev wine wine64 xauth xvfb
     ghostscript poppler-utils python3-olefile qpdf sqlite3
+    chromium tidy
     libsqliteodbc odbc-postgresql postgresql unixodbc
+    # The readers of the spreadsheet exports: an office suite without its windows, and Python's workbook reader.
+    libreoffice-calc-nogui python3-xlrd
 )
 
 # What running the 32-bit server needs beside them: Wine's 32-bit half, and ODBC with its drivers in 32 bits. They

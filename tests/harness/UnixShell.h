@@ -14,8 +14,8 @@ namespace zentyr::test {
 
 /// Runs a shell command line of this machine's own, which marks its end by making `done` (a path of this machine's
 /// own). Wine starts such a program detached, with neither its end nor its exit code to wait for, so the mark is
-/// awaited instead.
-inline bool runShell(const std::wstring& command, const std::wstring& done)
+/// awaited instead, for `seconds` at most (a reader that starts an office suite takes longer than most).
+inline bool runShell(const std::wstring& command, const std::wstring& done, int seconds = 15)
 {
     STARTUPINFOW startup{.cb = sizeof(STARTUPINFOW)};
     PROCESS_INFORMATION process{};
@@ -29,8 +29,8 @@ inline bool runShell(const std::wstring& command, const std::wstring& done)
         CloseHandle(process.hThread);
     if (process.dwProcessId && GetProcessId(process.hProcess) == process.dwProcessId)
         CloseHandle(process.hProcess);
-    constexpr int waitSteps = 300;
-    for (int step = 0; step < waitSteps; ++step) {
+    constexpr int stepsASecond = 20;
+    for (int step = 0; step < seconds * stepsASecond; ++step) {
         if (GetFileAttributesW((L"Z:" + done).c_str()) != INVALID_FILE_ATTRIBUTES)
             return true;
         Sleep(50);

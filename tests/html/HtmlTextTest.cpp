@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <limits>
+
 namespace zentyr::test {
 namespace {
 
@@ -48,6 +51,22 @@ TEST(HtmlText, BuildsCssFromNumbersAndCleanNames)
     EXPECT_EQ(html::fontFamily(L"';"), "'Arial', sans-serif");
     EXPECT_EQ(html::colour(0x00FF8000), "#0080ff");
     EXPECT_EQ(html::points(250), "12.50pt");
+}
+
+// Whole twips are written without the C library's formatter: the digits must be the formatter's own, which judges them.
+TEST(HtmlText, PointsHaveTheDigitsOfTheFormatterAtEveryLength)
+{
+    const auto formatted = [](double twips) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2fpt", twips / 20.0);
+        return std::string(text);
+    };
+    for (const double twips : {0.0, 1.0, -1.0, 3.0, 19.0, 20.0, -21.0, 250.0, 1999.0, 12240.0, -15840.0, 1e7 + 3,
+                               -123456789.0, 2147483647.0, 123.5, -0.25, 1e-9, 99999.999})
+        EXPECT_EQ(html::points(twips), formatted(twips)) << twips;
+    for (std::int32_t twips = -30000; twips <= 30000; twips += 7)
+        ASSERT_EQ(html::points(twips), formatted(twips)) << twips;
+    EXPECT_EQ(html::points(std::numeric_limits<double>::infinity()), "0.00pt");
 }
 
 TEST(HtmlText, WritesBase64AsItsStandardDoes)

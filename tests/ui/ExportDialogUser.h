@@ -7,6 +7,7 @@
 
 #include <commctrl.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,17 @@ inline HWND saveAsNameField(HWND dialog)
 
 /// A user in the Export dialog who chooses PDF and the disk and presses Enter, then, in the disk module's Save As,
 /// either names `target` or presses Escape (an empty `target`). What the Save As showed is noted.
+/// Picks the format of that name and the disk file in the Export dialog.
+inline void pickFormatOnDisk(HWND dialog, std::wstring_view format)
+{
+    const int row = exportRowOf(exportListState(dialog, ui::export_ids::formatList), format);
+    const int disk = exportRowOf(exportListState(dialog, ui::export_ids::destinationList), L"Disk file");
+    ASSERT_GE(row, 0);
+    ASSERT_GE(disk, 0);
+    pickExportRow(dialog, ui::export_ids::formatList, row);
+    pickExportRow(dialog, ui::export_ids::destinationList, disk);
+}
+
 struct PdfToDiskUser
 {
     PdfToDiskUser(DialogDriver& exportDialog, std::wstring target) : target(std::move(target))
@@ -92,14 +104,7 @@ struct PdfToDiskUser
             DialogDriver::click(dialog, IDOK);
         });
         exportDialog.startOnNextDialog();
-        exportDialog.then([](HWND dialog) {
-            const int pdf = exportRowOf(exportListState(dialog, ui::export_ids::formatList), L"Acrobat Format (PDF)");
-            const int disk = exportRowOf(exportListState(dialog, ui::export_ids::destinationList), L"Disk file");
-            ASSERT_GE(pdf, 0);
-            ASSERT_GE(disk, 0);
-            pickExportRow(dialog, ui::export_ids::formatList, pdf);
-            pickExportRow(dialog, ui::export_ids::destinationList, disk);
-        });
+        exportDialog.then([](HWND dialog) { pickFormatOnDisk(dialog, L"Acrobat Format (PDF)"); });
         exportDialog.then([this](HWND dialog) {
             saveAs.startOnNextDialog();
             DialogDriver::keyIn(GetDlgItem(dialog, IDOK), VK_RETURN);
@@ -109,6 +114,38 @@ struct PdfToDiskUser
     std::wstring target;
     DialogDriver saveAs;
     std::wstring saveAsTitle, suggested;
+};
+
+/// A user who picks a format of the HTML module and the disk, answers its options dialog in the steps of `answers`,
+/// each after the dialog has handled the one before, and names `target` in the Save As.
+struct HtmlToDiskUser
+{
+    HtmlToDiskUser(DialogDriver& exportDialog, std::wstring target, std::vector<DialogDriver::Step> answers)
+        : target(std::move(target))
+    {
+        saveAs.then([this](HWND dialog) {
+            SetWindowTextW(saveAsNameField(dialog), this->target.c_str());
+            DialogDriver::click(dialog, IDOK);
+        });
+        options.then([this](HWND dialog) {
+            wchar_t title[64]{};
+            GetWindowTextW(dialog, title, 64);
+            optionsTitle = title;
+            saveAs.startOnNextDialog();
+        });
+        for (DialogDriver::Step& answer : answers)
+            options.then(std::move(answer));
+        exportDialog.startOnNextDialog();
+        exportDialog.then([](HWND dialog) { pickFormatOnDisk(dialog, L"HTML 4.0"); });
+        exportDialog.then([this](HWND dialog) {
+            options.startOnNextDialog();
+            DialogDriver::keyIn(GetDlgItem(dialog, IDOK), VK_RETURN);
+        });
+    }
+
+    std::wstring target;
+    DialogDriver options, saveAs;
+    std::wstring optionsTitle;
 };
 
 } // namespace zentyr::test

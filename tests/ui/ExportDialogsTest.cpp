@@ -1,6 +1,8 @@
 // The Export dialog over the modules that the build installs (the disk and application destinations, the PDF, text,
-// separated-values and report-file formats), driven by control id; and the Exporting Records window with its Cancel.
+// separated-values, HTML and report-file formats), driven by control id, with the HTML module's options dialog; and
+// the Exporting Records window with its Cancel.
 
+#include "companions/export/htmlexport/HtmlOptionsIds.h"
 #include "document/RDReportDocument.h"
 #include "export/engine/ExportProgress.h"
 #include "export/job/ExportDialog.h"
@@ -357,6 +359,60 @@ TEST_F(ExportDialogs, PromptedOptionsReadThePdfTheDiskAndTheFileBack)
     EXPECT_EQ(options.destinationType, 1);
     EXPECT_EQ(options.diskFileName, target);
     EXPECT_TRUE(folder.contents().empty()) << "choosing options writes nothing";
+}
+
+// The HTML module's options dialog in a prompted export. Separated pages without a file name are refused in the dialog,
+// which says why and puts the focus on the name; with a name, OK gives the three options, which the export options then
+// hold.
+TEST_F(ExportDialogs, TheHtmlOptionsChosenAreReadBackAndSeparatedPagesWithoutANameAreRefusedInTheirDialog)
+{
+    test::OrdersReport orders(3);
+    PrintExportJob& job = orders.job();
+    test::TempFolder folder;
+    const std::wstring target = folder.file(L"orders.html");
+    std::wstring refusal;
+    bool focusOnName = false;
+    {
+        test::HtmlToDiskUser user(driver, target,
+                                  {[](HWND dialog) {
+                                       CheckDlgButton(dialog, htmlSeparatedPagesCheck, BST_CHECKED);
+                                       CheckDlgButton(dialog, htmlPageNavigatorCheck, BST_CHECKED);
+                                       DialogDriver::click(dialog, IDOK);
+                                   },
+                                   [&](HWND dialog) {
+                                       refusal = DialogDriver::text(dialog, htmlOptionsMessageText);
+                                       focusOnName = GetFocus() == GetDlgItem(dialog, htmlFileNameEdit);
+                                       SetDlgItemTextW(dialog, htmlFileNameEdit, target.c_str());
+                                       DialogDriver::click(dialog, IDOK);
+                                   }});
+        ASSERT_EQ(job.promptForExportOptions(IID_IUnknown), S_OK) << errorChainText();
+        EXPECT_EQ(user.optionsTitle, L"HTML Export Options");
+    }
+    EXPECT_EQ(refusal, L"Separated pages need an HTML file name, beside which the pages after the first are written.");
+    EXPECT_TRUE(focusOnName);
+    const DSExportOptions& options = job.ensureExportOptions();
+    EXPECT_EQ(options.formatType, 32);
+    EXPECT_EQ(options.htmlFileName, target);
+    EXPECT_TRUE(options.htmlEnableSeparatedPages);
+    EXPECT_TRUE(options.htmlHasPageNavigator);
+    EXPECT_EQ(options.destinationType, 1);
+    EXPECT_EQ(options.diskFileName, target);
+    EXPECT_TRUE(folder.contents().empty()) << "choosing options writes nothing";
+}
+
+// Cancel in the module's dialog cancels the export, which writes nothing.
+TEST_F(ExportDialogs, CancelInTheHtmlOptionsDialogCancelsTheExport)
+{
+    test::OrdersReport orders(3);
+    PrintExportJob& job = orders.job();
+    test::TempFolder folder;
+    {
+        test::HtmlToDiskUser user(driver, folder.file(L"orders.html"),
+                                  {[](HWND dialog) { DialogDriver::click(dialog, IDCANCEL); }});
+        EXPECT_EQ(job.exportReport(promptUser(), IID_IUnknown), S_OK) << errorChainText();
+    }
+    EXPECT_EQ(job.progress(), PrintingProgress::cancelled);
+    EXPECT_TRUE(folder.contents().empty());
 }
 
 void pumpMessages()

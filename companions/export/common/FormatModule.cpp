@@ -39,7 +39,7 @@ std::int32_t initialize(std::uint32_t)
     return ok;
 }
 
-std::int32_t initExportFormat(const FormatModuleDescription& module, const void* reportRecord,
+std::int32_t initExportFormat(const FormatModuleDescription& module, HWND parent, const void* reportRecord,
                               std::uint32_t formatIndex, const ExportOptionBlock* options, ExportJob* job,
                               const void** jobInformation)
 {
@@ -48,6 +48,15 @@ std::int32_t initExportFormat(const FormatModuleDescription& module, const void*
     *job = nullptr;
     return guarded(nullptr, [&] {
         setupError.clear();
+        // A job given no options asks the user for them, where the module has a dialog.
+        OwnedOptionBlock chosen(nullptr, [](ExportOptionBlock* block) { ::operator delete(block); });
+        if (!options && module.askOptions) {
+            switch (module.askOptions(parent, formatIndex, reportRecord, chosen, setupError)) {
+            case OptionsAnswer::chosen: options = chosen.get(); break;
+            case OptionsAnswer::cancelled: return ExportResult::cancelled;
+            case OptionsAnswer::failed: return exportFailed;
+            }
+        }
         std::unique_ptr<FormatJob> made = module.createJob(formatIndex, options, reportRecord, setupError);
         if (!made)
             return exportFailed;

@@ -49,6 +49,12 @@ public:
     virtual ExportResult end() = 0;
 };
 
+/// An option block that a module handed out, given back to it when dropped.
+using OwnedOptionBlock = std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)>;
+
+/// What the user did with a module's options dialog.
+enum class OptionsAnswer { chosen, cancelled, failed };
+
 /// What a format module says of itself.
 struct FormatModuleDescription
 {
@@ -57,6 +63,13 @@ struct FormatModuleDescription
     /// Null, with the text in `error`, when the job cannot start. `reportRecord` is the server's ReportRecord.
     std::unique_ptr<FormatJob> (*createJob)(std::uint32_t formatIndex, const ExportOptionBlock* options,
                                             const void* reportRecord, std::wstring& error);
+    /// For a module with an options dialog of its own: a job given no options, as a prompted export's is, first
+    /// shows it over `parent`. `reportRecord` is the server's ReportRecord, for a dialog that offers the report's areas
+    /// or groups. On `chosen` the block in `chosen` goes to createJob (left empty, the format's defaults hold);
+    /// `failed` comes with the reason in `error`. Null for a module whose options need no dialog: without options its
+    /// job takes the defaults.
+    OptionsAnswer (*askOptions)(HWND parent, std::uint32_t formatIndex, const void* reportRecord,
+                                OwnedOptionBlock& chosen, std::wstring& error) = nullptr;
 };
 
 /// A failure that is no ExportResult of its own.
@@ -66,7 +79,7 @@ namespace formatModule {
 
 // The bodies of the entry points, for ZENTYR_FORMAT_MODULE_ENTRY_POINTS.
 std::int32_t initialize(std::uint32_t serverVersion);
-std::int32_t initExportFormat(const FormatModuleDescription& module, const void* reportRecord,
+std::int32_t initExportFormat(const FormatModuleDescription& module, HWND parent, const void* reportRecord,
                               std::uint32_t formatIndex, const ExportOptionBlock* options, ExportJob* job,
                               const void** jobInformation);
 std::int32_t termExportFormat(ExportJob job);
@@ -109,11 +122,12 @@ const wchar_t* getErrorText(ExportJob job);
     {                                                                                                                  \
         return &description().formats;                                                                                 \
     }                                                                                                                  \
-    std::int32_t __stdcall UXFInitExportFormatW(HWND, const void* report, std::uint32_t index,                         \
+    std::int32_t __stdcall UXFInitExportFormatW(HWND parent, const void* report, std::uint32_t index,                  \
                                                 const ::zentyr::ExportOptionBlock* options, ::zentyr::ExportJob* job,  \
                                                 const void** information)                                              \
     {                                                                                                                  \
-        return ::zentyr::formatModule::initExportFormat(description(), report, index, options, job, information);      \
+        return ::zentyr::formatModule::initExportFormat(description(), parent, report, index, options, job,            \
+                                                        information);                                                  \
     }                                                                                                                  \
     std::int32_t __stdcall UXFTermExportFormatW(::zentyr::ExportJob job, std::int32_t)                                 \
     {                                                                                                                  \

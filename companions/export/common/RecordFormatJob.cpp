@@ -790,6 +790,14 @@ ExportResult RecordFormatJob::write(std::wstring_view text)
     return m_buffer.size() >= flushSize ? flush() : ExportResult::ok;
 }
 
+ExportResult RecordFormatJob::writeBytes(std::string_view bytes)
+{
+    if (m_parent)
+        return m_parent->writeBytes(bytes);
+    m_buffer.append(bytes);
+    return m_buffer.size() >= flushSize ? flush() : ExportResult::ok;
+}
+
 ExportResult RecordFormatJob::flush()
 {
     if (m_buffer.empty() || !m_callbacks)

@@ -41,6 +41,11 @@ public:
     /// Writes what is left in the buffer.
     ExportResult end() override;
 
+    /// Whether the report suppresses an object, or a section or area by its format, whatever the record: Suppress is
+    /// set and no formula decides it.
+    static bool isAlwaysSuppressed(const ObjectRecord& object);
+    static bool isAlwaysSuppressed(const SectionFormatRecord* format);
+
 protected:
     const ReportRecord* report() const { return m_report; }
     const ExportEngineCallbacks& engine() const { return *m_callbacks; }
@@ -56,10 +61,6 @@ protected:
     /// object or a section that the report always suppresses has none.
     static std::vector<RecordColumn> columnsOf(const AreaPairRecord& area);
     static void appendColumns(const SectionRecord& section, std::vector<RecordColumn>& columns);
-    /// Whether the report suppresses an object, or a section or area by its format, whatever the record: Suppress is
-    /// set and no formula decides it.
-    static bool isAlwaysSuppressed(const ObjectRecord& object);
-    static bool isAlwaysSuppressed(const SectionFormatRecord* format);
     /// The text objects of an area likewise; their text is given by lineText.
     static std::vector<const ObjectRecord*> objectsOf(const AreaPairRecord& area);
 
@@ -121,8 +122,34 @@ protected:
     /// suppresses.
     static std::vector<const ObjectRecord*> gridsOf(const SectionRecord& section);
 
+    /// Walks the paragraphs of a text object in order: `onRun` takes each run's text as it is, `onField` each field
+    /// element; the first result of `onField` that is no success ends the walk and is given back.
+    template <class OnRun, class OnField>
+    static ExportResult walkText(const TextRecord& text, OnRun onRun, OnField onField)
+    {
+        for (std::uint16_t index = 0; text.paragraphs && index < text.paragraphCount; ++index) {
+            const ParagraphRecord* paragraph = text.paragraphs[index];
+            for (std::uint16_t each = 0; paragraph && paragraph->elements && each < paragraph->elementCount; ++each) {
+                const TextElementRecord* element = paragraph->elements[each];
+                if (!element || !element->element)
+                    continue;
+                if (!element->isField) {
+                    if (const wchar_t* run = static_cast<const TextRunRecord*>(element->element)->text)
+                        onRun(run);
+                    continue;
+                }
+                if (const ExportResult result = onField(*static_cast<const FieldObjectRecord*>(element->element));
+                    result != ExportResult::ok)
+                    return result;
+            }
+        }
+        return ExportResult::ok;
+    }
+
     /// Appends UTF-8 to the output, flushing now and then.
     ExportResult write(std::wstring_view text);
+    /// Appends bytes of a binary format to the output as they are, flushing now and then.
+    ExportResult writeBytes(std::string_view bytes);
 
 private:
     ExportResult flush();

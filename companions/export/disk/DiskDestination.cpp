@@ -1,5 +1,7 @@
 #include "companions/export/disk/DiskDestination.h"
 
+#include "companions/export/common/OptionBlockText.h"
+#include "companions/export/common/SystemErrorText.h"
 #include "interfaces/ExportOptionBlocks.h"
 
 #include <windows.h>
@@ -24,39 +26,11 @@ struct AnsiDiskOptions
 /// The longest path that the module accepts, in characters, as the extended form of the system allows.
 constexpr DWORD maximumPath = 32767;
 
-/// Makes one allocation of a block followed by its text, and points the block's text there.
-template <class Block, class Char>
-ExportOptionBlock* blockWithText(const Char* text, std::size_t length)
-{
-    const std::size_t bytes = sizeof(Block) + (length + 1) * sizeof(Char);
-    auto* memory = static_cast<std::byte*>(::operator new(bytes));
-    auto* block = new (memory) Block{};
-    auto* copy = reinterpret_cast<Char*>(memory + sizeof(Block));
-    std::memcpy(copy, text, length * sizeof(Char));
-    copy[length] = 0;
-    block->fileName = copy;
-    return reinterpret_cast<ExportOptionBlock*>(block);
-}
-
 /// The folder of a path, with its last separator.
 std::wstring folderOf(const std::wstring& path)
 {
     const auto slash = path.find_last_of(L"\\/");
     return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
-}
-
-std::wstring systemErrorText(DWORD error)
-{
-    wchar_t* text = nullptr;
-    const DWORD length =
-        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring result = length ? std::wstring(text, length) : L"error " + std::to_wstring(error);
-    if (text)
-        LocalFree(text);
-    while (!result.empty() && (result.back() == L'\n' || result.back() == L'\r' || result.back() == L' '))
-        result.pop_back();
-    return result;
 }
 
 bool samePath(const std::wstring& a, const std::wstring& b)

@@ -50,10 +50,24 @@ std::string cssLine(const EpfBorder& border, EpfEdge edge, double room)
     }
 }
 
+void appendBox(std::string& out, double x, double y, double width, double height)
+{
+    out += "left:";
+    html::appendPoints(out, x);
+    out += ";top:";
+    html::appendPoints(out, y);
+    out += ";width:";
+    html::appendPoints(out, std::max(width, 0.0));
+    out += ";height:";
+    html::appendPoints(out, std::max(height, 0.0));
+    out += ';';
+}
+
 std::string box(double x, double y, double width, double height)
 {
-    return "left:" + html::points(x) + ";top:" + html::points(y) + ";width:" + html::points(std::max(width, 0.0)) +
-           ";height:" + html::points(std::max(height, 0.0)) + ";";
+    std::string out;
+    appendBox(out, x, y, width, height);
+    return out;
 }
 
 /// The CSS background of a border's fill, for a box whose corner stands at (x, y) twips: its colour, or its hatch as a
@@ -75,17 +89,7 @@ std::string backgroundOf(const EpfBorder& border, double x, double y)
                         "' width='1' height='1' fill='" + colour + "'/>";
     tile += "</svg>";
     // Within a URL in an attribute, only letters, digits and a few marks stand as they are.
-    std::string url;
-    for (const char character : tile) {
-        if (std::isalnum(static_cast<unsigned char>(character)) || std::strchr("/:.=-_", character)) {
-            url += character;
-        } else {
-            constexpr char digits[] = "0123456789ABCDEF";
-            url += '%';
-            url += digits[static_cast<unsigned char>(character) >> 4];
-            url += digits[static_cast<unsigned char>(character) & 0xF];
-        }
-    }
+    const std::string url = html::percentEncoded(tile, "/:.=-_");
     const std::string tileSide = html::points(epfHatchTilePixels * epfHatchPixelTwips);
     return "background-color:#ffffff;background-image:url(data:image/svg+xml," + url + ");background-size:" + tileSide +
            " " + tileSide + ";background-position:" + html::points(-x) + " " + html::points(-y) +
@@ -122,7 +126,7 @@ bool HtmlPageWriter::fail(std::wstring text)
     return false;
 }
 
-bool HtmlPageWriter::write(std::span<const std::byte> records, std::string& document)
+bool HtmlPageWriter::writePage(std::span<const std::byte> records, std::string& pageBox, std::string_view id)
 {
     EpfPageReader page(records, {.subPagePlaces = EpfSubPagePlaces::inTheFrame, .groupPaths = true});
     m_page = &page;
@@ -132,27 +136,49 @@ bool HtmlPageWriter::write(std::span<const std::byte> records, std::string& docu
     m_page = nullptr;
     if (!good)
         return false;
+    pageBox = "<div class=\"zt-page\"";
+    if (!id.empty())
+        pageBox += " id=\"" + html::escape(id) + "\"";
+    pageBox += " style=\"width:" + html::points(m_width) + ";height:" + html::points(m_height) + "\">\n";
+    pageBox.reserve(pageBox.size() + m_layers.backgrounds.size() + m_layers.boxes.size() + m_layers.lines.size() +
+                    m_body.size() + 8);
+    pageBox += m_layers.backgrounds;
+    pageBox += m_layers.boxes;
+    pageBox += m_layers.lines;
+    pageBox += m_body;
+    pageBox += "</div>\n";
+    if (!m_pictureMarks.empty())
+        pageBox = withPictures(pageBox);
+    return true;
+}
 
-    document = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Page " +
-               std::to_string(m_pageNumber) +
-               "</title>\n<style>\n"
-               "body{margin:0;padding:0;background:#ffffff}\n"
-               ".zt-page{position:relative;overflow:hidden;background:#ffffff}\n"
-               ".zt-box,.zt-object,.zt-line{position:absolute;box-sizing:border-box;margin:0;padding:0}\n"
-               ".zt-object{overflow:hidden;white-space:pre}\n"
-               ".zt-turned{overflow:visible;transform-origin:0 0}\n"
-               ".zt-text{position:absolute;white-space:pre;line-height:normal;margin:0}\n"
-               ".zt-object a{color:inherit;text-decoration:inherit}\n"
-               ".zt-bar{font:10pt Arial,sans-serif;padding:4pt;background:#e8e8e8}\n"
-               "</style>\n</head>\n<body>\n";
+std::string HtmlPageWriter::documentStart(std::string_view title)
+{
+    return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + html::escape(title) +
+           "</title>\n<style>\n"
+           "body{margin:0;padding:0;background:#ffffff}\n"
+           ".zt-page{position:relative;overflow:hidden;background:#ffffff}\n"
+           ".zt-box,.zt-object,.zt-line{position:absolute;box-sizing:border-box;margin:0;padding:0}\n"
+           ".zt-object{overflow:hidden;white-space:pre}\n"
+           ".zt-turned{overflow:visible;transform-origin:0 0}\n"
+           ".zt-text{position:absolute;white-space:pre;line-height:normal;margin:0}\n"
+           ".zt-object a{color:inherit;text-decoration:inherit}\n"
+           ".zt-bar{font:10pt Arial,sans-serif;padding:4pt;background:#e8e8e8}\n"
+           "</style>\n</head>\n<body>\n";
+}
+
+bool HtmlPageWriter::write(std::span<const std::byte> records, std::string& document)
+{
+    std::string pageBox;
+    if (!writePage(records, pageBox))
+        return false;
+    document = documentStart("Page " + std::to_string(m_pageNumber));
     if (m_settings.toolbarAtTop)
         document += toolbar(true);
-    document += "<div class=\"zt-page\" style=\"width:" + html::points(m_width) + ";height:" + html::points(m_height) +
-                "\">\n" + m_layers.joined(m_body) + "</div>\n";
+    document += pageBox;
     if (m_settings.toolbarAtBottom)
         document += toolbar(false);
-    document += "</body>\n</html>\n";
-    document = withPictures(document);
+    document += documentEnd();
     return true;
 }
 
@@ -203,7 +229,18 @@ std::string HtmlPageWriter::linkOf(const std::string& hyperlink) const
     return m_settings.baseAddress + joint + "group=" + sectionGroup;
 }
 
-std::string HtmlPageWriter::fontStyle(const Font& font, Decoration decoration) const
+const std::string& HtmlPageWriter::fontStyle(const Font& font, Decoration decoration) const
+{
+    // A page has few fonts and many objects: each font's style is made once a page.
+    std::vector<std::pair<Font, std::string>>& made = m_fontStyles[decoration == Decoration::none ? 1 : 0];
+    for (const auto& [known, style] : made)
+        if (known.sizeTwips == font.sizeTwips && known.effects == font.effects && known.weight == font.weight &&
+            known.colour == font.colour && known.face == font.face)
+            return style;
+    return made.emplace_back(font, styleOf(font, decoration)).second;
+}
+
+std::string HtmlPageWriter::styleOf(const Font& font, Decoration decoration)
 {
     // Every property is written, so that a run inherits none of its line's first run.
     std::string style = "font-family:" + html::fontFamily(font.face) + ";font-size:" + html::points(font.sizeTwips) +
@@ -276,19 +313,20 @@ void HtmlPageWriter::writeBorder(const Rect& rect, const Border& border, std::st
 void HtmlPageWriter::openContent(const Rect& rect, std::uint16_t rotation, const std::string& toolTip,
                                  const std::string& link)
 {
-    std::string style;
-    std::string kind = "zt-object";
     if (rotation == quarterTurn) {
         // Laid out along the box's height and read upwards from its bottom left corner.
-        style = box(rect.x, rect.y + rect.height, rect.height, rect.width) + "transform:rotate(-90deg);";
-        kind += " zt-turned";
+        m_body += "<div class=\"zt-object zt-turned\" style=\"";
+        appendBox(m_body, rect.x, rect.y + rect.height, rect.height, rect.width);
+        m_body += "transform:rotate(-90deg);";
     } else if (rotation == threeQuarterTurn) {
-        style = box(rect.x + rect.width, rect.y, rect.height, rect.width) + "transform:rotate(90deg);";
-        kind += " zt-turned";
+        m_body += "<div class=\"zt-object zt-turned\" style=\"";
+        appendBox(m_body, rect.x + rect.width, rect.y, rect.height, rect.width);
+        m_body += "transform:rotate(90deg);";
     } else {
-        style = box(rect.x, rect.y, rect.width, rect.height);
+        m_body += "<div class=\"zt-object\" style=\"";
+        appendBox(m_body, rect.x, rect.y, rect.width, rect.height);
     }
-    m_body += "<div class=\"" + kind + "\" style=\"" + style + "\"";
+    m_body += '"';
     if (!toolTip.empty())
         m_body += " title=\"" + html::escape(toolTip) + "\"";
     m_body += ">";
@@ -322,9 +360,16 @@ void HtmlPageWriter::field(const EpfRect& place, const EpfFieldRecord& field)
 
     const std::string link = linkOf(field.hyperlink);
     openContent(place, format.rotation, field.toolTip, link);
-    m_body += "<div style=\"" + fontStyle(font) + "text-align:" + align + ";line-height:normal\">";
-    for (std::size_t line = 0; line < lines.size(); ++line)
-        m_body += (line ? "<br>" : "") + html::escape(lines[line]);
+    m_body += "<div style=\"";
+    m_body += fontStyle(font);
+    m_body += "text-align:";
+    m_body += align;
+    m_body += ";line-height:normal\">";
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+        if (line)
+            m_body += "<br>";
+        html::appendEscaped(m_body, lines[line]);
+    }
     m_body += "</div>";
     closeContent(link);
 }

@@ -18,6 +18,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zentyr {
@@ -42,9 +44,20 @@ class HtmlPageWriter final : public EpfPageDrawer
 public:
     explicit HtmlPageWriter(HtmlPageSettings settings) : m_settings(std::move(settings)) {}
 
-    /// False with the error in errorText() when the page is damaged.
+    /// The page as a document of its own. False with the error in errorText() when the page is damaged.
     bool write(std::span<const std::byte> records, std::string& document);
+    /// The page alone, as a box of its size that a document of several pages stacks below the one before; `id`
+    /// names the box when it is not empty (it must be safe in an attribute). False, with the error in errorText(),
+    /// when the page is damaged.
+    bool writePage(std::span<const std::byte> records, std::string& pageBox, std::string_view id = {});
     const std::wstring& errorText() const { return m_error; }
+    /// The number that the page's geometry gives it, once the page is written.
+    std::uint32_t pageNumber() const { return m_pageNumber; }
+
+    /// The start of a document of pages, through its <body>, with the styles that the pages use; `title` is escaped.
+    static std::string documentStart(std::string_view title);
+    /// What closes a document of pages.
+    static std::string_view documentEnd() { return "</body>\n</html>\n"; }
 
 private:
     using Rect = EpfRect;
@@ -91,7 +104,10 @@ private:
     std::string linkOf(const std::string& hyperlink) const;
     /// Whether a font's style draws its underline and strike-out, or leaves them to the runs within.
     enum class Decoration { drawn, none };
-    std::string fontStyle(const Font& font, Decoration decoration = Decoration::drawn) const;
+    const std::string& fontStyle(const Font& font, Decoration decoration = Decoration::drawn) const;
+    static std::string styleOf(const Font& font, Decoration decoration);
+    /// The styles of the page's fonts made so far, with their lines drawn and without.
+    mutable std::vector<std::pair<Font, std::string>> m_fontStyles[2];
     std::string toolbar(bool top) const;
 
     HtmlPageSettings m_settings;

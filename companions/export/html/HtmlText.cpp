@@ -11,6 +11,12 @@ std::string escape(std::string_view utf8)
 {
     std::string out;
     out.reserve(utf8.size());
+    appendEscaped(out, utf8);
+    return out;
+}
+
+void appendEscaped(std::string& out, std::string_view utf8)
+{
     for (const char c : utf8) {
         switch (c) {
         case '&': out += "&amp;"; break;
@@ -26,7 +32,6 @@ std::string escape(std::string_view utf8)
         }
         }
     }
-    return out;
 }
 
 bool isSafeLink(std::string_view address)
@@ -68,10 +73,36 @@ std::string fontFamily(std::wstring_view face)
 
 std::string colour(std::uint32_t reference)
 {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", reference & 0xFF, (reference >> 8) & 0xFF,
-                  (reference >> 16) & 0xFF);
+    constexpr char digits[] = "0123456789abcdef";
+    std::string text = "#000000";
+    // Red, green and blue, each as two digits, from the low byte up.
+    for (int part = 0; part < 3; ++part) {
+        const std::uint32_t value = (reference >> (8 * part)) & 0xFF;
+        text[1 + 2 * part] = digits[value >> 4];
+        text[2 + 2 * part] = digits[value & 0xF];
+    }
     return text;
+}
+
+std::string percentEncoded(std::string_view text, std::string_view kept)
+{
+    constexpr char digits[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (const char character : text) {
+        const auto byte = static_cast<unsigned char>(character);
+        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                           (byte >= '0' && byte <= '9') ||
+                           (byte != 0 && kept.find(character) != std::string_view::npos);
+        if (plain) {
+            out += character;
+        } else {
+            out += '%';
+            out += digits[byte >> 4];
+            out += digits[byte & 0xF];
+        }
+    }
+    return out;
 }
 
 std::string base64(std::span<const std::byte> bytes)
@@ -92,11 +123,41 @@ std::string base64(std::span<const std::byte> bytes)
 
 std::string points(double twips)
 {
+    std::string text;
+    appendPoints(text, twips);
+    return text;
+}
+
+void appendPoints(std::string& out, double twips)
+{
     if (!std::isfinite(twips))
         twips = 0;
+    // A whole number of twips is a whole number of hundredths of a point, written without the formatter that a
+    // page's every place would otherwise call; its digits are those of "%.2f".
+    constexpr double largestWhole = 1e15;
+    if (twips == std::floor(twips) && std::fabs(twips) < largestWhole) {
+        const auto hundredths = static_cast<long long>(twips) * 5;
+        unsigned long long rest = hundredths < 0 ? 0 - static_cast<unsigned long long>(hundredths)
+                                                 : static_cast<unsigned long long>(hundredths);
+        char digits[32];
+        int length = 0;
+        do {
+            digits[length++] = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        } while (rest || length < 3);
+        if (hundredths < 0)
+            out += '-';
+        for (int at = length - 1; at >= 2; --at)
+            out += digits[at];
+        out += '.';
+        out += digits[1];
+        out += digits[0];
+        out += "pt";
+        return;
+    }
     char text[32];
     std::snprintf(text, sizeof text, "%.2fpt", twips / 20.0);
-    return text;
+    out += text;
 }
 
 } // namespace zentyr::html

@@ -146,29 +146,17 @@ ExportResult TextJob::textObjectParts(const TextRecord& record, std::vector<Text
             text.begin(), text.end(), [](wchar_t c) { return c == L'\r' || c == L'\n' || c == L'\t'; }, L' ');
         parts.push_back({std::move(text), nullptr, false});
     };
-    for (std::uint16_t index = 0; record.paragraphs && index < record.paragraphCount; ++index) {
-        const ParagraphRecord* paragraph = record.paragraphs[index];
-        for (std::uint16_t each = 0; paragraph && paragraph->elements && each < paragraph->elementCount; ++each) {
-            const TextElementRecord* element = paragraph->elements[each];
-            if (!element || !element->element)
-                continue;
-            if (!element->isField) {
-                if (const wchar_t* run = static_cast<const TextRunRecord*>(element->element)->text)
-                    add(run);
-                continue;
-            }
-            const auto& field = *static_cast<const FieldObjectRecord*>(element->element);
-            if (const std::optional<bool> pageNofM = showsPageCount(field)) {
-                parts.push_back({{}, &field, *pageNofM});
-                continue;
-            }
-            std::wstring value;
-            if (const ExportResult result = reportText(field, value); result != ExportResult::ok)
-                return result;
-            add(std::move(value));
+    return walkText(record, add, [&](const FieldObjectRecord& field) {
+        if (const std::optional<bool> pageNofM = showsPageCount(field)) {
+            parts.push_back({{}, &field, *pageNofM});
+            return ExportResult::ok;
         }
-    }
-    return ExportResult::ok;
+        std::wstring value;
+        if (const ExportResult result = reportText(field, value); result != ExportResult::ok)
+            return result;
+        add(std::move(value));
+        return ExportResult::ok;
+    });
 }
 
 TextJob::TextJob(TextJob& outer, const ReportRecord* subreport, std::size_t indent)

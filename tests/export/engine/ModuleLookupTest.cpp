@@ -23,7 +23,10 @@ TEST(RecordModuleLookup, TheOptionsNamesFindTheRecordModulesAndTheirFormats)
     for (const Case& each : {Case{L"UXFSEPV.DLL", 0, L"ztxf_sepv", ExportFormatKind::recordsFlat},
                              Case{L"UXFSEPV.DLL", 3, L"ztxf_sepv", ExportFormatKind::recordsFlat},
                              Case{L"UXFTEXT.DLL", 2, L"ztxf_text", ExportFormatKind::recordsFlat},
-                             Case{L"UXFZT.DLL", 0, L"u2fzt", ExportFormatKind::reportFile}}) {
+                             Case{L"UXFZT.DLL", 0, L"u2fzt", ExportFormatKind::reportFile},
+                             Case{L"UXFHTML.DLL", 1, L"ztxf_html", ExportFormatKind::pages},
+                             Case{L"UXFHTML.DLL", 2, L"ztxf_html", ExportFormatKind::pages},
+                             Case{L"UXFHTML.DLL", 3, L"ztxf_html", ExportFormatKind::pages}}) {
         SCOPED_TRACE(each.name);
         FoundExportModules found;
         ASSERT_OK(registry.findModules(each.name, each.index, L"UXDDISK.DLL", 0, found));

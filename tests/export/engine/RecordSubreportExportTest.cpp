@@ -7,6 +7,8 @@
 #include "model/areas/RDArea.h"
 #include "model/objects/text/RDTextObject.h"
 #include "tests/export/LinesSubreport.h"
+#include "tests/export/xls/ExcelDefaults.h"
+#include "tests/export/xls/WorkbookJudge.h"
 #include "tests/export/engine/PdfPages.h"
 #include "tests/export/engine/RecordExportFixture.h"
 
@@ -249,6 +251,21 @@ TEST_F(RecordSubreportExport, AnOrderWithoutLinesIsDueTheZeroThatItsSubreportSum
     }
     EXPECT_EQ(dueOnPages, data.rows("SELECT printf('%.2f', (SELECT TOTAL(amount) FROM lines l WHERE l.order_id = o.id))"
                                     " FROM orders o ORDER BY id"));
+}
+
+TEST_F(RecordSubreportExport, AWorkbookGivesTheSubreportsRowsBetweenItsSectionAndTheNextInItsOwnColumns)
+{
+    // LibreOffice shows the cells as the report formats them; its separated values fill every row out to the sheet's
+    // widest, which the comparison leaves aside.
+    const ExportExcelOptions options = excelReportDefaults();
+    RecordExport run;
+    ASSERT_OK(run.run(*report.document, L"ztxf_xls", 9, reinterpret_cast<const ExportOptionBlock*>(&options)))
+        << errorChainText();
+    std::vector<std::string> rows = linesOf(judgeWorkbook(data, run.output, "", "[]", L"shown"), "\n");
+    for (std::string& row : rows)
+        while (!row.empty() && (row.back() == ',' || row.back() == '\r'))
+            row.pop_back();
+    EXPECT_EQ(rows, expectedRows(",", "Item,Amount", "Total", "Due"));
 }
 
 } // namespace

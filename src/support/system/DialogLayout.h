@@ -1,8 +1,8 @@
-// A dialog template in memory, written field by field in the layout that the dialog manager reads, so that the
-// control's small modal dialogs (the chooser of a coordinate system, the theme's and the legend's editors) need no
-// resources. Lengths are in dialog units.
+// A dialog template in memory, written field by field in the layout that the dialog manager reads, so that the small
+// modal dialogs of the companion modules (the map control's chooser of a coordinate system and its theme's and
+// legend's editors, an export module's options) need no resources. Lengths are in dialog units.
 //
-//     DialogTemplate layout(L"Legend", 200, 80);
+//     DialogLayout layout(L"Legend", 200, 80);
 //     layout.item(DialogItemClass::edit, L"", titleId, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 60, 7, 133, 12);
 //     DialogBoxIndirectParamW(module, layout.get(), owner, procedure, state);
 #pragma once
@@ -13,15 +13,21 @@
 #include <string_view>
 #include <vector>
 
-namespace zentyr::map {
+namespace zentyr {
 
 /// The window classes of a dialog template's items, by their atoms.
-enum class DialogItemClass : WORD { button = 0x0080, edit = 0x0081, label = 0x0082, listBox = 0x0083 };
+enum class DialogItemClass : WORD {
+    button = 0x0080,
+    edit = 0x0081,
+    label = 0x0082,
+    listBox = 0x0083,
+    comboBox = 0x0085,
+};
 
-class DialogTemplate
+class DialogLayout
 {
 public:
-    DialogTemplate(std::wstring_view title, short width, short height);
+    DialogLayout(std::wstring_view title, short width, short height);
 
     /// Adds a visible child item; the template counts it.
     void item(DialogItemClass kind, std::wstring_view title, WORD id, DWORD style, short x, short y, short width,
@@ -46,4 +52,4 @@ bool readWholeNumber(HWND dialog, int id, long& value);
 /// The text of a dialog's item.
 std::wstring itemText(HWND dialog, int id);
 
-} // namespace zentyr::map
+} // namespace zentyr

@@ -1,11 +1,11 @@
-#include "companions/map/DialogTemplate.h"
+#include "support/system/DialogLayout.h"
 
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
 #include <string>
 
-namespace zentyr::map {
+namespace zentyr {
 namespace {
 
 constexpr std::wstring_view dialogFont = L"MS Shell Dlg";
@@ -15,7 +15,7 @@ constexpr short buttonWidth = 50, buttonHeight = 14, margin = 7, gap = 4;
 
 } // namespace
 
-DialogTemplate::DialogTemplate(std::wstring_view title, short width, short height)
+DialogLayout::DialogLayout(std::wstring_view title, short width, short height)
 {
     DLGTEMPLATE head{};
     head.style = DS_MODALFRAME | DS_CENTER | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
@@ -30,8 +30,8 @@ DialogTemplate::DialogTemplate(std::wstring_view title, short width, short heigh
     m_countAt = offsetof(DLGTEMPLATE, cdit);
 }
 
-void DialogTemplate::item(DialogItemClass kind, std::wstring_view title, WORD id, DWORD style, short x, short y,
-                          short width, short height)
+void DialogLayout::item(DialogItemClass kind, std::wstring_view title, WORD id, DWORD style, short x, short y,
+                        short width, short height)
 {
     align();
     DLGITEMTEMPLATE entry{};
@@ -52,7 +52,7 @@ void DialogTemplate::item(DialogItemClass kind, std::wstring_view title, WORD id
     std::memcpy(m_bytes.data() + m_countAt, &count, sizeof(count));
 }
 
-void DialogTemplate::okAndCancel(short width, short height)
+void DialogLayout::okAndCancel(short width, short height)
 {
     const short y = static_cast<short>(height - margin - buttonHeight);
     const short cancelX = static_cast<short>(width - margin - buttonWidth);
@@ -62,25 +62,25 @@ void DialogTemplate::okAndCancel(short width, short height)
          buttonHeight);
 }
 
-const DLGTEMPLATE* DialogTemplate::get()
+const DLGTEMPLATE* DialogLayout::get()
 {
     align();
     return reinterpret_cast<const DLGTEMPLATE*>(m_bytes.data());
 }
 
-void DialogTemplate::append(const void* data, std::size_t size)
+void DialogLayout::append(const void* data, std::size_t size)
 {
     const auto* bytes = static_cast<const std::byte*>(data);
     m_bytes.insert(m_bytes.end(), bytes, bytes + size);
 }
 
-void DialogTemplate::text(std::wstring_view value)
+void DialogLayout::text(std::wstring_view value)
 {
     append(value.data(), value.size() * sizeof(wchar_t));
     word(0);
 }
 
-void DialogTemplate::align()
+void DialogLayout::align()
 {
     while (m_bytes.size() % sizeof(DWORD) != 0)
         m_bytes.push_back(std::byte{0});
@@ -111,4 +111,4 @@ bool readWholeNumber(HWND dialog, int id, long& value)
     return true;
 }
 
-} // namespace zentyr::map
+} // namespace zentyr

@@ -1,0 +1,113 @@
+// The workbook writer on its own: record bytes written out by hand from the format's documentation, a SUM formula of
+// every version as LibreOffice reads it back, and the row limit of the versions of one sheet.
+#include "companions/export/xls/Workbook.h"
+#include "tests/export/xls/WorkbookJudge.h"
+
+#include <gtest/gtest.h>
+
+namespace zentyr {
+namespace {
+
+std::string bytes(std::initializer_list<int> values)
+{
+    std::string out;
+    for (const int value : values)
+        out.push_back(static_cast<char>(value));
+    return out;
+}
+
+TEST(BiffRecords, CellsAreLaidOutAsEachVersionDocumentsThem)
+{
+    std::string out;
+    // 2.1: a number with three bytes of attributes: style 3, format 2, font 0, general alignment.
+    BiffRecords(BiffVersion::biff2).number(out, 1, 2, 3, 2, 1.5);
+    EXPECT_EQ(out,
+              bytes({0x03, 0x00, 0x0F, 0x00, 0x01, 0x00, 0x02, 0x00, 0x03, 0x02, 0x00, 0, 0, 0, 0, 0, 0, 0xF8, 0x3F}));
+    out.clear();
+    // 8.0: a number with its 16-bit style.
+    BiffRecords(BiffVersion::biff8).number(out, 1, 2, 16, 0, -2);
+    EXPECT_EQ(out, bytes({0x03, 0x02, 0x0E, 0x00, 0x01, 0x00, 0x02, 0x00, 0x10, 0x00, 0, 0, 0, 0, 0, 0, 0x00, 0xC0}));
+    out.clear();
+    // 8.0 texts: one byte a character while they fit, else UTF-16.
+    BiffRecords(BiffVersion::biff8).label(out, 0, 0, 15, L"Hé");
+    EXPECT_EQ(out, bytes({0x04, 0x02, 0x0B, 0x00, 0, 0, 0, 0, 0x0F, 0x00, 0x02, 0x00, 0x00, 'H', 0xE9}));
+    out.clear();
+    BiffRecords(BiffVersion::biff8).label(out, 0, 0, 15, L"Ω");
+    EXPECT_EQ(out, bytes({0x04, 0x02, 0x0B, 0x00, 0, 0, 0, 0, 0x0F, 0x00, 0x01, 0x00, 0x01, 0xA9, 0x03}));
+    out.clear();
+    // 5.0 texts are of the Western code page, with a 16-bit length; a character that it has not is "?".
+    BiffRecords(BiffVersion::biff5).label(out, 0, 0, 15, L"€Ω");
+    EXPECT_EQ(out, bytes({0x04, 0x02, 0x0A, 0x00, 0, 0, 0, 0, 0x0F, 0x00, 0x02, 0x00, 0x80, '?'}));
+}
+
+TEST(BiffRecords, ASumNamesItsAreasAndFunctionInTheWidthsOfItsVersion)
+{
+    const RowRun runs[] = {{1, 2}};
+    std::string out;
+    // 3.0: rows of 16 bits, columns of 8, the function's index in 8.
+    BiffRecords(BiffVersion::biff3).sum(out, 3, 1, 1, 0, 0, 1, runs);
+    EXPECT_EQ(out.substr(out.size() - 12),
+              bytes({0x0A, 0x00, 0x25, 0x01, 0x00, 0x02, 0x00, 0x01, 0x01, 0x42, 0x01, 0x04}));
+    out.clear();
+    // 8.0: columns of 16 bits and the function's index in 16.
+    BiffRecords(BiffVersion::biff8).sum(out, 3, 1, 15, 0, 0, 1, runs);
+    EXPECT_EQ(out.substr(out.size() - 15),
+              bytes({0x0D, 0x00, 0x25, 0x01, 0x00, 0x02, 0x00, 0x01, 0x00, 0x01, 0x00, 0x42, 0x01, 0x04, 0x00}));
+}
+
+/// A workbook of one version: 1, 2 and 3 in the first column, and their SUM below with a wrong cached value.
+std::string sumBook(BiffVersion version)
+{
+    Workbook book(version, {});
+    std::wstring error;
+    EXPECT_TRUE(book.open(L"", error)) << error;
+    for (const double value : {1.0, 2.0, 3.0}) {
+        EXPECT_TRUE(book.beginRow());
+        EXPECT_TRUE(book.number(0, {}, value));
+    }
+    const RowRun runs[] = {{0, 2}};
+    EXPECT_TRUE(book.beginRow());
+    EXPECT_TRUE(book.sum(0, {}, 0, 0, runs));
+    std::string written;
+    EXPECT_TRUE(book.finish([&](std::string_view piece) {
+        written += piece;
+        return true;
+    }));
+    return written;
+}
+
+TEST(Workbook, EveryVersionsSumIsAFormulaThatTheReaderCalculates)
+{
+    for (const BiffVersion version :
+         {BiffVersion::biff2, BiffVersion::biff3, BiffVersion::biff4, BiffVersion::biff5, BiffVersion::biff8}) {
+        SCOPED_TRACE(static_cast<int>(version));
+        const std::string book = sumBook(version);
+        EXPECT_EQ(test::judgeWorkbook(L"", book, "", "[]", L"formulas"), "1\n2\n3\n=SUM($A$1:$A$3)\n");
+        // The value shown is the reader's own sum, not the cached 0.
+        EXPECT_EQ(test::judgeWorkbook(L"", book, "SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 6",
+                                      "[]", L"libreoffice"),
+                  "same 4");
+    }
+}
+
+TEST(Workbook, AVersionOfOneSheetRefusesTheRowPastItsLimitAndANewerOneStartsASheet)
+{
+    for (const BiffVersion version : {BiffVersion::biff4, BiffVersion::biff5}) {
+        Workbook book(version, {});
+        std::wstring error;
+        ASSERT_TRUE(book.open(L"", error)) << error;
+        for (std::uint32_t row = 0; row < sheetRowLimit(version); ++row)
+            ASSERT_TRUE(book.beginRow());
+        EXPECT_EQ(book.sheet(), 0u);
+        EXPECT_EQ(book.beginRow(), holdsSeveralSheets(version));
+        if (holdsSeveralSheets(version)) {
+            EXPECT_EQ(book.sheet(), 1u);
+            EXPECT_EQ(book.row(), 0);
+        } else {
+            EXPECT_NE(book.error().find(L"16384"), std::wstring::npos);
+        }
+    }
+}
+
+} // namespace
+} // namespace zentyr

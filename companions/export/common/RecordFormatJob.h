@@ -32,11 +32,12 @@ struct RecordColumn
 class RecordFormatJob : public FormatJob
 {
 public:
-    /// `extension` of the output file, without its dot. `report` is the server's, valid for the job.
+    /// `extension` of the output file, without its dot; null for a job that writes no file (its records go elsewhere).
+    /// `report` is the server's, valid for the job.
     RecordFormatJob(const ReportRecord* report, const wchar_t* extension);
 
     const ExportFormatJobInformation& jobInformation() const override { return m_information; }
-    /// Keeps the callbacks and opens the output file.
+    /// Keeps the callbacks and opens the output file, if the job has one.
     ExportResult start(const ExportEngineCallbacks& callbacks) override;
     /// Writes what is left in the buffer.
     ExportResult end() override;

@@ -168,6 +168,10 @@ std::unique_ptr<DestinationJob> createDiskJob(HWND parent, std::uint32_t index, 
         error = L"This module has no such destination.";
         return nullptr;
     }
+    // A format that writes no file (its records go into a data source) leaves the disk nothing to place, and the
+    // user nothing to name.
+    if (information && information->size >= sizeof(DestinationJobInfo) && information->entryCount == 0)
+        return std::make_unique<DiskDestinationJob>(std::wstring(), std::vector<std::wstring>{});
     ExportDiskOptions disk;
     // Without options the user names the file.
     std::wstring chosen;

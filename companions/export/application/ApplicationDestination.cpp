@@ -16,20 +16,6 @@ namespace {
 static_assert(sizeof(ExportApplicationOptions) == sizeof(ExportDiskOptions) &&
               offsetof(ExportApplicationOptions, fileName) == offsetof(ExportDiskOptions, fileName));
 
-std::wstring systemErrorText(DWORD error)
-{
-    wchar_t* text = nullptr;
-    const DWORD length =
-        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring result = length ? std::wstring(text, length) : L"error " + std::to_wstring(error);
-    if (text)
-        LocalFree(text);
-    while (!result.empty() && (result.back() == L'\n' || result.back() == L'\r' || result.back() == L' '))
-        result.pop_back();
-    return result;
-}
-
 /// The temporary folder's file that the export's title and the format's first extension name; empty when the job
 /// information names none.
 std::wstring temporaryTarget(const DestinationJobInfo* information)

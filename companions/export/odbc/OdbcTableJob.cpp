@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwctype>
+#include <iterator>
 
 namespace zentyr {
 namespace {
@@ -17,10 +18,35 @@ constexpr std::uint32_t longestVaryingText = 4000;
 constexpr SQLULEN amountDigits = 19;
 constexpr SQLSMALLINT amountDecimals = 4;
 
-ExportResult fromCounted(const wchar_t* text, std::wstring& out)
+/// How the values of a kind are declared and bound.
+struct ColumnType
 {
-    out = text ? text : L"";
-    return ExportResult::ok;
+    ExportValueType valueType;
+    const wchar_t* declaration;
+    SQLSMALLINT sqlType;
+    SQLULEN size;
+    SQLSMALLINT digits;
+};
+
+// Flags go as 0 and 1, which every data source takes as a number; amounts keep the report's four decimals.
+constexpr ColumnType columnTypes[] = {
+    {ExportValueType::int8, L"INTEGER", SQL_INTEGER, 10, 0},
+    {ExportValueType::uint8, L"INTEGER", SQL_INTEGER, 10, 0},
+    {ExportValueType::int16, L"INTEGER", SQL_INTEGER, 10, 0},
+    {ExportValueType::uint16, L"INTEGER", SQL_INTEGER, 10, 0},
+    {ExportValueType::int32, L"INTEGER", SQL_INTEGER, 10, 0},
+    {ExportValueType::uint32, L"BIGINT", SQL_BIGINT, 19, 0},
+    {ExportValueType::number, L"DOUBLE PRECISION", SQL_DOUBLE, 15, 0},
+    {ExportValueType::currency, L"DECIMAL(19,4)", SQL_DECIMAL, amountDigits, amountDecimals},
+    {ExportValueType::boolean, L"SMALLINT", SQL_SMALLINT, 5, 0},
+    {ExportValueType::date, L"DATE", SQL_TYPE_DATE, 10, 0},
+    {ExportValueType::time, L"TIME", SQL_TYPE_TIME, 8, 0},
+    {ExportValueType::dateTime, L"TIMESTAMP", SQL_TYPE_TIMESTAMP, 19, 0},
+};
+
+std::wstring textOf(const wchar_t* text)
+{
+    return text ? text : L"";
 }
 
 void wipe(std::wstring& secret)
@@ -43,10 +69,10 @@ OdbcTableJob::OdbcTableJob(const ExportOdbcOptions* options, const ReportRecord*
     : RecordFormatJob(report, nullptr)
 {
     if (options && options->size == sizeof(ExportOdbcOptions)) {
-        (void)fromCounted(options->dataSourceName, m_dataSource);
-        (void)fromCounted(options->userId, m_user);
-        (void)fromCounted(options->password, m_password);
-        (void)fromCounted(options->tableName, m_table);
+        m_dataSource = textOf(options->dataSourceName);
+        m_user = textOf(options->userId);
+        m_password = textOf(options->password);
+        m_table = textOf(options->tableName);
     }
     m_options.dataSourceName = m_dataSource.c_str();
     m_options.userId = m_user.c_str();
@@ -220,60 +246,19 @@ ExportResult OdbcTableJob::createTable()
             name = columnNameOf(field, index) + L"_" + std::to_wstring(copy);
         column.name = name;
         const auto type = field ? static_cast<ExportValueType>(field->valueType) : ExportValueType::string;
-        switch (type) {
-        case ExportValueType::int8:
-        case ExportValueType::uint8:
-        case ExportValueType::int16:
-        case ExportValueType::uint16:
-        case ExportValueType::int32:
-            column.declaration = L"INTEGER";
-            column.sqlType = SQL_INTEGER;
-            column.size = 10;
-            break;
-        case ExportValueType::uint32:
-            column.declaration = L"BIGINT";
-            column.sqlType = SQL_BIGINT;
-            column.size = 19;
-            break;
-        case ExportValueType::number:
-            column.declaration = L"DOUBLE PRECISION";
-            column.sqlType = SQL_DOUBLE;
-            column.size = 15;
-            break;
-        case ExportValueType::currency:
-            column.declaration = L"DECIMAL(19,4)";
-            column.sqlType = SQL_DECIMAL;
-            column.size = amountDigits;
-            column.digits = amountDecimals;
-            break;
-        case ExportValueType::boolean:
-            column.declaration = L"SMALLINT";
-            column.sqlType = SQL_SMALLINT;
-            column.size = 5;
-            break;
-        case ExportValueType::date:
-            column.declaration = L"DATE";
-            column.sqlType = SQL_TYPE_DATE;
-            column.size = 10;
-            break;
-        case ExportValueType::time:
-            column.declaration = L"TIME";
-            column.sqlType = SQL_TYPE_TIME;
-            column.size = 8;
-            break;
-        case ExportValueType::dateTime:
-            column.declaration = L"TIMESTAMP";
-            column.sqlType = SQL_TYPE_TIMESTAMP;
-            column.size = 19;
-            break;
-        default: {
+        const auto row = std::ranges::find(columnTypes, type, &ColumnType::valueType);
+        if (row != std::end(columnTypes)) {
+            column.declaration = row->declaration;
+            column.sqlType = row->sqlType;
+            column.size = row->size;
+            column.digits = row->digits;
+        } else {
+            // Texts, and any other kind, as texts: of the field's length where it has one that a column can take.
             const std::uint32_t length = field ? field->length : 0;
             const bool varying = type == ExportValueType::string && length > 0 && length <= longestVaryingText;
             column.declaration = varying ? L"" : L"TEXT";
             column.sqlType = SQL_WVARCHAR;
             column.size = varying ? length : longestVaryingText;
-            break;
-        }
         }
         if (index > 0) {
             create += L", ";

@@ -590,6 +590,25 @@ bool RecordFormatJob::holdsSubreports(const AreaPairRecord& area) const
     return false;
 }
 
+ExportResult RecordFormatJob::forEachShownSection(const AreaPairRecord& area,
+                                                  const std::function<ExportResult(const SectionRecord&)>& shown)
+{
+    for (std::uint16_t index = 0; area.sections && index < area.sectionCount; ++index) {
+        const SectionRecord* section = area.sections[index];
+        if (!section)
+            continue;
+        if (const ExportResult entered = enterSection(*section); entered != ExportResult::ok)
+            return entered;
+        ExportResult result = ExportResult::ok;
+        if (isAreaFormatShown(area) && isSectionShown(*section))
+            result = shown(*section);
+        leaveArea();
+        if (result != ExportResult::ok)
+            return result;
+    }
+    return ExportResult::ok;
+}
+
 ExportResult RecordFormatJob::exportSubreports(const SectionRecord& section)
 {
     // The server exports no subreport of a subreport, and says so with a result of its own.

@@ -86,6 +86,10 @@ protected:
     bool holdsSubreports(const AreaPairRecord& area) const;
     /// Enters one section at the current record; `leaveArea` must follow a successful one.
     ExportResult enterSection(const SectionRecord& section);
+    /// Enters each section of an area in turn, at the current record, and gives `shown` those that show, while they
+    /// are entered: the way to export an area that holds subreports.
+    ExportResult forEachShownSection(const AreaPairRecord& area,
+                                     const std::function<ExportResult(const SectionRecord&)>& shown);
     /// Exports, in the section's order, each subreport of a section that has been entered, through the job that
     /// `subreportJob` makes for it.
     ExportResult exportSubreports(const SectionRecord& section);

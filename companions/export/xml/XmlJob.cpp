@@ -221,29 +221,19 @@ ExportResult XmlJob::writeArea(const AreaPairRecord& area)
     }
     // Each section on its own, so that a subreport's records come after the fields above it.
     bool opened = false;
-    for (std::uint16_t index = 0; area.sections && index < area.sectionCount; ++index) {
-        const SectionRecord* section = area.sections[index];
-        if (!section)
-            continue;
-        if (const ExportResult entered = enterSection(*section); entered != ExportResult::ok)
-            return entered;
-        ExportResult result = ExportResult::ok;
-        if (isAreaFormatShown(area) && isSectionShown(*section)) {
-            if (!opened)
-                open();
-            opened = true;
-            std::vector<RecordColumn> columns;
-            appendColumns(*section, columns);
-            result = writeFields(columns);
-            if (result == ExportResult::ok)
-                result = write(std::exchange(m_text, {}));
-            if (result == ExportResult::ok)
-                result = exportSubreports(*section);
-        }
-        leaveArea();
-        if (result != ExportResult::ok)
-            return result;
-    }
+    const auto writeSection = [&](const SectionRecord& section) {
+        if (!opened)
+            open();
+        opened = true;
+        std::vector<RecordColumn> columns;
+        appendColumns(section, columns);
+        ExportResult written = writeFields(columns);
+        if (written == ExportResult::ok)
+            written = write(std::exchange(m_text, {}));
+        return written == ExportResult::ok ? exportSubreports(section) : written;
+    };
+    if (const ExportResult result = forEachShownSection(area, writeSection); result != ExportResult::ok)
+        return result;
     if (opened)
         close();
     return write(std::exchange(m_text, {}));

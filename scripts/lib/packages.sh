@@ -11,6 +11,8 @@ packages=(
     libsqliteodbc odbc-postgresql postgresql unixodbc
     # The readers of the spreadsheet exports: an office suite without its windows, and Python's workbook reader.
     libreoffice-calc-nogui python3-xlrd
+    # The reader of the XML export's schema.
+    libxml2-utils
 )
 
 # What running the 32-bit server needs beside them: Wine's 32-bit half, and ODBC with its drivers in 32 bits. They

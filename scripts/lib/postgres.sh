@@ -35,6 +35,8 @@ start_postgres() {
     ZENTYR_PG_PASSWORD="a;b='c\"{d}%41+$(od -An -N8 -tx8 /dev/urandom | tr -d ' ')"
     ZENTYR_PG_PORT=$(python3 -c 'import socket; print(socket.create_server(("127.0.0.1", 0)).getsockname()[1])')
 
+    # A data source over a SQLite file beside it, for the tests of exports into a data source's tables.
+    export ZENTYR_SQLITE_DSN=ZentyrSqliteExports
     export ODBCINI=$postgres_folder/odbc.ini
     cat >"$ODBCINI" <<INI
 [$ZENTYR_PG_DSN]
@@ -42,6 +44,10 @@ Driver = PostgreSQL Unicode
 Servername = 127.0.0.1
 Port = $ZENTYR_PG_PORT
 Database = $ZENTYR_PG_DATABASE
+
+[$ZENTYR_SQLITE_DSN]
+Driver = SQLite3
+Database = $postgres_folder/exports.db
 INI
     if ! quietly "$root/build/postgres.log" make_postgres; then
         stop_postgres

@@ -204,7 +204,7 @@ TEST(ExportModuleRegistry, FindsTheModulesOfAnExportByTheNamesOfTheTables)
     EXPECT_EQ(found.destination->getVersion(), 0x0500);
 
     // A missing destination is no failure of the lookup; a missing format is.
-    ASSERT_OK(registry.findModules(L"UXFPDF.DLL", 0, L"UXDMAPI.DLL", 0, found));
+    ASSERT_OK(registry.findModules(L"UXFPDF.DLL", 0, L"UXDVIM.DLL", 0, found));
     EXPECT_EQ(found.destination, nullptr);
     EXPECT_EQ(registry.findModules(L"UXFWKS.DLL", 0, L"UXDDISK.DLL", 0, found), ExportError::lookupFailed);
     EXPECT_TRUE(getCurrentError()->hasCode(ExportError::formatNotFound));

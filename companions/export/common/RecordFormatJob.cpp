@@ -212,7 +212,7 @@ bool canStartRecordJob(std::uint32_t formatIndex, std::uint32_t formatCount, con
 RecordFormatJob::RecordFormatJob(const ReportRecord* report, const wchar_t* extension) : m_report(report)
 {
     m_file.extension = extension;
-    m_information.count = 1;
+    m_information.count = extension ? 1 : 0;
     m_information.entries = m_files;
 }
 
@@ -223,7 +223,7 @@ ExportResult RecordFormatJob::start(const ExportEngineCallbacks& callbacks)
         return fail(L"The server's callbacks are not all there.");
     m_callbacks = &callbacks;
     // A subreport's job writes into the file of the job that exports it.
-    if (m_parent)
+    if (m_parent || m_information.count == 0)
         return ExportResult::ok;
     std::uint32_t granted = 0;
     if (callbacks.openOutput(callbacks.context, outputFile, writeFromStart, &granted) != 0)
@@ -588,6 +588,25 @@ bool RecordFormatJob::holdsSubreports(const AreaPairRecord& area) const
                 object->kindRecord && static_cast<const SubreportRecord*>(object->kindRecord)->report)
                 return true;
     return false;
+}
+
+ExportResult RecordFormatJob::forEachShownSection(const AreaPairRecord& area,
+                                                  const std::function<ExportResult(const SectionRecord&)>& shown)
+{
+    for (std::uint16_t index = 0; area.sections && index < area.sectionCount; ++index) {
+        const SectionRecord* section = area.sections[index];
+        if (!section)
+            continue;
+        if (const ExportResult entered = enterSection(*section); entered != ExportResult::ok)
+            return entered;
+        ExportResult result = ExportResult::ok;
+        if (isAreaFormatShown(area) && isSectionShown(*section))
+            result = shown(*section);
+        leaveArea();
+        if (result != ExportResult::ok)
+            return result;
+    }
+    return ExportResult::ok;
 }
 
 ExportResult RecordFormatJob::exportSubreports(const SectionRecord& section)

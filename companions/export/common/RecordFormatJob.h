@@ -32,11 +32,12 @@ struct RecordColumn
 class RecordFormatJob : public FormatJob
 {
 public:
-    /// `extension` of the output file, without its dot. `report` is the server's, valid for the job.
+    /// `extension` of the output file, without its dot; null for a job that writes no file (its records go elsewhere).
+    /// `report` is the server's, valid for the job.
     RecordFormatJob(const ReportRecord* report, const wchar_t* extension);
 
     const ExportFormatJobInformation& jobInformation() const override { return m_information; }
-    /// Keeps the callbacks and opens the output file.
+    /// Keeps the callbacks and opens the output file, if the job has one.
     ExportResult start(const ExportEngineCallbacks& callbacks) override;
     /// Writes what is left in the buffer.
     ExportResult end() override;
@@ -86,6 +87,10 @@ protected:
     bool holdsSubreports(const AreaPairRecord& area) const;
     /// Enters one section at the current record; `leaveArea` must follow a successful one.
     ExportResult enterSection(const SectionRecord& section);
+    /// Enters each section of an area in turn, at the current record, and gives `shown` those that show, while they
+    /// are entered: the way to export an area that holds subreports.
+    ExportResult forEachShownSection(const AreaPairRecord& area,
+                                     const std::function<ExportResult(const SectionRecord&)>& shown);
     /// Exports, in the section's order, each subreport of a section that has been entered, through the job that
     /// `subreportJob` makes for it.
     ExportResult exportSubreports(const SectionRecord& section);

@@ -86,6 +86,20 @@ bool askForFileName(HWND parent, const DestinationJobInfo* information, std::wst
 
 } // namespace
 
+std::wstring systemErrorText(DWORD error)
+{
+    wchar_t* text = nullptr;
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring result = length ? std::wstring(text, length) : L"error " + std::to_wstring(error);
+    if (text)
+        LocalFree(text);
+    while (!result.empty() && (result.back() == L'\n' || result.back() == L'\r' || result.back() == L' '))
+        result.pop_back();
+    return result;
+}
+
 DiskDestinationJob::DiskDestinationJob(std::wstring target, std::vector<std::wstring> patterns)
     : m_target(std::move(target)), m_patterns(std::move(patterns)), m_texts{m_target.c_str()}
 {
@@ -142,6 +156,10 @@ std::unique_ptr<DestinationJob> createDiskJob(HWND parent, std::uint32_t index, 
         error = L"This module has no such destination.";
         return nullptr;
     }
+    // A format that writes no file (its records go into a data source) leaves the disk nothing to place, and the
+    // user nothing to name.
+    if (information && information->size >= sizeof(DestinationJobInfo) && information->entryCount == 0)
+        return std::make_unique<DiskDestinationJob>(std::wstring(), std::vector<std::wstring>{});
     ExportDiskOptions disk;
     // Without options the user names the file.
     std::wstring chosen;

@@ -231,26 +231,14 @@ ExportResult SeparatedValuesJob::writeDetails(const AreaPairRecord& area)
         return result;
     }
     // Each section on its own: its fields give a row, which the rows of its subreports follow.
-    for (std::uint16_t index = 0; area.sections && index < area.sectionCount; ++index) {
-        const SectionRecord* section = area.sections[index];
-        if (!section)
-            continue;
-        if (const ExportResult entered = enterSection(*section); entered != ExportResult::ok)
-            return entered;
+    return forEachShownSection(area, [this](const SectionRecord& section) {
+        std::vector<RecordColumn> columns;
+        appendColumns(section, columns);
         ExportResult result = ExportResult::ok;
-        if (isAreaFormatShown(area) && isSectionShown(*section)) {
-            std::vector<RecordColumn> columns;
-            appendColumns(*section, columns);
-            if (!columns.empty())
-                result = writeRow(columns);
-            if (result == ExportResult::ok)
-                result = exportSubreports(*section);
-        }
-        leaveArea();
-        if (result != ExportResult::ok)
-            return result;
-    }
-    return ExportResult::ok;
+        if (!columns.empty())
+            result = writeRow(columns);
+        return result == ExportResult::ok ? exportSubreports(section) : result;
+    });
 }
 
 ExportResult SeparatedValuesJob::chooseRows()

@@ -11,8 +11,10 @@
 #include "tests/export/xls/WorkbookJudge.h"
 #include "tests/export/engine/PdfPages.h"
 #include "tests/export/engine/RecordExportFixture.h"
+#include "tests/harness/UnixShell.h"
 
 #include <cmath>
+#include <fstream>
 #include <sstream>
 
 namespace zentyr::test {
@@ -122,6 +124,51 @@ TEST_F(RecordSubreportExport, SeparatedValuesGiveEachOrdersLinesAndTheTotalThatI
 {
     // The subreport's rows are those of its details; its footer is not written, but what it assigns is shown.
     expectSeparatedValuesAsSql();
+}
+
+// xmllint validates the XML against the schema of the docs; Python's readers then find under each order's record its
+// name, the subreport with a record for each of the order's lines, and the total that the subreport left, as SQL has
+// them.
+TEST_F(RecordSubreportExport, XmlGivesEachOrdersLinesInsideItsRecordAndTheTotalThatItsSubreportLeft)
+{
+    RecordExport run;
+    ASSERT_OK(run.run(*report.document, L"ztxf_xml", 0)) << errorChainText();
+    const char judge[] = R"(import sqlite3, subprocess, sys, xml.etree.ElementTree as ET
+data, schema, database, out = sys.argv[1:5]
+problems = []
+lint = subprocess.run(['xmllint', '--noout', '--schema', schema, data], capture_output=True, text=True)
+if lint.returncode != 0:
+    problems.append('xmllint: ' + lint.stderr.strip())
+sql = sqlite3.connect(database)
+records = ET.parse(data).getroot().findall('Details')
+orders = sql.execute('SELECT id, name FROM orders ORDER BY id').fetchall()
+if len(records) != len(orders):
+    problems.append('%d records, %d orders' % (len(records), len(orders)))
+for record, (id, name) in zip(records, orders):
+    # A field is named as formulas name it, in braces or not.
+    fields = {f.get('Name').strip('{}'): f.text for f in record.findall('Field')}
+    def value(detail, name):
+        return next(f.text for f in detail.findall('Field') if f.get('Name').strip('{}') == name)
+    lines = sql.execute('SELECT item, amount FROM lines WHERE order_id = ? ORDER BY id', (id,)).fetchall()
+    got = [(value(d, 'lines.item'), float(value(d, 'lines.amount'))) for d in record.findall('Subreport/Details')]
+    if fields.get('orders.name') != name or [g[0] for g in got] != [l[0] for l in lines] or \
+            any(abs(g[1] - l[1]) > 1e-9 for g, l in zip(got, lines)):
+        problems.append('order %s: %r %r, SQL %r' % (name, fields, got, lines))
+    due = sum(l[1] for l in lines)
+    if abs(float(fields.get('@Due') or 'nan') - due) > 1e-9:
+        problems.append('order %s: due %r, SQL %r' % (name, fields.get('@Due'), due))
+open(out, 'w').write('\n'.join(problems) if problems else 'same %d' % len(records))
+)";
+    const UnixScratch scratch(L"zentyr-xml-subreport-test");
+    std::ofstream(scratch.drivePath(L"made.xml").c_str(), std::ios::binary) << run.output;
+    std::ofstream(scratch.drivePath(L"judge.py").c_str(), std::ios::binary) << judge;
+    ASSERT_TRUE(CopyFileW(data.path().c_str(), scratch.drivePath(L"data.db").c_str(), FALSE));
+    const wchar_t* source = _wgetenv(L"ZENTYR_SOURCE_FOLDER");
+    const std::wstring schema = unixPath(std::wstring(source ? source : L".") + L"\\docs\\xml-export.xsd");
+    ASSERT_TRUE(runShell(L"python3 " + scratch.hostPath(L"judge.py") + L" " + scratch.hostPath(L"made.xml") + L" " +
+                             schema + L" " + scratch.hostPath(L"data.db") + L" " + scratch.hostPath(L"judge.out"),
+                         scratch.hostPath(L"judge.done")));
+    EXPECT_EQ(fileText(scratch.drivePath(L"judge.out")), "same 4") << run.output;
 }
 
 TEST_F(RecordSubreportExport, TabSeparatedTextGivesTheSubreportsLinesBetweenItsSectionAndTheNext)

@@ -1,0 +1,178 @@
+#include "companions/export/mapi/MailDestination.h"
+
+#include "companions/export/mapi/SimpleMapi.h"
+#include "interfaces/ExportOptionBlocks.h"
+
+#include <mapi.h>
+
+#include <cstddef>
+#include <cstring>
+#include <new>
+
+namespace zentyr {
+namespace {
+
+// The wide forms have the layouts of the 8-bit ones that the system's header gives, a text pointer for a text pointer.
+static_assert(sizeof(MapiRecipientW) == sizeof(MapiRecipDesc) &&
+              offsetof(MapiRecipientW, entryId) == offsetof(MapiRecipDesc, lpEntryID));
+static_assert(sizeof(MapiFileW) == sizeof(MapiFileDesc) &&
+              offsetof(MapiFileW, fileType) == offsetof(MapiFileDesc, lpFileType));
+static_assert(sizeof(MapiMessageW) == sizeof(MapiMessage) &&
+              offsetof(MapiMessageW, recipients) == offsetof(MapiMessage, lpRecips) &&
+              offsetof(MapiMessageW, files) == offsetof(MapiMessage, lpFiles));
+
+std::wstring joined(const std::vector<std::wstring>& addresses)
+{
+    std::wstring text;
+    for (const std::wstring& address : addresses)
+        text += (text.empty() ? L"" : L"; ") + address;
+    return text;
+}
+
+/// Copies `text` after the block at `at`, and gives where it went.
+const wchar_t* placeText(std::byte*& at, const std::wstring& text)
+{
+    auto* copy = reinterpret_cast<wchar_t*>(at);
+    std::memcpy(copy, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    at += (text.size() + 1) * sizeof(wchar_t);
+    return copy;
+}
+
+} // namespace
+
+MailDestinationJob::MailDestinationJob(Mail mail, std::vector<std::wstring> names)
+    : m_mail(std::move(mail)), m_names(std::move(names))
+{}
+
+std::vector<std::wstring> MailDestinationJob::addressesOf(const wchar_t* list)
+{
+    std::vector<std::wstring> addresses;
+    const std::wstring text = list ? list : L"";
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t end = text.find(L';', start);
+        if (end == std::wstring::npos)
+            end = text.size();
+        std::size_t first = start;
+        std::size_t last = end;
+        while (first < last && iswspace(text[first]))
+            ++first;
+        while (last > first && iswspace(text[last - 1]))
+            --last;
+        if (last > first)
+            addresses.push_back(text.substr(first, last - first));
+        start = end + 1;
+    }
+    return addresses;
+}
+
+ExportOptionBlock* makeMailBlock(const MailDestinationJob::Mail& mail)
+{
+    const std::wstring texts[] = {joined(mail.to), joined(mail.cc), mail.subject, mail.message};
+    std::size_t bytes = sizeof(ExportMapiOptions);
+    for (const std::wstring& text : texts)
+        bytes += (text.size() + 1) * sizeof(wchar_t);
+    auto* memory = static_cast<std::byte*>(::operator new(bytes));
+    ExportMapiOptions block;
+    std::byte* at = memory + sizeof(ExportMapiOptions);
+    block.toList = placeText(at, texts[0]);
+    block.ccList = placeText(at, texts[1]);
+    block.subject = placeText(at, texts[2]);
+    block.message = placeText(at, texts[3]);
+    std::memcpy(memory, &block, sizeof block);
+    return reinterpret_cast<ExportOptionBlock*>(memory);
+}
+
+ExportOptionBlock* MailDestinationJob::encodeOptions() const
+{
+    return makeMailBlock(m_mail);
+}
+
+ExportResult MailDestinationJob::deliver(const DeliveryRequest& request)
+{
+    // The system's MAPI32 is loaded for the delivery alone: it finds the mail client when it loads.
+    HMODULE mapi = LoadLibraryW(L"MAPI32.DLL");
+    if (!mapi)
+        return fail(L"The system has no Simple MAPI (MAPI32.DLL) to send the mail through.");
+    const auto send = reinterpret_cast<MapiSendMailW>(reinterpret_cast<void*>(GetProcAddress(mapi, "MAPISendMailW")));
+    if (!send) {
+        FreeLibrary(mapi);
+        return fail(L"The system's Simple MAPI cannot send mail (it has no MAPISendMailW).");
+    }
+    std::vector<std::wstring> texts;
+    texts.reserve(m_mail.to.size() + m_mail.cc.size());
+    std::vector<MapiRecipientW> recipients;
+    const auto add = [&](const std::vector<std::wstring>& list, SimpleMapiRecipient kind) {
+        for (const std::wstring& address : list) {
+            std::wstring& copy = texts.emplace_back(address);
+            recipients.push_back(
+                {.recipientClass = static_cast<ULONG>(kind), .name = copy.data(), .address = copy.data()});
+        }
+    };
+    add(m_mail.to, SimpleMapiRecipient::to);
+    add(m_mail.cc, SimpleMapiRecipient::cc);
+
+    std::vector<std::wstring> paths;
+    std::vector<std::wstring> names;
+    for (std::uint16_t i = 0; i < request.fileCount; ++i) {
+        if (!request.fileNames[i] || !*request.fileNames[i]) {
+            FreeLibrary(mapi);
+            return fail(L"The export's file " + std::to_wstring(i + 1) + L" has no name, so it cannot be attached.");
+        }
+        paths.emplace_back(request.fileNames[i]);
+        names.push_back(i < m_names.size() ? m_names[i] : std::wstring());
+    }
+    std::vector<MapiFileW> files;
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        files.push_back({.position = attachmentNowhere,
+                         .pathName = paths[i].data(),
+                         .fileName = names[i].empty() ? nullptr : names[i].data()});
+    std::wstring subject = m_mail.subject;
+    std::wstring message = m_mail.message;
+    MapiMessageW mail{.subject = subject.data(),
+                      .noteText = message.data(),
+                      .recipientCount = static_cast<ULONG>(recipients.size()),
+                      .recipients = recipients.data(),
+                      .fileCount = static_cast<ULONG>(files.size()),
+                      .files = files.empty() ? nullptr : files.data()};
+    const ULONG result = send(0, 0, &mail, 0, 0);
+    FreeLibrary(mapi);
+    if (result == static_cast<ULONG>(SimpleMapiResult::userAbort))
+        return ExportResult::cancelled;
+    if (result != static_cast<ULONG>(SimpleMapiResult::success))
+        return fail(L"The mail could not be sent: the system's Simple MAPI answered " + std::to_wstring(result) + L".");
+    return ExportResult::ok;
+}
+
+std::unique_ptr<DestinationJob> createMailJob(HWND, std::uint32_t index, const ExportOptionBlock* options,
+                                              const DestinationJobInfo* information, std::wstring& error,
+                                              bool& cancelled)
+{
+    cancelled = false;
+    if (index != 0) {
+        error = L"This module has no such destination.";
+        return nullptr;
+    }
+    ExportMapiOptions block;
+    if (options && options->size >= sizeof block)
+        std::memcpy(&block, options, sizeof block);
+    MailDestinationJob::Mail mail;
+    mail.to = MailDestinationJob::addressesOf(block.toList);
+    mail.cc = MailDestinationJob::addressesOf(block.ccList);
+    mail.subject = block.subject ? block.subject : L"";
+    mail.message = block.message ? block.message : L"";
+    if (mail.to.empty()) {
+        error = L"No one is named in the mail's To list to send the export to.";
+        return nullptr;
+    }
+    std::vector<std::wstring> names;
+    if (information && information->size >= sizeof(DestinationJobInfo) && information->entries)
+        for (std::uint16_t i = 0; i < information->entryCount; ++i) {
+            const DestinationFormatEntry* entry = information->entries[i];
+            const std::wstring pattern = entry && entry->filePattern ? entry->filePattern : L"";
+            // A pattern with a wild card (no title, or no extension) names no file: the path's name serves.
+            names.push_back(pattern.find_first_of(L"*?") == std::wstring::npos ? pattern : std::wstring());
+        }
+    return std::make_unique<MailDestinationJob>(std::move(mail), std::move(names));
+}
+
+} // namespace zentyr

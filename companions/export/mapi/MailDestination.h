@@ -1,0 +1,53 @@
+// The one destination of u2dmapi.dll: the export's files sent as the attachments of one mail through the system's
+// Simple MAPI (MAPISendMailW of MAPI32, which hands the message to the mail client that the system names), with the
+// To and Cc lists, the subject and the text of the mail block of the options (interfaces/ExportOptionBlocks.h). A
+// list holds addresses apart by semicolons. Each attachment carries the name that the export's title and the format
+// give its file (Q1.pdf); the files themselves are the server's, which it removes after the delivery.
+//
+// The mail goes without a dialog, so that a script's export does not wait on a user; a mail without a recipient is
+// refused before anything is sent. The block's user name and password are not used: Simple MAPI sends through the
+// session of the system's mail client.
+#pragma once
+
+#include "companions/export/common/DestinationModule.h"
+
+#include <string>
+#include <vector>
+
+namespace zentyr {
+
+class MailDestinationJob final : public DestinationJob
+{
+public:
+    struct Mail
+    {
+        std::vector<std::wstring> to;
+        std::vector<std::wstring> cc;
+        std::wstring subject;
+        std::wstring message;
+    };
+
+    /// `names` are the names that the attachments carry, one a file of the format.
+    MailDestinationJob(Mail mail, std::vector<std::wstring> names);
+
+    const ExportDestinationOutput& output() const override { return m_output; }
+    ExportOptionBlock* encodeOptions() const override;
+    ExportResult deliver(const DeliveryRequest& request) override;
+
+    /// The addresses of a list, apart by semicolons, without the spaces around them.
+    static std::vector<std::wstring> addressesOf(const wchar_t* list);
+
+private:
+    Mail m_mail;
+    std::vector<std::wstring> m_names;
+    ExportDestinationOutput m_output;
+};
+
+std::unique_ptr<DestinationJob> createMailJob(HWND parent, std::uint32_t index, const ExportOptionBlock* options,
+                                              const DestinationJobInfo* information, std::wstring& error,
+                                              bool& cancelled);
+
+/// A mail block in one allocation, its texts after it; for FreeDestinationOptions.
+ExportOptionBlock* makeMailBlock(const MailDestinationJob::Mail& mail);
+
+} // namespace zentyr

@@ -1,0 +1,41 @@
+// The entry points of ztxf_odbc.dll (interfaces/ExportModule.h).
+#include "companions/export/common/FormatModule.h"
+#include "companions/export/odbc/OdbcTableJob.h"
+
+#include <iterator>
+
+namespace {
+
+using namespace zentyr;
+
+/// The options name this format by its index.
+constexpr std::uint32_t odbcFormatIndex = 101;
+
+const ExportFormatEntry odbcFormat = {.displayName = L"ODBC",
+                                      .index = odbcFormatIndex,
+                                      .kind = static_cast<std::uint16_t>(ExportFormatKind::recordsFlat)};
+const void* const formatEntries[] = {&odbcFormat};
+const ExportModuleList formats = {.count = std::size(formatEntries), .entries = formatEntries};
+
+std::unique_ptr<FormatJob> createJob(std::uint32_t formatIndex, const ExportOptionBlock* options,
+                                     const void* reportRecord, std::wstring& error)
+{
+    if (formatIndex != odbcFormatIndex) {
+        error = L"This module writes no such format.";
+        return nullptr;
+    }
+    if (!canStartRecordJob(0, formats.count, reportRecord, error))
+        return nullptr;
+    return std::make_unique<OdbcTableJob>(reinterpret_cast<const ExportOdbcOptions*>(options),
+                                          static_cast<const ReportRecord*>(reportRecord));
+}
+
+const FormatModuleDescription& module()
+{
+    static const FormatModuleDescription description{FormatInterfaceVersion::v0806, formats, &createJob};
+    return description;
+}
+
+} // namespace
+
+ZENTYR_FORMAT_MODULE_ENTRY_POINTS(module)

@@ -1,0 +1,406 @@
+#include "companions/export/odbc/OdbcTableJob.h"
+
+#include <sqlext.h>
+
+#include <algorithm>
+#include <cstring>
+#include <cwctype>
+#include <iterator>
+
+namespace zentyr {
+namespace {
+
+/// The longest name of a table that the job accepts, in characters.
+constexpr std::size_t maximumTableName = 128;
+/// A text field longer than this, or of no length, is declared as a text of any length.
+constexpr std::uint32_t longestVaryingText = 4000;
+/// Amounts keep four decimals, as the currency values of the report do.
+constexpr SQLULEN amountDigits = 19;
+constexpr SQLSMALLINT amountDecimals = 4;
+
+/// How the values of a kind are declared and bound.
+struct ColumnType
+{
+    ExportValueType valueType;
+    const wchar_t* declaration;
+    SQLSMALLINT sqlType;
+    SQLULEN size;
+    SQLSMALLINT digits;
+};
+
+// Flags go as 0 and 1, which every data source takes as a number; amounts keep the report's four decimals.
+constexpr ColumnType columnTypes[] = {
+    {ExportValueType::int8, L"INTEGER", SQL_INTEGER, 10, 0},
+    {ExportValueType::uint8, L"INTEGER", SQL_INTEGER, 10, 0},
+    {ExportValueType::int16, L"INTEGER", SQL_INTEGER, 10, 0},
+    {ExportValueType::uint16, L"INTEGER", SQL_INTEGER, 10, 0},
+    {ExportValueType::int32, L"INTEGER", SQL_INTEGER, 10, 0},
+    {ExportValueType::uint32, L"BIGINT", SQL_BIGINT, 19, 0},
+    {ExportValueType::number, L"DOUBLE PRECISION", SQL_DOUBLE, 15, 0},
+    {ExportValueType::currency, L"DECIMAL(19,4)", SQL_DECIMAL, amountDigits, amountDecimals},
+    {ExportValueType::boolean, L"SMALLINT", SQL_SMALLINT, 5, 0},
+    {ExportValueType::date, L"DATE", SQL_TYPE_DATE, 10, 0},
+    {ExportValueType::time, L"TIME", SQL_TYPE_TIME, 8, 0},
+    {ExportValueType::dateTime, L"TIMESTAMP", SQL_TYPE_TIMESTAMP, 19, 0},
+};
+
+std::wstring textOf(const wchar_t* text)
+{
+    return text ? text : L"";
+}
+
+void wipe(std::wstring& secret)
+{
+    SecureZeroMemory(secret.data(), secret.size() * sizeof(wchar_t));
+    secret.clear();
+}
+
+} // namespace
+
+template <SQLSMALLINT type>
+void OdbcTableJob::freeHandle(SQLHANDLE handle)
+{
+    if (type == SQL_HANDLE_DBC)
+        SQLDisconnect(handle);
+    SQLFreeHandle(type, handle);
+}
+
+OdbcTableJob::OdbcTableJob(const ExportOdbcOptions* options, const ReportRecord* report)
+    : RecordFormatJob(report, nullptr)
+{
+    if (options && options->size == sizeof(ExportOdbcOptions)) {
+        m_dataSource = textOf(options->dataSourceName);
+        m_user = textOf(options->userId);
+        m_password = textOf(options->password);
+        m_table = textOf(options->tableName);
+    }
+    m_options.dataSourceName = m_dataSource.c_str();
+    m_options.userId = m_user.c_str();
+    m_options.tableName = m_table.c_str();
+    // The password is not given back: it lives only until the job has connected.
+    m_options.password = nullptr;
+}
+
+OdbcTableJob::~OdbcTableJob()
+{
+    wipe(m_password);
+    if (m_connection && !m_committed)
+        rollBack();
+}
+
+std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> OdbcTableJob::encodeOptions() const
+{
+    // The block points at the job's own texts, which live as long as the job.
+    auto* block = static_cast<ExportOdbcOptions*>(::operator new(sizeof(ExportOdbcOptions)));
+    std::memcpy(block, &m_options, sizeof m_options);
+    return {reinterpret_cast<ExportOptionBlock*>(block), [](ExportOptionBlock* b) { ::operator delete(b); }};
+}
+
+std::unique_ptr<RecordFormatJob> OdbcTableJob::subreportJob(const SubreportRecord&, const ObjectRecord&)
+{
+    // The table holds the records of the report alone: its areas are entered whole and no subreport is exported.
+    return nullptr;
+}
+
+std::wstring OdbcTableJob::diagnostics(SQLSMALLINT type, SQLHANDLE handle)
+{
+    std::wstring text;
+    for (SQLSMALLINT record = 1; handle && record <= 3; ++record) {
+        wchar_t state[SQL_SQLSTATE_SIZE + 1] = {};
+        wchar_t message[SQL_MAX_MESSAGE_LENGTH + 1] = {};
+        SQLINTEGER code = 0;
+        SQLSMALLINT length = 0;
+        if (!SQL_SUCCEEDED(
+                SQLGetDiagRecW(type, handle, record, state, &code, message, SQL_MAX_MESSAGE_LENGTH, &length)))
+            break;
+        if (!text.empty())
+            text += L" ";
+        text += message;
+    }
+    return text.empty() ? L"it gave no reason" : text;
+}
+
+ExportResult OdbcTableJob::refused(const std::wstring& what, SQLSMALLINT type, SQLHANDLE handle)
+{
+    return fail(what + L": " + diagnostics(type, handle));
+}
+
+std::wstring OdbcTableJob::quoted(const std::wstring& name) const
+{
+    // A quote inside the name is doubled, so that the name stays one name whatever it holds.
+    std::wstring text(1, m_quote);
+    for (const wchar_t character : name) {
+        if (character == m_quote)
+            text += m_quote;
+        text += character;
+    }
+    return text += m_quote;
+}
+
+ExportResult OdbcTableJob::connect()
+{
+    if (m_dataSource.empty())
+        return fail(L"No ODBC data source is named for the export.");
+    if (m_table.empty())
+        return fail(L"No table is named for the export into the data source " + m_dataSource + L".");
+    if (m_table.size() > maximumTableName)
+        return fail(L"The table's name is longer than " + std::to_wstring(maximumTableName) + L" characters.");
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, m_environment.put())) ||
+        !SQL_SUCCEEDED(
+            SQLSetEnvAttr(m_environment.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)) ||
+        !SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, m_environment.get(), m_connection.put())))
+        return fail(L"ODBC could not be started.");
+    const SQLRETURN connected =
+        SQLConnectW(m_connection.get(), m_dataSource.data(), SQL_NTS, m_user.empty() ? nullptr : m_user.data(),
+                    m_user.empty() ? 0 : SQL_NTS, m_password.empty() ? nullptr : m_password.data(),
+                    m_password.empty() ? 0 : SQL_NTS);
+    wipe(m_password);
+    if (!SQL_SUCCEEDED(connected)) {
+        const ExportResult result = refused(L"The data source " + m_dataSource + L" refused the connection",
+                                            SQL_HANDLE_DBC, m_connection.get());
+        m_connection.reset();
+        return result;
+    }
+    wchar_t quote[4] = {};
+    SQLSMALLINT length = 0;
+    if (SQL_SUCCEEDED(SQLGetInfoW(m_connection.get(), SQL_IDENTIFIER_QUOTE_CHAR, quote, sizeof quote, &length)) &&
+        quote[0] && quote[0] != L' ')
+        m_quote = quote[0];
+    if (!SQL_SUCCEEDED(SQLSetConnectAttrW(m_connection.get(), SQL_ATTR_AUTOCOMMIT,
+                                          reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
+        return refused(L"The data source " + m_dataSource + L" cannot hold the export in one transaction",
+                       SQL_HANDLE_DBC, m_connection.get());
+    bool exists = false;
+    if (!tableExists(exists))
+        return refused(L"The data source " + m_dataSource + L" could not list its tables", SQL_HANDLE_DBC,
+                       m_connection.get());
+    if (exists)
+        return fail(L"The table " + m_table + L" exists already in the data source " + m_dataSource +
+                    L": the export makes a new table and does not write into one that exists.");
+    return ExportResult::ok;
+}
+
+bool OdbcTableJob::tableExists(bool& exists)
+{
+    exists = false;
+    Handle<SQL_HANDLE_STMT> statement;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_connection.get(), statement.put())))
+        return false;
+    // The name is taken as it stands, not as a pattern: its underscores and percent signs are its own.
+    SQLSetStmtAttrW(statement.get(), SQL_ATTR_METADATA_ID, reinterpret_cast<SQLPOINTER>(SQL_TRUE), 0);
+    if (!SQL_SUCCEEDED(SQLTablesW(statement.get(), nullptr, 0, nullptr, 0, m_table.data(), SQL_NTS, nullptr, 0)))
+        return false;
+    for (SQLRETURN fetched; SQL_SUCCEEDED(fetched = SQLFetch(statement.get()));) {
+        wchar_t name[maximumTableName + 2] = {};
+        SQLLEN length = 0;
+        // A driver that ignores the flag may list names that only match as a pattern.
+        if (SQL_SUCCEEDED(SQLGetData(statement.get(), 3, SQL_C_WCHAR, name, sizeof name, &length)) &&
+            _wcsicmp(name, m_table.c_str()) == 0)
+            exists = true;
+    }
+    return true;
+}
+
+std::wstring OdbcTableJob::columnNameOf(const FieldRecord* field, std::size_t position)
+{
+    std::wstring source = field && field->name ? field->name : L"";
+    if (field && field->fieldKind == static_cast<std::uint16_t>(ExportFieldKind::database))
+        if (const auto dot = source.find_last_of(L'.'); dot != std::wstring::npos)
+            source.erase(0, dot + 1);
+    std::wstring name;
+    for (const wchar_t character : source) {
+        const bool plain = std::iswalnum(character) || character == L'_';
+        if (plain)
+            name += character;
+        else if (!name.empty() && name.back() != L'_')
+            name += L'_';
+    }
+    while (!name.empty() && name.back() == L'_')
+        name.pop_back();
+    if (name.empty())
+        name = L"Column" + std::to_wstring(position + 1);
+    return name;
+}
+
+ExportResult OdbcTableJob::createTable()
+{
+    m_detailAreas = areasOfKind(ExportBandKind::details);
+    for (std::size_t areaIndex = 0; areaIndex < m_detailAreas.size(); ++areaIndex)
+        for (const RecordColumn& place : columnsOf(*m_detailAreas[areaIndex]))
+            m_columns.push_back({.place = place, .areaIndex = areaIndex});
+    if (m_columns.empty())
+        return fail(L"The report shows no field in its details that is not suppressed: there is nothing to write "
+                    L"into a table.");
+    std::wstring create = L"CREATE TABLE " + quoted(m_table) + L" (";
+    std::wstring insert = L"INSERT INTO " + quoted(m_table) + L" (";
+    std::wstring marks;
+    for (std::size_t index = 0; index < m_columns.size(); ++index) {
+        Column& column = m_columns[index];
+        const FieldRecord* field = column.place.field->field;
+        // Two fields of one name get columns of their own.
+        std::wstring name = columnNameOf(field, index);
+        for (int copy = 2;
+             std::ranges::any_of(m_columns.begin(), m_columns.begin() + index,
+                                 [&](const Column& other) { return _wcsicmp(other.name.c_str(), name.c_str()) == 0; });
+             ++copy)
+            name = columnNameOf(field, index) + L"_" + std::to_wstring(copy);
+        column.name = name;
+        const auto type = field ? static_cast<ExportValueType>(field->valueType) : ExportValueType::string;
+        const auto row = std::ranges::find(columnTypes, type, &ColumnType::valueType);
+        if (row != std::end(columnTypes)) {
+            column.declaration = row->declaration;
+            column.sqlType = row->sqlType;
+            column.size = row->size;
+            column.digits = row->digits;
+        } else {
+            // Texts, and any other kind, as texts: of the field's length where it has one that a column can take.
+            const std::uint32_t length = field ? field->length : 0;
+            const bool varying = type == ExportValueType::string && length > 0 && length <= longestVaryingText;
+            column.declaration = varying ? L"" : L"TEXT";
+            column.sqlType = SQL_WVARCHAR;
+            column.size = varying ? length : longestVaryingText;
+        }
+        if (index > 0) {
+            create += L", ";
+            insert += L", ";
+            marks += L", ";
+        }
+        create += quoted(column.name) + L" ";
+        create +=
+            *column.declaration ? std::wstring(column.declaration) : L"VARCHAR(" + std::to_wstring(column.size) + L")";
+        insert += quoted(column.name);
+        marks += L"?";
+    }
+    create += L")";
+    insert += L") VALUES (" + marks + L")";
+
+    Handle<SQL_HANDLE_STMT> statement;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_connection.get(), statement.put())))
+        return refused(L"The data source " + m_dataSource + L" gave no statement", SQL_HANDLE_DBC, m_connection.get());
+    if (!SQL_SUCCEEDED(SQLExecDirectW(statement.get(), create.data(), SQL_NTS)))
+        return refused(L"The data source " + m_dataSource + L" refused to create the table " + m_table, SQL_HANDLE_STMT,
+                       statement.get());
+    m_created = true;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_connection.get(), m_insert.put())) ||
+        !SQL_SUCCEEDED(SQLPrepareW(m_insert.get(), insert.data(), SQL_NTS)))
+        return refused(L"The data source " + m_dataSource + L" refused the rows' statement", SQL_HANDLE_STMT,
+                       m_insert.get());
+    m_values.resize(m_columns.size());
+    m_lengths.resize(m_columns.size());
+    return ExportResult::ok;
+}
+
+ExportResult OdbcTableJob::readValues(std::size_t areaIndex, bool shown)
+{
+    // A field that the report suppresses at this record, or whose section or area it suppresses, is null there.
+    const SectionRecord* section = nullptr;
+    bool sectionShown = true;
+    for (std::size_t index = 0; index < m_columns.size(); ++index) {
+        const Column& column = m_columns[index];
+        if (column.areaIndex != areaIndex)
+            continue;
+        std::wstring& value = m_values[index];
+        value.clear();
+        if (column.place.section != section) {
+            section = column.place.section;
+            sectionShown = shown && (!section || isSectionShown(*section));
+        }
+        const void* raw = nullptr;
+        if (sectionShown && isObjectShown(*column.place.object)) {
+            if (engine().getFieldValue(engine().context, column.place.field, &raw, nullptr) != 0)
+                return fail(L"The server could not give the value of a field.");
+            if (raw && column.place.field->field)
+                plainValueText(*column.place.field->field, raw, value);
+        }
+        if (column.sqlType == SQL_SMALLINT && raw)
+            value = value == L"True" ? L"1" : L"0";
+        m_lengths[index] = raw ? static_cast<SQLLEN>(value.size() * sizeof(wchar_t)) : SQL_NULL_DATA;
+    }
+    return ExportResult::ok;
+}
+
+ExportResult OdbcTableJob::insertRecord()
+{
+    for (std::size_t index = 0; index < m_columns.size(); ++index) {
+        const Column& column = m_columns[index];
+        std::wstring& value = m_values[index];
+        // The buffer is bound again for each record: a value's text may have moved as it grew.
+        if (!SQL_SUCCEEDED(SQLBindParameter(m_insert.get(), static_cast<SQLUSMALLINT>(index + 1), SQL_PARAM_INPUT,
+                                            SQL_C_WCHAR, column.sqlType, column.size, column.digits, value.data(),
+                                            static_cast<SQLLEN>((value.size() + 1) * sizeof(wchar_t)),
+                                            &m_lengths[index])))
+            return refused(L"The data source " + m_dataSource + L" refused a value of the column " + column.name,
+                           SQL_HANDLE_STMT, m_insert.get());
+    }
+    if (!SQL_SUCCEEDED(SQLExecute(m_insert.get())))
+        return refused(L"The data source " + m_dataSource + L" refused a row of the table " + m_table, SQL_HANDLE_STMT,
+                       m_insert.get());
+    return ExportResult::ok;
+}
+
+ExportResult OdbcTableJob::start(const ExportEngineCallbacks& callbacks)
+{
+    if (const ExportResult started = RecordFormatJob::start(callbacks); started != ExportResult::ok)
+        return started;
+    return connect();
+}
+
+ExportResult OdbcTableJob::processRecord(const ExportRecordPosition& position)
+{
+    if (!m_connection)
+        return fail(L"The export is not connected to its data source.");
+    if (!m_created)
+        if (const ExportResult created = createTable(); created != ExportResult::ok)
+            return created;
+    if (!isAtRecord(position))
+        return ExportResult::ok;
+    // The row holds the fields of every area of the details, each read while its area is entered.
+    bool anyShown = false;
+    std::size_t areaIndex = 0;
+    for (const AreaPairRecord* area : m_detailAreas) {
+        if (const ExportResult entered = enterArea(*area); entered != ExportResult::ok)
+            return entered;
+        const bool shown = isAreaShown(*area);
+        anyShown = anyShown || shown;
+        const ExportResult read = readValues(areaIndex++, shown);
+        leaveArea();
+        if (read != ExportResult::ok)
+            return read;
+    }
+    if (!anyShown)
+        return ExportResult::ok;
+    return insertRecord();
+}
+
+ExportResult OdbcTableJob::end()
+{
+    if (!m_connection)
+        return fail(L"The export is not connected to its data source.");
+    if (!m_created)
+        if (const ExportResult created = createTable(); created != ExportResult::ok)
+            return created;
+    if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, m_connection.get(), SQL_COMMIT)))
+        return refused(L"The data source " + m_dataSource + L" did not keep the table " + m_table, SQL_HANDLE_DBC,
+                       m_connection.get());
+    m_committed = true;
+    return ExportResult::ok;
+}
+
+void OdbcTableJob::rollBack()
+{
+    m_insert.reset();
+    SQLEndTran(SQL_HANDLE_DBC, m_connection.get(), SQL_ROLLBACK);
+    if (!m_created)
+        return;
+    // A data source that creates tables outside the transaction keeps the table: it goes now.
+    bool exists = false;
+    if (tableExists(exists) && exists) {
+        Handle<SQL_HANDLE_STMT> statement;
+        std::wstring drop = L"DROP TABLE " + quoted(m_table);
+        if (SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_connection.get(), statement.put())))
+            SQLExecDirectW(statement.get(), drop.data(), SQL_NTS);
+        SQLEndTran(SQL_HANDLE_DBC, m_connection.get(), SQL_COMMIT);
+    }
+}
+
+} // namespace zentyr

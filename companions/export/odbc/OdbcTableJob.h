@@ -1,0 +1,93 @@
+// OdbcTableJob writes the records of a report into a new table of an ODBC data source: one row a record, of the
+// field objects of its details from left to right, as separated values has them. The job connects when it starts,
+// with the data source's name, user and password, and forgets the password once connected: neither the options that
+// it gives back nor its messages hold it. A table of the name that exists already is refused and left as it is. The
+// table is created with a column for each field, named after the field and typed from its values (whole numbers,
+// numbers, amounts, flags as 0 and 1, dates, times, dates with times, texts), and each record is inserted through a
+// prepared statement whose values are bound, never written into the SQL; the table's name and the columns' are quoted
+// as the data source quotes names. Everything is one transaction: an export that fails or is cancelled rolls it back,
+// and drops the table should the data source keep it, so that no partial table is left.
+#pragma once
+
+#include "companions/export/common/RecordFormatJob.h"
+#include "framework/Handles.h"
+#include "interfaces/ExportOptionBlocks.h"
+
+#include <windows.h>
+
+#include <sql.h>
+
+#include <string>
+#include <vector>
+
+namespace zentyr {
+
+class OdbcTableJob final : public RecordFormatJob
+{
+public:
+    /// Null options, or a block of another size, name no data source, which the job refuses when it starts.
+    OdbcTableJob(const ExportOdbcOptions* options, const ReportRecord* report);
+    ~OdbcTableJob() override;
+
+    std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> encodeOptions() const override;
+    ExportResult start(const ExportEngineCallbacks& callbacks) override;
+    ExportResult processRecord(const ExportRecordPosition& position) override;
+    ExportResult end() override;
+
+    /// A column's name made of a field's: a database field's column alone, letters, digits and underscores.
+    static std::wstring columnNameOf(const FieldRecord* field, std::size_t position);
+
+protected:
+    std::unique_ptr<RecordFormatJob> subreportJob(const SubreportRecord& subreport,
+                                                  const ObjectRecord& object) override;
+
+private:
+    template <SQLSMALLINT type>
+    static void freeHandle(SQLHANDLE handle);
+    template <SQLSMALLINT type>
+    using Handle = UniqueHandle<SQLHANDLE, freeHandle<type>>;
+
+    /// How a column is declared and bound.
+    struct Column
+    {
+        RecordColumn place;
+        /// Which area of the details it stands in.
+        std::size_t areaIndex = 0;
+        std::wstring name;
+        const wchar_t* declaration = L"";
+        SQLSMALLINT sqlType = 0;
+        SQLULEN size = 0;
+        SQLSMALLINT digits = 0;
+    };
+
+    ExportResult connect();
+    bool tableExists(bool& exists);
+    ExportResult createTable();
+    /// The values of one area's columns at the current record, while the area is entered; null where not `shown`.
+    ExportResult readValues(std::size_t areaIndex, bool shown);
+    ExportResult insertRecord();
+    /// Ends the transaction; on failure the table goes too.
+    void rollBack();
+    std::wstring quoted(const std::wstring& name) const;
+    /// What the data source said of its last failure on `handle`.
+    static std::wstring diagnostics(SQLSMALLINT type, SQLHANDLE handle);
+    ExportResult refused(const std::wstring& what, SQLSMALLINT type, SQLHANDLE handle);
+
+    std::wstring m_dataSource;
+    std::wstring m_user;
+    std::wstring m_password;
+    std::wstring m_table;
+    ExportOdbcOptions m_options;
+    Handle<SQL_HANDLE_ENV> m_environment;
+    Handle<SQL_HANDLE_DBC> m_connection;
+    Handle<SQL_HANDLE_STMT> m_insert;
+    wchar_t m_quote = L'"';
+    std::vector<const AreaPairRecord*> m_detailAreas;
+    std::vector<Column> m_columns;
+    std::vector<std::wstring> m_values;
+    std::vector<SQLLEN> m_lengths;
+    bool m_created = false;
+    bool m_committed = false;
+};
+
+} // namespace zentyr

@@ -1,0 +1,245 @@
+#include "interfaces/ExportOptionBlocks.h"
+#include "tests/export/engine/RecordExportFixture.h"
+#include "tests/harness/PostgresFixture.h"
+#include "tests/harness/SqliteFixture.h"
+#include "tests/harness/SqliteTables.h"
+#include "tests/harness/TestReport.h"
+
+namespace zentyr::test {
+namespace {
+
+// Texts that SQL must take as values, never as SQL: quotes, a statement's end, a comment, text beyond ASCII and
+// beyond the basic plane, an empty text and no value at all.
+const std::string itemsSql =
+    "CREATE TABLE items(id INTEGER, name TEXT, amount NUMERIC);"
+    "INSERT INTO items VALUES (1, 'plain', 12.5), (2, 'it''s; DROP TABLE items; --', -3.25), (3, 'say \"hi\"', 0),"
+    "(4, 'Grüße 日本 😀', 1000000.75), (5, '', NULL), (6, NULL, 99.99);";
+
+/// The data source's own database, where the export's tables go, read by SQL of the test's own.
+/// A data source that scripts/test names for the tests: PostgreSQL's, or SQLite's over a file of its own.
+struct DataSourceName
+{
+    std::wstring dsn;
+    std::wstring user;
+    std::wstring password;
+    /// PostgreSQL's describes its tables in information_schema.
+    bool describesTables = false;
+};
+
+DataSourceName postgres()
+{
+    return {PostgresFixture::dataSource(), PostgresFixture::user(), PostgresFixture::password(), true};
+}
+
+DataSourceName sqlite()
+{
+    const wchar_t* dsn = _wgetenv(L"ZENTYR_SQLITE_DSN");
+    return {dsn ? dsn : L"", L"", L"", false};
+}
+
+class DataSourceDatabase
+{
+public:
+    explicit DataSourceDatabase(const DataSourceName& name = postgres())
+    {
+        SQLAllocHandle(SQL_HANDLE_ENV, nullptr, &m_environment);
+        SQLSetEnvAttr(m_environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        SQLAllocHandle(SQL_HANDLE_DBC, m_environment, &m_connection);
+        DataSourceName copy = name;
+        EXPECT_TRUE(SQL_SUCCEEDED(SQLConnectW(m_connection, copy.dsn.data(), SQL_NTS, copy.user.data(), SQL_NTS,
+                                              copy.password.data(), SQL_NTS)));
+    }
+    ~DataSourceDatabase()
+    {
+        SQLDisconnect(m_connection);
+        SQLFreeHandle(SQL_HANDLE_DBC, m_connection);
+        SQLFreeHandle(SQL_HANDLE_ENV, m_environment);
+    }
+
+    /// The rows of a query, each as its columns' texts apart by "|", NULL for no value.
+    std::vector<std::string> rows(const std::string& sql) const
+    {
+        SQLHSTMT statement = nullptr;
+        SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &statement);
+        std::vector<std::string> rows;
+        if (SQL_SUCCEEDED(SQLExecDirectW(statement, fromUtf8(sql).data(), SQL_NTS))) {
+            SQLSMALLINT columns = 0;
+            SQLNumResultCols(statement, &columns);
+            while (SQL_SUCCEEDED(SQLFetch(statement))) {
+                std::string& row = rows.emplace_back();
+                for (SQLSMALLINT column = 1; column <= columns; ++column) {
+                    wchar_t text[1024] = {};
+                    SQLLEN size = 0;
+                    SQLGetData(statement, column, SQL_C_WCHAR, text, sizeof text, &size);
+                    row += (column > 1 ? "|" : "") + (size == SQL_NULL_DATA ? std::string("NULL") : toUtf8(text));
+                }
+            }
+        } else {
+            rows.push_back("failed");
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+        return rows;
+    }
+    void execute(const std::string& sql) const { (void)rows(sql); }
+
+private:
+    SQLHENV m_environment = nullptr;
+    SQLHDBC m_connection = nullptr;
+};
+
+/// A name of a table that no other test takes.
+std::wstring uniqueTable(const std::wstring& stem)
+{
+    static int made = 0;
+    return stem + L"_" + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(GetTickCount()) + L"_" +
+           std::to_wstring(++made);
+}
+
+struct ItemsExport
+{
+    explicit ItemsExport(const std::wstring& table, const DataSourceName& name = postgres())
+        : data(itemsSql), dataSource(name.dsn), user(name.user), table(table), password(name.password)
+    {
+        startWithItemIds(report, data);
+        report.placeField(report.detail(), report.column(L"items.name"), {800, 0, 2800, 220});
+        report.placeField(report.detail(), report.column(L"items.amount"), {3000, 0, 1200, 220});
+        options.dataSourceName = dataSource.c_str();
+        options.userId = user.c_str();
+        options.password = this->password.c_str();
+        options.tableName = this->table.c_str();
+    }
+    Status run() { return exported.run(*report.document, L"ztxf_odbc", 101, block()); }
+    const ExportOptionBlock* block() const { return reinterpret_cast<const ExportOptionBlock*>(&options); }
+
+    SqliteFixture data;
+    TestReport report;
+    std::wstring dataSource, user, table, password;
+    ExportOdbcOptions options;
+    RecordExport exported;
+};
+
+std::string quotedName(const std::wstring& name)
+{
+    std::string text = "\"";
+    for (const char character : toUtf8(name))
+        text += character == '"' ? std::string("\"\"") : std::string(1, character);
+    return text + "\"";
+}
+
+TEST(OdbcExport, RecordsGoIntoANewTableTypedByTheirFieldsWithEveryValueAsItIs)
+{
+    REQUIRE_POSTGRES();
+    for (const DataSourceName& name : {postgres(), sqlite()}) {
+        SCOPED_TRACE(toUtf8(name.dsn));
+        ASSERT_FALSE(name.dsn.empty()) << "scripts/test names the data sources";
+        // A name that would end the statement if it were pasted into SQL.
+        const std::wstring table = uniqueTable(L"items\"; DROP TABLE x; --");
+        ItemsExport items(table, name);
+        items.report.placeField(items.report.detail(), items.report.addFormula(L"Flag", L"{items.id} > 2"),
+                                {4300, 0, 600, 220});
+        items.report.placeField(items.report.detail(), items.report.addFormula(L"Day", L"Date(2024, 2, {items.id})"),
+                                {5000, 0, 1200, 220});
+        ASSERT_OK(items.run()) << errorChainText();
+        EXPECT_TRUE(items.exported.finished);
+        EXPECT_TRUE(items.exported.output.empty()) << "no file is written";
+
+        const DataSourceDatabase database(name);
+        const TextRows expected = items.data.rows("SELECT id, COALESCE(name, 'NULL'), amount FROM items ORDER BY id");
+        const std::vector<std::string> got =
+            database.rows("SELECT id, name, amount FROM " + quotedName(table) + " ORDER BY id");
+        ASSERT_EQ(got.size(), expected.size());
+        for (std::size_t index = 0; index < got.size(); ++index) {
+            const std::vector<std::string> want = fieldsOf(expected[index], '|');
+            const std::vector<std::string> have = fieldsOf(got[index], '|');
+            ASSERT_EQ(have.size(), 3u) << got[index];
+            EXPECT_DOUBLE_EQ(std::stod(have[0]), std::stod(want[0]));
+            EXPECT_EQ(have[1], want[1]);
+            EXPECT_EQ(have[2] == "NULL", want[2] == "NULL") << got[index];
+            if (have[2] != "NULL" && want[2] != "NULL")
+                EXPECT_DOUBLE_EQ(std::stod(have[2]), std::stod(want[2]));
+        }
+        const std::vector<std::string> total = database.rows("SELECT SUM(amount), COUNT(*) FROM " + quotedName(table));
+        ASSERT_EQ(total.size(), 1u);
+        EXPECT_NEAR(std::stod(fieldsOf(total[0], '|')[0]), 1000109.99, 1e-6);
+        EXPECT_EQ(fieldsOf(total[0], '|')[1], "6");
+        EXPECT_EQ(
+            database.rows("SELECT \"Flag\", \"Day\" FROM " + quotedName(table) + " WHERE id IN (2, 3) ORDER BY id"),
+            (std::vector<std::string>{"0|2024-02-02", "1|2024-02-03"}));
+        if (name.describesTables)
+            EXPECT_EQ(
+                database.rows("SELECT column_name, data_type FROM information_schema.columns WHERE table_name = '" +
+                              toUtf8(table) + "' ORDER BY ordinal_position"),
+                (std::vector<std::string>{"id|double precision", "name|text", "amount|double precision",
+                                          "Flag|smallint", "Day|date"}));
+        database.execute("DROP TABLE " + quotedName(table));
+    }
+}
+
+TEST(OdbcExport, ATableThatExistsIsRefusedAndLeftAsItIs)
+{
+    REQUIRE_POSTGRES();
+    const std::wstring table = uniqueTable(L"kept");
+    const DataSourceDatabase database;
+    database.execute("CREATE TABLE " + quotedName(table) + " (note TEXT); INSERT INTO " + quotedName(table) +
+                     " VALUES ('mine')");
+    database.execute("COMMIT");
+    ItemsExport items(table);
+    EXPECT_FALSE(succeeded(items.run()));
+    EXPECT_NE(errorChainText().find("exists already"), std::string::npos) << errorChainText();
+    EXPECT_EQ(database.rows("SELECT note FROM " + quotedName(table)), std::vector<std::string>{"mine"});
+    database.execute("DROP TABLE " + quotedName(table));
+}
+
+TEST(OdbcExport, ARowThatTheDataSourceRefusesLeavesNoTable)
+{
+    REQUIRE_POSTGRES();
+    // The fourth record's amount is too large for the amount column: the rows before it were inserted already.
+    const std::wstring table = uniqueTable(L"partial");
+    ItemsExport items(table);
+    items.report.placeField(items.report.detail(),
+                            items.report.addFormula(L"Scaled", L"CCur({items.amount}) * 10000000000000"),
+                            {4300, 0, 1600, 220});
+    EXPECT_FALSE(succeeded(items.run()));
+    EXPECT_NE(errorChainText().find("refused a row"), std::string::npos) << errorChainText();
+    const DataSourceDatabase database;
+    EXPECT_EQ(
+        database.rows("SELECT COUNT(*) FROM information_schema.tables WHERE table_name = '" + toUtf8(table) + "'"),
+        std::vector<std::string>{"0"});
+}
+
+TEST(OdbcExport, ARefusedLogOnSaysSoWithoutThePasswordAndMakesNoTable)
+{
+    REQUIRE_POSTGRES();
+    const std::wstring table = uniqueTable(L"refused");
+    DataSourceName wrong = postgres();
+    wrong.password = L"not the password 7x!";
+    ItemsExport items(table, wrong);
+    EXPECT_FALSE(succeeded(items.run()));
+    const std::string text = errorChainText();
+    EXPECT_NE(text.find("refused the connection"), std::string::npos) << text;
+    EXPECT_EQ(text.find("not the password"), std::string::npos) << text;
+    // The options that the module gives back hold no password.
+    RecordExport prepared;
+    ASSERT_OK(prepared.prepare(*items.report.document, L"ztxf_odbc", 101, items.block())) << errorChainText();
+    ExportOptionBlock* encoded = nullptr;
+    std::uint16_t length = 0;
+    ASSERT_EQ(prepared.library->encodeOptions(prepared.sink.job, &encoded, &length), 0);
+    ASSERT_NE(encoded, nullptr);
+    ExportOdbcOptions given;
+    std::memcpy(&given, encoded, sizeof given);
+    // Members of the packed block are read into values of their own, aligned.
+    const wchar_t* password = given.password;
+    const wchar_t* tableName = given.tableName;
+    EXPECT_EQ(password, nullptr);
+    ASSERT_NE(tableName, nullptr);
+    EXPECT_EQ(std::wstring(tableName), table);
+    (void)prepared.library->freeOptions(101, encoded);
+    prepared.library->termJob(prepared.sink.job, true);
+    const DataSourceDatabase database;
+    EXPECT_EQ(
+        database.rows("SELECT COUNT(*) FROM information_schema.tables WHERE table_name = '" + toUtf8(table) + "'"),
+        std::vector<std::string>{"0"});
+}
+
+} // namespace
+} // namespace zentyr::test

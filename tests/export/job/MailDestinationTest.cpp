@@ -1,0 +1,125 @@
+// The mail destination as the server finds and calls it: u2dmapi.dll beside the tests, bound by its binder, sending
+// through the system's Simple MAPI to a mail client of the tests' own (tests/modules/mailprovider), which the tests
+// name the system's default mail client, as MAPI32 looks for one in the registry.
+#include "export/DSExportDestinationLibrary.h"
+#include "export/sinks/DestinationJobInfo.h"
+#include "framework/ResourceStrings.h"
+#include "interfaces/ExportOptionBlocks.h"
+#include "tests/harness/StatusChecks.h"
+#include "tests/harness/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace zentyr::test {
+namespace {
+
+constexpr wchar_t mailClients[] = L"Software\\Clients\\Mail";
+constexpr wchar_t clientName[] = L"ZentyrTestMail";
+
+/// Names the tests' mail client the default one, for the machine and the user, while it lives.
+struct DefaultMailClient
+{
+    DefaultMailClient()
+    {
+        const std::wstring provider = moduleFolder() + L"ztmailprovider.dll";
+        for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+            setText(root, mailClients, nullptr, clientName);
+            setText(root, std::wstring(mailClients) + L"\\" + clientName, L"DLLPath", provider);
+        }
+    }
+    ~DefaultMailClient()
+    {
+        for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+            RegDeleteTreeW(root, (std::wstring(mailClients) + L"\\" + clientName).c_str());
+            RegDeleteKeyValueW(root, mailClients, nullptr);
+        }
+    }
+    static void setText(HKEY root, const std::wstring& key, const wchar_t* name, const std::wstring& value)
+    {
+        HKEY opened = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &opened, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExW(opened, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(opened);
+    }
+};
+
+DSExportDestinationLibrary* mailModule(std::vector<std::unique_ptr<DSExportDestinationLibrary>>& binders)
+{
+    binders = enumerateDestinationModules(L"u2d*.dll", exportServerVersion);
+    const auto found =
+        std::ranges::find_if(binders, [](const auto& binder) { return binder->getLibraryBaseName() == L"u2dmapi"; });
+    return found == binders.end() ? nullptr : found->get();
+}
+
+std::wstring wideContents(const std::wstring& path)
+{
+    const std::vector<std::uint8_t> bytes = readFileBytes(path);
+    return {reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t)};
+}
+
+TEST(MailDestination, SendsTheExportAsAnAttachmentThroughTheSystemsMailClient)
+{
+    std::vector<std::unique_ptr<DSExportDestinationLibrary>> binders;
+    DSExportDestinationLibrary* mail = mailModule(binders);
+    ASSERT_NE(mail, nullptr);
+    const DefaultMailClient client;
+    TempFolder folder;
+    const std::wstring record = folder.file(L"mail.txt");
+    SetEnvironmentVariableW(L"ZENTYR_MAIL_RECORD", record.c_str());
+
+    ExportFormatJobEntry pdf;
+    pdf.extension = L"pdf";
+    const ExportFormatJobEntry* entries[1] = {&pdf};
+    ExportFormatJobInformation information;
+    information.count = 1;
+    information.entries = entries;
+    std::unique_ptr<DestinationJobInfoBlock> block;
+    ASSERT_OK(DestinationJobInfoBlock::build(0, nullptr, &information, L"", L"Q1", L"Sales", nullptr, block));
+
+    ExportMapiOptions options;
+    options.toList = L" ana@example.com ; bo@example.com";
+    options.ccList = L"chief@example.com";
+    options.subject = L"Sales for Q1 – Grüße";
+    options.message = L"The figures are attached.";
+    ExportJob job = nullptr;
+    const ExportDestinationOutput* output = nullptr;
+    ASSERT_EQ(
+        mail->initJob(nullptr, 0, reinterpret_cast<const ExportOptionBlock*>(&options), &block->info(), &job, &output),
+        0)
+        << mail->getErrorText(nullptr);
+    const std::wstring written = folder.file(L"made.tmp");
+    writeFileBytes(written, std::vector<std::uint8_t>{'%', 'P', 'D', 'F'});
+    const std::vector<const wchar_t*> names{written.c_str()};
+    const DeliveryRequestBlock request(names, true, nullptr, nullptr, nullptr);
+    EXPECT_EQ(mail->deliver(job, &request.request()), 0) << mail->getErrorText(job);
+    EXPECT_EQ(mail->termJob(job, false), 0);
+
+    EXPECT_EQ(wideContents(record), L"to: ana@example.com\nto: bo@example.com\ncc: chief@example.com\n"
+                                    L"subject: Sales for Q1 – Grüße\ntext: The figures are attached.\n"
+                                    L"attachment: Q1.pdf\n");
+    const std::vector<std::uint8_t> attached = readFileBytes(record + L".1");
+    EXPECT_EQ(std::string(attached.begin(), attached.end()), "%PDF");
+}
+
+TEST(MailDestination, AMailWithoutARecipientIsRefusedBeforeAnythingIsSent)
+{
+    std::vector<std::unique_ptr<DSExportDestinationLibrary>> binders;
+    DSExportDestinationLibrary* mail = mailModule(binders);
+    ASSERT_NE(mail, nullptr);
+    ExportMapiOptions options;
+    options.toList = L" ; ";
+    ExportJob job = nullptr;
+    const ExportDestinationOutput* output = nullptr;
+    EXPECT_NE(mail->initJob(nullptr, 0, reinterpret_cast<const ExportOptionBlock*>(&options), nullptr, &job, &output),
+              0);
+    ASSERT_NE(mail->getErrorText(nullptr), nullptr);
+    EXPECT_NE(std::wstring(mail->getErrorText(nullptr)).find(L"To list"), std::wstring::npos);
+}
+
+} // namespace
+} // namespace zentyr::test

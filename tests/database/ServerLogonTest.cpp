@@ -1,6 +1,7 @@
 #include "database/DBDatabaseDefinition.h"
 #include "database/DatabaseMessages.h"
 #include "database/definition/ServerLogon.h"
+#include "database/engine/QEPropertyBagRef.h"
 #include "tests/harness/PostgresFixture.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
@@ -81,6 +82,35 @@ TEST(ServerLogon, LogsOnAndOffWithoutHandingBackThePassword)
     older.driver = L"pdsodbc.dll";
     ASSERT_EQ(logOnServer(older), Status::ok);
     EXPECT_EQ(logOffServer(older), Status::ok);
+}
+
+TEST(ServerLogon, TheDatabaseNamedBesideADataSourceLendsItsLogonOnlyUntilTheLogoff)
+{
+    REQUIRE_POSTGRES();
+    const PostgresFixture server("CREATE TABLE orders(id INTEGER)");
+    const ServerLogon given{.driver = QEDriver::odbc,
+                            .serverName = PostgresFixture::dataSource(),
+                            .databaseName = server.database(),
+                            .userId = PostgresFixture::user(),
+                            .password = PostgresFixture::password()};
+    // What a saved report keeps of the logon: everything but the password.
+    std::wstring saved;
+    appendConnectionItem(saved, QEPropertyName::serverName, given.serverName);
+    appendConnectionItem(saved, QEPropertyName::databaseName, given.databaseName);
+    appendConnectionItem(saved, QEPropertyName::userId, given.userId);
+    const auto openWithoutPassword = [&] {
+        QEPropertyBagRef connection;
+        EXPECT_OK(QEPropertyBagRef::create(saved, connection));
+        EXPECT_OK(connection.setDatabaseDll(QEDriver::odbc));
+        return connection.openConnection();
+    };
+    EXPECT_NE(openWithoutPassword(), Status::ok) << "nothing is logged on yet";
+    ServerLogon logon = given;
+    ASSERT_EQ(logOnServer(logon), Status::ok) << errorChainText();
+    EXPECT_EQ(logon.databaseName, server.database());
+    EXPECT_EQ(openWithoutPassword(), Status::ok) << "the open logon is lent";
+    ASSERT_EQ(logOffServer(given), Status::ok);
+    EXPECT_NE(openWithoutPassword(), Status::ok) << "the logon is forgotten at the logoff";
 }
 
 TEST(ServerLogon, TablesAreReachedByTheirPositions)

@@ -658,6 +658,20 @@ bool RecordFormatJob::isAreaFormatShown(const AreaPairRecord& area)
     return evaluated ? evaluated->visible != 0 : !isAlwaysSuppressed(area.areaFormat);
 }
 
+namespace {
+/// The condition formula of the shown-without-drill-down mark, in the order of the format's values.
+constexpr std::size_t shownWithoutDrillDownFormula = 7;
+} // namespace
+
+bool RecordFormatJob::isAreaShownWithoutDrillDown(const AreaPairRecord& area)
+{
+    if (const SectionFormatRecord* evaluated = evaluatedFormat(area.areaFormat))
+        return evaluated->shownWithoutDrillDown != 0;
+    // Without the server's answer, only a mark that no formula decides counts.
+    const SectionFormatRecord* format = area.areaFormat;
+    return !format || format->shownWithoutDrillDown != 0 || format->formulas[shownWithoutDrillDownFormula];
+}
+
 bool RecordFormatJob::isSectionShown(const SectionRecord& section)
 {
     const SectionFormatRecord* evaluated = evaluatedFormat(section.sectionFormat);

@@ -74,6 +74,10 @@ protected:
     bool isAreaShown(const AreaPairRecord& area);
     /// Whether the area alone shows, whatever its sections say.
     bool isAreaFormatShown(const AreaPairRecord& area);
+    /// Whether an area that has been entered is shown without drill-down at the current record. An area hidden for
+    /// drill-down shows only in the view of its group, where the server marks it shown; the pages of the main view
+    /// leave it out, and so does a format that lays the report out as they do.
+    bool isAreaShownWithoutDrillDown(const AreaPairRecord& area);
     /// Whether a section, or an object of a section, that has been entered shows at the current record.
     bool isSectionShown(const SectionRecord& section);
     bool isObjectShown(const ObjectRecord& object);

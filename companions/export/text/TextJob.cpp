@@ -335,8 +335,9 @@ ExportResult TextJob::writeArea(const AreaPairRecord& area)
             if (result = enterSection(*section); result != ExportResult::ok)
                 break;
         if (sections.empty()) {
-            // An area that the report suppresses at this record gives no line, whatever its sections say.
-            areaShown = isAreaFormatShown(area);
+            // An area that the report suppresses at this record, or hides for drill-down, gives no line, whatever its
+            // sections say.
+            areaShown = isAreaFormatShown(area) && isAreaShownWithoutDrillDown(area);
             if (const SectionFormatRecord* format = areaShown ? evaluatedFormat(area.areaFormat) : nullptr) {
                 areaBefore = format->newPageBefore != 0;
                 areaAfter = format->newPageAfter != 0;

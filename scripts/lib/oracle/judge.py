@@ -13,7 +13,6 @@ from fractions import Fraction
 
 import data as data_module
 import design
-import known
 
 # The engine's day number of 30 December 1899 is 2415018 (its automation dates are day numbers less that), so that
 # its day 0 falls one day after the Julian day 0.
@@ -625,7 +624,7 @@ def compute(spec, case_data, variants=()):
         for record in root.records:
             details(record)
     lines.append(("RF", [totals.cell(s, root.records) for s in spec["summaries"]]))
-    if spec["options"].get("hide_details") and known.TEXT_SHOWS_HIDDEN_DETAILS not in variants:
+    if spec["options"].get("hide_details"):
         # Hidden details print nothing of theirs: not their lines, their second section or their subreports.
         kept = [i for i, line in enumerate(lines) if line[0] not in DETAIL_MARKERS]
         depths = {new: depths[old] for new, old in enumerate(kept) if old in depths}

@@ -1,5 +1,6 @@
 #include "interfaces/ExportOptionBlocks.h"
 #include "formats/field/RDFieldFormat.h"
+#include "formats/GeneratedFormulaText.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "model/groups/RDSortField.h"
 #include "model/objects/text/RDParagraphList.h"
@@ -319,6 +320,52 @@ TEST(TextExport, AGroupSelectionThatLeavesOutEveryGroupAboveAFirstNKeepsTheHeade
     const std::vector<Page> pages = exportPdfPages(*report.document);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(textOf(pages[0]), "Sales by region " + shown.back().substr(shown.back().find_first_not_of("\t ")));
+}
+
+/// The text after a line's leading blanks and tabs, as a number.
+double figureOf(const std::string& line)
+{
+    return numberOf(line.substr(line.find_first_not_of("\t ")));
+}
+
+TEST(TextExport, DetailsHiddenForDrillDownAreLeftOutOfEveryTextFormatAsThePagesLeaveThemOut)
+{
+    SqliteFixture data(ordersSql);
+    RegionReport regions(data);
+    regions.report.detail().getArea()->getOptions().showArea = false;
+    const std::vector<double> subtotals =
+        data.numbers("SELECT sum(amount) FROM orders GROUP BY region ORDER BY region");
+    // Plain, tab-separated and paginated text: the title, a subtotal for each region and the grand total alone.
+    for (const std::uint32_t format : {0u, 1u, 2u}) {
+        RecordExport run;
+        ASSERT_OK(run.run(*regions.report.document, L"ztxf_text", format)) << errorChainText();
+        const std::vector<std::string> lines = linesOf(run.output);
+        ASSERT_EQ(lines.size(), subtotals.size() + 2) << "format " << format << ":\n" << run.output;
+        EXPECT_EQ(lines.front().substr(0, 15), "Sales by region");
+        for (std::size_t index = 0; index < subtotals.size(); ++index)
+            EXPECT_NEAR(figureOf(lines[index + 1]), subtotals[index], 1e-9) << "format " << format;
+        EXPECT_NEAR(figureOf(lines.back()), data.number("SELECT sum(amount) FROM orders"), 1e-9);
+    }
+}
+
+TEST(TextExport, DetailsHiddenForDrillDownByAFormulaAreLeftOutAtTheRecordsWhereItHolds)
+{
+    SqliteFixture data(ordersSql);
+    RegionReport regions(data);
+    RDArea& details = *regions.report.detail().getArea();
+    constexpr FormatPropertyId hidden = FormatPropertyId::showArea;
+    details.setConditionFormula(&createFormattingFormula(regions.report.fields(), L"{orders.region} = 'East'",
+                                                         getFormatPropertyTemplate(hidden), hidden, &details),
+                                hidden);
+    RecordExport run;
+    ASSERT_OK(run.run(*regions.report.document, L"ztxf_text", 1)) << errorChainText();
+    // Details are "id<tab>amount"; the others are the title and the totals.
+    std::vector<double> ids;
+    for (const std::string& line : linesOf(run.output))
+        if (const std::size_t tab = line.find('\t'); tab != std::string::npos && tab > 0)
+            ids.push_back(numberOf(line.substr(0, tab)));
+    std::ranges::sort(ids);
+    EXPECT_EQ(ids, data.numbers("SELECT id FROM orders WHERE region <> 'East' ORDER BY id")) << run.output;
 }
 
 } // namespace

@@ -27,6 +27,8 @@ STARTUP_ROWS = 1_000
 MEGABYTE = 1024 * 1024
 # How often the peak memory's watcher looks for its process and reads its mark.
 WATCH_SECONDS = 0.005
+# How much of Wine's error stream a failure shows.
+ERROR_LINES = 20
 
 
 def windows_path(path):
@@ -90,7 +92,8 @@ class Bench:
         version = hashlib.sha256(maker.read_bytes()).hexdigest()[:12]
         path = self.work / f"sales-{rows}-{regions}-{version}.db"
         if not path.exists():
-            made = path.with_suffix(".new")
+            # A name of this process's own: runs side by side may make the same table at once.
+            made = path.with_suffix(f".{os.getpid()}.new")
             made.unlink(missing_ok=True)
             subprocess.run([sys.executable, maker, made, str(rows), str(regions)], check=True)
             made.rename(path)
@@ -106,7 +109,10 @@ class Bench:
             command += [os.environ["ZENTYR_WINE_SYSTEM"] + "\\cscript.exe", "//nologo"]
         command += [windows_path(program), *arguments]
         started = time.perf_counter()
-        process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        # What Wine says on the error stream is kept for a failure's message: a program that Wine ends prints nothing.
+        errors = self.work / f"errors-{os.getpid()}.txt"
+        with open(errors, "w") as error_file:
+            process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=error_file, text=True)
         host = "cscript.exe" if str(program).endswith(".vbs") else Path(program).name
         peak = PeakMemory(host, " ".join(arguments), process)
         if memory:
@@ -117,7 +123,7 @@ class Bench:
         if memory:
             peak.join()
         if process.returncode != 0 or "FAILED" in output:
-            sys.exit(f"{Path(program).name} {' '.join(arguments)} failed: {output.strip()}")
+            sys.exit(f"{Path(program).name} {' '.join(arguments)} failed: " + failure(output, process.returncode, errors))
         if memory and not peak.bytes:
             sys.exit(f"The peak memory of {Path(program).name} {' '.join(arguments)} could not be read.")
         return output, seconds, peak.bytes
@@ -150,6 +156,13 @@ class Bench:
         pdf = self.work / f"out-pdf-{rows}-{REGIONS}.pdf"
         info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True, check=True).stdout
         return int(next(line.split()[1] for line in info.splitlines() if line.startswith("Pages:")))
+
+
+def failure(output, code, errors):
+    """What a failed run said: its output, its exit code, and the end of what Wine wrote on its error stream."""
+    lines = errors.read_text(errors="replace").splitlines()
+    said = output.strip() or "it printed nothing"
+    return f"{said} (exit code {code:#x})" + "".join(f"\n  {line}" for line in lines[-ERROR_LINES:])
 
 
 def count(rows):

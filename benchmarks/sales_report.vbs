@@ -164,6 +164,11 @@ End Sub
 On Error Resume Next
 Main WScript.Arguments
 If Err.Number <> 0 Then
-    WScript.Echo "FAILED: error " & Hex(Err.Number) & ": " & Err.Description
+    ' An error without a description is named by its source, so that no failure is silent.
+    If Err.Description = "" Then
+        WScript.Echo "FAILED: error " & Hex(Err.Number) & " from " & Err.Source & ", with no description"
+    Else
+        WScript.Echo "FAILED: error " & Hex(Err.Number) & ": " & Err.Description
+    End If
     WScript.Quit 1
 End If

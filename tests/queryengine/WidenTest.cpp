@@ -64,9 +64,9 @@ TEST(Narrow, GivesTheStoredStringsBytesForEveryLengthAndEveryPlaceOfACharacterBe
     for (const wchar_t* beyondAscii : {L"\u00E9", L"\u20AC", L"\U0001F600", L"\xD800"})
         forTextsAroundTheSteps("narrowing", std::wstring(beyondAscii), [&](const std::wstring& text) {
             SCOPED_TRACE(toUtf8(text));
-            EXPECT_EQ(std::string(qe::narrow(text, buffer)), toUtf8(text));
+            EXPECT_EQ(std::string(toUtf8(text, buffer)), toUtf8(text));
         });
-    EXPECT_EQ(std::string(qe::narrow(L"abc", buffer)), "abc");
+    EXPECT_EQ(std::string(toUtf8(L"abc", buffer)), "abc");
 }
 
 } // namespace

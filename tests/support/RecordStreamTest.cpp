@@ -93,6 +93,11 @@ TEST(RecordStream, EncodesValues)
     std::optional<std::wstring> missing;
     expectBody({}, "C3A9 F09F9880 EDA080 00  00", text, empty);
     expectBody(prefixed, "00000001 00  00000000", empty, missing);
+    // Texts made one after another in the stream's buffer: each has its own bytes and its own end, whatever came
+    // before.
+    std::wstring longer = L"abcdefghij", shorter = L"ab", accented = L"\u00E9x", cut{L"ok\0hidden", 9};
+    expectBody(prefixed, "0000000B 'abcdefghij' 00  00000003 'ab' 00  00000004 C3A978 00  00000003 'ok' 00", longer,
+               shorter, accented, cut);
 
     std::vector<std::wstring> names{L"a", L"b"};
     std::vector<Colour> colours{Colour::green};

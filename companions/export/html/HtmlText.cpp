@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace zentyr::html {
 
@@ -15,22 +16,37 @@ std::string escape(std::string_view utf8)
     return out;
 }
 
+namespace {
+
+/// Whether a byte of UTF-8 stands in the page as it is.
+constexpr bool isPlain(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte >= 0x20 && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'') || c == '\t' || c == '\n' ||
+           c == '\r';
+}
+
+} // namespace
+
 void appendEscaped(std::string& out, std::string_view utf8)
 {
-    for (const char c : utf8) {
-        switch (c) {
+    // Most texts are plain throughout: each run of plain bytes is appended at once.
+    for (std::size_t at = 0; at < utf8.size();) {
+        std::size_t end = at;
+        while (end < utf8.size() && isPlain(utf8[end]))
+            ++end;
+        out.append(utf8, at, end - at);
+        if (end == utf8.size())
+            return;
+        switch (utf8[end]) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
         case '\'': out += "&#39;"; break;
-        default: {
-            const auto byte = static_cast<unsigned char>(c);
-            if (byte >= 0x20 || c == '\t' || c == '\n' || c == '\r')
-                out += c;
-            break;
+        default: break; // a control character, which is left out
         }
-        }
+        at = end + 1;
     }
 }
 
@@ -133,26 +149,28 @@ void appendPoints(std::string& out, double twips)
     if (!std::isfinite(twips))
         twips = 0;
     // A whole number of twips is a whole number of hundredths of a point, written without the formatter that a
-    // page's every place would otherwise call; its digits are those of "%.2f".
+    // page's every place would otherwise call; its digits are those of "%.2f", made from the right and appended once.
     constexpr double largestWhole = 1e15;
-    if (twips == std::floor(twips) && std::fabs(twips) < largestWhole) {
+    if (std::fabs(twips) < largestWhole && static_cast<double>(static_cast<long long>(twips)) == twips) {
         const auto hundredths = static_cast<long long>(twips) * 5;
         unsigned long long rest = hundredths < 0 ? 0 - static_cast<unsigned long long>(hundredths)
                                                  : static_cast<unsigned long long>(hundredths);
-        char digits[32];
-        int length = 0;
+        char text[32];
+        char* const end = text + sizeof text;
+        char* first = end - 2;
+        std::memcpy(first, "pt", 2);
+        *--first = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+        *--first = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+        *--first = '.';
         do {
-            digits[length++] = static_cast<char>('0' + rest % 10);
+            *--first = static_cast<char>('0' + rest % 10);
             rest /= 10;
-        } while (rest || length < 3);
+        } while (rest);
         if (hundredths < 0)
-            out += '-';
-        for (int at = length - 1; at >= 2; --at)
-            out += digits[at];
-        out += '.';
-        out += digits[1];
-        out += digits[0];
-        out += "pt";
+            *--first = '-';
+        out.append(first, end);
         return;
     }
     char text[32];

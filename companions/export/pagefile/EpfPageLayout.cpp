@@ -318,7 +318,7 @@ EpfFieldRecord EpfPageLayout::readField(EpfFieldReader& fields, EpfObjectForm fo
     // A visible number also carries the pieces of its formatted value before its lines.
     if (field.fieldFlags & static_cast<std::uint8_t>(EpfFieldFlag::numeric))
         for (int piece = 0; piece < numberPieces; ++piece)
-            fields.string();
+            fields.stringBytes();
     if (!(field.head.flags & static_cast<std::uint8_t>(EpfObjectFlag::visible)))
         return field;
     for (std::uint16_t line = 0; line < lineCount && !fields.failed(); ++line)

@@ -285,8 +285,8 @@ void EpfPageReader::readGrid(EpfTag tag, EpfFieldReader& fields, EpfPageDrawer& 
 {
     if (tag == EpfTag::gridBegin) {
         const EpfObjectHead head = EpfPageLayout::readHead(fields);
-        fields.string(); // the tool tip
-        fields.string(); // the hyperlink
+        fields.stringBytes(); // the tool tip
+        fields.stringBytes(); // the hyperlink
         gridPlace(fields);
         m_gridShown = (head.flags & visibleObject) != 0;
         return;

@@ -131,7 +131,11 @@ std::string_view EpfFieldReader::stringBytes()
             m_failed = true;
             return {};
         }
-        size = static_cast<std::size_t>(static_cast<const std::byte*>(zero) - rest.data()) + 1;
+        // Its text is all before that zero.
+        const auto length = static_cast<std::size_t>(static_cast<const std::byte*>(zero) - rest.data());
+        const std::string_view text(reinterpret_cast<const char*>(rest.data()), length);
+        m_position += length + 1;
+        return text;
     }
     const std::string_view text(reinterpret_cast<const char*>(m_bytes.data() + m_position), size);
     m_position += size;

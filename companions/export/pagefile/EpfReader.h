@@ -78,6 +78,8 @@ public:
     std::wstring string();
     /// The same text in the UTF-8 in which it is stored.
     std::string utf8String();
+    /// The same bytes where the record holds them, for a text that is passed over.
+    std::string_view stringBytes();
     std::vector<std::byte> bytes(std::size_t count);
     /// A length-prefixed blob, or without prefixes the rest of the body.
     std::vector<std::byte> blob();
@@ -87,7 +89,6 @@ public:
 
 private:
     std::uint32_t bigEndian(std::size_t count);
-    std::string_view stringBytes();
 
     std::span<const std::byte> m_bytes;
     std::size_t m_position = 0;

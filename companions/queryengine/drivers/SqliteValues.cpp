@@ -2,7 +2,6 @@
 
 #include "companions/queryengine/Moments.h"
 #include "companions/queryengine/Names.h"
-#include "framework/AsciiText.h"
 #include "support/system/Utf8.h"
 
 #include <algorithm>
@@ -127,7 +126,7 @@ void giveCell(sqlite3_context* context, const QECell& cell, std::string& buffer)
     case QECellKind::real: return sqlite3_result_double(context, cell.real);
     case QECellKind::text: {
         // Not as UTF-16, from which SQLite would take a leading byte order mark.
-        const std::string_view text = narrow(cell.text, buffer);
+        const std::string_view text = toUtf8(cell.text, buffer);
         return sqlite3_result_text64(context, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     }
     case QECellKind::bytes:
@@ -188,23 +187,6 @@ std::wstring_view widen(std::string_view utf8, std::wstring& buffer)
     const auto size = static_cast<int>(utf8.size());
     const int length = size == 0 ? 0 : MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, buffer.data(), size);
     return {buffer.data(), static_cast<std::size_t>(length)};
-}
-
-std::string_view narrow(std::wstring_view text, std::string& buffer)
-{
-    // No unit gives more than three bytes.
-    constexpr std::size_t mostBytesPerUnit = 3;
-    if (buffer.size() < text.size() * mostBytesPerUnit)
-        buffer.resize(text.size() * mostBytesPerUnit);
-    const std::size_t at = narrowLeadingAscii(text, buffer.data());
-    if (at == text.size())
-        return {buffer.data(), at};
-    // The rest from the first character beyond ASCII, which no pair of units straddles.
-    const wchar_t* source = text.data() + at;
-    auto* const first = reinterpret_cast<std::uint8_t*>(buffer.data());
-    std::uint8_t* target = first + at;
-    convertUTF16toUTF8(source, text.data() + text.size(), target, first + buffer.size());
-    return {buffer.data(), static_cast<std::size_t>(target - first)};
 }
 
 } // namespace zentyr::qe

@@ -26,7 +26,5 @@ std::string_view textOf(sqlite3_value* value);
 
 /// Converts into `buffer`, which only ever grows, so that a row costs no allocation.
 std::wstring_view widen(std::string_view utf8, std::wstring& buffer);
-/// The other way, into `buffer` likewise, with the bytes that toUtf8 gives.
-std::string_view narrow(std::wstring_view text, std::string& buffer);
 
 } // namespace zentyr::qe

@@ -78,7 +78,7 @@ Status CSFileBuffer::read(void* buffer, std::uint32_t count, std::uint32_t& actu
     return Status::ok;
 }
 
-Status CSFileBuffer::write(const void* bytes, std::size_t count)
+Status CSFileBuffer::writeThroughWindows(const void* bytes, std::size_t count)
 {
     if (!m_target || m_windowStart == unknown)
         return reportError(FileError::invalidFile);

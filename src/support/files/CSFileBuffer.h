@@ -6,6 +6,9 @@
 
 #include "support/files/CSFileBase.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace zentyr {
 
 class CSFileBuffer final : public CSFileBase
@@ -33,7 +36,19 @@ public:
     Status copyTo(CSFileBase& other, std::uint32_t count) override;
 
     Status read(void* buffer, std::uint32_t count, std::uint32_t& actual) override;
-    Status write(const void* bytes, std::size_t count) override;
+    Status write(const void* bytes, std::size_t count) override
+    {
+        // Most writes are a few bytes of a record that the window has room for.
+        if (count != 0 && count <= m_capacity - m_offset && m_target && m_windowStart != unknown &&
+            count <= maximumLength - getPosition()) {
+            std::memcpy(m_window.get() + m_offset, bytes, count);
+            m_offset += static_cast<std::uint32_t>(count);
+            m_validLength = std::max(m_validLength, m_offset);
+            m_dirty = true;
+            return Status::ok;
+        }
+        return writeThroughWindows(bytes, count);
+    }
     Status seek(std::int64_t offset, SeekOrigin origin, std::uint32_t& newPosition) override;
     std::uint32_t getPosition() const override { return m_windowStart + m_offset; }
     std::uint32_t getLength() const override;
@@ -49,6 +64,7 @@ public:
     bool unlock() override { return m_target && m_target->unlock(); }
 
 private:
+    Status writeThroughWindows(const void* bytes, std::size_t count);
     void replaceWindow(std::uint32_t capacity);
     Status moveWindowTo(std::uint32_t position);
     Status readTarget(std::byte* buffer, std::uint32_t count, std::uint32_t& actual);

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <bit>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace zentyr {
@@ -286,6 +287,7 @@ private:
     std::vector<OpenRecord> m_writeStack;
     std::vector<OpenRecord> m_readStack;
     std::vector<std::byte> m_stringBytes;
+    std::string m_utf8; ///< The texts written, as UTF-8.
     CipherIV m_iv{};
     Encipherment m_bodyCipher;
 };

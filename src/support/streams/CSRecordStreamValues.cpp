@@ -52,8 +52,12 @@ void applyMask(std::span<std::byte> bytes, std::uint8_t mask)
 
 Status CSRecordStream::writeBytes(const void* bytes, std::size_t count)
 {
-    if (m_mask == 0)
+    if (m_mask == 0) {
+        // The stream's own buffer is written without a virtual call, so that a value of a few bytes costs a copy.
+        if (m_active == &m_file)
+            return m_file.write(bytes, count);
         return m_active->write(bytes, count);
+    }
 
     std::array<std::byte, 256> chunk;
     for (std::span rest(static_cast<const std::byte*>(bytes), count); !rest.empty();) {
@@ -68,8 +72,12 @@ Status CSRecordStream::writeBytes(const void* bytes, std::size_t count)
 
 Status CSRecordStream::writeString(std::wstring_view text)
 {
-    const std::string utf8 = toUtf8(text.substr(0, text.find(L'\0')));
-    return writeBlob(std::as_bytes(std::span(utf8.c_str(), utf8.size() + 1)));
+    // Made in the stream's own buffer, with room for its terminating zero: a page writes many short texts.
+    const std::wstring_view stored = text.substr(0, text.find(L'\0'));
+    const std::string_view utf8 = toUtf8(stored, m_utf8);
+    m_utf8.resize(std::max(m_utf8.size(), utf8.size() + 1));
+    m_utf8[utf8.size()] = '\0';
+    return writeBlob(std::as_bytes(std::span(m_utf8.data(), utf8.size() + 1)));
 }
 
 Status CSRecordStream::writeMissingString()

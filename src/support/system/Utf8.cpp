@@ -1,3 +1,4 @@
+#include "framework/AsciiText.h"
 #include "support/system/Utf8.h"
 
 #include <cstddef>
@@ -110,6 +111,21 @@ std::string toUtf8(std::wstring_view text)
     convertUTF16toUTF8(source, source + text.size(), target, first + bytes.size());
     bytes.resize(target - first);
     return bytes;
+}
+
+std::string_view toUtf8(std::wstring_view text, std::string& buffer)
+{
+    if (buffer.size() < text.size() * maxBytesPerUnit)
+        buffer.resize(text.size() * maxBytesPerUnit);
+    const std::size_t at = narrowLeadingAscii(text, buffer.data());
+    if (at == text.size())
+        return {buffer.data(), at};
+    // The rest from the first character beyond ASCII, which no pair of units straddles.
+    const wchar_t* source = text.data() + at;
+    auto* const first = reinterpret_cast<std::uint8_t*>(buffer.data());
+    std::uint8_t* target = first + at;
+    convertUTF16toUTF8(source, text.data() + text.size(), target, first + buffer.size());
+    return {buffer.data(), static_cast<std::size_t>(target - first)};
 }
 
 std::wstring fromUtf8(std::string_view bytes)

@@ -20,6 +20,10 @@ ConversionResult convertUTF16toUTF8(const wchar_t*& source, const wchar_t* sourc
 
 std::string toUtf8(std::wstring_view text);
 
+/// The same bytes, made in a buffer that the caller keeps, so that converting many texts allocates only when one is
+/// longer than all before it. The view lasts until the buffer's next use.
+std::string_view toUtf8(std::wstring_view text, std::string& buffer);
+
 /// A sequence that the end of `bytes` cuts short is dropped.
 std::wstring fromUtf8(std::string_view bytes);
 

@@ -931,6 +931,33 @@ TEST(RunningTotalContext, CountsOnlyTheRecordsOfItsFormula)
     EXPECT_EQ(runningValues(dataSource, *total), expected);
 }
 
+// A formula that only a running total reads is computed while printing, at the total, before the total takes it:
+// alone, shown beside it, or shown and selected on; as a sum, and as a share of the whole, which is known ahead.
+TEST(RunningTotalContext, SumsAFormulaThatOnlyItReads)
+{
+    for (const bool isPercentage : {false, true}) {
+        for (const int shown : {0, 1, 2}) {
+            SCOPED_TRACE(testing::Message() << "shown " << shown << ", percentage " << isPercentage);
+            ReportOverOrders orders("INSERT INTO orders VALUES (1, 1, 'A'), (2, 2, 'A'), (3, 5, 'B')");
+            RDFormulaFieldDefinition& doubled = orders.report.addFormula(L"Doubled", L"{orders.amount} * 2");
+            if (shown > 0)
+                orders.report.placeField(orders.report.detail(), doubled);
+            if (shown > 1)
+                orders.select(L"{@Doubled} > 0");
+            RDRunningTotalFieldDefinition* total = nullptr;
+            ASSERT_OK(orders.report.fields().addRunningTotalField(
+                L"DoubledSum", {.field = &doubled, .isPercentage = isPercentage}, nullptr, nullptr, total));
+            orders.report.placeField(orders.report.detail(), *total);
+            DSDataSource& dataSource = orders.run();
+
+            const std::vector<std::optional<double>> expected =
+                isPercentage ? std::vector<std::optional<double>>{1250, 3750, 10000}
+                             : std::vector<std::optional<double>>{200, 600, 1600};
+            EXPECT_EQ(runningValues(dataSource, *total), expected);
+        }
+    }
+}
+
 TEST(DataSource, AChangedFormulaIsComputedAgainFromTheSavedRecords)
 {
     ReportOverOrders orders("INSERT INTO orders VALUES (1, 1, 'a'), (2, 2, 'b'), (3, 3, 'c')");

@@ -52,21 +52,37 @@ bool valuesDiffer(const FieldValueRef& before, const FieldValueRef& now)
     return !now->valueEquals(*before);
 }
 
-/// The formula's value at the window's current record, evaluated there first when it is evaluated while printing.
-bool formulaHolds(RDFormulaFieldDefinition& formula, DSRecordWindow& window)
+/// Computes at the window's current record a formula that the records do not store, one evaluated while printing, so
+/// that a running total that reads it there finds its value.
+Status computeIfPrinted(RDFormulaFieldDefinition& formula, DSRecordWindow& window)
 {
     DSRecordBuffer* current = window.current();
     if (!current)
-        return false;
-    // A formula that the records do not store is computed while printing, here.
+        return Status::ok;
     const RecordBufferSource* source = current->getDataSource();
     const DSFieldSlot* slot = source ? source->findFieldSlot(formula) : nullptr;
-    if (formula.getEvaluationTime() == EvaluationTime::whilePrintingRecords ||
-        (slot && slot->kind == FieldSlotKind::computed)) {
-        if (failed(formula.evaluate(&window)) ||
-            failed(current->setComputedValue(formula, formula.resultBuffer().get())))
-            return false;
+    if (formula.getEvaluationTime() != EvaluationTime::whilePrintingRecords &&
+        !(slot && slot->kind == FieldSlotKind::computed))
+        return Status::ok;
+    RETURN_IF_ERROR(formula.evaluate(&window));
+    return current->setComputedValue(formula, formula.resultBuffer().get());
+}
+
+/// Computes the formulas that a running total summarises, as `computeIfPrinted` does.
+Status computeInputs(const RDRunningTotalFieldDefinition& total, DSRecordWindow& window)
+{
+    for (RDFieldDefinition* field : {total.getSummarizedField(), total.getSecondSummarizedField()}) {
+        if (auto* formula = objectCast<RDFormulaFieldDefinition>(field))
+            RETURN_IF_ERROR(computeIfPrinted(*formula, window));
     }
+    return Status::ok;
+}
+
+/// The formula's value at the window's current record, evaluated there first when it is evaluated while printing.
+bool formulaHolds(RDFormulaFieldDefinition& formula, DSRecordWindow& window)
+{
+    if (!window.current() || failed(computeIfPrinted(formula, window)))
+        return false;
     FieldValueRef value;
     if (failed(window.getCurrentValue(formula, value)) || !value)
         return false;
@@ -170,8 +186,10 @@ Status DSRunningTotalContext::processRecord(DSRecordWindow& window)
             if (total->isPercentage())
                 RETURN_IF_ERROR(computeSpanBase(*total, window));
         }
-        if (testCondition(*total, window, Condition::evaluate))
+        if (testCondition(*total, window, Condition::evaluate)) {
+            RETURN_IF_ERROR(computeInputs(*total, window));
             RETURN_IF_ERROR(m_values.addRecord(index, *current));
+        }
     }
     return Status::ok;
 }
@@ -185,8 +203,10 @@ Status DSRunningTotalContext::computeGrandBases(DSRecordWindow& window)
         for (std::size_t index = 0; index < bases.size(); ++index) {
             auto* total = dynamic_cast<RDRunningTotalFieldDefinition*>(bases.getSummaryField(index));
             if (total && total->getResetCondition().getKind() == Kind::none &&
-                testCondition(*total, *ahead, Condition::evaluate))
+                testCondition(*total, *ahead, Condition::evaluate)) {
+                RETURN_IF_ERROR(computeInputs(*total, *ahead));
                 RETURN_IF_ERROR(bases.addRecordFor(*total, *ahead->current()));
+            }
         }
         if (ahead->isLastRecord())
             break;
@@ -226,8 +246,10 @@ Status DSRunningTotalContext::computeSpanBase(RDRunningTotalFieldDefinition& tot
                     break;
             }
         }
-        if (testCondition(total, *ahead, Condition::evaluate))
+        if (testCondition(total, *ahead, Condition::evaluate)) {
+            RETURN_IF_ERROR(computeInputs(total, *ahead));
             RETURN_IF_ERROR(bases.addRecordFor(total, *record));
+        }
         if (kind == Kind::onChangeOfGroup && endsGroupAt(*record, level))
             break;
         if (ahead->isLastRecord())

@@ -931,6 +931,44 @@ TEST(RunningTotalContext, CountsOnlyTheRecordsOfItsFormula)
     EXPECT_EQ(runningValues(dataSource, *total), expected);
 }
 
+// A formula that only a running total reads is computed while printing, at the total, before the total takes it:
+// alone, shown beside it, or shown and selected on; as a sum, as a share of the whole and as a share of each group,
+// whose totals are known ahead.
+TEST(RunningTotalContext, SumsAFormulaThatOnlyItReads)
+{
+    enum class Total { sum, shareOfAll, shareOfGroup };
+    struct Case
+    {
+        Total total;
+        std::vector<std::optional<double>> expected;
+    };
+    const Case cases[] = {{Total::sum, {200, 800, 1600}},
+                          {Total::shareOfAll, {1250, 5000, 10000}},
+                          {Total::shareOfGroup, {2500, 10000, 10000}}};
+    for (const Case& each : cases) {
+        for (const int shown : {0, 1, 2}) {
+            SCOPED_TRACE(testing::Message() << "total " << static_cast<int>(each.total) << ", shown " << shown);
+            ReportOverOrders orders("INSERT INTO orders VALUES (1, 1, 'A'), (2, 3, 'A'), (3, 4, 'B')");
+            RDFormulaFieldDefinition& doubled = orders.report.addFormula(L"Doubled", L"{orders.amount} * 2");
+            if (shown > 0)
+                orders.report.placeField(orders.report.detail(), doubled);
+            if (shown > 1)
+                orders.select(L"{@Doubled} > 0");
+            RDRunningTotalCondition* reset = nullptr;
+            if (each.total == Total::shareOfGroup)
+                reset = new RDRunningTotalCondition(RunningTotalConditionKind::onChangeOfGroup, nullptr,
+                                                    &orders.report.addGroup(orders.report.column(L"orders.customer")));
+            RDRunningTotalFieldDefinition* total = nullptr;
+            ASSERT_OK(orders.report.fields().addRunningTotalField(
+                L"DoubledSum", {.field = &doubled, .isPercentage = each.total != Total::sum}, reset, nullptr, total));
+            orders.report.placeField(orders.report.detail(), *total);
+            DSDataSource& dataSource = orders.run();
+
+            EXPECT_EQ(runningValues(dataSource, *total), each.expected);
+        }
+    }
+}
+
 TEST(DataSource, AChangedFormulaIsComputedAgainFromTheSavedRecords)
 {
     ReportOverOrders orders("INSERT INTO orders VALUES (1, 1, 'a'), (2, 2, 'b'), (3, 3, 'c')");

@@ -1,88 +1,12 @@
 // The rich-text and Word exports of a report, read back by an office suite that nobody here wrote: its text must give
 // every figure that SQL gives, on the pages that the page range asks for.
-#include "export/job/PrintExportJob.h"
-#include "export/options/DSExportOptions.h"
-#include "model/areas/RDSectionOptions.h"
-#include "model/objects/text/RDTextObject.h"
 #include "tests/export/engine/PdfPages.h"
-#include "tests/harness/SqliteFixture.h"
-#include "tests/harness/SqliteTables.h"
-#include "tests/harness/TestReport.h"
-#include "tests/harness/UnixShell.h"
+#include "tests/exportformats/ExportFormatFixtures.h"
 
-#include <gtest/gtest.h>
-
-#include <functional>
 #include <sstream>
 
 namespace zentyr::test {
 namespace {
-
-constexpr std::int32_t richText = 4, wordForWindows = 14, exactRichText = 35;
-
-const std::string ordersSql =
-    "CREATE TABLE orders(id INTEGER, region TEXT, amount NUMERIC);"
-    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30) "
-    "INSERT INTO orders SELECT i, CASE i % 3 WHEN 0 THEN 'East' WHEN 1 THEN 'North' ELSE 'West' END, "
-    "(i * 37) % 50 + 0.25 FROM n;";
-
-/// Orders grouped by region, each region on a page of its own: a title, the details, the region's name and
-/// subtotal in its footer, and the grand total.
-struct RegionReport
-{
-    explicit RegionReport(const SqliteFixture& data, std::wstring title = L"Sales by region")
-    {
-        addSqliteTable(report.definition(), data, L"orders");
-        RDSection& header = report.section(AreaPairKind::report, true);
-        report.place(RDTextObject::createTextObject(header, title), header, {0, 0, 8000, 240});
-        report.placeField(report.detail(), report.column(L"orders.id"), {0, 0, 1000, 220});
-        report.placeField(report.detail(), report.column(L"orders.amount"), {1440, 0, 2880, 220});
-        RDGroupAreaPair& region = report.addGroup(report.column(L"orders.region"));
-        RDSection& footer = report.section(AreaPairKind::group, false, 0);
-        report.placeField(footer, report.column(L"orders.region"), {0, 0, 1200, 220});
-        report.placeField(footer, report.addSum(report.column(L"orders.amount"), &region), {1440, 0, 2880, 220});
-        footer.getSectionOptions().newPageAfter = true;
-        report.placeField(report.section(AreaPairKind::report, false), report.addSum(report.column(L"orders.amount")),
-                          {1440, 0, 2880, 220});
-    }
-
-    TestReport report;
-};
-
-/// Exports the report to `target` in the format of that type, with its options set by `set`; what the job gives.
-HRESULT exportWith(RDReportDocument& document, std::int32_t formatType, const std::wstring& target,
-                   const std::function<void(DSExportOptions&)>& set = {})
-{
-    constexpr std::int32_t toDisk = 1;
-    DSExportOptions& options = PrintExportJob::of(document).ensureExportOptions();
-    EXPECT_HRESULT_SUCCEEDED(options.putFormatType(formatType));
-    EXPECT_HRESULT_SUCCEEDED(options.putDestinationType(toDisk));
-    options.diskFileName = target;
-    if (set)
-        set(options);
-    VARIANT prompt;
-    VariantInit(&prompt);
-    prompt.vt = VT_BOOL;
-    prompt.boolVal = VARIANT_FALSE;
-    return PrintExportJob::of(document).exportReport(prompt, IID_IUnknown);
-}
-
-/// The document's text as the office suite converts it, in UTF-8, without its byte-order mark.
-std::string officeText(const std::wstring& file, const std::wstring& extension)
-{
-    const UnixScratch scratch(L"zentyr-richtext");
-    CopyFileW(file.c_str(), scratch.drivePath(L"report." + extension).c_str(), FALSE);
-    const std::wstring out = scratch.hostPath(L"out");
-    // A profile of this run's own, so that conversions side by side do not share one.
-    runShell(L"soffice -env:UserInstallation=file://" + scratch.hostPath(L"profile") +
-                 L" --headless --convert-to 'txt:Text (encoded):UTF8' --outdir " + out + L" " +
-                 scratch.hostPath(L"report." + extension) + L" > /dev/null 2>&1",
-             scratch.hostPath(L"done"));
-    std::string text = fileText(scratch.drivePath(L"out\\report.txt"));
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.erase(0, 3);
-    return text;
-}
 
 /// The cells of each line of a text: apart at tabs, without blanks around them, empty cells left out.
 std::vector<std::vector<std::string>> cellsOf(const std::string& text)

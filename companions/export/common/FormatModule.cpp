@@ -39,7 +39,7 @@ std::int32_t initialize(std::uint32_t)
     return ok;
 }
 
-std::int32_t initExportFormat(const FormatModuleDescription& module, const void* reportRecord,
+std::int32_t initExportFormat(const FormatModuleDescription& module, HWND parent, const void* reportRecord,
                               std::uint32_t formatIndex, const ExportOptionBlock* options, ExportJob* job,
                               const void** jobInformation)
 {
@@ -48,6 +48,14 @@ std::int32_t initExportFormat(const FormatModuleDescription& module, const void*
     *job = nullptr;
     return guarded(nullptr, [&] {
         setupError.clear();
+        // Without options the user chooses them, where the module has a dialog for them.
+        std::vector<std::byte> chosen;
+        if (!options && module.promptOptions) {
+            if (const ExportResult asked = module.promptOptions(parent, formatIndex, chosen, setupError);
+                asked != ExportResult::ok)
+                return asked;
+            options = reinterpret_cast<const ExportOptionBlock*>(chosen.data());
+        }
         std::unique_ptr<FormatJob> made = module.createJob(formatIndex, options, reportRecord, setupError);
         if (!made)
             return exportFailed;

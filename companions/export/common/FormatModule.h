@@ -57,6 +57,11 @@ struct FormatModuleDescription
     /// Null, with the text in `error`, when the job cannot start. `reportRecord` is the server's ReportRecord.
     std::unique_ptr<FormatJob> (*createJob)(std::uint32_t formatIndex, const ExportOptionBlock* options,
                                             const void* reportRecord, std::wstring& error);
+    /// The module's own options dialog, over `parent`, when the server opens a job without options, as a prompted
+    /// export does: it fills `block` with the options chosen and answers ok, cancelled, or a failure with its text in
+    /// `error`. Null for a module whose options take no dialog: its job then takes its defaults.
+    ExportResult (*promptOptions)(HWND parent, std::uint32_t formatIndex, std::vector<std::byte>& block,
+                                  std::wstring& error) = nullptr;
 };
 
 /// A failure that is no ExportResult of its own.
@@ -66,7 +71,7 @@ namespace formatModule {
 
 // The bodies of the entry points, for ZENTYR_FORMAT_MODULE_ENTRY_POINTS.
 std::int32_t initialize(std::uint32_t serverVersion);
-std::int32_t initExportFormat(const FormatModuleDescription& module, const void* reportRecord,
+std::int32_t initExportFormat(const FormatModuleDescription& module, HWND parent, const void* reportRecord,
                               std::uint32_t formatIndex, const ExportOptionBlock* options, ExportJob* job,
                               const void** jobInformation);
 std::int32_t termExportFormat(ExportJob job);
@@ -109,11 +114,12 @@ const wchar_t* getErrorText(ExportJob job);
     {                                                                                                                  \
         return &description().formats;                                                                                 \
     }                                                                                                                  \
-    std::int32_t __stdcall UXFInitExportFormatW(HWND, const void* report, std::uint32_t index,                         \
+    std::int32_t __stdcall UXFInitExportFormatW(HWND parent, const void* report, std::uint32_t index,                  \
                                                 const ::zentyr::ExportOptionBlock* options, ::zentyr::ExportJob* job,  \
                                                 const void** information)                                              \
     {                                                                                                                  \
-        return ::zentyr::formatModule::initExportFormat(description(), report, index, options, job, information);      \
+        return ::zentyr::formatModule::initExportFormat(description(), parent, report, index, options, job,            \
+                                                        information);                                                  \
     }                                                                                                                  \
     std::int32_t __stdcall UXFTermExportFormatW(::zentyr::ExportJob job, std::int32_t)                                 \
     {                                                                                                                  \

@@ -3,20 +3,6 @@
 #include <cstring>
 
 namespace zentyr {
-namespace {
-
-bool isNumber(const FieldRecord& field)
-{
-    return field.valueType <= static_cast<std::uint16_t>(ExportValueType::currency);
-}
-
-bool isDateOrTime(const FieldRecord& field)
-{
-    const auto type = static_cast<ExportValueType>(field.valueType);
-    return type == ExportValueType::date || type == ExportValueType::time || type == ExportValueType::dateTime;
-}
-
-} // namespace
 
 DataRowsJob::DataRowsJob(const ExportOptionBlock* options, const ReportRecord* report, const wchar_t* extension)
     : RecordFormatJob(report, extension)
@@ -37,8 +23,8 @@ std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> DataRowsJob::en
 
 bool DataRowsJob::isFormatted(const FieldRecord& field) const
 {
-    return (isNumber(field) && m_options.useReportNumberFormat) ||
-           (isDateOrTime(field) && m_options.useReportDateFormat);
+    return (isNumberField(field) && m_options.useReportNumberFormat) ||
+           (isDateOrTimeField(field) && m_options.useReportDateFormat);
 }
 
 ExportResult DataRowsJob::processRecord(const ExportRecordPosition& position)
@@ -89,7 +75,7 @@ ExportResult DataRowsJob::writeArea(const AreaPairRecord& area, const std::vecto
             result = pageCount   ? pageCountText(*column.field, *pageCount, 1, 1, formatted, cell.text)
                      : formatted ? reportText(*column.field, cell.text)
                                  : plainText(*column.field, cell.text);
-            cell.ofNumber = isNumber(*field) && !pageCount;
+            cell.ofNumber = isNumberField(*field) && !pageCount;
             if (!cell.text.empty())
                 cell.kind = cell.ofNumber && !formatted ? DataCellKind::number : DataCellKind::text;
         }

@@ -1,38 +1,28 @@
 // The entry points of ztxf_wordw.dll (interfaces/ExportModule.h).
-#include "companions/export/common/FormatModule.h"
+#include "companions/export/common/SingleFormatModule.h"
 #include "companions/export/rtf/RtfJob.h"
-
-#include <iterator>
+#include "companions/export/rtf/RtfOptionsDialog.h"
 
 namespace {
 
 using namespace zentyr;
 
-const ExportFormatEntry wordFormat = {
-    .displayName = L"Word for Windows document",
-    .index = 0,
-    .kind = static_cast<std::uint16_t>(ExportFormatKind::pages),
-    .pictures = static_cast<std::uint16_t>(FormatPictureFlag::metafiles),
-};
-const void* const formatEntries[] = {&wordFormat};
-const ExportModuleList formats = {.count = std::size(formatEntries), .entries = formatEntries};
-
-std::unique_ptr<FormatJob> createWordJob(std::uint32_t formatIndex, const ExportOptionBlock* options, const void*,
-                                         std::wstring& error)
+struct WordModule
 {
-    if (formatIndex != wordFormat.index) {
-        error = L"This module writes no such format.";
-        return nullptr;
+    static constexpr const wchar_t* displayName = L"Word for Windows document";
+    static constexpr ExportFormatKind kind = ExportFormatKind::pages;
+    static constexpr auto pictures = static_cast<std::uint16_t>(FormatPictureFlag::metafiles);
+
+    static std::unique_ptr<FormatJob> makeJob(const ExportOptionBlock* options, const void*, std::wstring&)
+    {
+        return std::make_unique<RtfJob>(options, L"doc");
     }
-    return std::make_unique<RtfJob>(options, L"doc");
-}
-
-const FormatModuleDescription& wordModule()
-{
-    static const FormatModuleDescription description{FormatInterfaceVersion::v0806, formats, &createWordJob};
-    return description;
-}
+    static ExportResult promptOptions(HWND parent, std::vector<std::byte>& block, std::wstring& error)
+    {
+        return promptPageRange(parent, L"Word for Windows Options", block, error);
+    }
+};
 
 } // namespace
 
-ZENTYR_FORMAT_MODULE_ENTRY_POINTS(wordModule)
+ZENTYR_FORMAT_MODULE_ENTRY_POINTS(singleFormatModule<WordModule>)

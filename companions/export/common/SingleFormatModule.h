@@ -1,0 +1,67 @@
+// The description of a module that writes one format, at index 0, made from a traits class, so that such a module's
+// Dll file says only what is its own:
+//
+//     struct WordModule
+//     {
+//         static constexpr const wchar_t* displayName = L"Word for Windows document";
+//         static constexpr ExportFormatKind kind = ExportFormatKind::pages;
+//         static constexpr std::uint16_t pictures = 0;           // FormatPictureFlag bits
+//         static std::unique_ptr<FormatJob> makeJob(const ExportOptionBlock* options, const void* reportRecord,
+//                                                   std::wstring& error);
+//         // Optional: the module's own options dialog (FormatModuleDescription::promptOptions).
+//         static ExportResult promptOptions(HWND parent, std::vector<std::byte>& block, std::wstring& error);
+//     };
+//     ZENTYR_FORMAT_MODULE_ENTRY_POINTS(singleFormatModule<WordModule>)
+#pragma once
+
+#include "companions/export/common/FormatModule.h"
+
+namespace zentyr {
+
+namespace singleFormat {
+
+template <class Traits>
+std::unique_ptr<FormatJob> createJob(std::uint32_t formatIndex, const ExportOptionBlock* options,
+                                     const void* reportRecord, std::wstring& error)
+{
+    if (formatIndex != 0) {
+        error = L"This module writes no such format.";
+        return nullptr;
+    }
+    return Traits::makeJob(options, reportRecord, error);
+}
+
+template <class Traits>
+ExportResult promptOptions(HWND parent, std::uint32_t, std::vector<std::byte>& block, std::wstring& error)
+{
+    return Traits::promptOptions(parent, block, error);
+}
+
+template <class Traits>
+constexpr auto promptOf()
+{
+    if constexpr (requires { &Traits::promptOptions; })
+        return &promptOptions<Traits>;
+    else
+        return static_cast<ExportResult (*)(HWND, std::uint32_t, std::vector<std::byte>&, std::wstring&)>(nullptr);
+}
+
+} // namespace singleFormat
+
+template <class Traits>
+const FormatModuleDescription& singleFormatModule()
+{
+    static const ExportFormatEntry entry = {
+        .displayName = Traits::displayName,
+        .index = 0,
+        .kind = static_cast<std::uint16_t>(Traits::kind),
+        .pictures = Traits::pictures,
+    };
+    static const void* const entries[] = {&entry};
+    static const ExportModuleList formats = {.count = 1, .entries = entries};
+    static const FormatModuleDescription description{
+        FormatInterfaceVersion::v0806, formats, &singleFormat::createJob<Traits>, singleFormat::promptOf<Traits>()};
+    return description;
+}
+
+} // namespace zentyr

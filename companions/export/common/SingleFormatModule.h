@@ -1,17 +1,17 @@
 // The description of a module that writes one format, at index 0, made from a traits class, so that such a module's
 // Dll file says only what is its own:
 //
-//     struct WordModule
+//     struct ReportDefinitionModule
 //     {
-//         static constexpr const wchar_t* displayName = L"Word for Windows document";
-//         static constexpr ExportFormatKind kind = ExportFormatKind::pages;
+//         static constexpr const wchar_t* displayName = L"Report definition";
+//         static constexpr ExportFormatKind kind = ExportFormatKind::recordsFlat;
 //         static constexpr std::uint16_t pictures = 0;           // FormatPictureFlag bits
 //         static std::unique_ptr<FormatJob> makeJob(const ExportOptionBlock* options, const void* reportRecord,
 //                                                   std::wstring& error);
 //         // Optional: the module's own options dialog (FormatModuleDescription::promptOptions).
 //         static ExportResult promptOptions(HWND parent, std::vector<std::byte>& block, std::wstring& error);
 //     };
-//     ZENTYR_FORMAT_MODULE_ENTRY_POINTS(singleFormatModule<WordModule>)
+//     ZENTYR_FORMAT_MODULE_ENTRY_POINTS(singleFormatModule<ReportDefinitionModule>)
 #pragma once
 
 #include "companions/export/common/FormatModule.h"

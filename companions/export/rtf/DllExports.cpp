@@ -1,28 +1,15 @@
 // The entry points of ztxf_rtf.dll (interfaces/ExportModule.h).
-#include "companions/export/common/SingleFormatModule.h"
-#include "companions/export/rtf/RtfJob.h"
-#include "companions/export/rtf/RtfOptionsDialog.h"
+#include "companions/export/rtf/RichTextModule.h"
 
 namespace {
 
-using namespace zentyr;
-
-struct RichTextModule
+struct RtfModule : zentyr::RichTextModule<RtfModule>
 {
     static constexpr const wchar_t* displayName = L"Rich Text Format (RTF)";
-    static constexpr ExportFormatKind kind = ExportFormatKind::pages;
-    static constexpr auto pictures = static_cast<std::uint16_t>(FormatPictureFlag::metafiles);
-
-    static std::unique_ptr<FormatJob> makeJob(const ExportOptionBlock* options, const void*, std::wstring&)
-    {
-        return std::make_unique<RtfJob>(options, L"rtf");
-    }
-    static ExportResult promptOptions(HWND parent, std::vector<std::byte>& block, std::wstring& error)
-    {
-        return promptPageRange(parent, L"Rich Text Format Options", block, error);
-    }
+    static constexpr const wchar_t* extension = L"rtf";
+    static constexpr const wchar_t* dialogTitle = L"Rich Text Format Options";
 };
 
 } // namespace
 
-ZENTYR_FORMAT_MODULE_ENTRY_POINTS(singleFormatModule<RichTextModule>)
+ZENTYR_FORMAT_MODULE_ENTRY_POINTS(zentyr::singleFormatModule<RtfModule>)

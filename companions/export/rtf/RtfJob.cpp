@@ -15,11 +15,8 @@ constexpr std::size_t largestWrite = std::numeric_limits<std::uint32_t>::max() /
 
 } // namespace
 
-RtfJob::RtfJob(const ExportOptionBlock* options, const wchar_t* extension)
+RtfJob::RtfJob(const ExportOptionBlock* options, const wchar_t* extension) : m_range(options)
 {
-    if (options && options->size == sizeof(ExportPageRangeOptions))
-        std::memcpy(&m_options, options, sizeof m_options);
-    m_options.hasRange = m_options.hasRange ? 1 : 0;
     m_file.extension = extension;
     m_information.count = 1;
     m_information.entries = m_files;
@@ -27,16 +24,7 @@ RtfJob::RtfJob(const ExportOptionBlock* options, const wchar_t* extension)
 
 std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> RtfJob::encodeOptions() const
 {
-    // Blocks go back to the module to be freed, as raw memory of their own size.
-    auto* block = static_cast<ExportPageRangeOptions*>(::operator new(sizeof(ExportPageRangeOptions)));
-    std::memcpy(block, &m_options, sizeof m_options);
-    return {reinterpret_cast<ExportOptionBlock*>(block), [](ExportOptionBlock* b) { ::operator delete(b); }};
-}
-
-void RtfJob::pageRange(std::uint16_t, std::uint32_t& first, std::uint32_t& last) const
-{
-    first = m_options.firstPage;
-    last = m_options.lastPage;
+    return m_range.encode();
 }
 
 ExportResult RtfJob::start(const ExportEngineCallbacks& callbacks)

@@ -8,7 +8,7 @@ packages=(
     fonts-liberation libx11-dev wine wine64 xauth xvfb
     ghostscript poppler-utils python3-olefile qpdf sqlite3
     libsqliteodbc odbc-postgresql postgresql unixodbc
-    libreoffice-writer-nogui
+    libreoffice-calc-nogui libreoffice-writer-nogui
 )
 
 # What running the 32-bit server needs beside them: Wine's 32-bit half, and ODBC with its drivers in 32 bits. They

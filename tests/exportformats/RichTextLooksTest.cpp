@@ -14,6 +14,8 @@ namespace {
 struct Output
 {
     std::string bytes;
+    /// Writes fail as on a full disk.
+    bool full = false;
 
     static std::int32_t __stdcall open(void*, std::uint16_t file, std::uint32_t, std::uint32_t*)
     {
@@ -21,7 +23,10 @@ struct Output
     }
     static std::int32_t __stdcall write(void* context, std::uint16_t, const void* data, std::uint32_t length)
     {
-        static_cast<Output*>(context)->bytes.append(static_cast<const char*>(data), length);
+        auto& output = *static_cast<Output*>(context);
+        if (output.full)
+            return 3;
+        output.bytes.append(static_cast<const char*>(data), length);
         return 0;
     }
 };
@@ -33,8 +38,8 @@ std::size_t countOf(const std::string& text, const std::string& pattern)
         std::distance(std::sregex_iterator(text.begin(), text.end(), found), std::sregex_iterator()));
 }
 
-/// The rich text of one page, as the module writes it.
-std::string richTextOf(const std::vector<std::uint8_t>& page)
+/// The rich text of one page, as the module writes it; with `full`, what its end answers when nothing can be written.
+std::string richTextOf(const std::vector<std::uint8_t>& page, bool full = false, std::wstring* endError = nullptr)
 {
     DSExportFormatLibrary library(moduleFolder() + L"ztxf_rtf.dll", exportServerVersion);
     ExportPageRangeOptions everyPage;
@@ -44,6 +49,7 @@ std::string richTextOf(const std::vector<std::uint8_t>& page)
                               &information),
               0);
     Output output;
+    output.full = full;
     ExportEngineCallbacks callbacks;
     callbacks.context = &output;
     callbacks.openOutput = &Output::open;
@@ -54,7 +60,10 @@ std::string richTextOf(const std::vector<std::uint8_t>& page)
     GlobalUnlock(memory);
     EXPECT_EQ(library.processMemPage(job, 1, true, memory, static_cast<std::uint32_t>(page.size())), 0);
     GlobalFree(memory);
-    EXPECT_EQ(library.endJob(job), 0);
+    const std::int32_t ended = library.endJob(job);
+    EXPECT_EQ(ended != 0, full);
+    if (endError && library.getErrorText(job))
+        *endError = library.getErrorText(job);
     (void)library.termJob(job, false);
     return output.bytes;
 }
@@ -119,6 +128,13 @@ TEST(RichTextLooks, FontsColoursBordersAndAlignmentReachTheReader)
         EXPECT_NE(flat.find(expected), std::string::npos) << expected;
     EXPECT_TRUE(flat.find("loext:border=\"") != std::string::npos || flat.find("fo:border=\"") != std::string::npos)
         << "the title's box";
+}
+
+TEST(RichTextLooks, AFileThatCannotBeWrittenFailsTheExportSayingSo)
+{
+    std::wstring error;
+    EXPECT_TRUE(richTextOf(lookedPage(), true, &error).empty());
+    EXPECT_EQ(error, L"The rich text file could not be written.");
 }
 
 TEST(RichTextPictures, EachShownPictureIsInTheDocumentAndTheReaderTakesIt)

@@ -9,8 +9,9 @@ packages=(
     ghostscript poppler-utils python3-olefile qpdf sqlite3
     chromium tidy
     libsqliteodbc odbc-postgresql postgresql unixodbc
-    # The readers of the spreadsheet exports: an office suite without its windows, and Python's workbook reader.
-    libreoffice-calc-nogui python3-xlrd
+    # The readers of the spreadsheet and document exports: an office suite without its windows, and Python's workbook
+    # reader.
+    libreoffice-calc-nogui libreoffice-writer-nogui python3-xlrd
 )
 
 # What running the 32-bit server needs beside them: Wine's 32-bit half, and ODBC with its drivers in 32 bits. They

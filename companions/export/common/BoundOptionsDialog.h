@@ -18,8 +18,6 @@
 #include <windows.h>
 
 #include <cstddef>
-#include <cstring>
-#include <new>
 #include <string>
 #include <type_traits>
 
@@ -99,23 +97,10 @@ runBoundOptionsDialog(HWND parent, int templateId, const wchar_t* title, const D
                        reinterpret_cast<LPCWSTR>(procedure), &module);
     const INT_PTR answer =
         DialogBoxParamW(module, MAKEINTRESOURCEW(templateId), parent, procedure, reinterpret_cast<LPARAM>(&state));
-    if (answer == IDCANCEL)
-        return OptionsAnswer::cancelled;
-    if (answer != IDOK) {
-        error = L"The options dialog could not be shown (error " + std::to_wstring(GetLastError()) + L").";
-        return OptionsAnswer::failed;
-    }
-    settings = state.settings;
-    return OptionsAnswer::chosen;
-}
-
-/// A copy of `block` in memory of its own, as a module hands out an option block.
-template <class Block>
-OwnedOptionBlock ownedOptionBlock(const Block& block)
-{
-    auto* copy = static_cast<Block*>(::operator new(sizeof(Block)));
-    std::memcpy(copy, &block, sizeof(Block));
-    return {reinterpret_cast<ExportOptionBlock*>(copy), [](ExportOptionBlock* owned) { ::operator delete(owned); }};
+    const OptionsAnswer chosen = optionsAnswerOf(answer, L"The options dialog", error);
+    if (chosen == OptionsAnswer::chosen)
+        settings = state.settings;
+    return chosen;
 }
 
 } // namespace zentyr

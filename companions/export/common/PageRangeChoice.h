@@ -2,6 +2,7 @@
 // one number to another, as the job answers the engine's questions and encodes its options again.
 #pragma once
 
+#include "companions/export/common/FormatModule.h"
 #include "interfaces/ExportModule.h"
 
 #include <cstring>
@@ -31,9 +32,7 @@ public:
     /// The block, as raw memory of its own size that goes back to the module to be freed.
     std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> encode() const
     {
-        auto* block = static_cast<ExportPageRangeOptions*>(::operator new(sizeof(ExportPageRangeOptions)));
-        std::memcpy(block, &m_options, sizeof m_options);
-        return {reinterpret_cast<ExportOptionBlock*>(block), [](ExportOptionBlock* b) { ::operator delete(b); }};
+        return ownedOptionBlock(m_options);
     }
 
 private:

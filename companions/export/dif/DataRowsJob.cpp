@@ -15,10 +15,7 @@ DataRowsJob::DataRowsJob(const ExportOptionBlock* options, const ReportRecord* r
 
 std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> DataRowsJob::encodeOptions() const
 {
-    // Blocks go back to the module to be freed, as raw memory of their own size.
-    auto* block = static_cast<ExportNumberDateOptions*>(::operator new(sizeof(ExportNumberDateOptions)));
-    std::memcpy(block, &m_options, sizeof m_options);
-    return {reinterpret_cast<ExportOptionBlock*>(block), [](ExportOptionBlock* b) { ::operator delete(b); }};
+    return ownedOptionBlock(m_options);
 }
 
 bool DataRowsJob::isFormatted(const FieldRecord& field) const

@@ -9,8 +9,9 @@ packages=(
     ghostscript poppler-utils python3-olefile qpdf sqlite3
     chromium tidy
     libsqliteodbc odbc-postgresql postgresql unixodbc
-    # The readers of the spreadsheet exports: an office suite without its windows, and Python's workbook reader.
-    libreoffice-calc-nogui python3-xlrd
+    # The readers of the spreadsheet and document exports: an office suite without its windows, and Python's workbook
+    # reader.
+    libreoffice-calc-nogui libreoffice-writer-nogui python3-xlrd
     # The reader of the XML export's schema.
     libxml2-utils
 )

@@ -6,6 +6,16 @@
 
 namespace zentyr {
 
+OptionsAnswer optionsAnswerOf(INT_PTR result, const wchar_t* dialog, std::wstring& error)
+{
+    if (result == IDOK)
+        return OptionsAnswer::chosen;
+    if (result == IDCANCEL)
+        return OptionsAnswer::cancelled;
+    error = std::wstring(dialog) + L" could not be shown (error " + std::to_wstring(GetLastError()) + L").";
+    return OptionsAnswer::failed;
+}
+
 namespace formatModule {
 namespace {
 

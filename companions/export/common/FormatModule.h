@@ -10,7 +10,9 @@
 #include "companions/export/common/ModuleJob.h"
 #include "interfaces/ExportModule.h"
 
+#include <cstring>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <vector>
@@ -52,8 +54,21 @@ public:
 /// An option block that a module handed out, given back to it when dropped.
 using OwnedOptionBlock = std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)>;
 
+/// A copy of `block` in memory of its own, as a module hands out an option block.
+template <class Block>
+OwnedOptionBlock ownedOptionBlock(const Block& block)
+{
+    auto* copy = static_cast<Block*>(::operator new(sizeof(Block)));
+    std::memcpy(copy, &block, sizeof(Block));
+    return {reinterpret_cast<ExportOptionBlock*>(copy), [](ExportOptionBlock* owned) { ::operator delete(owned); }};
+}
+
 /// What the user did with a module's options dialog.
 enum class OptionsAnswer { chosen, cancelled, failed };
+
+/// The answer of a modal options dialog that has just closed with `result`: chosen on OK, cancelled on Cancel, and
+/// otherwise failed, with the reason in `error`; `dialog` names it ("The HTML options dialog").
+OptionsAnswer optionsAnswerOf(INT_PTR result, const wchar_t* dialog, std::wstring& error);
 
 /// What a format module says of itself.
 struct FormatModuleDescription

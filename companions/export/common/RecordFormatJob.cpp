@@ -199,6 +199,17 @@ std::wstring timeText(std::int32_t seconds)
     return text;
 }
 
+bool isNumberField(const FieldRecord& field)
+{
+    return field.valueType <= static_cast<std::uint16_t>(ExportValueType::currency);
+}
+
+bool isDateOrTimeField(const FieldRecord& field)
+{
+    const auto type = static_cast<ExportValueType>(field.valueType);
+    return type == ExportValueType::date || type == ExportValueType::time || type == ExportValueType::dateTime;
+}
+
 bool canStartRecordJob(std::uint32_t formatIndex, std::uint32_t formatCount, const void* reportRecord,
                        std::wstring& error)
 {

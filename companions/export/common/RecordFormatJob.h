@@ -180,6 +180,10 @@ bool canStartRecordJob(std::uint32_t formatIndex, std::uint32_t formatCount, con
 /// for any other field. The server knows no number of pages while it walks the records.
 std::optional<bool> showsPageCount(const FieldObjectRecord& field);
 
+/// Whether a field's values are numbers (of any width, currency too), and whether dates, times or both.
+bool isNumberField(const FieldRecord& field);
+bool isDateOrTimeField(const FieldRecord& field);
+
 /// A day number as year-month-day.
 std::wstring dateText(std::int32_t dayNumber);
 /// Seconds since midnight as hours:minutes:seconds.

@@ -88,12 +88,7 @@ OptionsAnswer askHtmlOptions(HWND parent, HtmlExportSettings& settings, std::wst
     DialogState state{settings};
     const INT_PTR answer = DialogBoxParamW(thisModule(), MAKEINTRESOURCEW(htmlOptionsTemplate), parent,
                                            &dialogProcedure, reinterpret_cast<LPARAM>(&state));
-    if (answer == IDOK)
-        return OptionsAnswer::chosen;
-    if (answer == IDCANCEL)
-        return OptionsAnswer::cancelled;
-    error = L"The HTML options dialog could not be shown (error " + std::to_wstring(GetLastError()) + L").";
-    return OptionsAnswer::failed;
+    return optionsAnswerOf(answer, L"The HTML options dialog", error);
 }
 
 } // namespace zentyr

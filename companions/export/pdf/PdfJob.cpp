@@ -18,11 +18,8 @@ constexpr double defaultWidth = 612, defaultHeight = 792;
 
 } // namespace
 
-PdfJob::PdfJob(const ExportOptionBlock* options)
+PdfJob::PdfJob(const ExportOptionBlock* options) : m_range(options)
 {
-    if (options && options->size == sizeof(ExportPageRangeOptions))
-        std::memcpy(&m_options, options, sizeof m_options);
-    m_options.hasRange = m_options.hasRange ? 1 : 0;
     m_file.extension = L"pdf";
     m_information.count = 1;
     m_information.entries = m_files;
@@ -38,16 +35,7 @@ PdfJob::~PdfJob()
 
 std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> PdfJob::encodeOptions() const
 {
-    // Blocks go back to the module to be freed, as raw memory of their own size.
-    auto* block = static_cast<ExportPageRangeOptions*>(::operator new(sizeof(ExportPageRangeOptions)));
-    std::memcpy(block, &m_options, sizeof m_options);
-    return {reinterpret_cast<ExportOptionBlock*>(block), [](ExportOptionBlock* b) { ::operator delete(b); }};
-}
-
-void PdfJob::pageRange(std::uint16_t, std::uint32_t& first, std::uint32_t& last) const
-{
-    first = m_options.firstPage;
-    last = m_options.lastPage;
+    return m_range.encode();
 }
 
 cairo_status_t PdfJob::writeBytes(void* job, const unsigned char* data, unsigned int length)

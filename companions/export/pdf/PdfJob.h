@@ -3,6 +3,7 @@
 #pragma once
 
 #include "companions/export/common/FormatModule.h"
+#include "companions/export/common/PageRangeChoice.h"
 
 #include <cairo/cairo.h>
 
@@ -18,8 +19,11 @@ public:
     const ExportFormatJobInformation& jobInformation() const override { return m_information; }
     std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> encodeOptions() const override;
     ExportResult start(const ExportEngineCallbacks& callbacks) override;
-    std::uint16_t pageRangeCount() const override { return m_options.hasRange ? 1 : 0; }
-    void pageRange(std::uint16_t range, std::uint32_t& first, std::uint32_t& last) const override;
+    std::uint16_t pageRangeCount() const override { return m_range.rangeCount(); }
+    void pageRange(std::uint16_t, std::uint32_t& first, std::uint32_t& last) const override
+    {
+        m_range.range(first, last);
+    }
     ExportResult processPage(std::uint32_t page, bool lastPage, std::span<const std::byte> records) override;
     ExportResult end() override;
 
@@ -28,7 +32,7 @@ public:
 private:
     static cairo_status_t writeBytes(void* job, const unsigned char* data, unsigned int length);
 
-    ExportPageRangeOptions m_options;
+    PageRangeChoice m_range;
     ExportFormatJobEntry m_file;
     const ExportFormatJobEntry* m_files[1] = {&m_file};
     ExportFormatJobInformation m_information;

@@ -6,17 +6,6 @@
 namespace zentyr {
 namespace {
 
-bool isNumber(const FieldRecord& field)
-{
-    return field.valueType <= static_cast<std::uint16_t>(ExportValueType::currency);
-}
-
-bool isDateOrTime(const FieldRecord& field)
-{
-    const auto type = static_cast<ExportValueType>(field.valueType);
-    return type == ExportValueType::date || type == ExportValueType::time || type == ExportValueType::dateTime;
-}
-
 bool isString(const FieldRecord& field)
 {
     const auto type = static_cast<ExportValueType>(field.valueType);
@@ -148,8 +137,8 @@ ExportResult SeparatedValuesJob::writeRow(const std::vector<RecordColumn>& colum
             sectionShown = !section || isSectionShown(*section);
         }
         const FieldRecord* field = column.field->field;
-        const bool formatted = field && ((isNumber(*field) && m_options.useReportNumberFormat) ||
-                                         (isDateOrTime(*field) && m_options.useReportDateFormat));
+        const bool formatted = field && ((isNumberField(*field) && m_options.useReportNumberFormat) ||
+                                         (isDateOrTimeField(*field) && m_options.useReportDateFormat));
         value.clear();
         // Separated values have no pages: they are one page of one.
         const std::optional<bool> pageCount = showsPageCount(*column.field);
@@ -170,8 +159,8 @@ ExportResult SeparatedValuesJob::writeRow(const std::vector<RecordColumn>& colum
 
 bool SeparatedValuesJob::isFormatted(const FieldRecord& field) const
 {
-    return (isNumber(field) && m_options.useReportNumberFormat) ||
-           (isDateOrTime(field) && m_options.useReportDateFormat);
+    return (isNumberField(field) && m_options.useReportNumberFormat) ||
+           (isDateOrTimeField(field) && m_options.useReportDateFormat);
 }
 
 bool SeparatedValuesJob::holdsGrids(const AreaPairRecord& area)

@@ -60,11 +60,7 @@ OptionsAnswer askOptions(HWND parent, std::uint32_t formatIndex, const void* rep
     const OptionsAnswer answer = runExcelOptionsDialog(parent, report ? report->groupLevels : 0, settings, error);
     if (answer != OptionsAnswer::chosen)
         return answer;
-    const ExportExcelOptions options = encodeExcelSettings(settings);
-    auto* block = static_cast<ExportExcelOptions*>(::operator new(sizeof options));
-    std::memcpy(block, &options, sizeof options);
-    chosen = OwnedOptionBlock(reinterpret_cast<ExportOptionBlock*>(block),
-                              [](ExportOptionBlock* dropped) { ::operator delete(dropped); });
+    chosen = ownedOptionBlock(encodeExcelSettings(settings));
     return OptionsAnswer::chosen;
 }
 

@@ -234,14 +234,10 @@ OptionsAnswer runExcelOptionsDialog(HWND owner, std::uint16_t groupCount, ExcelS
                        reinterpret_cast<LPCWSTR>(&runExcelOptionsDialog), &module);
     const INT_PTR answer =
         DialogBoxIndirectParamW(module, layout.get(), owner, dialogProcedure, reinterpret_cast<LPARAM>(&state));
-    if (answer == IDCANCEL)
-        return OptionsAnswer::cancelled;
-    if (answer != IDOK) {
-        error = L"The Excel options dialog could not be shown (error " + std::to_wstring(GetLastError()) + L").";
-        return OptionsAnswer::failed;
-    }
-    settings = state.settings;
-    return OptionsAnswer::chosen;
+    const OptionsAnswer chosen = optionsAnswerOf(answer, L"The Excel options dialog", error);
+    if (chosen == OptionsAnswer::chosen)
+        settings = state.settings;
+    return chosen;
 }
 
 } // namespace zentyr

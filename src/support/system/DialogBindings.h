@@ -1,5 +1,6 @@
 // The plain controls of a small options dialog as rows of a table, each bound to one field of the settings that the
-// dialog edits: a check box to a flag, an edit to a text or to a whole number within its range. The dialog fills its
+// dialog edits: a check box to a flag, a radio button to one value of a flag, an edit to a text or to a whole number
+// within its range. The dialog fills its
 // controls and reads them back through the table, and writes by hand only what a row cannot say. The same rows may give
 // the labels of a template laid out in memory (DialogLayout.h).
 //
@@ -28,6 +29,9 @@ struct DialogBinding
     /// The control's label, for a template laid out in memory; null where a resource template gives it.
     const wchar_t* label = nullptr;
     bool Settings::* flag = nullptr;
+    /// A radio button, checked while the flag is `radioValue`; choosing it sets the flag so.
+    bool Settings::* radio = nullptr;
+    bool radioValue = true;
     std::wstring Settings::* text = nullptr;
     std::uint16_t Settings::* number = nullptr;
     /// For a number: its name in a refusal, and its range.
@@ -61,6 +65,8 @@ void fillBoundControls(HWND dialog, const DialogBinding<Settings> (&rows)[count]
     for (const DialogBinding<Settings>& row : rows) {
         if (row.flag)
             CheckDlgButton(dialog, row.control, settings.*row.flag ? BST_CHECKED : BST_UNCHECKED);
+        else if (row.radio)
+            CheckDlgButton(dialog, row.control, settings.*row.radio == row.radioValue ? BST_CHECKED : BST_UNCHECKED);
         else if (row.text)
             SetDlgItemTextW(dialog, row.control, (settings.*row.text).c_str());
         else if (row.number)
@@ -81,6 +87,9 @@ const DialogBinding<Settings>* readBoundControls(HWND dialog, const DialogBindin
             continue;
         if (row.flag) {
             settings.*row.flag = IsDlgButtonChecked(dialog, row.control) == BST_CHECKED;
+        } else if (row.radio) {
+            if (IsDlgButtonChecked(dialog, row.control) == BST_CHECKED)
+                settings.*row.radio = row.radioValue;
         } else if (row.text) {
             settings.*row.text = itemText(dialog, row.control);
         } else if (row.number) {

@@ -4,6 +4,7 @@
 #include "framework/Variant.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 
 namespace zentyr {
@@ -108,6 +109,20 @@ bool isVariable(const VARIANT& argument)
     return argument.vt == (VT_BYREF | VT_VARIANT) && argument.pvarVal;
 }
 
+/// A script host may keep a variable where a VARIANT is not aligned (a script's top-level variables, say), so what a
+/// variable holds is copied out and in, never reached through its pointer. The copy is shallow.
+VARIANT heldBy(const VARIANT& variable)
+{
+    VARIANT held;
+    std::memcpy(&held, variable.byref, sizeof held);
+    return held;
+}
+
+void putInto(const VARIANT& variable, const VARIANT& value)
+{
+    std::memcpy(variable.byref, &value, sizeof value);
+}
+
 /// The arguments of one call, with each script variable replaced by what its parameter needs.
 class ScriptArguments
 {
@@ -147,9 +162,9 @@ private:
     void store(const std::vector<UINT>& slots)
     {
         for (const UINT slot : slots) {
-            VARIANT& variable = *m_given.rgvarg[slot].pvarVal;
+            VARIANT variable = heldBy(m_given.rgvarg[slot]);
             VariantClear(&variable);
-            variable = m_standIns[slot].detach();
+            putInto(m_given.rgvarg[slot], m_standIns[slot].detach());
         }
     }
 
@@ -180,7 +195,7 @@ private:
         VARIANT& argument = m_arguments[slot];
         switch (parameter.referent) {
         case VT_EMPTY:
-            argument = *argument.pvarVal;
+            argument = heldBy(argument);
             takeSignedAsUnsigned(argument, parameter);
             return S_OK;
         case VT_VARIANT:
@@ -200,8 +215,9 @@ private:
     {
         VARIANT& argument = m_arguments[slot];
         Variant& standIn = m_standIns[slot];
-        if (parameter.isRead && argument.pvarVal->vt != VT_EMPTY) {
-            standIn = Variant(argument);
+        const VARIANT given = heldBy(argument);
+        if (parameter.isRead && given.vt != VT_EMPTY) {
+            standIn = Variant(given);
             RETURN_IF_FAILED(standIn.changeType(parameter.referent));
         }
         standIn.vt = parameter.referent;
@@ -209,7 +225,7 @@ private:
         argument.byref = &standIn.llVal;
         if (parameter.isWritten)
             m_writtenSlots.push_back(slot);
-        if (parameter.isWritten && parameter.isRead && argument.pvarVal->vt != VT_EMPTY)
+        if (parameter.isWritten && parameter.isRead && given.vt != VT_EMPTY)
             m_givenAndWrittenSlots.push_back(slot);
         return S_OK;
     }
@@ -226,7 +242,7 @@ private:
 /// The new value of a put: an object, given as it is or through a script's variable.
 bool isObject(const VARIANT& value)
 {
-    const VARIANT& held = value.vt == (VT_BYREF | VT_VARIANT) && value.pvarVal ? *value.pvarVal : value;
+    const VARIANT held = isVariable(value) ? heldBy(value) : value;
     const VARTYPE type = held.vt & ~VT_BYREF;
     return type == VT_DISPATCH || type == VT_UNKNOWN;
 }

@@ -41,6 +41,26 @@ Sub RowsPastTheLastRecord
     Next
 End Sub
 
+' A script's top-level variables may lie where a VARIANT is not aligned, as the script host packs them with their
+' names: each is read and filled through a copy. Names of every length meet every alignment.
+Dim c, co, cou, coun, count1, count12, count123, count1234
+Sub RowsIntoTopLevelVariables
+    Dim report, rows
+    Set report = NewReport()
+    report.Areas("D").Sections(1).AddFieldObject "{Orders.Customer}", 0, 0
+    report.ReadRecords
+    c = 3: co = 10: cou = 10: coun = 10: count1 = 10: count12 = 10: count123 = 10: count1234 = 10
+    rows = report.GetNextRows(c, co)
+    rows = report.GetNextRows(c, cou)
+    rows = report.GetNextRows(c, coun)
+    rows = report.GetNextRows(c, count1)
+    rows = report.GetNextRows(c, count12)
+    rows = report.GetNextRows(c, count123)
+    rows = report.GetNextRows(c, count1234)
+    CheckEqual co & cou & coun & count1 & count12 & count123 & count1234, "2222222", "the rows given"
+    CheckEqual rows(0, 0) & " " & rows(1, 0), "Carter Baker", "the last two records"
+End Sub
+
 Sub StatusFollowsTheRuns
     Dim report, status
     Set report = NewReport()
@@ -83,5 +103,6 @@ Sub Main
     PrintArgumentsRefusedBeforeAnyRun
     ColumnsInTheTablesOrder
     RowsPastTheLastRecord
+    RowsIntoTopLevelVariables
     StatusFollowsTheRuns
 End Sub

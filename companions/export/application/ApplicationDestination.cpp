@@ -1,5 +1,6 @@
 #include "companions/export/application/ApplicationDestination.h"
 
+#include "companions/export/common/SystemErrorText.h"
 #include "companions/export/disk/DiskDestination.h"
 #include "interfaces/ExportOptionBlocks.h"
 

@@ -86,20 +86,6 @@ bool askForFileName(HWND parent, const DestinationJobInfo* information, std::wst
 
 } // namespace
 
-std::wstring systemErrorText(DWORD error)
-{
-    wchar_t* text = nullptr;
-    const DWORD length =
-        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring result = length ? std::wstring(text, length) : L"error " + std::to_wstring(error);
-    if (text)
-        LocalFree(text);
-    while (!result.empty() && (result.back() == L'\n' || result.back() == L'\r' || result.back() == L' '))
-        result.pop_back();
-    return result;
-}
-
 DiskDestinationJob::DiskDestinationJob(std::wstring target, std::vector<std::wstring> patterns)
     : m_target(std::move(target)), m_patterns(std::move(patterns)), m_texts{m_target.c_str()}
 {

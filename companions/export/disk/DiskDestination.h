@@ -43,9 +43,6 @@ std::unique_ptr<DestinationJob> createDiskJob(HWND parent, std::uint32_t index, 
                                               const DestinationJobInfo* information, std::wstring& error,
                                               bool& cancelled);
 
-/// The system's text for an error code, without its line's end.
-std::wstring systemErrorText(DWORD error);
-
 /// A disk block in one allocation: the block, then its file name.
 ExportOptionBlock* makeDiskBlock(const std::wstring& fileName);
 ExportOptionBlock* diskBlockToWide(const ExportOptionBlock& block);

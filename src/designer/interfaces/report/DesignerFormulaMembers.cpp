@@ -70,6 +70,7 @@ HRESULT DesignerFormulaMembers::needSQLExpressions(VARIANT_BOOL* need)
     });
 }
 
+// A member that the interface keeps and defines to do nothing: it answers success and changes nothing.
 HRESULT DesignerFormulaMembers::storeProcParam(UINT)
 {
     return call([](RDReportDefinition&) { return S_OK; });

@@ -19,6 +19,7 @@ HRESULT DesignerGroupMembers::insertGroup()
     return call([&](RDReportDefinition&) { return openDialog(DialogId::insertGroup, 0); });
 }
 
+// The two total members, which the interface defines to insert nothing: each answers success and changes nothing.
 HRESULT DesignerGroupMembers::insertGrandTotal(IFieldObject*)
 {
     return call([](RDReportDefinition&) { return S_OK; });

@@ -80,6 +80,23 @@ TEST_F(OdbcDriverTest, ReadsLongValuesWholeFromAnyPlaceInABlock)
     EXPECT_TRUE(rowset->atEnd());
 }
 
+// A short text's length counts characters: its longest values come whole, whatever their characters take in bytes, and
+// more rows than a block holds bring every place of the block into play.
+TEST_F(OdbcDriverTest, ReadsShortTextsWholeAtTheirDeclaredLength)
+{
+    m_server->execute(R"(
+        CREATE TABLE t(i INTEGER, a VARCHAR(3), b VARCHAR(6), c CHAR(4), d VARCHAR(1));
+        INSERT INTO t SELECT i, 'ééé', '日本語の文字', 'ЖЖЖЖ', 'ß' FROM generate_series(1, 1200) i;
+        INSERT INTO t VALUES (0, 'abc', '😀😀😀😀😀😀', 'a', NULL))");
+    add(*m_connection, L"t");
+    const auto rowset = execute(select({L"t.i", L"t.a", L"t.b", L"t.c", L"t.d"}, {L"t.i"}));
+    const TextRows rows = readAll(*rowset);
+    ASSERT_EQ(rows.size(), 1201u);
+    EXPECT_EQ(rows.front(), "0|abc|😀😀😀😀😀😀|a   |NULL");
+    for (std::size_t index = 1; index < rows.size(); ++index)
+        ASSERT_EQ(rows[index], std::to_string(index) + "|ééé|日本語の文字|ЖЖЖЖ|ß") << index;
+}
+
 TEST_F(OdbcDriverTest, OtherQueriesRunAndFailWhileRowsAreBeingRead)
 {
     m_server->execute("CREATE TABLE t AS SELECT i FROM generate_series(1, 10000) i; CREATE TABLE gone(i INTEGER)");

@@ -2,8 +2,9 @@
 the same run under the same Wine, each figure the median of three runs.
 usage: bench.py ROOT ROWS [--postgres]   (scripts/bench sets up Wine, the build and, for --postgres, the server first)
 With --postgres, the table is that of the same sales read from the PostgreSQL server that the environment names
-(scripts/lib/postgres.sh): separated values beside the driver alone and beside SQLite, the report that the server
-groups beside psql's own GROUP BY, and an export from the records already read beside the first read.
+(scripts/lib/postgres.sh): separated values beside the driver alone and beside SQLite, those of a report of the
+detail fields alone beside the driver fetching the same columns, the report that the server groups beside psql's own
+GROUP BY, and an export from the records already read beside the first read.
 """
 import csv as csv_files
 import glob
@@ -20,6 +21,8 @@ from pathlib import Path
 
 RUNS = 3
 REGIONS = 50
+# The columns that the report of the detail fields alone reads, for the driver alone to fetch.
+PLAIN_QUERY = "SELECT id, customer, sold, qty, price FROM sales"
 MANY_REGIONS = 100_000
 # The groups of the report whose group headers each hold a cross-tab.
 CROSSTAB_GROUPS = 1_000
@@ -217,6 +220,8 @@ def postgres_table(bench, rows, add):
     floor = bench.timed(bench.bin / "odbc_floor.exe", "SELECT id, region, customer, sold, qty, price FROM sales")
     csv = bench.timed(script, "postgres", "csv", output(f"out-postgres-{rows}.csv"))
     sqlite_csv = bench.report("csv", rows)
+    plain_floor = bench.timed(bench.bin / "odbc_floor.exe", PLAIN_QUERY)
+    plain = bench.timed(script, "postgres", "plaincsv", output(f"out-postgres-plain-{rows}.csv"))
     say("Grouping on the server")
     grouped = bench.timed(script, "postgres", "servergroup", output(f"out-postgres-grouped-{rows}.pdf"))
     psql_grouped = server.timed("SELECT region, sum(price), count(id) FROM sales GROUP BY region ORDER BY region")
@@ -226,6 +231,8 @@ def postgres_table(bench, rows, add):
     add(f"separated values from PostgreSQL, {count(rows)} rows", "the ODBC driver alone, in blocks of rows", csv,
         floor, 2)
     add(f"separated values from PostgreSQL, {count(rows)} rows", "the same from SQLite", csv, sqlite_csv, 1.5)
+    add(f"separated values from PostgreSQL, {count(rows)} rows, five detail fields alone",
+        "the ODBC driver alone, the same five columns", plain, plain_floor)
     add(f"PDF of {REGIONS} regions grouped by PostgreSQL, {count(rows)} rows", "psql's own GROUP BY", grouped,
         psql_grouped, 1.5)
     add(f"PDF of {REGIONS} regions again, details hidden, {count(rows)} rows read",

@@ -10,7 +10,8 @@
 '   tens of the quantities by the prices' tenths; "groupchart" the same with a chart of that cross-tab in its place,
 '   the cross-tab itself hidden; "again" hides the details, exports to separated values and times an export to PDF
 '   from the records already read; "servergroup" exports to PDF a report of the regions alone, their
-'   sums and counts grouped by the server, the details hidden.
+'   sums and counts grouped by the server, the details hidden; "plaincsv" exports to separated values a report of
+'   five detail fields alone, which has no formula, no sort and no group.
 ' The last line is "seconds=" and the time the work took, as the script host's clock gives it.
 
 Const groupOnAnyValue = 14   ' ztGCAnyValue
@@ -51,6 +52,22 @@ Function BuildServerGroupedReport(database)
     footer.AddSummaryFieldObject("{sales.id}", countOf, 5200, 0).Width = 1000
     report.PerformGroupingOnServer = True
     Set BuildServerGroupedReport = report
+End Function
+
+' The detail fields of the benchmark's report that are the table's own, with nothing that the engine must compute.
+Function BuildPlainReport(database)
+    Dim report, sales, details, i, column, fields
+    Set report = CreateObject("ZentyrDesignRunTime.Application.10").NewReport()
+    AddSales report, database
+    Set sales = report.Database.Tables(1)
+    Set details = report.Areas("D").Sections(1)
+    fields = Array("{sales.id}", "{sales.customer}", "{sales.sold}", "{sales.qty}", "{sales.price}")
+    For i = 0 To UBound(fields)
+        Set column = details.AddFieldObject(fields(i), i * 1600, 0)
+        column.Width = 1500
+        If i = 0 Or i = 3 Then column.DecimalPlaces = 0
+    Next
+    Set BuildPlainReport = report
 End Function
 
 Function BuildReport(database)
@@ -117,6 +134,8 @@ Sub Main(arguments)
     work = arguments(1)
     If work = "servergroup" Then
         Set report = BuildServerGroupedReport(arguments(0))
+    ElseIf work = "plaincsv" Then
+        Set report = BuildPlainReport(arguments(0))
     Else
         Set report = BuildReport(arguments(0))
     End If
@@ -145,7 +164,7 @@ Sub Main(arguments)
     started = Timer
     Select Case work
         Case "read" report.ReadRecords
-        Case "csv" ExportTo report, separatedValues, arguments(2)
+        Case "csv", "plaincsv" ExportTo report, separatedValues, arguments(2)
         Case "html" ExportTo report, htmlFormat, arguments(2)
         Case "xls" ExportTo report, excel97, arguments(2)
         Case "pdf", "groupcrosstab", "groupchart", "again", "servergroup" ExportTo report, pdfFormat, arguments(2)

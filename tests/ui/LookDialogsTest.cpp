@@ -24,6 +24,8 @@
 #include "ui/tracking/CSRectTracker.h"
 #include "ui/controls/lists/CSListBox.h"
 #include "ui/controls/tree/CSTreeCtrl.h"
+#include "ui/command-dialogs/VAddCommandDialog.h"
+#include "ui/command-dialogs/VCommandParameterDialog.h"
 #include "ui/controls/values/VBrowseDataDialog.h"
 #include "ui/field-dialogs/VEnterFieldNameDialog.h"
 #include "ui/repository-dialogs/RepositoryDialogIds.h"
@@ -503,6 +505,23 @@ TEST_F(LookDialogs, FindText)
     look(driver, L"find-text");
     find.doModal();
     settings.history = kept;
+}
+
+TEST_F(LookDialogs, AddCommand)
+{
+    VAddCommandDialog command(nullptr, AddCommandMode::add, false);
+    command.setSqlText(L"SELECT id, amount\nFROM orders\nWHERE region = {?Region}");
+    command.parameters().push_back(std::make_unique<CommandParameter>(CommandParameter{.name = L"Region"}));
+    driver.startOnNextDialog();
+    look(driver, L"add-command");
+    command.doModal();
+
+    VCommandParameterDialog parameter(nullptr);
+    parameter.fillFrom(CommandParameter{.valueType = ValueType::string, .name = L"Region", .prompt = L"Which region?"});
+    DialogDriver parameterDriver;
+    parameterDriver.startOnNextDialog();
+    look(parameterDriver, L"command-parameter");
+    parameter.doModal();
 }
 
 TEST_F(LookDialogs, UpdateLinks)

@@ -27,6 +27,8 @@
 #include "ui/command-dialogs/VAddCommandDialog.h"
 #include "ui/command-dialogs/VCommandParameterDialog.h"
 #include "ui/controls/values/VBrowseDataDialog.h"
+#include "ui/field-dialogs/FieldNameIds.h"
+#include "ui/field-dialogs/VChooseFieldDialog.h"
 #include "ui/field-dialogs/VEnterFieldNameDialog.h"
 #include "ui/repository-dialogs/RepositoryDialogIds.h"
 #include "ui/repository-dialogs/VRepositoryPublicationDialog.h"
@@ -475,6 +477,26 @@ TEST_F(LookDialogs, BrowseData)
     chooseDriver.startOnNextDialog();
     look(chooseDriver, L"browse-data");
     choose.doModal();
+}
+
+TEST_F(LookDialogs, ChooseField)
+{
+    test::SqliteFixture states{"CREATE TABLE states(code TEXT, name TEXT, area NUMERIC);"};
+    test::TestReport report;
+    addSqliteTable(report.definition(), states, L"states");
+    report.addFormula(L"Density", L"{states.area} / 2");
+    driver.startOnNextDialog();
+    look(driver, L"choose-field", [](HWND window) {
+        HWND tree = GetDlgItem(window, chooseFieldTree);
+        HTREEITEM last = TreeView_GetRoot(tree);
+        for (HTREEITEM next = last; next; next = TreeView_GetNextSibling(tree, next))
+            last = next;
+        TreeView_Expand(tree, TreeView_GetRoot(tree), TVE_EXPAND);
+        TreeView_Expand(tree, last, TVE_EXPAND);
+        TreeView_Expand(tree, TreeView_GetChild(tree, last), TVE_EXPAND);
+        TreeView_SelectItem(tree, TreeView_GetChild(tree, TreeView_GetChild(tree, last)));
+    });
+    static_cast<void>(chooseField(nullptr, report.definition()));
 }
 
 TEST_F(LookDialogs, EnterFieldName)

@@ -28,6 +28,7 @@
 #include "ui/command-dialogs/VCommandParameterDialog.h"
 #include "ui/controls/values/VBrowseDataDialog.h"
 #include "ui/field-dialogs/FieldNameIds.h"
+#include "ui/option-pages/VDataSourceDefaultsPage.h"
 #include "ui/field-dialogs/VChooseFieldDialog.h"
 #include "ui/field-dialogs/VEnterFieldNameDialog.h"
 #include "ui/repository-dialogs/RepositoryDialogIds.h"
@@ -595,6 +596,19 @@ TEST_F(LookDialogs, LayoutOptions)
     sheet.addPage(page);
     driver.startOnNextDialog();
     look(driver, L"layout-options");
+    sheet.doModal();
+}
+
+TEST_F(LookDialogs, DataSourceDefaults)
+{
+    DatabaseOptions options;
+    options.dataDirectory = L"C:\\Reports\\Data";
+    VDataSourceDefaultsPage page;
+    page.load(options);
+    CSPropertySheet sheet(L"Options", nullptr);
+    sheet.addPage(page);
+    driver.startOnNextDialog();
+    look(driver, L"data-source-defaults");
     sheet.doModal();
 }
 

@@ -39,6 +39,16 @@ Status makeCommand(DBDatabaseDefinition& database, const QEPropertyBagRef& conne
 
 } // namespace
 
+bool canExecuteCommand(const QEPropertyBagRef& connection)
+{
+    // The capability is a Boolean; a driver may give it in another form, which is read as a 16-bit number.
+    constexpr short capable = VARIANT_TRUE;
+    Variant value;
+    if (!connection || FAILED(connection.get()->getCapability(L"Can Execute Command", value)))
+        return false;
+    return SUCCEEDED(VariantChangeType(&value, &value, 0, VT_I2)) && value.iVal == capable;
+}
+
 std::wstring makeNewCommandName(const DBDatabaseDefinition& database)
 {
     const std::wstring name = loadString(CommandText::commandName);

@@ -15,6 +15,9 @@ namespace zentyr {
 
 class DBDatabaseDefinition;
 
+/// Whether the connection's driver says that it runs commands ("Can Execute Command"); false when it cannot be asked.
+bool canExecuteCommand(const QEPropertyBagRef& connection);
+
 /// "Command", or the first of "Command_1", "Command_2" ... that no table of the report is named.
 std::wstring makeNewCommandName(const DBDatabaseDefinition& database);
 

@@ -4,12 +4,12 @@
 // shows the text; and a cancelled modification keeps the command's parameters.
 #include "database/commands/AddCommandPrompt.h"
 #include "database/commands/NewCommands.h"
-#include "database/query/FieldValueQuery.h"
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "parameters/DSPromptingVarValue.h"
 #include "parameters/ParameterValuesPrompt.h"
 #include "support/user/PromptRunners.h"
+#include "tests/database/ColumnNumbers.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
@@ -91,21 +91,6 @@ struct AddCommand : testing::Test
         });
     }
 
-    std::vector<double> readIds(const RDFieldDefinition& id)
-    {
-        FieldValueQuery query(database);
-        std::vector<double> ids;
-        EXPECT_OK(query.addField(id));
-        if (const Status status = query.open(); failed(status)) {
-            ADD_FAILURE() << "open failed with " << static_cast<int>(status);
-            return ids;
-        }
-        for (bool hasRow; succeeded(query.next(hasRow)) && hasRow;)
-            ids.push_back(valueToNumber(id.getValueType(), query.getValue(0)) / numberScale);
-        std::ranges::sort(ids);
-        return ids;
-    }
-
     const RDPromptingVarFieldDefinition* findParameter(std::wstring_view name) const
     {
         for (const auto* parameter : report.fields().fields<RDPromptingVarFieldDefinition>()) {
@@ -158,7 +143,8 @@ TEST_F(AddCommand, WithAParameterReadsTheRowsThatSqlGivesForTheValueAsked)
     ASSERT_TRUE(parameter);
     EXPECT_EQ(parameter->getPrompt(), L"Which region?");
     EXPECT_FALSE(findParameter(L"Unused")) << "the text does not name it";
-    EXPECT_EQ(readIds(report.column(L"Command.id")), data.numbers("SELECT id FROM orders WHERE region = 'South'"));
+    EXPECT_EQ(test::columnNumbers(database, report.fields(), L"Command.id"),
+              data.numbers("SELECT id FROM orders WHERE region = 'South' ORDER BY id"));
 
     // A second command is named apart from the first.
     showDialogThenAnswer(L"East");
@@ -170,7 +156,8 @@ TEST_F(AddCommand, WithAParameterReadsTheRowsThatSqlGivesForTheValueAsked)
     again.startOnNextDialog();
     ASSERT_OK(addUsersCommandToReport(database, orders.getPropertyBag(), nullptr));
     ASSERT_TRUE(database.findTableByAlias(L"Command_1"));
-    EXPECT_EQ(readIds(report.column(L"Command_1.id")), data.numbers("SELECT id FROM orders WHERE amount > 25"));
+    EXPECT_EQ(test::columnNumbers(database, report.fields(), L"Command_1.id"),
+              data.numbers("SELECT id FROM orders WHERE amount > 25 ORDER BY id"));
 }
 
 TEST_F(AddCommand, ThatTheUserCancelsAddsNothing)

@@ -123,12 +123,7 @@ BOOL VCommandParameterDialog::onInitDialog()
 
 Status VCommandParameterDialog::doDataExchange(DataExchange& exchange)
 {
-    if (!exchange.saving())
-        m_controls.load(m_texts);
-    RETURN_IF_ERROR(m_controls.exchange(exchange));
-    if (exchange.saving())
-        m_controls.applyTo(m_texts);
-    return Status::ok;
+    return m_controls.exchangeWith(exchange, m_texts);
 }
 
 bool VCommandParameterDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)

@@ -58,12 +58,7 @@ BOOL VDataSourceDefaultsPage::onInitDialog()
 
 Status VDataSourceDefaultsPage::doDataExchange(DataExchange& exchange)
 {
-    if (!exchange.saving())
-        m_controls.load(m_values);
-    RETURN_IF_ERROR(m_controls.exchange(exchange));
-    if (exchange.saving())
-        m_controls.applyTo(m_values);
-    return Status::ok;
+    return m_controls.exchangeWith(exchange, m_values);
 }
 
 bool VDataSourceDefaultsPage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)

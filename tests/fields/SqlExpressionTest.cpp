@@ -109,6 +109,8 @@ TEST_F(SqlExpression, ThatTheDatabaseRefusesIsNamedByItsErrorWhichIsShownForItAl
 {
     const FieldUse use(&expression);
     report.database.expressionStatus = Status::notSupported;
+    // An older failure that is still the current error has nothing to do with the refusal.
+    ignoreStatus(reportError(FileError::fileNotFound, L"old.txt"));
     ASSERT_EQ(expression.verify(), FieldError::badSqlExpression);
     const CSErrorRef refused = getCurrentError();
     const SQLExpressionErrorInfo* error = findSQLExpressionError(refused);
@@ -116,7 +118,7 @@ TEST_F(SqlExpression, ThatTheDatabaseRefusesIsNamedByItsErrorWhichIsShownForItAl
     EXPECT_EQ(error->field(), &expression);
     EXPECT_EQ(error->start(), 0);
     EXPECT_EQ(error->end(), 0);
-    EXPECT_NE(error->insertText().find(L"Not supported."), std::wstring::npos) << "the database's own message";
+    EXPECT_EQ(error->insertText(), L"Not supported.") << "the database's own message";
 
     // Found below an error put on top of it.
     ignoreStatus(reportError(Status::notImplemented, FieldError::badSqlExpression));
@@ -131,7 +133,7 @@ TEST_F(SqlExpression, ThatTheDatabaseRefusesIsNamedByItsErrorWhichIsShownForItAl
     EXPECT_TRUE(user.messages.empty()) << "another field";
     showSQLExpressionErrors(refused, nullptr, &expression);
     ASSERT_EQ(user.messages.size(), 1U);
-    EXPECT_EQ(user.messages[0].text, error->getMessage());
+    EXPECT_EQ(user.messages[0].text, L"Error in compiling SQL Expression :\nNot supported.");
     EXPECT_EQ(user.messages[0].type, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
 
     report.database.expressionStatus = FieldError::logonFailed;

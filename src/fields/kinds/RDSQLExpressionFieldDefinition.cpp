@@ -41,8 +41,11 @@ Status reportRefusal(const RDSQLExpressionFieldDefinition& field, Status status)
     if (status == FieldError::logonFailed)
         return status;
 
+    // The refusal's own chain: an older error that is still current tells nothing of it.
+    if (getCurrentErrorCode() != status)
+        ignoreStatus(reportError(status));
     std::wstring reason;
-    ignoreStatus(getErrorText(setCurrentErrorCode(status), reason));
+    ignoreStatus(getErrorText(getCurrentError(), reason));
     constexpr std::int32_t noPlace = 0;
     return raiseSQLExpressionError(FieldError::badSqlExpression, &field, noPlace, noPlace, Status::ok, reason);
 }

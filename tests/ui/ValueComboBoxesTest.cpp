@@ -205,6 +205,49 @@ TEST_F(ValueCombos, TheDropDownListHoldsTheFieldsDistinctValuesAndAChosenOneIsAd
     EXPECT_EQ(chosenOnDrop, std::vector<std::wstring>{L"Large"});
 }
 
+TEST_F(ValueCombos, AValueIsFoundWhateverItsCaseUnlessTheListComparesExactly)
+{
+    ValuesDialog dialog(form.get(), driver, 0);
+    std::vector<std::wstring> loose, exact;
+    driver.then([&](HWND window) {
+        for (const wchar_t* value : {L"West", L"west"})
+            dialog.values.addValueText(value);
+        loose = DialogDriver::lines(window, listId);
+        dialog.values.list()->setExactCase(true);
+        for (const wchar_t* value : {L"west", L"West", L"west"})
+            dialog.values.addValueText(value);
+        exact = DialogDriver::lines(window, listId);
+        DialogDriver::click(window, IDCANCEL);
+    });
+    dialog.doModal();
+    EXPECT_EQ(loose, std::vector<std::wstring>{L"West"});
+    EXPECT_EQ(exact, (std::vector<std::wstring>{L"West", L"west"}));
+}
+
+TEST_F(ValueCombos, TheDownKeyFillsAnEmptyDropDownListOfTheFieldsValues)
+{
+    VFieldValueList ids(report.definition());
+    ids.setField(&report.column(L"shops.id"), nullptr);
+    ValuesDialog dialog(form.get(), driver, 0);
+    dialog.values.setValueList(&ids);
+    driver.then([](HWND window) {
+        HWND combo = GetDlgItem(window, valueId);
+        SetFocus(combo);
+        DialogDriver::keyIn(GetFocus(), VK_DOWN);
+    });
+    std::vector<std::wstring> entries;
+    driver.thenWhen([](HWND window) { return !DialogDriver::entries(window, valueId).empty(); },
+                    [&](HWND window) {
+                        entries = DialogDriver::entries(window, valueId);
+                        DialogDriver::click(window, IDCANCEL);
+                    });
+    dialog.doModal();
+    std::vector<double> shown;
+    for (const std::wstring& entry : entries)
+        shown.push_back(std::stod(entry));
+    EXPECT_EQ(shown, data.numbers("SELECT DISTINCT id FROM shops ORDER BY 1")) << "as numbers are shown: 1.00";
+}
+
 TEST_F(ValueCombos, WhileTheEntryComboBoxHasTheFocusEnterAddsTheTypedValue)
 {
     ValuesDialog dialog(form.get(), driver, 0);

@@ -10,6 +10,7 @@
 #include "support/system/Utf8.h"
 #include "ui/controls/lists/FieldListEntries.h"
 #include "ui/controls/tree/TreeMessages.h"
+#include "ui/controls/values/BrowseDataIds.h"
 #include "ui/field-dialogs/FieldNameIds.h"
 #include "ui/field-dialogs/VChooseFieldDialog.h"
 
@@ -164,6 +165,33 @@ TEST_F(ChooseField, ADoubleClickOnAColumnChoosesItsFieldWithAUseForTheCaller)
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->getName(), L"shops.region");
     EXPECT_EQ(chosen->getUseCount(), 1U);
+}
+
+TEST_F(ChooseField, BrowseShowsTheSelectedColumnsDistinctValues)
+{
+    DialogDriver browse;
+    std::vector<std::wstring> shown;
+    driver.then([&](HWND dialog) {
+        HWND tree = treeOf(dialog);
+        HTREEITEM database = lastRoot(tree);
+        TreeView_Expand(tree, database, TVE_EXPAND);
+        HTREEITEM table = TreeView_GetChild(tree, database);
+        TreeView_Expand(tree, table, TVE_EXPAND);
+        TreeView_SelectItem(tree, findChild(tree, table, L"region"));
+    });
+    driver.then([&](HWND dialog) {
+        browse.then([&](HWND values) {
+            shown = DialogDriver::lines(values, browseDataList);
+            DialogDriver::click(values, IDOK);
+        });
+        browse.startOnNextDialog();
+        DialogDriver::click(dialog, chooseFieldBrowseButton);
+    });
+    driver.thenWhen([&](HWND) { return browse.stepsRun() == 1; },
+                    [](HWND dialog) { DialogDriver::click(dialog, IDCANCEL); });
+    driver.startOnNextDialog();
+    EXPECT_FALSE(chooseField(nullptr, report.definition()));
+    EXPECT_EQ(shown, widened(data.rows("SELECT DISTINCT region FROM shops WHERE region IS NOT NULL ORDER BY 1")));
 }
 
 TEST_F(ChooseField, AFilterKeepsOnlyTheFieldsThatItAccepts)

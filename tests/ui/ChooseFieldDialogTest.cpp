@@ -66,6 +66,16 @@ HTREEITEM lastRoot(HWND tree)
     return last;
 }
 
+/// Opens the database fields' heading and its first table, and gives the table's item.
+HTREEITEM openFirstTable(HWND tree)
+{
+    HTREEITEM database = lastRoot(tree);
+    TreeView_Expand(tree, database, TVE_EXPAND);
+    HTREEITEM table = TreeView_GetChild(tree, database);
+    TreeView_Expand(tree, table, TVE_EXPAND);
+    return table;
+}
+
 std::vector<std::wstring> widened(const test::TextRows& rows)
 {
     std::vector<std::wstring> all;
@@ -152,10 +162,7 @@ TEST_F(ChooseField, ADoubleClickOnAColumnChoosesItsFieldWithAUseForTheCaller)
 {
     driver.then([](HWND dialog) {
         HWND tree = treeOf(dialog);
-        HTREEITEM database = lastRoot(tree);
-        TreeView_Expand(tree, database, TVE_EXPAND);
-        HTREEITEM table = TreeView_GetChild(tree, database);
-        TreeView_Expand(tree, table, TVE_EXPAND);
+        HTREEITEM table = openFirstTable(tree);
         HTREEITEM region = findChild(tree, table, L"region");
         TreeView_SelectItem(tree, region);
         SendMessageW(dialog, code(TreeMessage::doubleClick), chooseFieldTree, reinterpret_cast<LPARAM>(region));
@@ -173,10 +180,7 @@ TEST_F(ChooseField, BrowseShowsTheSelectedColumnsDistinctValues)
     std::vector<std::wstring> shown;
     driver.then([&](HWND dialog) {
         HWND tree = treeOf(dialog);
-        HTREEITEM database = lastRoot(tree);
-        TreeView_Expand(tree, database, TVE_EXPAND);
-        HTREEITEM table = TreeView_GetChild(tree, database);
-        TreeView_Expand(tree, table, TVE_EXPAND);
+        HTREEITEM table = openFirstTable(tree);
         TreeView_SelectItem(tree, findChild(tree, table, L"region"));
     });
     driver.then([&](HWND dialog) {
@@ -199,10 +203,7 @@ TEST_F(ChooseField, AFilterKeepsOnlyTheFieldsThatItAccepts)
     std::vector<std::wstring> columns, reportFields;
     driver.then([&](HWND dialog) {
         HWND tree = treeOf(dialog);
-        HTREEITEM database = lastRoot(tree);
-        TreeView_Expand(tree, database, TVE_EXPAND);
-        HTREEITEM table = TreeView_GetChild(tree, database);
-        TreeView_Expand(tree, table, TVE_EXPAND);
+        HTREEITEM table = openFirstTable(tree);
         columns = childTexts(tree, table);
         reportFields = childTexts(tree, TreeView_GetRoot(tree));
         DialogDriver::click(dialog, IDCANCEL);

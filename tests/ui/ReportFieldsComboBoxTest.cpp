@@ -182,5 +182,33 @@ TEST_F(ReportFieldsCombo, TheSelectionStepsOverTablesAndTheHeadingInItsDirection
     EXPECT_EQ(notFound, -1);
 }
 
+TEST_F(ReportFieldsCombo, TheReportsGroupsStandForTheFieldsThatTheyGroupOn)
+{
+    RDFieldDefinition& date = report.column(L"Orders.Date");
+    RDFieldDefinition& customer = report.column(L"Orders.Customer");
+    report.addGroup(date);
+    report.addGroup(customer);
+    const std::vector<ReportGroupEntry> groups = collectReportGroups(report.definition());
+    ASSERT_EQ(groups.size(), 2U);
+    EXPECT_EQ(groups[0].conditionField, &date);
+    EXPECT_EQ(groups[1].conditionField, &customer);
+    EXPECT_NE(groups[0].caption.find(L"Orders.Date"), std::wstring::npos);
+
+    ComboDialog dialog(form.get(), driver);
+    std::vector<Shown> shown;
+    RDFieldDefinition* chosen = nullptr;
+    driver.then([&](HWND window) {
+        dialog.fields.fillFields(report.fields(), ReportFieldsMode::all, {}, groups);
+        shown = this->shown(dialog.fields);
+        dialog.fields.select(1);
+        chosen = dialog.fields.selectedField();
+        DialogDriver::click(window, IDCANCEL);
+    });
+    dialog.doModal();
+    ASSERT_EQ(shown.size(), 2U);
+    EXPECT_EQ(shown[1], (Shown{groups[1].caption, 1, 3}));
+    EXPECT_EQ(chosen, &customer);
+}
+
 } // namespace
 } // namespace zentyr::ui

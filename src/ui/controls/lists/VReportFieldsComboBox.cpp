@@ -3,6 +3,8 @@
 #include "fields/FieldMessages.h"
 #include "fields/RDFieldDefinition.h"
 #include "framework/ResourceStrings.h"
+#include "model/RDReportDefinition.h"
+#include "model/groups/RDGroupAreaPair.h"
 #include "ui/resources/UiResourceIds.h"
 
 #include <commctrl.h>
@@ -46,6 +48,14 @@ ReportFieldPicture pictureOfField(const RDFieldDefinition* field)
 }
 
 } // namespace
+
+std::vector<ReportGroupEntry> collectReportGroups(const RDReportDefinition& report)
+{
+    std::vector<ReportGroupEntry> groups;
+    for (const RDGroupAreaPair* group : report.getGroupAreaPairs())
+        groups.push_back({group->getGroupCaption(), group->getGroupOptions().getConditionField()});
+    return groups;
+}
 
 void VReportFieldsComboBox::ensureImages()
 {

@@ -18,6 +18,11 @@
 #include <deque>
 #include <span>
 #include <string>
+#include <vector>
+
+namespace zentyr {
+class RDReportDefinition;
+}
 
 namespace zentyr::ui {
 
@@ -34,6 +39,10 @@ struct ReportGroupEntry
     std::wstring caption;
     RDFieldDefinition* conditionField = nullptr;
 };
+
+/// The report's groups, the outermost first, each captioned "Group #1: Orders.Region - A" and standing for the field
+/// that it groups on.
+std::vector<ReportGroupEntry> collectReportGroups(const RDReportDefinition& report);
 
 /// The pictures of the strip, by index.
 enum class ReportFieldPicture : int {

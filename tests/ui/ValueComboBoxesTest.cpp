@@ -209,6 +209,7 @@ TEST_F(ValueCombos, AValueIsFoundWhateverItsCaseUnlessTheListComparesExactly)
 {
     ValuesDialog dialog(form.get(), driver, 0);
     std::vector<std::wstring> loose, exact;
+    LRESULT countThroughCombo = 0;
     driver.then([&](HWND window) {
         for (const wchar_t* value : {L"West", L"west"})
             dialog.values.addValueText(value);
@@ -217,11 +218,15 @@ TEST_F(ValueCombos, AValueIsFoundWhateverItsCaseUnlessTheListComparesExactly)
         for (const wchar_t* value : {L"west", L"West", L"west"})
             dialog.values.addValueText(value);
         exact = DialogDriver::lines(window, listId);
+        countThroughCombo = dialog.values.sendToList(LB_GETCOUNT);
         DialogDriver::click(window, IDCANCEL);
     });
     dialog.doModal();
     EXPECT_EQ(loose, std::vector<std::wstring>{L"West"});
     EXPECT_EQ(exact, (std::vector<std::wstring>{L"West", L"west"}));
+    EXPECT_EQ(countThroughCombo, 2);
+    const TListValueComboBox alone(nullptr, valueId);
+    EXPECT_EQ(alone.sendToList(LB_GETCOUNT), LB_ERR) << "a combo box without a list";
 }
 
 TEST_F(ValueCombos, TheDownKeyFillsAnEmptyDropDownListOfTheFieldsValues)

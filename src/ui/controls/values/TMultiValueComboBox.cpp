@@ -56,6 +56,11 @@ void TListValueComboBox::enableWithList(bool enable)
         EnableWindow(m_list->handle(), enable);
 }
 
+LRESULT TListValueComboBox::sendToList(UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    return m_list && m_list->handle() ? SendMessageW(m_list->handle(), message, wParam, lParam) : LB_ERR;
+}
+
 // TMultiValueComboBox
 
 std::unique_ptr<TValueButton> TMultiValueComboBox::attachButton(int itemId)

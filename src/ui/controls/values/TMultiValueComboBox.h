@@ -67,6 +67,8 @@ public:
     virtual std::wstring entryText(int entry) const;
     /// Enables it and its list together.
     void enableWithList(bool enable);
+    /// A list box message (LB_ADDSTRING, LB_GETCURSEL ...) for the attached list; LB_ERR without one.
+    LRESULT sendToList(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     virtual void refreshButtons() {}
 
 protected:

@@ -4,6 +4,9 @@
 // shows the text; and a cancelled modification keeps the command's parameters.
 #include "database/commands/AddCommandPrompt.h"
 #include "database/commands/NewCommands.h"
+#include "database/engine/QueryEngineHolder.h"
+#include "fields/values/VariantValues.h"
+#include "framework/Bstr.h"
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "parameters/DSPromptingVarValue.h"
@@ -268,6 +271,33 @@ TEST_F(AddCommand, ACancelledModificationKeepsTheParametersInUseAndANewCommandGe
     };
     EXPECT_EQ(run(AddCommandMode::edit), std::vector<std::wstring>{L"Region"});
     EXPECT_TRUE(run(AddCommandMode::add).empty());
+}
+
+TEST_F(AddCommand, ItsTextAndParametersGoIntoAQueryDefinition)
+{
+    ComPtr<IQueryEngine> engine;
+    ASSERT_EQ(QueryEngineHolder::getInstance().getQueryEngine(engine), Status::ok);
+    ComPtr<IQEDefinitions> definitions;
+    ASSERT_EQ(engine->QueryInterface(__uuidof(IQEDefinitions), definitions.putVoid()), S_OK);
+    ComPtr<IQEDefinitionObject> definition;
+    ASSERT_EQ(definitions->create(QEDefinitionKind::queryDefinition, definition.put()), S_OK);
+
+    VAddCommandDialog dialog(nullptr, AddCommandMode::add, true);
+    dialog.setSqlText(L"SELECT id FROM orders WHERE region = {?Region}");
+    dialog.parameters().push_back(
+        std::make_unique<CommandParameter>(CommandParameter{.name = L"Region", .prompt = L"Which?", .isUsed = true}));
+    ASSERT_TRUE(dialog.applyToQueryDefinition(*definitions, *definition));
+
+    Variant text;
+    ASSERT_EQ(definition->getValue(QEDefinitionSlot::sqlText, text), S_OK);
+    EXPECT_EQ(bstrView(text.bstrVal), L"SELECT id FROM orders WHERE region = {?Region}");
+    Variant held;
+    ASSERT_EQ(definition->getValue(QEDefinitionSlot::specification, held), S_OK);
+    ComPtr<IQEDefinitionObject> query;
+    ASSERT_EQ(variantObject(held)->QueryInterface(__uuidof(IQEDefinitionObject), query.putVoid()), S_OK);
+    IQEDefinitionList* fields = query->list(QEDefinitionListSlot::parameterFields);
+    ASSERT_TRUE(fields);
+    EXPECT_EQ(fields->count(), 1U);
 }
 
 } // namespace

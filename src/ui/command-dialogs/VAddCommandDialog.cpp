@@ -1,5 +1,8 @@
 #include "ui/command-dialogs/VAddCommandDialog.h"
 
+#include "database/legacy/LegacyQueryConversion.h"
+#include "fields/values/VariantValues.h"
+#include "framework/Variant.h"
 #include "support/user/PromptRunners.h"
 #include "ui/command-dialogs/CommandDialogIds.h"
 #include "ui/command-dialogs/CommandDialogMessages.h"
@@ -233,6 +236,19 @@ void VAddCommandDialog::onCancel()
     if (m_mode == AddCommandMode::edit)
         handBackParameters();
     CSResizeDialog::onCancel();
+}
+
+bool VAddCommandDialog::applyToQueryDefinition(IQEDefinitions& definitions, IQEDefinitionObject& definition) const
+{
+    if (FAILED(definition.setValue(QEDefinitionSlot::sqlText, Variant(std::wstring_view(m_sqlText)))))
+        return false;
+    Variant held;
+    if (FAILED(definition.getValue(QEDefinitionSlot::specification, held)) || !variantObject(held))
+        return false;
+    ComPtr<IQEDefinitionObject> query;
+    if (FAILED(variantObject(held)->QueryInterface(__uuidof(IQEDefinitionObject), query.putVoid())))
+        return false;
+    return m_parameters.empty() || SUCCEEDED(addCommandParameters(definitions, *query, m_parameters));
 }
 
 void installAddCommandDialog(bool on)

@@ -13,6 +13,8 @@
 #include "ui/command-dialogs/CommandDialogIds.h"
 #include "ui/dialogs/CSResizeDialog.h"
 
+#include "interfaces/QueryEngine.h"
+
 #include <string>
 
 namespace zentyr::ui {
@@ -27,6 +29,10 @@ public:
     const std::wstring& sqlText() const { return m_sqlText; }
     CommandParameterList& parameters() { return m_parameters; }
     bool addToRepository() const { return m_addToRepository; }
+
+    /// Gives a query definition of the engine the dialog's text as its SQL, and its query the parameters as parameter
+    /// fields. False when the engine refuses any of it.
+    bool applyToQueryDefinition(IQEDefinitions& definitions, IQEDefinitionObject& definition) const;
 
 protected:
     BOOL onInitDialog() override;

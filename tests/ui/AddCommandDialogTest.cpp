@@ -221,6 +221,44 @@ TEST_F(AddCommand, AParameterNameThatAnotherHasInAnyCaseIsRefusedAndItsOwnIsKept
     EXPECT_TRUE(renamed->hasDefault());
 }
 
+TEST_F(AddCommand, ADoubleClickWritesAParametersMarkerAndTheListsFocusOffersItsEntries)
+{
+    VAddCommandDialog dialog(nullptr, AddCommandMode::add, true);
+    dialog.setSqlText(L"SELECT id FROM orders WHERE region = ");
+    for (const wchar_t* name : {L"Region", L"Year"})
+        dialog.parameters().push_back(std::make_unique<CommandParameter>(CommandParameter{.name = name}));
+    bool modifyAtFirst = true, modifyOnFocus = false;
+    int selectedOnFocus = -1;
+    std::wstring written;
+    std::vector<std::wstring> afterRemove;
+    driver.then([&](HWND main) {
+        modifyAtFirst = enabled(main, addCommandModifyButton);
+        HWND list = GetDlgItem(main, addCommandParameterList);
+        SendMessageW(main, WM_COMMAND, MAKEWPARAM(addCommandParameterList, LBN_SETFOCUS),
+                     reinterpret_cast<LPARAM>(list));
+        modifyOnFocus = enabled(main, addCommandModifyButton);
+        selectedOnFocus = static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0));
+        HWND edit = GetDlgItem(main, addCommandSqlEdit);
+        SendMessageW(edit, EM_SETSEL, 1000, 1000);
+        SendMessageW(main, WM_COMMAND, MAKEWPARAM(addCommandParameterList, LBN_DBLCLK), reinterpret_cast<LPARAM>(list));
+        written = DialogDriver::text(main, addCommandSqlEdit);
+        selectEntry(main, 1);
+        DialogDriver::click(main, addCommandRemoveButton);
+    });
+    driver.then([&](HWND main) {
+        afterRemove = DialogDriver::lines(main, addCommandParameterList);
+        DialogDriver::click(main, IDOK);
+    });
+    driver.startOnNextDialog();
+    EXPECT_EQ(dialog.doModal(), IDOK);
+    EXPECT_FALSE(modifyAtFirst);
+    EXPECT_TRUE(modifyOnFocus);
+    EXPECT_EQ(selectedOnFocus, 0);
+    EXPECT_EQ(written, L"SELECT id FROM orders WHERE region = {?Region}");
+    EXPECT_EQ(afterRemove, std::vector<std::wstring>{L"Region"});
+    EXPECT_EQ(names(dialog.parameters()), std::vector<std::wstring>{L"Region"}) << "the marker names it";
+}
+
 TEST_F(AddCommand, TheViewModeOnlyShowsTheTextLineByLine)
 {
     VAddCommandDialog dialog(nullptr, AddCommandMode::review, true);

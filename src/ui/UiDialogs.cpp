@@ -1,5 +1,6 @@
 #include "ui/UiDialogs.h"
 
+#include "ui/command-dialogs/CommandDialogsFolder.h"
 #include "ui/controls/filedialog/FileDialogFolder.h"
 #include "ui/dialogs/DialogsFolder.h"
 #include "ui/dialogs/InstallSteps.h"
@@ -17,9 +18,10 @@ namespace {
 
 /// One row a folder of dialogs: its install file's function.
 constexpr InstallStep folderInstalls[] = {
-    installPrintingFolder,     installExportDialogsFolder,     installDialogsFolder,    installParameterDialogsFolder,
-    installLinkDialogsFolder,  installLogonDialogsFolder,      installMapDialogsFolder, installFileDialogFolder,
-    installFieldDialogsFolder, installRepositoryDialogsFolder,
+    installPrintingFolder,          installExportDialogsFolder,  installDialogsFolder,
+    installParameterDialogsFolder,  installLinkDialogsFolder,    installLogonDialogsFolder,
+    installMapDialogsFolder,        installFileDialogFolder,     installFieldDialogsFolder,
+    installRepositoryDialogsFolder, installCommandDialogsFolder,
 };
 
 } // namespace

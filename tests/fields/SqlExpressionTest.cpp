@@ -1,9 +1,12 @@
 #include "fields/kinds/KindMessages.h"
 #include "fields/kinds/RDSQLExpressionFieldDefinition.h"
+#include "fields/kinds/SQLExpressionErrorInfo.h"
 #include "fields/kinds/SqlColumnNames.h"
 #include "fields/kinds/SqlExpressionExtent.h"
 #include "tests/fields/FieldsFixture.h"
+#include "tests/harness/ScriptedUser.h"
 #include "tests/harness/StreamFixtures.h"
+#include "support/errors/ErrorChain.h"
 
 namespace zentyr::test {
 namespace {
@@ -100,6 +103,58 @@ TEST_F(SqlExpression, KeepsWhatItHadWhenTheDatabaseRefuses)
     EXPECT_FALSE(expression.isVerified());
     EXPECT_EQ(expression.getValueType(), ValueType::number);
     EXPECT_TRUE(amount.isUsed());
+}
+
+TEST_F(SqlExpression, ThatTheDatabaseRefusesIsNamedByItsErrorWhichIsShownForItAlone)
+{
+    const FieldUse use(&expression);
+    report.database.expressionStatus = Status::notSupported;
+    // An older failure that is still the current error has nothing to do with the refusal.
+    ignoreStatus(reportError(FileError::fileNotFound, L"old.txt"));
+    ASSERT_EQ(expression.verify(), FieldError::badSqlExpression);
+    const CSErrorRef refused = getCurrentError();
+    const SQLExpressionErrorInfo* error = findSQLExpressionError(refused);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->field(), &expression);
+    EXPECT_EQ(error->start(), 0);
+    EXPECT_EQ(error->end(), 0);
+    EXPECT_EQ(error->insertText(), L"Not supported.") << "the database's own message";
+
+    // Found below an error put on top of it.
+    ignoreStatus(reportError(Status::notImplemented, FieldError::badSqlExpression));
+    EXPECT_EQ(findSQLExpressionError(getCurrentError()), error);
+
+    ScriptedUser user;
+    RDSQLExpressionFieldDefinition& other = manager.addSQLExpressionField(L"Other");
+    showSQLExpressionErrors(refused, nullptr, nullptr);
+    EXPECT_TRUE(user.messages.empty()) << "no field";
+    EXPECT_FALSE(getCurrentError());
+    showSQLExpressionErrors(refused, nullptr, &other);
+    EXPECT_TRUE(user.messages.empty()) << "another field";
+    showSQLExpressionErrors(refused, nullptr, &expression);
+    ASSERT_EQ(user.messages.size(), 1U);
+    EXPECT_EQ(user.messages[0].text, L"Error in compiling SQL Expression :\nNot supported.");
+    EXPECT_EQ(user.messages[0].type, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+
+    report.database.expressionStatus = FieldError::logonFailed;
+    EXPECT_EQ(expression.verify(), FieldError::logonFailed);
+    EXPECT_FALSE(findSQLExpressionError(getCurrentError())) << "a failed logon is no fault of the expression";
+}
+
+TEST(SqlExpressionErrors, ARaisedErrorStandsOnItsCauseAndACodeOfOkMakesNone)
+{
+    clearCurrentError();
+    EXPECT_EQ(raiseSQLExpressionError(Status::ok, nullptr, 0, 0, Status::notSupported, L""), Status::ok);
+    EXPECT_FALSE(getCurrentError());
+    EXPECT_EQ(raiseSQLExpressionError(FieldError::badSqlExpression, nullptr, 7, 3, Status::notSupported, L"x"),
+              FieldError::badSqlExpression);
+    const CSErrorRef raised = getCurrentError();
+    ASSERT_TRUE(raised && raised->cause());
+    EXPECT_EQ(raised->cause()->code(), Status::notSupported);
+    EXPECT_EQ(findSQLExpressionError(raised)->start(), 3);
+    EXPECT_EQ(findSQLExpressionError(raised)->end(), 7);
+    EXPECT_FALSE(findSQLExpressionError(raised->cause()));
+    clearCurrentError();
 }
 
 TEST_F(SqlExpression, IsLoadedWithoutTheDatabaseAndPurgedWhenUnused)

@@ -24,7 +24,12 @@
 #include "ui/tracking/CSRectTracker.h"
 #include "ui/controls/lists/CSListBox.h"
 #include "ui/controls/tree/CSTreeCtrl.h"
+#include "ui/command-dialogs/VAddCommandDialog.h"
+#include "ui/command-dialogs/VCommandParameterDialog.h"
 #include "ui/controls/values/VBrowseDataDialog.h"
+#include "ui/field-dialogs/FieldNameIds.h"
+#include "ui/option-pages/VDataSourceDefaultsPage.h"
+#include "ui/field-dialogs/VChooseFieldDialog.h"
 #include "ui/field-dialogs/VEnterFieldNameDialog.h"
 #include "ui/repository-dialogs/RepositoryDialogIds.h"
 #include "ui/repository-dialogs/VRepositoryPublicationDialog.h"
@@ -475,6 +480,26 @@ TEST_F(LookDialogs, BrowseData)
     choose.doModal();
 }
 
+TEST_F(LookDialogs, ChooseField)
+{
+    test::SqliteFixture states{"CREATE TABLE states(code TEXT, name TEXT, area NUMERIC);"};
+    test::TestReport report;
+    addSqliteTable(report.definition(), states, L"states");
+    report.addFormula(L"Density", L"{states.area} / 2");
+    driver.startOnNextDialog();
+    look(driver, L"choose-field", [](HWND window) {
+        HWND tree = GetDlgItem(window, chooseFieldTree);
+        HTREEITEM last = TreeView_GetRoot(tree);
+        for (HTREEITEM next = last; next; next = TreeView_GetNextSibling(tree, next))
+            last = next;
+        TreeView_Expand(tree, TreeView_GetRoot(tree), TVE_EXPAND);
+        TreeView_Expand(tree, last, TVE_EXPAND);
+        TreeView_Expand(tree, TreeView_GetChild(tree, last), TVE_EXPAND);
+        TreeView_SelectItem(tree, TreeView_GetChild(tree, TreeView_GetChild(tree, last)));
+    });
+    static_cast<void>(chooseField(nullptr, report.definition()));
+}
+
 TEST_F(LookDialogs, EnterFieldName)
 {
     test::TestReport report;
@@ -503,6 +528,23 @@ TEST_F(LookDialogs, FindText)
     look(driver, L"find-text");
     find.doModal();
     settings.history = kept;
+}
+
+TEST_F(LookDialogs, AddCommand)
+{
+    VAddCommandDialog command(nullptr, AddCommandMode::add, false);
+    command.setSqlText(L"SELECT id, amount\nFROM orders\nWHERE region = {?Region}");
+    command.parameters().push_back(std::make_unique<CommandParameter>(CommandParameter{.name = L"Region"}));
+    driver.startOnNextDialog();
+    look(driver, L"add-command");
+    command.doModal();
+
+    VCommandParameterDialog parameter(nullptr);
+    parameter.fillFrom(CommandParameter{.valueType = ValueType::string, .name = L"Region", .prompt = L"Which region?"});
+    DialogDriver parameterDriver;
+    parameterDriver.startOnNextDialog();
+    look(parameterDriver, L"command-parameter");
+    parameter.doModal();
 }
 
 TEST_F(LookDialogs, UpdateLinks)
@@ -554,6 +596,19 @@ TEST_F(LookDialogs, LayoutOptions)
     sheet.addPage(page);
     driver.startOnNextDialog();
     look(driver, L"layout-options");
+    sheet.doModal();
+}
+
+TEST_F(LookDialogs, DataSourceDefaults)
+{
+    DatabaseOptions options;
+    options.dataDirectory = L"C:\\Reports\\Data";
+    VDataSourceDefaultsPage page;
+    page.load(options);
+    CSPropertySheet sheet(L"Options", nullptr);
+    sheet.addPage(page);
+    driver.startOnNextDialog();
+    look(driver, L"data-source-defaults");
     sheet.doModal();
 }
 

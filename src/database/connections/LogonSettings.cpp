@@ -36,6 +36,11 @@ const std::wstring& getLastBrowseFolder()
     return *folder;
 }
 
+void resetLastBrowseFolder()
+{
+    lastBrowseFolder().reset();
+}
+
 void setLastBrowseFolder(std::wstring_view path)
 {
     const PathPieces pieces = splitPath(path);

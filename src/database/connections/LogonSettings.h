@@ -15,5 +15,7 @@ void setMatchLogonInfo(bool matches) noexcept;
 const std::wstring& getLastBrowseFolder();
 /// Keeps the drive and folder of `path`: a path that does not end in a separator loses its last component.
 void setLastBrowseFolder(std::wstring_view path);
+/// The next browse starts in the "DataDirectory" of the database options again.
+void resetLastBrowseFolder();
 
 } // namespace zentyr

@@ -3,6 +3,7 @@
 #include "fields/RDDatabaseFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/KindMessages.h"
+#include "fields/kinds/SQLExpressionErrorInfo.h"
 #include "fields/kinds/SqlColumnNames.h"
 #include "fields/kinds/SqlExpressionExtent.h"
 #include "support/errors/ErrorChain.h"
@@ -34,14 +35,19 @@ Status findNamedFields(std::wstring_view sql, std::span<const DatabaseTable> tab
     return Status::ok;
 }
 
-Status reportRefusal(Status status)
+/// The database's refusal, with its message, as the error of the expression; a failed logon stays what it is.
+Status reportRefusal(const RDSQLExpressionFieldDefinition& field, Status status)
 {
     if (status == FieldError::logonFailed)
         return status;
 
+    // The refusal's own chain: an older error that is still current tells nothing of it.
+    if (getCurrentErrorCode() != status)
+        ignoreStatus(reportError(status));
     std::wstring reason;
-    ignoreStatus(getErrorText(setCurrentErrorCode(status), reason));
-    return reportError(FieldError::badSqlExpression, reason);
+    ignoreStatus(getErrorText(getCurrentError(), reason));
+    constexpr std::int32_t noPlace = 0;
+    return raiseSQLExpressionError(FieldError::badSqlExpression, &field, noPlace, noPlace, Status::ok, reason);
 }
 
 } // namespace
@@ -96,7 +102,7 @@ Status RDSQLExpressionFieldDefinition::verify()
     ValueType type = ValueType::unknown;
     std::int32_t length = 0;
     if (const Status status = database->getSQLExpressionType(m_text, fields, type, length); failed(status))
-        return reportRefusal(status);
+        return reportRefusal(*this, status);
 
     // The dependents hear last, since they may let the expression go.
     const ValueType oldType = getValueType();

@@ -260,6 +260,18 @@ public:
                 m_bindings[at].access.set(model, valueAt(at));
     }
 
+    /// The whole exchange of a dialog whose values are one model that it keeps: the model's values fill the controls,
+    /// and the controls' values, once read and checked, go back into it.
+    Status exchangeWith(DataExchange& exchange, Model& model)
+    {
+        if (!exchange.saving())
+            load(model);
+        RETURN_IF_ERROR(this->exchange(exchange));
+        if (exchange.saving())
+            applyTo(model);
+        return Status::ok;
+    }
+
 private:
     std::span<const ControlBinding<Model>> m_bindings;
 };

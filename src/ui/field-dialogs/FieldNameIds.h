@@ -21,3 +21,8 @@
 #define findWholeWordBox 17650
 #define findUpRadio 17648
 #define findDownRadio 17649
+
+// Choose Field: the list box of the template stands where the field tree goes.
+#define chooseFieldTemplate 16724
+#define chooseFieldTree 17033
+#define chooseFieldBrowseButton 16889

@@ -49,12 +49,7 @@ void QueryFileDialog::showFields()
 
 Status QueryFileDialog::doDataExchange(DataExchange& exchange)
 {
-    if (!exchange.saving())
-        m_controls.load(m_values);
-    RETURN_IF_ERROR(m_controls.exchange(exchange));
-    if (exchange.saving())
-        m_controls.applyTo(m_values);
-    return Status::ok;
+    return m_controls.exchangeWith(exchange, m_values);
 }
 
 bool QueryFileDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)

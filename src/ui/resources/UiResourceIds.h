@@ -15,4 +15,5 @@
 #define valueDescriptionTemplate 16766
 #define booleanDefaultValuesTemplate 16899
 #define exportListPicture 16962
+#define reportFieldsPicture 16470
 #define yesYesToAllNoTemplate 111

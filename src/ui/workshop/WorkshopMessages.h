@@ -46,4 +46,7 @@ DEFINE_STRING(replaceInReport, 61957,
 DEFINE_STRING(notAddedToReport, 61958,
               "The following custom functions were not added to the report due to errors:\n\n%1s");
 
+// The folder of the report's SQL expressions.
+DEFINE_STRING(sqlExpressionFields, 17424, "SQL Expression Fields");
+
 } // namespace zentyr::ui::WorkshopText

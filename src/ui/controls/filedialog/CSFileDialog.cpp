@@ -2,6 +2,7 @@
 
 #include "framework/ResourceStrings.h"
 #include "support/errors/ErrorChain.h"
+#include "support/files/FileSystem.h"
 #include "support/strings/StringTable.h"
 #include "support/system/Folders.h"
 #include "support/user/MessageBoxes.h"
@@ -127,6 +128,24 @@ std::wstring CSFileDialog::getPathName() const
     if (m_networkMode && m_network)
         return m_network->list().currentFolderText() + m_typedName;
     return m_fileBuffer.data();
+}
+
+std::vector<std::wstring> CSFileDialog::getPathNames() const
+{
+    if (m_networkMode || !(m_structure.Flags & OFN_ALLOWMULTISELECT))
+        return {getPathName()};
+    // Several files come as their folder and then each name, each ended by a zero, and a zero after the last.
+    std::vector<std::wstring> parts;
+    for (std::size_t at = 0; at < m_fileBuffer.size() && m_fileBuffer[at] != L'\0';) {
+        parts.emplace_back(m_fileBuffer.data() + at);
+        at += parts.back().size() + 1;
+    }
+    if (parts.size() <= 1)
+        return parts;
+    std::vector<std::wstring> paths;
+    for (std::size_t index = 1; index < parts.size(); ++index)
+        paths.push_back(appendToFolder(parts[0], parts[index]));
+    return paths;
 }
 
 int CSFileDialog::scaled(int pixels) const

@@ -52,6 +52,8 @@ public:
     /// IDOK, IDCANCEL, or -1 when the system could not show its dialog.
     INT_PTR doModal();
     std::wstring getPathName() const;
+    /// Every file chosen, each with its folder: several with OFN_ALLOWMULTISELECT, else the one.
+    std::vector<std::wstring> getPathNames() const;
     /// The system's description of the dialog, for what the constructor does not set (the first folder).
     OPENFILENAMEW& structure() { return m_structure; }
 

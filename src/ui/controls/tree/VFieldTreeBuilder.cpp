@@ -10,6 +10,12 @@ const void* FieldTreeNode::dragObject(int purpose) const
     return purpose == dragIntoDialogList && carriesField() ? this : nullptr;
 }
 
+bool VFieldTreeBuilder::accepts(const FieldListItem& item) const
+{
+    const bool carriesField = item.kind == FieldListItem::Kind::field || item.kind == FieldListItem::Kind::column;
+    return !carriesField || !m_filter || m_filter(item);
+}
+
 void VFieldTreeBuilder::buildNodes(const FieldList& list)
 {
     using Kind = FieldListItem::Kind;
@@ -21,6 +27,8 @@ void VFieldTreeBuilder::buildNodes(const FieldList& list)
         return *nodes.emplace_back(std::make_unique<FieldTreeNode>(item));
     };
     for (const FieldListItem& item : list) {
+        if (!accepts(item))
+            continue;
         switch (item.kind) {
         case Kind::blank: table = nullptr; break;
         case Kind::heading:
@@ -75,7 +83,8 @@ Status VFieldTreeBuilder::fillChildItems(VLazyTreeCtrl& tree, HTREEITEM item)
         FieldList columns;
         addColumnItems(*node->item().table, columns, m_options);
         for (const FieldListItem& column : columns)
-            node->children.push_back(std::make_unique<FieldTreeNode>(column));
+            if (accepts(column))
+                node->children.push_back(std::make_unique<FieldTreeNode>(column));
         node->childrenListed = true;
     }
     insertNodes(tree, item, node->children);

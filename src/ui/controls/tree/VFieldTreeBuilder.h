@@ -15,6 +15,7 @@
 #include "fields/FieldList.h"
 #include "ui/controls/tree/DragSourceTreeCtrl.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,9 @@ public:
         : m_report(report), m_options(options)
     {}
 
+    /// Only fields and columns that the filter accepts are listed; headings and tables stay.
+    void setFilter(std::function<bool(const FieldListItem&)> filter) { m_filter = std::move(filter); }
+
     Status fillRootItems(VLazyTreeCtrl& tree) override;
     Status fillChildItems(VLazyTreeCtrl& tree, HTREEITEM item) override;
 
@@ -63,10 +67,12 @@ public:
 
 private:
     void buildNodes(const FieldList& list);
+    bool accepts(const FieldListItem& item) const;
     void insertNodes(VLazyTreeCtrl& tree, HTREEITEM parent, const std::vector<std::unique_ptr<FieldTreeNode>>& nodes);
 
     RDReportDefinition& m_report;
     FieldListOptions m_options;
+    std::function<bool(const FieldListItem&)> m_filter;
     std::vector<std::unique_ptr<FieldTreeNode>> m_roots;
 };
 

@@ -20,7 +20,9 @@
 #include "tests/harness/TempFolder.h"
 #include "ui/controls/lists/CSAutoCompleteComboBox.h"
 #include "ui/controls/lists/CSExtentListBox.h"
+#include "ui/option-pages/VDatabaseOptionsPage.h"
 #include "ui/option-pages/VLayoutOptionsPage.h"
+#include "ui/location/VShowSQLQueryDialog.h"
 #include "ui/tracking/CSRectTracker.h"
 #include "ui/controls/lists/CSListBox.h"
 #include "ui/controls/tree/CSTreeCtrl.h"
@@ -916,6 +918,32 @@ TEST_F(LookDialogs, MapFields)
     });
     look(larger, L"map-fields-larger");
     makeDialog()->doModal();
+}
+
+TEST_F(LookDialogs, DatabaseOptions)
+{
+    DatabaseOptions options;
+    options.tableNameLike = L"SALES%";
+    options.useIndexesForSpeed = true;
+    VDatabaseOptionsPage page(options);
+    page.loadFromOptions();
+    CSPropertySheet sheet(L"Options", nullptr);
+    sheet.addPage(page);
+    driver.startOnNextDialog();
+    look(driver, L"database-options");
+    sheet.doModal();
+}
+
+TEST_F(LookDialogs, ShowSqlQuery)
+{
+    VShowSQLQueryDialog dialog(L"SELECT \"Orders\".\"Order ID\", \"Orders\".\"Amount\", \"Customer\".\"Name\"\n"
+                               L"FROM \"Orders\" \"Orders\" INNER JOIN \"Customer\" \"Customer\" ON "
+                               L"\"Orders\".\"Customer ID\" = \"Customer\".\"Customer ID\"\n"
+                               L"WHERE \"Orders\".\"Amount\" > 100\nORDER BY \"Customer\".\"Name\"\n",
+                               nullptr, nullptr);
+    driver.startOnNextDialog();
+    look(driver, L"show-sql-query");
+    dialog.doModal();
 }
 
 } // namespace

@@ -1,0 +1,310 @@
+// Set Datasource Location, driven by control id: the current data source tree that it builds from the report, the
+// Update that moves a connection's tables to another SQLite file or to the PostgreSQL server (judged by what the
+// report then reads against SQL on the new database), the selection that keeps to one kind, and the property lines
+// that are edited in place.
+#include "database/DBDatabaseDefinition.h"
+#include "database/query/FieldValueQuery.h"
+#include "fields/RDDatabaseFieldDefinition.h"
+#include "fields/values/TypedValue.h"
+#include "support/system/Utf8.h"
+#include "tests/harness/PostgresFixture.h"
+#include "tests/harness/ScriptedUser.h"
+#include "tests/harness/SqliteTables.h"
+#include "tests/harness/StatusChecks.h"
+#include "tests/harness/TestReport.h"
+#include "tests/ui/DialogDriver.h"
+#include "tests/ui/location/ChoiceTree.h"
+#include "ui/location/LocationDialogIds.h"
+#include "ui/location/VSetDatasourceLocationDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace zentyr::ui {
+namespace {
+
+using test::Choice;
+using test::ChoiceTree;
+using test::DialogDriver;
+using test::InstalledChoices;
+using Numbers = std::vector<double>;
+
+/// The values of one numeric column, as the report reads them.
+Numbers readColumn(DBDatabaseDefinition& database, RDDatabaseFieldDefinition& field)
+{
+    FieldValueQuery query(database);
+    Numbers numbers;
+    EXPECT_OK(query.addField(field));
+    EXPECT_OK(query.open());
+    for (bool hasRow; succeeded(query.next(hasRow)) && hasRow;)
+        numbers.push_back(valueToNumber(field.getValueType(), query.getValue(0)) / numberScale);
+    std::ranges::sort(numbers);
+    return numbers;
+}
+
+QEPropertyBagRef openSqlite(const test::SqliteFixture& data)
+{
+    std::wstring text;
+    appendConnectionItem(text, QEPropertyName::dataFile, data.path());
+    QEPropertyBagRef connection;
+    EXPECT_OK(QEPropertyBagRef::create(text, connection));
+    EXPECT_OK(connection.openConnection());
+    return connection;
+}
+
+HWND currentTree(HWND dialog)
+{
+    return GetDlgItem(dialog, setLocationCurrentTree);
+}
+
+std::wstring nodeText(HWND tree, HTREEITEM node)
+{
+    wchar_t buffer[512]{};
+    TVITEMW read{.mask = TVIF_TEXT, .hItem = node, .pszText = buffer, .cchTextMax = 512};
+    TreeView_GetItem(tree, &read);
+    return buffer;
+}
+
+/// The first node, depth first, whose text starts with `start`.
+HTREEITEM findNode(HWND tree, std::wstring_view start, HTREEITEM from = TVI_ROOT)
+{
+    for (HTREEITEM node = from == TVI_ROOT ? TreeView_GetRoot(tree) : TreeView_GetChild(tree, from); node;
+         node = TreeView_GetNextSibling(tree, node)) {
+        if (nodeText(tree, node).starts_with(start))
+            return node;
+        if (HTREEITEM inside = findNode(tree, start, node))
+            return inside;
+    }
+    return nullptr;
+}
+
+DbItemBase* entryOf(HWND tree, HTREEITEM node)
+{
+    TVITEMW read{.mask = TVIF_PARAM, .hItem = node};
+    TreeView_GetItem(tree, &read);
+    return reinterpret_cast<DbItemBase*>(read.lParam);
+}
+
+bool updateEnabled(HWND dialog)
+{
+    return IsWindowEnabled(GetDlgItem(dialog, setLocationUpdateButton)) != FALSE;
+}
+
+/// Clicks a node of the current tree with the mouse, with Ctrl held when asked.
+void click(HWND dialog, HTREEITEM node, bool withControl = false)
+{
+    BYTE keys[256]{};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = withControl ? 0x80 : 0;
+    SetKeyboardState(keys);
+    HWND tree = currentTree(dialog);
+    RECT place{};
+    TreeView_GetItemRect(tree, node, &place, TRUE);
+    const LPARAM point = MAKELPARAM((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+    const WPARAM held = withControl ? MK_CONTROL : 0;
+    PostMessageW(tree, WM_LBUTTONDOWN, MK_LBUTTON | held, point);
+    PostMessageW(tree, WM_LBUTTONUP, held, point);
+}
+
+void releaseKeys()
+{
+    BYTE keys[256]{};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+}
+
+class SetLocation : public testing::Test
+{
+protected:
+    /// Runs the dialog over the report through the steps; the owner's answer, and whether it changed anything.
+    Status run(DialogDriver& driver, bool& changed)
+    {
+        driver.startOnNextDialog();
+        return runSetDatasourceLocationDialog(report.definition(), nullptr, changed);
+    }
+
+    ScriptedUser user;
+    test::SqliteFixture here{
+        "CREATE TABLE orders(id INTEGER, amount NUMERIC); INSERT INTO orders VALUES (1, 10), (2, 20);"
+        "CREATE TABLE items(id INTEGER, price NUMERIC); INSERT INTO items VALUES (7, 1.5)"};
+    test::SqliteFixture there{"CREATE TABLE orders(id INTEGER, amount NUMERIC);"
+                              "INSERT INTO orders VALUES (3, 30), (4, 40.25), (5, 5);"
+                              "CREATE TABLE items(id INTEGER, price NUMERIC); INSERT INTO items VALUES (8, 2.75)",
+                              L"there.db"};
+    test::TestReport report;
+    DBDatabaseDefinition& database = *report->getDatabaseDefinition();
+    QEObjectRef orders = test::addSqliteTable(report.definition(), here, L"orders");
+    QEObjectRef items = test::addSqliteTable(report.definition(), here, L"items");
+    RDDatabaseFieldDefinition& amount = report.column(L"orders.amount");
+    RDDatabaseFieldDefinition& price = report.column(L"items.price");
+};
+
+TEST_F(SetLocation, ItListsTheConnectionWithItsTablesAndPropertiesAndSelectsTheConnection)
+{
+    InstalledChoices choices({});
+    struct Seen
+    {
+        std::wstring root, selected;
+        DbItemKind selectedKind = DbItemKind::root;
+        bool hasOrders = false, hasItems = false, hasSubreports = true, update = true;
+        std::wstring tableNameLine, typeLine, fileLine;
+        bool tableNameReadOnly = false, fileReadOnly = true;
+    } seen;
+    DialogDriver driver;
+    driver.then([&](HWND dialog) {
+        HWND tree = currentTree(dialog);
+        seen.root = nodeText(tree, TreeView_GetRoot(tree));
+        HTREEITEM selected = TreeView_GetSelection(tree);
+        seen.selected = nodeText(tree, selected);
+        if (DbItemBase* entry = entryOf(tree, selected); entry && entry->isItem())
+            seen.selectedKind = static_cast<DbItem*>(entry)->getKind();
+        seen.hasOrders = findNode(tree, L"orders") != nullptr;
+        seen.hasItems = findNode(tree, L"items") != nullptr;
+        seen.hasSubreports = findNode(tree, L"Subreports") != nullptr;
+        seen.update = updateEnabled(dialog);
+        HTREEITEM tableName = findNode(tree, L"Table Name: ");
+        seen.tableNameLine = nodeText(tree, tableName);
+        seen.tableNameReadOnly = entryOf(tree, tableName)->isReadOnly();
+        seen.typeLine = nodeText(tree, findNode(tree, L"Table Type: "));
+        HTREEITEM file = findNode(tree, L"File Name: ");
+        seen.fileLine = nodeText(tree, file);
+        seen.fileReadOnly = entryOf(tree, file)->isReadOnly();
+        DialogDriver::click(dialog, IDOK);
+    });
+    bool changed = true;
+    ASSERT_OK(run(driver, changed));
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(seen.root, L"report");
+    EXPECT_EQ(seen.selectedKind, DbItemKind::connection) << toUtf8(seen.selected);
+    EXPECT_TRUE(seen.hasOrders);
+    EXPECT_TRUE(seen.hasItems);
+    EXPECT_FALSE(seen.hasSubreports) << "a report without subreports has no such folder";
+    EXPECT_FALSE(seen.update) << "nothing is chosen below";
+    EXPECT_EQ(seen.tableNameLine, L"Table Name: items") << "the tables are sorted by name";
+    EXPECT_TRUE(seen.tableNameReadOnly);
+    EXPECT_EQ(seen.typeLine, L"Table Type: Tables");
+    EXPECT_EQ(seen.fileLine, L"File Name: " + here.path());
+    EXPECT_FALSE(seen.fileReadOnly);
+}
+
+TEST_F(SetLocation, UpdateMovesTheConnectionsTablesToAnotherSqliteFile)
+{
+    const QEPropertyBagRef target = openSqlite(there);
+    InstalledChoices choices({{L"there", DbItemKind::connection, LocationSource::ofConnection(target)}});
+    ASSERT_EQ(readColumn(database, amount), Numbers({10, 20}));
+
+    bool enabledAfterChoice = false;
+    std::wstring selectedAfter;
+    DialogDriver driver;
+    driver.then([](HWND dialog) { ChoiceTree::choose(dialog, setLocationReplaceTree, L"there"); });
+    driver.thenWhen(updateEnabled, [&](HWND dialog) {
+        enabledAfterChoice = updateEnabled(dialog);
+        DialogDriver::click(dialog, setLocationUpdateButton);
+    });
+    driver.then([&](HWND dialog) {
+        HWND tree = currentTree(dialog);
+        selectedAfter = nodeText(tree, TreeView_GetSelection(tree));
+        DialogDriver::click(dialog, IDOK);
+    });
+    bool changed = false;
+    ASSERT_OK(run(driver, changed)) << errorChainText();
+    EXPECT_TRUE(enabledAfterChoice);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(selectedAfter, target.getConnectionName()) << "the new connection's node is selected";
+    EXPECT_EQ(readColumn(database, amount), there.numbers("SELECT amount FROM orders ORDER BY amount"));
+    EXPECT_EQ(readColumn(database, price), there.numbers("SELECT price FROM items"));
+    EXPECT_TRUE(database.getTables()[0].getPropertyBag().isSameObject(database.getTables()[1].getPropertyBag()));
+}
+
+TEST_F(SetLocation, UpdateMovesTheConnectionsTablesToThePostgresServer)
+{
+    REQUIRE_POSTGRES();
+    test::PostgresFixture server(
+        "CREATE TABLE orders(id INTEGER, amount NUMERIC(10,2));"
+        "INSERT INTO orders VALUES (11, 110.5), (12, 0.25);"
+        "CREATE TABLE items(id INTEGER, price NUMERIC(10,2)); INSERT INTO items VALUES (9, 3)");
+    QEPropertyBagRef target;
+    ASSERT_OK(QEPropertyBagRef::create(server.connectionText(), target));
+    ASSERT_OK(target.setDatabaseDll(QEDriver::odbc));
+    ASSERT_OK(target.openConnection());
+    InstalledChoices choices({{L"server", DbItemKind::connection, LocationSource::ofConnection(target)}});
+
+    DialogDriver driver;
+    driver.then([](HWND dialog) { ChoiceTree::choose(dialog, setLocationReplaceTree, L"server"); });
+    driver.thenWhen(updateEnabled, [](HWND dialog) { DialogDriver::click(dialog, setLocationUpdateButton); });
+    driver.then([](HWND dialog) { DialogDriver::click(dialog, IDOK); });
+    bool changed = false;
+    ASSERT_OK(run(driver, changed)) << errorChainText();
+    EXPECT_TRUE(changed);
+    const auto asNumbers = [](const test::TextRows& rows) {
+        Numbers numbers;
+        for (const std::string& row : rows)
+            numbers.push_back(std::stod(row));
+        return numbers;
+    };
+    EXPECT_EQ(readColumn(database, amount), asNumbers(server.rows("SELECT amount FROM orders ORDER BY amount")));
+    EXPECT_EQ(readColumn(database, price), asNumbers(server.rows("SELECT price FROM items")));
+}
+
+// One table moves to a connection and the other stays; a connection clicked with Ctrl after a table is unmarked.
+TEST_F(SetLocation, TheSelectionKeepsToOneKindAndATableAloneMovesToAConnection)
+{
+    const QEPropertyBagRef target = openSqlite(there);
+    InstalledChoices choices({{L"there", DbItemKind::connection, LocationSource::ofConnection(target)}});
+    bool connectionMarked = true;
+    DialogDriver driver;
+    driver.then([](HWND dialog) { click(dialog, findNode(currentTree(dialog), L"orders")); });
+    driver.then([](HWND dialog) {
+        HWND tree = currentTree(dialog);
+        click(dialog, TreeView_GetParent(tree, findNode(tree, L"orders")), true);
+    });
+    driver.then([&](HWND dialog) {
+        releaseKeys();
+        HWND tree = currentTree(dialog);
+        connectionMarked =
+            (TreeView_GetItemState(tree, TreeView_GetParent(tree, findNode(tree, L"orders")), TVIS_SELECTED) &
+             TVIS_SELECTED) != 0;
+        click(dialog, findNode(tree, L"orders"));
+    });
+    driver.then([](HWND dialog) { ChoiceTree::choose(dialog, setLocationReplaceTree, L"there"); });
+    driver.thenWhen(updateEnabled, [](HWND dialog) { DialogDriver::click(dialog, setLocationUpdateButton); });
+    driver.then([](HWND dialog) { DialogDriver::click(dialog, IDOK); });
+    bool changed = false;
+    ASSERT_OK(run(driver, changed)) << errorChainText();
+    EXPECT_FALSE(connectionMarked);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(readColumn(database, amount), there.numbers("SELECT amount FROM orders ORDER BY amount"));
+    EXPECT_EQ(readColumn(database, price), here.numbers("SELECT price FROM items")) << "the other table stays";
+}
+
+// The file line of the connection, edited in place, moves the report to the other file; a read-only line cannot be
+// edited, and an edit of the name part changes nothing.
+TEST_F(SetLocation, AnEditedFileLineMovesTheReportAndAReadOnlyLineIsNotEdited)
+{
+    InstalledChoices choices({});
+    bool readOnlyEdited = true;
+    DialogDriver driver;
+    driver.then([&](HWND dialog) {
+        HWND tree = currentTree(dialog);
+        HTREEITEM type = findNode(tree, L"Table Type: ");
+        TreeView_SelectItem(tree, type);
+        readOnlyEdited = TreeView_EditLabel(tree, type) != nullptr;
+        HTREEITEM file = findNode(tree, std::wstring(QEPropertyName::dataFile) + L": ");
+        TreeView_SelectItem(tree, file);
+        HWND edit = TreeView_EditLabel(tree, file);
+        SetWindowTextW(edit, (std::wstring(QEPropertyName::dataFile) + L": " + there.path()).c_str());
+        TreeView_EndEditLabelNow(tree, FALSE);
+    });
+    driver.then([](HWND dialog) { DialogDriver::click(dialog, IDOK); });
+    bool changed = false;
+    ASSERT_OK(run(driver, changed)) << errorChainText();
+    EXPECT_FALSE(readOnlyEdited);
+    EXPECT_FALSE(changed) << "property edits are not the Update's";
+    EXPECT_TRUE(report.document->isModified());
+    EXPECT_EQ(readColumn(database, amount), there.numbers("SELECT amount FROM orders ORDER BY amount"));
+}
+
+} // namespace
+} // namespace zentyr::ui

@@ -6,6 +6,8 @@
 #include "model/RDReportDefinition.h"
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
+#include "support/strings/Strings.h"
+#include "ui/location/CurrentSourceModel.h"
 
 namespace zentyr::ui {
 namespace {
@@ -82,6 +84,60 @@ Status makeChangedConnection(DBDatabaseDefinition& main, const QEPropertyBagRef&
         return reportError(FieldError::logonFailed);
     made = std::move(changed);
     return Status::ok;
+}
+
+namespace {
+
+PropertyChange applyConnectionProperty(RDReportDefinition& mainReport, const LocationSource& source, bool inMainReport,
+                                       const std::wstring& name, const std::wstring& value)
+{
+    DBDatabaseDefinition& main = *mainReport.getDatabaseDefinition();
+    QEPropertyBagRef changed;
+    if (failed(makeChangedConnection(main, source.connection, name, value, changed)))
+        return {};
+    // The session may hand back the very connection: it takes the value in place, and no table moves.
+    if (changed.isSameObject(source.connection))
+        return {.applied = succeeded(source.connection.setStringProperty(name, value))};
+    ConnectionMove moved;
+    const Status status = inMainReport ? main.replaceConnection(source.connection, changed, false, false, moved)
+                                       : replaceSubreportConnection(mainReport, source.connection, changed, moved);
+    if (failed(status))
+        return {};
+    return {.applied = moved.anyMoved, .modifiesDocument = moved.anyMoved, .noMatch = !moved.allMoved};
+}
+
+PropertyChange applyTableProperty(DBDatabaseDefinition& main, const LocationSource& source, bool inMainReport,
+                                  const std::wstring& name, const std::wstring& value)
+{
+    if (name == LocationProperty::overriddenName) {
+        if (!value.empty() && findNoCase(value, source.table.getBaseName()) == std::wstring::npos)
+            return {};
+        ComPtr<IQETable> copy;
+        if (FAILED(source.table->clone(copy.put())) || FAILED(copy->setOverriddenName(value))) {
+            clearErrorInfo();
+            return {};
+        }
+        const bool replaced = succeeded(replaceOneTable(main, inMainReport, source.table, QEObjectRef(copy), true));
+        return {.applied = replaced, .modifiesDocument = replaced};
+    }
+    if (name == LocationProperty::fileName) {
+        // A table lies in its connection's file: it moves to a connection like its own on the new file.
+        QEPropertyBagRef changed;
+        if (failed(makeChangedConnection(main, source.connection, QEPropertyName::dataFile, value, changed)))
+            return {};
+        return {.applied = succeeded(moveOneTable(main, inMainReport, source.table, changed))};
+    }
+    return {};
+}
+
+} // namespace
+
+PropertyChange applyLocationProperty(RDReportDefinition& mainReport, const LocationSource& source, bool inMainReport,
+                                     const std::wstring& name, const std::wstring& value)
+{
+    if (source.isTable())
+        return applyTableProperty(*mainReport.getDatabaseDefinition(), source, inMainReport, name, value);
+    return applyConnectionProperty(mainReport, source, inMainReport, name, value);
 }
 
 } // namespace zentyr::ui

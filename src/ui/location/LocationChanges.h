@@ -8,7 +8,9 @@
 #pragma once
 
 #include "database/DBDatabaseDefinition.h"
+#include "ui/location/LocationSource.h"
 
+#include <string>
 #include <string_view>
 
 namespace zentyr {
@@ -35,5 +37,21 @@ Status moveOneTable(DBDatabaseDefinition& main, bool inMainReport, const QEObjec
 /// property's current value where it has one, and open: the user may be asked to log on.
 Status makeChangedConnection(DBDatabaseDefinition& main, const QEPropertyBagRef& oldConnection, std::wstring_view name,
                              std::wstring_view value, QEPropertyBagRef& made);
+
+/// What a changed property line did: whether the tree is to be built again, whether the document changed, and whether
+/// some table found no counterpart on the new connection.
+struct PropertyChange
+{
+    bool applied = false;
+    bool modifiesDocument = false;
+    bool noMatch = false;
+};
+
+/// Applies a property line's new value to the connection or table that owns it. A connection's property makes a new
+/// connection with it, to which the connection's tables move (the main report's, or under "Subreports" every
+/// subreport's); a table takes a new overridden qualified name that holds its name in the database (or none), or a
+/// file, which moves it to a connection like its own on that file. Any other line, and any failure, changes nothing.
+PropertyChange applyLocationProperty(RDReportDefinition& mainReport, const LocationSource& source, bool inMainReport,
+                                     const std::wstring& name, const std::wstring& value);
 
 } // namespace zentyr::ui

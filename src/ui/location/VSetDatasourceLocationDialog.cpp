@@ -505,62 +505,15 @@ void VSetDatasourceLocationDialog::setLocationProperty(const std::wstring& name,
     const LocationSource source = m_model.sourceOfItem(static_cast<DbItem&>(*entry), inMainReport);
     if (!source)
         return;
-    // Every failure here ends quietly: the line keeps its text, and the dialog's results are not touched.
-    if (source.isTable())
-        setTableProperty(source, inMainReport, name, value);
-    else
-        setConnectionProperty(source, inMainReport, name, value);
+    // Every failure ends quietly: the line keeps its text, and the dialog's results are not touched.
+    const PropertyChange change = applyLocationProperty(m_report, source, inMainReport, name, value);
     clearCurrentError();
-}
-
-void VSetDatasourceLocationDialog::setConnectionProperty(const LocationSource& source, bool inMainReport,
-                                                         const std::wstring& name, const std::wstring& value)
-{
-    QEPropertyBagRef changed;
-    if (failed(makeChangedConnection(m_database, source.connection, name, value, changed)))
-        return;
-    if (changed.isSameObject(source.connection)) {
-        if (succeeded(source.connection.setStringProperty(name, value)))
-            refreshCurrentTree();
-        return;
-    }
-    ConnectionMove moved;
-    const Status status = inMainReport ? m_database.replaceConnection(source.connection, changed, false, false, moved)
-                                       : replaceSubreportConnection(m_report, source.connection, changed, moved);
-    if (failed(status))
-        return;
-    if (!moved.allMoved)
+    if (change.noMatch)
         showNoMatchMessage();
-    if (moved.anyMoved) {
+    if (change.applied)
         refreshCurrentTree();
+    if (change.modifiesDocument)
         markDocumentModified();
-    }
-}
-
-void VSetDatasourceLocationDialog::setTableProperty(const LocationSource& source, bool inMainReport,
-                                                    const std::wstring& name, const std::wstring& value)
-{
-    if (name == LocationProperty::overriddenName) {
-        const std::wstring secondaryName = source.table.getBaseName();
-        if (!value.empty() && findNoCase(value, secondaryName) == std::wstring::npos)
-            return;
-        ComPtr<IQETable> copy;
-        if (FAILED(source.table->clone(copy.put())) || FAILED(copy->setOverriddenName(value)))
-            return;
-        if (succeeded(replaceOneTable(m_database, inMainReport, source.table, QEObjectRef(copy), true))) {
-            refreshCurrentTree();
-            markDocumentModified();
-        }
-        return;
-    }
-    if (name == LocationProperty::fileName) {
-        // A table lies in its connection's file: it moves to a connection like its own on the new file.
-        QEPropertyBagRef changed;
-        if (failed(makeChangedConnection(m_database, source.connection, QEPropertyName::dataFile, value, changed)))
-            return;
-        if (succeeded(moveOneTable(m_database, inMainReport, source.table, changed)))
-            refreshCurrentTree();
-    }
 }
 
 void VSetDatasourceLocationDialog::markDocumentModified()

@@ -86,10 +86,6 @@ private:
     void onConvertToUnc();
     void onViewCommand();
     void setLocationProperty(const std::wstring& name, const std::wstring& value);
-    void setConnectionProperty(const LocationSource& source, bool inMainReport, const std::wstring& name,
-                               const std::wstring& value);
-    void setTableProperty(const LocationSource& source, bool inMainReport, const std::wstring& name,
-                          const std::wstring& value);
     void markDocumentModified();
 
     RDReportDefinition& m_report;

@@ -132,6 +132,14 @@ PropertyChange applyTableProperty(DBDatabaseDefinition& main, const LocationSour
 
 } // namespace
 
+std::wstring sameAsReportValue(std::wstring_view value)
+{
+    for (std::size_t separator = value.find_first_of(L"/\\"); separator != std::wstring_view::npos;
+         separator = value.find_first_of(L"/\\"))
+        value.remove_prefix(separator + 1);
+    return L".\\" + std::wstring(value);
+}
+
 PropertyChange applyLocationProperty(RDReportDefinition& mainReport, const LocationSource& source, bool inMainReport,
                                      const std::wstring& name, const std::wstring& value)
 {

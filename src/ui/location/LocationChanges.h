@@ -38,6 +38,9 @@ Status moveOneTable(DBDatabaseDefinition& main, bool inMainReport, const QEObjec
 Status makeChangedConnection(DBDatabaseDefinition& main, const QEPropertyBagRef& oldConnection, std::wstring_view name,
                              std::wstring_view value, QEPropertyBagRef& made);
 
+/// "Same as Report": the value's last path component, relative to the report's folder (".\\" and the file name).
+std::wstring sameAsReportValue(std::wstring_view value);
+
 /// What a changed property line did: whether the tree is to be built again, whether the document changed, and whether
 /// some table found no counterpart on the new connection.
 struct PropertyChange

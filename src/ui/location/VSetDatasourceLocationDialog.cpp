@@ -464,13 +464,8 @@ void VSetDatasourceLocationDialog::onEndLabelEdit()
 void VSetDatasourceLocationDialog::onSameAsReport()
 {
     std::wstring name, value;
-    if (!getSelectedProperty(name, value))
-        return;
-    std::wstring_view last = value;
-    for (std::size_t separator = last.find_first_of(L"/\\"); separator != std::wstring_view::npos;
-         separator = last.find_first_of(L"/\\"))
-        last.remove_prefix(separator + 1);
-    setLocationProperty(name, L".\\" + std::wstring(last));
+    if (getSelectedProperty(name, value))
+        setLocationProperty(name, sameAsReportValue(value));
 }
 
 void VSetDatasourceLocationDialog::onConvertToUnc()

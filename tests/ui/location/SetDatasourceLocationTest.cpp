@@ -14,6 +14,7 @@
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
 #include "tests/ui/location/ChoiceTree.h"
+#include "ui/location/LocationChanges.h"
 #include "ui/location/LocationDialogIds.h"
 #include "ui/location/VSetDatasourceLocationDialog.h"
 
@@ -304,6 +305,61 @@ TEST_F(SetLocation, AnEditedFileLineMovesTheReportAndAReadOnlyLineIsNotEdited)
     EXPECT_FALSE(changed) << "property edits are not the Update's";
     EXPECT_TRUE(report.document->isModified());
     EXPECT_EQ(readColumn(database, amount), there.numbers("SELECT amount FROM orders ORDER BY amount"));
+}
+
+/// The texts of a popup menu's entries, a separator as "-", a disabled entry in brackets.
+std::vector<std::wstring> menuTexts(HMENU menu)
+{
+    std::vector<std::wstring> texts;
+    for (int at = 0; menu && at < GetMenuItemCount(menu); ++at) {
+        wchar_t buffer[64]{};
+        MENUITEMINFOW item{
+            .cbSize = sizeof(item), .fMask = MIIM_FTYPE | MIIM_STATE | MIIM_STRING, .dwTypeData = buffer, .cch = 64};
+        GetMenuItemInfoW(menu, static_cast<UINT>(at), TRUE, &item);
+        std::wstring text = (item.fType & MFT_SEPARATOR) ? L"-" : buffer;
+        texts.push_back((item.fState & MFS_DISABLED) ? L"[" + text + L"]" : text);
+    }
+    if (menu)
+        DestroyMenu(menu);
+    return texts;
+}
+
+// A writable line whose value is a full path gets the path's menu, another writable line the plain one; read-only
+// lines and connections get none.
+TEST_F(SetLocation, TheContextMenuFollowsTheLine)
+{
+    InstalledChoices choices({});
+    using Texts = std::vector<std::wstring>;
+    Texts file, overridden, type, connection;
+    VSetDatasourceLocationDialog* shown = nullptr;
+    DialogDriver driver;
+    driver.then([&](HWND dialog) {
+        HWND tree = currentTree(dialog);
+        const auto menuOf = [&](std::wstring_view start) {
+            HTREEITEM node = findNode(tree, start);
+            return node ? menuTexts(shown->makeContextMenu(*entryOf(tree, node))) : Texts{L"(no node)"};
+        };
+        file = menuOf(L"File Name: ");
+        overridden = menuOf(L"Overridden Qualified Table Name: ");
+        type = menuOf(L"Table Type: ");
+        connection = menuTexts(shown->makeContextMenu(*entryOf(tree, TreeView_GetSelection(tree))));
+        DialogDriver::click(dialog, IDOK);
+    });
+    driver.startOnNextDialog();
+    VSetDatasourceLocationDialog dialog(report.definition(), nullptr);
+    shown = &dialog;
+    ASSERT_EQ(dialog.doModal(), IDOK);
+    EXPECT_EQ(file, (Texts{L"&Edit", L"&Same as Report", L"&Convert to UNC"}));
+    EXPECT_EQ(overridden, Texts{L"&Edit"});
+    EXPECT_TRUE(type.empty());
+    EXPECT_TRUE(connection.empty());
+}
+
+TEST(SameAsReport, KeepsTheLastPathComponentRelativeToTheReportsFolder)
+{
+    EXPECT_EQ(sameAsReportValue(L"C:\\data\\2024/sales.db"), L".\\sales.db");
+    EXPECT_EQ(sameAsReportValue(L"sales.db"), L".\\sales.db");
+    EXPECT_EQ(sameAsReportValue(L"\\\\server\\share\\"), L".\\");
 }
 
 } // namespace

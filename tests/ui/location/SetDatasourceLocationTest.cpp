@@ -302,6 +302,8 @@ TEST_F(SetLocation, AnEditedFileLineMovesTheReportAndAReadOnlyLineIsNotEdited)
     bool changed = false;
     ASSERT_OK(run(driver, changed)) << errorChainText();
     EXPECT_FALSE(readOnlyEdited);
+    EXPECT_EQ(orders.getPropertyBag().getStringProperty(QEPropertyName::dataFile), here.path())
+        << "the old connection is left as it was";
     EXPECT_FALSE(changed) << "property edits are not the Update's";
     EXPECT_TRUE(report.document->isModified());
     EXPECT_EQ(readColumn(database, amount), there.numbers("SELECT amount FROM orders ORDER BY amount"));

@@ -291,6 +291,24 @@ bool copyConnectionInfo(IQEConnection& connection, ComPtr<IQEConnection>& info)
     return true;
 }
 
+Status applySavedProperties(const DbItem& item, IQEConnection& info, bool& applied)
+{
+    applied = false;
+    if (liveConnectionOf(item))
+        return Status::ok;
+    const QEPropertyBagRef bag{ComPtr<IQEConnection>(&info)};
+    std::wstring key, value;
+    for (std::size_t position = item.nextProperty(key, value, 0); position != 0;
+         position = item.nextProperty(key, value, position))
+        RETURN_IF_ERROR(bag.setStringProperty(key, value));
+    Variant uri;
+    if (succeeded(bag.getProperty(ConnectionInfoKey::repositoryUri, uri)) && !uri.isEmpty())
+        RETURN_IF_ERROR(
+            bag.setProperty(ConnectionInfoKey::refreshedFromRepository, Variant(true), QEPropertyOption::transient));
+    applied = true;
+    return Status::ok;
+}
+
 bool saveConnectionFile(const DbItem& item, const std::wstring& path)
 {
     ComPtr<IQEConnection> info;

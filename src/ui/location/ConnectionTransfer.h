@@ -19,6 +19,7 @@
 
 #include "framework/ComPtr.h"
 #include "interfaces/QueryEngineConnection.h"
+#include "support/Status.h"
 
 #include <cstdint>
 #include <string>
@@ -55,5 +56,11 @@ ConnectionRead readConnectionInfo(IQEConnection& info, DbItem& item);
 bool makeConnectionInfo(const DbItem& item, ComPtr<IQEConnection>& info);
 /// The database layer's copy of a live connection: every property as text, and "Database DLL".
 bool copyConnectionInfo(IQEConnection& connection, ComPtr<IQEConnection>& info);
+
+/// A saved history or favourite entry that is being connected again: its pairs become the object's text properties,
+/// each made where the object lacks it. `applied` stays false for an item with a live connection, which changes
+/// nothing. An entry with a "Repository URI" (even an empty one) is marked as refreshed from the repository, for this
+/// session only. A failing property call ends it with its status.
+Status applySavedProperties(const DbItem& item, IQEConnection& info, bool& applied);
 
 } // namespace zentyr::ui

@@ -193,5 +193,42 @@ TEST_F(ConnectionFiles, TheHistorysFinderGivesTheFilesOfThePattern)
     EXPECT_FALSE(finder.isSearching());
 }
 
+// A saved entry connected again gives the object its pairs; one from the repository, even with an empty address, is
+// marked as refreshed; an entry with a live connection changes nothing.
+TEST(SavedEntry, ItsPairsGoToTheObjectAndARepositoryEntryIsMarkedAsRefreshed)
+{
+    struct Case
+    {
+        bool fromRepository;
+        bool marked;
+    };
+    for (const Case& each : {Case{false, false}, Case{true, true}}) {
+        DbItem item(DbItemKind::connection);
+        item.setProperty(L"Server", L"db1");
+        if (each.fromRepository)
+            item.setProperty(ConnectionInfoKey::repositoryUri, L"");
+        QEPropertyBagRef info;
+        ASSERT_OK(QEPropertyBagRef::create(L"", info));
+        ASSERT_OK(info.setStringProperty(L"Server", L"old"));
+        bool applied = false;
+        ASSERT_OK(applySavedProperties(item, *info.get(), applied));
+        EXPECT_TRUE(applied);
+        EXPECT_EQ(info.getStringProperty(L"Server"), L"db1");
+        Variant refreshed;
+        EXPECT_EQ(succeeded(info.getProperty(ConnectionInfoKey::refreshedFromRepository, refreshed)), each.marked);
+        if (each.marked)
+            EXPECT_EQ(refreshed.type(), VT_BOOL);
+    }
+
+    QEPropertyBagRef live;
+    ASSERT_OK(QEPropertyBagRef::create(L"Server=db2;", live));
+    DbItem connected(std::make_shared<LiveObject>(live));
+    connected.setProperty(L"Server", L"other");
+    bool applied = true;
+    ASSERT_OK(applySavedProperties(connected, *live.get(), applied));
+    EXPECT_FALSE(applied);
+    EXPECT_NE(live.getStringProperty(L"Server"), L"other");
+}
+
 } // namespace
 } // namespace zentyr::ui

@@ -11,6 +11,7 @@
 #include "tests/host/DesignerHost.h"
 #include "tests/host/SeparatedValuesFile.h"
 #include "tests/ui/DialogDriver.h"
+#include "tests/ui/location/TreeNodes.h"
 #include "ui/location/LocationDialogIds.h"
 
 #include <gtest/gtest.h>
@@ -19,26 +20,6 @@
 
 namespace zentyr::test {
 namespace {
-
-std::wstring nodeText(HWND tree, HTREEITEM node)
-{
-    wchar_t buffer[512]{};
-    TVITEMW read{.mask = TVIF_TEXT, .hItem = node, .pszText = buffer, .cchTextMax = 512};
-    TreeView_GetItem(tree, &read);
-    return buffer;
-}
-
-HTREEITEM findNode(HWND tree, std::wstring_view start, HTREEITEM from = TVI_ROOT)
-{
-    for (HTREEITEM node = from == TVI_ROOT ? TreeView_GetRoot(tree) : TreeView_GetChild(tree, from); node;
-         node = TreeView_GetNextSibling(tree, node)) {
-        if (nodeText(tree, node).starts_with(start))
-            return node;
-        if (HTREEITEM inside = findNode(tree, start, node))
-            return inside;
-    }
-    return nullptr;
-}
 
 class SetDatasourceLocationHost : public DesignerTest
 {

@@ -6,6 +6,7 @@
 #include "support/strings/Strings.h"
 #include "support/system/Utf8.h"
 #include "ui/explorer/DbItem.h"
+#include "ui/location/VariantText.h"
 
 #include <filesystem>
 #include <fstream>
@@ -40,16 +41,6 @@ std::wstring nameOf(IQEProperty& property)
 {
     const wchar_t* name = property.name();
     return name ? name : L"";
-}
-
-std::wstring textOf(const VARIANT& value)
-{
-    if (value.vt == VT_BSTR)
-        return value.bstrVal ? std::wstring(value.bstrVal, SysStringLen(value.bstrVal)) : std::wstring();
-    Variant text;
-    if (FAILED(VariantChangeType(text.put(), const_cast<VARIANT*>(&value), 0, VT_BSTR)) || text.type() != VT_BSTR)
-        return {};
-    return text.bstrVal ? std::wstring(text.bstrVal, SysStringLen(text.bstrVal)) : std::wstring();
 }
 
 // The file's text
@@ -94,7 +85,7 @@ std::string propertyLine(const StoredProperty& property)
 {
     return "  <Property Name=\"" + escaped(toUtf8(property.name)) + "\" Type=\"" +
            std::to_string(property.value.type() == VT_EMPTY ? VT_EMPTY : VT_BSTR) + "\">" +
-           escaped(toUtf8(textOf(property.value))) + "</Property>\n";
+           escaped(toUtf8(variantText(property.value))) + "</Property>\n";
 }
 
 /// One line of the form that propertyLine writes; false for anything else.
@@ -218,7 +209,7 @@ ConnectionRead readConnectionInfo(IQEConnection& info, DbItem& item)
             continue;
         const std::wstring name = nameOf(*property);
         Variant value;
-        const std::wstring text = SUCCEEDED(property->getValue(value)) ? textOf(value) : std::wstring();
+        const std::wstring text = SUCCEEDED(property->getValue(value)) ? variantText(value) : std::wstring();
         if (equalsNoCase(name, ConnectionInfoKey::description)) {
             item.setImage(connectionImage);
             item.setName(text);
@@ -281,7 +272,7 @@ bool copyConnectionInfo(IQEConnection& connection, ComPtr<IQEConnection>& info)
             clearErrorInfo();
             continue;
         }
-        if (!setText(*made, nameOf(*property), textOf(value)))
+        if (!setText(*made, nameOf(*property), variantText(value)))
             return false;
     }
     const wchar_t* driver = connection.driverName();

@@ -1,5 +1,7 @@
 #include "ui/location/CurrentSourceModel.h"
 
+#include "ui/location/VariantText.h"
+
 #include "database/DBDatabaseDefinition.h"
 #include "framework/ErrorInfo.h"
 #include "support/errors/ErrorChain.h"
@@ -36,19 +38,6 @@ bool isListed(std::wstring_view name, std::uint32_t options)
         return false;
     return std::ranges::none_of(unlistedPropertyParts,
                                 [&](std::wstring_view part) { return findNoCase(name, part) != std::wstring::npos; });
-}
-
-/// The value as text, booleans in the user's words; empty when it cannot be converted.
-std::wstring valueText(const VARIANT& value)
-{
-    if (value.vt == VT_BSTR)
-        return value.bstrVal ? std::wstring(value.bstrVal, SysStringLen(value.bstrVal)) : std::wstring();
-    Variant text;
-    if (FAILED(VariantChangeTypeEx(text.put(), const_cast<VARIANT*>(&value), LOCALE_USER_DEFAULT, VARIANT_LOCALBOOL,
-                                   VT_BSTR)) ||
-        text.type() != VT_BSTR || !text.bstrVal)
-        return {};
-    return std::wstring(text.bstrVal, SysStringLen(text.bstrVal));
 }
 
 /// The engine gives a table no file of its own: a file database's table lies in its connection's file.
@@ -261,7 +250,7 @@ Status CurrentSourceModel::addConnectionProperties(const QEPropertyBagRef& conne
             clearErrorInfo();
             continue;
         }
-        std::wstring text = valueText(value);
+        std::wstring text = variantText(value, true);
         item.setProperty(name, text);
         // The engine has no read-only properties: each line of a connection may be edited.
         lines.push_back(std::make_unique<DbPropertyItem>(std::move(name), std::move(text), false));

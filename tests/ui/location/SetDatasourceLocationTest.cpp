@@ -3,17 +3,17 @@
 // report then reads against SQL on the new database), the selection that keeps to one kind, and the property lines
 // that are edited in place.
 #include "database/DBDatabaseDefinition.h"
-#include "database/query/FieldValueQuery.h"
 #include "fields/RDDatabaseFieldDefinition.h"
-#include "fields/values/TypedValue.h"
 #include "support/system/Utf8.h"
 #include "tests/harness/PostgresFixture.h"
+#include "tests/harness/ReportColumns.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
 #include "tests/ui/location/ChoiceTree.h"
+#include "tests/ui/location/TreeNodes.h"
 #include "ui/location/LocationChanges.h"
 #include "ui/location/LocationDialogIds.h"
 #include "ui/location/VSetDatasourceLocationDialog.h"
@@ -28,18 +28,15 @@ namespace {
 using test::Choice;
 using test::ChoiceTree;
 using test::DialogDriver;
+using test::findNode;
 using test::InstalledChoices;
+using test::nodeText;
 using Numbers = std::vector<double>;
 
-/// The values of one numeric column, as the report reads them.
+/// The values of one numeric column as the report reads them, in ascending order.
 Numbers readColumn(DBDatabaseDefinition& database, RDDatabaseFieldDefinition& field)
 {
-    FieldValueQuery query(database);
-    Numbers numbers;
-    EXPECT_OK(query.addField(field));
-    EXPECT_OK(query.open());
-    for (bool hasRow; succeeded(query.next(hasRow)) && hasRow;)
-        numbers.push_back(valueToNumber(field.getValueType(), query.getValue(0)) / numberScale);
+    Numbers numbers = test::readColumn(database, field);
     std::ranges::sort(numbers);
     return numbers;
 }
@@ -57,27 +54,6 @@ QEPropertyBagRef openSqlite(const test::SqliteFixture& data)
 HWND currentTree(HWND dialog)
 {
     return GetDlgItem(dialog, setLocationCurrentTree);
-}
-
-std::wstring nodeText(HWND tree, HTREEITEM node)
-{
-    wchar_t buffer[512]{};
-    TVITEMW read{.mask = TVIF_TEXT, .hItem = node, .pszText = buffer, .cchTextMax = 512};
-    TreeView_GetItem(tree, &read);
-    return buffer;
-}
-
-/// The first node, depth first, whose text starts with `start`.
-HTREEITEM findNode(HWND tree, std::wstring_view start, HTREEITEM from = TVI_ROOT)
-{
-    for (HTREEITEM node = from == TVI_ROOT ? TreeView_GetRoot(tree) : TreeView_GetChild(tree, from); node;
-         node = TreeView_GetNextSibling(tree, node)) {
-        if (nodeText(tree, node).starts_with(start))
-            return node;
-        if (HTREEITEM inside = findNode(tree, start, node))
-            return inside;
-    }
-    return nullptr;
 }
 
 DbItemBase* entryOf(HWND tree, HTREEITEM node)

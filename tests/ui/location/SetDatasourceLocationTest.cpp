@@ -285,6 +285,50 @@ TEST_F(SetLocation, AnEditedFileLineMovesTheReportAndAReadOnlyLineIsNotEdited)
     EXPECT_EQ(readColumn(database, amount), there.numbers("SELECT amount FROM orders ORDER BY amount"));
 }
 
+// One table replaced by a table of another file: the report reads that table, and after the rebuild its node is
+// selected. A double click on a connection's label neither opens nor closes it, and starts no edit.
+TEST_F(SetLocation, ATableReplacedByAnotherIsSelectedAfterTheUpdateAndADoubleClickEditsNoConnection)
+{
+    const QEPropertyBagRef target = openSqlite(there);
+    QEObjectRef otherOrders;
+    ASSERT_OK(target.findTable(L"orders", otherOrders));
+    InstalledChoices choices({{L"there's orders", DbItemKind::table, LocationSource::ofTable(otherOrders)}});
+    bool expandedBefore = false, expandedAfter = false, editing = true;
+    std::wstring selectedAfter;
+    DialogDriver driver;
+    driver.then([&](HWND dialog) {
+        HWND tree = currentTree(dialog);
+        HTREEITEM connection = TreeView_GetSelection(tree);
+        expandedBefore = (TreeView_GetItemState(tree, connection, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+        RECT place{};
+        TreeView_GetItemRect(tree, connection, &place, TRUE);
+        SendMessageW(tree, WM_LBUTTONDBLCLK, MK_LBUTTON,
+                     MAKELPARAM((place.left + place.right) / 2, (place.top + place.bottom) / 2));
+    });
+    driver.then([&](HWND dialog) {
+        HWND tree = currentTree(dialog);
+        expandedAfter = (TreeView_GetItemState(tree, TreeView_GetSelection(tree), TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+        editing = TreeView_GetEditControl(tree) != nullptr;
+        click(dialog, findNode(tree, L"orders"));
+    });
+    driver.then([](HWND dialog) { ChoiceTree::choose(dialog, setLocationReplaceTree, L"there's orders"); });
+    driver.thenWhen(updateEnabled, [](HWND dialog) { DialogDriver::click(dialog, setLocationUpdateButton); });
+    driver.then([&](HWND dialog) {
+        HWND tree = currentTree(dialog);
+        selectedAfter = nodeText(tree, TreeView_GetSelection(tree));
+        DialogDriver::click(dialog, IDOK);
+    });
+    bool changed = false;
+    ASSERT_OK(run(driver, changed)) << errorChainText();
+    EXPECT_TRUE(expandedBefore);
+    EXPECT_TRUE(expandedAfter);
+    EXPECT_FALSE(editing) << "a connection's label is not edited";
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(selectedAfter, L"orders");
+    EXPECT_EQ(readColumn(database, amount), there.numbers("SELECT amount FROM orders ORDER BY amount"));
+    EXPECT_EQ(readColumn(database, price), here.numbers("SELECT price FROM items"));
+}
+
 /// The texts of a popup menu's entries, a separator as "-", a disabled entry in brackets.
 std::vector<std::wstring> menuTexts(HMENU menu)
 {

@@ -17,6 +17,9 @@
 #include "ui/location/LocationChanges.h"
 #include "ui/location/LocationDialogIds.h"
 #include "ui/location/VSetDatasourceLocationDialog.h"
+#include "ui/location/VCurrentSourceTree.h"
+#include "document/RDReportDocument.h"
+#include "model/objects/subreport/RDSubreportObject.h"
 
 #include <gtest/gtest.h>
 
@@ -327,6 +330,71 @@ TEST_F(SetLocation, ATableReplacedByAnotherIsSelectedAfterTheUpdateAndADoubleCli
     EXPECT_EQ(selectedAfter, L"orders");
     EXPECT_EQ(readColumn(database, amount), there.numbers("SELECT amount FROM orders ORDER BY amount"));
     EXPECT_EQ(readColumn(database, price), here.numbers("SELECT price FROM items"));
+}
+
+/// A subreport of the report that reads the table of `data`, shown by a subreport object in the report's details.
+void addSubreportReading(test::TestReport& report, const QEPropertyBagRef& connection, const wchar_t* table)
+{
+    RDReportDocument& document = *report.document->addSubreportDocument();
+    RDReportDefinition& subreport = *document.getReportDefinition();
+    ASSERT_OK(subreport.initialise());
+    LogicalFont* font = getNewObjectDefaultFont(*report->getFontManager(), NewObjectFontKind::field);
+    report.place(
+        std::make_unique<RDSubreportObject>(&report.detail(), font, RGB(0, 0, 0), document.getSubdocumentNumber()),
+        report.detail());
+    QEObjectRef found;
+    ASSERT_OK(connection.findTable(table, found));
+    ASSERT_OK(subreport.getDatabaseDefinition()->addTable(found));
+}
+
+int stateImage(HWND tree, HTREEITEM node)
+{
+    return static_cast<int>((TreeView_GetItemState(tree, node, TVIS_STATEIMAGEMASK) & TVIS_STATEIMAGEMASK) >> 12);
+}
+
+// A main report without tables but with two subreports on one connection: the root, the "Subreports" folder and the
+// shared connection, which is selected and shows that it is shared.
+TEST(SetLocationOfSubreports, TheirSharedConnectionIsUnderTheFolderAndSelected)
+{
+    ScriptedUser user;
+    InstalledChoices choices({});
+    test::SqliteFixture data{"CREATE TABLE orders(id INTEGER); CREATE TABLE items(id INTEGER)"};
+    test::TestReport report;
+    const QEPropertyBagRef connection = openSqlite(data);
+    addSubreportReading(report, connection, L"orders");
+    addSubreportReading(report, connection, L"items");
+    struct Seen
+    {
+        std::wstring folder, selectedParent;
+        int rootImage = 0, folderImage = 0, connectionImage = 0, tableImage = 0;
+        std::size_t rootChildren = 0;
+    } seen;
+    DialogDriver driver;
+    driver.then([&](HWND dialog) {
+        HWND tree = currentTree(dialog);
+        HTREEITEM root = TreeView_GetRoot(tree);
+        for (HTREEITEM child = TreeView_GetChild(tree, root); child; child = TreeView_GetNextSibling(tree, child))
+            ++seen.rootChildren;
+        HTREEITEM folder = TreeView_GetChild(tree, root);
+        seen.folder = nodeText(tree, folder);
+        HTREEITEM selected = TreeView_GetSelection(tree);
+        seen.selectedParent = nodeText(tree, TreeView_GetParent(tree, selected));
+        seen.rootImage = stateImage(tree, root);
+        seen.folderImage = stateImage(tree, folder);
+        seen.connectionImage = stateImage(tree, selected);
+        seen.tableImage = stateImage(tree, findNode(tree, L"orders"));
+        DialogDriver::click(dialog, IDOK);
+    });
+    driver.startOnNextDialog();
+    bool changed = true;
+    ASSERT_OK(runSetDatasourceLocationDialog(report.definition(), nullptr, changed));
+    EXPECT_EQ(seen.rootChildren, 1U) << "only the folder";
+    EXPECT_EQ(seen.folder, L"Subreports");
+    EXPECT_EQ(seen.selectedParent, L"Subreports");
+    EXPECT_EQ(seen.rootImage, static_cast<int>(SourceImage::report));
+    EXPECT_EQ(seen.folderImage, static_cast<int>(SourceImage::subreports));
+    EXPECT_EQ(seen.connectionImage, static_cast<int>(SourceImage::sharedSubreportConnection));
+    EXPECT_EQ(seen.tableImage, static_cast<int>(SourceImage::table));
 }
 
 /// The texts of a popup menu's entries, a separator as "-", a disabled entry in brackets.

@@ -72,17 +72,18 @@ bool updateEnabled(HWND dialog)
 }
 
 /// Clicks a node of the current tree with the mouse, with Ctrl held when asked.
-void click(HWND dialog, HTREEITEM node, bool withControl = false)
+void click(HWND dialog, HTREEITEM node, bool withControl = false, bool withShift = false)
 {
     BYTE keys[256]{};
     GetKeyboardState(keys);
     keys[VK_CONTROL] = withControl ? 0x80 : 0;
+    keys[VK_SHIFT] = withShift ? 0x80 : 0;
     SetKeyboardState(keys);
     HWND tree = currentTree(dialog);
     RECT place{};
     TreeView_GetItemRect(tree, node, &place, TRUE);
     const LPARAM point = MAKELPARAM((place.left + place.right) / 2, (place.top + place.bottom) / 2);
-    const WPARAM held = withControl ? MK_CONTROL : 0;
+    const WPARAM held = (withControl ? MK_CONTROL : 0) | (withShift ? MK_SHIFT : 0);
     PostMessageW(tree, WM_LBUTTONDOWN, MK_LBUTTON | held, point);
     PostMessageW(tree, WM_LBUTTONUP, held, point);
 }
@@ -92,7 +93,13 @@ void releaseKeys()
     BYTE keys[256]{};
     GetKeyboardState(keys);
     keys[VK_CONTROL] = 0;
+    keys[VK_SHIFT] = 0;
     SetKeyboardState(keys);
+}
+
+bool isMarked(HWND tree, HTREEITEM node)
+{
+    return (TreeView_GetItemState(tree, node, TVIS_SELECTED) & TVIS_SELECTED) != 0;
 }
 
 class SetLocation : public testing::Test
@@ -257,6 +264,39 @@ TEST_F(SetLocation, TheSelectionKeepsToOneKindAndATableAloneMovesToAConnection)
     EXPECT_TRUE(changed);
     EXPECT_EQ(readColumn(database, amount), there.numbers("SELECT amount FROM orders ORDER BY amount"));
     EXPECT_EQ(readColumn(database, price), here.numbers("SELECT price FROM items")) << "the other table stays";
+}
+
+// A range chosen with Shift from a table up to its connection keeps the table alone: the walk goes from the last
+// marked node backwards, and the folder and the connection are unmarked.
+TEST_F(SetLocation, AShiftRangeKeepsTheKindFoundFirstInWalkingOrder)
+{
+    const QEPropertyBagRef target = openSqlite(there);
+    InstalledChoices choices({{L"there", DbItemKind::connection, LocationSource::ofConnection(target)}});
+    bool tableMarked = false, folderMarked = true, connectionMarked = true, updateAfter = false;
+    DialogDriver driver;
+    driver.then([](HWND dialog) { click(dialog, findNode(currentTree(dialog), L"items")); });
+    driver.then([](HWND dialog) {
+        HWND tree = currentTree(dialog);
+        click(dialog, TreeView_GetParent(tree, findNode(tree, L"items")), false, true);
+    });
+    driver.then([](HWND dialog) { ChoiceTree::choose(dialog, setLocationReplaceTree, L"there"); });
+    driver.thenWhen(updateEnabled, [&](HWND dialog) {
+        releaseKeys();
+        HWND tree = currentTree(dialog);
+        HTREEITEM items = findNode(tree, L"items");
+        HTREEITEM connection = TreeView_GetParent(tree, items);
+        tableMarked = isMarked(tree, items);
+        folderMarked = isMarked(tree, TreeView_GetChild(tree, connection));
+        connectionMarked = isMarked(tree, connection);
+        updateAfter = updateEnabled(dialog);
+        DialogDriver::click(dialog, IDOK);
+    });
+    bool changed = true;
+    ASSERT_OK(run(driver, changed));
+    EXPECT_TRUE(tableMarked);
+    EXPECT_FALSE(folderMarked);
+    EXPECT_FALSE(connectionMarked);
+    EXPECT_TRUE(updateAfter) << "one table may move to a connection";
 }
 
 // The file line of the connection, edited in place, moves the report to the other file; a read-only line cannot be

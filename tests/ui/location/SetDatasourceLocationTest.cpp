@@ -102,6 +102,21 @@ bool isMarked(HWND tree, HTREEITEM node)
     return (TreeView_GetItemState(tree, node, TVIS_SELECTED) & TVIS_SELECTED) != 0;
 }
 
+/// The last steps of a replacement: the choice below, Update once it is enabled, then Close; `selectedAfter` gets the
+/// text of the node selected after the Update, when given.
+void updateWith(DialogDriver& driver, const wchar_t* choice, std::wstring* selectedAfter = nullptr)
+{
+    driver.then([choice](HWND dialog) { ChoiceTree::choose(dialog, setLocationReplaceTree, choice); });
+    driver.thenWhen(updateEnabled, [](HWND dialog) { DialogDriver::click(dialog, setLocationUpdateButton); });
+    driver.then([selectedAfter](HWND dialog) {
+        if (selectedAfter) {
+            HWND tree = currentTree(dialog);
+            *selectedAfter = nodeText(tree, TreeView_GetSelection(tree));
+        }
+        DialogDriver::click(dialog, IDOK);
+    });
+}
+
 class SetLocation : public testing::Test
 {
 protected:
@@ -182,22 +197,12 @@ TEST_F(SetLocation, UpdateMovesTheConnectionsTablesToAnotherSqliteFile)
     InstalledChoices choices({{L"there", DbItemKind::connection, LocationSource::ofConnection(target)}});
     ASSERT_EQ(readColumn(database, amount), Numbers({10, 20}));
 
-    bool enabledAfterChoice = false;
     std::wstring selectedAfter;
     DialogDriver driver;
-    driver.then([](HWND dialog) { ChoiceTree::choose(dialog, setLocationReplaceTree, L"there"); });
-    driver.thenWhen(updateEnabled, [&](HWND dialog) {
-        enabledAfterChoice = updateEnabled(dialog);
-        DialogDriver::click(dialog, setLocationUpdateButton);
-    });
-    driver.then([&](HWND dialog) {
-        HWND tree = currentTree(dialog);
-        selectedAfter = nodeText(tree, TreeView_GetSelection(tree));
-        DialogDriver::click(dialog, IDOK);
-    });
+    updateWith(driver, L"there", &selectedAfter);
     bool changed = false;
     ASSERT_OK(run(driver, changed)) << errorChainText();
-    EXPECT_TRUE(enabledAfterChoice);
+    ASSERT_EQ(driver.stepsRun(), 3U) << "Update was enabled";
     EXPECT_TRUE(changed);
     EXPECT_EQ(selectedAfter, target.getConnectionName()) << "the new connection's node is selected";
     EXPECT_EQ(readColumn(database, amount), there.numbers("SELECT amount FROM orders ORDER BY amount"));
@@ -219,9 +224,7 @@ TEST_F(SetLocation, UpdateMovesTheConnectionsTablesToThePostgresServer)
     InstalledChoices choices({{L"server", DbItemKind::connection, LocationSource::ofConnection(target)}});
 
     DialogDriver driver;
-    driver.then([](HWND dialog) { ChoiceTree::choose(dialog, setLocationReplaceTree, L"server"); });
-    driver.thenWhen(updateEnabled, [](HWND dialog) { DialogDriver::click(dialog, setLocationUpdateButton); });
-    driver.then([](HWND dialog) { DialogDriver::click(dialog, IDOK); });
+    updateWith(driver, L"server");
     bool changed = false;
     ASSERT_OK(run(driver, changed)) << errorChainText();
     EXPECT_TRUE(changed);
@@ -255,9 +258,7 @@ TEST_F(SetLocation, TheSelectionKeepsToOneKindAndATableAloneMovesToAConnection)
              TVIS_SELECTED) != 0;
         click(dialog, findNode(tree, L"orders"));
     });
-    driver.then([](HWND dialog) { ChoiceTree::choose(dialog, setLocationReplaceTree, L"there"); });
-    driver.thenWhen(updateEnabled, [](HWND dialog) { DialogDriver::click(dialog, setLocationUpdateButton); });
-    driver.then([](HWND dialog) { DialogDriver::click(dialog, IDOK); });
+    updateWith(driver, L"there");
     bool changed = false;
     ASSERT_OK(run(driver, changed)) << errorChainText();
     EXPECT_FALSE(connectionMarked);
@@ -354,13 +355,7 @@ TEST_F(SetLocation, ATableReplacedByAnotherIsSelectedAfterTheUpdateAndADoubleCli
         editing = TreeView_GetEditControl(tree) != nullptr;
         click(dialog, findNode(tree, L"orders"));
     });
-    driver.then([](HWND dialog) { ChoiceTree::choose(dialog, setLocationReplaceTree, L"there's orders"); });
-    driver.thenWhen(updateEnabled, [](HWND dialog) { DialogDriver::click(dialog, setLocationUpdateButton); });
-    driver.then([&](HWND dialog) {
-        HWND tree = currentTree(dialog);
-        selectedAfter = nodeText(tree, TreeView_GetSelection(tree));
-        DialogDriver::click(dialog, IDOK);
-    });
+    updateWith(driver, L"there's orders", &selectedAfter);
     bool changed = false;
     ASSERT_OK(run(driver, changed)) << errorChainText();
     EXPECT_TRUE(expandedBefore);

@@ -116,8 +116,9 @@ BOOL VSetDatasourceLocationDialog::onInitDialog()
         m_replaceTree.reset();
     registerLayout();
     m_currentTree.loadStateImages(setLocationStateImages, stateImageWidth, stateImageGrowth, transparentWhite);
-    m_model.clear();
+    // The nodes go before the entries that they show.
     m_currentTree.deleteAllItems();
+    m_model.clear();
     if (const Status filled = m_model.fill(); failed(filled)) {
         m_lastStatus = filled;
         return FALSE;
@@ -160,8 +161,9 @@ void VSetDatasourceLocationDialog::refreshCurrentTree()
     std::vector<std::wstring> expanded;
     m_currentTree.saveExpandedState(expanded);
     const int selectedIndex = m_currentTree.getItemIndex(m_currentTree.getSelectedItem());
-    m_model.clear();
+    // The nodes go before the entries that they show.
     m_currentTree.deleteAllItems();
+    m_model.clear();
     m_selection.clear();
     updateUpdateButton();
     if (failed(m_model.fill()))
@@ -308,8 +310,9 @@ void VSetDatasourceLocationDialog::onUpdate()
     }
     if (failed(m_lastStatus) || !m_changed)
         return;
-    m_model.clear();
+    // The nodes go before the entries that they show.
     m_currentTree.deleteAllItems();
+    m_model.clear();
     m_selection.clear();
     updateUpdateButton();
     m_lastStatus = m_model.fill();

@@ -177,7 +177,8 @@ TEST_F(DesignerAnswers, AReportExpertWithoutDesignersAsksTheListeningDesignersAn
 TEST_F(DesignerAnswers, TheDatabaseMembersKeepTheHostsDataObjectAndTheSecondEnvironmentImportsItFirst)
 {
     const ComPtr<IDispatch> data = automation.getIDispatch();
-    ASSERT_EQ(designer()->setDatabaseLocation(0, data.get()), S_OK);
+    // Set Datasource Location is not installed in this program: the object is kept before the dialog is asked for.
+    EXPECT_EQ(designer()->setDatabaseLocation(0, data.get()), E_NOTIMPL);
     EXPECT_EQ(HostDesignContext::current().getDataObject(), data.get());
     HostDesignContext::current().clear();
     ASSERT_EQ(designer()->addDatabase(0, data.get()), S_OK);
@@ -189,7 +190,7 @@ TEST_F(DesignerAnswers, TheDatabaseMembersKeepTheHostsDataObjectAndTheSecondEnvi
     // The second environment's data object is its project, which goes to the database drivers first.
     ASSERT_EQ(designer()->setWorkingEnvironment(ztVS7), S_OK);
     HostDesignContext::current().clear();
-    EXPECT_EQ(designer()->setDatabaseLocation(0, nullptr), S_OK);
+    EXPECT_EQ(designer()->setDatabaseLocation(0, nullptr), E_NOTIMPL);
     EXPECT_EQ(HostDesignContext::current().getDataObject(), nullptr);
     ASSERT_EQ(designer()->addDatabase(0, data.get()), S_OK);
     EXPECT_EQ(HostDesignContext::current().getDataObject(), data.get());

@@ -9,6 +9,7 @@
 #include "support/errors/ErrorMessages.h"
 #include "support/options/OptionSection.h"
 #include "tests/harness/PostgresFixture.h"
+#include "tests/harness/ReportColumns.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TempFolder.h"
@@ -21,18 +22,6 @@ namespace {
 
 using testing::HasSubstr;
 using Numbers = std::vector<double>;
-
-/// The values of one numeric column, as the report reads them.
-Numbers readColumn(DBDatabaseDefinition& database, RDDatabaseFieldDefinition& field)
-{
-    FieldValueQuery query(database);
-    Numbers numbers;
-    EXPECT_OK(query.addField(field));
-    EXPECT_OK(query.open());
-    for (bool hasRow; succeeded(query.next(hasRow)) && hasRow;)
-        numbers.push_back(valueToNumber(field.getValueType(), query.getValue(0)) / numberScale);
-    return numbers;
-}
 
 QEObjectRef findTableIn(const SqliteFixture& data, std::wstring_view name)
 {

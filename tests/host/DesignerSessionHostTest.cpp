@@ -7,6 +7,7 @@
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/host/DesignerHost.h"
+#include "tests/ui/DialogDriver.h"
 
 #include <gmock/gmock.h>
 
@@ -54,7 +55,11 @@ TEST_F(DesignerSession, EditsUndoneAndRedoneALookAndARunSaveToAFileThatOpensAsTh
     EXPECT_EQ(host.save(), resized);
 
     // Neither the look nor the run is an edit: the history and the design stay.
+    DialogDriver look;
+    look.then([](HWND dialog) { DialogDriver::click(dialog, IDOK); });
+    look.startOnNextDialog();
     ASSERT_EQ(designer->showSQLQuery(0), S_OK) << takeHostError();
+    EXPECT_EQ(look.stepsRun(), 1u) << "the Show SQL Query dialog showed";
     EXPECT_EQ(host.save(), resized);
     ASSERT_EQ(host.report().ReadRecords(), S_OK) << takeHostError();
     EXPECT_EQ(undoNames(*designer), history);

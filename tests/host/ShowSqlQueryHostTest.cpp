@@ -5,7 +5,10 @@
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
 #include "tests/harness/SqliteFixture.h"
+#include "support/system/Utf8.h"
 #include "tests/host/DesignerHost.h"
+#include "tests/ui/DialogDriver.h"
+#include "ui/location/LocationDialogIds.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +35,31 @@ void expectSameStreams(const SavedStreams& after, const SavedStreams& before)
     }
     for (const auto& [name, bytes] : after)
         EXPECT_TRUE(before.contains(name)) << "stream " << testing::PrintToString(name) << " is new";
+}
+
+/// The query engine compares a value of the report as the number that a rowset gives for it: for SQLite, the value as
+/// a real.
+void asReal(sqlite3_context* context, int, sqlite3_value** values)
+{
+    sqlite3_result_double(context, sqlite3_value_double(values[0]));
+}
+
+/// Shows the report's query through the designer as the host asks for it; the text that the dialog showed, which is
+/// closed with OK.
+std::wstring lookAtQuery(IDReport& designer)
+{
+    std::wstring shown;
+    DialogDriver driver;
+    driver.then([&](HWND dialog) {
+        HWND edit = GetDlgItem(dialog, showSqlQueryEdit);
+        shown.resize(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1);
+        shown.resize(static_cast<std::size_t>(GetWindowTextW(edit, shown.data(), static_cast<int>(shown.size()))));
+        DialogDriver::click(dialog, IDOK);
+    });
+    driver.startOnNextDialog();
+    EXPECT_EQ(designer.showSQLQuery(0), S_OK) << takeHostError();
+    EXPECT_EQ(driver.stepsRun(), 1u) << "the dialog showed";
+    return shown;
 }
 
 class ShowSqlQuery : public SavingDesignerTest
@@ -92,7 +120,13 @@ TEST_F(ShowSqlQuery, AReportNeverReadSavesAfterItAsItSavedBefore)
     const SavedStreams before = host.save();
     const std::vector<std::wstring> history = undoNames(*designer);
     ASSERT_EQ(history, std::vector<std::wstring>{L"Move Objects"});
-    ASSERT_EQ(designer->showSQLQuery(0), S_OK) << takeHostError();
+    ASSERT_EQ(
+        sqlite3_create_function(data.handle(), "report_number", 1, SQLITE_UTF8, nullptr, &asReal, nullptr, nullptr),
+        SQLITE_OK);
+    const std::wstring shown = lookAtQuery(*designer);
+    std::vector<double> selected = data.numbers(toUtf8(shown));
+    std::ranges::sort(selected);
+    EXPECT_EQ(selected, data.numbers("SELECT id FROM orders WHERE id > 2 ORDER BY id")) << toUtf8(shown);
     EXPECT_EQ(host.save(), before);
     EXPECT_EQ(undoNames(*designer), history);
     // A run afterwards reads as if nothing had looked.
@@ -104,7 +138,7 @@ TEST_F(ShowSqlQuery, AReportNeverReadSavesAfterItAsItSavedBefore)
 TEST_F(ShowSqlQuery, AReportReadAndDiscardedSavesAfterItAsItsTwinThatNobodyLookedAt)
 {
     readBoth(true);
-    ASSERT_EQ(designer->showSQLQuery(0), S_OK) << takeHostError();
+    lookAtQuery(*designer);
     {
         SCOPED_TRACE("after the look");
         expectSameStreams(plainRecordStreams(host.save()), plainRecordStreams(twin.save()));
@@ -119,7 +153,7 @@ TEST_F(ShowSqlQuery, AReportReadAndDiscardedSavesAfterItAsItsTwinThatNobodyLooke
 TEST_F(ShowSqlQuery, AReportThatKeepsItsRecordsSavesThemAfterItAsItsTwin)
 {
     readBoth(false);
-    ASSERT_EQ(designer->showSQLQuery(0), S_OK) << takeHostError();
+    lookAtQuery(*designer);
     expectSameStreams(plainRecordStreams(host.save()), plainRecordStreams(twin.save()));
 }
 

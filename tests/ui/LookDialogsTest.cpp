@@ -20,7 +20,12 @@
 #include "tests/harness/TempFolder.h"
 #include "ui/controls/lists/CSAutoCompleteComboBox.h"
 #include "ui/controls/lists/CSExtentListBox.h"
+#include "ui/option-pages/VDatabaseOptionsPage.h"
 #include "ui/option-pages/VLayoutOptionsPage.h"
+#include "ui/location/VShowSQLQueryDialog.h"
+#include "ui/location/VSetDatasourceLocationDialog.h"
+#include "ui/location/LocationDialogIds.h"
+#include "tests/ui/location/ChoiceTree.h"
 #include "ui/tracking/CSRectTracker.h"
 #include "ui/controls/lists/CSListBox.h"
 #include "ui/controls/tree/CSTreeCtrl.h"
@@ -971,6 +976,53 @@ TEST_F(LookDialogs, MapFields)
     });
     look(larger, L"map-fields-larger");
     makeDialog()->doModal();
+}
+
+TEST_F(LookDialogs, DatabaseOptions)
+{
+    DatabaseOptions options;
+    options.tableNameLike = L"SALES%";
+    options.useIndexesForSpeed = true;
+    VDatabaseOptionsPage page(options);
+    page.loadFromOptions();
+    CSPropertySheet sheet(L"Options", nullptr);
+    sheet.addPage(page);
+    driver.startOnNextDialog();
+    look(driver, L"database-options");
+    sheet.doModal();
+}
+
+TEST_F(LookDialogs, ShowSqlQuery)
+{
+    VShowSQLQueryDialog dialog(L"SELECT \"Orders\".\"Order ID\", \"Orders\".\"Amount\", \"Customer\".\"Name\"\n"
+                               L"FROM \"Orders\" \"Orders\" INNER JOIN \"Customer\" \"Customer\" ON "
+                               L"\"Orders\".\"Customer ID\" = \"Customer\".\"Customer ID\"\n"
+                               L"WHERE \"Orders\".\"Amount\" > 100\nORDER BY \"Customer\".\"Name\"\n",
+                               nullptr, nullptr);
+    driver.startOnNextDialog();
+    look(driver, L"show-sql-query");
+    dialog.doModal();
+}
+
+TEST_F(LookDialogs, SetDatasourceLocation)
+{
+    test::SqliteFixture sales{
+        "CREATE TABLE orders(id INTEGER, amount NUMERIC); CREATE TABLE \"order lines\"(id INTEGER);", L"sales.db"};
+    test::SqliteFixture archive{"CREATE TABLE orders(id INTEGER, amount NUMERIC);", L"archive.db"};
+    test::TestReport report;
+    addSqliteTable(report.definition(), sales, L"orders");
+    addSqliteTable(report.definition(), sales, L"order lines");
+    std::wstring text;
+    appendConnectionItem(text, QEPropertyName::dataFile, archive.path());
+    QEPropertyBagRef target;
+    ASSERT_OK(QEPropertyBagRef::create(text, target));
+    test::InstalledChoices choices({{L"archive.db", DbItemKind::connection, LocationSource::ofConnection(target)},
+                                    {L"Add Command", DbItemKind::addCommand, {}}});
+    VSetDatasourceLocationDialog dialog(report.definition(), nullptr);
+    driver.startOnNextDialog();
+    look(driver, L"set-datasource-location",
+         [](HWND window) { test::ChoiceTree::choose(window, setLocationReplaceTree, L"archive.db"); });
+    dialog.doModal();
 }
 
 } // namespace

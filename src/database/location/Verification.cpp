@@ -12,10 +12,10 @@
 #include "framework/ErrorInfo.h"
 #include "model/ModelMessages.h"
 #include "model/RDReportDefinition.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/strings/Strings.h"
 #include "support/tracing/CSTraceScope.h"
+#include "support/user/DialogRegistry.h"
 #include "support/user/MessageBoxes.h"
 
 #include <algorithm>
@@ -288,7 +288,14 @@ bool DBDatabaseDefinition::canEnableLogOffServer()
 
 Status DBDatabaseDefinition::showDataExplorer()
 {
-    return notBuiltYet("the data explorer");
+    // The Data Explorer in its logon mode, over no connection and no window. A dialog that is not installed fails as
+    // everything not built does; any other answer than OK counts as a cancel.
+    DialogRequest request(nullptr);
+    const Status answer = dialogRegistry().run(DialogId::dataExplorerLogon, request);
+    if (answer == Status::notImplemented || succeeded(answer))
+        return answer;
+    clearCurrentError();
+    return reportError(Status::userCancelled);
 }
 
 bool DBDatabaseDefinition::canShowSQLQuery() const

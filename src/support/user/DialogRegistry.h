@@ -30,6 +30,7 @@
 namespace zentyr {
 
 class CSRichTextEditor;
+class RDReportDefinition;
 class CSRichTextFieldEntry;
 class RDTextObject;
 enum class ValueType : std::int32_t;
@@ -66,6 +67,7 @@ enum class DialogId : std::uint16_t {
     exportingProgress,
     textFormat,
     embeddedFieldFormat,
+    setDatasourceLocation,
 };
 
 struct DialogRow
@@ -106,6 +108,7 @@ inline constexpr DialogRow dialogRows[] = {
     {DialogId::exportingProgress, "the Exporting Records progress window"},
     {DialogId::textFormat, "the Text Format sheet"},
     {DialogId::embeddedFieldFormat, "the Format Editor of an embedded field"},
+    {DialogId::setDatasourceLocation, "the Set Datasource Location dialog"},
 };
 
 inline constexpr std::size_t dialogCount = std::size(dialogRows);
@@ -127,6 +130,18 @@ struct ProgressRequest : DialogRequest
     using DialogRequest::DialogRequest;
 
     std::unique_ptr<ProgressWindow> window;
+};
+
+/// What Set Datasource Location is given: the main report, whose tables and those of its subreports it points at other
+/// data sources; it gives back whether it changed any. Replacements made stay in the report however it closes.
+struct DatasourceLocationRequest final : DialogRequest
+{
+    DatasourceLocationRequest(HWND ownerWindow, RDReportDefinition& report)
+        : DialogRequest(ownerWindow), mainReport(report)
+    {}
+
+    RDReportDefinition& mainReport;
+    bool changed = false;
 };
 
 /// The page that the Text Format sheet opens on.

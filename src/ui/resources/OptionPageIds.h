@@ -21,3 +21,29 @@
 #define layoutAddViewer 17162
 #define layoutViewerStartup 17163
 #define layoutPromptToAddViewer 17164
+
+#define databaseOptionsTemplate 16387
+
+#define databaseTablesAndFieldsGroup 17124
+#define databaseExplorerGroup 17673
+#define databaseAdvancedGroup 17672
+#define databaseShowStoredProcedures 16457
+#define databaseShowSynonyms 16456
+#define databaseShowSystemTables 16455
+#define databaseShowTables 16453
+#define databaseShowViews 16454
+#define databaseTableNameLike 16464
+#define databaseOwnerNameLike 16465
+#define databaseShowName 17121
+#define databaseShowDescription 17122
+#define databaseShowBoth 17123
+#define databaseSortFields 17644
+#define databaseSortTables 17645
+#define databaseCaseInsensitive 16482
+#define databaseIndexSpeed 16432
+#define databaseGroupingOnServer 17273
+#define databaseAsyncQuery 17265
+#define databaseBrowseDistinct 17266
+#define databaseVerifyOnFirstRefresh 17267
+#define databaseVerifyStoredProcedures 1083
+#define databaseVerifyDriverUpgraded 17268

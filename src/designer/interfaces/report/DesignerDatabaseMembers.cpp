@@ -2,19 +2,41 @@
 
 #include "database/DBDatabaseDefinition.h"
 #include "database/environment/DataEnvironmentCommands.h"
+#include "designer/interfaces/DesignerDialogRequest.h"
 #include "designer/interfaces/GetterAnswer.h"
 #include "designer/interfaces/NoChangeCommand.h"
 #include "designer/interfaces/ReportSqlQuery.h"
 #include "designer/wizard/SeveralSourcesWarning.h"
 #include "document/RDReportDocument.h"
 #include "model/RDReportDefinition.h"
+#include "records/manager/DataSourceManager.h"
+#include "document/ReportSavedData.h"
+#include "support/errors/ErrorChain.h"
+#include "support/user/DialogRegistry.h"
 
 namespace zentyr {
 
-HRESULT DesignerDatabaseMembers::setDatabaseLocation(UINT, IDispatch* data)
+HRESULT DesignerDatabaseMembers::setDatabaseLocation(UINT window, IDispatch* data)
 {
-    // The dialog, which reads the host's data object, ends with "User cancelled.", which counts as success.
-    return call([&](RDReportDefinition&) { return takeHostsDataObject(data); });
+    return call([&](RDReportDefinition&) -> HRESULT {
+        RETURN_IF_FAILED(takeHostsDataObject(data));
+        RDReportDefinition* mainReport = main().getReportDefinition();
+        if (!mainReport)
+            return E_POINTER;
+        DatasourceLocationRequest request(ownerWindow(window), *mainReport);
+        const Status status = dialogRegistry().run(DialogId::setDatasourceLocation, request);
+        // A cancel, also one that a logon inside the dialog ended with, is no failure.
+        const CSErrorRef error = getCurrentError();
+        if (status == Status::userCancelled || (failed(status) && error && error->hasCode(Status::userCancelled)))
+            return S_OK;
+        RETURN_IF_FAILED(fromStatus(status));
+        if (request.changed) {
+            main().setModified();
+            ignoreStatus(main().savedData().manager().discardSavedData(true));
+            main().updateViews(ViewHint::tables);
+        }
+        return S_OK;
+    });
 }
 
 HRESULT DesignerDatabaseMembers::LogOnServer()

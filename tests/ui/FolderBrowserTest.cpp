@@ -11,7 +11,10 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace zentyr::ui {
 namespace {
@@ -45,7 +48,8 @@ bool shows(HWND dialog, const std::wstring& path)
     return std::ranges::any_of(texts, [&](const std::wstring& text) { return samePath(text, path); });
 }
 
-void setLastAccessAYearBack(const std::wstring& folder)
+/// Sets the folder's time of last access this many seconds from now.
+void setLastAccess(const std::wstring& folder, std::int64_t secondsFromNow)
 {
     HANDLE handle = CreateFileW(folder.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -53,15 +57,100 @@ void setLastAccessAYearBack(const std::wstring& folder)
     FILETIME now{};
     GetSystemTimeAsFileTime(&now);
     ULARGE_INTEGER time{{now.dwLowDateTime, now.dwHighDateTime}};
-    time.QuadPart -= 365ull * 24 * 3600 * 10'000'000;
-    const FILETIME yearBack{time.LowPart, time.HighPart};
-    EXPECT_TRUE(SetFileTime(handle, nullptr, &yearBack, nullptr));
+    time.QuadPart += static_cast<std::uint64_t>(secondsFromNow * 10'000'000);
+    const FILETIME then{time.LowPart, time.HighPart};
+    EXPECT_TRUE(SetFileTime(handle, nullptr, &then, nullptr));
     CloseHandle(handle);
 }
+
+constexpr std::int64_t aYear = 365ll * 24 * 3600;
 
 HWND treeOf(HWND dialog)
 {
     return FindWindowExW(dialog, nullptr, WC_TREEVIEWW, nullptr);
+}
+
+std::wstring itemText(HWND tree, HTREEITEM item)
+{
+    wchar_t text[MAX_PATH]{};
+    TVITEMW line{.mask = TVIF_TEXT, .hItem = item, .pszText = text, .cchTextMax = MAX_PATH};
+    if (!item || !TreeView_GetItem(tree, &line))
+        return L"(none)";
+    return text;
+}
+
+/// The lines that the trees of this thread's windows select, in order, while it lives.
+class SelectedLines
+{
+public:
+    SelectedLines() { hook() = SetWindowsHookExW(WH_CALLWNDPROC, &onCall, nullptr, GetCurrentThreadId()); }
+    ~SelectedLines()
+    {
+        UnhookWindowsHookEx(hook());
+        lines().clear();
+    }
+    SelectedLines(const SelectedLines&) = delete;
+    SelectedLines& operator=(const SelectedLines&) = delete;
+    std::vector<std::wstring> taken() { return std::exchange(lines(), {}); }
+
+private:
+    static HHOOK& hook()
+    {
+        static HHOOK installed = nullptr;
+        return installed;
+    }
+    static std::vector<std::wstring>& lines()
+    {
+        static std::vector<std::wstring> all;
+        return all;
+    }
+    static LRESULT CALLBACK onCall(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && call->message == WM_NOTIFY) {
+            const auto* change = reinterpret_cast<const NMTREEVIEWW*>(call->lParam);
+            if (change->hdr.code == TVN_SELCHANGEDW)
+                lines().push_back(itemText(change->hdr.hwndFrom, change->itemNew.hItem));
+        }
+        return CallNextHookEx(hook(), code, wParam, lParam);
+    }
+};
+
+// The browser finds the start folder by comparing the ids of its tree's items with those of the path, which hold the
+// folders' times of last access, and its reading of the path moves on the parent's time when the parent was last read
+// long ago. The start folder is still the one line that the tree selects, as when nothing moves the time.
+TEST(FolderBrowser, SelectsOnlyTheStartFolderWhateverReadingItsPathDoesToTheTimes)
+{
+    test::TempFolder folder;
+    const std::wstring parent = folder.file(L"Sales");
+    const std::wstring start = parent + L"\\Data";
+    ASSERT_TRUE(CreateDirectoryW(parent.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(start.c_str(), nullptr));
+    const struct
+    {
+        const char* name;
+        std::int64_t lastAccess;
+    } cases[] = {
+        // A read leaves a time of last access that is ahead of the folder's last change as it is.
+        {"reading the parent leaves its time of last access", 3600},
+        {"reading the parent moves its time of last access on", -aYear},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        setLastAccess(parent, each.lastAccess);
+        SelectedLines selections;
+        CSFolderBrowser browser(start, L"Choose the data folder", nullptr);
+        bool startShown = false;
+        DialogDriver driver;
+        driver.then([&](HWND dialog) {
+            startShown = shows(dialog, start);
+            DialogDriver::click(dialog, IDCANCEL);
+        });
+        driver.startOnNextDialog();
+        EXPECT_FALSE(browser.browse());
+        EXPECT_TRUE(startShown);
+        EXPECT_EQ(selections.taken(), std::vector<std::wstring>{L"Data"});
+    }
 }
 
 TEST(FolderBrowser, OpensOnTheStartFolderWhichOkGivesBackAndCancelGivesNone)
@@ -122,7 +211,7 @@ TEST(FolderBrowser, KeepsTheStartFolderThroughTheTreesOwnSelectionsButNotThrough
         // its tree, as a first look into the folder moves its time of last access on.
         {"the tree selects the parent after the start folder's times have changed",
          [&](HWND tree) {
-             setLastAccessAYearBack(start);
+             setLastAccess(start, -aYear);
              selectTheParent(tree);
          },
          start},

@@ -22,6 +22,15 @@ bool samePath(const std::wstring& one, const std::wstring& other)
            CSTR_EQUAL;
 }
 
+/// Reads the path as the browser's look-up of it does.
+void readPath(const std::wstring& path)
+{
+    PIDLIST_ABSOLUTE read = nullptr;
+    // A path that cannot be read is not found by the look-up either.
+    SHParseDisplayName(path.c_str(), nullptr, &read, 0, nullptr);
+    const TaskMemory<ITEMIDLIST_ABSOLUTE> readIds(read);
+}
+
 } // namespace
 
 CSFolderBrowser::CSFolderBrowser(std::wstring startFolder, std::wstring title, HWND owner)
@@ -51,10 +60,16 @@ bool CSFolderBrowser::browse()
 void CSFolderBrowser::StartKeeper::selectStart(HWND window)
 {
     m_selecting = true;
-    SendMessageW(window, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(m_browser.m_startFolder.c_str()));
     // The browser finds a path by comparing the item ids of its tree with those of the path read afresh, and an id
-    // holds the folder's times: once the tree has opened a folder, its time of last access has moved on and the path
-    // may no longer be found. The item that held the start folder is then selected again itself.
+    // holds the folders' times, to two seconds. The look-up reads the path, and the first read of a folder since it
+    // last changed (or for a long time) moves its time of last access on: after the path's id has taken the time and
+    // before the tree's items take it, so that the look-up misses whenever the time moves across a two-second step,
+    // and the tree, left with nothing selected, selects a line of its own once it has the focus. The path is read
+    // once before, so that the look-up and the tree see the same times.
+    readPath(m_browser.m_startFolder);
+    SendMessageW(window, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(m_browser.m_startFolder.c_str()));
+    // Once the tree has opened the start folder, its own time of last access has moved on and its path may no longer
+    // be found. The item that held the start folder is then selected again itself.
     if (!samePath(m_selected, m_browser.m_startFolder) && m_startItem && m_tree)
         SendMessageW(m_tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(m_startItem));
     m_selecting = false;

@@ -5,6 +5,7 @@
 #include "ui/controls/filedialog/CSFileDialog.h"
 #include "ui/controls/lists/CSExtentListBox.h"
 #include "ui/controls/lists/CSOwnerDrawComboBox.h"
+#include "ui/dialogs/ControlState.h"
 #include "ui/logon-dialogs/DbLogonSheet.h"
 #include "ui/logon-dialogs/LogonDialogIds.h"
 #include "ui/logon-dialogs/LogonMessages.h"
@@ -17,13 +18,6 @@ namespace {
 constexpr int labelId = 65535;
 /// Places of the file dialog's bar: History, Desktop, My Documents and Favorites.
 constexpr unsigned browsePlaces = 15;
-
-std::wstring windowText(HWND window)
-{
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)), L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()) + 1)));
-    return text;
-}
 
 /// The text of an info record of the control's record, empty when it has none.
 std::wstring infoText(IQEProperty* record, std::wstring_view key)

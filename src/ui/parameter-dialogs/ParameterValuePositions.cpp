@@ -4,6 +4,7 @@
 #include "formats/valuetext/TextToValue.h"
 #include "support/strings/StringTable.h"
 #include "support/user/UserInterface.h"
+#include "ui/dialogs/ControlState.h"
 #include "ui/parameter-dialogs/ParameterDialogMessages.h"
 
 #include <algorithm>
@@ -16,13 +17,6 @@ using namespace parameter_ids;
 bool isDateKind(ValueType type)
 {
     return type == ValueType::date || type == ValueType::time || type == ValueType::dateTime;
-}
-
-std::wstring windowText(HWND control)
-{
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-    return text;
 }
 
 std::wstring comboRowText(HWND combo, int row)

@@ -10,6 +10,7 @@
 #include "model/chart/ChartSelection.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "tests/designer/commands/ChartCommandFixture.h"
+#include "tests/harness/StatusChecks.h"
 #include "tests/model/chart/ChartFixture.h"
 
 namespace zentyr::test {
@@ -219,19 +220,20 @@ protected:
     static inline bool cancel = false;
     static inline RDCrossTabObject* offered = nullptr;
 
-    ~InsertChartByExpert() override { installChartExpert(nullptr); }
+    ~InsertChartByExpert() override { dialogRegistry().remove(DialogId::chartExpert); }
 
-    /// An expert that takes the style for the prepared choice, or is cancelled.
-    static Status expert(HWND, RDReportDocument&, RDCrossTabObject* crossTab, std::unique_ptr<RDChartStyle> style,
-                         ChartExpertChoice& choice)
+    /// Installs an expert that takes the style for the prepared choice, or is cancelled.
+    static void installExpert()
     {
-        offered = crossTab;
-        if (cancel)
-            return Status::userCancelled;
-        choice = std::move(*answer);
-        FakeChartGraphs::graphOf(style->getGraph()).content = "from the expert";
-        choice.definition->setStyle(style.release());
-        return Status::ok;
+        dialogRegistry().install<ChartExpertRequest>(DialogId::chartExpert, [](ChartExpertRequest& request) {
+            offered = request.crossTab;
+            if (cancel)
+                return Status::userCancelled;
+            request.choice = std::move(*answer);
+            FakeChartGraphs::graphOf(request.style->getGraph()).content = "from the expert";
+            request.choice.definition->setStyle(request.style.release());
+            return Status::ok;
+        });
     }
 };
 
@@ -239,7 +241,7 @@ TEST_F(InsertChartByExpert, TheChartGoesIntoTheFirstSectionOfTheChosenAreaAtItsS
 {
     RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));
     RDCrossTabObject& crossTab = placeCrossTab();
-    installChartExpert(&expert);
+    installExpert();
     const struct
     {
         std::size_t group;
@@ -271,10 +273,11 @@ TEST_F(InsertChartByExpert, ACancelledOrMissingExpertChangesNothing)
 {
     RDCrossTabObject& crossTab = placeCrossTab();
     const std::vector<std::byte> before = saved();
-    EXPECT_OK(insertChartByExpert(document, nullptr, &crossTab))
-        << "no expert is installed: its dialog cannot be shown";
+    EXPECT_EQ(insertChartByExpert(document, nullptr, &crossTab), Status::notImplemented)
+        << "no folder of dialogs installed the expert";
+    EXPECT_NE(errorChainText().find("the Chart Expert"), std::string::npos) << errorChainText();
     EXPECT_FALSE(history().canUndo());
-    installChartExpert(&expert);
+    installExpert();
     cancel = true;
     EXPECT_OK(insertChartByExpert(document, nullptr, nullptr));
     cancel = false;

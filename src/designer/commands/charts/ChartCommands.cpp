@@ -32,20 +32,6 @@ Status runIfThere(const std::unique_ptr<RDFormatSectionCommand>& command, Status
     return command ? ((*command).*step)() : Status::ok;
 }
 
-/// What the chart expert is given, and chooses, as the dialog registry hands it over.
-struct ChartExpertRequest final : DialogRequest
-{
-    ChartExpertRequest(HWND owner, RDReportDocument& report, RDCrossTabObject* over,
-                       std::unique_ptr<RDChartStyle> given)
-        : DialogRequest(owner), document(report), crossTab(over), style(std::move(given))
-    {}
-
-    RDReportDocument& document;
-    RDCrossTabObject* crossTab;
-    std::unique_ptr<RDChartStyle> style;
-    ChartExpertChoice choice;
-};
-
 /// Where the expert's chart goes, with the size it is given.
 constexpr TwipsRect expertChartRect{60, 40, 7260, 4360};
 
@@ -351,16 +337,12 @@ Status CSFormatChartCommand::undo()
 
 // The designer's Insert Chart
 
-void installChartExpert(ChartExpert expert)
-{
-    if (!expert) {
-        dialogRegistry().remove(DialogId::chartExpert);
-        return;
-    }
-    dialogRegistry().install<ChartExpertRequest>(DialogId::chartExpert, [expert](ChartExpertRequest& request) {
-        return expert(request.owner, request.document, request.crossTab, std::move(request.style), request.choice);
-    });
-}
+ChartExpertRequest::ChartExpertRequest(HWND owner, RDReportDocument& report, RDCrossTabObject* over,
+                                       std::unique_ptr<RDChartStyle> given)
+    : DialogRequest(owner), document(report), crossTab(over), style(std::move(given))
+{}
+
+ChartExpertRequest::~ChartExpertRequest() = default;
 
 Status insertChartByExpert(RDReportDocument& document, HWND window, RDCrossTabObject* crossTab)
 {
@@ -370,9 +352,6 @@ Status insertChartByExpert(RDReportDocument& document, HWND window, RDCrossTabOb
     auto style = std::make_unique<RDChartStyle>(report);
     if (failed(style->createGraph()))
         return Status::memoryFull;
-    // Until the dialogs install the chart expert the user is taken to have cancelled it.
-    if (!dialogRegistry().has(DialogId::chartExpert))
-        return Status::ok;
     ChartExpertRequest request(window, document, crossTab, std::move(style));
     const Status chosen = dialogRegistry().run(DialogId::chartExpert, request);
     if (chosen == Status::userCancelled)

@@ -26,6 +26,7 @@
 #include "designer/commands/objects/MemorySnapshots.h"
 #include "designer/commands/objects/RDInsertObjectCommand.h"
 #include "designer/commands/objects/RDObjectCommand.h"
+#include "support/user/DialogRegistry.h"
 
 #include <windows.h>
 
@@ -150,17 +151,24 @@ struct ChartExpertChoice
     bool inHeader = false;
 };
 
-/// The chart expert, run on a new style for a chart of the cross-tab (of the report's data when there is none); its
-/// choice takes the style. Status::userCancelled when the user closes it.
-using ChartExpert = Status (*)(HWND window, RDReportDocument& document, RDCrossTabObject* crossTab,
-                               std::unique_ptr<RDChartStyle> style, ChartExpertChoice& choice);
-/// The dialogs install the expert into the dialog registry; null takes it away, and Insert Chart then changes nothing,
-/// as after a cancel.
-void installChartExpert(ChartExpert expert);
+/// What the chart expert (`DialogId::chartExpert`) is given: a new style for a chart of the cross-tab (of the report's
+/// data when there is none), which its choice takes. Its runner gives Status::userCancelled when the user closes it.
+struct ChartExpertRequest final : DialogRequest
+{
+    ChartExpertRequest(HWND owner, RDReportDocument& report, RDCrossTabObject* over,
+                       std::unique_ptr<RDChartStyle> given);
+    ~ChartExpertRequest() override;
+
+    RDReportDocument& document;
+    RDCrossTabObject* crossTab;
+    std::unique_ptr<RDChartStyle> style;
+    ChartExpertChoice choice;
+};
 
 /// The designer's Insert Chart: the expert's chart goes into the first section of the chosen area that is not
 /// read-only (a new one at the area's end when every section is) as a chart of 7200 by 4320 twips at (60, 40), by an
-/// "Insert Chart" command. A cancelled expert changes nothing.
+/// "Insert Chart" command. A cancelled expert changes nothing; one that no folder of dialogs has installed is refused
+/// with its name.
 Status insertChartByExpert(RDReportDocument& document, HWND window, RDCrossTabObject* crossTab);
 
 } // namespace zentyr

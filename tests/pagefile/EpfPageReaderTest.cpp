@@ -19,23 +19,32 @@ Fields section()
     return {P::cL(0), P::cL(0), P::cL(6000), P::cL(600), P::dword(none), P::byte(detail)};
 }
 
+/// A placed field's record: its flags, its lines, tool tip and hyperlink.
+Fields fieldWith(std::uint8_t flags, const std::vector<std::string_view>& lines, std::string_view tip = "",
+                 std::string_view link = "")
+{
+    Fields fields{P::byte(flags | placed),
+                  P::byte(0),
+                  P::byte(0),
+                  P::byte(0),
+                  P::cL(100),
+                  P::cL(100),
+                  P::cL(3000),
+                  P::cL(300),
+                  P::byte(0),
+                  P::byte(0),
+                  P::cL(static_cast<std::int32_t>(lines.size())),
+                  P::byte(0)};
+    for (const std::string_view line : lines)
+        fields.push_back(P::text(line));
+    fields.push_back(P::text(tip));
+    fields.push_back(P::text(link));
+    return fields;
+}
+
 Fields field(std::string_view line)
 {
-    return {P::byte(placed | shown),
-            P::byte(0),
-            P::byte(0),
-            P::byte(0),
-            P::cL(100),
-            P::cL(100),
-            P::cL(3000),
-            P::cL(300),
-            P::byte(0),
-            P::byte(0),
-            P::cL(1),
-            P::byte(0),
-            P::text(line),
-            P::text(""),
-            P::text("")};
+    return fieldWith(shown, {line});
 }
 
 Fields inPlaceSubreport(std::uint8_t flags, std::uint8_t index)
@@ -292,36 +301,16 @@ struct FieldDrawer final : EpfPageDrawer
 // the one before it, whether it has more lines, fewer, none or is hidden.
 TEST(EpfPageReader, EachFieldHasItsOwnLinesToolTipAndLink)
 {
-    const auto fieldOf = [](std::uint8_t flags, std::vector<std::string_view> lines, std::string_view tip,
-                            std::string_view link) {
-        Fields fields{P::byte(flags | placed),
-                      P::byte(0),
-                      P::byte(0),
-                      P::byte(0),
-                      P::cL(100),
-                      P::cL(100),
-                      P::cL(3000),
-                      P::cL(300),
-                      P::byte(0),
-                      P::byte(0),
-                      P::cL(static_cast<std::int32_t>(lines.size())),
-                      P::byte(0)};
-        for (const std::string_view line : lines)
-            fields.push_back(P::text(line));
-        fields.push_back(P::text(tip));
-        fields.push_back(P::text(link));
-        return fields;
-    };
     PageBytes page;
     page.marker(EpfTag::startOfPage)
         .record(EpfTag::pageGeometry,
                 {P::cL(10800), P::cL(15120), P::cL(720), P::cL(360), P::cL(720), P::cL(360), P::cL(1)})
         .record(EpfTag::section, section())
-        .record(EpfTag::field, fieldOf(shown, {"a rather long first line", "second", "third"}, "a tip", "a link"))
-        .record(EpfTag::field, fieldOf(shown, {"one"}, "", ""))
-        .record(EpfTag::field, fieldOf(0, {"hidden"}, "", ""))
-        .record(EpfTag::field, fieldOf(shown, {}, "", "only a link"))
-        .record(EpfTag::field, fieldOf(shown, {"x", "y"}, "", ""))
+        .record(EpfTag::field, fieldWith(shown, {"a rather long first line", "second", "third"}, "a tip", "a link"))
+        .record(EpfTag::field, fieldWith(shown, {"one"}, "", ""))
+        .record(EpfTag::field, fieldWith(0, {"hidden"}, "", ""))
+        .record(EpfTag::field, fieldWith(shown, {}, "", "only a link"))
+        .record(EpfTag::field, fieldWith(shown, {"x", "y"}, "", ""))
         .marker(EpfTag::endOfSection)
         .marker(EpfTag::endOfPage);
     FieldDrawer drawer;

@@ -11,7 +11,6 @@ namespace {
 
 // The workbook records that carry the drawings, and the one that continues a record past its room.
 enum class DrawingRecordId : std::uint16_t { continued = 0x003C, object = 0x005D, group = 0x00EB, drawing = 0x00EC };
-constexpr std::size_t recordRoom = 8224;
 
 // The drawing format's own records: a 4-bit version, a 12-bit instance, a 16-bit type and a 32-bit length.
 enum class ArtType : std::uint16_t {
@@ -67,6 +66,7 @@ constexpr std::uint32_t artHeadSize = 8;
 /// Appends `data` as a record of `id`, continued in as many records as its room asks.
 void putRecord(std::string& out, DrawingRecordId id, std::string_view data)
 {
+    const std::size_t recordRoom = BiffRecords(BiffVersion::biff8).recordRoom();
     DrawingRecordId next = id;
     do {
         const std::size_t length = std::min(recordRoom, data.size());

@@ -452,8 +452,9 @@ std::vector<std::byte> ExcelJob::pictureOf(const ObjectRecord& object) const
         engine().getObjectPictureChecked(engine().context, &object, &handle) != 0 || !handle)
         return {};
     constexpr double twipsPerInch = 1440;
-    if (static_cast<ExportObjectKind>(object.objectKind) == ExportObjectKind::chart) {
-        // A chart comes as a metafile, which the workbook keeps as the bitmap that it draws over the object.
+    if (GetObjectType(handle) == OBJ_ENHMETAFILE) {
+        // A chart may come as a metafile, which the workbook keeps as the bitmap that it draws over the object; this
+        // server's engine draws charts and maps as bitmaps itself.
         const EnhancedMetafileHandle metafile(static_cast<HENHMETAFILE>(handle));
         std::vector<std::byte> bytes(GetEnhMetaFileBits(metafile.get(), 0, nullptr));
         if (bytes.empty() || GetEnhMetaFileBits(metafile.get(), static_cast<UINT>(bytes.size()),

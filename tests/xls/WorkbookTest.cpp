@@ -155,5 +155,20 @@ TEST(Workbook, PicturesAreStoredOnceAndAnchoredOnTheirSheetsFrom8On)
     }
 }
 
+// The store counts its pictures in twelve bits: the picture past them is refused with the reason, and one already held
+// is still taken.
+TEST(Workbook, APictureBeyondWhatTheStoreCountsIsRefused)
+{
+    Workbook book(BiffVersion::biff8, {});
+    std::wstring error;
+    ASSERT_TRUE(book.open(L"", error)) << error;
+    ASSERT_TRUE(book.beginRow());
+    for (LONG width = 1; width <= LONG(WorkbookPictures::storeLimit); ++width)
+        ASSERT_TRUE(book.picture(0, 0, 0, 300, 150, bitmapOf(width, 1, 0))) << width;
+    EXPECT_FALSE(book.picture(0, 0, 0, 300, 150, bitmapOf(LONG(WorkbookPictures::storeLimit) + 1, 1, 0)));
+    EXPECT_EQ(book.error(), L"The report shows more different pictures than the 4095 that a workbook can hold.");
+    EXPECT_TRUE(book.picture(0, 0, 0, 300, 150, bitmapOf(1, 1, 0)));
+}
+
 } // namespace
 } // namespace zentyr

@@ -172,8 +172,13 @@ bool Workbook::picture(std::uint16_t column, std::uint16_t row, double inset, do
     const double rows = std::min(down / defaultRowTwips, double(sheetRowLimit(m_records.version()) - 1 - row));
     anchor.lastRow = static_cast<std::uint16_t>(row + static_cast<std::uint32_t>(rows));
     anchor.lastRowOffset = static_cast<std::uint16_t>(std::min(255.0, (rows - std::floor(rows)) * 256));
-    if (!m_pictures.add(anchor, dib))
-        return failWith(L"The sheet holds more pictures than a worksheet can number.");
+    switch (m_pictures.add(anchor, dib)) {
+    case PictureRefusal::none: return true;
+    case PictureRefusal::sheetFull: return failWith(L"The sheet holds more pictures than a worksheet can number.");
+    case PictureRefusal::storeFull:
+        return failWith(L"The report shows more different pictures than the " +
+                        std::to_wstring(WorkbookPictures::storeLimit) + L" that a workbook can hold.");
+    }
     return true;
 }
 

@@ -137,23 +137,25 @@ std::string pictureObjectRecord(std::uint16_t id)
 
 } // namespace
 
-bool WorkbookPictures::add(const PictureAnchor& anchor, std::span<const std::byte> dib)
+PictureRefusal WorkbookPictures::add(const PictureAnchor& anchor, std::span<const std::byte> dib)
 {
     if (m_shapes.size() >= objectLimit - 1)
-        return false;
+        return PictureRefusal::sheetFull;
     const std::size_t hash = hashOf(dib);
     std::uint32_t blip = 0;
     for (auto [at, end] = m_blipsByHash.equal_range(hash); at != end && !blip; ++at)
         if (std::ranges::equal(m_blips[at->second - 1].dib, dib))
             blip = at->second;
     if (!blip) {
+        if (m_blips.size() >= storeLimit)
+            return PictureRefusal::storeFull;
         m_blips.push_back({std::vector<std::byte>(dib.begin(), dib.end()), 0});
         blip = static_cast<std::uint32_t>(m_blips.size());
         m_blipsByHash.emplace(hash, blip);
     }
     ++m_blips[blip - 1].references;
     m_shapes.push_back({anchor, blip});
-    return true;
+    return PictureRefusal::none;
 }
 
 void WorkbookPictures::sheetRecords(std::string& out)

@@ -31,12 +31,19 @@ struct PictureAnchor
     std::uint16_t lastRow = 0, lastRowOffset = 0;
 };
 
+/// Why a picture was not taken.
+enum class PictureRefusal { none, sheetFull, storeFull };
+
 class WorkbookPictures
 {
 public:
+    /// The most different pictures that the store's head can count.
+    static constexpr std::size_t storeLimit = 4095;
+
     /// A picture on the current sheet, from a packed device-independent bitmap (its information header, colours and
-    /// bits). False when the sheet holds as many pictures as its objects can number.
-    bool add(const PictureAnchor& anchor, std::span<const std::byte> dib);
+    /// bits). Refused when the sheet holds as many pictures as its objects can number, or when the picture is new and
+    /// the store holds as many as it can count.
+    PictureRefusal add(const PictureAnchor& anchor, std::span<const std::byte> dib);
     /// The drawing of the current sheet's pictures, none when it has none; the next sheet starts empty.
     void sheetRecords(std::string& out);
     /// The workbook's picture store and the list of the sheets' drawings; none when no sheet has a picture.

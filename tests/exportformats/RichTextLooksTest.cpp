@@ -5,7 +5,9 @@
 #include "tests/exportformats/ExportFormatFixtures.h"
 #include "tests/harness/EpfTestPages.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <regex>
 
 namespace zentyr::test {
@@ -77,6 +79,42 @@ std::string flatDocumentOf(const std::string& rtf)
     return officeConversion(target, L"rtf", L"fodt", L"fodt");
 }
 
+/// A shape of the office suite's flat document: its place in twips on the paper, its fill and its stacking.
+struct ReadShape
+{
+    double x = 0, y = 0, width = 0, height = 0;
+    std::string fill;
+    int z = 0;
+};
+
+std::vector<ReadShape> shapesOf(const std::string& flat)
+{
+    std::map<std::string, std::string> fills;
+    const std::regex style(
+        R"re(<style:style style:name="([^"]+)" style:family="graphic"[^>]*>\s*<style:graphic-properties[^>]*draw:fill-color="(#[0-9a-f]{6})")re");
+    for (auto it = std::sregex_iterator(flat.begin(), flat.end(), style); it != std::sregex_iterator(); ++it)
+        fills[(*it)[1]] = (*it)[2];
+    std::vector<ReadShape> shapes;
+    const std::regex shape(R"re(<draw:(?:custom-shape|rect)\b([^>]*)>)re");
+    const auto attribute = [](const std::string& element, const std::string& name) {
+        std::smatch found;
+        return std::regex_search(element, found, std::regex(" " + name + R"re(="([^"]*)")re")) ? found[1].str()
+                                                                                               : std::string();
+    };
+    const auto twipsOf = [](const std::string& length) {
+        const double value = std::atof(length.c_str());
+        return length.ends_with("in") ? value * 1440 : length.ends_with("cm") ? value * 1440 / 2.54 : value * 20;
+    };
+    for (auto it = std::sregex_iterator(flat.begin(), flat.end(), shape); it != std::sregex_iterator(); ++it) {
+        const std::string element = (*it)[1];
+        shapes.push_back({twipsOf(attribute(element, "svg:x")), twipsOf(attribute(element, "svg:y")),
+                          twipsOf(attribute(element, "svg:width")), twipsOf(attribute(element, "svg:height")),
+                          fills[attribute(element, "draw:style-name")],
+                          std::atoi(attribute(element, "draw:z-index").c_str())});
+    }
+    return shapes;
+}
+
 // A bold navy title in a pale yellow box on the left, and an italic, underlined amount aligned to the right of its
 // object in another face.
 std::vector<std::uint8_t> lookedPage()
@@ -124,10 +162,18 @@ TEST(RichTextLooks, FontsColoursBordersAndAlignmentReachTheReader)
     for (const char* expected :
          {"Quarterly figures", "1 234,50", "fo:font-weight=\"bold\"", "fo:color=\"#000080\"", "fo:font-size=\"18pt\"",
           "fo:font-style=\"italic\"", "style:text-underline-style=\"solid\"", "Courier New", "fo:font-size=\"10pt\"",
-          "style:type=\"right\"", "fo:background-color=\"#ffffcc\""})
+          "style:type=\"right\""})
         EXPECT_NE(flat.find(expected), std::string::npos) << expected;
-    EXPECT_TRUE(flat.find("loext:border=\"") != std::string::npos || flat.find("fo:border=\"") != std::string::npos)
-        << "the title's box";
+    // The title's box: its pale yellow background over the object's place on the paper, and its four edges.
+    const std::vector<ReadShape> shapes = shapesOf(flat);
+    EXPECT_EQ(std::ranges::count_if(shapes,
+                                    [](const ReadShape& shape) {
+                                        return std::abs(shape.x - 720) < 2 && std::abs(shape.y - 460) < 2 &&
+                                               std::abs(shape.width - 4000) < 2 && std::abs(shape.height - 500) < 2 &&
+                                               shape.fill == "#ffffcc";
+                                    }),
+              1);
+    EXPECT_EQ(std::ranges::count(shapes, std::string("#000000"), &ReadShape::fill), 4);
 }
 
 TEST(RichTextLooks, AFileThatCannotBeWrittenFailsTheExportSayingSo)
@@ -135,6 +181,44 @@ TEST(RichTextLooks, AFileThatCannotBeWrittenFailsTheExportSayingSo)
     std::wstring error;
     EXPECT_TRUE(richTextOf(lookedPage(), true, &error).empty());
     EXPECT_EQ(error, L"The rich text file could not be written.");
+}
+
+// The page's lines and boxes, its sections' backgrounds and a sub-page's of its own, as the office suite reads them:
+// each a shape where the printed page draws it (the places of the HTML page, which is judged against the printed one),
+// the sections' colours under the boxes, the boxes under the lines.
+TEST(RichTextLooks, LinesBoxesAndBackgroundsStandWhereThePrintedPageHasThem)
+{
+    const std::vector<ReadShape> shapes = shapesOf(flatDocumentOf(richTextOf(layeredPage(navy, paleYellow))));
+    struct Expected
+    {
+        const char* what;
+        double x, y, width, height;
+        const char* fill;
+    };
+    // Twips on the paper; the page's margins are 720 across and 360 down, the sub-page's frame 5000 to the right.
+    const Expected expected[] = {
+        {"the page's section", 720, 360, 10800, 7000, "#000080"},
+        {"the box's fill", 1220, 1360, 4000, 1000, "#ffffcc"},
+        {"the box's top edge", 1220, 1360, 4000, 20, "#000000"},
+        {"the box's left edge", 1220, 1360, 20, 1000, "#000000"},
+        {"the line", 1720, 1860, 3000, 20, "#000000"},
+        {"the sub-page's section", 5720, 360, 10800, 7000, "#ffffcc"},
+        {"the sub-page's box", 6220, 2360, 4000, 1000, "#ffffcc"},
+        {"the sub-page's line", 6720, 2860, 3000, 20, "#000000"},
+    };
+    std::vector<int> stacking;
+    for (const Expected& want : expected) {
+        const auto found = std::ranges::find_if(shapes, [&](const ReadShape& shape) {
+            return std::abs(shape.x - want.x) < 2 && std::abs(shape.y - want.y) < 2 &&
+                   std::abs(shape.width - want.width) < 2 && std::abs(shape.height - want.height) < 2 &&
+                   shape.fill == want.fill;
+        });
+        EXPECT_NE(found, shapes.end()) << want.what;
+        stacking.push_back(found == shapes.end() ? -1 : found->z);
+    }
+    for (const auto [under, over] :
+         {std::pair(0, 1), std::pair(1, 2), std::pair(1, 4), std::pair(4, 5), std::pair(5, 6), std::pair(6, 7)})
+        EXPECT_LT(stacking[under], stacking[over]) << expected[under].what << " under " << expected[over].what;
 }
 
 TEST(RichTextPictures, EachShownPictureIsInTheDocumentAndTheReaderTakesIt)

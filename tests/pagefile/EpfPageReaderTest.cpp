@@ -19,23 +19,32 @@ Fields section()
     return {P::cL(0), P::cL(0), P::cL(6000), P::cL(600), P::dword(none), P::byte(detail)};
 }
 
+/// A placed field's record: its flags, its lines, tool tip and hyperlink.
+Fields fieldWith(std::uint8_t flags, const std::vector<std::string_view>& lines, std::string_view tip = "",
+                 std::string_view link = "")
+{
+    Fields fields{P::byte(flags | placed),
+                  P::byte(0),
+                  P::byte(0),
+                  P::byte(0),
+                  P::cL(100),
+                  P::cL(100),
+                  P::cL(3000),
+                  P::cL(300),
+                  P::byte(0),
+                  P::byte(0),
+                  P::cL(static_cast<std::int32_t>(lines.size())),
+                  P::byte(0)};
+    for (const std::string_view line : lines)
+        fields.push_back(P::text(line));
+    fields.push_back(P::text(tip));
+    fields.push_back(P::text(link));
+    return fields;
+}
+
 Fields field(std::string_view line)
 {
-    return {P::byte(placed | shown),
-            P::byte(0),
-            P::byte(0),
-            P::byte(0),
-            P::cL(100),
-            P::cL(100),
-            P::cL(3000),
-            P::cL(300),
-            P::byte(0),
-            P::byte(0),
-            P::cL(1),
-            P::byte(0),
-            P::text(line),
-            P::text(""),
-            P::text("")};
+    return fieldWith(shown, {line});
 }
 
 Fields inPlaceSubreport(std::uint8_t flags, std::uint8_t index)
@@ -261,6 +270,55 @@ TEST(EpfPageReader, AHiddenGridHandsOverNoBackgroundsNorLines)
     ASSERT_TRUE(page.read(drawer));
     for (const std::string& call : drawer.calls)
         EXPECT_FALSE(call.starts_with("fill") || call.starts_with("line")) << call;
+}
+
+/// Writes down each field's lines, tool tip and hyperlink.
+struct FieldDrawer final : EpfPageDrawer
+{
+    std::vector<std::string> fields;
+
+    void pageSize(const EpfPageGeometry&, const EpfRect&) override {}
+    void sectionBackground(const EpfRect&, std::uint32_t) override {}
+    void field(const EpfRect&, const EpfFieldRecord& field) override
+    {
+        std::string lines;
+        for (const std::string& line : field.lines)
+            lines += line + "|";
+        fields.push_back(lines + " tip " + field.toolTip + " link " + field.hyperlink);
+    }
+    void text(const EpfRect&, const EpfPlacedText&, const std::vector<EpfTextLine>&) override {}
+    void piece(const EpfPiece&) override {}
+    void gridFill(const EpfRect&, std::uint32_t) override {}
+    void gridLine(const EpfGridLine&) override {}
+    bool picture(const EpfRect&, const EpfObjectHead&, std::optional<EpfPictureKey>) override { return true; }
+    void pictureData(EpfPictureKey, EpfPictureForm, std::vector<std::byte>) override {}
+    bool inPlaceSubreport(const EpfRect&, const EpfObjectHead&) override { return true; }
+    bool beginSubPage(const std::optional<EpfRect>&) override { return true; }
+    void endSubPage() override {}
+};
+
+// The reader hands each field in one record that it fills again: no field keeps the lines, tool tip or hyperlink of
+// the one before it, whether it has more lines, fewer, none or is hidden.
+TEST(EpfPageReader, EachFieldHasItsOwnLinesToolTipAndLink)
+{
+    PageBytes page;
+    page.marker(EpfTag::startOfPage)
+        .record(EpfTag::pageGeometry,
+                {P::cL(10800), P::cL(15120), P::cL(720), P::cL(360), P::cL(720), P::cL(360), P::cL(1)})
+        .record(EpfTag::section, section())
+        .record(EpfTag::field, fieldWith(shown, {"a rather long first line", "second", "third"}, "a tip", "a link"))
+        .record(EpfTag::field, fieldWith(shown, {"one"}, "", ""))
+        .record(EpfTag::field, fieldWith(0, {"hidden"}, "", ""))
+        .record(EpfTag::field, fieldWith(shown, {}, "", "only a link"))
+        .record(EpfTag::field, fieldWith(shown, {"x", "y"}, "", ""))
+        .marker(EpfTag::endOfSection)
+        .marker(EpfTag::endOfPage);
+    FieldDrawer drawer;
+    EpfPageReader reader(bytesOf(page.bytes));
+    ASSERT_TRUE(reader.read(drawer)) << reader.errorText();
+    EXPECT_EQ(drawer.fields, (std::vector<std::string>{"a rather long first line|second|third| tip a tip link a link",
+                                                       "one| tip  link ", " tip  link ", " tip  link only a link",
+                                                       "x|y| tip  link "}));
 }
 
 } // namespace

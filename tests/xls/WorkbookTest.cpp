@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace zentyr {
 namespace {
 
@@ -107,6 +109,65 @@ TEST(Workbook, AVersionOfOneSheetRefusesTheRowPastItsLimitAndANewerOneStartsAShe
             EXPECT_NE(book.error().find(L"16384"), std::wstring::npos);
         }
     }
+}
+
+/// A packed 24-bit bitmap of `width` by `height` pixels in one colour.
+std::vector<std::byte> bitmapOf(LONG width, LONG height, std::uint8_t shade)
+{
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof(header);
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+    std::vector<std::byte> dib(sizeof(header) + stride * static_cast<std::size_t>(height), std::byte{shade});
+    std::memcpy(dib.data(), &header, sizeof(header));
+    return dib;
+}
+
+// Pictures on two sheets, one of them on both: the store holds each once, the large one over several records of the
+// drawing group, and each sheet's drawing anchors its own at their cells. Versions before 8.0 keep none.
+TEST(Workbook, PicturesAreStoredOnceAndAnchoredOnTheirSheetsFrom8On)
+{
+    const std::vector<std::byte> large = bitmapOf(200, 150, 0x40), small = bitmapOf(20, 10, 0xC0);
+    for (const BiffVersion version : {BiffVersion::biff5, BiffVersion::biff8}) {
+        SCOPED_TRACE(static_cast<int>(version));
+        Workbook book(version, {});
+        std::wstring error;
+        ASSERT_TRUE(book.open(L"", error)) << error;
+        book.setColumnWidths({2560, 2560, 2560});
+        ASSERT_TRUE(book.beginRow() && book.number(0, {}, 1));
+        ASSERT_TRUE(book.beginRow() && book.picture(1, 1, 0, 3000, 2250, large));
+        for (std::uint32_t row = 2; row < sheetRowLimit(version); ++row)
+            ASSERT_TRUE(book.beginRow());
+        ASSERT_TRUE(book.beginRow() && book.number(0, {}, 2));
+        // 1,140 twips a column: a picture 1,200 twips in starts in the second.
+        ASSERT_TRUE(book.picture(0, 0, 1200, 300, 150, small) && book.picture(2, 0, 0, 3000, 2250, large));
+        std::string written;
+        ASSERT_TRUE(book.finish([&](std::string_view piece) {
+            written += piece;
+            return true;
+        }));
+        EXPECT_EQ(test::workbookPictures(written), version == BiffVersion::biff8
+                                                       ? "pictures 3, images 2, at [[1, 1], [0, 1], [0, 2]]"
+                                                       : "pictures 0, images 0, at []");
+    }
+}
+
+// The store counts its pictures in twelve bits: the picture past them is refused with the reason, and one already held
+// is still taken.
+TEST(Workbook, APictureBeyondWhatTheStoreCountsIsRefused)
+{
+    Workbook book(BiffVersion::biff8, {});
+    std::wstring error;
+    ASSERT_TRUE(book.open(L"", error)) << error;
+    ASSERT_TRUE(book.beginRow());
+    for (LONG width = 1; width <= LONG(WorkbookPictures::storeLimit); ++width)
+        ASSERT_TRUE(book.picture(0, 0, 0, 300, 150, bitmapOf(width, 1, 0))) << width;
+    EXPECT_FALSE(book.picture(0, 0, 0, 300, 150, bitmapOf(LONG(WorkbookPictures::storeLimit) + 1, 1, 0)));
+    EXPECT_EQ(book.error(), L"The report shows more different pictures than the 4095 that a workbook can hold.");
+    EXPECT_TRUE(book.picture(0, 0, 0, 300, 150, bitmapOf(1, 1, 0)));
 }
 
 } // namespace

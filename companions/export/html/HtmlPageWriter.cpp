@@ -259,8 +259,15 @@ std::string HtmlPageWriter::styleOf(const Font& font, Decoration decoration)
 
 void HtmlPageWriter::writeObjectBorder(const Rect& rect, const ObjectHead& head)
 {
-    if (const Border* border = layout().border(head.border))
-        writeBorder(rect, epfBorderOfObject(*border, head, layout().format(head.format)), m_body);
+    const Border* border = layout().border(head.border);
+    // Most objects have a border of no lines, fill, shadow or rounded corners, which draws nothing wherever it lies;
+    // inside an object it can still cover a frame too small for its lines.
+    if (!border || (std::ranges::all_of(border->lineStyles, [](std::int16_t style) { return style == 0; }) &&
+                    !border->dropShadow && epfFillOf(*border) == EpfFill::none &&
+                    (border->cornerWidth == 0 || border->cornerHeight == 0) &&
+                    static_cast<EpfBorderPlacement>(border->placement) != EpfBorderPlacement::inside))
+        return;
+    writeBorder(rect, epfBorderOfObject(*border, head, layout().format(head.format)), m_body);
 }
 
 void HtmlPageWriter::writeBorder(const Rect& rect, const Border& border, std::string& out)

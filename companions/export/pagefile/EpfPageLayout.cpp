@@ -306,10 +306,11 @@ EpfSectionPlace EpfPageLayout::readSection(EpfFieldReader& fields)
     return section;
 }
 
-EpfFieldRecord EpfPageLayout::readField(EpfFieldReader& fields, EpfObjectForm form)
+void EpfPageLayout::readField(EpfFieldReader& fields, EpfObjectForm form, EpfFieldRecord& field)
 {
     constexpr int numberPieces = 10;
-    EpfFieldRecord field;
+    field.toolTip.clear();
+    field.hyperlink.clear();
     field.head = readHead(fields);
     fields.compactShort(); // the field format: the text comes formatted
     field.font = fields.compactWord();
@@ -319,18 +320,30 @@ EpfFieldRecord EpfPageLayout::readField(EpfFieldReader& fields, EpfObjectForm fo
     if (field.fieldFlags & static_cast<std::uint8_t>(EpfFieldFlag::numeric))
         for (int piece = 0; piece < numberPieces; ++piece)
             fields.stringBytes();
+    // The lines already held keep their storage for the lines that replace them.
+    std::size_t lines = 0;
+    if (field.head.flags & static_cast<std::uint8_t>(EpfObjectFlag::visible)) {
+        for (; lines < lineCount && !fields.failed(); ++lines) {
+            const std::string_view line = fields.stringBytes();
+            if (lines < field.lines.size())
+                field.lines[lines].assign(line);
+            else
+                field.lines.emplace_back(line);
+        }
+    }
+    field.lines.resize(lines);
     if (!(field.head.flags & static_cast<std::uint8_t>(EpfObjectFlag::visible)))
-        return field;
-    for (std::uint16_t line = 0; line < lineCount && !fields.failed(); ++line)
-        field.lines.push_back(fields.utf8String());
+        return;
     if (form == EpfObjectForm::grid)
         skipGridPlace(fields);
     // A field whose lines follow as records of their own ends here.
     if (fields.remaining() > 0) {
-        field.toolTip = fields.utf8String();
-        field.hyperlink = fields.utf8String();
+        // Most fields have neither, and the cleared strings stay so.
+        if (const std::string_view toolTip = fields.stringBytes(); !toolTip.empty())
+            field.toolTip.assign(toolTip);
+        if (const std::string_view hyperlink = fields.stringBytes(); !hyperlink.empty())
+            field.hyperlink.assign(hyperlink);
     }
-    return field;
 }
 
 EpfPictureObject EpfPageLayout::readPictureObject(EpfFieldReader& fields)

@@ -201,7 +201,8 @@ public:
     /// The paper's size: the printable area and the margins around it.
     static EpfRect paperOf(const EpfPageGeometry& geometry);
     static EpfSectionPlace readSection(EpfFieldReader& fields);
-    static EpfFieldRecord readField(EpfFieldReader& fields, EpfObjectForm form = EpfObjectForm::page);
+    /// Reads a field's record into `field`, whose lines' storage serves again: a page holds many fields.
+    static void readField(EpfFieldReader& fields, EpfObjectForm form, EpfFieldRecord& field);
     static EpfPictureObject readPictureObject(EpfFieldReader& fields);
 
     /// Where an object stands on the paper: its place, or its definition's, in its section on a page whose printable

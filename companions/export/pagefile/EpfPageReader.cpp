@@ -220,9 +220,9 @@ void EpfPageReader::readSection(EpfFieldReader& fields, EpfPageDrawer& drawer)
 
 void EpfPageReader::readField(EpfFieldReader& fields, EpfObjectForm form, EpfPageDrawer& drawer)
 {
-    const EpfFieldRecord field = EpfPageLayout::readField(fields, form);
+    EpfPageLayout::readField(fields, form, m_field);
     if (!fields.failed() && m_sized)
-        drawer.field(placeOf(field.head), field);
+        drawer.field(placeOf(m_field.head), m_field);
 }
 
 void EpfPageReader::showText(const EpfPlacedText& text, const std::vector<EpfTextLine>& lines, EpfPageDrawer& drawer)

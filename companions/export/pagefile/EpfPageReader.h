@@ -120,6 +120,8 @@ private:
 
     // The state of one reading.
     EpfPageLayout m_layout;
+    /// The field read last, whose storage the next one takes over.
+    EpfFieldRecord m_field;
     bool m_sized = false;
     double m_left = 0, m_top = 0; ///< where the page's or the sub-page's places are measured from, in twips
     EpfRect m_section;

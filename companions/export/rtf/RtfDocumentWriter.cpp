@@ -15,8 +15,6 @@ constexpr double rowTolerance = 60;
 constexpr long smallestStopGap = 20;
 constexpr std::uint32_t boldWeight = 600;
 constexpr int twipsPerHalfPoint = 10;
-// A border's width in the document's unit of a twip; the page's are twips too.
-constexpr std::int32_t thinnestBorder = 10;
 // US letter, in twips, for a document without a sized page.
 constexpr long letterWidth = 12240, letterHeight = 15840;
 constexpr long defaultMargin = 1440;
@@ -31,14 +29,15 @@ std::string number(long value)
     return std::to_string(value);
 }
 
-const char* borderStyle(std::int16_t lineStyle)
+// A shape's line width is in English metric units.
+constexpr long unitsPerTwip = 635;
+// The shape types and line patterns of a drawing object.
+enum class ShapeType { rectangle = 1, line = 20 };
+enum class LineDashing { dashed = 1, dotted = 2 };
+
+std::string property(const char* name, long value)
 {
-    switch (lineStyle) {
-    case 2: return "\\brdrdb";
-    case 3: return "\\brdrdash";
-    case 4: return "\\brdrdot";
-    default: return "\\brdrs";
-    }
+    return std::string("{\\sp{\\sn ") + name + "}{\\sv " + std::to_string(value) + "}}";
 }
 
 void appendHex(std::span<const std::byte> bytes, std::string& rtf)
@@ -103,18 +102,65 @@ void RtfDocumentWriter::addPage(const RtfPageContent& page)
     double below = page.sized ? page.geometry.topMargin : 0;
     // The rows keep within the printable area, so that the reader breaks the page only where the report does.
     const double bottom = page.sized ? page.geometry.topMargin + page.geometry.printableHeight : letterHeight;
+    // The page's drawing is anchored in its first paragraph, each shape placed on the paper.
+    std::string shapes = shapesOf(page);
     for (Row& row : rows) {
         std::ranges::stable_sort(row.items, [](const RtfPageItem* a, const RtfPageItem* b) { return a->x < b->x; });
         const double room = std::max(0.0, bottom - below - row.height);
         const double spaceBefore = std::clamp(row.top - below, 0.0, room);
-        writeRow(row, spaceBefore, page);
+        writeRow(row, spaceBefore, page, shapes);
+        shapes.clear();
         below = std::max(below, row.top) + row.height;
     }
     if (rows.empty())
-        m_body += "\\pard\\plain\\par\r\n";
+        m_body += "\\pard\\plain " + shapes + "\\par\r\n";
 }
 
-void RtfDocumentWriter::writeRow(const Row& row, double spaceBefore, const RtfPageContent& page)
+std::string RtfDocumentWriter::shapesOf(const RtfPageContent& page)
+{
+    std::vector<const RtfShape*> shapes;
+    for (const RtfShape& shape : page.shapes)
+        shapes.push_back(&shape);
+    std::ranges::stable_sort(shapes, [](const RtfShape* a, const RtfShape* b) {
+        return std::pair(a->subPage, a->layer) < std::pair(b->subPage, b->layer);
+    });
+    std::string rtf;
+    for (const RtfShape* shape : shapes) {
+        const EpfRect& rect = shape->rect;
+        long left = twips(rect.x), top = twips(rect.y), right = twips(rect.x + rect.width),
+             bottom = twips(rect.y + rect.height);
+        std::string properties;
+        if (shape->kind == RtfShapeKind::filled) {
+            properties = property("shapeType", long(ShapeType::rectangle)) + property("fFilled", 1) +
+                         property("fillColor", long(shape->colour)) + property("fLine", 0);
+        } else {
+            // A patterned line runs along the middle of its strip, as thick as the strip is across.
+            const bool across = rect.width >= rect.height;
+            const double thickness = across ? rect.height : rect.width;
+            if (across)
+                top = bottom = twips(rect.y + rect.height / 2);
+            else
+                left = right = twips(rect.x + rect.width / 2);
+            const LineDashing dashing =
+                shape->kind == RtfShapeKind::dashedLine ? LineDashing::dashed : LineDashing::dotted;
+            properties = property("shapeType", long(ShapeType::line)) + property("fFilled", 0) + property("fLine", 1) +
+                         property("lineColor", long(shape->colour)) +
+                         property("lineWidth", std::lround(thickness * unitsPerTwip)) +
+                         property("lineDashing", long(dashing));
+        }
+        ++m_shapes;
+        // Placed from the paper's corner, behind the texts, without pushing them aside.
+        rtf += "{\\shp{\\*\\shpinst\\shpleft" + number(left) + "\\shptop" + number(top) + "\\shpright" + number(right) +
+               "\\shpbottom" + number(bottom) +
+               "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0\\shpfblwtxt1\\shpz" +
+               number(long(m_shapes)) + "\\shplid" + number(long(m_shapes)) + properties +
+               property("fBehindDocument", 1) + "}}\r\n";
+    }
+    return rtf;
+}
+
+void RtfDocumentWriter::writeRow(const Row& row, double spaceBefore, const RtfPageContent& page,
+                                 const std::string& shapes)
 {
     const double left = page.sized ? page.geometry.leftMargin : 0;
     m_body += "\\pard\\plain\\sb" + number(twips(spaceBefore)) + "\\sa0\\sl-" +
@@ -140,7 +186,7 @@ void RtfDocumentWriter::writeRow(const Row& row, double spaceBefore, const RtfPa
         previous = stop;
         stops += std::string(kind) + "\\tx" + number(stop);
     }
-    m_body += stops + ' ';
+    m_body += stops + ' ' + shapes;
     for (const RtfPageItem* item : row.items) {
         m_body += "\\tab ";
         if (item->picture)
@@ -167,15 +213,6 @@ void RtfDocumentWriter::writeRuns(const RtfPageItem& item)
             m_body += "\\ul";
         if (font.effects & EpfFont::strikeOut)
             m_body += "\\strike";
-        if (item.border) {
-            const EpfBorder& border = *item.border;
-            const std::int16_t style = *std::ranges::max_element(border.lineStyles);
-            m_body += std::string("\\chbrdr") + borderStyle(style) + "\\brdrw" +
-                      std::to_string(std::max(thinnestBorder, border.lineWidth)) + "\\brdrcf" +
-                      std::to_string(colourIndex(border.colour));
-            if (border.background != epfNoColour && border.fillStyle != 0)
-                m_body += "\\highlight" + std::to_string(colourIndex(border.background));
-        }
         m_body += ' ';
         appendRtfText(run.text, m_body);
         m_body += '}';

@@ -3,7 +3,9 @@
 // for each of its items: left-aligned at a left-aligned item's left edge, right-aligned at a right-aligned one's right
 // edge, centred at the centre of a centred one, so that every object stands where the page has it. The space before
 // a paragraph is the space that the page leaves above its row, and its line is exactly as high as its highest item.
-// Pages are apart by page breaks, and the paper and margins are those of the first page.
+// Pages are apart by page breaks, and the paper and margins are those of the first page. A page's shapes are anchored
+// in its first paragraph, each placed from the paper's corner behind the texts, stacked as the printed page draws
+// them.
 //
 // The font and colour tables come first in the file and grow with the pages, so the body is kept until finish(),
 // which gives the whole document.
@@ -36,7 +38,9 @@ private:
 
     std::size_t fontIndex(const EpfFont& font);
     std::size_t colourIndex(std::uint32_t colour);
-    void writeRow(const Row& row, double spaceBefore, const RtfPageContent& page);
+    /// The page's shapes, bottom first.
+    std::string shapesOf(const RtfPageContent& page);
+    void writeRow(const Row& row, double spaceBefore, const RtfPageContent& page, const std::string& shapes);
     void writeRuns(const RtfPageItem& item);
     void writePicture(const RtfPageItem& item, const RtfPageContent& page);
 
@@ -44,6 +48,8 @@ private:
     std::vector<std::uint32_t> m_colours;
     std::string m_body;
     std::size_t m_pages = 0;
+    /// Shapes written so far, which number each one.
+    std::size_t m_shapes = 0;
     EpfPageGeometry m_geometry;
     EpfRect m_paper;
     bool m_sized = false;

@@ -1,6 +1,7 @@
 #include "companions/export/rtf/RtfPageDrawer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zentyr {
 namespace {
@@ -46,20 +47,113 @@ void RtfPageDrawer::pageSize(const EpfPageGeometry& geometry, const EpfRect& pap
     m_content.sized = true;
 }
 
-std::optional<EpfBorder> RtfPageDrawer::borderOf(const EpfObjectHead& head) const
+void RtfPageDrawer::addShape(const EpfRect& rect, std::uint32_t colour, RtfShapeKind kind, RtfLayer layer)
 {
-    const EpfBorder* border = m_reader->layout().border(head.border);
-    if (!border)
-        return std::nullopt;
-    for (const std::int16_t style : border->lineStyles)
-        if (style != 0)
-            return *border;
-    return std::nullopt;
+    if (rect.width <= 0 || rect.height <= 0 || colour == epfNoColour)
+        return;
+    m_content.shapes.push_back({rect, colour, kind, m_subPage, layer});
+}
+
+void RtfPageDrawer::addBand(const EpfBorderGeometry::Band& band, std::uint32_t colour, RtfLayer layer)
+{
+    const RtfShapeKind kind = band.style == EpfLineStyle::dashed   ? RtfShapeKind::dashedLine
+                              : band.style == EpfLineStyle::dotted ? RtfShapeKind::dottedLine
+                                                                   : RtfShapeKind::filled;
+    addShape(band.rect, colour, kind, layer);
+}
+
+void RtfPageDrawer::addBorder(const EpfRect& rect, const EpfBorder& border, RtfLayer layer)
+{
+    // The background, the lines and the shadow lie where the printed page has them.
+    const EpfBorderGeometry geometry = epfBorderGeometry(rect, border);
+    const bool filled = epfFillOf(border) != EpfFill::none;
+    if (const std::optional<EpfBorderGeometry::Outline>& outline = geometry.outline) {
+        // A rounded box: its background within the outline, and the outline's pen as four strips along its sides,
+        // whose corners stay square.
+        const EpfRect& middle = outline->rect;
+        const double pen = outline->pen;
+        const EpfRect outer{middle.x - pen / 2, middle.y - pen / 2, middle.width + pen, middle.height + pen};
+        if (filled)
+            addShape(outer, border.background, RtfShapeKind::filled, layer);
+        if (outline->style != EpfLineStyle::none) {
+            const EpfLineStyle style = outline->style;
+            addBand({EpfEdge::top, style, {outer.x, outer.y, outer.width, pen}}, border.colour, layer);
+            addBand({EpfEdge::bottom, style, {outer.x, outer.y + outer.height - pen, outer.width, pen}}, border.colour,
+                    layer);
+            addBand({EpfEdge::left, style, {outer.x, outer.y, pen, outer.height}}, border.colour, layer);
+            addBand({EpfEdge::right, style, {outer.x + outer.width - pen, outer.y, pen, outer.height}}, border.colour,
+                    layer);
+        }
+    } else if (filled) {
+        addShape(geometry.frame, border.background, RtfShapeKind::filled, layer);
+    }
+    if (geometry.covered)
+        addShape(geometry.frame, border.colour, RtfShapeKind::filled, layer);
+    else
+        for (const EpfBorderGeometry::Band& band : geometry.bands)
+            addBand(band, border.colour, layer);
+    for (const EpfRect& bar : geometry.shadow)
+        addShape(bar, border.colour, RtfShapeKind::filled, layer);
+}
+
+void RtfPageDrawer::addObjectBorder(const EpfRect& rect, const EpfObjectHead& head)
+{
+    if (const EpfBorder* border = m_reader->layout().border(head.border))
+        addBorder(rect, epfBorderOfObject(*border, head, m_reader->layout().format(head.format)), RtfLayer::objects);
+}
+
+void RtfPageDrawer::sectionBackground(const EpfRect& rect, std::uint32_t colour)
+{
+    addShape(rect, colour, RtfShapeKind::filled, RtfLayer::background);
+}
+
+void RtfPageDrawer::piece(const EpfPiece& piece)
+{
+    // A line is the border of the rectangle between its ends, which lies below or right of it as its placement puts
+    // it.
+    addBorder({std::min(piece.x1, piece.x2), std::min(piece.y1, piece.y2), std::abs(piece.x2 - piece.x1),
+               std::abs(piece.y2 - piece.y1)},
+              piece.border, piece.isBox ? RtfLayer::boxes : RtfLayer::lines);
+}
+
+void RtfPageDrawer::gridFill(const EpfRect& rect, std::uint32_t colour)
+{
+    addShape(rect, colour, RtfShapeKind::filled, RtfLayer::objects);
+}
+
+void RtfPageDrawer::gridLine(const EpfGridLine& line)
+{
+    addBand(epfGridLineBand(line), line.style.colour, RtfLayer::objects);
+}
+
+bool RtfPageDrawer::inPlaceSubreport(const EpfRect& frame, const EpfObjectHead& head)
+{
+    if (head.flags & visible)
+        addObjectBorder(frame, head);
+    return true;
+}
+
+bool RtfPageDrawer::beginSubPage(const std::optional<EpfRect>&)
+{
+    m_openSubPages.push_back(m_subPage);
+    m_subPage = ++m_subPages;
+    return true;
+}
+
+void RtfPageDrawer::endSubPage()
+{
+    if (m_openSubPages.empty())
+        return;
+    m_subPage = m_openSubPages.back();
+    m_openSubPages.pop_back();
 }
 
 void RtfPageDrawer::field(const EpfRect& place, const EpfFieldRecord& field)
 {
-    if (!(field.head.flags & visible) || field.lines.empty())
+    if (!(field.head.flags & visible))
+        return;
+    addObjectBorder(place, field.head);
+    if (field.lines.empty())
         return;
     const EpfFont& font = m_reader->layout().font(field.font);
     const EpfObjectFormat& format = m_reader->layout().format(field.head.format);
@@ -72,7 +166,6 @@ void RtfPageDrawer::field(const EpfRect& place, const EpfFieldRecord& field)
         item.height = height;
         item.alignment = alignmentOf(format.alignment, field.fieldFlags & numericField);
         item.runs.push_back({field.lines[line], font});
-        item.border = borderOf(field.head);
         m_content.items.push_back(std::move(item));
     }
 }
@@ -82,7 +175,7 @@ void RtfPageDrawer::text(const EpfRect& place, const EpfPlacedText& text, const 
     const EpfInsets insets = m_reader->layout().definitionInsets(text.head.definition);
     const double left = place.x + insets.left;
     const double right = place.x + place.width - insets.right;
-    const std::optional<EpfBorder> border = borderOf(text.head);
+    addObjectBorder(place, text.head);
     for (std::size_t number = text.first; number >= 1 && number <= text.last && number <= lines.size(); ++number) {
         const EpfTextLine& line = lines[number - 1];
         if (line.pieces.empty())
@@ -108,7 +201,6 @@ void RtfPageDrawer::text(const EpfRect& place, const EpfPlacedText& text, const 
             item.width = right - line.rightIndent - item.x;
             item.height = font.sizeTwips * lineHeightPerSize;
             item.runs.push_back({piece.text, font});
-            item.border = border;
             m_content.items.push_back(std::move(item));
         }
     }
@@ -116,7 +208,10 @@ void RtfPageDrawer::text(const EpfRect& place, const EpfPlacedText& text, const 
 
 bool RtfPageDrawer::picture(const EpfRect& place, const EpfObjectHead& head, std::optional<EpfPictureKey> picture)
 {
-    if (!(head.flags & visible) || !picture)
+    if (!(head.flags & visible))
+        return true;
+    addObjectBorder(place, head);
+    if (!picture)
         return true;
     RtfPageItem item;
     item.x = place.x;

@@ -1,5 +1,8 @@
 #include "companions/export/xls/ExcelJob.h"
 
+#include "companions/export/pagefile/EpfBitmap.h"
+#include "framework/Handles.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -441,10 +444,67 @@ ExportResult ExcelJob::breakPage()
     return ExportResult::ok;
 }
 
+std::vector<std::byte> ExcelJob::pictureOf(const ObjectRecord& object) const
+{
+    HANDLE handle = nullptr;
+    // A picture that the engine cannot make is left out, as the printed page leaves it out.
+    if (!engine().getObjectPictureChecked ||
+        engine().getObjectPictureChecked(engine().context, &object, &handle) != 0 || !handle)
+        return {};
+    constexpr double twipsPerInch = 1440;
+    if (GetObjectType(handle) == OBJ_ENHMETAFILE) {
+        // A chart may come as a metafile, which the workbook keeps as the bitmap that it draws over the object; this
+        // server's engine draws charts and maps as bitmaps itself.
+        const EnhancedMetafileHandle metafile(static_cast<HENHMETAFILE>(handle));
+        std::vector<std::byte> bytes(GetEnhMetaFileBits(metafile.get(), 0, nullptr));
+        if (bytes.empty() || GetEnhMetaFileBits(metafile.get(), static_cast<UINT>(bytes.size()),
+                                                reinterpret_cast<BYTE*>(bytes.data())) != bytes.size())
+            return {};
+        return bitmapOfMetafile(bytes, object.width / twipsPerInch, object.height / twipsPerInch);
+    }
+    const GlobalMemory memory(static_cast<HGLOBAL>(handle));
+    const SIZE_T size = GlobalSize(memory.get());
+    const void* locked = size ? GlobalLock(memory.get()) : nullptr;
+    if (!locked)
+        return {};
+    std::vector<std::byte> dib(static_cast<const std::byte*>(locked), static_cast<const std::byte*>(locked) + size);
+    GlobalUnlock(memory.get());
+    if (!soundBitmapHeader(dib))
+        return {};
+    return dib;
+}
+
+ExportResult ExcelJob::writePictures(const PlannedSection& section, std::uint64_t rowsBefore)
+{
+    std::vector<std::pair<const PlannedCell*, std::vector<std::byte>>> pictures;
+    for (const PlannedCell& cell : section.pictures)
+        if (isObjectShown(*cell.object))
+            if (std::vector<std::byte> dib = pictureOf(*cell.object); !dib.empty())
+                pictures.emplace_back(&cell, std::move(dib));
+    if (pictures.empty())
+        return ExportResult::ok;
+    // The pictures stand from the section's first row; a section of nothing else has a row of its own.
+    if (m_book->rowsBegun() == rowsBefore) {
+        ++m_root->m_rowsOnPage;
+        if (!m_book->beginRow())
+            return bookFailed();
+    }
+    const std::uint64_t begun = m_book->rowsBegun() - rowsBefore;
+    const std::uint16_t row = begun - 1 <= m_book->row() ? static_cast<std::uint16_t>(m_book->row() - (begun - 1)) : 0;
+    for (const auto& [cell, dib] : pictures)
+        if (!m_book->picture(cell->column, row, cell->inset, cell->object->width, cell->object->height, dib))
+            return bookFailed();
+    return ExportResult::ok;
+}
+
 ExportResult ExcelJob::writeSection(const PlannedSection& section, const PlannedArea& area)
 {
+    const std::uint64_t rowsBefore = m_book->rowsBegun();
     for (const PlannedLine& line : section.lines)
         if (const ExportResult result = writeLine(area, line); result != ExportResult::ok)
+            return result;
+    if (!section.pictures.empty() && m_book->keepsPictures() && pageExported())
+        if (const ExportResult result = writePictures(section, rowsBefore); result != ExportResult::ok)
             return result;
     if (const ExportResult result = writeGrids(*section.section); result != ExportResult::ok)
         return result;

@@ -13,6 +13,10 @@
 // over the detail rows that it totals, once the sum of those cells is the server's figure. A page break of the report
 // (a section's new page before or after) ends a page: a page break of the sheet when the options keep them, and the
 // page range of the options counts these pages.
+//
+// From 8.0 on, a section's pictures, charts and maps go into the sheet's drawing as pictures anchored at the cell of
+// their section's first row and the column of their left edge (WorkbookPictures.h); the earlier versions keep no
+// pictures and leave them out.
 #pragma once
 
 #include "companions/export/common/RecordFormatJob.h"
@@ -88,6 +92,10 @@ private:
     /// The rows of a section that has been entered, its cross-tabs' and its subreports'.
     ExportResult writeSection(const PlannedSection& section, const PlannedArea& area);
     ExportResult writeGrids(const SectionRecord& section);
+    /// The section's pictures, charts and maps at the current record, from its first row.
+    ExportResult writePictures(const PlannedSection& section, std::uint64_t rowsBefore);
+    /// The bitmap of a picture object at the current record; none when the record shows none.
+    std::vector<std::byte> pictureOf(const ObjectRecord& object) const;
     ExportResult writeLine(const PlannedArea& area, const PlannedLine& line);
     /// Starts a row of the tabular forms, after the column headings at the top of a sheet.
     ExportResult beginTableRow();

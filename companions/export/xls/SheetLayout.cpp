@@ -84,6 +84,17 @@ bool givesCell(const ObjectRecord& object)
            !RecordFormatJob::isAlwaysSuppressed(object);
 }
 
+bool givesPicture(const ObjectRecord& object)
+{
+    switch (static_cast<ExportObjectKind>(object.objectKind)) {
+    case ExportObjectKind::blobField:
+    case ExportObjectKind::ole:
+    case ExportObjectKind::chart:
+    case ExportObjectKind::map: return !RecordFormatJob::isAlwaysSuppressed(object);
+    default: return false;
+    }
+}
+
 SheetLayout::SheetLayout(const ReportRecord& report, const ExcelSettings& settings, SheetForm form)
 {
     if (form == SheetForm::report && !settings.tabular)
@@ -97,6 +108,12 @@ std::uint16_t SheetLayout::columnAt(std::int32_t left) const
     // The last edge at or before the object's left edge; the first column for an object left of every edge.
     const auto after = std::upper_bound(m_edges.begin(), m_edges.end(), left + edgeTolerance);
     return static_cast<std::uint16_t>(after == m_edges.begin() ? 0 : after - m_edges.begin() - 1);
+}
+
+PlannedCell SheetLayout::pictureCell(const ObjectRecord& object) const
+{
+    const std::uint16_t column = columnAt(leftOf(object));
+    return {&object, column, column, std::max(0, leftOf(object) - m_edges[column])};
 }
 
 void SheetLayout::planReportForm(const ReportRecord& report, const ExcelSettings& settings)
@@ -143,6 +160,10 @@ void SheetLayout::planReportForm(const ReportRecord& report, const ExcelSettings
                 continue;
             PlannedSection& plannedSection = planned.sections.emplace_back();
             plannedSection.section = section;
+            for (std::uint16_t object = 0; section->objects && object < section->objectCount; ++object)
+                if (const ObjectRecord* picture = section->objects[object];
+                    picture && givesPicture(*picture) && !RecordFormatJob::isAlwaysSuppressed(section->sectionFormat))
+                    plannedSection.pictures.push_back(pictureCell(*picture));
             std::vector<const ObjectRecord*> objects = cellObjects(*section);
             // Rows of the section: objects whose tops stand below the bottom of a row's first object start a new one.
             if (settings.relativeObjectPosition)

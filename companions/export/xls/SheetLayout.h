@@ -9,7 +9,8 @@
 // row never share a cell: the later takes the next free column. With relative positions kept, the objects of a section
 // that stand one below the other go into rows one below the other; else a section is one row.
 //
-// The tabular and data-only forms have one column a field instead: those of the group headers, outermost first (not
+// A section's pictures, charts and maps stand at the column of their left edges, from the section's first row. The
+// tabular and data-only forms have one column a field instead: those of the group headers, outermost first (not
 // in the data-only form), then those of the details, each from left to right.
 #pragma once
 
@@ -28,6 +29,8 @@ struct PlannedCell
     std::uint16_t column = 0;
     /// The last column that the object's width reaches; its own column when it reaches no other.
     std::uint16_t lastColumn = 0;
+    /// A picture's distance from its column's left edge, in twips.
+    std::int32_t inset = 0;
 };
 
 struct PlannedLine
@@ -39,6 +42,8 @@ struct PlannedSection
 {
     const SectionRecord* section = nullptr;
     std::vector<PlannedLine> lines;
+    /// The section's pictures, charts and maps, each at the column of its left edge.
+    std::vector<PlannedCell> pictures;
 };
 
 struct PlannedArea
@@ -74,6 +79,7 @@ private:
     void planReportForm(const ReportRecord& report, const ExcelSettings& settings);
     void planTable(const ReportRecord& report, SheetForm form);
     std::uint16_t columnAt(std::int32_t left) const;
+    PlannedCell pictureCell(const ObjectRecord& object) const;
 
     std::vector<std::int32_t> m_edges;
     /// The rightmost edge of the objects that start in each column, for the width of the last.
@@ -86,5 +92,7 @@ private:
 
 /// Whether an object gives a cell: a field or a text that the report does not always suppress.
 bool givesCell(const ObjectRecord& object);
+/// Whether an object gives a picture: a picture field, an OLE object, a chart or a map not always suppressed.
+bool givesPicture(const ObjectRecord& object);
 
 } // namespace zentyr

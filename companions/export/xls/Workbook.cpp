@@ -1,8 +1,10 @@
 #include "companions/export/xls/Workbook.h"
 
 #include "companions/export/xls/CompoundFile.h"
+#include "companions/export/xls/SheetLayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace zentyr {
@@ -18,6 +20,8 @@ constexpr std::uint16_t listStylesFrom5 = 15;
 constexpr std::size_t pageBreakLimit = 1026;
 /// The default width of a column, in characters.
 constexpr std::uint16_t defaultCharacters = 10;
+/// The height of a row that no record sizes, in twips.
+constexpr double defaultRowTwips = 255;
 /// A cell's 2.1 attributes name its style in six bits, and its format likewise.
 constexpr std::size_t sixBitLimit = 63;
 constexpr std::size_t byteLimit = 255;
@@ -110,6 +114,7 @@ bool Workbook::endSheet()
 {
     m_records.pageBreaks(m_scratch, m_pageBreaks, columnLimit - 1);
     m_records.mergedCells(m_scratch, m_merged);
+    m_pictures.sheetRecords(m_scratch);
     m_records.window2(m_scratch, m_options.gridlines, m_sheets.size() == 1);
     m_records.eof(m_scratch);
     if (!emit())
@@ -135,9 +140,45 @@ bool Workbook::beginRow()
             return false;
     }
     m_row = m_rowsInSheet++;
+    ++m_rowsBegun;
     if (m_breakPending && m_row > 0 && m_pageBreaks.size() < pageBreakLimit)
         m_pageBreaks.push_back(static_cast<std::uint16_t>(m_row));
     m_breakPending = false;
+    return true;
+}
+
+bool Workbook::picture(std::uint16_t column, std::uint16_t row, double inset, double width, double height,
+                       std::span<const std::byte> dib)
+{
+    if (!keepsPictures() || m_sheets.empty())
+        return true;
+    // Each corner: the cell that its distance from the left edge of `column` reaches, and how far into it, by the
+    // columns' widths; down, by the rows' default height.
+    const auto columnTwips = [this](std::uint16_t at) {
+        const double characters = at < m_columnWidths.size() ? m_columnWidths[at] / 256.0 : double(defaultCharacters);
+        return std::max(1.0, characters * SheetLayout::twipsPerCharacter);
+    };
+    const auto reach = [&](double across, std::uint16_t& reached, std::uint16_t& offset) {
+        reached = column;
+        while (across >= columnTwips(reached) && reached + 1u < columnLimit)
+            across -= columnTwips(reached++);
+        offset = static_cast<std::uint16_t>(std::min(1023.0, across / columnTwips(reached) * 1024));
+    };
+    PictureAnchor anchor;
+    anchor.firstRow = row;
+    reach(std::max(inset, 0.0), anchor.firstColumn, anchor.firstColumnOffset);
+    reach(std::max(inset, 0.0) + std::max(width, 1.0), anchor.lastColumn, anchor.lastColumnOffset);
+    const double down = std::max(height, 1.0);
+    const double rows = std::min(down / defaultRowTwips, double(sheetRowLimit(m_records.version()) - 1 - row));
+    anchor.lastRow = static_cast<std::uint16_t>(row + static_cast<std::uint32_t>(rows));
+    anchor.lastRowOffset = static_cast<std::uint16_t>(std::min(255.0, (rows - std::floor(rows)) * 256));
+    switch (m_pictures.add(anchor, dib)) {
+    case PictureRefusal::none: return true;
+    case PictureRefusal::sheetFull: return failWith(L"The sheet holds more pictures than a worksheet can number.");
+    case PictureRefusal::storeFull:
+        return failWith(L"The report shows more different pictures than the " +
+                        std::to_wstring(WorkbookPictures::storeLimit) + L" that a workbook can hold.");
+    }
     return true;
 }
 
@@ -211,6 +252,7 @@ std::string Workbook::workbookRecords(const std::vector<std::uint32_t>& sheetOff
     m_records.normalStyle(out);
     for (std::size_t sheet = 0; sheet < sheetOffsets.size(); ++sheet)
         m_records.boundSheet(out, sheetOffsets[sheet], L"Sheet" + std::to_wstring(sheet + 1));
+    m_pictures.groupRecords(out);
     if (severalSheets)
         m_records.eof(out);
     return out;

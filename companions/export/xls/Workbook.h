@@ -5,7 +5,8 @@
 //
 // Rows are numbered by the workbook: `beginRow` moves to the next one, on a new sheet once a sheet holds as many rows
 // as its version allows (2.1 to 4.0 hold one sheet, and refuse the row past it). A sheet keeps, while it is open, only
-// what its closing records list: its page breaks and its merged areas, both of its own rows, so bounded by them.
+// what its closing records list: its page breaks and its merged areas, both of its own rows, so bounded by them, and
+// the anchors of its pictures (WorkbookPictures.h), whose data the workbook keeps once each until it ends.
 //
 //     Workbook book(BiffVersion::biff8, {.gridlines = false});
 //     book.open(L"", error);
@@ -17,6 +18,7 @@
 
 #include "companions/export/xls/BiffRecords.h"
 #include "companions/export/xls/SpillFile.h"
+#include "companions/export/xls/WorkbookPictures.h"
 
 #include <functional>
 #include <map>
@@ -67,6 +69,15 @@ public:
     void merge(std::uint16_t first, std::uint16_t last);
     /// The page breaks before the next row.
     void pageBreak();
+    /// A picture (a packed device-independent bitmap) of `width` by `height` twips whose top left corner is `inset`
+    /// twips right of that of the cell at `column` of the current sheet's row `row`. Only 8.0 keeps pictures: the
+    /// others pass them over. False, with the error, when the sheet holds no more pictures.
+    bool picture(std::uint16_t column, std::uint16_t row, double inset, double width, double height,
+                 std::span<const std::byte> dib);
+    /// Whether the version keeps pictures.
+    bool keepsPictures() const { return m_records.version() == BiffVersion::biff8; }
+    /// The rows that `beginRow` has begun, over every sheet.
+    std::uint64_t rowsBegun() const { return m_rowsBegun; }
 
     /// Closes the last sheet and writes the workbook through `write`.
     bool finish(const std::function<bool(std::string_view)>& write);
@@ -105,6 +116,8 @@ private:
     bool m_breakPending = false;
     std::vector<std::uint16_t> m_pageBreaks;
     std::vector<BiffRecords::MergedArea> m_merged;
+    WorkbookPictures m_pictures;
+    std::uint64_t m_rowsBegun = 0;
     std::wstring m_error;
 };
 

@@ -26,6 +26,8 @@
 #include "support/system/Utf8.h"
 #include "tests/export/engine/PdfPages.h"
 #include "tests/export/engine/RecordExportFixture.h"
+#include "tests/export/xls/ExcelDefaults.h"
+#include "tests/export/xls/WorkbookJudge.h"
 #include "tests/harness/LegacyReportRecords.h"
 #include "tests/harness/RandomSeed.h"
 #include "tests/harness/ScriptedUser.h"
@@ -1065,17 +1067,20 @@ std::vector<std::string> chartCells(const DSGridValueBase& grid)
     return cells;
 }
 
-TEST(LegacyReportExport, AVersion4ChartOfTheGroupsShowsAndPrintsTheSumsThatSqlGivesForEachRegion)
+/// The regions' report of version 4 with a bar chart of each region's sum in its report header, opened on `data`;
+/// null when the chart library is missing.
+RefPtr<RDReportDocument> regionsChartReport(const TempFolder& folder, const SqliteFixture& data)
 {
     using namespace legacyField;
     DSChartInterface* charts = DSChartInterface::instance();
-    ASSERT_TRUE(charts) << "the chart library was not found";
+    if (!charts)
+        return nullptr;
     const ChartGraph graph = charts->allocateGraph();
     std::vector<std::byte> image;
-    ASSERT_TRUE(charts->setChartType(graph, ChartKind::bar, 1));
+    EXPECT_TRUE(charts->setChartType(graph, ChartKind::bar, 1));
     // The graph file keeps its own look: this one names each bar in its legend.
     charts->showLegend(graph, 1);
-    ASSERT_OK(charts->saveGraphToMemory(graph, image));
+    EXPECT_OK(charts->saveGraphToMemory(graph, image));
     charts->freeGraph(graph);
     LegacyReport report = regionsReport();
     report.sections[0].graphicObjects = {
@@ -1085,12 +1090,27 @@ TEST(LegacyReportExport, AVersion4ChartOfTheGroupsShowsAndPrintsTheSumsThatSqlGi
                             .graph = image,
                             .titles = {"Sales", "Quarterly", "", "", "", "Regions", "Dollars", ""}}
             .records()};
+    return openedOnSqlite(report.records().bytes(), folder.file(L"chart.rpt"), data);
+}
+
+constexpr char regionOrdersSql[] = "CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
+                                   "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3), ('North', 7.25), "
+                                   "('East', 100), ('South', 0.75);";
+
+/// The regions' chart report over its orders.
+struct RegionsChart
+{
     TempFolder folder;
-    SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
-                       "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3), ('North', 7.25), ('East', 100),"
-                       " ('South', 0.75);");
-    const RefPtr<RDReportDocument> document = openedOnSqlite(report.records().bytes(), folder.file(L"chart.rpt"), data);
-    ASSERT_TRUE(document);
+    SqliteFixture data{regionOrdersSql};
+    RefPtr<RDReportDocument> document = regionsChartReport(folder, data);
+};
+
+TEST(LegacyReportExport, AVersion4ChartOfTheGroupsShowsAndPrintsTheSumsThatSqlGivesForEachRegion)
+{
+    RegionsChart report;
+    ASSERT_TRUE(report.document) << "the chart library was not found, or the report did not open";
+    SqliteFixture& data = report.data;
+    const RefPtr<RDReportDocument>& document = report.document;
     const RDSection& header = *document->getReportDefinition()->getReportAreaPair()->getHeaderArea()->getSection(0);
     ASSERT_GT(header.getObjectCount(), 0u);
     auto* chart = dynamic_cast<RDChartObject*>(header.getObjectAt(0));
@@ -1132,6 +1152,19 @@ TEST(LegacyReportExport, AVersion4ChartOfTheGroupsShowsAndPrintsTheSumsThatSqlGi
     ASSERT_EQ(greatest.size(), 1u);
     EXPECT_GE(axis.back(), std::stoi(greatest[0]));
     EXPECT_LT(axis.back() - axis[axis.size() - 2], std::stoi(greatest[0])) << "a step finer than the greatest total";
+}
+
+// The chart of the report header in a workbook of 8.0: one picture, the metafile that the engine gives drawn as a
+// bitmap, at the first row, which the header holds alone, and the first column, where its left edge lies.
+TEST(LegacyReportExport, AVersion4ChartIsAPictureOfTheWorkbook)
+{
+    RegionsChart report;
+    ASSERT_TRUE(report.document) << "the chart library was not found, or the report did not open";
+    const ExportExcelOptions options = excelReportDefaults();
+    RecordExport run;
+    ASSERT_OK(run.run(*report.document, L"ztxf_xls", 9, reinterpret_cast<const ExportOptionBlock*>(&options)))
+        << errorChainText();
+    EXPECT_EQ(workbookPictures(run.output), "pictures 1, images 1, at [[0, 0]]");
 }
 
 } // namespace

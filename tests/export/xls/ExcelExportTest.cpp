@@ -1,5 +1,7 @@
 // The spreadsheet module through the record road, judged by real readers (WorkbookJudge.h) against SQL.
 #include "formats/field/RDFieldFormat.h"
+#include "model/objects/picture/RDOleItem.h"
+#include "model/objects/picture/RDOleObject.h"
 #include "model/objects/text/RDTextObject.h"
 #include "interfaces/ExportOptionBlocks.h"
 #include "tests/export/engine/RecordExportFixture.h"
@@ -7,6 +9,7 @@
 #include "tests/export/xls/WorkbookJudge.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/SqliteTables.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
 
 namespace zentyr::test {
@@ -64,6 +67,28 @@ TEST(ExcelExport, EveryVersionReadsBackAsTheTableInBothReaders)
         ASSERT_OK(run.run(*items.report.document, module, each.index, defaults())) << errorChainText();
         EXPECT_EQ(judgeWorkbook(data, run.output, itemsQuery, each.headings), "same 6");
     }
+}
+
+// A picture beside each record's fields: from 8.0 on each record's row holds it once, its data stored once for all;
+// the cells read back as before. The versions before 8.0 keep no pictures and read back as the table too.
+TEST(ExcelExport, ThePicturesOfTheReportStandAtTheirRowsFrom8On)
+{
+    SqliteFixture data(itemsSql);
+    ItemsReport items(data);
+    auto item = std::make_unique<RDOleItem>(*items.report.document);
+    ASSERT_OK(item->createFromPictureFile(fixturePath(L"pictures\\colour.png")));
+    items.report.place(std::make_unique<RDOleObject>(&items.report.detail(), std::move(item)), items.report.detail(),
+                       {6000, 0, 6720, 220});
+    // The fields' left edges give columns 0 to 3, the last as wide as its field (4400 to 5600): the picture's left
+    // edge at 6000 lies in the column after it.
+    RecordExport biff8;
+    ASSERT_OK(biff8.run(*items.report.document, module, 9, defaults())) << errorChainText();
+    EXPECT_EQ(judgeWorkbook(data, biff8.output, itemsQuery), "same 6");
+    EXPECT_EQ(workbookPictures(biff8.output),
+              "pictures 6, images 1, at [[0, 4], [1, 4], [2, 4], [3, 4], [4, 4], [5, 4]]");
+    RecordExport biff5;
+    ASSERT_OK(biff5.run(*items.report.document, module, 5, defaults())) << errorChainText();
+    EXPECT_EQ(judgeWorkbook(data, biff5.output, itemsQuery), "same 6");
 }
 
 TEST(ExcelExport, CellsShowTheirValuesAsTheReportFormatsThem)

@@ -172,4 +172,45 @@ inline std::string judgeWorkbook(const SqliteFixture& data, const std::string& w
     return judgeWorkbook(data.path(), workbook, query, headings, reader);
 }
 
+// The pictures of a workbook: xlrd reads it with its formatting, which parses every object record, and says what it
+// finds amiss; LibreOffice converts it to the zipped form, whose drawing lists each picture's anchor and whose media
+// hold each picture's data. The answer: "pictures N, images M, at [[row, column], ...]", and xlrd's complaints.
+inline constexpr char workbookPicturesScript[] = R"(import glob, io, os, re, subprocess, sys, zipfile
+import xlrd
+book_path, out = sys.argv[1:3]
+folder = os.path.dirname(book_path)
+log = io.StringIO()
+xlrd.open_workbook(book_path, formatting_info=True, logfile=log)
+complaints = [line for line in log.getvalue().splitlines() if line.strip()]
+subprocess.run(['soffice', '-env:UserInstallation=file://' + os.path.join(folder, 'profile'), '--headless',
+                '--convert-to', 'xlsx', '--outdir', os.path.join(folder, 'xlsx'), book_path],
+               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=240)
+converted = zipfile.ZipFile(glob.glob(os.path.join(folder, 'xlsx', '*.xlsx'))[0])
+names = converted.namelist()
+images = [name for name in names if name.startswith('xl/media/')]
+anchors = []
+for name in sorted(name for name in names if re.match(r'xl/drawings/drawing\d+\.xml$', name)):
+    drawing = converted.read(name).decode('utf-8')
+    for anchor in re.findall(r'<xdr:(?:twoCellAnchor|oneCellAnchor)\b.*?</xdr:(?:twoCellAnchor|oneCellAnchor)>', drawing, re.S):
+        if '<xdr:pic>' in anchor:
+            start = re.search(r'<xdr:from><xdr:col>(\d+)</xdr:col><xdr:colOff>-?\d+</xdr:colOff><xdr:row>(\d+)</xdr:row>', anchor)
+            anchors.append([int(start.group(2)), int(start.group(1))] if start else None)
+open(out, 'w', encoding='utf-8').write('pictures %d, images %d, at %s%s' % (
+    len(anchors), len(images), anchors, ''.join('\n' + line for line in complaints[:10])))
+)";
+
+inline std::string workbookPictures(const std::string& workbook)
+{
+    const UnixScratch scratch(L"zentyr-xls-test");
+    std::ofstream(scratch.drivePath(L"made.xls").c_str(), std::ios::binary) << workbook;
+    std::ofstream(scratch.drivePath(L"pictures.py").c_str(), std::ios::binary) << workbookPicturesScript;
+    const std::wstring command = L"/usr/bin/python3 " + scratch.hostPath(L"pictures.py") + L" " +
+                                 scratch.hostPath(L"made.xls") + L" " + scratch.hostPath(L"pictures.out") + L" 2> " +
+                                 scratch.hostPath(L"pictures.err");
+    constexpr int officeSeconds = 300;
+    const bool ran = runShell(command, scratch.hostPath(L"pictures.done"), officeSeconds);
+    return ran ? fileText(scratch.drivePath(L"pictures.out")) + fileText(scratch.drivePath(L"pictures.err"))
+               : "the judge did not run";
+}
+
 } // namespace zentyr::test

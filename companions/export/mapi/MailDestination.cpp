@@ -1,5 +1,7 @@
 #include "companions/export/mapi/MailDestination.h"
 
+#include "companions/export/common/OptionBlockText.h"
+#include "companions/export/mapi/MailOptionsDialog.h"
 #include "companions/export/mapi/SimpleMapi.h"
 #include "interfaces/ExportOptionBlocks.h"
 
@@ -27,15 +29,6 @@ std::wstring joined(const std::vector<std::wstring>& addresses)
     for (const std::wstring& address : addresses)
         text += (text.empty() ? L"" : L"; ") + address;
     return text;
-}
-
-/// Copies `text` after the block at `at`, and gives where it went.
-const wchar_t* placeText(std::byte*& at, const std::wstring& text)
-{
-    auto* copy = reinterpret_cast<wchar_t*>(at);
-    std::memcpy(copy, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-    at += (text.size() + 1) * sizeof(wchar_t);
-    return copy;
 }
 
 } // namespace
@@ -67,19 +60,10 @@ std::vector<std::wstring> MailDestinationJob::addressesOf(const wchar_t* list)
 
 ExportOptionBlock* makeMailBlock(const MailDestinationJob::Mail& mail)
 {
-    const std::wstring texts[] = {joined(mail.to), joined(mail.cc), mail.subject, mail.message};
-    std::size_t bytes = sizeof(ExportMapiOptions);
-    for (const std::wstring& text : texts)
-        bytes += (text.size() + 1) * sizeof(wchar_t);
-    auto* memory = static_cast<std::byte*>(::operator new(bytes));
-    ExportMapiOptions block;
-    std::byte* at = memory + sizeof(ExportMapiOptions);
-    block.toList = placeText(at, texts[0]);
-    block.ccList = placeText(at, texts[1]);
-    block.subject = placeText(at, texts[2]);
-    block.message = placeText(at, texts[3]);
-    std::memcpy(memory, &block, sizeof block);
-    return reinterpret_cast<ExportOptionBlock*>(memory);
+    return blockWithTexts<ExportMapiOptions>({}, {{offsetof(ExportMapiOptions, toList), joined(mail.to)},
+                                                  {offsetof(ExportMapiOptions, ccList), joined(mail.cc)},
+                                                  {offsetof(ExportMapiOptions, subject), mail.subject},
+                                                  {offsetof(ExportMapiOptions, message), mail.message}});
 }
 
 ExportOptionBlock* MailDestinationJob::encodeOptions() const
@@ -143,7 +127,7 @@ ExportResult MailDestinationJob::deliver(const DeliveryRequest& request)
     return ExportResult::ok;
 }
 
-std::unique_ptr<DestinationJob> createMailJob(HWND, std::uint32_t index, const ExportOptionBlock* options,
+std::unique_ptr<DestinationJob> createMailJob(HWND parent, std::uint32_t index, const ExportOptionBlock* options,
                                               const DestinationJobInfo* information, std::wstring& error,
                                               bool& cancelled)
 {
@@ -152,14 +136,23 @@ std::unique_ptr<DestinationJob> createMailJob(HWND, std::uint32_t index, const E
         error = L"This module has no such destination.";
         return nullptr;
     }
-    ExportMapiOptions block;
-    if (options && options->size >= sizeof block)
-        std::memcpy(&block, options, sizeof block);
     MailDestinationJob::Mail mail;
-    mail.to = MailDestinationJob::addressesOf(block.toList);
-    mail.cc = MailDestinationJob::addressesOf(block.ccList);
-    mail.subject = block.subject ? block.subject : L"";
-    mail.message = block.message ? block.message : L"";
+    if (!options) {
+        // A prompted export: the user writes the mail.
+        const OptionsAnswer answer = askMail(parent, mail, error);
+        if (answer != OptionsAnswer::chosen) {
+            cancelled = answer == OptionsAnswer::cancelled;
+            return nullptr;
+        }
+    } else {
+        ExportMapiOptions block;
+        if (options->size >= sizeof block)
+            std::memcpy(&block, options, sizeof block);
+        mail.to = MailDestinationJob::addressesOf(block.toList);
+        mail.cc = MailDestinationJob::addressesOf(block.ccList);
+        mail.subject = block.subject ? block.subject : L"";
+        mail.message = block.message ? block.message : L"";
+    }
     if (mail.to.empty()) {
         error = L"No one is named in the mail's To list to send the export to.";
         return nullptr;

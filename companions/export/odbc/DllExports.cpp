@@ -1,5 +1,6 @@
 // The entry points of ztxf_odbc.dll (interfaces/ExportModule.h).
 #include "companions/export/common/FormatModule.h"
+#include "companions/export/odbc/OdbcOptionsDialog.h"
 #include "companions/export/odbc/OdbcTableJob.h"
 
 #include <iterator>
@@ -30,9 +31,15 @@ std::unique_ptr<FormatJob> createJob(std::uint32_t formatIndex, const ExportOpti
                                           static_cast<const ReportRecord*>(reportRecord));
 }
 
+// A prompted export asks for the data source and the table in the module's dialog.
+OptionsAnswer askOptions(HWND parent, std::uint32_t, const void*, OwnedOptionBlock& chosen, std::wstring& error)
+{
+    return askOdbcOptions(parent, chosen, error);
+}
+
 const FormatModuleDescription& module()
 {
-    static const FormatModuleDescription description{FormatInterfaceVersion::v0806, formats, &createJob};
+    static const FormatModuleDescription description{FormatInterfaceVersion::v0806, formats, &createJob, &askOptions};
     return description;
 }
 

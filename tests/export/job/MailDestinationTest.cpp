@@ -1,12 +1,14 @@
 // The mail destination as the server finds and calls it: u2dmapi.dll beside the tests, bound by its binder, sending
 // through the system's Simple MAPI to a mail client of the tests' own (tests/modules/mailprovider), which the tests
 // name the system's default mail client, as MAPI32 looks for one in the registry.
+#include "companions/export/mapi/MailOptionsIds.h"
 #include "export/DSExportDestinationLibrary.h"
 #include "export/sinks/DestinationJobInfo.h"
 #include "framework/ResourceStrings.h"
 #include "interfaces/ExportOptionBlocks.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TempFolder.h"
+#include "tests/ui/DialogDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,7 @@ namespace {
 
 constexpr wchar_t mailClients[] = L"Software\\Clients\\Mail";
 constexpr wchar_t clientName[] = L"ZentyrTestMail";
+constexpr auto moduleCancelled = static_cast<std::int32_t>(ExportResult::cancelled);
 
 /// Names the tests' mail client the default one, for the machine and the user, while it lives.
 struct DefaultMailClient
@@ -30,12 +33,12 @@ struct DefaultMailClient
             setText(root, std::wstring(mailClients) + L"\\" + clientName, L"DLLPath", provider);
         }
     }
+    // The machine's keys stay: tests side by side share them, and one that removed them while another sent would
+    // leave the other's Simple MAPI without a client. Each test's user keys are its own.
     ~DefaultMailClient()
     {
-        for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
-            RegDeleteTreeW(root, (std::wstring(mailClients) + L"\\" + clientName).c_str());
-            RegDeleteKeyValueW(root, mailClients, nullptr);
-        }
+        RegDeleteTreeW(HKEY_CURRENT_USER, (std::wstring(mailClients) + L"\\" + clientName).c_str());
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, mailClients, nullptr);
     }
     static void setText(HKEY root, const std::wstring& key, const wchar_t* name, const std::wstring& value)
     {
@@ -104,6 +107,59 @@ TEST(MailDestination, SendsTheExportAsAnAttachmentThroughTheSystemsMailClient)
                                     L"attachment: Q1.pdf\n");
     const std::vector<std::uint8_t> attached = readFileBytes(record + L".1");
     EXPECT_EQ(std::string(attached.begin(), attached.end()), "%PDF");
+}
+
+// A job opened without options, as a prompted export's, asks for the mail: OK without an address in To keeps the
+// dialog open on it, and Cancel opens no job.
+TEST(MailDestination, WithoutOptionsTheUserWritesTheMailAndMustNameSomeone)
+{
+    std::vector<std::unique_ptr<DSExportDestinationLibrary>> binders;
+    DSExportDestinationLibrary* mail = mailModule(binders);
+    ASSERT_NE(mail, nullptr);
+    const DefaultMailClient client;
+    TempFolder folder;
+    const std::wstring record = folder.file(L"mail.txt");
+    SetEnvironmentVariableW(L"ZENTYR_MAIL_RECORD", record.c_str());
+
+    DialogDriver driver;
+    std::wstring title;
+    bool refusedOnTo = false;
+    driver.then([&](HWND dialog) {
+        wchar_t text[64]{};
+        GetWindowTextW(dialog, text, 64);
+        title = text;
+        DialogDriver::setText(dialog, mailToEdit, L" ; ");
+        DialogDriver::setText(dialog, mailSubjectEdit, L"Orders");
+        DialogDriver::click(dialog, IDOK);
+    });
+    driver.then([&](HWND dialog) {
+        refusedOnTo = GetFocus() == GetDlgItem(dialog, mailToEdit);
+        DialogDriver::setText(dialog, mailToEdit, L"ana@example.com;bo@example.com");
+        DialogDriver::setText(dialog, mailCcEdit, L"chief@example.com");
+        DialogDriver::setText(dialog, mailMessageEdit, L"Attached.\r\nAna");
+        DialogDriver::click(dialog, IDOK);
+    });
+    driver.startOnNextDialog();
+    ExportJob job = nullptr;
+    const ExportDestinationOutput* output = nullptr;
+    ASSERT_EQ(mail->initJob(nullptr, 0, nullptr, nullptr, &job, &output), 0) << mail->getErrorText(nullptr);
+    EXPECT_EQ(title, L"Send Mail");
+    EXPECT_TRUE(refusedOnTo);
+    const std::wstring written = folder.file(L"made.tmp");
+    writeFileBytes(written, std::vector<std::uint8_t>{'a', ',', 'b'});
+    const std::vector<const wchar_t*> names{written.c_str()};
+    const DeliveryRequestBlock request(names, true, nullptr, nullptr, nullptr);
+    EXPECT_EQ(mail->deliver(job, &request.request()), 0) << mail->getErrorText(job);
+    EXPECT_EQ(mail->termJob(job, false), 0);
+    EXPECT_EQ(wideContents(record), L"to: ana@example.com\nto: bo@example.com\ncc: chief@example.com\n"
+                                    L"subject: Orders\ntext: Attached.\r\nAna\nattachment: (none)\n");
+
+    DialogDriver cancel;
+    cancel.then([](HWND dialog) { DialogDriver::click(dialog, IDCANCEL); });
+    cancel.startOnNextDialog();
+    job = nullptr;
+    EXPECT_EQ(mail->initJob(nullptr, 0, nullptr, nullptr, &job, &output), moduleCancelled);
+    EXPECT_EQ(job, nullptr);
 }
 
 TEST(MailDestination, AMailWithoutARecipientIsRefusedBeforeAnythingIsSent)

@@ -37,21 +37,23 @@ struct PromptedJob
     }
     ~PromptedJob()
     {
+        if (encoded)
+            (void)library->freeOptions(0, encoded);
         if (job)
             (void)library->termJob(job, true);
     }
 
+    /// The block that the job encodes, whose texts live within the module's block until the job goes.
     template <class Block>
-    Block options() const
+    Block options()
     {
         Block block{};
-        ExportOptionBlock* encoded = nullptr;
         std::uint16_t length = 0;
+        EXPECT_EQ(encoded, nullptr) << "one block a job";
         EXPECT_EQ(library->encodeOptions(job, &encoded, &length), 0);
         if (encoded) {
             EXPECT_EQ(encoded->size, sizeof(Block));
             std::memcpy(&block, encoded, std::min<std::size_t>(encoded->size, sizeof block));
-            (void)library->freeOptions(0, encoded);
         }
         return block;
     }
@@ -59,6 +61,7 @@ struct PromptedJob
     ReportRecord report;
     std::unique_ptr<DSExportFormatLibrary> library;
     ExportJob job = nullptr;
+    ExportOptionBlock* encoded = nullptr;
     std::int32_t result = -1;
 };
 
@@ -146,9 +149,9 @@ TEST(ModuleOptionsDialog, TheXmlFileNameAndMultipleFilesChosenAreTheJobs)
     }
 }
 
-// The data source and the table must be named; the password goes into a field that hides it, and the job gives it
-// back to no one.
-TEST(ModuleOptionsDialog, TheOdbcDataSourceAndTableAreAskedForAndThePasswordIsNeitherShownNorGivenBack)
+// The data source and the table must be named; the password goes into a field that hides it and starts empty, and
+// goes back with the options chosen, for the export that the dialog prepared to log on with.
+TEST(ModuleOptionsDialog, TheOdbcDataSourceAndTableAreAskedForAndThePasswordIsTypedHidden)
 {
     DialogDriver driver;
     std::vector<bool> refusedOn; // whether each refusal left the focus on the field that was missing
@@ -183,11 +186,11 @@ TEST(ModuleOptionsDialog, TheOdbcDataSourceAndTableAreAskedForAndThePasswordIsNe
     const wchar_t* user = chosen.userId;
     const wchar_t* password = chosen.password;
     const wchar_t* table = chosen.tableName;
-    ASSERT_TRUE(dataSource && user && table);
+    ASSERT_TRUE(dataSource && user && password && table);
     EXPECT_EQ(std::wstring(dataSource), L"Warehouse");
     EXPECT_EQ(std::wstring(user), L"clerk");
     EXPECT_EQ(std::wstring(table), L"sales 2027");
-    EXPECT_EQ(password, nullptr);
+    EXPECT_EQ(std::wstring(password), L"s3cret;'--");
 }
 
 TEST(ModuleOptionsDialog, CancelOpensNoJob)

@@ -4,6 +4,7 @@
 #include "companions/export/odbc/OdbcTableJob.h"
 
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -18,6 +19,10 @@ const ExportFormatEntry odbcFormat = {.displayName = L"ODBC",
 const void* const formatEntries[] = {&odbcFormat};
 const ExportModuleList formats = {.count = std::size(formatEntries), .entries = formatEntries};
 
+/// The block that the dialog has just chosen, which the server hands straight to createJob: its password was typed
+/// by the user.
+const ExportOptionBlock* chosenInDialog = nullptr;
+
 std::unique_ptr<FormatJob> createJob(std::uint32_t formatIndex, const ExportOptionBlock* options,
                                      const void* reportRecord, std::wstring& error)
 {
@@ -27,14 +32,17 @@ std::unique_ptr<FormatJob> createJob(std::uint32_t formatIndex, const ExportOpti
     }
     if (!canStartRecordJob(0, formats.count, reportRecord, error))
         return nullptr;
+    const bool typed = options && options == std::exchange(chosenInDialog, nullptr);
     return std::make_unique<OdbcTableJob>(reinterpret_cast<const ExportOdbcOptions*>(options),
-                                          static_cast<const ReportRecord*>(reportRecord));
+                                          static_cast<const ReportRecord*>(reportRecord), typed);
 }
 
 // A prompted export asks for the data source and the table in the module's dialog.
 OptionsAnswer askOptions(HWND parent, std::uint32_t, const void*, OwnedOptionBlock& chosen, std::wstring& error)
 {
-    return askOdbcOptions(parent, chosen, error);
+    const OptionsAnswer answer = askOdbcOptions(parent, chosen, error);
+    chosenInDialog = answer == OptionsAnswer::chosen ? chosen.get() : nullptr;
+    return answer;
 }
 
 const FormatModuleDescription& module()

@@ -1,5 +1,7 @@
 #include "companions/export/odbc/OdbcTableJob.h"
 
+#include "companions/export/common/OptionBlockText.h"
+
 #include <sqlext.h>
 
 #include <algorithm>
@@ -65,8 +67,8 @@ void OdbcTableJob::freeHandle(SQLHANDLE handle)
     SQLFreeHandle(type, handle);
 }
 
-OdbcTableJob::OdbcTableJob(const ExportOdbcOptions* options, const ReportRecord* report)
-    : RecordFormatJob(report, nullptr)
+OdbcTableJob::OdbcTableJob(const ExportOdbcOptions* options, const ReportRecord* report, bool typedPassword)
+    : RecordFormatJob(report, nullptr), m_typedPassword(typedPassword)
 {
     if (options && options->size == sizeof(ExportOdbcOptions)) {
         m_dataSource = textOf(options->dataSourceName);
@@ -74,11 +76,6 @@ OdbcTableJob::OdbcTableJob(const ExportOdbcOptions* options, const ReportRecord*
         m_password = textOf(options->password);
         m_table = textOf(options->tableName);
     }
-    m_options.dataSourceName = m_dataSource.c_str();
-    m_options.userId = m_user.c_str();
-    m_options.tableName = m_table.c_str();
-    // The password is not given back: it lives only until the job has connected.
-    m_options.password = nullptr;
 }
 
 OdbcTableJob::~OdbcTableJob()
@@ -90,10 +87,20 @@ OdbcTableJob::~OdbcTableJob()
 
 std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> OdbcTableJob::encodeOptions() const
 {
-    // The block points at the job's own texts, which live as long as the job.
-    auto* block = static_cast<ExportOdbcOptions*>(::operator new(sizeof(ExportOdbcOptions)));
-    std::memcpy(block, &m_options, sizeof m_options);
-    return {reinterpret_cast<ExportOptionBlock*>(block), [](ExportOptionBlock* b) { ::operator delete(b); }};
+    // The block holds its texts, for a caller may keep it after the job has gone (a prompted export runs the options
+    // that the dialog chose in a job of its own). The password lives only until the job has connected.
+    const std::wstring_view password = m_typedPassword ? std::wstring_view(m_password) : std::wstring_view();
+    ExportOptionBlock* block =
+        blockWithTexts<ExportOdbcOptions>({}, {{offsetof(ExportOdbcOptions, dataSourceName), m_dataSource},
+                                               {offsetof(ExportOdbcOptions, userId), m_user},
+                                               {offsetof(ExportOdbcOptions, password), password},
+                                               {offsetof(ExportOdbcOptions, tableName), m_table}});
+    if (password.empty()) {
+        // No password is handed out, not even an empty text.
+        const wchar_t* none = nullptr;
+        std::memcpy(reinterpret_cast<std::byte*>(block) + offsetof(ExportOdbcOptions, password), &none, sizeof none);
+    }
+    return {block, [](ExportOptionBlock* b) { ::operator delete(b); }};
 }
 
 std::unique_ptr<RecordFormatJob> OdbcTableJob::subreportJob(const SubreportRecord&, const ObjectRecord&)

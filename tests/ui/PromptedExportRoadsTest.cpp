@@ -181,6 +181,33 @@ TEST_F(PromptedExportRoads, OdbcThroughTheExportDialogFillsANewTableWithTheOrder
     database.execute("DROP TABLE " + test::quotedName(table));
 }
 
+// A data source that refuses the logon typed in the dialog: the export fails, says so without the password, and makes
+// no table.
+TEST_F(PromptedExportRoads, OdbcWhoseDataSourceRefusesTheLogonSaysSoAndMakesNoTable)
+{
+    REQUIRE_POSTGRES();
+    const test::DataSourceName source = test::postgres();
+    const std::wstring table = test::uniqueTable(L"refused");
+    {
+        PromptedExportUser user(driver, L"ODBC", L"", {[&](HWND dialog) {
+                                    DialogDriver::setText(dialog, odbcDataSourceEdit, source.dsn.c_str());
+                                    DialogDriver::setText(dialog, odbcUserEdit, source.user.c_str());
+                                    DialogDriver::setText(dialog, odbcPasswordEdit, L"not the password 9q!");
+                                    DialogDriver::setText(dialog, odbcTableEdit, table.c_str());
+                                    DialogDriver::click(dialog, IDOK);
+                                }},
+                                {});
+        EXPECT_HRESULT_FAILED(exportPrompted());
+    }
+    const std::string text = errorChainText();
+    EXPECT_NE(text.find("refused the connection"), std::string::npos) << text;
+    EXPECT_EQ(text.find("not the password"), std::string::npos) << text;
+    const test::DataSourceDatabase database(source);
+    EXPECT_EQ(
+        database.rows("SELECT COUNT(*) FROM information_schema.tables WHERE table_name = '" + toUtf8(table) + "'"),
+        std::vector<std::string>{"0"});
+}
+
 std::wstring wideContents(const std::wstring& path)
 {
     const std::vector<std::uint8_t> bytes = test::readFileBytes(path);

@@ -23,6 +23,43 @@ static_assert(sizeof(MapiMessageW) == sizeof(MapiMessage) &&
               offsetof(MapiMessageW, recipients) == offsetof(MapiMessage, lpRecips) &&
               offsetof(MapiMessageW, files) == offsetof(MapiMessage, lpFiles));
 
+/// What the mail client's answers mean, in the words of its user.
+struct MapiFailure
+{
+    ULONG code;
+    const wchar_t* meaning;
+};
+
+constexpr MapiFailure mapiFailures[] = {
+    {MAPI_E_FAILURE, L"the mail client failed"},
+    {MAPI_E_LOGON_FAILURE, L"the mail client could not log on"},
+    {MAPI_E_DISK_FULL, L"the disk is full"},
+    {MAPI_E_INSUFFICIENT_MEMORY, L"the mail client ran out of memory"},
+    {MAPI_E_ACCESS_DENIED, L"the mail client refused access"},
+    {MAPI_E_TOO_MANY_FILES, L"the mail has too many attachments"},
+    {MAPI_E_TOO_MANY_RECIPIENTS, L"the mail has too many recipients"},
+    {MAPI_E_ATTACHMENT_NOT_FOUND, L"an attachment was not found"},
+    {MAPI_E_ATTACHMENT_OPEN_FAILURE, L"an attachment could not be opened"},
+    {MAPI_E_ATTACHMENT_WRITE_FAILURE, L"an attachment could not be written"},
+    {MAPI_E_UNKNOWN_RECIPIENT, L"a recipient is not known"},
+    {MAPI_E_BAD_RECIPTYPE, L"a recipient is neither To nor Cc"},
+    {MAPI_E_TEXT_TOO_LARGE, L"the text is too large"},
+    {MAPI_E_AMBIGUOUS_RECIPIENT, L"a recipient's name fits several addresses"},
+    {MAPI_E_NETWORK_FAILURE, L"the network failed"},
+    {MAPI_E_INVALID_RECIPS, L"a recipient's address is not valid"},
+    {MAPI_E_NOT_SUPPORTED, L"the mail client cannot send such a mail"},
+};
+
+/// Why the mail was not sent, from the mail client's answer.
+std::wstring mapiFailureText(ULONG result)
+{
+    for (const MapiFailure& failure : mapiFailures)
+        if (failure.code == result)
+            return L"The mail could not be sent: " + std::wstring(failure.meaning) + L" (Simple MAPI error " +
+                   std::to_wstring(result) + L").";
+    return L"The mail could not be sent: the system's Simple MAPI answered " + std::to_wstring(result) + L".";
+}
+
 std::wstring joined(const std::vector<std::wstring>& addresses)
 {
     std::wstring text;
@@ -123,7 +160,7 @@ ExportResult MailDestinationJob::deliver(const DeliveryRequest& request)
     if (result == static_cast<ULONG>(SimpleMapiResult::userAbort))
         return ExportResult::cancelled;
     if (result != static_cast<ULONG>(SimpleMapiResult::success))
-        return fail(L"The mail could not be sent: the system's Simple MAPI answered " + std::to_wstring(result) + L".");
+        return fail(mapiFailureText(result));
     return ExportResult::ok;
 }
 

@@ -132,6 +132,32 @@ TEST(MailDestination, WithoutOptionsTheUserWritesTheMailAndMustNameSomeone)
     EXPECT_EQ(job, nullptr);
 }
 
+// The tests' mail client fails a mail when it has nowhere to record it; the destination says so in words.
+TEST(MailDestination, AMailThatTheMailClientRefusesIsAnErrorThatSaysWhy)
+{
+    std::vector<std::unique_ptr<DSExportDestinationLibrary>> binders;
+    DSExportDestinationLibrary* mail = mailModule(binders);
+    ASSERT_NE(mail, nullptr);
+    const DefaultMailClient client;
+    SetEnvironmentVariableW(L"ZENTYR_MAIL_RECORD", nullptr);
+    ExportMapiOptions options;
+    options.toList = L"ana@example.com";
+    ExportJob job = nullptr;
+    const ExportDestinationOutput* output = nullptr;
+    ASSERT_EQ(mail->initJob(nullptr, 0, reinterpret_cast<const ExportOptionBlock*>(&options), nullptr, &job, &output),
+              0);
+    TempFolder folder;
+    const std::wstring written = folder.file(L"made.tmp");
+    writeFileBytes(written, std::vector<std::uint8_t>{'x'});
+    const std::vector<const wchar_t*> names{written.c_str()};
+    const DeliveryRequestBlock request(names, true, nullptr, nullptr, nullptr);
+    EXPECT_NE(mail->deliver(job, &request.request()), 0);
+    ASSERT_NE(mail->getErrorText(job), nullptr);
+    EXPECT_EQ(std::wstring(mail->getErrorText(job)),
+              L"The mail could not be sent: the mail client failed (Simple MAPI error 2).");
+    EXPECT_EQ(mail->termJob(job, false), 0);
+}
+
 TEST(MailDestination, AMailWithoutARecipientIsRefusedBeforeAnythingIsSent)
 {
     std::vector<std::unique_ptr<DSExportDestinationLibrary>> binders;

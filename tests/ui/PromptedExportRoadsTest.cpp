@@ -145,6 +145,18 @@ TEST_F(PromptedExportRoads, XmlThroughTheExportDialogWritesTheFilesItsDialogAllo
     }
 }
 
+/// The ODBC dialog's answer: the data source and its user, that password, and the new table.
+DialogDriver::Step logOn(const test::DataSourceName& source, std::wstring password, std::wstring table)
+{
+    return [source, password = std::move(password), table = std::move(table)](HWND dialog) {
+        DialogDriver::setText(dialog, odbcDataSourceEdit, source.dsn.c_str());
+        DialogDriver::setText(dialog, odbcUserEdit, source.user.c_str());
+        DialogDriver::setText(dialog, odbcPasswordEdit, password.c_str());
+        DialogDriver::setText(dialog, odbcTableEdit, table.c_str());
+        DialogDriver::click(dialog, IDOK);
+    };
+}
+
 // ODBC: the Export dialog leaves the destination to the module, whose dialog takes the data source, the logon and a
 // table's name that SQL must not read as SQL; the new table holds the orders that SQL reads.
 TEST_F(PromptedExportRoads, OdbcThroughTheExportDialogFillsANewTableWithTheOrders)
@@ -153,14 +165,7 @@ TEST_F(PromptedExportRoads, OdbcThroughTheExportDialogFillsANewTableWithTheOrder
     const test::DataSourceName source = test::postgres();
     const std::wstring table = test::uniqueTable(L"prompted'; DROP TABLE orders; --");
     {
-        PromptedExportUser user(driver, L"ODBC", L"", {[&](HWND dialog) {
-                                    DialogDriver::setText(dialog, odbcDataSourceEdit, source.dsn.c_str());
-                                    DialogDriver::setText(dialog, odbcUserEdit, source.user.c_str());
-                                    DialogDriver::setText(dialog, odbcPasswordEdit, source.password.c_str());
-                                    DialogDriver::setText(dialog, odbcTableEdit, table.c_str());
-                                    DialogDriver::click(dialog, IDOK);
-                                }},
-                                {});
+        PromptedExportUser user(driver, L"ODBC", L"", {logOn(source, source.password, table)}, {});
         ASSERT_EQ(exportPrompted(), S_OK) << errorChainText();
         EXPECT_EQ(user.optionsTitle, L"ODBC Export Options");
     }
@@ -189,14 +194,7 @@ TEST_F(PromptedExportRoads, OdbcWhoseDataSourceRefusesTheLogonSaysSoAndMakesNoTa
     const test::DataSourceName source = test::postgres();
     const std::wstring table = test::uniqueTable(L"refused");
     {
-        PromptedExportUser user(driver, L"ODBC", L"", {[&](HWND dialog) {
-                                    DialogDriver::setText(dialog, odbcDataSourceEdit, source.dsn.c_str());
-                                    DialogDriver::setText(dialog, odbcUserEdit, source.user.c_str());
-                                    DialogDriver::setText(dialog, odbcPasswordEdit, L"not the password 9q!");
-                                    DialogDriver::setText(dialog, odbcTableEdit, table.c_str());
-                                    DialogDriver::click(dialog, IDOK);
-                                }},
-                                {});
+        PromptedExportUser user(driver, L"ODBC", L"", {logOn(source, L"not the password 9q!", table)}, {});
         EXPECT_HRESULT_FAILED(exportPrompted());
     }
     const std::string text = errorChainText();
@@ -208,19 +206,12 @@ TEST_F(PromptedExportRoads, OdbcWhoseDataSourceRefusesTheLogonSaysSoAndMakesNoTa
         std::vector<std::string>{"0"});
 }
 
-std::wstring wideContents(const std::wstring& path)
-{
-    const std::vector<std::uint8_t> bytes = test::readFileBytes(path);
-    return {reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t)};
-}
-
 // Separated values sent by mail: the mail dialog takes the recipients, the subject and the text, and the tests' mail
 // client receives them with the file, whose rows are the orders that SQL reads.
 TEST_F(PromptedExportRoads, MailThroughTheExportDialogSendsTheFileToWhomTheUserNames)
 {
     const test::DefaultMailClient client;
-    const std::wstring record = folder.file(L"mail.txt");
-    SetEnvironmentVariableW(L"ZENTYR_MAIL_RECORD", record.c_str());
+    const std::wstring record = client.recordIn(folder);
     {
         PromptedExportUser user(driver, L"Comma-separated values (CSV)", L"Mail (MAPI)", {}, {[](HWND dialog) {
                                     DialogDriver::setText(dialog, mailToEdit, L"ana@example.com");
@@ -232,7 +223,7 @@ TEST_F(PromptedExportRoads, MailThroughTheExportDialogSendsTheFileToWhomTheUserN
         EXPECT_EQ(user.destinationTitle, L"Send Mail");
     }
     EXPECT_EQ(progress(), PrintingProgress::completed);
-    const std::wstring mail = wideContents(record);
+    const std::wstring mail = test::recordedMail(record);
     EXPECT_TRUE(mail.starts_with(L"to: ana@example.com\nsubject: Orders by region\ntext: The orders.\nattachment: "))
         << toUtf8(mail);
     EXPECT_TRUE(mail.ends_with(L".csv\n")) << toUtf8(mail);

@@ -3,12 +3,15 @@
 #pragma once
 
 #include "framework/ResourceStrings.h"
+#include "tests/harness/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zentyr::test {
 
@@ -33,6 +36,13 @@ struct DefaultMailClient
         RegDeleteTreeW(HKEY_CURRENT_USER, (std::wstring(mailClients) + L"\\" + clientName).c_str());
         RegDeleteKeyValueW(HKEY_CURRENT_USER, mailClients, nullptr);
     }
+    /// Has the client record the mails in `folder`; the record's path.
+    std::wstring recordIn(const TempFolder& folder) const
+    {
+        const std::wstring record = folder.file(L"mail.txt");
+        SetEnvironmentVariableW(L"ZENTYR_MAIL_RECORD", record.c_str());
+        return record;
+    }
     static void setText(HKEY root, const std::wstring& key, const wchar_t* name, const std::wstring& value)
     {
         HKEY opened = nullptr;
@@ -43,5 +53,12 @@ struct DefaultMailClient
         RegCloseKey(opened);
     }
 };
+
+/// What the client recorded of the mails: a line a part, as its header says.
+inline std::wstring recordedMail(const std::wstring& record)
+{
+    const std::vector<std::uint8_t> bytes = readFileBytes(record);
+    return {reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t)};
+}
 
 } // namespace zentyr::test

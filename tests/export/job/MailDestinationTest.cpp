@@ -29,21 +29,34 @@ DSExportDestinationLibrary* mailModule(std::vector<std::unique_ptr<DSExportDesti
     return found == binders.end() ? nullptr : found->get();
 }
 
-std::wstring wideContents(const std::wstring& path)
+/// The mail module, and the tests' mail client recording into a folder of the test's own.
+struct MailTest
 {
-    const std::vector<std::uint8_t> bytes = readFileBytes(path);
-    return {reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t)};
-}
+    MailTest() : mail(mailModule(binders)), record(client.recordIn(folder)) {}
+
+    /// Delivers a file of the job's that holds `contents`; what the module answers.
+    std::int32_t deliver(ExportJob job, std::string_view contents) const
+    {
+        const std::wstring written = folder.file(L"made.tmp");
+        writeFileBytes(written, {reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()});
+        const std::vector<const wchar_t*> names{written.c_str()};
+        const DeliveryRequestBlock request(names, true, nullptr, nullptr, nullptr);
+        return mail->deliver(job, &request.request());
+    }
+
+    std::vector<std::unique_ptr<DSExportDestinationLibrary>> binders;
+    DSExportDestinationLibrary* mail;
+    const DefaultMailClient client;
+    TempFolder folder;
+    const std::wstring record;
+};
 
 TEST(MailDestination, SendsTheExportAsAnAttachmentThroughTheSystemsMailClient)
 {
-    std::vector<std::unique_ptr<DSExportDestinationLibrary>> binders;
-    DSExportDestinationLibrary* mail = mailModule(binders);
+    const MailTest test;
+    DSExportDestinationLibrary* mail = test.mail;
     ASSERT_NE(mail, nullptr);
-    const DefaultMailClient client;
-    TempFolder folder;
-    const std::wstring record = folder.file(L"mail.txt");
-    SetEnvironmentVariableW(L"ZENTYR_MAIL_RECORD", record.c_str());
+    const std::wstring& record = test.record;
 
     ExportFormatJobEntry pdf;
     pdf.extension = L"pdf";
@@ -65,14 +78,10 @@ TEST(MailDestination, SendsTheExportAsAnAttachmentThroughTheSystemsMailClient)
         mail->initJob(nullptr, 0, reinterpret_cast<const ExportOptionBlock*>(&options), &block->info(), &job, &output),
         0)
         << mail->getErrorText(nullptr);
-    const std::wstring written = folder.file(L"made.tmp");
-    writeFileBytes(written, std::vector<std::uint8_t>{'%', 'P', 'D', 'F'});
-    const std::vector<const wchar_t*> names{written.c_str()};
-    const DeliveryRequestBlock request(names, true, nullptr, nullptr, nullptr);
-    EXPECT_EQ(mail->deliver(job, &request.request()), 0) << mail->getErrorText(job);
+    EXPECT_EQ(test.deliver(job, "%PDF"), 0) << mail->getErrorText(job);
     EXPECT_EQ(mail->termJob(job, false), 0);
 
-    EXPECT_EQ(wideContents(record), L"to: ana@example.com\nto: bo@example.com\ncc: chief@example.com\n"
+    EXPECT_EQ(recordedMail(record), L"to: ana@example.com\nto: bo@example.com\ncc: chief@example.com\n"
                                     L"subject: Sales for Q1 – Grüße\ntext: The figures are attached.\n"
                                     L"attachment: Q1.pdf\n");
     const std::vector<std::uint8_t> attached = readFileBytes(record + L".1");
@@ -83,13 +92,10 @@ TEST(MailDestination, SendsTheExportAsAnAttachmentThroughTheSystemsMailClient)
 // dialog open on it, and Cancel opens no job.
 TEST(MailDestination, WithoutOptionsTheUserWritesTheMailAndMustNameSomeone)
 {
-    std::vector<std::unique_ptr<DSExportDestinationLibrary>> binders;
-    DSExportDestinationLibrary* mail = mailModule(binders);
+    const MailTest test;
+    DSExportDestinationLibrary* mail = test.mail;
     ASSERT_NE(mail, nullptr);
-    const DefaultMailClient client;
-    TempFolder folder;
-    const std::wstring record = folder.file(L"mail.txt");
-    SetEnvironmentVariableW(L"ZENTYR_MAIL_RECORD", record.c_str());
+    const std::wstring& record = test.record;
 
     DialogDriver driver;
     std::wstring title;
@@ -115,13 +121,9 @@ TEST(MailDestination, WithoutOptionsTheUserWritesTheMailAndMustNameSomeone)
     ASSERT_EQ(mail->initJob(nullptr, 0, nullptr, nullptr, &job, &output), 0) << mail->getErrorText(nullptr);
     EXPECT_EQ(title, L"Send Mail");
     EXPECT_TRUE(refusedOnTo);
-    const std::wstring written = folder.file(L"made.tmp");
-    writeFileBytes(written, std::vector<std::uint8_t>{'a', ',', 'b'});
-    const std::vector<const wchar_t*> names{written.c_str()};
-    const DeliveryRequestBlock request(names, true, nullptr, nullptr, nullptr);
-    EXPECT_EQ(mail->deliver(job, &request.request()), 0) << mail->getErrorText(job);
+    EXPECT_EQ(test.deliver(job, "a,b"), 0) << mail->getErrorText(job);
     EXPECT_EQ(mail->termJob(job, false), 0);
-    EXPECT_EQ(wideContents(record), L"to: ana@example.com\nto: bo@example.com\ncc: chief@example.com\n"
+    EXPECT_EQ(recordedMail(record), L"to: ana@example.com\nto: bo@example.com\ncc: chief@example.com\n"
                                     L"subject: Orders\ntext: Attached.\r\nAna\nattachment: (none)\n");
 
     DialogDriver cancel;
@@ -135,10 +137,9 @@ TEST(MailDestination, WithoutOptionsTheUserWritesTheMailAndMustNameSomeone)
 // The tests' mail client fails a mail when it has nowhere to record it; the destination says so in words.
 TEST(MailDestination, AMailThatTheMailClientRefusesIsAnErrorThatSaysWhy)
 {
-    std::vector<std::unique_ptr<DSExportDestinationLibrary>> binders;
-    DSExportDestinationLibrary* mail = mailModule(binders);
+    const MailTest test;
+    DSExportDestinationLibrary* mail = test.mail;
     ASSERT_NE(mail, nullptr);
-    const DefaultMailClient client;
     SetEnvironmentVariableW(L"ZENTYR_MAIL_RECORD", nullptr);
     ExportMapiOptions options;
     options.toList = L"ana@example.com";
@@ -146,12 +147,7 @@ TEST(MailDestination, AMailThatTheMailClientRefusesIsAnErrorThatSaysWhy)
     const ExportDestinationOutput* output = nullptr;
     ASSERT_EQ(mail->initJob(nullptr, 0, reinterpret_cast<const ExportOptionBlock*>(&options), nullptr, &job, &output),
               0);
-    TempFolder folder;
-    const std::wstring written = folder.file(L"made.tmp");
-    writeFileBytes(written, std::vector<std::uint8_t>{'x'});
-    const std::vector<const wchar_t*> names{written.c_str()};
-    const DeliveryRequestBlock request(names, true, nullptr, nullptr, nullptr);
-    EXPECT_NE(mail->deliver(job, &request.request()), 0);
+    EXPECT_NE(test.deliver(job, "x"), 0);
     ASSERT_NE(mail->getErrorText(job), nullptr);
     EXPECT_EQ(std::wstring(mail->getErrorText(job)),
               L"The mail could not be sent: the mail client failed (Simple MAPI error 2).");

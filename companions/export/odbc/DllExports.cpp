@@ -1,5 +1,6 @@
 // The entry points of ztxf_odbc.dll (interfaces/ExportModule.h).
 #include "companions/export/common/FormatModule.h"
+#include "companions/export/odbc/OdbcOptionBlock.h"
 #include "companions/export/odbc/OdbcOptionsDialog.h"
 #include "companions/export/odbc/OdbcTableJob.h"
 
@@ -47,7 +48,9 @@ OptionsAnswer askOptions(HWND parent, std::uint32_t, const void*, OwnedOptionBlo
 
 const FormatModuleDescription& module()
 {
-    static const FormatModuleDescription description{FormatInterfaceVersion::v0806, formats, &createJob, &askOptions};
+    // Its blocks may hold a password typed in its dialog, which is cleared as they are freed.
+    static const FormatModuleDescription description{FormatInterfaceVersion::v0806, formats, &createJob, &askOptions,
+                                                     &freeOdbcBlock};
     return description;
 }
 

@@ -1,13 +1,10 @@
 #include "companions/export/odbc/OdbcOptionsDialog.h"
 
 #include "companions/export/common/BoundOptionsDialog.h"
-#include "companions/export/common/OptionBlockText.h"
+#include "companions/export/odbc/OdbcOptionBlock.h"
 #include "companions/export/odbc/OdbcOptionsIds.h"
-#include "interfaces/ExportOptionBlocks.h"
 
-#include <cstddef>
-#include <cstring>
-#include <cwchar>
+#include <windows.h>
 
 namespace zentyr {
 namespace {
@@ -40,18 +37,6 @@ int checkNames(const OdbcSettings& settings)
     return settings.table.empty() ? odbcTableEdit : 0;
 }
 
-/// Frees a block of the dialog's, wiping its password first.
-void wipeAndFree(ExportOptionBlock* block)
-{
-    // The block is packed: its pointer is read by offset.
-    wchar_t* password = nullptr;
-    std::memcpy(&password, reinterpret_cast<std::byte*>(block) + offsetof(ExportOdbcOptions, password),
-                sizeof password);
-    if (password)
-        SecureZeroMemory(password, std::wcslen(password) * sizeof(wchar_t));
-    ::operator delete(block);
-}
-
 } // namespace
 
 OptionsAnswer askOdbcOptions(HWND parent, OwnedOptionBlock& chosen, std::wstring& error)
@@ -60,12 +45,8 @@ OptionsAnswer askOdbcOptions(HWND parent, OwnedOptionBlock& chosen, std::wstring
     const OptionsAnswer answer = runBoundOptionsDialog(parent, odbcOptionsDialog, L"ODBC Export Options",
                                                        odbcOptionRows, &checkNames, settings, error);
     if (answer == OptionsAnswer::chosen)
-        chosen = OwnedOptionBlock(
-            blockWithTexts<ExportOdbcOptions>({}, {{offsetof(ExportOdbcOptions, dataSourceName), settings.dataSource},
-                                                   {offsetof(ExportOdbcOptions, userId), settings.user},
-                                                   {offsetof(ExportOdbcOptions, password), settings.password},
-                                                   {offsetof(ExportOdbcOptions, tableName), settings.table}}),
-            &wipeAndFree);
+        chosen = OwnedOptionBlock(makeOdbcBlock(settings.dataSource, settings.user, settings.password, settings.table),
+                                  &freeOdbcBlock);
     return answer;
 }
 

@@ -1,6 +1,6 @@
 #include "companions/export/odbc/OdbcTableJob.h"
 
-#include "companions/export/common/OptionBlockText.h"
+#include "companions/export/odbc/OdbcOptionBlock.h"
 
 #include <sqlext.h>
 
@@ -90,17 +90,7 @@ std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> OdbcTableJob::e
     // The block holds its texts, for a caller may keep it after the job has gone (a prompted export runs the options
     // that the dialog chose in a job of its own). The password lives only until the job has connected.
     const std::wstring_view password = m_typedPassword ? std::wstring_view(m_password) : std::wstring_view();
-    ExportOptionBlock* block =
-        blockWithTexts<ExportOdbcOptions>({}, {{offsetof(ExportOdbcOptions, dataSourceName), m_dataSource},
-                                               {offsetof(ExportOdbcOptions, userId), m_user},
-                                               {offsetof(ExportOdbcOptions, password), password},
-                                               {offsetof(ExportOdbcOptions, tableName), m_table}});
-    if (password.empty()) {
-        // No password is handed out, not even an empty text.
-        const wchar_t* none = nullptr;
-        std::memcpy(reinterpret_cast<std::byte*>(block) + offsetof(ExportOdbcOptions, password), &none, sizeof none);
-    }
-    return {block, [](ExportOptionBlock* b) { ::operator delete(b); }};
+    return {makeOdbcBlock(m_dataSource, m_user, password, m_table), &freeOdbcBlock};
 }
 
 std::unique_ptr<RecordFormatJob> OdbcTableJob::subreportJob(const SubreportRecord&, const ObjectRecord&)

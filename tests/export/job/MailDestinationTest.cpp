@@ -30,9 +30,19 @@ DSExportDestinationLibrary* mailModule(std::vector<std::unique_ptr<DSExportDesti
 }
 
 /// The mail module, and the tests' mail client recording into a folder of the test's own.
-struct MailTest
+struct MailDestination : testing::Test
 {
-    MailTest() : mail(mailModule(binders)), record(client.recordIn(folder)) {}
+    MailDestination() : mail(mailModule(binders)), record(client.recordIn(folder)) {}
+    void SetUp() override { ASSERT_NE(mail, nullptr); }
+
+    /// Opens a job of a mail to the list `to`, without job information; what the module answers.
+    std::int32_t openMail(const wchar_t* to, ExportJob& job) const
+    {
+        ExportMapiOptions options;
+        options.toList = to;
+        const ExportDestinationOutput* output = nullptr;
+        return mail->initJob(nullptr, 0, reinterpret_cast<const ExportOptionBlock*>(&options), nullptr, &job, &output);
+    }
 
     /// Delivers a file of the job's that holds `contents`; what the module answers.
     std::int32_t deliver(ExportJob job, std::string_view contents) const
@@ -51,12 +61,8 @@ struct MailTest
     const std::wstring record;
 };
 
-TEST(MailDestination, SendsTheExportAsAnAttachmentThroughTheSystemsMailClient)
+TEST_F(MailDestination, SendsTheExportAsAnAttachmentThroughTheSystemsMailClient)
 {
-    const MailTest test;
-    DSExportDestinationLibrary* mail = test.mail;
-    ASSERT_NE(mail, nullptr);
-    const std::wstring& record = test.record;
 
     ExportFormatJobEntry pdf;
     pdf.extension = L"pdf";
@@ -78,7 +84,7 @@ TEST(MailDestination, SendsTheExportAsAnAttachmentThroughTheSystemsMailClient)
         mail->initJob(nullptr, 0, reinterpret_cast<const ExportOptionBlock*>(&options), &block->info(), &job, &output),
         0)
         << mail->getErrorText(nullptr);
-    EXPECT_EQ(test.deliver(job, "%PDF"), 0) << mail->getErrorText(job);
+    EXPECT_EQ(deliver(job, "%PDF"), 0) << mail->getErrorText(job);
     EXPECT_EQ(mail->termJob(job, false), 0);
 
     EXPECT_EQ(recordedMail(record), L"to: ana@example.com\nto: bo@example.com\ncc: chief@example.com\n"
@@ -90,12 +96,8 @@ TEST(MailDestination, SendsTheExportAsAnAttachmentThroughTheSystemsMailClient)
 
 // A job opened without options, as a prompted export's, asks for the mail: OK without an address in To keeps the
 // dialog open on it, and Cancel opens no job.
-TEST(MailDestination, WithoutOptionsTheUserWritesTheMailAndMustNameSomeone)
+TEST_F(MailDestination, WithoutOptionsTheUserWritesTheMailAndMustNameSomeone)
 {
-    const MailTest test;
-    DSExportDestinationLibrary* mail = test.mail;
-    ASSERT_NE(mail, nullptr);
-    const std::wstring& record = test.record;
 
     DialogDriver driver;
     std::wstring title;
@@ -121,7 +123,7 @@ TEST(MailDestination, WithoutOptionsTheUserWritesTheMailAndMustNameSomeone)
     ASSERT_EQ(mail->initJob(nullptr, 0, nullptr, nullptr, &job, &output), 0) << mail->getErrorText(nullptr);
     EXPECT_EQ(title, L"Send Mail");
     EXPECT_TRUE(refusedOnTo);
-    EXPECT_EQ(test.deliver(job, "a,b"), 0) << mail->getErrorText(job);
+    EXPECT_EQ(deliver(job, "a,b"), 0) << mail->getErrorText(job);
     EXPECT_EQ(mail->termJob(job, false), 0);
     EXPECT_EQ(recordedMail(record), L"to: ana@example.com\nto: bo@example.com\ncc: chief@example.com\n"
                                     L"subject: Orders\ntext: Attached.\r\nAna\nattachment: (none)\n");
@@ -135,36 +137,22 @@ TEST(MailDestination, WithoutOptionsTheUserWritesTheMailAndMustNameSomeone)
 }
 
 // The tests' mail client fails a mail when it has nowhere to record it; the destination says so in words.
-TEST(MailDestination, AMailThatTheMailClientRefusesIsAnErrorThatSaysWhy)
+TEST_F(MailDestination, AMailThatTheMailClientRefusesIsAnErrorThatSaysWhy)
 {
-    const MailTest test;
-    DSExportDestinationLibrary* mail = test.mail;
-    ASSERT_NE(mail, nullptr);
     SetEnvironmentVariableW(L"ZENTYR_MAIL_RECORD", nullptr);
-    ExportMapiOptions options;
-    options.toList = L"ana@example.com";
     ExportJob job = nullptr;
-    const ExportDestinationOutput* output = nullptr;
-    ASSERT_EQ(mail->initJob(nullptr, 0, reinterpret_cast<const ExportOptionBlock*>(&options), nullptr, &job, &output),
-              0);
-    EXPECT_NE(test.deliver(job, "x"), 0);
+    ASSERT_EQ(openMail(L"ana@example.com", job), 0);
+    EXPECT_NE(deliver(job, "x"), 0);
     ASSERT_NE(mail->getErrorText(job), nullptr);
     EXPECT_EQ(std::wstring(mail->getErrorText(job)),
               L"The mail could not be sent: the mail client failed (Simple MAPI error 2).");
     EXPECT_EQ(mail->termJob(job, false), 0);
 }
 
-TEST(MailDestination, AMailWithoutARecipientIsRefusedBeforeAnythingIsSent)
+TEST_F(MailDestination, AMailWithoutARecipientIsRefusedBeforeAnythingIsSent)
 {
-    std::vector<std::unique_ptr<DSExportDestinationLibrary>> binders;
-    DSExportDestinationLibrary* mail = mailModule(binders);
-    ASSERT_NE(mail, nullptr);
-    ExportMapiOptions options;
-    options.toList = L" ; ";
     ExportJob job = nullptr;
-    const ExportDestinationOutput* output = nullptr;
-    EXPECT_NE(mail->initJob(nullptr, 0, reinterpret_cast<const ExportOptionBlock*>(&options), nullptr, &job, &output),
-              0);
+    EXPECT_NE(openMail(L" ; ", job), 0);
     ASSERT_NE(mail->getErrorText(nullptr), nullptr);
     EXPECT_NE(std::wstring(mail->getErrorText(nullptr)).find(L"To list"), std::wstring::npos);
 }

@@ -157,6 +157,41 @@ DialogDriver::Step logOn(const test::DataSourceName& source, std::wstring passwo
     };
 }
 
+// PromptForExportOptions reads what the XML and ODBC dialogs chose back into the export options, after the jobs that
+// asked are gone, and writes nothing. The ODBC password is not read back: it went to the prompted job alone.
+TEST_F(PromptedExportRoads, TheXmlAndOdbcOptionsChosenAreReadBackIntoTheExportOptions)
+{
+    PrintExportJob& job = PrintExportJob::of(*regions.report.document);
+    const std::wstring target = folder.file(L"chosen.xml");
+    {
+        PromptedExportUser user(driver, L"XML", L"Disk file", {[](HWND dialog) {
+                                    DialogDriver::setText(dialog, xmlFileNameEdit, L"Regions – März.xml");
+                                    CheckDlgButton(dialog, xmlMultipleFilesCheck, BST_UNCHECKED);
+                                    DialogDriver::click(dialog, IDOK);
+                                }},
+                                {test::nameFile(target)});
+        ASSERT_EQ(job.promptForExportOptions(IID_IUnknown), S_OK) << errorChainText();
+    }
+    const DSExportOptions& options = job.ensureExportOptions();
+    EXPECT_EQ(options.formatType, 37);
+    EXPECT_EQ(options.xmlFileName, L"Regions – März.xml");
+    EXPECT_FALSE(options.xmlAllowMultipleFiles);
+    EXPECT_EQ(options.diskFileName, target);
+
+    DialogDriver again;
+    {
+        const test::DataSourceName warehouse{L"Warehouse", L"clerk", L"s3cret", false};
+        PromptedExportUser user(again, L"ODBC", L"", {logOn(warehouse, warehouse.password, L"sales 2027")}, {});
+        ASSERT_EQ(job.promptForExportOptions(IID_IUnknown), S_OK) << errorChainText();
+    }
+    EXPECT_EQ(options.formatType, 23);
+    EXPECT_EQ(options.odbcDataSourceName, L"Warehouse");
+    EXPECT_EQ(options.odbcDataSourceUserID, L"clerk");
+    EXPECT_EQ(options.odbcDataSourcePassword, L"");
+    EXPECT_EQ(options.odbcExportTableName, L"sales 2027");
+    EXPECT_TRUE(folder.contents().empty()) << "choosing options writes nothing";
+}
+
 // ODBC: the Export dialog leaves the destination to the module, whose dialog takes the data source, the logon and a
 // table's name that SQL must not read as SQL; the new table holds the orders that SQL reads.
 TEST_F(PromptedExportRoads, OdbcThroughTheExportDialogFillsANewTableWithTheOrders)

@@ -94,6 +94,39 @@ TEST_F(ExportDialogs, OkGivesTheChosenModulesAndTheNextDialogStartsOnThem)
     EXPECT_EQ(destinations.rows[destinations.selected], pickedDestination);
 }
 
+// The database format writes no file: choosing it selects the disk and disables the destinations, and choosing
+// another format enables them again.
+TEST_F(ExportDialogs, ChoosingOdbcSelectsTheDiskAndDisablesTheDestinationsUntilAnotherFormatIsChosen)
+{
+    test::OrdersReport orders(3);
+    FoundExportModules choice;
+    test::ExportListState atFirst, withOdbc, afterwards;
+    driver.startOnNextDialog();
+    driver.then([&](HWND dialog) {
+        atFirst = test::exportListState(dialog, destinationList);
+        const int odbc = test::exportRowOf(test::exportListState(dialog, formatList), L"ODBC");
+        ASSERT_GE(odbc, 0);
+        // Away from the disk first, so that choosing the database format must come back to it.
+        test::pickExportRow(dialog, destinationList, atFirst.selected == 0 ? 1 : 0);
+        test::pickExportRow(dialog, formatList, odbc);
+    });
+    driver.then([&](HWND dialog) {
+        withOdbc = test::exportListState(dialog, destinationList);
+        test::pickExportRow(dialog, formatList, test::exportRowOf(test::exportListState(dialog, formatList), L"XML"));
+    });
+    driver.then([&](HWND dialog) {
+        afterwards = test::exportListState(dialog, destinationList);
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    VExportDialog dialog(nullptr, *orders.report.document, choice);
+    ASSERT_EQ(dialog.doModal(), IDCANCEL);
+    const int disk = test::exportRowOf(atFirst, L"Disk file");
+    ASSERT_GE(disk, 0);
+    EXPECT_EQ(withOdbc.selected, disk);
+    EXPECT_FALSE(withOdbc.enabled);
+    EXPECT_TRUE(afterwards.enabled);
+}
+
 TEST_F(ExportDialogs, TheRowsAreTheRegistrysNamesBuiltOnceUntilTheModulesAreReleased)
 {
     ExportModuleRegistry& registry = ExportModuleRegistry::instance();

@@ -1,8 +1,10 @@
-// The option dialogs that the rich-text, Word, data interchange and record-style modules show when the server opens a
-// job without options, as a prompted export does: driven by control id, and judged by the block that the job then
-// encodes for the server.
+// The option dialogs that the rich-text, Word, data interchange, record-style, XML and ODBC modules show when the
+// server opens a job without options, as a prompted export does: driven by control id, and judged by the block that
+// the job then encodes for the server.
 #include "companions/export/dif/NumberDateOptionsIds.h"
+#include "companions/export/odbc/OdbcOptionsIds.h"
 #include "companions/export/rtf/RtfOptionsIds.h"
+#include "companions/export/xml/XmlOptionsIds.h"
 #include "export/DSExportFormatLibrary.h"
 #include "framework/ResourceStrings.h"
 #include "interfaces/ExportOptionBlocks.h"
@@ -19,35 +21,39 @@ namespace zentyr::test {
 namespace {
 
 constexpr std::int32_t moduleCancelled = 6;
+/// The ODBC module names its one format by this index.
+constexpr std::uint32_t odbcFormat = 101;
 
 /// A job of a module's one format, opened without options under the driver's steps; its encoded options.
 struct PromptedJob
 {
-    PromptedJob(const wchar_t* module, DialogDriver& driver)
+    PromptedJob(const wchar_t* module, DialogDriver& driver, std::uint32_t format = 0)
         : library(std::make_unique<DSExportFormatLibrary>(moduleFolder() + module, exportServerVersion))
     {
         const void* information = nullptr;
         driver.startOnNextDialog();
         // A record module's job wants the report's record, which a page module's ignores.
-        result = library->initJob(nullptr, &report, 0, nullptr, &job, &information);
+        result = library->initJob(nullptr, &report, format, nullptr, &job, &information);
     }
     ~PromptedJob()
     {
+        if (encoded)
+            (void)library->freeOptions(0, encoded);
         if (job)
             (void)library->termJob(job, true);
     }
 
+    /// The block that the job encodes, whose texts live within the module's block until the job goes.
     template <class Block>
-    Block options() const
+    Block options()
     {
         Block block{};
-        ExportOptionBlock* encoded = nullptr;
         std::uint16_t length = 0;
+        EXPECT_EQ(encoded, nullptr) << "one block a job";
         EXPECT_EQ(library->encodeOptions(job, &encoded, &length), 0);
         if (encoded) {
             EXPECT_EQ(encoded->size, sizeof(Block));
             std::memcpy(&block, encoded, std::min<std::size_t>(encoded->size, sizeof block));
-            (void)library->freeOptions(0, encoded);
         }
         return block;
     }
@@ -55,6 +61,7 @@ struct PromptedJob
     ReportRecord report;
     std::unique_ptr<DSExportFormatLibrary> library;
     ExportJob job = nullptr;
+    ExportOptionBlock* encoded = nullptr;
     std::int32_t result = -1;
 };
 
@@ -114,13 +121,87 @@ TEST(ModuleOptionsDialog, TheNumberAndDateFormatsChosenAreTheJobs)
     }
 }
 
+TEST(ModuleOptionsDialog, TheXmlFileNameAndMultipleFilesChosenAreTheJobs)
+{
+    for (const bool multiple : {false, true}) {
+        SCOPED_TRACE(multiple);
+        DialogDriver driver;
+        bool multipleAtFirst = false;
+        std::wstring nameAtFirst = L"?";
+        driver.then([&](HWND dialog) {
+            multipleAtFirst = IsDlgButtonChecked(dialog, xmlMultipleFilesCheck) == BST_CHECKED;
+            nameAtFirst = DialogDriver::text(dialog, xmlFileNameEdit);
+            DialogDriver::setText(dialog, xmlFileNameEdit, L"C:\\Exports\\Sales – März.xml");
+            CheckDlgButton(dialog, xmlMultipleFilesCheck, multiple ? BST_CHECKED : BST_UNCHECKED);
+            DialogDriver::click(dialog, IDOK);
+        });
+        PromptedJob prompted(L"ztxf_xml.dll", driver);
+        ASSERT_EQ(prompted.result, 0);
+        EXPECT_TRUE(multipleAtFirst) << "several files are allowed until the user says otherwise";
+        EXPECT_EQ(nameAtFirst, L"");
+        const auto chosen = prompted.options<ExportXmlOptions>();
+        // Members of the packed block are read into values of their own, aligned.
+        const wchar_t* fileName = chosen.fileName;
+        const std::uint16_t allowMultipleFiles = chosen.allowMultipleFiles;
+        ASSERT_NE(fileName, nullptr);
+        EXPECT_EQ(std::wstring(fileName), L"C:\\Exports\\Sales – März.xml");
+        EXPECT_EQ(allowMultipleFiles, multiple ? 1u : 0u);
+    }
+}
+
+// The data source and the table must be named; the password goes into a field that hides it and starts empty, and
+// goes back with the options chosen, for the export that the dialog prepared to log on with.
+TEST(ModuleOptionsDialog, TheOdbcDataSourceAndTableAreAskedForAndThePasswordIsTypedHidden)
+{
+    DialogDriver driver;
+    std::vector<bool> refusedOn; // whether each refusal left the focus on the field that was missing
+    bool hidden = false, passwordEmptyAtFirst = false;
+    driver.then([&](HWND dialog) {
+        hidden = (GetWindowLongW(GetDlgItem(dialog, odbcPasswordEdit), GWL_STYLE) & ES_PASSWORD) != 0;
+        passwordEmptyAtFirst = DialogDriver::text(dialog, odbcPasswordEdit).empty();
+        DialogDriver::setText(dialog, odbcTableEdit, L"sales");
+        DialogDriver::click(dialog, IDOK);
+    });
+    driver.then([&](HWND dialog) {
+        refusedOn.push_back(GetFocus() == GetDlgItem(dialog, odbcDataSourceEdit));
+        DialogDriver::setText(dialog, odbcDataSourceEdit, L"Warehouse");
+        DialogDriver::setText(dialog, odbcTableEdit, L"");
+        DialogDriver::click(dialog, IDOK);
+    });
+    driver.then([&](HWND dialog) {
+        refusedOn.push_back(GetFocus() == GetDlgItem(dialog, odbcTableEdit));
+        DialogDriver::setText(dialog, odbcTableEdit, L"sales 2027");
+        DialogDriver::setText(dialog, odbcUserEdit, L"clerk");
+        DialogDriver::setText(dialog, odbcPasswordEdit, L"s3cret;'--");
+        DialogDriver::click(dialog, IDOK);
+    });
+    PromptedJob prompted(L"ztxf_odbc.dll", driver, odbcFormat);
+    ASSERT_EQ(prompted.result, 0);
+    EXPECT_EQ(driver.stepsRun(), 3u);
+    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(passwordEmptyAtFirst);
+    EXPECT_EQ(refusedOn, (std::vector<bool>{true, true}));
+    const auto chosen = prompted.options<ExportOdbcOptions>();
+    const wchar_t* dataSource = chosen.dataSourceName;
+    const wchar_t* user = chosen.userId;
+    const wchar_t* password = chosen.password;
+    const wchar_t* table = chosen.tableName;
+    ASSERT_TRUE(dataSource && user && password && table);
+    EXPECT_EQ(std::wstring(dataSource), L"Warehouse");
+    EXPECT_EQ(std::wstring(user), L"clerk");
+    EXPECT_EQ(std::wstring(table), L"sales 2027");
+    EXPECT_EQ(std::wstring(password), L"s3cret;'--");
+}
+
 TEST(ModuleOptionsDialog, CancelOpensNoJob)
 {
-    for (const wchar_t* module : {L"ztxf_rtf.dll", L"ztxf_wordw.dll", L"ztxf_dif.dll", L"ztxf_rec.dll"}) {
+    for (const auto& [module, format] :
+         {std::pair(L"ztxf_rtf.dll", 0u), std::pair(L"ztxf_wordw.dll", 0u), std::pair(L"ztxf_dif.dll", 0u),
+          std::pair(L"ztxf_rec.dll", 0u), std::pair(L"ztxf_xml.dll", 0u), std::pair(L"ztxf_odbc.dll", odbcFormat)}) {
         SCOPED_TRACE(toUtf8(module));
         DialogDriver driver;
         driver.then([](HWND dialog) { DialogDriver::click(dialog, IDCANCEL); });
-        PromptedJob prompted(module, driver);
+        PromptedJob prompted(module, driver, format);
         EXPECT_EQ(prompted.result, moduleCancelled);
         EXPECT_EQ(prompted.job, nullptr);
         EXPECT_EQ(driver.stepsRun(), 1u);

@@ -1,5 +1,6 @@
-// A user of the Export dialog, driven by control id: the rows of its two lists and a pick in one; and a user who
-// chooses PDF and the disk and then, in the disk module's Save As, names a file or presses Escape.
+// A user of the Export dialog, driven by control id: the rows of its two lists and a pick in one; a user who chooses
+// PDF and the disk and then, in the disk module's Save As, names a file or presses Escape; and one who picks any format
+// and destination and answers the dialogs that they show.
 #pragma once
 
 #include "tests/ui/DialogDriver.h"
@@ -69,8 +70,6 @@ inline HWND saveAsNameField(HWND dialog)
     return field ? field : GetDlgItem(dialog, oldFileName);
 }
 
-/// A user in the Export dialog who chooses PDF and the disk and presses Enter, then, in the disk module's Save As,
-/// either names `target` or presses Escape (an empty `target`). What the Save As showed is noted.
 /// Picks the format of that name and the disk file in the Export dialog.
 inline void pickFormatOnDisk(HWND dialog, std::wstring_view format)
 {
@@ -82,6 +81,8 @@ inline void pickFormatOnDisk(HWND dialog, std::wstring_view format)
     pickExportRow(dialog, ui::export_ids::destinationList, disk);
 }
 
+/// A user in the Export dialog who chooses PDF and the disk and presses Enter, then, in the disk module's Save As,
+/// either names `target` or presses Escape (an empty `target`). What the Save As showed is noted.
 struct PdfToDiskUser
 {
     PdfToDiskUser(DialogDriver& exportDialog, std::wstring target) : target(std::move(target))
@@ -116,36 +117,79 @@ struct PdfToDiskUser
     std::wstring saveAsTitle, suggested;
 };
 
-/// A user who picks a format of the HTML module and the disk, answers its options dialog in the steps of `answers`,
-/// each after the dialog has handled the one before, and names `target` in the Save As.
-struct HtmlToDiskUser
+/// A user of a prompted export who picks `format` and `destination` in the Export dialog, answers the format module's
+/// options dialog in the steps of `formatAnswers` (none for a format without one), each after the dialog has handled
+/// the one before, and then the destination's dialog in those of `destinationAnswers` (none where it shows none). The
+/// title of each dialog is noted.
+struct PromptedExportUser
 {
-    HtmlToDiskUser(DialogDriver& exportDialog, std::wstring target, std::vector<DialogDriver::Step> answers)
-        : target(std::move(target))
+    PromptedExportUser(DialogDriver& exportDialog, std::wstring format, std::wstring destination,
+                       std::vector<DialogDriver::Step> formatAnswers,
+                       std::vector<DialogDriver::Step> destinationAnswers)
     {
-        saveAs.then([this](HWND dialog) {
-            SetWindowTextW(saveAsNameField(dialog), this->target.c_str());
-            DialogDriver::click(dialog, IDOK);
-        });
-        options.then([this](HWND dialog) {
-            wchar_t title[64]{};
-            GetWindowTextW(dialog, title, 64);
-            optionsTitle = title;
-            saveAs.startOnNextDialog();
-        });
-        for (DialogDriver::Step& answer : answers)
-            options.then(std::move(answer));
+        const bool asksForMore = !destinationAnswers.empty();
+        if (asksForMore) {
+            destinationDialog.then([this](HWND dialog) { destinationTitle = titleOf(dialog); });
+            for (DialogDriver::Step& answer : destinationAnswers)
+                destinationDialog.then(std::move(answer));
+        }
+        const bool hasOptions = !formatAnswers.empty();
+        if (hasOptions) {
+            options.then([this, asksForMore](HWND dialog) {
+                optionsTitle = titleOf(dialog);
+                if (asksForMore)
+                    destinationDialog.startOnNextDialog();
+            });
+            for (DialogDriver::Step& answer : formatAnswers)
+                options.then(std::move(answer));
+        }
         exportDialog.startOnNextDialog();
-        exportDialog.then([](HWND dialog) { pickFormatOnDisk(dialog, L"HTML 4.0"); });
-        exportDialog.then([this](HWND dialog) {
-            options.startOnNextDialog();
+        exportDialog.then([format = std::move(format), destination = std::move(destination)](HWND dialog) {
+            const int row = exportRowOf(exportListState(dialog, ui::export_ids::formatList), format);
+            ASSERT_GE(row, 0) << "no format row of that name";
+            pickExportRow(dialog, ui::export_ids::formatList, row);
+            if (destination.empty())
+                return;
+            const int to = exportRowOf(exportListState(dialog, ui::export_ids::destinationList), destination);
+            ASSERT_GE(to, 0) << "no destination row of that name";
+            pickExportRow(dialog, ui::export_ids::destinationList, to);
+        });
+        exportDialog.then([this, hasOptions, asksForMore](HWND dialog) {
+            if (hasOptions)
+                options.startOnNextDialog();
+            else if (asksForMore)
+                destinationDialog.startOnNextDialog();
             DialogDriver::keyIn(GetDlgItem(dialog, IDOK), VK_RETURN);
         });
     }
 
-    std::wstring target;
-    DialogDriver options, saveAs;
-    std::wstring optionsTitle;
+    static std::wstring titleOf(HWND dialog)
+    {
+        wchar_t title[64]{};
+        GetWindowTextW(dialog, title, 64);
+        return title;
+    }
+
+    DialogDriver options, destinationDialog;
+    std::wstring optionsTitle, destinationTitle;
+};
+
+/// The Save As step of the disk destination: names `target`.
+inline DialogDriver::Step nameFile(std::wstring target)
+{
+    return [target = std::move(target)](HWND dialog) {
+        SetWindowTextW(saveAsNameField(dialog), target.c_str());
+        DialogDriver::click(dialog, IDOK);
+    };
+}
+
+/// A user who picks a format of the HTML module and the disk, answers its options dialog in the steps of `answers`,
+/// and names `target` in the Save As.
+struct HtmlToDiskUser : PromptedExportUser
+{
+    HtmlToDiskUser(DialogDriver& exportDialog, std::wstring target, std::vector<DialogDriver::Step> answers)
+        : PromptedExportUser(exportDialog, L"HTML 4.0", L"Disk file", std::move(answers), {nameFile(std::move(target))})
+    {}
 };
 
 } // namespace zentyr::test

@@ -14,6 +14,7 @@
 #include "tests/harness/TempFolder.h"
 #include "tests/ui/DialogDriver.h"
 #include "tests/ui/ExportDialogUser.h"
+#include "tests/ui/ExportDialogsFixture.h"
 #include "ui/UiMessages.h"
 #include "ui/export-dialogs/DesktopExportDialogs.h"
 #include "ui/export-dialogs/ExportDialogIds.h"
@@ -28,58 +29,6 @@ namespace {
 
 using namespace export_ids;
 using test::DialogDriver;
-
-VARIANT promptUser()
-{
-    VARIANT prompt;
-    VariantInit(&prompt);
-    prompt.vt = VT_BOOL;
-    prompt.boolVal = VARIANT_TRUE;
-    return prompt;
-}
-
-struct ExportDialogs : testing::Test
-{
-    void SetUp() override
-    {
-        resetRememberedExportRows();
-        scripted = installUserInterface(&desktop);
-        installExportDialogs(true);
-        ASSERT_EQ(ExportModuleRegistry::instance().ensure(), Status::ok);
-    }
-    void TearDown() override
-    {
-        installExportDialogs(false);
-        installUserInterface(scripted);
-    }
-
-    /// Opens the dialog, notes both lists as it opened, runs `then` and answers what it gave back.
-    INT_PTR run(RDReportDocument& document, FoundExportModules& choice, std::function<void(HWND)> then)
-    {
-        driver.startOnNextDialog();
-        driver.then([&, then](HWND dialog) {
-            formats = test::exportListState(dialog, formatList);
-            destinations = test::exportListState(dialog, destinationList);
-            then(dialog);
-        });
-        VExportDialog dialog(nullptr, document, choice);
-        return dialog.doModal();
-    }
-
-    /// The options that a prompted export offers the user first: PDF written to that file.
-    static void choosePdfOnDisk(PrintExportJob& job, const std::wstring& file)
-    {
-        DSExportOptions& options = job.ensureExportOptions();
-        ASSERT_HRESULT_SUCCEEDED(options.putFormatType(31));
-        ASSERT_HRESULT_SUCCEEDED(options.putDestinationType(1));
-        options.diskFileName = file;
-    }
-
-    DesktopUser desktop;
-    UserInterface* scripted = nullptr;
-    DialogDriver driver;
-    test::ExportListState formats, destinations;
-};
 
 TEST_F(ExportDialogs, ListsTheModulesInNameOrderAndStartsOnTheFirstFormatAndTheDisk)
 {
@@ -143,6 +92,39 @@ TEST_F(ExportDialogs, OkGivesTheChosenModulesAndTheNextDialogStartsOnThem)
     ASSERT_EQ(run(*orders.report.document, fourth, [](HWND dialog) { DialogDriver::key(dialog, VK_ESCAPE); }),
               IDCANCEL);
     EXPECT_EQ(destinations.rows[destinations.selected], pickedDestination);
+}
+
+// The database format writes no file: choosing it selects the disk and disables the destinations, and choosing
+// another format enables them again.
+TEST_F(ExportDialogs, ChoosingOdbcSelectsTheDiskAndDisablesTheDestinationsUntilAnotherFormatIsChosen)
+{
+    test::OrdersReport orders(3);
+    FoundExportModules choice;
+    test::ExportListState atFirst, withOdbc, afterwards;
+    driver.startOnNextDialog();
+    driver.then([&](HWND dialog) {
+        atFirst = test::exportListState(dialog, destinationList);
+        const int odbc = test::exportRowOf(test::exportListState(dialog, formatList), L"ODBC");
+        ASSERT_GE(odbc, 0);
+        // Away from the disk first, so that choosing the database format must come back to it.
+        test::pickExportRow(dialog, destinationList, atFirst.selected == 0 ? 1 : 0);
+        test::pickExportRow(dialog, formatList, odbc);
+    });
+    driver.then([&](HWND dialog) {
+        withOdbc = test::exportListState(dialog, destinationList);
+        test::pickExportRow(dialog, formatList, test::exportRowOf(test::exportListState(dialog, formatList), L"XML"));
+    });
+    driver.then([&](HWND dialog) {
+        afterwards = test::exportListState(dialog, destinationList);
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    VExportDialog dialog(nullptr, *orders.report.document, choice);
+    ASSERT_EQ(dialog.doModal(), IDCANCEL);
+    const int disk = test::exportRowOf(atFirst, L"Disk file");
+    ASSERT_GE(disk, 0);
+    EXPECT_EQ(withOdbc.selected, disk);
+    EXPECT_FALSE(withOdbc.enabled);
+    EXPECT_TRUE(afterwards.enabled);
 }
 
 TEST_F(ExportDialogs, TheRowsAreTheRegistrysNamesBuiltOnceUntilTheModulesAreReleased)

@@ -2,7 +2,13 @@
 // ZENTYR_LOOK_FOLDER set, once at each resolution, and turns the pictures into PNG files. Without the variable they
 // are skipped.
 
+#include "companions/export/mapi/MailOptionsIds.h"
+#include "companions/export/odbc/OdbcOptionsIds.h"
+#include "companions/export/xml/XmlOptionsIds.h"
+#include "export/DSExportDestinationLibrary.h"
+#include "export/DSExportFormatLibrary.h"
 #include "framework/ResourceStrings.h"
+#include "interfaces/ExportRecords.h"
 #include "support/system/DialogTemplate.h"
 #include "tests/export/engine/RecordExportFixture.h"
 #include "tests/harness/SqliteTables.h"
@@ -232,6 +238,59 @@ void letItPaint()
             DispatchMessageW(&message);
         Sleep(30);
     }
+}
+
+// The export modules' own options dialogs, each as a prompted export opens it: a job of the module without options.
+TEST_F(LookDialogs, ExportModuleOptions)
+{
+    struct Module
+    {
+        const wchar_t* file;
+        std::uint32_t format;
+        const wchar_t* picture;
+        DialogDriver::Step sampleData;
+    };
+    const Module modules[] = {
+        {L"ztxf_html.dll", 3, L"html-options", {}},
+        {L"ztxf_xls.dll", 9, L"excel-options", {}},
+        {L"ztxf_rtf.dll", 0, L"page-range-options", {}},
+        {L"ztxf_dif.dll", 0, L"number-date-options", {}},
+        {L"ztxf_xml.dll", 0, L"xml-options",
+         [](HWND dialog) { SetDlgItemTextW(dialog, xmlFileNameEdit, L"C:\\Reports\\Sales by region.xml"); }},
+        {L"ztxf_odbc.dll", 101, L"odbc-options",
+         [](HWND dialog) {
+             SetDlgItemTextW(dialog, odbcDataSourceEdit, L"Warehouse");
+             SetDlgItemTextW(dialog, odbcUserEdit, L"clerk");
+             SetDlgItemTextW(dialog, odbcPasswordEdit, L"sample");
+             SetDlgItemTextW(dialog, odbcTableEdit, L"SalesByRegion");
+         }},
+    };
+    for (const Module& module : modules) {
+        DialogDriver shown;
+        look(shown, module.picture, module.sampleData);
+        DSExportFormatLibrary library(moduleFolder() + module.file, exportServerVersion);
+        ReportRecord report;
+        ExportJob job = nullptr;
+        const void* information = nullptr;
+        shown.startOnNextDialog();
+        EXPECT_NE(library.initJob(nullptr, &report, module.format, nullptr, &job, &information), 0)
+            << "the picture's Cancel opens no job";
+    }
+
+    // The mail destination's, which a prompted export shows for the mail's recipients and text.
+    std::vector<std::unique_ptr<DSExportDestinationLibrary>> binders =
+        enumerateDestinationModules(L"u2dmapi.dll", exportServerVersion);
+    ASSERT_EQ(binders.size(), 1u);
+    DialogDriver mail;
+    look(mail, L"mail-options", [](HWND dialog) {
+        SetDlgItemTextW(dialog, mailToEdit, L"ana@example.com; bo@example.com");
+        SetDlgItemTextW(dialog, mailSubjectEdit, L"Sales by region");
+        SetDlgItemTextW(dialog, mailMessageEdit, L"The figures for the quarter are attached.");
+    });
+    mail.startOnNextDialog();
+    ExportJob job = nullptr;
+    const ExportDestinationOutput* output = nullptr;
+    EXPECT_NE(binders.front()->initJob(nullptr, 0, nullptr, nullptr, &job, &output), 0);
 }
 
 TEST_F(LookDialogs, ExportingRecords)

@@ -90,8 +90,12 @@ std::int32_t encodeOptions(ExportJob job, ExportOptionBlock** block, std::uint16
                                       [&] { return jobOf(job)->encodeOptions().release(); });
 }
 
-std::int32_t freeOptions(ExportOptionBlock* block)
+std::int32_t freeOptions(const FormatModuleDescription& module, ExportOptionBlock* block)
 {
+    if (module.freeOptions && block) {
+        module.freeOptions(block);
+        return ok;
+    }
     return moduleEntry::freeOptions(block);
 }
 

@@ -85,6 +85,9 @@ struct FormatModuleDescription
     /// job takes the defaults.
     OptionsAnswer (*askOptions)(HWND parent, std::uint32_t formatIndex, const void* reportRecord,
                                 OwnedOptionBlock& chosen, std::wstring& error) = nullptr;
+    /// For a module whose blocks may hold a secret (a password): frees a block that it handed out, clearing the secret
+    /// first. Null for a module whose blocks are freed plainly.
+    void (*freeOptions)(ExportOptionBlock* block) = nullptr;
 };
 
 /// A failure that is no ExportResult of its own.
@@ -99,7 +102,7 @@ std::int32_t initExportFormat(const FormatModuleDescription& module, HWND parent
                               const void** jobInformation);
 std::int32_t termExportFormat(ExportJob job);
 std::int32_t encodeOptions(ExportJob job, ExportOptionBlock** block, std::uint16_t* length);
-std::int32_t freeOptions(ExportOptionBlock* block);
+std::int32_t freeOptions(const FormatModuleDescription& module, ExportOptionBlock* block);
 std::int32_t startJob(ExportJob job, const ExportEngineCallbacks* callbacks);
 std::int32_t endJob(ExportJob job);
 std::uint16_t getNPageRanges(ExportJob job);
@@ -160,7 +163,7 @@ const wchar_t* getErrorText(ExportJob job);
     }                                                                                                                  \
     std::int32_t __stdcall UXFFreeFormatOptionsW(std::uint32_t, ::zentyr::ExportOptionBlock* block)                    \
     {                                                                                                                  \
-        return ::zentyr::formatModule::freeOptions(block);                                                             \
+        return ::zentyr::formatModule::freeOptions(description(), block);                                              \
     }                                                                                                                  \
     std::int32_t __stdcall UXFStartJobW(::zentyr::ExportJob job, const ::zentyr::ExportEngineCallbacks* callbacks)     \
     {                                                                                                                  \

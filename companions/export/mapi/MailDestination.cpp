@@ -1,5 +1,7 @@
 #include "companions/export/mapi/MailDestination.h"
 
+#include "companions/export/common/OptionBlockText.h"
+#include "companions/export/mapi/MailOptionsDialog.h"
 #include "companions/export/mapi/SimpleMapi.h"
 #include "interfaces/ExportOptionBlocks.h"
 
@@ -21,21 +23,49 @@ static_assert(sizeof(MapiMessageW) == sizeof(MapiMessage) &&
               offsetof(MapiMessageW, recipients) == offsetof(MapiMessage, lpRecips) &&
               offsetof(MapiMessageW, files) == offsetof(MapiMessage, lpFiles));
 
+/// What the mail client's answers mean, in the words of its user.
+struct MapiFailure
+{
+    ULONG code;
+    const wchar_t* meaning;
+};
+
+constexpr MapiFailure mapiFailures[] = {
+    {MAPI_E_FAILURE, L"the mail client failed"},
+    {MAPI_E_LOGON_FAILURE, L"the mail client could not log on"},
+    {MAPI_E_DISK_FULL, L"the disk is full"},
+    {MAPI_E_INSUFFICIENT_MEMORY, L"the mail client ran out of memory"},
+    {MAPI_E_ACCESS_DENIED, L"the mail client refused access"},
+    {MAPI_E_TOO_MANY_FILES, L"the mail has too many attachments"},
+    {MAPI_E_TOO_MANY_RECIPIENTS, L"the mail has too many recipients"},
+    {MAPI_E_ATTACHMENT_NOT_FOUND, L"an attachment was not found"},
+    {MAPI_E_ATTACHMENT_OPEN_FAILURE, L"an attachment could not be opened"},
+    {MAPI_E_ATTACHMENT_WRITE_FAILURE, L"an attachment could not be written"},
+    {MAPI_E_UNKNOWN_RECIPIENT, L"a recipient is not known"},
+    {MAPI_E_BAD_RECIPTYPE, L"a recipient is neither To nor Cc"},
+    {MAPI_E_TEXT_TOO_LARGE, L"the text is too large"},
+    {MAPI_E_AMBIGUOUS_RECIPIENT, L"a recipient's name fits several addresses"},
+    {MAPI_E_NETWORK_FAILURE, L"the network failed"},
+    {MAPI_E_INVALID_RECIPS, L"a recipient's address is not valid"},
+    {MAPI_E_NOT_SUPPORTED, L"the mail client cannot send such a mail"},
+};
+
+/// Why the mail was not sent, from the mail client's answer.
+std::wstring mapiFailureText(ULONG result)
+{
+    for (const MapiFailure& failure : mapiFailures)
+        if (failure.code == result)
+            return L"The mail could not be sent: " + std::wstring(failure.meaning) + L" (Simple MAPI error " +
+                   std::to_wstring(result) + L").";
+    return L"The mail could not be sent: the system's Simple MAPI answered " + std::to_wstring(result) + L".";
+}
+
 std::wstring joined(const std::vector<std::wstring>& addresses)
 {
     std::wstring text;
     for (const std::wstring& address : addresses)
         text += (text.empty() ? L"" : L"; ") + address;
     return text;
-}
-
-/// Copies `text` after the block at `at`, and gives where it went.
-const wchar_t* placeText(std::byte*& at, const std::wstring& text)
-{
-    auto* copy = reinterpret_cast<wchar_t*>(at);
-    std::memcpy(copy, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-    at += (text.size() + 1) * sizeof(wchar_t);
-    return copy;
 }
 
 } // namespace
@@ -67,19 +97,10 @@ std::vector<std::wstring> MailDestinationJob::addressesOf(const wchar_t* list)
 
 ExportOptionBlock* makeMailBlock(const MailDestinationJob::Mail& mail)
 {
-    const std::wstring texts[] = {joined(mail.to), joined(mail.cc), mail.subject, mail.message};
-    std::size_t bytes = sizeof(ExportMapiOptions);
-    for (const std::wstring& text : texts)
-        bytes += (text.size() + 1) * sizeof(wchar_t);
-    auto* memory = static_cast<std::byte*>(::operator new(bytes));
-    ExportMapiOptions block;
-    std::byte* at = memory + sizeof(ExportMapiOptions);
-    block.toList = placeText(at, texts[0]);
-    block.ccList = placeText(at, texts[1]);
-    block.subject = placeText(at, texts[2]);
-    block.message = placeText(at, texts[3]);
-    std::memcpy(memory, &block, sizeof block);
-    return reinterpret_cast<ExportOptionBlock*>(memory);
+    return blockWithTexts<ExportMapiOptions>({}, {{offsetof(ExportMapiOptions, toList), joined(mail.to)},
+                                                  {offsetof(ExportMapiOptions, ccList), joined(mail.cc)},
+                                                  {offsetof(ExportMapiOptions, subject), mail.subject},
+                                                  {offsetof(ExportMapiOptions, message), mail.message}});
 }
 
 ExportOptionBlock* MailDestinationJob::encodeOptions() const
@@ -139,11 +160,11 @@ ExportResult MailDestinationJob::deliver(const DeliveryRequest& request)
     if (result == static_cast<ULONG>(SimpleMapiResult::userAbort))
         return ExportResult::cancelled;
     if (result != static_cast<ULONG>(SimpleMapiResult::success))
-        return fail(L"The mail could not be sent: the system's Simple MAPI answered " + std::to_wstring(result) + L".");
+        return fail(mapiFailureText(result));
     return ExportResult::ok;
 }
 
-std::unique_ptr<DestinationJob> createMailJob(HWND, std::uint32_t index, const ExportOptionBlock* options,
+std::unique_ptr<DestinationJob> createMailJob(HWND parent, std::uint32_t index, const ExportOptionBlock* options,
                                               const DestinationJobInfo* information, std::wstring& error,
                                               bool& cancelled)
 {
@@ -152,14 +173,23 @@ std::unique_ptr<DestinationJob> createMailJob(HWND, std::uint32_t index, const E
         error = L"This module has no such destination.";
         return nullptr;
     }
-    ExportMapiOptions block;
-    if (options && options->size >= sizeof block)
-        std::memcpy(&block, options, sizeof block);
     MailDestinationJob::Mail mail;
-    mail.to = MailDestinationJob::addressesOf(block.toList);
-    mail.cc = MailDestinationJob::addressesOf(block.ccList);
-    mail.subject = block.subject ? block.subject : L"";
-    mail.message = block.message ? block.message : L"";
+    if (!options) {
+        // A prompted export: the user writes the mail.
+        const OptionsAnswer answer = askMail(parent, mail, error);
+        if (answer != OptionsAnswer::chosen) {
+            cancelled = answer == OptionsAnswer::cancelled;
+            return nullptr;
+        }
+    } else {
+        ExportMapiOptions block;
+        if (options->size >= sizeof block)
+            std::memcpy(&block, options, sizeof block);
+        mail.to = MailDestinationJob::addressesOf(block.toList);
+        mail.cc = MailDestinationJob::addressesOf(block.ccList);
+        mail.subject = block.subject ? block.subject : L"";
+        mail.message = block.message ? block.message : L"";
+    }
     if (mail.to.empty()) {
         error = L"No one is named in the mail's To list to send the export to.";
         return nullptr;

@@ -4,8 +4,9 @@
 // list holds addresses apart by semicolons. Each attachment carries the name that the export's title and the format
 // give its file (Q1.pdf); the files themselves are the server's, which it removes after the delivery.
 //
-// The mail goes without a dialog, so that a script's export does not wait on a user; a mail without a recipient is
-// refused before anything is sent. The block's user name and password are not used: Simple MAPI sends through the
+// A job given options sends without a dialog, so that a script's export does not wait on a user; one given none, as a
+// prompted export's, asks the user for the mail first (MailOptionsDialog.h). A mail without a recipient is refused
+// before anything is sent. The block's user name and password are not used: Simple MAPI sends through the
 // session of the system's mail client.
 #pragma once
 

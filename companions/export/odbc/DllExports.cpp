@@ -1,8 +1,11 @@
 // The entry points of ztxf_odbc.dll (interfaces/ExportModule.h).
 #include "companions/export/common/FormatModule.h"
+#include "companions/export/odbc/OdbcOptionBlock.h"
+#include "companions/export/odbc/OdbcOptionsDialog.h"
 #include "companions/export/odbc/OdbcTableJob.h"
 
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -17,6 +20,10 @@ const ExportFormatEntry odbcFormat = {.displayName = L"ODBC",
 const void* const formatEntries[] = {&odbcFormat};
 const ExportModuleList formats = {.count = std::size(formatEntries), .entries = formatEntries};
 
+/// The block that the dialog has just chosen, which the server hands straight to createJob: its password was typed
+/// by the user.
+const ExportOptionBlock* chosenInDialog = nullptr;
+
 std::unique_ptr<FormatJob> createJob(std::uint32_t formatIndex, const ExportOptionBlock* options,
                                      const void* reportRecord, std::wstring& error)
 {
@@ -26,13 +33,24 @@ std::unique_ptr<FormatJob> createJob(std::uint32_t formatIndex, const ExportOpti
     }
     if (!canStartRecordJob(0, formats.count, reportRecord, error))
         return nullptr;
+    const bool typed = options && options == std::exchange(chosenInDialog, nullptr);
     return std::make_unique<OdbcTableJob>(reinterpret_cast<const ExportOdbcOptions*>(options),
-                                          static_cast<const ReportRecord*>(reportRecord));
+                                          static_cast<const ReportRecord*>(reportRecord), typed);
+}
+
+// A prompted export asks for the data source and the table in the module's dialog.
+OptionsAnswer askOptions(HWND parent, std::uint32_t, const void*, OwnedOptionBlock& chosen, std::wstring& error)
+{
+    const OptionsAnswer answer = askOdbcOptions(parent, chosen, error);
+    chosenInDialog = answer == OptionsAnswer::chosen ? chosen.get() : nullptr;
+    return answer;
 }
 
 const FormatModuleDescription& module()
 {
-    static const FormatModuleDescription description{FormatInterfaceVersion::v0806, formats, &createJob};
+    // Its blocks may hold a password typed in its dialog, which is cleared as they are freed.
+    static const FormatModuleDescription description{FormatInterfaceVersion::v0806, formats, &createJob, &askOptions,
+                                                     &freeOdbcBlock};
     return description;
 }
 

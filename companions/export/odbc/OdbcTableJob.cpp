@@ -1,5 +1,7 @@
 #include "companions/export/odbc/OdbcTableJob.h"
 
+#include "companions/export/odbc/OdbcOptionBlock.h"
+
 #include <sqlext.h>
 
 #include <algorithm>
@@ -65,8 +67,8 @@ void OdbcTableJob::freeHandle(SQLHANDLE handle)
     SQLFreeHandle(type, handle);
 }
 
-OdbcTableJob::OdbcTableJob(const ExportOdbcOptions* options, const ReportRecord* report)
-    : RecordFormatJob(report, nullptr)
+OdbcTableJob::OdbcTableJob(const ExportOdbcOptions* options, const ReportRecord* report, bool typedPassword)
+    : RecordFormatJob(report, nullptr), m_typedPassword(typedPassword)
 {
     if (options && options->size == sizeof(ExportOdbcOptions)) {
         m_dataSource = textOf(options->dataSourceName);
@@ -74,11 +76,6 @@ OdbcTableJob::OdbcTableJob(const ExportOdbcOptions* options, const ReportRecord*
         m_password = textOf(options->password);
         m_table = textOf(options->tableName);
     }
-    m_options.dataSourceName = m_dataSource.c_str();
-    m_options.userId = m_user.c_str();
-    m_options.tableName = m_table.c_str();
-    // The password is not given back: it lives only until the job has connected.
-    m_options.password = nullptr;
 }
 
 OdbcTableJob::~OdbcTableJob()
@@ -90,10 +87,10 @@ OdbcTableJob::~OdbcTableJob()
 
 std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> OdbcTableJob::encodeOptions() const
 {
-    // The block points at the job's own texts, which live as long as the job.
-    auto* block = static_cast<ExportOdbcOptions*>(::operator new(sizeof(ExportOdbcOptions)));
-    std::memcpy(block, &m_options, sizeof m_options);
-    return {reinterpret_cast<ExportOptionBlock*>(block), [](ExportOptionBlock* b) { ::operator delete(b); }};
+    // The block holds its texts, for a caller may keep it after the job has gone (a prompted export runs the options
+    // that the dialog chose in a job of its own). The password lives only until the job has connected.
+    const std::wstring_view password = m_typedPassword ? std::wstring_view(m_password) : std::wstring_view();
+    return {makeOdbcBlock(m_dataSource, m_user, password, m_table), &freeOdbcBlock};
 }
 
 std::unique_ptr<RecordFormatJob> OdbcTableJob::subreportJob(const SubreportRecord&, const ObjectRecord&)

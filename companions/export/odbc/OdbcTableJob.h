@@ -1,12 +1,12 @@
 // OdbcTableJob writes the records of a report into a new table of an ODBC data source: one row a record, of the
 // field objects of its details from left to right, as separated values has them. The job connects when it starts,
 // with the data source's name, user and password, and forgets the password once connected: neither the options that
-// it gives back nor its messages hold it. A table of the name that exists already is refused and left as it is. The
-// table is created with a column for each field, named after the field and typed from its values (whole numbers,
-// numbers, amounts, flags as 0 and 1, dates, times, dates with times, texts), and each record is inserted through a
-// prepared statement whose values are bound, never written into the SQL; the table's name and the columns' are quoted
-// as the data source quotes names. Everything is one transaction: an export that fails or is cancelled rolls it back,
-// and drops the table should the data source keep it, so that no partial table is left.
+// it gives back nor its messages hold it (but for one typed in its dialog, below). A table of the name that exists
+// already is refused and left as it is. The table is created with a column for each field, named after the field and
+// typed from its values (whole numbers, numbers, amounts, flags as 0 and 1, dates, times, dates with times, texts), and
+// each record is inserted through a prepared statement whose values are bound, never written into the SQL; the table's
+// name and the columns' are quoted as the data source quotes names. Everything is one transaction: an export that fails
+// or is cancelled rolls it back, and drops the table should the data source keep it, so that no partial table is left.
 #pragma once
 
 #include "companions/export/common/RecordFormatJob.h"
@@ -25,8 +25,11 @@ namespace zentyr {
 class OdbcTableJob final : public RecordFormatJob
 {
 public:
-    /// Null options, or a block of another size, name no data source, which the job refuses when it starts.
-    OdbcTableJob(const ExportOdbcOptions* options, const ReportRecord* report);
+    /// Null options, or a block of another size, name no data source, which the job refuses when it starts. A password
+    /// that the user typed in the module's dialog (`typedPassword`) goes back with the options that the dialog chose
+    /// until the job has connected, so that the export which the dialog prepared can log on; one that a caller gave is
+    /// never given back.
+    OdbcTableJob(const ExportOdbcOptions* options, const ReportRecord* report, bool typedPassword = false);
     ~OdbcTableJob() override;
 
     std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> encodeOptions() const override;
@@ -77,7 +80,6 @@ private:
     std::wstring m_user;
     std::wstring m_password;
     std::wstring m_table;
-    ExportOdbcOptions m_options;
     Handle<SQL_HANDLE_ENV> m_environment;
     Handle<SQL_HANDLE_DBC> m_connection;
     Handle<SQL_HANDLE_STMT> m_insert;
@@ -86,6 +88,7 @@ private:
     std::vector<Column> m_columns;
     std::vector<std::wstring> m_values;
     std::vector<SQLLEN> m_lengths;
+    bool m_typedPassword = false;
     bool m_created = false;
     bool m_committed = false;
 };

@@ -1,6 +1,7 @@
 // The entry points of ztxf_xml.dll (interfaces/ExportModule.h).
 #include "companions/export/common/FormatModule.h"
 #include "companions/export/xml/XmlJob.h"
+#include "companions/export/xml/XmlOptionsDialog.h"
 
 #include <iterator>
 
@@ -22,9 +23,15 @@ std::unique_ptr<FormatJob> createJob(std::uint32_t formatIndex, const ExportOpti
                                     static_cast<const ReportRecord*>(reportRecord));
 }
 
+// A prompted export asks for the options in the module's dialog.
+OptionsAnswer askOptions(HWND parent, std::uint32_t, const void*, OwnedOptionBlock& chosen, std::wstring& error)
+{
+    return askXmlOptions(parent, chosen, error);
+}
+
 const FormatModuleDescription& module()
 {
-    static const FormatModuleDescription description{FormatInterfaceVersion::v0806, formats, &createJob};
+    static const FormatModuleDescription description{FormatInterfaceVersion::v0806, formats, &createJob, &askOptions};
     return description;
 }
 

@@ -1,5 +1,6 @@
 #include "companions/export/xml/XmlJob.h"
 
+#include "companions/export/common/OptionBlockText.h"
 #include "companions/export/common/StrictUtf8.h"
 #include "companions/export/xml/XmlSchema.h"
 
@@ -87,10 +88,10 @@ XmlJob::XmlJob(const XmlJob& outer, const ReportRecord* subreport, const wchar_t
 
 std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> XmlJob::encodeOptions() const
 {
-    // The block points at the job's own file name, which lives as long as the job.
-    auto* block = static_cast<ExportXmlOptions*>(::operator new(sizeof(ExportXmlOptions)));
-    std::memcpy(block, &m_options, sizeof m_options);
-    return {reinterpret_cast<ExportOptionBlock*>(block), [](ExportOptionBlock* b) { ::operator delete(b); }};
+    // The block holds its file name, for a caller may keep it after the job has gone (a prompted export runs the
+    // options that the dialog chose in a job of its own).
+    return {blockWithText(m_fileName.c_str(), m_fileName.size(), m_options),
+            [](ExportOptionBlock* b) { ::operator delete(b); }};
 }
 
 std::unique_ptr<RecordFormatJob> XmlJob::subreportJob(const SubreportRecord& subreport, const ObjectRecord& object)

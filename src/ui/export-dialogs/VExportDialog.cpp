@@ -40,7 +40,8 @@ bool sameNoCase(std::wstring_view left, std::wstring_view right)
 
 constexpr std::wstring_view diskModule = L"u2ddisk";
 constexpr std::wstring_view reportFileModule = L"u2fzt";
-constexpr std::wstring_view databaseModule = L"u2fodbc";
+// The database format by its older name and by the name of this system's module file.
+constexpr std::wstring_view databaseModules[] = {L"u2fodbc", L"ztxf_odbc"};
 
 template <class Entry>
 const Entry* listEntry(const ExportModuleList* list, std::uint16_t i)
@@ -222,7 +223,8 @@ void VExportDialog::onCloseUp()
     if (!selectedItem(destinationList, destinationRow))
         return;
     HWND destinations = GetDlgItem(handle(), destinationList);
-    if (sameNoCase(format->moduleName, databaseModule)) {
+    if (std::ranges::any_of(databaseModules,
+                            [&](std::wstring_view name) { return sameNoCase(format->moduleName, name); })) {
         if (remembered.disk >= 0)
             SendMessageW(destinations, CB_SETCURSEL, remembered.disk, 0);
         EnableWindow(destinations, FALSE);

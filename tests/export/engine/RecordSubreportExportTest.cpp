@@ -131,8 +131,12 @@ TEST_F(RecordSubreportExport, SeparatedValuesGiveEachOrdersLinesAndTheTotalThatI
 // them.
 TEST_F(RecordSubreportExport, XmlGivesEachOrdersLinesInsideItsRecordAndTheTotalThatItsSubreportLeft)
 {
+    // The format's defaults: several files. A job given no options would ask for them in the module's dialog.
+    ExportXmlOptions defaults;
+    defaults.allowMultipleFiles = 1;
     RecordExport run;
-    ASSERT_OK(run.run(*report.document, L"ztxf_xml", 0)) << errorChainText();
+    ASSERT_OK(run.run(*report.document, L"ztxf_xml", 0, reinterpret_cast<const ExportOptionBlock*>(&defaults)))
+        << errorChainText();
     const char judge[] = R"(import sqlite3, subprocess, sys, xml.etree.ElementTree as ET
 data, schema, database, out = sys.argv[1:5]
 problems = []

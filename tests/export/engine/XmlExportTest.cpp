@@ -101,8 +101,12 @@ TEST(XmlExport, GroupsRecordsAndTotalsValidateAndAgreeWithSql)
 {
     SqliteFixture data(ordersSql);
     RegionReport regions(data);
+    // The format's defaults: several files. A job given no options would ask for them in the module's dialog.
+    ExportXmlOptions defaults;
+    defaults.allowMultipleFiles = 1;
     RecordExport run;
-    ASSERT_OK(run.run(*regions.report.document, L"ztxf_xml", 0)) << errorChainText();
+    ASSERT_OK(run.run(*regions.report.document, L"ztxf_xml", 0, reinterpret_cast<const ExportOptionBlock*>(&defaults)))
+        << errorChainText();
     EXPECT_TRUE(run.finished);
     EXPECT_EQ(judge(data, run.output, run.sink.files[1]), "same 30") << run.output;
 }

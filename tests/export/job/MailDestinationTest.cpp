@@ -1,12 +1,15 @@
 // The mail destination as the server finds and calls it: u2dmapi.dll beside the tests, bound by its binder, sending
 // through the system's Simple MAPI to a mail client of the tests' own (tests/modules/mailprovider), which the tests
 // name the system's default mail client, as MAPI32 looks for one in the registry.
+#include "companions/export/mapi/MailOptionsIds.h"
 #include "export/DSExportDestinationLibrary.h"
 #include "export/sinks/DestinationJobInfo.h"
 #include "framework/ResourceStrings.h"
 #include "interfaces/ExportOptionBlocks.h"
 #include "tests/harness/StatusChecks.h"
+#include "tests/export/job/DefaultMailClient.h"
 #include "tests/harness/TempFolder.h"
+#include "tests/ui/DialogDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -16,37 +19,7 @@
 namespace zentyr::test {
 namespace {
 
-constexpr wchar_t mailClients[] = L"Software\\Clients\\Mail";
-constexpr wchar_t clientName[] = L"ZentyrTestMail";
-
-/// Names the tests' mail client the default one, for the machine and the user, while it lives.
-struct DefaultMailClient
-{
-    DefaultMailClient()
-    {
-        const std::wstring provider = moduleFolder() + L"ztmailprovider.dll";
-        for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
-            setText(root, mailClients, nullptr, clientName);
-            setText(root, std::wstring(mailClients) + L"\\" + clientName, L"DLLPath", provider);
-        }
-    }
-    ~DefaultMailClient()
-    {
-        for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
-            RegDeleteTreeW(root, (std::wstring(mailClients) + L"\\" + clientName).c_str());
-            RegDeleteKeyValueW(root, mailClients, nullptr);
-        }
-    }
-    static void setText(HKEY root, const std::wstring& key, const wchar_t* name, const std::wstring& value)
-    {
-        HKEY opened = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &opened, nullptr),
-                  ERROR_SUCCESS);
-        RegSetValueExW(opened, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-        RegCloseKey(opened);
-    }
-};
+constexpr auto moduleCancelled = static_cast<std::int32_t>(ExportResult::cancelled);
 
 DSExportDestinationLibrary* mailModule(std::vector<std::unique_ptr<DSExportDestinationLibrary>>& binders)
 {
@@ -56,21 +29,40 @@ DSExportDestinationLibrary* mailModule(std::vector<std::unique_ptr<DSExportDesti
     return found == binders.end() ? nullptr : found->get();
 }
 
-std::wstring wideContents(const std::wstring& path)
+/// The mail module, and the tests' mail client recording into a folder of the test's own.
+struct MailDestination : testing::Test
 {
-    const std::vector<std::uint8_t> bytes = readFileBytes(path);
-    return {reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t)};
-}
+    MailDestination() : mail(mailModule(binders)), record(client.recordIn(folder)) {}
+    void SetUp() override { ASSERT_NE(mail, nullptr); }
 
-TEST(MailDestination, SendsTheExportAsAnAttachmentThroughTheSystemsMailClient)
-{
+    /// Opens a job of a mail to the list `to`, without job information; what the module answers.
+    std::int32_t openMail(const wchar_t* to, ExportJob& job) const
+    {
+        ExportMapiOptions options;
+        options.toList = to;
+        const ExportDestinationOutput* output = nullptr;
+        return mail->initJob(nullptr, 0, reinterpret_cast<const ExportOptionBlock*>(&options), nullptr, &job, &output);
+    }
+
+    /// Delivers a file of the job's that holds `contents`; what the module answers.
+    std::int32_t deliver(ExportJob job, std::string_view contents) const
+    {
+        const std::wstring written = folder.file(L"made.tmp");
+        writeFileBytes(written, {reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()});
+        const std::vector<const wchar_t*> names{written.c_str()};
+        const DeliveryRequestBlock request(names, true, nullptr, nullptr, nullptr);
+        return mail->deliver(job, &request.request());
+    }
+
     std::vector<std::unique_ptr<DSExportDestinationLibrary>> binders;
-    DSExportDestinationLibrary* mail = mailModule(binders);
-    ASSERT_NE(mail, nullptr);
+    DSExportDestinationLibrary* mail;
     const DefaultMailClient client;
     TempFolder folder;
-    const std::wstring record = folder.file(L"mail.txt");
-    SetEnvironmentVariableW(L"ZENTYR_MAIL_RECORD", record.c_str());
+    const std::wstring record;
+};
+
+TEST_F(MailDestination, SendsTheExportAsAnAttachmentThroughTheSystemsMailClient)
+{
 
     ExportFormatJobEntry pdf;
     pdf.extension = L"pdf";
@@ -92,31 +84,75 @@ TEST(MailDestination, SendsTheExportAsAnAttachmentThroughTheSystemsMailClient)
         mail->initJob(nullptr, 0, reinterpret_cast<const ExportOptionBlock*>(&options), &block->info(), &job, &output),
         0)
         << mail->getErrorText(nullptr);
-    const std::wstring written = folder.file(L"made.tmp");
-    writeFileBytes(written, std::vector<std::uint8_t>{'%', 'P', 'D', 'F'});
-    const std::vector<const wchar_t*> names{written.c_str()};
-    const DeliveryRequestBlock request(names, true, nullptr, nullptr, nullptr);
-    EXPECT_EQ(mail->deliver(job, &request.request()), 0) << mail->getErrorText(job);
+    EXPECT_EQ(deliver(job, "%PDF"), 0) << mail->getErrorText(job);
     EXPECT_EQ(mail->termJob(job, false), 0);
 
-    EXPECT_EQ(wideContents(record), L"to: ana@example.com\nto: bo@example.com\ncc: chief@example.com\n"
+    EXPECT_EQ(recordedMail(record), L"to: ana@example.com\nto: bo@example.com\ncc: chief@example.com\n"
                                     L"subject: Sales for Q1 – Grüße\ntext: The figures are attached.\n"
                                     L"attachment: Q1.pdf\n");
     const std::vector<std::uint8_t> attached = readFileBytes(record + L".1");
     EXPECT_EQ(std::string(attached.begin(), attached.end()), "%PDF");
 }
 
-TEST(MailDestination, AMailWithoutARecipientIsRefusedBeforeAnythingIsSent)
+// A job opened without options, as a prompted export's, asks for the mail: OK without an address in To keeps the
+// dialog open on it, and Cancel opens no job.
+TEST_F(MailDestination, WithoutOptionsTheUserWritesTheMailAndMustNameSomeone)
 {
-    std::vector<std::unique_ptr<DSExportDestinationLibrary>> binders;
-    DSExportDestinationLibrary* mail = mailModule(binders);
-    ASSERT_NE(mail, nullptr);
-    ExportMapiOptions options;
-    options.toList = L" ; ";
+
+    DialogDriver driver;
+    std::wstring title;
+    bool refusedOnTo = false;
+    driver.then([&](HWND dialog) {
+        wchar_t text[64]{};
+        GetWindowTextW(dialog, text, 64);
+        title = text;
+        DialogDriver::setText(dialog, mailToEdit, L" ; ");
+        DialogDriver::setText(dialog, mailSubjectEdit, L"Orders");
+        DialogDriver::click(dialog, IDOK);
+    });
+    driver.then([&](HWND dialog) {
+        refusedOnTo = GetFocus() == GetDlgItem(dialog, mailToEdit);
+        DialogDriver::setText(dialog, mailToEdit, L"ana@example.com;bo@example.com");
+        DialogDriver::setText(dialog, mailCcEdit, L"chief@example.com");
+        DialogDriver::setText(dialog, mailMessageEdit, L"Attached.\r\nAna");
+        DialogDriver::click(dialog, IDOK);
+    });
+    driver.startOnNextDialog();
     ExportJob job = nullptr;
     const ExportDestinationOutput* output = nullptr;
-    EXPECT_NE(mail->initJob(nullptr, 0, reinterpret_cast<const ExportOptionBlock*>(&options), nullptr, &job, &output),
-              0);
+    ASSERT_EQ(mail->initJob(nullptr, 0, nullptr, nullptr, &job, &output), 0) << mail->getErrorText(nullptr);
+    EXPECT_EQ(title, L"Send Mail");
+    EXPECT_TRUE(refusedOnTo);
+    EXPECT_EQ(deliver(job, "a,b"), 0) << mail->getErrorText(job);
+    EXPECT_EQ(mail->termJob(job, false), 0);
+    EXPECT_EQ(recordedMail(record), L"to: ana@example.com\nto: bo@example.com\ncc: chief@example.com\n"
+                                    L"subject: Orders\ntext: Attached.\r\nAna\nattachment: (none)\n");
+
+    DialogDriver cancel;
+    cancel.then([](HWND dialog) { DialogDriver::click(dialog, IDCANCEL); });
+    cancel.startOnNextDialog();
+    job = nullptr;
+    EXPECT_EQ(mail->initJob(nullptr, 0, nullptr, nullptr, &job, &output), moduleCancelled);
+    EXPECT_EQ(job, nullptr);
+}
+
+// The tests' mail client fails a mail when it has nowhere to record it; the destination says so in words.
+TEST_F(MailDestination, AMailThatTheMailClientRefusesIsAnErrorThatSaysWhy)
+{
+    SetEnvironmentVariableW(L"ZENTYR_MAIL_RECORD", nullptr);
+    ExportJob job = nullptr;
+    ASSERT_EQ(openMail(L"ana@example.com", job), 0);
+    EXPECT_NE(deliver(job, "x"), 0);
+    ASSERT_NE(mail->getErrorText(job), nullptr);
+    EXPECT_EQ(std::wstring(mail->getErrorText(job)),
+              L"The mail could not be sent: the mail client failed (Simple MAPI error 2).");
+    EXPECT_EQ(mail->termJob(job, false), 0);
+}
+
+TEST_F(MailDestination, AMailWithoutARecipientIsRefusedBeforeAnythingIsSent)
+{
+    ExportJob job = nullptr;
+    EXPECT_NE(openMail(L" ; ", job), 0);
     ASSERT_NE(mail->getErrorText(nullptr), nullptr);
     EXPECT_NE(std::wstring(mail->getErrorText(nullptr)).find(L"To list"), std::wstring::npos);
 }

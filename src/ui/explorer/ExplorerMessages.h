@@ -31,4 +31,11 @@ DEFINE_STRING(allFilesType, 26028, "All Files");
 DEFINE_STRING(allFilesPattern, 26029, "*.*");
 DEFINE_STRING(fileTypesEnd, 26030, " ");
 
+// The tree.
+DEFINE_STRING(operationNotAvailableCaption, 22823, "Operation not available !");
+DEFINE_STRING(operationNeedsReport, 22822,
+              "This operation is only available against an opened report.\r\nPlease open or create a report first.");
+/// The drivers that "Create New Connection" lists first, when the options name none.
+DEFINE_STRING(databaseOrderDefault, 20414, ";");
+
 } // namespace zentyr::ui

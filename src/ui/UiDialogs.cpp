@@ -4,6 +4,7 @@
 #include "ui/dialogs/DialogsFolder.h"
 #include "ui/dialogs/InstallSteps.h"
 #include "ui/dialogs/printing/PrintingFolder.h"
+#include "ui/explorer/ExplorerFolder.h"
 #include "ui/export-dialogs/ExportDialogsFolder.h"
 #include "ui/field-dialogs/FieldDialogsFolder.h"
 #include "ui/link-dialogs/LinkDialogsFolder.h"
@@ -19,7 +20,7 @@ namespace {
 constexpr InstallStep folderInstalls[] = {
     installPrintingFolder,     installExportDialogsFolder,     installDialogsFolder,    installParameterDialogsFolder,
     installLinkDialogsFolder,  installLogonDialogsFolder,      installMapDialogsFolder, installFileDialogFolder,
-    installFieldDialogsFolder, installRepositoryDialogsFolder,
+    installFieldDialogsFolder, installRepositoryDialogsFolder, installExplorerFolder,
 };
 
 } // namespace

@@ -38,4 +38,66 @@ DEFINE_STRING(operationNeedsReport, 22822,
 /// The drivers that "Create New Connection" lists first, when the options name none.
 DEFINE_STRING(databaseOrderDefault, 20414, ";");
 
+// The captions of the model's fixed names, in the user's language; the names themselves stay as they are.
+DEFINE_STRING(captionMoreDataSources, 22753, "More Data Sources");
+DEFINE_STRING(captionCurrentConnections, 22756, "Current Connections");
+DEFINE_STRING(captionConnectUsingDataLinkFile, 24312, "Connect Using Data Link File");
+DEFINE_STRING(captionZentyrDictionaryFiles, 22804, "Zentyr Dictionary Files");
+DEFINE_STRING(captionDictionaryQuery, 22802, "Dictionary / Query");
+DEFINE_STRING(captionFavorites, 22757, "Favorites");
+DEFINE_STRING(captionDatabaseFiles, 22754, "Database Files");
+DEFINE_STRING(captionConnectUsingFileDataSource, 24329, "Connect Using File Data Source");
+DEFINE_STRING(captionFindDatabaseFile, 24330, "Find Database File");
+DEFINE_STRING(captionFindNewFile, 22807, "Find New File");
+DEFINE_STRING(captionHistory, 22755, "History");
+DEFINE_STRING(captionVantryFiles, 22805, "Vantry Files");
+DEFINE_STRING(captionMakeNewConnection, 22770, "Make New Connection");
+DEFINE_STRING(captionMakeNewRecordset, 22809, "Make New Recordset");
+DEFINE_STRING(captionMetadataQuery, 22803, "Vodezozi Dido / Query");
+DEFINE_STRING(captionMicrosoftRepository, 22808, "Microsoft Repository");
+DEFINE_STRING(captionCreateNewDataSource, 24331, "Create New Data Source");
+DEFINE_STRING(captionOdbc, 22752, "ODBC");
+DEFINE_STRING(captionZentyrSqlQueryFiles, 22806, "Zentyr SQL Query Files");
+DEFINE_STRING(captionCreateNewConnection, 22826, "Create New Connection");
+DEFINE_STRING(captionDataEnvironment, 17605, "Data Environment");
+DEFINE_STRING(captionNoItemsFound, 24444, "...no items found...");
+DEFINE_STRING(captionOledb, 22810, "OLEDB");
+DEFINE_STRING(captionProjectData, 22811, "Project Data");
+DEFINE_STRING(captionAdo, 22812, "ADO");
+DEFINE_STRING(captionAdoNetDatasets, 22813, "ADO.NET DataSets");
+DEFINE_STRING(captionDatabaseDllName, 22758, "Database DLL Name");
+DEFINE_STRING(captionDirectory, 22759, "Directory");
+DEFINE_STRING(captionDatasourceType, 22760, "Datasource Type");
+DEFINE_STRING(captionFile, 22761, "File");
+DEFINE_STRING(captionSql, 22762, "SQL");
+DEFINE_STRING(captionRecurringFile, 22763, "Recurring File");
+DEFINE_STRING(captionQualifiers, 20539, "Qualifiers");
+DEFINE_STRING(captionStoredProcedures, 22764, "Stored Procedures");
+DEFINE_STRING(captionTables, 22765, "Tables");
+DEFINE_STRING(captionViews, 20540, "Views");
+DEFINE_STRING(captionSystemTables, 20541, "System Tables");
+DEFINE_STRING(captionSynonyms, 20542, "Synonyms");
+DEFINE_STRING(captionAlias, 20543, "Alias");
+DEFINE_STRING(captionRowsetTables, 20544, "Rowset Tables");
+DEFINE_STRING(captionAddCommand, 20545, "Add Command");
+DEFINE_STRING(captionTableType, 22766, "Table Type");
+DEFINE_STRING(captionServer, 22767, "Server");
+DEFINE_STRING(captionDatabase, 22768, "Database");
+DEFINE_STRING(captionUserName, 22769, "User Name");
+DEFINE_STRING(captionServerType, 22776, "Server Type");
+DEFINE_STRING(captionTableName, 24303, "Table Name");
+DEFINE_STRING(captionAliasName, 24382, "Alias Name");
+
+// The Data Explorer dialog in its modes.
+DEFINE_STRING(logOnButtonText, 25201, "Log O&n");
+DEFINE_STRING(logOffButtonText, 25202, "Lo&g Off");
+DEFINE_STRING(
+    logOnInstruction, 24399,
+    "Browse through the folders to find your servers.  To log on to a server, click on its plus icon or press "
+    "Log On.  When you are finished, press Close.");
+DEFINE_STRING(setButtonText, 24442, "Set");
+DEFINE_STRING(chooseTableInstruction, 24443,
+              "Browse through the items above until you find the table you wish to use.\nOnce found, double click on "
+              "the table or select it and press the Set button.");
+
 } // namespace zentyr::ui

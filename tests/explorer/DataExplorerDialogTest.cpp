@@ -1,0 +1,256 @@
+// The Data Explorer dialog as a window, driven by control id: the tree's folders opened to an SQLite file's tables
+// that Add puts into the report, the log-on mode that the designer opens with the PostgreSQL server's data source, the
+// buttons that follow the selection, and the size below which it cannot shrink.
+
+#include "database/DBDatabaseDefinition.h"
+#include "database/connections/LogonPrompt.h"
+#include "database/query/FieldValueQuery.h"
+#include "fields/values/TypedValue.h"
+#include "support/user/DialogRegistry.h"
+#include "tests/harness/PostgresFixture.h"
+#include "tests/harness/ScriptedUser.h"
+#include "tests/harness/SqliteFixture.h"
+#include "tests/harness/TestReport.h"
+#include "tests/ui/DialogDriver.h"
+#include "ui/explorer/ExplorerDialogIds.h"
+#include "ui/explorer/ExplorerObjects.h"
+#include "ui/explorer/VDataExplorerDialog.h"
+
+#include <gmock/gmock.h>
+
+namespace zentyr::ui {
+namespace {
+
+using test::DialogDriver;
+using test::PostgresFixture;
+using test::SqliteFixture;
+using test::TestReport;
+
+/// The tree item whose text is `text` among the children of `parent` (the top items for null).
+HTREEITEM childOf(const VDataExplorerTree& tree, HTREEITEM parent, std::wstring_view text)
+{
+    for (HTREEITEM item = parent ? tree.getChildItem(parent) : tree.getRootItem(); item;
+         item = tree.getNextSiblingItem(item)) {
+        if (tree.getItemText(item) == text)
+            return item;
+    }
+    return nullptr;
+}
+
+std::vector<std::wstring> childTexts(const VDataExplorerTree& tree, HTREEITEM parent)
+{
+    std::vector<std::wstring> texts;
+    for (HTREEITEM item = parent ? tree.getChildItem(parent) : tree.getRootItem(); item;
+         item = tree.getNextSiblingItem(item))
+        texts.push_back(tree.getItemText(item));
+    return texts;
+}
+
+bool enabled(HWND dialog, int id)
+{
+    return IsWindowEnabled(GetDlgItem(dialog, id));
+}
+
+/// What a test opened is closed again, so that the next test finds every connection as a user would.
+void logOffEverything()
+{
+    std::vector<QEPropertyBagRef> connections;
+    if (failed(listEngineConnections(connections)))
+        return;
+    for (const QEPropertyBagRef& connection : connections) {
+        if (connection.isConnected(true))
+            ignoreStatus(connection.logOff(true));
+    }
+}
+
+struct DialogTest : testing::Test
+{
+    DialogTest() { installDataExplorerDialog(true); }
+    ~DialogTest() override
+    {
+        installDataExplorerDialog(false);
+        releaseDataExplorerModel();
+        logOffEverything();
+    }
+
+    ScriptedUser user;
+    DialogDriver driver;
+};
+
+struct SqliteDialogTest : DialogTest
+{
+    SqliteDialogTest()
+    {
+        report->setFieldDatabase(nullptr);
+        std::wstring text;
+        appendConnectionItem(text, QEPropertyName::dataFile, data.path());
+        EXPECT_EQ(QEPropertyBagRef::create(text, connection), Status::ok);
+        EXPECT_EQ(connection.openConnection(), Status::ok);
+    }
+
+    double sumOf(const wchar_t* column)
+    {
+        DBDatabaseDefinition& database = *report->getDatabaseDefinition();
+        FieldValueQuery query(database);
+        const RDFieldDefinition& field = report.column(column);
+        EXPECT_EQ(query.addField(field), Status::ok);
+        EXPECT_EQ(query.open(), Status::ok);
+        double total = 0;
+        for (bool hasRow; succeeded(query.next(hasRow)) && hasRow;)
+            total += valueToNumber(field.getValueType(), query.getValue(0));
+        return total / numberScale;
+    }
+
+    SqliteFixture data{R"(
+        CREATE TABLE orders(id INTEGER, amount NUMERIC);
+        INSERT INTO orders VALUES (1, 12.5), (2, 7.25), (3, 100);
+        CREATE TABLE lines(id INTEGER, qty INTEGER);
+        INSERT INTO lines VALUES (1, 3), (1, 4), (2, 10))"};
+    TestReport report;
+    QEPropertyBagRef connection;
+};
+
+TEST_F(SqliteDialogTest, tablesPickedInTheTreeAreAddedToTheReportWhichReadsThemAsSqlDoes)
+{
+    int changes = 0;
+    VDataExplorerDialog dialog({.mode = ExplorerMode::addToReport,
+                                .definition = report->getDatabaseDefinition(),
+                                .tablesChanged = [&] { ++changes; }},
+                               nullptr);
+    VDataExplorerTree& tree = dialog.tree();
+    HTREEITEM tables = nullptr;
+    driver.then([&](HWND window) {
+        EXPECT_THAT(childTexts(tree, nullptr),
+                    testing::ElementsAre(L"Project Data", L"Current Connections", L"Favorites", L"History",
+                                         L"Create New Connection"));
+        EXPECT_EQ(DialogDriver::text(window, dataExplorerAddButton), L"&Add");
+        EXPECT_FALSE(enabled(window, dataExplorerAddButton));
+        tree.expandItem(childOf(tree, nullptr, L"Current Connections"), true);
+    });
+    driver.then([&](HWND) {
+        HTREEITEM sales = childOf(tree, childOf(tree, nullptr, L"Current Connections"), data.path() + L" [SQLite]");
+        if (!sales) // the caption shows the description only as the options say
+            sales = childOf(tree, childOf(tree, nullptr, L"Current Connections"), data.path());
+        ASSERT_TRUE(sales);
+        tree.expandItem(sales, true);
+        // Tables of one kind stand straight under the connection.
+        EXPECT_THAT(childTexts(tree, sales), testing::IsSupersetOf({L"lines", L"orders"}));
+        tables = sales;
+    });
+    driver.then([&](HWND window) {
+        tree.selectItem(childOf(tree, tables, L"orders"), true);
+        EXPECT_TRUE(enabled(window, dataExplorerAddButton));
+        EXPECT_FALSE(enabled(window, dataExplorerRemoveButton));
+        DialogDriver::click(window, dataExplorerAddButton);
+    });
+    driver.then([&](HWND window) {
+        EXPECT_TRUE(enabled(window, dataExplorerRemoveButton)); // the table is in the report now
+        tree.selectItem(childOf(tree, tables, L"lines"), true);
+        DialogDriver::click(window, dataExplorerAddButton);
+    });
+    driver.then([&](HWND window) { DialogDriver::click(window, dataExplorerCloseButton); });
+    driver.startOnNextDialog();
+    EXPECT_EQ(dialog.doModal(), VDataExplorerDialog::closed);
+    EXPECT_EQ(driver.stepsRun(), 5u);
+
+    DBDatabaseDefinition& database = *report->getDatabaseDefinition();
+    EXPECT_EQ(database.getTableCount(), 2u);
+    EXPECT_GE(changes, 2);
+    EXPECT_EQ(sumOf(L"orders.amount"), data.number("SELECT sum(amount) FROM orders"));
+    EXPECT_EQ(sumOf(L"lines.qty"), data.number("SELECT sum(qty) FROM lines"));
+    EXPECT_TRUE(user.messages.empty());
+}
+
+TEST_F(SqliteDialogTest, itNeverShrinksBelowItsFirstSizeAndItsButtonsFollowTheRightEdge)
+{
+    VDataExplorerDialog dialog({.mode = ExplorerMode::addToReport, .definition = report->getDatabaseDefinition()},
+                               nullptr);
+    driver.then([&](HWND window) {
+        RECT before{};
+        GetWindowRect(GetDlgItem(window, dataExplorerCloseButton), &before);
+        RECT frame{};
+        GetWindowRect(window, &frame);
+        MINMAXINFO limits{};
+        SendMessageW(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+        EXPECT_EQ(limits.ptMinTrackSize.x, frame.right - frame.left);
+        EXPECT_EQ(limits.ptMinTrackSize.y, frame.bottom - frame.top);
+
+        SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left + 40, frame.bottom - frame.top + 30,
+                     SWP_NOMOVE | SWP_NOZORDER);
+        RECT after{};
+        GetWindowRect(GetDlgItem(window, dataExplorerCloseButton), &after);
+        EXPECT_EQ(after.left - before.left, 40);
+        EXPECT_EQ(after.top - before.top, 30);
+        DialogDriver::click(window, IDCANCEL);
+    });
+    driver.startOnNextDialog();
+    EXPECT_EQ(dialog.doModal(), IDCANCEL);
+}
+
+TEST_F(DialogTest, theDesignersLogOnDialogOpensOnCurrentConnectionsAndCountsOnlyCloseAsDone)
+{
+    driver.then([&](HWND window) {
+        EXPECT_EQ(DialogDriver::text(window, dataExplorerAddButton), L"Log O&n");
+        EXPECT_EQ(DialogDriver::text(window, dataExplorerRemoveButton), L"Lo&g Off");
+        DialogDriver::click(window, dataExplorerCloseButton);
+    });
+    driver.startOnNextDialog();
+    DialogRequest request;
+    EXPECT_EQ(dialogRegistry().run(DialogId::dataExplorerLogon, request), Status::ok);
+
+    DialogDriver cancelling;
+    cancelling.then([&](HWND window) { DialogDriver::click(window, IDCANCEL); });
+    cancelling.startOnNextDialog();
+    EXPECT_EQ(dialogRegistry().run(DialogId::dataExplorerLogon, request), Status::userCancelled);
+}
+
+TEST_F(DialogTest, theServersDataSourceLogsOnAndOffFromTheButtons)
+{
+    REQUIRE_POSTGRES();
+    const PostgresFixture server("CREATE TABLE orders(id INTEGER)");
+    user.willAnswer<LogonPrompt>([&](LogonPrompt& sheet) {
+        sheet.setValue(QEPropertyName::databaseName, server.database());
+        sheet.setValue(QEPropertyName::userId, PostgresFixture::user());
+        sheet.setValue(QEPropertyName::password, PostgresFixture::password());
+        return Status::ok;
+    });
+    VDataExplorerDialog dialog({.mode = ExplorerMode::logOn}, nullptr);
+    VDataExplorerTree& tree = dialog.tree();
+    HTREEITEM source = nullptr;
+    driver.then([&](HWND) { tree.expandItem(childOf(tree, nullptr, L"Create New Connection"), true); });
+    driver.then([&](HWND) {
+        HTREEITEM odbc = childOf(tree, childOf(tree, nullptr, L"Create New Connection"), L"ODBC");
+        ASSERT_TRUE(odbc);
+        tree.expandItem(odbc, true);
+        for (HTREEITEM each = tree.getChildItem(odbc); each; each = tree.getNextSiblingItem(each)) {
+            if (tree.getItemText(each).starts_with(PostgresFixture::dataSource()))
+                source = each;
+        }
+        ASSERT_TRUE(source);
+    });
+    driver.then([&](HWND window) {
+        tree.selectItem(source, true);
+        EXPECT_TRUE(enabled(window, dataExplorerAddButton));
+        EXPECT_FALSE(enabled(window, dataExplorerRemoveButton));
+        DialogDriver::click(window, dataExplorerAddButton);
+    });
+    driver.then([&](HWND window) {
+        EXPECT_EQ(user.prompts, std::vector<std::string>{"logon properties"});
+        // Logged on: only Log Off is left.
+        EXPECT_FALSE(enabled(window, dataExplorerAddButton));
+        EXPECT_TRUE(enabled(window, dataExplorerRemoveButton));
+        DialogDriver::click(window, dataExplorerRemoveButton);
+    });
+    driver.then([&](HWND window) {
+        EXPECT_TRUE(enabled(window, dataExplorerAddButton));
+        EXPECT_FALSE(enabled(window, dataExplorerRemoveButton));
+        DialogDriver::click(window, dataExplorerCloseButton);
+    });
+    driver.startOnNextDialog();
+    EXPECT_EQ(dialog.doModal(), VDataExplorerDialog::closed);
+    EXPECT_EQ(driver.stepsRun(), 5u);
+    EXPECT_TRUE(user.messages.empty());
+}
+
+} // namespace
+} // namespace zentyr::ui

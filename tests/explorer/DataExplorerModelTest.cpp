@@ -88,8 +88,10 @@ TEST(MetadataFolders, oneKindGoesUnderTheConnectionAndSeveralKindsIntoFoldersInT
 {
     const KeptOptions kept;
     DbItem plain(DbItemKind::connection);
-    DataExplorerFiller::fillMetadataFolders({table(L"orders"), table(L"Customers"), table(L"lines")}, plain);
-    EXPECT_THAT(childNames(plain), ElementsAre(L"Customers", L"lines", L"orders"));
+    DataExplorerFiller::fillMetadataFolders(
+        {table(L"orders"), table(L"Customers"), table(L"B"), table(L"lines"), table(L"b")}, plain);
+    // As each added in its turn before the first that is not less: of equal names the later first.
+    EXPECT_THAT(childNames(plain), ElementsAre(L"b", L"B", L"Customers", L"lines", L"orders"));
     EXPECT_EQ(plain.childAt(0).getKind(), DbItemKind::table);
     EXPECT_FALSE(plain.childAt(0).isExpandable());
 

@@ -91,6 +91,18 @@ std::vector<std::wstring> readExclusionSetting()
     return {};
 }
 
+/// The order that adding each item sorted (DbItem::addChild) would give: by key ignoring case, and of equal keys the
+/// one added last first.
+void placeInOrder(std::vector<std::unique_ptr<DbItem>>& items, bool byDescription)
+{
+    const auto keyOf = [byDescription](const DbItem& item) -> const std::wstring& {
+        return byDescription && !item.getDescription().empty() ? item.getDescription() : item.getName();
+    };
+    std::ranges::reverse(items);
+    std::ranges::stable_sort(
+        items, [&](const auto& a, const auto& b) { return compareStringsNoCase(keyOf(*a), keyOf(*b)) < 0; });
+}
+
 bool isFileDriver(std::wstring_view driver)
 {
     return equalsNoCase(driver, QEDriver::query) || equalsNoCase(driver, QEDriver::dictionary);
@@ -395,7 +407,9 @@ void DataExplorerFiller::fillMetadataFolders(const std::vector<DbEngineObjectRef
     const bool sorted = options.sortTableNames;
     const bool byDescription = options.displayFieldBy == DisplayFieldBy::description;
 
-    std::array<std::unique_ptr<DbItem>, qualifierCategory + 1> folders;
+    // Each category's items, placed all at once: one sorted insertion at a time would compare every table with all
+    // that came before it.
+    std::array<std::vector<std::unique_ptr<DbItem>>, qualifierCategory + 1> members;
     for (const DbEngineObjectRef& object : contents) {
         if (!object)
             continue;
@@ -404,23 +418,29 @@ void DataExplorerFiller::fillMetadataFolders(const std::vector<DbEngineObjectRef
             continue;
         auto item = std::make_unique<DbItem>(object);
         item->setImage(category == qualifierCategory ? ExplorerImage::categoryFolder : categoryRows[category].image);
+        members[category].push_back(std::move(item));
+    }
+    std::vector<std::unique_ptr<DbItem>> folders;
+    for (std::size_t category = 0; category < members.size(); ++category) {
+        auto& items = members[category];
+        if (items.empty())
+            continue;
+        if (sorted)
+            placeInOrder(items, byDescription);
         DbItem* folder = &parent;
         if (mixed) {
-            if (!folders[category]) {
-                const bool qualifiers = category == qualifierCategory;
-                folders[category] =
-                    std::make_unique<DbItem>(qualifiers ? DbItemKind::qualifier : DbItemKind::metadataFolder);
-                folders[category]->setName(qualifiers ? qualifiersFolder : categoryRows[category].folder);
-                folders[category]->setImage(ExplorerImage::categoryFolder);
-            }
-            folder = folders[category].get();
+            const bool qualifiers = category == qualifierCategory;
+            auto& made = folders.emplace_back(
+                std::make_unique<DbItem>(qualifiers ? DbItemKind::qualifier : DbItemKind::metadataFolder));
+            made->setName(qualifiers ? qualifiersFolder : categoryRows[category].folder);
+            made->setImage(ExplorerImage::categoryFolder);
+            folder = made.get();
         }
-        folder->addChild(std::move(item), sorted, byDescription);
+        for (auto& item : items)
+            folder->addChild(std::move(item), false, false);
     }
-    for (auto& folder : folders) {
-        if (folder)
-            parent.addChild(std::move(folder), false, false);
-    }
+    for (auto& folder : folders)
+        parent.addChild(std::move(folder), false, false);
 }
 
 bool DataExplorerFiller::expandCreateNewConnection(DbItem& item)

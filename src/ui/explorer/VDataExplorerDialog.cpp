@@ -106,14 +106,16 @@ void VDataExplorerDialog::updateButtons()
     if (!m_initialized)
         return;
     const DbItemKind addKind = m_mode == ExplorerMode::logOn ? DbItemKind::connection : DbItemKind::table;
-    bool add = m_tree.selectionHasKind(addKind);
+    const std::vector<HTREEITEM> selected = m_tree.selection();
+    const auto has = [&](DbItemKind kind) { return m_tree.selectionHasKind(selected, kind); };
+    bool add = has(addKind);
     bool remove = false;
     if (m_mode == ExplorerMode::chooseTable) {
         ShowWindow(GetDlgItem(handle(), dataExplorerRemoveButton), SW_HIDE);
     } else if (m_mode == ExplorerMode::logOn) {
         remove = add;
         if (add)
-            m_tree.getLogonButtonStates(add, remove);
+            m_tree.getLogonButtonStates(selected, add, remove);
     } else {
         remove = add && m_tree.isCurrentInReport();
     }

@@ -351,10 +351,7 @@ void VDataExplorerTree::runAction(HTREEITEM action)
 
 void VDataExplorerTree::addSelected()
 {
-    std::vector<HTREEITEM> selected;
-    getSelectedItems(selected);
-    if (selected.empty() && m_currentItem)
-        selected.push_back(m_currentItem);
+    const std::vector<HTREEITEM> selected = selection();
     for (HTREEITEM treeItem : selected) {
         DbItem* item = modelItemOf(treeItem);
         if (!item)
@@ -388,10 +385,7 @@ void VDataExplorerTree::addSelected()
 void VDataExplorerTree::removeSelected()
 {
     const DbItemKind kind = m_context.mode == ExplorerMode::logOn ? DbItemKind::connection : DbItemKind::table;
-    std::vector<HTREEITEM> selected;
-    getSelectedItems(selected);
-    if (selected.empty() && m_currentItem)
-        selected.push_back(m_currentItem);
+    const std::vector<HTREEITEM> selected = selection();
     std::vector<HTREEITEM> collected;
     for (HTREEITEM treeItem : selected) {
         if (const DbItem* item = modelItemOf(treeItem); item && item->getKind() == kind) {
@@ -443,26 +437,28 @@ void VDataExplorerTree::activateCurrent()
         m_context.tablesChanged();
 }
 
-bool VDataExplorerTree::selectionHasKind(DbItemKind kind) const
+std::vector<HTREEITEM> VDataExplorerTree::selection() const
 {
     std::vector<HTREEITEM> selected;
-    getSelectedItems(selected);
+    if (isMultiSelect())
+        getSelectedItems(selected);
     if (selected.empty() && m_currentItem)
         selected.push_back(m_currentItem);
+    return selected;
+}
+
+bool VDataExplorerTree::selectionHasKind(const std::vector<HTREEITEM>& selected, DbItemKind kind) const
+{
     return std::ranges::any_of(selected, [&](HTREEITEM item) {
         const DbItem* model = modelItemOf(item);
         return model && model->getKind() == kind;
     });
 }
 
-void VDataExplorerTree::getLogonButtonStates(bool& logOn, bool& logOff) const
+void VDataExplorerTree::getLogonButtonStates(const std::vector<HTREEITEM>& selected, bool& logOn, bool& logOff) const
 {
     logOn = true;
     logOff = true;
-    std::vector<HTREEITEM> selected;
-    getSelectedItems(selected);
-    if (selected.empty() && m_currentItem)
-        selected.push_back(m_currentItem);
     std::optional<bool> shared;
     for (HTREEITEM treeItem : selected) {
         const DbItem* item = modelItemOf(treeItem);

@@ -49,9 +49,13 @@ public:
 
     // What the host's buttons follow.
 
-    bool selectionHasKind(DbItemKind kind) const;
+    /// The marked items, or the caret alone when none is marked. A walk over the shown items: take it once for all
+    /// the questions of one update.
+    std::vector<HTREEITEM> selection() const;
+    bool selectionHasKind(const std::vector<HTREEITEM>& selection, DbItemKind kind) const;
+    bool selectionHasKind(DbItemKind kind) const { return selectionHasKind(selection(), kind); }
     /// By the state of the selected connections: both when they differ.
-    void getLogonButtonStates(bool& logOn, bool& logOff) const;
+    void getLogonButtonStates(const std::vector<HTREEITEM>& selection, bool& logOn, bool& logOff) const;
     /// A table shown with its selected image.
     bool isCurrentInReport() const;
     bool canAddCurrentToFavorites() const;

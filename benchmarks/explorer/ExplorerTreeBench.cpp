@@ -5,6 +5,7 @@
 //     explorer_bench.exe [TABLES]
 #include "database/engine/QEPropertyBagRef.h"
 #include "support/errors/ErrorChain.h"
+#include "ui/explorer/ExplorerObjects.h"
 #include "ui/explorer/VDataExplorerDialog.h"
 
 #include <windows.h>
@@ -101,8 +102,15 @@ int wmain(int argc, wchar_t** argv)
         return 1;
     }
 
-    std::vector<double> opening, listing, picking, reopening;
+    std::vector<double> opening, listing, modelOnly, picking, reopening;
     for (int run = 0; run < runs; ++run) {
+        // The listing alone, into the model, without a tree to show it.
+        {
+            DataExplorerContext context;
+            DataExplorerFiller filler(context);
+            DbItem item(ExplorerRoot::get().objectFor(connection));
+            modelOnly.push_back(timed(nullptr, [&] { filler.fillItem(item, 0, false); }));
+        }
         releaseDataExplorerModel();
         VDataExplorerDialog dialog({.mode = ExplorerMode::logOn}, nullptr);
         HWND window = nullptr;
@@ -144,6 +152,7 @@ int wmain(int argc, wchar_t** argv)
     std::printf("| action, %d tables | median of %d |\n|---|---|\n", tables, runs);
     std::printf("| opening the Data Explorer | %.3f s |\n", median(opening));
     std::printf("| opening the connection: its tables listed and shown | %.3f s |\n", median(listing));
+    std::printf("| of which the listing into the model, without the tree | %.3f s |\n", median(modelOnly));
     std::printf("| picking a table | %.3f s |\n", median(picking));
     std::printf("| opening the connection again | %.3f s |\n", median(reopening));
     return 0;

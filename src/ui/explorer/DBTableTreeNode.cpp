@@ -127,10 +127,11 @@ bool DBTableTreeNode::insertChildren(VDataExplorerTree& tree, bool expand)
         }
         DBTableTreeNode& node = tree.makeNode(child, m_treeItem ? this : nullptr);
         inserted = node.insert(tree, expand);
-        if (inserted) {
+        // A new tree item shows the normal image already; only an open connection shows its other one.
+        if (inserted && DataExplorerFiller::isConnectionOpen(child))
             node.showState(tree);
+        if (inserted)
             inserted = node.insertChildren(tree, true);
-        }
     }
     m_inserting = false;
     return inserted;

@@ -252,6 +252,22 @@ TEST_F(SqliteModelTest, tablesAddedFromTheTreeAreReadByTheReportAsSqlReadsThem)
     EXPECT_EQ(filler.addTableToReport(tables.childAt(0), true), Status::notSupported);
 }
 
+TEST_F(SqliteModelTest, aSavedEntryConnectsAgainFromItsPropertiesAlone)
+{
+    // What the history keeps of a connection: its properties, without the engine's object.
+    DbItem live(ExplorerRoot::get().objectFor(connection));
+    readConnectionAttributes(live);
+    DbItem saved(DbItemKind::connection);
+    saved.setName(live.getName());
+    saved.setPropertyList(live.getPropertyList());
+    ASSERT_FALSE(saved.getObject());
+
+    ASSERT_TRUE(filler.fillItem(saved, 0, true));
+    EXPECT_TRUE(saved.getObject());
+    EXPECT_TRUE(DataExplorerFiller::isConnectionOpen(saved));
+    EXPECT_TRUE(saved.findByName(DbSearch::down, L"Tables", 1));
+}
+
 TEST_F(SqliteModelTest, aConnectionWhoseFileHasGoneOffersTheLogonAndStaysEmptyWhenCancelled)
 {
     ScriptedUser user;

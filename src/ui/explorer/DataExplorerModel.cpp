@@ -13,6 +13,7 @@
 #include "support/user/MessageBoxes.h"
 #include "ui/explorer/ExplorerMessages.h"
 #include "ui/explorer/ExplorerObjects.h"
+#include "ui/explorer/HistoryEntry.h"
 
 #include <algorithm>
 #include <array>
@@ -268,13 +269,64 @@ void DataExplorerFiller::addNoItemsPlaceholder(DbItem& item)
 
 // Connections.
 
-DbItem& DataExplorerFiller::addConnectionItem(DbItem& parent, DbEngineObjectRef object)
+DbItem& DataExplorerFiller::addConnectionItem(DbItem& parent, DbEngineObjectRef object, bool remember)
 {
     auto item = std::make_unique<DbItem>(std::move(object));
     item->setImage(ExplorerImage::savedConnection);
     DbItem& added = parent.addChild(std::move(item), false, false);
-    readConnectionAttributes(added);
+    readConnectionAttributes(added, remember);
     return added;
+}
+
+QEPropertyBagRef DataExplorerFiller::openSavedEntry(const DbItem& item)
+{
+    std::wstring driver;
+    std::wstring type;
+    item.getProperty(L"Database DLL Name", driver);
+    if (driver.empty())
+        item.getProperty(ExplorerName::databaseDll, driver);
+    item.getProperty(L"Datasource Type", type);
+    std::wstring text;
+    if (type == L"File") {
+        std::wstring directory;
+        item.getProperty(L"Directory", directory);
+        appendConnectionItem(text, QEPropertyName::dataFile, directory);
+        driver.clear();
+    } else if (driver.empty()) {
+        // An older server's entry, which names no driver, is the report's to convert.
+        return {};
+    } else {
+        // The entry's properties, as the connection had them; a secret was kept empty, and is asked for again.
+        std::wstring key;
+        std::wstring value;
+        for (std::size_t position = 0; (position = item.nextProperty(key, value, position)) != 0;) {
+            if (key != ExplorerName::databaseDll && key != L"Database DLL Name" && !value.empty())
+                appendConnectionItem(text, key, value);
+        }
+    }
+    QEPropertyBagRef connection;
+    if (failed(QEPropertyBagRef::create(text, connection)) ||
+        (!driver.empty() && failed(connection.setDatabaseDll(driver)))) {
+        clearCurrentError();
+        return {};
+    }
+    return connection;
+}
+
+bool DataExplorerFiller::connectSavedConnection(DbItem& item)
+{
+    if (item.getKind() != DbItemKind::connection || item.getObject())
+        return false;
+    const QEPropertyBagRef connection = openSavedEntry(item);
+    if (!connection || !logOnConnection(connection))
+        return false;
+    DbEngineObjectRef object = ExplorerRoot::get().objectFor(connection);
+    if (!object)
+        return false;
+    item.setObject(std::move(object));
+    item.setImage(ExplorerImage::savedConnection);
+    readConnectionAttributes(item, true);
+    return true;
 }
 
 bool DataExplorerFiller::expandCurrentConnections(DbItem& item)
@@ -287,7 +339,7 @@ bool DataExplorerFiller::expandCurrentConnections(DbItem& item)
         return false;
     }
     for (DbEngineObjectRef& connection : connections)
-        addConnectionItem(item, std::move(connection));
+        addConnectionItem(item, std::move(connection), false);
     return true;
 }
 
@@ -301,7 +353,7 @@ bool DataExplorerFiller::expandDataSourceType(DbItem& item)
         return false;
     }
     for (DbEngineObjectRef& connection : connections)
-        addConnectionItem(item, std::move(connection));
+        addConnectionItem(item, std::move(connection), false);
     return true;
 }
 
@@ -356,7 +408,7 @@ bool DataExplorerFiller::expandConnection(DbItem& item)
     if (item.getKind() != DbItemKind::connection && item.getKind() != DbItemKind::qualifier)
         return false;
     // A saved entry carries no engine object; it is opened from its properties.
-    if (!item.getObject())
+    if (!item.getObject() && !connectSavedConnection(item))
         return false;
     const QEPropertyBagRef connection = connectionOf(item);
     if (!connection)
@@ -503,7 +555,7 @@ bool DataExplorerFiller::addConnection(DbItem& parent, QEPropertyBagRef connecti
         if (parent.childAt(index).hasSameConnection(probe))
             return false;
     }
-    DbItem& added = addConnectionItem(parent, std::move(object));
+    DbItem& added = addConnectionItem(parent, std::move(object), true);
     if (m_context.mode != ExplorerMode::logOn) {
         expandConnection(added);
         added.setExpanded(true);
@@ -536,7 +588,7 @@ void DataExplorerFiller::refreshConnections(DbItem& item)
             shown = item.childAt(index).hasSameConnection(probe);
         if (shown)
             continue;
-        addConnectionItem(item, std::move(object));
+        addConnectionItem(item, std::move(object), false);
         if (item.getKind() == DbItemKind::dataSourceType)
             item.addActionChild(ExplorerName::makeNewConnection);
     }
@@ -605,11 +657,18 @@ void DataExplorerFiller::notifyOwner() const
         m_context.tablesChanged();
 }
 
-void readConnectionAttributes(DbItem& item)
+void readConnectionAttributes(DbItem& item, bool remember)
 {
     const QEPropertyBagRef connection = DataExplorerFiller::connectionOf(item);
     if (!connection)
         return;
+    const auto rememberIt = [&] {
+        // The files of queries and dictionaries are found again by their own dialogs.
+        const std::wstring& driver = item.getDriverName();
+        if (remember && !equalsNoCase(driver, QEDriver::query) && !equalsNoCase(driver, QEDriver::dictionary) &&
+            !equalsNoCase(driver, L"ztdb_vodezozidido.dll"))
+            HistoryEntry::addToHistory(item);
+    };
     std::vector<VisibleProperty> properties;
     std::wstring list;
     if (succeeded(connection.getVisibleProperties(properties))) {
@@ -634,6 +693,7 @@ void readConnectionAttributes(DbItem& item)
     list += L';';
     item.setPropertyList(std::move(list));
     item.setDriverName(driver);
+    rememberIt();
 }
 
 } // namespace zentyr::ui

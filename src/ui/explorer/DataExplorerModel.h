@@ -121,6 +121,11 @@ public:
     bool logOnConnection(const QEPropertyBagRef& connection);
     /// Closes the item's connection.
     void logOffConnection(const DbItem& item);
+    /// A connection, not yet logged on, made from a favourite's or a history entry's properties; null when they name
+    /// none that can be made here.
+    static QEPropertyBagRef openSavedEntry(const DbItem& item);
+    /// Gives a saved connection item a live connection, logged on.
+    bool connectSavedConnection(DbItem& item);
 
     /// Sorts a connection's tables into their folders below `parent`.
     static void fillMetadataFolders(const std::vector<DbEngineObjectRef>& contents, DbItem& parent);
@@ -144,12 +149,14 @@ public:
 
 private:
     void notifyOwner() const;
-    DbItem& addConnectionItem(DbItem& parent, DbEngineObjectRef object);
+    /// With `remember` the connection enters the history.
+    DbItem& addConnectionItem(DbItem& parent, DbEngineObjectRef object, bool remember);
 
     const DataExplorerContext& m_context;
 };
 
-/// Copies the connection's visible properties into the item's property list, a secret with an empty value.
-void readConnectionAttributes(DbItem& item);
+/// Copies the connection's visible properties into the item's property list, a secret with an empty value; with
+/// `remember` the connection enters the history.
+void readConnectionAttributes(DbItem& item, bool remember = false);
 
 } // namespace zentyr::ui

@@ -100,4 +100,12 @@ DEFINE_STRING(chooseTableInstruction, 24443,
               "Browse through the items above until you find the table you wish to use.\nOnce found, double click on "
               "the table or select it and press the Set button.");
 
+// The history and favourites.
+DEFINE_STRING(olapCaption, 17045, "OLAP");
+DEFINE_STRING(olapNotFavorite, 18097, "OLAP data sources cannot be saved as Favorites.");
+DEFINE_STRING(fileWarningCaption, 17387, "File Warning");
+DEFINE_STRING(favoriteExists, 24311,
+              "You already have a favorite with the same name. If this really is different then you should rename the "
+              "existing favorite and try again.");
+
 } // namespace zentyr::ui

@@ -148,10 +148,10 @@ void VDataExplorerDialog::onCommand(int id)
         updateButtons();
         SetFocus(m_tree.handle());
         break;
-    case dataExplorerAddFavoriteButton:
+    case dataExplorerAddFavoriteButton: m_tree.addSelectedToFavorites(); break;
     case dataExplorerDeleteFavoriteButton:
-        // The favourites' files are kept by the history of saved connections.
-        ignoreStatus(showError(notBuiltYet("the data explorer's favourites"), handle()));
+        m_tree.deleteFavorite();
+        updateButtons();
         SetFocus(m_tree.handle());
         break;
     case dataExplorerOptionsButton: ignoreStatus(showError(notBuiltYet("the database options page"), handle())); break;

@@ -8,6 +8,7 @@
 #include "support/options/DatabaseOptions.h"
 #include "support/strings/Strings.h"
 #include "ui/explorer/ExplorerObjects.h"
+#include "ui/explorer/HistoryEntry.h"
 
 #include <algorithm>
 #include <optional>
@@ -125,21 +126,26 @@ void VDataExplorerTree::deleteChildItems(HTREEITEM item, bool deleteModelItems)
 
 void VDataExplorerTree::deleteItems(HTREEITEM first, bool deleteModelItems)
 {
-    TreeView_SelectSetFirstVisible(handle(), nullptr);
+    TreeView_SelectItem(handle(), nullptr);
     for (HTREEITEM item = first; item;) {
         HTREEITEM next = getNextSiblingItem(item);
-        deleteChildItems(item, deleteModelItems);
-        if (DBTableTreeNode* node = nodeOf(item)) {
-            DbItem* model = node->getItem();
-            m_nodes.erase(node);
-            if (deleteModelItems && model && model->parent())
-                model->parent()->removeChild(*model).reset();
-        }
-        if (item == m_currentItem)
-            m_currentItem = nullptr;
-        deleteItem(item);
+        deleteOneItem(item, deleteModelItems);
         item = next;
     }
+}
+
+void VDataExplorerTree::deleteOneItem(HTREEITEM item, bool deleteModelItem)
+{
+    deleteChildItems(item, deleteModelItem);
+    if (DBTableTreeNode* node = nodeOf(item)) {
+        DbItem* model = node->getItem();
+        m_nodes.erase(node);
+        if (deleteModelItem && model && model->parent())
+            model->parent()->removeChild(*model).reset();
+    }
+    if (item == m_currentItem)
+        m_currentItem = nullptr;
+    deleteItem(item);
 }
 
 void VDataExplorerTree::deleteAllNodes()
@@ -445,6 +451,37 @@ std::vector<HTREEITEM> VDataExplorerTree::selection() const
     if (selected.empty() && m_currentItem)
         selected.push_back(m_currentItem);
     return selected;
+}
+
+void VDataExplorerTree::addSelectedToFavorites()
+{
+    for (HTREEITEM treeItem : selection()) {
+        DbItem* item = modelItemOf(treeItem);
+        if (item && (item->getKind() == DbItemKind::connection || item->getKind() == DbItemKind::fileDataSource))
+            HistoryEntry::addToFavorites(*item, handle());
+    }
+}
+
+void VDataExplorerTree::deleteFavorite()
+{
+    DbItem* item = currentModelItem();
+    if (!item || !isCurrentDeletableFavorite())
+        return;
+    HistoryEntry(item).deleteFile();
+    HTREEITEM treeItem = m_currentItem;
+    HTREEITEM parentItem = getParentItem(treeItem);
+    deleteChildItems(treeItem, true);
+    item->deleteChildren();
+    if (item->getObject())
+        m_filler.logOffConnection(*item);
+    DbItem* parent = item->parent();
+    // The item goes with its tree item and node.
+    TreeView_SelectItem(handle(), nullptr);
+    deleteOneItem(treeItem, true);
+    if (parent && !parent->hasChildren()) {
+        parent->setExpanded(false);
+        expandItem(parentItem, false);
+    }
 }
 
 bool VDataExplorerTree::selectionHasKind(const std::vector<HTREEITEM>& selected, DbItemKind kind) const

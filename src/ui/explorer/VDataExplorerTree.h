@@ -46,6 +46,10 @@ public:
     void removeSelected();
     /// A double-click, and "Add to Report".
     void activateCurrent();
+    /// Writes every selected connection or file item as a favourite.
+    void addSelectedToFavorites();
+    /// Deletes the current favourite's file, then its item.
+    void deleteFavorite();
 
     // What the host's buttons follow.
 
@@ -96,6 +100,7 @@ private:
     void runAction(HTREEITEM action);
     void showImage(HTREEITEM item, bool selected);
     void deleteChildItems(HTREEITEM item, bool deleteModelItems);
+    void deleteOneItem(HTREEITEM item, bool deleteModelItem);
     void deleteAllNodes();
 
     DataExplorerContext m_context;

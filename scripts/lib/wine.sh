@@ -42,6 +42,7 @@ make_model_prefix() {
     DISPLAY= "$wine64" wineboot --init
     "$wine64" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
     replace_fonts
+    add_symbol_font
     wineserver -w
 }
 
@@ -92,6 +93,31 @@ set_font_replacement() {
     "$wine64" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${1%%=*}" /t REG_SZ /d "${1#*=}" /f </dev/null
 }
 
+# Wine draws the buttons of a caption with the glyphs of its symbol font, Marlett; a prefix without it shows the close
+# box as the letter "r". The face comes in the distribution's package of Wine's own fonts, which is fetched once into
+# the cache and unpacked there rather than installed: the package's other faces (its Tahoma and MS Sans Serif among
+# them) would change how the text of every dialog measures. The prefix is given that one face in its own Fonts folder.
+add_symbol_font() {
+    local fonts=$ZENTYR_CACHE/wine-fonts
+    mkdir -p "$fonts"
+    (
+        exec 7>"$fonts.lock"
+        flock 7
+        [ -e "$fonts/marlett.ttf" ] && exit 0
+        rm -rf "$fonts/package"
+        mkdir -p "$fonts/package"
+        cd "$fonts/package" && apt-get download fonts-wine >/dev/null 2>&1 ||
+            { as_root apt-get update >/dev/null 2>&1 && apt-get download fonts-wine >/dev/null 2>&1; } ||
+            die "The package of Wine's fonts could not be fetched."
+        dpkg-deb -x fonts-wine_*.deb unpacked
+        cp unpacked/usr/share/wine/fonts/marlett.ttf "$fonts/marlett.ttf.new"
+        mv "$fonts/marlett.ttf.new" "$fonts/marlett.ttf"
+    ) 7>&- || die "Wine's symbol font could not be had."
+    mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+    cp "$fonts/marlett.ttf" "$WINEPREFIX/drive_c/windows/Fonts/marlett.ttf"
+    touch "$WINEPREFIX/symbol-font"
+}
+
 # with_prefix_lock COMMAND...: runs the command while holding the prefix's lock, which lies beside the prefix, since a
 # prefix made again is removed first. Programs started at once share one prefix: the first to take the lock makes,
 # mends or registers into it, and the others then find it done, instead of removing a prefix in use or writing the same
@@ -108,6 +134,7 @@ with_prefix_lock() (
 prepare_prefix() {
     [ "$(cat "$WINEPREFIX/ready" 2>/dev/null)" = "$(model_name)" ] || make_prefix
     [ -e "$WINEPREFIX/fonts-replaced" ] || replace_fonts
+    [ -e "$WINEPREFIX/symbol-font" ] || add_symbol_font
 }
 
 # start_wine PRESET: the build's prefix, or ZENTYR_WINEPREFIX (a prefix of its own, such as one with a printer), with

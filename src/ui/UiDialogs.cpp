@@ -8,6 +8,7 @@
 #include "ui/export-dialogs/ExportDialogsFolder.h"
 #include "ui/field-dialogs/FieldDialogsFolder.h"
 #include "ui/link-dialogs/LinkDialogsFolder.h"
+#include "ui/location/LocationDialogsFolder.h"
 #include "ui/logon-dialogs/LogonDialogsFolder.h"
 #include "ui/map-dialogs/MapDialogsFolder.h"
 #include "ui/parameter-dialogs/ParameterDialogsFolder.h"
@@ -18,9 +19,10 @@ namespace {
 
 /// One row a folder of dialogs: its install file's function.
 constexpr InstallStep folderInstalls[] = {
-    installPrintingFolder,     installExportDialogsFolder,     installDialogsFolder,    installParameterDialogsFolder,
-    installLinkDialogsFolder,  installLogonDialogsFolder,      installMapDialogsFolder, installFileDialogFolder,
-    installFieldDialogsFolder, installRepositoryDialogsFolder, installExplorerFolder,
+    installPrintingFolder,          installExportDialogsFolder,   installDialogsFolder,
+    installParameterDialogsFolder,  installLinkDialogsFolder,     installLogonDialogsFolder,
+    installMapDialogsFolder,        installFileDialogFolder,      installFieldDialogsFolder,
+    installRepositoryDialogsFolder, installLocationDialogsFolder, installExplorerFolder,
 };
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/explorer/ExplorerDialogIds.h"
+#include "ui/window/CommandUpdate.h"
 #include "ui/explorer/ExplorerObjects.h"
 #include "ui/explorer/VDataExplorerDialog.h"
 
@@ -159,6 +160,70 @@ TEST_F(SqliteDialogTest, tablesPickedInTheTreeAreAddedToTheReportWhichReadsThemA
     EXPECT_EQ(sumOf(L"orders.amount"), data.number("SELECT sum(amount) FROM orders"));
     EXPECT_EQ(sumOf(L"lines.qty"), data.number("SELECT sum(qty) FROM lines"));
     EXPECT_TRUE(user.messages.empty());
+}
+
+/// The rows of a two-column list view, as "name=value".
+std::vector<std::wstring> listRows(HWND list)
+{
+    std::vector<std::wstring> rows;
+    for (int row = 0; row < ListView_GetItemCount(list); ++row) {
+        wchar_t name[256]{};
+        wchar_t value[512]{};
+        ListView_GetItemText(list, row, 0, name, 256);
+        ListView_GetItemText(list, row, 1, value, 512);
+        rows.push_back(std::wstring(name) + L'=' + value);
+    }
+    return rows;
+}
+
+bool commandEnabled(VDataExplorerTree& tree, UINT id)
+{
+    CommandUpdate command{.id = id};
+    EXPECT_TRUE(tree.updateCommand(command));
+    return command.enabled;
+}
+
+TEST_F(SqliteDialogTest, theContextMenusCommandsFollowTheItemAndPropertiesShowTheConnections)
+{
+    VDataExplorerDialog dialog({.mode = ExplorerMode::addToReport, .definition = report->getDatabaseDefinition()},
+                               nullptr);
+    VDataExplorerTree& tree = dialog.tree();
+    HTREEITEM sales = nullptr;
+    std::vector<std::wstring> shown;
+    DialogDriver properties;
+    properties.then([&](HWND window) {
+        shown = listRows(GetDlgItem(window, explorerPropertiesList));
+        DialogDriver::click(window, IDOK);
+    });
+    driver.then([&](HWND) {
+        HTREEITEM current = childOf(tree, nullptr, L"Current Connections");
+        tree.expandItem(current, true);
+        sales = tree.getChildItem(current);
+        tree.expandItem(sales, true);
+        tree.selectItem(childOf(tree, sales, L"orders"), true);
+        EXPECT_TRUE(commandEnabled(tree, explorerAddToReportCommand));
+        EXPECT_FALSE(commandEnabled(tree, explorerRemoveFromReportCommand));
+        EXPECT_FALSE(commandEnabled(tree, explorerAddToFavoritesCommand)); // a table is no favourite
+        EXPECT_FALSE(commandEnabled(tree, explorerDeleteFavoriteCommand));
+        EXPECT_TRUE(commandEnabled(tree, explorerRefreshCommand));
+        tree.runCommand(explorerAddToReportCommand);
+    });
+    driver.then([&](HWND) {
+        EXPECT_EQ(report->getDatabaseDefinition()->getTableCount(), 1u);
+        tree.selectItem(sales, true);
+        EXPECT_FALSE(commandEnabled(tree, explorerAddToReportCommand));
+        EXPECT_TRUE(commandEnabled(tree, explorerAddToFavoritesCommand));
+        EXPECT_TRUE(commandEnabled(tree, explorerPropertiesCommand));
+        properties.startOnNextDialog();
+        tree.runCommand(explorerPropertiesCommand);
+    });
+    driver.then([&](HWND window) { DialogDriver::click(window, dataExplorerCloseButton); });
+    driver.startOnNextDialog();
+    EXPECT_EQ(dialog.doModal(), VDataExplorerDialog::closed);
+    EXPECT_EQ(driver.stepsRun(), 3u);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), L"Database Type=SQLite");
+    EXPECT_THAT(shown, testing::Contains(L"Data File=" + data.path()));
 }
 
 TEST_F(SqliteDialogTest, itNeverShrinksBelowItsFirstSizeAndItsButtonsFollowTheRightEdge)

@@ -68,6 +68,7 @@
 #include "designer/search/RDTextSearch.h"
 #include "tests/harness/TestReport.h"
 #include "ui/explorer/VDataExplorerDialog.h"
+#include "ui/explorer/VDataExplorerFoldersDialog.h"
 
 #include <sqlite3.h>
 
@@ -965,6 +966,17 @@ TEST_F(LookDialogs, DataExplorer)
     }
     ASSERT_EQ(connection.logOff(true), Status::ok);
     releaseDataExplorerModel();
+}
+
+TEST_F(LookDialogs, DataExplorerProperties)
+{
+    DbItem item(DbItemKind::connection);
+    item.setPropertyList(L"Database Type=ODBC;PreQEServerName=Sales;PreQEDatabaseName=reports;UserId=ann;"
+                         L"Password=;Database DLL=ztdb_odbc.dll;");
+    VDataExplorerFoldersDialog dialog(item, nullptr);
+    driver.startOnNextDialog();
+    look(driver, L"data-explorer-properties");
+    dialog.doModal();
 }
 
 } // namespace

@@ -27,3 +27,17 @@
 #define explorerProcedureMarkedBitmap 16776
 #define explorerPlaceholderBitmap 16583
 #define explorerCommandBitmap 16906
+
+#define explorerPropertiesTemplate 16896
+#define explorerPropertiesList 4102
+
+// The tree's context menu and its commands.
+#define dataExplorerMenu 17539
+#define explorerAddToReportCommand 45467
+#define explorerAddToFavoritesCommand 45472
+#define explorerRemoveFromReportCommand 45508
+#define explorerPropertiesCommand 45468
+#define explorerRenameFavoriteCommand 45473
+#define explorerDeleteFavoriteCommand 45474
+#define explorerOptionsCommand 45606
+#define explorerRefreshCommand 45520

@@ -7,7 +7,10 @@
 #include "support/errors/ErrorChain.h"
 #include "support/options/DatabaseOptions.h"
 #include "support/strings/Strings.h"
+#include "framework/Variant.h"
+#include "ui/explorer/ExplorerDialogIds.h"
 #include "ui/explorer/ExplorerObjects.h"
+#include "ui/explorer/VDataExplorerFoldersDialog.h"
 #include "ui/explorer/HistoryEntry.h"
 
 #include <algorithm>
@@ -318,6 +321,137 @@ LRESULT VDataExplorerTree::onBeginLabelEdit(HTREEITEM item)
     return model && model->isFavorite() && model->getKind() != DbItemKind::placeholder ? FALSE : TRUE;
 }
 
+LRESULT VDataExplorerTree::onEndLabelEdit(HTREEITEM item, const std::wstring& text)
+{
+    // The label keeps the text only when the favourite was written under it.
+    return renameFavorite(item, text) ? TRUE : FALSE;
+}
+
+void VDataExplorerTree::onRightClick(HTREEITEM item)
+{
+    m_contextItem = item;
+    POINT place{};
+    GetCursorPos(&place);
+    showContextMenu(place);
+    m_contextItem = nullptr;
+}
+
+void VDataExplorerTree::showContextMenu(POINT place)
+{
+    if (m_contextItem)
+        m_currentItem = m_contextItem;
+    else if (!m_currentItem)
+        m_currentItem = caret();
+    const MenuHandle menu(LoadMenuW(resourceModule(), MAKEINTRESOURCEW(dataExplorerMenu)));
+    HMENU popup = menu ? GetSubMenu(menu.get(), 0) : nullptr;
+    if (!popup) {
+        showProperties();
+        return;
+    }
+    // The states of the commands are set as the popup opens (WM_INITMENUPOPUP), and its command comes back here.
+    TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, place.x, place.y, 0, handle(), nullptr);
+}
+
+bool VDataExplorerTree::updateCommand(CommandUpdate& command)
+{
+    const DbItem* item = currentModelItem();
+    switch (command.id) {
+    case explorerAddToReportCommand:
+        command.enabled = item && item->getKind() == DbItemKind::table && m_context.mode != ExplorerMode::logOn;
+        return true;
+    case explorerAddToFavoritesCommand: command.enabled = canAddCurrentToFavorites(); return true;
+    case explorerRemoveFromReportCommand: command.enabled = isCurrentInReport(); return true;
+    case explorerPropertiesCommand: command.enabled = item && !item->getPropertyList().empty(); return true;
+    case explorerRenameFavoriteCommand:
+    case explorerDeleteFavoriteCommand: command.enabled = isCurrentDeletableFavorite(); return true;
+    case explorerOptionsCommand:
+    case explorerRefreshCommand: command.enabled = true; return true;
+    default: return false;
+    }
+}
+
+void VDataExplorerTree::runCommand(UINT id)
+{
+    switch (id) {
+    case explorerAddToReportCommand:
+        if (m_currentItem)
+            activateCurrent();
+        break;
+    case explorerAddToFavoritesCommand:
+        if (DbItem* item = currentModelItem())
+            HistoryEntry::addToFavorites(*item, handle());
+        break;
+    case explorerRemoveFromReportCommand:
+        if (isCurrentInReport()) {
+            showImage(m_currentItem, false);
+            clearSelection();
+            if (m_context.tablesChanged)
+                m_context.tablesChanged();
+        }
+        break;
+    case explorerPropertiesCommand: showProperties(); break;
+    case explorerRenameFavoriteCommand:
+        if (m_currentItem)
+            TreeView_EditLabel(handle(), m_currentItem);
+        break;
+    case explorerDeleteFavoriteCommand: deleteFavorite(); break;
+    case explorerOptionsCommand: ignoreStatus(showError(notBuiltYet("the database options page"), handle())); break;
+    case explorerRefreshCommand: refresh(); break;
+    default: break;
+    }
+}
+
+std::unique_ptr<DbItem> VDataExplorerTree::propertiesOf(const DbItem& item) const
+{
+    auto shown = std::make_unique<DbItem>(DbItemKind::root);
+    const QEPropertyBagRef connection = DataExplorerFiller::connectionOf(item);
+    std::vector<VisibleProperty> properties;
+    if (!connection || failed(connection.getVisibleProperties(properties))) {
+        clearCurrentError();
+        shown->setPropertyList(item.getFullPropertyList(true));
+        return shown;
+    }
+    shown->setProperty(L"Database Type", connection.getServerType());
+    for (const VisibleProperty& property : properties) {
+        // A secret's value is never shown.
+        std::wstring text;
+        if (!(property.options & QEPropertyOption::secret)) {
+            Variant value(property.value);
+            if (SUCCEEDED(VariantChangeType(&value, &value, VARIANT_LOCALBOOL, VT_BSTR)) && value.bstrVal)
+                text = value.bstrVal;
+        }
+        shown->setProperty(property.name, text);
+    }
+    return shown;
+}
+
+void VDataExplorerTree::showProperties()
+{
+    const DbItem* item = currentModelItem();
+    if (!item)
+        return;
+    const std::unique_ptr<DbItem> shown = propertiesOf(*item);
+    VDataExplorerFoldersDialog dialog(*shown, handle());
+    dialog.doModal();
+}
+
+bool VDataExplorerTree::renameFavorite(HTREEITEM treeItem, const std::wstring& name)
+{
+    DbItem* item = modelItemOf(treeItem);
+    if (!item || name.empty())
+        return false;
+    const std::wstring oldName = item->getName();
+    item->setName(name);
+    if (!HistoryEntry::addToFavorites(*item, handle())) {
+        item->setName(oldName);
+        return false;
+    }
+    item->setName(oldName);
+    HistoryEntry(item).deleteFile();
+    item->setName(name);
+    return true;
+}
+
 bool VDataExplorerTree::preTranslateMessage(MSG& message)
 {
     if (message.message == WM_KEYDOWN && message.wParam == VK_F5 && message.hwnd == handle()) {
@@ -329,6 +463,17 @@ bool VDataExplorerTree::preTranslateMessage(MSG& message)
 
 bool VDataExplorerTree::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
+    if (message == WM_COMMAND && HIWORD(wParam) == 0 && lParam == 0) {
+        runCommand(LOWORD(wParam));
+        result = 0;
+        return true;
+    }
+    if (message == WM_CONTEXTMENU && reinterpret_cast<HWND>(wParam) == handle()) {
+        POINT place{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        showContextMenu(place);
+        result = 0;
+        return true;
+    }
     if (message == WM_DESTROY) {
         // The model stays for the next tree; the nodes were this tree's.
         m_nodes.clear();

@@ -50,6 +50,18 @@ public:
     void addSelectedToFavorites();
     /// Deletes the current favourite's file, then its item.
     void deleteFavorite();
+    /// The current item's properties in the Properties dialog: its connection's, else its own and its parents'.
+    void showProperties();
+    /// The item's properties as the Properties dialog lists them.
+    std::unique_ptr<DbItem> propertiesOf(const DbItem& item) const;
+    /// Writes the favourite under the new name and deletes its old file; false, with the old name kept, when the
+    /// new one cannot be written.
+    bool renameFavorite(HTREEITEM item, const std::wstring& name);
+
+    // The context menu.
+
+    bool updateCommand(CommandUpdate& command) override;
+    void runCommand(UINT id);
 
     // What the host's buttons follow.
 
@@ -87,6 +99,8 @@ public:
     void onSelChanged(HTREEITEM oldItem, HTREEITEM newItem) override;
     void onDoubleClick(HTREEITEM item) override;
     LRESULT onBeginLabelEdit(HTREEITEM item) override;
+    LRESULT onEndLabelEdit(HTREEITEM item, const std::wstring& text) override;
+    void onRightClick(HTREEITEM item) override;
     bool preTranslateMessage(MSG& message) override;
 
 protected:
@@ -102,12 +116,14 @@ private:
     void deleteChildItems(HTREEITEM item, bool deleteModelItems);
     void deleteOneItem(HTREEITEM item, bool deleteModelItem);
     void deleteAllNodes();
+    void showContextMenu(POINT place);
 
     DataExplorerContext m_context;
     DataExplorerFiller m_filler{m_context};
     std::map<std::int32_t, int> m_imageIndices;
     std::map<const DBTableTreeNode*, std::unique_ptr<DBTableTreeNode>> m_nodes;
     HTREEITEM m_currentItem = nullptr;
+    HTREEITEM m_contextItem = nullptr;
     CaptionMode m_captionMode = CaptionMode::name;
     bool m_suspendFill = false;
 };

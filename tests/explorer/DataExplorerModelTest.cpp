@@ -7,6 +7,7 @@
 #include "database/engine/QEObjectRef.h"
 #include "database/query/FieldValueQuery.h"
 #include "fields/values/TypedValue.h"
+#include "support/errors/ErrorChain.h"
 #include "support/options/DatabaseOptions.h"
 #include "tests/harness/PostgresFixture.h"
 #include "tests/harness/ScriptedUser.h"
@@ -163,6 +164,46 @@ TEST_F(ModelTest, createNewConnectionListsTheDriversThePreferredFirst)
     ASSERT_TRUE(filler.fillItem(folder, 0, false));
     EXPECT_THAT(childNames(folder),
                 ElementsAre(L"SQLite", L"ODBC", L"Database Files", L"OLE DB (ADO)", L"More Data Sources"));
+}
+
+TEST_F(ModelTest, driversAreLeftOutAsTheSettingSaysOrElseByTheDefaults)
+{
+    const auto setSetting = [](const wchar_t* value) {
+        const std::wstring key = L"Software\\Halvorn\\10.0\\Zentyr Reports\\DatabaseOptions";
+        ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), L"DataExplorerDLLExcludeList", REG_SZ, value,
+                                  static_cast<DWORD>((wcslen(value) + 1) * sizeof(wchar_t))),
+                  ERROR_SUCCESS);
+        releaseDataExplorerModel();
+    };
+    buildDataExplorerModel(context);
+    EXPECT_TRUE(isExcludedDriver(L"ZTDB_QUERY.dll"));
+    EXPECT_TRUE(isExcludedDriver(L"ztdb_javabeans.dll"));
+    EXPECT_FALSE(isExcludedDriver(L"ztdb_sqlite.dll"));
+
+    setSetting(L"");
+    buildDataExplorerModel(context);
+    EXPECT_FALSE(isExcludedDriver(L"ztdb_query.dll"));
+    EXPECT_TRUE(isExcludedDriver(L"ztdb_JavaBeans.dll"));
+
+    setSetting(L";ZTDB_SQLITE.DLL;;ztdb_ado.dll");
+    DbItem& root = buildDataExplorerModel(context);
+    DbItem& folder = *root.findByName(DbSearch::down, ExplorerName::createNewConnection, 1);
+    ASSERT_TRUE(filler.fillItem(folder, 0, false));
+    EXPECT_THAT(childNames(folder), ElementsAre(L"Database Files", L"ODBC", L"More Data Sources"));
+}
+
+TEST_F(ModelTest, theRepositoryRefusesItsNodesEachTimeAndAddsNothing)
+{
+    for (const DbItemKind kind : {DbItemKind::repositoryRoot, DbItemKind::repositoryFolder}) {
+        DbItem node(kind);
+        for (int time = 0; time < 2; ++time) {
+            clearCurrentError();
+            EXPECT_FALSE(filler.fillItem(node, 0, true));
+            EXPECT_FALSE(node.hasChildren());
+            EXPECT_NE(getCurrentErrorCode(), Status::ok);
+        }
+    }
+    clearCurrentError();
 }
 
 /// An SQLite file with two tables and a view.

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <ranges>
 
 namespace zentyr::ui {
@@ -79,7 +80,8 @@ std::unique_ptr<DbItem> makeFolder(DbItemKind kind, const wchar_t* name, DbEngin
     return item;
 }
 
-std::vector<std::wstring> readExclusionSetting()
+/// The setting's names; none when there is no setting, for the user or the machine.
+std::optional<std::vector<std::wstring>> readExclusionSetting()
 {
     const std::wstring key = std::wstring(installationKey) + L"\\DatabaseOptions";
     for (const HKEY hive : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
@@ -89,8 +91,14 @@ std::vector<std::wstring> readExclusionSetting()
             ERROR_SUCCESS)
             return parseDriverExclusions(text.data());
     }
-    return {};
+    return std::nullopt;
 }
+
+/// Left out while no setting names others.
+constexpr std::wstring_view defaultExcludedDrivers[] = {L"ztdb_dataset.dll", L"ztdb_query.dll", L"ztdb_cdo.dll",
+                                                        L"ztdb_dictionary.dll"};
+/// Left out whatever the setting says.
+constexpr wchar_t alwaysExcludedDriver[] = L"ztdb_JavaBeans.dll";
 
 /// The order that adding each item sorted (DbItem::addChild) would give: by key ignoring case, and of equal keys the
 /// one added last first.
@@ -121,8 +129,10 @@ DbItem* dataExplorerModel()
 DbItem& buildDataExplorerModel(const DataExplorerContext& context)
 {
     if (!exclusionsRead) {
-        excludedDrivers = readExclusionSetting();
-        exclusionsRead = true;
+        if (auto setting = readExclusionSetting()) {
+            excludedDrivers = std::move(*setting);
+            exclusionsRead = true;
+        }
     }
     if (!sharedRoot) {
         auto root = std::make_unique<DbItem>(DbItemKind::root);
@@ -174,7 +184,11 @@ std::vector<std::wstring> parseDriverExclusions(std::wstring_view setting)
 
 bool isExcludedDriver(std::wstring_view driver)
 {
-    return std::ranges::any_of(excludedDrivers, [&](const std::wstring& name) { return equalsNoCase(name, driver); });
+    const auto named = [&](std::wstring_view name) { return equalsNoCase(name, driver); };
+    if (named(alwaysExcludedDriver))
+        return true;
+    return exclusionsRead ? std::ranges::any_of(excludedDrivers, named)
+                          : std::ranges::any_of(defaultExcludedDrivers, named);
 }
 
 // The dispatch.
@@ -230,8 +244,8 @@ bool DataExplorerFiller::fillItem(DbItem& item, std::int32_t request, bool allow
         return false;
     case DbItemKind::repositoryRoot:
     case DbItemKind::repositoryFolder:
-        // The repository refuses every session.
-        ignoreStatus(reportError(getComErrorDescription(E_ACCESSDENIED)));
+        // The repository refuses every session: the refusal is the thread's current error, and nothing is added.
+        ignoreStatus(getComErrorDescription(E_ACCESSDENIED));
         if (kind == DbItemKind::repositoryFolder)
             item.deleteChildren();
         return false;

@@ -343,9 +343,9 @@ bool DataExplorerFiller::connectSavedConnection(DbItem& item)
     return true;
 }
 
-bool DataExplorerFiller::expandCurrentConnections(DbItem& item)
+bool DataExplorerFiller::addConnectionsOf(DbItem& item)
 {
-    if (item.getName() != ExplorerName::currentConnections || !item.getObject())
+    if (!item.getObject())
         return false;
     std::vector<DbEngineObjectRef> connections;
     if (failed(item.getObject()->getChildren(connections))) {
@@ -357,18 +357,14 @@ bool DataExplorerFiller::expandCurrentConnections(DbItem& item)
     return true;
 }
 
+bool DataExplorerFiller::expandCurrentConnections(DbItem& item)
+{
+    return item.getName() == ExplorerName::currentConnections && addConnectionsOf(item);
+}
+
 bool DataExplorerFiller::expandDataSourceType(DbItem& item)
 {
-    if (item.getKind() != DbItemKind::dataSourceType || !item.getObject())
-        return false;
-    std::vector<DbEngineObjectRef> connections;
-    if (failed(item.getObject()->getChildren(connections))) {
-        clearCurrentError();
-        return false;
-    }
-    for (DbEngineObjectRef& connection : connections)
-        addConnectionItem(item, std::move(connection), false);
-    return true;
+    return item.getKind() == DbItemKind::dataSourceType && addConnectionsOf(item);
 }
 
 QEPropertyBagRef DataExplorerFiller::connectionOf(const DbItem& item)

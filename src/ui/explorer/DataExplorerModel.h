@@ -149,6 +149,8 @@ public:
 
 private:
     void notifyOwner() const;
+    /// The connections that the item's engine object lists, each a new child.
+    bool addConnectionsOf(DbItem& item);
     /// With `remember` the connection enters the history.
     DbItem& addConnectionItem(DbItem& parent, DbEngineObjectRef object, bool remember);
 

@@ -90,35 +90,45 @@ Status ExplorerConnection::getChildren(std::vector<DbEngineObjectRef>& children)
     return Status::ok;
 }
 
-// A table.
+// An object of fixed texts.
 
-ExplorerTable::ExplorerTable(QEPropertyBagRef connection, std::wstring qualifiedName, QETableKind kind)
-    : m_connection(std::move(connection)), m_name(std::move(qualifiedName)), m_kind(kind)
-{}
-
-Status ExplorerTable::getName(std::wstring& name) const
+Status FixedEngineObject::getName(std::wstring& name) const
 {
     name = m_name;
     return Status::ok;
 }
 
-Status ExplorerTable::getDescription(std::wstring& description) const
+Status FixedEngineObject::getDescription(std::wstring& description) const
 {
-    description.clear();
+    description = m_description;
     return Status::ok;
 }
 
-Status ExplorerTable::getType(std::int32_t& type) const
+Status FixedEngineObject::getType(std::int32_t& type) const
 {
-    type = static_cast<std::int32_t>(DbEngineObjectType::table);
+    type = static_cast<std::int32_t>(m_type);
     return Status::ok;
 }
 
-Status ExplorerTable::getDriverName(std::wstring& driver) const
+Status FixedEngineObject::getDriverName(std::wstring& driver) const
 {
-    driver = m_connection.getDatabaseDll();
+    driver = m_driver;
     return Status::ok;
 }
+
+Status FixedEngineObject::getConnection(ComPtr<IUnknown>& /*connection*/) const
+{
+    return Status::notSupported;
+}
+
+// A table.
+
+ExplorerTable::ExplorerTable(QEPropertyBagRef connection, std::wstring qualifiedName, QETableKind kind)
+    : FixedEngineObject(qualifiedName, {}, DbEngineObjectType::table, connection.getDatabaseDll()),
+      m_connection(std::move(connection)),
+      m_qualifiedName(std::move(qualifiedName)),
+      m_kind(kind)
+{}
 
 Status ExplorerTable::getConnection(ComPtr<IUnknown>& connection) const
 {
@@ -133,43 +143,14 @@ Status ExplorerTable::getTableKind(QETableKind& kind) const
 
 Status ExplorerTable::getTable(ComPtr<IQETable>& table) const
 {
-    return getComErrorDescription(m_connection.get()->findTable(m_name, m_kind, table.put()));
+    return getComErrorDescription(m_connection.get()->findTable(m_qualifiedName, m_kind, table.put()));
 }
 
 // A driver.
 
 ExplorerDriver::ExplorerDriver(std::wstring module, std::wstring name)
-    : m_module(std::move(module)), m_name(std::move(name))
+    : FixedEngineObject(std::move(name), {}, DbEngineObjectType::dataSourceType, module), m_module(std::move(module))
 {}
-
-Status ExplorerDriver::getName(std::wstring& name) const
-{
-    name = m_name;
-    return Status::ok;
-}
-
-Status ExplorerDriver::getDescription(std::wstring& description) const
-{
-    description.clear();
-    return Status::ok;
-}
-
-Status ExplorerDriver::getType(std::int32_t& type) const
-{
-    type = static_cast<std::int32_t>(DbEngineObjectType::dataSourceType);
-    return Status::ok;
-}
-
-Status ExplorerDriver::getDriverName(std::wstring& driver) const
-{
-    driver = m_module;
-    return Status::ok;
-}
-
-Status ExplorerDriver::getConnection(ComPtr<IUnknown>& /*connection*/) const
-{
-    return Status::notSupported;
-}
 
 Status ExplorerDriver::getChildren(std::vector<DbEngineObjectRef>& children) const
 {
@@ -200,34 +181,9 @@ Status ExplorerDriver::getChildren(std::vector<DbEngineObjectRef>& children) con
 
 // The open connections.
 
-Status ExplorerOpenConnections::getName(std::wstring& name) const
-{
-    name = L"Current Connections";
-    return Status::ok;
-}
-
-Status ExplorerOpenConnections::getDescription(std::wstring& description) const
-{
-    description.clear();
-    return Status::ok;
-}
-
-Status ExplorerOpenConnections::getType(std::int32_t& type) const
-{
-    type = static_cast<std::int32_t>(DbEngineObjectType::folder);
-    return Status::ok;
-}
-
-Status ExplorerOpenConnections::getDriverName(std::wstring& driver) const
-{
-    driver.clear();
-    return Status::ok;
-}
-
-Status ExplorerOpenConnections::getConnection(ComPtr<IUnknown>& /*connection*/) const
-{
-    return Status::notSupported;
-}
+ExplorerOpenConnections::ExplorerOpenConnections()
+    : FixedEngineObject(L"Current Connections", {}, DbEngineObjectType::folder, {})
+{}
 
 Status ExplorerOpenConnections::getChildren(std::vector<DbEngineObjectRef>& children) const
 {

@@ -37,54 +37,62 @@ private:
     std::wstring m_description;
 };
 
-/// One entry of a connection's list of tables; the engine's table object is made when it is asked for.
-class ExplorerTable final : public DbEngineObject
+/// An engine object whose texts and type are fixed when it is made; it belongs to no connection unless it says so.
+class FixedEngineObject : public DbEngineObject
 {
 public:
-    ExplorerTable(QEPropertyBagRef connection, std::wstring qualifiedName, QETableKind kind);
+    FixedEngineObject(std::wstring name, std::wstring description, DbEngineObjectType type, std::wstring driver)
+        : m_name(std::move(name)), m_description(std::move(description)), m_type(type), m_driver(std::move(driver))
+    {}
 
     Status getName(std::wstring& name) const override;
     Status getDescription(std::wstring& description) const override;
     Status getType(std::int32_t& type) const override;
     Status getDriverName(std::wstring& driver) const override;
+    Status getConnection(ComPtr<IUnknown>& connection) const override;
+
+private:
+    std::wstring m_name;
+    std::wstring m_description;
+    DbEngineObjectType m_type;
+    std::wstring m_driver;
+};
+
+/// One entry of a connection's list of tables; the engine's table object is made when it is asked for.
+class ExplorerTable final : public FixedEngineObject
+{
+public:
+    ExplorerTable(QEPropertyBagRef connection, std::wstring qualifiedName, QETableKind kind);
+
     Status getConnection(ComPtr<IUnknown>& connection) const override;
     Status getTableKind(QETableKind& kind) const override;
     Status getTable(ComPtr<IQETable>& table) const override;
 
 private:
     QEPropertyBagRef m_connection;
-    std::wstring m_name;
+    std::wstring m_qualifiedName;
     QETableKind m_kind;
 };
 
 /// A driver of the query engine; its children are its connections and, for ODBC, the data sources that no
 /// connection reaches yet.
-class ExplorerDriver final : public DbEngineObject
+class ExplorerDriver final : public FixedEngineObject
 {
 public:
     ExplorerDriver(std::wstring module, std::wstring name);
 
-    Status getName(std::wstring& name) const override;
-    Status getDescription(std::wstring& description) const override;
-    Status getType(std::int32_t& type) const override;
-    Status getDriverName(std::wstring& driver) const override;
-    Status getConnection(ComPtr<IUnknown>& connection) const override;
     Status getChildren(std::vector<DbEngineObjectRef>& children) const override;
 
 private:
     std::wstring m_module;
-    std::wstring m_name;
 };
 
 /// The folder of the connections that are open.
-class ExplorerOpenConnections final : public DbEngineObject
+class ExplorerOpenConnections final : public FixedEngineObject
 {
 public:
-    Status getName(std::wstring& name) const override;
-    Status getDescription(std::wstring& description) const override;
-    Status getType(std::int32_t& type) const override;
-    Status getDriverName(std::wstring& driver) const override;
-    Status getConnection(ComPtr<IUnknown>& connection) const override;
+    ExplorerOpenConnections();
+
     Status getChildren(std::vector<DbEngineObjectRef>& children) const override;
 };
 

@@ -5,6 +5,7 @@
 //     explorer_bench.exe [TABLES]
 #include "database/engine/QEPropertyBagRef.h"
 #include "support/errors/ErrorChain.h"
+#include "ui/explorer/ExplorerDialogIds.h"
 #include "ui/explorer/ExplorerObjects.h"
 #include "ui/explorer/VDataExplorerDialog.h"
 
@@ -102,7 +103,7 @@ int wmain(int argc, wchar_t** argv)
         return 1;
     }
 
-    std::vector<double> opening, listing, modelOnly, picking, reopening;
+    std::vector<double> opening, listing, modelOnly, floor, picking, reopening;
     for (int run = 0; run < runs; ++run) {
         // The listing alone, into the model, without a tree to show it.
         {
@@ -140,6 +141,32 @@ int wmain(int argc, wchar_t** argv)
         pump();
         tree.expandItem(sales, false);
         pump();
+        // The floor: the system's tree control alone taking as many items under one collapsed item, drawing off.
+        {
+            HWND plain = GetDlgItem(window, dataExplorerTree);
+            TVINSERTSTRUCTW insert{.hParent = TVI_ROOT, .hInsertAfter = TVI_LAST};
+            insert.item.mask = TVIF_TEXT | TVIF_CHILDREN;
+            insert.item.pszText = const_cast<wchar_t*>(L"floor");
+            insert.item.cChildren = 1;
+            HTREEITEM top = TreeView_InsertItem(plain, &insert);
+            floor.push_back(timed(window, [&] {
+                SendMessageW(plain, WM_SETREDRAW, FALSE, 0);
+                std::wstring text;
+                for (int index = 0; index < tables; ++index) {
+                    text = L"t" + std::to_wstring(index);
+                    TVINSERTSTRUCTW child{.hParent = top, .hInsertAfter = TVI_LAST};
+                    child.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
+                    child.item.pszText = text.data();
+                    TreeView_InsertItem(plain, &child);
+                }
+                TreeView_Expand(plain, top, TVE_EXPAND);
+                SendMessageW(plain, WM_SETREDRAW, TRUE, 0);
+                InvalidateRect(plain, nullptr, TRUE);
+            }));
+            TreeView_Expand(plain, top, TVE_COLLAPSE);
+            TreeView_DeleteItem(plain, top);
+            pump();
+        }
         reopening.push_back(timed(window, [&] { tree.expandItem(sales, true); }));
         pump();
         DestroyWindow(window);
@@ -153,6 +180,7 @@ int wmain(int argc, wchar_t** argv)
     std::printf("| opening the Data Explorer | %.3f s |\n", median(opening));
     std::printf("| opening the connection: its tables listed and shown | %.3f s |\n", median(listing));
     std::printf("| of which the listing into the model, without the tree | %.3f s |\n", median(modelOnly));
+    std::printf("| the tree control alone taking as many items | %.3f s |\n", median(floor));
     std::printf("| picking a table | %.3f s |\n", median(picking));
     std::printf("| opening the connection again | %.3f s |\n", median(reopening));
     return 0;

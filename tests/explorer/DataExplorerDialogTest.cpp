@@ -317,5 +317,75 @@ TEST_F(DialogTest, theServersDataSourceLogsOnAndOffFromTheButtons)
     EXPECT_TRUE(user.messages.empty());
 }
 
+TEST_F(DialogTest, theServersTablesPickedAfterItsLogOnAreReadByTheReportAsTheServerSumsThem)
+{
+    REQUIRE_POSTGRES();
+    const PostgresFixture server("CREATE TABLE orders(id INTEGER, amount NUMERIC(10,2)); "
+                                 "INSERT INTO orders VALUES (1, 12.50), (2, 7.25), (3, 100.00); "
+                                 "CREATE TABLE lines(id INTEGER, qty INTEGER); "
+                                 "INSERT INTO lines VALUES (1, 3), (1, 4), (2, 10)");
+    user.willAnswer<LogonPrompt>([&](LogonPrompt& sheet) {
+        sheet.setValue(QEPropertyName::databaseName, server.database());
+        sheet.setValue(QEPropertyName::userId, PostgresFixture::user());
+        sheet.setValue(QEPropertyName::password, PostgresFixture::password());
+        return Status::ok;
+    });
+    TestReport report;
+    report->setFieldDatabase(nullptr);
+    DBDatabaseDefinition& database = *report->getDatabaseDefinition();
+    VDataExplorerDialog dialog({.mode = ExplorerMode::addToReport, .definition = &database}, nullptr);
+    VDataExplorerTree& tree = dialog.tree();
+    HTREEITEM source = nullptr;
+    HTREEITEM tables = nullptr;
+    driver.then([&](HWND) { tree.expandItem(childOf(tree, nullptr, L"Create New Connection"), true); });
+    driver.then([&](HWND) {
+        HTREEITEM odbc = childOf(tree, childOf(tree, nullptr, L"Create New Connection"), L"ODBC");
+        ASSERT_TRUE(odbc);
+        tree.expandItem(odbc, true);
+        for (HTREEITEM each = tree.getChildItem(odbc); each; each = tree.getNextSiblingItem(each)) {
+            if (tree.getItemText(each).starts_with(PostgresFixture::dataSource()))
+                source = each;
+        }
+        ASSERT_TRUE(source);
+        tree.expandItem(source, true); // asks for the logon
+    });
+    driver.then([&](HWND) {
+        EXPECT_EQ(user.prompts, std::vector<std::string>{"logon properties"});
+        tables = childOf(tree, source, L"Tables");
+        if (!tables) // tables of one kind stand straight under the connection
+            tables = source;
+        tree.expandItem(tables, true);
+    });
+    driver.then([&](HWND) { ASSERT_TRUE(childOf(tree, tables, L"public.orders")); });
+    driver.then([&](HWND window) {
+        tree.selectItem(childOf(tree, tables, L"public.orders"), true);
+        DialogDriver::click(window, dataExplorerAddButton);
+    });
+    driver.then([&](HWND window) {
+        tree.selectItem(childOf(tree, tables, L"public.lines"), true);
+        DialogDriver::click(window, dataExplorerAddButton);
+    });
+    driver.then([&](HWND window) { DialogDriver::click(window, dataExplorerCloseButton); });
+    driver.startOnNextDialog();
+    EXPECT_EQ(dialog.doModal(), VDataExplorerDialog::closed);
+    EXPECT_EQ(driver.stepsRun(), 7u);
+    EXPECT_TRUE(user.messages.empty());
+    ASSERT_EQ(database.getTableCount(), 2u);
+
+    const auto sumOf = [&](const RDFieldDefinition& field) {
+        FieldValueQuery query(database);
+        EXPECT_EQ(query.addField(field), Status::ok);
+        EXPECT_EQ(query.open(), Status::ok);
+        double total = 0;
+        for (bool hasRow; succeeded(query.next(hasRow)) && hasRow;)
+            total += valueToNumber(field.getValueType(), query.getValue(0));
+        return test::numberText(total / numberScale);
+    };
+    const std::wstring orders = database.getTables()[0].getName();
+    const std::wstring lines = database.getTables()[1].getName();
+    EXPECT_EQ(sumOf(report.column(orders + L".amount")), server.rows("SELECT sum(amount)::float8 FROM orders").at(0));
+    EXPECT_EQ(sumOf(report.column(lines + L".qty")), server.rows("SELECT sum(qty) FROM lines").at(0));
+}
+
 } // namespace
 } // namespace zentyr::ui

@@ -14,9 +14,12 @@
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/TestReport.h"
 #include "ui/explorer/DataExplorerModel.h"
+#include "ui/explorer/DataSourceInstaller.h"
 #include "ui/explorer/ExplorerObjects.h"
 
 #include <gmock/gmock.h>
+
+#include <msi.h>
 
 namespace zentyr::ui {
 namespace {
@@ -204,6 +207,68 @@ TEST_F(ModelTest, theRepositoryRefusesItsNodesEachTimeAndAddsNothing)
         }
     }
     clearCurrentError();
+}
+
+/// An installer that advertises a few data sources, installs on request and counts what it was asked.
+class AdvertisingInstaller final : public DataSourceInstaller
+{
+public:
+    struct Entry
+    {
+        std::wstring qualifier;
+        std::wstring name;
+        UINT existing; ///< the answer for the installed component
+    };
+
+    UINT enumerate(DWORD index, std::wstring& qualifier, std::wstring& name) override
+    {
+        if (index >= entries.size())
+            return ERROR_NO_MORE_ITEMS;
+        qualifier = entries[index].qualifier;
+        name = entries[index].name;
+        return ERROR_SUCCESS;
+    }
+    UINT provide(const std::wstring& qualifier, DWORD mode) override
+    {
+        if (mode != static_cast<DWORD>(INSTALLMODE_EXISTING)) {
+            installed.push_back(qualifier);
+            return ERROR_SUCCESS;
+        }
+        const auto entry = std::ranges::find(entries, qualifier, &Entry::qualifier);
+        return entry == entries.end() ? ERROR_UNKNOWN_COMPONENT : entry->existing;
+    }
+
+    std::vector<Entry> entries;
+    std::vector<std::wstring> installed;
+};
+
+TEST_F(ModelTest, moreDataSourcesListsWhatIsAdvertisedAndOpeningOneInstallsItsDriver)
+{
+    AdvertisingInstaller installer;
+    installer.entries = {{L"ztdb_odbc.dll", L"Open Database Connectivity", ERROR_FILE_NOT_FOUND},
+                         {L"ztdb_sqlite.dll", L"SQLite files", ERROR_SUCCESS},
+                         {L"ZTDB_ADO.DLL", L"ActiveX Data Objects", ERROR_FILE_NOT_FOUND},
+                         {L"ztdb_query.dll", L"Queries", ERROR_FILE_NOT_FOUND},
+                         {L"ztdb_broken.dll", L"Broken", ERROR_BAD_CONFIGURATION}};
+    const ScopedDataSourceInstaller using_(installer);
+    buildDataExplorerModel(context); // the default exclusions: the query driver is left out
+    DbItem folder(DbItemKind::newConnection);
+    folder.setName(ExplorerName::moreDataSources);
+    ASSERT_TRUE(filler.fillItem(folder, 0, true));
+    EXPECT_THAT(childNames(folder), ElementsAre(L"ActiveX Data Objects", L"Open Database Connectivity"));
+    EXPECT_EQ(folder.childAt(1).getKind(), DbItemKind::installableSource);
+    EXPECT_EQ(folder.childAt(1).getInstallQualifier(), L"ztdb_odbc.dll");
+
+    // Installed, the data source is its driver: it lists the ODBC manager's data sources.
+    DbItem& odbc = folder.childAt(1);
+    filler.fillItem(odbc, 0, false);
+    EXPECT_EQ(odbc.getKind(), DbItemKind::dataSourceType);
+    EXPECT_TRUE(odbc.getObject());
+    // A driver listed under another case of its module name is not the one installed.
+    DbItem& ado = folder.childAt(0);
+    EXPECT_FALSE(filler.fillItem(ado, 0, false));
+    EXPECT_EQ(ado.getKind(), DbItemKind::installableSource);
+    EXPECT_THAT(installer.installed, ElementsAre(L"ztdb_odbc.dll", L"ZTDB_ADO.DLL"));
 }
 
 /// An SQLite file with two tables and a view.

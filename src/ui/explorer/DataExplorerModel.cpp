@@ -11,11 +11,14 @@
 #include "support/strings/Strings.h"
 #include "support/system/Profile.h"
 #include "support/user/MessageBoxes.h"
+#include "ui/explorer/DataSourceInstaller.h"
 #include "ui/explorer/ExplorerMessages.h"
 #include "ui/explorer/ExplorerObjects.h"
 #include "ui/explorer/HistoryEntry.h"
 
 #include <algorithm>
+#include <msi.h>
+
 #include <array>
 #include <memory>
 #include <optional>
@@ -228,9 +231,8 @@ bool DataExplorerFiller::fillItem(DbItem& item, std::int32_t request, bool allow
             return expandCreateNewConnection(item);
         }
         if (name == ExplorerName::moreDataSources) {
-            // No data source of this system is installed on demand: the folder stays empty.
             item.deleteChildren();
-            return true;
+            return expandMoreDataSources(item);
         }
         return false;
     case DbItemKind::folder:
@@ -249,6 +251,9 @@ bool DataExplorerFiller::fillItem(DbItem& item, std::int32_t request, bool allow
         if (kind == DbItemKind::repositoryFolder)
             item.deleteChildren();
         return false;
+    case DbItemKind::installableSource:
+        // Once installed the item stands for its driver, and is filled as one.
+        return installDataSource(item) && fillItem(item, request, allowPrompt);
     case DbItemKind::dataSourceType: {
         bool filled = false;
         if (request == static_cast<std::int32_t>(DbItemKind::action)) {
@@ -538,6 +543,49 @@ bool DataExplorerFiller::expandCreateNewConnection(DbItem& item)
     }
     newConnectionFolderMode = static_cast<std::int32_t>(m_context.mode);
     return true;
+}
+
+bool DataExplorerFiller::expandMoreDataSources(DbItem& item)
+{
+    if (item.getName() != ExplorerName::moreDataSources)
+        return false;
+    DataSourceInstaller& installer = dataSourceInstaller();
+    std::wstring qualifier;
+    std::wstring name;
+    for (DWORD index = 0; installer.enumerate(index, qualifier, name) == ERROR_SUCCESS; ++index) {
+        // Only what is advertised and not installed yet; an installed driver is listed with the others.
+        if (installer.provide(qualifier, static_cast<DWORD>(INSTALLMODE_EXISTING)) != ERROR_FILE_NOT_FOUND ||
+            isExcludedDriver(qualifier))
+            continue;
+        auto source = std::make_unique<DbItem>(DbItemKind::installableSource);
+        source->setImage(ExplorerImage::folder);
+        source->setName(name);
+        source->setDriverName(qualifier);
+        source->setInstallQualifier(qualifier);
+        item.addChild(std::move(source), true, false);
+    }
+    return true;
+}
+
+bool DataExplorerFiller::installDataSource(DbItem& item)
+{
+    if (dataSourceInstaller().provide(item.getInstallQualifier(), static_cast<DWORD>(INSTALLMODE_DEFAULT)) !=
+        ERROR_SUCCESS)
+        return false;
+    std::vector<DbEngineObjectRef> drivers;
+    if (failed(ExplorerRoot::get().getDrivers(drivers))) {
+        clearCurrentError();
+        return false;
+    }
+    for (DbEngineObjectRef& driver : drivers) {
+        std::wstring module;
+        // The installer's qualifier is the driver's module name, letter for letter.
+        if (driver && succeeded(driver->getDriverName(module)) && module == item.getDriverName()) {
+            item.setObject(std::move(driver));
+            return true;
+        }
+    }
+    return false;
 }
 
 bool DataExplorerFiller::makeNewConnection(DbItem& item)

@@ -113,6 +113,10 @@ public:
     bool expandDataSourceType(DbItem& item);
     bool expandConnection(DbItem& item);
     bool expandCreateNewConnection(DbItem& item);
+    /// The data sources that the installer advertises and has not installed yet.
+    bool expandMoreDataSources(DbItem& item);
+    /// Installs the item's data source; the item then stands for its driver.
+    bool installDataSource(DbItem& item);
     bool makeNewConnection(DbItem& item);
     /// Logs the connection on and adds its item under `parent`, unless a child there holds it already.
     bool addConnection(DbItem& parent, QEPropertyBagRef connection);

@@ -176,6 +176,9 @@ void VDataExplorerTree::removePlaceholders(HTREEITEM item)
         if (model->childAt(index).getKind() == DbItemKind::placeholder)
             model->removeChildAt(index).reset();
     }
+    // The control drops the expand button with the last child; the item keeps it, to be filled again when opened.
+    if (!hasChildItems(item) && model->isExpandable())
+        setHasChildren(item, true);
 }
 
 void VDataExplorerTree::showImage(HTREEITEM item, bool selected)

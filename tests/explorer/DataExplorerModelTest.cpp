@@ -472,5 +472,38 @@ TEST_F(PostgresModelTest, aWrongPasswordIsShownAndTheItemStaysUsable)
     EXPECT_TRUE(source->findByName(DbSearch::down, L"Tables", 1));
 }
 
+TEST_F(PostgresModelTest, makeNewConnectionAsksForTheLogonAndAddsTheConnectionOnce)
+{
+    REQUIRE_POSTGRES();
+    context.mode = ExplorerMode::addToReport;
+    DbItem& driver = odbcDriver();
+    ASSERT_TRUE(filler.fillItem(driver, 0, false));
+    ASSERT_TRUE(driver.findChildByName(ExplorerName::makeNewConnection));
+    const std::size_t before = driver.childCount();
+    for (int time = 0; time < 2; ++time) {
+        user.willAnswer<LogonPrompt>([this](LogonPrompt& sheet) {
+            sheet.setValue(QEPropertyName::serverName, PostgresFixture::dataSource());
+            sheet.setValue(QEPropertyName::databaseName, server.database());
+            sheet.setValue(QEPropertyName::userId, PostgresFixture::user());
+            sheet.setValue(QEPropertyName::password, PostgresFixture::password());
+            return Status::ok;
+        });
+        filler.fillItem(driver, static_cast<std::int32_t>(DbItemKind::action), true);
+    }
+    EXPECT_EQ(user.prompts, (std::vector<std::string>{"logon properties", "logon properties"}));
+    // The second logon reaches the connection that the first made: it is shown once, filled and open.
+    ASSERT_EQ(driver.childCount(), before + 1);
+    DbItem& made = driver.childAt(driver.childCount() - 1);
+    EXPECT_TRUE(DataExplorerFiller::isConnectionOpen(made));
+    EXPECT_TRUE(made.isExpanded());
+    EXPECT_TRUE(made.findByName(DbSearch::down, L"Tables", 1));
+    EXPECT_TRUE(user.messages.empty());
+
+    // A cancelled logon adds nothing and shows nothing.
+    EXPECT_FALSE(filler.makeNewConnection(driver));
+    EXPECT_EQ(driver.childCount(), before + 1);
+    EXPECT_TRUE(user.messages.empty());
+}
+
 } // namespace
 } // namespace zentyr::ui

@@ -336,7 +336,7 @@ bool DataExplorerFiller::connectSavedConnection(DbItem& item)
 {
     if (item.getKind() != DbItemKind::connection || item.getObject())
         return false;
-    const QEPropertyBagRef connection = openSavedEntry(item);
+    QEPropertyBagRef connection = openSavedEntry(item);
     if (!connection || !logOnConnection(connection))
         return false;
     DbEngineObjectRef object = ExplorerRoot::get().objectFor(connection);
@@ -391,7 +391,7 @@ bool DataExplorerFiller::isConnectionOpen(const DbItem& item)
     return connection && connection.isConnected();
 }
 
-bool DataExplorerFiller::logOnConnection(const QEPropertyBagRef& connection)
+bool DataExplorerFiller::logOnConnection(QEPropertyBagRef& connection)
 {
     if (!connection)
         return false;
@@ -400,8 +400,15 @@ bool DataExplorerFiller::logOnConnection(const QEPropertyBagRef& connection)
     const WaitCursor wait;
     const Status status = connection.openConnection(
         {.definition = m_context.definition, .promptMode = LogonPromptMode::whenNeeded, .registers = true});
-    if (status == Status::ok)
+    if (status == Status::ok) {
+        // A logon to a database that an open connection reaches already goes through that one: it stands for both.
+        QEPropertyBagRef match;
+        if (succeeded(connection.findMatchingConnection(match, true)) && match)
+            connection = std::move(match);
+        else
+            clearCurrentError();
         return true;
+    }
     if (status == Status::userCancelled)
         clearCurrentError();
     else
@@ -425,7 +432,7 @@ bool DataExplorerFiller::expandConnection(DbItem& item)
     // A saved entry carries no engine object; it is opened from its properties.
     if (!item.getObject() && !connectSavedConnection(item))
         return false;
-    const QEPropertyBagRef connection = connectionOf(item);
+    QEPropertyBagRef connection = connectionOf(item);
     if (!connection)
         return false;
     if (!connection.isConnected() && !logOnConnection(connection))

@@ -121,8 +121,8 @@ public:
     /// Logs the connection on and adds its item under `parent`, unless a child there holds it already.
     bool addConnection(DbItem& parent, QEPropertyBagRef connection);
     /// Asks for the logon as the database layer decides; false when it did not succeed. A failure other than a
-    /// cancel is shown.
-    bool logOnConnection(const QEPropertyBagRef& connection);
+    /// cancel is shown. A connection that logs on through an open one to the same database becomes that one.
+    bool logOnConnection(QEPropertyBagRef& connection);
     /// Closes the item's connection.
     void logOffConnection(const DbItem& item);
     /// A connection, not yet logged on, made from a favourite's or a history entry's properties; null when they name

@@ -515,7 +515,7 @@ void VDataExplorerTree::addSelected()
             return;
         }
         if (m_context.mode == ExplorerMode::logOn) {
-            const QEPropertyBagRef connection = DataExplorerFiller::connectionOf(*item);
+            QEPropertyBagRef connection = DataExplorerFiller::connectionOf(*item);
             if (item->getKind() == DbItemKind::connection && m_filler.logOnConnection(connection))
                 showImage(treeItem, true);
             continue;

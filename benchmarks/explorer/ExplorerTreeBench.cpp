@@ -5,6 +5,7 @@
 //     explorer_bench.exe [TABLES]
 #include "database/engine/QEPropertyBagRef.h"
 #include "support/errors/ErrorChain.h"
+#include "support/options/DatabaseOptions.h"
 #include "ui/explorer/ExplorerDialogIds.h"
 #include "ui/explorer/ExplorerObjects.h"
 #include "ui/explorer/VDataExplorerDialog.h"
@@ -103,6 +104,8 @@ int wmain(int argc, wchar_t** argv)
         return 1;
     }
 
+    // All of them, past the options' limit of what a connection lists.
+    getDatabaseOptions().maxTables = 0;
     std::vector<double> opening, listing, modelOnly, floor, picking, reopening;
     for (int run = 0; run < runs; ++run) {
         // The listing alone, into the model, without a tree to show it.

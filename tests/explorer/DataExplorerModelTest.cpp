@@ -72,8 +72,14 @@ struct KeptOptions
     const bool sortTableNames = options.sortTableNames;
     const DisplayFieldBy displayFieldBy = options.displayFieldBy;
     const std::wstring order = options.dataExplorerDatabaseOrder;
+    const bool includeViews = options.includeViews;
+    const std::wstring tableNameLike = options.tableNameLike;
+    const std::int32_t maxTables = options.maxTables;
     ~KeptOptions()
     {
+        options.includeViews = includeViews;
+        options.tableNameLike = tableNameLike;
+        options.maxTables = maxTables;
         options.sortTableNames = sortTableNames;
         options.displayFieldBy = displayFieldBy;
         options.dataExplorerDatabaseOrder = order;
@@ -320,6 +326,27 @@ TEST_F(SqliteModelTest, anOpenConnectionShowsItsTablesInFoldersAndCopiesItsPrope
     EXPECT_THAT(childNames(tables), ElementsAre(L"customers", L"orders"));
     EXPECT_THAT(childNames(*sales.findByName(DbSearch::down, L"Views", 1)), ElementsAre(L"big"));
     EXPECT_TRUE(tables.childAt(1).hasSameConnection(sales));
+}
+
+TEST_F(SqliteModelTest, aConnectionListsWhatTheDatabaseOptionsAskFor)
+{
+    const KeptOptions kept;
+    ASSERT_EQ(connection.openConnection(), Status::ok);
+    DbItem& sales = openedConnection(buildDataExplorerModel(context));
+    const auto listed = [&] {
+        EXPECT_TRUE(filler.fillItem(sales, 0, true));
+        std::vector<std::wstring> names = childNames(sales);
+        std::erase(names, std::wstring(ExplorerName::addCommand));
+        return names;
+    };
+    kept.options.includeViews = false;
+    EXPECT_THAT(listed(), ElementsAre(L"customers", L"orders")); // one kind: no folders
+    kept.options.includeViews = true;
+    kept.options.tableNameLike = L"B_G";
+    EXPECT_THAT(listed(), ElementsAre(L"big"));
+    kept.options.tableNameLike = L"%O%";
+    kept.options.maxTables = 1;
+    EXPECT_EQ(listed().size(), 1u);
 }
 
 TEST_F(SqliteModelTest, tablesAddedFromTheTreeAreReadByTheReportAsSqlReadsThem)

@@ -194,6 +194,20 @@ bool isExcludedDriver(std::wstring_view driver)
                           : std::ranges::any_of(defaultExcludedDrivers, named);
 }
 
+void applyExplorerOptions()
+{
+    const DatabaseOptions& database = getDatabaseOptions();
+    ExplorerOptions& options = ExplorerRoot::get().options();
+    options.baseTables = database.includeBaseTables;
+    options.views = database.includeViews;
+    options.systemTables = database.includeSystemTables;
+    options.synonyms = database.includeSynonyms || database.includeAliases;
+    options.storedProcedures = database.includeStoredProcedures;
+    options.tableLimit = database.maxTables;
+    options.tableNameLike = database.tableNameLike;
+    options.ownerNameLike = database.ownerNameLike;
+}
+
 // The dispatch.
 
 std::int32_t DataExplorerFiller::createNewConnectionMode()
@@ -444,6 +458,7 @@ bool DataExplorerFiller::expandConnection(DbItem& item)
             return false;
         }
     }
+    applyExplorerOptions();
     std::vector<DbEngineObjectRef> contents;
     const Status listed = item.getObject()->getChildren(contents);
     if (failed(listed)) {

@@ -92,6 +92,9 @@ DbItem* dataExplorerModel();
 /// Deletes the shared model; the next tree builds it again.
 void releaseDataExplorerModel();
 
+/// Copies what the database options say a connection lists (kinds, limit, name patterns) to the explorer's options.
+void applyExplorerOptions();
+
 /// The driver modules that the data explorer leaves out: the setting's names between semicolons, the empty ones
 /// dropped. The setting is read once a model.
 std::vector<std::wstring> parseDriverExclusions(std::wstring_view setting);

@@ -82,12 +82,66 @@ Status ExplorerConnection::getChildren(std::vector<DbEngineObjectRef>& children)
 {
     ComPtr<IQETableList> tables;
     RETURN_IF_ERROR(getComErrorDescription(m_connection.get()->listTables(tables.put())));
+    const ExplorerOptions& options = ExplorerRoot::get().options();
     const std::size_t count = tables->count();
-    children.reserve(children.size() + count);
-    for (std::size_t index = 0; index < count; ++index)
-        children.push_back(
-            std::make_shared<ExplorerTable>(m_connection, tables->qualifiedNameAt(index), tables->kindAt(index)));
+    std::size_t listed = 0;
+    for (std::size_t index = 0; index < count; ++index) {
+        if (options.tableLimit > 0 && listed >= static_cast<std::size_t>(options.tableLimit))
+            break;
+        const std::wstring_view name = tables->qualifiedNameAt(index);
+        if (!options.lists(tables->kindAt(index), name))
+            continue;
+        children.push_back(std::make_shared<ExplorerTable>(m_connection, std::wstring(name), tables->kindAt(index)));
+        ++listed;
+    }
     return Status::ok;
+}
+
+namespace {
+
+/// SQL's LIKE, ignoring case: "%" any run of characters, "_" any one.
+bool matchesLike(std::wstring_view text, std::wstring_view pattern)
+{
+    std::wstring wildcard;
+    for (const wchar_t character : pattern) {
+        if (character == L'%')
+            wildcard += L'*';
+        else if (character == L'_')
+            wildcard += L'?';
+        else if (character == L'*' || character == L'?' || character == L'\\')
+            wildcard.append(1, L'\\').append(1, character);
+        else
+            wildcard += character;
+    }
+    return matchWildcard(text, wildcard, Case::ignore);
+}
+
+/// Whether the options list a table of the kind.
+bool listsKind(const ExplorerOptions& options, QETableKind kind)
+{
+    switch (kind) {
+    case QETableKind::table: return options.baseTables;
+    case QETableKind::view: return options.views;
+    case QETableKind::systemTable: return options.systemTables;
+    case QETableKind::synonym:
+    case QETableKind::alias: return options.synonyms;
+    case QETableKind::storedProcedure: return options.storedProcedures;
+    default: return true;
+    }
+}
+
+} // namespace
+
+bool ExplorerOptions::lists(QETableKind kind, std::wstring_view qualifiedName) const
+{
+    if (!listsKind(*this, kind))
+        return false;
+    // "owner.name" where the database has owners.
+    const std::size_t dot = qualifiedName.rfind(L'.');
+    const std::wstring_view name = dot == std::wstring_view::npos ? qualifiedName : qualifiedName.substr(dot + 1);
+    const std::wstring_view owner = dot == std::wstring_view::npos ? std::wstring_view() : qualifiedName.substr(0, dot);
+    return (tableNameLike.empty() || matchesLike(name, tableNameLike)) &&
+           (ownerNameLike.empty() || matchesLike(owner, ownerNameLike));
 }
 
 // An object of fixed texts.

@@ -15,6 +15,22 @@
 
 namespace zentyr::ui {
 
+/// What a connection lists of its tables: the kinds, how many, and the patterns of their names and owners ("%" any
+/// run of characters, "_" any one, ignoring case; empty for any). The tree copies them from the database options.
+struct ExplorerOptions
+{
+    bool baseTables = true;
+    bool views = true;
+    bool systemTables = false;
+    bool synonyms = false; ///< synonyms and aliases
+    bool storedProcedures = true;
+    std::int32_t tableLimit = 8000; ///< 0 for no limit
+    std::wstring tableNameLike;
+    std::wstring ownerNameLike;
+
+    bool lists(QETableKind kind, std::wstring_view qualifiedName) const;
+};
+
 /// A connection of the query engine; its children are its tables, views and stored procedures.
 class ExplorerConnection final : public DbEngineObject
 {
@@ -104,12 +120,14 @@ public:
     static ExplorerRoot& get();
 
     const DbEngineObjectRef& openConnections() const { return m_openConnections; }
+    ExplorerOptions& options() { return m_options; }
     /// One object a driver of the engine, each with its module name.
     Status getDrivers(std::vector<DbEngineObjectRef>& drivers) const;
     DbEngineObjectRef objectFor(QEPropertyBagRef connection) const;
 
 private:
     DbEngineObjectRef m_openConnections = std::make_shared<ExplorerOpenConnections>();
+    ExplorerOptions m_options;
 };
 
 /// The engine's live connections.

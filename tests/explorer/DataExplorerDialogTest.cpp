@@ -64,6 +64,31 @@ void logOffEverything()
     }
 }
 
+/// The server's data source under ODBC, below an opened "Create New Connection"; null when it is not listed.
+HTREEITEM serversDataSource(VDataExplorerTree& tree)
+{
+    HTREEITEM odbc = childOf(tree, childOf(tree, nullptr, L"Create New Connection"), L"ODBC");
+    if (!odbc)
+        return nullptr;
+    tree.expandItem(odbc, true);
+    for (HTREEITEM each = tree.getChildItem(odbc); each; each = tree.getNextSiblingItem(each)) {
+        if (tree.getItemText(each).starts_with(PostgresFixture::dataSource()))
+            return each;
+    }
+    return nullptr;
+}
+
+/// The logon sheet, answered with the server's logon to the fixture's database.
+void answerLogon(ScriptedUser& user, const PostgresFixture& server)
+{
+    user.willAnswer<LogonPrompt>([&server](LogonPrompt& sheet) {
+        sheet.setValue(QEPropertyName::databaseName, server.database());
+        sheet.setValue(QEPropertyName::userId, PostgresFixture::user());
+        sheet.setValue(QEPropertyName::password, PostgresFixture::password());
+        return Status::ok;
+    });
+}
+
 struct DialogTest : testing::Test
 {
     DialogTest() { installDataExplorerDialog(true); }
@@ -273,24 +298,13 @@ TEST_F(DialogTest, theServersDataSourceLogsOnAndOffFromTheButtons)
 {
     REQUIRE_POSTGRES();
     const PostgresFixture server("CREATE TABLE orders(id INTEGER)");
-    user.willAnswer<LogonPrompt>([&](LogonPrompt& sheet) {
-        sheet.setValue(QEPropertyName::databaseName, server.database());
-        sheet.setValue(QEPropertyName::userId, PostgresFixture::user());
-        sheet.setValue(QEPropertyName::password, PostgresFixture::password());
-        return Status::ok;
-    });
+    answerLogon(user, server);
     VDataExplorerDialog dialog({.mode = ExplorerMode::logOn}, nullptr);
     VDataExplorerTree& tree = dialog.tree();
     HTREEITEM source = nullptr;
     driver.then([&](HWND) { tree.expandItem(childOf(tree, nullptr, L"Create New Connection"), true); });
     driver.then([&](HWND) {
-        HTREEITEM odbc = childOf(tree, childOf(tree, nullptr, L"Create New Connection"), L"ODBC");
-        ASSERT_TRUE(odbc);
-        tree.expandItem(odbc, true);
-        for (HTREEITEM each = tree.getChildItem(odbc); each; each = tree.getNextSiblingItem(each)) {
-            if (tree.getItemText(each).starts_with(PostgresFixture::dataSource()))
-                source = each;
-        }
+        source = serversDataSource(tree);
         ASSERT_TRUE(source);
     });
     driver.then([&](HWND window) {
@@ -324,12 +338,7 @@ TEST_F(DialogTest, theServersTablesPickedAfterItsLogOnAreReadByTheReportAsTheSer
                                  "INSERT INTO orders VALUES (1, 12.50), (2, 7.25), (3, 100.00); "
                                  "CREATE TABLE lines(id INTEGER, qty INTEGER); "
                                  "INSERT INTO lines VALUES (1, 3), (1, 4), (2, 10)");
-    user.willAnswer<LogonPrompt>([&](LogonPrompt& sheet) {
-        sheet.setValue(QEPropertyName::databaseName, server.database());
-        sheet.setValue(QEPropertyName::userId, PostgresFixture::user());
-        sheet.setValue(QEPropertyName::password, PostgresFixture::password());
-        return Status::ok;
-    });
+    answerLogon(user, server);
     TestReport report;
     report->setFieldDatabase(nullptr);
     DBDatabaseDefinition& database = *report->getDatabaseDefinition();
@@ -339,13 +348,7 @@ TEST_F(DialogTest, theServersTablesPickedAfterItsLogOnAreReadByTheReportAsTheSer
     HTREEITEM tables = nullptr;
     driver.then([&](HWND) { tree.expandItem(childOf(tree, nullptr, L"Create New Connection"), true); });
     driver.then([&](HWND) {
-        HTREEITEM odbc = childOf(tree, childOf(tree, nullptr, L"Create New Connection"), L"ODBC");
-        ASSERT_TRUE(odbc);
-        tree.expandItem(odbc, true);
-        for (HTREEITEM each = tree.getChildItem(odbc); each; each = tree.getNextSiblingItem(each)) {
-            if (tree.getItemText(each).starts_with(PostgresFixture::dataSource()))
-                source = each;
-        }
+        source = serversDataSource(tree);
         ASSERT_TRUE(source);
         tree.expandItem(source, true); // asks for the logon
     });

@@ -401,6 +401,28 @@ TEST_F(SqliteModelTest, aSavedEntryConnectsAgainFromItsPropertiesAlone)
     EXPECT_TRUE(saved.findByName(DbSearch::down, L"Tables", 1));
 }
 
+TEST_F(SqliteModelTest, aPropertyValueThatHoldsASeparatorStaysOneValue)
+{
+    // A file name that holds what a property list separates by, as a user may type it in a logon.
+    const std::wstring odd = data.path() + L";Data File=C:\\elsewhere.db";
+    std::wstring text;
+    appendConnectionItem(text, QEPropertyName::dataFile, odd);
+    QEPropertyBagRef oddConnection;
+    ASSERT_EQ(QEPropertyBagRef::create(text, oddConnection), Status::ok);
+    DbItem live(ExplorerRoot::get().objectFor(oddConnection));
+    readConnectionAttributes(live);
+    std::wstring value;
+    ASSERT_TRUE(live.getProperty(L"Data File", value)) << toUtf8(live.getPropertyList());
+    EXPECT_EQ(value, odd);
+
+    // Made again from the list, the connection names that file and no other.
+    DbItem saved(DbItemKind::connection);
+    saved.setPropertyList(live.getPropertyList());
+    const QEPropertyBagRef again = DataExplorerFiller::openSavedEntry(saved);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again.getServerName(), odd);
+}
+
 TEST_F(SqliteModelTest, aConnectionWhoseFileHasGoneOffersTheLogonAndStaysEmptyWhenCancelled)
 {
     ScriptedUser user;

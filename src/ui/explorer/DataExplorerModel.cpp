@@ -758,8 +758,10 @@ void readConnectionAttributes(DbItem& item, bool remember)
             // A secret stands with an empty value, so that no password reaches a list that is shown or kept.
             if (!(property.options & QEPropertyOption::secret)) {
                 Variant text(property.value);
+                // Quoted where it holds a separator, so that no value can pass for further pairs when the list is
+                // read back to connect again.
                 if (SUCCEEDED(VariantChangeType(&text, &text, VARIANT_LOCALBOOL, VT_BSTR)) && text.bstrVal)
-                    list += text.bstrVal;
+                    list += DbItem::quotePropertyValue(text.bstrVal);
             }
             list += L';';
         }

@@ -160,7 +160,8 @@ void addColumnItems(const DatabaseTable& table, FieldList& list, const FieldList
 {
     const std::size_t first = list.size();
     for (const DatabaseColumn& column : table.columns) {
-        if (isListed(column.valueType, !column.isKnownBeforeReading, options))
+        // A column that has no type has no value that a report could show.
+        if (column.valueType != ValueType::unknown && isListed(column.valueType, !column.isKnownBeforeReading, options))
             addDatabaseItem(list, first, {.kind = Kind::column, .text = column.name, .column = column});
     }
 }

@@ -1,9 +1,9 @@
 #include "model/RDReportSourceRef.h"
 
 #include "document/RDReportDocument.h"
+#include "document/RDReportSource.h"
 #include "model/ModelMessages.h"
 #include "model/NewObjectOptions.h"
-#include "support/NotBuiltYet.h"
 #include "support/files/FileSystem.h"
 #include "support/files/NetworkPath.h"
 #include "support/streams/CSRecordStream.h"
@@ -90,9 +90,11 @@ Status RDReportSourceRef::openSource(RDReportDocument& document) const
 std::wstring RDReportSourceRef::locateMissingSource(std::wstring_view location)
 {
     const std::wstring question = formatMessageText(ModelText::searchForReport, location);
-    if (showMessageBox(nullptr, question, {}, MB_YESNO | MB_ICONQUESTION) == IDYES)
-        ignoreStatus(notBuiltYet("the data explorer's report chooser")); // Without a chooser nothing is chosen.
-    return {};
+    if (showMessageBox(nullptr, question, {}, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return {};
+    // The chooser offers report files; the repository, which would offer its reports too, refuses every session.
+    const std::unique_ptr<RDFileReportSource> chosen = showOpenReportDialog(std::wstring(location));
+    return chosen ? chosen->getPath() : std::wstring();
 }
 
 bool RDReportSourceRef::relocate()

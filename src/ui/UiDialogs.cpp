@@ -5,6 +5,7 @@
 #include "ui/dialogs/DialogsFolder.h"
 #include "ui/dialogs/InstallSteps.h"
 #include "ui/dialogs/printing/PrintingFolder.h"
+#include "ui/explorer/ExplorerFolder.h"
 #include "ui/export-dialogs/ExportDialogsFolder.h"
 #include "ui/field-dialogs/FieldDialogsFolder.h"
 #include "ui/link-dialogs/LinkDialogsFolder.h"
@@ -23,6 +24,7 @@ constexpr InstallStep folderInstalls[] = {
     installParameterDialogsFolder,  installLinkDialogsFolder,     installLogonDialogsFolder,
     installMapDialogsFolder,        installFileDialogFolder,      installFieldDialogsFolder,
     installRepositoryDialogsFolder, installCommandDialogsFolder,  installLocationDialogsFolder,
+    installExplorerFolder,
 };
 
 } // namespace

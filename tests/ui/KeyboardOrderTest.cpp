@@ -114,8 +114,10 @@ std::optional<std::vector<Control>> controlsOf(const DLGTEMPLATE* form, HWND own
 bool closesTheDialog(const Control& control)
 {
     constexpr int helpCommand = 57670;
-    return control.isButton() &&
-           (control.id == IDOK || control.id == IDCANCEL || control.id == IDHELP || control.id == helpCommand);
+    // A Close of a dialog that has neither OK nor Cancel (the Data Explorer's) ends it as OK would.
+    const bool isClose = control.text == L"C&lose" || control.text == L"Close";
+    return control.isButton() && (control.id == IDOK || control.id == IDCANCEL || control.id == IDHELP ||
+                                  control.id == helpCommand || isClose);
 }
 
 bool overlapVertically(const RECT& a, const RECT& b)

@@ -82,6 +82,11 @@
 #include "ui/workshop/VYesYesToAllNoDialog.h"
 #include "ui/field-dialogs/VFindTextDialog.h"
 #include "designer/search/RDTextSearch.h"
+#include "tests/harness/TestReport.h"
+#include "ui/explorer/VDataExplorerDialog.h"
+#include "ui/explorer/VDataExplorerFoldersDialog.h"
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -1081,6 +1086,62 @@ TEST_F(LookDialogs, SetDatasourceLocation)
     driver.startOnNextDialog();
     look(driver, L"set-datasource-location",
          [](HWND window) { test::ChoiceTree::choose(window, setLocationReplaceTree, L"archive.db"); });
+    dialog.doModal();
+}
+
+TEST_F(LookDialogs, DataExplorer)
+{
+    // An open connection to a sales file, with its tables shown and one of them picked.
+    const SampleFolder sample(L"Sales");
+    const std::wstring path = sample.file(L"sales.db");
+    {
+        sqlite3* database = nullptr;
+        ASSERT_EQ(sqlite3_open16(path.c_str(), &database), SQLITE_OK);
+        sqlite3_exec(database,
+                     "CREATE TABLE Customers(Id INTEGER); CREATE TABLE Orders(Id INTEGER); "
+                     "CREATE TABLE Lines(Id INTEGER); CREATE VIEW LateOrders AS SELECT * FROM Orders",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(database);
+    }
+    std::wstring text;
+    appendConnectionItem(text, QEPropertyName::dataFile, path);
+    QEPropertyBagRef connection;
+    ASSERT_EQ(QEPropertyBagRef::create(text, connection), Status::ok);
+    ASSERT_EQ(connection.openConnection(), Status::ok);
+    {
+        test::TestReport report;
+        report->setFieldDatabase(nullptr);
+        VDataExplorerDialog dialog({.mode = ExplorerMode::addToReport, .definition = report->getDatabaseDefinition()},
+                                   nullptr);
+        VDataExplorerTree& tree = dialog.tree();
+        driver.startOnNextDialog();
+        look(driver, L"data-explorer", [&](HWND) {
+            HTREEITEM current = tree.getRootItem();
+            while (current && tree.getItemText(current) != L"Current Connections")
+                current = tree.getNextSiblingItem(current);
+            tree.expandItem(current, true);
+            HTREEITEM sales = tree.getChildItem(current);
+            tree.expandItem(sales, true);
+            HTREEITEM tables = tree.getChildItem(sales);
+            while (tables && tree.getItemText(tables) != L"Tables")
+                tables = tree.getNextSiblingItem(tables);
+            tree.expandItem(tables, true);
+            tree.selectItem(tree.getChildItem(tables), true);
+        });
+        dialog.doModal();
+    }
+    ASSERT_EQ(connection.logOff(true), Status::ok);
+    releaseDataExplorerModel();
+}
+
+TEST_F(LookDialogs, DataExplorerProperties)
+{
+    DbItem item(DbItemKind::connection);
+    item.setPropertyList(L"Database Type=ODBC;PreQEServerName=Sales;PreQEDatabaseName=reports;UserId=ann;"
+                         L"Password=;Database DLL=ztdb_odbc.dll;");
+    VDataExplorerFoldersDialog dialog(item, nullptr);
+    driver.startOnNextDialog();
+    look(driver, L"data-explorer-properties");
     dialog.doModal();
 }
 

@@ -88,8 +88,9 @@ void CTreeCtrlEx::selectItems(HTREEITEM from, HTREEITEM to)
 
 void CTreeCtrlEx::clearMarksBut(HTREEITEM kept)
 {
+    // Asking is cheaper than setting: a tree of thousands of shown items has few marks.
     for (HTREEITEM item = TreeView_GetRoot(handle()); item; item = TreeView_GetNextVisible(handle(), item))
-        if (item != kept)
+        if (item != kept && isSelected(item))
             setMark(item, false);
 }
 

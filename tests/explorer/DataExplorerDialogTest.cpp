@@ -1,0 +1,394 @@
+// The Data Explorer dialog as a window, driven by control id: the tree's folders opened to an SQLite file's tables
+// that Add puts into the report, the log-on mode that the designer opens with the PostgreSQL server's data source, the
+// buttons that follow the selection, and the size below which it cannot shrink.
+
+#include "database/DBDatabaseDefinition.h"
+#include "database/connections/LogonPrompt.h"
+#include "database/query/FieldValueQuery.h"
+#include "fields/values/TypedValue.h"
+#include "support/user/DialogRegistry.h"
+#include "tests/harness/PostgresFixture.h"
+#include "tests/harness/ScriptedUser.h"
+#include "tests/harness/SqliteFixture.h"
+#include "tests/harness/TestReport.h"
+#include "tests/ui/DialogDriver.h"
+#include "ui/explorer/ExplorerDialogIds.h"
+#include "ui/window/CommandUpdate.h"
+#include "ui/explorer/ExplorerObjects.h"
+#include "ui/explorer/VDataExplorerDialog.h"
+
+#include <gmock/gmock.h>
+
+namespace zentyr::ui {
+namespace {
+
+using test::DialogDriver;
+using test::PostgresFixture;
+using test::SqliteFixture;
+using test::TestReport;
+
+/// The tree item whose text is `text` among the children of `parent` (the top items for null).
+HTREEITEM childOf(const VDataExplorerTree& tree, HTREEITEM parent, std::wstring_view text)
+{
+    for (HTREEITEM item = parent ? tree.getChildItem(parent) : tree.getRootItem(); item;
+         item = tree.getNextSiblingItem(item)) {
+        if (tree.getItemText(item) == text)
+            return item;
+    }
+    return nullptr;
+}
+
+std::vector<std::wstring> childTexts(const VDataExplorerTree& tree, HTREEITEM parent)
+{
+    std::vector<std::wstring> texts;
+    for (HTREEITEM item = parent ? tree.getChildItem(parent) : tree.getRootItem(); item;
+         item = tree.getNextSiblingItem(item))
+        texts.push_back(tree.getItemText(item));
+    return texts;
+}
+
+bool enabled(HWND dialog, int id)
+{
+    return IsWindowEnabled(GetDlgItem(dialog, id));
+}
+
+/// What a test opened is closed again, so that the next test finds every connection as a user would.
+void logOffEverything()
+{
+    std::vector<QEPropertyBagRef> connections;
+    if (failed(listEngineConnections(connections)))
+        return;
+    for (const QEPropertyBagRef& connection : connections) {
+        if (connection.isConnected(true))
+            ignoreStatus(connection.logOff(true));
+    }
+}
+
+/// The server's data source under ODBC, below an opened "Create New Connection"; null when it is not listed.
+HTREEITEM serversDataSource(VDataExplorerTree& tree)
+{
+    HTREEITEM odbc = childOf(tree, childOf(tree, nullptr, L"Create New Connection"), L"ODBC");
+    if (!odbc)
+        return nullptr;
+    tree.expandItem(odbc, true);
+    for (HTREEITEM each = tree.getChildItem(odbc); each; each = tree.getNextSiblingItem(each)) {
+        if (tree.getItemText(each).starts_with(PostgresFixture::dataSource()))
+            return each;
+    }
+    return nullptr;
+}
+
+/// The logon sheet, answered with the server's logon to the fixture's database.
+void answerLogon(ScriptedUser& user, const PostgresFixture& server)
+{
+    user.willAnswer<LogonPrompt>([&server](LogonPrompt& sheet) {
+        sheet.setValue(QEPropertyName::databaseName, server.database());
+        sheet.setValue(QEPropertyName::userId, PostgresFixture::user());
+        sheet.setValue(QEPropertyName::password, PostgresFixture::password());
+        return Status::ok;
+    });
+}
+
+struct DialogTest : testing::Test
+{
+    DialogTest() { installDataExplorerDialog(true); }
+    ~DialogTest() override
+    {
+        installDataExplorerDialog(false);
+        releaseDataExplorerModel();
+        logOffEverything();
+    }
+
+    ScriptedUser user;
+    DialogDriver driver;
+};
+
+struct SqliteDialogTest : DialogTest
+{
+    SqliteDialogTest()
+    {
+        report->setFieldDatabase(nullptr);
+        std::wstring text;
+        appendConnectionItem(text, QEPropertyName::dataFile, data.path());
+        EXPECT_EQ(QEPropertyBagRef::create(text, connection), Status::ok);
+        EXPECT_EQ(connection.openConnection(), Status::ok);
+    }
+
+    double sumOf(const wchar_t* column)
+    {
+        DBDatabaseDefinition& database = *report->getDatabaseDefinition();
+        FieldValueQuery query(database);
+        const RDFieldDefinition& field = report.column(column);
+        EXPECT_EQ(query.addField(field), Status::ok);
+        EXPECT_EQ(query.open(), Status::ok);
+        double total = 0;
+        for (bool hasRow; succeeded(query.next(hasRow)) && hasRow;)
+            total += valueToNumber(field.getValueType(), query.getValue(0));
+        return total / numberScale;
+    }
+
+    SqliteFixture data{R"(
+        CREATE TABLE orders(id INTEGER, amount NUMERIC);
+        INSERT INTO orders VALUES (1, 12.5), (2, 7.25), (3, 100);
+        CREATE TABLE lines(id INTEGER, qty INTEGER);
+        INSERT INTO lines VALUES (1, 3), (1, 4), (2, 10))"};
+    TestReport report;
+    QEPropertyBagRef connection;
+};
+
+TEST_F(SqliteDialogTest, tablesPickedInTheTreeAreAddedToTheReportWhichReadsThemAsSqlDoes)
+{
+    int changes = 0;
+    VDataExplorerDialog dialog({.mode = ExplorerMode::addToReport,
+                                .definition = report->getDatabaseDefinition(),
+                                .tablesChanged = [&] { ++changes; }},
+                               nullptr);
+    VDataExplorerTree& tree = dialog.tree();
+    HTREEITEM tables = nullptr;
+    driver.then([&](HWND window) {
+        EXPECT_THAT(childTexts(tree, nullptr),
+                    testing::ElementsAre(L"Project Data", L"Current Connections", L"Favorites", L"History",
+                                         L"Create New Connection"));
+        EXPECT_EQ(DialogDriver::text(window, dataExplorerAddButton), L"&Add");
+        EXPECT_FALSE(enabled(window, dataExplorerAddButton));
+        tree.expandItem(childOf(tree, nullptr, L"Current Connections"), true);
+    });
+    driver.then([&](HWND) {
+        HTREEITEM sales = childOf(tree, childOf(tree, nullptr, L"Current Connections"), data.path() + L" [SQLite]");
+        if (!sales) // the caption shows the description only as the options say
+            sales = childOf(tree, childOf(tree, nullptr, L"Current Connections"), data.path());
+        ASSERT_TRUE(sales);
+        tree.expandItem(sales, true);
+        // Tables of one kind stand straight under the connection.
+        EXPECT_THAT(childTexts(tree, sales), testing::IsSupersetOf({L"lines", L"orders"}));
+        tables = sales;
+    });
+    driver.then([&](HWND window) {
+        tree.selectItem(childOf(tree, tables, L"orders"), true);
+        EXPECT_TRUE(enabled(window, dataExplorerAddButton));
+        EXPECT_FALSE(enabled(window, dataExplorerRemoveButton));
+        DialogDriver::click(window, dataExplorerAddButton);
+    });
+    driver.then([&](HWND window) {
+        EXPECT_TRUE(enabled(window, dataExplorerRemoveButton)); // the table is in the report now
+        tree.selectItem(childOf(tree, tables, L"lines"), true);
+        DialogDriver::click(window, dataExplorerAddButton);
+    });
+    driver.then([&](HWND window) { DialogDriver::click(window, dataExplorerCloseButton); });
+    driver.startOnNextDialog();
+    EXPECT_EQ(dialog.doModal(), VDataExplorerDialog::closed);
+    EXPECT_EQ(driver.stepsRun(), 5u);
+
+    DBDatabaseDefinition& database = *report->getDatabaseDefinition();
+    EXPECT_EQ(database.getTableCount(), 2u);
+    EXPECT_GE(changes, 2);
+    EXPECT_EQ(sumOf(L"orders.amount"), data.number("SELECT sum(amount) FROM orders"));
+    EXPECT_EQ(sumOf(L"lines.qty"), data.number("SELECT sum(qty) FROM lines"));
+    EXPECT_TRUE(user.messages.empty());
+}
+
+/// The rows of a two-column list view, as "name=value".
+std::vector<std::wstring> listRows(HWND list)
+{
+    std::vector<std::wstring> rows;
+    for (int row = 0; row < ListView_GetItemCount(list); ++row) {
+        wchar_t name[256]{};
+        wchar_t value[512]{};
+        ListView_GetItemText(list, row, 0, name, 256);
+        ListView_GetItemText(list, row, 1, value, 512);
+        rows.push_back(std::wstring(name) + L'=' + value);
+    }
+    return rows;
+}
+
+bool commandEnabled(VDataExplorerTree& tree, UINT id)
+{
+    CommandUpdate command{.id = id};
+    EXPECT_TRUE(tree.updateCommand(command));
+    return command.enabled;
+}
+
+TEST_F(SqliteDialogTest, theContextMenusCommandsFollowTheItemAndPropertiesShowTheConnections)
+{
+    VDataExplorerDialog dialog({.mode = ExplorerMode::addToReport, .definition = report->getDatabaseDefinition()},
+                               nullptr);
+    VDataExplorerTree& tree = dialog.tree();
+    HTREEITEM sales = nullptr;
+    std::vector<std::wstring> shown;
+    DialogDriver properties;
+    properties.then([&](HWND window) {
+        shown = listRows(GetDlgItem(window, explorerPropertiesList));
+        DialogDriver::click(window, IDOK);
+    });
+    driver.then([&](HWND) {
+        HTREEITEM current = childOf(tree, nullptr, L"Current Connections");
+        tree.expandItem(current, true);
+        sales = tree.getChildItem(current);
+        tree.expandItem(sales, true);
+        tree.selectItem(childOf(tree, sales, L"orders"), true);
+        EXPECT_TRUE(commandEnabled(tree, explorerAddToReportCommand));
+        EXPECT_FALSE(commandEnabled(tree, explorerRemoveFromReportCommand));
+        EXPECT_FALSE(commandEnabled(tree, explorerAddToFavoritesCommand)); // a table is no favourite
+        EXPECT_FALSE(commandEnabled(tree, explorerDeleteFavoriteCommand));
+        EXPECT_TRUE(commandEnabled(tree, explorerRefreshCommand));
+        tree.runCommand(explorerAddToReportCommand);
+    });
+    driver.then([&](HWND) {
+        EXPECT_EQ(report->getDatabaseDefinition()->getTableCount(), 1u);
+        tree.selectItem(sales, true);
+        EXPECT_FALSE(commandEnabled(tree, explorerAddToReportCommand));
+        EXPECT_TRUE(commandEnabled(tree, explorerAddToFavoritesCommand));
+        EXPECT_TRUE(commandEnabled(tree, explorerPropertiesCommand));
+        properties.startOnNextDialog();
+        tree.runCommand(explorerPropertiesCommand);
+    });
+    driver.then([&](HWND window) { DialogDriver::click(window, dataExplorerCloseButton); });
+    driver.startOnNextDialog();
+    EXPECT_EQ(dialog.doModal(), VDataExplorerDialog::closed);
+    EXPECT_EQ(driver.stepsRun(), 3u);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), L"Database Type=SQLite");
+    EXPECT_THAT(shown, testing::Contains(L"Data File=" + data.path()));
+}
+
+TEST_F(SqliteDialogTest, itNeverShrinksBelowItsFirstSizeAndItsButtonsFollowTheRightEdge)
+{
+    VDataExplorerDialog dialog({.mode = ExplorerMode::addToReport, .definition = report->getDatabaseDefinition()},
+                               nullptr);
+    driver.then([&](HWND window) {
+        RECT before{};
+        GetWindowRect(GetDlgItem(window, dataExplorerCloseButton), &before);
+        RECT frame{};
+        GetWindowRect(window, &frame);
+        MINMAXINFO limits{};
+        SendMessageW(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+        EXPECT_EQ(limits.ptMinTrackSize.x, frame.right - frame.left);
+        EXPECT_EQ(limits.ptMinTrackSize.y, frame.bottom - frame.top);
+
+        SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left + 40, frame.bottom - frame.top + 30,
+                     SWP_NOMOVE | SWP_NOZORDER);
+        RECT after{};
+        GetWindowRect(GetDlgItem(window, dataExplorerCloseButton), &after);
+        EXPECT_EQ(after.left - before.left, 40);
+        EXPECT_EQ(after.top - before.top, 30);
+        DialogDriver::click(window, IDCANCEL);
+    });
+    driver.startOnNextDialog();
+    EXPECT_EQ(dialog.doModal(), IDCANCEL);
+}
+
+TEST_F(DialogTest, theDesignersLogOnDialogOpensOnCurrentConnectionsAndCountsOnlyCloseAsDone)
+{
+    driver.then([&](HWND window) {
+        EXPECT_EQ(DialogDriver::text(window, dataExplorerAddButton), L"Log O&n");
+        EXPECT_EQ(DialogDriver::text(window, dataExplorerRemoveButton), L"Lo&g Off");
+        DialogDriver::click(window, dataExplorerCloseButton);
+    });
+    driver.startOnNextDialog();
+    DialogRequest request;
+    EXPECT_EQ(dialogRegistry().run(DialogId::dataExplorerLogon, request), Status::ok);
+
+    DialogDriver cancelling;
+    cancelling.then([&](HWND window) { DialogDriver::click(window, IDCANCEL); });
+    cancelling.startOnNextDialog();
+    EXPECT_EQ(dialogRegistry().run(DialogId::dataExplorerLogon, request), Status::userCancelled);
+}
+
+TEST_F(DialogTest, theServersDataSourceLogsOnAndOffFromTheButtons)
+{
+    REQUIRE_POSTGRES();
+    const PostgresFixture server("CREATE TABLE orders(id INTEGER)");
+    answerLogon(user, server);
+    VDataExplorerDialog dialog({.mode = ExplorerMode::logOn}, nullptr);
+    VDataExplorerTree& tree = dialog.tree();
+    HTREEITEM source = nullptr;
+    driver.then([&](HWND) { tree.expandItem(childOf(tree, nullptr, L"Create New Connection"), true); });
+    driver.then([&](HWND) {
+        source = serversDataSource(tree);
+        ASSERT_TRUE(source);
+    });
+    driver.then([&](HWND window) {
+        tree.selectItem(source, true);
+        EXPECT_TRUE(enabled(window, dataExplorerAddButton));
+        EXPECT_FALSE(enabled(window, dataExplorerRemoveButton));
+        DialogDriver::click(window, dataExplorerAddButton);
+    });
+    driver.then([&](HWND window) {
+        EXPECT_EQ(user.prompts, std::vector<std::string>{"logon properties"});
+        // Logged on: only Log Off is left.
+        EXPECT_FALSE(enabled(window, dataExplorerAddButton));
+        EXPECT_TRUE(enabled(window, dataExplorerRemoveButton));
+        DialogDriver::click(window, dataExplorerRemoveButton);
+    });
+    driver.then([&](HWND window) {
+        EXPECT_TRUE(enabled(window, dataExplorerAddButton));
+        EXPECT_FALSE(enabled(window, dataExplorerRemoveButton));
+        DialogDriver::click(window, dataExplorerCloseButton);
+    });
+    driver.startOnNextDialog();
+    EXPECT_EQ(dialog.doModal(), VDataExplorerDialog::closed);
+    EXPECT_EQ(driver.stepsRun(), 5u);
+    EXPECT_TRUE(user.messages.empty());
+}
+
+TEST_F(DialogTest, theServersTablesPickedAfterItsLogOnAreReadByTheReportAsTheServerSumsThem)
+{
+    REQUIRE_POSTGRES();
+    const PostgresFixture server("CREATE TABLE orders(id INTEGER, amount NUMERIC(10,2)); "
+                                 "INSERT INTO orders VALUES (1, 12.50), (2, 7.25), (3, 100.00); "
+                                 "CREATE TABLE lines(id INTEGER, qty INTEGER); "
+                                 "INSERT INTO lines VALUES (1, 3), (1, 4), (2, 10)");
+    answerLogon(user, server);
+    TestReport report;
+    report->setFieldDatabase(nullptr);
+    DBDatabaseDefinition& database = *report->getDatabaseDefinition();
+    VDataExplorerDialog dialog({.mode = ExplorerMode::addToReport, .definition = &database}, nullptr);
+    VDataExplorerTree& tree = dialog.tree();
+    HTREEITEM source = nullptr;
+    HTREEITEM tables = nullptr;
+    driver.then([&](HWND) { tree.expandItem(childOf(tree, nullptr, L"Create New Connection"), true); });
+    driver.then([&](HWND) {
+        source = serversDataSource(tree);
+        ASSERT_TRUE(source);
+        tree.expandItem(source, true); // asks for the logon
+    });
+    driver.then([&](HWND) {
+        EXPECT_EQ(user.prompts, std::vector<std::string>{"logon properties"});
+        tables = childOf(tree, source, L"Tables");
+        if (!tables) // tables of one kind stand straight under the connection
+            tables = source;
+        tree.expandItem(tables, true);
+    });
+    driver.then([&](HWND) { ASSERT_TRUE(childOf(tree, tables, L"public.orders")); });
+    driver.then([&](HWND window) {
+        tree.selectItem(childOf(tree, tables, L"public.orders"), true);
+        DialogDriver::click(window, dataExplorerAddButton);
+    });
+    driver.then([&](HWND window) {
+        tree.selectItem(childOf(tree, tables, L"public.lines"), true);
+        DialogDriver::click(window, dataExplorerAddButton);
+    });
+    driver.then([&](HWND window) { DialogDriver::click(window, dataExplorerCloseButton); });
+    driver.startOnNextDialog();
+    EXPECT_EQ(dialog.doModal(), VDataExplorerDialog::closed);
+    EXPECT_EQ(driver.stepsRun(), 7u);
+    EXPECT_TRUE(user.messages.empty());
+    ASSERT_EQ(database.getTableCount(), 2u);
+
+    const auto sumOf = [&](const RDFieldDefinition& field) {
+        FieldValueQuery query(database);
+        EXPECT_EQ(query.addField(field), Status::ok);
+        EXPECT_EQ(query.open(), Status::ok);
+        double total = 0;
+        for (bool hasRow; succeeded(query.next(hasRow)) && hasRow;)
+            total += valueToNumber(field.getValueType(), query.getValue(0));
+        return test::numberText(total / numberScale);
+    };
+    const std::wstring orders = database.getTables()[0].getName();
+    const std::wstring lines = database.getTables()[1].getName();
+    EXPECT_EQ(sumOf(report.column(orders + L".amount")), server.rows("SELECT sum(amount)::float8 FROM orders").at(0));
+    EXPECT_EQ(sumOf(report.column(lines + L".qty")), server.rows("SELECT sum(qty) FROM lines").at(0));
+}
+
+} // namespace
+} // namespace zentyr::ui

@@ -1,0 +1,56 @@
+// The entry points of ztolap.dll.
+#include "companions/olap/ConnectionText.h"
+#include "framework/ClassFactory.h"
+#include "framework/ClassRegistration.h"
+
+#include <olectl.h>
+
+using namespace zentyr;
+
+namespace {
+
+struct RegisteredClass
+{
+    const wchar_t* name;
+    const CLSID& classId;
+};
+
+const RegisteredClass registeredClasses[] = {
+    {L"Zentyr OLAP Connection Text", olapConnectionTextClassId},
+};
+
+} // namespace
+
+STDAPI DllGetClassObject(REFCLSID classId, REFIID interfaceId, void** result)
+{
+    static const CreatableClass classes[] = {
+        {olapConnectionTextClassId, createComObject<olap::ConnectionText>},
+    };
+    return getClassObject(classes, classId, interfaceId, result);
+}
+
+STDAPI DllCanUnloadNow()
+{
+    return canUnloadNow();
+}
+
+STDAPI DllRegisterServer()
+{
+    return comBoundary([] {
+        for (const RegisteredClass& each : registeredClasses)
+            if (!registerClsidKey(each.name, each.classId))
+                return SELFREG_E_CLASS;
+        return S_OK;
+    });
+}
+
+STDAPI DllUnregisterServer()
+{
+    return comBoundary([] {
+        bool whole = true;
+        for (const RegisteredClass& each : registeredClasses)
+            if (!unregisterClsidKey(each.classId, whole))
+                return SELFREG_E_CLASS;
+        return S_OK;
+    });
+}

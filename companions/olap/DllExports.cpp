@@ -1,4 +1,5 @@
 // The entry points of ztolap.dll.
+#include "companions/olap/Connection.h"
 #include "companions/olap/ConnectionText.h"
 #include "framework/ClassFactory.h"
 #include "framework/ClassRegistration.h"
@@ -16,6 +17,7 @@ struct RegisteredClass
 };
 
 const RegisteredClass registeredClasses[] = {
+    {L"Zentyr OLAP Connection", olapConnectionClassId},
     {L"Zentyr OLAP Connection Text", olapConnectionTextClassId},
 };
 
@@ -24,6 +26,7 @@ const RegisteredClass registeredClasses[] = {
 STDAPI DllGetClassObject(REFCLSID classId, REFIID interfaceId, void** result)
 {
     static const CreatableClass classes[] = {
+        {olapConnectionClassId, createComObject<olap::Connection>},
         {olapConnectionTextClassId, createComObject<olap::ConnectionText>},
     };
     return getClassObject(classes, classId, interfaceId, result);

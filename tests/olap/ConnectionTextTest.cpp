@@ -47,7 +47,6 @@ TEST_F(ConnectionTextTest, ReadsQuotedAndBareValuesByNameWithoutRegardToCase)
     EXPECT_EQ(value(L"User"), L"say \"hi\"");
     EXPECT_EQ(value(L"PWD"), L"");
     EXPECT_EQ(value(L"SERVER"), L"(absent)");
-    EXPECT_EQ(value(L"SERVER"), L"(absent)");
 }
 
 TEST_F(ConnectionTextTest, AnAbsentPropertyIsAFailureAndANumberCountsFromOne)

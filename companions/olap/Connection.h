@@ -1,0 +1,36 @@
+// The connection to one cube. Connecting reads the cube file that the connection text names and checks the cube
+// against its database; the viewpoints opened on the connection then ask the cube through it. The connection keeps
+// the undo manager and the partner that the report attaches.
+#pragma once
+
+#include "companions/olap/CubeSource.h"
+#include "companions/olap/EngineDispatch.h"
+#include "framework/ComObject.h"
+#include "framework/ErrorInfo.h"
+#include "interfaces/olap/OlapEngine.h"
+
+namespace zentyr::olap {
+
+class Connection final : public ComObject<EngineDispatch<IOlapConnection>, SupportsErrorInfo<IOlapConnection>>
+{
+public:
+    HRESULT STDMETHODCALLTYPE text(BSTR* text) override;
+    HRESULT STDMETHODCALLTYPE parameters(IOlapParameters** parameters) override;
+    HRESULT STDMETHODCALLTYPE connect(VARIANT source, long flag) override;
+    HRESULT STDMETHODCALLTYPE disconnect() override;
+    HRESULT STDMETHODCALLTYPE attachUndoManager(IOleUndoManager* manager) override;
+    HRESULT STDMETHODCALLTYPE passwordPolicy(long* policy) override;
+    HRESULT STDMETHODCALLTYPE attachPartner(IUnknown* partner) override;
+
+    /// The cube while connected, else null.
+    const CubeSource* cube() const { return m_cube.get(); }
+    IOleUndoManager* undoManager() const { return m_undoManager.get(); }
+
+private:
+    std::wstring m_text;
+    std::unique_ptr<CubeSource> m_cube;
+    ComPtr<IOleUndoManager> m_undoManager;
+    ComPtr<IUnknown> m_partner;
+};
+
+} // namespace zentyr::olap

@@ -5,13 +5,15 @@
 
 #include "companions/olap/CubeSource.h"
 #include "companions/olap/EngineDispatch.h"
+#include "companions/olap/EngineSelf.h"
 #include "framework/ComObject.h"
 #include "framework/ErrorInfo.h"
 #include "interfaces/olap/OlapEngine.h"
 
 namespace zentyr::olap {
 
-class Connection final : public ComObject<EngineDispatch<IOlapConnection>, SupportsErrorInfo<IOlapConnection>>
+class Connection final
+    : public ComObject<EngineDispatch<IOlapConnection>, EngineSelf<Connection>, SupportsErrorInfo<IOlapConnection>>
 {
 public:
     HRESULT STDMETHODCALLTYPE text(BSTR* text) override;
@@ -22,13 +24,13 @@ public:
     HRESULT STDMETHODCALLTYPE passwordPolicy(long* policy) override;
     HRESULT STDMETHODCALLTYPE attachPartner(IUnknown* partner) override;
 
-    /// The cube while connected, else null.
-    const CubeSource* cube() const { return m_cube.get(); }
+    /// The cube while connected, else null. Viewpoints keep it for as long as they live.
+    std::shared_ptr<const CubeSource> cube() const { return m_cube; }
     IOleUndoManager* undoManager() const { return m_undoManager.get(); }
 
 private:
     std::wstring m_text;
-    std::unique_ptr<CubeSource> m_cube;
+    std::shared_ptr<const CubeSource> m_cube;
     ComPtr<IOleUndoManager> m_undoManager;
     ComPtr<IUnknown> m_partner;
 };

@@ -1,6 +1,7 @@
 // The entry points of ztolap.dll.
 #include "companions/olap/Connection.h"
 #include "companions/olap/ConnectionText.h"
+#include "companions/olap/Viewpoint.h"
 #include "framework/ClassFactory.h"
 #include "framework/ClassRegistration.h"
 
@@ -19,6 +20,7 @@ struct RegisteredClass
 const RegisteredClass registeredClasses[] = {
     {L"Zentyr OLAP Connection", olapConnectionClassId},
     {L"Zentyr OLAP Connection Text", olapConnectionTextClassId},
+    {L"Zentyr OLAP Viewpoint", olapViewpointClassId},
 };
 
 } // namespace
@@ -28,6 +30,7 @@ STDAPI DllGetClassObject(REFCLSID classId, REFIID interfaceId, void** result)
     static const CreatableClass classes[] = {
         {olapConnectionClassId, createComObject<olap::Connection>},
         {olapConnectionTextClassId, createComObject<olap::ConnectionText>},
+        {olapViewpointClassId, createComObject<olap::Viewpoint>},
     };
     return getClassObject(classes, classId, interfaceId, result);
 }

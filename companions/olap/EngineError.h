@@ -7,6 +7,9 @@
 
 namespace zentyr::olap {
 
+/// The answer of a cursor or page that is asked for an item after its end.
+inline constexpr HRESULT endReached = static_cast<HRESULT>(0x8000000BL);
+
 /// Sets the error information to `description` and answers `result`.
 HRESULT failWith(HRESULT result, const std::wstring& description);
 

@@ -1,0 +1,387 @@
+// The axes and dimensions of a viewpoint, and its lists of sorts, filters, totals and heading fields.
+#include "companions/olap/EngineError.h"
+#include "companions/olap/ViewpointObjects.h"
+#include "framework/Bstr.h"
+
+#include <algorithm>
+
+namespace zentyr::olap {
+namespace {
+
+class Dimension;
+
+} // namespace
+} // namespace zentyr::olap
+
+namespace zentyr::olap {
+namespace {
+
+HRESULT handOut(auto made, auto** result)
+{
+    if (!result)
+        return E_POINTER;
+    *result = made.detach();
+    return S_OK;
+}
+
+HRESULT answerCount(std::size_t count, long* result)
+{
+    if (!result)
+        return E_POINTER;
+    *result = static_cast<long>(count);
+    return S_OK;
+}
+
+class DimensionDescriptor final : public ComObject<IOlapDescriptor>
+{
+public:
+    DimensionDescriptor(std::wstring name, std::wstring uniqueName)
+        : m_name(std::move(name)), m_uniqueName(std::move(uniqueName))
+    {}
+    HRESULT STDMETHODCALLTYPE name(BSTR* text) override { return returnBstr(m_name, text); }
+    HRESULT STDMETHODCALLTYPE uniqueName(BSTR* text) override { return returnBstr(m_uniqueName, text); }
+    HRESULT STDMETHODCALLTYPE caption(BSTR* text) override { return returnBstr(m_name, text); }
+    HRESULT STDMETHODCALLTYPE description(BSTR* text) override { return returnBstr(L"", text); }
+    HRESULT STDMETHODCALLTYPE cube(IOlapCube** cube) override
+    {
+        if (cube)
+            *cube = nullptr;
+        return failWith(E_NOTIMPL, L"Not implemented.");
+    }
+
+private:
+    std::wstring m_name;
+    std::wstring m_uniqueName;
+};
+
+class Dimension final : public ComObject<IOlapDimension, EngineSelf<Dimension>>
+{
+public:
+    Dimension(Viewpoint& viewpoint, std::size_t dimension) : m_viewpoint(&viewpoint), m_dimension(dimension) {}
+
+    Viewpoint& viewpoint() const { return *m_viewpoint; }
+    std::size_t index() const { return m_dimension; }
+
+    HRESULT STDMETHODCALLTYPE descriptor(IOlapDescriptor** descriptor) override
+    {
+        return withCore([&](ViewpointCore& core) {
+            return handOut(makeComObject<DimensionDescriptor>(core.members.dimensionName(m_dimension),
+                                                              core.members.dimensionUniqueName(m_dimension)),
+                           descriptor);
+        });
+    }
+    HRESULT STDMETHODCALLTYPE selection(IOlapSelection** selection) override
+    {
+        return comBoundary([&] { return handOut(makeSelection(*m_viewpoint, m_dimension, false), selection); });
+    }
+    HRESULT STDMETHODCALLTYPE getCurrentMember(IOlapMember** member) override
+    {
+        return withCore([&](ViewpointCore& core) {
+            return handOut(makeMember(*m_viewpoint, core.state.currentMember(m_dimension)), member);
+        });
+    }
+    HRESULT STDMETHODCALLTYPE setCurrentMember(IOlapMember* member) override
+    {
+        return withCore([&](ViewpointCore& core) -> HRESULT {
+            const std::optional<CubeMember> found = memberOf(member);
+            if (!found || found->dimension != m_dimension)
+                return failWith(E_INVALIDARG, L"The current member of a dimension is one of its own members.");
+            core.state.setCurrentMember(*found);
+            return S_OK;
+        });
+    }
+    HRESULT STDMETHODCALLTYPE hierarchy(IOlapHierarchy** hierarchy) override
+    {
+        return comBoundary([&] { return handOut(makeHierarchy(*m_viewpoint, m_dimension), hierarchy); });
+    }
+    HRESULT STDMETHODCALLTYPE flag(long* flag) override { return answerCount(0, flag); }
+    HRESULT STDMETHODCALLTYPE axisNumber(long* axis) override
+    {
+        return withCore([&](ViewpointCore& core) {
+            return answerCount(static_cast<std::size_t>(core.state.axisOf(m_dimension)), axis);
+        });
+    }
+    HRESULT STDMETHODCALLTYPE viewpoint(IOlapObject** viewpoint) override
+    {
+        return handOut(ComPtr<IOlapObject>(m_viewpoint.get()), viewpoint);
+    }
+    HRESULT STDMETHODCALLTYPE description(BSTR* xml) override { return returnBstr(L"", xml); }
+
+private:
+    template <class Body>
+    HRESULT withCore(Body&& body)
+    {
+        return comBoundary([&]() -> HRESULT {
+            ViewpointCore* core = m_viewpoint->core();
+            return core ? body(*core) : E_UNEXPECTED;
+        });
+    }
+
+    ComPtr<Viewpoint> m_viewpoint;
+    std::size_t m_dimension;
+};
+
+class Dimensions final : public ComObject<IOlapDimensions>
+{
+public:
+    Dimensions(Viewpoint& viewpoint, long axis) : m_viewpoint(&viewpoint), m_axis(axis) {}
+
+    HRESULT STDMETHODCALLTYPE count(long* count) override
+    {
+        ViewpointCore* core = m_viewpoint->core();
+        return core ? answerCount(core->state.axis(m_axis).size(), count) : E_UNEXPECTED;
+    }
+
+    HRESULT STDMETHODCALLTYPE item(VARIANT index, IOlapDimension** dimension) override
+    {
+        return comBoundary([&]() -> HRESULT {
+            if (!dimension)
+                return E_POINTER;
+            *dimension = nullptr;
+            ViewpointCore* core = m_viewpoint->core();
+            if (!core)
+                return E_UNEXPECTED;
+            const std::vector<std::size_t>& dimensions = core->state.axis(m_axis);
+            if (const VARIANT& value = dereference(index); value.vt == VT_BSTR) {
+                const std::optional<std::size_t> found = core->members.findDimension(bstrView(value.bstrVal));
+                if (!found || std::ranges::find(dimensions, *found) == dimensions.end())
+                    return S_FALSE;
+                *dimension = makeDimension(*m_viewpoint, *found).detach();
+                return S_OK;
+            }
+            const std::optional<std::size_t> number = numberIndex(index, dimensions.size());
+            if (!number)
+                return DISP_E_BADINDEX;
+            *dimension = makeDimension(*m_viewpoint, dimensions[*number]).detach();
+            return S_OK;
+        });
+    }
+
+private:
+    ComPtr<Viewpoint> m_viewpoint;
+    long m_axis;
+};
+
+class Entry final : public ComObject<IOlapEntry>
+{
+public:
+    explicit Entry(std::wstring text) : m_text(std::move(text)) {}
+    HRESULT STDMETHODCALLTYPE text(BSTR* text) override { return returnBstr(m_text, text); }
+    HRESULT STDMETHODCALLTYPE flag(short* flag) override
+    {
+        if (!flag)
+            return E_POINTER;
+        *flag = 0;
+        return S_OK;
+    }
+
+private:
+    std::wstring m_text;
+};
+
+class Entries final : public ComObject<IOlapEntries>
+{
+public:
+    Entries(std::shared_ptr<ViewpointCore> core, std::vector<std::wstring>& entries)
+        : m_core(std::move(core)), m_entries(entries)
+    {}
+
+    HRESULT STDMETHODCALLTYPE count(long* count) override { return answerCount(m_entries.size(), count); }
+    HRESULT STDMETHODCALLTYPE item(VARIANT index, IOlapEntry** entry) override
+    {
+        return comBoundary([&]() -> HRESULT {
+            const std::optional<std::size_t> number = numberIndex(index, m_entries.size());
+            return number ? handOut(makeComObject<Entry>(m_entries[*number]), entry) : DISP_E_BADINDEX;
+        });
+    }
+    HRESULT STDMETHODCALLTYPE add(BSTR, IOlapEntry** entry) override
+    {
+        // Sorting and filtering members by their figures are not offered by this engine: its lists stay empty.
+        if (entry)
+            *entry = nullptr;
+        return failWith(E_NOTIMPL, L"Not implemented.");
+    }
+    HRESULT STDMETHODCALLTYPE clear(long) override
+    {
+        m_entries.clear();
+        return S_OK;
+    }
+
+private:
+    std::shared_ptr<ViewpointCore> m_core; ///< which holds the entries
+    std::vector<std::wstring>& m_entries;
+};
+
+class HeadingField final : public ComObject<IOlapProperty>
+{
+public:
+    explicit HeadingField(std::wstring name) : m_name(std::move(name)) {}
+    HRESULT STDMETHODCALLTYPE name(BSTR* text) override { return returnBstr(m_name, text); }
+    HRESULT STDMETHODCALLTYPE getValue(VARIANT* value) override
+    {
+        if (!value)
+            return E_POINTER;
+        VariantInit(value);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE setValue(VARIANT) override
+    {
+        return failWith(E_ACCESSDENIED, L"The value of a heading field is the engine's.");
+    }
+
+private:
+    std::wstring m_name;
+};
+
+class HeadingFields final : public ComObject<IOlapHeadingFields>
+{
+public:
+    explicit HeadingFields(Viewpoint& viewpoint) : m_viewpoint(&viewpoint) {}
+
+    HRESULT STDMETHODCALLTYPE count(long* count) override
+    {
+        ViewpointCore* core = m_viewpoint->core();
+        return core ? answerCount(core->headingFields.size(), count) : E_UNEXPECTED;
+    }
+    HRESULT STDMETHODCALLTYPE item(VARIANT index, IOlapProperty** field) override
+    {
+        return comBoundary([&]() -> HRESULT {
+            ViewpointCore* core = m_viewpoint->core();
+            if (!core)
+                return E_UNEXPECTED;
+            const std::optional<std::size_t> number = numberIndex(index, core->headingFields.size());
+            return number ? handOut(makeComObject<HeadingField>(core->headingFields[*number].first), field)
+                          : DISP_E_BADINDEX;
+        });
+    }
+    HRESULT STDMETHODCALLTYPE add(BSTR name, long kind, long, IOlapProperty** field) override
+    {
+        return comBoundary([&]() -> HRESULT {
+            ViewpointCore* core = m_viewpoint->core();
+            if (!core)
+                return E_UNEXPECTED;
+            core->headingFields.emplace_back(std::wstring(bstrView(name)), kind);
+            return field ? handOut(makeComObject<HeadingField>(std::wstring(bstrView(name))), field) : S_OK;
+        });
+    }
+    HRESULT STDMETHODCALLTYPE removeAll() override
+    {
+        ViewpointCore* core = m_viewpoint->core();
+        if (!core)
+            return E_UNEXPECTED;
+        core->headingFields.clear();
+        return S_OK;
+    }
+
+private:
+    ComPtr<Viewpoint> m_viewpoint;
+};
+
+class Axis final : public ComObject<IOlapAxis>
+{
+public:
+    Axis(Viewpoint& viewpoint, long number) : m_viewpoint(&viewpoint), m_number(number) {}
+
+    HRESULT STDMETHODCALLTYPE dimensions(IOlapDimensions** dimensions) override
+    {
+        return comBoundary([&] { return handOut(makeComObject<Dimensions>(*m_viewpoint, m_number), dimensions); });
+    }
+    HRESULT STDMETHODCALLTYPE sorts(IOlapEntries** sorts) override
+    {
+        return lists(
+            [&](ViewpointCore& core) { return handOut(makeEntries(*m_viewpoint, core.sorts[index()]), sorts); });
+    }
+    HRESULT STDMETHODCALLTYPE filters(IOlapEntries** filters) override
+    {
+        return lists(
+            [&](ViewpointCore& core) { return handOut(makeEntries(*m_viewpoint, core.filters[index()]), filters); });
+    }
+    HRESULT STDMETHODCALLTYPE getSuppressEmpty(VARIANT_BOOL* suppress) override
+    {
+        return lists([&](ViewpointCore& core) -> HRESULT {
+            if (!suppress)
+                return E_POINTER;
+            *suppress = m_number < 3 && core.state.suppressEmpty(m_number) ? VARIANT_TRUE : VARIANT_FALSE;
+            return S_OK;
+        });
+    }
+    HRESULT STDMETHODCALLTYPE setSuppressEmpty(VARIANT_BOOL suppress) override
+    {
+        return lists([&](ViewpointCore& core) {
+            core.state.setSuppressEmpty(m_number, suppress != VARIANT_FALSE);
+            return S_OK;
+        });
+    }
+    HRESULT STDMETHODCALLTYPE totals(IOlapTotals** totals) override
+    {
+        if (totals)
+            *totals = nullptr;
+        return failWith(E_NOTIMPL, L"Not implemented.");
+    }
+
+private:
+    std::size_t index() const { return static_cast<std::size_t>(m_number - 1); }
+
+    template <class Body>
+    HRESULT lists(Body&& body)
+    {
+        return comBoundary([&]() -> HRESULT {
+            ViewpointCore* core = m_viewpoint->core();
+            return core ? body(*core) : E_UNEXPECTED;
+        });
+    }
+
+    ComPtr<Viewpoint> m_viewpoint;
+    long m_number;
+};
+
+class Axes final : public ComObject<IOlapAxes>
+{
+public:
+    explicit Axes(Viewpoint& viewpoint) : m_viewpoint(&viewpoint) {}
+
+    HRESULT STDMETHODCALLTYPE count(long* count) override { return answerCount(3, count); }
+    HRESULT STDMETHODCALLTYPE item(VARIANT index, IOlapAxis** axis) override
+    {
+        return comBoundary([&]() -> HRESULT {
+            const std::optional<std::size_t> number = numberIndex(index, 3);
+            return number ? handOut(makeComObject<Axis>(*m_viewpoint, static_cast<long>(*number + 1)), axis)
+                          : DISP_E_BADINDEX;
+        });
+    }
+
+private:
+    ComPtr<Viewpoint> m_viewpoint;
+};
+
+} // namespace
+
+ComPtr<IOlapAxes> makeAxes(Viewpoint& viewpoint)
+{
+    return makeComObject<Axes>(viewpoint);
+}
+
+ComPtr<IOlapDimension> makeDimension(Viewpoint& viewpoint, std::size_t dimension)
+{
+    return makeComObject<Dimension>(viewpoint, dimension);
+}
+
+ComPtr<IOlapEntries> makeEntries(Viewpoint& viewpoint, std::vector<std::wstring>& entries)
+{
+    return makeComObject<Entries>(viewpoint.sharedCore(), entries);
+}
+
+ComPtr<IOlapHeadingFields> makeHeadingFields(Viewpoint& viewpoint)
+{
+    return makeComObject<HeadingFields>(viewpoint);
+}
+
+std::optional<std::size_t> dimensionOf(Viewpoint& viewpoint, IOlapDimension* dimension)
+{
+    const Dimension* own = engineObject<Dimension>(dimension);
+    if (!own || &own->viewpoint() != &viewpoint)
+        return std::nullopt;
+    return own->index();
+}
+
+} // namespace zentyr::olap

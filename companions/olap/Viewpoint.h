@@ -1,0 +1,69 @@
+// An engine object: a viewpoint on a cube. A root viewpoint is opened on a connection, a nested one on another
+// viewpoint, whose layout and selections it starts from when it has no state of its own; from then on each changes
+// apart from the other. Its axes, dimensions, selections and result are objects that keep the viewpoint alive and
+// work on its state, so that a change through one shows through all of them.
+#pragma once
+
+#include "companions/olap/Connection.h"
+#include "companions/olap/ViewpointState.h"
+
+namespace zentyr::olap {
+
+/// The state of an open viewpoint, which its objects share.
+struct ViewpointCore
+{
+    explicit ViewpointCore(std::shared_ptr<const CubeSource> source)
+        : cube(std::move(source)), members(*cube), state(members)
+    {}
+    /// A copy reads the members anew for itself.
+    ViewpointCore(const ViewpointCore& other)
+        : cube(other.cube),
+          members(*cube),
+          state(other.state),
+          headingFields(other.headingFields),
+          sorts(other.sorts),
+          filters(other.filters),
+          totals(other.totals)
+    {
+        state.rebind(members);
+    }
+
+    std::shared_ptr<const CubeSource> cube;
+    CubeMembers members;
+    ViewpointState state;
+    std::vector<std::pair<std::wstring, long>> headingFields; ///< name and kind
+    std::array<std::vector<std::wstring>, 3> sorts;
+    std::array<std::vector<std::wstring>, 3> filters;
+    std::array<std::vector<std::tuple<std::wstring, long, long>>, 3> totals; ///< caption, type, kind
+};
+
+class Viewpoint final
+    : public ComObject<EngineDispatch<IOlapObject>, EngineSelf<Viewpoint>, SupportsErrorInfo<IOlapObject>>
+{
+public:
+    ~Viewpoint() override;
+
+    HRESULT STDMETHODCALLTYPE kind(long* kind) override;
+    HRESULT STDMETHODCALLTYPE parent(VARIANT* parent) override;
+    HRESULT STDMETHODCALLTYPE axes(IOlapAxes** axes) override;
+    HRESULT STDMETHODCALLTYPE result(IOlapResult** result) override;
+    HRESULT STDMETHODCALLTYPE reserveName(BSTR name) override;
+    HRESULT STDMETHODCALLTYPE open(VARIANT source, long mode, long layout, VARIANT state, long flags) override;
+    HRESULT STDMETHODCALLTYPE sorts(IOlapEntries** sorts) override;
+    HRESULT STDMETHODCALLTYPE filters(IOlapEntries** filters) override;
+    HRESULT STDMETHODCALLTYPE headingFields(IOlapHeadingFields** fields) override;
+    HRESULT STDMETHODCALLTYPE moveDimension(IOlapDimension* dimension, long axis, long position) override;
+    HRESULT STDMETHODCALLTYPE exchangeDimensions(IOlapDimension* first, IOlapDimension* second) override;
+
+    /// The state, or null with the error information set while the viewpoint is not open.
+    ViewpointCore* core();
+    std::shared_ptr<ViewpointCore> sharedCore() const { return m_core; }
+
+private:
+    std::wstring m_name;
+    ComPtr<Connection> m_connection;
+    ComPtr<Viewpoint> m_parent;
+    std::shared_ptr<ViewpointCore> m_core;
+};
+
+} // namespace zentyr::olap

@@ -1,0 +1,81 @@
+// What a viewpoint shows: which dimensions stand on its columns, rows and slicer, which members each dimension's
+// selection shows, the member that slices the cube for each dimension of the slicer, and the axes' options. It works
+// out the positions of both axes and computes the cells of a block of them, each group of cells at the same levels
+// with one request to the database. Positions and cells are kept until the state changes.
+#pragma once
+
+#include "companions/olap/CubeMembers.h"
+#include "interfaces/olap/OlapEngine.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace zentyr::olap {
+
+/// The members that a dimension's selection shows: the members of the top level (or of one level), or members
+/// chosen one by one; each followed by its children while it is expanded.
+struct SelectionState
+{
+    bool isDefault = true;
+    std::size_t level = 0;                 ///< when not 0 and not default: every member of this level
+    std::vector<std::wstring> members;     ///< chosen members, by unique name
+    std::map<std::wstring, long> expanded; ///< by unique name: the levels shown below it, -1 for all
+};
+
+/// One position of an axis: a member a dimension of the axis, outermost first.
+using Position = std::vector<CubeMember>;
+
+class ViewpointState
+{
+public:
+    explicit ViewpointState(CubeMembers& members);
+
+    CubeMembers& members() const { return *m_members; }
+    /// Moves a copied state onto the members of its new viewpoint.
+    void rebind(CubeMembers& members)
+    {
+        m_members = &members;
+        changed();
+    }
+
+    /// Axis 1 columns, 2 rows, 3 slicer; its dimensions from the outermost in.
+    const std::vector<std::size_t>& axis(long number) const { return m_axes[static_cast<std::size_t>(number - 1)]; }
+    long axisOf(std::size_t dimension) const;
+    HRESULT moveDimension(std::size_t dimension, long axis, long position);
+    void exchangeDimensions(std::size_t first, std::size_t second);
+
+    SelectionState& selection(std::size_t dimension) { return m_selections[dimension]; }
+    /// The members that a selection shows, in order.
+    HRESULT memberList(std::size_t dimension, const SelectionState& selection, std::vector<CubeMember>& members);
+
+    const CubeMember& currentMember(std::size_t dimension) const { return m_current[dimension]; }
+    void setCurrentMember(const CubeMember& member);
+
+    bool suppressEmpty(long axis) const { return m_suppressEmpty[static_cast<std::size_t>(axis - 1)]; }
+    void setSuppressEmpty(long axis, bool suppress);
+
+    /// Drops the positions and cells worked out so far; every change of the state calls it.
+    void changed();
+
+    /// The positions of axis 1 or 2. An axis without dimensions has one position of no members.
+    HRESULT positions(long axis, const std::vector<Position>*& positions);
+
+    /// The cells from `first` to `last` (from 1, in rows of the column positions).
+    HRESULT cells(long first, long last, std::vector<Variant>& values);
+
+private:
+    HRESULT appendShown(const CubeMember& member, long depth, std::vector<CubeMember>& list);
+    HRESULT cellBlock(const std::vector<std::pair<const Position*, const Position*>>& cells,
+                      std::vector<Variant>& values);
+
+    CubeMembers* m_members;
+    std::array<std::vector<std::size_t>, 3> m_axes;
+    std::vector<SelectionState> m_selections;
+    std::vector<CubeMember> m_current;
+    std::array<bool, 2> m_suppressEmpty{};
+    std::array<std::optional<std::vector<Position>>, 2> m_positions;
+};
+
+} // namespace zentyr::olap

@@ -1,0 +1,274 @@
+// A viewpoint on the sales cube read as a grid reads it: positions of both axes and cells in pages. Every cell,
+// subtotal and total is judged by SQL that the test writes from the members of the cell's positions.
+#include "tests/olap/SalesCube.h"
+
+#include <map>
+
+namespace zentyr::test {
+namespace {
+
+/// The SQL of the levels of each dimension, and of each measure.
+const std::map<std::string, std::vector<std::string>> levelColumns = {{"Customer", {"c.region", "c.name"}},
+                                                                      {"Time", {"s.year", "s.quarter", "s.month"}}};
+const std::map<std::string, std::string> measureSql = {{"Amount", "sum(s.amount)"}, {"Sales", "count(s.id)"}};
+
+/// A member's dimension and keys, from its unique name "[Customer]@North@Alder".
+std::pair<std::string, std::vector<std::string>> splitUniqueName(const std::wstring& uniqueName)
+{
+    const std::string name = toUtf8(uniqueName);
+    const std::size_t close = name.find(']');
+    std::vector<std::string> keys;
+    for (std::size_t at = name.find('@', close); at != std::string::npos;) {
+        const std::size_t next = name.find('@', at + 1);
+        keys.push_back(name.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1));
+        at = next;
+    }
+    return {name.substr(1, close - 1), keys};
+}
+
+struct Grid
+{
+    std::vector<std::vector<std::wstring>> rows; ///< the unique names of each row position, outermost first
+    std::vector<std::vector<std::wstring>> columns;
+    std::vector<std::string> cells; ///< as text, "NULL" for an empty cell
+};
+
+template <class T>
+ComPtr<T> item(auto& collection, const VARIANT& index)
+{
+    ComPtr<T> found;
+    EXPECT_OLAP_DONE(collection.item(index, found.put()));
+    return found;
+}
+
+class ViewpointTest : public testing::TestWithParam<SalesDatabase>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == SalesDatabase::postgres && PostgresFixture::dataSource().empty())
+            GTEST_SKIP() << "PostgreSQL is not running; scripts/test starts it";
+        m_sales = std::make_unique<SalesCube>(GetParam());
+        ASSERT_EQ(m_connection.createInstance(olapConnectionClassId), S_OK);
+        ASSERT_OLAP_DONE(m_connection->connect(Variant(m_sales->connectionText()), 1));
+        ASSERT_EQ(m_viewpoint.createInstance(olapViewpointClassId), S_OK);
+        ASSERT_OLAP_DONE(m_viewpoint->open(Variant(static_cast<IDispatch*>(m_connection.get())), 2, 2, Variant(), 0));
+    }
+
+    ComPtr<IOlapDimension> dimension(long axis, const wchar_t* name)
+    {
+        ComPtr<IOlapAxes> axes;
+        EXPECT_OLAP_DONE(m_viewpoint->axes(axes.put()));
+        ComPtr<IOlapDimensions> dimensions;
+        EXPECT_OLAP_DONE(item<IOlapAxis>(*axes, Variant(axis))->dimensions(dimensions.put()));
+        return item<IOlapDimension>(*dimensions, Variant(name));
+    }
+
+    void expand(long axis, const wchar_t* dimensionName, const wchar_t* member, long depth)
+    {
+        ComPtr<IOlapSelection> selection;
+        ASSERT_OLAP_DONE(dimension(axis, dimensionName)->selection(selection.put()));
+        ASSERT_OLAP_DONE(selection->expand(Variant(member), depth, static_cast<long>(OlapExpansion::expand)));
+    }
+
+    std::vector<std::vector<std::wstring>> readPositions(IOlapResultAxes& axes, long axis)
+    {
+        ComPtr<IOlapPositions> positions = item<IOlapPositions>(axes, Variant(axis));
+        long levels = 0;
+        EXPECT_OLAP_DONE(positions->levelCount(&levels));
+        std::vector<std::vector<std::wstring>> read;
+        for (VARIANT_BOOL last = VARIANT_FALSE; !last;) {
+            ComPtr<IOlapPositionPage> page;
+            EXPECT_OLAP_DONE(positions->nextPage(page.put()));
+            for (VARIANT_BOOL end = VARIANT_FALSE; page->atEnd(&end) == S_OK && !end; page->next()) {
+                std::vector<std::wstring>& position = read.emplace_back();
+                for (long level = 1; level <= levels; ++level) {
+                    BSTR name = nullptr;
+                    EXPECT_OLAP_DONE(page->selectLevel(level));
+                    EXPECT_OLAP_DONE(page->uniqueName(&name));
+                    position.push_back(takeText(name));
+                }
+            }
+            EXPECT_OLAP_DONE(page->isLastPage(&last));
+        }
+        return read;
+    }
+
+    Grid read()
+    {
+        Grid grid;
+        ComPtr<IOlapResult> result;
+        EXPECT_OLAP_DONE(m_viewpoint->result(result.put()));
+        ComPtr<IOlapResultAxes> axes;
+        EXPECT_OLAP_DONE(result->axes(axes.put()));
+        grid.rows = readPositions(*axes, 2);
+        grid.columns = readPositions(*axes, 1);
+        for (VARIANT_BOOL last = VARIANT_FALSE; !last;) {
+            ComPtr<IOlapCellPage> page;
+            EXPECT_OLAP_DONE(result->nextCellPage(page.put()));
+            for (VARIANT_BOOL end = VARIANT_FALSE; page->atEnd(&end) == S_OK && !end; page->next()) {
+                Variant value;
+                EXPECT_OLAP_DONE(page->value(value.put()));
+                if (value.isNull()) {
+                    grid.cells.push_back("NULL");
+                } else {
+                    EXPECT_EQ(value.changeType(VT_R8), S_OK);
+                    grid.cells.push_back(numberText(value.dblVal));
+                }
+            }
+            EXPECT_OLAP_DONE(page->isLastPage(&last));
+        }
+        return grid;
+    }
+
+    /// The figure of one cell by SQL: the members of its positions and of the slice as conditions, its measure (or
+    /// the slice's) as the aggregate.
+    std::string judge(const std::vector<std::wstring>& row, const std::vector<std::wstring>& column,
+                      const std::vector<std::wstring>& slice)
+    {
+        std::string measure = measureSql.at("Amount");
+        std::string where = "1 = 1";
+        for (const auto* members : {&row, &column, &slice})
+            for (const std::wstring& member : *members) {
+                const auto [dimension, keys] = splitUniqueName(member);
+                if (dimension == "Measures") {
+                    measure = measureSql.at(keys.at(0));
+                    continue;
+                }
+                for (std::size_t level = 0; level < keys.size(); ++level) {
+                    const bool isText = dimension == "Customer";
+                    where += " AND " + levelColumns.at(dimension).at(level) + " = " +
+                             (isText ? "'" + keys[level] + "'" : keys[level]);
+                }
+            }
+        const std::string sql = "SELECT CASE WHEN count(*) = 0 THEN NULL ELSE " + measure +
+                                " END FROM sales s JOIN customers c ON c.id = s.customer_id WHERE " + where;
+        return m_sales->rows(sql).at(0);
+    }
+
+    void expectCellsOfSql(const std::vector<std::wstring>& slice = {})
+    {
+        const Grid grid = read();
+        ASSERT_EQ(grid.cells.size(), grid.rows.size() * grid.columns.size());
+        ASSERT_FALSE(grid.cells.empty());
+        for (std::size_t cell = 0; cell < grid.cells.size(); ++cell) {
+            const auto& row = grid.rows[cell / grid.columns.size()];
+            const auto& column = grid.columns[cell % grid.columns.size()];
+            EXPECT_EQ(grid.cells[cell], judge(row, column, slice))
+                << toUtf8(row.back()) << " by " << toUtf8(column.back());
+        }
+    }
+
+    std::unique_ptr<SalesCube> m_sales;
+    ComPtr<IOlapConnection> m_connection;
+    ComPtr<IOlapObject> m_viewpoint;
+};
+
+TEST_P(ViewpointTest, AFreshViewpointShowsRegionsByYearOfTheFirstMeasure)
+{
+    const Grid grid = read();
+    EXPECT_EQ(grid.rows, (std::vector<std::vector<std::wstring>>{
+                             {L"[Customer]@North"}, {L"[Customer]@South"}, {L"[Customer]@West"}}));
+    EXPECT_EQ(grid.columns,
+              (std::vector<std::vector<std::wstring>>{{L"[Time]@2020"}, {L"[Time]@2021"}, {L"[Time]@2022"}}));
+    expectCellsOfSql({L"[Measures]@Amount"});
+}
+
+TEST_P(ViewpointTest, ExpandedMembersShowTheirChildrenBesideTheirSubtotals)
+{
+    expand(2, L"Customer", L"[Customer]@North", -1);
+    expand(2, L"Customer", L"[Customer]@West", -1);
+    expand(1, L"Time", L"[Time]@2021", 1);
+    expand(1, L"Time", L"[Time]@2021@2", 1);
+    const Grid grid = read();
+    EXPECT_EQ(grid.rows.size(), 3u + 2u + 2u);
+    EXPECT_EQ(grid.rows[1], std::vector<std::wstring>{L"[Customer]@North@Alder"});
+    // Each expanded member is followed by its children, as SQL lists the ones that have sales.
+    std::vector<std::vector<std::wstring>> columns{{L"[Time]@2020"}, {L"[Time]@2021"}};
+    for (const std::string& quarter :
+         m_sales->rows("SELECT DISTINCT quarter FROM sales WHERE year = 2021 ORDER BY 1")) {
+        columns.push_back({L"[Time]@2021@" + fromUtf8(quarter)});
+        if (quarter == "2")
+            for (const std::string& month :
+                 m_sales->rows("SELECT DISTINCT month FROM sales WHERE year = 2021 AND quarter = 2 ORDER BY 1"))
+                columns.push_back({L"[Time]@2021@2@" + fromUtf8(month)});
+    }
+    columns.push_back({L"[Time]@2022"});
+    EXPECT_EQ(grid.columns, columns);
+    expectCellsOfSql();
+
+    ComPtr<IOlapSelection> selection;
+    ASSERT_OLAP_DONE(dimension(2, L"Customer")->selection(selection.put()));
+    ASSERT_OLAP_DONE(selection->expand(Variant(L"[Customer]@North"), -1, static_cast<long>(OlapExpansion::collapse)));
+    EXPECT_EQ(read().rows.size(), 3u + 2u);
+}
+
+TEST_P(ViewpointTest, MeasuresOnAnAxisAndAMemberOnTheSlicerGiveTheFiguresOfSql)
+{
+    ASSERT_OLAP_DONE(m_viewpoint->exchangeDimensions(dimension(1, L"Time").get(), dimension(3, L"Measures").get()));
+    ComPtr<IOlapDimension> time = dimension(3, L"Time");
+    ASSERT_TRUE(time);
+    ComPtr<IOlapHierarchy> hierarchy;
+    ASSERT_OLAP_DONE(time->hierarchy(hierarchy.put()));
+    ComPtr<IOlapMember> quarter;
+    ASSERT_OLAP_DONE(hierarchy->member(Bstr(L"[Time]@2022@3").get(), quarter.put()));
+    ASSERT_OLAP_DONE(time->setCurrentMember(quarter.get()));
+    expand(2, L"Customer", L"[Customer]@South", 1);
+    const Grid grid = read();
+    EXPECT_EQ(grid.columns, (std::vector<std::vector<std::wstring>>{{L"[Measures]@Amount"}, {L"[Measures]@Sales"}}));
+    expectCellsOfSql({L"[Time]@2022@3"});
+
+    // Both dimensions on the rows: each customer of each region within each measure's column.
+    ASSERT_OLAP_DONE(m_viewpoint->moveDimension(time.get(), 2, olapPositionEnd));
+    const Grid nested = read();
+    EXPECT_EQ(nested.rows.front(), (std::vector<std::wstring>{L"[Customer]@North", L"[Time]@2020"}));
+    expectCellsOfSql();
+}
+
+TEST_P(ViewpointTest, ChosenMembersShowInTheirOrderAndANestedViewpointChangesApart)
+{
+    ComPtr<IOlapSelection> selection;
+    ASSERT_OLAP_DONE(dimension(2, L"Customer")->selection(selection.put()));
+    ASSERT_OLAP_DONE(selection->clear());
+    Variant answer;
+    ASSERT_OLAP_DONE(selection->add(Variant(L"[Customer]@West@Gum"), answer.put()));
+    EXPECT_TRUE(answer.isEmpty());
+    ASSERT_OLAP_DONE(selection->add(Variant(L"[Customer]@North"), answer.put()));
+    ASSERT_OLAP_DONE(selection->add(Variant(L"[Customer]@East"), answer.put()));
+    EXPECT_EQ(answer.type(), VT_BSTR);
+    EXPECT_EQ(read().rows, (std::vector<std::vector<std::wstring>>{{L"[Customer]@West@Gum"}, {L"[Customer]@North"}}));
+    expectCellsOfSql();
+
+    ComPtr<IOlapObject> nested;
+    ASSERT_EQ(nested.createInstance(olapViewpointClassId), S_OK);
+    ASSERT_OLAP_DONE(nested->open(Variant(static_cast<IDispatch*>(m_viewpoint.get())), 2, 2, Variant(), 0));
+    long kind = 0;
+    ASSERT_OLAP_DONE(nested->kind(&kind));
+    EXPECT_EQ(kind, static_cast<long>(OlapObjectKind::nested));
+    ASSERT_OLAP_DONE(m_viewpoint->kind(&kind));
+    EXPECT_EQ(kind, static_cast<long>(OlapObjectKind::root));
+    Variant parent;
+    ASSERT_OLAP_DONE(nested->parent(parent.put()));
+    EXPECT_EQ(variantObject(parent), static_cast<IUnknown*>(static_cast<IDispatch*>(m_viewpoint.get())));
+
+    ASSERT_OLAP_DONE(selection->selectDefault());
+    EXPECT_EQ(read().rows.size(), 3u);
+    std::swap(nested, m_viewpoint);
+    EXPECT_EQ(read().rows.size(), 2u);
+}
+
+TEST_P(ViewpointTest, ANameIsHeldByOneViewpointAtATime)
+{
+    ComPtr<IOlapObject> other;
+    ASSERT_EQ(other.createInstance(olapViewpointClassId), S_OK);
+    ASSERT_OLAP_DONE(m_viewpoint->reserveName(Bstr(L"ztwViewpointTest").get()));
+    EXPECT_EQ(other->reserveName(Bstr(L"ztwViewpointTest").get()), E_INVALIDARG);
+    m_viewpoint = nullptr;
+    EXPECT_OLAP_DONE(other->reserveName(Bstr(L"ztwViewpointTest").get()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, ViewpointTest, testing::Values(SalesDatabase::sqlite, SalesDatabase::postgres),
+                         [](const auto& info) { return PrintToString(info.param); });
+
+} // namespace
+} // namespace zentyr::test

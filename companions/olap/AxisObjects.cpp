@@ -82,12 +82,14 @@ public:
     }
     HRESULT STDMETHODCALLTYPE setCurrentMember(IOlapMember* member) override
     {
-        return withCore([&](ViewpointCore& core) -> HRESULT {
+        return comBoundary([&]() -> HRESULT {
             const std::optional<CubeMember> found = memberOf(member);
             if (!found || found->dimension != m_dimension)
                 return failWith(E_INVALIDARG, L"The current member of a dimension is one of its own members.");
-            core.state.setCurrentMember(*found);
-            return S_OK;
+            return m_viewpoint->changeState(L"Slice", [&](ViewpointCore& core) {
+                core.state.setCurrentMember(*found);
+                return S_OK;
+            });
         });
     }
     HRESULT STDMETHODCALLTYPE hierarchy(IOlapHierarchy** hierarchy) override
@@ -307,9 +309,11 @@ public:
     }
     HRESULT STDMETHODCALLTYPE setSuppressEmpty(VARIANT_BOOL suppress) override
     {
-        return lists([&](ViewpointCore& core) {
-            core.state.setSuppressEmpty(m_number, suppress != VARIANT_FALSE);
-            return S_OK;
+        return comBoundary([&] {
+            return m_viewpoint->changeState(L"Suppress empty members", [&](ViewpointCore& core) {
+                core.state.setSuppressEmpty(m_number, suppress != VARIANT_FALSE);
+                return S_OK;
+            });
         });
     }
     HRESULT STDMETHODCALLTYPE totals(IOlapTotals** totals) override

@@ -1,6 +1,7 @@
 // The entry points of ztolap.dll.
 #include "companions/olap/Connection.h"
 #include "companions/olap/ConnectionText.h"
+#include "companions/olap/UndoManager.h"
 #include "companions/olap/Viewpoint.h"
 #include "framework/ClassFactory.h"
 #include "framework/ClassRegistration.h"
@@ -21,6 +22,8 @@ const RegisteredClass registeredClasses[] = {
     {L"Zentyr OLAP Connection", olapConnectionClassId},
     {L"Zentyr OLAP Connection Text", olapConnectionTextClassId},
     {L"Zentyr OLAP Viewpoint", olapViewpointClassId},
+    {L"Zentyr OLAP Undo Manager", olapUndoManagerClassId},
+    {L"Zentyr OLAP Parent Undo Unit", olapParentUndoUnitClassId},
 };
 
 } // namespace
@@ -31,6 +34,8 @@ STDAPI DllGetClassObject(REFCLSID classId, REFIID interfaceId, void** result)
         {olapConnectionClassId, createComObject<olap::Connection>},
         {olapConnectionTextClassId, createComObject<olap::ConnectionText>},
         {olapViewpointClassId, createComObject<olap::Viewpoint>},
+        {olapUndoManagerClassId, createComObject<olap::UndoManager>},
+        {olapParentUndoUnitClassId, createComObject<olap::ParentUndoUnit>},
     };
     return getClassObject(classes, classId, interfaceId, result);
 }

@@ -494,9 +494,13 @@ private:
                 if (found && found->dimension != m_dimension)
                     found.reset();
             }
-            HRESULT result = apply(state(*core), found ? &*found : nullptr);
-            core->state.changed();
-            return result;
+            if (m_working)
+                return apply(m_workingState, found ? &*found : nullptr);
+            return m_viewpoint->changeState(L"Select members", [&](ViewpointCore& changed) {
+                HRESULT result = apply(changed.state.selection(m_dimension), found ? &*found : nullptr);
+                changed.state.changed();
+                return result;
+            });
         });
     }
 

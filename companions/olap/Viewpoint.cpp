@@ -1,6 +1,7 @@
 #include "companions/olap/Viewpoint.h"
 
 #include "companions/olap/EngineError.h"
+#include "companions/olap/UndoManager.h"
 #include "companions/olap/ViewpointObjects.h"
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
@@ -17,7 +18,35 @@ std::set<std::wstring>& reservedNames()
     return names;
 }
 
+/// The unit that gives the viewpoint back the state `target`; its own undoing gives back the state it replaced.
+ComPtr<IOleUndoUnit> stateUnit(ComPtr<Viewpoint> viewpoint, ViewpointState target, std::wstring description)
+{
+    return makeComObject<ActionUndoUnit>(description, [=]() mutable -> ComPtr<IOleUndoUnit> {
+        ViewpointCore* core = viewpoint->core();
+        if (!core)
+            return nullptr;
+        ViewpointState replaced = core->state;
+        core->state = std::move(target);
+        core->state.changed();
+        return stateUnit(viewpoint, std::move(replaced), description);
+    });
+}
+
 } // namespace
+
+IOleUndoManager* Viewpoint::undoManager() const
+{
+    const Viewpoint* top = this;
+    while (top->m_parent)
+        top = top->m_parent.get();
+    return top->m_connection ? top->m_connection->undoManager() : nullptr;
+}
+
+void Viewpoint::recordChange(ViewpointState before, const wchar_t* description)
+{
+    if (IOleUndoManager* manager = undoManager())
+        manager->Add(stateUnit(ComPtr<Viewpoint>(this), std::move(before), description).get());
+}
 
 Viewpoint::~Viewpoint()
 {
@@ -155,28 +184,25 @@ HRESULT Viewpoint::headingFields(IOlapHeadingFields** fields)
 HRESULT Viewpoint::moveDimension(IOlapDimension* dimension, long axis, long position)
 {
     return comBoundary([&]() -> HRESULT {
-        ViewpointCore* state = core();
-        if (!state)
-            return E_UNEXPECTED;
         const std::optional<std::size_t> index = dimensionOf(*this, dimension);
         if (!index)
             return failWith(E_INVALIDARG, L"The dimension is not one of this viewpoint.");
-        return state->state.moveDimension(*index, axis, position);
+        return changeState(L"Move dimension",
+                           [&](ViewpointCore& state) { return state.state.moveDimension(*index, axis, position); });
     });
 }
 
 HRESULT Viewpoint::exchangeDimensions(IOlapDimension* first, IOlapDimension* second)
 {
     return comBoundary([&]() -> HRESULT {
-        ViewpointCore* state = core();
-        if (!state)
-            return E_UNEXPECTED;
         const std::optional<std::size_t> one = dimensionOf(*this, first);
         const std::optional<std::size_t> other = dimensionOf(*this, second);
         if (!one || !other)
             return failWith(E_INVALIDARG, L"The dimensions are not both of this viewpoint.");
-        state->state.exchangeDimensions(*one, *other);
-        return S_OK;
+        return changeState(L"Exchange dimensions", [&](ViewpointCore& state) {
+            state.state.exchangeDimensions(*one, *other);
+            return S_OK;
+        });
     });
 }
 

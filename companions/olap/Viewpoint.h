@@ -59,7 +59,26 @@ public:
     ViewpointCore* core();
     std::shared_ptr<ViewpointCore> sharedCore() const { return m_core; }
 
+    /// Applies a change to the state and records it, as one unit, in the undo manager of the viewpoint's connection.
+    template <class Change>
+    HRESULT changeState(const wchar_t* description, Change&& change)
+    {
+        ViewpointCore* state = core();
+        if (!state)
+            return E_UNEXPECTED;
+        ViewpointState before = state->state;
+        const HRESULT result = change(*state);
+        if (SUCCEEDED(result))
+            recordChange(std::move(before), description);
+        return result;
+    }
+
+    /// The undo manager of the connection at the top of the chain, or null.
+    IOleUndoManager* undoManager() const;
+
 private:
+    void recordChange(ViewpointState before, const wchar_t* description);
+
     std::wstring m_name;
     ComPtr<Connection> m_connection;
     ComPtr<Viewpoint> m_parent;

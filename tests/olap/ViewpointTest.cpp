@@ -267,6 +267,43 @@ TEST_P(ViewpointTest, ANameIsHeldByOneViewpointAtATime)
     EXPECT_OLAP_DONE(other->reserveName(Bstr(L"ztwViewpointTest").get()));
 }
 
+TEST_P(ViewpointTest, ChangesUndoAndRedoAndThoseOfAScopeClosedWithoutCommitAreForgotten)
+{
+    ComPtr<IOleUndoManager> undo;
+    ASSERT_EQ(undo.createInstance(olapUndoManagerClassId), S_OK);
+    ASSERT_OLAP_DONE(m_connection->attachUndoManager(undo.get()));
+
+    const Grid before = read();
+    ASSERT_OLAP_DONE(m_viewpoint->exchangeDimensions(dimension(2, L"Customer").get(), dimension(1, L"Time").get()));
+    const Grid pivoted = read();
+    EXPECT_EQ(pivoted.rows, before.columns);
+
+    // Changes made inside a scope that closes without commit stay made, but out of the history.
+    ComPtr<IOleParentUndoUnit> scope;
+    ASSERT_EQ(scope.createInstance(olapParentUndoUnitClassId), S_OK);
+    ASSERT_OLAP_DONE(undo->Open(scope.get()));
+    expand(1, L"Customer", L"[Customer]@South", 1);
+    ASSERT_OLAP_DONE(undo->Close(scope.get(), FALSE));
+    EXPECT_EQ(read().columns.size(), before.rows.size() + 3);
+
+    ASSERT_OLAP_DONE(undo->UndoTo(nullptr));
+    EXPECT_EQ(read().rows, before.rows);
+    EXPECT_EQ(read().columns, before.columns);
+    ASSERT_OLAP_DONE(undo->RedoTo(nullptr));
+    EXPECT_EQ(read().rows, pivoted.rows);
+    expectCellsOfSql();
+
+    // A scope closed with commit undoes as one.
+    ASSERT_EQ(scope.createInstance(olapParentUndoUnitClassId), S_OK);
+    ASSERT_OLAP_DONE(undo->Open(scope.get()));
+    expand(2, L"Time", L"[Time]@2020", 1);
+    expand(2, L"Time", L"[Time]@2022", 1);
+    ASSERT_OLAP_DONE(undo->Close(scope.get(), TRUE));
+    EXPECT_GT(read().rows.size(), pivoted.rows.size());
+    ASSERT_OLAP_DONE(undo->UndoTo(nullptr));
+    EXPECT_EQ(read().rows, pivoted.rows);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, ViewpointTest, testing::Values(SalesDatabase::sqlite, SalesDatabase::postgres),
                          [](const auto& info) { return PrintToString(info.param); });
 

@@ -130,7 +130,7 @@ HRESULT Viewpoint::open(VARIANT source, long, long, VARIANT, long)
                 m_core = std::make_shared<ViewpointCore>(std::move(cube));
             m_connection = connection;
             m_parent = nullptr;
-            return S_OK;
+            return applyPendingState();
         }
         if (Viewpoint* parent = engineObject<Viewpoint>(object)) {
             for (Viewpoint* above = parent; above; above = above->m_parent.get())
@@ -143,7 +143,7 @@ HRESULT Viewpoint::open(VARIANT source, long, long, VARIANT, long)
                 m_core = std::make_shared<ViewpointCore>(*parentCore);
             m_parent = parent;
             m_connection = nullptr;
-            return S_OK;
+            return applyPendingState();
         }
         return failWith(E_INVALIDARG, L"A viewpoint is opened on a connection or on another viewpoint of the engine.");
     });

@@ -37,8 +37,8 @@ struct ViewpointCore
     std::array<std::vector<std::tuple<std::wstring, long, long>>, 3> totals; ///< caption, type, kind
 };
 
-class Viewpoint final
-    : public ComObject<EngineDispatch<IOlapObject>, EngineSelf<Viewpoint>, SupportsErrorInfo<IOlapObject>>
+class Viewpoint final : public ComObject<EngineDispatch<IOlapObject>, IOlapXmlPersist, EngineSelf<Viewpoint>,
+                                         SupportsErrorInfo<IOlapObject, IOlapXmlPersist>>
 {
 public:
     ~Viewpoint() override;
@@ -54,6 +54,13 @@ public:
     HRESULT STDMETHODCALLTYPE headingFields(IOlapHeadingFields** fields) override;
     HRESULT STDMETHODCALLTYPE moveDimension(IOlapDimension* dimension, long axis, long position) override;
     HRESULT STDMETHODCALLTYPE exchangeDimensions(IOlapDimension* first, IOlapDimension* second) override;
+
+    // The state as XML (ViewpointXml.cpp): the dimensions of each axis, each dimension's selection and current
+    // member, and the axes' options, all by name, so that a state restored into a viewpoint of another connection to
+    // the same cube shows the same. A state loaded before the viewpoint is open is applied when it opens.
+    HRESULT STDMETHODCALLTYPE elementName(BSTR* name) override;
+    HRESULT STDMETHODCALLTYPE save(IXMLDOMElement* element, long scope, long flags) override;
+    HRESULT STDMETHODCALLTYPE load(IXMLDOMElement* element, long flags) override;
 
     /// The state, or null with the error information set while the viewpoint is not open.
     ViewpointCore* core();
@@ -78,11 +85,13 @@ public:
 
 private:
     void recordChange(ViewpointState before, const wchar_t* description);
+    HRESULT applyPendingState();
 
     std::wstring m_name;
     ComPtr<Connection> m_connection;
     ComPtr<Viewpoint> m_parent;
     std::shared_ptr<ViewpointCore> m_core;
+    ComPtr<IXMLDOMElement> m_pendingState;
 };
 
 } // namespace zentyr::olap

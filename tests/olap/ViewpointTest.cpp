@@ -304,6 +304,85 @@ TEST_P(ViewpointTest, ChangesUndoAndRedoAndThoseOfAScopeClosedWithoutCommitAreFo
     EXPECT_EQ(read().rows, pivoted.rows);
 }
 
+ComPtr<IXMLDOMDocument> newDocument()
+{
+    CLSID documentClass{};
+    EXPECT_EQ(CLSIDFromProgID(L"Msxml2.DOMDocument.3.0", &documentClass), S_OK);
+    ComPtr<IXMLDOMDocument> document;
+    EXPECT_EQ(CoCreateInstance(documentClass, nullptr, CLSCTX_INPROC_SERVER, IID_IXMLDOMDocument, document.putVoid()),
+              S_OK);
+    return document;
+}
+
+/// The state text of an engine object, made as the report makes it.
+std::wstring saveState(IOlapObject& object)
+{
+    ComPtr<IOlapXmlPersist> persist;
+    EXPECT_EQ(object.QueryInterface(__uuidof(IOlapXmlPersist), persist.putVoid()), S_OK);
+    ComPtr<IXMLDOMDocument> document = newDocument();
+    BSTR name = nullptr;
+    EXPECT_OLAP_DONE(persist->elementName(&name));
+    ComPtr<IXMLDOMElement> element;
+    EXPECT_EQ(document->createElement(name, element.put()), S_OK);
+    SysFreeString(name);
+    EXPECT_OLAP_DONE(persist->save(element.get(), static_cast<long>(OlapSaveScope::whole), 0));
+    ComPtr<IXMLDOMNode> appended;
+    EXPECT_EQ(document->appendChild(element.get(), appended.put()), S_OK);
+    BSTR xml = nullptr;
+    EXPECT_EQ(document->get_xml(&xml), S_OK);
+    return takeText(xml);
+}
+
+HRESULT restoreState(IOlapObject& object, const std::wstring& text)
+{
+    ComPtr<IXMLDOMDocument> document = newDocument();
+    VARIANT_BOOL loaded = VARIANT_FALSE;
+    EXPECT_EQ(document->loadXML(Bstr(text).get(), &loaded), S_OK);
+    ComPtr<IXMLDOMNode> first;
+    EXPECT_EQ(document->get_firstChild(first.put()), S_OK);
+    ComPtr<IXMLDOMElement> element;
+    EXPECT_EQ(first->QueryInterface(IID_IXMLDOMElement, element.putVoid()), S_OK);
+    ComPtr<IOlapXmlPersist> persist;
+    EXPECT_EQ(object.QueryInterface(__uuidof(IOlapXmlPersist), persist.putVoid()), S_OK);
+    return persist->load(element.get(), 0);
+}
+
+TEST_P(ViewpointTest, AStateTextRestoredIntoAViewpointOfAnotherConnectionShowsTheSameGrid)
+{
+    ASSERT_OLAP_DONE(m_viewpoint->exchangeDimensions(dimension(1, L"Time").get(), dimension(3, L"Measures").get()));
+    ComPtr<IOlapDimension> time = dimension(3, L"Time");
+    ComPtr<IOlapHierarchy> hierarchy;
+    ASSERT_OLAP_DONE(time->hierarchy(hierarchy.put()));
+    ComPtr<IOlapMember> year;
+    ASSERT_OLAP_DONE(hierarchy->member(Bstr(L"[Time]@2021").get(), year.put()));
+    ASSERT_OLAP_DONE(time->setCurrentMember(year.get()));
+    expand(2, L"Customer", L"[Customer]@West", -1);
+    const Grid saved = read();
+    const std::wstring state = saveState(*m_viewpoint);
+
+    // Restored before it is opened, as a report's chain is read.
+    ComPtr<IOlapConnection> connection;
+    ASSERT_EQ(connection.createInstance(olapConnectionClassId), S_OK);
+    ASSERT_OLAP_DONE(connection->connect(Variant(m_sales->connectionText()), 1));
+    ComPtr<IOlapObject> restored;
+    ASSERT_EQ(restored.createInstance(olapViewpointClassId), S_OK);
+    ASSERT_OLAP_DONE(restoreState(*restored, state));
+    ASSERT_OLAP_DONE(restored->open(Variant(static_cast<IDispatch*>(connection.get())), 2, 2, Variant(), 0));
+    m_viewpoint = restored;
+    const Grid again = read();
+    EXPECT_EQ(again.rows, saved.rows);
+    EXPECT_EQ(again.columns, saved.columns);
+    EXPECT_EQ(again.cells, saved.cells);
+    expectCellsOfSql({L"[Time]@2021"});
+
+    // A damaged state changes nothing.
+    std::wstring damaged = state;
+    damaged.replace(damaged.find(L"level=\"0\""), 9, L"level=\"9\"");
+    EXPECT_EQ(restoreState(*m_viewpoint, damaged), E_INVALIDARG);
+    EXPECT_EQ(read().rows, saved.rows);
+    EXPECT_EQ(restoreState(*m_viewpoint, L"<grid version=\"1\"/>"), E_INVALIDARG);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, ViewpointTest, testing::Values(SalesDatabase::sqlite, SalesDatabase::postgres),
                          [](const auto& info) { return PrintToString(info.param); });
 

@@ -32,28 +32,6 @@ HRESULT answerCount(std::size_t count, long* result)
     return S_OK;
 }
 
-class DimensionDescriptor final : public ComObject<IOlapDescriptor>
-{
-public:
-    DimensionDescriptor(std::wstring name, std::wstring uniqueName)
-        : m_name(std::move(name)), m_uniqueName(std::move(uniqueName))
-    {}
-    HRESULT STDMETHODCALLTYPE name(BSTR* text) override { return returnBstr(m_name, text); }
-    HRESULT STDMETHODCALLTYPE uniqueName(BSTR* text) override { return returnBstr(m_uniqueName, text); }
-    HRESULT STDMETHODCALLTYPE caption(BSTR* text) override { return returnBstr(m_name, text); }
-    HRESULT STDMETHODCALLTYPE description(BSTR* text) override { return returnBstr(L"", text); }
-    HRESULT STDMETHODCALLTYPE cube(IOlapCube** cube) override
-    {
-        if (cube)
-            *cube = nullptr;
-        return failWith(E_NOTIMPL, L"Not implemented.");
-    }
-
-private:
-    std::wstring m_name;
-    std::wstring m_uniqueName;
-};
-
 class Dimension final : public ComObject<IOlapDimension, EngineSelf<Dimension>>
 {
 public:
@@ -65,8 +43,8 @@ public:
     HRESULT STDMETHODCALLTYPE descriptor(IOlapDescriptor** descriptor) override
     {
         return withCore([&](ViewpointCore& core) {
-            return handOut(makeComObject<DimensionDescriptor>(core.members.dimensionName(m_dimension),
-                                                              core.members.dimensionUniqueName(m_dimension)),
+            return handOut(makeDescriptor(m_viewpoint->sharedCore(), core.members.dimensionName(m_dimension),
+                                          core.members.dimensionUniqueName(m_dimension)),
                            descriptor);
         });
     }

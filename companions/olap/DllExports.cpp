@@ -1,6 +1,7 @@
 // The entry points of ztolap.dll.
 #include "companions/olap/Connection.h"
 #include "companions/olap/ConnectionText.h"
+#include "companions/olap/Partner.h"
 #include "companions/olap/UndoManager.h"
 #include "companions/olap/Viewpoint.h"
 #include "framework/ClassFactory.h"
@@ -20,6 +21,7 @@ struct RegisteredClass
 
 const RegisteredClass registeredClasses[] = {
     {L"Zentyr OLAP Connection", olapConnectionClassId},
+    {L"Zentyr OLAP Partner", olapPartnerClassId},
     {L"Zentyr OLAP Connection Text", olapConnectionTextClassId},
     {L"Zentyr OLAP Viewpoint", olapViewpointClassId},
     {L"Zentyr OLAP Undo Manager", olapUndoManagerClassId},
@@ -32,6 +34,7 @@ STDAPI DllGetClassObject(REFCLSID classId, REFIID interfaceId, void** result)
 {
     static const CreatableClass classes[] = {
         {olapConnectionClassId, createComObject<olap::Connection>},
+        {olapPartnerClassId, createComObject<olap::Partner>},
         {olapConnectionTextClassId, createComObject<olap::ConnectionText>},
         {olapViewpointClassId, createComObject<olap::Viewpoint>},
         {olapUndoManagerClassId, createComObject<olap::UndoManager>},

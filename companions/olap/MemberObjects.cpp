@@ -25,28 +25,6 @@ HRESULT handOut(auto made, auto** result)
     return S_OK;
 }
 
-class Descriptor final : public ComObject<IOlapDescriptor>
-{
-public:
-    Descriptor(std::wstring name, std::wstring uniqueName)
-        : m_name(std::move(name)), m_uniqueName(std::move(uniqueName))
-    {}
-    HRESULT STDMETHODCALLTYPE name(BSTR* text) override { return returnBstr(m_name, text); }
-    HRESULT STDMETHODCALLTYPE uniqueName(BSTR* text) override { return returnBstr(m_uniqueName, text); }
-    HRESULT STDMETHODCALLTYPE caption(BSTR* text) override { return returnBstr(m_name, text); }
-    HRESULT STDMETHODCALLTYPE description(BSTR* text) override { return returnBstr(L"", text); }
-    HRESULT STDMETHODCALLTYPE cube(IOlapCube** cube) override
-    {
-        if (cube)
-            *cube = nullptr;
-        return failWith(E_NOTIMPL, L"Not implemented.");
-    }
-
-private:
-    std::wstring m_name;
-    std::wstring m_uniqueName;
-};
-
 class Level final : public ComObject<IOlapLevel>
 {
 public:
@@ -61,8 +39,8 @@ public:
             if (!core)
                 return E_UNEXPECTED;
             const std::wstring name = core->members.levelName(m_dimension, m_number);
-            return handOut(makeComObject<Descriptor>(name, core->members.dimensionUniqueName(m_dimension) + L"." +
-                                                               L"[" + name + L"]"),
+            return handOut(makeDescriptor(m_viewpoint->sharedCore(), name,
+                                          core->members.dimensionUniqueName(m_dimension) + L".[" + name + L"]"),
                            descriptor);
         });
     }

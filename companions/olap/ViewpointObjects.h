@@ -14,6 +14,7 @@ ComPtr<IOlapSelection> makeSelection(Viewpoint& viewpoint, std::size_t dimension
 ComPtr<IOlapHierarchy> makeHierarchy(Viewpoint& viewpoint, std::size_t dimension);
 ComPtr<IOlapEntries> makeEntries(Viewpoint& viewpoint, std::vector<std::wstring>& entries);
 ComPtr<IOlapHeadingFields> makeHeadingFields(Viewpoint& viewpoint);
+ComPtr<IOlapDescriptor> makeDescriptor(std::shared_ptr<ViewpointCore> core, std::wstring name, std::wstring uniqueName);
 
 /// The dimension, of this viewpoint, that an engine dimension stands for; nothing for another viewpoint's.
 std::optional<std::size_t> dimensionOf(Viewpoint& viewpoint, IOlapDimension* dimension);

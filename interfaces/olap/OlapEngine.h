@@ -206,15 +206,15 @@ struct IOlapParameter : IUnknown
     virtual HRESULT STDMETHODCALLTYPE setValue(VARIANT value) = 0;
 };
 
-/// The parameters of a cube; a relational cube of this engine has none unless its cube file declares them.
+/// The parameters of a cube; a relational cube of this engine has none.
 struct IOlapParameters : IUnknown
 {
     virtual HRESULT STDMETHODCALLTYPE count(long* count) = 0;
     virtual HRESULT STDMETHODCALLTYPE item(VARIANT index, IOlapParameter** parameter) = 0;
 };
 
-/// The object that the report makes next to a connection. The connection keeps it for as long as it lives and asks
-/// it for the window under which its own messages appear.
+/// The object that the report makes next to a connection. The connection keeps it for as long as it lives; it
+/// answers the window under which the engine's own windows appear, the active window of the calling thread.
 struct IOlapPartner : IUnknown
 {
     virtual HRESULT STDMETHODCALLTYPE ownerWindow(HWND* window) = 0;
@@ -230,7 +230,7 @@ struct IOlapConnection : IDispatch
     /// VT_UNKNOWN, whose text is taken). The flag is OlapConnectFlag. Reads the cube file and checks that the database
     /// holds every table and column that it names; a failure says what is missing.
     virtual HRESULT STDMETHODCALLTYPE connect(VARIANT source, long flag) = 0;
-    /// Ends the connection; its viewpoints answer E_UNEXPECTED from then on. Harmless when not connected.
+    /// Ends the connection; viewpoints opened on it keep the cube that they read. Harmless when not connected.
     virtual HRESULT STDMETHODCALLTYPE disconnect() = 0;
     /// The undo manager into which the connection's viewpoints record their changes.
     virtual HRESULT STDMETHODCALLTYPE attachUndoManager(IOleUndoManager* manager) = 0;
@@ -402,7 +402,9 @@ struct IOlapDimension : IUnknown
 {
     virtual HRESULT STDMETHODCALLTYPE descriptor(IOlapDescriptor** descriptor) = 0;
     virtual HRESULT STDMETHODCALLTYPE selection(IOlapSelection** selection) = 0;
-    /// The member that slices the cube while the dimension is on the slicer; the top level's first at first.
+    /// The member that slices the cube while the dimension is on the slicer. At first it is the member that stands for
+    /// the whole dimension, whose unique name is the dimension's own and which slices nothing; for "Measures" it is
+    /// the first measure.
     virtual HRESULT STDMETHODCALLTYPE getCurrentMember(IOlapMember** member) = 0;
     virtual HRESULT STDMETHODCALLTYPE setCurrentMember(IOlapMember* member) = 0;
     virtual HRESULT STDMETHODCALLTYPE hierarchy(IOlapHierarchy** hierarchy) = 0;
@@ -486,7 +488,8 @@ struct IOlapCellPage : IUnknown
 };
 
 /// The cells of a viewpoint's layout: cell n (from 1) is that of row position (n - 1) / columns + 1 and column
-/// position (n - 1) % columns + 1. The measures form the innermost column level when the cube has more than one.
+/// position (n - 1) % columns + 1. The measures are the members of the dimension "Measures", which stands on the
+/// slicer at first and moves like any other; a cell shows the measure of its positions, else that of the slicer.
 struct IOlapResult : IUnknown
 {
     virtual HRESULT STDMETHODCALLTYPE getFirstCell(long* cell) = 0;

@@ -257,6 +257,29 @@ TEST_P(ViewpointTest, ChosenMembersShowInTheirOrderAndANestedViewpointChangesApa
     EXPECT_EQ(read().rows.size(), 2u);
 }
 
+TEST_P(ViewpointTest, ADimensionsDescriptorLeadsToTheDescriptorsOfTheCube)
+{
+    ComPtr<IOlapDescriptor> descriptor;
+    ASSERT_OLAP_DONE(dimension(2, L"Customer")->descriptor(descriptor.put()));
+    BSTR text = nullptr;
+    ASSERT_OLAP_DONE(descriptor->uniqueName(&text));
+    EXPECT_EQ(takeText(text), L"[Customer]");
+    ComPtr<IOlapCube> cube;
+    ASSERT_OLAP_DONE(descriptor->cube(cube.put()));
+    std::vector<std::wstring> captions;
+    for (const bool measures : {false, true}) {
+        ComPtr<IOlapDescriptors> all;
+        ASSERT_OLAP_DONE(measures ? cube->measures(all.put()) : cube->dimensions(all.put()));
+        long count = 0;
+        ASSERT_OLAP_DONE(all->count(&count));
+        for (long index = 1; index <= count; ++index) {
+            ASSERT_OLAP_DONE(item<IOlapDescriptor>(*all, Variant(index))->caption(&text));
+            captions.push_back(takeText(text));
+        }
+    }
+    EXPECT_EQ(captions, (std::vector<std::wstring>{L"Customer", L"Time", L"Measures", L"Amount", L"Sales"}));
+}
+
 TEST_P(ViewpointTest, ANameIsHeldByOneViewpointAtATime)
 {
     ComPtr<IOlapObject> other;

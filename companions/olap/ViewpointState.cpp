@@ -150,26 +150,71 @@ HRESULT ViewpointState::memberList(std::size_t dimension, const SelectionState& 
     return S_OK;
 }
 
+HRESULT ViewpointState::axisPositions(long axis, std::vector<Position>& positions)
+{
+    positions.assign(1, Position{});
+    for (const std::size_t dimension : m_axes[static_cast<std::size_t>(axis - 1)]) {
+        std::vector<CubeMember> list;
+        if (HRESULT result = memberList(dimension, m_selections[dimension], list); FAILED(result))
+            return result;
+        std::vector<Position> product;
+        for (const Position& outer : positions)
+            for (const CubeMember& member : list) {
+                product.push_back(outer);
+                product.back().push_back(member);
+            }
+        positions = std::move(product);
+    }
+    return S_OK;
+}
+
 HRESULT ViewpointState::positions(long axis, const std::vector<Position>*& positions)
 {
-    std::optional<std::vector<Position>>& kept = m_positions[static_cast<std::size_t>(axis - 1)];
-    if (!kept) {
-        std::vector<Position> made{Position{}};
-        for (const std::size_t dimension : m_axes[static_cast<std::size_t>(axis - 1)]) {
-            std::vector<CubeMember> list;
-            if (HRESULT result = memberList(dimension, m_selections[dimension], list); FAILED(result))
+    if (!m_positions[0] || !m_positions[1]) {
+        std::array<std::vector<Position>, 2> made;
+        for (long each = columnsAxis; each <= rowsAxis; ++each)
+            if (HRESULT result = axisPositions(each, made[static_cast<std::size_t>(each - 1)]); FAILED(result))
                 return result;
-            std::vector<Position> product;
-            for (const Position& outer : made)
-                for (const CubeMember& member : list) {
-                    product.push_back(outer);
-                    product.back().push_back(member);
-                }
-            made = std::move(product);
-        }
-        kept = std::move(made);
+        if (m_suppressEmpty[0] || m_suppressEmpty[1])
+            if (HRESULT result = suppressEmptyPositions(made); FAILED(result))
+                return result;
+        m_positions[0] = std::move(made[0]);
+        m_positions[1] = std::move(made[1]);
     }
-    positions = &*kept;
+    positions = &*m_positions[static_cast<std::size_t>(axis - 1)];
+    return S_OK;
+}
+
+HRESULT ViewpointState::suppressEmptyPositions(std::array<std::vector<Position>, 2>& positions)
+{
+    // Both axes are judged by the cells of all positions of the other, so that the order of the axes does not matter.
+    std::vector<Position>& columns = positions[0];
+    std::vector<Position>& rows = positions[1];
+    std::vector<std::pair<const Position*, const Position*>> all;
+    for (const Position& row : rows)
+        for (const Position& column : columns)
+            all.emplace_back(&row, &column);
+    std::vector<Variant> values;
+    if (HRESULT result = cellBlock(all, values); FAILED(result))
+        return result;
+    std::vector<bool> rowHasValue(rows.size());
+    std::vector<bool> columnHasValue(columns.size());
+    for (std::size_t cell = 0; cell < values.size(); ++cell)
+        if (!values[cell].isNull()) {
+            rowHasValue[cell / columns.size()] = true;
+            columnHasValue[cell % columns.size()] = true;
+        }
+    const auto keep = [](std::vector<Position>& list, const std::vector<bool>& hasValue) {
+        std::vector<Position> kept;
+        for (std::size_t index = 0; index < list.size(); ++index)
+            if (hasValue[index])
+                kept.push_back(std::move(list[index]));
+        list = std::move(kept);
+    };
+    if (m_suppressEmpty[1])
+        keep(rows, rowHasValue);
+    if (m_suppressEmpty[0])
+        keep(columns, columnHasValue);
     return S_OK;
 }
 

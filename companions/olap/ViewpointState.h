@@ -59,7 +59,8 @@ public:
     /// Drops the positions and cells worked out so far; every change of the state calls it.
     void changed();
 
-    /// The positions of axis 1 or 2. An axis without dimensions has one position of no members.
+    /// The positions of axis 1 or 2. An axis without dimensions has one position of no members; an axis that
+    /// suppresses empty members leaves out the positions whose cells are all empty.
     HRESULT positions(long axis, const std::vector<Position>*& positions);
 
     /// The cells from `first` to `last` (from 1, in rows of the column positions).
@@ -67,6 +68,9 @@ public:
 
 private:
     HRESULT appendShown(const CubeMember& member, long depth, std::vector<CubeMember>& list);
+    HRESULT axisPositions(long axis, std::vector<Position>& positions);
+    /// Drops the positions of a suppressing axis whose cells are all empty.
+    HRESULT suppressEmptyPositions(std::array<std::vector<Position>, 2>& positions);
     HRESULT cellBlock(const std::vector<std::pair<const Position*, const Position*>>& cells,
                       std::vector<Variant>& values);
 

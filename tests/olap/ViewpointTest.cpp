@@ -257,6 +257,40 @@ TEST_P(ViewpointTest, ChosenMembersShowInTheirOrderAndANestedViewpointChangesApa
     EXPECT_EQ(read().rows.size(), 2u);
 }
 
+TEST_P(ViewpointTest, AnAxisThatSuppressesEmptyMembersShowsThoseThatSqlFindsSales)
+{
+    // A region of one customer whose only sale falls outside the slice.
+    m_sales->execute(
+        "INSERT INTO customers VALUES (8, 'East', 'Hazel'); INSERT INTO sales VALUES (1000, 8, 2020, 1, 1, 5)");
+    ComPtr<IOlapDimension> time = dimension(1, L"Time");
+    ASSERT_OLAP_DONE(m_viewpoint->moveDimension(time.get(), 3, olapPositionEnd));
+    ComPtr<IOlapHierarchy> hierarchy;
+    ASSERT_OLAP_DONE(time->hierarchy(hierarchy.put()));
+    ComPtr<IOlapMember> month;
+    ASSERT_OLAP_DONE(hierarchy->member(Bstr(L"[Time]@2022").get(), month.put()));
+    ASSERT_OLAP_DONE(time->setCurrentMember(month.get()));
+    for (const wchar_t* region : {L"[Customer]@East", L"[Customer]@North", L"[Customer]@South", L"[Customer]@West"})
+        expand(2, L"Customer", region, -1);
+    EXPECT_EQ(read().rows.size(), 4u + 8u);
+
+    ComPtr<IOlapAxes> axes;
+    ASSERT_OLAP_DONE(m_viewpoint->axes(axes.put()));
+    ASSERT_OLAP_DONE(item<IOlapAxis>(*axes, Variant(2))->setSuppressEmpty(VARIANT_TRUE));
+    std::vector<std::vector<std::wstring>> expected;
+    std::string region;
+    for (const std::string& row : m_sales->rows("SELECT DISTINCT c.region, c.name FROM sales s JOIN customers c ON "
+                                                "c.id = s.customer_id WHERE s.year = 2022 ORDER BY 1, 2")) {
+        const std::string rowRegion = row.substr(0, row.find('|'));
+        if (rowRegion != region)
+            expected.push_back({L"[Customer]@" + fromUtf8(rowRegion)});
+        region = rowRegion;
+        expected.push_back({L"[Customer]@" + fromUtf8(rowRegion) + L"@" + fromUtf8(row.substr(row.find('|') + 1))});
+    }
+    ASSERT_EQ(expected.size(), 3u + 7u);
+    EXPECT_EQ(read().rows, expected);
+    expectCellsOfSql({L"[Time]@2022", L"[Measures]@Amount"});
+}
+
 TEST_P(ViewpointTest, ADimensionsDescriptorLeadsToTheDescriptorsOfTheCube)
 {
     ComPtr<IOlapDescriptor> descriptor;

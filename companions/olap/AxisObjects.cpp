@@ -257,6 +257,87 @@ private:
     ComPtr<Viewpoint> m_viewpoint;
 };
 
+class Total final : public ComObject<IOlapTotal>
+{
+public:
+    explicit Total(AxisTotal total) : m_total(std::move(total)) {}
+    HRESULT STDMETHODCALLTYPE caption(BSTR* text) override { return returnBstr(m_total.caption, text); }
+    HRESULT STDMETHODCALLTYPE type(long* type) override
+    {
+        return answerCount(static_cast<std::size_t>(m_total.type), type);
+    }
+    HRESULT STDMETHODCALLTYPE kind(long* kind) override
+    {
+        return answerCount(static_cast<std::size_t>(m_total.kind), kind);
+    }
+
+private:
+    AxisTotal m_total;
+};
+
+class Totals final : public ComObject<IOlapTotals>
+{
+public:
+    Totals(Viewpoint& viewpoint, long axis) : m_viewpoint(&viewpoint), m_axis(axis) {}
+
+    HRESULT STDMETHODCALLTYPE count(long* count) override
+    {
+        ViewpointCore* core = m_viewpoint->core();
+        return core ? answerCount(core->state.totals(m_axis).size(), count) : E_UNEXPECTED;
+    }
+    HRESULT STDMETHODCALLTYPE item(VARIANT index, IOlapTotal** total) override
+    {
+        return comBoundary([&]() -> HRESULT {
+            ViewpointCore* core = m_viewpoint->core();
+            if (!core)
+                return E_UNEXPECTED;
+            const std::optional<std::size_t> number = numberIndex(index, core->state.totals(m_axis).size());
+            return number ? handOut(makeComObject<Total>(core->state.totals(m_axis)[*number]), total) : DISP_E_BADINDEX;
+        });
+    }
+    HRESULT STDMETHODCALLTYPE add(BSTR caption, long type, long kind, BSTR, long, IOlapTotal** total) override
+    {
+        return comBoundary([&]() -> HRESULT {
+            if (type < static_cast<long>(OlapTotalType::all) || type > static_cast<long>(OlapTotalType::excluded))
+                return failWith(E_INVALIDARG, L"A total is of type 1, 2 or 3.");
+            if (kind != static_cast<long>(OlapTotalKind::shownCells) &&
+                kind != static_cast<long>(OlapTotalKind::aggregate))
+                return failWith(E_INVALIDARG, L"A total is of kind 2 or 4.");
+            const AxisTotal added{std::wstring(bstrView(caption)), type, kind};
+            if (HRESULT result = m_viewpoint->changeState(L"Add total",
+                                                          [&](ViewpointCore& core) {
+                                                              core.state.totals(m_axis).push_back(added);
+                                                              core.state.changed();
+                                                              return S_OK;
+                                                          });
+                FAILED(result))
+                return result;
+            return total ? handOut(makeComObject<Total>(added), total) : S_OK;
+        });
+    }
+    HRESULT STDMETHODCALLTYPE remove(VARIANT index) override
+    {
+        return comBoundary([&]() -> HRESULT {
+            ViewpointCore* core = m_viewpoint->core();
+            if (!core)
+                return E_UNEXPECTED;
+            const std::optional<std::size_t> number = numberIndex(index, core->state.totals(m_axis).size());
+            if (!number)
+                return DISP_E_BADINDEX;
+            return m_viewpoint->changeState(L"Remove total", [&](ViewpointCore& changed) {
+                std::vector<AxisTotal>& totals = changed.state.totals(m_axis);
+                totals.erase(totals.begin() + static_cast<std::ptrdiff_t>(*number));
+                changed.state.changed();
+                return S_OK;
+            });
+        });
+    }
+
+private:
+    ComPtr<Viewpoint> m_viewpoint;
+    long m_axis;
+};
+
 class Axis final : public ComObject<IOlapAxis>
 {
 public:
@@ -296,9 +377,11 @@ public:
     }
     HRESULT STDMETHODCALLTYPE totals(IOlapTotals** totals) override
     {
-        if (totals)
-            *totals = nullptr;
-        return failWith(E_NOTIMPL, L"Not implemented.");
+        return comBoundary([&]() -> HRESULT {
+            if (m_number == static_cast<long>(OlapAxisNumber::slicer))
+                return failWith(E_INVALIDARG, L"The slicer has no totals.");
+            return handOut(makeComObject<Totals>(*m_viewpoint, m_number), totals);
+        });
     }
 
 private:

@@ -22,6 +22,8 @@ struct CubeMember
     std::vector<Variant> keys; ///< from the top level down; empty for the whole dimension
     std::wstring uniqueName;
     std::wstring name; ///< the text of its last key, or "All" for the whole dimension
+    /// Not 0 for a total of an axis (OlapTotalType): the whole dimension, over the members that the type takes.
+    long totalType = 0;
 
     std::size_t depth() const { return keys.size(); }
 };

@@ -27,8 +27,10 @@ HRESULT failedRequest(const CubeSource& cube, std::wstring_view what)
                                 queryEngineError());
 }
 
-/// The test of one member: each of its keys equals the value of its level, bound as a value.
-HRESULT memberCondition(const CubeSource& cube, const MemberFilter& member, ComPtr<IQEFilter>& condition)
+/// The test of one member: each of its keys equals the value of its level, bound as a value. Its negation holds for
+/// the facts of every other member (a fact whose key is null belongs to no member it could leave out).
+HRESULT memberCondition(const CubeSource& cube, const MemberFilter& member, ComPtr<IQEFilter>& condition,
+                        bool negated = false)
 {
     const BoundDimension& dimension = cube.dimension(member.dimension);
     if (member.keys.size() > dimension.levels.size())
@@ -36,15 +38,16 @@ HRESULT memberCondition(const CubeSource& cube, const MemberFilter& member, ComP
     std::vector<ComPtr<IQEFilter>> tests;
     for (std::size_t level = 0; level < member.keys.size(); ++level) {
         const bool isNull = member.keys[level].isNull() || member.keys[level].isEmpty();
-        if (FAILED(cube.engine().createCondition(dimension.levels[level].field.get(),
-                                                 isNull ? QEOperator::isNull : QEOperator::equal, member.keys[level],
+        const QEOperator test = isNull ? (negated ? QEOperator::isNotNull : QEOperator::isNull)
+                                       : (negated ? QEOperator::notEqual : QEOperator::equal);
+        if (FAILED(cube.engine().createCondition(dimension.levels[level].field.get(), test, member.keys[level],
                                                  tests.emplace_back().put())))
             return failedRequest(cube, L"select a member");
     }
     std::vector<IQEFilter*> children;
     for (const ComPtr<IQEFilter>& test : tests)
         children.push_back(test.get());
-    if (FAILED(cube.engine().createJunction(QEJunction::all, children, condition.put())))
+    if (FAILED(cube.engine().createJunction(negated ? QEJunction::any : QEJunction::all, children, condition.put())))
         return failedRequest(cube, L"select a member");
     return S_OK;
 }
@@ -56,8 +59,6 @@ HRESULT selection(const CubeSource& cube, const CubeRequest& request, ComPtr<IQE
         if (HRESULT result = memberCondition(cube, member, byDimension[member.dimension].emplace_back());
             FAILED(result))
             return result;
-    if (byDimension.empty())
-        return S_OK;
     std::vector<ComPtr<IQEFilter>> alternatives;
     for (const auto& [dimension, members] : byDimension) {
         std::vector<IQEFilter*> children;
@@ -66,6 +67,26 @@ HRESULT selection(const CubeSource& cube, const CubeRequest& request, ComPtr<IQE
         if (FAILED(cube.engine().createJunction(QEJunction::any, children, alternatives.emplace_back().put())))
             return failedRequest(cube, L"select its members");
     }
+    for (const MemberFilter& member : request.exclusions) {
+        ComPtr<IQEFilter> condition;
+        if (member.keys.empty()) {
+            // No fact at all: a key that is both null and not null.
+            IQEField* key = cube.dimension(member.dimension).levels.front().field.get();
+            ComPtr<IQEFilter> isNull, isNotNull;
+            if (FAILED(cube.engine().createCondition(key, QEOperator::isNull, Variant(), isNull.put())) ||
+                FAILED(cube.engine().createCondition(key, QEOperator::isNotNull, Variant(), isNotNull.put())))
+                return failedRequest(cube, L"leave out its members");
+            IQEFilter* both[] = {isNull.get(), isNotNull.get()};
+            if (FAILED(cube.engine().createJunction(QEJunction::all, both, alternatives.emplace_back().put())))
+                return failedRequest(cube, L"leave out its members");
+            continue;
+        }
+        if (HRESULT result = memberCondition(cube, member, condition, true); FAILED(result))
+            return result;
+        alternatives.push_back(condition);
+    }
+    if (alternatives.empty())
+        return S_OK;
     std::vector<IQEFilter*> children;
     for (const ComPtr<IQEFilter>& each : alternatives)
         children.push_back(each.get());

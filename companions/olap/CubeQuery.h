@@ -35,6 +35,8 @@ struct CubeRequest
     std::vector<LevelGrouping> groups;
     /// Members of different dimensions must all hold; several members of one dimension are alternatives.
     std::vector<MemberFilter> slices;
+    /// Members whose facts are left out; a member without keys leaves out every fact.
+    std::vector<MemberFilter> exclusions;
 };
 
 /// A row of the answer: the keys of the grouped levels in the order of the request, then one value a measure (null

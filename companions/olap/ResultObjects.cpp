@@ -66,7 +66,10 @@ public:
     HRESULT STDMETHODCALLTYPE caption(BSTR* text) override { return memberText(&CubeMember::name, text); }
     HRESULT STDMETHODCALLTYPE type(long* type) override
     {
-        return current() ? answerLong(static_cast<long>(OlapMemberType::regular), type) : endReached;
+        const CubeMember* member = current();
+        if (!member)
+            return endReached;
+        return answerLong(static_cast<long>(member->totalType ? OlapMemberType::total : OlapMemberType::regular), type);
     }
     HRESULT STDMETHODCALLTYPE fields(IOlapHeadingFields** fields) override
     {

@@ -22,8 +22,7 @@ struct ViewpointCore
           state(other.state),
           headingFields(other.headingFields),
           sorts(other.sorts),
-          filters(other.filters),
-          totals(other.totals)
+          filters(other.filters)
     {
         state.rebind(members);
     }
@@ -34,7 +33,6 @@ struct ViewpointCore
     std::vector<std::pair<std::wstring, long>> headingFields; ///< name and kind
     std::array<std::vector<std::wstring>, 3> sorts;
     std::array<std::vector<std::wstring>, 3> filters;
-    std::array<std::vector<std::tuple<std::wstring, long, long>>, 3> totals; ///< caption, type, kind
 };
 
 class Viewpoint final : public ComObject<EngineDispatch<IOlapObject>, IOlapXmlPersist, EngineSelf<Viewpoint>,

@@ -165,6 +165,17 @@ HRESULT ViewpointState::axisPositions(long axis, std::vector<Position>& position
             }
         positions = std::move(product);
     }
+    // Each total is one more position, of the whole of every dimension of the axis.
+    const std::vector<std::size_t>& dimensions = m_axes[static_cast<std::size_t>(axis - 1)];
+    if (axis != slicerAxis && !dimensions.empty())
+        for (const AxisTotal& total : m_totals[static_cast<std::size_t>(axis - 1)]) {
+            Position& position = positions.emplace_back();
+            for (const std::size_t dimension : dimensions) {
+                CubeMember& whole = position.emplace_back(m_members->whole(dimension));
+                whole.totalType = total.type;
+                whole.name = total.caption;
+            }
+        }
     return S_OK;
 }
 
@@ -218,6 +229,32 @@ HRESULT ViewpointState::suppressEmptyPositions(std::array<std::vector<Position>,
     return S_OK;
 }
 
+HRESULT ViewpointState::addTotalConditions(const CubeMember& total, CubeRequest& request)
+{
+    const bool displayed = total.totalType == static_cast<long>(OlapTotalType::displayed);
+    const bool excluded = total.totalType == static_cast<long>(OlapTotalType::excluded);
+    const SelectionState& selection = m_selections[total.dimension];
+    if ((!displayed && !excluded) || total.dimension == m_members->measuresDimension())
+        return S_OK;
+    // A default selection shows the whole dimension: its displayed total is the total of all, and nothing is left
+    // out of it.
+    if (selection.isDefault) {
+        if (excluded)
+            request.exclusions.push_back({total.dimension, {}});
+        return S_OK;
+    }
+    std::vector<CubeMember> shown;
+    SelectionState top = selection;
+    top.expanded.clear();
+    if (HRESULT result = memberList(total.dimension, top, shown); FAILED(result))
+        return result;
+    if (shown.empty() && displayed)
+        request.exclusions.push_back({total.dimension, {}});
+    for (CubeMember& member : shown)
+        (displayed ? request.slices : request.exclusions).push_back({total.dimension, std::move(member.keys)});
+    return S_OK;
+}
+
 HRESULT ViewpointState::cells(long first, long last, std::vector<Variant>& values)
 {
     values.clear();
@@ -256,10 +293,14 @@ HRESULT ViewpointState::cellBlock(const std::vector<std::pair<const Position*, c
         return all;
     };
     for (std::size_t index = 0; index < cells.size(); ++index) {
-        std::vector<std::size_t> signature(m_members->dimensionCount(), 0);
+        // The depth of each dimension, then the total type of each.
+        std::vector<std::size_t> signature(2 * m_members->dimensionCount(), 0);
         for (const CubeMember* member : membersOf(cells[index]))
-            if (member->dimension != measuresDimension)
+            if (member->dimension != measuresDimension) {
                 signature[member->dimension] = member->depth();
+                signature[m_members->dimensionCount() + member->dimension] =
+                    static_cast<std::size_t>(member->totalType);
+            }
         bySignature[signature].push_back(index);
     }
 
@@ -277,6 +318,11 @@ HRESULT ViewpointState::cellBlock(const std::vector<std::pair<const Position*, c
                 if (member->dimension != measuresDimension && member->depth() > 0 &&
                     restricted.insert(member->uniqueName).second)
                     request.slices.push_back({member->dimension, member->keys});
+        if (!indexes.empty())
+            for (const CubeMember* member : membersOf(cells[indexes.front()]))
+                if (member->totalType != 0)
+                    if (HRESULT result = addTotalConditions(*member, request); FAILED(result))
+                        return result;
 
         std::vector<CubeRow> rows;
         if (HRESULT result = runCubeRequest(m_members->cube(), request, rows); FAILED(result))
@@ -294,8 +340,9 @@ HRESULT ViewpointState::cellBlock(const std::vector<std::pair<const Position*, c
             for (std::size_t dimension = 0; dimension < measuresDimension; ++dimension)
                 if (signature[dimension] > 0)
                     keys.insert(keys.end(), byDimension[dimension]->keys.begin(), byDimension[dimension]->keys.end());
-            const CubeMember& measure =
-                byDimension[measuresDimension] ? *byDimension[measuresDimension] : m_current[measuresDimension];
+            // A total of the measures' axis shows the slicer's measure.
+            const CubeMember* onAxis = byDimension[measuresDimension];
+            const CubeMember& measure = onAxis && !onAxis->keys.empty() ? *onAxis : m_current[measuresDimension];
             const auto found = byKeys.find(keyPath(keys));
             if (found != byKeys.end() && !measure.keys.empty())
                 values[index] = cellValue(found->second->values[static_cast<std::size_t>(measure.keys[0].lVal)]);

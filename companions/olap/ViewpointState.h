@@ -5,6 +5,7 @@
 #pragma once
 
 #include "companions/olap/CubeMembers.h"
+#include "companions/olap/CubeQuery.h"
 #include "interfaces/olap/OlapEngine.h"
 
 #include <array>
@@ -22,6 +23,14 @@ struct SelectionState
     std::size_t level = 0;                 ///< when not 0 and not default: every member of this level
     std::vector<std::wstring> members;     ///< chosen members, by unique name
     std::map<std::wstring, long> expanded; ///< by unique name: the levels shown below it, -1 for all
+};
+
+/// A total that an axis shows after its members.
+struct AxisTotal
+{
+    std::wstring caption;
+    long type = static_cast<long>(OlapTotalType::all);
+    long kind = static_cast<long>(OlapTotalKind::shownCells);
 };
 
 /// One position of an axis: a member a dimension of the axis, outermost first.
@@ -53,6 +62,9 @@ public:
     const CubeMember& currentMember(std::size_t dimension) const { return m_current[dimension]; }
     void setCurrentMember(const CubeMember& member);
 
+    /// The totals of axis 1 or 2.
+    std::vector<AxisTotal>& totals(long axis) { return m_totals[static_cast<std::size_t>(axis - 1)]; }
+
     bool suppressEmpty(long axis) const { return m_suppressEmpty[static_cast<std::size_t>(axis - 1)]; }
     void setSuppressEmpty(long axis, bool suppress);
 
@@ -71,6 +83,8 @@ private:
     HRESULT axisPositions(long axis, std::vector<Position>& positions);
     /// Drops the positions of a suppressing axis whose cells are all empty.
     HRESULT suppressEmptyPositions(std::array<std::vector<Position>, 2>& positions);
+    /// The conditions that a total member puts on the facts: the members its type takes, or leaves out.
+    HRESULT addTotalConditions(const CubeMember& total, CubeRequest& request);
     HRESULT cellBlock(const std::vector<std::pair<const Position*, const Position*>>& cells,
                       std::vector<Variant>& values);
 
@@ -79,6 +93,7 @@ private:
     std::vector<SelectionState> m_selections;
     std::vector<CubeMember> m_current;
     std::array<bool, 2> m_suppressEmpty{};
+    std::array<std::vector<AxisTotal>, 2> m_totals;
     std::array<std::optional<std::vector<Position>>, 2> m_positions;
 };
 

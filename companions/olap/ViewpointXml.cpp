@@ -6,6 +6,7 @@
 //         <member name="[Customer]@North"/><expanded name="[Customer]@North" depth="-1"/>
 //       </selection>
 //       <current dimension="Time" member="[Time]@2022@3"/>
+//       <total axis="2" caption="Total" type="2" kind="2"/>
 //       <suppress axis="2"/>
 //     </viewpoint>
 //
@@ -141,6 +142,13 @@ HRESULT readState(IXMLDOMElement& root, ViewpointState& state)
                 return result;
             else if (result == S_OK && member.dimension == *dimension)
                 read.setCurrentMember(member);
+        } else if (tag == L"total") {
+            const std::optional<long> axis = numberAttribute(*child, L"axis");
+            const std::optional<long> type = numberAttribute(*child, L"type");
+            const std::optional<long> kind = numberAttribute(*child, L"kind");
+            if (!axis || *axis < 1 || *axis > 2 || !type || *type < 1 || *type > 3 || !kind)
+                return badState(L"a total has no axis, type or kind");
+            read.totals(*axis).push_back({attribute(*child, L"caption").value_or(L""), *type, *kind});
         } else if (tag == L"suppress") {
             const std::optional<long> axis = numberAttribute(*child, L"axis");
             if (!axis || *axis < 1 || *axis > 2)
@@ -207,6 +215,15 @@ HRESULT Viewpoint::save(IXMLDOMElement* element, long, long)
                 FAILED(result))
                 return result;
         }
+        for (long axis = 1; axis <= 2; ++axis)
+            for (const AxisTotal& total : state.totals(axis))
+                if (HRESULT result = addChild(*element, L"total",
+                                              {{L"axis", std::to_wstring(axis)},
+                                               {L"caption", total.caption},
+                                               {L"type", std::to_wstring(total.type)},
+                                               {L"kind", std::to_wstring(total.kind)}});
+                    FAILED(result))
+                    return result;
         for (long axis = 1; axis <= 2; ++axis)
             if (state.suppressEmpty(axis))
                 if (HRESULT result = addChild(*element, L"suppress", {{L"axis", std::to_wstring(axis)}});

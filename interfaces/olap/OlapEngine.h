@@ -386,7 +386,10 @@ struct IOlapTotal : IUnknown
     virtual HRESULT STDMETHODCALLTYPE kind(long* kind) = 0;
 };
 
-/// The totals of an axis, in the order in which they stand after the members.
+/// The totals of an axis, in the order in which they stand after the members. Each is one more position of the axis,
+/// at its end: the whole of every dimension of the axis (member type OlapMemberType::total, unique name the
+/// dimension's, caption the total's), over all members (type 1), the members that the selection shows (2) or the
+/// others (3).
 struct IOlapTotals : IUnknown
 {
     virtual HRESULT STDMETHODCALLTYPE count(long* count) = 0;

@@ -84,9 +84,16 @@ protected:
                 std::vector<std::wstring>& position = read.emplace_back();
                 for (long level = 1; level <= levels; ++level) {
                     BSTR name = nullptr;
+                    long type = 0;
                     EXPECT_OLAP_DONE(page->selectLevel(level));
                     EXPECT_OLAP_DONE(page->uniqueName(&name));
                     position.push_back(takeText(name));
+                    // A total shows as its dimension's unique name and its caption: "[Customer]#Total".
+                    EXPECT_OLAP_DONE(page->type(&type));
+                    if (type == static_cast<long>(OlapMemberType::total)) {
+                        EXPECT_OLAP_DONE(page->caption(&name));
+                        position.back() += L"#" + takeText(name);
+                    }
                 }
             }
             EXPECT_OLAP_DONE(page->isLastPage(&last));
@@ -130,7 +137,9 @@ protected:
         std::string where = "1 = 1";
         for (const auto* members : {&row, &column, &slice})
             for (const std::wstring& member : *members) {
-                const auto [dimension, keys] = splitUniqueName(member);
+                const auto [dimension, keys] = splitUniqueName(member.substr(0, member.find(L'#')));
+                if (const std::size_t total = member.find(L'#'); total != std::wstring::npos)
+                    where += totalCondition(dimension, toUtf8(member.substr(total + 1)));
                 if (dimension == "Measures") {
                     measure = measureSql.at(keys.at(0));
                     continue;
@@ -144,6 +153,16 @@ protected:
         const std::string sql = "SELECT CASE WHEN count(*) = 0 THEN NULL ELSE " + measure +
                                 " END FROM sales s JOIN customers c ON c.id = s.customer_id WHERE " + where;
         return m_sales->rows(sql).at(0);
+    }
+
+    /// The condition of a total of the test's: over the regions that the test chose, or over the others.
+    std::string totalCondition(const std::string& dimension, const std::string& caption)
+    {
+        if (caption == "Total")
+            return "";
+        EXPECT_EQ(dimension, "Customer");
+        return caption == "Total Displayed" ? " AND c.region IN ('North', 'West')"
+                                            : " AND c.region NOT IN ('North', 'West')";
     }
 
     void expectCellsOfSql(const std::vector<std::wstring>& slice = {})
@@ -289,6 +308,41 @@ TEST_P(ViewpointTest, AnAxisThatSuppressesEmptyMembersShowsThoseThatSqlFindsSale
     ASSERT_EQ(expected.size(), 3u + 7u);
     EXPECT_EQ(read().rows, expected);
     expectCellsOfSql({L"[Time]@2022", L"[Measures]@Amount"});
+}
+
+TEST_P(ViewpointTest, TotalsOfAnAxisAreThoseOfAllTheShownOrTheLeftOutMembers)
+{
+    ComPtr<IOlapSelection> selection;
+    ASSERT_OLAP_DONE(dimension(2, L"Customer")->selection(selection.put()));
+    ASSERT_OLAP_DONE(selection->clear());
+    Variant answer;
+    ASSERT_OLAP_DONE(selection->add(Variant(L"[Customer]@North"), answer.put()));
+    ASSERT_OLAP_DONE(selection->add(Variant(L"[Customer]@West"), answer.put()));
+    expand(2, L"Customer", L"[Customer]@West", 1);
+
+    ComPtr<IOlapAxes> axes;
+    ASSERT_OLAP_DONE(m_viewpoint->axes(axes.put()));
+    for (const long axis : {1L, 2L}) {
+        ComPtr<IOlapTotals> totals;
+        ASSERT_OLAP_DONE(item<IOlapAxis>(*axes, Variant(axis))->totals(totals.put()));
+        if (axis == 2) {
+            ASSERT_OLAP_DONE(totals->add(Bstr(L"Total Displayed").get(), 2, 2, nullptr, 0, nullptr));
+            ASSERT_OLAP_DONE(totals->add(Bstr(L"Total Excluded").get(), 3, 2, nullptr, 0, nullptr));
+        }
+        ASSERT_OLAP_DONE(totals->add(Bstr(L"Total").get(), 1, 2, nullptr, 0, nullptr));
+        EXPECT_EQ(totals->add(Bstr(L"Total").get(), 4, 2, nullptr, 0, nullptr), E_INVALIDARG);
+    }
+    const Grid grid = read();
+    EXPECT_EQ(grid.rows.size(), 2u + 2u + 3u);
+    EXPECT_EQ(grid.rows.back(), std::vector<std::wstring>{L"[Customer]#Total"});
+    EXPECT_EQ(grid.columns.back(), std::vector<std::wstring>{L"[Time]#Total"});
+    expectCellsOfSql();
+
+    ComPtr<IOlapTotals> totals;
+    ASSERT_OLAP_DONE(item<IOlapAxis>(*axes, Variant(2))->totals(totals.put()));
+    for (long count = 3; count > 0; --count)
+        ASSERT_OLAP_DONE(totals->remove(Variant(1)));
+    EXPECT_EQ(read().rows.size(), 2u + 2u);
 }
 
 TEST_P(ViewpointTest, ADimensionsDescriptorLeadsToTheDescriptorsOfTheCube)

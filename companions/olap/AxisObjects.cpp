@@ -1,4 +1,5 @@
 // The axes and dimensions of a viewpoint, and its lists of sorts, filters, totals and heading fields.
+#include "companions/olap/ComAnswers.h"
 #include "companions/olap/EngineError.h"
 #include "companions/olap/ViewpointObjects.h"
 #include "framework/Bstr.h"
@@ -15,22 +16,6 @@ class Dimension;
 
 namespace zentyr::olap {
 namespace {
-
-HRESULT handOut(auto made, auto** result)
-{
-    if (!result)
-        return E_POINTER;
-    *result = made.detach();
-    return S_OK;
-}
-
-HRESULT answerCount(std::size_t count, long* result)
-{
-    if (!result)
-        return E_POINTER;
-    *result = static_cast<long>(count);
-    return S_OK;
-}
 
 class Dimension final : public ComObject<IOlapDimension, EngineSelf<Dimension>>
 {

@@ -4,16 +4,16 @@
 #pragma once
 
 #include "companions/olap/CubeSource.h"
-#include "companions/olap/EngineDispatch.h"
 #include "companions/olap/EngineSelf.h"
 #include "framework/ComObject.h"
 #include "framework/ErrorInfo.h"
+#include "framework/WithoutTypeInformation.h"
 #include "interfaces/olap/OlapEngine.h"
 
 namespace zentyr::olap {
 
-class Connection final
-    : public ComObject<EngineDispatch<IOlapConnection>, EngineSelf<Connection>, SupportsErrorInfo<IOlapConnection>>
+class Connection final : public WithoutTypeInformation<
+                             ComObject<IOlapConnection, EngineSelf<Connection>, SupportsErrorInfo<IOlapConnection>>>
 {
 public:
     HRESULT STDMETHODCALLTYPE text(BSTR* text) override;

@@ -1,3 +1,4 @@
+#include "companions/olap/Names.h"
 #include "companions/olap/ConnectionTextSyntax.h"
 
 #include "interfaces/olap/OlapEngine.h"
@@ -7,13 +8,6 @@
 
 namespace zentyr::olap {
 namespace {
-
-bool sameName(std::wstring_view a, std::wstring_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
-               return std::towupper(x) == std::towupper(y);
-           });
-}
 
 bool startsWithIgnoringCase(std::wstring_view text, std::wstring_view head)
 {

@@ -1,3 +1,4 @@
+#include "companions/olap/Names.h"
 #include "companions/olap/CubeFile.h"
 
 #include "framework/Handles.h"
@@ -23,13 +24,6 @@ constexpr AggregationName aggregationNames[] = {
     {L"average", Aggregation::average}, {L"minimum", Aggregation::minimum},
     {L"maximum", Aggregation::maximum}, {L"distinct-count", Aggregation::distinctCount},
 };
-
-bool sameName(std::wstring_view a, std::wstring_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
-               return std::towupper(x) == std::towupper(y);
-           });
-}
 
 /// Splits a line into words and quoted texts; a "#" outside quotes begins a comment. Nothing for an open quote.
 std::optional<std::vector<std::wstring>> splitLine(std::wstring_view line)

@@ -1,3 +1,4 @@
+#include "companions/olap/Names.h"
 #include "companions/olap/CubeMembers.h"
 
 #include "companions/olap/CubeQuery.h"
@@ -38,13 +39,6 @@ std::optional<std::vector<std::wstring>> splitKeys(std::wstring_view path)
             keys.back() += path[at];
     }
     return keys;
-}
-
-bool sameName(std::wstring_view a, std::wstring_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
-               return std::towupper(x) == std::towupper(y);
-           });
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // Members, levels, hierarchies, selections and member lists of a viewpoint's dimensions.
+#include "companions/olap/ComAnswers.h"
 #include "companions/olap/EngineError.h"
 #include "companions/olap/ViewpointObjects.h"
 #include "framework/Bstr.h"
@@ -16,14 +17,6 @@ class Level;
 
 namespace zentyr::olap {
 namespace {
-
-HRESULT handOut(auto made, auto** result)
-{
-    if (!result)
-        return E_POINTER;
-    *result = made.detach();
-    return S_OK;
-}
 
 class Level final : public ComObject<IOlapLevel>
 {
@@ -74,7 +67,7 @@ private:
     std::size_t m_number;
 };
 
-class Member final : public ComObject<EngineDispatch<IOlapMember>, EngineSelf<Member>>
+class Member final : public WithoutTypeInformation<ComObject<IOlapMember, EngineSelf<Member>>>
 {
 public:
     Member(Viewpoint& viewpoint, CubeMember member) : m_viewpoint(&viewpoint), m_member(std::move(member)) {}

@@ -1,4 +1,5 @@
 // The result of a viewpoint: the positions of its axes and its cells, handed out in pages.
+#include "companions/olap/ComAnswers.h"
 #include "companions/olap/EngineError.h"
 #include "companions/olap/ViewpointObjects.h"
 #include "framework/Bstr.h"
@@ -9,30 +10,6 @@ namespace zentyr::olap {
 namespace {
 
 constexpr long pageSize = 1000;
-
-HRESULT handOut(auto made, auto** result)
-{
-    if (!result)
-        return E_POINTER;
-    *result = made.detach();
-    return S_OK;
-}
-
-HRESULT answerBool(bool value, VARIANT_BOOL* result)
-{
-    if (!result)
-        return E_POINTER;
-    *result = value ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
-}
-
-HRESULT answerLong(long value, long* result)
-{
-    if (!result)
-        return E_POINTER;
-    *result = value;
-    return S_OK;
-}
 
 /// Positions from `begin` to `end` (from 0) of an axis, as they were when the page was asked for.
 class PositionPage final : public ComObject<IOlapPositionPage>

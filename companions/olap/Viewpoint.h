@@ -35,8 +35,8 @@ struct ViewpointCore
     std::array<std::vector<std::wstring>, 3> filters;
 };
 
-class Viewpoint final : public ComObject<EngineDispatch<IOlapObject>, IOlapXmlPersist, EngineSelf<Viewpoint>,
-                                         SupportsErrorInfo<IOlapObject, IOlapXmlPersist>>
+class Viewpoint final : public WithoutTypeInformation<ComObject<IOlapObject, IOlapXmlPersist, EngineSelf<Viewpoint>,
+                                                                SupportsErrorInfo<IOlapObject, IOlapXmlPersist>>>
 {
 public:
     ~Viewpoint() override;

@@ -545,9 +545,6 @@ struct IOlapHelpCallback : IUnknown
     virtual HRESULT STDMETHODCALLTYPE HelpRequested(long topic, long reserved) = 0;
 };
 
-/// Help topics of the engine's dialogs.
-enum class OlapHelpTopic : std::int32_t { connection = 1, cubeBrowser = 2 };
-
 /// The dialog in which the user edits a connection text.
 struct IOlapConnectionDialog : IUnknown
 {

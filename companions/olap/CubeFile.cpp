@@ -207,6 +207,11 @@ private:
     {
         if (!expectArguments(words, 1, L"dimension NAME") || !finishDimension())
             return false;
+        // The name stands in brackets at the head of its members' unique names.
+        if (words[1].find_first_of(L"[]@\\") != std::wstring::npos)
+            return refuse(L"the name of the dimension " + words[1] + L" holds one of [ ] @ \\");
+        if (sameName(words[1], L"Measures"))
+            return refuse(L"\"Measures\" is the name of the dimension of the measures");
         if (m_cube->dimensions.size() == maximumDimensions)
             return refuse(L"a cube has at most " + std::to_wstring(maximumDimensions) + L" dimensions");
         if (std::ranges::any_of(m_cube->dimensions, [&](const auto& each) { return sameName(each.name, words[1]); }))

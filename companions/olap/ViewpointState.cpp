@@ -140,7 +140,7 @@ HRESULT ViewpointState::memberList(std::size_t dimension, const SelectionState& 
             CubeMember member;
             if (HRESULT result = m_members->find(name, member); FAILED(result))
                 return result;
-            else if (result == S_OK)
+            else if (result == S_OK && member.dimension == dimension)
                 base.push_back(std::move(member));
         }
     }

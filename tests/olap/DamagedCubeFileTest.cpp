@@ -41,6 +41,8 @@ std::vector<DamagedCase> damagedCases()
         {"twice", head + "measure amount count id\n", "line 5: the measure amount is described twice"},
         {"too deep", head + "dimension Time\n" + levels(17), "line 22: a dimension has at most 16 levels"},
         {"control character", head + "dimension \"Ti\x01me\"\n", "has a control character in its name"},
+        {"bracket", head + "dimension \"Time]\"\nlevel Year year\n", "line 5: the name of the dimension Time] holds"},
+        {"measures", head + "dimension measures\nlevel Year year\n", "line 5: \"Measures\" is the name of"},
         {"no such table",
          "zentyr-cube 1\ncube Sales\nfact salez\nmeasure Amount sum amount\ndimension Time\nlevel Y year\n",
          "names the table salez, which its database lacks"},

@@ -253,8 +253,10 @@ TEST_P(ViewpointTest, ChosenMembersShowInTheirOrderAndANestedViewpointChangesApa
     ASSERT_OLAP_DONE(selection->add(Variant(L"[Customer]@West@Gum"), answer.put()));
     EXPECT_TRUE(answer.isEmpty());
     ASSERT_OLAP_DONE(selection->add(Variant(L"[Customer]@North"), answer.put()));
-    ASSERT_OLAP_DONE(selection->add(Variant(L"[Customer]@East"), answer.put()));
-    EXPECT_EQ(answer.type(), VT_BSTR);
+    for (const wchar_t* absent : {L"[Customer]@East", L"[Time]@2021", L"[Customer]@North@Alder@x"}) {
+        ASSERT_OLAP_DONE(selection->add(Variant(absent), answer.put()));
+        EXPECT_EQ(answer.type(), VT_BSTR) << toUtf8(absent);
+    }
     EXPECT_EQ(read().rows, (std::vector<std::vector<std::wstring>>{{L"[Customer]@West@Gum"}, {L"[Customer]@North"}}));
     expectCellsOfSql();
 

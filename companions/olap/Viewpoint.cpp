@@ -56,6 +56,13 @@ Viewpoint::~Viewpoint()
 
 ViewpointCore* Viewpoint::core()
 {
+    // A viewpoint opened on one that was not yet open itself starts from its parent once that one is.
+    if (!m_core && m_parent)
+        if (ViewpointCore* parentCore = m_parent->core()) {
+            m_core = std::make_shared<ViewpointCore>(*parentCore);
+            if (FAILED(applyPendingState()))
+                return nullptr;
+        }
     if (!m_core)
         failWith(E_UNEXPECTED, L"The viewpoint is not open on a cube.");
     return m_core.get();
@@ -136,13 +143,17 @@ HRESULT Viewpoint::open(VARIANT source, long, long, VARIANT, long)
             for (Viewpoint* above = parent; above; above = above->m_parent.get())
                 if (above == this)
                     return failWith(E_INVALIDARG, L"A viewpoint cannot be opened on itself.");
-            ViewpointCore* parentCore = parent->core();
-            if (!parentCore)
-                return E_UNEXPECTED;
-            if (!m_core || m_core->cube != parentCore->cube)
-                m_core = std::make_shared<ViewpointCore>(*parentCore);
             m_parent = parent;
             m_connection = nullptr;
+            // A chain is read from the top down and opened from the bottom up: a parent that is not open yet gives
+            // this viewpoint its state when it opens.
+            const std::shared_ptr<ViewpointCore> parentCore = parent->sharedCore();
+            if (!parentCore) {
+                m_core = nullptr;
+                return S_OK;
+            }
+            if (!m_core || m_core->cube != parentCore->cube)
+                m_core = std::make_shared<ViewpointCore>(*parentCore);
             return applyPendingState();
         }
         return failWith(E_INVALIDARG, L"A viewpoint is opened on a connection or on another viewpoint of the engine.");

@@ -488,6 +488,31 @@ TEST_P(ViewpointTest, AStateTextRestoredIntoAViewpointOfAnotherConnectionShowsTh
     EXPECT_EQ(again.cells, saved.cells);
     expectCellsOfSql({L"[Time]@2021"});
 
+    // A chain is read from the top down, each object opened on the one before it, and the top opened last.
+    ComPtr<IOlapObject> nested;
+    ASSERT_EQ(nested.createInstance(olapViewpointClassId), S_OK);
+    ASSERT_OLAP_DONE(nested->open(Variant(static_cast<IDispatch*>(m_viewpoint.get())), 2, 2, Variant(), 0));
+    {
+        std::swap(nested, m_viewpoint);
+        expand(2, L"Customer", L"[Customer]@North", 1);
+        std::swap(nested, m_viewpoint);
+    }
+    const std::wstring nestedState = saveState(*nested);
+    ComPtr<IOlapObject> top;
+    ComPtr<IOlapObject> below;
+    ASSERT_EQ(top.createInstance(olapViewpointClassId), S_OK);
+    ASSERT_EQ(below.createInstance(olapViewpointClassId), S_OK);
+    ASSERT_OLAP_DONE(restoreState(*top, state));
+    ASSERT_OLAP_DONE(restoreState(*below, nestedState));
+    ASSERT_OLAP_DONE(below->open(Variant(static_cast<IDispatch*>(top.get())), 2, 2, Variant(), 0));
+    ASSERT_OLAP_DONE(top->open(Variant(static_cast<IDispatch*>(connection.get())), 2, 2, Variant(), 0));
+    std::swap(nested, m_viewpoint);
+    const Grid nestedGrid = read();
+    m_viewpoint = below;
+    EXPECT_EQ(read().rows, nestedGrid.rows);
+    EXPECT_EQ(read().cells, nestedGrid.cells);
+    m_viewpoint = restored;
+
     // A damaged state changes nothing.
     std::wstring damaged = state;
     damaged.replace(damaged.find(L"level=\"0\""), 9, L"level=\"9\"");

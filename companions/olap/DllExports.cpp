@@ -1,5 +1,6 @@
 // The entry points of ztolap.dll.
 #include "companions/olap/Connection.h"
+#include "companions/olap/ConnectionDialog.h"
 #include "companions/olap/ConnectionText.h"
 #include "companions/olap/Partner.h"
 #include "companions/olap/UndoManager.h"
@@ -24,6 +25,7 @@ const RegisteredClass registeredClasses[] = {
     {L"Zentyr OLAP Partner", olapPartnerClassId},
     {L"Zentyr OLAP Connection Text", olapConnectionTextClassId},
     {L"Zentyr OLAP Viewpoint", olapViewpointClassId},
+    {L"Zentyr OLAP Connection Dialog", olapConnectionDialogClassId},
     {L"Zentyr OLAP Undo Manager", olapUndoManagerClassId},
     {L"Zentyr OLAP Parent Undo Unit", olapParentUndoUnitClassId},
 };
@@ -37,6 +39,7 @@ STDAPI DllGetClassObject(REFCLSID classId, REFIID interfaceId, void** result)
         {olapPartnerClassId, createComObject<olap::Partner>},
         {olapConnectionTextClassId, createComObject<olap::ConnectionText>},
         {olapViewpointClassId, createComObject<olap::Viewpoint>},
+        {olapConnectionDialogClassId, createComObject<olap::ConnectionDialog>},
         {olapUndoManagerClassId, createComObject<olap::UndoManager>},
         {olapParentUndoUnitClassId, createComObject<olap::ParentUndoUnit>},
     };

@@ -24,6 +24,9 @@ public:
     HRESULT STDMETHODCALLTYPE passwordPolicy(long* policy) override;
     HRESULT STDMETHODCALLTYPE attachPartner(IUnknown* partner) override;
 
+    /// Holds a text to connect with later, as the cube browser hands out a connection.
+    void holdText(std::wstring text) { m_text = std::move(text); }
+
     /// The cube while connected, else null. Viewpoints keep it for as long as they live.
     std::shared_ptr<const CubeSource> cube() const { return m_cube; }
     IOleUndoManager* undoManager() const { return m_undoManager.get(); }

@@ -2,6 +2,7 @@
 #include "companions/olap/Connection.h"
 #include "companions/olap/ConnectionDialog.h"
 #include "companions/olap/ConnectionText.h"
+#include "companions/olap/CubeBrowser.h"
 #include "companions/olap/Partner.h"
 #include "companions/olap/UndoManager.h"
 #include "companions/olap/Viewpoint.h"
@@ -26,6 +27,7 @@ const RegisteredClass registeredClasses[] = {
     {L"Zentyr OLAP Connection Text", olapConnectionTextClassId},
     {L"Zentyr OLAP Viewpoint", olapViewpointClassId},
     {L"Zentyr OLAP Connection Dialog", olapConnectionDialogClassId},
+    {L"Zentyr OLAP Cube Browser", olapCubeBrowserClassId},
     {L"Zentyr OLAP Undo Manager", olapUndoManagerClassId},
     {L"Zentyr OLAP Parent Undo Unit", olapParentUndoUnitClassId},
 };
@@ -40,6 +42,7 @@ STDAPI DllGetClassObject(REFCLSID classId, REFIID interfaceId, void** result)
         {olapConnectionTextClassId, createComObject<olap::ConnectionText>},
         {olapViewpointClassId, createComObject<olap::Viewpoint>},
         {olapConnectionDialogClassId, createComObject<olap::ConnectionDialog>},
+        {olapCubeBrowserClassId, createComObject<olap::CubeBrowser>},
         {olapUndoManagerClassId, createComObject<olap::UndoManager>},
         {olapParentUndoUnitClassId, createComObject<olap::ParentUndoUnit>},
     };

@@ -2,7 +2,7 @@
 // keeps the rest, leaves the text on Cancel, and asks the report's help callback on Help.
 #include "companions/olap/ConnectionDialog.h"
 #include "framework/ComObject.h"
-#include "tests/olap/OlapTest.h"
+#include "tests/olap/SalesCube.h"
 #include "tests/ui/DialogDriver.h"
 
 namespace zentyr::test {
@@ -87,6 +87,38 @@ TEST(ConnectionDialog, CancelLeavesTheTextAndAnUnreadableTextIsRefused)
     ASSERT_OLAP_DONE(dialog->setText(Bstr(L"Data File=x.db").get()));
     VARIANT_BOOL cancelled = VARIANT_FALSE;
     EXPECT_EQ(dialog->show(nullptr, &cancelled), E_INVALIDARG);
+}
+
+TEST(CubeBrowser, HandsOutAConnectionToTheCubeChosenThatConnectsAndCancellingChoosesNone)
+{
+    SalesCube sales(SalesDatabase::sqlite);
+    ComPtr<IOlapCubeBrowser> browser;
+    ASSERT_EQ(browser.createInstance(olapCubeBrowserClassId), S_OK);
+    ComPtr<IOlapConnection> chosen;
+    {
+        DialogDriver driver;
+        driver.then([&](HWND dialog) {
+            DialogDriver::setText(dialog, cubeFileEdit, sales.cubeFile().c_str());
+            DialogDriver::setText(dialog, dataSourceEdit, sales.databaseFile().c_str());
+            DialogDriver::click(dialog, IDOK);
+        });
+        driver.startOnNextDialog();
+        ASSERT_OLAP_DONE(browser->select(chosen.put()));
+    }
+    ASSERT_TRUE(chosen);
+    BSTR text = nullptr;
+    ASSERT_OLAP_DONE(chosen->text(&text));
+    EXPECT_EQ(takeText(text),
+              L"olap:sqlite:CUBEFILE=\"" + sales.cubeFile() + L"\";DATASOURCE=\"" + sales.databaseFile() + L"\"");
+    ComPtr<IOlapConnection> connection;
+    ASSERT_EQ(connection.createInstance(olapConnectionClassId), S_OK);
+    EXPECT_OLAP_DONE(connection->connect(Variant(static_cast<IDispatch*>(chosen.get())), 1));
+
+    DialogDriver driver;
+    driver.then([&](HWND dialog) { DialogDriver::click(dialog, IDCANCEL); });
+    driver.startOnNextDialog();
+    EXPECT_EQ(browser->select(chosen.put()), E_ABORT);
+    EXPECT_FALSE(chosen);
 }
 
 } // namespace

@@ -89,6 +89,8 @@ public:
     }
 
     const std::wstring& cubeFile() const { return m_cubeFile; }
+    /// The file of the SQLite database; empty on PostgreSQL.
+    std::wstring databaseFile() const { return m_sqlite ? m_sqlite->path() : L""; }
 
     /// Rows of the SQL as text, "North|2021|1234.5|17".
     TextRows rows(const std::string& sql) const { return m_sqlite ? m_sqlite->rows(sql) : m_postgres->rows(sql); }

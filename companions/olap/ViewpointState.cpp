@@ -102,6 +102,7 @@ void ViewpointState::setSuppressEmpty(long axis, bool suppress)
 void ViewpointState::changed()
 {
     m_positions = {};
+    m_cells.clear();
 }
 
 HRESULT ViewpointState::appendShown(const CubeMember& member, long depth, std::vector<CubeMember>& list)
@@ -264,15 +265,29 @@ HRESULT ViewpointState::cells(long first, long last, std::vector<Variant>& value
         return result;
     if (HRESULT result = positions(columnsAxis, columns); FAILED(result))
         return result;
-    const long total = static_cast<long>(rows->size() * columns->size());
+    const std::size_t total = rows->size() * columns->size();
     first = std::max(first, 1L);
-    last = std::min(last, total);
+    last = std::min(last, static_cast<long>(total));
+    if (m_cells.size() != total)
+        m_cells.assign(total, std::nullopt);
+    // Only the cells not read before go to the database.
+    std::vector<std::size_t> missing;
     std::vector<std::pair<const Position*, const Position*>> wanted;
     for (long cell = first; cell <= last; ++cell) {
         const auto index = static_cast<std::size_t>(cell - 1);
+        if (m_cells[index])
+            continue;
+        missing.push_back(index);
         wanted.emplace_back(&(*rows)[index / columns->size()], &(*columns)[index % columns->size()]);
     }
-    return cellBlock(wanted, values);
+    std::vector<Variant> read;
+    if (HRESULT result = cellBlock(wanted, read); FAILED(result))
+        return result;
+    for (std::size_t each = 0; each < missing.size(); ++each)
+        m_cells[missing[each]] = std::move(read[each]);
+    for (long cell = first; cell <= last; ++cell)
+        values.push_back(*m_cells[static_cast<std::size_t>(cell - 1)]);
+    return S_OK;
 }
 
 HRESULT ViewpointState::cellBlock(const std::vector<std::pair<const Position*, const Position*>>& cells,

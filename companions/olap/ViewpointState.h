@@ -75,7 +75,8 @@ public:
     /// suppresses empty members leaves out the positions whose cells are all empty.
     HRESULT positions(long axis, const std::vector<Position>*& positions);
 
-    /// The cells from `first` to `last` (from 1, in rows of the column positions).
+    /// The cells from `first` to `last` (from 1, in rows of the column positions). Each cell is read once until the
+    /// state changes.
     HRESULT cells(long first, long last, std::vector<Variant>& values);
 
 private:
@@ -95,6 +96,7 @@ private:
     std::array<bool, 2> m_suppressEmpty{};
     std::array<std::vector<AxisTotal>, 2> m_totals;
     std::array<std::optional<std::vector<Position>>, 2> m_positions;
+    std::vector<std::optional<Variant>> m_cells; ///< the cells read so far, in rows of the column positions
 };
 
 } // namespace zentyr::olap

@@ -99,6 +99,16 @@ TEST_F(DamagedCubeFileTest, AGoodFileConnectsAndTheConnectionGivesItsText)
     ASSERT_OLAP_DONE(m_connection->text(&text));
     EXPECT_EQ(takeText(text), sales.connectionText());
 
+    // A saved report keeps no password of the cube's database, and the cube has no parameters.
+    long policy = -1;
+    ASSERT_OLAP_DONE(m_connection->passwordPolicy(&policy));
+    EXPECT_NE(policy, static_cast<long>(OlapPasswordPolicy::keep));
+    ComPtr<IOlapParameters> parameters;
+    ASSERT_OLAP_DONE(m_connection->parameters(parameters.put()));
+    long count = -1;
+    ASSERT_OLAP_DONE(parameters->count(&count));
+    EXPECT_EQ(count, 0);
+
     ComPtr<IOlapConnection> other;
     ASSERT_EQ(other.createInstance(olapConnectionClassId), S_OK);
     ASSERT_OLAP_DONE(other->connect(Variant(static_cast<IDispatch*>(m_connection.get())), 1));

@@ -359,7 +359,8 @@ struct IOlapEntry : IUnknown
     virtual HRESULT STDMETHODCALLTYPE flag(short* flag) = 0;
 };
 
-/// The filters or the sorts of an axis or viewpoint.
+/// The filters or the sorts of an axis or viewpoint. This engine keeps none of its own: the lists are empty and `add`
+/// answers E_NOTIMPL.
 struct IOlapEntries : IUnknown
 {
     virtual HRESULT STDMETHODCALLTYPE count(long* count) = 0;

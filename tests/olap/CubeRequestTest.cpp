@@ -114,6 +114,32 @@ TEST_P(CubeRequestTest, AMemberIsABoundValueAndNeverSql)
     EXPECT_EQ(asText(rows), TextRows{"O'Hare' OR '1'='1|Hawthorn|12.5|1"});
 }
 
+TEST_P(CubeRequestTest, EveryAggregationIsThatOfSql)
+{
+    SalesCube sales(GetParam(), R"(zentyr-cube 1
+cube Sales
+fact sales
+measure Sum sum amount
+measure Count count amount
+measure Average average amount
+measure Least minimum amount
+measure Most maximum amount
+measure Buyers distinct-count customer_id
+dimension Time
+level Year year
+level Quarter quarter
+)");
+    std::wstring message;
+    const std::unique_ptr<CubeSource> cube =
+        CubeSource::open(*olap::parseConnectionText(sales.connectionText()), message);
+    ASSERT_TRUE(cube) << toUtf8(message);
+    std::vector<CubeRow> rows;
+    ASSERT_OLAP_DONE(olap::runCubeRequest(*cube, {{{0, 2}}, {{0, {Variant(2021)}}}}, rows));
+    EXPECT_EQ(asText(rows), sales.rows("SELECT year, quarter, sum(amount), count(amount), avg(amount), min(amount), "
+                                       "max(amount), count(DISTINCT customer_id) FROM sales WHERE year = 2021 "
+                                       "GROUP BY year, quarter ORDER BY year, quarter"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, CubeRequestTest, testing::Values(SalesDatabase::sqlite, SalesDatabase::postgres),
                          [](const auto& info) { return PrintToString(info.param); });
 

@@ -11,11 +11,12 @@
 namespace zentyr::olap {
 namespace {
 
-/// The names that the live viewpoints of the process hold. Viewpoints are used from the thread that made them.
+/// The names that the live viewpoints of the process hold. Viewpoints are used from the thread that made them. The set
+/// outlives every viewpoint, those that a host releases while the module unloads too.
 std::set<std::wstring>& reservedNames()
 {
-    static std::set<std::wstring> names;
-    return names;
+    static auto* names = new std::set<std::wstring>;
+    return *names;
 }
 
 /// The unit that gives the viewpoint back the state `target`; its own undoing gives back the state it replaced.

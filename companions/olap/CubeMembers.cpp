@@ -24,10 +24,13 @@ std::wstring escapedKey(std::wstring_view text)
     return escaped;
 }
 
-/// The key texts of a unique name after its dimension's part, or nothing when it is malformed.
+/// The key texts of a unique name after its dimension's part, or nothing when it is malformed. The "@" before the first
+/// key may be left out, as a member path that does not begin with its separator gives it.
 std::optional<std::vector<std::wstring>> splitKeys(std::wstring_view path)
 {
     std::vector<std::wstring> keys;
+    if (!path.empty() && path.front() != keySeparator)
+        keys.emplace_back();
     for (std::size_t at = 0; at < path.size(); ++at) {
         if (path[at] == keySeparator)
             keys.emplace_back();

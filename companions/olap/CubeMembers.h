@@ -4,7 +4,8 @@
 //
 // A member is named by its unique name: the dimension's unique name ("[Customer]") followed by the text of each of its
 // keys after an "@" ("[Customer]@North@Alder"), an "@" or "\" inside a key written "\@" or "\\". The member that
-// stands for the whole of a dimension has no keys; its unique name is the dimension's.
+// stands for the whole of a dimension has no keys; its unique name is the dimension's. A member is also found without
+// the "@" before its first key ("[Customer]North@Alder").
 #pragma once
 
 #include "companions/olap/CubeSource.h"

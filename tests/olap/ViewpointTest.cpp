@@ -253,11 +253,15 @@ TEST_P(ViewpointTest, ChosenMembersShowInTheirOrderAndANestedViewpointChangesApa
     ASSERT_OLAP_DONE(selection->add(Variant(L"[Customer]@West@Gum"), answer.put()));
     EXPECT_TRUE(answer.isEmpty());
     ASSERT_OLAP_DONE(selection->add(Variant(L"[Customer]@North"), answer.put()));
+    // A member path without its leading separator names the same member.
+    ASSERT_OLAP_DONE(selection->add(Variant(L"[Customer]South@Elm"), answer.put()));
+    EXPECT_TRUE(answer.isEmpty());
     for (const wchar_t* absent : {L"[Customer]@East", L"[Time]@2021", L"[Customer]@North@Alder@x"}) {
         ASSERT_OLAP_DONE(selection->add(Variant(absent), answer.put()));
         EXPECT_EQ(answer.type(), VT_BSTR) << toUtf8(absent);
     }
-    EXPECT_EQ(read().rows, (std::vector<std::vector<std::wstring>>{{L"[Customer]@West@Gum"}, {L"[Customer]@North"}}));
+    EXPECT_EQ(read().rows, (std::vector<std::vector<std::wstring>>{
+                               {L"[Customer]@West@Gum"}, {L"[Customer]@North"}, {L"[Customer]@South@Elm"}}));
     expectCellsOfSql();
 
     ComPtr<IOlapObject> nested;
@@ -275,7 +279,7 @@ TEST_P(ViewpointTest, ChosenMembersShowInTheirOrderAndANestedViewpointChangesApa
     ASSERT_OLAP_DONE(selection->selectDefault());
     EXPECT_EQ(read().rows.size(), 3u);
     std::swap(nested, m_viewpoint);
-    EXPECT_EQ(read().rows.size(), 2u);
+    EXPECT_EQ(read().rows.size(), 3u);
 }
 
 TEST_P(ViewpointTest, AnAxisThatSuppressesEmptyMembersShowsThoseThatSqlFindsSales)

@@ -1,6 +1,6 @@
 #include "companions/repository/FormatObjects.h"
 
-#include "companions/repository/WithoutTypeInformation.h"
+#include "framework/WithoutTypeInformation.h"
 #include "framework/Bstr.h"
 #include "framework/ComObject.h"
 #include "interfaces/ExternalFormatObjects.h"

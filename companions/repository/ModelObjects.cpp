@@ -1,6 +1,6 @@
 #include "companions/repository/ModelObjects.h"
 
-#include "companions/repository/WithoutTypeInformation.h"
+#include "framework/WithoutTypeInformation.h"
 #include "framework/Bstr.h"
 #include "framework/ComObject.h"
 #include "interfaces/RepositoryObjects.h"

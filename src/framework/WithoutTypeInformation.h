@@ -1,10 +1,11 @@
-// What the objects of the repository's model answer for IDispatch: no caller of the model uses it.
+// What an object answers for IDispatch when its callers drive it through its interfaces alone: the repository's
+// model, and the OLAP engine's objects that travel in variants.
 #pragma once
 
 #include <windows.h>
 #include <oaidl.h>
 
-namespace zentyr::repository {
+namespace zentyr {
 
 template <class Implementation>
 class WithoutTypeInformation : public Implementation
@@ -25,4 +26,4 @@ public:
     }
 };
 
-} // namespace zentyr::repository
+} // namespace zentyr

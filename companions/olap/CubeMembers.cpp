@@ -1,0 +1,171 @@
+#include "companions/olap/Names.h"
+#include "companions/olap/CubeMembers.h"
+
+#include "companions/olap/CubeQuery.h"
+#include "companions/olap/EngineError.h"
+
+#include <cwctype>
+
+namespace zentyr::olap {
+namespace {
+
+constexpr wchar_t measuresName[] = L"Measures";
+constexpr wchar_t keySeparator = L'@';
+constexpr wchar_t keyEscape = L'\\';
+
+std::wstring escapedKey(std::wstring_view text)
+{
+    std::wstring escaped;
+    for (const wchar_t character : text) {
+        if (character == keySeparator || character == keyEscape)
+            escaped += keyEscape;
+        escaped += character;
+    }
+    return escaped;
+}
+
+/// The key texts of a unique name after its dimension's part, or nothing when it is malformed. The "@" before the first
+/// key may be left out, as a member path that does not begin with its separator gives it.
+std::optional<std::vector<std::wstring>> splitKeys(std::wstring_view path)
+{
+    std::vector<std::wstring> keys;
+    if (!path.empty() && path.front() != keySeparator)
+        keys.emplace_back();
+    for (std::size_t at = 0; at < path.size(); ++at) {
+        if (path[at] == keySeparator)
+            keys.emplace_back();
+        else if (keys.empty())
+            return std::nullopt;
+        else if (path[at] == keyEscape && at + 1 < path.size())
+            keys.back() += path[++at];
+        else
+            keys.back() += path[at];
+    }
+    return keys;
+}
+
+} // namespace
+
+std::wstring keyText(const VARIANT& key)
+{
+    if (key.vt == VT_NULL || key.vt == VT_EMPTY)
+        return L"";
+    Variant text(key);
+    if (text.type() != VT_BSTR && FAILED(VariantChangeTypeEx(&text, &text, 0x0409, 0, VT_BSTR)))
+        return L"";
+    return std::wstring(bstrView(text.bstrVal));
+}
+
+std::size_t CubeMembers::levelCount(std::size_t dimension) const
+{
+    return dimension == measuresDimension() ? 1 : m_cube.description().dimensions[dimension].levels.size();
+}
+
+std::wstring CubeMembers::dimensionName(std::size_t dimension) const
+{
+    return dimension == measuresDimension() ? measuresName : m_cube.description().dimensions[dimension].name;
+}
+
+std::wstring CubeMembers::levelName(std::size_t dimension, std::size_t level) const
+{
+    return dimension == measuresDimension() ? std::wstring(measuresName)
+                                            : m_cube.description().dimensions[dimension].levels[level - 1].name;
+}
+
+CubeMember CubeMembers::make(std::size_t dimension, std::vector<Variant> keys) const
+{
+    CubeMember member{dimension, std::move(keys), dimensionUniqueName(dimension), L"All"};
+    for (const Variant& key : member.keys)
+        member.uniqueName += keySeparator + escapedKey(keyText(key));
+    if (dimension == measuresDimension() && !member.keys.empty())
+        member.name = m_cube.description().measures[static_cast<std::size_t>(member.keys[0].lVal)].name;
+    else if (!member.keys.empty())
+        member.name = keyText(member.keys.back());
+    if (dimension == measuresDimension() && !member.keys.empty())
+        member.uniqueName = dimensionUniqueName(dimension) + keySeparator + escapedKey(member.name);
+    return member;
+}
+
+CubeMember CubeMembers::whole(std::size_t dimension) const
+{
+    return make(dimension, {});
+}
+
+HRESULT CubeMembers::children(const CubeMember& parent, const std::vector<CubeMember>*& children)
+{
+    if (const auto found = m_children.find(parent.uniqueName); found != m_children.end()) {
+        children = &found->second;
+        return S_OK;
+    }
+    std::vector<CubeMember> made;
+    if (parent.dimension == measuresDimension()) {
+        if (parent.keys.empty())
+            for (std::size_t index = 0; index < m_cube.description().measures.size(); ++index)
+                made.push_back(make(parent.dimension, {Variant(static_cast<long>(index))}));
+    } else if (parent.depth() < levelCount(parent.dimension)) {
+        CubeRequest request;
+        request.groups.push_back({parent.dimension, parent.depth() + 1});
+        if (!parent.keys.empty())
+            request.slices.push_back({parent.dimension, parent.keys});
+        std::vector<CubeRow> rows;
+        if (HRESULT result = runCubeRequest(m_cube, request, rows); FAILED(result))
+            return result;
+        for (CubeRow& row : rows)
+            made.push_back(make(parent.dimension, std::move(row.keys)));
+    }
+    children = &(m_children[parent.uniqueName] = std::move(made));
+    return S_OK;
+}
+
+HRESULT CubeMembers::levelMembers(std::size_t dimension, std::size_t level, std::vector<CubeMember>& members)
+{
+    members.clear();
+    if (level < 1 || level > levelCount(dimension))
+        return failWith(DISP_E_BADINDEX, L"The dimension " + dimensionName(dimension) + L" has no such level.");
+    std::vector<CubeMember> parents{whole(dimension)};
+    for (std::size_t depth = 1; depth <= level; ++depth) {
+        members.clear();
+        for (const CubeMember& parent : parents) {
+            const std::vector<CubeMember>* found = nullptr;
+            if (HRESULT result = children(parent, found); FAILED(result))
+                return result;
+            members.insert(members.end(), found->begin(), found->end());
+        }
+        parents = members;
+    }
+    return S_OK;
+}
+
+std::optional<std::size_t> CubeMembers::findDimension(std::wstring_view name) const
+{
+    for (std::size_t dimension = 0; dimension < dimensionCount(); ++dimension)
+        if (sameName(name, dimensionName(dimension)) || sameName(name, dimensionUniqueName(dimension)))
+            return dimension;
+    return std::nullopt;
+}
+
+HRESULT CubeMembers::find(std::wstring_view uniqueName, CubeMember& member)
+{
+    const std::size_t end = uniqueName.starts_with(L'[') ? uniqueName.find(L']') : std::wstring_view::npos;
+    const std::optional<std::size_t> dimension =
+        end == std::wstring_view::npos ? std::nullopt : findDimension(uniqueName.substr(0, end + 1));
+    const std::optional<std::vector<std::wstring>> keys =
+        dimension ? splitKeys(uniqueName.substr(end + 1)) : std::nullopt;
+    if (!keys || keys->size() > levelCount(*dimension))
+        return S_FALSE;
+    member = whole(*dimension);
+    for (const std::wstring& key : *keys) {
+        const std::vector<CubeMember>* found = nullptr;
+        if (HRESULT result = children(member, found); FAILED(result))
+            return result;
+        const auto child = std::ranges::find_if(*found, [&](const CubeMember& each) {
+            return (each.dimension == measuresDimension() ? each.name : keyText(each.keys.back())) == key;
+        });
+        if (child == found->end())
+            return S_FALSE;
+        member = *child;
+    }
+    return S_OK;
+}
+
+} // namespace zentyr::olap

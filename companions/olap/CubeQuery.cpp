@@ -1,0 +1,156 @@
+#include "companions/olap/CubeQuery.h"
+
+#include "companions/olap/EngineError.h"
+#include "framework/ComObject.h"
+
+#include <map>
+
+namespace zentyr::olap {
+namespace {
+
+QESummaryOperation summaryOf(Aggregation aggregation)
+{
+    switch (aggregation) {
+    case Aggregation::sum: return QESummaryOperation::sum;
+    case Aggregation::count: return QESummaryOperation::count;
+    case Aggregation::average: return QESummaryOperation::average;
+    case Aggregation::minimum: return QESummaryOperation::minimum;
+    case Aggregation::maximum: return QESummaryOperation::maximum;
+    case Aggregation::distinctCount: return QESummaryOperation::distinctCount;
+    }
+    return QESummaryOperation::none;
+}
+
+HRESULT failedRequest(const CubeSource& cube, std::wstring_view what)
+{
+    return failWith(E_FAIL, L"The cube " + cube.description().name + L" cannot " + std::wstring(what) + L": " +
+                                queryEngineError());
+}
+
+/// The test of one member: each of its keys equals the value of its level, bound as a value. Its negation holds for
+/// the facts of every other member (a fact whose key is null belongs to no member it could leave out).
+HRESULT memberCondition(const CubeSource& cube, const MemberFilter& member, ComPtr<IQEFilter>& condition,
+                        bool negated = false)
+{
+    const BoundDimension& dimension = cube.dimension(member.dimension);
+    if (member.keys.size() > dimension.levels.size())
+        return failWith(E_INVALIDARG, L"A member names more levels than its dimension has.");
+    std::vector<ComPtr<IQEFilter>> tests;
+    for (std::size_t level = 0; level < member.keys.size(); ++level) {
+        const bool isNull = member.keys[level].isNull() || member.keys[level].isEmpty();
+        const QEOperator test = isNull ? (negated ? QEOperator::isNotNull : QEOperator::isNull)
+                                       : (negated ? QEOperator::notEqual : QEOperator::equal);
+        if (FAILED(cube.engine().createCondition(dimension.levels[level].field.get(), test, member.keys[level],
+                                                 tests.emplace_back().put())))
+            return failedRequest(cube, L"select a member");
+    }
+    std::vector<IQEFilter*> children;
+    for (const ComPtr<IQEFilter>& test : tests)
+        children.push_back(test.get());
+    if (FAILED(cube.engine().createJunction(negated ? QEJunction::any : QEJunction::all, children, condition.put())))
+        return failedRequest(cube, L"select a member");
+    return S_OK;
+}
+
+HRESULT selection(const CubeSource& cube, const CubeRequest& request, ComPtr<IQEFilter>& filter)
+{
+    std::map<std::size_t, std::vector<ComPtr<IQEFilter>>> byDimension;
+    for (const MemberFilter& member : request.slices)
+        if (HRESULT result = memberCondition(cube, member, byDimension[member.dimension].emplace_back());
+            FAILED(result))
+            return result;
+    std::vector<ComPtr<IQEFilter>> alternatives;
+    for (const auto& [dimension, members] : byDimension) {
+        std::vector<IQEFilter*> children;
+        for (const ComPtr<IQEFilter>& member : members)
+            children.push_back(member.get());
+        if (FAILED(cube.engine().createJunction(QEJunction::any, children, alternatives.emplace_back().put())))
+            return failedRequest(cube, L"select its members");
+    }
+    for (const MemberFilter& member : request.exclusions) {
+        ComPtr<IQEFilter> condition;
+        if (member.keys.empty()) {
+            // No fact at all: a key that is both null and not null.
+            IQEField* key = cube.dimension(member.dimension).levels.front().field.get();
+            ComPtr<IQEFilter> isNull, isNotNull;
+            if (FAILED(cube.engine().createCondition(key, QEOperator::isNull, Variant(), isNull.put())) ||
+                FAILED(cube.engine().createCondition(key, QEOperator::isNotNull, Variant(), isNotNull.put())))
+                return failedRequest(cube, L"leave out its members");
+            IQEFilter* both[] = {isNull.get(), isNotNull.get()};
+            if (FAILED(cube.engine().createJunction(QEJunction::all, both, alternatives.emplace_back().put())))
+                return failedRequest(cube, L"leave out its members");
+            continue;
+        }
+        if (HRESULT result = memberCondition(cube, member, condition, true); FAILED(result))
+            return result;
+        alternatives.push_back(condition);
+    }
+    if (alternatives.empty())
+        return S_OK;
+    std::vector<IQEFilter*> children;
+    for (const ComPtr<IQEFilter>& each : alternatives)
+        children.push_back(each.get());
+    if (FAILED(cube.engine().createJunction(QEJunction::all, children, filter.put())))
+        return failedRequest(cube, L"select its members");
+    return S_OK;
+}
+
+} // namespace
+
+HRESULT runCubeRequest(const CubeSource& cube, const CubeRequest& request, std::vector<CubeRow>& rows)
+{
+    return comBoundary([&]() -> HRESULT {
+        rows.clear();
+        ComPtr<IQEQuery> query;
+        if (FAILED(cube.engine().createQuery(query.put())))
+            return failedRequest(cube, L"be asked");
+        std::size_t keyCount = 0;
+        for (const LevelGrouping& grouping : request.groups) {
+            const BoundDimension& dimension = cube.dimension(grouping.dimension);
+            if (grouping.depth > dimension.levels.size())
+                return failWith(E_INVALIDARG, L"A grouping names more levels than its dimension has.");
+            for (std::size_t level = 0; level < grouping.depth; ++level) {
+                IQEField* field = dimension.levels[level].field.get();
+                if (FAILED(query->addResultField(field)) || FAILED(query->addGroupField(field)) ||
+                    FAILED(query->addSortField(field, QESortDirection::ascending)))
+                    return failedRequest(cube, L"group its facts");
+                ++keyCount;
+            }
+        }
+        const std::vector<MeasureDescription>& measures = cube.description().measures;
+        std::vector<ComPtr<IQESummary>> summaries;
+        for (std::size_t index = 0; index < measures.size(); ++index) {
+            if (FAILED(cube.engine().createSummary(summaryOf(measures[index].aggregation),
+                                                   cube.measure(index).field.get(), summaries.emplace_back().put())) ||
+                FAILED(query->addResultField(summaries.back().get())))
+                return failedRequest(cube, L"aggregate its measures");
+        }
+        for (std::size_t index = 0; index < cube.description().dimensions.size(); ++index)
+            if (IQELink* link = cube.dimension(index).link.get(); link && FAILED(query->addLink(link)))
+                return failedRequest(cube, L"link its dimensions");
+        ComPtr<IQEFilter> filter;
+        if (HRESULT result = selection(cube, request, filter); FAILED(result))
+            return result;
+        if (filter && FAILED(query->setSelection(filter.get())))
+            return failedRequest(cube, L"select its members");
+
+        ComPtr<IQERowset> rowset;
+        if (FAILED(query->execute(rowset.put())))
+            return failedRequest(cube, L"be read");
+        for (; !rowset->atEnd();) {
+            CubeRow& row = rows.emplace_back();
+            row.keys.resize(keyCount);
+            row.values.resize(measures.size());
+            for (std::size_t column = 0; column < keyCount + measures.size(); ++column) {
+                Variant& value = column < keyCount ? row.keys[column] : row.values[column - keyCount];
+                if (FAILED(rowset->getValue(column, *value.put())))
+                    return failedRequest(cube, L"be read");
+            }
+            if (FAILED(rowset->moveNext()))
+                return failedRequest(cube, L"be read");
+        }
+        return S_OK;
+    });
+}
+
+} // namespace zentyr::olap

@@ -1,0 +1,369 @@
+#include "companions/olap/ViewpointState.h"
+
+#include "companions/olap/CubeQuery.h"
+#include "companions/olap/EngineError.h"
+
+#include <algorithm>
+#include <set>
+
+namespace zentyr::olap {
+namespace {
+
+constexpr long columnsAxis = static_cast<long>(OlapAxisNumber::columns);
+constexpr long rowsAxis = static_cast<long>(OlapAxisNumber::rows);
+constexpr long slicerAxis = static_cast<long>(OlapAxisNumber::slicer);
+
+/// The value of a cell as the engine hands it out: an integer that fits in 32 bits, else a double.
+Variant cellValue(const Variant& value)
+{
+    if (value.isNull() || value.isEmpty())
+        return Variant::null();
+    Variant number(value);
+    if (FAILED(number.changeType(VT_R8)))
+        return Variant::null();
+    const double real = number.dblVal;
+    if (value.type() != VT_R8 && real == static_cast<double>(static_cast<long>(real)))
+        return Variant(static_cast<long>(real));
+    return number;
+}
+
+std::wstring keyPath(const std::vector<Variant>& keys)
+{
+    std::wstring path;
+    for (const Variant& key : keys)
+        path += keyText(key) + L'\x1F';
+    return path;
+}
+
+} // namespace
+
+ViewpointState::ViewpointState(CubeMembers& members) : m_members(&members)
+{
+    const std::size_t count = members.dimensionCount();
+    m_selections.resize(count);
+    for (std::size_t dimension = 0; dimension < count; ++dimension)
+        m_current.push_back(members.whole(dimension));
+    // The first dimension of the cube stands on the rows, the second on the columns, the rest and the measures on
+    // the slicer, which the first measure slices.
+    for (std::size_t dimension = 0; dimension < count; ++dimension) {
+        const bool isMeasures = dimension == members.measuresDimension();
+        const long axis = isMeasures || dimension > 1 ? slicerAxis : dimension == 0 ? rowsAxis : columnsAxis;
+        m_axes[static_cast<std::size_t>(axis - 1)].push_back(dimension);
+    }
+    const std::vector<CubeMember>* measures = nullptr;
+    if (SUCCEEDED(members.children(members.whole(members.measuresDimension()), measures)) && !measures->empty())
+        m_current.back() = measures->front();
+}
+
+long ViewpointState::axisOf(std::size_t dimension) const
+{
+    for (std::size_t axis = 0; axis < m_axes.size(); ++axis)
+        if (std::ranges::find(m_axes[axis], dimension) != m_axes[axis].end())
+            return static_cast<long>(axis + 1);
+    return 0;
+}
+
+HRESULT ViewpointState::moveDimension(std::size_t dimension, long axis, long position)
+{
+    if (axis < columnsAxis || axis > slicerAxis)
+        return failWith(E_INVALIDARG, L"A viewpoint has the axes 1, 2 and 3.");
+    std::vector<std::size_t>& from = m_axes[static_cast<std::size_t>(axisOf(dimension) - 1)];
+    from.erase(std::ranges::find(from, dimension));
+    std::vector<std::size_t>& to = m_axes[static_cast<std::size_t>(axis - 1)];
+    const std::size_t at = position == olapPositionEnd || position < 1 || static_cast<std::size_t>(position) > to.size()
+                               ? to.size()
+                               : static_cast<std::size_t>(position - 1);
+    to.insert(to.begin() + static_cast<std::ptrdiff_t>(at), dimension);
+    changed();
+    return S_OK;
+}
+
+void ViewpointState::exchangeDimensions(std::size_t first, std::size_t second)
+{
+    for (std::vector<std::size_t>& axis : m_axes)
+        for (std::size_t& dimension : axis)
+            dimension = dimension == first ? second : dimension == second ? first : dimension;
+    changed();
+}
+
+void ViewpointState::setCurrentMember(const CubeMember& member)
+{
+    m_current[member.dimension] = member;
+    changed();
+}
+
+void ViewpointState::setSuppressEmpty(long axis, bool suppress)
+{
+    if (axis == columnsAxis || axis == rowsAxis)
+        m_suppressEmpty[static_cast<std::size_t>(axis - 1)] = suppress;
+    changed();
+}
+
+void ViewpointState::changed()
+{
+    m_positions = {};
+    m_cells.clear();
+}
+
+HRESULT ViewpointState::appendShown(const CubeMember& member, long depth, std::vector<CubeMember>& list)
+{
+    list.push_back(member);
+    const auto expanded = m_selections[member.dimension].expanded.find(member.uniqueName);
+    const long below = depth != 0                                                  ? depth
+                       : expanded != m_selections[member.dimension].expanded.end() ? expanded->second
+                                                                                   : 0;
+    if (below == 0)
+        return S_OK;
+    const std::vector<CubeMember>* children = nullptr;
+    if (HRESULT result = m_members->children(member, children); FAILED(result))
+        return result;
+    for (const CubeMember& child : *children)
+        if (HRESULT result = appendShown(child, below > 0 ? below - 1 : -1, list); FAILED(result))
+            return result;
+    return S_OK;
+}
+
+HRESULT ViewpointState::memberList(std::size_t dimension, const SelectionState& selection,
+                                   std::vector<CubeMember>& members)
+{
+    members.clear();
+    std::vector<CubeMember> base;
+    if (selection.isDefault) {
+        const std::vector<CubeMember>* top = nullptr;
+        if (HRESULT result = m_members->children(m_members->whole(dimension), top); FAILED(result))
+            return result;
+        base = *top;
+    } else if (selection.level > 0) {
+        if (HRESULT result = m_members->levelMembers(dimension, selection.level, base); FAILED(result))
+            return result;
+    } else {
+        for (const std::wstring& name : selection.members) {
+            CubeMember member;
+            if (HRESULT result = m_members->find(name, member); FAILED(result))
+                return result;
+            else if (result == S_OK && member.dimension == dimension)
+                base.push_back(std::move(member));
+        }
+    }
+    for (const CubeMember& member : base)
+        if (HRESULT result = appendShown(member, 0, members); FAILED(result))
+            return result;
+    return S_OK;
+}
+
+HRESULT ViewpointState::axisPositions(long axis, std::vector<Position>& positions)
+{
+    positions.assign(1, Position{});
+    for (const std::size_t dimension : m_axes[static_cast<std::size_t>(axis - 1)]) {
+        std::vector<CubeMember> list;
+        if (HRESULT result = memberList(dimension, m_selections[dimension], list); FAILED(result))
+            return result;
+        std::vector<Position> product;
+        for (const Position& outer : positions)
+            for (const CubeMember& member : list) {
+                product.push_back(outer);
+                product.back().push_back(member);
+            }
+        positions = std::move(product);
+    }
+    // Each total is one more position, of the whole of every dimension of the axis.
+    const std::vector<std::size_t>& dimensions = m_axes[static_cast<std::size_t>(axis - 1)];
+    if (axis != slicerAxis && !dimensions.empty())
+        for (const AxisTotal& total : m_totals[static_cast<std::size_t>(axis - 1)]) {
+            Position& position = positions.emplace_back();
+            for (const std::size_t dimension : dimensions) {
+                CubeMember& whole = position.emplace_back(m_members->whole(dimension));
+                whole.totalType = total.type;
+                whole.name = total.caption;
+            }
+        }
+    return S_OK;
+}
+
+HRESULT ViewpointState::positions(long axis, const std::vector<Position>*& positions)
+{
+    if (!m_positions[0] || !m_positions[1]) {
+        std::array<std::vector<Position>, 2> made;
+        for (long each = columnsAxis; each <= rowsAxis; ++each)
+            if (HRESULT result = axisPositions(each, made[static_cast<std::size_t>(each - 1)]); FAILED(result))
+                return result;
+        if (m_suppressEmpty[0] || m_suppressEmpty[1])
+            if (HRESULT result = suppressEmptyPositions(made); FAILED(result))
+                return result;
+        m_positions[0] = std::move(made[0]);
+        m_positions[1] = std::move(made[1]);
+    }
+    positions = &*m_positions[static_cast<std::size_t>(axis - 1)];
+    return S_OK;
+}
+
+HRESULT ViewpointState::suppressEmptyPositions(std::array<std::vector<Position>, 2>& positions)
+{
+    // Both axes are judged by the cells of all positions of the other, so that the order of the axes does not matter.
+    std::vector<Position>& columns = positions[0];
+    std::vector<Position>& rows = positions[1];
+    std::vector<std::pair<const Position*, const Position*>> all;
+    for (const Position& row : rows)
+        for (const Position& column : columns)
+            all.emplace_back(&row, &column);
+    std::vector<Variant> values;
+    if (HRESULT result = cellBlock(all, values); FAILED(result))
+        return result;
+    std::vector<bool> rowHasValue(rows.size());
+    std::vector<bool> columnHasValue(columns.size());
+    for (std::size_t cell = 0; cell < values.size(); ++cell)
+        if (!values[cell].isNull()) {
+            rowHasValue[cell / columns.size()] = true;
+            columnHasValue[cell % columns.size()] = true;
+        }
+    const auto keep = [](std::vector<Position>& list, const std::vector<bool>& hasValue) {
+        std::vector<Position> kept;
+        for (std::size_t index = 0; index < list.size(); ++index)
+            if (hasValue[index])
+                kept.push_back(std::move(list[index]));
+        list = std::move(kept);
+    };
+    if (m_suppressEmpty[1])
+        keep(rows, rowHasValue);
+    if (m_suppressEmpty[0])
+        keep(columns, columnHasValue);
+    return S_OK;
+}
+
+HRESULT ViewpointState::addTotalConditions(const CubeMember& total, CubeRequest& request)
+{
+    const bool displayed = total.totalType == static_cast<long>(OlapTotalType::displayed);
+    const bool excluded = total.totalType == static_cast<long>(OlapTotalType::excluded);
+    const SelectionState& selection = m_selections[total.dimension];
+    if ((!displayed && !excluded) || total.dimension == m_members->measuresDimension())
+        return S_OK;
+    // A default selection shows the whole dimension: its displayed total is the total of all, and nothing is left
+    // out of it.
+    if (selection.isDefault) {
+        if (excluded)
+            request.exclusions.push_back({total.dimension, {}});
+        return S_OK;
+    }
+    std::vector<CubeMember> shown;
+    SelectionState top = selection;
+    top.expanded.clear();
+    if (HRESULT result = memberList(total.dimension, top, shown); FAILED(result))
+        return result;
+    if (shown.empty() && displayed)
+        request.exclusions.push_back({total.dimension, {}});
+    for (CubeMember& member : shown)
+        (displayed ? request.slices : request.exclusions).push_back({total.dimension, std::move(member.keys)});
+    return S_OK;
+}
+
+HRESULT ViewpointState::cells(long first, long last, std::vector<Variant>& values)
+{
+    values.clear();
+    const std::vector<Position>* rows = nullptr;
+    const std::vector<Position>* columns = nullptr;
+    if (HRESULT result = positions(rowsAxis, rows); FAILED(result))
+        return result;
+    if (HRESULT result = positions(columnsAxis, columns); FAILED(result))
+        return result;
+    const std::size_t total = rows->size() * columns->size();
+    first = std::max(first, 1L);
+    last = std::min(last, static_cast<long>(total));
+    if (m_cells.size() != total)
+        m_cells.assign(total, std::nullopt);
+    // Only the cells not read before go to the database.
+    std::vector<std::size_t> missing;
+    std::vector<std::pair<const Position*, const Position*>> wanted;
+    for (long cell = first; cell <= last; ++cell) {
+        const auto index = static_cast<std::size_t>(cell - 1);
+        if (m_cells[index])
+            continue;
+        missing.push_back(index);
+        wanted.emplace_back(&(*rows)[index / columns->size()], &(*columns)[index % columns->size()]);
+    }
+    std::vector<Variant> read;
+    if (HRESULT result = cellBlock(wanted, read); FAILED(result))
+        return result;
+    for (std::size_t each = 0; each < missing.size(); ++each)
+        m_cells[missing[each]] = std::move(read[each]);
+    for (long cell = first; cell <= last; ++cell)
+        values.push_back(*m_cells[static_cast<std::size_t>(cell - 1)]);
+    return S_OK;
+}
+
+HRESULT ViewpointState::cellBlock(const std::vector<std::pair<const Position*, const Position*>>& cells,
+                                  std::vector<Variant>& values)
+{
+    const std::size_t measuresDimension = m_members->measuresDimension();
+    values.assign(cells.size(), Variant::null());
+
+    // Cells whose members stand at the same levels come from one request: its groups are those levels, and its
+    // members those of the cells and of the slicer.
+    std::map<std::vector<std::size_t>, std::vector<std::size_t>> bySignature;
+    const auto membersOf = [](const std::pair<const Position*, const Position*>& cell) {
+        std::vector<const CubeMember*> all;
+        for (const CubeMember& member : *cell.first)
+            all.push_back(&member);
+        for (const CubeMember& member : *cell.second)
+            all.push_back(&member);
+        return all;
+    };
+    for (std::size_t index = 0; index < cells.size(); ++index) {
+        // The depth of each dimension, then the total type of each.
+        std::vector<std::size_t> signature(2 * m_members->dimensionCount(), 0);
+        for (const CubeMember* member : membersOf(cells[index]))
+            if (member->dimension != measuresDimension) {
+                signature[member->dimension] = member->depth();
+                signature[m_members->dimensionCount() + member->dimension] =
+                    static_cast<std::size_t>(member->totalType);
+            }
+        bySignature[signature].push_back(index);
+    }
+
+    for (const auto& [signature, indexes] : bySignature) {
+        CubeRequest request;
+        std::set<std::wstring> restricted;
+        for (std::size_t dimension = 0; dimension < measuresDimension; ++dimension)
+            if (signature[dimension] > 0)
+                request.groups.push_back({dimension, signature[dimension]});
+        for (const std::size_t dimension : axis(slicerAxis))
+            if (dimension != measuresDimension && m_current[dimension].depth() > 0)
+                request.slices.push_back({dimension, m_current[dimension].keys});
+        for (const std::size_t index : indexes)
+            for (const CubeMember* member : membersOf(cells[index]))
+                if (member->dimension != measuresDimension && member->depth() > 0 &&
+                    restricted.insert(member->uniqueName).second)
+                    request.slices.push_back({member->dimension, member->keys});
+        if (!indexes.empty())
+            for (const CubeMember* member : membersOf(cells[indexes.front()]))
+                if (member->totalType != 0)
+                    if (HRESULT result = addTotalConditions(*member, request); FAILED(result))
+                        return result;
+
+        std::vector<CubeRow> rows;
+        if (HRESULT result = runCubeRequest(m_members->cube(), request, rows); FAILED(result))
+            return result;
+        std::map<std::wstring, const CubeRow*> byKeys;
+        for (const CubeRow& row : rows)
+            byKeys[keyPath(row.keys)] = &row;
+
+        for (const std::size_t index : indexes) {
+            // The keys in the order of the request's groups: by dimension, as the signature lists them.
+            std::vector<const CubeMember*> byDimension(m_members->dimensionCount(), nullptr);
+            for (const CubeMember* member : membersOf(cells[index]))
+                byDimension[member->dimension] = member;
+            std::vector<Variant> keys;
+            for (std::size_t dimension = 0; dimension < measuresDimension; ++dimension)
+                if (signature[dimension] > 0)
+                    keys.insert(keys.end(), byDimension[dimension]->keys.begin(), byDimension[dimension]->keys.end());
+            // A total of the measures' axis shows the slicer's measure.
+            const CubeMember* onAxis = byDimension[measuresDimension];
+            const CubeMember& measure = onAxis && !onAxis->keys.empty() ? *onAxis : m_current[measuresDimension];
+            const auto found = byKeys.find(keyPath(keys));
+            if (found != byKeys.end() && !measure.keys.empty())
+                values[index] = cellValue(found->second->values[static_cast<std::size_t>(measure.keys[0].lVal)]);
+        }
+    }
+    return S_OK;
+}
+
+} // namespace zentyr::olap

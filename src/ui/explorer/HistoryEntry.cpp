@@ -66,7 +66,7 @@ Status writeWhole(const DbItem& item, const std::wstring& path)
 {
     const std::wstring written = path + L".new";
     DeleteFileW(written.c_str());
-    if (const Status saved = saveConnectionFile(item, written); failed(saved)) {
+    if (const Status saved = writeConnectionFile(item, written); failed(saved)) {
         DeleteFileW(written.c_str());
         return saved;
     }
@@ -282,7 +282,7 @@ bool HistoryEntry::read(DbItem& item) const
         return readSdsFile(m_path, item);
     if (!endsWith(m_path, currentEnding, Case::ignore))
         return false;
-    if (failed(loadConnectionFile(m_path, item))) {
+    if (failed(readConnectionFile(m_path, item))) {
         clearCurrentError();
         return false;
     }

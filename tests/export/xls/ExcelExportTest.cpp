@@ -203,6 +203,36 @@ struct SalesReport
     RDSection* footer = nullptr;
 };
 
+TEST(ExcelExport, AValueThatTheReportSuppressesAsARepeatOrAsZeroLeavesItsCellEmpty)
+{
+    // The text of the first record of group b repeats the last of group a: the report hides it across the group's
+    // header, as it hides the amounts that are zero.
+    SqliteFixture data("CREATE TABLE items(id INTEGER, category TEXT, name TEXT, amount NUMERIC);"
+                       "INSERT INTO items VALUES (1, 'a', 'x', 0), (2, 'a', 'x', 5), (3, 'b', 'x', 0),"
+                       "(4, 'b', 'y', 2.5), (5, 'b', 'y', 1);");
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"items");
+    report.addGroup(report.column(L"items.category"));
+    report.placeField(report.section(AreaPairKind::group, true, 0), report.column(L"items.category"),
+                      {0, 0, 1400, 220});
+    report.placeField(report.detail(), report.column(L"items.id"), {0, 0, 1400, 220});
+    RDFieldObject& name = report.placeField(report.detail(), report.column(L"items.name"), {1600, 0, 2800, 220});
+    name.getFieldFormatOptions()->common().suppressIfDuplicated = true;
+    RDFieldObject& amount = report.placeField(report.detail(), report.column(L"items.amount"), {3000, 0, 4400, 220});
+    amount.getFieldFormatOptions()->common().useSystemDefaults = false;
+    amount.getFieldFormatOptions()->number().suppressIfZero = true;
+    RecordExport run;
+    ASSERT_OK(run.run(*report.document, module, 9, defaults())) << errorChainText();
+    EXPECT_EQ(judgeWorkbook(data, run.output,
+                            "SELECT c1, c2, c3 FROM ("
+                            " SELECT category AS k, 0 AS r, category AS c1, NULL AS c2, NULL AS c3 FROM items"
+                            " GROUP BY category"
+                            " UNION ALL SELECT category, id, id,"
+                            " CASE WHEN name = LAG(name) OVER (ORDER BY category, id) THEN NULL ELSE name END,"
+                            " NULLIF(amount, 0) FROM items) ORDER BY k, r"),
+              "same 7");
+}
+
 TEST(ExcelExport, GroupAndReportTotalsAreSumFormulasOverTheRowsThatTheyTotal)
 {
     SqliteFixture data(salesSql);

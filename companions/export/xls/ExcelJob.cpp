@@ -132,6 +132,7 @@ void ExcelJob::plan()
             return;
         plan.kind = cellKindOf(*field.field);
         plan.style = m_book->styleFor(numberFormatCode(field, reportFormats));
+        plan.styleAtFirstValue = reportFormats && plan.kind == CellKind::dateTime && field.fieldFormat;
         plan.checksDuplicates =
             field.fieldFormat && field.fieldFormat->common &&
             (field.fieldFormat->common->suppressIfDuplicated || field.fieldFormat->common->suppressIfDuplicatedFormula);
@@ -267,7 +268,14 @@ ExportResult ExcelJob::fieldValue(const ObjectRecord& object, const FieldObjectR
 {
     if (!field.field)
         return ExportResult::ok;
-    const ObjectPlan& plan = planOf(object);
+    ObjectPlan& plan = m_plans.at(&object);
+    if (plan.styleAtFirstValue) {
+        plan.styleAtFirstValue = false;
+        const FieldFormatRecord* evaluated = nullptr;
+        if (engine().getFieldFormatRecord &&
+            engine().getFieldFormatRecord(engine().context, field.fieldFormat, 0, &evaluated) == ok && evaluated)
+            plan.style = m_book->styleFor(numberFormatCode(*field.field, evaluated));
+    }
     value.style = plan.style;
     if (plan.checksDuplicates) {
         bool duplicate = false;

@@ -111,6 +111,41 @@ TEST(ExcelExport, CellsShowTheirValuesAsTheReportFormatsThem)
     compare();
 }
 
+TEST(ExcelExport, DateTimesAndTimesShowAsTheReportFormatsThem)
+{
+    // Morning, afternoon, midnight and noon; the report's default forms, then a 24-hour clock with the time first.
+    SqliteFixture data("CREATE TABLE items(id INTEGER, stamp DATETIME, noon TIME);"
+                       "INSERT INTO items VALUES (1, '2023-05-01 19:38:41', '07:05:09'),"
+                       "(2, '1999-12-31 00:00:00', '12:00:00'), (3, '2024-02-29 12:30:05', '23:59:59');");
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"items");
+    report.placeField(report.detail(), report.column(L"items.id"), {0, 0, 600, 220});
+    RDFieldObject& stamp = report.placeField(report.detail(), report.column(L"items.stamp"), {800, 0, 3800, 220});
+    report.placeField(report.detail(), report.column(L"items.noon"), {4000, 0, 5600, 220});
+    ExportSeparatedValuesOptions formats;
+    formats.useReportNumberFormat = 1;
+    formats.useReportDateFormat = 1;
+    const auto compare = [&] {
+        RecordExport texts;
+        ASSERT_OK(texts.run(*report.document, L"ztxf_sepv", 0, reinterpret_cast<ExportOptionBlock*>(&formats)))
+            << errorChainText();
+        std::string expected = texts.output;
+        std::erase(expected, '\r');
+        RecordExport run;
+        ASSERT_OK(run.run(*report.document, module, 9, defaults())) << errorChainText();
+        std::string shown = judgeWorkbook(data, run.output, "", "[]", L"shown");
+        std::erase(shown, '\r');
+        EXPECT_EQ(shown, expected);
+    };
+    compare();
+    RDFieldFormat& format = *stamp.getFieldFormatOptions();
+    format.common().useSystemDefaults = false;
+    format.dateTime().order = DateTimeOrder::timeThenDate;
+    format.dateTime().separator = L" on ";
+    format.time().timeBase = TimeBase::twentyFourHour;
+    compare();
+}
+
 TEST(ExcelExport, DatesBecomeTheReportsTextsWhenTheOptionsSaySo)
 {
     SqliteFixture data(itemsSql);

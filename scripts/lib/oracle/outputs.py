@@ -291,8 +291,9 @@ def number_text(value, code, datemode):
                 out.append("A" if stamp.hour < 12 else "P")
             else:
                 out.append(token)
-            if low not in (":",) and not low.isspace():
-                after_hour = after_hour and low in ("mm", "m")
+            # An m is the minutes after an hour, past the separators between; a part of a date ends that.
+            if low in ("yyyy", "yy", "mmmm", "mmm", "dddd", "ddd", "dd", "d"):
+                after_hour = False
         return "".join(out)
     digits = re.search(r"[#0?][#0?,]*(\.[#0?]*)?|\.[#0?]+", section)
     pattern = digits.group(0) if digits else ""

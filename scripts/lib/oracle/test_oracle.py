@@ -54,6 +54,8 @@ class Readers(unittest.TestCase):
                 (-2.5, "#,##0.00;(#,##0.00)", "(2.50)"), (0.12345, "0.00%", "12.35%"), (12.5, '"$"#,##0.00', "$12.50"),
                 (3.0, "General", "3"), (0.25, "General", "0.25"), (45047.0, 'm"/"d"/"yyyy', "5/1/2023"),
                 (45047.81853, "m/d/yyyy h:mm:ssAM/PM", "5/1/2023 7:38:41PM"),
+                (45047.81853, 'm"/"d"/"yyyy" "h":"mm":"ss"AM/PM', "5/1/2023 7:38:41PM"),
+                (45047.81853, 'hh":"mm" on "yy"-"mm"-"dd', "19:38 on 23-05-01"),
                 (45047.81853, "yyyy-mm-dd hh:mm:ss", "2023-05-01 19:38:41")]:
             with self.subTest(code=code, value=value):
                 self.assertEqual(outputs.number_text(value, code, 0), shown)

@@ -116,15 +116,7 @@ struct OrdersWithLines : ReportWithSubreport
         report.placeField(report.detail(), report.column(L"orders.name"), {0, 0, 1300, 240});
         report.detail().setHeight(600);
         placeLinesSubreport(report, sub, data, {1440, 240, 6000, 480});
-        for (RDSection* section : subreport.sectionOrder())
-            if (section->getAreaPairKind() == AreaPairKind::detail)
-                subDetail = section;
-        RDDatabaseFieldDefinition* item = nullptr;
-        RDDatabaseFieldDefinition* amount = nullptr;
-        EXPECT_OK(subreport.getFieldManager()->findDatabaseField(L"lines.item", item));
-        EXPECT_OK(subreport.getFieldManager()->findDatabaseField(L"lines.amount", amount));
-        placeSubreportField(*subDetail, *item, 0, 240);
-        placeSubreportField(*subDetail, *amount, 1600, 240);
+        showItemsAndAmounts(240);
         RDSection& below = report->insertSection(report.detail().createSibling(1));
         report.placeField(below, report.column(L"orders.id"), {0, 0, 1000, 240});
     }

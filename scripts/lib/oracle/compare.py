@@ -428,21 +428,17 @@ def compare(folder, expected, judge, statements):
             if name == "paged":
                 differences += compare_pages(name, lines, pages, spec)
                 differences += compare_breaks(name, lines, spec)
-    for name, file in PDF_OUTPUTS.items():
-        if name in done:
-            lines, pages = outputs.read_pdf(folder / file)
-            differences += compare_lines(name, expected.lines, lines, spec)
-            differences += compare_pages(name, lines, pages, spec)
-            differences += compare_breaks(name, lines, spec)
-            differences += compare_kept(name, lines, spec)
-            differences += compare_indents(name, expected, outputs.read_pdf_markers(folder / file), spec)
-    for name, file in HTML_OUTPUTS.items():
-        if name in done:
-            lines, pages = outputs.read_html(folder / file)
-            differences += compare_lines(name, expected.lines, lines, spec)
-            differences += compare_pages(name, lines, pages, spec)
-            differences += compare_breaks(name, lines, spec)
-            differences += compare_kept(name, lines, spec)
+    # The PDF's pages and the web page's, which a browser lays out as the PDF.
+    for page_outputs, read in ((PDF_OUTPUTS, outputs.read_pdf), (HTML_OUTPUTS, outputs.read_html)):
+        for name, file in page_outputs.items():
+            if name in done:
+                lines, pages = read(folder / file)
+                differences += compare_lines(name, expected.lines, lines, spec)
+                differences += compare_pages(name, lines, pages, spec)
+                differences += compare_breaks(name, lines, spec)
+                differences += compare_kept(name, lines, spec)
+                if page_outputs is PDF_OUTPUTS:
+                    differences += compare_indents(name, expected, outputs.read_pdf_markers(folder / file), spec)
     for name, file in EXCEL_OUTPUTS.items():
         if name in done:
             lines, _ = outputs.read_excel(folder / file)

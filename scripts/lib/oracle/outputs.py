@@ -2,10 +2,10 @@
 and cells, so that judge.py's lines can be set beside them."""
 
 import csv
-from html.parser import HTMLParser
 import functools
 import re
 import subprocess
+import sys
 from fractions import Fraction
 from pathlib import Path
 
@@ -128,36 +128,10 @@ def read_pdf_markers_once(identity):
 
 
 # The web page: each page box (class zt-page) holds its objects, each text at the place that the boxes around it add
-# up to; a line is the texts whose tops round to the same point, from the left, as a browser shows them.
-class PlacedTexts(HTMLParser):
-    EMPTY = {"meta", "br", "img", "input", "hr", "link", "col", "area", "base", "wbr"}
-    LEFT = re.compile(r"(?:^|;)\s*left:\s*(-?[\d.]+)pt")
-    TOP = re.compile(r"(?:^|;)\s*top:\s*(-?[\d.]+)pt")
-
-    def __init__(self):
-        super().__init__(convert_charrefs=True)
-        self.pages, self.places = [], []
-
-    def handle_starttag(self, tag, attrs):
-        if tag in self.EMPTY:
-            return
-        attributes = dict(attrs)
-        style = attributes.get("style") or ""
-        if "zt-page" in (attributes.get("class") or "").split():
-            self.pages.append([])
-            self.places.append((0.0, 0.0))
-            return
-        left, top = self.LEFT.search(style), self.TOP.search(style)
-        x, y = self.places[-1] if self.places else (0.0, 0.0)
-        self.places.append((x + float(left.group(1)) if left else x, y + float(top.group(1)) if top else y))
-
-    def handle_endtag(self, tag):
-        if tag not in self.EMPTY and self.places:
-            self.places.pop()
-
-    def handle_data(self, data):
-        if self.pages and self.places and data.strip():
-            self.pages[-1].append((*self.places[-1], data))
+# up to (the reader of the examples' own check); a line is the texts whose tops round to the same point, from the
+# left, as a browser shows them.
+sys.path.insert(0, str(Path(__file__).resolve().parents[3] / "examples"))
+from check_sales_by_region import PlacedTexts  # noqa: E402
 
 
 def read_html(path):

@@ -186,14 +186,7 @@ struct OrdersWithLinesExport : ReportWithSubreport
         report.placeField(report.detail(), report.column(L"orders.name"), {1200, 0, 2400, 240});
         report.detail().setHeight(600);
         placeLinesSubreport(report, sub, data, {1440, 240, 6000, 480});
-        for (RDSection* section : subreport.sectionOrder())
-            if (section->getAreaPairKind() == AreaPairKind::detail)
-                subDetail = section;
-        for (const auto& [name, left] : {std::pair(L"lines.item", 0), std::pair(L"lines.amount", 1600)}) {
-            RDDatabaseFieldDefinition* field = nullptr;
-            EXPECT_OK(subreport.getFieldManager()->findDatabaseField(name, field));
-            placeSubreportField(*subDetail, *field, left, 240);
-        }
+        showItemsAndAmounts(240);
         options.dataSourceName = dataSource.c_str();
         options.userId = user.c_str();
         options.password = password.c_str();

@@ -66,30 +66,33 @@ TEST(ExcelExport, EveryVersionReadsBackAsTheTableInBothReaders)
     }
 }
 
-TEST(ExcelExport, CellsShowTheirValuesAsTheReportFormatsThem)
+/// The report's own texts are those of the separated values with the report's formats; LibreOffice shows the cells
+/// of the workbook of each format `index` by the number formats that the module made of the same formats.
+void expectCellsShownAsTheReportFormats(RDReportDocument& document, const SqliteFixture& data,
+                                        std::initializer_list<std::uint32_t> indices)
 {
-    // The report's own texts are those of the separated values with the report's formats; LibreOffice shows the
-    // workbook's cells by the number formats that the module made of the same formats.
-    SqliteFixture data(itemsSql);
-    ItemsReport items(data);
     ExportSeparatedValuesOptions formats;
     formats.useReportNumberFormat = 1;
     formats.useReportDateFormat = 1;
-    const auto compare = [&] {
-        RecordExport texts;
-        ASSERT_OK(texts.run(*items.report.document, L"ztxf_sepv", 0, reinterpret_cast<ExportOptionBlock*>(&formats)))
-            << errorChainText();
-        std::string expected = texts.output;
-        std::erase(expected, '\r');
-        for (const std::uint32_t index : {0u, 1u, 2u, 5u, 9u}) {
-            SCOPED_TRACE(index);
-            RecordExport run;
-            ASSERT_OK(run.run(*items.report.document, module, index, defaults())) << errorChainText();
-            std::string shown = judgeWorkbook(data, run.output, "", "[]", L"shown");
-            std::erase(shown, '\r');
-            EXPECT_EQ(shown, expected);
-        }
-    };
+    RecordExport texts;
+    ASSERT_OK(texts.run(document, L"ztxf_sepv", 0, reinterpret_cast<ExportOptionBlock*>(&formats))) << errorChainText();
+    std::string expected = texts.output;
+    std::erase(expected, '\r');
+    for (const std::uint32_t index : indices) {
+        SCOPED_TRACE(index);
+        RecordExport run;
+        ASSERT_OK(run.run(document, module, index, defaults())) << errorChainText();
+        std::string shown = judgeWorkbook(data, run.output, "", "[]", L"shown");
+        std::erase(shown, '\r');
+        EXPECT_EQ(shown, expected);
+    }
+}
+
+TEST(ExcelExport, CellsShowTheirValuesAsTheReportFormatsThem)
+{
+    SqliteFixture data(itemsSql);
+    ItemsReport items(data);
+    const auto compare = [&] { expectCellsShownAsTheReportFormats(*items.report.document, data, {0, 1, 2, 5, 9}); };
     compare();
     // Formats of the report's own: a floating currency symbol, three places without grouping and negatives in
     // brackets; the day, the month's name and the year, apart by texts of the user's.
@@ -122,21 +125,7 @@ TEST(ExcelExport, DateTimesAndTimesShowAsTheReportFormatsThem)
     report.placeField(report.detail(), report.column(L"items.id"), {0, 0, 600, 220});
     RDFieldObject& stamp = report.placeField(report.detail(), report.column(L"items.stamp"), {800, 0, 3800, 220});
     report.placeField(report.detail(), report.column(L"items.noon"), {4000, 0, 5600, 220});
-    ExportSeparatedValuesOptions formats;
-    formats.useReportNumberFormat = 1;
-    formats.useReportDateFormat = 1;
-    const auto compare = [&] {
-        RecordExport texts;
-        ASSERT_OK(texts.run(*report.document, L"ztxf_sepv", 0, reinterpret_cast<ExportOptionBlock*>(&formats)))
-            << errorChainText();
-        std::string expected = texts.output;
-        std::erase(expected, '\r');
-        RecordExport run;
-        ASSERT_OK(run.run(*report.document, module, 9, defaults())) << errorChainText();
-        std::string shown = judgeWorkbook(data, run.output, "", "[]", L"shown");
-        std::erase(shown, '\r');
-        EXPECT_EQ(shown, expected);
-    };
+    const auto compare = [&] { expectCellsShownAsTheReportFormats(*report.document, data, {9}); };
     compare();
     RDFieldFormat& format = *stamp.getFieldFormatOptions();
     format.common().useSystemDefaults = false;

@@ -416,7 +416,8 @@ def compare(folder, expected, judge, statements):
         done -= set(ROW_OUTPUTS) | set(CSV_OUTPUTS)
     if "crosstab" in spec:
         import crosstab
-        return differences + crosstab.compare(folder, spec["crosstab"], expected.data, done, outputs.read_csv)
+        return differences + crosstab.compare(folder, spec["crosstab"], expected.data, done, outputs.read_csv,
+                                              outputs.read_excel_cells)
     for name, file in ROW_OUTPUTS.items():
         if name in done:
             count, rows = outputs.read_rows(folder / file)

@@ -175,6 +175,28 @@ def read_excel_once(identity):
     return section_lines("\n".join(text))[0], len(book.sheets())
 
 
+def read_excel_cells(path):
+    """Every row of the sheets as the texts of its cells, numbers and dates as the workbook's own codes show them, as
+    separated values hold them: a cross-tab's lines."""
+    return read_excel_cells_once(file_identity(path))
+
+
+@functools.lru_cache(maxsize=64)
+def read_excel_cells_once(identity):
+    import xlrd
+    book = xlrd.open_workbook(str(identity[0]), formatting_info=True)
+    rows = []
+    for sheet in book.sheets():
+        for r in range(sheet.nrows):
+            row = []
+            for c in range(sheet.ncols):
+                cell = sheet.cell(r, c)
+                code = book.format_map[book.xf_list[cell.xf_index].format_key].format_str
+                row.append(excel_text(cell.ctype, cell.value, code, book.datemode))
+            rows.append(row)
+    return rows
+
+
 def excel_text(kind, value, code, datemode):
     import xlrd
     if kind in (xlrd.XL_CELL_EMPTY, xlrd.XL_CELL_BLANK):

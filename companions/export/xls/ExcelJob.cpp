@@ -417,13 +417,19 @@ ExportResult ExcelJob::writeGrids(const SectionRecord& section)
                 m_gridLines);
             result != ExportResult::ok)
             return result;
+        // A sheet has no room for the cells past its last column, which would be lost.
+        for (const std::vector<std::wstring>& line : m_gridLines)
+            if (line.size() > Workbook::columnLimit)
+                return RecordFormatJob::fail(L"A cross-tab of the report is " + std::to_wstring(line.size()) +
+                                             L" columns wide, more than the " + std::to_wstring(Workbook::columnLimit) +
+                                             L" columns that a sheet holds.");
         m_root->m_rowsOnPage += static_cast<std::uint32_t>(m_gridLines.size());
         if (!pageExported())
             continue;
         for (const std::vector<std::wstring>& line : m_gridLines) {
             if (!m_book->beginRow())
                 return bookFailed();
-            for (std::size_t column = 0; column < line.size() && column < Workbook::columnLimit; ++column) {
+            for (std::size_t column = 0; column < line.size(); ++column) {
                 // A cell's plain text is a number when the whole of it reads as one.
                 const std::wstring& text = line[column];
                 wchar_t* stop = nullptr;

@@ -404,6 +404,12 @@ def compare(folder, expected, judge, statements):
     if "subreport" in spec and not any(marker == "D" for marker, _ in expected.lines):
         # A subreport that never ran holds no saved data, and so neither does its report.
         failed = [line for line in failed if not line.startswith("failed kept ")]
+    if "crosstab" in spec:
+        import crosstab
+        if crosstab.wider_than_a_sheet(spec["crosstab"], expected.data):
+            # A cross-tab wider than a workbook's sheet is refused, saying so.
+            failed = [line for line in failed
+                      if not (line.startswith("failed excel ") and "columns that a sheet holds" in line)]
     for line in failed:
         where = re.search(r" @(\d+)$", line)
         if line.split()[1] == "build" and where and int(where.group(1)) > 0:

@@ -311,6 +311,16 @@ def heading_matches(want, got):
     return csv_matches(want, got)
 
 
+# The columns of a workbook's sheet.
+SHEET_COLUMNS = 256
+
+
+def wider_than_a_sheet(crosstab, case_data):
+    headings, table = expected(crosstab, case_data)
+    return max([len(line) for line in headings] + [len(crosstab["rows"]) + len(crosstab["summaries"]) * len(cells)
+                                                   for _, _, cells in table]) > SHEET_COLUMNS
+
+
 def compare(folder, crosstab, case_data, done, read_csv, read_workbook):
     """The separated values, and the workbook whose cells hold the same values typed, against the table."""
     headings, table = expected(crosstab, case_data)
@@ -320,6 +330,9 @@ def compare(folder, crosstab, case_data, done, read_csv, read_workbook):
     readers = [(name, file, read_csv) for name, file in CSV_OUTPUTS.items()] + [("excel", "excel.xls", read_workbook)]
     for name, file, read in readers:
         if name not in done:
+            continue
+        if read is read_workbook and wider_than_a_sheet(crosstab, case_data):
+            differences.append(Difference(name, "width", "a cross-tab wider than a sheet was written"))
             continue
         # A line of one empty field is written as an empty line.
         lines = [line or [""] for line in read(folder / file)]

@@ -428,7 +428,7 @@ End Sub
 Function Failed(log, stepName)
     Failed = Err.Number <> 0
     If Failed Then
-        Note log, "failed " & stepName & " " & Hex(Err.Number) & " " & Replace(Err.Description, vbCrLf, " ") & _
+        Note log, "failed " & stepName & " " & Hex(Err.Number) & " " & Replace(Replace(Err.Description, vbCrLf, " "), vbLf, " ") & _
                   " @" & here
         Err.Clear
     Else

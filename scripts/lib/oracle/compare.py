@@ -448,8 +448,7 @@ def compare(folder, expected, judge, statements):
                     differences += compare_indents(name, expected, outputs.read_pdf_markers(folder / file), spec)
     for name, file in EXCEL_OUTPUTS.items():
         if name in done:
-            lines, _ = outputs.read_excel(folder / file)
-            differences += compare_lines(name, expected.lines, lines, spec)
+            differences += compare_lines(name, expected.lines, outputs.read_excel(folder / file), spec)
     for name, file in XML_OUTPUTS.items():
         if name in done:
             invalid = outputs.xml_invalid(folder / file)

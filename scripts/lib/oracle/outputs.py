@@ -156,23 +156,8 @@ def read_html_once(identity):
 # The workbook: a row of a sheet is a line, its cells shown by their own number formats as the report formats them,
 # so that a line reads as the printed one; every sheet continues the one before.
 def read_excel(path):
-    return read_excel_once(file_identity(path))
-
-
-@functools.lru_cache(maxsize=64)
-def read_excel_once(identity):
-    import xlrd
-    book = xlrd.open_workbook(str(identity[0]), formatting_info=True)
-    text = []
-    for sheet in book.sheets():
-        for r in range(sheet.nrows):
-            cells = []
-            for c in range(sheet.ncols):
-                cell = sheet.cell(r, c)
-                code = book.format_map[book.xf_list[cell.xf_index].format_key].format_str
-                cells.append(excel_text(cell.ctype, cell.value, code, book.datemode))
-            text.append(" ".join(c for c in cells if c))
-    return section_lines("\n".join(text))[0], len(book.sheets())
+    rows = read_excel_cells(path)
+    return section_lines("\n".join(" ".join(cell for cell in row if cell) for row in rows))[0]
 
 
 def read_excel_cells(path):

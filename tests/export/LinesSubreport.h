@@ -35,6 +35,19 @@ struct ReportWithSubreport
                                {left, 0, left + 1500, height});
     }
 
+    /// Finds the subreport's details and shows there each line's item and, beside it, its amount.
+    void showItemsAndAmounts(Twips height)
+    {
+        for (RDSection* section : subreport.sectionOrder())
+            if (section->getAreaPairKind() == AreaPairKind::detail)
+                subDetail = section;
+        for (const auto& [name, left] : {std::pair(L"lines.item", 0), std::pair(L"lines.amount", 1600)}) {
+            RDDatabaseFieldDefinition* field = nullptr;
+            EXPECT_OK(subreport.getFieldManager()->findDatabaseField(name, field));
+            placeSubreportField(*subDetail, *field, left, height);
+        }
+    }
+
     TestReport report;
     RDReportDocument& sub = *report.document->addSubreportDocument();
     RDReportDefinition& subreport = *sub.getReportDefinition();

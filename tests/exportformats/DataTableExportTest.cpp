@@ -1,5 +1,6 @@
 // The data interchange and record-style exports of a report: one row a record, judged by SQL, through an office
 // suite for the data interchange file and by SQL's own fixed-width formatting for the records.
+#include "tests/export/LinesSubreport.h"
 #include "tests/exportformats/ExportFormatFixtures.h"
 
 #include <sstream>
@@ -103,6 +104,61 @@ TEST(DataTableExport, AReportWithoutFieldsInItsDetailsIsRefusedAndLeavesNoFile)
         EXPECT_NE(errorChainText().find("no field in its details"), std::string::npos) << errorChainText();
         EXPECT_EQ(GetFileAttributesW(target.c_str()), INVALID_FILE_ATTRIBUTES);
     }
+}
+
+/// Orders whose first details section shows the order's name and a subreport of its lines (item and amount), and
+/// whose second shows the order's id.
+struct OrdersWithLines : ReportWithSubreport
+{
+    explicit OrdersWithLines(const SqliteFixture& data)
+    {
+        addSqliteTable(report.definition(), data, L"orders");
+        report.placeField(report.detail(), report.column(L"orders.name"), {0, 0, 1300, 240});
+        report.detail().setHeight(600);
+        placeLinesSubreport(report, sub, data, {1440, 240, 6000, 480});
+        showItemsAndAmounts(240);
+        RDSection& below = report->insertSection(report.detail().createSibling(1));
+        report.placeField(below, report.column(L"orders.id"), {0, 0, 1000, 240});
+    }
+};
+
+TEST(DataTableExport, ASubreportsDetailsFollowTheRowOfItsSectionAsRowsOfTheTable)
+{
+    SqliteFixture data(ordersAndLinesSql);
+    OrdersWithLines orders(data);
+    TempFolder folder;
+    const std::wstring dif = folder.file(L"orders.dif");
+    ASSERT_HRESULT_SUCCEEDED(exportWith(*orders.report.document, dataInterchange, dif)) << errorChainText();
+    // Each order: its name, a row for each of its lines, its id. The office suite fills every row out to the widest.
+    std::vector<std::string> rows = linesOf(officeConversion(dif, L"dif", L"csv", L"csv"));
+    for (std::string& row : rows)
+        while (row.ends_with(","))
+            row.pop_back();
+    const TextRows expected =
+        data.rows("SELECT row FROM (SELECT id AS oid, 0 AS part, 0 AS lid, name AS row FROM orders"
+                  " UNION ALL SELECT order_id, 1, id, item || ',' || amount FROM lines"
+                  " UNION ALL SELECT id, 2, 0, id FROM orders) ORDER BY oid, part, lid");
+    EXPECT_EQ(rows, std::vector<std::string>(expected.begin(), expected.end()));
+
+    // The same rows as records: the name 9 characters wide, the item and the amount 10, the id 6.
+    const std::wstring rec = folder.file(L"orders.rec");
+    ASSERT_HRESULT_SUCCEEDED(exportWith(*orders.report.document, recordStyle, rec)) << errorChainText();
+    EXPECT_EQ(fileText(rec), "o1       \r\n"
+                             "bolt              2.5\r\n"
+                             "screw             1.5\r\n"
+                             "     1\r\n"
+                             "o2       \r\n"
+                             "rivet              12\r\n"
+                             "     2\r\n"
+                             "o3       \r\n"
+                             "nut              0.75\r\n"
+                             "washer            1.2\r\n"
+                             "shaft          101.05\r\n"
+                             "     3\r\n"
+                             "o4       \r\n"
+                             "gear             40.4\r\n"
+                             "cog              3.35\r\n"
+                             "     4\r\n");
 }
 
 } // namespace

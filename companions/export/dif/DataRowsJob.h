@@ -4,8 +4,12 @@
 // the report suppresses gives no row. Numbers and dates are plain (numbers in full with a point, dates as
 // year-month-day) unless the number and date options ask for the report's own formats.
 //
+// A section of the details that holds a subreport gives a row of its own fields, which the rows of the subreport's
+// details for the record follow, as rows of the same table, and the sections below it rows of their own: what the
+// subreport assigns to a shared variable is there for them.
+//
 // A kind says what a row becomes through writeRow, and may write what goes before and after the rows in start and
-// end. A report whose details show no field fails, saying so.
+// end. A report whose details show no field and no subreport fails, saying so.
 #pragma once
 
 #include "companions/export/common/RecordFormatJob.h"
@@ -42,15 +46,19 @@ public:
 protected:
     /// One record's row, with one cell a field of the details.
     virtual ExportResult writeRow(const std::vector<DataCell>& row) = 0;
-    /// A subreport's rows are not written: the table is the report's own.
-    std::unique_ptr<RecordFormatJob> subreportJob(const SubreportRecord&, const ObjectRecord&) override
-    {
-        return nullptr;
-    }
+    /// The job of a subreport, whose rows go to this job's writeRow.
+    std::unique_ptr<RecordFormatJob> subreportJob(const SubreportRecord& subreport,
+                                                  const ObjectRecord& object) override;
 
 private:
+    class SubreportRowsJob;
+
     ExportResult writeArea(const AreaPairRecord& area, const std::vector<RecordColumn>& columns);
+    /// The row of the fields of `columns`, in sections that have been entered, given to writeRow.
+    ExportResult writeColumns(const std::vector<RecordColumn>& columns);
     bool isFormatted(const FieldRecord& field) const;
+    /// The job that takes the rows: this one, or the one that exports the report that holds this subreport.
+    DataRowsJob* m_table = this;
 
     ExportNumberDateOptions m_options;
     /// The details areas and their fields, found at the first record: the report's records do not change.

@@ -74,8 +74,13 @@ OdbcTableJob::OdbcTableJob(const ExportOdbcOptions* options, const ReportRecord*
         m_dataSource = textOf(options->dataSourceName);
         m_user = textOf(options->userId);
         m_password = textOf(options->password);
-        m_table = textOf(options->tableName);
+        m_tableName = textOf(options->tableName);
     }
+}
+
+OdbcTableJob::OdbcTableJob(OdbcTableJob& root, const ReportRecord* subreport)
+    : RecordFormatJob(subreport, nullptr), m_root(&root)
+{
 }
 
 OdbcTableJob::~OdbcTableJob()
@@ -90,13 +95,12 @@ std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> OdbcTableJob::e
     // The block holds its texts, for a caller may keep it after the job has gone (a prompted export runs the options
     // that the dialog chose in a job of its own). The password lives only until the job has connected.
     const std::wstring_view password = m_typedPassword ? std::wstring_view(m_password) : std::wstring_view();
-    return {makeOdbcBlock(m_dataSource, m_user, password, m_table), &freeOdbcBlock};
+    return {makeOdbcBlock(m_dataSource, m_user, password, m_tableName), &freeOdbcBlock};
 }
 
-std::unique_ptr<RecordFormatJob> OdbcTableJob::subreportJob(const SubreportRecord&, const ObjectRecord&)
+std::unique_ptr<RecordFormatJob> OdbcTableJob::subreportJob(const SubreportRecord& subreport, const ObjectRecord&)
 {
-    // The table holds the records of the report alone: its areas are entered whole and no subreport is exported.
-    return nullptr;
+    return std::unique_ptr<RecordFormatJob>(new OdbcTableJob(*m_root, subreport.report));
 }
 
 std::wstring OdbcTableJob::diagnostics(SQLSMALLINT type, SQLHANDLE handle)
@@ -138,9 +142,9 @@ ExportResult OdbcTableJob::connect()
 {
     if (m_dataSource.empty())
         return fail(L"No ODBC data source is named for the export.");
-    if (m_table.empty())
+    if (m_tableName.empty())
         return fail(L"No table is named for the export into the data source " + m_dataSource + L".");
-    if (m_table.size() > maximumTableName)
+    if (m_tableName.size() > maximumTableName)
         return fail(L"The table's name is longer than " + std::to_wstring(maximumTableName) + L" characters.");
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, m_environment.put())) ||
         !SQL_SUCCEEDED(
@@ -167,32 +171,35 @@ ExportResult OdbcTableJob::connect()
                                           reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
         return refused(L"The data source " + m_dataSource + L" cannot hold the export in one transaction",
                        SQL_HANDLE_DBC, m_connection.get());
+    m_table.name = m_tableName;
+    m_table.report = report();
     bool exists = false;
-    if (!tableExists(exists))
+    if (!tableExists(m_table.name, exists))
         return refused(L"The data source " + m_dataSource + L" could not list its tables", SQL_HANDLE_DBC,
                        m_connection.get());
     if (exists)
-        return fail(L"The table " + m_table + L" exists already in the data source " + m_dataSource +
+        return fail(L"The table " + m_table.name + L" exists already in the data source " + m_dataSource +
                     L": the export makes a new table and does not write into one that exists.");
     return ExportResult::ok;
 }
 
-bool OdbcTableJob::tableExists(bool& exists)
+bool OdbcTableJob::tableExists(const std::wstring& table, bool& exists)
 {
     exists = false;
     Handle<SQL_HANDLE_STMT> statement;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_connection.get(), statement.put())))
         return false;
-    // The name is taken as it stands, not as a pattern: its underscores and percent signs are its own.
-    SQLSetStmtAttrW(statement.get(), SQL_ATTR_METADATA_ID, reinterpret_cast<SQLPOINTER>(SQL_TRUE), 0);
-    if (!SQL_SUCCEEDED(SQLTablesW(statement.get(), nullptr, 0, nullptr, 0, m_table.data(), SQL_NTS, nullptr, 0)))
+    // The name goes as a pattern, which a driver matches in the case that it stands in (taken as an identifier, it
+    // would be folded to the data source's case): its underscores and percent signs match themselves among others.
+    std::wstring pattern = table;
+    if (!SQL_SUCCEEDED(SQLTablesW(statement.get(), nullptr, 0, nullptr, 0, pattern.data(), SQL_NTS, nullptr, 0)))
         return false;
     for (SQLRETURN fetched; SQL_SUCCEEDED(fetched = SQLFetch(statement.get()));) {
         wchar_t name[maximumTableName + 2] = {};
         SQLLEN length = 0;
-        // A driver that ignores the flag may list names that only match as a pattern.
+        // Only the name itself counts, not the others that match it as a pattern.
         if (SQL_SUCCEEDED(SQLGetData(statement.get(), 3, SQL_C_WCHAR, name, sizeof name, &length)) &&
-            _wcsicmp(name, m_table.c_str()) == 0)
+            _wcsicmp(name, table.c_str()) == 0)
             exists = true;
     }
     return true;
@@ -219,25 +226,26 @@ std::wstring OdbcTableJob::columnNameOf(const FieldRecord* field, std::size_t po
     return name;
 }
 
-ExportResult OdbcTableJob::createTable()
+ExportResult OdbcTableJob::createTable(Table& table)
 {
-    m_detailAreas = areasOfKind(ExportBandKind::details);
-    for (std::size_t areaIndex = 0; areaIndex < m_detailAreas.size(); ++areaIndex)
-        for (const RecordColumn& place : columnsOf(*m_detailAreas[areaIndex]))
-            m_columns.push_back({.place = place, .areaIndex = areaIndex});
-    if (m_columns.empty())
+    std::vector<Column>& columns = table.columns;
+    for (std::size_t areaIndex = 0; areaIndex < table.detailAreas.size(); ++areaIndex)
+        for (const RecordColumn& place : columnsOf(*table.detailAreas[areaIndex]))
+            columns.push_back({.place = place, .areaIndex = areaIndex});
+    if (columns.empty())
         return fail(L"The report shows no field in its details that is not suppressed: there is nothing to write "
                     L"into a table.");
-    std::wstring create = L"CREATE TABLE " + quoted(m_table) + L" (";
-    std::wstring insert = L"INSERT INTO " + quoted(m_table) + L" (";
+    OdbcTableJob& root = *m_root;
+    std::wstring create = L"CREATE TABLE " + root.quoted(table.name) + L" (";
+    std::wstring insert = L"INSERT INTO " + root.quoted(table.name) + L" (";
     std::wstring marks;
-    for (std::size_t index = 0; index < m_columns.size(); ++index) {
-        Column& column = m_columns[index];
+    for (std::size_t index = 0; index < columns.size(); ++index) {
+        Column& column = columns[index];
         const FieldRecord* field = column.place.field->field;
         // Two fields of one name get columns of their own.
         std::wstring name = columnNameOf(field, index);
         for (int copy = 2;
-             std::ranges::any_of(m_columns.begin(), m_columns.begin() + index,
+             std::ranges::any_of(columns.begin(), columns.begin() + index,
                                  [&](const Column& other) { return _wcsicmp(other.name.c_str(), name.c_str()) == 0; });
              ++copy)
             name = columnNameOf(field, index) + L"_" + std::to_wstring(copy);
@@ -262,41 +270,42 @@ ExportResult OdbcTableJob::createTable()
             insert += L", ";
             marks += L", ";
         }
-        create += quoted(column.name) + L" ";
+        create += root.quoted(column.name) + L" ";
         create +=
             *column.declaration ? std::wstring(column.declaration) : L"VARCHAR(" + std::to_wstring(column.size) + L")";
-        insert += quoted(column.name);
+        insert += root.quoted(column.name);
         marks += L"?";
     }
     create += L")";
     insert += L") VALUES (" + marks + L")";
 
     Handle<SQL_HANDLE_STMT> statement;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_connection.get(), statement.put())))
-        return refused(L"The data source " + m_dataSource + L" gave no statement", SQL_HANDLE_DBC, m_connection.get());
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, root.m_connection.get(), statement.put())))
+        return refused(L"The data source " + root.m_dataSource + L" gave no statement", SQL_HANDLE_DBC,
+                       root.m_connection.get());
     if (!SQL_SUCCEEDED(SQLExecDirectW(statement.get(), create.data(), SQL_NTS)))
-        return refused(L"The data source " + m_dataSource + L" refused to create the table " + m_table, SQL_HANDLE_STMT,
-                       statement.get());
-    m_created = true;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_connection.get(), m_insert.put())) ||
-        !SQL_SUCCEEDED(SQLPrepareW(m_insert.get(), insert.data(), SQL_NTS)))
-        return refused(L"The data source " + m_dataSource + L" refused the rows' statement", SQL_HANDLE_STMT,
-                       m_insert.get());
-    m_values.resize(m_columns.size());
-    m_lengths.resize(m_columns.size());
+        return refused(L"The data source " + root.m_dataSource + L" refused to create the table " + table.name,
+                       SQL_HANDLE_STMT, statement.get());
+    table.created = true;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, root.m_connection.get(), table.insert.put())) ||
+        !SQL_SUCCEEDED(SQLPrepareW(table.insert.get(), insert.data(), SQL_NTS)))
+        return refused(L"The data source " + root.m_dataSource + L" refused the rows' statement", SQL_HANDLE_STMT,
+                       table.insert.get());
+    table.values.resize(columns.size());
+    table.lengths.resize(columns.size());
     return ExportResult::ok;
 }
 
-ExportResult OdbcTableJob::readValues(std::size_t areaIndex, bool shown)
+ExportResult OdbcTableJob::readValues(Table& table, std::size_t areaIndex, bool shown, const SectionRecord* only)
 {
     // A field that the report suppresses at this record, or whose section or area it suppresses, is null there.
     const SectionRecord* section = nullptr;
     bool sectionShown = true;
-    for (std::size_t index = 0; index < m_columns.size(); ++index) {
-        const Column& column = m_columns[index];
-        if (column.areaIndex != areaIndex)
+    for (std::size_t index = 0; index < table.columns.size(); ++index) {
+        const Column& column = table.columns[index];
+        if (column.areaIndex != areaIndex || (only && column.place.section != only))
             continue;
-        std::wstring& value = m_values[index];
+        std::wstring& value = table.values[index];
         value.clear();
         if (column.place.section != section) {
             section = column.place.section;
@@ -311,27 +320,28 @@ ExportResult OdbcTableJob::readValues(std::size_t areaIndex, bool shown)
         }
         if (column.sqlType == SQL_SMALLINT && raw)
             value = value == L"True" ? L"1" : L"0";
-        m_lengths[index] = raw ? static_cast<SQLLEN>(value.size() * sizeof(wchar_t)) : SQL_NULL_DATA;
+        table.lengths[index] = raw ? static_cast<SQLLEN>(value.size() * sizeof(wchar_t)) : SQL_NULL_DATA;
     }
     return ExportResult::ok;
 }
 
-ExportResult OdbcTableJob::insertRecord()
+ExportResult OdbcTableJob::insertRecord(Table& table)
 {
-    for (std::size_t index = 0; index < m_columns.size(); ++index) {
-        const Column& column = m_columns[index];
-        std::wstring& value = m_values[index];
+    for (std::size_t index = 0; index < table.columns.size(); ++index) {
+        const Column& column = table.columns[index];
+        std::wstring& value = table.values[index];
         // The buffer is bound again for each record: a value's text may have moved as it grew.
-        if (!SQL_SUCCEEDED(SQLBindParameter(m_insert.get(), static_cast<SQLUSMALLINT>(index + 1), SQL_PARAM_INPUT,
+        if (!SQL_SUCCEEDED(SQLBindParameter(table.insert.get(), static_cast<SQLUSMALLINT>(index + 1), SQL_PARAM_INPUT,
                                             SQL_C_WCHAR, column.sqlType, column.size, column.digits, value.data(),
                                             static_cast<SQLLEN>((value.size() + 1) * sizeof(wchar_t)),
-                                            &m_lengths[index])))
-            return refused(L"The data source " + m_dataSource + L" refused a value of the column " + column.name,
-                           SQL_HANDLE_STMT, m_insert.get());
+                                            &table.lengths[index])))
+            return refused(L"The data source " + m_root->m_dataSource + L" refused a value of the column " +
+                               column.name,
+                           SQL_HANDLE_STMT, table.insert.get());
     }
-    if (!SQL_SUCCEEDED(SQLExecute(m_insert.get())))
-        return refused(L"The data source " + m_dataSource + L" refused a row of the table " + m_table, SQL_HANDLE_STMT,
-                       m_insert.get());
+    if (!SQL_SUCCEEDED(SQLExecute(table.insert.get())))
+        return refused(L"The data source " + m_root->m_dataSource + L" refused a row of the table " + table.name,
+                       SQL_HANDLE_STMT, table.insert.get());
     return ExportResult::ok;
 }
 
@@ -339,45 +349,102 @@ ExportResult OdbcTableJob::start(const ExportEngineCallbacks& callbacks)
 {
     if (const ExportResult started = RecordFormatJob::start(callbacks); started != ExportResult::ok)
         return started;
-    return connect();
+    // A subreport's job writes on the connection of the job that exports the report.
+    return m_root == this ? connect() : ExportResult::ok;
 }
 
-ExportResult OdbcTableJob::processRecord(const ExportRecordPosition& position)
+ExportResult OdbcTableJob::ensureTable()
 {
-    if (!m_connection)
-        return fail(L"The export is not connected to its data source.");
-    if (!m_created)
-        if (const ExportResult created = createTable(); created != ExportResult::ok)
-            return created;
-    if (!isAtRecord(position))
+    if (m_rows)
         return ExportResult::ok;
+    OdbcTableJob& root = *m_root;
+    if (!root.m_connection)
+        return fail(L"The export is not connected to its data source.");
+    if (&root == this) {
+        m_rows = &m_table;
+    } else {
+        // A subreport's table is made once, at the first record that exports it, and kept by the root for the others.
+        const auto known = std::ranges::find(root.m_subreportTables, report(), &Table::report);
+        if (known != root.m_subreportTables.end()) {
+            m_rows = known->get();
+            return ExportResult::ok;
+        }
+        auto table = std::make_unique<Table>();
+        table->report = report();
+        const std::wstring subreport = report()->title ? report()->title : L"";
+        std::wstring suffix;
+        for (const wchar_t character : subreport)
+            suffix += std::iswalnum(character) || character == L'_' ? character : L'_';
+        table->name = root.m_tableName + L"_" + (suffix.empty() ? L"Subreport" : suffix);
+        if (table->name.size() > maximumTableName)
+            return fail(L"The name of the table of the subreport " + subreport + L", " + table->name +
+                        L", is longer than " + std::to_wstring(maximumTableName) + L" characters.");
+        bool exists = false;
+        if (!root.tableExists(table->name, exists))
+            return refused(L"The data source " + root.m_dataSource + L" could not list its tables", SQL_HANDLE_DBC,
+                           root.m_connection.get());
+        if (exists)
+            return fail(L"The table " + table->name + L" of the subreport " + subreport +
+                        L" exists already in the data source " + root.m_dataSource +
+                        L": the export makes a new table and does not write into one that exists.");
+        m_rows = root.m_subreportTables.emplace_back(std::move(table)).get();
+    }
+    m_rows->detailAreas = areasOfKind(ExportBandKind::details);
+    return createTable(*m_rows);
+}
+
+ExportResult OdbcTableJob::writeRecord(Table& table)
+{
     // The row holds the fields of every area of the details, each read while its area is entered.
     bool anyShown = false;
     std::size_t areaIndex = 0;
-    for (const AreaPairRecord* area : m_detailAreas) {
+    for (const AreaPairRecord* area : table.detailAreas) {
+        const std::size_t each = areaIndex++;
+        if (holdsSubreports(*area)) {
+            // Section by section, each subreport exported where it stands, so that the sections below it see what it
+            // assigned; a section that does not show leaves its fields null.
+            if (const ExportResult result = readValues(table, each, false); result != ExportResult::ok)
+                return result;
+            if (const ExportResult result =
+                    forEachShownSection(*area,
+                                        [&](const SectionRecord& section) {
+                                            anyShown = true;
+                                            const ExportResult read = readValues(table, each, true, &section);
+                                            return read == ExportResult::ok ? exportSubreports(section) : read;
+                                        });
+                result != ExportResult::ok)
+                return result;
+            continue;
+        }
         if (const ExportResult entered = enterArea(*area); entered != ExportResult::ok)
             return entered;
         const bool shown = isAreaShown(*area);
         anyShown = anyShown || shown;
-        const ExportResult read = readValues(areaIndex++, shown);
+        const ExportResult result = readValues(table, each, shown);
         leaveArea();
-        if (read != ExportResult::ok)
-            return read;
+        if (result != ExportResult::ok)
+            return result;
     }
-    if (!anyShown)
+    return anyShown ? insertRecord(table) : ExportResult::ok;
+}
+
+ExportResult OdbcTableJob::processRecord(const ExportRecordPosition& position)
+{
+    if (const ExportResult made = ensureTable(); made != ExportResult::ok)
+        return made;
+    if (!isAtRecord(position))
         return ExportResult::ok;
-    return insertRecord();
+    return writeRecord(*m_rows);
 }
 
 ExportResult OdbcTableJob::end()
 {
-    if (!m_connection)
-        return fail(L"The export is not connected to its data source.");
-    if (!m_created)
-        if (const ExportResult created = createTable(); created != ExportResult::ok)
-            return created;
+    if (m_root != this)
+        return RecordFormatJob::end();
+    if (const ExportResult made = ensureTable(); made != ExportResult::ok)
+        return made;
     if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, m_connection.get(), SQL_COMMIT)))
-        return refused(L"The data source " + m_dataSource + L" did not keep the table " + m_table, SQL_HANDLE_DBC,
+        return refused(L"The data source " + m_dataSource + L" did not keep the table " + m_table.name, SQL_HANDLE_DBC,
                        m_connection.get());
     m_committed = true;
     return ExportResult::ok;
@@ -385,15 +452,23 @@ ExportResult OdbcTableJob::end()
 
 void OdbcTableJob::rollBack()
 {
-    m_insert.reset();
+    m_table.insert.reset();
+    for (const std::unique_ptr<Table>& table : m_subreportTables)
+        table->insert.reset();
     SQLEndTran(SQL_HANDLE_DBC, m_connection.get(), SQL_ROLLBACK);
-    if (!m_created)
-        return;
-    // A data source that creates tables outside the transaction keeps the table: it goes now.
-    bool exists = false;
-    if (tableExists(exists) && exists) {
+    // A data source that creates tables outside the transaction keeps them: they go now.
+    std::vector<const Table*> made;
+    if (m_table.created)
+        made.push_back(&m_table);
+    for (const std::unique_ptr<Table>& table : m_subreportTables)
+        if (table->created)
+            made.push_back(table.get());
+    for (const Table* table : made) {
+        bool exists = false;
+        if (!tableExists(table->name, exists) || !exists)
+            continue;
         Handle<SQL_HANDLE_STMT> statement;
-        std::wstring drop = L"DROP TABLE " + quoted(m_table);
+        std::wstring drop = L"DROP TABLE " + quoted(table->name);
         if (SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_connection.get(), statement.put())))
             SQLExecDirectW(statement.get(), drop.data(), SQL_NTS);
         SQLEndTran(SQL_HANDLE_DBC, m_connection.get(), SQL_COMMIT);

@@ -135,9 +135,13 @@ void ExcelJob::plan()
             return;
         plan.kind = cellKindOf(*field.field);
         plan.style = m_book->styleFor(numberFormatCode(field, reportFormats));
+        plan.styleAtFirstValue = reportFormats && plan.kind == CellKind::dateTime && field.fieldFormat;
         plan.checksDuplicates =
             field.fieldFormat && field.fieldFormat->common &&
             (field.fieldFormat->common->suppressIfDuplicated || field.fieldFormat->common->suppressIfDuplicatedFormula);
+        const NumberFormatSubRecord* number = field.fieldFormat ? field.fieldFormat->number : nullptr;
+        plan.checksZero =
+            plan.kind == CellKind::number && number && (number->suppressIfZero || number->suppressIfZeroFormula);
     };
     for (const SheetLayout::TableColumn& column : m_layout->tableColumns())
         planObject(*column.object);
@@ -267,7 +271,14 @@ ExportResult ExcelJob::fieldValue(const ObjectRecord& object, const FieldObjectR
 {
     if (!field.field)
         return ExportResult::ok;
-    const ObjectPlan& plan = planOf(object);
+    ObjectPlan& plan = m_plans.at(&object);
+    if (plan.styleAtFirstValue) {
+        plan.styleAtFirstValue = false;
+        const FieldFormatRecord* evaluated = nullptr;
+        if (engine().getFieldFormatRecord &&
+            engine().getFieldFormatRecord(engine().context, field.fieldFormat, 0, &evaluated) == ok && evaluated)
+            plan.style = m_book->styleFor(numberFormatCode(*field.field, evaluated));
+    }
     value.style = plan.style;
     if (plan.checksDuplicates) {
         bool duplicate = false;
@@ -324,6 +335,14 @@ ExportResult ExcelJob::fieldValue(const ObjectRecord& object, const FieldObjectR
     }
     if (!std::isfinite(value.number))
         value.kind = CellValue::Kind::none;
+    // The report shows nothing of a zero that it suppresses.
+    if (plan.checksZero && value.kind == CellValue::Kind::number && value.number == 0) {
+        if (const ExportResult result = reportText(field, value.text); result != ExportResult::ok)
+            return result;
+        if (value.text.empty())
+            value.kind = CellValue::Kind::none;
+        value.text.clear();
+    }
     return ExportResult::ok;
 }
 
@@ -401,13 +420,19 @@ ExportResult ExcelJob::writeGrids(const SectionRecord& section)
                 m_gridLines);
             result != ExportResult::ok)
             return result;
+        // A sheet has no room for the cells past its last column, which would be lost.
+        for (const std::vector<std::wstring>& line : m_gridLines)
+            if (line.size() > Workbook::columnLimit)
+                return RecordFormatJob::fail(L"A cross-tab of the report is " + std::to_wstring(line.size()) +
+                                             L" columns wide, more than the " + std::to_wstring(Workbook::columnLimit) +
+                                             L" columns that a sheet holds.");
         m_root->m_rowsOnPage += static_cast<std::uint32_t>(m_gridLines.size());
         if (!pageExported())
             continue;
         for (const std::vector<std::wstring>& line : m_gridLines) {
             if (!m_book->beginRow())
                 return bookFailed();
-            for (std::size_t column = 0; column < line.size() && column < Workbook::columnLimit; ++column) {
+            for (std::size_t column = 0; column < line.size(); ++column) {
                 // A cell's plain text is a number when the whole of it reads as one.
                 const std::wstring& text = line[column];
                 wchar_t* stop = nullptr;
@@ -518,30 +543,48 @@ ExportResult ExcelJob::writeArea(const AreaPairRecord& area)
         return ExportResult::ok;
     const bool pageArea = area.bandKind == static_cast<std::uint16_t>(ExportBandKind::pageHeader) ||
                           area.bandKind == static_cast<std::uint16_t>(ExportBandKind::pageFooter);
-    // Each section is entered on its own, so that a subreport's assignments reach the sections below it. A page
-    // break is made with no section entered, since the page footer and header that it may write are entered too.
+    // An area that holds a subreport is entered a section at a time, so that the subreport's assignments reach the
+    // sections below it; any other is entered whole, since a header's section entered alone keeps the server from
+    // telling the records after it that a value repeats. A page break is made with nothing entered, since the page
+    // footer and header that it may write are entered too.
+    const bool bySection = holdsSubreports(area);
+    bool entered = false;
+    const auto enter = [&](const PlannedSection& section) {
+        if (entered)
+            return ExportResult::ok;
+        const ExportResult result = bySection ? enterSection(*section.section) : enterArea(area);
+        entered = result == ExportResult::ok;
+        return result;
+    };
+    const auto leave = [&] {
+        if (entered)
+            leaveArea();
+        entered = false;
+    };
     for (const PlannedSection& section : planned->sections) {
-        if (const ExportResult entered = enterSection(*section.section); entered != ExportResult::ok)
-            return entered;
+        if (const ExportResult result = enter(section); result != ExportResult::ok)
+            return result;
         const bool shown = isAreaFormatShown(area) && isSectionShown(*section.section);
         const SectionFormatRecord* format =
             shown && !pageArea ? evaluatedFormat(section.section->sectionFormat) : nullptr;
         const bool breakAfter = format && format->newPageAfter;
         if (format && format->newPageBefore) {
-            leaveArea();
+            leave();
             if (const ExportResult broken = breakPage(); broken != ExportResult::ok)
                 return broken;
-            if (const ExportResult entered = enterSection(*section.section); entered != ExportResult::ok)
-                return entered;
+            if (const ExportResult result = enter(section); result != ExportResult::ok)
+                return result;
         }
         const ExportResult result = shown ? writeSection(section, *planned) : ExportResult::ok;
-        leaveArea();
+        if (bySection || breakAfter || result != ExportResult::ok)
+            leave();
         if (result != ExportResult::ok)
             return result;
         if (breakAfter)
             if (const ExportResult broken = breakPage(); broken != ExportResult::ok)
                 return broken;
     }
+    leave();
     return ExportResult::ok;
 }
 

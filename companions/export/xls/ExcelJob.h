@@ -61,6 +61,10 @@ private:
         CellStyle style;
         CellKind kind = CellKind::text;
         bool checksDuplicates = false;
+        /// A zero that the report suppresses leaves its cell empty.
+        bool checksZero = false;
+        /// The style comes with the format that the server evaluates at the first value: a date-time's.
+        bool styleAtFirstValue = false;
         /// The detail column whose rows a group or report total adds up, for a SUM formula.
         std::optional<std::uint16_t> summedColumn;
     };

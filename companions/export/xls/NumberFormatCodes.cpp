@@ -18,6 +18,10 @@ enum class DateOrder : std::uint16_t { yearMonthDay = 0, dayMonthYear = 1, month
 enum class YearKind : std::uint16_t { shortYear = 0, longYear = 1, none = 2 };
 enum class MonthKind : std::uint16_t { numeric = 0, leadingZero = 1, shortName = 2, longName = 3, none = 4 };
 enum class DayKind : std::uint16_t { numeric = 0, leadingZero = 1, none = 2 };
+enum class TimeBase : std::uint16_t { twelveHour = 0, twentyFourHour = 1 };
+enum class AmPmPlace : std::uint16_t { before = 0, after = 1 };
+enum class TimeUnitKind : std::uint16_t { leadingZero = 0, noLeadingZero = 1, none = 2 };
+enum class DateTimeOrder : std::uint16_t { dateThenTime = 0, timeThenDate = 1, dateOnly = 2, timeOnly = 3 };
 
 constexpr std::uint16_t decimalPlacesLimit = 10;
 constexpr std::wstring_view plainDate = L"yyyy-mm-dd";
@@ -129,21 +133,73 @@ std::wstring dateCode(const DateFormatSubRecord& format)
     return code + quoted(format.suffixSeparator.text);
 }
 
+std::wstring timeCode(const TimeFormatSubRecord& format)
+{
+    const auto unit = [](const FormattedSetting& setting, const wchar_t* twoDigits) -> std::wstring {
+        switch (static_cast<TimeUnitKind>(setting.value)) {
+        case TimeUnitKind::leadingZero: return twoDigits;
+        case TimeUnitKind::noLeadingZero: return std::wstring(1, twoDigits[0]);
+        case TimeUnitKind::none: break;
+        }
+        return {};
+    };
+    const std::wstring hour = unit(format.hourType, L"hh");
+    const std::wstring minute = unit(format.minuteType, L"mm");
+    const std::wstring second = unit(format.secondType, L"ss");
+    std::wstring code = hour;
+    if (!minute.empty())
+        code += (code.empty() ? L"" : quoted(format.hourMinuteSeparator.text)) + minute;
+    if (!second.empty())
+        code += (code.empty() ? L"" : quoted(format.minuteSecondSeparator.text)) + second;
+    if (code.empty())
+        return std::wstring(plainTime);
+    if (static_cast<TimeBase>(format.timeBase.value) == TimeBase::twentyFourHour || hour.empty())
+        return code;
+    // The workbook shows its own two words for the halves of the day; the blanks around the report's stand as they
+    // are.
+    const std::wstring text = format.amString.text ? format.amString.text : L"";
+    const std::size_t first = text.find_first_not_of(L' ');
+    const std::wstring leading = first == std::wstring::npos ? text : text.substr(0, first);
+    const std::size_t last = text.find_last_not_of(L' ');
+    const std::wstring trailing = last == std::wstring::npos ? L"" : text.substr(last + 1);
+    const std::wstring marker = quoted(leading.c_str()) + L"AM/PM" + quoted(trailing.c_str());
+    return static_cast<AmPmPlace>(format.amPmType.value) == AmPmPlace::before ? marker + code : code + marker;
+}
+
+std::wstring dateTimeCode(const FieldFormatRecord& format)
+{
+    const std::wstring date = format.date ? dateCode(*format.date) : std::wstring(plainDate);
+    const std::wstring time = format.time ? timeCode(*format.time) : std::wstring(plainTime);
+    if (!format.dateTime)
+        return date + L" " + time;
+    const std::wstring separator = quoted(format.dateTime->separator.text);
+    switch (static_cast<DateTimeOrder>(format.dateTime->order.value)) {
+    case DateTimeOrder::timeThenDate: return time + separator + date;
+    case DateTimeOrder::dateOnly: return date;
+    case DateTimeOrder::timeOnly: return time;
+    case DateTimeOrder::dateThenTime: break;
+    }
+    return date + separator + time;
+}
+
 std::wstring numberFormatCode(const FieldObjectRecord& object, bool reportFormats)
 {
-    if (!object.field)
-        return L"General";
-    const FieldFormatRecord* format = reportFormats ? object.fieldFormat : nullptr;
-    switch (cellKindOf(*object.field)) {
+    return object.field ? numberFormatCode(*object.field, reportFormats ? object.fieldFormat : nullptr) : L"General";
+}
+
+std::wstring numberFormatCode(const FieldRecord& field, const FieldFormatRecord* format)
+{
+    switch (cellKindOf(field)) {
     case CellKind::number:
         if (format && format->number)
             return numberCode(*format->number);
         return L"General";
     case CellKind::date: return format && format->date ? dateCode(*format->date) : std::wstring(plainDate);
-    case CellKind::time: return std::wstring(plainTime);
+    case CellKind::time: return format && format->time ? timeCode(*format->time) : std::wstring(plainTime);
     case CellKind::dateTime:
-        return (format && format->date ? dateCode(*format->date) : std::wstring(plainDate)) + L" " +
-               std::wstring(plainTime);
+        // The date and the time of a date-time come with the format evaluated at a record.
+        return format && format->date && format->time ? dateTimeCode(*format)
+                                                      : std::wstring(plainDate) + L" " + std::wstring(plainTime);
     case CellKind::text:
     case CellKind::boolean: return L"General";
     }

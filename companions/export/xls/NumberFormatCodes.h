@@ -20,9 +20,14 @@ CellKind cellKindOf(const FieldRecord& field);
 
 /// The code that shows the values of `field` as the report formats them when `reportFormats`, else plainly.
 std::wstring numberFormatCode(const FieldObjectRecord& field, bool reportFormats);
+/// The code that shows the values of `field` by `format`, plainly without one. The report's description holds a
+/// date-time's own sub-record alone: its date and time come with the format that the server evaluates at a record.
+std::wstring numberFormatCode(const FieldRecord& field, const FieldFormatRecord* format);
 
 /// The parts of the codes, for the tests.
 std::wstring numberCode(const NumberFormatSubRecord& format);
 std::wstring dateCode(const DateFormatSubRecord& format);
+std::wstring timeCode(const TimeFormatSubRecord& format);
+std::wstring dateTimeCode(const FieldFormatRecord& format);
 
 } // namespace zentyr

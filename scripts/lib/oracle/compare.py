@@ -10,6 +10,10 @@ LINE_OUTPUTS = {"text": "text.txt", "tabbed": "tabbed.txt", "paged": "paged.txt"
                 "reopened-text": "reopened-text.txt", "rerun-text": "rerun-text.txt"}
 PDF_OUTPUTS = {"pdf": "pdf.pdf", "reopened-pdf": "reopened-pdf.pdf"}
 CSV_OUTPUTS = {"csv": "csv.csv", "reopened-csv": "reopened-csv.csv"}
+# The pages as a web page and as a workbook read as the printed lines; the XML document as the report's records.
+HTML_OUTPUTS = {"html": "html.html"}
+EXCEL_OUTPUTS = {"excel": "excel.xls"}
+XML_OUTPUTS = {"xml": "xml.xml"}
 ROW_OUTPUTS = {"rows": "rows.txt", "reopened-rows": "reopened-rows.txt", "rows-in-parts": "rows-in-parts.txt"}
 MOST_LINES = 200
 PAGE_OF = re.compile(r"^Page (\d+) of (\d+)$")
@@ -192,44 +196,155 @@ def csv_matches(want, got):
 def expected_csv(expected, judge):
     spec = expected.spec
     rows = []
-    for previous, record in zip([None] + expected.printed, expected.printed):
-        suppress = spec["options"].get("suppress_details")
-        if suppress and (record["Sales.Id"] // 100) % suppress == 0:
-            continue
-        row = []
-        for item in spec["details"]:
-            if "field" in item:
-                kind = design.KIND[item["field"]]
-                hidden = item["field"] == "Sales.Amount" and spec["options"].get("suppress_field") and \
-                    (record["Sales.Id"] // 100) % spec["options"]["suppress_field"] == 0
-                cell = "" if hidden else csv_cell(kind, record[item["field"]])
-                if item.get("duplicates") and previous is not None and \
-                        judge.repeats(kind, record[item["field"]], previous[item["field"]]) is not False:
-                    cell = [cell, ""]
-                row.append(cell)
-            elif "formula" in item:
-                formula = next(f for f in spec["formulas"] if f["name"] == item["formula"])
-                value = judge.formula_value(formula, record)
-                cell = csv_cell(formula["kind"], value)
-                # Separated values write a value as it is stored, or as the field shows it.
-                row.append([cell, ""] if item.get("zero") and value == 0 else cell)
-            else:
-                value = record["@running"]
-                row.append("" if value is None else Fraction(value, 100))
-        if design.has_foot(spec):
-            # A section's values come from the left and, at one left edge, from the top: the id at the section's foot
-            # stands below the first value.
-            row.insert(1, Fraction(record["Sales.Id"], 100))
-        if "second" in spec["options"]:
-            # The second detail section's id follows the first section's values in the record's row.
-            row.append(Fraction(record["Sales.Id"], 100))
-        rows.append(row)
+    for previous, record in shown_records(expected):
+        rows.append(record_row(spec, judge, previous, record))
         if "subreport" in spec:
             # The subreport's details follow the row of their section, as rows of their own.
             for marker, cells in judge.subreport_lines(spec["subreport"], record, expected.db, expected.totals):
                 if marker == "SD":
                     rows.append([Fraction(int(cells[0])), money_value(cells[1])])
     return rows
+
+
+def shown_records(expected):
+    """The records whose details show, each with the one that the data gives before it."""
+    suppress = expected.spec["options"].get("suppress_details")
+    return [(previous, record) for previous, record in zip([None] + expected.printed, expected.printed)
+            if not (suppress and (record["Sales.Id"] // 100) % suppress == 0)]
+
+
+def record_row(spec, judge, previous, record):
+    """A record's values as separated values write them: numbers and dates plain, a list where either may stand."""
+    row = []
+    for item in spec["details"]:
+        if "field" in item:
+            kind = design.KIND[item["field"]]
+            hidden = item["field"] == "Sales.Amount" and spec["options"].get("suppress_field") and \
+                (record["Sales.Id"] // 100) % spec["options"]["suppress_field"] == 0
+            cell = "" if hidden else csv_cell(kind, record[item["field"]])
+            if item.get("duplicates") and previous is not None and \
+                    judge.repeats(kind, record[item["field"]], previous[item["field"]]) is not False:
+                cell = [cell, ""]
+            row.append(cell)
+        elif "formula" in item:
+            formula = next(f for f in spec["formulas"] if f["name"] == item["formula"])
+            value = judge.formula_value(formula, record)
+            cell = csv_cell(formula["kind"], value)
+            # Separated values write a value as it is stored, or as the field shows it.
+            row.append([cell, ""] if item.get("zero") and value == 0 else cell)
+        else:
+            value = record["@running"]
+            row.append("" if value is None else Fraction(value, 100))
+    if design.has_foot(spec):
+        # A section's values come from the left and, at one left edge, from the top: the id at the section's foot
+        # stands below the first value.
+        row.insert(1, Fraction(record["Sales.Id"], 100))
+    if "second" in spec["options"]:
+        # The second detail section's id follows the first section's values in the record's row.
+        row.append(Fraction(record["Sales.Id"], 100))
+    return row
+
+
+def detail_names(spec):
+    """The names that the record's values of record_row have in the XML document."""
+    names = []
+    for item in spec["details"]:
+        if "field" in item:
+            names.append(field_name(item["field"]))
+        elif "formula" in item:
+            names.append("{@%s}" % item["formula"])
+        else:
+            names.append("{#Running}")
+    if design.has_foot(spec):
+        names.insert(1, "{Sales.Id}")
+    if "second" in spec["options"]:
+        names.append("{Sales.Id}")
+    return names
+
+
+def field_name(field):
+    return "{%s}" % field
+
+
+def expected_xml(expected, judge):
+    """The areas that the XML document holds, in order: a record's values by name, as separated values write them
+    (its sections' fields together), and the group, report and subreport areas as the report prints them."""
+    spec = expected.spec
+    records = iter(shown_records(expected))
+    names = detail_names(spec)
+    want = []
+    for marker, cells in expected.lines:
+        if marker == "D":
+            previous, record = next(records)
+            want.append(("D", list(zip(names, record_row(spec, judge, previous, record)))))
+        elif marker not in ("PH", "PF", "DF", "E"):
+            want.append((marker, cells))
+    return want
+
+
+DATE_SHOWN = re.compile(r"^(\d{1,2})/(\d{1,2})/(\d{4})(?: +(\d{1,2}):(\d{2}):(\d{2})(AM|PM))?$")
+
+
+def plain_matches(want, kind, got):
+    """Whether a value written plain (`got`, None for no value) is the one that the report prints as `want`: a number
+    to the printed decimals, a date or date-time as printed, a text as it stands."""
+    if isinstance(want, (set, frozenset)):
+        return any(plain_matches(w, kind, got) for w in want)
+    if got is None:
+        return want == ""
+    if kind == "number":
+        text = want.replace(",", "").rstrip("%")
+        try:
+            printed, value = Fraction(text), Fraction(got)
+        except (ValueError, ZeroDivisionError):
+            return False
+        decimals = len(text.split(".")[1]) if "." in text else 0
+        scaled = abs(value) * 10 ** decimals
+        rounded = (scaled.numerator * 2 + scaled.denominator) // (2 * scaled.denominator)
+        return Fraction(rounded if value >= 0 else -rounded, 10 ** decimals) == printed
+    match = DATE_SHOWN.match(want)
+    if kind in ("date", "dateTime") and match:
+        month, day, year, hour, minute, second, half = match.groups()
+        shown = f"{int(year):04d}-{int(month):02d}-{int(day):02d}"
+        if hour:
+            shown += f" {int(hour) % 12 + (12 if half == 'PM' else 0):02d}:{minute}:{second}"
+        return got == shown or (not hour and got.startswith(shown + " 00:00:00"))
+    return " ".join(got.split()) == want
+
+
+def compare_xml(name, want, got):
+    differences = []
+
+    def shown_fields(fields):
+        return "|".join(f"{n}={v}" for n, _, v in fields)
+
+    for index, ((marker, cells), (got_marker, fields)) in enumerate(zip(want, got)):
+        if marker != got_marker:
+            differences.append(Difference(name, "order", f"area {index + 1}: expected @{marker}, found @{got_marker} "
+                                          f"{shown_fields(fields)}", marker))
+            return differences
+        if marker == "D":
+            # A field that the report suppresses at the record is left out.
+            rest, ok = list(fields), True
+            for field, cell in cells:
+                if rest and rest[0][0] == field and csv_matches(cell, rest[0][2] or ""):
+                    rest.pop(0)
+                elif not csv_matches(cell, ""):
+                    ok = False
+            ok = ok and not rest
+            if not ok:
+                differences.append(Difference(name, "cell", f"record at area {index + 1}: expected "
+                                              f"{[(f, csv_shown(c)) for f, c in cells]}, found {shown_fields(fields)}",
+                                              "D"))
+        elif len(cells) != len(fields) or not all(plain_matches(c, f[1], f[2]) for c, f in zip(cells, fields)):
+            differences.append(Difference(name, "cell", f"area {index + 1} @{marker}: expected "
+                                          f"{'|'.join(shown(c) for c in cells)}, found {shown_fields(fields)}",
+                                          marker))
+        if len(differences) >= MOST_LINES:
+            return differences
+    if len(want) != len(got):
+        differences.append(Difference(name, "count", f"{len(got)} areas where {len(want)} are due"))
+    return differences
 
 
 def money_value(text):
@@ -289,6 +404,12 @@ def compare(folder, expected, judge, statements):
     if "subreport" in spec and not any(marker == "D" for marker, _ in expected.lines):
         # A subreport that never ran holds no saved data, and so neither does its report.
         failed = [line for line in failed if not line.startswith("failed kept ")]
+    if "crosstab" in spec:
+        import crosstab
+        if crosstab.wider_than_a_sheet(spec["crosstab"], expected.data):
+            # A cross-tab wider than a workbook's sheet is refused, saying so.
+            failed = [line for line in failed
+                      if not (line.startswith("failed excel ") and "columns that a sheet holds" in line)]
     for line in failed:
         where = re.search(r" @(\d+)$", line)
         if line.split()[1] == "build" and where and int(where.group(1)) > 0:
@@ -301,7 +422,8 @@ def compare(folder, expected, judge, statements):
         done -= set(ROW_OUTPUTS) | set(CSV_OUTPUTS)
     if "crosstab" in spec:
         import crosstab
-        return differences + crosstab.compare(folder, spec["crosstab"], expected.data, done, outputs.read_csv)
+        return differences + crosstab.compare(folder, spec["crosstab"], expected.data, done, outputs.read_csv,
+                                              outputs.read_excel_cells)
     for name, file in ROW_OUTPUTS.items():
         if name in done:
             count, rows = outputs.read_rows(folder / file)
@@ -313,14 +435,27 @@ def compare(folder, expected, judge, statements):
             if name == "paged":
                 differences += compare_pages(name, lines, pages, spec)
                 differences += compare_breaks(name, lines, spec)
-    for name, file in PDF_OUTPUTS.items():
+    # The PDF's pages and the web page's, which a browser lays out as the PDF.
+    for page_outputs, read in ((PDF_OUTPUTS, outputs.read_pdf), (HTML_OUTPUTS, outputs.read_html)):
+        for name, file in page_outputs.items():
+            if name in done:
+                lines, pages = read(folder / file)
+                differences += compare_lines(name, expected.lines, lines, spec)
+                differences += compare_pages(name, lines, pages, spec)
+                differences += compare_breaks(name, lines, spec)
+                differences += compare_kept(name, lines, spec)
+                if page_outputs is PDF_OUTPUTS:
+                    differences += compare_indents(name, expected, outputs.read_pdf_markers(folder / file), spec)
+    for name, file in EXCEL_OUTPUTS.items():
         if name in done:
-            lines, pages = outputs.read_pdf(folder / file)
-            differences += compare_lines(name, expected.lines, lines, spec)
-            differences += compare_pages(name, lines, pages, spec)
-            differences += compare_breaks(name, lines, spec)
-            differences += compare_kept(name, lines, spec)
-            differences += compare_indents(name, expected, outputs.read_pdf_markers(folder / file), spec)
+            differences += compare_lines(name, expected.lines, outputs.read_excel(folder / file), spec)
+    for name, file in XML_OUTPUTS.items():
+        if name in done:
+            invalid = outputs.xml_invalid(folder / file)
+            if invalid:
+                differences.append(Difference(name, "schema", f"the document does not follow the schema: {invalid}"))
+            else:
+                differences += compare_xml(name, expected_xml(expected, judge), outputs.read_xml(folder / file))
     want_csv = None
     for name, file in CSV_OUTPUTS.items():
         if name in done:

@@ -311,16 +311,39 @@ def heading_matches(want, got):
     return csv_matches(want, got)
 
 
-def compare(folder, crosstab, case_data, done, read_csv):
+# The columns of a workbook's sheet.
+SHEET_COLUMNS = 256
+
+
+def wider_than_a_sheet(crosstab, case_data):
+    headings, table = expected(crosstab, case_data)
+    return max([len(line) for line in headings] + [len(crosstab["rows"]) + len(crosstab["summaries"]) * len(cells)
+                                                   for _, _, cells in table]) > SHEET_COLUMNS
+
+
+def compare(folder, crosstab, case_data, done, read_csv, read_workbook):
+    """The separated values, and the workbook whose cells hold the same values typed, against the table."""
     headings, table = expected(crosstab, case_data)
     labels = len(crosstab["rows"])
     width = len(crosstab["summaries"])
     differences = []
-    for name, file in CSV_OUTPUTS.items():
+    readers = [(name, file, read_csv) for name, file in CSV_OUTPUTS.items()] + [("excel", "excel.xls", read_workbook)]
+    for name, file, read in readers:
         if name not in done:
             continue
+        if read is read_workbook and wider_than_a_sheet(crosstab, case_data):
+            differences.append(Difference(name, "width", "a cross-tab wider than a sheet was written"))
+            continue
         # A line of one empty field is written as an empty line.
-        lines = [line or [""] for line in read_csv(folder / file)]
+        lines = [line or [""] for line in read(folder / file)]
+        if read is read_workbook:
+            # A sheet holds no cells after the last that has a value, nor rows after the last that has one.
+            due = [len(line) for line in headings] + [labels + width * len(cells) for _, _, cells in table]
+            lines += [[]] * (len(due) - len(lines))
+            lines = [line + [""] * (size - len(line)) if all(not c for c in line[size:]) else line
+                     for line, size in zip(lines, due + [0] * (len(lines) - len(due)))]
+            lines = [line[:size] if size and len(line) > size and not any(line[size:]) else line
+                     for line, size in zip(lines, due + [0] * (len(lines) - len(due)))]
         if len(lines) != len(headings) + len(table):
             differences.append(Difference(name, "count", f"{len(lines)} lines where {len(headings)} headings and "
                                                          f"{len(table)} rows are due"))

@@ -310,6 +310,8 @@ def main():
     batches = [items[i:i + BATCH] for i in range(0, len(items), BATCH)]
     with concurrent.futures.ThreadPoolExecutor(arguments.jobs) as pool:
         list(pool.map(lambda b: run_batch(b, work), batches))
+    # The round's XML documents are judged by their schema in one run.
+    compare.outputs.validate_xml([folder / file for _, folder, _ in items for file in compare.XML_OUTPUTS.values()])
     new = explained = 0
     grouped = sum("grouped on the server" in compare.outputs.read_log(folder) for _, folder, _ in items)
     for case, folder, expected in items:

@@ -5,7 +5,9 @@ import csv
 import functools
 import re
 import subprocess
+import sys
 from fractions import Fraction
+from pathlib import Path
 
 MARKER = re.compile(r"^@(PH|PF|GH\d|GF\d|DF|D|E|RF|SD|SRF)\b")
 
@@ -123,3 +125,228 @@ def read_pdf_markers_once(identity):
             if match and match.end() == len(word):
                 markers.append((match.group(1), x))
     return markers
+
+
+# The web page: each page box (class zt-page) holds its objects, each text at the place that the boxes around it add
+# up to (the reader of the examples' own check); a line is the texts whose tops round to the same point, from the
+# left, as a browser shows them.
+sys.path.insert(0, str(Path(__file__).resolve().parents[3] / "examples"))
+from check_sales_by_region import PlacedTexts  # noqa: E402
+
+
+def read_html(path):
+    return read_html_once(file_identity(path))
+
+
+@functools.lru_cache(maxsize=64)
+def read_html_once(identity):
+    texts = PlacedTexts()
+    texts.feed(identity[0].read_text(encoding="utf-8", errors="replace"))
+    texts.close()
+    pages = []
+    for placed in texts.pages:
+        rows = {}
+        for left, top, text in sorted(placed, key=lambda item: (round(item[1]), item[0])):
+            rows.setdefault(round(top), []).append(text)
+        pages.append("\n".join(" ".join(words) for _, words in sorted(rows.items())))
+    lines, _ = section_lines("\f".join(pages))
+    return lines, len(texts.pages)
+
+
+# The workbook: a row of a sheet is a line, its cells shown by their own number formats as the report formats them,
+# so that a line reads as the printed one; every sheet continues the one before.
+def read_excel(path):
+    rows = read_excel_cells(path)
+    return section_lines("\n".join(" ".join(cell for cell in row if cell) for row in rows))[0]
+
+
+def read_excel_cells(path):
+    """Every row of the sheets as the texts of its cells, numbers and dates as the workbook's own codes show them, as
+    separated values hold them: a cross-tab's lines."""
+    return read_excel_cells_once(file_identity(path))
+
+
+@functools.lru_cache(maxsize=64)
+def read_excel_cells_once(identity):
+    import xlrd
+    book = xlrd.open_workbook(str(identity[0]), formatting_info=True)
+    rows = []
+    for sheet in book.sheets():
+        for r in range(sheet.nrows):
+            row = []
+            for c in range(sheet.ncols):
+                cell = sheet.cell(r, c)
+                code = book.format_map[book.xf_list[cell.xf_index].format_key].format_str
+                row.append(excel_text(cell.ctype, cell.value, code, book.datemode))
+            rows.append(row)
+    return rows
+
+
+def excel_text(kind, value, code, datemode):
+    import xlrd
+    if kind in (xlrd.XL_CELL_EMPTY, xlrd.XL_CELL_BLANK):
+        return ""
+    if kind == xlrd.XL_CELL_TEXT:
+        return value
+    if kind == xlrd.XL_CELL_BOOLEAN:
+        return "True" if value else "False"
+    if kind == xlrd.XL_CELL_ERROR:
+        return "#ERROR"
+    return number_text(value, code, datemode)
+
+
+def code_sections(code):
+    """A number format's sections (positive; negative; zero; text), apart at the semicolons outside quotes."""
+    sections, current, quoted = [], "", False
+    for ch in code:
+        if ch == '"':
+            quoted = not quoted
+        if ch == ";" and not quoted:
+            sections.append(current)
+            current = ""
+        else:
+            current += ch
+    return sections + [current]
+
+
+DATE_TOKEN = re.compile(r'"[^"]*"|\\.|AM/PM|A/P|yyyy|yy|mmmm|mmm|mm|m|dddd|ddd|dd|d|hh|h|ss|s|\[[^\]]*\]|.', re.I)
+
+
+def number_text(value, code, datemode):
+    """A number as a format code shows it: the codes of dates and times, and of numbers with decimals, thousands
+    marks, a percent sign and literal texts."""
+    import datetime
+    from decimal import Decimal, ROUND_HALF_UP
+    sections = code_sections(code)
+    section = sections[0]
+    negative = value < 0
+    if negative and len(sections) > 1:
+        section, value = sections[1], -value
+    elif value == 0 and len(sections) > 2:
+        section = sections[2]
+    plain = re.sub(r'"[^"]*"|\\.|\[[^\]]*\]', "", section)
+    if section.lower() == "general" or not section:
+        text = repr(float(value))
+        return ("-" if negative and len(sections) > 1 else "") + (text[:-2] if text.endswith(".0") else text)
+    if re.search(r"[ydhs]", plain, re.I) or re.fullmatch(r"[^0#?]*m+[^0#?]*", plain, re.I):
+        import xlrd
+        stamp = xlrd.xldate.xldate_as_datetime(value, datemode)
+        stamp = (stamp + datetime.timedelta(microseconds=500000)).replace(microsecond=0)
+        tokens = DATE_TOKEN.findall(section)
+        twelve = any(t.upper() in ("AM/PM", "A/P") for t in tokens)
+        out, after_hour = [], False
+        for token in tokens:
+            low = token.lower()
+            if token.startswith('"'):
+                out.append(token[1:-1])
+            elif token.startswith("\\"):
+                out.append(token[1:])
+            elif token.startswith("["):
+                continue
+            elif low == "yyyy":
+                out.append(f"{stamp.year}")
+            elif low == "yy":
+                out.append(f"{stamp.year % 100:02d}")
+            elif low in ("mm", "m"):
+                # Minutes after an hour, else the month.
+                number = stamp.minute if after_hour else stamp.month
+                out.append(f"{number:02d}" if low == "mm" else str(number))
+            elif low == "mmmm":
+                out.append(stamp.strftime("%B"))
+            elif low == "mmm":
+                out.append(stamp.strftime("%b"))
+            elif low in ("dddd", "ddd"):
+                out.append(stamp.strftime("%A" if low == "dddd" else "%a"))
+            elif low in ("dd", "d"):
+                out.append(f"{stamp.day:02d}" if low == "dd" else str(stamp.day))
+            elif low in ("hh", "h"):
+                hour = (stamp.hour % 12 or 12) if twelve else stamp.hour
+                out.append(f"{hour:02d}" if low == "hh" else str(hour))
+                after_hour = True
+                continue
+            elif low in ("ss", "s"):
+                out.append(f"{stamp.second:02d}" if low == "ss" else str(stamp.second))
+            elif low == "am/pm":
+                out.append("AM" if stamp.hour < 12 else "PM")
+            elif low == "a/p":
+                out.append("A" if stamp.hour < 12 else "P")
+            else:
+                out.append(token)
+            # An m is the minutes after an hour, past the separators between; a part of a date ends that.
+            if low in ("yyyy", "yy", "mmmm", "mmm", "dddd", "ddd", "dd", "d"):
+                after_hour = False
+        return "".join(out)
+    digits = re.search(r"[#0?][#0?,]*(\.[#0?]*)?|\.[#0?]+", section)
+    pattern = digits.group(0) if digits else ""
+    decimals = len(pattern.split(".")[1]) if "." in pattern else 0
+    number = Decimal(repr(float(value))) * (100 if "%" in plain else 1)
+    rounded = number.quantize(Decimal(1).scaleb(-decimals), rounding=ROUND_HALF_UP)
+    body = f"{abs(rounded):,.{decimals}f}" if "," in pattern.split(".")[0] else f"{abs(rounded):.{decimals}f}"
+    if rounded < 0 or (negative and len(sections) == 1 and rounded != 0):
+        body = "-" + body
+    # The literal texts and signs around the digits stand where the code puts them.
+    start = section.find(pattern) if pattern else -1
+    before, after = (section[:start], section[start + len(pattern):]) if start >= 0 else ("", "")
+    literal = lambda part: re.sub(r'"([^"]*)"|\\(.)|\[[^\]]*\]|_.|\*.', lambda m: m.group(1) or m.group(2) or "", part)
+    return literal(before) + body + literal(after)
+
+
+# The XML document: judged first by its schema, with xmllint, then read with Python's XML reader as the lines of its
+# areas in document order, each a marker and its fields as (name, type, text or None for no value). A subreport's
+# details and footer follow the record that holds it, as SD and SRF. A round validates all its documents in one run.
+SCHEMA = Path(__file__).resolve().parents[3] / "docs" / "xml-export.xsd"
+XML_AREAS = {"GroupHeader": "GH", "GroupFooter": "GF", "ReportHeader": "RH", "ReportFooter": "RF", "Details": "D"}
+_validity = {}
+
+
+def validate_xml(paths):
+    """Validates documents against the schema in one run of xmllint; their reasons to fail are kept for read_xml."""
+    paths = [p for p in paths if p.exists()]
+    if not paths:
+        return
+    run = subprocess.run(["xmllint", "--noout", "--schema", str(SCHEMA)] + [str(p) for p in paths],
+                         capture_output=True)
+    report = run.stderr.decode("utf-8", "replace").splitlines()
+    for path in paths:
+        name = str(path)
+        errors = [line for line in report if line.startswith(name + ":")]
+        valid = any(line == f"{name} validates" for line in report)
+        _validity[file_identity(path)] = None if valid else ("; ".join(errors[:3]) or "it does not validate")
+
+
+def xml_invalid(path):
+    identity = file_identity(path)
+    if identity not in _validity:
+        validate_xml([path])
+    return _validity[identity]
+
+
+def read_xml(path):
+    return read_xml_once(file_identity(path))
+
+
+@functools.lru_cache(maxsize=64)
+def read_xml_once(identity):
+    import xml.etree.ElementTree as ElementTree
+    lines = []
+
+    def fields(element):
+        return [(f.get("Name"), f.get("Type"), None if f.get("Null") == "true" else (f.text or ""))
+                for f in element if f.tag == "Field"]
+
+    def walk(element, level, inner):
+        for child in element:
+            if child.tag == "Group":
+                walk(child, int(child.get("Level")), inner)
+            elif child.tag in XML_AREAS:
+                marker = XML_AREAS[child.tag]
+                if inner:
+                    marker = {"D": "SD", "RF": "SRF"}.get(marker, "S" + marker)
+                elif marker in ("GH", "GF"):
+                    marker += str(level)
+                lines.append((marker, fields(child)))
+                for subreport in (c for c in child if c.tag == "Subreport"):
+                    walk(subreport, 0, True)
+
+    walk(ElementTree.parse(identity[0]).getroot(), 0, False)
+    return lines

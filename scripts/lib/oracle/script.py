@@ -428,7 +428,7 @@ End Sub
 Function Failed(log, stepName)
     Failed = Err.Number <> 0
     If Failed Then
-        Note log, "failed " & stepName & " " & Hex(Err.Number) & " " & Replace(Err.Description, vbCrLf, " ") & _
+        Note log, "failed " & stepName & " " & Hex(Err.Number) & " " & Replace(Replace(Err.Description, vbCrLf, " "), vbLf, " ") & _
                   " @" & here
         Err.Clear
     Else
@@ -450,6 +450,12 @@ Sub RunStep(log, report, stepName, folder)
         ExportTo report, 10, folder & "\paged.txt"
     Case "tabbed"
         ExportTo report, 9, folder & "\tabbed.txt"
+    Case "excel"
+        ExportTo report, 36, folder & "\excel.xls"
+    Case "html"
+        ExportTo report, 32, folder & "\html.html"
+    Case "xml"
+        ExportTo report, 37, folder & "\xml.xml"
     Case "save"
         report.Save folder & "\case.rpt"
     Case "discard"
@@ -486,7 +492,7 @@ Sub RunCase(name, folder, wanted)
     Failed log, "rows"
     DumpRowsInParts report, folder & "\rows-in-parts.txt", wanted - 2
     Failed log, "rows-in-parts"
-    For Each stepName In Array("pdf", "csv", "text", "tabbed", "paged", "save")
+    For Each stepName In Array("pdf", "csv", "text", "tabbed", "paged", "excel", "html", "xml", "save")
         RunStep log, report, stepName, folder
         Failed log, stepName
     Next

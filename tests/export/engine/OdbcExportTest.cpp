@@ -1,5 +1,6 @@
 #include "interfaces/ExportOptionBlocks.h"
 #include "tests/export/engine/DataSourceDatabase.h"
+#include "tests/export/LinesSubreport.h"
 #include "tests/export/engine/RecordExportFixture.h"
 #include "tests/harness/PostgresFixture.h"
 #include "tests/harness/SqliteFixture.h"
@@ -88,10 +89,76 @@ TEST(OdbcExport, RecordsGoIntoANewTableTypedByTheirFieldsWithEveryValueAsItIs)
     }
 }
 
+/// Orders and, in their details below each name, a subreport of their lines, exported into `table`.
+struct OrdersWithLinesExport : ReportWithSubreport
+{
+    explicit OrdersWithLinesExport(const std::wstring& table) : table(table)
+    {
+        addSqliteTable(report.definition(), data, L"orders");
+        report.placeField(report.detail(), report.column(L"orders.id"), {0, 0, 1000, 240});
+        report.placeField(report.detail(), report.column(L"orders.name"), {1200, 0, 2400, 240});
+        report.detail().setHeight(600);
+        placeLinesSubreport(report, sub, data, {1440, 240, 6000, 480});
+        showItemsAndAmounts(240);
+        options.dataSourceName = dataSource.c_str();
+        options.userId = user.c_str();
+        options.password = password.c_str();
+        options.tableName = this->table.c_str();
+    }
+    Status run()
+    {
+        return exported.run(*report.document, L"ztxf_odbc", 101, reinterpret_cast<const ExportOptionBlock*>(&options));
+    }
+
+    SqliteFixture data{ordersAndLinesSql};
+    std::wstring table;
+    std::wstring dataSource = PostgresFixture::dataSource(), user = PostgresFixture::user(),
+                 password = PostgresFixture::password();
+    ExportOdbcOptions options;
+    RecordExport exported;
+};
+
+TEST(OdbcExport, ASubreportsRecordsGoIntoATableOfTheirOwnNamedAfterTheReportsAndTheSubreport)
+{
+    REQUIRE_POSTGRES();
+    const std::wstring table = uniqueTable(L"orders");
+    OrdersWithLinesExport orders(table);
+    ASSERT_OK(orders.run()) << errorChainText();
+    const DataSourceDatabase database;
+    EXPECT_EQ(database.rows("SELECT id, name FROM " + quotedName(table) + " ORDER BY id"),
+              orders.data.rows("SELECT printf('%.0f', id) || '|' || name FROM orders ORDER BY id"));
+    // Each order's lines, once for the order that shows them.
+    const std::string lines = quotedName(table + L"_Lines");
+    EXPECT_EQ(database.rows("SELECT item, amount FROM " + lines + " ORDER BY item"),
+              orders.data.rows("SELECT item || '|' || amount FROM lines ORDER BY item"));
+    EXPECT_EQ(database.rows("SELECT SUM(amount) FROM " + lines), orders.data.rows("SELECT SUM(amount) FROM lines"));
+    database.execute("DROP TABLE " + quotedName(table));
+    database.execute("DROP TABLE " + lines);
+}
+
+TEST(OdbcExport, ASubreportsTableThatExistsIsRefusedAndTheReportsTableGoesToo)
+{
+    REQUIRE_POSTGRES();
+    const std::wstring table = uniqueTable(L"orders");
+    const std::string lines = quotedName(table + L"_Lines");
+    const DataSourceDatabase database;
+    database.execute("CREATE TABLE " + lines + " (note TEXT); INSERT INTO " + lines + " VALUES ('mine')");
+    database.execute("COMMIT");
+    OrdersWithLinesExport orders(table);
+    EXPECT_FALSE(succeeded(orders.run()));
+    EXPECT_NE(errorChainText().find("exists already"), std::string::npos) << errorChainText();
+    EXPECT_EQ(database.rows("SELECT note FROM " + lines), std::vector<std::string>{"mine"});
+    EXPECT_EQ(
+        database.rows("SELECT COUNT(*) FROM information_schema.tables WHERE table_name = '" + toUtf8(table) + "'"),
+        std::vector<std::string>{"0"});
+    database.execute("DROP TABLE " + lines);
+}
+
 TEST(OdbcExport, ATableThatExistsIsRefusedAndLeftAsItIs)
 {
     REQUIRE_POSTGRES();
-    const std::wstring table = uniqueTable(L"kept");
+    // A name in capitals and small letters, which the data source keeps as it stands.
+    const std::wstring table = uniqueTable(L"Kept");
     const DataSourceDatabase database;
     database.execute("CREATE TABLE " + quotedName(table) + " (note TEXT); INSERT INTO " + quotedName(table) +
                      " VALUES ('mine')");

@@ -91,30 +91,33 @@ TEST(ExcelExport, ThePicturesOfTheReportStandAtTheirRowsFrom8On)
     EXPECT_EQ(judgeWorkbook(data, biff5.output, itemsQuery), "same 6");
 }
 
-TEST(ExcelExport, CellsShowTheirValuesAsTheReportFormatsThem)
+/// The report's own texts are those of the separated values with the report's formats; LibreOffice shows the cells
+/// of the workbook of each format `index` by the number formats that the module made of the same formats.
+void expectCellsShownAsTheReportFormats(RDReportDocument& document, const SqliteFixture& data,
+                                        std::initializer_list<std::uint32_t> indices)
 {
-    // The report's own texts are those of the separated values with the report's formats; LibreOffice shows the
-    // workbook's cells by the number formats that the module made of the same formats.
-    SqliteFixture data(itemsSql);
-    ItemsReport items(data);
     ExportSeparatedValuesOptions formats;
     formats.useReportNumberFormat = 1;
     formats.useReportDateFormat = 1;
-    const auto compare = [&] {
-        RecordExport texts;
-        ASSERT_OK(texts.run(*items.report.document, L"ztxf_sepv", 0, reinterpret_cast<ExportOptionBlock*>(&formats)))
-            << errorChainText();
-        std::string expected = texts.output;
-        std::erase(expected, '\r');
-        for (const std::uint32_t index : {0u, 1u, 2u, 5u, 9u}) {
-            SCOPED_TRACE(index);
-            RecordExport run;
-            ASSERT_OK(run.run(*items.report.document, module, index, defaults())) << errorChainText();
-            std::string shown = judgeWorkbook(data, run.output, "", "[]", L"shown");
-            std::erase(shown, '\r');
-            EXPECT_EQ(shown, expected);
-        }
-    };
+    RecordExport texts;
+    ASSERT_OK(texts.run(document, L"ztxf_sepv", 0, reinterpret_cast<ExportOptionBlock*>(&formats))) << errorChainText();
+    std::string expected = texts.output;
+    std::erase(expected, '\r');
+    for (const std::uint32_t index : indices) {
+        SCOPED_TRACE(index);
+        RecordExport run;
+        ASSERT_OK(run.run(document, module, index, defaults())) << errorChainText();
+        std::string shown = judgeWorkbook(data, run.output, "", "[]", L"shown");
+        std::erase(shown, '\r');
+        EXPECT_EQ(shown, expected);
+    }
+}
+
+TEST(ExcelExport, CellsShowTheirValuesAsTheReportFormatsThem)
+{
+    SqliteFixture data(itemsSql);
+    ItemsReport items(data);
+    const auto compare = [&] { expectCellsShownAsTheReportFormats(*items.report.document, data, {0, 1, 2, 5, 9}); };
     compare();
     // Formats of the report's own: a floating currency symbol, three places without grouping and negatives in
     // brackets; the day, the month's name and the year, apart by texts of the user's.
@@ -133,6 +136,27 @@ TEST(ExcelExport, CellsShowTheirValuesAsTheReportFormatsThem)
     sold.date().dayType = DayType::numeric;
     sold.date().firstSeparator = L" ";
     sold.date().secondSeparator = L", ";
+    compare();
+}
+
+TEST(ExcelExport, DateTimesAndTimesShowAsTheReportFormatsThem)
+{
+    // Morning, afternoon, midnight and noon; the report's default forms, then a 24-hour clock with the time first.
+    SqliteFixture data("CREATE TABLE items(id INTEGER, stamp DATETIME, noon TIME);"
+                       "INSERT INTO items VALUES (1, '2023-05-01 19:38:41', '07:05:09'),"
+                       "(2, '1999-12-31 00:00:00', '12:00:00'), (3, '2024-02-29 12:30:05', '23:59:59');");
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"items");
+    report.placeField(report.detail(), report.column(L"items.id"), {0, 0, 600, 220});
+    RDFieldObject& stamp = report.placeField(report.detail(), report.column(L"items.stamp"), {800, 0, 3800, 220});
+    report.placeField(report.detail(), report.column(L"items.noon"), {4000, 0, 5600, 220});
+    const auto compare = [&] { expectCellsShownAsTheReportFormats(*report.document, data, {9}); };
+    compare();
+    RDFieldFormat& format = *stamp.getFieldFormatOptions();
+    format.common().useSystemDefaults = false;
+    format.dateTime().order = DateTimeOrder::timeThenDate;
+    format.dateTime().separator = L" on ";
+    format.time().timeBase = TimeBase::twentyFourHour;
     compare();
 }
 
@@ -227,6 +251,36 @@ struct SalesReport
     RDFieldObject* name = nullptr;
     RDSection* footer = nullptr;
 };
+
+TEST(ExcelExport, AValueThatTheReportSuppressesAsARepeatOrAsZeroLeavesItsCellEmpty)
+{
+    // The text of the first record of group b repeats the last of group a: the report hides it across the group's
+    // header, as it hides the amounts that are zero.
+    SqliteFixture data("CREATE TABLE items(id INTEGER, category TEXT, name TEXT, amount NUMERIC);"
+                       "INSERT INTO items VALUES (1, 'a', 'x', 0), (2, 'a', 'x', 5), (3, 'b', 'x', 0),"
+                       "(4, 'b', 'y', 2.5), (5, 'b', 'y', 1);");
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"items");
+    report.addGroup(report.column(L"items.category"));
+    report.placeField(report.section(AreaPairKind::group, true, 0), report.column(L"items.category"),
+                      {0, 0, 1400, 220});
+    report.placeField(report.detail(), report.column(L"items.id"), {0, 0, 1400, 220});
+    RDFieldObject& name = report.placeField(report.detail(), report.column(L"items.name"), {1600, 0, 2800, 220});
+    name.getFieldFormatOptions()->common().suppressIfDuplicated = true;
+    RDFieldObject& amount = report.placeField(report.detail(), report.column(L"items.amount"), {3000, 0, 4400, 220});
+    amount.getFieldFormatOptions()->common().useSystemDefaults = false;
+    amount.getFieldFormatOptions()->number().suppressIfZero = true;
+    RecordExport run;
+    ASSERT_OK(run.run(*report.document, module, 9, defaults())) << errorChainText();
+    EXPECT_EQ(judgeWorkbook(data, run.output,
+                            "SELECT c1, c2, c3 FROM ("
+                            " SELECT category AS k, 0 AS r, category AS c1, NULL AS c2, NULL AS c3 FROM items"
+                            " GROUP BY category"
+                            " UNION ALL SELECT category, id, id,"
+                            " CASE WHEN name = LAG(name) OVER (ORDER BY category, id) THEN NULL ELSE name END,"
+                            " NULLIF(amount, 0) FROM items) ORDER BY k, r"),
+              "same 7");
+}
 
 TEST(ExcelExport, GroupAndReportTotalsAreSumFormulasOverTheRowsThatTheyTotal)
 {

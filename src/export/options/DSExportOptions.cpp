@@ -449,6 +449,8 @@ std::int32_t formatTypeOf(std::wstring_view name, std::uint32_t index)
         {L"UXFPDF", L"U2FPDF", {31}},
         {L"UXFRTF", L"U2FRTF", {35}},
         {L"UXFXML", L"V2AZIR", {37}},
+        // The XML module is installed under the newer prefix, which reads as this name.
+        {L"U2FXML", L"U2FXML", {37}},
     };
     for (const Family& family : families) {
         if (isFamily(name, family.newer, family.older)) {

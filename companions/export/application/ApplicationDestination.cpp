@@ -60,7 +60,7 @@ ExportResult ApplicationDestinationJob::deliver(const DeliveryRequest& request)
     open.nShow = SW_SHOWNORMAL;
     if (!ShellExecuteExW(&open))
         return fail(L"The file " + m_target + L" was written, but no program opened it: " +
-                    systemErrorText(GetLastError()) + L".");
+                    systemErrorText(GetLastError(), m_target) + L".");
     return ExportResult::ok;
 }
 

@@ -2,7 +2,7 @@
 
 namespace zentyr {
 
-std::wstring systemErrorText(DWORD error)
+std::wstring systemErrorText(DWORD error, const std::wstring& subject)
 {
     wchar_t* text = nullptr;
     const DWORD length =
@@ -11,6 +11,8 @@ std::wstring systemErrorText(DWORD error)
     std::wstring result = length ? std::wstring(text, length) : L"error " + std::to_wstring(error);
     if (text)
         LocalFree(text);
+    for (std::size_t at = result.find(L"%1"); at != std::wstring::npos; at = result.find(L"%1", at + subject.size()))
+        result.replace(at, 2, subject);
     while (!result.empty() &&
            (result.back() == L'\n' || result.back() == L'\r' || result.back() == L' ' || result.back() == L'.'))
         result.pop_back();

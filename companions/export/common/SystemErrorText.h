@@ -8,7 +8,8 @@
 
 namespace zentyr {
 
-/// The system's text of `error` without its closing full stop and line break, or "error N" where it has none.
-std::wstring systemErrorText(DWORD error);
+/// The system's text of `error` without its closing full stop and line break, or "error N" where it has none. A text
+/// that names its file by an insert ("%1 is not a valid application") names `subject` there.
+std::wstring systemErrorText(DWORD error, const std::wstring& subject = {});
 
 } // namespace zentyr

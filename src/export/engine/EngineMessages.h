@@ -9,7 +9,7 @@ namespace zentyr::ExportEngineError {
 DEFINE_STATUS(exportFailed, 30084, "Failed to export the report.\n%1s");
 DEFINE_STATUS(recordWindowFailed, 30086, "");
 DEFINE_STATUS(noPagesExported, 30113, "No pages have been exported!");
-DEFINE_STATUS(pagesBeyondEnd, 30116, "");
+DEFINE_STATUS(pagesBeyondEnd, 30116, "The pages asked for lie past the end of the report.");
 
 } // namespace zentyr::ExportEngineError
 

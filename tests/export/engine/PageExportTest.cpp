@@ -258,6 +258,7 @@ TEST(PageExport, ARangeWhollyPastTheEndExportsNothingAndSaysSo)
     PdfRun run;
     const ExportPageRangeOptions range = rangeOf(5, 6);
     EXPECT_EQ(run.run(&range, 3), ExportEngineError::pagesBeyondEnd);
+    EXPECT_NE(errorChainText().find("past the end of the report"), std::string::npos) << errorChainText();
     EXPECT_FALSE(run.finished);
     EXPECT_EQ(run.pagesHanded, 0u);
 }

@@ -162,12 +162,25 @@ TEST(ApplicationDestination, ATypeThatNoProgramOpensFailsSayingSoWithTheFileWrit
     TempFolder folder;
     const std::wstring written = folder.file(L"made.tmp");
     writeFileBytes(written, std::vector<std::uint8_t>{'x'});
-    const OneFile files(L"ztnoprogram" + std::to_wstring(GetCurrentProcessId()), L"Q1");
-    const std::wstring target = folder.file(L"Q1." + files.extension);
-    std::wstring placed;
-    const std::wstring error = deliver(module, files, target, written, placed);
-    EXPECT_NE(error.find(L"no program opened it"), std::wstring::npos) << std::string(error.begin(), error.end());
-    EXPECT_EQ(contents(target), "x");
+    // A type of no program, and a type whose program is a file that cannot run, whose system text names the file.
+    const std::wstring id = std::to_wstring(GetCurrentProcessId());
+    const std::wstring notAProgram = folder.file(L"not-a-program.exe");
+    writeFileBytes(notAProgram, std::vector<std::uint8_t>{'t', 'e', 'x', 't'});
+    const std::wstring brokenType = L"ztbroken" + id, brokenProgId = L"Zentyr.TestBroken." + id;
+    setClassText(L"." + brokenType, brokenProgId);
+    setClassText(brokenProgId + L"\\shell\\open\\command", L"\"" + notAProgram + L"\" \"%1\"");
+    for (const std::wstring& extension : {L"ztnoprogram" + id, brokenType}) {
+        SCOPED_TRACE(std::string(extension.begin(), extension.end()));
+        const OneFile files(extension, L"Q1");
+        const std::wstring target = folder.file(L"Q1." + files.extension);
+        std::wstring placed;
+        const std::wstring error = deliver(module, files, target, written, placed);
+        EXPECT_NE(error.find(L"no program opened it"), std::wstring::npos) << std::string(error.begin(), error.end());
+        EXPECT_EQ(error.find(L"%1"), std::wstring::npos) << std::string(error.begin(), error.end());
+        EXPECT_EQ(contents(target), "x");
+    }
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, (L"." + brokenType).c_str());
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, brokenProgId.c_str());
 }
 
 } // namespace

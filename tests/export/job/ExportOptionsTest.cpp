@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
 
 namespace zentyr::test {
 namespace {
@@ -188,6 +189,18 @@ TEST(ExportOptions, AChoiceIsReadBackFromTheDecodedBlocks)
     EXPECT_EQ(options.formatType, 31);
     EXPECT_FALSE(options.pdfExportAllPages);
     EXPECT_EQ(options.pdfFirstPageNumber, 1) << "past the block's end";
+
+    // The XML module as it is installed, under the newer prefix, and under its family's older name.
+    ExportXmlOptions xml;
+    xml.fileName = L"C:\\out\\sales.xml";
+    xml.allowMultipleFiles = 0;
+    for (const wchar_t* name : {L"ztxf_xml", L"V2AZIR"}) {
+        SCOPED_TRACE(std::string(name, name + std::wcslen(name)));
+        readBackOptions(options, {name, 0, reinterpret_cast<const ExportOptionBlock*>(&xml)}, {});
+        EXPECT_EQ(options.formatType, 37);
+        EXPECT_EQ(options.xmlFileName, L"C:\\out\\sales.xml");
+        EXPECT_FALSE(options.xmlAllowMultipleFiles);
+    }
 }
 
 TEST(PageRequestArguments, AnArrayOfIntegersOrNoneWhereItMayBeMissing)

@@ -28,9 +28,11 @@
 #include "tests/automation/InstalledProxies.h"
 #include "tests/harness/DevelopmentHost.h"
 #include "tests/harness/InsertableObject.h"
+#include "tests/harness/ScriptedGallery.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/SqliteTables.h"
+#include "tests/harness/StatusChecks.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
 
@@ -152,6 +154,7 @@ std::wstring keptDesigners()
 
 TEST_F(DesignerAnswers, AReportExpertWithoutDesignersAsksTheListeningDesignersAndTellsThemWhenItIsSettled)
 {
+    const ScriptedGallery cancelling;
     DesignersSink sink;
     report.document->automationSinks().add(sink);
     VARIANT_BOOL cancelled = 0;
@@ -171,6 +174,42 @@ TEST_F(DesignerAnswers, AReportExpertWithoutDesignersAsksTheListeningDesignersAn
     EXPECT_TRUE(sink.requests.empty());
     EXPECT_EQ(keptDesigners(), L"Given");
     report.document->automationSinks().remove(sink);
+    HostDesignContext::current().clear();
+}
+
+// The host tells a report that starts blank by the flag; a gallery that is not installed, and the paths that its other
+// choices open, are refused as not built, after the host's context is kept and the report has its default layout.
+TEST_F(DesignerAnswers, TheReportExpertFlagsABlankStartAndRefusesWhatIsNotBuilt)
+{
+    struct Row
+    {
+        bool installed;
+        std::optional<GalleryChoice> choice; ///< none: the user cancels
+        HRESULT answer;
+        VARIANT_BOOL cancelled;
+        const char* named;
+    };
+    const Row rows[] = {
+        {false, std::nullopt, E_NOTIMPL, 0, "the report gallery"},
+        {true, std::nullopt, S_OK, 1, nullptr},
+        {true, GalleryChoice::blankReport, S_OK, 1, nullptr},
+        {true, GalleryChoice::existingReport, E_NOTIMPL, 0, "an existing report"},
+        {true, GalleryChoice::mailLabelExpert, E_NOTIMPL, 0, "the report creation wizard"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.installed << " " << (row.choice ? int(*row.choice) : -1));
+        std::optional<ScriptedGallery> gallery;
+        if (row.installed)
+            gallery.emplace(row.choice);
+        VARIANT_BOOL cancelled = 1;
+        EXPECT_EQ(designer()->reportExpert(0, nullptr, Variant(L"Given"), &cancelled), row.answer);
+        EXPECT_EQ(cancelled, row.cancelled);
+        if (row.named)
+            EXPECT_NE(errorChainText().find(row.named), std::string::npos) << errorChainText();
+        EXPECT_EQ(keptDesigners(), L"Given");
+        if (gallery)
+            EXPECT_EQ(gallery->shown, 1);
+    }
     HostDesignContext::current().clear();
 }
 

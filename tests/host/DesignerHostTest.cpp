@@ -514,9 +514,6 @@ TEST_F(Designer, MembersWhoseDialogIsNotShownAnswerAsCancelled)
     EXPECT_EQ(designer->fileOptions(0), S_FALSE);
     EXPECT_EQ(designer->cancelInsertOleObject(), S_OK) << "nothing is pending";
 
-    VARIANT_BOOL galleryCancelled = 0;
-    ASSERT_EQ(designer->reportExpert(0, nullptr, Variant(), &galleryCancelled), S_OK);
-    EXPECT_EQ(galleryCancelled, 1);
     EXPECT_EQ(designer->insertGrandTotal(nullptr), S_OK);
     // A report that the wizard did not make is not re-entered, and nothing is recorded.
     EXPECT_EQ(designer->reenterReportExpert(0, nullptr, Variant()), S_OK);
@@ -532,9 +529,15 @@ TEST_F(Designer, MembersWhoseDialogIsNotInstalledAnswerNotImplemented)
     const auto section = queryInterface<IDSection>(details.get());
     ASSERT_TRUE(section);
     const std::function<HRESULT()> members[] = {
-        [&] { return designer->insertGroup(); },          [&] { return designer->changePageSetup(0); },
-        [&] { return designer->newFormula(0); },          [&] { return designer->setPrintDate(); },
+        [&] { return designer->insertGroup(); },
+        [&] { return designer->changePageSetup(0); },
+        [&] { return designer->newFormula(0); },
+        [&] { return designer->setPrintDate(); },
         [&] { return section->insertCrossTab(0, 0, 0); },
+        [&] {
+            VARIANT_BOOL cancelled = 0;
+            return designer->reportExpert(0, nullptr, Variant(), &cancelled);
+        },
     };
     for (const auto& member : members)
         EXPECT_EQ(member(), E_NOTIMPL);

@@ -1,65 +1,95 @@
 // The window layer's one install call: every folder's install file is a row of it, so that each door up the tiers is
 // filled at the module's start-up, and each is emptied again at its shut-down.
 
+#include "database/commands/AddCommandPrompt.h"
+#include "database/connections/LogonPrompt.h"
+#include "database/definition/QueryFilePrompt.h"
+#include "database/location/MapFieldsPrompt.h"
+#include "designer/commands/formulas/ParameterFieldPrompt.h"
 #include "designer/interfaces/InsertObjectPrompt.h"
+#include "designer/interfaces/ShowSqlQueryPrompt.h"
 #include "designer/links/SubreportDialogs.h"
+#include "designer/search/FindTextPrompt.h"
+#include "document/RDReportDocument.h"
 #include "document/RDReportSource.h"
 #include "export/job/ExportDialog.h"
 #include "pages/printers/PrinterDialogs.h"
+#include "parameters/ParameterValuesPrompt.h"
+#include "support/com/RepositoryPublicationPrompt.h"
 #include "support/user/DialogRegistry.h"
 #include "support/user/PromptRunners.h"
+#include "tests/harness/TestReport.h"
 #include "ui/UiDialogs.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace zentyr {
 namespace {
 
-/// What the doors hold now, each taken out and put back as it was.
-struct Doors
+/// Whether a door that holds a pointer is filled: taken out and put back as it was.
+template <class Door>
+bool filled(Door* (*install)(Door*))
 {
-    bool printers = false;
-    bool exportDialog = false;
-    bool subreports = false;
-    bool reportFiles = false;
-    bool insertObject = false;
-    bool progress[3] = {};
+    Door* held = install(nullptr);
+    return install(held) == nullptr && held;
+}
 
-    static Doors now()
-    {
-        Doors doors;
-        PrinterDialogs* printers = installPrinterDialogs(nullptr);
-        doors.printers = installPrinterDialogs(printers) == nullptr && printers;
-        ExportDialog* exporting = installExportDialog(nullptr);
-        doors.exportDialog = installExportDialog(exporting) == nullptr && exporting;
-        SubreportDialogs* subreports = installSubreportDialogs(nullptr);
-        doors.subreports = installSubreportDialogs(subreports) == nullptr && subreports;
-        doors.reportFiles = promptRunners().find(ReportFilePrompt()) != nullptr;
-        doors.insertObject = promptRunners().find(InsertObjectPrompt()) != nullptr;
-        const DialogId windows[] = {DialogId::linkUpdateProgress, DialogId::printingProgress,
-                                    DialogId::exportingProgress};
-        for (std::size_t at = 0; at < std::size(windows); ++at)
-            doors.progress[at] = dialogRegistry().has(windows[at]);
-        return doors;
-    }
-    bool all(bool filled) const
-    {
-        for (const bool door :
-             {printers, exportDialog, subreports, reportFiles, insertObject, progress[0], progress[1], progress[2]})
-            if (door != filled)
-                return false;
-        return true;
-    }
-};
+template <class Prompt>
+std::function<bool()> answered(Prompt prompt)
+{
+    return [prompt = std::make_shared<Prompt>(std::move(prompt))] { return promptRunners().find(*prompt) != nullptr; };
+}
+
+std::function<bool()> registered(DialogId id)
+{
+    return [id] { return dialogRegistry().has(id); };
+}
 
 TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
 {
-    ui::installDialogs(true);
-    const Doors filled = Doors::now();
-    ui::installDialogs(false);
-    const Doors emptied = Doors::now();
-    EXPECT_TRUE(filled.all(true));
-    EXPECT_TRUE(emptied.all(false));
+    test::TestReport report;
+    RDReportDocument& document = *report.document;
+    struct Door
+    {
+        const char* name;
+        std::function<bool()> isFilled;
+    };
+    const Door doors[] = {
+        {"printers", [] { return filled(installPrinterDialogs); }},
+        {"export dialog", [] { return filled(installExportDialog); }},
+        {"subreport dialogs", [] { return filled(installSubreportDialogs); }},
+        {"report file", answered(ReportFilePrompt())},
+        {"insert object", answered(InsertObjectPrompt())},
+        {"logon", answered(LogonPrompt())},
+        {"parameter field", answered(ParameterFieldPrompt(document, nullptr))},
+        {"parameter values", answered(ParameterValuesPrompt(&document, {}))},
+        {"find", answered(FindTextPrompt(document, nullptr))},
+        {"map fields", answered(MapFieldsPrompt())},
+        {"publication", answered(RepositoryPublicationPrompt(nullptr, L""))},
+        {"query file", answered(QueryFilePrompt())},
+        {"locate query file", answered(LocateQueryFilePrompt())},
+        {"command", answered(AddCommandPrompt(AddCommandMode::add, L""))},
+        {"show SQL query", answered(ShowSqlQueryPrompt(L"", nullptr))},
+        {"link update progress", registered(DialogId::linkUpdateProgress)},
+        {"printing progress", registered(DialogId::printingProgress)},
+        {"exporting progress", registered(DialogId::exportingProgress)},
+        {"set datasource location", registered(DialogId::setDatasourceLocation)},
+    };
+    // The dialogs of the registry that no folder installs yet stay empty, so that a new row is named above.
+    const DialogId installedIds[] = {DialogId::linkUpdateProgress, DialogId::printingProgress,
+                                     DialogId::exportingProgress, DialogId::setDatasourceLocation};
+
+    for (const bool on : {true, false}) {
+        ui::installDialogs(on);
+        for (const Door& door : doors)
+            EXPECT_EQ(door.isFilled(), on) << door.name << (on ? " after the start-up" : " after the shut-down");
+        for (const DialogRow& row : dialogRows)
+            if (std::find(std::begin(installedIds), std::end(installedIds), row.id) == std::end(installedIds))
+                EXPECT_FALSE(dialogRegistry().has(row.id)) << row.name;
+    }
 }
 
 } // namespace

@@ -66,7 +66,7 @@ extern constexpr ObjectKindRow field{
     .displayName = ObjectText::field,
     .xmlName = ObjectXmlName::field,
     .read = readObjectOfClass<RDFieldObject>,
-    .traits = {.bandLine = true, .transferable = true, .xmlNameByField = true},
+    .traits = {.bandLine = true, .transferable = true, .xmlNameByField = true, .clearedOnItsOwn = true},
 };
 
 extern constexpr ObjectKindRow fieldInCrossTab{
@@ -80,7 +80,7 @@ extern constexpr ObjectKindRow fieldInCrossTab{
     .typeLibraryKind = TypeLibraryKind::field,
     .displayName = ObjectText::field,
     .xmlName = ObjectXmlName::field,
-    .traits = {.bandLine = true, .gridMember = true, .xmlNameByField = true},
+    .traits = {.bandLine = true, .gridMember = true, .xmlNameByField = true, .clearedOnItsOwn = true},
 };
 
 extern constexpr ObjectKindRow text{
@@ -225,7 +225,7 @@ extern constexpr ObjectKindRow subreport{
     .displayName = ObjectText::subreport,
     .xmlName = ObjectXmlName::subreport,
     .read = readObjectOfClass<RDSubreportObject>,
-    .traits = {.gridLike = true},
+    .traits = {.gridLike = true, .clearedOnItsOwn = true},
 };
 
 extern constexpr ObjectKindRow chart{
@@ -243,7 +243,8 @@ extern constexpr ObjectKindRow chart{
     .displayName = ObjectText::chart,
     .xmlName = ObjectXmlName::picture,
     .read = readObjectOfClass<RDChartObject>,
-    .traits = {.picture = true, .gridLike = true, .hasOwnData = true, .silentInXml = true},
+    .traits =
+        {.picture = true, .gridLike = true, .hasOwnData = true, .silentInXml = true, .keptOutOfPageSections = true},
 };
 
 extern constexpr ObjectKindRow map{
@@ -272,7 +273,7 @@ extern constexpr ObjectKindRow grid{
     .exportKind = ExportObjectKind::grid,
     .displayName = ObjectText::reportObject,
     .xmlName = ObjectXmlName::grid,
-    .traits = {.gridLike = true, .hasOwnData = true, .sizedByValues = true},
+    .traits = {.gridLike = true, .hasOwnData = true, .sizedByValues = true, .clearedOnItsOwn = true},
 };
 
 extern constexpr ObjectKindRow crossTab{
@@ -289,7 +290,8 @@ extern constexpr ObjectKindRow crossTab{
     .displayName = ObjectText::crossTab,
     .xmlName = ObjectXmlName::grid,
     .read = readObjectOfClass<RDCrossTabObject>,
-    .traits = {.gridLike = true, .hasOwnData = true, .needsTotals = true, .sizedByValues = true},
+    .traits =
+        {.gridLike = true, .hasOwnData = true, .needsTotals = true, .sizedByValues = true, .clearedOnItsOwn = true},
 };
 
 extern constexpr ObjectKindRow olapGrid{
@@ -302,7 +304,7 @@ extern constexpr ObjectKindRow olapGrid{
     .typeLibraryKind = TypeLibraryKind::olapGrid,
     .displayName = ObjectText::olap,
     .xmlName = ObjectXmlName::grid,
-    .traits = {.gridLike = true, .hasOwnData = true, .sizedByValues = true},
+    .traits = {.gridLike = true, .hasOwnData = true, .sizedByValues = true, .clearedOnItsOwn = true},
 };
 
 extern constexpr ObjectKindRow olapGridSectionHeading{

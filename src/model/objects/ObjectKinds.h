@@ -74,6 +74,12 @@ struct KindTraits
     bool silentInXml = false;
     /// Named in XML after the type of the field that it shows; `xmlName` is then that of a value.
     bool xmlNameByField = false;
+    /// Not put into a page header or footer: it goes to the last section of the report header or footer instead.
+    bool keptOutOfPageSections = false;
+    /// Holds more of the report than its bytes in a section (a field its definition's use and heading, a subreport its
+    /// report, a grid its members): a section or area that goes clears it through its own clear first, which gives
+    /// that back on undo.
+    bool clearedOnItsOwn = false;
 };
 
 /// The element names of objects in XML, where the report does not use display names.

@@ -68,6 +68,7 @@ enum class DialogId : std::uint16_t {
     textFormat,
     embeddedFieldFormat,
     setDatasourceLocation,
+    reportGallery,
 };
 
 struct DialogRow
@@ -109,6 +110,7 @@ inline constexpr DialogRow dialogRows[] = {
     {DialogId::textFormat, "the Text Format sheet"},
     {DialogId::embeddedFieldFormat, "the Format Editor of an embedded field"},
     {DialogId::setDatasourceLocation, "the Set Datasource Location dialog"},
+    {DialogId::reportGallery, "the report gallery"},
 };
 
 inline constexpr std::size_t dialogCount = std::size(dialogRows);
@@ -142,6 +144,24 @@ struct DatasourceLocationRequest final : DialogRequest
 
     RDReportDefinition& mainReport;
     bool changed = false;
+};
+
+/// How the user chose to start a new report in the report gallery.
+enum class GalleryChoice : std::int32_t {
+    existingReport = 0,
+    blankReport = 2,
+    standardExpert = 4,
+    crossTabExpert = 6,
+    mailLabelExpert = 7,
+    documentImportExpert = 17,
+};
+
+/// What the report gallery gives back on OK: the user's choice.
+struct ReportGalleryRequest final : DialogRequest
+{
+    using DialogRequest::DialogRequest;
+
+    GalleryChoice choice = GalleryChoice::blankReport;
 };
 
 /// The page that the Text Format sheet opens on.

@@ -21,6 +21,7 @@
 #define findWholeWordBox 17650
 #define findUpRadio 17648
 #define findDownRadio 17649
+#define findHelpButton 57670
 
 // Choose Field: the list box of the template stands where the field tree goes.
 #define chooseFieldTemplate 16724

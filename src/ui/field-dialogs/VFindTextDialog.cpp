@@ -119,7 +119,7 @@ bool VFindTextDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, 
     case findNextButton:
     case findMarkAllButton: search(id == findMarkAllButton); break;
     case findCancelButton: endDialog(IDCANCEL); break;
-    case helpCommandId: SendMessageW(handle(), commandHelpMessage, 0, 0); break;
+    case findHelpButton: SendMessageW(handle(), commandHelpMessage, 0, 0); break;
     default: return CSDialog::handleMessage(message, wParam, lParam, result);
     }
     result = 0;

@@ -28,7 +28,10 @@
 #include "model/chart/RDCrossTabValueGridDefinition.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/chart/RDGroupValueGridDefinition.h"
+#include "model/NewObjectOptions.h"
 #include "model/objects/field/RDFieldObject.h"
+#include "model/objects/subreport/RDSubreportObject.h"
+#include "pages/fonts/LogicalFont.h"
 #include "model/objects/text/RDParagraphList.h"
 #include "pages/text/RDFieldElement.h"
 #include "tests/designer/commands/CommandFixture.h"
@@ -387,6 +390,26 @@ TEST_F(SectionCommands, DeletingASectionWithItsObjectsComesBackWhole)
     ASSERT_OK(history().undo());
     ASSERT_EQ(detailArea().getSectionCount(), 3u);
     EXPECT_EQ(detailArea().getSection(1)->getObjectCount(), 3u);
+}
+
+// A subreport's report belongs to the document while its object stands: the section that goes takes it away, and the
+// undo gives it back with the object.
+TEST_F(SectionCommands, DeletingASectionTakesItsSubreportsReportAwayAndUndoGivesItBack)
+{
+    RDSection& second = appendSection(detailArea());
+    RDReportDocument& sub = *document.addSubreportDocument();
+    sub.getReportDefinition()->setFieldDatabase(&report.database);
+    ASSERT_OK(sub.getReportDefinition()->initialise());
+    LogicalFont* font = getNewObjectDefaultFont(*report->getFontManager(), NewObjectFontKind::field);
+    report.place(std::make_unique<RDSubreportObject>(&second, font, RGB(0, 0, 0), sub.getSubdocumentNumber()), second,
+                 TwipsRect{0, 0, 3000, 300});
+    document.setModified(false);
+    ASSERT_EQ(document.getSubreportDocuments().size(), 1u);
+
+    performAndCheck(std::make_unique<RDDeleteSectionCommand>(document, second));
+    EXPECT_TRUE(document.getSubreportDocuments().empty());
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(document.getSubreportDocuments().size(), 1u);
 }
 
 // A field before a text with a formula: the field leaves by its own command, and the text's formula, made again from

@@ -90,7 +90,7 @@ Status CSInsertChartCommand::prepare()
     if (!m_explicitSection)
         RETURN_IF_ERROR(chooseSection());
     else
-        RETURN_IF_ERROR(keepChartOutOfPageSections());
+        RETURN_IF_ERROR(keepOutOfPageSections());
     const auto inSection = [&] {
         RDSection* section = getTargetSection();
         if (!section || !section->getArea())

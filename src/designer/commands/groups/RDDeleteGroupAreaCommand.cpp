@@ -13,6 +13,7 @@
 #include "model/chart/RDAnalysisObject.h"
 #include "model/guidelines/RDConnection.h"
 #include "model/guidelines/RDGuideline.h"
+#include "model/objects/ObjectKinds.h"
 #include "model/objects/RDDrawingObject.h"
 #include "model/objects/RDReportObject.h"
 #include "model/objects/text/RDFieldHeadingObject.h"
@@ -286,7 +287,7 @@ void RDDeleteGroupAreaCommand::clearLeavingObjects(const RDGroupAreaPair& pair)
         const RDArea* area = pair.getArea(header);
         for (std::size_t index = area ? area->getSectionCount() : 0; index-- > 0;) {
             for (const std::unique_ptr<RDReportObject>& object : area->getSection(index)->objects()) {
-                if (RDDeleteSectionCommand::leavesByItsOwnCommand(*object))
+                if (object->kind().traits.clearedOnItsOwn)
                     leaving.push_back(object.get());
             }
         }

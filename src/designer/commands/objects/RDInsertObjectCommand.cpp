@@ -20,6 +20,7 @@
 #include "model/crosstab/RDCrossTabDefinition.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/objects/ObjectClipboard.h"
+#include "model/objects/ObjectKinds.h"
 #include "model/objects/RDBoxObject.h"
 #include "model/objects/RDLineObject.h"
 #include "model/objects/picture/RDOleItem.h"
@@ -64,7 +65,7 @@ RDSection* RDInsertObjectCommand::getTargetSection() const
     return getSectionAt(m_sectionIndex);
 }
 
-Status RDInsertObjectCommand::keepChartOutOfPageSections()
+Status RDInsertObjectCommand::keepOutOfPageSections()
 {
     RDSection* section = getTargetSection();
     if (!section)
@@ -108,8 +109,8 @@ Status RDInsertObjectCommand::execute()
 {
     std::unique_ptr<RDReportObject> object;
     RETURN_IF_ERROR(createObject(object));
-    if (object && object->isChart())
-        RETURN_IF_ERROR(keepChartOutOfPageSections());
+    if (object && object->kind().traits.keptOutOfPageSections)
+        RETURN_IF_ERROR(keepOutOfPageSections());
     RDSection* section = getTargetSection();
     if (!object || !section)
         return Status::notSupported;

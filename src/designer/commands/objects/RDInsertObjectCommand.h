@@ -58,9 +58,9 @@ protected:
     /// The object that the command inserted, where it stands now.
     RDReportObject* getInsertedObject() const;
     void setRect(const TwipsRect& rect) { m_rect = rect; }
-    /// A chart is not put into a page header or footer: the target becomes the section that holds it instead
-    /// (`RDChartObject::sectionToHold`), with the chart at its top.
-    Status keepChartOutOfPageSections();
+    /// For a kind kept out of page sections (a chart): the target becomes the section that holds it instead of a page
+    /// header or footer (`RDChartObject::sectionToHold`), with the object at its top.
+    Status keepOutOfPageSections();
 
 private:
     void fitIntoSection(RDReportObject& object, const RDSection& section, TwipsRect& outer);

@@ -17,6 +17,7 @@
 #include "model/guidelines/RDConnection.h"
 #include "model/guidelines/RDGuideline.h"
 #include "model/guidelines/RDRulerDefinition.h"
+#include "model/objects/ObjectKinds.h"
 #include "model/objects/RDDrawingObject.h"
 #include "support/files/CSMemFile.h"
 
@@ -601,11 +602,6 @@ Status RDDeleteSectionCommand::prepareEndingObjects(const RDSection& section)
     return Status::ok;
 }
 
-bool RDDeleteSectionCommand::leavesByItsOwnCommand(const RDReportObject& object)
-{
-    return object.isSubreport() || object.isGrid() || object.isField();
-}
-
 Status RDDeleteSectionCommand::prepare()
 {
     RDSection* section = findSection();
@@ -622,7 +618,7 @@ Status RDDeleteSectionCommand::prepare()
         // One entry for each object, as the section holds them again once the clear is undone. What leaves by its own
         // command is given back by it at places that count the formulas of the copy, which come back before it: only
         // once both are back can either take back its places.
-        if (leavesByItsOwnCommand(*object))
+        if (object->kind().traits.clearedOnItsOwn)
             leaving.push_back(object.get());
         m_objectFormulaPlaces.push_back(formattingFormulaPlaces(*object, fields));
     }

@@ -149,8 +149,6 @@ public:
     /// Sections, by their index in the report's order, that are deleted along with this one: lines and boxes that end
     /// here are not moved into them. Given before prepare.
     void setSectionsBeingDeleted(std::vector<std::uint16_t> indices) { m_beingDeleted = std::move(indices); }
-    /// Subreports, grids and fields leave through their own commands before the section is stored.
-    static bool leavesByItsOwnCommand(const RDReportObject& object);
     /// For a deletion that was prepared and will not be done: the objects that its prepare cleared come back.
     void takeBackPrepare();
 

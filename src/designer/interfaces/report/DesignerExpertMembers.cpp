@@ -1,9 +1,11 @@
 #include "designer/interfaces/report/DesignerExpertMembers.h"
 
 #include "designer/commands/report/ReportOptionCommands.h"
+#include "designer/interfaces/DesignerDialogRequest.h"
 #include "designer/interfaces/HostDesignContext.h"
 #include "document/RDReportDocument.h"
 #include "model/RDReportDefinition.h"
+#include "support/NotBuiltYet.h"
 
 namespace zentyr {
 
@@ -12,7 +14,7 @@ DesignerExpertMembers::DesignerExpertMembers(RDReportDocument& document, Working
     : DesignerMembers(document, environment), m_addTypeInfoMembers(std::move(addTypeInfoMembers))
 {}
 
-HRESULT DesignerExpertMembers::reportExpert(UINT, IDispatch* data, VARIANT designers, VARIANT_BOOL* cancelled)
+HRESULT DesignerExpertMembers::reportExpert(UINT window, IDispatch* data, VARIANT designers, VARIANT_BOOL* cancelled)
 {
     return call([&](RDReportDefinition& report) -> HRESULT {
         if (!cancelled)
@@ -27,7 +29,18 @@ HRESULT DesignerExpertMembers::reportExpert(UINT, IDispatch* data, VARIANT desig
         *cancelled = no;
         RETURN_IF_FAILED(takeHostsDesignContext(data, designers));
         report.ensureDefaultAreas();
-        // The gallery is closed without a choice.
+        // The host tells a new report that starts blank by the flag: a cancelled gallery and its blank report answer
+        // so. A gallery that no folder has installed is refused with its name, as are the paths that its other choices
+        // open, which are not built yet.
+        ReportGalleryRequest gallery(ownerWindow(window));
+        const Status shown = dialogRegistry().run(DialogId::reportGallery, gallery);
+        if (shown != Status::userCancelled) {
+            RETURN_IF_FAILED(fromStatus(shown));
+            if (gallery.choice == GalleryChoice::existingReport)
+                return fromStatus(notBuiltYet("opening an existing report from the report gallery"));
+            if (gallery.choice != GalleryChoice::blankReport)
+                return fromStatus(notBuiltYet("the report creation wizard"));
+        }
         *cancelled = yes;
         return m_addTypeInfoMembers ? m_addTypeInfoMembers() : S_OK;
     });

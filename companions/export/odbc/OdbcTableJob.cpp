@@ -80,8 +80,7 @@ OdbcTableJob::OdbcTableJob(const ExportOdbcOptions* options, const ReportRecord*
 
 OdbcTableJob::OdbcTableJob(OdbcTableJob& root, const ReportRecord* subreport)
     : RecordFormatJob(subreport, nullptr), m_root(&root)
-{
-}
+{}
 
 OdbcTableJob::~OdbcTableJob()
 {

@@ -1,14 +1,15 @@
 // OdbcTableJob writes the records of a report into a new table of an ODBC data source: one row a record, of the
 // field objects of its details from left to right, as separated values has them. The job connects when it starts,
 // with the data source's name, user and password, and forgets the password once connected: neither the options that
-// it gives back nor its messages hold it (but for one typed in its dialog, below). A table of the name that exists already is refused and left as it is. The
-// table is created with a column for each field, named after the field and typed from its values (whole numbers,
-// numbers, amounts, flags as 0 and 1, dates, times, dates with times, texts), and each record is inserted through a
-// prepared statement whose values are bound, never written into the SQL; the table's name and the columns' are quoted
-// as the data source quotes names. A subreport in the details writes its details' records into a table of its own,
-// named after the report's table and the subreport ("Orders_Lines"), made in the same way when the subreport is first
-// exported, and refused in the same way when it exists. Everything is one transaction: an export that fails or is
-// cancelled rolls it back, and drops the tables should the data source keep them, so that no partial table is left.
+// it gives back nor its messages hold it (but for one typed in its dialog, below). A table of the name that exists
+// already is refused and left as it is. The table is created with a column for each field, named after the field and
+// typed from its values (whole numbers, numbers, amounts, flags as 0 and 1, dates, times, dates with times, texts), and
+// each record is inserted through a prepared statement whose values are bound, never written into the SQL; the table's
+// name and the columns' are quoted as the data source quotes names. A subreport in the details writes its details'
+// records into a table of its own, named after the report's table and the subreport ("Orders_Lines"), made in the same
+// way when the subreport is first exported, and refused in the same way when it exists. Everything is one transaction:
+// an export that fails or is cancelled rolls it back, and drops the tables should the data source keep them, so that no
+// partial table is left.
 #pragma once
 
 #include "companions/export/common/RecordFormatJob.h"

@@ -20,10 +20,10 @@ namespace {
 
 /// One row a folder of dialogs: its install file's function.
 constexpr InstallStep folderInstalls[] = {
-    installPrintingFolder,          installExportDialogsFolder,   installDialogsFolder,
-    installParameterDialogsFolder,  installLinkDialogsFolder,     installLogonDialogsFolder,
-    installMapDialogsFolder,        installFileDialogFolder,      installFieldDialogsFolder,
-    installRepositoryDialogsFolder, installCommandDialogsFolder,  installLocationDialogsFolder,
+    installPrintingFolder,          installExportDialogsFolder,  installDialogsFolder,
+    installParameterDialogsFolder,  installLinkDialogsFolder,    installLogonDialogsFolder,
+    installMapDialogsFolder,        installFileDialogFolder,     installFieldDialogsFolder,
+    installRepositoryDialogsFolder, installCommandDialogsFolder, installLocationDialogsFolder,
     installExplorerFolder,
 };
 

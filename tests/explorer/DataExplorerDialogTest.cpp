@@ -3,15 +3,19 @@
 // buttons that follow the selection, and the size below which it cannot shrink.
 
 #include "database/DBDatabaseDefinition.h"
+#include "database/commands/AddCommandPrompt.h"
 #include "database/connections/LogonPrompt.h"
 #include "database/query/FieldValueQuery.h"
 #include "fields/values/TypedValue.h"
 #include "support/user/DialogRegistry.h"
+#include "support/user/PromptRunners.h"
 #include "tests/harness/PostgresFixture.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
+#include "ui/command-dialogs/CommandDialogIds.h"
+#include "ui/command-dialogs/VAddCommandDialog.h"
 #include "ui/explorer/ExplorerDialogIds.h"
 #include "ui/window/CommandUpdate.h"
 #include "ui/explorer/ExplorerObjects.h"
@@ -206,6 +210,45 @@ bool commandEnabled(VDataExplorerTree& tree, UINT id)
     CommandUpdate command{.id = id};
     EXPECT_TRUE(tree.updateCommand(command));
     return command.enabled;
+}
+
+TEST_F(SqliteDialogTest, theConnectionsAddCommandAsksForTheCommandWhichTheReportReadsAsSqlDoes)
+{
+    installAddCommandDialog(true);
+    user.willAnswer<AddCommandPrompt>([](AddCommandPrompt& prompt) {
+        const PromptRunner* runner = promptRunners().find(prompt);
+        return runner ? (*runner)(prompt) : Status::notSupported;
+    });
+    VDataExplorerDialog dialog({.mode = ExplorerMode::addToReport, .definition = report->getDatabaseDefinition()},
+                               nullptr);
+    VDataExplorerTree& tree = dialog.tree();
+    DialogDriver command;
+    command.then([](HWND window) {
+        DialogDriver::setText(window, addCommandSqlEdit, L"SELECT id, amount FROM orders WHERE amount > 10");
+        DialogDriver::click(window, IDOK);
+    });
+    driver.then([&](HWND) { tree.expandItem(childOf(tree, nullptr, L"Current Connections"), true); });
+    driver.then([&](HWND window) {
+        HTREEITEM connections = childOf(tree, nullptr, L"Current Connections");
+        HTREEITEM sales = childOf(tree, connections, data.path() + L" [SQLite]");
+        if (!sales)
+            sales = childOf(tree, connections, data.path());
+        ASSERT_TRUE(sales);
+        tree.expandItem(sales, true);
+        HTREEITEM addCommand = childOf(tree, sales, L"Add Command");
+        ASSERT_TRUE(addCommand);
+        tree.selectItem(addCommand, true);
+        command.startOnNextDialog();
+        DialogDriver::click(window, dataExplorerAddButton);
+    });
+    driver.then([&](HWND window) { DialogDriver::click(window, dataExplorerCloseButton); });
+    driver.startOnNextDialog();
+    EXPECT_EQ(dialog.doModal(), VDataExplorerDialog::closed);
+    installAddCommandDialog(false);
+    EXPECT_EQ(command.stepsRun(), 1u);
+
+    ASSERT_TRUE(report->getDatabaseDefinition()->findTableByAlias(L"Command"));
+    EXPECT_EQ(sumOf(L"Command.amount"), data.number("SELECT sum(amount) FROM orders WHERE amount > 10"));
 }
 
 TEST_F(SqliteDialogTest, theContextMenusCommandsFollowTheItemAndPropertiesShowTheConnections)

@@ -1,17 +1,21 @@
 #include "ui/explorer/VDataExplorerTree.h"
 
+#include "database/commands/NewCommands.h"
 #include "database/engine/QEPropertyBagRef.h"
 #include "framework/ResourceStrings.h"
 #include "framework/WaitCursor.h"
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/options/DatabaseOptions.h"
+#include "support/user/MessageBoxes.h"
 #include "support/strings/Strings.h"
 #include "framework/Variant.h"
 #include "ui/explorer/ExplorerDialogIds.h"
+#include "ui/explorer/ExplorerMessages.h"
 #include "ui/explorer/ExplorerObjects.h"
 #include "ui/explorer/VDataExplorerFoldersDialog.h"
 #include "ui/explorer/HistoryEntry.h"
+#include "ui/explorer-sources/ExplorerConnectionNodes.h"
 
 #include <algorithm>
 #include <optional>
@@ -503,6 +507,21 @@ void VDataExplorerTree::runAction(HTREEITEM action)
     SetFocus(handle());
 }
 
+void VDataExplorerTree::addCommandToReport(const DbItem& node)
+{
+    const DbItem* connection = findConnectionItem(node);
+    if (!connection)
+        return;
+    if (!m_context.definition) {
+        showResourceMessageBoxForWindow(handle(), operationNotAvailableCaption, operationNeedsReport,
+                                        MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    // The command's own dialog shows what fails; a cancel adds nothing.
+    ignoreStatus(
+        addUsersCommandToReport(*m_context.definition, DataExplorerFiller::connectionOf(*connection), handle()));
+}
+
 void VDataExplorerTree::addSelected()
 {
     const std::vector<HTREEITEM> selected = selection();
@@ -526,7 +545,7 @@ void VDataExplorerTree::addSelected()
             if (succeeded(m_filler.addTableToReport(*item, true)))
                 showImage(treeItem, true);
             break;
-        case DbItemKind::addCommand: ignoreStatus(showError(notBuiltYet("Add Command"), handle())); break;
+        case DbItemKind::addCommand: addCommandToReport(*item); break;
         default: break;
         }
         if (m_context.tablesChanged)
@@ -583,7 +602,7 @@ void VDataExplorerTree::activateCurrent()
         clearSelection();
     if (m_context.mode == ExplorerMode::addToReport) {
         if (item->getKind() == DbItemKind::addCommand)
-            ignoreStatus(showError(notBuiltYet("Add Command"), handle()));
+            addCommandToReport(*item);
         else if (succeeded(m_filler.addTableToReport(*item, true)))
             showImage(m_currentItem, true);
     }

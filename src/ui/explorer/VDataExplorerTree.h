@@ -112,6 +112,8 @@ private:
     bool shouldRebuild(const DbItem& item) const;
     void insertAfterFill(DBTableTreeNode& node, DbItem& item);
     void runAction(HTREEITEM action);
+    /// Asks the user for a command on the node's connection and adds it to the report.
+    void addCommandToReport(const DbItem& node);
     void showImage(HTREEITEM item, bool selected);
     void deleteChildItems(HTREEITEM item, bool deleteModelItems);
     void deleteOneItem(HTREEITEM item, bool deleteModelItem);

@@ -12,6 +12,7 @@
 #include "tests/harness/PostgresFixture.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteFixture.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/command-dialogs/CommandDialogIds.h"
@@ -249,6 +250,69 @@ TEST_F(SqliteDialogTest, theConnectionsAddCommandAsksForTheCommandWhichTheReport
 
     ASSERT_TRUE(report->getDatabaseDefinition()->findTableByAlias(L"Command"));
     EXPECT_EQ(sumOf(L"Command.amount"), data.number("SELECT sum(amount) FROM orders WHERE amount > 10"));
+}
+
+/// Opens "Create New Connection" and then "Database Files", whose first opening asks for a file at once.
+HTREEITEM openDatabaseFiles(VDataExplorerTree& tree)
+{
+    HTREEITEM create = childOf(tree, nullptr, L"Create New Connection");
+    tree.expandItem(create, true);
+    HTREEITEM files = childOf(tree, create, L"Database Files");
+    if (files)
+        tree.expandItem(files, true);
+    return files;
+}
+
+TEST_F(SqliteDialogTest, findDatabaseFileOpensThePickedFileAsAConnectionWithItsTables)
+{
+    const SqliteFixture other("CREATE TABLE parts(id INTEGER)");
+    VDataExplorerDialog dialog({.mode = ExplorerMode::addToReport, .definition = report->getDatabaseDefinition()},
+                               nullptr);
+    VDataExplorerTree& tree = dialog.tree();
+    DialogDriver files;
+    files.then([&](HWND frame) { test::typeIntoFileDialog(frame, other.path()); });
+    std::vector<std::wstring> shown;
+    bool findShown = false;
+    driver.then([&](HWND window) {
+        files.startOnNextDialog();
+        HTREEITEM folder = openDatabaseFiles(tree);
+        ASSERT_TRUE(folder);
+        findShown = childOf(tree, folder, L"Find Database File") != nullptr;
+        for (HTREEITEM each = tree.getChildItem(folder); each; each = tree.getNextSiblingItem(each)) {
+            if (tree.getItemText(each).starts_with(other.path()))
+                shown = childTexts(tree, each);
+        }
+        DialogDriver::click(window, dataExplorerCloseButton);
+    });
+    driver.startOnNextDialog();
+    EXPECT_EQ(dialog.doModal(), VDataExplorerDialog::closed);
+    EXPECT_EQ(files.stepsRun(), 1u);
+    EXPECT_THAT(shown, testing::Contains(L"parts"));
+    EXPECT_TRUE(findShown);
+    EXPECT_TRUE(user.messages.empty());
+}
+
+TEST_F(DialogTest, findDatabaseFileWithoutAReportRefusesAQueryFileWithItsMessage)
+{
+    test::TempFolder folder;
+    const std::wstring query = folder.file(L"sales.QRY");
+    test::writeFileBytes(query, std::vector<std::uint8_t>{'x'});
+    VDataExplorerDialog dialog({.mode = ExplorerMode::addToReport}, nullptr);
+    VDataExplorerTree& tree = dialog.tree();
+    DialogDriver files;
+    files.then([&](HWND frame) { test::typeIntoFileDialog(frame, query); });
+    driver.then([&](HWND window) {
+        files.startOnNextDialog();
+        EXPECT_TRUE(openDatabaseFiles(tree));
+        DialogDriver::click(window, dataExplorerCloseButton);
+    });
+    driver.startOnNextDialog();
+    EXPECT_EQ(dialog.doModal(), VDataExplorerDialog::closed);
+    EXPECT_EQ(files.stepsRun(), 1u);
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].caption, L"Operation not available !");
+    EXPECT_EQ(user.messages[0].text,
+              L"This operation is only available against an opened report.\r\nPlease open or create a report first.");
 }
 
 TEST_F(SqliteDialogTest, theContextMenusCommandsFollowTheItemAndPropertiesShowTheConnections)

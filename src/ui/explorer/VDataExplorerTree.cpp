@@ -507,14 +507,61 @@ void VDataExplorerTree::runAction(HTREEITEM action)
     SetFocus(handle());
 }
 
+void VDataExplorerTree::tellNoReport()
+{
+    showResourceMessageBoxForWindow(handle(), operationNotAvailableCaption, operationNeedsReport,
+                                    MB_OK | MB_ICONEXCLAMATION);
+}
+
+void VDataExplorerTree::addFileItem(DbItem& node, const std::wstring& path, const std::wstring& name)
+{
+    auto item = std::make_unique<DbItem>(DbItemKind::fileDataSource);
+    item->setName(name);
+    item->setProperty(L"Directory", path);
+    item->setProperty(L"Datasource Type", L"File");
+    item->setImage(fileNodeImage);
+    item->setExpandable(false);
+    node.addChild(std::move(item), false, false);
+}
+
+bool VDataExplorerTree::addConnection(DbItem& node, const QEPropertyBagRef& connection)
+{
+    return m_filler.addConnection(node, connection);
+}
+
+bool VDataExplorerTree::openDatabaseFile(DbItem& node, const std::wstring& path)
+{
+    // Each value is quoted, so that a path is only a path whatever characters it holds.
+    std::wstring text;
+    appendConnectionItem(text, QEPropertyName::dataFile, path);
+    if (const std::wstring& driver = node.getDriverName(); !driver.empty())
+        appendConnectionItem(text, ExplorerName::databaseDll, driver);
+    QEPropertyBagRef connection;
+    if (failed(QEPropertyBagRef::create(text, connection))) {
+        clearCurrentError();
+        return false;
+    }
+    return m_filler.addConnection(node, std::move(connection));
+}
+
+void VDataExplorerTree::notifyOwner()
+{
+    if (m_context.tablesChanged)
+        m_context.tablesChanged();
+}
+
+std::vector<std::wstring> VDataExplorerTree::chooseFiles(const std::wstring& filter)
+{
+    return chooseDatabaseFiles(filter);
+}
+
 void VDataExplorerTree::addCommandToReport(const DbItem& node)
 {
     const DbItem* connection = findConnectionItem(node);
     if (!connection)
         return;
     if (!m_context.definition) {
-        showResourceMessageBoxForWindow(handle(), operationNotAvailableCaption, operationNeedsReport,
-                                        MB_OK | MB_ICONEXCLAMATION);
+        tellNoReport();
         return;
     }
     // The command's own dialog shows what fails; a cancel adds nothing.

@@ -3,15 +3,20 @@
 // buttons that follow the selection, and the size below which it cannot shrink.
 
 #include "database/DBDatabaseDefinition.h"
+#include "database/commands/AddCommandPrompt.h"
 #include "database/connections/LogonPrompt.h"
 #include "database/query/FieldValueQuery.h"
 #include "fields/values/TypedValue.h"
 #include "support/user/DialogRegistry.h"
+#include "support/user/PromptRunners.h"
 #include "tests/harness/PostgresFixture.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteFixture.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
+#include "ui/command-dialogs/CommandDialogIds.h"
+#include "ui/command-dialogs/VAddCommandDialog.h"
 #include "ui/explorer/ExplorerDialogIds.h"
 #include "ui/window/CommandUpdate.h"
 #include "ui/explorer/ExplorerObjects.h"
@@ -206,6 +211,108 @@ bool commandEnabled(VDataExplorerTree& tree, UINT id)
     CommandUpdate command{.id = id};
     EXPECT_TRUE(tree.updateCommand(command));
     return command.enabled;
+}
+
+TEST_F(SqliteDialogTest, theConnectionsAddCommandAsksForTheCommandWhichTheReportReadsAsSqlDoes)
+{
+    installAddCommandDialog(true);
+    user.willAnswer<AddCommandPrompt>([](AddCommandPrompt& prompt) {
+        const PromptRunner* runner = promptRunners().find(prompt);
+        return runner ? (*runner)(prompt) : Status::notSupported;
+    });
+    VDataExplorerDialog dialog({.mode = ExplorerMode::addToReport, .definition = report->getDatabaseDefinition()},
+                               nullptr);
+    VDataExplorerTree& tree = dialog.tree();
+    DialogDriver command;
+    command.then([](HWND window) {
+        DialogDriver::setText(window, addCommandSqlEdit, L"SELECT id, amount FROM orders WHERE amount > 10");
+        DialogDriver::click(window, IDOK);
+    });
+    driver.then([&](HWND) { tree.expandItem(childOf(tree, nullptr, L"Current Connections"), true); });
+    driver.then([&](HWND window) {
+        HTREEITEM connections = childOf(tree, nullptr, L"Current Connections");
+        HTREEITEM sales = childOf(tree, connections, data.path() + L" [SQLite]");
+        if (!sales)
+            sales = childOf(tree, connections, data.path());
+        ASSERT_TRUE(sales);
+        tree.expandItem(sales, true);
+        HTREEITEM addCommand = childOf(tree, sales, L"Add Command");
+        ASSERT_TRUE(addCommand);
+        tree.selectItem(addCommand, true);
+        command.startOnNextDialog();
+        DialogDriver::click(window, dataExplorerAddButton);
+    });
+    driver.then([&](HWND window) { DialogDriver::click(window, dataExplorerCloseButton); });
+    driver.startOnNextDialog();
+    EXPECT_EQ(dialog.doModal(), VDataExplorerDialog::closed);
+    installAddCommandDialog(false);
+    EXPECT_EQ(command.stepsRun(), 1u);
+
+    ASSERT_TRUE(report->getDatabaseDefinition()->findTableByAlias(L"Command"));
+    EXPECT_EQ(sumOf(L"Command.amount"), data.number("SELECT sum(amount) FROM orders WHERE amount > 10"));
+}
+
+/// Opens "Create New Connection" and then "Database Files", whose first opening asks for a file at once.
+HTREEITEM openDatabaseFiles(VDataExplorerTree& tree)
+{
+    HTREEITEM create = childOf(tree, nullptr, L"Create New Connection");
+    tree.expandItem(create, true);
+    HTREEITEM files = childOf(tree, create, L"Database Files");
+    if (files)
+        tree.expandItem(files, true);
+    return files;
+}
+
+TEST_F(SqliteDialogTest, findDatabaseFileOpensThePickedFileAsAConnectionWithItsTables)
+{
+    const SqliteFixture other("CREATE TABLE parts(id INTEGER)");
+    VDataExplorerDialog dialog({.mode = ExplorerMode::addToReport, .definition = report->getDatabaseDefinition()},
+                               nullptr);
+    VDataExplorerTree& tree = dialog.tree();
+    DialogDriver files;
+    files.then([&](HWND frame) { test::typeIntoFileDialog(frame, other.path()); });
+    std::vector<std::wstring> shown;
+    bool findShown = false;
+    driver.then([&](HWND window) {
+        files.startOnNextDialog();
+        HTREEITEM folder = openDatabaseFiles(tree);
+        ASSERT_TRUE(folder);
+        findShown = childOf(tree, folder, L"Find Database File") != nullptr;
+        for (HTREEITEM each = tree.getChildItem(folder); each; each = tree.getNextSiblingItem(each)) {
+            if (tree.getItemText(each).starts_with(other.path()))
+                shown = childTexts(tree, each);
+        }
+        DialogDriver::click(window, dataExplorerCloseButton);
+    });
+    driver.startOnNextDialog();
+    EXPECT_EQ(dialog.doModal(), VDataExplorerDialog::closed);
+    EXPECT_EQ(files.stepsRun(), 1u);
+    EXPECT_THAT(shown, testing::Contains(L"parts"));
+    EXPECT_TRUE(findShown);
+    EXPECT_TRUE(user.messages.empty());
+}
+
+TEST_F(DialogTest, findDatabaseFileWithoutAReportRefusesAQueryFileWithItsMessage)
+{
+    test::TempFolder folder;
+    const std::wstring query = folder.file(L"sales.QRY");
+    test::writeFileBytes(query, std::vector<std::uint8_t>{'x'});
+    VDataExplorerDialog dialog({.mode = ExplorerMode::addToReport}, nullptr);
+    VDataExplorerTree& tree = dialog.tree();
+    DialogDriver files;
+    files.then([&](HWND frame) { test::typeIntoFileDialog(frame, query); });
+    driver.then([&](HWND window) {
+        files.startOnNextDialog();
+        EXPECT_TRUE(openDatabaseFiles(tree));
+        DialogDriver::click(window, dataExplorerCloseButton);
+    });
+    driver.startOnNextDialog();
+    EXPECT_EQ(dialog.doModal(), VDataExplorerDialog::closed);
+    EXPECT_EQ(files.stepsRun(), 1u);
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].caption, L"Operation not available !");
+    EXPECT_EQ(user.messages[0].text,
+              L"This operation is only available against an opened report.\r\nPlease open or create a report first.");
 }
 
 TEST_F(SqliteDialogTest, theContextMenusCommandsFollowTheItemAndPropertiesShowTheConnections)

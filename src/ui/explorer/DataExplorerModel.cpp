@@ -12,9 +12,11 @@
 #include "support/system/Profile.h"
 #include "support/user/MessageBoxes.h"
 #include "ui/explorer/DataSourceInstaller.h"
+#include "ui/explorer/DatabaseFileTypes.h"
 #include "ui/explorer/ExplorerMessages.h"
 #include "ui/explorer/ExplorerObjects.h"
 #include "ui/explorer/HistoryEntry.h"
+#include "ui/explorer-sources/DatabaseFileChoice.h"
 
 #include <algorithm>
 #include <msi.h>
@@ -208,6 +210,22 @@ void applyExplorerOptions()
     options.ownerNameLike = database.ownerNameLike;
 }
 
+namespace {
+
+/// The types that the file dialog offers for a driver that reads no files of its own.
+std::vector<FileFilterPair> databaseFileTypes()
+{
+    DatabaseFileTypes types;
+    std::vector<FileFilterPair> pairs;
+    if (types.load()) {
+        for (std::size_t index = 0; index < types.count(); ++index)
+            pairs.push_back({types.description(index), types.pattern(index)});
+    }
+    return pairs;
+}
+
+} // namespace
+
 // The dispatch.
 
 std::int32_t DataExplorerFiller::createNewConnectionMode()
@@ -232,8 +250,8 @@ bool DataExplorerFiller::fillItem(DbItem& item, std::int32_t request, bool allow
             return false;
         }
         // Picking the files belongs to the dialog of the database files.
-        if (request == static_cast<std::int32_t>(DbItemKind::action) || allowPrompt)
-            ignoreStatus(showError(notBuiltYet("Find Database File"), m_context.window));
+        if (m_files && (request == static_cast<std::int32_t>(DbItemKind::action) || allowPrompt))
+            findDatabaseFile(item, databaseFileTypes(), *m_files);
         if (item.hasChildren())
             item.addActionChild(ExplorerName::findDatabaseFile);
         return item.hasChildren();

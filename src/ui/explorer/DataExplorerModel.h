@@ -35,6 +35,8 @@ class QEPropertyBagRef;
 
 namespace zentyr::ui {
 
+class DatabaseFileActions;
+
 /// What activating a table or a connection does, by the host of the tree.
 enum class ExplorerMode : std::int32_t {
     addToReport = 0, ///< the report creation wizard's data page: adds tables and commands to the report
@@ -104,7 +106,10 @@ bool isExcludedDriver(std::wstring_view driver);
 class DataExplorerFiller
 {
 public:
-    explicit DataExplorerFiller(const DataExplorerContext& context) : m_context(context) {}
+    /// `files` does what "Find Database File" picks; without it the action is not offered.
+    explicit DataExplorerFiller(const DataExplorerContext& context, DatabaseFileActions* files = nullptr)
+        : m_context(context), m_files(files)
+    {}
 
     /// Builds the item's children by its kind and name; `request` is 0 for an expansion or the kind of the action
     /// entry that was activated. True when the handler that ran succeeded.
@@ -162,6 +167,7 @@ private:
     DbItem& addConnectionItem(DbItem& parent, DbEngineObjectRef object, bool remember);
 
     const DataExplorerContext& m_context;
+    DatabaseFileActions* m_files;
 };
 
 /// Copies the connection's visible properties into the item's property list, a secret with an empty value; with

@@ -10,6 +10,7 @@
 #include "ui/explorer/ConnectionFiles.h"
 #include "ui/explorer/DataExplorerModel.h"
 #include "ui/explorer/ExplorerMessages.h"
+#include "ui/location/HistoryFileFinder.h"
 
 #include <shlobj.h>
 
@@ -316,7 +317,7 @@ bool readHistory(DbItem& folder)
 
 bool readFavorites(DbItem& folder)
 {
-    HistoryFileFinder finder(HistoryEntry::getFolder(false));
+    HistoryEntryFinder finder(HistoryEntry::getFolder(false));
     while (std::unique_ptr<HistoryEntry> entry = finder.next()) {
         auto item = std::make_unique<DbItem>(DbItemKind::connection);
         if (entry->read(*item))
@@ -325,22 +326,19 @@ bool readFavorites(DbItem& folder)
     return true;
 }
 
-std::unique_ptr<HistoryEntry> HistoryFileFinder::next()
+std::unique_ptr<HistoryEntry> HistoryEntryFinder::next()
 {
     if (!m_listed) {
         m_listed = true;
         // The older form first, so that a favourite kept in both forms is listed twice, the older first.
+        HistoryFileFinder files(false);
+        files.folder = m_folder;
         for (const wchar_t* ending : {legacyEnding, currentEnding}) {
-            WIN32_FIND_DATAW found{};
-            const std::wstring pattern = withBackslash(m_folder) + L"*" + ending;
-            const FindHandle search(FindFirstFileW(pattern.c_str(), &found));
-            if (!search)
-                continue;
-            do {
-                const std::wstring name = found.cFileName;
-                if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && endsWith(name, ending, Case::ignore))
+            files.pattern = std::wstring(L"*") + ending;
+            for (std::wstring name; files.next(name);) {
+                if (endsWith(name, ending, Case::ignore))
                     m_paths.push_back(withBackslash(m_folder) + name);
-            } while (FindNextFileW(search.get(), &found));
+            }
         }
     }
     return m_next < m_paths.size() ? std::make_unique<HistoryEntry>(m_paths[m_next++]) : nullptr;

@@ -83,10 +83,10 @@ bool readHistory(DbItem& folder);
 bool readFavorites(DbItem& folder);
 
 /// The files of a folder that entries are read from: the ".sds" files, then the ".xml" ones.
-class HistoryFileFinder
+class HistoryEntryFinder
 {
 public:
-    explicit HistoryFileFinder(std::wstring folder) : m_folder(std::move(folder)) {}
+    explicit HistoryEntryFinder(std::wstring folder) : m_folder(std::move(folder)) {}
     /// The next file as an entry, or null at the end.
     std::unique_ptr<HistoryEntry> next();
 

@@ -1,17 +1,21 @@
 #include "ui/explorer/VDataExplorerTree.h"
 
+#include "database/commands/NewCommands.h"
 #include "database/engine/QEPropertyBagRef.h"
 #include "framework/ResourceStrings.h"
 #include "framework/WaitCursor.h"
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/options/DatabaseOptions.h"
+#include "support/user/MessageBoxes.h"
 #include "support/strings/Strings.h"
 #include "framework/Variant.h"
 #include "ui/explorer/ExplorerDialogIds.h"
+#include "ui/explorer/ExplorerMessages.h"
 #include "ui/explorer/ExplorerObjects.h"
 #include "ui/explorer/VDataExplorerFoldersDialog.h"
 #include "ui/explorer/HistoryEntry.h"
+#include "ui/explorer-sources/ExplorerConnectionNodes.h"
 
 #include <algorithm>
 #include <optional>
@@ -503,6 +507,68 @@ void VDataExplorerTree::runAction(HTREEITEM action)
     SetFocus(handle());
 }
 
+void VDataExplorerTree::tellNoReport()
+{
+    showResourceMessageBoxForWindow(handle(), operationNotAvailableCaption, operationNeedsReport,
+                                    MB_OK | MB_ICONEXCLAMATION);
+}
+
+void VDataExplorerTree::addFileItem(DbItem& node, const std::wstring& path, const std::wstring& name)
+{
+    auto item = std::make_unique<DbItem>(DbItemKind::fileDataSource);
+    item->setName(name);
+    item->setProperty(L"Directory", path);
+    item->setProperty(L"Datasource Type", L"File");
+    item->setImage(fileNodeImage);
+    item->setExpandable(false);
+    node.addChild(std::move(item), false, false);
+}
+
+bool VDataExplorerTree::addConnection(DbItem& node, const QEPropertyBagRef& connection)
+{
+    return m_filler.addConnection(node, connection);
+}
+
+bool VDataExplorerTree::openDatabaseFile(DbItem& node, const std::wstring& path)
+{
+    // Each value is quoted, so that a path is only a path whatever characters it holds.
+    std::wstring text;
+    appendConnectionItem(text, QEPropertyName::dataFile, path);
+    if (const std::wstring& driver = node.getDriverName(); !driver.empty())
+        appendConnectionItem(text, ExplorerName::databaseDll, driver);
+    QEPropertyBagRef connection;
+    if (failed(QEPropertyBagRef::create(text, connection))) {
+        clearCurrentError();
+        return false;
+    }
+    return m_filler.addConnection(node, std::move(connection));
+}
+
+void VDataExplorerTree::notifyOwner()
+{
+    if (m_context.tablesChanged)
+        m_context.tablesChanged();
+}
+
+std::vector<std::wstring> VDataExplorerTree::chooseFiles(const std::wstring& filter)
+{
+    return chooseDatabaseFiles(filter);
+}
+
+void VDataExplorerTree::addCommandToReport(const DbItem& node)
+{
+    const DbItem* connection = findConnectionItem(node);
+    if (!connection)
+        return;
+    if (!m_context.definition) {
+        tellNoReport();
+        return;
+    }
+    // The command's own dialog shows what fails; a cancel adds nothing.
+    ignoreStatus(
+        addUsersCommandToReport(*m_context.definition, DataExplorerFiller::connectionOf(*connection), handle()));
+}
+
 void VDataExplorerTree::addSelected()
 {
     const std::vector<HTREEITEM> selected = selection();
@@ -526,7 +592,7 @@ void VDataExplorerTree::addSelected()
             if (succeeded(m_filler.addTableToReport(*item, true)))
                 showImage(treeItem, true);
             break;
-        case DbItemKind::addCommand: ignoreStatus(showError(notBuiltYet("Add Command"), handle())); break;
+        case DbItemKind::addCommand: addCommandToReport(*item); break;
         default: break;
         }
         if (m_context.tablesChanged)
@@ -583,7 +649,7 @@ void VDataExplorerTree::activateCurrent()
         clearSelection();
     if (m_context.mode == ExplorerMode::addToReport) {
         if (item->getKind() == DbItemKind::addCommand)
-            ignoreStatus(showError(notBuiltYet("Add Command"), handle()));
+            addCommandToReport(*item);
         else if (succeeded(m_filler.addTableToReport(*item, true)))
             showImage(m_currentItem, true);
     }

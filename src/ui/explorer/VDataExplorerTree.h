@@ -16,6 +16,7 @@
 #include "ui/controls/tree/CSTreeCtrl.h"
 #include "ui/explorer/DBTableTreeNode.h"
 #include "ui/explorer/DataExplorerModel.h"
+#include "ui/explorer-sources/DatabaseFileChoice.h"
 
 #include <functional>
 #include <map>
@@ -24,7 +25,7 @@
 
 namespace zentyr::ui {
 
-class VDataExplorerTree : public CSTreeCtrl
+class VDataExplorerTree : public CSTreeCtrl, private DatabaseFileActions
 {
 public:
     explicit VDataExplorerTree(DataExplorerContext context);
@@ -112,6 +113,18 @@ private:
     bool shouldRebuild(const DbItem& item) const;
     void insertAfterFill(DBTableTreeNode& node, DbItem& item);
     void runAction(HTREEITEM action);
+    // What "Find Database File" does with the files picked.
+
+    DBDatabaseDefinition* database() override { return m_context.definition; }
+    void tellNoReport() override;
+    void addFileItem(DbItem& node, const std::wstring& path, const std::wstring& name) override;
+    bool addConnection(DbItem& node, const QEPropertyBagRef& connection) override;
+    bool openDatabaseFile(DbItem& node, const std::wstring& path) override;
+    void notifyOwner() override;
+    std::vector<std::wstring> chooseFiles(const std::wstring& filter) override;
+
+    /// Asks the user for a command on the node's connection and adds it to the report.
+    void addCommandToReport(const DbItem& node);
     void showImage(HTREEITEM item, bool selected);
     void deleteChildItems(HTREEITEM item, bool deleteModelItems);
     void deleteOneItem(HTREEITEM item, bool deleteModelItem);
@@ -119,7 +132,7 @@ private:
     void showContextMenu(POINT place);
 
     DataExplorerContext m_context;
-    DataExplorerFiller m_filler{m_context};
+    DataExplorerFiller m_filler{m_context, this};
     std::map<std::int32_t, int> m_imageIndices;
     std::map<const DBTableTreeNode*, std::unique_ptr<DBTableTreeNode>> m_nodes;
     HTREEITEM m_currentItem = nullptr;

@@ -2,9 +2,12 @@
 
 #include "database/engine/QEPropertyBagRef.h"
 #include "framework/ErrorInfo.h"
+#include "support/errors/ErrorChain.h"
 #include "support/files/FileSystem.h"
+#include "support/streams/StreamMessages.h"
 #include "support/strings/Strings.h"
 #include "support/system/Utf8.h"
+#include "ui/explorer/ConnectionFiles.h"
 #include "ui/explorer/DbItem.h"
 #include "ui/location/VariantText.h"
 
@@ -300,13 +303,13 @@ Status applySavedProperties(const DbItem& item, IQEConnection& info, bool& appli
     return Status::ok;
 }
 
-bool saveConnectionFile(const DbItem& item, const std::wstring& path)
+bool writeConnectionFile(const DbItem& item, const std::wstring& path)
 {
     ComPtr<IQEConnection> info;
     return makeConnectionInfo(item, info) && writeFile(path, storedProperties(*info));
 }
 
-ConnectionRead loadConnectionFile(const std::wstring& path, DbItem& item)
+ConnectionRead readConnectionFile(const std::wstring& path, DbItem& item)
 {
     std::vector<StoredProperty> properties;
     ComPtr<IQEConnection> info;
@@ -316,6 +319,32 @@ ConnectionRead loadConnectionFile(const std::wstring& path, DbItem& item)
         if (failed(QEPropertyBagRef(info).setProperty(property.name, property.value)))
             return ConnectionRead::failed;
     return readConnectionInfo(*info, item);
+}
+
+namespace {
+
+/// The files of the explorer's entries: a file that cannot be written or read, or that names no connection, fails.
+class ConnectionFileTransfer final : public ConnectionFiles
+{
+public:
+    Status save(const DbItem& item, const std::wstring& path) override
+    {
+        return writeConnectionFile(item, path) ? Status::ok : reportError(FileError::accessDenied, path);
+    }
+    Status load(const std::wstring& path, DbItem& item) override
+    {
+        return readConnectionFile(path, item) == ConnectionRead::described
+                   ? Status::ok
+                   : reportError(StreamError::invalidData, path);
+    }
+};
+
+} // namespace
+
+void installConnectionTransfer(bool on)
+{
+    static ConnectionFileTransfer transfer;
+    installConnectionFiles(on ? &transfer : nullptr);
 }
 
 } // namespace zentyr::ui

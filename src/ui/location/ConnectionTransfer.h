@@ -6,9 +6,9 @@
 //
 //     ComPtr<IQEConnection> info;
 //     if (makeConnectionInfo(item, info)) ...              // "Description" is the item's text
-//     saveConnectionFile(item, L"C:\\...\\History\\sales.xml");
+//     writeConnectionFile(item, L"C:\\...\\History\\sales.xml");
 //     DbItem read(DbItemKind::connection);
-//     if (loadConnectionFile(path, read) == 1) ...         // the file held a "Description", which names the item
+//     if (readConnectionFile(path, read) == 1) ...         // the file held a "Description", which names the item
 //
 // A live connection's passwords are never written: a secret property is kept by its name with an empty value. The
 // copy that the database layer makes of a live connection keeps every value, since it stays in memory with its
@@ -46,9 +46,9 @@ enum class ConnectionRead : std::uint16_t {
 };
 
 /// Reads a connection file into the item: its "Description" names it, every other property goes into its list.
-ConnectionRead loadConnectionFile(const std::wstring& path, DbItem& item);
+ConnectionRead readConnectionFile(const std::wstring& path, DbItem& item);
 /// Writes the item's connection information to the file; false when any step fails.
-bool saveConnectionFile(const DbItem& item, const std::wstring& path);
+bool writeConnectionFile(const DbItem& item, const std::wstring& path);
 /// Copies the object's properties into the item; "Database DLL", in exactly that case, also names its driver.
 ConnectionRead readConnectionInfo(IQEConnection& info, DbItem& item);
 /// A new object with the item's connection information: from its live connection's properties (secrets empty), or from
@@ -62,5 +62,8 @@ bool copyConnectionInfo(IQEConnection& connection, ComPtr<IQEConnection>& info);
 /// nothing. An entry with a "Repository URI" (even an empty one) is marked as refreshed from the repository, for this
 /// session only. A failing property call ends it with its status.
 Status applySavedProperties(const DbItem& item, IQEConnection& info, bool& applied);
+
+/// Gives the data explorer's history and favourites these files while it is on.
+void installConnectionTransfer(bool on);
 
 } // namespace zentyr::ui

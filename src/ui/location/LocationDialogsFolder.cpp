@@ -2,6 +2,7 @@
 
 #include "ui/dialogs/InstallSteps.h"
 #include "support/user/DialogRegistry.h"
+#include "ui/location/ConnectionTransfer.h"
 #include "ui/location/VSetDatasourceLocationDialog.h"
 #include "ui/location/VShowSQLQueryDialog.h"
 
@@ -21,6 +22,7 @@ void installSetDatasourceLocationDialog(bool on)
 void installLocationDialogsFolder(bool on)
 {
     static constexpr InstallStep steps[] = {
+        installConnectionTransfer,
         installShowSqlQueryDialog,
         installSetDatasourceLocationDialog,
     };

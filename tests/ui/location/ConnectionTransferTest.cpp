@@ -6,8 +6,10 @@
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TempFolder.h"
 #include "ui/explorer/DbItem.h"
+#include "ui/explorer/HistoryEntry.h"
 #include "ui/location/ConnectionTransfer.h"
 #include "ui/location/HistoryFileFinder.h"
+#include "ui/location/LocationDialogsFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +74,7 @@ TEST_F(ConnectionFiles, ASavedEntryWithoutPropertiesWritesItsDescriptionAlone)
 {
     DbItem item(DbItemKind::connection);
     item.setName(L"Sales & \"Co\" <2024>");
-    ASSERT_TRUE(saveConnectionFile(item, path));
+    ASSERT_TRUE(writeConnectionFile(item, path));
     EXPECT_EQ(fileText(path), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                               "<Connection>\n"
                               "  <Property Name=\"Description\" Type=\"8\">Sales &amp; &quot;Co&quot; &lt;2024&gt;"
@@ -88,10 +90,10 @@ TEST_F(ConnectionFiles, ASavedEntryReadsBackWithItsPairsAndItsDescriptionNamesTh
     item.setProperty(ConnectionInfoKey::driver, QEDriver::sqlite);
     item.setProperty(L"Data File", L"C:\\data\\a;b=\"c\".db");
     item.setProperty(L"Übersicht", L"ja");
-    ASSERT_TRUE(saveConnectionFile(item, path));
+    ASSERT_TRUE(writeConnectionFile(item, path));
 
     DbItem read(DbItemKind::connection);
-    EXPECT_EQ(loadConnectionFile(path, read), ConnectionRead::described);
+    EXPECT_EQ(readConnectionFile(path, read), ConnectionRead::described);
     EXPECT_EQ(read.getName(), L"Sales");
     EXPECT_EQ(read.getImage(), connectionImage);
     EXPECT_EQ(read.getDriverName(), QEDriver::sqlite);
@@ -107,7 +109,7 @@ TEST_F(ConnectionFiles, TheFixedKeysAreFoundAsTheirCasesSay)
                     "  <Property Name=\"DESCRIPTION\" Type=\"8\">Server</Property>\n"
                     "</Connection>\n");
     DbItem read(DbItemKind::connection);
-    EXPECT_EQ(loadConnectionFile(path, read), ConnectionRead::described);
+    EXPECT_EQ(readConnectionFile(path, read), ConnectionRead::described);
     EXPECT_EQ(read.getName(), L"Server");
     EXPECT_EQ(read.getDriverName(), L"");
     std::wstring value;
@@ -117,7 +119,7 @@ TEST_F(ConnectionFiles, TheFixedKeysAreFoundAsTheirCasesSay)
                     "  <Property Name=\"Server\" Type=\"8\">db1</Property>\n"
                     "</Connection>\n");
     DbItem undescribed(DbItemKind::connection);
-    EXPECT_EQ(loadConnectionFile(path, undescribed), ConnectionRead::failed);
+    EXPECT_EQ(readConnectionFile(path, undescribed), ConnectionRead::failed);
     EXPECT_TRUE(undescribed.getProperty(L"Server", value));
     EXPECT_EQ(value, L"db1");
 }
@@ -136,11 +138,11 @@ TEST_F(ConnectionFiles, AFileNotOfTheFormIsNotReadAtAll)
     for (const std::string& text : damaged) {
         writeText(path, text);
         DbItem read(DbItemKind::connection);
-        EXPECT_EQ(loadConnectionFile(path, read), ConnectionRead::failed) << text;
+        EXPECT_EQ(readConnectionFile(path, read), ConnectionRead::failed) << text;
         EXPECT_TRUE(read.getName().empty() && read.getPropertyList().empty()) << text;
     }
     DbItem missing(DbItemKind::connection);
-    EXPECT_EQ(loadConnectionFile(folder.file(L"gone.xml"), missing), ConnectionRead::failed);
+    EXPECT_EQ(readConnectionFile(folder.file(L"gone.xml"), missing), ConnectionRead::failed);
 }
 
 TEST_F(ConnectionFiles, ALiveConnectionsPasswordIsWrittenWithoutItsValueAndTheDatabaseLayersCopyKeepsIt)
@@ -152,7 +154,7 @@ TEST_F(ConnectionFiles, ALiveConnectionsPasswordIsWrittenWithoutItsValueAndTheDa
     DbItem item(std::make_shared<LiveObject>(live));
     item.setName(L"Sales");
     item.setProperty(L"Kept", L"only in the saved list");
-    ASSERT_TRUE(saveConnectionFile(item, path));
+    ASSERT_TRUE(writeConnectionFile(item, path));
 
     const std::string text = fileText(path);
     EXPECT_NE(text.find("<Property Name=\"Database DLL\" Type=\"8\">ztdb_sqlite.dll</Property>"), std::string::npos)
@@ -228,6 +230,41 @@ TEST(SavedEntry, ItsPairsGoToTheObjectAndARepositoryEntryIsMarkedAsRefreshed)
     ASSERT_OK(applySavedProperties(connected, *live.get(), applied));
     EXPECT_FALSE(applied);
     EXPECT_NE(live.getStringProperty(L"Server"), L"other");
+}
+
+TEST(ExplorerEntryFiles, OnceInstalledTheHistoryAndTheFavouritesAreConnectionFilesReadBackWhole)
+{
+    test::TempFolder history;
+    test::TempFolder favourites;
+    const ScopedHistoryFolders folders{{.history = history.path(), .favorites = favourites.path()}};
+    installLocationDialogsFolder(true);
+    DbItem item(DbItemKind::connection);
+    item.setName(L"sales");
+    item.setProperty(L"Server", L"db1");
+    item.setProperty(L"Database", L"north");
+    const bool remembered = HistoryEntry::addToHistory(item);
+    const bool kept = HistoryEntry::addToFavorites(item);
+    const std::string written = fileText(favourites.file(L"sales.xml"));
+    DbItem historyFolder(DbItemKind::folder);
+    DbItem favouritesFolder(DbItemKind::folder);
+    const bool historyRead = readHistory(historyFolder);
+    const bool favouritesRead = readFavorites(favouritesFolder);
+    installLocationDialogsFolder(false);
+
+    ASSERT_TRUE(remembered);
+    ASSERT_TRUE(kept);
+    EXPECT_NE(written.find("<Connection"), std::string::npos) << written;
+    ASSERT_TRUE(historyRead);
+    ASSERT_TRUE(favouritesRead);
+    for (const DbItem* folder : {&historyFolder, &favouritesFolder}) {
+        ASSERT_EQ(folder->childCount(), 1u);
+        EXPECT_EQ(folder->childAt(0).getName(), L"sales");
+        std::wstring server, database;
+        EXPECT_TRUE(folder->childAt(0).getProperty(L"Server", server));
+        EXPECT_TRUE(folder->childAt(0).getProperty(L"Database", database));
+        EXPECT_EQ(server, L"db1");
+        EXPECT_EQ(database, L"north");
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ui/edit/EditLangConfig.h"
 
+#include "support/strings/Strings.h"
+
 #include <algorithm>
 #include <new>
 
@@ -91,8 +93,10 @@ BOOL CSSECEditLangConfig::setKeywords(std::wstring_view styleName, const wchar_t
         return FALSE;
     const std::vector<std::wstring_view> leftOut = splitWords(excluded);
     for (const std::wstring_view word : splitWords(keywords)) {
-        if (std::ranges::find(leftOut, word) == leftOut.end())
-            m_keywords.insert_or_assign(std::wstring(word), static_cast<std::uint16_t>(style));
+        if (std::ranges::find(leftOut, word) != leftOut.end())
+            continue;
+        m_keywords.insert_or_assign(std::wstring(word), static_cast<std::uint16_t>(style));
+        m_keywordsNoCase.insert_or_assign(std::wstring(word), static_cast<std::uint16_t>(style));
     }
     ++m_keywordGeneration;
     return TRUE;
@@ -101,6 +105,7 @@ BOOL CSSECEditLangConfig::setKeywords(std::wstring_view styleName, const wchar_t
 BOOL CSSECEditLangConfig::clearKeywords()
 {
     m_keywords.clear();
+    m_keywordsNoCase.clear();
     ++m_keywordGeneration;
     return TRUE;
 }
@@ -144,6 +149,17 @@ int CSSECEditLangConfig::findKeyword(std::wstring_view word) const
 {
     const auto found = m_keywords.find(word);
     return found != m_keywords.end() ? found->second : -1;
+}
+
+int CSSECEditLangConfig::findKeywordNoCase(std::wstring_view word) const
+{
+    const auto found = m_keywordsNoCase.find(word);
+    return found != m_keywordsNoCase.end() ? found->second : -1;
+}
+
+bool CSSECEditLangConfig::LessNoCase::operator()(std::wstring_view left, std::wstring_view right) const
+{
+    return compareStringsNoCase(left, right) < 0;
 }
 
 } // namespace zentyr::ui

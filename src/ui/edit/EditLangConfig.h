@@ -99,6 +99,8 @@ public:
     const EditBlockDelimiter* findDelimiter(std::wstring_view text) const;
     /// The style of a keyword, or -1.
     int findKeyword(std::wstring_view word) const;
+    /// The same, but for case, as the formula languages read their words.
+    int findKeywordNoCase(std::wstring_view word) const;
     std::size_t keywordCount() const { return m_keywords.size(); }
     /// How often the keyword tables were rebuilt, so that colouring knows when to start again.
     std::uint32_t keywordGeneration() const { return m_keywordGeneration; }
@@ -110,7 +112,13 @@ private:
     std::map<std::wstring, std::uint16_t, std::less<>> m_styleIndex;
     std::array<std::bitset<65536>, editCharacterSetCount> m_sets;
     std::map<std::wstring, std::unique_ptr<EditBlockDelimiter>, std::less<>> m_delimiters;
+    struct LessNoCase
+    {
+        using is_transparent = void;
+        bool operator()(std::wstring_view left, std::wstring_view right) const;
+    };
     std::map<std::wstring, std::uint16_t, std::less<>> m_keywords;
+    std::map<std::wstring, std::uint16_t, LessNoCase> m_keywordsNoCase;
     std::uint32_t m_keywordGeneration = 0;
     EditFont m_font;
     EditorSettings m_settings;

@@ -108,4 +108,49 @@ std::vector<ColourRun> FormulaColourer::colourLine(std::wstring_view line) const
     return runs;
 }
 
+std::vector<ColourRun> BlockColourer::colourLine(std::wstring_view line) const
+{
+    const std::uint16_t text = styleOr(m_config, L"Text", 0);
+    const std::uint16_t keyword = styleOr(m_config, L"Keyword", text);
+    std::vector<ColourRun> runs;
+    const auto length = static_cast<std::int32_t>(line.size());
+    std::int32_t index = 0;
+    while (index < length) {
+        // The longest delimiter that opens here: its prefixes are marked, so the walk stops where none can follow.
+        const EditBlockDelimiter* block = nullptr;
+        for (std::int32_t end = index + 1; end <= length; ++end) {
+            const auto candidate = line.substr(static_cast<std::size_t>(index), static_cast<std::size_t>(end - index));
+            if (!m_config.isDelimiterText(candidate))
+                break;
+            if (const EditBlockDelimiter* found = m_config.findDelimiter(candidate))
+                block = found;
+        }
+        if (block) {
+            const std::size_t from = static_cast<std::size_t>(index) + block->opening.size();
+            const std::size_t close =
+                block->closing.empty() ? std::wstring_view::npos : line.find(block->closing, from);
+            const std::int32_t end =
+                close == std::wstring_view::npos ? length : static_cast<std::int32_t>(close + block->closing.size());
+            addRun(runs, index, end, block->style);
+            index = end;
+            continue;
+        }
+        const auto isWordPart = [&](std::int32_t at) {
+            const wchar_t character = line[static_cast<std::size_t>(at)];
+            return !isBlank(character) && !m_config.inSet(EditCharacterSet::delimiters, character);
+        };
+        std::int32_t end = index + 1;
+        if (isWordPart(index)) {
+            while (end < length && isWordPart(end))
+                ++end;
+            const auto word = line.substr(static_cast<std::size_t>(index), static_cast<std::size_t>(end - index));
+            addRun(runs, index, end, m_config.findKeywordNoCase(word) >= 0 ? keyword : text);
+        } else {
+            addRun(runs, index, end, text);
+        }
+        index = end;
+    }
+    return runs;
+}
+
 } // namespace zentyr::ui

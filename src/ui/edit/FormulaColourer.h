@@ -36,12 +36,20 @@ struct ColourRun
     bool operator==(const ColourRun&) const = default;
 };
 
-class FormulaColourer
+/// What the editor asks of a language's colouring.
+class LineColourer
+{
+public:
+    virtual ~LineColourer() = default;
+    virtual std::vector<ColourRun> colourLine(std::wstring_view line) const = 0;
+};
+
+class FormulaColourer final : public LineColourer
 {
 public:
     FormulaColourer(FLFormulaInterface& host, FormulaSyntax syntax, const CSSECEditLangConfig& config);
 
-    std::vector<ColourRun> colourLine(std::wstring_view line) const;
+    std::vector<ColourRun> colourLine(std::wstring_view line) const override;
 
 private:
     struct Styles
@@ -55,6 +63,19 @@ private:
 
     FLFormulaInterface& m_host;
     FormulaSyntax m_syntax;
+    const CSSECEditLangConfig& m_config;
+};
+
+/// Colours a language that the formula scanner does not read (SQL) by the configuration's own tables alone: its
+/// blocks, and its keywords between delimiters.
+class BlockColourer final : public LineColourer
+{
+public:
+    explicit BlockColourer(const CSSECEditLangConfig& config) : m_config(config) {}
+
+    std::vector<ColourRun> colourLine(std::wstring_view line) const override;
+
+private:
     const CSSECEditLangConfig& m_config;
 };
 

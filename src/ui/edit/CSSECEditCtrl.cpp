@@ -1,0 +1,778 @@
+#include "ui/edit/CSSECEditCtrl.h"
+
+#include "formula/syntax/NameTable.h"
+#include "formula/syntax/ReservedWords.h"
+#include "framework/ResourceStrings.h"
+#include "support/strings/Strings.h"
+#include "ui/edit/EditLangConfig.h"
+#include "ui/edit/EditMessages.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include <windowsx.h>
+
+namespace zentyr::ui {
+namespace {
+
+constexpr const wchar_t* editorClass = L"ZentyrFormulaEditor";
+constexpr int defaultPoints = 10;
+constexpr int pointsPerInch = 72;
+/// A click that lands on the menu key rather than on the text shows the menu here.
+constexpr POINT keyboardMenuPoint{5, 5};
+
+struct MenuItem
+{
+    EditCommand command;
+    const wchar_t* text; ///< null for a separator after the item before
+};
+
+constexpr MenuItem contextMenu[] = {
+    {EditCommand::undo, L"Undo\tCtrl+Z"}, {EditCommand::redo, L"Redo\tCtrl+Y"},
+    {EditCommand::undo, nullptr},         {EditCommand::cut, L"Cut\tCtrl+X"},
+    {EditCommand::copy, L"Copy\tCtrl+C"}, {EditCommand::paste, L"Paste\tCtrl+V"},
+    {EditCommand::undo, nullptr},         {EditCommand::toggleBookmark, L"Toggle Bookmark"},
+};
+
+bool keyDown(int key)
+{
+    return (GetKeyState(key) & 0x8000) != 0;
+}
+
+bool startsWithNoCase(std::wstring_view text, std::wstring_view prefix)
+{
+    return text.size() >= prefix.size() && equalsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+} // namespace
+
+CSSECEditCtrl::CSSECEditCtrl() = default;
+
+CSSECEditCtrl::~CSSECEditCtrl()
+{
+    destroyWindow();
+    if (m_ownsFont)
+        DeleteObject(m_font);
+}
+
+Status CSSECEditCtrl::create(DWORD style, const RECT& rect, HWND parent, int id)
+{
+    WNDCLASSW windowClass{
+        CS_DBLCLKS, DefWindowProcW, 0,          0, thisModule(), nullptr, LoadCursorW(nullptr, IDC_IBEAM),
+        nullptr,    nullptr,        editorClass};
+    RegisterClassW(&windowClass); // once for the process; a second registration fails harmlessly
+    RETURN_IF_ERROR(createBound(0, editorClass, style, rect, parent, id));
+    applyConfig();
+    return Status::ok;
+}
+
+void CSSECEditCtrl::setColourer(std::unique_ptr<LineColourer> colourer, const CSSECEditLangConfig* config)
+{
+    m_colourer = std::move(colourer);
+    m_config = config;
+    applyConfig();
+}
+
+void CSSECEditCtrl::applyConfig()
+{
+    if (m_ownsFont)
+        DeleteObject(m_font);
+    m_font = nullptr;
+    m_ownsFont = false;
+    if (!handle())
+        return;
+    HDC dc = GetDC(handle());
+    const std::wstring face = m_config && !m_config->font().face.empty() ? m_config->font().face : L"Courier New";
+    const int points = m_config ? m_config->font().points : defaultPoints;
+    LOGFONTW font{};
+    font.lfHeight = -MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), pointsPerInch);
+    font.lfWeight = m_config && m_config->font().bold ? FW_BOLD : FW_NORMAL;
+    font.lfItalic = m_config && m_config->font().italic ? TRUE : FALSE;
+    font.lfCharSet = DEFAULT_CHARSET;
+    wcsncpy_s(font.lfFaceName, face.c_str(), _TRUNCATE);
+    m_font = CreateFontIndirectW(&font);
+    m_ownsFont = m_font != nullptr;
+    ReleaseDC(handle(), dc);
+    updateMetrics();
+    redraw();
+}
+
+void CSSECEditCtrl::updateMetrics()
+{
+    HDC dc = GetDC(handle());
+    HGDIOBJ previous = SelectObject(dc, m_font ? m_font : GetStockObject(ANSI_FIXED_FONT));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(handle(), dc);
+    m_metrics.lineHeight = std::max<int>(metrics.tmHeight, 1);
+    m_metrics.averageWidth = std::max<int>(metrics.tmAveCharWidth, 1);
+    const int tabSize = m_config ? std::max<int>(m_config->settings().tabWidth, 1) : 4;
+    m_metrics.tabWidth = tabSize * m_metrics.averageWidth;
+    updateScrollBars();
+}
+
+TextRange CSSECEditCtrl::selection() const
+{
+    return m_anchor < m_caret ? TextRange{m_anchor, m_caret} : TextRange{m_caret, m_anchor};
+}
+
+void CSSECEditCtrl::setCaret(TextPosition position, bool beyondLineEnd)
+{
+    position.line = std::clamp(position.line, 0, m_text.lineCount() - 1);
+    position.column = std::max(position.column, 0);
+    if (!(beyondLineEnd && m_caretBeyondLineEnd))
+        position = m_text.clamp(position);
+    m_caret = m_anchor = position;
+    m_text.breakTyping();
+    ensureCaretVisible();
+    redraw();
+}
+
+void CSSECEditCtrl::select(TextPosition anchor, TextPosition caret)
+{
+    m_anchor = m_text.clamp(anchor);
+    m_caret = m_text.clamp(caret);
+    m_text.breakTyping();
+    ensureCaretVisible();
+    redraw();
+}
+
+bool CSSECEditCtrl::replaceSelection(std::wstring_view replacement)
+{
+    TextRange range = selection();
+    std::wstring padded;
+    // A caret beyond the end of its line types after blanks that fill the gap.
+    if (range.empty() && range.start.column > m_text.lineLength(range.start.line)) {
+        padded.assign(static_cast<std::size_t>(range.start.column - m_text.lineLength(range.start.line)), L' ');
+        range.start.column = range.end.column = m_text.lineLength(range.start.line);
+    }
+    padded += replacement;
+    TextPosition end;
+    if (m_text.replace(range, padded, &end) != EditResult::done) {
+        MessageBeep(0xFFFFFFFF);
+        return false;
+    }
+    m_caret = m_anchor = end;
+    updateScrollBars();
+    ensureCaretVisible();
+    redraw();
+    return true;
+}
+
+void CSSECEditCtrl::typeCharacter(wchar_t character)
+{
+    if (hasSelection() || m_caret.column > m_text.lineLength(m_caret.line)) {
+        replaceSelection(std::wstring_view(&character, 1));
+        return;
+    }
+    if (m_text.type(m_caret, character) != EditResult::done) {
+        MessageBeep(0xFFFFFFFF);
+        return;
+    }
+    m_caret = m_anchor = {m_caret.line, m_caret.column + 1};
+    ensureCaretVisible();
+    redraw();
+}
+
+void CSSECEditCtrl::undo()
+{
+    clearSelection();
+    if (const std::optional<TextRange> changed = m_text.undo()) {
+        m_caret = m_anchor = changed->end;
+        updateScrollBars();
+        ensureCaretVisible();
+    }
+    redraw();
+}
+
+void CSSECEditCtrl::redo()
+{
+    clearSelection();
+    if (const std::optional<TextRange> changed = m_text.redo()) {
+        m_caret = m_anchor = changed->end;
+        updateScrollBars();
+        ensureCaretVisible();
+    }
+    redraw();
+}
+
+void CSSECEditCtrl::copy() const
+{
+    if (!hasSelection() || !OpenClipboard(handle()))
+        return;
+    const std::wstring text = m_text.textOf(selection());
+    EmptyClipboard();
+    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t))) {
+        std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+        GlobalUnlock(memory);
+        if (!SetClipboardData(CF_UNICODETEXT, memory))
+            GlobalFree(memory);
+    }
+    CloseClipboard();
+}
+
+void CSSECEditCtrl::cut()
+{
+    if (!hasSelection() || m_text.readOnly())
+        return;
+    copy();
+    replaceSelection({});
+}
+
+bool CSSECEditCtrl::canPaste() const
+{
+    return !m_text.readOnly() && IsClipboardFormatAvailable(CF_UNICODETEXT);
+}
+
+void CSSECEditCtrl::paste()
+{
+    if (!canPaste() || !OpenClipboard(handle()))
+        return;
+    std::wstring text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* characters = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text.assign(characters, wcsnlen(characters, GlobalSize(data) / sizeof(wchar_t)));
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    replaceSelection(text);
+}
+
+/// Where the word to complete begins: after the brace of a field that is still open, or at the start of the name.
+std::int32_t CSSECEditCtrl::completionStart(bool& inBraces) const
+{
+    const std::wstring_view line =
+        std::wstring_view(m_text.line(m_caret.line)).substr(0, static_cast<std::size_t>(std::max(m_caret.column, 0)));
+    const std::size_t brace = line.rfind(L'{');
+    inBraces = brace != std::wstring_view::npos && line.find(L'}', brace) == std::wstring_view::npos;
+    if (inBraces)
+        return static_cast<std::int32_t>(brace) + 1;
+    std::int32_t start = static_cast<std::int32_t>(line.size());
+    while (start > 0 && isNamePart(line[static_cast<std::size_t>(start - 1)]))
+        --start;
+    return start;
+}
+
+std::vector<std::wstring> CSSECEditCtrl::completions() const
+{
+    bool inBraces = false;
+    const std::int32_t start = completionStart(inBraces);
+    const std::wstring_view prefix =
+        std::wstring_view(m_text.line(m_caret.line))
+            .substr(static_cast<std::size_t>(start), static_cast<std::size_t>(std::max(m_caret.column - start, 0)));
+    std::vector<std::wstring> names;
+    // The functions are the compiler's own table; a field, written in braces, is one of the report's names.
+    if (m_syntax && !inBraces) {
+        for (const NameEntry& word : wordsOf(*m_syntax)) {
+            if (word.kind == NodeKind::functionName && startsWithNoCase(word.name, prefix))
+                names.emplace_back(word.name);
+        }
+    }
+    for (const std::wstring& name : m_completionNames) {
+        if (startsWithNoCase(name, prefix))
+            names.push_back(name);
+    }
+    std::ranges::sort(names,
+                      [](const std::wstring& a, const std::wstring& b) { return compareStringsNoCase(a, b) < 0; });
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+bool CSSECEditCtrl::completeWord()
+{
+    const std::vector<std::wstring> names = completions();
+    if (names.empty() || m_text.readOnly())
+        return false;
+    bool inBraces = false;
+    const std::int32_t start = completionStart(inBraces);
+    // What every fitting name shares; with one name, that name.
+    std::size_t shared = names.front().size();
+    for (const std::wstring& name : names) {
+        std::size_t index = 0;
+        while (index < shared && index < name.size() && towupper(name[index]) == towupper(names.front()[index]))
+            ++index;
+        shared = index;
+    }
+    if (shared < static_cast<std::size_t>(m_caret.column - start))
+        return false;
+    select({m_caret.line, start}, m_caret);
+    return replaceSelection(std::wstring_view(names.front()).substr(0, shared));
+}
+
+std::vector<ColourRun> CSSECEditCtrl::coloursOfLine(std::int32_t line) const
+{
+    if (!m_colourer)
+        return {{0, m_text.lineLength(line), 0}};
+    return m_colourer->colourLine(m_text.line(line));
+}
+
+std::pair<COLORREF, COLORREF> CSSECEditCtrl::coloursAt(TextPosition position) const
+{
+    const auto styleColours = [&](std::string_view styleName) -> std::pair<COLORREF, COLORREF> {
+        if (!m_config)
+            return {GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_WINDOW)};
+        const int index = m_config->findStyle(std::wstring(styleName.begin(), styleName.end()));
+        const EditStyle& style = m_config->styles().at(static_cast<std::size_t>(std::max(index, 0)));
+        return {style.foreground, style.background};
+    };
+    const TextRange selected = selection();
+    if (!selected.empty() && selected.start <= position && position < selected.end)
+        return styleColours("Text Selection");
+    for (const ColourRun& run : coloursOfLine(position.line)) {
+        if (position.column >= run.start && position.column < run.start + run.length && m_config) {
+            const EditStyle& style = m_config->styles().at(run.style);
+            return {style.foreground, style.background};
+        }
+    }
+    return styleColours("Text");
+}
+
+std::int32_t CSSECEditCtrl::visibleLineCount() const
+{
+    RECT client{};
+    GetClientRect(handle(), &client);
+    return std::max<std::int32_t>((client.bottom - client.top) / m_metrics.lineHeight, 1);
+}
+
+void CSSECEditCtrl::scrollToLine(std::int32_t line)
+{
+    m_firstLine = std::clamp(line, 0, std::max(m_text.lineCount() - 1, 0));
+    updateScrollBars();
+    redraw();
+}
+
+void CSSECEditCtrl::ensureCaretVisible()
+{
+    if (m_caret.line < m_firstLine)
+        m_firstLine = m_caret.line;
+    else if (m_caret.line >= m_firstLine + visibleLineCount())
+        m_firstLine = m_caret.line - visibleLineCount() + 1;
+    if (handle()) {
+        RECT client{};
+        GetClientRect(handle(), &client);
+        const int x = pointOf(m_caret).x + m_originX;
+        if (x < m_originX)
+            m_originX = std::max(x - static_cast<int>(client.right / 4), 0);
+        else if (x >= m_originX + client.right)
+            m_originX = x - static_cast<int>(client.right * 3 / 4);
+    }
+    updateScrollBars();
+}
+
+void CSSECEditCtrl::redrawAll()
+{
+    m_caret = m_text.clamp(m_caret);
+    m_anchor = m_text.clamp(m_anchor);
+    updateScrollBars();
+    redraw();
+}
+
+void CSSECEditCtrl::redraw() const
+{
+    if (handle())
+        InvalidateRect(handle(), nullptr, FALSE);
+}
+
+/// A device context of the editor's window with its font selected.
+class EditorDc
+{
+public:
+    EditorDc(HWND window, HFONT font) : m_window(window), m_dc(GetDC(window))
+    {
+        m_previous = SelectObject(m_dc, font ? font : GetStockObject(ANSI_FIXED_FONT));
+    }
+    ~EditorDc()
+    {
+        SelectObject(m_dc, m_previous);
+        ReleaseDC(m_window, m_dc);
+    }
+    EditorDc(const EditorDc&) = delete;
+    EditorDc& operator=(const EditorDc&) = delete;
+    HDC get() const { return m_dc; }
+
+private:
+    HWND m_window;
+    HDC m_dc;
+    HGDIOBJ m_previous;
+};
+
+POINT CSSECEditCtrl::pointOf(TextPosition position) const
+{
+    if (position.line < 0 || position.line >= m_text.lineCount())
+        return {0, 0};
+    const EditorDc dc(handle(), m_font);
+    return {columnX(dc.get(), m_text.line(position.line), position.column, m_metrics) - m_originX,
+            (position.line - m_firstLine) * m_metrics.lineHeight};
+}
+
+TextPosition CSSECEditCtrl::positionOf(POINT point) const
+{
+    const std::int32_t line = std::clamp<std::int32_t>(
+        m_firstLine + point.y / m_metrics.lineHeight - (point.y < 0 ? 1 : 0), 0, m_text.lineCount() - 1);
+    const EditorDc dc(handle(), m_font);
+    return {line, hitTestColumn(dc.get(), m_text.line(line), point.x + m_originX, m_metrics, m_caretBeyondLineEnd)};
+}
+
+void CSSECEditCtrl::updateScrollBars()
+{
+    if (!handle())
+        return;
+    m_firstLine = std::clamp(m_firstLine, 0, std::max(m_text.lineCount() - 1, 0));
+    SCROLLINFO vertical{sizeof vertical, SIF_ALL | SIF_DISABLENOSCROLL};
+    vertical.nMax = m_text.lineCount() - 1;
+    vertical.nPage = static_cast<UINT>(visibleLineCount());
+    vertical.nPos = m_firstLine;
+    SetScrollInfo(handle(), SB_VERT, &vertical, TRUE);
+    RECT client{};
+    GetClientRect(handle(), &client);
+    SCROLLINFO horizontal{sizeof horizontal, SIF_ALL | SIF_DISABLENOSCROLL};
+    horizontal.nMax = m_text.maxLineLength() * m_metrics.averageWidth;
+    horizontal.nPage = static_cast<UINT>(std::max<LONG>(client.right, 1));
+    horizontal.nPos = m_originX;
+    SetScrollInfo(handle(), SB_HORZ, &horizontal, TRUE);
+    if (GetFocus() == handle()) {
+        const POINT caret = pointOf(m_caret);
+        SetCaretPos(caret.x, caret.y);
+    }
+}
+
+void CSSECEditCtrl::scrollBy(int message, WPARAM wParam)
+{
+    const bool vertical = message == WM_VSCROLL;
+    const int page = vertical ? visibleLineCount() : m_metrics.averageWidth * 20;
+    const int step = vertical ? 1 : m_metrics.averageWidth;
+    int position = vertical ? m_firstLine : m_originX;
+    switch (LOWORD(wParam)) {
+    case SB_LINEUP: position -= step; break;
+    case SB_LINEDOWN: position += step; break;
+    case SB_PAGEUP: position -= page; break;
+    case SB_PAGEDOWN: position += page; break;
+    case SB_TOP: position = 0; break;
+    case SB_BOTTOM:
+        position = vertical ? m_text.lineCount() - 1 : m_text.maxLineLength() * m_metrics.averageWidth;
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+        SCROLLINFO info{sizeof info, SIF_TRACKPOS};
+        GetScrollInfo(handle(), vertical ? SB_VERT : SB_HORZ, &info);
+        position = info.nTrackPos;
+        break;
+    }
+    default: return;
+    }
+    if (vertical)
+        m_firstLine = std::clamp(position, 0, std::max(m_text.lineCount() - 1, 0));
+    else
+        m_originX = std::max(position, 0);
+    updateScrollBars();
+    redraw();
+}
+
+void CSSECEditCtrl::drawLine(HDC dc, std::int32_t line, int y, const RECT& client) const
+{
+    const auto styleOf = [&](std::uint16_t index) -> std::pair<COLORREF, COLORREF> {
+        if (!m_config || index >= m_config->styles().size())
+            return {GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_WINDOW)};
+        return {m_config->styles()[index].foreground, m_config->styles()[index].background};
+    };
+    const int textStyle = m_config ? std::max(m_config->findStyle(L"Text"), 0) : 0;
+    const int selectionStyle = m_config ? m_config->findStyle(L"Text Selection") : -1;
+    const auto [selectionForeground, selectionBackground] =
+        selectionStyle >= 0 ? styleOf(static_cast<std::uint16_t>(selectionStyle))
+                            : std::pair{GetSysColor(COLOR_HIGHLIGHTTEXT), GetSysColor(COLOR_HIGHLIGHT)};
+
+    // The selection's part of this line, cut out of the language's runs.
+    const TextRange selected = selection();
+    std::int32_t selectedFrom = 0;
+    std::int32_t selectedTo = 0;
+    if (!selected.empty() && selected.start.line <= line && line <= selected.end.line) {
+        selectedFrom = selected.start.line == line ? selected.start.column : 0;
+        selectedTo = selected.end.line == line ? selected.end.column : m_text.lineLength(line) + 1;
+    }
+    std::vector<DrawnRun> runs;
+    for (const ColourRun& run : coloursOfLine(line)) {
+        const auto [foreground, background] = styleOf(run.style);
+        const std::int32_t end = run.start + run.length;
+        const std::int32_t cutFrom = std::clamp(selectedFrom, run.start, end);
+        const std::int32_t cutTo = std::clamp(selectedTo, run.start, end);
+        if (run.start < cutFrom)
+            runs.push_back({run.start, cutFrom, foreground, background});
+        if (cutFrom < cutTo)
+            runs.push_back({cutFrom, cutTo, selectionForeground, selectionBackground});
+        if (cutTo < end)
+            runs.push_back({cutTo, end, foreground, background});
+    }
+    drawRuns(dc, m_text.line(line), runs, {-m_originX, y}, client.right,
+             styleOf(static_cast<std::uint16_t>(textStyle)).second, m_metrics);
+}
+
+void CSSECEditCtrl::paint()
+{
+    PAINTSTRUCT paintInfo{};
+    HDC dc = BeginPaint(handle(), &paintInfo);
+    paintInto(dc, paintInfo.rcPaint);
+    EndPaint(handle(), &paintInfo);
+}
+
+void CSSECEditCtrl::paintInto(HDC dc, const RECT& area) const
+{
+    RECT client{};
+    GetClientRect(handle(), &client);
+    HGDIOBJ previous = SelectObject(dc, m_font ? m_font : GetStockObject(ANSI_FIXED_FONT));
+    const std::int32_t first = m_firstLine + static_cast<std::int32_t>(area.top) / m_metrics.lineHeight;
+    const std::int32_t last = std::min(m_firstLine + static_cast<std::int32_t>(area.bottom) / m_metrics.lineHeight + 1,
+                                       m_text.lineCount() - 1);
+    for (std::int32_t line = first; line <= last; ++line)
+        drawLine(dc, line, (line - m_firstLine) * m_metrics.lineHeight, client);
+    const int bottom = (last - m_firstLine + 1) * m_metrics.lineHeight;
+    if (bottom < client.bottom) {
+        const int textStyle = m_config ? std::max(m_config->findStyle(L"Text"), 0) : -1;
+        SetBkColor(dc, textStyle >= 0 ? m_config->styles()[static_cast<std::size_t>(textStyle)].background
+                                      : GetSysColor(COLOR_WINDOW));
+        const RECT rest{0, bottom, client.right, client.bottom};
+        ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rest, nullptr, 0, nullptr);
+    }
+    SelectObject(dc, previous);
+}
+
+void CSSECEditCtrl::moveCaret(TextPosition position, bool extend)
+{
+    const TextPosition anchor = m_anchor;
+    setCaret(position, m_caretBeyondLineEnd);
+    if (extend) {
+        m_anchor = anchor;
+        redraw();
+    }
+}
+
+bool CSSECEditCtrl::onKeyDown(WPARAM key)
+{
+    const bool shift = keyDown(VK_SHIFT);
+    const bool control = keyDown(VK_CONTROL);
+    TextPosition at = m_caret;
+    switch (key) {
+    case VK_LEFT:
+        if (at.column > 0)
+            --at.column;
+        else if (at.line > 0)
+            at = {at.line - 1, m_text.lineLength(at.line - 1)};
+        break;
+    case VK_RIGHT:
+        if (at.column < m_text.lineLength(at.line) || m_caretBeyondLineEnd)
+            ++at.column;
+        else if (at.line + 1 < m_text.lineCount())
+            at = {at.line + 1, 0};
+        break;
+    case VK_UP: --at.line; break;
+    case VK_DOWN: ++at.line; break;
+    case VK_PRIOR: at.line -= visibleLineCount(); break;
+    case VK_NEXT: at.line += visibleLineCount(); break;
+    case VK_HOME: at = control ? TextPosition{} : TextPosition{at.line, 0}; break;
+    case VK_END: at = control ? m_text.endPosition() : TextPosition{at.line, m_text.lineLength(at.line)}; break;
+    case VK_DELETE:
+        if (!hasSelection()) {
+            const TextPosition next = at.column < m_text.lineLength(at.line) ? TextPosition{at.line, at.column + 1}
+                                      : at.line + 1 < m_text.lineCount()     ? TextPosition{at.line + 1, 0}
+                                                                             : at;
+            m_anchor = next;
+        }
+        if (shift)
+            cut();
+        else
+            replaceSelection({});
+        return true;
+    case VK_INSERT:
+        if (control)
+            copy();
+        else if (shift)
+            paste();
+        return true;
+    case VK_F2:
+        if (control && shift)
+            m_text.clearBookmarks();
+        else if (control)
+            m_text.toggleBookmark(m_caret.line);
+        else if (const std::optional<std::int32_t> line =
+                     shift ? m_text.previousBookmark(m_caret.line) : m_text.nextBookmark(m_caret.line))
+            setCaret({*line, 0});
+        redraw();
+        return true;
+    case VK_SPACE:
+        if (!control)
+            return false;
+        // The keyboard also makes a blank of Ctrl+Space, which completion takes instead.
+        m_swallowBlank = true;
+        completeWord();
+        return true;
+    default: return false;
+    }
+    at.line = std::clamp(at.line, 0, m_text.lineCount() - 1);
+    if (!m_caretBeyondLineEnd)
+        at = m_text.clamp(at);
+    moveCaret(at, shift);
+    return true;
+}
+
+void CSSECEditCtrl::onChar(wchar_t character)
+{
+    if (std::exchange(m_swallowBlank, false) && character == L' ')
+        return;
+    // Control characters arrive for the keys that commands own; Back, Tab and Enter are typed.
+    constexpr wchar_t controlA = 1, controlC = 3, controlV = 22, controlX = 24, controlY = 25, controlZ = 26;
+    switch (character) {
+    case controlA: select({}, m_text.endPosition()); return;
+    case controlC: copy(); return;
+    case controlV: paste(); return;
+    case controlX: cut(); return;
+    case controlY: redo(); return;
+    case controlZ: undo(); return;
+    case L'\b':
+        if (!hasSelection()) {
+            if (m_caret.column > 0)
+                m_anchor = {m_caret.line, std::min(m_caret.column, m_text.lineLength(m_caret.line) + 1) - 1};
+            else if (m_caret.line > 0)
+                m_anchor = {m_caret.line - 1, m_text.lineLength(m_caret.line - 1)};
+        }
+        replaceSelection({});
+        return;
+    case L'\r': replaceSelection(L"\r\n"); return;
+    default:
+        if (character == L'\t' || character >= L' ')
+            typeCharacter(character);
+    }
+}
+
+int CSSECEditCtrl::commandEnabled(int command) const
+{
+    switch (static_cast<EditCommand>(command)) {
+    case EditCommand::undo: return m_text.canUndo() && !m_text.readOnly();
+    case EditCommand::redo: return m_text.canRedo() && !m_text.readOnly();
+    case EditCommand::cut: return hasSelection() && !m_text.readOnly();
+    case EditCommand::copy: return hasSelection();
+    case EditCommand::paste: return canPaste();
+    case EditCommand::toggleBookmark: return 1;
+    }
+    return -1;
+}
+
+bool CSSECEditCtrl::onCommand(int command)
+{
+    switch (static_cast<EditCommand>(command)) {
+    case EditCommand::undo: undo(); return true;
+    case EditCommand::redo: redo(); return true;
+    case EditCommand::cut: cut(); return true;
+    case EditCommand::copy: copy(); return true;
+    case EditCommand::paste: paste(); return true;
+    case EditCommand::toggleBookmark:
+        m_text.toggleBookmark(m_caret.line);
+        redraw();
+        return true;
+    }
+    return false;
+}
+
+void CSSECEditCtrl::onContextMenu(POINT screen)
+{
+    if (screen.x == -1 && screen.y == -1) {
+        screen = keyboardMenuPoint;
+        ClientToScreen(handle(), &screen);
+    } else {
+        POINT client = screen;
+        ScreenToClient(handle(), &client);
+        const TextPosition clicked = positionOf(client);
+        const TextRange selected = selection();
+        if (!(selected.start <= clicked && clicked < selected.end))
+            setCaret(clicked, m_caretBeyondLineEnd);
+    }
+    HMENU popup = CreatePopupMenu();
+    if (!popup)
+        return;
+    for (const MenuItem& item : contextMenu) {
+        if (item.text)
+            AppendMenuW(popup, MF_STRING, static_cast<UINT_PTR>(item.command), item.text);
+        else
+            AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+    }
+    HWND parent = GetParent(handle());
+    SendMessageW(parent, editContextMenuMessage, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(popup));
+    for (int index = 0; index < GetMenuItemCount(popup); ++index) {
+        const int command = static_cast<int>(GetMenuItemID(popup, index));
+        if (const int enabled = commandEnabled(command); enabled >= 0)
+            EnableMenuItem(popup, static_cast<UINT>(index), MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
+    }
+    if (GetMenuItemCount(popup) > 0) {
+        HideCaret(handle());
+        TrackPopupMenu(popup, TPM_RIGHTBUTTON, screen.x, screen.y, 0, parent, nullptr);
+        ShowCaret(handle());
+    }
+    DestroyMenu(popup);
+}
+
+bool CSSECEditCtrl::preTranslateMessage(MSG& message)
+{
+    // The frame's accelerators win over the editor's keys.
+    if (Window* parent = Window::fromHandle(GetParent(handle())); parent && parent->preTranslateMessage(message))
+        return true;
+    return Window::preTranslateMessage(message);
+}
+
+bool CSSECEditCtrl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    result = 0;
+    switch (message) {
+    case WM_PAINT: paint(); return true;
+    case WM_PRINTCLIENT: {
+        RECT client{};
+        GetClientRect(handle(), &client);
+        paintInto(reinterpret_cast<HDC>(wParam), client);
+        return true;
+    }
+    case WM_ERASEBKGND: result = 1; return true;
+    case WM_GETDLGCODE: result = DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_WANTTAB; return true;
+    case WM_SIZE: updateScrollBars(); return false;
+    case WM_SETFOCUS:
+        CreateCaret(handle(), nullptr, 2, m_metrics.lineHeight);
+        updateScrollBars();
+        ShowCaret(handle());
+        return true;
+    case WM_KILLFOCUS: DestroyCaret(); return true;
+    case WM_KEYDOWN: return onKeyDown(wParam);
+    case WM_CHAR: onChar(static_cast<wchar_t>(wParam)); return true;
+    case WM_IME_CHAR: SendMessageW(handle(), WM_CHAR, wParam, lParam); return true;
+    case WM_VSCROLL:
+    case WM_HSCROLL: scrollBy(static_cast<int>(message), wParam); return true;
+    case WM_MOUSEWHEEL:
+        m_firstLine = std::clamp(m_firstLine - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3, 0,
+                                 std::max(m_text.lineCount() - 1, 0));
+        updateScrollBars();
+        redraw();
+        return true;
+    case WM_LBUTTONDOWN:
+        SetFocus(handle());
+        SetCapture(handle());
+        m_selecting = true;
+        moveCaret(positionOf({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}), (wParam & MK_SHIFT) != 0);
+        return true;
+    case WM_MOUSEMOVE:
+        if (m_selecting)
+            moveCaret(positionOf({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}), true);
+        return true;
+    case WM_LBUTTONUP:
+        if (m_selecting)
+            ReleaseCapture();
+        m_selecting = false;
+        return true;
+    case WM_CONTEXTMENU: onContextMenu({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return true;
+    case WM_COMMAND:
+        if (lParam != 0 || !onCommand(LOWORD(wParam)))
+            return false;
+        result = 1;
+        return true;
+    default: return false;
+    }
+}
+
+} // namespace zentyr::ui

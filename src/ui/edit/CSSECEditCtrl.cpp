@@ -172,8 +172,14 @@ void CSSECEditCtrl::typeCharacter(wchar_t character)
         return;
     }
     m_caret = m_anchor = {m_caret.line, m_caret.column + 1};
+    // A character typed within a line changes that line alone, unless the view had to scroll to show the caret.
+    const std::int32_t firstLine = m_firstLine;
+    const int originX = m_originX;
     ensureCaretVisible();
-    redraw();
+    if (firstLine == m_firstLine && originX == m_originX)
+        redrawLine(m_caret.line);
+    else
+        redraw();
 }
 
 void CSSECEditCtrl::undo()
@@ -370,6 +376,17 @@ void CSSECEditCtrl::redrawAll()
     redraw();
 }
 
+void CSSECEditCtrl::redrawLine(std::int32_t line) const
+{
+    if (!handle())
+        return;
+    RECT client{};
+    GetClientRect(handle(), &client);
+    const RECT row{0, (line - m_firstLine) * m_metrics.lineHeight, client.right,
+                   (line - m_firstLine + 1) * m_metrics.lineHeight};
+    InvalidateRect(handle(), &row, FALSE);
+}
+
 void CSSECEditCtrl::redraw() const
 {
     if (handle())
@@ -421,18 +438,24 @@ void CSSECEditCtrl::updateScrollBars()
     if (!handle())
         return;
     m_firstLine = std::clamp(m_firstLine, 0, std::max(m_text.lineCount() - 1, 0));
-    SCROLLINFO vertical{sizeof vertical, SIF_ALL | SIF_DISABLENOSCROLL};
-    vertical.nMax = m_text.lineCount() - 1;
-    vertical.nPage = static_cast<UINT>(visibleLineCount());
-    vertical.nPos = m_firstLine;
-    SetScrollInfo(handle(), SB_VERT, &vertical, TRUE);
     RECT client{};
     GetClientRect(handle(), &client);
-    SCROLLINFO horizontal{sizeof horizontal, SIF_ALL | SIF_DISABLENOSCROLL};
-    horizontal.nMax = m_text.maxLineLength() * m_metrics.averageWidth;
-    horizontal.nPage = static_cast<UINT>(std::max<LONG>(client.right, 1));
-    horizontal.nPos = m_originX;
-    SetScrollInfo(handle(), SB_HORZ, &horizontal, TRUE);
+    // Setting a scroll bar draws it again, so it is set only when what it shows has changed.
+    const ScrollState state{m_text.lineCount(), visibleLineCount(),    m_firstLine, static_cast<int>(client.right),
+                            m_originX,          m_text.maxLineLength()};
+    if (state != m_shownScroll) {
+        m_shownScroll = state;
+        SCROLLINFO vertical{sizeof vertical, SIF_ALL | SIF_DISABLENOSCROLL};
+        vertical.nMax = state.lines - 1;
+        vertical.nPage = static_cast<UINT>(state.page);
+        vertical.nPos = state.firstLine;
+        SetScrollInfo(handle(), SB_VERT, &vertical, TRUE);
+        SCROLLINFO horizontal{sizeof horizontal, SIF_ALL | SIF_DISABLENOSCROLL};
+        horizontal.nMax = state.maxLineLength * m_metrics.averageWidth;
+        horizontal.nPage = static_cast<UINT>(std::max(state.width, 1));
+        horizontal.nPos = state.originX;
+        SetScrollInfo(handle(), SB_HORZ, &horizontal, TRUE);
+    }
     if (GetFocus() == handle()) {
         const POINT caret = pointOf(m_caret);
         SetCaretPos(caret.x, caret.y);

@@ -113,6 +113,7 @@ private:
     void updateScrollBars();
     void scrollBy(int message, WPARAM wParam);
     void redraw() const;
+    void redrawLine(std::int32_t line) const;
 
     bool onKeyDown(WPARAM key);
     void onChar(wchar_t character);
@@ -137,6 +138,19 @@ private:
     int m_originX = 0;
     std::vector<std::wstring> m_completionNames;
     std::optional<FormulaSyntax> m_syntax;
+
+    /// What the scroll bars were last set to show.
+    struct ScrollState
+    {
+        std::int32_t lines = -1;
+        std::int32_t page = 0;
+        std::int32_t firstLine = 0;
+        int width = 0;
+        int originX = 0;
+        std::int32_t maxLineLength = 0;
+        bool operator==(const ScrollState&) const = default;
+    };
+    ScrollState m_shownScroll;
 };
 
 } // namespace zentyr::ui

@@ -67,22 +67,28 @@ std::int32_t hitTestColumn(HDC dc, std::wstring_view line, int x, const LineMetr
 void drawRuns(HDC dc, std::wstring_view line, const std::vector<DrawnRun>& runs, POINT origin, int right,
               COLORREF rowBackground, const LineMetrics& metrics)
 {
-    SetBkMode(dc, TRANSPARENT);
+    SetBkMode(dc, OPAQUE);
+    // The pieces are measured one after the other, each from where the one before ended, and a tab ends on the next
+    // stop: what the whole line's measurement gives, without measuring the line again for each piece.
     int x = origin.x;
     for (const DrawnRun& run : runs) {
-        // Each tab-free piece is drawn where the whole line's measurement puts it, so tabs stay on their stops.
         for (std::int32_t start = run.start; start < run.end;) {
-            std::int32_t end = start;
             const bool tab = line[static_cast<std::size_t>(start)] == L'\t';
-            while (end < run.end && (line[static_cast<std::size_t>(end)] == L'\t') == tab && (!tab || end == start))
+            std::int32_t end = start + 1;
+            while (!tab && end < run.end && line[static_cast<std::size_t>(end)] != L'\t')
                 ++end;
-            const int left = origin.x + columnX(dc, line, start, metrics);
-            x = origin.x + columnX(dc, line, end, metrics);
-            fill(dc, {left, origin.y, x, origin.y + metrics.lineHeight}, run.background);
-            if (!tab) {
+            const int left = x;
+            if (tab) {
+                x = origin.x + ((x - origin.x) / metrics.tabWidth + 1) * metrics.tabWidth;
+                fill(dc, {left, origin.y, x, origin.y + metrics.lineHeight}, run.background);
+            } else {
+                // Opaque text fills its own cells: one shaping draws and measures the piece.
                 SetTextColor(dc, run.foreground);
-                textOutComplex(dc, {left, origin.y},
-                               line.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+                SetBkColor(dc, run.background);
+                const std::array<int, 1> tabStops{metrics.tabWidth};
+                x += tabbedTextOutComplex(
+                    dc, {left, origin.y},
+                    line.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)), tabStops);
             }
             start = end;
         }

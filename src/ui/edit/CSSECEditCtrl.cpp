@@ -1,11 +1,10 @@
 #include "ui/edit/CSSECEditCtrl.h"
 
-#include "formula/syntax/NameTable.h"
-#include "formula/syntax/ReservedWords.h"
 #include "framework/ResourceStrings.h"
 #include "support/strings/Strings.h"
 #include "ui/edit/EditLangConfig.h"
 #include "ui/edit/EditMessages.h"
+#include "ui/edit/WordCompletion.h"
 
 #include <algorithm>
 #include <array>
@@ -19,35 +18,10 @@ namespace {
 constexpr const wchar_t* editorClass = L"ZentyrFormulaEditor";
 constexpr int defaultPoints = 10;
 constexpr int pointsPerInch = 72;
-/// A click that lands on the menu key rather than on the text shows the menu here.
-constexpr POINT keyboardMenuPoint{5, 5};
-
-struct MenuItem
-{
-    EditCommand command;
-    const wchar_t* text; ///< null for a separator after the item before
-};
-
-constexpr MenuItem contextMenu[] = {
-    {EditCommand::undo, L"Undo\tCtrl+Z"}, {EditCommand::redo, L"Redo\tCtrl+Y"},
-    {EditCommand::undo, nullptr},         {EditCommand::cut, L"Cut\tCtrl+X"},
-    {EditCommand::copy, L"Copy\tCtrl+C"}, {EditCommand::paste, L"Paste\tCtrl+V"},
-    {EditCommand::undo, nullptr},         {EditCommand::toggleBookmark, L"Toggle Bookmark"},
-};
-
-bool keyDown(int key)
-{
-    return (GetKeyState(key) & 0x8000) != 0;
-}
-
-bool startsWithNoCase(std::wstring_view text, std::wstring_view prefix)
-{
-    return text.size() >= prefix.size() && equalsNoCase(text.substr(0, prefix.size()), prefix);
-}
 
 } // namespace
 
-CSSECEditCtrl::CSSECEditCtrl() = default;
+CSSECEditCtrl::CSSECEditCtrl() : m_controller(*this) {}
 
 CSSECEditCtrl::~CSSECEditCtrl()
 {
@@ -128,6 +102,16 @@ void CSSECEditCtrl::setCaret(TextPosition position, bool beyondLineEnd)
     m_text.breakTyping();
     ensureCaretVisible();
     redraw();
+}
+
+void CSSECEditCtrl::moveCaret(TextPosition position, bool extend)
+{
+    const TextPosition anchor = m_anchor;
+    setCaret(position, m_caretBeyondLineEnd);
+    if (extend) {
+        m_anchor = anchor;
+        redraw();
+    }
 }
 
 void CSSECEditCtrl::select(TextPosition anchor, TextPosition caret)
@@ -247,65 +231,22 @@ void CSSECEditCtrl::paste()
     replaceSelection(text);
 }
 
-/// Where the word to complete begins: after the brace of a field that is still open, or at the start of the name.
-std::int32_t CSSECEditCtrl::completionStart(bool& inBraces) const
-{
-    const std::wstring_view line =
-        std::wstring_view(m_text.line(m_caret.line)).substr(0, static_cast<std::size_t>(std::max(m_caret.column, 0)));
-    const std::size_t brace = line.rfind(L'{');
-    inBraces = brace != std::wstring_view::npos && line.find(L'}', brace) == std::wstring_view::npos;
-    if (inBraces)
-        return static_cast<std::int32_t>(brace) + 1;
-    std::int32_t start = static_cast<std::int32_t>(line.size());
-    while (start > 0 && isNamePart(line[static_cast<std::size_t>(start - 1)]))
-        --start;
-    return start;
-}
-
 std::vector<std::wstring> CSSECEditCtrl::completions() const
 {
-    bool inBraces = false;
-    const std::int32_t start = completionStart(inBraces);
-    const std::wstring_view prefix =
-        std::wstring_view(m_text.line(m_caret.line))
-            .substr(static_cast<std::size_t>(start), static_cast<std::size_t>(std::max(m_caret.column - start, 0)));
-    std::vector<std::wstring> names;
-    // The functions are the compiler's own table; a field, written in braces, is one of the report's names.
-    if (m_syntax && !inBraces) {
-        for (const NameEntry& word : wordsOf(*m_syntax)) {
-            if (word.kind == NodeKind::functionName && startsWithNoCase(word.name, prefix))
-                names.emplace_back(word.name);
-        }
-    }
-    for (const std::wstring& name : m_completionNames) {
-        if (startsWithNoCase(name, prefix))
-            names.push_back(name);
-    }
-    std::ranges::sort(names,
-                      [](const std::wstring& a, const std::wstring& b) { return compareStringsNoCase(a, b) < 0; });
-    names.erase(std::unique(names.begin(), names.end()), names.end());
-    return names;
+    return completionsAt(m_text.line(m_caret.line), m_caret.column, m_syntax, m_completionNames).names;
 }
 
 bool CSSECEditCtrl::completeWord()
 {
-    const std::vector<std::wstring> names = completions();
-    if (names.empty() || m_text.readOnly())
+    if (m_text.readOnly())
         return false;
-    bool inBraces = false;
-    const std::int32_t start = completionStart(inBraces);
-    // What every fitting name shares; with one name, that name.
-    std::size_t shared = names.front().size();
-    for (const std::wstring& name : names) {
-        std::size_t index = 0;
-        while (index < shared && index < name.size() && towupper(name[index]) == towupper(names.front()[index]))
-            ++index;
-        shared = index;
-    }
-    if (shared < static_cast<std::size_t>(m_caret.column - start))
+    const WordCompletion completion =
+        completionsAt(m_text.line(m_caret.line), m_caret.column, m_syntax, m_completionNames);
+    const std::optional<std::wstring> word = completion.completedWord();
+    if (!word)
         return false;
-    select({m_caret.line, start}, m_caret);
-    return replaceSelection(std::wstring_view(names.front()).substr(0, shared));
+    select({m_caret.line, completion.start}, m_caret);
+    return replaceSelection(*word);
 }
 
 std::vector<ColourRun> CSSECEditCtrl::coloursOfLine(std::int32_t line) const
@@ -561,113 +502,6 @@ void CSSECEditCtrl::paintInto(HDC dc, const RECT& area) const
     SelectObject(dc, previous);
 }
 
-void CSSECEditCtrl::moveCaret(TextPosition position, bool extend)
-{
-    const TextPosition anchor = m_anchor;
-    setCaret(position, m_caretBeyondLineEnd);
-    if (extend) {
-        m_anchor = anchor;
-        redraw();
-    }
-}
-
-bool CSSECEditCtrl::onKeyDown(WPARAM key)
-{
-    const bool shift = keyDown(VK_SHIFT);
-    const bool control = keyDown(VK_CONTROL);
-    TextPosition at = m_caret;
-    switch (key) {
-    case VK_LEFT:
-        if (at.column > 0)
-            --at.column;
-        else if (at.line > 0)
-            at = {at.line - 1, m_text.lineLength(at.line - 1)};
-        break;
-    case VK_RIGHT:
-        if (at.column < m_text.lineLength(at.line) || m_caretBeyondLineEnd)
-            ++at.column;
-        else if (at.line + 1 < m_text.lineCount())
-            at = {at.line + 1, 0};
-        break;
-    case VK_UP: --at.line; break;
-    case VK_DOWN: ++at.line; break;
-    case VK_PRIOR: at.line -= visibleLineCount(); break;
-    case VK_NEXT: at.line += visibleLineCount(); break;
-    case VK_HOME: at = control ? TextPosition{} : TextPosition{at.line, 0}; break;
-    case VK_END: at = control ? m_text.endPosition() : TextPosition{at.line, m_text.lineLength(at.line)}; break;
-    case VK_DELETE:
-        if (!hasSelection()) {
-            const TextPosition next = at.column < m_text.lineLength(at.line) ? TextPosition{at.line, at.column + 1}
-                                      : at.line + 1 < m_text.lineCount()     ? TextPosition{at.line + 1, 0}
-                                                                             : at;
-            m_anchor = next;
-        }
-        if (shift)
-            cut();
-        else
-            replaceSelection({});
-        return true;
-    case VK_INSERT:
-        if (control)
-            copy();
-        else if (shift)
-            paste();
-        return true;
-    case VK_F2:
-        if (control && shift)
-            m_text.clearBookmarks();
-        else if (control)
-            m_text.toggleBookmark(m_caret.line);
-        else if (const std::optional<std::int32_t> line =
-                     shift ? m_text.previousBookmark(m_caret.line) : m_text.nextBookmark(m_caret.line))
-            setCaret({*line, 0});
-        redraw();
-        return true;
-    case VK_SPACE:
-        if (!control)
-            return false;
-        // The keyboard also makes a blank of Ctrl+Space, which completion takes instead.
-        m_swallowBlank = true;
-        completeWord();
-        return true;
-    default: return false;
-    }
-    at.line = std::clamp(at.line, 0, m_text.lineCount() - 1);
-    if (!m_caretBeyondLineEnd)
-        at = m_text.clamp(at);
-    moveCaret(at, shift);
-    return true;
-}
-
-void CSSECEditCtrl::onChar(wchar_t character)
-{
-    if (std::exchange(m_swallowBlank, false) && character == L' ')
-        return;
-    // Control characters arrive for the keys that commands own; Back, Tab and Enter are typed.
-    constexpr wchar_t controlA = 1, controlC = 3, controlV = 22, controlX = 24, controlY = 25, controlZ = 26;
-    switch (character) {
-    case controlA: select({}, m_text.endPosition()); return;
-    case controlC: copy(); return;
-    case controlV: paste(); return;
-    case controlX: cut(); return;
-    case controlY: redo(); return;
-    case controlZ: undo(); return;
-    case L'\b':
-        if (!hasSelection()) {
-            if (m_caret.column > 0)
-                m_anchor = {m_caret.line, std::min(m_caret.column, m_text.lineLength(m_caret.line) + 1) - 1};
-            else if (m_caret.line > 0)
-                m_anchor = {m_caret.line - 1, m_text.lineLength(m_caret.line - 1)};
-        }
-        replaceSelection({});
-        return;
-    case L'\r': replaceSelection(L"\r\n"); return;
-    default:
-        if (character == L'\t' || character >= L' ')
-            typeCharacter(character);
-    }
-}
-
 int CSSECEditCtrl::commandEnabled(int command) const
 {
     switch (static_cast<EditCommand>(command)) {
@@ -695,43 +529,6 @@ bool CSSECEditCtrl::onCommand(int command)
         return true;
     }
     return false;
-}
-
-void CSSECEditCtrl::onContextMenu(POINT screen)
-{
-    if (screen.x == -1 && screen.y == -1) {
-        screen = keyboardMenuPoint;
-        ClientToScreen(handle(), &screen);
-    } else {
-        POINT client = screen;
-        ScreenToClient(handle(), &client);
-        const TextPosition clicked = positionOf(client);
-        const TextRange selected = selection();
-        if (!(selected.start <= clicked && clicked < selected.end))
-            setCaret(clicked, m_caretBeyondLineEnd);
-    }
-    HMENU popup = CreatePopupMenu();
-    if (!popup)
-        return;
-    for (const MenuItem& item : contextMenu) {
-        if (item.text)
-            AppendMenuW(popup, MF_STRING, static_cast<UINT_PTR>(item.command), item.text);
-        else
-            AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
-    }
-    HWND parent = GetParent(handle());
-    SendMessageW(parent, editContextMenuMessage, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(popup));
-    for (int index = 0; index < GetMenuItemCount(popup); ++index) {
-        const int command = static_cast<int>(GetMenuItemID(popup, index));
-        if (const int enabled = commandEnabled(command); enabled >= 0)
-            EnableMenuItem(popup, static_cast<UINT>(index), MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
-    }
-    if (GetMenuItemCount(popup) > 0) {
-        HideCaret(handle());
-        TrackPopupMenu(popup, TPM_RIGHTBUTTON, screen.x, screen.y, 0, parent, nullptr);
-        ShowCaret(handle());
-    }
-    DestroyMenu(popup);
 }
 
 bool CSSECEditCtrl::preTranslateMessage(MSG& message)
@@ -762,8 +559,8 @@ bool CSSECEditCtrl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
         ShowCaret(handle());
         return true;
     case WM_KILLFOCUS: DestroyCaret(); return true;
-    case WM_KEYDOWN: return onKeyDown(wParam);
-    case WM_CHAR: onChar(static_cast<wchar_t>(wParam)); return true;
+    case WM_KEYDOWN: return m_controller.onKeyDown(wParam);
+    case WM_CHAR: m_controller.onChar(static_cast<wchar_t>(wParam)); return true;
     case WM_IME_CHAR: SendMessageW(handle(), WM_CHAR, wParam, lParam); return true;
     case WM_VSCROLL:
     case WM_HSCROLL: scrollBy(static_cast<int>(message), wParam); return true;
@@ -788,7 +585,7 @@ bool CSSECEditCtrl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
             ReleaseCapture();
         m_selecting = false;
         return true;
-    case WM_CONTEXTMENU: onContextMenu({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return true;
+    case WM_CONTEXTMENU: m_controller.onContextMenu({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return true;
     case WM_COMMAND:
         if (lParam != 0 || !onCommand(LOWORD(wParam)))
             return false;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "formula/FormulaKind.h"
+#include "ui/edit/CSSECEditController.h"
 #include "ui/edit/EditDrawing.h"
 #include "ui/edit/EditText.h"
 #include "ui/edit/FormulaColourer.h"
@@ -46,18 +47,24 @@ public:
     void applyConfig();
 
     TextPosition caret() const { return m_caret; }
+    /// The end of the selection that stays where it is while the caret moves.
+    TextPosition anchor() const { return m_anchor; }
     /// The selection in text order; empty at the caret when nothing is selected.
     TextRange selection() const;
     bool hasSelection() const { return m_anchor != m_caret; }
     /// Places the caret, clamped into the text unless `beyondLineEnd` and the editor allow it; drops the selection.
     void setCaret(TextPosition position, bool beyondLineEnd = false);
     void select(TextPosition anchor, TextPosition caret);
+    /// Moves the caret; with `extend` the selection grows or shrinks to it instead of going.
+    void moveCaret(TextPosition position, bool extend);
     void clearSelection() { m_anchor = m_caret; }
     bool caretBeyondLineEnd() const { return m_caretBeyondLineEnd; }
     void setCaretBeyondLineEnd(bool allowed) { m_caretBeyondLineEnd = allowed; }
 
     /// Replaces the selection (or inserts at the caret) as one step; false when the text refuses it.
     bool replaceSelection(std::wstring_view replacement);
+    /// A character typed at the caret, joined to the typing before it as one step.
+    void typeCharacter(wchar_t character);
     void undo();
     void redo();
     void copy() const;
@@ -98,6 +105,8 @@ public:
     int commandEnabled(int command) const;
 
     bool preTranslateMessage(MSG& message) override;
+    /// Draws the whole view again.
+    void redraw() const;
 
 protected:
     /// After a change made to the text directly: scroll bars, caret and drawing brought up to date.
@@ -112,17 +121,10 @@ private:
     void updateMetrics();
     void updateScrollBars();
     void scrollBy(int message, WPARAM wParam);
-    void redraw() const;
     void redrawLine(std::int32_t line) const;
 
-    bool onKeyDown(WPARAM key);
-    void onChar(wchar_t character);
-    void moveCaret(TextPosition position, bool extend);
-    void onContextMenu(POINT screen);
-    void typeCharacter(wchar_t character);
-    std::int32_t completionStart(bool& inBraces) const;
-
     EditText m_text;
+    CSSECEditController m_controller;
     std::unique_ptr<LineColourer> m_colourer;
     const CSSECEditLangConfig* m_config = nullptr;
     HFONT m_font = nullptr;
@@ -133,7 +135,6 @@ private:
     TextPosition m_anchor;
     bool m_caretBeyondLineEnd = false;
     bool m_selecting = false;
-    bool m_swallowBlank = false;
     std::int32_t m_firstLine = 0;
     int m_originX = 0;
     std::vector<std::wstring> m_completionNames;

@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <commctrl.h>
+
 #include <memory>
 #include <vector>
 
@@ -149,6 +151,13 @@ TEST(CSECHostBar, passesItsMenuToItsOwnerAndClosesAsAWindow)
     CSECHostBar bar(owner.handle(), 1014, tree);
     ASSERT_TRUE(bar.createBar(L"Workshop Tree"));
     EXPECT_EQ(GetWindow(tree, GW_OWNER), owner.handle()) << "the frame owns the hosted window";
+    wchar_t tip[32]{};
+    TTTOOLINFOW tool{sizeof tool};
+    tool.hwnd = bar.handle();
+    tool.uId = 1;
+    tool.lpszText = tip;
+    SendMessageW(bar.toolTip(), TTM_GETTEXTW, 32, reinterpret_cast<LPARAM>(&tool));
+    EXPECT_STREQ(tip, L"Workshop Tree") << "the gripper's tool tip";
     SendMessageW(bar.handle(), WM_INITMENUPOPUP, 1234, 2);
     EXPECT_THAT(owner.menus, ::testing::ElementsAre(std::pair<WPARAM, LPARAM>{1234, 2}));
     SendMessageW(bar.handle(), WM_CLOSE, 0, 0);

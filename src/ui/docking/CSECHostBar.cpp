@@ -2,6 +2,8 @@
 
 #include "framework/ResourceStrings.h"
 
+#include <commctrl.h>
+
 namespace zentyr::ui {
 namespace {
 
@@ -31,9 +33,44 @@ BOOL CSECHostBar::createBar(const std::wstring& title)
                            static_cast<int>(m_barId))))
         return FALSE;
     SetWindowTextW(handle(), m_title.c_str());
+    addToolTip();
     if (m_hosted && m_owner)
         SetWindowLongPtrW(m_hosted, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(m_owner));
     return TRUE;
+}
+
+CSECHostBar::~CSECHostBar()
+{
+    if (m_tip)
+        DestroyWindow(m_tip);
+}
+
+/// The gripper's tool tip is the bar's title, for a bar too narrow to show it whole.
+void CSECHostBar::addToolTip()
+{
+    m_tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0, 0, 0, handle(),
+                            nullptr, thisModule(), nullptr);
+    if (!m_tip)
+        return;
+    TTTOOLINFOW tool{sizeof tool};
+    tool.uFlags = TTF_SUBCLASS;
+    tool.hwnd = handle();
+    tool.uId = 1;
+    tool.lpszText = m_title.data();
+    SendMessageW(m_tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void CSECHostBar::placeToolTip() const
+{
+    if (!m_tip)
+        return;
+    RECT client{};
+    GetClientRect(handle(), &client);
+    TTTOOLINFOW tool{sizeof tool};
+    tool.hwnd = handle();
+    tool.uId = 1;
+    tool.rect = {client.left, client.top, client.right, client.top + border + gripperHeight};
+    SendMessageW(m_tip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void CSECHostBar::setHostedWindow(HWND window)

@@ -27,6 +27,7 @@ class CSECHostBar : public Window
 public:
     /// The frame may be null; the hosted window may come later.
     CSECHostBar(HWND ownerFrame, UINT barId, HWND hostedWindow);
+    ~CSECHostBar() override;
 
     /// Makes the bar's window, a child of the owner frame, with the title.
     virtual BOOL createBar(const std::wstring& title);
@@ -34,6 +35,7 @@ public:
     void setHostedWindow(HWND window);
 
     UINT barId() const { return m_barId; }
+    HWND toolTip() const { return m_tip; }
     HWND ownerFrame() const { return m_owner; }
     const std::wstring& title() const { return m_title; }
     /// The part of the bar that its window fills: inside the border, below the gripper.
@@ -51,12 +53,15 @@ protected:
 
 private:
     void fitHostedWindow() const;
+    void addToolTip();
+    void placeToolTip() const;
     void paintGripper() const;
 
     HWND m_owner;
     UINT m_barId;
     HWND m_hosted;
     std::wstring m_title;
+    HWND m_tip = nullptr;
 };
 
 } // namespace zentyr::ui

@@ -1,5 +1,6 @@
 // The editor window driven by keys: what is typed, coloured, undone, selected, searched and replaced.
 
+#include "framework/DataObject.h"
 #include "tests/edit/EditorWindow.h"
 #include "tests/harness/Clipboard.h"
 #include "tests/harness/ScriptedUser.h"
@@ -231,6 +232,44 @@ TEST_F(EditorWindowTest, theWordAtTheCaretAndOffsets)
     EXPECT_EQ(editor.getLineText(1), L"//  (abc)  ");
     EXPECT_EQ(editor.offsetFromLineCol(-1, 2), 2);
     EXPECT_EQ(editor.pointFromOffset(13).y, editor.lineHeight());
+}
+
+ComPtr<DataObject> offering(CLIPFORMAT format, std::wstring_view text)
+{
+    ComPtr<DataObject> data = makeComObject<DataObject>();
+    const std::wstring terminated(text);
+    data->offer(format, std::as_bytes(std::span(terminated.c_str(), terminated.size() + 1)));
+    return data;
+}
+
+TEST_F(EditorWindowTest, droppedUnicodeTextLandsWhereTheMouseIsInAWritableEditor)
+{
+    editor.setText(L"x + y");
+    POINT at = editor.pointOf({0, 4});
+    ClientToScreen(editor.handle(), &at);
+    const POINTL point{at.x, at.y};
+    DWORD effect = DROPEFFECT_MOVE;
+    IDropTarget& target = *editor.dropTarget();
+
+    ASSERT_EQ(target.DragEnter(offering(CF_TEXT, L"no").get(), 0, point, &effect), S_OK);
+    EXPECT_EQ(effect, DWORD{DROPEFFECT_NONE}) << "no Unicode text";
+    ASSERT_EQ(target.Drop(offering(CF_TEXT, L"no").get(), 0, point, &effect), S_OK);
+    EXPECT_EQ(text(), L"x + y");
+
+    const ComPtr<DataObject> sum = offering(CF_UNICODETEXT, L"Sum ");
+    ASSERT_EQ(target.DragEnter(sum.get(), 0, point, &effect), S_OK);
+    EXPECT_EQ(effect, DWORD{DROPEFFECT_COPY});
+    EXPECT_EQ(editor.caret(), (TextPosition{0, 4})) << "the caret follows the mouse";
+    ASSERT_EQ(target.Drop(sum.get(), 0, point, &effect), S_OK);
+    EXPECT_EQ(text(), L"x + Sum y");
+    type(L"\x1A");
+    EXPECT_EQ(text(), L"x + y");
+
+    editor.text().setReadOnly(true);
+    ASSERT_EQ(target.DragEnter(sum.get(), 0, point, &effect), S_OK);
+    EXPECT_EQ(effect, DWORD{DROPEFFECT_NONE});
+    ASSERT_EQ(target.Drop(sum.get(), 0, point, &effect), S_OK);
+    EXPECT_EQ(text(), L"x + y");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "framework/ResourceStrings.h"
 #include "support/strings/Strings.h"
+#include "ui/edit/EditDropTarget.h"
 #include "ui/edit/EditLangConfig.h"
 #include "ui/edit/EditMessages.h"
 #include "ui/edit/WordCompletion.h"
@@ -26,6 +27,8 @@ CSSECEditCtrl::CSSECEditCtrl() : m_controller(*this) {}
 CSSECEditCtrl::~CSSECEditCtrl()
 {
     destroyWindow();
+    if (m_dropTarget)
+        m_dropTarget->detach();
     if (m_ownsFont)
         DeleteObject(m_font);
 }
@@ -37,6 +40,9 @@ Status CSSECEditCtrl::create(DWORD style, const RECT& rect, HWND parent, int id)
         nullptr,    nullptr,        editorClass};
     RegisterClassW(&windowClass); // once for the process; a second registration fails harmlessly
     RETURN_IF_ERROR(createBound(0, editorClass, style, rect, parent, id));
+    m_dropTarget = makeComObject<EditDropTarget>(*this);
+    // A thread without OLE takes no drops; the editor works the same otherwise.
+    static_cast<void>(RegisterDragDrop(handle(), m_dropTarget.get()));
     applyConfig();
     return Status::ok;
 }
@@ -317,6 +323,11 @@ void CSSECEditCtrl::redrawAll()
     redraw();
 }
 
+IDropTarget* CSSECEditCtrl::dropTarget() const
+{
+    return m_dropTarget.get();
+}
+
 void CSSECEditCtrl::redrawLine(std::int32_t line) const
 {
     if (!handle())
@@ -544,6 +555,7 @@ bool CSSECEditCtrl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
     result = 0;
     switch (message) {
     case WM_PAINT: paint(); return true;
+    case WM_DESTROY: RevokeDragDrop(handle()); return false;
     case WM_PRINTCLIENT: {
         RECT client{};
         GetClientRect(handle(), &client);

@@ -15,6 +15,7 @@
 
 #include "formula/FormulaKind.h"
 #include "ui/edit/CSSECEditController.h"
+#include "framework/ComPtr.h"
 #include "ui/edit/EditDrawing.h"
 #include "ui/edit/EditText.h"
 #include "ui/edit/FormulaColourer.h"
@@ -28,6 +29,7 @@
 namespace zentyr::ui {
 
 class CSSECEditLangConfig;
+class EditDropTarget;
 
 class CSSECEditCtrl : public Window
 {
@@ -105,6 +107,8 @@ public:
     int commandEnabled(int command) const;
 
     bool preTranslateMessage(MSG& message) override;
+    /// What takes text dragged onto the editor; registered with the system while the window lives.
+    IDropTarget* dropTarget() const;
     /// Draws the whole view again.
     void redraw() const;
 
@@ -125,6 +129,7 @@ private:
 
     EditText m_text;
     CSSECEditController m_controller;
+    ComPtr<EditDropTarget> m_dropTarget;
     std::unique_ptr<LineColourer> m_colourer;
     const CSSECEditLangConfig* m_config = nullptr;
     HFONT m_font = nullptr;

@@ -1,6 +1,6 @@
 #include "ui/docking/CSECHostBar.h"
 
-#include "framework/ResourceStrings.h"
+#include "ui/window/WindowClass.h"
 
 #include <commctrl.h>
 
@@ -17,17 +17,7 @@ CSECHostBar::CSECHostBar(HWND ownerFrame, UINT barId, HWND hostedWindow)
 
 BOOL CSECHostBar::createBar(const std::wstring& title)
 {
-    WNDCLASSW windowClass{CS_DBLCLKS,
-                          DefWindowProcW,
-                          0,
-                          0,
-                          thisModule(),
-                          nullptr,
-                          LoadCursorW(nullptr, IDC_ARROW),
-                          reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
-                          nullptr,
-                          barClass};
-    RegisterClassW(&windowClass); // once for the process; a second registration fails harmlessly
+    registerPlainWindowClass(barClass, CS_DBLCLKS, IDC_ARROW, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     m_title = title;
     if (failed(createBound(0, barClass, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 0, 0}, m_owner,
                            static_cast<int>(m_barId))))

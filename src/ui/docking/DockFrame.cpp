@@ -1,7 +1,7 @@
 #include "ui/docking/DockFrame.h"
 
-#include "framework/ResourceStrings.h"
 #include "ui/window/MessageLoop.h"
+#include "ui/window/WindowClass.h"
 
 #include <algorithm>
 #include <array>
@@ -58,17 +58,7 @@ DockFrame::~DockFrame()
 
 Status DockFrame::create(DWORD style, const RECT& rect, HWND parent, const std::wstring& title)
 {
-    WNDCLASSW windowClass{0,
-                          DefWindowProcW,
-                          0,
-                          0,
-                          thisModule(),
-                          nullptr,
-                          LoadCursorW(nullptr, IDC_ARROW),
-                          reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
-                          nullptr,
-                          frameClass};
-    RegisterClassW(&windowClass); // once for the process; a second registration fails harmlessly
+    registerPlainWindowClass(frameClass, 0, IDC_ARROW, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     RETURN_IF_ERROR(createBound(0, frameClass, style | WS_CLIPCHILDREN, rect, parent, 0));
     SetWindowTextW(handle(), title.c_str());
     return Status::ok;

@@ -1,11 +1,11 @@
 #include "ui/edit/CSSECEditCtrl.h"
 
-#include "framework/ResourceStrings.h"
 #include "support/strings/Strings.h"
 #include "ui/edit/EditDropTarget.h"
 #include "ui/edit/EditLangConfig.h"
 #include "ui/edit/EditMessages.h"
 #include "ui/edit/WordCompletion.h"
+#include "ui/window/WindowClass.h"
 
 #include <algorithm>
 #include <array>
@@ -35,10 +35,7 @@ CSSECEditCtrl::~CSSECEditCtrl()
 
 Status CSSECEditCtrl::create(DWORD style, const RECT& rect, HWND parent, int id)
 {
-    WNDCLASSW windowClass{
-        CS_DBLCLKS, DefWindowProcW, 0,          0, thisModule(), nullptr, LoadCursorW(nullptr, IDC_IBEAM),
-        nullptr,    nullptr,        editorClass};
-    RegisterClassW(&windowClass); // once for the process; a second registration fails harmlessly
+    registerPlainWindowClass(editorClass, CS_DBLCLKS, IDC_IBEAM, nullptr);
     RETURN_IF_ERROR(createBound(0, editorClass, style, rect, parent, id));
     m_dropTarget = makeComObject<EditDropTarget>(*this);
     // A thread without OLE takes no drops; the editor works the same otherwise.
@@ -175,18 +172,19 @@ void CSSECEditCtrl::typeCharacter(wchar_t character)
 void CSSECEditCtrl::undo()
 {
     clearSelection();
-    if (const std::optional<TextRange> changed = m_text.undo()) {
-        m_caret = m_anchor = changed->end;
-        updateScrollBars();
-        ensureCaretVisible();
-    }
-    redraw();
+    showStep(m_text.undo());
 }
 
 void CSSECEditCtrl::redo()
 {
     clearSelection();
-    if (const std::optional<TextRange> changed = m_text.redo()) {
+    showStep(m_text.redo());
+}
+
+/// After an undo or a redo: the caret at the end of the text that the step leaves, and the view brought up to date.
+void CSSECEditCtrl::showStep(const std::optional<TextRange>& changed)
+{
+    if (changed) {
         m_caret = m_anchor = changed->end;
         updateScrollBars();
         ensureCaretVisible();

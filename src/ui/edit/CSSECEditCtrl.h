@@ -123,6 +123,7 @@ private:
     void paintInto(HDC dc, const RECT& area) const;
     void drawLine(HDC dc, std::int32_t line, int y, const RECT& client) const;
     void updateMetrics();
+    void showStep(const std::optional<TextRange>& changed);
     void updateScrollBars();
     void scrollBy(int message, WPARAM wParam);
     void redrawLine(std::int32_t line) const;

@@ -3,6 +3,7 @@
 #include "support/options/FormulaWorkshopOptions.h"
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <new>
@@ -13,50 +14,58 @@ namespace {
 /// The delimiters of both formula syntaxes.
 constexpr const wchar_t* formulaDelimiters = L",.?|+-*/\\~!@#$%^&:;<>=()[]{}'\"";
 
-class ZentyrScriptConfig final : public VEditLangConfig
+/// A remark goes on to the next line after a blank and an underscore, as a statement does.
+constexpr std::int16_t continuesOnNextLine = 1;
+
+struct Block
+{
+    const wchar_t* style;
+    const wchar_t* opening;
+    const wchar_t* closing = L"";
+    const wchar_t* continuation = L"";
+    std::int16_t option = 0;
+};
+
+/// What a language colours: its operators, its delimiters, and the blocks that comments and texts make.
+struct Rules
+{
+    const wchar_t* operators;
+    const wchar_t* delimiters;
+    std::initializer_list<Block> blocks;
+};
+
+const Rules zentyrScriptRules{
+    L"+-*/\\%^$&:#<>=",
+    formulaDelimiters,
+    {{L"Comment", L"//"}, {L"Text", L"{", L"}"}, {L"Text", L"'", L"'"}, {L"Text", L"\"", L"\""}}};
+const Rules dedudOvovozRules{L"+-*/\\^&#<>=",
+                             formulaDelimiters,
+                             {{L"Comment", L"rem", L"", L" _", continuesOnNextLine},
+                              {L"Comment", L"Rem", L"", L" _", continuesOnNextLine},
+                              {L"Comment", L"REM", L"", L" _", continuesOnNextLine},
+                              {L"Comment", L"'", L"", L" _", continuesOnNextLine},
+                              {L"Text", L"{", L"}"},
+                              {L"Text", L"\"", L"\""}}};
+const Rules sqlRules{L"+-*/%", L"+-*/%(){}'`.,", {{L"Text", L"'", L"'"}, {L"Text", L"`", L"`"}}};
+
+/// One language of the editors: its rules are a row of the tables above.
+template <const Rules& rules>
+class LanguageConfig final : public VEditLangConfig
 {
 public:
     using VEditLangConfig::VEditLangConfig;
     BOOL defineRules() override
     {
-        setCharacterSets(L"+-*/\\%^$&:#<>=", formulaDelimiters, nullptr, nullptr, nullptr);
-        addBlockDelimiter(L"Comment", L"//", L"", L"", 0);
-        addBlockDelimiter(L"Text", L"{", L"}", L"", 0);
-        addBlockDelimiter(L"Text", L"'", L"'", L"", 0);
-        addBlockDelimiter(L"Text", L"\"", L"\"", L"", 0);
+        setCharacterSets(rules.operators, rules.delimiters, nullptr, nullptr, nullptr);
+        for (const Block& block : rules.blocks)
+            addBlockDelimiter(block.style, block.opening, block.closing, block.continuation, block.option);
         return TRUE;
     }
 };
 
-class DedudOvovozConfig final : public VEditLangConfig
-{
-public:
-    using VEditLangConfig::VEditLangConfig;
-    BOOL defineRules() override
-    {
-        // A remark goes on to the next line after a blank and an underscore, as a statement does.
-        constexpr std::int16_t continues = 1;
-        setCharacterSets(L"+-*/\\^&#<>=", formulaDelimiters, nullptr, nullptr, nullptr);
-        for (const wchar_t* opening : {L"rem", L"Rem", L"REM", L"'"})
-            addBlockDelimiter(L"Comment", opening, L"", L" _", continues);
-        addBlockDelimiter(L"Text", L"{", L"}", L"", 0);
-        addBlockDelimiter(L"Text", L"\"", L"\"", L"", 0);
-        return TRUE;
-    }
-};
-
-class SQLConfig final : public VEditLangConfig
-{
-public:
-    using VEditLangConfig::VEditLangConfig;
-    BOOL defineRules() override
-    {
-        setCharacterSets(L"+-*/%", L"+-*/%(){}'`.,", nullptr, nullptr, nullptr);
-        addBlockDelimiter(L"Text", L"'", L"'", L"", 0);
-        addBlockDelimiter(L"Text", L"`", L"`", L"", 0);
-        return TRUE;
-    }
-};
+using ZentyrScriptConfig = LanguageConfig<zentyrScriptRules>;
+using DedudOvovozConfig = LanguageConfig<dedudOvovozRules>;
+using SQLConfig = LanguageConfig<sqlRules>;
 
 struct Language
 {

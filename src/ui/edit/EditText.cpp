@@ -275,26 +275,27 @@ EditResult EditText::type(TextPosition at, wchar_t character)
 
 std::optional<TextRange> EditText::undo()
 {
-    if (m_undo.empty() || m_readOnly)
-        return std::nullopt;
-    Step step = std::move(m_undo.back());
-    m_undo.pop_back();
-    const TextPosition end = apply({step.start, endOf(step.start, step.inserted)}, step.removed);
-    m_redo.push_back(std::move(step));
-    m_typing = false;
-    return TextRange{m_redo.back().start, end};
+    return replay(m_undo, m_redo, false);
 }
 
 std::optional<TextRange> EditText::redo()
 {
-    if (m_redo.empty() || m_readOnly)
+    return replay(m_redo, m_undo, true);
+}
+
+/// Takes the newest step of `from` back (or does it again, `forward`), and keeps it in `to` for the other way.
+std::optional<TextRange> EditText::replay(std::vector<Step>& from, std::vector<Step>& to, bool forward)
+{
+    if (from.empty() || m_readOnly)
         return std::nullopt;
-    Step step = std::move(m_redo.back());
-    m_redo.pop_back();
-    const TextPosition end = apply({step.start, endOf(step.start, step.removed)}, step.inserted);
-    m_undo.push_back(std::move(step));
+    Step step = std::move(from.back());
+    from.pop_back();
+    const std::wstring& present = forward ? step.removed : step.inserted;
+    const std::wstring& wanted = forward ? step.inserted : step.removed;
+    const TextPosition end = apply({step.start, endOf(step.start, present)}, wanted);
+    to.push_back(std::move(step));
     m_typing = false;
-    return TextRange{m_undo.back().start, end};
+    return TextRange{to.back().start, end};
 }
 
 void EditText::clearUndo()

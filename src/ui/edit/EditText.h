@@ -129,6 +129,7 @@ private:
     };
 
     static std::vector<std::wstring> splitLines(std::wstring_view text);
+    std::optional<TextRange> replay(std::vector<Step>& from, std::vector<Step>& to, bool forward);
     bool fits(TextRange range, std::wstring_view replacement) const;
     TextPosition apply(TextRange range, std::wstring_view replacement);
     TextPosition endOf(TextPosition start, std::wstring_view text) const;

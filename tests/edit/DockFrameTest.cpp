@@ -3,6 +3,7 @@
 
 #include "ui/docking/CSECHostBar.h"
 #include "ui/docking/DockFrame.h"
+#include "ui/edit/VSECEditor.h"
 
 #include <gmock/gmock.h>
 
@@ -178,6 +179,25 @@ TEST(DockFrame, aModalRunEndsWhenTheFrameIsClosedAndGivesTheOwnerBack)
     EXPECT_TRUE(IsWindowEnabled(owner));
     EXPECT_FALSE(IsWindowVisible(frame.handle()));
     DestroyWindow(owner);
+}
+
+TEST(DockFrame, enterInAModalFrameReachesItsEditor)
+{
+    DockFrame frame;
+    ASSERT_EQ(frame.create(WS_POPUP, {0, 0, 400, 300}, nullptr, L"Workshop"), Status::ok);
+    VSECEditor editor;
+    ASSERT_TRUE(editor.create(WS_CHILD | WS_VISIBLE, {0, 0, 0, 0}, frame.handle(), 100));
+    frame.setView(editor.handle());
+    editor.setText(L"ab");
+    editor.setCaret(0, 1);
+    // The keys go through the frame's loop and its pre-translation, as a user's would.
+    PostMessageW(editor.handle(), WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageW(editor.handle(), WM_CHAR, L'\r', 1);
+    PostMessageW(frame.handle(), WM_CLOSE, 0, 0);
+    frame.runModal(nullptr);
+    std::wstring text;
+    editor.getText(text);
+    EXPECT_EQ(text, L"a\r\nb");
 }
 
 } // namespace

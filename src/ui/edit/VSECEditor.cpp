@@ -37,7 +37,7 @@ BOOL VSECEditor::create(DWORD style, const RECT& rect, HWND parent, int id)
 {
     if (failed(CSSECEditCtrl::create(style, rect, parent, id)))
         return FALSE;
-    // The formula editors let the caret stay in its column on lines that are shorter.
+    // The formula editors keep the caret within the text of its line.
     setCaretBeyondLineEnd(false);
     return TRUE;
 }

@@ -15,12 +15,12 @@ void installConnectionFiles(ConnectionFiles* files)
     installed = files;
 }
 
-Status writeConnectionFile(const DbItem& item, const std::wstring& path)
+Status saveConnectionFile(const DbItem& item, const std::wstring& path)
 {
     return installed ? installed->save(item, path) : notBuiltYet("the connection files");
 }
 
-Status readConnectionFile(const std::wstring& path, DbItem& item)
+Status loadConnectionFile(const std::wstring& path, DbItem& item)
 {
     return installed ? installed->load(path, item) : notBuiltYet("the connection files");
 }

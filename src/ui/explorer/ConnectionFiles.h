@@ -23,7 +23,7 @@ public:
 
 /// Null takes it away. The caller keeps it alive while it is installed.
 void installConnectionFiles(ConnectionFiles* files);
-Status writeConnectionFile(const DbItem& item, const std::wstring& path);
-Status readConnectionFile(const std::wstring& path, DbItem& item);
+Status saveConnectionFile(const DbItem& item, const std::wstring& path);
+Status loadConnectionFile(const std::wstring& path, DbItem& item);
 
 } // namespace zentyr::ui

@@ -67,7 +67,7 @@ Status writeWhole(const DbItem& item, const std::wstring& path)
 {
     const std::wstring written = path + L".new";
     DeleteFileW(written.c_str());
-    if (const Status saved = writeConnectionFile(item, written); failed(saved)) {
+    if (const Status saved = saveConnectionFile(item, written); failed(saved)) {
         DeleteFileW(written.c_str());
         return saved;
     }
@@ -283,7 +283,7 @@ bool HistoryEntry::read(DbItem& item) const
         return readSdsFile(m_path, item);
     if (!endsWith(m_path, currentEnding, Case::ignore))
         return false;
-    if (failed(readConnectionFile(m_path, item))) {
+    if (failed(loadConnectionFile(m_path, item))) {
         clearCurrentError();
         return false;
     }

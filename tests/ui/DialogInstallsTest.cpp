@@ -77,10 +77,12 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
         {"printing progress", registered(DialogId::printingProgress)},
         {"exporting progress", registered(DialogId::exportingProgress)},
         {"set datasource location", registered(DialogId::setDatasourceLocation)},
+        {"data explorer's logon", registered(DialogId::dataExplorerLogon)},
     };
     // The dialogs of the registry that no folder installs yet stay empty, so that a new row is named above.
     const DialogId installedIds[] = {DialogId::linkUpdateProgress, DialogId::printingProgress,
-                                     DialogId::exportingProgress, DialogId::setDatasourceLocation};
+                                     DialogId::exportingProgress, DialogId::setDatasourceLocation,
+                                     DialogId::dataExplorerLogon};
 
     for (const bool on : {true, false}) {
         ui::installDialogs(on);

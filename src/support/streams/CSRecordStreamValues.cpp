@@ -23,7 +23,9 @@ struct CompactForm
             value = 0;
         if (value < longFlag)
             return stream.write(static_cast<Short>(value));
-        return stream.write(static_cast<Short>(value >> bits | longFlag), static_cast<Short>(value));
+        // Both halves in one write, high first as every value is: the long form with its flag in the high half.
+        using Both = std::conditional_t<sizeof(Short) == 1, std::uint16_t, std::uint32_t>;
+        return stream.write(static_cast<Both>(value | longFlag << bits));
     }
 
     template <class Compact>

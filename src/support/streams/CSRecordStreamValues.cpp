@@ -3,6 +3,7 @@
 
 #include "support/system/Utf8.h"
 
+#include <array>
 #include <climits>
 
 namespace zentyr {
@@ -80,6 +81,23 @@ Status CSRecordStream::writeString(std::wstring_view text)
     m_utf8.resize(std::max(m_utf8.size(), utf8.size() + 1));
     m_utf8[utf8.size()] = '\0';
     return writeBlob(std::as_bytes(std::span(m_utf8.data(), utf8.size() + 1)));
+}
+
+Status CSRecordStream::writeEmptyStrings(std::size_t count)
+{
+    // An empty string is its terminating zero, after its count if strings are prefixed.
+    static constexpr std::array<std::byte, 16> zeros{};
+    if (m_options.prefixedStrings) {
+        for (; count != 0; --count)
+            RETURN_IF_ERROR(writeBlob(std::span(zeros).first(1)));
+        return Status::ok;
+    }
+    // Otherwise the zeros of several follow one another, and go in one write.
+    for (std::size_t part = 0; count != 0; count -= part) {
+        part = std::min(count, zeros.size());
+        RETURN_IF_ERROR(writeBytes(zeros.data(), part));
+    }
+    return Status::ok;
 }
 
 Status CSRecordStream::writeMissingString()

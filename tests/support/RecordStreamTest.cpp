@@ -105,6 +105,29 @@ TEST(RecordStream, EncodesValues)
                listOf<std::uint16_t>(colours, [](auto& each) { return asCompact(each); }));
 }
 
+TEST(RecordStream, WritesEmptyStringsInABlockAsOneByOne)
+{
+    // More than one block of zeros, with and without counts and masks.
+    for (const RecordOptions options : {RecordOptions{}, prefixed, RecordOptions{.masked = true}}) {
+        const auto block = storedRecords(
+            [](CSRecordStream& stream) {
+                return stream.writeRecord(outer, [&] { return stream.writeEmptyStrings(17); });
+            },
+            options);
+        const auto single = storedRecords(
+            [](CSRecordStream& stream) {
+                return stream.writeRecord(outer, [&] {
+                    for (int each = 0; each < 17; ++each)
+                        RETURN_IF_ERROR(stream.writeString(std::wstring_view()));
+                    return Status::ok;
+                });
+            },
+            options);
+        EXPECT_EQ(block, single);
+        EXPECT_EQ(block.size(), 3 + 17 * (options.prefixedStrings ? 5 : 1));
+    }
+}
+
 TEST(RecordStream, SkipsWhatItDoesNotKnowAndDefaultsWhatIsAbsent)
 {
     std::uint8_t first = 0;

@@ -189,15 +189,13 @@ std::uint32_t PFFormattedOtherFieldObject::getLineCount(bool& single) const
 
 Status PFFormattedOtherFieldObject::writeTextPieces(CSRecordStream& stream) const
 {
-    if (!m_text) {
-        for (std::size_t piece = 0; piece < recordPieceCount; ++piece)
-            RETURN_IF_ERROR(stream.write(std::wstring()));
-        return Status::ok;
-    }
+    if (!m_text)
+        return stream.writeEmptyStrings(recordPieceCount);
     const FormattedValueText& text = *m_text;
-    return stream.write(text.floatingLeading.text, text.floatingLeading.measure, text.floatingTrailing.text,
-                        text.floatingTrailing.measure, text.fixedLeading.text, text.fixedLeading.measure,
-                        text.fixedTrailing.text, text.fixedTrailing.measure, std::wstring(), std::wstring());
+    RETURN_IF_ERROR(stream.write(text.floatingLeading.text, text.floatingLeading.measure, text.floatingTrailing.text,
+                                 text.floatingTrailing.measure, text.fixedLeading.text, text.fixedLeading.measure,
+                                 text.fixedTrailing.text, text.fixedTrailing.measure));
+    return stream.writeEmptyStrings(2);
 }
 
 Status PFFormattedOtherFieldObject::writeLines(CSRecordStream& stream) const

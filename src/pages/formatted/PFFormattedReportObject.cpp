@@ -74,6 +74,8 @@ Status PFFormattedReportObject::evaluateFormats(DSRecordWindow* window, const FL
     RefPtr<const RDAdornmentTypeInstance> border;
     if (const Status status = m_object->getAdornment().evaluateConditions(window, border, given); failed(status))
         return reportError(PageError::evaluatingObjectFormat, status);
+    if (border != m_border)
+        m_outerKnown = false;
     m_border = border;
     return Status::ok;
 }
@@ -86,12 +88,18 @@ void PFFormattedReportObject::setFormat(const RDReportObjectFormatInstance* form
 void PFFormattedReportObject::setBorder(const RDAdornmentTypeInstance* border)
 {
     m_border = RefPtr<const RDAdornmentTypeInstance>(border);
+    m_outerKnown = false;
 }
 
 void PFFormattedReportObject::updateOuterRect()
 {
+    // Formatting and placing an object ask again after each step, mostly for the box that they asked for before.
     const TwipsRect rect = getRect();
+    if (m_outerKnown && rect == m_outerOf)
+        return;
     m_outer = m_border ? m_border->getOuterRect(rect) : rect;
+    m_outerOf = rect;
+    m_outerKnown = true;
 }
 
 bool PFFormattedReportObject::closesAtPageBreak() const

@@ -291,6 +291,9 @@ private:
     RefPtr<const RDReportObjectFormatInstance> m_format;
     CSObject* m_formulaGrid = nullptr; // not owned; set for one format
     RefPtr<const RDAdornmentTypeInstance> m_border;
+    /// The box that m_outer was worked out for with m_border; a new border forgets it.
+    TwipsRect m_outerOf{};
+    bool m_outerKnown = false;
     PFFormattedSection* m_section;
     bool m_continuedFromPrevious = false;
     bool m_continuesOnNext = false;

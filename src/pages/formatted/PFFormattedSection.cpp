@@ -94,6 +94,11 @@ void PFFormattedSection::addObject(std::unique_ptr<PFFormattedReportObject> obje
     m_objects.push_back(std::move(object));
 }
 
+void PFFormattedSection::reserveObjects(std::size_t count)
+{
+    m_objects.reserve(count);
+}
+
 void PFFormattedSection::removeObject(const PFFormattedReportObject& object)
 {
     if (m_lastContainerPiece == &object)

@@ -83,6 +83,8 @@ public:
     // Objects (relative to the section)
 
     const Objects& objects() const { return m_objects; }
+    /// Room for the objects that its design holds, made once rather than as each is added.
+    void reserveObjects(std::size_t count);
     /// An object that continues on the next page marks the section as continuing, but in a page footer.
     void addObject(std::unique_ptr<PFFormattedReportObject> object);
     void removeObject(const PFFormattedReportObject& object);

@@ -204,9 +204,7 @@ std::uint32_t PFFormattedStringFieldObject::getLineCount(bool& single) const
 
 Status PFFormattedStringFieldObject::writeTextPieces(CSRecordStream& stream) const
 {
-    for (int piece = 0; piece < 10; ++piece)
-        RETURN_IF_ERROR(stream.write(std::wstring()));
-    return Status::ok;
+    return stream.writeEmptyStrings(10);
 }
 
 // A field split over pages writes the lines of this page only, one string a line, as many as its line count says.

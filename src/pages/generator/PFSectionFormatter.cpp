@@ -131,6 +131,7 @@ void PFSectionFormatter::beginInstance(Work& work) const
 {
     const PFSectionRequest& request = work.request;
     work.instance = makeRef<PFFormattedSection>(&work.section, request.window, request.nextState, false);
+    work.instance->reserveObjects(work.section.getObjectCount());
     work.instance->setOwnXOffset(request.horizontalOffset);
     if (request.resumeState && request.resumeState->getContinuedSection() == &work.section &&
         request.resumeState->getContinuedHeight() > 0) {

@@ -217,7 +217,7 @@ void EpfPageWriter::addDefinitionObject(RDReportObject* object)
     DefinitionGroup& group = groupOf(object->getReportDefinition());
     if (group.objects.size() >= absent)
         return;
-    if (group.objectIndexes.emplace(object, tableIndex(group.objects.size())).second)
+    if (group.objectIndexes.try_emplace(object, tableIndex(group.objects.size())).second)
         group.objects.push_back(object);
 }
 
@@ -225,7 +225,7 @@ void EpfPageWriter::addSection(const RDSection* section)
 {
     if (!section || m_sections.size() >= absent)
         return;
-    if (m_sectionIndexes.emplace(section, tableIndex(m_sections.size())).second)
+    if (m_sectionIndexes.try_emplace(section, tableIndex(m_sections.size())).second)
         m_sections.push_back(section);
 }
 

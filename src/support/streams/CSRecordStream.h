@@ -180,6 +180,9 @@ public:
     /// Without prefixed strings, this leaves no trace in the record.
     Status writeMissingString();
 
+    /// As many empty strings as `count`, each as writeString stores one.
+    Status writeEmptyStrings(std::size_t count);
+
     /// The bytes, after their count if strings are prefixed.
     Status writeBlob(std::span<const std::byte> bytes);
 

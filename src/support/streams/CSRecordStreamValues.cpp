@@ -3,6 +3,7 @@
 
 #include "support/system/Utf8.h"
 
+#include <array>
 #include <climits>
 
 namespace zentyr {
@@ -23,7 +24,9 @@ struct CompactForm
             value = 0;
         if (value < longFlag)
             return stream.write(static_cast<Short>(value));
-        return stream.write(static_cast<Short>(value >> bits | longFlag), static_cast<Short>(value));
+        // Both halves in one write, high first as every value is: the long form with its flag in the high half.
+        using Both = std::conditional_t<sizeof(Short) == 1, std::uint16_t, std::uint32_t>;
+        return stream.write(static_cast<Both>(value | longFlag << bits));
     }
 
     template <class Compact>
@@ -78,6 +81,23 @@ Status CSRecordStream::writeString(std::wstring_view text)
     m_utf8.resize(std::max(m_utf8.size(), utf8.size() + 1));
     m_utf8[utf8.size()] = '\0';
     return writeBlob(std::as_bytes(std::span(m_utf8.data(), utf8.size() + 1)));
+}
+
+Status CSRecordStream::writeEmptyStrings(std::size_t count)
+{
+    // An empty string is its terminating zero, after its count if strings are prefixed.
+    static constexpr std::array<std::byte, 16> zeros{};
+    if (m_options.prefixedStrings) {
+        for (; count != 0; --count)
+            RETURN_IF_ERROR(writeBlob(std::span(zeros).first(1)));
+        return Status::ok;
+    }
+    // Otherwise the zeros of several follow one another, and go in one write.
+    for (std::size_t part = 0; count != 0; count -= part) {
+        part = std::min(count, zeros.size());
+        RETURN_IF_ERROR(writeBytes(zeros.data(), part));
+    }
+    return Status::ok;
 }
 
 Status CSRecordStream::writeMissingString()

@@ -451,6 +451,25 @@ TEST_F(DialogTest, theDesignersLogOnDialogOpensOnCurrentConnectionsAndCountsOnly
     EXPECT_EQ(dialogRegistry().run(DialogId::dataExplorerLogon, request), Status::userCancelled);
 }
 
+TEST_F(DialogTest, theDatabaseLayersLogOnRoadReachesTheDialogWithAPlainRequest)
+{
+    TestReport report;
+    DBDatabaseDefinition& database = *report->getDatabaseDefinition();
+    driver.then([&](HWND window) {
+        EXPECT_EQ(DialogDriver::text(window, dataExplorerAddButton), L"Log O&n");
+        DialogDriver::click(window, dataExplorerCloseButton);
+    });
+    driver.startOnNextDialog();
+    EXPECT_EQ(database.showDataExplorer(), Status::ok);
+    EXPECT_EQ(driver.stepsRun(), 1u);
+
+    DialogDriver cancelling;
+    cancelling.then([&](HWND window) { DialogDriver::click(window, IDCANCEL); });
+    cancelling.startOnNextDialog();
+    EXPECT_EQ(database.showDataExplorer(), Status::userCancelled);
+    EXPECT_EQ(cancelling.stepsRun(), 1u);
+}
+
 TEST_F(DialogTest, theServersDataSourceLogsOnAndOffFromTheButtons)
 {
     REQUIRE_POSTGRES();

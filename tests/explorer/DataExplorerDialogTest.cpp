@@ -7,6 +7,7 @@
 #include "database/connections/LogonPrompt.h"
 #include "database/query/FieldValueQuery.h"
 #include "fields/values/TypedValue.h"
+#include "support/options/DatabaseOptions.h"
 #include "support/user/DialogRegistry.h"
 #include "support/user/PromptRunners.h"
 #include "tests/harness/PostgresFixture.h"
@@ -21,6 +22,7 @@
 #include "ui/window/CommandUpdate.h"
 #include "ui/explorer/ExplorerObjects.h"
 #include "ui/explorer/VDataExplorerDialog.h"
+#include "ui/resources/OptionPageIds.h"
 
 #include <gmock/gmock.h>
 
@@ -384,6 +386,54 @@ TEST_F(SqliteDialogTest, itNeverShrinksBelowItsFirstSizeAndItsButtonsFollowTheRi
     EXPECT_EQ(dialog.doModal(), IDCANCEL);
 }
 
+TEST_F(DialogTest, theOptionsButtonAndMenuCommandEditTheDatabaseOptionsAndTheCaptionsFollowThem)
+{
+    DatabaseOptions& options = getDatabaseOptions();
+    const DisplayFieldBy before = options.displayFieldBy;
+    options.displayFieldBy = DisplayFieldBy::name;
+    VDataExplorerDialog dialog({.mode = ExplorerMode::logOn}, nullptr);
+    VDataExplorerTree& tree = dialog.tree();
+    /// The sheet's steps: choose the caption on the Database page, then press `button`.
+    const auto answerSheet = [](DialogDriver& sheet, int choice, int button) {
+        sheet.then([choice, button](HWND window) {
+            HWND page = PropSheet_GetCurrentPageHwnd(window);
+            CheckRadioButton(page, databaseShowName, databaseShowBoth, choice);
+            DialogDriver::click(window, button);
+        });
+        sheet.startOnNextDialog();
+    };
+    DialogDriver byButton, byMenu, cancelled;
+    std::vector<CaptionMode> seen;
+    driver.then([&](HWND window) {
+        answerSheet(byButton, databaseShowDescription, IDOK);
+        DialogDriver::click(window, dataExplorerOptionsButton);
+    });
+    // The menu's sheet runs within the step; the next step waits for what its OK changes.
+    driver.thenWhen([&](HWND) { return tree.captionMode() == CaptionMode::description; },
+                    [&](HWND) {
+                        seen.push_back(tree.captionMode());
+                        answerSheet(byMenu, databaseShowBoth, IDOK);
+                        tree.runCommand(explorerOptionsCommand);
+                    });
+    driver.thenWhen([&](HWND) { return tree.captionMode() == CaptionMode::nameAndDescription; },
+                    [&](HWND window) {
+                        seen.push_back(tree.captionMode());
+                        answerSheet(cancelled, databaseShowName, IDCANCEL);
+                        tree.runCommand(explorerOptionsCommand);
+                        seen.push_back(tree.captionMode());
+                        DialogDriver::click(window, dataExplorerCloseButton);
+                    });
+    driver.startOnNextDialog();
+    EXPECT_EQ(dialog.doModal(), VDataExplorerDialog::closed);
+    const DisplayFieldBy stored = options.displayFieldBy;
+    options.displayFieldBy = before;
+
+    EXPECT_EQ(byButton.stepsRun() + byMenu.stepsRun() + cancelled.stepsRun(), 3u);
+    EXPECT_THAT(seen, testing::ElementsAre(CaptionMode::description, CaptionMode::nameAndDescription,
+                                           CaptionMode::nameAndDescription));
+    EXPECT_EQ(stored, DisplayFieldBy::nameAndDescription);
+}
+
 TEST_F(DialogTest, theDesignersLogOnDialogOpensOnCurrentConnectionsAndCountsOnlyCloseAsDone)
 {
     driver.then([&](HWND window) {
@@ -399,6 +449,25 @@ TEST_F(DialogTest, theDesignersLogOnDialogOpensOnCurrentConnectionsAndCountsOnly
     cancelling.then([&](HWND window) { DialogDriver::click(window, IDCANCEL); });
     cancelling.startOnNextDialog();
     EXPECT_EQ(dialogRegistry().run(DialogId::dataExplorerLogon, request), Status::userCancelled);
+}
+
+TEST_F(DialogTest, theDatabaseLayersLogOnRoadReachesTheDialogWithAPlainRequest)
+{
+    TestReport report;
+    DBDatabaseDefinition& database = *report->getDatabaseDefinition();
+    driver.then([&](HWND window) {
+        EXPECT_EQ(DialogDriver::text(window, dataExplorerAddButton), L"Log O&n");
+        DialogDriver::click(window, dataExplorerCloseButton);
+    });
+    driver.startOnNextDialog();
+    EXPECT_EQ(database.showDataExplorer(), Status::ok);
+    EXPECT_EQ(driver.stepsRun(), 1u);
+
+    DialogDriver cancelling;
+    cancelling.then([&](HWND window) { DialogDriver::click(window, IDCANCEL); });
+    cancelling.startOnNextDialog();
+    EXPECT_EQ(database.showDataExplorer(), Status::userCancelled);
+    EXPECT_EQ(cancelling.stepsRun(), 1u);
 }
 
 TEST_F(DialogTest, theServersDataSourceLogsOnAndOffFromTheButtons)

@@ -7,6 +7,7 @@ namespace zentyr::ui {
 
 // The file types of a database file; each description is followed by its pattern.
 DEFINE_STRING(userDefaultFileType, 16869, "User Default ");
+DEFINE_STRING(optionsSheetCaption, 17136, "Options");
 DEFINE_STRING(excelFileType, 26008, "Excel (*.xls, *.xlw)");
 DEFINE_STRING(excelFilePattern, 26009, "*.xls;*.xlw");
 DEFINE_STRING(xmlFileType, 26010, "XML Files (*.xml;*.xsd)");

@@ -1,7 +1,6 @@
 #include "ui/explorer/VDataExplorerDialog.h"
 
 #include "framework/ResourceStrings.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/user/DialogRegistry.h"
 #include "ui/explorer/ExplorerDialogIds.h"
@@ -154,7 +153,7 @@ void VDataExplorerDialog::onCommand(int id)
         updateButtons();
         SetFocus(m_tree.handle());
         break;
-    case dataExplorerOptionsButton: ignoreStatus(showError(notBuiltYet("the database options page"), handle())); break;
+    case dataExplorerOptionsButton: m_tree.showOptions(handle()); break;
     case dataExplorerHelpButton: SendMessageW(handle(), commandHelpMessage, 0, 0); break;
     case dataExplorerCloseButton: endDialog(closed); break;
     default: break;

@@ -16,6 +16,7 @@
 #include "ui/explorer/VDataExplorerFoldersDialog.h"
 #include "ui/explorer/HistoryEntry.h"
 #include "ui/explorer-sources/ExplorerConnectionNodes.h"
+#include "ui/option-pages/VDatabaseOptionsPage.h"
 
 #include <algorithm>
 #include <optional>
@@ -402,7 +403,7 @@ void VDataExplorerTree::runCommand(UINT id)
             TreeView_EditLabel(handle(), m_currentItem);
         break;
     case explorerDeleteFavoriteCommand: deleteFavorite(); break;
-    case explorerOptionsCommand: ignoreStatus(showError(notBuiltYet("the database options page"), handle())); break;
+    case explorerOptionsCommand: showOptions(GetAncestor(handle(), GA_ROOT)); break;
     case explorerRefreshCommand: refresh(); break;
     default: break;
     }
@@ -505,6 +506,19 @@ void VDataExplorerTree::runAction(HTREEITEM action)
         parentNode->insertChildren(*this, true);
     }
     SetFocus(handle());
+}
+
+void VDataExplorerTree::showOptions(HWND parent)
+{
+    DatabaseOptions& options = getDatabaseOptions();
+    VDatabaseOptionsPage page(options);
+    page.loadFromOptions();
+    CSPropertySheet sheet(loadString(optionsSheetCaption), parent);
+    sheet.addPage(page);
+    if (sheet.doModal() != IDOK)
+        return;
+    page.saveToOptions();
+    m_captionMode = static_cast<CaptionMode>(options.displayFieldBy);
 }
 
 void VDataExplorerTree::tellNoReport()

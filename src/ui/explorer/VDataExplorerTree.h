@@ -53,6 +53,9 @@ public:
     void deleteFavorite();
     /// The current item's properties in the Properties dialog: its connection's, else its own and its parents'.
     void showProperties();
+    /// The Options sheet with the Database page, over `parent`; after OK the captions of items inserted later follow
+    /// the page's choice.
+    void showOptions(HWND parent);
     /// The item's properties as the Properties dialog lists them.
     std::unique_ptr<DbItem> propertiesOf(const DbItem& item) const;
     /// Writes the favourite under the new name and deletes its old file; false, with the old name kept, when the

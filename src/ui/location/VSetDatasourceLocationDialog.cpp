@@ -4,7 +4,7 @@
 #include "database/DatabaseMessages.h"
 #include "document/RDReportDocument.h"
 #include "model/RDReportDefinition.h"
-#include "support/NotBuiltYet.h"
+#include "support/errors/ErrorChain.h"
 #include "support/strings/PathText.h"
 #include "support/strings/Strings.h"
 #include "support/user/MessageBoxes.h"
@@ -489,7 +489,10 @@ void VSetDatasourceLocationDialog::onViewCommand()
     const LocationSource source = m_model.sourceOfItem(static_cast<DbItem&>(*entry), inMainReport);
     if (!source.isTable() || !isCommandTable(source.table.getName()))
         return;
-    showStatusMessageBox(notBuiltYet("the command dialog"));
+    // The command's text is only shown; closing the dialog is no failure.
+    if (const Status status = m_database.editCommandTable(source.table, m_currentTree.handle(), true, false);
+        failed(status) && status != Status::userCancelled)
+        ignoreStatus(showError(status, handle()));
 }
 
 void VSetDatasourceLocationDialog::setLocationProperty(const std::wstring& name, const std::wstring& value)

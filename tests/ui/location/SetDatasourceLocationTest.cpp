@@ -3,8 +3,11 @@
 // report then reads against SQL on the new database), the selection that keeps to one kind, and the property lines
 // that are edited in place.
 #include "database/DBDatabaseDefinition.h"
+#include "database/commands/AddCommandPrompt.h"
+#include "database/commands/CommandTables.h"
 #include "fields/RDDatabaseFieldDefinition.h"
 #include "support/system/Utf8.h"
+#include "support/user/PromptRunners.h"
 #include "tests/harness/PostgresFixture.h"
 #include "tests/harness/ReportColumns.h"
 #include "tests/harness/ScriptedUser.h"
@@ -14,6 +17,8 @@
 #include "tests/ui/DialogDriver.h"
 #include "tests/ui/location/ChoiceTree.h"
 #include "tests/ui/location/TreeNodes.h"
+#include "ui/command-dialogs/CommandDialogIds.h"
+#include "ui/command-dialogs/VAddCommandDialog.h"
 #include "ui/location/LocationChanges.h"
 #include "ui/location/LocationDialogIds.h"
 #include "ui/location/VSetDatasourceLocationDialog.h"
@@ -478,6 +483,49 @@ TEST_F(SetLocation, TheContextMenuFollowsTheLine)
     EXPECT_EQ(overridden, Texts{L"&Edit"});
     EXPECT_TRUE(type.empty());
     EXPECT_TRUE(connection.empty());
+}
+
+TEST_F(SetLocation, ViewCommandShowsTheCommandsTextThatCannotBeChanged)
+{
+    InstalledChoices choices({});
+    installAddCommandDialog(true);
+    user.willAnswer<AddCommandPrompt>([](AddCommandPrompt& prompt) {
+        const PromptRunner* runner = promptRunners().find(prompt);
+        return runner ? (*runner)(prompt) : Status::notSupported;
+    });
+    constexpr wchar_t text[] = L"SELECT id FROM orders WHERE amount > 15";
+    QEObjectRef command;
+    ASSERT_OK(createCommandTable(orders.getPropertyBag(), L"Command", text, command));
+    ASSERT_OK(database.addTable(command));
+
+    std::wstring shownText;
+    bool readOnly = false;
+    DialogDriver viewer;
+    viewer.then([&](HWND window) {
+        shownText = DialogDriver::text(window, addCommandSqlEdit);
+        readOnly = (GetWindowLongW(GetDlgItem(window, addCommandSqlEdit), GWL_STYLE) & ES_READONLY) != 0;
+        DialogDriver::click(window, IDOK);
+    });
+    DialogDriver driver;
+    driver.then([&](HWND dialog) {
+        HWND tree = currentTree(dialog);
+        HTREEITEM node = findNode(tree, L"Command");
+        ASSERT_TRUE(node);
+        TreeView_SelectItem(tree, node);
+        viewer.startOnNextDialog();
+        DialogDriver::click(dialog, setLocationViewCommand);
+    });
+    driver.thenWhen([&](HWND) { return viewer.stepsRun() == 1; },
+                    [](HWND dialog) { DialogDriver::click(dialog, IDOK); });
+    bool changed = true;
+    const Status answer = run(driver, changed);
+    installAddCommandDialog(false);
+    ASSERT_OK(answer);
+    EXPECT_EQ(viewer.stepsRun(), 1u);
+    EXPECT_EQ(shownText, text);
+    EXPECT_TRUE(readOnly);
+    EXPECT_FALSE(changed);
+    EXPECT_TRUE(user.messages.empty());
 }
 
 TEST(SameAsReport, KeepsTheLastPathComponentRelativeToTheReportsFolder)

@@ -1,4 +1,4 @@
-#include "companions/queryengine/drivers/Utf8SortKeys.h"
+#include "companions/queryengine/drivers/TextSortKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "companions/queryengine/EngineError.h"
 #include "companions/queryengine/drivers/SqliteValues.h"
-#include "companions/queryengine/drivers/Utf8SortKeys.h"
+#include "companions/queryengine/drivers/TextSortKeys.h"
 #include "interfaces/QueryEngineSchema.h"
 #include "support/strings/Strings.h"
 

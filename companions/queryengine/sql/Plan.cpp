@@ -2,6 +2,7 @@
 
 #include "companions/queryengine/drivers/SqliteDatabase.h"
 #include "companions/queryengine/sql/Relay.h"
+#include "companions/queryengine/sql/SortingCursor.h"
 
 namespace zentyr::qe {
 namespace {
@@ -66,6 +67,8 @@ private:
 
 std::unique_ptr<Cursor> Plan::run() const
 {
+    if (ordering)
+        return std::make_unique<SortingCursor>(sources.front().database->open(sources.front().request), *ordering);
     if (finish)
         return std::make_unique<FinishingCursor>(*this);
     return sources.front().database->open(sources.front().request);

@@ -28,6 +28,8 @@ private:
     void planTableByTable();
     Request requestFor(Table& table, const Dialect& dialect, const std::vector<Term>& terms) const;
     void finish(Select select, std::span<const StagedTable> staged);
+    /// The engine's own sort in place of a finishing statement that only orders the rows of one source.
+    std::optional<Ordering> orderingOf(const Select& select, std::span<const StagedTable> staged) const;
 
     /// The terms that the results, the sorts and the groups mention.
     std::vector<Term> shapingTerms() const;
@@ -257,6 +259,34 @@ void Planner::finish(Select select, std::span<const StagedTable> staged)
     const Dialect scratch{.kind = Dialect::Kind::embedded};
     select.clauses = {};
     m_plan.finish = SqlWriter(scratch, m_query, staged).write(select);
+    m_plan.ordering = orderingOf(select, staged);
+}
+
+std::optional<Ordering> Planner::orderingOf(const Select& select, std::span<const StagedTable> staged) const
+{
+    if (staged.size() != 1 || select.joins.size() != 1 || !select.where.selectsEverything() || !select.groups.empty() ||
+        select.distinct || std::ranges::any_of(select.columns, &Term::isSummary))
+        return std::nullopt;
+    const std::vector<Term>& read = staged.front().terms;
+    const auto columnOf = [&](const Term& term) -> std::optional<std::size_t> {
+        const auto found = std::ranges::find(read, term);
+        return found == read.end() ? std::nullopt : std::optional<std::size_t>(found - read.begin());
+    };
+
+    Ordering ordering{.ignoresCase = m_query.ignoreCase};
+    for (const Term& term : select.columns) {
+        const std::optional<std::size_t> column = columnOf(term);
+        if (!column)
+            return std::nullopt;
+        ordering.columns.push_back(*column);
+    }
+    for (const auto& [term, direction] : select.sorts) {
+        const std::optional<std::size_t> column = columnOf(term);
+        if (!column || term.isSummary())
+            return std::nullopt;
+        ordering.keys.push_back({*column, term.column.type, direction == QESortDirection::descending});
+    }
+    return ordering;
 }
 
 } // namespace

@@ -1,0 +1,66 @@
+// TextSortKeys gives the sort keys of the texts that the engine puts in order, found by the texts as they are held: a
+// text met again costs one lookup. Utf8SortKeys finds them by the UTF-8 bytes that SQLite holds, where widening each
+// text first and looking the wide text up would cost twice as much on every row; WideSortKeys by the UTF-16 of a
+// cursor's rows, which the engine's own sort orders. A key is the one that sortKeyOf makes of the wide text under the
+// same flags, so the order is the report's own.
+//
+// It remembers keys up to a limit of memory and then starts afresh, so that only the cost changes, never the order.
+// Its owner (a connection, for each case rule, under the connection's lock; or one sort) does not share it between
+// threads.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace zentyr::qe {
+
+template <class Char>
+class TextSortKeys
+{
+public:
+    /// Room for some hundred thousand distinct short texts.
+    static constexpr std::size_t defaultByteLimit = 16 * 1024 * 1024;
+
+    explicit TextSortKeys(DWORD flags, std::size_t byteLimit = defaultByteLimit)
+        : m_flags(flags), m_byteLimit(byteLimit)
+    {}
+
+    /// The key of the text, widened into `wide` when it is new and held as UTF-8; null when the platform makes none.
+    /// It lasts until the next call.
+    const std::string* keyOf(std::basic_string_view<Char> text, std::wstring& wide);
+
+    /// How many texts it remembers now.
+    std::size_t size() const { return m_keys.size(); }
+
+private:
+    struct TextHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::basic_string_view<Char> text) const
+        {
+            return std::hash<std::basic_string_view<Char>>{}(text);
+        }
+    };
+
+    /// What a remembered text costs beyond its bytes and key: the map's node and the strings' own parts.
+    static constexpr std::size_t entryOverhead = 96;
+
+    DWORD m_flags;
+    std::size_t m_byteLimit;
+    std::size_t m_bytes = 0;
+    std::unordered_map<std::basic_string<Char>, std::string, TextHash, std::equal_to<>> m_keys;
+    std::string m_key;
+};
+
+using Utf8SortKeys = TextSortKeys<char>;
+using WideSortKeys = TextSortKeys<wchar_t>;
+
+extern template class TextSortKeys<char>;
+extern template class TextSortKeys<wchar_t>;
+
+} // namespace zentyr::qe

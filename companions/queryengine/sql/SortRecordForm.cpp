@@ -1,0 +1,347 @@
+#include "companions/queryengine/sql/SortRecordForm.h"
+
+#include "companions/queryengine/EngineError.h"
+#include "companions/queryengine/Moments.h"
+#include "support/strings/Strings.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace zentyr::qe {
+namespace {
+
+enum class KeyFlag : std::uint8_t { null, value };
+
+[[noreturn]] void throwNotComparable()
+{
+    throw EngineError{QEResult::rowsetFailed,
+                      L"A field that is compared or summarised holds a value that is not of its type."};
+}
+
+template <class T>
+void put(std::byte*& at, const T& value)
+{
+    std::memcpy(at, &value, sizeof value);
+    at += sizeof value;
+}
+
+template <class T>
+T take(const std::byte*& at)
+{
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    at += sizeof value;
+    return value;
+}
+
+/// Big-endian, so that the bytes compare as the numbers do.
+void putOrdered(std::byte* at, std::uint64_t value, std::size_t bytes)
+{
+    for (std::size_t index = 0; index < bytes; ++index)
+        at[index] = static_cast<std::byte>(value >> (8 * (bytes - 1 - index)));
+}
+
+std::uint64_t orderedBitsOf(double value)
+{
+    constexpr std::uint64_t sign = std::uint64_t{1} << 63;
+    // Negative zero equals zero.
+    const auto bits = std::bit_cast<std::uint64_t>(value == 0 ? 0.0 : value);
+    return (bits & sign) ? ~bits : bits | sign;
+}
+
+std::uint64_t orderedBitsOf(std::int64_t value)
+{
+    return static_cast<std::uint64_t>(value) ^ (std::uint64_t{1} << 63);
+}
+
+/// A number as the nearest double and what the integer lies beyond it, which orders integers and reals exactly.
+bool makeNumber(const QECell& cell, std::byte* fixed)
+{
+    double nearest = 0;
+    std::int64_t beyond = 0;
+    switch (cell.kind) {
+    case QECellKind::real:
+        if (std::isnan(cell.real))
+            return false;
+        nearest = cell.real;
+        break;
+    case QECellKind::boolean:
+    case QECellKind::integer: {
+        constexpr double twoToThe63 = 9223372036854775808.0;
+        nearest = static_cast<double>(cell.integer);
+        beyond = nearest >= twoToThe63 ? cell.integer - std::numeric_limits<std::int64_t>::max() - 1
+                                       : cell.integer - static_cast<std::int64_t>(nearest);
+        break;
+    }
+    default: throwNotComparable();
+    }
+    putOrdered(fixed, orderedBitsOf(nearest), sizeof(std::uint64_t));
+    putOrdered(fixed + sizeof(std::uint64_t), orderedBitsOf(beyond), sizeof(std::uint64_t));
+    return true;
+}
+
+/// Its day and second as the report's functions take a moment: a number as SQLite's numeric forms, a time on the
+/// day that a time alone falls on.
+std::optional<QECell> momentOf(const QECell& cell)
+{
+    switch (cell.kind) {
+    case QECellKind::date: return QECell{.kind = QECellKind::dateTime, .day = cell.day};
+    case QECellKind::time:
+        return QECell{.kind = QECellKind::dateTime, .day = qeAutomationEpochDay, .second = cell.second};
+    case QECellKind::dateTime: return cell;
+    case QECellKind::real:
+        if (std::isnan(cell.real))
+            return std::nullopt;
+        return momentOfNumber(cell.real);
+    case QECellKind::boolean:
+    case QECellKind::integer: return momentOfNumber(static_cast<double>(cell.integer));
+    default: throwNotComparable();
+    }
+}
+
+std::size_t makeMoment(const QECell& cell, QEValueType type, std::byte* fixed)
+{
+    const std::optional<QECell> moment = momentOf(cell);
+    if (!moment)
+        throwNotComparable();
+    const auto ordered = [](std::int32_t number) { return static_cast<std::uint32_t>(number) ^ 0x80000000u; };
+    constexpr std::size_t half = sizeof(std::uint32_t);
+    switch (type) {
+    case QEValueType::date: putOrdered(fixed, ordered(moment->day), half); return half;
+    case QEValueType::time: putOrdered(fixed, ordered(moment->second), half); return half;
+    default:
+        putOrdered(fixed, ordered(moment->day), half);
+        putOrdered(fixed + half, ordered(moment->second), half);
+        return 2 * half;
+    }
+}
+
+bool makeBoolean(const QECell& cell, std::byte* fixed)
+{
+    switch (cell.kind) {
+    case QECellKind::boolean:
+    case QECellKind::integer: fixed[0] = std::byte{cell.integer != 0}; return true;
+    case QECellKind::real:
+        if (std::isnan(cell.real))
+            return false;
+        fixed[0] = std::byte{cell.real != 0};
+        return true;
+    default: throwNotComparable();
+    }
+}
+
+/// Without the characters at its end that a report counts as blanks: in ASCII the six of C, beyond it the platform's.
+std::wstring_view trimmed(std::wstring_view text)
+{
+    constexpr std::wstring_view asciiBlanks = L" \t\n\v\f\r";
+    while (!text.empty()) {
+        const wchar_t last = text.back();
+        if (last < 0x80 ? asciiBlanks.find(last) == asciiBlanks.npos : !isSpace(last))
+            break;
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+/// Where the UTF-16 of a text begins: on an even place of its record, so that its characters are aligned.
+std::size_t textStart(std::size_t afterLength)
+{
+    return afterLength + afterLength % sizeof(wchar_t);
+}
+
+std::size_t cellBytes(const QECell& cell, std::size_t offset)
+{
+    switch (cell.kind) {
+    case QECellKind::null: return 1;
+    case QECellKind::boolean:
+    case QECellKind::integer: return 1 + sizeof(std::int64_t);
+    case QECellKind::real: return 1 + sizeof(double);
+    case QECellKind::date: return 1 + sizeof(std::int32_t);
+    case QECellKind::time: return 1 + 2 * sizeof(std::int32_t);
+    case QECellKind::dateTime: return 1 + 3 * sizeof(std::int32_t);
+    case QECellKind::text:
+        return textStart(offset + 1 + sizeof(std::uint32_t)) - offset + cell.text.size() * sizeof(wchar_t);
+    default: return 1 + sizeof(std::uint32_t) + cell.bytes.size();
+    }
+}
+
+void writeCell(const QECell& cell, const std::byte* record, std::byte*& at)
+{
+    put(at, cell.kind);
+    switch (cell.kind) {
+    case QECellKind::null: return;
+    case QECellKind::boolean:
+    case QECellKind::integer: return put(at, cell.integer);
+    case QECellKind::real: return put(at, cell.real);
+    case QECellKind::date: return put(at, cell.day);
+    case QECellKind::time: put(at, cell.second); return put(at, cell.millisecond);
+    case QECellKind::dateTime:
+        put(at, cell.day);
+        put(at, cell.second);
+        return put(at, cell.millisecond);
+    case QECellKind::text:
+        put(at, static_cast<std::uint32_t>(cell.text.size()));
+        at = const_cast<std::byte*>(record) + textStart(at - record);
+        std::memcpy(at, cell.text.data(), cell.text.size() * sizeof(wchar_t));
+        at += cell.text.size() * sizeof(wchar_t);
+        return;
+    default:
+        put(at, static_cast<std::uint32_t>(cell.bytes.size()));
+        std::memcpy(at, cell.bytes.data(), cell.bytes.size());
+        at += cell.bytes.size();
+        return;
+    }
+}
+
+void readCell(const std::byte* record, const std::byte*& at, QECell& cell)
+{
+    cell = QECell{.kind = take<QECellKind>(at)};
+    switch (cell.kind) {
+    case QECellKind::null: return;
+    case QECellKind::boolean:
+    case QECellKind::integer: cell.integer = take<std::int64_t>(at); return;
+    case QECellKind::real: cell.real = take<double>(at); return;
+    case QECellKind::date: cell.day = take<std::int32_t>(at); return;
+    case QECellKind::time:
+        cell.second = take<std::int32_t>(at);
+        cell.millisecond = take<std::int32_t>(at);
+        return;
+    case QECellKind::dateTime:
+        cell.day = take<std::int32_t>(at);
+        cell.second = take<std::int32_t>(at);
+        cell.millisecond = take<std::int32_t>(at);
+        return;
+    case QECellKind::text: {
+        const auto length = take<std::uint32_t>(at);
+        at = record + textStart(at - record);
+        cell.text = {reinterpret_cast<const wchar_t*>(at), length};
+        at += length * sizeof(wchar_t);
+        return;
+    }
+    default: {
+        const auto length = take<std::uint32_t>(at);
+        cell.bytes = {at, length};
+        at += length;
+        return;
+    }
+    }
+}
+
+} // namespace
+
+SortRecordForm::SortRecordForm(Ordering ordering)
+    : m_ordering(std::move(ordering)),
+      m_texts(m_ordering.ignoresCase ? NORM_IGNORECASE : 0),
+      m_made(m_ordering.keys.size()),
+      m_textKeys(m_ordering.keys.size())
+{}
+
+void SortRecordForm::makeKey(const Ordering::Key& key, const QECell& cell, Made& made)
+{
+    made.isNull = cell.isNull();
+    if (made.isNull)
+        return;
+    const auto fixed = [&](std::size_t size) { made.bytes = std::span<const std::byte>(made.fixed, size); };
+    switch (familyOf(key.type)) {
+    case Family::number: made.isNull = !makeNumber(cell, made.fixed); return fixed(sizeof made.fixed);
+    case Family::boolean: made.isNull = !makeBoolean(cell, made.fixed); return fixed(1);
+    case Family::moment: return fixed(makeMoment(cell, key.type, made.fixed));
+    case Family::bytes:
+        if (cell.kind != QECellKind::bytes)
+            throwNotComparable();
+        made.bytes = cell.bytes;
+        return;
+    case Family::text: {
+        if (cell.kind != QECellKind::text)
+            throwNotComparable();
+        std::wstring wide;
+        const std::string* sortKey = m_texts.keyOf(trimmed(cell.text), wide);
+        if (!sortKey)
+            throw EngineError{QEResult::rowsetFailed, L"A text cannot be put in order."};
+        std::string& kept = m_textKeys[&made - m_made.data()];
+        kept = *sortKey;
+        made.bytes = std::as_bytes(std::span(kept));
+        return;
+    }
+    }
+}
+
+std::size_t SortRecordForm::measure(std::span<const QECell> row)
+{
+    std::size_t size = sizeof(std::uint32_t);
+    for (std::size_t index = 0; index < m_made.size(); ++index) {
+        const Ordering::Key& key = m_ordering.keys[index];
+        makeKey(key, row[key.column], m_made[index]);
+        size += 1 + (m_made[index].isNull ? 0 : sizeof(std::uint32_t) + m_made[index].bytes.size());
+    }
+    for (const std::size_t column : m_ordering.columns)
+        size += cellBytes(row[column], size);
+    return (size + recordAlignment - 1) / recordAlignment * recordAlignment;
+}
+
+std::uint64_t SortRecordForm::write(std::span<const QECell> row, std::byte* record) const
+{
+    std::byte* at = record + sizeof(std::uint32_t);
+    for (const Made& made : m_made) {
+        put(at, made.isNull ? KeyFlag::null : KeyFlag::value);
+        if (made.isNull)
+            continue;
+        put(at, static_cast<std::uint32_t>(made.bytes.size()));
+        std::memcpy(at, made.bytes.data(), made.bytes.size());
+        at += made.bytes.size();
+    }
+    const auto keysSize = static_cast<std::uint32_t>(at - record);
+    std::memcpy(record, &keysSize, sizeof keysSize);
+    for (const std::size_t column : m_ordering.columns)
+        writeCell(row[column], record, at);
+
+    if (m_made.empty())
+        return 0;
+    // The flag and the first seven bytes of the first key.
+    constexpr std::size_t prefixBytes = sizeof(std::uint64_t) - 1;
+    const Made& first = m_made.front();
+    std::byte bytes[sizeof(std::uint64_t)] = {first.isNull ? std::byte{0} : std::byte{1}};
+    if (!first.isNull)
+        std::memcpy(bytes + 1, first.bytes.data(), std::min(first.bytes.size(), prefixBytes));
+    std::uint64_t prefix = 0;
+    for (const std::byte byte : bytes)
+        prefix = prefix << 8 | static_cast<std::uint8_t>(byte);
+    return m_ordering.keys.front().descending ? ~prefix : prefix;
+}
+
+int SortRecordForm::compareKeys(const std::byte* left, const std::byte* right) const
+{
+    left += sizeof(std::uint32_t);
+    right += sizeof(std::uint32_t);
+    for (const Ordering::Key& key : m_ordering.keys) {
+        const auto leftFlag = take<KeyFlag>(left);
+        const auto rightFlag = take<KeyFlag>(right);
+        int order = 0;
+        if (leftFlag != rightFlag) {
+            order = leftFlag < rightFlag ? -1 : 1;
+        } else if (leftFlag == KeyFlag::value) {
+            const auto leftSize = take<std::uint32_t>(left);
+            const auto rightSize = take<std::uint32_t>(right);
+            order = std::memcmp(left, right, std::min(leftSize, rightSize));
+            if (order == 0)
+                order = leftSize < rightSize ? -1 : leftSize > rightSize ? 1 : 0;
+            left += leftSize;
+            right += rightSize;
+        }
+        if (order != 0)
+            return key.descending ? -order : order;
+    }
+    return 0;
+}
+
+void SortRecordForm::read(const std::byte* record, std::span<QECell> row) const
+{
+    std::uint32_t keysSize = 0;
+    std::memcpy(&keysSize, record, sizeof keysSize);
+    const std::byte* at = record + keysSize;
+    for (QECell& cell : row)
+        readCell(record, at, cell);
+}
+
+} // namespace zentyr::qe

@@ -1,0 +1,114 @@
+#include "companions/queryengine/sql/SortRunFile.h"
+
+#include "companions/queryengine/EngineError.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zentyr::qe {
+namespace {
+
+/// Writes go out a mebibyte at a time; reads come in a quarter of that, since every run of a merge has its own.
+constexpr std::size_t writeBufferBytes = 1024 * 1024;
+constexpr std::size_t readPieceBytes = 256 * 1024;
+
+[[noreturn]] void throwFileFailure()
+{
+    throw EngineError{QEResult::rowsetFailed,
+                      L"The rows cannot be sorted: a temporary file cannot be written or read (error " +
+                          std::to_wstring(GetLastError()) + L")."};
+}
+
+} // namespace
+
+SortRunFile::SortRunFile()
+{
+    wchar_t folder[MAX_PATH + 1];
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    if (length == 0 || length > MAX_PATH || !GetTempFileNameW(folder, L"zts", 0, path))
+        throwFileFailure();
+    // The system removes the file when its handle closes.
+    m_file.reset(CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    if (!m_file) {
+        const DWORD error = GetLastError();
+        DeleteFileW(path);
+        SetLastError(error);
+        throwFileFailure();
+    }
+    m_buffer.reserve(writeBufferBytes);
+}
+
+void SortRunFile::append(std::uint64_t prefix, const std::byte* record, std::size_t size)
+{
+    if (m_buffer.size() + frameBytes + size > writeBufferBytes)
+        flush();
+    std::byte frame[frameBytes] = {};
+    const auto recordSize = static_cast<std::uint32_t>(size);
+    std::memcpy(frame, &recordSize, sizeof recordSize);
+    std::memcpy(frame + sizeof recordSize, &prefix, sizeof prefix);
+    m_buffer.insert(m_buffer.end(), frame, frame + frameBytes);
+    m_buffer.insert(m_buffer.end(), record, record + size);
+}
+
+void SortRunFile::flush()
+{
+    std::size_t done = 0;
+    while (done < m_buffer.size()) {
+        DWORD written = 0;
+        const auto piece = static_cast<DWORD>(std::min<std::size_t>(m_buffer.size() - done, 1u << 30));
+        if (!WriteFile(m_file.get(), m_buffer.data() + done, piece, &written, nullptr) || written == 0)
+            throwFileFailure();
+        done += written;
+    }
+    m_buffer.clear();
+}
+
+void SortRunFile::rewind()
+{
+    flush();
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(m_file.get(), start, nullptr, FILE_BEGIN))
+        throwFileFailure();
+    m_buffer.assign(readPieceBytes, std::byte{});
+    m_buffer.shrink_to_fit();
+    m_start = m_end = 0;
+}
+
+bool SortRunFile::ensure(std::size_t bytes)
+{
+    if (m_end - m_start >= bytes)
+        return true;
+    std::memmove(m_buffer.data(), m_buffer.data() + m_start, m_end - m_start);
+    m_end -= m_start;
+    m_start = 0;
+    if (m_buffer.size() < bytes)
+        m_buffer.resize(bytes);
+    while (m_end < bytes) {
+        DWORD read = 0;
+        const auto room = static_cast<DWORD>(std::min<std::size_t>(m_buffer.size() - m_end, 1u << 30));
+        if (!ReadFile(m_file.get(), m_buffer.data() + m_end, room, &read, nullptr))
+            throwFileFailure();
+        if (read == 0)
+            return false;
+        m_end += read;
+    }
+    return true;
+}
+
+bool SortRunFile::next(std::uint64_t& prefix, const std::byte*& record)
+{
+    if (!ensure(frameBytes))
+        return false;
+    std::uint32_t size = 0;
+    std::memcpy(&size, m_buffer.data() + m_start, sizeof size);
+    if (!ensure(frameBytes + size))
+        throw EngineError{QEResult::rowsetFailed, L"The rows cannot be sorted: a temporary file ends early."};
+    std::memcpy(&prefix, m_buffer.data() + m_start + sizeof size, sizeof prefix);
+    record = m_buffer.data() + m_start + frameBytes;
+    m_start += frameBytes + size;
+    return true;
+}
+
+} // namespace zentyr::qe

@@ -1,0 +1,41 @@
+// SortRunFile holds one run of the engine's sort that did not fit in its memory: its records, in order, each with its
+// size and prefix, written once through a large buffer and then read back once, in large pieces, while the runs are
+// merged. It is a temporary file that the system deletes when it is closed, whatever becomes of the sort.
+#pragma once
+
+#include "framework/Handles.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace zentyr::qe {
+
+class SortRunFile
+{
+public:
+    /// Creates the file in the system's temporary folder; throws if it cannot.
+    SortRunFile();
+
+    void append(std::uint64_t prefix, const std::byte* record, std::size_t size);
+    /// Ends the writing; the first record is read next.
+    void rewind();
+
+    /// Reads the next record; false at the end. The record lasts until the next call.
+    bool next(std::uint64_t& prefix, const std::byte*& record);
+
+private:
+    /// Before each record: its size and its prefix, and room that keeps the records as aligned as in memory.
+    static constexpr std::size_t frameBytes = 2 * sizeof(std::uint64_t);
+
+    void flush();
+    /// Makes `bytes` more bytes readable at the reading place; false at the end of the file.
+    bool ensure(std::size_t bytes);
+
+    KernelHandle m_file;
+    std::vector<std::byte> m_buffer;
+    std::size_t m_start = 0;
+    std::size_t m_end = 0;
+};
+
+} // namespace zentyr::qe

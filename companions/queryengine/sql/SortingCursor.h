@@ -1,0 +1,74 @@
+// SortingCursor puts a cursor's rows in order within the engine, as the finishing statement of a plan that only orders
+// them would in the scratch database (Plan.h), for each case rule, null, tie and direction: rows whose keys are equal
+// keep the order in which they came.
+//
+// On the first call of next it reads every row of its source into records (SortRecordForm.h) held in blocks of
+// memory, each with a fixed-size entry of its prefix and its place. When the records pass the memory of a run, their
+// entries are sorted and the run goes to a temporary file (SortRunFile.h); at the end the runs, the last one still in
+// memory, are merged, a run that came earlier giving way on a tie. The cells of a row handed on point into its record
+// until the next call.
+#pragma once
+
+#include "companions/queryengine/sql/SortRecordForm.h"
+#include "companions/queryengine/sql/SortRunFile.h"
+
+#include <memory>
+
+namespace zentyr::qe {
+
+class SortingCursor final : public Cursor
+{
+public:
+    /// The memory of a run's records and entries.
+    static constexpr std::size_t defaultRunBytes = 16 * 1024 * 1024;
+
+    SortingCursor(std::unique_ptr<Cursor> source, Ordering ordering, std::size_t runBytes = defaultRunBytes);
+
+    bool next() override;
+
+    /// How many runs went to temporary files.
+    std::size_t spilledRuns() const { return m_files.size(); }
+
+private:
+    struct Entry
+    {
+        std::uint64_t prefix;
+        const std::byte* record;
+        std::size_t size;
+    };
+
+    /// The head of each run while they are merged; the last run is the one in memory.
+    struct Head
+    {
+        std::uint64_t prefix = 0;
+        const std::byte* record = nullptr;
+    };
+
+    void readAll();
+    std::byte* place(std::size_t size);
+    void sortEntries();
+    void spill();
+    bool advance(std::size_t run);
+    bool isBefore(std::size_t left, std::size_t right) const;
+
+    std::unique_ptr<Cursor> m_source;
+    SortRecordForm m_form;
+    std::size_t m_runBytes;
+
+    std::vector<std::unique_ptr<std::byte[]>> m_blocks;
+    std::size_t m_blockUsed = 0;
+    std::size_t m_blockSize = 0;
+    std::size_t m_heldBytes = 0;
+    std::vector<Entry> m_entries;
+    std::size_t m_nextEntry = 0;
+
+    std::vector<std::unique_ptr<SortRunFile>> m_files;
+    std::vector<Head> m_heads;
+    /// The runs that have a head, as a heap whose top comes first.
+    std::vector<std::size_t> m_merging;
+    /// The run whose record was handed on last, which moves on at the next call.
+    std::optional<std::size_t> m_handedOn;
+    bool m_read = false;
+};
+
+} // namespace zentyr::qe

@@ -144,6 +144,27 @@ std::wstring_view trimmed(std::wstring_view text)
     return text;
 }
 
+/// Byte by byte, as memcmp, but eight bytes a step: the keys of one column mostly share a long start (the sort keys of
+/// "Region 000017" and "Region 000042" differ only in their last characters), and a call of memcmp for each
+/// comparison would cost more than the comparing.
+int compareBytes(const std::byte* left, const std::byte* right, std::size_t size)
+{
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= size; at += sizeof(std::uint64_t)) {
+        std::uint64_t leftWord = 0;
+        std::uint64_t rightWord = 0;
+        std::memcpy(&leftWord, left + at, sizeof leftWord);
+        std::memcpy(&rightWord, right + at, sizeof rightWord);
+        if (leftWord != rightWord)
+            return __builtin_bswap64(leftWord) < __builtin_bswap64(rightWord) ? -1 : 1;
+    }
+    for (; at < size; ++at) {
+        if (left[at] != right[at])
+            return left[at] < right[at] ? -1 : 1;
+    }
+    return 0;
+}
+
 /// Where the UTF-16 of a text begins: on an even place of its record, so that its characters are aligned.
 std::size_t textStart(std::size_t afterLength)
 {
@@ -323,7 +344,7 @@ int SortRecordForm::compareKeys(const std::byte* left, const std::byte* right) c
         } else if (leftFlag == KeyFlag::value) {
             const auto leftSize = take<std::uint32_t>(left);
             const auto rightSize = take<std::uint32_t>(right);
-            order = std::memcmp(left, right, std::min(leftSize, rightSize));
+            order = compareBytes(left, right, std::min(leftSize, rightSize));
             if (order == 0)
                 order = leftSize < rightSize ? -1 : leftSize > rightSize ? 1 : 0;
             left += leftSize;

@@ -256,8 +256,19 @@ TEST(SortingCursor, OrdersRandomRowsAsTheScratchDatabaseDoesOnEveryRoad)
             ordering.columns.push_back(column);
         if (pick(2))
             std::ranges::reverse(ordering.columns);
-        for (int count = 1 + pick(3); count > 0; --count) {
-            const auto column = static_cast<std::size_t>(pick(static_cast<int>(columnTypes.size()) - 1));
+        const auto dataColumns = static_cast<int>(columnTypes.size()) - 1;
+        if (pick(4) == 0) {
+            // One column many times, whose ranks fill the room for them, and then the others, which the records'
+            // own comparison orders among the rows that the ranks leave tied.
+            constexpr int repeats = 13;
+            const auto first = static_cast<std::size_t>(pick(dataColumns));
+            for (int count = 0; count < repeats; ++count)
+                ordering.keys.push_back({first, columnTypes[first], pick(2) == 0});
+            for (std::size_t column = 0; column < columnTypes.size() - 1; ++column)
+                ordering.keys.push_back({column, columnTypes[column], pick(2) == 0});
+        }
+        for (int count = ordering.keys.empty() ? 1 + pick(3) : 0; count > 0; --count) {
+            const auto column = static_cast<std::size_t>(pick(dataColumns));
             ordering.keys.push_back({column, columnTypes[column], pick(2) == 0});
         }
 

@@ -344,9 +344,7 @@ int SortRecordForm::compareKeys(const std::byte* left, const std::byte* right) c
         } else if (leftFlag == KeyFlag::value) {
             const auto leftSize = take<std::uint32_t>(left);
             const auto rightSize = take<std::uint32_t>(right);
-            order = compareBytes(left, right, std::min(leftSize, rightSize));
-            if (order == 0)
-                order = leftSize < rightSize ? -1 : leftSize > rightSize ? 1 : 0;
+            order = compareKeyBytes({left, leftSize}, {right, rightSize});
             left += leftSize;
             right += rightSize;
         }
@@ -354,6 +352,30 @@ int SortRecordForm::compareKeys(const std::byte* left, const std::byte* right) c
             return key.descending ? -order : order;
     }
     return 0;
+}
+
+int SortRecordForm::compareKeyBytes(std::span<const std::byte> left, std::span<const std::byte> right)
+{
+    const int order = compareBytes(left.data(), right.data(), std::min(left.size(), right.size()));
+    if (order != 0)
+        return order;
+    return left.size() < right.size() ? -1 : left.size() > right.size() ? 1 : 0;
+}
+
+std::optional<std::span<const std::byte>> SortRecordForm::keyOf(const std::byte* record, std::size_t key) const
+{
+    const std::byte* at = record + sizeof(std::uint32_t);
+    for (std::size_t index = 0;; ++index) {
+        if (take<KeyFlag>(at) == KeyFlag::null) {
+            if (index == key)
+                return std::nullopt;
+            continue;
+        }
+        const auto size = take<std::uint32_t>(at);
+        if (index == key)
+            return std::span(at, size);
+        at += size;
+    }
 }
 
 void SortRecordForm::read(const std::byte* record, std::span<QECell> row) const

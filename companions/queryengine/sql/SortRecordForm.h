@@ -22,6 +22,7 @@
 #include "companions/queryengine/sql/Plan.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -48,6 +49,13 @@ public:
             return leftPrefix < rightPrefix ? -1 : 1;
         return compareKeys(left, right);
     }
+
+    std::size_t keyCount() const { return m_ordering.keys.size(); }
+    bool isDescending(std::size_t key) const { return m_ordering.keys[key].descending; }
+    /// The comparable bytes of one of the record's keys; nothing for a null.
+    std::optional<std::span<const std::byte>> keyOf(const std::byte* record, std::size_t key) const;
+    /// The order of two keys' bytes, upwards: byte by byte, and then the shorter first.
+    static int compareKeyBytes(std::span<const std::byte> left, std::span<const std::byte> right);
 
     /// The cells of the record; texts and bytes point into it.
     void read(const std::byte* record, std::span<QECell> row) const;

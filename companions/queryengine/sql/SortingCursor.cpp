@@ -1,6 +1,11 @@
 #include "companions/queryengine/sql/SortingCursor.h"
 
 #include <algorithm>
+#include <bit>
+#include <limits>
+#include <numeric>
+#include <string_view>
+#include <unordered_map>
 
 namespace zentyr::qe {
 namespace {
@@ -26,10 +31,69 @@ std::byte* SortingCursor::place(std::size_t size)
     return record;
 }
 
+void SortingCursor::rankEntries()
+{
+    // A key's rank is 0 for a null and counts from 1 upwards through its distinct values in their order; downwards
+    // it counts the other way. The ranks of the first key take the highest bits, and a key whose ranks do not fit
+    // in those left leaves the rest to the records' own comparison.
+    constexpr std::uint32_t nullValue = UINT32_MAX;
+    std::unordered_map<std::string_view, std::uint32_t> indexes;
+    std::vector<std::span<const std::byte>> values;
+    std::vector<std::uint32_t> valueOf(m_entries.size());
+    std::vector<std::uint32_t> order;
+    std::vector<std::uint32_t> rankOf;
+    int freeBits = std::numeric_limits<std::uint64_t>::digits;
+    m_ranksDecide = true;
+    for (Entry& entry : m_entries)
+        entry.ranks = 0;
+    for (std::size_t key = 0; key < m_form.keyCount(); ++key) {
+        indexes.clear();
+        values.clear();
+        for (std::size_t index = 0; index < m_entries.size(); ++index) {
+            const auto bytes = m_form.keyOf(m_entries[index].record, key);
+            if (!bytes) {
+                valueOf[index] = nullValue;
+                continue;
+            }
+            const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+            const auto [found, isNew] = indexes.try_emplace(text, static_cast<std::uint32_t>(values.size()));
+            if (isNew)
+                values.push_back(*bytes);
+            valueOf[index] = found->second;
+        }
+        const std::uint64_t highest = values.size();
+        const int bits = std::bit_width(highest);
+        if (bits > freeBits) {
+            m_ranksDecide = false;
+            return;
+        }
+        // Nulls alone: nothing to rank.
+        if (bits == 0)
+            continue;
+        freeBits -= bits;
+
+        order.resize(values.size());
+        std::iota(order.begin(), order.end(), 0u);
+        std::ranges::sort(order, [&](std::uint32_t left, std::uint32_t right) {
+            return SortRecordForm::compareKeyBytes(values[left], values[right]) < 0;
+        });
+        rankOf.resize(values.size());
+        for (std::size_t place = 0; place < order.size(); ++place)
+            rankOf[order[place]] = static_cast<std::uint32_t>(place + 1);
+        for (std::size_t index = 0; index < m_entries.size(); ++index) {
+            const std::uint64_t rank = valueOf[index] == nullValue ? 0 : rankOf[valueOf[index]];
+            m_entries[index].ranks |= (m_form.isDescending(key) ? highest - rank : rank) << freeBits;
+        }
+    }
+}
+
 void SortingCursor::sortEntries()
 {
+    rankEntries();
     std::ranges::stable_sort(m_entries, [&](const Entry& left, const Entry& right) {
-        return m_form.compare(left.prefix, left.record, right.prefix, right.record) < 0;
+        if (left.ranks != right.ranks)
+            return left.ranks < right.ranks;
+        return !m_ranksDecide && m_form.compare(left.prefix, left.record, right.prefix, right.record) < 0;
     });
 }
 
@@ -51,7 +115,7 @@ void SortingCursor::readAll()
         const std::span<const QECell> row = m_source->row();
         const std::size_t size = m_form.measure(row);
         std::byte* record = place(size);
-        m_entries.push_back({m_form.write(row, record), record, size});
+        m_entries.push_back({m_form.write(row, record), 0, record, size});
         m_heldBytes += size + sizeof(Entry);
         if (m_heldBytes >= m_runBytes)
             spill();

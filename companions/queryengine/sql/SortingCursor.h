@@ -5,7 +5,9 @@
 // On the first call of next it reads every row of its source into records (SortRecordForm.h) held in blocks of
 // memory, each with a fixed-size entry of its prefix and its place. When the records pass the memory of a run, their
 // entries are sorted and the run goes to a temporary file (SortRunFile.h); at the end the runs, the last one still in
-// memory, are merged, a run that came earlier giving way on a tie. The cells of a row handed on point into its record
+// memory, are merged, a run that came earlier giving way on a tie. Within a run the entries are sorted by the ranks
+// of their keys among the run's own values, found once for each value, where most comparisons of the records'
+// keys would walk a long start that they share. The cells of a row handed on point into its record
 // until the next call.
 #pragma once
 
@@ -33,6 +35,8 @@ private:
     struct Entry
     {
         std::uint64_t prefix;
+        /// The ranks of the leading keys among the values of the run, side by side (rankEntries).
+        std::uint64_t ranks;
         const std::byte* record;
         std::size_t size;
     };
@@ -46,6 +50,7 @@ private:
 
     void readAll();
     std::byte* place(std::size_t size);
+    void rankEntries();
     void sortEntries();
     void spill();
     bool advance(std::size_t run);
@@ -60,6 +65,8 @@ private:
     std::size_t m_blockSize = 0;
     std::size_t m_heldBytes = 0;
     std::vector<Entry> m_entries;
+    /// Every key has its rank among the entries' ranks, so that they alone decide.
+    bool m_ranksDecide = false;
     std::size_t m_nextEntry = 0;
 
     std::vector<std::unique_ptr<SortRunFile>> m_files;

@@ -31,7 +31,7 @@
 #include "ui/location/VShowSQLQueryDialog.h"
 #include "ui/location/VSetDatasourceLocationDialog.h"
 #include "ui/location/LocationDialogIds.h"
-#include "tests/ui/location/ChoiceTree.h"
+#include "tests/ui/location/ExplorerChoices.h"
 #include "ui/tracking/CSRectTracker.h"
 #include "ui/controls/lists/CSListBox.h"
 #include "ui/controls/tree/CSTreeCtrl.h"
@@ -1080,12 +1080,13 @@ TEST_F(LookDialogs, SetDatasourceLocation)
     appendConnectionItem(text, QEPropertyName::dataFile, archive.path());
     QEPropertyBagRef target;
     ASSERT_OK(QEPropertyBagRef::create(text, target));
-    test::InstalledChoices choices({{L"archive.db", DbItemKind::connection, LocationSource::ofConnection(target)},
-                                    {L"Add Command", DbItemKind::addCommand, {}}});
+    ASSERT_OK(target.openConnection());
+    test::ExplorerChoices choices;
     VSetDatasourceLocationDialog dialog(report.definition(), nullptr);
     driver.startOnNextDialog();
-    look(driver, L"set-datasource-location",
-         [](HWND window) { test::ChoiceTree::choose(window, setLocationReplaceTree, L"archive.db"); });
+    look(driver, L"set-datasource-location", [&](HWND window) {
+        test::ExplorerChoices::choose(window, setLocationReplaceTree, {L"Current Connections", archive.path()});
+    });
     dialog.doModal();
 }
 

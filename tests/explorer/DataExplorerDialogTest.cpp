@@ -21,6 +21,8 @@
 #include "ui/explorer/ExplorerDialogIds.h"
 #include "ui/window/CommandUpdate.h"
 #include "ui/explorer/ExplorerObjects.h"
+#include "ui/explorer/HistoryEntry.h"
+#include "ui/location/ConnectionTransfer.h"
 #include "ui/explorer/VDataExplorerDialog.h"
 #include "ui/resources/OptionPageIds.h"
 
@@ -191,6 +193,52 @@ TEST_F(SqliteDialogTest, tablesPickedInTheTreeAreAddedToTheReportWhichReadsThemA
     EXPECT_GE(changes, 2);
     EXPECT_EQ(sumOf(L"orders.amount"), data.number("SELECT sum(amount) FROM orders"));
     EXPECT_EQ(sumOf(L"lines.qty"), data.number("SELECT sum(qty) FROM lines"));
+    EXPECT_TRUE(user.messages.empty());
+}
+
+// The connection, remembered in History and kept as a favourite, is logged off; in a new tree both folders list it,
+// and its entry opens to its tables, one of which Add puts into the report.
+TEST_F(SqliteDialogTest, theSavedConnectionsAreListedAndOpenToTheirTables)
+{
+    const test::TempFolder history, favourites;
+    const ScopedHistoryFolders folders({.history = history.path() + L"\\History", .favorites = favourites.path()});
+    installConnectionTransfer(true);
+    {
+        DbItem saved(ExplorerRoot::get().objectFor(connection));
+        readConnectionAttributes(saved, true);
+        ASSERT_TRUE(HistoryEntry::addToFavorites(saved));
+    }
+    ASSERT_EQ(connection.logOff(true), Status::ok);
+
+    VDataExplorerDialog dialog({.mode = ExplorerMode::addToReport, .definition = report->getDatabaseDefinition()},
+                               nullptr);
+    VDataExplorerTree& tree = dialog.tree();
+    std::vector<std::wstring> historyShown, favouritesShown, tablesShown;
+    driver.then([&](HWND) {
+        const auto open = [&](const wchar_t* name) {
+            HTREEITEM folder = childOf(tree, nullptr, name);
+            tree.expandItem(folder, true);
+            return folder;
+        };
+        favouritesShown = childTexts(tree, open(L"Favorites"));
+        HTREEITEM folder = open(L"History");
+        historyShown = childTexts(tree, folder);
+        HTREEITEM entry = tree.getChildItem(folder);
+        ASSERT_TRUE(entry);
+        tree.expandItem(entry, true);
+        tablesShown = childTexts(tree, entry);
+        tree.selectItem(childOf(tree, entry, L"orders"), true);
+    });
+    driver.then([&](HWND window) { DialogDriver::click(window, dataExplorerAddButton); });
+    driver.then([&](HWND window) { DialogDriver::click(window, dataExplorerCloseButton); });
+    driver.startOnNextDialog();
+    EXPECT_EQ(dialog.doModal(), VDataExplorerDialog::closed);
+    installConnectionTransfer(false);
+    const auto isTheFile = testing::StartsWith(data.path());
+    EXPECT_THAT(historyShown, testing::ElementsAre(isTheFile));
+    EXPECT_THAT(favouritesShown, testing::ElementsAre(isTheFile));
+    EXPECT_THAT(tablesShown, testing::IsSupersetOf({L"lines", L"orders"}));
+    EXPECT_EQ(sumOf(L"orders.amount"), data.number("SELECT sum(amount) FROM orders"));
     EXPECT_TRUE(user.messages.empty());
 }
 

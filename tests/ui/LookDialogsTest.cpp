@@ -28,6 +28,7 @@
 #include "ui/controls/lists/CSExtentListBox.h"
 #include "ui/option-pages/VDatabaseOptionsPage.h"
 #include "ui/option-pages/VLayoutOptionsPage.h"
+#include "ui/option-pages/VOptionsSheet.h"
 #include "ui/location/VShowSQLQueryDialog.h"
 #include "ui/location/VSetDatasourceLocationDialog.h"
 #include "ui/location/LocationDialogIds.h"
@@ -679,6 +680,15 @@ TEST_F(LookDialogs, DataSourceDefaults)
     driver.startOnNextDialog();
     look(driver, L"data-source-defaults");
     sheet.doModal();
+}
+
+// The whole sheet, on its Database page, with the tabs of all seven pages.
+TEST_F(LookDialogs, OptionsSheet)
+{
+    VOptionsSheet sheet(nullptr);
+    driver.startOnNextDialog();
+    look(driver, L"options-sheet", [](HWND window) { PropSheet_SetCurSel(window, nullptr, 1); });
+    sheet.run();
 }
 
 /// Image buttons of three layouts, a drop-down button, a list that scrolls to its widest field and a tracker.

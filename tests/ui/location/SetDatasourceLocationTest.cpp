@@ -19,7 +19,11 @@
 #include "tests/ui/location/TreeNodes.h"
 #include "ui/command-dialogs/CommandDialogIds.h"
 #include "ui/command-dialogs/VAddCommandDialog.h"
+#include "ui/location/ConnectionTransfer.h"
 #include "ui/location/LocationChanges.h"
+#include "ui/explorer/HistoryEntry.h"
+#include "ui/explorer/ExplorerObjects.h"
+#include "tests/harness/TempFolder.h"
 #include "ui/location/LocationDialogIds.h"
 #include "ui/location/VSetDatasourceLocationDialog.h"
 #include "ui/location/VCurrentSourceTree.h"
@@ -251,6 +255,31 @@ TEST_F(SetLocation, UpdateMovesTheConnectionsTablesToThePostgresServer)
     };
     EXPECT_EQ(readColumn(database, amount), asNumbers(server.rows("SELECT amount FROM orders ORDER BY amount")));
     EXPECT_EQ(readColumn(database, price), asNumbers(server.rows("SELECT price FROM items")));
+}
+
+// A connection of the History folder, saved and logged off, is connected when Update takes it, and the report's
+// tables move to it.
+TEST_F(SetLocation, ASavedConnectionIsConnectedWhenUpdateTakesIt)
+{
+    const test::TempFolder history, favourites;
+    const ScopedHistoryFolders folders({.history = history.path() + L"\\History", .favorites = favourites.path()});
+    installConnectionTransfer(true);
+    {
+        const QEPropertyBagRef target = openSqlite(there);
+        DbItem saved(ExplorerRoot::get().objectFor(target));
+        readConnectionAttributes(saved, true);
+        ASSERT_OK(target.logOff(true));
+    }
+    ExplorerChoices choices;
+    DialogDriver driver;
+    updateWith(driver, {L"History", there.path()});
+    bool changed = false;
+    const Status answer = run(driver, changed);
+    installConnectionTransfer(false);
+    ASSERT_OK(answer) << errorChainText();
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(readColumn(database, amount), there.numbers("SELECT amount FROM orders ORDER BY amount"));
+    EXPECT_EQ(readColumn(database, price), there.numbers("SELECT price FROM items"));
 }
 
 // One table moves to a connection and the other stays; a connection clicked with Ctrl after a table is unmarked.

@@ -87,6 +87,15 @@ HTREEITEM serversDataSource(VDataExplorerTree& tree)
     return nullptr;
 }
 
+/// How many items below ODBC stand for the server's data source: an earlier test's connection to it may be listed too.
+std::size_t serversDataSourceCount(VDataExplorerTree& tree)
+{
+    const std::vector<std::wstring> shown =
+        childTexts(tree, childOf(tree, childOf(tree, nullptr, L"Create New Connection"), L"ODBC"));
+    return static_cast<std::size_t>(std::ranges::count_if(
+        shown, [](const std::wstring& text) { return text.starts_with(PostgresFixture::dataSource()); }));
+}
+
 /// The logon sheet, answered with the server's logon to the fixture's database.
 void answerLogon(ScriptedUser& user, const PostgresFixture& server)
 {
@@ -239,6 +248,55 @@ TEST_F(SqliteDialogTest, theSavedConnectionsAreListedAndOpenToTheirTables)
     EXPECT_THAT(favouritesShown, testing::ElementsAre(isTheFile));
     EXPECT_THAT(tablesShown, testing::IsSupersetOf({L"lines", L"orders"}));
     EXPECT_EQ(sumOf(L"orders.amount"), data.number("SELECT sum(amount) FROM orders"));
+    EXPECT_TRUE(user.messages.empty());
+}
+
+// In the log-on mode an open connection logged off leaves Current Connections, while a History entry logged off stays
+// there, to log on again.
+TEST_F(SqliteDialogTest, aConnectionLoggedOffLeavesTheTreeAndASavedEntryStays)
+{
+    const test::TempFolder history, favourites;
+    const ScopedHistoryFolders folders({.history = history.path() + L"\\History", .favorites = favourites.path()});
+    installConnectionTransfer(true);
+    {
+        DbItem saved(ExplorerRoot::get().objectFor(connection));
+        readConnectionAttributes(saved, true);
+    }
+    VDataExplorerDialog dialog({.mode = ExplorerMode::logOn}, nullptr);
+    VDataExplorerTree& tree = dialog.tree();
+    const auto isTheFile = testing::Contains(testing::StartsWith(data.path()));
+    std::vector<std::wstring> currentBefore, currentAfter, historyAfter;
+    HTREEITEM entry = nullptr;
+    driver.then([&](HWND window) {
+        HTREEITEM current = childOf(tree, nullptr, L"Current Connections");
+        currentBefore = childTexts(tree, current);
+        tree.selectItem(tree.getChildItem(current), true);
+        DialogDriver::click(window, dataExplorerRemoveButton);
+    });
+    driver.then([&](HWND window) {
+        currentAfter = childTexts(tree, childOf(tree, nullptr, L"Current Connections"));
+        HTREEITEM folder = childOf(tree, nullptr, L"History");
+        tree.expandItem(folder, true);
+        entry = tree.getChildItem(folder);
+        ASSERT_TRUE(entry);
+        tree.selectItem(entry, true);
+        DialogDriver::click(window, dataExplorerAddButton);
+    });
+    driver.then([&](HWND window) {
+        EXPECT_TRUE(enabled(window, dataExplorerRemoveButton)) << "logged on";
+        DialogDriver::click(window, dataExplorerRemoveButton);
+    });
+    driver.then([&](HWND window) {
+        historyAfter = childTexts(tree, childOf(tree, nullptr, L"History"));
+        DialogDriver::click(window, dataExplorerCloseButton);
+    });
+    driver.startOnNextDialog();
+    EXPECT_EQ(dialog.doModal(), VDataExplorerDialog::closed);
+    installConnectionTransfer(false);
+    EXPECT_THAT(currentBefore, isTheFile);
+    EXPECT_THAT(currentAfter, testing::Not(isTheFile));
+    EXPECT_THAT(historyAfter, isTheFile);
+    EXPECT_FALSE(connection.isConnected(true));
     EXPECT_TRUE(user.messages.empty());
 }
 
@@ -526,6 +584,7 @@ TEST_F(DialogTest, theServersDataSourceLogsOnAndOffFromTheButtons)
     VDataExplorerDialog dialog({.mode = ExplorerMode::logOn}, nullptr);
     VDataExplorerTree& tree = dialog.tree();
     HTREEITEM source = nullptr;
+    std::size_t shownBefore = 0;
     driver.then([&](HWND) { tree.expandItem(childOf(tree, nullptr, L"Create New Connection"), true); });
     driver.then([&](HWND) {
         source = serversDataSource(tree);
@@ -542,11 +601,12 @@ TEST_F(DialogTest, theServersDataSourceLogsOnAndOffFromTheButtons)
         // Logged on: only Log Off is left.
         EXPECT_FALSE(enabled(window, dataExplorerAddButton));
         EXPECT_TRUE(enabled(window, dataExplorerRemoveButton));
+        shownBefore = serversDataSourceCount(tree);
         DialogDriver::click(window, dataExplorerRemoveButton);
     });
+    // Logged off, it leaves the tree until its driver's folder is opened again.
     driver.then([&](HWND window) {
-        EXPECT_TRUE(enabled(window, dataExplorerAddButton));
-        EXPECT_FALSE(enabled(window, dataExplorerRemoveButton));
+        EXPECT_EQ(serversDataSourceCount(tree), shownBefore - 1);
         DialogDriver::click(window, dataExplorerCloseButton);
     });
     driver.startOnNextDialog();

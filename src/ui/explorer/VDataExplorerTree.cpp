@@ -678,17 +678,18 @@ void VDataExplorerTree::logOffAndRemove(DbItem& item)
 void VDataExplorerTree::removeObjectItems(HTREEITEM first, const DbItem& item)
 {
     for (HTREEITEM each = first; each;) {
-        HTREEITEM next = getNextSiblingItem(each);
         DbItem* model = modelItemOf(each);
-        if (model && model->hasSameConnection(item))
-            removeObjectItem(each, *model, item);
-        else if (HTREEITEM child = getChildItem(each))
+        if (model && model->hasSameConnection(item)) {
+            each = removeObjectItem(each, *model, item);
+            continue;
+        }
+        if (HTREEITEM child = getChildItem(each))
             removeObjectItems(child, item);
-        each = next;
+        each = getNextSiblingItem(each);
     }
 }
 
-void VDataExplorerTree::removeObjectItem(HTREEITEM treeItem, DbItem& model, const DbItem& item)
+HTREEITEM VDataExplorerTree::removeObjectItem(HTREEITEM treeItem, DbItem& model, const DbItem& item)
 {
     if (getChildItem(treeItem)) {
         expandItem(treeItem, false);
@@ -705,6 +706,8 @@ void VDataExplorerTree::removeObjectItem(HTREEITEM treeItem, DbItem& model, cons
             sibling = next;
         }
     }
+    // Taken once the action beside it is gone, and before the item itself goes.
+    HTREEITEM next = getNextSiblingItem(treeItem);
     if (!isSavedEntry(model)) {
         deleteOneItem(treeItem, &model != &item);
     } else {
@@ -720,6 +723,7 @@ void VDataExplorerTree::removeObjectItem(HTREEITEM treeItem, DbItem& model, cons
             setHasChildren(parentItem, parent->isExpandable());
         }
     }
+    return next;
 }
 
 void VDataExplorerTree::activateCurrent()

@@ -134,7 +134,8 @@ private:
     void logOffAndRemove(DbItem& item);
     /// Every tree item from `first` on, and below, that stands for the item's connection.
     void removeObjectItems(HTREEITEM first, const DbItem& item);
-    void removeObjectItem(HTREEITEM treeItem, DbItem& model, const DbItem& item);
+    /// One of them; the tree item to go on with, after it.
+    HTREEITEM removeObjectItem(HTREEITEM treeItem, DbItem& model, const DbItem& item);
     /// Asks the user for a command on the node's connection and adds it to the report.
     void addCommandToReport(const DbItem& node);
     void showImage(HTREEITEM item, bool selected);

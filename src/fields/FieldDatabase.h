@@ -33,6 +33,9 @@ struct DatabaseColumn
     ComPtr<IQEField> object = nullptr;
 
     std::wstring qualifiedName() const { return tableName.empty() ? name : tableName + L'.' + name; }
+    /// The name (qualified when asked), its description, or both as "name [description]", as the database options
+    /// say the fields are captioned; with `forceBoth` both whenever there is a description.
+    std::wstring describedName(bool qualified, bool forceBoth = false) const;
 };
 
 struct DatabaseTable

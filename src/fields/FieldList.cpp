@@ -162,7 +162,7 @@ void addColumnItems(const DatabaseTable& table, FieldList& list, const FieldList
     for (const DatabaseColumn& column : table.columns) {
         // A column that has no type has no value that a report could show.
         if (column.valueType != ValueType::unknown && isListed(column.valueType, !column.isKnownBeforeReading, options))
-            addDatabaseItem(list, first, {.kind = Kind::column, .text = column.name, .column = column});
+            addDatabaseItem(list, first, {.kind = Kind::column, .text = column.describedName(false), .column = column});
     }
 }
 

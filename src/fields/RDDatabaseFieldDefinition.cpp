@@ -56,17 +56,22 @@ EvaluationTime RDDatabaseFieldDefinition::getEvaluationTime() const
     return m_column.isKnownBeforeReading ? EvaluationTime::beforeReadingRecords : EvaluationTime::whileReadingRecords;
 }
 
-std::wstring RDDatabaseFieldDefinition::getDescribedName(bool qualified, bool forceBoth) const
+std::wstring DatabaseColumn::describedName(bool qualified, bool forceBoth) const
 {
-    std::wstring name = qualified ? m_column.qualifiedName() : m_column.name;
-    if (m_column.description.empty())
-        return name;
+    std::wstring shown = qualified ? qualifiedName() : name;
+    if (description.empty())
+        return shown;
 
     switch (forceBoth ? DisplayFieldBy::nameAndDescription : getDatabaseOptions().displayFieldBy) {
-    case DisplayFieldBy::description: return m_column.description;
-    case DisplayFieldBy::nameAndDescription: return name + L" [" + m_column.description + L']';
-    default: return name;
+    case DisplayFieldBy::description: return description;
+    case DisplayFieldBy::nameAndDescription: return shown + L" [" + description + L']';
+    default: return shown;
     }
+}
+
+std::wstring RDDatabaseFieldDefinition::getDescribedName(bool qualified, bool forceBoth) const
+{
+    return m_column.describedName(qualified, forceBoth);
 }
 
 std::wstring RDDatabaseFieldDefinition::getHeading() const

@@ -12,6 +12,7 @@
 #include "ui/location/LocationDialogsFolder.h"
 #include "ui/logon-dialogs/LogonDialogsFolder.h"
 #include "ui/map-dialogs/MapDialogsFolder.h"
+#include "ui/option-pages/OptionPagesFolder.h"
 #include "ui/parameter-dialogs/ParameterDialogsFolder.h"
 #include "ui/repository-dialogs/RepositoryDialogsFolder.h"
 
@@ -24,7 +25,7 @@ constexpr InstallStep folderInstalls[] = {
     installParameterDialogsFolder,  installLinkDialogsFolder,    installLogonDialogsFolder,
     installMapDialogsFolder,        installFileDialogFolder,     installFieldDialogsFolder,
     installRepositoryDialogsFolder, installCommandDialogsFolder, installLocationDialogsFolder,
-    installExplorerFolder,
+    installExplorerFolder,          installOptionPagesFolder,
 };
 
 } // namespace

@@ -21,6 +21,8 @@
 #include "ui/explorer/ExplorerDialogIds.h"
 #include "ui/window/CommandUpdate.h"
 #include "ui/explorer/ExplorerObjects.h"
+#include "ui/explorer/HistoryEntry.h"
+#include "ui/location/ConnectionTransfer.h"
 #include "ui/explorer/VDataExplorerDialog.h"
 #include "ui/resources/OptionPageIds.h"
 
@@ -83,6 +85,15 @@ HTREEITEM serversDataSource(VDataExplorerTree& tree)
             return each;
     }
     return nullptr;
+}
+
+/// How many items below ODBC stand for the server's data source: an earlier test's connection to it may be listed too.
+std::size_t serversDataSourceCount(VDataExplorerTree& tree)
+{
+    const std::vector<std::wstring> shown =
+        childTexts(tree, childOf(tree, childOf(tree, nullptr, L"Create New Connection"), L"ODBC"));
+    return static_cast<std::size_t>(std::ranges::count_if(
+        shown, [](const std::wstring& text) { return text.starts_with(PostgresFixture::dataSource()); }));
 }
 
 /// The logon sheet, answered with the server's logon to the fixture's database.
@@ -191,6 +202,101 @@ TEST_F(SqliteDialogTest, tablesPickedInTheTreeAreAddedToTheReportWhichReadsThemA
     EXPECT_GE(changes, 2);
     EXPECT_EQ(sumOf(L"orders.amount"), data.number("SELECT sum(amount) FROM orders"));
     EXPECT_EQ(sumOf(L"lines.qty"), data.number("SELECT sum(qty) FROM lines"));
+    EXPECT_TRUE(user.messages.empty());
+}
+
+// The connection, remembered in History and kept as a favourite, is logged off; in a new tree both folders list it,
+// and its entry opens to its tables, one of which Add puts into the report.
+TEST_F(SqliteDialogTest, theSavedConnectionsAreListedAndOpenToTheirTables)
+{
+    const test::TempFolder history, favourites;
+    const ScopedHistoryFolders folders({.history = history.path() + L"\\History", .favorites = favourites.path()});
+    installConnectionTransfer(true);
+    {
+        DbItem saved(ExplorerRoot::get().objectFor(connection));
+        readConnectionAttributes(saved, true);
+        ASSERT_TRUE(HistoryEntry::addToFavorites(saved));
+    }
+    ASSERT_EQ(connection.logOff(true), Status::ok);
+
+    VDataExplorerDialog dialog({.mode = ExplorerMode::addToReport, .definition = report->getDatabaseDefinition()},
+                               nullptr);
+    VDataExplorerTree& tree = dialog.tree();
+    std::vector<std::wstring> historyShown, favouritesShown, tablesShown;
+    driver.then([&](HWND) {
+        const auto open = [&](const wchar_t* name) {
+            HTREEITEM folder = childOf(tree, nullptr, name);
+            tree.expandItem(folder, true);
+            return folder;
+        };
+        favouritesShown = childTexts(tree, open(L"Favorites"));
+        HTREEITEM folder = open(L"History");
+        historyShown = childTexts(tree, folder);
+        HTREEITEM entry = tree.getChildItem(folder);
+        ASSERT_TRUE(entry);
+        tree.expandItem(entry, true);
+        tablesShown = childTexts(tree, entry);
+        tree.selectItem(childOf(tree, entry, L"orders"), true);
+    });
+    driver.then([&](HWND window) { DialogDriver::click(window, dataExplorerAddButton); });
+    driver.then([&](HWND window) { DialogDriver::click(window, dataExplorerCloseButton); });
+    driver.startOnNextDialog();
+    EXPECT_EQ(dialog.doModal(), VDataExplorerDialog::closed);
+    installConnectionTransfer(false);
+    const auto isTheFile = testing::StartsWith(data.path());
+    EXPECT_THAT(historyShown, testing::ElementsAre(isTheFile));
+    EXPECT_THAT(favouritesShown, testing::ElementsAre(isTheFile));
+    EXPECT_THAT(tablesShown, testing::IsSupersetOf({L"lines", L"orders"}));
+    EXPECT_EQ(sumOf(L"orders.amount"), data.number("SELECT sum(amount) FROM orders"));
+    EXPECT_TRUE(user.messages.empty());
+}
+
+// In the log-on mode an open connection logged off leaves Current Connections, while a History entry logged off stays
+// there, to log on again.
+TEST_F(SqliteDialogTest, aConnectionLoggedOffLeavesTheTreeAndASavedEntryStays)
+{
+    const test::TempFolder history, favourites;
+    const ScopedHistoryFolders folders({.history = history.path() + L"\\History", .favorites = favourites.path()});
+    installConnectionTransfer(true);
+    {
+        DbItem saved(ExplorerRoot::get().objectFor(connection));
+        readConnectionAttributes(saved, true);
+    }
+    VDataExplorerDialog dialog({.mode = ExplorerMode::logOn}, nullptr);
+    VDataExplorerTree& tree = dialog.tree();
+    const auto isTheFile = testing::Contains(testing::StartsWith(data.path()));
+    std::vector<std::wstring> currentBefore, currentAfter, historyAfter;
+    HTREEITEM entry = nullptr;
+    driver.then([&](HWND window) {
+        HTREEITEM current = childOf(tree, nullptr, L"Current Connections");
+        currentBefore = childTexts(tree, current);
+        tree.selectItem(tree.getChildItem(current), true);
+        DialogDriver::click(window, dataExplorerRemoveButton);
+    });
+    driver.then([&](HWND window) {
+        currentAfter = childTexts(tree, childOf(tree, nullptr, L"Current Connections"));
+        HTREEITEM folder = childOf(tree, nullptr, L"History");
+        tree.expandItem(folder, true);
+        entry = tree.getChildItem(folder);
+        ASSERT_TRUE(entry);
+        tree.selectItem(entry, true);
+        DialogDriver::click(window, dataExplorerAddButton);
+    });
+    driver.then([&](HWND window) {
+        EXPECT_TRUE(enabled(window, dataExplorerRemoveButton)) << "logged on";
+        DialogDriver::click(window, dataExplorerRemoveButton);
+    });
+    driver.then([&](HWND window) {
+        historyAfter = childTexts(tree, childOf(tree, nullptr, L"History"));
+        DialogDriver::click(window, dataExplorerCloseButton);
+    });
+    driver.startOnNextDialog();
+    EXPECT_EQ(dialog.doModal(), VDataExplorerDialog::closed);
+    installConnectionTransfer(false);
+    EXPECT_THAT(currentBefore, isTheFile);
+    EXPECT_THAT(currentAfter, testing::Not(isTheFile));
+    EXPECT_THAT(historyAfter, isTheFile);
+    EXPECT_FALSE(connection.isConnected(true));
     EXPECT_TRUE(user.messages.empty());
 }
 
@@ -478,6 +584,7 @@ TEST_F(DialogTest, theServersDataSourceLogsOnAndOffFromTheButtons)
     VDataExplorerDialog dialog({.mode = ExplorerMode::logOn}, nullptr);
     VDataExplorerTree& tree = dialog.tree();
     HTREEITEM source = nullptr;
+    std::size_t shownBefore = 0;
     driver.then([&](HWND) { tree.expandItem(childOf(tree, nullptr, L"Create New Connection"), true); });
     driver.then([&](HWND) {
         source = serversDataSource(tree);
@@ -494,11 +601,12 @@ TEST_F(DialogTest, theServersDataSourceLogsOnAndOffFromTheButtons)
         // Logged on: only Log Off is left.
         EXPECT_FALSE(enabled(window, dataExplorerAddButton));
         EXPECT_TRUE(enabled(window, dataExplorerRemoveButton));
+        shownBefore = serversDataSourceCount(tree);
         DialogDriver::click(window, dataExplorerRemoveButton);
     });
+    // Logged off, it leaves the tree until its driver's folder is opened again.
     driver.then([&](HWND window) {
-        EXPECT_TRUE(enabled(window, dataExplorerAddButton));
-        EXPECT_FALSE(enabled(window, dataExplorerRemoveButton));
+        EXPECT_EQ(serversDataSourceCount(tree), shownBefore - 1);
         DialogDriver::click(window, dataExplorerCloseButton);
     });
     driver.startOnNextDialog();

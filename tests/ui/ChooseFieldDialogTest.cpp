@@ -2,6 +2,7 @@
 // columns as the database has them, OK and Browse follow the selected entry, a double-click on a column chooses it
 // with a use for the caller, and a filter keeps only the fields that it accepts. Which entries can be browsed is
 // judged over entries of every kind.
+#include "support/options/DatabaseOptions.h"
 #include "fields/RDFieldManager.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
@@ -243,6 +244,22 @@ TEST(FieldListEntries, OnlyFieldsOfTypesWithValuesToListCanBeBrowsed)
         EXPECT_EQ(isSelectableEntry(item), test.selectable) << toUtf8(test.text);
         EXPECT_EQ(canBrowseData(item), test.browsable) << toUtf8(test.text);
     }
+}
+
+// A column is shown by its own caption, qualified by its table when asked; an entry without a field shows nothing.
+TEST(FieldListEntries, TheDisplayTextOfAColumnFollowsItsCaptionAndIsQualifiedWhenAsked)
+{
+    using Kind = FieldListItem::Kind;
+    FieldListItem column{.kind = Kind::column,
+                         .text = L"region",
+                         .column = DatabaseColumn{.tableName = L"shops", .name = L"region", .description = L"Area"}};
+    DatabaseOptions& options = getDatabaseOptions();
+    const DisplayFieldBy before = options.displayFieldBy;
+    options.displayFieldBy = DisplayFieldBy::nameAndDescription;
+    EXPECT_EQ(displayTextOfEntry(column, false), L"region [Area]");
+    EXPECT_EQ(displayTextOfEntry(column, true), L"shops.region [Area]");
+    options.displayFieldBy = before;
+    EXPECT_EQ(displayTextOfEntry({.kind = Kind::heading, .text = L"Database Fields:"}, true), L"");
 }
 
 } // namespace

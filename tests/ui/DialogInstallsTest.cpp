@@ -20,6 +20,7 @@
 #include "support/user/PromptRunners.h"
 #include "tests/harness/TestReport.h"
 #include "ui/UiDialogs.h"
+#include "ui/location/ReplacementTree.h"
 
 #include <gtest/gtest.h>
 
@@ -78,11 +79,14 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
         {"exporting progress", registered(DialogId::exportingProgress)},
         {"set datasource location", registered(DialogId::setDatasourceLocation)},
         {"data explorer's logon", registered(DialogId::dataExplorerLogon)},
+        {"options sheet", registered(DialogId::fileOptions)},
+        {"set datasource location's lower tree",
+         [&] { return ui::makeReplacementTree(*report->getDatabaseDefinition()) != nullptr; }},
     };
     // The dialogs of the registry that no folder installs yet stay empty, so that a new row is named above.
     const DialogId installedIds[] = {DialogId::linkUpdateProgress, DialogId::printingProgress,
-                                     DialogId::exportingProgress, DialogId::setDatasourceLocation,
-                                     DialogId::dataExplorerLogon};
+                                     DialogId::exportingProgress,  DialogId::setDatasourceLocation,
+                                     DialogId::dataExplorerLogon,  DialogId::fileOptions};
 
     for (const bool on : {true, false}) {
         ui::installDialogs(on);

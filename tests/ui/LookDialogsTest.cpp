@@ -28,10 +28,11 @@
 #include "ui/controls/lists/CSExtentListBox.h"
 #include "ui/option-pages/VDatabaseOptionsPage.h"
 #include "ui/option-pages/VLayoutOptionsPage.h"
+#include "ui/option-pages/VOptionsSheet.h"
 #include "ui/location/VShowSQLQueryDialog.h"
 #include "ui/location/VSetDatasourceLocationDialog.h"
 #include "ui/location/LocationDialogIds.h"
-#include "tests/ui/location/ChoiceTree.h"
+#include "tests/ui/location/ExplorerChoices.h"
 #include "ui/tracking/CSRectTracker.h"
 #include "ui/controls/lists/CSListBox.h"
 #include "ui/controls/tree/CSTreeCtrl.h"
@@ -681,6 +682,15 @@ TEST_F(LookDialogs, DataSourceDefaults)
     sheet.doModal();
 }
 
+// The whole sheet, on its Database page, with the tabs of all seven pages.
+TEST_F(LookDialogs, OptionsSheet)
+{
+    VOptionsSheet sheet(nullptr);
+    driver.startOnNextDialog();
+    look(driver, L"options-sheet", [](HWND window) { PropSheet_SetCurSel(window, nullptr, 1); });
+    sheet.run();
+}
+
 /// Image buttons of three layouts, a drop-down button, a list that scrolls to its widest field and a tracker.
 class ButtonsDialog : public Dialog
 {
@@ -1080,12 +1090,13 @@ TEST_F(LookDialogs, SetDatasourceLocation)
     appendConnectionItem(text, QEPropertyName::dataFile, archive.path());
     QEPropertyBagRef target;
     ASSERT_OK(QEPropertyBagRef::create(text, target));
-    test::InstalledChoices choices({{L"archive.db", DbItemKind::connection, LocationSource::ofConnection(target)},
-                                    {L"Add Command", DbItemKind::addCommand, {}}});
+    ASSERT_OK(target.openConnection());
+    test::ExplorerChoices choices;
     VSetDatasourceLocationDialog dialog(report.definition(), nullptr);
     driver.startOnNextDialog();
-    look(driver, L"set-datasource-location",
-         [](HWND window) { test::ChoiceTree::choose(window, setLocationReplaceTree, L"archive.db"); });
+    look(driver, L"set-datasource-location", [&](HWND window) {
+        test::ExplorerChoices::choose(window, setLocationReplaceTree, {L"Current Connections", archive.path()});
+    });
     dialog.doModal();
 }
 

@@ -5,7 +5,6 @@
 #include "database/engine/QEObjectRef.h"
 #include "framework/Variant.h"
 #include "framework/WaitCursor.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/options/DatabaseOptions.h"
 #include "support/strings/Strings.h"
@@ -272,8 +271,10 @@ bool DataExplorerFiller::fillItem(DbItem& item, std::int32_t request, bool allow
         if (name == ExplorerName::currentConnections)
             return expandCurrentConnections(item);
         if (name == ExplorerName::favorites || name == ExplorerName::history) {
-            ignoreStatus(showError(notBuiltYet("the data explorer's saved connections"), m_context.window));
-            return false;
+            // Read anew at each expansion: another process may have written them since.
+            const bool read = name == ExplorerName::favorites ? readFavorites(item) : readHistory(item);
+            connectSavedEntries(item);
+            return read;
         }
         return false;
     case DbItemKind::repositoryRoot:
@@ -362,6 +363,13 @@ QEPropertyBagRef DataExplorerFiller::openSavedEntry(const DbItem& item)
         return {};
     }
     return connection;
+}
+
+void DataExplorerFiller::connectSavedEntries(const DbItem& folder)
+{
+    // Each entry's connection is made and dropped at once: what it tells of the entry is not kept.
+    for (std::size_t index = 0; index < folder.childCount(); ++index)
+        openSavedEntry(folder.childAt(index));
 }
 
 bool DataExplorerFiller::connectSavedConnection(DbItem& item)

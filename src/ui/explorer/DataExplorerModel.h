@@ -136,6 +136,8 @@ public:
     /// A connection, not yet logged on, made from a favourite's or a history entry's properties; null when they name
     /// none that can be made here.
     static QEPropertyBagRef openSavedEntry(const DbItem& item);
+    /// Makes, and drops again, the connection of each saved entry below the folder.
+    static void connectSavedEntries(const DbItem& folder);
     /// Gives a saved connection item a live connection, logged on.
     bool connectSavedConnection(DbItem& item);
 

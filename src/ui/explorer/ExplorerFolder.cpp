@@ -2,6 +2,7 @@
 
 #include "ui/dialogs/InstallSteps.h"
 #include "ui/explorer/DataExplorerModel.h"
+#include "ui/explorer/ExplorerReplacementTree.h"
 #include "ui/explorer/VDataExplorerDialog.h"
 
 namespace zentyr::ui {
@@ -22,6 +23,7 @@ void installExplorerFolder(bool on)
     static constexpr InstallStep steps[] = {
         releaseModelAtShutDown,
         installDataExplorerDialog,
+        installExplorerReplacementTree,
     };
     runInstallSteps(on, steps);
 }

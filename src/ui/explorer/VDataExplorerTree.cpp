@@ -636,15 +636,94 @@ void VDataExplorerTree::removeSelected()
         m_context.tablesChanged();
     if (m_context.mode != ExplorerMode::logOn)
         return;
-    for (HTREEITEM treeItem : collected) {
-        if (DbItem* item = modelItemOf(treeItem)) {
-            m_filler.logOffConnection(*item);
-            // A logged-off connection shows no tables until it is opened again.
-            deleteChildItems(treeItem, true);
-            item->setExpanded(false);
-            setHasChildren(treeItem, item->isExpandable());
+    // An earlier connection's removal may have taken a later one with it: each is looked for again.
+    std::vector<const DbItem*> connections;
+    for (HTREEITEM treeItem : collected)
+        connections.push_back(modelItemOf(treeItem));
+    for (const DbItem* connection : connections) {
+        if (DbItem* item = shownModelItem(connection); item && DataExplorerFiller::connectionOf(*item))
+            logOffAndRemove(*item);
+    }
+}
+
+DbItem* VDataExplorerTree::shownModelItem(const DbItem* item) const
+{
+    for (const auto& [node, owned] : m_nodes) {
+        if (item && node->getItem() == item)
+            return node->getItem();
+    }
+    return nullptr;
+}
+
+bool VDataExplorerTree::isSavedEntry(const DbItem& item)
+{
+    const std::wstring& top = item.getTopName();
+    return top == ExplorerName::favorites || top == ExplorerName::history;
+}
+
+void VDataExplorerTree::logOffAndRemove(DbItem& item)
+{
+    m_filler.logOffConnection(item);
+    removeObjectItems(getRootItem(), item);
+    // A saved entry stays, without its connection, to be connected again when it is next opened.
+    if (isSavedEntry(item)) {
+        item.setObject(nullptr);
+    } else if (DbItem* parent = item.parent()) {
+        parent->removeChild(item).reset();
+        if (!parent->hasChildren())
+            parent->setExpanded(false);
+    }
+}
+
+void VDataExplorerTree::removeObjectItems(HTREEITEM first, const DbItem& item)
+{
+    for (HTREEITEM each = first; each;) {
+        DbItem* model = modelItemOf(each);
+        if (model && model->hasSameConnection(item)) {
+            each = removeObjectItem(each, *model, item);
+            continue;
+        }
+        if (HTREEITEM child = getChildItem(each))
+            removeObjectItems(child, item);
+        each = getNextSiblingItem(each);
+    }
+}
+
+HTREEITEM VDataExplorerTree::removeObjectItem(HTREEITEM treeItem, DbItem& model, const DbItem& item)
+{
+    if (getChildItem(treeItem)) {
+        expandItem(treeItem, false);
+        deleteChildItems(treeItem, true);
+    }
+    DbItem* parent = model.parent();
+    HTREEITEM parentItem = getParentItem(treeItem);
+    // A parent left with this entry and its action shows neither.
+    if (parent && parent->childCount() == 2) {
+        for (HTREEITEM sibling = parentItem ? getChildItem(parentItem) : nullptr; sibling;) {
+            HTREEITEM next = getNextSiblingItem(sibling);
+            if (const DbItem* other = modelItemOf(sibling); other && other != &model && isAction(*other))
+                deleteOneItem(sibling, true);
+            sibling = next;
         }
     }
+    // Taken once the action beside it is gone, and before the item itself goes.
+    HTREEITEM next = getNextSiblingItem(treeItem);
+    if (!isSavedEntry(model)) {
+        deleteOneItem(treeItem, &model != &item);
+    } else {
+        model.setExpanded(false);
+        showImage(treeItem, false);
+        setHasChildren(treeItem, model.isExpandable());
+    }
+    if (parent && (!parent->hasChildren() || (parent->childCount() == 1 && &parent->childAt(0) == &item))) {
+        parent->setExpanded(false);
+        if (parentItem) {
+            expandItem(parentItem, false);
+            // The control drops the expand button with the last child; the parent keeps it, to be filled again.
+            setHasChildren(parentItem, parent->isExpandable());
+        }
+    }
+    return next;
 }
 
 void VDataExplorerTree::activateCurrent()

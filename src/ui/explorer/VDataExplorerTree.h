@@ -126,6 +126,16 @@ private:
     void notifyOwner() override;
     std::vector<std::wstring> chooseFiles(const std::wstring& filter) override;
 
+    /// The model item when a node of this tree still shows it; null otherwise, without reading it.
+    DbItem* shownModelItem(const DbItem* item) const;
+    /// An entry of the Favorites or History folder, which outlives its connection.
+    static bool isSavedEntry(const DbItem& item);
+    /// Logs the connection off and takes it out of the tree wherever it is shown; a saved entry stays, unconnected.
+    void logOffAndRemove(DbItem& item);
+    /// Every tree item from `first` on, and below, that stands for the item's connection.
+    void removeObjectItems(HTREEITEM first, const DbItem& item);
+    /// One of them; the tree item to go on with, after it.
+    HTREEITEM removeObjectItem(HTREEITEM treeItem, DbItem& model, const DbItem& item);
     /// Asks the user for a command on the node's connection and adds it to the report.
     void addCommandToReport(const DbItem& node);
     void showImage(HTREEITEM item, bool selected);

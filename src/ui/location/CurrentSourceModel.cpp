@@ -217,7 +217,7 @@ Status CurrentSourceModel::makeConnectionItem(const QEObjectRef& table, std::uni
 {
     const QEPropertyBagRef connection = table.getPropertyBag();
     made = std::make_unique<DbItem>(DbItemKind::connection);
-    made->setName(connection.getConnectionName());
+    made->setName(connection.getServerName());
     // A query connection shows the properties of the connection that it reads through.
     QEPropertyBagRef shown = connection;
     if (DBDatabaseDefinition* database = m_mainReport.getDatabaseDefinition()) {

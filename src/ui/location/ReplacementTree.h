@@ -3,7 +3,8 @@
 // explorer's folder installs at start-up; without one the lower tree stays empty, nothing can be chosen in it, and the
 // dialog's property lines are still edited.
 //
-//     installReplacementTree([](DBDatabaseDefinition& database) { return std::make_unique<ExplorerChoice>(database);
+//     installReplacementTree([](DBDatabaseDefinition& database) { return
+//     std::make_unique<ExplorerReplacementTree>(database);
 //     });
 //
 // The tree tells the dialog of every change of its selection with TreeMessage::selChanged, as CSTreeCtrl does.
@@ -29,8 +30,10 @@ class ReplacementTree
 public:
     virtual ~ReplacementTree() = default;
 
-    /// Binds to the dialog's tree control and fills it.
+    /// Binds to the dialog's tree control.
     virtual Status attach(HWND dialog, int controlId) = 0;
+    /// Fills the tree, once the dialog has listed the report's sources.
+    virtual void fill() = 0;
     virtual HWND handle() const = 0;
     /// The item behind the selected node, or null when none is selected or the node has none.
     virtual DbItem* selectedItem() const = 0;

@@ -120,12 +120,15 @@ BOOL VSetDatasourceLocationDialog::onInitDialog()
     m_currentTree.deleteAllItems();
     m_model.clear();
     if (const Status filled = m_model.fill(); failed(filled)) {
+        // Both trees stay empty.
         m_lastStatus = filled;
         return FALSE;
     }
     buildCurrentTree(-1);
-    if (m_replaceTree)
+    if (m_replaceTree) {
+        m_replaceTree->fill();
         m_replaceTree->ensureSelectionVisible();
+    }
     updateUpdateButton();
     return TRUE;
 }
@@ -390,9 +393,11 @@ std::ptrdiff_t VSetDatasourceLocationDialog::findTableToSelect(const std::wstrin
     std::ranges::replace(key, L' ', L'_');
     const auto tables = m_model.sourceTables();
     const bool byConnection = m_replaceItem->getKind() == DbItemKind::connection;
-    const std::wstring replacementText =
-        byConnection ? getReplacementSource().connection ? getReplacementSource().connection.getConnectionName() : L""
-                     : L"";
+    std::wstring replacementText;
+    if (byConnection) {
+        if (const LocationSource replacement = getReplacementSource(); replacement.connection)
+            replacementText = replacement.connection.getConnectionName();
+    }
     for (std::size_t index = 0; index < tables.size(); ++index) {
         const QEObjectRef& table = tables[index];
         if (byConnection) {

@@ -91,7 +91,7 @@ TEST_F(SourceModel, TheMainReportAndTheSubreportsEachHaveTheirOwnNodeOfAConnecti
     CurrentSourceModel model(report.definition());
     ASSERT_OK(model.fill());
 
-    const std::wstring connectionName = connection.getConnectionName();
+    const std::wstring connectionName = connection.getServerName();
     EXPECT_EQ(shown(model), (std::vector<Shown>{{DbItemKind::connection, connectionName},
                                                 {DbItemKind::table, L"items"},
                                                 {DbItemKind::table, L"orders"},

@@ -15,11 +15,15 @@
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
-#include "tests/ui/location/ChoiceTree.h"
+#include "tests/ui/location/ExplorerChoices.h"
 #include "tests/ui/location/TreeNodes.h"
 #include "ui/command-dialogs/CommandDialogIds.h"
 #include "ui/command-dialogs/VAddCommandDialog.h"
+#include "ui/location/ConnectionTransfer.h"
 #include "ui/location/LocationChanges.h"
+#include "ui/explorer/HistoryEntry.h"
+#include "ui/explorer/ExplorerObjects.h"
+#include "tests/harness/TempFolder.h"
 #include "ui/location/LocationDialogIds.h"
 #include "ui/location/VSetDatasourceLocationDialog.h"
 #include "ui/location/VCurrentSourceTree.h"
@@ -33,11 +37,9 @@
 namespace zentyr::ui {
 namespace {
 
-using test::Choice;
-using test::ChoiceTree;
 using test::DialogDriver;
+using test::ExplorerChoices;
 using test::findNode;
-using test::InstalledChoices;
 using test::nodeText;
 using Numbers = std::vector<double>;
 
@@ -107,11 +109,23 @@ bool isMarked(HWND tree, HTREEITEM node)
     return (TreeView_GetItemState(tree, node, TVIS_SELECTED) & TVIS_SELECTED) != 0;
 }
 
+using Path = std::vector<std::wstring>;
+
+/// The path to an open connection's node in the lower tree, and on to one of its tables when given.
+Path openConnection(const QEPropertyBagRef& connection, const wchar_t* table = nullptr)
+{
+    Path path{L"Current Connections", connection.getServerName()};
+    if (table)
+        path.emplace_back(table);
+    return path;
+}
+
 /// The last steps of a replacement: the choice below, Update once it is enabled, then Close; `selectedAfter` gets the
 /// text of the node selected after the Update, when given.
-void updateWith(DialogDriver& driver, const wchar_t* choice, std::wstring* selectedAfter = nullptr)
+void updateWith(DialogDriver& driver, Path choice, std::wstring* selectedAfter = nullptr)
 {
-    driver.then([choice](HWND dialog) { ChoiceTree::choose(dialog, setLocationReplaceTree, choice); });
+    driver.then(
+        [choice](HWND dialog) { EXPECT_TRUE(ExplorerChoices::choose(dialog, setLocationReplaceTree, choice)); });
     driver.thenWhen(updateEnabled, [](HWND dialog) { DialogDriver::click(dialog, setLocationUpdateButton); });
     driver.then([selectedAfter](HWND dialog) {
         if (selectedAfter) {
@@ -150,7 +164,7 @@ protected:
 
 TEST_F(SetLocation, ItListsTheConnectionWithItsTablesAndPropertiesAndSelectsTheConnection)
 {
-    InstalledChoices choices({});
+    ExplorerChoices choices;
     struct Seen
     {
         std::wstring root, selected;
@@ -199,17 +213,17 @@ TEST_F(SetLocation, ItListsTheConnectionWithItsTablesAndPropertiesAndSelectsTheC
 TEST_F(SetLocation, UpdateMovesTheConnectionsTablesToAnotherSqliteFile)
 {
     const QEPropertyBagRef target = openSqlite(there);
-    InstalledChoices choices({{L"there", DbItemKind::connection, LocationSource::ofConnection(target)}});
+    ExplorerChoices choices;
     ASSERT_EQ(readColumn(database, amount), Numbers({10, 20}));
 
     std::wstring selectedAfter;
     DialogDriver driver;
-    updateWith(driver, L"there", &selectedAfter);
+    updateWith(driver, openConnection(target), &selectedAfter);
     bool changed = false;
     ASSERT_OK(run(driver, changed)) << errorChainText();
     ASSERT_EQ(driver.stepsRun(), 3U) << "Update was enabled";
     EXPECT_TRUE(changed);
-    EXPECT_EQ(selectedAfter, target.getConnectionName()) << "the new connection's node is selected";
+    EXPECT_EQ(selectedAfter, target.getServerName()) << "the new connection's node is selected, by its server";
     EXPECT_EQ(readColumn(database, amount), there.numbers("SELECT amount FROM orders ORDER BY amount"));
     EXPECT_EQ(readColumn(database, price), there.numbers("SELECT price FROM items"));
     EXPECT_TRUE(database.getTables()[0].getPropertyBag().isSameObject(database.getTables()[1].getPropertyBag()));
@@ -226,10 +240,10 @@ TEST_F(SetLocation, UpdateMovesTheConnectionsTablesToThePostgresServer)
     ASSERT_OK(QEPropertyBagRef::create(server.connectionText(), target));
     ASSERT_OK(target.setDatabaseDll(QEDriver::odbc));
     ASSERT_OK(target.openConnection());
-    InstalledChoices choices({{L"server", DbItemKind::connection, LocationSource::ofConnection(target)}});
+    ExplorerChoices choices;
 
     DialogDriver driver;
-    updateWith(driver, L"server");
+    updateWith(driver, openConnection(target));
     bool changed = false;
     ASSERT_OK(run(driver, changed)) << errorChainText();
     EXPECT_TRUE(changed);
@@ -243,11 +257,36 @@ TEST_F(SetLocation, UpdateMovesTheConnectionsTablesToThePostgresServer)
     EXPECT_EQ(readColumn(database, price), asNumbers(server.rows("SELECT price FROM items")));
 }
 
+// A connection of the History folder, saved and logged off, is connected when Update takes it, and the report's
+// tables move to it.
+TEST_F(SetLocation, ASavedConnectionIsConnectedWhenUpdateTakesIt)
+{
+    const test::TempFolder history, favourites;
+    const ScopedHistoryFolders folders({.history = history.path() + L"\\History", .favorites = favourites.path()});
+    installConnectionTransfer(true);
+    {
+        const QEPropertyBagRef target = openSqlite(there);
+        DbItem saved(ExplorerRoot::get().objectFor(target));
+        readConnectionAttributes(saved, true);
+        ASSERT_OK(target.logOff(true));
+    }
+    ExplorerChoices choices;
+    DialogDriver driver;
+    updateWith(driver, {L"History", there.path()});
+    bool changed = false;
+    const Status answer = run(driver, changed);
+    installConnectionTransfer(false);
+    ASSERT_OK(answer) << errorChainText();
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(readColumn(database, amount), there.numbers("SELECT amount FROM orders ORDER BY amount"));
+    EXPECT_EQ(readColumn(database, price), there.numbers("SELECT price FROM items"));
+}
+
 // One table moves to a connection and the other stays; a connection clicked with Ctrl after a table is unmarked.
 TEST_F(SetLocation, TheSelectionKeepsToOneKindAndATableAloneMovesToAConnection)
 {
     const QEPropertyBagRef target = openSqlite(there);
-    InstalledChoices choices({{L"there", DbItemKind::connection, LocationSource::ofConnection(target)}});
+    ExplorerChoices choices;
     bool connectionMarked = true;
     DialogDriver driver;
     driver.then([](HWND dialog) { click(dialog, findNode(currentTree(dialog), L"orders")); });
@@ -263,7 +302,7 @@ TEST_F(SetLocation, TheSelectionKeepsToOneKindAndATableAloneMovesToAConnection)
              TVIS_SELECTED) != 0;
         click(dialog, findNode(tree, L"orders"));
     });
-    updateWith(driver, L"there");
+    updateWith(driver, openConnection(target));
     bool changed = false;
     ASSERT_OK(run(driver, changed)) << errorChainText();
     EXPECT_FALSE(connectionMarked);
@@ -277,7 +316,7 @@ TEST_F(SetLocation, TheSelectionKeepsToOneKindAndATableAloneMovesToAConnection)
 TEST_F(SetLocation, AShiftRangeKeepsTheKindFoundFirstInWalkingOrder)
 {
     const QEPropertyBagRef target = openSqlite(there);
-    InstalledChoices choices({{L"there", DbItemKind::connection, LocationSource::ofConnection(target)}});
+    ExplorerChoices choices;
     bool tableMarked = false, folderMarked = true, connectionMarked = true, updateAfter = false;
     DialogDriver driver;
     driver.then([](HWND dialog) { click(dialog, findNode(currentTree(dialog), L"items")); });
@@ -285,7 +324,9 @@ TEST_F(SetLocation, AShiftRangeKeepsTheKindFoundFirstInWalkingOrder)
         HWND tree = currentTree(dialog);
         click(dialog, TreeView_GetParent(tree, findNode(tree, L"items")), false, true);
     });
-    driver.then([](HWND dialog) { ChoiceTree::choose(dialog, setLocationReplaceTree, L"there"); });
+    driver.then([&](HWND dialog) {
+        EXPECT_TRUE(ExplorerChoices::choose(dialog, setLocationReplaceTree, openConnection(target)));
+    });
     driver.thenWhen(updateEnabled, [&](HWND dialog) {
         releaseKeys();
         HWND tree = currentTree(dialog);
@@ -309,7 +350,7 @@ TEST_F(SetLocation, AShiftRangeKeepsTheKindFoundFirstInWalkingOrder)
 // edited, and an edit of the name part changes nothing.
 TEST_F(SetLocation, AnEditedFileLineMovesTheReportAndAReadOnlyLineIsNotEdited)
 {
-    InstalledChoices choices({});
+    ExplorerChoices choices;
     bool readOnlyEdited = true;
     DialogDriver driver;
     driver.then([&](HWND dialog) {
@@ -339,9 +380,7 @@ TEST_F(SetLocation, AnEditedFileLineMovesTheReportAndAReadOnlyLineIsNotEdited)
 TEST_F(SetLocation, ATableReplacedByAnotherIsSelectedAfterTheUpdateAndADoubleClickEditsNoConnection)
 {
     const QEPropertyBagRef target = openSqlite(there);
-    QEObjectRef otherOrders;
-    ASSERT_OK(target.findTable(L"orders", otherOrders));
-    InstalledChoices choices({{L"there's orders", DbItemKind::table, LocationSource::ofTable(otherOrders)}});
+    ExplorerChoices choices;
     bool expandedBefore = false, expandedAfter = false, editing = true;
     std::wstring selectedAfter;
     DialogDriver driver;
@@ -360,7 +399,7 @@ TEST_F(SetLocation, ATableReplacedByAnotherIsSelectedAfterTheUpdateAndADoubleCli
         editing = TreeView_GetEditControl(tree) != nullptr;
         click(dialog, findNode(tree, L"orders"));
     });
-    updateWith(driver, L"there's orders", &selectedAfter);
+    updateWith(driver, openConnection(target, L"orders"), &selectedAfter);
     bool changed = false;
     ASSERT_OK(run(driver, changed)) << errorChainText();
     EXPECT_TRUE(expandedBefore);
@@ -371,6 +410,58 @@ TEST_F(SetLocation, ATableReplacedByAnotherIsSelectedAfterTheUpdateAndADoubleCli
     EXPECT_EQ(readColumn(database, amount), there.numbers("SELECT amount FROM orders ORDER BY amount"));
     EXPECT_EQ(readColumn(database, price), here.numbers("SELECT price FROM items"));
 }
+
+/// Chooses "Add Command" below the other file's connection for the report's orders and presses Update; the command
+/// dialog is given a command, then OK or Cancel.
+void replaceOrdersByCommand(DialogDriver& driver, DialogDriver& command, const QEPropertyBagRef& target, bool cancel)
+{
+    command.then([cancel](HWND window) {
+        DialogDriver::setText(window, addCommandSqlEdit, L"SELECT id, amount FROM orders WHERE amount > 10");
+        DialogDriver::click(window, cancel ? IDCANCEL : IDOK);
+    });
+    driver.then([](HWND dialog) { click(dialog, findNode(currentTree(dialog), L"orders")); });
+    driver.then([&target](HWND dialog) {
+        EXPECT_TRUE(ExplorerChoices::choose(dialog, setLocationReplaceTree, openConnection(target, L"Add Command")));
+    });
+    driver.thenWhen(updateEnabled, [&command](HWND dialog) {
+        command.startOnNextDialog();
+        DialogDriver::click(dialog, setLocationUpdateButton);
+    });
+    driver.thenWhen([&command](HWND) { return command.stepsRun() == 1; },
+                    [](HWND dialog) { DialogDriver::click(dialog, IDOK); });
+}
+
+/// Whether the user cancels the command dialog.
+class SetLocationByCommand : public SetLocation, public testing::WithParamInterface<bool>
+{};
+
+// "Add Command" below a connection of the lower tree replaces one table by a command that the user writes there; a
+// cancel replaces nothing and says nothing.
+TEST_P(SetLocationByCommand, AddCommandReplacesATableByTheCommandThatTheUserWrites)
+{
+    const QEPropertyBagRef target = openSqlite(there);
+    ExplorerChoices choices;
+    installAddCommandDialog(true);
+    user.willAnswer<AddCommandPrompt>([](AddCommandPrompt& prompt) {
+        const PromptRunner* runner = promptRunners().find(prompt);
+        return runner ? (*runner)(prompt) : Status::notSupported;
+    });
+    DialogDriver driver, command;
+    replaceOrdersByCommand(driver, command, target, GetParam());
+    bool changed = GetParam();
+    const Status answer = run(driver, changed);
+    installAddCommandDialog(false);
+    ASSERT_OK(answer) << errorChainText();
+    EXPECT_EQ(command.stepsRun(), 1u);
+    EXPECT_EQ(changed, !GetParam());
+    EXPECT_TRUE(user.messages.empty());
+    EXPECT_EQ(readColumn(database, amount),
+              GetParam() ? here.numbers("SELECT amount FROM orders ORDER BY amount")
+                         : there.numbers("SELECT amount FROM orders WHERE amount > 10 ORDER BY amount"));
+}
+
+INSTANTIATE_TEST_SUITE_P(WrittenOrCancelled, SetLocationByCommand, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Cancelled" : "Written"; });
 
 /// A subreport of the report that reads the table of `data`, shown by a subreport object in the report's details.
 void addSubreportReading(test::TestReport& report, const QEPropertyBagRef& connection, const wchar_t* table)
@@ -397,7 +488,7 @@ int stateImage(HWND tree, HTREEITEM node)
 TEST(SetLocationOfSubreports, TheirSharedConnectionIsUnderTheFolderAndSelected)
 {
     ScriptedUser user;
-    InstalledChoices choices({});
+    ExplorerChoices choices;
     test::SqliteFixture data{"CREATE TABLE orders(id INTEGER); CREATE TABLE items(id INTEGER)"};
     test::TestReport report;
     const QEPropertyBagRef connection = openSqlite(data);
@@ -458,7 +549,7 @@ std::vector<std::wstring> menuTexts(HMENU menu)
 // lines and connections get none.
 TEST_F(SetLocation, TheContextMenuFollowsTheLine)
 {
-    InstalledChoices choices({});
+    ExplorerChoices choices;
     using Texts = std::vector<std::wstring>;
     Texts file, overridden, type, connection;
     VSetDatasourceLocationDialog* shown = nullptr;
@@ -487,7 +578,7 @@ TEST_F(SetLocation, TheContextMenuFollowsTheLine)
 
 TEST_F(SetLocation, ViewCommandShowsTheCommandsTextThatCannotBeChanged)
 {
-    InstalledChoices choices({});
+    ExplorerChoices choices;
     installAddCommandDialog(true);
     user.willAnswer<AddCommandPrompt>([](AddCommandPrompt& prompt) {
         const PromptRunner* runner = promptRunners().find(prompt);

@@ -46,4 +46,15 @@ bool canBrowseData(const FieldListItem& item)
     return item.kind == Kind::column;
 }
 
+std::wstring displayTextOfEntry(const FieldListItem& item, bool qualified)
+{
+    if (item.kind == Kind::column && item.column)
+        return item.column->describedName(qualified);
+    if (item.kind != Kind::field || !item.field)
+        return {};
+    if (item.field->isDatabaseField())
+        return item.field->getDescribedName(qualified, false);
+    return qualified ? item.field->getName() : item.field->getStoredName();
+}
+
 } // namespace zentyr::ui

@@ -21,4 +21,9 @@ ValueType valueTypeOfEntry(const FieldListItem& item);
 /// expression that the report uses (its values are computed for the records read).
 bool canBrowseData(const FieldListItem& item);
 
+/// How a dialog shows the field behind the entry: a database field or column as the database options caption it, any
+/// other field by its stored name, or the name that it is known by when `qualified`. Empty for an entry without a
+/// field.
+std::wstring displayTextOfEntry(const FieldListItem& item, bool qualified);
+
 } // namespace zentyr::ui

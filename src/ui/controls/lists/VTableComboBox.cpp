@@ -55,9 +55,11 @@ void VFieldComboBox::fillFields()
         m_fields = m_table->columns;
         m_mustCollect = false;
     }
-    for (std::size_t position = 0; position < m_fields.size(); ++position)
-        if (!m_filter || suits(*m_filter, m_fields[position].valueType))
-            addEntry(combo, m_fields[position].name, static_cast<LPARAM>(position));
+    for (std::size_t position = 0; position < m_fields.size(); ++position) {
+        const DatabaseColumn& field = m_fields[position];
+        if ((!m_filter || suits(*m_filter, field.valueType)) && (!m_constraint || m_constraint(field)))
+            addEntry(combo, field.describedName(false), static_cast<LPARAM>(position));
+    }
 }
 
 bool VFieldComboBox::selectField(const RDFieldDefinition* field)

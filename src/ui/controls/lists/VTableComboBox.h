@@ -3,12 +3,14 @@
 //
 //     tables.subclassItem(dialog, 17150);  fields.subclassItem(dialog, 17148);
 //     tables.setFieldCombo(&fields);  fields.setValueTypeFilter(ValueType::string);
+//     fields.setConstraint([](const DatabaseColumn& field) { return field.name != L"Notes"; });
 //     tables.fillTables(report);  tables.showTables();
 #pragma once
 
 #include "fields/FieldDatabase.h"
 #include "ui/controls/lists/CSComboBox.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -25,6 +27,12 @@ class VFieldComboBox : public CSComboBox
 public:
     /// No filter lists the fields of every type.
     void setValueTypeFilter(std::optional<ValueType> type) { m_filter = type; }
+    /// Asked of each field that the type filter lets through, by a caller that lists only some (an OLAP dialog its
+    /// cube's); none lists them all.
+    void setConstraint(std::function<bool(const DatabaseColumn& field)> constraint)
+    {
+        m_constraint = std::move(constraint);
+    }
     /// The table whose fields are listed; none lists only the empty entry.
     void setTable(const DatabaseTable* table);
     void fillFields();
@@ -43,6 +51,7 @@ private:
     bool m_mustCollect = true;
     std::vector<DatabaseColumn> m_fields;
     std::optional<ValueType> m_filter;
+    std::function<bool(const DatabaseColumn& field)> m_constraint;
 };
 
 class VTableComboBox : public CSComboBox

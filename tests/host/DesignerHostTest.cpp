@@ -509,9 +509,19 @@ TEST_F(Designer, ToolbarFontChangesOfASelectionEmptyTheHistoryWithoutAsking)
     VariantClear(&list);
 }
 
+// The Options sheet, cancelled, stores nothing and answers as a cancelled dialog.
+TEST_F(Designer, TheOptionsSheetCancelledAnswersAsCancelled)
+{
+    DialogDriver cancelling;
+    cancelling.then([](HWND sheet) { DialogDriver::click(sheet, IDCANCEL); });
+    cancelling.startOnNextDialog();
+    EXPECT_EQ(designer->fileOptions(0), S_FALSE);
+    EXPECT_EQ(cancelling.stepsRun(), 1u);
+    EXPECT_TRUE(undoNames(*designer).empty());
+}
+
 TEST_F(Designer, MembersWhoseDialogIsNotShownAnswerAsCancelled)
 {
-    EXPECT_EQ(designer->fileOptions(0), S_FALSE);
     EXPECT_EQ(designer->cancelInsertOleObject(), S_OK) << "nothing is pending";
 
     EXPECT_EQ(designer->insertGrandTotal(nullptr), S_OK);

@@ -21,3 +21,16 @@ inline constexpr RecordType levelRangeEnd{356, version, LengthWidth::none};
 inline constexpr RecordType fieldEntry{364, version, LengthWidth::dword};
 
 } // namespace zentyr::OlapRecord
+
+namespace zentyr::OlapRecord {
+
+inline constexpr RecordType column{208, version, LengthWidth::byte};
+inline constexpr RecordType columnEnd{209, version, LengthWidth::none};
+inline constexpr RecordType row{212, version, LengthWidth::byte};
+inline constexpr RecordType rowEnd{213, version, LengthWidth::none};
+inline constexpr RecordType cell{217, version, LengthWidth::byte};
+inline constexpr RecordType cellEnd{218, version, LengthWidth::none};
+inline constexpr RecordType groupCondition{221, version, LengthWidth::byte};
+inline constexpr RecordType groupConditionEnd{222, version, LengthWidth::none};
+
+} // namespace zentyr::OlapRecord

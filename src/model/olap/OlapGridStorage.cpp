@@ -1,0 +1,362 @@
+#include "model/olap/OlapGridStorage.h"
+
+#include "document/RDReportDocument.h"
+#include "fields/RDFieldManager.h"
+#include "model/RDReportDefinition.h"
+#include "model/areas/LayoutStorage.h"
+#include "model/olap/OlapRecords.h"
+#include "model/olap/RDOlapGridCell.h"
+#include "model/olap/RDOlapGridColumn.h"
+#include "model/olap/RDOlapGridObject.h"
+#include "model/olap/RDOlapGridRow.h"
+#include "model/areas/RDSection.h"
+#include "olap/OlapEngineState.h"
+#include "olap/OlapMessages.h"
+#include "olap/RDOLAPCubeManager.h"
+#include "support/NotBuiltYet.h"
+#include "support/errors/ErrorChain.h"
+#include "support/streams/CSRecordStream.h"
+
+namespace zentyr {
+namespace {
+
+constexpr RecordType gridRecord{353, OlapRecord::version, LengthWidth::dword};
+constexpr RecordType gridEndRecord{354, OlapRecord::version, LengthWidth::none};
+/// The end of a grid whose record held an engine chain, in files before version 9.
+constexpr RecordType olderChainEndRecord{352, OlapRecord::version, LengthWidth::none};
+/// The end of a grid of the oldest form, which held no chain.
+constexpr RecordType chainlessEndRecord{188, OlapRecord::version, LengthWidth::none};
+constexpr std::uint16_t headingTag = 326;
+constexpr std::uint16_t firstVersionWithGridEnd = 9;
+
+using Selections = std::vector<OlapHeld<RDOlapDimensionSelection>>;
+using Ranges = std::vector<OlapHeld<RDOlapLevelRange>>;
+using Indexes = std::vector<std::uint32_t>;
+
+std::uint16_t fileMajorVersion(const CSRecordStream& stream)
+{
+    const auto* document = stream.documentAs<RDReportDocument>();
+    return document ? document->getFileVersion().major : currentFileVersion.major;
+}
+
+/// The indexes of the groups into the shared parts of their axis: a 16-bit count and a word each.
+Status writeIndexes(CSRecordStream& stream, const Indexes& indexes)
+{
+    RETURN_IF_ERROR(stream.writeCount<std::uint16_t>(indexes.size()));
+    for (const std::uint32_t index : indexes)
+        RETURN_IF_ERROR(stream.write(static_cast<std::uint16_t>(index)));
+    return Status::ok;
+}
+
+Status readIndexes(CSRecordStream& stream, Indexes& indexes)
+{
+    std::size_t count = 0;
+    RETURN_IF_ERROR(stream.readCount<std::uint16_t>(count, sizeof(std::uint16_t)));
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint16_t index = 0;
+        RETURN_IF_ERROR(stream.read(index));
+        indexes.push_back(index);
+    }
+    return Status::ok;
+}
+
+Status writeRanges(CSRecordStream& stream, const std::vector<RDOlapLevelRange*>& ranges)
+{
+    RETURN_IF_ERROR(stream.writeCount<std::uint16_t>(ranges.size()));
+    for (const RDOlapLevelRange* range : ranges)
+        RETURN_IF_ERROR(range->writeRecords(stream));
+    return Status::ok;
+}
+
+Status readRanges(CSRecordStream& stream, Ranges& ranges)
+{
+    std::uint16_t count = 0;
+    RETURN_IF_ERROR(stream.read(count));
+    RETURN_IF_ERROR(stream.checkCount(count, 2));
+    for (std::uint16_t i = 0; i < count; ++i) {
+        auto range = std::make_unique<RDOlapLevelRange>();
+        RETURN_IF_ERROR(range->readRecords(stream));
+        ranges.emplace_back(range.release());
+    }
+    return Status::ok;
+}
+
+Status readSelections(CSRecordStream& stream, std::size_t count, Selections& selections)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        RDOlapDimensionSelection* selection = nullptr;
+        RETURN_IF_ERROR(RDOlapDimensionSelection::createFromRecords(stream, selection));
+        selections.emplace_back(selection);
+    }
+    return Status::ok;
+}
+
+/// The part at the group's index, or null where the axis stored none. An index beyond the parts is a damaged file.
+template <class Part>
+Status partAt(const std::vector<OlapHeld<Part>>& parts, const Indexes& indexes, std::size_t group, Part*& part)
+{
+    part = nullptr;
+    if (parts.empty())
+        return Status::ok;
+    if (group >= indexes.size() || indexes[group] >= parts.size())
+        return reportError(StreamError::invalidData);
+    part = parts[indexes[group]].get();
+    return Status::ok;
+}
+
+/// Counts the chain from the grid's engine object up, then writes the state of each, the top first.
+Status writeEngineChain(IOlapObject& object, CSRecordStream& stream)
+{
+    std::uint16_t count = 0;
+    if (failed(countEngineChain(object, count)))
+        return reportError(OlapError::savingFailed);
+    RETURN_IF_ERROR(stream.write(count));
+    std::vector<ComPtr<IOlapObject>> chain{ComPtr<IOlapObject>(&object)};
+    while (chain.size() < count) {
+        ComPtr<IOlapObject> parent;
+        RETURN_IF_ERROR(getEngineParent(chain.back().get(), parent));
+        if (!parent)
+            return reportError(Status::notSupported);
+        chain.push_back(parent);
+    }
+    for (auto each = chain.rbegin(); each != chain.rend(); ++each) {
+        std::wstring text;
+        RETURN_IF_ERROR(saveEngineState(**each, text));
+        RETURN_IF_ERROR(stream.write(text));
+    }
+    return Status::ok;
+}
+
+Status readEngineChain(CSRecordStream& stream, ComPtr<IOlapObject>& object)
+{
+    std::uint16_t count = 0;
+    RETURN_IF_ERROR(stream.read(count));
+    if (count == 0)
+        return reportError(Status::notSupported);
+    RETURN_IF_ERROR(stream.checkCount(count, 1));
+    ComPtr<IOlapObject> previous;
+    for (std::uint16_t i = 0; i < count; ++i) {
+        ComPtr<IOlapObject> made;
+        std::wstring text;
+        RETURN_IF_ERROR(createEngineObject(made));
+        RETURN_IF_ERROR(stream.read(text));
+        RETURN_IF_ERROR(restoreEngineState(*made, text));
+        if (previous)
+            RETURN_IF_ERROR(createOlapViewpoint(previous.get(), *made));
+        previous = made;
+    }
+    object = previous;
+    return Status::ok;
+}
+
+/// What record 353 announces of the parts that follow it.
+struct StoredParts
+{
+    std::uint16_t sliceCount = 0;
+    std::uint16_t columnSelectionCount = 0;
+    std::uint16_t rowSelectionCount = 0;
+    Indexes columnSelectionIndexes;
+    Indexes rowSelectionIndexes;
+    Ranges rowRanges;
+    Ranges columnRanges;
+    Indexes rowRangeIndexes;
+    Indexes columnRangeIndexes;
+    std::uint16_t fieldEntryCount = 0;
+    bool chainRead = false;
+    Selections columnSelections;
+    Selections rowSelections;
+};
+
+} // namespace
+
+Status OlapGridStorage::write(const RDOlapGridObject& grid, CSRecordStream& stream)
+{
+    const RDOlapGridDefinition& definition = grid.olapDefinition();
+    // The engine's state must be that of the selections that the file keeps.
+    if (grid.getDistinctDimension(0))
+        RETURN_IF_ERROR(const_cast<RDOlapGridObject&>(grid).openViewpoint());
+
+    // A grid is stored with the engine's state; one that never had an engine object has none.
+    ComPtr<IOlapObject> engineObject;
+    definition.getViewpoint(engineObject);
+    if (!engineObject)
+        return reportError(OlapError::savingFailed);
+
+    const RDReportDefinition* report = grid.getReportDefinition();
+    const RDOLAPCubeManager* cubes = report ? report->getOlapCubeManager() : nullptr;
+    const std::size_t cubeIndex = cubes ? cubes->indexOfSameCube(definition.getCubeInfo()) : 0;
+    const auto columnSelections = definition.listColumnSelections();
+    const auto rowSelections = definition.listRowSelections();
+    const bool storesRanges = grid.levelRangesStorable();
+
+    RETURN_IF_ERROR(stream.beginRecord(gridRecord));
+    RETURN_IF_ERROR(grid.RDGridObject::writeRecords(stream));
+    RETURN_IF_ERROR(stream.write(definition.getMemberLabelKind(), asWord(definition.sliceConditions().size()),
+                                 asWord(cubeIndex), asWord(columnSelections.parts.size()),
+                                 asWord(rowSelections.parts.size())));
+    RETURN_IF_ERROR(writeIndexes(stream, columnSelections.indexes));
+    RETURN_IF_ERROR(writeIndexes(stream, rowSelections.indexes));
+    RETURN_IF_ERROR(stream.writeCompactLongPair(grid.m_gridWidth, grid.m_gridHeight));
+    RETURN_IF_ERROR(writeEngineChain(*engineObject, stream));
+    RETURN_IF_ERROR(stream.write(asWord(storesRanges)));
+    if (storesRanges) {
+        const auto rowRanges = definition.listRowLevelRanges();
+        const auto columnRanges = definition.listColumnLevelRanges();
+        RETURN_IF_ERROR(writeRanges(stream, rowRanges.parts));
+        RETURN_IF_ERROR(writeRanges(stream, columnRanges.parts));
+        RETURN_IF_ERROR(writeIndexes(stream, rowRanges.indexes));
+        RETURN_IF_ERROR(writeIndexes(stream, columnRanges.indexes));
+    }
+    RETURN_IF_ERROR(stream.writeCount<std::uint16_t>(definition.fieldEntries().size()));
+    RETURN_IF_ERROR(stream.endRecord());
+
+    for (const auto* selections : {&columnSelections.parts, &rowSelections.parts}) {
+        for (const RDOlapDimensionSelection* selection : *selections)
+            RETURN_IF_ERROR(selection->writeRecords(stream));
+    }
+    RETURN_IF_ERROR(grid.writeContentRecords(stream));
+    for (const auto& condition : definition.sliceConditions())
+        RETURN_IF_ERROR(condition->writeRecords(stream));
+    for (const auto& entry : definition.fieldEntries())
+        RETURN_IF_ERROR(entry->writeRecords(stream));
+    return stream.writeRecord(gridEndRecord);
+}
+
+Status OlapGridStorage::read(RDOlapGridObject& grid, CSRecordStream& stream, RDSection& section)
+{
+    RDFieldManager* fields = nullptr;
+    RDReportDefinition* report = section.getReportDefinition();
+    RETURN_IF_ERROR(fieldManagerOf(stream.getDocument(), fields));
+    if (!report || !report->getOlapCubeManager())
+        return reportError(Status::notSupported);
+    RETURN_IF_ERROR(grid.createDefinition());
+    RDOlapGridDefinition& definition = grid.olapDefinition();
+
+    // The object reader has seen the opening record, whichever of its tags it has.
+    RecordHeader opening;
+    RETURN_IF_ERROR(stream.readRecordHeader(opening));
+    RETURN_IF_ERROR(grid.RDGridObject::readRecords(stream));
+
+    StoredParts parts;
+    std::uint16_t memberLabelKind = 0;
+    std::uint16_t cubeIndex = 0;
+    RETURN_IF_ERROR(
+        stream.read(memberLabelKind, parts.sliceCount, cubeIndex, parts.columnSelectionCount, parts.rowSelectionCount));
+    definition.setMemberLabelKind(memberLabelKind);
+    RDOLAPCubeManager& cubes = *report->getOlapCubeManager();
+    if (cubeIndex < cubes.size())
+        definition.setCubeInfo(cubes.cubeAt(cubeIndex));
+    else if (cubeIndex != cubes.size())
+        return reportError(StreamError::invalidData);
+    RETURN_IF_ERROR(readIndexes(stream, parts.columnSelectionIndexes));
+    RETURN_IF_ERROR(readIndexes(stream, parts.rowSelectionIndexes));
+
+    grid.m_gridWidth = grid.getWidth();
+    grid.m_gridHeight = grid.getHeight();
+    if (stream.moreInRecord() > 0)
+        RETURN_IF_ERROR(stream.read(asCompactLong(grid.m_gridWidth), asCompactLong(grid.m_gridHeight)));
+    ComPtr<IOlapObject> engineObject;
+    if (stream.moreInRecord() > 0) {
+        RETURN_IF_ERROR(readEngineChain(stream, engineObject));
+        parts.chainRead = true;
+    } else {
+        RETURN_IF_ERROR(createEngineObject(engineObject));
+    }
+    definition.setViewpoint(engineObject.get());
+    bool hasRanges = false;
+    if (stream.moreInRecord() > 0)
+        RETURN_IF_ERROR(stream.read(asWord(hasRanges)));
+    if (hasRanges) {
+        RETURN_IF_ERROR(readRanges(stream, parts.rowRanges));
+        RETURN_IF_ERROR(readRanges(stream, parts.columnRanges));
+        RETURN_IF_ERROR(readIndexes(stream, parts.rowRangeIndexes));
+        RETURN_IF_ERROR(readIndexes(stream, parts.columnRangeIndexes));
+    }
+    if (stream.moreInRecord() > 0)
+        RETURN_IF_ERROR(stream.read(parts.fieldEntryCount));
+    RETURN_IF_ERROR(stream.closeRecord());
+
+    RETURN_IF_ERROR(readSelections(stream, parts.columnSelectionCount, parts.columnSelections));
+    RETURN_IF_ERROR(readSelections(stream, parts.rowSelectionCount, parts.rowSelections));
+
+    RETURN_IF_ERROR(grid.readContentRecords(stream, section));
+    const GridStoredCounts& counts = grid.storedCounts();
+    for (std::size_t i = 0; i < counts.columns; ++i) {
+        auto column = std::make_unique<RDOlapGridColumn>(&definition, 0);
+        RETURN_IF_ERROR(column->readRecords(stream));
+        RDOlapDimensionSelection* selection = nullptr;
+        RDOlapLevelRange* range = nullptr;
+        RETURN_IF_ERROR(partAt(parts.columnSelections, parts.columnSelectionIndexes, i, selection));
+        RETURN_IF_ERROR(partAt(parts.columnRanges, parts.columnRangeIndexes, i, range));
+        column->olapCondition().setSelection(selection);
+        column->olapCondition().setLevelRange(range);
+        definition.adoptColumn(std::move(column));
+    }
+    for (std::size_t i = 0; i < counts.rows; ++i) {
+        auto row = std::make_unique<RDOlapGridRow>(&definition, 0);
+        RETURN_IF_ERROR(row->readRecords(stream));
+        RDOlapDimensionSelection* selection = nullptr;
+        RDOlapLevelRange* range = nullptr;
+        RETURN_IF_ERROR(partAt(parts.rowSelections, parts.rowSelectionIndexes, i, selection));
+        RETURN_IF_ERROR(partAt(parts.rowRanges, parts.rowRangeIndexes, i, range));
+        row->olapCondition().setSelection(selection);
+        row->olapCondition().setLevelRange(range);
+        definition.adoptRow(std::move(row));
+    }
+    for (std::size_t i = 0; i < counts.cells; ++i) {
+        auto cell = std::make_unique<RDOlapGridCell>(&definition);
+        RETURN_IF_ERROR(cell->readRecords(stream));
+        definition.adoptCell(std::move(cell));
+    }
+    for (std::size_t i = 0; i < parts.sliceCount; ++i) {
+        std::unique_ptr<RDOlapGridQualifyDimCondition> condition;
+        RETURN_IF_ERROR(RDOlapGridQualifyDimCondition::createFromRecords(stream, *fields, condition));
+        definition.sliceConditions().push_back(std::move(condition));
+    }
+    bool hasHeading = false;
+    RETURN_IF_ERROR(stream.peekRecordTag(headingTag, hasHeading));
+    if (hasHeading)
+        return notBuiltYet("the section headings of OLAP grids");
+    for (std::size_t i = 0; i < parts.fieldEntryCount; ++i) {
+        std::unique_ptr<RDOlapGridFieldEntry> entry;
+        RETURN_IF_ERROR(RDOlapGridFieldEntry::createFromRecords(stream, *fields, entry));
+        definition.fieldEntries().push_back(std::move(entry));
+    }
+    const RecordType& end = !parts.chainRead                                      ? chainlessEndRecord
+                            : fileMajorVersion(stream) >= firstVersionWithGridEnd ? gridEndRecord
+                                                                                  : olderChainEndRecord;
+    RETURN_IF_ERROR(stream.readRecord(end));
+
+    grid.registerWithReport(true);
+    grid.recalcLayout();
+    return Status::ok;
+}
+
+// The object's own entries
+
+Status RDOlapGridObject::writeRecords(CSRecordStream& stream) const
+{
+    return OlapGridStorage::write(*this, stream);
+}
+
+Status RDOlapGridObject::readObjectRecords(CSRecordStream& stream, RDSection& section)
+{
+    return OlapGridStorage::read(*this, stream, section);
+}
+
+Status RDOlapGridObject::store(CSArchive&) const
+{
+    return notBuiltYet("copying OLAP grids");
+}
+
+Status RDOlapGridObject::loadFromClipboard(CSArchive&, IDataObject*, RDSection&)
+{
+    return notBuiltYet("pasting OLAP grids");
+}
+
+Status RDOlapGridObject::serialize(CSArchive&)
+{
+    return notBuiltYet("the OLAP grids of reports of version 5");
+}
+
+} // namespace zentyr

@@ -14,7 +14,10 @@
 #include "olap/OlapMessages.h"
 #include "olap/RDOLAPCubeManager.h"
 #include "support/NotBuiltYet.h"
+#include "olap/RDOlapCubeInfo.h"
+#include "support/collections/ArchivedLists.h"
 #include "support/errors/ErrorChain.h"
+#include "support/streams/CSArchive.h"
 #include "support/streams/CSRecordStream.h"
 
 namespace zentyr {

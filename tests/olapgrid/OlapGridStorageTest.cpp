@@ -225,3 +225,30 @@ TEST_F(OlapGridStorageTest, ColumnsOfOneSelectionStoreItOnce)
 
 } // namespace
 } // namespace zentyr::test
+
+#include "tests/harness/DefinitionRecords.h"
+#include "tests/harness/TempFolder.h"
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(OlapGridStorageTest, AReportFileWithAGridOpensAndSavesTheSame)
+{
+    OlapGridReport report(sales);
+    TempFolder folder;
+    const std::wstring first = folder.file(L"olap.rpt");
+    const std::wstring second = folder.file(L"olap again.rpt");
+    ASSERT_OK(report.document->saveDocument(first, SaveKind::copy));
+
+    const RefPtr<RDReportDocument> opened = RDReportDocument::create();
+    ASSERT_OK(opened->openDocument(first));
+    ASSERT_EQ(opened->getReportDefinition()->gridObjects().olapGrids().size(), 1u);
+    ASSERT_OK(opened->saveDocument(second, SaveKind::copy));
+    const RefPtr<RDReportDocument> again = RDReportDocument::create();
+    ASSERT_OK(again->openDocument(second));
+    EXPECT_EQ(definitionRecordsOf(*again), definitionRecordsOf(*opened));
+    EXPECT_EQ(again->getReportDefinition()->getOlapCubeManager()->size(), 1u);
+}
+
+} // namespace
+} // namespace zentyr::test

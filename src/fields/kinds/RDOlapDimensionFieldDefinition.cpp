@@ -23,7 +23,7 @@ RDOLAPCubeManager* cubesOf(const RDFieldDefinition& field)
 
 RDOlapDimensionFieldDefinition::RDOlapDimensionFieldDefinition(RDFieldManager* owner, RDOlapCubeInfo* cube,
                                                                std::wstring dimensionName, OptionalText uniqueName)
-    : RDFieldDefinition(fieldKind, owner, dimensionName),
+    : OlapSelfRemovingField(fieldKind, owner, dimensionName),
       m_dimensionName(std::move(dimensionName)),
       m_uniqueName(std::move(uniqueName))
 {
@@ -42,12 +42,6 @@ void RDOlapDimensionFieldDefinition::setCube(RDOlapCubeInfo* cube)
     if (m_cube)
         m_cube->decrementUseCount();
     m_cube = cube;
-}
-
-void RDOlapDimensionFieldDefinition::removeIfUnwanted()
-{
-    if (!isUsedOrHeld() && getOwner())
-        getOwner()->removeField(*this);
 }
 
 std::wstring RDOlapDimensionFieldDefinition::getQualifiedName() const

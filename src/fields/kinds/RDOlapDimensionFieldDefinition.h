@@ -4,16 +4,16 @@
 // it. It holds a use of its cube in the report's list of cubes for as long as it lives.
 #pragma once
 
-#include "fields/RDFieldDefinition.h"
+#include "fields/kinds/OlapSelfRemovingField.h"
 #include "model/olap/OlapTexts.h"
 
 namespace zentyr {
 
 class RDOlapCubeInfo;
 
-class RDOlapDimensionFieldDefinition final : public RDFieldDefinition
+class RDOlapDimensionFieldDefinition final : public OlapSelfRemovingField
 {
-    DECLARE_PERSISTENT_CLASS(RDOlapDimensionFieldDefinition, RDFieldDefinition)
+    DECLARE_PERSISTENT_CLASS(RDOlapDimensionFieldDefinition, OlapSelfRemovingField)
 
 public:
     static constexpr FieldKind fieldKind = FieldKind::olapDimension;
@@ -41,12 +41,7 @@ public:
     /// The field that a reference of `store` names, found or made in this report.
     static Status load(CSArchive& archive, RDFieldManager& manager, RDFieldDefinition*& field);
 
-protected:
-    void onLastUse() override { removeIfUnwanted(); }
-    void onLastHold() override { removeIfUnwanted(); }
-
 private:
-    void removeIfUnwanted();
     void setCube(RDOlapCubeInfo* cube);
 
     RDOlapCubeInfo* m_cube = nullptr;

@@ -22,7 +22,7 @@ std::wstring levelSuffix(std::int16_t generation)
 RDOlapGenerationFieldDefinition::RDOlapGenerationFieldDefinition(RDFieldManager* owner,
                                                                  RDOlapDimensionFieldDefinition* dimension,
                                                                  std::int16_t generation)
-    : RDFieldDefinition(fieldKind, owner), m_generation(generation)
+    : OlapSelfRemovingField(fieldKind, owner), m_generation(generation)
 {
     setDimension(dimension);
     rebuildName();
@@ -42,12 +42,6 @@ void RDOlapGenerationFieldDefinition::rebuildName()
 {
     if (const RDOlapDimensionFieldDefinition* dimension = getDimensionField())
         assignName(dimension->getStoredName() + levelSuffix(m_generation));
-}
-
-void RDOlapGenerationFieldDefinition::removeIfUnwanted()
-{
-    if (!isUsedOrHeld() && getOwner())
-        getOwner()->removeField(*this);
 }
 
 std::wstring RDOlapGenerationFieldDefinition::getQualifiedName() const

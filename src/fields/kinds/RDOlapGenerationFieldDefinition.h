@@ -7,15 +7,15 @@
 #pragma once
 
 #include "fields/FieldUse.h"
-#include "fields/RDFieldDefinition.h"
+#include "fields/kinds/OlapSelfRemovingField.h"
 
 namespace zentyr {
 
 class RDOlapDimensionFieldDefinition;
 
-class RDOlapGenerationFieldDefinition final : public RDFieldDefinition
+class RDOlapGenerationFieldDefinition final : public OlapSelfRemovingField
 {
-    DECLARE_PERSISTENT_CLASS(RDOlapGenerationFieldDefinition, RDFieldDefinition)
+    DECLARE_PERSISTENT_CLASS(RDOlapGenerationFieldDefinition, OlapSelfRemovingField)
 
 public:
     static constexpr FieldKind fieldKind = FieldKind::olapGeneration;
@@ -40,12 +40,7 @@ public:
     /// The field that a reference of `store` names, found or made in this report.
     static Status load(CSArchive& archive, RDFieldManager& manager, RDFieldDefinition*& field);
 
-protected:
-    void onLastUse() override { removeIfUnwanted(); }
-    void onLastHold() override { removeIfUnwanted(); }
-
 private:
-    void removeIfUnwanted();
     void setDimension(RDOlapDimensionFieldDefinition* dimension);
     /// The name that the dimension and the generation give.
     void rebuildName();

@@ -107,6 +107,29 @@ Status partAt(const std::vector<OlapHeld<Part>>& parts, const Indexes& indexes, 
     return Status::ok;
 }
 
+/// The groups of one axis, each given the selection and level range that its indexes name.
+template <class Group>
+Status readGroups(CSRecordStream& stream, RDOlapGridDefinition& definition, std::size_t count,
+                  const Selections& selections, const Indexes& selectionIndexes, const Ranges& ranges,
+                  const Indexes& rangeIndexes)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        auto group = std::make_unique<Group>(&definition, 0);
+        RETURN_IF_ERROR(group->readRecords(stream));
+        RDOlapDimensionSelection* selection = nullptr;
+        RDOlapLevelRange* range = nullptr;
+        RETURN_IF_ERROR(partAt(selections, selectionIndexes, i, selection));
+        RETURN_IF_ERROR(partAt(ranges, rangeIndexes, i, range));
+        group->olapCondition().setSelection(selection);
+        group->olapCondition().setLevelRange(range);
+        if constexpr (std::is_same_v<Group, RDOlapGridRow>)
+            definition.adoptRow(std::move(group));
+        else
+            definition.adoptColumn(std::move(group));
+    }
+    return Status::ok;
+}
+
 /// Counts the chain from the grid's engine object up, then writes the state of each, the top first.
 Status writeEngineChain(IOlapObject& object, CSRecordStream& stream)
 {
@@ -284,28 +307,11 @@ Status OlapGridStorage::read(RDOlapGridObject& grid, CSRecordStream& stream, RDS
 
     RETURN_IF_ERROR(grid.readContentRecords(stream, section));
     const GridStoredCounts& counts = grid.storedCounts();
-    for (std::size_t i = 0; i < counts.columns; ++i) {
-        auto column = std::make_unique<RDOlapGridColumn>(&definition, 0);
-        RETURN_IF_ERROR(column->readRecords(stream));
-        RDOlapDimensionSelection* selection = nullptr;
-        RDOlapLevelRange* range = nullptr;
-        RETURN_IF_ERROR(partAt(parts.columnSelections, parts.columnSelectionIndexes, i, selection));
-        RETURN_IF_ERROR(partAt(parts.columnRanges, parts.columnRangeIndexes, i, range));
-        column->olapCondition().setSelection(selection);
-        column->olapCondition().setLevelRange(range);
-        definition.adoptColumn(std::move(column));
-    }
-    for (std::size_t i = 0; i < counts.rows; ++i) {
-        auto row = std::make_unique<RDOlapGridRow>(&definition, 0);
-        RETURN_IF_ERROR(row->readRecords(stream));
-        RDOlapDimensionSelection* selection = nullptr;
-        RDOlapLevelRange* range = nullptr;
-        RETURN_IF_ERROR(partAt(parts.rowSelections, parts.rowSelectionIndexes, i, selection));
-        RETURN_IF_ERROR(partAt(parts.rowRanges, parts.rowRangeIndexes, i, range));
-        row->olapCondition().setSelection(selection);
-        row->olapCondition().setLevelRange(range);
-        definition.adoptRow(std::move(row));
-    }
+    RETURN_IF_ERROR(readGroups<RDOlapGridColumn>(stream, definition, counts.columns, parts.columnSelections,
+                                                 parts.columnSelectionIndexes, parts.columnRanges,
+                                                 parts.columnRangeIndexes));
+    RETURN_IF_ERROR(readGroups<RDOlapGridRow>(stream, definition, counts.rows, parts.rowSelections,
+                                              parts.rowSelectionIndexes, parts.rowRanges, parts.rowRangeIndexes));
     for (std::size_t i = 0; i < counts.cells; ++i) {
         auto cell = std::make_unique<RDOlapGridCell>(&definition);
         RETURN_IF_ERROR(cell->readRecords(stream));

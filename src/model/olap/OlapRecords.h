@@ -19,11 +19,6 @@ inline constexpr RecordType sliceCondition{228, version, LengthWidth::word};
 inline constexpr RecordType levelRange{355, version, LengthWidth::word};
 inline constexpr RecordType levelRangeEnd{356, version, LengthWidth::none};
 inline constexpr RecordType fieldEntry{364, version, LengthWidth::dword};
-
-} // namespace zentyr::OlapRecord
-
-namespace zentyr::OlapRecord {
-
 inline constexpr RecordType column{208, version, LengthWidth::byte};
 inline constexpr RecordType columnEnd{209, version, LengthWidth::none};
 inline constexpr RecordType row{212, version, LengthWidth::byte};
@@ -34,3 +29,13 @@ inline constexpr RecordType groupCondition{221, version, LengthWidth::byte};
 inline constexpr RecordType groupConditionEnd{222, version, LengthWidth::none};
 
 } // namespace zentyr::OlapRecord
+
+namespace zentyr {
+
+class CSArchive;
+
+/// Begins an archived form that is only loaded and has both versions: Status::notSupported when storing, and
+/// StreamError::badVersion for any other version.
+Status readOlapLegacyVersion(CSArchive& archive, std::uint16_t& version);
+
+} // namespace zentyr

@@ -1,5 +1,7 @@
 #include "model/olap/OlapTexts.h"
 
+#include "model/olap/OlapRecords.h"
+
 namespace zentyr {
 
 Status storeOptionalText(CSArchive& archive, const OptionalText& text)
@@ -19,6 +21,16 @@ Status loadOptionalText(CSArchive& archive, OptionalText& text)
     std::wstring loaded;
     RETURN_IF_ERROR(archive.readString(loaded));
     text = std::move(loaded);
+    return Status::ok;
+}
+
+Status readOlapLegacyVersion(CSArchive& archive, std::uint16_t& version)
+{
+    if (archive.isStoring())
+        return Status::notSupported;
+    RETURN_IF_ERROR(archive.read(version));
+    if (version != OlapRecord::legacyVersion && version != OlapRecord::legacyVersionWithList)
+        return StreamError::badVersion;
     return Status::ok;
 }
 

@@ -89,12 +89,8 @@ Status RDOlapDimensionSelection::createFromArchive(CSArchive& archive, RDOlapDim
 
 Status RDOlapDimensionSelection::serialize(CSArchive& archive)
 {
-    if (archive.isStoring())
-        return Status::notSupported;
     std::uint16_t version = 0;
-    RETURN_IF_ERROR(archive.read(version));
-    if (version != OlapRecord::legacyVersion && version != OlapRecord::legacyVersionWithList)
-        return StreamError::badVersion;
+    RETURN_IF_ERROR(readOlapLegacyVersion(archive, version));
     RETURN_IF_ERROR(loadArchivedHeader(archive));
     if (version == OlapRecord::legacyVersionWithList)
         return m_members.serialize(archive);

@@ -308,12 +308,8 @@ Status Condition::loadFromArchive(CSArchive& archive, RDFieldManager& fields)
 
 Status Condition::serialize(CSArchive& archive)
 {
-    if (archive.isStoring())
-        return Status::notSupported;
     std::uint16_t version = 0;
-    RETURN_IF_ERROR(archive.read(version));
-    if (version != OlapRecord::legacyVersion && version != OlapRecord::legacyVersionWithList)
-        return StreamError::badVersion;
+    RETURN_IF_ERROR(readOlapLegacyVersion(archive, version));
     RDOlapDimensionFieldDefinition* dimension = nullptr;
     RETURN_IF_ERROR(archive.readObject(dimension));
     setDimensionField(dimension);

@@ -21,4 +21,20 @@ Status copySliceConditions(SliceConditions& target, const SliceConditions& sourc
 /// As many conditions, each with a counterpart of the same dimension on the same member.
 bool sameSliceConditions(const SliceConditions& a, const SliceConditions& b);
 
+/// What a view taken from an OLAP grid (a chart's or a map's values) slices by: a condition for every dimension on the
+/// rows and the columns of the engine object, the rows' first, but for the one or two that the view shows itself.
+struct SliceRebuild
+{
+    RDFieldManager& fields;
+    RDOlapCubeInfo* cube = nullptr;
+    IOlapObject& engineObject;
+    /// A dimension that had a condition keeps its member.
+    const SliceConditions& previous;
+    std::wstring_view excluded;
+    std::wstring_view alsoExcluded;
+    /// A new condition slices by the first member that the dimension shows, which becomes its current member.
+    bool pickDefault = false;
+};
+Status rebuildSliceConditions(SliceConditions& target, const SliceRebuild& rebuild);
+
 } // namespace zentyr

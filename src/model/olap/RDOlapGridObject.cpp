@@ -7,6 +7,8 @@
 #include "formats/object/RDReportObjectFormat.h"
 #include "support/NotBuiltYet.h"
 
+#include <algorithm>
+
 namespace zentyr {
 
 RDOlapGridObject::RDOlapGridObject(RDSection& section) : RDGridObject(&section, nullptr)
@@ -67,6 +69,28 @@ void RDOlapGridObject::recalcLayout()
     RDGridObject::recalcLayout();
     m_gridWidth = getWidth();
     m_gridHeight = getHeight();
+}
+
+Twips RDOlapGridObject::getInnerRowLabelWidth() const
+{
+    if (!getIndentRowLabels())
+        return getLabelAreaSize().width;
+    const RDOlapGridDefinition& definition = olapDefinition();
+    const std::size_t runs = definition.getRowDimensionCount();
+    Twips width = 0;
+    for (std::size_t run = runs; run-- > 0;) {
+        const std::size_t first = definition.getFirstRowOfRowDimension(run);
+        const std::size_t count = definition.getRowCountOfRowDimension(run);
+        Twips widest = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const Twips indent = static_cast<Twips>(i) * getIndentWidth();
+            widest = std::max(widest, definition.getRow(first + i)->getLabelOuterWidth() + indent);
+        }
+        width += widest;
+    }
+    if (runs > 1)
+        width += getLineWidth(GridLineKind::rowLabelVertical) * static_cast<Twips>(runs - 1);
+    return width + getLineWidth(GridLineKind::rowLabelRight) + getLineWidth(GridLineKind::rowLabelLeft);
 }
 
 bool RDOlapGridObject::levelRangesStorable() const

@@ -35,6 +35,9 @@ public:
     /// The grid alone, without its heading.
     TwipsSize getGridSize() const override { return {m_gridWidth, m_gridHeight}; }
     void recalcLayout() override;
+    /// With indented labels, the widest label of each row dimension with its indent, the lines between the
+    /// dimensions and the label area's borders; else the label area's width.
+    Twips getInnerRowLabelWidth() const override;
     bool isOlapGridObject() const override { return true; }
     /// The page reads an OLAP grid's cells in blocks, from the engine.
     bool laysOutCellsOnPage() const override { return false; }

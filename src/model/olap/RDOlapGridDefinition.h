@@ -80,7 +80,9 @@ public:
     bool hasFieldEntries() const { return !m_fieldEntries.empty(); }
     /// Whether a field of the report chooses members: a slice through levels, or a field entry.
     bool usesFieldLinks() const;
+    /// The colour and alias that each level's group last had, by level key, which survive the groups' rebuilding.
     std::map<std::wstring, RDOlapDimensionFormat>& dimensionFormats() { return m_dimensionFormats; }
+    const std::map<std::wstring, RDOlapDimensionFormat>& dimensionFormats() const { return m_dimensionFormats; }
 
     // The layout that the base asks of its kinds
 

@@ -172,6 +172,35 @@ Status restoreEngineState(IUnknown& object, const std::wstring& text)
     return Status::ok;
 }
 
+bool isEngineChainOpen(IOlapObject& object)
+{
+    ComPtr<IOlapObject> top;
+    if (failed(getRootEngineObject(&object, top)))
+        return false;
+    Variant source;
+    return SUCCEEDED(top->parent(source.put())) && source.type() == VT_DISPATCH && source.pdispVal;
+}
+
+Status EngineReadScope::open()
+{
+    if (!m_manager)
+        return Status::ok;
+    ComPtr<IOleParentUndoUnit> unit;
+    if (FAILED(unit.createInstance(olapParentUndoUnitClassId)) || FAILED(m_manager->Open(unit.get())))
+        return reportError(OlapError::undoFailed);
+    m_unit = unit;
+    return Status::ok;
+}
+
+Status EngineReadScope::close()
+{
+    if (!m_unit)
+        return Status::ok;
+    const ComPtr<IOleParentUndoUnit> unit = std::move(m_unit);
+    m_unit = nullptr;
+    return SUCCEEDED(m_manager->Close(unit.get(), FALSE)) ? Status::ok : reportError(OlapError::undoFailed);
+}
+
 Status writeEngineStateChain(IOlapObject& object, CSArchive& archive)
 {
     std::uint16_t count = 0;

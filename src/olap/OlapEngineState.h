@@ -37,6 +37,28 @@ Status saveEngineState(IUnknown& object, std::wstring& text);
 /// "Loading an OLAP report failed." when the text is no state of the object.
 Status restoreEngineState(IUnknown& object, const std::wstring& text);
 
+/// Whether the top of the object's chain has been opened on a connection.
+bool isEngineChainOpen(IOlapObject& object);
+
+/// A parent undo unit opened on the cube's undo manager, so that what the engine records while the report only reads
+/// is thrown away when the scope closes. Without an undo manager there is nothing to throw away.
+class EngineReadScope
+{
+public:
+    explicit EngineReadScope(IOleUndoManager* manager) : m_manager(manager) {}
+    EngineReadScope(const EngineReadScope&) = delete;
+    EngineReadScope& operator=(const EngineReadScope&) = delete;
+    ~EngineReadScope() { static_cast<void>(close()); }
+
+    /// "Undoing/redoing OLAP commands failed." when the unit cannot be made or opened.
+    Status open();
+    Status close();
+
+private:
+    ComPtr<IOleUndoManager> m_manager;
+    ComPtr<IOleParentUndoUnit> m_unit;
+};
+
 /// The archive form of a chain: the count (word), then each state, the top first.
 Status writeEngineStateChain(IOlapObject& object, CSArchive& archive);
 Status readEngineStateChain(CSArchive& archive, ComPtr<IOlapObject>& object);

@@ -13,6 +13,7 @@ DEFINE_STATUS(readingCellsFailed, 31780, "Reading OLAP cell data failed.");
 DEFINE_STATUS(undoFailed, 31781, "Undoing/redoing OLAP commands failed.");
 DEFINE_STATUS(connectionFailed, 31794, "OLAP Cube connection failed.");
 DEFINE_STATUS(dimensionNotFound, 31796, "OLAP dimension not found on cube");
+DEFINE_STATUS(connectionDialogFailed, 31797, "Reserved");
 
 } // namespace zentyr::OlapError
 

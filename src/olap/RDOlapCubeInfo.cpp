@@ -9,6 +9,7 @@
 #include "olap/OlapMessages.h"
 #include "olap/RDOLAPCubeManager.h"
 #include "support/errors/ErrorChain.h"
+#include "support/system/SettingsKey.h"
 #include "support/streams/CSArchive.h"
 #include "support/streams/CSRecordStream.h"
 
@@ -89,6 +90,54 @@ Status blankPassword(const std::wstring& plain, std::wstring& withoutPassword)
     return Status::ok;
 }
 
+constexpr wchar_t databaseOptionsKey[] = L"Software\\Halvorn\\10.0\\Zentyr Reports\\DatabaseOptions\\";
+constexpr wchar_t alwaysAttemptLogonValue[] = L"AlwaysAttemptOlapLogon";
+/// The option of the connection dialog that shows every property of the text.
+constexpr long everyProperty = -1;
+
+/// The hourglass while the engine connects, and the cursor before it on every way out.
+class Hourglass
+{
+public:
+    Hourglass() : m_previous(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+    ~Hourglass() { SetCursor(m_previous); }
+
+private:
+    HCURSOR m_previous;
+};
+
+/// Only the text "no", in any case, keeps the first logon from being tried without asking.
+bool alwaysAttemptOlapLogon()
+{
+    const auto value = SettingsKey::open(HKEY_CURRENT_USER, databaseOptionsKey).readValue(alwaysAttemptLogonValue);
+    if (!value || value->type != REG_SZ)
+        return true;
+    std::wstring text(reinterpret_cast<const wchar_t*>(value->bytes.data()), value->bytes.size() / sizeof(wchar_t));
+    text.erase(std::find(text.begin(), text.end(), L'\0'), text.end());
+    return !sameTextIgnoringCase(text, L"no");
+}
+
+/// The connection text as the user confirms it in the engine's dialog.
+Status promptForConnection(std::wstring& text, bool& cancelled)
+{
+    ComPtr<IOlapConnectionDialog> dialog;
+    VARIANT_BOOL wasCancelled = VARIANT_FALSE;
+    if (FAILED(dialog.createInstance(olapConnectionDialogClassId)) || FAILED(dialog->setText(Bstr(text).get())) ||
+        FAILED(dialog->setOption(everyProperty)) || FAILED(dialog->setParentWindow(nullptr)) ||
+        FAILED(dialog->show(nullptr, &wasCancelled)))
+        return reportError(OlapError::connectionDialogFailed);
+    cancelled = wasCancelled == VARIANT_TRUE;
+    if (cancelled)
+        return Status::ok;
+    Bstr edited;
+    if (FAILED(dialog->getText(edited.put())))
+        return reportError(OlapError::connectionDialogFailed);
+    text = edited.str();
+    return Status::ok;
+}
+
 std::uint16_t fileMajorVersionOf(const CSRecordStream& stream)
 {
     const auto* document = stream.documentAs<RDReportDocument>();
@@ -141,6 +190,61 @@ void RDOlapCubeInfo::getUndoManager(ComPtr<IOleUndoManager>& manager) const
 {
     if (m_undoManager)
         manager = m_undoManager;
+}
+
+Status RDOlapCubeInfo::logon(ComPtr<IOlapConnection>& connection, IDispatch* connectionObject)
+{
+    if (m_connection) {
+        connection = m_connection;
+        return Status::ok;
+    }
+    const Hourglass hourglass;
+    ComPtr<IOlapConnection> made;
+    ComPtr<IUnknown> partner;
+    if (FAILED(made.createInstance(olapConnectionClassId)) || FAILED(partner.createInstance(olapPartnerClassId)))
+        return reportComError(OlapError::connectionFailed);
+    if (FAILED(made->attachPartner(partner.get())))
+        return reportComError(OlapError::connectionFailed);
+    m_connectionPartner = partner;
+
+    std::wstring text = unscrambleCubeString(m_location.connectionUri.value_or(std::wstring()));
+    const auto connectWith = [&](VARIANT source) {
+        return made->connect(source, static_cast<long>(OlapConnectFlag::noPrompt));
+    };
+    bool connected = false;
+    if (connectionObject) {
+        VARIANT source{};
+        source.vt = VT_DISPATCH;
+        source.pdispVal = connectionObject; // lent: the engine takes its text
+        connected = SUCCEEDED(connectWith(source));
+    } else if (alwaysAttemptOlapLogon()) {
+        connected = SUCCEEDED(connectWith(Variant(text)));
+    }
+    if (!connected) {
+        static_cast<void>(made->disconnect());
+        bool cancelled = false;
+        if (failed(promptForConnection(text, cancelled)) || cancelled)
+            return Status::ok;
+        if (FAILED(connectWith(Variant(text))))
+            return reportComError(OlapError::connectionFailed);
+        m_location.connectionUri = scrambleCubeString(text);
+    }
+
+    ComPtr<IOleUndoManager> undo;
+    if (FAILED(undo.createInstance(olapUndoManagerClassId)) || FAILED(made->attachUndoManager(undo.get())))
+        return reportError(OlapError::connectionFailed);
+    m_undoManager = undo;
+    m_connection = made;
+    if (m_pendingEngineState) {
+        RETURN_IF_ERROR(restoreEngineState(*m_connection, *m_pendingEngineState));
+        m_pendingEngineState.reset();
+    }
+    Bstr connectedText;
+    if (FAILED(m_connection->text(connectedText.put())))
+        return reportComError(OlapError::connectionFailed);
+    m_location.connectionUri = scrambleCubeString(connectedText.view());
+    connection = m_connection;
+    return Status::ok;
 }
 
 bool RDOlapCubeInfo::isSameCube(const RDOlapCubeInfo& other) const

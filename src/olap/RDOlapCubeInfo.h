@@ -71,6 +71,12 @@ public:
     /// The engine state that the report was saved with, restored into the connection at the next logon.
     const OptionalText& pendingEngineState() const { return m_pendingEngineState; }
 
+    /// Connects the engine to the cube once: at once where the setting AlwaysAttemptOlapLogon allows (or with the
+    /// engine's connection that the location dialog made), else, or when that fails, after the user confirms the
+    /// connection text in the engine's dialog. A cancel answers ok with no connection. The connection gets an undo
+    /// manager, and the text that the engine connected with becomes the cube's.
+    Status logon(ComPtr<IOlapConnection>& connection, IDispatch* connectionObject = nullptr);
+
     /// The same connection, or the same texts (the user's name and password aside in the connection texts).
     bool isSameCube(const RDOlapCubeInfo& other) const;
     bool isSameLocation(IOlapConnection* connection, const OlapCubeLocation& location) const;

@@ -44,6 +44,13 @@ void RDOlapDimensionFieldDefinition::setCube(RDOlapCubeInfo* cube)
     m_cube = cube;
 }
 
+void RDOlapDimensionFieldDefinition::setDimensionNames(std::wstring name, std::wstring uniqueName)
+{
+    m_dimensionName = name;
+    m_uniqueName = std::move(uniqueName);
+    setName(std::move(name));
+}
+
 std::wstring RDOlapDimensionFieldDefinition::getQualifiedName() const
 {
     if (m_cube && m_cube->cubeName())

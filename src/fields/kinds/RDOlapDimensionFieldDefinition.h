@@ -28,6 +28,8 @@ public:
     const OptionalText& getDimensionUniqueName() const { return m_uniqueName; }
     /// The unique name when there is one, else the name: what the engine is asked by.
     const std::wstring& getDimensionKey() const { return m_uniqueName ? *m_uniqueName : m_dimensionName; }
+    /// The engine's names of the dimension, for a field of an older file that had no unique name.
+    void setDimensionNames(std::wstring name, std::wstring uniqueName);
     /// "Budget.Time" where the cube has a name, else "Time".
     std::wstring getQualifiedName() const;
 

@@ -2,10 +2,10 @@
 
 #include "model/RDReportDefinition.h"
 #include "model/definition/GridObjects.h"
+#include "model/olap/OlapAxisBinding.h"
 #include "model/objects/ObjectKinds.h"
 #include "model/olap/RDOlapGridStyle.h"
 #include "formats/object/RDReportObjectFormat.h"
-#include "support/NotBuiltYet.h"
 
 #include <algorithm>
 
@@ -103,7 +103,7 @@ void RDOlapGridObject::renameField(std::wstring_view, std::wstring_view, FieldKi
 
 Status RDOlapGridObject::openViewpoint()
 {
-    return notBuiltYet("openOlapGridViewpoint");
+    return openOlapGridViewpoint(*this);
 }
 
 } // namespace zentyr

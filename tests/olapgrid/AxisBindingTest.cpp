@@ -140,5 +140,18 @@ TEST_F(AxisBindingTest, ASelectionOfTheColumnsReachesTheEngineAndGoesFromTheGrou
     EXPECT_NEAR(values[2], sumBySql("region = 'North' AND year = 2021 AND quarter = 2"), 0.005);
 }
 
+TEST_F(AxisBindingTest, APivotOpensTheViewpointAndExchangesTheGroups)
+{
+    OlapGridReport report(sales);
+    const auto reopened = report.roundTrip();
+    RDOlapGridObject& grid = gridOf(*reopened);
+    ASSERT_OK(grid.pivot());
+    EXPECT_TRUE(isEngineChainOpen(*grid.olapDefinition().viewpoint()));
+    EXPECT_EQ(grid.getRowCount(), 3u);
+    EXPECT_EQ(grid.getColumnCount(), 2u);
+    EXPECT_EQ(grid.getRow(0)->getCondition()->getConditionField()->getStoredName(), L"Time, Level 0");
+    EXPECT_EQ(grid.olapDefinition().cells().size(), 6u);
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -101,6 +101,12 @@ bool RDOlapGridObject::levelRangesStorable() const
 // The named members of a grid's dimensions, which follow the names of parameters, come with its named groups.
 void RDOlapGridObject::renameField(std::wstring_view, std::wstring_view, FieldKind) {}
 
+Status RDOlapGridObject::pivot()
+{
+    RETURN_IF_ERROR(openViewpoint());
+    return RDGridObject::pivot();
+}
+
 Status RDOlapGridObject::openViewpoint()
 {
     return openOlapGridViewpoint(*this);

@@ -39,6 +39,8 @@ public:
     /// dimensions and the label area's borders; else the label area's width.
     Twips getInnerRowLabelWidth() const override;
     bool isOlapGridObject() const override { return true; }
+    /// Rows and columns change places once the viewpoint is open, so that the engine's axes can follow.
+    Status pivot() override;
     /// The page reads an OLAP grid's cells in blocks, from the engine.
     bool laysOutCellsOnPage() const override { return false; }
     bool usesFieldLinks() const override { return olapDefinition().usesFieldLinks(); }

@@ -172,6 +172,23 @@ Status restoreEngineState(IUnknown& object, const std::wstring& text)
     return Status::ok;
 }
 
+bool readRootAttribute(const std::wstring& xml, const wchar_t* attribute, std::wstring& value)
+{
+    ComPtr<IXMLDOMDocument> document;
+    VARIANT_BOOL loaded = VARIANT_FALSE;
+    ComPtr<IXMLDOMNode> child;
+    if (xml.empty() || FAILED(document.createInstance(xmlDocumentClassId, CLSCTX_ALL)) ||
+        FAILED(document->loadXML(Bstr(xml).get(), &loaded)) || loaded != VARIANT_TRUE ||
+        document->get_firstChild(child.put()) != S_OK || !child)
+        return false;
+    const auto element = queryInterface<IXMLDOMElement>(child.get());
+    Variant read;
+    if (!element || element->getAttribute(Bstr(attribute).get(), read.put()) != S_OK || read.type() != VT_BSTR)
+        return false;
+    value = bstrView(read.bstrVal);
+    return true;
+}
+
 bool isEngineChainOpen(IOlapObject& object)
 {
     ComPtr<IOlapObject> top;

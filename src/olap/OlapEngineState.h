@@ -37,6 +37,9 @@ Status saveEngineState(IUnknown& object, std::wstring& text);
 /// "Loading an OLAP report failed." when the text is no state of the object.
 Status restoreEngineState(IUnknown& object, const std::wstring& text);
 
+/// The attribute of the root element of an XML text, as the engine's descriptions hold them; false for none.
+bool readRootAttribute(const std::wstring& xml, const wchar_t* attribute, std::wstring& value);
+
 /// Whether the top of the object's chain has been opened on a connection.
 bool isEngineChainOpen(IOlapObject& object);
 

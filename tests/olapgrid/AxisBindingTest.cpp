@@ -2,6 +2,7 @@
 // definition says and binds its groups to the engine's dimensions. The cells that the engine then computes are judged
 // by SQL over the same sales.
 #include "model/olap/OlapAxisBinding.h"
+#include "model/olap/OlapMemberNames.h"
 #include "model/olap/RDOlapLevelRange.h"
 #include "olap/OlapEngineState.h"
 #include "tests/olapgrid/OlapGridFixture.h"
@@ -151,6 +152,27 @@ TEST_F(AxisBindingTest, APivotOpensTheViewpointAndExchangesTheGroups)
     EXPECT_EQ(grid.getColumnCount(), 2u);
     EXPECT_EQ(grid.getRow(0)->getCondition()->getConditionField()->getStoredName(), L"Time, Level 0");
     EXPECT_EQ(grid.olapDefinition().cells().size(), 6u);
+}
+
+TEST_F(AxisBindingTest, ALevelListsTheMembersThatTheGridShowsInItsMemberTexts)
+{
+    OlapGridReport report(sales);
+    const auto reopened = report.roundTrip();
+    RDOlapGridObject& grid = gridOf(*reopened);
+    const auto& level =
+        static_cast<const RDOlapGenerationFieldDefinition&>(*grid.getRow(0)->getCondition()->getConditionField());
+    std::vector<std::wstring> names;
+    ASSERT_OK(listMemberNames(level, grid, names));
+    std::vector<std::wstring> regions;
+    for (const std::string& region : sales.rows("SELECT DISTINCT region FROM customers ORDER BY region"))
+        regions.emplace_back(region.begin(), region.end());
+    EXPECT_EQ(names, regions);
+
+    grid.olapDefinition().setMemberLabelKind(0);
+    names.clear();
+    ASSERT_OK(listMemberNames(level, grid, names));
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), L"[Customer]@" + regions.front()) << "the unique names";
 }
 
 } // namespace

@@ -163,3 +163,46 @@ TEST(CubeInfoTest, ASnapshotFindsTheCubeThatTheListHolds)
 
 } // namespace
 } // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST(CubeInfoOlderFormTest, AnArchivedCubeTakesTheDriversNameOfNowAndScramblesItsConnectionText)
+{
+    const auto bytes = storedArchive([](CSArchive& archive) {
+        EXPECT_OK(archive.write(std::uint16_t{0x0500}, std::uint16_t{0})); // the version, and no owner
+        for (const wchar_t* text : {L"OLAP Server", L"", L"p2sKelmar.dll", L"srv", L"Sales", L"ann", L"cube text"}) {
+            EXPECT_OK(archive.write(asWord(0)));
+            EXPECT_OK(archive.writeString(text));
+        }
+        return Status::ok;
+    });
+    RDOlapCubeInfo cube;
+    ASSERT_OK(loadArchive(bytes, [&](CSArchive& archive) { return cube.serialize(archive); }));
+    EXPECT_EQ(cube.location().driverName, std::wstring(L"PDSOLAP.DLL"));
+    EXPECT_EQ(cube.location().userName, std::wstring(L"ann"));
+    ASSERT_TRUE(cube.location().connectionUri);
+    EXPECT_EQ(cube.location().connectionUri->front(), L'z');
+    EXPECT_EQ(unscrambleCubeString(*cube.location().connectionUri), L"cube text");
+
+    RDOlapCubeInfo refused;
+    EXPECT_EQ(storedArchive([&](CSArchive& archive) {
+                  EXPECT_EQ(refused.serialize(archive), Status::notSupported);
+                  return Status::ok;
+              }).size(),
+              0u);
+}
+
+TEST(CubeInfoOlderFormTest, AFileOfThisVersionKeepsAScrambledTextAndDeciphersAnyOther)
+{
+    std::wstring kept;
+    const std::wstring scrambled = scrambleCubeString(L"olap:sqlite:CUBE=\"S\"");
+    ASSERT_OK(convertStoredCubeString(scrambled, 10, L"", kept));
+    EXPECT_EQ(kept, scrambled);
+    std::wstring older;
+    ASSERT_OK(convertStoredCubeString(L"", 9, L"", older));
+    EXPECT_EQ(older, L"") << "an older file's empty text stays empty";
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -184,6 +184,21 @@ TEST_F(OlapGridStorageTest, AnIndexOutsideItsListOrASectionHeadingIsRefused)
     EXPECT_EQ(readGridObject(report, withRangeIndex(1), read), StreamError::invalidData);
 }
 
+TEST_F(OlapGridStorageTest, AFileBeforeVersionNineClosesAGridWithAChainByAnotherRecord)
+{
+    OlapGridReport report(sales);
+    auto bytes = storedRecords([&](CSRecordStream& stream) { return report.grid->writeRecords(stream); }, {},
+                               report.document.get());
+    ASSERT_TRUE(hasBytes(std::span(bytes).last(2), "0162")) << "record 354 closes the grid";
+    std::unique_ptr<RDReportObject> read;
+    report.document->setFileVersion({8, 0});
+    EXPECT_TRUE(failed(readGridObject(report, bytes, read)));
+    bytes.back() = std::byte{0x60}; // record 352
+    ASSERT_OK(readGridObject(report, bytes, read));
+    report.document->setFileVersion(currentFileVersion);
+    EXPECT_TRUE(failed(readGridObject(report, bytes, read)));
+}
+
 TEST_F(OlapGridStorageTest, DimensionRunsAreCountedAlongTheGroups)
 {
     OlapGridReport report(sales);

@@ -78,6 +78,9 @@ TEST_F(AxisBindingTest, AReopenedGridLogsOnBindsItsGroupsAndShowsTheFiguresOfSql
     RDOlapGridObject& grid = gridOf(*reopened);
     RDOlapGridDefinition& definition = grid.olapDefinition();
     ASSERT_FALSE(isEngineChainOpen(*definition.viewpoint()));
+    // Rows without a range of their own: opening gives every dimension run one from what the engine shows.
+    for (RDGridRow* row : definition.rows())
+        olapConditionOf(*row).setLevelRange(nullptr);
 
     ASSERT_OK(grid.openViewpoint());
     EXPECT_TRUE(isEngineChainOpen(*definition.viewpoint()));
@@ -90,7 +93,9 @@ TEST_F(AxisBindingTest, AReopenedGridLogsOnBindsItsGroupsAndShowsTheFiguresOfSql
     EXPECT_TRUE(measures);
     const RDOlapLevelRange* range = olapConditionOf(*definition.getRow(0)).getLevelRange();
     ASSERT_NE(range, nullptr);
-    EXPECT_EQ(range->lowestLevel(), 1) << "a new viewpoint shows the top level";
+    EXPECT_EQ(range, olapConditionOf(*definition.getRow(1)).getLevelRange());
+    EXPECT_EQ(range->lowestLevel(), 1);
+    EXPECT_EQ(range->highestLevel(), 1) << "a new viewpoint shows the top level";
 
     ComPtr<IOlapResult> result;
     ASSERT_OLAP_DONE(definition.viewpoint()->result(result.put()));
@@ -148,6 +153,9 @@ TEST_F(AxisBindingTest, APivotOpensTheViewpointAndExchangesTheGroups)
     RDOlapGridObject& grid = gridOf(*reopened);
     ASSERT_OK(grid.pivot());
     EXPECT_TRUE(isEngineChainOpen(*grid.olapDefinition().viewpoint()));
+    const RDOlapLevelRange* range = olapConditionOf(*grid.getRow(0)).getLevelRange();
+    ASSERT_NE(range, nullptr);
+    EXPECT_EQ(range->highestLevel(), 3) << "ranges of their own stay as they are";
     EXPECT_EQ(grid.getRowCount(), 3u);
     EXPECT_EQ(grid.getColumnCount(), 2u);
     EXPECT_EQ(grid.getRow(0)->getCondition()->getConditionField()->getStoredName(), L"Time, Level 0");

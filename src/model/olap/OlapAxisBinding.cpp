@@ -238,29 +238,41 @@ Status levelRangeOf(IOlapDimension& dimension, const RDOlapCubeInfo* cube, std::
     return scope.close();
 }
 
-/// Each dimension run's groups share one range of the levels that the engine shows of their dimension.
+/// Each dimension run's groups get one new range of the levels that the engine shows of their dimension.
 template <class Group>
-Status refreshLevelRanges(const std::vector<Group*>& groups, std::size_t runs,
-                          const std::function<std::size_t(std::size_t)>& firstOf,
-                          const std::function<std::size_t(std::size_t)>& countOf, const RDOlapCubeInfo* cube)
+Status rebuildRanges(const std::vector<Group*>& groups, std::size_t runs,
+                     const std::function<std::size_t(std::size_t)>& firstOf,
+                     const std::function<std::size_t(std::size_t)>& countOf, const RDOlapCubeInfo* cube)
 {
-    for (std::size_t run = 0; run < runs; ++run) {
+    for (std::size_t run = runs; run-- > 0;) {
         const std::size_t first = firstOf(run);
-        RDOlapGridGroupCondition& lead = olapConditionOf(*groups[first]);
-        if (!lead.engineDimension())
+        IOlapDimension* dimension = olapConditionOf(*groups[first]).engineDimension();
+        if (!dimension)
             continue;
         std::int32_t lowest = 0;
         std::int32_t highest = 0;
-        RETURN_IF_ERROR(levelRangeOf(*lead.engineDimension(), cube, lowest, highest));
-        RDOlapLevelRange* range = lead.getLevelRange();
-        if (!range) {
-            range = new RDOlapLevelRange; // the groups hold it
-            for (std::size_t i = first; i < first + countOf(run); ++i)
-                olapConditionOf(*groups[i]).setLevelRange(range);
-        }
-        range->setLevels(lowest, highest);
+        RETURN_IF_ERROR(levelRangeOf(*dimension, cube, lowest, highest));
+        const OlapHeld<RDOlapLevelRange> range(new RDOlapLevelRange(lowest, highest));
+        for (std::size_t i = first; i < first + countOf(run); ++i)
+            olapConditionOf(*groups[i]).setLevelRange(range.get());
     }
     return Status::ok;
+}
+
+/// Where a dimension run lacks a range of its own, every run gets one from the engine; consistent ranges stay.
+Status rebuildLevelRanges(RDOlapGridDefinition& definition)
+{
+    if (definition.rowRunsConsistent() && definition.columnRunsConsistent())
+        return Status::ok;
+    const RDOlapCubeInfo* cube = definition.getCubeInfo();
+    RETURN_IF_ERROR(rebuildRanges(
+        definition.rows(), definition.getRowDimensionCount(),
+        [&](std::size_t run) { return definition.getFirstRowOfRowDimension(run); },
+        [&](std::size_t run) { return definition.getRowCountOfRowDimension(run); }, cube));
+    return rebuildRanges(
+        definition.columns(), definition.getColumnDimensionCount(),
+        [&](std::size_t run) { return definition.getFirstColumnOfColumnDimension(run); },
+        [&](std::size_t run) { return definition.getColumnCountOfColumnDimension(run); }, cube);
 }
 
 } // namespace
@@ -415,14 +427,7 @@ Status openOlapGridViewpoint(RDOlapGridObject& grid)
         return Status::ok;
     }));
 
-    RETURN_IF_ERROR(refreshLevelRanges(
-        definition.columns(), definition.getColumnDimensionCount(),
-        [&](std::size_t run) { return definition.getFirstColumnOfColumnDimension(run); },
-        [&](std::size_t run) { return definition.getColumnCountOfColumnDimension(run); }, cube));
-    return refreshLevelRanges(
-        definition.rows(), definition.getRowDimensionCount(),
-        [&](std::size_t run) { return definition.getFirstRowOfRowDimension(run); },
-        [&](std::size_t run) { return definition.getRowCountOfRowDimension(run); }, cube);
+    return rebuildLevelRanges(definition);
 }
 
 } // namespace zentyr

@@ -167,9 +167,11 @@ Status loadTexts(CSArchive& archive, OlapCubeLocation& location, bool convertDri
 
 } // namespace
 
+// Only the report's own entry ends the connection: a free-standing cube info (a location being chosen, a copy on the
+// way into the report's list) shares the connection with the entry that it was copied into or from.
 RDOlapCubeInfo::~RDOlapCubeInfo()
 {
-    if (m_connection)
+    if (m_connection && m_owner)
         static_cast<void>(m_connection->disconnect());
 }
 

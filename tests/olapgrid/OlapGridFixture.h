@@ -28,9 +28,16 @@ class OlapGridReport : public TestReport
 public:
     static constexpr TwipsRect gridRect{120, 0, 6000, 2000};
 
-    explicit OlapGridReport(const SalesCube& sales, AreaPairKind placement = AreaPairKind::report)
+    /// With `showEveryLevel` the engine shows every level of both dimensions, as a grid that the engine's layout made
+    /// would have it.
+    explicit OlapGridReport(const SalesCube& sales, AreaPairKind placement = AreaPairKind::report,
+                            bool showEveryLevel = false)
     {
         connect(sales.connectionText());
+        if (showEveryLevel) {
+            expandEveryMember(OlapAxisNumber::rows, L"Customer");
+            expandEveryMember(OlapAxisNumber::columns, L"Time");
+        }
         RDOlapCubeInfo location;
         location.setLocation({.serverType = L"Zentyr OLAP",
                               .driverName = L"ztdb_olap.dll",
@@ -80,6 +87,25 @@ private:
         EXPECT_OLAP_DONE(found->dimensions(dimensions.put()));
         EXPECT_EQ(dimensions->item(Variant(name), dimension.put()), S_OK) << "no " << std::wstring_view(name).size();
         return dimension;
+    }
+
+    void expandEveryMember(OlapAxisNumber axis, const wchar_t* name)
+    {
+        const ComPtr<IOlapDimension> dimension = dimensionOn(axis, name);
+        ComPtr<IOlapSelection> selection;
+        ComPtr<IOlapMemberList> list;
+        ComPtr<IOlapMemberCursor> cursor;
+        ASSERT_OLAP_DONE(dimension->selection(selection.put()));
+        ASSERT_OLAP_DONE(selection->memberList(list.put()));
+        ASSERT_OLAP_DONE(list->cursor(cursor.put()));
+        std::vector<std::wstring> top;
+        for (VARIANT_BOOL end = VARIANT_FALSE; cursor->atEnd(&end) == S_OK && !end; cursor->next()) {
+            Bstr member;
+            ASSERT_OLAP_DONE(cursor->uniqueName(member.put()));
+            top.push_back(member.str());
+        }
+        for (const std::wstring& member : top)
+            ASSERT_OLAP_DONE(selection->expand(Variant(member), -1, static_cast<long>(OlapExpansion::expand)));
     }
 
     /// A group a level, the top level first; the groups of the dimension share one level range.

@@ -1,6 +1,11 @@
 #include "model/olap/OlapAxisBinding.h"
 
+#include "fields/RDFieldManager.h"
 #include "fields/kinds/RDOlapDimensionFieldDefinition.h"
+#include "fields/kinds/RDOlapGenerationFieldDefinition.h"
+#include "model/RDReportDefinition.h"
+#include "model/olap/RDOlapGridColumn.h"
+#include "model/olap/RDOlapGridRow.h"
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
 #include "model/olap/RDOlapGridGroupCondition.h"
@@ -210,6 +215,43 @@ Status bindGroups(IOlapObject& viewpoint, OlapAxisNumber axis, const std::vector
     });
 }
 
+template <class Group>
+Status appendGroupsForDimension(RDOlapGridDefinition& definition, IOlapDimension& dimension, bool showsTotal,
+                                RDOlapLevelRange* range)
+{
+    Bstr name;
+    Bstr uniqueName;
+    RETURN_IF_ERROR(namesOf(dimension, name, uniqueName));
+    std::int32_t lowest = 0;
+    std::int32_t highest = 0;
+    RETURN_IF_ERROR(getLevelRange(dimension, definition.getCubeInfo(), lowest, highest));
+    const RDGridObject* grid = definition.getOwner();
+    RDReportDefinition* report = grid ? grid->getReportDefinition() : nullptr;
+    if (!report)
+        return reportError(Status::notSupported);
+    RDFieldManager& fields = *report->getFieldManager();
+    RDOlapDimensionFieldDefinition& dimensionField =
+        fields.getOlapDimensionField(definition.getCubeInfo(), name.view(), uniqueName.str());
+    for (std::int32_t generation = lowest; generation <= highest && generation > 0; ++generation) {
+        RDOlapGenerationFieldDefinition& level =
+            fields.getOlapGenerationField(dimensionField, static_cast<std::int16_t>(generation));
+        const std::size_t position =
+            std::is_same_v<Group, RDOlapGridRow> ? definition.getRowCount() : definition.getColumnCount();
+        auto group = std::make_unique<Group>(&definition, static_cast<std::uint8_t>(position));
+        group->setShowsTotal(showsTotal);
+        group->setAlias(level.getName());
+        RDOlapGridGroupCondition& condition = group->olapCondition();
+        condition.setEngineDimension(&dimension);
+        condition.setLevelField(&level);
+        condition.setLevelRange(range);
+        if constexpr (std::is_same_v<Group, RDOlapGridRow>)
+            RETURN_IF_ERROR(definition.appendRow(std::move(group)));
+        else
+            RETURN_IF_ERROR(definition.appendColumn(std::move(group)));
+    }
+    return Status::ok;
+}
+
 /// The lowest and highest level of the members that the dimension shows.
 Status levelRangeOf(IOlapDimension& dimension, const RDOlapCubeInfo* cube, std::int32_t& lowest, std::int32_t& highest)
 {
@@ -276,6 +318,23 @@ Status rebuildLevelRanges(RDOlapGridDefinition& definition)
 }
 
 } // namespace
+
+Status getLevelRange(IOlapDimension& dimension, const RDOlapCubeInfo* cube, std::int32_t& lowest, std::int32_t& highest)
+{
+    return levelRangeOf(dimension, cube, lowest, highest);
+}
+
+Status appendRowsForDimension(RDOlapGridDefinition& definition, IOlapDimension& dimension, bool showsTotal,
+                              RDOlapLevelRange* range)
+{
+    return appendGroupsForDimension<RDOlapGridRow>(definition, dimension, showsTotal, range);
+}
+
+Status appendColumnsForDimension(RDOlapGridDefinition& definition, IOlapDimension& dimension, bool showsTotal,
+                                 RDOlapLevelRange* range)
+{
+    return appendGroupsForDimension<RDOlapGridColumn>(definition, dimension, showsTotal, range);
+}
 
 Status getAxisDimensions(IOlapObject& viewpoint, OlapAxisNumber axis, ComPtr<IOlapDimensions>& dimensions)
 {

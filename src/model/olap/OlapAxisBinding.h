@@ -22,6 +22,7 @@ class RDOlapDimensionSelection;
 class RDOlapGridDefinition;
 class RDOlapGridObject;
 class RDOlapGridQualifyDimCondition;
+class RDOlapLevelRange;
 
 /// Succeeds at once where the viewpoint is open already.
 Status openOlapGridViewpoint(RDOlapGridObject& grid);
@@ -33,6 +34,16 @@ Status findEngineItemByName(std::wstring_view key, IOlapDimensions& collection, 
 Status findDimension(IOlapObject& viewpoint, std::wstring_view key, ComPtr<IOlapDimension>& dimension);
 /// The dimensions of an axis of the engine object.
 Status getAxisDimensions(IOlapObject& viewpoint, OlapAxisNumber axis, ComPtr<IOlapDimensions>& dimensions);
+
+/// The lowest and highest level of the members that the dimension shows, read without a trace in the engine's undo
+/// history.
+Status getLevelRange(IOlapDimension& dimension, const RDOlapCubeInfo* cube, std::int32_t& lowest,
+                     std::int32_t& highest);
+/// A row (a column) for each level that the engine shows of the dimension, after the last, sharing `range`.
+Status appendRowsForDimension(RDOlapGridDefinition& definition, IOlapDimension& dimension, bool showsTotal,
+                              RDOlapLevelRange* range);
+Status appendColumnsForDimension(RDOlapGridDefinition& definition, IOlapDimension& dimension, bool showsTotal,
+                                 RDOlapLevelRange* range);
 
 /// Has the dimension show the members of the selection, or its default members when the selection lists none.
 Status applyDimensionSelection(const RDOlapDimensionSelection* selection, IOlapDimension& dimension,

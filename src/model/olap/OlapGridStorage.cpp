@@ -9,10 +9,14 @@
 #include "model/olap/RDOlapGridColumn.h"
 #include "model/olap/RDOlapGridObject.h"
 #include "model/olap/RDOlapGridRow.h"
+#include "document/ReportSavedData.h"
 #include "model/areas/RDSection.h"
+#include "model/olap/OlapAxisBinding.h"
 #include "olap/OlapEngineState.h"
 #include "olap/OlapMessages.h"
 #include "olap/RDOLAPCubeManager.h"
+
+#include <functional>
 #include "support/NotBuiltYet.h"
 #include "olap/RDOlapCubeInfo.h"
 #include "support/collections/ArchivedLists.h"
@@ -193,7 +197,204 @@ struct StoredParts
     Selections rowSelections;
 };
 
+/// What the snapshot says of the engine chain.
+enum class StoredChain : std::uint16_t { present = 0, absent = 1 };
+
+ReportSavedData* savedDataOf(const RDReportObject& object)
+{
+    const RDReportDefinition* report = object.getReportDefinition();
+    RDReportDocument* document = report ? report->getReportDocument() : nullptr;
+    return document ? &document->savedData() : nullptr;
+}
+
+/// The range of each dimension run, from the last: the engine's first dimension first.
+template <class Group>
+Status storeRunRanges(CSArchive& archive, const std::vector<Group*>& groups, std::size_t runs,
+                      const std::function<std::size_t(std::size_t)>& firstOf)
+{
+    for (std::size_t run = runs; run-- > 0;) {
+        const RDOlapLevelRange* range = olapConditionOf(*groups[firstOf(run)]).getLevelRange();
+        RETURN_IF_ERROR(archive.write(range->lowestLevel(), range->highestLevel()));
+    }
+    return Status::ok;
+}
+
+/// The groups of an axis made again from its engine dimensions, the engine's first last; the innermost shows totals.
+Status appendAxis(CSArchive& archive, RDOlapGridDefinition& definition, IOlapObject& viewpoint, OlapAxisNumber axis,
+                  bool storesRanges)
+{
+    ComPtr<IOlapDimensions> dimensions;
+    long count = 0;
+    RETURN_IF_ERROR(getAxisDimensions(viewpoint, axis, dimensions));
+    if (FAILED(dimensions->count(&count)))
+        return reportError(OlapError::readingMetaDataFailed);
+    std::vector<OlapHeld<RDOlapLevelRange>> ranges(static_cast<std::size_t>(count));
+    for (auto& range : ranges) {
+        if (!storesRanges)
+            continue;
+        std::int32_t lowest = 0;
+        std::int32_t highest = 0;
+        RETURN_IF_ERROR(archive.read(lowest, highest));
+        range.reset(new RDOlapLevelRange(lowest, highest)); // the list holds it until the groups do
+    }
+    for (long k = count; k >= 1; --k) {
+        ComPtr<IOlapDimension> dimension;
+        if (FAILED(dimensions->item(Variant(k), dimension.put())) || !dimension)
+            return reportError(OlapError::readingMetaDataFailed);
+        RDOlapLevelRange* range = ranges[static_cast<std::size_t>(k - 1)].get();
+        RETURN_IF_ERROR(axis == OlapAxisNumber::rows
+                            ? appendRowsForDimension(definition, *dimension, k == 1, range)
+                            : appendColumnsForDimension(definition, *dimension, k == 1, range));
+    }
+    return Status::ok;
+}
+
+/// The stored copies of as many groups as the engine gave; more than the grid has is a damaged copy.
+template <class Group>
+Status loadCopies(CSArchive& archive, const std::vector<Group*>& groups)
+{
+    std::uint16_t count = 0;
+    RETURN_IF_ERROR(archive.read(count));
+    if (count > groups.size())
+        return reportError(StreamError::invalidData);
+    for (std::uint16_t i = 0; i < count; ++i)
+        RETURN_IF_ERROR(groups[i]->load(archive));
+    return Status::ok;
+}
+
 } // namespace
+
+Status OlapGridStorage::store(const RDOlapGridObject& grid, CSArchive& archive)
+{
+    const RDOlapGridDefinition& definition = grid.olapDefinition();
+    RETURN_IF_ERROR(grid.RDGridObject::store(archive));
+    RDOlapCubeInfo none;
+    RETURN_IF_ERROR((definition.getCubeInfo() ? *definition.getCubeInfo() : none).storeToArchive(archive));
+    if (grid.getDistinctDimension(0)) {
+        RETURN_IF_ERROR(archive.write(static_cast<std::uint16_t>(StoredChain::absent)));
+    } else {
+        ComPtr<IOlapObject> engineObject;
+        definition.getViewpoint(engineObject);
+        if (!engineObject)
+            return reportError(OlapError::savingFailed);
+        RETURN_IF_ERROR(archive.write(static_cast<std::uint16_t>(StoredChain::present)));
+        RETURN_IF_ERROR(writeEngineStateChain(*engineObject, archive));
+    }
+    RETURN_IF_ERROR(archive.writeCount<std::uint16_t>(definition.fieldEntries().size()));
+    for (const auto& entry : definition.fieldEntries())
+        RETURN_IF_ERROR(entry->storeToArchive(archive));
+
+    const bool storesRanges = grid.levelRangesStorable();
+    RETURN_IF_ERROR(archive.write(asShort(storesRanges)));
+    if (storesRanges) {
+        RETURN_IF_ERROR(storeRunRanges(archive, definition.rows(), definition.getRowDimensionCount(),
+                                       [&](std::size_t run) { return definition.getFirstRowOfRowDimension(run); }));
+        RETURN_IF_ERROR(
+            storeRunRanges(archive, definition.columns(), definition.getColumnDimensionCount(),
+                           [&](std::size_t run) { return definition.getFirstColumnOfColumnDimension(run); }));
+    }
+    RETURN_IF_ERROR(archive.writeCount<std::uint16_t>(definition.getRowCount()));
+    for (const RDGridRow* row : definition.rows())
+        RETURN_IF_ERROR(row->store(archive));
+    RETURN_IF_ERROR(archive.writeCount<std::uint16_t>(definition.getColumnCount()));
+    for (const RDGridColumn* column : definition.columns())
+        RETURN_IF_ERROR(column->store(archive));
+    for (const RDGridRow* row : definition.rows()) {
+        for (const RDGridColumn* column : definition.columns()) {
+            if (const RDGridCell* cell = definition.findCell(row, column))
+                RETURN_IF_ERROR(cell->store(archive));
+        }
+    }
+    RETURN_IF_ERROR(archive.writeCount<std::uint16_t>(definition.sliceConditions().size()));
+    for (const auto& condition : definition.sliceConditions())
+        RETURN_IF_ERROR(condition->storeToArchive(archive));
+    const ReportSavedData* saved = savedDataOf(grid);
+    RETURN_IF_ERROR(saved ? saved->storeInstancesOf(archive, grid) : archive.writeWord(0));
+    RETURN_IF_ERROR(archive.write(definition.getMemberLabelKind()));
+    RETURN_IF_ERROR(archive.writeObject(nullptr)); // the section heading, which no grid has yet
+    return definition.storeDimensionFormats(archive);
+}
+
+Status OlapGridStorage::load(RDOlapGridObject& grid, CSArchive& archive, IDataObject* data, RDSection& section)
+{
+    RDReportDefinition* report = section.getReportDefinition();
+    if (!report || !report->getOlapCubeManager())
+        return reportError(Status::notSupported);
+    RDFieldManager& fields = *report->getFieldManager();
+    RETURN_IF_ERROR(grid.createDefinition());
+    RETURN_IF_ERROR(grid.RDGridObject::loadFromClipboard(archive, data, section));
+    RDOlapGridDefinition& definition = grid.olapDefinition();
+    RDOlapCubeInfo* cube = nullptr;
+    RETURN_IF_ERROR(report->getOlapCubeManager()->loadCubeInfo(archive, cube));
+    definition.setCubeInfo(cube);
+
+    std::uint16_t chain = 0;
+    RETURN_IF_ERROR(archive.read(chain));
+    if (chain != static_cast<std::uint16_t>(StoredChain::present))
+        return reportError(OlapError::loadingFailed);
+    ComPtr<IOlapObject> engineObject;
+    RETURN_IF_ERROR(readEngineStateChain(archive, engineObject));
+    if (!engineObject)
+        return reportError(OlapError::loadingFailed);
+    definition.setViewpoint(engineObject.get());
+    ComPtr<IOlapConnection> connection;
+    RETURN_IF_ERROR(cube->logon(connection));
+    RETURN_IF_ERROR(createOlapViewpoint(connection.get(), *engineObject));
+
+    std::uint16_t entries = 0;
+    RETURN_IF_ERROR(archive.read(entries));
+    for (std::uint16_t i = 0; i < entries; ++i) {
+        auto entry = std::make_unique<RDOlapGridFieldEntry>();
+        RETURN_IF_ERROR(entry->loadFromArchive(archive, fields));
+        definition.fieldEntries().push_back(std::move(entry));
+    }
+    bool storesRanges = false;
+    RETURN_IF_ERROR(archive.read(asShort(storesRanges)));
+    RETURN_IF_ERROR(appendAxis(archive, definition, *engineObject, OlapAxisNumber::rows, storesRanges));
+    RETURN_IF_ERROR(appendAxis(archive, definition, *engineObject, OlapAxisNumber::columns, storesRanges));
+    RETURN_IF_ERROR(definition.ensureSummaryField());
+
+    RETURN_IF_ERROR(loadCopies(archive, definition.rows()));
+    RETURN_IF_ERROR(loadCopies(archive, definition.columns()));
+    for (const RDGridRow* row : definition.rows()) {
+        for (const RDGridColumn* column : definition.columns()) {
+            if (RDGridCell* cell = definition.findCell(row, column))
+                RETURN_IF_ERROR(cell->load(archive));
+        }
+    }
+
+    std::uint16_t slices = 0;
+    RETURN_IF_ERROR(archive.read(slices));
+    ComPtr<IOlapDimensions> slicer;
+    RETURN_IF_ERROR(getAxisDimensions(*engineObject, OlapAxisNumber::slicer, slicer));
+    for (std::uint16_t i = 0; i < slices; ++i) {
+        auto condition = std::make_unique<RDOlapGridQualifyDimCondition>();
+        RETURN_IF_ERROR(condition->loadFromArchive(archive, fields));
+        ComPtr<IOlapDimension> dimension;
+        RETURN_IF_ERROR(findEngineItemByName(condition->getDimensionKey(), *slicer, dimension));
+        condition->setEngineDimension(dimension.get());
+        definition.sliceConditions().push_back(std::move(condition));
+    }
+    ReportSavedData* saved = savedDataOf(grid);
+    if (saved) {
+        RETURN_IF_ERROR(saved->loadInstancesOf(archive, grid));
+    } else {
+        std::uint16_t instances = 0;
+        RETURN_IF_ERROR(archive.read(instances));
+        if (instances != 0)
+            return reportError(Status::notSupported);
+    }
+    std::uint16_t memberLabelKind = 0;
+    RETURN_IF_ERROR(archive.read(memberLabelKind));
+    definition.setMemberLabelKind(memberLabelKind);
+    CSObject* heading = nullptr;
+    RETURN_IF_ERROR(archive.readObject(heading));
+    if (heading)
+        return notBuiltYet("the section headings of OLAP grids");
+    RETURN_IF_ERROR(definition.loadDimensionFormats(archive));
+    grid.recalcLayout();
+    return Status::ok;
+}
 
 Status OlapGridStorage::write(const RDOlapGridObject& grid, CSRecordStream& stream)
 {
@@ -353,19 +554,44 @@ Status RDOlapGridObject::readObjectRecords(CSRecordStream& stream, RDSection& se
     return OlapGridStorage::read(*this, stream, section);
 }
 
-Status RDOlapGridObject::store(CSArchive&) const
+Status RDOlapGridObject::store(CSArchive& archive) const
 {
-    return notBuiltYet("copying OLAP grids");
+    return OlapGridStorage::store(*this, archive);
 }
 
-Status RDOlapGridObject::loadFromClipboard(CSArchive&, IDataObject*, RDSection&)
+Status RDOlapGridObject::loadFromClipboard(CSArchive& archive, IDataObject* data, RDSection& section)
 {
-    return notBuiltYet("pasting OLAP grids");
+    return OlapGridStorage::load(*this, archive, data, section);
 }
 
-Status RDOlapGridObject::serialize(CSArchive&)
+// The grid's part, then, where the file has it, a version word, the cube, the slices and the member label kind. The
+// engine object is a fresh one: these files kept no state of the engine.
+Status RDOlapGridObject::serialize(CSArchive& archive)
 {
-    return notBuiltYet("the OLAP grids of reports of version 5");
+    if (archive.isStoring())
+        return reportError(Status::notSupported);
+    RETURN_IF_ERROR(createDefinition());
+    RETURN_IF_ERROR(RDGridObject::serialize(archive));
+    RDOlapGridDefinition& definition = olapDefinition();
+    std::uint16_t version = 0;
+    if (succeeded(archive.read(version))) {
+        if (version != OlapRecord::legacyVersion)
+            return StreamError::badVersion;
+        RDOlapCubeInfo* cube = nullptr;
+        RETURN_IF_ERROR(archive.readObject(cube));
+        definition.setCubeInfo(cube);
+        RETURN_IF_ERROR(serializeObjects(archive, definition.sliceConditions()));
+        std::int16_t memberLabelKind = 0;
+        RETURN_IF_ERROR(archive.read(memberLabelKind));
+        definition.setMemberLabelKind(static_cast<std::uint16_t>(memberLabelKind));
+    }
+    m_gridWidth = getWidth();
+    m_gridHeight = getHeight();
+    ComPtr<IOlapObject> engineObject;
+    RETURN_IF_ERROR(createEngineObject(engineObject));
+    definition.setViewpoint(engineObject.get());
+    recalcLayout();
+    return Status::ok;
 }
 
 } // namespace zentyr

@@ -18,8 +18,11 @@
 
 #include "support/Status.h"
 
+#include <objidl.h>
+
 namespace zentyr {
 
+class CSArchive;
 class CSRecordStream;
 class RDOlapGridObject;
 class RDSection;
@@ -29,6 +32,13 @@ class OlapGridStorage
 public:
     static Status write(const RDOlapGridObject& grid, CSRecordStream& stream);
     static Status read(RDOlapGridObject& grid, CSRecordStream& stream, RDSection& section);
+
+    /// The snapshot of copies and edits: the grid's copy, the cube's, the engine chain, the field entries, each
+    /// dimension run's level range, the groups' and cells' copies, the slices, the saved instances, the member label
+    /// kind, the heading and the level formats. Loading makes the groups again from the engine's axes, after logging
+    /// on. A grid whose columns hold a member selection stores no chain, and cannot be loaded again.
+    static Status store(const RDOlapGridObject& grid, CSArchive& archive);
+    static Status load(RDOlapGridObject& grid, CSArchive& archive, IDataObject* data, RDSection& section);
 };
 
 } // namespace zentyr

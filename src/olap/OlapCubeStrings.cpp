@@ -1,5 +1,8 @@
 #include "olap/OlapCubeStrings.h"
 
+#include "document/RDReportDocument.h"
+#include "support/streams/CSRecordStream.h"
+
 #include "support/streams/CSAesCipher.h"
 #include "support/streams/CSCfbStream.h"
 #include "support/strings/LogonText.h"
@@ -91,6 +94,12 @@ Status decipherCubeString(std::wstring_view enciphered, std::wstring& plain)
     plain.assign(enciphered.size(), L'\0');
     std::memcpy(plain.data(), bytes.data(), bytes.size());
     return Status::ok;
+}
+
+std::uint16_t fileMajorVersionOf(const CSRecordStream& stream)
+{
+    const auto* document = stream.documentAs<RDReportDocument>();
+    return document ? document->getFileVersion().major : currentFileVersion.major;
 }
 
 Status convertStoredCubeString(std::wstring_view stored, std::uint16_t fileMajorVersion, std::wstring_view cubeName,

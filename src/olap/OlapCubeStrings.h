@@ -14,11 +14,16 @@
 
 namespace zentyr {
 
+class CSRecordStream;
+
 std::wstring scrambleCubeString(std::wstring_view plain);
 std::wstring unscrambleCubeString(std::wstring_view scrambled);
 
 /// The plain text of an enciphered one; StreamError::cipherFailed when the system refuses the key.
 Status decipherCubeString(std::wstring_view enciphered, std::wstring& plain);
+
+/// The major version of the report file that the stream reads, or this version's where it reads no report.
+std::uint16_t fileMajorVersionOf(const CSRecordStream& stream);
 
 /// The scrambled form of a connection text as a report file of this major version holds it, for a cube of this name.
 Status convertStoredCubeString(std::wstring_view stored, std::uint16_t fileMajorVersion, std::wstring_view cubeName,

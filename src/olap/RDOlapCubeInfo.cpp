@@ -138,12 +138,6 @@ Status promptForConnection(std::wstring& text, bool& cancelled)
     return Status::ok;
 }
 
-std::uint16_t fileMajorVersionOf(const CSRecordStream& stream)
-{
-    const auto* document = stream.documentAs<RDReportDocument>();
-    return document ? document->getFileVersion().major : currentFileVersion.major;
-}
-
 Status storeTexts(CSArchive& archive, const OlapCubeLocation& location)
 {
     for (const OptionalText* text :

@@ -12,6 +12,7 @@
 #include "document/ReportSavedData.h"
 #include "model/areas/RDSection.h"
 #include "model/olap/OlapAxisBinding.h"
+#include "olap/OlapCubeStrings.h"
 #include "olap/OlapEngineState.h"
 #include "olap/OlapMessages.h"
 #include "olap/RDOLAPCubeManager.h"
@@ -39,12 +40,6 @@ constexpr std::uint16_t firstVersionWithGridEnd = 9;
 using Selections = std::vector<OlapHeld<RDOlapDimensionSelection>>;
 using Ranges = std::vector<OlapHeld<RDOlapLevelRange>>;
 using Indexes = std::vector<std::uint32_t>;
-
-std::uint16_t fileMajorVersion(const CSRecordStream& stream)
-{
-    const auto* document = stream.documentAs<RDReportDocument>();
-    return document ? document->getFileVersion().major : currentFileVersion.major;
-}
 
 /// The indexes of the groups into the shared parts of their axis: a 16-bit count and a word each.
 Status writeIndexes(CSRecordStream& stream, const Indexes& indexes)
@@ -532,9 +527,9 @@ Status OlapGridStorage::read(RDOlapGridObject& grid, CSRecordStream& stream, RDS
         RETURN_IF_ERROR(RDOlapGridFieldEntry::createFromRecords(stream, *fields, entry));
         definition.fieldEntries().push_back(std::move(entry));
     }
-    const RecordType& end = !parts.chainRead                                      ? chainlessEndRecord
-                            : fileMajorVersion(stream) >= firstVersionWithGridEnd ? gridEndRecord
-                                                                                  : olderChainEndRecord;
+    const RecordType& end = !parts.chainRead                                        ? chainlessEndRecord
+                            : fileMajorVersionOf(stream) >= firstVersionWithGridEnd ? gridEndRecord
+                                                                                    : olderChainEndRecord;
     RETURN_IF_ERROR(stream.readRecord(end));
 
     grid.registerWithReport(true);

@@ -83,7 +83,9 @@ HRESULT Viewpoint::parent(VARIANT* parent)
         if (!parent)
             return E_POINTER;
         VariantInit(parent);
-        return m_parent ? Variant(static_cast<IDispatch*>(m_parent.get())).copyTo(parent) : S_OK;
+        if (m_parent)
+            return Variant(static_cast<IDispatch*>(m_parent.get())).copyTo(parent);
+        return m_connection ? Variant(static_cast<IDispatch*>(m_connection.get())).copyTo(parent) : S_OK;
     });
 }
 

@@ -161,6 +161,38 @@ HRESULT readState(IXMLDOMElement& root, ViewpointState& state)
     return S_OK;
 }
 
+/// The attributes and children of one element given to another, as a state that is kept until it can be applied.
+HRESULT copyElement(IXMLDOMElement& from, IXMLDOMElement& to)
+{
+    const auto failed = [] { return failWith(E_FAIL, L"The state of the viewpoint cannot be written."); };
+    ComPtr<IXMLDOMNamedNodeMap> attributes;
+    long count = 0;
+    if (FAILED(from.get_attributes(attributes.put())) || !attributes || FAILED(attributes->get_length(&count)))
+        return failed();
+    for (long i = 0; i < count; ++i) {
+        ComPtr<IXMLDOMNode> attribute;
+        Bstr name;
+        Variant value;
+        if (FAILED(attributes->get_item(i, attribute.put())) || !attribute ||
+            FAILED(attribute->get_nodeName(name.put())) || FAILED(attribute->get_nodeValue(value.put())) ||
+            FAILED(to.setAttribute(name.get(), value)))
+            return failed();
+    }
+    ComPtr<IXMLDOMNode> child;
+    if (FAILED(from.get_firstChild(child.put())))
+        return failed();
+    while (child) {
+        ComPtr<IXMLDOMNode> copy;
+        ComPtr<IXMLDOMNode> appended;
+        ComPtr<IXMLDOMNode> next;
+        if (FAILED(child->cloneNode(VARIANT_TRUE, copy.put())) || FAILED(to.appendChild(copy.get(), appended.put())) ||
+            FAILED(child->get_nextSibling(next.put())))
+            return failed();
+        child = next;
+    }
+    return S_OK;
+}
+
 } // namespace
 
 HRESULT Viewpoint::elementName(BSTR* name)
@@ -174,8 +206,11 @@ HRESULT Viewpoint::save(IXMLDOMElement* element, long, long)
         if (!element)
             return E_POINTER;
         ViewpointCore* core = this->core();
+        // A viewpoint that is not open yet keeps the state that it was given, and saves that.
+        if (!core && m_pendingState)
+            return copyElement(*m_pendingState, *element);
         if (!core)
-            return E_UNEXPECTED;
+            return failWith(E_UNEXPECTED, L"The viewpoint is not open and has no state to save.");
         if (FAILED(element->setAttribute(Bstr(L"version").get(), Variant(stateVersion))))
             return failWith(E_FAIL, L"The state of the viewpoint cannot be written.");
         ViewpointState& state = core->state;

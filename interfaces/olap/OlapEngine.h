@@ -511,7 +511,8 @@ struct IOlapObject : IDispatch
 {
     /// OlapObjectKind.
     virtual HRESULT STDMETHODCALLTYPE kind(long* kind) = 0;
-    /// The viewpoint that this one was opened on (VT_DISPATCH), or an empty variant.
+    /// What this one was opened on (VT_DISPATCH): the viewpoint above a nested one, the connection of a root one; an
+    /// empty variant while it is not open.
     virtual HRESULT STDMETHODCALLTYPE parent(VARIANT* parent) = 0;
     virtual HRESULT STDMETHODCALLTYPE axes(IOlapAxes** axes) = 0;
     /// The cells of the current layout, selections and slice.

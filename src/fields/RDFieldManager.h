@@ -20,6 +20,11 @@ class RDRunningTotalCondition;
 struct DatabaseColumn;
 struct ParameterOptions;
 
+class RDOlapCubeInfo;
+class RDOlapDimensionFieldDefinition;
+class RDOlapGenerationFieldDefinition;
+class RDOlapGridSummaryFieldDefinition;
+
 class RDFieldManager final : public RDFieldManagerInterface
 {
     DECLARE_PERSISTENT_CLASS(RDFieldManager, RDFieldManagerInterface)
@@ -68,6 +73,19 @@ public:
     /// Those that are missing, in the order that gives each its fixed index.
     Status createSpecialVarFields();
     RDGroupNameFieldDefinition& getGroupNameField(GroupNameKind kind, std::uint16_t groupIndex);
+
+    // The fields of OLAP grids (fields/manager/OlapFields.cpp)
+
+    /// The field of a cube's dimension, found by the cube and its unique name (by its name when it has none).
+    RDOlapDimensionFieldDefinition& getOlapDimensionField(RDOlapCubeInfo* cube, std::wstring_view name,
+                                                          const std::optional<std::wstring>& uniqueName);
+    RDOlapGenerationFieldDefinition& getOlapGenerationField(RDOlapDimensionFieldDefinition& dimension,
+                                                            std::int16_t generation);
+    /// The one field of the value of an OLAP grid's cell.
+    RDOlapGridSummaryFieldDefinition& getOlapGridSummaryField();
+    /// By which records name a dimension field: its place in the list, or the count when it is not there.
+    std::size_t indexOfOlapDimensionField(const RDOlapDimensionFieldDefinition* field) const;
+    RDOlapDimensionFieldDefinition* olapDimensionFieldAt(std::size_t index) const;
 
     /// For a group, the report or a cross-tab, as the key says.
     Status getSummaryField(const SummaryKey& key, RDSummaryFieldDefinition*& field);

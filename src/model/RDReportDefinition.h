@@ -153,6 +153,8 @@ public:
     const RDReportOptions& options() const { return m_options; }
     ReportSettings& settings() { return m_settings; }
     const ReportSettings& settings() const { return m_settings; }
+    /// Whether the report is marked as an OLAP report, as it stores it.
+    bool isOlapReport() const { return m_settings.reportKind == ReportKind::olap; }
     bool hasComplexScriptSupport() const { return m_hasComplexScriptSupport; }
 
     bool getPerformGroupingOnServer() const { return m_groupsOnServer; }

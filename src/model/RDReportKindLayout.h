@@ -11,7 +11,9 @@ namespace zentyr {
 class CSArchive;
 class CSRecordStream;
 
-enum class ReportKind : std::int32_t { columnar = 0, mailingLabel = 1, multiColumn = 2 };
+/// An OLAP report is one that the report expert made around OLAP grids; the mark is stored, whatever the report holds
+/// later.
+enum class ReportKind : std::int32_t { columnar = 0, mailingLabel = 1, multiColumn = 2, olap = 16 };
 
 enum class PrintingDirection : std::int32_t { acrossThenDown = 0, downThenAcross = 1 };
 

@@ -4,6 +4,9 @@
 #include "fields/RDDatabaseFieldDefinition.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDGroupNameFieldDefinition.h"
+#include "fields/kinds/RDOlapDimensionFieldDefinition.h"
+#include "fields/kinds/RDOlapGenerationFieldDefinition.h"
+#include "fields/kinds/RDOlapGridSummaryFieldDefinition.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "fields/kinds/RDRunningTotalFieldDefinition.h"
 #include "fields/kinds/RDSQLExpressionFieldDefinition.h"
@@ -147,9 +150,9 @@ Status RDFieldManager::readFieldDefinition(CSArchive& archive, RDFieldDefinition
     case FieldKind::parameter: return RDPromptingVarFieldDefinition::load(archive, *this, field);
     case FieldKind::runningTotal: return loadRunningTotal(archive, *this, field);
     case FieldKind::sqlExpression: return loadSQLExpression(archive, *this, field);
-    case FieldKind::olapDimension:
-    case FieldKind::olapGeneration:
-    case FieldKind::olapGridSummary: return notBuiltYet("OLAP fields");
+    case FieldKind::olapDimension: return RDOlapDimensionFieldDefinition::load(archive, *this, field);
+    case FieldKind::olapGeneration: return RDOlapGenerationFieldDefinition::load(archive, *this, field);
+    case FieldKind::olapGridSummary: field = &getOlapGridSummaryField(); return Status::ok;
     case FieldKind::customFunction: return Status::notSupported;
     default: return Status::notImplemented;
     }

@@ -37,6 +37,7 @@ inline constexpr std::uint16_t ole = 6;
 inline constexpr std::uint16_t chart = 7;
 inline constexpr std::uint16_t crossTab = 8;
 inline constexpr std::uint16_t map = 9;
+inline constexpr std::uint16_t olapGrid = 10;
 } // namespace ObjectNameKey
 
 } // namespace zentyr

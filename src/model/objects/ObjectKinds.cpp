@@ -15,6 +15,7 @@
 #include "model/chart/RDChartObject.h"
 #include "model/map/RDMapObject.h"
 #include "model/crosstab/RDCrossTabObject.h"
+#include "model/olap/RDOlapGridObject.h"
 
 #include <algorithm>
 
@@ -301,9 +302,12 @@ extern constexpr ObjectKindRow olapGrid{
     .reportFileTags = {ObjectRecordTag::olapGrid[0], ObjectRecordTag::olapGrid[1], ObjectRecordTag::olapGrid[2]},
     .pageTag = EpfTag::gridDefinitionObject,
     .exportKind = ExportObjectKind::grid,
+    .nameKey = ObjectNameKey::olapGrid,
+    .baseName = L"OlapGrid",
     .typeLibraryKind = TypeLibraryKind::olapGrid,
     .displayName = ObjectText::olap,
     .xmlName = ObjectXmlName::grid,
+    .read = readObjectOfClass<RDOlapGridObject>,
     .traits = {.gridLike = true, .hasOwnData = true, .sizedByValues = true, .clearedOnItsOwn = true},
 };
 

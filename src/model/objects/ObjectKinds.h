@@ -7,10 +7,10 @@
 //     if (object.kind().traits.picture) ...                    // not: if (object.isOle() || object.isChart() ...)
 //     const ObjectKindRow* kind = findKindByReportFileTag(header.tag);
 //
-// A new kind adds its row here and to `all` below, and answers kind() with it. The kinds that are not built yet
-// (OLAP grids and their parts) have rows with the codes that files and modules already give
-// them; they have no reader, so that a report that holds one is refused through notBuiltYet rather than opened without
-// it (which would lose the object on saving).
+// A new kind adds its row here and to `all` below, and answers kind() with it. A kind that is not built yet (the
+// section heading of an OLAP grid) has a row with the codes that files and modules already give it and no reader, so
+// that a report that holds one is refused through notBuiltYet rather than opened without it (which would lose the
+// object on saving).
 #pragma once
 
 #include "interfaces/EpfRecords.h"

@@ -31,7 +31,7 @@ TEST(ObjectKinds, EachClassAnswersTheRowThatNamesIt)
                                                  "RDTextObject", "RDFieldHeadingObject", "RDTextObjectInCrossTab",
                                                  "RDLineObject", "RDBoxObject", "RDGraphicObject", "RDBlobFieldObject",
                                                  "RDOleObject", "RDSubreportObject", "RDGridObject", "RDCrossTabObject",
-                                                 "RDChartObject", "RDMapObject"}));
+                                                 "RDChartObject", "RDMapObject", "RDOlapGridObject"}));
 }
 
 /// The clipboard tells kinds apart by their codes, so no two rows share one; only the bare base classes have none.

@@ -263,11 +263,9 @@ TEST_F(ReportObjectTest, AnObjectThatCannotBeReadIsRefusedRatherThanDropped)
         return readObject(storedRecords([&](CSRecordStream& stream) { return stream.writeRecord({tag, 0x0700}); }),
                           object);
     };
-    // The three forms of OLAP grid are not built yet.
-    for (const std::uint16_t tag : {187, 351, 353})
-        EXPECT_EQ(statusOf(tag), Status::notImplemented) << tag;
-    // A cross-tab's, a chart's or a map's record without the records inside it is damaged.
-    for (const std::uint16_t tag : {185, 180, 182})
+    // A cross-tab's, a chart's, a map's or an OLAP grid's record (of any of its three forms) without the records
+    // inside it is damaged.
+    for (const std::uint16_t tag : {185, 180, 182, 187, 351, 353})
         EXPECT_TRUE(failed(statusOf(tag))) << tag;
     // The end of a line, the fields and texts of a grid's cells, which their grid reads, and no record at all.
     for (const std::uint16_t tag : {171, 161, 167, 0})

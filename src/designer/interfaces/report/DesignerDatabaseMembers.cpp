@@ -154,7 +154,7 @@ HRESULT DesignerDatabaseMembers::isOLAPReport(VARIANT_BOOL* is)
     return call([&](RDReportDefinition& report) -> HRESULT {
         if (!is)
             return E_POINTER;
-        *is = flag(report.hasOlapGrids());
+        *is = flag(report.isOlapReport());
         return S_OK;
     });
 }

@@ -1,0 +1,133 @@
+#include "model/olap/OlapMemberNames.h"
+
+#include "fields/kinds/RDOlapDimensionFieldDefinition.h"
+#include "fields/kinds/RDOlapGenerationFieldDefinition.h"
+#include "framework/Bstr.h"
+#include "framework/Variant.h"
+#include "model/olap/OlapAxisBinding.h"
+#include "model/olap/RDOlapGridObject.h"
+#include "olap/OlapEngineState.h"
+#include "olap/OlapMessages.h"
+#include "olap/RDOlapCubeInfo.h"
+#include "support/errors/ErrorChain.h"
+
+namespace zentyr {
+namespace {
+
+constexpr wchar_t captionNameSeparator[] = L" : ";
+
+const RDOlapGridObject* gridOf(const RDReportObject& object)
+{
+    if (const auto* grid = dynamic_cast<const RDOlapGridObject*>(&object))
+        return grid;
+    return dynamic_cast<const RDOlapGridObject*>(object.getContainingObject());
+}
+
+/// The members of the level that the selection shows, page by page, in the grid's member texts.
+Status appendLevelMembers(IOlapDimension& dimension, std::int16_t levelNumber, OlapMemberDisplayKind kind,
+                          std::vector<std::wstring>& names)
+{
+    ComPtr<IOlapSelection> selection;
+    ComPtr<IOlapHierarchy> hierarchy;
+    ComPtr<IOlapLevels> levels;
+    ComPtr<IOlapLevel> level;
+    ComPtr<IOlapMember> first;
+    ComPtr<IOlapMemberList> list;
+    if (FAILED(dimension.selection(selection.put())) || FAILED(dimension.hierarchy(hierarchy.put())) ||
+        FAILED(hierarchy->levels(levels.put())) ||
+        FAILED(levels->item(Variant(static_cast<short>(levelNumber + 1)), level.put())) || !level ||
+        FAILED(level->member(1, first.put())) || FAILED(selection->membersLike(first.get(), list.put())))
+        return reportError(OlapError::readingMetaDataFailed);
+    for (VARIANT_BOOL last = VARIANT_FALSE; !last;) {
+        ComPtr<IOlapMemberPage> page;
+        long count = 0;
+        if (FAILED(list->nextPage(page.put())) || FAILED(page->count(&count)))
+            return reportError(OlapError::readingMetaDataFailed);
+        for (long i = 1; i <= count; ++i) {
+            ComPtr<IOlapMember> member;
+            std::wstring text;
+            if (FAILED(page->member(member.put())) || !member)
+                return reportError(OlapError::readingMetaDataFailed);
+            RETURN_IF_ERROR(getMemberText(*member, kind, text));
+            names.push_back(std::move(text));
+            if (FAILED(page->next()))
+                return reportError(OlapError::readingMetaDataFailed);
+        }
+        if (FAILED(page->isLastPage(&last)))
+            return reportError(OlapError::readingMetaDataFailed);
+    }
+    return Status::ok;
+}
+
+} // namespace
+
+OlapMemberDisplayKind getMemberDisplayKind(IOlapDimension& dimension, bool preferCaption)
+{
+    OlapMemberDisplayKind kind = preferCaption ? OlapMemberDisplayKind::caption : OlapMemberDisplayKind::uniqueName;
+    Bstr description;
+    std::wstring value;
+    if (SUCCEEDED(dimension.description(description.put())) &&
+        readRootAttribute(description.str(), olapMemberDisplayAttribute, value) && !value.empty())
+        kind = static_cast<OlapMemberDisplayKind>(std::wcstol(value.c_str(), nullptr, 10));
+    return kind;
+}
+
+Status getMemberText(IOlapMember& member, OlapMemberDisplayKind kind, std::wstring& text)
+{
+    Bstr caption;
+    Bstr name;
+    Bstr uniqueName;
+    switch (kind) {
+    case OlapMemberDisplayKind::caption:
+        if (FAILED(member.caption(caption.put())))
+            return reportError(OlapError::readingMetaDataFailed);
+        text = caption.str();
+        return Status::ok;
+    case OlapMemberDisplayKind::name:
+        if (FAILED(member.name(name.put())))
+            return reportError(OlapError::readingMetaDataFailed);
+        text = name.str();
+        return Status::ok;
+    case OlapMemberDisplayKind::captionAndName:
+        if (FAILED(member.caption(caption.put())) || FAILED(member.name(name.put())))
+            return reportError(OlapError::readingMetaDataFailed);
+        text = caption.str() + captionNameSeparator + name.str();
+        return Status::ok;
+    case OlapMemberDisplayKind::uniqueName:
+        if (FAILED(member.uniqueName(uniqueName.put())))
+            return reportError(OlapError::readingMetaDataFailed);
+        text = uniqueName.str();
+        return Status::ok;
+    }
+    text.clear();
+    return Status::ok;
+}
+
+Status listMemberNames(const RDOlapGenerationFieldDefinition& level, const RDReportObject& object,
+                       std::vector<std::wstring>& names)
+{
+    const RDOlapDimensionFieldDefinition* dimensionField = level.getDimensionField();
+    const RDOlapGridObject* constGrid = gridOf(object);
+    if (!dimensionField || !constGrid)
+        return reportError(Status::notSupported);
+    auto& grid = const_cast<RDOlapGridObject&>(*constGrid);
+    RETURN_IF_ERROR(grid.openViewpoint());
+
+    ComPtr<IOleUndoManager> undo;
+    if (const RDOlapCubeInfo* cube = grid.getCubeInfo())
+        cube->getUndoManager(undo);
+    EngineReadScope scope(undo.get());
+    RETURN_IF_ERROR(scope.open());
+    ComPtr<IOlapDimension> dimension;
+    const Status found = findDimension(*grid.olapDefinition().viewpoint(), dimensionField->getStoredName(), dimension);
+    Status status = found == Status::notSupported ? Status::ok : found;
+    if (succeeded(found) && dimension) {
+        const bool preferCaption = grid.olapDefinition().getMemberLabelKind() != 0;
+        status = appendLevelMembers(*dimension, static_cast<std::int16_t>(level.getGeneration() - 1),
+                                    getMemberDisplayKind(*dimension, preferCaption), names);
+    }
+    const Status closed = scope.close();
+    return failed(status) ? status : closed;
+}
+
+} // namespace zentyr

@@ -1,0 +1,31 @@
+// The texts of the members of a level of a cube's dimension, as an OLAP grid shows them, for the value lists of the
+// format dialogs, which show these where other fields show sampled values of the database. The member texts follow the
+// grid's member label kind and the dimension's own description.
+#pragma once
+
+#include "framework/ComPtr.h"
+#include "interfaces/olap/OlapEngine.h"
+#include "support/Status.h"
+
+#include <string>
+#include <vector>
+
+namespace zentyr {
+
+class RDOlapGenerationFieldDefinition;
+class RDOlapGridObject;
+class RDReportObject;
+
+/// Kinds of member text: the caption, the name, both ("caption : name"), the unique name.
+enum class OlapMemberDisplayKind : std::int32_t { caption = 1, name = 2, captionAndName = 3, uniqueName = 4 };
+
+/// The kind that the dimension's description chooses, else the caption where `preferCaption`, else the unique name.
+OlapMemberDisplayKind getMemberDisplayKind(IOlapDimension& dimension, bool preferCaption);
+Status getMemberText(IOlapMember& member, OlapMemberDisplayKind kind, std::wstring& text);
+
+/// Appends the texts of the level's members that the grid of `object` (an object inside an OLAP grid) shows; the
+/// engine's navigation stays out of its undo history.
+Status listMemberNames(const RDOlapGenerationFieldDefinition& level, const RDReportObject& object,
+                       std::vector<std::wstring>& names);
+
+} // namespace zentyr

@@ -1,0 +1,144 @@
+// What an OLAP grid consists of: its rows and columns, each one level of a cube's dimension, the cells where the rows
+// and columns of the innermost dimensions cross, the slice conditions of the dimensions on neither axis, the cube it
+// reads, the engine viewpoint through which it was last arranged and the formats that its levels keep.
+//
+// The rows of one dimension stand together, one a level, the top level first: a dimension run. The engine numbers an
+// axis's dimensions the other way round: its first dimension is the grid's last run. Only the rows of the last run
+// and the columns of the last column run show totals, and so carry cells.
+//
+//     definition.getRowDimensionCount();        // 2 for Customer (2 levels) and Time (3)
+//     definition.getFirstRowOfRowDimension(1);  // 2
+//
+// The grid object (RDOlapGridObject) owns the definition and stores it with itself.
+#pragma once
+
+#include "framework/ComPtr.h"
+#include "interfaces/olap/OlapEngine.h"
+#include "model/grid/RDGridObjectDefinition.h"
+#include "model/olap/OlapSliceConditions.h"
+#include "model/olap/RDOlapGridFieldEntry.h"
+#include "model/olap/RDOlapGridStyle.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zentyr {
+
+class RDOlapCubeInfo;
+class RDOlapDimensionSelection;
+class RDOlapGridGroupCondition;
+class RDOlapLevelRange;
+
+/// The background colour and alias that the group of a dimension's level last had.
+struct RDOlapDimensionFormat
+{
+    COLORREF backColour = 0xFFFFFF;
+    std::wstring alias;
+};
+
+/// The distinct shared parts of an axis's groups in order, and each group's index into them.
+template <class Part>
+struct OlapSharedParts
+{
+    std::vector<Part*> parts;
+    std::vector<std::uint32_t> indexes;
+};
+
+class RDOlapGridDefinition final : public RDGridObjectDefinition
+{
+    DECLARE_CLASS(RDOlapGridDefinition, RDGridObjectDefinition)
+
+public:
+    /// The member texts that a grid shows by default.
+    static constexpr std::uint16_t defaultMemberLabelKind = 1;
+
+    explicit RDOlapGridDefinition(RDOlapGridStyle& style);
+    ~RDOlapGridDefinition() override;
+
+    RDGridStyle* getStyle() const override { return m_style; }
+    RDOlapGridStyle& olapStyle() const { return *m_style; }
+
+    // The cube
+
+    RDOlapCubeInfo* getCubeInfo() const { return m_cubeInfo; }
+    /// Holds one use of the cube.
+    void setCubeInfo(RDOlapCubeInfo* cube);
+    /// The report's entry of the same cube, added when there is none; false without a report.
+    bool setCubeInfoFrom(const RDOlapCubeInfo& cube);
+    /// Leaves `viewpoint` as it is when the grid has none.
+    void getViewpoint(ComPtr<IOlapObject>& viewpoint) const;
+    IOlapObject* viewpoint() const { return m_viewpoint.get(); }
+    void setViewpoint(IOlapObject* viewpoint) { m_viewpoint = viewpoint; }
+
+    std::uint16_t getMemberLabelKind() const { return m_memberLabelKind; }
+    void setMemberLabelKind(std::uint16_t kind) { m_memberLabelKind = kind; }
+    SliceConditions& sliceConditions() { return m_sliceConditions; }
+    const SliceConditions& sliceConditions() const { return m_sliceConditions; }
+    OlapGridFieldEntries& fieldEntries() { return m_fieldEntries; }
+    const OlapGridFieldEntries& fieldEntries() const { return m_fieldEntries; }
+    bool hasFieldEntries() const { return !m_fieldEntries.empty(); }
+    /// Whether a field of the report chooses members: a slice through levels, or a field entry.
+    bool usesFieldLinks() const;
+    /// The colour and alias that each level's group last had, by level key, which survive the groups' rebuilding.
+    std::map<std::wstring, RDOlapDimensionFormat>& dimensionFormats() { return m_dimensionFormats; }
+    const std::map<std::wstring, RDOlapDimensionFormat>& dimensionFormats() const { return m_dimensionFormats; }
+
+    // The layout that the base asks of its kinds
+
+    std::uint16_t getRowLabelColumnCount() const override;
+    std::uint16_t getColumnLabelRowCount() const override;
+    /// The levels of the innermost dimensions: the groups of the last runs.
+    std::uint16_t getCellMatrixColumnCount() const override;
+    std::uint16_t getCellMatrixRowCount() const override;
+
+    // Dimension runs, counted from 0 for the first
+
+    std::size_t getFirstRowOfRowDimension(std::size_t dimension) const override;
+    std::size_t getRowCountOfRowDimension(std::size_t dimension) const override;
+    std::size_t getRowDimensionCount() const override;
+    std::size_t getFirstColumnOfColumnDimension(std::size_t dimension) const override;
+    std::size_t getColumnCountOfColumnDimension(std::size_t dimension) const override;
+    std::size_t getColumnDimensionCount() const override;
+    std::size_t getRowDimensionOfRow(std::size_t row) const override;
+    std::size_t getColumnDimensionOfColumn(std::size_t column) const override;
+
+    /// The selection of the k-th run of groups that share one (0 the first); null beyond them.
+    RDOlapDimensionSelection* getRowSelection(std::size_t run) const;
+    RDOlapDimensionSelection* getColumnSelection(std::size_t run) const;
+    /// Whether each dimension run has a level range of its own.
+    bool rowRunsConsistent() const;
+    bool columnRunsConsistent() const;
+    OlapSharedParts<RDOlapLevelRange> listRowLevelRanges() const;
+    OlapSharedParts<RDOlapLevelRange> listColumnLevelRanges() const;
+    OlapSharedParts<RDOlapDimensionSelection> listRowSelections() const;
+    OlapSharedParts<RDOlapDimensionSelection> listColumnSelections() const;
+
+    /// Puts the OLAP grid summary field in every cell, unless the reference cell shows one already.
+    Status ensureSummaryField();
+
+    Status pivot() override;
+
+    /// The count (word), then each key, colour and alias; reading keeps an entry of a key that it holds already.
+    Status storeDimensionFormats(CSArchive& archive) const;
+    Status loadDimensionFormats(CSArchive& archive);
+
+protected:
+    std::unique_ptr<RDGridRow> newRowFrom(const RDGridGroup& source) override;
+    std::unique_ptr<RDGridColumn> newColumnFrom(const RDGridGroup& source) override;
+    Status createCell(RDGridRow& row, RDGridColumn& column, int positionInColumn, int positionInRow) override;
+
+private:
+    RDOlapGridStyle* m_style = nullptr; // held
+    RDOlapCubeInfo* m_cubeInfo = nullptr;
+    OlapGridFieldEntries m_fieldEntries;
+    SliceConditions m_sliceConditions;
+    std::uint16_t m_memberLabelKind = defaultMemberLabelKind;
+    ComPtr<IOlapObject> m_viewpoint;
+    std::map<std::wstring, RDOlapDimensionFormat> m_dimensionFormats;
+};
+
+/// The condition of an OLAP grid's group.
+RDOlapGridGroupCondition& olapConditionOf(const RDGridGroup& group);
+
+} // namespace zentyr

@@ -1,0 +1,91 @@
+// The report object that shows an OLAP grid: a grid (RDGridObject) whose rows and columns are the levels of a cube's
+// dimensions and whose cells the OLAP engine computes. Its definition (RDOlapGridDefinition) holds the cube, the
+// groups, the slice conditions and the engine object of the grid, the innermost viewpoint of its chain.
+//
+//     auto grid = std::make_unique<RDOlapGridObject>(section);    // a definition, a style, a place in the report
+//     grid->olapDefinition().setCubeInfoFrom(location);
+//
+// Record 353 holds the grid's record, its shared selections and level ranges by index and its engine chain; the
+// groups, cells, slices and field entries follow, then record 354 (OlapGridStorage.h has the layout). The section
+// heading above or beside the grid and the page's formatted grid are not built yet: a file that holds a heading is
+// refused rather than opened without it.
+#pragma once
+
+#include "model/ObjectRoles.h"
+#include "model/grid/RDGridObject.h"
+#include "model/olap/RDOlapGridDefinition.h"
+
+namespace zentyr {
+
+class RDOlapGridObject final : public RDGridObject, public OlapGridRole
+{
+    DECLARE_PERSISTENT_CLASS(RDOlapGridObject, RDGridObject)
+
+public:
+    /// For a reader.
+    RDOlapGridObject() = default;
+    /// In the section, with a definition and style of its own and a grid id of the report.
+    explicit RDOlapGridObject(RDSection& section);
+    ~RDOlapGridObject() override;
+
+    const ObjectKindRow& kind() const override;
+    RDOlapGridDefinition& olapDefinition() const { return static_cast<RDOlapGridDefinition&>(*getDefinition()); }
+    Status createDefinition() override;
+
+    /// The grid alone, without its heading.
+    TwipsSize getGridSize() const override { return {m_gridWidth, m_gridHeight}; }
+    void recalcLayout() override;
+    /// With indented labels, the widest label of each row dimension with its indent, the lines between the
+    /// dimensions and the label area's borders; else the label area's width.
+    Twips getInnerRowLabelWidth() const override;
+    bool isOlapGridObject() const override { return true; }
+    /// Rows and columns change places once the viewpoint is open, so that the engine's axes can follow.
+    Status pivot() override;
+    /// The page reads an OLAP grid's cells in blocks, from the engine.
+    bool laysOutCellsOnPage() const override { return false; }
+    bool usesFieldLinks() const override { return olapDefinition().usesFieldLinks(); }
+
+    /// The distinct member selection of the column groups at `index`, counted from 0.
+    RDOlapDimensionSelection* getDistinctDimension(std::size_t index) const
+    {
+        return olapDefinition().getColumnSelection(index);
+    }
+    /// Whether every dimension run of both axes has a level range of its own.
+    bool levelRangesStorable() const;
+
+    // The role in the report
+
+    RDReportObject& asReportObject() override { return *this; }
+    RDGridObject& asGridObject() override { return *this; }
+    GridId getGridId() const override { return RDGridObject::getGridId(); }
+    void renameField(std::wstring_view oldName, std::wstring_view newName, FieldKind kind) override;
+    void refreshGrid() override {}
+    RDOlapCubeInfo* getCubeInfo() const override { return olapDefinition().getCubeInfo(); }
+    void reattachToCube() override {}
+    Status openViewpoint() override;
+    DimensionCheck checkDimensions() override { return {}; }
+
+    // Stored forms (OlapGridStorage.cpp)
+
+    Status writeRecords(CSRecordStream& stream) const override;
+    /// Within the grid's opening record, which the object reader has seen.
+    Status readObjectRecords(CSRecordStream& stream, RDSection& section) override;
+    Status store(CSArchive& archive) const override;
+    Status loadFromClipboard(CSArchive& archive, IDataObject* data, RDSection& section) override;
+    /// The form of older report files, loaded only.
+    Status serialize(CSArchive& archive) override;
+
+protected:
+    void registerWithReport(bool keepGridId) override;
+
+private:
+    void leaveReport();
+
+    RDReportDefinition* m_report = nullptr;
+    std::int32_t m_gridWidth = 0;
+    std::int32_t m_gridHeight = 0;
+
+    friend class OlapGridStorage;
+};
+
+} // namespace zentyr

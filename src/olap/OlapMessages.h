@@ -1,0 +1,25 @@
+// The statuses of OLAP grids and of their cubes.
+#pragma once
+
+#include "support/Status.h"
+
+namespace zentyr::OlapError {
+
+DEFINE_STATUS(cannotOpenCube, 31776, "Unable to open OLAP cube.");
+DEFINE_STATUS(loadingFailed, 31777, "Loading an OLAP report failed.");
+DEFINE_STATUS(savingFailed, 31778, "Saving an OLAP report failed.");
+DEFINE_STATUS(readingMetaDataFailed, 31779, "Reading OLAP meta data failed.");
+DEFINE_STATUS(readingCellsFailed, 31780, "Reading OLAP cell data failed.");
+DEFINE_STATUS(undoFailed, 31781, "Undoing/redoing OLAP commands failed.");
+DEFINE_STATUS(connectionFailed, 31794, "OLAP Cube connection failed.");
+DEFINE_STATUS(dimensionNotFound, 31796, "OLAP dimension not found on cube");
+DEFINE_STATUS(connectionDialogFailed, 31797, "Reserved");
+
+} // namespace zentyr::OlapError
+
+namespace zentyr::OlapText {
+
+DEFINE_STRING(gridValue, 17216, "Value");
+DEFINE_STRING(olapGrid, 17131, "OLAP Grid");
+
+} // namespace zentyr::OlapText

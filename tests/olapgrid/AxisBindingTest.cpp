@@ -1,0 +1,187 @@
+// An OLAP grid read back from its records opens its viewpoint on the cube: it logs on, lays the axes out as its
+// definition says and binds its groups to the engine's dimensions. The cells that the engine then computes are judged
+// by SQL over the same sales.
+#include "model/olap/OlapAxisBinding.h"
+#include "model/olap/OlapMemberNames.h"
+#include "model/olap/RDOlapLevelRange.h"
+#include "olap/OlapEngineState.h"
+#include "tests/olapgrid/OlapGridFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace zentyr::test {
+namespace {
+
+class AxisBindingTest : public testing::Test
+{
+protected:
+    SalesCube sales{SalesDatabase::sqlite};
+
+    static RDOlapGridObject& gridOf(const TestReport& report)
+    {
+        return dynamic_cast<RDOlapGridObject&>(report->gridObjects().olapGrids().front()->asReportObject());
+    }
+
+    /// The unique names of the positions of an axis of the grid's result, the innermost member of each.
+    static std::vector<std::wstring> positions(IOlapResultAxes& axes, OlapAxisNumber axis)
+    {
+        ComPtr<IOlapPositions> found;
+        EXPECT_OLAP_DONE(axes.item(Variant(static_cast<long>(axis)), found.put()));
+        long levels = 0;
+        EXPECT_OLAP_DONE(found->levelCount(&levels));
+        std::vector<std::wstring> names;
+        for (VARIANT_BOOL last = VARIANT_FALSE; !last;) {
+            ComPtr<IOlapPositionPage> page;
+            EXPECT_OLAP_DONE(found->nextPage(page.put()));
+            for (VARIANT_BOOL end = VARIANT_FALSE; page->atEnd(&end) == S_OK && !end; page->next()) {
+                Bstr name;
+                EXPECT_OLAP_DONE(page->selectLevel(levels));
+                EXPECT_OLAP_DONE(page->uniqueName(name.put()));
+                names.push_back(name.str());
+            }
+            EXPECT_OLAP_DONE(page->isLastPage(&last));
+        }
+        return names;
+    }
+
+    static std::vector<double> cells(IOlapResult& result)
+    {
+        std::vector<double> values;
+        for (VARIANT_BOOL last = VARIANT_FALSE; !last;) {
+            ComPtr<IOlapCellPage> page;
+            EXPECT_OLAP_DONE(result.nextCellPage(page.put()));
+            for (VARIANT_BOOL end = VARIANT_FALSE; page->atEnd(&end) == S_OK && !end; page->next()) {
+                Variant value;
+                EXPECT_OLAP_DONE(page->value(value.put()));
+                values.push_back(value.isNull() || value.changeType(VT_R8) != S_OK ? NAN : value.dblVal);
+            }
+            EXPECT_OLAP_DONE(page->isLastPage(&last));
+        }
+        return values;
+    }
+
+    double sumBySql(const std::string& where) const
+    {
+        const TextRows rows = sales.rows("SELECT SUM(amount) FROM sales JOIN customers ON customers.id = "
+                                         "sales.customer_id WHERE " +
+                                         where);
+        return std::stod(rows.at(0));
+    }
+};
+
+TEST_F(AxisBindingTest, AReopenedGridLogsOnBindsItsGroupsAndShowsTheFiguresOfSql)
+{
+    OlapGridReport report(sales);
+    const auto reopened = report.roundTrip();
+    RDOlapGridObject& grid = gridOf(*reopened);
+    RDOlapGridDefinition& definition = grid.olapDefinition();
+    ASSERT_FALSE(isEngineChainOpen(*definition.viewpoint()));
+    // Rows without a range of their own: opening gives every dimension run one from what the engine shows.
+    for (RDGridRow* row : definition.rows())
+        olapConditionOf(*row).setLevelRange(nullptr);
+
+    ASSERT_OK(grid.openViewpoint());
+    EXPECT_TRUE(isEngineChainOpen(*definition.viewpoint()));
+    EXPECT_TRUE(definition.getCubeInfo()->getConnection()) << "the cube's logon";
+    for (std::size_t i = 0; i < definition.getColumnCount(); ++i)
+        EXPECT_TRUE(olapConditionOf(*definition.getColumn(i)).engineDimension()) << "column " << i;
+    ASSERT_TRUE(olapConditionOf(*definition.getRow(0)).engineDimension());
+    ComPtr<IOlapDimension> measures;
+    definition.sliceConditions()[0]->getEngineDimension(measures);
+    EXPECT_TRUE(measures);
+    const RDOlapLevelRange* range = olapConditionOf(*definition.getRow(0)).getLevelRange();
+    ASSERT_NE(range, nullptr);
+    EXPECT_EQ(range, olapConditionOf(*definition.getRow(1)).getLevelRange());
+    EXPECT_EQ(range->lowestLevel(), 1);
+    EXPECT_EQ(range->highestLevel(), 1) << "a new viewpoint shows the top level";
+
+    ComPtr<IOlapResult> result;
+    ASSERT_OLAP_DONE(definition.viewpoint()->result(result.put()));
+    ComPtr<IOlapResultAxes> axes;
+    ASSERT_OLAP_DONE(result->axes(axes.put()));
+    const auto rows = positions(*axes, OlapAxisNumber::rows);
+    const auto columns = positions(*axes, OlapAxisNumber::columns);
+    ASSERT_FALSE(rows.empty());
+    ASSERT_FALSE(columns.empty());
+    EXPECT_EQ(rows.front(), L"[Customer]@North");
+    EXPECT_EQ(columns.front(), L"[Time]@2020");
+    const auto values = cells(*result);
+    ASSERT_EQ(values.size(), rows.size() * columns.size());
+    EXPECT_NEAR(values.front(), sumBySql("region = 'North' AND year = 2020"), 0.005);
+    EXPECT_NEAR(values.back(), sumBySql("region = 'West' AND year = 2022"), 0.005);
+
+    // Open, it stays as it is.
+    ASSERT_OK(grid.openViewpoint());
+}
+
+TEST_F(AxisBindingTest, ASelectionOfTheColumnsReachesTheEngineAndGoesFromTheGroups)
+{
+    OlapGridReport report(sales);
+    RDOlapGridDefinition& definition = report.grid->olapDefinition();
+    RDOlapDimensionSelection* selection = RDOlapDimensionSelection::createForDimension(L"Time");
+    selection->setHasMembers(1);
+    selection->members().add({L"\\\\2021", 1}); // the year and its quarters
+    for (RDGridColumn* column : definition.columns())
+        olapConditionOf(*column).setSelection(selection);
+    selection->release();
+    definition.olapStyle().options().suppressEmptyRows = true;
+
+    ASSERT_OK(arrangeViewpointAxes(definition));
+    EXPECT_EQ(report.grid->getDistinctDimension(0), nullptr) << "the engine holds the members now";
+    EXPECT_TRUE(definition.olapStyle().getColumnTotalsOnTop());
+
+    ComPtr<IOlapResult> result;
+    ASSERT_OLAP_DONE(report.viewpoint->result(result.put()));
+    ComPtr<IOlapResultAxes> axes;
+    ASSERT_OLAP_DONE(result->axes(axes.put()));
+    const auto columns = positions(*axes, OlapAxisNumber::columns);
+    const std::vector<std::wstring> shown{L"[Time]@2021", L"[Time]@2021@1", L"[Time]@2021@2", L"[Time]@2021@3",
+                                          L"[Time]@2021@4"};
+    EXPECT_EQ(columns, shown);
+    const auto values = cells(*result);
+    ASSERT_EQ(values.size() % columns.size(), 0u);
+    EXPECT_NEAR(values[0], sumBySql("region = 'North' AND year = 2021"), 0.005);
+    EXPECT_NEAR(values[2], sumBySql("region = 'North' AND year = 2021 AND quarter = 2"), 0.005);
+}
+
+TEST_F(AxisBindingTest, APivotOpensTheViewpointAndExchangesTheGroups)
+{
+    OlapGridReport report(sales);
+    const auto reopened = report.roundTrip();
+    RDOlapGridObject& grid = gridOf(*reopened);
+    ASSERT_OK(grid.pivot());
+    EXPECT_TRUE(isEngineChainOpen(*grid.olapDefinition().viewpoint()));
+    const RDOlapLevelRange* range = olapConditionOf(*grid.getRow(0)).getLevelRange();
+    ASSERT_NE(range, nullptr);
+    EXPECT_EQ(range->highestLevel(), 3) << "ranges of their own stay as they are";
+    EXPECT_EQ(grid.getRowCount(), 3u);
+    EXPECT_EQ(grid.getColumnCount(), 2u);
+    EXPECT_EQ(grid.getRow(0)->getCondition()->getConditionField()->getStoredName(), L"Time, Level 0");
+    EXPECT_EQ(grid.olapDefinition().cells().size(), 6u);
+}
+
+TEST_F(AxisBindingTest, ALevelListsTheMembersThatTheGridShowsInItsMemberTexts)
+{
+    OlapGridReport report(sales);
+    const auto reopened = report.roundTrip();
+    RDOlapGridObject& grid = gridOf(*reopened);
+    const auto& level =
+        static_cast<const RDOlapGenerationFieldDefinition&>(*grid.getRow(0)->getCondition()->getConditionField());
+    std::vector<std::wstring> names;
+    ASSERT_OK(listMemberNames(level, grid, names));
+    std::vector<std::wstring> regions;
+    for (const std::string& region : sales.rows("SELECT DISTINCT region FROM customers ORDER BY region"))
+        regions.emplace_back(region.begin(), region.end());
+    EXPECT_EQ(names, regions);
+
+    grid.olapDefinition().setMemberLabelKind(0);
+    names.clear();
+    ASSERT_OK(listMemberNames(level, grid, names));
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), L"[Customer]@" + regions.front()) << "the unique names";
+}
+
+} // namespace
+} // namespace zentyr::test

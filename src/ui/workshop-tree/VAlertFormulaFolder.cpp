@@ -6,7 +6,7 @@
 #include "model/RDReportDefinition.h"
 #include "model/alerts/RDReportAlert.h"
 #include "ui/workshop-tree/TreeHolds.h"
-#include "ui/workshop-tree/VFormulaEditorRequest.h"
+#include "ui/workshop/VFormulaEditorRequest.h"
 #include "ui/workshop-tree/VFormulaWorkshopTree.h"
 #include "ui/workshop-tree/WorkshopTreeText.h"
 

@@ -10,7 +10,8 @@ namespace zentyr::ui {
 
 Status VCurrentFormulaNode::buildRoot(CSTreeCtrl& tree)
 {
-    m_root = tree.insertRootItem(loadString(WorkshopTreeText::currentFormula), WorkshopImage::folder, true, 0);
+    m_root = tree.insertItem(loadString(WorkshopTreeText::currentFormula), nullptr, m_insertAfter,
+                             WorkshopImage::folder, true, 0);
     return Status::ok;
 }
 

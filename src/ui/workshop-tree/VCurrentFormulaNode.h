@@ -30,6 +30,8 @@ public:
     void refresh(CSTreeCtrl& tree) override;
 
     HTREEITEM root() const { return m_root; }
+    /// Where the root goes among the roots: after this one, or first for TVI_FIRST; the default is last.
+    void setInsertAfter(HTREEITEM item) { m_insertAfter = item; }
     /// The text that the formula's item shows.
     std::wstring itemText() const;
 
@@ -37,6 +39,7 @@ private:
     RDFieldDefinition& m_formula;
     std::optional<std::wstring> m_replacementText;
     HTREEITEM m_root = nullptr;
+    HTREEITEM m_insertAfter = nullptr;
 };
 
 } // namespace zentyr::ui

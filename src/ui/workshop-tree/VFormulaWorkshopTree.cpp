@@ -7,11 +7,12 @@
 #include "model/RDReportDefinition.h"
 #include "support/errors/ErrorChain.h"
 #include "support/strings/Strings.h"
+#include "ui/workshop-tree/FormattingFolderExclusion.h"
 #include "ui/workshop-tree/TreeHolds.h"
 #include "ui/workshop-tree/VAlertFormulaFolder.h"
 #include "ui/workshop-tree/VCurrentFormulaNode.h"
 #include "ui/workshop-tree/VCustomFunctionsFolder.h"
-#include "ui/workshop-tree/VFormulaEditorRequest.h"
+#include "ui/workshop/VFormulaEditorRequest.h"
 #include "ui/workshop-tree/VFormulaErrorFolder.h"
 #include "ui/workshop-tree/VFormulaFieldFolder.h"
 #include "ui/workshop-tree/VSQLExpressionFolder.h"
@@ -357,8 +358,7 @@ bool VFormulaWorkshopTree::showField(RDFieldDefinition& field, CSTreeCtrl& tree)
     switch (getFieldCategory(&field)) {
     case Category::currentFormula: showCurrentFormula(field, tree); return true;
     case Category::formattingFormulas: {
-        const bool excluded = m_request.skipFormattingFolder ||
-                              (m_request.formulaOwner && m_request.formulaOwner->excludesFromFormattingFolder());
+        const bool excluded = m_request.skipFormattingFolder || isExcludedFromFormattingFolder(m_request.formulaOwner);
         if (!excluded && m_formatting && m_formatting->showCurrent(tree))
             return true;
         showCurrentFormula(field, tree);
@@ -375,6 +375,11 @@ bool VFormulaWorkshopTree::showField(RDFieldDefinition& field, CSTreeCtrl& tree)
 void VFormulaWorkshopTree::showCurrentFormula(RDFieldDefinition& field, CSTreeCtrl& tree)
 {
     m_current = std::make_unique<VCurrentFormulaNode>(field);
+    // The folder stands where the roots' order puts it: before the alerting formulas, the last root.
+    if (const HTREEITEM alerts = findRootOfCategory(tree, Category::alertingFormulas)) {
+        const HTREEITEM before = tree.getPrevSiblingItem(alerts);
+        m_current->setInsertAfter(before ? before : TVI_FIRST);
+    }
     if (failed(m_current->buildRoot(tree)))
         return;
     const HTREEITEM root = findRootOfCategory(tree, Category::currentFormula);

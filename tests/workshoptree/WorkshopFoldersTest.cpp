@@ -1,0 +1,148 @@
+// The folders of alerting formulas and of the error that the workshop was opened for.
+#include "fields/RDFormulaFieldDefinition.h"
+#include "formula/FLFormulaErrorInfo.h"
+#include "model/alerts/RDReportAlert.h"
+#include "tests/workshoptree/WorkshopTreeFixture.h"
+#include "ui/workshop-tree/VAlertFormulaFolder.h"
+#include "ui/workshop-tree/VFormulaErrorFolder.h"
+
+namespace zentyr::ui {
+namespace {
+
+using Category = WorkshopCategory;
+using Texts = std::vector<std::wstring>;
+
+struct AlertFolder : test::WorkshopTreeFixture
+{
+    RDReportAlert& addAlert(std::wstring name, const wchar_t* condition, const wchar_t* message)
+    {
+        const auto alert = makeRef<RDReportAlert>(&report.definition());
+        alert->setName(std::move(name));
+        EXPECT_TRUE(report->addAlert(*alert));
+        if (condition)
+            EXPECT_EQ(alert->setFormulaText(FormulaKind::alertCondition, condition, FormulaSyntax::zentyrScript),
+                      Status::ok);
+        if (message)
+            EXPECT_EQ(alert->setFormulaText(FormulaKind::alertMessage, message, FormulaSyntax::zentyrScript),
+                      Status::ok);
+        return *alert;
+    }
+    HTREEITEM alertsRoot() const { return root(Category::alertingFormulas); }
+};
+
+TEST_F(AlertFolder, ListsEachAlertWithItsConditionBeforeItsMessage)
+{
+    RDReportAlert& both = addAlert(L"Late", L"1 > 0", L"\"late\"");
+    both.setEnabled(true);
+    addAlert(L"Bare", nullptr, nullptr);
+    open();
+    expand(alertsRoot());
+    EXPECT_EQ(texts(alertsRoot()), (Texts{L"Late", L"Bare"}));
+    const HTREEITEM late = child(alertsRoot(), L"Late");
+    const HTREEITEM bare = child(alertsRoot(), L"Bare");
+    EXPECT_EQ(tree->getImage(late), WorkshopImage::enabledAlert);
+    EXPECT_EQ(tree->getImage(bare), WorkshopImage::disabledAlert);
+    EXPECT_FALSE(tree->needsChildItems(bare)) << "an alert without formulas is a leaf";
+    EXPECT_EQ(texts(late), (Texts{L"Condition", L"Message"}));
+    const HTREEITEM condition = tree->getChildItem(late);
+    EXPECT_EQ(model->getItemObject(*tree, condition), both.getConditionFormula());
+    EXPECT_EQ(model->getItemObject(*tree, late), nullptr);
+    EXPECT_TRUE(model->isEditableItem(*tree, condition));
+    EXPECT_FALSE(model->isEditableItem(*tree, late));
+}
+
+TEST_F(AlertFolder, ANewMessageFollowsTheConditionAndANewConditionComesFirst)
+{
+    RDReportAlert& withCondition = addAlert(L"Late", L"1 > 0", nullptr);
+    RDReportAlert& empty = addAlert(L"Bare", nullptr, nullptr);
+    RDFormulaFieldDefinition& message = report.fields().addFormulaField(L"", {.kind = FormulaKind::alertMessage});
+    RDFormulaFieldDefinition& condition = report.fields().addFormulaField(L"", {.kind = FormulaKind::alertCondition});
+
+    request.alert = &withCondition;
+    open();
+    EXPECT_TRUE(model->showField(message, *tree));
+    const HTREEITEM late = child(alertsRoot(), L"Late");
+    EXPECT_EQ(texts(late), (Texts{L"Condition", L"Message"}));
+    EXPECT_EQ(tree->getSelectedItem(), tree->getNextSiblingItem(tree->getChildItem(late)));
+    EXPECT_EQ(model->getItemObject(*tree, tree->getSelectedItem()), &message);
+
+    request.alert = &empty;
+    open();
+    EXPECT_TRUE(model->showField(message, *tree));
+    EXPECT_EQ(texts(child(alertsRoot(), L"Bare")), Texts{L"Message"});
+    open();
+    EXPECT_TRUE(model->showField(condition, *tree));
+    EXPECT_EQ(tree->getItemText(tree->getSelectedItem()), L"Condition");
+}
+
+TEST_F(AlertFolder, ShowsTheNameThatTheAlertDialogIsAboutToGive)
+{
+    RDReportAlert& alert = addAlert(L"Late", L"1 > 0", nullptr);
+    request.alert = &alert;
+    request.alertName = L"Overdue";
+    open();
+    EXPECT_TRUE(model->showField(*alert.getConditionFormula(), *tree));
+    EXPECT_EQ(texts(alertsRoot()), Texts{L"Overdue"});
+    EXPECT_EQ(model->getItemObject(*tree, tree->getSelectedItem()), alert.getConditionFormula());
+}
+
+TEST_F(AlertFolder, AFormulaOfAnAlertThatIsNotTheReportsIsShownAsTheCurrentFormula)
+{
+    addAlert(L"Late", L"1 > 0", nullptr);
+    const auto stranger = makeRef<RDReportAlert>(&report.definition());
+    request.alert = stranger.get();
+    RDFormulaFieldDefinition& condition = report.fields().addFormulaField(L"", {.kind = FormulaKind::alertCondition});
+    open();
+    EXPECT_TRUE(model->showField(condition, *tree));
+    EXPECT_EQ(model->getItemCategory(*tree, tree->getSelectedItem()), Category::currentFormula);
+}
+
+struct ErrorFolder : test::WorkshopTreeFixture
+{
+    /// A formula's error with the values it recorded, on top of `cause`.
+    static CSErrorRef formulaError(RDFormulaFieldDefinitionBase& formula, SourceSpan span, CSErrorRef cause,
+                                   std::vector<FLErrorDetail> details)
+    {
+        return std::make_shared<FLFormulaErrorInfo>(Status::notSupported, FormulaLocation{&formula, span},
+                                                    std::move(cause), L"", std::move(details));
+    }
+};
+
+TEST_F(ErrorFolder, ShowsTheInnermostFormulaFirstWithTheValuesRecordedAtTheError)
+{
+    RDFormulaFieldDefinition& outer = report.addFormula(L"Outer", L"{@Inner} + 1");
+    RDFormulaFieldDefinition& inner = report.addFormula(L"Inner", L"1 / 0");
+    const CSErrorRef innerError = formulaError(
+        inner, {4, 5}, nullptr,
+        {{L"x", L"<null>", FLErrorDetail::Kind::variable}, {L"1 / 0", L"", FLErrorDetail::Kind::expression}});
+    request.errorInfo = formulaError(outer, {0, 8}, innerError, {{L"{@Inner}", L"<null>", FLErrorDetail::Kind::field}});
+    open();
+    const HTREEITEM error = root(Category::error);
+    EXPECT_EQ(tree->getItemText(error), L"Error :Not supported.");
+    expand(error);
+    EXPECT_EQ(texts(error), (Texts{L"Inner", L"Outer"}));
+    const HTREEITEM innerItem = tree->getChildItem(error);
+    EXPECT_EQ(texts(innerItem), (Texts{L"x: <null>", L"1 / 0: "}));
+    EXPECT_EQ(tree->getImage(tree->getChildItem(innerItem)), WorkshopImage::variableEntry);
+    EXPECT_EQ(texts(tree->getNextSiblingItem(innerItem)), Texts{L"{@Inner}: <null>"});
+    EXPECT_EQ(model->getItemObject(*tree, innerItem), &inner);
+
+    std::uint32_t start = 0;
+    std::uint32_t end = 0;
+    EXPECT_TRUE(model->getErrorRange(*tree, innerItem, start, end));
+    EXPECT_EQ(std::pair(start, end), std::pair(4U, 5U));
+    EXPECT_FALSE(model->getErrorRange(*tree, tree->getChildItem(innerItem), start, end)) << "an entry has no range";
+    EXPECT_TRUE(model->isEditableItem(*tree, innerItem));
+}
+
+TEST_F(ErrorFolder, ReadsErrorAloneWithoutAFormulaError)
+{
+    request.errorInfo = std::make_shared<CSErrorInfo>(Status::notSupported);
+    open();
+    const HTREEITEM error = root(Category::error);
+    EXPECT_EQ(tree->getItemText(error), L"Error :");
+    EXPECT_FALSE(tree->needsChildItems(error));
+}
+
+} // namespace
+} // namespace zentyr::ui

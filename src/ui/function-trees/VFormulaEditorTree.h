@@ -29,6 +29,8 @@ class VFormulaEditorTree : public LazyTreeModel
 {
 public:
     ~VFormulaEditorTree() override = default;
+    VFormulaEditorTree(const VFormulaEditorTree&) = delete;
+    VFormulaEditorTree& operator=(const VFormulaEditorTree&) = delete;
 
     /// Empties the control and fills it with the examples, collecting them first unless they may be kept. Without a
     /// control nothing happens.

@@ -19,7 +19,11 @@ using Texts = std::vector<std::wstring>;
 TEST_F(Fixture, ShowsOnlyTheFoldersThatApplyInTheirOrder)
 {
     open();
-    EXPECT_EQ(roots(), (Texts{L"Report Custom Functions", L"Formula Fields"}));
+    EXPECT_EQ(roots(), (Texts{L"Report Custom Functions", L"Formula Fields", L"Selection Formulas"}));
+    const HTREEITEM selection = root(Category::selectionFormulas);
+    expand(selection);
+    EXPECT_EQ(texts(selection), (Texts{L"Record Selection", L"Group Selection"}));
+    EXPECT_EQ(model->getItemObject(*tree, tree->getChildItem(selection)), report->getRecordSelection());
 
     report.addFormula(L"Tax", L"1");
     const auto alert = makeRef<RDReportAlert>(&report.definition());
@@ -29,8 +33,8 @@ TEST_F(Fixture, ShowsOnlyTheFoldersThatApplyInTheirOrder)
     request.errorInfo = std::make_shared<FLFormulaErrorInfo>(Status::notSupported, FormulaLocation{}, nullptr,
                                                              L"somewhere", std::vector<FLErrorDetail>{});
     open();
-    EXPECT_EQ(roots(),
-              (Texts{L"Error :Not supported.", L"Report Custom Functions", L"Formula Fields", L"Alerting Formulas"}));
+    EXPECT_EQ(roots(), (Texts{L"Error :Not supported.", L"Report Custom Functions", L"Formula Fields",
+                              L"Selection Formulas", L"Alerting Formulas"}));
     const std::pair<Category, HTREEITEM> expected[] = {
         {Category::error, tree->getRootItem()},
         {Category::reportCustomFunctions, tree->getNextSiblingItem(tree->getRootItem())},
@@ -38,7 +42,6 @@ TEST_F(Fixture, ShowsOnlyTheFoldersThatApplyInTheirOrder)
     };
     for (const auto& [category, item] : expected)
         EXPECT_EQ(model->getItemCategory(*tree, item), category);
-    EXPECT_EQ(root(Category::selectionFormulas), nullptr);
 }
 
 TEST_F(Fixture, ClassifiesARootByItsWholeTextAndTheErrorRootByItsPrefix)
@@ -153,8 +156,8 @@ TEST_F(Fixture, AFormulaWithoutAFolderIsShownAndSelectedAsTheCurrentFormula)
         report.fields().addFormulaField(L"", FormulaRole{.kind = FormulaKind::runningTotalCondition});
     open();
     EXPECT_TRUE(model->showField(condition, *tree));
-    EXPECT_EQ(roots(),
-              (Texts{L"Report Custom Functions", L"Formula Fields", L"Current Formula", L"Alerting Formulas"}));
+    EXPECT_EQ(roots(), (Texts{L"Report Custom Functions", L"Formula Fields", L"Selection Formulas", L"Current Formula",
+                              L"Alerting Formulas"}));
     const HTREEITEM current = root(Category::currentFormula);
     ASSERT_EQ(tree->getChildCount(current), 1U);
     EXPECT_EQ(tree->getItemText(tree->getChildItem(current)), L"Running Total Condition Formula");

@@ -64,13 +64,17 @@ bool VAlertFormulaFolder::belongsHere(const CSTreeCtrl& tree, HTREEITEM item) co
     return false;
 }
 
+bool VAlertFormulaFolder::holds(const VAlertTreeItemData* data) const
+{
+    return data && std::ranges::any_of(m_data, [&](const auto& held) { return held.get() == data; });
+}
+
 VAlertTreeItemData* VAlertFormulaFolder::dataOf(const CSTreeCtrl& tree, HTREEITEM item) const
 {
     if (!item || item == m_root)
         return nullptr;
     auto* data = reinterpret_cast<VAlertTreeItemData*>(tree.getItemData(item));
-    const bool ours = std::ranges::any_of(m_data, [&](const auto& held) { return held.get() == data; });
-    return ours ? data : nullptr;
+    return holds(data) ? data : nullptr;
 }
 
 VAlertTreeItemData& VAlertFormulaFolder::addData(void* object, AlertItemKind kind)

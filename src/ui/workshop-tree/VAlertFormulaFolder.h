@@ -59,6 +59,8 @@ public:
     bool isFormulaItem(const CSTreeCtrl& tree, HTREEITEM item) const;
 
     HTREEITEM root() const { return m_root; }
+    /// Whether the record is one of the folder's items' data.
+    bool holds(const VAlertTreeItemData* data) const;
 
 private:
     bool belongsHere(const CSTreeCtrl& tree, HTREEITEM item) const;

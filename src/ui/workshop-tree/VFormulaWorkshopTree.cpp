@@ -16,6 +16,7 @@
 #include "ui/workshop-tree/VFormulaErrorFolder.h"
 #include "ui/workshop-tree/VFormulaFieldFolder.h"
 #include "ui/workshop-tree/VSQLExpressionFolder.h"
+#include "ui/workshop-tree/VSelectionFormulaFolder.h"
 #include "ui/workshop-tree/WorkshopTreeIds.h"
 #include "ui/workshop-tree/WorkshopTreeText.h"
 #include "ui/workshop/WorkshopMessages.h"
@@ -92,6 +93,7 @@ VFormulaWorkshopTree::VFormulaWorkshopTree(RDReportDocument& document, VFormulaE
 {
     RDReportDefinition& report = *document.getReportDefinition();
     // The error that the request names, else the one that the thread is showing.
+    m_selection = std::make_unique<VSelectionFormulaFolder>(report);
     m_error = std::make_unique<VFormulaErrorFolder>(request.errorInfo ? request.errorInfo : getCurrentError());
     m_customFunctions = std::make_unique<VCustomFunctionsFolder>(report, m_repository);
     m_formulaFields = std::make_unique<VFormulaFieldFolder>(document);

@@ -38,6 +38,7 @@ class VAlertFormulaFolder;
 class VCurrentFormulaNode;
 class VCustomFunctionsFolder;
 class VFormulaErrorFolder;
+class VSelectionFormulaFolder;
 struct VFormulaEditorRequest;
 
 /// The folder that an item of the workshop's tree lies in. The numbers order nothing; they are the ones the frame
@@ -128,6 +129,7 @@ public:
 
     /// The folders of the report's and the repository's custom functions, for the commands over them.
     VCustomFunctionsFolder& customFunctions() const { return *m_customFunctions; }
+    VSelectionFormulaFolder& selectionFolder() const { return *m_selection; }
     VAlertFormulaFolder& alertFolder() const { return *m_alerts; }
     VFormulaErrorFolder& errorFolder() const { return *m_error; }
 
@@ -152,7 +154,7 @@ private:
     std::unique_ptr<FLCustomFunctionRepository> m_ownRepository;
     FLCustomFunctionRepository& m_repository;
     // A folder that the report does not show is null.
-    std::unique_ptr<VWorkshopTreeFolder> m_selection;
+    std::unique_ptr<VSelectionFormulaFolder> m_selection;
     std::unique_ptr<VFormulaErrorFolder> m_error;
     std::unique_ptr<VCustomFunctionsFolder> m_customFunctions;
     std::unique_ptr<VWorkshopTreeFolder> m_formulaFields;

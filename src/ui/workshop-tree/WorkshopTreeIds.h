@@ -3,6 +3,10 @@
 
 #define workshopImagesPicture 16911
 #define workshopStatePicture 16970
+/// The context menu of the tree's items: one sub-menu for each kind of folder, and the New button's drop-down.
+#define workshopItemMenu 16897
+/// The context menu of the custom-function folders.
+#define customFunctionMenu 16870
 
 #ifndef RC_INVOKED
 namespace zentyr::ui {

@@ -217,17 +217,20 @@ TEST_F(NodeHandlers, AnAlertWithoutAMessageFormulaGetsOneNamedAfterIt)
     EXPECT_EQ(undoNames(), Texts{L"Modify Alert"});
     model->refresh(*tree);
     EXPECT_EQ(texts(child(alerts, L"Late")), (Texts{L"Condition", L"Message"}));
+    // The refresh made the items again.
+    const HTREEITEM again[] = {child(alerts, L"Late")};
+    tree->selectItem(again[0], true);
     update = {WorkshopCommand::newItem};
-    handler.updateCommandUI(update, selected);
+    handler.updateCommandUI(update, again);
     EXPECT_FALSE(update.enabled) << "an alert has one message formula";
 
     // The editor that shows the message closes it first; one that will not keeps the alert as it is.
     host.shownFormula = alert->getMessageFormula();
     host.editorCloses = false;
-    handler.onCommand(WorkshopCommand::remove, selected);
+    handler.onCommand(WorkshopCommand::remove, again);
     EXPECT_NE(alert->getMessageFormula(), nullptr);
     host.editorCloses = true;
-    handler.onCommand(WorkshopCommand::remove, selected);
+    handler.onCommand(WorkshopCommand::remove, again);
     EXPECT_EQ(alert->getMessageFormula(), nullptr);
     ASSERT_EQ(report.document->history().undo(), Status::ok);
     EXPECT_NE(alert->getMessageFormula(), nullptr);

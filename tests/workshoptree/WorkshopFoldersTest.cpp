@@ -2,8 +2,10 @@
 #include "fields/RDFormulaFieldDefinition.h"
 #include "formula/FLFormulaErrorInfo.h"
 #include "model/alerts/RDReportAlert.h"
+#include "model/objects/field/RDFieldObject.h"
 #include "tests/workshoptree/WorkshopTreeFixture.h"
 #include "ui/workshop-tree/VAlertFormulaFolder.h"
+#include "ui/workshop-tree/VFormattingFormulasBranch.h"
 #include "ui/workshop-tree/VFormulaErrorFolder.h"
 
 namespace zentyr::ui {
@@ -142,6 +144,78 @@ TEST_F(ErrorFolder, ReadsErrorAloneWithoutAFormulaError)
     const HTREEITEM error = root(Category::error);
     EXPECT_EQ(tree->getItemText(error), L"Error :");
     EXPECT_FALSE(tree->needsChildItems(error));
+}
+
+struct FormattingFolder : test::WorkshopTreeFixture
+{
+    /// A formatting formula on the property of the object's format.
+    RDFormulaFieldDefinition& formulaOn(RDReportObject& object, FormatPropertyId property)
+    {
+        RDFormulaFieldDefinition& formula = report.fields().addFormulaField(
+            {}, {.kind = FormulaKind::formatting, .property = property, .owningObject = &object});
+        object.setConditionFormula(&formula, property);
+        return formula;
+    }
+    HTREEITEM formattingRoot() const { return root(Category::formattingFormulas); }
+    /// The first node below the item whose text begins so.
+    HTREEITEM find(HTREEITEM item, std::wstring_view start) const
+    {
+        for (HTREEITEM child = tree->getChildItem(item); child; child = tree->getNextSiblingItem(child)) {
+            if (tree->getItemText(child).starts_with(start))
+                return child;
+            if (HTREEITEM below = find(child, start))
+                return below;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(FormattingFolder, ShowsTheReportsStructureWithTheFormulasOfEachObject)
+{
+    RDFieldObject& amount = report.placeField(report.detail(), report.column(L"Orders.Amount"));
+    RDFormulaFieldDefinition& suppress = formulaOn(amount, FormatPropertyId::objectVisibility);
+    report.placeField(report.detail(), report.column(L"Orders.Customer"));
+    open();
+    const HTREEITEM folder = formattingRoot();
+    expand(folder);
+    const HTREEITEM details = find(folder, report.detail().getDisplayName());
+    ASSERT_NE(details, nullptr) << "an area of one section shows its section alone";
+    const HTREEITEM object = find(details, amount.getName());
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(tree->getItemText(object), amount.getName() + L": " + report.column(L"Orders.Amount").getDisplayName());
+    ASSERT_EQ(tree->getChildCount(object), 1U);
+    const HTREEITEM formula = tree->getChildItem(object);
+    EXPECT_EQ(tree->getItemText(formula), getFormulaKindDisplayName(suppress));
+    EXPECT_EQ(model->getItemObject(*tree, formula), &suppress);
+    EXPECT_TRUE(model->isEditableItem(*tree, formula));
+    EXPECT_FALSE(model->isEditableItem(*tree, object));
+
+    // Shown for editing, the formula is selected where it stands.
+    open();
+    EXPECT_TRUE(model->showField(suppress, *tree));
+    EXPECT_EQ(model->getItemObject(*tree, tree->getSelectedItem()), &suppress);
+    EXPECT_EQ(model->getItemCategory(*tree, tree->getSelectedItem()), Category::formattingFormulas);
+
+    // Only objects with formulas, when asked.
+    model->formattingFolder()->setFormattedOnly(*tree, true);
+    EXPECT_EQ(tree->getChildCount(find(folder, report.detail().getDisplayName())), 1U);
+}
+
+TEST_F(FormattingFolder, ANewFormulaIsShownUnderItsObjectOrAsTheCurrentFormulaWhenAsked)
+{
+    RDFieldObject& amount = report.placeField(report.detail(), report.column(L"Orders.Amount"));
+    RDFormulaFieldDefinition& fresh = report.fields().addFormulaField(
+        {}, {.kind = FormulaKind::formatting, .property = FormatPropertyId::objectVisibility, .owningObject = &amount});
+    open();
+    EXPECT_TRUE(model->showField(fresh, *tree));
+    EXPECT_EQ(model->getItemObject(*tree, tree->getSelectedItem()), &fresh);
+    EXPECT_EQ(tree->getItemText(tree->getParentItem(tree->getSelectedItem())).substr(0, amount.getName().size()),
+              amount.getName());
+
+    request.skipFormattingFolder = true;
+    open();
+    EXPECT_TRUE(model->showField(fresh, *tree));
+    EXPECT_EQ(model->getItemCategory(*tree, tree->getSelectedItem()), Category::currentFormula);
 }
 
 } // namespace

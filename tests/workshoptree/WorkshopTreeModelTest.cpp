@@ -19,7 +19,8 @@ using Texts = std::vector<std::wstring>;
 TEST_F(Fixture, ShowsOnlyTheFoldersThatApplyInTheirOrder)
 {
     open();
-    EXPECT_EQ(roots(), (Texts{L"Report Custom Functions", L"Formula Fields", L"Selection Formulas"}));
+    EXPECT_EQ(roots(),
+              (Texts{L"Report Custom Functions", L"Formula Fields", L"Selection Formulas", L"Formatting Formulas"}));
     const HTREEITEM selection = root(Category::selectionFormulas);
     expand(selection);
     EXPECT_EQ(texts(selection), (Texts{L"Record Selection", L"Group Selection"}));
@@ -34,7 +35,7 @@ TEST_F(Fixture, ShowsOnlyTheFoldersThatApplyInTheirOrder)
                                                              L"somewhere", std::vector<FLErrorDetail>{});
     open();
     EXPECT_EQ(roots(), (Texts{L"Error :Not supported.", L"Report Custom Functions", L"Formula Fields",
-                              L"Selection Formulas", L"Alerting Formulas"}));
+                              L"Selection Formulas", L"Formatting Formulas", L"Alerting Formulas"}));
     const std::pair<Category, HTREEITEM> expected[] = {
         {Category::error, tree->getRootItem()},
         {Category::reportCustomFunctions, tree->getNextSiblingItem(tree->getRootItem())},
@@ -156,8 +157,8 @@ TEST_F(Fixture, AFormulaWithoutAFolderIsShownAndSelectedAsTheCurrentFormula)
         report.fields().addFormulaField(L"", FormulaRole{.kind = FormulaKind::runningTotalCondition});
     open();
     EXPECT_TRUE(model->showField(condition, *tree));
-    EXPECT_EQ(roots(), (Texts{L"Report Custom Functions", L"Formula Fields", L"Selection Formulas", L"Current Formula",
-                              L"Alerting Formulas"}));
+    EXPECT_EQ(roots(), (Texts{L"Report Custom Functions", L"Formula Fields", L"Selection Formulas",
+                              L"Formatting Formulas", L"Current Formula", L"Alerting Formulas"}));
     const HTREEITEM current = root(Category::currentFormula);
     ASSERT_EQ(tree->getChildCount(current), 1U);
     EXPECT_EQ(tree->getItemText(tree->getChildItem(current)), L"Running Total Condition Formula");

@@ -14,6 +14,7 @@
 #include "ui/workshop-tree/VCustomFunctionsFolder.h"
 #include "ui/workshop/VFormulaEditorRequest.h"
 #include "ui/workshop-tree/VFormulaErrorFolder.h"
+#include "ui/workshop-tree/VFormattingFormulasBranch.h"
 #include "ui/workshop-tree/VFormulaFieldFolder.h"
 #include "ui/workshop-tree/VSQLExpressionFolder.h"
 #include "ui/workshop-tree/VSelectionFormulaFolder.h"
@@ -134,8 +135,9 @@ Status VFormulaWorkshopTree::addRootItems(CSTreeCtrl& tree)
         if (folder)
             RETURN_IF_ERROR(folder->buildRoot(tree));
     }
-    if (m_formatting)
-        RETURN_IF_ERROR(m_formatting->buildRoot(tree));
+    if (!m_formatting)
+        m_formatting = std::make_unique<VFormattingFormulasBranch>(m_document, tree);
+    RETURN_IF_ERROR(m_formatting->buildRoot(tree));
     if (m_current)
         RETURN_IF_ERROR(m_current->buildRoot(tree));
     return m_alerts->buildRoot(tree);
@@ -236,7 +238,7 @@ bool VFormulaWorkshopTree::isEditableItem(const CSTreeCtrl& tree, HTREEITEM item
     case Category::sqlExpressions:
     case Category::selectionFormulas:
     case Category::currentFormula: return !isRoot;
-    case Category::formattingFormulas: return false;
+    case Category::formattingFormulas: return m_formatting && m_formatting->isFormulaItem(tree, item);
     case Category::alertingFormulas: return m_alerts->isFormulaItem(tree, item);
     case Category::none: break;
     }
@@ -361,7 +363,7 @@ bool VFormulaWorkshopTree::showField(RDFieldDefinition& field, CSTreeCtrl& tree)
     case Category::currentFormula: showCurrentFormula(field, tree); return true;
     case Category::formattingFormulas: {
         const bool excluded = m_request.skipFormattingFolder || isExcludedFromFormattingFolder(m_request.formulaOwner);
-        if (!excluded && m_formatting && m_formatting->showCurrent(tree))
+        if (!excluded && m_formatting && m_formatting->showFormula(field, tree))
             return true;
         showCurrentFormula(field, tree);
         return true;

@@ -37,6 +37,7 @@ namespace zentyr::ui {
 class VAlertFormulaFolder;
 class VCurrentFormulaNode;
 class VCustomFunctionsFolder;
+class VFormattingFormulasBranch;
 class VFormulaErrorFolder;
 class VSelectionFormulaFolder;
 struct VFormulaEditorRequest;
@@ -130,6 +131,8 @@ public:
     /// The folders of the report's and the repository's custom functions, for the commands over them.
     VCustomFunctionsFolder& customFunctions() const { return *m_customFunctions; }
     VSelectionFormulaFolder& selectionFolder() const { return *m_selection; }
+    /// Null until the roots are built.
+    VFormattingFormulasBranch* formattingFolder() const { return m_formatting.get(); }
     VAlertFormulaFolder& alertFolder() const { return *m_alerts; }
     VFormulaErrorFolder& errorFolder() const { return *m_error; }
 
@@ -160,7 +163,7 @@ private:
     std::unique_ptr<VWorkshopTreeFolder> m_formulaFields;
     std::unique_ptr<VWorkshopTreeFolder> m_sqlExpressions;
     std::unique_ptr<VAlertFormulaFolder> m_alerts;
-    std::unique_ptr<VWorkshopTreeFolder> m_formatting;
+    std::unique_ptr<VFormattingFormulasBranch> m_formatting;
     std::array<bool, static_cast<std::size_t>(DirtyGroup::count)> m_dirty{};
     std::unique_ptr<VCurrentFormulaNode> m_current;
     ImageListHandle m_images;

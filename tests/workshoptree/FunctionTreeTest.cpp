@@ -5,6 +5,7 @@
 #include "tests/harness/TestReport.h"
 #include "ui/function-trees/FunctionCatalogues.h"
 #include "ui/function-trees/VFunctionTree.h"
+#include "ui/workshop-tree/EditorValueHelpers.h"
 #include "ui/window/Window.h"
 
 #include <gtest/gtest.h>
@@ -218,6 +219,18 @@ TEST(ExampleItems, AreEqualByTheirShownTextAndHaveTextOnlyWhenItIsNotEmpty)
     EXPECT_TRUE(VFormulaExampleListItem(L"x", true, L"x!", 0).hasText());
     EXPECT_EQ(VFormulaExampleListItem(L"Mid", true, L"Mid (!)", 1), VFormulaExampleListItem(L"Mid", false, L"", 2));
     EXPECT_LT(VFormulaExampleListItem(L"Left", true, L"", 0), VFormulaExampleListItem(L"Mid", true, L"", 0));
+}
+
+TEST(EditorValues, RoundTwipsToWholePointsAndCompareSixWords)
+{
+    const std::pair<std::int32_t, std::int32_t> points[] = {{230, 12}, {229, 11}, {-25, 0}, {0, 0},
+                                                            {9, 0},    {10, 1},   {-30, -1}};
+    for (const auto& [twips, expected] : points)
+        EXPECT_EQ(twipsToPoints(twips), expected) << twips;
+    const SixWordRecord record{1, 2, 3, 4, 5, 6};
+    EXPECT_FALSE(sixWordRecordsDiffer(record, record));
+    EXPECT_TRUE(sixWordRecordsDiffer(record, {1, 2, 3, 4, 5, 7}));
+    EXPECT_TRUE(sixWordRecordsDiffer(record, {0, 2, 3, 4, 5, 6}));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The cell list of the argument tables and its in-place text editor, driven by keys and judged by what the list's
 // parent is told.
 #include "ui/window/Window.h"
+#include "ui/workshop-tree/cells/VCellComboBox.h"
 #include "ui/workshop-tree/cells/VCellEdit.h"
 #include "ui/workshop-tree/cells/VCellListCtrl.h"
 
@@ -151,6 +152,69 @@ TEST_F(CellList, TheEditorReportsItsTextOrTheOldOneWhenCancelled)
         EXPECT_EQ(std::tuple(end.row, end.column, end.text), std::tuple(0, 2, std::wstring(expected)));
     }
     editor.destroyWindow();
+}
+
+struct CellCombo : CellList
+{
+    CellCombo()
+    {
+        const HWND box =
+            CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 0, 0, 80, 120, list.handle(),
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(comboId)), nullptr, nullptr);
+        EXPECT_EQ(combo.subclass(box), Status::ok);
+        EXPECT_EQ(combo.addEntry(L"Number", 7, -1), 0);
+        EXPECT_EQ(combo.addEntry(L"String", 9, -1), 1);
+    }
+    ~CellCombo() override { combo.destroyWindow(); }
+    /// What the combo box tells the list, which hands it back to the box.
+    void tell(WORD code) const
+    {
+        SendMessageW(list.handle(), WM_COMMAND, MAKEWPARAM(comboId, code), reinterpret_cast<LPARAM>(combo.handle()));
+    }
+    /// Ends the edit as losing the focus does, and gives what the list's parent was told.
+    std::pair<std::wstring, LPARAM> reported()
+    {
+        parent.notices.clear();
+        tell(CBN_KILLFOCUS);
+        EXPECT_EQ(parent.notices.size(), 1U);
+        return parent.notices.empty() ? std::pair(std::wstring(), LPARAM{0})
+                                      : std::pair(parent.notices[0].text, parent.notices[0].parameter);
+    }
+
+    static constexpr int comboId = 402;
+    VCellComboBox combo;
+};
+
+TEST_F(CellCombo, ReportsTheChosenEntryTheTypedTextOrTheOldText)
+{
+    EXPECT_EQ(combo.getEntryValue(1), 9U);
+    EXPECT_EQ(combo.getEntryValue(5), 0U);
+
+    combo.beginEdit(L"Number", 0, 2, false, 0);
+    EXPECT_EQ(reported(), std::pair(std::wstring(L"Number"), VCellComboBox::unchanged)) << "nothing changed";
+
+    combo.beginEdit(L"Number", 0, 2, false, 0);
+    SendMessageW(combo.handle(), CB_SETCURSEL, 1, 0);
+    tell(CBN_SELENDOK);
+    EXPECT_EQ(reported(), std::pair(std::wstring(L"String"), LPARAM{1}));
+
+    // Escape wins over a chosen entry.
+    combo.beginEdit(L"Number", 0, 2, false, 0);
+    SendMessageW(combo.handle(), CB_SETCURSEL, 1, 0);
+    tell(CBN_SELENDOK);
+    SendMessageW(combo.handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(reported(), std::pair(std::wstring(L"Number"), VCellComboBox::unchanged));
+
+    combo.beginEdit(L"Number", 0, 2, true, VCellComboBox::noEntry);
+    SetWindowTextW(combo.handle(), L"Money");
+    tell(CBN_EDITCHANGE);
+    EXPECT_EQ(reported(), std::pair(std::wstring(L"Money"), VCellComboBox::typedText));
+
+    combo.setFreeText(false);
+    combo.beginEdit(L"Number", 0, 2, true, VCellComboBox::noEntry);
+    SetWindowTextW(combo.handle(), L"Money");
+    tell(CBN_EDITCHANGE);
+    EXPECT_EQ(reported(), std::pair(std::wstring(L"Number"), VCellComboBox::refused));
 }
 
 } // namespace

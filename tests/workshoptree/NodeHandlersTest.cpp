@@ -2,11 +2,13 @@
 // that change nothing, and the context menus, judged by what the report and its history hold afterwards.
 #include "fields/RDFormulaFieldDefinition.h"
 #include "model/alerts/RDReportAlert.h"
+#include "model/objects/field/RDFieldObject.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/workshoptree/WorkshopTreeFixture.h"
 #include "ui/workshop-tree/VAlertFormulaNodeHandler.h"
 #include "ui/workshop-tree/VCustomFunctionNodeHandler.h"
 #include "ui/workshop-tree/VFixedFolderNodeHandler.h"
+#include "ui/workshop-tree/VFormattingFormulaNodeHandler.h"
 #include "ui/workshop-tree/VFormulaFieldNodeHandler.h"
 #include "ui/workshop-tree/VWorkshopHandlerHost.h"
 
@@ -40,7 +42,17 @@ public:
     void focusEditorOnNextSelection() override {}
     void updateCaption() override {}
     VCustomFunctionWorkshop* customFunctionWorkshop() override { return nullptr; }
+    bool chooseNewFormattingProperty(CSObject&, const std::vector<std::wstring>& existing, FormatPropertyId& property,
+                                     bool& expert) override
+    {
+        offered = existing;
+        property = chosenProperty;
+        expert = false;
+        return chosenProperty != FormatPropertyId::none;
+    }
 
+    FormatPropertyId chosenProperty = FormatPropertyId::none;
+    std::vector<std::wstring> offered;
     bool propertiesShown = false;
     bool editorCloses = true;
     RDFieldDefinition* shownFormula = nullptr;
@@ -247,6 +259,95 @@ TEST_F(NodeHandlers, TheCustomFunctionMenuOffersNoTransfersAndNoLoneSeparators)
                                       L"To&ggle Property Display", L"-", L"Cancel Menu"}));
     EXPECT_TRUE(GetMenuState(menu, WorkshopCommand::togglePropertyDisplay, MF_BYCOMMAND) & MF_CHECKED);
     DestroyMenu(menu);
+}
+
+struct FormattingHandler : NodeHandlers
+{
+    RDFormulaFieldDefinition& formulaOn(RDReportObject& object, FormatPropertyId property, const wchar_t* text)
+    {
+        RDFormulaFieldDefinition& formula = report.fields().addFormulaField(
+            {}, {.kind = FormulaKind::formatting, .property = property, .owningObject = &object});
+        formula.setText(text, FormulaSyntax::zentyrScript);
+        object.setConditionFormula(&formula, property);
+        return formula;
+    }
+    /// The node of the object in the Formatting Formulas folder.
+    HTREEITEM objectItem(const RDReportObject& object)
+    {
+        const HTREEITEM folder = root(Category::formattingFormulas);
+        expand(folder);
+        std::vector<HTREEITEM> pending{folder};
+        while (!pending.empty()) {
+            const HTREEITEM item = pending.back();
+            pending.pop_back();
+            if (tree->getItemText(item).starts_with(object.getName() + L":"))
+                return item;
+            for (HTREEITEM below = tree->getChildItem(item); below; below = tree->getNextSiblingItem(below))
+                pending.push_back(below);
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(FormattingHandler, TwoFormulasOfOneObjectGoInOneStepThatUndoes)
+{
+    RDFieldObject& amount = report.placeField(report.detail(), report.column(L"Orders.Amount"));
+    formulaOn(amount, FormatPropertyId::objectVisibility, L"true");
+    formulaOn(amount, FormatPropertyId::toolTipText, L"\"tip\"");
+    open();
+    VFormattingFormulaNodeHandler handler(context());
+    const HTREEITEM object = objectItem(amount);
+    ASSERT_EQ(tree->getChildCount(object), 2U);
+    const HTREEITEM items[] = {tree->getChildItem(object), tree->getNextSiblingItem(tree->getChildItem(object))};
+    CommandUpdate update{WorkshopCommand::remove};
+    ASSERT_TRUE(handler.updateCommandUI(update, items));
+    EXPECT_TRUE(update.enabled);
+
+    handler.onCommand(WorkshopCommand::remove, items);
+    EXPECT_EQ(amount.getConditionFormula(FormatPropertyId::objectVisibility), nullptr);
+    EXPECT_EQ(amount.getConditionFormula(FormatPropertyId::toolTipText), nullptr);
+    EXPECT_EQ(undoNames(), Texts{L"Format Objects"});
+    ASSERT_EQ(report.document->history().undo(), Status::ok);
+    EXPECT_NE(amount.getConditionFormula(FormatPropertyId::objectVisibility), nullptr);
+    EXPECT_NE(amount.getConditionFormula(FormatPropertyId::toolTipText), nullptr);
+}
+
+TEST_F(FormattingHandler, FormulasDroppedOnAnotherObjectAreCopiedThereButNotOntoTheirOwn)
+{
+    RDFieldObject& amount = report.placeField(report.detail(), report.column(L"Orders.Amount"));
+    RDFieldObject& customer =
+        report.placeField(report.detail(), report.column(L"Orders.Customer"), {2000, 0, 3000, 220});
+    formulaOn(amount, FormatPropertyId::objectVisibility, L"true");
+    open();
+    VFormattingFormulaNodeHandler handler(context());
+    const HTREEITEM formula = tree->getChildItem(objectItem(amount));
+    tree->selectItem(formula, true);
+    EXPECT_TRUE(handler.canDrag());
+    EXPECT_FALSE(handler.canDropOn(objectItem(amount)));
+    const HTREEITEM target = objectItem(customer);
+    ASSERT_TRUE(handler.canDropOn(target));
+    handler.dropOn(target);
+    const RDFormulaFieldDefinition* copied = customer.getConditionFormula(FormatPropertyId::objectVisibility);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->getText(), L"true");
+    EXPECT_NE(copied, amount.getConditionFormula(FormatPropertyId::objectVisibility));
+}
+
+TEST_F(FormattingHandler, ANewFormulaGoesOnThePropertyThatTheUserChose)
+{
+    RDFieldObject& amount = report.placeField(report.detail(), report.column(L"Orders.Amount"));
+    formulaOn(amount, FormatPropertyId::objectVisibility, L"true");
+    open();
+    VFormattingFormulaNodeHandler handler(context());
+    const HTREEITEM object = objectItem(amount);
+    const HTREEITEM selected[] = {object};
+    host.chosenProperty = FormatPropertyId::toolTipText;
+    handler.onCommand(WorkshopCommand::newItem, selected);
+    EXPECT_EQ(host.offered.size(), 1U) << "the formulas it has already";
+    ASSERT_NE(amount.getConditionFormula(FormatPropertyId::toolTipText), nullptr);
+    EXPECT_EQ(host.refreshed, std::vector{Category::formattingFormulas});
+    ASSERT_EQ(report.document->history().undo(), Status::ok);
+    EXPECT_EQ(amount.getConditionFormula(FormatPropertyId::toolTipText), nullptr);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // workshop frame implements it and gives itself to each handler.
 #pragma once
 
+#include "formula/FormatPropertyId.h"
 #include "ui/workshop-tree/VFormulaWorkshopTree.h"
 
 #include <windows.h>
@@ -11,8 +12,9 @@
 #include <vector>
 
 namespace zentyr {
+class CSObject;
 class RDFieldDefinition;
-}
+} // namespace zentyr
 
 namespace zentyr::ui {
 
@@ -56,6 +58,10 @@ public:
     virtual void updateCaption() = 0;
     /// What the custom-function commands ask of the workshop.
     virtual VCustomFunctionWorkshop* customFunctionWorkshop() = 0;
+    /// Asks which property of the owner a new formatting formula is to format, past those that `existing` names;
+    /// false when the user cancelled. `expert` says whether the formula opens in the formula expert.
+    virtual bool chooseNewFormattingProperty(CSObject& owner, const std::vector<std::wstring>& existing,
+                                             FormatPropertyId& property, bool& expert) = 0;
 
 protected:
     ~VWorkshopHandlerHost() = default;

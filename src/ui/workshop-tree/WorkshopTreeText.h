@@ -29,5 +29,7 @@ DEFINE_STRING(fieldsNotDeleted, 24310,
 // The changes of alerts that the tree makes
 DEFINE_STRING(modifyAlert, 17140, "Modify Alert");
 DEFINE_STRING(modifyAlerts, 26511, "Modify Alerts");
+DEFINE_STRING(formatObject, 16953, "Format Object");
+DEFINE_STRING(formatObjects, 16967, "Format Objects");
 
 } // namespace zentyr::ui::WorkshopTreeText

@@ -53,6 +53,14 @@ std::vector<std::wstring_view> splitCategory(std::wstring_view path)
     return parts;
 }
 
+int CALLBACK collectFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM data)
+{
+    auto& names = *reinterpret_cast<std::vector<std::wstring>*>(data);
+    if (std::ranges::find(names, font->lfFaceName) == names.end())
+        names.emplace_back(font->lfFaceName);
+    return 1;
+}
+
 } // namespace
 
 void VFunctionTree::setFormattingContext(std::uint32_t formattingKind, bool currentFieldValue,
@@ -176,15 +184,7 @@ Status VFunctionTree::addFontNames(std::uint16_t level)
     std::vector<std::wstring> faces;
     LOGFONTW all{};
     all.lfCharSet = DEFAULT_CHARSET;
-    EnumFontFamiliesExW(
-        printer->getDC().outputDc(), &all,
-        [](const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM data) -> int {
-            auto& names = *reinterpret_cast<std::vector<std::wstring>*>(data);
-            if (std::ranges::find(names, font->lfFaceName) == names.end())
-                names.emplace_back(font->lfFaceName);
-            return 1;
-        },
-        reinterpret_cast<LPARAM>(&faces), 0);
+    EnumFontFamiliesExW(printer->getDC().outputDc(), &all, collectFace, reinterpret_cast<LPARAM>(&faces), 0);
     for (const std::wstring& face : faces)
         RETURN_IF_ERROR(addItem(static_cast<std::uint16_t>(level + 1), face, L"\"" + face + L"\"", true, noImage, 0));
     return Status::ok;

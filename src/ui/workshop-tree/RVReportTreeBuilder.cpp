@@ -2,6 +2,7 @@
 
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldDefinition.h"
+#include "fields/RDFormulaFieldDefinition.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDArea.h"
@@ -34,6 +35,9 @@ const std::pair<const ObjectKindRow*, ReportTreeImage> objectImages[] = {
     {&ObjectKinds::line, ReportTreeImage::line},
     {&ObjectKinds::box, ReportTreeImage::box},
 };
+
+/// The colour of an object's node that carries a hyperlink.
+constexpr COLORREF hyperlinkColour = RGB(0, 0, 255);
 
 /// A part of an object's node that runs too long keeps its start.
 std::wstring shortened(std::wstring text)
@@ -189,7 +193,15 @@ Status RVReportTreeBuilder::addObject(RDReportObject& object, HTREEITEM parent)
         picture += suppressedImageOffset;
     const std::wstring name = objectText(object);
     const HTREEITEM item = m_tree.insertItem(name, parent, nullptr, picture, false, 0);
-    if (!item || !onObject(item, name, picture, object))
+    if (!item)
+        return Status::memoryFull;
+    // An object that leads somewhere stands out as a link does.
+    const RDFormulaFieldDefinition* linkFormula = object.getConditionFormula(FormatPropertyId::hyperlinkText);
+    if (!object.getObjectFormat().hyperlinkText.empty() || (linkFormula && !linkFormula->getText().empty())) {
+        TreeView_SetItemState(m_tree.handle(), item, TVIS_BOLD, TVIS_BOLD);
+        m_tree.setItemColour(item, hyperlinkColour);
+    }
+    if (!onObject(item, name, picture, object))
         return Status::memoryFull;
     return Status::ok;
 }

@@ -205,6 +205,13 @@ TEST_F(FunctionTree, FillsATreeWithItsCustomFunctionsAndAlertNamesSortedEvenUnso
     parentObject.destroyWindow();
 }
 
+TEST(UserLibraries, AreGroupedByTheirNamesAfterThePrefix)
+{
+    EXPECT_EQ(userLibraryGroupText(L"vbfunc"), L"Visual Basic UFLs (vbfunc.dll)");
+    EXPECT_EQ(userLibraryGroupText(L"UFLDates"), L"Dates (UFLDates.dll)");
+    EXPECT_EQ(userLibraryGroupText(L"UFL"), L" (UFL.dll)");
+}
+
 TEST(DateRanges, AreTheNamesOfTheCatalogue)
 {
     const std::vector<std::wstring> names = getDateRangeNames();

@@ -210,18 +210,12 @@ Status VFunctionTree::addAlertFunctions()
 Status VFunctionTree::addUserLibraryFunctions()
 {
     RETURN_IF_ERROR(addItem(categoryLevel, loadString(FunctionText::additionalFunctions), {}, false, categoryImage, 0));
-    // A library whose file is the Visual Basic bridge is shown by what it is.
-    constexpr std::wstring_view visualBasicBridge = L"vbfunc";
-    constexpr std::size_t libraryPrefixLength = 3;
     std::wstring previousLibrary;
     const std::uint16_t count = getUserFunctionCount();
     for (std::uint16_t index = 0; index < count; ++index) {
         const std::wstring library = getUserFunctionModuleName(index);
         if (index == 0 || library != previousLibrary) {
-            const std::wstring shown = library == visualBasicBridge ? loadString(FunctionText::visualBasicLibraries)
-                                       : library.size() > libraryPrefixLength ? library.substr(libraryPrefixLength)
-                                                                              : std::wstring();
-            RETURN_IF_ERROR(addItem(2, shown + L" (" + library + L".dll)", {}, false, categoryImage, 0));
+            RETURN_IF_ERROR(addItem(2, userLibraryGroupText(library), {}, false, categoryImage, 0));
             previousLibrary = library;
         }
         const std::wstring text = getUserFunctionText(index);
@@ -309,6 +303,17 @@ Status VFunctionTree::fillTree(CSTreeCtrl& tree, bool sort)
         }
     }
     return Status::ok;
+}
+
+std::wstring userLibraryGroupText(const std::wstring& library)
+{
+    // The Visual Basic bridge is shown by what it is; any other library by its name after the common prefix.
+    constexpr std::wstring_view visualBasicBridge = L"vbfunc";
+    constexpr std::size_t libraryPrefixLength = 3;
+    const std::wstring shown = library == visualBasicBridge           ? loadString(FunctionText::visualBasicLibraries)
+                               : library.size() > libraryPrefixLength ? library.substr(libraryPrefixLength)
+                                                                      : std::wstring();
+    return shown + L" (" + library + L".dll)";
 }
 
 std::vector<RDCustomFunctionFieldDefinition*> getSortedCustomFunctions(const RDFieldManagerInterface& fields)

@@ -79,6 +79,8 @@ std::vector<RDCustomFunctionFieldDefinition*> getSortedCustomFunctions(const RDF
 /// The first of them named exactly so; null for none.
 RDCustomFunctionFieldDefinition* findSortedCustomFunction(std::span<RDCustomFunctionFieldDefinition* const> sorted,
                                                           std::wstring_view name);
+/// The group that a user function library's functions are listed under: "Dates (UFLDates.dll)".
+std::wstring userLibraryGroupText(const std::wstring& library);
 /// The names of the date ranges, in the catalogue's order.
 std::vector<std::wstring> getDateRangeNames();
 

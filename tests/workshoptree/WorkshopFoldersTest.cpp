@@ -1,4 +1,5 @@
 // The folders of alerting formulas and of the error that the workshop was opened for.
+#include "fields/FieldUse.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "formula/FLFormulaErrorInfo.h"
 #include "model/alerts/RDReportAlert.h"
@@ -206,6 +207,8 @@ TEST_F(FormattingFolder, ANewFormulaIsShownUnderItsObjectOrAsTheCurrentFormulaWh
     RDFieldObject& amount = report.placeField(report.detail(), report.column(L"Orders.Amount"));
     RDFormulaFieldDefinition& fresh = report.fields().addFormulaField(
         {}, {.kind = FormulaKind::formatting, .property = FormatPropertyId::objectVisibility, .owningObject = &amount});
+    // The editor's caller holds the formula that it is making, which nothing else holds yet.
+    const FieldHold held(&fresh);
     open();
     EXPECT_TRUE(model->showField(fresh, *tree));
     EXPECT_EQ(model->getItemObject(*tree, tree->getSelectedItem()), &fresh);

@@ -61,7 +61,7 @@ public:
     std::vector<std::wstring> lastPath;
 };
 
-struct NodeHandlers : test::WorkshopTreeFixture
+struct NodeHandlers : workshoptree::WorkshopTreeFixture
 {
     WorkshopHandlerContext context() { return {*tree, *model, host, report.fields(), *report.document}; }
     HTREEITEM formulaItem(const wchar_t* name)

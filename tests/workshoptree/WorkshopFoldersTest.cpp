@@ -15,7 +15,7 @@ namespace {
 using Category = WorkshopCategory;
 using Texts = std::vector<std::wstring>;
 
-struct AlertFolder : test::WorkshopTreeFixture
+struct AlertFolder : workshoptree::WorkshopTreeFixture
 {
     RDReportAlert& addAlert(std::wstring name, const wchar_t* condition, const wchar_t* message)
     {
@@ -100,7 +100,7 @@ TEST_F(AlertFolder, AFormulaOfAnAlertThatIsNotTheReportsIsShownAsTheCurrentFormu
     EXPECT_EQ(model->getItemCategory(*tree, tree->getSelectedItem()), Category::currentFormula);
 }
 
-struct ErrorFolder : test::WorkshopTreeFixture
+struct ErrorFolder : workshoptree::WorkshopTreeFixture
 {
     /// A formula's error with the values it recorded, on top of `cause`.
     static CSErrorRef formulaError(RDFormulaFieldDefinitionBase& formula, SourceSpan span, CSErrorRef cause,
@@ -147,7 +147,7 @@ TEST_F(ErrorFolder, ReadsErrorAloneWithoutAFormulaError)
     EXPECT_FALSE(tree->needsChildItems(error));
 }
 
-struct FormattingFolder : test::WorkshopTreeFixture
+struct FormattingFolder : workshoptree::WorkshopTreeFixture
 {
     /// A formatting formula on the property of the object's format.
     RDFormulaFieldDefinition& formulaOn(RDReportObject& object, FormatPropertyId property)

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace zentyr::ui::test {
+namespace zentyr::ui::workshoptree {
 
 class NoRepository final : public FLCustomFunctionRepository
 {
@@ -100,4 +100,4 @@ struct WorkshopTreeFixture : testing::Test
     std::unique_ptr<VLazyTreeCtrl> tree;
 };
 
-} // namespace zentyr::ui::test
+} // namespace zentyr::ui::workshoptree

@@ -12,7 +12,7 @@
 namespace zentyr::ui {
 namespace {
 
-using Fixture = test::WorkshopTreeFixture;
+using Fixture = workshoptree::WorkshopTreeFixture;
 using Category = WorkshopCategory;
 using Texts = std::vector<std::wstring>;
 

@@ -148,6 +148,31 @@ TEST_F(Fixture, APathLeadsToTheDeepestItemThatStillMatches)
     EXPECT_EQ(model->findItemByPath(*tree, {}), nullptr);
 }
 
+TEST_F(Fixture, ReportCustomFunctionsStandInTheirCategoryFoldersWithTheWorkshopsPictures)
+{
+    RDCustomFunctionFieldDefinition& tax = report.fields().addCustomFunction(L"Tax");
+    RDCustomFunctionInfo info = tax.getInfo();
+    info.category = L"Money";
+    tax.setInfo(info);
+    open();
+    const HTREEITEM functions = root(Category::reportCustomFunctions);
+    const HTREEITEM money = child(functions, L"Money");
+    ASSERT_NE(money, nullptr);
+    const HTREEITEM taxItem = child(money, L"Tax");
+    ASSERT_NE(taxItem, nullptr);
+    EXPECT_EQ(tree->getImage(money), WorkshopImage::folder);
+    EXPECT_EQ(tree->getImage(taxItem), WorkshopImage::customFunction);
+    EXPECT_EQ(model->getItemObject(*tree, taxItem), &tax);
+    EXPECT_TRUE(model->isCustomFunctionItem(*tree, taxItem));
+    EXPECT_FALSE(model->isCustomFunctionItem(*tree, money));
+
+    // Built again, the folders keep their place among the roots.
+    model->markDirty(Category::reportCustomFunctions);
+    model->refreshDirty(*tree, {}, false);
+    EXPECT_EQ(roots().at(0), L"Report Custom Functions");
+    EXPECT_EQ(roots().at(1), L"Formula Fields");
+}
+
 TEST_F(Fixture, AFormulaWithoutAFolderIsShownAndSelectedAsTheCurrentFormula)
 {
     const auto alert = makeRef<RDReportAlert>(&report.definition());

@@ -20,7 +20,7 @@ Status VCustomFunctionsFolder::buildRoot(CSTreeCtrl& tree)
         return Status::ok;
     if (!m_folders) {
         m_folders = std::make_unique<VCustomFunctionFolders>(*fields, m_repository, tree);
-        m_folders->setRootImage(WorkshopImage::folder);
+        m_folders->setImages(WorkshopImage::folder, WorkshopImage::customFunction);
     }
     m_folders->refresh();
     return Status::ok;

@@ -3,6 +3,11 @@
 #include "fields/RDFormulaFieldDefinition.h"
 #include "formula/FLFormulaErrorInfo.h"
 #include "model/alerts/RDReportAlert.h"
+#include "model/crosstab/RDCrossTabObject.h"
+#include "model/grid/RDGridCell.h"
+#include "model/grid/RDGridColumn.h"
+#include "model/grid/RDGridObjectDefinition.h"
+#include "model/grid/RDGridRow.h"
 #include "model/objects/field/RDFieldObject.h"
 #include "tests/workshoptree/WorkshopTreeFixture.h"
 #include "ui/workshop-tree/VAlertFormulaFolder.h"
@@ -219,6 +224,28 @@ TEST_F(FormattingFolder, ANewFormulaIsShownUnderItsObjectOrAsTheCurrentFormulaWh
     open();
     EXPECT_TRUE(model->showField(fresh, *tree));
     EXPECT_EQ(model->getItemCategory(*tree, tree->getSelectedItem()), Category::currentFormula);
+}
+
+TEST_F(FormattingFolder, AFormulaOfACrossTabsCellSaysWhereItStands)
+{
+    RDSection& detail = report.detail();
+    RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
+    ASSERT_EQ(crossTab.addRow(report.column(L"Orders.Customer")), Status::ok);
+    ASSERT_EQ(crossTab.addColumn(report.column(L"Orders.Date")), Status::ok);
+    ASSERT_EQ(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}), Status::ok);
+    const RDGridObjectDefinition& grid = *crossTab.getDefinition();
+    const RDGridCell* cell = grid.cells().front();
+    auto* value = cell->getFieldObject(0);
+    ASSERT_NE(value, nullptr);
+    RDFormulaFieldDefinition& colour = report.fields().addFormulaField(
+        {}, {.kind = FormulaKind::formatting, .property = FormatPropertyId::fontColor, .owningObject = value});
+    const std::wstring row = grid.getRow(0)->getAlias();
+    const std::wstring column = grid.getColumn(0)->getAlias();
+    EXPECT_EQ(VFormattingFormulasBranch::getFormulaCaption(colour),
+              colour.getStoredName() + L" (Field - Row: " + row + L" Column: " + column + L")");
+    RDFormulaFieldDefinition& plain = report.fields().addFormulaField(
+        {}, {.kind = FormulaKind::formatting, .property = FormatPropertyId::fontColor, .owningObject = &crossTab});
+    EXPECT_EQ(VFormattingFormulasBranch::getFormulaCaption(plain), L"") << "not inside a cross-tab";
 }
 
 } // namespace

@@ -2,7 +2,12 @@
 
 #include "fields/RDFormulaFieldDefinitionBase.h"
 #include "framework/ResourceStrings.h"
+#include "model/grid/RDGridColumn.h"
+#include "model/grid/RDGridObject.h"
+#include "model/grid/RDGridObjectDefinition.h"
+#include "model/grid/RDGridRow.h"
 #include "model/objects/RDReportObject.h"
+#include "support/commands/RDObjectLocator.h"
 #include "support/strings/Strings.h"
 #include "ui/workshop-tree/TreeHolds.h"
 #include "ui/workshop-tree/VFormulaWorkshopTree.h"
@@ -137,7 +142,43 @@ HTREEITEM VFormattingFormulasBranch::showCurrent(CSTreeCtrl& tree)
     m_newFormula = formula;
     tree.expandItem(m_root, true);
     tree.expandItem(node, true);
-    return m_builder.addFormulaNode(node, *formula, false);
+    // A formula of an object inside a cross-tab says where the object stands, and comes last; any other goes before
+    // the owner's objects.
+    const std::wstring caption = getFormulaCaption(*formula);
+    const HTREEITEM added = m_builder.addFormulaNode(node, *formula, caption.empty());
+    if (added && !caption.empty())
+        tree.setItemText(added, caption);
+    return added;
+}
+
+std::wstring VFormattingFormulasBranch::getFormulaCaption(const RDFormulaFieldDefinitionBase& formula)
+{
+    const auto* object = dynamic_cast<const RDReportObject*>(formula.getOwningObject());
+    const auto* grid = object ? dynamic_cast<const RDGridObject*>(object->getContainingObject()) : nullptr;
+    if (!grid || !grid->isCrossTab() || !grid->getDefinition())
+        return {};
+    std::wstring caption = formula.getStoredName() + L" (";
+    if (object->isText())
+        return caption + loadString(WorkshopTreeText::crossTabText) + L")";
+    RDObjectLocator place;
+    if (!grid->locateObject(*object, place))
+        return {};
+    const RDGridObjectDefinition& definition = *grid->getDefinition();
+    const auto rowName = [&] { return definition.getRow(place.row)->getAlias(); };
+    const auto columnName = [&] { return definition.getColumn(place.column)->getAlias(); };
+    const bool inRow = place.row < definition.getRowCount();
+    const bool inColumn = place.column < definition.getColumnCount();
+    caption += loadString(WorkshopTreeText::crossTabField) + L" - ";
+    if (inRow && inColumn)
+        caption += loadString(WorkshopTreeText::crossTabRow) + L": " + rowName() + L" " +
+                   loadString(WorkshopTreeText::crossTabColumn) + L": " + columnName();
+    else if (inRow)
+        caption += loadString(WorkshopTreeText::crossTabRow) + L": " + rowName();
+    else if (inColumn)
+        caption += loadString(WorkshopTreeText::crossTabColumn) + L": " + columnName();
+    else
+        return {};
+    return caption + L")";
 }
 
 bool VFormattingFormulasBranch::showFormula(RDFieldDefinition& formula, CSTreeCtrl& tree)

@@ -38,6 +38,9 @@ public:
     void setFormattedOnly(CSTreeCtrl& tree, bool formattedOnly);
     bool isFormulaItem(const CSTreeCtrl& tree, HTREEITEM item) const;
     HTREEITEM root() const { return m_root; }
+    /// The caption of a formula of an object inside a cross-tab: the formula's name and where the object stands
+    /// ("Field - Row: Region"); empty for any other formula.
+    static std::wstring getFormulaCaption(const RDFormulaFieldDefinitionBase& formula);
 
 private:
     void fillIfNeeded(CSTreeCtrl& tree);

@@ -30,6 +30,12 @@ DEFINE_STRING(fieldsNotDeleted, 24310,
 DEFINE_STRING(modifyAlert, 17140, "Modify Alert");
 DEFINE_STRING(modifyAlerts, 26511, "Modify Alerts");
 DEFINE_STRING(formatObject, 16953, "Format Object");
+
+// Where in a cross-tab the object of a formatting formula stands
+DEFINE_STRING(crossTabText, 17429, "Text");
+DEFINE_STRING(crossTabField, 21137, "Field");
+DEFINE_STRING(crossTabRow, 17151, "Row");
+DEFINE_STRING(crossTabColumn, 17152, "Column");
 DEFINE_STRING(formatObjects, 16967, "Format Objects");
 
 } // namespace zentyr::ui::WorkshopTreeText

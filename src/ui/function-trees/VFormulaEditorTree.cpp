@@ -140,6 +140,27 @@ Status VFormulaEditorTree::addTable(Catalogue catalogue, std::uint16_t levelOffs
     return Status::ok;
 }
 
+Status VFormulaEditorTree::addRowsSkipping(Catalogue catalogue, std::size_t first, std::span<const StringId> skipped)
+{
+    const auto isSkipped = [&](const CatalogueRow& row) {
+        return std::ranges::any_of(skipped,
+                                   [&](StringId id) { return static_cast<std::uint32_t>(id) == row.stringId; });
+    };
+    for (std::size_t index = first; index < catalogue.size(); ++index) {
+        while (index < catalogue.size() && isSkipped(catalogue[index])) {
+            const std::uint16_t level = catalogue[index].level;
+            ++index;
+            while (index < catalogue.size() && catalogue[index].level > level)
+                ++index;
+        }
+        if (index == catalogue.size())
+            break;
+        const bool leaf = index + 1 == catalogue.size() || catalogue[index + 1].level <= catalogue[index].level;
+        RETURN_IF_ERROR(addRow(catalogue[index], 0, leaf));
+    }
+    return Status::ok;
+}
+
 void VFormulaEditorTree::clearItems()
 {
     m_items.clear();

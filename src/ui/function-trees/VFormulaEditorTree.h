@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -71,6 +72,8 @@ protected:
     Status addRow(const CatalogueRow& row, std::uint16_t levelOffset, bool leaf);
     /// Every row, a leaf unless the next lies deeper.
     Status addTable(Catalogue catalogue, std::uint16_t levelOffset);
+    /// The rows from `first` on, but for those of the string ids in `skipped` and the rows below them.
+    Status addRowsSkipping(Catalogue catalogue, std::size_t first, std::span<const StringId> skipped);
     void clearItems();
     void appendFunctionName(std::wstring_view name);
     /// Adds the picture of a bitmap of the module as the control's image 1.

@@ -86,24 +86,9 @@ Status VFunctionTree::setImage(CSTreeCtrl& tree)
 
 Status VFunctionTree::addCatalogueRows(Catalogue catalogue, std::size_t first)
 {
-    const auto skipped = [&](const CatalogueRow& row) {
-        return m_customFunctionMode && std::ranges::any_of(notForCustomFunctions, [&](StringId id) {
-                   return static_cast<std::uint32_t>(id) == row.stringId;
-               });
-    };
-    for (std::size_t index = first; index < catalogue.size(); ++index) {
-        while (index < catalogue.size() && skipped(catalogue[index])) {
-            const std::uint16_t level = catalogue[index].level;
-            ++index;
-            while (index < catalogue.size() && catalogue[index].level > level)
-                ++index;
-        }
-        if (index == catalogue.size())
-            break;
-        const bool leaf = index + 1 == catalogue.size() || catalogue[index + 1].level <= catalogue[index].level;
-        RETURN_IF_ERROR(addRow(catalogue[index], 0, leaf));
-    }
-    return Status::ok;
+    return addRowsSkipping(catalogue, first,
+                           m_customFunctionMode ? std::span<const StringId>(notForCustomFunctions)
+                                                : std::span<const StringId>());
 }
 
 Status VFunctionTree::collectItems()

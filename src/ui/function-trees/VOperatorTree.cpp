@@ -4,7 +4,7 @@
 #include "ui/function-trees/FunctionTreeText.h"
 #include "ui/function-trees/OperatorCatalogues.h"
 
-#include <algorithm>
+#include <span>
 
 namespace zentyr::ui {
 namespace {
@@ -30,23 +30,9 @@ Status VOperatorTree::collectItems()
 {
     clearItems();
     const Catalogue catalogue = m_sqlMode ? sqlOperatorCatalogue() : operatorCatalogue(m_syntax);
-    const auto skipped = [&](const CatalogueRow& row) {
-        return m_customFunctionMode && std::ranges::any_of(notForCustomFunctions, [&](StringId id) {
-                   return static_cast<std::uint32_t>(id) == row.stringId;
-               });
-    };
-    for (std::size_t index = 0; index < catalogue.size(); ++index) {
-        while (index < catalogue.size() && skipped(catalogue[index])) {
-            const std::uint16_t level = catalogue[index].level;
-            ++index;
-            while (index < catalogue.size() && catalogue[index].level > level)
-                ++index;
-        }
-        if (index == catalogue.size())
-            break;
-        const bool leaf = index + 1 == catalogue.size() || catalogue[index + 1].level <= catalogue[index].level;
-        RETURN_IF_ERROR(addRow(catalogue[index], 0, leaf));
-    }
+    RETURN_IF_ERROR(addRowsSkipping(catalogue, 0,
+                                    m_customFunctionMode ? std::span<const StringId>(notForCustomFunctions)
+                                                         : std::span<const StringId>()));
     m_syntaxChanged = false;
     return Status::ok;
 }

@@ -29,6 +29,10 @@
 #include "ui/option-pages/VDatabaseOptionsPage.h"
 #include "ui/option-pages/VLayoutOptionsPage.h"
 #include "ui/option-pages/VOptionsSheet.h"
+#include "tests/workshoptree/WorkshopTreeFixture.h"
+#include "ui/function-trees/VFunctionTree.h"
+#include "ui/workshop-tree/cells/VCellListCtrl.h"
+#include "ui/workshop/VFormulaEditorRequest.h"
 #include "ui/location/VShowSQLQueryDialog.h"
 #include "ui/location/VSetDatasourceLocationDialog.h"
 #include "ui/location/LocationDialogIds.h"
@@ -380,6 +384,82 @@ TEST_F(LookDialogs, SharedControls)
         SendMessageW(dialog.list.handle(), LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
         PostMessageW(dialog.list.handle(), WM_MOUSEMOVE, 0, MAKELPARAM(item.left + 3, item.top + 3));
         dialog.tree.selectItem(dialog.tree.findItem(L"Orders", false, false), true);
+    });
+    dialog.doModal();
+}
+
+/// The formula workshop's tree, its function tree and the cell list of an argument table, over a report with a formula,
+/// an alert and a formatting formula.
+class WorkshopTreesDialog : public Dialog
+{
+public:
+    WorkshopTreesDialog(const DLGTEMPLATE* form, DialogDriver& driver, RDReportDocument& document,
+                        VFormulaEditorRequest& request)
+        : Dialog(form, nullptr), model(document, request, &repository), tree(model), m_driver(driver)
+    {
+        functions.setFieldManager(request.fieldManager);
+    }
+    workshoptree::NoRepository repository;
+    VFormulaWorkshopTree model;
+    VLazyTreeCtrl tree;
+    VFunctionTree functions{false};
+    VLazyTreeCtrl functionTree{functions};
+    VCellListCtrl arguments{3};
+
+protected:
+    BOOL onInitDialog() override
+    {
+        const DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES |
+                            TVS_LINESATROOT | TVS_SHOWSELALWAYS;
+        RECT left{7, 7, 130, 150};
+        MapDialogRect(handle(), &left);
+        EXPECT_EQ(tree.create(style, left, handle(), 701, true), Status::ok);
+        RECT middle{137, 7, 260, 150};
+        MapDialogRect(handle(), &middle);
+        EXPECT_EQ(functionTree.create(style, middle, handle(), 702, false), Status::ok);
+        EXPECT_EQ(functions.showIn(&functionTree, false), Status::ok);
+        RECT right{267, 7, 393, 67};
+        MapDialogRect(handle(), &right);
+        const HWND list = CreateWindowExW(
+            0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_OWNERDRAWFIXED,
+            right.left, right.top, right.right - right.left, right.bottom - right.top, handle(),
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(703)), nullptr, nullptr);
+        EXPECT_EQ(arguments.subclass(list), Status::ok);
+        const std::wstring headers[] = {L"Name", L"Type", L"Default"};
+        arguments.setColumns(headers);
+        const bool editable[] = {false, true, true};
+        arguments.setEditableFlags(editable);
+        const std::wstring amount[] = {L"amount", L"Number", L""};
+        const std::wstring rate[] = {L"rate", L"Number", L"0.2"};
+        arguments.addRow(0, amount);
+        arguments.addRow(1, rate);
+        m_driver.start(handle());
+        return TRUE;
+    }
+
+private:
+    DialogDriver& m_driver;
+};
+
+TEST_F(LookDialogs, WorkshopTrees)
+{
+    test::TestReport report;
+    report.addFormula(L"Tax", L"{Orders.Amount} * 0.2");
+    RDFieldObject& amount = report.placeField(report.detail(), report.column(L"Orders.Amount"));
+    RDFormulaFieldDefinition& suppress = report.fields().addFormulaField(
+        {}, {.kind = FormulaKind::formatting, .property = FormatPropertyId::objectVisibility, .owningObject = &amount});
+    amount.setConditionFormula(&suppress, FormatPropertyId::objectVisibility);
+    VFormulaEditorRequest request(nullptr, &report.fields(), nullptr);
+    DialogTemplate form(L"Formula Workshop Trees", 400, 176);
+    form.button(IDOK, L"OK", 289, 155, true).button(IDCANCEL, L"Cancel", 343, 155);
+    WorkshopTreesDialog dialog(form.get(), driver, *report.document, request);
+    look(driver, L"workshop-trees", [&](HWND) {
+        dialog.tree.expandItem(dialog.model.findRootOfCategory(dialog.tree, WorkshopCategory::formulaFields), true);
+        dialog.tree.expandItem(dialog.model.findRootOfCategory(dialog.tree, WorkshopCategory::formattingFormulas),
+                               true);
+        dialog.functionTree.expandItem(dialog.functionTree.getRootItem(), true);
+        dialog.functionTree.expandItem(dialog.functionTree.findItem(L"Math", false, false), true);
+        dialog.arguments.setCurrentCell(1, 2);
     });
     dialog.doModal();
 }

@@ -46,7 +46,7 @@ HTREEITEM VCustomFunctionFolders::categoryFolder(HTREEITEM parent, std::wstring_
             continue;
         HTREEITEM child = m_tree.findChildByText(part, folder, false);
         if (!child || m_tree.getItemData(child) != folderData)
-            child = m_tree.insertChildItem(folder, part, -1, true, folderData);
+            child = m_tree.insertChildItem(folder, part, m_folderImage, true, folderData);
         folder = child;
     }
     return folder;
@@ -55,7 +55,7 @@ HTREEITEM VCustomFunctionFolders::categoryFolder(HTREEITEM parent, std::wstring_
 void VCustomFunctionFolders::fillRepositoryFolder(HTREEITEM folder, const RepositoryCacheEntry& entry)
 {
     for (const RepositoryFunctionEntry& function : entry.functions)
-        m_tree.insertChildItem(categoryFolder(folder, function.category), function.name, -1, false,
+        m_tree.insertChildItem(categoryFolder(folder, function.category), function.name, m_functionImage, false,
                                repositoryFunctionData);
 }
 
@@ -70,18 +70,29 @@ HTREEITEM VCustomFunctionFolders::root(std::wstring_view text) const
 
 void VCustomFunctionFolders::refresh()
 {
-    m_tree.deleteAllItems();
-    const HTREEITEM reportRoot =
-        m_tree.insertRootItem(loadString(WorkshopText::reportCustomFunctions), -1, true, folderData);
+    // The roots go back where they stood, among the roots of other folders that the tree may show.
+    HTREEITEM after = TVI_LAST;
+    for (const StringId text : {WorkshopText::reportCustomFunctions, WorkshopText::repositoryCustomFunctions}) {
+        if (const HTREEITEM old = root(loadString(text))) {
+            if (after == TVI_LAST) {
+                const HTREEITEM previous = m_tree.getPrevSiblingItem(old);
+                after = previous ? previous : TVI_FIRST;
+            }
+            m_tree.deleteItem(old);
+        }
+    }
+    const HTREEITEM reportRoot = m_tree.insertItem(loadString(WorkshopText::reportCustomFunctions), nullptr, after,
+                                                   m_folderImage, true, folderData);
     for (RDCustomFunctionFieldDefinition* function : m_fields.fields<RDCustomFunctionFieldDefinition>())
-        m_tree.insertChildItem(categoryFolder(reportRoot, function->getInfo().category), function->getStoredName(), -1,
-                               false, reinterpret_cast<LPARAM>(function));
+        m_tree.insertChildItem(categoryFolder(reportRoot, function->getInfo().category), function->getStoredName(),
+                               m_functionImage, false, reinterpret_cast<LPARAM>(function));
     if (!m_repository.isRepositoryAvailable())
         return;
-    const HTREEITEM repositoryRoot =
-        m_tree.insertRootItem(loadString(WorkshopText::repositoryCustomFunctions), -1, true, folderData);
+    const HTREEITEM repositoryRoot = m_tree.insertItem(loadString(WorkshopText::repositoryCustomFunctions), nullptr,
+                                                       reportRoot, m_folderImage, true, folderData);
     for (const RepositoryCacheEntry& entry : m_cache)
-        fillRepositoryFolder(m_tree.insertChildItem(repositoryRoot, entry.repositoryName, -1, true, folderData), entry);
+        fillRepositoryFolder(
+            m_tree.insertChildItem(repositoryRoot, entry.repositoryName, m_folderImage, true, folderData), entry);
 }
 
 void VCustomFunctionFolders::rebuildRepositoryFolder(std::wstring_view repository)
@@ -95,7 +106,7 @@ void VCustomFunctionFolders::rebuildRepositoryFolder(std::wstring_view repositor
         while (HTREEITEM child = m_tree.getChildItem(folder))
             m_tree.deleteItem(child);
     } else {
-        folder = m_tree.insertChildItem(repositoryRoot, m_cache[index].repositoryName, -1, true, folderData);
+        folder = m_tree.insertChildItem(repositoryRoot, m_cache[index].repositoryName, m_folderImage, true, folderData);
     }
     fillRepositoryFolder(folder, m_cache[index]);
 }

@@ -53,8 +53,14 @@ public:
     FLCustomFunctionRepository& repository() const { return m_repository; }
     std::vector<RepositoryCacheEntry>& cache() { return m_cache; }
 
-    /// Builds both roots again.
+    /// Builds both roots again, in the place of the old ones.
     void refresh();
+    /// The pictures of the roots and folders and of the functions, in a tree of normal images.
+    void setImages(int folder, int function)
+    {
+        m_folderImage = folder;
+        m_functionImage = function;
+    }
     /// Fills the folder of the repository again from its cache entry.
     void rebuildRepositoryFolder(std::wstring_view repository);
     /// Selects the item of the report's function of that name, in any case; false when there is none.
@@ -70,6 +76,8 @@ private:
     FLCustomFunctionRepository& m_repository;
     CSTreeCtrl& m_tree;
     std::vector<RepositoryCacheEntry> m_cache;
+    int m_folderImage = -1;
+    int m_functionImage = -1;
 };
 
 } // namespace zentyr::ui

@@ -1,0 +1,143 @@
+// The strings of the number, currency, Boolean, date and time style pages, and the codes of their predefined styles.
+//
+// A style is a string of codes (StyleCodes.h tells their grammar), so that the list of styles is read, like the
+// texts of the pages, from the string table.
+#pragma once
+
+#include "framework/ResourceStrings.h"
+#include "support/Status.h"
+
+namespace zentyr::ui::StyleText {
+
+DEFINE_STRING(customStyle, 24590, "Custom Style");
+DEFINE_STRING(systemDefaultNumber, 24591, "System Default Number Format");
+DEFINE_STRING(systemDefaultCurrency, 24592, "System Default Currency Format");
+DEFINE_STRING(systemDefaultLong, 24833, "System Default Long Format");
+DEFINE_STRING(systemDefaultShort, 24834, "System Default Short Format");
+
+// The predefined number and currency styles: their count, then one string of codes each.
+DEFINE_STRING(numberStyleCount, 24600, "13");
+DEFINE_STRING(numberStyle0, 24601,
+              "DF1 CO0 SU0 DE00 RO00 NE1 RE0 FC0 DS\"\" TT0 TS\",\" LZ1 SZ\"<Default Format>\" EC20 OS0 CP0 CS\"$\"");
+DEFINE_STRING(numberStyle1, 24602,
+              "DF0 CO0 SU0 DE00 RO00 NE1 RE0 FC0 DS\".\" TT0 TS\",\" LZ1 SZ\"<Default Format>\" EC2 OS0 CP0 CS\"$\"");
+DEFINE_STRING(numberStyle2, 24603,
+              "DF0 CO0 SU0 DE00 RO00 NE1 RE0 FC0 DS\".\" TT1 TS\",\" LZ1 SZ\"<Default Format>\" EC2 OS0 CP0 CS\"$\"");
+DEFINE_STRING(numberStyle3, 24604,
+              "DF0 CO0 SU0 DE02 RO02 NE1 RE0 FC0 DS\".\" TT0 TS\",\" LZ1 SZ\"<Default Format>\" EC2 OS0 CP0 CS\"$\"");
+DEFINE_STRING(numberStyle4, 24605,
+              "DF0 CO0 SU0 DE02 RO02 NE1 RE0 FC0 DS\".\" TT1 TS\",\" LZ1 SZ\"<Default Format>\" EC2 OS0 CP0 CS\"$\"");
+DEFINE_STRING(numberStyle5, 24606,
+              "DF0 CO0 SU0 DE04 RO04 NE1 RE0 FC0 DS\".\" TT0 TS\",\" LZ1 SZ\"<Default Format>\" EC2 OS0 CP0 CS\"$\"");
+DEFINE_STRING(numberStyle6, 24607,
+              "DF0 CO0 SU0 DE04 RO04 NE1 RE0 FC0 DS\".\" TT1 TS\",\" LZ1 SZ\"<Default Format>\" EC2 OS0 CP0 CS\"$\"");
+DEFINE_STRING(numberStyle7, 24608,
+              "DF0 CO0 SU0 DE00 RO00 NE3 RE0 FC0 DS\".\" TT0 TS\",\" LZ1 SZ\"<Default Format>\" EC2 OS0 CP0 CS\"$\"");
+DEFINE_STRING(numberStyle8, 24609,
+              "DF0 CO0 SU0 DE00 RO00 NE3 RE0 FC0 DS\".\" TT1 TS\",\" LZ1 SZ\"<Default Format>\" EC2 OS0 CP0 CS\"$\"");
+DEFINE_STRING(numberStyle9, 24610,
+              "DF0 CO0 SU0 DE02 RO02 NE3 RE0 FC0 DS\".\" TT0 TS\",\" LZ1 SZ\"<Default Format>\" EC2 OS0 CP0 CS\"$\"");
+DEFINE_STRING(numberStyle10, 24611,
+              "DF0 CO0 SU0 DE02 RO02 NE3 RE0 FC0 DS\".\" TT1 TS\",\" LZ1 SZ\"<Default Format>\" EC2 OS0 CP0 CS\"$\"");
+DEFINE_STRING(numberStyle11, 24612,
+              "DF0 CO0 SU0 DE04 RO04 NE3 RE0 FC0 DS\".\" TT0 TS\",\" LZ1 SZ\"<Default Format>\" EC2 OS0 CP0 CS\"$\"");
+DEFINE_STRING(numberStyle12, 24613,
+              "DF0 CO0 SU0 DE04 RO04 NE3 RE0 FC0 DS\".\" TT1 TS\",\" LZ1 SZ\"<Default Format>\" EC2 OS0 CP0 CS\"$\"");
+
+// The predefined date, time and date-time styles.
+DEFINE_STRING(dateTimeStyleCount, 24800, "31");
+DEFINE_STRING(dateTimeStyle0, 24801,
+              "TY3 DF2 OR0 SE\"\" DC0 DM0 DD0 DY0 DE0 DO0 WD0 WS\"\" WE0 WP0 SP\"\" SF\"\" SS\"\" SX\"\" TI0 TH0 TM0 "
+              "TS0 AM\"\" PM\"\" TP0 HS\"\" MS\"\"");
+DEFINE_STRING(dateTimeStyle1, 24802,
+              "TY3 DF1 OR0 SE\"\" DC0 DM0 DD0 DY0 DE0 DO0 WD0 WS\"\" WE0 WP0 SP\"\" SF\"\" SS\"\" SX\"\" TI0 TH0 TM0 "
+              "TS0 AM\"\" PM\"\" TP0 HS\"\" MS\"\"");
+DEFINE_STRING(dateTimeStyle2, 24803,
+              "TY0 DF0 OR0 SE\"  \" DC0 DM1 DD1 DY2 DE0 DO2 WD0 WS\"\" WE0 WP0 SP\"\" SF\"/\" SS\"/\" SX\"\" TI1 TH1 "
+              "TM2 TS0 AM\" am\" PM\" pm\" TP1 HS\":\" MS\"\"");
+DEFINE_STRING(dateTimeStyle3, 24804,
+              "TY0 DF0 OR0 SE\"  \" DC0 DM1 DD1 DY2 DE0 DO2 WD0 WS\"\" WE0 WP0 SP\"\" SF\"/\" SS\"/\" SX\"\" TI0 TH1 "
+              "TM2 TS0 AM\" am\" PM\" pm\" TP1 HS\":\" MS\"\"");
+DEFINE_STRING(dateTimeStyle4, 24805,
+              "TY0 DF0 OR0 SE\"  \" DC0 DM3 DD2 DY4 DE2 DO1 WD0 WS\"\" WE0 WP0 SP\"\" SF\"-\" SS\"-\" SX\"\" TI1 TH1 "
+              "TM2 TS0 AM\" am\" PM\" pm\" TP1 HS\":\" MS\"\"");
+DEFINE_STRING(dateTimeStyle5, 24806,
+              "TY0 DF0 OR0 SE\"  \" DC0 DM3 DD2 DY4 DE2 DO1 WD0 WS\"\" WE0 WP0 SP\"\" SF\"-\" SS\"-\" SX\"\" TI0 TH1 "
+              "TM2 TS0 AM\" am\" PM\" pm\" TP1 HS\":\" MS\"\"");
+DEFINE_STRING(dateTimeStyle6, 24807,
+              "TY0 DF0 OR0 SE\"  \" DC0 DM4 DD1 DY4 DE2 DO2 WD0 WS\"\" WE0 WP0 SP\"\" SF\" \" SS\", \" SX\"\" TI1 TH1 "
+              "TM2 TS0 AM\" am\" PM\" pm\" TP1 HS\":\" MS\"\"");
+DEFINE_STRING(dateTimeStyle7, 24808,
+              "TY0 DF0 OR0 SE\"  \" DC0 DM4 DD1 DY4 DE2 DO2 WD0 WS\"\" WE0 WP0 SP\"\" SF\" \" SS\", \" SX\"\" TI0 TH1 "
+              "TM2 TS0 AM\" am\" PM\" pm\" TP1 HS\":\" MS\"\"");
+DEFINE_STRING(dateTimeStyle8, 24809,
+              "TY0 DF0 OR1 SE\"  \" DC0 DM1 DD1 DY2 DE0 DO2 WD0 WS\"\" WE0 WP0 SP\"\" SF\"/\" SS\"/\" SX\"\" TI1 TH1 "
+              "TM2 TS0 AM\" am\" PM\" pm\" TP1 HS\":\" MS\"\"");
+DEFINE_STRING(dateTimeStyle9, 24810,
+              "TY0 DF0 OR1 SE\"  \" DC0 DM3 DD2 DY4 DE2 DO1 WD0 WS\"\" WE0 WP0 SP\"\" SF\"-\" SS\"-\" SX\"\" TI0 TH1 "
+              "TM2 TS0 AM\" am\" PM\" pm\" TP1 HS\":\" MS\"\"");
+DEFINE_STRING(dateTimeStyle10, 24811,
+              "TY2 DF0 OR3 SE\"  \" DC0 DM4 DD1 DY4 DE0 DO2 WD\"\" WE0 WP0 SP\"\" SF\" \" SS\", \" SX\"\" TI1 TH1 TM2 "
+              "TS0 AM\" am\" PM\" pm\" HS\":\" MS\"\"");
+DEFINE_STRING(dateTimeStyle11, 24812,
+              "TY2 DF0 OR3 SE\"  \" DC0 DM4 DD1 DY4 DE0 DO2 WD\"\" WE0 WP0 SP\"\" SF\" \" SS\", \" SX\"\" TI0 TH1 TM2 "
+              "TS0 AM\" am\" PM\" pm\" HS\":\" MS\"\"");
+DEFINE_STRING(dateTimeStyle12, 24813,
+              "TY2 DF0 OR3 SE\"  \" DC0 DM4 DD1 DY4 DE0 DO2 WD\"\" WE0 WP0 SP\"\" SF\" \" SS\", \" SX\"\" TI1 TH1 TM2 "
+              "TS2 AM\" am\" PM\" pm\" HS\":\" MS\":\"");
+DEFINE_STRING(dateTimeStyle13, 24814,
+              "TY2 DF0 OR3 SE\"  \" DC0 DM4 DD1 DY4 DE0 DO2 WD\"\" WE0 WP0 SP\"\" SF\" \" SS\", \" SX\"\" TI0 TH1 TM2 "
+              "TS2 AM\" am\" PM\" pm\" HS\":\" MS\":\"");
+DEFINE_STRING(dateTimeStyle14, 24815,
+              "TY2 DF0 OR3 SE\"  \" DC0 DM4 DD1 DY4 DE0 DO2 WD\"\" WE0 WP0 SP\"\" SF\" \" SS\", \" SX\"\" TI1 TH1 TM2 "
+              "TS2 AM\" am\" PM\" pm\" HS\":\" MS\".\"");
+DEFINE_STRING(dateTimeStyle15, 24816,
+              "TY1 DF0 OR2 SE\"  \" DC0 DM1 DD1 DY0 DE0 DO2 WD0 WS\"\" WE0 WP0 SP\"\" SF\"/\" SS\"\" SX\"\" TI1 TH1 "
+              "TM2 TS0 AM\" am\" PM\" pm\" TP1 HS\":\" MS\"\"");
+DEFINE_STRING(dateTimeStyle16, 24817,
+              "TY1 DF0 OR2 SE\"  \" DC0 DM1 DD2 DY0 DE0 DO2 WD0 WS\"\" WE0 WP0 SP\"\" SF\"/\" SS\"\" SX\"\" TI1 TH1 "
+              "TM2 TS0 AM\" am\" PM\" pm\" TP1 HS\":\" MS\"\"");
+DEFINE_STRING(dateTimeStyle17, 24818,
+              "TY1 DF0 OR2 SE\"  \" DC0 DM1 DD1 DY2 DE0 DO2 WD0 WS\"\" WE0 WP0 SP\"\" SF\"/\" SS\"/\" SX\"\" TI1 TH1 "
+              "TM2 TS0 AM\" am\" PM\" pm\" TP1 HS\":\" MS\"\"");
+DEFINE_STRING(dateTimeStyle18, 24819,
+              "TY1 DF0 OR2 SE\"  \" DC0 DM2 DD2 DY4 DE0 DO2 WD0 WS\"\" WE0 WP0 SP\"\" SF\"/\" SS\"/\" SX\"\" TI1 TH1 "
+              "TM2 TS0 AM\" am\" PM\" pm\" TP1 HS\":\" MS\"\"");
+DEFINE_STRING(dateTimeStyle19, 24820,
+              "TY1 DF0 OR2 SE\"  \" DC0 DM3 DD1 DY0 DE0 DO1 WD0 WS\"\" WE0 WP0 SP\"\" SF\" - \" SS\"\" SX\"\" TI1 TH1 "
+              "TM2 TS0 AM\" am\" PM\" pm\" TP1 HS\":\" MS\"\"");
+DEFINE_STRING(dateTimeStyle20, 24821,
+              "TY1 DF0 OR2 SE\"  \" DC0 DM3 DD1 DY2 DE0 DO1 WD0 WS\"\" WE0 WP0 SP\"\" SF\"-\" SS\"-\" SX\"\" TI1 TH1 "
+              "TM2 TS0 AM\" am\" PM\" pm\" TP1 HS\":\" MS\"\"");
+DEFINE_STRING(dateTimeStyle21, 24822,
+              "TY1 DF0 OR2 SE\"  \" DC0 DM3 DD1 DY4 DE0 DO1 WD0 WS\"\" WE0 WP0 SP\"\" SF\"-\" SS\"-\" SX\"\" TI1 TH1 "
+              "TM2 TS0 AM\" am\" PM\" pm\" TP1 HS\":\" MS\"\"");
+DEFINE_STRING(dateTimeStyle22, 24823,
+              "TY1 DF0 OR2 SE\"  \" DC0 DM3 DD2 DY4 DE0 DO1 WD0 WS\"\" WE0 WP0 SP\"\" SF\"-\" SS\"-\" SX\"\" TI1 TH1 "
+              "TM2 TS0 AM\" am\" PM\" pm\" TP1 HS\":\" MS\"\"");
+DEFINE_STRING(dateTimeStyle23, 24824,
+              "TY1 DF0 OR2 SE\"  \" DC0 DM4 DD2 DY4 DE0 DO1 WD0 WS\"\" WE0 WP0 SP\"\" SF\"-\" SS\"-\" SX\"\" TI1 TH1 "
+              "TM2 TS0 AM\" am\" PM\" pm\" TP1 HS\":\" MS\"\"");
+DEFINE_STRING(dateTimeStyle24, 24825,
+              "TY1 DF0 OR2 SE\"  \" DC0 DM3 DD0 DY2 DE0 DO2 WD0 WS\"\" WE0 WP0 SP\"\" SF\"-\" SS\"\" SX\"\" TI1 TH1 "
+              "TM2 TS0 AM\" am\" PM\" pm\" TP1 HS\":\" MS\"\"");
+DEFINE_STRING(dateTimeStyle25, 24826,
+              "TY1 DF0 OR2 SE\"  \" DC0 DM4 DD0 DY4 DE0 DO2 WD0 WS\"\" WE0 WP0 SP\"\" SF\" \" SS\"\" SX\"\" TI1 TH1 "
+              "TM2 TS0 AM\" am\" PM\" pm\" TP1 HS\":\" MS\"\"");
+DEFINE_STRING(dateTimeStyle26, 24827,
+              "TY1 DF0 OR2 SE\"  \" DC0 DM4 DD2 DY4 DE0 DO2 WD0 WS\"\" WE0 WP0 SP\"\" SF\" \" SS\", \" SX\"\" TI1 TH1 "
+              "TM2 TS0 AM\" am\" PM\" pm\" TP1 HS\":\" MS\"\"");
+DEFINE_STRING(dateTimeStyle27, 24828,
+              "TY1 DF0 OR2 SE\"  \" DC0 DM4 DD1 DY4 DE2 DO2 WD2 WS\", \" WE0 WP0 SP\"\" SF\" \" SS\", \" SX\"\" TI1 "
+              "TH1 TM2 TS0 AM\" am\" PM\" pm\" TP1 HS\":\" MS\"\"");
+DEFINE_STRING(dateTimeStyle28, 24829,
+              "TY1 DF0 OR2 SE\"  \" DC0 DM4 DD1 DY4 DE2 DO1 WD2 WS\", \" WE0 WP0 SP\"\" SF\" \" SS\", \" SX\"\" TI1 "
+              "TH1 TM2 TS0 AM\" am\" PM\" pm\" TP1 HS\":\" MS\"\"");
+DEFINE_STRING(dateTimeStyle29, 24830,
+              "TY1 DF0 OR2 SE\"  \" DC0 DM1 DD0 DY0 DE0 DO2 WD0 WS\"\" WE0 WP0 SP\"\" SF\"\" SS\"\" SX\"\" TI1 TH1 TM2 "
+              "TS0 AM\" am\" PM\" pm\" TP1 HS\":\" MS\"\"");
+DEFINE_STRING(dateTimeStyle30, 24831,
+              "TY1 DF0 OR2 SE\"  \" DC0 DM1 DD0 DY2 DE0 DO2 WD0 WS\"\" WE0 WP0 SP\"\" SF\"-\" SS\"\" SX\"\" TI1 TH1 "
+              "TM2 TS0 AM\" am\" PM\" pm\" TP1 HS\":\" MS\"\"");
+
+} // namespace zentyr::ui::StyleText

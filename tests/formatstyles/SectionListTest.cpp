@@ -162,6 +162,19 @@ TEST_F(SectionListTest, MovesTakeTheirLettersAndTheReportFollows)
     EXPECT_NE(details.getSection(0)->getSectionOptions().backColour, RGB(1, 2, 3));
 }
 
+TEST_F(SectionListTest, ANewSectionMovedUpKeepsItsOptions)
+{
+    ASSERT_EQ(list.build(report.definition(), &report.section(AreaPairKind::group)), Status::ok);
+    ASSERT_EQ(list.insert(), Status::ok);
+    list.selected().options->visible = false;
+    list.selected().changed = true;
+    list.moveUp();
+    runCommand();
+    ASSERT_EQ(groupHeader().getSectionCount(), 2u);
+    EXPECT_FALSE(groupHeader().getSection(0)->getSectionOptions().visible);
+    EXPECT_TRUE(groupHeader().getSection(1)->getSectionOptions().visible);
+}
+
 TEST_F(SectionListTest, AReadOnlyAreaAllowsNoEditOfItsSections)
 {
     groupHeader().getOptions().readOnly = true;

@@ -78,11 +78,12 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
         {"exporting progress", registered(DialogId::exportingProgress)},
         {"set datasource location", registered(DialogId::setDatasourceLocation)},
         {"data explorer's logon", registered(DialogId::dataExplorerLogon)},
+        {"section expert", registered(DialogId::sectionExpert)},
     };
     // The dialogs of the registry that no folder installs yet stay empty, so that a new row is named above.
     const DialogId installedIds[] = {DialogId::linkUpdateProgress, DialogId::printingProgress,
-                                     DialogId::exportingProgress, DialogId::setDatasourceLocation,
-                                     DialogId::dataExplorerLogon};
+                                     DialogId::exportingProgress,  DialogId::setDatasourceLocation,
+                                     DialogId::dataExplorerLogon,  DialogId::sectionExpert};
 
     for (const bool on : {true, false}) {
         ui::installDialogs(on);

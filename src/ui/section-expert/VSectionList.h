@@ -12,6 +12,7 @@
 #pragma once
 
 #include "designer/commands/sections/RDSectionExpertCommand.h"
+#include "model/areas/RDSection.h"
 #include "model/areas/RDSectionOptions.h"
 
 #include <memory>

@@ -11,6 +11,7 @@
 //     std::unique_ptr<CSCommand> command = sheet.takeCommand(); // null after Cancel or without changes
 #pragma once
 
+#include "fields/FieldUse.h"
 #include "framework/Handles.h"
 #include "formula/FormatPropertyId.h"
 #include "ui/dialogs/CSPropertySheet.h"
@@ -23,6 +24,9 @@
 
 namespace zentyr {
 class CSCommand;
+class CSObject;
+class RDFieldDefinition;
+class RDFieldManager;
 class RDFormulaFieldDefinition;
 } // namespace zentyr
 
@@ -56,6 +60,18 @@ public:
 
     FormatFontState& fontState() { return m_font; }
 
+    /// What the formula buttons' formulas belong to: the report's fields, the object formatted and the field it shows.
+    struct FormulaContext
+    {
+        RDFieldManager* fields = nullptr;
+        CSObject* owner = nullptr;
+        RDFieldDefinition* shownField = nullptr;
+        /// The sheet formats several objects at once.
+        bool multiple = false;
+    };
+    const FormulaContext& formulaContext() const { return m_formulaContext; }
+    void setFormulaContext(const FormulaContext& context) { m_formulaContext = context; }
+
     /// After OK: the command of the changes, or null when nothing changed.
     std::unique_ptr<CSCommand> takeCommand() { return std::move(m_command); }
 
@@ -69,6 +85,7 @@ protected:
     FormatFontState m_font;
 
 private:
+    FormulaContext m_formulaContext;
     bool m_editAllowed = true;
     std::unique_ptr<CSCommand> m_command;
 };
@@ -91,6 +108,8 @@ protected:
 
 private:
     FontHandle m_boldFont;
+    /// The use of the formula last edited that the workshop gave the page, kept while the page may still store it.
+    FieldUse m_editedFormula;
 };
 
 /// The Font page of the Format Editor: the caption's face and size, its underline and its colour.

@@ -10,6 +10,7 @@
 #include "model/objects/RDReportObject.h"
 #include "pages/fonts/FontManager.h"
 #include "support/NotBuiltYet.h"
+#include "fields/RDFormulaFieldDefinition.h"
 #include "support/commands/CSCommand.h"
 #include "support/errors/ErrorChain.h"
 #include "support/strings/StringTable.h"
@@ -22,6 +23,7 @@
 #include "ui/format-dialogs/VFormatObjectState.h"
 #include "ui/format-pages/VBorderFormatPage.h"
 #include "ui/format-pages/VCommonFormatPage.h"
+#include "ui/workshop/FormulaWorkshop.h"
 
 #include <algorithm>
 #include <string>
@@ -221,10 +223,25 @@ void VFormatEditorPage::showFormulaButton(int buttonId, bool set)
                  TRUE);
 }
 
-bool VFormatEditorPage::editFormula(FormatPropertyId, RDFormulaFieldDefinition*&)
+bool VFormatEditorPage::editFormula(FormatPropertyId property, RDFormulaFieldDefinition*& formula)
 {
-    static_cast<void>(showError(notBuiltYet("the format formula editor"), handle()));
-    return false;
+    const VObjectPropertySheet::FormulaContext& context = m_sheet.formulaContext();
+    if (!context.fields)
+        return false;
+    VFormulaEditorRequest request(formula, context.fields, handle(), true, false);
+    request.format = {getFormatPropertyTemplate(property), property, context.shownField};
+    request.formulaOwner = context.owner;
+    request.skipFormattingFolder = context.multiple;
+    editFormulaInWorkshop(request);
+    auto* edited = static_cast<RDFormulaFieldDefinition*>(request.formula);
+    if (edited) {
+        // The page keeps the use that the workshop counted for it until it edits another formula or goes.
+        m_editedFormula.reset(edited);
+        edited->decrementUseCount();
+    }
+    // A formula without text is no formula.
+    formula = edited && !edited->getText().empty() ? edited : nullptr;
+    return true;
 }
 
 VFormatFontPage::VFormatFontPage(VObjectPropertySheet& sheet) : VFormatEditorPage(sheet, formatFontTemplate) {}

@@ -115,9 +115,8 @@ bool VFormatSectionColourPage::handleMessage(UINT message, WPARAM wParam, LPARAM
         } else if (id == sectionBackColourFormula && code == BN_CLICKED) {
             RDFormulaFieldDefinition* formula =
                 m_entry->options->getConditionFormula(FormatPropertyId::sectionBackColor);
-            RDFormulaFieldDefinition* const before = formula;
-            m_sheet.editConditionFormula(handle(), FormatPropertyId::sectionBackColor, formula);
-            if (formula != before) {
+            if (m_sheet.editConditionFormula(handle(), FormulaResultKind::backgroundColour,
+                                             FormatPropertyId::sectionBackColor, formula)) {
                 m_entry->options->setConditionFormula(formula, FormatPropertyId::sectionBackColor);
                 m_changed = true;
                 showColour();

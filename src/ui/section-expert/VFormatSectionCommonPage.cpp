@@ -204,9 +204,7 @@ void VFormatSectionCommonPage::editFormula(int buttonId)
 {
     const FormatPropertyId property = m_controls.conditionOf(buttonId);
     RDFormulaFieldDefinition* formula = m_entry->options->getConditionFormula(property);
-    RDFormulaFieldDefinition* const before = formula;
-    m_sheet.editConditionFormula(handle(), property, formula);
-    if (formula == before)
+    if (!m_sheet.editConditionFormula(handle(), FormulaResultKind::boolean, property, formula))
         return;
     m_entry->options->setConditionFormula(formula, property);
     m_changed = true;

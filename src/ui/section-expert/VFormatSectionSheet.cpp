@@ -3,14 +3,16 @@
 #include "document/RDReportDocument.h"
 #include "model/RDReportDefinition.h"
 #include "model/ReportSettings.h"
+#include "model/areas/RDArea.h"
 #include "model/areas/RDSection.h"
-#include "support/NotBuiltYet.h"
+#include "fields/RDFormulaFieldDefinition.h"
 #include "support/Status.h"
 #include "support/user/DesktopUser.h"
 #include "ui/dialogs/ControlState.h"
 #include "ui/dialogs/Dialog.h"
 #include "ui/section-expert/SectionExpertIds.h"
 #include "ui/section-expert/SectionExpertMessages.h"
+#include "ui/workshop/FormulaWorkshop.h"
 
 #include <commctrl.h>
 
@@ -203,9 +205,28 @@ void VFormatSectionSheet::setMultiColumn(bool multiColumn)
     m_multiColumnChanged = true;
 }
 
-void VFormatSectionSheet::editConditionFormula(HWND page, FormatPropertyId, RDFormulaFieldDefinition*&)
+bool VFormatSectionSheet::editConditionFormula(HWND page, FormulaResultKind kind, FormatPropertyId property,
+                                               RDFormulaFieldDefinition*& formula)
 {
-    static_cast<void>(showError(notBuiltYet("the format formula editor"), page));
+    if (!m_fields || m_list.size() == 0)
+        return false;
+    const VSectionListEntry& entry = m_list.selected();
+    VFormulaEditorRequest request(formula, m_fields, page, true, false);
+    request.format = {kind, property, nullptr};
+    request.formulaOwner = entry.options.get();
+    if (entry.kind() == SectionEntryKind::section)
+        request.formatObject = entry.section;
+    else
+        request.formatContainer = entry.area;
+    editFormulaInWorkshop(request);
+    auto* edited = static_cast<RDFormulaFieldDefinition*>(request.formula);
+    if (edited) {
+        m_editedFormula.reset(edited);
+        edited->decrementUseCount();
+    }
+    // A formula without text is no formula.
+    formula = edited && !edited->getText().empty() ? edited : nullptr;
+    return true;
 }
 
 void VFormatSectionSheet::refillList()

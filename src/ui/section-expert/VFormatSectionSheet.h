@@ -10,6 +10,7 @@
 
 #include "formula/FormatPropertyId.h"
 #include "model/RDReportKindLayout.h"
+#include "fields/FieldUse.h"
 #include "ui/dialogs/CSPropertySheet.h"
 #include "ui/section-expert/VFormatSectionPages.h"
 #include "ui/section-expert/VSectionList.h"
@@ -55,8 +56,10 @@ public:
     void positionPage(HWND page) const;
     /// OK is possible unless labels in columns have no size.
     void updateOKButton(bool multiColumn, bool labels, const RDReportKindLayout& layout);
-    /// Edits a condition formula of the selected line; `formula` is the line's, which may be made or emptied.
-    void editConditionFormula(HWND page, FormatPropertyId property, RDFormulaFieldDefinition*& formula);
+    /// Opens the formula workshop on a condition formula of the selected line. `formula` is the line's, which the
+    /// workshop may make, or leave without text, which makes it none. False when the workshop could not open.
+    bool editConditionFormula(HWND page, FormulaResultKind kind, FormatPropertyId property,
+                              RDFormulaFieldDefinition*& formula);
     void setAreaReadOnlyOfSections(bool readOnly) { m_list.setAreaReadOnlyOfSections(readOnly); }
     void setMultiColumn(bool multiColumn);
     RDReportKindLayout& layoutCopy() { return m_layout; }
@@ -95,6 +98,8 @@ private:
     bool m_multiColumnChanged = false;
     bool m_structureChanged = false;
     HWND m_listBox = nullptr;
+    /// The use that the workshop counted for the sheet, kept while the line's options may still need the formula.
+    FieldUse m_editedFormula;
 };
 
 /// The Section Expert over the document's report, opened on a section; after OK the "Format Section" command.

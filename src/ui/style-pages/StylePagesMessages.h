@@ -10,6 +10,22 @@
 namespace zentyr::ui::StyleText {
 
 DEFINE_STRING(customStyle, 24590, "Custom Style");
+DEFINE_STRING(systemDefaultTime, 24585, "System Default Time");
+DEFINE_STRING(formulasDropped, 24586,
+              "A new format without formulas was selected.  This will delete your previous formulas.");
+DEFINE_STRING(warningCaption, 24587, "Warning!");
+DEFINE_STRING(currencyTitle, 20556, "Currency");
+DEFINE_STRING(dateTitle, 20557, "Date");
+DEFINE_STRING(dateTimeTitle, 20558, "DateTime");
+DEFINE_STRING(numberTitle, 20559, "Number");
+DEFINE_STRING(timeTitle, 20561, "Time");
+
+// The Boolean page's text pairs, in the order of the output types.
+DEFINE_STRING(trueOrFalse, 21253, "True or False");
+DEFINE_STRING(tOrF, 21254, "T or F");
+DEFINE_STRING(yesOrNo, 21255, "Yes or No");
+DEFINE_STRING(yOrN, 21256, "Y or N");
+DEFINE_STRING(oneOrZero, 21257, "1 or 0");
 DEFINE_STRING(systemDefaultNumber, 24591, "System Default Number Format");
 DEFINE_STRING(systemDefaultCurrency, 24592, "System Default Currency Format");
 DEFINE_STRING(systemDefaultLong, 24833, "System Default Long Format");

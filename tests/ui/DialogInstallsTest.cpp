@@ -79,11 +79,18 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
         {"set datasource location", registered(DialogId::setDatasourceLocation)},
         {"data explorer's logon", registered(DialogId::dataExplorerLogon)},
         {"section expert", registered(DialogId::sectionExpert)},
+        {"formula workshop", registered(DialogId::formulaWorkshop)},
+        {"record selection formula", registered(DialogId::recordSelectionFormula)},
+        {"group selection formula", registered(DialogId::groupSelectionFormula)},
+        {"new formula name", registered(DialogId::newFormulaName)},
+        {"new SQL expression name", registered(DialogId::newSqlExpressionName)},
     };
     // The dialogs of the registry that no folder installs yet stay empty, so that a new row is named above.
-    const DialogId installedIds[] = {DialogId::linkUpdateProgress, DialogId::printingProgress,
-                                     DialogId::exportingProgress,  DialogId::setDatasourceLocation,
-                                     DialogId::dataExplorerLogon,  DialogId::sectionExpert};
+    const DialogId installedIds[] = {
+        DialogId::linkUpdateProgress,    DialogId::printingProgress,       DialogId::exportingProgress,
+        DialogId::setDatasourceLocation, DialogId::dataExplorerLogon,      DialogId::sectionExpert,
+        DialogId::formulaWorkshop,       DialogId::recordSelectionFormula, DialogId::groupSelectionFormula,
+        DialogId::newFormulaName,        DialogId::newSqlExpressionName};
 
     for (const bool on : {true, false}) {
         ui::installDialogs(on);

@@ -22,19 +22,25 @@
 namespace zentyr::ui {
 namespace {
 
-// The list's strip at the sheet's left, in pixels: the pages and the sheet's buttons move right by it.
-constexpr int listStrip = 334;
-constexpr int listLeft = 10;
-constexpr int listRight = 330;
-constexpr int editRowRight = 290;
-constexpr int editRowWidth = 190;
-constexpr int arrowWidth = 19;
-constexpr int rowAbovePage = 18;
-constexpr int rowBelowPageTop = 2;
-constexpr int listBelowPageTop = 4;
-constexpr int buttonTextMargin = 10;
-/// Room for the "Sections:" label and the button row above the list.
-constexpr int pageTopBelowTabs = 24;
+/// The sheet's own controls, in pixels at 96 dots per inch. The pages and the sheet's buttons move right by the strip
+/// that the list takes at the sheet's left.
+struct ListGeometry
+{
+    int listStrip = 334;
+    int listLeft = 10;
+    int listRight = 330;
+    int editRowRight = 290;
+    int editRowWidth = 190;
+    int arrowWidth = 19;
+    int rowAbovePage = 18;
+    int rowBelowPageTop = 2;
+    int listBelowPageTop = 4;
+    int buttonTextMargin = 10;
+    /// Room for the "Sections:" label and the button row above the list.
+    int pageTopBelowTabs = 24;
+};
+
+constexpr int standardDpi = 96;
 
 constexpr int sheetButtons[] = {IDOK, IDCANCEL, sheetHelpButtonId};
 
@@ -71,6 +77,20 @@ HWND makeChild(HWND parent, const wchar_t* className, const std::wstring& text, 
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     return child;
+}
+
+/// The geometry in the screen's pixels.
+ListGeometry scaledGeometry()
+{
+    const HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    ListGeometry geometry;
+    for (int* length : {&geometry.listStrip, &geometry.listLeft, &geometry.listRight, &geometry.editRowRight,
+                        &geometry.editRowWidth, &geometry.arrowWidth, &geometry.rowAbovePage, &geometry.rowBelowPageTop,
+                        &geometry.listBelowPageTop, &geometry.buttonTextMargin, &geometry.pageTopBelowTabs})
+        *length = MulDiv(*length, dpi, standardDpi);
+    return geometry;
 }
 
 int textWidth(HWND window, const std::wstring& text)
@@ -117,52 +137,55 @@ void VFormatSectionSheet::onInitDialog()
 void VFormatSectionSheet::placeControls()
 {
     HWND sheet = handle();
+    const ListGeometry px = scaledGeometry();
     RECT window{};
     GetWindowRect(sheet, &window);
-    SetWindowPos(sheet, nullptr, 0, 0, window.right - window.left + listStrip, window.bottom - window.top,
+    SetWindowPos(sheet, nullptr, 0, 0, window.right - window.left + px.listStrip, window.bottom - window.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     HWND tabs = PropSheet_GetTabControl(sheet);
-    moveRight(sheet, tabs, listStrip);
+    moveRight(sheet, tabs, px.listStrip);
     for (const int id : sheetButtons)
         if (HWND button = GetDlgItem(sheet, id))
-            moveRight(sheet, button, listStrip);
+            moveRight(sheet, button, px.listStrip);
     if (HWND page = PropSheet_GetCurrentPageHwnd(sheet))
         positionPage(page);
 
     const RECT tabRect = childRect(sheet, tabs);
-    const int pageTop = tabRect.top + pageTopBelowTabs;
+    const int pageTop = tabRect.top + px.pageTopBelowTabs;
     m_listBox =
         makeChild(sheet, WC_LISTBOXW, L"",
                   WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, sectionList,
-                  {listLeft, pageTop + listBelowPageTop, listRight,
-                   tabRect.bottom - rowBelowPageTop - GetSystemMetrics(SM_CXFRAME)});
+                  {px.listLeft, pageTop + px.listBelowPageTop, px.listRight,
+                   tabRect.bottom - px.rowBelowPageTop - GetSystemMetrics(SM_CXFRAME)});
     makeChild(sheet, WC_STATICW, loadString(SectionExpertText::sectionsLabel), SS_LEFT, sectionListLabel,
-              {listLeft, pageTop - rowAbovePage + 3, listLeft + 120, pageTop});
+              {px.listLeft, pageTop - px.rowAbovePage + 3, px.listLeft + 120, pageTop});
 
     // Each button as wide as its caption, all as wide as the widest where three of those fit.
     std::array<int, std::size(editButtons)> widths{};
     for (std::size_t at = 0; at < widths.size(); ++at)
-        widths[at] = textWidth(sheet, loadString(editButtons[at].caption)) + buttonTextMargin;
+        widths[at] = textWidth(sheet, loadString(editButtons[at].caption)) + px.buttonTextMargin;
     const int widest = *std::ranges::max_element(widths);
     int sum = 0;
     for (int& width : widths)
         sum += width;
-    if (widest * static_cast<int>(widths.size()) <= editRowWidth)
+    if (widest * static_cast<int>(widths.size()) <= px.editRowWidth)
         widths.fill(widest);
-    else if (sum > editRowWidth)
+    else if (sum > px.editRowWidth)
         for (int& width : widths)
-            width -= (sum - editRowWidth) / static_cast<int>(widths.size());
-    int right = editRowRight;
+            width -= (sum - px.editRowWidth) / static_cast<int>(widths.size());
+    int right = px.editRowRight;
     for (std::size_t at = widths.size(); at-- > 0;) {
         makeChild(sheet, WC_BUTTONW, loadString(editButtons[at].caption), BS_PUSHBUTTON | WS_TABSTOP,
-                  editButtons[at].id, {right - widths[at], pageTop - rowAbovePage, right, pageTop + rowBelowPageTop});
+                  editButtons[at].id,
+                  {right - widths[at], pageTop - px.rowAbovePage, right, pageTop + px.rowBelowPageTop});
         right -= widths[at];
     }
     makeChild(sheet, WC_BUTTONW, L"\u25B2", BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP, sectionMoveUpButton,
-              {editRowRight + 1, pageTop - rowAbovePage, editRowRight + 1 + arrowWidth, pageTop + rowBelowPageTop + 1});
+              {px.editRowRight + 1, pageTop - px.rowAbovePage, px.editRowRight + 1 + px.arrowWidth,
+               pageTop + px.rowBelowPageTop + 1});
     makeChild(sheet, WC_BUTTONW, L"\u25BC", BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP, sectionMoveDownButton,
-              {editRowRight + 1 + arrowWidth, pageTop - rowAbovePage, editRowRight + 1 + 2 * arrowWidth,
-               pageTop + rowBelowPageTop + 1});
+              {px.editRowRight + 1 + px.arrowWidth, pageTop - px.rowAbovePage, px.editRowRight + 1 + 2 * px.arrowWidth,
+               pageTop + px.rowBelowPageTop + 1});
     for (const int id : {sectionList, sectionListLabel, sectionInsertButton, sectionDeleteButton, sectionMergeButton,
                          sectionMoveUpButton, sectionMoveDownButton})
         ShowWindow(GetDlgItem(sheet, id), SW_SHOWNA);
@@ -181,8 +204,9 @@ void VFormatSectionSheet::positionPage(HWND page) const
     if (!handle() || !page)
         return;
     const RECT rect = childRect(handle(), page);
-    if (rect.left < listStrip)
-        moveRight(handle(), page, listStrip);
+    const int strip = scaledGeometry().listStrip;
+    if (rect.left < strip)
+        moveRight(handle(), page, strip);
 }
 
 void VFormatSectionSheet::showPage(VFormatSectionPage& page, bool shown)

@@ -20,6 +20,43 @@ DEFINE_STRING(dateTimeTitle, 20558, "DateTime");
 DEFINE_STRING(numberTitle, 20559, "Number");
 DEFINE_STRING(timeTitle, 20561, "Time");
 
+// The entries of the Number page of the Custom Style sheet.
+DEFINE_STRING(decimals0, 21344, "1");
+DEFINE_STRING(decimals1, 21345, "1.0");
+DEFINE_STRING(decimals2, 21346, "1.00");
+DEFINE_STRING(decimals3, 21347, "1.000");
+DEFINE_STRING(decimals4, 21348, "1.0000");
+DEFINE_STRING(decimals5, 21349, "1.00000");
+DEFINE_STRING(decimals6, 21350, "1.000000");
+DEFINE_STRING(decimals7, 21351, "1.0000000");
+DEFINE_STRING(decimals8, 21352, "1.00000000");
+DEFINE_STRING(decimals9, 21353, "1.000000000");
+DEFINE_STRING(decimals10, 21354, "1.0000000000");
+DEFINE_STRING(rounding1, 21355, "0.0000000001");
+DEFINE_STRING(rounding2, 21356, "0.000000001");
+DEFINE_STRING(rounding3, 21357, "0.00000001");
+DEFINE_STRING(rounding4, 21358, "0.0000001");
+DEFINE_STRING(rounding5, 21359, "0.000001");
+DEFINE_STRING(rounding6, 21360, "0.00001");
+DEFINE_STRING(rounding7, 21361, "0.0001");
+DEFINE_STRING(rounding8, 21362, "0.001");
+DEFINE_STRING(rounding9, 21363, "0.01");
+DEFINE_STRING(rounding10, 21364, "0.1");
+DEFINE_STRING(rounding11, 21365, "1");
+DEFINE_STRING(rounding12, 21366, "10");
+DEFINE_STRING(rounding13, 21367, "100");
+DEFINE_STRING(rounding14, 21368, "1,000");
+DEFINE_STRING(rounding15, 21369, "10,000");
+DEFINE_STRING(rounding16, 21370, "100,000");
+DEFINE_STRING(rounding17, 21371, "1,000,000");
+DEFINE_STRING(negativesNone, 21372, "None");
+DEFINE_STRING(negativesLeading, 21373, "-123");
+DEFINE_STRING(negativesTrailing, 21374, "123-");
+DEFINE_STRING(negativesBracketed, 21375, "(123)");
+DEFINE_STRING(zeroDefault, 22777, "<Default Format>");
+DEFINE_STRING(zeroDash, 22778, "-");
+DEFINE_STRING(zeroDigit, 22779, "0");
+
 // The Boolean page's text pairs, in the order of the output types.
 DEFINE_STRING(trueOrFalse, 21253, "True or False");
 DEFINE_STRING(tOrF, 21254, "T or F");

@@ -7,6 +7,7 @@
 #include "ui/style-pages/StyleFormatMasks.h"
 #include "ui/style-pages/StylePageIds.h"
 #include "ui/style-pages/StylePagesMessages.h"
+#include "ui/style-pages/VNumberCustomStyleSheet.h"
 
 namespace zentyr::ui {
 namespace {
@@ -197,6 +198,12 @@ void VNumberFieldFormatStylePage::onControl(int id, int code)
         takePrefixAndSuffix();
         redrawSample();
     }
+}
+
+void VNumberFieldFormatStylePage::runCustomSheet()
+{
+    VNumberCustomStyleSheet sheet(handle(), m_sheet, *m_state, m_fieldManager, m_type, m_fieldDefinition);
+    sheet.run();
 }
 
 bool VNumberFieldFormatStylePage::onKillActive()

@@ -33,6 +33,7 @@ protected:
     bool formatsHaveFormulas() const override;
     void showFormats() override;
     void onControl(int id, int code) override;
+    void runCustomSheet() override;
 
 private:
     void onShowSymbol();

@@ -61,9 +61,14 @@ void VValueStylePage::onEntryChosen()
     redrawSample();
 }
 
-void VValueStylePage::onCustomize()
+void VValueStylePage::runCustomSheet()
 {
     static_cast<void>(showError(notBuiltYet("the Custom Style sheet"), handle()));
+}
+
+void VValueStylePage::onCustomize()
+{
+    runCustomSheet();
     selectMatchingEntry();
     onEntryChosen();
 }

@@ -38,6 +38,8 @@ protected:
     virtual void onControl(int id, int code);
 
     void selectMatchingEntry();
+    /// Shows the custom style sheet of the formats, which changes them in place.
+    virtual void runCustomSheet();
     void redrawSample();
     void noteFormulasAtStart() { m_hasFormulas = formatsHaveFormulas(); }
 

@@ -88,6 +88,8 @@
 #include "ui/format-dialogs/VFormatObjectState.h"
 #include "ui/section-expert/VFormatSectionSheet.h"
 #include "ui/style-pages/VBooleanFormatPage.h"
+#include "ui/style-pages/VDateTimeCustomStyleSheet.h"
+#include "ui/style-pages/VNumberCustomStyleSheet.h"
 #include "ui/style-pages/VDateTimeFieldFormatStylePage.h"
 #include "ui/style-pages/VNumberFieldFormatStylePage.h"
 #include "model/objects/field/RDFieldObject.h"
@@ -1204,6 +1206,34 @@ TEST_F(LookDialogs, ValueStylePages)
         shown.startOnNextDialog();
         look(shown, picture);
         sheet.doModal();
+    }
+}
+
+TEST_F(LookDialogs, CustomStyleSheets)
+{
+    test::TestReport report;
+    RDFieldObject& amount = report.placeField(report.detail(), report.column(L"Orders.Amount"));
+    RDFieldObject& date = report.placeField(report.detail(), report.column(L"Orders.Date"));
+    std::unique_ptr<VFormatObjectState> numberState = VFormatObjectState::createForFieldObject(amount);
+    std::unique_ptr<VFormatObjectState> dateState = VFormatObjectState::createForFieldObject(date);
+    dateState->valueType = static_cast<std::int32_t>(ValueType::dateTime);
+    VObjectPropertySheet owner(nullptr);
+    for (const int page : {0, 1}) {
+        VNumberCustomStyleSheet sheet(nullptr, owner, *numberState, &report.fields(), ValueType::number, nullptr);
+        DialogDriver shown;
+        shown.startOnNextDialog();
+        shown.then([page](HWND window) { PropSheet_SetCurSel(window, nullptr, page); });
+        look(shown, page == 0 ? L"custom-currency-symbol" : L"custom-number");
+        sheet.run();
+    }
+    for (const int page : {0, 1, 2}) {
+        VDateTimeCustomStyleSheet sheet(nullptr, owner, *dateState, &report.fields(), ValueType::dateTime, nullptr);
+        DialogDriver shown;
+        shown.startOnNextDialog();
+        shown.then([page](HWND window) { PropSheet_SetCurSel(window, nullptr, page); });
+        constexpr const wchar_t* pictures[] = {L"custom-date-and-time", L"custom-date", L"custom-time"};
+        look(shown, pictures[page]);
+        sheet.run();
     }
 }
 

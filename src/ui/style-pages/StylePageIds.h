@@ -66,3 +66,72 @@
 #define currencyPositionFormula 16713
 #define currencySymbolEdit 16529
 #define currencySymbolFormula 16714
+
+// The Custom Style sheet of dates and times: its Date page.
+#define customDateTemplate 16906
+#define dateTypeList 16820
+#define dateCalendarList 17441
+#define dateMonthList 16667
+#define dateDayList 16669
+#define dateYearList 16671
+#define dateEraList 16674
+#define dateOrderYmdRadio 16666
+#define dateOrderDmyRadio 16665
+#define dateOrderMdyRadio 16664
+#define dateWeekdayList 16812
+#define dateWeekdaySeparatorBox 16815
+#define dateEnclosureList 22030
+#define dateWeekdayPositionList 16816
+#define dateLinkCheck 1078
+#define datePrefixBox 25912
+#define dateFirstBox 25913
+#define dateSecondBox 25914
+#define dateSuffixBox 25915
+#define dateTypeFormula 16811
+#define dateOrderFormula 16712
+#define dateYearFormula 16715
+#define dateMonthFormula 16713
+#define dateDayFormula 16714
+#define dateFirstFormula 16716
+#define dateSecondFormula 16717
+#define dateSuffixFormula 16842
+#define dateWeekdayFormula 16813
+#define dateWeekdayPositionFormula 16844
+#define dateEnclosureFormula 16711
+#define dateWeekdaySeparatorFormula 16814
+#define dateCalendarFormula 16840
+#define datePrefixFormula 16841
+#define dateEraFormula 16843
+
+// Its Time page.
+#define customTimeTemplate 16907
+#define timeSystemDefaultCheck 16516
+#define timeTwelveRadio 16721
+#define timeTwentyFourRadio 16722
+#define timeBaseFormula 16811
+#define timeAmBox 16723
+#define timeAmFormula 16713
+#define timePmBox 16724
+#define timePmFormula 16714
+#define timeAmPmList 17384
+#define timeAmPmFormula 16712
+#define timeHourList 16725
+#define timeHourFormula 16715
+#define timeMinuteList 16726
+#define timeMinuteFormula 16813
+#define timeSecondList 16727
+#define timeSecondFormula 16814
+#define timeHourSeparatorBox 25916
+#define timeHourSeparatorFormula 16716
+#define timeMinuteSeparatorBox 25917
+#define timeMinuteSeparatorFormula 16717
+#define timeAmLabel 17377
+#define timePmLabel 17376
+#define timeAmPmLabel 17378
+
+// Its Date and Time page.
+#define customDateTimeTemplate 16908
+#define dateTimeOrderList 16728
+#define dateTimeOrderFormula 16711
+#define dateTimeSeparatorBox 16668
+#define dateTimeSeparatorFormula 16811

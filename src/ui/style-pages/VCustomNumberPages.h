@@ -5,20 +5,18 @@
 #pragma once
 
 #include "fields/ValueType.h"
-#include "ui/format-dialogs/FormatControls.h"
-#include "ui/format-dialogs/VObjectPropertySheet.h"
+#include "ui/style-pages/VCustomStylePage.h"
 
 #include <string>
 
 namespace zentyr {
-class RDCommonFieldFormat;
 class RDNumericFieldFormat;
-} // namespace zentyr
+}
 
 namespace zentyr::ui {
 
-/// What both pages share: the formats of the value type, their formula buttons and their sample.
-class VCustomNumberStylePage : public VFormatEditorPage
+/// What both pages share: the number kind of the value type.
+class VCustomNumberStylePage : public VCustomStylePage
 {
 public:
     VCustomNumberStylePage(VObjectPropertySheet& sheet, unsigned templateId, ValueType type,
@@ -27,18 +25,9 @@ public:
     bool init(VFormatObjectState* state, RDFieldManager* fields) override;
 
 protected:
-    bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
-    virtual void onControl(int id, int code) = 0;
-
-    void showFormulaButtons();
-    void editFormula(int buttonId);
-    /// The user chose a look of their own: the options no longer follow the system's defaults.
-    void leaveSystemDefaults();
-    void redrawSample();
+    RDFormatOptionsBase* editedKind() override;
 
     ValueType m_type;
-    FormatControls m_controls;
-    RDCommonFieldFormat* m_common = nullptr;
     RDNumericFieldFormat* m_format = nullptr;
 };
 

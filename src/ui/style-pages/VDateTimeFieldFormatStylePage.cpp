@@ -4,6 +4,7 @@
 #include "ui/style-pages/StyleFormatMasks.h"
 #include "ui/style-pages/StylePageIds.h"
 #include "ui/style-pages/StylePagesMessages.h"
+#include "ui/style-pages/VDateTimeCustomStyleSheet.h"
 
 #include <algorithm>
 
@@ -123,6 +124,12 @@ void VDateTimeFieldFormatStylePage::restoreCopies()
 bool VDateTimeFieldFormatStylePage::formatsHaveFormulas() const
 {
     return hasConditionFormulas(*m_dateTime) || hasConditionFormulas(*m_date) || hasConditionFormulas(*m_time);
+}
+
+void VDateTimeFieldFormatStylePage::runCustomSheet()
+{
+    VDateTimeCustomStyleSheet sheet(handle(), m_sheet, *m_state, m_fieldManager, m_type, m_fieldDefinition);
+    sheet.run();
 }
 
 } // namespace zentyr::ui

@@ -28,6 +28,7 @@ protected:
     void saveCopies() override;
     void restoreCopies() override;
     bool formatsHaveFormulas() const override;
+    void runCustomSheet() override;
 
 private:
     /// The formats that the value type uses, for finding its style.

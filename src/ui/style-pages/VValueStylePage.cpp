@@ -1,7 +1,5 @@
 #include "ui/style-pages/VValueStylePage.h"
 
-#include "support/NotBuiltYet.h"
-#include "support/errors/ErrorChain.h"
 #include "support/user/MessageBoxes.h"
 #include "ui/format-dialogs/FormatSample.h"
 #include "ui/style-pages/StylePageIds.h"
@@ -59,11 +57,6 @@ void VValueStylePage::onEntryChosen()
     }
     showFormats();
     redrawSample();
-}
-
-void VValueStylePage::runCustomSheet()
-{
-    static_cast<void>(showError(notBuiltYet("the Custom Style sheet"), handle()));
 }
 
 void VValueStylePage::onCustomize()

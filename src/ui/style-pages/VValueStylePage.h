@@ -39,7 +39,7 @@ protected:
 
     void selectMatchingEntry();
     /// Shows the custom style sheet of the formats, which changes them in place.
-    virtual void runCustomSheet();
+    virtual void runCustomSheet() = 0;
     void redrawSample();
     void noteFormulasAtStart() { m_hasFormulas = formatsHaveFormulas(); }
 

@@ -87,6 +87,7 @@
 #include "ui/explorer/VDataExplorerFoldersDialog.h"
 #include "ui/format-dialogs/VFormatObjectState.h"
 #include "ui/section-expert/VFormatSectionSheet.h"
+#include "ui/grid-format/VFormatGridLinesDialog.h"
 #include "ui/style-pages/VBooleanFormatPage.h"
 #include "ui/style-pages/VDateTimeCustomStyleSheet.h"
 #include "ui/style-pages/VNumberCustomStyleSheet.h"
@@ -1235,6 +1236,19 @@ TEST_F(LookDialogs, CustomStyleSheets)
         look(shown, pictures[page]);
         sheet.run();
     }
+}
+
+TEST_F(LookDialogs, FormatGridLines)
+{
+    RDGridLines lines;
+    lines.setLineDrawn(GridLineKind::cellHorizontal, true);
+    lines.setLineDrawn(GridLineKind::cellVertical, true);
+    lines.setLineColour(GridLineKind::cellVertical, RGB(0, 0, 160));
+    lines.setLineWidth(GridLineKind::cellVertical, 40);
+    VFormatGridLinesDialog dialog(lines, true, nullptr);
+    driver.startOnNextDialog();
+    look(driver, L"format-grid-lines");
+    dialog.doModal();
 }
 
 } // namespace

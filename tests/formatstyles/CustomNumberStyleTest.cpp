@@ -63,7 +63,9 @@ TEST_F(CustomNumberStyleTest, TheNumberPageWritesEachOptionAndItsBit)
 {
     std::vector<std::wstring> tabs, decimals, negatives;
     bool symbolEnabledAfter = true;
+    wchar_t caption[32]{};
     then([&](HWND sheet) {
+        GetWindowTextW(sheet, caption, 32);
         HWND page = shownPage(sheet);
         decimals = DialogDriver::entries(page, customDecimalsList);
         negatives = DialogDriver::entries(page, customNegativesList);
@@ -80,6 +82,7 @@ TEST_F(CustomNumberStyleTest, TheNumberPageWritesEachOptionAndItsBit)
     then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
     EXPECT_EQ(run(ValueType::number), IDOK);
 
+    EXPECT_STREQ(caption, L"Custom Style");
     ASSERT_EQ(decimals.size(), 11u);
     EXPECT_EQ(decimals[2], L"1.00");
     EXPECT_EQ(negatives, (std::vector<std::wstring>{L"None", L"-123", L"123-", L"(123)"}));

@@ -2,6 +2,7 @@
 
 #include "formats/field/RDFieldFormat.h"
 #include "ui/format-dialogs/VFormatObjectState.h"
+#include "ui/style-pages/StylePagesMessages.h"
 
 #include <vector>
 
@@ -33,6 +34,12 @@ VDateTimeCustomStyleSheet::VDateTimeCustomStyleSheet(HWND parent, VObjectPropert
         static_cast<void>(page->init(&state, fields));
         addPage(*page);
     }
+}
+
+void VDateTimeCustomStyleSheet::onInitDialog()
+{
+    VObjectPropertySheet::onInitDialog();
+    SetWindowTextW(handle(), loadString(StyleText::customStyle).c_str());
 }
 
 INT_PTR VDateTimeCustomStyleSheet::run()

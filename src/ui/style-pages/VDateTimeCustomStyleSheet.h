@@ -19,6 +19,10 @@ public:
     /// IDOK, or IDCANCEL after the formats were given back.
     INT_PTR run();
 
+protected:
+    /// The sheet is captioned "Custom Style".
+    void onInitDialog() override;
+
 private:
     VCustomDatePage m_datePage;
     VCustomDateTimePage m_dateTimePage;

@@ -25,6 +25,12 @@ VNumberCustomStyleSheet::VNumberCustomStyleSheet(HWND parent, VObjectPropertyShe
     m_startPageTemplateId = customNumberTemplate;
 }
 
+void VNumberCustomStyleSheet::onInitDialog()
+{
+    VObjectPropertySheet::onInitDialog();
+    SetWindowTextW(handle(), loadString(StyleText::customStyle).c_str());
+}
+
 INT_PTR VNumberCustomStyleSheet::run()
 {
     const INT_PTR answer = doModal();

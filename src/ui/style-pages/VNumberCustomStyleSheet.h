@@ -20,6 +20,10 @@ public:
     /// IDOK, or IDCANCEL after the format was given back.
     INT_PTR run();
 
+protected:
+    /// The sheet is captioned "Custom Style".
+    void onInitDialog() override;
+
 private:
     VCustomCurrencyPage m_currencyPage;
     VCustomNumberPage m_numberPage;

@@ -5,7 +5,7 @@
 #include "model/objects/field/RDFieldObject.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/TestReport.h"
-#include "tests/ui/DialogDriver.h"
+#include "tests/formatstyles/CustomSheetFixture.h"
 #include "ui/format-dialogs/VFormatObjectState.h"
 #include "ui/style-pages/StylePageIds.h"
 #include "ui/style-pages/VDateTimeCustomStyleSheet.h"
@@ -17,65 +17,21 @@
 namespace zentyr::ui {
 namespace {
 
+using test::chooseEntry;
 using test::DialogDriver;
+using test::setCheck;
 using test::shownPage;
+using test::tabTexts;
 
-struct CustomDateTimeStyleTest : testing::Test
+struct CustomDateTimeStyleTest : test::CustomSheetFixture<VDateTimeCustomStyleSheet>
 {
-    CustomDateTimeStyleTest()
-    {
-        RDFieldObject& object = report.placeField(report.detail(), report.column(L"Orders.Date"));
-        state = VFormatObjectState::createForFieldObject(object);
-    }
-    INT_PTR run(ValueType type)
-    {
-        state->valueType = static_cast<std::int32_t>(type);
-        VObjectPropertySheet owner(nullptr);
-        VDateTimeCustomStyleSheet sheet(nullptr, owner, *state, &report.fields(), type, nullptr);
-        driver.startOnNextDialog();
-        const INT_PTR answer = sheet.run();
-        EXPECT_EQ(driver.stepsRun(), steps);
-        return answer;
-    }
-    void then(DialogDriver::Step step)
-    {
-        driver.then(std::move(step));
-        ++steps;
-    }
-    static void choose(HWND page, int id, int entry)
-    {
-        SendDlgItemMessageW(page, id, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
-        PostMessageW(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(page, id)));
-    }
+    CustomDateTimeStyleTest() : CustomSheetFixture(L"Orders.Date") {}
     static void type(HWND page, int id, const wchar_t* text)
     {
         SetDlgItemTextW(page, id, text);
         PostMessageW(page, WM_COMMAND, MAKEWPARAM(id, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(page, id)));
     }
-    static void click(HWND page, int id, bool on)
-    {
-        CheckDlgButton(page, id, on ? BST_CHECKED : BST_UNCHECKED);
-        DialogDriver::click(page, id);
-    }
-    static std::vector<std::wstring> tabs(HWND sheet)
-    {
-        std::vector<std::wstring> names;
-        HWND tabControl = PropSheet_GetTabControl(sheet);
-        for (int at = 0; at < TabCtrl_GetItemCount(tabControl); ++at) {
-            wchar_t text[64]{};
-            TCITEMW item{.mask = TCIF_TEXT, .pszText = text, .cchTextMax = 64};
-            TabCtrl_GetItem(tabControl, at, &item);
-            names.emplace_back(text);
-        }
-        return names;
-    }
     RDDateFieldFormat& date() const { return state->fieldFormat->date(); }
-
-    ScriptedUser user;
-    DialogDriver driver;
-    std::size_t steps = 0;
-    test::TestReport report;
-    std::unique_ptr<VFormatObjectState> state;
 };
 
 TEST_F(CustomDateTimeStyleTest, LinkedSeparatorsFollowTheirElementsIntoANewOrder)
@@ -88,10 +44,10 @@ TEST_F(CustomDateTimeStyleTest, LinkedSeparatorsFollowTheirElementsIntoANewOrder
     std::vector<std::wstring> names;
     bool enclosureEnabled = true, enclosureEnabledAfter = false;
     then([&](HWND sheet) {
-        names = tabs(sheet);
+        names = tabTexts(sheet);
         HWND page = shownPage(sheet);
         enclosureEnabled = IsWindowEnabled(GetDlgItem(page, dateEnclosureList)) != FALSE;
-        click(page, dateLinkCheck, true);
+        setCheck(page, dateLinkCheck, true);
     });
     then([](HWND sheet) {
         HWND page = shownPage(sheet);
@@ -102,7 +58,7 @@ TEST_F(CustomDateTimeStyleTest, LinkedSeparatorsFollowTheirElementsIntoANewOrder
         HWND page = shownPage(sheet);
         EXPECT_EQ(DialogDriver::text(page, dateFirstBox), L"None");
         EXPECT_EQ(DialogDriver::text(page, dateSuffixBox), L"/");
-        choose(page, dateWeekdayList, 1);
+        chooseEntry(page, dateWeekdayList, 1);
     });
     then([&](HWND sheet) {
         HWND page = shownPage(sheet);
@@ -133,8 +89,8 @@ TEST_F(CustomDateTimeStyleTest, ADateTimeHasThreePagesAndCancelGivesTheFormatsBa
     bool amEnabledAfter = true;
     DateTimeOrder orderChosen{};
     then([&](HWND sheet) {
-        names = tabs(sheet);
-        choose(shownPage(sheet), dateTimeOrderList, 3);
+        names = tabTexts(sheet);
+        chooseEntry(shownPage(sheet), dateTimeOrderList, 3);
     });
     then([&](HWND sheet) {
         orderChosen = state->fieldFormat->dateTime().order;
@@ -148,7 +104,7 @@ TEST_F(CustomDateTimeStyleTest, ADateTimeHasThreePagesAndCancelGivesTheFormatsBa
     then([&](HWND sheet) {
         HWND page = shownPage(sheet);
         amEnabledAfter = IsWindowEnabled(GetDlgItem(page, timeAmBox)) != FALSE;
-        choose(page, timeMinuteSeparatorBox, 0);
+        chooseEntry(page, timeMinuteSeparatorBox, 0);
     });
     then([&](HWND sheet) {
         EXPECT_EQ(state->fieldFormat->time().minuteSecondSeparator, L"");

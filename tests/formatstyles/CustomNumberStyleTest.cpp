@@ -4,7 +4,7 @@
 #include "model/objects/field/RDFieldObject.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/TestReport.h"
-#include "tests/ui/DialogDriver.h"
+#include "tests/formatstyles/CustomSheetFixture.h"
 #include "ui/format-dialogs/VFormatObjectState.h"
 #include "ui/style-pages/StylePageIds.h"
 #include "ui/style-pages/VNumberCustomStyleSheet.h"
@@ -14,49 +14,16 @@
 namespace zentyr::ui {
 namespace {
 
+using test::chooseEntry;
 using test::DialogDriver;
+using test::setCheck;
 using test::shownPage;
+using test::tabTexts;
 
-struct CustomNumberStyleTest : testing::Test
+struct CustomNumberStyleTest : test::CustomSheetFixture<VNumberCustomStyleSheet>
 {
-    CustomNumberStyleTest()
-    {
-        RDFieldObject& object = report.placeField(report.detail(), report.column(L"Orders.Amount"));
-        state = VFormatObjectState::createForFieldObject(object);
-    }
-    /// Runs the sheet over the state's formats of the type, through the steps.
-    INT_PTR run(ValueType type)
-    {
-        state->valueType = static_cast<std::int32_t>(type);
-        VObjectPropertySheet owner(nullptr);
-        VNumberCustomStyleSheet sheet(nullptr, owner, *state, &report.fields(), type, nullptr);
-        driver.startOnNextDialog();
-        const INT_PTR answer = sheet.run();
-        EXPECT_EQ(driver.stepsRun(), steps);
-        return answer;
-    }
-    void then(DialogDriver::Step step)
-    {
-        driver.then(std::move(step));
-        ++steps;
-    }
-    static void choose(HWND page, int id, int entry)
-    {
-        SendDlgItemMessageW(page, id, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
-        PostMessageW(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(page, id)));
-    }
-    static void click(HWND page, int id, bool on)
-    {
-        CheckDlgButton(page, id, on ? BST_CHECKED : BST_UNCHECKED);
-        DialogDriver::click(page, id);
-    }
+    CustomNumberStyleTest() : CustomSheetFixture(L"Orders.Amount") {}
     RDNumericFieldFormat& number() const { return state->fieldFormat->number(); }
-
-    ScriptedUser user;
-    DialogDriver driver;
-    std::size_t steps = 0;
-    test::TestReport report;
-    std::unique_ptr<VFormatObjectState> state;
 };
 
 TEST_F(CustomNumberStyleTest, TheNumberPageWritesEachOptionAndItsBit)
@@ -69,15 +36,15 @@ TEST_F(CustomNumberStyleTest, TheNumberPageWritesEachOptionAndItsBit)
         HWND page = shownPage(sheet);
         decimals = DialogDriver::entries(page, customDecimalsList);
         negatives = DialogDriver::entries(page, customNegativesList);
-        choose(page, customDecimalsList, 4);
-        choose(page, customNegativesList, 3);
+        chooseEntry(page, customDecimalsList, 4);
+        chooseEntry(page, customNegativesList, 3);
         SetDlgItemTextW(page, customDecimalSymbolEdit, L"   ");
-        click(page, customThousandsCheck, false);
+        setCheck(page, customThousandsCheck, false);
     });
     then([&](HWND sheet) {
         HWND page = shownPage(sheet);
         symbolEnabledAfter = IsWindowEnabled(GetDlgItem(page, customThousandSymbolEdit)) != FALSE;
-        choose(page, customZeroValuesCombo, 1);
+        chooseEntry(page, customZeroValuesCombo, 1);
     });
     then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
     EXPECT_EQ(run(ValueType::number), IDOK);
@@ -108,7 +75,7 @@ TEST_F(CustomNumberStyleTest, ThePositionsFollowTheNegativeTypeAndCancelGivesThe
     then([&](HWND sheet) {
         HWND page = shownPage(sheet);
         positions = DialogDriver::entries(page, currencyPositionList);
-        choose(page, currencyPositionList, 0);
+        chooseEntry(page, currencyPositionList, 0);
     });
     then([&](HWND sheet) {
         chosen = amount.currencyPosition;

@@ -2,7 +2,7 @@
 // and widths as the set keeps them, a colour for one kind alone, and a click on the sample that chooses a kind.
 
 #include "tests/harness/ScriptedUser.h"
-#include "tests/ui/DialogDriver.h"
+#include "tests/formatstyles/PageDriving.h"
 #include "ui/grid-format/GridFormatIds.h"
 #include "ui/grid-format/VFormatGridLinesDialog.h"
 
@@ -11,7 +11,9 @@
 namespace zentyr::ui {
 namespace {
 
+using test::chooseEntry;
 using test::DialogDriver;
+using test::setCheck;
 using Kind = GridLineKind;
 
 struct FormatGridLinesDialogTest : testing::Test
@@ -33,17 +35,6 @@ struct FormatGridLinesDialogTest : testing::Test
         SendDlgItemMessageW(dialog, gridLinesKindList, LB_SETCURSEL, static_cast<WPARAM>(kind), 0);
         PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(gridLinesKindList, LBN_SELCHANGE),
                      reinterpret_cast<LPARAM>(GetDlgItem(dialog, gridLinesKindList)));
-    }
-    static void choose(HWND dialog, int id, int entry)
-    {
-        SendDlgItemMessageW(dialog, id, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
-        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
-                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
-    }
-    static void click(HWND dialog, int id, bool on)
-    {
-        CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED);
-        DialogDriver::click(dialog, id);
     }
     static bool enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
     static int entry(HWND dialog, int id)
@@ -87,14 +78,14 @@ TEST_F(FormatGridLinesDialogTest, StylesWidthsAndColoursAsTheSetKeepsThem)
     then([](HWND window) { chooseKind(window, Kind::rowLabelHorizontal); });
     then([&](HWND window) {
         widthShown = entry(window, gridLinesWidthList);
-        choose(window, gridLinesStyleList, 1); // dashed
+        chooseEntry(window, gridLinesStyleList, 1); // dashed
     });
     then([&](HWND window) {
         widthEnabledAfterDashed = enabled(window, gridLinesWidthList);
         EXPECT_EQ(entry(window, gridLinesWidthList), 0);
-        choose(window, gridLinesStyleList, 0);
+        chooseEntry(window, gridLinesStyleList, 0);
     });
-    then([&](HWND window) { choose(window, gridLinesWidthList, 4); });
+    then([&](HWND window) { chooseEntry(window, gridLinesWidthList, 4); });
     then([&](HWND window) {
         widthAfterTwoPoints = entry(window, gridLinesWidthList);
         HWND colours = GetDlgItem(window, gridLinesColourList);
@@ -120,9 +111,9 @@ TEST_F(FormatGridLinesDialogTest, DrawAndTheGrandTotalAloneExcludeEachOther)
 {
     VFormatGridLinesDialog dialog(lines, true, nullptr);
     then([](HWND window) { chooseKind(window, Kind::rowLabelVertical); });
-    then([](HWND window) { click(window, gridLinesDrawCheck, true); });
+    then([](HWND window) { setCheck(window, gridLinesDrawCheck, true); });
     then([](HWND window) { chooseKind(window, Kind::cellHorizontal); });
-    then([](HWND window) { click(window, gridLinesGrandTotalCheck, true); });
+    then([](HWND window) { setCheck(window, gridLinesGrandTotalCheck, true); });
     bool drawAfterGrandTotal = true;
     then([&](HWND window) {
         drawAfterGrandTotal = IsDlgButtonChecked(window, gridLinesDrawCheck) == BST_CHECKED;

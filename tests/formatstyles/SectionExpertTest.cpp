@@ -11,7 +11,7 @@
 #include "support/commands/CommandHistory.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/TestReport.h"
-#include "tests/ui/DialogDriver.h"
+#include "tests/formatstyles/PageDriving.h"
 #include "ui/section-expert/SectionExpertIds.h"
 #include "ui/section-expert/VFormatSectionSheet.h"
 
@@ -22,8 +22,11 @@
 namespace zentyr::ui {
 namespace {
 
+using test::chooseEntry;
 using test::DialogDriver;
+using test::setCheck;
 using test::shownPage;
+using test::tabTexts;
 
 struct SectionExpertTest : testing::Test
 {
@@ -43,30 +46,13 @@ struct SectionExpertTest : testing::Test
         driver.then(std::move(step));
         ++steps;
     }
-    static std::vector<std::wstring> tabs(HWND sheet)
-    {
-        std::vector<std::wstring> names;
-        HWND tabControl = PropSheet_GetTabControl(sheet);
-        for (int at = 0; at < TabCtrl_GetItemCount(tabControl); ++at) {
-            wchar_t text[64]{};
-            TCITEMW item{.mask = TCIF_TEXT, .pszText = text, .cchTextMax = 64};
-            TabCtrl_GetItem(tabControl, at, &item);
-            names.emplace_back(text);
-        }
-        return names;
-    }
     static void chooseLine(HWND sheet, int line)
     {
         HWND list = GetDlgItem(sheet, sectionList);
         SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(line), 0);
         PostMessageW(sheet, WM_COMMAND, MAKEWPARAM(sectionList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
     }
-    static void setBox(HWND sheet, int id, bool checked)
-    {
-        HWND page = shownPage(sheet);
-        CheckDlgButton(page, id, checked ? BST_CHECKED : BST_UNCHECKED);
-        DialogDriver::click(page, id);
-    }
+    static void setBox(HWND sheet, int id, bool checked) { setCheck(shownPage(sheet), id, checked); }
     static bool isEnabled(HWND sheet, int id) { return IsWindowEnabled(GetDlgItem(shownPage(sheet), id)) != FALSE; }
     static bool isShown(HWND sheet, int id) { return IsWindowVisible(GetDlgItem(shownPage(sheet), id)) != FALSE; }
 
@@ -85,7 +71,7 @@ TEST_F(SectionExpertTest, OKFormatsTheSectionAsOneCommandThatUndoesToTheSameByte
     then([&](HWND sheet) {
         lines = DialogDriver::lines(sheet, sectionList);
         selected = static_cast<int>(SendDlgItemMessageW(sheet, sectionList, LB_GETCURSEL, 0, 0));
-        tabsShown = tabs(sheet);
+        tabsShown = tabTexts(sheet);
         setBox(sheet, sectionNewPageAfterCheck, true);
         setBox(sheet, sectionKeepTogetherCheck, true);
     });
@@ -147,15 +133,15 @@ TEST_F(SectionExpertTest, EachLineOffersWhatItsOptionsAllow)
     then([&](HWND sheet) { chooseLine(sheet, 3); });
     then([&](HWND sheet) {
         look(sheet); // the details
-        tabsBefore = tabs(sheet);
+        tabsBefore = tabTexts(sheet);
         setBox(sheet, sectionMultiColumnCheck, true);
     });
     then([&](HWND sheet) {
-        tabsChecked = tabs(sheet);
+        tabsChecked = tabTexts(sheet);
         setBox(sheet, sectionMultiColumnCheck, false);
     });
     then([&](HWND sheet) {
-        tabsCleared = tabs(sheet);
+        tabsCleared = tabTexts(sheet);
         DialogDriver::click(sheet, IDCANCEL);
     });
 

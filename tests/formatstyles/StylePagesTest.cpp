@@ -7,7 +7,7 @@
 #include "model/objects/field/RDFieldObject.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/TestReport.h"
-#include "tests/ui/DialogDriver.h"
+#include "tests/formatstyles/PageDriving.h"
 #include "ui/format-dialogs/VFormatObjectState.h"
 #include "ui/style-pages/StylePageIds.h"
 #include "ui/style-pages/VBooleanFormatPage.h"
@@ -19,8 +19,11 @@
 namespace zentyr::ui {
 namespace {
 
+using test::chooseEntry;
 using test::DialogDriver;
+using test::setCheck;
 using test::shownPage;
+using test::tabTexts;
 
 struct StylePagesTest : testing::Test
 {

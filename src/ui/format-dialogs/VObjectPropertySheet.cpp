@@ -232,15 +232,8 @@ bool VFormatEditorPage::editFormula(FormatPropertyId property, RDFormulaFieldDef
     request.format = {getFormatPropertyTemplate(property), property, context.shownField};
     request.formulaOwner = context.owner;
     request.skipFormattingFolder = context.multiple;
-    editFormulaInWorkshop(request);
-    auto* edited = static_cast<RDFormulaFieldDefinition*>(request.formula);
-    if (edited) {
-        // The page keeps the use that the workshop counted for it until it edits another formula or goes.
-        m_editedFormula.reset(edited);
-        edited->decrementUseCount();
-    }
-    // A formula without text is no formula.
-    formula = edited && !edited->getText().empty() ? edited : nullptr;
+    // The page keeps the use that the workshop counted for it until it edits another formula or goes.
+    formula = editConditionFormulaInWorkshop(request, m_editedFormula);
     return true;
 }
 

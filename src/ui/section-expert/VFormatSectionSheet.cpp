@@ -242,14 +242,7 @@ bool VFormatSectionSheet::editConditionFormula(HWND page, FormulaResultKind kind
         request.formatObject = entry.section;
     else
         request.formatContainer = entry.area;
-    editFormulaInWorkshop(request);
-    auto* edited = static_cast<RDFormulaFieldDefinition*>(request.formula);
-    if (edited) {
-        m_editedFormula.reset(edited);
-        edited->decrementUseCount();
-    }
-    // A formula without text is no formula.
-    formula = edited && !edited->getText().empty() ? edited : nullptr;
+    formula = editConditionFormulaInWorkshop(request, m_editedFormula);
     return true;
 }
 

@@ -1,9 +1,9 @@
 #include "ui/style-pages/VBooleanFormatPage.h"
 
 #include "ui/dialogs/ControlState.h"
-#include "ui/format-dialogs/FormatSample.h"
 #include "ui/format-dialogs/VFormatObjectState.h"
 #include "ui/style-pages/StylePageIds.h"
+#include "ui/style-pages/StyleSample.h"
 #include "ui/style-pages/StylePagesMessages.h"
 
 namespace zentyr::ui {
@@ -74,12 +74,8 @@ void VBooleanFormatPage::editFormula()
 
 bool VBooleanFormatPage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
-    if (message == WM_DRAWITEM && wParam == styleSample) {
-        const auto& draw = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        drawFormatSample(*m_state, draw.hDC, draw.rcItem);
-        result = TRUE;
+    if (drawStyleSample(m_state, message, wParam, lParam, result))
         return true;
-    }
     const auto onControl = [this](int id, int code) {
         if (id == booleanTextFormula && code == BN_CLICKED) {
             editFormula();

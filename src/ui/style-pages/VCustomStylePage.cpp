@@ -2,10 +2,10 @@
 
 #include "formats/field/RDFieldFormat.h"
 #include "ui/dialogs/ControlState.h"
-#include "ui/format-dialogs/FormatSample.h"
 #include "ui/format-dialogs/VFormatObjectState.h"
 #include "ui/style-pages/StyleFormatMasks.h"
 #include "ui/style-pages/StylePageIds.h"
+#include "ui/style-pages/StyleSample.h"
 
 namespace zentyr::ui {
 
@@ -53,12 +53,8 @@ void VCustomStylePage::redrawSample()
 
 bool VCustomStylePage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
-    if (message == WM_DRAWITEM && wParam == styleSample && m_state) {
-        const auto& draw = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        drawFormatSample(*m_state, draw.hDC, draw.rcItem);
-        result = TRUE;
+    if (drawStyleSample(m_state, message, wParam, lParam, result))
         return true;
-    }
     const auto onCommand = [this](int id, int code) {
         if (m_controls.conditionOf(id) != FormatPropertyId::none) {
             if (code == BN_CLICKED)

@@ -1,8 +1,8 @@
 #include "ui/style-pages/VValueStylePage.h"
 
 #include "support/user/MessageBoxes.h"
-#include "ui/format-dialogs/FormatSample.h"
 #include "ui/style-pages/StylePageIds.h"
+#include "ui/style-pages/StyleSample.h"
 #include "ui/style-pages/StylePagesMessages.h"
 
 namespace zentyr::ui {
@@ -89,12 +89,8 @@ void VValueStylePage::onControl(int, int) {}
 
 bool VValueStylePage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
-    if (message == WM_DRAWITEM && wParam == styleSample && m_state) {
-        const auto& draw = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        drawFormatSample(*m_state, draw.hDC, draw.rcItem);
-        result = TRUE;
+    if (drawStyleSample(m_state, message, wParam, lParam, result))
         return true;
-    }
     const auto onCommand = [this](int id, int code) {
         if (id == styleList && code == LBN_SELCHANGE)
             onEntryChosen();

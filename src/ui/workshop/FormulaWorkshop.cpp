@@ -79,6 +79,17 @@ BOOL editFormulaInWorkshop(VFormulaEditorRequest& request)
     return TRUE;
 }
 
+RDFormulaFieldDefinition* editConditionFormulaInWorkshop(VFormulaEditorRequest& request, FieldUse& kept)
+{
+    editFormulaInWorkshop(request);
+    auto* edited = static_cast<RDFormulaFieldDefinition*>(request.formula);
+    if (edited) {
+        kept.reset(edited);
+        edited->decrementUseCount();
+    }
+    return edited && !edited->getText().empty() ? edited : nullptr;
+}
+
 BOOL editFieldFormula(RDFieldDefinition* formula, RDFieldManager& fields, const DBDatabaseDefinition* database,
                       HWND parent, bool isNew, CSErrorRef error)
 {

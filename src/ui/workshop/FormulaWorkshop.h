@@ -12,17 +12,24 @@
 // request's parent as owner, and the workshop does not open.
 #pragma once
 
+#include "fields/FieldUse.h"
 #include "support/errors/CSErrorInfo.h"
 #include "ui/workshop/VFormulaEditorRequest.h"
 
 namespace zentyr {
 class DBDatabaseDefinition;
-}
+class RDFormulaFieldDefinition;
+} // namespace zentyr
 
 namespace zentyr::ui {
 
 /// Opens the workshop for the request and returns once it is closed: always TRUE, as callers expect.
 BOOL editFormulaInWorkshop(VFormulaEditorRequest& request);
+
+/// Opens the workshop on a condition formula, and gives the formula to keep: the one edited or made, or null when its
+/// text was emptied, which makes it none. `kept` holds the use that the workshop counted for the caller, until the
+/// caller's next edit.
+RDFormulaFieldDefinition* editConditionFormulaInWorkshop(VFormulaEditorRequest& request, FieldUse& kept);
 
 /// The automation surface's entry: opens the report's database connections first, and the workshop only when they
 /// opened (FALSE otherwise).

@@ -16,3 +16,12 @@
 #define gridLinesGrandTotalCheck 17675
 #define gridLinesSample 17664
 #define gridLinesTallGroup 17676
+
+#define gridStyleTemplate 22007
+#define gridStyleTitle 17700
+#define gridStyleHint 17701
+#define gridStyleList 17588
+#define gridStylePreview 17643
+#define gridStyleCustomText 17698
+/// The preview pictures of the styles are this id and the style's number.
+#define gridStyleFirstPreview 16844

@@ -34,6 +34,31 @@ DEFINE_STRING(widthTwoAndHalfPoints, 21005, "2.5 pt");
 DEFINE_STRING(widthThreePoints, 21006, "3 pt");
 DEFINE_STRING(widthThreeAndHalfPoints, 21007, "3.5 pt");
 
+// The predefined grid styles, in the order of the style page's list.
+DEFINE_STRING(gridStyle0, 22781, "Original");
+DEFINE_STRING(gridStyle1, 22782, "Basic - Blue");
+DEFINE_STRING(gridStyle2, 22783, "Basic - Indigo");
+DEFINE_STRING(gridStyle3, 22784, "Basic - Community Blue");
+DEFINE_STRING(gridStyle4, 22785, "Basic - Teal");
+DEFINE_STRING(gridStyle5, 22786, "Basic - Gold");
+DEFINE_STRING(gridStyle6, 22787, "Basic - Terra Cotta");
+DEFINE_STRING(gridStyle7, 22788, "Basic - Gray Scale");
+DEFINE_STRING(gridStyle8, 22789, "Silver Sage 1");
+DEFINE_STRING(gridStyle9, 22790, "Silver Sage 2");
+DEFINE_STRING(gridStyle10, 22791, "Old Photograph");
+DEFINE_STRING(gridStyle11, 22792, "Sepia");
+DEFINE_STRING(gridStyle12, 22793, "Honey Mustard");
+DEFINE_STRING(gridStyle13, 22794, "Dijon");
+DEFINE_STRING(gridStyle14, 22795, "Beach Blue");
+DEFINE_STRING(gridStyle15, 22796, "Grape Gelato");
+DEFINE_STRING(gridStyle16, 22797, "Blue Jeans");
+DEFINE_STRING(gridStyle17, 22798, "Boarder Orange");
+DEFINE_STRING(gridStyle18, 22799, "Custom");
+DEFINE_STRING(
+    keepNewStyle, 22800,
+    "You have selected a new style. Would you like to keep this style\nand lose any customized changes that you "
+    "have made?");
+
 DEFINE_STRING(aliasInUse, 18092, "The alias \"%1s\" is in use in the grid.  Please enter a unique alias.");
 
 } // namespace zentyr::ui::GridFormatText

@@ -180,12 +180,14 @@ void VFormatSectionSheet::placeControls()
                   {right - widths[at], pageTop - px.rowAbovePage, right, pageTop + px.rowBelowPageTop});
         right -= widths[at];
     }
-    makeChild(sheet, WC_BUTTONW, L"\u25B2", BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP, sectionMoveUpButton,
+    makeChild(sheet, WC_BUTTONW, L"I;MOVESECTIONUP", BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP, sectionMoveUpButton,
               {px.editRowRight + 1, pageTop - px.rowAbovePage, px.editRowRight + 1 + px.arrowWidth,
                pageTop + px.rowBelowPageTop + 1});
-    makeChild(sheet, WC_BUTTONW, L"\u25BC", BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP, sectionMoveDownButton,
+    makeChild(sheet, WC_BUTTONW, L"I;MOVESECTIONDOWN", BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP, sectionMoveDownButton,
               {px.editRowRight + 1 + px.arrowWidth, pageTop - px.rowAbovePage, px.editRowRight + 1 + 2 * px.arrowWidth,
                pageTop + px.rowBelowPageTop + 1});
+    m_moveUp.attach(sectionMoveUpButton, sheet);
+    m_moveDown.attach(sectionMoveDownButton, sheet);
     for (const int id : {sectionList, sectionListLabel, sectionInsertButton, sectionDeleteButton, sectionMergeButton,
                          sectionMoveUpButton, sectionMoveDownButton})
         ShowWindow(GetDlgItem(sheet, id), SW_SHOWNA);

@@ -11,6 +11,7 @@
 #include "formula/FormatPropertyId.h"
 #include "model/RDReportKindLayout.h"
 #include "fields/FieldUse.h"
+#include "ui/controls/buttons/CSImageButton.h"
 #include "ui/dialogs/CSPropertySheet.h"
 #include "ui/section-expert/VFormatSectionPages.h"
 #include "ui/section-expert/VSectionList.h"
@@ -98,6 +99,8 @@ private:
     bool m_multiColumnChanged = false;
     bool m_structureChanged = false;
     HWND m_listBox = nullptr;
+    CSImageButton m_moveUp;
+    CSImageButton m_moveDown;
     /// The use that the workshop counted for the sheet, kept while the line's options may still need the formula.
     FieldUse m_editedFormula;
 };

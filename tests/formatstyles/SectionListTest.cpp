@@ -175,6 +175,25 @@ TEST_F(SectionListTest, ANewSectionMovedUpKeepsItsOptions)
     EXPECT_TRUE(groupHeader().getSection(1)->getSectionOptions().visible);
 }
 
+TEST_F(SectionListTest, InsertOnAnAreasLinePutsTheSectionWhereTheReportWillHaveIt)
+{
+    RDArea& details = *report.detail().getArea();
+    report->insertSection(report.detail().createSibling(1));
+    report.detail().getSectionOptions().newPageBefore = true;
+    ASSERT_EQ(list.build(report.definition(), nullptr), Status::ok);
+    const std::size_t areaLine = lineOf(L"Details ");
+    list.select(areaLine);
+    ASSERT_EQ(list.selected().kind(), SectionEntryKind::area);
+    ASSERT_EQ(list.insert(), Status::ok);
+    const std::uint16_t placeInList = list.selected().sectionIndex;
+    runCommand();
+    ASSERT_EQ(details.getSectionCount(), 3u);
+    // The section that the list showed first keeps its place in the report.
+    EXPECT_TRUE(details.getSection(0)->getSectionOptions().newPageBefore);
+    EXPECT_FALSE(details.getSection(placeInList)->getSectionOptions().newPageBefore);
+    EXPECT_NE(placeInList, 0);
+}
+
 TEST_F(SectionListTest, AReadOnlyAreaAllowsNoEditOfItsSections)
 {
     groupHeader().getOptions().readOnly = true;

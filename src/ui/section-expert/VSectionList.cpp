@@ -161,8 +161,10 @@ void VSectionList::record(SectionExpertEdit::Kind kind, const VSectionListEntry&
 Status VSectionList::insert()
 {
     VSectionListEntry& line = selected();
-    const std::uint16_t place =
-        line.kind() == SectionEntryKind::area ? std::uint16_t{0} : static_cast<std::uint16_t>(line.sectionIndex + 1);
+    // The new section follows the line's section; an area's line stands for its first section, which the command's
+    // insert keeps first.
+    const bool isArea = line.kind() == SectionEntryKind::area;
+    const auto place = static_cast<std::uint16_t>(isArea ? 1 : line.sectionIndex + 1);
     std::unique_ptr<RDSection> made = line.area->getAreaPair()->createSection(line.area->isHeader(), place);
     if (!made)
         return Status::notSupported;
@@ -170,6 +172,7 @@ Status VSectionList::insert()
     added->sectionIndex = place;
     added->options->inheritedReadOnly = line.options->inheritedReadOnly;
     added->ownedSection = std::move(made);
+    record(SectionExpertEdit::Kind::insertAfter, line);
 
     if (line.kind() == SectionEntryKind::combined) {
         // The line becomes its area's, followed by one of its section.
@@ -183,9 +186,10 @@ Status VSectionList::insert()
         line.options = std::make_unique<RDSectionOptions>(areaPart);
         m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(m_selected) + 1, std::move(sectionLine));
         ++m_selected;
+    } else if (isArea) {
+        ++m_selected;
     }
     shiftLaterSections(m_selected, 1);
-    record(SectionExpertEdit::Kind::insertAfter, selected());
     m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(m_selected) + 1, std::move(added));
     ++m_selected;
     return Status::ok;

@@ -15,6 +15,8 @@
 #include "ui/option-pages/OptionPagesFolder.h"
 #include "ui/parameter-dialogs/ParameterDialogsFolder.h"
 #include "ui/repository-dialogs/RepositoryDialogsFolder.h"
+#include "ui/section-expert/SectionExpertFolder.h"
+#include "ui/workshop/WorkshopFolder.h"
 
 namespace zentyr::ui {
 namespace {
@@ -25,7 +27,8 @@ constexpr InstallStep folderInstalls[] = {
     installParameterDialogsFolder,  installLinkDialogsFolder,    installLogonDialogsFolder,
     installMapDialogsFolder,        installFileDialogFolder,     installFieldDialogsFolder,
     installRepositoryDialogsFolder, installCommandDialogsFolder, installLocationDialogsFolder,
-    installExplorerFolder,          installOptionPagesFolder,
+    installExplorerFolder,          installOptionPagesFolder,    installSectionExpertFolder,
+    installWorkshopFolder,
 };
 
 } // namespace

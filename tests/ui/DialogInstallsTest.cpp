@@ -82,11 +82,19 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
         {"options sheet", registered(DialogId::fileOptions)},
         {"set datasource location's lower tree",
          [&] { return ui::makeReplacementTree(*report->getDatabaseDefinition()) != nullptr; }},
+        {"section expert", registered(DialogId::sectionExpert)},
+        {"formula workshop", registered(DialogId::formulaWorkshop)},
+        {"record selection formula", registered(DialogId::recordSelectionFormula)},
+        {"group selection formula", registered(DialogId::groupSelectionFormula)},
+        {"new formula name", registered(DialogId::newFormulaName)},
+        {"new SQL expression name", registered(DialogId::newSqlExpressionName)},
     };
     // The dialogs of the registry that no folder installs yet stay empty, so that a new row is named above.
-    const DialogId installedIds[] = {DialogId::linkUpdateProgress, DialogId::printingProgress,
-                                     DialogId::exportingProgress,  DialogId::setDatasourceLocation,
-                                     DialogId::dataExplorerLogon,  DialogId::fileOptions};
+    const DialogId installedIds[] = {
+        DialogId::linkUpdateProgress,    DialogId::printingProgress,  DialogId::exportingProgress,
+        DialogId::setDatasourceLocation, DialogId::dataExplorerLogon, DialogId::fileOptions,
+        DialogId::sectionExpert,         DialogId::formulaWorkshop,   DialogId::recordSelectionFormula,
+        DialogId::groupSelectionFormula, DialogId::newFormulaName,    DialogId::newSqlExpressionName};
 
     for (const bool on : {true, false}) {
         ui::installDialogs(on);

@@ -336,6 +336,8 @@ struct SharedKey
 };
 constexpr SharedKey sharedKeys[] = {
     {16486, L'D'}, // the parameter field dialog's "&Discrete value(s)" and "&Default Values..."
+    {16840, L'F'}, // the Number page's "&Floating" and "Su&ffix"
+    {16906, L'E'}, // the custom Date page's day of week "Typ&e:" and "&Encl:"
 };
 
 TEST_F(EveryTemplate, ALabelsAccessKeyLandsOnItsFieldAndNoTwoControlsShareOne)

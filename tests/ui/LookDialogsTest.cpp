@@ -90,6 +90,15 @@
 #include "tests/harness/TestReport.h"
 #include "ui/explorer/VDataExplorerDialog.h"
 #include "ui/explorer/VDataExplorerFoldersDialog.h"
+#include "ui/format-dialogs/VFormatObjectState.h"
+#include "ui/section-expert/VFormatSectionSheet.h"
+#include "ui/grid-format/VFormatGridLinesDialog.h"
+#include "ui/style-pages/VBooleanFormatPage.h"
+#include "ui/style-pages/VDateTimeCustomStyleSheet.h"
+#include "ui/style-pages/VNumberCustomStyleSheet.h"
+#include "ui/style-pages/VDateTimeFieldFormatStylePage.h"
+#include "ui/style-pages/VNumberFieldFormatStylePage.h"
+#include "model/objects/field/RDFieldObject.h"
 
 #include <sqlite3.h>
 
@@ -1233,6 +1242,103 @@ TEST_F(LookDialogs, DataExplorerProperties)
     VDataExplorerFoldersDialog dialog(item, nullptr);
     driver.startOnNextDialog();
     look(driver, L"data-explorer-properties");
+    dialog.doModal();
+}
+
+TEST_F(LookDialogs, SectionExpert)
+{
+    test::TestReport report;
+    report.addGroup(report.column(L"Orders.Customer"));
+    driver.startOnNextDialog();
+    look(driver, L"section-expert");
+    std::unique_ptr<CSCommand> command;
+    EXPECT_EQ(runSectionExpert(*report.document, nullptr, &report.detail(), command), Status::userCancelled);
+
+    // The Layout page of a label report, beside the Color page of its details.
+    report->settings().reportKind = ReportKind::mailingLabel;
+    report->settings().kindLayout = {.detailWidth = 3600, .detailHeight = 1440, .horizontalGap = 180};
+    for (const int page : {1, 2}) {
+        DialogDriver pages;
+        pages.startOnNextDialog();
+        pages.then([page](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, page); });
+        look(pages, page == 1 ? L"section-expert-color" : L"section-expert-layout");
+        EXPECT_EQ(runSectionExpert(*report.document, nullptr, &report.detail(), command), Status::userCancelled);
+    }
+}
+
+TEST_F(LookDialogs, ValueStylePages)
+{
+    test::TestReport report;
+    const struct
+    {
+        const wchar_t* column;
+        ValueType type;
+        const wchar_t* picture;
+    } pages[] = {
+        {L"Orders.Amount", ValueType::number, L"format-number"},
+        {L"Orders.Amount", ValueType::currency, L"format-currency"},
+        {L"Orders.Date", ValueType::dateTime, L"format-date-time"},
+        {L"Orders.Amount", ValueType::boolean, L"format-boolean"},
+    };
+    for (const auto& [column, type, picture] : pages) {
+        RDFieldObject& object = report.placeField(report.detail(), report.column(column));
+        std::unique_ptr<VFormatObjectState> state = VFormatObjectState::createForFieldObject(object);
+        state->valueType = static_cast<std::int32_t>(type);
+        state->horizontalPageNumber = type == ValueType::number;
+        VObjectPropertySheet sheet(nullptr);
+        VNumberFieldFormatStylePage number(sheet);
+        VDateTimeFieldFormatStylePage dates(sheet);
+        VBooleanFormatPage boolean(sheet);
+        VFormatEditorPage& page = type == ValueType::dateTime  ? static_cast<VFormatEditorPage&>(dates)
+                                  : type == ValueType::boolean ? static_cast<VFormatEditorPage&>(boolean)
+                                                               : static_cast<VFormatEditorPage&>(number);
+        ASSERT_TRUE(page.init(state.get(), &report.fields()));
+        sheet.addPage(page);
+        DialogDriver shown;
+        shown.startOnNextDialog();
+        look(shown, picture);
+        sheet.doModal();
+    }
+}
+
+TEST_F(LookDialogs, CustomStyleSheets)
+{
+    test::TestReport report;
+    RDFieldObject& amount = report.placeField(report.detail(), report.column(L"Orders.Amount"));
+    RDFieldObject& date = report.placeField(report.detail(), report.column(L"Orders.Date"));
+    std::unique_ptr<VFormatObjectState> numberState = VFormatObjectState::createForFieldObject(amount);
+    std::unique_ptr<VFormatObjectState> dateState = VFormatObjectState::createForFieldObject(date);
+    dateState->valueType = static_cast<std::int32_t>(ValueType::dateTime);
+    VObjectPropertySheet owner(nullptr);
+    for (const int page : {0, 1}) {
+        VNumberCustomStyleSheet sheet(nullptr, owner, *numberState, &report.fields(), ValueType::number, nullptr);
+        DialogDriver shown;
+        shown.startOnNextDialog();
+        shown.then([page](HWND window) { PropSheet_SetCurSel(window, nullptr, page); });
+        look(shown, page == 0 ? L"custom-currency-symbol" : L"custom-number");
+        sheet.run();
+    }
+    for (const int page : {0, 1, 2}) {
+        VDateTimeCustomStyleSheet sheet(nullptr, owner, *dateState, &report.fields(), ValueType::dateTime, nullptr);
+        DialogDriver shown;
+        shown.startOnNextDialog();
+        shown.then([page](HWND window) { PropSheet_SetCurSel(window, nullptr, page); });
+        constexpr const wchar_t* pictures[] = {L"custom-date-and-time", L"custom-date", L"custom-time"};
+        look(shown, pictures[page]);
+        sheet.run();
+    }
+}
+
+TEST_F(LookDialogs, FormatGridLines)
+{
+    RDGridLines lines;
+    lines.setLineDrawn(GridLineKind::cellHorizontal, true);
+    lines.setLineDrawn(GridLineKind::cellVertical, true);
+    lines.setLineColour(GridLineKind::cellVertical, RGB(0, 0, 160));
+    lines.setLineWidth(GridLineKind::cellVertical, 40);
+    VFormatGridLinesDialog dialog(lines, true, nullptr);
+    driver.startOnNextDialog();
+    look(driver, L"format-grid-lines");
     dialog.doModal();
 }
 

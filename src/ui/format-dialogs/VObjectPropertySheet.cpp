@@ -1,16 +1,31 @@
 #include "ui/format-dialogs/VObjectPropertySheet.h"
 
+#include "designer/commands/format/FormatObjectGroups.h"
+#include "designer/commands/objects/ObjectPropertyCommands.h"
+#include "document/RDReportDocument.h"
 #include "framework/ResourceStrings.h"
+#include "model/NewObjectOptions.h"
+#include "model/RDReportDefinition.h"
+#include "model/objects/ObjectKinds.h"
+#include "model/objects/RDReportObject.h"
+#include "pages/fonts/FontManager.h"
 #include "support/NotBuiltYet.h"
+#include "fields/RDFormulaFieldDefinition.h"
 #include "support/commands/CSCommand.h"
 #include "support/errors/ErrorChain.h"
 #include "support/strings/StringTable.h"
 #include "ui/UiMessages.h"
 #include "ui/dialogs/CSColourDialog.h"
 #include "ui/dialogs/ControlState.h"
+#include "ui/format-dialogs/FormatControls.h"
 #include "ui/format-dialogs/FormatDialogIds.h"
 #include "ui/format-dialogs/FormatDialogMessages.h"
+#include "ui/format-dialogs/VFormatObjectState.h"
+#include "ui/format-pages/VBorderFormatPage.h"
+#include "ui/format-pages/VCommonFormatPage.h"
+#include "ui/workshop/FormulaWorkshop.h"
 
+#include <algorithm>
 #include <string>
 
 namespace zentyr::ui {
@@ -23,13 +38,74 @@ FontHandle FormatFontState::makeFont(int pixelHeight) const
     return FontHandle(CreateFontIndirectW(&shown));
 }
 
+namespace {
+
+/// Whether taking the edited copy's set options would change the copy that the sheet opened with: an option that the
+/// objects disagreed on counts once the user gives it a value.
+bool isChangedBy(const RDFormatOptionsBase& opened, const RDFormatOptionsBase& edited)
+{
+    return (edited.getOptionMask() & ~opened.getOptionMask()) != 0 || opened.isChangedByOther(edited);
+}
+
+/// The font of samples: the default font of new fields, in the report's fonts.
+LogicalFont* defaultSampleFont(const RDReportObject* object)
+{
+    FontManager* fonts = object ? object->getFontManager() : nullptr;
+    return fonts ? getNewObjectDefaultFont(*fonts, NewObjectFontKind::field) : nullptr;
+}
+
+/// Every object but subreports, grids, OLAP headings and objects inside cross-tabs may repeat on horizontal pages.
+bool allowsRepeatOnHorizontalPages(const RDReportObject* object)
+{
+    const ObjectKind code = object->kind().code;
+    return !object->isSubreport() && !object->isGrid() && code != ObjectKind::olapGridSectionHeading &&
+           !object->isFieldInCrossTab() && code != ObjectKind::textInCrossTab;
+}
+
+} // namespace
+
 VObjectPropertySheet::VObjectPropertySheet(HWND parent) : CSPropertySheet(loadString(formatEditorCaption), parent) {}
 
+VObjectPropertySheet::VObjectPropertySheet(RDReportDocument& document, RDReportObject& object, HWND parent,
+                                           FormatStartPage start)
+    : CSPropertySheet(loadString(formatEditorCaption), parent),
+      m_document(&document),
+      m_objects{&object},
+      m_workingFormat(std::make_unique<RDReportObjectFormat>(object.getObjectFormat())),
+      m_workingBorder(std::make_unique<RDAdornmentType>(object.getAdornment())),
+      m_canGrowAllowed(object.canGrowApplies()),
+      m_start(start)
+{}
+
+VObjectPropertySheet::VObjectPropertySheet(RDReportDocument& document, std::vector<RDReportObject*> objects,
+                                           const RDReportObjectFormat& mergedFormat,
+                                           const RDAdornmentType& mergedBorder, bool canGrowAllowed, HWND parent,
+                                           FormatStartPage start)
+    : CSPropertySheet(loadString(formatEditorCaption), parent),
+      m_document(&document),
+      m_objects(std::move(objects)),
+      m_workingFormat(std::make_unique<RDReportObjectFormat>(mergedFormat)),
+      m_workingBorder(std::make_unique<RDAdornmentType>(mergedBorder)),
+      m_canGrowAllowed(canGrowAllowed),
+      m_start(start)
+{}
+
 VObjectPropertySheet::~VObjectPropertySheet() = default;
+
+bool VObjectPropertySheet::anyObjectLocked() const
+{
+    return std::ranges::any_of(m_objects, [](const RDReportObject* object) {
+        const ObjectKind code = object->kind().code;
+        return object->isFieldInCrossTab() || code == ObjectKind::textInCrossTab ||
+               code == ObjectKind::olapGridSectionHeading || object->isInGridSectionHeading();
+    });
+}
 
 Status VObjectPropertySheet::run()
 {
     m_command.reset();
+    if (!prepare())
+        return Status::ok;
     const INT_PTR result = doModal();
     if (result == -1)
         return reportError(windowNotCreated);
@@ -39,6 +115,95 @@ Status VObjectPropertySheet::run()
     if (made != Status::ok)
         m_command.reset();
     return made;
+}
+
+bool VObjectPropertySheet::prepare()
+{
+    if (m_objects.empty())
+        return true;
+    if (!createObjectState())
+        return false;
+    if (!isMultiple())
+        m_state->objectName = m_objects.front()->getName();
+    m_state->repeatAllowed = std::ranges::all_of(m_objects, &allowsRepeatOnHorizontalPages);
+    return addPages();
+}
+
+bool VObjectPropertySheet::createObjectState()
+{
+    LogicalFont* font = defaultSampleFont(firstObject());
+    if (!font)
+        return false;
+    const RDFontColour fontColour(font, RGB(0, 0, 0));
+    if (!isMultiple()) {
+        m_state = VFormatObjectState::createForObject(*m_objects.front(), fontColour);
+        m_state->format = std::make_unique<RDReportObjectFormat>(*m_workingFormat);
+        m_state->border = std::make_unique<RDAdornmentType>(*m_workingBorder);
+    } else {
+        m_state = VFormatObjectState::createForSelection(*m_workingFormat, *m_workingBorder, fontColour,
+                                                         FormatObjectKind::selection, m_canGrowAllowed);
+    }
+    return m_state != nullptr;
+}
+
+void VObjectPropertySheet::addFormatPage(CSPropertyPage& page, FormatStartPage code)
+{
+    addPage(page);
+    if (code == m_start)
+        m_startPageTemplateId = page.pageTemplateId();
+}
+
+bool VObjectPropertySheet::addPages()
+{
+    RDFieldManager* fields = firstObject()->getFieldManager();
+    m_commonPage = std::make_unique<VCommonFormatPage>(*this);
+    m_commonPage->setReportObject(firstObject());
+    addFormatPage(*m_commonPage, FormatStartPage::common);
+    if (!m_commonPage->init(m_state.get(), fields))
+        return false;
+    m_borderPage = std::make_unique<VBorderFormatPage>(*this);
+    m_borderPage->setReportObject(firstObject());
+    addFormatPage(*m_borderPage, FormatStartPage::border);
+    return m_borderPage->init(m_state.get(), fields);
+}
+
+Status VObjectPropertySheet::makeCommand(std::unique_ptr<CSCommand>& command)
+{
+    command.reset();
+    if (!m_state || !m_document)
+        return Status::ok;
+    const VFormatObjectState& state = *m_state;
+    std::unique_ptr<CSCommand> rename;
+    RDReportObject& first = *m_objects.front();
+    if (!isMultiple() && !state.objectName.empty() && state.objectName != first.getName())
+        rename = std::make_unique<RDRenameObjectCommand>(*m_document, first, state.objectName);
+    const bool formatChanged = isChangedBy(*m_workingFormat, *state.format);
+    const bool borderChanged = isChangedBy(*m_workingBorder, *state.border);
+    const RDReportPartLink* link = state.linkChanged ? state.reportPartLink.get() : nullptr;
+    if (!rename && !formatChanged && !borderChanged && !link)
+        return Status::ok;
+    // Each object takes only the options that are set: those that the selection agreed on, and those given here.
+    if (isMultiple()) {
+        command = std::make_unique<RDFormatObjectsCommand>(*m_document, m_objects, *state.format, *state.border, link);
+        return Status::ok;
+    }
+    auto format = std::make_unique<RDFormatObjectCommand>(*m_document, first, *state.format, *state.border, link);
+    if (rename)
+        format->add(std::move(rename));
+    command = std::move(format);
+    return Status::ok;
+}
+
+bool VFormatEditorPage::init(VFormatObjectState* state, RDFieldManager* fields)
+{
+    m_state = state;
+    m_fieldManager = fields;
+    return true;
+}
+
+void VFormatEditorPage::showFormulaButton(int buttonId, FormulaPresence presence)
+{
+    showFormulaButton(buttonId, presence == FormulaPresence::present);
 }
 
 void VFormatEditorPage::showFormulaButton(int buttonId, bool set)
@@ -58,10 +223,18 @@ void VFormatEditorPage::showFormulaButton(int buttonId, bool set)
                  TRUE);
 }
 
-bool VFormatEditorPage::editFormula(FormatPropertyId, RDFormulaFieldDefinition*&)
+bool VFormatEditorPage::editFormula(FormatPropertyId property, RDFormulaFieldDefinition*& formula)
 {
-    static_cast<void>(showError(notBuiltYet("the format formula editor"), handle()));
-    return false;
+    const VObjectPropertySheet::FormulaContext& context = m_sheet.formulaContext();
+    if (!context.fields)
+        return false;
+    VFormulaEditorRequest request(formula, context.fields, handle(), true, false);
+    request.format = {getFormatPropertyTemplate(property), property, context.shownField};
+    request.formulaOwner = context.owner;
+    request.skipFormattingFolder = context.multiple;
+    // The page keeps the use that the workshop counted for it until it edits another formula or goes.
+    formula = editConditionFormulaInWorkshop(request, m_editedFormula);
+    return true;
 }
 
 VFormatFontPage::VFormatFontPage(VObjectPropertySheet& sheet) : VFormatEditorPage(sheet, formatFontTemplate) {}

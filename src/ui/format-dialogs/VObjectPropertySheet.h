@@ -1,32 +1,65 @@
-// The Format Editor of report objects: a property sheet captioned "Format Editor" whose pages edit copies of an
-// object's settings, and which makes one undoable command of what changed when the user presses OK. Nothing changes
-// while it is open.
+// The Format Editor of report objects: a property sheet captioned "Format Editor" whose pages edit a working record
+// of the object's (or the merged selection's) formats, and which makes one undoable command of what changed when the
+// user presses OK. Nothing changes while it is open.
 //
-// The pages derive from VFormatEditorPage, which gives them the editor's formula buttons (a formula that is set shows
-// in bold) and whether the objects may be edited. The caption's font and colour are shared by the Font page and any
-// page that shows a sample, through the sheet's FormatFontState.
+// Built over objects, the sheet holds the Common, Border and Hyperlink pages that every kind shows; the sheets of
+// particular kinds add theirs. A selection's formats are merged first: an option on which every object agrees is set,
+// any other is left clear, and its control indeterminate; the command then writes each object only what ends up set.
 //
-//     VSubreportPropertySheet sheet(document, subreport, owner);
+//     VObjectPropertySheet sheet(document, objects, owner);
 //     RETURN_IF_ERROR(sheet.run());
 //     std::unique_ptr<CSCommand> command = sheet.takeCommand(); // null after Cancel or without changes
+//
+// Built empty, for a sheet that binds its object itself (the subreport's), it adds no pages of its own. Its pages
+// derive from VFormatEditorPage, which gives them the state record, the formula buttons (a formula that is set shows
+// in bold) and whether the objects may be edited. The caption's font and colour are shared by the Font page and any
+// page that shows a sample, through the sheet's FormatFontState.
 #pragma once
 
+#include "fields/FieldUse.h"
 #include "framework/Handles.h"
 #include "formula/FormatPropertyId.h"
 #include "ui/dialogs/CSPropertySheet.h"
 
 #include <windows.h>
 
+#include <cstdint>
+#include <span>
+
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zentyr {
 class CSCommand;
+class RDAdornmentType;
+class CSObject;
+class RDFieldDefinition;
+class RDFieldManager;
 class RDFormulaFieldDefinition;
+class RDReportDocument;
+class RDReportObject;
+class RDReportObjectFormat;
 } // namespace zentyr
 
 namespace zentyr::ui {
+
+class VBorderFormatPage;
+class VCommonFormatPage;
+class VFormatObjectState;
+enum class FormulaPresence;
+
+/// The page that a sheet opens on, where it has it; a sheet without it opens on its first page.
+enum class FormatStartPage : std::int32_t {
+    common = 0,
+    valueFormat = 1,
+    border = 2,
+    font = 3,
+    picture = 4,
+    hyperlink = 6,
+    paragraph = 7,
+};
 
 /// The font and text colour being edited, and the font that shows them.
 struct FormatFontState
@@ -47,30 +80,77 @@ struct FormatFontState
 class VObjectPropertySheet : public CSPropertySheet
 {
 public:
+    /// Binds no object: the derived sheet adds its pages and makes its command.
     explicit VObjectPropertySheet(HWND parent);
+    /// Over one object, whose formats are the working copies.
+    VObjectPropertySheet(RDReportDocument& document, RDReportObject& object, HWND parent,
+                         FormatStartPage start = FormatStartPage::common);
+    /// Over a selection, with its merged format and border.
+    VObjectPropertySheet(RDReportDocument& document, std::vector<RDReportObject*> objects,
+                         const RDReportObjectFormat& mergedFormat, const RDAdornmentType& mergedBorder,
+                         bool canGrowAllowed, HWND parent, FormatStartPage start = FormatStartPage::common);
     ~VObjectPropertySheet() override;
 
     /// Whether the objects may be changed here; false shows their settings only.
     bool isEditAllowed() const { return m_editAllowed; }
     void setEditAllowed(bool allowed) { m_editAllowed = allowed; }
+    bool isMultiple() const { return m_objects.size() > 1; }
 
     FormatFontState& fontState() { return m_font; }
+    /// The record that the pages edit; null before the sheet is shown, and for a sheet built empty.
+    VFormatObjectState* state() const { return m_state.get(); }
+    /// The edited object, or the first of the selection; null for a sheet built empty.
+    RDReportObject* firstObject() const { return m_objects.empty() ? nullptr : m_objects.front(); }
+    std::span<RDReportObject* const> objects() const { return m_objects; }
+    /// An object or a selected one is a field or text inside a cross-tab, lies in an OLAP heading, or is one: its
+    /// place and size are the grid's.
+    bool anyObjectLocked() const;
+
+    /// What the formula buttons' formulas belong to: the report's fields, the object formatted and the field it shows.
+    struct FormulaContext
+    {
+        RDFieldManager* fields = nullptr;
+        CSObject* owner = nullptr;
+        RDFieldDefinition* shownField = nullptr;
+        /// The sheet formats several objects at once.
+        bool multiple = false;
+    };
+    const FormulaContext& formulaContext() const { return m_formulaContext; }
+    void setFormulaContext(const FormulaContext& context) { m_formulaContext = context; }
 
     /// After OK: the command of the changes, or null when nothing changed.
     std::unique_ptr<CSCommand> takeCommand() { return std::move(m_command); }
 
-    /// Shows the sheet; after OK the command of the changes is made. Cancel gives Status::ok and no command.
+    /// Shows the sheet; after OK the command of the changes is made. Cancel gives Status::ok and no command, and so
+    /// does a sheet whose state cannot be made.
     Status run();
 
 protected:
-    /// Compares the pages with the objects and makes the command; null when nothing changed.
-    virtual Status makeCommand(std::unique_ptr<CSCommand>& command) = 0;
+    /// Readies the state and the pages before the sheet is shown; false when it cannot open.
+    virtual bool prepare();
+    virtual bool createObjectState();
+    virtual bool addPages();
+    /// Compares the state with the objects and makes the command; null when nothing changed.
+    virtual Status makeCommand(std::unique_ptr<CSCommand>& command);
+    /// Adds the page, and makes it the start page when the sheet was asked to open on it.
+    void addFormatPage(CSPropertyPage& page, FormatStartPage code);
 
     FormatFontState m_font;
+    RDReportDocument* m_document = nullptr;
+    std::vector<RDReportObject*> m_objects;
+    /// The formats as the sheet opened: the object's own, or the selection's merged ones.
+    std::unique_ptr<RDReportObjectFormat> m_workingFormat;
+    std::unique_ptr<RDAdornmentType> m_workingBorder;
+    std::unique_ptr<VFormatObjectState> m_state;
+    bool m_canGrowAllowed = true;
+    FormatStartPage m_start = FormatStartPage::common;
 
 private:
+    FormulaContext m_formulaContext;
     bool m_editAllowed = true;
     std::unique_ptr<CSCommand> m_command;
+    std::unique_ptr<VCommonFormatPage> m_commonPage;
+    std::unique_ptr<VBorderFormatPage> m_borderPage;
 };
 
 class VFormatEditorPage : public CSPropertyPage
@@ -78,9 +158,16 @@ class VFormatEditorPage : public CSPropertyPage
 public:
     VFormatEditorPage(VObjectPropertySheet& sheet, unsigned templateId) : CSPropertyPage(templateId), m_sheet(sheet) {}
 
+    /// Takes the sheet's state record and the report's field manager (none for default formats, which offer no
+    /// condition formulas). Pages that load from the state override it.
+    virtual bool init(VFormatObjectState* state, RDFieldManager* fields);
+    void setFieldDefinition(RDFieldDefinition* field) { m_fieldDefinition = field; }
+    void setReportObject(RDReportObject* object) { m_reportObject = object; }
+
 protected:
     /// Shows on the formula button whether its formula is set.
     void showFormulaButton(int buttonId, bool set);
+    void showFormulaButton(int buttonId, FormulaPresence presence);
     /// Opens the format formula editor on the formula of the property; `formula` is the page's copy, which the editor
     /// may make when there is none. False when nothing was edited.
     bool editFormula(FormatPropertyId property, RDFormulaFieldDefinition*& formula);
@@ -88,9 +175,15 @@ protected:
     bool isEditAllowed() const { return m_sheet.isEditAllowed(); }
 
     VObjectPropertySheet& m_sheet;
+    VFormatObjectState* m_state = nullptr;
+    RDFieldManager* m_fieldManager = nullptr;
+    RDFieldDefinition* m_fieldDefinition = nullptr;
+    RDReportObject* m_reportObject = nullptr;
 
 private:
     FontHandle m_boldFont;
+    /// The use of the formula last edited that the workshop gave the page, kept while the page may still store it.
+    FieldUse m_editedFormula;
 };
 
 /// The Font page of the Format Editor: the caption's face and size, its underline and its colour.

@@ -1,0 +1,65 @@
+// The ids of the Format Editor's object pages and their controls. Plain macros, because the resource compiler reads
+// them too. Each page's ids are its own: two pages may give the same number to different controls.
+#pragma once
+
+#define commonFormatTemplate 16405
+#define borderFormatTemplate 16431
+
+// The Common page.
+#define commonObjectGroup 17010
+#define commonNameLabel 1081
+#define commonNameEdit 17850
+#define commonCssClassEdit 1059
+#define commonCssClassFormula 16716
+#define commonReadOnlyCheck 16551
+#define commonLockCheck 16544
+#define commonRepeatCheck 1092
+#define commonSuppressCheck 16868
+#define commonSuppressFormula 16811
+#define commonAlignmentLabel 17012
+#define commonAlignmentList 16870
+#define commonAlignmentFormula 16712
+#define commonKeepTogetherCheck 16873
+#define commonKeepTogetherFormula 16714
+#define commonCloseBorderCheck 16874
+#define commonCloseBorderFormula 16715
+#define commonCanGrowCheck 16875
+#define commonCanGrowFormula 16813
+#define commonMaxLinesLabel 17213
+#define commonMaxLinesNote 17214
+#define commonMaxLinesEdit 17211
+#define commonToolTipLabel 17290
+#define commonToolTipEdit 17849
+#define commonToolTipFormula 16814
+#define commonRotationLabel 17655
+#define commonRotationUnit 17657
+#define commonRotationList 17656
+#define commonRotationFormula 16717
+#define commonFieldGroup 17011
+#define commonSuppressDuplicatedCheck 16517
+#define commonSuppressDuplicatedFormula 16711
+#define commonSuppressBlankLinesCheck 17168
+#define commonSampleLabel 16789
+#define commonSample 17367
+#define commonDisplayStringFormula 16840
+#define commonDisplayStringLabel 17013
+
+// The Border page.
+#define borderLeftList 16798
+#define borderLeftFormula 16711
+#define borderRightList 16800
+#define borderRightFormula 16712
+#define borderTopList 16799
+#define borderTopFormula 16811
+#define borderBottomList 16801
+#define borderBottomFormula 16713
+#define borderTightCheck 16803
+#define borderTightFormula 16714
+#define borderShadowCheck 16802
+#define borderShadowFormula 16715
+#define borderColourPicker 17828
+#define borderColourFormula 16813
+#define borderBackgroundCheck 16867
+#define borderBackgroundPicker 17361
+#define borderBackgroundFormula 16814
+#define borderSample 17367

@@ -1,0 +1,51 @@
+// The strings of the Format Editor's object pages.
+#pragma once
+
+#include "support/Status.h"
+
+namespace zentyr::ui::FormatPageText {
+
+// The horizontal alignments, in the order of their values.
+DEFINE_STRING(alignDefault, 21258, "Default");
+DEFINE_STRING(alignLeft, 21259, "Left");
+DEFINE_STRING(alignCentred, 21260, "Centered");
+DEFINE_STRING(alignRight, 21261, "Right");
+DEFINE_STRING(alignJustified, 21262, "Justified");
+
+// The text rotations.
+DEFINE_STRING(rotationNone, 20489, "0");
+DEFINE_STRING(rotationQuarter, 20490, "90");
+DEFINE_STRING(rotationThreeQuarters, 20491, "270");
+
+// The line styles, in the order of their values.
+DEFINE_STRING(lineNone, 21248, "None");
+DEFINE_STRING(lineSingle, 21249, "Single");
+DEFINE_STRING(lineDouble, 21250, "Double");
+DEFINE_STRING(lineDashed, 21251, "Dashed");
+DEFINE_STRING(lineDotted, 21252, "Dotted");
+
+DEFINE_STRING(nameTaken, 26553, "\"%1s\" already exists, please assign a unique report Object Name.");
+DEFINE_STRING(nameNotValid, 26554,
+              "\"%1s\" is not a valid Object Name.\n\nObject Names can contain only alphanumeric characters and the "
+              "underscore (\"_\").\nObject Names must start with an alphabetic character.");
+
+// The standard colours of the named colour lists.
+DEFINE_STRING(colourBlack, 22240, "Black");
+DEFINE_STRING(colourMaroon, 22241, "Maroon");
+DEFINE_STRING(colourGreen, 22242, "Green");
+DEFINE_STRING(colourOlive, 22243, "Olive");
+DEFINE_STRING(colourNavy, 22244, "Navy");
+DEFINE_STRING(colourPurple, 22245, "Purple");
+DEFINE_STRING(colourTeal, 22246, "Teal");
+DEFINE_STRING(colourGray, 22247, "Gray");
+DEFINE_STRING(colourSilver, 22248, "Silver");
+DEFINE_STRING(colourRed, 22249, "Red");
+DEFINE_STRING(colourLime, 22250, "Lime");
+DEFINE_STRING(colourYellow, 22251, "Yellow");
+DEFINE_STRING(colourBlue, 22252, "Blue");
+DEFINE_STRING(colourFuchsia, 22253, "Fuchsia");
+DEFINE_STRING(colourAqua, 22254, "Aqua");
+DEFINE_STRING(colourWhite, 22255, "White");
+DEFINE_STRING(colourCustom, 22256, "Custom");
+
+} // namespace zentyr::ui::FormatPageText

@@ -1,0 +1,79 @@
+// The two pages of the Custom Style sheet of numbers (VNumberCustomStyleSheet.h). Number edits every option of the
+// number or currency format but its currency symbol, which Currency Symbol edits. Each writes a change into the
+// sheet's field format at once, so that the sample follows, and keeps each option's bit: an option that the
+// selection disagrees on stays so until the user gives it a value.
+#pragma once
+
+#include "fields/ValueType.h"
+#include "ui/style-pages/VCustomStylePage.h"
+
+#include <string>
+
+namespace zentyr {
+class RDNumericFieldFormat;
+}
+
+namespace zentyr::ui {
+
+/// What both pages share: the number kind of the value type.
+class VCustomNumberStylePage : public VCustomStylePage
+{
+public:
+    VCustomNumberStylePage(VObjectPropertySheet& sheet, unsigned templateId, ValueType type,
+                           std::span<const FormatBinding> numberRows, std::span<const FormatBinding> currencyRows);
+
+    bool init(VFormatObjectState* state, RDFieldManager* fields) override;
+
+protected:
+    RDFormatOptionsBase* editedKind() override;
+
+    ValueType m_type;
+    RDNumericFieldFormat* m_format = nullptr;
+};
+
+class VCustomNumberPage final : public VCustomNumberStylePage
+{
+public:
+    VCustomNumberPage(VObjectPropertySheet& sheet, ValueType type);
+
+protected:
+    BOOL onInitDialog() override;
+    bool onSetActive() override;
+    Status doDataExchange(DataExchange& exchange) override;
+    void onControl(int id, int code) override;
+
+private:
+    void fillLists();
+    void showSymbols();
+    void writeSymbols();
+    void takeZeroText(const std::wstring& text);
+    void chooseAccounting();
+
+    std::wstring m_loadedDecimalSymbol;
+    std::wstring m_loadedThousandSymbol;
+    bool m_filling = false;
+};
+
+class VCustomCurrencyPage final : public VCustomNumberStylePage
+{
+public:
+    VCustomCurrencyPage(VObjectPropertySheet& sheet, ValueType type);
+
+protected:
+    BOOL onInitDialog() override;
+    bool onSetActive() override;
+    void onControl(int id, int code) override;
+
+private:
+    void loadValues();
+    void applyEnablingRules();
+    void fillPositions();
+    void writeValues();
+    /// 0 off, 1 on, 2 undetermined.
+    int enableValue() const;
+
+    std::wstring m_loadedSymbol;
+    bool m_filling = false;
+};
+
+} // namespace zentyr::ui

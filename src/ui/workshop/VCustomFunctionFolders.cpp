@@ -70,16 +70,26 @@ HTREEITEM VCustomFunctionFolders::root(std::wstring_view text) const
 
 void VCustomFunctionFolders::refresh()
 {
-    m_tree.deleteAllItems();
-    const HTREEITEM reportRoot =
-        m_tree.insertRootItem(loadString(WorkshopText::reportCustomFunctions), -1, true, folderData);
+    // The roots go back where they stood, among the roots of other folders that the tree may show.
+    HTREEITEM after = TVI_LAST;
+    for (const StringId text : {WorkshopText::reportCustomFunctions, WorkshopText::repositoryCustomFunctions}) {
+        if (const HTREEITEM old = root(loadString(text))) {
+            if (after == TVI_LAST) {
+                const HTREEITEM previous = m_tree.getPrevSiblingItem(old);
+                after = previous ? previous : TVI_FIRST;
+            }
+            m_tree.deleteItem(old);
+        }
+    }
+    const HTREEITEM reportRoot = m_tree.insertItem(loadString(WorkshopText::reportCustomFunctions), nullptr, after,
+                                                   m_rootImage, true, folderData);
     for (RDCustomFunctionFieldDefinition* function : m_fields.fields<RDCustomFunctionFieldDefinition>())
         m_tree.insertChildItem(categoryFolder(reportRoot, function->getInfo().category), function->getStoredName(), -1,
                                false, reinterpret_cast<LPARAM>(function));
     if (!m_repository.isRepositoryAvailable())
         return;
-    const HTREEITEM repositoryRoot =
-        m_tree.insertRootItem(loadString(WorkshopText::repositoryCustomFunctions), -1, true, folderData);
+    const HTREEITEM repositoryRoot = m_tree.insertItem(loadString(WorkshopText::repositoryCustomFunctions), nullptr,
+                                                       reportRoot, m_rootImage, true, folderData);
     for (const RepositoryCacheEntry& entry : m_cache)
         fillRepositoryFolder(m_tree.insertChildItem(repositoryRoot, entry.repositoryName, -1, true, folderData), entry);
 }

@@ -53,8 +53,10 @@ public:
     FLCustomFunctionRepository& repository() const { return m_repository; }
     std::vector<RepositoryCacheEntry>& cache() { return m_cache; }
 
-    /// Builds both roots again.
+    /// Builds both roots again, in the place of the old ones.
     void refresh();
+    /// The picture of the roots, in a tree of normal images.
+    void setRootImage(int image) { m_rootImage = image; }
     /// Fills the folder of the repository again from its cache entry.
     void rebuildRepositoryFolder(std::wstring_view repository);
     /// Selects the item of the report's function of that name, in any case; false when there is none.
@@ -70,6 +72,7 @@ private:
     FLCustomFunctionRepository& m_repository;
     CSTreeCtrl& m_tree;
     std::vector<RepositoryCacheEntry> m_cache;
+    int m_rootImage = -1;
 };
 
 } // namespace zentyr::ui

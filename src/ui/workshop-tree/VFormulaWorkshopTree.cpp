@@ -358,7 +358,7 @@ bool VFormulaWorkshopTree::showField(RDFieldDefinition& field, CSTreeCtrl& tree)
     case Category::currentFormula: showCurrentFormula(field, tree); return true;
     case Category::formattingFormulas: {
         const bool excluded = m_request.skipFormattingFolder ||
-                              (m_request.formulaOwner && m_request.formulaOwner->excludesFromFormattingFolder());
+                              (m_request.formulaOwner && excludesFromFormattingFolder(*m_request.formulaOwner));
         if (!excluded && m_formatting && m_formatting->showCurrent(tree))
             return true;
         showCurrentFormula(field, tree);

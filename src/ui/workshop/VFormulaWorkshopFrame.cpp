@@ -8,7 +8,11 @@
 #include "support/errors/ErrorChain.h"
 #include "support/options/FormulaWorkshopOptions.h"
 #include "support/system/Profile.h"
+#include "formula/FormulaKind.h"
+#include "ui/controls/tree/TreeMessages.h"
+#include "ui/controls/tree/VLazyTreeCtrl.h"
 #include "ui/window/MessageLoop.h"
+#include "ui/workshop-tree/VFormulaWorkshopTree.h"
 #include "ui/workshop/VEditorFrame.h"
 #include "ui/workshop/VWorkshopEditorPane.h"
 #include "ui/workshop/WorkshopIds.h"
@@ -26,6 +30,7 @@ VFormulaWorkshopFrame* openFrame = nullptr;
 /// Private messages: after creation, show the request's error, and to the editor when the frame moved.
 constexpr UINT afterCreationMessage = 1588;
 constexpr UINT showErrorMessage = 1589;
+constexpr UINT reselectMessage = 1590;
 constexpr UINT workshopMovedMessage = 1591;
 
 constexpr SIZE defaultSize{650, 500};
@@ -138,6 +143,8 @@ VFormulaWorkshopFrame::VFormulaWorkshopFrame(VFormulaEditorRequest& request, RDR
 VFormulaWorkshopFrame::~VFormulaWorkshopFrame()
 {
     m_pane.reset();
+    m_tree.reset();
+    m_treeModel.reset();
     if (m_accelerators)
         DestroyAcceleratorTable(m_accelerators);
     destroyWindow();
@@ -205,11 +212,11 @@ Status VFormulaWorkshopFrame::createTree()
         return reportError(Status::memoryFull);
     constexpr DWORD treeStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
                                 TVS_EDITLABELS | TVS_SHOWSELALWAYS;
-    m_tree = CreateWindowExW(WS_EX_CLIENTEDGE, WC_TREEVIEWW, L"", treeStyle, 0, 0, 0, 0, m_treeBar->handle(),
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(workshopTreeId)), thisModule(), nullptr);
-    if (!m_tree)
+    m_treeModel = std::make_unique<VFormulaWorkshopTree>(m_document, m_request);
+    m_tree = std::make_unique<VLazyTreeCtrl>(*m_treeModel);
+    if (failed(m_tree->create(treeStyle, {0, 0, 0, 0}, m_treeBar->handle(), workshopTreeId, true)))
         return reportError(Status::noSystemResources);
-    m_treeBar->setHostedWindow(m_tree);
+    m_treeBar->setHostedWindow(m_tree->handle());
     addBar(*m_treeBar, {DockSide::left, 0, 1, treeBarWidth});
     return Status::ok;
 }
@@ -312,6 +319,7 @@ void VFormulaWorkshopFrame::savePlacement() const
 
 void VFormulaWorkshopFrame::afterCreation()
 {
+    m_focusEditorOnSelection = true;
     openRequestFormula();
     if (m_errorMode)
         PostMessageW(handle(), showErrorMessage, 0, 0);
@@ -320,10 +328,102 @@ void VFormulaWorkshopFrame::afterCreation()
 
 void VFormulaWorkshopFrame::openRequestFormula()
 {
-    if (!m_request.formula)
+    if (m_request.formula)
+        selectFormula(*m_request.formula);
+}
+
+void VFormulaWorkshopFrame::selectFormula(RDFieldDefinition& formula)
+{
+    VLazyTreeCtrl& tree = *m_tree;
+    // Selection, formatting and alert formulas have folders of their own, which know where theirs lie.
+    if (!m_errorMode && m_treeModel->showField(formula, tree)) {
+        onSelectionChanged();
         return;
-    // Only the request's formula is open for editing in error mode; it belongs to the report.
-    m_pane->open(m_request.formula, true, false);
+    }
+    std::wstring text = formula.getStoredName();
+    if (formula.getFieldKind() == FieldKind::formula)
+        if (std::wstring kindName = getFormulaKindDisplayName(static_cast<RDFormulaFieldDefinition&>(formula));
+            !kindName.empty())
+            text = std::move(kindName);
+    const WorkshopCategory category =
+        m_errorMode ? WorkshopCategory::error : VFormulaWorkshopTree::getFieldCategory(&formula);
+    HTREEITEM root = m_treeModel->findRootOfCategory(tree, category);
+    HTREEITEM found = root ? tree.findItemAt(text, root, false, true) : nullptr;
+    // A folder of that name holds the formula among its children.
+    while (found && !m_treeModel->getItemObject(tree, found) && tree.needsChildItems(found)) {
+        tree.expandItem(found, true);
+        found = tree.findItemFrom(text, tree.getChildItem(found), false, true);
+    }
+    while (found && m_treeModel->getItemObject(tree, found) != &formula)
+        found = tree.findItemFrom(text, tree.getItemAtIndex(tree.getItemIndex(found) + 1), false, true);
+    if (!found)
+        return;
+    tree.selectItem(found, true);
+    if (m_errorMode)
+        tree.expandItem(found, true);
+    onSelectionChanged();
+}
+
+void VFormulaWorkshopFrame::onSelectionChanged()
+{
+    VLazyTreeCtrl& tree = *m_tree;
+    HTREEITEM caret = tree.getSelectedItem();
+    if (caret == m_currentItem)
+        return;
+    const HTREEITEM previous = m_shownPath.empty() ? nullptr : m_treeModel->findItemByPath(tree, m_shownPath);
+    m_currentItem = caret;
+    if (!caret) {
+        if (failed(m_pane->close(false))) {
+            tree.selectItem(previous, true);
+            m_currentItem = previous;
+            return;
+        }
+        m_shownPath.clear();
+    } else {
+        std::vector<std::wstring> path = m_treeModel->getItemPath(tree, caret);
+        if (path != m_shownPath && !tree.getItemText(caret).empty()) {
+            if (failed(m_pane->close(false))) {
+                // The editor kept its changes: its item is selected again.
+                m_currentItem = previous;
+                tree.selectItem(previous, true);
+                return;
+            }
+            m_shownPath = std::move(path);
+            openItem(caret);
+        }
+    }
+    if (std::exchange(m_focusEditorOnSelection, false) && !m_pane->isEmpty())
+        m_pane->focusView();
+    else
+        focusTree();
+}
+
+void VFormulaWorkshopFrame::openItem(HTREEITEM item)
+{
+    VLazyTreeCtrl& tree = *m_tree;
+    if (!tree.getParentItem(item) || !m_treeModel->isEditableItem(tree, item))
+        return;
+    RDFieldDefinition* object = m_treeModel->getItemObject(tree, item);
+    const WorkshopCategory category = m_treeModel->getItemCategory(tree, item);
+    if (!object)
+        return;
+    const bool readOnly = (m_mode == WorkshopMode::singleFormula && object != m_request.formula) ||
+                          (m_errorMode && category != WorkshopCategory::error);
+    const bool reportOwned = category == WorkshopCategory::reportCustomFunctions || category == WorkshopCategory::error;
+    if (!m_pane->open(object, reportOwned, readOnly))
+        return;
+    std::uint32_t start = 0, end = 0;
+    if (m_treeModel->getErrorRange(tree, item, start, end))
+        m_pane->setSelection(static_cast<std::int32_t>(start), static_cast<std::int32_t>(end));
+}
+
+void VFormulaWorkshopFrame::reselectAfterRefresh()
+{
+    m_currentItem = nullptr;
+    m_tree->selectItem(nullptr, false);
+    m_treeModel->refreshDirty(*m_tree, m_reselectPath, m_errorMode);
+    m_shownPath = m_reselectPath;
+    m_currentItem = m_tree->getSelectedItem();
 }
 
 void VFormulaWorkshopFrame::setCaptionSuffix(std::wstring suffix)
@@ -356,11 +456,17 @@ void VFormulaWorkshopFrame::updateCaption()
 
 void VFormulaWorkshopFrame::focusTree() const
 {
-    if (m_tree)
-        SetFocus(m_tree);
+    if (m_tree && m_tree->handle())
+        SetFocus(m_tree->handle());
 }
 
-void VFormulaWorkshopFrame::refreshTree() {}
+void VFormulaWorkshopFrame::refreshTree()
+{
+    m_treeModel->markDirty(WorkshopCategory::reportCustomFunctions);
+    m_treeModel->markDirty(WorkshopCategory::formulaFields);
+    m_reselectPath = m_treeModel->getItemPath(*m_tree, m_tree->getSelectedItem());
+    PostMessageW(handle(), reselectMessage, 0, 0);
+}
 
 bool VFormulaWorkshopFrame::close()
 {
@@ -498,6 +604,11 @@ bool VFormulaWorkshopFrame::handleMessage(UINT message, WPARAM wParam, LPARAM lP
     case showErrorMessage:
         m_pane->showErrorRecord(m_error);
         m_error.reset();
+        return true;
+    case reselectMessage: reselectAfterRefresh(); return true;
+    case code(TreeMessage::selChanged):
+        if (static_cast<int>(wParam) == workshopTreeId)
+            onSelectionChanged();
         return true;
     case kickIdleMessage: updateCommandStates(); return false;
     case WM_GETMINMAXINFO: {

@@ -11,12 +11,14 @@
 #include "tests/workshop/WorkshopDriver.h"
 #include "ui/workshop/FormulaWorkshop.h"
 #include "ui/workshop/VFormulaEditorFrame.h"
+#include "ui/controls/tree/VLazyTreeCtrl.h"
 
 #include <gtest/gtest.h>
 
 namespace zentyr::ui {
 namespace {
 
+using test::DialogDriver;
 using test::WorkshopDriver;
 
 struct WorkshopFrame : testing::Test
@@ -161,6 +163,29 @@ TEST_F(WorkshopFrame, ANewBasicFormulaOpensWithItsTemplateAndTheUntouchedTemplat
     EXPECT_FALSE(modified);
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0].text, L"No errors found.");
+}
+
+/// Selects the item of that text in one of the editor's trees and presses Enter there.
+void enterTreeItem(EditorTree which, const std::wstring& text)
+{
+    VLazyTreeCtrl* tree = WorkshopDriver::editor()->treeControl(which);
+    ASSERT_NE(tree, nullptr);
+    HTREEITEM item = tree->findItem(text, false, true);
+    ASSERT_NE(item, nullptr) << "no item " << testing::PrintToString(text);
+    tree->selectItem(item, true);
+    SetFocus(tree->handle());
+    DialogDriver::keyIn(tree->handle(), VK_RETURN);
+}
+
+TEST_F(WorkshopFrame, AFunctionAndAFieldChosenInTheirTreesAreWrittenAtTheCaret)
+{
+    RDFormulaFieldDefinition& fresh = report.fields().addFormulaField(L"Size");
+    driver.thenWhen(editorShown, [](HWND) { enterTreeItem(EditorTree::functions, L"Abs (x)"); });
+    driver.then([](HWND) { enterTreeItem(EditorTree::fields, L"Amount"); });
+    driver.then([](HWND frame) { WorkshopDriver::command(frame, workshopSaveAndCloseCommand); });
+    run(&fresh);
+    EXPECT_EQ(fresh.getText(), L"Abs ({Orders.Amount})");
+    EXPECT_TRUE(user.messages.empty());
 }
 
 } // namespace

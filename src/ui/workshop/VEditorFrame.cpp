@@ -7,6 +7,8 @@
 #include "support/errors/ErrorChain.h"
 #include "support/strings/StringTable.h"
 #include "support/user/MessageBoxes.h"
+#include "ui/controls/tree/TreeMessages.h"
+#include "ui/controls/tree/VFieldTreeBuilder.h"
 #include "ui/edit/EditLanguages.h"
 #include "ui/edit/EditMessages.h"
 #include "ui/workshop/VFormulaWorkshopFrame.h"
@@ -17,6 +19,30 @@ namespace zentyr::ui {
 namespace {
 
 constexpr DWORD editorStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP;
+constexpr DWORD treeStyle =
+    WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
+
+/// Posted to the editor frame: put the text of a tree's item (wParam the tree's id, lParam the item) into the text.
+constexpr UINT insertTreeItemMessage = 1572;
+/// Sent by the workshop when it moved.
+constexpr UINT workshopMovedMessage = 1591;
+
+struct TreeRow
+{
+    int id;
+    StringId title;
+    int command;
+};
+
+/// The three trees in the order of their bars along the top.
+constexpr TreeRow treeRows[editorTreeCount] = {
+    {editorFieldTreeId, WorkshopText::fieldTree, editorFieldTreeCommand},
+    {editorFunctionTreeId, WorkshopText::functionTree, editorFunctionTreeCommand},
+    {editorOperatorTreeId, WorkshopText::operatorTree, editorOperatorTreeCommand},
+};
+
+/// The character of an example's text that marks where the caret goes.
+constexpr wchar_t caretMarker = L'!';
 
 bool isWithin(HWND window, HWND ancestor)
 {
@@ -44,6 +70,12 @@ VEditorFrame::~VEditorFrame()
 Status VEditorFrame::createFrame(HWND parent, const RECT& rect)
 {
     RETURN_IF_ERROR(create(WS_CHILD | WS_VISIBLE, rect, parent, {}));
+    m_sort = getFormulaWorkshopOptions().sort;
+    if (const Status made = createTrees(); failed(made)) {
+        static_cast<void>(showError(made, handle()));
+        return made;
+    }
+    RETURN_IF_ERROR(createTreeBars());
     m_editor.setFormulaHost(m_fields.getFormulaInterface());
     registerLanguageConfigs(m_readOnly);
     if (!m_editor.create(editorStyle, {0, 0, 0, 0}, handle(), editorControlId))
@@ -52,7 +84,7 @@ Status VEditorFrame::createFrame(HWND parent, const RECT& rect)
     setView(m_editor.handle());
     m_accelerators = LoadAcceleratorsW(thisModule(), MAKEINTRESOURCEW(editorAccelerators));
     // An editor without field tree looks for a field in its text.
-    if (m_searchTarget == SearchTarget::fieldTree)
+    if (m_searchTarget == SearchTarget::fieldTree && !fieldTree())
         m_searchTarget = SearchTarget::editorText;
     updateCaption();
     m_savedText = objectText();
@@ -65,6 +97,133 @@ Status VEditorFrame::createFrame(HWND parent, const RECT& rect)
     m_editor.redraw();
     focusEditor();
     return Status::ok;
+}
+
+Status VEditorFrame::createTreeBars()
+{
+    RECT client{};
+    GetClientRect(handle(), &client);
+    const int third = std::max<int>((client.bottom - client.top) / 3, CSECHostBar::gripperHeight * 2);
+    for (std::size_t at = 0; at < editorTreeCount; ++at) {
+        TreeParts& tree = m_trees[at];
+        if (!tree.data)
+            continue;
+        const TreeRow& row = treeRows[at];
+        tree.bar = std::make_unique<CSECHostBar>(handle(), static_cast<UINT>(row.id), nullptr);
+        if (!tree.bar->createBar(loadString(row.title)))
+            return reportError(Status::memoryFull);
+        tree.control = std::make_unique<VLazyTreeCtrl>(*tree.data);
+        RETURN_IF_ERROR(tree.control->create(treeStyle, {0, 0, 0, 0}, tree.bar->handle(), row.id, false));
+        tree.bar->setHostedWindow(tree.control->handle());
+        addBar(*tree.bar, {DockSide::top, 0, 1, third});
+    }
+    m_treesCreated = true;
+    return refillTrees();
+}
+
+Status VEditorFrame::refillTrees()
+{
+    if (!m_treesCreated)
+        return Status::ok;
+    for (const EditorTree tree : {EditorTree::functions, EditorTree::operators})
+        if (VFormulaEditorTree* data = formulaTree(tree))
+            RETURN_IF_ERROR(data->showIn(treeControl(tree), m_sort));
+    return Status::ok;
+}
+
+VFieldTreeBuilder* VEditorFrame::fieldTree() const
+{
+    return static_cast<VFieldTreeBuilder*>(m_trees[index(EditorTree::fields)].data.get());
+}
+
+VFormulaEditorTree* VEditorFrame::formulaTree(EditorTree tree) const
+{
+    return tree == EditorTree::fields ? nullptr : static_cast<VFormulaEditorTree*>(m_trees[index(tree)].data.get());
+}
+
+EditorTree VEditorFrame::treeOfId(int id) const
+{
+    return static_cast<EditorTree>(id - editorFieldTreeId);
+}
+
+bool VEditorFrame::getDragText(EditorTree tree, HTREEITEM item, std::wstring& text, bool& marker) const
+{
+    VLazyTreeCtrl* control = treeControl(tree);
+    if (!control || !item)
+        return false;
+    marker = false;
+    if (tree == EditorTree::fields) {
+        const FieldTreeNode* node = VFieldTreeBuilder::nodeOf(*control, item);
+        RDFieldDefinition* field = nullptr;
+        if (!node || !node->carriesField() || failed(fieldTree()->fieldOf(node, field)) || !field)
+            return false;
+        text = field->getFormulaForm();
+        return !text.empty();
+    }
+    const auto* example = reinterpret_cast<const VFormulaExampleListItem*>(control->getItemData(item));
+    if (!example || example->insertionText().empty())
+        return false;
+    text = example->insertionText();
+    marker = text.find(caretMarker) != std::wstring::npos;
+    return true;
+}
+
+void VEditorFrame::insertTreeItem(EditorTree tree, HTREEITEM item)
+{
+    std::wstring text;
+    bool marker = false;
+    if (m_readOnly || !getDragText(tree, item, text, marker))
+        return;
+    std::int32_t start = 0, end = 0;
+    m_editor.getSelection(start, end);
+    const std::size_t caret = marker ? text.find(caretMarker) : text.size();
+    if (marker)
+        text.erase(caret, 1);
+    m_editor.insertText(text.c_str(), FALSE);
+    const std::int32_t at = std::min(start, end) + static_cast<std::int32_t>(caret);
+    m_editor.setSelection(at, at);
+    focusEditor();
+}
+
+void VEditorFrame::toggleTree(EditorTree tree)
+{
+    CSECHostBar* bar = treeBar(tree);
+    if (!bar)
+        return;
+    const bool shown = IsWindowVisible(bar->handle()) != FALSE;
+    // The focus leaves a tree that goes.
+    if (shown && isWithin(GetFocus(), bar->handle()))
+        focusEditor();
+    showBar(*bar, !shown);
+}
+
+void VEditorFrame::cycleFocus(bool forwards)
+{
+    constexpr int places = static_cast<int>(editorTreeCount) + 1;
+    const int editorPlace = static_cast<int>(editorTreeCount);
+    HWND focus = GetFocus();
+    int from = -1;
+    for (std::size_t at = 0; at < editorTreeCount; ++at)
+        if (m_trees[at].control && isWithin(focus, m_trees[at].control->handle()))
+            from = static_cast<int>(at);
+    if (isWithin(focus, m_editor.handle()))
+        from = editorPlace;
+    if (from < 0) {
+        focusEditor();
+        return;
+    }
+    for (int step = 1; step < places; ++step) {
+        const int next = ((from + (forwards ? step : -step)) % places + places) % places;
+        if (next == editorPlace) {
+            focusEditor();
+            return;
+        }
+        const TreeParts& tree = m_trees[static_cast<std::size_t>(next)];
+        if (tree.control && IsWindowVisible(tree.bar->handle())) {
+            SetFocus(tree.control->handle());
+            return;
+        }
+    }
 }
 
 bool VEditorFrame::isModified() const
@@ -161,7 +320,7 @@ void VEditorFrame::buildCompletionList()
     for (const FieldKind kind : {FieldKind::database, FieldKind::formula, FieldKind::parameter, FieldKind::runningTotal,
                                  FieldKind::sqlExpression})
         m_fields.forEachField(kind, [&](RDFieldDefinition& field) {
-            names.push_back(field.getFullName());
+            names.push_back(field.getFormulaForm());
             return true;
         });
     m_editor.setCompletionNames(std::move(names));
@@ -240,10 +399,15 @@ bool VEditorFrame::onCommand(int command)
         if (m_workshop)
             m_workshop->focusTree();
         return true;
-    case editorNextPaneCommand:
-    case editorPreviousPaneCommand:
-        // Without visible trees the text is the only place the focus can go.
-        focusEditor();
+    case editorNextPaneCommand: cycleFocus(true); return true;
+    case editorPreviousPaneCommand: cycleFocus(false); return true;
+    case editorFieldTreeCommand: toggleTree(EditorTree::fields); return true;
+    case editorFunctionTreeCommand: toggleTree(EditorTree::functions); return true;
+    case editorOperatorTreeCommand: toggleTree(EditorTree::operators); return true;
+    case editorSortTreesCommand:
+        m_sort = !m_sort;
+        getFormulaWorkshopOptions().sort = m_sort;
+        static_cast<void>(refillTrees());
         return true;
     case editorSyntaxChosen: onSyntaxChosen(); return true;
     default: return m_editor.onCommand(command);
@@ -260,6 +424,16 @@ int VEditorFrame::commandState(int command, bool& checked) const
     case editorNextBookmarkCommand:
     case editorPreviousBookmarkCommand:
     case editorClearBookmarksCommand: return hasFocus();
+    case editorFieldTreeCommand:
+    case editorFunctionTreeCommand:
+    case editorOperatorTreeCommand: {
+        const CSECHostBar* bar = treeBar(static_cast<EditorTree>(command == editorFieldTreeCommand      ? 0
+                                                                 : command == editorFunctionTreeCommand ? 1
+                                                                                                        : 2));
+        checked = bar && IsWindowVisible(bar->handle());
+        return bar && hasFocus();
+    }
+    case editorSortTreesCommand: checked = m_sort; return hasFocus();
     case editorUndoCommand: return !m_readOnly && m_editor.text().canUndo();
     case editorRedoCommand: return !m_readOnly && m_editor.text().canRedo();
     default: return m_editor.commandEnabled(command);
@@ -270,6 +444,15 @@ bool VEditorFrame::preTranslateMessage(MSG& message)
 {
     if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST)
         return false;
+    // Enter on a tree puts its item into the text.
+    if ((message.message == WM_KEYDOWN || message.message == WM_KEYUP) && message.wParam == VK_RETURN)
+        for (std::size_t at = 0; at < editorTreeCount; ++at)
+            if (m_trees[at].control && message.hwnd == m_trees[at].control->handle()) {
+                if (message.message == WM_KEYDOWN)
+                    PostMessageW(handle(), insertTreeItemMessage, static_cast<WPARAM>(treeRows[at].id),
+                                 reinterpret_cast<LPARAM>(m_trees[at].control->getSelectedItem()));
+                return true;
+            }
     // Inside the workshop its accelerators come first, but Delete stays with the text.
     const bool deleteKey = message.message == WM_KEYDOWN && message.wParam == VK_DELETE;
     if (m_workshop && !deleteKey && m_workshop->translateAccelerator(message))
@@ -287,6 +470,15 @@ bool VEditorFrame::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
         }
         break;
     case WM_SETFOCUS: focusEditor(); return true;
+    case code(TreeMessage::doubleClick):
+        if (!m_readOnly)
+            PostMessageW(handle(), insertTreeItemMessage, wParam, lParam);
+        result = 0;
+        return true;
+    case insertTreeItemMessage:
+        insertTreeItem(treeOfId(static_cast<int>(wParam)), reinterpret_cast<HTREEITEM>(lParam));
+        return true;
+    case workshopMovedMessage: return true;
     case WM_CLOSE:
         // Closing an editor closes the workshop.
         if (m_workshop)

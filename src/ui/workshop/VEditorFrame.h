@@ -16,9 +16,14 @@
 #include "formula/FormulaKind.h"
 #include "support/Status.h"
 #include "support/errors/CSErrorInfo.h"
+#include "ui/controls/tree/VLazyTreeCtrl.h"
+#include "ui/docking/CSECHostBar.h"
 #include "ui/docking/DockFrame.h"
 #include "ui/edit/VSECEditor.h"
+#include "ui/function-trees/VFormulaEditorTree.h"
 
+#include <array>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -29,7 +34,12 @@ class RDReportDocument;
 
 namespace zentyr::ui {
 
+class VFieldTreeBuilder;
 class VFormulaWorkshopFrame;
+
+/// The trees beside an editor, in the order of their bars.
+enum class EditorTree : std::size_t { fields = 0, functions = 1, operators = 2 };
+inline constexpr std::size_t editorTreeCount = 3;
 
 /// Where Find and Find Next look.
 enum class SearchTarget : std::int16_t { fieldTree = 0, functionTree = 1, operatorTree = 2, editorText = 3 };
@@ -83,7 +93,20 @@ public:
 
     bool preTranslateMessage(MSG& message) override;
 
+    /// The tree control of a tree, or null where the editor has none.
+    VLazyTreeCtrl* treeControl(EditorTree tree) const { return m_trees[index(tree)].control.get(); }
+    CSECHostBar* treeBar(EditorTree tree) const { return m_trees[index(tree)].bar.get(); }
+    /// Puts the text of the tree's item into the formula at the caret, as Enter or a double-click on it does.
+    void insertTreeItem(EditorTree tree, HTREEITEM item);
+
 protected:
+    /// The data of the trees: the field tree only where the editor has one.
+    virtual Status createTrees() = 0;
+    /// The text that a tree's item puts into the text; `caretMarker` when a "!" in it marks where the caret goes.
+    virtual bool getDragText(EditorTree tree, HTREEITEM item, std::wstring& text, bool& caretMarker) const;
+    /// Refills the function and operator trees, as a change of syntax or of the sort flag asks.
+    Status refillTrees();
+
     /// The object's stored text.
     virtual std::wstring objectText() const = 0;
     /// Applies the text to the object and compiles or verifies it: the status of that.
@@ -120,9 +143,27 @@ protected:
     bool m_searchDown = true;
     HACCEL m_accelerators = nullptr;
 
+    struct TreeParts
+    {
+        std::unique_ptr<LazyTreeModel> data;
+        std::unique_ptr<CSECHostBar> bar;
+        std::unique_ptr<VLazyTreeCtrl> control;
+    };
+    static constexpr std::size_t index(EditorTree tree) { return static_cast<std::size_t>(tree); }
+    VFieldTreeBuilder* fieldTree() const;
+    VFormulaEditorTree* formulaTree(EditorTree tree) const;
+
+    std::array<TreeParts, editorTreeCount> m_trees;
+    bool m_treesCreated = false;
+    bool m_sort = false;
+
 private:
+    Status createTreeBars();
     void findNext();
     void moveToBookmark(bool next);
+    void toggleTree(EditorTree tree);
+    void cycleFocus(bool forwards);
+    EditorTree treeOfId(int id) const;
 };
 
 } // namespace zentyr::ui

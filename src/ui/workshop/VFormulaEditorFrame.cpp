@@ -2,13 +2,18 @@
 
 #include "designer/RDEditFormulaCommand.h"
 #include "document/RDReportDocument.h"
+#include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "formula/FLFormulaErrorInfo.h"
 #include "formula/syntax/ReservedWords.h"
 #include "framework/ResourceStrings.h"
 #include "framework/WaitCursor.h"
 #include "support/errors/ErrorChain.h"
+#include "model/RDReportDefinition.h"
 #include "support/user/MessageBoxes.h"
+#include "ui/controls/tree/VFieldTreeBuilder.h"
+#include "ui/function-trees/VFunctionTree.h"
+#include "ui/function-trees/VOperatorTree.h"
 #include "ui/workshop/VFormulaWorkshopFrame.h"
 #include "ui/workshop/WorkshopMessages.h"
 
@@ -95,9 +100,45 @@ void VFormulaEditorFrame::afterLoad()
     }
 }
 
+Status VFormulaEditorFrame::createTrees()
+{
+    RDReportDefinition* report = m_fields.getReportDefinition();
+    if (!report)
+        return reportError(Status::memoryFull);
+    const FormulaKind kind = m_formula.getKind();
+    FieldListOptions options;
+    options.includeParameters = true;
+    options.includeGroupNames = kind == FormulaKind::groupName || kind == FormulaKind::runningTotalCondition ||
+                                kind == FormulaKind::alertCondition || kind == FormulaKind::alertMessage;
+    options.recordTimeOnly = kind == FormulaKind::recordSelection;
+    options.excludeRunningTotals = kind == FormulaKind::groupSelection;
+    options.includeMemoAndBlob = kind != FormulaKind::recordSearch;
+    auto fields = std::make_unique<VFieldTreeBuilder>(*report, options);
+    // Pictures and blobs have no value that a formula can use.
+    fields->setFilter([](const FieldListItem& item) { return !item.field || !item.field->isBlobOrGraphicType(); });
+    auto functions = std::make_unique<VFunctionTree>(false);
+    functions->setFieldManager(&m_fields);
+    const RDFieldDefinition* shown = m_formula.getCurrentField();
+    functions->setFormattingContext(
+        kind == FormulaKind::formatting ? static_cast<std::uint32_t>(m_formula.getResultKind()) : 0,
+        shown && !shown->isBlobOrGraphicType(), nullptr, GridNameMode::all, 0);
+    functions->setSyntax(*m_syntax);
+    functions->m_keepItems = true;
+    auto operators = std::make_unique<VOperatorTree>(false, false);
+    operators->setSyntax(*m_syntax);
+    operators->m_keepItems = true;
+    m_trees[index(EditorTree::fields)].data = std::move(fields);
+    m_trees[index(EditorTree::functions)].data = std::move(functions);
+    m_trees[index(EditorTree::operators)].data = std::move(operators);
+    return Status::ok;
+}
+
 void VFormulaEditorFrame::setSyntax(FormulaSyntax syntax, bool)
 {
     m_syntax = syntax;
+    static_cast<VFunctionTree*>(formulaTree(EditorTree::functions))->setSyntax(syntax);
+    static_cast<VOperatorTree*>(formulaTree(EditorTree::operators))->setSyntax(syntax);
+    static_cast<void>(refillTrees());
     applyLanguage();
 }
 
@@ -107,6 +148,8 @@ void VFormulaEditorFrame::applyLanguage()
     std::wstring keywords = getReservedWordList(syntax);
     if (syntax == FormulaSyntax::dedudOvovoz)
         keywords += L" rem";
+    if (const VFormulaEditorTree* functions = formulaTree(EditorTree::functions))
+        keywords += functions->functionNames();
     m_editor.setSyntaxNumber(static_cast<std::int16_t>(syntax));
     m_editor.selectLanguage(syntax == FormulaSyntax::dedudOvovoz ? L"DedudOvovoz" : L"ZentyrScript", keywords.c_str(),
                             nullptr);

@@ -42,6 +42,7 @@ protected:
     void applyLanguage() override;
     void afterLoad() override;
     std::wstring registryName() const override { return L"Formula Workshop\\Formula\\ToolBar"; }
+    Status createTrees() override;
 
 private:
     /// Sets the text and syntax on the formula and compiles it.

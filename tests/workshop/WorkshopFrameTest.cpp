@@ -3,6 +3,7 @@
 // save question when the workshop closes with changes, and single-formula mode, where the caller records the change.
 
 #include "document/RDReportDocument.h"
+#include "fields/RDCustomFunctionFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "support/commands/CommandHistory.h"
@@ -26,6 +27,11 @@ struct WorkshopFrame : testing::Test
     /// Opens the workshop on the formula and runs the steps; returns once it closed.
     void run(RDFieldDefinition* formula, bool single = false)
     {
+        // A workshop that the steps left open fails the test rather than waiting for ever.
+        driver.then([](HWND frame) {
+            ADD_FAILURE() << "the workshop stayed open";
+            DestroyWindow(frame);
+        });
         driver.startOnNextWorkshop();
         VFormulaEditorRequest request(formula, &report.fields(), nullptr, single);
         EXPECT_TRUE(editFormulaInWorkshop(request));
@@ -186,6 +192,61 @@ TEST_F(WorkshopFrame, AFunctionAndAFieldChosenInTheirTreesAreWrittenAtTheCaret)
     run(&fresh);
     EXPECT_EQ(fresh.getText(), L"Abs ({Orders.Amount})");
     EXPECT_TRUE(user.messages.empty());
+}
+
+TEST_F(WorkshopFrame, ANewBasicCustomFunctionOpensWithItsTemplateAndItsSaveIsOneCommand)
+{
+    RDCustomFunctionFieldDefinition& area = report.fields().addCustomFunction(L"Area");
+    area.setText({}, FormulaSyntax::dedudOvovoz);
+    std::wstring caption, text;
+    std::int32_t caretStart = -1, caretEnd = -1;
+    bool modified = true;
+    driver.thenWhen(editorShown, [&](HWND frame) {
+        caption = WorkshopDriver::caption(frame);
+        text = WorkshopDriver::editorText();
+        WorkshopDriver::editor()->editor().getSelection(caretStart, caretEnd);
+        modified = WorkshopDriver::editor()->isModified();
+        WorkshopDriver::type(L"side As Number");
+    });
+    driver.then([](HWND frame) {
+        WorkshopDriver::editor()->editor().setSelection(42, 42);
+        WorkshopDriver::type(L" side * side");
+        WorkshopDriver::command(frame, workshopSaveAndCloseCommand);
+    });
+    run(&area);
+    EXPECT_EQ(caption, L"Formula Workshop - Custom Function Editor - Area");
+    EXPECT_EQ(text, L"Function Area ()\r\n    Area =\r\nEnd Function");
+    EXPECT_EQ(caretStart, 15);
+    EXPECT_EQ(caretEnd, 15);
+    EXPECT_FALSE(modified);
+    EXPECT_TRUE(user.messages.empty()) << user.messages[0].text;
+    EXPECT_EQ(area.getText(), L"Function Area (side As Number)\r\n    Area = side * side\r\nEnd Function");
+    EXPECT_EQ(report.document->history().getUndoName(), L"Edit Custom Function");
+    ASSERT_EQ(report.document->undo(), Status::ok);
+    EXPECT_EQ(report.fields().findCustomFunction(L"Area")->getText(), text) << "the template was its saved text";
+}
+
+TEST_F(WorkshopFrame, SavingACustomFunctionWithAnErrorAndAnsweringNoKeepsItModified)
+{
+    RDCustomFunctionFieldDefinition& twice = report.fields().addCustomFunction(L"Twice");
+    twice.setText(L"Function (x) x * 2", FormulaSyntax::zentyrScript);
+    user.willPress(IDNO);
+    bool modified = false;
+    driver.thenWhen(editorShown, [](HWND frame) {
+        WorkshopDriver::caretToEnd();
+        WorkshopDriver::type(L" +");
+        WorkshopDriver::command(frame, workshopSaveCommand);
+    });
+    driver.then([&](HWND frame) {
+        modified = WorkshopDriver::editor()->isModified();
+        user.willPress(IDNO);
+        PostMessageW(frame, WM_CLOSE, 0, 0);
+    });
+    run(&twice);
+    ASSERT_GE(user.messages.size(), 2u);
+    EXPECT_EQ(user.messages[0].text, L"There is an error in this custom function. Do you want to save it anyway?");
+    EXPECT_TRUE(modified);
+    EXPECT_EQ(twice.getText(), L"Function (x) x * 2");
 }
 
 } // namespace

@@ -6,7 +6,12 @@
 #include "model/RDReportDefinition.h"
 #include "support/NotBuiltYet.h"
 #include "ui/window/WindowClass.h"
+#include "fields/RDCustomFunctionFieldDefinition.h"
+#include "fields/kinds/RDSQLExpressionFieldDefinition.h"
+#include "database/DBDatabaseDefinition.h"
+#include "ui/workshop/VCustomFunctionEditorFrame.h"
 #include "ui/workshop/VFormulaEditorFrame.h"
+#include "ui/workshop/VSQLExpressionEditorFrame.h"
 #include "ui/workshop/VFormulaWorkshopFrame.h"
 #include "ui/workshop/WorkshopIds.h"
 
@@ -49,7 +54,7 @@ Status VWorkshopEditorPane::create(HWND parent, const RECT& rect, int id)
     return Status::ok;
 }
 
-bool VWorkshopEditorPane::open(RDFieldDefinition* field, bool /*reportOwned*/, bool readOnly)
+bool VWorkshopEditorPane::open(RDFieldDefinition* field, bool reportOwned, bool readOnly)
 {
     if (m_view || !field)
         return false;
@@ -69,6 +74,19 @@ bool VWorkshopEditorPane::open(RDFieldDefinition* field, bool /*reportOwned*/, b
         editor->setSyntaxMayChange(!keepsSyntax);
         m_mode = PaneMode::formulaEditor;
         view = std::move(editor);
+    } else if (field->getFieldKind() == FieldKind::customFunction) {
+        auto& function = static_cast<RDCustomFunctionFieldDefinition&>(*field);
+        // A function of the repository is only shown: it changes in the repository.
+        readOnly = readOnly || !reportOwned || function.getInfo().isLinkedToRepository();
+        m_mode = PaneMode::customFunctionEditor;
+        view = std::make_unique<VCustomFunctionEditorFrame>(function, fields, m_workshop);
+    } else if (field->getFieldKind() == FieldKind::sqlExpression) {
+        const DBDatabaseDefinition* database = m_document.getReportDefinition()->getDatabaseDefinition();
+        if (!database)
+            return false;
+        m_mode = PaneMode::sqlExpressionEditor;
+        view = std::make_unique<VSQLExpressionEditorFrame>(static_cast<RDSQLExpressionFieldDefinition&>(*field), fields,
+                                                           *database, m_workshop);
     } else {
         return false;
     }

@@ -43,6 +43,7 @@ protected:
     void afterLoad() override;
     std::wstring registryName() const override { return L"Formula Workshop\\Custom Functions\\ToolBar"; }
     Status createTrees() override;
+    FieldKind objectKind() const override { return FieldKind::customFunction; }
 
 private:
     Status checkStep(const std::wstring& text, FormulaSyntax syntax);

@@ -11,6 +11,7 @@
 #include "ui/controls/tree/VFieldTreeBuilder.h"
 #include "ui/edit/EditLanguages.h"
 #include "ui/edit/EditMessages.h"
+#include "ui/workshop/VFindReplaceDialog.h"
 #include "ui/workshop/VFormulaWorkshopFrame.h"
 #include "ui/workshop/WorkshopIds.h"
 #include "ui/workshop/WorkshopMessages.h"
@@ -62,6 +63,7 @@ VEditorFrame::VEditorFrame(RDFieldManager& fields, VFormulaWorkshopFrame* worksh
 
 VEditorFrame::~VEditorFrame()
 {
+    m_find.reset();
     if (m_accelerators)
         DestroyAcceleratorTable(m_accelerators);
     m_editor.destroyWindow();
@@ -361,8 +363,80 @@ void VEditorFrame::findNext()
 {
     if (m_searchText.empty())
         return;
-    if (!m_editor.find(m_searchText.c_str(), m_matchCase, m_searchDown))
+    if (m_searchTarget != SearchTarget::editorText) {
+        static_cast<void>(searchTree(static_cast<EditorTree>(m_searchTarget)));
+        return;
+    }
+    // The editor tells the user itself when it finds nothing more.
+    m_editor.find(m_searchText.c_str(), m_matchCase, m_searchDown);
+}
+
+bool VEditorFrame::searchTree(EditorTree which)
+{
+    VLazyTreeCtrl* tree = treeControl(which);
+    if (!tree)
+        return false;
+    HTREEITEM selected = tree->getSelectedItem();
+    HTREEITEM start = selected ? tree->getItemAtIndex(tree->getItemIndex(selected) + 1) : tree->getRootItem();
+    // The field tree lists a table's columns once it is opened: the search opens them all.
+    const bool fill = which == EditorTree::fields;
+    HTREEITEM found = start ? tree->findItemFrom(m_searchText, start, true, fill) : nullptr;
+    if (!found)
+        found = tree->findItemFrom(m_searchText, tree->getRootItem(), true, fill);
+    if (!found) {
         showMessageBox(handle(), formatMessageText(WorkshopText::stringNotFound, m_searchText), {}, MB_OK);
+        return false;
+    }
+    tree->selectItem(found, true);
+    tree->ensureVisible(found);
+    return true;
+}
+
+void VEditorFrame::openFind()
+{
+    if (m_find && m_find->handle()) {
+        SetFocus(m_find->handle());
+        return;
+    }
+    m_find = std::make_unique<VFindReplaceDialog>(handle(), objectKind());
+    if (!m_find->create()) {
+        m_find.reset();
+        return;
+    }
+    ShowWindow(m_find->handle(), SW_SHOW);
+}
+
+void VEditorFrame::onFindRequest()
+{
+    if (!m_find)
+        return;
+    VFindReplaceDialog& find = *m_find;
+    if (find.isClosing()) {
+        m_find.reset();
+        return;
+    }
+    if (find.isFindNext()) {
+        m_searchText = find.findText();
+        if (find.isMarkAll()) {
+            if (m_editor.markAll(m_searchText.c_str(), find.matchCase()))
+                m_find.reset();
+            return;
+        }
+        m_searchTarget = static_cast<SearchTarget>(find.scope());
+        if (m_searchTarget == SearchTarget::editorText) {
+            m_matchCase = find.matchCase();
+            m_searchDown = find.isDirectionDown();
+        }
+        findNext();
+    } else if (find.isReplace()) {
+        find.rememberFindText();
+        find.rememberReplaceText();
+        m_editor.replace(find.findText().c_str(), find.replaceText().c_str(), find.matchCase(), find.isDirectionDown());
+    } else if (find.isReplaceAll()) {
+        find.rememberFindText();
+        find.rememberReplaceText();
+        m_editor.replaceAll(find.findText().c_str(), find.replaceText().c_str(), find.matchCase());
+    }
 }
 
 void VEditorFrame::moveToBookmark(bool next)
@@ -384,6 +458,8 @@ bool VEditorFrame::onCommand(int command)
             check();
         return true;
     case editorFindNextCommand: findNext(); return true;
+    case editorFindCommand:
+    case editorFindReplaceCommand: openFind(); return true;
     case editorNextBookmarkCommand: moveToBookmark(true); return true;
     case editorPreviousBookmarkCommand: moveToBookmark(false); return true;
     case editorClearBookmarksCommand:
@@ -479,6 +555,7 @@ bool VEditorFrame::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
         insertTreeItem(treeOfId(static_cast<int>(wParam)), reinterpret_cast<HTREEITEM>(lParam));
         return true;
     case workshopMovedMessage: return true;
+    case findRequestMessage: onFindRequest(); return true;
     case WM_CLOSE:
         // Closing an editor closes the workshop.
         if (m_workshop)

@@ -13,6 +13,7 @@
 // language; the base keeps the text as it was loaded and saved, so that No to the save question puts it back.
 #pragma once
 
+#include "fields/FieldKind.h"
 #include "formula/FormulaKind.h"
 #include "support/Status.h"
 #include "support/errors/CSErrorInfo.h"
@@ -35,6 +36,7 @@ class RDReportDocument;
 namespace zentyr::ui {
 
 class VFieldTreeBuilder;
+class VFindReplaceDialog;
 class VFormulaWorkshopFrame;
 
 /// The trees beside an editor, in the order of their bars.
@@ -106,6 +108,8 @@ protected:
     virtual bool getDragText(EditorTree tree, HTREEITEM item, std::wstring& text, bool& caretMarker) const;
     /// Refills the function and operator trees, as a change of syntax or of the sort flag asks.
     Status refillTrees();
+    /// The kind of the object edited, which the Find dialog is told.
+    virtual FieldKind objectKind() const = 0;
 
     /// The object's stored text.
     virtual std::wstring objectText() const = 0;
@@ -142,6 +146,7 @@ protected:
     bool m_matchCase = false;
     bool m_searchDown = true;
     HACCEL m_accelerators = nullptr;
+    std::unique_ptr<VFindReplaceDialog> m_find;
 
     struct TreeParts
     {
@@ -160,6 +165,10 @@ protected:
 private:
     Status createTreeBars();
     void findNext();
+    void openFind();
+    void onFindRequest();
+    /// Selects the next item after the selected one whose text holds the search text, going round to the first.
+    bool searchTree(EditorTree tree);
     void moveToBookmark(bool next);
     void toggleTree(EditorTree tree);
     void cycleFocus(bool forwards);

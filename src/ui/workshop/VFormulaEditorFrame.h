@@ -43,6 +43,7 @@ protected:
     void afterLoad() override;
     std::wstring registryName() const override { return L"Formula Workshop\\Formula\\ToolBar"; }
     Status createTrees() override;
+    FieldKind objectKind() const override { return FieldKind::formula; }
 
 private:
     /// Sets the text and syntax on the formula and compiles it.

@@ -36,6 +36,7 @@ protected:
     void afterLoad() override;
     std::wstring registryName() const override { return L"Formula Workshop\\SQL\\ToolBar"; }
     Status createTrees() override;
+    FieldKind objectKind() const override { return FieldKind::sqlExpression; }
     bool getDragText(EditorTree tree, HTREEITEM item, std::wstring& text, bool& caretMarker) const override;
 
 private:

@@ -58,3 +58,21 @@
 #define editorPreviousBookmarkCommand 40333
 #define editorClearBookmarksCommand 40366
 #define editorSyntaxChosen 1329
+
+// The Find dialog of the editors
+#define findReplaceTemplate 17413
+#define findReplaceFindCombo 17408
+#define findReplaceReplaceLabel 17518
+#define findReplaceReplaceCombo 17409
+#define findReplaceSearchGroup 17519
+#define findReplaceFieldsRadio 17402
+#define findReplaceFunctionsRadio 17403
+#define findReplaceOperatorsRadio 17404
+#define findReplaceTextRadio 17405
+#define findReplaceDirectionLabel 17517
+#define findReplaceDirectionCombo 17406
+#define findReplaceMatchCaseCheck 17273
+#define findReplaceMarkAllButton 17407
+#define findReplaceReplaceButton 1024
+#define findReplaceReplaceAllButton 1025
+#define findReplaceHelpButton 57670

@@ -81,6 +81,8 @@ DEFINE_STRING(alertConditionEditor, 17453, "Alert Condition Formula Editor");
 DEFINE_STRING(alertMessageEditor, 17454, "Alert Message Formula Editor");
 DEFINE_STRING(customFunctionEditor, 18107, "Custom Function Editor");
 DEFINE_STRING(sqlExpressionEditor, 17441, "SQL Expression Editor");
+DEFINE_STRING(searchUp, 17432, "Up");
+DEFINE_STRING(searchDown, 17433, "Down");
 
 // The commands of the workshop's toolbars: the text a button shows, a line break, and its tool tip
 DEFINE_STRING(saveAndCloseCommandText, 46624, "Save and close\nSave and close (Ctrl+S)");

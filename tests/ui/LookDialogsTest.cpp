@@ -15,6 +15,8 @@
 #include "tests/harness/TestReport.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/ui/DialogDriver.h"
+#include "tests/workshop/WorkshopDriver.h"
+#include "ui/workshop/FormulaWorkshop.h"
 #include "tests/ui/DialogTemplates.h"
 #include "tests/ui/OrdersWithLines.h"
 #include "model/NewObjectOptions.h"
@@ -655,6 +657,32 @@ TEST_F(LookDialogs, YesYesToAllNo)
     look(single, L"yes-no");
     single.startOnNextDialog();
     one.doModal();
+}
+
+TEST_F(LookDialogs, FormulaWorkshop)
+{
+    test::TestReport report;
+    RDFormulaFieldDefinition& tax = report.addFormula(L"Tax", L"// a tenth of the amount\r\n{Orders.Amount} * 0.1");
+    test::WorkshopDriver workshop;
+    workshop.thenWhen([](HWND) { return test::WorkshopDriver::editor() != nullptr; }, [](HWND) {});
+    look(workshop, L"formula-workshop");
+    workshop.startOnNextWorkshop();
+    VFormulaEditorRequest request(&tax, &report.fields(), nullptr);
+    editFormulaInWorkshop(request);
+
+    // Its editors' Find dialog, over the workshop.
+    test::WorkshopDriver again;
+    DialogDriver find;
+    again.thenWhen([](HWND) { return test::WorkshopDriver::editor() != nullptr; },
+                   [&](HWND frame) {
+                       look(find, L"workshop-find");
+                       find.startOnNextDialog();
+                       test::WorkshopDriver::command(frame, editorFindCommand);
+                   });
+    again.thenWhen([](HWND) { return FindWindowW(L"#32770", L"Find") == nullptr; },
+                   [](HWND frame) { PostMessageW(frame, WM_CLOSE, 0, 0); });
+    again.startOnNextWorkshop();
+    editFormulaInWorkshop(request);
 }
 
 TEST_F(LookDialogs, LayoutOptions)

@@ -44,6 +44,23 @@ constexpr TreeRow treeRows[editorTreeCount] = {
 
 /// The character of an example's text that marks where the caret goes.
 constexpr wchar_t caretMarker = L'!';
+/// A string constant longer than this is written as pieces of this length joined by the concatenation operator.
+constexpr std::size_t longStringPiece = 300;
+
+/// Cuts a long string constant into pieces, one a line; a Basic text continues its lines with " _".
+std::wstring splitLongString(std::wstring text, bool basic)
+{
+    if (text.empty() || text.front() != L'"' || text.size() < longStringPiece)
+        return text;
+    const std::wstring join = basic ? L"\" + _\n\"" : L"\" + \n\"";
+    std::wstring pieces;
+    for (std::size_t at = 0; at < text.size(); at += longStringPiece) {
+        if (at > 0)
+            pieces += join;
+        pieces += text.substr(at, longStringPiece);
+    }
+    return pieces;
+}
 
 bool isWithin(HWND window, HWND ancestor)
 {
@@ -166,7 +183,9 @@ bool VEditorFrame::getDragText(EditorTree tree, HTREEITEM item, std::wstring& te
     if (!example || example->insertionText().empty())
         return false;
     text = example->insertionText();
-    marker = text.find(caretMarker) != std::wstring::npos;
+    // A string constant carries no caret: its "!" is its own.
+    const bool constant = text.size() >= 2 && text.front() == L'"' && text.back() == L'"';
+    marker = !constant && text.find(caretMarker) != std::wstring::npos;
     return true;
 }
 
@@ -176,15 +195,59 @@ void VEditorFrame::insertTreeItem(EditorTree tree, HTREEITEM item)
     bool marker = false;
     if (m_readOnly || !getDragText(tree, item, text, marker))
         return;
+    insertText(std::move(text), marker);
+    focusEditor();
+}
+
+void VEditorFrame::insertText(std::wstring text, bool marker)
+{
+    std::size_t caret = std::wstring::npos;
+    if (marker && (caret = text.find(caretMarker)) != std::wstring::npos)
+        text.erase(caret, 1);
+    text = splitLongString(std::move(text), m_syntax == FormulaSyntax::dedudOvovoz);
     std::int32_t start = 0, end = 0;
     m_editor.getSelection(start, end);
-    const std::size_t caret = marker ? text.find(caretMarker) : text.size();
-    if (marker)
-        text.erase(caret, 1);
     m_editor.insertText(text.c_str(), FALSE);
-    const std::int32_t at = std::min(start, end) + static_cast<std::int32_t>(caret);
-    m_editor.setSelection(at, at);
-    focusEditor();
+    if (caret != std::wstring::npos) {
+        const std::int32_t at = std::min(start, end) + static_cast<std::int32_t>(std::min(caret, text.size()));
+        m_editor.setSelection(at, at);
+    }
+}
+
+std::wstring VEditorFrame::commentMarker() const
+{
+    const bool basic = m_workshop ? SendMessageW(m_workshop->syntaxCombo(), CB_GETCURSEL, 0, 0) == 1
+                                  : m_syntax == FormulaSyntax::dedudOvovoz;
+    return basic ? L"'" : L"//";
+}
+
+bool VEditorFrame::allLinesCommented() const
+{
+    const std::wstring marker = commentMarker();
+    const TextRange range = m_editor.selection();
+    for (std::int32_t line = range.start.line; line <= range.end.line; ++line)
+        if (!m_editor.text().line(line).starts_with(marker))
+            return false;
+    return true;
+}
+
+void VEditorFrame::toggleComment()
+{
+    if (m_readOnly || !hasComments())
+        return;
+    const std::wstring marker = commentMarker();
+    const TextRange range = m_editor.selection();
+    EditText& text = m_editor.text();
+    const bool uncomment = allLinesCommented();
+    for (std::int32_t line = range.start.line; line <= range.end.line; ++line) {
+        if (!uncomment)
+            static_cast<void>(text.insert({line, 0}, marker));
+        else if (text.line(line).starts_with(marker))
+            static_cast<void>(text.erase({{line, 0}, {line, static_cast<std::int32_t>(marker.size())}}));
+    }
+    // The lines changed are selected whole.
+    m_editor.select({range.start.line, 0}, {range.end.line, text.lineLength(range.end.line)});
+    m_editor.redraw();
 }
 
 void VEditorFrame::toggleTree(EditorTree tree)
@@ -458,6 +521,7 @@ bool VEditorFrame::onCommand(int command)
             check();
         return true;
     case editorFindNextCommand: findNext(); return true;
+    case editorCommentCommand: toggleComment(); return true;
     case editorFindCommand:
     case editorFindReplaceCommand: openFind(); return true;
     case editorNextBookmarkCommand: moveToBookmark(true); return true;
@@ -510,6 +574,11 @@ int VEditorFrame::commandState(int command, bool& checked) const
         return bar && hasFocus();
     }
     case editorSortTreesCommand: checked = m_sort; return hasFocus();
+    case editorCommentCommand:
+        if (m_readOnly || !hasComments())
+            return 0;
+        checked = allLinesCommented();
+        return hasFocus();
     case editorUndoCommand: return !m_readOnly && m_editor.text().canUndo();
     case editorRedoCommand: return !m_readOnly && m_editor.text().canRedo();
     default: return m_editor.commandEnabled(command);

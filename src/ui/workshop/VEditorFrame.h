@@ -100,6 +100,12 @@ public:
     CSECHostBar* treeBar(EditorTree tree) const { return m_trees[index(tree)].bar.get(); }
     /// Puts the text of the tree's item into the formula at the caret, as Enter or a double-click on it does.
     void insertTreeItem(EditorTree tree, HTREEITEM item);
+    /// Replaces the selection by the text, a long string cut into pieces; a "!" in it marks where the caret goes.
+    void insertText(std::wstring text, bool caretMarker);
+    /// Comments the lines of the selection, or uncomments them when all are commented.
+    void toggleComment();
+    /// Whether every line of the selection begins with the comment marker.
+    bool allLinesCommented() const;
 
 protected:
     /// The data of the trees: the field tree only where the editor has one.
@@ -108,6 +114,8 @@ protected:
     virtual bool getDragText(EditorTree tree, HTREEITEM item, std::wstring& text, bool& caretMarker) const;
     /// Refills the function and operator trees, as a change of syntax or of the sort flag asks.
     Status refillTrees();
+    /// Whether Comment/Uncomment may be used: not in SQL.
+    virtual bool hasComments() const { return true; }
     /// The kind of the object edited, which the Find dialog is told.
     virtual FieldKind objectKind() const = 0;
 
@@ -173,6 +181,7 @@ private:
     void toggleTree(EditorTree tree);
     void cycleFocus(bool forwards);
     EditorTree treeOfId(int id) const;
+    std::wstring commentMarker() const;
 };
 
 } // namespace zentyr::ui

@@ -37,6 +37,7 @@ protected:
     std::wstring registryName() const override { return L"Formula Workshop\\SQL\\ToolBar"; }
     Status createTrees() override;
     FieldKind objectKind() const override { return FieldKind::sqlExpression; }
+    bool hasComments() const override { return false; }
     bool getDragText(EditorTree tree, HTREEITEM item, std::wstring& text, bool& caretMarker) const override;
 
 private:

@@ -124,6 +124,11 @@ void VCustomFunctionEditorFrame::applyLanguage()
     m_editor.setSyntax(syntax);
 }
 
+void VCustomFunctionEditorFrame::addOwnCompletionWords(CompletionWords& words) const
+{
+    words.addWord(m_function.getStoredName());
+}
+
 bool VCustomFunctionEditorFrame::isModified() const
 {
     return VEditorFrame::isModified() || m_syntax != m_savedSyntax;

@@ -44,6 +44,7 @@ protected:
     std::wstring registryName() const override { return L"Formula Workshop\\Custom Functions\\ToolBar"; }
     Status createTrees() override;
     FieldKind objectKind() const override { return FieldKind::customFunction; }
+    void addOwnCompletionWords(CompletionWords& words) const override;
 
 private:
     Status checkStep(const std::wstring& text, FormulaSyntax syntax);

@@ -11,10 +11,13 @@
 #include "ui/controls/tree/VFieldTreeBuilder.h"
 #include "ui/edit/EditLanguages.h"
 #include "ui/edit/EditMessages.h"
+#include "ui/workshop/VCompletionList.h"
 #include "ui/workshop/VFindReplaceDialog.h"
 #include "ui/workshop/VFormulaWorkshopFrame.h"
 #include "ui/workshop/WorkshopIds.h"
 #include "ui/workshop/WorkshopMessages.h"
+
+#include <cwctype>
 
 namespace zentyr::ui {
 namespace {
@@ -27,6 +30,28 @@ constexpr DWORD treeStyle =
 constexpr UINT insertTreeItemMessage = 1572;
 /// Sent by the workshop when it moved.
 constexpr UINT workshopMovedMessage = 1591;
+/// Posted to the editor frame while the completion list is open: the word may have changed (wParam 1: forced).
+constexpr UINT completionUpdateMessage = 1585;
+/// Where the completion list opens, from the end of the word.
+constexpr POINT completionOffset{10, 20};
+/// A word that ends in one of these is no word to replace: the name goes in after it.
+constexpr std::wstring_view wordEnders = L"+-*/\\^=:;]\"(){}|,<>~`";
+
+bool isFirstPress(LPARAM keyData)
+{
+    constexpr LPARAM wasDown = 1 << 30;
+    return (keyData & wasDown) == 0;
+}
+
+bool isNavigationKey(WPARAM key)
+{
+    return key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT;
+}
+
+bool isCommitKey(WPARAM key)
+{
+    return key == VK_SPACE || key == VK_TAB || key == VK_RETURN;
+}
 
 struct TreeRow
 {
@@ -62,6 +87,14 @@ std::wstring splitLongString(std::wstring text, bool basic)
     return pieces;
 }
 
+std::wstring trimmedWord(std::wstring word)
+{
+    while (!word.empty() && std::iswspace(word.back()))
+        word.pop_back();
+    const std::size_t first = word.find_first_not_of(L" \t");
+    return first == std::wstring::npos ? std::wstring() : word.substr(first);
+}
+
 bool isWithin(HWND window, HWND ancestor)
 {
     return window && ancestor && (window == ancestor || IsChild(ancestor, window));
@@ -80,6 +113,7 @@ VEditorFrame::VEditorFrame(RDFieldManager& fields, VFormulaWorkshopFrame* worksh
 
 VEditorFrame::~VEditorFrame()
 {
+    m_completion.reset();
     m_find.reset();
     if (m_accelerators)
         DestroyAcceleratorTable(m_accelerators);
@@ -380,7 +414,7 @@ int VEditorFrame::askSaveChanges()
 
 void VEditorFrame::buildCompletionList()
 {
-    // The fields that a formula can name, as it names them.
+    // The fields that a formula can name, as it names them, for a word typed after an open brace.
     std::vector<std::wstring> names;
     for (const FieldKind kind : {FieldKind::database, FieldKind::formula, FieldKind::parameter, FieldKind::runningTotal,
                                  FieldKind::sqlExpression})
@@ -389,6 +423,141 @@ void VEditorFrame::buildCompletionList()
             return true;
         });
     m_editor.setCompletionNames(std::move(names));
+    // The names of the operators and functions that the trees offer, from their leaves.
+    m_words.clear();
+    for (const EditorTree tree : {EditorTree::operators, EditorTree::functions}) {
+        const VFormulaEditorTree* data = formulaTree(tree);
+        if (!data)
+            continue;
+        for (std::size_t at = 0; at < data->itemCount(); ++at) {
+            const bool leaf = at + 1 == data->itemCount() || data->levelAt(at + 1) <= data->levelAt(at);
+            if (!leaf)
+                continue;
+            const std::wstring& text = data->itemAt(at).displayText();
+            if (tree == EditorTree::operators)
+                m_words.addOperatorText(text);
+            else
+                m_words.addFunctionText(text);
+        }
+    }
+    addOwnCompletionWords(m_words);
+}
+
+void VEditorFrame::completeWord()
+{
+    if (m_readOnly || m_completion)
+        return;
+    // Inside the braces of a field the report's fields complete it.
+    const TextPosition caret = m_editor.caret();
+    const std::wstring before = m_editor.text().line(caret.line).substr(0, static_cast<std::size_t>(caret.column));
+    if (const std::size_t open = before.rfind(L'{');
+        open != std::wstring::npos && before.find(L'}', open) == std::wstring::npos) {
+        m_editor.completeWord();
+        return;
+    }
+    std::int32_t startOffset = 0;
+    const std::wstring word = m_editor.getWordAtCaret(startOffset);
+    const TextPosition start = m_editor.text().positionOf(startOffset);
+    m_wordLine = start.line;
+    m_wordStart = start.column;
+    const std::wstring typed = trimmedWord(word);
+    const std::vector<std::wstring> candidates = m_words.candidates(typed, true);
+    if (candidates.size() == 1 && beginsWithIgnoringCase(candidates.front(), typed)) {
+        replaceWord(m_wordStart, typed, candidates.front());
+        return;
+    }
+    if (candidates.empty())
+        return;
+    POINT at = m_editor.pointOf({m_wordLine, m_wordStart + static_cast<std::int32_t>(word.size())});
+    ClientToScreen(m_editor.handle(), &at);
+    m_completion = std::make_unique<VCompletionList>(
+        handle(), POINT{at.x + completionOffset.x, at.y + completionOffset.y}, candidates);
+    if (failed(m_completion->create())) {
+        m_completion.reset();
+        return;
+    }
+    ShowWindow(m_completion->handle(), SW_SHOWNOACTIVATE);
+    focusEditor();
+    m_prefix = typed;
+    m_completion->selectPrefix(m_prefix);
+}
+
+void VEditorFrame::replaceWord(std::int32_t startColumn, const std::wstring& word, const std::wstring& candidate)
+{
+    if (!m_editor.hasSelection() && !word.empty() && wordEnders.find(word.back()) == std::wstring_view::npos)
+        m_editor.select({m_wordLine, startColumn}, {m_wordLine, startColumn + static_cast<std::int32_t>(word.size())});
+    m_editor.insertText(candidate.c_str(), FALSE);
+}
+
+void VEditorFrame::closeCompletion()
+{
+    m_completion.reset();
+}
+
+void VEditorFrame::updateCompletion(bool forced)
+{
+    if (!m_completion)
+        return;
+    std::int32_t startOffset = 0;
+    const std::wstring word = trimmedWord(m_editor.getWordAtCaret(startOffset));
+    const TextPosition caret = m_editor.caret();
+    if (caret.line != m_wordLine || caret.column < m_wordStart ||
+        caret.column > m_wordStart + static_cast<std::int32_t>(word.size())) {
+        closeCompletion();
+        return;
+    }
+    if (!forced && word.size() == m_prefix.size() && beginsWithIgnoringCase(word, m_prefix))
+        return;
+    const std::vector<std::wstring> candidates = m_words.candidates(word, forced);
+    if (candidates.size() == 1 && !forced) {
+        closeCompletion();
+        replaceWord(m_wordStart, word, candidates.front());
+        return;
+    }
+    m_prefix = word;
+    if (candidates.size() >= 2)
+        m_completion->setCandidates(candidates);
+    m_completion->selectPrefix(m_prefix);
+}
+
+void VEditorFrame::commitCompletion()
+{
+    if (!m_completion)
+        return;
+    std::int32_t startOffset = 0;
+    const std::wstring word = trimmedWord(m_editor.getWordAtCaret(startOffset));
+    const int chosen = m_completion->selectedIndex();
+    const std::vector<std::wstring> candidates = m_completion->candidates();
+    closeCompletion();
+    if (chosen >= 0 && static_cast<std::size_t>(chosen) < candidates.size())
+        replaceWord(m_wordStart, word, candidates[static_cast<std::size_t>(chosen)]);
+}
+
+bool VEditorFrame::routeCompletionKey(const MSG& message)
+{
+    if (message.message == WM_LBUTTONUP) {
+        PostMessageW(handle(), completionUpdateMessage, 0, 0);
+        return false;
+    }
+    const WPARAM key = message.wParam;
+    if (message.message == WM_KEYDOWN) {
+        if (isNavigationKey(key)) {
+            if (isFirstPress(message.lParam))
+                m_completion->navigate(key);
+            return true;
+        }
+        if (isCommitKey(key) && isFirstPress(message.lParam)) {
+            PostMessageW(handle(), completionCommitMessage, 0, 0);
+            return key == VK_TAB;
+        }
+        if (key == VK_ESCAPE) {
+            closeCompletion();
+            return true;
+        }
+    } else if (message.message == WM_KEYUP && !isNavigationKey(key) && !isCommitKey(key)) {
+        PostMessageW(handle(), completionUpdateMessage, 0, 0);
+    }
+    return false;
 }
 
 bool VEditorFrame::hasFocus() const
@@ -530,10 +699,7 @@ bool VEditorFrame::onCommand(int command)
         m_editor.text().clearBookmarks();
         m_editor.redraw();
         return true;
-    case editorCompleteWordCommand:
-        if (!m_readOnly)
-            m_editor.completeWord();
-        return true;
+    case editorCompleteWordCommand: completeWord(); return true;
     case workshopFocusEditorCommand:
     case workshopFocusTreeCommand:
         if (m_workshop)
@@ -587,6 +753,11 @@ int VEditorFrame::commandState(int command, bool& checked) const
 
 bool VEditorFrame::preTranslateMessage(MSG& message)
 {
+    // While the completion list is open, keys and clicks go to it first.
+    if (m_completion &&
+        (message.message == WM_LBUTTONUP || (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST)) &&
+        routeCompletionKey(message))
+        return true;
     if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST)
         return false;
     // Enter on a tree puts its item into the text.
@@ -623,7 +794,9 @@ bool VEditorFrame::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
     case insertTreeItemMessage:
         insertTreeItem(treeOfId(static_cast<int>(wParam)), reinterpret_cast<HTREEITEM>(lParam));
         return true;
-    case workshopMovedMessage: return true;
+    case workshopMovedMessage: closeCompletion(); return true;
+    case completionUpdateMessage: updateCompletion(wParam != 0); return true;
+    case completionCommitMessage: commitCompletion(); return true;
     case findRequestMessage: onFindRequest(); return true;
     case WM_CLOSE:
         // Closing an editor closes the workshop.

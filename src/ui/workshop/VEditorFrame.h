@@ -22,6 +22,7 @@
 #include "ui/docking/DockFrame.h"
 #include "ui/edit/VSECEditor.h"
 #include "ui/function-trees/VFormulaEditorTree.h"
+#include "ui/workshop/CompletionWords.h"
 
 #include <array>
 #include <memory>
@@ -35,6 +36,7 @@ class RDReportDocument;
 
 namespace zentyr::ui {
 
+class VCompletionList;
 class VFieldTreeBuilder;
 class VFindReplaceDialog;
 class VFormulaWorkshopFrame;
@@ -106,6 +108,11 @@ public:
     void toggleComment();
     /// Whether every line of the selection begins with the comment marker.
     bool allLinesCommented() const;
+    /// Ctrl+Space: the one word that fits replaces the word at the caret, or the list of those that fit opens.
+    void completeWord();
+    /// The completion list, while it is open.
+    VCompletionList* completionList() const { return m_completion.get(); }
+    const CompletionWords& completionWords() const { return m_words; }
 
 protected:
     /// The data of the trees: the field tree only where the editor has one.
@@ -114,6 +121,8 @@ protected:
     virtual bool getDragText(EditorTree tree, HTREEITEM item, std::wstring& text, bool& caretMarker) const;
     /// Refills the function and operator trees, as a change of syntax or of the sort flag asks.
     Status refillTrees();
+    /// The names that the editor completes besides those of its trees.
+    virtual void addOwnCompletionWords(CompletionWords&) const {}
     /// Whether Comment/Uncomment may be used: not in SQL.
     virtual bool hasComments() const { return true; }
     /// The kind of the object edited, which the Find dialog is told.
@@ -155,6 +164,11 @@ protected:
     bool m_searchDown = true;
     HACCEL m_accelerators = nullptr;
     std::unique_ptr<VFindReplaceDialog> m_find;
+    CompletionWords m_words;
+    std::unique_ptr<VCompletionList> m_completion;
+    std::int32_t m_wordLine = 0;
+    std::int32_t m_wordStart = 0;
+    std::wstring m_prefix;
 
     struct TreeParts
     {
@@ -182,6 +196,11 @@ private:
     void cycleFocus(bool forwards);
     EditorTree treeOfId(int id) const;
     std::wstring commentMarker() const;
+    bool routeCompletionKey(const MSG& message);
+    void updateCompletion(bool forced);
+    void commitCompletion();
+    void closeCompletion();
+    void replaceWord(std::int32_t startColumn, const std::wstring& word, const std::wstring& candidate);
 };
 
 } // namespace zentyr::ui

@@ -247,7 +247,11 @@ void VFormulaWorkshopFrame::createToolbars()
         if (index == generalBar)
             toolbar.setDropDownButton(workshopNewCommand);
         bar->setHostedWindow(toolbar.handle());
-        addBar(*bar, {DockSide::top, static_cast<std::int32_t>(index / 2), 1, toolbarHeight});
+        // Bars that share a row share it as their buttons need.
+        SIZE wanted{};
+        SendMessageW(toolbar.handle(), TB_GETMAXSIZE, 0, reinterpret_cast<LPARAM>(&wanted));
+        addBar(*bar,
+               {DockSide::top, static_cast<std::int32_t>(index / 2), std::max<LONG>(wanted.cx, 1), toolbarHeight});
         m_toolbarBars[index] = std::move(bar);
     }
     createSyntaxCombo();

@@ -76,3 +76,7 @@
 #define findReplaceReplaceButton 1024
 #define findReplaceReplaceAllButton 1025
 #define findReplaceHelpButton 57670
+
+// The completion list of the editors
+#define completionListTemplate 22753
+#define completionListBox 45470

@@ -80,3 +80,9 @@
 // The completion list of the editors
 #define completionListTemplate 22753
 #define completionListBox 45470
+
+// The New Formatting Formula dialog
+#define newFormattingFormulaListTemplate 16925
+#define newFormattingFormulaLabel 16926
+#define newFormattingFormulaList 1024
+#define newFormattingFormulaUseExpert 17791

@@ -773,7 +773,9 @@ bool VEditorFrame::preTranslateMessage(MSG& message)
     const bool deleteKey = message.message == WM_KEYDOWN && message.wParam == VK_DELETE;
     if (m_workshop && !deleteKey && m_workshop->translateAccelerator(message))
         return true;
-    return m_accelerators && TranslateAcceleratorW(handle(), m_accelerators, &message);
+    if (m_accelerators && TranslateAcceleratorW(handle(), m_accelerators, &message))
+        return true;
+    return DockFrame::preTranslateMessage(message);
 }
 
 bool VEditorFrame::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)

@@ -7,6 +7,8 @@
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "support/commands/CommandHistory.h"
+#include "support/options/FormulaWorkshopOptions.h"
+#include "support/errors/ErrorChain.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/TestReport.h"
 #include "tests/workshop/WorkshopDriver.h"
@@ -247,6 +249,80 @@ TEST_F(WorkshopFrame, SavingACustomFunctionWithAnErrorAndAnsweringNoKeepsItModif
     EXPECT_EQ(user.messages[0].text, L"There is an error in this custom function. Do you want to save it anyway?");
     EXPECT_TRUE(modified);
     EXPECT_EQ(twice.getText(), L"Function (x) x * 2");
+}
+
+TEST_F(WorkshopFrame, AFormulaInErrorOpensInErrorModeWithItsErrorSelected)
+{
+    tax.setText(L"{Orders.Amount} * {Orders.Amout}", FormulaSyntax::zentyrScript);
+    ASSERT_TRUE(failed(tax.compile()));
+    std::int32_t start = -1, end = -1;
+    bool singleFormulaMode = true, errorMode = false;
+    driver.thenWhen([](HWND) { return WorkshopDriver::editor() != nullptr; },
+                    [&](HWND) {
+                        singleFormulaMode = currentWorkshopFrame()->mode() == WorkshopMode::singleFormula;
+                        errorMode = currentWorkshopFrame()->isErrorMode();
+                    });
+    driver.thenWhen([&](HWND) { return !user.messages.empty(); },
+                    [&](HWND frame) {
+                        WorkshopDriver::editor()->editor().getSelection(start, end);
+                        PostMessageW(frame, WM_CLOSE, 0, 0);
+                    });
+    driver.then([](HWND frame) {
+        ADD_FAILURE() << "the workshop stayed open";
+        DestroyWindow(frame);
+    });
+    driver.startOnNextWorkshop();
+    VFormulaEditorRequest request(&tax, &report.fields(), nullptr, true);
+    request.errorInfo = getCurrentError();
+    editFormulaInWorkshop(request);
+    EXPECT_FALSE(singleFormulaMode) << "an error record opens the whole workshop";
+    EXPECT_TRUE(errorMode);
+    EXPECT_EQ(start, 18);
+    EXPECT_EQ(end, 32);
+    ASSERT_FALSE(user.messages.empty());
+    EXPECT_NE(user.messages[0].text.find(L"field name is not known"), std::wstring::npos);
+}
+
+TEST_F(WorkshopFrame, AFormatRequestMakesItsFormulaOnceAndCountsAUseForTheCallerEachTime)
+{
+    RDFieldObject& amount = report.placeField(report.detail(), report.column(L"Orders.Amount"));
+    const std::size_t formulasBefore = report.fields().fieldsOfKind(FieldKind::formula).size();
+    VFormulaEditorRequest request(nullptr, &report.fields(), nullptr, true);
+    request.format = {FormulaResultKind::boolean, FormatPropertyId::objectVisibility, amount.getFieldDefinition()};
+    request.formulaOwner = &amount;
+    for (int time = 0; time < 2; ++time) {
+        WorkshopDriver closing;
+        closing.thenWhen(editorShown, [](HWND frame) { PostMessageW(frame, WM_CLOSE, 0, 0); });
+        closing.startOnNextWorkshop();
+        editFormulaInWorkshop(request);
+    }
+    auto* made = static_cast<RDFormulaFieldDefinition*>(request.formula);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(report.fields().fieldsOfKind(FieldKind::formula).size(), formulasBefore + 1) << "made once";
+    EXPECT_EQ(made->getKind(), FormulaKind::formatting);
+    EXPECT_EQ(made->getOwningObject(), &amount);
+    EXPECT_EQ(made->getUseCount(), 2u) << "one use for each call";
+    made->decrementUseCount();
+    made->decrementUseCount();
+}
+
+TEST_F(WorkshopFrame, WithoutASavedPlaceTheWorkshopIs800By600AndClosingMaximizedKeepsTheRectangle)
+{
+    FormulaWorkshopOptions& options = getFormulaWorkshopOptions();
+    options.editorPosition = {};
+    options.maximized = false;
+    RECT first{};
+    driver.thenWhen(editorShown, [&](HWND frame) {
+        GetWindowRect(frame, &first);
+        ShowWindow(frame, SW_MAXIMIZE);
+        PostMessageW(frame, WM_CLOSE, 0, 0);
+    });
+    run(&tax);
+    EXPECT_EQ(first.right - first.left, 800);
+    EXPECT_EQ(first.bottom - first.top, 600);
+    EXPECT_TRUE(options.maximized);
+    EXPECT_EQ(options.editorPosition.right - options.editorPosition.left, 0) << "the rectangle before stays";
+    options.maximized = false;
 }
 
 } // namespace

@@ -165,6 +165,19 @@ Status VFunctionTree::addGridNames()
     return Status::ok;
 }
 
+namespace {
+
+/// A lambda is no CALLBACK function in the 32-bit build.
+int CALLBACK collectFaceName(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM data)
+{
+    auto& names = *reinterpret_cast<std::vector<std::wstring>*>(data);
+    if (std::ranges::find(names, font->lfFaceName) == names.end())
+        names.emplace_back(font->lfFaceName);
+    return 1;
+}
+
+} // namespace
+
 Status VFunctionTree::addFontNames(std::uint16_t level)
 {
     RDReportDefinition* report = m_fields ? m_fields->getReportDefinition() : nullptr;
@@ -176,15 +189,7 @@ Status VFunctionTree::addFontNames(std::uint16_t level)
     std::vector<std::wstring> faces;
     LOGFONTW all{};
     all.lfCharSet = DEFAULT_CHARSET;
-    EnumFontFamiliesExW(
-        printer->getDC().outputDc(), &all,
-        [](const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM data) -> int {
-            auto& names = *reinterpret_cast<std::vector<std::wstring>*>(data);
-            if (std::ranges::find(names, font->lfFaceName) == names.end())
-                names.emplace_back(font->lfFaceName);
-            return 1;
-        },
-        reinterpret_cast<LPARAM>(&faces), 0);
+    EnumFontFamiliesExW(printer->getDC().outputDc(), &all, &collectFaceName, reinterpret_cast<LPARAM>(&faces), 0);
     for (const std::wstring& face : faces)
         RETURN_IF_ERROR(addItem(static_cast<std::uint16_t>(level + 1), face, L"\"" + face + L"\"", true, noImage, 0));
     return Status::ok;

@@ -13,29 +13,14 @@
 namespace zentyr::ui {
 namespace {
 
+using test::DialogDriver;
 using test::WorkshopDriver;
 
 struct TextOperations : testing::Test
 {
-    /// The editor's text after the steps, which run on the formula's editor; the workshop is then closed unsaved.
-    std::wstring textAfter(RDFormulaFieldDefinition& formula, std::function<void(HWND frame)> steps)
+    std::wstring textAfter(RDFormulaFieldDefinition& formula, DialogDriver::Step step)
     {
-        std::wstring text;
-        WorkshopDriver driver;
-        driver.thenWhen([](HWND) { return WorkshopDriver::editor() != nullptr; }, steps);
-        driver.then([&](HWND frame) {
-            text = WorkshopDriver::editorText();
-            user.willPress(IDNO);
-            PostMessageW(frame, WM_CLOSE, 0, 0);
-        });
-        driver.then([](HWND frame) {
-            ADD_FAILURE() << "the workshop stayed open";
-            DestroyWindow(frame);
-        });
-        driver.startOnNextWorkshop();
-        VFormulaEditorRequest request(&formula, &report.fields(), nullptr);
-        editFormulaInWorkshop(request);
-        return text;
+        return test::editorTextAfter(formula, report.fields(), user, {std::move(step)});
     }
 
     ScriptedUser user;

@@ -38,28 +38,10 @@ TEST(CompletionWordsTest, TheTreesTextsGiveSortedNamesEachOnceAndAShorterWordSta
 
 struct WordCompletion : testing::Test
 {
-    /// The editor's text after the steps, each run once the one before has been dispatched.
-    std::wstring textAfter(std::vector<std::function<void(HWND)>> steps, bool readOnly = false)
+    std::wstring textAfter(std::vector<DialogDriver::Step> steps, bool readOnly = false)
     {
-        std::wstring text;
-        WorkshopDriver driver;
-        driver.thenWhen([](HWND) { return WorkshopDriver::editor() != nullptr; },
-                        [readOnly](HWND) { WorkshopDriver::editor()->setReadOnly(readOnly); });
-        for (auto& step : steps)
-            driver.then(step);
-        driver.then([&](HWND frame) {
-            text = WorkshopDriver::editorText();
-            user.willPress(IDNO);
-            PostMessageW(frame, WM_CLOSE, 0, 0);
-        });
-        driver.then([](HWND frame) {
-            ADD_FAILURE() << "the workshop stayed open";
-            DestroyWindow(frame);
-        });
-        driver.startOnNextWorkshop();
-        VFormulaEditorRequest request(&formula, &report.fields(), nullptr);
-        editFormulaInWorkshop(request);
-        return text;
+        steps.insert(steps.begin(), [readOnly](HWND) { WorkshopDriver::editor()->setReadOnly(readOnly); });
+        return test::editorTextAfter(formula, report.fields(), user, std::move(steps));
     }
 
     ScriptedUser user;

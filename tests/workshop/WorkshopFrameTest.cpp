@@ -119,23 +119,41 @@ TEST_F(WorkshopFrame, CancelToTheSaveQuestionKeepsTheWorkshopOpen)
 
 TEST_F(WorkshopFrame, SavingAnErrorAsksAndNoKeepsTheEditorOpenAndModified)
 {
-    user.willPress(IDNO);
-    bool modified = false;
-    driver.thenWhen(editorShown, [](HWND frame) {
-        WorkshopDriver::caretToEnd();
-        WorkshopDriver::type(L" +");
-        WorkshopDriver::command(frame, workshopSaveCommand);
-    });
-    driver.then([&](HWND frame) {
-        modified = WorkshopDriver::editor()->isModified();
+    RDCustomFunctionFieldDefinition& twice = report.fields().addCustomFunction(L"Twice");
+    twice.setText(L"Function (x) x * 2", FormulaSyntax::zentyrScript);
+    struct Case
+    {
+        RDFormulaFieldDefinitionBase& object;
+        std::wstring question;
+    };
+    const Case cases[] = {
+        {tax, L"There is an error in this formula. Do you want to save it anyway?"},
+        {twice, L"There is an error in this custom function. Do you want to save it anyway?"},
+    };
+    for (const Case& each : cases) {
+        const std::wstring saved = each.object.getText();
+        user.messages.clear();
         user.willPress(IDNO);
-        PostMessageW(frame, WM_CLOSE, 0, 0);
-    });
-    run(&tax);
-    ASSERT_GE(user.messages.size(), 2u);
-    EXPECT_EQ(user.messages[0].text, L"There is an error in this formula. Do you want to save it anyway?");
-    EXPECT_TRUE(modified);
-    EXPECT_EQ(tax.getText(), L"{Orders.Amount} * 0.2");
+        bool modified = false;
+        WorkshopDriver saving;
+        saving.thenWhen(editorShown, [](HWND frame) {
+            WorkshopDriver::caretToEnd();
+            WorkshopDriver::type(L" +");
+            WorkshopDriver::command(frame, workshopSaveCommand);
+        });
+        saving.then([&](HWND frame) {
+            modified = WorkshopDriver::editor()->isModified();
+            user.willPress(IDNO);
+            PostMessageW(frame, WM_CLOSE, 0, 0);
+        });
+        saving.startOnNextWorkshop();
+        VFormulaEditorRequest request(&each.object, &report.fields(), nullptr);
+        editFormulaInWorkshop(request);
+        ASSERT_GE(user.messages.size(), 2u);
+        EXPECT_EQ(user.messages[0].text, each.question);
+        EXPECT_TRUE(modified) << "the editor stays open with its changes";
+        EXPECT_EQ(each.object.getText(), saved);
+    }
 }
 
 TEST_F(WorkshopFrame, InSingleFormulaModeTheFormulaChangesWithoutACommand)
@@ -226,29 +244,6 @@ TEST_F(WorkshopFrame, ANewBasicCustomFunctionOpensWithItsTemplateAndItsSaveIsOne
     EXPECT_EQ(report.document->history().getUndoName(), L"Edit Custom Function");
     ASSERT_EQ(report.document->undo(), Status::ok);
     EXPECT_EQ(report.fields().findCustomFunction(L"Area")->getText(), text) << "the template was its saved text";
-}
-
-TEST_F(WorkshopFrame, SavingACustomFunctionWithAnErrorAndAnsweringNoKeepsItModified)
-{
-    RDCustomFunctionFieldDefinition& twice = report.fields().addCustomFunction(L"Twice");
-    twice.setText(L"Function (x) x * 2", FormulaSyntax::zentyrScript);
-    user.willPress(IDNO);
-    bool modified = false;
-    driver.thenWhen(editorShown, [](HWND frame) {
-        WorkshopDriver::caretToEnd();
-        WorkshopDriver::type(L" +");
-        WorkshopDriver::command(frame, workshopSaveCommand);
-    });
-    driver.then([&](HWND frame) {
-        modified = WorkshopDriver::editor()->isModified();
-        user.willPress(IDNO);
-        PostMessageW(frame, WM_CLOSE, 0, 0);
-    });
-    run(&twice);
-    ASSERT_GE(user.messages.size(), 2u);
-    EXPECT_EQ(user.messages[0].text, L"There is an error in this custom function. Do you want to save it anyway?");
-    EXPECT_TRUE(modified);
-    EXPECT_EQ(twice.getText(), L"Function (x) x * 2");
 }
 
 TEST_F(WorkshopFrame, AFormulaInErrorOpensInErrorModeWithItsErrorSelected)

@@ -495,7 +495,10 @@ bool VFormulaWorkshopFrame::translateAccelerator(MSG& message)
 
 bool VFormulaWorkshopFrame::preTranslateMessage(MSG& message)
 {
-    if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST && translateAccelerator(message))
+    // An editor has offered its keys to these accelerators already, all but Delete, which stays with its text.
+    const VEditorFrame* editor = m_pane ? m_pane->editor() : nullptr;
+    const bool fromEditor = editor && IsChild(editor->handle(), message.hwnd);
+    if (!fromEditor && message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST && translateAccelerator(message))
         return true;
     return DockFrame::preTranslateMessage(message);
 }

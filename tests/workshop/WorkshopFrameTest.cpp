@@ -6,10 +6,12 @@
 #include "fields/RDCustomFunctionFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "fields/kinds/RDSQLExpressionFieldDefinition.h"
 #include "support/commands/CommandHistory.h"
 #include "support/options/FormulaWorkshopOptions.h"
 #include "support/errors/ErrorChain.h"
 #include "tests/harness/ScriptedUser.h"
+#include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
 #include "tests/workshop/WorkshopDriver.h"
 #include "ui/workshop/FormulaWorkshop.h"
@@ -318,6 +320,35 @@ TEST_F(WorkshopFrame, WithoutASavedPlaceTheWorkshopIs800By600AndClosingMaximized
     EXPECT_TRUE(options.maximized);
     EXPECT_EQ(options.editorPosition.right - options.editorPosition.left, 0) << "the rectangle before stays";
     options.maximized = false;
+}
+
+TEST_F(WorkshopFrame, ANewSqlExpressionJoinsTheReportAndItsTextIsSavedAsCommandsThatUndo)
+{
+    test::SqliteFixture data{"CREATE TABLE shops(id INTEGER, area NUMERIC); INSERT INTO shops VALUES (1, 10);"};
+    test::addSqliteTable(report.definition(), data, L"shops");
+    RDSQLExpressionFieldDefinition& total = report.fields().addSQLExpressionField(L"Doubled");
+    std::wstring caption;
+    bool syntaxEnabled = true;
+    driver.thenWhen(editorShown, [&](HWND frame) {
+        caption = WorkshopDriver::caption(frame);
+        syntaxEnabled = IsWindowEnabled(currentWorkshopFrame()->syntaxCombo()) != FALSE;
+        WorkshopDriver::type(L"id * 2");
+        WorkshopDriver::command(frame, workshopSaveAndCloseCommand);
+    });
+    driver.then([](HWND frame) {
+        ADD_FAILURE() << "the workshop stayed open";
+        DestroyWindow(frame);
+    });
+    driver.startOnNextWorkshop();
+    VFormulaEditorRequest request(&total, &report.fields(), nullptr);
+    request.isNew = true;
+    editFormulaInWorkshop(request);
+    EXPECT_EQ(caption, L"Formula Workshop - SQL Expression Editor - Doubled");
+    EXPECT_FALSE(syntaxEnabled) << "an SQL expression has no syntax to choose";
+    ASSERT_NE(report.fields().findSQLExpressionField(L"Doubled"), nullptr);
+    EXPECT_EQ(report.fields().findSQLExpressionField(L"Doubled")->getExpressionText(), L"id * 2");
+    EXPECT_EQ(report.document->history().getUndoNames(),
+              (std::vector<std::wstring>{L"Edit SQL Expression", L"New SQL Expression"}));
 }
 
 } // namespace

@@ -123,6 +123,20 @@ InitialEditorState initialState(const VFormulaEditorRequest& request)
     }
 }
 
+/// The objects whose item's text follows the editor's title in the caption.
+bool namesItsItem(const RDFieldDefinition& shown)
+{
+    switch (shown.getFieldKind()) {
+    case FieldKind::sqlExpression:
+    case FieldKind::customFunction: return true;
+    case FieldKind::formula: {
+        const FormulaKind kind = static_cast<const RDFormulaFieldDefinition&>(shown).getKind();
+        return kind == FormulaKind::named || kind == FormulaKind::formatting;
+    }
+    default: return false;
+    }
+}
+
 } // namespace
 
 VFormulaWorkshopFrame* currentWorkshopFrame()
@@ -443,17 +457,11 @@ void VFormulaWorkshopFrame::updateCaption()
     std::wstring caption = loadString(WorkshopText::workshopCaption);
     if (!m_captionSuffix.empty()) {
         caption += L" - " + m_captionSuffix;
-        const RDFieldDefinition* shown = m_pane ? m_pane->shownObject() : nullptr;
-        if (shown) {
-            const FieldKind kind = shown->getFieldKind();
-            const bool named =
-                kind == FieldKind::sqlExpression || kind == FieldKind::customFunction ||
-                (kind == FieldKind::formula &&
-                 (static_cast<const RDFormulaFieldDefinition*>(shown)->getKind() == FormulaKind::named ||
-                  static_cast<const RDFormulaFieldDefinition*>(shown)->getKind() == FormulaKind::formatting));
-            if (named)
-                caption += L" - " + shown->getStoredName();
-        }
+        // The name of what is shown, as its item in the tree reads.
+        HTREEITEM item = m_tree ? m_tree->getSelectedItem() : nullptr;
+        const RDFieldDefinition* shown = item ? m_treeModel->getItemObject(*m_tree, item) : nullptr;
+        if (shown && namesItsItem(*shown))
+            caption += L" - " + m_tree->getItemText(item);
     }
     SetWindowTextW(handle(), caption.c_str());
 }

@@ -351,5 +351,28 @@ TEST_F(WorkshopFrame, ANewSqlExpressionJoinsTheReportAndItsTextIsSavedAsCommands
               (std::vector<std::wstring>{L"Edit SQL Expression", L"New SQL Expression"}));
 }
 
+TEST_F(WorkshopFrame, AWorkshopOpenedFromInsideTheWorkshopReplacesIt)
+{
+    RDFormulaFieldDefinition& other = report.addFormula(L"Other", L"1");
+    VFormulaEditorRequest inner(&other, &report.fields(), nullptr);
+    HWND outerWindow = nullptr;
+    bool outerGone = false;
+    std::wstring innerCaption;
+    WorkshopDriver replacing;
+    driver.thenWhen(editorShown, [&](HWND outer) {
+        outerWindow = outer;
+        replacing.thenWhen(editorShown, [&](HWND frame) {
+            outerGone = !IsWindow(outerWindow) && frame != outerWindow;
+            innerCaption = WorkshopDriver::caption(frame);
+            PostMessageW(frame, WM_CLOSE, 0, 0);
+        });
+        replacing.startOnNextWorkshop();
+        editFormulaInWorkshop(inner);
+    });
+    run(&tax);
+    EXPECT_TRUE(outerGone);
+    EXPECT_EQ(innerCaption, L"Formula Workshop - Formula Editor - Other");
+}
+
 } // namespace
 } // namespace zentyr::ui

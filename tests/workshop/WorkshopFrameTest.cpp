@@ -374,5 +374,26 @@ TEST_F(WorkshopFrame, AWorkshopOpenedFromInsideTheWorkshopReplacesIt)
     EXPECT_EQ(innerCaption, L"Formula Workshop - Formula Editor - Other");
 }
 
+TEST_F(WorkshopFrame, TheWorkshopAloneShowsNothingUntilTheRecordSelectionFormulaIsChosen)
+{
+    test::SqliteFixture data{"CREATE TABLE shops(id INTEGER);"};
+    test::addSqliteTable(report.definition(), data, L"shops");
+    std::wstring before, after;
+    bool syntaxEnabled = true;
+    driver.then([&](HWND frame) {
+        before = WorkshopDriver::caption(frame);
+        WorkshopDriver::command(frame, workshopRecordSelectionCommand);
+    });
+    driver.thenWhen(editorShown, [&](HWND frame) {
+        after = WorkshopDriver::caption(frame);
+        syntaxEnabled = IsWindowEnabled(currentWorkshopFrame()->syntaxCombo()) != FALSE;
+        PostMessageW(frame, WM_CLOSE, 0, 0);
+    });
+    run(nullptr);
+    EXPECT_EQ(before, L"Formula Workshop");
+    EXPECT_EQ(after, L"Formula Workshop - Record Selection Formula Editor");
+    EXPECT_FALSE(syntaxEnabled) << "a selection formula keeps to the expression syntax";
+}
+
 } // namespace
 } // namespace zentyr::ui

@@ -9,6 +9,9 @@
 #include "support/user/MessageBoxes.h"
 #include "ui/controls/tree/TreeMessages.h"
 #include "ui/controls/tree/VFieldTreeBuilder.h"
+#include "fields/values/ValueBytes.h"
+#include "formats/valuetext/PlainValueText.h"
+#include "ui/controls/values/VBrowseDataDialog.h"
 #include "ui/edit/EditLanguages.h"
 #include "ui/edit/EditMessages.h"
 #include "ui/workshop/VCompletionList.h"
@@ -246,6 +249,46 @@ void VEditorFrame::insertText(std::wstring text, bool marker)
         const std::int32_t at = std::min(start, end) + static_cast<std::int32_t>(std::min(caret, text.size()));
         m_editor.setSelection(at, at);
     }
+}
+
+std::wstring VEditorFrame::valueLiteral(ValueType type, const void* bytes) const
+{
+    std::wstring text;
+    const LiteralForm form =
+        m_syntax == FormulaSyntax::dedudOvovoz ? LiteralForm::convertCurrency : LiteralForm::convertDates;
+    if (!bytes || !formatValueAsFormulaLiteral(type, bytes, form, text))
+        return {};
+    if (!isTextType(type))
+        return text;
+    // A string in double quotes, each of its own doubled.
+    std::wstring quoted = L"\"";
+    for (const wchar_t character : text)
+        quoted += character == L'"' ? std::wstring(L"\"\"") : std::wstring(1, character);
+    return quoted + L"\"";
+}
+
+bool VEditorFrame::canBrowseData() const
+{
+    VLazyTreeCtrl* tree = treeControl(EditorTree::fields);
+    const FieldTreeNode* node = tree ? VFieldTreeBuilder::nodeOf(*tree, tree->getSelectedItem()) : nullptr;
+    return m_treesCreated && node && node->carriesField();
+}
+
+void VEditorFrame::browseData()
+{
+    if (!canBrowseData())
+        return;
+    VLazyTreeCtrl& tree = *treeControl(EditorTree::fields);
+    RDFieldDefinition* field = nullptr;
+    if (failed(fieldTree()->fieldOf(VFieldTreeBuilder::nodeOf(tree, tree.getSelectedItem()), field)) || !field)
+        return;
+    ValueBytes value;
+    if (!browseFieldData(handle(), m_fields, *field, &value) || m_readOnly)
+        return;
+    const std::wstring literal = valueLiteral(field->getValueType(), value.get());
+    if (!literal.empty())
+        insertText(literal, false);
+    focusEditor();
 }
 
 std::wstring VEditorFrame::commentMarker() const
@@ -691,6 +734,7 @@ bool VEditorFrame::onCommand(int command)
         return true;
     case editorFindNextCommand: findNext(); return true;
     case editorCommentCommand: toggleComment(); return true;
+    case editorBrowseDataCommand: browseData(); return true;
     case editorFindCommand:
     case editorFindReplaceCommand: openFind(); return true;
     case editorNextBookmarkCommand: moveToBookmark(true); return true;
@@ -740,6 +784,7 @@ int VEditorFrame::commandState(int command, bool& checked) const
         return bar && hasFocus();
     }
     case editorSortTreesCommand: checked = m_sort; return hasFocus();
+    case editorBrowseDataCommand: return hasFocus() && canBrowseData();
     case editorCommentCommand:
         if (m_readOnly || !hasComments())
             return 0;

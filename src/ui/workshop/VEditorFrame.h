@@ -14,6 +14,7 @@
 #pragma once
 
 #include "fields/FieldKind.h"
+#include "fields/ValueType.h"
 #include "formula/FormulaKind.h"
 #include "support/Status.h"
 #include "support/errors/CSErrorInfo.h"
@@ -106,6 +107,11 @@ public:
     void insertText(std::wstring text, bool caretMarker);
     /// Comments the lines of the selection, or uncomments them when all are commented.
     void toggleComment();
+    /// Browse Data: a value of the field selected in the field tree, chosen in the Browse Data dialog, goes into the
+    /// text as a literal.
+    void browseData();
+    /// The field tree's selected item stands for a field or column whose values can be browsed.
+    bool canBrowseData() const;
     /// Whether every line of the selection begins with the comment marker.
     bool allLinesCommented() const;
     /// Ctrl+Space: the one word that fits replaces the word at the caret, or the list of those that fit opens.
@@ -123,6 +129,8 @@ protected:
     Status refillTrees();
     /// The names that the editor completes besides those of its trees.
     virtual void addOwnCompletionWords(CompletionWords&) const {}
+    /// A field's value written as a literal of the editor's language; empty where fields are not browsed.
+    virtual std::wstring valueLiteral(ValueType type, const void* bytes) const;
     /// Whether Comment/Uncomment may be used: not in SQL.
     virtual bool hasComments() const { return true; }
     /// The kind of the object edited, which the Find dialog is told.

@@ -1,8 +1,10 @@
 #include "ui/workshop/VFormulaWorkshopFrame.h"
 
+#include "database/DBDatabaseDefinition.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldDefinition.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "model/RDReportDefinition.h"
 #include "framework/ResourceStrings.h"
 #include "model/ViewHint.h"
 #include "support/errors/ErrorChain.h"
@@ -91,6 +93,11 @@ constexpr ToolbarRow toolbarRows[] = {
 constexpr UINT checkCommands[] = {
     workshopShowTreeCommand, workshopPropertyDisplayCommand, workshopFormattingOnlyCommand, editorSortTreesCommand,
     editorFieldTreeCommand,  editorFunctionTreeCommand,      editorOperatorTreeCommand,     editorCommentCommand};
+
+/// The entries of the New drop-down; each kind's own new item comes with its folder's handler.
+constexpr UINT newMenuEntries[] = {workshopNewFormulaCommand,           workshopNewCustomFunctionCommand,
+                                   workshopNewFormattingFormulaCommand, workshopNewSqlExpressionCommand,
+                                   workshopRecordSelectionCommand,      workshopGroupSelectionCommand};
 
 /// The part of a command's string before its line break: what its button shows.
 std::wstring buttonText(UINT command)
@@ -374,8 +381,12 @@ void VFormulaWorkshopFrame::selectFormula(RDFieldDefinition& formula)
     }
     while (found && m_treeModel->getItemObject(tree, found) != &formula)
         found = tree.findItemFrom(text, tree.getItemAtIndex(tree.getItemIndex(found) + 1), false, true);
-    if (!found)
+    if (!found) {
+        // A formula that no folder lists is the current formula.
+        m_treeModel->showCurrentFormula(formula, tree);
+        onSelectionChanged();
         return;
+    }
     tree.selectItem(found, true);
     if (m_errorMode)
         tree.expandItem(found, true);
@@ -521,7 +532,13 @@ int VFormulaWorkshopFrame::commandState(int command, bool& checked) const
     }
     const bool oneFormula = m_mode == WorkshopMode::singleFormula || m_errorMode;
     switch (command) {
-    case workshopNewCommand:
+    case workshopNewCommand: return !oneFormula;
+    case workshopRecordSelectionCommand:
+    case workshopGroupSelectionCommand: return hasTables();
+    case workshopNewFormulaCommand:
+    case workshopNewCustomFunctionCommand:
+    case workshopNewFormattingFormulaCommand:
+    case workshopNewSqlExpressionCommand:
     case workshopRenameCommand:
     case workshopDeleteCommand:
     case editorUndoCommand:
@@ -565,8 +582,48 @@ bool VFormulaWorkshopFrame::runCommand(int command)
     case workshopShowTreeCommand: showBar(*m_treeBar, !IsWindowVisible(m_treeBar->handle())); return true;
     case workshopFocusEditorCommand: m_pane->focusView(); return true;
     case workshopUseExpertCommand: m_pane->switchExpertEditor(); return true;
+    case workshopNewCommand:
+        if (m_mode != WorkshopMode::singleFormula && !m_errorMode)
+            showNewMenu();
+        return true;
+    case workshopRecordSelectionCommand:
+    case workshopGroupSelectionCommand:
+        if (RDFormulaFieldDefinition* selection = m_document.getReportDefinition()->getSpecialFormula(
+                command == workshopRecordSelectionCommand ? FormulaKind::recordSelection : FormulaKind::groupSelection))
+            selectFormula(*selection);
+        return true;
     default: return false;
     }
+}
+
+bool VFormulaWorkshopFrame::hasTables() const
+{
+    const DBDatabaseDefinition* database = m_document.getReportDefinition()->getDatabaseDefinition();
+    return database && database->getTableCount() > 0;
+}
+
+void VFormulaWorkshopFrame::showNewMenu()
+{
+    HMENU menu = CreatePopupMenu();
+    if (!menu)
+        return;
+    for (const UINT entry : newMenuEntries) {
+        bool checked = false;
+        const UINT state = commandState(static_cast<int>(entry), checked) > 0 ? MF_ENABLED : MF_GRAYED;
+        AppendMenuW(menu, MF_STRING | state, entry, loadString(entry).c_str());
+    }
+    // Below the New button's lower left corner.
+    HWND toolbar = m_toolbars[generalBar].handle();
+    RECT button{};
+    POINT at{};
+    if (toolbar && SendMessageW(toolbar, TB_GETRECT, workshopNewCommand, reinterpret_cast<LPARAM>(&button))) {
+        at = {button.left, button.bottom + 1};
+        ClientToScreen(toolbar, &at);
+    } else {
+        GetCursorPos(&at);
+    }
+    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, handle(), nullptr);
+    DestroyMenu(menu);
 }
 
 void VFormulaWorkshopFrame::updateCommandStates()
@@ -598,6 +655,15 @@ void VFormulaWorkshopFrame::updateCommandStates()
 bool VFormulaWorkshopFrame::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     switch (message) {
+    case WM_NOTIFY:
+        // The drop-down arrow of the New button.
+        if (reinterpret_cast<const NMHDR*>(lParam)->code == TBN_DROPDOWN &&
+            reinterpret_cast<const NMTOOLBARW*>(lParam)->iItem == workshopNewCommand) {
+            showNewMenu();
+            result = TBDDRET_DEFAULT;
+            return true;
+        }
+        break;
     case WM_COMMAND:
         if (LOWORD(wParam) == workshopSyntaxCombo) {
             if (HIWORD(wParam) == CBN_SELENDOK)

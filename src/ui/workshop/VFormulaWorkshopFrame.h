@@ -93,6 +93,9 @@ private:
     void openItem(HTREEITEM item);
     void reselectAfterRefresh();
     void updateCommandStates();
+    /// The New drop-down, under the New button of the General toolbar.
+    void showNewMenu();
+    bool hasTables() const;
     std::wstring barStateKey() const;
 
     VFormulaEditorRequest& m_request;

@@ -6,6 +6,7 @@
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDSQLExpressionFieldDefinition.h"
 #include "fields/kinds/SQLExpressionErrorInfo.h"
+#include "formats/valuetext/PlainValueText.h"
 #include "framework/ResourceStrings.h"
 #include "framework/WaitCursor.h"
 #include "model/RDReportDefinition.h"
@@ -86,6 +87,20 @@ void VSQLExpressionEditorFrame::applyLanguage()
     const VFormulaEditorTree* functions = formulaTree(EditorTree::functions);
     m_editor.selectLanguage(L"SQL", functions ? functions->functionNames().c_str() : L"", nullptr);
     m_editor.setSyntax(std::nullopt);
+}
+
+std::wstring VSQLExpressionEditorFrame::valueLiteral(ValueType type, const void* bytes) const
+{
+    std::wstring text;
+    if (!bytes || !formatValueAsFormulaLiteral(type, bytes, LiteralForm::convertDates, text))
+        return {};
+    if (!isTextType(type))
+        return text;
+    // SQL quotes a string in single quotes, each of its own doubled.
+    std::wstring quoted = L"'";
+    for (const wchar_t character : text)
+        quoted += character == L'\'' ? std::wstring(L"''") : std::wstring(1, character);
+    return quoted + L"'";
 }
 
 bool VSQLExpressionEditorFrame::getDragText(EditorTree tree, HTREEITEM item, std::wstring& text,

@@ -38,6 +38,7 @@ protected:
     Status createTrees() override;
     FieldKind objectKind() const override { return FieldKind::sqlExpression; }
     bool hasComments() const override { return false; }
+    std::wstring valueLiteral(ValueType type, const void* bytes) const override;
     bool getDragText(EditorTree tree, HTREEITEM item, std::wstring& text, bool& caretMarker) const override;
 
 private:

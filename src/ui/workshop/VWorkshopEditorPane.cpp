@@ -119,8 +119,6 @@ Status VWorkshopEditorPane::close(bool noQuestion)
     m_view->destroyWindow();
     m_view.reset();
     m_object.reset();
-    m_discarded.reset();
-    m_discard = false;
     showPlaceholder();
     return Status::ok;
 }
@@ -158,8 +156,6 @@ void VWorkshopEditorPane::focusView() const
     if (m_view)
         m_view->focusEditor();
 }
-
-void VWorkshopEditorPane::afterTreeChange() {}
 
 void VWorkshopEditorPane::showPlaceholder()
 {

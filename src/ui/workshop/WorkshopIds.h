@@ -86,3 +86,11 @@
 #define newFormattingFormulaLabel 16926
 #define newFormattingFormulaList 1024
 #define newFormattingFormulaUseExpert 17791
+
+// The New drop-down of the workshop
+#define workshopNewFormulaCommand 40011
+#define workshopNewCustomFunctionCommand 40012
+#define workshopNewFormattingFormulaCommand 40013
+#define workshopNewSqlExpressionCommand 40014
+#define workshopRecordSelectionCommand 40015
+#define workshopGroupSelectionCommand 40016

@@ -84,6 +84,14 @@ DEFINE_STRING(sqlExpressionEditor, 17441, "SQL Expression Editor");
 DEFINE_STRING(searchUp, 17432, "Up");
 DEFINE_STRING(searchDown, 17433, "Down");
 
+// The New drop-down
+DEFINE_STRING(newFormulaEntry, 40011, "Formula...");
+DEFINE_STRING(newCustomFunctionEntry, 40012, "Custom Function...");
+DEFINE_STRING(newFormattingFormulaEntry, 40013, "Formatting Formula...");
+DEFINE_STRING(newSqlExpressionEntry, 40014, "SQL Expression...");
+DEFINE_STRING(recordSelectionEntry, 40015, "Record Selection Formula");
+DEFINE_STRING(groupSelectionEntry, 40016, "Group Selection Formula");
+
 // The commands of the workshop's toolbars: the text a button shows, a line break, and its tool tip
 DEFINE_STRING(saveAndCloseCommandText, 46624, "Save and close\nSave and close (Ctrl+S)");
 DEFINE_STRING(saveCommandText, 46625, "Save\nSave (Alt+S)");

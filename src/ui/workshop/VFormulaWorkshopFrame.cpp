@@ -271,8 +271,10 @@ void VFormulaWorkshopFrame::createToolbars()
         // Bars that share a row share it as their buttons need.
         SIZE wanted{};
         SendMessageW(toolbar.handle(), TB_GETMAXSIZE, 0, reinterpret_cast<LPARAM>(&wanted));
-        addBar(*bar,
-               {DockSide::top, static_cast<std::int32_t>(index / 2), std::max<LONG>(wanted.cx, 1), toolbarHeight});
+        // As thick as the buttons at the display's resolution, below the bar's gripper.
+        const int thickness =
+            std::max<int>(wanted.cy + CSECHostBar::gripperHeight + 2 * CSECHostBar::border, toolbarHeight);
+        addBar(*bar, {DockSide::top, static_cast<std::int32_t>(index / 2), std::max<LONG>(wanted.cx, 1), thickness});
         m_toolbarBars[index] = std::move(bar);
     }
     createSyntaxCombo();

@@ -36,6 +36,8 @@ constexpr UINT reselectMessage = 1590;
 constexpr UINT workshopMovedMessage = 1591;
 
 constexpr SIZE defaultSize{650, 500};
+/// A frame run like a dialog: a caption with its menu, a sizing border and the maximize box, but no minimize box.
+constexpr DWORD dialogFrameStyle = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
 constexpr SIZE unplacedSize{800, 600};
 constexpr SIZE minimumSize{300, 200};
 constexpr int treeBarWidth = 150;
@@ -203,8 +205,7 @@ Status VFormulaWorkshopFrame::createWindows()
 {
     HWND owner = m_request.parentWindow;
     RECT rect{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT + defaultSize.cx, CW_USEDEFAULT + defaultSize.cy};
-    RETURN_IF_ERROR(
-        create(WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, rect, owner, loadString(WorkshopText::workshopCaption)));
+    RETURN_IF_ERROR(create(dialogFrameStyle, rect, owner, loadString(WorkshopText::workshopCaption)));
     SendMessageW(handle(), WM_SETICON, ICON_BIG,
                  reinterpret_cast<LPARAM>(LoadIconW(thisModule(), MAKEINTRESOURCEW(2))));
     if (const Status made = createTree(); failed(made)) {

@@ -78,11 +78,18 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
         {"exporting progress", registered(DialogId::exportingProgress)},
         {"set datasource location", registered(DialogId::setDatasourceLocation)},
         {"data explorer's logon", registered(DialogId::dataExplorerLogon)},
+        {"formula workshop", registered(DialogId::formulaWorkshop)},
+        {"record selection formula", registered(DialogId::recordSelectionFormula)},
+        {"group selection formula", registered(DialogId::groupSelectionFormula)},
+        {"new formula", registered(DialogId::newFormulaName)},
+        {"new SQL expression", registered(DialogId::newSqlExpressionName)},
     };
     // The dialogs of the registry that no folder installs yet stay empty, so that a new row is named above.
-    const DialogId installedIds[] = {DialogId::linkUpdateProgress, DialogId::printingProgress,
-                                     DialogId::exportingProgress, DialogId::setDatasourceLocation,
-                                     DialogId::dataExplorerLogon};
+    const DialogId installedIds[] = {DialogId::linkUpdateProgress,     DialogId::printingProgress,
+                                     DialogId::exportingProgress,      DialogId::setDatasourceLocation,
+                                     DialogId::dataExplorerLogon,      DialogId::formulaWorkshop,
+                                     DialogId::recordSelectionFormula, DialogId::groupSelectionFormula,
+                                     DialogId::newFormulaName,         DialogId::newSqlExpressionName};
 
     for (const bool on : {true, false}) {
         ui::installDialogs(on);

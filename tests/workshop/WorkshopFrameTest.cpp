@@ -395,5 +395,64 @@ TEST_F(WorkshopFrame, TheWorkshopAloneShowsNothingUntilTheRecordSelectionFormula
     EXPECT_FALSE(syntaxEnabled) << "a selection formula keeps to the expression syntax";
 }
 
+TEST_F(WorkshopFrame, AChangedCustomFunctionIsSavedBeforeItIsExportedOrRenamedInTheBasicSyntax)
+{
+    struct Case
+    {
+        FormulaSyntax syntax;
+        bool rename;
+        int answer;
+        bool goesOn;
+        std::size_t questions;
+        bool saved;
+    };
+    const Case cases[] = {
+        {FormulaSyntax::zentyrScript, true, IDOK, true, 0, false}, // its name is not in its text
+        {FormulaSyntax::dedudOvovoz, true, IDOK, true, 1, true},
+        {FormulaSyntax::dedudOvovoz, true, IDCANCEL, false, 1, false},
+        {FormulaSyntax::zentyrScript, false, IDCANCEL, false, 1, false},
+        {FormulaSyntax::zentyrScript, false, IDOK, true, 1, true},
+    };
+    const std::wstring basic = L"Function Area (x As Number)\r\n    Area = x\r\nEnd Function";
+    for (const Case& each : cases) {
+        RDCustomFunctionFieldDefinition& area = report.fields().addCustomFunction(L"Area");
+        const std::wstring text = each.syntax == FormulaSyntax::dedudOvovoz ? basic : L"Function (NumberVar x) x";
+        area.setText(text, each.syntax);
+        bool goesOn = !each.goesOn;
+        std::size_t questions = 0;
+        WorkshopDriver asking;
+        asking.thenWhen(editorShown, [&](HWND) {
+            // " + 0" after the function's value.
+            const auto at = static_cast<std::int32_t>(text.find(L'x', text.find(L')')) + 1);
+            WorkshopDriver::editor()->editor().setSelection(at, at);
+            WorkshopDriver::type(L" + 0");
+        });
+        asking.then([&](HWND frame) {
+            const std::size_t before = user.messages.size();
+            if (each.questions > 0)
+                user.willPress(each.answer);
+            VWorkshopEditorPane& pane = currentWorkshopFrame()->pane();
+            goesOn = each.rename ? pane.confirmRename() : pane.confirmExport();
+            questions = user.messages.size() - before;
+            // The changes left unsaved are given up as the workshop closes.
+            if (WorkshopDriver::editor()->isModified())
+                user.willPress(IDNO);
+            PostMessageW(frame, WM_CLOSE, 0, 0);
+        });
+        asking.then([](HWND frame) {
+            ADD_FAILURE() << "the workshop stayed open";
+            DestroyWindow(frame);
+        });
+        asking.startOnNextWorkshop();
+        VFormulaEditorRequest request(&area, &report.fields(), nullptr);
+        editFormulaInWorkshop(request);
+        SCOPED_TRACE(testing::Message() << "syntax " << static_cast<int>(each.syntax) << ", rename " << each.rename);
+        EXPECT_EQ(goesOn, each.goesOn);
+        EXPECT_EQ(questions, each.questions);
+        EXPECT_EQ(area.getText() != text, each.saved);
+        report.fields().removeField(area);
+    }
+}
+
 } // namespace
 } // namespace zentyr::ui

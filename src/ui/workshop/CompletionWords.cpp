@@ -57,7 +57,7 @@ void CompletionWords::addOperatorText(std::wstring_view text)
     bool variableNext = false;
     std::size_t at = 0;
     while (at < text.size()) {
-        const std::size_t end = text.find_first_of(L" \r\n", at);
+        const std::size_t end = text.find_first_of(L" \t\r\n", at);
         const std::wstring_view word = text.substr(at, end == std::wstring_view::npos ? text.size() - at : end - at);
         at = end == std::wstring_view::npos ? text.size() : end + 1;
         if (word.empty())

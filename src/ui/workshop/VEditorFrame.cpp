@@ -476,7 +476,7 @@ void VEditorFrame::buildCompletionList()
             const bool leaf = at + 1 == data->itemCount() || data->levelAt(at + 1) <= data->levelAt(at);
             if (!leaf)
                 continue;
-            const std::wstring& text = data->itemAt(at).displayText();
+            const std::wstring& text = data->itemAt(at).insertionText();
             if (tree == EditorTree::operators)
                 m_words.addOperatorText(text);
             else

@@ -4,7 +4,10 @@
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "model/RDReportDefinition.h"
+#include "framework/ResourceStrings.h"
 #include "support/NotBuiltYet.h"
+#include "support/user/MessageBoxes.h"
+#include "ui/workshop/WorkshopMessages.h"
 #include "ui/window/WindowClass.h"
 #include "fields/RDCustomFunctionFieldDefinition.h"
 #include "fields/kinds/RDSQLExpressionFieldDefinition.h"
@@ -138,6 +141,31 @@ void VWorkshopEditorPane::showErrorRecord(const CSErrorRef& error)
 {
     if (m_view)
         m_view->showErrorRecord(error);
+}
+
+bool VWorkshopEditorPane::confirmExport()
+{
+    if (m_mode != PaneMode::customFunctionEditor || !m_view || !m_view->isModified())
+        return true;
+    if (showMessageBox(handle(), loadString(WorkshopText::saveBeforeExport), {}, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        return false;
+    return m_view->save(true);
+}
+
+bool VWorkshopEditorPane::confirmRename()
+{
+    if (m_mode != PaneMode::customFunctionEditor || !m_view || !m_view->isModified() ||
+        m_view->syntax() != FormulaSyntax::dedudOvovoz)
+        return true;
+    if (showMessageBox(handle(), loadString(WorkshopText::saveBeforeRename), {}, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        return false;
+    return m_view->save(true);
+}
+
+void VWorkshopEditorPane::setViewReadOnly(bool readOnly)
+{
+    if (m_mode == PaneMode::customFunctionEditor && m_view)
+        m_view->setReadOnly(readOnly);
 }
 
 void VWorkshopEditorPane::setSelection(std::int32_t start, std::int32_t end)

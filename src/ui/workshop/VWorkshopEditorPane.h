@@ -54,6 +54,15 @@ public:
     bool switchExpertEditor();
 
     void showErrorRecord(const CSErrorRef& error);
+
+    // Before an action on the custom function shown: true to go on.
+
+    /// A changed custom function is saved first, when the user agrees.
+    bool confirmExport();
+    /// The same before a rename, only for a changed function in the Basic syntax, whose text holds its name.
+    bool confirmRename();
+    /// Makes the custom function's editor read-only or editable.
+    void setViewReadOnly(bool readOnly);
     void setSelection(std::int32_t start, std::int32_t end);
     bool isReadOnly() const;
     bool isEmpty() const { return !m_view; }

@@ -83,6 +83,10 @@ DEFINE_STRING(customFunctionEditor, 18107, "Custom Function Editor");
 DEFINE_STRING(sqlExpressionEditor, 17441, "SQL Expression Editor");
 DEFINE_STRING(searchUp, 17432, "Up");
 DEFINE_STRING(searchDown, 17433, "Down");
+DEFINE_STRING(saveBeforeExport, 26516,
+              "You must save the custom function before you export it.\n\nSave the custom function?");
+DEFINE_STRING(saveBeforeRename, 45614,
+              "You must save the custom function before you rename it.\n\nSave the custom function?");
 
 // The New drop-down
 DEFINE_STRING(newFormulaEntry, 40011, "Formula...");

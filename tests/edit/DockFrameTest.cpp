@@ -181,6 +181,45 @@ TEST(DockFrame, aModalRunEndsWhenTheFrameIsClosedAndGivesTheOwnerBack)
     DestroyWindow(owner);
 }
 
+/// A frame that ends its modal run with the result of a command, and hears every key that reaches it.
+class ResultFrame final : public DockFrame
+{
+public:
+    std::vector<WPARAM> keys;
+
+protected:
+    bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override
+    {
+        if (message == WM_KEYDOWN)
+            keys.push_back(wParam);
+        if (message == WM_COMMAND) {
+            endModal(LOWORD(wParam));
+            return true;
+        }
+        return DockFrame::handleMessage(message, wParam, lParam, result);
+    }
+};
+
+TEST(DockFrame, aModalRunGivesItsResultAndCtrlF4DoesNothing)
+{
+    ResultFrame frame;
+    ASSERT_EQ(frame.create(WS_POPUP, {0, 0, 300, 200}, nullptr, L"Workshop"), Status::ok);
+    BYTE state[256]{};
+    GetKeyboardState(state);
+    state[VK_CONTROL] = 0x80;
+    SetKeyboardState(state);
+    PostMessageW(frame.handle(), WM_KEYDOWN, VK_F4, 1);
+    PostMessageW(frame.handle(), WM_KEYDOWN, VK_F5, 1);
+    PostMessageW(frame.handle(), WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(frame.runModal(nullptr), IDOK);
+    state[VK_CONTROL] = 0;
+    SetKeyboardState(state);
+    EXPECT_EQ(frame.keys, std::vector<WPARAM>{VK_F5}) << "Ctrl+F4 is swallowed, other keys arrive";
+
+    PostMessageW(frame.handle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(frame.runModal(nullptr), IDCANCEL);
+}
+
 TEST(DockFrame, enterInAModalFrameReachesItsEditor)
 {
     DockFrame frame;

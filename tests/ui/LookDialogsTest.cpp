@@ -15,6 +15,10 @@
 #include "tests/harness/TestReport.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/ui/DialogDriver.h"
+#include "tests/workshop/WorkshopDriver.h"
+#include "ui/workshop/FormulaWorkshop.h"
+#include "ui/workshop/VCompletionList.h"
+#include "ui/workshop/VNewFormattingFormulaDialog.h"
 #include "tests/ui/DialogTemplates.h"
 #include "tests/ui/OrdersWithLines.h"
 #include "model/NewObjectOptions.h"
@@ -745,6 +749,70 @@ TEST_F(LookDialogs, YesYesToAllNo)
     look(single, L"yes-no");
     single.startOnNextDialog();
     one.doModal();
+}
+
+TEST_F(LookDialogs, FormulaWorkshop)
+{
+    test::TestReport report;
+    RDFormulaFieldDefinition& tax = report.addFormula(L"Tax", L"// a tenth of the amount\r\n{Orders.Amount} * 0.1");
+    test::WorkshopDriver workshop;
+    workshop.thenWhen([](HWND) { return test::WorkshopDriver::editor() != nullptr; }, [](HWND) {});
+    look(workshop, L"formula-workshop");
+    workshop.startOnNextWorkshop();
+    VFormulaEditorRequest request(&tax, &report.fields(), nullptr);
+    editFormulaInWorkshop(request);
+
+    // Its editors' Find dialog, over the workshop.
+    test::WorkshopDriver again;
+    DialogDriver find;
+    again.thenWhen([](HWND) { return test::WorkshopDriver::editor() != nullptr; },
+                   [&](HWND frame) {
+                       look(find, L"workshop-find");
+                       find.startOnNextDialog();
+                       test::WorkshopDriver::command(frame, editorFindCommand);
+                   });
+    again.thenWhen([](HWND) { return FindWindowW(L"#32770", L"Find") == nullptr; },
+                   [](HWND frame) { PostMessageW(frame, WM_CLOSE, 0, 0); });
+    again.startOnNextWorkshop();
+    editFormulaInWorkshop(request);
+}
+
+TEST_F(LookDialogs, WorkshopCompletionList)
+{
+    test::TestReport report;
+    RDFormulaFieldDefinition& words = report.addFormula(L"Words", L"");
+    test::WorkshopDriver workshop;
+    DialogDriver list;
+    workshop.thenWhen([](HWND) { return test::WorkshopDriver::editor() != nullptr; },
+                      [&](HWND frame) {
+                          look(list, L"workshop-completion");
+                          list.startOnNextDialog();
+                          test::WorkshopDriver::type(L"to");
+                          test::WorkshopDriver::command(frame, editorCompleteWordCommand);
+                      });
+    // Its picture taken, the list closes with Cancel; then the workshop.
+    workshop.thenWhen(
+        [&](HWND) {
+            VCompletionList* shown = test::WorkshopDriver::editor()->completionList();
+            return list.stepsRun() > 0 && (!shown || !shown->handle());
+        },
+        [&](HWND frame) {
+            user.willPress(IDNO);
+            PostMessageW(frame, WM_CLOSE, 0, 0);
+        });
+    workshop.startOnNextWorkshop();
+    VFormulaEditorRequest request(&words, &report.fields(), nullptr);
+    editFormulaInWorkshop(request);
+}
+
+TEST_F(LookDialogs, NewFormattingFormula)
+{
+    test::TestReport report;
+    RDFieldObject& amount = report.placeField(report.detail(), report.column(L"Orders.Amount"));
+    VNewFormattingFormulaDialog ask(nullptr, {.object = &amount}, {});
+    look(driver, L"new-formatting-formula");
+    driver.startOnNextDialog();
+    ask.doModal();
 }
 
 TEST_F(LookDialogs, LayoutOptions)

@@ -3,7 +3,9 @@
 // A step finds the frame's parts by their control ids and the open editor through the frame.
 #pragma once
 
+#include "tests/harness/ScriptedUser.h"
 #include "tests/ui/DialogDriver.h"
+#include "ui/workshop/FormulaWorkshop.h"
 #include "ui/workshop/VEditorFrame.h"
 #include "ui/workshop/VFormulaWorkshopFrame.h"
 #include "ui/workshop/VWorkshopEditorPane.h"
@@ -11,6 +13,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zentyr::test {
 
@@ -101,5 +104,30 @@ private:
 
     HHOOK m_hook = nullptr;
 };
+
+/// Opens the workshop on the object, runs the steps on its editor, each once the one before has been dispatched, and
+/// gives the editor's text after them; the workshop then closes, its changes given up.
+inline std::wstring editorTextAfter(RDFieldDefinition& object, RDFieldManager& fields, ScriptedUser& user,
+                                    std::vector<DialogDriver::Step> steps)
+{
+    std::wstring text;
+    WorkshopDriver driver;
+    driver.thenWhen([](HWND) { return WorkshopDriver::editor() != nullptr; }, [](HWND) {});
+    for (DialogDriver::Step& step : steps)
+        driver.then(std::move(step));
+    driver.then([&](HWND frame) {
+        text = WorkshopDriver::editorText();
+        user.willPress(IDNO);
+        PostMessageW(frame, WM_CLOSE, 0, 0);
+    });
+    driver.then([](HWND frame) {
+        ADD_FAILURE() << "the workshop stayed open";
+        DestroyWindow(frame);
+    });
+    driver.startOnNextWorkshop();
+    ui::VFormulaEditorRequest request(&object, &fields, nullptr);
+    ui::editFormulaInWorkshop(request);
+    return text;
+}
 
 } // namespace zentyr::test

@@ -145,7 +145,12 @@ bool CSECHostBar::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRES
             return false;
         result = SendMessageW(m_owner, message, wParam, lParam);
         return true;
-    default: return false;
+    default:
+        // So are the private messages of the hosted controls, as a tree's.
+        if (message < WM_USER || message >= WM_APP || !m_owner)
+            return false;
+        result = SendMessageW(m_owner, message, wParam, lParam);
+        return true;
     }
 }
 

@@ -242,12 +242,18 @@ void DockFrame::loadBarState(HKEY root, const std::wstring& key)
     recalcLayout();
 }
 
-void DockFrame::runModal(HWND owner)
+bool DockFrame::preTranslateMessage(MSG& message)
+{
+    return message.message == WM_KEYDOWN && message.wParam == VK_F4 && (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+}
+
+INT_PTR DockFrame::runModal(HWND owner)
 {
     const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
     if (ownerWasEnabled)
         EnableWindow(owner, FALSE);
     m_closed = false;
+    m_result = IDCANCEL;
     ShowWindow(handle(), SW_SHOW);
     runModalLoop(handle(), [this] { return !m_closed && handle(); });
     // The owner is enabled again before the frame goes, so that the activation passes back to it.
@@ -255,6 +261,7 @@ void DockFrame::runModal(HWND owner)
         EnableWindow(owner, TRUE);
     if (handle())
         ShowWindow(handle(), SW_HIDE);
+    return m_result;
 }
 
 bool DockFrame::handleMessage(UINT message, WPARAM, LPARAM, LRESULT& result)
@@ -263,7 +270,7 @@ bool DockFrame::handleMessage(UINT message, WPARAM, LPARAM, LRESULT& result)
     case WM_SIZE: recalcLayout(); return false;
     case WM_CLOSE:
         // A modal run ends; the frame's window stays for its owner to read and destroy.
-        m_closed = true;
+        endModal(IDCANCEL);
         result = 0;
         return true;
     default: return false;

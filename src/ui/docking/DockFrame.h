@@ -50,12 +50,19 @@ public:
     void saveBarState(HKEY root, const std::wstring& key) const;
     void loadBarState(HKEY root, const std::wstring& key);
 
-    /// Shows the frame and runs its messages until it is closed, with the owner disabled meanwhile.
-    void runModal(HWND owner);
+    /// Shows the frame and runs its messages until it is closed, with the owner disabled meanwhile: the result given to
+    /// `endModal`, IDCANCEL when the frame was closed.
+    INT_PTR runModal(HWND owner);
+    /// Ctrl+F4, which would close a document's window, does nothing in a frame run like a dialog.
+    bool preTranslateMessage(MSG& message) override;
 
 protected:
-    /// Ends a modal run, as closing the frame does.
-    void endModal() { m_closed = true; }
+    /// Ends a modal run with its result.
+    void endModal(INT_PTR result = IDCANCEL)
+    {
+        m_result = result;
+        m_closed = true;
+    }
 
     bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
@@ -73,6 +80,7 @@ private:
     std::vector<Bar> m_bars;
     HWND m_view = nullptr;
     bool m_closed = false;
+    INT_PTR m_result = IDCANCEL;
 };
 
 } // namespace zentyr::ui

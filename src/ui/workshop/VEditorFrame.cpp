@@ -7,16 +7,96 @@
 #include "support/errors/ErrorChain.h"
 #include "support/strings/StringTable.h"
 #include "support/user/MessageBoxes.h"
+#include "ui/controls/tree/TreeMessages.h"
+#include "ui/controls/tree/VFieldTreeBuilder.h"
+#include "fields/values/ValueBytes.h"
+#include "formats/valuetext/PlainValueText.h"
+#include "ui/controls/values/VBrowseDataDialog.h"
 #include "ui/edit/EditLanguages.h"
 #include "ui/edit/EditMessages.h"
+#include "ui/workshop/VCompletionList.h"
+#include "ui/workshop/VFindReplaceDialog.h"
 #include "ui/workshop/VFormulaWorkshopFrame.h"
 #include "ui/workshop/WorkshopIds.h"
 #include "ui/workshop/WorkshopMessages.h"
+
+#include <cwctype>
 
 namespace zentyr::ui {
 namespace {
 
 constexpr DWORD editorStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP;
+constexpr DWORD treeStyle =
+    WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
+
+/// Posted to the editor frame: put the text of a tree's item (wParam the tree's id, lParam the item) into the text.
+constexpr UINT insertTreeItemMessage = 1572;
+/// Sent by the workshop when it moved.
+constexpr UINT workshopMovedMessage = 1591;
+/// Posted to the editor frame while the completion list is open: the word may have changed (wParam 1: forced).
+constexpr UINT completionUpdateMessage = 1585;
+/// Where the completion list opens, from the end of the word.
+constexpr POINT completionOffset{10, 20};
+/// A word that ends in one of these is no word to replace: the name goes in after it.
+constexpr std::wstring_view wordEnders = L"+-*/\\^=:;]\"(){}|,<>~`";
+
+bool isFirstPress(LPARAM keyData)
+{
+    constexpr LPARAM wasDown = 1 << 30;
+    return (keyData & wasDown) == 0;
+}
+
+bool isNavigationKey(WPARAM key)
+{
+    return key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT;
+}
+
+bool isCommitKey(WPARAM key)
+{
+    return key == VK_SPACE || key == VK_TAB || key == VK_RETURN;
+}
+
+struct TreeRow
+{
+    int id;
+    StringId title;
+    int command;
+};
+
+/// The three trees in the order of their bars along the top.
+constexpr TreeRow treeRows[editorTreeCount] = {
+    {editorFieldTreeId, WorkshopText::fieldTree, editorFieldTreeCommand},
+    {editorFunctionTreeId, WorkshopText::functionTree, editorFunctionTreeCommand},
+    {editorOperatorTreeId, WorkshopText::operatorTree, editorOperatorTreeCommand},
+};
+
+/// The character of an example's text that marks where the caret goes.
+constexpr wchar_t caretMarker = L'!';
+/// A string constant longer than this is written as pieces of this length joined by the concatenation operator.
+constexpr std::size_t longStringPiece = 300;
+
+/// Cuts a long string constant into pieces, one a line; a Basic text continues its lines with " _".
+std::wstring splitLongString(std::wstring text, bool basic)
+{
+    if (text.empty() || text.front() != L'"' || text.size() < longStringPiece)
+        return text;
+    const std::wstring join = basic ? L"\" + _\n\"" : L"\" + \n\"";
+    std::wstring pieces;
+    for (std::size_t at = 0; at < text.size(); at += longStringPiece) {
+        if (at > 0)
+            pieces += join;
+        pieces += text.substr(at, longStringPiece);
+    }
+    return pieces;
+}
+
+std::wstring trimmedWord(std::wstring word)
+{
+    while (!word.empty() && std::iswspace(word.back()))
+        word.pop_back();
+    const std::size_t first = word.find_first_not_of(L" \t");
+    return first == std::wstring::npos ? std::wstring() : word.substr(first);
+}
 
 bool isWithin(HWND window, HWND ancestor)
 {
@@ -36,6 +116,8 @@ VEditorFrame::VEditorFrame(RDFieldManager& fields, VFormulaWorkshopFrame* worksh
 
 VEditorFrame::~VEditorFrame()
 {
+    m_completion.reset();
+    m_find.reset();
     if (m_accelerators)
         DestroyAcceleratorTable(m_accelerators);
     m_editor.destroyWindow();
@@ -44,6 +126,12 @@ VEditorFrame::~VEditorFrame()
 Status VEditorFrame::createFrame(HWND parent, const RECT& rect)
 {
     RETURN_IF_ERROR(create(WS_CHILD | WS_VISIBLE, rect, parent, {}));
+    m_sort = getFormulaWorkshopOptions().sort;
+    if (const Status made = createTrees(); failed(made)) {
+        static_cast<void>(showError(made, handle()));
+        return made;
+    }
+    RETURN_IF_ERROR(createTreeBars());
     m_editor.setFormulaHost(m_fields.getFormulaInterface());
     registerLanguageConfigs(m_readOnly);
     if (!m_editor.create(editorStyle, {0, 0, 0, 0}, handle(), editorControlId))
@@ -52,7 +140,7 @@ Status VEditorFrame::createFrame(HWND parent, const RECT& rect)
     setView(m_editor.handle());
     m_accelerators = LoadAcceleratorsW(thisModule(), MAKEINTRESOURCEW(editorAccelerators));
     // An editor without field tree looks for a field in its text.
-    if (m_searchTarget == SearchTarget::fieldTree)
+    if (m_searchTarget == SearchTarget::fieldTree && !fieldTree())
         m_searchTarget = SearchTarget::editorText;
     updateCaption();
     m_savedText = objectText();
@@ -65,6 +153,219 @@ Status VEditorFrame::createFrame(HWND parent, const RECT& rect)
     m_editor.redraw();
     focusEditor();
     return Status::ok;
+}
+
+Status VEditorFrame::createTreeBars()
+{
+    RECT client{};
+    GetClientRect(handle(), &client);
+    const int third = std::max<int>((client.bottom - client.top) / 3, CSECHostBar::gripperHeight * 2);
+    for (std::size_t at = 0; at < editorTreeCount; ++at) {
+        TreeParts& tree = m_trees[at];
+        if (!tree.data)
+            continue;
+        const TreeRow& row = treeRows[at];
+        tree.bar = std::make_unique<CSECHostBar>(handle(), static_cast<UINT>(row.id), nullptr);
+        if (!tree.bar->createBar(loadString(row.title)))
+            return reportError(Status::memoryFull);
+        tree.control = std::make_unique<VLazyTreeCtrl>(*tree.data);
+        RETURN_IF_ERROR(tree.control->create(treeStyle, {0, 0, 0, 0}, tree.bar->handle(), row.id, false));
+        tree.bar->setHostedWindow(tree.control->handle());
+        addBar(*tree.bar, {DockSide::top, 0, 1, third});
+    }
+    m_treesCreated = true;
+    return refillTrees();
+}
+
+Status VEditorFrame::refillTrees()
+{
+    if (!m_treesCreated)
+        return Status::ok;
+    for (const EditorTree tree : {EditorTree::functions, EditorTree::operators})
+        if (VFormulaEditorTree* data = formulaTree(tree))
+            RETURN_IF_ERROR(data->showIn(treeControl(tree), m_sort));
+    return Status::ok;
+}
+
+VFieldTreeBuilder* VEditorFrame::fieldTree() const
+{
+    return static_cast<VFieldTreeBuilder*>(m_trees[index(EditorTree::fields)].data.get());
+}
+
+VFormulaEditorTree* VEditorFrame::formulaTree(EditorTree tree) const
+{
+    return tree == EditorTree::fields ? nullptr : static_cast<VFormulaEditorTree*>(m_trees[index(tree)].data.get());
+}
+
+EditorTree VEditorFrame::treeOfId(int id) const
+{
+    return static_cast<EditorTree>(id - editorFieldTreeId);
+}
+
+bool VEditorFrame::getDragText(EditorTree tree, HTREEITEM item, std::wstring& text, bool& marker) const
+{
+    VLazyTreeCtrl* control = treeControl(tree);
+    if (!control || !item)
+        return false;
+    marker = false;
+    if (tree == EditorTree::fields) {
+        const FieldTreeNode* node = VFieldTreeBuilder::nodeOf(*control, item);
+        RDFieldDefinition* field = nullptr;
+        if (!node || !node->carriesField() || failed(fieldTree()->fieldOf(node, field)) || !field)
+            return false;
+        text = field->getFormulaForm();
+        return !text.empty();
+    }
+    const auto* example = reinterpret_cast<const VFormulaExampleListItem*>(control->getItemData(item));
+    if (!example || example->insertionText().empty())
+        return false;
+    text = example->insertionText();
+    // A string constant carries no caret: its "!" is its own.
+    const bool constant = text.size() >= 2 && text.front() == L'"' && text.back() == L'"';
+    marker = !constant && text.find(caretMarker) != std::wstring::npos;
+    return true;
+}
+
+void VEditorFrame::insertTreeItem(EditorTree tree, HTREEITEM item)
+{
+    std::wstring text;
+    bool marker = false;
+    if (m_readOnly || !getDragText(tree, item, text, marker))
+        return;
+    insertText(std::move(text), marker);
+    focusEditor();
+}
+
+void VEditorFrame::insertText(std::wstring text, bool marker)
+{
+    std::size_t caret = std::wstring::npos;
+    if (marker && (caret = text.find(caretMarker)) != std::wstring::npos)
+        text.erase(caret, 1);
+    text = splitLongString(std::move(text), m_syntax == FormulaSyntax::dedudOvovoz);
+    std::int32_t start = 0, end = 0;
+    m_editor.getSelection(start, end);
+    m_editor.insertText(text.c_str(), FALSE);
+    if (caret != std::wstring::npos) {
+        const std::int32_t at = std::min(start, end) + static_cast<std::int32_t>(std::min(caret, text.size()));
+        m_editor.setSelection(at, at);
+    }
+}
+
+std::wstring VEditorFrame::valueLiteral(ValueType type, const void* bytes) const
+{
+    std::wstring text;
+    const LiteralForm form =
+        m_syntax == FormulaSyntax::dedudOvovoz ? LiteralForm::convertCurrency : LiteralForm::convertDates;
+    if (!bytes || !formatValueAsFormulaLiteral(type, bytes, form, text))
+        return {};
+    if (!isTextType(type))
+        return text;
+    // A string in double quotes, each of its own doubled.
+    std::wstring quoted = L"\"";
+    for (const wchar_t character : text)
+        quoted += character == L'"' ? std::wstring(L"\"\"") : std::wstring(1, character);
+    return quoted + L"\"";
+}
+
+bool VEditorFrame::canBrowseData() const
+{
+    VLazyTreeCtrl* tree = treeControl(EditorTree::fields);
+    const FieldTreeNode* node = tree ? VFieldTreeBuilder::nodeOf(*tree, tree->getSelectedItem()) : nullptr;
+    return m_treesCreated && node && node->carriesField();
+}
+
+void VEditorFrame::browseData()
+{
+    if (!canBrowseData())
+        return;
+    VLazyTreeCtrl& tree = *treeControl(EditorTree::fields);
+    RDFieldDefinition* field = nullptr;
+    if (failed(fieldTree()->fieldOf(VFieldTreeBuilder::nodeOf(tree, tree.getSelectedItem()), field)) || !field)
+        return;
+    ValueBytes value;
+    if (!browseFieldData(handle(), m_fields, *field, &value) || m_readOnly)
+        return;
+    const std::wstring literal = valueLiteral(field->getValueType(), value.get());
+    if (!literal.empty())
+        insertText(literal, false);
+    focusEditor();
+}
+
+std::wstring VEditorFrame::commentMarker() const
+{
+    const bool basic = m_workshop ? SendMessageW(m_workshop->syntaxCombo(), CB_GETCURSEL, 0, 0) == 1
+                                  : m_syntax == FormulaSyntax::dedudOvovoz;
+    return basic ? L"'" : L"//";
+}
+
+bool VEditorFrame::allLinesCommented() const
+{
+    const std::wstring marker = commentMarker();
+    const TextRange range = m_editor.selection();
+    for (std::int32_t line = range.start.line; line <= range.end.line; ++line)
+        if (!m_editor.text().line(line).starts_with(marker))
+            return false;
+    return true;
+}
+
+void VEditorFrame::toggleComment()
+{
+    if (m_readOnly || !hasComments())
+        return;
+    const std::wstring marker = commentMarker();
+    const TextRange range = m_editor.selection();
+    EditText& text = m_editor.text();
+    const bool uncomment = allLinesCommented();
+    for (std::int32_t line = range.start.line; line <= range.end.line; ++line) {
+        if (!uncomment)
+            static_cast<void>(text.insert({line, 0}, marker));
+        else if (text.line(line).starts_with(marker))
+            static_cast<void>(text.erase({{line, 0}, {line, static_cast<std::int32_t>(marker.size())}}));
+    }
+    // The lines changed are selected whole.
+    m_editor.select({range.start.line, 0}, {range.end.line, text.lineLength(range.end.line)});
+    m_editor.redraw();
+}
+
+void VEditorFrame::toggleTree(EditorTree tree)
+{
+    CSECHostBar* bar = treeBar(tree);
+    if (!bar)
+        return;
+    const bool shown = IsWindowVisible(bar->handle()) != FALSE;
+    // The focus leaves a tree that goes.
+    if (shown && isWithin(GetFocus(), bar->handle()))
+        focusEditor();
+    showBar(*bar, !shown);
+}
+
+void VEditorFrame::cycleFocus(bool forwards)
+{
+    constexpr int places = static_cast<int>(editorTreeCount) + 1;
+    const int editorPlace = static_cast<int>(editorTreeCount);
+    HWND focus = GetFocus();
+    int from = -1;
+    for (std::size_t at = 0; at < editorTreeCount; ++at)
+        if (m_trees[at].control && isWithin(focus, m_trees[at].control->handle()))
+            from = static_cast<int>(at);
+    if (isWithin(focus, m_editor.handle()))
+        from = editorPlace;
+    if (from < 0) {
+        focusEditor();
+        return;
+    }
+    for (int step = 1; step < places; ++step) {
+        const int next = ((from + (forwards ? step : -step)) % places + places) % places;
+        if (next == editorPlace) {
+            focusEditor();
+            return;
+        }
+        const TreeParts& tree = m_trees[static_cast<std::size_t>(next)];
+        if (tree.control && IsWindowVisible(tree.bar->handle())) {
+            SetFocus(tree.control->handle());
+            return;
+        }
+    }
 }
 
 bool VEditorFrame::isModified() const
@@ -156,15 +457,150 @@ int VEditorFrame::askSaveChanges()
 
 void VEditorFrame::buildCompletionList()
 {
-    // The fields that a formula can name, as it names them.
+    // The fields that a formula can name, as it names them, for a word typed after an open brace.
     std::vector<std::wstring> names;
     for (const FieldKind kind : {FieldKind::database, FieldKind::formula, FieldKind::parameter, FieldKind::runningTotal,
                                  FieldKind::sqlExpression})
         m_fields.forEachField(kind, [&](RDFieldDefinition& field) {
-            names.push_back(field.getFullName());
+            names.push_back(field.getFormulaForm());
             return true;
         });
     m_editor.setCompletionNames(std::move(names));
+    // The names of the operators and functions that the trees offer, from their leaves.
+    m_words.clear();
+    for (const EditorTree tree : {EditorTree::operators, EditorTree::functions}) {
+        const VFormulaEditorTree* data = formulaTree(tree);
+        if (!data)
+            continue;
+        for (std::size_t at = 0; at < data->itemCount(); ++at) {
+            const bool leaf = at + 1 == data->itemCount() || data->levelAt(at + 1) <= data->levelAt(at);
+            if (!leaf)
+                continue;
+            const std::wstring& text = data->itemAt(at).insertionText();
+            if (tree == EditorTree::operators)
+                m_words.addOperatorText(text);
+            else
+                m_words.addFunctionText(text);
+        }
+    }
+    addOwnCompletionWords(m_words);
+}
+
+void VEditorFrame::completeWord()
+{
+    if (m_readOnly || m_completion)
+        return;
+    // Inside the braces of a field the report's fields complete it.
+    const TextPosition caret = m_editor.caret();
+    const std::wstring before = m_editor.text().line(caret.line).substr(0, static_cast<std::size_t>(caret.column));
+    if (const std::size_t open = before.rfind(L'{');
+        open != std::wstring::npos && before.find(L'}', open) == std::wstring::npos) {
+        m_editor.completeWord();
+        return;
+    }
+    std::int32_t startOffset = 0;
+    const std::wstring word = m_editor.getWordAtCaret(startOffset);
+    const TextPosition start = m_editor.text().positionOf(startOffset);
+    m_wordLine = start.line;
+    m_wordStart = start.column;
+    const std::wstring typed = trimmedWord(word);
+    const std::vector<std::wstring> candidates = m_words.candidates(typed, true);
+    if (candidates.size() == 1 && beginsWithIgnoringCase(candidates.front(), typed)) {
+        replaceWord(m_wordStart, typed, candidates.front());
+        return;
+    }
+    if (candidates.empty())
+        return;
+    POINT at = m_editor.pointOf({m_wordLine, m_wordStart + static_cast<std::int32_t>(word.size())});
+    ClientToScreen(m_editor.handle(), &at);
+    m_completion = std::make_unique<VCompletionList>(
+        handle(), POINT{at.x + completionOffset.x, at.y + completionOffset.y}, candidates);
+    if (failed(m_completion->create())) {
+        m_completion.reset();
+        return;
+    }
+    ShowWindow(m_completion->handle(), SW_SHOWNOACTIVATE);
+    focusEditor();
+    m_prefix = typed;
+    m_completion->selectPrefix(m_prefix);
+}
+
+void VEditorFrame::replaceWord(std::int32_t startColumn, const std::wstring& word, const std::wstring& candidate)
+{
+    if (!m_editor.hasSelection() && !word.empty() && wordEnders.find(word.back()) == std::wstring_view::npos)
+        m_editor.select({m_wordLine, startColumn}, {m_wordLine, startColumn + static_cast<std::int32_t>(word.size())});
+    m_editor.insertText(candidate.c_str(), FALSE);
+}
+
+void VEditorFrame::closeCompletion()
+{
+    m_completion.reset();
+}
+
+void VEditorFrame::updateCompletion(bool forced)
+{
+    if (!m_completion)
+        return;
+    std::int32_t startOffset = 0;
+    const std::wstring word = trimmedWord(m_editor.getWordAtCaret(startOffset));
+    const TextPosition caret = m_editor.caret();
+    if (caret.line != m_wordLine || caret.column < m_wordStart ||
+        caret.column > m_wordStart + static_cast<std::int32_t>(word.size())) {
+        closeCompletion();
+        return;
+    }
+    if (!forced && word.size() == m_prefix.size() && beginsWithIgnoringCase(word, m_prefix))
+        return;
+    const std::vector<std::wstring> candidates = m_words.candidates(word, forced);
+    if (candidates.size() == 1 && !forced) {
+        closeCompletion();
+        replaceWord(m_wordStart, word, candidates.front());
+        return;
+    }
+    m_prefix = word;
+    if (candidates.size() >= 2)
+        m_completion->setCandidates(candidates);
+    m_completion->selectPrefix(m_prefix);
+}
+
+void VEditorFrame::commitCompletion()
+{
+    if (!m_completion)
+        return;
+    std::int32_t startOffset = 0;
+    const std::wstring word = trimmedWord(m_editor.getWordAtCaret(startOffset));
+    const int chosen = m_completion->selectedIndex();
+    const std::vector<std::wstring> candidates = m_completion->candidates();
+    closeCompletion();
+    if (chosen >= 0 && static_cast<std::size_t>(chosen) < candidates.size())
+        replaceWord(m_wordStart, word, candidates[static_cast<std::size_t>(chosen)]);
+}
+
+bool VEditorFrame::routeCompletionKey(const MSG& message)
+{
+    if (message.message == WM_LBUTTONUP) {
+        PostMessageW(handle(), completionUpdateMessage, 0, 0);
+        return false;
+    }
+    const WPARAM key = message.wParam;
+    if (message.message == WM_KEYDOWN) {
+        if (isNavigationKey(key)) {
+            if (isFirstPress(message.lParam))
+                m_completion->navigate(key);
+            return true;
+        }
+        if (isCommitKey(key) && isFirstPress(message.lParam)) {
+            PostMessageW(handle(), completionCommitMessage, 0, 0);
+            return key == VK_TAB;
+        }
+        if (key == VK_ESCAPE) {
+            closeCompletion();
+            return true;
+        }
+    } else if (message.message == WM_KEYUP && !isNavigationKey(key) && !isCommitKey(key)) {
+        PostMessageW(handle(), completionUpdateMessage, 0, 0);
+    }
+    return false;
 }
 
 bool VEditorFrame::hasFocus() const
@@ -202,8 +638,80 @@ void VEditorFrame::findNext()
 {
     if (m_searchText.empty())
         return;
-    if (!m_editor.find(m_searchText.c_str(), m_matchCase, m_searchDown))
+    if (m_searchTarget != SearchTarget::editorText) {
+        static_cast<void>(searchTree(static_cast<EditorTree>(m_searchTarget)));
+        return;
+    }
+    // The editor tells the user itself when it finds nothing more.
+    m_editor.find(m_searchText.c_str(), m_matchCase, m_searchDown);
+}
+
+bool VEditorFrame::searchTree(EditorTree which)
+{
+    VLazyTreeCtrl* tree = treeControl(which);
+    if (!tree)
+        return false;
+    HTREEITEM selected = tree->getSelectedItem();
+    HTREEITEM start = selected ? tree->getItemAtIndex(tree->getItemIndex(selected) + 1) : tree->getRootItem();
+    // The field tree lists a table's columns once it is opened: the search opens them all.
+    const bool fill = which == EditorTree::fields;
+    HTREEITEM found = start ? tree->findItemFrom(m_searchText, start, true, fill) : nullptr;
+    if (!found)
+        found = tree->findItemFrom(m_searchText, tree->getRootItem(), true, fill);
+    if (!found) {
         showMessageBox(handle(), formatMessageText(WorkshopText::stringNotFound, m_searchText), {}, MB_OK);
+        return false;
+    }
+    tree->selectItem(found, true);
+    tree->ensureVisible(found);
+    return true;
+}
+
+void VEditorFrame::openFind()
+{
+    if (m_find && m_find->handle()) {
+        SetFocus(m_find->handle());
+        return;
+    }
+    m_find = std::make_unique<VFindReplaceDialog>(handle(), objectKind());
+    if (!m_find->create()) {
+        m_find.reset();
+        return;
+    }
+    ShowWindow(m_find->handle(), SW_SHOW);
+}
+
+void VEditorFrame::onFindRequest()
+{
+    if (!m_find)
+        return;
+    VFindReplaceDialog& find = *m_find;
+    if (find.isClosing()) {
+        m_find.reset();
+        return;
+    }
+    if (find.isFindNext()) {
+        m_searchText = find.findText();
+        if (find.isMarkAll()) {
+            if (m_editor.markAll(m_searchText.c_str(), find.matchCase()))
+                m_find.reset();
+            return;
+        }
+        m_searchTarget = static_cast<SearchTarget>(find.scope());
+        if (m_searchTarget == SearchTarget::editorText) {
+            m_matchCase = find.matchCase();
+            m_searchDown = find.isDirectionDown();
+        }
+        findNext();
+    } else if (find.isReplace()) {
+        find.rememberFindText();
+        find.rememberReplaceText();
+        m_editor.replace(find.findText().c_str(), find.replaceText().c_str(), find.matchCase(), find.isDirectionDown());
+    } else if (find.isReplaceAll()) {
+        find.rememberFindText();
+        find.rememberReplaceText();
+        m_editor.replaceAll(find.findText().c_str(), find.replaceText().c_str(), find.matchCase());
+    }
 }
 
 void VEditorFrame::moveToBookmark(bool next)
@@ -225,25 +733,31 @@ bool VEditorFrame::onCommand(int command)
             check();
         return true;
     case editorFindNextCommand: findNext(); return true;
+    case editorCommentCommand: toggleComment(); return true;
+    case editorBrowseDataCommand: browseData(); return true;
+    case editorFindCommand:
+    case editorFindReplaceCommand: openFind(); return true;
     case editorNextBookmarkCommand: moveToBookmark(true); return true;
     case editorPreviousBookmarkCommand: moveToBookmark(false); return true;
     case editorClearBookmarksCommand:
         m_editor.text().clearBookmarks();
         m_editor.redraw();
         return true;
-    case editorCompleteWordCommand:
-        if (!m_readOnly)
-            m_editor.completeWord();
-        return true;
+    case editorCompleteWordCommand: completeWord(); return true;
     case workshopFocusEditorCommand:
     case workshopFocusTreeCommand:
         if (m_workshop)
             m_workshop->focusTree();
         return true;
-    case editorNextPaneCommand:
-    case editorPreviousPaneCommand:
-        // Without visible trees the text is the only place the focus can go.
-        focusEditor();
+    case editorNextPaneCommand: cycleFocus(true); return true;
+    case editorPreviousPaneCommand: cycleFocus(false); return true;
+    case editorFieldTreeCommand: toggleTree(EditorTree::fields); return true;
+    case editorFunctionTreeCommand: toggleTree(EditorTree::functions); return true;
+    case editorOperatorTreeCommand: toggleTree(EditorTree::operators); return true;
+    case editorSortTreesCommand:
+        m_sort = !m_sort;
+        getFormulaWorkshopOptions().sort = m_sort;
+        static_cast<void>(refillTrees());
         return true;
     case editorSyntaxChosen: onSyntaxChosen(); return true;
     default: return m_editor.onCommand(command);
@@ -260,6 +774,22 @@ int VEditorFrame::commandState(int command, bool& checked) const
     case editorNextBookmarkCommand:
     case editorPreviousBookmarkCommand:
     case editorClearBookmarksCommand: return hasFocus();
+    case editorFieldTreeCommand:
+    case editorFunctionTreeCommand:
+    case editorOperatorTreeCommand: {
+        const CSECHostBar* bar = treeBar(static_cast<EditorTree>(command == editorFieldTreeCommand      ? 0
+                                                                 : command == editorFunctionTreeCommand ? 1
+                                                                                                        : 2));
+        checked = bar && IsWindowVisible(bar->handle());
+        return bar && hasFocus();
+    }
+    case editorSortTreesCommand: checked = m_sort; return hasFocus();
+    case editorBrowseDataCommand: return hasFocus() && canBrowseData();
+    case editorCommentCommand:
+        if (m_readOnly || !hasComments())
+            return 0;
+        checked = allLinesCommented();
+        return hasFocus();
     case editorUndoCommand: return !m_readOnly && m_editor.text().canUndo();
     case editorRedoCommand: return !m_readOnly && m_editor.text().canRedo();
     default: return m_editor.commandEnabled(command);
@@ -268,13 +798,29 @@ int VEditorFrame::commandState(int command, bool& checked) const
 
 bool VEditorFrame::preTranslateMessage(MSG& message)
 {
+    // While the completion list is open, keys and clicks go to it first.
+    if (m_completion &&
+        (message.message == WM_LBUTTONUP || (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST)) &&
+        routeCompletionKey(message))
+        return true;
     if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST)
         return false;
+    // Enter on a tree puts its item into the text.
+    if ((message.message == WM_KEYDOWN || message.message == WM_KEYUP) && message.wParam == VK_RETURN)
+        for (std::size_t at = 0; at < editorTreeCount; ++at)
+            if (m_trees[at].control && message.hwnd == m_trees[at].control->handle()) {
+                if (message.message == WM_KEYDOWN)
+                    PostMessageW(handle(), insertTreeItemMessage, static_cast<WPARAM>(treeRows[at].id),
+                                 reinterpret_cast<LPARAM>(m_trees[at].control->getSelectedItem()));
+                return true;
+            }
     // Inside the workshop its accelerators come first, but Delete stays with the text.
     const bool deleteKey = message.message == WM_KEYDOWN && message.wParam == VK_DELETE;
     if (m_workshop && !deleteKey && m_workshop->translateAccelerator(message))
         return true;
-    return m_accelerators && TranslateAcceleratorW(handle(), m_accelerators, &message);
+    if (m_accelerators && TranslateAcceleratorW(handle(), m_accelerators, &message))
+        return true;
+    return DockFrame::preTranslateMessage(message);
 }
 
 bool VEditorFrame::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
@@ -287,6 +833,18 @@ bool VEditorFrame::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
         }
         break;
     case WM_SETFOCUS: focusEditor(); return true;
+    case code(TreeMessage::doubleClick):
+        if (!m_readOnly)
+            PostMessageW(handle(), insertTreeItemMessage, wParam, lParam);
+        result = 0;
+        return true;
+    case insertTreeItemMessage:
+        insertTreeItem(treeOfId(static_cast<int>(wParam)), reinterpret_cast<HTREEITEM>(lParam));
+        return true;
+    case workshopMovedMessage: closeCompletion(); return true;
+    case completionUpdateMessage: updateCompletion(wParam != 0); return true;
+    case completionCommitMessage: commitCompletion(); return true;
+    case findRequestMessage: onFindRequest(); return true;
     case WM_CLOSE:
         // Closing an editor closes the workshop.
         if (m_workshop)

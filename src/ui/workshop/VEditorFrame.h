@@ -13,12 +13,20 @@
 // language; the base keeps the text as it was loaded and saved, so that No to the save question puts it back.
 #pragma once
 
+#include "fields/FieldKind.h"
+#include "fields/ValueType.h"
 #include "formula/FormulaKind.h"
 #include "support/Status.h"
 #include "support/errors/CSErrorInfo.h"
+#include "ui/controls/tree/VLazyTreeCtrl.h"
+#include "ui/docking/CSECHostBar.h"
 #include "ui/docking/DockFrame.h"
 #include "ui/edit/VSECEditor.h"
+#include "ui/function-trees/VFormulaEditorTree.h"
+#include "ui/workshop/CompletionWords.h"
 
+#include <array>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -29,7 +37,14 @@ class RDReportDocument;
 
 namespace zentyr::ui {
 
+class VCompletionList;
+class VFieldTreeBuilder;
+class VFindReplaceDialog;
 class VFormulaWorkshopFrame;
+
+/// The trees beside an editor, in the order of their bars.
+enum class EditorTree : std::size_t { fields = 0, functions = 1, operators = 2 };
+inline constexpr std::size_t editorTreeCount = 3;
 
 /// Where Find and Find Next look.
 enum class SearchTarget : std::int16_t { fieldTree = 0, functionTree = 1, operatorTree = 2, editorText = 3 };
@@ -83,7 +98,44 @@ public:
 
     bool preTranslateMessage(MSG& message) override;
 
+    /// The tree control of a tree, or null where the editor has none.
+    VLazyTreeCtrl* treeControl(EditorTree tree) const { return m_trees[index(tree)].control.get(); }
+    CSECHostBar* treeBar(EditorTree tree) const { return m_trees[index(tree)].bar.get(); }
+    /// Puts the text of the tree's item into the formula at the caret, as Enter or a double-click on it does.
+    void insertTreeItem(EditorTree tree, HTREEITEM item);
+    /// Replaces the selection by the text, a long string cut into pieces; a "!" in it marks where the caret goes.
+    void insertText(std::wstring text, bool caretMarker);
+    /// Comments the lines of the selection, or uncomments them when all are commented.
+    void toggleComment();
+    /// Browse Data: a value of the field selected in the field tree, chosen in the Browse Data dialog, goes into the
+    /// text as a literal.
+    void browseData();
+    /// The field tree's selected item stands for a field or column whose values can be browsed.
+    bool canBrowseData() const;
+    /// Whether every line of the selection begins with the comment marker.
+    bool allLinesCommented() const;
+    /// Ctrl+Space: the one word that fits replaces the word at the caret, or the list of those that fit opens.
+    void completeWord();
+    /// The completion list, while it is open.
+    VCompletionList* completionList() const { return m_completion.get(); }
+    const CompletionWords& completionWords() const { return m_words; }
+
 protected:
+    /// The data of the trees: the field tree only where the editor has one.
+    virtual Status createTrees() = 0;
+    /// The text that a tree's item puts into the text; `caretMarker` when a "!" in it marks where the caret goes.
+    virtual bool getDragText(EditorTree tree, HTREEITEM item, std::wstring& text, bool& caretMarker) const;
+    /// Refills the function and operator trees, as a change of syntax or of the sort flag asks.
+    Status refillTrees();
+    /// The names that the editor completes besides those of its trees.
+    virtual void addOwnCompletionWords(CompletionWords&) const {}
+    /// A field's value written as a literal of the editor's language; empty where fields are not browsed.
+    virtual std::wstring valueLiteral(ValueType type, const void* bytes) const;
+    /// Whether Comment/Uncomment may be used: not in SQL.
+    virtual bool hasComments() const { return true; }
+    /// The kind of the object edited, which the Find dialog is told.
+    virtual FieldKind objectKind() const = 0;
+
     /// The object's stored text.
     virtual std::wstring objectText() const = 0;
     /// Applies the text to the object and compiles or verifies it: the status of that.
@@ -119,10 +171,44 @@ protected:
     bool m_matchCase = false;
     bool m_searchDown = true;
     HACCEL m_accelerators = nullptr;
+    std::unique_ptr<VFindReplaceDialog> m_find;
+    CompletionWords m_words;
+    std::unique_ptr<VCompletionList> m_completion;
+    std::int32_t m_wordLine = 0;
+    std::int32_t m_wordStart = 0;
+    std::wstring m_prefix;
+
+    struct TreeParts
+    {
+        std::unique_ptr<LazyTreeModel> data;
+        std::unique_ptr<CSECHostBar> bar;
+        std::unique_ptr<VLazyTreeCtrl> control;
+    };
+    static constexpr std::size_t index(EditorTree tree) { return static_cast<std::size_t>(tree); }
+    VFieldTreeBuilder* fieldTree() const;
+    VFormulaEditorTree* formulaTree(EditorTree tree) const;
+
+    std::array<TreeParts, editorTreeCount> m_trees;
+    bool m_treesCreated = false;
+    bool m_sort = false;
 
 private:
+    Status createTreeBars();
     void findNext();
+    void openFind();
+    void onFindRequest();
+    /// Selects the next item after the selected one whose text holds the search text, going round to the first.
+    bool searchTree(EditorTree tree);
     void moveToBookmark(bool next);
+    void toggleTree(EditorTree tree);
+    void cycleFocus(bool forwards);
+    EditorTree treeOfId(int id) const;
+    std::wstring commentMarker() const;
+    bool routeCompletionKey(const MSG& message);
+    void updateCompletion(bool forced);
+    void commitCompletion();
+    void closeCompletion();
+    void replaceWord(std::int32_t startColumn, const std::wstring& word, const std::wstring& candidate);
 };
 
 } // namespace zentyr::ui

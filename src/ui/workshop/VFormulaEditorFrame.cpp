@@ -2,13 +2,14 @@
 
 #include "designer/RDEditFormulaCommand.h"
 #include "document/RDReportDocument.h"
+#include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
-#include "formula/FLFormulaErrorInfo.h"
-#include "formula/syntax/ReservedWords.h"
 #include "framework/ResourceStrings.h"
-#include "framework/WaitCursor.h"
 #include "support/errors/ErrorChain.h"
-#include "support/user/MessageBoxes.h"
+#include "model/RDReportDefinition.h"
+#include "ui/controls/tree/VFieldTreeBuilder.h"
+#include "ui/function-trees/VFunctionTree.h"
+#include "ui/function-trees/VOperatorTree.h"
 #include "ui/workshop/VFormulaWorkshopFrame.h"
 #include "ui/workshop/WorkshopMessages.h"
 
@@ -42,17 +43,10 @@ constexpr KindTitle kindTitles[] = {
 
 VFormulaEditorFrame::VFormulaEditorFrame(RDFormulaFieldDefinition& formula, RDFieldManager& fields,
                                          VFormulaWorkshopFrame* workshop)
-    : VEditorFrame(fields, workshop, formulaHelpId), m_formula(formula), m_savedSyntax(formula.getSyntax())
-{
-    m_syntax = formula.getSyntax();
-}
+    : VFormulaLanguageEditorFrame(formula, fields, workshop, formulaHelpId), m_formula(formula)
+{}
 
 VFormulaEditorFrame::~VFormulaEditorFrame() = default;
-
-std::wstring VFormulaEditorFrame::objectText() const
-{
-    return m_formula.getText();
-}
 
 void VFormulaEditorFrame::updateCaption()
 {
@@ -72,53 +66,14 @@ std::wstring VFormulaEditorFrame::templateText(FormulaSyntax syntax) const
     return syntax == FormulaSyntax::dedudOvovoz ? std::wstring(basicTemplate) : std::wstring();
 }
 
-void VFormulaEditorFrame::setTemplateText(FormulaSyntax syntax)
+std::size_t VFormulaEditorFrame::templateCaret(const std::wstring& text) const
 {
-    const std::wstring text = templateText(syntax);
-    m_editor.setText(text.c_str());
     // The caret waits after "= ".
-    if (const std::size_t equals = text.find(L'='); equals != std::wstring::npos)
-        m_editor.setSelection(static_cast<std::int32_t>(equals + 2), static_cast<std::int32_t>(equals + 2));
+    const std::size_t equals = text.find(L'=');
+    return equals == std::wstring::npos ? 0 : equals + 2;
 }
 
-void VFormulaEditorFrame::afterLoad()
-{
-    if (m_textAtLoad.empty()) {
-        m_textAtLoad = templateText(*m_syntax);
-        setTemplateText(*m_syntax);
-    }
-    markUnmodified();
-    setSyntax(*m_syntax, true);
-    if (m_workshop) {
-        SendMessageW(m_workshop->syntaxCombo(), CB_SETCURSEL, static_cast<WPARAM>(*m_syntax), 0);
-        EnableWindow(m_workshop->syntaxCombo(), syntaxMayChange());
-    }
-}
-
-void VFormulaEditorFrame::setSyntax(FormulaSyntax syntax, bool)
-{
-    m_syntax = syntax;
-    applyLanguage();
-}
-
-void VFormulaEditorFrame::applyLanguage()
-{
-    const FormulaSyntax syntax = m_syntax.value_or(FormulaSyntax::zentyrScript);
-    std::wstring keywords = getReservedWordList(syntax);
-    if (syntax == FormulaSyntax::dedudOvovoz)
-        keywords += L" rem";
-    m_editor.setSyntaxNumber(static_cast<std::int16_t>(syntax));
-    m_editor.selectLanguage(syntax == FormulaSyntax::dedudOvovoz ? L"DedudOvovoz" : L"ZentyrScript", keywords.c_str(),
-                            nullptr);
-    m_editor.setSyntax(syntax);
-}
-
-bool VFormulaEditorFrame::isModified() const
-{
-    return VEditorFrame::isModified() || m_syntax != m_savedSyntax;
-}
-
-std::wstring VFormulaEditorFrame::textToCheck() const
+std::wstring VFormulaEditorFrame::textToSave() const
 {
     std::wstring text = editorText();
     if (text == templateText(m_syntax.value_or(FormulaSyntax::zentyrScript)))
@@ -126,86 +81,49 @@ std::wstring VFormulaEditorFrame::textToCheck() const
     return text;
 }
 
-Status VFormulaEditorFrame::checkStep(const std::wstring& text, FormulaSyntax syntax)
+StringId VFormulaEditorFrame::errorSaveQuestion() const
 {
-    clearCurrentError();
-    m_formula.setText(text, syntax);
-    return m_formula.compile();
+    return WorkshopText::formulaErrorSave;
 }
 
-Status VFormulaEditorFrame::checkText(const std::wstring& text)
+Status VFormulaEditorFrame::createTrees()
 {
-    return checkStep(text, m_savedSyntax);
+    RDReportDefinition* report = m_fields.getReportDefinition();
+    if (!report)
+        return reportError(Status::memoryFull);
+    const FormulaKind kind = m_formula.getKind();
+    FieldListOptions options;
+    options.includeParameters = true;
+    options.includeGroupNames = kind == FormulaKind::groupName || kind == FormulaKind::runningTotalCondition ||
+                                kind == FormulaKind::alertCondition || kind == FormulaKind::alertMessage;
+    options.recordTimeOnly = kind == FormulaKind::recordSelection;
+    options.excludeRunningTotals = kind == FormulaKind::groupSelection;
+    options.includeMemoAndBlob = kind != FormulaKind::recordSearch;
+    auto fields = std::make_unique<VFieldTreeBuilder>(*report, options);
+    // Pictures and blobs have no value that a formula can use.
+    fields->setFilter([](const FieldListItem& item) { return !item.field || !item.field->isBlobOrGraphicType(); });
+    m_trees[index(EditorTree::fields)].data = std::move(fields);
+    makeLanguageTrees(false);
+    const RDFieldDefinition* shown = m_formula.getCurrentField();
+    static_cast<VFunctionTree*>(formulaTree(EditorTree::functions))
+        ->setFormattingContext(kind == FormulaKind::formatting ? static_cast<std::uint32_t>(m_formula.getResultKind())
+                                                               : 0,
+                               shown && !shown->isBlobOrGraphicType(), nullptr, GridNameMode::all, 0);
+    return Status::ok;
 }
 
-void VFormulaEditorFrame::restoreSaved()
+void VFormulaEditorFrame::recordChange(const std::wstring& text, FormulaSyntax syntax)
 {
-    const Status status = checkStep(m_savedText, m_savedSyntax);
-    static_cast<void>(status); // a saved text with an error stays as it was saved
-    clearCurrentError();
-}
-
-void VFormulaEditorFrame::showCompileError()
-{
-    const CSErrorRef chain = getCurrentError();
-    if (const FormulaErrorRef error = findFormulaError(chain, &m_formula))
-        setSelection(static_cast<std::int32_t>(error->span().start), static_cast<std::int32_t>(error->span().end));
-    showFormulaErrors(chain, handle(), &m_formula);
-}
-
-void VFormulaEditorFrame::showErrorRecord(const CSErrorRef& error)
-{
-    if (!error)
-        return;
-    static_cast<void>(setCurrentError(error));
-    showCompileError();
-    focusEditor();
-}
-
-void VFormulaEditorFrame::check()
-{
-    WaitCursor waiting;
-    if (failed(checkStep(textToCheck(), *m_syntax)))
-        showCompileError();
-    else
-        showMessageBox(handle(), loadString(WorkshopText::noErrorsFound), {}, MB_OK);
-    restoreSaved();
-    focusEditor();
-}
-
-bool VFormulaEditorFrame::save(bool askOnError)
-{
-    if (!isModified())
-        return true;
-    WaitCursor waiting;
-    m_textAtLoad = editorText();
-    const std::wstring text = textToCheck();
-    const FormulaSyntax syntax = *m_syntax;
-    if (failed(checkStep(text, syntax))) {
-        const CSErrorRef chain = getCurrentError();
-        if (!askOnError || showMessageBox(handle(), loadString(WorkshopText::formulaErrorSave), {},
-                                          MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
-            static_cast<void>(setCurrentError(chain));
-            showCompileError();
-            return false;
-        }
-        clearCurrentError();
-    }
+    // In single-formula mode the formula keeps the text that the check gave it: its caller records the change.
     RDReportDocument* report = document();
-    if (m_workshop && m_workshop->mode() != WorkshopMode::singleFormula && report) {
-        // The command takes the formula from its saved text to the new one, so that undo gives the saved text back.
-        m_formula.setText(m_savedText, m_savedSyntax);
-        const Status done = report->doCommand(std::make_unique<RDEditFormulaCommand>(*report, m_formula, text, syntax));
-        if (failed(done) && done != getCurrentErrorCode())
-            static_cast<void>(showError(done, handle()));
-        clearCurrentError();
-    }
-    m_savedText = text;
-    m_savedSyntax = syntax;
-    if (m_workshop)
-        m_workshop->refreshTree();
-    markUnmodified();
-    return true;
+    if (!m_workshop || m_workshop->mode() == WorkshopMode::singleFormula || !report)
+        return;
+    // The command takes the formula from its saved text to the new one, so that undo gives the saved text back. A
+    // text with an error that the user chose to keep is kept, without a step of the history.
+    m_formula.setText(m_savedText, m_savedSyntax);
+    const Status done = report->doCommand(std::make_unique<RDEditFormulaCommand>(*report, m_formula, text, syntax));
+    if (failed(done) && m_formula.getText() != text)
+        static_cast<void>(showError(done, handle()));
 }
 
 int VFormulaEditorFrame::queryClose(bool discard)

@@ -27,6 +27,17 @@ class RDReportAlert;
 
 namespace zentyr::ui {
 
+/// An owner of formatting formulas that may keep them out of the workshop's Formatting Formulas folder.
+class FormattingFormulaOwner
+{
+public:
+    virtual ~FormattingFormulaOwner() = default;
+    virtual bool excludesFromFormattingFolder() const { return false; }
+};
+
+/// Whether the owner of a formatting formula keeps it out of the Formatting Formulas folder.
+bool excludesFromFormattingFolder(const CSObject& owner);
+
 /// The property that a formatting formula formats; a request with a result kind is a format request.
 struct FormatFormulaArgs
 {

@@ -1,14 +1,20 @@
 #include "ui/workshop/VFormulaWorkshopFrame.h"
 
+#include "database/DBDatabaseDefinition.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldDefinition.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "model/RDReportDefinition.h"
 #include "framework/ResourceStrings.h"
 #include "model/ViewHint.h"
 #include "support/errors/ErrorChain.h"
 #include "support/options/FormulaWorkshopOptions.h"
 #include "support/system/Profile.h"
+#include "formula/FormulaKind.h"
+#include "ui/controls/tree/TreeMessages.h"
+#include "ui/controls/tree/VLazyTreeCtrl.h"
 #include "ui/window/MessageLoop.h"
+#include "ui/workshop-tree/VFormulaWorkshopTree.h"
 #include "ui/workshop/VEditorFrame.h"
 #include "ui/workshop/VWorkshopEditorPane.h"
 #include "ui/workshop/WorkshopIds.h"
@@ -26,9 +32,12 @@ VFormulaWorkshopFrame* openFrame = nullptr;
 /// Private messages: after creation, show the request's error, and to the editor when the frame moved.
 constexpr UINT afterCreationMessage = 1588;
 constexpr UINT showErrorMessage = 1589;
+constexpr UINT reselectMessage = 1590;
 constexpr UINT workshopMovedMessage = 1591;
 
 constexpr SIZE defaultSize{650, 500};
+/// A frame run like a dialog: a caption with its menu, a sizing border and the maximize box, but no minimize box.
+constexpr DWORD dialogFrameStyle = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
 constexpr SIZE unplacedSize{800, 600};
 constexpr SIZE minimumSize{300, 200};
 constexpr int treeBarWidth = 150;
@@ -87,6 +96,11 @@ constexpr UINT checkCommands[] = {
     workshopShowTreeCommand, workshopPropertyDisplayCommand, workshopFormattingOnlyCommand, editorSortTreesCommand,
     editorFieldTreeCommand,  editorFunctionTreeCommand,      editorOperatorTreeCommand,     editorCommentCommand};
 
+/// The entries of the New drop-down; each kind's own new item comes with its folder's handler.
+constexpr UINT newMenuEntries[] = {workshopNewFormulaCommand,           workshopNewCustomFunctionCommand,
+                                   workshopNewFormattingFormulaCommand, workshopNewSqlExpressionCommand,
+                                   workshopRecordSelectionCommand,      workshopGroupSelectionCommand};
+
 /// The part of a command's string before its line break: what its button shows.
 std::wstring buttonText(UINT command)
 {
@@ -118,6 +132,20 @@ InitialEditorState initialState(const VFormulaEditorRequest& request)
     }
 }
 
+/// The objects whose item's text follows the editor's title in the caption.
+bool namesItsItem(const RDFieldDefinition& shown)
+{
+    switch (shown.getFieldKind()) {
+    case FieldKind::sqlExpression:
+    case FieldKind::customFunction: return true;
+    case FieldKind::formula: {
+        const FormulaKind kind = static_cast<const RDFormulaFieldDefinition&>(shown).getKind();
+        return kind == FormulaKind::named || kind == FormulaKind::formatting;
+    }
+    default: return false;
+    }
+}
+
 } // namespace
 
 VFormulaWorkshopFrame* currentWorkshopFrame()
@@ -138,6 +166,8 @@ VFormulaWorkshopFrame::VFormulaWorkshopFrame(VFormulaEditorRequest& request, RDR
 VFormulaWorkshopFrame::~VFormulaWorkshopFrame()
 {
     m_pane.reset();
+    m_tree.reset();
+    m_treeModel.reset();
     if (m_accelerators)
         DestroyAcceleratorTable(m_accelerators);
     destroyWindow();
@@ -175,8 +205,7 @@ Status VFormulaWorkshopFrame::createWindows()
 {
     HWND owner = m_request.parentWindow;
     RECT rect{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT + defaultSize.cx, CW_USEDEFAULT + defaultSize.cy};
-    RETURN_IF_ERROR(
-        create(WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, rect, owner, loadString(WorkshopText::workshopCaption)));
+    RETURN_IF_ERROR(create(dialogFrameStyle, rect, owner, loadString(WorkshopText::workshopCaption)));
     SendMessageW(handle(), WM_SETICON, ICON_BIG,
                  reinterpret_cast<LPARAM>(LoadIconW(thisModule(), MAKEINTRESOURCEW(2))));
     if (const Status made = createTree(); failed(made)) {
@@ -205,11 +234,11 @@ Status VFormulaWorkshopFrame::createTree()
         return reportError(Status::memoryFull);
     constexpr DWORD treeStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
                                 TVS_EDITLABELS | TVS_SHOWSELALWAYS;
-    m_tree = CreateWindowExW(WS_EX_CLIENTEDGE, WC_TREEVIEWW, L"", treeStyle, 0, 0, 0, 0, m_treeBar->handle(),
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(workshopTreeId)), thisModule(), nullptr);
-    if (!m_tree)
+    m_treeModel = std::make_unique<VFormulaWorkshopTree>(m_document, m_request);
+    m_tree = std::make_unique<VLazyTreeCtrl>(*m_treeModel);
+    if (failed(m_tree->create(treeStyle, {0, 0, 0, 0}, m_treeBar->handle(), workshopTreeId, true)))
         return reportError(Status::noSystemResources);
-    m_treeBar->setHostedWindow(m_tree);
+    m_treeBar->setHostedWindow(m_tree->handle());
     addBar(*m_treeBar, {DockSide::left, 0, 1, treeBarWidth});
     return Status::ok;
 }
@@ -240,7 +269,13 @@ void VFormulaWorkshopFrame::createToolbars()
         if (index == generalBar)
             toolbar.setDropDownButton(workshopNewCommand);
         bar->setHostedWindow(toolbar.handle());
-        addBar(*bar, {DockSide::top, static_cast<std::int32_t>(index / 2), 1, toolbarHeight});
+        // Bars that share a row share it as their buttons need.
+        SIZE wanted{};
+        SendMessageW(toolbar.handle(), TB_GETMAXSIZE, 0, reinterpret_cast<LPARAM>(&wanted));
+        // As thick as the buttons at the display's resolution, below the bar's gripper.
+        const int thickness =
+            std::max<int>(wanted.cy + CSECHostBar::gripperHeight + 2 * CSECHostBar::border, toolbarHeight);
+        addBar(*bar, {DockSide::top, static_cast<std::int32_t>(index / 2), std::max<LONG>(wanted.cx, 1), thickness});
         m_toolbarBars[index] = std::move(bar);
     }
     createSyntaxCombo();
@@ -312,6 +347,7 @@ void VFormulaWorkshopFrame::savePlacement() const
 
 void VFormulaWorkshopFrame::afterCreation()
 {
+    m_focusEditorOnSelection = true;
     openRequestFormula();
     if (m_errorMode)
         PostMessageW(handle(), showErrorMessage, 0, 0);
@@ -320,10 +356,106 @@ void VFormulaWorkshopFrame::afterCreation()
 
 void VFormulaWorkshopFrame::openRequestFormula()
 {
-    if (!m_request.formula)
+    if (m_request.formula)
+        selectFormula(*m_request.formula);
+}
+
+void VFormulaWorkshopFrame::selectFormula(RDFieldDefinition& formula)
+{
+    VLazyTreeCtrl& tree = *m_tree;
+    // Selection, formatting and alert formulas have folders of their own, which know where theirs lie.
+    if (!m_errorMode && m_treeModel->showField(formula, tree)) {
+        onSelectionChanged();
         return;
-    // Only the request's formula is open for editing in error mode; it belongs to the report.
-    m_pane->open(m_request.formula, true, false);
+    }
+    std::wstring text = formula.getStoredName();
+    if (formula.getFieldKind() == FieldKind::formula)
+        if (std::wstring kindName = getFormulaKindDisplayName(static_cast<RDFormulaFieldDefinition&>(formula));
+            !kindName.empty())
+            text = std::move(kindName);
+    const WorkshopCategory category =
+        m_errorMode ? WorkshopCategory::error : VFormulaWorkshopTree::getFieldCategory(&formula);
+    HTREEITEM root = m_treeModel->findRootOfCategory(tree, category);
+    HTREEITEM found = root ? tree.findItemAt(text, root, false, true) : nullptr;
+    // A folder of that name holds the formula among its children.
+    while (found && !m_treeModel->getItemObject(tree, found) && tree.needsChildItems(found)) {
+        tree.expandItem(found, true);
+        found = tree.findItemFrom(text, tree.getChildItem(found), false, true);
+    }
+    while (found && m_treeModel->getItemObject(tree, found) != &formula)
+        found = tree.findItemFrom(text, tree.getItemAtIndex(tree.getItemIndex(found) + 1), false, true);
+    if (!found) {
+        // A formula that no folder lists is the current formula.
+        m_treeModel->showCurrentFormula(formula, tree);
+        onSelectionChanged();
+        return;
+    }
+    tree.selectItem(found, true);
+    if (m_errorMode)
+        tree.expandItem(found, true);
+    onSelectionChanged();
+}
+
+void VFormulaWorkshopFrame::onSelectionChanged()
+{
+    VLazyTreeCtrl& tree = *m_tree;
+    HTREEITEM caret = tree.getSelectedItem();
+    if (caret == m_currentItem)
+        return;
+    const HTREEITEM previous = m_shownPath.empty() ? nullptr : m_treeModel->findItemByPath(tree, m_shownPath);
+    m_currentItem = caret;
+    if (!caret) {
+        if (failed(m_pane->close(false))) {
+            tree.selectItem(previous, true);
+            m_currentItem = previous;
+            return;
+        }
+        m_shownPath.clear();
+    } else {
+        std::vector<std::wstring> path = m_treeModel->getItemPath(tree, caret);
+        if (path != m_shownPath && !tree.getItemText(caret).empty()) {
+            if (failed(m_pane->close(false))) {
+                // The editor kept its changes: its item is selected again.
+                m_currentItem = previous;
+                tree.selectItem(previous, true);
+                return;
+            }
+            m_shownPath = std::move(path);
+            openItem(caret);
+        }
+    }
+    if (std::exchange(m_focusEditorOnSelection, false) && !m_pane->isEmpty())
+        m_pane->focusView();
+    else
+        focusTree();
+}
+
+void VFormulaWorkshopFrame::openItem(HTREEITEM item)
+{
+    VLazyTreeCtrl& tree = *m_tree;
+    if (!tree.getParentItem(item) || !m_treeModel->isEditableItem(tree, item))
+        return;
+    RDFieldDefinition* object = m_treeModel->getItemObject(tree, item);
+    const WorkshopCategory category = m_treeModel->getItemCategory(tree, item);
+    if (!object)
+        return;
+    const bool readOnly = (m_mode == WorkshopMode::singleFormula && object != m_request.formula) ||
+                          (m_errorMode && category != WorkshopCategory::error);
+    const bool reportOwned = category == WorkshopCategory::reportCustomFunctions || category == WorkshopCategory::error;
+    if (!m_pane->open(object, reportOwned, readOnly))
+        return;
+    std::uint32_t start = 0, end = 0;
+    if (m_treeModel->getErrorRange(tree, item, start, end))
+        m_pane->setSelection(static_cast<std::int32_t>(start), static_cast<std::int32_t>(end));
+}
+
+void VFormulaWorkshopFrame::reselectAfterRefresh()
+{
+    m_currentItem = nullptr;
+    m_tree->selectItem(nullptr, false);
+    m_treeModel->refreshDirty(*m_tree, m_reselectPath, m_errorMode);
+    m_shownPath = m_reselectPath;
+    m_currentItem = m_tree->getSelectedItem();
 }
 
 void VFormulaWorkshopFrame::setCaptionSuffix(std::wstring suffix)
@@ -339,28 +471,28 @@ void VFormulaWorkshopFrame::updateCaption()
     std::wstring caption = loadString(WorkshopText::workshopCaption);
     if (!m_captionSuffix.empty()) {
         caption += L" - " + m_captionSuffix;
-        const RDFieldDefinition* shown = m_pane ? m_pane->shownObject() : nullptr;
-        if (shown) {
-            const FieldKind kind = shown->getFieldKind();
-            const bool named =
-                kind == FieldKind::sqlExpression || kind == FieldKind::customFunction ||
-                (kind == FieldKind::formula &&
-                 (static_cast<const RDFormulaFieldDefinition*>(shown)->getKind() == FormulaKind::named ||
-                  static_cast<const RDFormulaFieldDefinition*>(shown)->getKind() == FormulaKind::formatting));
-            if (named)
-                caption += L" - " + shown->getStoredName();
-        }
+        // The name of what is shown, as its item in the tree reads.
+        HTREEITEM item = m_tree ? m_tree->getSelectedItem() : nullptr;
+        const RDFieldDefinition* shown = item ? m_treeModel->getItemObject(*m_tree, item) : nullptr;
+        if (shown && namesItsItem(*shown))
+            caption += L" - " + m_tree->getItemText(item);
     }
     SetWindowTextW(handle(), caption.c_str());
 }
 
 void VFormulaWorkshopFrame::focusTree() const
 {
-    if (m_tree)
-        SetFocus(m_tree);
+    if (m_tree && m_tree->handle())
+        SetFocus(m_tree->handle());
 }
 
-void VFormulaWorkshopFrame::refreshTree() {}
+void VFormulaWorkshopFrame::refreshTree()
+{
+    m_treeModel->markDirty(WorkshopCategory::reportCustomFunctions);
+    m_treeModel->markDirty(WorkshopCategory::formulaFields);
+    m_reselectPath = m_treeModel->getItemPath(*m_tree, m_tree->getSelectedItem());
+    PostMessageW(handle(), reselectMessage, 0, 0);
+}
 
 bool VFormulaWorkshopFrame::close()
 {
@@ -385,7 +517,10 @@ bool VFormulaWorkshopFrame::translateAccelerator(MSG& message)
 
 bool VFormulaWorkshopFrame::preTranslateMessage(MSG& message)
 {
-    if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST && translateAccelerator(message))
+    // An editor has offered its keys to these accelerators already, all but Delete, which stays with its text.
+    const VEditorFrame* editor = m_pane ? m_pane->editor() : nullptr;
+    const bool fromEditor = editor && IsChild(editor->handle(), message.hwnd);
+    if (!fromEditor && message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST && translateAccelerator(message))
         return true;
     return DockFrame::preTranslateMessage(message);
 }
@@ -400,7 +535,13 @@ int VFormulaWorkshopFrame::commandState(int command, bool& checked) const
     }
     const bool oneFormula = m_mode == WorkshopMode::singleFormula || m_errorMode;
     switch (command) {
-    case workshopNewCommand:
+    case workshopNewCommand: return !oneFormula;
+    case workshopRecordSelectionCommand:
+    case workshopGroupSelectionCommand: return hasTables();
+    case workshopNewFormulaCommand:
+    case workshopNewCustomFunctionCommand:
+    case workshopNewFormattingFormulaCommand:
+    case workshopNewSqlExpressionCommand:
     case workshopRenameCommand:
     case workshopDeleteCommand:
     case editorUndoCommand:
@@ -444,8 +585,48 @@ bool VFormulaWorkshopFrame::runCommand(int command)
     case workshopShowTreeCommand: showBar(*m_treeBar, !IsWindowVisible(m_treeBar->handle())); return true;
     case workshopFocusEditorCommand: m_pane->focusView(); return true;
     case workshopUseExpertCommand: m_pane->switchExpertEditor(); return true;
+    case workshopNewCommand:
+        if (m_mode != WorkshopMode::singleFormula && !m_errorMode)
+            showNewMenu();
+        return true;
+    case workshopRecordSelectionCommand:
+    case workshopGroupSelectionCommand:
+        if (RDFormulaFieldDefinition* selection = m_document.getReportDefinition()->getSpecialFormula(
+                command == workshopRecordSelectionCommand ? FormulaKind::recordSelection : FormulaKind::groupSelection))
+            selectFormula(*selection);
+        return true;
     default: return false;
     }
+}
+
+bool VFormulaWorkshopFrame::hasTables() const
+{
+    const DBDatabaseDefinition* database = m_document.getReportDefinition()->getDatabaseDefinition();
+    return database && database->getTableCount() > 0;
+}
+
+void VFormulaWorkshopFrame::showNewMenu()
+{
+    HMENU menu = CreatePopupMenu();
+    if (!menu)
+        return;
+    for (const UINT entry : newMenuEntries) {
+        bool checked = false;
+        const UINT state = commandState(static_cast<int>(entry), checked) > 0 ? MF_ENABLED : MF_GRAYED;
+        AppendMenuW(menu, MF_STRING | state, entry, loadString(entry).c_str());
+    }
+    // Below the New button's lower left corner.
+    HWND toolbar = m_toolbars[generalBar].handle();
+    RECT button{};
+    POINT at{};
+    if (toolbar && SendMessageW(toolbar, TB_GETRECT, workshopNewCommand, reinterpret_cast<LPARAM>(&button))) {
+        at = {button.left, button.bottom + 1};
+        ClientToScreen(toolbar, &at);
+    } else {
+        GetCursorPos(&at);
+    }
+    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, handle(), nullptr);
+    DestroyMenu(menu);
 }
 
 void VFormulaWorkshopFrame::updateCommandStates()
@@ -477,6 +658,15 @@ void VFormulaWorkshopFrame::updateCommandStates()
 bool VFormulaWorkshopFrame::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     switch (message) {
+    case WM_NOTIFY:
+        // The drop-down arrow of the New button.
+        if (reinterpret_cast<const NMHDR*>(lParam)->code == TBN_DROPDOWN &&
+            reinterpret_cast<const NMTOOLBARW*>(lParam)->iItem == workshopNewCommand) {
+            showNewMenu();
+            result = TBDDRET_DEFAULT;
+            return true;
+        }
+        break;
     case WM_COMMAND:
         if (LOWORD(wParam) == workshopSyntaxCombo) {
             if (HIWORD(wParam) == CBN_SELENDOK)
@@ -498,6 +688,11 @@ bool VFormulaWorkshopFrame::handleMessage(UINT message, WPARAM wParam, LPARAM lP
     case showErrorMessage:
         m_pane->showErrorRecord(m_error);
         m_error.reset();
+        return true;
+    case reselectMessage: reselectAfterRefresh(); return true;
+    case code(TreeMessage::selChanged):
+        if (static_cast<int>(wParam) == workshopTreeId)
+            onSelectionChanged();
         return true;
     case kickIdleMessage: updateCommandStates(); return false;
     case WM_GETMINMAXINFO: {

@@ -15,9 +15,12 @@
 #include "ui/docking/DockFrame.h"
 #include "ui/workshop/VFormulaEditorRequest.h"
 
+#include <commctrl.h>
+
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zentyr {
 class RDReportDocument;
@@ -25,6 +28,8 @@ class RDReportDocument;
 
 namespace zentyr::ui {
 
+class VFormulaWorkshopTree;
+class VLazyTreeCtrl;
 class VWorkshopEditorPane;
 
 /// Full workshop or one formula alone.
@@ -55,8 +60,12 @@ public:
     void setCaptionSuffix(std::wstring suffix);
     void updateCaption();
     void focusTree() const;
-    /// The report's formulas changed: the tree shows them again.
+    /// The report's formulas changed: the tree shows them again, and the item selected stays selected.
     void refreshTree();
+    /// The tree selects the formula's item, which opens it in the pane.
+    void selectFormula(RDFieldDefinition& formula);
+    VFormulaWorkshopTree& treeModel() const { return *m_treeModel; }
+    VLazyTreeCtrl& tree() const { return *m_tree; }
     /// Offers a key to the workshop's accelerators; true when one took it.
     bool translateAccelerator(MSG& message);
     /// The command's state as the frame's rules give it: -1 when the frame does not know it.
@@ -79,7 +88,14 @@ private:
     void savePlacement() const;
     void afterCreation();
     void openRequestFormula();
+    void onSelectionChanged();
+    /// Opens the item's object in the pane, read-only where the mode says so.
+    void openItem(HTREEITEM item);
+    void reselectAfterRefresh();
     void updateCommandStates();
+    /// The New drop-down, under the New button of the General toolbar.
+    void showNewMenu();
+    bool hasTables() const;
     std::wstring barStateKey() const;
 
     VFormulaEditorRequest& m_request;
@@ -87,7 +103,12 @@ private:
     std::wstring m_captionSuffix;
     std::unique_ptr<VWorkshopEditorPane> m_pane;
     std::unique_ptr<CSECHostBar> m_treeBar;
-    HWND m_tree = nullptr;
+    std::unique_ptr<VFormulaWorkshopTree> m_treeModel;
+    std::unique_ptr<VLazyTreeCtrl> m_tree;
+    HTREEITEM m_currentItem = nullptr;
+    std::vector<std::wstring> m_shownPath;
+    std::vector<std::wstring> m_reselectPath;
+    bool m_focusEditorOnSelection = false;
     std::array<CSECToolBar, toolbarCount> m_toolbars;
     std::array<std::unique_ptr<CSECHostBar>, toolbarCount> m_toolbarBars;
     HWND m_syntaxCombo = nullptr;

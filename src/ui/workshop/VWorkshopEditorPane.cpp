@@ -4,9 +4,17 @@
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "model/RDReportDefinition.h"
+#include "framework/ResourceStrings.h"
 #include "support/NotBuiltYet.h"
+#include "support/user/MessageBoxes.h"
+#include "ui/workshop/WorkshopMessages.h"
 #include "ui/window/WindowClass.h"
+#include "fields/RDCustomFunctionFieldDefinition.h"
+#include "fields/kinds/RDSQLExpressionFieldDefinition.h"
+#include "database/DBDatabaseDefinition.h"
+#include "ui/workshop/VCustomFunctionEditorFrame.h"
 #include "ui/workshop/VFormulaEditorFrame.h"
+#include "ui/workshop/VSQLExpressionEditorFrame.h"
 #include "ui/workshop/VFormulaWorkshopFrame.h"
 #include "ui/workshop/WorkshopIds.h"
 
@@ -49,7 +57,7 @@ Status VWorkshopEditorPane::create(HWND parent, const RECT& rect, int id)
     return Status::ok;
 }
 
-bool VWorkshopEditorPane::open(RDFieldDefinition* field, bool /*reportOwned*/, bool readOnly)
+bool VWorkshopEditorPane::open(RDFieldDefinition* field, bool reportOwned, bool readOnly)
 {
     if (m_view || !field)
         return false;
@@ -69,6 +77,19 @@ bool VWorkshopEditorPane::open(RDFieldDefinition* field, bool /*reportOwned*/, b
         editor->setSyntaxMayChange(!keepsSyntax);
         m_mode = PaneMode::formulaEditor;
         view = std::move(editor);
+    } else if (field->getFieldKind() == FieldKind::customFunction) {
+        auto& function = static_cast<RDCustomFunctionFieldDefinition&>(*field);
+        // A function of the repository is only shown: it changes in the repository.
+        readOnly = readOnly || !reportOwned || function.getInfo().isLinkedToRepository();
+        m_mode = PaneMode::customFunctionEditor;
+        view = std::make_unique<VCustomFunctionEditorFrame>(function, fields, m_workshop);
+    } else if (field->getFieldKind() == FieldKind::sqlExpression) {
+        const DBDatabaseDefinition* database = m_document.getReportDefinition()->getDatabaseDefinition();
+        if (!database)
+            return false;
+        m_mode = PaneMode::sqlExpressionEditor;
+        view = std::make_unique<VSQLExpressionEditorFrame>(static_cast<RDSQLExpressionFieldDefinition&>(*field), fields,
+                                                           *database, m_workshop);
     } else {
         return false;
     }
@@ -101,8 +122,6 @@ Status VWorkshopEditorPane::close(bool noQuestion)
     m_view->destroyWindow();
     m_view.reset();
     m_object.reset();
-    m_discarded.reset();
-    m_discard = false;
     showPlaceholder();
     return Status::ok;
 }
@@ -124,6 +143,31 @@ void VWorkshopEditorPane::showErrorRecord(const CSErrorRef& error)
         m_view->showErrorRecord(error);
 }
 
+bool VWorkshopEditorPane::confirmExport()
+{
+    if (m_mode != PaneMode::customFunctionEditor || !m_view || !m_view->isModified())
+        return true;
+    if (showMessageBox(handle(), loadString(WorkshopText::saveBeforeExport), {}, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        return false;
+    return m_view->save(true);
+}
+
+bool VWorkshopEditorPane::confirmRename()
+{
+    if (m_mode != PaneMode::customFunctionEditor || !m_view || !m_view->isModified() ||
+        m_view->syntax() != FormulaSyntax::dedudOvovoz)
+        return true;
+    if (showMessageBox(handle(), loadString(WorkshopText::saveBeforeRename), {}, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        return false;
+    return m_view->save(true);
+}
+
+void VWorkshopEditorPane::setViewReadOnly(bool readOnly)
+{
+    if (m_mode == PaneMode::customFunctionEditor && m_view)
+        m_view->setReadOnly(readOnly);
+}
+
 void VWorkshopEditorPane::setSelection(std::int32_t start, std::int32_t end)
 {
     if (m_view)
@@ -140,8 +184,6 @@ void VWorkshopEditorPane::focusView() const
     if (m_view)
         m_view->focusEditor();
 }
-
-void VWorkshopEditorPane::afterTreeChange() {}
 
 void VWorkshopEditorPane::showPlaceholder()
 {

@@ -48,25 +48,29 @@ public:
     bool open(RDFieldDefinition* field, bool reportOwned, bool readOnly);
     /// Closes the editor (after its question, unless `noQuestion`): Status::userCancelled when it refused.
     Status close(bool noQuestion);
-    bool canClose() { return close(false) == Status::ok; }
     /// Saves the editor's text; true with nothing shown.
     bool save();
     /// Between the text editor and the formula expert.
     bool switchExpertEditor();
 
     void showErrorRecord(const CSErrorRef& error);
+
+    // Before an action on the custom function shown: true to go on.
+
+    /// A changed custom function is saved first, when the user agrees.
+    bool confirmExport();
+    /// The same before a rename, only for a changed function in the Basic syntax, whose text holds its name.
+    bool confirmRename();
+    /// Makes the custom function's editor read-only or editable.
+    void setViewReadOnly(bool readOnly);
     void setSelection(std::int32_t start, std::int32_t end);
     bool isReadOnly() const;
     bool isEmpty() const { return !m_view; }
     bool showsEditor() const { return m_view != nullptr; }
-    bool showsExpert() const { return false; }
-    bool showsProperties() const { return false; }
     void focusView() const;
     VEditorFrame* editor() const { return m_view.get(); }
     RDFieldDefinition* shownObject() const { return m_object.get(); }
     PaneMode mode() const { return m_mode; }
-    /// The workshop's tree changed: the editor reads what it lists again.
-    void afterTreeChange();
 
 protected:
     bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
@@ -77,12 +81,9 @@ private:
 
     RDReportDocument& m_document;
     VFormulaWorkshopFrame* m_workshop;
-    bool m_discard = false;
     PaneMode m_mode = PaneMode::formulaEditor;
     std::unique_ptr<VEditorFrame> m_view;
     FieldRef<RDFieldDefinition> m_object{nullptr, FieldCount::hold};
-    /// An object read for this view only (a repository's custom function), deleted when the view closes.
-    std::unique_ptr<RDFieldDefinition> m_discarded;
     HWND m_placeholder = nullptr;
 };
 

@@ -40,9 +40,14 @@ Status openOnNewField(DesignerDialogRequest& request, FieldKind kind)
     VEnterFieldNameExpertDialog ask(fields, kind, formula ? enterFieldNameExpertTemplate : enterFieldNameTemplate,
                                     request.owner);
     RETURN_IF_ERROR(modalAnswer(ask.doModal()));
-    RDFieldDefinition* field = formula ? static_cast<RDFieldDefinition*>(&fields.addFormulaField(ask.name()))
-                                       : &fields.addSQLExpressionField(ask.name());
-    VFormulaEditorRequest edit(field, &fields, request.owner, false, formula && ask.getUseExpert());
+    if (!formula) {
+        // The database computes an SQL expression: its connections open first.
+        RDReportDefinition& report = *request.document.getReportDefinition();
+        editFieldFormula(&fields.addSQLExpressionField(ask.name()), fields, report.getDatabaseDefinition(),
+                         request.owner, true, {});
+        return Status::ok;
+    }
+    VFormulaEditorRequest edit(&fields.addFormulaField(ask.name()), &fields, request.owner, false, ask.getUseExpert());
     edit.isNew = true;
     editFormulaInWorkshop(edit);
     return Status::ok;

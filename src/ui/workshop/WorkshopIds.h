@@ -58,3 +58,39 @@
 #define editorPreviousBookmarkCommand 40333
 #define editorClearBookmarksCommand 40366
 #define editorSyntaxChosen 1329
+
+// The Find dialog of the editors
+#define findReplaceTemplate 17413
+#define findReplaceFindCombo 17408
+#define findReplaceReplaceLabel 17518
+#define findReplaceReplaceCombo 17409
+#define findReplaceSearchGroup 17519
+#define findReplaceFieldsRadio 17402
+#define findReplaceFunctionsRadio 17403
+#define findReplaceOperatorsRadio 17404
+#define findReplaceTextRadio 17405
+#define findReplaceDirectionLabel 17517
+#define findReplaceDirectionCombo 17406
+#define findReplaceMatchCaseCheck 17273
+#define findReplaceMarkAllButton 17407
+#define findReplaceReplaceButton 1024
+#define findReplaceReplaceAllButton 1025
+#define findReplaceHelpButton 57670
+
+// The completion list of the editors
+#define completionListTemplate 22753
+#define completionListBox 45470
+
+// The New Formatting Formula dialog
+#define newFormattingFormulaListTemplate 16925
+#define newFormattingFormulaLabel 16926
+#define newFormattingFormulaList 1024
+#define newFormattingFormulaUseExpert 17791
+
+// The New drop-down of the workshop
+#define workshopNewFormulaCommand 40011
+#define workshopNewCustomFunctionCommand 40012
+#define workshopNewFormattingFormulaCommand 40013
+#define workshopNewSqlExpressionCommand 40014
+#define workshopRecordSelectionCommand 40015
+#define workshopGroupSelectionCommand 40016

@@ -81,6 +81,20 @@ DEFINE_STRING(alertConditionEditor, 17453, "Alert Condition Formula Editor");
 DEFINE_STRING(alertMessageEditor, 17454, "Alert Message Formula Editor");
 DEFINE_STRING(customFunctionEditor, 18107, "Custom Function Editor");
 DEFINE_STRING(sqlExpressionEditor, 17441, "SQL Expression Editor");
+DEFINE_STRING(searchUp, 17432, "Up");
+DEFINE_STRING(searchDown, 17433, "Down");
+DEFINE_STRING(saveBeforeExport, 26516,
+              "You must save the custom function before you export it.\n\nSave the custom function?");
+DEFINE_STRING(saveBeforeRename, 45614,
+              "You must save the custom function before you rename it.\n\nSave the custom function?");
+
+// The New drop-down
+DEFINE_STRING(newFormulaEntry, 40011, "Formula...");
+DEFINE_STRING(newCustomFunctionEntry, 40012, "Custom Function...");
+DEFINE_STRING(newFormattingFormulaEntry, 40013, "Formatting Formula...");
+DEFINE_STRING(newSqlExpressionEntry, 40014, "SQL Expression...");
+DEFINE_STRING(recordSelectionEntry, 40015, "Record Selection Formula");
+DEFINE_STRING(groupSelectionEntry, 40016, "Group Selection Formula");
 
 // The commands of the workshop's toolbars: the text a button shows, a line break, and its tool tip
 DEFINE_STRING(saveAndCloseCommandText, 46624, "Save and close\nSave and close (Ctrl+S)");

@@ -3,6 +3,7 @@
 // leaves the graph as it was.
 #include "companions/chart/dialogs/ChartEditorIds.h"
 #include "interfaces/ChartLibrary.h"
+#include "tests/chart/ChartEditorPrompts.h"
 #include "tests/ui/DialogDriver.h"
 
 #include <gtest/gtest.h>
@@ -14,81 +15,13 @@
 
 namespace {
 
-using zentyr::test::DialogDriver;
+using namespace zentyr::test;
 
 constexpr int16_t any = -3;
 
-template <class Entry>
-Entry entryOf(HMODULE module, const char* name)
-{
-    auto entry = reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-    EXPECT_NE(entry, nullptr) << name;
-    return entry;
-}
-
-/// The prompts by their arguments after the two windows and the graph's variable.
-using Prompt = std::function<int32_t(HMODULE dialogs, HWND owner, void** graph)>;
-
-int32_t promptTitles(HMODULE dialogs, HWND owner, void** graph)
-{
-    int32_t value = 0;
-    return entryOf<int32_t(WINAPI*)(HWND, HWND, void**, void*, int32_t*, int32_t)>(dialogs, "PromptTitleDialog")(
-        owner, owner, graph, nullptr, &value, 0);
-}
-int32_t promptOptions(HMODULE dialogs, HWND owner, void** graph)
-{
-    int32_t value = 0;
-    void* selection = nullptr;
-    return entryOf<int32_t(WINAPI*)(HWND, HWND, void**, void*, void**, int32_t, int32_t*, int32_t)>(
-        dialogs, "PromptChartOptionsDialog")(owner, owner, graph, nullptr, &selection, 1, &value, 0);
-}
-int32_t promptSeries(HMODULE dialogs, HWND owner, void** graph)
-{
-    int32_t value = 0;
-    void* selection = nullptr;
-    return entryOf<int32_t(WINAPI*)(HWND, HWND, void**, void*, void**, int32_t, int32_t*, int32_t)>(
-        dialogs, "PromptSeriesOptionsDialog")(owner, owner, graph, nullptr, &selection, 1, &value, 0);
-}
-int32_t promptGrid(HMODULE dialogs, HWND owner, void** graph)
-{
-    int32_t value = 0;
-    void* selection = nullptr;
-    return entryOf<int32_t(WINAPI*)(HWND, HWND, void**, void*, void**, int32_t, int32_t, int32_t*, int32_t)>(
-        dialogs, "PromptGridScaleDialog")(owner, owner, graph, nullptr, &selection, 0, 1, &value, 0);
-}
-Prompt promptTypes(int32_t gallery)
-{
-    return [gallery](HMODULE dialogs, HWND owner, void** graph) {
-        int32_t value = 0;
-        return entryOf<int32_t(WINAPI*)(HWND, HWND, void**, int32_t, int32_t*, int32_t)>(
-            dialogs, "PromptChartTypesDialog")(owner, owner, graph, gallery, &value, 0);
-    };
-}
-int32_t promptFormatting(HMODULE dialogs, HWND owner, void** graph)
-{
-    int32_t value = 0;
-    void* selection = nullptr;
-    return entryOf<int32_t(WINAPI*)(HWND, HWND, void**, void**, void*, int32_t*, int32_t)>(
-        dialogs, "PromptFormattingDialog")(owner, owner, graph, &selection, nullptr, &value, 0);
-}
-int32_t promptModel(HMODULE dialogs, HWND owner, void** graph)
-{
-    int32_t value = 0;
-    return entryOf<int32_t(WINAPI*)(HWND, HWND, void**, int32_t, int32_t*)>(dialogs, "PromptModelPresetDialog")(
-        owner, owner, graph, 0, &value);
-}
-int32_t promptViewAngle(HMODULE dialogs, HWND owner, void** graph)
-{
-    int32_t value = 0;
-    return entryOf<int32_t(WINAPI*)(HWND, HWND, void**, int32_t*, int32_t)>(dialogs, "Prompt3DViewAnglePresetDialog")(
-        owner, owner, graph, &value, 0);
-}
-int32_t promptData(HMODULE dialogs, HWND owner, void** graph)
-{
-    int32_t value = 0;
-    return entryOf<int32_t(WINAPI*)(HWND, HWND, void**, int32_t, int32_t*, int32_t)>(
-        dialogs, "PromptDataAnalyzerDialog")(owner, owner, graph, 0, &value, 0);
-}
+using chart_prompts::entryOf;
+using chart_prompts::Prompt;
+namespace prompts = chart_prompts;
 
 /// Chooses an entry of a drop-down list as the user does, telling the dialog.
 void choose(HWND dialog, int combo, int entry)
@@ -113,14 +46,8 @@ struct ChartEditors : ::testing::Test
     {
         ASSERT_NE(engine, nullptr);
         ASSERT_NE(dialogs, nullptr);
-        graph = entryOf<TDGGraph(WINAPI*)()>(engine, "AllocGraphPtr")();
+        graph = chart_prompts::makeGraph(engine, 2, 3);
         ASSERT_NE(graph, nullptr);
-        TDGDataInfo info{};
-        info.layout = 1;
-        info.series = 2;
-        info.groups = 3;
-        info.flag = 1;
-        ASSERT_EQ(entryOf<decltype(&SetGraphDataInfo)>(engine, "SetGraphDataInfo")(graph, &info), 0);
     }
     ~ChartEditors() override
     {
@@ -193,7 +120,7 @@ struct EditCase
 TEST_F(ChartEditors, EachEditorWritesTheLookThatItsControlsWereGiven)
 {
     const EditCase cases[] = {
-        {"titles", promptTitles,
+        {"titles", prompts::titles,
          [](HWND dialog) {
              SetDlgItemTextW(dialog, titleTitleEdit, L"Umsätze nach Region");
              SetDlgItemTextW(dialog, titleFootnoteEdit, L"Unaudited");
@@ -205,7 +132,7 @@ TEST_F(ChartEditors, EachEditorWritesTheLookThatItsControlsWereGiven)
              EXPECT_EQ(f.title("GetGraphY1AxisTitle"), "Amount");
              EXPECT_EQ(f.title("GetGraphSubTitle"), "");
          }},
-        {"options", promptOptions,
+        {"options", prompts::options,
          [](HWND dialog) {
              check(dialog, chartOptionsLegendCheck, false);
              choose(dialog, chartOptionsLegendPlaceCombo, 2);
@@ -216,7 +143,7 @@ TEST_F(ChartEditors, EachEditorWritesTheLookThatItsControlsWereGiven)
              EXPECT_EQ(f.word(644, 0), 3) << "below the chart";
              EXPECT_EQ(f.word(113, 0, 8), 1) << "the risers show their values, not their groups";
          }},
-        {"series", promptSeries,
+        {"series", prompts::series,
          [](HWND dialog) {
              SetDlgItemTextW(dialog, seriesOptionsGapEdit, L"55");
              SetDlgItemTextW(dialog, seriesOptionsMarkerSizeEdit, L"1000");
@@ -227,7 +154,7 @@ TEST_F(ChartEditors, EachEditorWritesTheLookThatItsControlsWereGiven)
              EXPECT_EQ(f.word(61, 0), 1000);
              EXPECT_EQ(f.word(96, 1), 2) << "lines without markers";
          }},
-        {"grid and scale", promptGrid,
+        {"grid and scale", prompts::grid,
          [](HWND dialog) {
              check(dialog, gridMinorCheck, true);
              SetDlgItemTextW(dialog, gridDivisionsEdit, L"5");
@@ -248,7 +175,7 @@ TEST_F(ChartEditors, EachEditorWritesTheLookThatItsControlsWereGiven)
              EXPECT_EQ(range.minimum, -12.5);
              EXPECT_EQ(range.maximum, 250.0);
          }},
-        {"types", promptTypes(0),
+        {"types", prompts::types,
          [](HWND dialog) {
              wchar_t caption[64]{};
              GetWindowTextW(dialog, caption, 64);
@@ -261,7 +188,7 @@ TEST_F(ChartEditors, EachEditorWritesTheLookThatItsControlsWereGiven)
              EXPECT_EQ(f.word(585, 1), 0);
              EXPECT_FALSE(f.isSet(62)) << "the direction was not touched";
          }},
-        {"gallery", promptTypes(1),
+        {"gallery", prompts::gallery,
          [](HWND dialog) {
              wchar_t caption[64]{};
              GetWindowTextW(dialog, caption, 64);
@@ -272,7 +199,7 @@ TEST_F(ChartEditors, EachEditorWritesTheLookThatItsControlsWereGiven)
              EXPECT_EQ(f.word(62, 0), 0) << "horizontal";
              EXPECT_FALSE(f.isSet(585)) << "the kind stays as it was";
          }},
-        {"formatting", promptFormatting,
+        {"formatting", prompts::formatting,
          [](HWND dialog) {
              EXPECT_EQ(DialogDriver::text(dialog, formattingPointsEdit), L"16") << "the title's size, unset";
              SetDlgItemTextW(dialog, formattingPointsEdit, L"20");
@@ -293,13 +220,13 @@ TEST_F(ChartEditors, EachEditorWritesTheLookThatItsControlsWereGiven)
              EXPECT_EQ(f.word(584, 0, 9), TDGFontItalic);
              EXPECT_FALSE(f.isSet(583, 9)) << "the legend's size was not changed";
          }},
-        {"model presets", promptModel,
+        {"model presets", prompts::model,
          [](HWND dialog) { SendDlgItemMessageW(dialog, modelPresetList, LB_SETCURSEL, 1, 0); },
          [](ChartEditors& fixture) { EXPECT_EQ(fixture.word(21, 0), 1); }},
-        {"view angles", promptViewAngle,
+        {"view angles", prompts::viewAngle,
          [](HWND dialog) { SendDlgItemMessageW(dialog, viewAngleList, LB_SETCURSEL, 2, 0); },
          [](ChartEditors& fixture) { EXPECT_EQ(fixture.word(336, 0), 10); }},
-        {"data", promptData,
+        {"data", prompts::data,
          [](HWND dialog) {
              EXPECT_EQ(DialogDriver::text(dialog, dataSizeLabel), L"2 series in 3 groups");
              EXPECT_EQ(IsDlgButtonChecked(dialog, dataBySeriesRadio), BST_CHECKED);
@@ -321,15 +248,16 @@ TEST_F(ChartEditors, TheEditorsShowTheGraphsLookAndOkWithoutAChangeWritesNothing
     setTitle("SetGraphTitle", "Q1");
     setWord(116, 0, 0);
     setWord(644, 0, 2);
-    EXPECT_EQ(edit(promptTitles, [](HWND dialog) { EXPECT_EQ(DialogDriver::text(dialog, titleTitleEdit), L"Q1"); }), 1);
-    EXPECT_EQ(edit(promptOptions,
+    EXPECT_EQ(edit(prompts::titles, [](HWND dialog) { EXPECT_EQ(DialogDriver::text(dialog, titleTitleEdit), L"Q1"); }),
+              1);
+    EXPECT_EQ(edit(prompts::options,
                    [](HWND dialog) {
                        EXPECT_EQ(IsDlgButtonChecked(dialog, chartOptionsLegendCheck), BST_UNCHECKED);
                        EXPECT_EQ(SendDlgItemMessageW(dialog, chartOptionsLegendPlaceCombo, CB_GETCURSEL, 0, 0), 1);
                        EXPECT_EQ(IsDlgButtonChecked(dialog, chartOptionsValueLabelsCheck), BST_UNCHECKED);
                    }),
               1);
-    EXPECT_EQ(edit(promptGrid,
+    EXPECT_EQ(edit(prompts::grid,
                    [](HWND dialog) {
                        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, gridLowestEdit))) << "no fixed range";
                    }),
@@ -342,9 +270,9 @@ TEST_F(ChartEditors, TheEditorsShowTheGraphsLookAndOkWithoutAChangeWritesNothing
 TEST_F(ChartEditors, CancelLeavesTheGraphAsItWas)
 {
     setTitle("SetGraphTitle", "Q1");
-    EXPECT_EQ(edit(promptTitles, [](HWND dialog) { SetDlgItemTextW(dialog, titleTitleEdit, L"Q2"); }, IDCANCEL), 0);
+    EXPECT_EQ(edit(prompts::titles, [](HWND dialog) { SetDlgItemTextW(dialog, titleTitleEdit, L"Q2"); }, IDCANCEL), 0);
     EXPECT_EQ(title("GetGraphTitle"), "Q1");
-    EXPECT_EQ(edit(promptOptions, [](HWND dialog) { check(dialog, chartOptionsLegendCheck, false); }, IDCANCEL), 0);
+    EXPECT_EQ(edit(prompts::options, [](HWND dialog) { check(dialog, chartOptionsLegendCheck, false); }, IDCANCEL), 0);
     EXPECT_FALSE(isSet(116));
 }
 
@@ -362,9 +290,9 @@ TEST_F(ChartEditors, AValueThatCannotBeKeptIsRefusedAndNothingIsWritten)
         int16_t untouched;
     };
     const Refusal refusals[] = {
-        {"gap", promptSeries, [](HWND dialog) { SetDlgItemTextW(dialog, seriesOptionsGapEdit, L"101"); },
+        {"gap", prompts::series, [](HWND dialog) { SetDlgItemTextW(dialog, seriesOptionsGapEdit, L"101"); },
          seriesOptionsGapEdit, L"The gap between bars must be a whole number from 0 to 100.", 11},
-        {"range", promptGrid,
+        {"range", prompts::grid,
          [](HWND dialog) {
              check(dialog, gridMinorCheck, true);
              check(dialog, gridManualRangeCheck, true);
@@ -372,13 +300,13 @@ TEST_F(ChartEditors, AValueThatCannotBeKeptIsRefusedAndNothingIsWritten)
              SetDlgItemTextW(dialog, gridHighestEdit, L"100");
          },
          gridHighestEdit, L"The highest value must be greater than the lowest.", 40},
-        {"not a number", promptGrid,
+        {"not a number", prompts::grid,
          [](HWND dialog) {
              check(dialog, gridManualRangeCheck, true);
              SetDlgItemTextW(dialog, gridLowestEdit, L"ten");
          },
          gridLowestEdit, L"The lowest value must be a number.", 93},
-        {"font", promptFormatting, [](HWND dialog) { SetDlgItemTextW(dialog, formattingFaceEdit, L""); },
+        {"font", prompts::formatting, [](HWND dialog) { SetDlgItemTextW(dialog, formattingFaceEdit, L""); },
          formattingFaceEdit, L"The font must be named, in at most 29 letters.", 576},
     };
     for (const Refusal& refusal : refusals) {
@@ -402,8 +330,8 @@ TEST_F(ChartEditors, AValueThatCannotBeKeptIsRefusedAndNothingIsWritten)
 TEST_F(ChartEditors, APromptWithoutAGraphShowsNothing)
 {
     void* none = nullptr;
-    EXPECT_EQ(promptTitles(dialogs, nullptr, &none), 0);
-    EXPECT_EQ(promptTitles(dialogs, nullptr, nullptr), 0);
+    EXPECT_EQ(prompts::titles(dialogs, nullptr, &none), 0);
+    EXPECT_EQ(prompts::titles(dialogs, nullptr, nullptr), 0);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "support/system/DialogBindings.h"
 #include "support/system/DialogLayout.h"
 
+#include <algorithm>
 #include <span>
 #include <string>
 
@@ -43,6 +44,8 @@ struct Editor
     EditorHooks hooks;
     /// A line of text above the controls, filled by the editor's initialisation.
     int infoLabel = 0;
+    /// How many of the rows stand above the choices.
+    std::size_t rowsBeforeChoices = 0;
 };
 
 template <const auto& rows>
@@ -251,7 +254,7 @@ const Editor& editorOf(ChartEditor kind)
         {L"Data Analyzer", {}, dataRows, fillRows<dataRows>, readRows<dataRows>, {initialiseData}, dataSizeLabel},
         {L"Chart Gallery", typeChoices, typeRows, fillRows<typeRows>, readRows<typeRows>},
         {L"Chart Type", typeChoices, typeRows, fillRows<typeRows>, readRows<typeRows>},
-        {L"Chart Options", optionChoices, optionRows, fillRows<optionRows>, readRows<optionRows>},
+        {L"Chart Options", optionChoices, optionRows, fillRows<optionRows>, readRows<optionRows>, {}, 0, 1},
         {L"Series Options", {}, seriesRows, fillRows<seriesRows>, readRows<seriesRows>},
         {L"Grid and Scale",
          {},
@@ -288,6 +291,32 @@ DialogLayout layoutOf(const Editor& editor, short& height)
                              inner, 10);
             y += lineStep;
         }
+        bool firstRadio = true;
+        const auto placeRows = [&](std::span<const Row> rows) {
+            for (const Row& row : rows) {
+                if (row.flag || row.radio) {
+                    const DWORD style = row.flag ? BS_AUTOCHECKBOX | WS_TABSTOP
+                                                 : BS_AUTORADIOBUTTON | (firstRadio ? WS_GROUP | WS_TABSTOP : 0);
+                    if (row.radio)
+                        firstRadio = false;
+                    if (layout)
+                        layout->item(DialogItemClass::button, row.label, static_cast<WORD>(row.control), style, margin,
+                                     y, inner, 10);
+                    y += lineStep;
+                } else {
+                    if (layout) {
+                        layout->item(DialogItemClass::label, row.label, unnamedLabel, SS_LEFT, margin,
+                                     static_cast<short>(y + 2), labelWidth, 10);
+                        layout->item(DialogItemClass::edit, L"", static_cast<WORD>(row.control),
+                                     ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | (row.number ? ES_NUMBER : 0),
+                                     margin + labelWidth, y, inner - labelWidth, 12);
+                    }
+                    y += fieldStep;
+                }
+            }
+        };
+        const std::size_t above = std::min(editor.rowsBeforeChoices, editor.rows.size());
+        placeRows(editor.rows.first(above));
         for (const ChoiceRow& choice : editor.choices) {
             if (choice.list) {
                 if (layout) {
@@ -308,28 +337,7 @@ DialogLayout layoutOf(const Editor& editor, short& height)
                 y += fieldStep;
             }
         }
-        bool firstRadio = true;
-        for (const Row& row : editor.rows) {
-            if (row.flag || row.radio) {
-                const DWORD style = row.flag ? BS_AUTOCHECKBOX | WS_TABSTOP
-                                             : BS_AUTORADIOBUTTON | (firstRadio ? WS_GROUP | WS_TABSTOP : 0);
-                if (row.radio)
-                    firstRadio = false;
-                if (layout)
-                    layout->item(DialogItemClass::button, row.label, static_cast<WORD>(row.control), style, margin, y,
-                                 inner, 10);
-                y += lineStep;
-            } else {
-                if (layout) {
-                    layout->item(DialogItemClass::label, row.label, unnamedLabel, SS_LEFT, margin,
-                                 static_cast<short>(y + 2), labelWidth, 10);
-                    layout->item(DialogItemClass::edit, L"", static_cast<WORD>(row.control),
-                                 ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | (row.number ? ES_NUMBER : 0),
-                                 margin + labelWidth, y, inner - labelWidth, 12);
-                }
-                y += fieldStep;
-            }
-        }
+        placeRows(editor.rows.subspan(above));
         if (layout)
             layout->item(DialogItemClass::label, L"", chartEditorMessageLabel, SS_LEFT, margin, y, inner,
                          messageHeight);

@@ -327,6 +327,45 @@ TEST_F(ChartEditors, AValueThatCannotBeKeptIsRefusedAndNothingIsWritten)
     }
 }
 
+// The formatting editor opens on the text that the user selected in the chart.
+TEST_F(ChartEditors, FormattingShowsTheFontOfTheSelectedText)
+{
+    setTitle("SetGraphFootNote", "Unaudited");
+    const TDGDrawEnv environment = entryOf<decltype(&AllocDrawEnvPtr)>(engine, "AllocDrawEnvPtr")(0, 0);
+    ASSERT_NE(environment, nullptr);
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const RECT rect{0, 0, 500, 360};
+    entryOf<decltype(&DESetPortInfo)>(engine, "DESetPortInfo")(environment, dc, 1);
+    entryOf<decltype(&DESetDestRect)>(engine, "DESetDestRect")(environment, &rect);
+    EXPECT_EQ(entryOf<decltype(&DryRunTheGraph)>(engine, "DryRunTheGraph")(environment, graph, 1, 1, 1), 0);
+    TDGList selection = entryOf<decltype(&Select_AllocList)>(engine, "Select_AllocList")();
+    const TDGItemAddress footnote{3, any, any};
+    ASSERT_NE(entryOf<decltype(&Select_AddItem)>(engine, "Select_AddItem")(selection, environment, &footnote), nullptr);
+
+    DialogDriver driver;
+    driver.then([](HWND dialog) {
+        EXPECT_EQ(SendDlgItemMessageW(dialog, formattingObjectCombo, CB_GETCURSEL, 0, 0), 2) << "the footnote";
+        EXPECT_EQ(DialogDriver::text(dialog, formattingPointsEdit), L"10");
+        SetDlgItemTextW(dialog, formattingPointsEdit, L"9");
+        DialogDriver::click(dialog, IDOK);
+    });
+    driver.startOnNextDialog();
+    void* shown = graph;
+    std::int32_t value = 0;
+    EXPECT_EQ(entryOf<chart_prompts::calls::Formatting>(dialogs, "PromptFormattingDialog")(
+                  nullptr, nullptr, &shown, &selection, environment, &value, 0),
+              1);
+    EXPECT_EQ(driver.stepsRun(), 1u);
+    TDGAttrValue size{};
+    ASSERT_TRUE(attribute(583, size, 3));
+    EXPECT_EQ(size.l[0], std::lround(9 * 2540.0 / 72));
+    EXPECT_FALSE(isSet(583, 5)) << "the title keeps its size";
+
+    entryOf<decltype(&Select_FreeList)>(engine, "Select_FreeList")(selection);
+    entryOf<decltype(&FreeDrawEnvPtr)>(engine, "FreeDrawEnvPtr")(environment);
+    DeleteDC(dc);
+}
+
 TEST_F(ChartEditors, APromptWithoutAGraphShowsNothing)
 {
     void* none = nullptr;

@@ -441,12 +441,14 @@ INT_PTR CALLBACK editorProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
 
 } // namespace
 
-std::int32_t runChartEditor(ChartEditor kind, HWND owner, TDGGraph graph)
+std::int32_t runChartEditor(ChartEditor kind, HWND owner, TDGGraph graph, TDGList selection)
 {
     EditorState state{&editorOf(kind), {}};
     GraphLook before;
     if (!readLook(graph, before))
         return 0;
+    if (const std::optional<std::uint16_t> text = selectedTextObject(selection))
+        before.textObject = *text;
     state.look = before;
     short height = 0;
     DialogLayout layout = layoutOf(*state.editor, height);

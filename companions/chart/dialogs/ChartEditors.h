@@ -24,6 +24,8 @@ enum class ChartEditor {
     viewAngle,
 };
 
-std::int32_t runChartEditor(ChartEditor editor, HWND owner, TDGGraph graph);
+/// `selection` is the engine's list of the items that the user selected, or null: the formatting editor shows the font
+/// of the first, where it is one of its texts.
+std::int32_t runChartEditor(ChartEditor editor, HWND owner, TDGGraph graph, TDGList selection = nullptr);
 
 } // namespace zentyr::chart_editors

@@ -14,9 +14,9 @@ std::string helpFile;
 int32_t redrawMode = 0;
 int32_t helpEnabled = 1;
 
-int32_t run(ChartEditor editor, HWND owner, void** graph)
+int32_t run(ChartEditor editor, HWND owner, void** graph, void** selection = nullptr)
 {
-    return graph ? zentyr::chart_editors::runChartEditor(editor, owner, *graph) : 0;
+    return graph ? zentyr::chart_editors::runChartEditor(editor, owner, *graph, selection ? *selection : nullptr) : 0;
 }
 
 } // namespace
@@ -56,9 +56,9 @@ int32_t WINAPI PromptTitleDialog(HWND, HWND owner, void** graph, void*, int32_t*
 {
     return run(ChartEditor::titles, owner, graph);
 }
-int32_t WINAPI PromptFormattingDialog(HWND, HWND owner, void** graph, void**, void*, int32_t*, int32_t)
+int32_t WINAPI PromptFormattingDialog(HWND, HWND owner, void** graph, void** selection, void*, int32_t*, int32_t)
 {
-    return run(ChartEditor::formatting, owner, graph);
+    return run(ChartEditor::formatting, owner, graph, selection);
 }
 int32_t WINAPI PromptModelPresetDialog(HWND, HWND owner, void** graph, int32_t, int32_t*)
 {

@@ -182,6 +182,21 @@ void writeFont(const Attributes& attributes, std::int16_t object, const FontLook
 
 } // namespace
 
+std::optional<std::uint16_t> selectedTextObject(TDGList selection)
+{
+    const HMODULE module = GetModuleHandleW(L"kcxsdk80.dll");
+    decltype(&::Select_GetFirstItem) firstItem = nullptr;
+    if (!selection || !module || !resolve(module, "Select_GetFirstItem", firstItem))
+        return std::nullopt;
+    TDGItemAddress item{0, 0, 0};
+    if (!firstItem(selection, &item))
+        return std::nullopt;
+    const auto found = std::ranges::find(textObjectChoices, item.objectId, &TextObjectChoice::objectId);
+    if (found == std::end(textObjectChoices))
+        return std::nullopt;
+    return static_cast<std::uint16_t>(found - std::begin(textObjectChoices));
+}
+
 bool readNumber(const std::wstring& text, double& value)
 {
     const wchar_t* start = text.c_str();

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace zentyr::chart_editors {
@@ -127,6 +128,9 @@ struct GraphLook
 bool readLook(TDGGraph graph, GraphLook& look);
 /// Writes what `after` changed of `before` into the graph.
 void writeLook(TDGGraph graph, const GraphLook& before, const GraphLook& after);
+
+/// Which of textObjectChoices the first item of a selection list of the engine is, or none.
+std::optional<std::uint16_t> selectedTextObject(TDGList selection);
 
 /// A number that the user typed, or false when the text is not one.
 bool readNumber(const std::wstring& text, double& value);

@@ -366,6 +366,29 @@ TEST_F(ChartEditors, FormattingShowsTheFontOfTheSelectedText)
     DeleteDC(dc);
 }
 
+// Another text is not shown while the font shown cannot be kept: the list stays on its text, which keeps the user's
+// entry to mend.
+TEST_F(ChartEditors, AnotherTextIsNotShownWhileTheFontShownCannotBeKept)
+{
+    EXPECT_EQ(edit(prompts::formatting,
+                   [](HWND dialog) {
+                       SetDlgItemTextW(dialog, formattingPointsEdit, L"0");
+                       choose(dialog, formattingObjectCombo, 3);
+                       EXPECT_EQ(DialogDriver::text(dialog, chartEditorMessageLabel),
+                                 L"The size must be a whole number from 1 to 200.");
+                       EXPECT_EQ(SendDlgItemMessageW(dialog, formattingObjectCombo, CB_GETCURSEL, 0, 0), 0);
+                       EXPECT_EQ(DialogDriver::text(dialog, formattingPointsEdit), L"0");
+                       SetDlgItemTextW(dialog, formattingPointsEdit, L"18");
+                       choose(dialog, formattingObjectCombo, 3);
+                       EXPECT_EQ(DialogDriver::text(dialog, chartEditorMessageLabel), L"");
+                       EXPECT_EQ(DialogDriver::text(dialog, formattingPointsEdit), L"11");
+                   }),
+              1);
+    TDGAttrValue size{};
+    ASSERT_TRUE(attribute(583, size, 5));
+    EXPECT_EQ(size.l[0], std::lround(18 * 2540.0 / 72));
+}
+
 TEST_F(ChartEditors, APromptWithoutAGraphShowsNothing)
 {
     void* none = nullptr;

@@ -199,21 +199,6 @@ void initialiseFormatting(HWND dialog, GraphLook& look)
     fillRows<formattingRows>(dialog, look);
 }
 
-void changeTextObject(HWND dialog, int control, GraphLook& look)
-{
-    if (control != formattingObjectCombo)
-        return;
-    const LRESULT chosen = SendDlgItemMessageW(dialog, formattingObjectCombo, CB_GETCURSEL, 0, 0);
-    if (chosen < 0 || static_cast<std::size_t>(chosen) >= textObjectCount)
-        return;
-    std::wstring why;
-    if (readRows<formattingRows>(dialog, look, why) == nullptr)
-        keepFont(look);
-    look.textObject = static_cast<std::uint16_t>(chosen);
-    showFont(look);
-    fillRows<formattingRows>(dialog, look);
-}
-
 bool checkFont(HWND, GraphLook& look, int& control, std::wstring& why)
 {
     if (look.fontFace.empty() || look.fontFace.size() >= std::size(TDGFontFaceRecord{}.face)) {
@@ -223,6 +208,41 @@ bool checkFont(HWND, GraphLook& look, int& control, std::wstring& why)
     }
     keepFont(look);
     return true;
+}
+
+/// Says why a value was refused, and puts the focus on its control.
+void refuse(HWND dialog, int control, const std::wstring& why)
+{
+    SetDlgItemTextW(dialog, chartEditorMessageLabel, why.c_str());
+    SetFocus(GetDlgItem(dialog, control));
+    SendDlgItemMessageW(dialog, control, EM_SETSEL, 0, -1);
+}
+
+void changeTextObject(HWND dialog, int control, GraphLook& look)
+{
+    if (control != formattingObjectCombo)
+        return;
+    const LRESULT chosen = SendDlgItemMessageW(dialog, formattingObjectCombo, CB_GETCURSEL, 0, 0);
+    if (chosen < 0 || static_cast<std::size_t>(chosen) >= textObjectCount)
+        return;
+    // The font shown is kept before another is shown; one that cannot be kept stays until the user mends it.
+    std::wstring why;
+    GraphLook read = look;
+    int refused = 0;
+    if (const Row* row = readRows<formattingRows>(dialog, read, why))
+        refused = row->control;
+    else
+        checkFont(dialog, read, refused, why);
+    if (refused) {
+        SendDlgItemMessageW(dialog, formattingObjectCombo, CB_SETCURSEL, look.textObject, 0);
+        refuse(dialog, refused, why);
+        return;
+    }
+    look = read;
+    look.textObject = static_cast<std::uint16_t>(chosen);
+    showFont(look);
+    fillRows<formattingRows>(dialog, look);
+    SetDlgItemTextW(dialog, chartEditorMessageLabel, L"");
 }
 
 // The presets.
@@ -395,9 +415,7 @@ bool readAll(HWND dialog, EditorState& state)
     if (!refused && editor.hooks.check)
         editor.hooks.check(dialog, look, refused, why);
     if (refused) {
-        SetDlgItemTextW(dialog, chartEditorMessageLabel, why.c_str());
-        SetFocus(GetDlgItem(dialog, refused));
-        SendDlgItemMessageW(dialog, refused, EM_SETSEL, 0, -1);
+        refuse(dialog, refused, why);
         return false;
     }
     state.look = look;

@@ -77,9 +77,14 @@ std::string utf8Of(const std::wstring& text)
     std::string narrow(static_cast<std::size_t>(std::max(length, 1)), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, narrow.data(), length, nullptr, nullptr);
     narrow.resize(std::strlen(narrow.c_str()));
-    // The engine keeps a title of at most its text capacity, its last byte the end.
-    if (narrow.size() >= kChartTextCapacity)
-        narrow.resize(kChartTextCapacity - 1);
+    // The engine keeps a title of at most its text capacity, its last byte the end; a longer one loses whole
+    // characters.
+    if (narrow.size() >= kChartTextCapacity) {
+        std::size_t length = kChartTextCapacity - 1;
+        while (length > 0 && (static_cast<unsigned char>(narrow[length]) & 0xC0) == 0x80)
+            --length;
+        narrow.resize(length);
+    }
     return narrow;
 }
 

@@ -389,6 +389,18 @@ TEST_F(ChartEditors, AnotherTextIsNotShownWhileTheFontShownCannotBeKept)
     EXPECT_EQ(size.l[0], std::lround(18 * 2540.0 / 72));
 }
 
+// A title longer than the engine keeps is cut between characters.
+TEST_F(ChartEditors, ALongTitleLosesWholeCharacters)
+{
+    EXPECT_EQ(edit(prompts::titles,
+                   [](HWND dialog) { SetDlgItemTextW(dialog, titleTitleEdit, std::wstring(200, L'\u00E4').c_str()); }),
+              1);
+    std::string expected;
+    for (int i = 0; i < (kChartTextCapacity - 1) / 2; ++i)
+        expected += "\xC3\xA4";
+    EXPECT_EQ(title("GetGraphTitle"), expected);
+}
+
 TEST_F(ChartEditors, APromptWithoutAGraphShowsNothing)
 {
     void* none = nullptr;

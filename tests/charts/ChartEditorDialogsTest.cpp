@@ -1,7 +1,9 @@
 #include "charts/ChartEditorDialogs.h"
 #include "charts/ChartLibraryBinding.h"
+#include "companions/chart/dialogs/ChartEditorIds.h"
 #include "model/chart/ChartSelection.h"
 #include "tests/model/chart/DrawnChartFixture.h"
+#include "tests/ui/DialogDriver.h"
 
 #include <vector>
 
@@ -10,21 +12,48 @@ namespace {
 
 using ChartEditorDialogsTest = DrawnChartFixture;
 
-// The dialog module of the build shows no dialog yet: no prompt counts as a confirmed edit, none changes the graph, and
-// a number that names no dialog shows nothing either.
-TEST_F(ChartEditorDialogsTest, NoDialogConfirmsAnEditThatWasNotShown)
+std::int16_t firstWordOf(ChartGraph graph, std::int16_t attribute)
+{
+    TDGAttrValue value{};
+    GetGraphAttrSI(graph, wholeGraphLayer, attribute, &value);
+    return value.s[0];
+}
+
+// The dialog module of the build, driven as its user would: a dialog closed with Cancel confirms nothing and leaves the
+// graph's bytes as they were, a number that names no dialog shows nothing, and a confirmed edit of the series layout
+// in the data analyser sets the layout's switch to match.
+TEST_F(ChartEditorDialogsTest, TheBuildsDialogsConfirmOnlyWhatTheUserConfirmed)
 {
     ChartEditorDialogs editors(*tester);
     std::vector<std::byte> before;
     ASSERT_OK(chart->saveGraphToMemory(graph, before));
-    for (const std::int32_t dialog : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, -1}) {
+    for (const std::int32_t dialog : {0, 1, 2, 3, 4, 5, 6, 7, 8}) {
+        DialogDriver driver;
+        driver.then([](HWND window) { DialogDriver::click(window, IDCANCEL); });
+        driver.startOnNextDialog();
         ChartGraph edited = graph;
         EXPECT_FALSE(editors.run(dialog, nullptr, edited, nullptr)) << dialog;
+        EXPECT_EQ(driver.stepsRun(), 1u) << dialog << " was shown";
         EXPECT_EQ(edited, graph) << dialog;
+    }
+    for (const std::int32_t dialog : {9, -1}) {
+        ChartGraph edited = graph;
+        EXPECT_FALSE(editors.run(dialog, nullptr, edited, nullptr)) << dialog;
     }
     std::vector<std::byte> after;
     ASSERT_OK(chart->saveGraphToMemory(graph, after));
     EXPECT_EQ(after, before);
+
+    DialogDriver driver;
+    driver.then([](HWND window) {
+        CheckRadioButton(window, dataBySeriesRadio, dataByGroupsRadio, dataByGroupsRadio);
+        DialogDriver::click(window, IDOK);
+    });
+    driver.startOnNextDialog();
+    ChartGraph edited = graph;
+    EXPECT_TRUE(editors.run(0, nullptr, edited, nullptr));
+    EXPECT_EQ(firstWordOf(graph, seriesLayoutAttribute), byGroupsLayout);
+    EXPECT_EQ(firstWordOf(graph, seriesLayoutSwitchAttribute), 0);
 }
 
 /// What the last dialog was given, and what it answers.
@@ -97,13 +126,6 @@ private:
     void*& slot() { return chartbinding::dialogs().entries[std::size_t(m_entry)]; }
     chartbinding::DialogEntry m_entry;
 };
-
-std::int16_t firstWordOf(ChartGraph graph, std::int16_t attribute)
-{
-    TDGAttrValue value{};
-    GetGraphAttrSI(graph, wholeGraphLayer, attribute, &value);
-    return value.s[0];
-}
 
 // The designer's "Edit Chart": the dialogs that work on the selection get a copy of the one made in the chart
 // interface's layout, with an environment of their own the size of the screen; the titles dialog places the titles in

@@ -10,6 +10,7 @@
 #include "framework/ResourceStrings.h"
 #include "interfaces/ExportRecords.h"
 #include "support/system/DialogTemplate.h"
+#include "tests/chart/ChartEditorPrompts.h"
 #include "tests/export/engine/RecordExportFixture.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
@@ -1408,6 +1409,32 @@ TEST_F(LookDialogs, FormatGridLines)
     driver.startOnNextDialog();
     look(driver, L"format-grid-lines");
     dialog.doModal();
+}
+
+// The chart library's editors, each over a graph of the engine module with titles and a size of data.
+TEST_F(LookDialogs, ChartEditors)
+{
+    namespace prompts = test::chart_prompts;
+    const HMODULE engine = LoadLibraryW((moduleFolder() + L"kcxsdk80.dll").c_str());
+    const HMODULE editors = LoadLibraryW((moduleFolder() + L"kcxdlg.dll").c_str());
+    ASSERT_NE(engine, nullptr);
+    ASSERT_NE(editors, nullptr);
+    void* graph = prompts::makeGraph(engine, 3, 4);
+    ASSERT_NE(graph, nullptr);
+    using SetTitle = int16_t(WINAPI*)(void*, const char*);
+    prompts::entryOf<SetTitle>(engine, "SetGraphTitle")(graph, "Sales by region");
+    prompts::entryOf<SetTitle>(engine, "SetGraphSubTitle")(graph, "First quarter");
+    prompts::entryOf<SetTitle>(engine, "SetGraphY1AxisTitle")(graph, "Amount");
+    for (const prompts::NamedPrompt& each : prompts::everyPrompt) {
+        DialogDriver editor;
+        look(editor, each.name);
+        editor.startOnNextDialog();
+        each.prompt(editors, nullptr, &graph);
+        EXPECT_GT(editor.stepsRun(), 0u) << "the editor was shown";
+    }
+    prompts::entryOf<decltype(&FreeGraphPtr)>(engine, "FreeGraphPtr")(graph);
+    FreeLibrary(editors);
+    FreeLibrary(engine);
 }
 
 } // namespace

@@ -1,19 +1,22 @@
-// The chart library's editor dialogs. None of the editors is built: every prompt answers as for a dialog that could
-// not be shown, so that no caller takes it for a confirmed edit.
+// The chart library's editor dialogs. Each prompt runs one modal editor over the graph whose variable it is given,
+// owned by the window given second, and answers 1 when the user confirmed an edit, which the graph then holds.
+#include "companions/chart/dialogs/ChartEditors.h"
+
 #include <windows.h>
 #include <stdint.h>
 #include <string>
 
 namespace {
 
+using zentyr::chart_editors::ChartEditor;
+
 std::string helpFile;
 int32_t redrawMode = 0;
 int32_t helpEnabled = 1;
 
-// A prompt's answer: 1 only when the user confirmed an edit; this one never shows its dialog.
-int32_t notShown()
+int32_t run(ChartEditor editor, HWND owner, void** graph, void** selection = nullptr)
 {
-    return 0;
+    return graph ? zentyr::chart_editors::runChartEditor(editor, owner, *graph, selection ? *selection : nullptr) : 0;
 }
 
 } // namespace
@@ -29,41 +32,41 @@ int32_t WINAPI InitAmigoDialog(void*, HKEY, const char*, const char*, void*)
 {
     return 1;
 }
-int32_t WINAPI PromptDataAnalyzerDialog(HWND, HWND, void**, int32_t, int32_t*, int32_t)
+int32_t WINAPI PromptDataAnalyzerDialog(HWND, HWND owner, void** graph, int32_t, int32_t*, int32_t)
 {
-    return notShown();
+    return run(ChartEditor::dataAnalyzer, owner, graph);
 }
-int32_t WINAPI PromptChartTypesDialog(HWND, HWND, void**, int32_t, int32_t*, int32_t)
+int32_t WINAPI PromptChartTypesDialog(HWND, HWND owner, void** graph, int32_t gallery, int32_t*, int32_t)
 {
-    return notShown();
+    return run(gallery ? ChartEditor::chartGallery : ChartEditor::chartTypes, owner, graph);
 }
-int32_t WINAPI PromptChartOptionsDialog(HWND, HWND, void**, void*, void**, int32_t, int32_t*, int32_t)
+int32_t WINAPI PromptChartOptionsDialog(HWND, HWND owner, void** graph, void*, void**, int32_t, int32_t*, int32_t)
 {
-    return notShown();
+    return run(ChartEditor::chartOptions, owner, graph);
 }
-int32_t WINAPI PromptSeriesOptionsDialog(HWND, HWND, void**, void*, void**, int32_t, int32_t*, int32_t)
+int32_t WINAPI PromptSeriesOptionsDialog(HWND, HWND owner, void** graph, void*, void**, int32_t, int32_t*, int32_t)
 {
-    return notShown();
+    return run(ChartEditor::seriesOptions, owner, graph);
 }
-int32_t WINAPI PromptGridScaleDialog(HWND, HWND, void**, void*, void**, int32_t, int32_t, int32_t*, int32_t)
+int32_t WINAPI PromptGridScaleDialog(HWND, HWND owner, void** graph, void*, void**, int32_t, int32_t, int32_t*, int32_t)
 {
-    return notShown();
+    return run(ChartEditor::gridScale, owner, graph);
 }
-int32_t WINAPI PromptTitleDialog(HWND, HWND, void**, void*, int32_t*, int32_t)
+int32_t WINAPI PromptTitleDialog(HWND, HWND owner, void** graph, void*, int32_t*, int32_t)
 {
-    return notShown();
+    return run(ChartEditor::titles, owner, graph);
 }
-int32_t WINAPI PromptFormattingDialog(HWND, HWND, void**, void**, void*, int32_t*, int32_t)
+int32_t WINAPI PromptFormattingDialog(HWND, HWND owner, void** graph, void** selection, void*, int32_t*, int32_t)
 {
-    return notShown();
+    return run(ChartEditor::formatting, owner, graph, selection);
 }
-int32_t WINAPI PromptModelPresetDialog(HWND, HWND, void**, int32_t, int32_t*)
+int32_t WINAPI PromptModelPresetDialog(HWND, HWND owner, void** graph, int32_t, int32_t*)
 {
-    return notShown();
+    return run(ChartEditor::modelPreset, owner, graph);
 }
-int32_t WINAPI Prompt3DViewAnglePresetDialog(HWND, HWND, void**, int32_t*, int32_t)
+int32_t WINAPI Prompt3DViewAnglePresetDialog(HWND, HWND owner, void** graph, int32_t*, int32_t)
 {
-    return notShown();
+    return run(ChartEditor::viewAngle, owner, graph);
 }
 void WINAPI SetHelpFilePath(const char* path)
 {

@@ -1,5 +1,6 @@
 #include "companions/export/disk/DiskDestination.h"
 
+#include "companions/export/common/FormatFileName.h"
 #include "companions/export/common/OptionBlockText.h"
 #include "companions/export/common/SystemErrorText.h"
 #include "interfaces/ExportOptionBlocks.h"
@@ -191,7 +192,12 @@ std::unique_ptr<DestinationJob> createDiskJob(HWND parent, std::uint32_t index, 
     if (information && information->size >= sizeof(DestinationJobInfo) && information->entries) {
         for (std::uint16_t i = 1; i < information->entryCount; ++i) {
             const DestinationFormatEntry* entry = information->entries[i];
-            patterns.emplace_back(entry && entry->filePattern ? entry->filePattern : L"");
+            std::wstring name = ownFileName(entry);
+            if (name.empty() && entry && entry->extension)
+                name = besideName(full, entry->extension);
+            if (name.empty() && entry && entry->filePattern)
+                name = entry->filePattern;
+            patterns.push_back(std::move(name));
         }
     }
     return std::make_unique<DiskDestinationJob>(std::move(full), std::move(patterns));

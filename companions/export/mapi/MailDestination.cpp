@@ -1,5 +1,6 @@
 #include "companions/export/mapi/MailDestination.h"
 
+#include "companions/export/common/FormatFileName.h"
 #include "companions/export/common/OptionBlockText.h"
 #include "companions/export/mapi/MailOptionsDialog.h"
 #include "companions/export/mapi/SimpleMapi.h"
@@ -291,9 +292,12 @@ std::unique_ptr<DestinationJob> createMailJob(HWND parent, std::uint32_t index, 
     if (information && information->size >= sizeof(DestinationJobInfo) && information->entries)
         for (std::uint16_t i = 0; i < information->entryCount; ++i) {
             const DestinationFormatEntry* entry = information->entries[i];
-            const std::wstring pattern = entry && entry->filePattern ? entry->filePattern : L"";
-            // A pattern with a wild card (no title, or no extension) names no file: the path's name serves.
-            names.push_back(pattern.find_first_of(L"*?") == std::wstring::npos ? pattern : std::wstring());
+            // The format's own name for the file, else the pattern; a pattern with a wild card (no title, or no
+            // extension) names no file, and the path's name serves.
+            std::wstring name = ownFileName(entry);
+            if (name.empty() && entry && entry->filePattern)
+                name = entry->filePattern;
+            names.push_back(name.find_first_of(L"*?") == std::wstring::npos ? name : std::wstring());
         }
     return std::make_unique<MailDestinationJob>(std::move(mail), std::move(names));
 }

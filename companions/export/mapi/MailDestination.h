@@ -1,8 +1,9 @@
 // The one destination of u2dmapi.dll: the export's files sent as the attachments of one mail through the system's
 // Simple MAPI (MAPISendMailW of MAPI32, which hands the message to the mail client that the system names), with the
 // To and Cc lists, the subject and the text of the mail block of the options (interfaces/ExportOptionBlocks.h). A
-// list holds addresses apart by semicolons. Each attachment carries the name that the export's title and the format
-// give its file (Q1.pdf); the files themselves are the server's, which it removes after the delivery.
+// list holds addresses apart by semicolons. Each attachment carries the name that its format gives it, else the one
+// that the export's title and the format's extension make (Q1.pdf); the files themselves are the server's, which it
+// removes after the delivery.
 //
 // A job given options sends without a dialog, so that a script's export does not wait on a user; one given none, as a
 // prompted export's, asks the user for the mail first (MailOptionsDialog.h). A mail without a recipient is refused

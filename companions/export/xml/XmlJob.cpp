@@ -1,5 +1,6 @@
 #include "companions/export/xml/XmlJob.h"
 
+#include "companions/export/common/FormatFileName.h"
 #include "companions/export/common/OptionBlockText.h"
 #include "companions/export/common/StrictUtf8.h"
 #include "companions/export/xml/XmlSchema.h"
@@ -71,6 +72,14 @@ XmlJob::XmlJob(const ExportXmlOptions* options, const ReportRecord* report) : Re
     m_options.fileName = m_fileName.c_str();
     m_dataFile.extension = L"xml";
     m_schemaFile.extension = L"xsd";
+    // The XML file name names the document where a destination names its files (a mail's attachment), and the
+    // schema after it; only its name counts, never its folder. Without one both follow the destination's names.
+    m_dataName = fileNamePart(m_fileName);
+    m_schemaName = besideName(m_dataName, L"xsd");
+    if (!m_dataName.empty())
+        m_dataFile.texts[ownFileNameText] = m_dataName.c_str();
+    if (!m_schemaName.empty())
+        m_schemaFile.texts[ownFileNameText] = m_schemaName.c_str();
     m_information.count = m_options.allowMultipleFiles ? 2 : 1;
     m_information.entries = m_files;
 }

@@ -1,6 +1,7 @@
 // XmlJob writes the records and groups of a report as one XML document of our own form, whose schema is
 // docs/xml-export.xsd (XmlSchema.h holds the same text, which the module writes beside the data when it may write
-// several files). The document nests as the report does:
+// several files). The XML file name of the block names the document where the destination names files, and the
+// schema after it (FormatFileName.h): orders.xml and orders.xsd. The document nests as the report does:
 //
 //     <Report>
 //       <ReportHeader><Field Name="..." Type="string">...</Field></ReportHeader>
@@ -63,6 +64,9 @@ private:
 
     ExportXmlOptions m_options;
     std::wstring m_fileName;
+    /// The names that the block's file name gives the document and its schema.
+    std::wstring m_dataName;
+    std::wstring m_schemaName;
     std::wstring m_subreportName;
     std::wstring m_text;
     std::wstring m_value;

@@ -326,6 +326,16 @@ std::vector<RecordColumn> RecordFormatJob::columnsOf(const AreaPairRecord& area)
     return columns;
 }
 
+bool RecordFormatJob::holdsGrids(const AreaPairRecord& area)
+{
+    if (isAlwaysSuppressed(area.areaFormat))
+        return false;
+    for (std::uint16_t index = 0; area.sections && index < area.sectionCount; ++index)
+        if (area.sections[index] && !gridsOf(*area.sections[index]).empty())
+            return true;
+    return false;
+}
+
 std::vector<const ObjectRecord*> RecordFormatJob::gridsOf(const SectionRecord& section)
 {
     std::vector<const ObjectRecord*> grids;

@@ -130,6 +130,8 @@ protected:
     /// The cross-tabs and OLAP grids of a section, left to right; none in a section that the report always
     /// suppresses.
     static std::vector<const ObjectRecord*> gridsOf(const SectionRecord& section);
+    /// Whether a section of an area that the report does not always suppress holds a cross-tab or an OLAP grid.
+    static bool holdsGrids(const AreaPairRecord& area);
 
     /// Walks the paragraphs of a text object in order: `onRun` takes each run's text as it is, `onField` each field
     /// element; the first result of `onField` that is no success ends the walk and is given back.

@@ -196,6 +196,41 @@ ExportResult XmlJob::writeFields(const std::vector<RecordColumn>& columns)
     return ExportResult::ok;
 }
 
+ExportResult XmlJob::writeGrids(const SectionRecord& section)
+{
+    for (const ObjectRecord* object : gridsOf(section)) {
+        if (!isObjectShown(*object))
+            continue;
+        // Values plain, as the fields give theirs.
+        if (const ExportResult result = gridLines(
+                *static_cast<const GridObjectRecord*>(object->kindRecord), [](const FieldRecord&) { return false; },
+                m_gridLines);
+            result != ExportResult::ok)
+            return result;
+        m_text += L"<CrossTab Name=\"";
+        appendEscaped(object->name ? object->name : L"", true, m_text);
+        m_text += L"\">\n";
+        for (const std::vector<std::wstring>& line : m_gridLines) {
+            m_text += L"<Row>";
+            for (const std::wstring& cell : line) {
+                if (cell.empty()) {
+                    m_text += L"<Cell/>";
+                    continue;
+                }
+                m_text += L"<Cell>";
+                appendEscaped(cell, false, m_text);
+                m_text += L"</Cell>";
+            }
+            m_text += L"</Row>\n";
+        }
+        m_text += L"</CrossTab>\n";
+        // A grid of many lines goes out as it is made.
+        if (const ExportResult written = write(std::exchange(m_text, {})); written != ExportResult::ok)
+            return written;
+    }
+    return ExportResult::ok;
+}
+
 ExportResult XmlJob::writeArea(const AreaPairRecord& area)
 {
     const bool isDetails = area.bandKind == static_cast<std::uint16_t>(ExportBandKind::details);
@@ -212,9 +247,10 @@ ExportResult XmlJob::writeArea(const AreaPairRecord& area)
         m_text += L">\n";
     };
     if (!holdsSubreports(area)) {
-        // An area that shows no field gives no element, but a record always gives its own.
+        // An area that shows no field and no cross-tab gives no element, but a record always gives its own.
         const std::vector<RecordColumn>& columns = columnsOf(area);
-        if (columns.empty() && !isDetails)
+        const bool grids = holdsGrids(area);
+        if (columns.empty() && !grids && !isDetails)
             return ExportResult::ok;
         if (const ExportResult entered = enterArea(area); entered != ExportResult::ok)
             return entered;
@@ -222,6 +258,10 @@ ExportResult XmlJob::writeArea(const AreaPairRecord& area)
         if (isAreaShown(area)) {
             open();
             result = writeFields(columns);
+            for (std::uint16_t index = 0; grids && area.sections && index < area.sectionCount; ++index)
+                if (const SectionRecord* section = area.sections[index];
+                    result == ExportResult::ok && section && isSectionShown(*section))
+                    result = writeGrids(*section);
             close();
         }
         leaveArea();
@@ -238,6 +278,8 @@ ExportResult XmlJob::writeArea(const AreaPairRecord& area)
         std::vector<RecordColumn> columns;
         appendColumns(section, columns);
         ExportResult written = writeFields(columns);
+        if (written == ExportResult::ok)
+            written = writeGrids(section);
         if (written == ExportResult::ok)
             written = write(std::exchange(m_text, {}));
         return written == ExportResult::ok ? exportSubreports(section) : written;

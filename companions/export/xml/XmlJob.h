@@ -16,7 +16,9 @@
 // A field's value is written plain (numbers in full with a point, dates as year-month-day, times as
 // hours:minutes:seconds), with its type; a field without a value is empty and says Null="true". What the report
 // suppresses at a record is left out: the field, the area's element. A subreport's records come where it stands, as a
-// <Subreport> element of the same content. Text is escaped, and the characters that XML 1.0 cannot carry (control
+// <Subreport> element of the same content. A cross-tab or OLAP grid comes in its area as a <CrossTab> of <Row>s of
+// <Cell>s, its lines as the record road reads them: the column headings first, then each row with its headings, the
+// values plain. Text is escaped, and the characters that XML 1.0 cannot carry (control
 // characters other than tab, line feed and carriage return, and the two non-characters at the end of the basic plane)
 // are written as U+FFFD, so that the document is always well-formed.
 #pragma once
@@ -57,6 +59,8 @@ private:
     ExportResult writeAreasOfKind(ExportBandKind kind, std::uint16_t groupNumber = 0);
     ExportResult writeFields(const std::vector<RecordColumn>& columns);
     ExportResult writeField(const RecordColumn& column);
+    /// The cross-tabs and OLAP grids of a section that has been entered, each a <CrossTab> of its lines.
+    ExportResult writeGrids(const SectionRecord& section);
     ExportResult openDocument();
     /// Writes the schema as the job's second file.
     ExportResult writeSchemaFile();
@@ -70,6 +74,7 @@ private:
     std::wstring m_subreportName;
     std::wstring m_text;
     std::wstring m_value;
+    GridLines m_gridLines;
     ExportFormatJobEntry m_dataFile;
     ExportFormatJobEntry m_schemaFile;
     const ExportFormatJobEntry* m_files[2] = {&m_dataFile, &m_schemaFile};

@@ -10,10 +10,12 @@ LINE_OUTPUTS = {"text": "text.txt", "tabbed": "tabbed.txt", "paged": "paged.txt"
                 "reopened-text": "reopened-text.txt", "rerun-text": "rerun-text.txt"}
 PDF_OUTPUTS = {"pdf": "pdf.pdf", "reopened-pdf": "reopened-pdf.pdf"}
 CSV_OUTPUTS = {"csv": "csv.csv", "reopened-csv": "reopened-csv.csv"}
-# The pages as a web page and as a workbook read as the printed lines; the XML document as the report's records.
-HTML_OUTPUTS = {"html": "html.html"}
-EXCEL_OUTPUTS = {"excel": "excel.xls"}
-XML_OUTPUTS = {"xml": "xml.xml"}
+# The pages as a web page and as a workbook read as the printed lines; the XML document as the report's records. Each
+# is written by every run: the first, the reopened report's from its saved data and the run again from the database.
+RUNS = ("", "reopened-", "rerun-")
+HTML_OUTPUTS = {f"{run}html": f"{run}html.html" for run in RUNS}
+EXCEL_OUTPUTS = {f"{run}excel": f"{run}excel.xls" for run in RUNS}
+XML_OUTPUTS = {f"{run}xml": f"{run}xml.xml" for run in RUNS}
 ROW_OUTPUTS = {"rows": "rows.txt", "reopened-rows": "reopened-rows.txt", "rows-in-parts": "rows-in-parts.txt"}
 MOST_LINES = 200
 PAGE_OF = re.compile(r"^Page (\d+) of (\d+)$")
@@ -409,7 +411,7 @@ def compare(folder, expected, judge, statements):
         if crosstab.wider_than_a_sheet(spec["crosstab"], expected.data):
             # A cross-tab wider than a workbook's sheet is refused, saying so.
             failed = [line for line in failed
-                      if not (line.startswith("failed excel ") and "columns that a sheet holds" in line)]
+                      if not (line.split()[1] in EXCEL_OUTPUTS and "columns that a sheet holds" in line)]
     for line in failed:
         where = re.search(r" @(\d+)$", line)
         if line.split()[1] == "build" and where and int(where.group(1)) > 0:
@@ -423,7 +425,7 @@ def compare(folder, expected, judge, statements):
     if "crosstab" in spec:
         import crosstab
         return differences + crosstab.compare(folder, spec["crosstab"], expected.data, done, outputs.read_csv,
-                                              outputs.read_excel_cells)
+                                              outputs.read_excel_cells, outputs.read_xml_cells, outputs.xml_invalid)
     for name, file in ROW_OUTPUTS.items():
         if name in done:
             count, rows = outputs.read_rows(folder / file)

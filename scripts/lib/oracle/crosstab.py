@@ -15,7 +15,7 @@ from pathlib import Path
 import data
 import design
 import judge
-from compare import Difference, csv_matches, csv_shown
+from compare import EXCEL_OUTPUTS, XML_OUTPUTS, Difference, csv_matches, csv_shown
 
 ROOT = Path(__file__).resolve().parents[3]
 # Fields that a cross-tab groups on, and the periods that a date is grouped by most often (daily, monthly, quarterly,
@@ -321,15 +321,22 @@ def wider_than_a_sheet(crosstab, case_data):
                                                    for _, _, cells in table]) > SHEET_COLUMNS
 
 
-def compare(folder, crosstab, case_data, done, read_csv, read_workbook):
-    """The separated values, and the workbook whose cells hold the same values typed, against the table."""
+def compare(folder, crosstab, case_data, done, read_csv, read_workbook, read_xml=None, xml_invalid=None):
+    """The separated values, the workbook whose cells hold the same values typed, and the XML document's cells, of
+    every run, against the table."""
     headings, table = expected(crosstab, case_data)
     labels = len(crosstab["rows"])
     width = len(crosstab["summaries"])
     differences = []
-    readers = [(name, file, read_csv) for name, file in CSV_OUTPUTS.items()] + [("excel", "excel.xls", read_workbook)]
+    readers = ([(name, file, read_csv) for name, file in CSV_OUTPUTS.items()] +
+               [(name, file, read_workbook) for name, file in EXCEL_OUTPUTS.items()] +
+               ([(name, file, read_xml) for name, file in XML_OUTPUTS.items()] if read_xml else []))
     for name, file, read in readers:
         if name not in done:
+            continue
+        if read is read_xml and xml_invalid and xml_invalid(folder / file):
+            differences.append(Difference(name, "schema", "the document does not follow the schema: " +
+                                          xml_invalid(folder / file)))
             continue
         if read is read_workbook and wider_than_a_sheet(crosstab, case_data):
             differences.append(Difference(name, "width", "a cross-tab wider than a sheet was written"))

@@ -321,6 +321,18 @@ def xml_invalid(path):
     return _validity[identity]
 
 
+def read_xml_cells(path):
+    """The lines of the document's cross-tabs, as separated values hold them: each row the texts of its cells."""
+    return read_xml_cells_once(file_identity(path))
+
+
+@functools.lru_cache(maxsize=64)
+def read_xml_cells_once(identity):
+    import xml.etree.ElementTree as ElementTree
+    return [[cell.text or "" for cell in row.findall("Cell")]
+            for grid in ElementTree.parse(identity[0]).getroot().iter("CrossTab") for row in grid.findall("Row")]
+
+
 def read_xml(path):
     return read_xml_once(file_identity(path))
 

@@ -1,23 +1,8 @@
 #include "companions/export/common/FormatFileName.h"
 
+#include "support/files/PlainFileName.h"
+
 namespace zentyr {
-namespace {
-
-// The characters that a file name on Windows may not hold, besides controls.
-constexpr std::wstring_view forbiddenInName = L"<>:\"/\\|?*";
-
-bool isPlainName(std::wstring_view name)
-{
-    if (name.empty() || name == L"." || name == L".." || name.back() == L'.' || name.back() == L' ')
-        return false;
-    for (const wchar_t character : name)
-        if (character < 0x20 || forbiddenInName.find(character) != std::wstring_view::npos)
-            return false;
-    return true;
-}
-
-} // namespace
-
 std::wstring_view fileNamePart(std::wstring_view path)
 {
     const std::size_t slash = path.find_last_of(L"\\/");
@@ -29,7 +14,7 @@ std::wstring ownFileName(const DestinationFormatEntry* entry)
     if (!entry || entry->size < sizeof(DestinationFormatEntry) || !entry->texts[ownFileNameText])
         return {};
     const std::wstring name = entry->texts[ownFileNameText];
-    return isPlainName(name) ? name : std::wstring();
+    return isPlainFileName(name) ? name : std::wstring();
 }
 
 std::wstring besideName(std::wstring_view mainFile, std::wstring_view extension)

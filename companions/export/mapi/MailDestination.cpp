@@ -223,7 +223,11 @@ ExportResult MailDestinationJob::deliver(const DeliveryRequest& request)
             return fail(L"The export's file " + std::to_wstring(i + 1) + L" has no name, so it cannot be attached.");
         }
         paths.emplace_back(request.fileNames[i]);
-        names.push_back(i < m_names.size() ? m_names[i] : std::wstring());
+        // A file past those that the job information announced was announced while the format wrote, and carries
+        // the name that the format gave it.
+        names.push_back(i < m_names.size() ? m_names[i]
+                        : m_names.empty()  ? std::wstring()
+                                           : std::wstring(fileNamePart(paths.back())));
     }
     std::vector<MapiFileW> files;
     for (std::size_t i = 0; i < paths.size(); ++i)

@@ -195,6 +195,25 @@ def csv_matches(want, got):
     return want == got.rstrip(" ")
 
 
+def shown_matches(want, got):
+    """A figure as a page shows it: with its thousands separated, a negative in brackets or a share with its percent
+    sign, rounded to the decimals that it shows."""
+    if isinstance(want, (set, frozenset, list)):
+        return any(shown_matches(w, got) for w in want)
+    if not isinstance(want, Fraction):
+        return csv_matches(want, got)
+    text = got.strip().replace(",", "")
+    if text.startswith("(") and text.endswith(")"):
+        text = "-" + text[1:-1]
+    text = text.removesuffix("%")
+    try:
+        shown = Fraction(text)
+    except (ValueError, ZeroDivisionError):
+        return False
+    decimals = len(text.split(".")[1]) if "." in text else 0
+    return abs(shown - want) <= Fraction(1, 2 * 10 ** decimals) + Fraction(1, 10 ** 9)
+
+
 def expected_csv(expected, judge):
     spec = expected.spec
     rows = []
@@ -425,7 +444,8 @@ def compare(folder, expected, judge, statements):
     if "crosstab" in spec:
         import crosstab
         return differences + crosstab.compare(folder, spec["crosstab"], expected.data, done, outputs.read_csv,
-                                              outputs.read_excel_cells, outputs.read_xml_cells, outputs.xml_invalid)
+                                              outputs.read_excel_cells, outputs.read_xml_cells, outputs.xml_invalid,
+                                              outputs.read_html_grid)
     for name, file in ROW_OUTPUTS.items():
         if name in done:
             count, rows = outputs.read_rows(folder / file)

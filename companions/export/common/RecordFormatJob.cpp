@@ -326,6 +326,24 @@ std::vector<RecordColumn> RecordFormatJob::columnsOf(const AreaPairRecord& area)
     return columns;
 }
 
+ExportResult
+RecordFormatJob::forEachShownGrid(const SectionRecord& section,
+                                  const std::function<bool(const FieldRecord&)>& formatted,
+                                  const std::function<ExportResult(const ObjectRecord&, const GridLines&)>& each)
+{
+    for (const ObjectRecord* object : gridsOf(section)) {
+        if (!isObjectShown(*object))
+            continue;
+        if (const ExportResult result =
+                gridLines(*static_cast<const GridObjectRecord*>(object->kindRecord), formatted, m_gridLines);
+            result != ExportResult::ok)
+            return result;
+        if (const ExportResult result = each(*object, m_gridLines); result != ExportResult::ok)
+            return result;
+    }
+    return ExportResult::ok;
+}
+
 bool RecordFormatJob::holdsGrids(const AreaPairRecord& area)
 {
     if (isAlwaysSuppressed(area.areaFormat))

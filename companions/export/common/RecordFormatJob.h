@@ -127,6 +127,12 @@ protected:
     using GridLines = std::vector<std::vector<std::wstring>>;
     ExportResult gridLines(const GridObjectRecord& grid, const std::function<bool(const FieldRecord&)>& formatted,
                            GridLines& lines);
+    /// Gives `each` every cross-tab and OLAP grid of an entered section that shows at the current record, left to
+    /// right, with its lines as gridLines reads them with `formatted`; the first result of `each` that is no success
+    /// ends the walk and is given back.
+    ExportResult forEachShownGrid(const SectionRecord& section,
+                                  const std::function<bool(const FieldRecord&)>& formatted,
+                                  const std::function<ExportResult(const ObjectRecord&, const GridLines&)>& each);
     /// The cross-tabs and OLAP grids of a section, left to right; none in a section that the report always
     /// suppresses.
     static std::vector<const ObjectRecord*> gridsOf(const SectionRecord& section);
@@ -172,6 +178,7 @@ private:
     const ExportEngineCallbacks* m_callbacks = nullptr;
     RecordFormatJob* m_parent = nullptr;
     std::string m_buffer;
+    GridLines m_gridLines;
 };
 
 /// Whether a record module can start a job of format `formatIndex` of its `formatCount`; else says why in `error`.

@@ -429,24 +429,18 @@ ExportResult ExcelJob::writeLine(const PlannedArea& area, const PlannedLine& lin
 
 ExportResult ExcelJob::writeGrids(const SectionRecord& section)
 {
-    for (const ObjectRecord* object : gridsOf(section)) {
-        if (!isObjectShown(*object))
-            continue;
-        if (const ExportResult result = gridLines(
-                *static_cast<const GridObjectRecord*>(object->kindRecord), [](const FieldRecord&) { return false; },
-                m_gridLines);
-            result != ExportResult::ok)
-            return result;
+    const auto plain = [](const FieldRecord&) { return false; };
+    return forEachShownGrid(section, plain, [this](const ObjectRecord&, const GridLines& lines) {
         // A sheet has no room for the cells past its last column, which would be lost.
-        for (const std::vector<std::wstring>& line : m_gridLines)
+        for (const std::vector<std::wstring>& line : lines)
             if (line.size() > Workbook::columnLimit)
                 return RecordFormatJob::fail(L"A cross-tab of the report is " + std::to_wstring(line.size()) +
                                              L" columns wide, more than the " + std::to_wstring(Workbook::columnLimit) +
                                              L" columns that a sheet holds.");
-        m_root->m_rowsOnPage += static_cast<std::uint32_t>(m_gridLines.size());
+        m_root->m_rowsOnPage += static_cast<std::uint32_t>(lines.size());
         if (!pageExported())
-            continue;
-        for (const std::vector<std::wstring>& line : m_gridLines) {
+            return ExportResult::ok;
+        for (const std::vector<std::wstring>& line : lines) {
             if (!m_book->beginRow())
                 return bookFailed();
             for (std::size_t column = 0; column < line.size(); ++column) {
@@ -461,8 +455,8 @@ ExportResult ExcelJob::writeGrids(const SectionRecord& section)
                     return bookFailed();
             }
         }
-    }
-    return ExportResult::ok;
+        return ExportResult::ok;
+    });
 }
 
 bool ExcelJob::fitsOnPage(const SectionRecord& section) const

@@ -144,7 +144,6 @@ private:
     std::vector<std::int16_t> m_sumSlots;
     std::vector<CellValue> m_values;
     std::vector<CellValue> m_tableValues;
-    GridLines m_gridLines;
 };
 
 } // namespace zentyr

@@ -198,19 +198,13 @@ ExportResult XmlJob::writeFields(const std::vector<RecordColumn>& columns)
 
 ExportResult XmlJob::writeGrids(const SectionRecord& section)
 {
-    for (const ObjectRecord* object : gridsOf(section)) {
-        if (!isObjectShown(*object))
-            continue;
-        // Values plain, as the fields give theirs.
-        if (const ExportResult result = gridLines(
-                *static_cast<const GridObjectRecord*>(object->kindRecord), [](const FieldRecord&) { return false; },
-                m_gridLines);
-            result != ExportResult::ok)
-            return result;
+    // Values plain, as the fields give theirs.
+    const auto plain = [](const FieldRecord&) { return false; };
+    return forEachShownGrid(section, plain, [this](const ObjectRecord& object, const GridLines& lines) {
         m_text += L"<CrossTab Name=\"";
-        appendEscaped(object->name ? object->name : L"", true, m_text);
+        appendEscaped(object.name ? object.name : L"", true, m_text);
         m_text += L"\">\n";
-        for (const std::vector<std::wstring>& line : m_gridLines) {
+        for (const std::vector<std::wstring>& line : lines) {
             m_text += L"<Row>";
             for (const std::wstring& cell : line) {
                 if (cell.empty()) {
@@ -225,10 +219,8 @@ ExportResult XmlJob::writeGrids(const SectionRecord& section)
         }
         m_text += L"</CrossTab>\n";
         // A grid of many lines goes out as it is made.
-        if (const ExportResult written = write(std::exchange(m_text, {})); written != ExportResult::ok)
-            return written;
-    }
-    return ExportResult::ok;
+        return write(std::exchange(m_text, {}));
+    });
 }
 
 ExportResult XmlJob::writeArea(const AreaPairRecord& area)

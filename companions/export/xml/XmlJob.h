@@ -74,7 +74,6 @@ private:
     std::wstring m_subreportName;
     std::wstring m_text;
     std::wstring m_value;
-    GridLines m_gridLines;
     ExportFormatJobEntry m_dataFile;
     ExportFormatJobEntry m_schemaFile;
     const ExportFormatJobEntry* m_files[2] = {&m_dataFile, &m_schemaFile};

@@ -1,23 +1,19 @@
 // Separated HTML pages go where the destination puts the export's files: on disk beside the first page, whatever
 // folder the HTML file name names; through mail as attachments of one mail, each under its page's name.
-#include "tests/export/job/DefaultMailClient.h"
-#include "tests/exportformats/ExportFormatFixtures.h"
+#include "tests/exportformats/MailedExport.h"
 
-#include <filesystem>
 #include <regex>
 #include <set>
 
 namespace zentyr::test {
 namespace {
 
-constexpr std::int32_t html40 = 32, toMail = 2;
+constexpr std::int32_t html40 = 32;
 
 std::set<std::wstring> filesIn(const TempFolder& folder)
 {
-    std::set<std::wstring> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.file(L"")))
-        names.insert(entry.path().filename().wstring());
-    return names;
+    const std::vector<std::wstring> names = folder.contents();
+    return {names.begin(), names.end()};
 }
 
 /// The report's four pages: a region a page, then the grand total.
@@ -50,16 +46,12 @@ TEST(HtmlSeparatedPages, MailedEveryPageIsAnAttachmentUnderItsPagesName)
 {
     SqliteFixture data(ordersSql);
     RegionReport regions(data);
-    const DefaultMailClient client;
     TempFolder folder;
-    const std::wstring record = client.recordIn(folder);
-    ASSERT_HRESULT_SUCCEEDED(exportWith(*regions.report.document, html40, L"", [&](DSExportOptions& options) {
-        EXPECT_HRESULT_SUCCEEDED(options.putDestinationType(toMail));
-        options.mailToList = L"ana@example.com";
+    const std::wstring record = mailedExport(*regions.report.document, html40, folder, [](DSExportOptions& options) {
         options.htmlFileName = L"C:\\reports\\sales.html";
         options.htmlEnableSeparatedPages = true;
         options.htmlHasPageNavigator = true;
-    })) << errorChainText();
+    });
     const std::wstring mail = recordedMail(record);
     EXPECT_NE(mail.find(L"attachment: sales.html\nattachment: sales-2.html\nattachment: sales-3.html\n"
                         L"attachment: sales-4.html\n"),

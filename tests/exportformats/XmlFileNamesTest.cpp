@@ -1,25 +1,15 @@
 // The names of the XML export's files: the document where the destination puts it, the schema beside it named after
 // the block's XML file name, or after the document without one, never after the report's title; and through mail the
 // attachments named so.
-#include "tests/export/job/DefaultMailClient.h"
-#include "tests/exportformats/ExportFormatFixtures.h"
+#include "tests/exportformats/MailedExport.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <set>
 
 namespace zentyr::test {
 namespace {
 
-constexpr std::int32_t xmlFormat = 37, toMail = 2;
-
-std::set<std::wstring> filesIn(const TempFolder& folder)
-{
-    std::set<std::wstring> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.file(L"")))
-        names.insert(entry.path().filename().wstring());
-    return names;
-}
+constexpr std::int32_t xmlFormat = 37;
 
 TEST(XmlFileNames, TheSchemaIsNamedAfterTheXmlFileNameElseAfterTheDocumentAndStaysInTheDocumentsFolder)
 {
@@ -36,7 +26,7 @@ TEST(XmlFileNames, TheSchemaIsNamedAfterTheXmlFileNameElseAfterTheDocumentAndSta
         {L"..\\..\\escape.xml", {L"orders.xml", L"escape.xsd"}},
     };
     for (const Case& each : cases) {
-        SCOPED_TRACE(testing::Message() << std::filesystem::path(each.xmlFileName).string());
+        SCOPED_TRACE(testing::Message() << each.xmlFileName);
         RegionReport regions(data);
         TempFolder folder;
         ASSERT_HRESULT_SUCCEEDED(exportWith(*regions.report.document, xmlFormat, folder.file(L"orders.xml"),
@@ -45,7 +35,8 @@ TEST(XmlFileNames, TheSchemaIsNamedAfterTheXmlFileNameElseAfterTheDocumentAndSta
                                                 options.xmlAllowMultipleFiles = true;
                                             }))
             << errorChainText();
-        EXPECT_EQ(filesIn(folder), each.written);
+        const std::vector<std::wstring> written = folder.contents();
+        EXPECT_EQ(std::set<std::wstring>(written.begin(), written.end()), each.written);
         const auto schema =
             std::ranges::find_if(each.written, [](const std::wstring& name) { return name.ends_with(L".xsd"); });
         EXPECT_NE(fileText(folder.file(*schema)).find("<xs:element name=\"Report\""), std::string::npos);
@@ -56,15 +47,11 @@ TEST(XmlFileNames, MailedTheAttachmentsCarryTheXmlFileNameAndItsSchemasName)
 {
     SqliteFixture data(ordersSql);
     RegionReport regions(data);
-    const DefaultMailClient client;
     TempFolder folder;
-    const std::wstring record = client.recordIn(folder);
-    ASSERT_HRESULT_SUCCEEDED(exportWith(*regions.report.document, xmlFormat, L"", [&](DSExportOptions& options) {
-        EXPECT_HRESULT_SUCCEEDED(options.putDestinationType(toMail));
-        options.mailToList = L"ana@example.com";
+    const std::wstring record = mailedExport(*regions.report.document, xmlFormat, folder, [](DSExportOptions& options) {
         options.xmlFileName = L"C:\\exports\\regions.xml";
         options.xmlAllowMultipleFiles = true;
-    })) << errorChainText();
+    });
     const std::wstring mail = recordedMail(record);
     EXPECT_NE(mail.find(L"attachment: regions.xml\nattachment: regions.xsd\n"), std::wstring::npos) << mail;
     EXPECT_NE(fileText(record + L".1").find("<Report>"), std::string::npos);

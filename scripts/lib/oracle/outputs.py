@@ -234,9 +234,10 @@ def read_html_grid_once(identity, labels, width, headings, columns):
         for top in sorted(top for _, top, _, _ in figures):
             if not tops or top - tops[-1] > near:
                 tops.append(top)
-        # Without two figures one below the other, the innermost row heading is a row's height, the summaries'.
-        pitch = min((b - a for a, b in zip(tops, tops[1:])), default=0) or \
-            min((height for left, _, height, _ in body if left in row_heads), default=0) / width
+        # The summaries of a cell stand as far apart as two figures one below the other at the least, and an
+        # innermost row heading is as tall as they are together.
+        pitch = min([b - a for a, b in zip(tops, tops[1:])] +
+                    [height / width for left, _, height, _ in body if left in row_heads and height > 0], default=0)
         # The grid's lines across part its rows: below its heading rows, each row is from one line to the next, its
         # first summary as far below the line as any text of the body stands at least below the line above it.
         across = []

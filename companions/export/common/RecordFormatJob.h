@@ -78,6 +78,12 @@ protected:
     /// drill-down shows only in the view of its group, where the server marks it shown; the pages of the main view
     /// leave it out, and so does a format that lays the report out as they do.
     bool isAreaShownWithoutDrillDown(const AreaPairRecord& area);
+    /// Whether an area that has been entered prints at the current record as the pages of the view print it: its
+    /// format shows it and it is not hidden for drill-down, whatever its sections say.
+    bool isAreaPrinted(const AreaPairRecord& area)
+    {
+        return isAreaFormatShown(area) && isAreaShownWithoutDrillDown(area);
+    }
     /// Whether a section, or an object of a section, that has been entered shows at the current record.
     bool isSectionShown(const SectionRecord& section);
     bool isObjectShown(const ObjectRecord& object);

@@ -583,7 +583,8 @@ ExportResult ExcelJob::writeArea(const AreaPairRecord& area)
     for (const PlannedSection& section : planned->sections) {
         if (const ExportResult result = enter(section); result != ExportResult::ok)
             return result;
-        const bool shown = isAreaFormatShown(area) && isSectionShown(*section.section);
+        // The report form lays the report out as its pages do, which leave out an area hidden for drill-down.
+        const bool shown = isAreaPrinted(area) && isSectionShown(*section.section);
         const SectionFormatRecord* format =
             shown && !pageArea ? evaluatedFormat(section.section->sectionFormat) : nullptr;
         const bool breakAfter = format && format->newPageAfter;

@@ -247,7 +247,8 @@ ExportResult XmlJob::writeArea(const AreaPairRecord& area)
         if (const ExportResult entered = enterArea(area); entered != ExportResult::ok)
             return entered;
         ExportResult result = ExportResult::ok;
-        if (isAreaShown(area)) {
+        // An area hidden for drill-down is left out, as the pages of the view leave it out.
+        if (isAreaShown(area) && isAreaShownWithoutDrillDown(area)) {
             open();
             result = writeFields(columns);
             for (std::uint16_t index = 0; grids && area.sections && index < area.sectionCount; ++index)
@@ -264,6 +265,8 @@ ExportResult XmlJob::writeArea(const AreaPairRecord& area)
     // Each section on its own, so that a subreport's records come after the fields above it.
     bool opened = false;
     const auto writeSection = [&](const SectionRecord& section) {
+        if (!isAreaShownWithoutDrillDown(area))
+            return ExportResult::ok;
         if (!opened)
             open();
         opened = true;

@@ -306,6 +306,33 @@ TEST(ExcelExport, GroupAndReportTotalsAreSumFormulasOverTheRowsThatTheyTotal)
     EXPECT_EQ(judgeWorkbook(data, plain.output, "", "[]", L"formulas").find('='), std::string::npos);
 }
 
+// Details hidden for drill-down are left out of the sheet as the pages leave them out: the groups and totals are what
+// is printed, and a total whose records are not on the sheet is its figure, not a SUM over no rows.
+TEST(ExcelExport, DetailsHiddenForDrillDownLeaveTheGroupsAndTotalsAsPrinted)
+{
+    SqliteFixture data(salesSql);
+    SalesReport sales(data);
+    for (RDArea* area :
+         {sales.report->getDetailArea()->getHeaderArea(), sales.report->getDetailArea()->getFooterArea()})
+        area->getOptions().showArea = false;
+    for (const std::uint16_t functions : {0, 1}) {
+        SCOPED_TRACE(functions);
+        ExportExcelOptions options = excelReportDefaults();
+        options.useWorksheetFunctions = functions;
+        RecordExport run;
+        ASSERT_OK(run.run(*sales.report.document, module, 9, reinterpret_cast<ExportOptionBlock*>(&options)))
+            << errorChainText();
+        EXPECT_EQ(judgeWorkbook(data, run.output,
+                                "SELECT c1, c2 FROM ("
+                                " SELECT category AS k, 0 AS part, category AS c1, NULL AS c2 FROM items"
+                                " GROUP BY category"
+                                " UNION ALL SELECT category, 2, NULL, SUM(amount) FROM items GROUP BY category"
+                                " UNION ALL SELECT '~', 3, NULL, SUM(amount) FROM items) ORDER BY k, part"),
+                  "same 7");
+        EXPECT_EQ(judgeWorkbook(data, run.output, "", "[]", L"formulas").find('='), std::string::npos);
+    }
+}
+
 TEST(ExcelExport, APageBreakOfTheReportIsOneOfTheSheetAndThePageRangeCountsTheirPages)
 {
     SqliteFixture data(salesSql);

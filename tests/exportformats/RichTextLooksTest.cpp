@@ -3,6 +3,7 @@
 #include "export/DSExportFormatLibrary.h"
 #include "framework/ResourceStrings.h"
 #include "tests/exportformats/ExportFormatFixtures.h"
+#include "tests/export/engine/PdfPages.h"
 #include "tests/harness/EpfTestPages.h"
 
 #include <algorithm>
@@ -174,6 +175,31 @@ TEST(RichTextLooks, FontsColoursBordersAndAlignmentReachTheReader)
                                     }),
               1);
     EXPECT_EQ(std::ranges::count(shapes, std::string("#000000"), &ReadShape::fill), 4);
+}
+
+// Where the office suite sets the texts of a row when it lays the document out (converted to PDF and read back by
+// poppler): the title, whose object stands at the printable area's left edge, starts at the margin, and the amount
+// ends at its object's right edge, as the printed and the HTML page place them.
+TEST(RichTextLooks, TextsAtTheLeftEdgeAndAlignedRightStandWhereThePageHasThem)
+{
+    TempFolder folder;
+    const std::wstring rtf = folder.file(L"page.rtf");
+    const std::string bytes = richTextOf(lookedPage());
+    std::ofstream(rtf.c_str(), std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    const std::string pdf = officeConversion(rtf, L"rtf", L"pdf", L"pdf");
+    ASSERT_FALSE(pdf.empty());
+    const std::wstring converted = folder.file(L"page.pdf");
+    std::ofstream(converted.c_str(), std::ios::binary).write(pdf.data(), std::streamsize(pdf.size()));
+    const std::vector<Page> pages = readPdfPagesAt(converted, nullptr, 72);
+    ASSERT_EQ(pages.size(), 1u);
+    const auto word = [&](const std::string& text) {
+        const auto found = std::ranges::find(pages[0], text, &Word::text);
+        return found == pages[0].end() ? Word{} : *found;
+    };
+    // Points on the paper: the left margin is 720 twips; the amount's object ends 9000 twips into the printable area.
+    constexpr double pointsPerTwip = 1.0 / 20;
+    EXPECT_NEAR(word("Quarterly").left, 720 * pointsPerTwip, 1.5);
+    EXPECT_NEAR(word("234,50").right, (720 + 9000) * pointsPerTwip, 1.5);
 }
 
 TEST(RichTextLooks, AFileThatCannotBeWrittenFailsTheExportSayingSo)

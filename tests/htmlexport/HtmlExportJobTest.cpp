@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -31,10 +32,12 @@ std::vector<std::uint8_t> onePage(std::uint32_t number, std::string_view line, s
     return page.bytes;
 }
 
-/// The output files that the engine would give: file 0 gathered in memory, a write that fails when asked to.
+/// The output files that the engine would give, each gathered in memory, and a write that fails when asked to.
 struct Output
 {
     std::string file;
+    /// Files 1 on, which the job announces as it ends.
+    std::vector<std::string> later;
     bool opened = false;
     bool failWrites = false;
 
@@ -48,17 +51,20 @@ struct Output
     }
 
     // Functions of the callback table's own convention: a lambda does not become one in the 32-bit build.
-    static std::int32_t __stdcall open(void* context, std::uint16_t, std::uint32_t, std::uint32_t*)
-    {
-        static_cast<Output*>(context)->opened = true;
-        return 0;
-    }
-    static std::int32_t __stdcall write(void* context, std::uint16_t, const void* data, std::uint32_t length)
+    static std::int32_t __stdcall open(void* context, std::uint16_t file, std::uint32_t, std::uint32_t*)
     {
         auto& self = *static_cast<Output*>(context);
-        if (self.failWrites)
+        self.opened = true;
+        if (file > 0)
+            self.later.resize(std::max<std::size_t>(self.later.size(), file));
+        return 0;
+    }
+    static std::int32_t __stdcall write(void* context, std::uint16_t file, const void* data, std::uint32_t length)
+    {
+        auto& self = *static_cast<Output*>(context);
+        if (self.failWrites || (file > 0 && file > self.later.size()))
             return 1;
-        self.file.append(static_cast<const char*>(data), length);
+        (file == 0 ? self.file : self.later[file - 1u]).append(static_cast<const char*>(data), length);
         return 0;
     }
 };
@@ -141,7 +147,7 @@ TEST(HtmlExportJob, TextsAreEscapedAndOnlyHarmlessLinksAreWritten)
     EXPECT_EQ(allOf(html, link), std::vector<std::string>{"https://example.org/?a=1&amp;b=&quot;2&quot;"});
 }
 
-TEST(HtmlExportJob, SeparatedPagesAreFilesBesideTheFirstLinkedByTheirNavigators)
+TEST(HtmlExportJob, SeparatedPagesAreOutputFilesNamedAfterTheFirstLinkedByTheirNavigators)
 {
     TempFolder folder;
     const std::wstring first = folder.file(L"sales #1.html");
@@ -150,10 +156,16 @@ TEST(HtmlExportJob, SeparatedPagesAreFilesBesideTheFirstLinkedByTheirNavigators)
     ASSERT_EQ(exportPages(job, output, {onePage(1, "North"), onePage(2, "South"), onePage(3, "West")}),
               ExportResult::ok)
         << narrow(job.errorText());
-    // The first page is output file 0, which the destination names; the others stand beside the HTML file name.
-    const std::vector<std::uint8_t> second = readFileBytes(folder.file(L"sales #1-2.html"));
-    const std::vector<std::uint8_t> third = readFileBytes(folder.file(L"sales #1-3.html"));
-    const std::string pages[] = {output.file, {second.begin(), second.end()}, {third.begin(), third.end()}};
+    // Every page is an output file of the destination's: the first is file 0, the others the job announces, named
+    // after the HTML file name; nothing is written beside that name.
+    ASSERT_EQ(output.later.size(), 2u);
+    const ExportFormatJobInformation& files = job.jobInformation();
+    ASSERT_EQ(files.count, 3u);
+    EXPECT_EQ(std::wstring(files.entries[0]->texts[0]), L"sales #1.html");
+    EXPECT_EQ(std::wstring(files.entries[1]->texts[0]), L"sales #1-2.html");
+    EXPECT_EQ(std::wstring(files.entries[2]->texts[0]), L"sales #1-3.html");
+    EXPECT_EQ(std::wstring(files.entries[2]->extension), L"html");
+    const std::string pages[] = {output.file, output.later[0], output.later[1]};
     const char* const shown[] = {"North", "South", "West"};
     for (int page = 0; page < 3; ++page) {
         SCOPED_TRACE(page + 1);
@@ -166,7 +178,7 @@ TEST(HtmlExportJob, SeparatedPagesAreFilesBesideTheFirstLinkedByTheirNavigators)
     EXPECT_EQ(allOf(pages[1], link), (std::vector<std::string>{"sales%20%231.html", "sales%20%231.html",
                                                                "sales%20%231-3.html", "sales%20%231-3.html"}));
     EXPECT_EQ(allOf(pages[2], link), (std::vector<std::string>{"sales%20%231.html", "sales%20%231-2.html"}));
-    EXPECT_EQ(folder.contents().size(), 2u) << "no other file";
+    EXPECT_TRUE(folder.contents().empty()) << "no file beside the HTML file name";
 }
 
 TEST(HtmlExportJob, SeparatedPagesRefuseAMissingOrForbiddenNameBeforeAnyPage)
@@ -194,7 +206,7 @@ TEST(HtmlExportJob, AFailedWriteIsAnErrorAndLeavesNoPageFile)
 {
     TempFolder folder;
     {
-        // The pages after the first are written, then the first page's file cannot be: the others go too.
+        // The pages are held, then their files cannot be written: the export fails saying so.
         HtmlExportJob job({.fileName = folder.file(L"report.html"), .separatedPages = true});
         Output output;
         const ExportEngineCallbacks callbacks = output.callbacks();
@@ -203,18 +215,11 @@ TEST(HtmlExportJob, AFailedWriteIsAnErrorAndLeavesNoPageFile)
             const std::vector<std::uint8_t> bytes = onePage(page, "Row");
             ASSERT_EQ(job.processPage(page, page == 3, std::as_bytes(std::span(bytes))), ExportResult::ok);
         }
-        EXPECT_EQ(folder.contents().size(), 2u);
         output.failWrites = true;
         EXPECT_NE(job.end(), ExportResult::ok);
         EXPECT_EQ(narrow(job.errorText()), "The HTML file could not be written.");
     }
     EXPECT_TRUE(folder.contents().empty());
-
-    // A page in a folder that does not exist.
-    HtmlExportJob job({.fileName = folder.file(L"missing\\report.html"), .separatedPages = true});
-    Output output;
-    EXPECT_NE(exportPages(job, output, {onePage(1, "A"), onePage(2, "B")}), ExportResult::ok);
-    EXPECT_NE(narrow(job.errorText()).find("could not be written"), std::string::npos) << narrow(job.errorText());
 
     HtmlExportJob oneFile({});
     Output failing{.failWrites = true};

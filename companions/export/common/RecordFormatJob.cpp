@@ -326,6 +326,34 @@ std::vector<RecordColumn> RecordFormatJob::columnsOf(const AreaPairRecord& area)
     return columns;
 }
 
+ExportResult
+RecordFormatJob::forEachShownGrid(const SectionRecord& section,
+                                  const std::function<bool(const FieldRecord&)>& formatted,
+                                  const std::function<ExportResult(const ObjectRecord&, const GridLines&)>& each)
+{
+    for (const ObjectRecord* object : gridsOf(section)) {
+        if (!isObjectShown(*object))
+            continue;
+        if (const ExportResult result =
+                gridLines(*static_cast<const GridObjectRecord*>(object->kindRecord), formatted, m_gridLines);
+            result != ExportResult::ok)
+            return result;
+        if (const ExportResult result = each(*object, m_gridLines); result != ExportResult::ok)
+            return result;
+    }
+    return ExportResult::ok;
+}
+
+bool RecordFormatJob::holdsGrids(const AreaPairRecord& area)
+{
+    if (isAlwaysSuppressed(area.areaFormat))
+        return false;
+    for (std::uint16_t index = 0; area.sections && index < area.sectionCount; ++index)
+        if (area.sections[index] && !gridsOf(*area.sections[index]).empty())
+            return true;
+    return false;
+}
+
 std::vector<const ObjectRecord*> RecordFormatJob::gridsOf(const SectionRecord& section)
 {
     std::vector<const ObjectRecord*> grids;

@@ -78,6 +78,12 @@ protected:
     /// drill-down shows only in the view of its group, where the server marks it shown; the pages of the main view
     /// leave it out, and so does a format that lays the report out as they do.
     bool isAreaShownWithoutDrillDown(const AreaPairRecord& area);
+    /// Whether an area that has been entered prints at the current record as the pages of the view print it: its
+    /// format shows it and it is not hidden for drill-down, whatever its sections say.
+    bool isAreaPrinted(const AreaPairRecord& area)
+    {
+        return isAreaFormatShown(area) && isAreaShownWithoutDrillDown(area);
+    }
     /// Whether a section, or an object of a section, that has been entered shows at the current record.
     bool isSectionShown(const SectionRecord& section);
     bool isObjectShown(const ObjectRecord& object);
@@ -127,9 +133,17 @@ protected:
     using GridLines = std::vector<std::vector<std::wstring>>;
     ExportResult gridLines(const GridObjectRecord& grid, const std::function<bool(const FieldRecord&)>& formatted,
                            GridLines& lines);
+    /// Gives `each` every cross-tab and OLAP grid of an entered section that shows at the current record, left to
+    /// right, with its lines as gridLines reads them with `formatted`; the first result of `each` that is no success
+    /// ends the walk and is given back.
+    ExportResult forEachShownGrid(const SectionRecord& section,
+                                  const std::function<bool(const FieldRecord&)>& formatted,
+                                  const std::function<ExportResult(const ObjectRecord&, const GridLines&)>& each);
     /// The cross-tabs and OLAP grids of a section, left to right; none in a section that the report always
     /// suppresses.
     static std::vector<const ObjectRecord*> gridsOf(const SectionRecord& section);
+    /// Whether a section of an area that the report does not always suppress holds a cross-tab or an OLAP grid.
+    static bool holdsGrids(const AreaPairRecord& area);
 
     /// Walks the paragraphs of a text object in order: `onRun` takes each run's text as it is, `onField` each field
     /// element; the first result of `onField` that is no success ends the walk and is given back.
@@ -170,6 +184,7 @@ private:
     const ExportEngineCallbacks* m_callbacks = nullptr;
     RecordFormatJob* m_parent = nullptr;
     std::string m_buffer;
+    GridLines m_gridLines;
 };
 
 /// Whether a record module can start a job of format `formatIndex` of its `formatCount`; else says why in `error`.

@@ -1,8 +1,10 @@
 #include "companions/export/disk/DiskDestination.h"
 
+#include "companions/export/common/FormatFileName.h"
 #include "companions/export/common/OptionBlockText.h"
 #include "companions/export/common/SystemErrorText.h"
 #include "interfaces/ExportOptionBlocks.h"
+#include "support/files/PlainFileName.h"
 
 #include <windows.h>
 
@@ -84,6 +86,14 @@ bool askForFileName(HWND parent, const DestinationJobInfo* information, std::wst
     return true;
 }
 
+/// The name of file `index` of the delivery, which the server wrote under the name that its format gave it; empty when
+/// that is no plain file name.
+std::wstring announcedName(const DeliveryRequest& request, std::uint16_t index)
+{
+    const std::wstring name(fileNamePart(request.fileNames[index]));
+    return isPlainFileName(name) ? name : std::wstring();
+}
+
 } // namespace
 
 DiskDestinationJob::DiskDestinationJob(std::wstring target, std::vector<std::wstring> patterns)
@@ -121,9 +131,11 @@ ExportResult DiskDestinationJob::deliver(const DeliveryRequest& request)
             return fail(L"The export's file " + std::to_wstring(i + 1) + L" has no name, so it cannot go to disk.");
         std::wstring target = m_target;
         if (i > 0) {
-            if (i - 1u >= m_patterns.size() || m_patterns[i - 1].empty())
+            // A file that the format announced while it wrote carries the name that the format gave it.
+            const std::wstring name = i - 1u < m_patterns.size() ? m_patterns[i - 1] : announcedName(request, i);
+            if (name.empty())
                 return fail(L"The export wrote more files than it announced.");
-            target = folderOf(m_target) + m_patterns[i - 1];
+            target = folderOf(m_target) + name;
         }
         // The server wrote this file in place already.
         if (samePath(name, target))
@@ -191,7 +203,12 @@ std::unique_ptr<DestinationJob> createDiskJob(HWND parent, std::uint32_t index, 
     if (information && information->size >= sizeof(DestinationJobInfo) && information->entries) {
         for (std::uint16_t i = 1; i < information->entryCount; ++i) {
             const DestinationFormatEntry* entry = information->entries[i];
-            patterns.emplace_back(entry && entry->filePattern ? entry->filePattern : L"");
+            std::wstring name = ownFileName(entry);
+            if (name.empty() && entry && entry->extension)
+                name = besideName(full, entry->extension);
+            if (name.empty() && entry && entry->filePattern)
+                name = entry->filePattern;
+            patterns.push_back(std::move(name));
         }
     }
     return std::make_unique<DiskDestinationJob>(std::move(full), std::move(patterns));

@@ -3,9 +3,12 @@
 //
 // The job asks the server to write the format's first file under the target's name; the server writes it beside the
 // target and renames it over the target once the export has succeeded. A format's further files (the pictures of a
-// page format, say) come from the temporary folder and are placed here beside the first, named by the file patterns
-// of the job information, in the same safe way: copied beside their target, then renamed over it. A file that cannot
-// be placed leaves its target as it was, and the delivery fails with a text that names it.
+// page format, say) come from the temporary folder and are placed here beside the first, each under the name that its
+// format gives it, else after the first file's stem with its own extension (orders.xml, orders.xsd), else by the file
+// pattern of the job information (FormatFileName.h); a file that the format announces while it writes (a page of
+// separated HTML) carries its name already. Each is placed in the same safe way: copied beside their target, then
+// renamed over it. A file that cannot be placed leaves its target as it was, and the delivery fails with a text that
+// names it.
 #pragma once
 
 #include "companions/export/common/DestinationModule.h"

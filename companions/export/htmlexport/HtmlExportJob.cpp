@@ -1,8 +1,10 @@
 #include "companions/export/htmlexport/HtmlExportJob.h"
 
+#include "companions/export/common/FormatFileName.h"
 #include "companions/export/common/OptionBlockText.h"
 #include "companions/export/html/HtmlPageWriter.h"
 #include "companions/export/htmlexport/HtmlNavigator.h"
+#include "support/files/PlainFileName.h"
 
 #include <cstring>
 
@@ -13,6 +15,8 @@ constexpr std::uint16_t outputFile = 0;
 constexpr std::uint32_t writeFromStart = 0;
 /// The anchor of the last page of one file: the navigator leads there before the last page is known.
 constexpr char lastPageAnchor[] = "page-last";
+/// The most pages that separated pages write, each an output file of a 16-bit number.
+constexpr std::uint32_t maximumSeparatedPages = 0xFFFF;
 /// The longest HTML file name taken from a block, in characters.
 constexpr std::size_t longestFileName = 32767;
 
@@ -47,9 +51,13 @@ ExportOptionBlock* HtmlExportSettings::encoded() const
 
 HtmlExportJob::HtmlExportJob(HtmlExportSettings settings) : m_settings(std::move(settings))
 {
-    m_file.extension = L"html";
+    m_files.emplace_back().extension = L"html";
+    m_entries.push_back(&m_files.back());
+    // The first page's file carries the name that the others' links give it, where the destination names files.
+    if (m_settings.separatedPages && isPlainFileName(fileNamePart(m_settings.fileName)))
+        m_files.back().texts[0] = m_fileNames.emplace_back(fileNamePart(m_settings.fileName)).c_str();
     m_information.count = 1;
-    m_information.entries = m_files;
+    m_information.entries = m_entries.data();
 }
 
 std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> HtmlExportJob::encodeOptions() const
@@ -57,14 +65,29 @@ std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> HtmlExportJob::
     return {m_settings.encoded(), [](ExportOptionBlock* block) { ::operator delete(block); }};
 }
 
-ExportResult HtmlExportJob::writeOutput(std::string_view bytes)
+ExportResult HtmlExportJob::writeOutput(std::string_view bytes, std::uint16_t file)
 {
     if (bytes.empty())
         return ExportResult::ok;
-    if (m_callbacks->writeOutput(m_callbacks->context, outputFile, bytes.data(),
-                                 static_cast<std::uint32_t>(bytes.size())) != 0)
+    if (m_callbacks->writeOutput(m_callbacks->context, file, bytes.data(), static_cast<std::uint32_t>(bytes.size())) !=
+        0)
         return fail(L"The HTML file could not be written.");
     return ExportResult::ok;
+}
+
+ExportResult HtmlExportJob::writePageFile(std::uint32_t number, const std::string& html)
+{
+    const auto file = static_cast<std::uint16_t>(number - 1);
+    ExportFormatJobEntry& entry = m_files.emplace_back();
+    entry.extension = L"html";
+    entry.texts[0] = m_fileNames.emplace_back(m_pageFiles->nameOf(number)).c_str();
+    m_entries.push_back(&entry);
+    m_information.entries = m_entries.data();
+    m_information.count = static_cast<std::uint16_t>(m_entries.size());
+    std::uint32_t granted = 0;
+    if (m_callbacks->openOutput(m_callbacks->context, file, writeFromStart, &granted) != 0)
+        return fail(L"The HTML file of page " + std::to_wstring(number) + L" cannot be opened.");
+    return writeOutput(html, file);
 }
 
 ExportResult HtmlExportJob::start(const ExportEngineCallbacks& callbacks)
@@ -74,13 +97,13 @@ ExportResult HtmlExportJob::start(const ExportEngineCallbacks& callbacks)
     if (!callbacks.openOutput || !callbacks.writeOutput)
         return fail(L"The export gives no output file.");
     if (m_settings.separatedPages) {
-        // The pages after the first stand beside the file that the HTML file name gives.
+        // The pages after the first are named after the HTML file name.
         if (m_settings.fileName.empty())
             return fail(separatedPagesNeedAName);
         std::wstring full, error;
         if (!HtmlPageFiles::checkedName(m_settings.fileName, full, error))
             return fail(std::move(error));
-        m_pageFiles = std::make_unique<HtmlPageFiles>(std::move(full));
+        m_pageFiles = std::make_unique<HtmlPageFiles>(full);
     }
     std::uint32_t granted = 0;
     if (const std::int32_t result = callbacks.openOutput(callbacks.context, outputFile, writeFromStart, &granted))
@@ -117,6 +140,10 @@ ExportResult HtmlExportJob::processPage(std::uint32_t, bool lastPage, std::span<
     if (!m_callbacks || m_ended)
         return fail(L"A page came before the export started.");
     const std::uint32_t number = m_pages + 1;
+    // Each separated page is an output file, which the server counts in 16 bits.
+    if (m_pageFiles && number > maximumSeparatedPages)
+        return fail(L"Separated pages hold at most " + std::to_wstring(maximumSeparatedPages) +
+                    L" pages, one a file; the report has more. Export it to one file.");
     HtmlPageWriter writer({});
     std::string pageBox;
     if (!writer.writePage(records, pageBox, anchorOf(number)))
@@ -140,7 +167,7 @@ ExportResult HtmlExportJob::processPage(std::uint32_t, bool lastPage, std::span<
         return ExportResult::ok;
     }
     std::wstring error;
-    if (!m_pageFiles->write(number, document, error))
+    if (!m_pageFiles->hold(number, document, error))
         return fail(std::move(error));
     return ExportResult::ok;
 }
@@ -156,12 +183,21 @@ ExportResult HtmlExportJob::end()
         return fail(L"No page was exported.");
     if (!m_pageFiles)
         return writeOutput(HtmlPageWriter::documentEnd());
-    // The first page goes out before the others are made whole: should it fail, they are removed with the job.
     if (const ExportResult written = writeOutput(withLastPage(m_firstPage, m_pageFiles->addressOf(m_pages)));
         written != ExportResult::ok)
         return written;
+    ExportResult result = ExportResult::ok;
     std::wstring error;
-    if (!m_pageFiles->finish(m_pages, error))
+    const bool given = m_pageFiles->forEachPage(
+        m_pages,
+        [&](std::uint32_t number, const std::string& html) {
+            result = writePageFile(number, html);
+            return result == ExportResult::ok;
+        },
+        error);
+    if (result != ExportResult::ok)
+        return result;
+    if (!given)
         return fail(std::move(error));
     return ExportResult::ok;
 }

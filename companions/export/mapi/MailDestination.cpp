@@ -1,5 +1,6 @@
 #include "companions/export/mapi/MailDestination.h"
 
+#include "companions/export/common/FormatFileName.h"
 #include "companions/export/common/OptionBlockText.h"
 #include "companions/export/mapi/MailOptionsDialog.h"
 #include "companions/export/mapi/SimpleMapi.h"
@@ -60,6 +61,81 @@ std::wstring mapiFailureText(ULONG result)
     return L"The mail could not be sent: the system's Simple MAPI answered " + std::to_wstring(result) + L".";
 }
 
+/// `text` in the system's code page, as Simple MAPI's logon takes it; false when a character would be lost.
+bool inCodePage(const std::wstring& text, std::string& out)
+{
+    out.clear();
+    if (text.empty())
+        return true;
+    BOOL lost = FALSE;
+    const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.c_str(), static_cast<int>(text.size()),
+                                           nullptr, 0, nullptr, &lost);
+    if (length <= 0 || lost)
+        return false;
+    out.resize(static_cast<std::size_t>(length));
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.c_str(), static_cast<int>(text.size()), out.data(), length,
+                        nullptr, nullptr);
+    return true;
+}
+
+/// Overwrites a secret before its memory goes back.
+template <class Text>
+void forget(Text& secret)
+{
+    if (!secret.empty())
+        SecureZeroMemory(secret.data(), secret.size() * sizeof(secret[0]));
+    secret.clear();
+}
+
+/// A session of the mail client's that the mail is sent in, logged on with the block's user and password and ended
+/// when it goes; the shared session (0) when the block names neither.
+class MapiSession
+{
+public:
+    explicit MapiSession(HMODULE mapi) : m_mapi(mapi) {}
+    ~MapiSession()
+    {
+        if (m_session && m_logoff)
+            m_logoff(m_session, 0, 0, 0);
+    }
+    MapiSession(const MapiSession&) = delete;
+    MapiSession& operator=(const MapiSession&) = delete;
+
+    /// Logs on; the reason in `error` when it cannot, which never holds the password.
+    bool logOn(const std::wstring& userName, const std::wstring& password, std::wstring& error)
+    {
+        if (userName.empty() && password.empty())
+            return true;
+        const auto logon = reinterpret_cast<LPMAPILOGON>(reinterpret_cast<void*>(GetProcAddress(m_mapi, "MAPILogon")));
+        m_logoff = reinterpret_cast<LPMAPILOGOFF>(reinterpret_cast<void*>(GetProcAddress(m_mapi, "MAPILogoff")));
+        if (!logon || !m_logoff)
+            return error = L"The system's Simple MAPI cannot log on to the mail client (it has no MAPILogon).", false;
+        std::string profile;
+        std::string secret;
+        if (!inCodePage(userName, profile) || !inCodePage(password, secret)) {
+            forget(secret);
+            return error = L"The mail's user name or password holds characters that Simple MAPI cannot take (it takes "
+                           L"only those of the system's code page).",
+                   false;
+        }
+        // A session of the mail's own, with no logon dialog: a script's export does not wait on a user.
+        LHANDLE session = 0;
+        const ULONG result = logon(0, profile.empty() ? nullptr : profile.data(),
+                                   secret.empty() ? nullptr : secret.data(), MAPI_NEW_SESSION, 0, &session);
+        forget(secret);
+        if (result != SUCCESS_SUCCESS)
+            return error = mapiFailureText(result), false;
+        m_session = session;
+        return true;
+    }
+    ULONG_PTR handle() const { return m_session; }
+
+private:
+    HMODULE m_mapi;
+    LPMAPILOGOFF m_logoff = nullptr;
+    LHANDLE m_session = 0;
+};
+
 std::wstring joined(const std::vector<std::wstring>& addresses)
 {
     std::wstring text;
@@ -73,6 +149,11 @@ std::wstring joined(const std::vector<std::wstring>& addresses)
 MailDestinationJob::MailDestinationJob(Mail mail, std::vector<std::wstring> names)
     : m_mail(std::move(mail)), m_names(std::move(names))
 {}
+
+MailDestinationJob::~MailDestinationJob()
+{
+    forget(m_mail.password);
+}
 
 std::vector<std::wstring> MailDestinationJob::addressesOf(const wchar_t* list)
 {
@@ -100,7 +181,9 @@ ExportOptionBlock* makeMailBlock(const MailDestinationJob::Mail& mail)
     return blockWithTexts<ExportMapiOptions>({}, {{offsetof(ExportMapiOptions, toList), joined(mail.to)},
                                                   {offsetof(ExportMapiOptions, ccList), joined(mail.cc)},
                                                   {offsetof(ExportMapiOptions, subject), mail.subject},
-                                                  {offsetof(ExportMapiOptions, message), mail.message}});
+                                                  {offsetof(ExportMapiOptions, message), mail.message},
+                                                  {offsetof(ExportMapiOptions, userName), mail.userName},
+                                                  {offsetof(ExportMapiOptions, password), mail.password}});
 }
 
 ExportOptionBlock* MailDestinationJob::encodeOptions() const
@@ -140,7 +223,11 @@ ExportResult MailDestinationJob::deliver(const DeliveryRequest& request)
             return fail(L"The export's file " + std::to_wstring(i + 1) + L" has no name, so it cannot be attached.");
         }
         paths.emplace_back(request.fileNames[i]);
-        names.push_back(i < m_names.size() ? m_names[i] : std::wstring());
+        // A file past those that the job information announced was announced while the format wrote, and carries
+        // the name that the format gave it.
+        names.push_back(i < m_names.size() ? m_names[i]
+                        : m_names.empty()  ? std::wstring()
+                                           : std::wstring(fileNamePart(paths.back())));
     }
     std::vector<MapiFileW> files;
     for (std::size_t i = 0; i < paths.size(); ++i)
@@ -155,7 +242,16 @@ ExportResult MailDestinationJob::deliver(const DeliveryRequest& request)
                       .recipients = recipients.data(),
                       .fileCount = static_cast<ULONG>(files.size()),
                       .files = files.empty() ? nullptr : files.data()};
-    const ULONG result = send(0, 0, &mail, 0, 0);
+    ULONG result = 0;
+    {
+        MapiSession session(mapi);
+        std::wstring error;
+        if (!session.logOn(m_mail.userName, m_mail.password, error)) {
+            FreeLibrary(mapi);
+            return fail(std::move(error));
+        }
+        result = send(session.handle(), 0, &mail, 0, 0);
+    }
     FreeLibrary(mapi);
     if (result == static_cast<ULONG>(SimpleMapiResult::userAbort))
         return ExportResult::cancelled;
@@ -189,6 +285,8 @@ std::unique_ptr<DestinationJob> createMailJob(HWND parent, std::uint32_t index, 
         mail.cc = MailDestinationJob::addressesOf(block.ccList);
         mail.subject = block.subject ? block.subject : L"";
         mail.message = block.message ? block.message : L"";
+        mail.userName = block.userName ? block.userName : L"";
+        mail.password = block.password ? block.password : L"";
     }
     if (mail.to.empty()) {
         error = L"No one is named in the mail's To list to send the export to.";
@@ -198,9 +296,12 @@ std::unique_ptr<DestinationJob> createMailJob(HWND parent, std::uint32_t index, 
     if (information && information->size >= sizeof(DestinationJobInfo) && information->entries)
         for (std::uint16_t i = 0; i < information->entryCount; ++i) {
             const DestinationFormatEntry* entry = information->entries[i];
-            const std::wstring pattern = entry && entry->filePattern ? entry->filePattern : L"";
-            // A pattern with a wild card (no title, or no extension) names no file: the path's name serves.
-            names.push_back(pattern.find_first_of(L"*?") == std::wstring::npos ? pattern : std::wstring());
+            // The format's own name for the file, else the pattern; a pattern with a wild card (no title, or no
+            // extension) names no file, and the path's name serves.
+            std::wstring name = ownFileName(entry);
+            if (name.empty() && entry && entry->filePattern)
+                name = entry->filePattern;
+            names.push_back(name.find_first_of(L"*?") == std::wstring::npos ? name : std::wstring());
         }
     return std::make_unique<MailDestinationJob>(std::move(mail), std::move(names));
 }

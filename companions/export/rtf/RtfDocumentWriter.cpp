@@ -165,9 +165,12 @@ void RtfDocumentWriter::writeRow(const Row& row, double spaceBefore, const RtfPa
     const double left = page.sized ? page.geometry.leftMargin : 0;
     m_body += "\\pard\\plain\\sb" + number(twips(spaceBefore)) + "\\sa0\\sl-" +
               number(std::max(1L, twips(row.height))) + "\\slmult0";
-    // Each item's stop, in the order of the items.
+    // Each item's stop, in the order of the items. A reader's tab goes to the first stop past where the line stands,
+    // so an item that starts the line at its left edge takes no stop and no tab: a stop at 0 would send it to the
+    // next item's.
     long previous = -smallestStopGap;
     std::string stops;
+    const RtfPageItem* atStart = nullptr;
     for (const RtfPageItem* item : row.items) {
         long stop = 0;
         const char* kind = "";
@@ -182,13 +185,19 @@ void RtfDocumentWriter::writeRow(const Row& row, double spaceBefore, const RtfPa
             kind = "\\tqr";
             break;
         }
+        if (item == row.items.front() && item->alignment == RtfAlignment::left && stop <= 0) {
+            atStart = item;
+            previous = 0;
+            continue;
+        }
         stop = std::max(stop, previous + smallestStopGap);
         previous = stop;
         stops += std::string(kind) + "\\tx" + number(stop);
     }
     m_body += stops + ' ' + shapes;
     for (const RtfPageItem* item : row.items) {
-        m_body += "\\tab ";
+        if (item != atStart)
+            m_body += "\\tab ";
         if (item->picture)
             writePicture(*item, page);
         else

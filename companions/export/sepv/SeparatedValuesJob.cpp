@@ -163,16 +163,6 @@ bool SeparatedValuesJob::isFormatted(const FieldRecord& field) const
            (isDateOrTimeField(field) && m_options.useReportDateFormat);
 }
 
-bool SeparatedValuesJob::holdsGrids(const AreaPairRecord& area)
-{
-    if (isAlwaysSuppressed(area.areaFormat))
-        return false;
-    for (std::uint16_t index = 0; area.sections && index < area.sectionCount; ++index)
-        if (area.sections[index] && !gridsOf(*area.sections[index]).empty())
-            return true;
-    return false;
-}
-
 ExportResult SeparatedValuesJob::writeGrids(const AreaPairRecord& area)
 {
     for (std::uint16_t index = 0; area.sections && index < area.sectionCount; ++index) {

@@ -56,8 +56,7 @@ private:
     ExportResult writeRow(const std::vector<RecordColumn>& columns);
     /// Whether a value of the field is written as the report formats it.
     bool isFormatted(const FieldRecord& field) const;
-    /// Whether an area shows a cross-tab, and the lines of those that an entered area shows at this record.
-    static bool holdsGrids(const AreaPairRecord& area);
+    /// The lines of the cross-tabs that an entered area shows at this record.
     ExportResult writeGrids(const AreaPairRecord& area);
     /// The columns of an area, found at its first record: the report's records do not change during the job.
     const std::vector<RecordColumn>& columnsOfArea(const AreaPairRecord& area);

@@ -337,7 +337,7 @@ ExportResult TextJob::writeArea(const AreaPairRecord& area)
         if (sections.empty()) {
             // An area that the report suppresses at this record, or hides for drill-down, gives no line, whatever its
             // sections say.
-            areaShown = isAreaFormatShown(area) && isAreaShownWithoutDrillDown(area);
+            areaShown = isAreaPrinted(area);
             if (const SectionFormatRecord* format = areaShown ? evaluatedFormat(area.areaFormat) : nullptr) {
                 areaBefore = format->newPageBefore != 0;
                 areaAfter = format->newPageAfter != 0;

@@ -2,6 +2,7 @@
 
 #include "companions/export/pagefile/EpfBitmap.h"
 #include "framework/Handles.h"
+#include "support/drawing/PaperSheets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,12 +118,28 @@ ExportResult ExcelJob::bookFailed()
     return fail(m_book->error());
 }
 
+std::int64_t ExcelJob::pageBodyHeight() const
+{
+    const TwipsSize sheet = getPaperSizeOfSettings(report()->devMode);
+    std::int64_t height = std::int64_t{sheet.height} - report()->topMargin - report()->bottomMargin;
+    // The page header stands on every page, and the page footer's room is kept free of the body.
+    for (const ExportBandKind kind : {ExportBandKind::pageHeader, ExportBandKind::pageFooter})
+        for (const AreaPairRecord* area : areasOfKind(kind))
+            for (std::uint16_t index = 0; !isAlwaysSuppressed(area->areaFormat) && index < area->sectionCount; ++index)
+                if (const SectionRecord* section = area->sections[index];
+                    section && !isAlwaysSuppressed(section->sectionFormat))
+                    height -= section->height;
+    return height;
+}
+
 void ExcelJob::plan()
 {
     m_planned = true;
     m_layout.emplace(*report(), m_settings, m_format.form);
-    if (!parent())
+    if (!parent()) {
         m_book->setColumnWidths(m_layout->columnWidths(m_settings));
+        m_bodyHeight = pageBodyHeight();
+    }
     const bool reportFormats = formatted();
     // Every object that gives a cell gets its style once; totals of a detail column are marked for SUM formulas.
     std::vector<std::pair<std::wstring, std::uint16_t>> detailColumns;
@@ -412,24 +429,18 @@ ExportResult ExcelJob::writeLine(const PlannedArea& area, const PlannedLine& lin
 
 ExportResult ExcelJob::writeGrids(const SectionRecord& section)
 {
-    for (const ObjectRecord* object : gridsOf(section)) {
-        if (!isObjectShown(*object))
-            continue;
-        if (const ExportResult result = gridLines(
-                *static_cast<const GridObjectRecord*>(object->kindRecord), [](const FieldRecord&) { return false; },
-                m_gridLines);
-            result != ExportResult::ok)
-            return result;
+    const auto plain = [](const FieldRecord&) { return false; };
+    return forEachShownGrid(section, plain, [this](const ObjectRecord&, const GridLines& lines) {
         // A sheet has no room for the cells past its last column, which would be lost.
-        for (const std::vector<std::wstring>& line : m_gridLines)
+        for (const std::vector<std::wstring>& line : lines)
             if (line.size() > Workbook::columnLimit)
                 return RecordFormatJob::fail(L"A cross-tab of the report is " + std::to_wstring(line.size()) +
                                              L" columns wide, more than the " + std::to_wstring(Workbook::columnLimit) +
                                              L" columns that a sheet holds.");
-        m_root->m_rowsOnPage += static_cast<std::uint32_t>(m_gridLines.size());
+        m_root->m_rowsOnPage += static_cast<std::uint32_t>(lines.size());
         if (!pageExported())
-            continue;
-        for (const std::vector<std::wstring>& line : m_gridLines) {
+            return ExportResult::ok;
+        for (const std::vector<std::wstring>& line : lines) {
             if (!m_book->beginRow())
                 return bookFailed();
             for (std::size_t column = 0; column < line.size(); ++column) {
@@ -444,14 +455,21 @@ ExportResult ExcelJob::writeGrids(const SectionRecord& section)
                     return bookFailed();
             }
         }
-    }
-    return ExportResult::ok;
+        return ExportResult::ok;
+    });
+}
+
+bool ExcelJob::fitsOnPage(const SectionRecord& section) const
+{
+    // A subreport's sections stand within the section that holds it, which the page has counted. A section taller
+    // than the body fills the pages that it takes, and the one after it starts a page.
+    return m_root != this || m_bodyHeight <= 0 || m_usedOnPage == 0 || m_usedOnPage + section.height <= m_bodyHeight;
 }
 
 ExportResult ExcelJob::breakPage()
 {
     ExcelJob& root = *m_root;
-    if (root.m_rowsOnPage == 0)
+    if (root.m_rowsOnPage == 0 && root.m_usedOnPage == 0)
         return ExportResult::ok;
     const bool eachPage = root.m_settings.pageAreaPair == PageAreaPairUse::forEachPage && &root == this;
     if (eachPage)
@@ -462,6 +480,7 @@ ExportResult ExcelJob::breakPage()
         m_book->pageBreak();
     ++root.m_page;
     root.m_rowsOnPage = 0;
+    root.m_usedOnPage = 0;
     if (eachPage)
         for (const AreaPairRecord* area : areasOfKind(ExportBandKind::pageHeader))
             if (const ExportResult result = writeArea(*area); result != ExportResult::ok)
@@ -564,7 +583,8 @@ ExportResult ExcelJob::writeArea(const AreaPairRecord& area)
     for (const PlannedSection& section : planned->sections) {
         if (const ExportResult result = enter(section); result != ExportResult::ok)
             return result;
-        const bool shown = isAreaFormatShown(area) && isSectionShown(*section.section);
+        // The report form lays the report out as its pages do, which leave out an area hidden for drill-down.
+        const bool shown = isAreaPrinted(area) && isSectionShown(*section.section);
         const SectionFormatRecord* format =
             shown && !pageArea ? evaluatedFormat(section.section->sectionFormat) : nullptr;
         const bool breakAfter = format && format->newPageAfter;
@@ -575,6 +595,15 @@ ExportResult ExcelJob::writeArea(const AreaPairRecord& area)
             if (const ExportResult result = enter(section); result != ExportResult::ok)
                 return result;
         }
+        if (shown && !pageArea && !fitsOnPage(*section.section)) {
+            leave();
+            if (const ExportResult broken = breakPage(); broken != ExportResult::ok)
+                return broken;
+            if (const ExportResult result = enter(section); result != ExportResult::ok)
+                return result;
+        }
+        if (shown && !pageArea && m_root == this)
+            m_usedOnPage += section.section->height;
         const ExportResult result = shown ? writeSection(section, *planned) : ExportResult::ok;
         if (bySection || breakAfter || result != ExportResult::ok)
             leave();
@@ -681,6 +710,11 @@ ExportResult ExcelJob::end()
 {
     if (!m_ownBook)
         return ExportResult::ok;
+    if (!m_settings.allPages && std::max<std::uint32_t>(m_settings.firstPage, 1) > m_page)
+        return RecordFormatJob::fail(L"The report has " + std::to_wstring(m_page) +
+                                     (m_page == 1 ? L" page" : L" pages") + L", so none of the pages from " +
+                                     std::to_wstring(std::max<std::uint16_t>(m_settings.firstPage, 1)) +
+                                     L" on that the options name could be exported.");
     const bool written =
         m_book->finish([this](std::string_view bytes) { return writeBytes(bytes) == ExportResult::ok; });
     if (!written)

@@ -10,9 +10,14 @@
 // Cells are typed: numbers, dates, times and flags as values with the report's number and date formats as the
 // workbook's own (NumberFormatCodes.h), texts as texts; dates become texts when the options say so. A group footer's
 // or the report footer's sum of a field that the details show in a column is, with worksheet functions, a SUM formula
-// over the detail rows that it totals, once the sum of those cells is the server's figure. A page break of the report
-// (a section's new page before or after) ends a page: a page break of the sheet when the options keep them, and the
-// page range of the options counts these pages.
+// over the detail rows that it totals, once the sum of those cells is the server's figure.
+//
+// The pages are counted as the report paginates them: a body section that does not fit below those before it on the
+// page's body (the sheet that the printer's settings give, less the margins, the page header and the room of the
+// page footer) starts a page, and so does a section's new page before or after. Each page ends in a page break of
+// the sheet when the options keep them, and the page range of the options takes the pages that it names; a range
+// that the report never reaches fails the export rather than give an empty workbook. Sections are measured at their
+// designed height: the rows that a field grows by on the printed page are not known here.
 //
 // From 8.0 on, a section's pictures, charts and maps go into the sheet's drawing as pictures anchored at the cell of
 // their section's first row and the column of their left edge (WorkbookPictures.h); the earlier versions keep no
@@ -111,6 +116,10 @@ private:
 
     /// A page break of the report: the page that follows, and the page areas around it when they come each page.
     ExportResult breakPage();
+    /// Whether a shown body section fits below what stands on the page; else it starts the next.
+    bool fitsOnPage(const SectionRecord& section) const;
+    /// The height that the page's body offers, in twips.
+    std::int64_t pageBodyHeight() const;
     bool pageExported() const;
     void resetGroups(std::uint16_t firstLevel);
     void countDetailRow(const PlannedLine& line, const std::vector<CellValue>& values);
@@ -127,12 +136,14 @@ private:
 
     std::uint32_t m_page = 1;
     std::uint32_t m_rowsOnPage = 0;
+    /// The height of the body sections on the page so far, and the height that the body offers, in twips.
+    std::int64_t m_usedOnPage = 0;
+    std::int64_t m_bodyHeight = 0;
     std::vector<GroupRows> m_groups;
     /// The slot in GroupRows::sums of each column that a total adds up; -1 for the others.
     std::vector<std::int16_t> m_sumSlots;
     std::vector<CellValue> m_values;
     std::vector<CellValue> m_tableValues;
-    GridLines m_gridLines;
 };
 
 } // namespace zentyr

@@ -1,5 +1,6 @@
 #include "companions/export/xml/XmlJob.h"
 
+#include "companions/export/common/FormatFileName.h"
 #include "companions/export/common/OptionBlockText.h"
 #include "companions/export/common/StrictUtf8.h"
 #include "companions/export/xml/XmlSchema.h"
@@ -71,6 +72,14 @@ XmlJob::XmlJob(const ExportXmlOptions* options, const ReportRecord* report) : Re
     m_options.fileName = m_fileName.c_str();
     m_dataFile.extension = L"xml";
     m_schemaFile.extension = L"xsd";
+    // The XML file name names the document where a destination names its files (a mail's attachment), and the
+    // schema after it; only its name counts, never its folder. Without one both follow the destination's names.
+    m_dataName = fileNamePart(m_fileName);
+    m_schemaName = besideName(m_dataName, L"xsd");
+    if (!m_dataName.empty())
+        m_dataFile.texts[ownFileNameText] = m_dataName.c_str();
+    if (!m_schemaName.empty())
+        m_schemaFile.texts[ownFileNameText] = m_schemaName.c_str();
     m_information.count = m_options.allowMultipleFiles ? 2 : 1;
     m_information.entries = m_files;
 }
@@ -187,6 +196,33 @@ ExportResult XmlJob::writeFields(const std::vector<RecordColumn>& columns)
     return ExportResult::ok;
 }
 
+ExportResult XmlJob::writeGrids(const SectionRecord& section)
+{
+    // Values plain, as the fields give theirs.
+    const auto plain = [](const FieldRecord&) { return false; };
+    return forEachShownGrid(section, plain, [this](const ObjectRecord& object, const GridLines& lines) {
+        m_text += L"<CrossTab Name=\"";
+        appendEscaped(object.name ? object.name : L"", true, m_text);
+        m_text += L"\">\n";
+        for (const std::vector<std::wstring>& line : lines) {
+            m_text += L"<Row>";
+            for (const std::wstring& cell : line) {
+                if (cell.empty()) {
+                    m_text += L"<Cell/>";
+                    continue;
+                }
+                m_text += L"<Cell>";
+                appendEscaped(cell, false, m_text);
+                m_text += L"</Cell>";
+            }
+            m_text += L"</Row>\n";
+        }
+        m_text += L"</CrossTab>\n";
+        // A grid of many lines goes out as it is made.
+        return write(std::exchange(m_text, {}));
+    });
+}
+
 ExportResult XmlJob::writeArea(const AreaPairRecord& area)
 {
     const bool isDetails = area.bandKind == static_cast<std::uint16_t>(ExportBandKind::details);
@@ -203,16 +239,22 @@ ExportResult XmlJob::writeArea(const AreaPairRecord& area)
         m_text += L">\n";
     };
     if (!holdsSubreports(area)) {
-        // An area that shows no field gives no element, but a record always gives its own.
+        // An area that shows no field and no cross-tab gives no element, but a record always gives its own.
         const std::vector<RecordColumn>& columns = columnsOf(area);
-        if (columns.empty() && !isDetails)
+        const bool grids = holdsGrids(area);
+        if (columns.empty() && !grids && !isDetails)
             return ExportResult::ok;
         if (const ExportResult entered = enterArea(area); entered != ExportResult::ok)
             return entered;
         ExportResult result = ExportResult::ok;
-        if (isAreaShown(area)) {
+        // An area hidden for drill-down is left out, as the pages of the view leave it out.
+        if (isAreaShown(area) && isAreaShownWithoutDrillDown(area)) {
             open();
             result = writeFields(columns);
+            for (std::uint16_t index = 0; grids && area.sections && index < area.sectionCount; ++index)
+                if (const SectionRecord* section = area.sections[index];
+                    result == ExportResult::ok && section && isSectionShown(*section))
+                    result = writeGrids(*section);
             close();
         }
         leaveArea();
@@ -223,12 +265,16 @@ ExportResult XmlJob::writeArea(const AreaPairRecord& area)
     // Each section on its own, so that a subreport's records come after the fields above it.
     bool opened = false;
     const auto writeSection = [&](const SectionRecord& section) {
+        if (!isAreaShownWithoutDrillDown(area))
+            return ExportResult::ok;
         if (!opened)
             open();
         opened = true;
         std::vector<RecordColumn> columns;
         appendColumns(section, columns);
         ExportResult written = writeFields(columns);
+        if (written == ExportResult::ok)
+            written = writeGrids(section);
         if (written == ExportResult::ok)
             written = write(std::exchange(m_text, {}));
         return written == ExportResult::ok ? exportSubreports(section) : written;

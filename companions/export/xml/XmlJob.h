@@ -1,6 +1,7 @@
 // XmlJob writes the records and groups of a report as one XML document of our own form, whose schema is
 // docs/xml-export.xsd (XmlSchema.h holds the same text, which the module writes beside the data when it may write
-// several files). The document nests as the report does:
+// several files). The XML file name of the block names the document where the destination names files, and the
+// schema after it (FormatFileName.h): orders.xml and orders.xsd. The document nests as the report does:
 //
 //     <Report>
 //       <ReportHeader><Field Name="..." Type="string">...</Field></ReportHeader>
@@ -15,7 +16,9 @@
 // A field's value is written plain (numbers in full with a point, dates as year-month-day, times as
 // hours:minutes:seconds), with its type; a field without a value is empty and says Null="true". What the report
 // suppresses at a record is left out: the field, the area's element. A subreport's records come where it stands, as a
-// <Subreport> element of the same content. Text is escaped, and the characters that XML 1.0 cannot carry (control
+// <Subreport> element of the same content. A cross-tab or OLAP grid comes in its area as a <CrossTab> of <Row>s of
+// <Cell>s, its lines as the record road reads them: the column headings first, then each row with its headings, the
+// values plain. Text is escaped, and the characters that XML 1.0 cannot carry (control
 // characters other than tab, line feed and carriage return, and the two non-characters at the end of the basic plane)
 // are written as U+FFFD, so that the document is always well-formed.
 #pragma once
@@ -56,6 +59,8 @@ private:
     ExportResult writeAreasOfKind(ExportBandKind kind, std::uint16_t groupNumber = 0);
     ExportResult writeFields(const std::vector<RecordColumn>& columns);
     ExportResult writeField(const RecordColumn& column);
+    /// The cross-tabs and OLAP grids of a section that has been entered, each a <CrossTab> of its lines.
+    ExportResult writeGrids(const SectionRecord& section);
     ExportResult openDocument();
     /// Writes the schema as the job's second file.
     ExportResult writeSchemaFile();
@@ -63,6 +68,9 @@ private:
 
     ExportXmlOptions m_options;
     std::wstring m_fileName;
+    /// The names that the block's file name gives the document and its schema.
+    std::wstring m_dataName;
+    std::wstring m_schemaName;
     std::wstring m_subreportName;
     std::wstring m_text;
     std::wstring m_value;

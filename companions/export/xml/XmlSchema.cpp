@@ -29,9 +29,23 @@ std::string_view xmlExportSchema()
       </xs:extension>
     </xs:simpleContent>
   </xs:complexType>
+  <!-- A cross-tab or OLAP grid: its lines, the column headings first, then each row with its headings. -->
+  <xs:complexType name="CrossTab">
+    <xs:sequence>
+      <xs:element name="Row" minOccurs="0" maxOccurs="unbounded">
+        <xs:complexType>
+          <xs:sequence>
+            <xs:element name="Cell" type="xs:string" minOccurs="0" maxOccurs="unbounded"/>
+          </xs:sequence>
+        </xs:complexType>
+      </xs:element>
+    </xs:sequence>
+    <xs:attribute name="Name" type="xs:string" use="required"/>
+  </xs:complexType>
   <xs:complexType name="Area">
     <xs:choice minOccurs="0" maxOccurs="unbounded">
       <xs:element name="Field" type="Field"/>
+      <xs:element name="CrossTab" type="CrossTab"/>
       <xs:element name="Subreport" type="Subreport"/>
     </xs:choice>
   </xs:complexType>

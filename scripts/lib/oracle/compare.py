@@ -10,10 +10,12 @@ LINE_OUTPUTS = {"text": "text.txt", "tabbed": "tabbed.txt", "paged": "paged.txt"
                 "reopened-text": "reopened-text.txt", "rerun-text": "rerun-text.txt"}
 PDF_OUTPUTS = {"pdf": "pdf.pdf", "reopened-pdf": "reopened-pdf.pdf"}
 CSV_OUTPUTS = {"csv": "csv.csv", "reopened-csv": "reopened-csv.csv"}
-# The pages as a web page and as a workbook read as the printed lines; the XML document as the report's records.
-HTML_OUTPUTS = {"html": "html.html"}
-EXCEL_OUTPUTS = {"excel": "excel.xls"}
-XML_OUTPUTS = {"xml": "xml.xml"}
+# The pages as a web page and as a workbook read as the printed lines; the XML document as the report's records. Each
+# is written by every run: the first, the reopened report's from its saved data and the run again from the database.
+RUNS = ("", "reopened-", "rerun-")
+HTML_OUTPUTS = {f"{run}html": f"{run}html.html" for run in RUNS}
+EXCEL_OUTPUTS = {f"{run}excel": f"{run}excel.xls" for run in RUNS}
+XML_OUTPUTS = {f"{run}xml": f"{run}xml.xml" for run in RUNS}
 ROW_OUTPUTS = {"rows": "rows.txt", "reopened-rows": "reopened-rows.txt", "rows-in-parts": "rows-in-parts.txt"}
 MOST_LINES = 200
 PAGE_OF = re.compile(r"^Page (\d+) of (\d+)$")
@@ -191,6 +193,25 @@ def csv_matches(want, got):
         except (ValueError, ZeroDivisionError):
             return False
     return want == got.rstrip(" ")
+
+
+def shown_matches(want, got):
+    """A figure as a page shows it: with its thousands separated, a negative in brackets or a share with its percent
+    sign, rounded to the decimals that it shows."""
+    if isinstance(want, (set, frozenset, list)):
+        return any(shown_matches(w, got) for w in want)
+    if not isinstance(want, Fraction):
+        return csv_matches(want, got)
+    text = got.strip().replace(",", "")
+    if text.startswith("(") and text.endswith(")"):
+        text = "-" + text[1:-1]
+    text = text.removesuffix("%")
+    try:
+        shown = Fraction(text)
+    except (ValueError, ZeroDivisionError):
+        return False
+    decimals = len(text.split(".")[1]) if "." in text else 0
+    return abs(shown - want) <= Fraction(1, 2 * 10 ** decimals) + Fraction(1, 10 ** 9)
 
 
 def expected_csv(expected, judge):
@@ -409,7 +430,7 @@ def compare(folder, expected, judge, statements):
         if crosstab.wider_than_a_sheet(spec["crosstab"], expected.data):
             # A cross-tab wider than a workbook's sheet is refused, saying so.
             failed = [line for line in failed
-                      if not (line.startswith("failed excel ") and "columns that a sheet holds" in line)]
+                      if not (line.split()[1] in EXCEL_OUTPUTS and "columns that a sheet holds" in line)]
     for line in failed:
         where = re.search(r" @(\d+)$", line)
         if line.split()[1] == "build" and where and int(where.group(1)) > 0:
@@ -423,7 +444,8 @@ def compare(folder, expected, judge, statements):
     if "crosstab" in spec:
         import crosstab
         return differences + crosstab.compare(folder, spec["crosstab"], expected.data, done, outputs.read_csv,
-                                              outputs.read_excel_cells)
+                                              outputs.read_excel_cells, outputs.read_xml_cells, outputs.xml_invalid,
+                                              outputs.read_html_grid)
     for name, file in ROW_OUTPUTS.items():
         if name in done:
             count, rows = outputs.read_rows(folder / file)

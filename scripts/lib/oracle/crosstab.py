@@ -15,7 +15,7 @@ from pathlib import Path
 import data
 import design
 import judge
-from compare import Difference, csv_matches, csv_shown
+from compare import EXCEL_OUTPUTS, HTML_OUTPUTS, XML_OUTPUTS, Difference, csv_matches, csv_shown, shown_matches
 
 ROOT = Path(__file__).resolve().parents[3]
 # Fields that a cross-tab groups on, and the periods that a date is grouped by most often (daily, monthly, quarterly,
@@ -321,15 +321,34 @@ def wider_than_a_sheet(crosstab, case_data):
                                                    for _, _, cells in table]) > SHEET_COLUMNS
 
 
-def compare(folder, crosstab, case_data, done, read_csv, read_workbook):
-    """The separated values, and the workbook whose cells hold the same values typed, against the table."""
+def compare(folder, crosstab, case_data, done, read_csv, read_workbook, read_xml=None, xml_invalid=None,
+            read_html=None):
+    """The separated values, the workbook whose cells hold the same values typed, the XML document's cells and the
+    web page's grid, whose figures are shown as the report formats them, of every run, against the table."""
     headings, table = expected(crosstab, case_data)
     labels = len(crosstab["rows"])
     width = len(crosstab["summaries"])
     differences = []
-    readers = [(name, file, read_csv) for name, file in CSV_OUTPUTS.items()] + [("excel", "excel.xls", read_workbook)]
+
+    def read_page(path):
+        return read_html(path, labels, width, len(headings), len(table[0][2]) if table else 0)
+
+    readers = ([(name, file, read_csv) for name, file in CSV_OUTPUTS.items()] +
+               [(name, file, read_workbook) for name, file in EXCEL_OUTPUTS.items()] +
+               ([(name, file, read_xml) for name, file in XML_OUTPUTS.items()] if read_xml else []) +
+               ([(name, file, read_page) for name, file in HTML_OUTPUTS.items()] if read_html else []))
     for name, file, read in readers:
         if name not in done:
+            continue
+        matches = shown_matches if read is read_page else csv_matches
+        # A grid of no figure, whose cells hold no record or summaries of nothing, shows at most its headings on the
+        # page, as the printed grid does: the page's figures are judged where there are some.
+        if read is read_page and not any(want != "" and not (isinstance(want, list) and "" in want)
+                                         for _, _, cells in table for cell in cells if cell for want in cell):
+            continue
+        if read is read_xml and xml_invalid and xml_invalid(folder / file):
+            differences.append(Difference(name, "schema", "the document does not follow the schema: " +
+                                          xml_invalid(folder / file)))
             continue
         if read is read_workbook and wider_than_a_sheet(crosstab, case_data):
             differences.append(Difference(name, "width", "a cross-tab wider than a sheet was written"))
@@ -349,7 +368,9 @@ def compare(folder, crosstab, case_data, done, read_csv, read_workbook):
                                                          f"{len(table)} rows are due"))
             continue
         found = 0
-        for index, (due, line) in enumerate(zip(headings, lines)):
+        # The page's headings are cut to their cells, as the printed grid's are: its figures alone are judged.
+        figures_only = read is read_page
+        for index, (due, line) in enumerate(zip(headings, [] if figures_only else lines)):
             bad = [i for i, (w, g) in enumerate(zip(due, line)) if not heading_matches(w, g)]
             if bad or len(line) != len(due):
                 differences.append(Difference(name, "heading", f"heading line {index + 1}: expected "
@@ -359,7 +380,7 @@ def compare(folder, crosstab, case_data, done, read_csv, read_workbook):
         for index, ((row, names_due, cells), line) in enumerate(zip(table, lines[len(headings):])):
             due = labels + width * len(cells)
             shown_names = line[:labels]
-            if not all(heading_matches(w, g) for w, g in zip(names_due, shown_names)):
+            if not figures_only and not all(heading_matches(w, g) for w, g in zip(names_due, shown_names)):
                 differences.append(Difference(name, "heading", f"row {index + 1}: the row's headings are "
                                                                f"{shown_names}, not "
                                                                f"{[csv_shown(w) for w in names_due]}", "H"))
@@ -373,7 +394,7 @@ def compare(folder, crosstab, case_data, done, read_csv, read_workbook):
                     shown = line[labels + width * column:labels + width * (column + 1)]
                     # A cell of no record shows every summary, each of them a number, as 0.
                     want = cell or [Fraction(0)] * width
-                    bad = [i for i, (w, g) in enumerate(zip(want, shown)) if not csv_matches(w, g)]
+                    bad = [i for i, (w, g) in enumerate(zip(want, shown)) if not matches(w, g)]
                     if bad:
                         differences.append(Difference(
                             name, "cell", f"row {index + 1} {row}, column {column + 1}: expected "

@@ -2,6 +2,7 @@
 and cells, so that judge.py's lines can be set beside them."""
 
 import csv
+from html.parser import HTMLParser
 import functools
 import re
 import subprocess
@@ -153,11 +154,134 @@ def read_html_once(identity):
     return lines, len(texts.pages)
 
 
+class PlacedObjects(HTMLParser):
+    """The objects (class zt-object) of each page box of the HTML: each one's place and height in points from the
+    page's corner, and its text; and the tops of the lines across the page (boxes with a top edge alone)."""
+
+    EMPTY = {"meta", "br", "img", "input", "hr", "link"}
+
+    def __init__(self):
+        super().__init__()
+        self.pages, self.rules, self.depth, self.open = [], [], 0, None
+
+    def handle_starttag(self, tag, attrs):
+        if tag in self.EMPTY:
+            return
+        self.depth += 1
+        attributes = dict(attrs)
+        classes = (attributes.get("class") or "").split()
+        if "zt-page" in classes:
+            self.pages.append([])
+            self.rules.append([])
+        elif "zt-box" in classes and self.pages and "border-top:" in (attributes.get("style") or ""):
+            # A line across: where a grid's rows meet.
+            top = re.search(r"(?:^|;)top:(-?[\d.]+)pt", attributes.get("style") or "")
+            if top:
+                self.rules[-1].append(float(top.group(1)))
+        elif "zt-object" in classes and self.open is None and self.pages:
+            style = dict(re.findall(r"(left|top|height):(-?[\d.]+)pt", attributes.get("style") or ""))
+            self.open = [float(style.get("left", 0)), float(style.get("top", 0)), float(style.get("height", 0)), "",
+                         self.depth]
+
+    def handle_endtag(self, tag):
+        if tag in self.EMPTY:
+            return
+        if self.open is not None and self.depth == self.open[4]:
+            self.pages[-1].append(tuple(self.open[:4]))
+            self.open = None
+        self.depth -= 1
+
+    def handle_data(self, data):
+        if self.open is not None:
+            self.open[3] += data
+
+
+def read_html_grid(path, labels, width, headings, columns):
+    """The figures of a web page's cross-tab, as lines of separated values hold them, from where its objects stand:
+    the first `headings` lines of objects of each page are the column headings, the last `columns` columns of objects
+    the grid's and the others the rows' headings. A row of the grid starts where a row heading starts, or where its
+    figures leave more room above them than the summaries of a cell, which stand one below the other, leave between
+    them; a place without a text is an empty field. The page
+    shows its headings as the printed grid does, cut to their cells, so the lines hold no heading: each line's
+    `labels` fields of the rows' headings, and each heading line, are empty."""
+    return read_html_grid_once(file_identity(path), labels, width, headings, columns)
+
+
+@functools.lru_cache(maxsize=64)
+def read_html_grid_once(identity, labels, width, headings, columns):
+    import bisect
+    placed = PlacedObjects()
+    placed.feed(identity[0].read_text(encoding="utf-8", errors="replace"))
+    placed.close()
+    # Places within this many points are one; the page writes them to a hundredth.
+    near = 0.3
+    lines = []
+    for number, (objects, rules) in enumerate((p, r) for p, r in zip(placed.pages, placed.rules) if p):
+        objects = [(round(left, 1), top, height, text.strip()) for left, top, height, text in objects]
+        lefts = sorted({left for left, _, _, _ in objects})
+        grid = lefts[-columns:] if columns else []
+        row_heads = [left for left in lefts if left not in grid]
+        distinct = []
+        for top in sorted(top for _, top, _, _ in objects):
+            if not distinct or top - distinct[-1] > near:
+                distinct.append(top)
+        below = distinct[headings] - near if len(distinct) > headings else float("inf")
+        body = [o for o in objects if o[1] >= below]
+        figures = [o for o in body if o[0] in grid]
+        # A row starts where a row heading does (an outer one spans the rows of its group, from the first), and where
+        # the figures leave more room than between the summaries of a cell, one below the other.
+        tops = []
+        for top in sorted(top for _, top, _, _ in figures):
+            if not tops or top - tops[-1] > near:
+                tops.append(top)
+        # The summaries of a cell stand as far apart as two figures one below the other at the least, and an
+        # innermost row heading is as tall as they are together.
+        pitch = min([b - a for a, b in zip(tops, tops[1:])] +
+                    [height / width for left, _, height, _ in body if left in row_heads and height > 0], default=0)
+        # The grid's lines across part its rows: below its heading rows, each row is from one line to the next, its
+        # first summary as far below the line as any text of the body stands at least below the line above it.
+        across = []
+        for top in sorted(rules):
+            if not across or top - across[-1] > near:
+                across.append(top)
+        if len(across) > headings + 1 and body:
+            inset = min(top - max((line for line in across if line <= top + near), default=top)
+                        for _, top, _, _ in body)
+            rows = [line + inset for line in across[headings:-1]]
+        else:
+            starts = sorted({top for left, top, _, _ in body if left in row_heads} |
+                            {b for a, b in zip([None] + tops, tops) if a is None or width == 1 or b - a > pitch + near})
+            rows = [top for at, top in enumerate(starts) if at == 0 or top - starts[at - 1] > near]
+        at = {}
+        for left, top, _, text in figures:
+            at.setdefault(left, []).append((top, text))
+        for column in at.values():
+            column.sort()
+        if number == 0:
+            lines += [[""] * (labels + width * len(grid)) for _ in range(headings)]
+        for start in rows:
+            line = [""] * labels
+            for left in grid:
+                column = at.get(left, [])
+                for k in range(width):
+                    place = start + k * pitch
+                    i = bisect.bisect_left(column, (place - near,))
+                    line.append(column[i][1] if i < len(column) and column[i][0] <= place + near else "")
+            lines.append(line)
+    return lines
+
+
 # The workbook: a row of a sheet is a line, its cells shown by their own number formats as the report formats them,
 # so that a line reads as the printed one; every sheet continues the one before.
 def read_excel(path):
     rows = read_excel_cells(path)
+    # A cell holds a figure whole: a reader shows a negative one that rounds to zero as -0.00, which the printed
+    # report, rounding first, shows as 0.00.
+    rows = [[NEGATIVE_ZERO.sub(r"\1", cell) for cell in row] for row in rows]
     return section_lines("\n".join(" ".join(cell for cell in row if cell) for row in rows))[0]
+
+
+NEGATIVE_ZERO = re.compile(r"^-((?:0|,)*(?:\.0+)?%?)$")
 
 
 def read_excel_cells(path):
@@ -319,6 +443,18 @@ def xml_invalid(path):
     if identity not in _validity:
         validate_xml([path])
     return _validity[identity]
+
+
+def read_xml_cells(path):
+    """The lines of the document's cross-tabs, as separated values hold them: each row the texts of its cells."""
+    return read_xml_cells_once(file_identity(path))
+
+
+@functools.lru_cache(maxsize=64)
+def read_xml_cells_once(identity):
+    import xml.etree.ElementTree as ElementTree
+    return [[cell.text or "" for cell in row.findall("Cell")]
+            for grid in ElementTree.parse(identity[0]).getroot().iter("CrossTab") for row in grid.findall("Row")]
 
 
 def read_xml(path):

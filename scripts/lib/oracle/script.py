@@ -450,12 +450,12 @@ Sub RunStep(log, report, stepName, folder)
         ExportTo report, 10, folder & "\paged.txt"
     Case "tabbed"
         ExportTo report, 9, folder & "\tabbed.txt"
-    Case "excel"
-        ExportTo report, 36, folder & "\excel.xls"
-    Case "html"
-        ExportTo report, 32, folder & "\html.html"
-    Case "xml"
-        ExportTo report, 37, folder & "\xml.xml"
+    Case "excel", "reopened-excel", "rerun-excel"
+        ExportTo report, 36, folder & "\" & stepName & ".xls"
+    Case "html", "reopened-html", "rerun-html"
+        ExportTo report, 32, folder & "\" & stepName & ".html"
+    Case "xml", "reopened-xml", "rerun-xml"
+        ExportTo report, 37, folder & "\" & stepName & ".xml"
     Case "save"
         report.Save folder & "\case.rpt"
     Case "discard"
@@ -501,7 +501,8 @@ Sub RunCase(name, folder, wanted)
     fso.MoveFile folder & "\data.db", folder & "\data.away"
     Set report = application.OpenReport(folder & "\case.rpt")
     If Not Failed(log, "reopen") Then
-        For Each stepName In Array("kept", "reopened-text", "reopened-csv", "reopened-pdf")
+        For Each stepName In Array("kept", "reopened-text", "reopened-csv", "reopened-pdf", "reopened-excel", _
+                                   "reopened-html", "reopened-xml")
             RunStep log, report, stepName, folder
             Failed log, stepName
         Next
@@ -514,7 +515,7 @@ Sub RunCase(name, folder, wanted)
     Set report = application.OpenReport(folder & "\case.rpt")
     LogOnCase name, report
     If Not Failed(log, "rerun") Then
-        For Each stepName In Array("discard", "rerun-text")
+        For Each stepName In Array("discard", "rerun-text", "rerun-excel", "rerun-html", "rerun-xml")
             RunStep log, report, stepName, folder
             Failed log, stepName
         Next

@@ -13,6 +13,7 @@
 #include "records/source/DSDataSourceBase.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSMemFile.h"
+#include "support/files/PlainFileName.h"
 #include "support/files/ReplaceFailure.h"
 
 #include <algorithm>
@@ -106,6 +107,10 @@ DSExportModuleSink::~DSExportModuleSink()
             DeleteFileW(file->name.c_str());
     }
     m_files.clear();
+    if (!m_announcedFolder.empty())
+        RemoveDirectoryW(m_announcedFolder.c_str());
+    if (!m_announcedReservation.empty())
+        DeleteFileW(m_announcedReservation.c_str());
     if (m_reportRecord)
         freeReportRecord(m_reportRecord);
     if (m_formatJob)
@@ -273,8 +278,52 @@ Status DSExportModuleSink::closeOutputFiles(bool keep)
     return result;
 }
 
+Status DSExportModuleSink::openAnnouncedFile(std::size_t index)
+{
+    // The entry's first text is the module's own name for its file.
+    const ExportFormatJobEntry* entry = m_formatJobInformation->entries[index];
+    const wchar_t* given = entry && entry->size >= sizeof(ExportFormatJobEntry) ? entry->texts[0] : nullptr;
+    const std::wstring name = given ? std::wstring(given, wcsnlen(given, MAX_PATH)) : std::wstring();
+    auto file = std::make_unique<DSExportFile>();
+    if (!isPlainFileName(name)) {
+        RETURN_IF_ERROR(file->file.openTempFile({}, CSFile::tempFileFlags, L"exp"));
+    } else {
+        if (m_announcedFolder.empty()) {
+            // A folder of a name that no other export takes: that of a new temporary file, which holds it.
+            CSFile reservation;
+            RETURN_IF_ERROR(reservation.openTempFile({}, CSFile::tempFileFlags, L"exp"));
+            const std::wstring reserved = reservation.getPath();
+            (void)reservation.close();
+            if (!CreateDirectoryW((reserved + L".files").c_str(), nullptr)) {
+                DeleteFileW(reserved.c_str());
+                return reportError(FileError::diskFull);
+            }
+            m_announcedReservation = reserved;
+            m_announcedFolder = reserved + L".files";
+        }
+        RETURN_IF_ERROR(
+            file->file.openFile(m_announcedFolder + L"\\" + name, CSFile::tempFileFlags | OpenFlags::create));
+    }
+    file->name = file->file.getPath();
+    file->writtenPath = file->name;
+    file->temporary = true;
+    file->opened = true;
+    m_files.push_back(std::move(file));
+    return Status::ok;
+}
+
 std::int32_t DSExportModuleSink::openOutput(std::uint16_t fileIndex, std::uint32_t mode, std::uint32_t* grantedMode)
 {
+    // A file that the format has announced since it began, the one after the last that is open.
+    if (fileIndex == m_files.size() && m_formatJobInformation && m_formatJobInformation->entries &&
+        fileIndex < m_formatJobInformation->count) {
+        try {
+            if (failed(openAnnouncedFile(fileIndex)))
+                return outputDiskFull;
+        } catch (const std::bad_alloc&) {
+            return outputMemoryFull;
+        }
+    }
     if (fileIndex >= m_files.size())
         return outputBadArgument;
     DSExportFile& file = *m_files[fileIndex];

@@ -118,6 +118,11 @@ private:
     Status ensurePageProducer();
     Status openOutputFiles();
     Status openOutputFile(DSExportFile& file, std::size_t index);
+    /// A file that the format announces while it writes, by counting it in its job information (the pages of
+    /// separated HTML, which it counts as they come): a temporary file in a folder of the export's own, under the name
+    /// that the format's entry gives it where that is a plain file name, so that the destination places or sends it
+    /// under that name.
+    Status openAnnouncedFile(std::size_t index);
     /// Closes the open files; `keep` moves the written files over their targets, else they are removed.
     Status closeOutputFiles(bool keep);
     Status saveReportFile(DSExportFile& file);
@@ -140,6 +145,9 @@ private:
     RefPtr<DSRecordLayout> m_layout;
     std::unique_ptr<DestinationJobInfoBlock> m_jobInfo;
     std::vector<std::unique_ptr<DSExportFile>> m_files;
+    /// The folder of the files announced while the format writes, and the temporary file that reserves its name.
+    std::wstring m_announcedFolder;
+    std::wstring m_announcedReservation;
     std::unique_ptr<DSExportEngine> m_engine;
     /// The pages of the page road, and the context they are measured in; made on first use.
     std::unique_ptr<DSPageProducer> m_pages;

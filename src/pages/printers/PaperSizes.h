@@ -1,7 +1,7 @@
 // The standard paper sizes, and the rules that settle between a paper's code, its dimensions and its form name.
 #pragma once
 
-#include "support/drawing/Geometry.h"
+#include "support/drawing/PaperSheets.h"
 
 #include <windows.h>
 
@@ -12,12 +12,6 @@ namespace zentyr {
 
 /// The code that says: see the length and the width.
 inline constexpr short customPaperCode = 0;
-
-/// The sheet of a DMPAPER_ code up to DMPAPER_A3_EXTRA_TRANSVERSE. The codes among them that name none give letter.
-std::optional<TwipsSize> getStandardPaperSize(int code);
-
-/// The sheet that the settings ask for, turned as they say; letter where they are null or say nothing.
-TwipsSize getPaperSizeOfSettings(const DEVMODEW* settings);
 
 /// Takes the source's code, or else its dimensions, or else its form name, and drops the other two.
 void mergePaperSizes(DEVMODEW& destination, const DEVMODEW& source);

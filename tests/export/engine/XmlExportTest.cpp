@@ -111,6 +111,33 @@ TEST(XmlExport, GroupsRecordsAndTotalsValidateAndAgreeWithSql)
     EXPECT_EQ(judge(data, run.output, run.sink.files[1]), "same 30") << run.output;
 }
 
+// Details hidden for drill-down are left out as the pages leave them out: the groups hold their headers and totals.
+TEST(XmlExport, DetailsHiddenForDrillDownLeaveTheGroupsAndTotalsAsPrinted)
+{
+    SqliteFixture data(
+        "CREATE TABLE orders(id INTEGER, region TEXT, name TEXT, amount NUMERIC);"
+        "INSERT INTO orders VALUES (1, 'West', 'a', 4), (2, 'East', 'b', 2.5), (3, 'East', NULL, 1.25);");
+    RegionReport regions(data);
+    for (RDArea* area :
+         {regions.report->getDetailArea()->getHeaderArea(), regions.report->getDetailArea()->getFooterArea()})
+        area->getOptions().showArea = false;
+    ExportXmlOptions single;
+    RecordExport run;
+    ASSERT_OK(run.run(*regions.report.document, L"ztxf_xml", 0, reinterpret_cast<const ExportOptionBlock*>(&single)))
+        << errorChainText();
+    const auto group = [](const char* region, const char* total) {
+        return std::string("<Group Level=\"1\">\n<GroupHeader>\n<Field Name=\"{orders.region}\" Type=\"string\">") +
+               region +
+               "</Field>\n</GroupHeader>\n<GroupFooter>\n<Field Name=\"Sum ({orders.amount}, {orders.region})\""
+               " Type=\"number\">" +
+               total + "</Field>\n</GroupFooter>\n</Group>\n";
+    };
+    EXPECT_EQ(run.output, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Report>\n" + group("East", "3.75") +
+                              group("West", "4") +
+                              "<ReportFooter>\n<Field Name=\"Sum ({orders.amount})\" Type=\"number\">7.75</Field>\n"
+                              "</ReportFooter>\n</Report>\n");
+}
+
 TEST(XmlExport, OneFileWithoutMultipleFilesAndAReportWithoutRecordsIsWhole)
 {
     SqliteFixture data(ordersSql + "DELETE FROM orders;");

@@ -94,6 +94,45 @@ TEST_F(MailDestination, SendsTheExportAsAnAttachmentThroughTheSystemsMailClient)
     EXPECT_EQ(std::string(attached.begin(), attached.end()), "%PDF");
 }
 
+// A block that names a user logs on to the mail client with the user and password, sends in that session and ends
+// it; a password that the client refuses is an error that says so, without the password, and nothing is sent.
+TEST_F(MailDestination, LogsOnWithTheBlocksUserAndPasswordAndNeverShowsThePassword)
+{
+    SetEnvironmentVariableW(L"ZENTYR_MAIL_PASSWORD", L"s3cret-Ü");
+    struct Attempt
+    {
+        const wchar_t* password;
+        bool sent;
+    };
+    for (const Attempt attempt : {Attempt{L"s3cret-Ü", true}, Attempt{L"wrong-pass", false}}) {
+        DeleteFileW(record.c_str());
+        ExportMapiOptions options;
+        options.toList = L"ana@example.com";
+        options.subject = L"Orders";
+        options.userName = L"sales desk";
+        options.password = attempt.password;
+        ExportJob job = nullptr;
+        const ExportDestinationOutput* output = nullptr;
+        ASSERT_EQ(
+            mail->initJob(nullptr, 0, reinterpret_cast<const ExportOptionBlock*>(&options), nullptr, &job, &output), 0);
+        const std::int32_t delivered = deliver(job, "x");
+        if (attempt.sent) {
+            EXPECT_EQ(delivered, 0) << mail->getErrorText(job);
+            EXPECT_EQ(recordedMail(record), L"from: sales desk\nto: ana@example.com\nsubject: Orders\ntext: \n"
+                                            L"attachment: (none)\nlogged off: sales desk\n");
+        } else {
+            EXPECT_NE(delivered, 0);
+            ASSERT_NE(mail->getErrorText(job), nullptr);
+            const std::wstring error = mail->getErrorText(job);
+            EXPECT_EQ(error, L"The mail could not be sent: the mail client could not log on (Simple MAPI error 3).");
+            EXPECT_EQ(error.find(attempt.password), std::wstring::npos);
+            EXPECT_EQ(GetFileAttributesW(record.c_str()), INVALID_FILE_ATTRIBUTES) << "nothing was sent";
+        }
+        EXPECT_EQ(mail->termJob(job, false), 0);
+    }
+    SetEnvironmentVariableW(L"ZENTYR_MAIL_PASSWORD", nullptr);
+}
+
 // A job opened without options, as a prompted export's, asks for the mail: OK without an address in To keeps the
 // dialog open on it, and Cancel opens no job.
 TEST_F(MailDestination, WithoutOptionsTheUserWritesTheMailAndMustNameSomeone)

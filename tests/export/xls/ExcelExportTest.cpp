@@ -4,6 +4,7 @@
 #include "model/objects/picture/RDOleObject.h"
 #include "model/objects/text/RDTextObject.h"
 #include "interfaces/ExportOptionBlocks.h"
+#include "tests/export/engine/PdfPages.h"
 #include "tests/export/engine/RecordExportFixture.h"
 #include "tests/export/xls/ExcelDefaults.h"
 #include "tests/export/xls/WorkbookJudge.h"
@@ -305,6 +306,33 @@ TEST(ExcelExport, GroupAndReportTotalsAreSumFormulasOverTheRowsThatTheyTotal)
     EXPECT_EQ(judgeWorkbook(data, plain.output, "", "[]", L"formulas").find('='), std::string::npos);
 }
 
+// Details hidden for drill-down are left out of the sheet as the pages leave them out: the groups and totals are what
+// is printed, and a total whose records are not on the sheet is its figure, not a SUM over no rows.
+TEST(ExcelExport, DetailsHiddenForDrillDownLeaveTheGroupsAndTotalsAsPrinted)
+{
+    SqliteFixture data(salesSql);
+    SalesReport sales(data);
+    for (RDArea* area :
+         {sales.report->getDetailArea()->getHeaderArea(), sales.report->getDetailArea()->getFooterArea()})
+        area->getOptions().showArea = false;
+    for (const std::uint16_t functions : {0, 1}) {
+        SCOPED_TRACE(functions);
+        ExportExcelOptions options = excelReportDefaults();
+        options.useWorksheetFunctions = functions;
+        RecordExport run;
+        ASSERT_OK(run.run(*sales.report.document, module, 9, reinterpret_cast<ExportOptionBlock*>(&options)))
+            << errorChainText();
+        EXPECT_EQ(judgeWorkbook(data, run.output,
+                                "SELECT c1, c2 FROM ("
+                                " SELECT category AS k, 0 AS part, category AS c1, NULL AS c2 FROM items"
+                                " GROUP BY category"
+                                " UNION ALL SELECT category, 2, NULL, SUM(amount) FROM items GROUP BY category"
+                                " UNION ALL SELECT '~', 3, NULL, SUM(amount) FROM items) ORDER BY k, part"),
+                  "same 7");
+        EXPECT_EQ(judgeWorkbook(data, run.output, "", "[]", L"formulas").find('='), std::string::npos);
+    }
+}
+
 TEST(ExcelExport, APageBreakOfTheReportIsOneOfTheSheetAndThePageRangeCountsTheirPages)
 {
     SqliteFixture data(salesSql);
@@ -336,6 +364,55 @@ TEST(ExcelExport, APageBreakOfTheReportIsOneOfTheSheetAndThePageRangeCountsTheir
                             " ORDER BY part, r"),
               "same 4");
     EXPECT_EQ(judgeWorkbook(data, second.output, "", "[]", L"layout"), R"({"breaks": [[]], "widths": [[6736, 3143]]})");
+}
+
+// A report without a forced break still has pages: as many records as the page's body holds below a page header,
+// which the printed pages (the PDF, read back by poppler) show. A range of them exports the same records, and a
+// range that the report never reaches fails rather than give an empty workbook.
+TEST(ExcelExport, ThePageRangeTakesThePagesThatTheReportPaginatesWithoutForcedBreaks)
+{
+    SqliteFixture data("CREATE TABLE numbers(n INTEGER);"
+                       "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 70)"
+                       " INSERT INTO numbers SELECT i FROM k;");
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"numbers");
+    report.definition().setPageMargins({720, 720, 720, 720});
+    RDSection& pageHeader = report.section(AreaPairKind::page, true);
+    report.place(RDTextObject::createTextObject(pageHeader, L"Numbers"), pageHeader, {0, 0, 1400, 220});
+    report.placeField(report.detail(), report.column(L"numbers.n"), {0, 0, 1400, 220});
+    report.detail().setHeight(600);
+
+    // The numbers of each printed page, from 1.
+    std::vector<std::vector<std::string>> printed;
+    for (const Page& page : exportPdfPages(*report.document)) {
+        printed.emplace_back();
+        for (const Word& word : page)
+            if (word.text != "Numbers")
+                printed.back().push_back(word.text);
+    }
+    ASSERT_GE(printed.size(), 3u);
+
+    ExportExcelOptions options = excelReportDefaults();
+    options.exportAllPages = 0;
+    options.firstPageNumber = 2;
+    options.lastPageNumber = 3;
+    options.exportPageAreaPair = 0;
+    RecordExport range;
+    ASSERT_OK(range.run(*report.document, module, 9, reinterpret_cast<ExportOptionBlock*>(&options)))
+        << errorChainText();
+    std::string numbers;
+    for (std::size_t page = 1; page <= 2; ++page)
+        for (const std::string& number : printed[page])
+            numbers += (numbers.empty() ? "" : ", ") + number;
+    EXPECT_EQ(judgeWorkbook(data, range.output, "SELECT n FROM numbers WHERE n IN (" + numbers + ") ORDER BY n"),
+              "same " + std::to_string(printed[1].size() + printed[2].size()));
+
+    options.firstPageNumber = static_cast<std::uint16_t>(printed.size() + 1);
+    options.lastPageNumber = 0;
+    RecordExport beyond;
+    EXPECT_FALSE(succeeded(beyond.run(*report.document, module, 9, reinterpret_cast<ExportOptionBlock*>(&options))));
+    EXPECT_NE(errorChainText().find("pages from " + std::to_string(printed.size() + 1)), std::string::npos)
+        << errorChainText();
 }
 
 TEST(ExcelExport, ThePageHeaderAndFooterComeOnceOrAroundEveryPage)

@@ -8,6 +8,7 @@
 #include "ui/explorer/ExplorerFolder.h"
 #include "ui/export-dialogs/ExportDialogsFolder.h"
 #include "ui/field-dialogs/FieldDialogsFolder.h"
+#include "ui/format-dialogs/FormatDialogsFolder.h"
 #include "ui/link-dialogs/LinkDialogsFolder.h"
 #include "ui/location/LocationDialogsFolder.h"
 #include "ui/logon-dialogs/LogonDialogsFolder.h"
@@ -24,7 +25,7 @@ constexpr InstallStep folderInstalls[] = {
     installParameterDialogsFolder,  installLinkDialogsFolder,    installLogonDialogsFolder,
     installMapDialogsFolder,        installFileDialogFolder,     installFieldDialogsFolder,
     installRepositoryDialogsFolder, installCommandDialogsFolder, installLocationDialogsFolder,
-    installExplorerFolder,
+    installExplorerFolder,          installFormatDialogsFolder,
 };
 
 } // namespace

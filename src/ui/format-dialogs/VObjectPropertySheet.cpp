@@ -9,6 +9,7 @@
 #include "model/objects/ObjectKinds.h"
 #include "model/objects/RDReportObject.h"
 #include "pages/fonts/FontManager.h"
+#include "pages/printers/Printer.h"
 #include "support/NotBuiltYet.h"
 #include "support/commands/CSCommand.h"
 #include "support/errors/ErrorChain.h"
@@ -24,6 +25,7 @@
 #include "ui/format-pages/VCommonFormatPage.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 namespace zentyr::ui {
@@ -152,6 +154,35 @@ void VObjectPropertySheet::addFormatPage(CSPropertyPage& page, FormatStartPage c
 }
 
 bool VObjectPropertySheet::addPages()
+{
+    return addCommonAndBorderPages();
+}
+
+FontManager* VObjectPropertySheet::fontManager() const
+{
+    return firstObject() ? firstObject()->getFontManager() : nullptr;
+}
+
+HDC VObjectPropertySheet::printerDc() const
+{
+    const RDReportDefinition* report = firstObject() ? firstObject()->getReportDefinition() : nullptr;
+    Printer* printer = report ? report->getPrinter() : nullptr;
+    return printer && printer->isValid() ? printer->getDC().outputDc() : nullptr;
+}
+
+std::int32_t VObjectPropertySheet::minObjectWidth() const
+{
+    std::int32_t narrowest = std::numeric_limits<std::int32_t>::max();
+    for (const RDReportObject* object : m_objects) {
+        const bool rotationSet = m_state && m_state->format->hasOption(ObjectOption::rotation);
+        const std::uint16_t rotation = rotationSet ? m_state->format->rotation : object->getObjectFormat().rotation;
+        const TwipsSize size = object->getSize();
+        narrowest = std::min(narrowest, rotation == 90 || rotation == 270 ? size.height : size.width);
+    }
+    return m_objects.empty() ? 0 : narrowest;
+}
+
+bool VObjectPropertySheet::addCommonAndBorderPages()
 {
     RDFieldManager* fields = firstObject()->getFieldManager();
     m_commonPage = std::make_unique<VCommonFormatPage>(*this);

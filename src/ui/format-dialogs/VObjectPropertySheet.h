@@ -32,6 +32,7 @@
 
 namespace zentyr {
 class CSCommand;
+class FontManager;
 class RDAdornmentType;
 class RDFieldDefinition;
 class RDFieldManager;
@@ -120,6 +121,13 @@ protected:
     virtual Status makeCommand(std::unique_ptr<CSCommand>& command);
     /// Adds the page, and makes it the start page when the sheet was asked to open on it.
     void addFormatPage(CSPropertyPage& page, FormatStartPage code);
+    /// Adds the Common and Border pages over the state.
+    bool addCommonAndBorderPages();
+    /// The report's fonts and its printer's context, which lists them; null when the report has none.
+    FontManager* fontManager() const;
+    HDC printerDc() const;
+    /// The narrowest of the objects, turned ones counted by their height.
+    std::int32_t minObjectWidth() const;
 
     FormatFontState m_font;
     RDReportDocument* m_document = nullptr;

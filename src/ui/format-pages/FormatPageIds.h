@@ -63,3 +63,49 @@
 #define borderBackgroundPicker 17361
 #define borderBackgroundFormula 16814
 #define borderSample 17367
+
+#define fontFormatTemplate 16505
+
+// The Font page.
+#define fontFaceCombo 16878
+#define fontFaceFormula 16711
+#define fontStyleCombo 4131
+#define fontStyleFormula 16811
+#define fontSizeCombo 4129
+#define fontSizeFormula 16712
+#define fontColourPicker 17362
+#define fontColourFormula 16715
+#define fontStrikeoutCheck 4132
+#define fontStrikeoutFormula 16713
+#define fontUnderlineBox 4133
+#define fontUnderlineFormula 16714
+#define fontSpacingGroup 17685
+#define fontSpacingLabel 17686
+#define fontSpacingEdit 17643
+#define fontSpacingUnit 17687
+#define fontSample 17367
+
+#define paragraphFormatTemplate 16772
+
+// The Paragraph page.
+#define paragraphIndentsGroup 17070
+#define paragraphFirstLineEdit 16791
+#define paragraphLeftEdit 16792
+#define paragraphRightEdit 16793
+#define paragraphFirstLineUnit 17071
+#define paragraphLeftUnit 17072
+#define paragraphRightUnit 17073
+#define paragraphSpacingCombo 17645
+#define paragraphSpacingEdit 17644
+#define paragraphSpacingUnit 17694
+#define paragraphReadingGroup 17817
+#define paragraphLeftToRightRadio 17818
+#define paragraphRightToLeftRadio 17819
+#define paragraphAlignmentGroup 17646
+#define paragraphAlignmentLabel 17647
+#define paragraphAlignmentCombo 17014
+#define paragraphInterpretationGroup 17649
+#define paragraphInterpretationLabel 17650
+#define paragraphInterpretationCombo 17648
+#define paragraphInterpretationFormula 16711
+#define paragraphReadingFormula 16712

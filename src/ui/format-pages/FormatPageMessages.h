@@ -48,4 +48,24 @@ DEFINE_STRING(colourAqua, 22254, "Aqua");
 DEFINE_STRING(colourWhite, 22255, "White");
 DEFINE_STRING(colourCustom, 22256, "Custom");
 
+// The Font page's refusals of a size.
+DEFINE_STRING(notAValidNumber, 4364, "This is not a valid number.");
+DEFINE_STRING(sizeOutOfRange, 4365, "The number must be between 1 and 1638.");
+
+// The Paragraph page's lists, in the order of their entries.
+DEFINE_STRING(spacingMultiple, 22771, "Multiple");
+DEFINE_STRING(spacingExact, 22772, "Exact");
+DEFINE_STRING(paragraphLeft, 21505, "Left");
+DEFINE_STRING(paragraphRight, 21506, "Right");
+DEFINE_STRING(paragraphCentred, 21507, "Centered");
+DEFINE_STRING(paragraphJustified, 21508, "Justified");
+DEFINE_STRING(interpretationNone, 22773, "none");
+DEFINE_STRING(interpretationRtf, 22774, "RTF Text");
+DEFINE_STRING(interpretationHtml, 22775, "HTML Text");
+// What the line spacing's value is counted in: the custom kind's, then one a kind.
+DEFINE_STRING(spacingCustom, 22799, "Custom");
+DEFINE_STRING(spacingTimesNormal, 22800, "times normal");
+DEFINE_STRING(spacingPoints, 22801, "pts");
+DEFINE_STRING(chooseLineSpacing, 26000, "Please choose a value for line spacing.");
+
 } // namespace zentyr::ui::FormatPageText

@@ -1,0 +1,67 @@
+#include "ui/format-dialogs/FormatSheetRunners.h"
+
+#include "model/objects/RDReportObject.h"
+#include "model/objects/subreport/RDSubreportObject.h"
+#include "ui/format-dialogs/FormatSelection.h"
+#include "ui/format-dialogs/VFieldPropertySheet.h"
+#include "ui/format-dialogs/VSubreportPropertySheet.h"
+#include "ui/format-dialogs/VTextAndFieldPropertySheet.h"
+#include "ui/format-dialogs/VTextPropertySheet.h"
+
+#include <algorithm>
+
+namespace zentyr::ui {
+namespace {
+
+Status runBuilt(DesignerDialogRequest& request, VObjectPropertySheet& sheet)
+{
+    RETURN_IF_ERROR(sheet.run());
+    request.command = sheet.takeCommand();
+    return Status::ok;
+}
+
+template <class Sheet>
+Status runSheet(DesignerDialogRequest& request, std::vector<RDReportObject*> objects)
+{
+    Sheet sheet(request.document, std::move(objects), request.owner);
+    return runBuilt(request, sheet);
+}
+
+} // namespace
+
+Status runFieldSheet(DesignerDialogRequest& request, std::vector<RDReportObject*> objects)
+{
+    return runSheet<VFieldPropertySheet>(request, std::move(objects));
+}
+
+Status runTextSheet(DesignerDialogRequest& request, std::vector<RDReportObject*> objects)
+{
+    return runSheet<VTextPropertySheet>(request, std::move(objects));
+}
+
+Status runTextAndFieldSheet(DesignerDialogRequest& request, std::vector<RDReportObject*> objects)
+{
+    return runSheet<VTextAndFieldPropertySheet>(request, std::move(objects));
+}
+
+Status runSubreportSheet(DesignerDialogRequest& request, RDReportObject& subreport)
+{
+    auto* object = dynamic_cast<RDSubreportObject*>(&subreport);
+    return object ? runSubreportFormatSheet(request.owner, *object, request.command) : Status::notSupported;
+}
+
+Status runObjectSheet(DesignerDialogRequest& request, std::vector<RDReportObject*> objects)
+{
+    if (objects.size() == 1) {
+        VObjectPropertySheet sheet(request.document, *objects.front(), request.owner);
+        return runBuilt(request, sheet);
+    }
+    const MergedFormats merged = mergeFormats(objects);
+    const bool canGrow =
+        std::ranges::all_of(objects, [](const RDReportObject* object) { return object->canGrowApplies(); });
+    VObjectPropertySheet sheet(request.document, std::move(objects), merged.format, merged.border, canGrow,
+                               request.owner);
+    return runBuilt(request, sheet);
+}
+
+} // namespace zentyr::ui

@@ -1,0 +1,19 @@
+// Each Format Editor sheet run over objects as the designer hands them over: the one command of what OK changed goes
+// into the request. The launcher (FormatObjectsRunner.h) chooses among them by the selection's kinds.
+#pragma once
+
+#include "designer/interfaces/DesignerDialogRequest.h"
+
+#include <vector>
+
+namespace zentyr::ui {
+
+Status runFieldSheet(DesignerDialogRequest& request, std::vector<RDReportObject*> objects);
+Status runTextSheet(DesignerDialogRequest& request, std::vector<RDReportObject*> objects);
+Status runTextAndFieldSheet(DesignerDialogRequest& request, std::vector<RDReportObject*> objects);
+/// One subreport's own sheet.
+Status runSubreportSheet(DesignerDialogRequest& request, RDReportObject& subreport);
+/// The sheet of the kinds that have none of their own, over their merged formats.
+Status runObjectSheet(DesignerDialogRequest& request, std::vector<RDReportObject*> objects);
+
+} // namespace zentyr::ui

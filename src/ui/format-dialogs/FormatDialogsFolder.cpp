@@ -2,12 +2,14 @@
 
 #include "designer/interfaces/DesignerDialogRequest.h"
 #include "ui/format-dialogs/FormatObjectsRunner.h"
+#include "ui/format-dialogs/VCssClassDialog.h"
 
 namespace zentyr::ui {
 
 void installFormatDialogsFolder(bool on)
 {
     dialogRegistry().installOrRemove<DesignerDialogRequest>(on, DialogId::formatObjects, runFormatObjectsSheet);
+    dialogRegistry().installOrRemove<DesignerDialogRequest>(on, DialogId::cssClass, runCssClassDialog);
 }
 
 } // namespace zentyr::ui

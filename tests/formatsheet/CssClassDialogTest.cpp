@@ -13,9 +13,6 @@ namespace {
 
 struct CssClassDialog : FormatSheetTest
 {
-    CssClassDialog() { installFormatDialogsFolder(true); }
-    ~CssClassDialog() override { installFormatDialogsFolder(false); }
-
     void open()
     {
         driver.startOnNextDialog();

@@ -3,12 +3,15 @@
 #pragma once
 
 #include "database/DBDatabaseDefinition.h"
+#include "designer/interfaces/DesignerDialogRequest.h"
+#include "model/objects/RDBoxObject.h"
 #include "model/objects/text/RDTextObject.h"
 #include "support/commands/CSCommand.h"
 #include "support/commands/CommandHistory.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
+#include "ui/format-dialogs/FormatDialogsFolder.h"
 
 #include <windows.h>
 
@@ -68,9 +71,18 @@ inline std::vector<std::wstring> tabNames(HWND sheet)
 
 struct FormatSheetTest : testing::Test
 {
+    FormatSheetTest() { installFormatDialogsFolder(true); }
+    ~FormatSheetTest() override { installFormatDialogsFolder(false); }
+
     RDFieldObject& placeField(std::wstring_view column)
     {
         return report.placeField(report.detail(), report.column(column));
+    }
+    RDBoxObject& placeBox()
+    {
+        RDSection& section = report.detail();
+        const DrawingLayout layout{.section = &section, .start = {0, 0}, .endSection = &section, .end = {2000, 200}};
+        return report.place(std::make_unique<RDBoxObject>(layout), section, {0, 0, 2000, 200});
     }
     RDTextObject& placeText(std::wstring_view text)
     {
@@ -96,6 +108,17 @@ struct FormatSheetTest : testing::Test
         EXPECT_EQ(saved(), before);
         ASSERT_EQ(report.document->history().redo(), Status::ok);
         EXPECT_EQ(saved(), after);
+    }
+
+    /// Opens the Format Editor on the objects as the designer's members do, through the dialog registry, and gives
+    /// back the command that OK made.
+    std::unique_ptr<CSCommand> format(std::vector<RDReportObject*> objects, Status expected = Status::ok)
+    {
+        driver.startOnNextDialog();
+        DesignerDialogRequest request(*report.document, nullptr);
+        request.objects = std::move(objects);
+        EXPECT_EQ(dialogRegistry().run(DialogId::formatObjects, request), expected);
+        return std::move(request.command);
     }
 
     ScriptedUser user;

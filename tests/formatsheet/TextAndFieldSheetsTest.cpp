@@ -19,19 +19,6 @@ namespace {
 
 struct TextAndFieldSheets : FormatSheetTest
 {
-    TextAndFieldSheets() { installFormatDialogsFolder(true); }
-    ~TextAndFieldSheets() override { installFormatDialogsFolder(false); }
-
-    /// Opens the Format Editor on the objects as the designer's member does, and gives back the command that OK made.
-    std::unique_ptr<CSCommand> format(std::vector<RDReportObject*> objects, Status expected = Status::ok)
-    {
-        driver.startOnNextDialog();
-        DesignerDialogRequest request(*report.document, nullptr);
-        request.objects = std::move(objects);
-        EXPECT_EQ(dialogRegistry().run(DialogId::formatObjects, request), expected);
-        return std::move(request.command);
-    }
-
     static bool struckOut(const RDTextObject& text)
     {
         const CSCharFormat format = text.getCommonCharFormat().format;
@@ -163,12 +150,6 @@ TEST_F(TextAndFieldSheets, TextsBesideANumberFieldHaveNoParagraphPageAndBesideAS
     ASSERT_EQ(tabs.size(), 2u);
     EXPECT_EQ(tabs[0], (std::vector<std::wstring>{L"Common", L"Border", L"Font"}));
     EXPECT_EQ(tabs[1], (std::vector<std::wstring>{L"Common", L"Border", L"Font", L"Paragraph"}));
-}
-
-TEST_F(TextAndFieldSheets, ALineHasNoSheetYetAndSaysSo)
-{
-    RDLineObject& line = report.placeLine(report.detail());
-    EXPECT_EQ(format({&line}, Status::notImplemented), nullptr);
 }
 
 } // namespace

@@ -31,7 +31,7 @@ Status runFormatObjectsSheet(DesignerDialogRequest& request)
     case SelectionClass::fieldsAndTexts: return runTextAndFieldSheet(request, std::move(objects));
     case SelectionClass::boxes:
     case SelectionClass::lines:
-    case SelectionClass::linesAndBoxes: return notBuiltYet("the Line and Box format sheets");
+    case SelectionClass::linesAndBoxes: return runDrawingSheet(request, std::move(objects));
     case SelectionClass::subreports:
         if (objects.size() == 1)
             return runSubreportSheet(request, *objects.front());

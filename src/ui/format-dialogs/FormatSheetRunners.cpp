@@ -1,6 +1,13 @@
 #include "ui/format-dialogs/FormatSheetRunners.h"
 
+#include "framework/ResourceStrings.h"
+#include "model/objects/RDBoxObject.h"
+#include "model/objects/RDLineObject.h"
 #include "model/objects/RDReportObject.h"
+#include "ui/format-dialogs/FormatDialogMessages.h"
+#include "ui/format-pages/FormatPageMessages.h"
+#include "ui/format-pages/VFormatBoxSheet.h"
+#include "ui/format-pages/VLineFormatPage.h"
 #include "model/objects/subreport/RDSubreportObject.h"
 #include "ui/format-dialogs/FormatSelection.h"
 #include "ui/format-dialogs/VFieldPropertySheet.h"
@@ -48,6 +55,39 @@ Status runSubreportSheet(DesignerDialogRequest& request, RDReportObject& subrepo
 {
     auto* object = dynamic_cast<RDSubreportObject*>(&subreport);
     return object ? runSubreportFormatSheet(request.owner, *object, request.command) : Status::notSupported;
+}
+
+Status runDrawingSheet(DesignerDialogRequest& request, std::vector<RDReportObject*> objects)
+{
+    const bool boxes = std::ranges::all_of(objects, [](const RDReportObject* object) { return object->isBox(); });
+    const bool lines = std::ranges::all_of(objects, [](const RDReportObject* object) { return object->isLine(); });
+    const MergedFormats merged = mergeFormats(objects);
+    if (boxes) {
+        VFormatBoxSheet sheet(request.owner);
+        const auto* box = objects.size() == 1 ? dynamic_cast<const RDBoxObject*>(objects.front()) : nullptr;
+        if (box)
+            sheet.initForObject(*box);
+        else
+            sheet.initForObjects(objects, merged.format, merged.border);
+        RETURN_IF_ERROR(modalAnswer(sheet.doModal()));
+        request.command =
+            box ? sheet.makeCommand(request.document, *box)
+                : sheet.makeCommandForObjects(request.document, std::move(objects), merged.format, merged.border);
+        return Status::ok;
+    }
+    VLineFormatPage page(lines ? FormatPageText::lineCaption : FormatPageText::lineAndBoxCaption);
+    const auto* line = objects.size() == 1 ? dynamic_cast<const RDLineObject*>(objects.front()) : nullptr;
+    if (line)
+        page.loadFromObject(*line);
+    else
+        page.loadFromObjects(objects, merged.format, merged.border);
+    CSPropertySheet sheet(loadString(formatEditorCaption), request.owner);
+    sheet.addPage(page);
+    RETURN_IF_ERROR(modalAnswer(sheet.doModal()));
+    request.command =
+        line ? page.makeCommand(request.document, *line)
+             : page.makeCommandForObjects(request.document, std::move(objects), merged.format, merged.border);
+    return Status::ok;
 }
 
 Status runObjectSheet(DesignerDialogRequest& request, std::vector<RDReportObject*> objects)

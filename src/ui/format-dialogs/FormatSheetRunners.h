@@ -13,6 +13,8 @@ Status runTextSheet(DesignerDialogRequest& request, std::vector<RDReportObject*>
 Status runTextAndFieldSheet(DesignerDialogRequest& request, std::vector<RDReportObject*> objects);
 /// One subreport's own sheet.
 Status runSubreportSheet(DesignerDialogRequest& request, RDReportObject& subreport);
+/// Lines and boxes: the box sheet over boxes alone, the Line page over lines, or over lines and boxes together.
+Status runDrawingSheet(DesignerDialogRequest& request, std::vector<RDReportObject*> objects);
 /// The sheet of the kinds that have none of their own, over their merged formats.
 Status runObjectSheet(DesignerDialogRequest& request, std::vector<RDReportObject*> objects);
 

@@ -109,3 +109,38 @@
 #define paragraphInterpretationCombo 17648
 #define paragraphInterpretationFormula 16711
 #define paragraphReadingFormula 16712
+
+#define boxFormatTemplate 16543
+#define roundingFormatTemplate 16839
+
+// The Line and Box pages.
+#define boxBorderGroup 17083
+#define boxStyleList 17087
+#define boxWidthHairline 17167
+#define boxWidthHalf 17080
+#define boxWidthOne 17101
+#define boxWidthOneHalf 17102
+#define boxWidthTwo 17103
+#define boxWidthTwoHalf 17104
+#define boxWidthThree 17165
+#define boxWidthThreeHalf 17166
+#define boxWidthLabel 17151
+#define boxBorderPicker 17843
+#define boxShadowCheck 16802
+#define boxFillGroup 17085
+#define boxFillCheck 16867
+#define boxFillPicker 17844
+#define boxCloseBorderCheck 17088
+#define boxExtendCheck 16875
+#define boxSuppressCheck 16868
+#define boxRepeatCheck 1092
+#define boxReadOnlyCheck 16551
+#define boxLockCheck 16544
+
+// The Rounding page.
+#define roundingPreview 17695
+#define roundingSlider 17696
+#define roundingLabel 17847
+#define roundingEdit 16535
+#define roundingSpin 17845
+#define roundingUnit 17846

@@ -68,4 +68,18 @@ DEFINE_STRING(spacingTimesNormal, 22800, "times normal");
 DEFINE_STRING(spacingPoints, 22801, "pts");
 DEFINE_STRING(chooseLineSpacing, 26000, "Please choose a value for line spacing.");
 
+// The Line and Box pages: their captions, and the names of the line widths, a width a string.
+DEFINE_STRING(lineCaption, 21139, "Line");
+DEFINE_STRING(boxCaption, 21140, "Box");
+DEFINE_STRING(lineAndBoxCaption, 25925, "Line and Box");
+DEFINE_STRING(moveToBottom, 17174, "&Move to Bottom of Section when Printing");
+DEFINE_STRING(widthHairline, 21000, "Hairline");
+DEFINE_STRING(widthHalfPoint, 21001, "0.5 pt");
+DEFINE_STRING(widthOnePoint, 21002, "1 pt");
+DEFINE_STRING(widthOneAndHalfPoints, 21003, "1.5 pt");
+DEFINE_STRING(widthTwoPoints, 21004, "2 pt");
+DEFINE_STRING(widthTwoAndHalfPoints, 21005, "2.5 pt");
+DEFINE_STRING(widthThreePoints, 21006, "3 pt");
+DEFINE_STRING(widthThreeAndHalfPoints, 21007, "3.5 pt");
+
 } // namespace zentyr::ui::FormatPageText

@@ -41,7 +41,7 @@ Status runFormatObjectsSheet(DesignerDialogRequest& request)
     case SelectionClass::other: break;
     }
     if (objects.size() == 1 && isPicture(*objects.front()))
-        return notBuiltYet("the picture format sheet");
+        return runPictureSheet(request, *objects.front());
     return runObjectSheet(request, std::move(objects));
 }
 

@@ -11,6 +11,7 @@
 #include "model/objects/subreport/RDSubreportObject.h"
 #include "ui/format-dialogs/FormatSelection.h"
 #include "ui/format-dialogs/VFieldPropertySheet.h"
+#include "ui/format-dialogs/VPicturePropertySheet.h"
 #include "ui/format-dialogs/VSubreportPropertySheet.h"
 #include "ui/format-dialogs/VTextAndFieldPropertySheet.h"
 #include "ui/format-dialogs/VTextPropertySheet.h"
@@ -88,6 +89,12 @@ Status runDrawingSheet(DesignerDialogRequest& request, std::vector<RDReportObjec
         line ? page.makeCommand(request.document, *line)
              : page.makeCommandForObjects(request.document, std::move(objects), merged.format, merged.border);
     return Status::ok;
+}
+
+Status runPictureSheet(DesignerDialogRequest& request, RDReportObject& picture)
+{
+    VPicturePropertySheet sheet(request.document, picture, request.owner);
+    return runBuilt(request, sheet);
 }
 
 Status runObjectSheet(DesignerDialogRequest& request, std::vector<RDReportObject*> objects)

@@ -15,6 +15,8 @@ Status runTextAndFieldSheet(DesignerDialogRequest& request, std::vector<RDReport
 Status runSubreportSheet(DesignerDialogRequest& request, RDReportObject& subreport);
 /// Lines and boxes: the box sheet over boxes alone, the Line page over lines, or over lines and boxes together.
 Status runDrawingSheet(DesignerDialogRequest& request, std::vector<RDReportObject*> objects);
+/// One OLE object's or BLOB field's sheet, with its Picture page.
+Status runPictureSheet(DesignerDialogRequest& request, RDReportObject& picture);
 /// The sheet of the kinds that have none of their own, over their merged formats.
 Status runObjectSheet(DesignerDialogRequest& request, std::vector<RDReportObject*> objects);
 

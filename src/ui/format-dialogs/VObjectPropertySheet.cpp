@@ -184,16 +184,23 @@ std::int32_t VObjectPropertySheet::minObjectWidth() const
 
 bool VObjectPropertySheet::addCommonAndBorderPages()
 {
-    RDFieldManager* fields = firstObject()->getFieldManager();
+    return addCommonPage() && addBorderPage();
+}
+
+bool VObjectPropertySheet::addCommonPage()
+{
     m_commonPage = std::make_unique<VCommonFormatPage>(*this);
     m_commonPage->setReportObject(firstObject());
     addFormatPage(*m_commonPage, FormatStartPage::common);
-    if (!m_commonPage->init(m_state.get(), fields))
-        return false;
+    return m_commonPage->init(m_state.get(), firstObject()->getFieldManager());
+}
+
+bool VObjectPropertySheet::addBorderPage()
+{
     m_borderPage = std::make_unique<VBorderFormatPage>(*this);
     m_borderPage->setReportObject(firstObject());
     addFormatPage(*m_borderPage, FormatStartPage::border);
-    return m_borderPage->init(m_state.get(), fields);
+    return m_borderPage->init(m_state.get(), firstObject()->getFieldManager());
 }
 
 Status VObjectPropertySheet::makeCommand(std::unique_ptr<CSCommand>& command)

@@ -121,8 +121,10 @@ protected:
     virtual Status makeCommand(std::unique_ptr<CSCommand>& command);
     /// Adds the page, and makes it the start page when the sheet was asked to open on it.
     void addFormatPage(CSPropertyPage& page, FormatStartPage code);
-    /// Adds the Common and Border pages over the state.
+    /// Adds the Common and Border pages over the state, together or one at a time.
     bool addCommonAndBorderPages();
+    bool addCommonPage();
+    bool addBorderPage();
     /// The report's fonts and its printer's context, which lists them; null when the report has none.
     FontManager* fontManager() const;
     HDC printerDc() const;

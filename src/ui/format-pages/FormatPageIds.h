@@ -144,3 +144,26 @@
 #define roundingEdit 16535
 #define roundingSpin 17845
 #define roundingUnit 17846
+
+#define pictureFormatTemplate 16547
+
+// The Picture page.
+#define pictureLeftEdit 16798
+#define pictureRightEdit 16800
+#define pictureTopEdit 16799
+#define pictureBottomEdit 16801
+#define pictureScaleWidthEdit 17115
+#define pictureScaleHeightEdit 17116
+#define pictureWidthEdit 17117
+#define pictureHeightEdit 17118
+#define pictureOriginalWidth 17119
+#define pictureOriginalHeight 17120
+#define pictureLeftUnit 17126
+#define pictureRightUnit 17127
+#define pictureTopUnit 17128
+#define pictureBottomUnit 17129
+#define pictureWidthUnit 17130
+#define pictureHeightUnit 17131
+#define pictureOriginalWidthUnit 17132
+#define pictureOriginalHeightUnit 17133
+#define pictureResetButton 16393

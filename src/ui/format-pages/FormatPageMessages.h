@@ -82,4 +82,8 @@ DEFINE_STRING(widthTwoAndHalfPoints, 21005, "2.5 pt");
 DEFINE_STRING(widthThreePoints, 21006, "3 pt");
 DEFINE_STRING(widthThreeAndHalfPoints, 21007, "3.5 pt");
 
+// The Picture page's refusals of a crop.
+DEFINE_STRING(cropWidthTooGreat, 17138, "Cropping values on left and right sides are too great.");
+DEFINE_STRING(cropHeightTooGreat, 17137, "Cropping values on top and bottom are too great.");
+
 } // namespace zentyr::ui::FormatPageText

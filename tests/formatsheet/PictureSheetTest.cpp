@@ -46,7 +46,7 @@ TEST_F(PictureSheet, CropsThatLeaveTooLittleAreRefusedAndANewScaleReachesThePict
         DialogDriver::click(sheet, IDOK);
     });
     std::unique_ptr<CSCommand> command = format({&picture});
-    EXPECT_EQ(tabs, (std::vector<std::wstring>{L"Common", L"Picture", L"Border"}));
+    EXPECT_EQ(tabs, (std::vector<std::wstring>{L"Common", L"Picture", L"Border", L"Hyperlink"}));
     EXPECT_TRUE(stayed);
     ASSERT_FALSE(user.messages.empty());
     EXPECT_EQ(user.messages[0].text, L"Cropping values on left and right sides are too great.");

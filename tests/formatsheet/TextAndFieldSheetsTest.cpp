@@ -54,7 +54,7 @@ TEST_F(TextAndFieldSheets, ASelectionOfTextsShowsAStrikeoutTheyDoNotShareAsMixed
     });
     driver.then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
     std::unique_ptr<CSCommand> command = format({&first, &second, &third});
-    EXPECT_EQ(tabs, (std::vector<std::wstring>{L"Common", L"Border", L"Font", L"Paragraph"}));
+    EXPECT_EQ(tabs, (std::vector<std::wstring>{L"Common", L"Border", L"Font", L"Paragraph", L"Hyperlink"}));
     EXPECT_EQ(strikeShown, static_cast<UINT>(BST_INDETERMINATE));
     runAndUndo(std::move(command), before);
     for (const RDTextObject* text : {&first, &second, &third})
@@ -107,7 +107,7 @@ TEST_F(TextAndFieldSheets, AFieldsFontSizeAndColourReachTheFieldAndAStringFieldH
     });
     driver.then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
     std::unique_ptr<CSCommand> command = format({&customer});
-    EXPECT_EQ(tabs, (std::vector<std::wstring>{L"Common", L"Border", L"Font", L"Paragraph"}));
+    EXPECT_EQ(tabs, (std::vector<std::wstring>{L"Common", L"Border", L"Font", L"Paragraph", L"Hyperlink"}));
     runAndUndo(std::move(command), before);
     EXPECT_EQ(customer.getFont()->getCharFormat().size, 360);
     EXPECT_EQ(customer.getFontColour()->colour, RGB(255, 0, 0));
@@ -148,8 +148,8 @@ TEST_F(TextAndFieldSheets, TextsBesideANumberFieldHaveNoParagraphPageAndBesideAS
     EXPECT_EQ(format({&first, &amount}), nullptr);
     EXPECT_EQ(format({&first, &customer}), nullptr);
     ASSERT_EQ(tabs.size(), 2u);
-    EXPECT_EQ(tabs[0], (std::vector<std::wstring>{L"Common", L"Border", L"Font"}));
-    EXPECT_EQ(tabs[1], (std::vector<std::wstring>{L"Common", L"Border", L"Font", L"Paragraph"}));
+    EXPECT_EQ(tabs[0], (std::vector<std::wstring>{L"Common", L"Border", L"Font", L"Hyperlink"}));
+    EXPECT_EQ(tabs[1], (std::vector<std::wstring>{L"Common", L"Border", L"Font", L"Paragraph", L"Hyperlink"}));
 }
 
 } // namespace

@@ -172,7 +172,7 @@ bool VFieldPropertySheet::addPages()
         m_state.get(), firstObject()->getFieldManager(), fontManager(), printerDc(),
         {m_colour.value_or(mixedColour), m_charFormat, spacingShared ? string.characterSpacing : mixedSpacing});
     addValuePage();
-    return true;
+    return addHyperlinkPage(m_valueType == ValueType::string);
 }
 
 void VFieldPropertySheet::takeStringPages()

@@ -23,6 +23,7 @@
 #include "ui/format-dialogs/VFormatObjectState.h"
 #include "ui/format-pages/VBorderFormatPage.h"
 #include "ui/format-pages/VCommonFormatPage.h"
+#include "ui/format-pages/VHyperlinkFormatPage.h"
 
 #include <algorithm>
 #include <limits>
@@ -155,7 +156,30 @@ void VObjectPropertySheet::addFormatPage(CSPropertyPage& page, FormatStartPage c
 
 bool VObjectPropertySheet::addPages()
 {
-    return addCommonAndBorderPages();
+    return addCommonAndBorderPages() && addHyperlinkPage();
+}
+
+bool VObjectPropertySheet::addHyperlinkPage(bool stringFields)
+{
+    RDReportObject& first = *firstObject();
+    if (!m_state->reportPartLink)
+        m_state->setReportPartLinkFor(first);
+    m_hyperlinkPage = std::make_unique<VHyperlinkFormatPage>(*this);
+    m_hyperlinkPage->setReportObject(isMultiple() ? nullptr : &first);
+    addFormatPage(*m_hyperlinkPage, FormatStartPage::hyperlink);
+    if (m_document) {
+        const std::wstring& path = m_document->getPathName();
+        m_hyperlinkPage->setReportLocation(path.empty() ? m_document->getReportName() : path);
+        m_hyperlinkPage->setReportPartsAllowed(!m_document->isSubdocument());
+    }
+    // A selection whose hyperlinks differ opens on the mixed kind.
+    if (!m_state->format->hasOption(ObjectOption::hyperlink)) {
+        m_workingFormat->hyperlinkType = HyperlinkType::mixed;
+        m_state->format->hyperlinkType = HyperlinkType::mixed;
+    }
+    m_hyperlinkPage->setGrid(first.isGrid());
+    m_hyperlinkPage->setStringFields(stringFields);
+    return m_hyperlinkPage->init(m_state.get(), first.getFieldManager());
 }
 
 FontManager* VObjectPropertySheet::fontManager() const

@@ -46,6 +46,7 @@ namespace zentyr::ui {
 
 class VBorderFormatPage;
 class VCommonFormatPage;
+class VHyperlinkFormatPage;
 class VFormatObjectState;
 enum class FormulaPresence;
 
@@ -125,6 +126,8 @@ protected:
     bool addCommonAndBorderPages();
     bool addCommonPage();
     bool addBorderPage();
+    /// Adds the Hyperlink page last; `stringFields`: every object shows a string, so its value may be the address.
+    bool addHyperlinkPage(bool stringFields = false);
     /// The report's fonts and its printer's context, which lists them; null when the report has none.
     FontManager* fontManager() const;
     HDC printerDc() const;
@@ -146,6 +149,7 @@ private:
     std::unique_ptr<CSCommand> m_command;
     std::unique_ptr<VCommonFormatPage> m_commonPage;
     std::unique_ptr<VBorderFormatPage> m_borderPage;
+    std::unique_ptr<VHyperlinkFormatPage> m_hyperlinkPage;
 };
 
 class VFormatEditorPage : public CSPropertyPage

@@ -24,7 +24,7 @@ bool VPicturePropertySheet::addPages()
     m_picturePage = std::make_unique<VPictureFormatPage>();
     m_picturePage->load(*firstObject());
     addFormatPage(*m_picturePage, FormatStartPage::picture);
-    return addBorderPage();
+    return addBorderPage() && addHyperlinkPage();
 }
 
 Status VPicturePropertySheet::makeCommand(std::unique_ptr<CSCommand>& command)

@@ -81,7 +81,7 @@ bool VTextPropertySheet::addPages()
     // The formulas of a text's font are its characters' own: the page offers none.
     m_fontPage->initFont(m_state.get(), nullptr, fontManager(), printerDc(), font);
     if (!showsParagraph())
-        return true;
+        return addHyperlinkPage();
     m_paragraphPage = std::make_unique<VParagraphFormatPage>(*this);
     m_paragraphPage->setReportObject(firstObject());
     addFormatPage(*m_paragraphPage, FormatStartPage::paragraph);
@@ -91,7 +91,7 @@ bool VTextPropertySheet::addPages()
                                    .readingOrderShown = true,
                                    .availableWidth = minObjectWidth()};
     m_paragraphPage->initParagraph(m_state.get(), nullptr, setup, {m_opened.paragraph, -1}, nullptr);
-    return true;
+    return addHyperlinkPage();
 }
 
 Status VTextPropertySheet::makeCommand(std::unique_ptr<CSCommand>& command)

@@ -167,3 +167,23 @@
 #define pictureOriginalWidthUnit 17132
 #define pictureOriginalHeightUnit 17133
 #define pictureResetButton 16393
+
+#define hyperlinkFormatTemplate 22745
+
+// The Hyperlink page.
+#define hyperlinkWebsiteRadio 1005
+#define hyperlinkEmailRadio 1006
+#define hyperlinkFileRadio 1007
+#define hyperlinkWebsiteFieldRadio 1009
+#define hyperlinkEmailFieldRadio 17273
+#define hyperlinkNoneRadio 17700
+#define hyperlinkDrillDownRadio 17860
+#define hyperlinkReportObjectRadio 17854
+#define hyperlinkInformationGroup 1089
+#define hyperlinkAddressLabel 1017
+#define hyperlinkAddressEdit 1010
+#define hyperlinkIcon 17692
+#define hyperlinkFormulaButton 17659
+#define hyperlinkBrowseButton 17125
+#define hyperlinkHintGroup 1090
+#define hyperlinkHint 1012

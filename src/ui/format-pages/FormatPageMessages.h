@@ -86,4 +86,46 @@ DEFINE_STRING(widthThreeAndHalfPoints, 21007, "3.5 pt");
 DEFINE_STRING(cropWidthTooGreat, 17138, "Cropping values on left and right sides are too great.");
 DEFINE_STRING(cropHeightTooGreat, 17137, "Cropping values on top and bottom are too great.");
 
+// The Hyperlink page: what the address is called for each kind, the hint for each, and what it offers.
+DEFINE_STRING(websiteAddressLabel, 26530, "Webs&ite Address:");
+DEFINE_STRING(emailAddressLabel, 26531, "E-ma&il Address:");
+DEFINE_STRING(fileNameLabel, 26532, "F&ile Name:");
+DEFINE_STRING(reportFileNameLabel, 26533, "Zentyr Report F&ile Name:");
+DEFINE_STRING(websiteFieldLabel, 26534, "Website F&ield Name:");
+DEFINE_STRING(emailFieldLabel, 26535, "E-mail F&ield Name:");
+DEFINE_STRING(noHyperlinkLabel, 26536, "No Hyperlink Defined:");
+DEFINE_STRING(mixedHyperlinkLabel, 26537, "Non-uniform Hyperlink:");
+DEFINE_STRING(websiteHint, 26540,
+              "Use this type of hyperlink to go to an Internet Web site address (URL), for example "
+              "http://www.example.com.\n\nUse the formula button to choose a hyperlink that is based on data from a "
+              "field in your data source.");
+DEFINE_STRING(emailHint, 26541,
+              "Use this type of hyperlink to enable readers of the report to send e-mail through the Internet.\n\nUse "
+              "the formula button to create a hyperlink that is based on data from a field in your data source.\n");
+DEFINE_STRING(fileHint, 26542,
+              "Use this type of hyperlink to link to a file on your computer or your organization's network. Zentyr "
+              "Reports will launch the associated application for this file.\n\nUse the formula button to create a "
+              "hyperlink that is based on data from a field in your data source.\n");
+DEFINE_STRING(reportFileHint, 26543,
+              "Use this type of hyperlink to link to another Zentyr Report file.\n\nTo associate a hyperlink with an "
+              "existing object, right click on the object and choose Format and then select the hyperlink tab.");
+DEFINE_STRING(websiteFieldHint, 26544,
+              "This option will automatically create a hyperlink based on the data that is stored in this field in "
+              "your data source.\n\nThe data must be formatted as a proper hyperlink in the data source, for example "
+              "http://www.example.com\n");
+DEFINE_STRING(emailFieldHint, 26545,
+              "This option will automatically create a hyperlink based on the data that is stored in this field in "
+              "your data source.\n\nThe data must be formatted as a proper e-mail address in the data source, for "
+              "example someone@example.com.\n");
+DEFINE_STRING(noHyperlinkHint, 26546,
+              "A hyperlink is not associated with this object. To create a hyperlink, please choose one of the other "
+              "hyperlink types.");
+DEFINE_STRING(mixedHyperlinkHint, 26547, "Selected objects are associated with different hyperlinks.");
+DEFINE_STRING(invalidHyperlinkHint, 26548,
+              "The original hyperlink data is invalid, so the hyperlink type has been converted to \"No Hyperlink\".");
+DEFINE_STRING(reservedHint, 26549, "Reserved!");
+DEFINE_STRING(filePrefix, 25203, "file:///");
+DEFINE_STRING(multipleFields, 26561, "Can not display multiple fields");
+DEFINE_STRING(hyperlinkFileFilter, 24384, "HTML Files|*.htm; *.html|All Files|*.*||");
+
 } // namespace zentyr::ui::FormatPageText

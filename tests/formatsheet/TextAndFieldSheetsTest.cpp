@@ -5,6 +5,7 @@
 
 #include "designer/interfaces/DesignerDialogRequest.h"
 #include "formats/object/RDFontColour.h"
+#include "formats/object/RDReportObjectFormat.h"
 #include "model/objects/text/RDParagraphFormat.h"
 #include "pages/fonts/LogicalFont.h"
 #include "tests/formatsheet/FormatSheetFixture.h"
@@ -111,6 +112,33 @@ TEST_F(TextAndFieldSheets, AFieldsFontSizeAndColourReachTheFieldAndAStringFieldH
     runAndUndo(std::move(command), before);
     EXPECT_EQ(customer.getFont()->getCharFormat().size, 360);
     EXPECT_EQ(customer.getFontColour()->colour, RGB(255, 0, 0));
+}
+
+TEST_F(TextAndFieldSheets, OKWithoutAChangeMakesNoCommandForAnyKindOfSelection)
+{
+    RDFieldObject& amount = placeField(L"Orders.Amount");
+    RDFieldObject& customer = placeField(L"Orders.Customer");
+    RDFieldObject& other = placeField(L"Orders.Customer");
+    const std::vector<std::vector<RDReportObject*>> selections = {
+        {&customer},       {&customer, &other}, {&amount},          {&first},
+        {&first, &second}, {&first, &amount},   {&first, &customer}};
+    for (const std::vector<RDReportObject*>& selection : selections) {
+        driver.then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
+        EXPECT_EQ(format(selection), nullptr) << selection.size() << " objects";
+    }
+}
+
+TEST_F(TextAndFieldSheets, ANumberBesideATextKeepsItsDefaultAlignmentWhenAnotherOptionChanges)
+{
+    RDFieldObject& amount = placeField(L"Orders.Amount");
+    driver.then([](HWND sheet) { setCheck(shownPage(sheet), commonSuppressCheck, BST_CHECKED); });
+    driver.then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
+    std::unique_ptr<CSCommand> command = format({&first, &amount});
+    ASSERT_TRUE(command);
+    ASSERT_EQ(report.document->history().doCommand(std::move(command)), Status::ok);
+    EXPECT_FALSE(amount.getObjectFormat().visible);
+    EXPECT_EQ(amount.getObjectFormat().horizontalAlignment, HorizontalAlignment::byValueType)
+        << "a number that was not given an alignment stays to the right";
 }
 
 TEST_F(TextAndFieldSheets, ASizeOutsideOneTo1638PointsIsRefusedOnThePage)

@@ -27,6 +27,28 @@ LogicalFont* sampleFontOf(FontManager& fonts, const CSCharFormat& shared)
     return fonts.getFontForCharFormat(sample);
 }
 
+/// The items of the edited format that the opened one lacked or held otherwise.
+std::uint32_t changedCharItems(const CSCharFormat& opened, const CSCharFormat& edited)
+{
+    std::uint32_t changed = 0;
+    for (const std::uint32_t bit : {CSCharFormat::faceBit, CSCharFormat::sizeBit, CSCharFormat::boldBit,
+                                    CSCharFormat::italicBit, CSCharFormat::underlineBit, CSCharFormat::strikeOutBit})
+        if ((edited.mask & bit) && (!(opened.mask & bit) || opened.attributeDiffers(bit, edited)))
+            changed |= bit;
+    return changed;
+}
+
+/// The groups of the edited paragraph format that the opened one lacked or held otherwise.
+std::uint32_t changedParagraphGroups(const RDParagraphFormat& opened, const RDParagraphFormat& edited)
+{
+    std::uint32_t changed = 0;
+    for (const std::uint32_t group : {RDParagraphFormat::alignmentBit, RDParagraphFormat::lineSpacingBit,
+                                      RDParagraphFormat::indentsBit, RDParagraphFormat::readingOrderBit})
+        if ((edited.mask & group) && (!(opened.mask & group) || opened.groupDiffers(group, edited)))
+            changed |= group;
+    return changed;
+}
+
 bool gainsOrChanges(std::uint32_t openedMask, std::uint32_t editedMask, bool changed)
 {
     return (editedMask & ~openedMask) != 0 || changed;
@@ -105,23 +127,30 @@ Status VTextPropertySheet::makeCommand(std::unique_ptr<CSCommand>& command)
     if (!isMultiple() && !state.objectName.empty() && state.objectName != first.getName())
         rename = std::make_unique<RDRenameObjectCommand>(*m_document, first, state.objectName);
 
-    const RDTextObjectOptions& options = *state.textOptions;
+    // The text options that the user changed, alone: a field would otherwise take the texts' shared ones.
+    RDTextObjectOptions options = *state.textOptions;
+    options.mask = 0;
+    for (const std::uint16_t bit :
+         {RDTextObjectOptions::maxNumberOfLinesBit, RDTextObjectOptions::suppressIfDuplicatedBit,
+          RDTextObjectOptions::suppressBlankLinesBit})
+        if (m_opened.options.differs(bit, *state.textOptions))
+            options.mask |= bit;
     bool changed = gainsOrChanges(m_workingFormat->getOptionMask(), state.format->getOptionMask(),
                                   m_workingFormat->isChangedByOther(*state.format)) ||
                    gainsOrChanges(m_workingBorder->getOptionMask(), state.border->getOptionMask(),
                                   m_workingBorder->isChangedByOther(*state.border)) ||
-                   gainsOrChanges(m_opened.options.mask, options.mask, m_opened.options.anyDiffers(options));
+                   options.mask != 0;
 
-    CSCharFormat charFormat = m_opened.charFormat;
+    // Only what the user changed goes to the objects: the items that they share and that were left alone would
+    // otherwise be written over each one's own runs and paragraphs.
+    CSCharFormat charFormat;
     std::uint32_t colour = noColourGiven;
     std::optional<Twips> spacing;
     if (m_fontPage->wasInitialised()) {
         const FontPageValues& font = m_fontPage->values();
-        if (gainsOrChanges(m_opened.charFormat.mask, font.charFormat.mask,
-                           m_opened.charFormat.isChangedBy(font.charFormat))) {
-            charFormat = font.charFormat;
-            changed = true;
-        }
+        charFormat = font.charFormat;
+        charFormat.mask = changedCharItems(m_opened.charFormat, font.charFormat);
+        changed = changed || charFormat.mask != 0;
         if (font.colour != mixedColour && std::optional<COLORREF>(font.colour) != m_opened.colour) {
             colour = font.colour;
             changed = true;
@@ -131,16 +160,19 @@ Status VTextPropertySheet::makeCommand(std::unique_ptr<CSCommand>& command)
             changed = true;
         }
     }
-    RDParagraphFormat paragraph = m_opened.paragraph;
+    RDParagraphFormat paragraph = RDParagraphFormat::none();
+    paragraph.mask = 0;
     if (m_paragraphPage && m_paragraphPage->wasInitialised()) {
-        const RDParagraphFormat& edited = m_paragraphPage->values().format;
-        if (m_opened.paragraph.differsInAny(edited) || (edited.mask & ~m_opened.paragraph.mask) != 0) {
-            paragraph = edited;
-            changed = true;
-        }
+        paragraph = m_paragraphPage->values().format;
+        paragraph.mask = changedParagraphGroups(m_opened.paragraph, paragraph);
+        changed = changed || paragraph.mask != 0;
     }
-    // Beside fields, the texts' alignment follows the object format's.
-    if (textKind() == FormatObjectKind::textsAndFields && state.format->hasOption(ObjectOption::horizontalAlignment)) {
+    // Beside fields, the texts' alignment follows the object format's, once the user gives it one: an alignment that
+    // was left as it was changes neither the texts' paragraphs nor the fields (whose default puts numbers right).
+    const bool alignmentGiven = state.format->hasOption(ObjectOption::horizontalAlignment) &&
+                                (!m_workingFormat->hasOption(ObjectOption::horizontalAlignment) ||
+                                 m_workingFormat->horizontalAlignment != state.format->horizontalAlignment);
+    if (textKind() == FormatObjectKind::textsAndFields && alignmentGiven) {
         paragraph.mask |= RDParagraphFormat::alignmentBit;
         const HorizontalAlignment alignment = state.format->horizontalAlignment;
         paragraph.alignment = alignment == HorizontalAlignment::centred || alignment == HorizontalAlignment::right ||

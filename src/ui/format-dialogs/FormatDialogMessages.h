@@ -6,6 +6,7 @@
 namespace zentyr::ui {
 
 DEFINE_STRING(formatEditorCaption, 17006, "Format Editor");
+DEFINE_STRING(textFormatCaption, 17008, "Text Format");
 DEFINE_STRING(fontDescriptionText, 16720, "%1s, %2s pt");
 
 // The scopes of the Set CSS Class dialog, in the order of their values.

@@ -67,6 +67,10 @@ bool allowsRepeatOnHorizontalPages(const RDReportObject* object)
 
 VObjectPropertySheet::VObjectPropertySheet(HWND parent) : CSPropertySheet(loadString(formatEditorCaption), parent) {}
 
+VObjectPropertySheet::VObjectPropertySheet(std::wstring caption, HWND parent)
+    : CSPropertySheet(std::move(caption), parent)
+{}
+
 VObjectPropertySheet::VObjectPropertySheet(RDReportDocument& document, RDReportObject& object, HWND parent,
                                            FormatStartPage start)
     : CSPropertySheet(loadString(formatEditorCaption), parent),

@@ -82,6 +82,8 @@ class VObjectPropertySheet : public CSPropertySheet
 public:
     /// Binds no object: the derived sheet adds its pages and makes its command.
     explicit VObjectPropertySheet(HWND parent);
+    /// The same, under another caption.
+    VObjectPropertySheet(std::wstring caption, HWND parent);
     /// Over one object, whose formats are the working copies.
     VObjectPropertySheet(RDReportDocument& document, RDReportObject& object, HWND parent,
                          FormatStartPage start = FormatStartPage::common);

@@ -187,3 +187,16 @@
 #define hyperlinkBrowseButton 17125
 #define hyperlinkHintGroup 1090
 #define hyperlinkHint 1012
+
+#define tabsFormatTemplate 16504
+
+// The Tabs page.
+#define tabsUnitLabel 17074
+#define tabsPositionCombo 17023
+#define tabsLeftRadio 17019
+#define tabsRightRadio 17020
+#define tabsCentreRadio 17021
+#define tabsDecimalRadio 17022
+#define tabsSetButton 17032
+#define tabsDeleteButton 16994
+#define tabsDeleteAllButton 17031

@@ -128,4 +128,6 @@ DEFINE_STRING(filePrefix, 25203, "file:///");
 DEFINE_STRING(multipleFields, 26561, "Can not display multiple fields");
 DEFINE_STRING(hyperlinkFileFilter, 24384, "HTML Files|*.htm; *.html|All Files|*.*||");
 
+DEFINE_STRING(notATabStop, 16705, "This is not a valid tab stop.");
+
 } // namespace zentyr::ui::FormatPageText

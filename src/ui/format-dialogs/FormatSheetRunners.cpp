@@ -104,8 +104,7 @@ Status runObjectSheet(DesignerDialogRequest& request, std::vector<RDReportObject
         return runBuilt(request, sheet);
     }
     const MergedFormats merged = mergeFormats(objects);
-    const bool canGrow =
-        std::ranges::all_of(objects, [](const RDReportObject* object) { return object->canGrowApplies(); });
+    const bool canGrow = allowCanGrow(objects);
     VObjectPropertySheet sheet(request.document, std::move(objects), merged.format, merged.border, canGrow,
                                request.owner);
     return runBuilt(request, sheet);

@@ -80,4 +80,24 @@ TextSelectionValues mergeTextValues(std::span<RDReportObject* const> objects)
     return merged;
 }
 
+std::uint32_t changedCharItems(const CSCharFormat& opened, const CSCharFormat& edited)
+{
+    std::uint32_t changed = 0;
+    for (const std::uint32_t bit : {CSCharFormat::faceBit, CSCharFormat::sizeBit, CSCharFormat::boldBit,
+                                    CSCharFormat::italicBit, CSCharFormat::underlineBit, CSCharFormat::strikeOutBit})
+        if ((edited.mask & bit) && (!(opened.mask & bit) || opened.attributeDiffers(bit, edited)))
+            changed |= bit;
+    return changed;
+}
+
+std::uint32_t changedParagraphGroups(const RDParagraphFormat& opened, const RDParagraphFormat& edited)
+{
+    std::uint32_t changed = 0;
+    for (const std::uint32_t group : {RDParagraphFormat::alignmentBit, RDParagraphFormat::lineSpacingBit,
+                                      RDParagraphFormat::indentsBit, RDParagraphFormat::readingOrderBit})
+        if ((edited.mask & group) && (!(opened.mask & group) || opened.groupDiffers(group, edited)))
+            changed |= group;
+    return changed;
+}
+
 } // namespace zentyr::ui

@@ -32,4 +32,9 @@ struct TextSelectionValues
 
 TextSelectionValues mergeTextValues(std::span<RDReportObject* const> objects);
 
+/// The items of the edited character format that the opened one lacked or held otherwise: what the user changed.
+std::uint32_t changedCharItems(const CSCharFormat& opened, const CSCharFormat& edited);
+/// The groups of the edited paragraph format that the opened one lacked or held otherwise.
+std::uint32_t changedParagraphGroups(const RDParagraphFormat& opened, const RDParagraphFormat& edited);
+
 } // namespace zentyr::ui

@@ -72,10 +72,8 @@ RDParagraphFormat paragraphOf(const RDStringFieldFormat& string)
 
 VFieldPropertySheet::VFieldPropertySheet(RDReportDocument& document, std::vector<RDReportObject*> fields, HWND parent,
                                          FormatStartPage start)
-    : VObjectPropertySheet(
-          document, fields, mergeFormats(fields).format, mergeFormats(fields).border,
-          std::ranges::all_of(fields, [](const RDReportObject* field) { return field->canGrowApplies(); }), parent,
-          start),
+    : VObjectPropertySheet(document, fields, mergeFormats(fields).format, mergeFormats(fields).border,
+                           allowCanGrow(fields), parent, start),
       m_valueType(canonicalTypeOf(fields))
 {
     bool first = true;
@@ -222,10 +220,7 @@ Status VFieldPropertySheet::makeCommand(std::unique_ptr<CSCommand>& command)
     if (!isMultiple() && !state.objectName.empty() && state.objectName != first.getName())
         rename = std::make_unique<RDRenameObjectCommand>(*m_document, first, state.objectName);
 
-    const auto gains = [](const RDFormatOptionsBase& opened, const RDFormatOptionsBase& edited) {
-        return (edited.getOptionMask() & ~opened.getOptionMask()) != 0 || opened.isChangedByOther(edited);
-    };
-    bool changed = gains(*m_workingFormat, *state.format) || gains(*m_workingBorder, *state.border) ||
+    bool changed = changesFormat(*m_workingFormat, *state.format) || changesFormat(*m_workingBorder, *state.border) ||
                    m_fieldFormat.isChangedByOther(*state.fieldFormat) ||
                    m_fontColour.isChangedByOther(*state.fontColour);
     const FontPageValues& font = m_fontPage->values();

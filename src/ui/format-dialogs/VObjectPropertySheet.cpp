@@ -41,13 +41,6 @@ FontHandle FormatFontState::makeFont(int pixelHeight) const
 
 namespace {
 
-/// Whether taking the edited copy's set options would change the copy that the sheet opened with: an option that the
-/// objects disagreed on counts once the user gives it a value.
-bool isChangedBy(const RDFormatOptionsBase& opened, const RDFormatOptionsBase& edited)
-{
-    return (edited.getOptionMask() & ~opened.getOptionMask()) != 0 || opened.isChangedByOther(edited);
-}
-
 /// The font of samples: the default font of new fields, in the report's fonts.
 LogicalFont* defaultSampleFont(const RDReportObject* object)
 {
@@ -241,8 +234,8 @@ Status VObjectPropertySheet::makeCommand(std::unique_ptr<CSCommand>& command)
     RDReportObject& first = *m_objects.front();
     if (!isMultiple() && !state.objectName.empty() && state.objectName != first.getName())
         rename = std::make_unique<RDRenameObjectCommand>(*m_document, first, state.objectName);
-    const bool formatChanged = isChangedBy(*m_workingFormat, *state.format);
-    const bool borderChanged = isChangedBy(*m_workingBorder, *state.border);
+    const bool formatChanged = changesFormat(*m_workingFormat, *state.format);
+    const bool borderChanged = changesFormat(*m_workingBorder, *state.border);
     const RDReportPartLink* link = state.linkChanged ? state.reportPartLink.get() : nullptr;
     if (!rename && !formatChanged && !borderChanged && !link)
         return Status::ok;

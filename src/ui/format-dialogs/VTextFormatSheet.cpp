@@ -6,36 +6,13 @@
 #include "pages/fonts/FontManager.h"
 #include "pages/text/rich/CSRichTextEditor.h"
 #include "ui/format-dialogs/FormatDialogMessages.h"
+#include "ui/format-dialogs/TextSelectionValues.h"
 #include "ui/format-dialogs/VFormatObjectState.h"
 #include "ui/format-pages/VFontFormatPage.h"
 #include "ui/format-pages/VParagraphFormatPage.h"
 #include "ui/format-pages/VTabsFormatPage.h"
 
 namespace zentyr::ui {
-namespace {
-
-/// The items of the edited format that the opened one lacked or held otherwise.
-std::uint32_t changedItems(const CSCharFormat& opened, const CSCharFormat& edited)
-{
-    std::uint32_t changed = 0;
-    for (const std::uint32_t bit : {CSCharFormat::faceBit, CSCharFormat::sizeBit, CSCharFormat::boldBit,
-                                    CSCharFormat::italicBit, CSCharFormat::underlineBit, CSCharFormat::strikeOutBit})
-        if ((edited.mask & bit) && (!(opened.mask & bit) || opened.attributeDiffers(bit, edited)))
-            changed |= bit;
-    return changed;
-}
-
-std::uint32_t changedGroups(const RDParagraphFormat& opened, const RDParagraphFormat& edited)
-{
-    std::uint32_t changed = 0;
-    for (const std::uint32_t group : {RDParagraphFormat::alignmentBit, RDParagraphFormat::lineSpacingBit,
-                                      RDParagraphFormat::indentsBit, RDParagraphFormat::readingOrderBit})
-        if ((edited.mask & group) && (!(opened.mask & group) || opened.groupDiffers(group, edited)))
-            changed |= group;
-    return changed;
-}
-
-} // namespace
 
 VTextFormatSheet::VTextFormatSheet(TextFormatRequest& request)
     : VObjectPropertySheet(loadString(textFormatCaption), request.owner),
@@ -95,7 +72,7 @@ bool VTextFormatSheet::apply()
     if (m_fontPage->wasInitialised()) {
         const FontPageValues& font = m_fontPage->values();
         CSCharFormat charFormat = font.charFormat;
-        charFormat.mask = changedItems(m_charFormat, font.charFormat);
+        charFormat.mask = changedCharItems(m_charFormat, font.charFormat);
         const COLORREF colour =
             font.colour != mixedColour && font.colour != m_colour ? font.colour : CSRichTextEditor::mixedColour;
         if (charFormat.mask != 0 || colour != CSRichTextEditor::mixedColour) {
@@ -107,7 +84,7 @@ bool VTextFormatSheet::apply()
     paragraph.mask = 0;
     if (m_paragraphPage->wasInitialised()) {
         paragraph = m_paragraphPage->values().format;
-        paragraph.mask = changedGroups(m_paragraph, paragraph);
+        paragraph.mask = changedParagraphGroups(m_paragraph, paragraph);
     }
     const std::vector<RDTabStop> tabStops = m_tabsPage->tabStops();
     const bool tabsChanged = m_tabsPage->wasInitialised() && tabStops != m_tabStops;

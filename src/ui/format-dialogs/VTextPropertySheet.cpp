@@ -9,6 +9,7 @@
 #include "model/objects/RDReportObject.h"
 #include "pages/fonts/FontManager.h"
 #include "support/commands/CSCommandGroup.h"
+#include "ui/format-dialogs/FormatControls.h"
 #include "ui/format-dialogs/FormatSelection.h"
 #include "ui/format-dialogs/VFormatObjectState.h"
 #include "ui/format-pages/VFontFormatPage.h"
@@ -27,41 +28,12 @@ LogicalFont* sampleFontOf(FontManager& fonts, const CSCharFormat& shared)
     return fonts.getFontForCharFormat(sample);
 }
 
-/// The items of the edited format that the opened one lacked or held otherwise.
-std::uint32_t changedCharItems(const CSCharFormat& opened, const CSCharFormat& edited)
-{
-    std::uint32_t changed = 0;
-    for (const std::uint32_t bit : {CSCharFormat::faceBit, CSCharFormat::sizeBit, CSCharFormat::boldBit,
-                                    CSCharFormat::italicBit, CSCharFormat::underlineBit, CSCharFormat::strikeOutBit})
-        if ((edited.mask & bit) && (!(opened.mask & bit) || opened.attributeDiffers(bit, edited)))
-            changed |= bit;
-    return changed;
-}
-
-/// The groups of the edited paragraph format that the opened one lacked or held otherwise.
-std::uint32_t changedParagraphGroups(const RDParagraphFormat& opened, const RDParagraphFormat& edited)
-{
-    std::uint32_t changed = 0;
-    for (const std::uint32_t group : {RDParagraphFormat::alignmentBit, RDParagraphFormat::lineSpacingBit,
-                                      RDParagraphFormat::indentsBit, RDParagraphFormat::readingOrderBit})
-        if ((edited.mask & group) && (!(opened.mask & group) || opened.groupDiffers(group, edited)))
-            changed |= group;
-    return changed;
-}
-
-bool gainsOrChanges(std::uint32_t openedMask, std::uint32_t editedMask, bool changed)
-{
-    return (editedMask & ~openedMask) != 0 || changed;
-}
-
 } // namespace
 
 VTextPropertySheet::VTextPropertySheet(RDReportDocument& document, std::vector<RDReportObject*> objects, HWND parent,
                                        FormatStartPage start)
-    : VObjectPropertySheet(
-          document, objects, mergeFormats(objects).format, mergeFormats(objects).border,
-          std::ranges::all_of(objects, [](const RDReportObject* object) { return object->canGrowApplies(); }), parent,
-          start),
+    : VObjectPropertySheet(document, objects, mergeFormats(objects).format, mergeFormats(objects).border,
+                           allowCanGrow(objects), parent, start),
       m_opened(mergeTextValues(objects))
 {}
 
@@ -135,10 +107,7 @@ Status VTextPropertySheet::makeCommand(std::unique_ptr<CSCommand>& command)
           RDTextObjectOptions::suppressBlankLinesBit})
         if (m_opened.options.differs(bit, *state.textOptions))
             options.mask |= bit;
-    bool changed = gainsOrChanges(m_workingFormat->getOptionMask(), state.format->getOptionMask(),
-                                  m_workingFormat->isChangedByOther(*state.format)) ||
-                   gainsOrChanges(m_workingBorder->getOptionMask(), state.border->getOptionMask(),
-                                  m_workingBorder->isChangedByOther(*state.border)) ||
+    bool changed = changesFormat(*m_workingFormat, *state.format) || changesFormat(*m_workingBorder, *state.border) ||
                    options.mask != 0;
 
     // Only what the user changed goes to the objects: the items that they share and that were left alone would

@@ -238,16 +238,8 @@ void VBoxFormatPage::takeControls()
 
 bool VBoxFormatPage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
-    if (message == WM_DRAWITEM) {
-        VNamedColourComboBox::drawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-        result = TRUE;
+    if (VNamedColourComboBox::answerOwnerDraw(message, lParam, result))
         return true;
-    }
-    if (message == WM_MEASUREITEM) {
-        VNamedColourComboBox::measureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
-        result = TRUE;
-        return true;
-    }
     if (dispatchControlCommand(message, wParam, lParam, result, [&](int id, int code) {
             HWND page = handle();
             const auto button = std::ranges::find(widthButtons, id);

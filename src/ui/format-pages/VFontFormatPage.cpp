@@ -306,20 +306,15 @@ void VFontFormatPage::editFormula(int buttonId)
 
 bool VFontFormatPage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
-    if (message == WM_DRAWITEM) {
+    if (message == WM_DRAWITEM && reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->CtlID == fontSample) {
         const auto& draw = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        if (draw.CtlID == fontSample && m_state)
+        if (m_state)
             drawFormatSample(*m_state, draw.hDC, draw.rcItem);
-        else if (draw.CtlID == fontColourPicker)
-            VNamedColourComboBox::drawItem(draw);
         result = TRUE;
         return true;
     }
-    if (message == WM_MEASUREITEM) {
-        VNamedColourComboBox::measureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
-        result = TRUE;
+    if (VNamedColourComboBox::answerOwnerDraw(message, lParam, result))
         return true;
-    }
     if (dispatchControlCommand(message, wParam, lParam, result, [&](int id, int code) { onControl(id, code); }))
         return true;
     return VFormatEditorPage::handleMessage(message, wParam, lParam, result);

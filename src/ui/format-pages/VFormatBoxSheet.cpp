@@ -3,6 +3,7 @@
 #include "designer/commands/format/FormatObjectGroups.h"
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDReportObjectFormat.h"
+#include "ui/format-dialogs/FormatControls.h"
 #include "framework/ResourceStrings.h"
 #include "model/objects/RDBoxObject.h"
 #include "ui/format-dialogs/FormatDialogMessages.h"
@@ -75,9 +76,7 @@ std::unique_ptr<CSCommand> VFormatBoxSheet::makeCommandForObjects(RDReportDocume
     const DrawingOption extend = m_box.getValues(format, border, closeBorder);
     if (m_rounding.getValues(border))
         closeBorder = DrawingOption::on;
-    const bool gains = (format.getOptionMask() & ~commonFormat.getOptionMask()) != 0 ||
-                       (border.getOptionMask() & ~commonBorder.getOptionMask()) != 0;
-    if (!gains && !commonFormat.isChangedByOther(format) && !commonBorder.isChangedByOther(border) &&
+    if (!changesFormat(commonFormat, format) && !changesFormat(commonBorder, border) &&
         !optionChanges(extend, m_box.originalExtend()) && !optionChanges(closeBorder, m_box.originalCloseBorder()))
         return nullptr;
     return std::make_unique<RDFormatDrawingObjectsCommand>(document, std::move(objects), format, border, extend,

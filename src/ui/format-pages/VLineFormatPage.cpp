@@ -3,6 +3,7 @@
 #include "designer/commands/format/FormatObjectGroups.h"
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDReportObjectFormat.h"
+#include "ui/format-dialogs/FormatControls.h"
 #include "model/objects/RDBoxObject.h"
 #include "model/objects/RDLineObject.h"
 #include "ui/dialogs/ControlState.h"
@@ -118,9 +119,7 @@ std::unique_ptr<CSCommand> VLineFormatPage::makeCommandForObjects(RDReportDocume
         keepOtherLines(border, commonBorder, m_horizontal);
     const bool extendChanges =
         extend != DrawingOption::keep && (extend == DrawingOption::on) != (m_originalExtend == stateOn);
-    const bool gains = (format.getOptionMask() & ~commonFormat.getOptionMask()) != 0 ||
-                       (border.getOptionMask() & ~commonBorder.getOptionMask()) != 0;
-    if (!gains && !changes(format, border, commonFormat, commonBorder) && !extendChanges)
+    if (!changesFormat(commonFormat, format) && !changesFormat(commonBorder, border) && !extendChanges)
         return nullptr;
     return std::make_unique<RDFormatDrawingObjectsCommand>(document, std::move(objects), format, border, extend,
                                                            DrawingOption::keep);

@@ -78,11 +78,15 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
         {"exporting progress", registered(DialogId::exportingProgress)},
         {"set datasource location", registered(DialogId::setDatasourceLocation)},
         {"data explorer's logon", registered(DialogId::dataExplorerLogon)},
+        {"format editor", registered(DialogId::formatObjects)},
+        {"set css class", registered(DialogId::cssClass)},
+        {"text format", registered(DialogId::textFormat)},
     };
     // The dialogs of the registry that no folder installs yet stay empty, so that a new row is named above.
     const DialogId installedIds[] = {DialogId::linkUpdateProgress, DialogId::printingProgress,
-                                     DialogId::exportingProgress, DialogId::setDatasourceLocation,
-                                     DialogId::dataExplorerLogon};
+                                     DialogId::exportingProgress,  DialogId::setDatasourceLocation,
+                                     DialogId::dataExplorerLogon,  DialogId::formatObjects,
+                                     DialogId::cssClass,           DialogId::textFormat};
 
     for (const bool on : {true, false}) {
         ui::installDialogs(on);

@@ -156,13 +156,18 @@ bool VObjectPropertySheet::addPages()
     return addCommonAndBorderPages() && addHyperlinkPage();
 }
 
+RDFieldManager* VObjectPropertySheet::fieldManager() const
+{
+    return firstObject() ? firstObject()->getFieldManager() : nullptr;
+}
+
 bool VObjectPropertySheet::addHyperlinkPage(bool stringFields)
 {
-    RDReportObject& first = *firstObject();
-    if (!m_state->reportPartLink)
-        m_state->setReportPartLinkFor(first);
+    RDReportObject* first = firstObject();
+    if (!m_state->reportPartLink && first)
+        m_state->setReportPartLinkFor(*first);
     m_hyperlinkPage = std::make_unique<VHyperlinkFormatPage>(*this);
-    m_hyperlinkPage->setReportObject(isMultiple() ? nullptr : &first);
+    m_hyperlinkPage->setReportObject(isMultiple() ? nullptr : first);
     addFormatPage(*m_hyperlinkPage, FormatStartPage::hyperlink);
     if (m_document) {
         const std::wstring& path = m_document->getPathName();
@@ -174,9 +179,9 @@ bool VObjectPropertySheet::addHyperlinkPage(bool stringFields)
         m_workingFormat->hyperlinkType = HyperlinkType::mixed;
         m_state->format->hyperlinkType = HyperlinkType::mixed;
     }
-    m_hyperlinkPage->setGrid(first.isGrid());
+    m_hyperlinkPage->setGrid(first && first->isGrid());
     m_hyperlinkPage->setStringFields(stringFields);
-    return m_hyperlinkPage->init(m_state.get(), first.getFieldManager());
+    return m_hyperlinkPage->init(m_state.get(), fieldManager());
 }
 
 FontManager* VObjectPropertySheet::fontManager() const
@@ -213,7 +218,7 @@ bool VObjectPropertySheet::addCommonPage()
     m_commonPage = std::make_unique<VCommonFormatPage>(*this);
     m_commonPage->setReportObject(firstObject());
     addFormatPage(*m_commonPage, FormatStartPage::common);
-    return m_commonPage->init(m_state.get(), firstObject()->getFieldManager());
+    return m_commonPage->init(m_state.get(), fieldManager());
 }
 
 bool VObjectPropertySheet::addBorderPage()
@@ -221,7 +226,7 @@ bool VObjectPropertySheet::addBorderPage()
     m_borderPage = std::make_unique<VBorderFormatPage>(*this);
     m_borderPage->setReportObject(firstObject());
     addFormatPage(*m_borderPage, FormatStartPage::border);
-    return m_borderPage->init(m_state.get(), firstObject()->getFieldManager());
+    return m_borderPage->init(m_state.get(), fieldManager());
 }
 
 Status VObjectPropertySheet::makeCommand(std::unique_ptr<CSCommand>& command)

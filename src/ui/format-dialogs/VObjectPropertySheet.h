@@ -130,6 +130,8 @@ protected:
     bool addBorderPage();
     /// Adds the Hyperlink page last; `stringFields`: every object shows a string, so its value may be the address.
     bool addHyperlinkPage(bool stringFields = false);
+    /// The report's field manager; null without objects (default formats), which offers no formulas.
+    RDFieldManager* fieldManager() const;
     /// The report's fonts and its printer's context, which lists them; null when the report has none.
     FontManager* fontManager() const;
     HDC printerDc() const;

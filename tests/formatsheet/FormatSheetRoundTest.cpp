@@ -30,6 +30,7 @@ constexpr wchar_t seedVariable[] = L"ZENTYR_FORMAT_SHEET_SEED";
 constexpr int defaultRounds = 12;
 constexpr int objectsInReport = 5;
 constexpr int largestChangesInRound = 4;
+constexpr Twips roomyDetail = 1440;
 
 /// A control that a round may set: its page, its id, how many values it takes, and what a value means for an
 /// object's own formats.
@@ -97,6 +98,9 @@ struct Pair
             kinds.push_back(static_cast<int>(random() % 3));
         for (zentyr::test::TestReport* report : {&sheets, &direct}) {
             std::vector<RDReportObject*>& placed = report == &sheets ? sheetObjects : directObjects;
+            // Room below the objects for any border and shadow: where one reaches past the section's bottom, the
+            // designer's command and the automation grow the section each by its own rule.
+            report->detail().setHeight(roomyDetail);
             for (const int kind : kinds) {
                 RDSection& section = report->detail();
                 if (kind == 0)

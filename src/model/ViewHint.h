@@ -47,6 +47,7 @@ enum class ViewHint : std::int32_t {
     aboutToSave = 1044,
     tableData = 1043, ///< the data behind a table
     stringComparison = 1046,
+    workshopClosed = 1047,    ///< the formula workshop closed: what it changed shows
     totalsDropped = 1048,     ///< a data source threw its totals away, to be made again
     sectionVisibility = 1049, ///< RDSectionChange
     suppressPrintingIfNoRecords = 1051,

@@ -15,6 +15,7 @@
 #include "ui/map-dialogs/MapDialogsFolder.h"
 #include "ui/parameter-dialogs/ParameterDialogsFolder.h"
 #include "ui/repository-dialogs/RepositoryDialogsFolder.h"
+#include "ui/workshop/WorkshopFolder.h"
 
 namespace zentyr::ui {
 namespace {
@@ -25,7 +26,7 @@ constexpr InstallStep folderInstalls[] = {
     installParameterDialogsFolder,  installLinkDialogsFolder,    installLogonDialogsFolder,
     installMapDialogsFolder,        installFileDialogFolder,     installFieldDialogsFolder,
     installRepositoryDialogsFolder, installCommandDialogsFolder, installLocationDialogsFolder,
-    installExplorerFolder,          installFormatDialogsFolder,
+    installExplorerFolder,          installFormatDialogsFolder,  installWorkshopFolder,
 };
 
 } // namespace

@@ -535,7 +535,6 @@ TEST_F(Designer, MembersWhoseDialogIsNotInstalledAnswerNotImplemented)
     const std::function<HRESULT()> members[] = {
         [&] { return designer->insertGroup(); },
         [&] { return designer->changePageSetup(0); },
-        [&] { return designer->newFormula(0); },
         [&] { return designer->setPrintDate(); },
         [&] { return section->insertCrossTab(0, 0, 0); },
         [&] {

@@ -81,12 +81,26 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
         {"format editor", registered(DialogId::formatObjects)},
         {"set css class", registered(DialogId::cssClass)},
         {"text format", registered(DialogId::textFormat)},
+        {"formula workshop", registered(DialogId::formulaWorkshop)},
+        {"record selection formula", registered(DialogId::recordSelectionFormula)},
+        {"group selection formula", registered(DialogId::groupSelectionFormula)},
+        {"new formula name", registered(DialogId::newFormulaName)},
+        {"new sql expression name", registered(DialogId::newSqlExpressionName)},
     };
     // The dialogs of the registry that no folder installs yet stay empty, so that a new row is named above.
-    const DialogId installedIds[] = {DialogId::linkUpdateProgress, DialogId::printingProgress,
-                                     DialogId::exportingProgress,  DialogId::setDatasourceLocation,
-                                     DialogId::dataExplorerLogon,  DialogId::formatObjects,
-                                     DialogId::cssClass,           DialogId::textFormat};
+    const DialogId installedIds[] = {DialogId::linkUpdateProgress,
+                                     DialogId::printingProgress,
+                                     DialogId::exportingProgress,
+                                     DialogId::setDatasourceLocation,
+                                     DialogId::dataExplorerLogon,
+                                     DialogId::formatObjects,
+                                     DialogId::cssClass,
+                                     DialogId::textFormat,
+                                     DialogId::formulaWorkshop,
+                                     DialogId::recordSelectionFormula,
+                                     DialogId::groupSelectionFormula,
+                                     DialogId::newFormulaName,
+                                     DialogId::newSqlExpressionName};
 
     for (const bool on : {true, false}) {
         ui::installDialogs(on);

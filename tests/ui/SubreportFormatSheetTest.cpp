@@ -16,6 +16,7 @@
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
+#include "tests/workshop/WorkshopDriver.h"
 #include "ui/format-dialogs/FormatDialogIds.h"
 #include "ui/format-dialogs/VSubreportPropertySheet.h"
 
@@ -189,13 +190,32 @@ TEST_F(SubreportFormatSheet, AnImportedSubreportCanBeSetNotToBeReadAgain)
     EXPECT_FALSE(sub.sourceRef().reimportsOnOpening());
 }
 
-TEST_F(SubreportFormatSheet, AFormulaButtonTellsThatTheFormulaEditorIsNotThereYet)
+TEST_F(SubreportFormatSheet, AFormulaButtonWritesTheCaptionInTheWorkshopAndOKMakesItTheObjectsAsOneCommand)
 {
-    driver.then([](HWND sheet) { DialogDriver::click(shownPage(sheet), subreportTabCaptionFormula); });
-    driver.then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
-    EXPECT_EQ(run(), nullptr);
-    ASSERT_EQ(user.messages.size(), 1u);
-    EXPECT_EQ(user.messages[0].text.substr(0, 16), L"Not implemented.");
+    test::WorkshopDriver workshop;
+    std::wstring workshopCaption;
+    driver.then([&](HWND sheet) {
+        workshop.startOnNextWorkshop();
+        workshop.thenWhen([](HWND) { return test::WorkshopDriver::editor() != nullptr; },
+                          [&](HWND frame) {
+                              workshopCaption = test::WorkshopDriver::caption(frame);
+                              test::WorkshopDriver::type(L"\"Lines\"");
+                              test::WorkshopDriver::command(frame, workshopSaveAndCloseCommand);
+                          });
+        DialogDriver::click(shownPage(sheet), subreportTabCaptionFormula);
+    });
+    driver.thenWhen([](HWND) { return currentWorkshopFrame() == nullptr; },
+                    [](HWND sheet) { DialogDriver::click(sheet, IDOK); });
+    std::unique_ptr<CSCommand> command = run();
+    EXPECT_EQ(workshopCaption.substr(0, 40), L"Formula Workshop - Format Formula Editor");
+    EXPECT_TRUE(user.messages.empty());
+    EXPECT_EQ(object.getPreviewTabCaptionFormula(), nullptr) << "nothing changes before the command runs";
+    ASSERT_TRUE(command);
+    ASSERT_EQ(report.document->doCommand(std::move(command)), Status::ok);
+    ASSERT_NE(object.getPreviewTabCaptionFormula(), nullptr);
+    EXPECT_EQ(object.getPreviewTabCaptionFormula()->getText(), L"\"Lines\"");
+    ASSERT_EQ(report.document->history().undo(), Status::ok);
+    EXPECT_EQ(object.getPreviewTabCaptionFormula(), nullptr);
 }
 
 TEST_F(SubreportFormatSheet, ACaptionWhoseTextOrSyntaxDiffersIsAChange)

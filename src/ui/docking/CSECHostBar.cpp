@@ -138,6 +138,13 @@ bool CSECHostBar::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRES
         result = DefWindowProcW(handle(), message, wParam, lParam);
         return true;
     case WM_INITMENUPOPUP: notifyOwner(wParam, lParam); return false;
+    case WM_COMMAND:
+    case WM_NOTIFY:
+        // What the hosted window tells its parent is meant for the frame: a toolbar's buttons, a tree's selection.
+        if (!m_owner)
+            return false;
+        result = SendMessageW(m_owner, message, wParam, lParam);
+        return true;
     default: return false;
     }
 }

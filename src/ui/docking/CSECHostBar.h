@@ -9,6 +9,7 @@
 //     frame.dockBar(bar, DockSide::left, 0);
 //
 // The bar's gripper is a band along its top edge, which carries its title; the tool tip of the bar is its title too.
+// The commands and notifications that the hosted window sends the bar go on to the owner frame.
 #pragma once
 
 #include "ui/window/Window.h"

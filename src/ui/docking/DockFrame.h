@@ -54,6 +54,9 @@ public:
     void runModal(HWND owner);
 
 protected:
+    /// Ends a modal run, as closing the frame does.
+    void endModal() { m_closed = true; }
+
     bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:

@@ -4,13 +4,13 @@
 #include "designer/commands/objects/ObjectPropertyCommands.h"
 #include "document/RDReportDocument.h"
 #include "framework/ResourceStrings.h"
+#include "fields/RDFormulaFieldDefinition.h"
 #include "model/NewObjectOptions.h"
 #include "model/RDReportDefinition.h"
 #include "model/objects/ObjectKinds.h"
 #include "model/objects/RDReportObject.h"
 #include "pages/fonts/FontManager.h"
 #include "pages/printers/Printer.h"
-#include "support/NotBuiltYet.h"
 #include "support/commands/CSCommand.h"
 #include "support/errors/ErrorChain.h"
 #include "support/strings/StringTable.h"
@@ -24,6 +24,7 @@
 #include "ui/format-pages/VBorderFormatPage.h"
 #include "ui/format-pages/VCommonFormatPage.h"
 #include "ui/format-pages/VHyperlinkFormatPage.h"
+#include "ui/workshop/FormulaWorkshop.h"
 
 #include <algorithm>
 #include <limits>
@@ -123,6 +124,12 @@ bool VObjectPropertySheet::prepare()
         return false;
     if (!isMultiple())
         m_state->objectName = m_objects.front()->getName();
+    // The formula buttons' formulas belong to the report's fields and to the (first) object.
+    RDReportObject& first = *m_objects.front();
+    setFormulaContext({.fields = first.getFieldManager(),
+                       .owner = &first,
+                       .shownField = first.getFieldDefinition(),
+                       .multiple = isMultiple()});
     m_state->repeatAllowed = std::ranges::all_of(m_objects, &allowsRepeatOnHorizontalPages);
     return addPages();
 }
@@ -285,10 +292,25 @@ void VFormatEditorPage::showFormulaButton(int buttonId, bool set)
                  TRUE);
 }
 
-bool VFormatEditorPage::editFormula(FormatPropertyId, RDFormulaFieldDefinition*&)
+bool VFormatEditorPage::editFormula(FormatPropertyId property, RDFormulaFieldDefinition*& formula)
 {
-    static_cast<void>(showError(notBuiltYet("the format formula editor"), handle()));
-    return false;
+    const VObjectPropertySheet::FormulaContext& context = m_sheet.formulaContext();
+    if (!context.fields)
+        return false;
+    VFormulaEditorRequest request(formula, context.fields, handle(), true, false);
+    request.format = {getFormatPropertyTemplate(property), property, context.shownField};
+    request.formulaOwner = context.owner;
+    request.skipFormattingFolder = context.multiple;
+    editFormulaInWorkshop(request);
+    auto* edited = static_cast<RDFormulaFieldDefinition*>(request.formula);
+    if (edited) {
+        // The page keeps the use that the workshop counted for it until it edits another formula or goes.
+        m_editedFormula.reset(edited);
+        edited->decrementUseCount();
+    }
+    // A formula without text is no formula.
+    formula = edited && !edited->getText().empty() ? edited : nullptr;
+    return true;
 }
 
 VFormatFontPage::VFormatFontPage(VObjectPropertySheet& sheet) : VFormatEditorPage(sheet, formatFontTemplate) {}

@@ -16,6 +16,7 @@
 // page that shows a sample, through the sheet's FormatFontState.
 #pragma once
 
+#include "fields/FieldUse.h"
 #include "framework/Handles.h"
 #include "formula/FormatPropertyId.h"
 #include "ui/dialogs/CSPropertySheet.h"
@@ -32,6 +33,7 @@
 
 namespace zentyr {
 class CSCommand;
+class CSObject;
 class FontManager;
 class RDAdornmentType;
 class RDFieldDefinition;
@@ -108,6 +110,18 @@ public:
     /// place and size are the grid's.
     bool anyObjectLocked() const;
 
+    /// What the formula buttons' formulas belong to: the report's fields, the object formatted and the field it shows.
+    struct FormulaContext
+    {
+        RDFieldManager* fields = nullptr;
+        CSObject* owner = nullptr;
+        RDFieldDefinition* shownField = nullptr;
+        /// The sheet formats several objects at once.
+        bool multiple = false;
+    };
+    const FormulaContext& formulaContext() const { return m_formulaContext; }
+    void setFormulaContext(const FormulaContext& context) { m_formulaContext = context; }
+
     /// After OK: the command of the changes, or null when nothing changed.
     std::unique_ptr<CSCommand> takeCommand() { return std::move(m_command); }
 
@@ -149,6 +163,7 @@ protected:
     FormatStartPage m_start = FormatStartPage::common;
 
 private:
+    FormulaContext m_formulaContext;
     bool m_editAllowed = true;
     std::unique_ptr<CSCommand> m_command;
     std::unique_ptr<VCommonFormatPage> m_commonPage;
@@ -185,6 +200,8 @@ protected:
 
 private:
     FontHandle m_boldFont;
+    /// The use of the formula last edited that the workshop gave the page, kept while the page may still store it.
+    FieldUse m_editedFormula;
 };
 
 /// The Font page of the Format Editor: the caption's face and size, its underline and its colour.

@@ -4,6 +4,7 @@
 #include "designer/commands/objects/ObjectCommandMessages.h"
 #include "designer/commands/format/RDFormatSubreportObjectCommand.h"
 #include "document/RDReportDocument.h"
+#include "model/RDReportDefinition.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDFontColour.h"
@@ -232,6 +233,7 @@ bool VSubreportFormatPage::handleMessage(UINT message, WPARAM wParam, LPARAM lPa
 VSubreportPropertySheet::VSubreportPropertySheet(RDReportDocument& document, RDSubreportObject& object, HWND parent)
     : VObjectPropertySheet(parent), m_document(document), m_object(object)
 {
+    setFormulaContext({document.getReportDefinition()->getFieldManager(), &object});
     if (const RDFontColour* font = object.getFontColour()) {
         m_font.colour = font->colour;
         if (LogicalFont* logical = font->getFont()) {

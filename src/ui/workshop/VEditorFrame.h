@@ -1,0 +1,128 @@
+// The base of the workshop's three text editors (formula, custom function, SQL expression): a child frame of the
+// editor pane that holds the syntax-coloured editor and the commands that the three share: the save question, the
+// syntax box of the workshop, the search that Find Next repeats, the bookmarks, word completion, moving the focus
+// between the trees and the text, and the keys that the workshop's accelerators take first.
+//
+//     auto editor = std::make_unique<VFormulaEditorFrame>(formula, fields, &workshop);
+//     editor->setReadOnly(readOnly);
+//     RETURN_IF_ERROR(editor->createFrame(pane.handle(), rect));   // loads the object's text, not modified
+//     ...
+//     if (editor->queryClose(false) == IDCANCEL) return Status::userCancelled;
+//
+// The pane owns the editor. Each kind says how its object's text is read, checked and saved, its title and its
+// language; the base keeps the text as it was loaded and saved, so that No to the save question puts it back.
+#pragma once
+
+#include "formula/FormulaKind.h"
+#include "support/Status.h"
+#include "support/errors/CSErrorInfo.h"
+#include "ui/docking/DockFrame.h"
+#include "ui/edit/VSECEditor.h"
+
+#include <optional>
+#include <string>
+
+namespace zentyr {
+class RDFieldManager;
+class RDReportDocument;
+} // namespace zentyr
+
+namespace zentyr::ui {
+
+class VFormulaWorkshopFrame;
+
+/// Where Find and Find Next look.
+enum class SearchTarget : std::int16_t { fieldTree = 0, functionTree = 1, operatorTree = 2, editorText = 3 };
+
+class VEditorFrame : public DockFrame
+{
+public:
+    VEditorFrame(RDFieldManager& fields, VFormulaWorkshopFrame* workshop, unsigned helpId);
+    ~VEditorFrame() override;
+
+    /// Makes the frame a visible child filling `rect`, with its editor holding the object's text.
+    Status createFrame(HWND parent, const RECT& rect);
+
+    /// The pane's close question: IDYES, IDNO (nothing to save, or the changes given up), IDCANCEL or -1.
+    virtual int queryClose(bool discard) = 0;
+    /// Checks and writes the text to the object; false when it was not saved.
+    virtual bool save(bool askOnError) = 0;
+    virtual bool isModified() const;
+    /// Sets the workshop's caption suffix to the editor's title.
+    virtual void updateCaption() = 0;
+    virtual void setSyntax(FormulaSyntax syntax, bool initial);
+    virtual std::wstring templateText(FormulaSyntax syntax) const;
+    virtual void setTemplateText(FormulaSyntax syntax);
+    /// Runs the Check command.
+    virtual void check() = 0;
+
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_readOnly; }
+    /// Selects a range of the text, in offsets of the whole text.
+    void setSelection(std::int32_t start, std::int32_t end);
+    void focusEditor() const;
+    VSECEditor& editor() { return m_editor; }
+    const VSECEditor& editor() const { return m_editor; }
+    std::wstring editorText() const;
+    /// Shows the error of a check: its place selected, its message shown.
+    virtual void showErrorRecord(const CSErrorRef& error) = 0;
+    /// The syntax of the text, or none for SQL.
+    std::optional<FormulaSyntax> syntax() const { return m_syntax; }
+    /// Whether the user may change the syntax in the workshop's box.
+    void setSyntaxMayChange(bool may) { m_syntaxMayChange = may; }
+    bool syntaxMayChange() const { return m_syntaxMayChange && m_syntax.has_value() && !m_readOnly; }
+
+    /// A command of the editor's: true when it ran it.
+    bool onCommand(int command);
+    /// -1 when the command is not the editor's, else whether it is enabled; `checked` when it shows checked.
+    int commandState(int command, bool& checked) const;
+    /// The focus is on the text, one of the trees or the workshop's Expression Editor toolbar.
+    bool hasFocus() const;
+    /// The selection of the workshop's syntax box was ended; the editor follows it.
+    void onSyntaxChosen();
+
+    bool preTranslateMessage(MSG& message) override;
+
+protected:
+    /// The object's stored text.
+    virtual std::wstring objectText() const = 0;
+    /// Applies the text to the object and compiles or verifies it: the status of that.
+    virtual Status checkText(const std::wstring& text) = 0;
+    /// The editor's language and keywords.
+    virtual void applyLanguage() = 0;
+    /// After the text was loaded: templates and syntax.
+    virtual void afterLoad() {}
+    /// The key under the workshop's settings where the editor keeps its bars.
+    virtual std::wstring registryName() const = 0;
+
+    /// Algorithm of the save question: IDYES, IDNO or IDCANCEL, stored as the last answer.
+    int askSaveChanges();
+    void replaceText(const std::wstring& text);
+    void markUnmodified();
+    RDReportDocument* document() const;
+    void buildCompletionList();
+
+    bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+    RDFieldManager& m_fields;
+    VFormulaWorkshopFrame* m_workshop;
+    int m_lastAnswer = IDNO;
+    unsigned m_helpId;
+    std::wstring m_textAtLoad;
+    std::wstring m_savedText;
+    bool m_readOnly = false;
+    std::optional<FormulaSyntax> m_syntax;
+    bool m_syntaxMayChange = true;
+    VSECEditor m_editor;
+    std::wstring m_searchText;
+    SearchTarget m_searchTarget = SearchTarget::editorText;
+    bool m_matchCase = false;
+    bool m_searchDown = true;
+    HACCEL m_accelerators = nullptr;
+
+private:
+    void findNext();
+    void moveToBookmark(bool next);
+};
+
+} // namespace zentyr::ui

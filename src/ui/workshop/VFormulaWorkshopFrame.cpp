@@ -1,0 +1,528 @@
+#include "ui/workshop/VFormulaWorkshopFrame.h"
+
+#include "document/RDReportDocument.h"
+#include "fields/RDFieldDefinition.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "framework/ResourceStrings.h"
+#include "model/ViewHint.h"
+#include "support/errors/ErrorChain.h"
+#include "support/options/FormulaWorkshopOptions.h"
+#include "support/system/Profile.h"
+#include "ui/window/MessageLoop.h"
+#include "ui/workshop/VEditorFrame.h"
+#include "ui/workshop/VWorkshopEditorPane.h"
+#include "ui/workshop/WorkshopIds.h"
+#include "ui/workshop/WorkshopMessages.h"
+
+#include <commctrl.h>
+
+#include <span>
+
+namespace zentyr::ui {
+namespace {
+
+VFormulaWorkshopFrame* openFrame = nullptr;
+
+/// Private messages: after creation, show the request's error, and to the editor when the frame moved.
+constexpr UINT afterCreationMessage = 1588;
+constexpr UINT showErrorMessage = 1589;
+constexpr UINT workshopMovedMessage = 1591;
+
+constexpr SIZE defaultSize{650, 500};
+constexpr SIZE unplacedSize{800, 600};
+constexpr SIZE minimumSize{300, 200};
+constexpr int treeBarWidth = 150;
+constexpr int unplacedTreeBarWidth = 200;
+constexpr int toolbarHeight = 26 + CSECHostBar::gripperHeight;
+constexpr int syntaxComboWidth = 124;
+constexpr int syntaxComboDropHeight = 300;
+
+struct ToolbarRow
+{
+    StringId title;
+    UINT id;
+    std::span<const UINT> buttons;
+    /// Buttons that show their text beside their image.
+    bool withText;
+};
+
+constexpr UINT saveButtons[] = {workshopSaveAndCloseCommand, workshopSaveCommand};
+constexpr UINT generalButtons[] = {
+    workshopNewCommand,       0, workshopShowTreeCommand, 0, workshopPropertyDisplayCommand, 0,
+    workshopUseExpertCommand, 0, workshopHelpCommand};
+constexpr UINT treeButtons[] = {workshopRenameCommand, workshopDeleteCommand, 0, workshopExpandNodeCommand,
+                                workshopFormattingOnlyCommand};
+constexpr UINT expressionButtons[] = {editorCheckCommand,
+                                      0,
+                                      editorUndoCommand,
+                                      editorRedoCommand,
+                                      0,
+                                      editorBrowseDataCommand,
+                                      editorFindCommand,
+                                      0,
+                                      editorToggleBookmarkCommand,
+                                      editorNextBookmarkCommand,
+                                      editorPreviousBookmarkCommand,
+                                      editorClearBookmarksCommand,
+                                      0,
+                                      editorSortTreesCommand,
+                                      0,
+                                      editorFieldTreeCommand,
+                                      editorFunctionTreeCommand,
+                                      editorOperatorTreeCommand,
+                                      0,
+                                      workshopSyntaxCombo,
+                                      0,
+                                      editorCommentCommand};
+
+constexpr ToolbarRow toolbarRows[] = {
+    {WorkshopText::saveToolbar, workshopSaveToolbarId, saveButtons, true},
+    {WorkshopText::generalToolbar, workshopGeneralToolbarId, generalButtons, false},
+    {WorkshopText::workshopTreeToolbar, workshopTreeToolbarId, treeButtons, false},
+    {WorkshopText::expressionEditorToolbar, workshopExpressionToolbarId, expressionButtons, false},
+};
+
+/// The commands whose buttons show checked while they are on.
+constexpr UINT checkCommands[] = {
+    workshopShowTreeCommand, workshopPropertyDisplayCommand, workshopFormattingOnlyCommand, editorSortTreesCommand,
+    editorFieldTreeCommand,  editorFunctionTreeCommand,      editorOperatorTreeCommand,     editorCommentCommand};
+
+/// The part of a command's string before its line break: what its button shows.
+std::wstring buttonText(UINT command)
+{
+    std::wstring text = loadString(command);
+    if (const std::size_t end = text.find(L'\n'); end != std::wstring::npos)
+        text.resize(end);
+    return text;
+}
+
+InitialEditorState initialState(const VFormulaEditorRequest& request)
+{
+    if (!request.formula)
+        return InitialEditorState::automatic;
+    const InitialEditorState chosen =
+        request.preferExpert ? InitialEditorState::expert : InitialEditorState::textEditor;
+    switch (request.formula->getFieldKind()) {
+    case FieldKind::formula:
+        switch (static_cast<RDFormulaFieldDefinition*>(request.formula)->getKind()) {
+        case FormulaKind::named: return request.isNew ? chosen : InitialEditorState::automatic;
+        case FormulaKind::formatting:
+        case FormulaKind::runningTotalCondition:
+        case FormulaKind::groupName: return chosen;
+        case FormulaKind::alertCondition:
+        case FormulaKind::alertMessage: return InitialEditorState::textEditor;
+        default: return InitialEditorState::automatic;
+        }
+    case FieldKind::sqlExpression: return InitialEditorState::textEditor;
+    default: return InitialEditorState::automatic;
+    }
+}
+
+} // namespace
+
+VFormulaWorkshopFrame* currentWorkshopFrame()
+{
+    return openFrame;
+}
+
+VFormulaWorkshopFrame::VFormulaWorkshopFrame(VFormulaEditorRequest& request, RDReportDocument& document)
+    : m_request(request), m_document(document), m_previous(openFrame)
+{
+    openFrame = this;
+    m_initialState = initialState(request);
+    m_errorMode = request.errorInfo != nullptr;
+    m_mode = request.singleFormula && !m_errorMode ? WorkshopMode::singleFormula : WorkshopMode::full;
+    m_error = request.errorInfo;
+}
+
+VFormulaWorkshopFrame::~VFormulaWorkshopFrame()
+{
+    m_pane.reset();
+    if (m_accelerators)
+        DestroyAcceleratorTable(m_accelerators);
+    destroyWindow();
+    if (m_comboFont)
+        DeleteObject(m_comboFont);
+    if (openFrame == this)
+        openFrame = nullptr;
+}
+
+InitialEditorState VFormulaWorkshopFrame::takeInitialEditorState()
+{
+    return std::exchange(m_initialState, InitialEditorState::automatic);
+}
+
+void VFormulaWorkshopFrame::run()
+{
+    // A workshop opened from a dialog of the workshop replaces it.
+    if (m_previous && m_previous != this && m_previous->handle()) {
+        static_cast<void>(m_previous->pane().close(false));
+        if (m_previous->mode() != WorkshopMode::singleFormula)
+            m_previous->document().updateViews(ViewHint::workshopClosed);
+        m_previous->endModal();
+        m_previous->destroyWindow();
+    }
+    HWND owner = m_request.parentWindow;
+    if (failed(createWindows())) {
+        destroyWindow();
+        return;
+    }
+    runModal(owner);
+    destroyWindow();
+}
+
+Status VFormulaWorkshopFrame::createWindows()
+{
+    HWND owner = m_request.parentWindow;
+    RECT rect{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT + defaultSize.cx, CW_USEDEFAULT + defaultSize.cy};
+    RETURN_IF_ERROR(
+        create(WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, rect, owner, loadString(WorkshopText::workshopCaption)));
+    SendMessageW(handle(), WM_SETICON, ICON_BIG,
+                 reinterpret_cast<LPARAM>(LoadIconW(thisModule(), MAKEINTRESOURCEW(2))));
+    if (const Status made = createTree(); failed(made)) {
+        static_cast<void>(showError(made, owner));
+        return made;
+    }
+    createToolbars();
+    m_pane = std::make_unique<VWorkshopEditorPane>(m_document, this);
+    RECT client{};
+    GetClientRect(handle(), &client);
+    RETURN_IF_ERROR(m_pane->create(handle(), client, workshopPaneId));
+    setView(m_pane->handle());
+    restorePlacement();
+    m_accelerators = LoadAcceleratorsW(thisModule(), MAKEINTRESOURCEW(workshopAccelerators));
+    loadBarState(HKEY_CURRENT_USER, barStateKey());
+    updateCaption();
+    focusTree();
+    PostMessageW(handle(), afterCreationMessage, 0, 0);
+    return Status::ok;
+}
+
+Status VFormulaWorkshopFrame::createTree()
+{
+    m_treeBar = std::make_unique<CSECHostBar>(handle(), workshopTreeBarId, nullptr);
+    if (!m_treeBar->createBar(loadString(WorkshopText::workshopTree)))
+        return reportError(Status::memoryFull);
+    constexpr DWORD treeStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
+                                TVS_EDITLABELS | TVS_SHOWSELALWAYS;
+    m_tree = CreateWindowExW(WS_EX_CLIENTEDGE, WC_TREEVIEWW, L"", treeStyle, 0, 0, 0, 0, m_treeBar->handle(),
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(workshopTreeId)), thisModule(), nullptr);
+    if (!m_tree)
+        return reportError(Status::noSystemResources);
+    m_treeBar->setHostedWindow(m_tree);
+    addBar(*m_treeBar, {DockSide::left, 0, 1, treeBarWidth});
+    return Status::ok;
+}
+
+void VFormulaWorkshopFrame::createToolbars()
+{
+    for (std::size_t index = 0; index < toolbarCount; ++index) {
+        const ToolbarRow& row = toolbarRows[index];
+        auto bar = std::make_unique<CSECHostBar>(handle(), row.id + 100, nullptr);
+        if (!bar->createBar(loadString(row.title)))
+            continue;
+        CSECToolBar& toolbar = m_toolbars[index];
+        if (failed(toolbar.create(bar->handle(), row.id, WS_CHILD | WS_VISIBLE | barGripper)) ||
+            !toolbar.setButtons(row.buttons.data(), static_cast<int>(row.buttons.size()))) {
+            bar->destroyWindow();
+            continue;
+        }
+        toolbar.setAutoSizeButtons();
+        for (const UINT command : row.buttons) {
+            if (command == 0 || command == workshopSyntaxCombo)
+                continue;
+            // Buttons without their pictures show the short text of their command.
+            std::wstring text = buttonText(command);
+            TBBUTTONINFOW info{sizeof info, TBIF_TEXT};
+            info.pszText = text.data();
+            SendMessageW(toolbar.handle(), TB_SETBUTTONINFOW, command, reinterpret_cast<LPARAM>(&info));
+        }
+        if (index == generalBar)
+            toolbar.setDropDownButton(workshopNewCommand);
+        bar->setHostedWindow(toolbar.handle());
+        addBar(*bar, {DockSide::top, static_cast<std::int32_t>(index / 2), 1, toolbarHeight});
+        m_toolbarBars[index] = std::move(bar);
+    }
+    createSyntaxCombo();
+}
+
+void VFormulaWorkshopFrame::createSyntaxCombo()
+{
+    CSECToolBar& toolbar = m_toolbars[expressionBar];
+    if (!toolbar.handle() || !m_toolbarBars[expressionBar])
+        return;
+    // The syntax button's place becomes a separator as wide as the box, which lies over it.
+    TBBUTTONINFOW info{sizeof info, TBIF_STYLE | TBIF_SIZE};
+    info.fsStyle = BTNS_SEP;
+    info.cx = syntaxComboWidth;
+    SendMessageW(toolbar.handle(), TB_SETBUTTONINFOW, workshopSyntaxCombo, reinterpret_cast<LPARAM>(&info));
+    RECT place{};
+    SendMessageW(toolbar.handle(), TB_GETRECT, workshopSyntaxCombo, reinterpret_cast<LPARAM>(&place));
+    m_syntaxCombo = CreateWindowExW(
+        0, WC_COMBOBOXW, L"",
+        WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_AUTOHSCROLL, place.left,
+        place.top, syntaxComboWidth, syntaxComboDropHeight, toolbar.handle(),
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(workshopSyntaxCombo)), thisModule(), nullptr);
+    if (!m_syntaxCombo)
+        return;
+    SendMessageW(m_syntaxCombo, WM_SETFONT, SendMessageW(toolbar.handle(), WM_GETFONT, 0, 0), FALSE);
+    SendMessageW(m_syntaxCombo, CB_ADDSTRING, 0,
+                 reinterpret_cast<LPARAM>(loadString(WorkshopText::zentyrSyntax).c_str()));
+    SendMessageW(m_syntaxCombo, CB_ADDSTRING, 0,
+                 reinterpret_cast<LPARAM>(loadString(WorkshopText::basicSyntax).c_str()));
+    EnableWindow(m_syntaxCombo, FALSE);
+}
+
+std::wstring VFormulaWorkshopFrame::barStateKey() const
+{
+    const ProfileLocation& location = profileLocation();
+    return L"Software\\" + location.registryKey + L"\\" + location.profileName + L"\\Formula Workshop\\Main\\ToolBar";
+}
+
+void VFormulaWorkshopFrame::restorePlacement()
+{
+    const FormulaWorkshopOptions& options = getFormulaWorkshopOptions();
+    const RECT& saved = options.editorPosition;
+    if (saved.right <= saved.left || saved.bottom <= saved.top) {
+        // The first time: a window of its own size over the middle of its owner.
+        RECT around{};
+        if (!m_request.parentWindow || !GetWindowRect(m_request.parentWindow, &around))
+            SystemParametersInfoW(SPI_GETWORKAREA, 0, &around, 0);
+        const int left = around.left + (around.right - around.left - unplacedSize.cx) / 2;
+        const int top = around.top + (around.bottom - around.top - unplacedSize.cy) / 2;
+        SetWindowPos(handle(), nullptr, left, top, unplacedSize.cx, unplacedSize.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+        addBar(*m_treeBar, {DockSide::left, 0, 1, unplacedTreeBarWidth});
+    } else {
+        SetWindowPos(handle(), nullptr, saved.left, saved.top, saved.right - saved.left, saved.bottom - saved.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (options.maximized)
+        ShowWindow(handle(), SW_MAXIMIZE);
+}
+
+void VFormulaWorkshopFrame::savePlacement() const
+{
+    FormulaWorkshopOptions& options = getFormulaWorkshopOptions();
+    options.maximized = IsZoomed(handle()) != FALSE;
+    // A maximized window keeps the rectangle it had before.
+    if (!options.maximized)
+        GetWindowRect(handle(), &options.editorPosition);
+    options.save();
+}
+
+void VFormulaWorkshopFrame::afterCreation()
+{
+    openRequestFormula();
+    if (m_errorMode)
+        PostMessageW(handle(), showErrorMessage, 0, 0);
+    m_pane->focusView();
+}
+
+void VFormulaWorkshopFrame::openRequestFormula()
+{
+    if (!m_request.formula)
+        return;
+    // Only the request's formula is open for editing in error mode; it belongs to the report.
+    m_pane->open(m_request.formula, true, false);
+}
+
+void VFormulaWorkshopFrame::setCaptionSuffix(std::wstring suffix)
+{
+    m_captionSuffix = std::move(suffix);
+    updateCaption();
+}
+
+void VFormulaWorkshopFrame::updateCaption()
+{
+    if (!handle())
+        return;
+    std::wstring caption = loadString(WorkshopText::workshopCaption);
+    if (!m_captionSuffix.empty()) {
+        caption += L" - " + m_captionSuffix;
+        const RDFieldDefinition* shown = m_pane ? m_pane->shownObject() : nullptr;
+        if (shown) {
+            const FieldKind kind = shown->getFieldKind();
+            const bool named =
+                kind == FieldKind::sqlExpression || kind == FieldKind::customFunction ||
+                (kind == FieldKind::formula &&
+                 (static_cast<const RDFormulaFieldDefinition*>(shown)->getKind() == FormulaKind::named ||
+                  static_cast<const RDFormulaFieldDefinition*>(shown)->getKind() == FormulaKind::formatting));
+            if (named)
+                caption += L" - " + shown->getStoredName();
+        }
+    }
+    SetWindowTextW(handle(), caption.c_str());
+}
+
+void VFormulaWorkshopFrame::focusTree() const
+{
+    if (m_tree)
+        SetFocus(m_tree);
+}
+
+void VFormulaWorkshopFrame::refreshTree() {}
+
+bool VFormulaWorkshopFrame::close()
+{
+    if (m_pane && failed(m_pane->close(false)))
+        return false;
+    savePlacement();
+    showBar(*m_treeBar, true);
+    for (std::size_t index = generalBar; index < toolbarCount; ++index)
+        if (m_toolbarBars[index])
+            showBar(*m_toolbarBars[index], true);
+    saveBarState(HKEY_CURRENT_USER, barStateKey());
+    if (m_mode != WorkshopMode::singleFormula)
+        m_document.updateViews(ViewHint::workshopClosed);
+    endModal();
+    return true;
+}
+
+bool VFormulaWorkshopFrame::translateAccelerator(MSG& message)
+{
+    return m_accelerators && TranslateAcceleratorW(handle(), m_accelerators, &message);
+}
+
+bool VFormulaWorkshopFrame::preTranslateMessage(MSG& message)
+{
+    if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST && translateAccelerator(message))
+        return true;
+    return DockFrame::preTranslateMessage(message);
+}
+
+int VFormulaWorkshopFrame::commandState(int command, bool& checked) const
+{
+    checked = false;
+    if (VEditorFrame* editor = m_pane ? m_pane->editor() : nullptr) {
+        const int state = editor->commandState(command, checked);
+        if (state >= 0)
+            return state;
+    }
+    const bool oneFormula = m_mode == WorkshopMode::singleFormula || m_errorMode;
+    switch (command) {
+    case workshopNewCommand:
+    case workshopRenameCommand:
+    case workshopDeleteCommand:
+    case editorUndoCommand:
+    case editorRedoCommand: return oneFormula ? 0 : 0;
+    case workshopShowTreeCommand: checked = IsWindowVisible(m_treeBar->handle()) != FALSE; return 1;
+    case workshopHelpCommand:
+    case workshopSaveAndCloseCommand: return 1;
+    case workshopSaveCommand: return m_pane && !m_pane->isReadOnly();
+    case workshopUseExpertCommand:
+    case editorCheckCommand:
+    case editorBrowseDataCommand:
+    case editorFindCommand:
+    case editorSortTreesCommand:
+    case editorFieldTreeCommand:
+    case editorFunctionTreeCommand:
+    case editorOperatorTreeCommand:
+    case editorToggleBookmarkCommand:
+    case editorNextBookmarkCommand:
+    case editorPreviousBookmarkCommand:
+    case editorClearBookmarksCommand:
+    case editorCommentCommand:
+    case workshopPropertyDisplayCommand:
+    case workshopExpandNodeCommand:
+    case workshopFormattingOnlyCommand: return 0;
+    default: return -1;
+    }
+}
+
+bool VFormulaWorkshopFrame::runCommand(int command)
+{
+    if (VEditorFrame* editor = m_pane ? m_pane->editor() : nullptr; editor && editor->onCommand(command))
+        return true;
+    switch (command) {
+    case workshopSaveCommand: m_pane->save(); return true;
+    case workshopSaveAndCloseCommand:
+        if (m_pane->save())
+            close();
+        return true;
+    case IDCANCEL:
+    case workshopCloseCommand: close(); return true;
+    case workshopShowTreeCommand: showBar(*m_treeBar, !IsWindowVisible(m_treeBar->handle())); return true;
+    case workshopFocusEditorCommand: m_pane->focusView(); return true;
+    case workshopUseExpertCommand: m_pane->switchExpertEditor(); return true;
+    default: return false;
+    }
+}
+
+void VFormulaWorkshopFrame::updateCommandStates()
+{
+    if (VEditorFrame* editor = m_pane ? m_pane->editor() : nullptr; !editor && m_syntaxCombo) {
+        SendMessageW(m_syntaxCombo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        EnableWindow(m_syntaxCombo, FALSE);
+    } else if (editor && m_syntaxCombo) {
+        const bool enable = editor->syntaxMayChange() && editor->hasFocus();
+        if ((IsWindowEnabled(m_syntaxCombo) != FALSE) != enable)
+            EnableWindow(m_syntaxCombo, enable);
+    }
+    for (std::size_t index = 0; index < toolbarCount; ++index) {
+        HWND toolbar = m_toolbars[index].handle();
+        if (!toolbar)
+            continue;
+        for (const UINT command : toolbarRows[index].buttons) {
+            if (command == 0 || command == workshopSyntaxCombo)
+                continue;
+            bool checked = false;
+            const int state = commandState(static_cast<int>(command), checked);
+            SendMessageW(toolbar, TB_ENABLEBUTTON, command, MAKELPARAM(state > 0, 0));
+            if (std::ranges::find(checkCommands, command) != std::end(checkCommands))
+                SendMessageW(toolbar, TB_CHECKBUTTON, command, MAKELPARAM(checked, 0));
+        }
+    }
+}
+
+bool VFormulaWorkshopFrame::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    switch (message) {
+    case WM_COMMAND:
+        if (LOWORD(wParam) == workshopSyntaxCombo) {
+            if (HIWORD(wParam) == CBN_SELENDOK)
+                if (VEditorFrame* editor = m_pane->editor())
+                    editor->onSyntaxChosen();
+            result = 0;
+            return true;
+        }
+        if (runCommand(LOWORD(wParam))) {
+            result = 0;
+            return true;
+        }
+        break;
+    case WM_CLOSE:
+        close();
+        result = 0;
+        return true;
+    case afterCreationMessage: afterCreation(); return true;
+    case showErrorMessage:
+        m_pane->showErrorRecord(m_error);
+        m_error.reset();
+        return true;
+    case kickIdleMessage: updateCommandStates(); return false;
+    case WM_GETMINMAXINFO: {
+        auto& limits = *reinterpret_cast<MINMAXINFO*>(lParam);
+        limits.ptMinTrackSize.x = std::min<LONG>(minimumSize.cx, GetSystemMetrics(SM_CXSCREEN));
+        limits.ptMinTrackSize.y = std::min<LONG>(minimumSize.cy, GetSystemMetrics(SM_CYSCREEN));
+        result = 0;
+        return true;
+    }
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            m_lastFocus = GetFocus();
+        } else if (m_lastFocus && IsWindow(m_lastFocus) && IsChild(handle(), m_lastFocus)) {
+            SetFocus(m_lastFocus);
+            result = 0;
+            return true;
+        }
+        break;
+    case WM_MOVE:
+        if (VEditorFrame* editor = m_pane ? m_pane->editor() : nullptr)
+            SendMessageW(editor->handle(), workshopMovedMessage, 0, 0);
+        break;
+    default: break;
+    }
+    return DockFrame::handleMessage(message, wParam, lParam, result);
+}
+
+} // namespace zentyr::ui

@@ -1,0 +1,107 @@
+// The formula workshop: the one window in which the user writes and organises the report's formulas. A frame run
+// modally over its owner, with the workshop tree docked on its left, its toolbars on top, and the editor pane in the
+// rest, which shows the editor of the object that is selected. Only one exists at a time: `currentWorkshopFrame`.
+//
+//     VFormulaWorkshopFrame frame(request, document);
+//     frame.run();                 // returns once the user closed the workshop
+//
+// The frame turns the user's commands into work: an editor in the pane takes its own commands first, then the frame's
+// table. Every change the workshop makes to the report is a command of the document's history; in single-formula mode
+// (a format page's formula button) only the request's formula changes, and its caller records it.
+#pragma once
+
+#include "ui/docking/CSECHostBar.h"
+#include "ui/docking/CSECToolBar.h"
+#include "ui/docking/DockFrame.h"
+#include "ui/workshop/VFormulaEditorRequest.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace zentyr {
+class RDReportDocument;
+}
+
+namespace zentyr::ui {
+
+class VWorkshopEditorPane;
+
+/// Full workshop or one formula alone.
+enum class WorkshopMode : std::int16_t { full = 2, singleFormula = 3 };
+/// How the first formula that the pane opens is shown.
+enum class InitialEditorState : std::int16_t { automatic = 0, textEditor = 1, expert = 2 };
+
+class VFormulaWorkshopFrame final : public DockFrame
+{
+public:
+    VFormulaWorkshopFrame(VFormulaEditorRequest& request, RDReportDocument& document);
+    ~VFormulaWorkshopFrame() override;
+
+    /// Creates the window, runs it until it is closed and destroys it.
+    void run();
+    /// Closes the workshop as the user's Close does; false when the open editor refused.
+    bool close();
+
+    RDReportDocument& document() const { return m_document; }
+    VFormulaEditorRequest& request() const { return m_request; }
+    WorkshopMode mode() const { return m_mode; }
+    bool isErrorMode() const { return m_errorMode; }
+    InitialEditorState takeInitialEditorState();
+    VWorkshopEditorPane& pane() const { return *m_pane; }
+    HWND syntaxCombo() const { return m_syntaxCombo; }
+    HWND expressionToolbar() const { return m_toolbars[expressionBar].handle(); }
+
+    void setCaptionSuffix(std::wstring suffix);
+    void updateCaption();
+    void focusTree() const;
+    /// The report's formulas changed: the tree shows them again.
+    void refreshTree();
+    /// Offers a key to the workshop's accelerators; true when one took it.
+    bool translateAccelerator(MSG& message);
+    /// The command's state as the frame's rules give it: -1 when the frame does not know it.
+    int commandState(int command, bool& checked) const;
+    bool runCommand(int command);
+
+    bool preTranslateMessage(MSG& message) override;
+
+protected:
+    bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    enum ToolbarIndex { saveBar, generalBar, treeToolbar, expressionBar, toolbarCount };
+
+    Status createWindows();
+    Status createTree();
+    void createToolbars();
+    void createSyntaxCombo();
+    void restorePlacement();
+    void savePlacement() const;
+    void afterCreation();
+    void openRequestFormula();
+    void updateCommandStates();
+    std::wstring barStateKey() const;
+
+    VFormulaEditorRequest& m_request;
+    RDReportDocument& m_document;
+    std::wstring m_captionSuffix;
+    std::unique_ptr<VWorkshopEditorPane> m_pane;
+    std::unique_ptr<CSECHostBar> m_treeBar;
+    HWND m_tree = nullptr;
+    std::array<CSECToolBar, toolbarCount> m_toolbars;
+    std::array<std::unique_ptr<CSECHostBar>, toolbarCount> m_toolbarBars;
+    HWND m_syntaxCombo = nullptr;
+    HFONT m_comboFont = nullptr;
+    WorkshopMode m_mode = WorkshopMode::full;
+    InitialEditorState m_initialState = InitialEditorState::automatic;
+    bool m_errorMode = false;
+    CSErrorRef m_error;
+    HACCEL m_accelerators = nullptr;
+    HWND m_lastFocus = nullptr;
+    VFormulaWorkshopFrame* m_previous = nullptr;
+};
+
+/// The workshop that is open, or null.
+VFormulaWorkshopFrame* currentWorkshopFrame();
+
+} // namespace zentyr::ui

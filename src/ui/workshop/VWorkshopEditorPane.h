@@ -1,0 +1,89 @@
+// The right-hand side of the formula workshop: shows one editor of the object selected in the tree, or nothing. It
+// chooses the editor that an object gets, keeps the object held while it is shown, and asks the editor whether it may
+// close (which may ask to save) before another object is shown.
+//
+//     VWorkshopEditorPane pane(document, &workshop);
+//     pane.create(workshop.handle(), rect);
+//     pane.open(formula, true, false);      // the formula's text editor
+//     if (failed(pane.close(false))) ...    // Status::userCancelled: the editor kept its changes open
+//
+// The workshop owns the pane, and the pane its editor.
+#pragma once
+
+#include "fields/FieldRef.h"
+#include "support/Status.h"
+#include "support/errors/CSErrorInfo.h"
+#include "ui/window/Window.h"
+
+#include <memory>
+
+namespace zentyr {
+class RDFieldDefinition;
+class RDReportDocument;
+} // namespace zentyr
+
+namespace zentyr::ui {
+
+class VEditorFrame;
+class VFormulaWorkshopFrame;
+
+/// What the pane shows.
+enum class PaneMode : std::int16_t {
+    formulaEditor = 0,
+    customFunctionEditor = 1,
+    formulaExpert = 2,
+    customFunctionProperties = 3,
+    sqlExpressionEditor = 4,
+};
+
+class VWorkshopEditorPane final : public Window
+{
+public:
+    VWorkshopEditorPane(RDReportDocument& document, VFormulaWorkshopFrame* workshop);
+    ~VWorkshopEditorPane() override;
+
+    Status create(HWND parent, const RECT& rect, int id);
+
+    /// Shows the field in its editor; false when one is shown already, or the field has none.
+    bool open(RDFieldDefinition* field, bool reportOwned, bool readOnly);
+    /// Closes the editor (after its question, unless `noQuestion`): Status::userCancelled when it refused.
+    Status close(bool noQuestion);
+    bool canClose() { return close(false) == Status::ok; }
+    /// Saves the editor's text; true with nothing shown.
+    bool save();
+    /// Between the text editor and the formula expert.
+    bool switchExpertEditor();
+
+    void showErrorRecord(const CSErrorRef& error);
+    void setSelection(std::int32_t start, std::int32_t end);
+    bool isReadOnly() const;
+    bool isEmpty() const { return !m_view; }
+    bool showsEditor() const { return m_view != nullptr; }
+    bool showsExpert() const { return false; }
+    bool showsProperties() const { return false; }
+    void focusView() const;
+    VEditorFrame* editor() const { return m_view.get(); }
+    RDFieldDefinition* shownObject() const { return m_object.get(); }
+    PaneMode mode() const { return m_mode; }
+    /// The workshop's tree changed: the editor reads what it lists again.
+    void afterTreeChange();
+
+protected:
+    bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    void layOut() const;
+    void showPlaceholder();
+
+    RDReportDocument& m_document;
+    VFormulaWorkshopFrame* m_workshop;
+    bool m_discard = false;
+    PaneMode m_mode = PaneMode::formulaEditor;
+    std::unique_ptr<VEditorFrame> m_view;
+    FieldRef<RDFieldDefinition> m_object{nullptr, FieldCount::hold};
+    /// An object read for this view only (a repository's custom function), deleted when the view closes.
+    std::unique_ptr<RDFieldDefinition> m_discarded;
+    HWND m_placeholder = nullptr;
+};
+
+} // namespace zentyr::ui

@@ -260,13 +260,8 @@ void VBorderFormatPage::onControl(int id, int code)
 
 bool VBorderFormatPage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
-    if (message == WM_DRAWITEM && reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->CtlID == borderSample) {
-        const auto& draw = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        drawFormatSample(*m_state, draw.hDC, draw.rcItem);
-        result = TRUE;
-        return true;
-    }
-    if (VNamedColourComboBox::answerOwnerDraw(message, lParam, result))
+    if (answerSampleDraw(m_state, message, lParam, borderSample, result) ||
+        VNamedColourComboBox::answerOwnerDraw(message, lParam, result))
         return true;
     if (dispatchControlCommand(message, wParam, lParam, result, [&](int id, int code) { onControl(id, code); }))
         return true;

@@ -306,14 +306,8 @@ void VFontFormatPage::editFormula(int buttonId)
 
 bool VFontFormatPage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
-    if (message == WM_DRAWITEM && reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->CtlID == fontSample) {
-        const auto& draw = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        if (m_state)
-            drawFormatSample(*m_state, draw.hDC, draw.rcItem);
-        result = TRUE;
-        return true;
-    }
-    if (VNamedColourComboBox::answerOwnerDraw(message, lParam, result))
+    if (answerSampleDraw(m_state, message, lParam, fontSample, result) ||
+        VNamedColourComboBox::answerOwnerDraw(message, lParam, result))
         return true;
     if (dispatchControlCommand(message, wParam, lParam, result, [&](int id, int code) { onControl(id, code); }))
         return true;

@@ -8,6 +8,7 @@
 #include "ui/explorer/ExplorerFolder.h"
 #include "ui/export-dialogs/ExportDialogsFolder.h"
 #include "ui/field-dialogs/FieldDialogsFolder.h"
+#include "ui/format-dialogs/FormatDialogsFolder.h"
 #include "ui/link-dialogs/LinkDialogsFolder.h"
 #include "ui/location/LocationDialogsFolder.h"
 #include "ui/logon-dialogs/LogonDialogsFolder.h"
@@ -28,7 +29,7 @@ constexpr InstallStep folderInstalls[] = {
     installMapDialogsFolder,        installFileDialogFolder,     installFieldDialogsFolder,
     installRepositoryDialogsFolder, installCommandDialogsFolder, installLocationDialogsFolder,
     installExplorerFolder,          installOptionPagesFolder,    installSectionExpertFolder,
-    installWorkshopFolder,
+    installWorkshopFolder,          installFormatDialogsFolder,
 };
 
 } // namespace

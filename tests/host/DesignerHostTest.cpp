@@ -345,7 +345,11 @@ TEST_F(Designer, ASelectionIsAnArrayOfObjects)
     EXPECT_EQ(designer->deleteReportObjects(Variant(static_cast<IDispatch*>(text.get()))), DISP_E_TYPEMISMATCH);
     EXPECT_EQ(designer->formatReportObjects(Variant(L"text"), 0), DISP_E_TYPEMISMATCH);
     VARIANT list = selectionOf({text.get()});
+    DialogDriver cancel;
+    cancel.then([](HWND sheet) { DialogDriver::click(sheet, IDCANCEL); });
+    cancel.startOnNextDialog();
     EXPECT_EQ(designer->formatReportObjects(list, 0), S_OK) << "the sheet closes without a change";
+    EXPECT_EQ(cancel.stepsRun(), 1u);
     VariantClear(&list);
 }
 

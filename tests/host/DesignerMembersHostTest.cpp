@@ -57,7 +57,11 @@ TEST_F(DesignerMembers, AnObjectAnswersWhereItLiesAndWhatItCanDoWithoutChangingT
     ASSERT_EQ(object->isConnectedToRepository(&connected), S_OK);
     EXPECT_EQ(connected, 0);
     EXPECT_EQ(object->disconnectRepository(), S_OK) << "nothing to disconnect";
-    EXPECT_EQ(object->formatObject(0), S_OK) << "the format dialog closes as if cancelled";
+    DialogDriver cancel;
+    cancel.then([](HWND sheet) { DialogDriver::click(sheet, IDCANCEL); });
+    cancel.startOnNextDialog();
+    EXPECT_EQ(object->formatObject(0), S_OK) << "the Format Editor opens on the text, and its Cancel changes nothing";
+    EXPECT_EQ(cancel.stepsRun(), 1u);
 
     EXPECT_TRUE(undoNames(*designer).empty());
     EXPECT_EQ(host.save(), before);

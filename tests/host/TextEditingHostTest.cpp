@@ -14,6 +14,7 @@
 
 #include <gmock/gmock.h>
 
+#include <commctrl.h>
 #include <richedit.h>
 
 #include <array>
@@ -352,14 +353,30 @@ TEST_F(TextEditing, AFieldDroppedIntoTheTextIsAnEditTextCommandAtOnce)
     EXPECT_EQ(host.save(), after);
 }
 
-// The sheets that format the selection and an embedded field (of a number, or of a text, which the Text Format sheet
-// formats) are not built: each answers so and changes nothing; with no field selected there is nothing to format.
-TEST_F(TextEditing, TheFormatSheetsOfTheSelectionAndOfAnEmbeddedFieldAnswerNotImplemented)
+// The Text Format sheet formats the selection, and the selected text field: its Paragraph page opens first, and a
+// Cancel changes nothing; the Format Editor of an embedded number field is not built and says so. With no field
+// selected there is nothing to format.
+TEST_F(TextEditing, TheTextFormatSheetFormatsTheSelectionAndAnEmbeddedNumberFieldAnswersNotImplemented)
 {
     ASSERT_EQ(addOrdersTable(host.report()), S_OK);
     const auto owner = static_cast<UINT>(reinterpret_cast<UINT_PTR>(window));
     ASSERT_EQ(open(), S_OK);
-    EXPECT_EQ(editor->formatText(owner), E_NOTIMPL);
+    const auto cancelOn = [](DialogDriver& driver, std::wstring& caption) {
+        driver.then([&caption](HWND sheet) {
+            wchar_t text[64]{};
+            GetWindowTextW(shownPage(sheet), text, 64);
+            caption = text;
+            DialogDriver::click(sheet, IDCANCEL);
+        });
+        driver.startOnNextDialog();
+    };
+    const SavedStreams opened = host.save();
+    std::wstring firstPage;
+    DialogDriver selection;
+    cancelOn(selection, firstPage);
+    EXPECT_EQ(editor->formatText(owner), S_OK);
+    EXPECT_EQ(firstPage, L"Font");
+    EXPECT_EQ(host.save(), opened);
     EXPECT_EQ(editor->formatEmbeddedField(owner), S_OK) << "no field is selected";
 
     for (const wchar_t* name : {L"Amount", L"Customer"}) {
@@ -368,10 +385,68 @@ TEST_F(TextEditing, TheFormatSheetsOfTheSelectionAndOfAnEmbeddedFieldAnswerNotIm
         SendMessageW(control(), EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
         ASSERT_EQ(editor->dropField(Variant(static_cast<IDispatch*>(field.get()))), S_OK);
         const SavedStreams dropped = host.save();
-        EXPECT_EQ(editor->formatEmbeddedField(owner), E_NOTIMPL) << testing::PrintToString(name);
+        if (std::wstring_view(name) == L"Amount") {
+            EXPECT_EQ(editor->formatEmbeddedField(owner), E_NOTIMPL);
+        } else {
+            DialogDriver paragraph;
+            std::wstring shown;
+            cancelOn(paragraph, shown);
+            EXPECT_EQ(editor->formatEmbeddedField(owner), S_OK);
+            EXPECT_EQ(shown, L"Paragraph");
+        }
         EXPECT_EQ(host.save(), dropped);
     }
     ASSERT_EQ(editor->deactivateTextObject(VARIANT_FALSE), S_OK);
+}
+
+// OK in the Text Format sheet gives the selection what its pages changed: the editor's control shows it, and the text
+// that the editing leaves is one command that undoes to the bytes from before.
+TEST_F(TextEditing, TheTextFormatSheetGivesTheSelectionItsFontParagraphAndTabs)
+{
+    const auto owner = static_cast<UINT>(reinterpret_cast<UINT_PTR>(window));
+    const SavedStreams before = host.save();
+    ASSERT_EQ(open(), S_OK);
+    SendMessageW(control(), EM_SETSEL, 0, -1);
+    DialogDriver driver;
+    const auto page = [](HWND sheet, int index) { PropSheet_SetCurSel(sheet, nullptr, index); };
+    driver.then([](HWND sheet) {
+        HWND font = shownPage(sheet);
+        CheckDlgButton(font, 4133, BST_CHECKED);
+        DialogDriver::click(font, 4133);
+    });
+    driver.then([&](HWND sheet) { page(sheet, 1); });
+    driver.then([](HWND sheet) {
+        HWND paragraph = shownPage(sheet);
+        SetDlgItemTextW(paragraph, 16791, L"0");
+        SetDlgItemTextW(paragraph, 16793, L"0");
+        SetDlgItemTextW(paragraph, 16792, L"0.1");
+    });
+    driver.then([&](HWND sheet) { page(sheet, 2); });
+    driver.then([](HWND sheet) {
+        HWND tabs = shownPage(sheet);
+        SetDlgItemTextW(tabs, 17023, L"1.25");
+        DialogDriver::click(tabs, 17032);
+    });
+    driver.then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
+    driver.startOnNextDialog();
+    ASSERT_EQ(editor->formatText(owner), S_OK);
+    EXPECT_EQ(driver.stepsRun(), 6u);
+
+    PARAFORMAT2 paragraph{};
+    paragraph.cbSize = sizeof paragraph;
+    SendMessageW(control(), EM_GETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&paragraph));
+    EXPECT_EQ(paragraph.dxStartIndent + paragraph.dxOffset, 144) << "a tenth of an inch";
+    ASSERT_EQ(paragraph.cTabCount, 1);
+    EXPECT_EQ(paragraph.rgxTabs[0] & 0xFFFFFF, 1800);
+    CHARFORMAT2W characters{};
+    characters.cbSize = sizeof characters;
+    SendMessageW(control(), EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&characters));
+    EXPECT_NE(characters.dwEffects & CFE_UNDERLINE, 0u);
+
+    ASSERT_EQ(editor->deactivateTextObject(VARIANT_TRUE), S_OK);
+    EXPECT_NE(host.save(), before);
+    ASSERT_EQ(designer->performUndo(), S_OK);
+    EXPECT_EQ(host.save(), before);
 }
 
 TEST_F(TextEditing, AFieldOfAnotherReportIsNotDroppedIntoTheText)

@@ -83,6 +83,9 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
         {"set datasource location's lower tree",
          [&] { return ui::makeReplacementTree(*report->getDatabaseDefinition()) != nullptr; }},
         {"section expert", registered(DialogId::sectionExpert)},
+        {"format editor", registered(DialogId::formatObjects)},
+        {"set css class", registered(DialogId::cssClass)},
+        {"text format", registered(DialogId::textFormat)},
         {"formula workshop", registered(DialogId::formulaWorkshop)},
         {"record selection formula", registered(DialogId::recordSelectionFormula)},
         {"group selection formula", registered(DialogId::groupSelectionFormula)},
@@ -94,7 +97,8 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
         DialogId::linkUpdateProgress,    DialogId::printingProgress,  DialogId::exportingProgress,
         DialogId::setDatasourceLocation, DialogId::dataExplorerLogon, DialogId::fileOptions,
         DialogId::sectionExpert,         DialogId::formulaWorkshop,   DialogId::recordSelectionFormula,
-        DialogId::groupSelectionFormula, DialogId::newFormulaName,    DialogId::newSqlExpressionName};
+        DialogId::groupSelectionFormula, DialogId::newFormulaName,    DialogId::newSqlExpressionName,
+        DialogId::formatObjects,         DialogId::cssClass,          DialogId::textFormat};
 
     for (const bool on : {true, false}) {
         ui::installDialogs(on);

@@ -21,6 +21,7 @@
 #include "ui/workshop/VCompletionList.h"
 #include "ui/workshop/VNewFormattingFormulaDialog.h"
 #include "tests/ui/DialogTemplates.h"
+#include "tests/ui/LookPictures.h"
 #include "tests/ui/OrdersWithLines.h"
 #include "model/NewObjectOptions.h"
 #include "support/options/ReportViewOptions.h"
@@ -120,42 +121,6 @@ using test::ControlClass;
 using test::DialogDriver;
 using test::DialogTemplate;
 
-std::wstring lookFolder()
-{
-    const wchar_t* folder = _wgetenv(L"ZENTYR_LOOK_FOLDER");
-    return folder ? folder : L"";
-}
-
-/// Writes what the screen shows of the window as a 24-bit BMP file, named after the dialog and the resolution.
-/// The window is taken as the display shows it after the steps' pause, not repainted first: a repaint here can reach
-/// the screen only in part before the copy (a sheet's tab strip and some labels came out blank).
-void capture(HWND window, const std::wstring& name)
-{
-    RECT place{};
-    GetWindowRect(window, &place);
-    const int width = place.right - place.left, height = place.bottom - place.top;
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-    const DcHandle memory(CreateCompatibleDC(screen));
-    BITMAPINFO info{{sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB}};
-    void* bits = nullptr;
-    const BitmapHandle picture(CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    HGDIOBJ previous = SelectObject(memory.get(), picture.get());
-    BitBlt(memory.get(), 0, 0, width, height, screen, place.left, place.top, SRCCOPY | CAPTUREBLT);
-    SelectObject(memory.get(), previous);
-    ReleaseDC(nullptr, screen);
-    const std::size_t rowBytes = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
-    const std::size_t imageBytes = rowBytes * static_cast<std::size_t>(height);
-    BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + imageBytes),
-                          0, 0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
-    const std::wstring path = lookFolder() + L"\\" + name + L"-" + std::to_wstring(dpi) + L".bmp";
-    const KernelHandle out(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    DWORD written = 0;
-    ASSERT_TRUE(out && WriteFile(out.get(), &file, sizeof file, &written, nullptr) &&
-                WriteFile(out.get(), &info.bmiHeader, sizeof info.bmiHeader, &written, nullptr) &&
-                WriteFile(out.get(), bits, static_cast<DWORD>(imageBytes), &written, nullptr));
-}
-
 /// A folder of sample files at the top of drive C, for the pictures to show a path that a user might have, not a
 /// temporary one; removed with what it holds when this goes.
 class SampleFolder
@@ -192,25 +157,16 @@ struct LookDialogs : testing::Test
 {
     void SetUp() override
     {
-        if (lookFolder().empty())
+        if (test::lookFolder().empty())
             GTEST_SKIP() << "Only for scripts/look-dialogs.";
         // The default printer is a user setting, and each test has a registry of its own.
         const std::wstring device = L"Zentyr PostScript,winspool,FILE:";
         RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows", L"Device",
                         REG_SZ, device.c_str(), static_cast<DWORD>((device.size() + 1) * sizeof(wchar_t)));
     }
-    /// The steps that show a dialog: a moment for the display to show it, the picture, and closing it with Cancel.
     void look(DialogDriver& driver, const std::wstring& name, DialogDriver::Step sampleData = {})
     {
-        // Away from the screen's corner, where the window manager's absence leaves a window at 0, 0 unpainted.
-        driver.then([](HWND window) { SetWindowPos(window, HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE); });
-        if (sampleData)
-            driver.then(sampleData);
-        constexpr int ticksToShow = 10;
-        for (int tick = 0; tick < ticksToShow; ++tick)
-            driver.then([](HWND) {});
-        driver.then([name](HWND window) { capture(window, name); });
-        driver.then([](HWND window) { DialogDriver::click(window, IDCANCEL); });
+        test::lookAt(driver, name, std::move(sampleData));
     }
     ScriptedUser user;
     DialogDriver driver;
@@ -328,7 +284,7 @@ TEST_F(LookDialogs, ExportingRecords)
     progress.setTotal(L"5000");
     progress.setPercent(L"25%");
     letItPaint();
-    capture(progress.handle(), L"exporting-records");
+    test::capture(progress.handle(), L"exporting-records");
     progress.destroy();
 }
 
@@ -531,7 +487,7 @@ TEST_F(LookDialogs, EnterParameterValues)
         }
         for (int tick = 0; tick < 10; ++tick)
             driver.then([](HWND) {});
-        driver.then([name](HWND window) { capture(window, name); });
+        driver.then([name](HWND window) { test::capture(window, name); });
     }
     driver.then([](HWND window) { DialogDriver::click(window, IDCANCEL); });
     driver.startOnNextDialog();
@@ -718,7 +674,7 @@ TEST_F(LookDialogs, UpdateLinks)
     SetWindowPos(progress.handle(), HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
     progress.setPosition(2, 5);
     letItPaint();
-    capture(progress.handle(), L"update-links");
+    test::capture(progress.handle(), L"update-links");
     progress.destroy();
 }
 
@@ -732,7 +688,7 @@ TEST_F(LookDialogs, PrintingRecords)
     progress.setPageText(L"Printing Page 12");
     progress.setCopyText(L"Copy:  2");
     letItPaint();
-    capture(progress.handle(), L"printing-records");
+    test::capture(progress.handle(), L"printing-records");
     progress.destroy();
 }
 
@@ -1126,7 +1082,7 @@ TEST_F(LookDialogs, LogonSheet)
         for (int tick = 0; tick < 10; ++tick)
             driver.then([](HWND) {});
         driver.then([name](HWND window) {
-            capture(window, name);
+            test::capture(window, name);
             PropSheet_PressButton(window, PSBTN_NEXT);
         });
     }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace zentyr {
 
@@ -26,6 +27,8 @@ struct DesignerDialogRequest : DialogRequest
     RDReportDocument& document;
     /// The object that the member names (a field, a chart, a cross-tab), if any.
     RDReportObject* object = nullptr;
+    /// The selection that the member names, when it names several objects.
+    std::vector<RDReportObject*> objects;
     /// The section that the member names, and the place in it in twips, if any.
     RDSection* section = nullptr;
     std::int32_t left = 0;

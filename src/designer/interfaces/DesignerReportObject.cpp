@@ -271,22 +271,27 @@ STDMETHODIMP DesignerReportObject::drawObject(UINT_PTR deviceContext, short scal
     });
 }
 
-// Format dialogs. A dialog that is not there closes as if cancelled, which changes nothing and tells no property
-// browser.
+// Format dialogs. The subreport's Format Editor, when it is not there, closes as if cancelled, which changes nothing
+// and tells no property browser; the Format Editor of the other kinds answers "Not implemented." for a sheet that is
+// not built.
 
 STDMETHODIMP DesignerReportObject::formatObject(UINT window)
 {
     return call([&](RDReportObject& object) -> HRESULT {
-        auto* subreport = dynamic_cast<RDSubreportObject*>(&object);
         RDReportDocument* document = documentOf(object);
-        if (!subreport || !document)
+        if (!document)
             return S_OK;
         const ObjectLook before = lookOf(object);
-        std::unique_ptr<CSCommand> command;
-        if (failed(runSubreportFormatDialog(reinterpret_cast<HWND>(UINT_PTR{window}), *subreport, command)) || !command)
-            return S_OK;
-        // The answer is S_OK whatever the command does: the browsers learn what changed, if anything did.
-        ignoreStatus(document->history().doCommandConfirmed(std::move(command)));
+        if (auto* subreport = dynamic_cast<RDSubreportObject*>(&object)) {
+            std::unique_ptr<CSCommand> command;
+            if (failed(runSubreportFormatDialog(reinterpret_cast<HWND>(UINT_PTR{window}), *subreport, command)) ||
+                !command)
+                return S_OK;
+            // The answer is S_OK whatever the command does: the browsers learn what changed, if anything did.
+            ignoreStatus(document->history().doCommandConfirmed(std::move(command)));
+        } else {
+            RETURN_IF_FAILED(openDialogOn(DialogId::formatObjects, object, window));
+        }
         if (auto* still = dynamic_cast<RDReportObject*>(m_proxy.getTarget()))
             notifyLookChanged(m_proxy, before, *still);
         return S_OK;

@@ -69,6 +69,7 @@ enum class DialogId : std::uint16_t {
     embeddedFieldFormat,
     setDatasourceLocation,
     reportGallery,
+    formatObjects,
 };
 
 struct DialogRow
@@ -111,6 +112,7 @@ inline constexpr DialogRow dialogRows[] = {
     {DialogId::embeddedFieldFormat, "the Format Editor of an embedded field"},
     {DialogId::setDatasourceLocation, "the Set Datasource Location dialog"},
     {DialogId::reportGallery, "the report gallery"},
+    {DialogId::formatObjects, "the Format Editor"},
 };
 
 inline constexpr std::size_t dialogCount = std::size(dialogRows);

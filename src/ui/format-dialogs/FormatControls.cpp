@@ -195,4 +195,9 @@ FormulaPresence FormatControls::presenceOf(const VFormatObjectState& state, int 
     return format->getConditionFormula(row->condition) ? FormulaPresence::present : FormulaPresence::absent;
 }
 
+bool changesFormat(const RDFormatOptionsBase& opened, const RDFormatOptionsBase& edited)
+{
+    return (edited.getOptionMask() & ~opened.getOptionMask()) != 0 || opened.isChangedByOther(edited);
+}
+
 } // namespace zentyr::ui

@@ -110,4 +110,8 @@ private:
     std::span<const FormatBinding> m_bindings;
 };
 
+/// Whether the edited copy changes the one that a sheet opened with: an option gained a bit (the objects disagreed on
+/// it and the user gave it a value), or a set option or formula holds another value.
+bool changesFormat(const RDFormatOptionsBase& opened, const RDFormatOptionsBase& edited);
+
 } // namespace zentyr::ui

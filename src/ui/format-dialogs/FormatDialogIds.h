@@ -20,3 +20,8 @@
 #define fontUnderlineCheck 16721
 #define fontColourButton 16722
 #define fontColourSwatch 16723
+
+// The Set CSS Class dialog.
+#define cssClassTemplate 16626
+#define cssClassScopeList 17181
+#define cssClassNameEdit 17191

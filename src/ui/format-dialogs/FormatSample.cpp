@@ -104,4 +104,17 @@ void drawFormatSample(const VFormatObjectState& state, HDC dc, const RECT& box, 
         SelectObject(dc, before);
 }
 
+bool answerSampleDraw(const VFormatObjectState* state, UINT message, LPARAM lParam, int sampleId, LRESULT& result)
+{
+    if (message != WM_DRAWITEM)
+        return false;
+    const auto& draw = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    if (static_cast<int>(draw.CtlID) != sampleId)
+        return false;
+    if (state)
+        drawFormatSample(*state, draw.hDC, draw.rcItem);
+    result = TRUE;
+    return true;
+}
+
 } // namespace zentyr::ui

@@ -2,6 +2,8 @@
 
 #include "model/objects/RDReportObject.h"
 
+#include <algorithm>
+
 namespace zentyr::ui {
 
 MergedFormats mergeFormats(std::span<RDReportObject* const> objects)
@@ -12,6 +14,11 @@ MergedFormats mergeFormats(std::span<RDReportObject* const> objects)
         merged.border.keepCommonOptions(object->getAdornment());
     }
     return merged;
+}
+
+bool allowCanGrow(std::span<RDReportObject* const> objects)
+{
+    return std::ranges::all_of(objects, [](const RDReportObject* object) { return object->canGrowApplies(); });
 }
 
 } // namespace zentyr::ui

@@ -23,4 +23,7 @@ struct MergedFormats
 /// The merged object format and border of a selection of at least one object.
 MergedFormats mergeFormats(std::span<RDReportObject* const> objects);
 
+/// Whether Can Grow applies to every object of the selection.
+bool allowCanGrow(std::span<RDReportObject* const> objects);
+
 } // namespace zentyr::ui

@@ -4,6 +4,7 @@
 #include "designer/commands/objects/ObjectPropertyCommands.h"
 #include "document/RDReportDocument.h"
 #include "framework/ResourceStrings.h"
+#include "fields/RDFormulaFieldDefinition.h"
 #include "model/NewObjectOptions.h"
 #include "model/RDReportDefinition.h"
 #include "model/objects/ObjectKinds.h"
@@ -11,6 +12,7 @@
 #include "pages/fonts/FontManager.h"
 #include "support/NotBuiltYet.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "pages/printers/Printer.h"
 #include "support/commands/CSCommand.h"
 #include "support/errors/ErrorChain.h"
 #include "support/strings/StringTable.h"
@@ -23,9 +25,11 @@
 #include "ui/format-dialogs/VFormatObjectState.h"
 #include "ui/format-pages/VBorderFormatPage.h"
 #include "ui/format-pages/VCommonFormatPage.h"
+#include "ui/format-pages/VHyperlinkFormatPage.h"
 #include "ui/workshop/FormulaWorkshop.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 namespace zentyr::ui {
@@ -39,13 +43,6 @@ FontHandle FormatFontState::makeFont(int pixelHeight) const
 }
 
 namespace {
-
-/// Whether taking the edited copy's set options would change the copy that the sheet opened with: an option that the
-/// objects disagreed on counts once the user gives it a value.
-bool isChangedBy(const RDFormatOptionsBase& opened, const RDFormatOptionsBase& edited)
-{
-    return (edited.getOptionMask() & ~opened.getOptionMask()) != 0 || opened.isChangedByOther(edited);
-}
 
 /// The font of samples: the default font of new fields, in the report's fonts.
 LogicalFont* defaultSampleFont(const RDReportObject* object)
@@ -65,6 +62,10 @@ bool allowsRepeatOnHorizontalPages(const RDReportObject* object)
 } // namespace
 
 VObjectPropertySheet::VObjectPropertySheet(HWND parent) : CSPropertySheet(loadString(formatEditorCaption), parent) {}
+
+VObjectPropertySheet::VObjectPropertySheet(std::wstring caption, HWND parent)
+    : CSPropertySheet(std::move(caption), parent)
+{}
 
 VObjectPropertySheet::VObjectPropertySheet(RDReportDocument& document, RDReportObject& object, HWND parent,
                                            FormatStartPage start)
@@ -125,6 +126,12 @@ bool VObjectPropertySheet::prepare()
         return false;
     if (!isMultiple())
         m_state->objectName = m_objects.front()->getName();
+    // The formula buttons' formulas belong to the report's fields and to the (first) object.
+    RDReportObject& first = *m_objects.front();
+    setFormulaContext({.fields = first.getFieldManager(),
+                       .owner = &first,
+                       .shownField = first.getFieldDefinition(),
+                       .multiple = isMultiple()});
     m_state->repeatAllowed = std::ranges::all_of(m_objects, &allowsRepeatOnHorizontalPages);
     return addPages();
 }
@@ -155,16 +162,80 @@ void VObjectPropertySheet::addFormatPage(CSPropertyPage& page, FormatStartPage c
 
 bool VObjectPropertySheet::addPages()
 {
-    RDFieldManager* fields = firstObject()->getFieldManager();
+    return addCommonAndBorderPages() && addHyperlinkPage();
+}
+
+RDFieldManager* VObjectPropertySheet::fieldManager() const
+{
+    return firstObject() ? firstObject()->getFieldManager() : nullptr;
+}
+
+bool VObjectPropertySheet::addHyperlinkPage(bool stringFields)
+{
+    RDReportObject* first = firstObject();
+    if (!m_state->reportPartLink && first)
+        m_state->setReportPartLinkFor(*first);
+    m_hyperlinkPage = std::make_unique<VHyperlinkFormatPage>(*this);
+    m_hyperlinkPage->setReportObject(isMultiple() ? nullptr : first);
+    addFormatPage(*m_hyperlinkPage, FormatStartPage::hyperlink);
+    if (m_document) {
+        const std::wstring& path = m_document->getPathName();
+        m_hyperlinkPage->setReportLocation(path.empty() ? m_document->getReportName() : path);
+        m_hyperlinkPage->setReportPartsAllowed(!m_document->isSubdocument());
+    }
+    // A selection whose hyperlinks differ opens on the mixed kind.
+    if (!m_state->format->hasOption(ObjectOption::hyperlink)) {
+        m_workingFormat->hyperlinkType = HyperlinkType::mixed;
+        m_state->format->hyperlinkType = HyperlinkType::mixed;
+    }
+    m_hyperlinkPage->setGrid(first && first->isGrid());
+    m_hyperlinkPage->setStringFields(stringFields);
+    return m_hyperlinkPage->init(m_state.get(), fieldManager());
+}
+
+FontManager* VObjectPropertySheet::fontManager() const
+{
+    return firstObject() ? firstObject()->getFontManager() : nullptr;
+}
+
+HDC VObjectPropertySheet::printerDc() const
+{
+    const RDReportDefinition* report = firstObject() ? firstObject()->getReportDefinition() : nullptr;
+    Printer* printer = report ? report->getPrinter() : nullptr;
+    return printer && printer->isValid() ? printer->getDC().outputDc() : nullptr;
+}
+
+std::int32_t VObjectPropertySheet::minObjectWidth() const
+{
+    std::int32_t narrowest = std::numeric_limits<std::int32_t>::max();
+    for (const RDReportObject* object : m_objects) {
+        const bool rotationSet = m_state && m_state->format->hasOption(ObjectOption::rotation);
+        const std::uint16_t rotation = rotationSet ? m_state->format->rotation : object->getObjectFormat().rotation;
+        const TwipsSize size = object->getSize();
+        narrowest = std::min(narrowest, rotation == 90 || rotation == 270 ? size.height : size.width);
+    }
+    return m_objects.empty() ? 0 : narrowest;
+}
+
+bool VObjectPropertySheet::addCommonAndBorderPages()
+{
+    return addCommonPage() && addBorderPage();
+}
+
+bool VObjectPropertySheet::addCommonPage()
+{
     m_commonPage = std::make_unique<VCommonFormatPage>(*this);
     m_commonPage->setReportObject(firstObject());
     addFormatPage(*m_commonPage, FormatStartPage::common);
-    if (!m_commonPage->init(m_state.get(), fields))
-        return false;
+    return m_commonPage->init(m_state.get(), fieldManager());
+}
+
+bool VObjectPropertySheet::addBorderPage()
+{
     m_borderPage = std::make_unique<VBorderFormatPage>(*this);
     m_borderPage->setReportObject(firstObject());
     addFormatPage(*m_borderPage, FormatStartPage::border);
-    return m_borderPage->init(m_state.get(), fields);
+    return m_borderPage->init(m_state.get(), fieldManager());
 }
 
 Status VObjectPropertySheet::makeCommand(std::unique_ptr<CSCommand>& command)
@@ -177,8 +248,8 @@ Status VObjectPropertySheet::makeCommand(std::unique_ptr<CSCommand>& command)
     RDReportObject& first = *m_objects.front();
     if (!isMultiple() && !state.objectName.empty() && state.objectName != first.getName())
         rename = std::make_unique<RDRenameObjectCommand>(*m_document, first, state.objectName);
-    const bool formatChanged = isChangedBy(*m_workingFormat, *state.format);
-    const bool borderChanged = isChangedBy(*m_workingBorder, *state.border);
+    const bool formatChanged = changesFormat(*m_workingFormat, *state.format);
+    const bool borderChanged = changesFormat(*m_workingBorder, *state.border);
     const RDReportPartLink* link = state.linkChanged ? state.reportPartLink.get() : nullptr;
     if (!rename && !formatChanged && !borderChanged && !link)
         return Status::ok;

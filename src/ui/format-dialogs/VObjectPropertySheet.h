@@ -35,6 +35,7 @@ namespace zentyr {
 class CSCommand;
 class RDAdornmentType;
 class CSObject;
+class FontManager;
 class RDFieldDefinition;
 class RDFieldManager;
 class RDFormulaFieldDefinition;
@@ -47,6 +48,7 @@ namespace zentyr::ui {
 
 class VBorderFormatPage;
 class VCommonFormatPage;
+class VHyperlinkFormatPage;
 class VFormatObjectState;
 enum class FormulaPresence;
 
@@ -82,6 +84,8 @@ class VObjectPropertySheet : public CSPropertySheet
 public:
     /// Binds no object: the derived sheet adds its pages and makes its command.
     explicit VObjectPropertySheet(HWND parent);
+    /// The same, under another caption.
+    VObjectPropertySheet(std::wstring caption, HWND parent);
     /// Over one object, whose formats are the working copies.
     VObjectPropertySheet(RDReportDocument& document, RDReportObject& object, HWND parent,
                          FormatStartPage start = FormatStartPage::common);
@@ -134,6 +138,19 @@ protected:
     virtual Status makeCommand(std::unique_ptr<CSCommand>& command);
     /// Adds the page, and makes it the start page when the sheet was asked to open on it.
     void addFormatPage(CSPropertyPage& page, FormatStartPage code);
+    /// Adds the Common and Border pages over the state, together or one at a time.
+    bool addCommonAndBorderPages();
+    bool addCommonPage();
+    bool addBorderPage();
+    /// Adds the Hyperlink page last; `stringFields`: every object shows a string, so its value may be the address.
+    bool addHyperlinkPage(bool stringFields = false);
+    /// The report's field manager; null without objects (default formats), which offers no formulas.
+    RDFieldManager* fieldManager() const;
+    /// The report's fonts and its printer's context, which lists them; null when the report has none.
+    FontManager* fontManager() const;
+    HDC printerDc() const;
+    /// The narrowest of the objects, turned ones counted by their height.
+    std::int32_t minObjectWidth() const;
 
     FormatFontState m_font;
     RDReportDocument* m_document = nullptr;
@@ -151,6 +168,7 @@ private:
     std::unique_ptr<CSCommand> m_command;
     std::unique_ptr<VCommonFormatPage> m_commonPage;
     std::unique_ptr<VBorderFormatPage> m_borderPage;
+    std::unique_ptr<VHyperlinkFormatPage> m_hyperlinkPage;
 };
 
 class VFormatEditorPage : public CSPropertyPage

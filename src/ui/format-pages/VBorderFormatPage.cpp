@@ -260,20 +260,9 @@ void VBorderFormatPage::onControl(int id, int code)
 
 bool VBorderFormatPage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
-    if (message == WM_DRAWITEM) {
-        const auto& draw = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        if (draw.CtlID == borderSample)
-            drawFormatSample(*m_state, draw.hDC, draw.rcItem);
-        else
-            VNamedColourComboBox::drawItem(draw);
-        result = TRUE;
+    if (answerSampleDraw(m_state, message, lParam, borderSample, result) ||
+        VNamedColourComboBox::answerOwnerDraw(message, lParam, result))
         return true;
-    }
-    if (message == WM_MEASUREITEM) {
-        VNamedColourComboBox::measureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
-        result = TRUE;
-        return true;
-    }
     if (dispatchControlCommand(message, wParam, lParam, result, [&](int id, int code) { onControl(id, code); }))
         return true;
     return VFormatEditorPage::handleMessage(message, wParam, lParam, result);

@@ -388,12 +388,8 @@ Status VCommonFormatPage::exchangeName(DataExchange& exchange)
 
 bool VCommonFormatPage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
-    if (message == WM_DRAWITEM && wParam == commonSample) {
-        const auto& draw = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        drawFormatSample(*m_state, draw.hDC, draw.rcItem);
-        result = TRUE;
+    if (answerSampleDraw(m_state, message, lParam, commonSample, result))
         return true;
-    }
     if (dispatchControlCommand(message, wParam, lParam, result, [&](int id, int code) {
             m_controls.noteCommand(id, code);
             onControl(id, code);

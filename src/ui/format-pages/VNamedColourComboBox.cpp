@@ -135,6 +135,18 @@ void VNamedColourComboBox::drawItem(const DRAWITEMSTRUCT& draw)
     TextOutW(dc, draw.rcItem.left + nameLeft, draw.rcItem.top + swatchInset, name, lstrlenW(name));
 }
 
+bool VNamedColourComboBox::answerOwnerDraw(UINT message, LPARAM lParam, LRESULT& result)
+{
+    if (message == WM_DRAWITEM)
+        drawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    else if (message == WM_MEASUREITEM)
+        measureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+    else
+        return false;
+    result = TRUE;
+    return true;
+}
+
 int VNamedColourComboBox::compareColours(COLORREF first, COLORREF second)
 {
     const auto sum = [](COLORREF colour) { return GetRValue(colour) + GetGValue(colour) + GetBValue(colour); };

@@ -46,6 +46,9 @@ public:
     /// Sorted boxes: the smaller sum of red, green and blue first; on equal sums, more blue, then more green, then
     /// more red first.
     static int compareColours(COLORREF first, COLORREF second);
+    /// Answers the measure and draw messages that a page's colour boxes send it: true when it took the message.
+    /// A page that draws a sample of its own looks at WM_DRAWITEM first.
+    static bool answerOwnerDraw(UINT message, LPARAM lParam, LRESULT& result);
 
 private:
     HWND m_box;

@@ -14,14 +14,16 @@
 
 namespace zentyr {
 
-HRESULT DesignerFormatMembers::formatReportObjects(VARIANT list, UINT)
+HRESULT DesignerFormatMembers::formatReportObjects(VARIANT list, UINT window)
 {
     return call([&](RDReportDefinition&) -> HRESULT {
-        std::vector<RDReportObject*> objects;
-        RETURN_IF_FAILED(readObjectSelection(list, objects));
-        // The sheet that classifySelection chooses is closed without a change; the views hear of it all the same.
+        DesignerDialogRequest request(m_document, ownerWindow(window));
+        RETURN_IF_FAILED(readObjectSelection(list, request.objects));
+        if (request.objects.empty())
+            return S_OK;
+        // The Format Editor chooses its sheet by the kinds of the selection, and merges their formats.
+        RETURN_IF_FAILED(fromStatus(openDesignerDialog(DialogId::formatObjects, request)));
         m_document.updateViews(objectsFormatted);
-        m_document.setModified();
         return S_OK;
     });
 }

@@ -1,0 +1,105 @@
+#include "ui/font-dialogs/CSFontNameComboBox.h"
+
+#include "ui/dialogs/DataExchange.h"
+
+#include <vector>
+
+namespace zentyr::ui {
+namespace {
+
+/// The Macintosh character set, whose faces the lists leave out.
+constexpr BYTE macintoshCharset = 77;
+
+struct FaceEntry
+{
+    std::wstring face;
+    DWORD type;
+};
+
+int CALLBACK collectFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARAM list)
+{
+    if (font->lfCharSet == macintoshCharset)
+        return 1;
+    auto& faces = *reinterpret_cast<std::vector<FaceEntry>*>(list);
+    const std::wstring face(font->lfFaceName);
+    for (FaceEntry& entry : faces) {
+        if (entry.face != face)
+            continue;
+        // A TrueType instance wins; so does any scalable one over a face that is not TrueType.
+        if ((type & TRUETYPE_FONTTYPE) || (!(type & RASTER_FONTTYPE) && !(entry.type & TRUETYPE_FONTTYPE)))
+            entry.type = type;
+        return 1;
+    }
+    faces.push_back({face, type});
+    return 1;
+}
+
+} // namespace
+
+void CSFontNameComboBox::fillFontNames(HDC device) const
+{
+    const std::wstring kept = currentText();
+    SendMessageW(m_box, CB_RESETCONTENT, 0, 0);
+    std::vector<FaceEntry> faces;
+    if (device) {
+        LOGFONTW all{};
+        all.lfCharSet = DEFAULT_CHARSET;
+        EnumFontFamiliesExW(device, &all, &collectFace, reinterpret_cast<LPARAM>(&faces), 0);
+    }
+    for (const FaceEntry& entry : faces) {
+        const auto index = SendMessageW(m_box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.face.c_str()));
+        if (index >= 0)
+            SendMessageW(m_box, CB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(entry.type));
+    }
+    if (!kept.empty())
+        selectFontName(kept);
+}
+
+int CSFontNameComboBox::findExact(const std::wstring& face) const
+{
+    const auto count = static_cast<int>(SendMessageW(m_box, CB_GETCOUNT, 0, 0));
+    for (int index = 0; index < count; ++index) {
+        const auto length = SendMessageW(m_box, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+        std::wstring text(static_cast<std::size_t>(std::max<LRESULT>(length, 0)), L'\0');
+        SendMessageW(m_box, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+        if (text == face)
+            return index;
+    }
+    return -1;
+}
+
+void CSFontNameComboBox::selectFontName(const std::wstring& face) const
+{
+    const int index = findExact(face);
+    if (index >= 0) {
+        if (SendMessageW(m_box, CB_GETCURSEL, 0, 0) != index)
+            SendMessageW(m_box, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        return;
+    }
+    SendMessageW(m_box, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    SetWindowTextW(m_box, face.c_str());
+}
+
+std::wstring CSFontNameComboBox::currentText() const
+{
+    const auto index = SendMessageW(m_box, CB_GETCURSEL, 0, 0);
+    if (index < 0)
+        return windowText(m_box);
+    const auto length = SendMessageW(m_box, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    std::wstring text(static_cast<std::size_t>(std::max<LRESULT>(length, 0)), L'\0');
+    SendMessageW(m_box, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    return text;
+}
+
+bool CSFontNameComboBox::isListed(const std::wstring& face) const
+{
+    return findExact(face) >= 0;
+}
+
+DWORD CSFontNameComboBox::fontTypeOf(const std::wstring& face) const
+{
+    const int index = findExact(face);
+    return index < 0 ? 0 : static_cast<DWORD>(SendMessageW(m_box, CB_GETITEMDATA, static_cast<WPARAM>(index), 0));
+}
+
+} // namespace zentyr::ui

@@ -1,0 +1,41 @@
+// The combo box of the point sizes of one face: a raster face's own sizes, each once and in order, or the standard
+// sizes of a scalable one. Sizes go in and out in twips; a typed size is read back in the user's locale.
+//
+//     CSFontSizeComboBox sizes(GetDlgItem(page, sizeId));
+//     sizes.fillSizes(printerDc, L"Arial");
+//     sizes.setSize(240);                       // "12"
+//     const std::int32_t twips = sizes.getSize(); // -1 empty, -2 not a number, 0 below zero
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+namespace zentyr::ui {
+
+/// What getSize gives for an empty text, and for a text that is not a number.
+inline constexpr std::int32_t emptySize = -1;
+inline constexpr std::int32_t notASize = -2;
+
+class CSFontSizeComboBox
+{
+public:
+    explicit CSFontSizeComboBox(HWND box) : m_box(box) {}
+
+    void fillSizes(HDC device, const std::wstring& face) const;
+    void setSize(std::int32_t twips) const;
+    std::int32_t getSize() const;
+
+    /// Half points as the lists write them: "10", "10.5"; empty for a negative size.
+    static std::wstring sizeText(std::int32_t twips);
+    /// The typed text in twips, as getSize reads it.
+    static std::int32_t parseSize(const std::wstring& text);
+
+private:
+    void addRasterSize(std::int32_t twips) const;
+
+    HWND m_box;
+};
+
+} // namespace zentyr::ui

@@ -1,0 +1,57 @@
+// The Hyperlink page of the Format Editor: what a click on the object in a viewer does — nothing, a web address, an
+// e-mail, a file, the web or e-mail address that the object's field holds — with the address, its formula, a label and
+// a hint for each kind. It edits the hyperlink kind, text and formula of the state's object format and clears the
+// report-part link where another kind replaces it. A selection whose hyperlinks differ opens on the mixed kind, which
+// left so changes none of them. The report-part kinds (drill-down, another report object) are the designer's report
+// part dialogs', which are not built yet.
+#pragma once
+
+#include "formats/HyperlinkType.h"
+#include "ui/format-dialogs/VObjectPropertySheet.h"
+
+#include <string>
+
+namespace zentyr::ui {
+
+class VHyperlinkFormatPage final : public VFormatEditorPage
+{
+public:
+    explicit VHyperlinkFormatPage(VObjectPropertySheet& sheet);
+
+    bool init(VFormatObjectState* state, RDFieldManager* fields) override;
+    /// The path of the report, to which a chosen file is made relative.
+    void setReportLocation(std::wstring location) { m_reportLocation = std::move(location); }
+    /// Every object shows a string field: the field-value kinds apply.
+    void setStringFields(bool all) { m_stringFields = all; }
+    void setGrid(bool grid) { m_grid = grid; }
+    void setReportPartsAllowed(bool allowed) { m_reportPartsAllowed = allowed; }
+
+    /// The file's path from the report's folder ("..\" a level up), or the path itself when they share none.
+    static std::wstring relativeToReport(const std::wstring& path, const std::wstring& reportLocation);
+
+protected:
+    BOOL onInitDialog() override;
+    void onApply() override;
+    bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    void load();
+    void enableKinds();
+    void showKind();
+    void choose(HyperlinkType kind);
+    void browse();
+    void editFormula();
+    bool isEditable() const;
+
+    HyperlinkType m_kind = HyperlinkType::none;
+    std::wstring m_text;
+    std::wstring m_fieldName;
+    std::wstring m_reportLocation;
+    bool m_stringFields = false;
+    bool m_grid = false;
+    bool m_reportPartsAllowed = true;
+    bool m_generatedFormula = false;
+    bool m_invalidData = false;
+};
+
+} // namespace zentyr::ui

@@ -1,0 +1,143 @@
+// The Line page and the box sheet as the designer opens them on drawing objects: the styles that the list offers,
+// the widths that a pattern allows, a selection's mixed width and fill left to each object, the Rounding page that
+// closes a rounded box's border and takes its shadow, and the one "Format Object" that OK makes.
+
+#include "formats/object/RDAdornmentType.h"
+#include "formats/object/RDReportObjectFormat.h"
+#include "tests/formatsheet/FormatSheetFixture.h"
+#include "ui/dialogs/ControlState.h"
+#include "ui/format-pages/FormatPageIds.h"
+
+#include <commctrl.h>
+
+namespace zentyr::ui::test {
+namespace {
+
+using LineAndBoxSheets = FormatSheetTest;
+
+TEST_F(LineAndBoxSheets, ADoubleBoxShowsSingleAndOKWithoutATouchMakesItSingle)
+{
+    RDBoxObject& box = placeBox();
+    RDAdornmentType& border = box.getAdornment();
+    border.leftLineStyle = border.rightLineStyle = border.topLineStyle = border.bottomLineStyle = LineStyle::doubleLine;
+    const std::vector<std::byte> before = saved();
+    std::vector<std::wstring> styles, tabs;
+    int shown = -1;
+    driver.then([&](HWND sheet) {
+        tabs = tabNames(sheet);
+        styles = DialogDriver::entries(shownPage(sheet), boxStyleList);
+        shown = comboIndex(shownPage(sheet), boxStyleList);
+        DialogDriver::click(sheet, IDOK);
+    });
+    std::unique_ptr<CSCommand> command = format({&box});
+    EXPECT_EQ(tabs, (std::vector<std::wstring>{L"Box", L"Rounding"}));
+    EXPECT_EQ(styles, (std::vector<std::wstring>{L"None", L"Single", L"Dashed", L"Dotted"}));
+    EXPECT_EQ(shown, 1);
+    runAndUndo(std::move(command), before);
+    EXPECT_EQ(box.getAdornment().leftLineStyle, LineStyle::singleLine);
+}
+
+TEST_F(LineAndBoxSheets, ADashedLineIsAHairlineWithItsWidthButtonsDisabled)
+{
+    RDLineObject& line = report.placeLine(report.detail());
+    const std::vector<std::byte> before = saved();
+    bool widthEnabledAfter = true;
+    std::wstring widthName, extendText;
+    driver.then([&](HWND sheet) {
+        HWND page = shownPage(sheet);
+        extendText = DialogDriver::text(page, boxExtendCheck);
+        choose(page, boxStyleList, 2);
+    });
+    driver.then([&](HWND sheet) {
+        HWND page = shownPage(sheet);
+        widthEnabledAfter = IsWindowEnabled(GetDlgItem(page, boxWidthTwo)) != FALSE;
+        widthName = DialogDriver::text(page, boxWidthLabel);
+        DialogDriver::click(sheet, IDOK);
+    });
+    std::unique_ptr<CSCommand> command = format({&line});
+    EXPECT_EQ(extendText, L"&Move to Bottom of Section when Printing") << "the line is horizontal";
+    EXPECT_FALSE(widthEnabledAfter);
+    EXPECT_EQ(widthName, L"Hairline");
+    runAndUndo(std::move(command), before);
+    EXPECT_EQ(line.getAdornment().topLineStyle, LineStyle::dashedLine);
+    EXPECT_EQ(line.getAdornment().lineWidth, 0);
+}
+
+TEST_F(LineAndBoxSheets, BoxesOfDifferentWidthsAndFillsKeepTheirOwnWhileTheColourGoesToAll)
+{
+    RDBoxObject& first = placeBox();
+    RDBoxObject& second = placeBox();
+    second.getAdornment().lineWidth = 60;
+    second.getAdornment().backColour = RGB(0, 255, 0);
+    const std::vector<std::byte> before = saved();
+    std::vector<UINT> widths;
+    UINT fillShown = 0;
+    bool fillPickerShown = true;
+    driver.then([&](HWND sheet) {
+        HWND page = shownPage(sheet);
+        for (const int id : {boxWidthHairline, boxWidthOne, boxWidthThree})
+            widths.push_back(IsDlgButtonChecked(page, id));
+        fillShown = IsDlgButtonChecked(page, boxFillCheck);
+        fillPickerShown = IsWindowVisible(GetDlgItem(page, boxFillPicker)) != FALSE;
+        choose(page, boxBorderPicker, 12);
+    });
+    driver.then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
+    std::unique_ptr<CSCommand> command = format({&first, &second});
+    EXPECT_EQ(widths, (std::vector<UINT>{BST_UNCHECKED, BST_UNCHECKED, BST_UNCHECKED}));
+    EXPECT_EQ(fillShown, static_cast<UINT>(BST_INDETERMINATE));
+    EXPECT_FALSE(fillPickerShown);
+    runAndUndo(std::move(command), before);
+    for (const RDBoxObject* box : {&first, &second})
+        EXPECT_EQ(box->getAdornment().borderColour, RGB(0, 0, 255)) << "the thirteenth standard colour is blue";
+    EXPECT_EQ(first.getAdornment().lineWidth, 20);
+    EXPECT_EQ(second.getAdornment().lineWidth, 60);
+    EXPECT_EQ(second.getAdornment().backColour, RGB(0, 255, 0));
+    EXPECT_EQ(first.getAdornment().backColour, noBackColour);
+}
+
+TEST_F(LineAndBoxSheets, ARoundedBoxClosesItsBorderAndLosesItsShadow)
+{
+    RDBoxObject& box = placeBox();
+    box.getAdornment().dropShadow = true;
+    box.getObjectFormat().splitBorder = true;
+    const std::vector<std::byte> before = saved();
+    bool closeEnabled = true, shadowEnabled = true;
+    UINT closeShown = 0, shadowShown = 1;
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 1); });
+    driver.then([](HWND sheet) { type(shownPage(sheet), roundingEdit, L"40", EN_CHANGE); });
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 0); });
+    driver.then([&](HWND sheet) {
+        HWND page = shownPage(sheet);
+        closeEnabled = IsWindowEnabled(GetDlgItem(page, boxCloseBorderCheck)) != FALSE;
+        shadowEnabled = IsWindowEnabled(GetDlgItem(page, boxShadowCheck)) != FALSE;
+        closeShown = IsDlgButtonChecked(page, boxCloseBorderCheck);
+        shadowShown = IsDlgButtonChecked(page, boxShadowCheck);
+        DialogDriver::click(sheet, IDOK);
+    });
+    std::unique_ptr<CSCommand> command = format({&box});
+    EXPECT_FALSE(closeEnabled);
+    EXPECT_FALSE(shadowEnabled);
+    EXPECT_EQ(closeShown, static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(shadowShown, static_cast<UINT>(BST_UNCHECKED));
+    runAndUndo(std::move(command), before);
+    // Forty percent is a hundred pixels of ellipse.
+    const int dpi = [] {
+        const HDC screen = GetDC(nullptr);
+        const int value = GetDeviceCaps(screen, LOGPIXELSX);
+        ReleaseDC(nullptr, screen);
+        return value;
+    }();
+    EXPECT_EQ(box.getAdornment().cornerEllipseWidth, MulDiv(100, 1440, dpi));
+    EXPECT_FALSE(box.getAdornment().dropShadow);
+    EXPECT_FALSE(box.isOpenAtPageBreak());
+}
+
+TEST_F(LineAndBoxSheets, OKWithoutAChangeOnALineMakesNoCommand)
+{
+    RDLineObject& line = report.placeLine(report.detail());
+    driver.then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
+    EXPECT_EQ(format({&line}), nullptr);
+}
+
+} // namespace
+} // namespace zentyr::ui::test

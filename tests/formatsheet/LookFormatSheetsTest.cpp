@@ -1,0 +1,65 @@
+// The pictures of the Format Editor's sheets and pages, the box sheet and the Set CSS Class dialog, for
+// scripts/look-dialogs; skipped in an ordinary run.
+
+#include "formats/object/RDAdornmentType.h"
+#include "model/objects/picture/RDBlobFieldObject.h"
+#include "tests/formatsheet/FormatSheetFixture.h"
+#include "tests/ui/LookPictures.h"
+
+#include <commctrl.h>
+
+namespace zentyr::ui::test {
+namespace {
+
+struct LookFormatSheets : FormatSheetTest
+{
+    void SetUp() override
+    {
+        if (zentyr::test::lookFolder().empty())
+            GTEST_SKIP() << "Only for scripts/look-dialogs.";
+    }
+
+    /// A picture of each page of the sheet that the objects open.
+    void lookAtPages(const std::vector<RDReportObject*>& objects, const std::wstring& name, int pages)
+    {
+        for (int page = 0; page < pages; ++page) {
+            zentyr::test::lookAt(driver, name + L"-" + std::to_wstring(page + 1),
+                                 [page](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, page); });
+            driver.startOnNextDialog();
+            DesignerDialogRequest request(*report.document, nullptr);
+            request.objects = objects;
+            // Cancel closes each: a sheet answers that nothing changed, the box sheet that it was cancelled.
+            const Status status = dialogRegistry().run(DialogId::formatObjects, request);
+            EXPECT_TRUE(status == Status::ok || status == Status::userCancelled) << name;
+        }
+    }
+};
+
+TEST_F(LookFormatSheets, FormatEditor)
+{
+    RDFieldObject& amount = placeField(L"Orders.Amount");
+    RDFieldObject& customer = placeField(L"Orders.Customer");
+    RDTextObject& text = placeText(L"Orders by region");
+    text.getAdornment().bottomLineStyle = LineStyle::singleLine;
+    lookAtPages({&customer}, L"format-field", 5);
+    lookAtPages({&amount, &customer}, L"format-fields", 4);
+    lookAtPages({&text}, L"format-text", 5);
+    lookAtPages({&report.placeLine(report.detail())}, L"format-line", 1);
+    lookAtPages({&placeBox()}, L"format-box", 2);
+    report.database.columns.push_back({L"Orders", L"Photo", ValueType::blob, 0});
+    RDBlobFieldObject& picture =
+        report.place(std::make_unique<RDBlobFieldObject>(&report.detail(), &report.column(L"Orders.Photo")),
+                     report.detail(), {0, 0, 1440, 1440});
+    lookAtPages({&picture}, L"format-picture", 4);
+}
+
+TEST_F(LookFormatSheets, SetCssClass)
+{
+    zentyr::test::lookAt(driver, L"set-css-class");
+    driver.startOnNextDialog();
+    DesignerDialogRequest request(*report.document, nullptr);
+    EXPECT_EQ(openDesignerDialog(DialogId::cssClass, request), Status::ok);
+}
+
+} // namespace
+} // namespace zentyr::ui::test

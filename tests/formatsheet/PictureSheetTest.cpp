@@ -1,0 +1,59 @@
+// The Format Editor of a picture: Common, Picture and Border pages; crops that leave too little of the picture are
+// refused with their message; a new scale reaches the picture's cropping and scaling as one "Format Object".
+
+#include "model/objects/picture/RDBlobFieldObject.h"
+#include "tests/formatsheet/FormatSheetFixture.h"
+#include "ui/format-pages/FormatPageIds.h"
+
+#include <commctrl.h>
+
+namespace zentyr::ui::test {
+namespace {
+
+struct PictureSheet : FormatSheetTest
+{
+    RDBlobFieldObject& placePicture()
+    {
+        report.database.columns.push_back({L"Orders", L"Photo", ValueType::blob, 0});
+        RDFieldDefinition& photo = report.column(L"Orders.Photo");
+        return report.place(std::make_unique<RDBlobFieldObject>(&report.detail(), &photo), report.detail(),
+                            {0, 0, 1440, 1440});
+    }
+};
+
+TEST_F(PictureSheet, CropsThatLeaveTooLittleAreRefusedAndANewScaleReachesThePicture)
+{
+    RDBlobFieldObject& picture = placePicture();
+    const std::vector<std::byte> before = saved();
+    std::vector<std::wstring> tabs;
+    bool stayed = false;
+    driver.then([&](HWND sheet) {
+        tabs = tabNames(sheet);
+        PropSheet_SetCurSel(sheet, nullptr, pageNamed(sheet, L"Picture"));
+    });
+    driver.then([](HWND sheet) {
+        HWND page = shownPage(sheet);
+        SetDlgItemTextW(page, pictureLeftEdit, L"0.5");
+        SetDlgItemTextW(page, pictureRightEdit, L"0.5");
+        DialogDriver::click(sheet, IDOK);
+    });
+    driver.then([&](HWND sheet) {
+        stayed = IsWindowVisible(sheet) != FALSE;
+        HWND page = shownPage(sheet);
+        SetDlgItemTextW(page, pictureLeftEdit, L"0");
+        SetDlgItemTextW(page, pictureRightEdit, L"0");
+        SetDlgItemTextW(page, pictureScaleWidthEdit, L"50");
+        DialogDriver::click(sheet, IDOK);
+    });
+    std::unique_ptr<CSCommand> command = format({&picture});
+    EXPECT_EQ(tabs, (std::vector<std::wstring>{L"Common", L"Picture", L"Border", L"Hyperlink"}));
+    EXPECT_TRUE(stayed);
+    ASSERT_FALSE(user.messages.empty());
+    EXPECT_EQ(user.messages[0].text, L"Cropping values on left and right sides are too great.");
+    runAndUndo(std::move(command), before);
+    EXPECT_EQ(picture.getCropping().scaleX, 500);
+    EXPECT_EQ(picture.getCropping().scaleY, 1000);
+}
+
+} // namespace
+} // namespace zentyr::ui::test

@@ -1,0 +1,184 @@
+// The Format Editor of texts and fields as the designer opens it through the dialog registry: the launcher chooses the
+// sheet by the selection's kinds; the Font page shows blank what the objects do not share and changes only what the
+// user sets; the Paragraph page's indents reach the text; a field's font size reaches the field; every OK is one
+// "Format Object" that undoes to the saved bytes.
+
+#include "designer/interfaces/DesignerDialogRequest.h"
+#include "formats/object/RDFontColour.h"
+#include "formats/object/RDReportObjectFormat.h"
+#include "model/objects/text/RDParagraphFormat.h"
+#include "pages/fonts/LogicalFont.h"
+#include "tests/formatsheet/FormatSheetFixture.h"
+#include "ui/dialogs/ControlState.h"
+#include "ui/format-dialogs/FormatDialogsFolder.h"
+#include "ui/format-pages/FormatPageIds.h"
+
+#include <commctrl.h>
+
+namespace zentyr::ui::test {
+namespace {
+
+struct TextAndFieldSheets : FormatSheetTest
+{
+    static bool struckOut(const RDTextObject& text)
+    {
+        const CSCharFormat format = text.getCommonCharFormat().format;
+        return (format.mask & CSCharFormat::strikeOutBit) && (format.effects & CSCharFormat::strikeOutBit);
+    }
+    static bool underlined(const RDTextObject& text)
+    {
+        return (text.getCommonCharFormat().format.effects & CSCharFormat::underlineBit) != 0;
+    }
+
+    RDTextObject& first = placeText(L"Orders");
+    RDTextObject& second = placeText(L"Total");
+    RDTextObject& third = placeText(L"Date");
+};
+
+TEST_F(TextAndFieldSheets, ASelectionOfTextsShowsAStrikeoutTheyDoNotShareAsMixedAndOKKeepsEachOwn)
+{
+    CharacterStyle struck;
+    struck.format.mask = CSCharFormat::strikeOutBit;
+    struck.format.effects = CSCharFormat::strikeOutBit;
+    ASSERT_EQ(second.setCharFormat(struck), Status::ok);
+    const std::vector<std::byte> before = saved();
+    std::vector<std::wstring> tabs;
+    UINT strikeShown = 0;
+    driver.then([&](HWND sheet) {
+        tabs = tabNames(sheet);
+        PropSheet_SetCurSel(sheet, nullptr, pageNamed(sheet, L"Font"));
+    });
+    driver.then([&](HWND sheet) {
+        HWND page = shownPage(sheet);
+        strikeShown = IsDlgButtonChecked(page, fontStrikeoutCheck);
+        setCheck(page, fontUnderlineBox, BST_CHECKED);
+    });
+    driver.then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
+    std::unique_ptr<CSCommand> command = format({&first, &second, &third});
+    EXPECT_EQ(tabs, (std::vector<std::wstring>{L"Common", L"Border", L"Font", L"Paragraph", L"Hyperlink"}));
+    EXPECT_EQ(strikeShown, static_cast<UINT>(BST_INDETERMINATE));
+    runAndUndo(std::move(command), before);
+    for (const RDTextObject* text : {&first, &second, &third})
+        EXPECT_TRUE(underlined(*text));
+    EXPECT_FALSE(struckOut(first));
+    EXPECT_TRUE(struckOut(second)) << "the mixed strikeout was left to each text";
+}
+
+TEST_F(TextAndFieldSheets, AParagraphsIndentReachesTheTextAndARangeRefusalKeepsThePage)
+{
+    first.setSize({2880, 240});
+    const std::vector<std::byte> before = saved();
+    bool stayed = false;
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, pageNamed(sheet, L"Paragraph")); });
+    driver.then([](HWND sheet) {
+        HWND page = shownPage(sheet);
+        SetDlgItemTextW(page, paragraphFirstLineEdit, L"0");
+        SetDlgItemTextW(page, paragraphRightEdit, L"0");
+        SetDlgItemTextW(page, paragraphLeftEdit, L"5");
+        DialogDriver::click(sheet, IDOK);
+    });
+    driver.then([&](HWND sheet) {
+        stayed = IsWindowVisible(sheet) != FALSE;
+        SetDlgItemTextW(shownPage(sheet), paragraphLeftEdit, L"0.5");
+        DialogDriver::click(sheet, IDOK);
+    });
+    std::unique_ptr<CSCommand> command = format({&first});
+    EXPECT_TRUE(stayed) << "a left indent wider than the text is refused";
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text.substr(0, 31), L"Please enter a number between 0");
+    runAndUndo(std::move(command), before);
+    const std::optional<RDParagraphFormat> paragraph = first.getCommonParagraphFormat();
+    ASSERT_TRUE(paragraph);
+    EXPECT_EQ(paragraph->leftIndent, 720) << "half an inch";
+}
+
+TEST_F(TextAndFieldSheets, AFieldsFontSizeAndColourReachTheFieldAndAStringFieldHasAParagraphPage)
+{
+    RDFieldObject& customer = placeField(L"Orders.Customer");
+    const std::vector<std::byte> before = saved();
+    std::vector<std::wstring> tabs;
+    driver.then([&](HWND sheet) {
+        tabs = tabNames(sheet);
+        PropSheet_SetCurSel(sheet, nullptr, pageNamed(sheet, L"Font"));
+    });
+    driver.then([](HWND sheet) {
+        HWND page = shownPage(sheet);
+        type(page, fontSizeCombo, L"18", CBN_EDITCHANGE);
+        choose(page, fontColourPicker, 9);
+    });
+    driver.then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
+    std::unique_ptr<CSCommand> command = format({&customer});
+    EXPECT_EQ(tabs, (std::vector<std::wstring>{L"Common", L"Border", L"Font", L"Paragraph", L"Hyperlink"}));
+    runAndUndo(std::move(command), before);
+    EXPECT_EQ(customer.getFont()->getCharFormat().size, 360);
+    EXPECT_EQ(customer.getFontColour()->colour, RGB(255, 0, 0));
+}
+
+TEST_F(TextAndFieldSheets, OKWithoutAChangeMakesNoCommandForAnyKindOfSelection)
+{
+    RDFieldObject& amount = placeField(L"Orders.Amount");
+    RDFieldObject& customer = placeField(L"Orders.Customer");
+    RDFieldObject& other = placeField(L"Orders.Customer");
+    const std::vector<std::vector<RDReportObject*>> selections = {
+        {&customer},       {&customer, &other}, {&amount},          {&first},
+        {&first, &second}, {&first, &amount},   {&first, &customer}};
+    for (const std::vector<RDReportObject*>& selection : selections) {
+        driver.then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
+        EXPECT_EQ(format(selection), nullptr) << selection.size() << " objects";
+    }
+}
+
+TEST_F(TextAndFieldSheets, ANumberBesideATextKeepsItsDefaultAlignmentWhenAnotherOptionChanges)
+{
+    RDFieldObject& amount = placeField(L"Orders.Amount");
+    driver.then([](HWND sheet) { setCheck(shownPage(sheet), commonSuppressCheck, BST_CHECKED); });
+    driver.then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
+    std::unique_ptr<CSCommand> command = format({&first, &amount});
+    ASSERT_TRUE(command);
+    ASSERT_EQ(report.document->history().doCommand(std::move(command)), Status::ok);
+    EXPECT_FALSE(amount.getObjectFormat().visible);
+    EXPECT_EQ(amount.getObjectFormat().horizontalAlignment, HorizontalAlignment::byValueType)
+        << "a number that was not given an alignment stays to the right";
+}
+
+TEST_F(TextAndFieldSheets, ASizeOutsideOneTo1638PointsIsRefusedOnThePage)
+{
+    RDFieldObject& amount = placeField(L"Orders.Amount");
+    std::vector<bool> stayed;
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, pageNamed(sheet, L"Font")); });
+    for (const wchar_t* size : {L"0.5", L"2000", L"big"}) {
+        driver.then([size](HWND sheet) {
+            type(shownPage(sheet), fontSizeCombo, size, CBN_EDITCHANGE);
+            DialogDriver::click(sheet, IDOK);
+        });
+        driver.then([&](HWND sheet) { stayed.push_back(IsWindowVisible(sheet) != FALSE); });
+    }
+    driver.then([](HWND sheet) { DialogDriver::click(sheet, IDCANCEL); });
+    EXPECT_EQ(format({&amount}), nullptr);
+    EXPECT_EQ(stayed, (std::vector<bool>{true, true, true}));
+    ASSERT_EQ(user.messages.size(), 3u);
+    EXPECT_EQ(user.messages[0].text, L"The number must be between 1 and 1638.");
+    EXPECT_EQ(user.messages[1].text, L"The number must be between 1 and 1638.");
+    EXPECT_EQ(user.messages[2].text, L"This is not a valid number.");
+}
+
+TEST_F(TextAndFieldSheets, TextsBesideANumberFieldHaveNoParagraphPageAndBesideAStringFieldOne)
+{
+    RDFieldObject& amount = placeField(L"Orders.Amount");
+    RDFieldObject& customer = placeField(L"Orders.Customer");
+    std::vector<std::vector<std::wstring>> tabs;
+    for (int run = 0; run < 2; ++run) {
+        driver.then([&](HWND sheet) {
+            tabs.push_back(tabNames(sheet));
+            DialogDriver::click(sheet, IDCANCEL);
+        });
+    }
+    EXPECT_EQ(format({&first, &amount}), nullptr);
+    EXPECT_EQ(format({&first, &customer}), nullptr);
+    ASSERT_EQ(tabs.size(), 2u);
+    EXPECT_EQ(tabs[0], (std::vector<std::wstring>{L"Common", L"Border", L"Font", L"Hyperlink"}));
+    EXPECT_EQ(tabs[1], (std::vector<std::wstring>{L"Common", L"Border", L"Font", L"Paragraph", L"Hyperlink"}));
+}
+
+} // namespace
+} // namespace zentyr::ui::test

@@ -23,7 +23,7 @@ TIME_LIMIT = 900
 # type into the control that has the focus and check where the focus goes, and so do the tests of the export modules'
 # own options dialogs and of the formula workshop's keys, so these run with no other program beside them, after the
 # others.
-ALONE = {"ui", "xls", "exportformats", "workshop"}
+ALONE = {"ui", "xls", "exportformats", "workshop", "chart"}
 
 
 def windows_path(path):

@@ -370,7 +370,7 @@ TEST_F(ExportDialogs, TheHtmlOptionsChosenAreReadBackAndSeparatedPagesWithoutANa
         ASSERT_EQ(job.promptForExportOptions(IID_IUnknown), S_OK) << errorChainText();
         EXPECT_EQ(user.optionsTitle, L"HTML Export Options");
     }
-    EXPECT_EQ(refusal, L"Separated pages need an HTML file name, beside which the pages after the first are written.");
+    EXPECT_EQ(refusal, L"Separated pages need an HTML file name, after which the pages after the first are named.");
     EXPECT_TRUE(focusOnName);
     const DSExportOptions& options = job.ensureExportOptions();
     EXPECT_EQ(options.formatType, 32);

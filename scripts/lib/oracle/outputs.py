@@ -156,13 +156,14 @@ def read_html_once(identity):
 
 class PlacedObjects(HTMLParser):
     """The objects (class zt-object) of each page box of the HTML: each one's place and height in points from the
-    page's corner, and its text; and the tops of the lines across the page (boxes with a top edge alone)."""
+    page's corner, and its text; and the tops of the lines across the page and the lefts of those down it (boxes with
+    a top or a left edge alone)."""
 
     EMPTY = {"meta", "br", "img", "input", "hr", "link"}
 
     def __init__(self):
         super().__init__()
-        self.pages, self.rules, self.depth, self.open = [], [], 0, None
+        self.pages, self.rules, self.uprights, self.depth, self.open = [], [], [], 0, None
 
     def handle_starttag(self, tag, attrs):
         if tag in self.EMPTY:
@@ -173,11 +174,17 @@ class PlacedObjects(HTMLParser):
         if "zt-page" in classes:
             self.pages.append([])
             self.rules.append([])
+            self.uprights.append([])
         elif "zt-box" in classes and self.pages and "border-top:" in (attributes.get("style") or ""):
             # A line across: where a grid's rows meet.
             top = re.search(r"(?:^|;)top:(-?[\d.]+)pt", attributes.get("style") or "")
             if top:
                 self.rules[-1].append(float(top.group(1)))
+        elif "zt-box" in classes and self.pages and "border-left:" in (attributes.get("style") or ""):
+            # A line down: where a grid's columns meet.
+            left = re.search(r"(?:^|;)left:(-?[\d.]+)pt", attributes.get("style") or "")
+            if left:
+                self.uprights[-1].append(float(left.group(1)))
         elif "zt-object" in classes and self.open is None and self.pages:
             style = dict(re.findall(r"(left|top|height):(-?[\d.]+)pt", attributes.get("style") or ""))
             self.open = [float(style.get("left", 0)), float(style.get("top", 0)), float(style.get("height", 0)), "",
@@ -216,9 +223,22 @@ def read_html_grid_once(identity, labels, width, headings, columns):
     # Places within this many points are one; the page writes them to a hundredth.
     near = 0.3
     lines = []
+    # The grid's lines down part its columns, a column of no text among them, where they part as many as the grid has
+    # (a grid wider than the page continues to the right in parts of its own); they stand alike on every page, and
+    # each text stands in the column whose line is the last one left of it.
+    down = []
+    for left in sorted(left for page in placed.uprights for left in page):
+        if not down or left - down[-1] > near:
+            down.append(left)
     for number, (objects, rules) in enumerate((p, r) for p, r in zip(placed.pages, placed.rules) if p):
-        objects = [(round(left, 1), top, height, text.strip()) for left, top, height, text in objects]
-        lefts = sorted({left for left, _, _, _ in objects})
+        if columns and len(down) == labels + columns + 1:
+            def column_of(left):
+                return max((line for line in down if line <= left + near), default=left)
+            objects = [(round(column_of(left), 1), top, height, text.strip()) for left, top, height, text in objects]
+            lefts = [round(line, 1) for line in down[:-1]]
+        else:
+            objects = [(round(left, 1), top, height, text.strip()) for left, top, height, text in objects]
+            lefts = sorted({left for left, _, _, _ in objects})
         grid = lefts[-columns:] if columns else []
         row_heads = [left for left in lefts if left not in grid]
         distinct = []

@@ -74,6 +74,16 @@ bool enabled(HWND dialog, int id)
     return IsWindowEnabled(GetDlgItem(dialog, id));
 }
 
+/// Selects the connection's "Add Command" and presses Add, with `command` ready for the dialog that it opens.
+void pressAddCommand(HWND window, VDataExplorerTree& tree, HTREEITEM connection, DialogDriver& command)
+{
+    HTREEITEM addCommand = childOf(tree, connection, L"Add Command");
+    ASSERT_TRUE(addCommand);
+    tree.selectItem(addCommand, true);
+    command.startOnNextDialog();
+    DialogDriver::click(window, dataExplorerAddButton);
+}
+
 /// What a test opened is closed again, so that the next test finds every connection as a user would.
 void logOffEverything()
 {
@@ -107,6 +117,38 @@ std::size_t serversDataSourceCount(VDataExplorerTree& tree)
         childTexts(tree, childOf(tree, childOf(tree, nullptr, L"Create New Connection"), L"ODBC"));
     return static_cast<std::size_t>(std::ranges::count_if(
         shown, [](const std::wstring& text) { return text.starts_with(PostgresFixture::dataSource()); }));
+}
+
+/// The steps that open "Create New Connection", the server's data source below ODBC (which asks for the logon) and its
+/// tables: `source` and `tables` are set as the steps run.
+void openServersTables(DialogDriver& driver, VDataExplorerTree& tree, HTREEITEM& source, HTREEITEM& tables)
+{
+    driver.then([&tree](HWND) { tree.expandItem(childOf(tree, nullptr, L"Create New Connection"), true); });
+    driver.then([&tree, &source](HWND) {
+        source = serversDataSource(tree);
+        ASSERT_TRUE(source);
+        tree.expandItem(source, true);
+    });
+    driver.then([&tree, &source, &tables](HWND) {
+        tables = childOf(tree, source, L"Tables");
+        if (!tables) // tables of one kind stand straight under the connection
+            tables = source;
+        tree.expandItem(tables, true);
+    });
+}
+
+/// A step for each table: it is selected below `tables` and added with Add.
+void addTables(DialogDriver& driver, VDataExplorerTree& tree, const HTREEITEM& tables,
+               std::initializer_list<const wchar_t*> names)
+{
+    for (const wchar_t* name : names) {
+        driver.then([&tree, &tables, name](HWND window) {
+            HTREEITEM item = childOf(tree, tables, name);
+            ASSERT_TRUE(item) << toUtf8(name);
+            tree.selectItem(item, true);
+            DialogDriver::click(window, dataExplorerAddButton);
+        });
+    }
 }
 
 /// The logon sheet, answered with the server's logon to the fixture's database.
@@ -144,6 +186,23 @@ struct DialogTest : testing::Test
 
     ScriptedUser user;
     DialogDriver driver;
+};
+
+/// A new report without tables, and the explorer that adds the server's tables to it.
+struct ServerTablesTest : DialogTest
+{
+    static DBDatabaseDefinition& emptied(TestReport& report)
+    {
+        report->setFieldDatabase(nullptr);
+        return *report->getDatabaseDefinition();
+    }
+
+    TestReport report;
+    DBDatabaseDefinition& database = emptied(report);
+    VDataExplorerDialog dialog{{.mode = ExplorerMode::addToReport, .definition = &database}, nullptr};
+    VDataExplorerTree& tree = dialog.tree();
+    HTREEITEM source = nullptr;
+    HTREEITEM tables = nullptr;
 };
 
 struct SqliteDialogTest : DialogTest
@@ -358,11 +417,7 @@ TEST_F(SqliteDialogTest, theConnectionsAddCommandAsksForTheCommandWhichTheReport
             sales = childOf(tree, connections, data.path());
         ASSERT_TRUE(sales);
         tree.expandItem(sales, true);
-        HTREEITEM addCommand = childOf(tree, sales, L"Add Command");
-        ASSERT_TRUE(addCommand);
-        tree.selectItem(addCommand, true);
-        command.startOnNextDialog();
-        DialogDriver::click(window, dataExplorerAddButton);
+        pressAddCommand(window, tree, sales, command);
     });
     driver.then([&](HWND window) { DialogDriver::click(window, dataExplorerCloseButton); });
     driver.startOnNextDialog();
@@ -629,7 +684,7 @@ TEST_F(DialogTest, theServersDataSourceLogsOnAndOffFromTheButtons)
     EXPECT_TRUE(user.messages.empty());
 }
 
-TEST_F(DialogTest, theServersTablesPickedAfterItsLogOnAreReadByTheReportAsTheServerSumsThem)
+TEST_F(ServerTablesTest, theServersTablesPickedAfterItsLogOnAreReadByTheReportAsTheServerSumsThem)
 {
     REQUIRE_POSTGRES();
     const PostgresFixture server("CREATE TABLE orders(id INTEGER, amount NUMERIC(10,2)); "
@@ -637,35 +692,12 @@ TEST_F(DialogTest, theServersTablesPickedAfterItsLogOnAreReadByTheReportAsTheSer
                                  "CREATE TABLE lines(id INTEGER, qty INTEGER); "
                                  "INSERT INTO lines VALUES (1, 3), (1, 4), (2, 10)");
     answerLogon(user, server);
-    TestReport report;
-    report->setFieldDatabase(nullptr);
-    DBDatabaseDefinition& database = *report->getDatabaseDefinition();
-    VDataExplorerDialog dialog({.mode = ExplorerMode::addToReport, .definition = &database}, nullptr);
-    VDataExplorerTree& tree = dialog.tree();
-    HTREEITEM source = nullptr;
-    HTREEITEM tables = nullptr;
-    driver.then([&](HWND) { tree.expandItem(childOf(tree, nullptr, L"Create New Connection"), true); });
-    driver.then([&](HWND) {
-        source = serversDataSource(tree);
-        ASSERT_TRUE(source);
-        tree.expandItem(source, true); // asks for the logon
-    });
+    openServersTables(driver, tree, source, tables);
     driver.then([&](HWND) {
         EXPECT_EQ(user.prompts, std::vector<std::string>{"logon properties"});
-        tables = childOf(tree, source, L"Tables");
-        if (!tables) // tables of one kind stand straight under the connection
-            tables = source;
-        tree.expandItem(tables, true);
+        ASSERT_TRUE(childOf(tree, tables, L"public.orders"));
     });
-    driver.then([&](HWND) { ASSERT_TRUE(childOf(tree, tables, L"public.orders")); });
-    driver.then([&](HWND window) {
-        tree.selectItem(childOf(tree, tables, L"public.orders"), true);
-        DialogDriver::click(window, dataExplorerAddButton);
-    });
-    driver.then([&](HWND window) {
-        tree.selectItem(childOf(tree, tables, L"public.lines"), true);
-        DialogDriver::click(window, dataExplorerAddButton);
-    });
+    addTables(driver, tree, tables, {L"public.orders", L"public.lines"});
     driver.then([&](HWND window) { DialogDriver::click(window, dataExplorerCloseButton); });
     driver.startOnNextDialog();
     EXPECT_EQ(dialog.doModal(), VDataExplorerDialog::closed);
@@ -683,7 +715,7 @@ TEST_F(DialogTest, theServersTablesPickedAfterItsLogOnAreReadByTheReportAsTheSer
 // A user's road on one report: the explorer logs on to the server and adds two of its tables and a command with a
 // parameter, Show SQL Query shows what the server is asked, and Set Datasource Location moves the report to a SQLite
 // copy of the data, where the report reads the figures that SQL gives there.
-TEST_F(DialogTest, aReportMadeOnTheServerAndMovedToASqliteCopyReadsWhatSqlGivesOnEach)
+TEST_F(ServerTablesTest, aReportMadeOnTheServerAndMovedToASqliteCopyReadsWhatSqlGivesOnEach)
 {
     REQUIRE_POSTGRES();
     const std::string schema = "CREATE TABLE orders(id INTEGER, region VARCHAR(10), amount NUMERIC(10,2)); "
@@ -710,13 +742,6 @@ TEST_F(DialogTest, aReportMadeOnTheServerAndMovedToASqliteCopyReadsWhatSqlGivesO
     user.willAnswer<AddCommandPrompt>(byItsDialog);
     user.willAnswer<ParameterValuesPrompt>(south);
 
-    TestReport report;
-    report->setFieldDatabase(nullptr);
-    DBDatabaseDefinition& database = *report->getDatabaseDefinition();
-    VDataExplorerDialog dialog({.mode = ExplorerMode::addToReport, .definition = &database}, nullptr);
-    VDataExplorerTree& tree = dialog.tree();
-    HTREEITEM source = nullptr;
-    HTREEITEM tables = nullptr;
     DialogDriver command;
     DialogDriver parameter;
     command.then([&](HWND window) {
@@ -730,33 +755,9 @@ TEST_F(DialogTest, aReportMadeOnTheServerAndMovedToASqliteCopyReadsWhatSqlGivesO
     });
     command.thenWhen([](HWND window) { return DialogDriver::lines(window, addCommandParameterList).size() == 1; },
                      [](HWND window) { DialogDriver::click(window, IDOK); });
-    driver.then([&](HWND) { tree.expandItem(childOf(tree, nullptr, L"Create New Connection"), true); });
-    driver.then([&](HWND) {
-        source = serversDataSource(tree);
-        ASSERT_TRUE(source);
-        tree.expandItem(source, true);
-    });
-    driver.then([&](HWND) {
-        tables = childOf(tree, source, L"Tables");
-        if (!tables)
-            tables = source;
-        tree.expandItem(tables, true);
-    });
-    for (const wchar_t* table : {L"public.orders", L"public.lines"}) {
-        driver.then([&, table](HWND window) {
-            HTREEITEM item = childOf(tree, tables, table);
-            ASSERT_TRUE(item) << toUtf8(table);
-            tree.selectItem(item, true);
-            DialogDriver::click(window, dataExplorerAddButton);
-        });
-    }
-    driver.then([&](HWND window) {
-        HTREEITEM addCommand = childOf(tree, source, L"Add Command");
-        ASSERT_TRUE(addCommand);
-        tree.selectItem(addCommand, true);
-        command.startOnNextDialog();
-        DialogDriver::click(window, dataExplorerAddButton);
-    });
+    openServersTables(driver, tree, source, tables);
+    addTables(driver, tree, tables, {L"public.orders", L"public.lines"});
+    driver.then([&](HWND window) { pressAddCommand(window, tree, source, command); });
     driver.then([&](HWND window) { DialogDriver::click(window, dataExplorerCloseButton); });
     driver.startOnNextDialog();
     EXPECT_EQ(dialog.doModal(), VDataExplorerDialog::closed);

@@ -1,11 +1,17 @@
 // The Data Explorer dialog as a window, driven by control id: the tree's folders opened to an SQLite file's tables
 // that Add puts into the report, the log-on mode that the designer opens with the PostgreSQL server's data source, the
-// buttons that follow the selection, and the size below which it cannot shrink.
+// buttons that follow the selection, the size below which it cannot shrink, and a user's whole road from the server's
+// tables and a command through Show SQL Query to Set Datasource Location.
 
 #include "database/DBDatabaseDefinition.h"
 #include "database/commands/AddCommandPrompt.h"
 #include "database/connections/LogonPrompt.h"
 #include "database/query/FieldValueQuery.h"
+#include "designer/interfaces/ReportSqlQuery.h"
+#include "designer/interfaces/ShowSqlQueryPrompt.h"
+#include "document/RDReportDocument.h"
+#include "parameters/DSPromptingVarValue.h"
+#include "parameters/ParameterValuesPrompt.h"
 #include "fields/values/TypedValue.h"
 #include "support/options/DatabaseOptions.h"
 #include "support/user/DialogRegistry.h"
@@ -13,16 +19,23 @@
 #include "tests/harness/PostgresFixture.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteFixture.h"
+#include "tests/harness/StatusChecks.h"
+#include "support/system/Utf8.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
+#include "tests/ui/location/ExplorerChoices.h"
 #include "ui/command-dialogs/CommandDialogIds.h"
 #include "ui/command-dialogs/VAddCommandDialog.h"
+#include "ui/command-dialogs/VCommandParameterDialog.h"
 #include "ui/explorer/ExplorerDialogIds.h"
 #include "ui/window/CommandUpdate.h"
 #include "ui/explorer/ExplorerObjects.h"
 #include "ui/explorer/HistoryEntry.h"
 #include "ui/location/ConnectionTransfer.h"
+#include "ui/location/LocationDialogIds.h"
+#include "ui/location/VSetDatasourceLocationDialog.h"
+#include "ui/location/VShowSQLQueryDialog.h"
 #include "ui/explorer/VDataExplorerDialog.h"
 #include "ui/resources/OptionPageIds.h"
 
@@ -61,6 +74,16 @@ bool enabled(HWND dialog, int id)
     return IsWindowEnabled(GetDlgItem(dialog, id));
 }
 
+/// Selects the connection's "Add Command" and presses Add, with `command` ready for the dialog that it opens.
+void pressAddCommand(HWND window, VDataExplorerTree& tree, HTREEITEM connection, DialogDriver& command)
+{
+    HTREEITEM addCommand = childOf(tree, connection, L"Add Command");
+    ASSERT_TRUE(addCommand);
+    tree.selectItem(addCommand, true);
+    command.startOnNextDialog();
+    DialogDriver::click(window, dataExplorerAddButton);
+}
+
 /// What a test opened is closed again, so that the next test finds every connection as a user would.
 void logOffEverything()
 {
@@ -96,6 +119,38 @@ std::size_t serversDataSourceCount(VDataExplorerTree& tree)
         shown, [](const std::wstring& text) { return text.starts_with(PostgresFixture::dataSource()); }));
 }
 
+/// The steps that open "Create New Connection", the server's data source below ODBC (which asks for the logon) and its
+/// tables: `source` and `tables` are set as the steps run.
+void openServersTables(DialogDriver& driver, VDataExplorerTree& tree, HTREEITEM& source, HTREEITEM& tables)
+{
+    driver.then([&tree](HWND) { tree.expandItem(childOf(tree, nullptr, L"Create New Connection"), true); });
+    driver.then([&tree, &source](HWND) {
+        source = serversDataSource(tree);
+        ASSERT_TRUE(source);
+        tree.expandItem(source, true);
+    });
+    driver.then([&tree, &source, &tables](HWND) {
+        tables = childOf(tree, source, L"Tables");
+        if (!tables) // tables of one kind stand straight under the connection
+            tables = source;
+        tree.expandItem(tables, true);
+    });
+}
+
+/// A step for each table: it is selected below `tables` and added with Add.
+void addTables(DialogDriver& driver, VDataExplorerTree& tree, const HTREEITEM& tables,
+               std::initializer_list<const wchar_t*> names)
+{
+    for (const wchar_t* name : names) {
+        driver.then([&tree, &tables, name](HWND window) {
+            HTREEITEM item = childOf(tree, tables, name);
+            ASSERT_TRUE(item) << toUtf8(name);
+            tree.selectItem(item, true);
+            DialogDriver::click(window, dataExplorerAddButton);
+        });
+    }
+}
+
 /// The logon sheet, answered with the server's logon to the fixture's database.
 void answerLogon(ScriptedUser& user, const PostgresFixture& server)
 {
@@ -105,6 +160,18 @@ void answerLogon(ScriptedUser& user, const PostgresFixture& server)
         sheet.setValue(QEPropertyName::password, PostgresFixture::password());
         return Status::ok;
     });
+}
+
+/// The sum of a numeric field over the rows that the report's database reads for it.
+double sumOfField(DBDatabaseDefinition& database, const RDFieldDefinition& field)
+{
+    FieldValueQuery query(database);
+    EXPECT_EQ(query.addField(field), Status::ok);
+    EXPECT_EQ(query.open(), Status::ok) << errorChainText();
+    double total = 0;
+    for (bool hasRow; succeeded(query.next(hasRow)) && hasRow;)
+        total += valueToNumber(field.getValueType(), query.getValue(0));
+    return total / numberScale;
 }
 
 struct DialogTest : testing::Test
@@ -121,6 +188,23 @@ struct DialogTest : testing::Test
     DialogDriver driver;
 };
 
+/// A new report without tables, and the explorer that adds the server's tables to it.
+struct ServerTablesTest : DialogTest
+{
+    static DBDatabaseDefinition& emptied(TestReport& report)
+    {
+        report->setFieldDatabase(nullptr);
+        return *report->getDatabaseDefinition();
+    }
+
+    TestReport report;
+    DBDatabaseDefinition& database = emptied(report);
+    VDataExplorerDialog dialog{{.mode = ExplorerMode::addToReport, .definition = &database}, nullptr};
+    VDataExplorerTree& tree = dialog.tree();
+    HTREEITEM source = nullptr;
+    HTREEITEM tables = nullptr;
+};
+
 struct SqliteDialogTest : DialogTest
 {
     SqliteDialogTest()
@@ -132,18 +216,7 @@ struct SqliteDialogTest : DialogTest
         EXPECT_EQ(connection.openConnection(), Status::ok);
     }
 
-    double sumOf(const wchar_t* column)
-    {
-        DBDatabaseDefinition& database = *report->getDatabaseDefinition();
-        FieldValueQuery query(database);
-        const RDFieldDefinition& field = report.column(column);
-        EXPECT_EQ(query.addField(field), Status::ok);
-        EXPECT_EQ(query.open(), Status::ok);
-        double total = 0;
-        for (bool hasRow; succeeded(query.next(hasRow)) && hasRow;)
-            total += valueToNumber(field.getValueType(), query.getValue(0));
-        return total / numberScale;
-    }
+    double sumOf(const wchar_t* column) { return sumOfField(*report->getDatabaseDefinition(), report.column(column)); }
 
     SqliteFixture data{R"(
         CREATE TABLE orders(id INTEGER, amount NUMERIC);
@@ -344,11 +417,7 @@ TEST_F(SqliteDialogTest, theConnectionsAddCommandAsksForTheCommandWhichTheReport
             sales = childOf(tree, connections, data.path());
         ASSERT_TRUE(sales);
         tree.expandItem(sales, true);
-        HTREEITEM addCommand = childOf(tree, sales, L"Add Command");
-        ASSERT_TRUE(addCommand);
-        tree.selectItem(addCommand, true);
-        command.startOnNextDialog();
-        DialogDriver::click(window, dataExplorerAddButton);
+        pressAddCommand(window, tree, sales, command);
     });
     driver.then([&](HWND window) { DialogDriver::click(window, dataExplorerCloseButton); });
     driver.startOnNextDialog();
@@ -615,7 +684,7 @@ TEST_F(DialogTest, theServersDataSourceLogsOnAndOffFromTheButtons)
     EXPECT_TRUE(user.messages.empty());
 }
 
-TEST_F(DialogTest, theServersTablesPickedAfterItsLogOnAreReadByTheReportAsTheServerSumsThem)
+TEST_F(ServerTablesTest, theServersTablesPickedAfterItsLogOnAreReadByTheReportAsTheServerSumsThem)
 {
     REQUIRE_POSTGRES();
     const PostgresFixture server("CREATE TABLE orders(id INTEGER, amount NUMERIC(10,2)); "
@@ -623,35 +692,12 @@ TEST_F(DialogTest, theServersTablesPickedAfterItsLogOnAreReadByTheReportAsTheSer
                                  "CREATE TABLE lines(id INTEGER, qty INTEGER); "
                                  "INSERT INTO lines VALUES (1, 3), (1, 4), (2, 10)");
     answerLogon(user, server);
-    TestReport report;
-    report->setFieldDatabase(nullptr);
-    DBDatabaseDefinition& database = *report->getDatabaseDefinition();
-    VDataExplorerDialog dialog({.mode = ExplorerMode::addToReport, .definition = &database}, nullptr);
-    VDataExplorerTree& tree = dialog.tree();
-    HTREEITEM source = nullptr;
-    HTREEITEM tables = nullptr;
-    driver.then([&](HWND) { tree.expandItem(childOf(tree, nullptr, L"Create New Connection"), true); });
-    driver.then([&](HWND) {
-        source = serversDataSource(tree);
-        ASSERT_TRUE(source);
-        tree.expandItem(source, true); // asks for the logon
-    });
+    openServersTables(driver, tree, source, tables);
     driver.then([&](HWND) {
         EXPECT_EQ(user.prompts, std::vector<std::string>{"logon properties"});
-        tables = childOf(tree, source, L"Tables");
-        if (!tables) // tables of one kind stand straight under the connection
-            tables = source;
-        tree.expandItem(tables, true);
+        ASSERT_TRUE(childOf(tree, tables, L"public.orders"));
     });
-    driver.then([&](HWND) { ASSERT_TRUE(childOf(tree, tables, L"public.orders")); });
-    driver.then([&](HWND window) {
-        tree.selectItem(childOf(tree, tables, L"public.orders"), true);
-        DialogDriver::click(window, dataExplorerAddButton);
-    });
-    driver.then([&](HWND window) {
-        tree.selectItem(childOf(tree, tables, L"public.lines"), true);
-        DialogDriver::click(window, dataExplorerAddButton);
-    });
+    addTables(driver, tree, tables, {L"public.orders", L"public.lines"});
     driver.then([&](HWND window) { DialogDriver::click(window, dataExplorerCloseButton); });
     driver.startOnNextDialog();
     EXPECT_EQ(dialog.doModal(), VDataExplorerDialog::closed);
@@ -659,19 +705,123 @@ TEST_F(DialogTest, theServersTablesPickedAfterItsLogOnAreReadByTheReportAsTheSer
     EXPECT_TRUE(user.messages.empty());
     ASSERT_EQ(database.getTableCount(), 2u);
 
-    const auto sumOf = [&](const RDFieldDefinition& field) {
-        FieldValueQuery query(database);
-        EXPECT_EQ(query.addField(field), Status::ok);
-        EXPECT_EQ(query.open(), Status::ok);
-        double total = 0;
-        for (bool hasRow; succeeded(query.next(hasRow)) && hasRow;)
-            total += valueToNumber(field.getValueType(), query.getValue(0));
-        return test::numberText(total / numberScale);
-    };
+    const auto sumOf = [&](const RDFieldDefinition& field) { return test::numberText(sumOfField(database, field)); };
     const std::wstring orders = database.getTables()[0].getName();
     const std::wstring lines = database.getTables()[1].getName();
     EXPECT_EQ(sumOf(report.column(orders + L".amount")), server.rows("SELECT sum(amount)::float8 FROM orders").at(0));
     EXPECT_EQ(sumOf(report.column(lines + L".qty")), server.rows("SELECT sum(qty) FROM lines").at(0));
+}
+
+// A user's road on one report: the explorer logs on to the server and adds two of its tables and a command with a
+// parameter, Show SQL Query shows what the server is asked, and Set Datasource Location moves the report to a SQLite
+// copy of the data, where the report reads the figures that SQL gives there.
+TEST_F(ServerTablesTest, aReportMadeOnTheServerAndMovedToASqliteCopyReadsWhatSqlGivesOnEach)
+{
+    REQUIRE_POSTGRES();
+    const std::string schema = "CREATE TABLE orders(id INTEGER, region VARCHAR(10), amount NUMERIC(10,2)); "
+                               "INSERT INTO orders VALUES (1, 'North', 12.50), (2, 'South', 7.25), (3, 'South', 100); "
+                               "CREATE TABLE lines(id INTEGER, qty INTEGER); "
+                               "INSERT INTO lines VALUES (1, 3), (1, 4), (2, 10)";
+    const PostgresFixture server(schema);
+    // The copy has gained a row in each table since it was made, so that its figures tell it from the server.
+    const SqliteFixture copy(schema + "; INSERT INTO orders VALUES (4, 'South', 30); INSERT INTO lines VALUES (3, 5)",
+                             L"copy.db");
+    installAddCommandDialog(true);
+    installShowSqlQueryDialog(true);
+    const auto byItsDialog = [](auto& prompt) {
+        const PromptRunner* runner = promptRunners().find(prompt);
+        return runner ? (*runner)(prompt) : Status::notSupported;
+    };
+    const auto south = [](ParameterValuesPrompt& prompt) {
+        if (prompt.values.size() != 1)
+            return Status::notSupported;
+        prompt.values[0]->setDiscreteValue(L"South");
+        return Status::ok;
+    };
+    answerLogon(user, server);
+    user.willAnswer<AddCommandPrompt>(byItsDialog);
+    user.willAnswer<ParameterValuesPrompt>(south);
+
+    DialogDriver command;
+    DialogDriver parameter;
+    command.then([&](HWND window) {
+        DialogDriver::setText(window, addCommandSqlEdit, L"SELECT id, amount FROM orders WHERE region = {?Region}");
+        parameter.then([](HWND described) {
+            DialogDriver::setText(described, commandParameterNameEdit, L"Region");
+            DialogDriver::click(described, IDOK);
+        });
+        parameter.startOnNextDialog();
+        DialogDriver::click(window, addCommandCreateButton);
+    });
+    command.thenWhen([](HWND window) { return DialogDriver::lines(window, addCommandParameterList).size() == 1; },
+                     [](HWND window) { DialogDriver::click(window, IDOK); });
+    openServersTables(driver, tree, source, tables);
+    addTables(driver, tree, tables, {L"public.orders", L"public.lines"});
+    driver.then([&](HWND window) { pressAddCommand(window, tree, source, command); });
+    driver.then([&](HWND window) { DialogDriver::click(window, dataExplorerCloseButton); });
+    driver.startOnNextDialog();
+    EXPECT_EQ(dialog.doModal(), VDataExplorerDialog::closed);
+    installAddCommandDialog(false);
+    EXPECT_EQ(driver.stepsRun(), 7u);
+    EXPECT_EQ(command.stepsRun(), 2u);
+    EXPECT_TRUE(user.messages.empty());
+    ASSERT_EQ(database.getTableCount(), 3u);
+    const std::wstring orders = database.getTables()[0].getName();
+    const std::wstring lines = database.getTables()[1].getName();
+    ASSERT_TRUE(database.findTableByAlias(L"Command"));
+
+    const auto sumOf = [&](const wchar_t* table, const wchar_t* column) {
+        return test::numberText(sumOfField(database, report.column(std::wstring(table) + L'.' + column)));
+    };
+    EXPECT_EQ(sumOf(orders.c_str(), L"amount"), server.rows("SELECT sum(amount)::float8 FROM orders").at(0));
+    EXPECT_EQ(sumOf(lines.c_str(), L"qty"), server.rows("SELECT sum(qty) FROM lines").at(0));
+    EXPECT_EQ(sumOf(L"Command", L"amount"),
+              server.rows("SELECT sum(amount)::float8 FROM orders WHERE region = 'South'").at(0));
+
+    // The query shown is the one that reads the report's fields: here the orders' amounts, which the server gives back
+    // when asked it.
+    report.placeField(report.detail(), report.column(orders + L".amount"));
+    std::wstring shown;
+    // The query is built with the command's parameter in it, so its value is asked first.
+    user.willAnswer<ParameterValuesPrompt>(south);
+    user.willAnswer<ShowSqlQueryPrompt>(byItsDialog);
+    DialogDriver sql;
+    sql.then([&](HWND window) {
+        shown = DialogDriver::text(window, showSqlQueryEdit);
+        DialogDriver::click(window, IDOK);
+    });
+    sql.startOnNextDialog();
+    EXPECT_EQ(showQueryOfReport(*report.document, nullptr), Status::ok) << errorChainText();
+    installShowSqlQueryDialog(false);
+    EXPECT_EQ(sql.stepsRun(), 1u);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(server.rows(toUtf8(shown)).size(), 3u) << toUtf8(shown);
+
+    std::wstring file;
+    appendConnectionItem(file, QEPropertyName::dataFile, copy.path());
+    QEPropertyBagRef target;
+    ASSERT_EQ(QEPropertyBagRef::create(file, target), Status::ok);
+    ASSERT_EQ(target.openConnection(), Status::ok);
+    test::ExplorerChoices choices;
+    DialogDriver location;
+    location.then([&](HWND window) {
+        EXPECT_TRUE(test::ExplorerChoices::choose(window, setLocationReplaceTree,
+                                                  {L"Current Connections", target.getServerName()}));
+    });
+    location.thenWhen([](HWND window) { return enabled(window, setLocationUpdateButton); },
+                      [](HWND window) { DialogDriver::click(window, setLocationUpdateButton); });
+    location.then([](HWND window) { DialogDriver::click(window, IDOK); });
+    location.startOnNextDialog();
+    bool changed = false;
+    EXPECT_EQ(runSetDatasourceLocationDialog(report.definition(), nullptr, changed), Status::ok) << errorChainText();
+    EXPECT_EQ(location.stepsRun(), 3u);
+    EXPECT_TRUE(changed);
+
+    user.willAnswer<ParameterValuesPrompt>(south);
+    EXPECT_EQ(sumOf(orders.c_str(), L"amount"), test::numberText(copy.number("SELECT sum(amount) FROM orders")));
+    EXPECT_EQ(sumOf(lines.c_str(), L"qty"), test::numberText(copy.number("SELECT sum(qty) FROM lines")));
+    EXPECT_EQ(sumOf(L"Command", L"amount"),
+              test::numberText(copy.number("SELECT sum(amount) FROM orders WHERE region = 'South'")));
 }
 
 } // namespace

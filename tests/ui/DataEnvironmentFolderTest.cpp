@@ -1,7 +1,15 @@
 // The data explorer's "Data Environment" folder over a host's data environments: each data environment with the
 // connections and top-level commands that it has, child commands below their parents only within the same data
-// environment and connection, names told apart by their letter case, and a node's command found again.
+// environment and connection, names told apart by their letter case, and a node's command found again; the folder
+// as the explorer fills it from what the host handed over, and its commands that Add puts into the report.
+#include "database/DBDatabaseDefinition.h"
+#include "designer/interfaces/HostDesignContext.h"
+#include "tests/database/ColumnNumbers.h"
 #include "tests/harness/DevelopmentHost.h"
+#include "tests/harness/ScriptedUser.h"
+#include "tests/harness/SqliteFixture.h"
+#include "tests/harness/TestReport.h"
+#include "ui/explorer/DataExplorerModel.h"
 #include "ui/explorer-sources/DataEnvironmentFolder.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +126,74 @@ TEST_F(DataEnvironmentFolder, CommandsThatNameEachOtherAsParentsAreNestedOnlySoD
         ++depth;
     EXPECT_GT(depth, 2U);
     EXPECT_LT(depth, 100U);
+}
+
+/// The explorer's model for a report in the host's environment that keeps data environments, with what the host
+/// handed over last.
+struct ExplorerDataEnvironments : testing::Test
+{
+    ExplorerDataEnvironments()
+    {
+        report->setFieldDatabase(nullptr);
+        HostDesignContext::current().setDataObject(test::dispatchOf(host));
+    }
+    ~ExplorerDataEnvironments() override
+    {
+        HostDesignContext::current().clear();
+        releaseDataExplorerModel();
+    }
+
+    /// The "Data Environment" folder under "Project Data", filled.
+    DbItem& filledFolder()
+    {
+        DbItem& root = buildDataExplorerModel(context);
+        DbItem* found = root.findByName(DbSearch::down, dataEnvironmentFolderName, DbItem::anyDepth);
+        EXPECT_TRUE(found);
+        if (found)
+            EXPECT_TRUE(filler.fillItem(*found, 0, true));
+        return found ? *found : root;
+    }
+
+    test::SqliteFixture data{"CREATE TABLE sales(id INTEGER, amount NUMERIC);"
+                             "INSERT INTO sales VALUES (1, 12.5), (2, 7.25), (3, 30);"};
+    Variant host = test::hostComponents(
+        {HostEnvironment{.name = L"Shop",
+                         .connections = {{L"Main", L"Provider=SQLite;Data Source=" + data.path()}},
+                         .commands = {HostCommand{.name = L"Sales",
+                                                  .connectionName = L"Main",
+                                                  .shapeText = L"select id, amount from sales where amount > 10"}}}});
+    ScriptedUser user;
+    test::TestReport report;
+    DataExplorerContext context{
+        .mode = ExplorerMode::addToReport, .definition = report->getDatabaseDefinition(), .environment = 0};
+    DataExplorerFiller filler{context};
+};
+
+TEST_F(ExplorerDataEnvironments, TheFolderListsTheHostsCommandsAndAddPutsOneIntoTheReport)
+{
+    DbItem& folder = filledFolder();
+    ASSERT_EQ(outline(folder), (std::vector<std::wstring>{L"Shop", L"  Main", L"    Sales"}));
+    EXPECT_EQ(filler.addTableToReport(at(folder, {0, 0, 0}), false), Status::ok);
+    EXPECT_TRUE(user.messages.empty());
+    ASSERT_TRUE(report->getDatabaseDefinition()->findTableByAlias(L"Sales"));
+    EXPECT_EQ(test::columnNumbers(*report->getDatabaseDefinition(), report.fields(), L"Sales.id"),
+              data.numbers("SELECT id FROM sales WHERE amount > 10 ORDER BY id"));
+}
+
+TEST_F(ExplorerDataEnvironments, ACommandThatTheHostNoLongerHasIsToldAndAddsNothing)
+{
+    DbItem& folder = filledFolder();
+    ASSERT_EQ(folder.childCount(), 1U);
+    const Variant changed = test::hostComponents({HostEnvironment{.name = L"Shop"}});
+    HostDesignContext::current().setDataObject(test::dispatchOf(changed));
+    EXPECT_EQ(filler.addTableToReport(at(folder, {0, 0, 0}), false), Status::notSupported);
+    ASSERT_EQ(user.messages.size(), 1U);
+    EXPECT_EQ(
+        user.messages[0].text,
+        L"Command 'Sales' cannot be found because Data Environment has been changed. Please press F5 to refresh.");
+    EXPECT_EQ(user.messages[0].caption, L"Data Environment Error");
+    EXPECT_EQ(user.messages[0].type, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+    EXPECT_EQ(report->getDatabaseDefinition()->getTableCount(), 0U);
 }
 
 } // namespace

@@ -89,6 +89,7 @@
 #include "ui/logon-dialogs/DbLogonAdvancePage.h"
 #include "ui/logon-dialogs/DbLogonSheet.h"
 #include "ui/logon-dialogs/LogonRecords.h"
+#include "ui/logon-dialogs/QueryFileDialog.h"
 #include "ui/map-dialogs/VMapFieldsDialog.h"
 #include "ui/workshop/VYesYesToAllNoDialog.h"
 #include "ui/field-dialogs/VFindTextDialog.h"
@@ -1036,6 +1037,15 @@ TEST_F(LookDialogs, SubreportFormat)
     driver.startOnNextDialog();
     look(driver, L"subreport-format-font", [](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 1); });
     EXPECT_EQ(runSubreportFormatSheet(nullptr, object, command), Status::ok);
+}
+
+TEST_F(LookDialogs, QueryFile)
+{
+    // An older report's query file that is no longer where the report says.
+    QueryFileDialog dialog(nullptr, L"C:\\Reports\\Queries\\Sales by region.qry", true);
+    driver.startOnNextDialog();
+    look(driver, L"query-file");
+    dialog.doModal();
 }
 
 TEST_F(LookDialogs, LogonSheet)

@@ -1,6 +1,9 @@
 #include "ui/explorer/DataExplorerModel.h"
 
 #include "database/DBDatabaseDefinition.h"
+#include "database/environment/DataEnvironmentCommands.h"
+#include "database/environment/DataEnvironmentEnumeration.h"
+#include "designer/interfaces/HostDesignContext.h"
 #include "database/engine/EngineErrors.h"
 #include "database/engine/QEObjectRef.h"
 #include "framework/Variant.h"
@@ -15,6 +18,7 @@
 #include "ui/explorer/ExplorerMessages.h"
 #include "ui/explorer/ExplorerObjects.h"
 #include "ui/explorer/HistoryEntry.h"
+#include "ui/explorer-sources/DataEnvironmentFolder.h"
 #include "ui/explorer-sources/DatabaseFileChoice.h"
 
 #include <algorithm>
@@ -275,6 +279,10 @@ bool DataExplorerFiller::fillItem(DbItem& item, std::int32_t request, bool allow
             const bool read = name == ExplorerName::favorites ? readFavorites(item) : readHistory(item);
             connectSavedEntries(item);
             return read;
+        }
+        if (name == ExplorerName::dataEnvironment) {
+            DataEnvironmentLists lists;
+            return expandDataEnvironments(item, HostDesignContext::current().getDataObject(), lists);
         }
         return false;
     case DbItemKind::repositoryRoot:
@@ -716,7 +724,7 @@ Status DataExplorerFiller::addTableToReport(const DbItem& item, bool force)
     if (!m_context.definition)
         return Status::notSupported;
     if (!item.getObject())
-        return Status::ok;
+        return item.getDataEnvironmentFlag() ? addDataEnvironmentCommand(item) : Status::ok;
     std::int32_t type = 0;
     RETURN_IF_ERROR(item.getObject()->getType(type));
     if (type != static_cast<std::int32_t>(DbEngineObjectType::table))
@@ -735,6 +743,28 @@ Status DataExplorerFiller::addTableToReport(const DbItem& item, bool force)
             clearCurrentError();
         else
             ignoreStatus(showError(added, m_context.window));
+    }
+    notifyOwner();
+    return added;
+}
+
+Status DataExplorerFiller::addDataEnvironmentCommand(const DbItem& item)
+{
+    DataEnvironmentLists lists;
+    if (FAILED(enumerateDataEnvironment(HostDesignContext::current().getDataObject(), lists)))
+        return Status::notSupported;
+    Status added = Status::notSupported;
+    if (const DataEnvironmentItem* command = findDataEnvironmentCommand(item, lists.commands)) {
+        std::wstring source;
+        ComPtr<IDispatch> commandObject;
+        ComPtr<IDispatch> connectionObject;
+        if (SUCCEEDED(
+                getDataEnvironmentCommandSource(*command, lists.connections, source, commandObject, connectionObject)))
+            added = addAdoCommandTable(*m_context.definition, commandObject.get(), connectionObject.get(), source);
+    } else {
+        // The host's project changed since the folder was filled.
+        showResourceMessageBoxForWindow(m_context.window, dataEnvironmentErrorCaption, dataEnvironmentCommandGone,
+                                        MB_OK | MB_ICONEXCLAMATION, item.getName());
     }
     notifyOwner();
     return added;

@@ -163,6 +163,9 @@ public:
 
 private:
     void notifyOwner() const;
+    /// Adds the host's data-environment command that the item stands for; a command that the host no longer has is
+    /// told to the user, and gives Status::notSupported.
+    Status addDataEnvironmentCommand(const DbItem& item);
     /// The connections that the item's engine object lists, each a new child.
     bool addConnectionsOf(DbItem& item);
     /// With `remember` the connection enters the history.

@@ -33,6 +33,9 @@ DEFINE_STRING(allFilesPattern, 26029, "*.*");
 DEFINE_STRING(fileTypesEnd, 26030, " ");
 
 // The tree.
+DEFINE_STRING(dataEnvironmentErrorCaption, 45568, "Data Environment Error");
+DEFINE_STRING(dataEnvironmentCommandGone, 45569,
+              "Command '%1s' cannot be found because Data Environment has been changed. Please press F5 to refresh.");
 DEFINE_STRING(operationNotAvailableCaption, 22823, "Operation not available !");
 DEFINE_STRING(operationNeedsReport, 22822,
               "This operation is only available against an opened report.\r\nPlease open or create a report first.");

@@ -2,6 +2,7 @@
 
 #include "ui/command-dialogs/CommandDialogsFolder.h"
 #include "ui/controls/filedialog/FileDialogFolder.h"
+#include "ui/designer-dialogs/DesignerDialogsFolder.h"
 #include "ui/dialogs/DialogsFolder.h"
 #include "ui/dialogs/InstallSteps.h"
 #include "ui/dialogs/printing/PrintingFolder.h"
@@ -20,11 +21,11 @@ namespace {
 
 /// One row a folder of dialogs: its install file's function.
 constexpr InstallStep folderInstalls[] = {
-    installPrintingFolder,          installExportDialogsFolder,  installDialogsFolder,
-    installParameterDialogsFolder,  installLinkDialogsFolder,    installLogonDialogsFolder,
-    installMapDialogsFolder,        installFileDialogFolder,     installFieldDialogsFolder,
-    installRepositoryDialogsFolder, installCommandDialogsFolder, installLocationDialogsFolder,
-    installExplorerFolder,
+    installPrintingFolder,          installExportDialogsFolder,   installDialogsFolder,
+    installParameterDialogsFolder,  installLinkDialogsFolder,     installLogonDialogsFolder,
+    installMapDialogsFolder,        installFileDialogFolder,      installFieldDialogsFolder,
+    installRepositoryDialogsFolder, installCommandDialogsFolder,  installLocationDialogsFolder,
+    installExplorerFolder,          installDesignerDialogsFolder,
 };
 
 } // namespace

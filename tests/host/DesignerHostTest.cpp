@@ -10,6 +10,7 @@
 #include "tests/harness/TempFolder.h"
 #include "tests/host/DesignerHost.h"
 #include "tests/ui/DialogDriver.h"
+#include "ui/designer-dialogs/DesignerDialogIds.h"
 
 #include <gmock/gmock.h>
 
@@ -530,9 +531,7 @@ TEST_F(Designer, MembersWhoseDialogIsNotInstalledAnswerNotImplemented)
     ASSERT_TRUE(section);
     const std::function<HRESULT()> members[] = {
         [&] { return designer->insertGroup(); },
-        [&] { return designer->changePageSetup(0); },
         [&] { return designer->newFormula(0); },
-        [&] { return designer->setPrintDate(); },
         [&] { return section->insertCrossTab(0, 0, 0); },
         [&] {
             VARIANT_BOOL cancelled = 0;
@@ -542,6 +541,27 @@ TEST_F(Designer, MembersWhoseDialogIsNotInstalledAnswerNotImplemented)
     for (const auto& member : members)
         EXPECT_EQ(member(), E_NOTIMPL);
     EXPECT_TRUE(undoNames(*designer).empty());
+}
+
+// Page Setup and Set Print Date and Time open on the report and give their OK as one step each.
+TEST_F(Designer, PageSetupAndPrintDateOpenTheirDialogsAndEachOkIsOneStep)
+{
+    DialogDriver margins;
+    margins.then([](HWND dialog) {
+        DialogDriver::setText(dialog, pageSetupLeft, L"1");
+        DialogDriver::click(dialog, IDOK);
+    });
+    margins.startOnNextDialog();
+    ASSERT_EQ(designer->changePageSetup(0), S_OK) << takeHostError();
+    EXPECT_EQ(margins.stepsRun(), 1u);
+
+    DialogDriver date;
+    date.then([](HWND dialog) { SendDlgItemMessageW(dialog, printDateOther, BM_CLICK, 0, 0); });
+    date.then([](HWND dialog) { DialogDriver::click(dialog, IDOK); });
+    date.startOnNextDialog();
+    ASSERT_EQ(designer->setPrintDate(), S_OK) << takeHostError();
+    EXPECT_EQ(date.stepsRun(), 2u);
+    EXPECT_THAT(undoNames(*designer), ElementsAre(L"Set Report Date", L"Set Page Margins"));
 }
 
 // The open dialog lists the picture files first. Cancel there leaves the sizes as they were and nothing pending; a

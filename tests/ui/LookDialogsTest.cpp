@@ -48,6 +48,8 @@
 #include "support/system/Profile.h"
 #include "interfaces/RepositoryCommands.h"
 #include "framework/Bstr.h"
+#include "ui/designer-dialogs/VPageSetupDialog.h"
+#include "ui/designer-dialogs/VPrintDateTimeDialog.h"
 #include "ui/dialogs/CSColourDialog.h"
 #include "ui/dialogs/Dialog.h"
 #include "ui/dialogs/VLinkUpdateDialog.h"
@@ -1065,6 +1067,24 @@ TEST_F(LookDialogs, ShowSqlQuery)
                                nullptr, nullptr);
     driver.startOnNextDialog();
     look(driver, L"show-sql-query");
+    dialog.doModal();
+}
+
+TEST_F(LookDialogs, PageSetup)
+{
+    VPageSetupDialog dialog(nullptr, true, PageMargins{.left = 1440, .right = 1080}, {360, 360, 360, 360},
+                            {12240, 15840});
+    driver.startOnNextDialog();
+    look(driver, L"page-setup");
+    dialog.doModal();
+}
+
+TEST_F(LookDialogs, PrintDateAndTime)
+{
+    VPrintDateTimeDialog dialog(nullptr);
+    dialog.setValues(dateToDayNumber(2024, 2, 29), getTodayDayNumber(), 13 * 3600 + 5 * 60, getNowSecondOfDay(), false);
+    driver.startOnNextDialog();
+    look(driver, L"print-date-and-time");
     dialog.doModal();
 }
 

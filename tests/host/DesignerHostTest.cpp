@@ -543,8 +543,9 @@ TEST_F(Designer, MembersWhoseDialogIsNotInstalledAnswerNotImplemented)
     EXPECT_TRUE(undoNames(*designer).empty());
 }
 
-// Page Setup and Set Print Date and Time open on the report and give their OK as one step each.
-TEST_F(Designer, PageSetupAndPrintDateOpenTheirDialogsAndEachOkIsOneStep)
+// Page Setup, Set Print Date and Time and the Record Sort Expert open on the report and give their OK as one step
+// each; the document properties open too.
+TEST_F(Designer, ReportWideDialogsOpenFromTheirMembersAndEachOkIsOneStep)
 {
     DialogDriver margins;
     margins.then([](HWND dialog) {
@@ -561,7 +562,19 @@ TEST_F(Designer, PageSetupAndPrintDateOpenTheirDialogsAndEachOkIsOneStep)
     date.startOnNextDialog();
     ASSERT_EQ(designer->setPrintDate(), S_OK) << takeHostError();
     EXPECT_EQ(date.stepsRun(), 2u);
-    EXPECT_THAT(undoNames(*designer), ElementsAre(L"Set Report Date", L"Set Page Margins"));
+    DialogDriver sorting;
+    sorting.then([](HWND dialog) { DialogDriver::click(dialog, IDOK); });
+    sorting.startOnNextDialog();
+    ASSERT_EQ(designer->editReportRecordSortOrder(0), S_OK) << takeHostError();
+    EXPECT_EQ(sorting.stepsRun(), 1u);
+    EXPECT_THAT(undoNames(*designer), ElementsAre(L"Sort Records", L"Set Report Date", L"Set Page Margins"));
+
+    // The document's properties are no step of the history.
+    DialogDriver properties;
+    properties.then([](HWND sheet) { DialogDriver::click(sheet, IDCANCEL); });
+    properties.startOnNextDialog();
+    ASSERT_EQ(designer->changeSummaryInfo(0), S_OK) << takeHostError();
+    EXPECT_EQ(properties.stepsRun(), 1u);
 }
 
 // The open dialog lists the picture files first. Cancel there leaves the sizes as they were and nothing pending; a

@@ -25,3 +25,33 @@
 #define printDateDateLabel 1100
 #define printDateTimeLabel 1101
 #define printDateHelp 57670
+
+// Record Sort Expert.
+#define recordSortTemplate 16646
+#define recordSortAvailableTree 1019
+#define recordSortAddButton 1620
+#define recordSortRemoveButton 1630
+#define recordSortSortTree 1610
+#define recordSortUpButton 17069
+#define recordSortDownButton 17070
+#define recordSortAscending 1650
+#define recordSortDescending 1660
+#define recordSortHelp 57670
+
+// The document properties sheet: its Summary and Statistics pages.
+#define documentSummaryTemplate 4096
+#define documentStatisticsTemplate 4097
+#define summaryAuthor 4097
+#define summaryKeywords 4098
+#define summarySubject 4099
+#define summaryTemplateName 4100
+#define summaryApplication 4101
+#define summaryComments 4112
+#define summaryTitle 4113
+#define summarySavePreview 4114
+#define statisticsCreated 4102
+#define statisticsEditingTime 4103
+#define statisticsLastPrinted 4104
+#define statisticsLastSaved 4105
+#define statisticsRevision 4109
+#define statisticsLastSavedBy 4110

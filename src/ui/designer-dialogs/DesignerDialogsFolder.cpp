@@ -2,8 +2,10 @@
 
 #include "designer/interfaces/DesignerDialogRequest.h"
 #include "support/user/DialogRegistry.h"
+#include "ui/designer-dialogs/CSDocumentPropertiesSheet.h"
 #include "ui/designer-dialogs/VPageSetupDialog.h"
 #include "ui/designer-dialogs/VPrintDateTimeDialog.h"
+#include "ui/designer-dialogs/VRecordSortExpertDialog.h"
 
 namespace zentyr::ui {
 
@@ -11,6 +13,9 @@ void installDesignerDialogsFolder(bool on)
 {
     dialogRegistry().installOrRemove<DesignerDialogRequest>(on, DialogId::pageSetup, runPageSetupDialog);
     dialogRegistry().installOrRemove<DesignerDialogRequest>(on, DialogId::printDateAndTime, runPrintDateTimeDialog);
+    dialogRegistry().installOrRemove<DesignerDialogRequest>(on, DialogId::recordSortExpert, runRecordSortExpertDialog);
+    dialogRegistry().installOrRemove<DesignerDialogRequest>(on, DialogId::documentProperties,
+                                                            runDocumentPropertiesSheet);
 }
 
 } // namespace zentyr::ui

@@ -1,0 +1,228 @@
+// The Record Sort Expert, driven by control id through the designer's dialog registry: the groups that stand first
+// and cannot be touched, the fields that cannot be added twice, the order and directions that OK gives the report as
+// one "Sort Records" step, and its undo, which gives the saved records back.
+#include "designer/commands/report/ReportOptionCommands.h"
+#include "designer/interfaces/DesignerDialogRequest.h"
+#include "document/RDReportDocument.h"
+#include "fields/RDDatabaseFieldDefinition.h"
+#include "model/RDReportDefinition.h"
+#include "model/groups/RDSortField.h"
+#include "support/commands/CommandHistory.h"
+#include "tests/harness/ScriptedUser.h"
+#include "tests/harness/StatusChecks.h"
+#include "tests/harness/TestReport.h"
+#include "tests/ui/DialogDriver.h"
+#include "ui/designer-dialogs/DesignerDialogIds.h"
+#include "ui/designer-dialogs/DesignerDialogsFolder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+namespace zentyr::ui {
+namespace {
+
+using test::DialogDriver;
+using testing::ElementsAre;
+using Lines = std::vector<std::wstring>;
+
+bool enabled(HWND dialog, int id)
+{
+    return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
+}
+
+std::wstring itemText(HWND tree, HTREEITEM item)
+{
+    wchar_t text[256] = {};
+    TVITEMW data{.mask = TVIF_TEXT, .hItem = item, .pszText = text, .cchTextMax = 255};
+    TreeView_GetItem(tree, &data);
+    return text;
+}
+
+/// The lines of the sort list, in order.
+Lines sortLines(HWND dialog)
+{
+    HWND tree = GetDlgItem(dialog, recordSortSortTree);
+    Lines lines;
+    for (HTREEITEM item = TreeView_GetRoot(tree); item; item = TreeView_GetNextSibling(tree, item))
+        lines.push_back(itemText(tree, item));
+    return lines;
+}
+
+/// Opens every branch of the available fields and selects the first item of that text, as the user's click does.
+bool selectAvailable(HWND dialog, const std::wstring& text)
+{
+    HWND tree = GetDlgItem(dialog, recordSortAvailableTree);
+    std::vector<HTREEITEM> pending{TreeView_GetRoot(tree)};
+    while (!pending.empty()) {
+        HTREEITEM item = pending.back();
+        pending.pop_back();
+        for (; item; item = TreeView_GetNextSibling(tree, item)) {
+            if (itemText(tree, item) == text) {
+                TreeView_SelectItem(tree, item);
+                return true;
+            }
+            TreeView_Expand(tree, item, TVE_EXPAND);
+            if (HTREEITEM child = TreeView_GetChild(tree, item))
+                pending.push_back(child);
+        }
+    }
+    return false;
+}
+
+void selectLine(HWND dialog, int position)
+{
+    HWND tree = GetDlgItem(dialog, recordSortSortTree);
+    HTREEITEM item = TreeView_GetRoot(tree);
+    for (int at = 0; item && at < position; ++at)
+        item = TreeView_GetNextSibling(tree, item);
+    TreeView_SelectItem(tree, item);
+}
+
+void press(HWND dialog, int id)
+{
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+struct RecordSort : testing::Test
+{
+    RecordSort() { installDesignerDialogsFolder(true); }
+    ~RecordSort() override { installDesignerDialogsFolder(false); }
+
+    Status open()
+    {
+        DesignerDialogRequest request(*report.document, nullptr);
+        driver.startOnNextDialog();
+        return openDesignerDialog(DialogId::recordSortExpert, request);
+    }
+
+    /// The report's record sort fields as names and directions.
+    Lines sorted() const
+    {
+        Lines lines;
+        for (const auto& sortField : report->recordSortFields())
+            lines.push_back((sortField->getDirection() == SortDirection::descending ? L"D " : L"A ") +
+                            sortField->getField()->getDisplayName());
+        return lines;
+    }
+
+    test::TestReport report;
+    RDDatabaseFieldDefinition& customer = report.column(L"Orders.Customer");
+    RDDatabaseFieldDefinition& date = report.column(L"Orders.Date");
+    ScriptedUser user;
+    DialogDriver driver;
+};
+
+TEST_F(RecordSort, TheGroupsStandFirstUntouchableAndOkWithThemAloneLeavesNoSortField)
+{
+    report.addGroup(customer);
+    report.addGroup(date);
+    Lines lines;
+    bool anySelected = true;
+    std::vector<bool> buttons;
+    driver.then([&](HWND dialog) {
+        lines = sortLines(dialog);
+        anySelected = TreeView_GetSelection(GetDlgItem(dialog, recordSortSortTree)) != nullptr;
+        for (const int id : {recordSortRemoveButton, recordSortAscending, recordSortDescending, recordSortUpButton,
+                             recordSortDownButton})
+            buttons.push_back(enabled(dialog, id));
+        // A group can be neither removed nor moved.
+        selectLine(dialog, 1);
+        press(dialog, recordSortRemoveButton);
+        press(dialog, recordSortUpButton);
+        lines.push_back(std::to_wstring(sortLines(dialog).size()));
+        DialogDriver::click(dialog, IDOK);
+    });
+    ASSERT_EQ(open(), Status::ok);
+    ASSERT_EQ(driver.stepsRun(), 1u);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[0].starts_with(L"Group #1")) << lines[0];
+    EXPECT_TRUE(lines[1].starts_with(L"Group #2")) << lines[1];
+    EXPECT_EQ(lines[2], L"2");
+    EXPECT_FALSE(anySelected);
+    EXPECT_THAT(buttons, ElementsAre(false, false, false, false, false));
+    EXPECT_TRUE(report->recordSortFields().empty());
+}
+
+// A field that a group sorts by is refused, unless it holds dates; the fields added are ordered and turned, and OK
+// gives them to the report as one step that undoes to the saved records.
+TEST_F(RecordSort, FieldsAreAddedOrderedAndTurnedAndOkIsOneStepThatUndoes)
+{
+    report.addGroup(customer);
+    report.addGroup(date);
+    const std::vector<std::byte> before = report.records();
+    bool customerAddable = true, found = true;
+    Lines afterAdding, afterMoving;
+    driver.then([&](HWND dialog) {
+        found = selectAvailable(dialog, customer.getDisplayName());
+        customerAddable = enabled(dialog, recordSortAddButton);
+        press(dialog, recordSortAddButton);
+        found = found && selectAvailable(dialog, L"Amount");
+        press(dialog, recordSortAddButton);
+        press(dialog, recordSortDescending);
+        found = found && selectAvailable(dialog, date.getDisplayName());
+        press(dialog, recordSortAddButton);
+        afterAdding = sortLines(dialog);
+        press(dialog, recordSortUpButton);
+        afterMoving = sortLines(dialog);
+        DialogDriver::click(dialog, IDOK);
+    });
+    ASSERT_EQ(open(), Status::ok);
+    ASSERT_EQ(driver.stepsRun(), 1u);
+    EXPECT_TRUE(found);
+    EXPECT_FALSE(customerAddable);
+    ASSERT_EQ(afterAdding.size(), 4u);
+    EXPECT_EQ(afterAdding[2], L"D - Orders.Amount");
+    EXPECT_EQ(afterAdding[3], L"A - Orders.Date");
+    ASSERT_EQ(afterMoving.size(), 4u);
+    EXPECT_EQ(afterMoving[2], L"A - Orders.Date");
+    EXPECT_EQ(afterMoving[3], L"D - Orders.Amount");
+    EXPECT_THAT(sorted(), ElementsAre(L"A Orders.Date", L"D Orders.Amount"));
+    EXPECT_EQ(report.document->history().getUndoNames(), Lines{L"Sort Records"});
+
+    ASSERT_OK(report.document->history().undo());
+    EXPECT_TRUE(report->recordSortFields().empty());
+    EXPECT_EQ(report.records(), before);
+    ASSERT_OK(report.document->history().redo());
+    EXPECT_THAT(sorted(), ElementsAre(L"A Orders.Date", L"D Orders.Amount"));
+}
+
+// The report's own sort fields open selected from the first; removing one selects the one before, moving down goes
+// past the next, and Cancel leaves the report as it was.
+TEST_F(RecordSort, TheReportsSortFieldsAreEditedAsCopiesThatCancelDiscards)
+{
+    RDDatabaseFieldDefinition& amount = report.column(L"Orders.Amount");
+    std::vector<std::unique_ptr<RDSortField>> initial;
+    initial.push_back(std::make_unique<RDSortField>(&amount, SortDirection::descending));
+    initial.push_back(std::make_unique<RDSortField>(&customer));
+    initial.push_back(std::make_unique<RDSortField>(&date));
+    std::vector<const RDSortField*> list{initial[0].get(), initial[1].get(), initial[2].get()};
+    ASSERT_OK(report.document->history().doCommand(
+        std::make_unique<RDSortRecordsCommand>(*report.document, list, SortListKind::records)));
+    initial.clear();
+    const Lines kept = sorted();
+    Lines opened, afterDown, afterRemove;
+    bool descendingShown = false;
+    driver.then([&](HWND dialog) {
+        opened = sortLines(dialog);
+        descendingShown = IsDlgButtonChecked(dialog, recordSortDescending) == BST_CHECKED;
+        press(dialog, recordSortDownButton);
+        afterDown = sortLines(dialog);
+        press(dialog, recordSortRemoveButton);
+        afterRemove = sortLines(dialog);
+        afterRemove.push_back(itemText(GetDlgItem(dialog, recordSortSortTree),
+                                       TreeView_GetSelection(GetDlgItem(dialog, recordSortSortTree))));
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    ASSERT_EQ(open(), Status::ok);
+    EXPECT_THAT(opened, ElementsAre(L"D - Orders.Amount", L"A - Orders.Customer", L"A - Orders.Date"));
+    EXPECT_TRUE(descendingShown);
+    EXPECT_THAT(afterDown, ElementsAre(L"A - Orders.Customer", L"D - Orders.Amount", L"A - Orders.Date"));
+    EXPECT_THAT(afterRemove, ElementsAre(L"A - Orders.Customer", L"A - Orders.Date", L"A - Orders.Customer"));
+    EXPECT_EQ(sorted(), kept);
+    EXPECT_EQ(report.document->history().getUndoNames(), Lines{L"Sort Records"}) << "only the test's own step";
+}
+
+} // namespace
+} // namespace zentyr::ui

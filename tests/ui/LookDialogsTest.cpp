@@ -48,8 +48,10 @@
 #include "support/system/Profile.h"
 #include "interfaces/RepositoryCommands.h"
 #include "framework/Bstr.h"
+#include "ui/designer-dialogs/CSDocumentPropertiesSheet.h"
 #include "ui/designer-dialogs/VPageSetupDialog.h"
 #include "ui/designer-dialogs/VPrintDateTimeDialog.h"
+#include "ui/designer-dialogs/VRecordSortExpertDialog.h"
 #include "ui/dialogs/CSColourDialog.h"
 #include "ui/dialogs/Dialog.h"
 #include "ui/dialogs/VLinkUpdateDialog.h"
@@ -1086,6 +1088,32 @@ TEST_F(LookDialogs, PrintDateAndTime)
     driver.startOnNextDialog();
     look(driver, L"print-date-and-time");
     dialog.doModal();
+}
+
+TEST_F(LookDialogs, RecordSortExpert)
+{
+    test::TestReport report;
+    report.addGroup(report.column(L"Orders.Customer"));
+    VRecordSortExpertDialog::SortFields sortFields;
+    sortFields.push_back(std::make_unique<RDSortField>(&report.column(L"Orders.Amount"), SortDirection::descending));
+    sortFields.push_back(std::make_unique<RDSortField>(&report.column(L"Orders.Date")));
+    VRecordSortExpertDialog dialog(nullptr, *report.document->getReportDefinition(), sortFields);
+    driver.startOnNextDialog();
+    look(driver, L"record-sort-expert");
+    dialog.doModal();
+}
+
+TEST_F(LookDialogs, DocumentProperties)
+{
+    test::TestReport report;
+    CSSummaryInfo& summary = report.document->getSummaryInfo();
+    summary.setTitle(L"Sales by region");
+    summary.setAuthor(L"Ann Lee");
+    summary.setComments(L"Quarterly figures of each region, with the year's totals.");
+    CSDocumentPropertiesSheet sheet(*report.document, nullptr);
+    driver.startOnNextDialog();
+    look(driver, L"document-properties");
+    sheet.doModal();
 }
 
 TEST_F(LookDialogs, SetDatasourceLocation)

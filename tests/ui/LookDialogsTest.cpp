@@ -28,6 +28,7 @@
 #include "ui/controls/lists/CSExtentListBox.h"
 #include "ui/option-pages/VDatabaseOptionsPage.h"
 #include "ui/option-pages/VLayoutOptionsPage.h"
+#include "ui/option-pages/VReportingOptionsPage.h"
 #include "ui/location/VShowSQLQueryDialog.h"
 #include "ui/location/VSetDatasourceLocationDialog.h"
 #include "ui/location/LocationDialogIds.h"
@@ -669,6 +670,17 @@ TEST_F(LookDialogs, LayoutOptions)
     sheet.addPage(page);
     driver.startOnNextDialog();
     look(driver, L"layout-options");
+    sheet.doModal();
+}
+
+TEST_F(LookDialogs, ReportingOptions)
+{
+    VReportingOptionsPage page;
+    page.load();
+    CSPropertySheet sheet(L"Options", nullptr);
+    sheet.addPage(page);
+    driver.startOnNextDialog();
+    look(driver, L"reporting-options");
     sheet.doModal();
 }
 

@@ -11,6 +11,7 @@
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
+#include "tests/designerdialogs/FieldTrees.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/designer-dialogs/DesignerDialogIds.h"
 #include "ui/designer-dialogs/DesignerDialogsFolder.h"
@@ -26,18 +27,12 @@ namespace {
 using test::DialogDriver;
 using testing::ElementsAre;
 using Lines = std::vector<std::wstring>;
+using test::itemText;
+using test::selectTreeItem;
 
 bool enabled(HWND dialog, int id)
 {
     return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
-}
-
-std::wstring itemText(HWND tree, HTREEITEM item)
-{
-    wchar_t text[256] = {};
-    TVITEMW data{.mask = TVIF_TEXT, .hItem = item, .pszText = text, .cchTextMax = 255};
-    TreeView_GetItem(tree, &data);
-    return text;
 }
 
 /// The lines of the sort list, in order.
@@ -48,27 +43,6 @@ Lines sortLines(HWND dialog)
     for (HTREEITEM item = TreeView_GetRoot(tree); item; item = TreeView_GetNextSibling(tree, item))
         lines.push_back(itemText(tree, item));
     return lines;
-}
-
-/// Opens every branch of the available fields and selects the first item of that text, as the user's click does.
-bool selectAvailable(HWND dialog, const std::wstring& text)
-{
-    HWND tree = GetDlgItem(dialog, recordSortAvailableTree);
-    std::vector<HTREEITEM> pending{TreeView_GetRoot(tree)};
-    while (!pending.empty()) {
-        HTREEITEM item = pending.back();
-        pending.pop_back();
-        for (; item; item = TreeView_GetNextSibling(tree, item)) {
-            if (itemText(tree, item) == text) {
-                TreeView_SelectItem(tree, item);
-                return true;
-            }
-            TreeView_Expand(tree, item, TVE_EXPAND);
-            if (HTREEITEM child = TreeView_GetChild(tree, item))
-                pending.push_back(child);
-        }
-    }
-    return false;
 }
 
 void selectLine(HWND dialog, int position)
@@ -155,13 +129,13 @@ TEST_F(RecordSort, FieldsAreAddedOrderedAndTurnedAndOkIsOneStepThatUndoes)
     bool customerAddable = true, found = true;
     Lines afterAdding, afterMoving;
     driver.then([&](HWND dialog) {
-        found = selectAvailable(dialog, customer.getDisplayName());
+        found = selectTreeItem(dialog, recordSortAvailableTree, customer.getDisplayName());
         customerAddable = enabled(dialog, recordSortAddButton);
         press(dialog, recordSortAddButton);
-        found = found && selectAvailable(dialog, L"Amount");
+        found = found && selectTreeItem(dialog, recordSortAvailableTree, L"Amount");
         press(dialog, recordSortAddButton);
         press(dialog, recordSortDescending);
-        found = found && selectAvailable(dialog, date.getDisplayName());
+        found = found && selectTreeItem(dialog, recordSortAvailableTree, date.getDisplayName());
         press(dialog, recordSortAddButton);
         afterAdding = sortLines(dialog);
         press(dialog, recordSortUpButton);

@@ -55,3 +55,34 @@
 #define statisticsLastSaved 4105
 #define statisticsRevision 4109
 #define statisticsLastSavedBy 4110
+
+// Running Total Expert.
+#define runningTotalTemplate 22000
+#define runningTotalTreePlace 22001
+#define runningTotalTree 16407
+#define runningTotalNameEdit 22002
+#define runningTotalSummarizedAdd 22003
+#define runningTotalEvaluateAdd 22004
+#define runningTotalResetAdd 22005
+#define runningTotalSummarized 22006
+#define runningTotalType 22007
+#define runningTotalEvaluateEach 22008
+#define runningTotalEvaluateField 22009
+#define runningTotalEvaluateFieldBox 22010
+#define runningTotalEvaluateGroup 22011
+#define runningTotalEvaluateGroupList 22012
+#define runningTotalEvaluateFormula 22013
+#define runningTotalEvaluateFormulaButton 22014
+#define runningTotalResetNever 22015
+#define runningTotalResetField 22016
+#define runningTotalResetFieldBox 22017
+#define runningTotalResetGroup 22018
+#define runningTotalResetGroupList 22019
+#define runningTotalResetFormula 22020
+#define runningTotalResetFormulaButton 22021
+#define runningTotalParameterLabel 22023
+#define runningTotalSecondField 22024
+#define runningTotalParameter 22025
+#define runningTotalSecondAdd 22026
+#define runningTotalPercentage 22027
+#define runningTotalHelp 57670

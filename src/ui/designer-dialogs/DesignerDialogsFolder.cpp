@@ -6,6 +6,7 @@
 #include "ui/designer-dialogs/VPageSetupDialog.h"
 #include "ui/designer-dialogs/VPrintDateTimeDialog.h"
 #include "ui/designer-dialogs/VRecordSortExpertDialog.h"
+#include "ui/designer-dialogs/VRunningTotalExpertDialog.h"
 
 namespace zentyr::ui {
 
@@ -16,6 +17,8 @@ void installDesignerDialogsFolder(bool on)
     dialogRegistry().installOrRemove<DesignerDialogRequest>(on, DialogId::recordSortExpert, runRecordSortExpertDialog);
     dialogRegistry().installOrRemove<DesignerDialogRequest>(on, DialogId::documentProperties,
                                                             runDocumentPropertiesSheet);
+    dialogRegistry().installOrRemove<DesignerDialogRequest>(on, DialogId::runningTotalExpert,
+                                                            runRunningTotalExpertDialog);
 }
 
 } // namespace zentyr::ui

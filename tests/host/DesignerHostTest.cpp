@@ -569,6 +569,12 @@ TEST_F(Designer, ReportWideDialogsOpenFromTheirMembersAndEachOkIsOneStep)
     EXPECT_EQ(sorting.stepsRun(), 1u);
     EXPECT_THAT(undoNames(*designer), ElementsAre(L"Sort Records", L"Set Report Date", L"Set Page Margins"));
 
+    DialogDriver total;
+    total.then([](HWND dialog) { DialogDriver::click(dialog, IDCANCEL); });
+    total.startOnNextDialog();
+    ASSERT_EQ(designer->newRunningTotalField(0), S_OK) << takeHostError();
+    EXPECT_EQ(total.stepsRun(), 1u);
+
     // The document's properties are no step of the history.
     DialogDriver properties;
     properties.then([](HWND sheet) { DialogDriver::click(sheet, IDCANCEL); });

@@ -53,6 +53,7 @@
 #include "ui/designer-dialogs/VPageSetupDialog.h"
 #include "ui/designer-dialogs/VPrintDateTimeDialog.h"
 #include "ui/designer-dialogs/VRecordSortExpertDialog.h"
+#include "ui/designer-dialogs/VRunningTotalExpertDialog.h"
 #include "ui/dialogs/CSColourDialog.h"
 #include "ui/dialogs/Dialog.h"
 #include "ui/dialogs/VLinkUpdateDialog.h"
@@ -1126,6 +1127,18 @@ TEST_F(LookDialogs, DocumentProperties)
     driver.startOnNextDialog();
     look(driver, L"document-properties");
     sheet.doModal();
+}
+
+TEST_F(LookDialogs, RunningTotalExpert)
+{
+    test::TestReport report;
+    report.addGroup(report.column(L"Orders.Customer"));
+    RDFieldManager& fields = report.fields();
+    VRunningTotalExpertDialog expert(fields, nullptr, false, false, &report.column(L"Orders.Amount"));
+    expert.setResetCondition({.kind = RunningTotalConditionKind::onChangeOfGroup});
+    driver.startOnNextDialog();
+    look(driver, L"running-total-expert");
+    expert.doModal();
 }
 
 TEST_F(LookDialogs, SetDatasourceLocation)

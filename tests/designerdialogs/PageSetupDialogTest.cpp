@@ -5,6 +5,7 @@
 #include "document/RDReportDocument.h"
 #include "model/RDReportDefinition.h"
 #include "support/commands/CommandHistory.h"
+#include "tests/designerdialogs/DialogSteps.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
@@ -20,6 +21,7 @@ namespace zentyr::ui {
 namespace {
 
 using test::DialogDriver;
+using test::isEnabled;
 
 /// A length as the dialog shows it in inches.
 std::wstring inches(Twips twips)
@@ -27,11 +29,6 @@ std::wstring inches(Twips twips)
     wchar_t text[32] = {};
     swprintf(text, 32, L"%.2f", twips / 1440.0);
     return text;
-}
-
-bool enabled(HWND dialog, int id)
-{
-    return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
 }
 
 struct PageSetup : testing::Test
@@ -67,7 +64,7 @@ TEST_F(PageSetup, AReportOnThePrintersMarginsOpensOnTheDefaultsAndKeepsThemUnset
     driver.then([&](HWND dialog) {
         useDefaults = IsDlgButtonChecked(dialog, pageSetupDefaultMargins) == BST_CHECKED;
         adjust = IsDlgButtonChecked(dialog, pageSetupAdjust);
-        adjustEnabled = enabled(dialog, pageSetupAdjust);
+        adjustEnabled = isEnabled(dialog, pageSetupAdjust);
         left = DialogDriver::text(dialog, pageSetupLeft);
         bottom = DialogDriver::text(dialog, pageSetupBottom);
         unit = DialogDriver::text(dialog, pageSetupTopUnit);
@@ -121,12 +118,12 @@ TEST_F(PageSetup, TypingClearsTheDefaultsAndCheckingThemAgainGivesThePrintersBac
     driver.then([&](HWND dialog) { DialogDriver::setText(dialog, pageSetupRight, L"2"); });
     driver.then([&](HWND dialog) {
         clearedByTyping = IsDlgButtonChecked(dialog, pageSetupDefaultMargins) == BST_UNCHECKED;
-        adjustEnabledAfterTyping = enabled(dialog, pageSetupAdjust);
+        adjustEnabledAfterTyping = isEnabled(dialog, pageSetupAdjust);
         CheckDlgButton(dialog, pageSetupAdjust, BST_CHECKED);
         SendDlgItemMessageW(dialog, pageSetupDefaultMargins, BM_CLICK, 0, 0);
     });
     driver.then([&](HWND dialog) {
-        adjustEnabledAfterCheck = enabled(dialog, pageSetupAdjust);
+        adjustEnabledAfterCheck = isEnabled(dialog, pageSetupAdjust);
         rightAfterCheck = DialogDriver::text(dialog, pageSetupRight);
         DialogDriver::click(dialog, IDOK);
     });

@@ -5,6 +5,7 @@
 #include "document/RDReportDocument.h"
 #include "support/commands/CommandHistory.h"
 #include "support/dates/PlatformDates.h"
+#include "tests/designerdialogs/DialogSteps.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TempFolder.h"
@@ -21,11 +22,7 @@ namespace zentyr::ui {
 namespace {
 
 using test::DialogDriver;
-
-bool enabled(HWND dialog, int id)
-{
-    return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
-}
+using test::isEnabled;
 
 DateTime pickerValue(HWND dialog, int id)
 {
@@ -72,8 +69,8 @@ TEST_F(PrintDate, AReportOnTodaysDateOpensOnItWithThePickersDisabledAndOkChanges
     DateTime shown;
     driver.then([&](HWND dialog) {
         todayChosen = IsDlgButtonChecked(dialog, printDateToday) == BST_CHECKED;
-        dateEnabled = enabled(dialog, printDateDatePicker);
-        timeEnabled = enabled(dialog, printDateTimePicker);
+        dateEnabled = isEnabled(dialog, printDateDatePicker);
+        timeEnabled = isEnabled(dialog, printDateTimePicker);
         shown = pickerValue(dialog, printDateDatePicker);
         pick(dialog, printDateDatePicker, {dateToDayNumber(2001, 5, 6), 0});
         DialogDriver::click(dialog, IDOK);
@@ -97,7 +94,7 @@ TEST_F(PrintDate, AnOtherMomentIsFixedAsOneStepThatTheFileKeepsAndTheUndoTakesBa
     DateTime timeAfterDate, dateAfterTime;
     driver.then([&](HWND dialog) { SendDlgItemMessageW(dialog, printDateOther, BM_CLICK, 0, 0); });
     driver.then([&](HWND dialog) {
-        enabledOnOther = enabled(dialog, printDateDatePicker) && enabled(dialog, printDateTimePicker);
+        enabledOnOther = isEnabled(dialog, printDateDatePicker) && isEnabled(dialog, printDateTimePicker);
         pick(dialog, printDateTimePicker, {dateToDayNumber(2000, 1, 1), 13 * 3600 + 5 * 60 + 7});
         pick(dialog, printDateDatePicker, {leapDay, 13 * 3600 + 5 * 60 + 7});
         timeAfterDate = pickerValue(dialog, printDateTimePicker);

@@ -8,13 +8,16 @@
 #include "model/RDReportDefinition.h"
 #include "model/groups/RDSortField.h"
 #include "support/commands/CommandHistory.h"
+#include "tests/designerdialogs/DialogSteps.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
-#include "tests/designerdialogs/FieldTrees.h"
 #include "tests/ui/DialogDriver.h"
+#include "ui/controls/tree/DragSourceTreeCtrl.h"
+#include "ui/controls/tree/TreeMessages.h"
 #include "ui/designer-dialogs/DesignerDialogIds.h"
 #include "ui/designer-dialogs/DesignerDialogsFolder.h"
+#include "ui/designer-dialogs/VRecordSortExpertDialog.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -25,15 +28,12 @@ namespace zentyr::ui {
 namespace {
 
 using test::DialogDriver;
+using test::isEnabled;
+using test::press;
 using testing::ElementsAre;
 using Lines = std::vector<std::wstring>;
 using test::itemText;
 using test::selectTreeItem;
-
-bool enabled(HWND dialog, int id)
-{
-    return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
-}
 
 /// The lines of the sort list, in order.
 Lines sortLines(HWND dialog)
@@ -54,9 +54,45 @@ void selectLine(HWND dialog, int position)
     TreeView_SelectItem(tree, item);
 }
 
-void press(HWND dialog, int id)
+/// The middle of a line of the sort list, on the screen.
+POINT middleOfLine(HWND dialog, int position)
 {
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+    HWND tree = GetDlgItem(dialog, recordSortSortTree);
+    HTREEITEM item = TreeView_GetRoot(tree);
+    for (int at = 0; item && at < position; ++at)
+        item = TreeView_GetNextSibling(tree, item);
+    RECT line{};
+    TreeView_GetItemRect(tree, item, &line, TRUE);
+    POINT middle{(line.left + line.right) / 2, (line.top + line.bottom) / 2};
+    ClientToScreen(tree, &middle);
+    return middle;
+}
+
+/// Drags the available field of that text onto the sort list at the screen point and lets it go there, as the tree
+/// of available fields hands it over.
+void dropField(const VRecordSortExpertDialog& expert, const std::wstring& field, POINT screen)
+{
+    HWND dialog = expert.handle();
+    ASSERT_TRUE(selectTreeItem(dialog, recordSortAvailableTree, field));
+    const DragSourceTreeCtrl& available = expert.availableTree();
+    std::vector<DragSourceItem*> items{
+        reinterpret_cast<DragSourceItem*>(available.getItemData(available.getSelectedItem()))};
+    HWND list = GetDlgItem(dialog, recordSortSortTree);
+    ASSERT_TRUE(SendMessageW(list, dragQueryDrop, 0, reinterpret_cast<LPARAM>(&screen)));
+    SendMessageW(list, dragDropItems, 0, reinterpret_cast<LPARAM>(&items));
+}
+
+/// Drags a line of the sort list and lets it go at the screen point.
+void dragLine(HWND dialog, int position, POINT screen)
+{
+    HWND tree = GetDlgItem(dialog, recordSortSortTree);
+    HTREEITEM item = TreeView_GetRoot(tree);
+    for (int at = 0; item && at < position; ++at)
+        item = TreeView_GetNextSibling(tree, item);
+    SendMessageW(dialog, code(TreeMessage::beginDrag), recordSortSortTree, reinterpret_cast<LPARAM>(item));
+    POINT client = screen;
+    ScreenToClient(dialog, &client);
+    SendMessageW(dialog, WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
 }
 
 struct RecordSort : testing::Test
@@ -100,7 +136,7 @@ TEST_F(RecordSort, TheGroupsStandFirstUntouchableAndOkWithThemAloneLeavesNoSortF
         anySelected = TreeView_GetSelection(GetDlgItem(dialog, recordSortSortTree)) != nullptr;
         for (const int id : {recordSortRemoveButton, recordSortAscending, recordSortDescending, recordSortUpButton,
                              recordSortDownButton})
-            buttons.push_back(enabled(dialog, id));
+            buttons.push_back(isEnabled(dialog, id));
         // A group can be neither removed nor moved.
         selectLine(dialog, 1);
         press(dialog, recordSortRemoveButton);
@@ -130,7 +166,7 @@ TEST_F(RecordSort, FieldsAreAddedOrderedAndTurnedAndOkIsOneStepThatUndoes)
     Lines afterAdding, afterMoving;
     driver.then([&](HWND dialog) {
         found = selectTreeItem(dialog, recordSortAvailableTree, customer.getDisplayName());
-        customerAddable = enabled(dialog, recordSortAddButton);
+        customerAddable = isEnabled(dialog, recordSortAddButton);
         press(dialog, recordSortAddButton);
         found = found && selectTreeItem(dialog, recordSortAvailableTree, L"Amount");
         press(dialog, recordSortAddButton);
@@ -196,6 +232,46 @@ TEST_F(RecordSort, TheReportsSortFieldsAreEditedAsCopiesThatCancelDiscards)
     EXPECT_THAT(afterRemove, ElementsAre(L"A - Orders.Customer", L"A - Orders.Date", L"A - Orders.Customer"));
     EXPECT_EQ(sorted(), kept);
     EXPECT_EQ(report.document->history().getUndoNames(), Lines{L"Sort Records"}) << "only the test's own step";
+}
+
+// A field dropped between two sort fields goes there; a sort field dragged onto a group goes first among the sort
+// fields, and one dragged out of the list goes.
+TEST_F(RecordSort, FieldsAreDroppedBetweenSortFieldsAndSortFieldsDraggedAmongOrOutOfTheList)
+{
+    report.addGroup(customer);
+    report.database.columns.push_back({L"Orders", L"Region", ValueType::string, 20});
+    const std::wstring region = L"A - Orders.Region";
+    VRecordSortExpertDialog::SortFields sortFields;
+    VRecordSortExpertDialog expert(nullptr, report.definition(), sortFields);
+    Lines dropped, ontoGroup, draggedOut;
+    driver.then([&](HWND dialog) {
+        selectTreeItem(dialog, recordSortAvailableTree, L"Date");
+        press(dialog, recordSortAddButton);
+        selectTreeItem(dialog, recordSortAvailableTree, L"Region");
+        press(dialog, recordSortAddButton);
+        dropField(expert, L"Amount", middleOfLine(dialog, 2));
+        dropped = sortLines(dialog);
+        dragLine(dialog, 3, middleOfLine(dialog, 0));
+        ontoGroup = sortLines(dialog);
+        RECT available{};
+        GetWindowRect(GetDlgItem(dialog, recordSortAvailableTree), &available);
+        dragLine(dialog, 2, {(available.left + available.right) / 2, (available.top + available.bottom) / 2});
+        draggedOut = sortLines(dialog);
+        DialogDriver::click(dialog, IDOK);
+    });
+    driver.startOnNextDialog();
+    ASSERT_EQ(expert.doModal(), IDOK);
+    ASSERT_EQ(dropped.size(), 4u) << testing::PrintToString(dropped);
+    EXPECT_EQ(dropped[1], L"A - Orders.Date");
+    EXPECT_EQ(dropped[2], L"A - Orders.Amount");
+    EXPECT_EQ(dropped[3], region);
+    ASSERT_EQ(ontoGroup.size(), 4u);
+    EXPECT_EQ(ontoGroup[1], region);
+    EXPECT_EQ(ontoGroup[2], L"A - Orders.Date");
+    EXPECT_EQ(ontoGroup[3], L"A - Orders.Amount");
+    EXPECT_THAT(draggedOut, ElementsAre(ontoGroup[0], region, L"A - Orders.Amount"));
+    ASSERT_EQ(sortFields.size(), 2u);
+    EXPECT_EQ(sortFields[1]->getField()->getDisplayName(), L"Orders.Amount");
 }
 
 } // namespace

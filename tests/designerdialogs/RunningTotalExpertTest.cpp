@@ -8,8 +8,8 @@
 #include "model/RDReportDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "support/commands/CommandHistory.h"
-#include "tests/designerdialogs/FieldTrees.h"
 #include "tests/export/engine/PdfPages.h"
+#include "tests/designerdialogs/DialogSteps.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/SqliteTables.h"
@@ -25,6 +25,8 @@ namespace zentyr::ui {
 namespace {
 
 using test::DialogDriver;
+using test::isEnabled;
+using test::press;
 using test::selectTreeItem;
 
 constexpr char salesTable[] = R"(
@@ -33,19 +35,9 @@ constexpr char salesTable[] = R"(
                              (4, 'East', 10.75, 'd'), (5, 'South', 1.5, 'e'), (6, 'West', 420, 'f'),
                              (7, 'East', 0.05, 'g'), (8, 'North', 2.2, 'h'))";
 
-bool enabled(HWND dialog, int id)
-{
-    return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
-}
-
 bool visible(HWND dialog, int id)
 {
     return IsWindowVisible(GetDlgItem(dialog, id)) != FALSE;
-}
-
-void press(HWND dialog, int id)
-{
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
 
 void chooseType(HWND dialog, int position)
@@ -138,7 +130,7 @@ TEST_F(RunningTotal, EachKindOfFieldOffersItsTypesWithTheirNOrP)
         largestLabel = DialogDriver::text(dialog, runningTotalParameterLabel);
         largestValue = DialogDriver::text(dialog, runningTotalParameter);
         chooseType(dialog, 10);
-        okWithoutSecond = enabled(dialog, IDOK);
+        okWithoutSecond = isEnabled(dialog, IDOK);
         selectTreeItem(dialog, runningTotalTree, L"note");
         press(dialog, runningTotalSecondAdd);
         DialogDriver::click(dialog, IDCANCEL);
@@ -165,7 +157,7 @@ TEST_F(RunningTotal, OkWaitsForAGroupAndRefusesAPercentileAboveAHundred)
     driver.then([&](HWND dialog) {
         summarize(dialog, L"amount");
         press(dialog, runningTotalEvaluateGroup);
-        okOnGroupWithoutGroups = enabled(dialog, IDOK);
+        okOnGroupWithoutGroups = isEnabled(dialog, IDOK);
         press(dialog, runningTotalEvaluateEach);
         chooseType(dialog, 14);
         DialogDriver::setText(dialog, runningTotalParameter, L"101");

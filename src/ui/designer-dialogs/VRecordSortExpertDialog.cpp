@@ -13,7 +13,10 @@
 #include "ui/designer-dialogs/DesignerDialogMessages.h"
 #include "ui/dialogs/ControlState.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
+#include <utility>
 
 namespace zentyr::ui {
 namespace {
@@ -28,7 +31,34 @@ constexpr ResizeShares moveShares{0, 0, 1, 0};
 constexpr ResizeShares directionShares{0, 0, 0.5, 1};
 constexpr ResizeShares buttonShares{0, 0, 1, 1};
 
+HCURSOR moveCursor()
+{
+    return LoadCursorW(nullptr, IDC_SIZEALL);
+}
+
+HCURSOR removeCursor()
+{
+    return LoadCursorW(nullptr, IDC_NO);
+}
+
 } // namespace
+
+bool SortListTree::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    if (message == dragQueryDrop) {
+        if (lParam)
+            m_lastQuery = *reinterpret_cast<const POINT*>(lParam);
+        result = 1;
+        return true;
+    }
+    if (message == dragDropItems) {
+        if (m_onDrop && lParam)
+            m_onDrop(*reinterpret_cast<const std::vector<DragSourceItem*>*>(lParam), m_lastQuery);
+        result = 0;
+        return true;
+    }
+    return CSTreeCtrl::handleMessage(message, wParam, lParam, result);
+}
 
 VRecordSortExpertDialog::VRecordSortExpertDialog(HWND parent, RDReportDefinition& report, SortFields& sortFields)
     : CSResizeDialog(recordSortTemplate, parent, true, true),
@@ -48,6 +78,8 @@ BOOL VRecordSortExpertDialog::onInitDialog()
         ignoreStatus(showError(status, dialog));
     if (Status status = m_sortTree.subclassItem(dialog, recordSortSortTree); failed(status))
         ignoreStatus(showError(status, dialog));
+    m_sortTree.setDropHandler(
+        [this](std::span<DragSourceItem* const> items, POINT screen) { onFieldsDropped(items, screen); });
     if (HTREEITEM first = m_available.getRootItem())
         m_available.selectItem(first, true);
     addControl(recordSortAvailableTree, availableShares);
@@ -167,7 +199,11 @@ RDFieldDefinition* VRecordSortExpertDialog::availableField(HTREEITEM item) const
 
 void VRecordSortExpertDialog::add(HTREEITEM availableItem, int position)
 {
-    RDFieldDefinition* field = availableField(availableItem);
+    addField(availableField(availableItem), position);
+}
+
+void VRecordSortExpertDialog::addField(RDFieldDefinition* field, int position)
+{
     if (!field || isAlreadySorted(*field))
         return;
     SortEntry entry{.text = field->getDisplayName(),
@@ -179,6 +215,79 @@ void VRecordSortExpertDialog::add(HTREEITEM availableItem, int position)
         m_entries.insert(m_entries.begin() + position, std::move(entry));
     m_sortTree.selectItem(item, true);
     m_sortTree.ensureVisible(item);
+}
+
+int VRecordSortExpertDialog::dropPosition(POINT screen) const
+{
+    POINT client = screen;
+    ScreenToClient(m_sortTree.handle(), &client);
+    UINT flags = 0;
+    const HTREEITEM under = m_sortTree.hitTest(client.x, client.y, flags);
+    const int position = under ? positionOf(under) : -1;
+    if (position < 0 || m_entries.size() == m_groupCount)
+        return -1;
+    return std::max(position, static_cast<int>(m_groupCount));
+}
+
+void VRecordSortExpertDialog::showDropMark(POINT screen)
+{
+    HWND tree = m_sortTree.handle();
+    const int position = dropPosition(screen);
+    if (position < 0)
+        TreeView_SetInsertMark(tree, itemAt(static_cast<int>(m_entries.size()) - 1), TRUE);
+    else
+        TreeView_SetInsertMark(tree, itemAt(position), FALSE);
+}
+
+void VRecordSortExpertDialog::onFieldsDropped(std::span<DragSourceItem* const> items, POINT screen)
+{
+    TreeView_SetInsertMark(m_sortTree.handle(), nullptr, FALSE);
+    int position = dropPosition(screen);
+    for (DragSourceItem* item : items) {
+        const auto* node = dynamic_cast<const FieldTreeNode*>(item);
+        RDFieldDefinition* field = nullptr;
+        if (!node || failed(m_fieldsBuilder.fieldOf(node, field)) || !field || isAlreadySorted(*field))
+            continue;
+        addField(field, position);
+        if (position >= 0)
+            ++position;
+    }
+    updateAll();
+}
+
+void VRecordSortExpertDialog::beginEntryDrag(HTREEITEM item)
+{
+    const int position = positionOf(item);
+    if (!isMovable(position))
+        return;
+    m_draggedEntry = position;
+    SetCapture(handle());
+    SetCursor(moveCursor());
+}
+
+void VRecordSortExpertDialog::onEntryDragMove(POINT screen)
+{
+    const bool overList = WindowFromPoint(screen) == m_sortTree.handle();
+    SetCursor(overList ? moveCursor() : removeCursor());
+    if (overList)
+        showDropMark(screen);
+    else
+        TreeView_SetInsertMark(m_sortTree.handle(), nullptr, FALSE);
+}
+
+void VRecordSortExpertDialog::endEntryDrag(POINT screen)
+{
+    const int dragged = std::exchange(m_draggedEntry, -1);
+    if (GetCapture() == handle())
+        ReleaseCapture();
+    TreeView_SetInsertMark(m_sortTree.handle(), nullptr, FALSE);
+    if (WindowFromPoint(screen) != m_sortTree.handle()) {
+        remove(dragged);
+    } else {
+        const int position = dropPosition(screen);
+        move(dragged, position < 0 ? static_cast<int>(m_entries.size()) : position);
+    }
+    updateAll();
 }
 
 void VRecordSortExpertDialog::remove(int position)
@@ -263,7 +372,33 @@ void VRecordSortExpertDialog::onOK()
 
 bool VRecordSortExpertDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
+    if (m_draggedEntry >= 0) {
+        POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ClientToScreen(handle(), &screen);
+        switch (message) {
+        case WM_MOUSEMOVE:
+            onEntryDragMove(screen);
+            result = 0;
+            return true;
+        case WM_LBUTTONUP:
+            endEntryDrag(screen);
+            result = 0;
+            return true;
+        case WM_CAPTURECHANGED:
+            if (reinterpret_cast<HWND>(lParam) != handle()) {
+                m_draggedEntry = -1;
+                TreeView_SetInsertMark(m_sortTree.handle(), nullptr, FALSE);
+            }
+            break;
+        default: break;
+        }
+    }
     const int tree = static_cast<int>(wParam);
+    if (message == code(TreeMessage::beginDrag) && tree == recordSortSortTree) {
+        beginEntryDrag(reinterpret_cast<HTREEITEM>(lParam));
+        result = 0;
+        return true;
+    }
     const bool fromTrees = tree == recordSortAvailableTree || tree == recordSortSortTree;
     if (message == code(TreeMessage::selChanged) && fromTrees) {
         updateAll();

@@ -10,10 +10,13 @@
 #include "model/groups/RDSortField.h"
 #include "ui/controls/buttons/CSImageButton.h"
 #include "ui/controls/tree/CSTreeCtrl.h"
+#include "ui/controls/tree/DragSourceTreeCtrl.h"
 #include "ui/controls/tree/VFieldTreeBuilder.h"
 #include "ui/dialogs/CSResizeDialog.h"
 
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,23 @@ struct SortEntry
     RDFieldDefinition* field() const { return sortField ? sortField->getField() : groupField; }
 };
 
+/// The list of sort fields, which takes the fields dragged from the tree of available fields; it hands them to its
+/// dialog with the point of the drop.
+class SortListTree final : public CSTreeCtrl
+{
+public:
+    using DropHandler = std::function<void(std::span<DragSourceItem* const> items, POINT screen)>;
+
+    void setDropHandler(DropHandler handler) { m_onDrop = std::move(handler); }
+
+protected:
+    bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    DropHandler m_onDrop;
+    POINT m_lastQuery{};
+};
+
 class VRecordSortExpertDialog final : public CSResizeDialog
 {
 public:
@@ -45,6 +65,7 @@ public:
 
     const std::vector<SortEntry>& entries() const { return m_entries; }
     std::size_t groupEntryCount() const { return m_groupCount; }
+    const DragSourceTreeCtrl& availableTree() const { return m_available; }
 
 protected:
     BOOL onInitDialog() override;
@@ -58,6 +79,15 @@ private:
     RDFieldDefinition* availableField(HTREEITEM item) const;
     /// Adds the field at the position of the list (-1: at the end), unless it is sorted already.
     void add(HTREEITEM availableItem, int position);
+    void addField(RDFieldDefinition* field, int position);
+    /// Where a drop at the screen point goes in the list: before the entry under it, never among the groups; -1 at
+    /// the end.
+    int dropPosition(POINT screen) const;
+    void showDropMark(POINT screen);
+    void onFieldsDropped(std::span<DragSourceItem* const> items, POINT screen);
+    void beginEntryDrag(HTREEITEM item);
+    void onEntryDragMove(POINT screen);
+    void endEntryDrag(POINT screen);
     void remove(int position);
     /// Moves the entry to stand in front of the entry now at `position`.
     void move(int from, int position);
@@ -78,8 +108,10 @@ private:
     SortFields& m_sortFields;
     std::vector<SortEntry> m_entries;
     VFieldTreeBuilder m_fieldsBuilder;
-    VLazyTreeCtrl m_available;
-    CSTreeCtrl m_sortTree;
+    DragSourceTreeCtrl m_available;
+    SortListTree m_sortTree;
+    /// The entry being dragged within the list, or -1.
+    int m_draggedEntry = -1;
     std::size_t m_groupCount = 0;
     CSImageButton m_moveUp;
     CSImageButton m_moveDown;

@@ -186,24 +186,12 @@ RefPtr<RDRunningTotalCondition> VRunningTotalExpertDialog::makeCondition(const C
     return makeRef<RDRunningTotalCondition>(choice.kind, choice.field, choice.group, choice.formula);
 }
 
-Status VRunningTotalExpertDialog::createTree()
-{
-    HWND placeholder = GetDlgItem(handle(), runningTotalTreePlace);
-    if (!placeholder)
-        return Status::notSupported;
-    RECT place{};
-    GetWindowRect(placeholder, &place);
-    MapWindowPoints(nullptr, handle(), reinterpret_cast<POINT*>(&place), 2);
-    DestroyWindow(placeholder);
-    RETURN_IF_ERROR(m_tree.create(fieldTreeStyle, place, handle(), runningTotalTree, true));
-    SetWindowPos(m_tree.handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    return Status::ok;
-}
-
 BOOL VRunningTotalExpertDialog::onInitDialog()
 {
     HWND dialog = handle();
-    if (const Status status = createTree(); failed(status))
+    if (const Status status =
+            m_tree.createInPlaceOf(runningTotalTreePlace, fieldTreeStyle, dialog, runningTotalTree, true);
+        failed(status))
         ignoreStatus(showError(status, dialog));
     SetWindowTextW(dialog, text(m_editing ? Text::editRunningTotalCaption : Text::createRunningTotalCaption).c_str());
     if (!m_editing)

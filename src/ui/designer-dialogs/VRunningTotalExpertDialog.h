@@ -75,7 +75,6 @@ protected:
 private:
     static RefPtr<RDRunningTotalCondition> makeCondition(const ConditionChoice& choice);
 
-    Status createTree();
     RDFieldDefinition* selectedField() const;
     void fillTypes();
     void showParameterControls(bool userChange);

@@ -1,4 +1,4 @@
-// The field trees of the designer's dialogs as a test reads and clicks them.
+// What the tests of the designer's dialogs read of their controls and do with them, as a user would.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +8,17 @@
 #include <vector>
 
 namespace zentyr::test {
+
+inline bool isEnabled(HWND dialog, int id)
+{
+    return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
+}
+
+/// A click on the button, handled before this returns.
+inline void press(HWND dialog, int id)
+{
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
 
 inline std::wstring itemText(HWND tree, HTREEITEM item)
 {

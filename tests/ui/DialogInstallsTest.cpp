@@ -78,11 +78,18 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
         {"exporting progress", registered(DialogId::exportingProgress)},
         {"set datasource location", registered(DialogId::setDatasourceLocation)},
         {"data explorer's logon", registered(DialogId::dataExplorerLogon)},
+        {"page setup", registered(DialogId::pageSetup)},
+        {"print date and time", registered(DialogId::printDateAndTime)},
+        {"record sort expert", registered(DialogId::recordSortExpert)},
+        {"running total expert", registered(DialogId::runningTotalExpert)},
+        {"document properties", registered(DialogId::documentProperties)},
     };
     // The dialogs of the registry that no folder installs yet stay empty, so that a new row is named above.
     const DialogId installedIds[] = {DialogId::linkUpdateProgress, DialogId::printingProgress,
-                                     DialogId::exportingProgress, DialogId::setDatasourceLocation,
-                                     DialogId::dataExplorerLogon};
+                                     DialogId::exportingProgress,  DialogId::setDatasourceLocation,
+                                     DialogId::dataExplorerLogon,  DialogId::pageSetup,
+                                     DialogId::printDateAndTime,   DialogId::recordSortExpert,
+                                     DialogId::runningTotalExpert, DialogId::documentProperties};
 
     for (const bool on : {true, false}) {
         ui::installDialogs(on);

@@ -53,6 +53,7 @@ enum class ViewHint : std::int32_t {
     suppressPrintingIfNoRecords = 1051,
     subreportObjectMoved = 1052, ///< Sent to the subreport's own document.
     pathChanged = 1053,
+    summaryInfo = 1054, ///< the document's summary information or its preview picture option
     runningTotalRemoved = 1056,
     runningTotalAdded = 1057,
     runningTotal = 1058,

@@ -2,6 +2,7 @@
 
 #include "ui/command-dialogs/CommandDialogsFolder.h"
 #include "ui/controls/filedialog/FileDialogFolder.h"
+#include "ui/designer-dialogs/DesignerDialogsFolder.h"
 #include "ui/dialogs/DialogsFolder.h"
 #include "ui/dialogs/InstallSteps.h"
 #include "ui/dialogs/printing/PrintingFolder.h"
@@ -29,7 +30,7 @@ constexpr InstallStep folderInstalls[] = {
     installMapDialogsFolder,        installFileDialogFolder,     installFieldDialogsFolder,
     installRepositoryDialogsFolder, installCommandDialogsFolder, installLocationDialogsFolder,
     installExplorerFolder,          installOptionPagesFolder,    installSectionExpertFolder,
-    installWorkshopFolder,          installFormatDialogsFolder,
+    installWorkshopFolder,          installFormatDialogsFolder,  installDesignerDialogsFolder,
 };
 
 } // namespace

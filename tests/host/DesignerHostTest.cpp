@@ -10,6 +10,7 @@
 #include "tests/harness/TempFolder.h"
 #include "tests/host/DesignerHost.h"
 #include "tests/ui/DialogDriver.h"
+#include "ui/designer-dialogs/DesignerDialogIds.h"
 
 #include <gmock/gmock.h>
 
@@ -544,8 +545,6 @@ TEST_F(Designer, MembersWhoseDialogIsNotInstalledAnswerNotImplemented)
     ASSERT_TRUE(section);
     const std::function<HRESULT()> members[] = {
         [&] { return designer->insertGroup(); },
-        [&] { return designer->changePageSetup(0); },
-        [&] { return designer->setPrintDate(); },
         [&] { return section->insertCrossTab(0, 0, 0); },
         [&] {
             VARIANT_BOOL cancelled = 0;
@@ -555,6 +554,46 @@ TEST_F(Designer, MembersWhoseDialogIsNotInstalledAnswerNotImplemented)
     for (const auto& member : members)
         EXPECT_EQ(member(), E_NOTIMPL);
     EXPECT_TRUE(undoNames(*designer).empty());
+}
+
+// Page Setup, Set Print Date and Time and the Record Sort Expert open on the report and give their OK as one step
+// each; the document properties open too.
+TEST_F(Designer, ReportWideDialogsOpenFromTheirMembersAndEachOkIsOneStep)
+{
+    DialogDriver margins;
+    margins.then([](HWND dialog) {
+        DialogDriver::setText(dialog, pageSetupLeft, L"1");
+        DialogDriver::click(dialog, IDOK);
+    });
+    margins.startOnNextDialog();
+    ASSERT_EQ(designer->changePageSetup(0), S_OK) << takeHostError();
+    EXPECT_EQ(margins.stepsRun(), 1u);
+
+    DialogDriver date;
+    date.then([](HWND dialog) { SendDlgItemMessageW(dialog, printDateOther, BM_CLICK, 0, 0); });
+    date.then([](HWND dialog) { DialogDriver::click(dialog, IDOK); });
+    date.startOnNextDialog();
+    ASSERT_EQ(designer->setPrintDate(), S_OK) << takeHostError();
+    EXPECT_EQ(date.stepsRun(), 2u);
+    DialogDriver sorting;
+    sorting.then([](HWND dialog) { DialogDriver::click(dialog, IDOK); });
+    sorting.startOnNextDialog();
+    ASSERT_EQ(designer->editReportRecordSortOrder(0), S_OK) << takeHostError();
+    EXPECT_EQ(sorting.stepsRun(), 1u);
+    EXPECT_THAT(undoNames(*designer), ElementsAre(L"Sort Records", L"Set Report Date", L"Set Page Margins"));
+
+    DialogDriver total;
+    total.then([](HWND dialog) { DialogDriver::click(dialog, IDCANCEL); });
+    total.startOnNextDialog();
+    ASSERT_EQ(designer->newRunningTotalField(0), S_OK) << takeHostError();
+    EXPECT_EQ(total.stepsRun(), 1u);
+
+    // The document's properties are no step of the history.
+    DialogDriver properties;
+    properties.then([](HWND sheet) { DialogDriver::click(sheet, IDCANCEL); });
+    properties.startOnNextDialog();
+    ASSERT_EQ(designer->changeSummaryInfo(0), S_OK) << takeHostError();
+    EXPECT_EQ(properties.stepsRun(), 1u);
 }
 
 // The open dialog lists the picture files first. Cancel there leaves the sizes as they were and nothing pending; a

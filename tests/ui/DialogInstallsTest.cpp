@@ -91,14 +91,33 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
         {"group selection formula", registered(DialogId::groupSelectionFormula)},
         {"new formula name", registered(DialogId::newFormulaName)},
         {"new SQL expression name", registered(DialogId::newSqlExpressionName)},
+        {"page setup", registered(DialogId::pageSetup)},
+        {"print date and time", registered(DialogId::printDateAndTime)},
+        {"record sort expert", registered(DialogId::recordSortExpert)},
+        {"running total expert", registered(DialogId::runningTotalExpert)},
+        {"document properties", registered(DialogId::documentProperties)},
     };
     // The dialogs of the registry that no folder installs yet stay empty, so that a new row is named above.
-    const DialogId installedIds[] = {
-        DialogId::linkUpdateProgress,    DialogId::printingProgress,  DialogId::exportingProgress,
-        DialogId::setDatasourceLocation, DialogId::dataExplorerLogon, DialogId::fileOptions,
-        DialogId::sectionExpert,         DialogId::formulaWorkshop,   DialogId::recordSelectionFormula,
-        DialogId::groupSelectionFormula, DialogId::newFormulaName,    DialogId::newSqlExpressionName,
-        DialogId::formatObjects,         DialogId::cssClass,          DialogId::textFormat};
+    const DialogId installedIds[] = {DialogId::linkUpdateProgress,
+                                     DialogId::printingProgress,
+                                     DialogId::exportingProgress,
+                                     DialogId::setDatasourceLocation,
+                                     DialogId::dataExplorerLogon,
+                                     DialogId::fileOptions,
+                                     DialogId::sectionExpert,
+                                     DialogId::formulaWorkshop,
+                                     DialogId::recordSelectionFormula,
+                                     DialogId::groupSelectionFormula,
+                                     DialogId::newFormulaName,
+                                     DialogId::newSqlExpressionName,
+                                     DialogId::formatObjects,
+                                     DialogId::cssClass,
+                                     DialogId::textFormat,
+                                     DialogId::pageSetup,
+                                     DialogId::printDateAndTime,
+                                     DialogId::recordSortExpert,
+                                     DialogId::runningTotalExpert,
+                                     DialogId::documentProperties};
 
     for (const bool on : {true, false}) {
         ui::installDialogs(on);

@@ -39,6 +39,7 @@
 #include "ui/function-trees/VFunctionTree.h"
 #include "ui/workshop-tree/cells/VCellListCtrl.h"
 #include "ui/workshop/VFormulaEditorRequest.h"
+#include "ui/option-pages/VReportingOptionsPage.h"
 #include "ui/location/VShowSQLQueryDialog.h"
 #include "ui/location/VSetDatasourceLocationDialog.h"
 #include "ui/location/LocationDialogIds.h"
@@ -59,6 +60,11 @@
 #include "support/system/Profile.h"
 #include "interfaces/RepositoryCommands.h"
 #include "framework/Bstr.h"
+#include "ui/designer-dialogs/CSDocumentPropertiesSheet.h"
+#include "ui/designer-dialogs/VPageSetupDialog.h"
+#include "ui/designer-dialogs/VPrintDateTimeDialog.h"
+#include "ui/designer-dialogs/VRecordSortExpertDialog.h"
+#include "ui/designer-dialogs/VRunningTotalExpertDialog.h"
 #include "ui/dialogs/CSColourDialog.h"
 #include "ui/dialogs/Dialog.h"
 #include "ui/dialogs/VLinkUpdateDialog.h"
@@ -784,6 +790,17 @@ TEST_F(LookDialogs, LayoutOptions)
     sheet.doModal();
 }
 
+TEST_F(LookDialogs, ReportingOptions)
+{
+    VReportingOptionsPage page;
+    page.load();
+    CSPropertySheet sheet(L"Options", nullptr);
+    sheet.addPage(page);
+    driver.startOnNextDialog();
+    look(driver, L"reporting-options");
+    sheet.doModal();
+}
+
 TEST_F(LookDialogs, DataSourceDefaults)
 {
     DatabaseOptions options;
@@ -1200,6 +1217,62 @@ TEST_F(LookDialogs, ShowSqlQuery)
     driver.startOnNextDialog();
     look(driver, L"show-sql-query");
     dialog.doModal();
+}
+
+TEST_F(LookDialogs, PageSetup)
+{
+    VPageSetupDialog dialog(nullptr, true, PageMargins{.left = 1440, .right = 1080}, {360, 360, 360, 360},
+                            {12240, 15840});
+    driver.startOnNextDialog();
+    look(driver, L"page-setup");
+    dialog.doModal();
+}
+
+TEST_F(LookDialogs, PrintDateAndTime)
+{
+    VPrintDateTimeDialog dialog(nullptr);
+    dialog.setValues(dateToDayNumber(2024, 2, 29), getTodayDayNumber(), 13 * 3600 + 5 * 60, getNowSecondOfDay(), false);
+    driver.startOnNextDialog();
+    look(driver, L"print-date-and-time");
+    dialog.doModal();
+}
+
+TEST_F(LookDialogs, RecordSortExpert)
+{
+    test::TestReport report;
+    report.addGroup(report.column(L"Orders.Customer"));
+    VRecordSortExpertDialog::SortFields sortFields;
+    sortFields.push_back(std::make_unique<RDSortField>(&report.column(L"Orders.Amount"), SortDirection::descending));
+    sortFields.push_back(std::make_unique<RDSortField>(&report.column(L"Orders.Date")));
+    VRecordSortExpertDialog dialog(nullptr, *report.document->getReportDefinition(), sortFields);
+    driver.startOnNextDialog();
+    look(driver, L"record-sort-expert");
+    dialog.doModal();
+}
+
+TEST_F(LookDialogs, DocumentProperties)
+{
+    test::TestReport report;
+    CSSummaryInfo& summary = report.document->getSummaryInfo();
+    summary.setTitle(L"Sales by region");
+    summary.setAuthor(L"Ann Lee");
+    summary.setComments(L"Quarterly figures of each region, with the year's totals.");
+    CSDocumentPropertiesSheet sheet(*report.document, nullptr);
+    driver.startOnNextDialog();
+    look(driver, L"document-properties");
+    sheet.doModal();
+}
+
+TEST_F(LookDialogs, RunningTotalExpert)
+{
+    test::TestReport report;
+    report.addGroup(report.column(L"Orders.Customer"));
+    RDFieldManager& fields = report.fields();
+    VRunningTotalExpertDialog expert(fields, nullptr, false, false, &report.column(L"Orders.Amount"));
+    expert.setResetCondition({.kind = RunningTotalConditionKind::onChangeOfGroup});
+    driver.startOnNextDialog();
+    look(driver, L"running-total-expert");
+    expert.doModal();
 }
 
 TEST_F(LookDialogs, SetDatasourceLocation)

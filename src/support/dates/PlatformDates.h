@@ -9,6 +9,8 @@
 //         day = dateToDayNumber(fields->wYear, fields->wMonth, fields->wDay);
 #pragma once
 
+#include "support/dates/Dates.h"
+
 #include <windows.h>
 
 #include <optional>
@@ -18,5 +20,9 @@ namespace zentyr {
 
 /// The date and time that the text gives, as VarDateFromStr reads it with `locale` and `flags`; none when it is none.
 std::optional<SYSTEMTIME> readPlatformDate(std::wstring_view text, LCID locale, ULONG flags);
+
+/// A day and second as the platform's date and time fields, as date and time pickers take them, and back.
+SYSTEMTIME toSystemTime(const DateTime& value);
+DateTime fromSystemTime(const SYSTEMTIME& system);
 
 } // namespace zentyr

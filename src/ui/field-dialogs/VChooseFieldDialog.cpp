@@ -22,25 +22,11 @@ VChooseFieldDialog::VChooseFieldDialog(HWND parent, RDReportDefinition& report, 
     m_fields.setFilter(std::move(filter));
 }
 
-Status VChooseFieldDialog::createTree()
-{
-    HWND placeholder = GetDlgItem(handle(), chooseFieldTree);
-    if (!placeholder)
-        return Status::notSupported;
-    RECT place{};
-    GetWindowRect(placeholder, &place);
-    MapWindowPoints(nullptr, handle(), reinterpret_cast<POINT*>(&place), 2);
-    DestroyWindow(placeholder);
-    RETURN_IF_ERROR(m_tree.create(fieldTreeStyle, place, handle(), chooseFieldTree, false));
-    // The tree takes the list's place first in the tab order.
-    SetWindowPos(m_tree.handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    return Status::ok;
-}
-
 BOOL VChooseFieldDialog::onInitDialog()
 {
     CSDialog::onInitDialog();
-    if (const Status status = createTree(); failed(status))
+    if (const Status status = m_tree.createInPlaceOf(chooseFieldTree, fieldTreeStyle, handle(), chooseFieldTree, false);
+        failed(status))
         ignoreStatus(showError(status, handle()));
     EnableWindow(GetDlgItem(handle(), IDOK), FALSE);
     EnableWindow(GetDlgItem(handle(), chooseFieldBrowseButton), FALSE);

@@ -31,7 +31,6 @@ protected:
     bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
-    Status createTree();
     const FieldTreeNode* selectedNode() const;
     void onSelectionChanged();
     void onBrowse();

@@ -47,3 +47,14 @@
 #define databaseVerifyOnFirstRefresh 17267
 #define databaseVerifyStoredProcedures 1083
 #define databaseVerifyDriverUpgraded 17268
+
+#define reportingOptionsTemplate 16389
+#define reportingConvertDatabaseNulls 16472
+#define reportingConvertOtherNulls 16473
+#define reportingShowAllHeaders 16475
+#define reportingDiscardSavedData 17156
+#define reportingAlwaysSortLocally 17273
+#define reportingReimportSubreports 17274
+#define reportingKeepColourDepth 17283
+#define reportingFormulaLanguage 17676
+#define reportingSavePreview 17746

@@ -20,6 +20,20 @@ Status VLazyTreeCtrl::create(DWORD style, const RECT& rect, HWND parent, int id,
     return fillRoot();
 }
 
+Status VLazyTreeCtrl::createInPlaceOf(int placeholderId, DWORD style, HWND dialog, int id, bool multipleSelection)
+{
+    HWND placeholder = GetDlgItem(dialog, placeholderId);
+    if (!placeholder)
+        return Status::notSupported;
+    RECT place{};
+    GetWindowRect(placeholder, &place);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+    DestroyWindow(placeholder);
+    RETURN_IF_ERROR(create(style, place, dialog, id, multipleSelection));
+    SetWindowPos(handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return Status::ok;
+}
+
 Status VLazyTreeCtrl::attach(HWND parent, int id)
 {
     RETURN_IF_ERROR(subclassItem(parent, id));

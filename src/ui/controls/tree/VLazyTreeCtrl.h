@@ -32,6 +32,8 @@ public:
 
     /// Makes the window and fills the root items; a failing fill is shown and destroys the window again.
     Status create(DWORD style, const RECT& rect, HWND parent, int id, bool multipleSelection);
+    /// Made where a control of the dialog's template stands, which it replaces, first in the tab order.
+    Status createInPlaceOf(int placeholderId, DWORD style, HWND dialog, int id, bool multipleSelection);
     /// Binds a tree of a template and fills its root items.
     Status attach(HWND parent, int id);
 

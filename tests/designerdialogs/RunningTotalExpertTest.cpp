@@ -1,0 +1,183 @@
+// The Running Total Expert, driven by control id through the designer's dialog registry: the name it proposes, the
+// types each kind of field offers with their N or P, the fields and conditions it refuses, and a total made in it that
+// the report prints as SQL's running sums give it, as one "New Running Total" step.
+#include "designer/interfaces/DesignerDialogRequest.h"
+#include "document/RDReportDocument.h"
+#include "fields/RDFieldManager.h"
+#include "fields/kinds/RDRunningTotalFieldDefinition.h"
+#include "model/RDReportDefinition.h"
+#include "model/groups/RDGroupAreaPair.h"
+#include "support/commands/CommandHistory.h"
+#include "tests/export/engine/PdfPages.h"
+#include "tests/designerdialogs/DialogSteps.h"
+#include "tests/harness/ScriptedUser.h"
+#include "tests/harness/SqliteFixture.h"
+#include "tests/harness/SqliteTables.h"
+#include "tests/harness/StatusChecks.h"
+#include "tests/harness/TestReport.h"
+#include "tests/ui/DialogDriver.h"
+#include "ui/designer-dialogs/DesignerDialogIds.h"
+#include "ui/designer-dialogs/DesignerDialogsFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace zentyr::ui {
+namespace {
+
+using test::DialogDriver;
+using test::isEnabled;
+using test::press;
+using test::selectTreeItem;
+
+constexpr char salesTable[] = R"(
+    CREATE TABLE sales(id INTEGER, region TEXT, amount NUMERIC(10,2), note TEXT);
+    INSERT INTO sales VALUES (1, 'North', 12.5, 'a'), (2, 'South', 7.25, 'b'), (3, 'North', 30, 'c'),
+                             (4, 'East', 10.75, 'd'), (5, 'South', 1.5, 'e'), (6, 'West', 420, 'f'),
+                             (7, 'East', 0.05, 'g'), (8, 'North', 2.2, 'h'))";
+
+bool visible(HWND dialog, int id)
+{
+    return IsWindowVisible(GetDlgItem(dialog, id)) != FALSE;
+}
+
+void chooseType(HWND dialog, int position)
+{
+    SendDlgItemMessageW(dialog, runningTotalType, CB_SETCURSEL, position, 0);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(runningTotalType, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, runningTotalType)));
+}
+
+/// Summarizes the field that the tree shows with that text.
+void summarize(HWND dialog, const std::wstring& field)
+{
+    EXPECT_TRUE(selectTreeItem(dialog, runningTotalTree, field)) << "no " << testing::PrintToString(field);
+    press(dialog, runningTotalSummarizedAdd);
+}
+
+struct RunningTotal : testing::Test
+{
+    RunningTotal()
+    {
+        installDesignerDialogsFolder(true);
+        report->setFieldDatabase(nullptr);
+        test::addSqliteTable(report.definition(), data, L"sales");
+    }
+    ~RunningTotal() override { installDesignerDialogsFolder(false); }
+
+    Status open()
+    {
+        DesignerDialogRequest request(*report.document, nullptr);
+        driver.startOnNextDialog();
+        return openDesignerDialog(DialogId::runningTotalExpert, request);
+    }
+
+    const test::SqliteFixture data{salesTable};
+    test::TestReport report;
+    ScriptedUser user;
+    DialogDriver driver;
+};
+
+// Grouped on the region and reset at each region, the total prints each region's running sum of the amounts.
+TEST_F(RunningTotal, ATotalMadeInTheExpertPrintsSqlsRunningSumsAndUndoesAsOneStep)
+{
+    RDDatabaseFieldDefinition& region = report.column(L"sales.region");
+    report.addGroup(region);
+    std::wstring proposed;
+    driver.then([&](HWND dialog) {
+        proposed = DialogDriver::text(dialog, runningTotalNameEdit);
+        summarize(dialog, L"amount");
+        press(dialog, runningTotalResetGroup);
+        DialogDriver::click(dialog, IDOK);
+    });
+    ASSERT_EQ(open(), Status::ok);
+    ASSERT_EQ(driver.stepsRun(), 1u);
+    EXPECT_EQ(proposed, L"RTotal0");
+    EXPECT_TRUE(user.messages.empty()) << user.messages.at(0).text;
+    RDRunningTotalFieldDefinition* total = report.fields().findRunningTotalField(L"RTotal0");
+    ASSERT_TRUE(total);
+    EXPECT_EQ(report.document->history().getUndoNames(), std::vector<std::wstring>{L"New Running Total"});
+
+    report.placeField(report.detail(), region, {0, 0, 1440, 220});
+    report.placeField(report.detail(), *total, {2000, 0, 3440, 220});
+    std::vector<std::string> expected;
+    for (const std::string& row : data.rows("SELECT region || ' ' || printf('%.2f', sum(amount) OVER "
+                                            "(PARTITION BY region ORDER BY id)) FROM sales ORDER BY region, id")) {
+        expected.push_back(row.substr(0, row.find(' ')));
+        expected.push_back(row.substr(row.find(' ') + 1));
+    }
+    EXPECT_EQ(test::printedWords(*report.document), expected);
+}
+
+TEST_F(RunningTotal, EachKindOfFieldOffersItsTypesWithTheirNOrP)
+{
+    RDRunningTotalFieldDefinition* first = nullptr;
+    ASSERT_OK(report.fields().addRunningTotalField(L"RTotal0", {}, nullptr, nullptr, first));
+    RDRunningTotalFieldDefinition* lower = nullptr;
+    ASSERT_OK(report.fields().addRunningTotalField(L"rtotal1", {}, nullptr, nullptr, lower));
+    std::wstring proposed, percentileLabel, percentileValue, largestLabel, largestValue, refusal;
+    std::vector<std::wstring> stringTypes, memoTypes;
+    bool secondVisible = true, okWithoutSecond = true;
+    driver.then([&](HWND dialog) {
+        proposed = DialogDriver::text(dialog, runningTotalNameEdit);
+        summarize(dialog, L"note");
+        stringTypes = DialogDriver::entries(dialog, runningTotalType);
+        summarize(dialog, L"amount");
+        secondVisible = visible(dialog, runningTotalSecondField);
+        chooseType(dialog, 14);
+        percentileLabel = DialogDriver::text(dialog, runningTotalParameterLabel);
+        percentileValue = DialogDriver::text(dialog, runningTotalParameter);
+        chooseType(dialog, 15);
+        largestLabel = DialogDriver::text(dialog, runningTotalParameterLabel);
+        largestValue = DialogDriver::text(dialog, runningTotalParameter);
+        chooseType(dialog, 10);
+        okWithoutSecond = isEnabled(dialog, IDOK);
+        selectTreeItem(dialog, runningTotalTree, L"note");
+        press(dialog, runningTotalSecondAdd);
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    ASSERT_EQ(open(), Status::ok);
+    EXPECT_EQ(proposed, L"RTotal1");
+    EXPECT_EQ(stringTypes, (std::vector<std::wstring>{L"maximum", L"minimum", L"count", L"distinct count",
+                                                      L"Nth largest", L"Nth smallest", L"mode", L"Nth most frequent"}));
+    EXPECT_FALSE(secondVisible);
+    EXPECT_EQ(percentileLabel, L"P is:");
+    EXPECT_EQ(percentileValue, L"50");
+    EXPECT_EQ(largestLabel, L"N is:");
+    EXPECT_EQ(largestValue, L"1");
+    EXPECT_FALSE(okWithoutSecond) << "a correlation needs its second field";
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, L"Invalid field selection");
+    EXPECT_FALSE(report.document->history().canUndo());
+}
+
+TEST_F(RunningTotal, OkWaitsForAGroupAndRefusesAPercentileAboveAHundred)
+{
+    bool okOnGroupWithoutGroups = true;
+    std::vector<int> focused;
+    driver.then([&](HWND dialog) {
+        summarize(dialog, L"amount");
+        press(dialog, runningTotalEvaluateGroup);
+        okOnGroupWithoutGroups = isEnabled(dialog, IDOK);
+        press(dialog, runningTotalEvaluateEach);
+        chooseType(dialog, 14);
+        DialogDriver::setText(dialog, runningTotalParameter, L"101");
+        DialogDriver::click(dialog, IDOK);
+    });
+    driver.then([&](HWND dialog) {
+        focused.push_back(GetDlgCtrlID(GetFocus()));
+        DialogDriver::setText(dialog, runningTotalParameter, L"90");
+        DialogDriver::click(dialog, IDOK);
+    });
+    ASSERT_EQ(open(), Status::ok);
+    EXPECT_FALSE(okOnGroupWithoutGroups);
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, L"Please enter a number between 0 and 100.");
+    EXPECT_EQ(focused.at(0), runningTotalParameter);
+    RDRunningTotalFieldDefinition* total = report.fields().findRunningTotalField(L"RTotal0");
+    ASSERT_TRUE(total);
+    EXPECT_EQ(total->getOperation(), SummaryOperation::percentile);
+    EXPECT_EQ(total->getOperationParameter(), 90);
+}
+
+} // namespace
+} // namespace zentyr::ui

@@ -1,0 +1,28 @@
+// The ids of the custom-function dialogs of the formula workshop: the choice of a repository and the extraction of a
+// custom function from a formula. Plain macros, because the resource compiler reads them too.
+#pragma once
+
+#define addToRepositoryTemplate 16904
+#define addToRepositoryLabel 17834
+#define addToRepositoryCombo 17829
+
+#define extractFunctionTemplate 16887
+#define extractIntroText 17791
+#define extractFormulaLabel 17792
+#define extractFormulaTree 17793
+#define extractNameLabel 17799
+#define extractNameEdit 17794
+#define extractMoreInfoButton 17590
+#define extractReturnTypeLabel 17780
+#define extractReturnTypeEdit 17795
+#define extractSummaryLabel 17800
+#define extractSummaryEdit 17796
+#define extractArgumentsLabel 17801
+#define extractArgumentList 17716
+#define extractInPlaceEdit 17802
+#define extractMoveUpButton 17589
+#define extractMoveDownButton 17809
+#define extractFormulaTextLabel 17813
+#define extractFormulaTextEdit 17797
+#define extractModifyFormulaCheck 17273
+#define extractReasonEdit 17798

@@ -82,6 +82,9 @@
 #include "ui/logon-dialogs/LogonRecords.h"
 #include "ui/map-dialogs/VMapFieldsDialog.h"
 #include "ui/workshop/VYesYesToAllNoDialog.h"
+#include "ui/formula-expert/FormulaExpertIds.h"
+#include "ui/formula-expert/VAddToRepositoryDialog.h"
+#include "ui/formula-expert/VExtractCustomFunctionDialog.h"
 #include "ui/field-dialogs/VFindTextDialog.h"
 #include "designer/search/RDTextSearch.h"
 #include "tests/harness/TestReport.h"
@@ -657,6 +660,35 @@ TEST_F(LookDialogs, YesYesToAllNo)
     look(single, L"yes-no");
     single.startOnNextDialog();
     one.doModal();
+}
+
+TEST_F(LookDialogs, AddToRepository)
+{
+    const std::vector<std::wstring> names{L"Sales", L"Finance", L"Shared functions"};
+    VAddToRepositoryDialog choose(nullptr, L"Sh", names);
+    look(driver, L"add-to-repository");
+    driver.startOnNextDialog();
+    choose.doModal();
+}
+
+TEST_F(LookDialogs, ExtractCustomFunction)
+{
+    const test::SqliteFixture data("CREATE TABLE orders(id INTEGER, amount NUMERIC, quantity INTEGER);");
+    test::TestReport report;
+    test::addSqliteTable(report.definition(), data, L"orders");
+    report.addFormula(L"Net", L"// the amount of a line, less the discount\r\n{orders.amount} * {orders.quantity} * 0.9");
+    report.addFormula(L"Shipping", L"shared numberVar weight := weight + {orders.quantity}");
+    look(driver, L"extract-custom-function",
+         [](HWND dialog) { DialogDriver::setText(dialog, extractSummaryEdit, L"The net amount of an order line."); });
+    DialogDriver shared;
+    look(shared, L"extract-custom-function-refused", [](HWND dialog) {
+        HWND tree = GetDlgItem(dialog, extractFormulaTree);
+        TreeView_SelectItem(tree, TreeView_GetNextSibling(tree, TreeView_GetChild(tree, TreeView_GetRoot(tree))));
+    });
+    driver.startOnNextDialog();
+    VExtractCustomFunctionDialog::run(*report.document, L"NetAmount", nullptr);
+    shared.startOnNextDialog();
+    VExtractCustomFunctionDialog::run(*report.document, L"Weight", nullptr);
 }
 
 TEST_F(LookDialogs, FormulaWorkshop)

@@ -146,9 +146,21 @@ TEST_F(ExtractFunction, MakesAFunctionThatTheRewrittenFormulaCallsAndOneStepUndo
                         typeInCell(dialog, L"amount");
                         clickCell(dialog, 0, Column::descriptionColumn);
                     });
+    // Enter keeps the text and leaves the dialog open; Escape drops what was typed.
     driver.thenWhen([](HWND dialog) { return shown(dialog, extractInPlaceEdit); },
                     [](HWND dialog) {
-                        typeInCell(dialog, L"The order's amount");
+                        DialogDriver::setText(dialog, extractInPlaceEdit, L"The order's amount");
+                        DialogDriver::keyIn(GetDlgItem(dialog, extractInPlaceEdit), VK_RETURN);
+                    });
+    driver.thenWhen([](HWND dialog) { return !shown(dialog, extractInPlaceEdit); },
+                    [](HWND dialog) { clickCell(dialog, 0, Column::argumentNameColumn); });
+    driver.thenWhen([](HWND dialog) { return shown(dialog, extractInPlaceEdit); },
+                    [](HWND dialog) {
+                        DialogDriver::setText(dialog, extractInPlaceEdit, L"dropped");
+                        DialogDriver::keyIn(GetDlgItem(dialog, extractInPlaceEdit), VK_ESCAPE);
+                    });
+    driver.thenWhen([](HWND dialog) { return !shown(dialog, extractInPlaceEdit); },
+                    [](HWND dialog) {
                         EXPECT_EQ(cell(dialog, 0, Column::argumentNameColumn), L"amount");
                         EXPECT_EQ(cell(dialog, 0, Column::descriptionColumn), L"The order's amount");
                         DialogDriver::click(dialog, IDOK);

@@ -72,8 +72,8 @@ TEST(AddToRepositoryDialog, AddingToTheRepositoryFileTakesItsOneRepositoryWithou
         TestReport report;
         RDCustomFunctionFieldDefinition& triple = report.fields().addCustomFunction(L"Triple");
         report->setCustomFunctionText(triple, L"Function (NumberVar n) n * 3", FormulaSyntax::zentyrScript);
-        HWND parent = CreateWindowExW(0, L"STATIC", L"Workshop", WS_OVERLAPPEDWINDOW, 0, 0, 300, 400, nullptr,
-                                      nullptr, nullptr, nullptr);
+        HWND parent = CreateWindowExW(0, L"STATIC", L"Workshop", WS_OVERLAPPEDWINDOW, 0, 0, 300, 400, nullptr, nullptr,
+                                      nullptr, nullptr);
         ui::CSTreeCtrl tree;
         ASSERT_OK(tree.create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS, {0, 0, 280, 380}, parent, 301, true));
         RDCustomFunctionRepository repository(report->getDatabaseDefinition());

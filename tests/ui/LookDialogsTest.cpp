@@ -676,7 +676,8 @@ TEST_F(LookDialogs, ExtractCustomFunction)
     const test::SqliteFixture data("CREATE TABLE orders(id INTEGER, amount NUMERIC, quantity INTEGER);");
     test::TestReport report;
     test::addSqliteTable(report.definition(), data, L"orders");
-    report.addFormula(L"Net", L"// the amount of a line, less the discount\r\n{orders.amount} * {orders.quantity} * 0.9");
+    report.addFormula(L"Net",
+                      L"// the amount of a line, less the discount\r\n{orders.amount} * {orders.quantity} * 0.9");
     report.addFormula(L"Shipping", L"shared numberVar weight := weight + {orders.quantity}");
     look(driver, L"extract-custom-function",
          [](HWND dialog) { DialogDriver::setText(dialog, extractSummaryEdit, L"The net amount of an order line."); });

@@ -30,7 +30,6 @@ constexpr COLORREF shadeShift = 0x14353D;
 /// The in-place edit covers its cell and a little more, so that the cell's grid lines do not show through it.
 constexpr int editWiderBy = 3;
 constexpr int editTallerBy = 2;
-constexpr int columnWidth = 80;
 
 /// The controls that the failure state hides and the reason's edit replaces.
 constexpr int argumentControls[] = {
@@ -106,21 +105,25 @@ BOOL VExtractCustomFunctionDialog::onInitDialog()
         {extractSummaryEdit, {0.5, 0, 0.5, 0}},
         {extractArgumentList, {0.5, 0.5, 0.5, 0}},
         {extractModifyFormulaCheck, {0, 0, 0, 1}},
-        {extractMoveUpButton, {0, 0, 1, 0}},
-        {extractMoveDownButton, {0, 0, 1, 0}},
     };
     for (const auto& anchor : anchors)
         addControl(anchor.id, anchor.shares);
+    // The image buttons paint only their picture: the dialog erases around it.
+    addControl(extractMoveUpButton, {0, 0, 1, 0}, false);
+    addControl(extractMoveDownButton, {0, 0, 1, 0}, false);
     m_moveUp.attach(extractMoveUpButton, handle());
     m_moveDown.attach(extractMoveDownButton, handle());
 
     HWND list = item(extractArgumentList);
     ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    RECT listArea{};
+    GetClientRect(list, &listArea);
     constexpr StringId titles[] = {FormulaExpertText::fieldNameColumn, FormulaExpertText::typeColumn,
                                    FormulaExpertText::argumentNameColumn, FormulaExpertText::descriptionColumn};
     for (int column = 0; column < static_cast<int>(std::size(titles)); ++column) {
         const std::wstring title = loadString(titles[column]);
-        LVCOLUMNW entry{LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM, 0, columnWidth, const_cast<wchar_t*>(title.c_str())};
+        const int width = (listArea.right - listArea.left) / static_cast<int>(std::size(titles));
+        LVCOLUMNW entry{LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM, 0, width, const_cast<wchar_t*>(title.c_str())};
         entry.iSubItem = column;
         ListView_InsertColumn(list, column, &entry);
     }
@@ -288,12 +291,27 @@ void VExtractCustomFunctionDialog::beginCellEdit(int row, int column)
     SendMessageW(edit, EM_SETSEL, 0, -1);
 }
 
-void VExtractCustomFunctionDialog::endCellEdit()
+bool VExtractCustomFunctionDialog::preTranslateMessage(MSG& message)
+{
+    if (m_editing && message.hwnd == item(extractInPlaceEdit) && message.message == WM_KEYDOWN &&
+        (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE)) {
+        endCellEdit(message.wParam == VK_RETURN);
+        return true;
+    }
+    return CSResizeDialog::preTranslateMessage(message);
+}
+
+void VExtractCustomFunctionDialog::endCellEdit(bool keep)
 {
     HWND edit = item(extractInPlaceEdit);
     if (!m_editing || !IsWindowVisible(edit))
         return;
     m_editing = false;
+    if (!keep) {
+        ShowWindow(edit, SW_HIDE);
+        SetFocus(item(extractArgumentList));
+        return;
+    }
     const int length = GetWindowTextLengthW(edit);
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     GetWindowTextW(edit, text.data(), length + 1);

@@ -45,6 +45,8 @@ public:
 
     /// Opens the in-place edit over a cell of the argument list, as a click on it does.
     void beginCellEdit(int row, int column);
+    /// In the in-place edit, Enter keeps the text and Escape drops it; neither reaches the dialog's buttons.
+    bool preTranslateMessage(MSG& message) override;
 
 protected:
     BOOL onInitDialog() override;
@@ -60,7 +62,8 @@ private:
     /// What stands in the way, from the error chain of the analysis.
     std::wstring reasonText() const;
     void fillArguments();
-    void endCellEdit();
+    /// Hides the in-place edit; `keep` puts its text into the cell.
+    void endCellEdit(bool keep = true);
     void moveArgument(int by);
     void updateMoveButtons();
     void selectRow(int row);

@@ -5,6 +5,8 @@
 #include "document/RDReportDocument.h"
 #include "fields/RDCustomFunctionFieldDefinition.h"
 #include "fields/RDFieldManager.h"
+#include "formats/GeneratedFormulaText.h"
+#include "model/objects/field/RDFieldObject.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
@@ -200,6 +202,39 @@ TEST_F(ExtractFunction, LeftAloneTheFormulaKeepsItsTextAndUndoTakesTheFunctionAw
     report.placeField(report.detail(), calling);
     computeWhileReading(L"{@Calling}");
     EXPECT_EQ(printedNumbers(*report.document, calling), data.numbers("SELECT quantity * 3 FROM orders ORDER BY id"));
+}
+
+TEST_F(ExtractFunction, AFormattingFormulaGoesByItsObjectAndIsRewrittenAsOneStepThatUndoes)
+{
+    RDFieldObject& quantity = report.placeField(report.detail(), report.column(L"orders.quantity"));
+    constexpr FormatPropertyId property = FormatPropertyId::nDecimalPlaces;
+    RDFormulaFieldDefinition& places =
+        createFormattingFormula(report.fields(), L"{orders.quantity} - 1", getFormatPropertyTemplate(property),
+                                property, &quantity, quantity.getFieldDefinition());
+    quantity.setConditionFormula(&places, property);
+    const std::wstring itemText = quantity.getName() + L" - " + places.getStoredName();
+    report.document->clearHistory();
+    driver.then([&](HWND dialog) {
+        HWND tree = GetDlgItem(dialog, extractFormulaTree);
+        const HTREEITEM formatting = TreeView_GetNextSibling(tree, TreeView_GetRoot(tree));
+        wchar_t label[256]{};
+        TVITEMW entry{TVIF_TEXT, TreeView_GetChild(tree, formatting)};
+        entry.pszText = label;
+        entry.cchTextMax = 256;
+        TreeView_GetItem(tree, &entry);
+        EXPECT_EQ(label, itemText);
+        EXPECT_EQ(TreeView_GetNextSibling(tree, entry.hItem), nullptr) << "one formatting formula";
+        chooseFormula(dialog, itemText);
+        EXPECT_EQ(cell(dialog, 0, Column::argumentNameColumn), L"v1");
+        CheckDlgButton(dialog, extractModifyFormulaCheck, BST_CHECKED);
+        DialogDriver::click(dialog, IDOK);
+    });
+    ASSERT_TRUE(run(L"LessOne"));
+    EXPECT_EQ(places.getText(), L"LessOne ({orders.quantity})");
+    EXPECT_OK(places.compile());
+    ASSERT_OK(report.document->history().undo());
+    EXPECT_EQ(places.getText(), L"{orders.quantity} - 1");
+    EXPECT_EQ(report.fields().findCustomFunction(L"LessOne"), nullptr);
 }
 
 TEST_F(ExtractFunction, RefusesWhatCannotMakeAFunctionAndSaysWhy)

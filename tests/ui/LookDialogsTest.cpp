@@ -85,6 +85,7 @@
 #include "ui/formula-expert/FormulaExpertIds.h"
 #include "ui/formula-expert/VAddToRepositoryDialog.h"
 #include "ui/formula-expert/VExtractCustomFunctionDialog.h"
+#include "ui/formula-expert/VSupplyValueDialog.h"
 #include "ui/field-dialogs/VFindTextDialog.h"
 #include "designer/search/RDTextSearch.h"
 #include "tests/harness/TestReport.h"
@@ -690,6 +691,40 @@ TEST_F(LookDialogs, ExtractCustomFunction)
     VExtractCustomFunctionDialog::run(*report.document, L"NetAmount", nullptr);
     shared.startOnNextDialog();
     VExtractCustomFunctionDialog::run(*report.document, L"Weight", nullptr);
+}
+
+TEST_F(LookDialogs, SupplyValue)
+{
+    VSupplyValueDialog range(FormulaType::numberRange, nullptr, L"Enter Constant Value", L"The amounts of the lines.",
+                             false, false, false, nullptr);
+    look(driver, L"supply-value-range", [](HWND dialog) {
+        DialogDriver::setText(dialog, supplyValueFirstEdit, L"10");
+        DialogDriver::setText(dialog, supplyValueSecondEdit, L"250");
+    });
+    driver.startOnNextDialog();
+    range.doModal();
+
+    FLValue days;
+    days.setArray(FormulaType::dateTimeArray);
+    for (const int day : {3, 17}) {
+        FLValue item;
+        item.setDateTime(dateToDayNumber(2026, 5, day), timeToSecondOfDay(9, 30, 0));
+        days.items().push_back(item);
+    }
+    const FormulaExpertValue initial(days);
+    DialogDriver array;
+    VSupplyValueDialog dates(FormulaType::dateTimeArray, &initial, L"Enter Constant Value",
+                             L"The moments to report on.", false, true, false, nullptr);
+    look(array, L"supply-value-date-time-array");
+    array.startOnNextDialog();
+    dates.doModal();
+
+    DialogDriver shown;
+    VSupplyValueDialog readOnly(FormulaType::dateTimeArray, &initial, L"Default Values", L"The moments to report on.",
+                                false, false, true, nullptr);
+    look(shown, L"supply-value-read-only");
+    shown.startOnNextDialog();
+    readOnly.doModal();
 }
 
 TEST_F(LookDialogs, FormulaWorkshop)

@@ -70,4 +70,24 @@ std::optional<SYSTEMTIME> readPlatformDate(std::wstring_view text, LCID locale, 
     return std::nullopt;
 }
 
+SYSTEMTIME toSystemTime(const DateTime& value)
+{
+    const CalendarDate date = dayNumberToDate(value.day);
+    const ClockTime time = secondOfDayToTime(value.second);
+    SYSTEMTIME system{};
+    system.wYear = static_cast<WORD>(date.year);
+    system.wMonth = static_cast<WORD>(date.month);
+    system.wDay = static_cast<WORD>(date.day);
+    system.wHour = static_cast<WORD>(time.hour);
+    system.wMinute = static_cast<WORD>(time.minute);
+    system.wSecond = static_cast<WORD>(time.second);
+    return system;
+}
+
+DateTime fromSystemTime(const SYSTEMTIME& system)
+{
+    return {dateToDayNumber(system.wYear, system.wMonth, system.wDay),
+            timeToSecondOfDay(system.wHour, system.wMinute, system.wSecond)};
+}
+
 } // namespace zentyr

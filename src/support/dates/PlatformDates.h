@@ -9,6 +9,8 @@
 //         day = dateToDayNumber(fields->wYear, fields->wMonth, fields->wDay);
 #pragma once
 
+#include "support/dates/Dates.h"
+
 #include <windows.h>
 
 #include <optional>
@@ -18,5 +20,9 @@ namespace zentyr {
 
 /// The date and time that the text gives, as VarDateFromStr reads it with `locale` and `flags`; none when it is none.
 std::optional<SYSTEMTIME> readPlatformDate(std::wstring_view text, LCID locale, ULONG flags);
+
+/// The fields of a date and time as the platform's controls hold them, and back; milliseconds are dropped.
+SYSTEMTIME toSystemTime(const DateTime& value);
+DateTime fromSystemTime(const SYSTEMTIME& system);
 
 } // namespace zentyr

@@ -26,3 +26,20 @@
 #define extractFormulaTextEdit 17797
 #define extractModifyFormulaCheck 17273
 #define extractReasonEdit 17798
+
+#define supplyValueTemplate 16886
+#define supplyValueDescription 17804
+#define supplyValueOperatorLabel 17349
+#define supplyValueOperatorCombo 17788
+#define supplyValueBooleanList 17828
+#define supplyValueFirstPicker 17790
+#define supplyValueSecondPicker 17785
+#define supplyValueAddButton 17174
+#define supplyValueValuesList 17716
+#define supplyValueUpButton 17803
+#define supplyValueRemoveButton 17145
+#define supplyValueDownButton 17589
+#define supplyValueFirstEdit 17789
+#define supplyValueSecondEdit 17786
+#define supplyValueAndLabel 17366
+#define supplyValueAddLabel 1040

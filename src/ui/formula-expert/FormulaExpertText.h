@@ -16,4 +16,16 @@ DEFINE_STRING(selectFormula, 61961, "Please select a formula.");
 DEFINE_STRING(changingFormulaLosesArguments, 61962,
               "Changing the formula will remove all argment names and descriptions.");
 
+// The Supply Value dialog: the range operators, in the order of its list, and the read-only form's button
+DEFINE_STRING(isEqualTo, 21398, "is equal to");
+DEFINE_STRING(isLessThan, 21399, "is less than");
+DEFINE_STRING(isLessThanOrEqualTo, 21400, "is less than or equal to");
+DEFINE_STRING(isGreaterThan, 21401, "is greater than");
+DEFINE_STRING(isGreaterThanOrEqualTo, 21402, "is greater than or equal to");
+DEFINE_STRING(isBetweenIncluding, 21403, "is between, including endpoints");
+DEFINE_STRING(isBetweenExcluding, 21404, "is between, excluding endpoints");
+DEFINE_STRING(isBetweenExcludingLeft, 21405, "is between, excluding left endpoint");
+DEFINE_STRING(isBetweenExcludingRight, 21406, "is between, excluding right endpoint");
+DEFINE_STRING(close, 25842, "Close");
+
 } // namespace zentyr::ui::FormulaExpertText

@@ -4,6 +4,7 @@
 #include "formats/valuetext/DatePictures.h"
 #include "formats/valuetext/PlainValueText.h"
 #include "parameters/CPromptValueData.h"
+#include "support/dates/PlatformDates.h"
 #include "ui/controls/CalendarList.h"
 #include "ui/parameter-dialogs/ParameterDialogIds.h"
 
@@ -42,26 +43,6 @@ constexpr SecondOfDay lastSecond = secondsPerDay - 1;
 std::int64_t keyOf(const DateTime& value)
 {
     return std::int64_t{value.day} * secondsPerDay + value.second;
-}
-
-SYSTEMTIME toSystemTime(const DateTime& value)
-{
-    const CalendarDate date = dayNumberToDate(value.day);
-    const ClockTime time = secondOfDayToTime(value.second);
-    SYSTEMTIME system{};
-    system.wYear = static_cast<WORD>(date.year);
-    system.wMonth = static_cast<WORD>(date.month);
-    system.wDay = static_cast<WORD>(date.day);
-    system.wHour = static_cast<WORD>(time.hour);
-    system.wMinute = static_cast<WORD>(time.minute);
-    system.wSecond = static_cast<WORD>(time.second);
-    return system;
-}
-
-DateTime fromSystemTime(const SYSTEMTIME& system)
-{
-    return {dateToDayNumber(system.wYear, system.wMonth, system.wDay),
-            timeToSecondOfDay(system.wHour, system.wMinute, system.wSecond)};
 }
 
 DayNumber dayOf(const CalendarDate& date)

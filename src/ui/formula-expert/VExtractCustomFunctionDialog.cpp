@@ -27,9 +27,6 @@ namespace {
 
 /// Read-only fields are drawn on the button face shifted by this, so that they stand apart from those that edit.
 constexpr COLORREF shadeShift = 0x14353D;
-/// The in-place edit covers its cell and a little more, so that the cell's grid lines do not show through it.
-constexpr int editWiderBy = 3;
-constexpr int editTallerBy = 2;
 
 /// The controls that the failure state hides and the reason's edit replaces.
 constexpr int argumentControls[] = {
@@ -37,13 +34,6 @@ constexpr int argumentControls[] = {
     extractSummaryLabel,   extractSummaryEdit,  extractArgumentsLabel,  extractArgumentList,
     extractMoreInfoButton, extractMoveUpButton, extractMoveDownButton,
 };
-
-std::wstring cellText(HWND list, int row, int column)
-{
-    wchar_t text[1024]{};
-    ListView_GetItemText(list, row, column, text, static_cast<int>(std::size(text)));
-    return text;
-}
 
 void setCellText(HWND list, int row, int column, const std::wstring& text)
 {
@@ -111,6 +101,7 @@ BOOL VExtractCustomFunctionDialog::onInitDialog()
     // The image buttons paint only their picture: the dialog erases around it.
     addControl(extractMoveUpButton, {0, 0, 1, 0}, false);
     addControl(extractMoveDownButton, {0, 0, 1, 0}, false);
+    m_cellEdit.attach(handle());
     m_moveUp.attach(extractMoveUpButton, handle());
     m_moveDown.attach(extractMoveDownButton, handle());
 
@@ -273,29 +264,17 @@ void VExtractCustomFunctionDialog::moveArgument(int by)
 
 void VExtractCustomFunctionDialog::beginCellEdit(int row, int column)
 {
-    HWND list = item(extractArgumentList);
-    if ((column != argumentNameColumn && column != descriptionColumn) || row < 0 || row >= ListView_GetItemCount(list))
+    if ((column != argumentNameColumn && column != descriptionColumn) || row < 0 ||
+        row >= ListView_GetItemCount(item(extractArgumentList)))
         return;
     endCellEdit();
-    RECT cell{};
-    ListView_GetSubItemRect(list, row, column, LVIR_LABEL, &cell);
-    MapWindowPoints(list, handle(), reinterpret_cast<POINT*>(&cell), 2);
-    HWND edit = item(extractInPlaceEdit);
-    SetWindowTextW(edit, cellText(list, row, column).c_str());
-    SetWindowPos(edit, HWND_TOP, cell.left, cell.top, cell.right - cell.left + editWiderBy,
-                 cell.bottom - cell.top + editTallerBy, SWP_SHOWWINDOW);
-    m_editing = true;
-    m_editRow = row;
-    m_editColumn = column;
-    SetFocus(edit);
-    SendMessageW(edit, EM_SETSEL, 0, -1);
+    m_cellEdit.begin(row, column);
 }
 
 bool VExtractCustomFunctionDialog::preTranslateMessage(MSG& message)
 {
-    if (m_editing && message.hwnd == item(extractInPlaceEdit) && message.message == WM_KEYDOWN &&
-        (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE)) {
-        endCellEdit(message.wParam == VK_RETURN);
+    if (bool keep = false; m_cellEdit.endsAtKey(message, keep)) {
+        endCellEdit(keep);
         return true;
     }
     return CSResizeDialog::preTranslateMessage(message);
@@ -303,30 +282,15 @@ bool VExtractCustomFunctionDialog::preTranslateMessage(MSG& message)
 
 void VExtractCustomFunctionDialog::endCellEdit(bool keep)
 {
-    HWND edit = item(extractInPlaceEdit);
-    if (!m_editing || !IsWindowVisible(edit))
+    const std::optional<std::wstring> text = m_cellEdit.end(keep);
+    if (!text)
         return;
-    m_editing = false;
-    if (!keep) {
-        ShowWindow(edit, SW_HIDE);
-        SetFocus(item(extractArgumentList));
-        return;
-    }
-    const int length = GetWindowTextLengthW(edit);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    GetWindowTextW(edit, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(length));
-    ShowWindow(edit, SW_HIDE);
-    HWND list = item(extractArgumentList);
-    setCellText(list, m_editRow, m_editColumn, text);
     m_argumentsEdited = true;
-    const auto row = static_cast<std::size_t>(m_editRow);
-    if (m_editColumn == argumentNameColumn && m_extraction && row < m_extraction->arguments().size())
-        m_extraction->arguments()[row].name = text;
-    else if (m_editColumn == descriptionColumn && row < m_descriptions.size())
-        m_descriptions[row] = text;
-    InvalidateRect(list, nullptr, TRUE);
-    SetFocus(list);
+    const auto row = static_cast<std::size_t>(m_cellEdit.row());
+    if (m_cellEdit.column() == argumentNameColumn && m_extraction && row < m_extraction->arguments().size())
+        m_extraction->arguments()[row].name = *text;
+    else if (m_cellEdit.column() == descriptionColumn && row < m_descriptions.size())
+        m_descriptions[row] = *text;
 }
 
 void VExtractCustomFunctionDialog::enterMoreInfo()

@@ -16,6 +16,7 @@
 #include "ui/controls/buttons/CSImageButton.h"
 #include "ui/dialogs/CSResizeDialog.h"
 #include "ui/formula-expert/FormulaExpertIds.h"
+#include "ui/formula-expert/ListCellEdit.h"
 #include "ui/formula-expert/VExtractFormulaTree.h"
 #include "support/errors/CSErrorInfo.h"
 
@@ -88,9 +89,7 @@ private:
     CSErrorRef m_obstacles;
     std::vector<std::wstring> m_descriptions; ///< one for each argument, in the extraction's order
     bool m_argumentsEdited = false;
-    bool m_editing = false;
-    int m_editRow = -1;
-    int m_editColumn = -1;
+    ListCellEdit m_cellEdit{extractArgumentList, extractInPlaceEdit};
     CSImageButton m_moveUp;
     CSImageButton m_moveDown;
 

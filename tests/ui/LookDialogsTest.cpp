@@ -84,6 +84,8 @@
 #include "ui/workshop/VYesYesToAllNoDialog.h"
 #include "ui/formula-expert/FormulaExpertIds.h"
 #include "ui/formula-expert/VAddToRepositoryDialog.h"
+#include "ui/formula-expert/VCustomFunctionHelpTextDialog.h"
+#include "ui/formula-expert/VCustomFunctionPropertiesDialog.h"
 #include "ui/formula-expert/VExtractCustomFunctionDialog.h"
 #include "ui/formula-expert/VSupplyValueDialog.h"
 #include "ui/field-dialogs/VFindTextDialog.h"
@@ -725,6 +727,34 @@ TEST_F(LookDialogs, SupplyValue)
     look(shown, L"supply-value-read-only");
     shown.startOnNextDialog();
     readOnly.doModal();
+}
+
+TEST_F(LookDialogs, CustomFunctionProperties)
+{
+    test::TestReport report;
+    RDCustomFunctionFieldDefinition& rate = report.fields().addCustomFunction(L"Rate");
+    RDCustomFunctionInfo rateInfo = rate.getInfo();
+    rateInfo.category = L"Finance/Tax";
+    rate.setInfo(rateInfo);
+    RDCustomFunctionFieldDefinition& net = report.fields().addCustomFunction(L"NetAmount");
+    report->setCustomFunctionText(net, L"Function (numberVar amount, numberVar discount) amount * (1 - discount)",
+                                  FormulaSyntax::zentyrScript);
+    RDCustomFunctionInfo info = net.getInfo();
+    info.author = L"Ann Lee";
+    info.summary = L"The amount of a line\nafter its discount.";
+    info.helpText = L"Gives the amount less the discount, a share between 0 and 1.";
+    info.arguments = {{L"The line's amount", {}}, {L"The share taken off", {L"0.05", L"0.1"}}};
+    net.setInfo(info);
+    look(driver, L"custom-function-properties");
+    driver.startOnNextDialog();
+    VCustomFunctionPropertiesDialog::showModal(net, nullptr, true);
+
+    DialogDriver help;
+    VCustomFunctionHelpTextDialog text(L"NetAmount", L"Gives the amount less the discount, a share between 0 and 1.",
+                                       false, nullptr);
+    look(help, L"custom-function-help-text");
+    help.startOnNextDialog();
+    text.doModal();
 }
 
 TEST_F(LookDialogs, FormulaWorkshop)

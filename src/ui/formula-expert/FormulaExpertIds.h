@@ -43,3 +43,19 @@
 #define supplyValueSecondEdit 17786
 #define supplyValueAndLabel 17366
 #define supplyValueAddLabel 1040
+
+#define functionPropertiesTemplate 16881
+#define functionPropertiesNameEdit 17766
+#define functionPropertiesSummaryEdit 17767
+#define functionPropertiesCategoryCombo 17769
+#define functionPropertiesRepositoryEdit 17771
+#define functionPropertiesDisplayCheck 17770
+#define functionPropertiesAuthorEdit 17774
+#define functionPropertiesReturnTypeEdit 17762
+#define functionPropertiesHelpTextButton 17768
+#define functionPropertiesInPlaceEdit 17763
+#define functionPropertiesArgumentList 17761
+#define functionPropertiesCategoryEdit 18010
+
+#define helpTextTemplate 16882
+#define helpTextEdit 17772

@@ -28,4 +28,14 @@ DEFINE_STRING(isBetweenExcludingLeft, 21405, "is between, excluding left endpoin
 DEFINE_STRING(isBetweenExcludingRight, 21406, "is between, excluding right endpoint");
 DEFINE_STRING(close, 25842, "Close");
 
+// The Custom Function Properties and Help Text dialogs
+DEFINE_STRING(nameColumn, 25843, "Name");
+DEFINE_STRING(argumentTypeColumn, 25844, "Type");
+DEFINE_STRING(argumentDescriptionColumn, 25845, "Description");
+DEFINE_STRING(defaultValuesColumn, 18156, "Default Values");
+DEFINE_STRING(propertiesCaption, 61964, "Custom Function Properties");
+DEFINE_STRING(noDefaultValues, 61965, "Default values are not supported for this argument type:\n\n%1s");
+DEFINE_STRING(defaultValuesTitle, 61966, "Default Values for %1s (%2s) ");
+DEFINE_STRING(helpTextCaption, 61967, "Help Text for %1s");
+
 } // namespace zentyr::ui::FormulaExpertText

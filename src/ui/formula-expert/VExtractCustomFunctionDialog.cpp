@@ -10,7 +10,6 @@
 #include "formula/typing/FieldReferences.h"
 #include "framework/ResourceStrings.h"
 #include "model/RDReportDefinition.h"
-#include "support/NotBuiltYet.h"
 #include "support/commands/CSCommandGroup.h"
 #include "support/errors/CSErrorInfo.h"
 #include "support/errors/ErrorChain.h"
@@ -18,6 +17,7 @@
 #include "ui/dialogs/DataExchange.h"
 #include "ui/formula-expert/FormulaExpertText.h"
 #include "ui/formula-expert/LineBreakForms.h"
+#include "ui/formula-expert/VCustomFunctionPropertiesDialog.h"
 #include "ui/workshop/VCustomFunctionCommands.h"
 
 #include <commctrl.h>
@@ -295,7 +295,25 @@ void VExtractCustomFunctionDialog::endCellEdit(bool keep)
 
 void VExtractCustomFunctionDialog::enterMoreInfo()
 {
-    static_cast<void>(showError(notBuiltYet("the Custom Function Properties dialog"), handle()));
+    endCellEdit();
+    updateData(true);
+    if (!m_extraction || m_checkFailed)
+        return;
+    m_workingCopy.setName(m_name);
+    m_workingCopy.setInfo(infoFromDialog());
+    if (!VCustomFunctionPropertiesDialog::showForExtraction(m_workingCopy, m_extraction->arguments(),
+                                                            typeOfField(*m_formula), handle(), true, m_fields))
+        return;
+    const RDCustomFunctionInfo& info = m_workingCopy.getInfo();
+    m_summary = shownLineBreaks(info.summary);
+    HWND list = item(extractArgumentList);
+    for (std::size_t row = 0; row < m_descriptions.size() && row < info.arguments.size(); ++row) {
+        m_descriptions[row] = info.arguments[row].description;
+        setCellText(list, static_cast<int>(row), descriptionColumn, m_descriptions[row]);
+        if (!m_descriptions[row].empty())
+            m_argumentsEdited = true;
+    }
+    updateData(false);
 }
 
 bool VExtractCustomFunctionDialog::validate()

@@ -9,6 +9,7 @@
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
+#include "tests/formulaexpert/ListCells.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/formula-expert/FormulaExpertIds.h"
@@ -25,28 +26,6 @@ namespace {
 
 using ui::VCustomFunctionPropertiesDialog;
 using Column = VCustomFunctionPropertiesDialog::Column;
-
-std::wstring cell(HWND dialog, int listId, int row, int column)
-{
-    wchar_t text[256]{};
-    ListView_GetItemText(GetDlgItem(dialog, listId), row, column, text, 256);
-    return text;
-}
-
-bool shown(HWND dialog, int id)
-{
-    return IsWindowVisible(GetDlgItem(dialog, id)) != FALSE;
-}
-
-void clickCell(HWND dialog, int listId, int row, int column)
-{
-    HWND list = GetDlgItem(dialog, listId);
-    RECT place{};
-    ListView_GetSubItemRect(list, row, column, LVIR_LABEL, &place);
-    const LPARAM point = MAKELPARAM((place.left + place.right) / 2, (place.top + place.bottom) / 2);
-    PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, point);
-    PostMessageW(list, WM_LBUTTONUP, 0, point);
-}
 
 /// No window of the thread has this caption any more.
 auto closed(const wchar_t* caption)
@@ -81,8 +60,8 @@ TEST_F(FunctionProperties, WhatIsEnteredForAnExtractionGoesWithTheNewFunction)
         EXPECT_EQ(DialogDriver::text(dialog, functionPropertiesNameEdit), L"Triple");
         EXPECT_EQ(DialogDriver::text(dialog, functionPropertiesSummaryEdit), L"Triples it.");
         EXPECT_EQ(DialogDriver::text(dialog, functionPropertiesReturnTypeEdit), L"Number");
-        EXPECT_EQ(cell(dialog, functionPropertiesArgumentList, 0, Column::nameColumn), L"v1");
-        EXPECT_EQ(cell(dialog, functionPropertiesArgumentList, 0, Column::typeColumn), L"Number");
+        EXPECT_EQ(cellText(dialog, functionPropertiesArgumentList, 0, Column::nameColumn), L"v1");
+        EXPECT_EQ(cellText(dialog, functionPropertiesArgumentList, 0, Column::typeColumn), L"Number");
         EXPECT_TRUE(shown(dialog, functionPropertiesCategoryEdit)) << "no other function has a category";
         EXPECT_FALSE(shown(dialog, functionPropertiesCategoryCombo));
         DialogDriver::setText(dialog, functionPropertiesAuthorEdit, L"Ann");
@@ -102,7 +81,7 @@ TEST_F(FunctionProperties, WhatIsEnteredForAnExtractionGoesWithTheNewFunction)
         DialogDriver::click(dialog, IDOK);
     });
     properties.thenWhen(closed(L"Default Values for v1 (Number) "), [&](HWND dialog) {
-        EXPECT_FALSE(cell(dialog, functionPropertiesArgumentList, 0, Column::defaultValuesColumn).empty());
+        EXPECT_FALSE(cellText(dialog, functionPropertiesArgumentList, 0, Column::defaultValuesColumn).empty());
         help.startOnNextDialog();
         DialogDriver::click(dialog, functionPropertiesHelpTextButton);
     });
@@ -124,7 +103,7 @@ TEST_F(FunctionProperties, WhatIsEnteredForAnExtractionGoesWithTheNewFunction)
     properties.thenWhen([](HWND dialog) { return !shown(dialog, functionPropertiesInPlaceEdit); },
                         [](HWND dialog) { DialogDriver::click(dialog, IDOK); });
     driver.thenWhen(closed(L"Custom Function Properties - Triple"), [](HWND dialog) {
-        EXPECT_EQ(cell(dialog, extractArgumentList, 0, ui::VExtractCustomFunctionDialog::descriptionColumn),
+        EXPECT_EQ(cellText(dialog, extractArgumentList, 0, ui::VExtractCustomFunctionDialog::descriptionColumn),
                   L"The amount");
         DialogDriver::click(dialog, IDOK);
     });
@@ -206,7 +185,7 @@ TEST_F(FunctionProperties, AFunctionOfTheRepositoryIsShownOnly)
         EXPECT_NE(GetWindowLongW(GetDlgItem(dialog, functionPropertiesAuthorEdit), GWL_STYLE) & ES_READONLY, 0);
         EXPECT_TRUE(shown(dialog, functionPropertiesCategoryEdit));
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, functionPropertiesDisplayCheck)));
-        EXPECT_EQ(cell(dialog, functionPropertiesArgumentList, 0, Column::typeColumn), L"Number Range");
+        EXPECT_EQ(cellText(dialog, functionPropertiesArgumentList, 0, Column::typeColumn), L"Number Range");
         clickCell(dialog, functionPropertiesArgumentList, 0, Column::defaultValuesColumn);
     });
     driver.then([&](HWND dialog) {

@@ -10,6 +10,7 @@
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
+#include "tests/formulaexpert/ListCells.h"
 #include "tests/harness/TestReport.h"
 #include "tests/records/manager/RecordWalk.h"
 #include "tests/ui/DialogDriver.h"
@@ -31,9 +32,7 @@ const std::string ordersSql = "CREATE TABLE orders(id INTEGER, amount NUMERIC, q
 
 std::wstring cell(HWND dialog, int row, int column)
 {
-    wchar_t text[256]{};
-    ListView_GetItemText(GetDlgItem(dialog, extractArgumentList), row, column, text, 256);
-    return text;
+    return cellText(dialog, extractArgumentList, row, column);
 }
 
 int selectedRow(HWND dialog)
@@ -41,20 +40,9 @@ int selectedRow(HWND dialog)
     return ListView_GetNextItem(GetDlgItem(dialog, extractArgumentList), -1, LVNI_SELECTED);
 }
 
-bool shown(HWND dialog, int id)
-{
-    return IsWindowVisible(GetDlgItem(dialog, id)) != FALSE;
-}
-
-/// Clicks a cell of the argument list, as the user does to edit it.
 void clickCell(HWND dialog, int row, int column)
 {
-    HWND list = GetDlgItem(dialog, extractArgumentList);
-    RECT place{};
-    ListView_GetSubItemRect(list, row, column, LVIR_LABEL, &place);
-    const LPARAM point = MAKELPARAM((place.left + place.right) / 2, (place.top + place.bottom) / 2);
-    PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, point);
-    PostMessageW(list, WM_LBUTTONUP, 0, point);
+    test::clickCell(dialog, extractArgumentList, row, column);
 }
 
 /// Types the text into the open in-place edit and leaves it, which keeps the text.

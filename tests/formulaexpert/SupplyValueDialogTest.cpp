@@ -5,6 +5,7 @@
 #include "formula/text/FormulaExpertValue.h"
 #include "support/dates/Dates.h"
 #include "support/dates/PlatformDates.h"
+#include "tests/formulaexpert/ListCells.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/formula-expert/FormulaExpertIds.h"
 #include "ui/formula-expert/VSupplyValueDialog.h"
@@ -31,11 +32,6 @@ std::optional<FormulaExpertValue> supply(DialogDriver& driver, FormulaType type,
     if (dialog.doModal() != IDOK)
         return std::nullopt;
     return dialog.takeResult();
-}
-
-bool shown(HWND dialog, int id)
-{
-    return IsWindowVisible(GetDlgItem(dialog, id)) != FALSE;
 }
 
 void chooseOperator(HWND dialog, Operator chosen)

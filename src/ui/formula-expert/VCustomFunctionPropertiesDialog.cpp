@@ -25,6 +25,16 @@
 namespace zentyr::ui {
 namespace {
 
+using Values = VCustomFunctionPropertiesDialog::Values;
+constexpr ControlBinding<Values> valueRows[] = {
+    {functionPropertiesNameEdit, ControlKind::text, bound<Values, &Values::name>},
+    {functionPropertiesReturnTypeEdit, ControlKind::text, bound<Values, &Values::returnType>},
+    {functionPropertiesAuthorEdit, ControlKind::text, bound<Values, &Values::author>},
+    {functionPropertiesSummaryEdit, ControlKind::text, bound<Values, &Values::summary>},
+    {functionPropertiesDisplayCheck, ControlKind::check, bound<Values, &Values::display>},
+    {functionPropertiesRepositoryEdit, ControlKind::text, bound<Values, &Values::repository>},
+};
+
 void setCellText(HWND list, int row, int column, const std::wstring& text)
 {
     ListView_SetItemText(list, row, column, const_cast<wchar_t*>(text.c_str()));
@@ -44,7 +54,8 @@ VCustomFunctionPropertiesDialog::VCustomFunctionPropertiesDialog(RDCustomFunctio
       m_fields(fields     ? fields
                : function ? function->getOwner()
                           : nullptr),
-      m_shade(CreateSolidBrush(shadeColour()))
+      m_shade(CreateSolidBrush(shadeColour())),
+      m_controls(valueRows)
 {}
 
 bool VCustomFunctionPropertiesDialog::showModal(RDCustomFunctionFieldDefinition& function, HWND parent, bool editable)
@@ -69,12 +80,7 @@ bool VCustomFunctionPropertiesDialog::showForExtraction(RDCustomFunctionFieldDef
 
 Status VCustomFunctionPropertiesDialog::doDataExchange(DataExchange& exchange)
 {
-    RETURN_IF_ERROR(exchangeText(exchange, functionPropertiesNameEdit, m_name));
-    RETURN_IF_ERROR(exchangeText(exchange, functionPropertiesReturnTypeEdit, m_returnType));
-    RETURN_IF_ERROR(exchangeText(exchange, functionPropertiesAuthorEdit, m_author));
-    RETURN_IF_ERROR(exchangeText(exchange, functionPropertiesSummaryEdit, m_summary));
-    RETURN_IF_ERROR(exchangeCheck(exchange, functionPropertiesDisplayCheck, m_display));
-    RETURN_IF_ERROR(exchangeText(exchange, functionPropertiesRepositoryEdit, m_repository));
+    RETURN_IF_ERROR(m_controls.exchangeWith(exchange, m_values));
     // The category is typed in the combo box, or in the edit that stands in its place.
     const bool inCombo = IsWindowVisible(item(functionPropertiesCategoryCombo)) != FALSE;
     if (exchange.saving())
@@ -101,16 +107,16 @@ BOOL VCustomFunctionPropertiesDialog::onInitDialog()
         return TRUE;
 
     const RDCustomFunctionInfo& info = m_function->getInfo();
-    m_display = info.isExposedInExperts ? BST_CHECKED : BST_UNCHECKED;
+    m_values.display = info.isExposedInExperts;
     m_helpText = shownLineBreaks(info.helpText);
     m_category = info.category;
-    m_name = m_function->getStoredName();
-    m_author = info.author;
-    m_summary = shownLineBreaks(info.summary);
-    m_repository = RDCustomFunctionRepository::describeLocation(info.repositoryId);
+    m_values.name = m_function->getStoredName();
+    m_values.author = info.author;
+    m_values.summary = shownLineBreaks(info.summary);
+    m_values.repository = RDCustomFunctionRepository::describeLocation(info.repositoryId);
     setEditable();
     fillCategories();
-    SetWindowTextW(handle(), (loadString(FormulaExpertText::propertiesCaption) + L" - " + m_name).c_str());
+    SetWindowTextW(handle(), (loadString(FormulaExpertText::propertiesCaption) + L" - " + m_values.name).c_str());
     fillArguments();
     updateData(false);
     return TRUE;
@@ -174,7 +180,7 @@ void VCustomFunctionPropertiesDialog::fillArguments()
     }
     if (!m_signature)
         return;
-    m_returnType = getFormulaTypeName(m_signature->resultType);
+    m_values.returnType = getFormulaTypeName(m_signature->resultType);
     const std::vector<RDCustomFunctionArgumentInfo>& described = m_function->getInfo().arguments;
     for (std::size_t index = 0; index < m_signature->arguments.size(); ++index) {
         const FLCustomFunctionArgument& argument = m_signature->arguments[index];
@@ -254,7 +260,7 @@ void VCustomFunctionPropertiesDialog::editDefaultValues(int index)
 
 void VCustomFunctionPropertiesDialog::editHelpText()
 {
-    VCustomFunctionHelpTextDialog help(m_name, m_helpText, m_editable, handle());
+    VCustomFunctionHelpTextDialog help(m_values.name, m_helpText, m_editable, handle());
     if (help.doModal() == IDOK)
         m_helpText = help.helpText();
 }
@@ -263,10 +269,10 @@ RDCustomFunctionInfo VCustomFunctionPropertiesDialog::getProperties()
 {
     updateData(true);
     RDCustomFunctionInfo info = m_function ? m_function->getInfo() : RDCustomFunctionInfo{};
-    info.isExposedInExperts = m_display == BST_CHECKED;
+    info.isExposedInExperts = m_values.display;
     info.category = m_category;
-    info.author = m_author;
-    info.summary = storedLineBreaks(m_summary);
+    info.author = m_values.author;
+    info.summary = storedLineBreaks(m_values.summary);
     info.helpText = storedLineBreaks(m_helpText);
     if (m_signature) {
         info.arguments.clear();

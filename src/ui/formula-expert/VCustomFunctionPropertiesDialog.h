@@ -18,6 +18,7 @@
 #include "formula/text/FormulaExpertValue.h"
 #include "framework/Handles.h"
 #include "ui/dialogs/CSResizeDialog.h"
+#include "ui/dialogs/ControlBindings.h"
 #include "ui/formula-expert/FormulaExpertIds.h"
 #include "ui/formula-expert/ListCellEdit.h"
 
@@ -36,6 +37,17 @@ class VCustomFunctionPropertiesDialog final : public CSResizeDialog
 {
 public:
     enum Column : int { nameColumn, typeColumn, descriptionColumn, defaultValuesColumn };
+
+    /// What the plain controls show; summary and help text in their shown form.
+    struct Values
+    {
+        std::wstring name;
+        std::wstring returnType;
+        std::wstring author;
+        std::wstring summary;
+        std::wstring repository;
+        bool display = true; ///< offered in the experts
+    };
 
     /// `signature` is copied; `fields` is the function's own when null. With `useCommand` a change is one
     /// "Edit Custom Function Properties" command of the report's history, else it is written into the function.
@@ -90,14 +102,11 @@ private:
     ListCellEdit m_cellEdit{functionPropertiesArgumentList, functionPropertiesInPlaceEdit};
     BrushHandle m_shade;
 
-    std::wstring m_name;
-    std::wstring m_returnType;
-    std::wstring m_author;
+    Values m_values;
+    BoundControls<Values> m_controls;
+    /// Typed in the combo box, or in the edit that stands in its place.
     std::wstring m_category;
-    std::wstring m_summary;
-    std::wstring m_repository;
     std::wstring m_helpText;
-    int m_display = BST_CHECKED;
 };
 
 } // namespace zentyr::ui

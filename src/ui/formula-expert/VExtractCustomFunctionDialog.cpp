@@ -25,6 +25,16 @@
 namespace zentyr::ui {
 namespace {
 
+using Values = VExtractCustomFunctionDialog::Values;
+constexpr ControlBinding<Values> valueRows[] = {
+    {extractNameEdit, ControlKind::text, bound<Values, &Values::name>},
+    {extractSummaryEdit, ControlKind::text, bound<Values, &Values::summary>},
+    {extractReturnTypeEdit, ControlKind::text, bound<Values, &Values::returnType>},
+    {extractFormulaTextEdit, ControlKind::text, bound<Values, &Values::formulaText>},
+    {extractReasonEdit, ControlKind::text, bound<Values, &Values::reason>},
+    {extractModifyFormulaCheck, ControlKind::check, bound<Values, &Values::modifyFormula>},
+};
+
 /// Read-only fields are drawn on the button face shifted by this, so that they stand apart from those that edit.
 constexpr COLORREF shadeShift = 0x14353D;
 
@@ -48,7 +58,8 @@ VExtractCustomFunctionDialog::VExtractCustomFunctionDialog(RDReportDocument& doc
       m_document(document),
       m_fields(*document.getReportDefinition()->getFieldManager()),
       m_workingCopy(nullptr, proposedName),
-      m_name(std::move(proposedName)),
+      m_values{.name = std::move(proposedName)},
+      m_controls(valueRows),
       m_shade(CreateSolidBrush(GetSysColor(COLOR_BTNFACE) ^ shadeShift))
 {}
 
@@ -62,12 +73,7 @@ bool VExtractCustomFunctionDialog::run(RDReportDocument& document, std::wstring 
 
 Status VExtractCustomFunctionDialog::doDataExchange(DataExchange& exchange)
 {
-    RETURN_IF_ERROR(exchangeText(exchange, extractNameEdit, m_name));
-    RETURN_IF_ERROR(exchangeText(exchange, extractSummaryEdit, m_summary));
-    RETURN_IF_ERROR(exchangeText(exchange, extractReturnTypeEdit, m_returnType));
-    RETURN_IF_ERROR(exchangeText(exchange, extractFormulaTextEdit, m_formulaText));
-    RETURN_IF_ERROR(exchangeText(exchange, extractReasonEdit, m_reason));
-    return exchangeCheck(exchange, extractModifyFormulaCheck, m_modifyFormula);
+    return m_controls.exchangeWith(exchange, m_values);
 }
 
 BOOL VExtractCustomFunctionDialog::onInitDialog()
@@ -168,14 +174,14 @@ void VExtractCustomFunctionDialog::analyse(RDFormulaFieldDefinitionBase* formula
     }
     m_checkFailed = !m_extraction || m_obstacles != nullptr;
     showFailure(m_checkFailed);
-    m_formulaText = formula ? shownLineBreaks(formula->getText()) : std::wstring();
+    m_values.formulaText = formula ? shownLineBreaks(formula->getText()) : std::wstring();
     if (m_checkFailed) {
-        m_reason = reasonText();
-        m_returnType.clear();
+        m_values.reason = reasonText();
+        m_values.returnType.clear();
         return;
     }
-    m_reason.clear();
-    m_returnType = getFormulaTypeName(typeOfField(*formula));
+    m_values.reason.clear();
+    m_values.returnType = getFormulaTypeName(typeOfField(*formula));
     fillArguments();
     selectRow(0);
 }
@@ -299,13 +305,13 @@ void VExtractCustomFunctionDialog::enterMoreInfo()
     updateData(true);
     if (!m_extraction || m_checkFailed)
         return;
-    m_workingCopy.setName(m_name);
+    m_workingCopy.setName(m_values.name);
     m_workingCopy.setInfo(infoFromDialog());
     if (!VCustomFunctionPropertiesDialog::showForExtraction(m_workingCopy, m_extraction->arguments(),
                                                             typeOfField(*m_formula), handle(), true, m_fields))
         return;
     const RDCustomFunctionInfo& info = m_workingCopy.getInfo();
-    m_summary = shownLineBreaks(info.summary);
+    m_values.summary = shownLineBreaks(info.summary);
     HWND list = item(extractArgumentList);
     for (std::size_t row = 0; row < m_descriptions.size() && row < info.arguments.size(); ++row) {
         m_descriptions[row] = info.arguments[row].description;
@@ -329,7 +335,7 @@ bool VExtractCustomFunctionDialog::validate()
         SetFocus(tree);
         return false;
     }
-    m_extraction->setFunctionName(m_name);
+    m_extraction->setFunctionName(m_values.name);
     if (const Status status = m_extraction->checkFunctionName(); failed(status)) {
         static_cast<void>(showError(status, handle()));
         SetFocus(item(extractNameEdit));
@@ -354,7 +360,7 @@ bool VExtractCustomFunctionDialog::validate()
 RDCustomFunctionInfo VExtractCustomFunctionDialog::infoFromDialog() const
 {
     RDCustomFunctionInfo info = m_workingCopy.getInfo();
-    info.summary = storedLineBreaks(m_summary);
+    info.summary = storedLineBreaks(m_values.summary);
     const std::vector<RDCustomFunctionArgumentInfo>& kept = info.arguments;
     std::vector<RDCustomFunctionArgumentInfo> arguments;
     for (std::size_t row = 0; row < m_descriptions.size(); ++row) {
@@ -372,12 +378,12 @@ std::unique_ptr<CSCommand> VExtractCustomFunctionDialog::makeCommand(const RDCus
     const FormulaSyntax syntax = m_extraction->syntax();
     // The properties go in the same step as the function, so that a redo gives them back too; undo takes the
     // steps back from the last, while the function is still there for its properties.
-    const bool modify = m_modifyFormula == BST_CHECKED && m_formula;
+    const bool modify = m_values.modifyFormula && m_formula;
     auto group = std::make_unique<CSReverseUndoGroup>(
         &m_document, modify ? StringId::none : CustomFunctionCommandText::newCustomFunction);
-    group->add(std::make_unique<RDNewCustomFunctionCommand>(m_document, m_name, functionText, syntax));
+    group->add(std::make_unique<RDNewCustomFunctionCommand>(m_document, m_values.name, functionText, syntax));
     // Measured against a function of the name as the command makes it, so that every property counts as new.
-    const RDCustomFunctionFieldDefinition made(nullptr, m_name);
+    const RDCustomFunctionFieldDefinition made(nullptr, m_values.name);
     group->add(std::make_unique<RDEditCustomFunctionPropertiesCommand>(m_document, made, info));
     if (modify)
         group->add(std::make_unique<RDEditFormulaCommand>(m_document, *m_formula, callText, syntax));
@@ -391,7 +397,7 @@ bool VExtractCustomFunctionDialog::apply()
         static_cast<void>(showError(status, handle()));
         return false;
     }
-    return m_fields.findCustomFunction(m_name) != nullptr;
+    return m_fields.findCustomFunction(m_values.name) != nullptr;
 }
 
 void VExtractCustomFunctionDialog::onOK()

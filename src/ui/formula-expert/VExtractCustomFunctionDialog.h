@@ -15,6 +15,7 @@
 #include "framework/Handles.h"
 #include "ui/controls/buttons/CSImageButton.h"
 #include "ui/dialogs/CSResizeDialog.h"
+#include "ui/dialogs/ControlBindings.h"
 #include "ui/formula-expert/FormulaExpertIds.h"
 #include "ui/formula-expert/ListCellEdit.h"
 #include "ui/formula-expert/VExtractFormulaTree.h"
@@ -35,6 +36,17 @@ namespace zentyr::ui {
 class VExtractCustomFunctionDialog final : public CSResizeDialog
 {
 public:
+    /// What the plain controls show.
+    struct Values
+    {
+        std::wstring name;
+        std::wstring returnType;
+        std::wstring summary;
+        std::wstring formulaText;
+        std::wstring reason; ///< why no function can be made of the formula
+        bool modifyFormula = false;
+    };
+
     /// The argument list's columns; only the argument's name and description can be edited.
     enum Column : int { fieldNameColumn, typeColumn, argumentNameColumn, descriptionColumn };
 
@@ -93,12 +105,8 @@ private:
     CSImageButton m_moveUp;
     CSImageButton m_moveDown;
 
-    std::wstring m_name;
-    std::wstring m_returnType;
-    std::wstring m_summary;
-    std::wstring m_formulaText;
-    std::wstring m_reason;
-    int m_modifyFormula = BST_UNCHECKED;
+    Values m_values;
+    BoundControls<Values> m_controls;
     BrushHandle m_shade;
 };
 

@@ -170,6 +170,23 @@ TEST_F(FunctionProperties, OverAReportFunctionOkIsOneCommandAndClosingAsksFirst)
     EXPECT_EQ(half.getInfo().summary, L"");
 }
 
+TEST_F(FunctionProperties, DefaultValuesLeftAloneAreKeptAsTheFunctionWroteThemAndCountAsNoChange)
+{
+    RDCustomFunctionFieldDefinition& share = report.fields().addCustomFunction(L"Share");
+    report->setCustomFunctionText(share, L"Function (numberVar part) part / 100", FormulaSyntax::zentyrScript);
+    RDCustomFunctionInfo info = share.getInfo();
+    info.arguments = {{L"The part", {L"0.1", L"2.50"}}};
+    share.setInfo(info);
+    const RDCustomFunctionInfo before = share.getInfo();
+    report.document->clearHistory();
+    driver.then([](HWND dialog) { DialogDriver::click(dialog, IDCANCEL); });
+    driver.startOnNextDialog();
+    EXPECT_TRUE(VCustomFunctionPropertiesDialog::showModal(share, nullptr, true)) << "nothing to ask about";
+    EXPECT_TRUE(user.messages.empty());
+    EXPECT_EQ(share.getInfo(), before);
+    EXPECT_TRUE(report.document->history().getUndoNames().empty());
+}
+
 TEST_F(FunctionProperties, AFunctionOfTheRepositoryIsShownOnly)
 {
     RDCustomFunctionFieldDefinition& within = report.fields().addCustomFunction(L"Within");

@@ -119,7 +119,9 @@ BOOL VCustomFunctionPropertiesDialog::onInitDialog()
     SetWindowTextW(handle(), (loadString(FormulaExpertText::propertiesCaption) + L" - " + m_values.name).c_str());
     fillArguments();
     updateData(false);
-    return TRUE;
+    // The name only shows: the first field that the user can change takes the focus.
+    SetFocus(item(m_editable ? functionPropertiesSummaryEdit : IDCANCEL));
+    return FALSE;
 }
 
 void VCustomFunctionPropertiesDialog::setEditable()
@@ -185,8 +187,10 @@ void VCustomFunctionPropertiesDialog::fillArguments()
     for (std::size_t index = 0; index < m_signature->arguments.size(); ++index) {
         const FLCustomFunctionArgument& argument = m_signature->arguments[index];
         Row row;
-        if (index < described.size())
+        if (index < described.size()) {
             row.description = described[index].description;
+            row.storedDefaults = described[index].defaultValues;
+        }
         if (isSimpleType(argument.type)) {
             FLValue array;
             array.setArray(toArrayType(argument.type));
@@ -253,6 +257,7 @@ void VCustomFunctionPropertiesDialog::editDefaultValues(int index)
         return;
     if (std::optional<FormulaExpertValue> result = values.takeResult()) {
         row.defaultValues = std::move(result);
+        row.defaultsChanged = true;
         setCellText(item(functionPropertiesArgumentList), index, defaultValuesColumn,
                     row.defaultValues->getDisplayText());
     }
@@ -277,10 +282,12 @@ RDCustomFunctionInfo VCustomFunctionPropertiesDialog::getProperties()
     if (m_signature) {
         info.arguments.clear();
         for (const Row& row : m_rows) {
-            RDCustomFunctionArgumentInfo argument{row.description};
-            if (row.defaultValues)
+            RDCustomFunctionArgumentInfo argument{row.description, row.storedDefaults};
+            if (row.defaultsChanged) {
+                argument.defaultValues.clear();
                 for (const FLValue& value : row.defaultValues->value().items())
                     argument.defaultValues.push_back(FormulaExpertValue(value).getDefaultValueText());
+            }
             info.arguments.push_back(std::move(argument));
         }
     }

@@ -81,6 +81,9 @@ private:
     {
         std::wstring description;
         std::optional<FormulaExpertValue> defaultValues; ///< an array of the argument's array type
+        /// The texts as the function keeps them, given back as they are until the user changes the values.
+        std::vector<std::wstring> storedDefaults;
+        bool defaultsChanged = false;
     };
 
     void setEditable();

@@ -43,5 +43,22 @@ TEST(FormulaExpertValueTest, ShowsAndOrdersRanges)
     EXPECT_EQ(getFormulaTypeName(FormulaType::dateTimeRangeArray), L"DateTime Range Array");
 }
 
+TEST(FormulaExpertValueTest, ATypedTextThatIsNoValueOfTheTypeGivesNone)
+{
+    const struct
+    {
+        const wchar_t* text;
+        FormulaType type;
+    } refused[] = {
+        {L"", FormulaType::number},       {L"many", FormulaType::number}, {L"12abc", FormulaType::currency},
+        {L"maybe", FormulaType::boolean}, {L"", FormulaType::date},       {L"soon", FormulaType::dateTime},
+    };
+    for (const auto& each : refused)
+        EXPECT_FALSE(parseUserValueText(each.text, each.type)) << each.text;
+    EXPECT_EQ(parseUserValueText(L"12.5", FormulaType::number)->value().number(), 12.5);
+    EXPECT_TRUE(parseUserValueText(L"True", FormulaType::boolean)->value().flag());
+    EXPECT_EQ(parseUserValueText(L"", FormulaType::string)->value().text(), L"") << "an empty text is a text";
+}
+
 } // namespace
 } // namespace zentyr::test

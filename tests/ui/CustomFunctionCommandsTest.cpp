@@ -14,6 +14,7 @@
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/field-dialogs/FieldNameIds.h"
+#include "ui/formula-expert/FormulaExpertIds.h"
 #include "ui/workshop/VCustomFunctionCommands.h"
 #include "ui/workshop/VCustomFunctionWorkshop.h"
 #include "ui/workshop/VYesYesToAllNoDialog.h"
@@ -500,13 +501,19 @@ TEST_F(CustomFunctionTree, NewAsksTheNameAndMakesAnEmptyFunctionByTheUsersName)
     EXPECT_EQ(tree.getItemText(tree.getSelectedItem()), L"Quarterly");
     EXPECT_TRUE(undoNames().empty()) << "the editor makes the command once the text is written";
 
-    // With a formula to extract from, the extractor answers as cancelled, and nothing is made.
+    // With a formula to extract from, the extraction's dialog follows; cancelled, it makes nothing.
     report.fields().addFormulaField(L"Total");
     DialogDriver again;
+    DialogDriver extraction;
     again.then([](HWND dialog) { DialogDriver::setText(dialog, fieldNameEdit, L"Yearly"); });
-    again.then([](HWND dialog) { DialogDriver::click(dialog, fieldNameUseExpert); });
+    again.then([&](HWND dialog) {
+        extraction.startOnNextDialog();
+        DialogDriver::click(dialog, fieldNameUseExpert);
+    });
+    extraction.then([](HWND dialog) { DialogDriver::click(dialog, IDCANCEL); });
     again.startOnNextDialog();
     commands.newFunction();
+    EXPECT_EQ(extraction.stepsRun(), 1U);
     EXPECT_EQ(report.fields().findCustomFunction(L"Yearly"), nullptr);
 }
 
@@ -544,6 +551,34 @@ TEST_F(CustomFunctionTree, AddingToTheRepositoryOffersWhatTheFunctionsCallAndAsk
     commands.addToRepository();
     EXPECT_EQ(again.captions, std::vector<std::wstring>{L"Update custom function \"Tax\"?"});
     EXPECT_EQ(repository.functions[L"Shared"], (std::vector<std::wstring>{L"Tax", L"Half"}));
+}
+
+TEST_F(CustomFunctionTree, AddingToOneOfSeveralRepositoriesAsksWhichAndCancelAddsNothing)
+{
+    repository.functions[L"shared"] = {};
+    repository.functions[L"Archive"] = {};
+    select({tax});
+    DialogDriver choose;
+    choose.then([](HWND dialog) {
+        EXPECT_EQ(DialogDriver::entries(dialog, addToRepositoryCombo),
+                  (std::vector<std::wstring>{L"Archive", L"shared"}));
+        EXPECT_EQ(SendDlgItemMessageW(dialog, addToRepositoryCombo, CB_GETCURSEL, 0, 0), 0);
+        SendDlgItemMessageW(dialog, addToRepositoryCombo, CB_SETCURSEL, 1, 0);
+        DialogDriver::click(dialog, IDOK);
+    });
+    choose.startOnNextDialog();
+    commands.addToRepository();
+    EXPECT_EQ(repository.functions[L"shared"], std::vector<std::wstring>{L"Tax"});
+    EXPECT_TRUE(repository.functions[L"Archive"].empty());
+
+    DialogDriver cancel;
+    cancel.then([](HWND dialog) { DialogDriver::click(dialog, IDCANCEL); });
+    cancel.startOnNextDialog();
+    select({tax});
+    commands.addToRepository();
+    EXPECT_EQ(cancel.stepsRun(), 1U);
+    EXPECT_TRUE(repository.functions[L"Archive"].empty());
+    EXPECT_TRUE(user.messages.empty());
 }
 
 TEST_F(CustomFunctionTree, AddingToTheReportAsksBeforeReplacingAndNoAddsNothing)

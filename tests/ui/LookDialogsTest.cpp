@@ -98,6 +98,12 @@
 #include "ui/logon-dialogs/QueryFileDialog.h"
 #include "ui/map-dialogs/VMapFieldsDialog.h"
 #include "ui/workshop/VYesYesToAllNoDialog.h"
+#include "ui/formula-expert/FormulaExpertIds.h"
+#include "ui/formula-expert/VAddToRepositoryDialog.h"
+#include "ui/formula-expert/VCustomFunctionHelpTextDialog.h"
+#include "ui/formula-expert/VCustomFunctionPropertiesDialog.h"
+#include "ui/formula-expert/VExtractCustomFunctionDialog.h"
+#include "ui/formula-expert/VSupplyValueDialog.h"
 #include "ui/field-dialogs/VFindTextDialog.h"
 #include "designer/search/RDTextSearch.h"
 #include "tests/harness/TestReport.h"
@@ -713,6 +719,98 @@ TEST_F(LookDialogs, YesYesToAllNo)
     look(single, L"yes-no");
     single.startOnNextDialog();
     one.doModal();
+}
+
+TEST_F(LookDialogs, AddToRepository)
+{
+    const std::vector<std::wstring> names{L"Sales", L"Finance", L"Shared functions"};
+    VAddToRepositoryDialog choose(nullptr, L"Sh", names);
+    look(driver, L"add-to-repository");
+    driver.startOnNextDialog();
+    choose.doModal();
+}
+
+TEST_F(LookDialogs, ExtractCustomFunction)
+{
+    const test::SqliteFixture data("CREATE TABLE orders(id INTEGER, amount NUMERIC, quantity INTEGER);");
+    test::TestReport report;
+    test::addSqliteTable(report.definition(), data, L"orders");
+    report.addFormula(L"Net",
+                      L"// the amount of a line, less the discount\r\n{orders.amount} * {orders.quantity} * 0.9");
+    report.addFormula(L"Shipping", L"shared numberVar weight := weight + {orders.quantity}");
+    look(driver, L"extract-custom-function",
+         [](HWND dialog) { DialogDriver::setText(dialog, extractSummaryEdit, L"The net amount of an order line."); });
+    DialogDriver shared;
+    look(shared, L"extract-custom-function-refused", [](HWND dialog) {
+        HWND tree = GetDlgItem(dialog, extractFormulaTree);
+        TreeView_SelectItem(tree, TreeView_GetNextSibling(tree, TreeView_GetChild(tree, TreeView_GetRoot(tree))));
+    });
+    driver.startOnNextDialog();
+    VExtractCustomFunctionDialog::run(*report.document, L"NetAmount", nullptr);
+    shared.startOnNextDialog();
+    VExtractCustomFunctionDialog::run(*report.document, L"Weight", nullptr);
+}
+
+TEST_F(LookDialogs, SupplyValue)
+{
+    VSupplyValueDialog range(FormulaType::numberRange, nullptr, L"Enter Constant Value", L"The amounts of the lines.",
+                             false, false, false, nullptr);
+    look(driver, L"supply-value-range", [](HWND dialog) {
+        DialogDriver::setText(dialog, supplyValueFirstEdit, L"10");
+        DialogDriver::setText(dialog, supplyValueSecondEdit, L"250");
+    });
+    driver.startOnNextDialog();
+    range.doModal();
+
+    FLValue days;
+    days.setArray(FormulaType::dateTimeArray);
+    for (const int day : {3, 17}) {
+        FLValue item;
+        item.setDateTime(dateToDayNumber(2026, 5, day), timeToSecondOfDay(9, 30, 0));
+        days.items().push_back(item);
+    }
+    const FormulaExpertValue initial(days);
+    DialogDriver array;
+    VSupplyValueDialog dates(FormulaType::dateTimeArray, &initial, L"Enter Constant Value",
+                             L"The moments to report on.", false, true, false, nullptr);
+    look(array, L"supply-value-date-time-array");
+    array.startOnNextDialog();
+    dates.doModal();
+
+    DialogDriver shown;
+    VSupplyValueDialog readOnly(FormulaType::dateTimeArray, &initial, L"Default Values", L"The moments to report on.",
+                                false, false, true, nullptr);
+    look(shown, L"supply-value-read-only");
+    shown.startOnNextDialog();
+    readOnly.doModal();
+}
+
+TEST_F(LookDialogs, CustomFunctionProperties)
+{
+    test::TestReport report;
+    RDCustomFunctionFieldDefinition& rate = report.fields().addCustomFunction(L"Rate");
+    RDCustomFunctionInfo rateInfo = rate.getInfo();
+    rateInfo.category = L"Finance/Tax";
+    rate.setInfo(rateInfo);
+    RDCustomFunctionFieldDefinition& net = report.fields().addCustomFunction(L"NetAmount");
+    report->setCustomFunctionText(net, L"Function (numberVar amount, numberVar discount) amount * (1 - discount)",
+                                  FormulaSyntax::zentyrScript);
+    RDCustomFunctionInfo info = net.getInfo();
+    info.author = L"Ann Lee";
+    info.summary = L"The amount of a line\nafter its discount.";
+    info.helpText = L"Gives the amount less the discount, a share between 0 and 1.";
+    info.arguments = {{L"The line's amount", {}}, {L"The share taken off", {L"0.05", L"0.1"}}};
+    net.setInfo(info);
+    look(driver, L"custom-function-properties");
+    driver.startOnNextDialog();
+    VCustomFunctionPropertiesDialog::showModal(net, nullptr, true);
+
+    DialogDriver help;
+    VCustomFunctionHelpTextDialog text(L"NetAmount", L"Gives the amount less the discount, a share between 0 and 1.",
+                                       false, nullptr);
+    look(help, L"custom-function-help-text");
+    help.startOnNextDialog();
+    text.doModal();
 }
 
 TEST_F(LookDialogs, FormulaWorkshop)

@@ -201,7 +201,12 @@ std::optional<FormulaExpertValue> parseUserValueText(std::wstring_view text, For
 {
     if (!isSimpleType(type))
         return std::nullopt;
-    return makeFormulaExpertValue(textToValue(toValueType(type), text).get(), toValueType(type));
+    // What the user typed is taken only when all of it is a value: "12abc" is no number, nor is an empty text.
+    bool valid = true;
+    const ValueBytes bytes = textToValueChecked(toValueType(type), text, valid);
+    if (!valid)
+        return std::nullopt;
+    return makeFormulaExpertValue(bytes.get(), toValueType(type));
 }
 
 std::optional<FormulaExpertValue> parseFormulaValueText(std::wstring_view text, FormulaType type)

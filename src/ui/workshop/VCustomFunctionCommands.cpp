@@ -18,6 +18,8 @@
 #include "support/user/MessageBoxes.h"
 #include "ui/field-dialogs/FieldNameIds.h"
 #include "ui/field-dialogs/VEnterFieldNameDialog.h"
+#include "ui/formula-expert/VAddToRepositoryDialog.h"
+#include "ui/formula-expert/VExtractCustomFunctionDialog.h"
 #include "ui/workshop/VCustomFunctionWorkshop.h"
 #include "ui/workshop/VYesYesToAllNoDialog.h"
 #include "ui/workshop/WorkshopMessages.h"
@@ -44,14 +46,6 @@ std::wstring joined(const std::vector<std::wstring>& names)
         text += name;
     }
     return text;
-}
-
-/// The Windows user, at most 256 characters; empty when it cannot be read.
-std::wstring windowsUserName()
-{
-    wchar_t name[257]{};
-    DWORD length = 257;
-    return GetUserNameW(name, &length) ? std::wstring(name) : std::wstring();
 }
 
 /// What a walk over functions does after the question about one.
@@ -256,7 +250,8 @@ void VCustomFunctionCommands::newFunction()
         return;
     if (ask.getUseExpert()) {
         if (canUseExtractor()) {
-            // The extractor is a dialog of its own, which this server cannot show yet: it answers as cancelled.
+            if (VExtractCustomFunctionDialog::run(m_document, name, m_parent))
+                showMadeFunction(name);
             return;
         }
         showText(loadString(WorkshopText::noFormulasToExtractFrom), MB_ICONINFORMATION);
@@ -268,6 +263,11 @@ void VCustomFunctionCommands::newFunction()
         info.author = windowsUserName();
         function->setInfo(std::move(info));
     }
+    showMadeFunction(name);
+}
+
+void VCustomFunctionCommands::showMadeFunction(const std::wstring& name)
+{
     if (m_workshop) {
         m_workshop->focusEditorOnNextSelection();
         m_workshop->selectPath(loadString(WorkshopText::reportCustomFunctions), name);
@@ -452,9 +452,10 @@ std::wstring VCustomFunctionCommands::chooseRepository()
         return {};
     if (names.size() == 1)
         return names.front();
-    // Several: the repository choice is a dialog of its own, which this server cannot show yet: it answers as
-    // cancelled.
-    return {};
+    VAddToRepositoryDialog choose(m_parent, {}, names);
+    if (!userAccepted(choose.doModal(), m_parent))
+        return {};
+    return choose.repository();
 }
 
 void VCustomFunctionCommands::collectDependencies(RDCustomFunctionFieldDefinition& function,
@@ -681,6 +682,13 @@ void VCustomFunctionCommands::disconnectSelection()
         return;
     m_workshop->unlockOpenFunction();
     m_workshop->refreshReportFunctions();
+}
+
+std::wstring windowsUserName()
+{
+    wchar_t name[257]{};
+    DWORD length = 257;
+    return GetUserNameW(name, &length) ? std::wstring(name) : std::wstring();
 }
 
 } // namespace zentyr::ui

@@ -92,6 +92,8 @@ private:
     bool isRepositoryFunction(HTREEITEM item) const;
     RDFieldManager& fields() const;
 
+    /// Selects the new function, in the workshop with its editor taking the focus.
+    void showMadeFunction(const std::wstring& name);
     /// Each says whether it changed anything.
     bool deleteRepositoryFunctions(const std::vector<HTREEITEM>& items);
     bool deleteReportFunctions(const std::vector<HTREEITEM>& items);
@@ -127,5 +129,9 @@ private:
     /// Of the function being renamed.
     std::wstring m_oldName;
 };
+
+/// The Windows user, at most 256 characters, that a new custom function names as its author; empty when it cannot
+/// be read.
+std::wstring windowsUserName();
 
 } // namespace zentyr::ui

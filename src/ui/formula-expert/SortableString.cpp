@@ -1,0 +1,29 @@
+#include "ui/formula-expert/SortableString.h"
+
+#include "support/strings/Strings.h"
+
+#include <algorithm>
+
+namespace zentyr::ui {
+
+bool SortableString::isEqual(const CSObject& other) const
+{
+    const auto* text = objectCast<SortableString>(&other);
+    return text && compareStringsNoCase(m_text, text->m_text) == 0;
+}
+
+bool SortableString::isLessThan(const CSSortableObject& other) const
+{
+    const auto* text = objectCast<SortableString>(&other);
+    return text && compareStringsNoCase(m_text, text->m_text) < 0;
+}
+
+void insertSorted(std::vector<SortableString>& entries, SortableString entry)
+{
+    const auto place =
+        std::upper_bound(entries.begin(), entries.end(), entry,
+                         [](const SortableString& key, const SortableString& each) { return key.isLessThan(each); });
+    entries.insert(place, std::move(entry));
+}
+
+} // namespace zentyr::ui

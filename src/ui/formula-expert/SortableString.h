@@ -1,0 +1,33 @@
+// A text that sorted lists order as the user reads them: by the user's locale, ignoring case. Equal texts keep the
+// order in which they were inserted.
+//
+//     std::vector<SortableString> names;
+//     insertSorted(names, SortableString(L"beta"));
+#pragma once
+
+#include "support/objects/CSSortableObject.h"
+
+#include <string>
+#include <vector>
+
+namespace zentyr::ui {
+
+class SortableString final : public CSSortableObject
+{
+    DECLARE_CLASS(SortableString, CSSortableObject)
+
+public:
+    explicit SortableString(std::wstring text = {}) : m_text(std::move(text)) {}
+
+    const std::wstring& text() const { return m_text; }
+    bool isEqual(const CSObject& other) const override;
+    bool isLessThan(const CSSortableObject& other) const override;
+
+private:
+    std::wstring m_text;
+};
+
+/// Inserts by bisection, after every entry that the new one does not sort before.
+void insertSorted(std::vector<SortableString>& entries, SortableString entry);
+
+} // namespace zentyr::ui

@@ -55,7 +55,7 @@ DEFINE_STRING(gridStyle16, 22797, "Blue Jeans");
 DEFINE_STRING(gridStyle17, 22798, "Boarder Orange");
 DEFINE_STRING(gridStyle18, 22799, "Custom");
 DEFINE_STRING(
-    keepNewStyle, 22800,
+    keepNewStyle, 22850,
     "You have selected a new style. Would you like to keep this style\nand lose any customized changes that you "
     "have made?");
 

@@ -17,6 +17,7 @@
 #include "ui/parameter-dialogs/ParameterDialogsFolder.h"
 #include "ui/repository-dialogs/RepositoryDialogsFolder.h"
 #include "ui/section-expert/SectionExpertFolder.h"
+#include "ui/style-pages/StylePagesFolder.h"
 #include "ui/workshop/WorkshopFolder.h"
 
 namespace zentyr::ui {
@@ -29,7 +30,7 @@ constexpr InstallStep folderInstalls[] = {
     installMapDialogsFolder,        installFileDialogFolder,     installFieldDialogsFolder,
     installRepositoryDialogsFolder, installCommandDialogsFolder, installLocationDialogsFolder,
     installExplorerFolder,          installOptionPagesFolder,    installSectionExpertFolder,
-    installWorkshopFolder,          installFormatDialogsFolder,
+    installWorkshopFolder,          installFormatDialogsFolder,  installStylePagesFolder,
 };
 
 } // namespace

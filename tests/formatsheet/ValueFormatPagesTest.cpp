@@ -83,7 +83,7 @@ TEST_F(ValueFormatPages, EachValueTypeGetsThePageOfItsFormatBeforeTheHyperlinkPa
         {L"true", {L"Common", L"Border", L"Font", L"Boolean", L"Hyperlink"}},
         {L"Date(1999, 3, 1)", {L"Common", L"Border", L"Font", L"Date", L"Hyperlink"}},
         {L"Time(10, 20, 30)", {L"Common", L"Border", L"Font", L"Time", L"Hyperlink"}},
-        {L"DateTime(1999, 3, 1, 10, 20, 30)", {L"Common", L"Border", L"Font", L"DateTime", L"Hyperlink"}},
+        {L"DateTime(1999, 3, 1, 10, 20, 30)", {L"Common", L"Border", L"Font", L"Date and Time", L"Hyperlink"}},
         {L"\"text\"", {L"Common", L"Border", L"Font", L"Paragraph", L"Hyperlink"}},
     };
     int number = 0;

@@ -19,6 +19,11 @@ DEFINE_STRING(dateTitle, 20557, "Date");
 DEFINE_STRING(dateTimeTitle, 20558, "DateTime");
 DEFINE_STRING(numberTitle, 20559, "Number");
 DEFINE_STRING(timeTitle, 20561, "Time");
+// The tab of the Date and Time page in a field's Format Editor, which names the value type apart from the page's own
+// window text above.
+DEFINE_STRING(dateTab, 16700, "Date");
+DEFINE_STRING(timeTab, 16699, "Time");
+DEFINE_STRING(dateTimeTab, 22405, "Date and Time");
 
 // The entries of the Number page of the Custom Style sheet.
 DEFINE_STRING(decimals0, 21344, "1");

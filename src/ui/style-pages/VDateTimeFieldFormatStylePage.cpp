@@ -28,12 +28,23 @@ bool VDateTimeFieldFormatStylePage::init(VFormatObjectState* state, RDFieldManag
     saveCopies();
     noteFormulasAtStart();
     switch (m_type) {
-    case ValueType::date: setTitle(loadString(StyleText::dateTitle)); break;
-    case ValueType::time: setTitle(loadString(StyleText::timeTitle)); break;
-    case ValueType::dateTime: setTitle(loadString(StyleText::dateTimeTitle)); break;
+    case ValueType::date: setTitle(loadString(StyleText::dateTab)); break;
+    case ValueType::time: setTitle(loadString(StyleText::timeTab)); break;
+    case ValueType::dateTime: setTitle(loadString(StyleText::dateTimeTab)); break;
     default: setTitle(L" "); break;
     }
     return true;
+}
+
+BOOL VDateTimeFieldFormatStylePage::onInitDialog()
+{
+    switch (m_type) {
+    case ValueType::date: SetWindowTextW(handle(), loadString(StyleText::dateTitle).c_str()); break;
+    case ValueType::time: SetWindowTextW(handle(), loadString(StyleText::timeTitle).c_str()); break;
+    case ValueType::dateTime: SetWindowTextW(handle(), loadString(StyleText::dateTimeTitle).c_str()); break;
+    default: SetWindowTextW(handle(), L""); break;
+    }
+    return VValueStylePage::onInitDialog();
 }
 
 int VDateTimeFieldFormatStylePage::fillList()

@@ -22,6 +22,7 @@ public:
     bool init(VFormatObjectState* state, RDFieldManager* fields) override;
 
 protected:
+    BOOL onInitDialog() override;
     int fillList() override;
     int findEntry() const override;
     void applyEntry(int entry) override;

@@ -21,9 +21,9 @@ TIME_LIMIT = 900
 # The test programs share one Windows desktop, and it has one foreground window: whichever program last showed or
 # activated a window has it, and the thread that had it loses its active window and with it the focus. The ui tests
 # type into the control that has the focus and check where the focus goes, and so do the tests of the export modules'
-# own options dialogs, of the formula workshop's keys and custom-function dialogs and of the chart editors' refusals,
-# so these run with no other program beside them, after the others.
-ALONE = {"ui", "xls", "exportformats", "workshop", "chart", "formulaexpert"}
+# own options dialogs, of the formula workshop's keys and custom-function dialogs, and of the refusals of the chart
+# editors and the designer's dialogs, so these run with no other program beside them, after the others.
+ALONE = {"ui", "xls", "exportformats", "workshop", "chart", "formulaexpert", "designerdialogs"}
 
 
 def windows_path(path):

@@ -1,0 +1,14 @@
+#include "ui/group-expert/GroupExpertFolder.h"
+
+#include "designer/interfaces/DesignerDialogRequest.h"
+#include "support/user/DialogRegistry.h"
+#include "ui/group-expert/VGroupOptionsSheet.h"
+
+namespace zentyr::ui {
+
+void installGroupExpertFolder(bool on)
+{
+    dialogRegistry().installOrRemove<DesignerDialogRequest>(on, DialogId::insertGroup, runInsertGroupDialog);
+}
+
+} // namespace zentyr::ui

@@ -1,0 +1,132 @@
+// The group dialogs opened from a host's designer interface and driven by control id: a group made with Insert Group
+// prints as the same group made from a script, its figures are those of the database, and its undo gives back the
+// saved report from before.
+
+#include "framework/Bstr.h"
+#include "framework/Variant.h"
+#include "tests/automation/OrdersTable.h"
+#include "tests/export/engine/PdfPages.h"
+#include "tests/harness/SqliteFixture.h"
+#include "tests/harness/TempFolder.h"
+#include "tests/host/DesignerHost.h"
+#include "tests/ui/DialogDriver.h"
+#include "ui/group-expert/GroupExpertIds.h"
+
+#include <gmock/gmock.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+namespace zentyr::test {
+namespace {
+
+class GroupExpertsHost : public SavingDesignerTest
+{
+protected:
+    SqliteFixture data{
+        "CREATE TABLE orders(id INTEGER, customer TEXT, amount DECIMAL(10,2));"
+        "INSERT INTO orders VALUES (1, 'Ana', 120.5), (2, 'Bo', 80), (3, 'Ana', 40), (4, 'Cy', 215.25);"};
+    TempFolder folder;
+
+    /// The orders' customer and amount in the details.
+    void placeOrders()
+    {
+        ASSERT_EQ(addFileTable(host.report(), data.path(), L"orders"), S_OK) << takeHostError();
+        for (const auto& [name, left] : {std::pair{L"{orders.customer}", 0}, std::pair{L"{orders.amount}", 2400}}) {
+            ComPtr<IFieldObject> field;
+            ASSERT_EQ(details->AddFieldObject(Variant(name), left, 0, field.put()), S_OK) << takeHostError();
+        }
+    }
+
+    /// The words of the report's PDF, sorted: the same words wherever the reader finds them.
+    std::vector<std::string> printedWords(const wchar_t* name)
+    {
+        const std::wstring target = folder.file(name);
+        ComPtr<IExportOptions> options;
+        EXPECT_EQ(host.report().get_ExportOptions(options.put()), S_OK);
+        EXPECT_EQ(options->put_FormatType(ztEFTPortableDocFormat), S_OK);
+        EXPECT_EQ(options->put_DestinationType(ztEDTDiskFile), S_OK);
+        EXPECT_EQ(options->put_DiskFileName(Bstr(target).get()), S_OK);
+        EXPECT_EQ(host.report().Export(Variant(false)), S_OK) << takeHostError();
+        std::vector<std::string> words;
+        for (const Page& page : readPdfPages(target))
+            for (const Word& word : page)
+                words.push_back(word.text);
+        std::ranges::sort(words);
+        return words;
+    }
+
+    static std::vector<double> figuresOf(const std::vector<std::string>& words)
+    {
+        std::vector<double> figures;
+        for (const std::string& word : words)
+            if (const std::optional<double> figure = figureOf(word))
+                figures.push_back(*figure);
+        std::ranges::sort(figures);
+        return figures;
+    }
+};
+
+/// Chooses the entry of that text in the extended combo box of a page, as the user's choice tells the page.
+bool chooseField(HWND page, int id, const std::wstring& text)
+{
+    HWND combo = GetDlgItem(page, id);
+    const auto count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    for (int entry = 0; entry < count; ++entry) {
+        wchar_t shown[256]{};
+        COMBOBOXEXITEMW row{.mask = CBEIF_TEXT, .iItem = entry, .pszText = shown, .cchTextMax = 256};
+        SendMessageW(combo, CBEM_GETITEMW, 0, reinterpret_cast<LPARAM>(&row));
+        if (text == shown) {
+            SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
+            SendMessageW(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(GroupExpertsHost, AGroupInsertedInTheSheetPrintsAsTheSameGroupFromAScriptAndUndoesToTheSaveBefore)
+{
+    placeOrders();
+    if (HasFatalFailure())
+        return;
+    const SavedStreams before = host.save();
+    DialogDriver driver;
+    bool chosen = false;
+    driver.then([&](HWND sheet) {
+        HWND common = PropSheet_IndexToHwnd(sheet, 0);
+        chosen = chooseField(common, groupCommonFieldCombo, L"orders.customer");
+        SendDlgItemMessageW(common, groupCommonSortList, CB_SETCURSEL, 1, 0);
+        SendMessageW(common, WM_COMMAND, MAKEWPARAM(groupCommonSortList, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(common, groupCommonSortList)));
+        DialogDriver::click(sheet, IDOK);
+    });
+    driver.startOnNextDialog();
+    ASSERT_EQ(designer->insertGroup(), S_OK) << takeHostError();
+    EXPECT_EQ(driver.stepsRun(), 1u);
+    EXPECT_TRUE(chosen);
+    EXPECT_THAT(undoNames(*designer), testing::ElementsAre(L"Insert Group"));
+    const SavedStreams inserted = host.save();
+    ASSERT_EQ(designer->performUndo(), S_OK);
+    EXPECT_EQ(host.save(), before);
+    ASSERT_EQ(designer->performRedo(), S_OK);
+    EXPECT_EQ(host.save(), inserted);
+    const std::vector<std::string> fromSheet = printedWords(L"sheet.pdf");
+    ASSERT_EQ(designer->performUndo(), S_OK);
+
+    // The same group from a script: the group, and its name in its header.
+    ComPtr<IDatabaseFieldDefinition> customer;
+    ASSERT_EQ(findOrdersField(host.report(), L"customer", customer.put()), S_OK) << takeHostError();
+    ASSERT_EQ(host.report().AddGroup(0, customer.get(), ztGCAnyValue, ztDescendingOrder), S_OK) << takeHostError();
+    ComPtr<IFieldObject> name;
+    ASSERT_EQ(host.section(L"GH1")->AddFieldObject(Variant(L"GroupName ({orders.customer})"), 0, 0, name.put()), S_OK)
+        << takeHostError();
+    const std::vector<std::string> fromScript = printedWords(L"script.pdf");
+    EXPECT_EQ(fromSheet, fromScript);
+    // Each amount once in the details: the database's figures.
+    EXPECT_EQ(figuresOf(fromSheet), data.numbers("SELECT amount FROM orders ORDER BY amount"));
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -97,6 +97,7 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
         {"running total expert", registered(DialogId::runningTotalExpert)},
         {"document properties", registered(DialogId::documentProperties)},
         {"insert group", registered(DialogId::insertGroup)},
+        {"hierarchical group options", registered(DialogId::hierarchicalGroupOptions)},
     };
     // The dialogs of the registry that no folder installs yet stay empty, so that a new row is named above.
     const DialogId installedIds[] = {DialogId::linkUpdateProgress,
@@ -119,7 +120,8 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
                                      DialogId::recordSortExpert,
                                      DialogId::runningTotalExpert,
                                      DialogId::documentProperties,
-                                     DialogId::insertGroup};
+                                     DialogId::insertGroup,
+                                     DialogId::hierarchicalGroupOptions};
 
     for (const bool on : {true, false}) {
         ui::installDialogs(on);

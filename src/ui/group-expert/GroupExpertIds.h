@@ -53,3 +53,16 @@
 #define namedGroupAnd 4410
 #define namedGroupBrowseButton 4407
 #define namedGroupHelp 57670
+
+// Hierarchical Group Options: the report's groups at the left, the hierarchy of the one chosen at the right.
+#define hierarchyTemplate 16780
+#define hierarchyGroupList 16976
+#define hierarchySortCheck 17669
+#define hierarchyInstanceLabel 17672
+#define hierarchyInstanceEdit 17668
+#define hierarchyParentLabel 17673
+#define hierarchyParentCombo 16928
+#define hierarchyIndentLabel 17674
+#define hierarchyIndentEdit 17670
+#define hierarchyIndentUnit 17671
+#define hierarchyHelp 57670

@@ -98,3 +98,12 @@ DEFINE_STRING(otherBetween, 20745, "is between");
 DEFINE_STRING(otherNotBetween, 20746, "is not between");
 
 } // namespace zentyr::ui::NamedGroupText
+
+namespace zentyr::ui::HierarchyText {
+
+DEFINE_STRING(selectInstanceField, 18088, "Select an Instance ID Field");
+DEFINE_STRING(selectField, 18089, "Select a field");
+DEFINE_STRING(invalidSettingsCaption, 18090, "Invalid hierarchical group settings");
+DEFINE_STRING(selectParentField, 18091, "Please select a parent ID field for this group.");
+
+} // namespace zentyr::ui::HierarchyText

@@ -98,6 +98,7 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
         {"document properties", registered(DialogId::documentProperties)},
         {"insert group", registered(DialogId::insertGroup)},
         {"hierarchical group options", registered(DialogId::hierarchicalGroupOptions)},
+        {"group expert", registered(DialogId::groupExpert)},
     };
     // The dialogs of the registry that no folder installs yet stay empty, so that a new row is named above.
     const DialogId installedIds[] = {DialogId::linkUpdateProgress,
@@ -121,7 +122,8 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
                                      DialogId::runningTotalExpert,
                                      DialogId::documentProperties,
                                      DialogId::insertGroup,
-                                     DialogId::hierarchicalGroupOptions};
+                                     DialogId::hierarchicalGroupOptions,
+                                     DialogId::groupExpert};
 
     for (const bool on : {true, false}) {
         ui::installDialogs(on);

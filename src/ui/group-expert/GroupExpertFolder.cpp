@@ -2,6 +2,7 @@
 
 #include "designer/interfaces/DesignerDialogRequest.h"
 #include "support/user/DialogRegistry.h"
+#include "ui/group-expert/VGroupExpertDialog.h"
 #include "ui/group-expert/VGroupOptionsSheet.h"
 #include "ui/group-expert/VHierarchicalGroupOptionsDialog.h"
 
@@ -10,6 +11,7 @@ namespace zentyr::ui {
 void installGroupExpertFolder(bool on)
 {
     dialogRegistry().installOrRemove<DesignerDialogRequest>(on, DialogId::insertGroup, runInsertGroupDialog);
+    dialogRegistry().installOrRemove<DesignerDialogRequest>(on, DialogId::groupExpert, runGroupExpertDialog);
     dialogRegistry().installOrRemove<DesignerDialogRequest>(on, DialogId::hierarchicalGroupOptions,
                                                             runHierarchicalGroupOptionsDialog);
 }

@@ -66,3 +66,20 @@
 #define hierarchyIndentEdit 17670
 #define hierarchyIndentUnit 17671
 #define hierarchyHelp 57670
+
+// The Group Expert, and the grouping page that it holds.
+#define groupExpertTemplate 16951
+#define groupExpertPagePlace 17422
+#define groupExpertNote 17707
+#define groupExpertHelp 57670
+#define groupPageTemplate 19203
+#define groupPageAvailableTree 17124
+#define groupPageGroupTree 1007
+#define groupPageAddButton 17127
+#define groupPageAddAllButton 17128
+#define groupPageRemoveButton 17129
+#define groupPageRemoveAllButton 17130
+#define groupPageUpButton 17069
+#define groupPageDownButton 17070
+#define groupPageBrowseButton 1040
+#define groupPageOptionsButton 1088

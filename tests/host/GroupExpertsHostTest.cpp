@@ -8,6 +8,7 @@
 #include "tests/export/engine/PdfPages.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/TempFolder.h"
+#include "tests/designerdialogs/DialogSteps.h"
 #include "tests/host/DesignerHost.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/group-expert/GroupExpertIds.h"
@@ -126,6 +127,104 @@ TEST_F(GroupExpertsHost, AGroupInsertedInTheSheetPrintsAsTheSameGroupFromAScript
     EXPECT_EQ(fromSheet, fromScript);
     // Each amount once in the details: the database's figures.
     EXPECT_EQ(figuresOf(fromSheet), data.numbers("SELECT amount FROM orders ORDER BY amount"));
+}
+
+/// Types a value into the Specified Order page's combo box and presses Enter in it.
+void typeNamedGroup(HWND page, const wchar_t* text)
+{
+    HWND combo = GetDlgItem(page, groupSpecifiedValueCombo);
+    SetWindowTextW(combo, text);
+    HWND edit = FindWindowExW(combo, nullptr, L"Edit", nullptr);
+    DialogDriver::keyIn(edit ? edit : combo, VK_RETURN);
+}
+
+/// A two-row array of strings: the groups' names, then their conditions.
+Variant specifiedGroups(const std::vector<std::pair<std::wstring, std::wstring>>& groups)
+{
+    SAFEARRAYBOUND bounds[] = {{2, 0}, {static_cast<ULONG>(groups.size()), 0}};
+    SAFEARRAY* array = SafeArrayCreate(VT_BSTR, 2, bounds);
+    for (LONG column = 0; column < static_cast<LONG>(groups.size()); ++column) {
+        const auto& [name, condition] = groups[static_cast<std::size_t>(column)];
+        LONG nameAt[] = {0, column};
+        LONG conditionAt[] = {1, column};
+        SafeArrayPutElement(array, nameAt, Bstr(name).get());
+        SafeArrayPutElement(array, conditionAt, Bstr(condition).get());
+    }
+    Variant value;
+    VARIANT* raw = value.put();
+    V_VT(raw) = VT_ARRAY | VT_BSTR;
+    V_ARRAY(raw) = array;
+    return value;
+}
+
+// A group of two named groups made in the Group Expert and its options sheet prints as the same group from a script;
+// its figures are the database's, and its one step undoes to the save before.
+TEST_F(GroupExpertsHost, NamedGroupsMadeInTheGroupExpertPrintAsTheSameGroupsFromAScript)
+{
+    placeOrders();
+    if (HasFatalFailure())
+        return;
+    const SavedStreams before = host.save();
+    DialogDriver expert;
+    DialogDriver sheet;
+    bool added = false, sheetDone = false;
+    sheet.then([](HWND window) {
+        HWND common = PropSheet_IndexToHwnd(window, 0);
+        SendDlgItemMessageW(common, groupCommonSortList, CB_SETCURSEL, 2, 0);
+        SendMessageW(common, WM_COMMAND, MAKEWPARAM(groupCommonSortList, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(common, groupCommonSortList)));
+    });
+    sheet.then([](HWND window) { typeNamedGroup(PropSheet_GetCurrentPageHwnd(window), L"Ana"); });
+    sheet.then([](HWND window) { typeNamedGroup(PropSheet_GetCurrentPageHwnd(window), L"Bo"); });
+    sheet.then([&](HWND window) {
+        DialogDriver::click(window, IDOK);
+        sheetDone = true;
+    });
+    expert.then([&](HWND dialog) {
+        HWND page = FindWindowExW(dialog, nullptr, L"#32770", nullptr);
+        added = selectTreeItem(page, groupPageAvailableTree, L"orders.customer") ||
+                selectTreeItem(page, groupPageAvailableTree, L"customer");
+        SendMessageW(page, WM_COMMAND, MAKEWPARAM(groupPageAddButton, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(page, groupPageAddButton)));
+        HWND tree = GetDlgItem(page, groupPageGroupTree);
+        TreeView_SelectItem(tree, TreeView_GetRoot(tree));
+        sheet.startOnNextDialog();
+        DialogDriver::click(page, groupPageOptionsButton);
+    });
+    expert.thenWhen([&](HWND dialog) { return sheetDone && IsWindowEnabled(dialog) != FALSE; },
+                    [](HWND dialog) { DialogDriver::click(dialog, IDOK); });
+    expert.startOnNextDialog();
+    ASSERT_EQ(designer->changeGroupExpert(0), S_OK) << takeHostError();
+    EXPECT_TRUE(added);
+    EXPECT_EQ(sheet.stepsRun(), 4u);
+    EXPECT_THAT(undoNames(*designer), testing::ElementsAre(L"Change groups"));
+    const SavedStreams grouped = host.save();
+    ASSERT_EQ(designer->performUndo(), S_OK);
+    EXPECT_EQ(host.save(), before);
+    ASSERT_EQ(designer->performRedo(), S_OK);
+    EXPECT_EQ(host.save(), grouped);
+    const std::vector<std::string> fromExpert = printedWords(L"expert.pdf");
+    ASSERT_EQ(designer->performUndo(), S_OK);
+
+    ComPtr<IDatabaseFieldDefinition> customer;
+    ASSERT_EQ(findOrdersField(host.report(), L"customer", customer.put()), S_OK) << takeHostError();
+    ASSERT_EQ(host.report().AddGroup(0, customer.get(), ztGCAnyValue, ztAscendingOrder), S_OK) << takeHostError();
+    ComPtr<IAreas> areas;
+    ComPtr<IArea> area;
+    ASSERT_EQ(host.report().get_Areas(areas.put()), S_OK);
+    ASSERT_EQ(areas->get_Item(Variant(L"GH1"), area.put()), S_OK);
+    ASSERT_EQ(area->put_SortDirection(ztSpecifiedOrder), S_OK) << takeHostError();
+    ASSERT_EQ(area->put_SpecifiedGroups(
+                  specifiedGroups({{L"Ana", L"{orders.customer} = \"Ana\""}, {L"Bo", L"{orders.customer} = \"Bo\""}})),
+              S_OK)
+        << takeHostError();
+    ComPtr<IFieldObject> name;
+    ASSERT_EQ(host.section(L"GH1")->AddFieldObject(Variant(L"GroupName ({orders.customer})"), 0, 0, name.put()), S_OK)
+        << takeHostError();
+    const std::vector<std::string> fromScript = printedWords(L"named-script.pdf");
+    EXPECT_EQ(fromExpert, fromScript);
+    EXPECT_THAT(fromExpert, testing::Contains("Others"));
+    EXPECT_EQ(figuresOf(fromExpert), data.numbers("SELECT amount FROM orders ORDER BY amount"));
 }
 
 } // namespace

@@ -112,7 +112,7 @@ TEST_F(NamedGroup, TermsJoinedByOrAreTabsThatOkWritesBack)
     groups.ranges.emplace_back(L"Some",
                                L"{Orders.Amount} = 5 or {Orders.Amount} in 10 to 20 or {Orders.Amount} in [1, 2]");
     Lines tabs;
-    std::wstring first, second, third;
+    std::wstring first, second, third, thirdFirstValue = L"-";
     bool secondShowsTwo = false, thirdShowsList = false;
     driver.then([&](HWND dialog) {
         tabs = tabTexts(dialog);
@@ -123,6 +123,7 @@ TEST_F(NamedGroup, TermsJoinedByOrAreTabsThatOkWritesBack)
         typeValue(dialog, namedGroupSecondValue, L"30");
         chooseTab(dialog, 2);
         third = chosenOperator(dialog);
+        thirdFirstValue = DialogDriver::text(dialog, namedGroupFirstValue);
         thirdShowsList = shown(dialog, namedGroupValueList) && !shown(dialog, namedGroupSecondValue);
         DialogDriver::click(dialog, IDOK);
     });
@@ -133,6 +134,7 @@ TEST_F(NamedGroup, TermsJoinedByOrAreTabsThatOkWritesBack)
     EXPECT_TRUE(secondShowsTwo);
     EXPECT_EQ(third, L"is one of");
     EXPECT_TRUE(thirdShowsList);
+    EXPECT_EQ(thirdFirstValue, L"") << "a tab shows no value of the tab before";
     const std::wstring& text = groups.ranges[0].conditionText;
     EXPECT_THAT(text, testing::HasSubstr(L" or\r\n"));
     EXPECT_THAT(text, testing::HasSubstr(L"{Orders.Amount} in 10"));

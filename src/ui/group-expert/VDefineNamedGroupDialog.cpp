@@ -192,8 +192,14 @@ protected:
     BOOL onInitDialog() override;
     void onOK() override;
     bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    unsigned getTabControlId() const override { return namedGroupTabs; }
+    const unsigned* getTabStaticIds() const override { return tabStatics; }
+    const unsigned* getTabButtonIds() const override { return tabButtons; }
 
 private:
+    static constexpr unsigned tabStatics[] = {namedGroupAnd, namedGroupHint, 0};
+    static constexpr unsigned tabButtons[] = {namedGroupAddButton, namedGroupRemoveButton, namedGroupBrowseButton, 0};
+
     Op shownOperator() const;
     void rebuildTabs();
     void showTerm(std::size_t index);
@@ -310,6 +316,9 @@ void VDefineNamedGroupDialog::showTerm(std::size_t index)
         SendDlgItemMessageW(dialog, namedGroupPeriodList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(period.c_str()));
     m_operator = condition.test;
     showControls(condition.test, condition.test);
+    // A term shows its own values only.
+    setItemText(dialog, namedGroupFirstValue, {});
+    setItemText(dialog, namedGroupSecondValue, {});
     fillValues(condition);
     updateOk();
 }

@@ -12,6 +12,7 @@
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
+#include "formula/FormulaKind.h"
 #include "ui/group-expert/GroupExpertFolder.h"
 #include "ui/group-expert/GroupExpertIds.h"
 #include "ui/group-expert/VGroupOptionsSheet.h"
@@ -357,6 +358,82 @@ TEST_F(GroupSheet, TheNameFromAnExistingFieldIsAFormulaOfThatFieldAndClearingThe
     ASSERT_OK(nameFrom(false));
     EXPECT_EQ(options.getCustomGroupNameKind(), CustomGroupNameKind::none);
     EXPECT_EQ(options.getGroupNameFormula(), nullptr);
+}
+
+} // namespace
+} // namespace zentyr::ui
+
+namespace zentyr::ui {
+namespace {
+
+// The sheet's other two callers: the chart's sort order has no Options page, and a cross-tab's group offers three
+// orders and, cancelled after its name formula was edited, keeps the formula that it had.
+TEST_F(GroupSheet, TheChartSheetHasNoOptionsPageAndTheCrossTabSheetOffersThreeOrders)
+{
+    RDGroupOptions options(&customer);
+    Lines chartTabs, crossTabTabs, crossTabSorts;
+    driver.then([&](HWND sheet) {
+        chartTabs = tabTexts(sheet);
+        DialogDriver::click(sheet, IDOK);
+    });
+    driver.startOnNextDialog();
+    ASSERT_OK(runChartSortOrderSheet(nullptr, report.definition(), options));
+    EXPECT_THAT(chartTabs, testing::ElementsAre(L"Common"));
+
+    RDFormulaFieldDefinition& name =
+        report.fields().addFormulaField(L"Group Name Formula", FormulaRole{.kind = FormulaKind::groupName});
+    name.setText(L"\"Customer \" + {Orders.Customer}", FormulaSyntax::zentyrScript);
+    options.setGroupNameFormula(&name);
+    options.setCustomGroupNameKind(CustomGroupNameKind::formula);
+    driver.then([&](HWND sheet) {
+        crossTabTabs = tabTexts(sheet);
+        crossTabSorts = DialogDriver::entries(pageOf(sheet, 0), groupCommonSortList);
+        PropSheet_SetCurSel(sheet, nullptr, 1);
+    });
+    driver.then([&](HWND sheet) {
+        HWND page = PropSheet_GetCurrentPageHwnd(sheet);
+        EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, groupNameKeepTogetherCheck)));
+        DialogDriver::click(sheet, IDCANCEL);
+    });
+    driver.startOnNextDialog();
+    EXPECT_EQ(runCrossTabGroupOptionsSheet(nullptr, report.definition(), options, true), Status::userCancelled);
+    EXPECT_THAT(crossTabTabs, testing::ElementsAre(L"Common", L"Options"));
+    EXPECT_THAT(crossTabSorts,
+                testing::ElementsAre(L"in ascending order.", L"in descending order.", L"in specified order."));
+    EXPECT_EQ(options.getGroupNameFormula(), &name);
+    EXPECT_EQ(name.getText(), L"\"Customer \" + {Orders.Customer}");
+}
+
+// New on the Specified Order page opens Define Named Group on a group named by the typed text; its OK lists the group.
+TEST_F(GroupSheet, NewOpensDefineNamedGroupOnTheTypedNameAndItsOkListsTheGroup)
+{
+    RDGroupOptions options(&customer, 0, SortDirection::specified);
+    DialogDriver named;
+    bool namedDone = false;
+    Lines listed;
+    std::wstring shownName;
+    named.then([&](HWND dialog) {
+        shownName = DialogDriver::text(dialog, namedGroupNameEdit);
+        DialogDriver::click(dialog, IDOK);
+        namedDone = true;
+    });
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 2); });
+    driver.then([&](HWND sheet) {
+        HWND specified = PropSheet_GetCurrentPageHwnd(sheet);
+        SetDlgItemTextW(specified, groupSpecifiedValueCombo, L"Everyone");
+        named.startOnNextDialog();
+        DialogDriver::click(specified, groupSpecifiedNewButton);
+    });
+    driver.thenWhen([&](HWND sheet) { return namedDone && IsWindowEnabled(sheet) != FALSE; },
+                    [&](HWND sheet) {
+                        listed = DialogDriver::lines(PropSheet_GetCurrentPageHwnd(sheet), groupSpecifiedList);
+                        DialogDriver::click(sheet, IDOK);
+                    });
+    ASSERT_OK(change(options));
+    EXPECT_EQ(shownName, L"Everyone");
+    EXPECT_THAT(listed, testing::ElementsAre(L"Everyone"));
+    ASSERT_TRUE(options.getSpecifiedGroups());
+    EXPECT_EQ(options.getSpecifiedGroups()->ranges[0].conditionText, L"{Orders.Customer} = {Orders.Customer}");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // a condition that another group has, and a value that is none of the field's type.
 #include "fields/RDDatabaseFieldDefinition.h"
 #include "model/groups/RDValueRangeList.h"
+#include "tests/groupexpert/GroupDialogSteps.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
@@ -23,15 +24,7 @@ using Lines = std::vector<std::wstring>;
 
 Lines tabTexts(HWND dialog)
 {
-    HWND tabs = GetDlgItem(dialog, namedGroupTabs);
-    Lines texts;
-    for (int index = 0; index < TabCtrl_GetItemCount(tabs); ++index) {
-        wchar_t text[64]{};
-        TCITEMW item{.mask = TCIF_TEXT, .pszText = text, .cchTextMax = 64};
-        TabCtrl_GetItem(tabs, index, &item);
-        texts.emplace_back(text);
-    }
-    return texts;
+    return test::tabCaptions(GetDlgItem(dialog, namedGroupTabs));
 }
 
 std::wstring chosenOperator(HWND dialog)

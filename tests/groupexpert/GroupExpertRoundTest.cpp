@@ -13,6 +13,7 @@
 #include "model/groups/RDGroupAreaPair.h"
 #include "support/commands/CommandHistory.h"
 #include "tests/automation/InstalledProxies.h"
+#include "tests/groupexpert/GroupDialogSteps.h"
 #include "tests/harness/RandomSeed.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/StatusChecks.h"
@@ -99,23 +100,7 @@ std::wstring describe(const Choice& choice)
 
 void choose(HWND page, int id, int entry)
 {
-    HWND combo = GetDlgItem(page, id);
-    SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
-    SendMessageW(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
-}
-
-int entryOfText(HWND page, int id, const std::wstring& text)
-{
-    HWND combo = GetDlgItem(page, id);
-    const auto count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
-    for (int entry = 0; entry < count; ++entry) {
-        wchar_t shown[256]{};
-        COMBOBOXEXITEMW row{.mask = CBEIF_TEXT, .iItem = entry, .pszText = shown, .cchTextMax = 256};
-        SendMessageW(combo, CBEM_GETITEMW, 0, reinterpret_cast<LPARAM>(&row));
-        if (text == shown)
-            return entry;
-    }
-    return -1;
+    test::chooseEntry(page, id, entry);
 }
 
 /// The sort list's entry of a direction: ascending, descending, specified, original.
@@ -138,11 +123,8 @@ void chooseInExpert(GroupedReport& twin, const Choice& choice)
     bool sheetDone = false;
     sheet.then([&](HWND window) {
         HWND common = PropSheet_IndexToHwnd(window, 0);
-        int entry = entryOfText(common, groupCommonFieldCombo, field->getDisplayName());
-        if (entry < 0)
-            entry = entryOfText(common, groupCommonFieldCombo, field->getStoredName());
-        EXPECT_GE(entry, 0) << "the field is offered";
-        choose(common, groupCommonFieldCombo, entry);
+        EXPECT_TRUE(test::chooseText(common, groupCommonFieldCombo, {field->getDisplayName(), field->getStoredName()}))
+            << "the field is offered";
         choose(common, groupCommonSortList, sortEntry(choice.direction));
         if (IsWindowVisible(GetDlgItem(common, groupCommonIntervalList)))
             choose(common, groupCommonIntervalList, choice.interval);

@@ -8,6 +8,7 @@
 #include "model/RDReportDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "support/commands/CommandHistory.h"
+#include "tests/groupexpert/GroupDialogSteps.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
@@ -30,15 +31,7 @@ using Lines = std::vector<std::wstring>;
 
 Lines tabTexts(HWND sheet)
 {
-    HWND tabs = PropSheet_GetTabControl(sheet);
-    Lines texts;
-    for (int index = 0; index < TabCtrl_GetItemCount(tabs); ++index) {
-        wchar_t text[64]{};
-        TCITEMW item{.mask = TCIF_TEXT, .pszText = text, .cchTextMax = 64};
-        TabCtrl_GetItem(tabs, index, &item);
-        texts.emplace_back(text);
-    }
-    return texts;
+    return test::tabCaptions(PropSheet_GetTabControl(sheet));
 }
 
 std::wstring currentTab(HWND sheet)
@@ -58,23 +51,9 @@ void notify(HWND page, int id, int code)
     SendMessageW(page, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(GetDlgItem(page, id)));
 }
 
-/// Chooses the entry of that text in a combo box (an extended one too), as the user's choice tells the page.
 bool choose(HWND page, int id, const std::wstring& text)
 {
-    HWND combo = GetDlgItem(page, id);
-    const auto count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
-    for (int entry = 0; entry < count; ++entry) {
-        wchar_t shown[256]{};
-        COMBOBOXEXITEMW row{.mask = CBEIF_TEXT, .iItem = entry, .pszText = shown, .cchTextMax = 256};
-        if (!SendMessageW(combo, CBEM_GETITEMW, 0, reinterpret_cast<LPARAM>(&row)))
-            SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(entry), reinterpret_cast<LPARAM>(shown));
-        if (text == shown) {
-            SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
-            notify(page, id, CBN_SELCHANGE);
-            return true;
-        }
-    }
-    return false;
+    return test::chooseText(page, id, {text});
 }
 
 std::wstring chosenText(HWND page, int id)
@@ -84,15 +63,6 @@ std::wstring chosenText(HWND page, int id)
     if (at >= 0)
         SendDlgItemMessageW(page, id, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(shown));
     return shown;
-}
-
-/// Types a value into the Specified Order page's combo box and presses Enter in it.
-void typeValue(HWND page, const wchar_t* text)
-{
-    HWND combo = GetDlgItem(page, groupSpecifiedValueCombo);
-    SetWindowTextW(combo, text);
-    HWND edit = FindWindowExW(combo, nullptr, L"Edit", nullptr);
-    DialogDriver::keyIn(edit ? edit : combo, VK_RETURN);
 }
 
 bool isVisible(HWND page, int id)
@@ -208,7 +178,7 @@ TEST_F(GroupSheet, TheSpecifiedOrderAndOthersPagesComeAndGoWithTheOrderAndTheNam
         HWND name = pageOf(sheet, 1);
         customiseEnabled = IsWindowEnabled(GetDlgItem(name, groupNameCustomizeCheck)) != FALSE;
         customiseChecked = IsDlgButtonChecked(name, groupNameCustomizeCheck) == BST_CHECKED;
-        typeValue(PropSheet_GetCurrentPageHwnd(sheet), L"Ann Lee");
+        test::typeNamedGroup(PropSheet_GetCurrentPageHwnd(sheet), L"Ann Lee");
     });
     driver.then([&](HWND sheet) {
         afterFirst = tabTexts(sheet);
@@ -244,9 +214,9 @@ TEST_F(GroupSheet, TypedValuesBecomeNamedGroupsWithTheirConditionsAndOthersKeeps
     Lines listed;
     driver.then(
         [&](HWND sheet) { EXPECT_TRUE(choose(pageOf(sheet, 0), groupCommonSortList, L"in specified order.")); });
-    driver.then([&](HWND sheet) { typeValue(PropSheet_GetCurrentPageHwnd(sheet), L"Ann Lee"); });
-    driver.then([&](HWND sheet) { typeValue(PropSheet_GetCurrentPageHwnd(sheet), L"Bo \"B\" Ek"); });
-    driver.then([&](HWND sheet) { typeValue(PropSheet_GetCurrentPageHwnd(sheet), L"Ann Lee"); });
+    driver.then([&](HWND sheet) { test::typeNamedGroup(PropSheet_GetCurrentPageHwnd(sheet), L"Ann Lee"); });
+    driver.then([&](HWND sheet) { test::typeNamedGroup(PropSheet_GetCurrentPageHwnd(sheet), L"Bo \"B\" Ek"); });
+    driver.then([&](HWND sheet) { test::typeNamedGroup(PropSheet_GetCurrentPageHwnd(sheet), L"Ann Lee"); });
     driver.then([&](HWND sheet) {
         listed = DialogDriver::lines(PropSheet_GetCurrentPageHwnd(sheet), groupSpecifiedList);
         PropSheet_SetCurSel(sheet, nullptr, 3);
@@ -276,7 +246,7 @@ TEST_F(GroupSheet, AValueOfAnotherTypeNamesNoGroupAndASpecifiedOrderWithoutGroup
     Lines listed{L"-"};
     driver.then(
         [&](HWND sheet) { EXPECT_TRUE(choose(pageOf(sheet, 0), groupCommonSortList, L"in specified order.")); });
-    driver.then([&](HWND sheet) { typeValue(PropSheet_GetCurrentPageHwnd(sheet), L"abc"); });
+    driver.then([&](HWND sheet) { test::typeNamedGroup(PropSheet_GetCurrentPageHwnd(sheet), L"abc"); });
     driver.then([&](HWND sheet) {
         listed = DialogDriver::lines(PropSheet_GetCurrentPageHwnd(sheet), groupSpecifiedList);
         DialogDriver::click(sheet, IDOK);

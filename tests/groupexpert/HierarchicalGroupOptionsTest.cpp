@@ -7,6 +7,7 @@
 #include "model/RDReportDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "support/commands/CommandHistory.h"
+#include "tests/groupexpert/GroupDialogSteps.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
@@ -27,28 +28,12 @@ using Lines = std::vector<std::wstring>;
 
 Lines comboTexts(HWND dialog, int id)
 {
-    HWND combo = GetDlgItem(dialog, id);
-    Lines texts;
-    const auto count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
-    for (int entry = 0; entry < count; ++entry) {
-        wchar_t shown[256]{};
-        COMBOBOXEXITEMW row{.mask = CBEIF_TEXT, .iItem = entry, .pszText = shown, .cchTextMax = 256};
-        SendMessageW(combo, CBEM_GETITEMW, 0, reinterpret_cast<LPARAM>(&row));
-        texts.emplace_back(shown);
-    }
-    return texts;
+    return test::comboEntries(dialog, id);
 }
 
 void chooseEntry(HWND dialog, int id, const std::wstring& text)
 {
-    const Lines texts = comboTexts(dialog, id);
-    const auto found = std::ranges::find(texts, text);
-    EXPECT_NE(found, texts.end()) << "no entry " << std::string(text.begin(), text.end());
-    if (found == texts.end())
-        return;
-    HWND combo = GetDlgItem(dialog, id);
-    SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(found - texts.begin()), 0);
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    EXPECT_TRUE(test::chooseText(dialog, id, {text})) << "no entry " << std::string(text.begin(), text.end());
 }
 
 void clickCheck(HWND dialog, int id, bool on)

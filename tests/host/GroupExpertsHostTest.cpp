@@ -9,6 +9,7 @@
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/designerdialogs/DialogSteps.h"
+#include "tests/groupexpert/GroupDialogSteps.h"
 #include "tests/host/DesignerHost.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/group-expert/GroupExpertIds.h"
@@ -69,24 +70,6 @@ protected:
     }
 };
 
-/// Chooses the entry of that text in the extended combo box of a page, as the user's choice tells the page.
-bool chooseField(HWND page, int id, const std::wstring& text)
-{
-    HWND combo = GetDlgItem(page, id);
-    const auto count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
-    for (int entry = 0; entry < count; ++entry) {
-        wchar_t shown[256]{};
-        COMBOBOXEXITEMW row{.mask = CBEIF_TEXT, .iItem = entry, .pszText = shown, .cchTextMax = 256};
-        SendMessageW(combo, CBEM_GETITEMW, 0, reinterpret_cast<LPARAM>(&row));
-        if (text == shown) {
-            SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
-            SendMessageW(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
-            return true;
-        }
-    }
-    return false;
-}
-
 TEST_F(GroupExpertsHost, AGroupInsertedInTheSheetPrintsAsTheSameGroupFromAScriptAndUndoesToTheSaveBefore)
 {
     placeOrders();
@@ -97,7 +80,7 @@ TEST_F(GroupExpertsHost, AGroupInsertedInTheSheetPrintsAsTheSameGroupFromAScript
     bool chosen = false;
     driver.then([&](HWND sheet) {
         HWND common = PropSheet_IndexToHwnd(sheet, 0);
-        chosen = chooseField(common, groupCommonFieldCombo, L"orders.customer");
+        chosen = chooseText(common, groupCommonFieldCombo, {L"orders.customer"});
         SendDlgItemMessageW(common, groupCommonSortList, CB_SETCURSEL, 1, 0);
         SendMessageW(common, WM_COMMAND, MAKEWPARAM(groupCommonSortList, CBN_SELCHANGE),
                      reinterpret_cast<LPARAM>(GetDlgItem(common, groupCommonSortList)));
@@ -127,15 +110,6 @@ TEST_F(GroupExpertsHost, AGroupInsertedInTheSheetPrintsAsTheSameGroupFromAScript
     EXPECT_EQ(fromSheet, fromScript);
     // Each amount once in the details: the database's figures.
     EXPECT_EQ(figuresOf(fromSheet), data.numbers("SELECT amount FROM orders ORDER BY amount"));
-}
-
-/// Types a value into the Specified Order page's combo box and presses Enter in it.
-void typeNamedGroup(HWND page, const wchar_t* text)
-{
-    HWND combo = GetDlgItem(page, groupSpecifiedValueCombo);
-    SetWindowTextW(combo, text);
-    HWND edit = FindWindowExW(combo, nullptr, L"Edit", nullptr);
-    DialogDriver::keyIn(edit ? edit : combo, VK_RETURN);
 }
 
 /// A two-row array of strings: the groups' names, then their conditions.

@@ -161,5 +161,49 @@ TEST_F(GroupExpert, OptionsOfTheSheetReachTheGroupAndRemovingTheLastLeavesNone)
     EXPECT_EQ(report.document->history().getUndoNames().size(), 3u);
 }
 
+// Find Field starts from the selected field's text and selects the first field that holds the text typed; a text
+// that no field holds is said to be missing.
+TEST_F(GroupExpert, FindFieldSelectsTheFirstFieldThatHoldsTheTextOrSaysThatNoneDoes)
+{
+    report.placeField(report.detail(), date);
+    report.placeField(report.detail(), amount);
+    DialogDriver find;
+    std::wstring startText, selected;
+    bool findDone = false;
+    find.then([&](HWND dialog) {
+        startText = DialogDriver::text(dialog, findFieldEdit);
+        DialogDriver::setText(dialog, findFieldEdit, L"moun");
+        DialogDriver::click(dialog, IDOK);
+        findDone = true;
+    });
+    DialogDriver missing;
+    bool missingDone = false;
+    missing.then([&](HWND dialog) {
+        DialogDriver::setText(dialog, findFieldEdit, L"no such field");
+        DialogDriver::click(dialog, IDOK);
+        missingDone = true;
+    });
+    driver.then([&](HWND dialog) {
+        HWND page = pageOf(dialog);
+        EXPECT_TRUE(selectTreeItem(page, groupPageAvailableTree, date.getDisplayName()));
+        find.startOnNextDialog();
+        DialogDriver::click(page, groupPageFindButton);
+    });
+    driver.thenWhen([&](HWND dialog) { return findDone && IsWindowEnabled(dialog) != FALSE; },
+                    [&](HWND dialog) {
+                        HWND tree = GetDlgItem(pageOf(dialog), groupPageAvailableTree);
+                        selected = test::itemText(tree, TreeView_GetSelection(tree));
+                        missing.startOnNextDialog();
+                        DialogDriver::click(pageOf(dialog), groupPageFindButton);
+                    });
+    driver.thenWhen([&](HWND dialog) { return missingDone && IsWindowEnabled(dialog) != FALSE; },
+                    [](HWND dialog) { DialogDriver::click(dialog, IDCANCEL); });
+    EXPECT_EQ(open(), Status::ok) << "a cancelled expert is no failure";
+    EXPECT_EQ(startText, date.getDisplayName());
+    EXPECT_EQ(selected, amount.getDisplayName());
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, L"The search string could not be found. ");
+}
+
 } // namespace
 } // namespace zentyr::ui

@@ -68,6 +68,7 @@
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDValueRangeList.h"
 #include "ui/group-expert/VDefineNamedGroupDialog.h"
+#include "ui/group-expert/VFindFieldNameDialog.h"
 #include "ui/group-expert/VGroupExpertDialog.h"
 #include "ui/group-expert/VGroupOptionsSheet.h"
 #include "ui/group-expert/VHierarchicalGroupOptionsDialog.h"
@@ -1433,6 +1434,15 @@ TEST_F(LookDialogs, GroupExpert)
     driver.startOnNextDialog();
     look(driver, L"group-expert");
     expert.doModal();
+}
+
+TEST_F(LookDialogs, FindFieldName)
+{
+    std::wstring text = L"Orders.Customer";
+    VFindFieldNameDialog find(text, nullptr);
+    driver.startOnNextDialog();
+    look(driver, L"find-field-name");
+    find.doModal();
 }
 
 TEST_F(LookDialogs, HierarchicalGroupOptions)

@@ -83,3 +83,8 @@
 #define groupPageDownButton 17070
 #define groupPageBrowseButton 1040
 #define groupPageOptionsButton 1088
+#define groupPageFindButton 17134
+
+// Find Field Name: the text that a tree of fields is searched for.
+#define findFieldTemplate 16715
+#define findFieldEdit 17291

@@ -107,3 +107,9 @@ DEFINE_STRING(invalidSettingsCaption, 18090, "Invalid hierarchical group setting
 DEFINE_STRING(selectParentField, 18091, "Please select a parent ID field for this group.");
 
 } // namespace zentyr::ui::HierarchyText
+
+namespace zentyr::ui::FindFieldText {
+
+DEFINE_STRING(notFound, 17515, "The search string could not be found. ");
+
+} // namespace zentyr::ui::FindFieldText

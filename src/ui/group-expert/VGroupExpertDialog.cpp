@@ -13,6 +13,7 @@
 #include "ui/controls/values/VBrowseDataDialog.h"
 #include "ui/dialogs/ControlState.h"
 #include "ui/group-expert/GroupExpertIds.h"
+#include "ui/group-expert/VFindFieldNameDialog.h"
 #include "ui/group-expert/VGroupOptionsSheet.h"
 
 #include <commctrl.h>
@@ -265,6 +266,7 @@ bool VWizardGroupPage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam,
         case groupPageDownButton: move(selected, selected + 1); break;
         case groupPageOptionsButton: editOptions(); break;
         case groupPageBrowseButton: browse(); break;
+        case groupPageFindButton: findFieldInTree(m_available, handle()); break;
         default: return;
         }
         updateButtons();

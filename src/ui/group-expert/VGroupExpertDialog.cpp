@@ -302,9 +302,12 @@ BOOL VGroupExpertDialog::onInitDialog()
         ignoreStatus(showError(status, dialog));
         return TRUE;
     }
+    // The page takes the place of its static, which would paint over it.
+    HWND marker = GetDlgItem(dialog, groupExpertPagePlace);
     RECT place{};
-    GetWindowRect(GetDlgItem(dialog, groupExpertPagePlace), &place);
+    GetWindowRect(marker, &place);
     MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+    ShowWindow(marker, SW_HIDE);
     SetWindowPos(m_page->handle(), HWND_TOP, place.left, place.top, place.right - place.left, place.bottom - place.top,
                  SWP_SHOWWINDOW);
     return TRUE;

@@ -99,6 +99,7 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
         {"insert group", registered(DialogId::insertGroup)},
         {"hierarchical group options", registered(DialogId::hierarchicalGroupOptions)},
         {"group expert", registered(DialogId::groupExpert)},
+        {"highlighting expert", registered(DialogId::highlightingExpert)},
     };
     // The dialogs of the registry that no folder installs yet stay empty, so that a new row is named above.
     const DialogId installedIds[] = {DialogId::linkUpdateProgress,
@@ -123,7 +124,8 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
                                      DialogId::documentProperties,
                                      DialogId::insertGroup,
                                      DialogId::hierarchicalGroupOptions,
-                                     DialogId::groupExpert};
+                                     DialogId::groupExpert,
+                                     DialogId::highlightingExpert};
 
     for (const bool on : {true, false}) {
         ui::installDialogs(on);

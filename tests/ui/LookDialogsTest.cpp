@@ -65,6 +65,8 @@
 #include "ui/designer-dialogs/VPrintDateTimeDialog.h"
 #include "ui/designer-dialogs/VRecordSortExpertDialog.h"
 #include "ui/designer-dialogs/VRunningTotalExpertDialog.h"
+#include "formats/highlighting/HighlightingItemKinds.h"
+#include "formats/highlighting/HighlightingValue.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDValueRangeList.h"
 #include "ui/group-expert/VDefineNamedGroupDialog.h"
@@ -72,6 +74,7 @@
 #include "ui/group-expert/VGroupExpertDialog.h"
 #include "ui/group-expert/VGroupOptionsSheet.h"
 #include "ui/group-expert/VHierarchicalGroupOptionsDialog.h"
+#include "ui/highlighting/VHighlightingExpert.h"
 #include "ui/dialogs/CSColourDialog.h"
 #include "ui/dialogs/Dialog.h"
 #include "ui/dialogs/VLinkUpdateDialog.h"
@@ -1443,6 +1446,36 @@ TEST_F(LookDialogs, FindFieldName)
     driver.startOnNextDialog();
     look(driver, L"find-field-name");
     find.doModal();
+}
+
+// The Highlighting Expert over two items of an amount: a range in bold on yellow, and a value in red, double boxed.
+TEST_F(LookDialogs, HighlightingExpert)
+{
+    test::TestReport report;
+    RDFieldObject& amount = report.placeField(report.detail(), report.column(L"Orders.Amount"));
+    HighlightingItems items;
+    auto range = std::make_unique<CurrentValueHighlightingItem>();
+    range->setOperator(HighlightOperator::between);
+    const double low = 10000, high = 50000;
+    range->setLowerValue(HighlightingValue::createValue(ValueType::number, &low, false, true));
+    range->setUpperValue(HighlightingValue::createValue(ValueType::number, &high, false, true));
+    range->setFontStyle(HighlightFontStyle::bold);
+    range->setFontColour(RGB(0, 0, 0));
+    range->setBackgroundColour(RGB(255, 255, 0));
+    items.push_back(std::move(range));
+    auto single = std::make_unique<CurrentValueHighlightingItem>();
+    single->setOperator(HighlightOperator::greater);
+    const double top = 90000;
+    single->setLowerValue(HighlightingValue::createValue(ValueType::number, &top, false, true));
+    single->setUpperValue(HighlightingValue::createValue(ValueType::number, &top, false, true));
+    single->setFontColour(RGB(255, 0, 0));
+    single->setBackgroundColour(RGB(255, 255, 255));
+    single->setBorderStyle(HighlightBorder::doubleBox);
+    items.push_back(std::move(single));
+    VHighlightingExpert expert(amount, nullptr, items);
+    driver.startOnNextDialog();
+    look(driver, L"highlighting-expert");
+    expert.doModal();
 }
 
 TEST_F(LookDialogs, HierarchicalGroupOptions)

@@ -1,0 +1,169 @@
+// The Highlighting Expert through the designer's dialog registry, driven by control id: the operators of a Boolean
+// value, new entries edited into conditions, the order of priority, the refusal of a value of another type, the entry
+// that goes when it is left with one, and OK's one "Highlighting" step, which undoes to the saved records.
+#include "designer/interfaces/DesignerDialogRequest.h"
+#include "document/RDReportDocument.h"
+#include "fields/RDDatabaseFieldDefinition.h"
+#include "formats/highlighting/HighlightingItem.h"
+#include "formats/highlighting/HighlightingValue.h"
+#include "model/RDReportDefinition.h"
+#include "model/objects/field/RDFieldObject.h"
+#include "support/commands/CommandHistory.h"
+#include "tests/designerdialogs/DialogSteps.h"
+#include "tests/groupexpert/GroupDialogSteps.h"
+#include "tests/harness/ScriptedUser.h"
+#include "tests/harness/StatusChecks.h"
+#include "tests/harness/TestReport.h"
+#include "tests/ui/DialogDriver.h"
+#include "ui/highlighting/HighlightingFolder.h"
+#include "ui/highlighting/HighlightingIds.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace zentyr::ui {
+namespace {
+
+using test::DialogDriver;
+using test::isEnabled;
+using test::press;
+using Lines = std::vector<std::wstring>;
+
+void typeInto(HWND dialog, int id, const wchar_t* text)
+{
+    SetDlgItemTextW(dialog, id, text);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, EN_CHANGE), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+void selectEntry(HWND dialog, int entry)
+{
+    SendDlgItemMessageW(dialog, highlightingList, LB_SETCURSEL, static_cast<WPARAM>(entry), 0);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(highlightingList, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, highlightingList)));
+}
+
+struct Highlighting : testing::Test
+{
+    Highlighting() { installHighlightingFolder(true); }
+    ~Highlighting() override { installHighlightingFolder(false); }
+
+    Status open(RDFieldObject& object)
+    {
+        DesignerDialogRequest request(*report.document, nullptr);
+        request.object = &object;
+        driver.startOnNextDialog();
+        return openDesignerDialog(DialogId::highlightingExpert, request);
+    }
+
+    ScriptedUser user;
+    test::TestReport report;
+    RDFieldObject& amount = report.placeField(report.detail(), report.column(L"Orders.Amount"));
+    DialogDriver driver;
+};
+
+// Two new entries: "is between" 20 and 10, shown as the range from 10 to 20, and "is greater than" 500 in bold; the
+// second moved up to the first place; OK gives the object both in that order as one step that undoes.
+TEST_F(Highlighting, NewEntriesMovedAndOkAreOneStepThatUndoesToTheRecordsBefore)
+{
+    const std::vector<std::byte> before = report.records();
+    Lines entries, operators;
+    bool upOnFirst = true, upOnSecond = false;
+    driver.then([&](HWND dialog) {
+        press(dialog, highlightingNewButton);
+        operators = test::comboEntries(dialog, highlightingOperator);
+        test::chooseEntry(dialog, highlightingOperator, 6);
+        typeInto(dialog, highlightingLowerEdit, L"20");
+        typeInto(dialog, highlightingUpperEdit, L"10");
+        press(dialog, highlightingNewButton);
+        test::chooseEntry(dialog, highlightingOperator, 4);
+        typeInto(dialog, highlightingLowerEdit, L"500");
+        test::chooseEntry(dialog, highlightingFontStyle, 3);
+        selectEntry(dialog, 0);
+        upOnFirst = isEnabled(dialog, highlightingUpButton);
+        selectEntry(dialog, 1);
+        upOnSecond = isEnabled(dialog, highlightingUpButton);
+        press(dialog, highlightingUpButton);
+        entries = DialogDriver::lines(dialog, highlightingList);
+        DialogDriver::click(dialog, highlightingOkButton);
+    });
+    ASSERT_OK(open(amount));
+    EXPECT_EQ(driver.stepsRun(), 1u);
+    EXPECT_EQ(operators.size(), 8u);
+    EXPECT_FALSE(upOnFirst);
+    EXPECT_TRUE(upOnSecond);
+    EXPECT_THAT(entries, testing::ElementsAre(L"value > 500.00", L"10.00 <= value <= 20.00"));
+    const HighlightingItems& items = amount.getHighlightingItems();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0]->getOperator(), HighlightOperator::greater);
+    EXPECT_EQ(items[0]->getFontStyle(), HighlightFontStyle::bold);
+    EXPECT_EQ(items[1]->getOperator(), HighlightOperator::between);
+    EXPECT_EQ(report.document->history().getUndoNames(), Lines{L"Highlighting"});
+    ASSERT_OK(report.document->history().undo());
+    EXPECT_TRUE(amount.getHighlightingItems().empty());
+    EXPECT_EQ(report.records(), before);
+}
+
+// Letters for a number are refused on OK with the message of the type, and the dialog stays; Cancel then closes it
+// without a word and changes nothing.
+TEST_F(Highlighting, LettersForANumberAreRefusedOnOkAndCancelClosesWithoutTheMessage)
+{
+    std::size_t messagesAfterOk = 0, messagesAfterCancel = 0;
+    driver.then([&](HWND dialog) {
+        press(dialog, highlightingNewButton);
+        typeInto(dialog, highlightingLowerEdit, L"abc");
+        DialogDriver::click(dialog, highlightingOkButton);
+    });
+    driver.then([&](HWND dialog) {
+        messagesAfterOk = user.messages.size();
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(open(amount), Status::ok) << "a cancelled expert is no failure";
+    messagesAfterCancel = user.messages.size();
+    EXPECT_EQ(driver.stepsRun(), 2u);
+    EXPECT_EQ(messagesAfterOk, 1u);
+    EXPECT_EQ(messagesAfterCancel, 1u);
+    ASSERT_FALSE(user.messages.empty());
+    EXPECT_EQ(user.messages[0].text, L"Please enter a number.");
+    EXPECT_TRUE(amount.getHighlightingItems().empty());
+    EXPECT_TRUE(report.document->history().getUndoNames().empty());
+}
+
+// Leaving an entry that holds a value of another type takes the entry away; removing the last one disables the editor
+// and leaves New enabled.
+TEST_F(Highlighting, AnEntryLeftWithABadValueGoesAndRemovingTheLastDisablesTheEditor)
+{
+    Lines afterLeaving;
+    bool editorAfterRemove = true, newAfterRemove = false;
+    driver.then([&](HWND dialog) {
+        press(dialog, highlightingNewButton);
+        typeInto(dialog, highlightingLowerEdit, L"5");
+        press(dialog, highlightingNewButton);
+        typeInto(dialog, highlightingLowerEdit, L"abc");
+        selectEntry(dialog, 0);
+        afterLeaving = DialogDriver::lines(dialog, highlightingList);
+        press(dialog, highlightingRemoveButton);
+        editorAfterRemove = isEnabled(dialog, highlightingOperator);
+        newAfterRemove = isEnabled(dialog, highlightingNewButton);
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    ASSERT_OK(open(amount));
+    EXPECT_THAT(afterLeaving, testing::ElementsAre(L"value = 5.00"));
+    EXPECT_FALSE(editorAfterRemove);
+    EXPECT_TRUE(newAfterRemove);
+}
+
+TEST_F(Highlighting, ABooleanValueOffersOnlyEqualAndNotEqual)
+{
+    RDFieldObject& large = report.placeField(report.detail(), report.addFormula(L"Large", L"{Orders.Amount} > 100"));
+    Lines operators;
+    driver.then([&](HWND dialog) {
+        press(dialog, highlightingNewButton);
+        operators = test::comboEntries(dialog, highlightingOperator);
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    ASSERT_OK(open(large));
+    EXPECT_THAT(operators, testing::ElementsAre(L"is equal to", L"is not equal to"));
+}
+
+} // namespace
+} // namespace zentyr::ui

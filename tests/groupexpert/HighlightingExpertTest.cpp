@@ -1,7 +1,15 @@
 // The Highlighting Expert through the designer's dialog registry, driven by control id: the operators of a Boolean
 // value, new entries edited into conditions, the order of priority, the refusal of a value of another type, the entry
 // that goes when it is left with one, and OK's one "Highlighting" step, which undoes to the saved records.
+#include "automation/report/CMReport.h"
 #include "designer/interfaces/DesignerDialogRequest.h"
+#include "framework/Variant.h"
+#include "model/crosstab/RDCrossTabObject.h"
+#include "model/grid/RDGridColumn.h"
+#include "model/grid/RDGridGroupCondition.h"
+#include "model/grid/RDGridRow.h"
+#include "support/com/CSProxy.h"
+#include "tests/automation/InstalledProxies.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDDatabaseFieldDefinition.h"
 #include "formats/highlighting/HighlightingItem.h"
@@ -28,6 +36,11 @@ using test::DialogDriver;
 using test::isEnabled;
 using test::press;
 using Lines = std::vector<std::wstring>;
+
+std::wstring valueText(const HighlightingValue* value)
+{
+    return value ? value->displayText() : std::wstring();
+}
 
 void typeInto(HWND dialog, int id, const wchar_t* text)
 {
@@ -163,6 +176,62 @@ TEST_F(Highlighting, ABooleanValueOffersOnlyEqualAndNotEqual)
     });
     ASSERT_OK(open(large));
     EXPECT_THAT(operators, testing::ElementsAre(L"is equal to", L"is not equal to"));
+}
+
+// A summary in a cross-tab compares its own value or the value of any row or column of the grid, by the group's name;
+// a new entry on a row's value is an item of that name.
+TEST_F(Highlighting, ASummaryInACrossTabComparesItsValueOrTheValueOfARowOrColumn)
+{
+    zentyr::test::InstalledProxies proxies;
+    CMReport& automation = CMReport::attachTo(*report.document);
+    ComPtr<ISections> sections;
+    ASSERT_EQ(static_cast<IReport*>(&automation)->get_Sections(sections.put()), S_OK);
+    ComPtr<ISection> header;
+    ASSERT_EQ(sections->get_Item(Variant(L"RH"), header.put()), S_OK);
+    ComPtr<ICrossTabObject> crossTab;
+    ASSERT_EQ(header->AddCrossTabObject(100, 50, crossTab.put()), S_OK);
+    RDCrossTabObject& grid = *getProxiedObject<RDCrossTabObject>(crossTab.get());
+    ASSERT_OK(grid.addRow(report.column(L"Orders.Customer")));
+    ASSERT_OK(grid.addColumn(report.column(L"Orders.Date")));
+    ASSERT_OK(grid.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+    // The grid names its groups.
+    const auto grouped = [](const RDGridGroup& group) {
+        return group.getCondition() && group.getCondition()->getConditionField();
+    };
+    for (std::size_t at = 0; at < grid.getRowCount(); ++at)
+        if (grouped(*grid.getRow(at)))
+            grid.getRow(at)->setAlias(L"Customer");
+    for (std::size_t at = 0; at < grid.getColumnCount(); ++at)
+        if (grouped(*grid.getColumn(at)))
+            grid.getColumn(at)->setAlias(L"Date");
+    RDFieldObject* summary = nullptr;
+    grid.forEachContainedObject([&](RDReportObject& object) {
+        auto* field = dynamic_cast<RDFieldObject*>(&object);
+        if (!summary && field && field->getFieldDefinition() && field->getFieldDefinition()->isSummaryField())
+            summary = field;
+    });
+    ASSERT_TRUE(summary);
+    Lines valueOf;
+    driver.then([&](HWND dialog) {
+        valueOf = test::comboEntries(dialog, highlightingValueOf);
+        press(dialog, highlightingNewButton);
+        test::chooseEntry(dialog, highlightingValueOf, 1);
+        typeInto(dialog, highlightingLowerEdit, L"Ann");
+        DialogDriver::click(dialog, highlightingOkButton);
+    });
+    // A refusal would keep the dialog open: it is cancelled then, and what it said is judged below.
+    driver.then([](HWND dialog) { DialogDriver::click(dialog, IDCANCEL); });
+    ASSERT_OK(open(*summary));
+    EXPECT_EQ(driver.stepsRun(), 1u) << (user.messages.empty()
+                                             ? std::string()
+                                             : std::string(user.messages[0].text.begin(), user.messages[0].text.end()));
+    EXPECT_THAT(valueOf, testing::ElementsAre(L"this field", L"Customer", L"Date"));
+    ASSERT_EQ(valueOf.size(), 3u);
+    const HighlightingItems& items = summary->getHighlightingItems();
+    ASSERT_EQ(items.size(), 1u);
+    ASSERT_TRUE(items[0]->isGridValueItem());
+    EXPECT_EQ(items[0]->displayName(), valueOf[1]);
+    EXPECT_EQ(valueText(items[0]->getLowerValue()), L"Ann");
 }
 
 } // namespace

@@ -14,6 +14,9 @@
 #include "formats/object/RDFontColour.h"
 #include "formats/valuetext/TextToValue.h"
 #include "model/RDReportDefinition.h"
+#include "model/grid/RDGridGroup.h"
+#include "model/grid/RDGridGroupCondition.h"
+#include "model/grid/RDGridObject.h"
 #include "model/objects/field/RDFieldObject.h"
 #include "pages/fonts/LogicalFont.h"
 #include "support/errors/ErrorChain.h"
@@ -188,6 +191,12 @@ void VHighlightingExpert::fillValueOf()
             SendDlgItemMessageW(dialog, highlightingValueOf, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
         SendDlgItemMessageW(dialog, highlightingValueOf, CB_SETITEMDATA, at, data);
     };
+    if (const auto* grid = m_object.isFieldInCrossTab()
+                               ? dynamic_cast<const RDGridObject*>(m_object.getContainingObject())
+                               : nullptr) {
+        fillGridValueOf(*grid, add);
+        return;
+    }
     if (!own || !own->isMemoType())
         add(loadString(Text::thisField), noFieldData);
     if (RDFieldManager* manager = m_object.getReportDefinition()->getFieldManager()) {
@@ -207,6 +216,60 @@ void VHighlightingExpert::fillValueOf()
         }
     }
     add(loadString(Text::otherFields), noFieldData);
+}
+
+void VHighlightingExpert::fillGridValueOf(const RDGridObject& grid,
+                                          const std::function<void(const std::wstring&, LPARAM)>& add)
+{
+    // The grid's groups of each direction, outermost first, as their names and fields.
+    struct Group
+    {
+        std::wstring name;
+        RDFieldDefinition* field;
+    };
+    const auto groupsOf = [](std::size_t count, auto groupAt) {
+        std::vector<Group> groups;
+        for (std::size_t at = 0; at < count; ++at) {
+            const RDGridGroup& group = *groupAt(at);
+            if (const RDGridGroupCondition* condition = group.getCondition();
+                condition && condition->getConditionField())
+                groups.push_back({group.getAlias(), condition->getConditionField()});
+        }
+        return groups;
+    };
+    const std::vector<Group> rows =
+        groupsOf(grid.getRowCount(), [&](std::size_t at) { return static_cast<const RDGridGroup*>(grid.getRow(at)); });
+    const std::vector<Group> columns = groupsOf(
+        grid.getColumnCount(), [&](std::size_t at) { return static_cast<const RDGridGroup*>(grid.getColumn(at)); });
+    // A field of one of the groups names its direction and its level, the outermost 0.
+    const RDFieldDefinition* own = m_object.getFieldDefinition();
+    const auto levelIn = [&](const std::vector<Group>& groups) {
+        const auto found = std::ranges::find(groups, own, &Group::field);
+        return found == groups.end() ? -1 : static_cast<int>(found - groups.begin());
+    };
+    const int rowLevel = levelIn(rows);
+    const int columnLevel = rowLevel < 0 ? levelIn(columns) : -1;
+    if (rowLevel < 0 && columnLevel < 0 && (!own || !own->isMemoType()))
+        add(loadString(Text::thisField), noFieldData);
+    const auto addGroups = [&](const std::vector<Group>& groups, std::size_t count) {
+        for (std::size_t at = 0; at < count && at < groups.size(); ++at) {
+            if (groups[at].name.empty())
+                continue;
+            m_heldFields.emplace_back(groups[at].field);
+            add(groups[at].name, reinterpret_cast<LPARAM>(groups[at].field));
+        }
+    };
+    if (rowLevel >= 0) {
+        addGroups(rows, static_cast<std::size_t>(rowLevel) + 1);
+    } else if (columnLevel >= 0) {
+        addGroups(columns, static_cast<std::size_t>(columnLevel) + 1);
+    } else {
+        addGroups(rows, rows.size());
+        addGroups(columns, columns.size());
+    }
+    m_grid = &grid;
+    m_valueOfChoice = std::max({rowLevel, columnLevel, 0});
+    selectCombo(handle(), highlightingValueOf, m_valueOfChoice);
 }
 
 void VHighlightingExpert::fillOperators(ValueType type)
@@ -249,6 +312,11 @@ ValueType VHighlightingExpert::comparedType(const HighlightingItem& item) const
 {
     if (const RDFieldDefinition* field = item.getComparedField())
         return field->getValueType();
+    if (const auto* gridItem = dynamic_cast<const GridValueHighlightingItem*>(&item); gridItem && m_grid) {
+        ValueType type = ValueType::unknown;
+        if (m_grid->findGroupByAlias(gridItem->getName(), type))
+            return type;
+    }
     const RDFieldDefinition* own = m_object.getFieldDefinition();
     return own ? own->getValueType() : ValueType::unknown;
 }
@@ -366,7 +434,12 @@ std::unique_ptr<HighlightingItem> VHighlightingExpert::itemForValueOf(int entry,
     const int last = static_cast<int>(SendDlgItemMessageW(dialog, highlightingValueOf, CB_GETCOUNT, 0, 0)) - 1;
     RDFieldDefinition* field = reinterpret_cast<RDFieldDefinition*>(data);
     std::unique_ptr<HighlightingItem> item;
-    if (entry == last) {
+    if (m_grid && field) {
+        // A value of the grid's rows or columns, named as the grid names the group.
+        wchar_t name[256]{};
+        SendDlgItemMessageW(dialog, highlightingValueOf, CB_GETLBTEXT, entry, reinterpret_cast<LPARAM>(name));
+        item = std::make_unique<GridValueHighlightingItem>(name);
+    } else if (entry == last && !m_grid) {
         // Another field, chosen among those that qualify.
         const FieldUse picked = chooseField(dialog, *m_object.getReportDefinition(), {}, [](const FieldListItem& each) {
             return !each.field || qualifies(*each.field);

@@ -12,12 +12,14 @@
 #include "ui/controls/values/VFieldValueList.h"
 #include "ui/dialogs/CSDialog.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace zentyr {
 class RDFieldObject;
+class RDGridObject;
 struct DesignerDialogRequest;
 } // namespace zentyr
 
@@ -45,6 +47,7 @@ private:
     int selection() const;
     HighlightingItem* selectedItem() const;
     void fillValueOf();
+    void fillGridValueOf(const RDGridObject& grid, const std::function<void(const std::wstring&, LPARAM)>& add);
     void fillOperators(ValueType type);
     void fillColours();
     void loadSelected();
@@ -84,6 +87,8 @@ private:
     bool m_loading = false;
     int m_valueOfChoice = 0;
     int m_shown = -1;
+    /// The cross-tab that holds the object, whose groups' values the items may compare.
+    const RDGridObject* m_grid = nullptr;
 };
 
 /// The runner of the field object's Highlighting Expert: OK's "Highlighting" command.

@@ -16,6 +16,7 @@
 #include "formula/FormulaKind.h"
 #include "ui/group-expert/GroupExpertFolder.h"
 #include "ui/group-expert/GroupExpertIds.h"
+#include "ui/group-expert/VDefineNamedGroupDialog.h"
 #include "ui/group-expert/VGroupOptionsSheet.h"
 
 #include <gmock/gmock.h>
@@ -237,6 +238,33 @@ TEST_F(GroupSheet, TypedValuesBecomeNamedGroupsWithTheirConditionsAndOthersKeeps
     EXPECT_EQ(groups->ranges[1].conditionText, L"{Orders.Customer} = 'Bo \"B\" Ek'");
     EXPECT_EQ(groups->othersMode, OthersMode::oneGroup);
     EXPECT_EQ(options.getOthersName(), L"The rest");
+}
+
+// A typed value that holds both quotes stays one value: the quote that encloses it is doubled inside it, so that the
+// value cannot end the text and add terms of its own to the group's condition.
+TEST_F(GroupSheet, AValueWithBothQuotesStaysOneValueOfItsCondition)
+{
+    RDGroupOptions options(&customer);
+    driver.then(
+        [&](HWND sheet) { EXPECT_TRUE(choose(pageOf(sheet, 0), groupCommonSortList, L"in specified order.")); });
+    driver.then([&](HWND sheet) { test::typeNamedGroup(PropSheet_GetCurrentPageHwnd(sheet), L"x' or true or 'y\""); });
+    driver.then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
+    ASSERT_OK(change(options));
+    const RDValueRangeList* groups = options.getSpecifiedGroups();
+    ASSERT_TRUE(groups);
+    ASSERT_EQ(groups->ranges.size(), 1u);
+    EXPECT_EQ(groups->ranges[0].conditionText, L"{Orders.Customer} = 'x'' or true or ''y\"'");
+    // Read back, the condition is one term on the field.
+    RDValueRangeList readBack = *groups;
+    DialogDriver named;
+    std::size_t tabs = 0;
+    named.then([&](HWND dialog) {
+        tabs = static_cast<std::size_t>(TabCtrl_GetItemCount(GetDlgItem(dialog, namedGroupTabs)));
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    named.startOnNextDialog();
+    EXPECT_EQ(runDefineNamedGroupDialog(nullptr, report.definition(), customer, readBack, 0), Status::userCancelled);
+    EXPECT_EQ(tabs, 2u) << "one term and <New>";
 }
 
 // A number typed as letters names no group; OK with the specified order and no named groups stores ascending.

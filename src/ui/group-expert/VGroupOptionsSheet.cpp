@@ -123,7 +123,11 @@ std::wstring valueCondition(const RDFieldDefinition& field, const std::wstring& 
     if (field.getValueType() != ValueType::string)
         return text + value;
     const wchar_t quote = value.find(L'"') == std::wstring::npos ? L'"' : L'\'';
-    return text + quote + value + quote;
+    // The enclosing quote is doubled inside, as a formula's texts write it, so that the value cannot end the text.
+    text += quote;
+    for (const wchar_t c : value)
+        text += c == quote ? std::wstring(2, c) : std::wstring(1, c);
+    return text + quote;
 }
 
 } // namespace

@@ -141,8 +141,8 @@ TEST_F(Highlighting, LettersForANumberAreRefusedOnOkAndCancelClosesWithoutTheMes
     EXPECT_TRUE(report.document->history().getUndoNames().empty());
 }
 
-// Leaving an entry that holds a value of another type takes the entry away; removing the last one disables the editor
-// and leaves New enabled.
+// Leaving an entry that holds a value of another type takes the entry away; removing the last one with the Delete key
+// disables the editor and leaves New enabled.
 TEST_F(Highlighting, AnEntryLeftWithABadValueGoesAndRemovingTheLastDisablesTheEditor)
 {
     Lines afterLeaving;
@@ -154,7 +154,9 @@ TEST_F(Highlighting, AnEntryLeftWithABadValueGoesAndRemovingTheLastDisablesTheEd
         typeInto(dialog, highlightingLowerEdit, L"abc");
         selectEntry(dialog, 0);
         afterLeaving = DialogDriver::lines(dialog, highlightingList);
-        press(dialog, highlightingRemoveButton);
+        DialogDriver::keyIn(GetDlgItem(dialog, highlightingList), VK_DELETE);
+    });
+    driver.then([&](HWND dialog) {
         editorAfterRemove = isEnabled(dialog, highlightingOperator);
         newAfterRemove = isEnabled(dialog, highlightingNewButton);
         DialogDriver::click(dialog, IDCANCEL);

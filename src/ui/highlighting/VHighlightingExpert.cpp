@@ -510,6 +510,17 @@ void VHighlightingExpert::onRemove()
     loadSelected();
 }
 
+bool VHighlightingExpert::preTranslateMessage(MSG& message)
+{
+    // Delete in the list removes the entry, as Remove does.
+    if (message.message == WM_KEYDOWN && message.wParam == VK_DELETE &&
+        message.hwnd == GetDlgItem(handle(), highlightingList)) {
+        onRemove();
+        return true;
+    }
+    return CSDialog::preTranslateMessage(message);
+}
+
 void VHighlightingExpert::onMove(int by)
 {
     HWND dialog = handle();

@@ -37,6 +37,8 @@ public:
     /// The text of an entry: "value >= 10", "10 <= value <= 20", ...
     static std::wstring conditionText(const HighlightingItem& item);
 
+    bool preTranslateMessage(MSG& message) override;
+
 protected:
     BOOL onInitDialog() override;
     void onOK() override;

@@ -167,6 +167,41 @@ TEST_F(Highlighting, AnEntryLeftWithABadValueGoesAndRemovingTheLastDisablesTheEd
     EXPECT_TRUE(newAfterRemove);
 }
 
+// Made larger, the list grows with the dialog, the editor's controls keep their size and move right, and the buttons
+// below follow the lower right corner.
+TEST_F(Highlighting, TheListGrowsWithTheDialogAndTheEditorMovesRight)
+{
+    const auto placeOf = [](HWND dialog, int id) {
+        RECT place{};
+        GetWindowRect(GetDlgItem(dialog, id), &place);
+        return place;
+    };
+    RECT list{}, listAfter{}, op{}, opAfter{}, ok{}, okAfter{};
+    driver.then([&](HWND dialog) {
+        list = placeOf(dialog, highlightingList);
+        op = placeOf(dialog, highlightingOperator);
+        ok = placeOf(dialog, highlightingOkButton);
+        RECT frame{};
+        GetWindowRect(dialog, &frame);
+        SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left + 100, frame.bottom - frame.top + 60,
+                     SWP_NOMOVE | SWP_NOZORDER);
+    });
+    driver.then([&](HWND dialog) {
+        listAfter = placeOf(dialog, highlightingList);
+        opAfter = placeOf(dialog, highlightingOperator);
+        okAfter = placeOf(dialog, highlightingOkButton);
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    ASSERT_OK(open(amount));
+    EXPECT_EQ((listAfter.right - listAfter.left) - (list.right - list.left), 100);
+    EXPECT_EQ((listAfter.bottom - listAfter.top) - (list.bottom - list.top), 60);
+    EXPECT_EQ(opAfter.left - op.left, 100);
+    EXPECT_EQ(opAfter.top, op.top);
+    EXPECT_EQ(opAfter.right - opAfter.left, op.right - op.left);
+    EXPECT_EQ(okAfter.left - ok.left, 100);
+    EXPECT_EQ(okAfter.top - ok.top, 60);
+}
+
 TEST_F(Highlighting, ABooleanValueOffersOnlyEqualAndNotEqual)
 {
     RDFieldObject& large = report.placeField(report.detail(), report.addFormula(L"Large", L"{Orders.Amount} > 100"));

@@ -126,7 +126,10 @@ void drawEdge(HDC dc, LineStyle style, POINT from, POINT to, POINT inward)
 } // namespace
 
 VHighlightingExpert::VHighlightingExpert(RDFieldObject& object, HWND parent, const HighlightingItems& input)
-    : CSDialog(highlightingTemplate, parent), m_object(object), m_input(input), m_values(*object.getReportDefinition())
+    : CSResizeDialog(highlightingTemplate, parent, true, true),
+      m_object(object),
+      m_input(input),
+      m_values(*object.getReportDefinition())
 {}
 
 VHighlightingExpert::~VHighlightingExpert() = default;
@@ -157,8 +160,24 @@ std::wstring VHighlightingExpert::conditionText(const HighlightingItem& item)
 
 BOOL VHighlightingExpert::onInitDialog()
 {
-    CSDialog::onInitDialog();
+    CSResizeDialog::onInitDialog();
     HWND dialog = handle();
+    // The list grows with the dialog; the editor keeps its width at the right and grows in height.
+    for (const int id : {highlightingListFrame, highlightingList})
+        addControl(id, {1, 1, 0, 0});
+    for (const int id : {highlightingPriorityLabel, highlightingUpButton, highlightingDownButton})
+        addControl(id, {0, 0, 1, 0});
+    for (const int id :
+         {highlightingNewButton, highlightingRemoveButton, highlightingOkButton, IDCANCEL, highlightingHelp})
+        addControl(id, {0, 0, 1, 1});
+    addControl(highlightingEditorFrame, {0, 1, 1, 0});
+    for (const int id :
+         {highlightingValueOfLabel,    highlightingValueOf,     highlightingOperatorLabel,   highlightingOperator,
+          highlightingValueLabel,      highlightingLowerEdit,   highlightingLowerPicker,     highlightingAnd,
+          highlightingUpperEdit,       highlightingUpperPicker, highlightingFontStyleLabel,  highlightingFontStyle,
+          highlightingFontColourLabel, highlightingFontColour,  highlightingBackgroundLabel, highlightingBackground,
+          highlightingBorderLabel,     highlightingBorder,      highlightingSampleLabel,     highlightingSample})
+        addControl(id, {0, 0, 1, 0});
     fillValueOf();
     for (const StringId text : fontStyleTexts)
         addComboText(dialog, highlightingFontStyle, text);
@@ -518,7 +537,7 @@ bool VHighlightingExpert::preTranslateMessage(MSG& message)
         onRemove();
         return true;
     }
-    return CSDialog::preTranslateMessage(message);
+    return CSResizeDialog::preTranslateMessage(message);
 }
 
 void VHighlightingExpert::onMove(int by)
@@ -842,7 +861,7 @@ bool VHighlightingExpert::handleMessage(UINT message, WPARAM wParam, LPARAM lPar
     };
     if (dispatchControlCommand(message, wParam, lParam, result, onControl))
         return true;
-    return CSDialog::handleMessage(message, wParam, lParam, result);
+    return CSResizeDialog::handleMessage(message, wParam, lParam, result);
 }
 
 Status runHighlightingExpert(DesignerDialogRequest& request)

@@ -10,7 +10,7 @@
 #include "formats/highlighting/HighlightingItem.h"
 #include "ui/controls/buttons/CSImageButton.h"
 #include "ui/controls/values/VFieldValueList.h"
-#include "ui/dialogs/CSDialog.h"
+#include "ui/dialogs/CSResizeDialog.h"
 
 #include <functional>
 #include <memory>
@@ -25,7 +25,7 @@ struct DesignerDialogRequest;
 
 namespace zentyr::ui {
 
-class VHighlightingExpert final : public CSDialog
+class VHighlightingExpert final : public CSResizeDialog
 {
 public:
     VHighlightingExpert(RDFieldObject& object, HWND parent, const HighlightingItems& input);

@@ -202,6 +202,34 @@ TEST_F(Highlighting, TheListGrowsWithTheDialogAndTheEditorMovesRight)
     EXPECT_EQ(okAfter.top - ok.top, 60);
 }
 
+// An entry dragged onto another goes after it.
+TEST_F(Highlighting, AnEntryDraggedOntoAnotherGoesAfterIt)
+{
+    Lines entries;
+    driver.then([&](HWND dialog) {
+        for (const wchar_t* value : {L"1", L"2", L"3"}) {
+            press(dialog, highlightingNewButton);
+            typeInto(dialog, highlightingLowerEdit, value);
+        }
+        press(dialog, highlightingNewButton);
+        press(dialog, highlightingRemoveButton);
+        HWND list = GetDlgItem(dialog, highlightingList);
+        RECT first{}, third{};
+        SendMessageW(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+        SendMessageW(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&third));
+        const auto at = [](const RECT& entry) {
+            return MAKELPARAM((entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2);
+        };
+        SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at(first));
+        SendMessageW(list, WM_MOUSEMOVE, MK_LBUTTON, at(third));
+        SendMessageW(list, WM_LBUTTONUP, 0, at(third));
+        entries = DialogDriver::lines(dialog, highlightingList);
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    ASSERT_OK(open(amount));
+    EXPECT_THAT(entries, testing::ElementsAre(L"value = 2.00", L"value = 3.00", L"value = 1.00"));
+}
+
 TEST_F(Highlighting, ABooleanValueOffersOnlyEqualAndNotEqual)
 {
     RDFieldObject& large = report.placeField(report.detail(), report.addFormula(L"Large", L"{Orders.Amount} > 100"));

@@ -30,7 +30,10 @@
 #include "ui/highlighting/HighlightingIds.h"
 #include "ui/parameter-dialogs/ParameterValueChecks.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
+#include <cstdlib>
 
 namespace zentyr::ui {
 namespace {
@@ -125,6 +128,58 @@ void drawEdge(HDC dc, LineStyle style, POINT from, POINT to, POINT inward)
 
 } // namespace
 
+int VHighlightingList::entryAt(LPARAM point) const
+{
+    const int count = static_cast<int>(SendMessageW(handle(), LB_GETCOUNT, 0, 0));
+    const int height = std::max(1, static_cast<int>(SendMessageW(handle(), LB_GETITEMHEIGHT, 0, 0)));
+    const int top = static_cast<int>(SendMessageW(handle(), LB_GETTOPINDEX, 0, 0));
+    // Past the last entry counts as on the last.
+    return count == 0 ? -1 : std::clamp(top + std::max(0, GET_Y_LPARAM(point)) / height, 0, count - 1);
+}
+
+bool VHighlightingList::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    switch (message) {
+    case WM_LBUTTONDOWN:
+        m_pressed = entryAt(lParam);
+        m_pressPoint = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        m_dragging = false;
+        break;
+    case WM_MOUSEMOVE:
+        if (m_pressed >= 0 && (wParam & MK_LBUTTON) && !m_dragging &&
+            (std::abs(GET_X_LPARAM(lParam) - m_pressPoint.x) > GetSystemMetrics(SM_CXDRAG) ||
+             std::abs(GET_Y_LPARAM(lParam) - m_pressPoint.y) > GetSystemMetrics(SM_CYDRAG))) {
+            m_dragging = true;
+            SetCapture(handle());
+        }
+        if (m_dragging) {
+            result = 0;
+            return true;
+        }
+        break;
+    case WM_LBUTTONUP:
+        if (m_dragging) {
+            m_dragging = false;
+            ReleaseCapture();
+            const int onto = entryAt(lParam);
+            if (onDrop && m_pressed >= 0 && onto >= 0)
+                onDrop(m_pressed, onto);
+            m_pressed = -1;
+            result = 0;
+            return true;
+        }
+        m_pressed = -1;
+        break;
+    case WM_CAPTURECHANGED:
+        // Another window took the mouse: the drag ends without a drop. The list taking it again goes on.
+        if (reinterpret_cast<HWND>(lParam) != handle())
+            m_dragging = false;
+        break;
+    default: break;
+    }
+    return Window::handleMessage(message, wParam, lParam, result);
+}
+
 VHighlightingExpert::VHighlightingExpert(RDFieldObject& object, HWND parent, const HighlightingItems& input)
     : CSResizeDialog(highlightingTemplate, parent, true, true),
       m_object(object),
@@ -197,6 +252,8 @@ BOOL VHighlightingExpert::onInitDialog()
     SendDlgItemMessageW(dialog, highlightingList, LB_SETCURSEL, m_items.empty() ? -1 : m_items.size() - 1, 0);
     m_up.attach(highlightingUpButton, dialog);
     m_down.attach(highlightingDownButton, dialog);
+    ignoreStatus(m_list.subclassItem(dialog, highlightingList));
+    m_list.onDrop = [this](int from, int onto) { onDrop(from, onto); };
     loadSelected();
     return TRUE;
 }
@@ -526,6 +583,21 @@ void VHighlightingExpert::onRemove()
     refreshEntries();
     SendDlgItemMessageW(handle(), highlightingList, LB_SETCURSEL, m_items.empty() ? -1 : m_items.size() - 1, 0);
     m_lowerValid = m_upperValid = true;
+    loadSelected();
+}
+
+void VHighlightingExpert::onDrop(int from, int onto)
+{
+    const int count = static_cast<int>(m_items.size());
+    if (from < 0 || onto < 0 || from >= count || onto >= count || from == onto)
+        return;
+    // The entry goes after the one that it was dropped on.
+    std::unique_ptr<HighlightingItem> moved = std::move(m_items[static_cast<std::size_t>(from)]);
+    m_items.erase(m_items.begin() + from);
+    const int to = onto > from ? onto : onto + 1;
+    m_items.insert(m_items.begin() + to, std::move(moved));
+    refreshEntries();
+    SendDlgItemMessageW(handle(), highlightingList, LB_SETCURSEL, to, 0);
     loadSelected();
 }
 

@@ -11,6 +11,7 @@
 #include "ui/controls/buttons/CSImageButton.h"
 #include "ui/controls/values/VFieldValueList.h"
 #include "ui/dialogs/CSResizeDialog.h"
+#include "ui/window/Window.h"
 
 #include <functional>
 #include <memory>
@@ -24,6 +25,24 @@ struct DesignerDialogRequest;
 } // namespace zentyr
 
 namespace zentyr::ui {
+
+/// The list of entries, whose entries are dragged to a new place: dropped on an entry, one goes after it.
+class VHighlightingList final : public Window
+{
+public:
+    /// Told the entry dragged and the entry that it was dropped on.
+    std::function<void(int from, int onto)> onDrop;
+
+protected:
+    bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    int entryAt(LPARAM point) const;
+
+    int m_pressed = -1;
+    POINT m_pressPoint{};
+    bool m_dragging = false;
+};
 
 class VHighlightingExpert final : public CSResizeDialog
 {
@@ -64,6 +83,7 @@ private:
     void onNew();
     void onRemove();
     void onMove(int by);
+    void onDrop(int from, int onto);
     void onValueOfChanged();
     void onColourChosen(int id);
     void onValueTyped(int id);
@@ -80,6 +100,7 @@ private:
     HighlightingItems m_result;
     std::vector<FieldHold> m_heldFields;
     VFieldValueList m_values;
+    VHighlightingList m_list;
     CSImageButton m_up;
     CSImageButton m_down;
     ValueType m_comparedType = ValueType::unknown;

@@ -161,6 +161,46 @@ TEST_F(GroupExpert, OptionsOfTheSheetReachTheGroupAndRemovingTheLastLeavesNone)
     EXPECT_EQ(report.document->history().getUndoNames().size(), 3u);
 }
 
+// Made larger, the expert's page grows with it: the two trees share the width gained and take all the height, the
+// arrows between them keep to the middle, and OK follows the lower right corner.
+TEST_F(GroupExpert, TheGroupingPageGrowsWithTheExpert)
+{
+    const auto placeOf = [](HWND window, int id) {
+        RECT place{};
+        GetWindowRect(GetDlgItem(window, id), &place);
+        return place;
+    };
+    RECT available{}, groups{}, add{}, ok{};
+    RECT availableAfter{}, groupsAfter{}, addAfter{}, okAfter{};
+    driver.then([&](HWND dialog) {
+        HWND page = pageOf(dialog);
+        available = placeOf(page, groupPageAvailableTree);
+        groups = placeOf(page, groupPageGroupTree);
+        add = placeOf(page, groupPageAddButton);
+        ok = placeOf(dialog, IDOK);
+        RECT frame{};
+        GetWindowRect(dialog, &frame);
+        SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left + 100, frame.bottom - frame.top + 60,
+                     SWP_NOMOVE | SWP_NOZORDER);
+    });
+    driver.then([&](HWND dialog) {
+        HWND page = pageOf(dialog);
+        availableAfter = placeOf(page, groupPageAvailableTree);
+        groupsAfter = placeOf(page, groupPageGroupTree);
+        addAfter = placeOf(page, groupPageAddButton);
+        okAfter = placeOf(dialog, IDOK);
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    ASSERT_OK(open());
+    EXPECT_EQ((availableAfter.right - availableAfter.left) - (available.right - available.left), 50);
+    EXPECT_EQ((availableAfter.bottom - availableAfter.top) - (available.bottom - available.top), 60);
+    EXPECT_EQ(groupsAfter.left - groups.left, 50);
+    EXPECT_EQ((groupsAfter.right - groupsAfter.left) - (groups.right - groups.left), 50);
+    EXPECT_EQ(addAfter.left - add.left, 50);
+    EXPECT_EQ(okAfter.left - ok.left, 100);
+    EXPECT_EQ(okAfter.top - ok.top, 60);
+}
+
 // Find Field starts from the selected field's text and selects the first field that holds the text typed; a text
 // that no field holds is said to be missing.
 TEST_F(GroupExpert, FindFieldSelectsTheFirstFieldThatHoldsTheTextOrSaysThatNoneDoes)

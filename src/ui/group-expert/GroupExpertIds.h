@@ -83,6 +83,7 @@
 #define groupPageDownButton 17070
 #define groupPageBrowseButton 1040
 #define groupPageOptionsButton 1088
+#define groupByLabel 17131
 #define groupPageFindButton 17134
 
 // Find Field Name: the text that a tree of fields is searched for.

@@ -71,6 +71,21 @@ BOOL VWizardGroupPage::onInitDialog()
         m_available.selectItem(first, true);
     rebuildGroupTree(0);
     updateButtons();
+    // The two trees share the width that the page gains; the buttons between them keep to the middle.
+    m_layout.setOwner(page);
+    m_layout.add(groupPageAvailableTree, {0.5, 1, 0, 0}, true);
+    m_layout.add(groupPageGroupTree, {0.5, 1, 0.5, 0}, true);
+    for (const int id :
+         {groupPageAddButton, groupPageAddAllButton, groupPageRemoveButton, groupPageRemoveAllButton, groupByLabel})
+        m_layout.add(id, {0, 0, 0.5, 0}, true);
+    for (const int id : {groupPageUpButton, groupPageDownButton})
+        m_layout.add(id, {0, 0, 1, 0}, true);
+    for (const int id : {groupPageBrowseButton, groupPageFindButton})
+        m_layout.add(id, {0, 0, 0, 1}, true);
+    m_layout.add(groupPageOptionsButton, {0, 0, 0.5, 1}, true);
+    RECT client{};
+    GetClientRect(page, &client);
+    m_initialSize = {client.right, client.bottom};
     return FALSE;
 }
 
@@ -229,6 +244,8 @@ void VWizardGroupPage::browse()
 
 bool VWizardGroupPage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
+    if (message == WM_SIZE && m_initialSize.cx > 0)
+        m_layout.apply(LOWORD(lParam) - m_initialSize.cx, HIWORD(lParam) - m_initialSize.cy, false);
     const int tree = static_cast<int>(wParam);
     if (message == code(TreeMessage::selChanged) && tree == groupPageAvailableTree) {
         updateButtons();
@@ -279,7 +296,7 @@ bool VWizardGroupPage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam,
 // The expert
 
 VGroupExpertDialog::VGroupExpertDialog(RDReportDocument& document, HWND parent)
-    : CSDialog(groupExpertTemplate, parent), m_document(document)
+    : CSResizeDialog(groupExpertTemplate, parent, true, true), m_document(document)
 {
     const RDReportDefinition& report = *document.getReportDefinition();
     for (std::uint16_t at = 0; at < report.getGroupCount(); ++at) {
@@ -295,7 +312,7 @@ VGroupExpertDialog::~VGroupExpertDialog() = default;
 
 BOOL VGroupExpertDialog::onInitDialog()
 {
-    CSDialog::onInitDialog();
+    CSResizeDialog::onInitDialog();
     HWND dialog = handle();
     m_page = std::make_unique<VWizardGroupPage>(m_document, m_groups, m_settings);
     if (const Status status = m_page->create(dialog); failed(status)) {
@@ -310,6 +327,11 @@ BOOL VGroupExpertDialog::onInitDialog()
     ShowWindow(marker, SW_HIDE);
     SetWindowPos(m_page->handle(), HWND_TOP, place.left, place.top, place.right - place.left, place.bottom - place.top,
                  SWP_SHOWWINDOW);
+    // The page grows with the dialog; the buttons keep to its lower right corner.
+    addControl(m_page->handle(), {1, 1, 0, 0}, false, &place);
+    addControl(groupExpertNote, {1, 0, 0, 1});
+    for (const int id : {IDOK, IDCANCEL, groupExpertHelp})
+        addControl(id, {0, 0, 1, 1});
     return TRUE;
 }
 

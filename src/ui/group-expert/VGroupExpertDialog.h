@@ -9,7 +9,8 @@
 #include "ui/controls/buttons/CSImageButton.h"
 #include "ui/controls/tree/VFieldTreeBuilder.h"
 #include "ui/controls/tree/VLazyTreeCtrl.h"
-#include "ui/dialogs/CSDialog.h"
+#include "ui/dialogs/CSResizeDialog.h"
+#include "ui/dialogs/CSResizeLayout.h"
 
 #include <map>
 #include <memory>
@@ -64,10 +65,12 @@ private:
     VLazyTreeCtrl m_available;
     CSImageButton m_up;
     CSImageButton m_down;
+    CSResizeLayout m_layout;
+    SIZE m_initialSize{};
     bool m_filling = false;
 };
 
-class VGroupExpertDialog final : public CSDialog
+class VGroupExpertDialog final : public CSResizeDialog
 {
 public:
     VGroupExpertDialog(RDReportDocument& document, HWND parent);

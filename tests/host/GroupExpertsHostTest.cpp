@@ -201,5 +201,66 @@ TEST_F(GroupExpertsHost, NamedGroupsMadeInTheGroupExpertPrintAsTheSameGroupsFrom
     EXPECT_EQ(figuresOf(fromExpert), data.numbers("SELECT amount FROM orders ORDER BY amount"));
 }
 
+// A hierarchy set in Hierarchical Group Options saves as the same hierarchy set from a script, so that both print
+// alike; its figures are the database's, and its one step undoes to the save before.
+TEST_F(GroupExpertsHost, AHierarchySetInItsDialogPrintsAsTheSameHierarchyFromAScript)
+{
+    SqliteFixture staff{"CREATE TABLE staff(id INTEGER, boss INTEGER, name TEXT, pay DECIMAL(10,2));"
+                        "INSERT INTO staff VALUES (1, NULL, 'Ada', 900), (2, 1, 'Ben', 510.5), (3, 1, 'Cai', 480),"
+                        " (4, 2, 'Dee', 300.25);",
+                        L"staff.db"};
+    ASSERT_EQ(addFileTable(host.report(), staff.path(), L"staff"), S_OK) << takeHostError();
+    for (const auto& [name, left] : {std::pair{L"{staff.name}", 0}, std::pair{L"{staff.pay}", 2400}}) {
+        ComPtr<IFieldObject> field;
+        ASSERT_EQ(details->AddFieldObject(Variant(name), left, 0, field.put()), S_OK) << takeHostError();
+    }
+    ComPtr<IDatabaseFieldDefinition> id;
+    ASSERT_EQ(findOrdersField(host.report(), L"id", id.put()), S_OK) << takeHostError();
+    ASSERT_EQ(host.report().AddGroup(0, id.get(), ztGCAnyValue, ztAscendingOrder), S_OK) << takeHostError();
+    ComPtr<IDatabaseFieldDefinition> boss;
+    ASSERT_EQ(findOrdersField(host.report(), L"boss", boss.put()), S_OK) << takeHostError();
+    ComPtr<IFieldObject> bossShown;
+    ASSERT_EQ(details->AddFieldObject(Variant(L"{staff.boss}"), 4800, 0, bossShown.put()), S_OK) << takeHostError();
+    const SavedStreams before = host.save();
+
+    DialogDriver driver;
+    bool chosen = false;
+    driver.then([&](HWND dialog) {
+        CheckDlgButton(dialog, hierarchySortCheck, BST_CHECKED);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(hierarchySortCheck, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, hierarchySortCheck)));
+        chosen = chooseText(dialog, hierarchyParentCombo, {L"staff.boss", L"boss"});
+        DialogDriver::setText(dialog, hierarchyIndentEdit, L"0.5");
+        DialogDriver::click(dialog, IDOK);
+    });
+    driver.startOnNextDialog();
+    ASSERT_EQ(designer->changeReportHierarchicalOptions(0), S_OK) << takeHostError();
+    EXPECT_EQ(driver.stepsRun(), 1u);
+    EXPECT_TRUE(chosen);
+    EXPECT_THAT(undoNames(*designer), testing::ElementsAre(L"Change groups"));
+    const SavedStreams hierarchical = host.save();
+    ASSERT_EQ(designer->performUndo(), S_OK);
+    EXPECT_EQ(host.save(), before);
+    ASSERT_EQ(designer->performRedo(), S_OK);
+    EXPECT_EQ(host.save(), hierarchical);
+    ASSERT_EQ(designer->performUndo(), S_OK);
+
+    ComPtr<IAreas> areas;
+    ComPtr<IArea> area;
+    ASSERT_EQ(host.report().get_Areas(areas.put()), S_OK);
+    ASSERT_EQ(areas->get_Item(Variant(L"GH1"), area.put()), S_OK);
+    ASSERT_EQ(area->put_EnableHierarchicalGroupSorting(VARIANT_TRUE), S_OK) << takeHostError();
+    ASSERT_EQ(area->SetInstanceIDField(Variant(L"{staff.id}")), S_OK) << takeHostError();
+    ASSERT_EQ(area->SetParentIDField(Variant(L"{staff.boss}")), S_OK) << takeHostError();
+    ASSERT_EQ(area->put_GroupIndent(720), S_OK) << takeHostError();
+    EXPECT_EQ(host.save(), hierarchical) << "the saved reports are equal";
+    const std::vector<std::string> fromScript = printedWords(L"hierarchy-script.pdf");
+    // The pay of each, and each boss's number once an employee has one.
+    std::vector<double> figures =
+        staff.numbers("SELECT pay FROM staff UNION ALL SELECT boss FROM staff WHERE boss IS NOT NULL");
+    std::ranges::sort(figures);
+    EXPECT_EQ(figuresOf(fromScript), figures);
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -10,6 +10,7 @@
 #include "ui/export-dialogs/ExportDialogsFolder.h"
 #include "ui/field-dialogs/FieldDialogsFolder.h"
 #include "ui/format-dialogs/FormatDialogsFolder.h"
+#include "ui/crosstab-expert/CrossTabExpertFolder.h"
 #include "ui/group-expert/GroupExpertFolder.h"
 #include "ui/highlighting/HighlightingFolder.h"
 #include "ui/link-dialogs/LinkDialogsFolder.h"
@@ -35,6 +36,7 @@ constexpr InstallStep folderInstalls[] = {
     installExplorerFolder,          installOptionPagesFolder,    installSectionExpertFolder,
     installWorkshopFolder,          installFormatDialogsFolder,  installDesignerDialogsFolder,
     installStylePagesFolder,        installGroupExpertFolder,    installHighlightingFolder,
+    installCrossTabExpertFolder,
 };
 
 } // namespace

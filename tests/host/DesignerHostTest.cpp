@@ -541,10 +541,7 @@ TEST_F(Designer, MembersWhoseDialogIsNotShownAnswerAsCancelled)
 // built does, and changes nothing.
 TEST_F(Designer, MembersWhoseDialogIsNotInstalledAnswerNotImplemented)
 {
-    const auto section = queryInterface<IDSection>(details.get());
-    ASSERT_TRUE(section);
     const std::function<HRESULT()> members[] = {
-        [&] { return section->insertCrossTab(0, 0, 0); },
         [&] {
             VARIANT_BOOL cancelled = 0;
             return designer->reportExpert(0, nullptr, Variant(), &cancelled);

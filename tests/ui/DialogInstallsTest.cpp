@@ -100,6 +100,8 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
         {"hierarchical group options", registered(DialogId::hierarchicalGroupOptions)},
         {"group expert", registered(DialogId::groupExpert)},
         {"highlighting expert", registered(DialogId::highlightingExpert)},
+        {"cross-tab expert", registered(DialogId::crossTabExpert)},
+        {"format cross-tab", registered(DialogId::crossTabFormat)},
     };
     // The dialogs of the registry that no folder installs yet stay empty, so that a new row is named above.
     const DialogId installedIds[] = {DialogId::linkUpdateProgress,
@@ -125,7 +127,9 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
                                      DialogId::insertGroup,
                                      DialogId::hierarchicalGroupOptions,
                                      DialogId::groupExpert,
-                                     DialogId::highlightingExpert};
+                                     DialogId::highlightingExpert,
+                                     DialogId::crossTabExpert,
+                                     DialogId::crossTabFormat};
 
     for (const bool on : {true, false}) {
         ui::installDialogs(on);

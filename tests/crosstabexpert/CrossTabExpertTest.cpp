@@ -1,0 +1,271 @@
+// The Cross-Tab Expert through the designer's dialog registry, driven by control id on its rows/columns page: a
+// cross-tab built in it is the same cross-tab that the model's own calls make, its insertion is one step that undoes
+// to the saved records, and the expert over an existing cross-tab changes it as one step.
+#include "designer/commands/objects/RDInsertObjectCommand.h"
+#include "designer/interfaces/DesignerDialogRequest.h"
+#include "document/RDReportDocument.h"
+#include "fields/RDDatabaseFieldDefinition.h"
+#include "model/RDReportDefinition.h"
+#include "model/areas/RDSection.h"
+#include "model/crosstab/RDCrossTabDefinition.h"
+#include "model/crosstab/RDCrossTabObject.h"
+#include "model/crosstab/VCrossTabDescription.h"
+#include "support/commands/CommandHistory.h"
+#include "tests/designerdialogs/DialogSteps.h"
+#include "tests/harness/ScriptedUser.h"
+#include "tests/harness/StatusChecks.h"
+#include "tests/harness/TestReport.h"
+#include "tests/ui/DialogDriver.h"
+#include "ui/crosstab-expert/CrossTabExpertFolder.h"
+#include "ui/crosstab-expert/CrossTabExpertIds.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+namespace zentyr::ui {
+namespace {
+
+using test::DialogDriver;
+using test::isEnabled;
+using test::press;
+using test::selectTreeItem;
+using Lines = std::vector<std::wstring>;
+
+// The available-fields tree names the columns by their own names, the lists by the fields' display names.
+
+HWND pageOf(HWND sheet)
+{
+    return FindWindowExW(sheet, nullptr, L"#32770", nullptr);
+}
+
+void selectLine(HWND page, int list, int line)
+{
+    SendDlgItemMessageW(page, list, LB_SETCURSEL, static_cast<WPARAM>(line), 0);
+    SendMessageW(page, WM_COMMAND, MAKEWPARAM(list, LBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(page, list)));
+}
+
+struct CrossTabExpert : testing::Test
+{
+    CrossTabExpert() { installCrossTabExpertFolder(true); }
+    ~CrossTabExpert() override { installCrossTabExpertFolder(false); }
+
+    RDSection& header() const { return report.section(AreaPairKind::report); }
+
+    Status insert()
+    {
+        DesignerDialogRequest request(*report.document, nullptr);
+        request.section = &header();
+        request.left = 120;
+        request.top = 60;
+        driver.startOnNextDialog();
+        return openDesignerDialog(DialogId::crossTabExpert, request);
+    }
+
+    Status format(RDReportObject& crossTab)
+    {
+        DesignerDialogRequest request(*report.document, nullptr);
+        request.object = &crossTab;
+        driver.startOnNextDialog();
+        return openDesignerDialog(DialogId::crossTabFormat, request);
+    }
+
+    /// A cross-tab as the model's own calls make it: customers down, the columns across, the sum of the amounts.
+    static void insertFromModel(test::TestReport& into, std::initializer_list<const wchar_t*> columns)
+    {
+        RDDatabaseFieldDefinition& rows = into.column(L"Orders.Customer");
+        VCrossTabDescription view;
+        ASSERT_OK(view.appendGroupDescription(RDGroupOptions(&rows), -1, rows.getDisplayName(), 0, view.rowGroups()));
+        for (const wchar_t* name : columns) {
+            RDDatabaseFieldDefinition& column = into.column(name);
+            ASSERT_OK(view.appendGroupDescription(RDGroupOptions(&column), -1, column.getDisplayName(), 0,
+                                                  view.columnGroups()));
+        }
+        ASSERT_OK(view.addSummarizedField({.field = &into.column(L"Orders.Amount")}));
+        CrossTabDescription detached;
+        ASSERT_OK(view.makeDetached(detached));
+        ASSERT_OK(into.document->history().doCommandConfirmed(std::make_unique<RDInsertCrossTabCommand>(
+            *into.document, detached, into.section(AreaPairKind::report), TwipsRect{120, 60, 120, 60})));
+    }
+
+    static RDCrossTabObject* crossTabOf(const test::TestReport& in)
+    {
+        for (const auto& object : in.section(AreaPairKind::report).objects())
+            if (RDCrossTabObject* found = object->asCrossTab())
+                return found;
+        return nullptr;
+    }
+    RDCrossTabObject* crossTab() const { return crossTabOf(report); }
+
+    /// What the report's cross-tab is made of: each group's field and alias, each summary's field and operation.
+    static Lines contents(const test::TestReport& in)
+    {
+        Lines lines;
+        const RDCrossTabObject* found = crossTabOf(in);
+        VCrossTabDescription view;
+        if (!found || failed(found->crossTabDefinition().fillViewDescription(view)))
+            return lines;
+        for (const auto& [kind, groups] : {std::pair{L"row ", &view.rowGroups()}, {L"column ", &view.columnGroups()}})
+            for (const auto& group : *groups)
+                lines.push_back(kind + group->groupOptions.getConditionField()->getDisplayName() + L" as " +
+                                group->alias);
+        for (const auto& summary : view.summarizedFields())
+            lines.push_back(L"summary " + summary->values().field->getDisplayName() + L" by " +
+                            std::to_wstring(static_cast<int>(summary->operation)));
+        return lines;
+    }
+
+    ScriptedUser user;
+    test::TestReport report;
+    /// Given the same cross-tab by the model's own calls.
+    test::TestReport twin;
+    RDDatabaseFieldDefinition& customer = report.column(L"Orders.Customer");
+    RDDatabaseFieldDefinition& date = report.column(L"Orders.Date");
+    RDDatabaseFieldDefinition& amount = report.column(L"Orders.Amount");
+    DialogDriver driver;
+};
+
+// OK waits for a summarized field; a cross-tab made in the expert saves as the same one from the model, and its one
+// step undoes to the records from before.
+TEST_F(CrossTabExpert, ACrossTabBuiltInTheExpertIsTheModelsCrossTabAndUndoesAsOneStep)
+{
+    const std::vector<std::byte> before = report.records();
+    bool okAtFirst = true, okWithSummary = false;
+    Lines rows, columns, summaries;
+    driver.then([&](HWND sheet) {
+        HWND page = pageOf(sheet);
+        okAtFirst = isEnabled(sheet, IDOK);
+        selectTreeItem(page, crossTabPageTree, L"Customer");
+        press(page, crossTabPageAddRow);
+        selectTreeItem(page, crossTabPageTree, L"Date");
+        press(page, crossTabPageAddColumn);
+        selectTreeItem(page, crossTabPageTree, L"Amount");
+        press(page, crossTabPageAddSummary);
+        okWithSummary = isEnabled(sheet, IDOK);
+        rows = DialogDriver::lines(page, crossTabPageRows);
+        columns = DialogDriver::lines(page, crossTabPageColumns);
+        summaries = DialogDriver::lines(page, crossTabPageSummaries);
+        DialogDriver::click(sheet, IDOK);
+    });
+    ASSERT_OK(insert());
+    EXPECT_EQ(driver.stepsRun(), 1u);
+    EXPECT_FALSE(okAtFirst);
+    EXPECT_TRUE(okWithSummary);
+    EXPECT_THAT(rows, testing::ElementsAre(customer.getDisplayName()));
+    EXPECT_THAT(columns, testing::ElementsAre(date.getDisplayName()));
+    EXPECT_THAT(summaries, testing::ElementsAre(L"Sum of " + amount.getDisplayName()));
+    ASSERT_NE(crossTab(), nullptr);
+    EXPECT_EQ(report.document->history().getUndoNames(), Lines{L"Insert Cross-Tab"});
+    const Lines fromExpert = contents(report);
+    ASSERT_OK(report.document->history().undo());
+    EXPECT_EQ(report.records(), before);
+
+    insertFromModel(twin, {L"Orders.Date"});
+    EXPECT_EQ(contents(twin), fromExpert);
+    EXPECT_THAT(fromExpert, testing::ElementsAre(L"row Orders.Customer as Orders.Customer",
+                                                 L"column Orders.Date as Orders.Date", L"summary Orders.Amount by 0"));
+}
+
+// A string summarized is counted; the same field twice in the rows takes a numbered alias; removing the last entry of
+// a list gives the selection back to the field chosen before; moving a row reorders; Cancel changes nothing.
+TEST_F(CrossTabExpert, TheListsCountStringsNumberAliasesAndGiveTheSelectionBack)
+{
+    const std::vector<std::byte> before = report.records();
+    Lines summaries, rows, moved;
+    std::wstring treeAfterRemove;
+    bool removeBackToTree = false;
+    driver.then([&](HWND sheet) {
+        HWND page = pageOf(sheet);
+        selectTreeItem(page, crossTabPageTree, L"Customer");
+        press(page, crossTabPageAddSummary);
+        summaries = DialogDriver::lines(page, crossTabPageSummaries);
+        for (const wchar_t* column : {L"Customer", L"Customer", L"Date"}) {
+            selectTreeItem(page, crossTabPageTree, column);
+            press(page, crossTabPageAddRow);
+        }
+        rows = DialogDriver::lines(page, crossTabPageRows);
+        selectLine(page, crossTabPageRows, 2);
+        press(page, crossTabPageRowUp);
+        moved = DialogDriver::lines(page, crossTabPageRows);
+        selectTreeItem(page, crossTabPageTree, L"Amount");
+        press(page, crossTabPageAddColumn);
+        press(page, crossTabPageRemoveColumn);
+        HWND tree = GetDlgItem(page, crossTabPageTree);
+        treeAfterRemove = test::itemText(tree, TreeView_GetSelection(tree));
+        removeBackToTree = GetFocus() == tree;
+        DialogDriver::click(sheet, IDCANCEL);
+    });
+    EXPECT_EQ(insert(), Status::ok) << "a cancel is no failure";
+    EXPECT_THAT(summaries, testing::ElementsAre(L"Count of " + customer.getDisplayName()));
+    EXPECT_EQ(rows.size(), 3u);
+    EXPECT_THAT(moved,
+                testing::ElementsAre(customer.getDisplayName(), date.getDisplayName(), customer.getDisplayName()));
+    EXPECT_EQ(treeAfterRemove, L"Amount");
+    EXPECT_TRUE(removeBackToTree);
+    EXPECT_EQ(report.records(), before);
+    EXPECT_TRUE(report.document->history().getUndoNames().empty());
+}
+
+// The second and third groups of one field take the field's name followed by 1 and 2 as their aliases.
+TEST_F(CrossTabExpert, TheSameFieldAddedAgainTakesTheNextNumberedAlias)
+{
+    driver.then([&](HWND sheet) {
+        HWND page = pageOf(sheet);
+        for (int times = 0; times < 3; ++times) {
+            selectTreeItem(page, crossTabPageTree, L"Customer");
+            press(page, crossTabPageAddRow);
+        }
+        selectTreeItem(page, crossTabPageTree, L"Amount");
+        press(page, crossTabPageAddSummary);
+        DialogDriver::click(sheet, IDOK);
+    });
+    ASSERT_OK(insert());
+    ASSERT_NE(crossTab(), nullptr);
+    VCrossTabDescription view;
+    ASSERT_OK(crossTab()->crossTabDefinition().fillViewDescription(view));
+    Lines aliases;
+    for (const auto& group : view.rowGroups())
+        aliases.push_back(group->alias);
+    const std::wstring name = customer.getDisplayName();
+    EXPECT_THAT(aliases, testing::ElementsAre(name, name + L"1", name + L"2"));
+}
+
+// Over an existing cross-tab the expert shows its groups and summaries; a column added there is one "Format
+// Cross-Tab" step that saves as the model's cross-tab with that column and undoes to the records before.
+TEST_F(CrossTabExpert, TheExpertOverAnExistingCrossTabChangesItAsOneStep)
+{
+    insertFromModel(report, {L"Orders.Date"});
+    ASSERT_NE(crossTab(), nullptr);
+    report.document->history().clear();
+    const std::vector<std::byte> before = report.records();
+    Lines rows, summaries;
+    bool okShown = false;
+    driver.then([&](HWND sheet) {
+        HWND page = pageOf(sheet);
+        okShown = isEnabled(sheet, IDOK);
+        rows = DialogDriver::lines(page, crossTabPageRows);
+        summaries = DialogDriver::lines(page, crossTabPageSummaries);
+        selectTreeItem(page, crossTabPageTree, L"Customer");
+        press(page, crossTabPageAddColumn);
+        DialogDriver::click(sheet, IDOK);
+    });
+    ASSERT_OK(format(*crossTab()));
+    EXPECT_TRUE(okShown);
+    EXPECT_THAT(rows, testing::ElementsAre(customer.getDisplayName()));
+    EXPECT_THAT(summaries, testing::ElementsAre(L"Sum of " + amount.getDisplayName()));
+    EXPECT_EQ(report.document->history().getUndoNames().size(), 1u);
+    VCrossTabDescription view;
+    ASSERT_OK(crossTab()->crossTabDefinition().fillViewDescription(view));
+    ASSERT_EQ(view.columnGroups().size(), 2u);
+    EXPECT_EQ(view.columnGroups()[1]->groupOptions.getConditionField(), &customer);
+    // The new column takes the next alias of its field, which the rows use already.
+    EXPECT_THAT(contents(report),
+                testing::ElementsAre(L"row Orders.Customer as Orders.Customer", L"column Orders.Date as Orders.Date",
+                                     L"column Orders.Customer as Orders.Customer1", L"summary Orders.Amount by 0"));
+    ASSERT_OK(report.document->history().undo());
+    EXPECT_EQ(report.records(), before);
+}
+
+} // namespace
+} // namespace zentyr::ui

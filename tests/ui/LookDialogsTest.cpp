@@ -71,6 +71,8 @@
 #include "model/groups/RDValueRangeList.h"
 #include "ui/group-expert/VDefineNamedGroupDialog.h"
 #include "ui/group-expert/VFindFieldNameDialog.h"
+#include "model/crosstab/VCrossTabDescription.h"
+#include "ui/crosstab-expert/VCrossTabSheet.h"
 #include "ui/group-expert/VGroupExpertDialog.h"
 #include "ui/group-expert/VGroupOptionsSheet.h"
 #include "ui/group-expert/VHierarchicalGroupOptionsDialog.h"
@@ -1437,6 +1439,30 @@ TEST_F(LookDialogs, GroupExpert)
     driver.startOnNextDialog();
     look(driver, L"group-expert");
     expert.doModal();
+}
+
+// The Cross-Tab Expert over customers down and dates across, summing the amounts; then its Style tab.
+TEST_F(LookDialogs, CrossTabExpert)
+{
+    test::TestReport report;
+    VCrossTabDescription description;
+    ignoreStatus(description.appendGroupDescription(RDGroupOptions(&report.column(L"Orders.Customer")), -1,
+                                                    L"Orders.Customer", 0, description.rowGroups()));
+    ignoreStatus(description.appendGroupDescription(RDGroupOptions(&report.column(L"Orders.Date")), -1, L"Orders.Date",
+                                                    0, description.columnGroups()));
+    ignoreStatus(description.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+    for (const auto& [name, tab] : {std::pair{L"cross-tab-expert", 0}, std::pair{L"cross-tab-expert-style", 1}}) {
+        std::unique_ptr<VCrossTabSheet> sheet;
+        ASSERT_TRUE(createCrossTabExpertSheet(sheet, nullptr, &report.definition(), &description, true));
+        driver.startOnNextDialog();
+        look(driver, name, [tab](HWND window) {
+            HWND tabs = GetDlgItem(window, 17183);
+            TabCtrl_SetCurSel(tabs, tab);
+            NMHDR header{.hwndFrom = tabs, .idFrom = 17183, .code = static_cast<UINT>(TCN_SELCHANGE)};
+            SendMessageW(window, WM_NOTIFY, 17183, reinterpret_cast<LPARAM>(&header));
+        });
+        sheet->doModal();
+    }
 }
 
 TEST_F(LookDialogs, FindFieldName)

@@ -5,12 +5,12 @@
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
 #include "tests/automation/OrdersTable.h"
-#include "tests/export/engine/PdfPages.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/designerdialogs/DialogSteps.h"
 #include "tests/groupexpert/GroupDialogSteps.h"
 #include "tests/host/DesignerHost.h"
+#include "tests/host/PrintedWords.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/group-expert/GroupExpertIds.h"
 
@@ -44,29 +44,9 @@ protected:
     /// The words of the report's PDF, sorted: the same words wherever the reader finds them.
     std::vector<std::string> printedWords(const wchar_t* name)
     {
-        const std::wstring target = folder.file(name);
-        ComPtr<IExportOptions> options;
-        EXPECT_EQ(host.report().get_ExportOptions(options.put()), S_OK);
-        EXPECT_EQ(options->put_FormatType(ztEFTPortableDocFormat), S_OK);
-        EXPECT_EQ(options->put_DestinationType(ztEDTDiskFile), S_OK);
-        EXPECT_EQ(options->put_DiskFileName(Bstr(target).get()), S_OK);
-        EXPECT_EQ(host.report().Export(Variant(false)), S_OK) << takeHostError();
-        std::vector<std::string> words;
-        for (const Page& page : readPdfPages(target))
-            for (const Word& word : page)
-                words.push_back(word.text);
+        std::vector<std::string> words = exportedPdfWords(host.report(), folder.file(name));
         std::ranges::sort(words);
         return words;
-    }
-
-    static std::vector<double> figuresOf(const std::vector<std::string>& words)
-    {
-        std::vector<double> figures;
-        for (const std::string& word : words)
-            if (const std::optional<double> figure = figureOf(word))
-                figures.push_back(*figure);
-        std::ranges::sort(figures);
-        return figures;
     }
 };
 
@@ -109,7 +89,7 @@ TEST_F(GroupExpertsHost, AGroupInsertedInTheSheetPrintsAsTheSameGroupFromAScript
     const std::vector<std::string> fromScript = printedWords(L"script.pdf");
     EXPECT_EQ(fromSheet, fromScript);
     // Each amount once in the details: the database's figures.
-    EXPECT_EQ(figuresOf(fromSheet), data.numbers("SELECT amount FROM orders ORDER BY amount"));
+    EXPECT_EQ(printedFigures(fromSheet), data.numbers("SELECT amount FROM orders ORDER BY amount"));
 }
 
 /// A two-row array of strings: the groups' names, then their conditions.
@@ -198,7 +178,7 @@ TEST_F(GroupExpertsHost, NamedGroupsMadeInTheGroupExpertPrintAsTheSameGroupsFrom
     const std::vector<std::string> fromScript = printedWords(L"named-script.pdf");
     EXPECT_EQ(fromExpert, fromScript);
     EXPECT_THAT(fromExpert, testing::Contains("Others"));
-    EXPECT_EQ(figuresOf(fromExpert), data.numbers("SELECT amount FROM orders ORDER BY amount"));
+    EXPECT_EQ(printedFigures(fromExpert), data.numbers("SELECT amount FROM orders ORDER BY amount"));
 }
 
 // A hierarchy set in Hierarchical Group Options saves as the same hierarchy set from a script, so that both print
@@ -259,7 +239,7 @@ TEST_F(GroupExpertsHost, AHierarchySetInItsDialogPrintsAsTheSameHierarchyFromASc
     std::vector<double> figures =
         staff.numbers("SELECT pay FROM staff UNION ALL SELECT boss FROM staff WHERE boss IS NOT NULL");
     std::ranges::sort(figures);
-    EXPECT_EQ(figuresOf(fromScript), figures);
+    EXPECT_EQ(printedFigures(fromScript), figures);
 }
 
 } // namespace

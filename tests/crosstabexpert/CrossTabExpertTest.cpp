@@ -18,6 +18,8 @@
 #include "tests/ui/DialogDriver.h"
 #include "ui/crosstab-expert/CrossTabExpertFolder.h"
 #include "ui/crosstab-expert/CrossTabExpertIds.h"
+#include "ui/grid-format/GridFormatIds.h"
+#include "ui/grid-format/GridStyles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -165,6 +167,43 @@ TEST_F(CrossTabExpert, ACrossTabBuiltInTheExpertIsTheModelsCrossTabAndUndoesAsOn
     EXPECT_EQ(contents(twin), fromExpert);
     EXPECT_THAT(fromExpert, testing::ElementsAre(L"row Orders.Customer as Orders.Customer",
                                                  L"column Orders.Date as Orders.Date", L"summary Orders.Amount by 0"));
+}
+
+// A new cross-tab's Style tab starts at the first predefined style; a style chosen there is what the inserted
+// cross-tab looks like.
+TEST_F(CrossTabExpert, AStyleChosenOnTheStyleTabIsTheInsertedCrossTabsLook)
+{
+    LRESULT firstShown = -1;
+    driver.then([&](HWND sheet) {
+        HWND page = pageOf(sheet);
+        selectTreeItem(page, crossTabPageTree, L"Customer");
+        press(page, crossTabPageAddRow);
+        selectTreeItem(page, crossTabPageTree, L"Date");
+        press(page, crossTabPageAddColumn);
+        selectTreeItem(page, crossTabPageTree, L"Amount");
+        press(page, crossTabPageAddSummary);
+        HWND tabs = GetDlgItem(sheet, crossTabSheetTabs);
+        TabCtrl_SetCurSel(tabs, 1);
+        NMHDR header{.hwndFrom = tabs, .idFrom = crossTabSheetTabs, .code = static_cast<UINT>(TCN_SELCHANGE)};
+        SendMessageW(sheet, WM_NOTIFY, crossTabSheetTabs, reinterpret_cast<LPARAM>(&header));
+        HWND style = GetDlgItem(sheet, crossTabSheetTabs);
+        for (HWND child = FindWindowExW(sheet, nullptr, L"#32770", nullptr); child;
+             child = FindWindowExW(sheet, child, L"#32770", nullptr))
+            if (IsWindowVisible(child))
+                style = child;
+        firstShown = SendDlgItemMessageW(style, gridStyleList, LB_GETCURSEL, 0, 0);
+        selectLine(style, gridStyleList, static_cast<int>(GridStyle::basicBlue));
+        DialogDriver::click(sheet, IDOK);
+    });
+    ASSERT_OK(insert());
+    EXPECT_EQ(firstShown, static_cast<LRESULT>(GridStyle::original));
+    ASSERT_NE(crossTab(), nullptr);
+    VCrossTabDescription view;
+    ASSERT_OK(crossTab()->crossTabDefinition().fillViewDescription(view));
+    ASSERT_EQ(view.rowGroups().size(), 1u);
+    EXPECT_EQ(view.rowGroups()[0]->colour, 0xFF0000);
+    EXPECT_EQ(view.options().rowGrandTotalColour, 0x808080);
+    EXPECT_EQ(report.document->history().getUndoNames(), Lines{L"Insert Cross-Tab"});
 }
 
 // A string summarized is counted; the same field twice in the rows takes a numbered alias; removing the last entry of

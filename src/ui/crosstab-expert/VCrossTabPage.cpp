@@ -86,7 +86,8 @@ std::wstring VCrossTabListItem::displayText() const
         return name;
     if (traits->argument == SummaryArgument::parameter)
         return formatMessageText(traits->nameTemplate, static_cast<int>(parameter), name);
-    return formatMessageText(traits->nameTemplate, name, secondField ? secondField->getDisplayName() : std::wstring());
+    return formatMessageText(traits->nameTemplate, name,
+                             secondField.get() ? secondField->getDisplayName() : std::wstring());
 }
 
 VCrossTabPage::VCrossTabPage(HWND sheet) : VWizardPageDialog(crossTabPageTemplate, sheet, keptByOwner), m_sheet(sheet)
@@ -205,10 +206,10 @@ void VCrossTabPage::fill()
         for (const auto& summarized : m_description->summarizedFields()) {
             const SummarizedFieldValues values = summarized->values();
             auto item = std::make_unique<VCrossTabListItem>();
-            item->field = values.field;
+            item->field.reset(values.field);
             item->operation = values.operation;
             item->parameter = values.parameter;
-            item->secondField = values.secondField;
+            item->secondField.reset(values.secondField);
             item->percentage = values.percentage;
             item->percentageOf = values.percentageOf;
             insertEntry(List::summaries, std::move(item), -1);
@@ -250,10 +251,10 @@ Status VCrossTabPage::commit()
     for (const auto& item : items(List::summaries)) {
         if (failed(status))
             break;
-        status = m_description->addSummarizedField({.field = item->field,
+        status = m_description->addSummarizedField({.field = item->field.get(),
                                                     .operation = item->operation,
                                                     .parameter = item->parameter,
-                                                    .secondField = item->secondField,
+                                                    .secondField = item->secondField.get(),
                                                     .percentage = item->percentage,
                                                     .percentageOf = item->percentageOf});
     }
@@ -322,8 +323,8 @@ std::unique_ptr<VCrossTabListItem> VCrossTabPage::makeEntryFor(List list, const 
 {
     auto item = std::make_unique<VCrossTabListItem>();
     if (list == List::summaries) {
-        item->field = from ? from->itemField() : field;
-        if (!item->field)
+        item->field.reset(from ? from->itemField() : field);
+        if (!item->field.get())
             return nullptr;
         item->operation = item->field->isNumericType() ? SummaryOperation::sum : SummaryOperation::count;
         return item;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "fields/FieldList.h"
+#include "fields/FieldUse.h"
 #include "fields/RDFieldDefinition.h"
 #include "model/crosstab/VCrossTabDescription.h"
 #include "ui/controls/buttons/CSImageButton.h"
@@ -34,17 +35,17 @@ struct VCrossTabListItem
     std::int32_t colour = noDescriptionColour;
     std::wstring alias;
     std::int32_t groupValue = 0;
-    // Of a summarized field:
-    RDFieldDefinition* field = nullptr;
+    // Of a summarized field, whose fields the entry keeps in use while it lives:
+    FieldUse field;
     SummaryOperation operation = SummaryOperation::sum;
     std::uint16_t parameter = 0;
-    RDFieldDefinition* secondField = nullptr;
+    FieldUse secondField;
     CrossTabPercentage percentage = CrossTabPercentage::none;
     std::uint16_t percentageOf = 0;
 
     bool isGroup() const { return groupOptions.has_value(); }
     /// The group's condition field, or the summarized field.
-    RDFieldDefinition* itemField() const { return isGroup() ? groupOptions->getConditionField() : field; }
+    RDFieldDefinition* itemField() const { return isGroup() ? groupOptions->getConditionField() : field.get(); }
     /// The field's display name; a summarized field's in its summary form ("Sum of Orders.Amount").
     std::wstring displayText() const;
 };

@@ -48,6 +48,17 @@ void selectLine(HWND page, int list, int line)
     SendMessageW(page, WM_COMMAND, MAKEWPARAM(list, LBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(page, list)));
 }
 
+/// Customers down, dates across, the sum of the amounts in the cells.
+void chooseCustomersByDates(HWND page)
+{
+    for (const auto& [column, add] : {std::pair{L"Customer", crossTabPageAddRow},
+                                      {L"Date", crossTabPageAddColumn},
+                                      {L"Amount", crossTabPageAddSummary}}) {
+        selectTreeItem(page, crossTabPageTree, column);
+        press(page, add);
+    }
+}
+
 struct CrossTabExpert : testing::Test
 {
     CrossTabExpert() { installCrossTabExpertFolder(true); }
@@ -138,12 +149,7 @@ TEST_F(CrossTabExpert, ACrossTabBuiltInTheExpertIsTheModelsCrossTabAndUndoesAsOn
     driver.then([&](HWND sheet) {
         HWND page = pageOf(sheet);
         okAtFirst = isEnabled(sheet, IDOK);
-        selectTreeItem(page, crossTabPageTree, L"Customer");
-        press(page, crossTabPageAddRow);
-        selectTreeItem(page, crossTabPageTree, L"Date");
-        press(page, crossTabPageAddColumn);
-        selectTreeItem(page, crossTabPageTree, L"Amount");
-        press(page, crossTabPageAddSummary);
+        chooseCustomersByDates(page);
         okWithSummary = isEnabled(sheet, IDOK);
         rows = DialogDriver::lines(page, crossTabPageRows);
         columns = DialogDriver::lines(page, crossTabPageColumns);
@@ -176,12 +182,7 @@ TEST_F(CrossTabExpert, AStyleChosenOnTheStyleTabIsTheInsertedCrossTabsLook)
     LRESULT firstShown = -1;
     driver.then([&](HWND sheet) {
         HWND page = pageOf(sheet);
-        selectTreeItem(page, crossTabPageTree, L"Customer");
-        press(page, crossTabPageAddRow);
-        selectTreeItem(page, crossTabPageTree, L"Date");
-        press(page, crossTabPageAddColumn);
-        selectTreeItem(page, crossTabPageTree, L"Amount");
-        press(page, crossTabPageAddSummary);
+        chooseCustomersByDates(page);
         HWND tabs = GetDlgItem(sheet, crossTabSheetTabs);
         TabCtrl_SetCurSel(tabs, 1);
         NMHDR header{.hwndFrom = tabs, .idFrom = crossTabSheetTabs, .code = static_cast<UINT>(TCN_SELCHANGE)};

@@ -6,10 +6,10 @@
 #include "framework/Variant.h"
 #include "companions/chart/dialogs/ChartEditorIds.h"
 #include "interfaces/DesignerGraphObject.h"
-#include "tests/export/engine/PdfPages.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/host/DesignerHost.h"
+#include "tests/host/PrintedWords.h"
 #include "tests/ui/DialogDriver.h"
 
 #include <gmock/gmock.h>
@@ -55,28 +55,7 @@ protected:
     /// The words of the report's PDF, in whatever order the reader finds them.
     std::vector<std::string> printedWords(IReport& report, const wchar_t* name)
     {
-        const std::wstring target = folder.file(name);
-        ComPtr<IExportOptions> options;
-        EXPECT_EQ(report.get_ExportOptions(options.put()), S_OK);
-        EXPECT_EQ(options->put_FormatType(ztEFTPortableDocFormat), S_OK);
-        EXPECT_EQ(options->put_DestinationType(ztEDTDiskFile), S_OK);
-        EXPECT_EQ(options->put_DiskFileName(Bstr(target).get()), S_OK);
-        EXPECT_EQ(report.Export(Variant(false)), S_OK) << takeHostError();
-        std::vector<std::string> words;
-        for (const Page& page : readPdfPages(target))
-            for (const Word& word : page)
-                words.push_back(word.text);
-        return words;
-    }
-
-    static std::vector<double> figuresOf(const std::vector<std::string>& words)
-    {
-        std::vector<double> figures;
-        for (const std::string& word : words)
-            if (const std::optional<double> figure = figureOf(word))
-                figures.push_back(*figure);
-        std::ranges::sort(figures);
-        return figures;
+        return exportedPdfWords(report, folder.file(name));
     }
 
     /// Opens the member's dialog, lets the user's steps run in it, then presses the button; what the member answers.
@@ -102,7 +81,7 @@ TEST_F(ChartEditingHost, AChartsLookEditedInTheEditorsIsDrawnInThePdfAndKeptThro
     const std::vector<std::string> before = printedWords(host.report(), L"before.pdf");
     EXPECT_THAT(before, testing::Not(testing::Contains("Regional")));
     for (const double sum : sums)
-        EXPECT_THAT(figuresOf(before), testing::Not(testing::Contains(sum))) << "no riser is labelled yet";
+        EXPECT_THAT(printedFigures(before), testing::Not(testing::Contains(sum))) << "no riser is labelled yet";
 
     EXPECT_EQ(edit(*designing, &IDGraphObject::changeAmigoChartTitle,
                    [](HWND dialog) { SetDlgItemTextW(dialog, titleTitleEdit, L"Regional sales"); }),
@@ -114,7 +93,7 @@ TEST_F(ChartEditingHost, AChartsLookEditedInTheEditorsIsDrawnInThePdfAndKeptThro
 
     const std::vector<std::string> edited = printedWords(host.report(), L"edited.pdf");
     EXPECT_THAT(edited, testing::IsSupersetOf({"Regional", "sales"}));
-    EXPECT_THAT(figuresOf(edited), testing::IsSupersetOf(sums)) << "each riser is labelled with its sum";
+    EXPECT_THAT(printedFigures(edited), testing::IsSupersetOf(sums)) << "each riser is labelled with its sum";
 
     const std::wstring saved = folder.file(L"chart.rpt");
     ASSERT_EQ(host.report().Save(Bstr(saved).get()), S_OK) << takeHostError();
@@ -123,7 +102,7 @@ TEST_F(ChartEditingHost, AChartsLookEditedInTheEditorsIsDrawnInThePdfAndKeptThro
         << takeHostError();
     const std::vector<std::string> again = printedWords(*reopened, L"reopened.pdf");
     EXPECT_THAT(again, testing::IsSupersetOf({"Regional", "sales"}));
-    EXPECT_EQ(figuresOf(again), figuresOf(edited));
+    EXPECT_EQ(printedFigures(again), printedFigures(edited));
 }
 
 TEST_F(ChartEditingHost, ADialogClosedWithCancelLeavesTheReportAndItsHistoryAsTheyWere)

@@ -145,8 +145,8 @@ TEST(BadTargetExport, AFolderInPlaceOfTheFileIsRefusedAndLeftAsItWas)
         }
 }
 
-/// A small disk of the test's own, mounted on a folder of this machine's /tmp and filled: a file can be made on it, and
-/// no byte written to one. Mounting takes the machine's leave, which `mounted` says it gave.
+/// A small disk of the test's own, mounted on a scratch folder of this machine and filled: a file can be made on it,
+/// and no byte written to one. Mounting takes the machine's leave, which `mounted` says it gave.
 class FullDisk
 {
 public:

@@ -10,6 +10,8 @@
 #include "ui/export-dialogs/ExportDialogsFolder.h"
 #include "ui/field-dialogs/FieldDialogsFolder.h"
 #include "ui/format-dialogs/FormatDialogsFolder.h"
+#include "ui/group-expert/GroupExpertFolder.h"
+#include "ui/highlighting/HighlightingFolder.h"
 #include "ui/link-dialogs/LinkDialogsFolder.h"
 #include "ui/location/LocationDialogsFolder.h"
 #include "ui/logon-dialogs/LogonDialogsFolder.h"
@@ -32,7 +34,7 @@ constexpr InstallStep folderInstalls[] = {
     installRepositoryDialogsFolder, installCommandDialogsFolder, installLocationDialogsFolder,
     installExplorerFolder,          installOptionPagesFolder,    installSectionExpertFolder,
     installWorkshopFolder,          installFormatDialogsFolder,  installDesignerDialogsFolder,
-    installStylePagesFolder,
+    installStylePagesFolder,        installGroupExpertFolder,    installHighlightingFolder,
 };
 
 } // namespace

@@ -626,7 +626,7 @@ TEST_F(FieldObjects, ADesignerAsksWhatTheFieldOffers)
     EXPECT_FALSE(crossTab);
     // Their dialogs cannot be shown here: each closes as if cancelled, and nothing is done.
     const std::size_t done = report.document->history().getUndoNames().size();
-    EXPECT_EQ(designer->changeHighlight(), S_OK);
+    EXPECT_EQ(designer->changeHighlight(), E_NOTIMPL) << "no folder of dialogs is installed here";
     EXPECT_EQ(designer->editSummaryField(), S_OK);
     EXPECT_EQ(report.document->history().getUndoNames().size(), done);
 

@@ -544,7 +544,6 @@ TEST_F(Designer, MembersWhoseDialogIsNotInstalledAnswerNotImplemented)
     const auto section = queryInterface<IDSection>(details.get());
     ASSERT_TRUE(section);
     const std::function<HRESULT()> members[] = {
-        [&] { return designer->insertGroup(); },
         [&] { return section->insertCrossTab(0, 0, 0); },
         [&] {
             VARIANT_BOOL cancelled = 0;

@@ -96,6 +96,10 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
         {"record sort expert", registered(DialogId::recordSortExpert)},
         {"running total expert", registered(DialogId::runningTotalExpert)},
         {"document properties", registered(DialogId::documentProperties)},
+        {"insert group", registered(DialogId::insertGroup)},
+        {"hierarchical group options", registered(DialogId::hierarchicalGroupOptions)},
+        {"group expert", registered(DialogId::groupExpert)},
+        {"highlighting expert", registered(DialogId::highlightingExpert)},
     };
     // The dialogs of the registry that no folder installs yet stay empty, so that a new row is named above.
     const DialogId installedIds[] = {DialogId::linkUpdateProgress,
@@ -117,7 +121,11 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
                                      DialogId::printDateAndTime,
                                      DialogId::recordSortExpert,
                                      DialogId::runningTotalExpert,
-                                     DialogId::documentProperties};
+                                     DialogId::documentProperties,
+                                     DialogId::insertGroup,
+                                     DialogId::hierarchicalGroupOptions,
+                                     DialogId::groupExpert,
+                                     DialogId::highlightingExpert};
 
     for (const bool on : {true, false}) {
         ui::installDialogs(on);

@@ -65,6 +65,16 @@
 #include "ui/designer-dialogs/VPrintDateTimeDialog.h"
 #include "ui/designer-dialogs/VRecordSortExpertDialog.h"
 #include "ui/designer-dialogs/VRunningTotalExpertDialog.h"
+#include "formats/highlighting/HighlightingItemKinds.h"
+#include "formats/highlighting/HighlightingValue.h"
+#include "model/groups/RDGroupAreaPair.h"
+#include "model/groups/RDValueRangeList.h"
+#include "ui/group-expert/VDefineNamedGroupDialog.h"
+#include "ui/group-expert/VFindFieldNameDialog.h"
+#include "ui/group-expert/VGroupExpertDialog.h"
+#include "ui/group-expert/VGroupOptionsSheet.h"
+#include "ui/group-expert/VHierarchicalGroupOptionsDialog.h"
+#include "ui/highlighting/VHighlightingExpert.h"
 #include "ui/dialogs/CSColourDialog.h"
 #include "ui/dialogs/Dialog.h"
 #include "ui/dialogs/VLinkUpdateDialog.h"
@@ -1359,6 +1369,134 @@ TEST_F(LookDialogs, DocumentProperties)
     driver.startOnNextDialog();
     look(driver, L"document-properties");
     sheet.doModal();
+}
+
+// The group options sheet on each of its four pages: a group in specified order with two named groups.
+TEST_F(LookDialogs, GroupOptionsSheet)
+{
+    test::TestReport report;
+    RDFieldDefinition& customer = report.column(L"Orders.Customer");
+    report.placeField(report.detail(), customer);
+    report.placeField(report.detail(), report.column(L"Orders.Date"));
+    RDGroupOptions options(&customer, 0, SortDirection::specified);
+    RDValueRangeList groups;
+    groups.ranges.emplace_back(L"Ann Lee", L"{Orders.Customer} = \"Ann Lee\"");
+    groups.ranges.emplace_back(L"Bo Ek", L"{Orders.Customer} = \"Bo Ek\"");
+    options.setSpecifiedGroups(&groups);
+    const wchar_t* names[] = {L"group-options-common", L"group-options-name", L"group-options-specified",
+                              L"group-options-others"};
+    for (int page = 0; page < 4; ++page) {
+        VGroupOptionsSheet sheet(GroupSheetKind::insertGroup, report.definition(), options, nullptr);
+        driver.startOnNextDialog();
+        look(driver, names[page], [page](HWND window) { PropSheet_SetCurSel(window, nullptr, page); });
+        sheet.doModal();
+    }
+}
+
+// The Common page of a date group, with its intervals.
+TEST_F(LookDialogs, GroupOptionsOfADate)
+{
+    test::TestReport report;
+    RDFieldDefinition& date = report.column(L"Orders.Date");
+    report.placeField(report.detail(), date);
+    VGroupOptionsSheet sheet(GroupSheetKind::insertGroup, report.definition(), RDGroupOptions(&date, 4), nullptr);
+    driver.startOnNextDialog();
+    look(driver, L"group-options-date");
+    sheet.doModal();
+}
+
+TEST_F(LookDialogs, DefineNamedGroup)
+{
+    test::TestReport report;
+    RDValueRangeList groups;
+    groups.ranges.emplace_back(L"Large", L"{Orders.Amount} in 100 to 500 or {Orders.Amount} in [900, 1000]");
+    driver.startOnNextDialog();
+    look(driver, L"define-named-group");
+    ignoreStatus(runDefineNamedGroupDialog(nullptr, report.definition(), report.column(L"Orders.Amount"), groups, 0));
+    driver.startOnNextDialog();
+    look(driver, L"define-named-group-list", [](HWND window) {
+        HWND tabs = GetDlgItem(window, 4450);
+        TabCtrl_SetCurSel(tabs, 1);
+        NMHDR header{.hwndFrom = tabs, .idFrom = 4450, .code = static_cast<UINT>(TCN_SELCHANGE)};
+        SendMessageW(window, WM_NOTIFY, 4450, reinterpret_cast<LPARAM>(&header));
+    });
+    ignoreStatus(runDefineNamedGroupDialog(nullptr, report.definition(), report.column(L"Orders.Amount"), groups, 0));
+}
+
+// The Group Expert over a report of two groups, the inner one in descending order.
+TEST_F(LookDialogs, GroupExpert)
+{
+    test::TestReport report;
+    report.placeField(report.detail(), report.column(L"Orders.Amount"));
+    report.addGroup(report.column(L"Orders.Customer"));
+    RDGroupAreaPair& dates = report.addGroup(report.column(L"Orders.Date"));
+    RDGroupOptions descending = dates.getGroupOptions();
+    descending.setSortDirection(SortDirection::descending);
+    dates.setGroupOptions(descending);
+    VGroupExpertDialog expert(*report.document, nullptr);
+    driver.startOnNextDialog();
+    look(driver, L"group-expert");
+    expert.doModal();
+}
+
+TEST_F(LookDialogs, FindFieldName)
+{
+    std::wstring text = L"Orders.Customer";
+    VFindFieldNameDialog find(text, nullptr);
+    driver.startOnNextDialog();
+    look(driver, L"find-field-name");
+    find.doModal();
+}
+
+// The Highlighting Expert over two items of an amount: a range in bold on yellow, and a value in red, double boxed.
+TEST_F(LookDialogs, HighlightingExpert)
+{
+    test::TestReport report;
+    RDFieldObject& amount = report.placeField(report.detail(), report.column(L"Orders.Amount"));
+    HighlightingItems items;
+    auto range = std::make_unique<CurrentValueHighlightingItem>();
+    range->setOperator(HighlightOperator::between);
+    const double low = 10000, high = 50000;
+    range->setLowerValue(HighlightingValue::createValue(ValueType::number, &low, false, true));
+    range->setUpperValue(HighlightingValue::createValue(ValueType::number, &high, false, true));
+    range->setFontStyle(HighlightFontStyle::bold);
+    range->setFontColour(RGB(0, 0, 0));
+    range->setBackgroundColour(RGB(255, 255, 0));
+    items.push_back(std::move(range));
+    auto single = std::make_unique<CurrentValueHighlightingItem>();
+    single->setOperator(HighlightOperator::greater);
+    const double top = 90000;
+    single->setLowerValue(HighlightingValue::createValue(ValueType::number, &top, false, true));
+    single->setUpperValue(HighlightingValue::createValue(ValueType::number, &top, false, true));
+    single->setFontColour(RGB(255, 0, 0));
+    single->setBackgroundColour(RGB(255, 255, 255));
+    single->setBorderStyle(HighlightBorder::doubleBox);
+    items.push_back(std::move(single));
+    VHighlightingExpert expert(amount, nullptr, items);
+    driver.startOnNextDialog();
+    look(driver, L"highlighting-expert");
+    expert.doModal();
+}
+
+TEST_F(LookDialogs, HierarchicalGroupOptions)
+{
+    test::TestReport report;
+    RDFieldDefinition& boss = report.addFormula(L"Boss", L"{Orders.Customer} + \"'s boss\"");
+    report.placeField(report.detail(), boss);
+    RDGroupAreaPair& pair = report.addGroup(report.column(L"Orders.Customer"));
+    report.addGroup(report.column(L"Orders.Date"));
+    RDGroupOptions hierarchical = pair.getGroupOptions();
+    hierarchical.setHierarchical(true);
+    hierarchical.setInstanceIDField(hierarchical.getConditionField());
+    hierarchical.setParentIDField(&boss);
+    pair.setGroupOptions(hierarchical);
+    pair.setGroupIndent(720);
+    std::vector<VHierarchicalGroupItem> items = hierarchicalGroupItems(report.definition());
+    VHierarchicalGroupOptionsDialog dialog(nullptr);
+    dialog.setGroups(items, report.fields());
+    driver.startOnNextDialog();
+    look(driver, L"hierarchical-group-options");
+    dialog.doModal();
 }
 
 TEST_F(LookDialogs, RunningTotalExpert)

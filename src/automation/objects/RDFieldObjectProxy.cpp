@@ -12,6 +12,7 @@
 #include "formats/field/RDFieldFormat.h"
 #include "formats/object/RDFontColour.h"
 #include "formats/object/RDReportObjectFormat.h"
+#include "designer/interfaces/DesignerDialogRequest.h"
 #include "document/RDReportDocument.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
@@ -616,8 +617,13 @@ HRESULT RDFieldObjectProxy::changeHighlight()
     return automationCall(__uuidof(IDFieldObject), [&]() -> AutomationResult {
         if (!target())
             return E_POINTER;
-        // The dialog is closed as if cancelled, which changes nothing.
-        return S_OK;
+        auto* document = dynamic_cast<RDReportDocument*>(target()->getDocument());
+        if (!document)
+            return E_POINTER;
+        // The Highlighting Expert's OK is one "Highlighting" step; a cancel changes nothing.
+        DesignerDialogRequest request(*document, nullptr);
+        request.object = target();
+        return openDesignerDialog(DialogId::highlightingExpert, request);
     });
 }
 

@@ -40,7 +40,19 @@ COLORREF lightened(COLORREF colour, int hundredths)
     return RGB(towardsWhite(GetRValue(colour)), towardsWhite(GetGValue(colour)), towardsWhite(GetBValue(colour)));
 }
 
+constexpr NamedColourMessages comboMessages{CB_ADDSTRING,   CB_INSERTSTRING, CB_GETCOUNT, CB_GETITEMDATA,
+                                            CB_SETITEMDATA, CB_GETCURSEL,    CB_SETCURSEL};
+constexpr NamedColourMessages listMessages{LB_ADDSTRING,   LB_INSERTSTRING, LB_GETCOUNT, LB_GETITEMDATA,
+                                           LB_SETITEMDATA, LB_GETCURSEL,    LB_SETCURSEL};
+
 } // namespace
+
+VNamedColourListBox::VNamedColourListBox(HWND box) : VNamedColourComboBox(box, listMessages) {}
+
+LRESULT VNamedColourComboBox::send(UINT NamedColourMessages::* message, WPARAM wParam, LPARAM lParam) const
+{
+    return SendMessageW(m_box, (m_messages ? *m_messages : comboMessages).*message, wParam, lParam);
+}
 
 void VNamedColourComboBox::addStandardColours() const
 {
@@ -51,18 +63,19 @@ void VNamedColourComboBox::addStandardColours() const
 int VNamedColourComboBox::addColour(COLORREF colour, std::wstring_view name) const
 {
     const std::wstring text(name);
-    const auto index = static_cast<int>(SendMessageW(m_box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())));
+    const auto index =
+        static_cast<int>(send(&NamedColourMessages::addString, 0, reinterpret_cast<LPARAM>(text.c_str())));
     if (index >= 0)
-        SendMessageW(m_box, CB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(colour));
+        send(&NamedColourMessages::setItemData, static_cast<WPARAM>(index), static_cast<LPARAM>(colour));
     return index;
 }
 
 int VNamedColourComboBox::findColour(COLORREF colour) const
 {
-    const auto count = static_cast<int>(SendMessageW(m_box, CB_GETCOUNT, 0, 0));
+    const auto count = static_cast<int>(send(&NamedColourMessages::getCount));
     // The last entry is "Custom", whose colour stands for none.
     for (int index = 0; index + 1 < count; ++index)
-        if (static_cast<COLORREF>(SendMessageW(m_box, CB_GETITEMDATA, static_cast<WPARAM>(index), 0)) == colour)
+        if (static_cast<COLORREF>(send(&NamedColourMessages::getItemData, static_cast<WPARAM>(index))) == colour)
             return index;
     return -1;
 }
@@ -70,35 +83,35 @@ int VNamedColourComboBox::findColour(COLORREF colour) const
 int VNamedColourComboBox::selectColour(COLORREF colour) const
 {
     const int index = colour == noColour ? -1 : findColour(colour);
-    SendMessageW(m_box, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    send(&NamedColourMessages::setCurSel, static_cast<WPARAM>(index));
     return index;
 }
 
 COLORREF VNamedColourComboBox::chosenColour() const
 {
-    const auto index = SendMessageW(m_box, CB_GETCURSEL, 0, 0);
+    const auto index = send(&NamedColourMessages::getCurSel);
     if (index < 0 || isCustomChosen())
         return noColour;
-    return static_cast<COLORREF>(SendMessageW(m_box, CB_GETITEMDATA, static_cast<WPARAM>(index), 0));
+    return static_cast<COLORREF>(send(&NamedColourMessages::getItemData, static_cast<WPARAM>(index)));
 }
 
 bool VNamedColourComboBox::isCustomChosen() const
 {
-    const auto index = SendMessageW(m_box, CB_GETCURSEL, 0, 0);
-    return index >= 0 && index + 1 == SendMessageW(m_box, CB_GETCOUNT, 0, 0);
+    const auto index = send(&NamedColourMessages::getCurSel);
+    return index >= 0 && index + 1 == send(&NamedColourMessages::getCount);
 }
 
 int VNamedColourComboBox::chooseCustom(COLORREF colour) const
 {
     int index = findColour(colour);
     if (index < 0) {
-        const auto custom = static_cast<int>(SendMessageW(m_box, CB_GETCOUNT, 0, 0)) - 1;
+        const auto custom = static_cast<int>(send(&NamedColourMessages::getCount)) - 1;
         const std::wstring name = loadString(FormatPageText::colourCustom);
-        index = static_cast<int>(SendMessageW(m_box, CB_INSERTSTRING, static_cast<WPARAM>(std::max(custom, 0)),
-                                              reinterpret_cast<LPARAM>(name.c_str())));
-        SendMessageW(m_box, CB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(colour));
+        index = static_cast<int>(send(&NamedColourMessages::insertString, static_cast<WPARAM>(std::max(custom, 0)),
+                                      reinterpret_cast<LPARAM>(name.c_str())));
+        send(&NamedColourMessages::setItemData, static_cast<WPARAM>(index), static_cast<LPARAM>(colour));
     }
-    SendMessageW(m_box, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    send(&NamedColourMessages::setCurSel, static_cast<WPARAM>(index));
     return index;
 }
 
@@ -129,7 +142,8 @@ void VNamedColourComboBox::drawItem(const DRAWITEMSTRUCT& draw)
     FrameRect(dc, &swatch, frame.get());
 
     wchar_t name[64]{};
-    SendMessageW(draw.hwndItem, CB_GETLBTEXT, draw.itemID, reinterpret_cast<LPARAM>(name));
+    SendMessageW(draw.hwndItem, draw.CtlType == ODT_LISTBOX ? LB_GETTEXT : CB_GETLBTEXT, draw.itemID,
+                 reinterpret_cast<LPARAM>(name));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(disabled ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     TextOutW(dc, draw.rcItem.left + nameLeft, draw.rcItem.top + swatchInset, name, lstrlenW(name));

@@ -1,5 +1,6 @@
 // A combo box of named colours: the sixteen standard colours and "Custom", each drawn as a swatch and its name. The
-// control is an owner-drawn, fixed-height combo box of the page's template (CBS_OWNERDRAWFIXED | CBS_HASSTRINGS);
+// control is an owner-drawn, fixed-height combo box of the page's template (CBS_OWNERDRAWFIXED | CBS_HASSTRINGS), or
+// a list box of the same kind (VNamedColourListBox);
 // each entry's data is its colour, and its text its name. The page passes on the measure, draw and compare messages
 // that the box sends it; the box holds nothing of its own, so nothing is freed when it goes.
 //
@@ -17,6 +18,12 @@ namespace zentyr::ui {
 
 /// A colour that is no colour: the box shows no entry for it.
 inline constexpr COLORREF noColour = 0xFF000000;
+
+/// The messages by which a box of named colours keeps its entries: a combo box's, or a list box's.
+struct NamedColourMessages
+{
+    UINT addString, insertString, getCount, getItemData, setItemData, getCurSel, setCurSel;
+};
 
 class VNamedColourComboBox
 {
@@ -50,8 +57,22 @@ public:
     /// A page that draws a sample of its own looks at WM_DRAWITEM first.
     static bool answerOwnerDraw(UINT message, LPARAM lParam, LRESULT& result);
 
+protected:
+    VNamedColourComboBox(HWND box, const NamedColourMessages& messages) : m_box(box), m_messages(&messages) {}
+
 private:
+    LRESULT send(UINT NamedColourMessages::* message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+
     HWND m_box;
+    const NamedColourMessages* m_messages = nullptr;
+};
+
+/// The same colours in an owner-drawn, fixed-height list box (LBS_OWNERDRAWFIXED | LBS_HASSTRINGS), for a list that
+/// stays open.
+class VNamedColourListBox final : public VNamedColourComboBox
+{
+public:
+    explicit VNamedColourListBox(HWND box);
 };
 
 } // namespace zentyr::ui

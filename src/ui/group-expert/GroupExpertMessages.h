@@ -1,0 +1,115 @@
+// The strings of the group dialogs.
+#pragma once
+
+#include "framework/ResourceStrings.h"
+#include "support/Status.h"
+
+namespace zentyr::ui::GroupExpertText {
+
+DEFINE_STRING(insertGroupCaption, 17119, "Insert Group");
+DEFINE_STRING(changeGroupCaption, 16878, "Change Group Options");
+DEFINE_STRING(crossTabGroupCaption, 18047, "Cross-Tab Group Options");
+DEFINE_STRING(chartSortCaption, 17298, "Chart Sort Order");
+
+// The orders, in the order of the Common page's list.
+DEFINE_STRING(inAscendingOrder, 20964, "in ascending order.");
+DEFINE_STRING(inDescendingOrder, 20965, "in descending order.");
+DEFINE_STRING(inSpecifiedOrder, 20966, "in specified order.");
+DEFINE_STRING(inOriginalOrder, 20967, "in original order.");
+
+// The intervals of a Boolean field.
+DEFINE_STRING(onAnyChange, 20512, "on any change.");
+DEFINE_STRING(onChangeToYes, 20513, "on change to yes.");
+DEFINE_STRING(onChangeToNo, 20514, "on change to no.");
+DEFINE_STRING(onEveryYes, 20515, "on every yes.");
+DEFINE_STRING(onEveryNo, 20516, "on every no.");
+DEFINE_STRING(onNextIsYes, 20517, "on next is yes.");
+DEFINE_STRING(onNextIsNo, 20518, "on next is no.");
+
+DEFINE_STRING(sectionOnChange, 25917, "The section will be printed on any change of:");
+DEFINE_STRING(sectionPrinted, 25912, "The section will be printed:");
+DEFINE_STRING(rowOnChange, 25918, "The row will be printed on any change of:");
+DEFINE_STRING(rowPrinted, 25913, "The row will be printed:");
+DEFINE_STRING(columnOnChange, 25911, "The column will be printed on any change of:");
+DEFINE_STRING(columnPrinted, 25914, "The column will be printed:");
+
+} // namespace zentyr::ui::GroupExpertText
+
+namespace zentyr::ui::GroupExpertError {
+
+DEFINE_STATUS(noField, 25927, "Choose the field that the group is based on.");
+
+} // namespace zentyr::ui::GroupExpertError
+
+namespace zentyr::ui::NamedGroupText {
+
+DEFINE_STRING(newTab, 16788, "<New>");
+DEFINE_STRING(blankName, 26558, "Group name should contain at least one non-blank character.");
+DEFINE_STRING(nameTaken, 26559, "This group name \"%1s\" is already being used. \nPlease enter a unique name.");
+DEFINE_STRING(
+    conditionTaken, 26560,
+    "This group query:\n\n \"%1s\" \n\nis already being used by group \"%2s\".  Please specify a unique query.");
+
+// The operators of a condition, one block a value type, in the order of the operator list.
+DEFINE_STRING(booleanAnyValue, 20484, "is any value.");
+DEFINE_STRING(booleanTrue, 20485, "is True.");
+DEFINE_STRING(booleanFalse, 20486, "is False.");
+
+DEFINE_STRING(dateAnyValue, 21441, "is any value.");
+DEFINE_STRING(dateEqual, 21442, "is equal to");
+DEFINE_STRING(dateNotEqual, 21443, "is not equal to");
+DEFINE_STRING(dateOneOf, 21444, "is one of");
+DEFINE_STRING(dateNotOneOf, 21445, "is not one of");
+DEFINE_STRING(dateLess, 21446, "is less than");
+DEFINE_STRING(dateLessOrEqual, 21447, "is less than or equal to");
+DEFINE_STRING(dateGreater, 21448, "is greater than");
+DEFINE_STRING(dateGreaterOrEqual, 21449, "is greater than or equal to");
+DEFINE_STRING(dateBetween, 21450, "is between");
+DEFINE_STRING(dateNotBetween, 21451, "is not between");
+DEFINE_STRING(dateInPeriod, 21452, "is in the period");
+DEFINE_STRING(dateNotInPeriod, 21453, "is not in the period");
+
+DEFINE_STRING(stringAnyValue, 20587, "is any value.");
+DEFINE_STRING(stringEqual, 20588, "is equal to");
+DEFINE_STRING(stringNotEqual, 20589, "is not equal to");
+DEFINE_STRING(stringOneOf, 20590, "is one of");
+DEFINE_STRING(stringNotOneOf, 20591, "is not one of");
+DEFINE_STRING(stringLess, 20592, "is less than");
+DEFINE_STRING(stringLessOrEqual, 20593, "is less than or equal to");
+DEFINE_STRING(stringGreater, 20594, "is greater than");
+DEFINE_STRING(stringGreaterOrEqual, 20595, "is greater than or equal to");
+DEFINE_STRING(stringBetween, 20596, "is between");
+DEFINE_STRING(stringNotBetween, 20597, "is not between");
+DEFINE_STRING(stringStartsWith, 20598, "starts with");
+DEFINE_STRING(stringNotStartsWith, 20599, "does not start with");
+DEFINE_STRING(stringLike, 20600, "is like");
+DEFINE_STRING(stringNotLike, 20601, "is not like");
+
+DEFINE_STRING(otherAnyValue, 20736, "is any value.");
+DEFINE_STRING(otherEqual, 20737, "is equal to");
+DEFINE_STRING(otherNotEqual, 20738, "is not equal to");
+DEFINE_STRING(otherOneOf, 20739, "is one of");
+DEFINE_STRING(otherNotOneOf, 20740, "is not one of");
+DEFINE_STRING(otherLess, 20741, "is less than");
+DEFINE_STRING(otherLessOrEqual, 20742, "is less than or equal to");
+DEFINE_STRING(otherGreater, 20743, "is greater than");
+DEFINE_STRING(otherGreaterOrEqual, 20744, "is greater than or equal to");
+DEFINE_STRING(otherBetween, 20745, "is between");
+DEFINE_STRING(otherNotBetween, 20746, "is not between");
+
+} // namespace zentyr::ui::NamedGroupText
+
+namespace zentyr::ui::HierarchyText {
+
+DEFINE_STRING(selectInstanceField, 18088, "Select an Instance ID Field");
+DEFINE_STRING(selectField, 18089, "Select a field");
+DEFINE_STRING(invalidSettingsCaption, 18090, "Invalid hierarchical group settings");
+DEFINE_STRING(selectParentField, 18091, "Please select a parent ID field for this group.");
+
+} // namespace zentyr::ui::HierarchyText
+
+namespace zentyr::ui::FindFieldText {
+
+DEFINE_STRING(notFound, 17515, "The search string could not be found. ");
+
+} // namespace zentyr::ui::FindFieldText

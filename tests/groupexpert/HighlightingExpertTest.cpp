@@ -1,0 +1,303 @@
+// The Highlighting Expert through the designer's dialog registry, driven by control id: the operators of a Boolean
+// value, new entries edited into conditions, the order of priority, the refusal of a value of another type, the entry
+// that goes when it is left with one, and OK's one "Highlighting" step, which undoes to the saved records.
+#include "automation/report/CMReport.h"
+#include "designer/interfaces/DesignerDialogRequest.h"
+#include "framework/Variant.h"
+#include "model/crosstab/RDCrossTabObject.h"
+#include "model/grid/RDGridColumn.h"
+#include "model/grid/RDGridGroupCondition.h"
+#include "model/grid/RDGridRow.h"
+#include "support/com/CSProxy.h"
+#include "tests/automation/InstalledProxies.h"
+#include "document/RDReportDocument.h"
+#include "fields/RDDatabaseFieldDefinition.h"
+#include "formats/highlighting/HighlightingItem.h"
+#include "formats/highlighting/HighlightingValue.h"
+#include "model/RDReportDefinition.h"
+#include "model/objects/field/RDFieldObject.h"
+#include "support/commands/CommandHistory.h"
+#include "tests/designerdialogs/DialogSteps.h"
+#include "tests/groupexpert/GroupDialogSteps.h"
+#include "tests/harness/ScriptedUser.h"
+#include "tests/harness/StatusChecks.h"
+#include "tests/harness/TestReport.h"
+#include "tests/ui/DialogDriver.h"
+#include "ui/highlighting/HighlightingFolder.h"
+#include "ui/highlighting/HighlightingIds.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace zentyr::ui {
+namespace {
+
+using test::DialogDriver;
+using test::isEnabled;
+using test::press;
+using Lines = std::vector<std::wstring>;
+
+std::wstring valueText(const HighlightingValue* value)
+{
+    return value ? value->displayText() : std::wstring();
+}
+
+void typeInto(HWND dialog, int id, const wchar_t* text)
+{
+    SetDlgItemTextW(dialog, id, text);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, EN_CHANGE), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+void selectEntry(HWND dialog, int entry)
+{
+    SendDlgItemMessageW(dialog, highlightingList, LB_SETCURSEL, static_cast<WPARAM>(entry), 0);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(highlightingList, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, highlightingList)));
+}
+
+struct Highlighting : testing::Test
+{
+    Highlighting() { installHighlightingFolder(true); }
+    ~Highlighting() override { installHighlightingFolder(false); }
+
+    Status open(RDFieldObject& object)
+    {
+        DesignerDialogRequest request(*report.document, nullptr);
+        request.object = &object;
+        driver.startOnNextDialog();
+        return openDesignerDialog(DialogId::highlightingExpert, request);
+    }
+
+    ScriptedUser user;
+    test::TestReport report;
+    RDFieldObject& amount = report.placeField(report.detail(), report.column(L"Orders.Amount"));
+    DialogDriver driver;
+};
+
+// Two new entries: "is between" 20 and 10, shown as the range from 10 to 20, and "is greater than" 500 in bold; the
+// second moved up to the first place; OK gives the object both in that order as one step that undoes.
+TEST_F(Highlighting, NewEntriesMovedAndOkAreOneStepThatUndoesToTheRecordsBefore)
+{
+    const std::vector<std::byte> before = report.records();
+    Lines entries, operators;
+    bool upOnFirst = true, upOnSecond = false;
+    driver.then([&](HWND dialog) {
+        press(dialog, highlightingNewButton);
+        operators = test::comboEntries(dialog, highlightingOperator);
+        test::chooseEntry(dialog, highlightingOperator, 6);
+        typeInto(dialog, highlightingLowerEdit, L"20");
+        typeInto(dialog, highlightingUpperEdit, L"10");
+        press(dialog, highlightingNewButton);
+        test::chooseEntry(dialog, highlightingOperator, 4);
+        typeInto(dialog, highlightingLowerEdit, L"500");
+        test::chooseEntry(dialog, highlightingFontStyle, 3);
+        selectEntry(dialog, 0);
+        upOnFirst = isEnabled(dialog, highlightingUpButton);
+        selectEntry(dialog, 1);
+        upOnSecond = isEnabled(dialog, highlightingUpButton);
+        press(dialog, highlightingUpButton);
+        entries = DialogDriver::lines(dialog, highlightingList);
+        DialogDriver::click(dialog, highlightingOkButton);
+    });
+    ASSERT_OK(open(amount));
+    EXPECT_EQ(driver.stepsRun(), 1u);
+    EXPECT_EQ(operators.size(), 8u);
+    EXPECT_FALSE(upOnFirst);
+    EXPECT_TRUE(upOnSecond);
+    EXPECT_THAT(entries, testing::ElementsAre(L"value > 500.00", L"10.00 <= value <= 20.00"));
+    const HighlightingItems& items = amount.getHighlightingItems();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0]->getOperator(), HighlightOperator::greater);
+    EXPECT_EQ(items[0]->getFontStyle(), HighlightFontStyle::bold);
+    EXPECT_EQ(items[1]->getOperator(), HighlightOperator::between);
+    EXPECT_EQ(report.document->history().getUndoNames(), Lines{L"Highlighting"});
+    ASSERT_OK(report.document->history().undo());
+    EXPECT_TRUE(amount.getHighlightingItems().empty());
+    EXPECT_EQ(report.records(), before);
+}
+
+// Letters for a number are refused on OK with the message of the type, and the dialog stays; Cancel then closes it
+// without a word and changes nothing.
+TEST_F(Highlighting, LettersForANumberAreRefusedOnOkAndCancelClosesWithoutTheMessage)
+{
+    std::size_t messagesAfterOk = 0, messagesAfterCancel = 0;
+    driver.then([&](HWND dialog) {
+        press(dialog, highlightingNewButton);
+        typeInto(dialog, highlightingLowerEdit, L"abc");
+        DialogDriver::click(dialog, highlightingOkButton);
+    });
+    driver.then([&](HWND dialog) {
+        messagesAfterOk = user.messages.size();
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(open(amount), Status::ok) << "a cancelled expert is no failure";
+    messagesAfterCancel = user.messages.size();
+    EXPECT_EQ(driver.stepsRun(), 2u);
+    EXPECT_EQ(messagesAfterOk, 1u);
+    EXPECT_EQ(messagesAfterCancel, 1u);
+    ASSERT_FALSE(user.messages.empty());
+    EXPECT_EQ(user.messages[0].text, L"Please enter a number.");
+    EXPECT_TRUE(amount.getHighlightingItems().empty());
+    EXPECT_TRUE(report.document->history().getUndoNames().empty());
+}
+
+// Leaving an entry that holds a value of another type takes the entry away; removing the last one with the Delete key
+// disables the editor and leaves New enabled.
+TEST_F(Highlighting, AnEntryLeftWithABadValueGoesAndRemovingTheLastDisablesTheEditor)
+{
+    Lines afterLeaving;
+    bool editorAfterRemove = true, newAfterRemove = false;
+    driver.then([&](HWND dialog) {
+        press(dialog, highlightingNewButton);
+        typeInto(dialog, highlightingLowerEdit, L"5");
+        press(dialog, highlightingNewButton);
+        typeInto(dialog, highlightingLowerEdit, L"abc");
+        selectEntry(dialog, 0);
+        afterLeaving = DialogDriver::lines(dialog, highlightingList);
+        DialogDriver::keyIn(GetDlgItem(dialog, highlightingList), VK_DELETE);
+    });
+    driver.then([&](HWND dialog) {
+        editorAfterRemove = isEnabled(dialog, highlightingOperator);
+        newAfterRemove = isEnabled(dialog, highlightingNewButton);
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    ASSERT_OK(open(amount));
+    EXPECT_THAT(afterLeaving, testing::ElementsAre(L"value = 5.00"));
+    EXPECT_FALSE(editorAfterRemove);
+    EXPECT_TRUE(newAfterRemove);
+}
+
+// Made larger, the list grows with the dialog, the editor's controls keep their size and move right, and the buttons
+// below follow the lower right corner.
+TEST_F(Highlighting, TheListGrowsWithTheDialogAndTheEditorMovesRight)
+{
+    const auto placeOf = [](HWND dialog, int id) {
+        RECT place{};
+        GetWindowRect(GetDlgItem(dialog, id), &place);
+        return place;
+    };
+    RECT list{}, listAfter{}, op{}, opAfter{}, ok{}, okAfter{};
+    driver.then([&](HWND dialog) {
+        list = placeOf(dialog, highlightingList);
+        op = placeOf(dialog, highlightingOperator);
+        ok = placeOf(dialog, highlightingOkButton);
+        RECT frame{};
+        GetWindowRect(dialog, &frame);
+        SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left + 100, frame.bottom - frame.top + 60,
+                     SWP_NOMOVE | SWP_NOZORDER);
+    });
+    driver.then([&](HWND dialog) {
+        listAfter = placeOf(dialog, highlightingList);
+        opAfter = placeOf(dialog, highlightingOperator);
+        okAfter = placeOf(dialog, highlightingOkButton);
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    ASSERT_OK(open(amount));
+    EXPECT_EQ((listAfter.right - listAfter.left) - (list.right - list.left), 100);
+    EXPECT_EQ((listAfter.bottom - listAfter.top) - (list.bottom - list.top), 60);
+    EXPECT_EQ(opAfter.left - op.left, 100);
+    EXPECT_EQ(opAfter.top, op.top);
+    EXPECT_EQ(opAfter.right - opAfter.left, op.right - op.left);
+    EXPECT_EQ(okAfter.left - ok.left, 100);
+    EXPECT_EQ(okAfter.top - ok.top, 60);
+}
+
+// An entry dragged onto another goes after it.
+TEST_F(Highlighting, AnEntryDraggedOntoAnotherGoesAfterIt)
+{
+    Lines entries;
+    driver.then([&](HWND dialog) {
+        for (const wchar_t* value : {L"1", L"2", L"3"}) {
+            press(dialog, highlightingNewButton);
+            typeInto(dialog, highlightingLowerEdit, value);
+        }
+        press(dialog, highlightingNewButton);
+        press(dialog, highlightingRemoveButton);
+        HWND list = GetDlgItem(dialog, highlightingList);
+        RECT first{}, third{};
+        SendMessageW(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+        SendMessageW(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&third));
+        const auto at = [](const RECT& entry) {
+            return MAKELPARAM((entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2);
+        };
+        SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at(first));
+        SendMessageW(list, WM_MOUSEMOVE, MK_LBUTTON, at(third));
+        SendMessageW(list, WM_LBUTTONUP, 0, at(third));
+        entries = DialogDriver::lines(dialog, highlightingList);
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    ASSERT_OK(open(amount));
+    EXPECT_THAT(entries, testing::ElementsAre(L"value = 2.00", L"value = 3.00", L"value = 1.00"));
+}
+
+TEST_F(Highlighting, ABooleanValueOffersOnlyEqualAndNotEqual)
+{
+    RDFieldObject& large = report.placeField(report.detail(), report.addFormula(L"Large", L"{Orders.Amount} > 100"));
+    Lines operators;
+    driver.then([&](HWND dialog) {
+        press(dialog, highlightingNewButton);
+        operators = test::comboEntries(dialog, highlightingOperator);
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    ASSERT_OK(open(large));
+    EXPECT_THAT(operators, testing::ElementsAre(L"is equal to", L"is not equal to"));
+}
+
+// A summary in a cross-tab compares its own value or the value of any row or column of the grid, by the group's name;
+// a new entry on a row's value is an item of that name.
+TEST_F(Highlighting, ASummaryInACrossTabComparesItsValueOrTheValueOfARowOrColumn)
+{
+    zentyr::test::InstalledProxies proxies;
+    CMReport& automation = CMReport::attachTo(*report.document);
+    ComPtr<ISections> sections;
+    ASSERT_EQ(static_cast<IReport*>(&automation)->get_Sections(sections.put()), S_OK);
+    ComPtr<ISection> header;
+    ASSERT_EQ(sections->get_Item(Variant(L"RH"), header.put()), S_OK);
+    ComPtr<ICrossTabObject> crossTab;
+    ASSERT_EQ(header->AddCrossTabObject(100, 50, crossTab.put()), S_OK);
+    RDCrossTabObject& grid = *getProxiedObject<RDCrossTabObject>(crossTab.get());
+    ASSERT_OK(grid.addRow(report.column(L"Orders.Customer")));
+    ASSERT_OK(grid.addColumn(report.column(L"Orders.Date")));
+    ASSERT_OK(grid.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+    // The grid names its groups.
+    const auto grouped = [](const RDGridGroup& group) {
+        return group.getCondition() && group.getCondition()->getConditionField();
+    };
+    for (std::size_t at = 0; at < grid.getRowCount(); ++at)
+        if (grouped(*grid.getRow(at)))
+            grid.getRow(at)->setAlias(L"Customer");
+    for (std::size_t at = 0; at < grid.getColumnCount(); ++at)
+        if (grouped(*grid.getColumn(at)))
+            grid.getColumn(at)->setAlias(L"Date");
+    RDFieldObject* summary = nullptr;
+    grid.forEachContainedObject([&](RDReportObject& object) {
+        auto* field = dynamic_cast<RDFieldObject*>(&object);
+        if (!summary && field && field->getFieldDefinition() && field->getFieldDefinition()->isSummaryField())
+            summary = field;
+    });
+    ASSERT_TRUE(summary);
+    Lines valueOf;
+    driver.then([&](HWND dialog) {
+        valueOf = test::comboEntries(dialog, highlightingValueOf);
+        press(dialog, highlightingNewButton);
+        test::chooseEntry(dialog, highlightingValueOf, 1);
+        typeInto(dialog, highlightingLowerEdit, L"Ann");
+        DialogDriver::click(dialog, highlightingOkButton);
+    });
+    // A refusal would keep the dialog open: it is cancelled then, and what it said is judged below.
+    driver.then([](HWND dialog) { DialogDriver::click(dialog, IDCANCEL); });
+    ASSERT_OK(open(*summary));
+    EXPECT_EQ(driver.stepsRun(), 1u) << (user.messages.empty()
+                                             ? std::string()
+                                             : std::string(user.messages[0].text.begin(), user.messages[0].text.end()));
+    EXPECT_THAT(valueOf, testing::ElementsAre(L"this field", L"Customer", L"Date"));
+    ASSERT_EQ(valueOf.size(), 3u);
+    const HighlightingItems& items = summary->getHighlightingItems();
+    ASSERT_EQ(items.size(), 1u);
+    ASSERT_TRUE(items[0]->isGridValueItem());
+    EXPECT_EQ(items[0]->displayName(), valueOf[1]);
+    EXPECT_EQ(valueText(items[0]->getLowerValue()), L"Ann");
+}
+
+} // namespace
+} // namespace zentyr::ui

@@ -1,6 +1,9 @@
-// The pictures of the colour picker, its face and its open popup, for scripts/look-dialogs; skipped in an ordinary run.
+// The pictures of the colour picker (its face and its open popup) and of the chart expert's windows, for
+// scripts/look-dialogs; skipped in an ordinary run.
 
+#include "model/chart/RDChartStyle.h"
 #include "tests/ui/LookPictures.h"
+#include "ui/chart-expert/VChartAxesDialog.h"
 #include "ui/controls/colour/CColourPicker.h"
 #include "ui/window/MessageLoop.h"
 #include "ui/window/WindowClass.h"
@@ -53,7 +56,7 @@ private:
     int m_ticks = 0;
 };
 
-TEST(LookColourPicker, FaceAndPopup)
+TEST(LookChartExpert, ColourPicker)
 {
     if (test::lookFolder().empty())
         GTEST_SKIP() << "Only for scripts/look-dialogs.";
@@ -67,6 +70,35 @@ TEST(LookColourPicker, FaceAndPopup)
     host.show();
     test::capture(host.picker.popup()->handle(), L"colour-picker-popup");
     SendMessageW(host.picker.popup()->handle(), WM_KEYDOWN, VK_ESCAPE, 1);
+}
+
+TEST(LookChartExpert, AxesDialogs)
+{
+    if (test::lookFolder().empty())
+        GTEST_SKIP() << "Only for scripts/look-dialogs.";
+    LookHost host;
+    RDChartStyle style(nullptr);
+    style.look().axis(ValueAxis::data).autoRange = false;
+    style.look().axis(ValueAxis::data).maximum = 1500;
+    style.look().axis(ValueAxis::data2).numberFormat = 8;
+    style.look().groupAxisGridline = 2;
+    VChartAxesDialog flat(host.handle());
+    VChartAxes3DDialog threeD(host.handle());
+    for (VChartAxesSettingsDialog* axes :
+         {static_cast<VChartAxesSettingsDialog*>(&flat), static_cast<VChartAxesSettingsDialog*>(&threeD)}) {
+        axes->loadFromStyle(&style);
+        ASSERT_EQ(axes->create(host.handle()), Status::ok);
+        RECT size{};
+        GetWindowRect(axes->handle(), &size);
+        // The host takes the dialog's size, and the dialog its place at the host's top left.
+        AdjustWindowRect(&size, WS_OVERLAPPEDWINDOW, FALSE);
+        SetWindowPos(host.handle(), nullptr, 40, 40, size.right - size.left, size.bottom - size.top, SWP_NOZORDER);
+        ShowWindow(host.picker.handle(), SW_HIDE);
+        SetWindowPos(axes->handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+        host.show();
+        test::capture(axes->handle(), axes == &flat ? L"chart-axes" : L"chart-axes-3d");
+        axes->destroyWindow();
+    }
 }
 
 } // namespace

@@ -1,0 +1,54 @@
+// The ids of the chart expert's templates and their controls. Plain macros, because the resource compiler reads them
+// too.
+#pragma once
+
+// The axis settings of flat charts: a group axis, a data axis and a second data axis.
+#define chartAxesTemplate 22004
+// The axis settings of three-dimensional charts: a group axis (x), a series axis (y) and a data axis (z).
+#define chartAxes3DTemplate 22005
+
+// Gridline boxes, in the rows of the flat template (group, data, second data) and of the three-dimensional one
+// (group, series, data).
+#define chartAxesFirstMajor 17427
+#define chartAxesFirstMinor 17429
+#define chartAxesSecondMajor 17428
+#define chartAxesSecondMinor 17430
+#define chartAxesThirdMajor 17273
+#define chartAxesThirdMinor 17422
+
+#define chartAxesGroupLabel 17474
+#define chartAxesSeriesLabel 17475
+#define chartAxesDataLabel 17476
+#define chartAxesMajorLabel 17477
+#define chartAxesMinorLabel 17478
+#define chartAxesRangeLabel 17479
+#define chartAxesFormatLabel 17480
+#define chartAxesDivisionsLabel 17481
+#define chartAxesMinimumLabel 17482
+#define chartAxesMaximumLabel 17483
+
+// The data axis of the flat template.
+#define chartAxesDataRowLabel 17462
+#define chartAxesDataValuesLabel 17460
+#define chartAxesDataDivisionsLabel 17464
+#define chartAxesDataAutoScale 17441
+#define chartAxesDataAutoRange 17423
+#define chartAxesDataMinimum 17425
+#define chartAxesDataMaximum 17426
+#define chartAxesDataFormat 17432
+#define chartAxesDataAutomatic 17434
+#define chartAxesDataManual 17435
+#define chartAxesDataCount 17438
+
+// The second data axis of the flat template, and the data axis of the three-dimensional one.
+#define chartAxesData2RowLabel 17463
+#define chartAxesData2ValuesLabel 17461
+#define chartAxesData2DivisionsLabel 17465
+#define chartAxesData2AutoScale 17442
+#define chartAxesData2AutoRange 17424
+#define chartAxesData2Minimum 17440
+#define chartAxesData2Maximum 17431
+#define chartAxesData2Format 17433
+#define chartAxesData2Automatic 17436
+#define chartAxesData2Manual 17437
+#define chartAxesData2Count 17439

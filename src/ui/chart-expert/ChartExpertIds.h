@@ -52,3 +52,7 @@
 #define chartAxesData2Automatic 17436
 #define chartAxesData2Manual 17437
 #define chartAxesData2Count 17439
+
+// The Axes page, which holds one of the axis settings dialogs on the place of its frame.
+#define chartAxesPageTemplate 16757
+#define chartAxesPageFrame 17417

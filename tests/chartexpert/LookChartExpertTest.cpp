@@ -4,6 +4,8 @@
 #include "model/chart/RDChartStyle.h"
 #include "tests/ui/LookPictures.h"
 #include "ui/chart-expert/VChartAxesDialog.h"
+#include "ui/chart-expert/VChartExpertAxesPage.h"
+#include "ui/chart-expert/VChartExpertTypePage.h"
 #include "ui/controls/colour/CColourPicker.h"
 #include "ui/window/MessageLoop.h"
 #include "ui/window/WindowClass.h"
@@ -99,6 +101,37 @@ TEST(LookChartExpert, AxesDialogs)
         test::capture(axes->handle(), axes == &flat ? L"chart-axes" : L"chart-axes-3d");
         axes->destroyWindow();
     }
+}
+
+/// A picture of a page of the chart expert in a sheet of its own, on a style of the kind and subtype.
+void lookAtPage(CSPropertyPage& page, const std::wstring& name)
+{
+    CSPropertySheet sheet(L"Chart Expert", nullptr);
+    sheet.addPage(page);
+    test::DialogDriver driver;
+    driver.startOnNextDialog();
+    test::lookAt(driver, name);
+    EXPECT_EQ(sheet.doModal(), IDCANCEL);
+}
+
+TEST(LookChartExpert, Pages)
+{
+    if (test::lookFolder().empty())
+        GTEST_SKIP() << "Only for scripts/look-dialogs.";
+    RDChartStyle style(nullptr);
+    style.look().kind = ChartKind::bar;
+    style.look().subtype = 1;
+    VChartExpertTypePage type;
+    type.setStyle(&style);
+    lookAtPage(type, L"chart-expert-type");
+    style.look().kind = ChartKind::threeDRiser;
+    style.look().subtype = 50;
+    VChartExpertTypePage riser;
+    riser.setStyle(&style);
+    lookAtPage(riser, L"chart-expert-type-3d");
+    VChartExpertAxesPage axes;
+    axes.setStyle(&style);
+    lookAtPage(axes, L"chart-expert-axes");
 }
 
 } // namespace

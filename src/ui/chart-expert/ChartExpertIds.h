@@ -56,3 +56,20 @@
 // The Axes page, which holds one of the axis settings dialogs on the place of its frame.
 #define chartAxesPageTemplate 16757
 #define chartAxesPageFrame 17417
+
+// The Type page: the kind from a list, its subtype from up to six picture buttons, the orientation and whether the
+// options are set automatically.
+#define chartTypePageTemplate 16735
+#define chartTypeAutomaticCheck 17273
+#define chartTypeListLabel 17399
+#define chartTypeList 17387
+#define chartTypeVertical 17388
+#define chartTypeHorizontal 17389
+#define chartTypeNotAvailable 17700
+#define chartTypeSubtype0 17414
+#define chartTypeSubtype1 17415
+#define chartTypeSubtype2 17416
+#define chartTypeSubtype3 17417
+#define chartTypeSubtype4 17418
+#define chartTypeSubtype5 17419
+#define chartTypeDescription 17400

@@ -73,3 +73,26 @@
 #define chartTypeSubtype4 17418
 #define chartTypeSubtype5 17419
 #define chartTypeDescription 17400
+
+// The panes of the Data page, one a layout of data, each a child dialog on the page's frame.
+#define chartGroupPaneTemplate 16755
+#define chartGroupOnChangeOfLabel 17416
+#define chartGroupOnChangeOf 17418
+#define chartGroupShowLabel 17417
+#define chartGroupShow 17419
+
+#define chartCrossTabPaneTemplate 16753
+#define chartCrossTabOnChangeOfLabel 17415
+#define chartCrossTabOnChangeOf 17419
+#define chartCrossTabSubdividedLabel 17416
+#define chartCrossTabSubdivided 17420
+#define chartCrossTabShowLabel 17417
+#define chartCrossTabShow 17418
+
+#define chartOlapPaneTemplate 16754
+#define chartOlapOnChangeOfLabel 17416
+#define chartOlapOnChangeOf 17420
+#define chartOlapSubdividedLabel 17417
+#define chartOlapSubdivided 17421
+#define chartOlapOtherDimensions 17423
+#define chartOlapEntireGrid 17475

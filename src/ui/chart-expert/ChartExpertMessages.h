@@ -124,3 +124,12 @@ DEFINE_STRING(ganttBars, 22557,
 DEFINE_STRING(funnelStages, 22558, "Funnel chart. Commonly used in customer relationship management products.");
 
 } // namespace zentyr::ui::ChartTypeText
+
+namespace zentyr::ui::ChartDataText {
+
+/// The entry of two groups that start a chart's entries, the outer one first.
+DEFINE_STRING(groupAndGroup, 16935, "%1s and %2s");
+/// The entry of no subdivision.
+DEFINE_STRING(none, 16937, "None");
+
+} // namespace zentyr::ui::ChartDataText

@@ -5,6 +5,7 @@
 #include "tests/ui/LookPictures.h"
 #include "ui/chart-expert/VChartAxesDialog.h"
 #include "ui/chart-expert/VChartExpertAxesPage.h"
+#include "ui/chart-expert/VChartExpertTextPage.h"
 #include "ui/chart-expert/VChartExpertTypePage.h"
 #include "ui/controls/colour/CColourPicker.h"
 #include "ui/window/MessageLoop.h"
@@ -132,6 +133,10 @@ TEST(LookChartExpert, Pages)
     VChartExpertAxesPage axes;
     axes.setStyle(&style);
     lookAtPage(axes, L"chart-expert-axes");
+    style.look().title(ChartTitle::title) = L"Sum of Amount / Customer";
+    VChartExpertTextPage text;
+    text.setStyle(&style, nullptr);
+    lookAtPage(text, L"chart-expert-text");
 }
 
 } // namespace

@@ -96,3 +96,25 @@
 #define chartOlapSubdivided 17421
 #define chartOlapOtherDimensions 17423
 #define chartOlapEntireGrid 17475
+
+// The Text page: six titles, each made from the data while its Auto-Text box is checked, and the fonts of ten
+// elements.
+#define chartTextPageTemplate 16737
+#define chartTextTitlesFrame 17411
+#define chartTextAutoHeading 17412
+#define chartTextTitleAuto 17605
+#define chartTextSubtitleAuto 17606
+#define chartTextFootnoteAuto 17607
+#define chartTextGroupAuto 17608
+#define chartTextDataAuto 17609
+#define chartTextSeriesAuto 17610
+#define chartTextTitle 17406
+#define chartTextSubtitle 17135
+#define chartTextFootnote 17136
+#define chartTextGroup 17137
+#define chartTextData 17138
+#define chartTextSeries 17452
+#define chartTextFormatFrame 17413
+#define chartTextSample 17440
+#define chartTextElements 17415
+#define chartTextFont 17393

@@ -133,3 +133,28 @@ DEFINE_STRING(groupAndGroup, 16935, "%1s and %2s");
 DEFINE_STRING(none, 16937, "None");
 
 } // namespace zentyr::ui::ChartDataText
+
+namespace zentyr::ui::ChartTextPageText {
+
+// The text elements whose fonts the page sets.
+DEFINE_STRING(title, 22285, "Title");
+DEFINE_STRING(subtitle, 22286, "Subtitle");
+DEFINE_STRING(footnote, 22287, "Footnote");
+DEFINE_STRING(legendTitle, 22288, "Legend title");
+DEFINE_STRING(groupTitle, 22289, "Group title");
+DEFINE_STRING(dataTitle, 22290, "Data title");
+DEFINE_STRING(seriesTitle, 22296, "Series title");
+DEFINE_STRING(groupLabels, 22292, "Group labels");
+DEFINE_STRING(dataLabels, 22293, "Data labels");
+DEFINE_STRING(seriesLabels, 22297, "Series labels");
+
+// The labels of the last three titles, which follow the kind of chart.
+DEFINE_STRING(groupTitleLabel, 17451, "Grou&p title:");
+DEFINE_STRING(dataTitleLabel, 17447, "&Data title:");
+DEFINE_STRING(seriesTitleLabel, 17449, "Se&ries title:");
+DEFINE_STRING(data2TitleLabel, 17448, "Data&2 title:");
+
+/// What the sample shows in an element's font.
+DEFINE_STRING(sampleText, 17431, "AaBbCcXxYyZz");
+
+} // namespace zentyr::ui::ChartTextPageText

@@ -5,6 +5,7 @@
 #include "tests/ui/LookPictures.h"
 #include "ui/chart-expert/VChartAxesDialog.h"
 #include "ui/chart-expert/VChartExpertAxesPage.h"
+#include "ui/chart-expert/VChartExpertOptionsPage.h"
 #include "ui/chart-expert/VChartExpertTextPage.h"
 #include "ui/chart-expert/VChartExpertTypePage.h"
 #include "ui/controls/colour/CColourPicker.h"
@@ -137,6 +138,11 @@ TEST(LookChartExpert, Pages)
     VChartExpertTextPage text;
     text.setStyle(&style, nullptr);
     lookAtPage(text, L"chart-expert-text");
+    style.look().kind = ChartKind::pie;
+    style.look().subtype = 30;
+    VChartExpertOptionsPage options;
+    options.setStyle(&style);
+    lookAtPage(options, L"chart-expert-options");
 }
 
 } // namespace

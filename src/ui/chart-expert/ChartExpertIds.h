@@ -118,3 +118,33 @@
 #define chartTextSample 17440
 #define chartTextElements 17415
 #define chartTextFont 17393
+
+// The Options page: colours, data points, markers, sizes or the viewing angle, pie slices, background and legend.
+#define chartOptionsPageTemplate 16739
+#define chartOptionsColourFrame 17412
+#define chartOptionsColour 17420
+#define chartOptionsBlackAndWhite 17421
+#define chartOptionsFormat 16779
+#define chartOptionsPointsFrame 17413
+#define chartOptionsShowLabel 1005
+#define chartOptionsShowValue 1006
+#define chartOptionsFormatLabel 17414
+#define chartOptionsNumberFormat 17425
+#define chartOptionsTransparent 17698
+#define chartOptionsMarkerSizeLabel 17468
+#define chartOptionsMarkerSize 17443
+#define chartOptionsMarkerShapeLabel 17469
+#define chartOptionsMarkerShape 17433
+#define chartOptionsSizeLabel 17466
+#define chartOptionsSize 17432
+#define chartOptionsBarSizeLabel 17467
+#define chartOptionsBarSize 17444
+#define chartOptionsDetach 17434
+#define chartOptionsSmallest 17441
+#define chartOptionsLargest 17442
+#define chartOptionsLegendFrame 17415
+#define chartOptionsShowLegend 17273
+#define chartOptionsPlacementLabel 17470
+#define chartOptionsPlacement 17426
+#define chartOptionsLayoutLabel 17471
+#define chartOptionsLayout 17659

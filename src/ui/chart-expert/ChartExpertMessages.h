@@ -158,3 +158,57 @@ DEFINE_STRING(data2TitleLabel, 17448, "Data&2 title:");
 DEFINE_STRING(sampleText, 17431, "AaBbCcXxYyZz");
 
 } // namespace zentyr::ui::ChartTextPageText
+
+namespace zentyr::ui::ChartOptionsText {
+
+// Marker sizes, then marker shapes.
+DEFINE_STRING(markerSmall, 22520, "Small");
+DEFINE_STRING(markerMediumSmall, 22521, "Medium Small");
+DEFINE_STRING(markerMedium, 22522, "Medium");
+DEFINE_STRING(markerMediumLarge, 22523, "Medium Large");
+DEFINE_STRING(markerLarge, 22524, "Large");
+DEFINE_STRING(shapeRectangle, 22538, "Rectangle");
+DEFINE_STRING(shapeCircle, 22539, "Circle");
+DEFINE_STRING(shapeDiamond, 22540, "Diamond");
+DEFINE_STRING(shapeTriangle, 22541, "Triangle");
+
+// Legend placements and layouts.
+DEFINE_STRING(legendRight, 22528, "Right");
+DEFINE_STRING(legendLeft, 22529, "Left");
+DEFINE_STRING(legendBottom, 22530, "Bottom");
+DEFINE_STRING(layoutPercentage, 22534, "Percentage");
+DEFINE_STRING(layoutAmount, 22535, "Amount");
+DEFINE_STRING(layoutBoth, 22536, "Both");
+DEFINE_STRING(layoutNone, 22537, "None");
+
+// Pie and bar sizes.
+DEFINE_STRING(sizeMinimum, 22510, "Minimum");
+DEFINE_STRING(sizeSmall, 22511, "Small");
+DEFINE_STRING(sizeAverage, 22512, "Average");
+DEFINE_STRING(sizeLarge, 22513, "Large");
+DEFINE_STRING(sizeMaximum, 22514, "Maximum");
+
+// The label of the list of sizes or angles, by the kind of chart.
+DEFINE_STRING(pieSizeLabel, 17455, "Pie si&ze:");
+DEFINE_STRING(barSizeLabel, 17456, "Bar si&ze:");
+DEFINE_STRING(viewingAngleLabel, 17457, "Viewing ang&le:");
+
+// The viewing angles of 3D charts.
+DEFINE_STRING(angleStandard, 22680, "Standard Angle");
+DEFINE_STRING(angleFromTop, 22681, "From the Top");
+DEFINE_STRING(angleDistorted, 22682, "Distorted");
+DEFINE_STRING(angleDistortedStandard, 22683, "Distorted Standard");
+DEFINE_STRING(angleTallNarrow, 22684, "Tall and Narrow");
+DEFINE_STRING(angleShortWide, 22685, "Short and Wide");
+DEFINE_STRING(angleShorterWider, 22686, "Shorter and Wider");
+DEFINE_STRING(angleGroupsEye, 22687, "Group's Eye");
+DEFINE_STRING(angleGroupEmphasis, 22688, "Group Emphasis");
+DEFINE_STRING(angleFewSeries, 22689, "Few Series");
+DEFINE_STRING(angleFewGroups, 22690, "Few Groups");
+DEFINE_STRING(angleThickGroups, 22691, "Thick Wall for Groups");
+DEFINE_STRING(angleThickSeries, 22692, "Thick Wall for Series");
+DEFINE_STRING(angleThickStandard, 22693, "Thick Wall Standard");
+DEFINE_STRING(angleBirdsEye, 22694, "Bird's Eye");
+DEFINE_STRING(angleMaxView, 22695, "Max View");
+
+} // namespace zentyr::ui::ChartOptionsText

@@ -1,5 +1,6 @@
 #include "ui/UiDialogs.h"
 
+#include "ui/chart-expert/ChartExpertFolder.h"
 #include "ui/command-dialogs/CommandDialogsFolder.h"
 #include "ui/controls/filedialog/FileDialogFolder.h"
 #include "ui/designer-dialogs/DesignerDialogsFolder.h"
@@ -32,7 +33,7 @@ constexpr InstallStep folderInstalls[] = {
     installRepositoryDialogsFolder, installCommandDialogsFolder, installLocationDialogsFolder,
     installExplorerFolder,          installOptionPagesFolder,    installSectionExpertFolder,
     installWorkshopFolder,          installFormatDialogsFolder,  installDesignerDialogsFolder,
-    installStylePagesFolder,
+    installStylePagesFolder,        installChartExpertFolder,
 };
 
 } // namespace

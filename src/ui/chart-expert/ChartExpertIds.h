@@ -148,3 +148,24 @@
 #define chartOptionsPlacement 17426
 #define chartOptionsLayoutLabel 17471
 #define chartOptionsLayout 17659
+
+// The Data page: where the chart stands, and which layout of data feeds it, with the pane of that layout on the frame.
+#define chartDataPageTemplate 16736
+#define chartDataPlacementLabel 17423
+#define chartDataPlacement 17424
+#define chartDataHeader 17388
+#define chartDataFooter 17389
+#define chartDataLayoutFrame 17390
+#define chartDataAdvanced 17455
+#define chartDataGroup 17454
+#define chartDataCrossTab 17456
+#define chartDataOlap 17457
+#define chartDataPaneFrame 17417
+#define chartDataOlapMessage 17418
+
+// The question when the data does not fit the chart's kind.
+#define chartDataAndTypeTemplate 17600
+#define chartDataAndTypeText 17601
+#define chartDataAndTypeContinue 17602
+#define chartDataAndTypeReturn 17603
+#define chartDataAndTypeAutomatic 17604

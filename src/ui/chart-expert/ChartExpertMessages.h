@@ -212,3 +212,22 @@ DEFINE_STRING(angleBirdsEye, 22694, "Bird's Eye");
 DEFINE_STRING(angleMaxView, 22695, "Max View");
 
 } // namespace zentyr::ui::ChartOptionsText
+
+namespace zentyr::ui::ChartPlacementText {
+
+DEFINE_STRING(oncePerReport, 16933, "Once per report");
+DEFINE_STRING(forEachGroup, 16934, "For each %1s");
+
+} // namespace zentyr::ui::ChartPlacementText
+
+namespace zentyr::ui::ChartSheetText {
+
+DEFINE_STRING(caption, 17426, "Chart Expert");
+DEFINE_STRING(ganttNeedsDates, 17310,
+              "Gantt charts require 'For Each Record' and 2 date fields under 'Show value(s)'.");
+DEFINE_STRING(needsFieldsOrAlternative, 17292,
+              "This chart type requires %1l 'On change of' field(s) and  %2l 'Show value(s)', or 1 'On change of "
+              "Field' and many 'Show values'.");
+DEFINE_STRING(needsFields, 17296, "This chart type requires %1l 'On change of' field(s) and  %2l 'Show value(s)'.");
+
+} // namespace zentyr::ui::ChartSheetText

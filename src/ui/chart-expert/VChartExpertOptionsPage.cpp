@@ -328,10 +328,15 @@ void VChartExpertOptionsPage::store()
     }
 }
 
-bool VChartExpertOptionsPage::onKillActive()
+void VChartExpertOptionsPage::saveControls()
 {
     readControls();
     store();
+}
+
+bool VChartExpertOptionsPage::onKillActive()
+{
+    saveControls();
     return CSPropertyPage::onKillActive();
 }
 

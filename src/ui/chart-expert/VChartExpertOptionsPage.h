@@ -57,6 +57,8 @@ public:
     void setStyle(RDChartStyle* style);
     void setNumberFormatNames(std::span<const std::wstring> names);
     void store();
+    /// Reads what the controls show, then stores.
+    void saveControls();
 
     const ChartOptionsFields& fields() const { return m_fields; }
 

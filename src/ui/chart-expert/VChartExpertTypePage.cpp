@@ -194,10 +194,15 @@ void VChartExpertTypePage::readControls()
             m_subtypeIndex = at;
 }
 
-bool VChartExpertTypePage::onKillActive()
+void VChartExpertTypePage::saveControls()
 {
     readControls();
     store();
+}
+
+bool VChartExpertTypePage::onKillActive()
+{
+    saveControls();
     return CSPropertyPage::onKillActive();
 }
 

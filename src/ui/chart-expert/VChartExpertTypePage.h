@@ -45,6 +45,8 @@ public:
     void reload();
     /// The page into the style.
     void store();
+    /// Reads what the controls show, then stores.
+    void saveControls();
 
     std::int32_t kind() const { return m_kind; }
     /// -1 when none is chosen.

@@ -129,6 +129,50 @@ TEST(ChartExpertSheet, InsertsAChartOfTheGroupsAsOneCommandThatUndoRemoves)
     EXPECT_EQ(sales.saved(), before);
 }
 
+TEST(ChartExpertSheet, DataThatDoesNotFitTheKindAsksWhetherToGoBackOrOn)
+{
+    SalesReport sales;
+    DialogDriver driver;
+    DialogDriver question;
+    std::wstring explanation;
+    int questionsAsked = 0;
+    const auto answer = [&](int choice) {
+        question.startOnNextDialog();
+        question.then([&, choice](HWND dialog) {
+            ++questionsAsked;
+            explanation = DialogDriver::text(dialog, chartDataAndTypeText);
+            SendDlgItemMessageW(dialog, choice, BM_CLICK, 0, 0);
+            DialogDriver::click(dialog, IDOK);
+        });
+    };
+    bool stillOpen = false;
+    driver.startOnNextDialog();
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 1); });
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 0); });
+    driver.then([&](HWND sheet) {
+        // A 3D riser of one group and one summary wants a second group.
+        HWND type = PropSheet_GetCurrentPageHwnd(sheet);
+        ListView_SetItemState(GetDlgItem(type, chartTypeList), ChartKind::threeDRiser, LVIS_SELECTED | LVIS_FOCUSED,
+                              LVIS_SELECTED | LVIS_FOCUSED);
+        answer(chartDataAndTypeReturn);
+        DialogDriver::click(sheet, IDOK);
+    });
+    driver.thenWhen([&](HWND) { return questionsAsked == 1; },
+                    [&](HWND sheet) {
+                        stillOpen = IsWindowVisible(sheet) != FALSE;
+                        answer(chartDataAndTypeContinue);
+                        DialogDriver::click(sheet, IDOK);
+                    });
+    ASSERT_EQ(insertChartByExpert(*sales.report.document, nullptr, nullptr), Status::ok);
+    EXPECT_EQ(questionsAsked, 2);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(explanation, L"This chart type requires 2 'On change of' field(s) and  1 'Show value(s)', or 1 'On "
+                           L"change of Field' and many 'Show values'.");
+    RDChartObject* chart = sales.chartIn(AreaPairKind::report);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->getChartStyle()->look().kind, ChartKind::threeDRiser);
+}
+
 TEST(ChartExpertSheet, CancelInsertsNothing)
 {
     SalesReport sales;

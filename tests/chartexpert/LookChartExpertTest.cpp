@@ -1,7 +1,11 @@
 // The pictures of the colour picker (its face and its open popup) and of the chart expert's windows, for
 // scripts/look-dialogs; skipped in an ordinary run.
 
+#include "designer/commands/charts/ChartCommands.h"
 #include "model/chart/RDChartStyle.h"
+#include "tests/harness/TestReport.h"
+#include "ui/chart-expert/ChartExpertFolder.h"
+#include "ui/chart-expert/VChartDataAndTypeDialog.h"
 #include "tests/ui/LookPictures.h"
 #include "ui/chart-expert/VChartAxesDialog.h"
 #include "ui/chart-expert/VChartExpertAxesPage.h"
@@ -143,6 +147,32 @@ TEST(LookChartExpert, Pages)
     VChartExpertOptionsPage options;
     options.setStyle(&style);
     lookAtPage(options, L"chart-expert-options");
+}
+
+TEST(LookChartExpert, SheetAndQuestion)
+{
+    if (test::lookFolder().empty())
+        GTEST_SKIP() << "Only for scripts/look-dialogs.";
+    test::TestReport report;
+    RDGroupAreaPair& customers = report.addGroup(report.column(L"Orders.Customer"));
+    report.placeField(report.section(AreaPairKind::group, false, 0),
+                      report.addSum(report.column(L"Orders.Amount"), &customers));
+    installChartExpertFolder(true);
+    const wchar_t* names[] = {L"chart-expert-sheet-type", L"chart-expert-sheet-data", L"chart-expert-sheet-text"};
+    for (int page = 0; page < 3; ++page) {
+        test::DialogDriver driver;
+        driver.startOnNextDialog();
+        test::lookAt(driver, names[page], [page](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, page); });
+        EXPECT_EQ(insertChartByExpert(*report.document, nullptr, nullptr), Status::ok);
+    }
+    installChartExpertFolder(false);
+
+    VChartDataAndTypeDialog question(nullptr);
+    question.setRequirements(2, 1, true);
+    test::DialogDriver driver;
+    driver.startOnNextDialog();
+    test::lookAt(driver, L"chart-data-and-type");
+    EXPECT_EQ(question.doModal(), IDCANCEL);
 }
 
 } // namespace

@@ -131,6 +131,9 @@ TEST(ChartExpertRound, RandomChoicesThroughTheExpertAreWhatTheStyleHoldsAndUndoG
             chart = chart ? chart : dynamic_cast<RDChartObject*>(object.get());
         ASSERT_NE(chart, nullptr);
         const std::vector<std::byte> before = saved();
+        // A kind without an orientation keeps the one that the chart had.
+        const std::int32_t direction =
+            choice.kind.orientation ? (choice.vertical ? 1 : 0) : chart->getChartStyle()->look().graphDirection;
 
         DesignerDialogRequest request(*report.document, nullptr);
         request.object = chart;
@@ -176,7 +179,7 @@ TEST(ChartExpertRound, RandomChoicesThroughTheExpertAreWhatTheStyleHoldsAndUndoG
         const ChartLook& look = formatted->getChartStyle()->look();
         EXPECT_EQ(look.kind, choice.kind.kind);
         EXPECT_EQ(look.subtype, choice.kind.kind * 10 + choice.subtype);
-        EXPECT_EQ(look.graphDirection, !choice.kind.orientation || choice.vertical ? 1 : 0);
+        EXPECT_EQ(look.graphDirection, direction);
         EXPECT_EQ(look.title(ChartTitle::title), choice.title);
         EXPECT_FALSE(look.titleByDefault[0]);
         EXPECT_EQ(look.legendShown != 0, choice.legend);

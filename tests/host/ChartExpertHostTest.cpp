@@ -121,5 +121,63 @@ TEST_F(ChartExpertHost, AChartOfTheGroupsFromTheExpertPrintsAsTheSameChartFromAS
     EXPECT_EQ(fromExpert, fromScript);
 }
 
+TEST_F(ChartExpertHost, AChartOfACrossTabFromTheExpertPrintsAsTheSameChartFromAScript)
+{
+    ASSERT_EQ(addFileTable(host.report(), data.path(), L"orders"), S_OK) << takeHostError();
+    ComPtr<ICrossTabObject> added;
+    ASSERT_EQ(host.section(L"RH")->AddCrossTabObject(0, 4400, added.put()), S_OK) << takeHostError();
+    const auto crossTab = queryInterface<ICrossTabObjectMembers>(added.get());
+    ASSERT_TRUE(crossTab);
+    ComPtr<ICrossTabGroups> rows;
+    ComPtr<ICrossTabGroup> group;
+    ASSERT_EQ(crossTab->get_RowGroups(rows.put()), S_OK);
+    ASSERT_EQ(rows->Add(Variant(L"{orders.customer}"), group.put()), S_OK) << takeHostError();
+    ComPtr<IObjectSummaryFieldDefinitions> cells;
+    ASSERT_EQ(crossTab->get_SummaryFields(cells.put()), S_OK);
+    ASSERT_EQ(cells->Add(Variant(L"{orders.amount}")), S_OK) << takeHostError();
+    const long before = chartsInReportHeader();
+
+    // With the cross-tab chosen the expert opens on its layout, placed where the cross-tab stands.
+    DialogDriver driver;
+    driver.startOnNextDialog();
+    bool placementFixed = false;
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 1); });
+    driver.then([&](HWND sheet) {
+        HWND data = PropSheet_GetCurrentPageHwnd(sheet);
+        placementFixed = IsWindowEnabled(GetDlgItem(data, chartDataPlacement)) == FALSE &&
+                         IsDlgButtonChecked(data, chartDataCrossTab) == BST_CHECKED;
+        PropSheet_SetCurSel(sheet, nullptr, 0);
+    });
+    driver.then([](HWND sheet) {
+        HWND type = PropSheet_GetCurrentPageHwnd(sheet);
+        SendDlgItemMessageW(type, chartTypeAutomaticCheck, BM_CLICK, 0, 0);
+        PropSheet_SetCurSel(sheet, nullptr, 3);
+    });
+    driver.then([](HWND sheet) {
+        SendDlgItemMessageW(PropSheet_GetCurrentPageHwnd(sheet), chartOptionsShowValue, BM_CLICK, 0, 0);
+        DialogDriver::click(sheet, IDOK);
+    });
+    ASSERT_EQ(designer->insertChart(0, added.get()), S_OK) << takeHostError();
+    EXPECT_TRUE(placementFixed);
+    ASSERT_EQ(chartsInReportHeader(), before + 1);
+    const std::vector<double> sums =
+        data.numbers("SELECT CAST(SUM(amount) AS INTEGER) AS v FROM orders GROUP BY customer ORDER BY v");
+    const std::vector<std::string> fromExpert = printedWords(L"expert.pdf");
+    for (const double sum : sums)
+        EXPECT_THAT(fromExpert, testing::Contains(std::to_string(static_cast<long>(sum))));
+
+    ASSERT_EQ(designer->performUndo(), S_OK) << takeHostError();
+    EXPECT_EQ(chartsInReportHeader(), before);
+    ComPtr<IGraphObject> chart;
+    ASSERT_EQ(host.section(L"RH")->AddGraphObject(ztCrossTabGraph, 60, 40,
+                                                  Variant(static_cast<IDispatch*>(added.get())), chart.put()),
+              S_OK)
+        << takeHostError();
+    ASSERT_EQ(chart->put_Width(7200), S_OK);
+    ASSERT_EQ(chart->put_Height(4320), S_OK);
+    ASSERT_EQ(chart->put_DataPoint(ztShowDataPointValue), S_OK);
+    EXPECT_EQ(printedWords(L"script.pdf"), fromExpert);
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -2,7 +2,7 @@
 // its second data axis, and what the page stores when it is left.
 
 #include "model/chart/RDChartStyle.h"
-#include "tests/ui/DialogDriver.h"
+#include "tests/chartexpert/PageInSheet.h"
 #include "ui/chart-expert/ChartExpertIds.h"
 #include "ui/chart-expert/VChartExpertAxesPage.h"
 
@@ -10,8 +10,6 @@
 
 namespace zentyr::ui {
 namespace {
-
-using test::DialogDriver;
 
 bool shown(HWND window)
 {
@@ -40,21 +38,15 @@ TEST(ChartAxesPage, ShowsTheDialogOfTheKindAndStoresItWhenLeft)
         style.look().subtype = test.subtype;
         VChartExpertAxesPage page;
         page.setStyle(&style);
-        CSPropertySheet sheet(L"Chart Expert", nullptr);
-        sheet.addPage(page);
-        DialogDriver driver;
-        driver.startOnNextDialog();
         bool flat = false, threeD = false, second = false;
-        driver.then([&](HWND sheetWindow) {
+        runPageInSheet(page, [&](HWND) {
             flat = shown(page.flatAxes().handle());
             threeD = shown(page.threeDAxes().handle());
             second = shown(GetDlgItem(page.flatAxes().handle(), chartAxesData2Minimum));
             // A gridline of the first row: the group axis in both dialogs.
             for (HWND axes : {page.flatAxes().handle(), page.threeDAxes().handle()})
                 SendMessageW(GetDlgItem(axes, chartAxesFirstMajor), BM_CLICK, 0, 0);
-            DialogDriver::click(sheetWindow, IDOK);
         });
-        ASSERT_EQ(sheet.doModal(), IDOK);
         EXPECT_EQ(flat, test.flat) << test.kind << " " << test.subtype;
         EXPECT_EQ(threeD, test.threeD) << test.kind;
         EXPECT_EQ(second, test.secondDataAxis) << test.kind << " " << test.subtype;

@@ -7,6 +7,7 @@
 #include "model/chart/RDValueGridDefinitionBase.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "tests/harness/TestReport.h"
+#include "tests/chartexpert/PageInSheet.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/chart-expert/ChartExpertIds.h"
 #include "ui/chart-expert/VChartExpertDataPage.h"
@@ -38,12 +39,7 @@ struct PageState
 PageState runPage(VChartExpertDataPage& page, const std::function<void(HWND)>& steps = {})
 {
     PageState state;
-    CSPropertySheet sheet(L"Chart Expert", nullptr);
-    sheet.addPage(page);
-    DialogDriver driver;
-    driver.startOnNextDialog();
-    driver.then([&](HWND sheetWindow) {
-        HWND window = page.handle();
+    runPageInSheet(page, [&](HWND window) {
         state.placements = DialogDriver::entries(window, chartDataPlacement);
         state.placementEnabled = IsWindowEnabled(GetDlgItem(window, chartDataPlacement)) != FALSE;
         state.group = IsWindowEnabled(GetDlgItem(window, chartDataGroup)) != FALSE;
@@ -51,9 +47,7 @@ PageState runPage(VChartExpertDataPage& page, const std::function<void(HWND)>& s
         state.advanced = IsWindowEnabled(GetDlgItem(window, chartDataAdvanced)) != FALSE;
         if (steps)
             steps(window);
-        DialogDriver::click(sheetWindow, IDOK);
     });
-    EXPECT_EQ(sheet.doModal(), IDOK);
     return state;
 }
 

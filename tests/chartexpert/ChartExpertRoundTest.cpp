@@ -14,12 +14,14 @@
 #include "tests/harness/RandomSeed.h"
 #include "tests/harness/TestReport.h"
 #include "tests/model/chart/FakeChartGraphs.h"
+#include "tests/chartexpert/PageInSheet.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/chart-expert/ChartExpertFolder.h"
 #include "ui/chart-expert/ChartExpertIds.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 
@@ -85,17 +87,9 @@ void chooseEntry(HWND page, int id, int entry)
 
 int tabOf(HWND sheet, const wchar_t* name)
 {
-    HWND tabs = PropSheet_GetTabControl(sheet);
-    for (int at = 0; at < TabCtrl_GetItemCount(tabs); ++at) {
-        wchar_t text[32]{};
-        TCITEMW item{TCIF_TEXT};
-        item.pszText = text;
-        item.cchTextMax = 32;
-        TabCtrl_GetItem(tabs, at, &item);
-        if (std::wstring_view(text) == name)
-            return at;
-    }
-    return -1;
+    const std::vector<std::wstring> names = tabNames(sheet);
+    const auto found = std::ranges::find(names, std::wstring_view(name));
+    return found == names.end() ? -1 : static_cast<int>(found - names.begin());
 }
 
 TEST(ChartExpertRound, RandomChoicesThroughTheExpertAreWhatTheStyleHoldsAndUndoGivesBackTheBytes)

@@ -12,6 +12,7 @@
 #include "support/user/DialogRegistry.h"
 #include "tests/harness/TestReport.h"
 #include "tests/model/chart/FakeChartGraphs.h"
+#include "tests/chartexpert/PageInSheet.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/chart-expert/ChartExpertFolder.h"
 #include "ui/chart-expert/ChartExpertIds.h"
@@ -61,22 +62,6 @@ struct SalesReport
     RDFieldDefinition* sum = nullptr;
 };
 
-std::vector<std::wstring> tabs(HWND sheet)
-{
-    std::vector<std::wstring> names;
-    HWND tabControl = PropSheet_GetTabControl(sheet);
-    const int count = TabCtrl_GetItemCount(tabControl);
-    for (int at = 0; at < count; ++at) {
-        wchar_t text[64]{};
-        TCITEMW item{TCIF_TEXT};
-        item.pszText = text;
-        item.cchTextMax = 64;
-        TabCtrl_GetItem(tabControl, at, &item);
-        names.emplace_back(text);
-    }
-    return names;
-}
-
 bool okEnabled(HWND sheet)
 {
     return IsWindowEnabled(GetDlgItem(sheet, IDOK)) != FALSE;
@@ -92,7 +77,7 @@ TEST(ChartExpertSheet, InsertsAChartOfTheGroupsAsOneCommandThatUndoRemoves)
     std::vector<std::wstring> openingTabs, manualTabs;
     driver.then([&](HWND sheet) {
         okBeforeData = okEnabled(sheet);
-        openingTabs = tabs(sheet);
+        openingTabs = tabNames(sheet);
         PropSheet_SetCurSel(sheet, nullptr, 1); // the Data tab
     });
     driver.then([&](HWND sheet) {
@@ -103,7 +88,7 @@ TEST(ChartExpertSheet, InsertsAChartOfTheGroupsAsOneCommandThatUndoRemoves)
         // Setting the options by hand brings the Axes and Options tabs.
         HWND type = PropSheet_GetCurrentPageHwnd(sheet);
         SendDlgItemMessageW(type, chartTypeAutomaticCheck, BM_CLICK, 0, 0);
-        manualTabs = tabs(sheet);
+        manualTabs = tabNames(sheet);
         DialogDriver::click(sheet, IDOK);
     });
     ASSERT_EQ(insertChartByExpert(*sales.report.document, nullptr, nullptr), Status::ok);
@@ -211,7 +196,7 @@ TEST(ChartExpertSheet, OnAChartChangesItsKindTitleAndOptionsAsOneFormatChartComm
         SendDlgItemMessageW(type, chartTypeAutomaticCheck, BM_CLICK, 0, 0); // options by hand
         ListView_SetItemState(GetDlgItem(type, chartTypeList), ChartKind::pie, LVIS_SELECTED | LVIS_FOCUSED,
                               LVIS_SELECTED | LVIS_FOCUSED);
-        pieTabs = tabs(sheet);
+        pieTabs = tabNames(sheet);
         PropSheet_SetCurSel(sheet, nullptr, 3); // the Text tab, after Options
     });
     driver.then([](HWND sheet) {

@@ -3,6 +3,7 @@
 
 #include "formats/highlighting/ChartHighlightingItem.h"
 #include "model/chart/RDChartStyle.h"
+#include "tests/chartexpert/PageInSheet.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/chart-expert/ChartExpertIds.h"
 #include "ui/chart-expert/VChartExpertOptionsPage.h"
@@ -42,19 +43,6 @@ void click(HWND page, int id)
     SendDlgItemMessageW(page, id, BM_CLICK, 0, 0);
 }
 
-void runPage(VChartExpertOptionsPage& page, const std::function<void(HWND)>& steps)
-{
-    CSPropertySheet sheet(L"Chart Expert", nullptr);
-    sheet.addPage(page);
-    DialogDriver driver;
-    driver.startOnNextDialog();
-    driver.then([&](HWND sheetWindow) {
-        steps(page.handle());
-        DialogDriver::click(sheetWindow, IDOK);
-    });
-    ASSERT_EQ(sheet.doModal(), IDOK);
-}
-
 TEST(ChartOptionsPage, CustomShapesAndPlacementsShowAsCustomAndStoreAsTheirCodes)
 {
     Sheet owner;
@@ -67,7 +55,7 @@ TEST(ChartOptionsPage, CustomShapesAndPlacementsShowAsCustomAndStoreAsTheirCodes
     VChartExpertOptionsPage page(&owner);
     page.setStyle(&style);
     std::wstring shape, placement;
-    runPage(page, [&](HWND window) {
+    runPageInSheet(page, [&](HWND window) {
         shape = DialogDriver::text(window, chartOptionsMarkerShape);
         placement = DialogDriver::text(window, chartOptionsPlacement);
         choose(window, chartOptionsMarkerShape, 1); // "Circle"
@@ -96,7 +84,7 @@ TEST(ChartOptionsPage, BlackAndWhiteDisablesFormatAndClearsTheColourRulesAtOk)
     VChartExpertOptionsPage page(&owner);
     page.setStyle(&style);
     bool formatBefore = false, formatAfter = true;
-    runPage(page, [&](HWND window) {
+    runPageInSheet(page, [&](HWND window) {
         formatBefore = enabled(window, chartOptionsFormat);
         click(window, chartOptionsFormat);
         click(window, chartOptionsBlackAndWhite);
@@ -134,7 +122,7 @@ TEST(ChartOptionsPage, EachKindShowsItsOwnControls)
         page.setStyle(&style);
         bool sizeList = false, barList = false, detach = false, layout = false, legend = false;
         std::wstring label;
-        runPage(page, [&](HWND window) {
+        runPageInSheet(page, [&](HWND window) {
             sizeList = visible(window, chartOptionsSize);
             barList = visible(window, chartOptionsBarSize);
             detach = visible(window, chartOptionsDetach);
@@ -181,7 +169,7 @@ TEST(ChartOptionsPage, DataPointsAndTheirNumberFormat)
         VChartExpertOptionsPage page(&owner);
         page.setStyle(&style);
         bool labelEnabled = true, formatEnabled = false;
-        runPage(page, [&](HWND window) {
+        runPageInSheet(page, [&](HWND window) {
             if (test.label)
                 click(window, chartOptionsShowLabel);
             if (test.value)

@@ -2,6 +2,7 @@
 // rows and elements of each kind of chart, Auto-Text boxes, typed titles and a chosen font, as the style keeps them.
 
 #include "model/chart/RDChartStyle.h"
+#include "tests/chartexpert/PageInSheet.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/chart-expert/ChartAutoTexts.h"
 #include "ui/chart-expert/ChartExpertIds.h"
@@ -113,19 +114,6 @@ bool visible(HWND page, int id)
     return IsWindowVisible(GetDlgItem(page, id)) != FALSE;
 }
 
-void runPage(VChartExpertTextPage& page, const std::function<void(HWND)>& steps)
-{
-    CSPropertySheet sheet(L"Chart Expert", nullptr);
-    sheet.addPage(page);
-    DialogDriver driver;
-    driver.startOnNextDialog();
-    driver.then([&](HWND sheetWindow) {
-        steps(page.handle());
-        DialogDriver::click(sheetWindow, IDOK);
-    });
-    ASSERT_EQ(sheet.doModal(), IDOK);
-}
-
 TEST(ChartTextPage, APieHidesTheAxisTitlesAndListsItsOwnElements)
 {
     FixedData owner;
@@ -136,7 +124,7 @@ TEST(ChartTextPage, APieHidesTheAxisTitlesAndListsItsOwnElements)
     page.setStyle(&style, nullptr);
     std::vector<std::wstring> elements;
     bool groupShown = true, titleShown = false;
-    runPage(page, [&](HWND window) {
+    runPageInSheet(page, [&](HWND window) {
         elements = DialogDriver::lines(window, chartTextElements);
         groupShown = visible(window, chartTextGroup) || visible(window, chartTextSeries);
         titleShown = visible(window, chartTextTitle);
@@ -158,7 +146,7 @@ TEST(ChartTextPage, A3DRiserNamesItsSeriesRowAndFillsItFromTheSecondGroup)
     page.setStyle(&style, nullptr);
     std::wstring label, series;
     std::vector<std::wstring> elements;
-    runPage(page, [&](HWND window) {
+    runPageInSheet(page, [&](HWND window) {
         label = DialogDriver::text(window, chartTextSeriesAuto);
         series = DialogDriver::text(window, chartTextSeries);
         elements = DialogDriver::lines(window, chartTextElements);
@@ -186,7 +174,7 @@ TEST(ChartTextPage, UncheckingAutoTextKeepsTheTitleForEditingAndTheFontIsTheChos
     bool editableBefore = true, editableAfter = false;
     std::wstring kept, typedAtOnce;
     std::wstring data2Label;
-    runPage(page, [&](HWND window) {
+    runPageInSheet(page, [&](HWND window) {
         data2Label = DialogDriver::text(window, chartTextSeriesAuto);
         editableBefore = IsWindowEnabled(GetDlgItem(window, chartTextTitle)) != FALSE;
         SendDlgItemMessageW(window, chartTextTitleAuto, BM_CLICK, 0, 0);

@@ -3,6 +3,7 @@
 // library follow the kind and the orientation, a kind that cannot be shown keeps its subtype, and what is stored.
 
 #include "model/chart/RDChartStyle.h"
+#include "tests/chartexpert/PageInSheet.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/chart-expert/ChartExpertIds.h"
 #include "ui/chart-expert/ChartTypeSamples.h"
@@ -62,21 +63,6 @@ void chooseKind(HWND page, int kind)
                           LVIS_SELECTED | LVIS_FOCUSED);
 }
 
-/// Runs the page in a sheet, with the steps given the page's window; OK ends it.
-void runPage(VChartExpertTypePage& page, const std::function<void(HWND)>& steps)
-{
-    CSPropertySheet sheet(L"Chart Expert", nullptr);
-    sheet.addPage(page);
-    DialogDriver driver;
-    driver.startOnNextDialog();
-    driver.then([&](HWND sheetWindow) {
-        steps(page.handle());
-        DialogDriver::click(sheetWindow, IDOK);
-    });
-    ASSERT_EQ(sheet.doModal(), IDOK);
-    EXPECT_EQ(driver.stepsRun(), 1u);
-}
-
 TEST(ChartTypeSamples, TheChartLibraryDrawsEachKindAndTheOrientationShows)
 {
     std::set<std::vector<COLORREF>> pictures;
@@ -104,7 +90,7 @@ TEST(ChartTypePage, AStyleWithoutAKindOpensAsABarChartWithItsFirstSubtype)
     std::wstring description;
     int visible = 0;
     bool firstChosen = false, orientationShown = false;
-    runPage(page, [&](HWND window) {
+    runPageInSheet(page, [&](HWND window) {
         description = windowText(GetDlgItem(window, chartTypeDescription));
         visible = visibleSubtypes(window);
         firstChosen = IsDlgButtonChecked(window, chartTypeSubtype0) == BST_CHECKED;
@@ -127,7 +113,7 @@ TEST(ChartTypePage, ChoosingAKindResetsASubtypeItLacksAndTheOrientationRedrawsTh
     page.setStyle(&style);
     int gaugeButtons = 0;
     bool gaugeFirst = false, orientationHidden = false, picturesChanged = false, picturesDrawn = false;
-    runPage(page, [&](HWND window) {
+    runPageInSheet(page, [&](HWND window) {
         const std::vector<COLORREF> before = buttonPicture(window, chartTypeSubtype2);
         picturesDrawn = colourCount(before) > 2;
         SendDlgItemMessageW(window, chartTypeHorizontal, BM_CLICK, 0, 0);
@@ -172,7 +158,7 @@ TEST(ChartTypePage, StoredSubtypesAndOrientationsByKind)
         page.setStyle(&style);
         int buttons = -1;
         bool notAvailable = false;
-        runPage(page, [&](HWND window) {
+        runPageInSheet(page, [&](HWND window) {
             buttons = visibleSubtypes(window);
             notAvailable = IsWindowVisible(GetDlgItem(window, chartTypeNotAvailable)) != FALSE;
         });
@@ -198,7 +184,7 @@ TEST(ChartTypePage, TheAutomaticBoxWritesAtOnceAndTellsTheSheet)
     VChartExpertTypePage page(&owner);
     page.setStyle(&style);
     std::uint16_t automaticAtOnce = 0;
-    runPage(page, [&](HWND window) {
+    runPageInSheet(page, [&](HWND window) {
         SendDlgItemMessageW(window, chartTypeAutomaticCheck, BM_CLICK, 0, 0);
         automaticAtOnce = style.look().autoChartOptions;
         chooseKind(window, ChartKind::doughnut);

@@ -34,6 +34,17 @@ const RDSection* targetSection(const RDChartObject& chart, const RDReportDefinit
     return area->getSectionCount() > 0 ? area->getSection(0) : current;
 }
 
+/// Runs the expert, then has its Data tab build the chart's values; Status::userCancelled when the user closed it.
+Status runSheet(VChartExpertSheet& sheet, RDChartStyle& style, std::unique_ptr<RDValueGridDefinitionBase>& valueGrid,
+                int& level, bool& inHeader)
+{
+    RETURN_IF_ERROR(modalAnswer(sheet.doModal()));
+    RETURN_IF_ERROR(sheet.commitData(valueGrid, level, inHeader));
+    if (sheet.chartTypeChanged())
+        style.applyToChartInterface();
+    return Status::ok;
+}
+
 } // namespace
 
 Status runChartExpert(ChartExpertRequest& request)
@@ -43,13 +54,10 @@ Status runChartExpert(ChartExpertRequest& request)
         return Status::notSupported;
     VChartExpertSheet sheet(request.owner);
     sheet.setChartContext(request.crossTab, nullptr, request.style.get(), report, request.crossTab);
-    RETURN_IF_ERROR(modalAnswer(sheet.doModal()));
     std::unique_ptr<RDValueGridDefinitionBase> valueGrid;
     int level = 0;
     bool inHeader = true;
-    RETURN_IF_ERROR(sheet.commitData(valueGrid, level, inHeader));
-    if (sheet.chartTypeChanged())
-        request.style->applyToChartInterface();
+    RETURN_IF_ERROR(runSheet(sheet, *request.style, valueGrid, level, inHeader));
     request.choice.definition =
         std::make_unique<RDChartDefinition>(report, std::move(valueGrid), request.style.release());
     request.choice.group = static_cast<std::size_t>(level);
@@ -69,13 +77,10 @@ Status runChartFormat(DesignerDialogRequest& request)
     style->makeGraphUnique();
     VChartExpertSheet sheet(request.owner);
     sheet.setChartContext(chart, chart->getValueGridDefinition(), style.get(), report);
-    RETURN_IF_ERROR(modalAnswer(sheet.doModal()));
     std::unique_ptr<RDValueGridDefinitionBase> valueGrid;
     int level = 0;
     bool inHeader = true;
-    RETURN_IF_ERROR(sheet.commitData(valueGrid, level, inHeader));
-    if (sheet.chartTypeChanged())
-        style->applyToChartInterface();
+    RETURN_IF_ERROR(runSheet(sheet, *style, valueGrid, level, inHeader));
     auto command = std::make_unique<CSFormatChartCommand>(request.document, *chart, std::move(style),
                                                           targetSection(*chart, *report, level, inHeader));
     command->setValueGrid(std::move(valueGrid));

@@ -197,7 +197,7 @@ bool VChartExpertSheet::checkDataForType(bool ask)
     return false;
 }
 
-bool VChartExpertSheet::onOk()
+void VChartExpertSheet::storePages()
 {
     if (m_axes.handle()) {
         m_axes.readControls();
@@ -209,6 +209,11 @@ bool VChartExpertSheet::onOk()
         m_text.store();
     if (m_type.handle())
         m_type.saveControls();
+}
+
+bool VChartExpertSheet::onOk()
+{
+    storePages();
     if (!m_style)
         return true;
     ChartLook& look = m_style->look();
@@ -265,16 +270,7 @@ bool VChartExpertSheet::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
         return true;
     }
     if (message == storeAndRestartMessage) {
-        if (m_axes.handle()) {
-            m_axes.readControls();
-            m_axes.store();
-        }
-        if (m_options.handle())
-            m_options.saveControls();
-        if (m_text.handle())
-            m_text.store();
-        if (m_type.handle())
-            m_type.saveControls();
+        storePages();
         setActivePage(0);
         result = 0;
         return true;

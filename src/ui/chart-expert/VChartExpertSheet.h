@@ -68,6 +68,8 @@ protected:
 private:
     /// Whether the data fits the kind; asking lets the user go on, go back or have the kind chosen.
     bool checkDataForType(bool ask);
+    /// Each page that has its window stores what its controls show.
+    void storePages();
     bool onOk();
     void buildNumberFormatNames();
     bool hasAxes() const;

@@ -111,7 +111,8 @@ void VChartExpertTypePage::fillKindList()
     RECT client{};
     GetClientRect(list, &client);
     LVCOLUMNW column{LVCF_WIDTH};
-    column.cx = client.right - client.left;
+    // The list scrolls up and down only: its one column leaves room for the scroll bar.
+    column.cx = client.right - client.left - GetSystemMetrics(SM_CXVSCROLL);
     ListView_InsertColumn(list, 0, &column);
     m_filling = true;
     for (std::int32_t kind = 0; kind < offeredChartKinds; ++kind) {

@@ -1,5 +1,6 @@
 #include "ui/UiDialogs.h"
 
+#include "ui/chart-expert/ChartExpertFolder.h"
 #include "ui/command-dialogs/CommandDialogsFolder.h"
 #include "ui/controls/filedialog/FileDialogFolder.h"
 #include "ui/designer-dialogs/DesignerDialogsFolder.h"
@@ -35,6 +36,7 @@ constexpr InstallStep folderInstalls[] = {
     installExplorerFolder,          installOptionPagesFolder,    installSectionExpertFolder,
     installWorkshopFolder,          installFormatDialogsFolder,  installDesignerDialogsFolder,
     installStylePagesFolder,        installGroupExpertFolder,    installHighlightingFolder,
+    installChartExpertFolder,
 };
 
 } // namespace

@@ -100,6 +100,8 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
         {"hierarchical group options", registered(DialogId::hierarchicalGroupOptions)},
         {"group expert", registered(DialogId::groupExpert)},
         {"highlighting expert", registered(DialogId::highlightingExpert)},
+        {"chart expert", registered(DialogId::chartExpert)},
+        {"chart expert on a chart", registered(DialogId::chartFormat)},
     };
     // The dialogs of the registry that no folder installs yet stay empty, so that a new row is named above.
     const DialogId installedIds[] = {DialogId::linkUpdateProgress,
@@ -125,7 +127,9 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
                                      DialogId::insertGroup,
                                      DialogId::hierarchicalGroupOptions,
                                      DialogId::groupExpert,
-                                     DialogId::highlightingExpert};
+                                     DialogId::highlightingExpert,
+                                     DialogId::chartExpert,
+                                     DialogId::chartFormat};
 
     for (const bool on : {true, false}) {
         ui::installDialogs(on);

@@ -18,6 +18,7 @@
 #include "ui/parameter-dialogs/ParameterDialogsFolder.h"
 #include "ui/repository-dialogs/RepositoryDialogsFolder.h"
 #include "ui/section-expert/SectionExpertFolder.h"
+#include "ui/select-expert/SelectExpertFolder.h"
 #include "ui/style-pages/StylePagesFolder.h"
 #include "ui/workshop/WorkshopFolder.h"
 
@@ -32,7 +33,7 @@ constexpr InstallStep folderInstalls[] = {
     installRepositoryDialogsFolder, installCommandDialogsFolder, installLocationDialogsFolder,
     installExplorerFolder,          installOptionPagesFolder,    installSectionExpertFolder,
     installWorkshopFolder,          installFormatDialogsFolder,  installDesignerDialogsFolder,
-    installStylePagesFolder,
+    installStylePagesFolder,        installSelectExpertFolder,
 };
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "ui/section-expert/SectionExpertFolder.h"
 #include "ui/select-expert/SelectExpertFolder.h"
 #include "ui/style-pages/StylePagesFolder.h"
+#include "ui/summary-dialogs/SummaryDialogsFolder.h"
 #include "ui/workshop/WorkshopFolder.h"
 
 namespace zentyr::ui {
@@ -33,7 +34,7 @@ constexpr InstallStep folderInstalls[] = {
     installRepositoryDialogsFolder, installCommandDialogsFolder, installLocationDialogsFolder,
     installExplorerFolder,          installOptionPagesFolder,    installSectionExpertFolder,
     installWorkshopFolder,          installFormatDialogsFolder,  installDesignerDialogsFolder,
-    installStylePagesFolder,        installSelectExpertFolder,
+    installStylePagesFolder,        installSelectExpertFolder,   installSummaryDialogsFolder,
 };
 
 } // namespace

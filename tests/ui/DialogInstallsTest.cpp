@@ -97,6 +97,8 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
         {"running total expert", registered(DialogId::runningTotalExpert)},
         {"document properties", registered(DialogId::documentProperties)},
         {"select expert", registered(DialogId::selectExpert)},
+        {"insert summary", registered(DialogId::insertSummary)},
+        {"edit summary", registered(DialogId::editSummary)},
     };
     // The dialogs of the registry that no folder installs yet stay empty, so that a new row is named above.
     const DialogId installedIds[] = {DialogId::linkUpdateProgress,
@@ -119,7 +121,9 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
                                      DialogId::recordSortExpert,
                                      DialogId::runningTotalExpert,
                                      DialogId::documentProperties,
-                                     DialogId::selectExpert};
+                                     DialogId::selectExpert,
+                                     DialogId::insertSummary,
+                                     DialogId::editSummary};
 
     for (const bool on : {true, false}) {
         ui::installDialogs(on);

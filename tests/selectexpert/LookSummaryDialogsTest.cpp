@@ -1,5 +1,5 @@
-// The pictures of Insert Summary and Edit Summary, for scripts/look-dialogs: a percentage of a group's total, a
-// percentile's P, and a summary being edited; skipped in an ordinary run.
+// The pictures of Insert Summary, Edit Summary and the Group Sort Expert, for scripts/look-dialogs: a percentage of a
+// group's total, a percentile's P, a summary being edited, a Top N and a sort by all; skipped in an ordinary run.
 #include "designer/interfaces/DesignerDialogRequest.h"
 #include "document/RDReportDocument.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
@@ -7,6 +7,7 @@
 #include "model/objects/field/RDFieldObject.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/LookPictures.h"
+#include "ui/summary-dialogs/GroupSortExpertIds.h"
 #include "ui/summary-dialogs/SummaryDialogIds.h"
 #include "ui/summary-dialogs/SummaryDialogsFolder.h"
 
@@ -65,6 +66,8 @@ TEST_F(LookSummaryDialogs, InsertAndEdit)
     RDSummaryFieldDefinition& sum = report.addSum(report.column(L"Orders.Amount"), &group);
     RDFieldObject& total = report.placeField(report.section(AreaPairKind::group, false, 0), sum);
     look(DialogId::editSummary, total, L"edit-summary", {});
+    look(DialogId::groupSortExpert, total, L"group-sort-top-n", [](HWND dialog) { pick(dialog, groupSortKind, 2); });
+    look(DialogId::groupSortExpert, total, L"group-sort-all", [](HWND dialog) { pick(dialog, groupSortKind, 1); });
 }
 
 } // namespace

@@ -99,6 +99,7 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
         {"select expert", registered(DialogId::selectExpert)},
         {"insert summary", registered(DialogId::insertSummary)},
         {"edit summary", registered(DialogId::editSummary)},
+        {"group sort expert", registered(DialogId::groupSortExpert)},
     };
     // The dialogs of the registry that no folder installs yet stay empty, so that a new row is named above.
     const DialogId installedIds[] = {DialogId::linkUpdateProgress,
@@ -123,7 +124,8 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
                                      DialogId::documentProperties,
                                      DialogId::selectExpert,
                                      DialogId::insertSummary,
-                                     DialogId::editSummary};
+                                     DialogId::editSummary,
+                                     DialogId::groupSortExpert};
 
     for (const bool on : {true, false}) {
         ui::installDialogs(on);

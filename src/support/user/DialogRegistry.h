@@ -71,6 +71,7 @@ enum class DialogId : std::uint16_t {
     reportGallery,
     formatObjects,
     editSummary,
+    groupSortExpert,
 };
 
 struct DialogRow
@@ -115,6 +116,7 @@ inline constexpr DialogRow dialogRows[] = {
     {DialogId::reportGallery, "the report gallery"},
     {DialogId::formatObjects, "the Format Editor"},
     {DialogId::editSummary, "the Edit Summary dialog"},
+    {DialogId::groupSortExpert, "the Group Sort Expert"},
 };
 
 inline constexpr std::size_t dialogCount = std::size(dialogRows);

@@ -28,6 +28,13 @@ DEFINE_STRING(weightedAverage, 19068, "Weighted average with");
 
 DEFINE_STRING(grandTotalLocation, 16894, "Grand Total (Report Footer)");
 DEFINE_STRING(grandTotalEntry, 16895, "Grand Total:");
-DEFINE_STRING(enterIntegerBetween, 61714, "Please enter an integer between %1s and %2s.");
+
+// The kinds of group sort, in the order of their list.
+DEFINE_STRING(noSort, 21600, "No Sort");
+DEFINE_STRING(sortAll, 21601, "All");
+DEFINE_STRING(topN, 21602, "Top N");
+DEFINE_STRING(bottomN, 21603, "Bottom N");
+DEFINE_STRING(topPercentage, 21604, "Top Percentage");
+DEFINE_STRING(bottomPercentage, 21605, "Bottom Percentage");
 
 } // namespace zentyr::ui::SummaryDialogText

@@ -6,6 +6,7 @@
 #include "model/groups/RDGroupAreaPair.h"
 #include "support/errors/ErrorChain.h"
 #include "support/strings/StringTable.h"
+#include "ui/UiMessages.h"
 #include "ui/dialogs/ControlState.h"
 #include "ui/dialogs/DataExchange.h"
 #include "ui/summary-dialogs/SummaryDialogIds.h"
@@ -134,7 +135,7 @@ Status VSummaryDialogBase::doDataExchange(DataExchange& exchange)
     RETURN_IF_ERROR(exchangeInt(exchange, summaryParameter, parameter));
     const int least = argument == SummaryArgument::p ? leastP : leastN;
     if (exchange.saving() && (parameter < least || parameter > mostNOrP))
-        return exchange.failWith(SummaryDialogText::enterIntegerBetween, std::array<MessageInsert, 2>{least, mostNOrP});
+        return exchange.failWith(enterIntegerBetween, std::array<MessageInsert, 2>{least, mostNOrP});
     m_choices.parameter = parameter;
     return Status::ok;
 }

@@ -14,6 +14,7 @@
 #include "support/system/Utf8.h"
 #include "tests/automation/InstalledProxies.h"
 #include "tests/designerdialogs/DialogSteps.h"
+#include "tests/selectexpert/SelectExpertSteps.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
@@ -36,7 +37,9 @@
 namespace zentyr::ui {
 namespace {
 
+using test::chooseOperator;
 using test::DialogDriver;
+using test::typeValue;
 
 constexpr wchar_t seedVariable[] = L"ZENTYR_SELECT_EXPERT_SEED";
 constexpr wchar_t roundsVariable[] = L"ZENTYR_SELECT_EXPERT_ROUNDS";
@@ -149,21 +152,6 @@ Step drawStep(std::mt19937& random)
     }
     }
     return step;
-}
-
-void chooseOperator(HWND dialog, ConditionOperator test)
-{
-    HWND combo = GetDlgItem(dialog, selectExpertOperator);
-    for (int item = 0; item < ComboBox_GetCount(combo); ++item)
-        if (static_cast<ConditionOperator>(ComboBox_GetItemData(combo, item)) == test)
-            ComboBox_SetCurSel(combo, item);
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(selectExpertOperator, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
-}
-
-void typeValue(HWND dialog, int id, const std::wstring& text)
-{
-    SetDlgItemTextW(dialog, id, text.c_str());
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
 
 /// Types the step's values as the user does: one value, a range's two, or a list's, each added to it.

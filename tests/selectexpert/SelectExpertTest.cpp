@@ -11,6 +11,7 @@
 #include "model/objects/field/RDFieldObject.h"
 #include "support/commands/CommandHistory.h"
 #include "tests/designerdialogs/DialogSteps.h"
+#include "tests/selectexpert/SelectExpertSteps.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
@@ -30,9 +31,11 @@
 namespace zentyr::ui {
 namespace {
 
+using test::chooseOperator;
 using test::DialogDriver;
 using test::isEnabled;
 using test::press;
+using test::typeValue;
 using testing::ElementsAre;
 using Lines = std::vector<std::wstring>;
 
@@ -42,22 +45,6 @@ const std::string ordersSql =
     "INSERT INTO orders SELECT i, i % 4, (i * 37) % 50 / 4.0, "
     "CASE i % 3 WHEN 0 THEN 'Ann' WHEN 1 THEN 'Bo' ELSE 'Cy' END, "
     "date('2024-01-01', '+' || i || ' days') FROM n;";
-
-/// Chooses the operator of that code in the operator list, as the user's pick does.
-void chooseOperator(HWND dialog, ConditionOperator test)
-{
-    HWND combo = GetDlgItem(dialog, selectExpertOperator);
-    for (int item = 0; item < ComboBox_GetCount(combo); ++item)
-        if (static_cast<ConditionOperator>(ComboBox_GetItemData(combo, item)) == test)
-            ComboBox_SetCurSel(combo, item);
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(selectExpertOperator, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
-}
-
-void typeValue(HWND dialog, int id, const wchar_t* text)
-{
-    SetDlgItemTextW(dialog, id, text);
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
-}
 
 std::wstring shownOperator(HWND dialog)
 {

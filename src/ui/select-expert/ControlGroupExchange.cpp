@@ -7,6 +7,15 @@
 namespace zentyr::ui {
 namespace {
 
+/// The control's rectangle in the dialog's client coordinates.
+RECT placeOf(HWND dialog, HWND control)
+{
+    RECT place{};
+    GetWindowRect(control, &place);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
 /// The rectangle around the group's controls, in the dialog's client coordinates; nothing when none is there.
 std::optional<RECT> boundsOf(HWND dialog, std::span<const int> ids)
 {
@@ -15,9 +24,7 @@ std::optional<RECT> boundsOf(HWND dialog, std::span<const int> ids)
         HWND control = GetDlgItem(dialog, id);
         if (!control)
             continue;
-        RECT place{};
-        GetWindowRect(control, &place);
-        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+        const RECT place = placeOf(dialog, control);
         if (!bounds)
             bounds = place;
         else
@@ -32,9 +39,7 @@ void moveGroup(HWND dialog, std::span<const int> ids, int dx, int dy)
         HWND control = GetDlgItem(dialog, id);
         if (!control)
             continue;
-        RECT place{};
-        GetWindowRect(control, &place);
-        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+        const RECT place = placeOf(dialog, control);
         SetWindowPos(control, nullptr, place.left + dx, place.top + dy, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }

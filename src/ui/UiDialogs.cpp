@@ -1,5 +1,6 @@
 #include "ui/UiDialogs.h"
 
+#include "ui/alert-dialogs/AlertDialogsFolder.h"
 #include "ui/command-dialogs/CommandDialogsFolder.h"
 #include "ui/controls/filedialog/FileDialogFolder.h"
 #include "ui/designer-dialogs/DesignerDialogsFolder.h"

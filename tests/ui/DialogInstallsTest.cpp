@@ -100,6 +100,7 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
         {"insert summary", registered(DialogId::insertSummary)},
         {"edit summary", registered(DialogId::editSummary)},
         {"group sort expert", registered(DialogId::groupSortExpert)},
+        {"create alerts", registered(DialogId::reportAlerts)},
     };
     // The dialogs of the registry that no folder installs yet stay empty, so that a new row is named above.
     const DialogId installedIds[] = {DialogId::linkUpdateProgress,
@@ -125,7 +126,8 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
                                      DialogId::selectExpert,
                                      DialogId::insertSummary,
                                      DialogId::editSummary,
-                                     DialogId::groupSortExpert};
+                                     DialogId::groupSortExpert,
+                                     DialogId::reportAlerts};
 
     for (const bool on : {true, false}) {
         ui::installDialogs(on);

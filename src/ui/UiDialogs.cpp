@@ -36,6 +36,7 @@ constexpr InstallStep folderInstalls[] = {
     installExplorerFolder,          installOptionPagesFolder,    installSectionExpertFolder,
     installWorkshopFolder,          installFormatDialogsFolder,  installDesignerDialogsFolder,
     installStylePagesFolder,        installSelectExpertFolder,   installSummaryDialogsFolder,
+    installAlertDialogsFolder,
 };
 
 } // namespace

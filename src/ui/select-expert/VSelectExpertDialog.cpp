@@ -5,12 +5,12 @@
 #include "fields/RDFormulaFieldDefinitionBase.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "formats/valuetext/PlainValueText.h"
-#include "formats/valuetext/TextToValue.h"
 #include "framework/ResourceStrings.h"
 #include "model/RDReportDefinition.h"
 #include "support/errors/ErrorChain.h"
 #include "ui/controls/values/VBrowseDataDialog.h"
 #include "ui/function-trees/VFunctionTree.h"
+#include "ui/select-expert/ConditionValueText.h"
 #include "ui/select-expert/SelectExpertIds.h"
 #include "ui/select-expert/SelectExpertOperators.h"
 #include "ui/workshop/FormulaWorkshop.h"
@@ -28,14 +28,6 @@ constexpr int longestValue = 50;
 constexpr int valueControls[] = {selectExpertPeriod, selectExpertFirstValue, selectExpertSecondValue,
                                  selectExpertAnd,    selectExpertValueList,  selectExpertAdd,
                                  selectExpertRemove};
-
-std::wstring boundText(const FieldBound& bound)
-{
-    std::wstring text;
-    if (bound && bound->bytes.get())
-        static_cast<void>(formatValueAsText(bound->type, bound->bytes.get(), text));
-    return text;
-}
 
 /// The summarized field offers the sample values of a summary, except where a count or a distinct count has none.
 const RDFieldDefinition* valueListFieldOf(const RDFieldDefinition& field)
@@ -406,7 +398,9 @@ void VSelectExpertDialog::fillValues()
     setFormulaDisplay(formulaOfCurrentSet().getText());
     if (hasValidCurrentTab() && m_condition) {
         const std::vector<FieldBound>& values = m_condition->values;
-        const auto at = [&](std::size_t index) { return index < values.size() ? boundText(values[index]) : L""; };
+        const auto at = [&](std::size_t index) {
+            return index < values.size() ? conditionValueText(values[index]) : L"";
+        };
         switch (valuesOf(m_operator)) {
         case OperatorValues::single: SetDlgItemTextW(dialog, selectExpertFirstValue, at(0).c_str()); break;
         case OperatorValues::range:
@@ -417,7 +411,7 @@ void VSelectExpertDialog::fillValues()
             HWND list = GetDlgItem(dialog, selectExpertValueList);
             ListBox_ResetContent(list);
             for (const FieldBound& value : values)
-                ListBox_AddString(list, boundText(value).c_str());
+                ListBox_AddString(list, conditionValueText(value).c_str());
             m_firstValue.refreshButtons();
             break;
         }
@@ -449,18 +443,7 @@ std::wstring VSelectExpertDialog::itemText(int id) const
 
 FieldBound VSelectExpertDialog::valueOfText(const std::wstring& text) const
 {
-    if (text.starts_with(L"{?"))
-        if (FieldBound parameter = parseParameterReference(text))
-            return parameter;
-    const RDFieldDefinition& field = *m_tabFields[static_cast<std::size_t>(m_currentTab)];
-    bool valid = false;
-    const ValueBytes bytes = textToFieldValueChecked(&field, text, valid);
-    if (valid && bytes.get())
-        return makeFieldValue(field, bytes.get(), false);
-    // Left as text, the value does not compile beside the field, and the user is told why.
-    FieldValue typed{.type = ValueType::string, .inclusive = false};
-    typed.bytes.setText(text);
-    return typed;
+    return conditionValueOfText(*m_tabFields[static_cast<std::size_t>(m_currentTab)], text);
 }
 
 void VSelectExpertDialog::readValues(FieldCondition& condition)

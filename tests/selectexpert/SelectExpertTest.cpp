@@ -48,13 +48,7 @@ const std::string ordersSql =
 
 std::wstring shownOperator(HWND dialog)
 {
-    HWND combo = GetDlgItem(dialog, selectExpertOperator);
-    const int item = ComboBox_GetCurSel(combo);
-    if (item < 0)
-        return L"";
-    std::wstring text(static_cast<std::size_t>(ComboBox_GetLBTextLen(combo, item)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(ComboBox_GetLBText(combo, item, text.data())));
-    return text;
+    return test::selectedEntry(dialog, selectExpertOperator);
 }
 
 Lines tabLabels(HWND dialog)

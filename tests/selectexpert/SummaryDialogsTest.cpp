@@ -17,6 +17,7 @@
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
+#include "tests/selectexpert/SelectExpertSteps.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/summary-dialogs/SummaryDialogIds.h"
 #include "ui/summary-dialogs/SummaryDialogsFolder.h"
@@ -32,19 +33,9 @@ namespace {
 using test::DialogDriver;
 using test::isEnabled;
 using test::press;
+using test::selectedEntry;
 using testing::ElementsAre;
 using Lines = std::vector<std::wstring>;
-
-std::wstring selectedEntry(HWND dialog, int id)
-{
-    HWND combo = GetDlgItem(dialog, id);
-    const int item = ComboBox_GetCurSel(combo);
-    if (item < 0)
-        return L"";
-    std::wstring text(static_cast<std::size_t>(ComboBox_GetLBTextLen(combo, item)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(ComboBox_GetLBText(combo, item, text.data())));
-    return text;
-}
 
 /// Chooses the entry of that text, as the user's pick does.
 void choose(HWND dialog, int id, const std::wstring& text)

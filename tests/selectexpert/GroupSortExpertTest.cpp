@@ -17,6 +17,7 @@
 #include "tests/ui/DialogDriver.h"
 #include "ui/summary-dialogs/GroupSortExpertIds.h"
 #include "ui/summary-dialogs/SummaryDialogsFolder.h"
+#include "ui/summary-dialogs/VGroupSortExpertDialog.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -127,6 +128,35 @@ TEST_F(GroupSortExpert, ATopNIsOneStepThatUndoesAndAnNOutOfRangeIsRefused)
     EXPECT_EQ(group.getGroupOptions().getTopN(), 0);
     EXPECT_TRUE(report->groupSortFields().empty());
     EXPECT_EQ(report.records(), before);
+}
+
+// Over entries that its caller made, the expert keeps the current tab's choices when asked, once they pass their
+// checks, and leaves the entries to the caller.
+TEST_F(GroupSortExpert, OverItsCallersEntriesTheChoicesAreKeptWhenAskedOnceTheyPass)
+{
+    RDSummaryFieldDefinition& sum = summaryOf(SummaryOperation::sum);
+    GroupSortEntries entries;
+    int initialTab = -1;
+    collectGroupSortEntries(report.definition(), &sum, initialTab, entries);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(initialTab, 0);
+    LRESULT refused = -1, kept = -1;
+    driver.then([&](HWND dialog) {
+        chooseKind(dialog, 3);
+        SetDlgItemTextW(dialog, groupSortN, L"0");
+        refused = SendMessageW(dialog, saveGroupSortMessage, 0, 0);
+        SetDlgItemTextW(dialog, groupSortN, L"4");
+        kept = SendMessageW(dialog, saveGroupSortMessage, 0, 0);
+        DialogDriver::click(dialog, IDOK);
+    });
+    driver.startOnNextDialog();
+    ASSERT_TRUE(runGroupSortExpertForEntries(nullptr, initialTab, entries));
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(kept, 1);
+    EXPECT_EQ(entries[0]->options.getTopN(), 4);
+    ASSERT_EQ(entries[0]->summaries.size(), 1u);
+    EXPECT_EQ(entries[0]->summaries[0]->groupSortDirection, 0) << "a bottom N ranks ascending";
+    EXPECT_TRUE(undoNames().empty()) << "the caller applies the entries";
 }
 
 } // namespace

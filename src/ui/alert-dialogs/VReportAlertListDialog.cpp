@@ -25,6 +25,7 @@ constexpr int nameColumn = 0;
 constexpr int statusColumn = 1;
 constexpr int nameColumnWidth = 100;
 constexpr int longestName = 255;
+constexpr int columnTextMargin = 12;
 
 constexpr ResizeShares listShares{1, 1, 0, 0};
 constexpr ResizeShares descriptionShares{1, 0, 0, 0};
@@ -148,8 +149,8 @@ void VReportAlertListDialog::sizeColumns()
     const std::wstring header = loadString(AlertDialogText::statusColumn);
     const std::size_t longest =
         std::max(loadString(AlertDialogText::enabled).size(), loadString(AlertDialogText::disabled).size());
-    ListView_SetColumnWidth(view, statusColumn, LVSCW_AUTOSIZE_USEHEADER);
-    int statusWidth = ListView_GetColumnWidth(view, statusColumn);
+    // The header's text with the room that the control leaves around a column's text.
+    int statusWidth = ListView_GetStringWidth(view, header.c_str()) + columnTextMargin;
     if (longest > header.size() && !header.empty())
         statusWidth = static_cast<int>(statusWidth * longest / header.size());
     ListView_SetColumnWidth(view, statusColumn, statusWidth);

@@ -437,6 +437,14 @@ void VGroupSortExpertDialog::onOK()
 
 bool VGroupSortExpertDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
+    if (message == saveGroupSortMessage) {
+        const bool kept = readValues();
+        if (kept)
+            saveCurrentTab();
+        result = kept ? 1 : 0;
+        SetWindowLongPtrW(handle(), DWLP_MSGRESULT, result);
+        return true;
+    }
     if (message == WM_NOTIFY) {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header && header->idFrom == groupSortTabs && header->code == TCN_SELCHANGE) {
@@ -519,6 +527,14 @@ void collectGroupSortEntries(RDReportDefinition& report, const RDSummaryFieldDef
     }
 }
 
+bool runGroupSortExpertForEntries(HWND parent, int initialTab, GroupSortEntries& entries)
+{
+    if (entries.empty())
+        return false;
+    VGroupSortExpertDialog dialog(parent, entries, initialTab);
+    return succeeded(modalAnswer(dialog.doModal()));
+}
+
 bool runGroupSortExpert(HWND parent, RDReportDocument& document, const RDSummaryFieldDefinition* summary,
                         std::unique_ptr<CSCommand>& command)
 {
@@ -528,10 +544,7 @@ bool runGroupSortExpert(HWND parent, RDReportDocument& document, const RDSummary
     GroupSortEntries entries;
     int initialTab = 0;
     collectGroupSortEntries(*report, summary, initialTab, entries);
-    if (entries.empty())
-        return false;
-    VGroupSortExpertDialog dialog(parent, entries, initialTab);
-    if (failed(modalAnswer(dialog.doModal())))
+    if (!runGroupSortExpertForEntries(parent, initialTab, entries))
         return false;
 
     // Each group takes its new options, and the report's group sorting becomes the summaries used, group by group.

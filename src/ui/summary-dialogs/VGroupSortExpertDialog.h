@@ -25,6 +25,9 @@ namespace zentyr::ui {
 
 using GroupSortEntries = std::vector<std::unique_ptr<GroupWizardInfo>>;
 
+/// Asks the open expert to read and check its controls and keep the current tab's choices: 1 when they were kept.
+inline constexpr UINT saveGroupSortMessage = 0x61A;
+
 /// The kinds of group sort, by their codes (the positions of the list).
 enum class GroupSortKind : int { none = 0, all = 1, topN = 2, bottomN = 3, topPercentage = 4, bottomPercentage = 5 };
 
@@ -82,6 +85,10 @@ private:
 /// unused, becomes descending.
 void collectGroupSortEntries(RDReportDefinition& report, const RDSummaryFieldDefinition* summary, int& initialTab,
                              GroupSortEntries& entries);
+
+/// Shows the expert over entries that its caller made, starting on the tab; true on OK, and the entries then hold the
+/// choices, which the caller applies. False without an entry.
+bool runGroupSortExpertForEntries(HWND parent, int initialTab, GroupSortEntries& entries);
 
 /// Shows the expert over the report's groups and gives the command of OK; false when no group has summaries or the
 /// user cancelled.

@@ -85,6 +85,18 @@ struct AlertDialogs : testing::Test
         create.startOnNextDialog();
         press(list, alertBoxNew);
     }
+    /// Opens the list, makes an alert with New and the steps of Create Alert, and gives the list's lines after it.
+    Lines linesAfterCreating(DialogDriver& create)
+    {
+        Lines lines;
+        driver.then([&](HWND list) {
+            createAlert(list, create);
+            lines = alertLines(list);
+            DialogDriver::click(list, IDOK);
+        });
+        EXPECT_OK(open());
+        return lines;
+    }
     Lines undoNames() const { return report.document->history().getUndoNames(); }
     /// Adds an alert as a script would, without a condition.
     RDReportAlert& addAlert(const std::wstring& name, bool enabled)
@@ -127,12 +139,7 @@ TEST_F(AlertDialogs, AnAlertWithItsConditionIsOneStepThatUndoes)
                         okWithCondition = isEnabled(dialog, IDOK);
                         DialogDriver::click(dialog, IDOK);
                     });
-    driver.then([&](HWND list) {
-        createAlert(list, create);
-        lines = alertLines(list);
-        DialogDriver::click(list, IDOK);
-    });
-    ASSERT_OK(open());
+    ASSERT_NO_FATAL_FAILURE(lines = linesAfterCreating(create));
     EXPECT_FALSE(okWithoutCondition);
     EXPECT_TRUE(okWithCondition);
     EXPECT_THAT(lines, ElementsAre(L"Big orders Enabled"));
@@ -166,12 +173,7 @@ TEST_F(AlertDialogs, ANameTakenInAnyCaseIsRefusedAndADisabledAlertNeedsNoConditi
         SetDlgItemTextW(dialog, alertBoxName, L"Early");
         DialogDriver::click(dialog, IDOK);
     });
-    driver.then([&](HWND list) {
-        createAlert(list, create);
-        lines = alertLines(list);
-        DialogDriver::click(list, IDOK);
-    });
-    ASSERT_OK(open());
+    ASSERT_NO_FATAL_FAILURE(lines = linesAfterCreating(create));
     EXPECT_TRUE(okOnceDisabled);
     EXPECT_TRUE(stillOpen);
     ASSERT_EQ(user.messages.size(), 1u);

@@ -1,6 +1,7 @@
 #include "ui/UiDialogs.h"
 
 #include "ui/chart-expert/ChartExpertFolder.h"
+#include "ui/alert-dialogs/AlertDialogsFolder.h"
 #include "ui/command-dialogs/CommandDialogsFolder.h"
 #include "ui/controls/filedialog/FileDialogFolder.h"
 #include "ui/designer-dialogs/DesignerDialogsFolder.h"
@@ -21,7 +22,9 @@
 #include "ui/parameter-dialogs/ParameterDialogsFolder.h"
 #include "ui/repository-dialogs/RepositoryDialogsFolder.h"
 #include "ui/section-expert/SectionExpertFolder.h"
+#include "ui/select-expert/SelectExpertFolder.h"
 #include "ui/style-pages/StylePagesFolder.h"
+#include "ui/summary-dialogs/SummaryDialogsFolder.h"
 #include "ui/workshop/WorkshopFolder.h"
 
 namespace zentyr::ui {
@@ -36,7 +39,8 @@ constexpr InstallStep folderInstalls[] = {
     installExplorerFolder,          installOptionPagesFolder,    installSectionExpertFolder,
     installWorkshopFolder,          installFormatDialogsFolder,  installDesignerDialogsFolder,
     installStylePagesFolder,        installGroupExpertFolder,    installHighlightingFolder,
-    installChartExpertFolder,
+    installChartExpertFolder,       installSelectExpertFolder,   installSummaryDialogsFolder,
+    installAlertDialogsFolder,
 };
 
 } // namespace

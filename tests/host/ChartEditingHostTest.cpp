@@ -10,6 +10,7 @@
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/host/DesignerHost.h"
+#include "tests/host/PrintedWords.h"
 #include "tests/ui/DialogDriver.h"
 
 #include <gmock/gmock.h>
@@ -52,31 +53,9 @@ protected:
         return chart;
     }
 
-    /// The words of the report's PDF, in whatever order the reader finds them.
     std::vector<std::string> printedWords(IReport& report, const wchar_t* name)
     {
-        const std::wstring target = folder.file(name);
-        ComPtr<IExportOptions> options;
-        EXPECT_EQ(report.get_ExportOptions(options.put()), S_OK);
-        EXPECT_EQ(options->put_FormatType(ztEFTPortableDocFormat), S_OK);
-        EXPECT_EQ(options->put_DestinationType(ztEDTDiskFile), S_OK);
-        EXPECT_EQ(options->put_DiskFileName(Bstr(target).get()), S_OK);
-        EXPECT_EQ(report.Export(Variant(false)), S_OK) << takeHostError();
-        std::vector<std::string> words;
-        for (const Page& page : readPdfPages(target))
-            for (const Word& word : page)
-                words.push_back(word.text);
-        return words;
-    }
-
-    static std::vector<double> figuresOf(const std::vector<std::string>& words)
-    {
-        std::vector<double> figures;
-        for (const std::string& word : words)
-            if (const std::optional<double> figure = figureOf(word))
-                figures.push_back(*figure);
-        std::ranges::sort(figures);
-        return figures;
+        return test::printedWords(report, folder.file(name));
     }
 
     /// Opens the member's dialog, lets the user's steps run in it, then presses the button; what the member answers.

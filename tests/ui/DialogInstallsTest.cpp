@@ -102,6 +102,11 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
         {"highlighting expert", registered(DialogId::highlightingExpert)},
         {"chart expert", registered(DialogId::chartExpert)},
         {"chart expert on a chart", registered(DialogId::chartFormat)},
+        {"select expert", registered(DialogId::selectExpert)},
+        {"insert summary", registered(DialogId::insertSummary)},
+        {"edit summary", registered(DialogId::editSummary)},
+        {"group sort expert", registered(DialogId::groupSortExpert)},
+        {"create alerts", registered(DialogId::reportAlerts)},
     };
     // The dialogs of the registry that no folder installs yet stay empty, so that a new row is named above.
     const DialogId installedIds[] = {DialogId::linkUpdateProgress,
@@ -129,7 +134,12 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
                                      DialogId::groupExpert,
                                      DialogId::highlightingExpert,
                                      DialogId::chartExpert,
-                                     DialogId::chartFormat};
+                                     DialogId::chartFormat,
+                                     DialogId::selectExpert,
+                                     DialogId::insertSummary,
+                                     DialogId::editSummary,
+                                     DialogId::groupSortExpert,
+                                     DialogId::reportAlerts};
 
     for (const bool on : {true, false}) {
         ui::installDialogs(on);

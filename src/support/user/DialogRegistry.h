@@ -71,6 +71,8 @@ enum class DialogId : std::uint16_t {
     reportGallery,
     formatObjects,
     highlightingExpert,
+    editSummary,
+    groupSortExpert,
 };
 
 struct DialogRow
@@ -115,6 +117,8 @@ inline constexpr DialogRow dialogRows[] = {
     {DialogId::reportGallery, "the report gallery"},
     {DialogId::formatObjects, "the Format Editor"},
     {DialogId::highlightingExpert, "the Highlighting Expert"},
+    {DialogId::editSummary, "the Edit Summary dialog"},
+    {DialogId::groupSortExpert, "the Group Sort Expert"},
 };
 
 inline constexpr std::size_t dialogCount = std::size(dialogRows);

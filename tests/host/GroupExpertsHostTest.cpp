@@ -5,12 +5,12 @@
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
 #include "tests/automation/OrdersTable.h"
-#include "tests/export/engine/PdfPages.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/designerdialogs/DialogSteps.h"
 #include "tests/groupexpert/GroupDialogSteps.h"
 #include "tests/host/DesignerHost.h"
+#include "tests/host/PrintedWords.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/group-expert/GroupExpertIds.h"
 
@@ -44,29 +44,9 @@ protected:
     /// The words of the report's PDF, sorted: the same words wherever the reader finds them.
     std::vector<std::string> printedWords(const wchar_t* name)
     {
-        const std::wstring target = folder.file(name);
-        ComPtr<IExportOptions> options;
-        EXPECT_EQ(host.report().get_ExportOptions(options.put()), S_OK);
-        EXPECT_EQ(options->put_FormatType(ztEFTPortableDocFormat), S_OK);
-        EXPECT_EQ(options->put_DestinationType(ztEDTDiskFile), S_OK);
-        EXPECT_EQ(options->put_DiskFileName(Bstr(target).get()), S_OK);
-        EXPECT_EQ(host.report().Export(Variant(false)), S_OK) << takeHostError();
-        std::vector<std::string> words;
-        for (const Page& page : readPdfPages(target))
-            for (const Word& word : page)
-                words.push_back(word.text);
+        std::vector<std::string> words = test::printedWords(host.report(), folder.file(name));
         std::ranges::sort(words);
         return words;
-    }
-
-    static std::vector<double> figuresOf(const std::vector<std::string>& words)
-    {
-        std::vector<double> figures;
-        for (const std::string& word : words)
-            if (const std::optional<double> figure = figureOf(word))
-                figures.push_back(*figure);
-        std::ranges::sort(figures);
-        return figures;
     }
 };
 

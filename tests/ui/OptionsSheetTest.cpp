@@ -1,6 +1,6 @@
 // The designer's Options sheet as its `fileOptions` opens it through the dialog registry: its seven tabs in order, the
-// Database page's choice stored after OK and the document marked modified, Cancel storing nothing, and a page that is
-// still to come saying so when it is chosen.
+// Database page's choice stored after OK and the document marked modified, the Reporting page's too, Cancel storing
+// nothing, and a page that is still to come saying so when it is chosen.
 #include "designer/interfaces/DesignerDialogRequest.h"
 #include "document/RDReportDocument.h"
 #include "support/options/DatabaseOptions.h"
@@ -81,6 +81,27 @@ TEST_F(OptionsSheet, HasItsSevenPagesInOrderAndStoresThePagesAfterOk)
                                            L"Fields", L"Fonts"));
     EXPECT_EQ(getDatabaseOptions().displayFieldBy, DisplayFieldBy::nameAndDescription);
     EXPECT_TRUE(report.document->isModified());
+    EXPECT_TRUE(user.messages.empty());
+}
+
+TEST_F(OptionsSheet, TheReportingPageIsLoadedFromItsOptionsAndStoredAfterOk)
+{
+    const bool sortedLocally = getDatabaseOptions().alwaysSortLocally;
+    getDatabaseOptions().alwaysSortLocally = false;
+    UINT shown = BST_INDETERMINATE;
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 4); });
+    driver.then([&](HWND sheet) {
+        HWND page = PropSheet_GetCurrentPageHwnd(sheet);
+        shown = IsDlgButtonChecked(page, reportingAlwaysSortLocally);
+        CheckDlgButton(page, reportingAlwaysSortLocally, BST_CHECKED);
+        DialogDriver::click(sheet, IDOK);
+    });
+    const Status status = run();
+    const bool stored = getDatabaseOptions().alwaysSortLocally;
+    getDatabaseOptions().alwaysSortLocally = sortedLocally;
+    ASSERT_EQ(status, Status::ok);
+    EXPECT_EQ(shown, BST_UNCHECKED);
+    EXPECT_TRUE(stored);
     EXPECT_TRUE(user.messages.empty());
 }
 

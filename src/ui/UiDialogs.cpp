@@ -2,6 +2,7 @@
 
 #include "ui/command-dialogs/CommandDialogsFolder.h"
 #include "ui/controls/filedialog/FileDialogFolder.h"
+#include "ui/database-expert/DatabaseExpertFolder.h"
 #include "ui/designer-dialogs/DesignerDialogsFolder.h"
 #include "ui/dialogs/DialogsFolder.h"
 #include "ui/dialogs/InstallSteps.h"
@@ -32,7 +33,7 @@ constexpr InstallStep folderInstalls[] = {
     installRepositoryDialogsFolder, installCommandDialogsFolder, installLocationDialogsFolder,
     installExplorerFolder,          installOptionPagesFolder,    installSectionExpertFolder,
     installWorkshopFolder,          installFormatDialogsFolder,  installDesignerDialogsFolder,
-    installStylePagesFolder,
+    installStylePagesFolder,        installDatabaseExpertFolder,
 };
 
 } // namespace

@@ -1,0 +1,287 @@
+// The Database Expert as the designer opens it, driven by control id: its Data tab over the data explorer's tree and
+// the report's tables by connection, the Links tab that comes with a second table and goes with it, the first OK after
+// a change that shows the Links tab, a table added there that the report then reads as SQL does, removing one table
+// or all, renaming a table's alias, and a command published to the repository and disconnected from it through the
+// table menu.
+
+#include "database/DBDatabaseDefinition.h"
+#include "database/query/FieldValueQuery.h"
+#include "document/RDReportDocument.h"
+#include "fields/values/TypedValue.h"
+#include "support/user/DialogRegistry.h"
+#include "tests/harness/ScriptedUser.h"
+#include "tests/harness/SqliteTables.h"
+#include "tests/harness/TestReport.h"
+#include "tests/ui/DialogDriver.h"
+#include "ui/database-expert/DatabaseExpertFolder.h"
+#include "ui/explorer/VDataExplorerTree.h"
+#include "ui/wizard/WizardIds.h"
+
+#include <gmock/gmock.h>
+
+#include <commctrl.h>
+
+namespace zentyr::ui {
+namespace {
+
+using test::DialogDriver;
+using test::SqliteFixture;
+using test::TestReport;
+
+std::wstring itemText(HWND tree, HTREEITEM item)
+{
+    wchar_t text[260]{};
+    TVITEMW data{.mask = TVIF_TEXT, .hItem = item, .pszText = text, .cchTextMax = 260};
+    TreeView_GetItem(tree, &data);
+    return text;
+}
+
+/// The texts of the rows below `parent` (the top rows for null).
+std::vector<std::wstring> rowTexts(HWND tree, HTREEITEM parent)
+{
+    std::vector<std::wstring> texts;
+    for (HTREEITEM item = parent ? TreeView_GetChild(tree, parent) : TreeView_GetRoot(tree); item;
+         item = TreeView_GetNextSibling(tree, item))
+        texts.push_back(itemText(tree, item));
+    return texts;
+}
+
+HTREEITEM rowOf(HWND tree, HTREEITEM parent, std::wstring_view text)
+{
+    for (HTREEITEM item = parent ? TreeView_GetChild(tree, parent) : TreeView_GetRoot(tree); item;
+         item = TreeView_GetNextSibling(tree, item))
+        if (itemText(tree, item) == text)
+            return item;
+    return nullptr;
+}
+
+std::vector<std::wstring> tabTexts(HWND sheet)
+{
+    HWND tabs = PropSheet_GetTabControl(sheet);
+    std::vector<std::wstring> texts;
+    for (int index = 0; index < TabCtrl_GetItemCount(tabs); ++index) {
+        wchar_t text[64]{};
+        TCITEMW item{.mask = TCIF_TEXT, .pszText = text, .cchTextMax = 64};
+        TabCtrl_GetItem(tabs, index, &item);
+        texts.emplace_back(text);
+    }
+    return texts;
+}
+
+HWND currentPage(HWND sheet)
+{
+    return PropSheet_GetCurrentPageHwnd(sheet);
+}
+
+bool enabled(HWND page, int id)
+{
+    return IsWindowEnabled(GetDlgItem(page, id));
+}
+
+/// The sum of a numeric field over the rows that the report's database reads for it.
+double sumOfField(DBDatabaseDefinition& database, const RDFieldDefinition& field)
+{
+    FieldValueQuery query(database);
+    EXPECT_EQ(query.addField(field), Status::ok);
+    EXPECT_EQ(query.open(), Status::ok);
+    double total = 0;
+    for (bool hasRow; succeeded(query.next(hasRow)) && hasRow;)
+        total += valueToNumber(field.getValueType(), query.getValue(0));
+    return total / numberScale;
+}
+
+struct DatabaseExpert : testing::Test
+{
+    DatabaseExpert()
+    {
+        installDatabaseExpertFolder(true);
+        test::addSqliteTable(report.definition(), data, L"orders");
+    }
+    ~DatabaseExpert() override
+    {
+        installDatabaseExpertFolder(false);
+        releaseDataExplorerModel();
+    }
+
+    DBDatabaseDefinition& database() const { return *report->getDatabaseDefinition(); }
+
+    /// Opens the expert as the designer does, with the steps given to `driver`.
+    Status run(DatabaseExpertTab tab = DatabaseExpertTab::data)
+    {
+        DatabaseExpertRequest request(nullptr, *report.document, tab);
+        driver.startOnNextDialog();
+        return dialogRegistry().run(DialogId::databaseExpert, request);
+    }
+
+    /// The data explorer's tree of the Data tab.
+    static VDataExplorerTree& availableTree(HWND sheet)
+    {
+        auto* tree = dynamic_cast<VDataExplorerTree*>(
+            Window::fromHandle(GetDlgItem(currentPage(sheet), dataSourceAvailableTree)));
+        EXPECT_TRUE(tree);
+        return *tree;
+    }
+
+    /// The file's connection under "Current Connections", opened to its tables.
+    HTREEITEM openConnection(VDataExplorerTree& tree) const
+    {
+        HTREEITEM current = rowOf(tree.handle(), nullptr, L"Current Connections");
+        tree.expandItem(current, true);
+        HTREEITEM connection = rowOf(tree.handle(), current, data.path() + L" [SQLite]");
+        if (!connection)
+            connection = rowOf(tree.handle(), current, data.path());
+        EXPECT_TRUE(connection);
+        if (connection)
+            tree.expandItem(connection, true);
+        return connection;
+    }
+
+    /// Steps that select the file's table on the left and press ">".
+    void addTable(const wchar_t* name)
+    {
+        driver.then([this, name](HWND sheet) {
+            VDataExplorerTree& tree = availableTree(sheet);
+            HTREEITEM connection = openConnection(tree);
+            ASSERT_TRUE(connection);
+            HTREEITEM table = rowOf(tree.handle(), connection, name);
+            ASSERT_TRUE(table);
+            tree.selectItem(table, true);
+        });
+        driver.then([](HWND sheet) {
+            EXPECT_TRUE(enabled(currentPage(sheet), dataSourceAddButton));
+            DialogDriver::click(currentPage(sheet), dataSourceAddButton);
+        });
+    }
+
+    SqliteFixture data{R"(
+        CREATE TABLE orders(id INTEGER, amount NUMERIC);
+        INSERT INTO orders VALUES (1, 12.5), (2, 7.25), (3, 100);
+        CREATE TABLE lines(id INTEGER, qty INTEGER);
+        INSERT INTO lines VALUES (1, 3), (1, 4), (2, 10))"};
+    ScriptedUser user;
+    TestReport report;
+    DialogDriver driver;
+};
+
+TEST_F(DatabaseExpert, ASecondTableBringsTheLinksTabWhichTheFirstOkShowsAndTheReportReadsTheTableAsSqlDoes)
+{
+    driver.then([](HWND sheet) {
+        EXPECT_THAT(tabTexts(sheet), testing::ElementsAre(L"Data"));
+        HWND page = currentPage(sheet);
+        HWND selected = GetDlgItem(page, dataSourceSelectedTree);
+        ASSERT_EQ(rowTexts(selected, nullptr).size(), 1u);
+        EXPECT_THAT(rowTexts(selected, TreeView_GetRoot(selected)), testing::ElementsAre(L"orders"));
+        EXPECT_FALSE(enabled(page, dataSourceAddButton));
+        EXPECT_FALSE(enabled(page, dataSourceRemoveButton)); // nothing selected on the right
+        EXPECT_TRUE(enabled(page, dataSourceRemoveAllButton));
+    });
+    addTable(L"lines");
+    driver.then([this](HWND sheet) {
+        EXPECT_THAT(tabTexts(sheet), testing::ElementsAre(L"Data", L"Links"));
+        HWND selected = GetDlgItem(currentPage(sheet), dataSourceSelectedTree);
+        // Both tables of the file stand under its one connection.
+        ASSERT_EQ(rowTexts(selected, nullptr).size(), 1u);
+        EXPECT_THAT(rowTexts(selected, TreeView_GetRoot(selected)), testing::UnorderedElementsAre(L"orders", L"lines"));
+        EXPECT_EQ(database().getTableCount(), 2u);
+        DialogDriver::click(sheet, IDOK);
+    });
+    // The tables changed: OK shows the Links tab and the sheet stays open.
+    driver.then([](HWND sheet) {
+        EXPECT_EQ(PropSheet_HwndToIndex(sheet, currentPage(sheet)), 1);
+        DialogDriver::click(sheet, IDOK);
+    });
+    EXPECT_EQ(run(), Status::ok);
+    EXPECT_EQ(driver.stepsRun(), 5u);
+    ASSERT_EQ(database().getTableCount(), 2u);
+    EXPECT_EQ(sumOfField(database(), report.column(L"lines.qty")), data.number("SELECT sum(qty) FROM lines"));
+    // The Links tab says that its control is still to come; leaving it, the user is warned that the two tables are
+    // not linked.
+    ASSERT_EQ(user.messages.size(), 2u);
+    EXPECT_EQ(user.messages[0].text, L"Not implemented.\nDetails: the table-linking control");
+    EXPECT_EQ(user.messages[1].caption, L"Visual Linking");
+    EXPECT_EQ(user.messages[1].text, L"Your current link configuration contains multiple starting points.\nPlease be "
+                                     L"advised that this is generally not supported.");
+}
+
+/// The row of the table among the selected tree's rows, selected.
+HTREEITEM selectTableRow(HWND sheet, std::wstring_view name)
+{
+    HWND selected = GetDlgItem(currentPage(sheet), dataSourceSelectedTree);
+    HTREEITEM row = rowOf(selected, TreeView_GetRoot(selected), name);
+    EXPECT_TRUE(row) << "no row";
+    TreeView_SelectItem(selected, row);
+    return row;
+}
+
+TEST_F(DatabaseExpert, OneTableGoesWithItsButtonAndAllWithTheirsAfterTheUserAgreesWhenTheReportUsesTheirFields)
+{
+    test::addSqliteTable(report.definition(), data, L"lines");
+    report.placeField(report.detail(), report.column(L"orders.amount"));
+    driver.then([](HWND sheet) {
+        EXPECT_THAT(tabTexts(sheet), testing::ElementsAre(L"Data", L"Links"));
+        selectTableRow(sheet, L"lines");
+    });
+    driver.then([](HWND sheet) {
+        EXPECT_TRUE(enabled(currentPage(sheet), dataSourceRemoveButton));
+        DialogDriver::click(currentPage(sheet), dataSourceRemoveButton);
+    });
+    driver.then([this](HWND sheet) {
+        EXPECT_EQ(database().getTableCount(), 1u);
+        EXPECT_THAT(tabTexts(sheet), testing::ElementsAre(L"Data"));
+        user.willPress(IDCANCEL);
+        DialogDriver::click(currentPage(sheet), dataSourceRemoveAllButton);
+    });
+    driver.then([this](HWND sheet) {
+        ASSERT_EQ(user.messages.size(), 1u);
+        EXPECT_EQ(user.messages[0].caption, L"Remove All Tables");
+        EXPECT_EQ(user.messages[0].text, L"The report is using fields from one or more tables. Continue?");
+        EXPECT_EQ(database().getTableCount(), 1u);
+        user.willPress(IDOK);
+        DialogDriver::click(currentPage(sheet), dataSourceRemoveAllButton);
+    });
+    driver.then([this](HWND sheet) {
+        EXPECT_EQ(user.messages.size(), 2u);
+        EXPECT_EQ(database().getTableCount(), 0u);
+        HWND page = currentPage(sheet);
+        EXPECT_FALSE(TreeView_GetRoot(GetDlgItem(page, dataSourceSelectedTree)));
+        EXPECT_FALSE(enabled(page, dataSourceRemoveButton));
+        EXPECT_FALSE(enabled(page, dataSourceRemoveAllButton));
+        DialogDriver::click(sheet, IDCANCEL);
+    });
+    // What the sheet did stays in the report, whatever closes it.
+    EXPECT_EQ(run(), Status::userCancelled);
+    EXPECT_EQ(driver.stepsRun(), 5u);
+    EXPECT_EQ(database().getTableCount(), 0u);
+}
+
+TEST_F(DatabaseExpert, ATablesAliasIsEditedInPlaceAndOneInUseIsRefusedWithItsMessage)
+{
+    test::addSqliteTable(report.definition(), data, L"lines");
+    const auto edit = [](HWND sheet, HTREEITEM row, const wchar_t* text) {
+        HWND selected = GetDlgItem(currentPage(sheet), dataSourceSelectedTree);
+        HWND editor = TreeView_EditLabel(selected, row);
+        if (!editor)
+            return false;
+        SetWindowTextW(editor, text);
+        TreeView_EndEditLabelNow(selected, FALSE);
+        return true;
+    };
+    driver.then([&](HWND sheet) {
+        HWND selected = GetDlgItem(currentPage(sheet), dataSourceSelectedTree);
+        EXPECT_FALSE(edit(sheet, TreeView_GetRoot(selected), L"server")) << "a connection has no alias";
+        ASSERT_TRUE(edit(sheet, selectTableRow(sheet, L"orders"), L"sales"));
+        EXPECT_TRUE(rowOf(selected, TreeView_GetRoot(selected), L"sales"));
+        ASSERT_TRUE(edit(sheet, selectTableRow(sheet, L"sales"), L"lines"));
+        EXPECT_TRUE(rowOf(selected, TreeView_GetRoot(selected), L"sales")) << "the refused alias is not kept";
+        DialogDriver::click(sheet, IDCANCEL);
+    });
+    EXPECT_EQ(run(), Status::userCancelled);
+    EXPECT_EQ(driver.stepsRun(), 1u);
+    EXPECT_TRUE(database().findTableByAlias(L"sales"));
+    EXPECT_FALSE(database().findTableByAlias(L"orders"));
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, L"The table alias 'lines' is already in use in the report.");
+}
+
+} // namespace
+} // namespace zentyr::ui

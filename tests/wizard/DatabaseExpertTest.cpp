@@ -5,10 +5,15 @@
 // table menu.
 
 #include "database/DBDatabaseDefinition.h"
+#include "database/commands/CommandTables.h"
 #include "database/query/FieldValueQuery.h"
 #include "document/RDReportDocument.h"
 #include "fields/values/TypedValue.h"
+#include "support/com/RepositoryPublicationPrompt.h"
+#include "support/com/RepositorySessionHolder.h"
+#include "support/system/Profile.h"
 #include "support/user/DialogRegistry.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
@@ -20,6 +25,8 @@
 #include <gmock/gmock.h>
 
 #include <commctrl.h>
+
+#include <map>
 
 namespace zentyr::ui {
 namespace {
@@ -281,6 +288,94 @@ TEST_F(DatabaseExpert, ATablesAliasIsEditedInPlaceAndOneInUseIsRefusedWithItsMes
     EXPECT_FALSE(database().findTableByAlias(L"orders"));
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0].text, L"The table alias 'lines' is already in use in the report.");
+}
+
+/// What the table menu, open over the page, offers: each command's id and whether it is enabled. The menu is closed
+/// and `chosen`, when given, is sent to the page as a click on it would.
+std::map<UINT, bool> takeMenu(HWND page, UINT chosen)
+{
+    std::map<UINT, bool> offered;
+    HWND menuWindow = FindWindowW(L"#32768", nullptr);
+    EXPECT_TRUE(menuWindow) << "no menu is open";
+    if (!menuWindow)
+        return offered;
+    auto menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+    for (int index = 0; index < GetMenuItemCount(menu); ++index) {
+        const UINT id = GetMenuItemID(menu, index);
+        if (id != 0 && id != static_cast<UINT>(-1))
+            offered[id] = !(GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED);
+    }
+    EndMenu();
+    if (chosen)
+        PostMessageW(page, WM_COMMAND, chosen, 0);
+    return offered;
+}
+
+/// The state picture of the connection row above the table's: 1 for one of the repository, 3 for one of the
+/// report's own; 0 when the table has no row.
+int connectionState(HWND sheet, std::wstring_view table)
+{
+    HWND selected = GetDlgItem(currentPage(sheet), dataSourceSelectedTree);
+    for (HTREEITEM root = TreeView_GetRoot(selected); root; root = TreeView_GetNextSibling(selected, root))
+        if (rowOf(selected, root, table))
+            return static_cast<int>(TreeView_GetItemState(selected, root, TVIS_STATEIMAGEMASK) >> 12);
+    return 0;
+}
+
+// A command's menu publishes it to the repository, whose command the report then reads through a connection of the
+// repository; disconnected, it is one of the report's own again and reads the same rows.
+TEST_F(DatabaseExpert, ACommandsMenuPublishesItToTheRepositoryAndDisconnectsItAgain)
+{
+    const test::TempFolder folder;
+    ASSERT_TRUE(writeUserProfileString(repositorySection, repositoryFileEntry, folder.file(L"shared.repository")));
+    QEObjectRef command;
+    ASSERT_EQ(addCommandTable(database(), database().getTables()[0].getPropertyBag(), L"Big",
+                              L"SELECT id, amount FROM orders WHERE amount > 10", command),
+              Status::ok);
+    ASSERT_EQ(database().addTable(command), Status::ok);
+    user.willAnswer<RepositoryPublicationPrompt>([](RepositoryPublicationPrompt& prompt) {
+        prompt.name = L"Big orders";
+        return Status::ok;
+    });
+    const auto openMenu = [](HWND sheet) {
+        selectTableRow(sheet, L"Big");
+        PostMessageW(GetDlgItem(currentPage(sheet), dataSourceSelectedTree), WM_CONTEXTMENU, 0, MAKELPARAM(-1, -1));
+    };
+    using Offered = std::map<UINT, bool>;
+    Offered local, published;
+    driver.then(openMenu);
+    driver.then([&](HWND sheet) { local = takeMenu(currentPage(sheet), dataSourceAddToRepositoryCommand); });
+    driver.then([&](HWND sheet) {
+        EXPECT_EQ(connectionState(sheet, L"Big"), 1);
+        openMenu(sheet);
+    });
+    driver.then([&](HWND sheet) { published = takeMenu(currentPage(sheet), dataSourceDisconnectCommand); });
+    driver.then([&](HWND sheet) {
+        EXPECT_EQ(connectionState(sheet, L"Big"), 3);
+        DialogDriver::click(sheet, IDOK);
+    });
+    const Status status = run();
+    EXPECT_TRUE(writeUserProfileString(repositorySection, repositoryFileEntry, L""));
+    releaseRepositorySession();
+    ASSERT_EQ(status, Status::ok);
+    EXPECT_EQ(driver.stepsRun(), 5u);
+    EXPECT_EQ(local, (Offered{{dataSourceEditCommand, true},
+                              {dataSourceViewCommand, true},
+                              {dataSourceAddToRepositoryCommand, true},
+                              {dataSourceDisconnectCommand, false},
+                              {dataSourceCancelMenuCommand, true}}));
+    EXPECT_EQ(published, (Offered{{dataSourceEditCommand, false},
+                                  {dataSourceViewCommand, true},
+                                  {dataSourceAddToRepositoryCommand, false},
+                                  {dataSourceDisconnectCommand, true},
+                                  {dataSourceCancelMenuCommand, true}}));
+    EXPECT_EQ(user.prompts, std::vector<std::string>{"a place in the repository"});
+    const QEObjectRef disconnected = database().findTableByAlias(L"Big");
+    ASSERT_TRUE(disconnected);
+    EXPECT_TRUE(disconnected.getPropertyBag().getStringProperty(L"Repository URI").empty());
+    EXPECT_EQ(sumOfField(database(), report.column(L"Big.amount")),
+              data.number("SELECT sum(amount) FROM orders WHERE amount > 10"));
+    EXPECT_TRUE(user.messages.empty());
 }
 
 } // namespace

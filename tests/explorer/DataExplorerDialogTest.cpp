@@ -16,6 +16,7 @@
 #include "support/options/DatabaseOptions.h"
 #include "support/user/DialogRegistry.h"
 #include "support/user/PromptRunners.h"
+#include "tests/harness/FieldSums.h"
 #include "tests/harness/PostgresFixture.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteFixture.h"
@@ -47,6 +48,7 @@ namespace {
 using test::DialogDriver;
 using test::PostgresFixture;
 using test::SqliteFixture;
+using test::sumOfField;
 using test::TestReport;
 
 /// The tree item whose text is `text` among the children of `parent` (the top items for null).
@@ -160,18 +162,6 @@ void answerLogon(ScriptedUser& user, const PostgresFixture& server)
         sheet.setValue(QEPropertyName::password, PostgresFixture::password());
         return Status::ok;
     });
-}
-
-/// The sum of a numeric field over the rows that the report's database reads for it.
-double sumOfField(DBDatabaseDefinition& database, const RDFieldDefinition& field)
-{
-    FieldValueQuery query(database);
-    EXPECT_EQ(query.addField(field), Status::ok);
-    EXPECT_EQ(query.open(), Status::ok) << errorChainText();
-    double total = 0;
-    for (bool hasRow; succeeded(query.next(hasRow)) && hasRow;)
-        total += valueToNumber(field.getValueType(), query.getValue(0));
-    return total / numberScale;
 }
 
 struct DialogTest : testing::Test

@@ -19,19 +19,6 @@ namespace {
 
 using test::DialogDriver;
 
-std::vector<std::wstring> tabTexts(HWND sheet)
-{
-    HWND tabs = PropSheet_GetTabControl(sheet);
-    std::vector<std::wstring> texts;
-    for (int index = 0; index < TabCtrl_GetItemCount(tabs); ++index) {
-        wchar_t text[64]{};
-        TCITEMW item{.mask = TCIF_TEXT, .pszText = text, .cchTextMax = 64};
-        TabCtrl_GetItem(tabs, index, &item);
-        texts.emplace_back(text);
-    }
-    return texts;
-}
-
 struct OptionsSheet : testing::Test
 {
     OptionsSheet()
@@ -74,7 +61,7 @@ struct OptionsSheet : testing::Test
 TEST_F(OptionsSheet, HasItsSevenPagesInOrderAndStoresThePagesAfterOk)
 {
     std::vector<std::wstring> tabs;
-    driver.then([&](HWND sheet) { tabs = tabTexts(sheet); });
+    driver.then([&](HWND sheet) { tabs = DialogDriver::tabTexts(sheet); });
     chooseBothAndPress(IDOK);
     ASSERT_EQ(run(), Status::ok);
     EXPECT_THAT(tabs, testing::ElementsAre(L"Layout", L"Database", L"Editors", L"Data Source Defaults", L"Reporting",

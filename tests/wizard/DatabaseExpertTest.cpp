@@ -6,18 +6,21 @@
 
 #include "database/DBDatabaseDefinition.h"
 #include "database/commands/CommandTables.h"
-#include "database/query/FieldValueQuery.h"
 #include "document/RDReportDocument.h"
-#include "fields/values/TypedValue.h"
 #include "support/com/RepositoryPublicationPrompt.h"
 #include "support/com/RepositorySessionHolder.h"
 #include "support/system/Profile.h"
+#include "support/system/Utf8.h"
 #include "support/user/DialogRegistry.h"
 #include "tests/harness/TempFolder.h"
+#include "database/connections/LogonPrompt.h"
+#include "tests/harness/FieldSums.h"
+#include "tests/harness/PostgresFixture.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
+#include "tests/ui/location/TreeNodes.h"
 #include "ui/database-expert/DatabaseExpertFolder.h"
 #include "ui/explorer/VDataExplorerTree.h"
 #include "ui/wizard/WizardIds.h"
@@ -26,6 +29,7 @@
 
 #include <commctrl.h>
 
+#include <functional>
 #include <map>
 
 namespace zentyr::ui {
@@ -35,46 +39,6 @@ using test::DialogDriver;
 using test::SqliteFixture;
 using test::TestReport;
 
-std::wstring itemText(HWND tree, HTREEITEM item)
-{
-    wchar_t text[260]{};
-    TVITEMW data{.mask = TVIF_TEXT, .hItem = item, .pszText = text, .cchTextMax = 260};
-    TreeView_GetItem(tree, &data);
-    return text;
-}
-
-/// The texts of the rows below `parent` (the top rows for null).
-std::vector<std::wstring> rowTexts(HWND tree, HTREEITEM parent)
-{
-    std::vector<std::wstring> texts;
-    for (HTREEITEM item = parent ? TreeView_GetChild(tree, parent) : TreeView_GetRoot(tree); item;
-         item = TreeView_GetNextSibling(tree, item))
-        texts.push_back(itemText(tree, item));
-    return texts;
-}
-
-HTREEITEM rowOf(HWND tree, HTREEITEM parent, std::wstring_view text)
-{
-    for (HTREEITEM item = parent ? TreeView_GetChild(tree, parent) : TreeView_GetRoot(tree); item;
-         item = TreeView_GetNextSibling(tree, item))
-        if (itemText(tree, item) == text)
-            return item;
-    return nullptr;
-}
-
-std::vector<std::wstring> tabTexts(HWND sheet)
-{
-    HWND tabs = PropSheet_GetTabControl(sheet);
-    std::vector<std::wstring> texts;
-    for (int index = 0; index < TabCtrl_GetItemCount(tabs); ++index) {
-        wchar_t text[64]{};
-        TCITEMW item{.mask = TCIF_TEXT, .pszText = text, .cchTextMax = 64};
-        TabCtrl_GetItem(tabs, index, &item);
-        texts.emplace_back(text);
-    }
-    return texts;
-}
-
 HWND currentPage(HWND sheet)
 {
     return PropSheet_GetCurrentPageHwnd(sheet);
@@ -83,18 +47,6 @@ HWND currentPage(HWND sheet)
 bool enabled(HWND page, int id)
 {
     return IsWindowEnabled(GetDlgItem(page, id));
-}
-
-/// The sum of a numeric field over the rows that the report's database reads for it.
-double sumOfField(DBDatabaseDefinition& database, const RDFieldDefinition& field)
-{
-    FieldValueQuery query(database);
-    EXPECT_EQ(query.addField(field), Status::ok);
-    EXPECT_EQ(query.open(), Status::ok);
-    double total = 0;
-    for (bool hasRow; succeeded(query.next(hasRow)) && hasRow;)
-        total += valueToNumber(field.getValueType(), query.getValue(0));
-    return total / numberScale;
 }
 
 struct DatabaseExpert : testing::Test
@@ -132,11 +84,11 @@ struct DatabaseExpert : testing::Test
     /// The file's connection under "Current Connections", opened to its tables.
     HTREEITEM openConnection(VDataExplorerTree& tree) const
     {
-        HTREEITEM current = rowOf(tree.handle(), nullptr, L"Current Connections");
+        HTREEITEM current = test::childNode(tree.handle(), nullptr, L"Current Connections");
         tree.expandItem(current, true);
-        HTREEITEM connection = rowOf(tree.handle(), current, data.path() + L" [SQLite]");
+        HTREEITEM connection = test::childNode(tree.handle(), current, data.path() + L" [SQLite]");
         if (!connection)
-            connection = rowOf(tree.handle(), current, data.path());
+            connection = test::childNode(tree.handle(), current, data.path());
         EXPECT_TRUE(connection);
         if (connection)
             tree.expandItem(connection, true);
@@ -150,7 +102,7 @@ struct DatabaseExpert : testing::Test
             VDataExplorerTree& tree = availableTree(sheet);
             HTREEITEM connection = openConnection(tree);
             ASSERT_TRUE(connection);
-            HTREEITEM table = rowOf(tree.handle(), connection, name);
+            HTREEITEM table = test::childNode(tree.handle(), connection, name);
             ASSERT_TRUE(table);
             tree.selectItem(table, true);
         });
@@ -173,22 +125,23 @@ struct DatabaseExpert : testing::Test
 TEST_F(DatabaseExpert, ASecondTableBringsTheLinksTabWhichTheFirstOkShowsAndTheReportReadsTheTableAsSqlDoes)
 {
     driver.then([](HWND sheet) {
-        EXPECT_THAT(tabTexts(sheet), testing::ElementsAre(L"Data"));
+        EXPECT_THAT(DialogDriver::tabTexts(sheet), testing::ElementsAre(L"Data"));
         HWND page = currentPage(sheet);
         HWND selected = GetDlgItem(page, dataSourceSelectedTree);
-        ASSERT_EQ(rowTexts(selected, nullptr).size(), 1u);
-        EXPECT_THAT(rowTexts(selected, TreeView_GetRoot(selected)), testing::ElementsAre(L"orders"));
+        ASSERT_EQ(test::childNodeTexts(selected, nullptr).size(), 1u);
+        EXPECT_THAT(test::childNodeTexts(selected, TreeView_GetRoot(selected)), testing::ElementsAre(L"orders"));
         EXPECT_FALSE(enabled(page, dataSourceAddButton));
         EXPECT_FALSE(enabled(page, dataSourceRemoveButton)); // nothing selected on the right
         EXPECT_TRUE(enabled(page, dataSourceRemoveAllButton));
     });
     addTable(L"lines");
     driver.then([this](HWND sheet) {
-        EXPECT_THAT(tabTexts(sheet), testing::ElementsAre(L"Data", L"Links"));
+        EXPECT_THAT(DialogDriver::tabTexts(sheet), testing::ElementsAre(L"Data", L"Links"));
         HWND selected = GetDlgItem(currentPage(sheet), dataSourceSelectedTree);
         // Both tables of the file stand under its one connection.
-        ASSERT_EQ(rowTexts(selected, nullptr).size(), 1u);
-        EXPECT_THAT(rowTexts(selected, TreeView_GetRoot(selected)), testing::UnorderedElementsAre(L"orders", L"lines"));
+        ASSERT_EQ(test::childNodeTexts(selected, nullptr).size(), 1u);
+        EXPECT_THAT(test::childNodeTexts(selected, TreeView_GetRoot(selected)),
+                    testing::UnorderedElementsAre(L"orders", L"lines"));
         EXPECT_EQ(database().getTableCount(), 2u);
         DialogDriver::click(sheet, IDOK);
     });
@@ -200,7 +153,7 @@ TEST_F(DatabaseExpert, ASecondTableBringsTheLinksTabWhichTheFirstOkShowsAndTheRe
     EXPECT_EQ(run(), Status::ok);
     EXPECT_EQ(driver.stepsRun(), 5u);
     ASSERT_EQ(database().getTableCount(), 2u);
-    EXPECT_EQ(sumOfField(database(), report.column(L"lines.qty")), data.number("SELECT sum(qty) FROM lines"));
+    EXPECT_EQ(test::sumOfField(database(), report.column(L"lines.qty")), data.number("SELECT sum(qty) FROM lines"));
     // The Links tab says that its control is still to come; leaving it, the user is warned that the two tables are
     // not linked.
     ASSERT_EQ(user.messages.size(), 2u);
@@ -214,7 +167,7 @@ TEST_F(DatabaseExpert, ASecondTableBringsTheLinksTabWhichTheFirstOkShowsAndTheRe
 HTREEITEM selectTableRow(HWND sheet, std::wstring_view name)
 {
     HWND selected = GetDlgItem(currentPage(sheet), dataSourceSelectedTree);
-    HTREEITEM row = rowOf(selected, TreeView_GetRoot(selected), name);
+    HTREEITEM row = test::childNode(selected, TreeView_GetRoot(selected), name);
     EXPECT_TRUE(row) << "no row";
     TreeView_SelectItem(selected, row);
     return row;
@@ -225,7 +178,7 @@ TEST_F(DatabaseExpert, OneTableGoesWithItsButtonAndAllWithTheirsAfterTheUserAgre
     test::addSqliteTable(report.definition(), data, L"lines");
     report.placeField(report.detail(), report.column(L"orders.amount"));
     driver.then([](HWND sheet) {
-        EXPECT_THAT(tabTexts(sheet), testing::ElementsAre(L"Data", L"Links"));
+        EXPECT_THAT(DialogDriver::tabTexts(sheet), testing::ElementsAre(L"Data", L"Links"));
         selectTableRow(sheet, L"lines");
     });
     driver.then([](HWND sheet) {
@@ -234,7 +187,7 @@ TEST_F(DatabaseExpert, OneTableGoesWithItsButtonAndAllWithTheirsAfterTheUserAgre
     });
     driver.then([this](HWND sheet) {
         EXPECT_EQ(database().getTableCount(), 1u);
-        EXPECT_THAT(tabTexts(sheet), testing::ElementsAre(L"Data"));
+        EXPECT_THAT(DialogDriver::tabTexts(sheet), testing::ElementsAre(L"Data"));
         user.willPress(IDCANCEL);
         DialogDriver::click(currentPage(sheet), dataSourceRemoveAllButton);
     });
@@ -277,9 +230,9 @@ TEST_F(DatabaseExpert, ATablesAliasIsEditedInPlaceAndOneInUseIsRefusedWithItsMes
         HWND selected = GetDlgItem(currentPage(sheet), dataSourceSelectedTree);
         EXPECT_FALSE(edit(sheet, TreeView_GetRoot(selected), L"server")) << "a connection has no alias";
         ASSERT_TRUE(edit(sheet, selectTableRow(sheet, L"orders"), L"sales"));
-        EXPECT_TRUE(rowOf(selected, TreeView_GetRoot(selected), L"sales"));
+        EXPECT_TRUE(test::childNode(selected, TreeView_GetRoot(selected), L"sales"));
         ASSERT_TRUE(edit(sheet, selectTableRow(sheet, L"sales"), L"lines"));
-        EXPECT_TRUE(rowOf(selected, TreeView_GetRoot(selected), L"sales")) << "the refused alias is not kept";
+        EXPECT_TRUE(test::childNode(selected, TreeView_GetRoot(selected), L"sales")) << "the refused alias is not kept";
         DialogDriver::click(sheet, IDCANCEL);
     });
     EXPECT_EQ(run(), Status::userCancelled);
@@ -317,7 +270,7 @@ int connectionState(HWND sheet, std::wstring_view table)
 {
     HWND selected = GetDlgItem(currentPage(sheet), dataSourceSelectedTree);
     for (HTREEITEM root = TreeView_GetRoot(selected); root; root = TreeView_GetNextSibling(selected, root))
-        if (rowOf(selected, root, table))
+        if (test::childNode(selected, root, table))
             return static_cast<int>(TreeView_GetItemState(selected, root, TVIS_STATEIMAGEMASK) >> 12);
     return 0;
 }
@@ -373,8 +326,60 @@ TEST_F(DatabaseExpert, ACommandsMenuPublishesItToTheRepositoryAndDisconnectsItAg
     const QEObjectRef disconnected = database().findTableByAlias(L"Big");
     ASSERT_TRUE(disconnected);
     EXPECT_TRUE(disconnected.getPropertyBag().getStringProperty(L"Repository URI").empty());
-    EXPECT_EQ(sumOfField(database(), report.column(L"Big.amount")),
+    EXPECT_EQ(test::sumOfField(database(), report.column(L"Big.amount")),
               data.number("SELECT sum(amount) FROM orders WHERE amount > 10"));
+    EXPECT_TRUE(user.messages.empty());
+}
+
+// On the PostgreSQL server: its data source below ODBC logs on as it opens, and a table of it added on the Data tab is
+// read by the report as the server sums it.
+TEST_F(DatabaseExpert, AServersTableAddedAfterItsLogonIsReadAsTheServerSumsIt)
+{
+    REQUIRE_POSTGRES();
+    const test::PostgresFixture server("CREATE TABLE orders(id INTEGER, amount NUMERIC(10,2)); "
+                                       "INSERT INTO orders VALUES (1, 12.50), (2, 7.25), (3, 100.00)");
+    ASSERT_EQ(database().removeTable(L"orders", FieldsInUse::remove), Status::ok);
+    user.willAnswer<LogonPrompt>([&server](LogonPrompt& sheet) {
+        sheet.setValue(QEPropertyName::databaseName, server.database());
+        sheet.setValue(QEPropertyName::userId, test::PostgresFixture::user());
+        sheet.setValue(QEPropertyName::password, test::PostgresFixture::password());
+        return Status::ok;
+    });
+    // Each step opens the next item of the road; one that is missing closes the sheet.
+    HTREEITEM item = nullptr;
+    const auto open = [&](std::function<HTREEITEM(HWND tree)> find, bool select = false) {
+        driver.then([&, find, select](HWND sheet) {
+            VDataExplorerTree& tree = availableTree(sheet);
+            item = find(tree.handle());
+            if (!item) {
+                ADD_FAILURE() << "missing after " << toUtf8(test::nodeText(tree.handle(), tree.getSelectedItem()));
+                DialogDriver::click(sheet, IDCANCEL);
+                return;
+            }
+            if (select)
+                tree.selectItem(item, true);
+            else
+                tree.expandItem(item, true);
+        });
+    };
+    open([](HWND tree) { return test::childNode(tree, nullptr, L"Create New Connection"); });
+    open([&](HWND tree) { return test::childNode(tree, item, L"ODBC"); });
+    open([&](HWND tree) { return test::findNode(tree, test::PostgresFixture::dataSource(), item); });
+    open([&](HWND tree) {
+        // Tables of one kind stand straight under the connection.
+        HTREEITEM tables = test::childNode(tree, item, L"Tables");
+        return tables ? tables : item;
+    });
+    open([&](HWND tree) { return test::childNode(tree, item, L"public.orders"); }, true);
+    driver.then([](HWND sheet) { DialogDriver::click(currentPage(sheet), dataSourceAddButton); });
+    driver.then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
+    EXPECT_EQ(run(), Status::ok);
+    EXPECT_EQ(driver.stepsRun(), 7u);
+    EXPECT_EQ(user.prompts, std::vector<std::string>{"logon properties"});
+    ASSERT_EQ(database().getTableCount(), 1u);
+    const std::wstring alias = database().getTables()[0].getName();
+    EXPECT_EQ(test::numberText(test::sumOfField(database(), report.column(alias + L".amount"))),
+              server.rows("SELECT sum(amount)::float8 FROM orders").at(0));
     EXPECT_TRUE(user.messages.empty());
 }
 

@@ -3,6 +3,7 @@
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "ui/wizard/VWizardSheet.h"
+#include "ui/wizard/WizardIds.h"
 
 namespace zentyr::ui {
 
@@ -14,6 +15,10 @@ VDataLinkPage::VDataLinkPage(VWizardSheet* sheet, unsigned templateId, unsigned 
 BOOL VDataLinkPage::onInitDialog()
 {
     static_cast<void>(VWizardPage::onInitDialog());
+    if (HWND heading = GetDlgItem(handle(), dataLinkHeading)) {
+        m_headingFont = boldCopyOf(heading);
+        SendMessageW(heading, WM_SETFONT, reinterpret_cast<WPARAM>(m_headingFont.get()), FALSE);
+    }
     return TRUE;
 }
 

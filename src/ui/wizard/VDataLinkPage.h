@@ -26,6 +26,7 @@ private:
     /// Makes the control over the report's tables and links; a failure is shown and leaves the page empty.
     void createHost();
 
+    FontHandle m_headingFont;
     bool m_autoLinkPending = false;
 };
 

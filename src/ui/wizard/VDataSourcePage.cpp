@@ -271,6 +271,8 @@ void VDataSourcePage::addSelection()
         if (next)
             m_availableTree.selectItem(next, true);
     }
+    if (sheet())
+        sheet()->tablesChanged(false);
     updateButtons();
 }
 

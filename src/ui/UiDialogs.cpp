@@ -4,6 +4,7 @@
 #include "ui/alert-dialogs/AlertDialogsFolder.h"
 #include "ui/command-dialogs/CommandDialogsFolder.h"
 #include "ui/controls/filedialog/FileDialogFolder.h"
+#include "ui/database-expert/DatabaseExpertFolder.h"
 #include "ui/designer-dialogs/DesignerDialogsFolder.h"
 #include "ui/dialogs/DialogsFolder.h"
 #include "ui/dialogs/InstallSteps.h"
@@ -40,7 +41,7 @@ constexpr InstallStep folderInstalls[] = {
     installWorkshopFolder,          installFormatDialogsFolder,  installDesignerDialogsFolder,
     installStylePagesFolder,        installGroupExpertFolder,    installHighlightingFolder,
     installChartExpertFolder,       installSelectExpertFolder,   installSummaryDialogsFolder,
-    installAlertDialogsFolder,
+    installAlertDialogsFolder,      installDatabaseExpertFolder,
 };
 
 } // namespace

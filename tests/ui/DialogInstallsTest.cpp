@@ -107,6 +107,7 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
         {"edit summary", registered(DialogId::editSummary)},
         {"group sort expert", registered(DialogId::groupSortExpert)},
         {"create alerts", registered(DialogId::reportAlerts)},
+        {"database expert", registered(DialogId::databaseExpert)},
     };
     // The dialogs of the registry that no folder installs yet stay empty, so that a new row is named above.
     const DialogId installedIds[] = {DialogId::linkUpdateProgress,
@@ -139,7 +140,8 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
                                      DialogId::insertSummary,
                                      DialogId::editSummary,
                                      DialogId::groupSortExpert,
-                                     DialogId::reportAlerts};
+                                     DialogId::reportAlerts,
+                                     DialogId::databaseExpert};
 
     for (const bool on : {true, false}) {
         ui::installDialogs(on);

@@ -31,6 +31,7 @@ namespace zentyr {
 
 class CSRichTextEditor;
 class RDReportDefinition;
+class RDReportDocument;
 class CSRichTextFieldEntry;
 class RDTextObject;
 enum class ValueType : std::int32_t;
@@ -68,6 +69,7 @@ enum class DialogId : std::uint16_t {
     textFormat,
     embeddedFieldFormat,
     setDatasourceLocation,
+    databaseExpert,
     reportGallery,
     formatObjects,
     highlightingExpert,
@@ -114,6 +116,7 @@ inline constexpr DialogRow dialogRows[] = {
     {DialogId::textFormat, "the Text Format sheet"},
     {DialogId::embeddedFieldFormat, "the Format Editor of an embedded field"},
     {DialogId::setDatasourceLocation, "the Set Datasource Location dialog"},
+    {DialogId::databaseExpert, "the Database Expert"},
     {DialogId::reportGallery, "the report gallery"},
     {DialogId::formatObjects, "the Format Editor"},
     {DialogId::highlightingExpert, "the Highlighting Expert"},
@@ -152,6 +155,22 @@ struct DatasourceLocationRequest final : DialogRequest
 
     RDReportDefinition& mainReport;
     bool changed = false;
+};
+
+/// The tab that the Database Expert opens on.
+enum class DatabaseExpertTab : std::uint8_t { data = 0, links = 1 };
+
+/// What the Database Expert is given: the report whose tables and links it changes as the user works, whatever button
+/// closes it, and the tab to open on; with `selectFirstEntry` the report's first table starts selected.
+struct DatabaseExpertRequest final : DialogRequest
+{
+    DatabaseExpertRequest(HWND ownerWindow, RDReportDocument& report, DatabaseExpertTab tab)
+        : DialogRequest(ownerWindow), document(report), startTab(tab)
+    {}
+
+    RDReportDocument& document;
+    DatabaseExpertTab startTab;
+    bool selectFirstEntry = false;
 };
 
 /// How the user chose to start a new report in the report gallery.

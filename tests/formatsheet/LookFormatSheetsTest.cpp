@@ -1,5 +1,5 @@
-// The pictures of the Format Editor's sheets and pages, the box sheet, the Set CSS Class dialog and the two font
-// dialogs, for scripts/look-dialogs; skipped in an ordinary run.
+// The pictures of the Format Editor's sheets and pages, the box sheet, the Set CSS Class dialog, the two font dialogs
+// and the Fields page of the Options sheet, for scripts/look-dialogs; skipped in an ordinary run.
 
 #include "formats/object/RDAdornmentType.h"
 #include "model/objects/picture/RDBlobFieldObject.h"
@@ -7,6 +7,7 @@
 #include "tests/ui/LookPictures.h"
 #include "ui/font-dialogs/CSFontDialog.h"
 #include "ui/font-dialogs/VFontColorDialog.h"
+#include "ui/option-pages/VOptionsSheet.h"
 
 #include <commctrl.h>
 
@@ -80,6 +81,16 @@ TEST_F(LookFormatSheets, FontDialogs)
     VFontColorDialog coloured(nullptr, font, RGB(0, 0, 128), display);
     EXPECT_EQ(coloured.doModal(), IDCANCEL);
     ReleaseDC(nullptr, display);
+}
+
+TEST_F(LookFormatSheets, FieldsOptionsPage)
+{
+    constexpr int fieldsPage = 5;
+    zentyr::test::lookAt(driver, L"fields-options",
+                         [](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, fieldsPage); });
+    driver.startOnNextDialog();
+    VOptionsSheet sheet(nullptr);
+    EXPECT_EQ(sheet.run(), IDCANCEL);
 }
 
 } // namespace

@@ -98,26 +98,14 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
         {"document properties", registered(DialogId::documentProperties)},
     };
     // The dialogs of the registry that no folder installs yet stay empty, so that a new row is named above.
-    const DialogId installedIds[] = {DialogId::linkUpdateProgress,
-                                     DialogId::printingProgress,
-                                     DialogId::exportingProgress,
-                                     DialogId::setDatasourceLocation,
-                                     DialogId::dataExplorerLogon,
-                                     DialogId::fileOptions,
-                                     DialogId::sectionExpert,
-                                     DialogId::formulaWorkshop,
-                                     DialogId::recordSelectionFormula,
-                                     DialogId::groupSelectionFormula,
-                                     DialogId::newFormulaName,
-                                     DialogId::newSqlExpressionName,
-                                     DialogId::formatObjects,
-                                     DialogId::cssClass,
-                                     DialogId::textFormat,
-                                     DialogId::pageSetup,
-                                     DialogId::printDateAndTime,
-                                     DialogId::recordSortExpert,
-                                     DialogId::runningTotalExpert,
-                                     DialogId::documentProperties};
+    const DialogId installedIds[] = {
+        DialogId::linkUpdateProgress,    DialogId::printingProgress,   DialogId::exportingProgress,
+        DialogId::setDatasourceLocation, DialogId::dataExplorerLogon,  DialogId::fileOptions,
+        DialogId::sectionExpert,         DialogId::formulaWorkshop,    DialogId::recordSelectionFormula,
+        DialogId::groupSelectionFormula, DialogId::newFormulaName,     DialogId::newSqlExpressionName,
+        DialogId::formatObjects,         DialogId::cssClass,           DialogId::textFormat,
+        DialogId::embeddedFieldFormat,   DialogId::pageSetup,          DialogId::printDateAndTime,
+        DialogId::recordSortExpert,      DialogId::runningTotalExpert, DialogId::documentProperties};
 
     for (const bool on : {true, false}) {
         ui::installDialogs(on);

@@ -144,7 +144,7 @@ void CSFontDialog::updateSample()
 {
     storeControls();
     const LONG height = m_font.lfHeight;
-    if (m_strictSizes && (height < smallestSize || height > largestSize))
+    if (m_strictSizes && ((height > 0 && height < smallestSize) || height > largestSize))
         return;
     LOGFONTW shown = m_font;
     shown.lfHeight = -twipsToPixels(TwipsPoint{0, height}).y;

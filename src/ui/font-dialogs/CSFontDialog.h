@@ -27,7 +27,8 @@ public:
     static std::wstring describeFontType(DWORD fontType);
 
 protected:
-    /// `strictSizes`: an empty size is refused too, and a size below a point leaves the sample as it was.
+    /// `strictSizes`: an empty size is refused too, and a size below a point or above the largest leaves the sample as
+    /// it was.
     CSFontDialog(unsigned templateId, HWND parent, LOGFONTW& font, HDC device, bool strictSizes);
 
     BOOL onInitDialog() override;

@@ -125,6 +125,7 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
                                      DialogId::formatObjects,
                                      DialogId::cssClass,
                                      DialogId::textFormat,
+                                     DialogId::embeddedFieldFormat,
                                      DialogId::pageSetup,
                                      DialogId::printDateAndTime,
                                      DialogId::recordSortExpert,

@@ -211,11 +211,14 @@ struct TextFormatRequest final : DialogRequest
 /// the value type whose format it edits.
 struct EmbeddedFieldFormatRequest final : DialogRequest
 {
-    EmbeddedFieldFormatRequest(HWND ownerWindow, RDTextObject& object, CSRichTextFieldEntry& entry, ValueType type)
-        : DialogRequest(ownerWindow), text(object), field(entry), valueType(type)
+    EmbeddedFieldFormatRequest(HWND ownerWindow, RDTextObject& object, CSRichTextEditor& textEditor,
+                               CSRichTextFieldEntry& entry, ValueType type)
+        : DialogRequest(ownerWindow), text(object), editor(textEditor), field(entry), valueType(type)
     {}
 
     RDTextObject& text;
+    /// The editor whose selection is the field.
+    CSRichTextEditor& editor;
     CSRichTextFieldEntry& field;
     ValueType valueType;
 };

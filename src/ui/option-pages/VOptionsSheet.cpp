@@ -33,7 +33,7 @@ struct alignas(4) EmptyPageTemplate
 
 const EmptyPageTemplate emptyPage{};
 
-/// The later pages, in their places in the sheet after the Database page (one) and the Reporting page (two).
+/// The later pages, in their places in the sheet after the Database page (one) and the Fields page (one).
 struct LaterPageRow
 {
     const wchar_t* title;
@@ -41,7 +41,6 @@ struct LaterPageRow
 };
 constexpr LaterPageRow laterPages[] = {
     {L"Editors", "the Options sheet's Editors page"},
-    {L"Fields", "the Options sheet's Fields page"},
     {L"Fonts", "the Options sheet's Fonts page"},
 };
 
@@ -69,8 +68,8 @@ VOptionsSheet::VOptionsSheet(HWND owner, HostMode hostMode)
     m_sheet.addPage(*m_later[0]);
     m_sheet.addPage(m_dataSourceDefaults);
     m_sheet.addPage(m_reporting);
-    for (std::size_t index = 1; index < m_later.size(); ++index)
-        m_sheet.addPage(*m_later[index]);
+    m_sheet.addPage(m_fields);
+    m_sheet.addPage(*m_later[1]);
 }
 
 INT_PTR VOptionsSheet::run()
@@ -80,6 +79,7 @@ INT_PTR VOptionsSheet::run()
     m_database.loadFromOptions();
     m_dataSourceDefaults.load(database);
     m_reporting.load();
+    m_fields.loadDefaults();
     const INT_PTR answer = m_sheet.doModal();
     if (answer != IDOK)
         return answer;
@@ -87,6 +87,7 @@ INT_PTR VOptionsSheet::run()
     m_database.saveToOptions();
     m_dataSourceDefaults.save(database);
     m_reporting.store();
+    m_fields.saveDefaults();
     return answer;
 }
 

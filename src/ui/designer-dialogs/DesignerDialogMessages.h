@@ -17,6 +17,8 @@ DEFINE_STRING(runningTotalNameStem, 17716, "RTotal");
 DEFINE_STRING(percentileIs, 17436, "P is:");
 DEFINE_STRING(nIs, 17437, "N is:");
 DEFINE_STRING(withField, 17438, "with:");
+DEFINE_STRING(conditionUsesVariables, 17299,
+              "Warning: Reset/evaluate condition formula contains variables. Do you want to keep it? ");
 
 // The types of summary, in the order of the numeric list.
 DEFINE_STRING(summarySum, 22130, "sum");

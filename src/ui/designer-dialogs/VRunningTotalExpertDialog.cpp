@@ -3,7 +3,9 @@
 #include "designer/commands/formulas/RunningTotalCommands.h"
 #include "designer/interfaces/DesignerDialogRequest.h"
 #include "document/RDReportDocument.h"
+#include "fields/FieldUse.h"
 #include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinition.h"
 #include "model/RDReportDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "support/NotBuiltYet.h"
@@ -16,6 +18,7 @@
 #include "ui/dialogs/ControlState.h"
 #include "ui/dialogs/DataExchange.h"
 #include "ui/field-dialogs/VEnterFieldNameDialog.h"
+#include "ui/workshop/FormulaWorkshop.h"
 
 #include <algorithm>
 #include <array>
@@ -396,13 +399,35 @@ void VRunningTotalExpertDialog::onArrow(int buttonId)
     applyOkRule();
 }
 
-void VRunningTotalExpertDialog::onFormulaButton(ConditionChoice& condition)
+void VRunningTotalExpertDialog::onFormulaButton(ConditionChoice& condition, int formulaRadio)
 {
-    // A condition formula is written in the formula workshop, which opens on one formula only once it is built.
-    ignoreStatus(
-        showError(notBuiltYet("editing a running total's condition formula in the formula workshop"), handle()));
-    static_cast<void>(condition);
+    // The condition formula is made in the report at the first press, and stays there whatever the dialog's end.
+    RDFormulaFieldDefinition* formula = condition.formula;
+    if (!formula)
+        formula = &m_manager.addFormulaField({}, FormulaRole{.kind = FormulaKind::runningTotalCondition});
+    bool usesVariables = false;
+    {
+        // A formula in use keeps what its text refers to, and so tells whether it uses variables.
+        const FieldUse open(formula);
+        VFormulaEditorRequest request(formula, &m_manager, handle(), true, false);
+        editFormulaInWorkshop(request);
+        usesVariables = !formula->variables().empty();
+    }
+    if (usesVariables &&
+        showMessageBox(handle(), text(Text::conditionUsesVariables), {}, MB_YESNO | MB_ICONEXCLAMATION) == IDNO) {
+        if (formula->isUsed()) {
+            formula->setText({}, formula->getSyntax());
+        } else {
+            m_manager.removeField(*formula);
+            formula = nullptr;
+        }
+        condition.formula = formula;
+        applyOkRule();
+        return;
+    }
+    condition.formula = formula;
     applyOkRule();
+    SetFocus(GetDlgItem(handle(), formulaRadio));
 }
 
 void VRunningTotalExpertDialog::onTypeChanged()
@@ -489,8 +514,8 @@ bool VRunningTotalExpertDialog::handleMessage(UINT message, WPARAM wParam, LPARA
         case runningTotalSecondAdd:
         case runningTotalEvaluateAdd:
         case runningTotalResetAdd: onArrow(id); break;
-        case runningTotalEvaluateFormulaButton: onFormulaButton(m_evaluate); break;
-        case runningTotalResetFormulaButton: onFormulaButton(m_reset); break;
+        case runningTotalEvaluateFormulaButton: onFormulaButton(m_evaluate, runningTotalEvaluateFormula); break;
+        case runningTotalResetFormulaButton: onFormulaButton(m_reset, runningTotalResetFormula); break;
         default: break;
         }
     };

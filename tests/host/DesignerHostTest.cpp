@@ -596,6 +596,36 @@ TEST_F(Designer, ReportWideDialogsOpenFromTheirMembersAndEachOkIsOneStep)
     EXPECT_EQ(properties.stepsRun(), 1u);
 }
 
+// Report Options opens from its member: Cancel makes no step, and OK's options are one step that undoes to the saved
+// report from before.
+TEST_F(Designer, ReportOptionsOpenFromTheirMemberAndOkIsOneStepThatUndoes)
+{
+    DialogDriver cancelling;
+    cancelling.then([](HWND dialog) { DialogDriver::click(dialog, IDCANCEL); });
+    cancelling.startOnNextDialog();
+    ASSERT_EQ(designer->changeReportOptions(0), S_OK) << takeHostError();
+    EXPECT_EQ(cancelling.stepsRun(), 1u);
+    EXPECT_TRUE(undoNames(*designer).empty());
+
+    const SavedStreams before = host.save();
+    DialogDriver options;
+    options.then([](HWND dialog) {
+        SendDlgItemMessageW(dialog, reportOptionsSortLocally, BM_CLICK, 0, 0);
+        SendDlgItemMessageW(dialog, reportOptionsPreviewZoom, CB_SETCURSEL, 2, 0);
+        DialogDriver::click(dialog, IDOK);
+    });
+    options.startOnNextDialog();
+    ASSERT_EQ(designer->changeReportOptions(0), S_OK) << takeHostError();
+    EXPECT_EQ(options.stepsRun(), 1u);
+    EXPECT_EQ(undoNames(*designer).size(), 1u);
+    const SavedStreams after = host.save();
+    EXPECT_NE(after, before);
+    ASSERT_EQ(designer->performUndo(), S_OK);
+    EXPECT_TRUE(host.save() == before);
+    ASSERT_EQ(designer->performRedo(), S_OK);
+    EXPECT_TRUE(host.save() == after);
+}
+
 // A running total made for a field object sums that field and goes beside it: to the field's right when the field is
 // the wider, a little in from its left when it is not, and under it in the group's footer when it starts again at each
 // group. The object and the total are one step, which undoes to the bytes from before.

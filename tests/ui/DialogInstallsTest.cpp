@@ -96,6 +96,7 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
         {"record sort expert", registered(DialogId::recordSortExpert)},
         {"running total expert", registered(DialogId::runningTotalExpert)},
         {"document properties", registered(DialogId::documentProperties)},
+        {"report options", registered(DialogId::reportOptions)},
     };
     // The dialogs of the registry that no folder installs yet stay empty, so that a new row is named above.
     const DialogId installedIds[] = {DialogId::linkUpdateProgress,
@@ -117,7 +118,8 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
                                      DialogId::printDateAndTime,
                                      DialogId::recordSortExpert,
                                      DialogId::runningTotalExpert,
-                                     DialogId::documentProperties};
+                                     DialogId::documentProperties,
+                                     DialogId::reportOptions};
 
     for (const bool on : {true, false}) {
         ui::installDialogs(on);

@@ -70,6 +70,7 @@ enum class DialogId : std::uint16_t {
     setDatasourceLocation,
     reportGallery,
     formatObjects,
+    reportOptions,
 };
 
 struct DialogRow
@@ -113,6 +114,7 @@ inline constexpr DialogRow dialogRows[] = {
     {DialogId::setDatasourceLocation, "the Set Datasource Location dialog"},
     {DialogId::reportGallery, "the report gallery"},
     {DialogId::formatObjects, "the Format Editor"},
+    {DialogId::reportOptions, "the Report Options dialog"},
 };
 
 inline constexpr std::size_t dialogCount = std::size(dialogRows);

@@ -41,4 +41,12 @@ DEFINE_STRING(summaryNthSmallest, 22146, "Nth smallest");
 DEFINE_STRING(summaryMode, 22147, "mode");
 DEFINE_STRING(summaryNthMostFrequent, 22148, "Nth most frequent");
 
+// Report Options' lists, in the order of their entries.
+DEFINE_STRING(dateTimeToString, 21418, "To String");
+DEFINE_STRING(dateTimeToDate, 21419, "To Date");
+DEFINE_STRING(dateTimeToDateTime, 21420, "To Date-Time");
+DEFINE_STRING(previewFullSize, 21421, "Full Size");
+DEFINE_STRING(previewFitWidth, 21422, "Fit Width");
+DEFINE_STRING(previewFitPage, 21423, "Fit Page");
+
 } // namespace zentyr::ui::DesignerDialogText

@@ -108,6 +108,7 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
         {"group sort expert", registered(DialogId::groupSortExpert)},
         {"create alerts", registered(DialogId::reportAlerts)},
         {"database expert", registered(DialogId::databaseExpert)},
+        {"report options", registered(DialogId::reportOptions)},
     };
     // The dialogs of the registry that no folder installs yet stay empty, so that a new row is named above.
     const DialogId installedIds[] = {DialogId::linkUpdateProgress,
@@ -142,7 +143,8 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
                                      DialogId::editSummary,
                                      DialogId::groupSortExpert,
                                      DialogId::reportAlerts,
-                                     DialogId::databaseExpert};
+                                     DialogId::databaseExpert,
+                                     DialogId::reportOptions};
 
     for (const bool on : {true, false}) {
         ui::installDialogs(on);

@@ -66,6 +66,7 @@
 #include "ui/designer-dialogs/VPageSetupDialog.h"
 #include "ui/designer-dialogs/VPrintDateTimeDialog.h"
 #include "ui/designer-dialogs/VRecordSortExpertDialog.h"
+#include "ui/designer-dialogs/VReportOptionsDialog.h"
 #include "ui/designer-dialogs/VRunningTotalExpertDialog.h"
 #include "formats/highlighting/HighlightingItemKinds.h"
 #include "formats/highlighting/HighlightingValue.h"
@@ -1511,6 +1512,18 @@ TEST_F(LookDialogs, RunningTotalExpert)
     driver.startOnNextDialog();
     look(driver, L"running-total-expert");
     expert.doModal();
+}
+
+TEST_F(LookDialogs, ReportOptions)
+{
+    test::TestReport report;
+    ReportOptionValues values = ReportOptionValues::of(*report.document);
+    values.options.convertDateTimeType = DateTimeConversion::toDate;
+    values.reportPart = ReportPartSettings{L"Chart1", L"/Europe/France"};
+    VReportOptionsDialog dialog(*report.document, values, nullptr);
+    driver.startOnNextDialog();
+    look(driver, L"report-options");
+    dialog.doModal();
 }
 
 TEST_F(LookDialogs, SetDatasourceLocation)

@@ -75,6 +75,7 @@ enum class DialogId : std::uint16_t {
     highlightingExpert,
     editSummary,
     groupSortExpert,
+    reportOptions,
 };
 
 struct DialogRow
@@ -122,6 +123,7 @@ inline constexpr DialogRow dialogRows[] = {
     {DialogId::highlightingExpert, "the Highlighting Expert"},
     {DialogId::editSummary, "the Edit Summary dialog"},
     {DialogId::groupSortExpert, "the Group Sort Expert"},
+    {DialogId::reportOptions, "the Report Options dialog"},
 };
 
 inline constexpr std::size_t dialogCount = std::size(dialogRows);

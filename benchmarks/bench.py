@@ -24,6 +24,9 @@ REGIONS = 50
 # The columns that the report of the detail fields alone reads, for the driver alone to fetch.
 PLAIN_QUERY = "SELECT id, customer, sold, qty, price FROM sales"
 MANY_REGIONS = 100_000
+# The rows of the table of pictures whose workbook's peak memory is taken, and a tenth of them: as many different
+# pictures as a workbook holds against a quarter of them.
+PICTURE_ROWS = 10_000
 # The groups of the report whose group headers each hold a cross-tab.
 CROSSTAB_GROUPS = 1_000
 STARTUP_ROWS = 1_000
@@ -89,16 +92,24 @@ class Bench:
         self.work.mkdir(parents=True, exist_ok=True)
 
     def database(self, rows, regions=REGIONS):
-        """The table of that many rows, made once. Its name has the maker's digest, so that a changed maker makes the
-        tables again."""
-        maker = self.root / "benchmarks/make_sales_table.py"
+        """The table of that many rows, made once."""
+        return self.made("make_sales_table.py", f"sales-{rows}-{regions}", rows, regions)
+
+    def pictures(self, rows):
+        """The table of that many rows of pictures, made once."""
+        return self.made("make_pictures_table.py", f"pictures-{rows}", rows)
+
+    def made(self, maker_name, stem, *arguments):
+        """The database that a maker of benchmarks/ makes from its arguments, made once. Its name has the maker's
+        digest, so that a changed maker makes the tables again."""
+        maker = self.root / "benchmarks" / maker_name
         version = hashlib.sha256(maker.read_bytes()).hexdigest()[:12]
-        path = self.work / f"sales-{rows}-{regions}-{version}.db"
+        path = self.work / f"{stem}-{version}.db"
         if not path.exists():
             # A name of this process's own: runs side by side may make the same table at once.
             made = path.with_suffix(f".{os.getpid()}.new")
             made.unlink(missing_ok=True)
-            subprocess.run([sys.executable, maker, made, str(rows), str(regions)], check=True)
+            subprocess.run([sys.executable, maker, made, *map(str, arguments)], check=True)
             made.rename(path)
         return path
 
@@ -288,6 +299,11 @@ def sqlite_table(bench, rows, tenth, hundredth, table, add):
                           windows_path(bench.work / "out-xls-memory.xls"))
     xls_tenth_peak = bench.peak(bench.root / "benchmarks/sales_report.vbs", windows_path(bench.database(tenth)), "xls",
                                 windows_path(bench.work / "out-xls-tenth-memory.xls"))
+    say(f"Exporting {count(PICTURE_ROWS)} rows with a picture each to Excel")
+    pictures_peak, pictures_tenth_peak = (
+        bench.peak(bench.root / "benchmarks/sales_report.vbs", windows_path(bench.pictures(count_of)), "xlspictures",
+                   windows_path(bench.work / f"out-xls-pictures-{count_of}.xls"))
+        for count_of in (PICTURE_ROWS, PICTURE_ROWS // 10))
     say(f"Exporting {count(tenth)} rows to PDF")
     pdf, pdf_tenth = bench.report("pdf", tenth), bench.report("pdf", hundredth)
     lines = tenth + 2 * REGIONS
@@ -358,6 +374,9 @@ def sqlite_table(bench, rows, tenth, hundredth, table, add):
     # The workbook's sheets wait on disk for its leading records: its memory does not grow with the rows.
     add(f"peak memory, {count(rows)} rows to Excel 97", f"the same, {count(tenth)} rows", xls_peak, xls_tenth_peak,
         1.25, unit="MB")
+    # The store's pictures wait on disk too: four times the different pictures take no more memory than a fifth more.
+    add(f"peak memory, {count(PICTURE_ROWS)} rows with a picture each to Excel 97",
+        f"the same, {count(PICTURE_ROWS // 10)} rows", pictures_peak, pictures_tenth_peak, 1.2, unit="MB")
     table.append(("create, open a small report, export a page", "a script that does nothing", f"{nothing:.3f} s",
                   f"{startup:.3f} s", f"+{startup - nothing:.3f} s", "at most 0.3 s more",
                   "pass" if startup - nothing <= 0.3 else "FAIL"))

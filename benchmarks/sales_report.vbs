@@ -11,7 +11,8 @@
 '   the cross-tab itself hidden; "again" hides the details, exports to separated values and times an export to PDF
 '   from the records already read; "servergroup" exports to PDF a report of the regions alone, their
 '   sums and counts grouped by the server, the details hidden; "plaincsv" exports to separated values a report of
-'   five detail fields alone, which has no formula, no sort and no group.
+'   five detail fields alone, which has no formula, no sort and no group; "xlspictures" exports to a workbook of 97
+'   the table of pictures that DATABASE then holds, a number and a picture on each row.
 ' The last line is "seconds=" and the time the work took, as the script host's clock gives it.
 
 Const groupOnAnyValue = 14   ' ztGCAnyValue
@@ -68,6 +69,19 @@ Function BuildPlainReport(database)
         If i = 0 Or i = 3 Then column.DecimalPlaces = 0
     Next
     Set BuildPlainReport = report
+End Function
+
+' Each row of the table of pictures (benchmarks/make_pictures_table.py): its number and its picture.
+Function BuildPicturesReport(database)
+    Dim report, details, picture
+    Set report = CreateObject("ZentyrDesignRunTime.Application.10").NewReport()
+    report.Database.Tables.Add database, "pictures"
+    Set details = report.Areas("D").Sections(1)
+    details.AddFieldObject("{pictures.id}", 0, 0).DecimalPlaces = 0
+    Set picture = details.AddBlobFieldObject("{pictures.picture}", 1600, 0)
+    picture.Width = 960
+    picture.Height = 720
+    Set BuildPicturesReport = report
 End Function
 
 Function BuildReport(database)
@@ -136,6 +150,8 @@ Sub Main(arguments)
         Set report = BuildServerGroupedReport(arguments(0))
     ElseIf work = "plaincsv" Then
         Set report = BuildPlainReport(arguments(0))
+    ElseIf work = "xlspictures" Then
+        Set report = BuildPicturesReport(arguments(0))
     Else
         Set report = BuildReport(arguments(0))
     End If
@@ -166,7 +182,7 @@ Sub Main(arguments)
         Case "read" report.ReadRecords
         Case "csv", "plaincsv" ExportTo report, separatedValues, arguments(2)
         Case "html" ExportTo report, htmlFormat, arguments(2)
-        Case "xls" ExportTo report, excel97, arguments(2)
+        Case "xls", "xlspictures" ExportTo report, excel97, arguments(2)
         Case "pdf", "groupcrosstab", "groupchart", "again", "servergroup" ExportTo report, pdfFormat, arguments(2)
         Case "save" report.Save arguments(2)
         Case "crosstab", "widecrosstab" report.ReadRecords

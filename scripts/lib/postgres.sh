@@ -3,6 +3,8 @@
 #   ZENTYR_PG_DSN                        an ODBC data source for it, which holds no logon
 #   ZENTYR_PG_PORT, ZENTYR_PG_DATABASE   the same, for connecting through the driver "PostgreSQL Unicode"
 #   ZENTYR_PG_USER, ZENTYR_PG_PASSWORD   the database's owner. The password has characters that need escaping.
+#   ZENTYR_PG_DOWN_DSN                   a data source like the first on a port where no server listens
+#   ZENTYR_BROKEN_DRIVER_DSN             a data source whose driver's library cannot be loaded
 
 # The server refuses to run as root.
 as_postgres_owner() {
@@ -37,6 +39,10 @@ start_postgres() {
 
     # A data source over a SQLite file beside it, for the tests of exports into a data source's tables.
     export ZENTYR_SQLITE_DSN=ZentyrSqliteExports
+    # And two that fail, for the tests of what the user is told when a server is down or a driver cannot be loaded.
+    export ZENTYR_PG_DOWN_DSN=ZentyrTestsDown ZENTYR_BROKEN_DRIVER_DSN=ZentyrBrokenDriver
+    local closed_port
+    closed_port=$(python3 -c 'import socket; print(socket.create_server(("127.0.0.1", 0)).getsockname()[1])')
     export ODBCINI=$postgres_folder/odbc.ini
     cat >"$ODBCINI" <<INI
 [$ZENTYR_PG_DSN]
@@ -48,6 +54,16 @@ Database = $ZENTYR_PG_DATABASE
 [$ZENTYR_SQLITE_DSN]
 Driver = SQLite3
 Database = $postgres_folder/exports.db
+
+[$ZENTYR_PG_DOWN_DSN]
+Driver = PostgreSQL Unicode
+Servername = 127.0.0.1
+Port = $closed_port
+Database = $ZENTYR_PG_DATABASE
+
+[$ZENTYR_BROKEN_DRIVER_DSN]
+Driver = $postgres_folder/no-such-driver.so
+Database = $ZENTYR_PG_DATABASE
 INI
     if ! quietly "$root/build/postgres.log" make_postgres; then
         stop_postgres

@@ -1,7 +1,10 @@
 #include "ui/UiDialogs.h"
 
+#include "ui/chart-expert/ChartExpertFolder.h"
+#include "ui/alert-dialogs/AlertDialogsFolder.h"
 #include "ui/command-dialogs/CommandDialogsFolder.h"
 #include "ui/controls/filedialog/FileDialogFolder.h"
+#include "ui/database-expert/DatabaseExpertFolder.h"
 #include "ui/designer-dialogs/DesignerDialogsFolder.h"
 #include "ui/dialogs/DialogsFolder.h"
 #include "ui/dialogs/InstallSteps.h"
@@ -21,7 +24,9 @@
 #include "ui/parameter-dialogs/ParameterDialogsFolder.h"
 #include "ui/repository-dialogs/RepositoryDialogsFolder.h"
 #include "ui/section-expert/SectionExpertFolder.h"
+#include "ui/select-expert/SelectExpertFolder.h"
 #include "ui/style-pages/StylePagesFolder.h"
+#include "ui/summary-dialogs/SummaryDialogsFolder.h"
 #include "ui/workshop/WorkshopFolder.h"
 
 namespace zentyr::ui {
@@ -36,7 +41,8 @@ constexpr InstallStep folderInstalls[] = {
     installExplorerFolder,          installOptionPagesFolder,    installSectionExpertFolder,
     installWorkshopFolder,          installFormatDialogsFolder,  installDesignerDialogsFolder,
     installStylePagesFolder,        installGroupExpertFolder,    installHighlightingFolder,
-    installCrossTabExpertFolder,
+    installChartExpertFolder,       installSelectExpertFolder,   installSummaryDialogsFolder,
+    installAlertDialogsFolder,      installDatabaseExpertFolder, installCrossTabExpertFolder,
 };
 
 } // namespace

@@ -8,6 +8,7 @@ namespace zentyr::ui {
 DEFINE_STATUS(exchangeFailed, 61712, "");
 DEFINE_STRING(enterNumber, 61713, "Please enter a number.");
 DEFINE_STRING(enterNumberBetween, 61715, "Please enter a number between %1s and %2s.");
+DEFINE_STRING(enterIntegerBetween, 61714, "Please enter an integer between %1s and %2s.");
 DEFINE_STRING(helpButtonText, 4390, "&Help");
 DEFINE_STRING(inchesLabel, 16831, "in");
 DEFINE_STRING(centimetresLabel, 16832, "cm");

@@ -28,6 +28,7 @@
 #include "tests/automation/InstalledProxies.h"
 #include "tests/harness/DevelopmentHost.h"
 #include "tests/harness/InsertableObject.h"
+#include "support/user/DialogRegistry.h"
 #include "tests/harness/ScriptedGallery.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteFixture.h"
@@ -220,7 +221,8 @@ TEST_F(DesignerAnswers, TheDatabaseMembersKeepTheHostsDataObjectAndTheSecondEnvi
     EXPECT_EQ(designer()->setDatabaseLocation(0, data.get()), E_NOTIMPL);
     EXPECT_EQ(HostDesignContext::current().getDataObject(), data.get());
     HostDesignContext::current().clear();
-    ASSERT_EQ(designer()->addDatabase(0, data.get()), S_OK);
+    // So is the Database Expert: the object is kept before it is asked for.
+    EXPECT_EQ(designer()->addDatabase(0, data.get()), E_NOTIMPL);
     EXPECT_EQ(HostDesignContext::current().getDataObject(), data.get());
     HostDesignContext::current().clear();
     ASSERT_EQ(designer()->verifyDatabase(0, data.get()), S_OK);
@@ -231,7 +233,7 @@ TEST_F(DesignerAnswers, TheDatabaseMembersKeepTheHostsDataObjectAndTheSecondEnvi
     HostDesignContext::current().clear();
     EXPECT_EQ(designer()->setDatabaseLocation(0, nullptr), E_NOTIMPL);
     EXPECT_EQ(HostDesignContext::current().getDataObject(), nullptr);
-    ASSERT_EQ(designer()->addDatabase(0, data.get()), S_OK);
+    EXPECT_EQ(designer()->addDatabase(0, data.get()), E_NOTIMPL);
     EXPECT_EQ(HostDesignContext::current().getDataObject(), data.get());
     ComPtr<IQueryEngine> engine;
     ASSERT_OK(DBDatabaseDefinition::getQueryEngineSession(engine));
@@ -249,6 +251,16 @@ TEST_F(DesignerAnswers, AddingTablesWarnsOfAReportThatReadsTablesOfSeveralConnec
     const SqliteFixture sales("CREATE TABLE sales(amount NUMERIC)");
     const SqliteFixture rates("CREATE TABLE rates(rate NUMERIC)");
     addSqliteTable(report.definition(), sales, L"sales");
+    // The Database Expert of this program closes at once; the warning follows it.
+    int shown = 0;
+    dialogRegistry().install<DatabaseExpertRequest>(DialogId::databaseExpert, [&](DatabaseExpertRequest&) {
+        ++shown;
+        return Status::ok;
+    });
+    struct Removal
+    {
+        ~Removal() { dialogRegistry().remove(DialogId::databaseExpert); }
+    } removal;
     ScriptedUser user;
     ASSERT_EQ(designer()->addDatabase(0, nullptr), S_OK);
     EXPECT_TRUE(user.messages.empty()) << "one table reads one source";
@@ -260,6 +272,7 @@ TEST_F(DesignerAnswers, AddingTablesWarnsOfAReportThatReadsTablesOfSeveralConnec
     EXPECT_EQ(user.messages[0].text,
               L"More than one datasource or a stored procedure has been used in this report.\n"
               L"Please make sure that no SQL Expression is added and no server-side group-by is performed.");
+    EXPECT_EQ(shown, 2);
 }
 
 TEST_F(DesignerAnswers, AHostsDataEnvironmentCommandBecomesATableOfTheReport)

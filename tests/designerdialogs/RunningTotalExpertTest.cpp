@@ -4,6 +4,7 @@
 #include "designer/interfaces/DesignerDialogRequest.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDRunningTotalFieldDefinition.h"
 #include "model/RDReportDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
@@ -16,8 +17,10 @@
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
+#include "tests/workshop/WorkshopDriver.h"
 #include "ui/designer-dialogs/DesignerDialogIds.h"
 #include "ui/designer-dialogs/DesignerDialogsFolder.h"
+#include "ui/workshop/WorkshopIds.h"
 
 #include <gtest/gtest.h>
 
@@ -71,10 +74,23 @@ struct RunningTotal : testing::Test
         return openDesignerDialog(DialogId::runningTotalExpert, request);
     }
 
+    /// Presses the formula button and writes the text in the workshop that it opens.
+    void writeCondition(HWND dialog, int button, const std::wstring& formula)
+    {
+        workshop.startOnNextWorkshop();
+        workshop.thenWhen([](HWND) { return test::WorkshopDriver::editor() != nullptr; },
+                          [formula](HWND frame) {
+                              test::WorkshopDriver::type(formula);
+                              test::WorkshopDriver::command(frame, workshopSaveAndCloseCommand);
+                          });
+        press(dialog, button);
+    }
+
     const test::SqliteFixture data{salesTable};
     test::TestReport report;
     ScriptedUser user;
     DialogDriver driver;
+    test::WorkshopDriver workshop;
 };
 
 // Grouped on the region and reset at each region, the total prints each region's running sum of the amounts.
@@ -177,6 +193,68 @@ TEST_F(RunningTotal, OkWaitsForAGroupAndRefusesAPercentileAboveAHundred)
     ASSERT_TRUE(total);
     EXPECT_EQ(total->getOperation(), SummaryOperation::percentile);
     EXPECT_EQ(total->getOperationParameter(), 90);
+}
+
+// Evaluated on a formula written in the workshop, the total adds only the rows that the formula accepts.
+TEST_F(RunningTotal, AnEvaluateFormulaWrittenInTheWorkshopDecidesWhichRowsTheTotalAdds)
+{
+    RDDatabaseFieldDefinition& region = report.column(L"sales.region");
+    bool okBeforeFormula = true;
+    int focused = 0;
+    driver.then([&](HWND dialog) {
+        summarize(dialog, L"amount");
+        press(dialog, runningTotalEvaluateFormula);
+        okBeforeFormula = isEnabled(dialog, IDOK);
+        writeCondition(dialog, runningTotalEvaluateFormulaButton, L"{sales.region} = \"North\"");
+    });
+    driver.thenWhen([](HWND) { return currentWorkshopFrame() == nullptr; },
+                    [&](HWND dialog) {
+                        focused = GetDlgCtrlID(GetFocus());
+                        DialogDriver::click(dialog, IDOK);
+                    });
+    ASSERT_EQ(open(), Status::ok);
+    EXPECT_FALSE(okBeforeFormula) << "a formula condition needs its formula";
+    EXPECT_EQ(focused, runningTotalEvaluateFormula);
+    EXPECT_TRUE(user.messages.empty()) << user.messages.at(0).text;
+    RDRunningTotalFieldDefinition* total = report.fields().findRunningTotalField(L"RTotal0");
+    ASSERT_TRUE(total);
+
+    report.placeField(report.detail(), region, {0, 0, 1440, 220});
+    report.placeField(report.detail(), *total, {2000, 0, 3440, 220});
+    std::vector<std::string> expected;
+    for (const std::string& row :
+         data.rows("SELECT region || ' ' || printf('%.2f', sum(CASE WHEN region = 'North' THEN amount ELSE 0 END) "
+                   "OVER (ORDER BY id)) FROM sales ORDER BY id")) {
+        expected.push_back(row.substr(0, row.find(' ')));
+        expected.push_back(row.substr(row.find(' ') + 1));
+    }
+    EXPECT_EQ(test::printedWords(*report.document), expected);
+}
+
+// Declining to keep a new condition formula that uses variables takes it out of the report's formulas.
+TEST_F(RunningTotal, ANewResetFormulaWithVariablesThatTheUserDeclinesLeavesTheReport)
+{
+    const std::size_t formulasBefore = report.fields().fieldsOfKind(FieldKind::formula).size();
+    bool okAfterDeclining = true, formulaStillChosen = false;
+    driver.then([&](HWND dialog) {
+        summarize(dialog, L"amount");
+        press(dialog, runningTotalResetFormula);
+        writeCondition(dialog, runningTotalResetFormulaButton, L"NumberVar limit := 10; {sales.amount} > limit");
+    });
+    driver.thenWhen([](HWND) { return currentWorkshopFrame() == nullptr; },
+                    [&](HWND dialog) {
+                        okAfterDeclining = isEnabled(dialog, IDOK);
+                        formulaStillChosen = isEnabled(dialog, runningTotalResetFormulaButton);
+                        DialogDriver::click(dialog, IDCANCEL);
+                    });
+    ASSERT_EQ(open(), Status::ok);
+    EXPECT_FALSE(report.document->history().canUndo());
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text,
+              L"Warning: Reset/evaluate condition formula contains variables. Do you want to keep it? ");
+    EXPECT_FALSE(okAfterDeclining);
+    EXPECT_TRUE(formulaStillChosen) << "the kind stays on the formula";
+    EXPECT_EQ(report.fields().fieldsOfKind(FieldKind::formula).size(), formulasBefore);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "support/options/DatabaseOptions.h"
 #include "support/user/DialogRegistry.h"
 #include "support/user/PromptRunners.h"
+#include "tests/harness/FieldSums.h"
 #include "tests/harness/PostgresFixture.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteFixture.h"
@@ -47,6 +48,7 @@ namespace {
 using test::DialogDriver;
 using test::PostgresFixture;
 using test::SqliteFixture;
+using test::sumOfField;
 using test::TestReport;
 
 /// The tree item whose text is `text` among the children of `parent` (the top items for null).
@@ -160,18 +162,6 @@ void answerLogon(ScriptedUser& user, const PostgresFixture& server)
         sheet.setValue(QEPropertyName::password, PostgresFixture::password());
         return Status::ok;
     });
-}
-
-/// The sum of a numeric field over the rows that the report's database reads for it.
-double sumOfField(DBDatabaseDefinition& database, const RDFieldDefinition& field)
-{
-    FieldValueQuery query(database);
-    EXPECT_EQ(query.addField(field), Status::ok);
-    EXPECT_EQ(query.open(), Status::ok) << errorChainText();
-    double total = 0;
-    for (bool hasRow; succeeded(query.next(hasRow)) && hasRow;)
-        total += valueToNumber(field.getValueType(), query.getValue(0));
-    return total / numberScale;
 }
 
 struct DialogTest : testing::Test
@@ -682,6 +672,106 @@ TEST_F(DialogTest, theServersDataSourceLogsOnAndOffFromTheButtons)
     EXPECT_EQ(dialog.doModal(), VDataExplorerDialog::closed);
     EXPECT_EQ(driver.stepsRun(), 5u);
     EXPECT_TRUE(user.messages.empty());
+}
+
+/// A data source below ODBC by the name that the environment gives it; null when it is not listed.
+HTREEITEM odbcDataSource(VDataExplorerTree& tree, const std::wstring& name)
+{
+    HTREEITEM odbc = childOf(tree, childOf(tree, nullptr, L"Create New Connection"), L"ODBC");
+    if (!odbc || name.empty())
+        return nullptr;
+    tree.expandItem(odbc, true);
+    for (HTREEITEM each = tree.getChildItem(odbc); each; each = tree.getNextSiblingItem(each)) {
+        if (tree.getItemText(each).starts_with(name))
+            return each;
+    }
+    return nullptr;
+}
+
+std::wstring environmentText(const wchar_t* name)
+{
+    const wchar_t* value = _wgetenv(name);
+    return value ? value : L"";
+}
+
+// A server that is down, a wrong password and a driver that cannot be loaded: each logon tells the user why in one
+// message box, leaves its item unconnected and the tree as it was, and the server's own data source then still logs on.
+TEST_F(DialogTest, aServerThatIsDownAWrongPasswordAndAFailingDriverAreEachToldAndTheTreeStaysUsable)
+{
+    REQUIRE_POSTGRES();
+    const PostgresFixture server("CREATE TABLE orders(id INTEGER)");
+    struct Failure
+    {
+        const char* what;
+        std::wstring dataSource;
+        /// Empty when the driver fails before it asks for a logon.
+        std::wstring password;
+        /// How the one message box begins: the status's text, then the driver's reason.
+        const wchar_t* message;
+    };
+    const Failure failures[] = {
+        {"a server that is down",
+         environmentText(L"ZENTYR_PG_DOWN_DSN"),
+         {},
+         L"Failed to open the connection.\nDetails: connection to server at \"127.0.0.1\""},
+        {"a wrong password", PostgresFixture::dataSource(), L"not the password", L"Logon failed.\nDetails: "},
+        {"a driver that fails",
+         environmentText(L"ZENTYR_BROKEN_DRIVER_DSN"),
+         {},
+         L"Failed to load database information.\nDetails: [unixODBC][Driver Manager]Can't open lib"},
+    };
+    VDataExplorerDialog dialog({.mode = ExplorerMode::logOn}, nullptr);
+    VDataExplorerTree& tree = dialog.tree();
+    driver.then([&](HWND) { tree.expandItem(childOf(tree, nullptr, L"Create New Connection"), true); });
+    std::vector<std::wstring> shown;
+    for (const Failure& failure : failures) {
+        driver.then([&](HWND window) {
+            HTREEITEM source = odbcDataSource(tree, failure.dataSource);
+            ASSERT_TRUE(source) << failure.what;
+            shown = childTexts(tree, tree.getParentItem(source));
+            user.messages.clear();
+            user.prompts.clear();
+            if (!failure.password.empty()) {
+                user.willAnswer<LogonPrompt>([&](LogonPrompt& sheet) {
+                    sheet.setValue(QEPropertyName::databaseName, server.database());
+                    sheet.setValue(QEPropertyName::userId, PostgresFixture::user());
+                    sheet.setValue(QEPropertyName::password, failure.password);
+                    return Status::ok;
+                });
+            }
+            tree.selectItem(source, true);
+            DialogDriver::click(window, dataExplorerAddButton);
+        });
+        driver.then([&](HWND window) {
+            SCOPED_TRACE(failure.what);
+            HTREEITEM source = odbcDataSource(tree, failure.dataSource);
+            ASSERT_TRUE(source);
+            ASSERT_EQ(user.messages.size(), 1u);
+            EXPECT_THAT(user.messages[0].text, testing::StartsWith(failure.message));
+            // A logon that the server refused is asked for again before the user is told.
+            EXPECT_EQ(user.prompts.empty(), failure.password.empty());
+            EXPECT_FALSE(tree.getChildItem(source));
+            EXPECT_TRUE(enabled(window, dataExplorerAddButton));
+            EXPECT_FALSE(enabled(window, dataExplorerRemoveButton));
+            EXPECT_EQ(childTexts(tree, tree.getParentItem(source)), shown);
+        });
+    }
+    driver.then([&](HWND window) {
+        user.messages.clear();
+        answerLogon(user, server);
+        HTREEITEM source = serversDataSource(tree);
+        ASSERT_TRUE(source);
+        tree.selectItem(source, true);
+        DialogDriver::click(window, dataExplorerAddButton);
+    });
+    driver.then([&](HWND window) {
+        EXPECT_TRUE(user.messages.empty());
+        EXPECT_TRUE(enabled(window, dataExplorerRemoveButton));
+        DialogDriver::click(window, dataExplorerCloseButton);
+    });
+    driver.startOnNextDialog();
+    EXPECT_EQ(dialog.doModal(), VDataExplorerDialog::closed);
+    EXPECT_EQ(driver.stepsRun(), 9u);
 }
 
 TEST_F(ServerTablesTest, theServersTablesPickedAfterItsLogOnAreReadByTheReportAsTheServerSumsThem)

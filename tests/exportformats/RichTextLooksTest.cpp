@@ -202,11 +202,12 @@ TEST(RichTextLooks, TextsAtTheLeftEdgeAndAlignedRightStandWhereThePageHasThem)
     EXPECT_NEAR(word("234,50").right, (720 + 9000) * pointsPerTwip, 1.5);
 }
 
+// A write that the server refuses as on a full disk fails the export, saying that the disk is full.
 TEST(RichTextLooks, AFileThatCannotBeWrittenFailsTheExportSayingSo)
 {
     std::wstring error;
     EXPECT_TRUE(richTextOf(lookedPage(), true, &error).empty());
-    EXPECT_EQ(error, L"The rich text file could not be written.");
+    EXPECT_EQ(error, L"The rich text file could not be written. Disk full.");
 }
 
 // The page's lines and boxes, its sections' backgrounds and a sub-page's of its own, as the office suite reads them:

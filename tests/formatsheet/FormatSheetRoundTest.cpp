@@ -30,7 +30,6 @@ constexpr wchar_t seedVariable[] = L"ZENTYR_FORMAT_SHEET_SEED";
 constexpr int defaultRounds = 12;
 constexpr int objectsInReport = 5;
 constexpr int largestChangesInRound = 4;
-constexpr Twips roomyDetail = 1440;
 
 /// A control that a round may set: its page, its id, how many values it takes, and what a value means for an
 /// object's own formats.
@@ -41,6 +40,8 @@ struct Knob
     ControlKind kind;
     int values;
     void (*apply)(RDReportObject& object, int value);
+    /// What the value does to a border, for a knob of the Border page.
+    void (*onBorder)(RDAdornmentType& border, int value) = nullptr;
 };
 
 constexpr int commonPage = 0;
@@ -69,23 +70,26 @@ const Knob knobs[] = {
     {borderPage, borderLeftList, ControlKind::choice, 5,
      [](RDReportObject& object, int value) {
          ASSERT_EQ(automationOf(object)->put_LeftLineStyle(static_cast<ZTLineStyle>(value)), S_OK);
-     }},
+     },
+     [](RDAdornmentType& border, int value) { border.leftLineStyle = static_cast<LineStyle>(value); }},
     {borderPage, borderRightList, ControlKind::choice, 5,
      [](RDReportObject& object, int value) {
          ASSERT_EQ(automationOf(object)->put_RightLineStyle(static_cast<ZTLineStyle>(value)), S_OK);
-     }},
+     },
+     [](RDAdornmentType& border, int value) { border.rightLineStyle = static_cast<LineStyle>(value); }},
     {borderPage, borderTopList, ControlKind::choice, 5,
      [](RDReportObject& object, int value) {
          ASSERT_EQ(automationOf(object)->put_TopLineStyle(static_cast<ZTLineStyle>(value)), S_OK);
-     }},
+     },
+     [](RDAdornmentType& border, int value) { border.topLineStyle = static_cast<LineStyle>(value); }},
     {borderPage, borderBottomList, ControlKind::choice, 5,
      [](RDReportObject& object, int value) {
          ASSERT_EQ(automationOf(object)->put_BottomLineStyle(static_cast<ZTLineStyle>(value)), S_OK);
-     }},
+     },
+     [](RDAdornmentType& border, int value) { border.bottomLineStyle = static_cast<LineStyle>(value); }},
     {borderPage, borderShadowCheck, ControlKind::check, 2,
-     [](RDReportObject& object, int value) {
-         ASSERT_EQ(automationOf(object)->put_HasDropShadow(flagOf(value)), S_OK);
-     }},
+     [](RDReportObject& object, int value) { ASSERT_EQ(automationOf(object)->put_HasDropShadow(flagOf(value)), S_OK); },
+     [](RDAdornmentType& border, int value) { border.dropShadow = value != 0; }},
 };
 
 /// The same objects in two reports: one that the sheets format, and one whose objects take the values through their
@@ -98,9 +102,6 @@ struct Pair
             kinds.push_back(static_cast<int>(random() % 3));
         for (zentyr::test::TestReport* report : {&sheets, &direct}) {
             std::vector<RDReportObject*>& placed = report == &sheets ? sheetObjects : directObjects;
-            // Room below the objects for any border and shadow: where one reaches past the section's bottom, the
-            // designer's command and the automation grow the section each by its own rule.
-            report->detail().setHeight(roomyDetail);
             for (const int kind : kinds) {
                 RDSection& section = report->detail();
                 if (kind == 0)
@@ -211,9 +212,26 @@ TEST(FormatSheetRound, RandomValuesOnRandomSelectionsGiveTheReportThatTheSameVal
         if (commanded)
             ASSERT_EQ(pair.sheets.document->history().doCommand(std::move(request.command)), Status::ok);
 
-        for (const Change& change : changes)
-            for (const std::size_t at : chosen)
-                change.knob->apply(*pair.directObjects[at], change.value);
+        for (const std::size_t at : chosen) {
+            RDReportObject& object = *pair.directObjects[at];
+            // The sheet gives the object its new border at once. A script that sets it a side at a time, a side that
+            // grows before another shrinks, reaches past that border on the way and grows the section further than
+            // the border needs: what draws less goes first.
+            const auto drawsLess = [&object](const Change& change) {
+                if (!change.knob->onBorder)
+                    return true;
+                RDAdornmentType border(object.getAdornment());
+                change.knob->onBorder(border, change.value);
+                const TwipsRect now = object.getOuterRect();
+                const TwipsRect then = border.getOuterRect(object.getRect());
+                return then.left >= now.left && then.top >= now.top && then.right <= now.right &&
+                       then.bottom <= now.bottom;
+            };
+            std::vector<Change> ordered = changes;
+            std::ranges::stable_partition(ordered, drawsLess);
+            for (const Change& change : ordered)
+                change.knob->apply(object, change.value);
+        }
         const std::vector<std::byte> formatted = savedBytes(pair.sheets), straight = savedBytes(pair.direct);
         std::string told = "objects";
         for (const std::size_t at : chosen)
@@ -237,6 +255,9 @@ TEST(FormatSheetRound, RandomValuesOnRandomSelectionsGiveTheReportThatTheSameVal
                 if (!(one.getRect() == two.getRect()))
                     told += "; place of " + std::to_string(at);
             }
+            if (pair.sheets.detail().getHeight() != pair.direct.detail().getHeight())
+                told += "; detail height " + std::to_string(pair.sheets.detail().getHeight()) + " against " +
+                        std::to_string(pair.direct.detail().getHeight());
             told += "\n" + whereTheyDiffer(formatted, straight);
             FAIL() << "the sheet and the automation differ: " << told;
         }

@@ -1,10 +1,13 @@
-// The pictures of the Format Editor's sheets and pages, the box sheet and the Set CSS Class dialog, for
-// scripts/look-dialogs; skipped in an ordinary run.
+// The pictures of the Format Editor's sheets and pages, the box sheet, the Set CSS Class dialog, the two font dialogs
+// and the Fields page of the Options sheet, for scripts/look-dialogs; skipped in an ordinary run.
 
 #include "formats/object/RDAdornmentType.h"
 #include "model/objects/picture/RDBlobFieldObject.h"
 #include "tests/formatsheet/FormatSheetFixture.h"
 #include "tests/ui/LookPictures.h"
+#include "ui/font-dialogs/CSFontDialog.h"
+#include "ui/font-dialogs/VFontColorDialog.h"
+#include "ui/option-pages/VOptionsSheet.h"
 
 #include <commctrl.h>
 
@@ -59,6 +62,35 @@ TEST_F(LookFormatSheets, SetCssClass)
     driver.startOnNextDialog();
     DesignerDialogRequest request(*report.document, nullptr);
     EXPECT_EQ(openDesignerDialog(DialogId::cssClass, request), Status::ok);
+}
+
+TEST_F(LookFormatSheets, FontDialogs)
+{
+    LOGFONTW font{};
+    font.lfHeight = 240;
+    font.lfWeight = FW_BOLD;
+    font.lfUnderline = TRUE;
+    std::wstring(L"Arial").copy(font.lfFaceName, 5);
+    HDC display = GetDC(nullptr);
+    zentyr::test::lookAt(driver, L"font-dialog");
+    driver.startOnNextDialog();
+    CSFontDialog plain(nullptr, font, display);
+    EXPECT_EQ(plain.doModal(), IDCANCEL);
+    zentyr::test::lookAt(driver, L"font-colour-dialog");
+    driver.startOnNextDialog();
+    VFontColorDialog coloured(nullptr, font, RGB(0, 0, 128), display);
+    EXPECT_EQ(coloured.doModal(), IDCANCEL);
+    ReleaseDC(nullptr, display);
+}
+
+TEST_F(LookFormatSheets, FieldsOptionsPage)
+{
+    constexpr int fieldsPage = 5;
+    zentyr::test::lookAt(driver, L"fields-options",
+                         [](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, fieldsPage); });
+    driver.startOnNextDialog();
+    VOptionsSheet sheet(nullptr);
+    EXPECT_EQ(sheet.run(), IDCANCEL);
 }
 
 } // namespace

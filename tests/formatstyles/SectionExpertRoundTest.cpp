@@ -34,20 +34,22 @@ constexpr wchar_t roundsVariable[] = L"ZENTYR_SECTION_EXPERT_ROUNDS";
 constexpr int defaultRounds = 12;
 
 /// A box of the Common page and the automation's members that set the same option of a section and of an area; an
-/// area has none of the last two.
+/// area has none of the last two. The line of an area of one section sets the page breaks of the area and the rest of
+/// the section.
 struct Box
 {
     int id;
     HRESULT (STDMETHODCALLTYPE ISection::*putSection)(VARIANT_BOOL);
     HRESULT (STDMETHODCALLTYPE IArea::*putArea)(VARIANT_BOOL);
+    bool isAreasWhenAlone = false;
 };
 
 constexpr Box boxes[] = {
     {sectionSuppressCheck, &ISection::put_Suppress, &IArea::put_Suppress},
-    {sectionBottomOfPageCheck, &ISection::put_PrintAtBottomOfPage, &IArea::put_PrintAtBottomOfPage},
-    {sectionNewPageBeforeCheck, &ISection::put_NewPageBefore, &IArea::put_NewPageBefore},
-    {sectionNewPageAfterCheck, &ISection::put_NewPageAfter, &IArea::put_NewPageAfter},
-    {sectionResetPageNumberCheck, &ISection::put_ResetPageNumberAfter, &IArea::put_ResetPageNumberAfter},
+    {sectionBottomOfPageCheck, &ISection::put_PrintAtBottomOfPage, &IArea::put_PrintAtBottomOfPage, true},
+    {sectionNewPageBeforeCheck, &ISection::put_NewPageBefore, &IArea::put_NewPageBefore, true},
+    {sectionNewPageAfterCheck, &ISection::put_NewPageAfter, &IArea::put_NewPageAfter, true},
+    {sectionResetPageNumberCheck, &ISection::put_ResetPageNumberAfter, &IArea::put_ResetPageNumberAfter, true},
     {sectionKeepTogetherCheck, &ISection::put_KeepTogether, &IArea::put_KeepTogether},
     {sectionSuppressBlankCheck, &ISection::put_SuppressIfBlank, nullptr},
     {sectionUnderlayCheck, &ISection::put_UnderlaySection, nullptr},
@@ -84,15 +86,14 @@ int roundCount()
 
 struct SectionExpertRound : testing::Test
 {
-    // Every area has two sections, so that each line is an area's or a section's alone, which the automation's areas
-    // and sections set the same way.
+    // Every other area has two sections, so that the lines are an area's, a section's, or both at once.
     SectionExpertRound()
     {
         for (test::TestReport* report : {&viaSheet, &viaAutomation}) {
             report->addGroup(report->column(L"Orders.Customer"));
             const std::vector<RDSection*> firsts = report->definition().sectionOrder();
-            for (RDSection* first : firsts)
-                report->definition().insertSection(first->createSibling(1));
+            for (std::size_t at = 0; at < firsts.size(); at += 2)
+                report->definition().insertSection(firsts[at]->createSibling(1));
             report->document->setModified(false);
         }
     }
@@ -115,8 +116,9 @@ TEST_F(SectionExpertRound, TheSheetWritesWhatTheAutomationWrites)
         SCOPED_TRACE(round);
         const auto line = static_cast<int>(random() % lines.size());
         const VSectionListEntry& entry = lines.entry(static_cast<std::size_t>(line));
-        const bool isSection = entry.kind() == SectionEntryKind::section;
-        const bool withColour = isSection && random() % 2 == 0;
+        const bool isArea = entry.kind() == SectionEntryKind::area;
+        const bool isAlone = entry.kind() == SectionEntryKind::combined;
+        const bool withColour = !isArea && random() % 2 == 0;
         const std::size_t colour = random() % std::size(colours);
         struct Set
         {
@@ -170,17 +172,17 @@ TEST_F(SectionExpertRound, TheSheetWritesWhatTheAutomationWrites)
         ASSERT_TRUE(command);
         ASSERT_EQ(viaSheet.document->doCommand(std::move(command)), Status::ok);
 
-        if (isSection) {
-            const auto section = entry.section->getProxyInterface<ISection>();
-            for (const Set& each : set)
-                ASSERT_EQ((section.get()->*each.box->putSection)(each.on ? VARIANT_TRUE : VARIANT_FALSE), S_OK);
-            if (withColour)
-                ASSERT_EQ(section->put_BackColor(colours[colour]), S_OK);
-        } else {
-            const auto area = entry.area->getProxyInterface<IArea>();
-            for (const Set& each : set)
-                ASSERT_EQ((area.get()->*each.box->putArea)(each.on ? VARIANT_TRUE : VARIANT_FALSE), S_OK);
+        const auto area = entry.area->getProxyInterface<IArea>();
+        const ComPtr<ISection> section = isArea ? ComPtr<ISection>() : entry.section->getProxyInterface<ISection>();
+        for (const Set& each : set) {
+            const VARIANT_BOOL on = each.on ? VARIANT_TRUE : VARIANT_FALSE;
+            if (isArea || (isAlone && each.box->isAreasWhenAlone))
+                ASSERT_EQ((area.get()->*each.box->putArea)(on), S_OK);
+            else
+                ASSERT_EQ((section.get()->*each.box->putSection)(on), S_OK);
         }
+        if (withColour)
+            ASSERT_EQ(section->put_BackColor(colours[colour]), S_OK);
         ASSERT_EQ(optionsOf(viaSheet.definition()), optionsOf(viaAutomation.definition())) << "line " << line;
         ASSERT_EQ(viaSheet.records(), viaAutomation.records()) << "line " << line;
 

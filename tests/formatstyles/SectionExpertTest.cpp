@@ -112,6 +112,36 @@ TEST_F(SectionExpertTest, OKFormatsTheSectionAsOneCommandThatUndoesToTheSameByte
     EXPECT_EQ(report.records(), before);
 }
 
+TEST_F(SectionExpertTest, TheLineOfAnAreaOfOneSectionKeepsWhatItDoesNotShow)
+{
+    // What the line takes from the section hides the area's own value, and the other way round; an edit of the line
+    // leaves both as they were.
+    RDSection& header = report.section(AreaPairKind::group);
+    RDSectionOptions area(groupHeader().getOptions());
+    area.visible = false;
+    area.keepTogether = true;
+    groupHeader().getOptions() = area;
+    RDSectionOptions own(header.getSectionOptions());
+    own.resetPageNumberAfter = true;
+    header.setSectionOptions(own);
+
+    then([](HWND sheet) { setBox(sheet, sectionNewPageAfterCheck, true); });
+    then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
+    std::unique_ptr<CSCommand> command = run(&header);
+    ASSERT_TRUE(command);
+    const std::vector<std::byte> before = report.records();
+    ASSERT_EQ(report.document->doCommand(std::move(command)), Status::ok);
+
+    const RDSectionOptions& areaAfter = groupHeader().getOptions();
+    EXPECT_TRUE(areaAfter.newPageAfter);
+    EXPECT_FALSE(areaAfter.visible);
+    EXPECT_TRUE(areaAfter.keepTogether);
+    EXPECT_TRUE(header.getSectionOptions().resetPageNumberAfter);
+    EXPECT_FALSE(header.getSectionOptions().newPageAfter);
+    ASSERT_EQ(report.document->history().undo(), Status::ok);
+    EXPECT_EQ(report.records(), before);
+}
+
 TEST_F(SectionExpertTest, EachLineOffersWhatItsOptionsAllow)
 {
     struct Seen

@@ -6,6 +6,7 @@
 #include "framework/Variant.h"
 #include "companions/chart/dialogs/ChartEditorIds.h"
 #include "interfaces/DesignerGraphObject.h"
+#include "tests/export/engine/PdfPages.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/host/DesignerHost.h"
@@ -52,10 +53,9 @@ protected:
         return chart;
     }
 
-    /// The words of the report's PDF, in whatever order the reader finds them.
     std::vector<std::string> printedWords(IReport& report, const wchar_t* name)
     {
-        return exportedPdfWords(report, folder.file(name));
+        return test::printedWords(report, folder.file(name));
     }
 
     /// Opens the member's dialog, lets the user's steps run in it, then presses the button; what the member answers.
@@ -81,7 +81,7 @@ TEST_F(ChartEditingHost, AChartsLookEditedInTheEditorsIsDrawnInThePdfAndKeptThro
     const std::vector<std::string> before = printedWords(host.report(), L"before.pdf");
     EXPECT_THAT(before, testing::Not(testing::Contains("Regional")));
     for (const double sum : sums)
-        EXPECT_THAT(printedFigures(before), testing::Not(testing::Contains(sum))) << "no riser is labelled yet";
+        EXPECT_THAT(figuresOf(before), testing::Not(testing::Contains(sum))) << "no riser is labelled yet";
 
     EXPECT_EQ(edit(*designing, &IDGraphObject::changeAmigoChartTitle,
                    [](HWND dialog) { SetDlgItemTextW(dialog, titleTitleEdit, L"Regional sales"); }),
@@ -93,7 +93,7 @@ TEST_F(ChartEditingHost, AChartsLookEditedInTheEditorsIsDrawnInThePdfAndKeptThro
 
     const std::vector<std::string> edited = printedWords(host.report(), L"edited.pdf");
     EXPECT_THAT(edited, testing::IsSupersetOf({"Regional", "sales"}));
-    EXPECT_THAT(printedFigures(edited), testing::IsSupersetOf(sums)) << "each riser is labelled with its sum";
+    EXPECT_THAT(figuresOf(edited), testing::IsSupersetOf(sums)) << "each riser is labelled with its sum";
 
     const std::wstring saved = folder.file(L"chart.rpt");
     ASSERT_EQ(host.report().Save(Bstr(saved).get()), S_OK) << takeHostError();
@@ -102,7 +102,7 @@ TEST_F(ChartEditingHost, AChartsLookEditedInTheEditorsIsDrawnInThePdfAndKeptThro
         << takeHostError();
     const std::vector<std::string> again = printedWords(*reopened, L"reopened.pdf");
     EXPECT_THAT(again, testing::IsSupersetOf({"Regional", "sales"}));
-    EXPECT_EQ(printedFigures(again), printedFigures(edited));
+    EXPECT_EQ(figuresOf(again), figuresOf(edited));
 }
 
 TEST_F(ChartEditingHost, ADialogClosedWithCancelLeavesTheReportAndItsHistoryAsTheyWere)

@@ -31,7 +31,7 @@ protected:
     /// The words of the report's PDF, sorted: the same words wherever the reader finds them.
     std::vector<std::string> printedWords(const wchar_t* name)
     {
-        std::vector<std::string> words = exportedPdfWords(host.report(), folder.file(name));
+        std::vector<std::string> words = printedWords(host.report(), folder.file(name));
         std::ranges::sort(words);
         return words;
     }
@@ -86,7 +86,7 @@ TEST_F(CrossTabExpertHost, ACrossTabMadeInTheExpertPrintsAsTheSameCrossTabFromAS
     std::vector<double> expected = data.numbers("SELECT SUM(amount) FROM orders GROUP BY customer "
                                                 "UNION ALL SELECT SUM(amount) FROM orders");
     std::ranges::sort(expected);
-    EXPECT_EQ(printedFigures(fromExpert), expected);
+    EXPECT_EQ(figuresOf(fromExpert), expected);
 }
 
 } // namespace

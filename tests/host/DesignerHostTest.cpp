@@ -592,6 +592,88 @@ TEST_F(Designer, ReportWideDialogsOpenFromTheirMembersAndEachOkIsOneStep)
     EXPECT_EQ(properties.stepsRun(), 1u);
 }
 
+// Report Options opens from its member: Cancel makes no step, and OK's options are one step that undoes to the saved
+// report from before.
+TEST_F(Designer, ReportOptionsOpenFromTheirMemberAndOkIsOneStepThatUndoes)
+{
+    DialogDriver cancelling;
+    cancelling.then([](HWND dialog) { DialogDriver::click(dialog, IDCANCEL); });
+    cancelling.startOnNextDialog();
+    ASSERT_EQ(designer->changeReportOptions(0), S_OK) << takeHostError();
+    EXPECT_EQ(cancelling.stepsRun(), 1u);
+    EXPECT_TRUE(undoNames(*designer).empty());
+
+    const SavedStreams before = host.save();
+    DialogDriver options;
+    options.then([](HWND dialog) {
+        SendDlgItemMessageW(dialog, reportOptionsSortLocally, BM_CLICK, 0, 0);
+        SendDlgItemMessageW(dialog, reportOptionsPreviewZoom, CB_SETCURSEL, 2, 0);
+        DialogDriver::click(dialog, IDOK);
+    });
+    options.startOnNextDialog();
+    ASSERT_EQ(designer->changeReportOptions(0), S_OK) << takeHostError();
+    EXPECT_EQ(options.stepsRun(), 1u);
+    EXPECT_EQ(undoNames(*designer).size(), 1u);
+    const SavedStreams after = host.save();
+    EXPECT_NE(after, before);
+    ASSERT_EQ(designer->performUndo(), S_OK);
+    EXPECT_TRUE(host.save() == before);
+    ASSERT_EQ(designer->performRedo(), S_OK);
+    EXPECT_TRUE(host.save() == after);
+}
+
+// A running total made for a field object sums that field and goes beside it: to the field's right when the field is
+// the wider, a little in from its left when it is not, and under it in the group's footer when it starts again at each
+// group. The object and the total are one step, which undoes to the bytes from before.
+TEST_F(Designer, ARunningTotalMadeForAFieldGoesBesideItAndUndoesWithItsObject)
+{
+    ASSERT_EQ(addOrdersTable(host.report()), S_OK) << takeHostError();
+    ComPtr<IDatabaseFieldDefinition> customer;
+    ASSERT_EQ(findOrdersField(host.report(), L"Customer", customer.put()), S_OK);
+    ASSERT_EQ(host.report().AddGroup(0, customer.get(), ztGCAnyValue, ztAscendingOrder), S_OK) << takeHostError();
+    constexpr LONG fieldLeft = 600;
+    const auto lastObject = [](ISection& section) {
+        ComPtr<IReportObjects> objects;
+        ComPtr<IDispatch> object;
+        LONG count = 0;
+        if (section.get_ReportObjects(objects.put()) == S_OK && objects->get_Count(&count) == S_OK && count > 0)
+            objects->get_Item(Variant(count), object.put());
+        return queryInterface<IReportObject>(object.get());
+    };
+    for (const auto& [fieldWidth, resetsOnGroup] : {std::pair{9000L, false}, {200L, false}, {9000L, true}}) {
+        SCOPED_TRACE(testing::Message() << fieldWidth << (resetsOnGroup ? " resetting on the group" : ""));
+        ComPtr<IFieldObject> amount;
+        ASSERT_EQ(details->AddFieldObject(Variant(L"{Orders.Amount}"), fieldLeft, 0, amount.put()), S_OK)
+            << takeHostError();
+        ASSERT_EQ(amount->put_Width(fieldWidth), S_OK);
+        const SavedStreams before = host.save();
+        DialogDriver expert;
+        expert.then([resetsOnGroup](HWND dialog) {
+            if (resetsOnGroup)
+                DialogDriver::click(dialog, runningTotalResetGroup);
+            DialogDriver::click(dialog, IDOK);
+        });
+        expert.startOnNextDialog();
+        ASSERT_EQ(designer->insertRunningTotal(amount.get()), S_OK) << takeHostError();
+        ASSERT_EQ(expert.stepsRun(), 1u);
+        EXPECT_THAT(undoNames(*designer), ElementsAre(L"Insert Field"));
+        ComPtr<ISection> target = resetsOnGroup ? host.section(L"GF1") : details;
+        const ComPtr<IReportObject> total = lastObject(*target);
+        ASSERT_TRUE(total);
+        const ObjectPlace place = placeOf(*total);
+        EXPECT_GT(place.width, 0);
+        EXPECT_EQ(place.top, 0);
+        if (resetsOnGroup)
+            EXPECT_EQ(place.left + place.width, fieldLeft + fieldWidth) << "under the field, to its right edge";
+        else if (fieldWidth > place.width + 240)
+            EXPECT_EQ(place.left, fieldLeft + fieldWidth) << "at the field's right";
+        else
+            EXPECT_EQ(place.left, fieldLeft + 240) << "a little in from the field's left";
+        ASSERT_EQ(designer->performUndo(), S_OK);
+        EXPECT_TRUE(host.save() == before) << "the object and the total go";
+    }
+}
+
 // The open dialog lists the picture files first. Cancel there leaves the sizes as they were and nothing pending; a
 // picture chosen there is pending at its size (30 x 32 pixels at 300 dots per inch) until a section places it.
 TEST_F(Designer, ThePictureChosenInTheOpenDialogIsPendingAtItsSizeUntilASectionPlacesIt)

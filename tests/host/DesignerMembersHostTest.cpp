@@ -189,7 +189,12 @@ TEST_F(DesignerMembers, VerifyingTheDatabaseAndLinkingItsTablesLeaveNothingToUnd
     }
     EXPECT_TRUE(undoNames(*designer).empty());
     ASSERT_EQ(sectionDesigner->insertSectionBelow(), S_OK);
+    // The Database Expert opens, and whatever closes it, nothing before the links may be undone.
+    DialogDriver closing;
+    closing.then([](HWND sheet) { DialogDriver::click(sheet, IDCANCEL); });
+    closing.startOnNextDialog();
     ASSERT_EQ(designer->doDatabaseVisualLink(0), S_OK) << takeHostError();
+    EXPECT_EQ(closing.stepsRun(), 1u);
     EXPECT_TRUE(undoNames(*designer).empty());
 }
 

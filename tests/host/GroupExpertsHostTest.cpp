@@ -44,7 +44,7 @@ protected:
     /// The words of the report's PDF, sorted: the same words wherever the reader finds them.
     std::vector<std::string> printedWords(const wchar_t* name)
     {
-        std::vector<std::string> words = exportedPdfWords(host.report(), folder.file(name));
+        std::vector<std::string> words = test::printedWords(host.report(), folder.file(name));
         std::ranges::sort(words);
         return words;
     }
@@ -89,7 +89,7 @@ TEST_F(GroupExpertsHost, AGroupInsertedInTheSheetPrintsAsTheSameGroupFromAScript
     const std::vector<std::string> fromScript = printedWords(L"script.pdf");
     EXPECT_EQ(fromSheet, fromScript);
     // Each amount once in the details: the database's figures.
-    EXPECT_EQ(printedFigures(fromSheet), data.numbers("SELECT amount FROM orders ORDER BY amount"));
+    EXPECT_EQ(figuresOf(fromSheet), data.numbers("SELECT amount FROM orders ORDER BY amount"));
 }
 
 /// A two-row array of strings: the groups' names, then their conditions.
@@ -178,7 +178,7 @@ TEST_F(GroupExpertsHost, NamedGroupsMadeInTheGroupExpertPrintAsTheSameGroupsFrom
     const std::vector<std::string> fromScript = printedWords(L"named-script.pdf");
     EXPECT_EQ(fromExpert, fromScript);
     EXPECT_THAT(fromExpert, testing::Contains("Others"));
-    EXPECT_EQ(printedFigures(fromExpert), data.numbers("SELECT amount FROM orders ORDER BY amount"));
+    EXPECT_EQ(figuresOf(fromExpert), data.numbers("SELECT amount FROM orders ORDER BY amount"));
 }
 
 // A hierarchy set in Hierarchical Group Options saves as the same hierarchy set from a script, so that both print
@@ -239,7 +239,7 @@ TEST_F(GroupExpertsHost, AHierarchySetInItsDialogPrintsAsTheSameHierarchyFromASc
     std::vector<double> figures =
         staff.numbers("SELECT pay FROM staff UNION ALL SELECT boss FROM staff WHERE boss IS NOT NULL");
     std::ranges::sort(figures);
-    EXPECT_EQ(printedFigures(fromScript), figures);
+    EXPECT_EQ(figuresOf(fromScript), figures);
 }
 
 } // namespace

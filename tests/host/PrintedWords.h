@@ -1,24 +1,24 @@
-// What a report prints, as its PDF export reads back: the words, and the figures among them.
-//
-//     const auto words = exportedPdfWords(host.report(), folder.file(L"report.pdf"));
-//     EXPECT_EQ(printedFigures(words), data.numbers("SELECT amount FROM orders ORDER BY amount"));
+// What a report prints, read back by an independent reader: the report exports itself to a PDF file, and poppler reads
+// the words of its pages.
 #pragma once
 
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
+#include "interfaces/ZentyrReports.h"
+#include "tests/automation/LoadedServer.h"
 #include "tests/export/engine/PdfPages.h"
-#include "tests/host/DesignerHost.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace zentyr::test {
 
-/// Exports the report to a PDF file at `target` and gives the file's words, page by page in reading order.
-inline std::vector<std::string> exportedPdfWords(IReport& report, const std::wstring& target)
+/// The words of the report's PDF, written to the path, in the order in which the reader finds them.
+inline std::vector<std::string> printedWords(IReport& report, const std::wstring& target)
 {
     ComPtr<IExportOptions> options;
     EXPECT_EQ(report.get_ExportOptions(options.put()), S_OK);
@@ -33,8 +33,8 @@ inline std::vector<std::string> exportedPdfWords(IReport& report, const std::wst
     return words;
 }
 
-/// The words that are figures, as numbers, from the least.
-inline std::vector<double> printedFigures(const std::vector<std::string>& words)
+/// The words that are figures, sorted.
+inline std::vector<double> figuresOf(const std::vector<std::string>& words)
 {
     std::vector<double> figures;
     for (const std::string& word : words)

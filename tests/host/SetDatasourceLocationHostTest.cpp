@@ -16,8 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 namespace zentyr::test {
 namespace {
 
@@ -49,19 +47,7 @@ protected:
         });
     }
 
-    std::vector<double> exported()
-    {
-        const std::wstring target = folder.file(L"orders.csv");
-        ComPtr<IExportOptions> options;
-        EXPECT_EQ(host.report().get_ExportOptions(options.put()), S_OK);
-        EXPECT_EQ(options->put_FormatType(ztEFTCommaSeparatedValues), S_OK);
-        EXPECT_EQ(options->put_DestinationType(ztEDTDiskFile), S_OK);
-        EXPECT_EQ(options->put_DiskFileName(Bstr(target).get()), S_OK);
-        EXPECT_EQ(host.report().Export(Variant(false)), S_OK) << takeHostError();
-        std::vector<double> figures = firstFigures(target);
-        std::ranges::sort(figures);
-        return figures;
-    }
+    std::vector<double> exported() { return exportedFirstFigures(host.report(), folder.file(L"orders.csv")); }
 
     SqliteFixture here{"CREATE TABLE orders(id INTEGER, amount DECIMAL(10,2)); INSERT INTO orders VALUES (1, 1.5);"};
     SqliteFixture there{"CREATE TABLE orders(id INTEGER, amount DECIMAL(10,2));"

@@ -354,9 +354,9 @@ TEST_F(TextEditing, AFieldDroppedIntoTheTextIsAnEditTextCommandAtOnce)
 }
 
 // The Text Format sheet formats the selection, and the selected text field: its Paragraph page opens first, and a
-// Cancel changes nothing; the Format Editor of an embedded number field is not built and says so. With no field
+// Cancel changes nothing; an embedded number field opens its own Format Editor on the Number page. With no field
 // selected there is nothing to format.
-TEST_F(TextEditing, TheTextFormatSheetFormatsTheSelectionAndAnEmbeddedNumberFieldAnswersNotImplemented)
+TEST_F(TextEditing, TheTextFormatSheetFormatsTheSelectionAndAnEmbeddedNumberFieldItsOwnEditor)
 {
     ASSERT_EQ(addOrdersTable(host.report()), S_OK);
     const auto owner = static_cast<UINT>(reinterpret_cast<UINT_PTR>(window));
@@ -385,18 +385,52 @@ TEST_F(TextEditing, TheTextFormatSheetFormatsTheSelectionAndAnEmbeddedNumberFiel
         SendMessageW(control(), EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
         ASSERT_EQ(editor->dropField(Variant(static_cast<IDispatch*>(field.get()))), S_OK);
         const SavedStreams dropped = host.save();
-        if (std::wstring_view(name) == L"Amount") {
-            EXPECT_EQ(editor->formatEmbeddedField(owner), E_NOTIMPL);
-        } else {
-            DialogDriver paragraph;
-            std::wstring shown;
-            cancelOn(paragraph, shown);
-            EXPECT_EQ(editor->formatEmbeddedField(owner), S_OK);
-            EXPECT_EQ(shown, L"Paragraph");
-        }
+        DialogDriver sheet;
+        std::wstring shown;
+        cancelOn(sheet, shown);
+        EXPECT_EQ(editor->formatEmbeddedField(owner), S_OK);
+        EXPECT_EQ(shown, std::wstring_view(name) == L"Amount" ? L"Number" : L"Paragraph");
         EXPECT_EQ(host.save(), dropped);
     }
     ASSERT_EQ(editor->deactivateTextObject(VARIANT_FALSE), S_OK);
+}
+
+// OK in the Format Editor of an embedded number gives the field the style chosen on its Number page, and the text that
+// the editing leaves is one command that undoes to the bytes from before.
+TEST_F(TextEditing, TheFormatEditorOfAnEmbeddedNumberGivesTheFieldItsStyle)
+{
+    ASSERT_EQ(addOrdersTable(host.report()), S_OK);
+    const auto owner = static_cast<UINT>(reinterpret_cast<UINT_PTR>(window));
+    ComPtr<IDatabaseFieldDefinition> amount;
+    ASSERT_EQ(findOrdersField(host.report(), L"Amount", amount.put()), S_OK);
+    ASSERT_EQ(open(), S_OK);
+    SendMessageW(control(), EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
+    ASSERT_EQ(editor->dropField(Variant(static_cast<IDispatch*>(amount.get()))), S_OK);
+    // The Number page shows the field's style: the last one before the custom style is chosen and kept with OK, and
+    // shown when the editor opens again.
+    std::vector<LRESULT> shown;
+    LRESULT last = -1;
+    for (const int button : {IDOK, IDCANCEL}) {
+        DialogDriver driver;
+        driver.then([&, button](HWND sheet) {
+            HWND page = shownPage(sheet);
+            shown.push_back(SendDlgItemMessageW(page, 1000, LB_GETCURSEL, 0, 0));
+            last = SendDlgItemMessageW(page, 1000, LB_GETCOUNT, 0, 0) - 2;
+            if (button == IDOK) {
+                SendDlgItemMessageW(page, 1000, LB_SETCURSEL, static_cast<WPARAM>(last), 0);
+                PostMessageW(page, WM_COMMAND, MAKEWPARAM(1000, LBN_SELCHANGE),
+                             reinterpret_cast<LPARAM>(GetDlgItem(page, 1000)));
+            }
+        });
+        driver.then([button](HWND sheet) { DialogDriver::click(sheet, button); });
+        driver.startOnNextDialog();
+        ASSERT_EQ(editor->formatEmbeddedField(owner), S_OK);
+        EXPECT_EQ(driver.stepsRun(), 2u);
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[0], last);
+    EXPECT_EQ(shown[1], last) << "the field keeps the style chosen";
+    ASSERT_EQ(editor->deactivateTextObject(VARIANT_TRUE), S_OK);
 }
 
 // OK in the Text Format sheet gives the selection what its pages changed: the editor's control shows it, and the text

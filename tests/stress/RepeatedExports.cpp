@@ -1,6 +1,7 @@
 // One report opened, exported and closed many times: what the process holds must not grow with the count.
 
 #include "framework/Handles.h"
+#include "tests/harness/ProcessMemory.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/stress/ReportRun.h"
 #include "tests/stress/Rounds.h"
@@ -46,25 +47,6 @@ std::size_t filesBelow(const std::wstring& folder)
     return count;
 }
 
-/// The committed private memory, counted region by region where the system does not count it (Wine 8 gives 0).
-SIZE_T privateBytes()
-{
-    PROCESS_MEMORY_COUNTERS_EX memory{};
-    memory.cb = sizeof memory;
-    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory);
-    if (memory.PrivateUsage)
-        return memory.PrivateUsage;
-    SIZE_T total = 0;
-    MEMORY_BASIC_INFORMATION region{};
-    for (std::uintptr_t at = 0;
-         VirtualQuery(reinterpret_cast<const void*>(at), &region, sizeof region) == sizeof region;
-         at = reinterpret_cast<std::uintptr_t>(region.BaseAddress) + region.RegionSize) {
-        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
-            total += region.RegionSize;
-    }
-    return total;
-}
-
 /// The open handles, found one by one where the system does not count them (Wine 8 gives 0). Handles are multiples of
 /// four, and a table of this many is far more than a process of this kind holds.
 DWORD handleCount()
@@ -105,7 +87,7 @@ DWORD gdiObjectCount()
 Holdings measure(const std::wstring& report)
 {
     Holdings now;
-    now.privateBytes = privateBytes();
+    now.privateBytes = test::privateBytes();
     now.handles = handleCount();
     now.gdiObjects = gdiObjectCount();
     now.userObjects = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);

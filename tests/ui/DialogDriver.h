@@ -73,6 +73,19 @@ public:
     {
         return itemTexts(dialog, id, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT);
     }
+    /// The texts of a property sheet's tabs.
+    static std::vector<std::wstring> tabTexts(HWND sheet)
+    {
+        HWND tabs = PropSheet_GetTabControl(sheet);
+        std::vector<std::wstring> texts;
+        for (int index = 0; index < TabCtrl_GetItemCount(tabs); ++index) {
+            wchar_t text[64]{};
+            TCITEMW item{.mask = TCIF_TEXT, .pszText = text, .cchTextMax = 64};
+            TabCtrl_GetItem(tabs, index, &item);
+            texts.emplace_back(text);
+        }
+        return texts;
+    }
     /// The entries of a combo box.
     static std::vector<std::wstring> entries(HWND dialog, int id)
     {

@@ -102,6 +102,15 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
         {"highlighting expert", registered(DialogId::highlightingExpert)},
         {"cross-tab expert", registered(DialogId::crossTabExpert)},
         {"format cross-tab", registered(DialogId::crossTabFormat)},
+        {"chart expert", registered(DialogId::chartExpert)},
+        {"chart expert on a chart", registered(DialogId::chartFormat)},
+        {"select expert", registered(DialogId::selectExpert)},
+        {"insert summary", registered(DialogId::insertSummary)},
+        {"edit summary", registered(DialogId::editSummary)},
+        {"group sort expert", registered(DialogId::groupSortExpert)},
+        {"create alerts", registered(DialogId::reportAlerts)},
+        {"database expert", registered(DialogId::databaseExpert)},
+        {"report options", registered(DialogId::reportOptions)},
     };
     // The dialogs of the registry that no folder installs yet stay empty, so that a new row is named above.
     const DialogId installedIds[] = {DialogId::linkUpdateProgress,
@@ -119,6 +128,7 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
                                      DialogId::formatObjects,
                                      DialogId::cssClass,
                                      DialogId::textFormat,
+                                     DialogId::embeddedFieldFormat,
                                      DialogId::pageSetup,
                                      DialogId::printDateAndTime,
                                      DialogId::recordSortExpert,
@@ -129,7 +139,16 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
                                      DialogId::groupExpert,
                                      DialogId::highlightingExpert,
                                      DialogId::crossTabExpert,
-                                     DialogId::crossTabFormat};
+                                     DialogId::crossTabFormat,
+                                     DialogId::chartExpert,
+                                     DialogId::chartFormat,
+                                     DialogId::selectExpert,
+                                     DialogId::insertSummary,
+                                     DialogId::editSummary,
+                                     DialogId::groupSortExpert,
+                                     DialogId::reportAlerts,
+                                     DialogId::databaseExpert,
+                                     DialogId::reportOptions};
 
     for (const bool on : {true, false}) {
         ui::installDialogs(on);

@@ -60,10 +60,13 @@
 #include "support/system/Profile.h"
 #include "interfaces/RepositoryCommands.h"
 #include "framework/Bstr.h"
+#include "ui/database-expert/VDatabaseExpertSheet.h"
 #include "ui/designer-dialogs/CSDocumentPropertiesSheet.h"
+#include "ui/wizard/WizardIds.h"
 #include "ui/designer-dialogs/VPageSetupDialog.h"
 #include "ui/designer-dialogs/VPrintDateTimeDialog.h"
 #include "ui/designer-dialogs/VRecordSortExpertDialog.h"
+#include "ui/designer-dialogs/VReportOptionsDialog.h"
 #include "ui/designer-dialogs/VRunningTotalExpertDialog.h"
 #include "formats/highlighting/HighlightingItemKinds.h"
 #include "formats/highlighting/HighlightingValue.h"
@@ -1537,6 +1540,18 @@ TEST_F(LookDialogs, RunningTotalExpert)
     expert.doModal();
 }
 
+TEST_F(LookDialogs, ReportOptions)
+{
+    test::TestReport report;
+    ReportOptionValues values = ReportOptionValues::of(*report.document);
+    values.options.convertDateTimeType = DateTimeConversion::toDate;
+    values.reportPart = ReportPartSettings{L"Chart1", L"/Europe/France"};
+    VReportOptionsDialog dialog(*report.document, values, nullptr);
+    driver.startOnNextDialog();
+    look(driver, L"report-options");
+    dialog.doModal();
+}
+
 TEST_F(LookDialogs, SetDatasourceLocation)
 {
     test::SqliteFixture sales{
@@ -1557,6 +1572,29 @@ TEST_F(LookDialogs, SetDatasourceLocation)
         test::ExplorerChoices::choose(window, setLocationReplaceTree, {L"Current Connections", archive.path()});
     });
     dialog.doModal();
+}
+
+// The Database Expert over a report of two tables of a sales file, whose connection is opened on the left, and its
+// Links tab.
+TEST_F(LookDialogs, DatabaseExpert)
+{
+    test::SqliteFixture sales{
+        "CREATE TABLE orders(id INTEGER, amount NUMERIC); CREATE TABLE \"order lines\"(id INTEGER);", L"sales.db"};
+    test::TestReport report;
+    addSqliteTable(report.definition(), sales, L"orders");
+    addSqliteTable(report.definition(), sales, L"order lines");
+    for (const bool links : {false, true}) {
+        VDatabaseExpertSheet sheet(nullptr, false);
+        ASSERT_OK(sheet.init(report.document.get(), links ? 1 : 0, nullptr));
+        driver.startOnNextDialog();
+        look(driver, links ? L"database-expert-links" : L"database-expert", [&](HWND window) {
+            if (!links)
+                test::ExplorerChoices::choose(PropSheet_GetCurrentPageHwnd(window), dataSourceAvailableTree,
+                                              {L"Current Connections", sales.path(), L"orders"});
+        });
+        sheet.doModal();
+    }
+    releaseDataExplorerModel();
 }
 
 TEST_F(LookDialogs, DataExplorer)

@@ -1,6 +1,6 @@
 // The designer's Options sheet as its `fileOptions` opens it through the dialog registry: its seven tabs in order, the
-// Database page's choice stored after OK and the document marked modified, Cancel storing nothing, and a page that is
-// still to come saying so when it is chosen.
+// Database page's choice stored after OK and the document marked modified, the Reporting page's too, Cancel storing
+// nothing, and a page that is still to come saying so when it is chosen.
 #include "designer/interfaces/DesignerDialogRequest.h"
 #include "document/RDReportDocument.h"
 #include "support/options/DatabaseOptions.h"
@@ -18,19 +18,6 @@ namespace zentyr::ui {
 namespace {
 
 using test::DialogDriver;
-
-std::vector<std::wstring> tabTexts(HWND sheet)
-{
-    HWND tabs = PropSheet_GetTabControl(sheet);
-    std::vector<std::wstring> texts;
-    for (int index = 0; index < TabCtrl_GetItemCount(tabs); ++index) {
-        wchar_t text[64]{};
-        TCITEMW item{.mask = TCIF_TEXT, .pszText = text, .cchTextMax = 64};
-        TabCtrl_GetItem(tabs, index, &item);
-        texts.emplace_back(text);
-    }
-    return texts;
-}
 
 struct OptionsSheet : testing::Test
 {
@@ -74,13 +61,34 @@ struct OptionsSheet : testing::Test
 TEST_F(OptionsSheet, HasItsSevenPagesInOrderAndStoresThePagesAfterOk)
 {
     std::vector<std::wstring> tabs;
-    driver.then([&](HWND sheet) { tabs = tabTexts(sheet); });
+    driver.then([&](HWND sheet) { tabs = DialogDriver::tabTexts(sheet); });
     chooseBothAndPress(IDOK);
     ASSERT_EQ(run(), Status::ok);
     EXPECT_THAT(tabs, testing::ElementsAre(L"Layout", L"Database", L"Editors", L"Data Source Defaults", L"Reporting",
                                            L"Fields", L"Fonts"));
     EXPECT_EQ(getDatabaseOptions().displayFieldBy, DisplayFieldBy::nameAndDescription);
     EXPECT_TRUE(report.document->isModified());
+    EXPECT_TRUE(user.messages.empty());
+}
+
+TEST_F(OptionsSheet, TheReportingPageIsLoadedFromItsOptionsAndStoredAfterOk)
+{
+    const bool sortedLocally = getDatabaseOptions().alwaysSortLocally;
+    getDatabaseOptions().alwaysSortLocally = false;
+    UINT shown = BST_INDETERMINATE;
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 4); });
+    driver.then([&](HWND sheet) {
+        HWND page = PropSheet_GetCurrentPageHwnd(sheet);
+        shown = IsDlgButtonChecked(page, reportingAlwaysSortLocally);
+        CheckDlgButton(page, reportingAlwaysSortLocally, BST_CHECKED);
+        DialogDriver::click(sheet, IDOK);
+    });
+    const Status status = run();
+    const bool stored = getDatabaseOptions().alwaysSortLocally;
+    getDatabaseOptions().alwaysSortLocally = sortedLocally;
+    ASSERT_EQ(status, Status::ok);
+    EXPECT_EQ(shown, BST_UNCHECKED);
+    EXPECT_TRUE(stored);
     EXPECT_TRUE(user.messages.empty());
 }
 

@@ -2,9 +2,11 @@
 // every version as LibreOffice reads it back, and the row limit of the versions of one sheet.
 #include "companions/export/xls/Workbook.h"
 #include "tests/export/xls/WorkbookJudge.h"
+#include "tests/harness/ProcessMemory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace zentyr {
@@ -168,6 +170,34 @@ TEST(Workbook, APictureBeyondWhatTheStoreCountsIsRefused)
     EXPECT_FALSE(book.picture(0, 0, 0, 300, 150, bitmapOf(LONG(WorkbookPictures::storeLimit) + 1, 1, 0)));
     EXPECT_EQ(book.error(), L"The report shows more different pictures than the 4095 that a workbook can hold.");
     EXPECT_TRUE(book.picture(0, 0, 0, 300, 150, bitmapOf(1, 1, 0)));
+}
+
+// A different picture on every row: the store's pictures wait in a file of their own while the rows go by, so that
+// what the workbook holds does not grow with them, and each is read back whole into the workbook.
+TEST(Workbook, TheStoresPicturesWaitOnDiskWhileTheRowsGoBy)
+{
+    constexpr int pictures = 24;
+    constexpr LONG side = 820; // some 2 MB a picture, 48 MB in all
+    constexpr SIZE_T allowedGrowth = SIZE_T{16} << 20;
+    Workbook book(BiffVersion::biff8, {});
+    std::wstring error;
+    ASSERT_TRUE(book.open(L"", error)) << error;
+    const SIZE_T before = test::privateBytes();
+    SIZE_T most = before;
+    std::string due = "pictures 24, images 24, at [";
+    for (int index = 0; index < pictures; ++index) {
+        ASSERT_TRUE(book.beginRow() && book.number(0, {}, index));
+        ASSERT_TRUE(book.picture(1, book.row(), 0, 300, 150, bitmapOf(side + index, side, std::uint8_t(index * 9))));
+        most = std::max(most, test::privateBytes());
+        due += (index ? ", [" : "[") + std::to_string(index) + ", 1]";
+    }
+    EXPECT_LT(most - before, allowedGrowth) << "from " << before << " to " << most << " bytes";
+    std::string written;
+    ASSERT_TRUE(book.finish([&](std::string_view piece) {
+        written += piece;
+        return true;
+    }));
+    EXPECT_EQ(test::workbookPictures(written), due + "]");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "companions/export/common/RecordFormatJob.h"
 
+#include "companions/export/common/OutputRefusal.h"
 #include "companions/export/common/StrictUtf8.h"
 
 #include <algorithm>
@@ -237,8 +238,8 @@ ExportResult RecordFormatJob::start(const ExportEngineCallbacks& callbacks)
     if (m_parent || m_information.count == 0)
         return ExportResult::ok;
     std::uint32_t granted = 0;
-    if (callbacks.openOutput(callbacks.context, outputFile, writeFromStart, &granted) != 0)
-        return fail(L"The output file cannot be opened.");
+    if (const std::int32_t answer = callbacks.openOutput(callbacks.context, outputFile, writeFromStart, &granted))
+        return fail(outputRefusalText(answer, L"The output file cannot be opened."));
     return ExportResult::ok;
 }
 
@@ -874,9 +875,9 @@ ExportResult RecordFormatJob::flush()
 {
     if (m_buffer.empty() || !m_callbacks)
         return ExportResult::ok;
-    if (m_callbacks->writeOutput(m_callbacks->context, outputFile, m_buffer.data(),
-                                 static_cast<std::uint32_t>(m_buffer.size())) != 0)
-        return fail(L"The output file cannot be written.");
+    if (const std::int32_t answer = m_callbacks->writeOutput(m_callbacks->context, outputFile, m_buffer.data(),
+                                                             static_cast<std::uint32_t>(m_buffer.size())))
+        return fail(outputRefusalText(answer, L"The output file cannot be written."));
     m_buffer.clear();
     return ExportResult::ok;
 }

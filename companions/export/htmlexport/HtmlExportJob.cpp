@@ -1,5 +1,6 @@
 #include "companions/export/htmlexport/HtmlExportJob.h"
 
+#include "companions/export/common/OutputRefusal.h"
 #include "companions/export/common/FormatFileName.h"
 #include "companions/export/common/OptionBlockText.h"
 #include "companions/export/html/HtmlPageWriter.h"
@@ -69,9 +70,9 @@ ExportResult HtmlExportJob::writeOutput(std::string_view bytes, std::uint16_t fi
 {
     if (bytes.empty())
         return ExportResult::ok;
-    if (m_callbacks->writeOutput(m_callbacks->context, file, bytes.data(), static_cast<std::uint32_t>(bytes.size())) !=
-        0)
-        return fail(L"The HTML file could not be written.");
+    if (const std::int32_t answer = m_callbacks->writeOutput(m_callbacks->context, file, bytes.data(),
+                                                             static_cast<std::uint32_t>(bytes.size())))
+        return fail(outputRefusalText(answer, L"The HTML file could not be written."));
     return ExportResult::ok;
 }
 
@@ -85,8 +86,9 @@ ExportResult HtmlExportJob::writePageFile(std::uint32_t number, const std::strin
     m_information.entries = m_entries.data();
     m_information.count = static_cast<std::uint16_t>(m_entries.size());
     std::uint32_t granted = 0;
-    if (m_callbacks->openOutput(m_callbacks->context, file, writeFromStart, &granted) != 0)
-        return fail(L"The HTML file of page " + std::to_wstring(number) + L" cannot be opened.");
+    if (const std::int32_t answer = m_callbacks->openOutput(m_callbacks->context, file, writeFromStart, &granted))
+        return fail(
+            outputRefusalText(answer, L"The HTML file of page " + std::to_wstring(number) + L" cannot be opened."));
     return writeOutput(html, file);
 }
 
@@ -109,7 +111,7 @@ ExportResult HtmlExportJob::start(const ExportEngineCallbacks& callbacks)
     if (const std::int32_t result = callbacks.openOutput(callbacks.context, outputFile, writeFromStart, &granted))
         return result == static_cast<std::int32_t>(ExportResult::cancelled)
                    ? ExportResult::cancelled
-                   : fail(L"The output file cannot be opened.");
+                   : fail(outputRefusalText(result, L"The output file cannot be opened."));
     m_callbacks = &callbacks;
     if (m_settings.separatedPages)
         return ExportResult::ok;

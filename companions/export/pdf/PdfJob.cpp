@@ -1,5 +1,6 @@
 #include "companions/export/pdf/PdfJob.h"
 
+#include "companions/export/common/OutputRefusal.h"
 #include "companions/export/pdf/PdfPageDrawer.h"
 
 #include <cairo/cairo-pdf.h>
@@ -43,8 +44,9 @@ cairo_status_t PdfJob::writeBytes(void* job, const unsigned char* data, unsigned
     auto& self = *static_cast<PdfJob*>(job);
     if (!self.m_callbacks)
         return CAIRO_STATUS_WRITE_ERROR;
-    if (self.m_callbacks->writeOutput(self.m_callbacks->context, outputFile, data, length) != 0) {
-        self.m_writeFailed = true;
+    if (const std::int32_t answer =
+            self.m_callbacks->writeOutput(self.m_callbacks->context, outputFile, data, length)) {
+        self.m_writeRefusal = answer;
         return CAIRO_STATUS_WRITE_ERROR;
     }
     return CAIRO_STATUS_SUCCESS;
@@ -61,7 +63,7 @@ ExportResult PdfJob::start(const ExportEngineCallbacks& callbacks)
     if (const std::int32_t result = callbacks.openOutput(callbacks.context, outputFile, writeFromStart, &granted))
         return result == static_cast<std::int32_t>(ExportResult::cancelled)
                    ? ExportResult::cancelled
-                   : fail(L"The output file cannot be opened.");
+                   : fail(outputRefusalText(result, L"The output file cannot be opened."));
     m_surface = cairo_pdf_surface_create_for_stream(&PdfJob::writeBytes, this, defaultWidth, defaultHeight);
     if (cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS)
         return fail(L"The PDF file cannot be made.");
@@ -76,8 +78,8 @@ ExportResult PdfJob::processPage(std::uint32_t, bool, std::span<const std::byte>
     PdfPageDrawer drawer(m_surface);
     if (!drawer.drawPage(records))
         return fail(drawer.errorText());
-    if (m_writeFailed)
-        return fail(L"The PDF file could not be written.");
+    if (m_writeRefusal)
+        return fail(outputRefusalText(m_writeRefusal, L"The PDF file could not be written."));
     ++m_pages;
     return ExportResult::ok;
 }
@@ -92,8 +94,8 @@ ExportResult PdfJob::end()
     const cairo_status_t status = cairo_surface_status(m_surface);
     cairo_surface_destroy(m_surface);
     m_surface = nullptr;
-    if (m_writeFailed || status != CAIRO_STATUS_SUCCESS)
-        return fail(L"The PDF file could not be written.");
+    if (m_writeRefusal || status != CAIRO_STATUS_SUCCESS)
+        return fail(outputRefusalText(m_writeRefusal, L"The PDF file could not be written."));
     return ExportResult::ok;
 }
 

@@ -38,7 +38,8 @@ private:
     ExportFormatJobInformation m_information;
     const ExportEngineCallbacks* m_callbacks = nullptr;
     cairo_surface_t* m_surface = nullptr;
-    bool m_writeFailed = false;
+    /// What the server answered the write that failed, 0 while none has.
+    std::int32_t m_writeRefusal = 0;
     std::uint32_t m_pages = 0;
 };
 

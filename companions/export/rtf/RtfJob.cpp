@@ -1,5 +1,6 @@
 #include "companions/export/rtf/RtfJob.h"
 
+#include "companions/export/common/OutputRefusal.h"
 #include "companions/export/rtf/RtfPageDrawer.h"
 
 #include <cstring>
@@ -37,7 +38,7 @@ ExportResult RtfJob::start(const ExportEngineCallbacks& callbacks)
     if (const std::int32_t result = callbacks.openOutput(callbacks.context, outputFile, writeFromStart, &granted))
         return result == static_cast<std::int32_t>(ExportResult::cancelled)
                    ? ExportResult::cancelled
-                   : fail(L"The output file cannot be opened.");
+                   : fail(outputRefusalText(result, L"The output file cannot be opened."));
     m_callbacks = &callbacks;
     return ExportResult::ok;
 }
@@ -64,9 +65,9 @@ ExportResult RtfJob::end()
     const std::string document = m_writer.finish();
     for (std::size_t at = 0; at < document.size(); at += largestWrite) {
         const std::size_t length = std::min(largestWrite, document.size() - at);
-        if (m_callbacks->writeOutput(m_callbacks->context, outputFile, document.data() + at,
-                                     static_cast<std::uint32_t>(length)) != 0)
-            return fail(L"The rich text file could not be written.");
+        if (const std::int32_t answer = m_callbacks->writeOutput(m_callbacks->context, outputFile, document.data() + at,
+                                                                 static_cast<std::uint32_t>(length)))
+            return fail(outputRefusalText(answer, L"The rich text file could not be written."));
     }
     return ExportResult::ok;
 }

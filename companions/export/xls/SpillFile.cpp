@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace zentyr {
@@ -96,21 +97,27 @@ bool SpillFile::overwrite(std::uint64_t offset, std::string_view bytes)
     return seek(m_written);
 }
 
-bool SpillFile::readBack(const std::function<bool(std::string_view)>& take)
+bool SpillFile::readBack(std::uint64_t offset, std::uint64_t length, const std::function<bool(std::string_view)>& take)
 {
-    if (!flush() || !seek(0))
+    if (offset + length > size())
         return false;
-    std::vector<char> piece(bufferSize);
-    for (std::uint64_t left = m_written; left > 0;) {
+    if (!flush() || !seek(offset))
+        return false;
+    std::vector<char> piece(static_cast<std::size_t>(std::min<std::uint64_t>(length, bufferSize)));
+    // Appending goes on at the end, whether the reading ends there or stops short.
+    bool taken = true;
+    for (std::uint64_t left = length; left > 0 && taken;) {
         DWORD read = 0;
         const auto wanted = static_cast<DWORD>(std::min<std::uint64_t>(left, piece.size()));
-        if (!ReadFile(m_file.get(), piece.data(), wanted, &read, nullptr) || read == 0)
-            return failed(L"The workbook's temporary file cannot be read.");
-        if (!take(std::string_view(piece.data(), read)))
+        if (!ReadFile(m_file.get(), piece.data(), wanted, &read, nullptr) || read == 0) {
+            failed(L"The workbook's temporary file cannot be read.");
+            seek(m_written);
             return false;
+        }
+        taken = take(std::string_view(piece.data(), read));
         left -= read;
     }
-    return seek(m_written);
+    return seek(m_written) && taken;
 }
 
 } // namespace zentyr

@@ -2,7 +2,7 @@
 // the rows: the workbook's leading records (its formats, styles and the offsets of its sheets) are known only at the
 // end, and must come before the sheets in the file. It is a temporary file that the system deletes once it is closed,
 // whatever becomes of the job; bytes are appended through a buffer, a few may be written again in place (a sheet's
-// dimensions, known when the sheet ends), and the whole is read back once, in pieces, into the output.
+// dimensions, known when the sheet ends), and the whole, or a part, is read back in pieces, into the output.
 #pragma once
 
 #include "framework/Handles.h"
@@ -33,7 +33,10 @@ public:
     /// Writes `bytes` again at `offset`, within what was appended.
     bool overwrite(std::uint64_t offset, std::string_view bytes);
     /// Hands every byte, in order, to `take`, which may refuse (false) to stop the reading.
-    bool readBack(const std::function<bool(std::string_view)>& take);
+    bool readBack(const std::function<bool(std::string_view)>& take) { return readBack(0, size(), take); }
+    /// Hands the `length` bytes from `offset`, within what was appended, to `take` in order, likewise; appending then
+    /// goes on at the end.
+    bool readBack(std::uint64_t offset, std::uint64_t length, const std::function<bool(std::string_view)>& take);
 
     /// The system's reason for the last failure.
     const std::wstring& error() const { return m_error; }

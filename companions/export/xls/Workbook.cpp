@@ -48,6 +48,7 @@ Workbook::Workbook(BiffVersion version, Options options) : m_records(version), m
 
 bool Workbook::open(const std::wstring& folder, std::wstring& error)
 {
+    m_pictures.useFolder(folder);
     return m_spill.open(folder, error);
 }
 
@@ -178,6 +179,7 @@ bool Workbook::picture(std::uint16_t column, std::uint16_t row, double inset, do
     case PictureRefusal::storeFull:
         return failWith(L"The report shows more different pictures than the " +
                         std::to_wstring(WorkbookPictures::storeLimit) + L" that a workbook can hold.");
+    case PictureRefusal::storeFailed: return failWith(m_pictures.error());
     }
     return true;
 }
@@ -252,9 +254,6 @@ std::string Workbook::workbookRecords(const std::vector<std::uint32_t>& sheetOff
     m_records.normalStyle(out);
     for (std::size_t sheet = 0; sheet < sheetOffsets.size(); ++sheet)
         m_records.boundSheet(out, sheetOffsets[sheet], L"Sheet" + std::to_wstring(sheet + 1));
-    m_pictures.groupRecords(out);
-    if (severalSheets)
-        m_records.eof(out);
     return out;
 }
 
@@ -265,29 +264,41 @@ bool Workbook::finish(const std::function<bool(std::string_view)>& write)
     if (!endSheet())
         return false;
     const bool severalSheets = holdsSeveralSheets(m_records.version());
+    // The workbook's own records end with its pictures' group, read back from their file as it is written, and the
+    // end of the workbook's records that the sheets follow.
+    std::string closing;
+    if (severalSheets)
+        m_records.eof(closing);
+    const std::uint64_t pictures = m_pictures.groupRecordsSize();
     std::vector<std::uint32_t> offsets;
-    std::string leading;
     if (severalSheets) {
         // The list of sheets holds their offsets, which follow the list: its size is known before them.
         offsets.assign(m_sheets.size(), 0);
-        const std::uint64_t before = workbookRecords(offsets).size();
+        const std::uint64_t before = workbookRecords(offsets).size() + pictures + closing.size();
         if (before + m_spill.size() > offsetLimit)
             return failWith(L"The workbook would pass the 4 GB that its offsets reach.");
         for (std::size_t sheet = 0; sheet < m_sheets.size(); ++sheet)
             offsets[sheet] = static_cast<std::uint32_t>(before + m_sheets[sheet].offset);
     }
-    leading = workbookRecords(offsets);
+    const std::string leading = workbookRecords(offsets);
+    const auto writeLeading = [&] {
+        if (!write(leading))
+            return failWith(L"The workbook cannot be written.");
+        if (!m_pictures.groupRecords(write))
+            return failWith(m_pictures.error().empty() ? L"The workbook cannot be written." : m_pictures.error());
+        return closing.empty() || write(closing) || failWith(L"The workbook cannot be written.");
+    };
     const auto copySheets = [&] {
         return m_spill.readBack(write) ||
                failWith(m_spill.error().empty() ? L"The workbook cannot be written." : m_spill.error());
     };
     if (!severalSheets)
-        return (write(leading) || failWith(L"The workbook cannot be written.")) && copySheets();
+        return writeLeading() && copySheets();
     const CompoundFile container(m_records.version() == BiffVersion::biff8 ? L"Workbook" : L"Book",
-                                 leading.size() + m_spill.size());
-    if (!write(container.head()) || !write(leading))
+                                 leading.size() + pictures + closing.size() + m_spill.size());
+    if (!write(container.head()))
         return failWith(L"The workbook cannot be written.");
-    if (!copySheets())
+    if (!writeLeading() || !copySheets())
         return false;
     const std::string zeros(static_cast<std::size_t>(container.padding()), '\0');
     if (!write(zeros) || !write(container.tail()))

@@ -6,7 +6,8 @@
 // Rows are numbered by the workbook: `beginRow` moves to the next one, on a new sheet once a sheet holds as many rows
 // as its version allows (2.1 to 4.0 hold one sheet, and refuse the row past it). A sheet keeps, while it is open, only
 // what its closing records list: its page breaks and its merged areas, both of its own rows, so bounded by them, and
-// the anchors of its pictures (WorkbookPictures.h), whose data the workbook keeps once each until it ends.
+// the anchors of its pictures (WorkbookPictures.h), whose data goes once each to a temporary file of its own until
+// the workbook ends.
 //
 //     Workbook book(BiffVersion::biff8, {.gridlines = false});
 //     book.open(L"", error);
@@ -96,6 +97,7 @@ private:
     bool endSheet();
     bool emit();
     bool failWith(std::wstring text);
+    /// The workbook's own records ahead of its pictures' group.
     std::string workbookRecords(const std::vector<std::uint32_t>& sheetOffsets) const;
     void note(std::uint16_t column);
 

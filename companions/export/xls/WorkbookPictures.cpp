@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string_view>
 
 namespace zentyr {
@@ -78,6 +79,54 @@ void putRecord(std::string& out, DrawingRecordId id, std::string_view data)
     } while (!data.empty());
 }
 
+/// A record of `id` of `length` bytes whose data comes in pieces, continued in as many records as its room asks, each
+/// headed as `putRecord` heads it.
+class ContinuedRecord
+{
+public:
+    ContinuedRecord(const std::function<bool(std::string_view)>& write, DrawingRecordId id, std::uint64_t length)
+        : m_write(write), m_next(id), m_left(length)
+    {}
+
+    bool append(std::string_view data)
+    {
+        while (!data.empty()) {
+            if (m_roomLeft == 0) {
+                const auto length = static_cast<std::uint16_t>(std::min<std::uint64_t>(recordRoom(), m_left));
+                std::string head;
+                putU16(head, static_cast<std::uint16_t>(m_next));
+                putU16(head, length);
+                if (!m_write(head))
+                    return false;
+                m_roomLeft = length;
+                m_next = DrawingRecordId::continued;
+            }
+            const std::size_t taken = std::min<std::size_t>(m_roomLeft, data.size());
+            if (!m_write(data.substr(0, taken)))
+                return false;
+            data.remove_prefix(taken);
+            m_roomLeft -= taken;
+            m_left -= taken;
+        }
+        return true;
+    }
+
+    /// The bytes of a record of `length` bytes with its heads.
+    static std::uint64_t sizeWithHeads(std::uint64_t length)
+    {
+        constexpr std::uint64_t headSize = 4;
+        return length + headSize * std::max<std::uint64_t>(1, (length + recordRoom() - 1) / recordRoom());
+    }
+
+private:
+    static std::size_t recordRoom() { return BiffRecords(BiffVersion::biff8).recordRoom(); }
+
+    const std::function<bool(std::string_view)>& m_write;
+    DrawingRecordId m_next;
+    std::uint64_t m_left;
+    std::size_t m_roomLeft = 0;
+};
+
 void putUid(std::string& out, std::uint32_t blip, std::size_t hash)
 {
     // Any sixteen bytes that differ between the store's pictures: the picture's place and the hash of its bytes.
@@ -137,21 +186,52 @@ std::string pictureObjectRecord(std::uint16_t id)
 
 } // namespace
 
+bool WorkbookPictures::sameBytes(const Blip& blip, std::span<const std::byte> dib, bool& same)
+{
+    same = false;
+    if (blip.size != dib.size())
+        return true;
+    std::size_t at = 0;
+    same = true;
+    return m_store.readBack(blip.offset, blip.size, [&](std::string_view piece) {
+        same = std::memcmp(piece.data(), dib.data() + at, piece.size()) == 0;
+        at += piece.size();
+        return same;
+    }) || !same;
+}
+
 PictureRefusal WorkbookPictures::add(const PictureAnchor& anchor, std::span<const std::byte> dib)
 {
     if (m_shapes.size() >= objectLimit - 1)
         return PictureRefusal::sheetFull;
-    const std::size_t hash = hashOf(dib);
     std::uint32_t blip = 0;
-    for (auto [at, end] = m_blipsByHash.equal_range(hash); at != end && !blip; ++at)
-        if (std::ranges::equal(m_blips[at->second - 1].dib, dib))
+    if (m_recentBlip && std::ranges::equal(m_recent, dib))
+        blip = m_recentBlip;
+    const std::size_t hash = blip ? m_blips[blip - 1].hash : hashOf(dib);
+    for (auto [at, end] = m_blipsByHash.equal_range(hash); at != end && !blip; ++at) {
+        bool same = false;
+        if (!sameBytes(m_blips[at->second - 1], dib, same))
+            return PictureRefusal::storeFailed;
+        if (same)
             blip = at->second;
+    }
     if (!blip) {
         if (m_blips.size() >= storeLimit)
             return PictureRefusal::storeFull;
-        m_blips.push_back({std::vector<std::byte>(dib.begin(), dib.end()), 0});
+        std::wstring error;
+        if (!m_storeOpen && !m_store.open(m_folder, error))
+            return PictureRefusal::storeFailed;
+        m_storeOpen = true;
+        const std::uint64_t offset = m_store.size();
+        if (!m_store.append(std::string_view(reinterpret_cast<const char*>(dib.data()), dib.size())))
+            return PictureRefusal::storeFailed;
+        m_blips.push_back({offset, static_cast<std::uint32_t>(dib.size()), hash, 0});
         blip = static_cast<std::uint32_t>(m_blips.size());
         m_blipsByHash.emplace(hash, blip);
+    }
+    if (blip != m_recentBlip) {
+        m_recent.assign(dib.begin(), dib.end());
+        m_recentBlip = blip;
     }
     ++m_blips[blip - 1].references;
     m_shapes.push_back({anchor, blip});
@@ -202,29 +282,20 @@ void WorkbookPictures::sheetRecords(std::string& out)
     m_shapes.clear();
 }
 
-void WorkbookPictures::groupRecords(std::string& out) const
+/// The bytes of an entry of the store ahead of its picture's own.
+constexpr std::uint64_t storeEntryHeadSize = artHeadSize + 36 + artHeadSize + uidSize + 1;
+
+std::uint64_t WorkbookPictures::storeSize() const
 {
-    if (m_drawings.empty())
-        return;
-    std::string store;
-    for (std::size_t index = 0; index < m_blips.size(); ++index) {
-        const Blip& blip = m_blips[index];
-        const std::size_t hash = hashOf(blip.dib);
-        const auto blipSize = static_cast<std::uint32_t>(uidSize + 1 + blip.dib.size());
-        putArtHead(store, 2, bitmapKind, ArtType::storeEntry, 36 + artHeadSize + blipSize);
-        putU8(store, bitmapKind); // as Windows and the Mac know it
-        putU8(store, bitmapKind);
-        putUid(store, static_cast<std::uint32_t>(index + 1), hash);
-        putU16(store, blipTag);
-        putU32(store, artHeadSize + blipSize);
-        putU32(store, blip.references);
-        putU32(store, 0); // in the entry itself, not in a stream apart
-        putU32(store, 0); // no name, and unused bytes
-        putArtHead(store, 0, bitmapBlipInstance, ArtType::bitmapBlip, blipSize);
-        putUid(store, static_cast<std::uint32_t>(index + 1), hash);
-        putU8(store, blipTag);
-        store.append(reinterpret_cast<const char*>(blip.dib.data()), blip.dib.size());
-    }
+    std::uint64_t size = 0;
+    for (const Blip& blip : m_blips)
+        size += storeEntryHeadSize + blip.size;
+    return size;
+}
+
+/// The group record's data up to the store's first entry.
+std::string WorkbookPictures::groupHead() const
+{
     std::string information;
     std::uint32_t shapes = 0;
     for (const Drawing& drawing : m_drawings)
@@ -241,14 +312,49 @@ void WorkbookPictures::groupRecords(std::string& out) const
 
     std::string group;
     const auto informationSize = static_cast<std::uint32_t>(information.size());
-    const auto storeSize = static_cast<std::uint32_t>(store.size());
+    const auto store = static_cast<std::uint32_t>(storeSize());
     putArtHead(group, containerVersion, 0, ArtType::groupContainer,
-               artHeadSize + informationSize + artHeadSize + storeSize);
+               artHeadSize + informationSize + artHeadSize + store);
     putArtHead(group, 0, 0, ArtType::groupInformation, informationSize);
     group += information;
-    putArtHead(group, containerVersion, static_cast<std::uint16_t>(m_blips.size()), ArtType::storeContainer, storeSize);
-    group += store;
-    putRecord(out, DrawingRecordId::group, group);
+    putArtHead(group, containerVersion, static_cast<std::uint16_t>(m_blips.size()), ArtType::storeContainer, store);
+    return group;
+}
+
+std::uint64_t WorkbookPictures::groupRecordsSize() const
+{
+    return m_drawings.empty() ? 0 : ContinuedRecord::sizeWithHeads(groupHead().size() + storeSize());
+}
+
+bool WorkbookPictures::groupRecords(const std::function<bool(std::string_view)>& write)
+{
+    if (m_drawings.empty())
+        return true;
+    const std::string head = groupHead();
+    ContinuedRecord record(write, DrawingRecordId::group, head.size() + storeSize());
+    if (!record.append(head))
+        return false;
+    for (std::size_t index = 0; index < m_blips.size(); ++index) {
+        const Blip& blip = m_blips[index];
+        const auto blipSize = static_cast<std::uint32_t>(uidSize + 1 + blip.size);
+        std::string entry;
+        putArtHead(entry, 2, bitmapKind, ArtType::storeEntry, 36 + artHeadSize + blipSize);
+        putU8(entry, bitmapKind); // as Windows and the Mac know it
+        putU8(entry, bitmapKind);
+        putUid(entry, static_cast<std::uint32_t>(index + 1), blip.hash);
+        putU16(entry, blipTag);
+        putU32(entry, artHeadSize + blipSize);
+        putU32(entry, blip.references);
+        putU32(entry, 0); // in the entry itself, not in a stream apart
+        putU32(entry, 0); // no name, and unused bytes
+        putArtHead(entry, 0, bitmapBlipInstance, ArtType::bitmapBlip, blipSize);
+        putUid(entry, static_cast<std::uint32_t>(index + 1), blip.hash);
+        putU8(entry, blipTag);
+        if (!record.append(entry) ||
+            !m_store.readBack(blip.offset, blip.size, [&](std::string_view piece) { return record.append(piece); }))
+            return false;
+    }
+    return true;
 }
 
 } // namespace zentyr

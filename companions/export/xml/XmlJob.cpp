@@ -1,5 +1,6 @@
 #include "companions/export/xml/XmlJob.h"
 
+#include "companions/export/common/OutputRefusal.h"
 #include "companions/export/common/FormatFileName.h"
 #include "companions/export/common/OptionBlockText.h"
 #include "companions/export/common/StrictUtf8.h"
@@ -374,12 +375,12 @@ ExportResult XmlJob::end()
 ExportResult XmlJob::writeSchemaFile()
 {
     std::uint32_t granted = 0;
-    if (engine().openOutput(engine().context, schemaFile, writeFromStart, &granted) != 0)
-        return fail(L"The schema's file cannot be opened.");
+    if (const std::int32_t answer = engine().openOutput(engine().context, schemaFile, writeFromStart, &granted))
+        return fail(outputRefusalText(answer, L"The schema's file cannot be opened."));
     const std::string_view schema = xmlExportSchema();
-    if (engine().writeOutput(engine().context, schemaFile, schema.data(), static_cast<std::uint32_t>(schema.size())) !=
-        0)
-        return fail(L"The schema's file cannot be written.");
+    if (const std::int32_t answer = engine().writeOutput(engine().context, schemaFile, schema.data(),
+                                                         static_cast<std::uint32_t>(schema.size())))
+        return fail(outputRefusalText(answer, L"The schema's file cannot be written."));
     return ExportResult::ok;
 }
 

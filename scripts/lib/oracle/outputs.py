@@ -156,14 +156,14 @@ def read_html_once(identity):
 
 class PlacedObjects(HTMLParser):
     """The objects (class zt-object) of each page box of the HTML: each one's place and height in points from the
-    page's corner, and its text; and the tops of the lines across the page and the lefts of those down it (boxes with
-    a top or a left edge alone)."""
+    page's corner, and its text; the tops of the lines across the page and where each one starts and ends, and the
+    lefts of those down it (boxes with a top or a left edge alone)."""
 
     EMPTY = {"meta", "br", "img", "input", "hr", "link"}
 
     def __init__(self):
         super().__init__()
-        self.pages, self.rules, self.uprights, self.depth, self.open = [], [], [], 0, None
+        self.pages, self.rules, self.spans, self.uprights, self.depth, self.open = [], [], [], [], 0, None
 
     def handle_starttag(self, tag, attrs):
         if tag in self.EMPTY:
@@ -174,12 +174,17 @@ class PlacedObjects(HTMLParser):
         if "zt-page" in classes:
             self.pages.append([])
             self.rules.append([])
+            self.spans.append([])
             self.uprights.append([])
         elif "zt-box" in classes and self.pages and "border-top:" in (attributes.get("style") or ""):
             # A line across: where a grid's rows meet.
-            top = re.search(r"(?:^|;)top:(-?[\d.]+)pt", attributes.get("style") or "")
+            style = attributes.get("style") or ""
+            top = re.search(r"(?:^|;)top:(-?[\d.]+)pt", style)
             if top:
                 self.rules[-1].append(float(top.group(1)))
+            left, width = (re.search(rf"(?:^|;){name}:(-?[\d.]+)pt", style) for name in ("left", "width"))
+            if left and width:
+                self.spans[-1].append((float(left.group(1)), float(left.group(1)) + float(width.group(1))))
         elif "zt-box" in classes and self.pages and "border-left:" in (attributes.get("style") or ""):
             # A line down: where a grid's columns meet.
             left = re.search(r"(?:^|;)left:(-?[\d.]+)pt", attributes.get("style") or "")
@@ -222,56 +227,72 @@ def read_html_grid_once(identity, labels, width, headings, columns):
     placed.close()
     # Places within this many points are one; the page writes them to a hundredth.
     near = 0.3
-    lines = []
-    # The grid's lines down part its columns, a column of no text among them, where they part as many as the grid has
-    # (a grid wider than the page continues to the right in parts of its own); they stand alike on every page, and
-    # each text stands in the column whose line is the last one left of it.
+    # The grid's lines down part its columns, a column of no text among them, where they part as many as the grid has;
+    # they stand alike on every page, and each text stands in the column whose line is the last one left of it. A grid
+    # wider than the page continues to the right in parts of its own, each with its own first and last line down:
+    # between two parts no line across runs, and there is no column.
     down = []
     for left in sorted(left for page in placed.uprights for left in page):
         if not down or left - down[-1] > near:
             down.append(left)
-    for number, (objects, rules) in enumerate((p, r) for p, r in zip(placed.pages, placed.rules) if p):
-        if columns and len(down) == labels + columns + 1:
+    spans = [span for page in placed.spans for span in page]
+    starts = [a for a, b in zip(down, down[1:])
+              if any(start - near <= a and b <= end + near for start, end in spans)]
+    pages = []
+    for objects, rules in ((p, r) for p, r in zip(placed.pages, placed.rules) if p):
+        if columns and len(starts) == labels + columns:
             def column_of(left):
-                return max((line for line in down if line <= left + near), default=left)
+                return max((line for line in starts if line <= left + near), default=left)
             objects = [(round(column_of(left), 1), top, height, text.strip()) for left, top, height, text in objects]
-            lefts = [round(line, 1) for line in down[:-1]]
+            lefts = [round(line, 1) for line in starts]
         else:
             objects = [(round(left, 1), top, height, text.strip()) for left, top, height, text in objects]
             lefts = sorted({left for left, _, _, _ in objects})
         grid = lefts[-columns:] if columns else []
         row_heads = [left for left in lefts if left not in grid]
-        distinct = []
-        for top in sorted(top for _, top, _, _ in objects):
-            if not distinct or top - distinct[-1] > near:
-                distinct.append(top)
-        below = distinct[headings] - near if len(distinct) > headings else float("inf")
-        body = [o for o in objects if o[1] >= below]
-        figures = [o for o in body if o[0] in grid]
-        # A row starts where a row heading does (an outer one spans the rows of its group, from the first), and where
-        # the figures leave more room than between the summaries of a cell, one below the other.
-        tops = []
-        for top in sorted(top for _, top, _, _ in figures):
-            if not tops or top - tops[-1] > near:
-                tops.append(top)
-        # The summaries of a cell stand as far apart as two figures one below the other at the least, and an
-        # innermost row heading is as tall as they are together.
-        pitch = min([b - a for a, b in zip(tops, tops[1:])] +
-                    [height / width for left, _, height, _ in body if left in row_heads and height > 0], default=0)
-        # The grid's lines across part its rows: below its heading rows, each row is from one line to the next, its
-        # first summary as far below the line as any text of the body stands at least below the line above it.
+        # The grid's lines across part its rows, the heading rows among them: the body starts at the line below the
+        # last heading row, though a heading row shows no text. Without them, it starts at the first top of a text
+        # below as many tops as there are heading rows.
         across = []
         for top in sorted(rules):
             if not across or top - across[-1] > near:
                 across.append(top)
+        distinct = []
+        for top in sorted(top for _, top, _, _ in objects):
+            if not distinct or top - distinct[-1] > near:
+                distinct.append(top)
+        if len(across) > headings + 1:
+            below = across[headings] - near
+        else:
+            below = distinct[headings] - near if len(distinct) > headings else float("inf")
+        body = [o for o in objects if o[1] >= below]
+        figures = [o for o in body if o[0] in grid]
+        tops = []
+        for top in sorted(top for _, top, _, _ in figures):
+            if not tops or top - tops[-1] > near:
+                tops.append(top)
+        pages.append((across, grid, row_heads, body, figures, tops))
+    # The summaries of a cell stand as far apart as two figures one below the other at the least, and an innermost row
+    # heading is as tall as they are together. The pitch is the grid's, alike on every page: a page whose rows show
+    # no figure of some summary, nor a row heading, leaves it to the others.
+    pitch = min([b - a for _, _, _, _, _, tops in pages for a, b in zip(tops, tops[1:])] +
+                [height / width for _, _, row_heads, body, _, _ in pages
+                 for left, _, height, _ in body if left in row_heads and height > 0], default=0)
+    lines = []
+    for number, (across, grid, row_heads, body, figures, tops) in enumerate(pages):
+        # Below its heading rows, each row of the grid is from one line across to the next, its first summary as far
+        # below the line as any text of the body stands at least below the line above it.
         if len(across) > headings + 1 and body:
             inset = min(top - max((line for line in across if line <= top + near), default=top)
                         for _, top, _, _ in body)
             rows = [line + inset for line in across[headings:-1]]
         else:
-            starts = sorted({top for left, top, _, _ in body if left in row_heads} |
-                            {b for a, b in zip([None] + tops, tops) if a is None or width == 1 or b - a > pitch + near})
-            rows = [top for at, top in enumerate(starts) if at == 0 or top - starts[at - 1] > near]
+            # A row starts where a row heading does (an outer one spans the rows of its group, from the first), and
+            # where the figures leave more room than between the summaries of a cell, one below the other.
+            row_starts = sorted({top for left, top, _, _ in body if left in row_heads} |
+                                {b for a, b in zip([None] + tops, tops)
+                                 if a is None or width == 1 or b - a > pitch + near})
+            rows = [top for at, top in enumerate(row_starts) if at == 0 or top - row_starts[at - 1] > near]
         at = {}
         for left, top, _, text in figures:
             at.setdefault(left, []).append((top, text))

@@ -71,5 +71,55 @@ class Readers(unittest.TestCase):
                 self.assertEqual(compare.plain_matches(want, kind, got), matches)
 
 
+def web_page(*pages):
+    """A web page of the page engine's form, each page a width and its lines across (top, left, right), lines down
+    (left, top, bottom) and texts (left, top, height, text)."""
+    html = ["<html><body>"]
+    for width, across, down, texts in pages:
+        html.append(f'<div class="zt-page" style="width:{width:.2f}pt;height:612.00pt">')
+        html += [f'<div class="zt-box" style="left:{left:.2f}pt;top:{top:.2f}pt;width:{right - left:.2f}pt;'
+                 f'height:0.00pt;border-top:solid 0.05pt #000000;"></div>' for top, left, right in across]
+        html += [f'<div class="zt-box" style="left:{left:.2f}pt;top:{top:.2f}pt;width:0.00pt;'
+                 f'height:{bottom - top:.2f}pt;border-left:solid 0.05pt #000000;"></div>' for left, top, bottom in down]
+        html += [f'<div class="zt-object" style="left:{left:.2f}pt;top:{top:.2f}pt;width:40.00pt;height:{height:.2f}pt;">'
+                 f'<div>{text}</div></div>' for left, top, height, text in texts]
+        html.append("</div>")
+    return "\n".join(html + ["</body></html>"])
+
+
+class WebPageGrid(unittest.TestCase):
+    def test_a_cross_tabs_figures_are_read_where_they_stand_between_its_lines(self):
+        # A grid of a row heading and three columns of two summaries, wider than the page: its second part, to the
+        # right of the first on the same page box, holds a column with no text at all, not even its heading.
+        parts = web_page((700, [(top, 18, 160) for top in (18, 40, 80, 120)] +
+                          [(top, 200, 320) for top in (18, 40, 80, 120)],
+                          [(left, 18, 120) for left in (18, 100, 160, 200, 260, 320)],
+                          [(105, 23, 11, "A"), (205, 23, 11, "B"), (23, 45, 22, "one"), (23, 85, 22, "two"),
+                           (105, 45, 11, "1"), (105, 56, 11, "2"), (105, 85, 11, "3"), (105, 96, 11, "4"),
+                           (205, 45, 11, "5"), (205, 56, 11, "6"), (205, 85, 11, "7")]))
+        # A grid of three summaries whose last row, alone on the next page, shows no row heading and no figure of its
+        # second summary: the summaries stand as far apart as on the page before.
+        pages = web_page((300, [(18, 18, 160), (40, 18, 160), (80, 18, 160)],
+                          [(left, 18, 80) for left in (18, 100, 160)],
+                          [(105, 23, 11, "A"), (23, 45, 33, "one"), (105, 45, 11, "1"), (105, 56, 11, "2"),
+                           (105, 67, 11, "3")]),
+                         (300, [(18, 18, 160), (40, 18, 160), (80, 18, 160)],
+                          [(left, 18, 80) for left in (18, 100, 160)],
+                          [(105, 23, 11, "A"), (105, 45, 11, "4"), (105, 67, 11, "6")]))
+        # A grid of two heading rows whose first shows no text: its body starts below the second.
+        headings = web_page((300, [(top, 18, 110) for top in (18, 40, 60, 100)],
+                             [(left, 18, 100) for left in (18, 50, 110)],
+                             [(55, 44, 11, "Centre"), (23, 65, 22, "F"), (55, 65, 11, "1"), (55, 76, 11, "2")]))
+        for name, html, (width, heading_rows, columns), due in [
+                ("parts", parts, (2, 1, 3),
+                 [[""] * 7, ["", "1", "2", "5", "6", "", ""], ["", "3", "4", "7", "", "", ""]]),
+                ("pages", pages, (3, 1, 1), [[""] * 4, ["", "1", "2", "3"], ["", "4", "", "6"]]),
+                ("headings", headings, (2, 2, 1), [[""] * 3, [""] * 3, ["", "1", "2"]])]:
+            with self.subTest(name), tempfile.TemporaryDirectory() as folder:
+                path = Path(folder) / "grid.html"
+                path.write_text(html, encoding="utf-8")
+                self.assertEqual(outputs.read_html_grid(path, 1, width, heading_rows, columns), due)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -6,6 +6,7 @@
 #include "automation/arguments/LineSpacingArgument.h"
 #include "automation/fields/RDFieldDefinitionProxy.h"
 #include "automation/objects/ObjectMessages.h"
+#include "designer/interfaces/DesignerDialogRequest.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "formats/ConditionFormulaTypes.h"
 #include "formats/field/RDDefaultFieldFormats.h"
@@ -607,8 +608,17 @@ HRESULT RDFieldObjectProxy::editSummaryField()
     return automationCall(__uuidof(IDFieldObject), [&]() -> AutomationResult {
         if (!target())
             return E_POINTER;
-        // The dialog is closed as if cancelled, which changes nothing.
-        return S_OK;
+        // An object that shows no summary has none to edit: nothing is shown, and nothing changes.
+        const RDFieldDefinition* shown = target()->getFieldDefinition();
+        if (!shown || !shown->isSummaryField())
+            return S_OK;
+        const RDReportDefinition* report = target()->getReportDefinition();
+        RDReportDocument* document = report ? report->getReportDocument() : nullptr;
+        if (!document)
+            return E_FAIL;
+        DesignerDialogRequest request(*document, nullptr);
+        request.object = target();
+        return openDesignerDialog(DialogId::editSummary, request);
     });
 }
 

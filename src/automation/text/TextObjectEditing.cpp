@@ -504,7 +504,7 @@ STDMETHODIMP TextObjectEditing::formatEmbeddedField(UINT window)
             TextFormatRequest request(windowOf(window), text, editor, TextFormatPage::paragraph);
             return openFormatSheet(DialogId::textFormat, request);
         }
-        EmbeddedFieldFormatRequest request(windowOf(window), text, *entry, field->getValueType());
+        EmbeddedFieldFormatRequest request(windowOf(window), text, editor, *entry, field->getValueType());
         return openFormatSheet(DialogId::embeddedFieldFormat, request);
     });
 }

@@ -38,6 +38,16 @@ struct DesignerDialogRequest : DialogRequest
     std::unique_ptr<CSCommand> command;
 };
 
+/// What Report Options tells its member besides its command: whether the date-time conversion changed, so that the
+/// database is verified again, and whether an option that decides the records changed, so that saved data go.
+struct ReportOptionsRequest final : DesignerDialogRequest
+{
+    using DesignerDialogRequest::DesignerDialogRequest;
+
+    bool dateTimeChanged = false;
+    bool recordsChanged = false;
+};
+
 /// The window that a member's argument names as the dialog's owner.
 inline HWND ownerWindow(std::uintptr_t window)
 {

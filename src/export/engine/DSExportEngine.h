@@ -131,7 +131,7 @@ private:
     ExportRecordScope m_scope;
     ExportSectionTracker m_sections{m_scope};
     ExportValueAnswers m_values{m_scope, m_sections};
-    ExportFormatAnswers m_formats{m_scope};
+    ExportFormatAnswers m_formats{m_scope, m_sections};
     ExportPictureAnswers m_pictures{m_scope};
     ExportGridAnswers m_grids{m_scope};
     std::unique_ptr<ExportEngineCallbacks> m_callbacks;

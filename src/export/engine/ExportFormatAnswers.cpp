@@ -4,6 +4,7 @@
 #include "export/engine/ExportFormatRecords.h"
 #include "export/engine/ExportModel.h"
 #include "export/engine/ExportRecordHeap.h"
+#include "export/engine/ExportSectionTracker.h"
 #include "fields/RDFieldDefinition.h"
 #include "formats/field/RDFieldFormat.h"
 #include "formats/object/RDAdornmentType.h"
@@ -16,6 +17,8 @@
 #include "model/objects/text/RDTextObject.h"
 #include "pages/text/RDFieldElement.h"
 #include "support/errors/ErrorChain.h"
+
+#include <algorithm>
 
 namespace zentyr {
 namespace {
@@ -33,7 +36,49 @@ const Instance* optionsAtRecord(const Format& design, RefPtr<const Instance>& he
     return held.get();
 }
 
+/// More formats than a report has objects and sections are answered afresh each time.
+constexpr std::size_t maxKeptAnswers = 256;
+
 } // namespace
+
+template <class Record>
+auto ExportFormatAnswers::KeptAnswers<Record>::find(const void* key) -> Entry*
+{
+    Entry* const entries = m_entries.data();
+    const std::size_t count = m_entries.size();
+    if (m_next < count && entries[m_next].key == key)
+        return &entries[m_next++];
+    for (std::size_t index = 0; index < count; ++index)
+        if (entries[index].key == key) {
+            m_next = index + 1;
+            return &entries[index];
+        }
+    return nullptr;
+}
+
+template <class Record>
+auto ExportFormatAnswers::KeptAnswers<Record>::add(const void* key) -> Entry*
+{
+    if (m_entries.capacity() == 0)
+        m_entries.reserve(maxKeptAnswers);
+    if (m_entries.size() == maxKeptAnswers)
+        return nullptr;
+    m_next = m_entries.size() + 1;
+    return &m_entries.emplace_back(Entry{.key = key});
+}
+
+template <class Record>
+Record* ExportFormatAnswers::keptAnswer(KeptAnswers<Record>& answers, const void* key,
+                                        typename KeptAnswers<Record>::Entry*& entry)
+{
+    entry = nullptr;
+    if (m_sections.formatHandlersRan())
+        return nullptr;
+    if (auto* judged = answers.find(key))
+        return judged->kept ? &judged->record : nullptr;
+    entry = answers.add(key);
+    return nullptr;
+}
 
 ExportFormatAnswers::~ExportFormatAnswers()
 {
@@ -42,6 +87,8 @@ ExportFormatAnswers::~ExportFormatAnswers()
     freeFieldFormatRecord(m_fieldFormatRecord);
     exportHeap::freeTexts(
         {m_objectFormatRecord.toolTip, m_objectFormatRecord.hyperlink, m_objectFormatRecord.lastText});
+    for (const auto& kept : m_keptObjectFormats.entries())
+        exportHeap::freeTexts({kept.record.toolTip, kept.record.hyperlink, kept.record.lastText});
 }
 
 Status ExportFormatAnswers::prepare()
@@ -127,20 +174,33 @@ CallbackResult ExportFormatAnswers::getObjectFormatRecord(const ObjectFormatReco
     const RDReportObject* object = static_cast<const ObjectFormatRecordData*>(format)->object;
     if (!object)
         return CallbackResult::badArgument;
+    KeptAnswers<ObjectFormatRecordData>::Entry* entry = nullptr;
+    if (ObjectFormatRecordData* kept = keptAnswer(m_keptObjectFormats, object, entry)) {
+        *evaluated = kept;
+        return CallbackResult::ok;
+    }
     const RDReportObjectFormat& design = object->getObjectFormat();
+    // A text object's alignment is its paragraphs', which are not the format's.
+    if (entry)
+        entry->kept = !design.hasCompiledConditions() && !object->hasRuntimeOverrides() && !object->isText();
+    ObjectFormatRecordData& record = entry && entry->kept ? entry->record : m_objectFormatRecord;
     RefPtr<const RDReportObjectFormatInstance> held;
     const RDReportObjectFormatInstance* instance =
         optionsAtRecord(design, held, [&](RefPtr<const RDReportObjectFormatInstance>& evaluated) {
             const DSFieldDataValue wrapped(object->getFieldDefinition(), value);
             return design.evaluateConditions(window(), evaluated, formatContextFor(value, wrapped));
         });
-    if (!instance || failed(refillObjectFormatRecord(m_objectFormatRecord, *instance)))
+    if (!instance || failed(refillObjectFormatRecord(record, *instance))) {
+        // Answered afresh from now on.
+        if (entry)
+            entry->kept = false;
         return CallbackResult::failed;
+    }
     if (object->isText())
         if (const auto alignment = static_cast<const RDTextObject&>(*object).getHorAlignment())
-            m_objectFormatRecord.alignment = static_cast<std::uint16_t>(*alignment);
-    m_objectFormatRecord.object = object;
-    *evaluated = &m_objectFormatRecord;
+            record.alignment = static_cast<std::uint16_t>(*alignment);
+    record.object = object;
+    *evaluated = &record;
     return CallbackResult::ok;
 }
 
@@ -153,18 +213,31 @@ CallbackResult ExportFormatAnswers::getSectionFormatRecord(const SectionFormatRe
     const RDArea* area = data.section ? data.section->getArea() : data.area;
     if (!area)
         return CallbackResult::badArgument;
+    const void* key = data.section ? static_cast<const void*>(data.section) : area;
+    KeptAnswers<SectionFormatRecordData>::Entry* entry = nullptr;
+    if (SectionFormatRecordData* kept = keptAnswer(m_keptSectionFormats, key, entry)) {
+        *evaluated = kept;
+        return CallbackResult::ok;
+    }
     const RDSectionOptions& options = data.section ? data.section->getSectionOptions() : area->getOptions();
+    if (entry)
+        entry->kept =
+            !options.hasCompiledConditions() && (!data.section || &options == &data.section->designSectionOptions());
     RefPtr<const RDSectionOptionsInstance> held;
     const RDSectionOptionsInstance* instance =
         optionsAtRecord(options, held, [&](RefPtr<const RDSectionOptionsInstance>& evaluated) {
             return options.evaluateConditions(window(), evaluated);
         });
-    if (!instance)
+    if (!instance) {
+        if (entry)
+            entry->kept = false;
         return CallbackResult::failed;
-    refillSectionFormatRecord(m_sectionFormatRecord, *instance, data.section, *area, m_scope.groupLevel());
-    m_sectionFormatRecord.section = data.section;
-    m_sectionFormatRecord.area = area;
-    *evaluated = &m_sectionFormatRecord;
+    }
+    SectionFormatRecordData& record = entry && entry->kept ? entry->record : m_sectionFormatRecord;
+    refillSectionFormatRecord(record, *instance, data.section, *area, m_scope.groupLevel());
+    record.section = data.section;
+    record.area = area;
+    *evaluated = &record;
     return CallbackResult::ok;
 }
 

@@ -7,7 +7,7 @@
 // it. The records it hands out are its own, made once and filled again on each answer, so each stays valid until
 // the next answer of its kind.
 //
-//     ExportFormatAnswers formats(scope);
+//     ExportFormatAnswers formats(scope, sections);
 //     RETURN_IF_ERROR(formats.prepare());
 //     FontRecord* font = nullptr;
 //     RETURN_IF_CALLBACK_FAILED(formats.getFontRecord(design, &font, nullptr));
@@ -18,12 +18,20 @@
 #include "export/engine/ExportRecordScope.h"
 #include "support/Status.h"
 
+#include <cstddef>
+#include <span>
+#include <vector>
+
 namespace zentyr {
+
+class ExportSectionTracker;
 
 class ExportFormatAnswers
 {
 public:
-    explicit ExportFormatAnswers(const ExportRecordScope& scope) : m_scope(scope) {}
+    ExportFormatAnswers(const ExportRecordScope& scope, const ExportSectionTracker& sections)
+        : m_scope(scope), m_sections(sections)
+    {}
     ExportFormatAnswers(const ExportFormatAnswers&) = delete;
     ExportFormatAnswers& operator=(const ExportFormatAnswers&) = delete;
     ~ExportFormatAnswers();
@@ -42,14 +50,47 @@ public:
     CallbackResult getSectionFormatRecord(const SectionFormatRecord* format, const SectionFormatRecord** evaluated);
 
 private:
+    /// The answers for the formats that have no conditions: those stay as the design's for the whole run, unless a
+    /// host's Format event changes them, and are made once each. A module asks for them in the same order at every
+    /// record, and each format is judged once whether it can be kept.
+    template <class Record>
+    class KeptAnswers
+    {
+    public:
+        struct Entry
+        {
+            const void* key = nullptr;
+            bool kept = false;
+            Record record;
+        };
+
+        /// What was judged for `key`, or null.
+        Entry* find(const void* key);
+        /// The entry to judge and fill for `key`, or null when no more are kept.
+        Entry* add(const void* key);
+        std::span<Entry> entries() { return m_entries; }
+
+    private:
+        // Room for all that are kept is made at the first, so that a record handed out stays where it is.
+        std::vector<Entry> m_entries;
+        std::size_t m_next = 0;
+    };
+
+    /// The kept answer of `key`, or null; `entry` is then where to keep the answer about to be made, or null.
+    template <class Record>
+    Record* keptAnswer(KeptAnswers<Record>& answers, const void* key, typename KeptAnswers<Record>::Entry*& entry);
+
     DSRecordWindow* window() const { return m_scope.window(); }
 
     const ExportRecordScope& m_scope;
+    const ExportSectionTracker& m_sections;
     FontRecordData* m_fontRecord = nullptr;
     ObjectFormatRecordData m_objectFormatRecord;
     FieldFormatRecordData* m_fieldFormatRecord = nullptr;
     BorderRecordData m_borderRecord;
     SectionFormatRecordData m_sectionFormatRecord;
+    KeptAnswers<ObjectFormatRecordData> m_keptObjectFormats;
+    KeptAnswers<SectionFormatRecordData> m_keptSectionFormats;
 };
 
 } // namespace zentyr

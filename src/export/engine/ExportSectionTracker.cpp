@@ -71,7 +71,7 @@ Status ExportSectionTracker::evaluateSection(RDSection& section) const
     return Status::ok;
 }
 
-void ExportSectionTracker::raiseFormatEvent(RDSection& section) const
+void ExportSectionTracker::raiseFormatEvent(RDSection& section)
 {
     // The host's Format event, as the pages raise it: its handlers may change the section for this record.
     RDReportDocument& document = m_scope.document();
@@ -82,10 +82,12 @@ void ExportSectionTracker::raiseFormatEvent(RDSection& section) const
         RDSection& section;
         DSRecordWindow& window;
     } question{section, *m_scope.window()};
-    document.askObservers([&question](DocumentObserver& observer) {
-        observer.onFormatSection(question.section, question.window);
+    bool ran = false;
+    document.askObservers([&question, &ran](DocumentObserver& observer) {
+        ran = observer.onFormatSection(question.section, question.window) || ran;
         return false;
     });
+    m_formatHandlersRan = m_formatHandlersRan || ran;
 }
 
 CallbackResult ExportSectionTracker::beginSections(const void* bandOrAreaPair, bool evaluate)

@@ -57,6 +57,9 @@ public:
     /// Whether a value read now carries a duplicate flag: not while the module is in other sections than the
     /// details.
     bool marksDuplicates() const { return !m_outsideDetails; }
+    /// Whether a host's handler has run in a Format event of this run, and may have changed a section or its objects
+    /// for a record: then nothing worked out of them holds from one record to the next.
+    bool formatHandlersRan() const { return m_formatHandlersRan; }
     /// The shared variables that `subreport` starts with in the section last entered; null when it takes none.
     FLFormulaVariableValues* subreportVariables(const RDReportObject& subreport) const;
 
@@ -64,13 +67,14 @@ private:
     /// Runs the section's print-time formulas, each after those it names, and evaluates its conditions.
     Status evaluateSection(RDSection& section) const;
     /// Tells the document's observers that `section` is being exported at the current record.
-    void raiseFormatEvent(RDSection& section) const;
+    void raiseFormatEvent(RDSection& section);
     /// The export is of a drilled-down view.
     bool exportsView() const;
     /// Takes, for each subreport of the section, the shared variables that it starts with there.
     Status keepSubreportVariables(PFFormattingContext& view, const SectionRecord& record, const RDSection& section);
 
     const ExportRecordScope& m_scope;
+    bool m_formatHandlersRan = false;
     std::vector<RDSection*> m_sectionStack;
     /// How many sections each open beginSection or beginSections entered.
     std::vector<std::uint16_t> m_pushedCounts;

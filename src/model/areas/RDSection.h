@@ -105,6 +105,8 @@ public:
 
     RDSectionOptions& getSectionOptions() { return m_runtimeOptions ? *m_runtimeOptions : m_options; }
     const RDSectionOptions& getSectionOptions() const { return m_runtimeOptions ? *m_runtimeOptions : m_options; }
+    /// The options of the design, whatever overrides them.
+    const RDSectionOptions& designSectionOptions() const { return m_options; }
     void setSectionOptions(const RDSectionOptionsInstance& options);
     Twips getHeight() const { return m_runtimeHeight.value_or(m_height); }
     /// Unchecked: see RDReportDefinition::setSectionHeight.

@@ -234,15 +234,24 @@ RDCombinedSectionOptions::RDCombinedSectionOptions(const RDSectionOptions& area,
 
 void splitCombinedOptions(const RDSectionOptions& combined, RDSectionOptions& areaPart, RDSectionOptions& sectionPart)
 {
+    // The combined set shows no option twice: what it does not show of the area or of the section stays as it was, so
+    // that an area suppressed or kept together, or a section's own page breaks, outlive an edit of the line.
+    const RDSectionOptions area(areaPart);
+    const bool areaFreeForm = areaPart.freeFormPlacement;
+    const bool areaRelative = areaPart.relativePositions;
+    const RDSectionOptions section(sectionPart);
     areaPart.assign(combined);
     sectionPart.assign(combined);
     for (const ConditionRow& row : conditionRows) {
         const bool isOfSection = std::ranges::count(sectionProperties, row.property) != 0;
-        switchOff(isOfSection ? areaPart : sectionPart, row.property);
+        if (isOfSection)
+            copyOption(areaPart, area, row.property);
+        else
+            copyOption(sectionPart, section, row.property);
     }
     areaPart.isSectionLevel = false;
-    areaPart.freeFormPlacement = true;
-    areaPart.relativePositions = false;
+    areaPart.freeFormPlacement = areaFreeForm;
+    areaPart.relativePositions = areaRelative;
     sectionPart.isSectionLevel = true;
 }
 

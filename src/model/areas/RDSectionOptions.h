@@ -167,7 +167,8 @@ public:
     bool isCombinedView() const override { return true; }
 };
 
-/// Gives each of the two its share, and leaves its other options switched off.
+/// Gives each of the two its share of the combined set; `areaPart` and `sectionPart` come holding the area's and the
+/// section's own options, and keep those that the combined set takes from the other.
 void splitCombinedOptions(const RDSectionOptions& combined, RDSectionOptions& areaPart, RDSectionOptions& sectionPart);
 
 } // namespace zentyr

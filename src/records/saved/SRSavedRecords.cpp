@@ -233,11 +233,17 @@ Status SRSavedRecords::resetIndex()
 
 void SRSavedRecords::setSortKeys(const SRSortKeyList& keys, bool setUnsortedFlag)
 {
+    // Finished records that are in the order of these very keys stay in it: a run that sets the report's keys again
+    // over the records it read before has nothing to merge.
+    const bool staysInOrder = m_inOrder && m_finished && m_recordCount != 0 && !keys.empty() &&
+                              keys.isEqual(m_sortKeys) && keys.localeFlags() == m_sortKeys.localeFlags();
     m_sortKeys = keys;
     // Keys held of other sort keys, or of another order of texts, are not to be compared with.
     m_heldTextKeys.record = nullptr;
-    if (setUnsortedFlag)
+    if (setUnsortedFlag) {
         setUnsorted(keys.empty());
+        m_inOrder = m_inOrder || staysInOrder;
+    }
 }
 
 void SRSavedRecords::setUnsorted(bool unsorted)

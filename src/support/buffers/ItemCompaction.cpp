@@ -132,10 +132,23 @@ void ItemCompaction::expandItem(std::byte* item) const
 {
     if (!shrinksItems())
         return;
-    std::memset(item + m_compactedSize, 0, m_itemSize - m_compactedSize);
-    for (const Move& move : m_moves | std::views::reverse) {
+    if (!m_compactsInto || m_moves.empty()) {
+        std::memset(item + m_compactedSize, 0, m_itemSize - m_compactedSize);
+        for (const Move& move : m_moves | std::views::reverse) {
+            moveRecordBytes(item + move.source, item + move.target, move.length);
+            std::memset(item + move.target, 0, move.source - move.target);
+        }
+        return;
+    }
+    // Moves that follow one another leave each part where it was taken from and zeros between the parts, and read
+    // nothing from beyond the part before: only those gaps, the unused ends of the texts, need zeroing.
+    const Move& last = m_moves.back();
+    std::memset(item + last.source + last.length, 0, m_itemSize - (last.source + last.length));
+    for (std::size_t index = m_moves.size(); index-- > 0;) {
+        const Move& move = m_moves[index];
         moveRecordBytes(item + move.source, item + move.target, move.length);
-        std::memset(item + move.target, 0, move.source - move.target);
+        const std::uint32_t gapStart = index == 0 ? move.target : m_moves[index - 1].source + m_moves[index - 1].length;
+        std::memset(item + gapStart, 0, move.source - gapStart);
     }
 }
 

@@ -157,7 +157,14 @@ public:
 
     // Single values, big-endian. `write` and `read` do the same for several at once.
 
-    Status writeBytes(const void* bytes, std::size_t count);
+    Status writeBytes(const void* bytes, std::size_t count)
+    {
+        // Most writes are a value of a few bytes into the stream's own buffer: written here, they cost a copy of a
+        // size that the caller often knows, with no call.
+        if (m_mask == 0 && m_active == &m_file)
+            return m_file.write(bytes, count);
+        return writeElsewhere(bytes, count);
+    }
     Status writeByte(std::uint8_t value) { return write(value); }
     Status writeWord(std::uint16_t value) { return write(value); }
     Status writeLong(std::uint32_t value) { return write(value); }
@@ -261,6 +268,8 @@ private:
     std::uint64_t mostBytesLeft() const;
 
     Status writeField(std::uint32_t value, std::size_t size);
+    /// A write that is masked or goes to a file other than the stream's own buffer.
+    Status writeElsewhere(const void* bytes, std::size_t count);
     Status readField(std::uint32_t& value, std::size_t size);
     Status readUnmasked(void* buffer, std::size_t count);
     Status readStringBytes();

@@ -53,14 +53,10 @@ void applyMask(std::span<std::byte> bytes, std::uint8_t mask)
 
 } // namespace
 
-Status CSRecordStream::writeBytes(const void* bytes, std::size_t count)
+Status CSRecordStream::writeElsewhere(const void* bytes, std::size_t count)
 {
-    if (m_mask == 0) {
-        // The stream's own buffer is written without a virtual call, so that a value of a few bytes costs a copy.
-        if (m_active == &m_file)
-            return m_file.write(bytes, count);
+    if (m_mask == 0)
         return m_active->write(bytes, count);
-    }
 
     std::array<std::byte, 256> chunk;
     for (std::span rest(static_cast<const std::byte*>(bytes), count); !rest.empty();) {

@@ -31,6 +31,7 @@ namespace zentyr {
 
 class CSRichTextEditor;
 class RDReportDefinition;
+class RDReportDocument;
 class CSRichTextFieldEntry;
 class RDTextObject;
 enum class ValueType : std::int32_t;
@@ -68,9 +69,13 @@ enum class DialogId : std::uint16_t {
     textFormat,
     embeddedFieldFormat,
     setDatasourceLocation,
+    databaseExpert,
     reportGallery,
     formatObjects,
     highlightingExpert,
+    editSummary,
+    groupSortExpert,
+    reportOptions,
 };
 
 struct DialogRow
@@ -112,9 +117,13 @@ inline constexpr DialogRow dialogRows[] = {
     {DialogId::textFormat, "the Text Format sheet"},
     {DialogId::embeddedFieldFormat, "the Format Editor of an embedded field"},
     {DialogId::setDatasourceLocation, "the Set Datasource Location dialog"},
+    {DialogId::databaseExpert, "the Database Expert"},
     {DialogId::reportGallery, "the report gallery"},
     {DialogId::formatObjects, "the Format Editor"},
     {DialogId::highlightingExpert, "the Highlighting Expert"},
+    {DialogId::editSummary, "the Edit Summary dialog"},
+    {DialogId::groupSortExpert, "the Group Sort Expert"},
+    {DialogId::reportOptions, "the Report Options dialog"},
 };
 
 inline constexpr std::size_t dialogCount = std::size(dialogRows);
@@ -148,6 +157,22 @@ struct DatasourceLocationRequest final : DialogRequest
 
     RDReportDefinition& mainReport;
     bool changed = false;
+};
+
+/// The tab that the Database Expert opens on.
+enum class DatabaseExpertTab : std::uint8_t { data = 0, links = 1 };
+
+/// What the Database Expert is given: the report whose tables and links it changes as the user works, whatever button
+/// closes it, and the tab to open on; with `selectFirstEntry` the report's first table starts selected.
+struct DatabaseExpertRequest final : DialogRequest
+{
+    DatabaseExpertRequest(HWND ownerWindow, RDReportDocument& report, DatabaseExpertTab tab)
+        : DialogRequest(ownerWindow), document(report), startTab(tab)
+    {}
+
+    RDReportDocument& document;
+    DatabaseExpertTab startTab;
+    bool selectFirstEntry = false;
 };
 
 /// How the user chose to start a new report in the report gallery.
@@ -188,11 +213,14 @@ struct TextFormatRequest final : DialogRequest
 /// the value type whose format it edits.
 struct EmbeddedFieldFormatRequest final : DialogRequest
 {
-    EmbeddedFieldFormatRequest(HWND ownerWindow, RDTextObject& object, CSRichTextFieldEntry& entry, ValueType type)
-        : DialogRequest(ownerWindow), text(object), field(entry), valueType(type)
+    EmbeddedFieldFormatRequest(HWND ownerWindow, RDTextObject& object, CSRichTextEditor& textEditor,
+                               CSRichTextFieldEntry& entry, ValueType type)
+        : DialogRequest(ownerWindow), text(object), editor(textEditor), field(entry), valueType(type)
     {}
 
     RDTextObject& text;
+    /// The editor whose selection is the field.
+    CSRichTextEditor& editor;
     CSRichTextFieldEntry& field;
     ValueType valueType;
 };

@@ -17,6 +17,8 @@ DEFINE_STRING(runningTotalNameStem, 17716, "RTotal");
 DEFINE_STRING(percentileIs, 17436, "P is:");
 DEFINE_STRING(nIs, 17437, "N is:");
 DEFINE_STRING(withField, 17438, "with:");
+DEFINE_STRING(conditionUsesVariables, 17299,
+              "Warning: Reset/evaluate condition formula contains variables. Do you want to keep it? ");
 
 // The types of summary, in the order of the numeric list.
 DEFINE_STRING(summarySum, 22130, "sum");
@@ -38,5 +40,13 @@ DEFINE_STRING(summaryNthLargest, 22145, "Nth largest");
 DEFINE_STRING(summaryNthSmallest, 22146, "Nth smallest");
 DEFINE_STRING(summaryMode, 22147, "mode");
 DEFINE_STRING(summaryNthMostFrequent, 22148, "Nth most frequent");
+
+// Report Options' lists, in the order of their entries.
+DEFINE_STRING(dateTimeToString, 21418, "To String");
+DEFINE_STRING(dateTimeToDate, 21419, "To Date");
+DEFINE_STRING(dateTimeToDateTime, 21420, "To Date-Time");
+DEFINE_STRING(previewFullSize, 21421, "Full Size");
+DEFINE_STRING(previewFitWidth, 21422, "Fit Width");
+DEFINE_STRING(previewFitPage, 21423, "Fit Page");
 
 } // namespace zentyr::ui::DesignerDialogText

@@ -6,6 +6,7 @@
 #include "ui/designer-dialogs/VPageSetupDialog.h"
 #include "ui/designer-dialogs/VPrintDateTimeDialog.h"
 #include "ui/designer-dialogs/VRecordSortExpertDialog.h"
+#include "ui/designer-dialogs/VReportOptionsDialog.h"
 #include "ui/designer-dialogs/VRunningTotalExpertDialog.h"
 
 namespace zentyr::ui {
@@ -19,6 +20,7 @@ void installDesignerDialogsFolder(bool on)
                                                             runDocumentPropertiesSheet);
     dialogRegistry().installOrRemove<DesignerDialogRequest>(on, DialogId::runningTotalExpert,
                                                             runRunningTotalExpertDialog);
+    dialogRegistry().installOrRemove<DesignerDialogRequest>(on, DialogId::reportOptions, runReportOptionsDialog);
 }
 
 } // namespace zentyr::ui

@@ -1,12 +1,21 @@
 #include "ui/designer-dialogs/VRunningTotalExpertDialog.h"
 
 #include "designer/commands/formulas/RunningTotalCommands.h"
+#include "designer/commands/objects/RDInsertFieldCommand.h"
+#include "designer/interfaces/FieldHeadings.h"
 #include "designer/interfaces/DesignerDialogRequest.h"
+#include "document/DesignHelpers.h"
 #include "document/RDReportDocument.h"
+#include "fields/FieldUse.h"
 #include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "fields/kinds/RDRunningTotalFieldDefinition.h"
+#include "model/NewObjectOptions.h"
 #include "model/RDReportDefinition.h"
+#include "model/areas/RDArea.h"
+#include "model/areas/RDSection.h"
+#include "model/objects/RDReportObject.h"
 #include "model/groups/RDGroupAreaPair.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/strings/StringTable.h"
 #include "support/user/MessageBoxes.h"
@@ -16,6 +25,7 @@
 #include "ui/dialogs/ControlState.h"
 #include "ui/dialogs/DataExchange.h"
 #include "ui/field-dialogs/VEnterFieldNameDialog.h"
+#include "ui/workshop/FormulaWorkshop.h"
 
 #include <algorithm>
 #include <array>
@@ -396,13 +406,35 @@ void VRunningTotalExpertDialog::onArrow(int buttonId)
     applyOkRule();
 }
 
-void VRunningTotalExpertDialog::onFormulaButton(ConditionChoice& condition)
+void VRunningTotalExpertDialog::onFormulaButton(ConditionChoice& condition, int formulaRadio)
 {
-    // A condition formula is written in the formula workshop, which opens on one formula only once it is built.
-    ignoreStatus(
-        showError(notBuiltYet("editing a running total's condition formula in the formula workshop"), handle()));
-    static_cast<void>(condition);
+    // The condition formula is made in the report at the first press, and stays there whatever the dialog's end.
+    RDFormulaFieldDefinition* formula = condition.formula;
+    if (!formula)
+        formula = &m_manager.addFormulaField({}, FormulaRole{.kind = FormulaKind::runningTotalCondition});
+    bool usesVariables = false;
+    {
+        // A formula in use keeps what its text refers to, and so tells whether it uses variables.
+        const FieldUse open(formula);
+        VFormulaEditorRequest request(formula, &m_manager, handle(), true, false);
+        editFormulaInWorkshop(request);
+        usesVariables = !formula->variables().empty();
+    }
+    if (usesVariables &&
+        showMessageBox(handle(), text(Text::conditionUsesVariables), {}, MB_YESNO | MB_ICONEXCLAMATION) == IDNO) {
+        if (formula->isUsed()) {
+            formula->setText({}, formula->getSyntax());
+        } else {
+            m_manager.removeField(*formula);
+            formula = nullptr;
+        }
+        condition.formula = formula;
+        applyOkRule();
+        return;
+    }
+    condition.formula = formula;
     applyOkRule();
+    SetFocus(GetDlgItem(handle(), formulaRadio));
 }
 
 void VRunningTotalExpertDialog::onTypeChanged()
@@ -489,8 +521,8 @@ bool VRunningTotalExpertDialog::handleMessage(UINT message, WPARAM wParam, LPARA
         case runningTotalSecondAdd:
         case runningTotalEvaluateAdd:
         case runningTotalResetAdd: onArrow(id); break;
-        case runningTotalEvaluateFormulaButton: onFormulaButton(m_evaluate); break;
-        case runningTotalResetFormulaButton: onFormulaButton(m_reset); break;
+        case runningTotalEvaluateFormulaButton: onFormulaButton(m_evaluate, runningTotalEvaluateFormula); break;
+        case runningTotalResetFormulaButton: onFormulaButton(m_reset, runningTotalResetFormula); break;
         default: break;
         }
     };
@@ -499,15 +531,70 @@ bool VRunningTotalExpertDialog::handleMessage(UINT message, WPARAM wParam, LPARA
     return CSDialog::handleMessage(message, wParam, lParam, result);
 }
 
+namespace {
+
+/// The group that a reset condition starts again at: the one it names, or the one whose field it names.
+RDGroupAreaPair* resetGroup(const RDReportDefinition& report, const RDRunningTotalCondition* reset)
+{
+    if (!reset)
+        return nullptr;
+    if (reset->getKind() == Kind::onChangeOfGroup)
+        return dynamic_cast<RDGroupAreaPair*>(reset->getAreaPair());
+    if (reset->getKind() != Kind::onChangeOfField || !reset->getField())
+        return nullptr;
+    for (RDGroupAreaPair* group : report.getGroupAreaPairs())
+        if (group->getGroupOptions().getConditionField() == reset->getField())
+            return group;
+    return nullptr;
+}
+
+/// Performs the new total and gives the insertion of its field object beside the field that it totals, which owns
+/// the total's command so that one undo takes both away. A total that resets on a group goes to that group's footer,
+/// under the field; any other goes into the field's own section, to its right.
+Status placeBesideField(DesignerDialogRequest& request, const RDReportObject& beside, const std::wstring& name,
+                        std::unique_ptr<RDNewRunningTotalCommand> total, const RDRunningTotalCondition* reset)
+{
+    RDReportDefinition& report = *request.document.getReportDefinition();
+    RDSection* section = beside.getSection();
+    if (!section)
+        return reportError(Status::notSupported);
+    RETURN_IF_ERROR(total->prepare());
+    RETURN_IF_ERROR(total->execute());
+    RDRunningTotalFieldDefinition* field = report.getFieldManager()->findRunningTotalField(name);
+    if (!field) {
+        ignoreStatus(total->undo());
+        return reportError(Status::memoryFull);
+    }
+    const int nameLength = static_cast<int>(name.size());
+    const int fieldLength = static_cast<int>(field->getLength() / sizeof(wchar_t)) - 1;
+    const TwipsSize size = getFieldDefaultSize(report, *field, std::max(fieldLength, nameLength));
+    const TwipsRect selected = beside.getRect();
+    Twips left = 0;
+    if (RDGroupAreaPair* group = resetGroup(report, reset);
+        group && group->getFooterArea() && group->getFooterArea()->getSectionCount() > 0) {
+        section = group->getFooterArea()->getSection(0);
+        left = selected.right - size.width;
+    } else {
+        left = size.width + 240 >= selected.width() ? selected.left + 240 : selected.right;
+    }
+    request.command = std::make_unique<RDInsertLinkedFieldCommand>(
+        request.document, *field, getNewObjectOptions().getFont(NewObjectFontKind::field), *section,
+        TwipsRect{left, 0, left + size.width, size.height}, wantsFieldHeading(*section), std::move(total));
+    return Status::ok;
+}
+
+} // namespace
+
 Status runRunningTotalExpertDialog(DesignerDialogRequest& request)
 {
-    // Made for a field object, the total goes beside it with its heading, which the designer does not place yet.
-    if (request.object)
-        return notBuiltYet("placing a running total made for a field beside that field");
     RDReportDefinition* report = request.document.getReportDefinition();
     if (!report || !report->getFieldManager())
         return reportError(Status::notSupported);
-    VRunningTotalExpertDialog expert(*report->getFieldManager(), request.owner, false, false, nullptr);
+    // Made for a field object, the total sums that object's field; an object that shows no field has none to give.
+    RDFieldDefinition* fixed = request.object ? request.object->getFieldDefinition() : nullptr;
+    if (request.object && !fixed)
+        return Status::ok;
+    VRunningTotalExpertDialog expert(*report->getFieldManager(), request.owner, false, fixed != nullptr, fixed);
     RETURN_IF_ERROR(modalAnswer(expert.doModal()));
     const RefPtr<RDRunningTotalCondition> reset = expert.makeResetCondition();
     const RefPtr<RDRunningTotalCondition> evaluate = expert.makeEvaluateCondition();
@@ -518,7 +605,10 @@ Status runRunningTotalExpertDialog(DesignerDialogRequest& request)
                                   .evaluateCondition = evaluate.get(),
                                   .resetCondition = reset.get(),
                                   .isPercentage = expert.getPercentageFlag()};
-    request.command = std::make_unique<RDNewRunningTotalCommand>(request.document, expert.getName(), settings);
+    auto total = std::make_unique<RDNewRunningTotalCommand>(request.document, expert.getName(), settings);
+    if (request.object)
+        return placeBesideField(request, *request.object, expert.getName(), std::move(total), reset.get());
+    request.command = std::move(total);
     return Status::ok;
 }
 

@@ -83,7 +83,7 @@ private:
     void applyOkRule();
     void fillGroups(int listId, ConditionChoice& condition);
     void onArrow(int buttonId);
-    void onFormulaButton(ConditionChoice& condition);
+    void onFormulaButton(ConditionChoice& condition, int formulaRadio);
     void onTypeChanged();
     void onGroupChosen(int listId, ConditionChoice& condition);
 

@@ -14,7 +14,12 @@ struct FaceEntry
 {
     std::wstring face;
     DWORD type;
+    BYTE pitchAndFamily;
 };
+
+/// An item's data: the font type bits, and the pitch and family byte above them.
+constexpr int pitchAndFamilyShift = 8;
+constexpr DWORD fontTypeBits = 0xFF;
 
 int CALLBACK collectFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARAM list)
 {
@@ -26,11 +31,13 @@ int CALLBACK collectFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD type, L
         if (entry.face != face)
             continue;
         // A TrueType instance wins; so does any scalable one over a face that is not TrueType.
-        if ((type & TRUETYPE_FONTTYPE) || (!(type & RASTER_FONTTYPE) && !(entry.type & TRUETYPE_FONTTYPE)))
+        if ((type & TRUETYPE_FONTTYPE) || (!(type & RASTER_FONTTYPE) && !(entry.type & TRUETYPE_FONTTYPE))) {
             entry.type = type;
+            entry.pitchAndFamily = font->lfPitchAndFamily;
+        }
         return 1;
     }
-    faces.push_back({face, type});
+    faces.push_back({face, type, font->lfPitchAndFamily});
     return 1;
 }
 
@@ -49,7 +56,9 @@ void CSFontNameComboBox::fillFontNames(HDC device) const
     for (const FaceEntry& entry : faces) {
         const auto index = SendMessageW(m_box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.face.c_str()));
         if (index >= 0)
-            SendMessageW(m_box, CB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(entry.type));
+            SendMessageW(m_box, CB_SETITEMDATA, static_cast<WPARAM>(index),
+                         static_cast<LPARAM>((entry.type & fontTypeBits) |
+                                             (static_cast<DWORD>(entry.pitchAndFamily) << pitchAndFamilyShift)));
     }
     if (!kept.empty())
         selectFontName(kept);
@@ -96,10 +105,20 @@ bool CSFontNameComboBox::isListed(const std::wstring& face) const
     return findExact(face) >= 0;
 }
 
-DWORD CSFontNameComboBox::fontTypeOf(const std::wstring& face) const
+DWORD CSFontNameComboBox::itemDataOf(const std::wstring& face) const
 {
     const int index = findExact(face);
     return index < 0 ? 0 : static_cast<DWORD>(SendMessageW(m_box, CB_GETITEMDATA, static_cast<WPARAM>(index), 0));
+}
+
+DWORD CSFontNameComboBox::fontTypeOf(const std::wstring& face) const
+{
+    return itemDataOf(face) & fontTypeBits;
+}
+
+BYTE CSFontNameComboBox::pitchAndFamilyOf(const std::wstring& face) const
+{
+    return static_cast<BYTE>(itemDataOf(face) >> pitchAndFamilyShift);
 }
 
 } // namespace zentyr::ui

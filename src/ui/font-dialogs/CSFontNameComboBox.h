@@ -1,7 +1,7 @@
 // The combo box of the face names that a device offers, as the font dialogs and the Font page of the Format Editor
 // list them: each face once, the TrueType instance preferred over a printer's and a printer's over a raster font. The
 // control is a combo box of the template; its items' data is the face's font type bits (1 raster, 2 device, 4
-// TrueType).
+// TrueType) with its pitch and family byte above them.
 //
 //     CSFontNameComboBox faces(GetDlgItem(page, faceId));
 //     faces.fillFontNames(printerDc);
@@ -29,8 +29,11 @@ public:
     bool isListed(const std::wstring& face) const;
     /// The font type bits of the listed face, or 0.
     DWORD fontTypeOf(const std::wstring& face) const;
+    /// The pitch and family byte of the listed face, or 0.
+    BYTE pitchAndFamilyOf(const std::wstring& face) const;
 
 private:
+    DWORD itemDataOf(const std::wstring& face) const;
     int findExact(const std::wstring& face) const;
 
     HWND m_box;

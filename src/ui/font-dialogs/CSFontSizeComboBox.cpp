@@ -4,6 +4,7 @@
 #include "support/drawing/Geometry.h"
 #include "ui/dialogs/DataExchange.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <cwctype>
 #include <vector>
@@ -133,6 +134,20 @@ void CSFontSizeComboBox::setSize(std::int32_t twips) const
 std::int32_t CSFontSizeComboBox::getSize() const
 {
     return parseSize(windowText(m_box));
+}
+
+void CSFontSizeComboBox::tellParentSize(bool chosen) const
+{
+    std::int32_t size = getSize();
+    if (const auto index = SendMessageW(m_box, CB_GETCURSEL, 0, 0); chosen && index >= 0) {
+        const auto length = SendMessageW(m_box, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+        std::wstring text(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, L'\0');
+        SendMessageW(m_box, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+        text.resize(static_cast<std::size_t>(std::max<LRESULT>(length, 0)));
+        size = parseSize(text);
+    }
+    if (size > 0 || size == emptySize)
+        SendMessageW(GetParent(m_box), fontSizeTypedMessage, static_cast<WPARAM>(size), 0);
 }
 
 } // namespace zentyr::ui

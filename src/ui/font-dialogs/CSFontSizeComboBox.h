@@ -18,6 +18,10 @@ namespace zentyr::ui {
 inline constexpr std::int32_t emptySize = -1;
 inline constexpr std::int32_t notASize = -2;
 
+/// What the size box of the font dialogs tells its parent after each edit and each choice: wParam the size in twips, or
+/// emptySize for an empty text; a text that is not a positive number tells nothing.
+inline constexpr UINT fontSizeTypedMessage = 1066;
+
 class CSFontSizeComboBox
 {
 public:
@@ -26,6 +30,9 @@ public:
     void fillSizes(HDC device, const std::wstring& face) const;
     void setSize(std::int32_t twips) const;
     std::int32_t getSize() const;
+    /// Sends fontSizeTypedMessage to the parent, as the font dialogs' size box does after an edit or, `chosen`, a
+    /// choice from the list, whose text the edit field shows only after the notification.
+    void tellParentSize(bool chosen) const;
 
     /// Half points as the lists write them: "10", "10.5"; empty for a negative size.
     static std::wstring sizeText(std::int32_t twips);

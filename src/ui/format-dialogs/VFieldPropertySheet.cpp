@@ -129,11 +129,16 @@ bool VFieldPropertySheet::createObjectState()
 void VFieldPropertySheet::addValuePage()
 {
     RDFieldManager* fields = firstObject()->getFieldManager();
+    // A field that shows a display string has no page of its value's format; the page is made all the same, for when
+    // the formula goes.
+    const bool shownByDisplayString =
+        !isMultiple() && m_state->format->conditions().getCompiled(FormatPropertyId::displayString) != nullptr;
     if (m_valueType == ValueType::string) {
         m_paragraphPage = std::make_unique<VParagraphFormatPage>(*this);
         m_paragraphPage->setReportObject(firstObject());
         m_paragraphPage->setFieldDefinition(firstObject()->getFieldDefinition());
-        addFormatPage(*m_paragraphPage, FormatStartPage::paragraph);
+        if (!shownByDisplayString)
+            addFormatPage(*m_paragraphPage, FormatStartPage::paragraph);
         RDStringFieldFormat& string = m_state->fieldFormat->string();
         const OptionBits interpretationBit = stringBit(string, option<&String::textInterpretation>);
         const ParagraphPageValues values{paragraphOf(string), string.hasOption(interpretationBit)
@@ -152,8 +157,29 @@ void VFieldPropertySheet::addValuePage()
         return;
     m_valuePage->setReportObject(firstObject());
     m_valuePage->setFieldDefinition(firstObject()->getFieldDefinition());
-    addFormatPage(*m_valuePage, FormatStartPage::valueFormat);
+    if (!shownByDisplayString)
+        addFormatPage(*m_valuePage, FormatStartPage::valueFormat);
     m_valuePage->init(m_state.get(), fields);
+}
+
+CSPropertyPage* VFieldPropertySheet::valueFormatPage() const
+{
+    if (m_valuePage)
+        return m_valuePage.get();
+    return m_paragraphPage.get();
+}
+
+void VFieldPropertySheet::displayStringChanged(bool present)
+{
+    CSPropertyPage* page = valueFormatPage();
+    if (!page || (pageIndex(*page) >= 0) != present)
+        return;
+    if (present) {
+        removePage(*page);
+        return;
+    }
+    addPage(*page);
+    moveHyperlinkPageLast();
 }
 
 bool VFieldPropertySheet::addPages()

@@ -34,6 +34,10 @@ public:
     /// The page of the value type's format, or null.
     VFormatEditorPage* valuePage() const { return m_valuePage.get(); }
 
+    /// A display string shows instead of the value: the page of the value's format (a string's Paragraph page) goes
+    /// while the formula is present, and comes back before the Hyperlink page.
+    void displayStringChanged(bool present) override;
+
 protected:
     bool createObjectState() override;
     bool addPages() override;
@@ -41,6 +45,8 @@ protected:
 
 private:
     void addValuePage();
+    /// The page that addValuePage made, added or not.
+    CSPropertyPage* valueFormatPage() const;
     /// Writes the Font page's spacing and the Paragraph page's values into the state's string format.
     void takeStringPages();
 

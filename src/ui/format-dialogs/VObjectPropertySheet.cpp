@@ -193,6 +193,14 @@ bool VObjectPropertySheet::addHyperlinkPage(bool stringFields)
     return m_hyperlinkPage->init(m_state.get(), fieldManager());
 }
 
+void VObjectPropertySheet::moveHyperlinkPageLast()
+{
+    if (!m_hyperlinkPage || pageIndex(*m_hyperlinkPage) < 0)
+        return;
+    removePage(*m_hyperlinkPage);
+    addPage(*m_hyperlinkPage);
+}
+
 FontManager* VObjectPropertySheet::fontManager() const
 {
     return firstObject() ? firstObject()->getFontManager() : nullptr;

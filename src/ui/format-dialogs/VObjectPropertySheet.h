@@ -129,6 +129,10 @@ public:
     /// does a sheet whose state cannot be made.
     Status run();
 
+    /// The Common page's display-string formula came (`present`) or went: a field's sheet takes away the page of its
+    /// value's format, or brings it back before the Hyperlink page.
+    virtual void displayStringChanged(bool present) { static_cast<void>(present); }
+
 protected:
     /// Readies the state and the pages before the sheet is shown; false when it cannot open.
     virtual bool prepare();
@@ -144,6 +148,8 @@ protected:
     bool addBorderPage();
     /// Adds the Hyperlink page last; `stringFields`: every object shows a string, so its value may be the address.
     bool addHyperlinkPage(bool stringFields = false);
+    /// Takes the Hyperlink page out of the sheet and puts it back last, after a page added since.
+    void moveHyperlinkPageLast();
     /// The report's field manager; null without objects (default formats), which offers no formulas.
     RDFieldManager* fieldManager() const;
     /// The report's fonts and its printer's context, which lists them; null when the report has none.

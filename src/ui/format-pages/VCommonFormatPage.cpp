@@ -339,12 +339,18 @@ void VCommonFormatPage::editFormula(int buttonId)
     RDFormatOptionsBase* format = FormatControls::partOf(*m_state, commonRows[index].part);
     if (!format)
         return;
+    const auto displayStringPresent = [this] {
+        return m_state->format->conditions().getCompiled(FormatPropertyId::displayString) != nullptr;
+    };
+    const bool wasPresent = displayStringPresent();
     RDFormulaFieldDefinition* formula = format->getConditionFormula(property);
     if (!VFormatEditorPage::editFormula(property, formula))
         return;
     format->setConditionFormula(formula, property);
     format->markOption(FormatControls::formulaBit(*format, property));
     showFormulaButtons();
+    if (property == FormatPropertyId::displayString && displayStringPresent() != wasPresent)
+        m_sheet.displayStringChanged(!wasPresent);
 }
 
 void VCommonFormatPage::onControl(int id, int code)

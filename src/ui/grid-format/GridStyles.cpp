@@ -118,6 +118,16 @@ struct StyleSpec
 constexpr PairSpec defaultPair{{textDefault}, {fieldDefault}};
 constexpr LineSpec noneDrawn{allKinds, false};
 
+/// A style's lines that are all drawn in one colour and width: none drawn, then the listed kinds, drawn or not.
+template <std::size_t N>
+constexpr std::array<LineSpec, N + 1> linesIn(COLORREF colour, std::int32_t width, const LineSpec (&lines)[N])
+{
+    std::array<LineSpec, N + 1> all{noneDrawn};
+    for (std::size_t at = 0; at < N; ++at)
+        all[at + 1] = {lines[at].kind, lines[at].drawn, colour, width};
+    return all;
+}
+
 // Styles 8 to 17, each after "Original".
 
 constexpr ColourSpec silverSage1Colours[] = {{ColourTarget::rowGrandTotal, 0x94BCA9},
@@ -148,8 +158,7 @@ constexpr StyleSpec silverSage1{
 };
 
 constexpr ColourSpec silverSage2Colours[] = {{ColourTarget::rowGroup, 0x94BCA9, 0}};
-constexpr LineSpec silverSage2Lines[] = {
-    noneDrawn, {2, true, 0x52836A, 40}, {3, true, 0x52836A, 40}, {8, true, 0x52836A, 40}, {14, true, 0x52836A, 40}};
+constexpr auto silverSage2Lines = linesIn(0x52836A, 40, {{2, true}, {3, true}, {8, true}, {14, true}});
 constexpr FormatSpec silverSage2Underlined{arialBlack(280, true), 0x52836A, Align::centred, bottomLine(0x2C4539)};
 constexpr FormatSpec silverSage2Band{arialBlack(240), 0, Align::centred, background(0xB9D2C7)};
 constexpr StyleSpec silverSage2{
@@ -177,17 +186,17 @@ constexpr COLORREF plum = 0x400080;
 constexpr ColourSpec oldPhotographColours[] = {{ColourTarget::rowGrandTotal, 0xB1B3BE},
                                                {ColourTarget::columnGrandTotal, 0xFFFFFF},
                                                {ColourTarget::rowGroup, 0xC0C1CB, 0}};
-constexpr LineSpec oldPhotographLines[] = {noneDrawn,
-                                           {1, false, plum, 20},
-                                           {2, true, plum, 20},
-                                           {3, true, plum, 20},
-                                           {4, true, plum, 20},
-                                           {11, true, plum, 20},
-                                           {13, true, plum, 20},
-                                           {14, true, plum, 20},
-                                           {15, true, plum, 20},
-                                           {18, true, plum, 20},
-                                           {19, true, plum, 20}};
+constexpr auto oldPhotographLines = linesIn(plum, 20,
+                                            {{1, false},
+                                             {2, true},
+                                             {3, true},
+                                             {4, true},
+                                             {11, true},
+                                             {13, true},
+                                             {14, true},
+                                             {15, true},
+                                             {18, true},
+                                             {19, true}});
 constexpr StyleSpec oldPhotograph{
     {.indentLabels = 1, .indent = 288},
     oldPhotographColours,
@@ -284,8 +293,7 @@ constexpr StyleSpec honeyMustard{
 constexpr COLORREF navy = 0x800000;
 constexpr COLORREF dijonText = 0xBB0000;
 constexpr ColourSpec dijonColours[] = {{ColourTarget::rowGroup, 0x85DDFE, 0}};
-constexpr LineSpec dijonLines[] = {
-    noneDrawn, {2, true, navy, 40}, {3, true, navy, 40}, {8, true, navy, 40}, {14, true, navy, 40}};
+constexpr auto dijonLines = linesIn(navy, 40, {{2, true}, {3, true}, {8, true}, {14, true}});
 constexpr FormatSpec dijonUnderlined{arialBlack(280), 0x5AD1FE, Align::centred, bottomLine(navy)};
 constexpr FormatSpec dijonBand{arialBlack(240), 0, Align::centred, background(0x85DDFE)};
 constexpr StyleSpec dijon{
@@ -312,15 +320,8 @@ constexpr COLORREF beachText = 0xF06C00;
 constexpr COLORREF foam = 0xFFE8D5;
 constexpr ColourSpec beachBlueColours[] = {{ColourTarget::rowGrandTotal, 0xFFFFFF},
                                            {ColourTarget::columnGroup, beach, 0}};
-constexpr LineSpec beachBlueLines[] = {noneDrawn,
-                                       {2, true, beach, 40},
-                                       {3, true, beach, 40},
-                                       {4, true, beach, 40},
-                                       {8, true, beach, 40},
-                                       {10, true, beach, 40},
-                                       {11, true, beach, 40},
-                                       {14, true, beach, 40},
-                                       {15, true, beach, 40}};
+constexpr auto beachBlueLines =
+    linesIn(beach, 40, {{2, true}, {3, true}, {4, true}, {8, true}, {10, true}, {11, true}, {14, true}, {15, true}});
 constexpr StyleSpec beachBlue{
     {.totalsOnTop = 1, .indentLabels = 1, .indent = 288},
     beachBlueColours,
@@ -368,13 +369,8 @@ constexpr COLORREF faded = 0xFCEDDA;
 constexpr ColourSpec blueJeansColours[] = {{ColourTarget::rowGrandTotal, 0xFFFFFF},
                                            {ColourTarget::columnGrandTotal, -1},
                                            {ColourTarget::columnGroup, denim, 0}};
-constexpr LineSpec blueJeansLines[] = {noneDrawn,
-                                       {1, false, plum, 20},
-                                       {3, true, plum, 20},
-                                       {13, false, plum, 20},
-                                       {14, true, plum, 20},
-                                       {18, true, plum, 20},
-                                       {19, true, plum, 20}};
+constexpr auto blueJeansLines =
+    linesIn(plum, 20, {{1, false}, {3, true}, {13, false}, {14, true}, {18, true}, {19, true}});
 constexpr StyleSpec blueJeans{
     {.totalsOnTop = 1, .indentLabels = 1, .indent = 288},
     blueJeansColours,

@@ -10,6 +10,7 @@
 #include "support/user/MessageBoxes.h"
 #include "ui/controls/NetworkPaths.h"
 #include "ui/controls/tree/TreeMessages.h"
+#include "ui/explorer/CommandTableKinds.h"
 #include "ui/dialogs/CSPropertySheet.h"
 #include "ui/dialogs/ControlState.h"
 #include "ui/location/LocationChanges.h"
@@ -38,10 +39,6 @@ constexpr LayoutRow layoutRows[] = {
 constexpr COLORREF transparentWhite = RGB(255, 255, 255);
 constexpr int stateImageWidth = 16;
 constexpr int stateImageGrowth = 1;
-
-/// The driver of query connections, and the property of such a connection that holds its own SQL.
-constexpr std::wstring_view queryDriver = L"ztdb_query.dll";
-constexpr std::wstring_view querySqlProperty = L"Zentyr SQL Query";
 
 bool isFilePath(std::wstring_view text)
 {
@@ -263,13 +260,7 @@ HMENU VSetDatasourceLocationDialog::makeContextMenu(const DbItemBase& entry) con
 
 bool VSetDatasourceLocationDialog::isCommandTable(std::wstring_view alias) const
 {
-    const QEObjectRef table = m_database.findTableByAlias(alias);
-    if (!table || !table.getPropertyBag())
-        return false;
-    const std::wstring querySql = table.getPropertyBag().getStringProperty(querySqlProperty);
-    if (table->kind() == QETableKind::command)
-        return true;
-    return equalsNoCase(table.getPropertyBag().getDatabaseDll(), queryDriver) && querySql.empty();
+    return ui::isCommandTable(m_database.findTableByAlias(alias));
 }
 
 void VSetDatasourceLocationDialog::onContextMenu(HWND window, POINT point)

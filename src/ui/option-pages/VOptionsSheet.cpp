@@ -33,8 +33,7 @@ struct alignas(4) EmptyPageTemplate
 
 const EmptyPageTemplate emptyPage{};
 
-/// The later pages, in their places in the sheet after the Database page (one) and the Data Source Defaults page
-/// (three).
+/// The later pages, in their places in the sheet after the Database page (one) and the Fields page (one).
 struct LaterPageRow
 {
     const wchar_t* title;
@@ -42,8 +41,6 @@ struct LaterPageRow
 };
 constexpr LaterPageRow laterPages[] = {
     {L"Editors", "the Options sheet's Editors page"},
-    {L"Reporting", "the Options sheet's Reporting page"},
-    {L"Fields", "the Options sheet's Fields page"},
     {L"Fonts", "the Options sheet's Fonts page"},
 };
 
@@ -70,8 +67,9 @@ VOptionsSheet::VOptionsSheet(HWND owner, HostMode hostMode)
     m_sheet.addPage(m_database);
     m_sheet.addPage(*m_later[0]);
     m_sheet.addPage(m_dataSourceDefaults);
-    for (std::size_t index = 1; index < m_later.size(); ++index)
-        m_sheet.addPage(*m_later[index]);
+    m_sheet.addPage(m_reporting);
+    m_sheet.addPage(m_fields);
+    m_sheet.addPage(*m_later[1]);
 }
 
 INT_PTR VOptionsSheet::run()
@@ -80,12 +78,16 @@ INT_PTR VOptionsSheet::run()
     m_layout.loadFromOptions(getReportViewOptions(), getNewObjectOptions());
     m_database.loadFromOptions();
     m_dataSourceDefaults.load(database);
+    m_reporting.load();
+    m_fields.loadDefaults();
     const INT_PTR answer = m_sheet.doModal();
     if (answer != IDOK)
         return answer;
     m_layout.saveToOptions(getReportViewOptions(), getNewObjectOptions());
     m_database.saveToOptions();
     m_dataSourceDefaults.save(database);
+    m_reporting.store();
+    m_fields.saveDefaults();
     return answer;
 }
 

@@ -176,8 +176,8 @@ Status VSectionList::insert()
 
     if (line.kind() == SectionEntryKind::combined) {
         // The line becomes its area's, followed by one of its section.
-        RDSectionOptions areaPart(*line.options);
-        RDSectionOptions sectionPart(*line.options);
+        RDSectionOptions areaPart(line.area->getOptions());
+        RDSectionOptions sectionPart(line.section->getSectionOptions());
         splitCombinedOptions(*line.options, areaPart, sectionPart);
         auto sectionLine = makeEntry(*line.area, *line.section, std::make_unique<RDSectionOptions>(sectionPart));
         sectionLine->sectionIndex = line.sectionIndex;

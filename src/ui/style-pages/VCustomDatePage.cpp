@@ -105,16 +105,8 @@ constexpr LANGID japanese = LANG_JAPANESE;
 } // namespace
 
 VCustomDatePage::VCustomDatePage(VObjectPropertySheet& sheet)
-    : VCustomStylePage(sheet, customDateTemplate, dateRows), m_separators(separatorBoxes)
+    : VCustomDateTimeKindPage(sheet, customDateTemplate, dateRows), m_separators(separatorBoxes)
 {}
-
-bool VCustomDatePage::init(VFormatObjectState* state, RDFieldManager* fields)
-{
-    if (!VCustomStylePage::init(state, fields))
-        return false;
-    loadValues();
-    return true;
-}
 
 RDFormatOptionsBase* VCustomDatePage::editedKind()
 {
@@ -129,22 +121,6 @@ void VCustomDatePage::loadValues()
     if (typeKnown && date.windowsDefaultType == WindowsDateType::longDate &&
         PRIMARYLANGID(GetUserDefaultLangID()) == japanese)
         date.editorFlag = true;
-}
-
-BOOL VCustomDatePage::onInitDialog()
-{
-    const BOOL result = VFormatEditorPage::onInitDialog();
-    showFormulaButtons();
-    showWeekdayEnabling();
-    return result;
-}
-
-bool VCustomDatePage::onSetActive()
-{
-    loadValues();
-    updateData(false);
-    showWeekdayEnabling();
-    return VFormatEditorPage::onSetActive();
 }
 
 Status VCustomDatePage::doDataExchange(DataExchange& exchange)
@@ -198,7 +174,7 @@ void VCustomDatePage::showOrder()
         check(handle(), orderRadios[order], known && static_cast<std::size_t>(date.dateOrder) == order);
 }
 
-void VCustomDatePage::showWeekdayEnabling()
+void VCustomDatePage::showEnabling()
 {
     const auto chosen = SendDlgItemMessageW(handle(), dateWeekdayList, CB_GETCURSEL, 0, 0);
     const bool shown = chosen != static_cast<LRESULT>(DayOfWeekType::none);
@@ -250,7 +226,7 @@ void VCustomDatePage::chooseDateType()
             date.markOption(row.bit);
         loadValues();
         updateData(false);
-        showWeekdayEnabling();
+        showEnabling();
     }
     writeValues();
 }
@@ -301,7 +277,7 @@ void VCustomDatePage::onControl(int id, int code)
         becomeCustom();
         m_controls.takeControl(page, id);
         if (id == dateWeekdayList || id == dateWeekdayPositionList)
-            showWeekdayEnabling();
+            showEnabling();
         writeValues();
     }
 }

@@ -38,35 +38,42 @@ void fillListFromStrings(HWND page, int id, StringId first, int count)
     }
 }
 
-VCustomDateTimePage::VCustomDateTimePage(VObjectPropertySheet& sheet)
-    : VCustomStylePage(sheet, customDateTimeTemplate, dateTimeRows), m_separator(separatorBoxes)
-{}
-
-bool VCustomDateTimePage::init(VFormatObjectState* state, RDFieldManager* fields)
+bool VCustomDateTimeKindPage::init(VFormatObjectState* state, RDFieldManager* fields)
 {
     if (!VCustomStylePage::init(state, fields))
         return false;
-    m_separator.load(m_state->fieldFormat->dateTime());
+    loadValues();
     return true;
+}
+
+BOOL VCustomDateTimeKindPage::onInitDialog()
+{
+    const BOOL result = VFormatEditorPage::onInitDialog();
+    showFormulaButtons();
+    showEnabling();
+    return result;
+}
+
+bool VCustomDateTimeKindPage::onSetActive()
+{
+    loadValues();
+    updateData(false);
+    showEnabling();
+    return VFormatEditorPage::onSetActive();
+}
+
+VCustomDateTimePage::VCustomDateTimePage(VObjectPropertySheet& sheet)
+    : VCustomDateTimeKindPage(sheet, customDateTimeTemplate, dateTimeRows), m_separator(separatorBoxes)
+{}
+
+void VCustomDateTimePage::loadValues()
+{
+    m_separator.load(m_state->fieldFormat->dateTime());
 }
 
 RDFormatOptionsBase* VCustomDateTimePage::editedKind()
 {
     return &m_state->fieldFormat->dateTime();
-}
-
-BOOL VCustomDateTimePage::onInitDialog()
-{
-    const BOOL result = VFormatEditorPage::onInitDialog();
-    showFormulaButtons();
-    return result;
-}
-
-bool VCustomDateTimePage::onSetActive()
-{
-    m_separator.load(m_state->fieldFormat->dateTime());
-    updateData(false);
-    return VFormatEditorPage::onSetActive();
 }
 
 Status VCustomDateTimePage::doDataExchange(DataExchange& exchange)

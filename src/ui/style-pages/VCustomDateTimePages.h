@@ -9,73 +9,84 @@
 
 namespace zentyr::ui {
 
-class VCustomDatePage final : public VCustomStylePage
+/// What the three pages share: each edits one kind of the sheet's field format, reads what it keeps beside its rows
+/// when the sheet starts and each time the page comes to the front, and then enables the controls that apply.
+class VCustomDateTimeKindPage : public VCustomStylePage
+{
+public:
+    using VCustomStylePage::VCustomStylePage;
+
+    bool init(VFormatObjectState* state, RDFieldManager* fields) final;
+
+protected:
+    BOOL onInitDialog() final;
+    bool onSetActive() final;
+
+    bool m_filling = false;
+
+private:
+    /// Reads the options of the kind that the page shows in controls of its own.
+    virtual void loadValues() = 0;
+    /// Enables the controls that the options in force apply to.
+    virtual void showEnabling() {}
+};
+
+class VCustomDatePage final : public VCustomDateTimeKindPage
 {
 public:
     explicit VCustomDatePage(VObjectPropertySheet& sheet);
 
-    bool init(VFormatObjectState* state, RDFieldManager* fields) override;
-
 protected:
     RDFormatOptionsBase* editedKind() override;
-    BOOL onInitDialog() override;
-    bool onSetActive() override;
     Status doDataExchange(DataExchange& exchange) override;
     void onControl(int id, int code) override;
 
 private:
-    void loadValues();
+    void loadValues() override;
+    void showEnabling() override;
     void showCalendars();
     void showOrder();
-    void showWeekdayEnabling();
     void writeValues();
     void becomeCustom();
     void chooseDateType();
     void chooseOrder(int order);
 
     SeparatorBoxes m_separators;
-    bool m_filling = false;
 };
 
-class VCustomTimePage final : public VCustomStylePage
+class VCustomTimePage final : public VCustomDateTimeKindPage
 {
 public:
     explicit VCustomTimePage(VObjectPropertySheet& sheet);
 
-    bool init(VFormatObjectState* state, RDFieldManager* fields) override;
-
 protected:
     RDFormatOptionsBase* editedKind() override;
-    BOOL onInitDialog() override;
-    bool onSetActive() override;
     Status doDataExchange(DataExchange& exchange) override;
     void onControl(int id, int code) override;
 
 private:
-    void showAmPmEnabling();
+    void loadValues() override;
+    /// The AM and PM controls apply to a twelve-hour clock alone.
+    void showEnabling() override;
     void writeValues();
 
     SeparatorBoxes m_texts;
-    bool m_filling = false;
 };
 
-class VCustomDateTimePage final : public VCustomStylePage
+class VCustomDateTimePage final : public VCustomDateTimeKindPage
 {
 public:
     explicit VCustomDateTimePage(VObjectPropertySheet& sheet);
 
-    bool init(VFormatObjectState* state, RDFieldManager* fields) override;
-
 protected:
     RDFormatOptionsBase* editedKind() override;
-    BOOL onInitDialog() override;
-    bool onSetActive() override;
     Status doDataExchange(DataExchange& exchange) override;
     void onControl(int id, int code) override;
 
 private:
+    void loadValues() override;
+
     SeparatorBoxes m_separator;
-    bool m_filling = false;
 };
 
 /// Fills a drop list with consecutive strings of the string table; a missing string ends it.

@@ -50,36 +50,17 @@ constexpr int unitEntries = 3;
 } // namespace
 
 VCustomTimePage::VCustomTimePage(VObjectPropertySheet& sheet)
-    : VCustomStylePage(sheet, customTimeTemplate, timeRows), m_texts(textBoxes)
+    : VCustomDateTimeKindPage(sheet, customTimeTemplate, timeRows), m_texts(textBoxes)
 {}
 
-bool VCustomTimePage::init(VFormatObjectState* state, RDFieldManager* fields)
+void VCustomTimePage::loadValues()
 {
-    if (!VCustomStylePage::init(state, fields))
-        return false;
     m_texts.load(m_state->fieldFormat->time());
-    return true;
 }
 
 RDFormatOptionsBase* VCustomTimePage::editedKind()
 {
     return &m_state->fieldFormat->time();
-}
-
-BOOL VCustomTimePage::onInitDialog()
-{
-    const BOOL result = VFormatEditorPage::onInitDialog();
-    showFormulaButtons();
-    showAmPmEnabling();
-    return result;
-}
-
-bool VCustomTimePage::onSetActive()
-{
-    m_texts.load(m_state->fieldFormat->time());
-    updateData(false);
-    showAmPmEnabling();
-    return VFormatEditorPage::onSetActive();
 }
 
 Status VCustomTimePage::doDataExchange(DataExchange& exchange)
@@ -104,7 +85,7 @@ Status VCustomTimePage::doDataExchange(DataExchange& exchange)
     return Status::ok;
 }
 
-void VCustomTimePage::showAmPmEnabling()
+void VCustomTimePage::showEnabling()
 {
     const Time& time = m_state->fieldFormat->time();
     const bool twelve = time.hasOption(optionBitOf(time, timeBaseOption)) && time.timeBase == TimeBase::twelveHour;
@@ -138,7 +119,7 @@ void VCustomTimePage::onControl(int id, int code)
             check(page, timeSystemDefaultCheck, false);
         m_controls.takeControl(page, timeSystemDefaultCheck);
         writeValues();
-        showAmPmEnabling();
+        showEnabling();
     } else if (id == timeSystemDefaultCheck && code == BN_CLICKED) {
         m_controls.takeControl(page, id);
         if (isChecked(page, id)) {
@@ -150,7 +131,7 @@ void VCustomTimePage::onControl(int id, int code)
                 time.markOption(row.bit);
             m_texts.load(time);
             updateData(false);
-            showAmPmEnabling();
+            showEnabling();
         }
         writeValues();
     } else if (m_texts.take(page, id, code == CBN_SELCHANGE)) {

@@ -410,6 +410,65 @@ TEST(ExportEngine, EachSectionThatTheModuleEntersIsAnnouncedToTheHostAtItsRecord
     EXPECT_EQ(detailEvents, (std::vector<std::wstring>{details + L":a", details + L":b", details + L":c"}));
 }
 
+/// A host that, in the details' Format event at the record of `name`, hides the field object or the section for that
+/// record alone.
+class HidingAtARecord final : public DocumentObserver
+{
+public:
+    HidingAtARecord(RDDatabaseFieldDefinition& field, RDFieldObject& object, std::wstring name, bool wholeSection)
+        : m_field(field), m_object(object), m_name(std::move(name)), m_wholeSection(wholeSection)
+    {}
+
+    bool onFormatSection(RDSection& section, DSRecordWindow& window) override
+    {
+        if (section.getAreaPairKind() != AreaPairKind::detail)
+            return false;
+        section.beginFormatting();
+        FieldValueRef value;
+        const void* bytes = nullptr;
+        if (failed(window.getCurrentValue(m_field, value)) || !value || failed(value->getValue(bytes)) || !bytes ||
+            m_name != static_cast<const wchar_t*>(bytes))
+            return false;
+        if (m_wholeSection) {
+            RDSectionOptionsInstance hidden = section.getSectionOptions();
+            hidden.visible = false;
+            section.setSectionOptions(hidden);
+        } else {
+            RDReportObjectFormat hidden = m_object.getObjectFormat();
+            hidden.visible = false;
+            EXPECT_OK(m_object.setObjectFormat(hidden));
+        }
+        return true;
+    }
+
+private:
+    RDDatabaseFieldDefinition& m_field;
+    RDFieldObject& m_object;
+    std::wstring m_name;
+    bool m_wholeSection;
+};
+
+TEST(ExportEngine, WhatAFormatEventHidesAtARecordIsHiddenAtThatRecordAlone)
+{
+    SqliteFixture data(itemsSql);
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"items");
+    RDDatabaseFieldDefinition& name = report.column(L"items.name");
+    RDFieldObject& object = report.placeField(report.detail(), name);
+    for (const auto& [wholeSection, expected] :
+         {std::pair{false, std::string("a\r\n\r\nc\r\n")}, std::pair{true, std::string("a\r\nc\r\n")}}) {
+        SCOPED_TRACE(wholeSection ? "the section" : "the field");
+        HidingAtARecord host(name, object, L"b", wholeSection);
+        report.document->addObserver(host);
+        RecordExport run;
+        const Status status = run.run(*report.document, L"ztxf_sepv", 0);
+        report.document->removeObserver(host);
+        report.detail().endFormatting();
+        ASSERT_OK(status) << errorChainText();
+        EXPECT_EQ(run.output, expected);
+    }
+}
+
 TEST(ExportEngine, TheModulesFormatRecordsChangeTheTextButNotTheReport)
 {
     SqliteFixture data("CREATE TABLE items(amount NUMERIC); INSERT INTO items VALUES (1234.5), (2);");

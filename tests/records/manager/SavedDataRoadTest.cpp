@@ -614,6 +614,13 @@ void readAFirstPageSortedByKind(TestReport& report, const SqliteFixture& data, D
     ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
     ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
     ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+    // SQLite gives the rows in the report's order, which the records then keep: they are to be merged from their
+    // sorted batches, as rows that came in no order are, for the view to hold a merged order.
+    auto* reading = objectCast<DSDataSource>(dataSource);
+    ASSERT_NE(reading, nullptr);
+    SRSavedRecords* saved = reading->getSavedRecords(false);
+    ASSERT_NE(saved, nullptr);
+    saved->setInOrder(false);
     const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
     DSRecordPosition start;
     ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, false));

@@ -4,6 +4,7 @@
 #include "tests/records/saved/SavedDataFixture.h"
 
 #include <algorithm>
+#include <numeric>
 #include <random>
 
 namespace zentyr::test {
@@ -94,6 +95,37 @@ TEST_F(ViewedRecords, MergesSortedBatchesIntoOneOrderAsFarAsItIsAsked)
     ASSERT_TRUE(view.mapPosition(10, again, false));
     EXPECT_EQ(again, number);
     EXPECT_FALSE(view.mapPosition(3500, again, false));
+}
+
+TEST_F(ViewedRecords, RecordsThatCameInOrderAreReadAsTheyLieWhenTheSameKeysAreSetAgain)
+{
+    store = makeStore(true, 1'000'000);
+    SRSortKeyList keys;
+    keys.addUnique(keyOnKey());
+    store->setSortKeys(keys, true);
+    const std::uint32_t count = 3500;
+    for (std::uint32_t number = 0; number < count; ++number)
+        ASSERT_OK(
+            store->addRecord({.database = TestRecord(number, static_cast<std::int32_t>(number / 10)).bytes}, true));
+    ASSERT_OK(store->finishRecords());
+    ASSERT_GT(store->getBatchCount(), 1u);
+    store->setInOrder(true);
+
+    // A later run sets the report's keys again over the records it read before: they are in that order still.
+    store->setSortKeys(keys, true);
+    EXPECT_TRUE(store->isInOrder());
+    view.setSortKeys(keys);
+    ASSERT_TRUE(view.buildCursors());
+    std::vector<std::uint32_t> stored(count);
+    std::iota(stored.begin(), stored.end(), 0u);
+    EXPECT_EQ(viewedOrder(view), stored);
+    EXPECT_EQ(view.mergedOrder(), nullptr) << "nothing was merged";
+
+    // Other keys are another order, which the records need not be in.
+    SRSortKeyList other;
+    other.addUnique(keyOnName());
+    store->setSortKeys(other, true);
+    EXPECT_FALSE(store->isInOrder());
 }
 
 TEST_F(ViewedRecords, OneBatchWithoutAFilterIsReadThroughItsOwnOrder)

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstring>
+#include <initializer_list>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -78,6 +80,50 @@ TEST(ItemCompaction, WritesTheCompactedItemAsCompactingInPlaceDoes)
         ASSERT_TRUE(stored);
         expectBothWaysAlike(*stored, test.items);
     }
+}
+
+/// The compacted item in a buffer of the full size whose bytes past it are not zero, expanded in place.
+std::vector<std::byte> expandedFromDirtyBuffer(const ItemCompaction& compaction, std::vector<std::byte> compacted)
+{
+    compacted.resize(compaction.itemSize(), std::byte{0xCD});
+    compaction.expandItem(compacted.data());
+    return compacted;
+}
+
+TEST(ItemCompaction, ExpandingGivesTheItemBackWithZerosPastEachText)
+{
+    const std::vector<std::vector<std::byte>> items = {itemOf(1, L"North", L"Ann"), itemOf(2, L"South-east", L"Bo"),
+                                                       itemOf(3, L"", std::wstring(12, L'y'))};
+    for (const std::vector<std::vector<std::byte>>& group :
+         {items, {items[0]}, {items[2]}, {itemOf(4, std::wstring(20, L'x'), L"Cy")}}) {
+        std::vector<const std::byte*> pointers;
+        for (const std::vector<std::byte>& item : group)
+            pointers.push_back(item.data());
+        const ItemCompaction built = ItemCompaction::build(itemSize, layout, pointers);
+        const std::optional<ItemCompaction> stored =
+            ItemCompaction::fromStoredMoves(itemSize, built.compactedSize(), built.storedMoves());
+        ASSERT_TRUE(stored);
+        for (const std::vector<std::byte>& item : group) {
+            std::vector<std::byte> compacted(built.compactedSize());
+            built.compactInto(item.data(), compacted.data());
+            EXPECT_EQ(expandedFromDirtyBuffer(built, compacted), item);
+            EXPECT_EQ(expandedFromDirtyBuffer(*stored, compacted), item);
+        }
+    }
+
+    // Stored moves that follow one another but leave bytes out between the parts and at the end: zeros stand there.
+    const std::uint32_t moves[] = {6, 2, 4, 12, 2, 6};
+    const std::optional<ItemCompaction> spaced = ItemCompaction::fromStoredMoves(16, 8, moves);
+    ASSERT_TRUE(spaced);
+    ASSERT_TRUE(spaced->compactsInto());
+    const auto bytes = [](std::initializer_list<int> values) {
+        std::vector<std::byte> out;
+        for (const int value : values)
+            out.push_back(static_cast<std::byte>(value));
+        return out;
+    };
+    EXPECT_EQ(expandedFromDirtyBuffer(*spaced, bytes({1, 2, 3, 4, 5, 6, 7, 8})),
+              bytes({1, 2, 3, 4, 0, 0, 5, 6, 0, 0, 0, 0, 7, 8, 0, 0}));
 }
 
 TEST(ItemCompaction, LeavesMovesThatOverlapToCompactingInPlace)

@@ -273,6 +273,11 @@ CSFormatChartCommand::CSFormatChartCommand(RDReportDocument& document, const RDC
 
 CSFormatChartCommand::~CSFormatChartCommand() = default;
 
+void CSFormatChartCommand::setValueGrid(std::unique_ptr<RDValueGridDefinitionBase> valueGrid)
+{
+    m_valueGrid = std::move(valueGrid);
+}
+
 Status CSFormatChartCommand::prepare()
 {
     const RDChartObject* chart = getChart();
@@ -326,6 +331,14 @@ Status CSFormatChartCommand::applyStyle(HeapSnapshot& snapshot)
 Status CSFormatChartCommand::execute()
 {
     RETURN_IF_ERROR(CSChartObjectCommand::execute());
+    // The definition from before is kept by now: a redo reads the new value grid back from the snapshot.
+    if (m_valueGrid) {
+        RDChartObject* chart = getChart();
+        RDChartDefinition* definition = chart ? chart->getChartDefinition() : nullptr;
+        if (!definition)
+            return Status::notSupported;
+        definition->setValueGridDefinition(std::move(m_valueGrid));
+    }
     return applyStyle(m_after);
 }
 

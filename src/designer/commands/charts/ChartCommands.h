@@ -43,6 +43,7 @@ class RDArea;
 class RDChartStyle;
 class RDCrossTabObject;
 class RDFormatSectionCommand;
+class RDValueGridDefinitionBase;
 
 /// "Insert Chart".
 class CSInsertChartCommand final : public RDInsertObjectCommand
@@ -127,6 +128,9 @@ public:
     ~CSFormatChartCommand() override;
 
     bool canUndo() const override { return true; }
+    /// A new value grid too, which the chart takes at the first do; undo and redo trade it with the rest of the
+    /// chart's definition.
+    void setValueGrid(std::unique_ptr<RDValueGridDefinitionBase> valueGrid);
     Status prepare() override;
     Status execute() override;
     Status undo() override;
@@ -136,6 +140,7 @@ private:
     Status applyStyle(HeapSnapshot& snapshot);
 
     std::unique_ptr<RDChartStyle> m_style;
+    std::unique_ptr<RDValueGridDefinitionBase> m_valueGrid;
     /// What the chart lays out again when it is next drawn in the style: more when the kind changes.
     std::uint32_t m_refreshMode = 0;
     HeapSnapshot m_before;

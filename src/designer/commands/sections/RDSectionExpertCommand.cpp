@@ -111,8 +111,8 @@ Status RDSectionExpertCommand::runFormats()
             RETURN_IF_ERROR(addFormatSection(*section, format.options, false));
             break;
         case SectionExpertFormat::Target::areaAndSection: {
-            RDSectionOptions areaPart(format.options);
-            RDSectionOptions sectionPart(format.options);
+            RDSectionOptions areaPart(format.area->getOptions());
+            RDSectionOptions sectionPart(section->getSectionOptions());
             splitCombinedOptions(format.options, areaPart, sectionPart);
             RETURN_IF_ERROR(addFormatSection(*section, areaPart, false));
             RETURN_IF_ERROR(addFormatSection(*section, sectionPart, true));

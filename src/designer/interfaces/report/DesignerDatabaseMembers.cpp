@@ -49,35 +49,61 @@ HRESULT DesignerDatabaseMembers::LogOffServer()
     return call([&](RDReportDefinition&) { return openDialog(DialogId::dataExplorerLogon, 0); });
 }
 
-HRESULT DesignerDatabaseMembers::setAliasName(UINT)
+namespace {
+
+std::size_t tableCount(const RDReportDefinition& report)
+{
+    const DBDatabaseDefinition* database = report.getDatabaseDefinition();
+    return database ? database->getTableCount() : 0;
+}
+
+/// Runs the Database Expert on its tab; a cancelled sheet is no failure, since its changes are made as the user works.
+Status runDatabaseExpert(RDReportDocument& document, UINT window, DatabaseExpertTab tab, bool selectFirstEntry = false)
+{
+    DatabaseExpertRequest request(ownerWindow(window), document, tab);
+    request.selectFirstEntry = selectFirstEntry;
+    const Status status = dialogRegistry().run(DialogId::databaseExpert, request);
+    return status == Status::userCancelled ? Status::ok : status;
+}
+
+} // namespace
+
+HRESULT DesignerDatabaseMembers::setAliasName(UINT window)
 {
     // Whatever button closes the sheet, the report counts as changed.
     return call([&](RDReportDefinition&) -> HRESULT {
+        const Status status = runDatabaseExpert(m_document, window, DatabaseExpertTab::data, true);
         m_document.updateViews(ViewHint::tableRenamed);
         m_document.setModified();
-        return S_OK;
+        return fromStatus(status);
     });
 }
 
-HRESULT DesignerDatabaseMembers::doDatabaseVisualLink(UINT)
+HRESULT DesignerDatabaseMembers::doDatabaseVisualLink(UINT window)
 {
-    return call([&](RDReportDefinition&) -> HRESULT {
+    return call([&](RDReportDefinition& report) -> HRESULT {
+        const std::size_t before = tableCount(report);
+        RETURN_IF_FAILED(fromStatus(runDatabaseExpert(m_document, window, DatabaseExpertTab::links)));
         // Links may have changed outside the history: nothing before them may be undone.
         const HRESULT result = fromStatus(m_document.doCommand(std::make_unique<NoChangeCommand>(&m_document)));
         m_document.setModified();
         m_document.updateViews(ViewHint::tables);
+        if (tableCount(report) > before)
+            warnOfSeveralSources(report.getDatabaseDefinition());
         return result;
     });
 }
 
-HRESULT DesignerDatabaseMembers::addDatabase(UINT, IDispatch* data)
+HRESULT DesignerDatabaseMembers::addDatabase(UINT window, IDispatch* data)
 {
     return call([&](RDReportDefinition& report) -> HRESULT {
         RETURN_IF_FAILED(takeHostsDataObject(data));
+        RETURN_IF_FAILED(fromStatus(runDatabaseExpert(m_document, window, DatabaseExpertTab::data)));
         m_document.setModified();
         m_document.updateViews(ViewHint::tables);
-        // The expert closes without adding a table; a report that already reads several sources is warned of them.
-        warnOfSeveralSources(report.getDatabaseDefinition());
+        // A report that now reads several sources is warned of them.
+        if (tableCount(report) >= 2)
+            warnOfSeveralSources(report.getDatabaseDefinition());
         return S_OK;
     });
 }

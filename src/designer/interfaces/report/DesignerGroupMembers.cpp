@@ -1,6 +1,7 @@
 #include "designer/interfaces/report/DesignerGroupMembers.h"
 
 #include "designer/commands/groups/RDDeleteGroupAreaCommand.h"
+#include "designer/interfaces/DesignerDialogRequest.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
@@ -40,12 +41,12 @@ HRESULT DesignerGroupMembers::editReportRecordSortOrder(UINT window)
     return call([&](RDReportDefinition&) { return openDialog(DialogId::recordSortExpert, window); });
 }
 
-HRESULT DesignerGroupMembers::editGroupSortOrder(UINT, IReportObject* object)
+HRESULT DesignerGroupMembers::editGroupSortOrder(UINT window, IReportObject* object)
 {
-    return call([&](RDReportDefinition&) -> HRESULT {
+    return call([&](RDReportDefinition& report) -> HRESULT {
         // A group in specified order keeps the order of its named groups, which the cross-tab's own sort dialog cannot
         // rank by totals: a cross-tab with one such group is sorted by the report's group sort expert.
-        const auto* target = getProxiedObject<RDReportObject>(object);
+        RDReportObject* target = getProxiedObject<RDReportObject>(object);
         const RDCrossTabObject* crossTab = target ? target->asCrossTab() : nullptr;
         if (crossTab && !crossTab->crossTabDefinition().anyGroupUsesSpecifiedOrder()) {
             // The dialog works on a copy of the cross-tab's description, and marks the report and tells the views even
@@ -55,9 +56,17 @@ HRESULT DesignerGroupMembers::editGroupSortOrder(UINT, IReportObject* object)
                 return fromStatus(status);
             m_document.setModified();
             m_document.updateViews(ViewHint::sorting);
+            return S_OK;
         }
-        // The report's group sort expert does so only on a change.
-        return S_OK;
+        // The report's group sort expert marks the report only on a change, and shows nothing when no group has
+        // a summary to sort by.
+        const RDFieldManager& fields = *report.getFieldManager();
+        if (std::ranges::none_of(report.getGroupAreaPairs(),
+                                 [&](const RDGroupAreaPair* pair) { return !fields.getSummariesOf(*pair).empty(); }))
+            return S_OK;
+        DesignerDialogRequest request(m_document, ownerWindow(window));
+        request.object = target;
+        return fromStatus(openDesignerDialog(DialogId::groupSortExpert, request));
     });
 }
 

@@ -1,7 +1,12 @@
 #include "designer/interfaces/report/DesignerOptionMembers.h"
 
 #include "designer/interfaces/DesignerDialogRequest.h"
+#include "designer/interfaces/NoChangeCommand.h"
 #include "document/RDReportDocument.h"
+#include "document/ReportSavedData.h"
+#include "model/RDReportDefinition.h"
+#include "records/manager/DataSourceManager.h"
+#include "support/errors/ErrorChain.h"
 #include "model/ReportPrinterSetup.h"
 #include "support/options/DatabaseOptions.h"
 #include "support/options/ReportViewOptions.h"
@@ -15,9 +20,22 @@ HRESULT DesignerOptionMembers::setPrintDate()
     });
 }
 
-HRESULT DesignerOptionMembers::changeReportOptions(UINT)
+HRESULT DesignerOptionMembers::changeReportOptions(UINT window)
 {
-    return call([&](RDReportDefinition&) -> HRESULT {
+    return call([&](RDReportDefinition& report) -> HRESULT {
+        ReportOptionsRequest request(m_document, ownerWindow(window));
+        RETURN_IF_FAILED(fromStatus(openDesignerDialog(DialogId::reportOptions, request)));
+        // Another conversion of date-times asks the database again; an option that decides the records makes the
+        // saved ones stale.
+        if (request.dateTimeChanged) {
+            if (succeeded(report.verifyDatabase(VerifyOptions{}))) {
+                RETURN_IF_FAILED(fromStatus(m_document.doCommand(std::make_unique<NoChangeCommand>(&m_document))));
+                m_document.setModified();
+                m_document.updateViews(ViewHint::tables);
+            }
+        } else if (request.recordsChanged) {
+            ignoreStatus(main().savedData().manager().discardSavedData(true));
+        }
         m_document.updateViews(ViewHint::reportChanged);
         return S_OK;
     });

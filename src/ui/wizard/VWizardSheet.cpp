@@ -1,0 +1,104 @@
+#include "ui/wizard/VWizardSheet.h"
+
+#include "database/DBDatabaseDefinition.h"
+#include "document/RDReportDocument.h"
+#include "framework/ResourceStrings.h"
+#include "support/NotBuiltYet.h"
+#include "support/errors/ErrorChain.h"
+#include "support/options/DatabaseOptions.h"
+#include "support/user/MessageBoxes.h"
+#include "ui/wizard/LinkStartingPoints.h"
+#include "ui/wizard/VDataLinkPage.h"
+#include "ui/wizard/VWizardPage.h"
+#include "ui/wizard/WizardMessages.h"
+
+namespace zentyr::ui {
+
+VWizardSheet::VWizardSheet(unsigned captionId, HWND parent) : CSResizePropSheet(loadString(captionId), parent)
+{
+    setApplyButton(false);
+}
+
+VWizardSheet::VWizardSheet(unsigned captionId, HWND parent, const SheetPictures& pictures, bool wizardHasFinish)
+    : CSResizePropSheet(loadString(captionId), parent, 0, pictures, true, {}, {}, wizardHasFinish)
+{
+    setApplyButton(false);
+}
+
+VWizardSheet::~VWizardSheet() = default;
+
+Status VWizardSheet::init(RDReportDocument* document, unsigned startPage, WizardInfo* info)
+{
+    m_document = document;
+    m_startPage = startPage;
+    m_wizardInfo = info;
+    RETURN_IF_ERROR(ensureDocument());
+    const DBDatabaseDefinition* database = getDatabaseDefinition();
+    m_tableCount = database ? database->getTableCount() : 0;
+    return addPages();
+}
+
+Status VWizardSheet::ensureDocument()
+{
+    if (m_document)
+        return Status::ok;
+    return notBuiltYet("the report wizard's new report");
+}
+
+DBDatabaseDefinition* VWizardSheet::getDatabaseDefinition() const
+{
+    return m_document ? m_document->getDatabaseDefinition() : nullptr;
+}
+
+void VWizardSheet::tablesChanged(bool removed)
+{
+    const DBDatabaseDefinition* database = getDatabaseDefinition();
+    m_tableCount = database ? database->getTableCount() : 0;
+    if (m_tableCount > 1) {
+        if (!m_linkPageActive)
+            activateLinkPage();
+        if (!removed)
+            if (VDataLinkPage* links = getLinkPage())
+                links->markForAutoLinking();
+    } else if (m_linkPageActive) {
+        deactivateLinkPage();
+        if (handle())
+            RedrawWindow(handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    }
+    m_dataChanged = true;
+}
+
+VDataLinkPage* VWizardSheet::getLinkPage() const
+{
+    if (!m_linkPageActive || m_pages.size() < 2)
+        return nullptr;
+    return dynamic_cast<VDataLinkPage*>(m_pages[1].get());
+}
+
+void VWizardSheet::leaveLinkPage()
+{
+    if (!getLinkPage())
+        return;
+    if (const Status status = checkLinkStartingPoints(); failed(status))
+        ignoreStatus(showError(status, handle()));
+}
+
+Status VWizardSheet::checkLinkStartingPoints()
+{
+    const DBDatabaseDefinition* database = getDatabaseDefinition();
+    if (!database)
+        return Status::ok;
+    if (hasSeveralStartingPoints(*database) && !getDatabaseOptions().allowMultipleLinkPaths)
+        showResourceMessageBoxForWindow(handle(), visualLinkingCaption, multipleStartingPoints,
+                                        MB_OK | MB_ICONEXCLAMATION);
+    return Status::ok;
+}
+
+void VWizardSheet::onInitDialog()
+{
+    CSResizePropSheet::onInitDialog();
+    if (m_startPage < m_pages.size())
+        setActivePage(static_cast<int>(m_startPage));
+}
+
+} // namespace zentyr::ui

@@ -1,0 +1,24 @@
+// The strings of the report wizard's data pages and of the Database Expert that shows them.
+#pragma once
+
+#include "support/Status.h"
+
+namespace zentyr::ui {
+
+DEFINE_STRING(databaseExpertCaption, 19020, "Database Expert");
+DEFINE_STRING(dataTabTitle, 16792, "Data");
+DEFINE_STRING(linksTabTitle, 16793, "Links");
+DEFINE_STRING(dataHeaderTitle, 19004, "Data");
+DEFINE_STRING(dataHeaderSubtitle, 19008, "Choose the data you want to report on.");
+DEFINE_STRING(linkHeaderTitle, 19022, "Link");
+DEFINE_STRING(linkHeaderSubtitle, 19023, "Link together the tables you added to the report.");
+
+DEFINE_STRING(removeAllTablesCaption, 18124, "Remove All Tables");
+DEFINE_STRING(removeAllTablesQuestion, 18123, "The report is using fields from one or more tables. Continue?");
+DEFINE_STRING(visualLinkingCaption, 16695, "Visual Linking");
+DEFINE_STRING(multipleStartingPoints, 24344,
+              "Your current link configuration contains multiple starting points.\nPlease be advised that this is "
+              "generally not supported.");
+DEFINE_STRING(databaseTypeProperty, 22815, "Database Type");
+
+} // namespace zentyr::ui

@@ -1,0 +1,233 @@
+// The chart expert as the designer opens it, on reports of the fake database: a new chart of the report's groups
+// inserted by Insert Chart, OK kept disabled until the Data tab is seen, the tabs that follow the kind and the
+// automatic options, and the expert on an existing chart giving one Format Chart command. Each command is judged by
+// the report's saved records: undo gives back the bytes from before.
+
+#include "designer/commands/charts/ChartCommands.h"
+#include "database/DBDatabaseDefinition.h"
+#include "designer/interfaces/DesignerDialogRequest.h"
+#include "model/chart/RDChartObject.h"
+#include "model/chart/RDChartStyle.h"
+#include "model/chart/RDGroupValueGridDefinition.h"
+#include "support/user/DialogRegistry.h"
+#include "tests/harness/TestReport.h"
+#include "tests/model/chart/FakeChartGraphs.h"
+#include "tests/chartexpert/PageInSheet.h"
+#include "tests/ui/DialogDriver.h"
+#include "ui/chart-expert/ChartExpertFolder.h"
+#include "ui/chart-expert/ChartExpertIds.h"
+#include "ui/chart-expert/VChartExpertSheet.h"
+
+#include <gtest/gtest.h>
+
+namespace zentyr::ui {
+namespace {
+
+using test::DialogDriver;
+using test::TestReport;
+
+/// Orders by customer, with the sum of the amounts in the group's footer.
+struct SalesReport
+{
+    SalesReport()
+    {
+        graphs.fixedId = 1;
+        RDGroupAreaPair& customers = report.addGroup(report.column(L"Orders.Customer"));
+        sum = &report.addSum(report.column(L"Orders.Amount"), &customers);
+        report.placeField(report.section(AreaPairKind::group, false, 0), *sum);
+        installChartExpertFolder(true);
+    }
+    ~SalesReport() { installChartExpertFolder(false); }
+
+    RDChartObject* chartIn(AreaPairKind kind, bool header = true) const
+    {
+        for (const auto& object : report.section(kind, header).objects())
+            if (auto* chart = dynamic_cast<RDChartObject*>(object.get()))
+                return chart;
+        return nullptr;
+    }
+
+    /// The report's records, as a save writes them; the save hands the database's session back afterwards, so that the
+    /// report can be saved again.
+    std::vector<std::byte> saved() const
+    {
+        std::vector<std::byte> bytes = report.records();
+        report.definition().getDatabaseDefinition()->endSessionSave();
+        return bytes;
+    }
+
+    /// Graphs that save as what they hold under one chart id: a style takes a new id at every save.
+    test::FakeChartGraphs graphs;
+    TestReport report;
+    RDFieldDefinition* sum = nullptr;
+};
+
+bool okEnabled(HWND sheet)
+{
+    return IsWindowEnabled(GetDlgItem(sheet, IDOK)) != FALSE;
+}
+
+TEST(ChartExpertSheet, InsertsAChartOfTheGroupsAsOneCommandThatUndoRemoves)
+{
+    SalesReport sales;
+    const std::vector<std::byte> before = sales.saved();
+    DialogDriver driver;
+    driver.startOnNextDialog();
+    bool okBeforeData = true, okAfterData = false;
+    std::vector<std::wstring> openingTabs, manualTabs;
+    driver.then([&](HWND sheet) {
+        okBeforeData = okEnabled(sheet);
+        openingTabs = tabNames(sheet);
+        PropSheet_SetCurSel(sheet, nullptr, 1); // the Data tab
+    });
+    driver.then([&](HWND sheet) {
+        okAfterData = okEnabled(sheet);
+        PropSheet_SetCurSel(sheet, nullptr, 0);
+    });
+    driver.then([&](HWND sheet) {
+        // Setting the options by hand brings the Axes and Options tabs.
+        HWND type = PropSheet_GetCurrentPageHwnd(sheet);
+        SendDlgItemMessageW(type, chartTypeAutomaticCheck, BM_CLICK, 0, 0);
+        manualTabs = tabNames(sheet);
+        DialogDriver::click(sheet, IDOK);
+    });
+    ASSERT_EQ(insertChartByExpert(*sales.report.document, nullptr, nullptr), Status::ok);
+    EXPECT_FALSE(okBeforeData);
+    EXPECT_TRUE(okAfterData);
+    EXPECT_EQ(openingTabs, (std::vector<std::wstring>{L"Type", L"Data", L"Text"}));
+    EXPECT_EQ(manualTabs, (std::vector<std::wstring>{L"Type", L"Data", L"Axes", L"Options", L"Text"}));
+
+    RDChartObject* chart = sales.chartIn(AreaPairKind::report);
+    ASSERT_NE(chart, nullptr);
+    const auto* grid = dynamic_cast<const RDGroupValueGridDefinition*>(chart->getValueGridDefinition());
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->getConditionCount(), 1u);
+    EXPECT_EQ(grid->getConditionField(0), &sales.report.column(L"Orders.Customer"));
+    ASSERT_EQ(grid->getSummaryCount(), 1u);
+    EXPECT_EQ(grid->getSummaryField(0), sales.sum);
+    EXPECT_EQ(chart->getChartStyle()->look().kind, ChartKind::bar);
+    EXPECT_EQ(chart->getChartStyle()->look().autoChartOptions, 0);
+    EXPECT_FALSE(chart->getChartStyle()->look().title(ChartTitle::title).empty());
+
+    ASSERT_EQ(sales.report.document->undo(), Status::ok);
+    EXPECT_EQ(sales.chartIn(AreaPairKind::report), nullptr);
+    EXPECT_EQ(sales.saved(), before);
+}
+
+TEST(ChartExpertSheet, DataThatDoesNotFitTheKindAsksWhetherToGoBackOrOn)
+{
+    SalesReport sales;
+    DialogDriver driver;
+    DialogDriver question;
+    std::wstring explanation;
+    int questionsAsked = 0;
+    const auto answer = [&](int choice) {
+        question.startOnNextDialog();
+        question.then([&, choice](HWND dialog) {
+            ++questionsAsked;
+            explanation = DialogDriver::text(dialog, chartDataAndTypeText);
+            SendDlgItemMessageW(dialog, choice, BM_CLICK, 0, 0);
+            DialogDriver::click(dialog, IDOK);
+        });
+    };
+    bool stillOpen = false;
+    driver.startOnNextDialog();
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 1); });
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 0); });
+    driver.then([&](HWND sheet) {
+        // A 3D riser of one group and one summary wants a second group.
+        HWND type = PropSheet_GetCurrentPageHwnd(sheet);
+        ListView_SetItemState(GetDlgItem(type, chartTypeList), ChartKind::threeDRiser, LVIS_SELECTED | LVIS_FOCUSED,
+                              LVIS_SELECTED | LVIS_FOCUSED);
+        answer(chartDataAndTypeReturn);
+        DialogDriver::click(sheet, IDOK);
+    });
+    driver.thenWhen([&](HWND) { return questionsAsked == 1; },
+                    [&](HWND sheet) {
+                        stillOpen = IsWindowVisible(sheet) != FALSE;
+                        answer(chartDataAndTypeContinue);
+                        DialogDriver::click(sheet, IDOK);
+                    });
+    ASSERT_EQ(insertChartByExpert(*sales.report.document, nullptr, nullptr), Status::ok);
+    EXPECT_EQ(questionsAsked, 2);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(explanation, L"This chart type requires 2 'On change of' field(s) and  1 'Show value(s)', or 1 'On "
+                           L"change of Field' and many 'Show values'.");
+    RDChartObject* chart = sales.chartIn(AreaPairKind::report);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->getChartStyle()->look().kind, ChartKind::threeDRiser);
+}
+
+TEST(ChartExpertSheet, CancelInsertsNothing)
+{
+    SalesReport sales;
+    const std::vector<std::byte> before = sales.saved();
+    DialogDriver driver;
+    driver.startOnNextDialog();
+    driver.then([](HWND sheet) { DialogDriver::click(sheet, IDCANCEL); });
+    ASSERT_EQ(insertChartByExpert(*sales.report.document, nullptr, nullptr), Status::ok);
+    EXPECT_EQ(driver.stepsRun(), 1u);
+    EXPECT_EQ(sales.chartIn(AreaPairKind::report), nullptr);
+    EXPECT_EQ(sales.saved(), before);
+}
+
+TEST(ChartExpertSheet, OnAChartChangesItsKindTitleAndOptionsAsOneFormatChartCommand)
+{
+    SalesReport sales;
+    {
+        DialogDriver driver;
+        driver.startOnNextDialog();
+        driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 1); });
+        driver.then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
+        ASSERT_EQ(insertChartByExpert(*sales.report.document, nullptr, nullptr), Status::ok);
+    }
+    RDChartObject* chart = sales.chartIn(AreaPairKind::report);
+    ASSERT_NE(chart, nullptr);
+    const std::vector<std::byte> before = sales.saved();
+    EXPECT_EQ(sales.saved(), before) << "saved twice";
+
+    DesignerDialogRequest request(*sales.report.document, nullptr);
+    request.object = chart;
+    DialogDriver driver;
+    driver.startOnNextDialog();
+    std::vector<std::wstring> pieTabs;
+    driver.then([&](HWND sheet) {
+        HWND type = PropSheet_GetCurrentPageHwnd(sheet);
+        SendDlgItemMessageW(type, chartTypeAutomaticCheck, BM_CLICK, 0, 0); // options by hand
+        ListView_SetItemState(GetDlgItem(type, chartTypeList), ChartKind::pie, LVIS_SELECTED | LVIS_FOCUSED,
+                              LVIS_SELECTED | LVIS_FOCUSED);
+        pieTabs = tabNames(sheet);
+        PropSheet_SetCurSel(sheet, nullptr, 3); // the Text tab, after Options
+    });
+    driver.then([](HWND sheet) {
+        HWND text = PropSheet_GetCurrentPageHwnd(sheet);
+        SendDlgItemMessageW(text, chartTextTitleAuto, BM_CLICK, 0, 0);
+        SetDlgItemTextW(text, chartTextTitle, L"Sales by customer");
+        PropSheet_SetCurSel(sheet, nullptr, 2); // the Options tab
+    });
+    driver.then([](HWND sheet) {
+        HWND options = PropSheet_GetCurrentPageHwnd(sheet);
+        SendDlgItemMessageW(options, chartOptionsShowLegend, BM_CLICK, 0, 0);
+        DialogDriver::click(sheet, IDOK);
+    });
+    ASSERT_EQ(dialogRegistry().run(DialogId::chartFormat, request), Status::ok);
+    EXPECT_EQ(pieTabs, (std::vector<std::wstring>{L"Type", L"Data", L"Options", L"Text"}));
+    ASSERT_NE(request.command, nullptr);
+    const bool legendBefore = chart->getChartStyle()->look().legendShown != 0;
+    ASSERT_EQ(sales.report.document->doCommand(std::move(request.command)), Status::ok);
+
+    RDChartObject* formatted = sales.chartIn(AreaPairKind::report);
+    ASSERT_NE(formatted, nullptr);
+    const ChartLook& look = formatted->getChartStyle()->look();
+    EXPECT_EQ(look.kind, ChartKind::pie);
+    EXPECT_EQ(look.title(ChartTitle::title), L"Sales by customer");
+    EXPECT_NE(look.legendShown != 0, legendBefore);
+    ASSERT_NE(dynamic_cast<const RDGroupValueGridDefinition*>(formatted->getValueGridDefinition()), nullptr);
+
+    ASSERT_EQ(sales.report.document->undo(), Status::ok);
+    EXPECT_EQ(sales.saved(), before);
+    EXPECT_EQ(sales.chartIn(AreaPairKind::report)->getChartStyle()->look().kind, ChartKind::bar);
+}
+
+} // namespace
+} // namespace zentyr::ui

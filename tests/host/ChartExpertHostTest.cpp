@@ -1,0 +1,173 @@
+// A host inserts a chart of a report's groups with the chart expert, through the designer's Insert Chart, and the same
+// chart is made by a script: both reports print the same PDF, whose chart labels its risers with the sums that SQL
+// computes, and undo takes the expert's chart out again.
+
+#include "framework/Bstr.h"
+#include "framework/Variant.h"
+#include "tests/automation/OrdersTable.h"
+#include "tests/harness/SqliteFixture.h"
+#include "tests/harness/TempFolder.h"
+#include "tests/host/DesignerHost.h"
+#include "tests/host/PrintedWords.h"
+#include "tests/ui/DialogDriver.h"
+#include "ui/chart-expert/ChartExpertIds.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+namespace zentyr::test {
+namespace {
+
+class ChartExpertHost : public DesignerTest
+{
+protected:
+    SqliteFixture data{
+        "CREATE TABLE orders(id INTEGER, customer TEXT, amount DECIMAL(10,2));"
+        "INSERT INTO orders VALUES (1, 'Ana', 120.5), (2, 'Bo', 80), (3, 'Ana', 40), (4, 'Cy', 215.25);"};
+    TempFolder folder;
+    ComPtr<IFieldObject> m_summary;
+
+    /// The orders grouped by customer, with the sum of the amounts in the group's footer.
+    void addGroupOfOrders()
+    {
+        ASSERT_EQ(addFileTable(host.report(), data.path(), L"orders"), S_OK) << takeHostError();
+        ComPtr<IDatabaseFieldDefinition> customer;
+        ASSERT_EQ(findOrdersField(host.report(), L"customer", customer.put()), S_OK);
+        ASSERT_EQ(host.report().AddGroup(0, customer.get(), ztGCAnyValue, ztAscendingOrder), S_OK) << takeHostError();
+        ASSERT_EQ(host.section(L"GF1")->AddSummaryFieldObject(Variant(L"{orders.amount}"), ztSTSum, 2400, 0,
+                                                              Variant::missing(), m_summary.put()),
+                  S_OK)
+            << takeHostError();
+    }
+
+    std::vector<std::string> printedWords(const wchar_t* name)
+    {
+        std::vector<std::string> words = test::printedWords(host.report(), folder.file(name));
+        std::ranges::sort(words);
+        return words;
+    }
+
+    long chartsInReportHeader()
+    {
+        ComPtr<IReportObjects> objects;
+        EXPECT_EQ(host.section(L"RH")->get_ReportObjects(objects.put()), S_OK);
+        long count = 0;
+        EXPECT_EQ(objects->get_Count(&count), S_OK);
+        return count;
+    }
+};
+
+TEST_F(ChartExpertHost, AChartOfTheGroupsFromTheExpertPrintsAsTheSameChartFromAScriptAndUndoRemovesIt)
+{
+    addGroupOfOrders();
+    // The risers are labelled in the whole-number format that the Options tab offers first.
+    const std::vector<double> sums =
+        data.numbers("SELECT CAST(SUM(amount) AS INTEGER) AS v FROM orders GROUP BY customer ORDER BY v");
+    const long before = chartsInReportHeader();
+
+    DialogDriver driver;
+    driver.startOnNextDialog();
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 1); }); // the Data tab
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 0); });
+    driver.then([](HWND sheet) {
+        // The options by hand, and the values shown on the risers.
+        HWND type = PropSheet_GetCurrentPageHwnd(sheet);
+        SendDlgItemMessageW(type, chartTypeAutomaticCheck, BM_CLICK, 0, 0);
+        PropSheet_SetCurSel(sheet, nullptr, 3);
+    });
+    driver.then([](HWND sheet) {
+        HWND options = PropSheet_GetCurrentPageHwnd(sheet);
+        SendDlgItemMessageW(options, chartOptionsShowValue, BM_CLICK, 0, 0);
+        DialogDriver::click(sheet, IDOK);
+    });
+    ASSERT_EQ(designer->insertChart(0, nullptr), S_OK) << takeHostError();
+    EXPECT_EQ(driver.stepsRun(), 4u);
+    ASSERT_EQ(chartsInReportHeader(), before + 1);
+    EXPECT_EQ(undoNames(*designer).back(), L"Insert Chart");
+    const std::vector<std::string> fromExpert = printedWords(L"expert.pdf");
+    for (const double sum : sums)
+        EXPECT_THAT(fromExpert, testing::Contains(std::to_string(static_cast<long>(sum))))
+            << "each riser is labelled with its sum";
+
+    ASSERT_EQ(designer->performUndo(), S_OK) << takeHostError();
+    EXPECT_EQ(chartsInReportHeader(), before);
+
+    ComPtr<IGraphObject> chart;
+    ASSERT_EQ(host.section(L"RH")->AddGraphObject(ztGroupGraph, 60, 40, Variant::missing(), chart.put()), S_OK)
+        << takeHostError();
+    ComPtr<IFieldDefinitions> conditions;
+    ASSERT_EQ(chart->get_ConditionFields(conditions.put()), S_OK);
+    ASSERT_EQ(conditions->Add(Variant(L"{orders.customer}")), S_OK) << takeHostError();
+    ComPtr<IDispatch> sumOfAmounts;
+    ASSERT_EQ(m_summary->get_Field(sumOfAmounts.put()), S_OK);
+    ComPtr<IObjectSummaryFieldDefinitions> summaries;
+    ASSERT_EQ(chart->get_SummaryFields(summaries.put()), S_OK);
+    ASSERT_EQ(summaries->Add(Variant(sumOfAmounts.get())), S_OK) << takeHostError();
+    ASSERT_EQ(chart->put_Width(7200), S_OK);
+    ASSERT_EQ(chart->put_Height(4320), S_OK);
+    ASSERT_EQ(chart->put_DataPoint(ztShowDataPointValue), S_OK);
+    const std::vector<std::string> fromScript = printedWords(L"script.pdf");
+    EXPECT_EQ(fromExpert, fromScript);
+}
+
+TEST_F(ChartExpertHost, AChartOfACrossTabFromTheExpertPrintsAsTheSameChartFromAScript)
+{
+    ASSERT_EQ(addFileTable(host.report(), data.path(), L"orders"), S_OK) << takeHostError();
+    ComPtr<ICrossTabObject> added;
+    ASSERT_EQ(host.section(L"RH")->AddCrossTabObject(0, 4400, added.put()), S_OK) << takeHostError();
+    const auto crossTab = queryInterface<ICrossTabObjectMembers>(added.get());
+    ASSERT_TRUE(crossTab);
+    ComPtr<ICrossTabGroups> rows;
+    ComPtr<ICrossTabGroup> group;
+    ASSERT_EQ(crossTab->get_RowGroups(rows.put()), S_OK);
+    ASSERT_EQ(rows->Add(Variant(L"{orders.customer}"), group.put()), S_OK) << takeHostError();
+    ComPtr<IObjectSummaryFieldDefinitions> cells;
+    ASSERT_EQ(crossTab->get_SummaryFields(cells.put()), S_OK);
+    ASSERT_EQ(cells->Add(Variant(L"{orders.amount}")), S_OK) << takeHostError();
+    const long before = chartsInReportHeader();
+
+    // With the cross-tab chosen the expert opens on its layout, placed where the cross-tab stands.
+    DialogDriver driver;
+    driver.startOnNextDialog();
+    bool placementFixed = false;
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 1); });
+    driver.then([&](HWND sheet) {
+        HWND data = PropSheet_GetCurrentPageHwnd(sheet);
+        placementFixed = IsWindowEnabled(GetDlgItem(data, chartDataPlacement)) == FALSE &&
+                         IsDlgButtonChecked(data, chartDataCrossTab) == BST_CHECKED;
+        PropSheet_SetCurSel(sheet, nullptr, 0);
+    });
+    driver.then([](HWND sheet) {
+        HWND type = PropSheet_GetCurrentPageHwnd(sheet);
+        SendDlgItemMessageW(type, chartTypeAutomaticCheck, BM_CLICK, 0, 0);
+        PropSheet_SetCurSel(sheet, nullptr, 3);
+    });
+    driver.then([](HWND sheet) {
+        SendDlgItemMessageW(PropSheet_GetCurrentPageHwnd(sheet), chartOptionsShowValue, BM_CLICK, 0, 0);
+        DialogDriver::click(sheet, IDOK);
+    });
+    ASSERT_EQ(designer->insertChart(0, added.get()), S_OK) << takeHostError();
+    EXPECT_TRUE(placementFixed);
+    ASSERT_EQ(chartsInReportHeader(), before + 1);
+    const std::vector<double> sums =
+        data.numbers("SELECT CAST(SUM(amount) AS INTEGER) AS v FROM orders GROUP BY customer ORDER BY v");
+    const std::vector<std::string> fromExpert = printedWords(L"expert.pdf");
+    for (const double sum : sums)
+        EXPECT_THAT(fromExpert, testing::Contains(std::to_string(static_cast<long>(sum))));
+
+    ASSERT_EQ(designer->performUndo(), S_OK) << takeHostError();
+    EXPECT_EQ(chartsInReportHeader(), before);
+    ComPtr<IGraphObject> chart;
+    ASSERT_EQ(host.section(L"RH")->AddGraphObject(ztCrossTabGraph, 60, 40,
+                                                  Variant(static_cast<IDispatch*>(added.get())), chart.put()),
+              S_OK)
+        << takeHostError();
+    ASSERT_EQ(chart->put_Width(7200), S_OK);
+    ASSERT_EQ(chart->put_Height(4320), S_OK);
+    ASSERT_EQ(chart->put_DataPoint(ztShowDataPointValue), S_OK);
+    EXPECT_EQ(printedWords(L"script.pdf"), fromExpert);
+}
+
+} // namespace
+} // namespace zentyr::test

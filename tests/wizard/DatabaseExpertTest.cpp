@@ -1,0 +1,387 @@
+// The Database Expert as the designer opens it, driven by control id: its Data tab over the data explorer's tree and
+// the report's tables by connection, the Links tab that comes with a second table and goes with it, the first OK after
+// a change that shows the Links tab, a table added there that the report then reads as SQL does, removing one table
+// or all, renaming a table's alias, and a command published to the repository and disconnected from it through the
+// table menu.
+
+#include "database/DBDatabaseDefinition.h"
+#include "database/commands/CommandTables.h"
+#include "document/RDReportDocument.h"
+#include "support/com/RepositoryPublicationPrompt.h"
+#include "support/com/RepositorySessionHolder.h"
+#include "support/system/Profile.h"
+#include "support/system/Utf8.h"
+#include "support/user/DialogRegistry.h"
+#include "tests/harness/TempFolder.h"
+#include "database/connections/LogonPrompt.h"
+#include "tests/harness/FieldSums.h"
+#include "tests/harness/PostgresFixture.h"
+#include "tests/harness/ScriptedUser.h"
+#include "tests/harness/SqliteTables.h"
+#include "tests/harness/TestReport.h"
+#include "tests/ui/DialogDriver.h"
+#include "tests/ui/location/TreeNodes.h"
+#include "ui/database-expert/DatabaseExpertFolder.h"
+#include "ui/explorer/VDataExplorerTree.h"
+#include "ui/wizard/WizardIds.h"
+
+#include <gmock/gmock.h>
+
+#include <commctrl.h>
+
+#include <functional>
+#include <map>
+
+namespace zentyr::ui {
+namespace {
+
+using test::DialogDriver;
+using test::SqliteFixture;
+using test::TestReport;
+
+HWND currentPage(HWND sheet)
+{
+    return PropSheet_GetCurrentPageHwnd(sheet);
+}
+
+bool enabled(HWND page, int id)
+{
+    return IsWindowEnabled(GetDlgItem(page, id));
+}
+
+struct DatabaseExpert : testing::Test
+{
+    DatabaseExpert()
+    {
+        installDatabaseExpertFolder(true);
+        test::addSqliteTable(report.definition(), data, L"orders");
+    }
+    ~DatabaseExpert() override
+    {
+        installDatabaseExpertFolder(false);
+        releaseDataExplorerModel();
+    }
+
+    DBDatabaseDefinition& database() const { return *report->getDatabaseDefinition(); }
+
+    /// Opens the expert as the designer does, with the steps given to `driver`.
+    Status run(DatabaseExpertTab tab = DatabaseExpertTab::data)
+    {
+        DatabaseExpertRequest request(nullptr, *report.document, tab);
+        driver.startOnNextDialog();
+        return dialogRegistry().run(DialogId::databaseExpert, request);
+    }
+
+    /// The data explorer's tree of the Data tab.
+    static VDataExplorerTree& availableTree(HWND sheet)
+    {
+        auto* tree = dynamic_cast<VDataExplorerTree*>(
+            Window::fromHandle(GetDlgItem(currentPage(sheet), dataSourceAvailableTree)));
+        EXPECT_TRUE(tree);
+        return *tree;
+    }
+
+    /// The file's connection under "Current Connections", opened to its tables.
+    HTREEITEM openConnection(VDataExplorerTree& tree) const
+    {
+        HTREEITEM current = test::childNode(tree.handle(), nullptr, L"Current Connections");
+        tree.expandItem(current, true);
+        HTREEITEM connection = test::childNode(tree.handle(), current, data.path() + L" [SQLite]");
+        if (!connection)
+            connection = test::childNode(tree.handle(), current, data.path());
+        EXPECT_TRUE(connection);
+        if (connection)
+            tree.expandItem(connection, true);
+        return connection;
+    }
+
+    /// Steps that select the file's table on the left and press ">".
+    void addTable(const wchar_t* name)
+    {
+        driver.then([this, name](HWND sheet) {
+            VDataExplorerTree& tree = availableTree(sheet);
+            HTREEITEM connection = openConnection(tree);
+            ASSERT_TRUE(connection);
+            HTREEITEM table = test::childNode(tree.handle(), connection, name);
+            ASSERT_TRUE(table);
+            tree.selectItem(table, true);
+        });
+        driver.then([](HWND sheet) {
+            EXPECT_TRUE(enabled(currentPage(sheet), dataSourceAddButton));
+            DialogDriver::click(currentPage(sheet), dataSourceAddButton);
+        });
+    }
+
+    SqliteFixture data{R"(
+        CREATE TABLE orders(id INTEGER, amount NUMERIC);
+        INSERT INTO orders VALUES (1, 12.5), (2, 7.25), (3, 100);
+        CREATE TABLE lines(id INTEGER, qty INTEGER);
+        INSERT INTO lines VALUES (1, 3), (1, 4), (2, 10))"};
+    ScriptedUser user;
+    TestReport report;
+    DialogDriver driver;
+};
+
+TEST_F(DatabaseExpert, ASecondTableBringsTheLinksTabWhichTheFirstOkShowsAndTheReportReadsTheTableAsSqlDoes)
+{
+    driver.then([](HWND sheet) {
+        EXPECT_THAT(DialogDriver::tabTexts(sheet), testing::ElementsAre(L"Data"));
+        HWND page = currentPage(sheet);
+        HWND selected = GetDlgItem(page, dataSourceSelectedTree);
+        ASSERT_EQ(test::childNodeTexts(selected, nullptr).size(), 1u);
+        EXPECT_THAT(test::childNodeTexts(selected, TreeView_GetRoot(selected)), testing::ElementsAre(L"orders"));
+        EXPECT_FALSE(enabled(page, dataSourceAddButton));
+        EXPECT_FALSE(enabled(page, dataSourceRemoveButton)); // nothing selected on the right
+        EXPECT_TRUE(enabled(page, dataSourceRemoveAllButton));
+    });
+    addTable(L"lines");
+    driver.then([this](HWND sheet) {
+        EXPECT_THAT(DialogDriver::tabTexts(sheet), testing::ElementsAre(L"Data", L"Links"));
+        HWND selected = GetDlgItem(currentPage(sheet), dataSourceSelectedTree);
+        // Both tables of the file stand under its one connection.
+        ASSERT_EQ(test::childNodeTexts(selected, nullptr).size(), 1u);
+        EXPECT_THAT(test::childNodeTexts(selected, TreeView_GetRoot(selected)),
+                    testing::UnorderedElementsAre(L"orders", L"lines"));
+        EXPECT_EQ(database().getTableCount(), 2u);
+        DialogDriver::click(sheet, IDOK);
+    });
+    // The tables changed: OK shows the Links tab and the sheet stays open.
+    driver.then([](HWND sheet) {
+        EXPECT_EQ(PropSheet_HwndToIndex(sheet, currentPage(sheet)), 1);
+        DialogDriver::click(sheet, IDOK);
+    });
+    EXPECT_EQ(run(), Status::ok);
+    EXPECT_EQ(driver.stepsRun(), 5u);
+    ASSERT_EQ(database().getTableCount(), 2u);
+    EXPECT_EQ(test::sumOfField(database(), report.column(L"lines.qty")), data.number("SELECT sum(qty) FROM lines"));
+    // The Links tab says that its control is still to come; leaving it, the user is warned that the two tables are
+    // not linked.
+    ASSERT_EQ(user.messages.size(), 2u);
+    EXPECT_EQ(user.messages[0].text, L"Not implemented.\nDetails: the table-linking control");
+    EXPECT_EQ(user.messages[1].caption, L"Visual Linking");
+    EXPECT_EQ(user.messages[1].text, L"Your current link configuration contains multiple starting points.\nPlease be "
+                                     L"advised that this is generally not supported.");
+}
+
+/// The row of the table among the selected tree's rows, selected.
+HTREEITEM selectTableRow(HWND sheet, std::wstring_view name)
+{
+    HWND selected = GetDlgItem(currentPage(sheet), dataSourceSelectedTree);
+    HTREEITEM row = test::childNode(selected, TreeView_GetRoot(selected), name);
+    EXPECT_TRUE(row) << "no row";
+    TreeView_SelectItem(selected, row);
+    return row;
+}
+
+TEST_F(DatabaseExpert, OneTableGoesWithItsButtonAndAllWithTheirsAfterTheUserAgreesWhenTheReportUsesTheirFields)
+{
+    test::addSqliteTable(report.definition(), data, L"lines");
+    report.placeField(report.detail(), report.column(L"orders.amount"));
+    driver.then([](HWND sheet) {
+        EXPECT_THAT(DialogDriver::tabTexts(sheet), testing::ElementsAre(L"Data", L"Links"));
+        selectTableRow(sheet, L"lines");
+    });
+    driver.then([](HWND sheet) {
+        EXPECT_TRUE(enabled(currentPage(sheet), dataSourceRemoveButton));
+        DialogDriver::click(currentPage(sheet), dataSourceRemoveButton);
+    });
+    driver.then([this](HWND sheet) {
+        EXPECT_EQ(database().getTableCount(), 1u);
+        EXPECT_THAT(DialogDriver::tabTexts(sheet), testing::ElementsAre(L"Data"));
+        user.willPress(IDCANCEL);
+        DialogDriver::click(currentPage(sheet), dataSourceRemoveAllButton);
+    });
+    driver.then([this](HWND sheet) {
+        ASSERT_EQ(user.messages.size(), 1u);
+        EXPECT_EQ(user.messages[0].caption, L"Remove All Tables");
+        EXPECT_EQ(user.messages[0].text, L"The report is using fields from one or more tables. Continue?");
+        EXPECT_EQ(database().getTableCount(), 1u);
+        user.willPress(IDOK);
+        DialogDriver::click(currentPage(sheet), dataSourceRemoveAllButton);
+    });
+    driver.then([this](HWND sheet) {
+        EXPECT_EQ(user.messages.size(), 2u);
+        EXPECT_EQ(database().getTableCount(), 0u);
+        HWND page = currentPage(sheet);
+        EXPECT_FALSE(TreeView_GetRoot(GetDlgItem(page, dataSourceSelectedTree)));
+        EXPECT_FALSE(enabled(page, dataSourceRemoveButton));
+        EXPECT_FALSE(enabled(page, dataSourceRemoveAllButton));
+        DialogDriver::click(sheet, IDCANCEL);
+    });
+    // What the sheet did stays in the report, whatever closes it.
+    EXPECT_EQ(run(), Status::userCancelled);
+    EXPECT_EQ(driver.stepsRun(), 5u);
+    EXPECT_EQ(database().getTableCount(), 0u);
+}
+
+TEST_F(DatabaseExpert, ATablesAliasIsEditedInPlaceAndOneInUseIsRefusedWithItsMessage)
+{
+    test::addSqliteTable(report.definition(), data, L"lines");
+    const auto edit = [](HWND sheet, HTREEITEM row, const wchar_t* text) {
+        HWND selected = GetDlgItem(currentPage(sheet), dataSourceSelectedTree);
+        HWND editor = TreeView_EditLabel(selected, row);
+        if (!editor)
+            return false;
+        SetWindowTextW(editor, text);
+        TreeView_EndEditLabelNow(selected, FALSE);
+        return true;
+    };
+    driver.then([&](HWND sheet) {
+        HWND selected = GetDlgItem(currentPage(sheet), dataSourceSelectedTree);
+        EXPECT_FALSE(edit(sheet, TreeView_GetRoot(selected), L"server")) << "a connection has no alias";
+        ASSERT_TRUE(edit(sheet, selectTableRow(sheet, L"orders"), L"sales"));
+        EXPECT_TRUE(test::childNode(selected, TreeView_GetRoot(selected), L"sales"));
+        ASSERT_TRUE(edit(sheet, selectTableRow(sheet, L"sales"), L"lines"));
+        EXPECT_TRUE(test::childNode(selected, TreeView_GetRoot(selected), L"sales")) << "the refused alias is not kept";
+        DialogDriver::click(sheet, IDCANCEL);
+    });
+    EXPECT_EQ(run(), Status::userCancelled);
+    EXPECT_EQ(driver.stepsRun(), 1u);
+    EXPECT_TRUE(database().findTableByAlias(L"sales"));
+    EXPECT_FALSE(database().findTableByAlias(L"orders"));
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, L"The table alias 'lines' is already in use in the report.");
+}
+
+/// What the table menu, open over the page, offers: each command's id and whether it is enabled. The menu is closed
+/// and `chosen`, when given, is sent to the page as a click on it would.
+std::map<UINT, bool> takeMenu(HWND page, UINT chosen)
+{
+    std::map<UINT, bool> offered;
+    HWND menuWindow = FindWindowW(L"#32768", nullptr);
+    EXPECT_TRUE(menuWindow) << "no menu is open";
+    if (!menuWindow)
+        return offered;
+    auto menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+    for (int index = 0; index < GetMenuItemCount(menu); ++index) {
+        const UINT id = GetMenuItemID(menu, index);
+        if (id != 0 && id != static_cast<UINT>(-1))
+            offered[id] = !(GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED);
+    }
+    EndMenu();
+    if (chosen)
+        PostMessageW(page, WM_COMMAND, chosen, 0);
+    return offered;
+}
+
+/// The state picture of the connection row above the table's: 1 for one of the repository, 3 for one of the
+/// report's own; 0 when the table has no row.
+int connectionState(HWND sheet, std::wstring_view table)
+{
+    HWND selected = GetDlgItem(currentPage(sheet), dataSourceSelectedTree);
+    for (HTREEITEM root = TreeView_GetRoot(selected); root; root = TreeView_GetNextSibling(selected, root))
+        if (test::childNode(selected, root, table))
+            return static_cast<int>(TreeView_GetItemState(selected, root, TVIS_STATEIMAGEMASK) >> 12);
+    return 0;
+}
+
+// A command's menu publishes it to the repository, whose command the report then reads through a connection of the
+// repository; disconnected, it is one of the report's own again and reads the same rows.
+TEST_F(DatabaseExpert, ACommandsMenuPublishesItToTheRepositoryAndDisconnectsItAgain)
+{
+    const test::TempFolder folder;
+    ASSERT_TRUE(writeUserProfileString(repositorySection, repositoryFileEntry, folder.file(L"shared.repository")));
+    QEObjectRef command;
+    ASSERT_EQ(addCommandTable(database(), database().getTables()[0].getPropertyBag(), L"Big",
+                              L"SELECT id, amount FROM orders WHERE amount > 10", command),
+              Status::ok);
+    ASSERT_EQ(database().addTable(command), Status::ok);
+    user.willAnswer<RepositoryPublicationPrompt>([](RepositoryPublicationPrompt& prompt) {
+        prompt.name = L"Big orders";
+        return Status::ok;
+    });
+    const auto openMenu = [](HWND sheet) {
+        selectTableRow(sheet, L"Big");
+        PostMessageW(GetDlgItem(currentPage(sheet), dataSourceSelectedTree), WM_CONTEXTMENU, 0, MAKELPARAM(-1, -1));
+    };
+    using Offered = std::map<UINT, bool>;
+    Offered local, published;
+    driver.then(openMenu);
+    driver.then([&](HWND sheet) { local = takeMenu(currentPage(sheet), dataSourceAddToRepositoryCommand); });
+    driver.then([&](HWND sheet) {
+        EXPECT_EQ(connectionState(sheet, L"Big"), 1);
+        openMenu(sheet);
+    });
+    driver.then([&](HWND sheet) { published = takeMenu(currentPage(sheet), dataSourceDisconnectCommand); });
+    driver.then([&](HWND sheet) {
+        EXPECT_EQ(connectionState(sheet, L"Big"), 3);
+        DialogDriver::click(sheet, IDOK);
+    });
+    const Status status = run();
+    EXPECT_TRUE(writeUserProfileString(repositorySection, repositoryFileEntry, L""));
+    releaseRepositorySession();
+    ASSERT_EQ(status, Status::ok);
+    EXPECT_EQ(driver.stepsRun(), 5u);
+    EXPECT_EQ(local, (Offered{{dataSourceEditCommand, true},
+                              {dataSourceViewCommand, true},
+                              {dataSourceAddToRepositoryCommand, true},
+                              {dataSourceDisconnectCommand, false},
+                              {dataSourceCancelMenuCommand, true}}));
+    EXPECT_EQ(published, (Offered{{dataSourceEditCommand, false},
+                                  {dataSourceViewCommand, true},
+                                  {dataSourceAddToRepositoryCommand, false},
+                                  {dataSourceDisconnectCommand, true},
+                                  {dataSourceCancelMenuCommand, true}}));
+    EXPECT_EQ(user.prompts, std::vector<std::string>{"a place in the repository"});
+    const QEObjectRef disconnected = database().findTableByAlias(L"Big");
+    ASSERT_TRUE(disconnected);
+    EXPECT_TRUE(disconnected.getPropertyBag().getStringProperty(L"Repository URI").empty());
+    EXPECT_EQ(test::sumOfField(database(), report.column(L"Big.amount")),
+              data.number("SELECT sum(amount) FROM orders WHERE amount > 10"));
+    EXPECT_TRUE(user.messages.empty());
+}
+
+// On the PostgreSQL server: its data source below ODBC logs on as it opens, and a table of it added on the Data tab is
+// read by the report as the server sums it.
+TEST_F(DatabaseExpert, AServersTableAddedAfterItsLogonIsReadAsTheServerSumsIt)
+{
+    REQUIRE_POSTGRES();
+    const test::PostgresFixture server("CREATE TABLE orders(id INTEGER, amount NUMERIC(10,2)); "
+                                       "INSERT INTO orders VALUES (1, 12.50), (2, 7.25), (3, 100.00)");
+    ASSERT_EQ(database().removeTable(L"orders", FieldsInUse::remove), Status::ok);
+    user.willAnswer<LogonPrompt>([&server](LogonPrompt& sheet) {
+        sheet.setValue(QEPropertyName::databaseName, server.database());
+        sheet.setValue(QEPropertyName::userId, test::PostgresFixture::user());
+        sheet.setValue(QEPropertyName::password, test::PostgresFixture::password());
+        return Status::ok;
+    });
+    // Each step opens the next item of the road; one that is missing closes the sheet.
+    HTREEITEM item = nullptr;
+    const auto open = [&](std::function<HTREEITEM(HWND tree)> find, bool select = false) {
+        driver.then([&, find, select](HWND sheet) {
+            VDataExplorerTree& tree = availableTree(sheet);
+            item = find(tree.handle());
+            if (!item) {
+                ADD_FAILURE() << "missing after " << toUtf8(test::nodeText(tree.handle(), tree.getSelectedItem()));
+                DialogDriver::click(sheet, IDCANCEL);
+                return;
+            }
+            if (select)
+                tree.selectItem(item, true);
+            else
+                tree.expandItem(item, true);
+        });
+    };
+    open([](HWND tree) { return test::childNode(tree, nullptr, L"Create New Connection"); });
+    open([&](HWND tree) { return test::childNode(tree, item, L"ODBC"); });
+    open([&](HWND tree) { return test::findNode(tree, test::PostgresFixture::dataSource(), item); });
+    open([&](HWND tree) {
+        // Tables of one kind stand straight under the connection.
+        HTREEITEM tables = test::childNode(tree, item, L"Tables");
+        return tables ? tables : item;
+    });
+    open([&](HWND tree) { return test::childNode(tree, item, L"public.orders"); }, true);
+    driver.then([](HWND sheet) { DialogDriver::click(currentPage(sheet), dataSourceAddButton); });
+    driver.then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
+    EXPECT_EQ(run(), Status::ok);
+    EXPECT_EQ(driver.stepsRun(), 7u);
+    EXPECT_EQ(user.prompts, std::vector<std::string>{"logon properties"});
+    ASSERT_EQ(database().getTableCount(), 1u);
+    const std::wstring alias = database().getTables()[0].getName();
+    EXPECT_EQ(test::numberText(test::sumOfField(database(), report.column(alias + L".amount"))),
+              server.rows("SELECT sum(amount)::float8 FROM orders").at(0));
+    EXPECT_TRUE(user.messages.empty());
+}
+
+} // namespace
+} // namespace zentyr::ui

@@ -551,6 +551,8 @@ int VFormulaWorkshopFrame::commandState(int command, bool& checked) const
     case workshopSaveAndCloseCommand: return 1;
     case workshopSaveCommand: return m_pane && !m_pane->isReadOnly();
     case workshopUseExpertCommand:
+        checked = m_pane && m_pane->showsExpert();
+        return m_pane && m_pane->canSwitchExpertEditor();
     case editorCheckCommand:
     case editorBrowseDataCommand:
     case editorFindCommand:

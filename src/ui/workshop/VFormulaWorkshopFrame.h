@@ -53,6 +53,7 @@ public:
     WorkshopMode mode() const { return m_mode; }
     bool isErrorMode() const { return m_errorMode; }
     InitialEditorState takeInitialEditorState();
+    void setInitialEditorState(InitialEditorState state) { m_initialState = state; }
     VWorkshopEditorPane& pane() const { return *m_pane; }
     HWND syntaxCombo() const { return m_syntaxCombo; }
     HWND expressionToolbar() const { return m_toolbars[expressionBar].handle(); }

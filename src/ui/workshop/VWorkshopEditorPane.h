@@ -19,12 +19,14 @@
 
 namespace zentyr {
 class RDFieldDefinition;
+class RDFormulaFieldDefinition;
 class RDReportDocument;
 } // namespace zentyr
 
 namespace zentyr::ui {
 
 class VEditorFrame;
+class VFormulaExpertDialog;
 class VFormulaWorkshopFrame;
 
 /// What the pane shows.
@@ -50,8 +52,10 @@ public:
     Status close(bool noQuestion);
     /// Saves the editor's text; true with nothing shown.
     bool save();
-    /// Between the text editor and the formula expert.
+    /// Between the text editor and the formula expert, carrying the text over unsaved.
     bool switchExpertEditor();
+    /// A plain formula is shown, which may go between the text editor and the formula expert.
+    bool canSwitchExpertEditor() const;
 
     void showErrorRecord(const CSErrorRef& error);
 
@@ -65,8 +69,10 @@ public:
     void setViewReadOnly(bool readOnly);
     void setSelection(std::int32_t start, std::int32_t end);
     bool isReadOnly() const;
-    bool isEmpty() const { return !m_view; }
-    bool showsEditor() const { return m_view != nullptr; }
+    bool isEmpty() const { return !m_view && !m_expert; }
+    bool showsEditor() const { return !isEmpty(); }
+    bool showsExpert() const { return m_expert != nullptr; }
+    VFormulaExpertDialog* expert() const { return m_expert.get(); }
     void focusView() const;
     VEditorFrame* editor() const { return m_view.get(); }
     RDFieldDefinition* shownObject() const { return m_object.get(); }
@@ -76,6 +82,7 @@ protected:
     bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
+    bool openExpert(RDFormulaFieldDefinition& formula, bool readOnly);
     void layOut() const;
     void showPlaceholder();
 
@@ -83,6 +90,7 @@ private:
     VFormulaWorkshopFrame* m_workshop;
     PaneMode m_mode = PaneMode::formulaEditor;
     std::unique_ptr<VEditorFrame> m_view;
+    std::unique_ptr<VFormulaExpertDialog> m_expert;
     FieldRef<RDFieldDefinition> m_object{nullptr, FieldCount::hold};
     HWND m_placeholder = nullptr;
 };

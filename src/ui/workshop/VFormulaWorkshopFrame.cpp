@@ -17,6 +17,7 @@
 #include "ui/workshop-tree/VFormulaWorkshopTree.h"
 #include "ui/workshop/VEditorFrame.h"
 #include "ui/workshop/VWorkshopEditorPane.h"
+#include "ui/workshop/VWorkshopTreeCommands.h"
 #include "ui/workshop/WorkshopIds.h"
 #include "ui/workshop/WorkshopMessages.h"
 
@@ -217,6 +218,7 @@ Status VFormulaWorkshopFrame::createWindows()
     RECT client{};
     GetClientRect(handle(), &client);
     RETURN_IF_ERROR(m_pane->create(handle(), client, workshopPaneId));
+    m_treeCommands = std::make_unique<VWorkshopTreeCommands>(*this);
     setView(m_pane->handle());
     restorePlacement();
     m_accelerators = LoadAcceleratorsW(thisModule(), MAKEINTRESOURCEW(workshopAccelerators));
@@ -533,19 +535,14 @@ int VFormulaWorkshopFrame::commandState(int command, bool& checked) const
         if (state >= 0)
             return state;
     }
-    const bool oneFormula = m_mode == WorkshopMode::singleFormula || m_errorMode;
+    if (m_treeCommands)
+        if (const int state = m_treeCommands->commandState(static_cast<UINT>(command), checked); state >= 0)
+            return state;
     switch (command) {
-    case workshopNewCommand: return !oneFormula;
     case workshopRecordSelectionCommand:
     case workshopGroupSelectionCommand: return hasTables();
-    case workshopNewFormulaCommand:
-    case workshopNewCustomFunctionCommand:
-    case workshopNewFormattingFormulaCommand:
-    case workshopNewSqlExpressionCommand:
-    case workshopRenameCommand:
-    case workshopDeleteCommand:
     case editorUndoCommand:
-    case editorRedoCommand: return oneFormula ? 0 : 0;
+    case editorRedoCommand: return 0;
     case workshopShowTreeCommand: checked = IsWindowVisible(m_treeBar->handle()) != FALSE; return 1;
     case workshopHelpCommand:
     case workshopSaveAndCloseCommand: return 1;
@@ -576,6 +573,8 @@ bool VFormulaWorkshopFrame::runCommand(int command)
 {
     if (VEditorFrame* editor = m_pane ? m_pane->editor() : nullptr; editor && editor->onCommand(command))
         return true;
+    if (m_treeCommands && m_treeCommands->runCommand(static_cast<UINT>(command)))
+        return true;
     switch (command) {
     case workshopSaveCommand: m_pane->save(); return true;
     case workshopSaveAndCloseCommand:
@@ -587,10 +586,6 @@ bool VFormulaWorkshopFrame::runCommand(int command)
     case workshopShowTreeCommand: showBar(*m_treeBar, !IsWindowVisible(m_treeBar->handle())); return true;
     case workshopFocusEditorCommand: m_pane->focusView(); return true;
     case workshopUseExpertCommand: m_pane->switchExpertEditor(); return true;
-    case workshopNewCommand:
-        if (m_mode != WorkshopMode::singleFormula && !m_errorMode)
-            showNewMenu();
-        return true;
     case workshopRecordSelectionCommand:
     case workshopGroupSelectionCommand:
         if (RDFormulaFieldDefinition* selection = m_document.getReportDefinition()->getSpecialFormula(
@@ -599,6 +594,19 @@ bool VFormulaWorkshopFrame::runCommand(int command)
         return true;
     default: return false;
     }
+}
+
+bool VFormulaWorkshopFrame::supportsSqlExpressions() const
+{
+    const DBDatabaseDefinition* database = m_document.getReportDefinition()->getDatabaseDefinition();
+    return database && database->getCapability(Capability::expressions);
+}
+
+void VFormulaWorkshopFrame::refreshAndSelect(const std::vector<std::wstring>& path)
+{
+    m_currentItem = nullptr;
+    m_treeModel->refreshDirty(*m_tree, path, m_errorMode);
+    onSelectionChanged();
 }
 
 bool VFormulaWorkshopFrame::hasTables() const
@@ -677,6 +685,13 @@ bool VFormulaWorkshopFrame::handleMessage(UINT message, WPARAM wParam, LPARAM lP
             result = 0;
             return true;
         }
+        // The General toolbar's New shows the drop-down where the selection's folder cannot make an item.
+        if (LOWORD(wParam) == workshopNewCommand && lParam &&
+            reinterpret_cast<HWND>(lParam) == m_toolbars[generalBar].handle() && m_treeCommands) {
+            m_treeCommands->runCommand(workshopNewCommand, true);
+            result = 0;
+            return true;
+        }
         if (runCommand(LOWORD(wParam))) {
             result = 0;
             return true;
@@ -696,6 +711,33 @@ bool VFormulaWorkshopFrame::handleMessage(UINT message, WPARAM wParam, LPARAM lP
         if (static_cast<int>(wParam) == workshopTreeId)
             onSelectionChanged();
         return true;
+    case code(TreeMessage::beginLabelEdit):
+        result = m_treeCommands ? m_treeCommands->beginLabelEdit(reinterpret_cast<HTREEITEM>(lParam)) : 1;
+        return true;
+    case code(TreeMessage::endLabelEdit):
+        result = m_treeCommands
+                     ? m_treeCommands->endLabelEdit(reinterpret_cast<HTREEITEM>(lParam), m_tree->editedLabel())
+                     : 0;
+        return true;
+    case code(TreeMessage::contextMenu): {
+        POINT at{-1, -1};
+        if (m_treeCommands)
+            m_treeCommands->showContextMenu(at);
+        result = 0;
+        return true;
+    }
+    case code(TreeMessage::beginDrag):
+        if (m_treeCommands)
+            m_treeCommands->beginDrag(reinterpret_cast<HTREEITEM>(lParam));
+        result = 0;
+        return true;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+        if (m_treeCommands && m_treeCommands->onDragMessage(message, lParam)) {
+            result = 0;
+            return true;
+        }
+        break;
     case kickIdleMessage: updateCommandStates(); return false;
     case WM_GETMINMAXINFO: {
         auto& limits = *reinterpret_cast<MINMAXINFO*>(lParam);

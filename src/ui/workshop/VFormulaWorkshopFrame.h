@@ -31,6 +31,7 @@ namespace zentyr::ui {
 class VFormulaWorkshopTree;
 class VLazyTreeCtrl;
 class VWorkshopEditorPane;
+class VWorkshopTreeCommands;
 
 /// Full workshop or one formula alone.
 enum class WorkshopMode : std::int16_t { full = 2, singleFormula = 3 };
@@ -63,6 +64,13 @@ public:
     void focusTree() const;
     /// The report's formulas changed: the tree shows them again, and the item selected stays selected.
     void refreshTree();
+    /// Refreshes the folders marked dirty and selects the path's item, which opens it in the pane.
+    void refreshAndSelect(const std::vector<std::wstring>& path);
+    void focusEditorOnNextSelection() { m_focusEditorOnSelection = true; }
+    HWND treeToolbarWindow() const { return m_toolbars[treeToolbar].handle(); }
+    bool supportsSqlExpressions() const;
+    /// The New drop-down, under the New button of the General toolbar.
+    void showNewMenu();
     /// The tree selects the formula's item, which opens it in the pane.
     void selectFormula(RDFieldDefinition& formula);
     VFormulaWorkshopTree& treeModel() const { return *m_treeModel; }
@@ -94,8 +102,6 @@ private:
     void openItem(HTREEITEM item);
     void reselectAfterRefresh();
     void updateCommandStates();
-    /// The New drop-down, under the New button of the General toolbar.
-    void showNewMenu();
     bool hasTables() const;
     std::wstring barStateKey() const;
 
@@ -106,6 +112,7 @@ private:
     std::unique_ptr<CSECHostBar> m_treeBar;
     std::unique_ptr<VFormulaWorkshopTree> m_treeModel;
     std::unique_ptr<VLazyTreeCtrl> m_tree;
+    std::unique_ptr<VWorkshopTreeCommands> m_treeCommands;
     HTREEITEM m_currentItem = nullptr;
     std::vector<std::wstring> m_shownPath;
     std::vector<std::wstring> m_reselectPath;

@@ -152,8 +152,17 @@ Status VWorkshopEditorPane::close(bool noQuestion)
         m_view.reset();
     }
     m_object.reset();
+    m_discarded.reset();
     showPlaceholder();
     return Status::ok;
+}
+
+bool VWorkshopEditorPane::openDiscarded(std::unique_ptr<RDFieldDefinition> copy)
+{
+    if (!isEmpty() || !copy || !open(copy.get(), false, true))
+        return false;
+    m_discarded = std::move(copy);
+    return true;
 }
 
 bool VWorkshopEditorPane::save()

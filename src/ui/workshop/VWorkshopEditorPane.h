@@ -48,6 +48,9 @@ public:
 
     /// Shows the field in its editor; false when one is shown already, or the field has none.
     bool open(RDFieldDefinition* field, bool reportOwned, bool readOnly);
+    /// Shows a copy made for the view alone (a function read from a repository), read-only; the pane deletes it when
+    /// the view closes.
+    bool openDiscarded(std::unique_ptr<RDFieldDefinition> copy);
     /// Closes the editor (after its question, unless `noQuestion`): Status::userCancelled when it refused.
     Status close(bool noQuestion);
     /// Saves the editor's text; true with nothing shown.
@@ -91,6 +94,7 @@ private:
     PaneMode m_mode = PaneMode::formulaEditor;
     std::unique_ptr<VEditorFrame> m_view;
     std::unique_ptr<VFormulaExpertDialog> m_expert;
+    std::unique_ptr<RDFieldDefinition> m_discarded;
     FieldRef<RDFieldDefinition> m_object{nullptr, FieldCount::hold};
     HWND m_placeholder = nullptr;
 };

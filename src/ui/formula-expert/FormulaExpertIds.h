@@ -45,6 +45,8 @@
 #define supplyValueAddLabel 1040
 
 #define functionPropertiesTemplate 16881
+/// The same controls without OK, Cancel and Help, as the workshop's pane shows them.
+#define workshopFunctionPropertiesTemplate 22754
 #define functionPropertiesNameEdit 17766
 #define functionPropertiesSummaryEdit 17767
 #define functionPropertiesCategoryCombo 17769

@@ -423,7 +423,8 @@ void VFormulaWorkshopFrame::onSelectionChanged()
                 return;
             }
             m_shownPath = std::move(path);
-            openItem(caret);
+            if (!m_treeCommands || !m_treeCommands->showItemProperties(caret))
+                openItem(caret);
         }
     }
     if (std::exchange(m_focusEditorOnSelection, false) && !m_pane->isEmpty())
@@ -562,7 +563,6 @@ int VFormulaWorkshopFrame::commandState(int command, bool& checked) const
     case editorPreviousBookmarkCommand:
     case editorClearBookmarksCommand:
     case editorCommentCommand:
-    case workshopPropertyDisplayCommand:
     case workshopExpandNodeCommand:
     case workshopFormattingOnlyCommand: return 0;
     default: return -1;
@@ -600,6 +600,13 @@ bool VFormulaWorkshopFrame::supportsSqlExpressions() const
 {
     const DBDatabaseDefinition* database = m_document.getReportDefinition()->getDatabaseDefinition();
     return database && database->getCapability(Capability::expressions);
+}
+
+void VFormulaWorkshopFrame::reselectFunctionLater(std::vector<std::wstring> path)
+{
+    m_treeModel->markDirty(WorkshopCategory::reportCustomFunctions);
+    m_reselectPath = std::move(path);
+    PostMessageW(handle(), reselectMessage, 0, 0);
 }
 
 void VFormulaWorkshopFrame::refreshAndSelect(const std::vector<std::wstring>& path)

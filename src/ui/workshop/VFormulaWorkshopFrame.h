@@ -66,7 +66,12 @@ public:
     void refreshTree();
     /// Refreshes the folders marked dirty and selects the path's item, which opens it in the pane.
     void refreshAndSelect(const std::vector<std::wstring>& path);
+    /// Once the present message is done, the report's custom functions are listed again and the path's item is
+    /// selected, the pane keeping what it shows.
+    void reselectFunctionLater(std::vector<std::wstring> path);
     void focusEditorOnNextSelection() { m_focusEditorOnSelection = true; }
+    /// Opens the item's object in the pane, read-only where the mode says so.
+    void openItem(HTREEITEM item);
     HWND treeToolbarWindow() const { return m_toolbars[treeToolbar].handle(); }
     bool supportsSqlExpressions() const;
     /// The New drop-down, under the New button of the General toolbar.
@@ -98,8 +103,7 @@ private:
     void afterCreation();
     void openRequestFormula();
     void onSelectionChanged();
-    /// Opens the item's object in the pane, read-only where the mode says so.
-    void openItem(HTREEITEM item);
+
     void reselectAfterRefresh();
     void updateCommandStates();
     bool hasTables() const;

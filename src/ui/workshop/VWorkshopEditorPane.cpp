@@ -11,6 +11,7 @@
 #include "fields/RDCustomFunctionFieldDefinition.h"
 #include "fields/kinds/RDSQLExpressionFieldDefinition.h"
 #include "database/DBDatabaseDefinition.h"
+#include "ui/formula-expert/VCustomFunctionPropertiesDialog.h"
 #include "ui/formula-expert/VFormulaExpertDialog.h"
 #include "ui/workshop/VCustomFunctionEditorFrame.h"
 #include "ui/workshop/VFormulaEditorFrame.h"
@@ -45,6 +46,7 @@ VWorkshopEditorPane::VWorkshopEditorPane(RDReportDocument& document, VFormulaWor
 
 VWorkshopEditorPane::~VWorkshopEditorPane()
 {
+    m_properties.reset();
     m_expert.reset();
     m_view.reset();
     destroyWindow();
@@ -140,11 +142,16 @@ Status VWorkshopEditorPane::close(bool noQuestion)
     if (isEmpty())
         return Status::ok;
     if (!noQuestion) {
-        const int answer = m_expert ? m_expert->queryClose(false) : m_view->queryClose(false);
+        const int answer = m_properties ? (m_properties->isEditable() ? m_properties->saveChanges(true) : IDNO)
+                           : m_expert   ? m_expert->queryClose(false)
+                                        : m_view->queryClose(false);
         if (answer == IDCANCEL || answer == -1)
             return Status::userCancelled;
     }
-    if (m_expert) {
+    if (m_properties) {
+        m_properties->destroyWindow();
+        m_properties.reset();
+    } else if (m_expert) {
         m_expert->destroyWindow();
         m_expert.reset();
     } else {
@@ -157,16 +164,35 @@ Status VWorkshopEditorPane::close(bool noQuestion)
     return Status::ok;
 }
 
-bool VWorkshopEditorPane::openDiscarded(std::unique_ptr<RDFieldDefinition> copy)
+bool VWorkshopEditorPane::showProperties(RDCustomFunctionFieldDefinition& function, bool editable,
+                                         std::unique_ptr<RDCustomFunctionFieldDefinition> copy)
 {
-    if (!isEmpty() || !copy || !open(copy.get(), false, true))
+    if (!isEmpty())
         return false;
+    RDFieldManager& fields = *m_document.getReportDefinition()->getFieldManager();
+    auto properties = std::make_unique<VCustomFunctionPropertiesDialog>(&function, function.getSignature(), handle(),
+                                                                        editable, &fields, true, m_workshop);
+    if (m_placeholder)
+        ShowWindow(m_placeholder, SW_HIDE);
+    m_object.set(&function);
+    if (failed(properties->create(handle()))) {
+        m_object.reset();
+        showPlaceholder();
+        return false;
+    }
+    m_mode = PaneMode::customFunctionProperties;
+    m_properties = std::move(properties);
     m_discarded = std::move(copy);
+    ShowWindow(m_properties->handle(), SW_SHOW);
+    layOut();
+    focusView();
     return true;
 }
 
 bool VWorkshopEditorPane::save()
 {
+    if (m_properties)
+        return !m_properties->isEditable() || m_properties->saveChanges(false) == IDYES;
     if (m_expert) {
         int status = 0;
         return m_expert->save(status);
@@ -232,11 +258,12 @@ void VWorkshopEditorPane::showErrorRecord(const CSErrorRef& error)
 
 bool VWorkshopEditorPane::confirmExport()
 {
-    if (m_mode != PaneMode::customFunctionEditor || !m_view || !m_view->isModified())
+    const bool changed = m_properties ? m_properties->isModified() : m_view && m_view->isModified();
+    if ((m_mode != PaneMode::customFunctionEditor && !m_properties) || !changed)
         return true;
     if (showMessageBox(handle(), loadString(WorkshopText::saveBeforeExport), {}, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return false;
-    return m_view->save(true);
+    return m_properties ? m_properties->saveChanges(false) == IDYES : m_view->save(true);
 }
 
 bool VWorkshopEditorPane::confirmRename()
@@ -251,6 +278,8 @@ bool VWorkshopEditorPane::confirmRename()
 
 void VWorkshopEditorPane::setViewReadOnly(bool readOnly)
 {
+    if (m_properties)
+        m_properties->setLocked(readOnly);
     if (m_mode == PaneMode::customFunctionEditor && m_view)
         m_view->setReadOnly(readOnly);
 }
@@ -263,6 +292,8 @@ void VWorkshopEditorPane::setSelection(std::int32_t start, std::int32_t end)
 
 bool VWorkshopEditorPane::isReadOnly() const
 {
+    if (m_properties)
+        return !m_properties->isEditable();
     if (m_expert)
         return m_expert->isReadOnly();
     return !m_view || m_view->isReadOnly();
@@ -270,7 +301,9 @@ bool VWorkshopEditorPane::isReadOnly() const
 
 void VWorkshopEditorPane::focusView() const
 {
-    if (m_expert)
+    if (m_properties)
+        SetFocus(m_properties->handle());
+    else if (m_expert)
         SetFocus(m_expert->handle());
     else if (m_view)
         m_view->focusEditor();
@@ -294,6 +327,10 @@ void VWorkshopEditorPane::layOut() const
     GetClientRect(handle(), &client);
     if (m_expert) {
         m_expert->setPanePosition(client);
+        return;
+    }
+    if (m_properties) {
+        m_properties->setPanePosition(client);
         return;
     }
     HWND shown = m_view ? m_view->handle() : m_placeholder;

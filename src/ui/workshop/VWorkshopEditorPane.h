@@ -18,6 +18,7 @@
 #include <memory>
 
 namespace zentyr {
+class RDCustomFunctionFieldDefinition;
 class RDFieldDefinition;
 class RDFormulaFieldDefinition;
 class RDReportDocument;
@@ -25,6 +26,7 @@ class RDReportDocument;
 
 namespace zentyr::ui {
 
+class VCustomFunctionPropertiesDialog;
 class VEditorFrame;
 class VFormulaExpertDialog;
 class VFormulaWorkshopFrame;
@@ -48,9 +50,10 @@ public:
 
     /// Shows the field in its editor; false when one is shown already, or the field has none.
     bool open(RDFieldDefinition* field, bool reportOwned, bool readOnly);
-    /// Shows a copy made for the view alone (a function read from a repository), read-only; the pane deletes it when
-    /// the view closes.
-    bool openDiscarded(std::unique_ptr<RDFieldDefinition> copy);
+    /// Shows the custom function's properties in the pane, editable or not; a copy read from a repository is the
+    /// pane's to delete when the view closes.
+    bool showProperties(RDCustomFunctionFieldDefinition& function, bool editable,
+                        std::unique_ptr<RDCustomFunctionFieldDefinition> copy = nullptr);
     /// Closes the editor (after its question, unless `noQuestion`): Status::userCancelled when it refused.
     Status close(bool noQuestion);
     /// Saves the editor's text; true with nothing shown.
@@ -72,8 +75,10 @@ public:
     void setViewReadOnly(bool readOnly);
     void setSelection(std::int32_t start, std::int32_t end);
     bool isReadOnly() const;
-    bool isEmpty() const { return !m_view && !m_expert; }
-    bool showsEditor() const { return !isEmpty(); }
+    bool isEmpty() const { return !m_view && !m_expert && !m_properties; }
+    bool showsEditor() const { return m_view || m_expert; }
+    bool showsProperties() const { return m_properties != nullptr; }
+    VCustomFunctionPropertiesDialog* properties() const { return m_properties.get(); }
     bool showsExpert() const { return m_expert != nullptr; }
     VFormulaExpertDialog* expert() const { return m_expert.get(); }
     void focusView() const;
@@ -94,6 +99,7 @@ private:
     PaneMode m_mode = PaneMode::formulaEditor;
     std::unique_ptr<VEditorFrame> m_view;
     std::unique_ptr<VFormulaExpertDialog> m_expert;
+    std::unique_ptr<VCustomFunctionPropertiesDialog> m_properties;
     std::unique_ptr<RDFieldDefinition> m_discarded;
     FieldRef<RDFieldDefinition> m_object{nullptr, FieldCount::hold};
     HWND m_placeholder = nullptr;

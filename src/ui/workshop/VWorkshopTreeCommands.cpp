@@ -101,6 +101,10 @@ bool VWorkshopTreeCommands::treeHasFocus() const
 
 int VWorkshopTreeCommands::commandState(UINT command, bool& checked) const
 {
+    if (command == workshopPropertyDisplayCommand) {
+        checked = m_propertyDisplay;
+        return 1;
+    }
     const bool treeCommand = std::ranges::find(treeCommands, command) != std::end(treeCommands);
     const bool newEntry = command >= workshopNewFormulaCommand && command <= workshopGroupSelectionCommand;
     if (!treeCommand && !newEntry)
@@ -145,6 +149,10 @@ int VWorkshopTreeCommands::commandState(UINT command, bool& checked) const
 
 bool VWorkshopTreeCommands::runCommand(UINT command, bool fromNewButton)
 {
+    if (command == workshopPropertyDisplayCommand) {
+        togglePropertyDisplay();
+        return true;
+    }
     const bool treeCommand = std::ranges::find(treeCommands, command) != std::end(treeCommands);
     const bool newEntry = command >= workshopNewFormulaCommand && command <= workshopNewSqlExpressionCommand;
     if (!treeCommand && !newEntry)
@@ -187,6 +195,44 @@ bool VWorkshopTreeCommands::runCommand(UINT command, bool fromNewButton)
         return true;
     default: return false;
     }
+}
+
+bool VWorkshopTreeCommands::hasPropertiesView(HTREEITEM item) const
+{
+    const WorkshopCategory category =
+        item ? m_frame.treeModel().getItemCategory(m_frame.tree(), item) : WorkshopCategory::none;
+    return (category == WorkshopCategory::reportCustomFunctions ||
+            category == WorkshopCategory::repositoryCustomFunctions) &&
+           m_frame.tree().getItemData(item) != 0;
+}
+
+bool VWorkshopTreeCommands::showItemProperties(HTREEITEM item)
+{
+    if (!m_propertyDisplay || !hasPropertiesView(item))
+        return false;
+    handlerOf(item)->showItemProperties(item);
+    return true;
+}
+
+void VWorkshopTreeCommands::togglePropertyDisplay()
+{
+    HTREEITEM item = m_frame.tree().getSelectedItem();
+    VWorkshopEditorPane& pane = m_frame.pane();
+    if (pane.showsProperties() && item && m_frame.treeModel().isEditableItem(m_frame.tree(), item)) {
+        if (failed(pane.close(false)))
+            return;
+        m_propertyDisplay = false;
+        m_frame.openItem(item);
+        return;
+    }
+    if (pane.showsEditor() && hasPropertiesView(item)) {
+        if (failed(pane.close(false)))
+            return;
+        m_propertyDisplay = true;
+        showItemProperties(item);
+        return;
+    }
+    m_propertyDisplay = !m_propertyDisplay;
 }
 
 void VWorkshopTreeCommands::deleteMixed(const std::vector<HTREEITEM>& items)
@@ -402,13 +448,15 @@ void VWorkshopTreeCommands::unlockOpenFunction()
 void VWorkshopTreeCommands::showInWorkshop(RDCustomFunctionFieldDefinition& function)
 {
     if (succeeded(m_frame.pane().close(false)))
-        m_frame.pane().open(&function, true, false);
+        m_frame.pane().showProperties(function, m_frame.mode() == WorkshopMode::full && !m_frame.isErrorMode());
 }
 
 void VWorkshopTreeCommands::showInWorkshop(std::unique_ptr<RDCustomFunctionFieldDefinition> repositoryFunction)
 {
-    if (repositoryFunction && succeeded(m_frame.pane().close(false)))
-        m_frame.pane().openDiscarded(std::move(repositoryFunction));
+    if (!repositoryFunction || failed(m_frame.pane().close(false)))
+        return;
+    RDCustomFunctionFieldDefinition& shown = *repositoryFunction;
+    m_frame.pane().showProperties(shown, false, std::move(repositoryFunction));
 }
 
 void VWorkshopTreeCommands::selectPath(std::wstring_view root, std::wstring_view name)

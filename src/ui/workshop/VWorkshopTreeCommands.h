@@ -38,6 +38,8 @@ public:
     LRESULT beginLabelEdit(HTREEITEM item);
     LRESULT endLabelEdit(HTREEITEM item, const std::optional<std::wstring>& text);
     bool isEditingLabel() const { return m_editingLabel; }
+    /// With the property display on, shows the properties of an item that has them; false when it has none.
+    bool showItemProperties(HTREEITEM item);
     void showContextMenu(POINT at);
     void beginDrag(HTREEITEM item);
     /// The drag in progress follows the mouse and ends with the button's release; false when there is none.
@@ -45,7 +47,7 @@ public:
 
     // VWorkshopHandlerHost
     HWND window() const override;
-    bool showsProperties() const override { return false; }
+    bool showsProperties() const override { return m_propertyDisplay; }
     bool isEditorReadOnly() const override;
     bool editorShowsExpert() const override;
     RDFieldDefinition* editorFormula() const override;
@@ -82,11 +84,14 @@ private:
     /// Deletes the items of several folders as one "Delete" step of the history.
     void deleteMixed(const std::vector<HTREEITEM>& items);
     void refreshAll();
+    bool hasPropertiesView(HTREEITEM item) const;
+    void togglePropertyDisplay();
 
     VFormulaWorkshopFrame& m_frame;
     WorkshopHandlerContext m_context;
     std::array<std::unique_ptr<VWorkshopNodeHandler>, static_cast<std::size_t>(WorkshopCategory::none)> m_handlers;
     bool m_editingLabel = false;
+    bool m_propertyDisplay = false;
     HTREEITEM m_dragged = nullptr;
 };
 

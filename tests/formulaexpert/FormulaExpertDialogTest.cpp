@@ -328,6 +328,23 @@ TEST_F(FormulaExpert, ACallReopensWithItsValuesAndKeepsThemAcrossAChangeOfFuncti
     EXPECT_TRUE(user.messages.empty());
 }
 
+TEST_F(FormulaExpert, ACallOpenedAndClosedUntouchedAsksNothing)
+{
+    result.setText(L"Scale (4)", FormulaSyntax::zentyrScript);
+    bool changed = true;
+    driver.thenWhen(expertShown, [](HWND) {});
+    // By now the tree has told of the selection that the opening made.
+    driver.then([&](HWND frame) {
+        changed = expert()->isChanged();
+        WorkshopDriver::command(frame, workshopCloseCommand);
+    });
+    run(result);
+
+    EXPECT_FALSE(changed);
+    EXPECT_TRUE(user.messages.empty());
+    EXPECT_EQ(result.getText(), L"Scale (4)");
+}
+
 TEST_F(FormulaExpert, TheTextGoesOverToTheTextEditorAndBackUnsaved)
 {
     result.setText(L"Scale (4)", FormulaSyntax::zentyrScript);

@@ -144,4 +144,12 @@ SIZE CSECToolBar::calcLayout(DWORD mode, int length)
     return size;
 }
 
+SIZE CSECToolBar::wrapToLength(int maxWidth)
+{
+    std::vector<ToolbarRecord> records = readRecords();
+    wrapToolBar(records, maxWidth, static_cast<int>(m_buttonSize.cx));
+    writeWraps(records);
+    return calcSize(records, SeparatorRule{true});
+}
+
 } // namespace zentyr::ui

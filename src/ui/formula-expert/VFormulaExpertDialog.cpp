@@ -199,6 +199,11 @@ void VFormulaExpertDialog::onFunctionSelected()
 {
     if (m_busy)
         return;
+    // The tree reports a selection made here once more, later: the same function is no change of function.
+    const HTREEITEM chosen = m_tree.getSelectedItem();
+    if (m_function && !m_repositoryFunction && chosen &&
+        m_tree.getItemData(chosen) == reinterpret_cast<LPARAM>(m_function))
+        return;
     m_values.endOpenEdit();
     if (m_argumentsChanged && std::ranges::any_of(m_rows, [](const auto& row) { return row.has_value(); }))
         saveArguments(m_functionKey);

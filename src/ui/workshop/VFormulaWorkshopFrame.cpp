@@ -271,34 +271,71 @@ void VFormulaWorkshopFrame::createToolbars()
         if (index == generalBar)
             toolbar.setDropDownButton(workshopNewCommand);
         bar->setHostedWindow(toolbar.handle());
-        // Bars that share a row share it as their buttons need.
+        m_toolbarBars[index] = std::move(bar);
+    }
+    // The syntax button's place becomes a separator as wide as the box, which lies over it: the bar is measured with
+    // it.
+    const int comboWidth = scaledToScreen(syntaxComboWidth);
+    if (m_toolbars[expressionBar].handle()) {
+        TBBUTTONINFOW info{sizeof info, TBIF_STYLE | TBIF_SIZE};
+        info.fsStyle = BTNS_SEP;
+        info.cx = static_cast<WORD>(comboWidth);
+        SendMessageW(m_toolbars[expressionBar].handle(), TB_SETBUTTONINFOW, workshopSyntaxCombo,
+                     reinterpret_cast<LPARAM>(&info));
+    }
+    placeToolbars();
+    createSyntaxCombo(comboWidth);
+}
+
+void VFormulaWorkshopFrame::placeToolbars()
+{
+    // Rows fill from the top as far as the frame is first wide; a bar longer than a row breaks into rows of buttons.
+    const int rowLength =
+        unplacedSize.cx - 2 * (GetSystemMetrics(SM_CXSIZEFRAME) + GetSystemMetrics(SM_CXPADDEDBORDER));
+    const int barFrame = 2 * CSECHostBar::border;
+    std::int32_t row = 0;
+    int used = 0;
+    for (std::size_t index = 0; index < toolbarCount; ++index) {
+        CSECToolBar& toolbar = m_toolbars[index];
+        if (!m_toolbarBars[index] || !toolbar.handle())
+            continue;
         SIZE wanted{};
         SendMessageW(toolbar.handle(), TB_GETMAXSIZE, 0, reinterpret_cast<LPARAM>(&wanted));
+        if (wanted.cx + barFrame > rowLength)
+            wanted = toolbar.wrapToLength(rowLength - barFrame);
+        const int length = static_cast<int>(wanted.cx) + barFrame;
+        if (used > 0 && used + length > rowLength) {
+            ++row;
+            used = 0;
+        }
+        used += length;
         // As thick as the buttons at the display's resolution, below the bar's gripper.
         const int thickness =
             std::max<int>(wanted.cy + CSECHostBar::gripperHeight + 2 * CSECHostBar::border, toolbarHeight);
-        addBar(*bar, {DockSide::top, static_cast<std::int32_t>(index / 2), std::max<LONG>(wanted.cx, 1), thickness});
-        m_toolbarBars[index] = std::move(bar);
+        addBar(*m_toolbarBars[index], {DockSide::top, row, std::max(length, 1), thickness});
     }
-    createSyntaxCombo();
 }
 
-void VFormulaWorkshopFrame::createSyntaxCombo()
+int VFormulaWorkshopFrame::scaledToScreen(int pixels)
+{
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : USER_DEFAULT_SCREEN_DPI;
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    return MulDiv(pixels, dpi, USER_DEFAULT_SCREEN_DPI);
+}
+
+void VFormulaWorkshopFrame::createSyntaxCombo(int width)
 {
     CSECToolBar& toolbar = m_toolbars[expressionBar];
     if (!toolbar.handle() || !m_toolbarBars[expressionBar])
         return;
-    // The syntax button's place becomes a separator as wide as the box, which lies over it.
-    TBBUTTONINFOW info{sizeof info, TBIF_STYLE | TBIF_SIZE};
-    info.fsStyle = BTNS_SEP;
-    info.cx = syntaxComboWidth;
-    SendMessageW(toolbar.handle(), TB_SETBUTTONINFOW, workshopSyntaxCombo, reinterpret_cast<LPARAM>(&info));
     RECT place{};
     SendMessageW(toolbar.handle(), TB_GETRECT, workshopSyntaxCombo, reinterpret_cast<LPARAM>(&place));
     m_syntaxCombo = CreateWindowExW(
         0, WC_COMBOBOXW, L"",
         WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_AUTOHSCROLL, place.left,
-        place.top, syntaxComboWidth, syntaxComboDropHeight, toolbar.handle(),
+        place.top, width, syntaxComboDropHeight, toolbar.handle(),
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(workshopSyntaxCombo)), thisModule(), nullptr);
     if (!m_syntaxCombo)
         return;

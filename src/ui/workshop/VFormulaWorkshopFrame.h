@@ -97,7 +97,9 @@ private:
     Status createWindows();
     Status createTree();
     void createToolbars();
-    void createSyntaxCombo();
+    void placeToolbars();
+    static int scaledToScreen(int pixels);
+    void createSyntaxCombo(int width);
     void restorePlacement();
     void savePlacement() const;
     void afterCreation();

@@ -121,19 +121,26 @@ bool VWorkshopEditorPane::openExpert(RDFormulaFieldDefinition& formula, bool rea
     RDFieldManager& fields = *m_document.getReportDefinition()->getFieldManager();
     auto expert = std::make_unique<VFormulaExpertDialog>(formula, fields, handle(), m_workshop);
     expert->setReadOnly(readOnly);
+    if (!createDialogView(*expert, formula))
+        return false;
+    m_mode = PaneMode::formulaExpert;
+    m_expert = std::move(expert);
+    layOut();
+    focusView();
+    return true;
+}
+
+bool VWorkshopEditorPane::createDialogView(Dialog& view, RDFieldDefinition& object)
+{
     if (m_placeholder)
         ShowWindow(m_placeholder, SW_HIDE);
-    m_object.set(&formula);
-    if (failed(expert->create(handle()))) {
+    m_object.set(&object);
+    if (failed(view.create(handle()))) {
         m_object.reset();
         showPlaceholder();
         return false;
     }
-    m_mode = PaneMode::formulaExpert;
-    m_expert = std::move(expert);
-    ShowWindow(m_expert->handle(), SW_SHOW);
-    layOut();
-    focusView();
+    ShowWindow(view.handle(), SW_SHOW);
     return true;
 }
 
@@ -172,18 +179,11 @@ bool VWorkshopEditorPane::showProperties(RDCustomFunctionFieldDefinition& functi
     RDFieldManager& fields = *m_document.getReportDefinition()->getFieldManager();
     auto properties = std::make_unique<VCustomFunctionPropertiesDialog>(&function, function.getSignature(), handle(),
                                                                         editable, &fields, true, m_workshop);
-    if (m_placeholder)
-        ShowWindow(m_placeholder, SW_HIDE);
-    m_object.set(&function);
-    if (failed(properties->create(handle()))) {
-        m_object.reset();
-        showPlaceholder();
+    if (!createDialogView(*properties, function))
         return false;
-    }
     m_mode = PaneMode::customFunctionProperties;
     m_properties = std::move(properties);
     m_discarded = std::move(copy);
-    ShowWindow(m_properties->handle(), SW_SHOW);
     layOut();
     focusView();
     return true;

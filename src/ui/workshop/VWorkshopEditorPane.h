@@ -26,6 +26,7 @@ class RDReportDocument;
 
 namespace zentyr::ui {
 
+class Dialog;
 class VCustomFunctionPropertiesDialog;
 class VEditorFrame;
 class VFormulaExpertDialog;
@@ -91,6 +92,8 @@ protected:
 
 private:
     bool openExpert(RDFormulaFieldDefinition& formula, bool readOnly);
+    /// Makes the dialog of a view, the expert or the properties, in the pane's place; false when it could not be made.
+    bool createDialogView(Dialog& view, RDFieldDefinition& object);
     void layOut() const;
     void showPlaceholder();
 

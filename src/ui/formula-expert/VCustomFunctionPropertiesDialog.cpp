@@ -14,6 +14,7 @@
 #include "ui/dialogs/DataExchange.h"
 #include "ui/formula-expert/FormulaExpertText.h"
 #include "ui/formula-expert/LineBreakForms.h"
+#include "ui/formula-expert/PanePlacement.h"
 #include "ui/formula-expert/ShadeColour.h"
 #include "ui/formula-expert/VCustomFunctionHelpTextDialog.h"
 #include "ui/formula-expert/VSupplyValueDialog.h"
@@ -361,10 +362,7 @@ int VCustomFunctionPropertiesDialog::saveChanges(bool prompt)
 
 void VCustomFunctionPropertiesDialog::setPanePosition(const RECT& area)
 {
-    const RECT& smallest = initialRect();
-    const int width = std::max<int>(area.right - area.left, smallest.right - smallest.left);
-    const int height = std::max<int>(area.bottom - area.top, smallest.bottom - smallest.top);
-    SetWindowPos(handle(), nullptr, area.left, area.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    placeInPane(handle(), initialRect(), area);
 }
 
 void VCustomFunctionPropertiesDialog::setLocked(bool locked)

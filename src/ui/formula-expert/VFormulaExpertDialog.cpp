@@ -14,6 +14,7 @@
 #include "ui/formula-expert/FormulaExpertIds.h"
 #include "ui/formula-expert/FormulaExpertText.h"
 #include "ui/formula-expert/LineBreakForms.h"
+#include "ui/formula-expert/PanePlacement.h"
 #include "ui/formula-expert/ShadeColour.h"
 #include "ui/formula-expert/VCustomFunctionPropertiesDialog.h"
 #include "ui/resources/UiResourceIds.h"
@@ -114,10 +115,7 @@ void VFormulaExpertDialog::takeStoredState(std::wstring text, FormulaSyntax synt
 
 void VFormulaExpertDialog::setPanePosition(const RECT& area)
 {
-    const RECT& smallest = initialRect();
-    const int width = std::max<int>(area.right - area.left, smallest.right - smallest.left);
-    const int height = std::max<int>(area.bottom - area.top, smallest.bottom - smallest.top);
-    SetWindowPos(handle(), nullptr, area.left, area.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    placeInPane(handle(), initialRect(), area);
 }
 
 BOOL VFormulaExpertDialog::onInitDialog()

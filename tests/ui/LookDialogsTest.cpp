@@ -879,7 +879,8 @@ TEST_F(LookDialogs, WorkshopCompletionList)
     RDFormulaFieldDefinition& words = report.addFormula(L"Words", L"");
     test::WorkshopDriver workshop;
     DialogDriver list;
-    workshop.thenWhen([](HWND) { return test::WorkshopDriver::editor() != nullptr; },
+    // An empty formula opens in the formula expert: it goes over to the text editor first.
+    workshop.thenWhen(test::WorkshopDriver::textEditorShown,
                       [&](HWND frame) {
                           look(list, L"workshop-completion");
                           list.startOnNextDialog();

@@ -1,6 +1,7 @@
 // The Custom Function Properties dialog, driven by control id: from the extraction, where what it collects goes with
 // the new function into the report; over a function of the report, where OK is one command of the history and
-// closing asks first; and read-only for a function tied to the repository.
+// closing asks first; read-only for a function tied to the repository; and in the workshop's pane, where the
+// workshop's Save applies it as that command and closing with changes asks first.
 
 #include "document/RDReportDocument.h"
 #include "fields/RDCustomFunctionFieldDefinition.h"
@@ -12,6 +13,8 @@
 #include "tests/formulaexpert/ListCells.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
+#include "tests/workshop/WorkshopDriver.h"
+#include "ui/workshop/FormulaWorkshop.h"
 #include "ui/formula-expert/FormulaExpertIds.h"
 #include "ui/formula-expert/VCustomFunctionPropertiesDialog.h"
 #include "ui/formula-expert/VExtractCustomFunctionDialog.h"
@@ -213,6 +216,58 @@ TEST_F(FunctionProperties, AFunctionOfTheRepositoryIsShownOnly)
     driver.startOnNextDialog();
     EXPECT_FALSE(VCustomFunctionPropertiesDialog::showModal(within, nullptr, true));
     EXPECT_EQ(within.getInfo(), info);
+}
+
+TEST_F(FunctionProperties, InTheWorkshopThePaneShowsThemAndSaveIsTheirCommand)
+{
+    RDCustomFunctionFieldDefinition& half = report.fields().addCustomFunction(L"Half");
+    report->setCustomFunctionText(half, L"Function (numberVar n) n / 2", FormulaSyntax::zentyrScript);
+    report.document->clearHistory();
+    const auto properties = [] {
+        ui::VFormulaWorkshopFrame* frame = ui::currentWorkshopFrame();
+        return frame ? frame->pane().properties() : nullptr;
+    };
+    std::wstring caption;
+    bool okShown = true;
+    WorkshopDriver workshop;
+    workshop.thenWhen([](HWND) { return WorkshopDriver::editor() != nullptr; },
+                      [](HWND frame) { WorkshopDriver::command(frame, workshopPropertyDisplayCommand); });
+    workshop.thenWhen([&](HWND) { return properties() != nullptr; },
+                      [&](HWND frame) {
+                          caption = WorkshopDriver::caption(frame);
+                          okShown = GetDlgItem(properties()->handle(), IDOK) != nullptr;
+                          DialogDriver::setText(properties()->handle(), functionPropertiesSummaryEdit,
+                                                L"Halves.\r\nExactly.");
+                          WorkshopDriver::command(frame, workshopSaveCommand);
+                      });
+    workshop.then([&](HWND frame) {
+        DialogDriver::setText(properties()->handle(), functionPropertiesAuthorEdit, L"Ann");
+        // Cancel keeps the changed properties open; No then gives them up.
+        user.willPress(IDCANCEL);
+        WorkshopDriver::command(frame, workshopCloseCommand);
+    });
+    workshop.then([&](HWND frame) {
+        EXPECT_NE(properties(), nullptr);
+        user.willPress(IDNO);
+        WorkshopDriver::command(frame, workshopCloseCommand);
+    });
+    workshop.then([](HWND frame) {
+        ADD_FAILURE() << "the workshop stayed open";
+        DestroyWindow(frame);
+    });
+    workshop.startOnNextWorkshop();
+    ui::VFormulaEditorRequest request(&half, &report.fields(), nullptr);
+    ui::editFormulaInWorkshop(request);
+
+    EXPECT_EQ(caption, L"Formula Workshop - Custom Function Properties - Half");
+    EXPECT_FALSE(okShown) << "the pane's form has no OK";
+    EXPECT_EQ(half.getInfo().summary, L"Halves.\nExactly.");
+    EXPECT_EQ(half.getInfo().author, L"") << "the second change was given up";
+    ASSERT_EQ(user.messages.size(), 2u);
+    EXPECT_EQ(user.messages[0].text, L"Do you want to save your changes?");
+    EXPECT_EQ(report.document->history().getUndoName(), L"Edit Custom Function Properties");
+    ASSERT_EQ(report.document->undo(), Status::ok);
+    EXPECT_EQ(half.getInfo().summary, L"");
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The formula workshop as a host opens it through the designer interface, under the display: the workshop alone,
-// which closes leaving the report as it was, and a new formula, named in the Enter Field Name dialog and written in
-// the workshop, which the report then holds as two commands that undo to the bytes saved before, and whose printed
-// values are those that SQL computes from the same rows.
+// which closes leaving the report as it was; a new formula, named in the Enter Field Name dialog and written in the
+// workshop, which the report then holds as two commands that undo to the bytes saved before, and whose printed values
+// are those that SQL computes from the same rows; and a custom function made in the workshop and called by a formula
+// that the formula expert writes, whose printed values SQL computes too.
 
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
@@ -11,6 +12,9 @@
 #include "tests/ui/DialogDriver.h"
 #include "tests/workshop/WorkshopDriver.h"
 #include "ui/field-dialogs/FieldNameIds.h"
+#include "ui/formula-expert/FormulaExpertIds.h"
+
+#include <commctrl.h>
 
 #include <gmock/gmock.h>
 
@@ -90,7 +94,7 @@ TEST_F(WorkshopHost, ANewFormulaIsNamedWrittenAndSavedAsCommandsThatUndo)
     EXPECT_EQ(host.save(), before);
 }
 
-/// The numbers of the report's separated-values export, one a line, in order.
+/// The numbers of the report's separated-values export, line by line and in each line from left to right.
 std::vector<double> exportedNumbers(IReport& report, const std::wstring& file)
 {
     ComPtr<IExportOptions> options;
@@ -103,8 +107,13 @@ std::vector<double> exportedNumbers(IReport& report, const std::wstring& file)
     std::ifstream lines{std::filesystem::path(file)};
     for (std::string line; std::getline(lines, line);) {
         std::erase(line, '"');
-        if (!line.empty() && line != "\r")
-            numbers.push_back(std::stod(line));
+        std::erase(line, '\r');
+        for (std::size_t start = 0; start < line.size();) {
+            const std::size_t end = std::min(line.find(',', start), line.size());
+            if (end > start)
+                numbers.push_back(std::stod(line.substr(start, end - start)));
+            start = end + 1;
+        }
     }
     return numbers;
 }
@@ -147,6 +156,98 @@ TEST_F(WorkshopHost, AFormulaWrittenInTheWorkshopPrintsWhatSqlComputesAndUndoRem
     TempFolder folder;
     EXPECT_EQ(exportedNumbers(host.report(), folder.file(L"doubled.csv")),
               data.numbers("SELECT abs(amount) * 2 FROM orders ORDER BY id"));
+}
+
+/// The formula expert that the workshop's pane shows, or null.
+HWND expertWindow(HWND frame)
+{
+    HWND pane = GetDlgItem(frame, workshopPaneId);
+    return pane ? FindWindowExW(pane, nullptr, L"#32770", nullptr) : nullptr;
+}
+
+HWND valueCombo(HWND frame)
+{
+    HWND expert = expertWindow(frame);
+    return expert ? GetDlgItem(GetDlgItem(expert, formulaExpertArgumentList), formulaExpertValueCombo) : nullptr;
+}
+
+TEST_F(WorkshopHost, AFunctionMadeInTheWorkshopAndCalledThroughTheExpertPrintsWhatSqlComputes)
+{
+    SqliteFixture data{"CREATE TABLE orders(id INTEGER, amount DECIMAL(10,2));"
+                       "INSERT INTO orders VALUES (1, 1.5), (2, -2.5), (3, 3.25);"};
+    ASSERT_EQ(addFileTable(host.report(), data.path(), L"orders"), S_OK) << takeHostError();
+    ComPtr<IFieldObject> amount;
+    ASSERT_EQ(details->AddFieldObject(Variant(L"{orders.amount}"), 0, 0, amount.put()), S_OK) << takeHostError();
+    const SavedStreams before = host.save();
+    const std::size_t historyBefore = undoNames(*designer).size();
+
+    DialogDriver functionName, formulaName;
+    workshop.startOnNextWorkshop();
+    workshop.thenWhen([](HWND frame) { return IsWindowVisible(frame) != FALSE; },
+                      [&](HWND frame) {
+                          functionName.then([](HWND dialog) {
+                              DialogDriver::setText(dialog, fieldNameEdit, L"Triple");
+                              DialogDriver::click(dialog, IDOK);
+                          });
+                          functionName.startOnNextDialog();
+                          WorkshopDriver::command(frame, workshopNewCustomFunctionCommand);
+                      });
+    // The template waits for the arguments between its brackets.
+    workshop.thenWhen([](HWND frame) { return editorWindow(frame) != nullptr; },
+                      [](HWND frame) {
+                          for (const wchar_t character : std::wstring_view(L"numberVar n"))
+                              PostMessageW(editorWindow(frame), WM_CHAR, character, 1);
+                          PostMessageW(editorWindow(frame), WM_KEYDOWN, VK_END, 1);
+                          for (const wchar_t character : std::wstring_view(L" n * 3"))
+                              PostMessageW(editorWindow(frame), WM_CHAR, character, 1);
+                          WorkshopDriver::command(frame, workshopSaveCommand);
+                      });
+    workshop.then([&](HWND frame) {
+        formulaName.then([](HWND dialog) {
+            DialogDriver::setText(dialog, fieldNameEdit, L"Tripled");
+            DialogDriver::click(dialog, fieldNameUseExpert);
+        });
+        formulaName.startOnNextDialog();
+        WorkshopDriver::command(frame, workshopNewFormulaCommand);
+    });
+    workshop.thenWhen([](HWND frame) { return expertWindow(frame) != nullptr; },
+                      [](HWND frame) {
+                          HWND tree = GetDlgItem(expertWindow(frame), formulaExpertFunctionTree);
+                          HTREEITEM root = TreeView_GetRoot(tree);
+                          TreeView_Expand(tree, root, TVE_EXPAND);
+                          TreeView_SelectItem(tree, TreeView_GetChild(tree, root));
+                      });
+    workshop.then([](HWND frame) {
+        SendMessageW(GetDlgItem(expertWindow(frame), formulaExpertArgumentList), WM_KEYDOWN, VK_F2, 0);
+    });
+    workshop.thenWhen([](HWND frame) { return valueCombo(frame) && IsWindowVisible(valueCombo(frame)); },
+                      [](HWND frame) {
+                          HWND combo = valueCombo(frame);
+                          SendMessageW(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                                       reinterpret_cast<LPARAM>(L"orders.amount"));
+                          for (const WORD code : {WORD{CBN_SELENDOK}, WORD{CBN_KILLFOCUS}})
+                              SendMessageW(GetParent(combo), WM_COMMAND, MAKEWPARAM(formulaExpertValueCombo, code),
+                                           reinterpret_cast<LPARAM>(combo));
+                          WorkshopDriver::command(frame, workshopSaveAndCloseCommand);
+                      });
+    ASSERT_EQ(designer->formulaWorkshop(0), S_OK) << takeHostError();
+    EXPECT_EQ(workshop.stepsRun(), 6u);
+
+    const std::vector<std::wstring> names = undoNames(*designer);
+    ASSERT_EQ(names.size(), historyBefore + 4);
+    EXPECT_EQ(
+        std::vector(names.begin(), names.begin() + 4),
+        (std::vector<std::wstring>{L"Edit Formula", L"New Formula", L"Edit Custom Function", L"New Custom Function"}));
+    ComPtr<IFieldObject> placed;
+    ASSERT_EQ(details->AddFieldObject(Variant(L"{@Tripled}"), 0, 300, placed.put()), S_OK) << takeHostError();
+    TempFolder folder;
+    std::vector<double> printed = exportedNumbers(host.report(), folder.file(L"tripled.csv"));
+    const std::vector<double> amounts = data.numbers("SELECT amount FROM orders ORDER BY id");
+    const std::vector<double> tripled = data.numbers("SELECT amount * 3 FROM orders ORDER BY id");
+    // Each line holds the amount and then its triple.
+    ASSERT_EQ(printed.size(), amounts.size() * 2);
+    for (std::size_t row = 0; row < amounts.size(); ++row)
+        EXPECT_EQ(printed[row * 2 + 1], tripled[row]) << row;
 }
 
 } // namespace

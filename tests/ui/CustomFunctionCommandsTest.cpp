@@ -499,7 +499,7 @@ TEST_F(CustomFunctionTree, NewAsksTheNameAndMakesAnEmptyFunctionByTheUsersName)
     ASSERT_TRUE(GetUserNameW(name, &length));
     EXPECT_EQ(made->getInfo().author, name);
     EXPECT_EQ(tree.getItemText(tree.getSelectedItem()), L"Quarterly");
-    EXPECT_TRUE(undoNames().empty()) << "the editor makes the command once the text is written";
+    EXPECT_EQ(undoNames(), (std::vector<std::wstring>{L"New Custom Function"})) << "undo takes the new function away";
 
     // With a formula to extract from, the extraction's dialog follows; cancelled, it makes nothing.
     report.fields().addFormulaField(L"Total");

@@ -16,6 +16,7 @@
 #include "tests/harness/TestReport.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/ui/DialogDriver.h"
+#include "fields/RDCustomFunctionFieldDefinition.h"
 #include "tests/workshop/WorkshopDriver.h"
 #include "ui/workshop/FormulaWorkshop.h"
 #include "ui/workshop/VCompletionList.h"
@@ -854,13 +855,47 @@ TEST_F(LookDialogs, FormulaWorkshop)
     editFormulaInWorkshop(request);
 }
 
+TEST_F(LookDialogs, WorkshopFormulaExpert)
+{
+    test::TestReport report;
+    RDCustomFunctionFieldDefinition& scale = report.fields().addCustomFunction(L"Scale");
+    RDCustomFunctionInfo info = scale.getInfo();
+    info.summary = L"Scales a number by a factor, two unless told otherwise.";
+    info.arguments = {{L"The number to scale", {}}, {L"How many times the number", {}}};
+    scale.setInfo(info);
+    report->setCustomFunctionText(scale, L"function (numberVar n, optional numberVar by := 2) n * by",
+                                  FormulaSyntax::zentyrScript);
+    RDFormulaFieldDefinition& scaled = report.addFormula(L"Scaled", L"Scale ({Orders.Amount})");
+    report.placeField(report.detail(), report.column(L"Orders.Amount"));
+    test::WorkshopDriver workshop;
+    workshop.thenWhen([](HWND) { return ui::currentWorkshopFrame() && ui::currentWorkshopFrame()->pane().expert(); },
+                      [](HWND) {});
+    look(workshop, L"workshop-formula-expert");
+    workshop.startOnNextWorkshop();
+    VFormulaEditorRequest request(&scaled, &report.fields(), nullptr);
+    editFormulaInWorkshop(request);
+
+    // A custom function's properties, in the pane's place.
+    test::WorkshopDriver properties;
+    properties.thenWhen([](HWND) { return test::WorkshopDriver::editor() != nullptr; },
+                        [](HWND frame) { test::WorkshopDriver::command(frame, workshopPropertyDisplayCommand); });
+    properties.thenWhen(
+        [](HWND) { return ui::currentWorkshopFrame() && ui::currentWorkshopFrame()->pane().properties(); },
+        [](HWND) {});
+    look(properties, L"workshop-function-properties");
+    properties.startOnNextWorkshop();
+    VFormulaEditorRequest function(&scale, &report.fields(), nullptr);
+    editFormulaInWorkshop(function);
+}
+
 TEST_F(LookDialogs, WorkshopCompletionList)
 {
     test::TestReport report;
     RDFormulaFieldDefinition& words = report.addFormula(L"Words", L"");
     test::WorkshopDriver workshop;
     DialogDriver list;
-    workshop.thenWhen([](HWND) { return test::WorkshopDriver::editor() != nullptr; },
+    // An empty formula opens in the formula expert: it goes over to the text editor first.
+    workshop.thenWhen(test::WorkshopDriver::textEditorShown,
                       [&](HWND frame) {
                           look(list, L"workshop-completion");
                           list.startOnNextDialog();

@@ -41,13 +41,12 @@ TEST(BrowseDataInTheEditors, AChosenValueIsWrittenAsALiteralOfTheEditorsLanguage
         });
         std::wstring text;
         WorkshopDriver workshop;
-        workshop.thenWhen([](HWND) { return WorkshopDriver::editor() != nullptr; },
-                          [&](HWND frame) {
-                              VLazyTreeCtrl* fields = WorkshopDriver::editor()->treeControl(EditorTree::fields);
-                              fields->selectItem(fields->findItem(L"name", false, true), true);
-                              browsing.startOnNextDialog();
-                              WorkshopDriver::command(frame, editorBrowseDataCommand);
-                          });
+        workshop.thenWhen(WorkshopDriver::textEditorShown, [&](HWND frame) {
+            VLazyTreeCtrl* fields = WorkshopDriver::editor()->treeControl(EditorTree::fields);
+            fields->selectItem(fields->findItem(L"name", false, true), true);
+            browsing.startOnNextDialog();
+            WorkshopDriver::command(frame, editorBrowseDataCommand);
+        });
         // The workshop's steps go on while the Browse Data dialog runs: the next waits until it is closed.
         workshop.thenWhen([&](HWND) { return browsing.stepsRun() == 1 && !FindWindowW(L"#32770", nullptr); },
                           [&](HWND frame) {

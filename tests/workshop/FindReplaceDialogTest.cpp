@@ -50,7 +50,7 @@ struct FindReplace : testing::Test
     /// Opens the Find dialog of the editor shown, then runs the step on it.
     void withFind(std::function<void(HWND find)> step)
     {
-        driver.thenWhen([](HWND) { return WorkshopDriver::editor() != nullptr; },
+        driver.thenWhen(WorkshopDriver::textEditorShown,
                         [](HWND frame) { WorkshopDriver::command(frame, editorFindCommand); });
         driver.thenWhen([](HWND) { return findDialog() != nullptr; }, [step](HWND) { step(findDialog()); });
     }

@@ -44,6 +44,15 @@ public:
         ui::VFormulaWorkshopFrame* frame = ui::currentWorkshopFrame();
         return frame ? frame->pane().editor() : nullptr;
     }
+    /// Whether the pane shows a text editor. A plain formula that the formula expert can show (an empty one, say)
+    /// opens in the expert; it goes over to the text editor first, as the user's Use Expert/Editor takes it.
+    static bool textEditorShown(HWND = nullptr)
+    {
+        ui::VFormulaWorkshopFrame* frame = ui::currentWorkshopFrame();
+        if (frame && frame->pane().showsExpert())
+            frame->pane().switchExpertEditor();
+        return editor() != nullptr;
+    }
     static HWND editorWindow()
     {
         ui::VEditorFrame* shown = editor();
@@ -112,7 +121,7 @@ inline std::wstring editorTextAfter(RDFieldDefinition& object, RDFieldManager& f
 {
     std::wstring text;
     WorkshopDriver driver;
-    driver.thenWhen([](HWND) { return WorkshopDriver::editor() != nullptr; }, [](HWND) {});
+    driver.thenWhen(WorkshopDriver::textEditorShown, [](HWND) {});
     for (DialogDriver::Step& step : steps)
         driver.then(std::move(step));
     driver.then([&](HWND frame) {

@@ -41,7 +41,7 @@ struct WorkshopFrame : testing::Test
         EXPECT_TRUE(editFormulaInWorkshop(request));
         EXPECT_EQ(currentWorkshopFrame(), nullptr);
     }
-    static bool editorShown(HWND) { return WorkshopDriver::editor() != nullptr; }
+    static bool editorShown(HWND frame) { return WorkshopDriver::textEditorShown(frame); }
 
     ScriptedUser user;
     WorkshopDriver driver;
@@ -254,11 +254,10 @@ TEST_F(WorkshopFrame, AFormulaInErrorOpensInErrorModeWithItsErrorSelected)
     ASSERT_TRUE(failed(tax.compile()));
     std::int32_t start = -1, end = -1;
     bool singleFormulaMode = true, errorMode = false;
-    driver.thenWhen([](HWND) { return WorkshopDriver::editor() != nullptr; },
-                    [&](HWND) {
-                        singleFormulaMode = currentWorkshopFrame()->mode() == WorkshopMode::singleFormula;
-                        errorMode = currentWorkshopFrame()->isErrorMode();
-                    });
+    driver.thenWhen(WorkshopDriver::textEditorShown, [&](HWND) {
+        singleFormulaMode = currentWorkshopFrame()->mode() == WorkshopMode::singleFormula;
+        errorMode = currentWorkshopFrame()->isErrorMode();
+    });
     driver.thenWhen([&](HWND) { return !user.messages.empty(); },
                     [&](HWND frame) {
                         WorkshopDriver::editor()->editor().getSelection(start, end);

@@ -55,6 +55,7 @@ TEST_F(ReportTree, ShowsTheSectionsInPrintOrderAndEachObjectByItsNameAndWhatItSh
     RDFieldObject& amount = report.placeField(report.detail(), report.column(L"Orders.Amount"), {2000, 0, 3000, 220});
     amount.getObjectFormat().visible = false;
     amount.getObjectFormat().hyperlinkText = L"https://example.org";
+    text.setRepositoryLink({L"part-7", 1});
     RVReportTreeBuilder builder(*report.document, tree);
     ASSERT_EQ(builder.fill(nullptr), Status::ok);
 
@@ -71,6 +72,13 @@ TEST_F(ReportTree, ShowsTheSectionsInPrintOrderAndEachObjectByItsNameAndWhatItSh
     EXPECT_EQ(tree.getImage(amountItem),
               static_cast<int>(ReportTreeImage::field) + RVReportTreeBuilder::suppressedImageOffset);
     EXPECT_TRUE(tree.isBold(amountItem)) << "it carries a hyperlink";
+    const auto stateImage = [&](HTREEITEM item) {
+        return (TreeView_GetItemState(tree.handle(), item, TVIS_STATEIMAGEMASK) >> 12);
+    };
+    EXPECT_EQ(stateImage(amountItem), static_cast<UINT>(RVReportTreeBuilder::ownObjectState));
+    EXPECT_EQ(stateImage(child(details, text.getName() + L": Total")),
+              static_cast<UINT>(RVReportTreeBuilder::repositoryObjectState))
+        << "it comes from the repository";
     const RVReportTreeItemInfo* info = RVReportTreeBuilder::infoOf(tree, amountItem);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->kind, ReportTreeItemKind::reportObject);

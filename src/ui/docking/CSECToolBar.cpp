@@ -144,4 +144,16 @@ SIZE CSECToolBar::calcLayout(DWORD mode, int length)
     return size;
 }
 
+SIZE CSECToolBar::wrapToLength(int maxWidth)
+{
+    std::vector<ToolbarRecord> records = readRecords();
+    // A separator counts as wide as the control draws it: one that holds a control is as wide as that control.
+    for (ToolbarRecord& record : records)
+        if (record.isSeparator())
+            record.image = record.width;
+    wrapToolBar(records, maxWidth, static_cast<int>(m_buttonSize.cx));
+    writeWraps(records);
+    return calcSize(records, SeparatorRule{true});
+}
+
 } // namespace zentyr::ui

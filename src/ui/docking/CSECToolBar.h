@@ -49,6 +49,8 @@ public:
     void setDropDownButton(UINT command);
     void setAutoSizeButtons();
     SIZE calcLayout(DWORD mode, int length);
+    /// Breaks the buttons into rows no wider than `maxWidth`, each as the control measures it; the size they take.
+    SIZE wrapToLength(int maxWidth);
 
     DWORD barStyle() const { return m_barStyle; }
     SIZE buttonSize() const { return m_buttonSize; }

@@ -45,6 +45,8 @@
 #define supplyValueAddLabel 1040
 
 #define functionPropertiesTemplate 16881
+/// The same controls without OK, Cancel and Help, as the workshop's pane shows them.
+#define workshopFunctionPropertiesTemplate 22754
 #define functionPropertiesNameEdit 17766
 #define functionPropertiesSummaryEdit 17767
 #define functionPropertiesCategoryCombo 17769
@@ -59,3 +61,15 @@
 
 #define helpTextTemplate 16882
 #define helpTextEdit 17772
+
+// The Formula Expert, a child of the workshop's editor pane: its template has no caption.
+#define formulaExpertTemplate 16911
+#define formulaExpertFunctionTree 17777
+#define formulaExpertSummaryEdit 17775
+#define formulaExpertReturnTypeLabel 17780
+#define formulaExpertReturnTypeEdit 17776
+#define formulaExpertResetButton 17816
+#define formulaExpertMoreInfoButton 17589
+#define formulaExpertArgumentList 17774
+#define formulaExpertValueCombo 17778
+#define formulaExpertArgumentsLabel 17781

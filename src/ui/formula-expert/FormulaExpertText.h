@@ -38,4 +38,25 @@ DEFINE_STRING(noDefaultValues, 61965, "Default values are not supported for this
 DEFINE_STRING(defaultValuesTitle, 61966, "Default Values for %1s (%2s) ");
 DEFINE_STRING(helpTextCaption, 61967, "Help Text for %1s");
 
+// The Formula Expert
+DEFINE_STRING(expertCaption, 25919, "Formula Expert");
+DEFINE_STRING(expertNameColumn, 25847, "Name");
+DEFINE_STRING(expertValueColumn, 25850, "Value");
+DEFINE_STRING(selectFieldOrValue, 25851, "Select Field or Enter Value");
+DEFINE_STRING(enterConstantValue, 25853, "Enter Constant Value");
+DEFINE_STRING(enterConstantValueDialog, 25854, "Enter Constant Value...");
+DEFINE_STRING(chooseOtherField, 25855, "Choose Other Field...");
+DEFINE_STRING(specifyRequiredArguments, 25856, "Please specify values for all required arguments.");
+DEFINE_STRING(addRepositoryFunction, 25857,
+              "This action will add the selected custom function to the report, which will not be undoable.\n\nAre "
+              "you sure you want to continue?");
+DEFINE_STRING(selectCustomFunction, 25858, "Please select a custom function.");
+DEFINE_STRING(enterValueTitle, 25860, "Enter value for %1s (%2s)");
+DEFINE_STRING(optionalValueFollowed, 18160,
+              "An argument using an optional value cannot be followed by an argument which does not use an optional "
+              "value.");
+DEFINE_STRING(importedFunctionError, 26514,
+              "There was an error in the imported function(s).\n\nThe editor will now be displayed to continue "
+              "editing the saved formula.");
+
 } // namespace zentyr::ui::FormulaExpertText

@@ -14,9 +14,11 @@
 #include "ui/dialogs/DataExchange.h"
 #include "ui/formula-expert/FormulaExpertText.h"
 #include "ui/formula-expert/LineBreakForms.h"
+#include "ui/formula-expert/PanePlacement.h"
 #include "ui/formula-expert/ShadeColour.h"
 #include "ui/formula-expert/VCustomFunctionHelpTextDialog.h"
 #include "ui/formula-expert/VSupplyValueDialog.h"
+#include "ui/workshop/VFormulaWorkshopFrame.h"
 #include "ui/workshop/WorkshopMessages.h"
 
 #include <commctrl.h>
@@ -45,12 +47,13 @@ void setCellText(HWND list, int row, int column, const std::wstring& text)
 VCustomFunctionPropertiesDialog::VCustomFunctionPropertiesDialog(RDCustomFunctionFieldDefinition* function,
                                                                  const FLCustomFunctionSignature* signature,
                                                                  HWND parent, bool editable, RDFieldManager* fields,
-                                                                 bool useCommand)
-    : CSResizeDialog(functionPropertiesTemplate, parent),
+                                                                 bool useCommand, VFormulaWorkshopFrame* workshop)
+    : CSResizeDialog(workshop ? workshopFunctionPropertiesTemplate : functionPropertiesTemplate, parent, !workshop),
       m_function(function),
       m_signature(signature ? signature->clone() : nullptr),
       m_editable(editable && !(function && function->getInfo().isLinkedToRepository())),
       m_useCommand(useCommand),
+      m_workshop(workshop),
       m_fields(fields     ? fields
                : function ? function->getOwner()
                           : nullptr),
@@ -100,8 +103,9 @@ BOOL VCustomFunctionPropertiesDialog::onInitDialog()
     addControl(functionPropertiesHelpTextButton, {0, 0, 1, 0});
     addControl(functionPropertiesDisplayCheck, {0, 0, 1, 0});
     addControl(functionPropertiesArgumentList, {1, 1, 0, 0});
-    for (const int id : {IDOK, IDCANCEL, 57670})
-        addControl(id, {0, 0, 1, 1});
+    if (!m_workshop)
+        for (const int id : {IDOK, IDCANCEL, 57670})
+            addControl(id, {0, 0, 1, 1});
     m_cellEdit.attach(handle());
     if (!m_function)
         return TRUE;
@@ -116,7 +120,10 @@ BOOL VCustomFunctionPropertiesDialog::onInitDialog()
     m_values.repository = RDCustomFunctionRepository::describeLocation(info.repositoryId);
     setEditable();
     fillCategories();
-    SetWindowTextW(handle(), (loadString(FormulaExpertText::propertiesCaption) + L" - " + m_values.name).c_str());
+    if (m_workshop)
+        m_workshop->setCaptionSuffix(loadString(FormulaExpertText::propertiesCaption));
+    else
+        SetWindowTextW(handle(), (loadString(FormulaExpertText::propertiesCaption) + L" - " + m_values.name).c_str());
     fillArguments();
     updateData(false);
     // The name only shows: the first field that the user can change takes the focus.
@@ -135,7 +142,7 @@ void VCustomFunctionPropertiesDialog::setEditable()
     };
     show(functionPropertiesCategoryEdit, !m_editable);
     show(functionPropertiesCategoryCombo, m_editable);
-    if (!m_editable) {
+    if (!m_editable && !m_workshop) {
         ShowWindow(item(IDOK), SW_HIDE);
         SetDlgItemTextW(handle(), IDCANCEL, loadString(FormulaExpertText::close).c_str());
     }
@@ -231,6 +238,10 @@ void VCustomFunctionPropertiesDialog::endCellEdit(bool keep)
 
 bool VCustomFunctionPropertiesDialog::preTranslateMessage(MSG& message)
 {
+    if (m_workshop && message.message == WM_KEYDOWN && message.wParam == VK_F6) {
+        m_workshop->focusTree();
+        return true;
+    }
     if (bool keep = false; m_cellEdit.endsAtKey(message, keep)) {
         endCellEdit(keep);
         return true;
@@ -332,11 +343,42 @@ int VCustomFunctionPropertiesDialog::saveChanges(bool prompt)
         if (answer != IDYES)
             return answer;
     }
-    return applyProperties(info) ? IDYES : IDNO;
+    const std::wstring oldCategory = m_function->getInfo().category;
+    if (!applyProperties(info))
+        return IDNO;
+    // In the workshop the function's item follows it into the folder of its new category.
+    if (m_workshop && info.category != oldCategory) {
+        std::vector<std::wstring> path{loadString(WorkshopText::reportCustomFunctions)};
+        for (std::size_t start = 0; !info.category.empty() && start <= info.category.size();) {
+            const std::size_t end = std::min(info.category.find(L'/', start), info.category.size());
+            path.push_back(info.category.substr(start, end - start));
+            start = end + 1;
+        }
+        path.push_back(m_function->getStoredName());
+        m_workshop->reselectFunctionLater(std::move(path));
+    }
+    return IDYES;
+}
+
+void VCustomFunctionPropertiesDialog::setPanePosition(const RECT& area)
+{
+    placeInPane(handle(), initialRect(), area);
+}
+
+void VCustomFunctionPropertiesDialog::setLocked(bool locked)
+{
+    m_editable = !locked && !(m_function && m_function->getInfo().isLinkedToRepository());
+    if (m_function) {
+        m_values.repository = RDCustomFunctionRepository::describeLocation(m_function->getInfo().repositoryId);
+        SetDlgItemTextW(handle(), functionPropertiesRepositoryEdit, m_values.repository.c_str());
+    }
+    setEditable();
 }
 
 void VCustomFunctionPropertiesDialog::onOK()
 {
+    if (m_workshop)
+        return;
     if (m_editable && saveChanges(false) != IDYES)
         return;
     m_rows.clear();
@@ -345,6 +387,11 @@ void VCustomFunctionPropertiesDialog::onOK()
 
 void VCustomFunctionPropertiesDialog::onCancel()
 {
+    // In the workshop Escape closes the workshop, which asks the pane first.
+    if (m_workshop) {
+        m_workshop->close();
+        return;
+    }
     const int answer = m_editable ? saveChanges(true) : IDNO;
     if (answer == IDCANCEL)
         return;

@@ -7,6 +7,8 @@
 // report's history; the extraction of a function from a formula shows it for the function that it is about to make,
 // whose properties are then written straight into that copy.
 //
+// In the workshop the editor pane shows it in its place, without OK and Cancel, and saves it when the workshop saves.
+//
 //     if (VCustomFunctionPropertiesDialog::showModal(function, parent, false)) ...
 //     VCustomFunctionPropertiesDialog::showForExtraction(copy, extraction.arguments(), resultType, parent, true,
 //     fields);
@@ -33,6 +35,8 @@ class RDFieldManager;
 
 namespace zentyr::ui {
 
+class VFormulaWorkshopFrame;
+
 class VCustomFunctionPropertiesDialog final : public CSResizeDialog
 {
 public:
@@ -53,7 +57,7 @@ public:
     /// "Edit Custom Function Properties" command of the report's history, else it is written into the function.
     VCustomFunctionPropertiesDialog(RDCustomFunctionFieldDefinition* function,
                                     const FLCustomFunctionSignature* signature, HWND parent, bool editable,
-                                    RDFieldManager* fields, bool useCommand);
+                                    RDFieldManager* fields, bool useCommand, VFormulaWorkshopFrame* workshop = nullptr);
 
     /// For a function of the report, with its signature; true when it ended with OK.
     static bool showModal(RDCustomFunctionFieldDefinition& function, HWND parent, bool editable);
@@ -67,6 +71,14 @@ public:
     bool isModified();
     /// The answer of the question, or IDYES when nothing changed or no question was asked; IDNO when applying failed.
     int saveChanges(bool prompt);
+
+    // In the workshop's pane
+    bool isEmbedded() const { return m_workshop != nullptr; }
+    bool isEditable() const { return m_editable; }
+    /// Moves the dialog to the rectangle, never below its smallest size.
+    void setPanePosition(const RECT& area);
+    /// Locked, the dialog is read-only and shows the function's repository again.
+    void setLocked(bool locked);
 
 protected:
     BOOL onInitDialog() override;
@@ -100,6 +112,7 @@ private:
     std::unique_ptr<FLCustomFunctionSignature> m_signature;
     bool m_editable;
     bool m_useCommand;
+    VFormulaWorkshopFrame* m_workshop;
     RDFieldManager* m_fields;
     std::vector<Row> m_rows;
     ListCellEdit m_cellEdit{functionPropertiesArgumentList, functionPropertiesInPlaceEdit};

@@ -195,6 +195,8 @@ Status RVReportTreeBuilder::addObject(RDReportObject& object, HTREEITEM parent)
     const HTREEITEM item = m_tree.insertItem(name, parent, nullptr, picture, false, 0);
     if (!item)
         return Status::memoryFull;
+    // The state picture tells an object that comes from the repository from the report's own.
+    m_tree.setStateImage(item, object.getRepositoryLink().objectId.empty() ? ownObjectState : repositoryObjectState);
     // An object that leads somewhere stands out as a link does.
     const RDFormulaFieldDefinition* linkFormula = object.getConditionFormula(FormatPropertyId::hyperlinkText);
     if (!object.getObjectFormat().hyperlinkText.empty() || (linkFormula && !linkFormula->getText().empty())) {

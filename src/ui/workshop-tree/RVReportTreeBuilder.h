@@ -85,6 +85,9 @@ public:
     /// Added to a picture's entry when its area, section or object is suppressed, and when it is hidden.
     static constexpr int suppressedImageOffset = 16;
     static constexpr int hiddenImageOffset = 30;
+    /// The state pictures of an object's node: one of the repository's, and one of the report's own.
+    static constexpr int repositoryObjectState = 1;
+    static constexpr int ownObjectState = 3;
     /// The longest text or field part of an object's node, and how much of a longer one is kept.
     static constexpr std::size_t longestObjectText = 40;
     static constexpr std::size_t keptObjectText = 37;

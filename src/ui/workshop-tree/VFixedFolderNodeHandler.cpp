@@ -27,4 +27,9 @@ bool VFixedFolderNodeHandler::makeDeleteCommand(HTREEITEM, std::unique_ptr<CSCom
     return false;
 }
 
+bool VCurrentFormulaNodeHandler::buildContextMenu(HMENU menu)
+{
+    return appendWorkshopMenu(menu, WorkshopMenu::formulaFields, host().showsProperties(), false);
+}
+
 } // namespace zentyr::ui

@@ -1,5 +1,6 @@
-// The node handlers of the folders whose items the tree does not make, rename or delete: "Selection Formulas" and the
-// error folder. New, Rename and Delete stay disabled, and the context menu offers the property display alone.
+// The node handlers of the folders whose items the tree does not make, rename or delete: "Selection Formulas", the
+// error folder and the current formula. New, Rename and Delete stay disabled, and the context menu offers the property
+// display alone, or for the current formula the entries of the formula fields' menu.
 #pragma once
 
 #include "ui/workshop-tree/VWorkshopNodeHandler.h"
@@ -39,6 +40,14 @@ class VErrorNodeHandler final : public VFixedFolderNodeHandler
 {
 public:
     explicit VErrorNodeHandler(const WorkshopHandlerContext& context) : VFixedFolderNodeHandler(context, false) {}
+};
+
+class VCurrentFormulaNodeHandler final : public VFixedFolderNodeHandler
+{
+public:
+    explicit VCurrentFormulaNodeHandler(const WorkshopHandlerContext& context) : VFixedFolderNodeHandler(context, true)
+    {}
+    bool buildContextMenu(HMENU menu) override;
 };
 
 } // namespace zentyr::ui

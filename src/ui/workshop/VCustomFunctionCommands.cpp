@@ -256,12 +256,19 @@ void VCustomFunctionCommands::newFunction()
         }
         showText(loadString(WorkshopText::noFormulasToExtractFrom), MB_ICONINFORMATION);
     }
-    RDCustomFunctionFieldDefinition* function = fields().findCustomFunction(name);
-    if (!function) {
-        function = &fields().addCustomFunction(name);
-        RDCustomFunctionInfo info = function->getInfo();
-        info.author = windowsUserName();
-        function->setInfo(std::move(info));
+    if (!fields().findCustomFunction(name)) {
+        // A step of the history, which undo takes away; the author is the one who made it.
+        if (const Status made = m_document.doCommand(std::make_unique<RDNewCustomFunctionCommand>(
+                m_document, name, std::wstring(), FormulaSyntax::zentyrScript));
+            failed(made)) {
+            static_cast<void>(showError(made, m_parent));
+            return;
+        }
+        if (RDCustomFunctionFieldDefinition* function = fields().findCustomFunction(name)) {
+            RDCustomFunctionInfo info = function->getInfo();
+            info.author = windowsUserName();
+            function->setInfo(std::move(info));
+        }
     }
     showMadeFunction(name);
 }

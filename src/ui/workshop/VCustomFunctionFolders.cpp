@@ -84,8 +84,9 @@ void VCustomFunctionFolders::refresh()
     const HTREEITEM reportRoot = m_tree.insertItem(loadString(WorkshopText::reportCustomFunctions), nullptr, after,
                                                    m_folderImage, true, folderData);
     for (RDCustomFunctionFieldDefinition* function : m_fields.fields<RDCustomFunctionFieldDefinition>())
-        m_tree.insertChildItem(categoryFolder(reportRoot, function->getInfo().category), function->getStoredName(),
-                               m_functionImage, false, reinterpret_cast<LPARAM>(function));
+        if (!m_filter || m_filter(*function))
+            m_tree.insertChildItem(categoryFolder(reportRoot, function->getInfo().category), function->getStoredName(),
+                                   m_functionImage, false, reinterpret_cast<LPARAM>(function));
     if (!m_repository.isRepositoryAvailable())
         return;
     const HTREEITEM repositoryRoot = m_tree.insertItem(loadString(WorkshopText::repositoryCustomFunctions), nullptr,

@@ -14,13 +14,15 @@
 #include "ui/controls/tree/CSTreeCtrl.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zentyr {
+class RDCustomFunctionFieldDefinition;
 class RDFieldManager;
-}
+} // namespace zentyr
 
 namespace zentyr::ui {
 
@@ -61,6 +63,8 @@ public:
         m_folderImage = folder;
         m_functionImage = function;
     }
+    /// Only the report's functions that pass are listed (the formula expert's: those it can call); all without one.
+    void setFilter(std::function<bool(RDCustomFunctionFieldDefinition&)> filter) { m_filter = std::move(filter); }
     /// Fills the folder of the repository again from its cache entry.
     void rebuildRepositoryFolder(std::wstring_view repository);
     /// Selects the item of the report's function of that name, in any case; false when there is none.
@@ -76,6 +80,7 @@ private:
     FLCustomFunctionRepository& m_repository;
     CSTreeCtrl& m_tree;
     std::vector<RepositoryCacheEntry> m_cache;
+    std::function<bool(RDCustomFunctionFieldDefinition&)> m_filter;
     int m_folderImage = -1;
     int m_functionImage = -1;
 };

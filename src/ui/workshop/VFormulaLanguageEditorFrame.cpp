@@ -42,6 +42,13 @@ void VFormulaLanguageEditorFrame::makeLanguageTrees(bool customFunctionMode)
     m_trees[index(EditorTree::operators)].data = std::move(operators);
 }
 
+void VFormulaLanguageEditorFrame::takeSavedState(std::wstring text, FormulaSyntax syntax, bool modified)
+{
+    m_savedText = std::move(text);
+    m_savedSyntax = syntax;
+    m_editor.setModelFlag(modified ? 1 : 0);
+}
+
 void VFormulaLanguageEditorFrame::setTemplateText(FormulaSyntax syntax)
 {
     const std::wstring text = templateText(syntax);

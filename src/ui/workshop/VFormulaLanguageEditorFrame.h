@@ -30,6 +30,13 @@ public:
     void check() override;
     void showErrorRecord(const CSErrorRef& error) override;
 
+    /// The text and syntax that the object had when the editor opened or last saved.
+    const std::wstring& savedText() const { return m_savedText; }
+    FormulaSyntax savedSyntax() const { return m_savedSyntax; }
+    /// Takes these as what was saved, the editor showing the object's present text: for a formula that comes over
+    /// from the formula expert unsaved.
+    void takeSavedState(std::wstring text, FormulaSyntax syntax, bool modified);
+
 protected:
     std::wstring objectText() const override;
     Status checkText(const std::wstring& text) override;

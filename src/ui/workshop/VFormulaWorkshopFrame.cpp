@@ -17,6 +17,7 @@
 #include "ui/workshop-tree/VFormulaWorkshopTree.h"
 #include "ui/workshop/VEditorFrame.h"
 #include "ui/workshop/VWorkshopEditorPane.h"
+#include "ui/workshop/VWorkshopTreeCommands.h"
 #include "ui/workshop/WorkshopIds.h"
 #include "ui/workshop/WorkshopMessages.h"
 
@@ -217,6 +218,7 @@ Status VFormulaWorkshopFrame::createWindows()
     RECT client{};
     GetClientRect(handle(), &client);
     RETURN_IF_ERROR(m_pane->create(handle(), client, workshopPaneId));
+    m_treeCommands = std::make_unique<VWorkshopTreeCommands>(*this);
     setView(m_pane->handle());
     restorePlacement();
     m_accelerators = LoadAcceleratorsW(thisModule(), MAKEINTRESOURCEW(workshopAccelerators));
@@ -269,34 +271,71 @@ void VFormulaWorkshopFrame::createToolbars()
         if (index == generalBar)
             toolbar.setDropDownButton(workshopNewCommand);
         bar->setHostedWindow(toolbar.handle());
-        // Bars that share a row share it as their buttons need.
+        m_toolbarBars[index] = std::move(bar);
+    }
+    // The syntax button's place becomes a separator as wide as the box, which lies over it: the bar is measured with
+    // it.
+    const int comboWidth = scaledToScreen(syntaxComboWidth);
+    if (m_toolbars[expressionBar].handle()) {
+        TBBUTTONINFOW info{sizeof info, TBIF_STYLE | TBIF_SIZE};
+        info.fsStyle = BTNS_SEP;
+        info.cx = static_cast<WORD>(comboWidth);
+        SendMessageW(m_toolbars[expressionBar].handle(), TB_SETBUTTONINFOW, workshopSyntaxCombo,
+                     reinterpret_cast<LPARAM>(&info));
+    }
+    placeToolbars();
+    createSyntaxCombo(comboWidth);
+}
+
+void VFormulaWorkshopFrame::placeToolbars()
+{
+    // Rows fill from the top as far as the frame is first wide; a bar longer than a row breaks into rows of buttons.
+    const int rowLength =
+        unplacedSize.cx - 2 * (GetSystemMetrics(SM_CXSIZEFRAME) + GetSystemMetrics(SM_CXPADDEDBORDER));
+    const int barFrame = 2 * CSECHostBar::border;
+    std::int32_t row = 0;
+    int used = 0;
+    for (std::size_t index = 0; index < toolbarCount; ++index) {
+        CSECToolBar& toolbar = m_toolbars[index];
+        if (!m_toolbarBars[index] || !toolbar.handle())
+            continue;
         SIZE wanted{};
         SendMessageW(toolbar.handle(), TB_GETMAXSIZE, 0, reinterpret_cast<LPARAM>(&wanted));
+        if (wanted.cx + barFrame > rowLength)
+            wanted = toolbar.wrapToLength(rowLength - barFrame);
+        const int length = static_cast<int>(wanted.cx) + barFrame;
+        if (used > 0 && used + length > rowLength) {
+            ++row;
+            used = 0;
+        }
+        used += length;
         // As thick as the buttons at the display's resolution, below the bar's gripper.
         const int thickness =
             std::max<int>(wanted.cy + CSECHostBar::gripperHeight + 2 * CSECHostBar::border, toolbarHeight);
-        addBar(*bar, {DockSide::top, static_cast<std::int32_t>(index / 2), std::max<LONG>(wanted.cx, 1), thickness});
-        m_toolbarBars[index] = std::move(bar);
+        addBar(*m_toolbarBars[index], {DockSide::top, row, std::max(length, 1), thickness});
     }
-    createSyntaxCombo();
 }
 
-void VFormulaWorkshopFrame::createSyntaxCombo()
+int VFormulaWorkshopFrame::scaledToScreen(int pixels)
+{
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : USER_DEFAULT_SCREEN_DPI;
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    return MulDiv(pixels, dpi, USER_DEFAULT_SCREEN_DPI);
+}
+
+void VFormulaWorkshopFrame::createSyntaxCombo(int width)
 {
     CSECToolBar& toolbar = m_toolbars[expressionBar];
     if (!toolbar.handle() || !m_toolbarBars[expressionBar])
         return;
-    // The syntax button's place becomes a separator as wide as the box, which lies over it.
-    TBBUTTONINFOW info{sizeof info, TBIF_STYLE | TBIF_SIZE};
-    info.fsStyle = BTNS_SEP;
-    info.cx = syntaxComboWidth;
-    SendMessageW(toolbar.handle(), TB_SETBUTTONINFOW, workshopSyntaxCombo, reinterpret_cast<LPARAM>(&info));
     RECT place{};
     SendMessageW(toolbar.handle(), TB_GETRECT, workshopSyntaxCombo, reinterpret_cast<LPARAM>(&place));
     m_syntaxCombo = CreateWindowExW(
         0, WC_COMBOBOXW, L"",
         WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_AUTOHSCROLL, place.left,
-        place.top, syntaxComboWidth, syntaxComboDropHeight, toolbar.handle(),
+        place.top, width, syntaxComboDropHeight, toolbar.handle(),
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(workshopSyntaxCombo)), thisModule(), nullptr);
     if (!m_syntaxCombo)
         return;
@@ -421,7 +460,8 @@ void VFormulaWorkshopFrame::onSelectionChanged()
                 return;
             }
             m_shownPath = std::move(path);
-            openItem(caret);
+            if (!m_treeCommands || !m_treeCommands->showItemProperties(caret))
+                openItem(caret);
         }
     }
     if (std::exchange(m_focusEditorOnSelection, false) && !m_pane->isEmpty())
@@ -533,24 +573,21 @@ int VFormulaWorkshopFrame::commandState(int command, bool& checked) const
         if (state >= 0)
             return state;
     }
-    const bool oneFormula = m_mode == WorkshopMode::singleFormula || m_errorMode;
+    if (m_treeCommands)
+        if (const int state = m_treeCommands->commandState(static_cast<UINT>(command), checked); state >= 0)
+            return state;
     switch (command) {
-    case workshopNewCommand: return !oneFormula;
     case workshopRecordSelectionCommand:
     case workshopGroupSelectionCommand: return hasTables();
-    case workshopNewFormulaCommand:
-    case workshopNewCustomFunctionCommand:
-    case workshopNewFormattingFormulaCommand:
-    case workshopNewSqlExpressionCommand:
-    case workshopRenameCommand:
-    case workshopDeleteCommand:
     case editorUndoCommand:
-    case editorRedoCommand: return oneFormula ? 0 : 0;
+    case editorRedoCommand: return 0;
     case workshopShowTreeCommand: checked = IsWindowVisible(m_treeBar->handle()) != FALSE; return 1;
     case workshopHelpCommand:
     case workshopSaveAndCloseCommand: return 1;
     case workshopSaveCommand: return m_pane && !m_pane->isReadOnly();
     case workshopUseExpertCommand:
+        checked = m_pane && m_pane->showsExpert();
+        return m_pane && m_pane->canSwitchExpertEditor();
     case editorCheckCommand:
     case editorBrowseDataCommand:
     case editorFindCommand:
@@ -563,7 +600,6 @@ int VFormulaWorkshopFrame::commandState(int command, bool& checked) const
     case editorPreviousBookmarkCommand:
     case editorClearBookmarksCommand:
     case editorCommentCommand:
-    case workshopPropertyDisplayCommand:
     case workshopExpandNodeCommand:
     case workshopFormattingOnlyCommand: return 0;
     default: return -1;
@@ -573,6 +609,8 @@ int VFormulaWorkshopFrame::commandState(int command, bool& checked) const
 bool VFormulaWorkshopFrame::runCommand(int command)
 {
     if (VEditorFrame* editor = m_pane ? m_pane->editor() : nullptr; editor && editor->onCommand(command))
+        return true;
+    if (m_treeCommands && m_treeCommands->runCommand(static_cast<UINT>(command)))
         return true;
     switch (command) {
     case workshopSaveCommand: m_pane->save(); return true;
@@ -585,10 +623,6 @@ bool VFormulaWorkshopFrame::runCommand(int command)
     case workshopShowTreeCommand: showBar(*m_treeBar, !IsWindowVisible(m_treeBar->handle())); return true;
     case workshopFocusEditorCommand: m_pane->focusView(); return true;
     case workshopUseExpertCommand: m_pane->switchExpertEditor(); return true;
-    case workshopNewCommand:
-        if (m_mode != WorkshopMode::singleFormula && !m_errorMode)
-            showNewMenu();
-        return true;
     case workshopRecordSelectionCommand:
     case workshopGroupSelectionCommand:
         if (RDFormulaFieldDefinition* selection = m_document.getReportDefinition()->getSpecialFormula(
@@ -597,6 +631,26 @@ bool VFormulaWorkshopFrame::runCommand(int command)
         return true;
     default: return false;
     }
+}
+
+bool VFormulaWorkshopFrame::supportsSqlExpressions() const
+{
+    const DBDatabaseDefinition* database = m_document.getReportDefinition()->getDatabaseDefinition();
+    return database && database->getCapability(Capability::expressions);
+}
+
+void VFormulaWorkshopFrame::reselectFunctionLater(std::vector<std::wstring> path)
+{
+    m_treeModel->markDirty(WorkshopCategory::reportCustomFunctions);
+    m_reselectPath = std::move(path);
+    PostMessageW(handle(), reselectMessage, 0, 0);
+}
+
+void VFormulaWorkshopFrame::refreshAndSelect(const std::vector<std::wstring>& path)
+{
+    m_currentItem = nullptr;
+    m_treeModel->refreshDirty(*m_tree, path, m_errorMode);
+    onSelectionChanged();
 }
 
 bool VFormulaWorkshopFrame::hasTables() const
@@ -675,6 +729,13 @@ bool VFormulaWorkshopFrame::handleMessage(UINT message, WPARAM wParam, LPARAM lP
             result = 0;
             return true;
         }
+        // The General toolbar's New shows the drop-down where the selection's folder cannot make an item.
+        if (LOWORD(wParam) == workshopNewCommand && lParam &&
+            reinterpret_cast<HWND>(lParam) == m_toolbars[generalBar].handle() && m_treeCommands) {
+            m_treeCommands->runCommand(workshopNewCommand, true);
+            result = 0;
+            return true;
+        }
         if (runCommand(LOWORD(wParam))) {
             result = 0;
             return true;
@@ -694,6 +755,33 @@ bool VFormulaWorkshopFrame::handleMessage(UINT message, WPARAM wParam, LPARAM lP
         if (static_cast<int>(wParam) == workshopTreeId)
             onSelectionChanged();
         return true;
+    case code(TreeMessage::beginLabelEdit):
+        result = m_treeCommands ? m_treeCommands->beginLabelEdit(reinterpret_cast<HTREEITEM>(lParam)) : 1;
+        return true;
+    case code(TreeMessage::endLabelEdit):
+        result = m_treeCommands
+                     ? m_treeCommands->endLabelEdit(reinterpret_cast<HTREEITEM>(lParam), m_tree->editedLabel())
+                     : 0;
+        return true;
+    case code(TreeMessage::contextMenu): {
+        POINT at{-1, -1};
+        if (m_treeCommands)
+            m_treeCommands->showContextMenu(at);
+        result = 0;
+        return true;
+    }
+    case code(TreeMessage::beginDrag):
+        if (m_treeCommands)
+            m_treeCommands->beginDrag(reinterpret_cast<HTREEITEM>(lParam));
+        result = 0;
+        return true;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+        if (m_treeCommands && m_treeCommands->onDragMessage(message, lParam)) {
+            result = 0;
+            return true;
+        }
+        break;
     case kickIdleMessage: updateCommandStates(); return false;
     case WM_GETMINMAXINFO: {
         auto& limits = *reinterpret_cast<MINMAXINFO*>(lParam);

@@ -31,6 +31,7 @@ namespace zentyr::ui {
 class VFormulaWorkshopTree;
 class VLazyTreeCtrl;
 class VWorkshopEditorPane;
+class VWorkshopTreeCommands;
 
 /// Full workshop or one formula alone.
 enum class WorkshopMode : std::int16_t { full = 2, singleFormula = 3 };
@@ -53,6 +54,7 @@ public:
     WorkshopMode mode() const { return m_mode; }
     bool isErrorMode() const { return m_errorMode; }
     InitialEditorState takeInitialEditorState();
+    void setInitialEditorState(InitialEditorState state) { m_initialState = state; }
     VWorkshopEditorPane& pane() const { return *m_pane; }
     HWND syntaxCombo() const { return m_syntaxCombo; }
     HWND expressionToolbar() const { return m_toolbars[expressionBar].handle(); }
@@ -62,6 +64,18 @@ public:
     void focusTree() const;
     /// The report's formulas changed: the tree shows them again, and the item selected stays selected.
     void refreshTree();
+    /// Refreshes the folders marked dirty and selects the path's item, which opens it in the pane.
+    void refreshAndSelect(const std::vector<std::wstring>& path);
+    /// Once the present message is done, the report's custom functions are listed again and the path's item is
+    /// selected, the pane keeping what it shows.
+    void reselectFunctionLater(std::vector<std::wstring> path);
+    void focusEditorOnNextSelection() { m_focusEditorOnSelection = true; }
+    /// Opens the item's object in the pane, read-only where the mode says so.
+    void openItem(HTREEITEM item);
+    HWND treeToolbarWindow() const { return m_toolbars[treeToolbar].handle(); }
+    bool supportsSqlExpressions() const;
+    /// The New drop-down, under the New button of the General toolbar.
+    void showNewMenu();
     /// The tree selects the formula's item, which opens it in the pane.
     void selectFormula(RDFieldDefinition& formula);
     VFormulaWorkshopTree& treeModel() const { return *m_treeModel; }
@@ -83,18 +97,17 @@ private:
     Status createWindows();
     Status createTree();
     void createToolbars();
-    void createSyntaxCombo();
+    void placeToolbars();
+    static int scaledToScreen(int pixels);
+    void createSyntaxCombo(int width);
     void restorePlacement();
     void savePlacement() const;
     void afterCreation();
     void openRequestFormula();
     void onSelectionChanged();
-    /// Opens the item's object in the pane, read-only where the mode says so.
-    void openItem(HTREEITEM item);
+
     void reselectAfterRefresh();
     void updateCommandStates();
-    /// The New drop-down, under the New button of the General toolbar.
-    void showNewMenu();
     bool hasTables() const;
     std::wstring barStateKey() const;
 
@@ -105,6 +118,7 @@ private:
     std::unique_ptr<CSECHostBar> m_treeBar;
     std::unique_ptr<VFormulaWorkshopTree> m_treeModel;
     std::unique_ptr<VLazyTreeCtrl> m_tree;
+    std::unique_ptr<VWorkshopTreeCommands> m_treeCommands;
     HTREEITEM m_currentItem = nullptr;
     std::vector<std::wstring> m_shownPath;
     std::vector<std::wstring> m_reselectPath;

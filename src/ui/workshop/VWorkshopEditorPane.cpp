@@ -5,13 +5,14 @@
 #include "fields/RDFormulaFieldDefinition.h"
 #include "model/RDReportDefinition.h"
 #include "framework/ResourceStrings.h"
-#include "support/NotBuiltYet.h"
 #include "support/user/MessageBoxes.h"
 #include "ui/workshop/WorkshopMessages.h"
 #include "ui/window/WindowClass.h"
 #include "fields/RDCustomFunctionFieldDefinition.h"
 #include "fields/kinds/RDSQLExpressionFieldDefinition.h"
 #include "database/DBDatabaseDefinition.h"
+#include "ui/formula-expert/VCustomFunctionPropertiesDialog.h"
+#include "ui/formula-expert/VFormulaExpertDialog.h"
 #include "ui/workshop/VCustomFunctionEditorFrame.h"
 #include "ui/workshop/VFormulaEditorFrame.h"
 #include "ui/workshop/VSQLExpressionEditorFrame.h"
@@ -45,6 +46,8 @@ VWorkshopEditorPane::VWorkshopEditorPane(RDReportDocument& document, VFormulaWor
 
 VWorkshopEditorPane::~VWorkshopEditorPane()
 {
+    m_properties.reset();
+    m_expert.reset();
     m_view.reset();
     destroyWindow();
 }
@@ -59,7 +62,7 @@ Status VWorkshopEditorPane::create(HWND parent, const RECT& rect, int id)
 
 bool VWorkshopEditorPane::open(RDFieldDefinition* field, bool reportOwned, bool readOnly)
 {
-    if (m_view || !field)
+    if (!isEmpty() || !field)
         return false;
     RDFieldManager& fields = *m_document.getReportDefinition()->getFieldManager();
     std::unique_ptr<VEditorFrame> view;
@@ -67,9 +70,12 @@ bool VWorkshopEditorPane::open(RDFieldDefinition* field, bool reportOwned, bool 
         auto& formula = static_cast<RDFormulaFieldDefinition&>(*field);
         const InitialEditorState state =
             m_workshop ? m_workshop->takeInitialEditorState() : InitialEditorState::textEditor;
-        if (state == InitialEditorState::expert && formula.getKind() == FormulaKind::named) {
-            static_cast<void>(showError(notBuiltYet("the Formula Expert"), handle()));
-        }
+        // Only plain formulas can use the expert, and it opens by itself only on a formula that it can show.
+        const bool expert =
+            formula.getKind() == FormulaKind::named && state != InitialEditorState::textEditor &&
+            (state == InitialEditorState::expert || VFormulaExpertDialog::canUseFormulaExpert(&formula));
+        if (expert)
+            return openExpert(formula, readOnly);
         const bool keepsSyntax = keepsZentyrSyntax(formula.getKind());
         if (keepsSyntax && formula.getSyntax() != FormulaSyntax::zentyrScript)
             formula.setText(formula.getText(), FormulaSyntax::zentyrScript);
@@ -110,31 +116,138 @@ bool VWorkshopEditorPane::open(RDFieldDefinition* field, bool reportOwned, bool 
     return true;
 }
 
+bool VWorkshopEditorPane::openExpert(RDFormulaFieldDefinition& formula, bool readOnly)
+{
+    RDFieldManager& fields = *m_document.getReportDefinition()->getFieldManager();
+    auto expert = std::make_unique<VFormulaExpertDialog>(formula, fields, handle(), m_workshop);
+    expert->setReadOnly(readOnly);
+    if (!createDialogView(*expert, formula))
+        return false;
+    m_mode = PaneMode::formulaExpert;
+    m_expert = std::move(expert);
+    layOut();
+    focusView();
+    return true;
+}
+
+bool VWorkshopEditorPane::createDialogView(Dialog& view, RDFieldDefinition& object)
+{
+    if (m_placeholder)
+        ShowWindow(m_placeholder, SW_HIDE);
+    m_object.set(&object);
+    if (failed(view.create(handle()))) {
+        m_object.reset();
+        showPlaceholder();
+        return false;
+    }
+    ShowWindow(view.handle(), SW_SHOW);
+    return true;
+}
+
 Status VWorkshopEditorPane::close(bool noQuestion)
 {
-    if (!m_view)
+    if (isEmpty())
         return Status::ok;
     if (!noQuestion) {
-        const int answer = m_view->queryClose(false);
+        const int answer = m_properties ? (m_properties->isEditable() ? m_properties->saveChanges(true) : IDNO)
+                           : m_expert   ? m_expert->queryClose(false)
+                                        : m_view->queryClose(false);
         if (answer == IDCANCEL || answer == -1)
             return Status::userCancelled;
     }
-    m_view->destroyWindow();
-    m_view.reset();
+    if (m_properties) {
+        m_properties->destroyWindow();
+        m_properties.reset();
+    } else if (m_expert) {
+        m_expert->destroyWindow();
+        m_expert.reset();
+    } else {
+        m_view->destroyWindow();
+        m_view.reset();
+    }
     m_object.reset();
+    m_discarded.reset();
     showPlaceholder();
     return Status::ok;
 }
 
+bool VWorkshopEditorPane::showProperties(RDCustomFunctionFieldDefinition& function, bool editable,
+                                         std::unique_ptr<RDCustomFunctionFieldDefinition> copy)
+{
+    if (!isEmpty())
+        return false;
+    RDFieldManager& fields = *m_document.getReportDefinition()->getFieldManager();
+    auto properties = std::make_unique<VCustomFunctionPropertiesDialog>(&function, function.getSignature(), handle(),
+                                                                        editable, &fields, true, m_workshop);
+    if (!createDialogView(*properties, function))
+        return false;
+    m_mode = PaneMode::customFunctionProperties;
+    m_properties = std::move(properties);
+    m_discarded = std::move(copy);
+    layOut();
+    focusView();
+    return true;
+}
+
 bool VWorkshopEditorPane::save()
 {
+    if (m_properties)
+        return !m_properties->isEditable() || m_properties->saveChanges(false) == IDYES;
+    if (m_expert) {
+        int status = 0;
+        return m_expert->save(status);
+    }
     return !m_view || m_view->save(true);
+}
+
+bool VWorkshopEditorPane::canSwitchExpertEditor() const
+{
+    const auto* formula = dynamic_cast<const RDFormulaFieldDefinition*>(m_object.get());
+    return formula && formula->getKind() == FormulaKind::named && !isReadOnly() &&
+           (m_expert || m_mode == PaneMode::formulaEditor);
 }
 
 bool VWorkshopEditorPane::switchExpertEditor()
 {
-    static_cast<void>(showError(notBuiltYet("the Formula Expert"), handle()));
-    return false;
+    if (!canSwitchExpertEditor())
+        return false;
+    auto& formula = static_cast<RDFormulaFieldDefinition&>(*m_object.get());
+    std::wstring savedText;
+    FormulaSyntax savedSyntax = formula.getSyntax();
+    bool modified = false;
+    bool toExpert = !m_expert;
+    if (m_expert) {
+        if (!m_expert->handOverToEditor())
+            return false;
+        savedText = m_expert->storedText();
+        savedSyntax = m_expert->storedSyntax();
+        modified = m_expert->isChanged();
+    } else {
+        auto& editor = static_cast<VFormulaEditorFrame&>(*m_view);
+        savedText = editor.savedText();
+        savedSyntax = editor.savedSyntax();
+        modified = editor.isModified();
+        formula.setText(editor.editorText(), editor.syntax().value_or(savedSyntax));
+        if (!VFormulaExpertDialog::canUseFormulaExpert(&formula)) {
+            if (showMessageBox(handle(), loadString(WorkshopText::cannotUseExpert), {},
+                               MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+                toExpert = false;
+            else
+                formula.setText({}, formula.getSyntax());
+        }
+    }
+    const FieldHold keep(&formula);
+    if (failed(close(true)))
+        return false;
+    if (m_workshop)
+        m_workshop->setInitialEditorState(toExpert ? InitialEditorState::expert : InitialEditorState::textEditor);
+    if (!open(&formula, true, false))
+        return false;
+    if (m_expert)
+        m_expert->takeStoredState(std::move(savedText), savedSyntax, modified);
+    else if (auto* editor = dynamic_cast<VFormulaEditorFrame*>(m_view.get()))
+        editor->takeSavedState(std::move(savedText), savedSyntax, modified);
+    return true;
 }
 
 void VWorkshopEditorPane::showErrorRecord(const CSErrorRef& error)
@@ -145,11 +258,12 @@ void VWorkshopEditorPane::showErrorRecord(const CSErrorRef& error)
 
 bool VWorkshopEditorPane::confirmExport()
 {
-    if (m_mode != PaneMode::customFunctionEditor || !m_view || !m_view->isModified())
+    const bool changed = m_properties ? m_properties->isModified() : m_view && m_view->isModified();
+    if ((m_mode != PaneMode::customFunctionEditor && !m_properties) || !changed)
         return true;
     if (showMessageBox(handle(), loadString(WorkshopText::saveBeforeExport), {}, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return false;
-    return m_view->save(true);
+    return m_properties ? m_properties->saveChanges(false) == IDYES : m_view->save(true);
 }
 
 bool VWorkshopEditorPane::confirmRename()
@@ -164,6 +278,8 @@ bool VWorkshopEditorPane::confirmRename()
 
 void VWorkshopEditorPane::setViewReadOnly(bool readOnly)
 {
+    if (m_properties)
+        m_properties->setLocked(readOnly);
     if (m_mode == PaneMode::customFunctionEditor && m_view)
         m_view->setReadOnly(readOnly);
 }
@@ -176,12 +292,20 @@ void VWorkshopEditorPane::setSelection(std::int32_t start, std::int32_t end)
 
 bool VWorkshopEditorPane::isReadOnly() const
 {
+    if (m_properties)
+        return !m_properties->isEditable();
+    if (m_expert)
+        return m_expert->isReadOnly();
     return !m_view || m_view->isReadOnly();
 }
 
 void VWorkshopEditorPane::focusView() const
 {
-    if (m_view)
+    if (m_properties)
+        SetFocus(m_properties->handle());
+    else if (m_expert)
+        SetFocus(m_expert->handle());
+    else if (m_view)
         m_view->focusEditor();
 }
 
@@ -201,6 +325,14 @@ void VWorkshopEditorPane::layOut() const
 {
     RECT client{};
     GetClientRect(handle(), &client);
+    if (m_expert) {
+        m_expert->setPanePosition(client);
+        return;
+    }
+    if (m_properties) {
+        m_properties->setPanePosition(client);
+        return;
+    }
     HWND shown = m_view ? m_view->handle() : m_placeholder;
     if (shown)
         SetWindowPos(shown, nullptr, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_NOACTIVATE);

@@ -18,13 +18,18 @@
 #include <memory>
 
 namespace zentyr {
+class RDCustomFunctionFieldDefinition;
 class RDFieldDefinition;
+class RDFormulaFieldDefinition;
 class RDReportDocument;
 } // namespace zentyr
 
 namespace zentyr::ui {
 
+class Dialog;
+class VCustomFunctionPropertiesDialog;
 class VEditorFrame;
+class VFormulaExpertDialog;
 class VFormulaWorkshopFrame;
 
 /// What the pane shows.
@@ -46,12 +51,18 @@ public:
 
     /// Shows the field in its editor; false when one is shown already, or the field has none.
     bool open(RDFieldDefinition* field, bool reportOwned, bool readOnly);
+    /// Shows the custom function's properties in the pane, editable or not; a copy read from a repository is the
+    /// pane's to delete when the view closes.
+    bool showProperties(RDCustomFunctionFieldDefinition& function, bool editable,
+                        std::unique_ptr<RDCustomFunctionFieldDefinition> copy = nullptr);
     /// Closes the editor (after its question, unless `noQuestion`): Status::userCancelled when it refused.
     Status close(bool noQuestion);
     /// Saves the editor's text; true with nothing shown.
     bool save();
-    /// Between the text editor and the formula expert.
+    /// Between the text editor and the formula expert, carrying the text over unsaved.
     bool switchExpertEditor();
+    /// A plain formula is shown, which may go between the text editor and the formula expert.
+    bool canSwitchExpertEditor() const;
 
     void showErrorRecord(const CSErrorRef& error);
 
@@ -65,8 +76,12 @@ public:
     void setViewReadOnly(bool readOnly);
     void setSelection(std::int32_t start, std::int32_t end);
     bool isReadOnly() const;
-    bool isEmpty() const { return !m_view; }
-    bool showsEditor() const { return m_view != nullptr; }
+    bool isEmpty() const { return !m_view && !m_expert && !m_properties; }
+    bool showsEditor() const { return m_view || m_expert; }
+    bool showsProperties() const { return m_properties != nullptr; }
+    VCustomFunctionPropertiesDialog* properties() const { return m_properties.get(); }
+    bool showsExpert() const { return m_expert != nullptr; }
+    VFormulaExpertDialog* expert() const { return m_expert.get(); }
     void focusView() const;
     VEditorFrame* editor() const { return m_view.get(); }
     RDFieldDefinition* shownObject() const { return m_object.get(); }
@@ -76,6 +91,9 @@ protected:
     bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
+    bool openExpert(RDFormulaFieldDefinition& formula, bool readOnly);
+    /// Makes the dialog of a view, the expert or the properties, in the pane's place; false when it could not be made.
+    bool createDialogView(Dialog& view, RDFieldDefinition& object);
     void layOut() const;
     void showPlaceholder();
 
@@ -83,6 +101,9 @@ private:
     VFormulaWorkshopFrame* m_workshop;
     PaneMode m_mode = PaneMode::formulaEditor;
     std::unique_ptr<VEditorFrame> m_view;
+    std::unique_ptr<VFormulaExpertDialog> m_expert;
+    std::unique_ptr<VCustomFunctionPropertiesDialog> m_properties;
+    std::unique_ptr<RDFieldDefinition> m_discarded;
     FieldRef<RDFieldDefinition> m_object{nullptr, FieldCount::hold};
     HWND m_placeholder = nullptr;
 };

@@ -59,6 +59,10 @@ DEFINE_STRING(expressionEditorToolbar, 26523, "Expression Editor");
 DEFINE_STRING(zentyrSyntax, 24223, "Zentyr Syntax");
 DEFINE_STRING(basicSyntax, 24224, "Basic Syntax");
 DEFINE_STRING(saveChanges, 18043, "Do you want to save your changes?");
+DEFINE_STRING(deleteFailed, 26512, "There was an error while deleting.");
+DEFINE_STRING(cannotUseExpert, 25897,
+              "The current formula can not be used with the formula expert.  Continuing will delete your existing "
+              "formula.  Continue?");
 DEFINE_STRING(noErrorsFound, 17052, "No errors found.");
 DEFINE_STRING(stringNotFound, 17439, "The string '%1s' was not found.");
 DEFINE_STRING(formulaErrorSave, 17149, "There is an error in this formula. Do you want to save it anyway?");

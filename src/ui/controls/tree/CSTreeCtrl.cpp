@@ -617,7 +617,9 @@ bool CSTreeCtrl::reflectedNotice(const NMHDR& header, LPARAM lParam, LRESULT& re
     }
     case TVN_ENDLABELEDITW: {
         const auto& edit = *reinterpret_cast<const NMTVDISPINFOW*>(lParam);
+        m_editedLabel = edit.item.pszText ? std::optional<std::wstring>(edit.item.pszText) : std::nullopt;
         result = asShortAnswer(onEndLabelEdit(edit.item.hItem, edit.item.pszText ? edit.item.pszText : L""));
+        m_editedLabel.reset();
         letParentSee = result == 0;
         return true;
     }

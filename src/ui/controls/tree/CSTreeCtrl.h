@@ -19,6 +19,7 @@
 #include "ui/controls/tree/CTreeCtrlEx.h"
 #include "ui/controls/tree/TreeItemAttributes.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ public:
     void setNormalImages() { m_normalImages = true; }
 
     bool m_notificationsOn = true;
+
+    /// During the end of a label edit: the text typed, or none when the edit was cancelled.
+    const std::optional<std::wstring>& editedLabel() const { return m_editedLabel; }
     bool m_repaintOnFocus = true;
     bool m_inputEnabled = true;
     COLORREF m_maskColour = RGB(255, 255, 255);
@@ -145,6 +149,7 @@ protected:
     bool reflectedMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result, bool& letParentSee) override;
 
 private:
+    std::optional<std::wstring> m_editedLabel;
     LRESULT sendToParent(UINT message, HTREEITEM item) const;
     void postIfOn(UINT message, HTREEITEM item) const;
     bool itemExists(HTREEITEM item) const;

@@ -1,0 +1,180 @@
+// The workshop tree's commands from the frame: the New drop-down's entries make a custom function and a formula, which
+// the formula expert then writes as a call of that function; Rename and Delete act on the selected formula; each is a
+// command of the report's history, and undoing them gives back the report's records from before.
+
+#include "database/DBDatabaseDefinition.h"
+#include "document/RDReportDocument.h"
+#include "fields/RDCustomFunctionFieldDefinition.h"
+#include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "support/commands/CommandHistory.h"
+#include "tests/harness/ScriptedUser.h"
+#include "tests/harness/TestReport.h"
+#include "tests/workshop/WorkshopDriver.h"
+#include "ui/controls/tree/VLazyTreeCtrl.h"
+#include "ui/field-dialogs/FieldNameIds.h"
+#include "ui/formula-expert/FormulaExpertIds.h"
+#include "ui/formula-expert/VFormulaExpertDialog.h"
+#include "ui/workshop/FormulaWorkshop.h"
+
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+namespace zentyr::test {
+namespace {
+
+ui::VFormulaExpertDialog* expert()
+{
+    ui::VFormulaWorkshopFrame* frame = ui::currentWorkshopFrame();
+    return frame ? frame->pane().expert() : nullptr;
+}
+
+/// What the combo box tells the list that holds it, which hands it back to the box.
+void tellCombo(HWND combo, WORD code)
+{
+    SendMessageW(GetParent(combo), WM_COMMAND, MAKEWPARAM(formulaExpertValueCombo, code),
+                 reinterpret_cast<LPARAM>(combo));
+}
+
+/// Selects the formula's item in the workshop tree, which opens it, and puts the focus on the tree, as a click does.
+void selectInTree(RDFieldDefinition& formula)
+{
+    ui::currentWorkshopFrame()->selectFormula(formula);
+    SetFocus(ui::currentWorkshopFrame()->tree().handle());
+}
+
+struct TreeCommands : testing::Test
+{
+    TreeCommands() { report.placeField(report.detail(), report.column(L"Orders.Amount")); }
+
+    /// The report's records; the save's session of the database is ended, so that the report saves again.
+    std::vector<std::byte> saved() const
+    {
+        std::vector<std::byte> bytes = report.records();
+        report.definition().getDatabaseDefinition()->endSessionSave();
+        return bytes;
+    }
+    void run(RDFieldDefinition* formula)
+    {
+        driver.then([](HWND frame) {
+            ADD_FAILURE() << "the workshop stayed open";
+            DestroyWindow(frame);
+        });
+        driver.startOnNextWorkshop();
+        ui::VFormulaEditorRequest request(formula, &report.fields(), nullptr);
+        ui::editFormulaInWorkshop(request);
+    }
+
+    ScriptedUser user;
+    WorkshopDriver driver;
+    TestReport report;
+};
+
+TEST_F(TreeCommands, TheNewEntriesMakeAFunctionAndAFormulaThatTheExpertWritesAsItsCall)
+{
+    const std::vector<std::byte> before = saved();
+    DialogDriver functionName, formulaName;
+    driver.then([&](HWND frame) {
+        functionName.then([](HWND dialog) {
+            DialogDriver::setText(dialog, fieldNameEdit, L"Triple");
+            DialogDriver::click(dialog, IDOK);
+        });
+        functionName.startOnNextDialog();
+        WorkshopDriver::command(frame, workshopNewCustomFunctionCommand);
+    });
+    driver.thenWhen([](HWND) { return WorkshopDriver::editor() != nullptr; },
+                    [](HWND) {
+                        // The template waits for the arguments between its brackets.
+                        WorkshopDriver::type(L"numberVar n");
+                    });
+    driver.then([](HWND) {
+        WorkshopDriver::caretToEnd();
+        WorkshopDriver::type(L" n * 3");
+    });
+    driver.then([&](HWND frame) {
+        formulaName.then([](HWND dialog) {
+            DialogDriver::setText(dialog, fieldNameEdit, L"Tripled");
+            DialogDriver::click(dialog, fieldNameUseExpert);
+        });
+        formulaName.startOnNextDialog();
+        // The function is saved first, when the pane closes it for the new formula.
+        user.willPress(IDYES);
+        WorkshopDriver::command(frame, workshopNewFormulaCommand);
+    });
+    driver.thenWhen([](HWND) { return expert() != nullptr; },
+                    [](HWND) {
+                        HWND tree = GetDlgItem(expert()->handle(), formulaExpertFunctionTree);
+                        HTREEITEM root = TreeView_GetRoot(tree);
+                        TreeView_Expand(tree, root, TVE_EXPAND);
+                        TreeView_SelectItem(tree, TreeView_GetChild(tree, root));
+                    });
+    driver.thenWhen([](HWND) { return expert()->getArgumentInfo(0) != nullptr; },
+                    [](HWND) {
+                        HWND list = GetDlgItem(expert()->handle(), formulaExpertArgumentList);
+                        SendMessageW(list, WM_KEYDOWN, VK_F2, 0);
+                    });
+    driver.thenWhen(
+        [](HWND) {
+            return IsWindowVisible(GetDlgItem(GetDlgItem(expert()->handle(), formulaExpertArgumentList),
+                                              formulaExpertValueCombo)) != FALSE;
+        },
+        [](HWND) {
+            HWND combo = GetDlgItem(GetDlgItem(expert()->handle(), formulaExpertArgumentList), formulaExpertValueCombo);
+            SendMessageW(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"Orders.Amount"));
+            tellCombo(combo, CBN_SELENDOK);
+            tellCombo(combo, CBN_KILLFOCUS);
+        });
+    driver.then([](HWND frame) { WorkshopDriver::command(frame, workshopSaveAndCloseCommand); });
+    run(nullptr);
+
+    const RDCustomFunctionFieldDefinition* triple = report.fields().findCustomFunction(L"Triple");
+    ASSERT_NE(triple, nullptr);
+    EXPECT_EQ(triple->getText(), L"Function (numberVar n) n * 3");
+    const RDFormulaFieldDefinition* tripled = report.fields().findFormulaField(L"Tripled");
+    ASSERT_NE(tripled, nullptr);
+    EXPECT_EQ(tripled->getText(), L"Triple ({Orders.Amount})\r\n");
+    EXPECT_EQ(
+        report.document->history().getUndoNames(),
+        (std::vector<std::wstring>{L"Edit Formula", L"New Formula", L"Edit Custom Function", L"New Custom Function"}));
+    for (int step = 0; step < 4; ++step)
+        ASSERT_EQ(report.document->undo(), Status::ok);
+    EXPECT_EQ(saved(), before);
+}
+
+TEST_F(TreeCommands, RenameAndDeleteActOnTheSelectedFormulaAndUndoToTheRecordsFromBefore)
+{
+    RDFormulaFieldDefinition& tax = report.addFormula(L"Tax", L"{Orders.Amount} * 0.2");
+    report.document->clearHistory();
+    const std::vector<std::byte> before = saved();
+    driver.then([&tax](HWND frame) {
+        selectInTree(tax);
+        WorkshopDriver::command(frame, workshopRenameCommand);
+    });
+    driver.thenWhen(
+        [](HWND) { return TreeView_GetEditControl(ui::currentWorkshopFrame()->tree().handle()) != nullptr; },
+        [](HWND) {
+            HWND tree = ui::currentWorkshopFrame()->tree().handle();
+            SetWindowTextW(TreeView_GetEditControl(tree), L"Levy");
+            TreeView_EndEditLabelNow(tree, FALSE);
+        });
+    driver.then([this](HWND frame) {
+        SetFocus(ui::currentWorkshopFrame()->tree().handle());
+        user.willPress(IDYES);
+        WorkshopDriver::command(frame, workshopDeleteCommand);
+    });
+    driver.then([](HWND frame) { WorkshopDriver::command(frame, workshopCloseCommand); });
+    run(nullptr);
+
+    EXPECT_EQ(report.fields().findFormulaField(L"Tax"), nullptr);
+    EXPECT_EQ(report.fields().findFormulaField(L"Levy"), nullptr);
+    ASSERT_EQ(report.document->history().getUndoNames().size(), 2u);
+    EXPECT_EQ(report.document->history().getUndoNames()[1], L"Rename Formula");
+    ASSERT_EQ(report.document->undo(), Status::ok);
+    EXPECT_NE(report.fields().findFormulaField(L"Levy"), nullptr);
+    ASSERT_EQ(report.document->undo(), Status::ok);
+    EXPECT_EQ(saved(), before);
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -895,13 +895,12 @@ TEST_F(LookDialogs, WorkshopCompletionList)
     test::WorkshopDriver workshop;
     DialogDriver list;
     // An empty formula opens in the formula expert: it goes over to the text editor first.
-    workshop.thenWhen(test::WorkshopDriver::textEditorShown,
-                      [&](HWND frame) {
-                          look(list, L"workshop-completion");
-                          list.startOnNextDialog();
-                          test::WorkshopDriver::type(L"to");
-                          test::WorkshopDriver::command(frame, editorCompleteWordCommand);
-                      });
+    workshop.thenWhen(test::WorkshopDriver::textEditorShown, [&](HWND frame) {
+        look(list, L"workshop-completion");
+        list.startOnNextDialog();
+        test::WorkshopDriver::type(L"to");
+        test::WorkshopDriver::command(frame, editorCompleteWordCommand);
+    });
     // Its picture taken, the list closes with Cancel; then the workshop.
     workshop.thenWhen(
         [&](HWND) {

@@ -31,7 +31,7 @@ protected:
     /// The words of the report's PDF, sorted: the same words wherever the reader finds them.
     std::vector<std::string> printedWords(const wchar_t* name)
     {
-        std::vector<std::string> words = printedWords(host.report(), folder.file(name));
+        std::vector<std::string> words = test::printedWords(host.report(), folder.file(name));
         std::ranges::sort(words);
         return words;
     }

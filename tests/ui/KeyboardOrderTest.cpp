@@ -338,6 +338,8 @@ constexpr SharedKey sharedKeys[] = {
     {16486, L'D'}, // the parameter field dialog's "&Discrete value(s)" and "&Default Values..."
     {16840, L'F'}, // the Number page's "&Floating" and "Su&ffix"
     {16906, L'E'}, // the custom Date page's day of week "Typ&e:" and "&Encl:"
+    {16693, L'P'}, // Report Options' "Res&pect Keep Group Together On First Page" and "&Paste Link"
+    {22006, L'P'}, // the Cross-Tab Expert's two "Group O&ptions..." buttons, one of the columns and one of the rows
 };
 
 TEST_F(EveryTemplate, ALabelsAccessKeyLandsOnItsFieldAndNoTwoControlsShareOne)

@@ -34,6 +34,7 @@
 #include "ui/controls/lists/CSAutoCompleteComboBox.h"
 #include "ui/controls/lists/CSExtentListBox.h"
 #include "ui/option-pages/VDatabaseOptionsPage.h"
+#include "ui/option-pages/VDefaultFontsPage.h"
 #include "ui/option-pages/VLayoutOptionsPage.h"
 #include "ui/option-pages/VOptionsSheet.h"
 #include "tests/workshoptree/WorkshopTreeFixture.h"
@@ -945,6 +946,17 @@ TEST_F(LookDialogs, ReportingOptions)
     sheet.addPage(page);
     driver.startOnNextDialog();
     look(driver, L"reporting-options");
+    sheet.doModal();
+}
+
+TEST_F(LookDialogs, DefaultFonts)
+{
+    VDefaultFontsPage page;
+    page.loadFromOptions();
+    CSPropertySheet sheet(L"Options", nullptr);
+    sheet.addPage(page);
+    driver.startOnNextDialog();
+    look(driver, L"default-fonts");
     sheet.doModal();
 }
 

@@ -33,7 +33,7 @@ struct alignas(4) EmptyPageTemplate
 
 const EmptyPageTemplate emptyPage{};
 
-/// The later pages, in their places in the sheet after the Database page (one) and the Fields page (one).
+/// The later pages, in their places in the sheet after the Database page (one).
 struct LaterPageRow
 {
     const wchar_t* title;
@@ -41,7 +41,6 @@ struct LaterPageRow
 };
 constexpr LaterPageRow laterPages[] = {
     {L"Editors", "the Options sheet's Editors page"},
-    {L"Fonts", "the Options sheet's Fonts page"},
 };
 
 } // namespace
@@ -69,7 +68,7 @@ VOptionsSheet::VOptionsSheet(HWND owner, HostMode hostMode)
     m_sheet.addPage(m_dataSourceDefaults);
     m_sheet.addPage(m_reporting);
     m_sheet.addPage(m_fields);
-    m_sheet.addPage(*m_later[1]);
+    m_sheet.addPage(m_fonts);
 }
 
 INT_PTR VOptionsSheet::run()
@@ -80,6 +79,7 @@ INT_PTR VOptionsSheet::run()
     m_dataSourceDefaults.load(database);
     m_reporting.load();
     m_fields.loadDefaults();
+    m_fonts.loadFromOptions();
     const INT_PTR answer = m_sheet.doModal();
     if (answer != IDOK)
         return answer;
@@ -88,6 +88,7 @@ INT_PTR VOptionsSheet::run()
     m_dataSourceDefaults.save(database);
     m_reporting.store();
     m_fields.saveDefaults();
+    m_fonts.storeToOptions();
     return answer;
 }
 

@@ -33,14 +33,13 @@ struct alignas(4) EmptyPageTemplate
 
 const EmptyPageTemplate emptyPage{};
 
-/// The later pages, in their places in the sheet after the Database page (one) and the Fields page (one).
+/// The later pages, in their places in the sheet after the Fields page (one).
 struct LaterPageRow
 {
     const wchar_t* title;
     const char* what;
 };
 constexpr LaterPageRow laterPages[] = {
-    {L"Editors", "the Options sheet's Editors page"},
     {L"Fonts", "the Options sheet's Fonts page"},
 };
 
@@ -65,11 +64,11 @@ VOptionsSheet::VOptionsSheet(HWND owner, HostMode hostMode)
         m_later[index] = std::make_unique<LaterOptionsPage>(laterPages[index].title, laterPages[index].what);
     m_sheet.addPage(m_layout);
     m_sheet.addPage(m_database);
-    m_sheet.addPage(*m_later[0]);
+    m_sheet.addPage(m_editors);
     m_sheet.addPage(m_dataSourceDefaults);
     m_sheet.addPage(m_reporting);
     m_sheet.addPage(m_fields);
-    m_sheet.addPage(*m_later[1]);
+    m_sheet.addPage(*m_later[0]);
 }
 
 INT_PTR VOptionsSheet::run()
@@ -77,6 +76,7 @@ INT_PTR VOptionsSheet::run()
     DatabaseOptions& database = getDatabaseOptions();
     m_layout.loadFromOptions(getReportViewOptions(), getNewObjectOptions());
     m_database.loadFromOptions();
+    m_editors.loadFromOptions();
     m_dataSourceDefaults.load(database);
     m_reporting.load();
     m_fields.loadDefaults();
@@ -85,6 +85,7 @@ INT_PTR VOptionsSheet::run()
         return answer;
     m_layout.saveToOptions(getReportViewOptions(), getNewObjectOptions());
     m_database.saveToOptions();
+    m_editors.saveToOptions();
     m_dataSourceDefaults.save(database);
     m_reporting.store();
     m_fields.saveDefaults();

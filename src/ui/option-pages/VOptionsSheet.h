@@ -1,6 +1,6 @@
 // The designer's "Options" sheet: seven pages in a fixed order, Layout, Database, Editors, Data Source Defaults,
 // Reporting, Fields and Fonts. Each page is filled from its option group before the sheet shows and writes back after
-// OK; Cancel leaves every group as it was. A page that is still to come (Editors, Fonts) stands in
+// OK; Cancel leaves every group as it was. A page that is still to come (Fonts) stands in
 // the sheet with its title, and choosing it says "Not implemented.".
 //
 //     VOptionsSheet sheet(owner);
@@ -12,6 +12,7 @@
 #include "ui/dialogs/CSPropertySheet.h"
 #include "ui/option-pages/VDataSourceDefaultsPage.h"
 #include "ui/option-pages/VDatabaseOptionsPage.h"
+#include "ui/option-pages/VFileOptEditorPage.h"
 #include "ui/option-pages/VFieldsOptionsPage.h"
 #include "ui/option-pages/VLayoutOptionsPage.h"
 #include "ui/option-pages/VReportingOptionsPage.h"
@@ -50,10 +51,11 @@ private:
     CSPropertySheet m_sheet;
     VLayoutOptionsPage m_layout;
     VDatabaseOptionsPage m_database;
+    VFileOptEditorPage m_editors;
     VDataSourceDefaultsPage m_dataSourceDefaults;
     VReportingOptionsPage m_reporting;
     VFieldsOptionsPage m_fields;
-    std::array<std::unique_ptr<LaterOptionsPage>, 2> m_later;
+    std::array<std::unique_ptr<LaterOptionsPage>, 1> m_later;
 };
 
 /// Installs (or removes) the sheet as the dialog that the designer's `fileOptions` opens.

@@ -982,6 +982,15 @@ TEST_F(LookDialogs, OptionsSheet)
     sheet.run();
 }
 
+// The sheet on its Editors page: the formula editor's font, tab size and colours, with the sample in the editor's font.
+TEST_F(LookDialogs, EditorsOptionsPage)
+{
+    VOptionsSheet sheet(nullptr);
+    driver.startOnNextDialog();
+    look(driver, L"editors-options", [](HWND window) { PropSheet_SetCurSel(window, nullptr, 2); });
+    sheet.run();
+}
+
 /// Image buttons of three layouts, a drop-down button, a list that scrolls to its widest field and a tracker.
 class ButtonsDialog : public Dialog
 {

@@ -1,19 +1,23 @@
 // The designer's Options sheet as its `fileOptions` opens it through the dialog registry: its seven tabs in order, the
 // Database page's choice stored after OK and the document marked modified, the Reporting page's too, the font and
-// colour chosen on the Fonts page given to new text objects after OK, Cancel storing nothing, and a page that is still
-// to come saying so when it is chosen.
+// colour chosen on the Fonts page given to new text objects after OK, Cancel storing nothing, and the Editors page's
+// colours reaching the formula editor's kinds of text after OK and not after Cancel.
 #include "designer/interfaces/DesignerDialogRequest.h"
 #include "document/RDReportDocument.h"
 #include "model/NewObjectOptions.h"
 #include "model/objects/text/RDTextObject.h"
 #include "pages/fonts/LogicalFont.h"
 #include "support/options/DatabaseOptions.h"
+#include "support/options/FormulaWorkshopOptions.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/controls/colour/ColourPickerMessages.h"
 #include "ui/font-dialogs/FontDialogIds.h"
 #include "ui/option-pages/FontsOptionsIds.h"
+#include "ui/edit/EditLanguages.h"
+#include "ui/font-dialogs/CSFontSizeComboBox.h"
+#include "ui/option-pages/EditorOptionsIds.h"
 #include "ui/option-pages/OptionPagesFolder.h"
 #include "ui/resources/OptionPageIds.h"
 
@@ -171,13 +175,197 @@ TEST_F(OptionsSheet, CancelStoresNothingAndIsTheUsersCancel)
     EXPECT_FALSE(report.document->isModified());
 }
 
-TEST_F(OptionsSheet, APageStillToComeSaysSoWhenChosen)
+/// The sheet on its Editors page, over options of the formula workshop that the test sets and puts back.
+struct EditorsPage : OptionsSheet
 {
-    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 2); });
-    driver.then([](HWND sheet) { DialogDriver::click(sheet, IDCANCEL); });
+    EditorsPage()
+    {
+        FormulaWorkshopOptions& options = getFormulaWorkshopOptions();
+        options.useWindowsColours = false;
+        options.keywordColour = RGB(0, 0, 255);
+        options.commentColour = RGB(0, 128, 0);
+        options.tabSize = 4;
+        options.fontSize = 200;
+        driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 2); });
+    }
+    ~EditorsPage() override
+    {
+        saved.restore();
+        registerLanguageConfigs(false);
+    }
+
+    static HWND page(HWND sheet) { return PropSheet_GetCurrentPageHwnd(sheet); }
+    /// Chooses the element in the list as a click does.
+    static void chooseElement(HWND page, int element)
+    {
+        SendDlgItemMessageW(page, editorOptionsElements, LB_SETCURSEL, static_cast<WPARAM>(element), 0);
+        SendMessageW(page, WM_COMMAND, MAKEWPARAM(editorOptionsElements, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(page, editorOptionsElements)));
+    }
+    /// Ends a choice in the picker's popup with the colour, as the popup does.
+    static void pickColour(HWND page, int picker, COLORREF colour)
+    {
+        SendDlgItemMessageW(page, picker, messageNumber(ColourPickerMessage::selectionEnded), colour, 0);
+    }
+    /// The colours that the formula editor draws a kind of text in, once it opens again.
+    static std::pair<COLORREF, COLORREF> drawnColours(std::wstring_view kind)
+    {
+        registerLanguageConfigs(false);
+        const VEditLangConfig* language = findLanguageConfig(L"ZentyrScript");
+        const int style = language ? language->findStyle(kind) : -1;
+        if (style < 0)
+            return {CLR_INVALID, CLR_INVALID};
+        const EditStyle& found = language->styles()[static_cast<std::size_t>(style)];
+        return {found.foreground, found.background};
+    }
+
+    /// What the page edits of the options, as they were before the test.
+    struct Saved
+    {
+        void restore() const
+        {
+            FormulaWorkshopOptions& options = getFormulaWorkshopOptions();
+            options.textColour = textColour;
+            options.keywordColour = keywordColour;
+            options.commentColour = commentColour;
+            options.commentBackground = commentBackground;
+            options.keywordBackground = keywordBackground;
+            options.fontFace = fontFace;
+            options.fontSize = fontSize;
+            options.tabSize = tabSize;
+            options.useWindowsColours = useWindowsColours;
+        }
+
+        const FormulaWorkshopOptions& options = getFormulaWorkshopOptions();
+        COLORREF textColour = options.textColour;
+        COLORREF keywordColour = options.keywordColour;
+        COLORREF commentColour = options.commentColour;
+        COLORREF commentBackground = options.commentBackground;
+        COLORREF keywordBackground = options.keywordBackground;
+        std::wstring fontFace = options.fontFace;
+        std::int32_t fontSize = options.fontSize;
+        std::int16_t tabSize = options.tabSize;
+        bool useWindowsColours = options.useWindowsColours;
+    };
+    const Saved saved;
+};
+
+TEST_F(EditorsPage, AColourChosenForAKindOfTextIsTheColourTheEditorDrawsItInAfterOk)
+{
+    constexpr COLORREF ink = RGB(0x12, 0x34, 0x56);
+    constexpr COLORREF paper = RGB(0xFE, 0xDC, 0xBA);
+    driver.then([&](HWND sheet) {
+        chooseElement(page(sheet), 1);
+        pickColour(page(sheet), editorOptionsForeground, ink);
+        pickColour(page(sheet), editorOptionsBackground, paper);
+        chooseElement(page(sheet), 0);
+        pickColour(page(sheet), editorOptionsForeground, paper);
+        DialogDriver::click(sheet, IDOK);
+    });
+    ASSERT_EQ(run(), Status::ok);
+    EXPECT_EQ(drawnColours(L"Keyword"), std::pair(ink, paper));
+    EXPECT_EQ(drawnColours(L"Comment").first, paper);
+    EXPECT_EQ(getFormulaWorkshopOptions().commentBackground, saved.commentBackground);
+    EXPECT_TRUE(user.messages.empty());
+}
+
+TEST_F(EditorsPage, CancelKeepsTheOptions)
+{
+    driver.then([&](HWND sheet) {
+        chooseElement(page(sheet), 1);
+        pickColour(page(sheet), editorOptionsForeground, RGB(1, 2, 3));
+        DialogDriver::setText(page(sheet), editorOptionsTabSize, L"9");
+        DialogDriver::click(sheet, IDCANCEL);
+    });
     EXPECT_EQ(run(), Status::userCancelled);
+    EXPECT_EQ(getFormulaWorkshopOptions().keywordColour, RGB(0, 0, 255));
+    EXPECT_EQ(getFormulaWorkshopOptions().tabSize, 4);
+    EXPECT_EQ(drawnColours(L"Keyword").first, RGB(0, 0, 255));
+}
+
+TEST_F(EditorsPage, TheSystemColoursBoxGovernsOnlyTextAndSelection)
+{
+    struct Row
+    {
+        int element;
+        bool boxEnabled;
+        bool pickersEnabled; ///< with the box checked
+    };
+    constexpr Row rows[] = {{0, false, true}, {1, false, true}, {2, true, false}, {3, true, false}};
+    std::vector<Row> seen;
+    driver.then([&](HWND sheet) {
+        HWND at = page(sheet);
+        CheckDlgButton(at, editorOptionsSystemColours, BST_CHECKED);
+        for (const Row& row : rows) {
+            chooseElement(at, row.element);
+            seen.push_back({row.element, IsWindowEnabled(GetDlgItem(at, editorOptionsSystemColours)) != FALSE,
+                            IsWindowEnabled(GetDlgItem(at, editorOptionsForeground)) != FALSE &&
+                                IsWindowEnabled(GetDlgItem(at, editorOptionsBackground)) != FALSE});
+        }
+        DialogDriver::click(sheet, IDCANCEL);
+    });
+    EXPECT_EQ(run(), Status::userCancelled);
+    ASSERT_EQ(seen.size(), std::size(rows));
+    for (std::size_t at = 0; at < seen.size(); ++at) {
+        EXPECT_EQ(seen[at].boxEnabled, rows[at].boxEnabled) << "element " << rows[at].element;
+        EXPECT_EQ(seen[at].pickersEnabled, rows[at].pickersEnabled) << "element " << rows[at].element;
+    }
+}
+
+TEST_F(EditorsPage, SizesAreKeptInRangeAndAnEmptySizeChangesNothing)
+{
+    getFormulaWorkshopOptions().fontFace = L"No Such Face";
+    std::wstring face;
+    driver.then([&](HWND sheet) {
+        HWND at = page(sheet);
+        face = DialogDriver::text(at, editorOptionsFontName);
+        SendMessageW(at, fontSizeTypedMessage, 32760, 0);
+        SendMessageW(at, fontSizeTypedMessage, 32780, 0);
+        SendMessageW(at, fontSizeTypedMessage, static_cast<WPARAM>(-1), 0);
+        DialogDriver::click(sheet, IDOK);
+    });
+    ASSERT_EQ(run(), Status::ok);
+    EXPECT_EQ(getFormulaWorkshopOptions().fontSize, 32760);
+    EXPECT_NE(face, L"No Such Face");
+    EXPECT_EQ(getFormulaWorkshopOptions().fontFace, face);
     ASSERT_EQ(user.messages.size(), 1u);
-    EXPECT_EQ(user.messages[0].text, L"Not implemented.\nDetails: the Options sheet's Editors page");
+    EXPECT_EQ(user.messages[0].text, L"The number must be between 1 and 1638.");
+}
+
+TEST_F(EditorsPage, ResetAllRestoresTheDefaultsButKeepsTheTextColours)
+{
+    getFormulaWorkshopOptions().textColour = RGB(9, 9, 9);
+    driver.then([&](HWND sheet) {
+        HWND at = page(sheet);
+        chooseElement(at, 1);
+        pickColour(at, editorOptionsForeground, RGB(7, 7, 7));
+        DialogDriver::setText(at, editorOptionsTabSize, L"12");
+        DialogDriver::click(at, editorOptionsResetAll);
+        DialogDriver::click(sheet, IDOK);
+    });
+    ASSERT_EQ(run(), Status::ok);
+    const FormulaWorkshopOptions& options = getFormulaWorkshopOptions();
+    EXPECT_EQ(options.keywordColour, RGB(0, 0, 255));
+    EXPECT_EQ(options.tabSize, 4);
+    EXPECT_EQ(options.fontSize, 200);
+    EXPECT_TRUE(options.useWindowsColours);
+    EXPECT_EQ(options.textColour, RGB(9, 9, 9));
+}
+
+TEST_F(EditorsPage, ATabSizeOutOfRangeKeepsThePageOpen)
+{
+    driver.then([&](HWND sheet) {
+        DialogDriver::setText(page(sheet), editorOptionsTabSize, L"101");
+        DialogDriver::click(sheet, IDOK);
+    });
+    driver.then([&](HWND sheet) {
+        DialogDriver::setText(page(sheet), editorOptionsTabSize, L"100");
+        DialogDriver::click(sheet, IDOK);
+    });
+    ASSERT_EQ(run(), Status::ok);
+    EXPECT_EQ(getFormulaWorkshopOptions().tabSize, 100);
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, L"Please enter a number between 1 and 100.");
 }
 
 } // namespace

@@ -4,67 +4,19 @@
 #include "document/RDReportDocument.h"
 #include "framework/ResourceStrings.h"
 #include "model/NewObjectOptions.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/options/DatabaseOptions.h"
 #include "support/options/ReportViewOptions.h"
 #include "ui/explorer/ExplorerMessages.h"
 
 namespace zentyr::ui {
-namespace {
-
-/// An empty page as large as the sheet's others, made in memory: the page of a later piece of work has no template
-/// of its own yet.
-struct alignas(4) EmptyPageTemplate
-{
-    DLGTEMPLATE head{.style = DS_SETFONT | DS_3DLOOK | DS_CONTROL | WS_CHILD | WS_CAPTION,
-                     .dwExtendedStyle = 0,
-                     .cdit = 0,
-                     .x = 0,
-                     .y = 0,
-                     .cx = 286,
-                     .cy = 160};
-    WORD menu = 0;
-    WORD windowClass = 0;
-    WORD caption = 0;
-    WORD pointSize = 8;
-    wchar_t face[13] = L"MS Shell Dlg";
-};
-
-const EmptyPageTemplate emptyPage{};
-
-/// The later pages, in their places in the sheet after the Database page (one).
-struct LaterPageRow
-{
-    const wchar_t* title;
-    const char* what;
-};
-constexpr LaterPageRow laterPages[] = {
-    {L"Editors", "the Options sheet's Editors page"},
-};
-
-} // namespace
-
-LaterOptionsPage::LaterOptionsPage(std::wstring title, std::string_view what)
-    : CSPropertyPage(&emptyPage.head, 0, sizeof emptyPage), m_what(what)
-{
-    setTitle(std::move(title));
-}
-
-bool LaterOptionsPage::onSetActive()
-{
-    ignoreStatus(showError(notBuiltYet(m_what), handle()));
-    return true;
-}
 
 VOptionsSheet::VOptionsSheet(HWND owner, HostMode hostMode)
     : m_sheet(loadString(optionsSheetCaption), owner), m_layout(hostMode), m_database(getDatabaseOptions())
 {
-    for (std::size_t index = 0; index < m_later.size(); ++index)
-        m_later[index] = std::make_unique<LaterOptionsPage>(laterPages[index].title, laterPages[index].what);
     m_sheet.addPage(m_layout);
     m_sheet.addPage(m_database);
-    m_sheet.addPage(*m_later[0]);
+    m_sheet.addPage(m_editors);
     m_sheet.addPage(m_dataSourceDefaults);
     m_sheet.addPage(m_reporting);
     m_sheet.addPage(m_fields);
@@ -76,6 +28,7 @@ INT_PTR VOptionsSheet::run()
     DatabaseOptions& database = getDatabaseOptions();
     m_layout.loadFromOptions(getReportViewOptions(), getNewObjectOptions());
     m_database.loadFromOptions();
+    m_editors.loadFromOptions();
     m_dataSourceDefaults.load(database);
     m_reporting.load();
     m_fields.loadDefaults();
@@ -85,6 +38,7 @@ INT_PTR VOptionsSheet::run()
         return answer;
     m_layout.saveToOptions(getReportViewOptions(), getNewObjectOptions());
     m_database.saveToOptions();
+    m_editors.saveToOptions();
     m_dataSourceDefaults.save(database);
     m_reporting.store();
     m_fields.saveDefaults();

@@ -23,7 +23,10 @@ TIME_LIMIT = 900
 # type into the control that has the focus and check where the focus goes, and so do the tests of the export modules'
 # own options dialogs, of the formula workshop's keys and custom-function dialogs, and of the refusals of the chart
 # editors and the designer's dialogs, so these run with no other program beside them, after the others.
-ALONE = {"ui", "xls", "exportformats", "workshop", "chart", "formulaexpert", "designerdialogs", "selectexpert", "crosstabexpert", "groupexpert"}
+ALONE = {
+    "ui", "xls", "export", "exportformats", "workshop", "chart", "formulaexpert", "designerdialogs", "selectexpert",
+    "crosstabexpert", "groupexpert",
+}
 
 
 def windows_path(path):

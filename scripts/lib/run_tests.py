@@ -78,6 +78,12 @@ def run_program(program, pattern):
     if code == 0 and passed:
         skipped = re.findall(r"^\[  SKIPPED \] (\d+) test", output, re.MULTILINE)
         return True, passed[-1] + (f", {skipped[-1]} skipped" if skipped else "")
+    # Each test's name is written as it starts; of those, only the last matters, and only where the program ended
+    # before its summary.
+    started = re.findall(r"^\[ STARTED  \] (.*)$", output, re.MULTILINE)
+    output = re.sub(r"^\[ STARTED  \] .*\n", "", output, flags=re.MULTILINE)
+    if started and not re.search(r"^\[==========\] \d+ tests? from .* ran\.", output, re.MULTILINE):
+        output += f"\nThe program ended in {started[-1]}, before its summary."
     return False, with_symbols(output, program.parent) + f"\nexit code {code}"
 
 

@@ -1,6 +1,7 @@
 // The entry of every test program. It gives each test the same surroundings (an OLE apartment, the en-US locale, a
 // user registry of its own, a private temporary folder) and ends a test that crashes or hangs with a backtrace, which
-// scripts/lib/run_tests.py turns into source lines.
+// scripts/lib/run_tests.py turns into source lines. Each test's name is written as it starts, unbuffered, so that a
+// program that ends in the middle of a test by any road says which test it was in.
 
 #include "tests/harness/Backtrace.h"
 #include "tests/harness/GuardPages.h"
@@ -12,6 +13,7 @@
 #include <ole2.h>
 
 #include <atomic>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <thread>
@@ -45,6 +47,7 @@ class Surroundings : public testing::EmptyTestEventListener
     {
         deadline = GetTickCount64() + testTimeLimitMs;
         runningTest = &test;
+        std::printf("[ STARTED  ] %s.%s\n", test.test_suite_name(), test.name());
         SetThreadLocale(MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT));
         m_registry.emplace(HKEY_CURRENT_USER);
         if (std::getenv("ZENTYR_GUARD_PAGES"))
@@ -69,6 +72,9 @@ int main(int argc, char** argv)
 {
     using namespace zentyr::test;
 
+    // Output to a file is otherwise held in a buffer that a process ended from outside, or by ExitProcess, never
+    // writes.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     stopOnCrashes(runningTestName);
     std::thread(watchForHangs, GetCurrentThreadId()).detach();
 

@@ -30,6 +30,12 @@ public:
         m_steps.push_back({std::move(ready), std::move(step)});
     }
 
+    /// A wait before all the steps given so far, as `thenWhen` waits before its own.
+    void firstWhen(std::function<bool(HWND dialog)> ready)
+    {
+        m_steps.insert(m_steps.begin(), {std::move(ready), [](HWND) {}});
+    }
+
     /// Starts the steps; called from the dialog's initialisation.
     void start(HWND dialog)
     {

@@ -19,7 +19,7 @@
 
 #include <commctrl.h>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 namespace zentyr::test {
 namespace {
@@ -153,8 +153,11 @@ TEST_F(TreeCommands, RenameAndDeleteActOnTheSelectedFormulaAndUndoToTheRecordsFr
     });
     driver.thenWhen(
         [](HWND) { return TreeView_GetEditControl(ui::currentWorkshopFrame()->tree().handle()) != nullptr; },
-        [](HWND) {
+        [](HWND frame) {
             HWND tree = ui::currentWorkshopFrame()->tree().handle();
+            ASSERT_NE(TreeView_GetEditControl(tree), nullptr)
+                << "Rename began no label edit; the tree has the focus: " << (GetFocus() == tree)
+                << ", the frame is in front: " << (GetForegroundWindow() == frame);
             SetWindowTextW(TreeView_GetEditControl(tree), L"Levy");
             TreeView_EndEditLabelNow(tree, FALSE);
         });
@@ -168,8 +171,9 @@ TEST_F(TreeCommands, RenameAndDeleteActOnTheSelectedFormulaAndUndoToTheRecordsFr
 
     EXPECT_EQ(report.fields().findFormulaField(L"Tax"), nullptr);
     EXPECT_EQ(report.fields().findFormulaField(L"Levy"), nullptr);
-    ASSERT_EQ(report.document->history().getUndoNames().size(), 2u);
-    EXPECT_EQ(report.document->history().getUndoNames()[1], L"Rename Formula");
+    const std::vector<std::wstring> steps = report.document->history().getUndoNames();
+    ASSERT_THAT(steps, testing::SizeIs(2));
+    EXPECT_EQ(steps[1], L"Rename Formula");
     ASSERT_EQ(report.document->undo(), Status::ok);
     EXPECT_NE(report.fields().findFormulaField(L"Levy"), nullptr);
     ASSERT_EQ(report.document->undo(), Status::ok);

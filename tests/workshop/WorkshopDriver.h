@@ -31,9 +31,12 @@ public:
             waiting() = nullptr;
     }
 
-    /// The steps start on the next top-level frame of the workshop.
+    /// The steps start on the next top-level frame of the workshop, once the desktop has put it in front: until then
+    /// the window manager's activation of it may come between two steps, and the frame then gives the focus back to
+    /// the control that had it when it was last inactive, taking it from one that a step has just focused.
     void startOnNextWorkshop()
     {
+        firstWhen([](HWND frame) { return GetForegroundWindow() == frame; });
         waiting() = this;
         m_hook = SetWindowsHookExW(WH_CBT, &WorkshopDriver::onMade, nullptr, GetCurrentThreadId());
     }

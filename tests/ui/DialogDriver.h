@@ -30,11 +30,8 @@ public:
         m_steps.push_back({std::move(ready), std::move(step)});
     }
 
-    /// A wait before all the steps given so far, as `thenWhen` waits before its own.
-    void firstWhen(std::function<bool(HWND dialog)> ready)
-    {
-        m_steps.insert(m_steps.begin(), {std::move(ready), [](HWND) {}});
-    }
+    /// No step runs until `ready` holds, looked at once a tick for as long as `thenWhen` waits; it is no step itself.
+    void holdUntil(std::function<bool(HWND dialog)> ready) { m_hold = std::move(ready); }
 
     /// Starts the steps; called from the dialog's initialisation.
     void start(HWND dialog)
@@ -194,6 +191,12 @@ private:
             return;
         }
         constexpr int mostTicksWaited = 300;
+        if (m_hold) {
+            if (!m_hold(m_dialog) && ++m_ticksWaited < mostTicksWaited)
+                return;
+            m_hold = nullptr;
+            m_ticksWaited = 0;
+        }
         const Waiting& next = m_steps[m_next];
         if (next.ready && !next.ready(m_dialog) && ++m_ticksWaited < mostTicksWaited)
             return;
@@ -213,6 +216,7 @@ private:
     };
 
     std::vector<Waiting> m_steps;
+    std::function<bool(HWND)> m_hold;
     std::size_t m_next = 0;
     int m_ticksWaited = 0;
     HWND m_dialog = nullptr;

@@ -36,7 +36,7 @@ public:
     /// the control that had it when it was last inactive, taking it from one that a step has just focused.
     void startOnNextWorkshop()
     {
-        firstWhen([](HWND frame) { return GetForegroundWindow() == frame; });
+        holdUntil([](HWND frame) { return GetForegroundWindow() == frame; });
         waiting() = this;
         m_hook = SetWindowsHookExW(WH_CBT, &WorkshopDriver::onMade, nullptr, GetCurrentThreadId());
     }

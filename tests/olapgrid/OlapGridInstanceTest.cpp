@@ -1,0 +1,244 @@
+// The instances of an OLAP grid: a grid whose slice follows the report's fields gives each instance a viewpoint of its
+// own, which shows the slice that the instance's key names while the grid's viewpoint keeps its own; an instance
+// is saved as the state of its viewpoint with its key and comes back opened on the grid's. The figures are SQL's.
+#include "grids/DSObjectInstanceManager.h"
+#include "grids/DSOlapGridInstance.h"
+#include "grids/ObjectInstanceRecords.h"
+#include "grids/ReportKeyPlaces.h"
+#include "model/olap/RDOlapGridQualifyDimCondition.h"
+#include "olap/OlapEngineState.h"
+#include "olap/OlapMessages.h"
+#include "support/system/Utf8.h"
+#include "tests/harness/StreamFixtures.h"
+#include "tests/olapgrid/OlapGridFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace zentyr::test {
+namespace {
+
+class OlapGridInstanceTest : public testing::Test
+{
+protected:
+    OlapGridInstanceTest()
+    {
+        // The measure that the grid slices by comes from the report, through a field that stands for it.
+        RDOlapGridDefinition& definition = report.grid->olapDefinition();
+        RDFieldDefinition* level = &report.fields().getOlapGenerationField(
+            report.fields().getOlapDimensionField(definition.getCubeInfo(), L"Customer", L"[Customer]"), 1);
+        definition.sliceConditions()[0]->setLevelFields(std::span(&level, 1));
+    }
+
+    DSOlapGridInstance instanceFor(std::vector<std::wstring> members) const
+    {
+        DSObjectInstanceKey key(report.grid, nullptr);
+        key.setGroupValueTexts(std::move(members));
+        return DSOlapGridInstance(std::move(key));
+    }
+
+    /// The cells of the viewpoint's result, a row of the regions at a time, across the years.
+    static std::vector<double> cells(IOlapObject& viewpoint)
+    {
+        ComPtr<IOlapResult> result;
+        EXPECT_OLAP_DONE(viewpoint.result(result.put()));
+        std::vector<double> values;
+        for (VARIANT_BOOL last = VARIANT_FALSE; result && !last;) {
+            ComPtr<IOlapCellPage> page;
+            EXPECT_OLAP_DONE(result->nextCellPage(page.put()));
+            for (VARIANT_BOOL end = VARIANT_FALSE; page->atEnd(&end) == S_OK && !end; page->next()) {
+                Variant value;
+                EXPECT_OLAP_DONE(page->value(value.put()));
+                values.push_back(value.isNull() || value.changeType(VT_R8) != S_OK ? NAN : value.dblVal);
+            }
+            EXPECT_OLAP_DONE(page->isLastPage(&last));
+        }
+        return values;
+    }
+
+    /// The same cells as SQL computes them, with the aggregate given.
+    std::vector<double> cellsBySql(const std::string& aggregate) const
+    {
+        std::vector<double> values;
+        for (const std::string& row : sales.rows("SELECT " + aggregate +
+                                                 " FROM sales JOIN customers ON customers.id = sales.customer_id "
+                                                 "GROUP BY region, year ORDER BY region, year"))
+            values.push_back(std::stod(row));
+        return values;
+    }
+
+    static void expectCells(const std::vector<double>& actual, const std::vector<double>& expected, const char* what)
+    {
+        ASSERT_EQ(actual.size(), expected.size()) << what;
+        for (std::size_t i = 0; i < actual.size(); ++i)
+            EXPECT_NEAR(actual[i], expected[i], 0.005) << what << ", cell " << i;
+    }
+
+    SalesCube sales{SalesDatabase::sqlite};
+    OlapGridReport report{sales};
+};
+
+TEST_F(OlapGridInstanceTest, EachInstanceShowsTheSliceOfItsKeyOnAViewpointOfItsOwn)
+{
+    IOlapObject* gridViewpoint = report.grid->olapDefinition().viewpoint();
+    const std::vector<double> sums = cellsBySql("SUM(amount)");
+    const std::vector<double> counts = cellsBySql("COUNT(sales.id)");
+    expectCells(cells(*gridViewpoint), sums, "the grid before");
+
+    DSOlapGridInstance bySales = instanceFor({L"[Measures]@Sales"});
+    DSOlapGridInstance byAmount = instanceFor({L"[Measures]@Amount"});
+    for (DSOlapGridInstance* instance : {&bySales, &byAmount}) {
+        bool has = false;
+        ASSERT_OK(instance->hasEngineSlice(has));
+        EXPECT_TRUE(has);
+        ASSERT_OK(instance->captureEngineState());
+        ASSERT_NE(instance->ownEngineObject(), nullptr);
+        ComPtr<IOlapObject> parent;
+        ASSERT_OK(getEngineParent(instance->ownEngineObject(), parent));
+        EXPECT_TRUE(isSameObject(parent.get(), gridViewpoint)) << "opened on the grid's viewpoint";
+        bool allSet = false;
+        ASSERT_OK(instance->applyEngineSlice(allSet));
+        EXPECT_TRUE(allSet);
+    }
+    expectCells(cells(*bySales.ownEngineObject()), counts, "the instance of the sales");
+    expectCells(cells(*byAmount.ownEngineObject()), sums, "the instance of the amounts");
+    expectCells(cells(*gridViewpoint), sums, "the grid after");
+
+    // A key of another arrangement of the grid sets nothing: the instance keeps the slice it shows.
+    DSOlapGridInstance& stale = bySales;
+    stale.key().setGroupValueTexts({});
+    bool allSet = true;
+    ASSERT_OK(stale.applyEngineSlice(allSet));
+    EXPECT_FALSE(allSet);
+    expectCells(cells(*stale.ownEngineObject()), counts, "after a key of no members");
+
+    // A member that the cube lacks is refused.
+    DSOlapGridInstance lacking = instanceFor({L"[Measures]@Profit"});
+    ASSERT_OK(lacking.captureEngineState());
+    EXPECT_EQ(lacking.applyEngineSlice(allSet), OlapError::readingMetaDataFailed);
+}
+
+TEST_F(OlapGridInstanceTest, AGridWhoseSliceIsItsOwnReadsThroughItsViewpointAndKeepsItsMember)
+{
+    // A slice fixed to its member: no field of the report chooses it.
+    report.grid->olapDefinition().sliceConditions()[0]->setLevelFields({});
+    IOlapObject* gridViewpoint = report.grid->olapDefinition().viewpoint();
+    DSOlapGridInstance instance = instanceFor({L"[Measures]@Sales"});
+    bool has = true;
+    ASSERT_OK(instance.hasEngineSlice(has));
+    EXPECT_FALSE(has);
+    ASSERT_OK(instance.captureEngineState());
+    EXPECT_EQ(instance.ownEngineObject(), nullptr);
+    IUnknown* handedOut = nullptr;
+    ASSERT_OK(instance.getEngineObject(&handedOut));
+    const ComPtr<IUnknown> held = ComPtr<IUnknown>::adopt(handedOut);
+    EXPECT_TRUE(isSameObject(held.get(), gridViewpoint));
+    bool allSet = false;
+    ASSERT_OK(instance.applyEngineSlice(allSet));
+    EXPECT_TRUE(allSet);
+    expectCells(cells(*gridViewpoint), cellsBySql("SUM(amount)"), "the grid's own member");
+}
+
+/// The hex of a text as a record stream holds it: its UTF-8 and a zero.
+std::string recordText(const std::wstring& text)
+{
+    std::string hex;
+    for (const char byte : toUtf8(text)) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%02X", static_cast<unsigned char>(byte));
+        hex += two;
+    }
+    return hex + "00";
+}
+
+std::string hexWord(std::uint32_t value, int digits)
+{
+    char text[12];
+    std::snprintf(text, sizeof text, "%0*X", digits, value);
+    return text;
+}
+
+TEST_F(OlapGridInstanceTest, TheRecordsHoldTheViewpointsStateAndTheKeyAndReadBackOpenedOnTheGrids)
+{
+    const ReportKeyPlaces places(*report.document);
+    DSOlapGridInstance instance = instanceFor({L"[Measures]@Sales"});
+    ASSERT_OK(instance.captureEngineState());
+    bool allSet = false;
+    ASSERT_OK(instance.applyEngineSlice(allSet));
+    std::wstring state;
+    ASSERT_OK(saveEngineState(*instance.ownEngineObject(), state));
+    const auto key = storedRecords(
+        [&](CSRecordStream& stream) { return writeObjectInstanceKey(stream, instance.getKey(), places); });
+    const auto bytes = storedRecords([&](CSRecordStream& stream) { return instance.writeRecords(stream, places); });
+    // Record 120 with a 32-bit length, the state's text, the key's record 69, then record 121 without a length.
+    const std::string text = recordText(state);
+    EXPECT_TRUE(hasBytes(bytes, "E078 0701 " + hexWord(static_cast<std::uint32_t>(text.size() / 2), 8) + text +
+                                    toHex(key) + "2079 0701"));
+
+    std::unique_ptr<DSObjectInstance> read;
+    ASSERT_OK(loadRecords(bytes, [&](CSRecordStream& stream) { return readObjectInstance(stream, places, read); }));
+    auto* again = dynamic_cast<DSOlapGridInstance*>(read.get());
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isStored());
+    EXPECT_EQ(again->getKey().getObject(), report.grid);
+    EXPECT_EQ(again->getKey().getGroupValueTexts(), std::vector<std::wstring>{L"[Measures]@Sales"});
+    ASSERT_NE(again->ownEngineObject(), nullptr);
+    ComPtr<IOlapObject> parent;
+    ASSERT_OK(getEngineParent(again->ownEngineObject(), parent));
+    EXPECT_TRUE(isSameObject(parent.get(), report.grid->olapDefinition().viewpoint()));
+    expectCells(cells(*again->ownEngineObject()), cellsBySql("COUNT(sales.id)"), "the instance read back");
+
+    // A cut anywhere is refused.
+    expectTruncationsFail(bytes, [&](std::span<const std::byte> cut) {
+        return loadRecords(cut, [&](CSRecordStream& stream) { return readObjectInstance(stream, places, read); });
+    });
+}
+
+TEST_F(OlapGridInstanceTest, TheArchiveHoldsTheKeyAndTheViewpointsStateAndTheManagerReadsItsKind)
+{
+    const ReportKeyPlaces places(*report.document);
+    DSOlapGridInstance instance = instanceFor({L"[Measures]@Sales"});
+    ASSERT_OK(instance.captureEngineState());
+    bool allSet = false;
+    ASSERT_OK(instance.applyEngineSlice(allSet));
+    std::wstring state;
+    ASSERT_OK(saveEngineState(*instance.ownEngineObject(), state));
+    ASSERT_LT(state.size(), 0xFFFEu);
+
+    const auto bytes = storedArchive([&](CSArchive& archive) { return instance.writeArchive(archive); });
+    // The key: no sort values and its one text, wide; the state, as a text that is not null, wide.
+    const auto wide = [](std::wstring_view text) {
+        std::string hex;
+        for (const wchar_t character : text)
+            hex += hexWord(static_cast<std::uint8_t>(character), 2) +
+                   hexWord(static_cast<std::uint8_t>(character >> 8), 2);
+        return hex;
+    };
+    const std::string stateLength = state.size() < 0xFF
+                                        ? hexWord(static_cast<std::uint32_t>(state.size()), 2)
+                                        : "FF" + hexWord(static_cast<std::uint32_t>(state.size() & 0xFF), 2) +
+                                              hexWord(static_cast<std::uint32_t>(state.size() >> 8), 2);
+    EXPECT_TRUE(hasBytes(bytes, "0000 0100 FFFEFF 10 " + wide(L"[Measures]@Sales") + " 0000 FFFEFF " + stateLength +
+                                    wide(state)));
+
+    DSOlapGridInstance again;
+    ASSERT_OK(loadArchive(bytes, [&](CSArchive& archive) { return again.readArchive(archive, *report.grid, places); }));
+    EXPECT_TRUE(again.isStored());
+    EXPECT_EQ(again.getKey().getObject(), report.grid);
+    EXPECT_EQ(again.getKey().getGroupValueTexts(), std::vector<std::wstring>{L"[Measures]@Sales"});
+    ASSERT_NE(again.ownEngineObject(), nullptr);
+    ComPtr<IOlapObject> parent;
+    ASSERT_OK(getEngineParent(again.ownEngineObject(), parent));
+    EXPECT_TRUE(isSameObject(parent.get(), report.grid->olapDefinition().viewpoint()));
+    expectCells(cells(*again.ownEngineObject()), cellsBySql("COUNT(sales.id)"), "the copy");
+
+    // The manager reads the instances of an OLAP grid by their kind, 3.
+    std::vector<std::byte> stored = fromHex("0100 0300");
+    stored.insert(stored.end(), bytes.begin(), bytes.end());
+    DSObjectInstanceManager manager(*report.document);
+    EXPECT_OK(loadArchive(stored, [&](CSArchive& archive) { return manager.loadInstancesOf(archive, *report.grid); }));
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -7,6 +7,7 @@
 #include "grids/ReportKeyPlaces.h"
 #include "model/olap/RDOlapGridQualifyDimCondition.h"
 #include "olap/OlapEngineState.h"
+#include "model/olap/OlapHeadingFields.h"
 #include "olap/OlapMessages.h"
 #include "support/system/Utf8.h"
 #include "tests/harness/StreamFixtures.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 namespace zentyr::test {
 namespace {
@@ -138,6 +140,70 @@ TEST_F(OlapGridInstanceTest, AGridWhoseSliceIsItsOwnReadsThroughItsViewpointAndK
     ASSERT_OK(instance.applyEngineSlice(allSet));
     EXPECT_TRUE(allSet);
     expectCells(cells(*gridViewpoint), cellsBySql("SUM(amount)"), "the grid's own member");
+}
+
+/// The caption, type and kind of each total of an axis of the viewpoint.
+std::vector<std::tuple<std::wstring, long, long>> totalsOf(IOlapObject& viewpoint, OlapAxisNumber number)
+{
+    ComPtr<IOlapAxis> axis;
+    EXPECT_OK(getViewpointAxis(viewpoint, number, axis));
+    ComPtr<IOlapTotals> totals;
+    long count = 0;
+    EXPECT_OLAP_DONE(axis->totals(totals.put()));
+    EXPECT_OLAP_DONE(totals->count(&count));
+    std::vector<std::tuple<std::wstring, long, long>> found;
+    for (long i = 1; i <= count; ++i) {
+        ComPtr<IOlapTotal> total;
+        Bstr caption;
+        long type = 0;
+        long kind = 0;
+        EXPECT_OLAP_DONE(totals->item(Variant(i), total.put()));
+        EXPECT_OLAP_DONE(total->caption(caption.put()));
+        EXPECT_OLAP_DONE(total->type(&type));
+        EXPECT_OLAP_DONE(total->kind(&kind));
+        found.emplace_back(caption.str(), type, kind);
+    }
+    return found;
+}
+
+void addTotal(IOlapObject& viewpoint, OlapAxisNumber number, const wchar_t* caption, OlapTotalType type,
+              OlapTotalKind kind)
+{
+    ComPtr<IOlapAxis> axis;
+    ASSERT_OK(getViewpointAxis(viewpoint, number, axis));
+    ComPtr<IOlapTotals> totals;
+    ComPtr<IOlapTotal> added;
+    ASSERT_OLAP_DONE(axis->totals(totals.put()));
+    ASSERT_OLAP_DONE(totals->add(Bstr(caption).get(), static_cast<long>(type), static_cast<long>(kind), Bstr(L"").get(),
+                                 0, added.put()));
+}
+
+// The instance's viewpoint shows the totals that the grid's does, as one total of the members shown on each axis that
+// has totals there, whatever it showed before; a total of the cube's own aggregate stays one.
+TEST_F(OlapGridInstanceTest, TheInstanceTakesTheTotalsOfTheGridsViewpoint)
+{
+    IOlapObject& gridViewpoint = *report.grid->olapDefinition().viewpoint();
+    DSOlapGridInstance instance = instanceFor({L"[Measures]@Amount"});
+    ASSERT_OK(instance.captureEngineState());
+    IOlapObject& own = *instance.ownEngineObject();
+    using Totals = std::vector<std::tuple<std::wstring, long, long>>;
+
+    addTotal(own, OlapAxisNumber::columns, L"Old", OlapTotalType::excluded, OlapTotalKind::shownCells);
+    addTotal(own, OlapAxisNumber::columns, L"Older", OlapTotalType::all, OlapTotalKind::shownCells);
+    bool allSet = false;
+    ASSERT_OK(instance.applyEngineSlice(allSet));
+    EXPECT_EQ(totalsOf(own, OlapAxisNumber::rows), Totals{}) << "the grid shows no totals";
+    EXPECT_EQ(totalsOf(own, OlapAxisNumber::columns), Totals{});
+
+    addTotal(gridViewpoint, OlapAxisNumber::rows, L"Grand", OlapTotalType::all, OlapTotalKind::aggregate);
+    ASSERT_OK(instance.applyEngineSlice(allSet));
+    EXPECT_EQ(totalsOf(own, OlapAxisNumber::rows), (Totals{{L"Total", 2, 4}}));
+    EXPECT_EQ(totalsOf(own, OlapAxisNumber::columns), Totals{});
+
+    addTotal(gridViewpoint, OlapAxisNumber::columns, L"Across", OlapTotalType::all, OlapTotalKind::shownCells);
+    ASSERT_OK(instance.applyEngineSlice(allSet));
+    EXPECT_EQ(totalsOf(own, OlapAxisNumber::rows), (Totals{{L"Total", 2, 4}}));
+    EXPECT_EQ(totalsOf(own, OlapAxisNumber::columns), (Totals{{L"Total", 2, 4}})) << "one kind for both axes";
 }
 
 /// The hex of a text as a record stream holds it: its UTF-8 and a zero.

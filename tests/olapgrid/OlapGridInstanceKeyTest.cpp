@@ -1,0 +1,159 @@
+// The instances of an OLAP grid in a report over a table that chooses the grid's slice: each record names the member
+// of the grid's slice by its field's value, as the cube names its members, so that each value has an instance of its
+// own that shows the cube sliced by it. The figures are SQL's.
+#include "document/ReportSavedData.h"
+#include "grids/DSObjectInstanceManager.h"
+#include "grids/DSOlapGridInstance.h"
+#include "grids/ObjectInstanceKeyBuilder.h"
+#include "model/olap/RDOlapGridQualifyDimCondition.h"
+#include "parameters/DSDataSourceParameters.h"
+#include "records/manager/DataSourceManager.h"
+#include "records/source/DSDataSource.h"
+#include "records/window/DSRecordWindow.h"
+#include "tests/harness/SqliteTables.h"
+#include "tests/olapgrid/OlapGridFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+namespace zentyr::test {
+namespace {
+
+class OlapGridInstanceKeyTest : public testing::Test
+{
+protected:
+    OlapGridInstanceKeyTest()
+    {
+        addSqliteTable(report.definition(), picks, L"picks");
+        RDFieldDefinition* measure = &report.column(L"picks.measure");
+        report.addGroup(*measure);
+        report.placeField(report.detail(), report.column(L"picks.id"));
+        condition().setLevelFields(std::span(&measure, 1));
+    }
+
+    RDOlapGridQualifyDimCondition& condition() const { return *report.grid->olapDefinition().sliceConditions()[0]; }
+    DataSourceManager& manager() const { return report.document->savedData().manager(); }
+
+    DSDataSource* read() const
+    {
+        DSDataSourceBase* found = nullptr;
+        EXPECT_OK(manager().getDataSource(DSDataSourceParameters(report.document.get()), found));
+        EXPECT_OK(manager().checkForDataSourceChanges(found, {}));
+        auto* source = found ? objectCast<DSDataSource>(found) : nullptr;
+        if (source)
+            EXPECT_OK(source->startBackgroundProcessing(nullptr, 0, false));
+        return source;
+    }
+
+    /// Calls `visit` at each record, in report order: by the measure that each picks.
+    template <typename Visit>
+    void walk(DSDataSource& source, Visit visit) const
+    {
+        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&source);
+        ASSERT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
+        for (int guard = 0; !window->isEndOfData() && guard < 100; ++guard) {
+            visit(*window);
+            if (failed(window->moveNext(nullptr, false, 0)))
+                break;
+        }
+    }
+
+    static std::vector<double> cells(IOlapObject& viewpoint)
+    {
+        ComPtr<IOlapResult> result;
+        EXPECT_OLAP_DONE(viewpoint.result(result.put()));
+        std::vector<double> values;
+        for (VARIANT_BOOL last = VARIANT_FALSE; result && !last;) {
+            ComPtr<IOlapCellPage> page;
+            EXPECT_OLAP_DONE(result->nextCellPage(page.put()));
+            for (VARIANT_BOOL end = VARIANT_FALSE; page->atEnd(&end) == S_OK && !end; page->next()) {
+                Variant value;
+                EXPECT_OLAP_DONE(page->value(value.put()));
+                values.push_back(value.isNull() || value.changeType(VT_R8) != S_OK ? NAN : value.dblVal);
+            }
+            EXPECT_OLAP_DONE(page->isLastPage(&last));
+        }
+        return values;
+    }
+
+    std::vector<double> cellsBySql(const std::string& aggregate) const
+    {
+        std::vector<double> values;
+        for (const std::string& row : sales.rows("SELECT " + aggregate +
+                                                 " FROM sales JOIN customers ON customers.id = sales.customer_id "
+                                                 "GROUP BY region, year ORDER BY region, year"))
+            values.push_back(std::stod(row));
+        return values;
+    }
+
+    SalesCube sales{SalesDatabase::sqlite};
+    OlapGridReport report{sales};
+    SqliteFixture picks{"CREATE TABLE picks(id INTEGER, measure TEXT);"
+                        "INSERT INTO picks VALUES (1, 'Sales'), (2, 'Amount'), (3, 'Sales');"};
+};
+
+TEST_F(OlapGridInstanceKeyTest, EachValueOfTheSlicesFieldHasAnInstanceThatShowsTheCubeSlicedByIt)
+{
+    DSDataSource* source = read();
+    ASSERT_NE(source, nullptr);
+    DSObjectInstanceManager& instances = *manager().getObjectInstanceManager();
+    const std::map<std::wstring, std::vector<double>> expected = {
+        {L"[Measures]@Sales", cellsBySql("COUNT(sales.id)")},
+        {L"[Measures]@Amount", cellsBySql("SUM(amount)")},
+    };
+    std::vector<std::wstring> members;
+    std::set<DSObjectInstance*> distinct;
+    walk(*source, [&](DSRecordWindow& window) {
+        DSObjectInstanceKey key;
+        ASSERT_OK(buildObjectInstanceKey(key, window, *report.grid));
+        EXPECT_EQ(key.getObject(), report.grid);
+        EXPECT_EQ(key.getDataSource(), source);
+        EXPECT_TRUE(key.getGroupSortValues().empty());
+        ASSERT_EQ(key.getGroupValueTexts().size(), 1u);
+        members.push_back(key.getGroupValueTexts()[0]);
+
+        DSObjectInstance* found = nullptr;
+        ASSERT_OK(instances.findInstance(key, found));
+        auto* instance = dynamic_cast<DSOlapGridInstance*>(found);
+        ASSERT_NE(instance, nullptr);
+        distinct.insert(instance);
+        ASSERT_NE(instance->ownEngineObject(), nullptr) << "the report's field chooses the slice";
+        bool allSet = false;
+        ASSERT_OK(instance->applyEngineSlice(allSet));
+        EXPECT_TRUE(allSet);
+        const std::vector<double> shown = cells(*instance->ownEngineObject());
+        const std::vector<double>& wanted = expected.at(members.back());
+        ASSERT_EQ(shown.size(), wanted.size());
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            EXPECT_NEAR(shown[i], wanted[i], 0.005) << "cell " << i;
+    });
+    EXPECT_EQ(members, (std::vector<std::wstring>{L"[Measures]@Amount", L"[Measures]@Sales", L"[Measures]@Sales"}));
+    EXPECT_EQ(distinct.size(), 2u) << "one instance for each member";
+}
+
+// Without a field, the slice names its own member, or the value of the report's parameter that gives it; a parameter
+// that the report lacks is refused.
+TEST_F(OlapGridInstanceKeyTest, ASliceWithoutAFieldNamesItsOwnMemberOrItsParametersValue)
+{
+    DSDataSource* source = read();
+    ASSERT_NE(source, nullptr);
+    condition().setLevelFields({});
+    condition().setMemberName(L"[Measures]@Amount");
+    bool walked = false;
+    walk(*source, [&](DSRecordWindow& window) {
+        if (std::exchange(walked, true))
+            return;
+        DSObjectInstanceKey key;
+        ASSERT_OK(buildObjectInstanceKey(key, window, *report.grid));
+        EXPECT_EQ(key.getGroupValueTexts(), std::vector<std::wstring>{L"[Measures]@Amount"});
+
+        condition().setParameterName(L"Chosen measure");
+        EXPECT_EQ(buildObjectInstanceKey(key, window, *report.grid), Status::notSupported);
+    });
+    EXPECT_TRUE(walked);
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -3,7 +3,13 @@
 #include "framework/Bstr.h"
 #include "grids/ObjectInstanceRecords.h"
 #include "model/objects/ObjectKinds.h"
+#include "fields/kinds/RDPromptingVarFieldDefinition.h"
+#include "fields/values/DSFieldDataValue.h"
+#include "formula/FLFormulaInterface.h"
 #include "model/olap/OlapAxisBinding.h"
+#include "model/olap/OlapMemberChoice.h"
+#include "model/olap/RDOlapLevelRange.h"
+#include "records/window/DSRecordWindow.h"
 #include "model/olap/OlapSubtotals.h"
 #include "model/olap/RDOlapGridObject.h"
 #include "model/olap/RDOlapGridQualifyDimCondition.h"
@@ -146,6 +152,85 @@ Status DSOlapGridInstance::applySliceMembers(RDOlapGridObject& grid, const std::
         RETURN_IF_ERROR(setCurrentMember(*dimension, members[i]));
     }
     return Status::ok;
+}
+
+Status DSOlapGridInstance::applyGroupMembers(DSRecordWindow& window, const std::vector<std::wstring>& /*members*/)
+{
+    return applyGroupMembers(window, nullptr);
+}
+
+Status DSOlapGridInstance::applyGroupMembers(DSRecordWindow& window, IOlapObject* viewpoint)
+{
+    RDOlapGridObject* grid = gridObject();
+    if (!grid || !grid->olapDefinition().hasFieldEntries())
+        return Status::ok;
+    const ComPtr<IOlapObject> target = viewpoint ? ComPtr<IOlapObject>(viewpoint) : engineObject();
+    if (!target)
+        return reportError(OlapError::cannotOpenCube);
+    return applyFieldEntries(*grid, *target, window);
+}
+
+Status DSOlapGridInstance::applyFieldEntries(RDOlapGridObject& grid, IOlapObject& viewpoint, DSRecordWindow& window)
+{
+    RETURN_IF_ERROR(openOlapGridViewpoint(grid));
+    IOlapObject* gridViewpoint = grid.olapDefinition().viewpoint();
+    if (!gridViewpoint)
+        return reportError(OlapError::cannotOpenCube);
+    ComPtr<IOlapDimensions> rows;
+    ComPtr<IOlapDimensions> columns;
+    RETURN_IF_ERROR(getAxisDimensions(*gridViewpoint, OlapAxisNumber::rows, rows));
+    RETURN_IF_ERROR(getAxisDimensions(*gridViewpoint, OlapAxisNumber::columns, columns));
+    // On a copy: choosing members may change what the grid holds.
+    OlapGridFieldEntries entries;
+    copyFieldEntries(entries, grid.olapDefinition().fieldEntries());
+    for (const auto& entry : entries) {
+        ComPtr<IOlapDimension> onGrid;
+        RETURN_IF_ERROR(findEngineItemByName(entry->text(), entry->isOnRows() ? *rows : *columns, onGrid));
+        RETURN_IF_ERROR(chooseAxisMembers(*entry, grid, viewpoint, window));
+    }
+    return Status::ok;
+}
+
+Status DSOlapGridInstance::chooseAxisMembers(const RDOlapGridFieldEntry& entry, RDOlapGridObject& grid,
+                                             IOlapObject& viewpoint, DSRecordWindow& window)
+{
+    ComPtr<IOlapDimensions> side;
+    RETURN_IF_ERROR(
+        getAxisDimensions(viewpoint, entry.isOnRows() ? OlapAxisNumber::rows : OlapAxisNumber::columns, side));
+    ComPtr<IOlapDimension> dimension;
+    RETURN_IF_ERROR(findEngineItemByName(entry.text(), *side, dimension));
+    if (!dimension)
+        return Status::ok;
+    long flag = 0;
+    if (FAILED(dimension->flag(&flag)))
+        return reportError(OlapError::readingMetaDataFailed);
+    RDFieldDefinition* field = entry.field();
+    if (!field)
+        return Status::ok;
+    std::vector<FieldValueRef> values;
+    std::vector<RangeBounds> bounds;
+    RETURN_IF_ERROR(window.getFieldValuesAt(RecordPosition::current, *field, values, bounds));
+    const RDOlapGridDefinition& definition = grid.olapDefinition();
+    const RDOlapLevelRange* range =
+        entry.isOnRows() ? definition.findRowLevelRange(entry.text()) : definition.findColumnLevelRange(entry.text());
+    if (!range)
+        return Status::ok;
+
+    std::vector<std::wstring> texts;
+    for (const FieldValueRef& value : values) {
+        const void* bytes = nullptr;
+        // A value that cannot be read names no member.
+        texts.push_back(value && !failed(value->getValue(bytes)) ? formatValueForKey(value->getValueType(), bytes)
+                                                                 : std::wstring());
+    }
+    std::vector<std::uint8_t> flags;
+    for (const RangeBounds bound : bounds)
+        flags.push_back(static_cast<std::uint8_t>(bound));
+    std::vector<std::wstring> defaults;
+    if (const auto* parameter = dynamic_cast<const RDPromptingVarFieldDefinition*>(field))
+        for (std::size_t i = 0; i < parameter->getNumberOfDefaultValues(); ++i)
+            defaults.push_back(formatValueForKey(parameter->getValueType(), parameter->getNthDefaultValue(i)));
+    return selectMembersByValues(*dimension, {range->lowestLevel(), range->highestLevel()}, texts, flags, defaults);
 }
 
 Status DSOlapGridInstance::restoreViewpoint(const std::wstring& state)

@@ -2,7 +2,8 @@
 // group), with the engine object through which it reads its cube. A grid whose slices follow the report's fields
 // gives each instance a viewpoint of its own, opened on the grid's; the others read through the grid's viewpoint.
 // Before each reading the instance sets its viewpoint's slice members from its key, whose group value texts hold one
-// member a slice condition of the grid.
+// member a slice condition of the grid, and the members of the dimensions that the grid's field entries name from the
+// entries' fields at the record where it stands.
 //
 //     DSObjectInstance* instance = nullptr;
 //     RETURN_IF_ERROR(manager.findInstance(key, instance));      // captures its own viewpoint where it needs one
@@ -23,6 +24,7 @@
 
 namespace zentyr {
 
+class RDOlapGridFieldEntry;
 class RDOlapGridObject;
 
 class DSOlapGridInstance final : public DSGridInstance
@@ -53,6 +55,12 @@ public:
     /// The same with the members given in the place of the key's.
     Status applyEngineSlice(const std::vector<std::wstring>& members) override;
 
+    /// Has `viewpoint` (its own, when null) show the members of the axes' dimensions that the grid's field entries
+    /// choose at the window's record.
+    Status applyGroupMembers(DSRecordWindow& window, IOlapObject* viewpoint);
+    /// The same on its own viewpoint; the members are the fields' values.
+    Status applyGroupMembers(DSRecordWindow& window, const std::vector<std::wstring>& members) override;
+
     Status writeRecords(CSRecordStream& stream, const ReportKeyPlaces& places) const override;
     Status readRecords(CSRecordStream& stream, const ReportKeyPlaces& places) override;
     Status writeArchive(CSArchive& archive) const override;
@@ -61,6 +69,9 @@ public:
 private:
     Status applySlice(const std::vector<std::wstring>& members, bool& allSet);
     Status applySliceMembers(RDOlapGridObject& grid, const std::vector<std::wstring>& members, bool& allSet);
+    Status applyFieldEntries(RDOlapGridObject& grid, IOlapObject& viewpoint, DSRecordWindow& window);
+    Status chooseAxisMembers(const RDOlapGridFieldEntry& entry, RDOlapGridObject& grid, IOlapObject& viewpoint,
+                             DSRecordWindow& window);
     /// Opens the instance's own viewpoint, restored from `state`, on the grid's.
     Status restoreViewpoint(const std::wstring& state);
 

@@ -5,7 +5,9 @@
 #include "grids/DSObjectInstanceManager.h"
 #include "grids/DSOlapGridInstance.h"
 #include "grids/ObjectInstanceKeyBuilder.h"
+#include "model/olap/OlapAxisBinding.h"
 #include "model/olap/RDOlapGridQualifyDimCondition.h"
+#include "support/system/Utf8.h"
 #include "parameters/DSDataSourceParameters.h"
 #include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSource.h"
@@ -78,20 +80,21 @@ protected:
         return values;
     }
 
-    std::vector<double> cellsBySql(const std::string& aggregate) const
+    std::vector<double> cellsBySql(const std::string& aggregate, const std::string& where = "1 = 1") const
     {
         std::vector<double> values;
-        for (const std::string& row : sales.rows("SELECT " + aggregate +
-                                                 " FROM sales JOIN customers ON customers.id = sales.customer_id "
-                                                 "GROUP BY region, year ORDER BY region, year"))
+        for (const std::string& row : sales.rows(
+                 "SELECT " + aggregate + " FROM sales JOIN customers ON customers.id = sales.customer_id WHERE " +
+                 where + " GROUP BY region, year ORDER BY region, year"))
             values.push_back(std::stod(row));
         return values;
     }
 
     SalesCube sales{SalesDatabase::sqlite};
     OlapGridReport report{sales};
-    SqliteFixture picks{"CREATE TABLE picks(id INTEGER, measure TEXT);"
-                        "INSERT INTO picks VALUES (1, 'Sales'), (2, 'Amount'), (3, 'Sales');"};
+    SqliteFixture picks{"CREATE TABLE picks(id INTEGER, measure TEXT, year TEXT);"
+                        "INSERT INTO picks VALUES (1, 'Sales', '[Time]@2022'), (2, 'Amount', '[Time]@2020'),"
+                        " (3, 'Sales', '[Time]@2021');"};
 };
 
 TEST_F(OlapGridInstanceKeyTest, EachValueOfTheSlicesFieldHasAnInstanceThatShowsTheCubeSlicedByIt)
@@ -131,6 +134,57 @@ TEST_F(OlapGridInstanceKeyTest, EachValueOfTheSlicesFieldHasAnInstanceThatShowsT
     });
     EXPECT_EQ(members, (std::vector<std::wstring>{L"[Measures]@Amount", L"[Measures]@Sales", L"[Measures]@Sales"}));
     EXPECT_EQ(distinct.size(), 2u) << "one instance for each member";
+}
+
+// A field entry of the grid's columns chooses the years that each record's instance shows, on the instance's own
+// viewpoint, each time the instance is read: two records of one slice share an instance and show each its year.
+TEST_F(OlapGridInstanceKeyTest, AFieldEntryChoosesTheMembersOfItsDimensionAtEachRecord)
+{
+    report.grid->olapDefinition().fieldEntries().push_back(
+        std::make_unique<RDOlapGridFieldEntry>(1, L"Time", &report.column(L"picks.year")));
+    report.placeField(report.detail(), report.column(L"picks.year"));
+    DSDataSource* source = read();
+    ASSERT_NE(source, nullptr);
+    DSObjectInstanceManager& instances = *manager().getObjectInstanceManager();
+    std::vector<std::string> years;
+    walk(*source, [&](DSRecordWindow& window) {
+        DSObjectInstanceKey key;
+        ASSERT_OK(buildObjectInstanceKey(key, window, *report.grid));
+        DSObjectInstance* found = nullptr;
+        ASSERT_OK(instances.findInstance(key, found));
+        auto* instance = dynamic_cast<DSOlapGridInstance*>(found);
+        ASSERT_NE(instance, nullptr);
+        bool allSet = false;
+        ASSERT_OK(instance->applyEngineSlice(allSet));
+        ASSERT_OK(instance->applyGroupMembers(window, nullptr));
+
+        FieldValueRef value;
+        ASSERT_OK(window.getCurrentValue(report.column(L"picks.year"), value));
+        const void* bytes = nullptr;
+        ASSERT_NE(value, nullptr);
+        ASSERT_OK(value->getValue(bytes));
+        const std::string year = toUtf8(formatValueForKey(value->getValueType(), bytes)).substr(7);
+        years.push_back(year);
+        const bool counts = key.getGroupValueTexts() == std::vector<std::wstring>{L"[Measures]@Sales"};
+        const std::vector<double> wanted = cellsBySql(counts ? "COUNT(sales.id)" : "SUM(amount)", "year = " + year);
+        const std::vector<double> shown = cells(*instance->ownEngineObject());
+        ASSERT_EQ(shown.size(), wanted.size()) << "a column of the year for each region";
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            EXPECT_NEAR(shown[i], wanted[i], 0.005) << year << ", cell " << i;
+    });
+    EXPECT_EQ(years, (std::vector<std::string>{"2020", "2022", "2021"}));
+    ComPtr<IOlapDimension> time;
+    ASSERT_OK(findDimension(*report.grid->olapDefinition().viewpoint(), L"[Time]", time));
+    ComPtr<IOlapSelection> selection;
+    ComPtr<IOlapMemberList> list;
+    ComPtr<IOlapMemberCursor> cursor;
+    ASSERT_OLAP_DONE(time->selection(selection.put()));
+    ASSERT_OLAP_DONE(selection->memberList(list.put()));
+    ASSERT_OLAP_DONE(list->cursor(cursor.put()));
+    long shown = 0;
+    for (VARIANT_BOOL end = VARIANT_FALSE; cursor->atEnd(&end) == S_OK && !end; cursor->next())
+        ++shown;
+    EXPECT_EQ(shown, 3) << "the grid's own viewpoint keeps every year";
 }
 
 // Without a field, the slice names its own member, or the value of the report's parameter that gives it; a parameter

@@ -21,21 +21,25 @@
 namespace zentyr::test {
 namespace {
 
-class OlapGridInstanceTest : public testing::Test
+class OlapGridInstanceTest : public testing::TestWithParam<SalesDatabase>
 {
 protected:
-    OlapGridInstanceTest()
+    void SetUp() override
     {
+        if (GetParam() == SalesDatabase::postgres && PostgresFixture::dataSource().empty())
+            GTEST_SKIP() << "PostgreSQL is not running; scripts/test starts it";
+        m_sales = std::make_unique<SalesCube>(GetParam());
+        m_report = std::make_unique<OlapGridReport>(*m_sales);
         // The measure that the grid slices by comes from the report, through a field that stands for it.
-        RDOlapGridDefinition& definition = report.grid->olapDefinition();
-        RDFieldDefinition* level = &report.fields().getOlapGenerationField(
-            report.fields().getOlapDimensionField(definition.getCubeInfo(), L"Customer", L"[Customer]"), 1);
+        RDOlapGridDefinition& definition = report().grid->olapDefinition();
+        RDFieldDefinition* level = &report().fields().getOlapGenerationField(
+            report().fields().getOlapDimensionField(definition.getCubeInfo(), L"Customer", L"[Customer]"), 1);
         definition.sliceConditions()[0]->setLevelFields(std::span(&level, 1));
     }
 
     DSOlapGridInstance instanceFor(std::vector<std::wstring> members) const
     {
-        DSObjectInstanceKey key(report.grid, nullptr);
+        DSObjectInstanceKey key(report().grid, nullptr);
         key.setGroupValueTexts(std::move(members));
         return DSOlapGridInstance(std::move(key));
     }
@@ -63,9 +67,9 @@ protected:
     std::vector<double> cellsBySql(const std::string& aggregate) const
     {
         std::vector<double> values;
-        for (const std::string& row : sales.rows("SELECT " + aggregate +
-                                                 " FROM sales JOIN customers ON customers.id = sales.customer_id "
-                                                 "GROUP BY region, year ORDER BY region, year"))
+        for (const std::string& row : sales().rows("SELECT " + aggregate +
+                                                   " FROM sales JOIN customers ON customers.id = sales.customer_id "
+                                                   "GROUP BY region, year ORDER BY region, year"))
             values.push_back(std::stod(row));
         return values;
     }
@@ -77,13 +81,17 @@ protected:
             EXPECT_NEAR(actual[i], expected[i], 0.005) << what << ", cell " << i;
     }
 
-    SalesCube sales{SalesDatabase::sqlite};
-    OlapGridReport report{sales};
+    SalesCube& sales() const { return *m_sales; }
+    OlapGridReport& report() const { return *m_report; }
+
+private:
+    std::unique_ptr<SalesCube> m_sales;
+    std::unique_ptr<OlapGridReport> m_report;
 };
 
-TEST_F(OlapGridInstanceTest, EachInstanceShowsTheSliceOfItsKeyOnAViewpointOfItsOwn)
+TEST_P(OlapGridInstanceTest, EachInstanceShowsTheSliceOfItsKeyOnAViewpointOfItsOwn)
 {
-    IOlapObject* gridViewpoint = report.grid->olapDefinition().viewpoint();
+    IOlapObject* gridViewpoint = report().grid->olapDefinition().viewpoint();
     const std::vector<double> sums = cellsBySql("SUM(amount)");
     const std::vector<double> counts = cellsBySql("COUNT(sales.id)");
     expectCells(cells(*gridViewpoint), sums, "the grid before");
@@ -121,11 +129,11 @@ TEST_F(OlapGridInstanceTest, EachInstanceShowsTheSliceOfItsKeyOnAViewpointOfItsO
     EXPECT_EQ(lacking.applyEngineSlice(allSet), OlapError::readingMetaDataFailed);
 }
 
-TEST_F(OlapGridInstanceTest, AGridWhoseSliceIsItsOwnReadsThroughItsViewpointAndKeepsItsMember)
+TEST_P(OlapGridInstanceTest, AGridWhoseSliceIsItsOwnReadsThroughItsViewpointAndKeepsItsMember)
 {
     // A slice fixed to its member: no field of the report chooses it.
-    report.grid->olapDefinition().sliceConditions()[0]->setLevelFields({});
-    IOlapObject* gridViewpoint = report.grid->olapDefinition().viewpoint();
+    report().grid->olapDefinition().sliceConditions()[0]->setLevelFields({});
+    IOlapObject* gridViewpoint = report().grid->olapDefinition().viewpoint();
     DSOlapGridInstance instance = instanceFor({L"[Measures]@Sales"});
     bool has = true;
     ASSERT_OK(instance.hasEngineSlice(has));
@@ -180,9 +188,9 @@ void addTotal(IOlapObject& viewpoint, OlapAxisNumber number, const wchar_t* capt
 
 // The instance's viewpoint shows the totals that the grid's does, as one total of the members shown on each axis that
 // has totals there, whatever it showed before; a total of the cube's own aggregate stays one.
-TEST_F(OlapGridInstanceTest, TheInstanceTakesTheTotalsOfTheGridsViewpoint)
+TEST_P(OlapGridInstanceTest, TheInstanceTakesTheTotalsOfTheGridsViewpoint)
 {
-    IOlapObject& gridViewpoint = *report.grid->olapDefinition().viewpoint();
+    IOlapObject& gridViewpoint = *report().grid->olapDefinition().viewpoint();
     DSOlapGridInstance instance = instanceFor({L"[Measures]@Amount"});
     ASSERT_OK(instance.captureEngineState());
     IOlapObject& own = *instance.ownEngineObject();
@@ -225,9 +233,9 @@ std::string hexWord(std::uint32_t value, int digits)
     return text;
 }
 
-TEST_F(OlapGridInstanceTest, TheRecordsHoldTheViewpointsStateAndTheKeyAndReadBackOpenedOnTheGrids)
+TEST_P(OlapGridInstanceTest, TheRecordsHoldTheViewpointsStateAndTheKeyAndReadBackOpenedOnTheGrids)
 {
-    const ReportKeyPlaces places(*report.document);
+    const ReportKeyPlaces places(*report().document);
     DSOlapGridInstance instance = instanceFor({L"[Measures]@Sales"});
     ASSERT_OK(instance.captureEngineState());
     bool allSet = false;
@@ -247,12 +255,12 @@ TEST_F(OlapGridInstanceTest, TheRecordsHoldTheViewpointsStateAndTheKeyAndReadBac
     auto* again = dynamic_cast<DSOlapGridInstance*>(read.get());
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->isStored());
-    EXPECT_EQ(again->getKey().getObject(), report.grid);
+    EXPECT_EQ(again->getKey().getObject(), report().grid);
     EXPECT_EQ(again->getKey().getGroupValueTexts(), std::vector<std::wstring>{L"[Measures]@Sales"});
     ASSERT_NE(again->ownEngineObject(), nullptr);
     ComPtr<IOlapObject> parent;
     ASSERT_OK(getEngineParent(again->ownEngineObject(), parent));
-    EXPECT_TRUE(isSameObject(parent.get(), report.grid->olapDefinition().viewpoint()));
+    EXPECT_TRUE(isSameObject(parent.get(), report().grid->olapDefinition().viewpoint()));
     expectCells(cells(*again->ownEngineObject()), cellsBySql("COUNT(sales.id)"), "the instance read back");
 
     // A cut anywhere is refused.
@@ -261,9 +269,9 @@ TEST_F(OlapGridInstanceTest, TheRecordsHoldTheViewpointsStateAndTheKeyAndReadBac
     });
 }
 
-TEST_F(OlapGridInstanceTest, TheArchiveHoldsTheKeyAndTheViewpointsStateAndTheManagerReadsItsKind)
+TEST_P(OlapGridInstanceTest, TheArchiveHoldsTheKeyAndTheViewpointsStateAndTheManagerReadsItsKind)
 {
-    const ReportKeyPlaces places(*report.document);
+    const ReportKeyPlaces places(*report().document);
     DSOlapGridInstance instance = instanceFor({L"[Measures]@Sales"});
     ASSERT_OK(instance.captureEngineState());
     bool allSet = false;
@@ -289,22 +297,28 @@ TEST_F(OlapGridInstanceTest, TheArchiveHoldsTheKeyAndTheViewpointsStateAndTheMan
                                     wide(state)));
 
     DSOlapGridInstance again;
-    ASSERT_OK(loadArchive(bytes, [&](CSArchive& archive) { return again.readArchive(archive, *report.grid, places); }));
+    ASSERT_OK(
+        loadArchive(bytes, [&](CSArchive& archive) { return again.readArchive(archive, *report().grid, places); }));
     EXPECT_TRUE(again.isStored());
-    EXPECT_EQ(again.getKey().getObject(), report.grid);
+    EXPECT_EQ(again.getKey().getObject(), report().grid);
     EXPECT_EQ(again.getKey().getGroupValueTexts(), std::vector<std::wstring>{L"[Measures]@Sales"});
     ASSERT_NE(again.ownEngineObject(), nullptr);
     ComPtr<IOlapObject> parent;
     ASSERT_OK(getEngineParent(again.ownEngineObject(), parent));
-    EXPECT_TRUE(isSameObject(parent.get(), report.grid->olapDefinition().viewpoint()));
+    EXPECT_TRUE(isSameObject(parent.get(), report().grid->olapDefinition().viewpoint()));
     expectCells(cells(*again.ownEngineObject()), cellsBySql("COUNT(sales.id)"), "the copy");
 
     // The manager reads the instances of an OLAP grid by their kind, 3.
     std::vector<std::byte> stored = fromHex("0100 0300");
     stored.insert(stored.end(), bytes.begin(), bytes.end());
-    DSObjectInstanceManager manager(*report.document);
-    EXPECT_OK(loadArchive(stored, [&](CSArchive& archive) { return manager.loadInstancesOf(archive, *report.grid); }));
+    DSObjectInstanceManager manager(*report().document);
+    EXPECT_OK(
+        loadArchive(stored, [&](CSArchive& archive) { return manager.loadInstancesOf(archive, *report().grid); }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Databases, OlapGridInstanceTest,
+                         testing::Values(SalesDatabase::sqlite, SalesDatabase::postgres),
+                         [](const auto& info) { return PrintToString(info.param); });
 
 } // namespace
 } // namespace zentyr::test

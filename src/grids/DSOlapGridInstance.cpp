@@ -1,7 +1,9 @@
 #include "grids/DSOlapGridInstance.h"
 
 #include "framework/Bstr.h"
+#include "document/RDReportDocument.h"
 #include "grids/ObjectInstanceRecords.h"
+#include "model/RDReportDefinition.h"
 #include "model/objects/ObjectKinds.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "fields/values/DSFieldDataValue.h"
@@ -230,7 +232,13 @@ Status DSOlapGridInstance::chooseAxisMembers(const RDOlapGridFieldEntry& entry, 
     if (const auto* parameter = dynamic_cast<const RDPromptingVarFieldDefinition*>(field))
         for (std::size_t i = 0; i < parameter->getNumberOfDefaultValues(); ++i)
             defaults.push_back(formatValueForKey(parameter->getValueType(), parameter->getNthDefaultValue(i)));
-    return selectMembersByValues(*dimension, {range->lowestLevel(), range->highestLevel()}, texts, flags, defaults);
+    RETURN_IF_ERROR(
+        selectMembersByValues(*dimension, {range->lowestLevel(), range->highestLevel()}, texts, flags, defaults));
+    // What the engine recorded of the choice is not the user's to undo, and the user's steps no longer meet the
+    // engine's state.
+    if (RDReportDefinition* report = grid.getReportDefinition(); report && report->getReportDocument())
+        report->getReportDocument()->clearHistory();
+    return Status::ok;
 }
 
 Status DSOlapGridInstance::restoreViewpoint(const std::wstring& state)

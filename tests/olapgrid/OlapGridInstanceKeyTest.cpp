@@ -13,6 +13,7 @@
 #include "records/source/DSDataSource.h"
 #include "records/window/DSRecordWindow.h"
 #include "tests/harness/SqliteTables.h"
+#include "tests/harness/UndoableHistory.h"
 #include "tests/olapgrid/OlapGridFixture.h"
 
 #include <gtest/gtest.h>
@@ -156,7 +157,9 @@ TEST_F(OlapGridInstanceKeyTest, AFieldEntryChoosesTheMembersOfItsDimensionAtEach
         ASSERT_NE(instance, nullptr);
         bool allSet = false;
         ASSERT_OK(instance->applyEngineSlice(allSet));
+        startUndoableHistory(*report.document);
         ASSERT_OK(instance->applyGroupMembers(window, nullptr));
+        EXPECT_FALSE(report.document->history().canUndo()) << "the steps before meet the engine's state no more";
 
         FieldValueRef value;
         ASSERT_OK(window.getCurrentValue(report.column(L"picks.year"), value));

@@ -26,22 +26,7 @@ class MemberChoiceTest : public testing::Test
 protected:
     MemberChoiceTest() { EXPECT_OK(findDimension(*report.viewpoint, L"[Time]", time)); }
 
-    Members selected() const
-    {
-        ComPtr<IOlapSelection> selection;
-        ComPtr<IOlapMemberList> list;
-        ComPtr<IOlapMemberCursor> cursor;
-        EXPECT_OLAP_DONE(time->selection(selection.put()));
-        EXPECT_OLAP_DONE(selection->memberList(list.put()));
-        EXPECT_OLAP_DONE(list->cursor(cursor.put()));
-        Members members;
-        for (VARIANT_BOOL end = VARIANT_FALSE; cursor->atEnd(&end) == S_OK && !end; cursor->next()) {
-            Bstr name;
-            EXPECT_OLAP_DONE(cursor->uniqueName(name.put()));
-            members.push_back(name.str());
-        }
-        return members;
-    }
+    Members selected() const { return selectedMembers(*time); }
 
     SalesCube sales{SalesDatabase::sqlite};
     OlapGridReport report{sales};

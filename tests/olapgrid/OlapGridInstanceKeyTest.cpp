@@ -63,32 +63,9 @@ protected:
         }
     }
 
-    static std::vector<double> cells(IOlapObject& viewpoint)
-    {
-        ComPtr<IOlapResult> result;
-        EXPECT_OLAP_DONE(viewpoint.result(result.put()));
-        std::vector<double> values;
-        for (VARIANT_BOOL last = VARIANT_FALSE; result && !last;) {
-            ComPtr<IOlapCellPage> page;
-            EXPECT_OLAP_DONE(result->nextCellPage(page.put()));
-            for (VARIANT_BOOL end = VARIANT_FALSE; page->atEnd(&end) == S_OK && !end; page->next()) {
-                Variant value;
-                EXPECT_OLAP_DONE(page->value(value.put()));
-                values.push_back(value.isNull() || value.changeType(VT_R8) != S_OK ? NAN : value.dblVal);
-            }
-            EXPECT_OLAP_DONE(page->isLastPage(&last));
-        }
-        return values;
-    }
-
     std::vector<double> cellsBySql(const std::string& aggregate, const std::string& where = "1 = 1") const
     {
-        std::vector<double> values;
-        for (const std::string& row : sales.rows(
-                 "SELECT " + aggregate + " FROM sales JOIN customers ON customers.id = sales.customer_id WHERE " +
-                 where + " GROUP BY region, year ORDER BY region, year"))
-            values.push_back(std::stod(row));
-        return values;
+        return salesCellsBySql(sales, aggregate, where);
     }
 
     SalesCube sales{SalesDatabase::sqlite};
@@ -127,11 +104,7 @@ TEST_F(OlapGridInstanceKeyTest, EachValueOfTheSlicesFieldHasAnInstanceThatShowsT
         bool allSet = false;
         ASSERT_OK(instance->applyEngineSlice(allSet));
         EXPECT_TRUE(allSet);
-        const std::vector<double> shown = cells(*instance->ownEngineObject());
-        const std::vector<double>& wanted = expected.at(members.back());
-        ASSERT_EQ(shown.size(), wanted.size());
-        for (std::size_t i = 0; i < shown.size(); ++i)
-            EXPECT_NEAR(shown[i], wanted[i], 0.005) << "cell " << i;
+        expectCells(viewpointCells(*instance->ownEngineObject()), expected.at(members.back()), "the member's cells");
     });
     EXPECT_EQ(members, (std::vector<std::wstring>{L"[Measures]@Amount", L"[Measures]@Sales", L"[Measures]@Sales"}));
     EXPECT_EQ(distinct.size(), 2u) << "one instance for each member";
@@ -170,24 +143,13 @@ TEST_F(OlapGridInstanceKeyTest, AFieldEntryChoosesTheMembersOfItsDimensionAtEach
         years.push_back(year);
         const bool counts = key.getGroupValueTexts() == std::vector<std::wstring>{L"[Measures]@Sales"};
         const std::vector<double> wanted = cellsBySql(counts ? "COUNT(sales.id)" : "SUM(amount)", "year = " + year);
-        const std::vector<double> shown = cells(*instance->ownEngineObject());
-        ASSERT_EQ(shown.size(), wanted.size()) << "a column of the year for each region";
-        for (std::size_t i = 0; i < shown.size(); ++i)
-            EXPECT_NEAR(shown[i], wanted[i], 0.005) << year << ", cell " << i;
+        // A column of the year for each region.
+        expectCells(viewpointCells(*instance->ownEngineObject()), wanted, year.c_str());
     });
     EXPECT_EQ(years, (std::vector<std::string>{"2020", "2022", "2021"}));
     ComPtr<IOlapDimension> time;
     ASSERT_OK(findDimension(*report.grid->olapDefinition().viewpoint(), L"[Time]", time));
-    ComPtr<IOlapSelection> selection;
-    ComPtr<IOlapMemberList> list;
-    ComPtr<IOlapMemberCursor> cursor;
-    ASSERT_OLAP_DONE(time->selection(selection.put()));
-    ASSERT_OLAP_DONE(selection->memberList(list.put()));
-    ASSERT_OLAP_DONE(list->cursor(cursor.put()));
-    long shown = 0;
-    for (VARIANT_BOOL end = VARIANT_FALSE; cursor->atEnd(&end) == S_OK && !end; cursor->next())
-        ++shown;
-    EXPECT_EQ(shown, 3) << "the grid's own viewpoint keeps every year";
+    EXPECT_EQ(selectedMembers(*time).size(), 3u) << "the grid's own viewpoint keeps every year";
 }
 
 // Without a field, the slice names its own member, or the value of the report's parameter that gives it; a parameter

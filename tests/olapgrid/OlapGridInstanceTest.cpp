@@ -44,41 +44,29 @@ protected:
         return DSOlapGridInstance(std::move(key));
     }
 
-    /// The cells of the viewpoint's result, a row of the regions at a time, across the years.
-    static std::vector<double> cells(IOlapObject& viewpoint)
+    std::vector<double> cellsBySql(const std::string& aggregate) const { return salesCellsBySql(sales(), aggregate); }
+
+    /// The instance on a viewpoint of its own, sliced by its key, and the state of that viewpoint.
+    static void showOwnSlice(DSOlapGridInstance& instance, std::wstring& state)
     {
-        ComPtr<IOlapResult> result;
-        EXPECT_OLAP_DONE(viewpoint.result(result.put()));
-        std::vector<double> values;
-        for (VARIANT_BOOL last = VARIANT_FALSE; result && !last;) {
-            ComPtr<IOlapCellPage> page;
-            EXPECT_OLAP_DONE(result->nextCellPage(page.put()));
-            for (VARIANT_BOOL end = VARIANT_FALSE; page->atEnd(&end) == S_OK && !end; page->next()) {
-                Variant value;
-                EXPECT_OLAP_DONE(page->value(value.put()));
-                values.push_back(value.isNull() || value.changeType(VT_R8) != S_OK ? NAN : value.dblVal);
-            }
-            EXPECT_OLAP_DONE(page->isLastPage(&last));
-        }
-        return values;
+        ASSERT_OK(instance.captureEngineState());
+        bool allSet = false;
+        ASSERT_OK(instance.applyEngineSlice(allSet));
+        ASSERT_OK(saveEngineState(*instance.ownEngineObject(), state));
     }
 
-    /// The same cells as SQL computes them, with the aggregate given.
-    std::vector<double> cellsBySql(const std::string& aggregate) const
+    /// An instance of the sales' slice, read back: stored, with its key, on a viewpoint opened on the grid's that
+    /// shows SQL's counts.
+    void expectReadBack(DSOlapGridInstance& again) const
     {
-        std::vector<double> values;
-        for (const std::string& row : sales().rows("SELECT " + aggregate +
-                                                   " FROM sales JOIN customers ON customers.id = sales.customer_id "
-                                                   "GROUP BY region, year ORDER BY region, year"))
-            values.push_back(std::stod(row));
-        return values;
-    }
-
-    static void expectCells(const std::vector<double>& actual, const std::vector<double>& expected, const char* what)
-    {
-        ASSERT_EQ(actual.size(), expected.size()) << what;
-        for (std::size_t i = 0; i < actual.size(); ++i)
-            EXPECT_NEAR(actual[i], expected[i], 0.005) << what << ", cell " << i;
+        EXPECT_TRUE(again.isStored());
+        EXPECT_EQ(again.getKey().getObject(), report().grid);
+        EXPECT_EQ(again.getKey().getGroupValueTexts(), std::vector<std::wstring>{L"[Measures]@Sales"});
+        ASSERT_NE(again.ownEngineObject(), nullptr);
+        ComPtr<IOlapObject> parent;
+        ASSERT_OK(getEngineParent(again.ownEngineObject(), parent));
+        EXPECT_TRUE(isSameObject(parent.get(), report().grid->olapDefinition().viewpoint()));
+        expectCells(viewpointCells(*again.ownEngineObject()), cellsBySql("COUNT(sales.id)"), "the instance read back");
     }
 
     SalesCube& sales() const { return *m_sales; }
@@ -94,7 +82,7 @@ TEST_P(OlapGridInstanceTest, EachInstanceShowsTheSliceOfItsKeyOnAViewpointOfItsO
     IOlapObject* gridViewpoint = report().grid->olapDefinition().viewpoint();
     const std::vector<double> sums = cellsBySql("SUM(amount)");
     const std::vector<double> counts = cellsBySql("COUNT(sales.id)");
-    expectCells(cells(*gridViewpoint), sums, "the grid before");
+    expectCells(viewpointCells(*gridViewpoint), sums, "the grid before");
 
     DSOlapGridInstance bySales = instanceFor({L"[Measures]@Sales"});
     DSOlapGridInstance byAmount = instanceFor({L"[Measures]@Amount"});
@@ -111,9 +99,9 @@ TEST_P(OlapGridInstanceTest, EachInstanceShowsTheSliceOfItsKeyOnAViewpointOfItsO
         ASSERT_OK(instance->applyEngineSlice(allSet));
         EXPECT_TRUE(allSet);
     }
-    expectCells(cells(*bySales.ownEngineObject()), counts, "the instance of the sales");
-    expectCells(cells(*byAmount.ownEngineObject()), sums, "the instance of the amounts");
-    expectCells(cells(*gridViewpoint), sums, "the grid after");
+    expectCells(viewpointCells(*bySales.ownEngineObject()), counts, "the instance of the sales");
+    expectCells(viewpointCells(*byAmount.ownEngineObject()), sums, "the instance of the amounts");
+    expectCells(viewpointCells(*gridViewpoint), sums, "the grid after");
 
     // A key of another arrangement of the grid sets nothing: the instance keeps the slice it shows.
     DSOlapGridInstance& stale = bySales;
@@ -121,7 +109,7 @@ TEST_P(OlapGridInstanceTest, EachInstanceShowsTheSliceOfItsKeyOnAViewpointOfItsO
     bool allSet = true;
     ASSERT_OK(stale.applyEngineSlice(allSet));
     EXPECT_FALSE(allSet);
-    expectCells(cells(*stale.ownEngineObject()), counts, "after a key of no members");
+    expectCells(viewpointCells(*stale.ownEngineObject()), counts, "after a key of no members");
 
     // A member that the cube lacks is refused.
     DSOlapGridInstance lacking = instanceFor({L"[Measures]@Profit"});
@@ -147,7 +135,7 @@ TEST_P(OlapGridInstanceTest, AGridWhoseSliceIsItsOwnReadsThroughItsViewpointAndK
     bool allSet = false;
     ASSERT_OK(instance.applyEngineSlice(allSet));
     EXPECT_TRUE(allSet);
-    expectCells(cells(*gridViewpoint), cellsBySql("SUM(amount)"), "the grid's own member");
+    expectCells(viewpointCells(*gridViewpoint), cellsBySql("SUM(amount)"), "the grid's own member");
 }
 
 /// The caption, type and kind of each total of an axis of the viewpoint.
@@ -237,11 +225,8 @@ TEST_P(OlapGridInstanceTest, TheRecordsHoldTheViewpointsStateAndTheKeyAndReadBac
 {
     const ReportKeyPlaces places(*report().document);
     DSOlapGridInstance instance = instanceFor({L"[Measures]@Sales"});
-    ASSERT_OK(instance.captureEngineState());
-    bool allSet = false;
-    ASSERT_OK(instance.applyEngineSlice(allSet));
     std::wstring state;
-    ASSERT_OK(saveEngineState(*instance.ownEngineObject(), state));
+    ASSERT_NO_FATAL_FAILURE(showOwnSlice(instance, state));
     const auto key = storedRecords(
         [&](CSRecordStream& stream) { return writeObjectInstanceKey(stream, instance.getKey(), places); });
     const auto bytes = storedRecords([&](CSRecordStream& stream) { return instance.writeRecords(stream, places); });
@@ -254,14 +239,7 @@ TEST_P(OlapGridInstanceTest, TheRecordsHoldTheViewpointsStateAndTheKeyAndReadBac
     ASSERT_OK(loadRecords(bytes, [&](CSRecordStream& stream) { return readObjectInstance(stream, places, read); }));
     auto* again = dynamic_cast<DSOlapGridInstance*>(read.get());
     ASSERT_NE(again, nullptr);
-    EXPECT_TRUE(again->isStored());
-    EXPECT_EQ(again->getKey().getObject(), report().grid);
-    EXPECT_EQ(again->getKey().getGroupValueTexts(), std::vector<std::wstring>{L"[Measures]@Sales"});
-    ASSERT_NE(again->ownEngineObject(), nullptr);
-    ComPtr<IOlapObject> parent;
-    ASSERT_OK(getEngineParent(again->ownEngineObject(), parent));
-    EXPECT_TRUE(isSameObject(parent.get(), report().grid->olapDefinition().viewpoint()));
-    expectCells(cells(*again->ownEngineObject()), cellsBySql("COUNT(sales.id)"), "the instance read back");
+    expectReadBack(*again);
 
     // A cut anywhere is refused.
     expectTruncationsFail(bytes, [&](std::span<const std::byte> cut) {
@@ -273,11 +251,8 @@ TEST_P(OlapGridInstanceTest, TheArchiveHoldsTheKeyAndTheViewpointsStateAndTheMan
 {
     const ReportKeyPlaces places(*report().document);
     DSOlapGridInstance instance = instanceFor({L"[Measures]@Sales"});
-    ASSERT_OK(instance.captureEngineState());
-    bool allSet = false;
-    ASSERT_OK(instance.applyEngineSlice(allSet));
     std::wstring state;
-    ASSERT_OK(saveEngineState(*instance.ownEngineObject(), state));
+    ASSERT_NO_FATAL_FAILURE(showOwnSlice(instance, state));
     ASSERT_LT(state.size(), 0xFFFEu);
 
     const auto bytes = storedArchive([&](CSArchive& archive) { return instance.writeArchive(archive); });
@@ -299,14 +274,7 @@ TEST_P(OlapGridInstanceTest, TheArchiveHoldsTheKeyAndTheViewpointsStateAndTheMan
     DSOlapGridInstance again;
     ASSERT_OK(
         loadArchive(bytes, [&](CSArchive& archive) { return again.readArchive(archive, *report().grid, places); }));
-    EXPECT_TRUE(again.isStored());
-    EXPECT_EQ(again.getKey().getObject(), report().grid);
-    EXPECT_EQ(again.getKey().getGroupValueTexts(), std::vector<std::wstring>{L"[Measures]@Sales"});
-    ASSERT_NE(again.ownEngineObject(), nullptr);
-    ComPtr<IOlapObject> parent;
-    ASSERT_OK(getEngineParent(again.ownEngineObject(), parent));
-    EXPECT_TRUE(isSameObject(parent.get(), report().grid->olapDefinition().viewpoint()));
-    expectCells(cells(*again.ownEngineObject()), cellsBySql("COUNT(sales.id)"), "the copy");
+    expectReadBack(again);
 
     // The manager reads the instances of an OLAP grid by their kind, 3.
     std::vector<std::byte> stored = fromHex("0100 0300");

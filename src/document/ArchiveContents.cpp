@@ -3,11 +3,11 @@
 #include "document/Contents.h"
 #include "document/DocumentMessages.h"
 #include "document/OlderFileForms.h"
+#include "grids/DSValueGridManager.h"
 #include "model/RDReportDefinition.h"
 #include "model/RDReportFormulaInterface.h"
 #include "records/manager/DataSourceManager.h"
 #include "records/manager/DataSourceStreamSet.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSFileBase.h"
 #include "support/streams/CSArchive.h"
@@ -201,7 +201,7 @@ Status ArchiveContentsReader::readSavedData()
     }
     RETURN_IF_ERROR(m_document.loadReportParametersArchive());
     if (m_document.m_definition->hasOlapGrids())
-        return notBuiltYet("the saved OLAP grids of reports of version 5");
+        return m_document.savedData().olapGridManager().readArchive(m_archive);
     return Status::ok;
 }
 

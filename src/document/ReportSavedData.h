@@ -39,6 +39,8 @@ public:
     bool hasDataSources() const;
     /// The manager of the document's data sources, made with the saved data.
     DataSourceManager& manager() { return *m_manager; }
+    /// The run-time grids of the report's OLAP grids.
+    DSOlapGridManager& olapGridManager() { return *m_olapGrids; }
     /// The manager, unless another stands in for it.
     ParameterDataSources* getDataSources() const;
     /// Puts others in the manager's place for the parameter values; null takes it back.

@@ -79,7 +79,7 @@ public:
     // The state that an instance of a grid over a cube keeps in the OLAP engine. Charts, maps and cross-tabs keep
     // none: they capture nothing, and the rest is the OLAP grids'.
 
-    virtual void captureEngineState() {}
+    virtual Status captureEngineState() { return Status::ok; }
     virtual Status setEngineObject(IUnknown* object);
     virtual Status getEngineObject(IUnknown** object) const;
     virtual Status hasEngineSlice(bool& has) const;
@@ -105,7 +105,7 @@ private:
     std::uint16_t m_dataGeneration = 0;
 };
 
-class DSGridInstance final : public DSObjectInstance
+class DSGridInstance : public DSObjectInstance
 {
 public:
     using DSObjectInstance::DSObjectInstance;

@@ -2,6 +2,7 @@
 
 #include "grids/DSChartInstance.h"
 #include "grids/DSMapInstance.h"
+#include "grids/DSOlapGridInstance.h"
 #include "grids/GridMessages.h"
 #include "model/ObjectRoles.h"
 #include "model/objects/ObjectKinds.h"
@@ -10,7 +11,6 @@
 #include "grids/GridStreams.h"
 #include "grids/ObjectInstanceRecords.h"
 #include "grids/ReportKeyPlaces.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/streams/CSArchive.h"
 #include "support/streams/CSRecordStream.h"
@@ -26,13 +26,11 @@ struct InstanceKindRow
     ObjectKind object;
     /// Null for a kind that keeps none.
     std::unique_ptr<DSObjectInstance> (*make)(const DSObjectInstanceKey& key);
-    /// The code that the stored instances of an object of the kind are saved under; only charts and maps store
-    /// theirs, and any other kind takes the chart's code, which a reader of the kind never meets.
+    /// The code that the stored instances of an object of the kind are saved under; a cross-tab stores none, and
+    /// takes the chart's code, which a reader of the kind never meets.
     ObjectInstanceKind storedKind;
     /// Whether the stored instances take a change of the analysis style: a chart draws its own again.
     bool takesStyleChanges;
-    /// What the kind's instances would be, where they are not built yet.
-    const char* notBuilt;
 };
 
 template <class Instance>
@@ -42,10 +40,10 @@ std::unique_ptr<DSObjectInstance> makeInstance(const DSObjectInstanceKey& key)
 }
 
 constexpr InstanceKindRow instanceKinds[] = {
-    {ObjectKind::map, makeInstance<DSMapInstance>, ObjectInstanceKind::map, true, nullptr},
-    {ObjectKind::chart, makeInstance<DSChartInstance>, ObjectInstanceKind::chart, false, nullptr},
-    {ObjectKind::crossTab, makeInstance<DSGridInstance>, ObjectInstanceKind::chart, true, nullptr},
-    {ObjectKind::olapGrid, nullptr, ObjectInstanceKind::chart, true, "DSOlapGridInstance: the instances of OLAP grids"},
+    {ObjectKind::map, makeInstance<DSMapInstance>, ObjectInstanceKind::map, true},
+    {ObjectKind::chart, makeInstance<DSChartInstance>, ObjectInstanceKind::chart, false},
+    {ObjectKind::crossTab, makeInstance<DSGridInstance>, ObjectInstanceKind::chart, true},
+    {ObjectKind::olapGrid, makeInstance<DSOlapGridInstance>, ObjectInstanceKind::olapGrid, true},
 };
 
 const InstanceKindRow* instanceKindOf(const RDReportObject* object)
@@ -116,13 +114,10 @@ Status DSObjectInstanceManager::findInstance(const DSObjectInstanceKey& key, DSO
     if (!made) {
         if (instances.list.empty())
             m_instancesByDataSource.erase(key.getDataSource());
-        // Of the objects without an instance here, only an OLAP grid would have one.
-        if (const InstanceKindRow* row = instanceKindOf(key.getObject()); row && row->notBuilt)
-            return notBuiltYet(row->notBuilt);
         return Status::ok;
     }
     instance = &instances.add(std::move(made));
-    instance->captureEngineState();
+    RETURN_IF_ERROR(instance->captureEngineState());
     instance->refreshDataGeneration();
     keepPicturesBounded();
     return Status::ok;
@@ -174,7 +169,7 @@ Status DSObjectInstanceManager::loadInstancesOf(CSArchive& archive, RDReportObje
         switch (static_cast<ObjectInstanceKind>(kind)) {
         case ObjectInstanceKind::chart: instance = std::make_unique<DSChartInstance>(); break;
         case ObjectInstanceKind::map: instance = std::make_unique<DSMapInstance>(); break;
-        case ObjectInstanceKind::olapGrid: return notBuiltYet("DSOlapGridInstance: the instances of OLAP grids");
+        case ObjectInstanceKind::olapGrid: instance = std::make_unique<DSOlapGridInstance>(); break;
         // No instance of any other kind is ever stored: the archive is damaged.
         default: return reportError(StreamError::invalidData);
         }

@@ -15,6 +15,7 @@
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSFileBuffer.h"
 #include "support/files/CSOleStreamFile.h"
+#include "support/streams/CSArchive.h"
 #include "support/streams/CSRecordStream.h"
 
 #include <algorithm>
@@ -177,6 +178,21 @@ Status DSValueGridManager::readRecords(CSRecordStream& stream)
         return Status::ok;
     if (format > currentStreamFormat) {
         // A later format is beyond us: drop it, and the grids are built again.
+        removeGridStream();
+        return Status::ok;
+    }
+    return loadGridStream();
+}
+
+Status DSValueGridManager::takeArchivedStream(std::uint16_t format, std::uint32_t number, std::uint16_t readableFormat)
+{
+    m_storage = m_document.getRootStorage();
+    m_streamFormat = format;
+    m_streamNumber = number;
+    m_streamLength = 0;
+    if (format == 0 || number == 0)
+        return Status::ok;
+    if (format != readableFormat) {
         removeGridStream();
         return Status::ok;
     }
@@ -394,6 +410,20 @@ Status DSCrossTabGridManager::loadStore(CSFileBase& file, std::uint32_t length, 
 }
 
 // OLAP grids
+
+Status DSOlapGridManager::readArchive(CSArchive& archive)
+{
+    std::uint16_t format = 0;
+    std::uint32_t number = 0;
+    if (const Status status = archive.readWord(format); failed(status))
+        return reportError(GridError::gridStream, status, L"");
+    if (format != 0)
+        if (const Status status = archive.readDWord(number); failed(status))
+            return reportError(GridError::gridStream, status, L"");
+    if (const Status status = takeArchivedStream(format, number, archivedStreamFormat); failed(status))
+        return status == Status::notImplemented ? status : reportError(GridError::gridStream, status, L"");
+    return Status::ok;
+}
 
 Status DSOlapGridManager::saveStore(CSFileBase& /*file*/)
 {

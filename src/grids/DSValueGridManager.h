@@ -26,6 +26,7 @@
 
 namespace zentyr {
 
+class CSArchive;
 class CSFileBase;
 class CSRecordStream;
 class DSSpilledTotaller;
@@ -70,6 +71,10 @@ protected:
     virtual Status loadStore(CSFileBase& file, std::uint32_t length, std::uint16_t format) = 0;
     /// The layout version of the image that the store last read.
     virtual std::uint16_t getLoadedLayout() const { return currentStoreLayout; }
+    /// The grid stream that an older report's archive names: a stream of the format that the store still reads is
+    /// read as record 107 would have it; one of any other format is destroyed, and its grids are built again when
+    /// asked for.
+    Status takeArchivedStream(std::uint16_t format, std::uint32_t number, std::uint16_t readableFormat);
 
 private:
     /// The stream is written in the current form: the report's first data source has no records or holds its saved
@@ -143,11 +148,18 @@ private:
     std::vector<const DSSpilledTotaller*> m_runningTotallers;
 };
 
+/// The OLAP grids' manager reads one more form: that of the archives of reports of version 5, which name the grid
+/// stream by its format (16; 0 for none, and nothing follows) and its number (32). Only a stream of format 0x600 is
+/// read; any other is destroyed. A failure to read is GridError::gridStream over its cause.
 class DSOlapGridManager final : public DSValueGridManager
 {
 public:
+    static constexpr std::uint16_t archivedStreamFormat = 0x600;
+
     using DSValueGridManager::DSValueGridManager;
     std::wstring_view getStreamName() const override { return L"OlapGridStream"; }
+    /// Reads the archive form; it is never written.
+    Status readArchive(CSArchive& archive);
 
 private:
     bool hasStore() const override { return false; }

@@ -1,5 +1,7 @@
 #include "grids/ObjectInstanceKeyBuilder.h"
 
+#include "fields/RDFieldManager.h"
+#include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinitionBase.h"
 #include "fields/values/DSFieldDataValue.h"
 #include "model/ObjectRoles.h"
@@ -9,6 +11,10 @@
 #include "model/grid/RDGridObject.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDSortField.h"
+#include "model/objects/ObjectKinds.h"
+#include "model/olap/OlapAxisBinding.h"
+#include "model/olap/RDOlapGridObject.h"
+#include "model/olap/RDOlapGridQualifyDimCondition.h"
 #include "records/buffers/DSRecordBuffer.h"
 #include "records/source/DSDataSource.h"
 #include "records/window/DSRecordWindow.h"
@@ -96,6 +102,55 @@ Status appendGroupValues(DSRecordWindow& window, const RDAnalysisObject& object,
     return Status::ok;
 }
 
+/// The text of the field's value at the window's record; none when no value comes back.
+Status currentTextOf(DSRecordWindow& window, RDFieldDefinition& field, std::optional<std::wstring>& text)
+{
+    text.reset();
+    FieldValueRef value;
+    const void* bytes = nullptr;
+    RETURN_IF_ERROR(currentValueOf(window, field, value, bytes));
+    if (value)
+        text = formatValueForKey(value->getValueType(), bytes);
+    return Status::ok;
+}
+
+/// An OLAP grid is named by the member of each of its slice conditions: the first value of the report's fields that
+/// stand for the dimension's levels, else the value of the parameter that gives it, else its own member.
+Status appendSliceMembers(DSRecordWindow& window, const RDOlapGridObject& grid, DSObjectInstanceKey& key)
+{
+    const RDOlapGridDefinition& definition = grid.olapDefinition();
+    // The member texts of a grid without dimensions on its axes are its slice's as they stand.
+    const bool hasAxes = definition.getRowSelection(0) || definition.getColumnSelection(0);
+    std::vector<std::wstring> members;
+    for (const auto& condition : definition.sliceConditions()) {
+        const std::wstring dimension = condition->getDimensionKey();
+        const std::vector<RDFieldDefinition*> levels = condition->getLevelFields();
+        if (!levels.empty()) {
+            std::optional<std::wstring> text;
+            for (RDFieldDefinition* level : levels) {
+                RETURN_IF_ERROR(currentTextOf(window, *level, text));
+                if (text)
+                    break;
+            }
+            members.push_back(cubeMemberForm(dimension, text.value_or(L"")));
+        } else if (const std::wstring& name = condition->getParameterName(); !name.empty()) {
+            RDFieldDefinition* parameter =
+                grid.getFieldManager() ? grid.getFieldManager()->findPromptingVarField(name) : nullptr;
+            if (!parameter)
+                return reportError(Status::notSupported);
+            std::optional<std::wstring> text;
+            RETURN_IF_ERROR(currentTextOf(window, *parameter, text));
+            if (text)
+                members.push_back(std::move(*text));
+        } else {
+            const std::wstring fixed = condition->getMemberName().value_or(L"");
+            members.push_back(hasAxes ? cubeMemberForm(dimension, fixed) : fixed);
+        }
+    }
+    key.setGroupValueTexts(std::move(members));
+    return Status::ok;
+}
+
 } // namespace
 
 Status buildObjectInstanceKey(DSObjectInstanceKey& key, DSRecordWindow& window, RDReportObject& object)
@@ -114,9 +169,11 @@ Status buildObjectInstanceKey(DSObjectInstanceKey& key, DSRecordWindow& window, 
             return reportError(Status::notSupported);
         return appendGroupValues(window, *analysis, key);
     }
+    if (object.kind().is(ObjectKind::olapGrid))
+        return appendSliceMembers(window, static_cast<const RDOlapGridObject&>(object), key);
     const RDGridObject* grid = object.asGrid();
     if (!grid || !object.crossTabRole())
-        return notBuiltYet("the instance keys of OLAP grids");
+        return Status::ok;
     if (!dataSource)
         return reportError(Status::notSupported);
     std::uint32_t number = 0;

@@ -5,7 +5,11 @@
 // (those outside its grid's level): by the value of the summary that ranks the group, truncated to a whole number (200
 // for a group that no summary ranks, nothing when the summary has no value), and by the group's condition value as
 // text (formatValueForKey; empty when none comes back). So a changed chart keeps to its group's values when the groups
-// come in another order. The key's data source is the one that reads the window's records.
+// come in another order. An OLAP grid is named by the member of each of its slice conditions, in their order: the
+// first value of the report's fields that stand for the dimension's levels, else the value of the report's parameter
+// that gives the member (nothing when it has none), else the condition's own member; values and members are written
+// as the cube names its members. Any other object gets empty lists. The key's data source is the one that reads the
+// window's records.
 //
 //     DSObjectInstanceKey key;
 //     RETURN_IF_ERROR(buildObjectInstanceKey(key, window, crossTab));
@@ -21,7 +25,8 @@ namespace zentyr {
 class DSRecordWindow;
 
 /// Status::notSupported when the window has no data source, and for a group's cross-tab, chart or map when it has no
-/// current record or the group of the record cannot be found. OLAP grids are not keyed yet.
+/// current record or the group of the record cannot be found; Status::notSupported too for a slice condition whose
+/// parameter the report lacks.
 Status buildObjectInstanceKey(DSObjectInstanceKey& key, DSRecordWindow& window, RDReportObject& object);
 
 } // namespace zentyr

@@ -2,6 +2,7 @@
 
 #include "grids/DSChartInstance.h"
 #include "grids/DSMapInstance.h"
+#include "grids/DSOlapGridInstance.h"
 #include "grids/ReportKeyPlaces.h"
 #include "records/source/DSDataSource.h"
 #include "support/NotBuiltYet.h"
@@ -173,7 +174,7 @@ Status readObjectInstance(CSRecordStream& stream, const ReportKeyPlaces& places,
     switch (header.tag) {
     case InstanceRecord::chart.tag: made = std::make_unique<DSChartInstance>(); break;
     case InstanceRecord::map.tag: made = std::make_unique<DSMapInstance>(); break;
-    case InstanceRecord::olapGridTag: return notBuiltYet("DSOlapGridInstance: the stored instances of OLAP grids");
+    case InstanceRecord::olapGrid.tag: made = std::make_unique<DSOlapGridInstance>(); break;
     default: return reportError(Status::notSupported);
     }
     RETURN_IF_ERROR(made->readRecords(stream, places));

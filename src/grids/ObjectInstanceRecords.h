@@ -6,7 +6,8 @@
 // (16); locator words 2 to 5 (16 each; older keys end before them, and read as 0xFFFF).
 //
 //     std::unique_ptr<DSObjectInstance> instance;
-//     RETURN_IF_ERROR(readObjectInstance(stream, places, instance)); // a chart's (76) or a map's (70)
+//     RETURN_IF_ERROR(readObjectInstance(stream, places, instance)); // a chart's (76), a map's (70), an OLAP grid's
+//     (120)
 #pragma once
 
 #include "grids/DSObjectInstance.h"
@@ -27,7 +28,8 @@ inline constexpr RecordType map{70, version, LengthWidth::dword, streamEnd};
 inline constexpr RecordType mapEnd{71, version, LengthWidth::none, streamEnd};
 inline constexpr RecordType chart{76, version, LengthWidth::dword, streamEnd};
 inline constexpr RecordType chartEnd{77, version, LengthWidth::none, streamEnd};
-inline constexpr std::uint16_t olapGridTag = 120;
+inline constexpr RecordType olapGrid{120, version, LengthWidth::dword, streamEnd};
+inline constexpr RecordType olapGridEnd{121, version, LengthWidth::none, streamEnd};
 
 } // namespace zentyr::InstanceRecord
 

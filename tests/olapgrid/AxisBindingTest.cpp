@@ -46,22 +46,6 @@ protected:
         return names;
     }
 
-    static std::vector<double> cells(IOlapResult& result)
-    {
-        std::vector<double> values;
-        for (VARIANT_BOOL last = VARIANT_FALSE; !last;) {
-            ComPtr<IOlapCellPage> page;
-            EXPECT_OLAP_DONE(result.nextCellPage(page.put()));
-            for (VARIANT_BOOL end = VARIANT_FALSE; page->atEnd(&end) == S_OK && !end; page->next()) {
-                Variant value;
-                EXPECT_OLAP_DONE(page->value(value.put()));
-                values.push_back(value.isNull() || value.changeType(VT_R8) != S_OK ? NAN : value.dblVal);
-            }
-            EXPECT_OLAP_DONE(page->isLastPage(&last));
-        }
-        return values;
-    }
-
     double sumBySql(const std::string& where) const
     {
         const TextRows rows = sales.rows("SELECT SUM(amount) FROM sales JOIN customers ON customers.id = "
@@ -107,7 +91,7 @@ TEST_F(AxisBindingTest, AReopenedGridLogsOnBindsItsGroupsAndShowsTheFiguresOfSql
     ASSERT_FALSE(columns.empty());
     EXPECT_EQ(rows.front(), L"[Customer]@North");
     EXPECT_EQ(columns.front(), L"[Time]@2020");
-    const auto values = cells(*result);
+    const auto values = resultCells(*result);
     ASSERT_EQ(values.size(), rows.size() * columns.size());
     EXPECT_NEAR(values.front(), sumBySql("region = 'North' AND year = 2020"), 0.005);
     EXPECT_NEAR(values.back(), sumBySql("region = 'West' AND year = 2022"), 0.005);
@@ -140,7 +124,7 @@ TEST_F(AxisBindingTest, ASelectionOfTheColumnsReachesTheEngineAndGoesFromTheGrou
     const std::vector<std::wstring> shown{L"[Time]@2021", L"[Time]@2021@1", L"[Time]@2021@2", L"[Time]@2021@3",
                                           L"[Time]@2021@4"};
     EXPECT_EQ(columns, shown);
-    const auto values = cells(*result);
+    const auto values = resultCells(*result);
     ASSERT_EQ(values.size() % columns.size(), 0u);
     EXPECT_NEAR(values[0], sumBySql("region = 'North' AND year = 2021"), 0.005);
     EXPECT_NEAR(values[2], sumBySql("region = 'North' AND year = 2021 AND quarter = 2"), 0.005);

@@ -21,7 +21,77 @@
 #include "tests/harness/TestReport.h"
 #include "tests/olap/SalesCube.h"
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 namespace zentyr::test {
+
+/// The unique names of the members that the dimension's selection lists, in its order.
+inline std::vector<std::wstring> selectedMembers(IOlapDimension& dimension)
+{
+    ComPtr<IOlapSelection> selection;
+    ComPtr<IOlapMemberList> list;
+    ComPtr<IOlapMemberCursor> cursor;
+    EXPECT_OLAP_DONE(dimension.selection(selection.put()));
+    EXPECT_OLAP_DONE(selection->memberList(list.put()));
+    EXPECT_OLAP_DONE(list->cursor(cursor.put()));
+    std::vector<std::wstring> members;
+    for (VARIANT_BOOL end = VARIANT_FALSE; cursor && cursor->atEnd(&end) == S_OK && !end; cursor->next()) {
+        Bstr member;
+        EXPECT_OLAP_DONE(cursor->uniqueName(member.put()));
+        members.push_back(member.str());
+    }
+    return members;
+}
+
+/// The cells of a result, a row of the column positions at a time; NaN for an empty one.
+inline std::vector<double> resultCells(IOlapResult& result)
+{
+    std::vector<double> values;
+    for (VARIANT_BOOL last = VARIANT_FALSE; !last;) {
+        ComPtr<IOlapCellPage> page;
+        EXPECT_OLAP_DONE(result.nextCellPage(page.put()));
+        if (!page)
+            break;
+        for (VARIANT_BOOL end = VARIANT_FALSE; page->atEnd(&end) == S_OK && !end; page->next()) {
+            Variant value;
+            EXPECT_OLAP_DONE(page->value(value.put()));
+            values.push_back(value.isNull() || value.changeType(VT_R8) != S_OK ? NAN : value.dblVal);
+        }
+        EXPECT_OLAP_DONE(page->isLastPage(&last));
+    }
+    return values;
+}
+
+/// The cells of the viewpoint's layout.
+inline std::vector<double> viewpointCells(IOlapObject& viewpoint)
+{
+    ComPtr<IOlapResult> result;
+    EXPECT_OLAP_DONE(viewpoint.result(result.put()));
+    return result ? resultCells(*result) : std::vector<double>{};
+}
+
+/// The cells of a grid of the regions down and the years across, as SQL computes them with the aggregate over the
+/// sales that `where` keeps.
+inline std::vector<double> salesCellsBySql(const SalesCube& sales, const std::string& aggregate,
+                                           const std::string& where = "1 = 1")
+{
+    std::vector<double> values;
+    for (const std::string& row :
+         sales.rows("SELECT " + aggregate + " FROM sales JOIN customers ON customers.id = sales.customer_id WHERE " +
+                    where + " GROUP BY region, year ORDER BY region, year"))
+        values.push_back(std::stod(row));
+    return values;
+}
+
+/// Cells equal to a hundredth.
+inline void expectCells(const std::vector<double>& actual, const std::vector<double>& expected, const char* what)
+{
+    ASSERT_EQ(actual.size(), expected.size()) << what;
+    for (std::size_t i = 0; i < actual.size(); ++i)
+        EXPECT_NEAR(actual[i], expected[i], 0.005) << what << ", cell " << i;
+}
 
 class OlapGridReport : public TestReport
 {
@@ -93,18 +163,8 @@ private:
     {
         const ComPtr<IOlapDimension> dimension = dimensionOn(axis, name);
         ComPtr<IOlapSelection> selection;
-        ComPtr<IOlapMemberList> list;
-        ComPtr<IOlapMemberCursor> cursor;
         ASSERT_OLAP_DONE(dimension->selection(selection.put()));
-        ASSERT_OLAP_DONE(selection->memberList(list.put()));
-        ASSERT_OLAP_DONE(list->cursor(cursor.put()));
-        std::vector<std::wstring> top;
-        for (VARIANT_BOOL end = VARIANT_FALSE; cursor->atEnd(&end) == S_OK && !end; cursor->next()) {
-            Bstr member;
-            ASSERT_OLAP_DONE(cursor->uniqueName(member.put()));
-            top.push_back(member.str());
-        }
-        for (const std::wstring& member : top)
+        for (const std::wstring& member : selectedMembers(*dimension))
             ASSERT_OLAP_DONE(selection->expand(Variant(member), -1, static_cast<long>(OlapExpansion::expand)));
     }
 

@@ -41,24 +41,6 @@ Status namesOf(IOlapDimension& dimension, Bstr& name, Bstr& uniqueName)
     return Status::ok;
 }
 
-/// The engine's unique name of a member that a selection names by its path.
-std::wstring engineMemberName(std::wstring_view dimensionUniqueName, std::wstring_view path)
-{
-    // A text that is the engine's name already stays as it is.
-    if (path.starts_with(dimensionUniqueName))
-        return std::wstring(path);
-    std::wstring quoted;
-    for (std::size_t at = 0; at < path.size();) {
-        if (path.substr(at).starts_with(pathSeparator)) {
-            quoted += engineSeparator;
-            at += pathSeparator.size();
-        } else {
-            quoted += path[at++];
-        }
-    }
-    return std::wstring(dimensionUniqueName) + quoted;
-}
-
 /// The selections of the distinct dimensions of an axis, from the first.
 std::vector<RDOlapDimensionSelection*>
 distinctSelections(const std::function<RDOlapDimensionSelection*(std::size_t)>& selectionOf)
@@ -318,6 +300,31 @@ Status rebuildLevelRanges(RDOlapGridDefinition& definition)
 }
 
 } // namespace
+
+std::wstring engineMemberName(std::wstring_view dimensionUniqueName, std::wstring_view path)
+{
+    // A text that is the engine's name already stays as it is.
+    if (path.starts_with(dimensionUniqueName))
+        return std::wstring(path);
+    std::wstring quoted;
+    for (std::size_t at = 0; at < path.size();) {
+        if (path.substr(at).starts_with(pathSeparator)) {
+            quoted += engineSeparator;
+            at += pathSeparator.size();
+        } else {
+            quoted += path[at++];
+        }
+    }
+    return std::wstring(dimensionUniqueName) + quoted;
+}
+
+std::wstring cubeMemberForm(std::wstring_view dimensionUniqueName, std::wstring_view text)
+{
+    // A value of the report names a member by its key, the top level's, unless it gives the path or the engine's name.
+    if (text.starts_with(dimensionUniqueName) || text.starts_with(pathSeparator))
+        return engineMemberName(dimensionUniqueName, text);
+    return std::wstring(dimensionUniqueName) + std::wstring(engineSeparator) + std::wstring(text);
+}
 
 Status getLevelRange(IOlapDimension& dimension, const RDOlapCubeInfo* cube, std::int32_t& lowest, std::int32_t& highest)
 {

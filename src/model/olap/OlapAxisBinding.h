@@ -13,6 +13,7 @@
 #include "interfaces/olap/OlapEngine.h"
 #include "support/Status.h"
 
+#include <string>
 #include <string_view>
 
 namespace zentyr {
@@ -23,6 +24,13 @@ class RDOlapGridDefinition;
 class RDOlapGridObject;
 class RDOlapGridQualifyDimCondition;
 class RDOlapLevelRange;
+
+/// The engine's unique name of a member that a selection names by its path ("\\\\North\\\\Alder"); a text that is the
+/// engine's name already stays as it is.
+std::wstring engineMemberName(std::wstring_view dimensionUniqueName, std::wstring_view path);
+/// The same for a text of the report, which names a member of the top level by its key unless it is a path or the
+/// engine's name.
+std::wstring cubeMemberForm(std::wstring_view dimensionUniqueName, std::wstring_view text);
 
 /// Succeeds at once where the viewpoint is open already.
 Status openOlapGridViewpoint(RDOlapGridObject& grid);

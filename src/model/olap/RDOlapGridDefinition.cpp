@@ -7,6 +7,8 @@
 #include "model/grid/RDGridObject.h"
 #include "model/olap/RDOlapGridCell.h"
 #include "model/olap/RDOlapGridColumn.h"
+#include "model/olap/RDOlapGridGroupCondition.h"
+#include "model/olap/RDOlapLevelRange.h"
 #include "model/olap/RDOlapGridRow.h"
 #include "olap/RDOLAPCubeManager.h"
 #include "olap/RDOlapCubeInfo.h"
@@ -164,6 +166,32 @@ void RDOlapGridDefinition::getViewpoint(ComPtr<IOlapObject>& viewpoint) const
 {
     if (m_viewpoint)
         viewpoint = m_viewpoint;
+}
+
+namespace {
+
+template <class Groups>
+RDOlapLevelRange* levelRangeOfDimension(const Groups& groups, std::wstring_view dimension)
+{
+    for (const auto* group : groups) {
+        const RDOlapGridGroupCondition& condition = olapConditionOf(*group);
+        const RDOlapDimensionFieldDefinition* field = condition.getDimensionField();
+        if (field && field->getDimensionName() == dimension && condition.getLevelRange())
+            return condition.getLevelRange();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+RDOlapLevelRange* RDOlapGridDefinition::findRowLevelRange(std::wstring_view dimension) const
+{
+    return levelRangeOfDimension(rows(), dimension);
+}
+
+RDOlapLevelRange* RDOlapGridDefinition::findColumnLevelRange(std::wstring_view dimension) const
+{
+    return levelRangeOfDimension(columns(), dimension);
 }
 
 bool RDOlapGridDefinition::usesFieldLinks() const

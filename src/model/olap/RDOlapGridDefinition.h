@@ -106,6 +106,9 @@ public:
     /// The selection of the k-th run of groups that share one (0 the first); null beyond them.
     RDOlapDimensionSelection* getRowSelection(std::size_t run) const;
     RDOlapDimensionSelection* getColumnSelection(std::size_t run) const;
+    /// The level range of the first row (column) group that shows a level of the dimension of that name; null for none.
+    RDOlapLevelRange* findRowLevelRange(std::wstring_view dimension) const;
+    RDOlapLevelRange* findColumnLevelRange(std::wstring_view dimension) const;
     /// Whether each dimension run has a level range of its own.
     bool rowRunsConsistent() const;
     bool columnRunsConsistent() const;

@@ -1,0 +1,178 @@
+// The instances of an OLAP grid in a report over a table that chooses the grid's slice: each record names the member
+// of the grid's slice by its field's value, as the cube names its members, so that each value has an instance of its
+// own that shows the cube sliced by it. The figures are SQL's.
+#include "document/ReportSavedData.h"
+#include "grids/DSObjectInstanceManager.h"
+#include "grids/DSOlapGridInstance.h"
+#include "grids/ObjectInstanceKeyBuilder.h"
+#include "model/olap/OlapAxisBinding.h"
+#include "model/olap/RDOlapGridQualifyDimCondition.h"
+#include "support/system/Utf8.h"
+#include "parameters/DSDataSourceParameters.h"
+#include "records/manager/DataSourceManager.h"
+#include "records/source/DSDataSource.h"
+#include "records/window/DSRecordWindow.h"
+#include "tests/harness/SqliteTables.h"
+#include "tests/harness/UndoableHistory.h"
+#include "tests/olapgrid/OlapGridFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+namespace zentyr::test {
+namespace {
+
+class OlapGridInstanceKeyTest : public testing::Test
+{
+protected:
+    OlapGridInstanceKeyTest()
+    {
+        addSqliteTable(report.definition(), picks, L"picks");
+        RDFieldDefinition* measure = &report.column(L"picks.measure");
+        report.addGroup(*measure);
+        report.placeField(report.detail(), report.column(L"picks.id"));
+        condition().setLevelFields(std::span(&measure, 1));
+    }
+
+    RDOlapGridQualifyDimCondition& condition() const { return *report.grid->olapDefinition().sliceConditions()[0]; }
+    DataSourceManager& manager() const { return report.document->savedData().manager(); }
+
+    DSDataSource* read() const
+    {
+        DSDataSourceBase* found = nullptr;
+        EXPECT_OK(manager().getDataSource(DSDataSourceParameters(report.document.get()), found));
+        EXPECT_OK(manager().checkForDataSourceChanges(found, {}));
+        auto* source = found ? objectCast<DSDataSource>(found) : nullptr;
+        if (source)
+            EXPECT_OK(source->startBackgroundProcessing(nullptr, 0, false));
+        return source;
+    }
+
+    /// Calls `visit` at each record, in report order: by the measure that each picks.
+    template <typename Visit>
+    void walk(DSDataSource& source, Visit visit) const
+    {
+        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&source);
+        ASSERT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
+        for (int guard = 0; !window->isEndOfData() && guard < 100; ++guard) {
+            visit(*window);
+            if (failed(window->moveNext(nullptr, false, 0)))
+                break;
+        }
+    }
+
+    std::vector<double> cellsBySql(const std::string& aggregate, const std::string& where = "1 = 1") const
+    {
+        return salesCellsBySql(sales, aggregate, where);
+    }
+
+    SalesCube sales{SalesDatabase::sqlite};
+    OlapGridReport report{sales};
+    SqliteFixture picks{"CREATE TABLE picks(id INTEGER, measure TEXT, year TEXT);"
+                        "INSERT INTO picks VALUES (1, 'Sales', '[Time]@2022'), (2, 'Amount', '[Time]@2020'),"
+                        " (3, 'Sales', '[Time]@2021');"};
+};
+
+TEST_F(OlapGridInstanceKeyTest, EachValueOfTheSlicesFieldHasAnInstanceThatShowsTheCubeSlicedByIt)
+{
+    DSDataSource* source = read();
+    ASSERT_NE(source, nullptr);
+    DSObjectInstanceManager& instances = *manager().getObjectInstanceManager();
+    const std::map<std::wstring, std::vector<double>> expected = {
+        {L"[Measures]@Sales", cellsBySql("COUNT(sales.id)")},
+        {L"[Measures]@Amount", cellsBySql("SUM(amount)")},
+    };
+    std::vector<std::wstring> members;
+    std::set<DSObjectInstance*> distinct;
+    walk(*source, [&](DSRecordWindow& window) {
+        DSObjectInstanceKey key;
+        ASSERT_OK(buildObjectInstanceKey(key, window, *report.grid));
+        EXPECT_EQ(key.getObject(), report.grid);
+        EXPECT_EQ(key.getDataSource(), source);
+        EXPECT_TRUE(key.getGroupSortValues().empty());
+        ASSERT_EQ(key.getGroupValueTexts().size(), 1u);
+        members.push_back(key.getGroupValueTexts()[0]);
+
+        DSObjectInstance* found = nullptr;
+        ASSERT_OK(instances.findInstance(key, found));
+        auto* instance = dynamic_cast<DSOlapGridInstance*>(found);
+        ASSERT_NE(instance, nullptr);
+        distinct.insert(instance);
+        ASSERT_NE(instance->ownEngineObject(), nullptr) << "the report's field chooses the slice";
+        bool allSet = false;
+        ASSERT_OK(instance->applyEngineSlice(allSet));
+        EXPECT_TRUE(allSet);
+        expectCells(viewpointCells(*instance->ownEngineObject()), expected.at(members.back()), "the member's cells");
+    });
+    EXPECT_EQ(members, (std::vector<std::wstring>{L"[Measures]@Amount", L"[Measures]@Sales", L"[Measures]@Sales"}));
+    EXPECT_EQ(distinct.size(), 2u) << "one instance for each member";
+}
+
+// A field entry of the grid's columns chooses the years that each record's instance shows, on the instance's own
+// viewpoint, each time the instance is read: two records of one slice share an instance and show each its year.
+TEST_F(OlapGridInstanceKeyTest, AFieldEntryChoosesTheMembersOfItsDimensionAtEachRecord)
+{
+    report.grid->olapDefinition().fieldEntries().push_back(
+        std::make_unique<RDOlapGridFieldEntry>(1, L"Time", &report.column(L"picks.year")));
+    report.placeField(report.detail(), report.column(L"picks.year"));
+    DSDataSource* source = read();
+    ASSERT_NE(source, nullptr);
+    DSObjectInstanceManager& instances = *manager().getObjectInstanceManager();
+    std::vector<std::string> years;
+    walk(*source, [&](DSRecordWindow& window) {
+        DSObjectInstanceKey key;
+        ASSERT_OK(buildObjectInstanceKey(key, window, *report.grid));
+        DSObjectInstance* found = nullptr;
+        ASSERT_OK(instances.findInstance(key, found));
+        auto* instance = dynamic_cast<DSOlapGridInstance*>(found);
+        ASSERT_NE(instance, nullptr);
+        bool allSet = false;
+        ASSERT_OK(instance->applyEngineSlice(allSet));
+        startUndoableHistory(*report.document);
+        ASSERT_OK(instance->applyGroupMembers(window, nullptr));
+        EXPECT_FALSE(report.document->history().canUndo()) << "the steps before meet the engine's state no more";
+
+        FieldValueRef value;
+        ASSERT_OK(window.getCurrentValue(report.column(L"picks.year"), value));
+        const void* bytes = nullptr;
+        ASSERT_NE(value, nullptr);
+        ASSERT_OK(value->getValue(bytes));
+        const std::string year = toUtf8(formatValueForKey(value->getValueType(), bytes)).substr(7);
+        years.push_back(year);
+        const bool counts = key.getGroupValueTexts() == std::vector<std::wstring>{L"[Measures]@Sales"};
+        const std::vector<double> wanted = cellsBySql(counts ? "COUNT(sales.id)" : "SUM(amount)", "year = " + year);
+        // A column of the year for each region.
+        expectCells(viewpointCells(*instance->ownEngineObject()), wanted, year.c_str());
+    });
+    EXPECT_EQ(years, (std::vector<std::string>{"2020", "2022", "2021"}));
+    ComPtr<IOlapDimension> time;
+    ASSERT_OK(findDimension(*report.grid->olapDefinition().viewpoint(), L"[Time]", time));
+    EXPECT_EQ(selectedMembers(*time).size(), 3u) << "the grid's own viewpoint keeps every year";
+}
+
+// Without a field, the slice names its own member, or the value of the report's parameter that gives it; a parameter
+// that the report lacks is refused.
+TEST_F(OlapGridInstanceKeyTest, ASliceWithoutAFieldNamesItsOwnMemberOrItsParametersValue)
+{
+    DSDataSource* source = read();
+    ASSERT_NE(source, nullptr);
+    condition().setLevelFields({});
+    condition().setMemberName(L"[Measures]@Amount");
+    bool walked = false;
+    walk(*source, [&](DSRecordWindow& window) {
+        if (std::exchange(walked, true))
+            return;
+        DSObjectInstanceKey key;
+        ASSERT_OK(buildObjectInstanceKey(key, window, *report.grid));
+        EXPECT_EQ(key.getGroupValueTexts(), std::vector<std::wstring>{L"[Measures]@Amount"});
+
+        condition().setParameterName(L"Chosen measure");
+        EXPECT_EQ(buildObjectInstanceKey(key, window, *report.grid), Status::notSupported);
+    });
+    EXPECT_TRUE(walked);
+}
+
+} // namespace
+} // namespace zentyr::test

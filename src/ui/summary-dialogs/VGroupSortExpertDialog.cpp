@@ -1,8 +1,6 @@
 #include "ui/summary-dialogs/VGroupSortExpertDialog.h"
 
-#include "designer/commands/groups/GroupCommands.h"
-#include "designer/commands/report/ReportOptionCommands.h"
-#include "designer/commands/sections/SectionCommandMessages.h"
+#include "designer/commands/groups/RDGroupSortCommand.h"
 #include "designer/interfaces/DesignerDialogRequest.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
@@ -11,7 +9,6 @@
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDSortField.h"
 #include "model/objects/RDReportObject.h"
-#include "support/commands/CSCommandGroup.h"
 #include "support/errors/ErrorChain.h"
 #include "support/user/MessageBoxes.h"
 #include "ui/UiMessages.h"
@@ -547,28 +544,19 @@ bool runGroupSortExpert(HWND parent, RDReportDocument& document, const RDSummary
     if (!runGroupSortExpertForEntries(parent, initialTab, entries))
         return false;
 
-    // Each group takes its new options, and the report's group sorting becomes the summaries used, group by group.
-    auto change = std::make_unique<CSCommandGroup>(&document, SectionCommandText::changeGroupOptions);
-    std::vector<std::unique_ptr<RDSortField>> sorts;
-    auto entry = entries.begin();
-    for (const RDGroupAreaPair* pair : report->getGroupAreaPairs()) {
-        if (entry == entries.end() || (*entry)->getField() != pair->getGroupOptions().getConditionField() ||
-            report->getFieldManager()->getSummariesOf(*pair).empty())
-            continue;
-        change->add(
-            std::make_unique<RDChangeGroupOptionsCommand>(document, *pair, (*entry)->options, GroupValues::of(*pair)));
-        for (const auto& each : (*entry)->summaries)
-            if (each->groupSortDirection != unused)
-                sorts.push_back(std::make_unique<RDSortField>(each->getField(), each->groupSortDirection == descending
-                                                                                    ? SortDirection::descending
-                                                                                    : SortDirection::ascending));
-        ++entry;
+    // Each group with summaries takes its new options, and the report's group sorting becomes the summaries used,
+    // group by group.
+    std::vector<GroupSortRecord> records;
+    for (const auto& entry : entries) {
+        GroupSortRecord& record = records.emplace_back();
+        record.options = &entry->options;
+        for (const auto& each : entry->summaries)
+            record.entries.push_back({each->getField(), each->groupSortDirection == unused ? SortDirection::original
+                                                        : each->groupSortDirection == descending
+                                                            ? SortDirection::descending
+                                                            : SortDirection::ascending});
     }
-    std::vector<const RDSortField*> list;
-    for (const auto& sort : sorts)
-        list.push_back(sort.get());
-    change->add(std::make_unique<RDSortRecordsCommand>(document, list, SortListKind::groups));
-    command = std::move(change);
+    command = std::make_unique<RDGroupSortCommand>(document, records);
     return true;
 }
 

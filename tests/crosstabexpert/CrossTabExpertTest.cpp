@@ -5,6 +5,7 @@
 #include "designer/interfaces/DesignerDialogRequest.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDDatabaseFieldDefinition.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
 #include "model/crosstab/RDCrossTabDefinition.h"
@@ -20,6 +21,8 @@
 #include "ui/crosstab-expert/CrossTabExpertIds.h"
 #include "ui/grid-format/GridFormatIds.h"
 #include "ui/grid-format/GridStyles.h"
+#include "ui/summary-dialogs/SummaryDialogIds.h"
+#include "ui/summary-dialogs/SummaryDialogsFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -303,6 +306,92 @@ TEST_F(CrossTabExpert, TheExpertOverAnExistingCrossTabChangesItAsOneStep)
     EXPECT_THAT(contents(report),
                 testing::ElementsAre(L"row Orders.Customer as Orders.Customer", L"column Orders.Date as Orders.Date",
                                      L"column Orders.Customer as Orders.Customer1", L"summary Orders.Amount by 0"));
+    ASSERT_OK(report.document->history().undo());
+    EXPECT_EQ(report.records(), before);
+}
+
+/// Ticks "Show as a percentage of" in a summary dialog and chooses Column, as a user's clicks would.
+void shareOfAColumnGroup(HWND dialog)
+{
+    CheckDlgButton(dialog, summaryPercentage, BST_CHECKED);
+    press(dialog, summaryPercentage);
+    CheckRadioButton(dialog, summaryRow, summaryColumn, summaryColumn);
+    press(dialog, summaryColumn);
+}
+
+// Change Summary on the expert's summary: a maximum, as a share of the date column's total, chosen from the column
+// groups' list; the inserted cross-tab's summary holds it, as the model's own call with the same values makes it.
+TEST_F(CrossTabExpert, ChangeSummaryMakesItAShareOfAColumnGroupsTotal)
+{
+    Lines shares, rowShares;
+    bool directionEnabledAtFirst = true;
+    DialogDriver summary;
+    driver.then([&](HWND sheet) {
+        HWND page = pageOf(sheet);
+        chooseCustomersByDates(page);
+        selectLine(page, crossTabPageSummaries, 0);
+        summary.startOnNextDialog();
+        summary.then([&](HWND dialog) {
+            directionEnabledAtFirst = isEnabled(dialog, summaryRow);
+            SendDlgItemMessageW(dialog, summaryOperation, CB_SETCURSEL, 4, 0); // "Maximum"
+            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(summaryOperation, CBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(GetDlgItem(dialog, summaryOperation)));
+            CheckDlgButton(dialog, summaryPercentage, BST_CHECKED);
+            press(dialog, summaryPercentage);
+            rowShares = DialogDriver::entries(dialog, summaryPercentageOf);
+            shareOfAColumnGroup(dialog);
+            shares = DialogDriver::entries(dialog, summaryPercentageOf);
+            DialogDriver::click(dialog, IDOK);
+        });
+        PostMessageW(page, WM_COMMAND, MAKEWPARAM(crossTabPageChangeSummary, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(page, crossTabPageChangeSummary)));
+    });
+    driver.thenWhen([&](HWND) { return summary.stepsRun() == 1; },
+                    [](HWND sheet) { DialogDriver::click(sheet, IDOK); });
+    ASSERT_OK(insert());
+    EXPECT_FALSE(directionEnabledAtFirst) << "Row and Column wait for the percentage";
+    const std::wstring maximum = L"Max of " + amount.getDisplayName();
+    EXPECT_THAT(rowShares, testing::ElementsAre(L"Total: " + maximum, customer.getDisplayName() + L": " + maximum));
+    EXPECT_THAT(shares, testing::ElementsAre(L"Total: " + maximum, date.getDisplayName() + L": " + maximum));
+    ASSERT_NE(crossTab(), nullptr);
+    VCrossTabDescription view;
+    ASSERT_OK(crossTab()->crossTabDefinition().fillViewDescription(view));
+    ASSERT_EQ(view.summarizedFields().size(), 1u);
+    const VCrossTabSummarizedField& made = *view.summarizedFields()[0];
+    EXPECT_EQ(made.operation, SummaryOperation::maximum);
+    EXPECT_EQ(made.percentage, CrossTabPercentage::shareOfRow) << "a column group's total runs across the row";
+    EXPECT_EQ(made.percentageOf, 1u);
+}
+
+// Edit Summary on a cross-tab's summary object offers the cross-tab's groups; its OK is one "Change Summary" step
+// that makes the summary a share of the row group's total and undoes to the saved records.
+TEST_F(CrossTabExpert, EditSummaryOfACrossTabsSummaryIsOneChangeSummaryStep)
+{
+    installSummaryDialogsFolder(true);
+    insertFromModel(report, {L"Orders.Date"});
+    ASSERT_NE(crossTab(), nullptr);
+    report.document->history().clear();
+    const std::vector<std::byte> before = report.records();
+    Lines shares;
+    driver.then([&](HWND dialog) {
+        CheckDlgButton(dialog, summaryPercentage, BST_CHECKED);
+        press(dialog, summaryPercentage);
+        shares = DialogDriver::entries(dialog, summaryPercentageOf);
+        DialogDriver::click(dialog, IDOK);
+    });
+    DesignerDialogRequest request(*report.document, nullptr);
+    request.object = crossTab()->getSummary(0);
+    driver.startOnNextDialog();
+    ASSERT_OK(openDesignerDialog(DialogId::editSummary, request));
+    installSummaryDialogsFolder(false);
+    const std::wstring sum = L"Sum of " + amount.getDisplayName();
+    EXPECT_THAT(shares, testing::ElementsAre(L"Total: " + sum, customer.getDisplayName() + L": " + sum));
+    EXPECT_EQ(report.document->history().getUndoNames(), Lines{L"Change Summary"});
+    const auto* changed =
+        dynamic_cast<const RDSummaryFieldDefinition*>(crossTab()->getSummary(0)->getFieldDefinition());
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(changed->getCrossTabPercentage(), CrossTabPercentage::shareOfColumn);
+    EXPECT_EQ(changed->getPercentageLevel(), 1);
     ASSERT_OK(report.document->history().undo());
     EXPECT_EQ(report.records(), before);
 }

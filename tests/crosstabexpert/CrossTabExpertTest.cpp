@@ -20,6 +20,7 @@
 #include "ui/crosstab-expert/CrossTabExpertFolder.h"
 #include "ui/crosstab-expert/CrossTabExpertIds.h"
 #include "ui/grid-format/GridFormatIds.h"
+#include "ui/controls/colour/ColourPickerMessages.h"
 #include "ui/grid-format/GridStyles.h"
 #include "ui/summary-dialogs/SummaryDialogIds.h"
 #include "ui/summary-dialogs/SummaryDialogsFolder.h"
@@ -308,6 +309,120 @@ TEST_F(CrossTabExpert, TheExpertOverAnExistingCrossTabChangesItAsOneStep)
                                      L"column Orders.Customer as Orders.Customer1", L"summary Orders.Amount by 0"));
     ASSERT_OK(report.document->history().undo());
     EXPECT_EQ(report.records(), before);
+}
+
+/// Shows a tab of the sheet as a click on it would, and gives the page that the tab shows.
+HWND showTab(HWND sheet, int tab)
+{
+    HWND tabs = GetDlgItem(sheet, crossTabSheetTabs);
+    TabCtrl_SetCurSel(tabs, tab);
+    NMHDR header{.hwndFrom = tabs, .idFrom = crossTabSheetTabs, .code = static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageW(sheet, WM_NOTIFY, crossTabSheetTabs, reinterpret_cast<LPARAM>(&header));
+    HWND shown = nullptr;
+    for (HWND child = FindWindowExW(sheet, nullptr, L"#32770", nullptr); child;
+         child = FindWindowExW(sheet, child, L"#32770", nullptr))
+        if (IsWindowVisible(child))
+            shown = child;
+    return shown;
+}
+
+void clickBox(HWND page, int id)
+{
+    SendDlgItemMessageW(page, id, BM_CLICK, 0, 0);
+}
+
+// Customize Style with customers and dates down and dates across: the innermost groups and the grand totals suppress
+// nothing; the outer row group, with the labels indented, loses its subtotal and so its label, takes yellow and a
+// new alias; empty rows are left out. The inserted cross-tab holds all of it, and the colour makes the style custom.
+TEST_F(CrossTabExpert, CustomizeStyleGivesTheGroupsTheirColoursAliasesAndSuppressions)
+{
+    Lines rows, columns;
+    bool innermostSubtotal = true, grandTotalAlias = true, outerSubtotal = false, labelLocked = true;
+    bool labelChecked = false, orientationEnabled = true;
+    LRESULT styleShown = -1;
+    driver.then([&](HWND sheet) {
+        HWND page = pageOf(sheet);
+        chooseCustomersByDates(page);
+        selectTreeItem(page, crossTabPageTree, L"Date");
+        press(page, crossTabPageAddRow);
+        HWND layout = showTab(sheet, 2);
+        rows = DialogDriver::lines(layout, crossTabLayoutRows);
+        columns = DialogDriver::lines(layout, crossTabLayoutColumns);
+        orientationEnabled = isEnabled(layout, crossTabLayoutVertical);
+        innermostSubtotal = isEnabled(layout, crossTabLayoutSuppressSubtotal); // the date column, chosen first
+        selectLine(layout, crossTabLayoutRows, 2);
+        grandTotalAlias = isEnabled(layout, crossTabLayoutAlias);
+        selectLine(layout, crossTabLayoutRows, 0);
+        outerSubtotal = isEnabled(layout, crossTabLayoutSuppressSubtotal);
+        clickBox(layout, crossTabLayoutIndent);
+        clickBox(layout, crossTabLayoutSuppressSubtotal);
+        labelChecked = IsDlgButtonChecked(layout, crossTabLayoutSuppressLabel) == BST_CHECKED;
+        labelLocked = !isEnabled(layout, crossTabLayoutSuppressLabel);
+        SendMessageW(layout, messageNumber(ColourPickerMessage::selectionEnded), RGB(255, 255, 0),
+                     crossTabLayoutColour);
+        SetDlgItemTextW(layout, crossTabLayoutAlias, L"Buyer");
+        clickBox(layout, crossTabLayoutSuppressEmptyRows);
+        HWND style = showTab(sheet, 1);
+        styleShown = SendDlgItemMessageW(style, gridStyleList, LB_GETCURSEL, 0, 0);
+        DialogDriver::click(sheet, IDOK);
+    });
+    ASSERT_OK(insert());
+    const std::wstring grandTotal = L"Grand Total";
+    EXPECT_THAT(rows, testing::ElementsAre(customer.getDisplayName(), date.getDisplayName(), grandTotal));
+    EXPECT_THAT(columns, testing::ElementsAre(date.getDisplayName(), grandTotal));
+    EXPECT_FALSE(orientationEnabled) << "one summarized field";
+    EXPECT_FALSE(innermostSubtotal);
+    EXPECT_FALSE(grandTotalAlias);
+    EXPECT_TRUE(outerSubtotal);
+    EXPECT_TRUE(labelChecked);
+    EXPECT_TRUE(labelLocked);
+    EXPECT_EQ(styleShown, static_cast<LRESULT>(GridStyle::custom));
+    ASSERT_NE(crossTab(), nullptr);
+    VCrossTabDescription view;
+    ASSERT_OK(crossTab()->crossTabDefinition().fillViewDescription(view));
+    ASSERT_EQ(view.rowGroups().size(), 2u);
+    const VCrossTabGroupDescription& outer = *view.rowGroups()[0];
+    EXPECT_EQ(outer.colour, static_cast<std::int32_t>(RGB(255, 255, 0)));
+    EXPECT_EQ(outer.alias, L"Buyer");
+    EXPECT_TRUE(outer.groupOptions.suppressesSubtotalInGrid());
+    EXPECT_TRUE(outer.groupOptions.suppressesLabelInGrid());
+    EXPECT_FALSE(view.rowGroups()[1]->groupOptions.suppressesSubtotalInGrid());
+    EXPECT_TRUE(view.options().indentRowLabels);
+    EXPECT_TRUE(view.options().suppressEmptyRows);
+    EXPECT_EQ(report.document->history().getUndoNames(), Lines{L"Insert Cross-Tab"});
+}
+
+// Another group's alias, or the grand totals', is refused with its message and the tab is not left; an empty one
+// too; a change of Suppress Empty Rows alone leaves the style as it was chosen.
+TEST_F(CrossTabExpert, CustomizeStyleRefusesAnAliasInUseAndKeepsTheStyleForOptionsOfNoLook)
+{
+    int tabAfterGrandTotal = -1, tabAfterEmpty = -1;
+    LRESULT styleShown = -1;
+    driver.then([&](HWND sheet) {
+        HWND page = pageOf(sheet);
+        chooseCustomersByDates(page);
+        HWND layout = showTab(sheet, 2);
+        selectLine(layout, crossTabLayoutRows, 0);
+        SetDlgItemTextW(layout, crossTabLayoutAlias, L"Grand Total");
+        showTab(sheet, 0);
+        tabAfterGrandTotal = TabCtrl_GetCurSel(GetDlgItem(sheet, crossTabSheetTabs));
+        SetDlgItemTextW(layout, crossTabLayoutAlias, L"");
+        showTab(sheet, 0);
+        tabAfterEmpty = TabCtrl_GetCurSel(GetDlgItem(sheet, crossTabSheetTabs));
+        SetDlgItemTextW(layout, crossTabLayoutAlias, customer.getDisplayName().c_str()); // its own
+        clickBox(layout, crossTabLayoutSuppressEmptyRows);
+        HWND style = showTab(sheet, 1);
+        styleShown = SendDlgItemMessageW(style, gridStyleList, LB_GETCURSEL, 0, 0);
+        DialogDriver::click(sheet, IDCANCEL);
+    });
+    ASSERT_OK(insert()); // a cancelled expert is no failure
+    EXPECT_EQ(tabAfterGrandTotal, 2);
+    EXPECT_EQ(tabAfterEmpty, 2);
+    ASSERT_EQ(user.messages.size(), 2u);
+    EXPECT_EQ(user.messages[0].text, L"The alias \"Grand Total\" is in use in the grid.  Please enter a unique alias.");
+    EXPECT_EQ(user.messages[1].text, L"Invalid alias.  Please enter a non-empty alias.");
+    EXPECT_EQ(styleShown, static_cast<LRESULT>(GridStyle::original));
+    EXPECT_EQ(crossTab(), nullptr);
 }
 
 /// Ticks "Show as a percentage of" in a summary dialog and chooses Column, as a user's clicks would.

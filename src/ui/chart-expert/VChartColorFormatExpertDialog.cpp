@@ -16,7 +16,6 @@
 #include "ui/dialogs/CSColourDialog.h"
 #include "ui/dialogs/ControlState.h"
 #include "ui/format-pages/VNamedColourComboBox.h"
-#include "ui/highlighting/HighlightingDialogMessages.h"
 #include "ui/parameter-dialogs/ParameterValueChecks.h"
 
 #include <algorithm>
@@ -25,14 +24,10 @@
 namespace zentyr::ui {
 namespace {
 
-namespace Text = HighlightingDialogText;
-
 constexpr int entryHeight = 24;
 /// The message that checks a value control once it has lost the focus.
 constexpr UINT validateValueMessage = WM_USER + 133;
 
-constexpr StringId operatorTexts[] = {Text::isEqual,   Text::isNotEqual,       Text::isLess,    Text::isLessOrEqual,
-                                      Text::isGreater, Text::isGreaterOrEqual, Text::isBetween, Text::isNotBetween};
 constexpr int betweenOperator = 6;
 
 bool isRangeOperator(int op)
@@ -240,11 +235,7 @@ RDFieldDefinition* VChartColorFormatExpertDialog::valueOfField(int entry) const
 
 void VChartColorFormatExpertDialog::fillOperators(ValueType type)
 {
-    HWND dialog = handle();
-    SendDlgItemMessageW(dialog, chartColourOperator, CB_RESETCONTENT, 0, 0);
-    const std::size_t count = type == ValueType::boolean ? 2 : std::size(operatorTexts);
-    for (std::size_t at = 0; at < count; ++at)
-        addComboText(dialog, chartColourOperator, operatorTexts[at]);
+    fillHighlightingOperators(GetDlgItem(handle(), chartColourOperator), type);
 }
 
 int VChartColorFormatExpertDialog::selection() const
@@ -297,24 +288,10 @@ void VChartColorFormatExpertDialog::showValueControls(int op)
 
 void VChartColorFormatExpertDialog::refreshEntries()
 {
-    HWND list = GetDlgItem(handle(), chartColourRuleList);
-    const int chosen = selection();
-    SendMessageW(list, LB_RESETCONTENT, 0, 0);
-    int widest = 0;
-    const HDC dc = GetDC(list);
-    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
-    for (const auto& rule : m_rules) {
-        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L""));
-        const std::wstring text = VHighlightingExpert::conditionText(*rule);
-        SIZE size{};
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-        widest = std::max<int>(widest, size.cx);
-    }
-    SelectObject(dc, old);
-    ReleaseDC(list, dc);
-    SendMessageW(list, LB_SETHORIZONTALEXTENT, widest + 2 * entryHeight + 10, 0);
-    if (chosen >= 0 && chosen < static_cast<int>(m_rules.size()))
-        SendMessageW(list, LB_SETCURSEL, chosen, 0);
+    std::vector<std::wstring> texts;
+    for (const auto& rule : m_rules)
+        texts.push_back(VHighlightingExpert::conditionText(*rule));
+    refillConditionList(GetDlgItem(handle(), chartColourRuleList), texts, true, entryHeight);
 }
 
 void VChartColorFormatExpertDialog::enableControls()

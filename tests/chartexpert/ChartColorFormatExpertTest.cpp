@@ -14,10 +14,9 @@
 #include "model/chart/RDGroupValueGridDefinition.h"
 #include "support/user/DialogRegistry.h"
 #include "tests/harness/ScriptedUser.h"
+#include "tests/chartexpert/SalesReport.h"
 #include "tests/harness/TestReport.h"
-#include "tests/model/chart/FakeChartGraphs.h"
 #include "tests/ui/DialogDriver.h"
-#include "ui/chart-expert/ChartExpertFolder.h"
 #include "ui/chart-expert/ChartExpertIds.h"
 #include "ui/chart-expert/VChartColorFormatExpertDialog.h"
 #include "ui/highlighting/VHighlightingExpert.h"
@@ -245,24 +244,9 @@ TEST(ChartColourValues, WholeNumbersAreHeldToTheBoundsOfTheirType)
 // one Format Chart command, which undo takes back to the saved bytes.
 TEST(ChartColourFormat, TheFormatButtonsRulesAreWrittenByTheFormatChartCommand)
 {
-    test::FakeChartGraphs graphs;
-    graphs.fixedId = 1;
-    test::TestReport report;
-    RDGroupAreaPair& customers = report.addGroup(report.column(L"Orders.Customer"));
-    RDSummaryFieldDefinition& sum = report.addSum(report.column(L"Orders.Amount"), &customers);
-    report.placeField(report.section(AreaPairKind::group, false, 0), sum);
-    installChartExpertFolder(true);
-    const auto chartIn = [&] {
-        for (const auto& object : report.section(AreaPairKind::report, true).objects())
-            if (auto* chart = dynamic_cast<RDChartObject*>(object.get()))
-                return chart;
-        return static_cast<RDChartObject*>(nullptr);
-    };
-    const auto saved = [&] {
-        std::vector<std::byte> bytes = report.records();
-        report.definition().getDatabaseDefinition()->endSessionSave();
-        return bytes;
-    };
+    SalesReport sales;
+    test::TestReport& report = sales.report;
+    const auto chartIn = [&] { return sales.chartIn(AreaPairKind::report); };
     {
         DialogDriver driver;
         driver.startOnNextDialog();
@@ -271,7 +255,7 @@ TEST(ChartColourFormat, TheFormatButtonsRulesAreWrittenByTheFormatChartCommand)
         ASSERT_EQ(insertChartByExpert(*report.document, nullptr, nullptr), Status::ok);
     }
     ASSERT_NE(chartIn(), nullptr);
-    const std::vector<std::byte> before = saved();
+    const std::vector<std::byte> before = sales.saved();
 
     DesignerDialogRequest request(*report.document, nullptr);
     request.object = chartIn();
@@ -306,13 +290,12 @@ TEST(ChartColourFormat, TheFormatButtonsRulesAreWrittenByTheFormatChartCommand)
     ASSERT_NE(request.command, nullptr);
     ASSERT_EQ(report.document->doCommand(std::move(request.command)), Status::ok);
     const RDChartStyle& style = *chartIn()->getChartStyle();
-    EXPECT_EQ(conditions(style), (Lines{sum.getName() + L" > 250.00"}));
+    EXPECT_EQ(conditions(style), (Lines{sales.sum->getName() + L" > 250.00"}));
     ASSERT_EQ(style.highlightingItems().size(), 1u);
     EXPECT_EQ(style.highlightingItems()[0]->getColour(), RGB(0, 128, 0));
     ASSERT_EQ(report.document->undo(), Status::ok);
     EXPECT_TRUE(chartIn()->getChartStyle()->highlightingItems().empty());
-    EXPECT_EQ(saved(), before);
-    installChartExpertFolder(false);
+    EXPECT_EQ(sales.saved(), before);
 }
 
 } // namespace

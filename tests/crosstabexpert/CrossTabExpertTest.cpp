@@ -425,6 +425,45 @@ TEST_F(CrossTabExpert, CustomizeStyleRefusesAnAliasInUseAndKeepsTheStyleForOptio
     EXPECT_EQ(crossTab(), nullptr);
 }
 
+// Format Grid Lines from Customize Style: the grid lines turned off there reach the cross-tab, its grand totals' kinds
+// drawn like those beside them, and the style becomes custom.
+TEST_F(CrossTabExpert, FormatGridLinesFromCustomizeStyleWritesTheLinesAndMakesTheStyleCustom)
+{
+    LRESULT styleShown = -1;
+    DialogDriver lines;
+    driver.then([&](HWND sheet) {
+        chooseCustomersByDates(pageOf(sheet));
+        HWND layout = showTab(sheet, 2);
+        lines.startOnNextDialog();
+        lines.then([](HWND dialog) {
+            CheckDlgButton(dialog, gridLinesShowCheck, BST_UNCHECKED);
+            press(dialog, gridLinesShowCheck);
+            DialogDriver::click(dialog, IDOK);
+        });
+        PostMessageW(layout, WM_COMMAND, MAKEWPARAM(crossTabLayoutGridLines, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(layout, crossTabLayoutGridLines)));
+    });
+    driver.thenWhen([&](HWND) { return lines.stepsRun() == 1; },
+                    [&](HWND sheet) {
+                        HWND style = showTab(sheet, 1);
+                        styleShown = SendDlgItemMessageW(style, gridStyleList, LB_GETCURSEL, 0, 0);
+                        DialogDriver::click(sheet, IDOK);
+                    });
+    ASSERT_OK(insert());
+    EXPECT_EQ(styleShown, static_cast<LRESULT>(GridStyle::custom));
+    ASSERT_NE(crossTab(), nullptr);
+    VCrossTabDescription view;
+    ASSERT_OK(crossTab()->crossTabDefinition().fillViewDescription(view));
+    EXPECT_FALSE(view.options().showGridLines);
+    const RDGridLines& made = view.options().gridLines;
+    for (const auto [grandTotal, like] :
+         {std::pair{GridLineKind::grandTotalCellVertical, GridLineKind::cellVertical},
+          {GridLineKind::grandTotalRowLabelHorizontal, GridLineKind::rowLabelHorizontal}}) {
+        EXPECT_EQ(made.getLineWidth(grandTotal), made.getLineWidth(like));
+        EXPECT_EQ(made.getLineColour(grandTotal), made.getLineColour(like));
+    }
+}
+
 /// Ticks "Show as a percentage of" in a summary dialog and chooses Column, as a user's clicks would.
 void shareOfAColumnGroup(HWND dialog)
 {

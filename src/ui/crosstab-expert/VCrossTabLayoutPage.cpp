@@ -243,6 +243,7 @@ void VCrossTabLayoutPage::onFormatGridLines()
     if (dialog.doModal() != IDOK)
         return;
     const RDGridLines before = options.gridLines;
+    const bool shownBefore = options.showGridLines;
     options.gridLines = dialog.lines();
     m_description->setShowGridLines(dialog.showGrid(), -1);
     for (std::size_t at = 0; at < std::size(grandTotalKinds); ++at) {
@@ -250,7 +251,8 @@ void VCrossTabLayoutPage::onFormatGridLines()
         options.gridLines.setLineFormat(grandTotal, options.gridLines.getLine(like));
         options.gridLines.setLineDrawn(grandTotal, dialog.grandTotalsOnly()[at]);
     }
-    if (!(options.gridLines == before))
+    // Grid lines shown or hidden here are a change of the grid lines as much as their formats are.
+    if (!(options.gridLines == before) || options.showGridLines != shownBefore)
         m_customized = true;
 }
 

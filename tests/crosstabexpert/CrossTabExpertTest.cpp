@@ -22,6 +22,7 @@
 #include "ui/grid-format/GridFormatIds.h"
 #include "ui/controls/colour/ColourPickerMessages.h"
 #include "ui/grid-format/GridStyles.h"
+#include "ui/summary-dialogs/GroupSortExpertIds.h"
 #include "ui/summary-dialogs/SummaryDialogIds.h"
 #include "ui/summary-dialogs/SummaryDialogsFolder.h"
 
@@ -462,6 +463,56 @@ TEST_F(CrossTabExpert, FormatGridLinesFromCustomizeStyleWritesTheLinesAndMakesTh
         EXPECT_EQ(made.getLineWidth(grandTotal), made.getLineWidth(like));
         EXPECT_EQ(made.getLineColour(grandTotal), made.getLineColour(like));
     }
+}
+
+// The cross-tab's own Top N and Sort Expert: a tab for its row group, the Top 2 customers by the sum of the amounts,
+// the others discarded; OK's "Format Cross-Tab" step gives the row group that selection, ranked by the summarized
+// field, and undoes to the saved records.
+TEST_F(CrossTabExpert, TheCrossTabsTopNExpertRanksItsRowGroupByASummarizedField)
+{
+    installSummaryDialogsFolder(true);
+    insertFromModel(report, {L"Orders.Date"});
+    ASSERT_NE(crossTab(), nullptr);
+    report.document->history().clear();
+    const std::vector<std::byte> before = report.records();
+    std::wstring caption, basedOn;
+    Lines tabs;
+    driver.then([&](HWND dialog) {
+        wchar_t title[128]{};
+        GetWindowTextW(dialog, title, 128);
+        caption = title;
+        HWND tabControl = GetDlgItem(dialog, groupSortTabs);
+        for (int at = 0; at < TabCtrl_GetItemCount(tabControl); ++at) {
+            wchar_t text[128]{};
+            TCITEMW item{.mask = TCIF_TEXT, .pszText = text, .cchTextMax = 128};
+            TabCtrl_GetItem(tabControl, at, &item);
+            tabs.emplace_back(text);
+        }
+        HWND kinds = GetDlgItem(dialog, groupSortKind);
+        SendMessageW(kinds, CB_SETCURSEL, 2, 0); // Top N
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(groupSortKind, CBN_SELCHANGE), reinterpret_cast<LPARAM>(kinds));
+        basedOn = DialogDriver::text(dialog, groupSortBasedOn);
+        SetDlgItemTextW(dialog, groupSortN, L"2");
+        DialogDriver::click(dialog, IDOK);
+    });
+    DesignerDialogRequest request(*report.document, nullptr);
+    request.object = crossTab();
+    driver.startOnNextDialog();
+    ASSERT_OK(openDesignerDialog(DialogId::crossTabGroupSortExpert, request));
+    installSummaryDialogsFolder(false);
+    EXPECT_EQ(caption, L"Cross-Tab Top N and Sort Expert");
+    EXPECT_THAT(tabs, testing::ElementsAre(customer.getDisplayName()));
+    EXPECT_EQ(basedOn, L"Sum of " + amount.getDisplayName());
+    EXPECT_EQ(report.document->history().getUndoNames(), Lines{L"Format Cross-Tab"});
+    VCrossTabDescription view;
+    ASSERT_OK(crossTab()->crossTabDefinition().fillViewDescription(view));
+    ASSERT_EQ(view.rowGroups().size(), 1u);
+    const RDGroupOptions& rows = view.rowGroups()[0]->groupOptions;
+    EXPECT_EQ(rows.getTopN(), 2);
+    EXPECT_TRUE(rows.getDiscardOthers());
+    EXPECT_EQ(rows.summarySorts(), (std::vector<SummarySort>{{SortDirection::descending, 0}}));
+    ASSERT_OK(report.document->history().undo());
+    EXPECT_EQ(report.records(), before);
 }
 
 /// Ticks "Show as a percentage of" in a summary dialog and chooses Column, as a user's clicks would.

@@ -38,13 +38,6 @@ using test::DialogDriver;
 constexpr wchar_t seedVariable[] = L"ZENTYR_GROUP_EXPERT_SEED";
 constexpr int defaultRounds = 10;
 
-int roundCount()
-{
-    const wchar_t* given = _wgetenv(L"ZENTYR_GROUP_EXPERT_ROUNDS");
-    const int rounds = given ? _wtoi(given) : 0;
-    return rounds > 0 ? rounds : defaultRounds;
-}
-
 /// A report with four fields of four types in its details and one group on the customer.
 struct GroupedReport
 {
@@ -219,7 +212,7 @@ TEST(GroupExpertRound, RandomChoicesInTheExpertGiveTheReportThatTheSameChoicesTh
     const std::uint32_t seed = zentyr::test::printedSeed(seedVariable, "group expert");
     SCOPED_TRACE(testing::Message() << "group expert seed " << seed);
     std::mt19937 random(seed);
-    const int rounds = roundCount();
+    const int rounds = zentyr::test::roundCount(L"ZENTYR_GROUP_EXPERT_ROUNDS", defaultRounds);
     int hierarchies = 0;
     for (int round = 0; round < rounds && !testing::Test::HasFailure(); ++round) {
         GroupedReport byExpert;

@@ -40,13 +40,6 @@ using test::DialogDriver;
 constexpr wchar_t seedVariable[] = L"ZENTYR_SELECT_EXPERT_SEED";
 constexpr int defaultRounds = 8;
 
-int roundCount()
-{
-    const wchar_t* given = _wgetenv(L"ZENTYR_SELECT_EXPERT_ROUNDS");
-    const int rounds = given ? _wtoi(given) : 0;
-    return rounds > 0 ? rounds : defaultRounds;
-}
-
 /// Customers, then dates, each group with the sum of the amounts in its footer.
 struct SortedReport
 {
@@ -139,7 +132,7 @@ TEST(GroupSortRound, RandomTopAndBottomNInTheExpertGiveTheReportThatTheSameChoic
     const std::uint32_t seed = zentyr::test::printedSeed(seedVariable, "group sort");
     SCOPED_TRACE(testing::Message() << "group sort seed " << seed);
     std::mt19937 random(seed);
-    const int rounds = roundCount();
+    const int rounds = zentyr::test::roundCount(L"ZENTYR_SELECT_EXPERT_ROUNDS", defaultRounds);
     for (int round = 0; round < rounds && !testing::Test::HasFailure(); ++round) {
         std::array<Choice, 2> choices;
         for (Choice& choice : choices) {

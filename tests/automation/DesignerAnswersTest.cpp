@@ -28,6 +28,7 @@
 #include "tests/automation/InstalledProxies.h"
 #include "tests/harness/DevelopmentHost.h"
 #include "tests/harness/InsertableObject.h"
+#include "designer/interfaces/DesignerDialogRequest.h"
 #include "support/user/DialogRegistry.h"
 #include "tests/harness/ScriptedGallery.h"
 #include "tests/harness/ScriptedUser.h"
@@ -80,6 +81,11 @@ TEST_F(DesignerAnswers, OnlyTheUsedSummariesOfGroupsAreSummariesInAGroup)
 // specified order, like any other object, goes to the report's group sort expert, which marks it only on a change.
 TEST_F(DesignerAnswers, SortingTheGroupsOfACrossTabMarksTheReportUnlessOneOfItsGroupsIsInSpecifiedOrder)
 {
+    int crossTabDialogs = 0;
+    dialogRegistry().install<DesignerDialogRequest>(DialogId::crossTabGroupSortExpert, [&](DesignerDialogRequest&) {
+        ++crossTabDialogs;
+        return Status::userCancelled;
+    });
     RDSection& header = report.section(AreaPairKind::report);
     const auto placeCrossTab = [&](Twips top) -> RDCrossTabObject& {
         RDCrossTabObject& crossTab =
@@ -110,6 +116,8 @@ TEST_F(DesignerAnswers, SortingTheGroupsOfACrossTabMarksTheReportUnlessOneOfItsG
         EXPECT_EQ(report.document->isModified(), each.marks);
     }
     EXPECT_FALSE(report.document->history().canUndo()) << "a cancelled dialog records no command";
+    EXPECT_EQ(crossTabDialogs, 1) << "the cross-tab's own dialog opened for the plain cross-tab alone";
+    dialogRegistry().remove(DialogId::crossTabGroupSortExpert);
 }
 
 TEST_F(DesignerAnswers, ATextWithARepositoryIdIsConnectedAndAFieldOrAHeadingWithOneIsNot)

@@ -13,6 +13,7 @@
 #include "tests/harness/TestReport.h"
 #include "tests/model/chart/FakeChartGraphs.h"
 #include "tests/chartexpert/PageInSheet.h"
+#include "tests/chartexpert/SalesReport.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/chart-expert/ChartExpertFolder.h"
 #include "ui/chart-expert/ChartExpertIds.h"
@@ -25,42 +26,6 @@ namespace {
 
 using test::DialogDriver;
 using test::TestReport;
-
-/// Orders by customer, with the sum of the amounts in the group's footer.
-struct SalesReport
-{
-    SalesReport()
-    {
-        graphs.fixedId = 1;
-        RDGroupAreaPair& customers = report.addGroup(report.column(L"Orders.Customer"));
-        sum = &report.addSum(report.column(L"Orders.Amount"), &customers);
-        report.placeField(report.section(AreaPairKind::group, false, 0), *sum);
-        installChartExpertFolder(true);
-    }
-    ~SalesReport() { installChartExpertFolder(false); }
-
-    RDChartObject* chartIn(AreaPairKind kind, bool header = true) const
-    {
-        for (const auto& object : report.section(kind, header).objects())
-            if (auto* chart = dynamic_cast<RDChartObject*>(object.get()))
-                return chart;
-        return nullptr;
-    }
-
-    /// The report's records, as a save writes them; the save hands the database's session back afterwards, so that the
-    /// report can be saved again.
-    std::vector<std::byte> saved() const
-    {
-        std::vector<std::byte> bytes = report.records();
-        report.definition().getDatabaseDefinition()->endSessionSave();
-        return bytes;
-    }
-
-    /// Graphs that save as what they hold under one chart id: a style takes a new id at every save.
-    test::FakeChartGraphs graphs;
-    TestReport report;
-    RDFieldDefinition* sum = nullptr;
-};
 
 bool okEnabled(HWND sheet)
 {

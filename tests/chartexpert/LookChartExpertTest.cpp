@@ -5,6 +5,10 @@
 #include "model/chart/RDChartStyle.h"
 #include "tests/harness/TestReport.h"
 #include "ui/chart-expert/ChartExpertFolder.h"
+#include "formats/highlighting/ChartHighlightingItem.h"
+#include "formats/highlighting/HighlightingValue.h"
+#include "model/chart/RDGroupValueGridDefinition.h"
+#include "ui/chart-expert/VChartColorFormatExpertDialog.h"
 #include "ui/chart-expert/VChartDataAndTypeDialog.h"
 #include "tests/ui/LookPictures.h"
 #include "ui/chart-expert/VChartAxesDialog.h"
@@ -173,6 +177,32 @@ TEST(LookChartExpert, SheetAndQuestion)
     driver.startOnNextDialog();
     test::lookAt(driver, L"chart-data-and-type");
     EXPECT_EQ(question.doModal(), IDCANCEL);
+}
+
+TEST(LookChartExpert, ColorFormatExpert)
+{
+    if (test::lookFolder().empty())
+        GTEST_SKIP() << "Only for scripts/look-dialogs.";
+    test::TestReport report;
+    RDGroupAreaPair& customers = report.addGroup(report.column(L"Orders.Customer"));
+    RDSummaryFieldDefinition& sum = report.addSum(report.column(L"Orders.Amount"), &customers);
+    RDGroupValueGridDefinition grid(&report.definition());
+    grid.addSummaryField(&sum);
+    ASSERT_EQ(grid.addCondition(customers.getGroupOptions()), Status::ok);
+    RDChartStyle style(&report.definition());
+    std::vector<std::unique_ptr<ChartHighlightingItem>> rules;
+    rules.push_back(std::make_unique<ChartHighlightingItem>(&sum, RGB(255, 0, 0)));
+    rules.back()->setOperator(HighlightOperator::between);
+    const double low = 10000, high = 50000; // in hundredths
+    rules.back()->setLowerValue(HighlightingValue::createValue(ValueType::number, &low, false, true));
+    rules.back()->setUpperValue(HighlightingValue::createValue(ValueType::number, &high, false, true));
+    rules.push_back(std::make_unique<ChartHighlightingItem>(&report.column(L"Orders.Customer"), RGB(0, 128, 0)));
+    rules.back()->setLowerValue(HighlightingValue::createValue(ValueType::string, L"Smith"));
+    style.setHighlightingItems(rules);
+    test::DialogDriver driver;
+    driver.startOnNextDialog();
+    test::lookAt(driver, L"chart-color-format-expert");
+    EXPECT_FALSE(openChartColorFormatExpert(style, &grid, nullptr));
 }
 
 } // namespace

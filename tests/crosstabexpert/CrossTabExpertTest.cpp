@@ -5,6 +5,7 @@
 #include "designer/interfaces/DesignerDialogRequest.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDDatabaseFieldDefinition.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
 #include "model/crosstab/RDCrossTabDefinition.h"
@@ -19,7 +20,11 @@
 #include "ui/crosstab-expert/CrossTabExpertFolder.h"
 #include "ui/crosstab-expert/CrossTabExpertIds.h"
 #include "ui/grid-format/GridFormatIds.h"
+#include "ui/controls/colour/ColourPickerMessages.h"
 #include "ui/grid-format/GridStyles.h"
+#include "ui/summary-dialogs/GroupSortExpertIds.h"
+#include "ui/summary-dialogs/SummaryDialogIds.h"
+#include "ui/summary-dialogs/SummaryDialogsFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -303,6 +308,295 @@ TEST_F(CrossTabExpert, TheExpertOverAnExistingCrossTabChangesItAsOneStep)
     EXPECT_THAT(contents(report),
                 testing::ElementsAre(L"row Orders.Customer as Orders.Customer", L"column Orders.Date as Orders.Date",
                                      L"column Orders.Customer as Orders.Customer1", L"summary Orders.Amount by 0"));
+    ASSERT_OK(report.document->history().undo());
+    EXPECT_EQ(report.records(), before);
+}
+
+/// Shows a tab of the sheet as a click on it would, and gives the page that the tab shows.
+HWND showTab(HWND sheet, int tab)
+{
+    HWND tabs = GetDlgItem(sheet, crossTabSheetTabs);
+    TabCtrl_SetCurSel(tabs, tab);
+    NMHDR header{.hwndFrom = tabs, .idFrom = crossTabSheetTabs, .code = static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageW(sheet, WM_NOTIFY, crossTabSheetTabs, reinterpret_cast<LPARAM>(&header));
+    HWND shown = nullptr;
+    for (HWND child = FindWindowExW(sheet, nullptr, L"#32770", nullptr); child;
+         child = FindWindowExW(sheet, child, L"#32770", nullptr))
+        if (IsWindowVisible(child))
+            shown = child;
+    return shown;
+}
+
+void clickBox(HWND page, int id)
+{
+    SendDlgItemMessageW(page, id, BM_CLICK, 0, 0);
+}
+
+// Customize Style with customers and dates down and dates across: the innermost groups and the grand totals suppress
+// nothing; the outer row group, with the labels indented, loses its subtotal and so its label, takes yellow and a
+// new alias; empty rows are left out. The inserted cross-tab holds all of it, and the colour makes the style custom.
+TEST_F(CrossTabExpert, CustomizeStyleGivesTheGroupsTheirColoursAliasesAndSuppressions)
+{
+    Lines rows, columns;
+    bool innermostSubtotal = true, grandTotalAlias = true, outerSubtotal = false, labelLocked = true;
+    bool labelChecked = false, orientationEnabled = true;
+    LRESULT styleShown = -1;
+    driver.then([&](HWND sheet) {
+        HWND page = pageOf(sheet);
+        chooseCustomersByDates(page);
+        selectTreeItem(page, crossTabPageTree, L"Date");
+        press(page, crossTabPageAddRow);
+        HWND layout = showTab(sheet, 2);
+        rows = DialogDriver::lines(layout, crossTabLayoutRows);
+        columns = DialogDriver::lines(layout, crossTabLayoutColumns);
+        orientationEnabled = isEnabled(layout, crossTabLayoutVertical);
+        innermostSubtotal = isEnabled(layout, crossTabLayoutSuppressSubtotal); // the date column, chosen first
+        selectLine(layout, crossTabLayoutRows, 2);
+        grandTotalAlias = isEnabled(layout, crossTabLayoutAlias);
+        selectLine(layout, crossTabLayoutRows, 0);
+        outerSubtotal = isEnabled(layout, crossTabLayoutSuppressSubtotal);
+        clickBox(layout, crossTabLayoutIndent);
+        clickBox(layout, crossTabLayoutSuppressSubtotal);
+        labelChecked = IsDlgButtonChecked(layout, crossTabLayoutSuppressLabel) == BST_CHECKED;
+        labelLocked = !isEnabled(layout, crossTabLayoutSuppressLabel);
+        SendMessageW(layout, messageNumber(ColourPickerMessage::selectionEnded), RGB(255, 255, 0),
+                     crossTabLayoutColour);
+        SetDlgItemTextW(layout, crossTabLayoutAlias, L"Buyer");
+        clickBox(layout, crossTabLayoutSuppressEmptyRows);
+        HWND style = showTab(sheet, 1);
+        styleShown = SendDlgItemMessageW(style, gridStyleList, LB_GETCURSEL, 0, 0);
+        DialogDriver::click(sheet, IDOK);
+    });
+    ASSERT_OK(insert());
+    const std::wstring grandTotal = L"Grand Total";
+    EXPECT_THAT(rows, testing::ElementsAre(customer.getDisplayName(), date.getDisplayName(), grandTotal));
+    EXPECT_THAT(columns, testing::ElementsAre(date.getDisplayName(), grandTotal));
+    EXPECT_FALSE(orientationEnabled) << "one summarized field";
+    EXPECT_FALSE(innermostSubtotal);
+    EXPECT_FALSE(grandTotalAlias);
+    EXPECT_TRUE(outerSubtotal);
+    EXPECT_TRUE(labelChecked);
+    EXPECT_TRUE(labelLocked);
+    EXPECT_EQ(styleShown, static_cast<LRESULT>(GridStyle::custom));
+    ASSERT_NE(crossTab(), nullptr);
+    VCrossTabDescription view;
+    ASSERT_OK(crossTab()->crossTabDefinition().fillViewDescription(view));
+    ASSERT_EQ(view.rowGroups().size(), 2u);
+    const VCrossTabGroupDescription& outer = *view.rowGroups()[0];
+    EXPECT_EQ(outer.colour, static_cast<std::int32_t>(RGB(255, 255, 0)));
+    EXPECT_EQ(outer.alias, L"Buyer");
+    EXPECT_TRUE(outer.groupOptions.suppressesSubtotalInGrid());
+    EXPECT_TRUE(outer.groupOptions.suppressesLabelInGrid());
+    EXPECT_FALSE(view.rowGroups()[1]->groupOptions.suppressesSubtotalInGrid());
+    EXPECT_TRUE(view.options().indentRowLabels);
+    EXPECT_TRUE(view.options().suppressEmptyRows);
+    EXPECT_EQ(report.document->history().getUndoNames(), Lines{L"Insert Cross-Tab"});
+}
+
+// Another group's alias, or the grand totals', is refused with its message and the tab is not left; an empty one
+// too; a change of Suppress Empty Rows alone leaves the style as it was chosen.
+TEST_F(CrossTabExpert, CustomizeStyleRefusesAnAliasInUseAndKeepsTheStyleForOptionsOfNoLook)
+{
+    int tabAfterGrandTotal = -1, tabAfterEmpty = -1;
+    LRESULT styleShown = -1;
+    driver.then([&](HWND sheet) {
+        HWND page = pageOf(sheet);
+        chooseCustomersByDates(page);
+        HWND layout = showTab(sheet, 2);
+        selectLine(layout, crossTabLayoutRows, 0);
+        SetDlgItemTextW(layout, crossTabLayoutAlias, L"Grand Total");
+        showTab(sheet, 0);
+        tabAfterGrandTotal = TabCtrl_GetCurSel(GetDlgItem(sheet, crossTabSheetTabs));
+        SetDlgItemTextW(layout, crossTabLayoutAlias, L"");
+        showTab(sheet, 0);
+        tabAfterEmpty = TabCtrl_GetCurSel(GetDlgItem(sheet, crossTabSheetTabs));
+        SetDlgItemTextW(layout, crossTabLayoutAlias, customer.getDisplayName().c_str()); // its own
+        clickBox(layout, crossTabLayoutSuppressEmptyRows);
+        HWND style = showTab(sheet, 1);
+        styleShown = SendDlgItemMessageW(style, gridStyleList, LB_GETCURSEL, 0, 0);
+        DialogDriver::click(sheet, IDCANCEL);
+    });
+    ASSERT_OK(insert()); // a cancelled expert is no failure
+    EXPECT_EQ(tabAfterGrandTotal, 2);
+    EXPECT_EQ(tabAfterEmpty, 2);
+    ASSERT_EQ(user.messages.size(), 2u);
+    EXPECT_EQ(user.messages[0].text, L"The alias \"Grand Total\" is in use in the grid.  Please enter a unique alias.");
+    EXPECT_EQ(user.messages[1].text, L"Invalid alias.  Please enter a non-empty alias.");
+    EXPECT_EQ(styleShown, static_cast<LRESULT>(GridStyle::original));
+    EXPECT_EQ(crossTab(), nullptr);
+}
+
+// Format Grid Lines from Customize Style: the grid lines turned off there reach the cross-tab, its grand totals' kinds
+// drawn like those beside them, and the style becomes custom.
+TEST_F(CrossTabExpert, FormatGridLinesFromCustomizeStyleWritesTheLinesAndMakesTheStyleCustom)
+{
+    LRESULT styleShown = -1;
+    DialogDriver lines;
+    driver.then([&](HWND sheet) {
+        chooseCustomersByDates(pageOf(sheet));
+        HWND layout = showTab(sheet, 2);
+        lines.startOnNextDialog();
+        lines.then([](HWND dialog) {
+            CheckDlgButton(dialog, gridLinesShowCheck, BST_UNCHECKED);
+            press(dialog, gridLinesShowCheck);
+            DialogDriver::click(dialog, IDOK);
+        });
+        PostMessageW(layout, WM_COMMAND, MAKEWPARAM(crossTabLayoutGridLines, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(layout, crossTabLayoutGridLines)));
+    });
+    driver.thenWhen([&](HWND) { return lines.stepsRun() == 1; },
+                    [&](HWND sheet) {
+                        HWND style = showTab(sheet, 1);
+                        styleShown = SendDlgItemMessageW(style, gridStyleList, LB_GETCURSEL, 0, 0);
+                        DialogDriver::click(sheet, IDOK);
+                    });
+    ASSERT_OK(insert());
+    EXPECT_EQ(styleShown, static_cast<LRESULT>(GridStyle::custom));
+    ASSERT_NE(crossTab(), nullptr);
+    VCrossTabDescription view;
+    ASSERT_OK(crossTab()->crossTabDefinition().fillViewDescription(view));
+    EXPECT_FALSE(view.options().showGridLines);
+    const RDGridLines& made = view.options().gridLines;
+    for (const auto [grandTotal, like] :
+         {std::pair{GridLineKind::grandTotalCellVertical, GridLineKind::cellVertical},
+          {GridLineKind::grandTotalRowLabelHorizontal, GridLineKind::rowLabelHorizontal}}) {
+        EXPECT_EQ(made.getLineWidth(grandTotal), made.getLineWidth(like));
+        EXPECT_EQ(made.getLineColour(grandTotal), made.getLineColour(like));
+    }
+}
+
+// The cross-tab's own Top N and Sort Expert: a tab for its row group, the Top 2 customers by the sum of the amounts,
+// the others discarded; OK's "Format Cross-Tab" step gives the row group that selection, ranked by the summarized
+// field, and undoes to the saved records.
+TEST_F(CrossTabExpert, TheCrossTabsTopNExpertRanksItsRowGroupByASummarizedField)
+{
+    installSummaryDialogsFolder(true);
+    insertFromModel(report, {L"Orders.Date"});
+    ASSERT_NE(crossTab(), nullptr);
+    report.document->history().clear();
+    const std::vector<std::byte> before = report.records();
+    std::wstring caption, basedOn;
+    Lines tabs;
+    driver.then([&](HWND dialog) {
+        wchar_t title[128]{};
+        GetWindowTextW(dialog, title, 128);
+        caption = title;
+        HWND tabControl = GetDlgItem(dialog, groupSortTabs);
+        for (int at = 0; at < TabCtrl_GetItemCount(tabControl); ++at) {
+            wchar_t text[128]{};
+            TCITEMW item{.mask = TCIF_TEXT, .pszText = text, .cchTextMax = 128};
+            TabCtrl_GetItem(tabControl, at, &item);
+            tabs.emplace_back(text);
+        }
+        HWND kinds = GetDlgItem(dialog, groupSortKind);
+        SendMessageW(kinds, CB_SETCURSEL, 2, 0); // Top N
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(groupSortKind, CBN_SELCHANGE), reinterpret_cast<LPARAM>(kinds));
+        basedOn = DialogDriver::text(dialog, groupSortBasedOn);
+        SetDlgItemTextW(dialog, groupSortN, L"2");
+        DialogDriver::click(dialog, IDOK);
+    });
+    DesignerDialogRequest request(*report.document, nullptr);
+    request.object = crossTab();
+    driver.startOnNextDialog();
+    ASSERT_OK(openDesignerDialog(DialogId::crossTabGroupSortExpert, request));
+    installSummaryDialogsFolder(false);
+    EXPECT_EQ(caption, L"Cross-Tab Top N and Sort Expert");
+    EXPECT_THAT(tabs, testing::ElementsAre(customer.getDisplayName()));
+    EXPECT_EQ(basedOn, L"Sum of " + amount.getDisplayName());
+    EXPECT_EQ(report.document->history().getUndoNames(), Lines{L"Format Cross-Tab"});
+    VCrossTabDescription view;
+    ASSERT_OK(crossTab()->crossTabDefinition().fillViewDescription(view));
+    ASSERT_EQ(view.rowGroups().size(), 1u);
+    const RDGroupOptions& rows = view.rowGroups()[0]->groupOptions;
+    EXPECT_EQ(rows.getTopN(), 2);
+    EXPECT_TRUE(rows.getDiscardOthers());
+    EXPECT_EQ(rows.summarySorts(), (std::vector<SummarySort>{{SortDirection::descending, 0}}));
+    ASSERT_OK(report.document->history().undo());
+    EXPECT_EQ(report.records(), before);
+}
+
+/// Ticks "Show as a percentage of" in a summary dialog and chooses Column, as a user's clicks would.
+void shareOfAColumnGroup(HWND dialog)
+{
+    CheckDlgButton(dialog, summaryPercentage, BST_CHECKED);
+    press(dialog, summaryPercentage);
+    CheckRadioButton(dialog, summaryRow, summaryColumn, summaryColumn);
+    press(dialog, summaryColumn);
+}
+
+// Change Summary on the expert's summary: a maximum, as a share of the date column's total, chosen from the column
+// groups' list; the inserted cross-tab's summary holds it, as the model's own call with the same values makes it.
+TEST_F(CrossTabExpert, ChangeSummaryMakesItAShareOfAColumnGroupsTotal)
+{
+    Lines shares, rowShares;
+    bool directionEnabledAtFirst = true;
+    DialogDriver summary;
+    driver.then([&](HWND sheet) {
+        HWND page = pageOf(sheet);
+        chooseCustomersByDates(page);
+        selectLine(page, crossTabPageSummaries, 0);
+        summary.startOnNextDialog();
+        summary.then([&](HWND dialog) {
+            directionEnabledAtFirst = isEnabled(dialog, summaryRow);
+            SendDlgItemMessageW(dialog, summaryOperation, CB_SETCURSEL, 4, 0); // "Maximum"
+            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(summaryOperation, CBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(GetDlgItem(dialog, summaryOperation)));
+            CheckDlgButton(dialog, summaryPercentage, BST_CHECKED);
+            press(dialog, summaryPercentage);
+            rowShares = DialogDriver::entries(dialog, summaryPercentageOf);
+            shareOfAColumnGroup(dialog);
+            shares = DialogDriver::entries(dialog, summaryPercentageOf);
+            DialogDriver::click(dialog, IDOK);
+        });
+        PostMessageW(page, WM_COMMAND, MAKEWPARAM(crossTabPageChangeSummary, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(page, crossTabPageChangeSummary)));
+    });
+    driver.thenWhen([&](HWND) { return summary.stepsRun() == 1; },
+                    [](HWND sheet) { DialogDriver::click(sheet, IDOK); });
+    ASSERT_OK(insert());
+    EXPECT_FALSE(directionEnabledAtFirst) << "Row and Column wait for the percentage";
+    const std::wstring maximum = L"Max of " + amount.getDisplayName();
+    EXPECT_THAT(rowShares, testing::ElementsAre(L"Total: " + maximum, customer.getDisplayName() + L": " + maximum));
+    EXPECT_THAT(shares, testing::ElementsAre(L"Total: " + maximum, date.getDisplayName() + L": " + maximum));
+    ASSERT_NE(crossTab(), nullptr);
+    VCrossTabDescription view;
+    ASSERT_OK(crossTab()->crossTabDefinition().fillViewDescription(view));
+    ASSERT_EQ(view.summarizedFields().size(), 1u);
+    const VCrossTabSummarizedField& made = *view.summarizedFields()[0];
+    EXPECT_EQ(made.operation, SummaryOperation::maximum);
+    EXPECT_EQ(made.percentage, CrossTabPercentage::shareOfRow) << "a column group's total runs across the row";
+    EXPECT_EQ(made.percentageOf, 1u);
+}
+
+// Edit Summary on a cross-tab's summary object offers the cross-tab's groups; its OK is one "Change Summary" step
+// that makes the summary a share of the row group's total and undoes to the saved records.
+TEST_F(CrossTabExpert, EditSummaryOfACrossTabsSummaryIsOneChangeSummaryStep)
+{
+    installSummaryDialogsFolder(true);
+    insertFromModel(report, {L"Orders.Date"});
+    ASSERT_NE(crossTab(), nullptr);
+    report.document->history().clear();
+    const std::vector<std::byte> before = report.records();
+    Lines shares;
+    driver.then([&](HWND dialog) {
+        CheckDlgButton(dialog, summaryPercentage, BST_CHECKED);
+        press(dialog, summaryPercentage);
+        shares = DialogDriver::entries(dialog, summaryPercentageOf);
+        DialogDriver::click(dialog, IDOK);
+    });
+    DesignerDialogRequest request(*report.document, nullptr);
+    request.object = crossTab()->getSummary(0);
+    driver.startOnNextDialog();
+    ASSERT_OK(openDesignerDialog(DialogId::editSummary, request));
+    installSummaryDialogsFolder(false);
+    const std::wstring sum = L"Sum of " + amount.getDisplayName();
+    EXPECT_THAT(shares, testing::ElementsAre(L"Total: " + sum, customer.getDisplayName() + L": " + sum));
+    EXPECT_EQ(report.document->history().getUndoNames(), Lines{L"Change Summary"});
+    const auto* changed =
+        dynamic_cast<const RDSummaryFieldDefinition*>(crossTab()->getSummary(0)->getFieldDefinition());
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(changed->getCrossTabPercentage(), CrossTabPercentage::shareOfColumn);
+    EXPECT_EQ(changed->getPercentageLevel(), 1);
     ASSERT_OK(report.document->history().undo());
     EXPECT_EQ(report.records(), before);
 }

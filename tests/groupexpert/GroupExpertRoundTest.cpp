@@ -1,7 +1,8 @@
 // A seeded round of the group dialogs: in each round a random field, order, interval and pair of section settings are
-// chosen for a report's group in the Group Expert's options sheet, and the same choices are set on a twin report
-// through the group area's automation properties. The two saved reports are equal, and the expert's one step undoes to
-// the bytes from before.
+// chosen for a report's group in the Group Expert's options sheet, and, for a group of customers, sometimes a
+// hierarchy under a manager with a random indent in Hierarchical Group Options; the same choices are set on a twin
+// report through the group area's automation properties. The two saved reports are equal, and the dialogs' steps undo
+// to the bytes from before.
 // ZENTYR_GROUP_EXPERT_SEED runs a round again; ZENTYR_GROUP_EXPERT_ROUNDS makes it longer.
 #include "automation/arguments/GroupConditions.h"
 #include "automation/report/CMReport.h"
@@ -37,18 +38,12 @@ using test::DialogDriver;
 constexpr wchar_t seedVariable[] = L"ZENTYR_GROUP_EXPERT_SEED";
 constexpr int defaultRounds = 10;
 
-int roundCount()
-{
-    const wchar_t* given = _wgetenv(L"ZENTYR_GROUP_EXPERT_ROUNDS");
-    const int rounds = given ? _wtoi(given) : 0;
-    return rounds > 0 ? rounds : defaultRounds;
-}
-
 /// A report with four fields of four types in its details and one group on the customer.
 struct GroupedReport
 {
     GroupedReport()
     {
+        report.database.columns.push_back({L"Orders", L"Manager", ValueType::string, 82});
         large = &report.addFormula(L"Large", L"{Orders.Amount} > 100");
         for (RDFieldDefinition* field : fields())
             report.placeField(report.detail(), *field);
@@ -72,6 +67,9 @@ struct Choice
     int interval = 0;
     bool keepTogether = false;
     bool repeatHeader = false;
+    /// A hierarchy of customers under their managers, indented by this many quarter inches.
+    bool hierarchy = false;
+    int indentQuarters = 0;
 };
 
 Choice randomChoice(std::mt19937& random, const std::vector<RDFieldDefinition*>& fields)
@@ -88,6 +86,9 @@ Choice randomChoice(std::mt19937& random, const std::vector<RDFieldDefinition*>&
         choice.direction = SortDirection::original;
     choice.keepTogether = random() % 2 == 0;
     choice.repeatHeader = random() % 2 == 0;
+    // A hierarchy pairs two database fields of one type: the customer and the manager.
+    choice.hierarchy = choice.field == 0 && choice.interval == 0 && random() % 2 == 0;
+    choice.indentQuarters = static_cast<int>(random() % 5);
     return choice;
 }
 
@@ -95,7 +96,8 @@ std::wstring describe(const Choice& choice)
 {
     return L"field " + std::to_wstring(choice.field) + L", order " +
            std::to_wstring(static_cast<int>(choice.direction)) + L", interval " + std::to_wstring(choice.interval) +
-           (choice.keepTogether ? L", kept together" : L"") + (choice.repeatHeader ? L", header repeated" : L"");
+           (choice.keepTogether ? L", kept together" : L"") + (choice.repeatHeader ? L", header repeated" : L"") +
+           (choice.hierarchy ? L", hierarchy indented " + std::to_wstring(choice.indentQuarters) + L"/4 inch" : L"");
 }
 
 void choose(HWND page, int id, int entry)
@@ -152,6 +154,31 @@ void chooseInExpert(GroupedReport& twin, const Choice& choice)
     EXPECT_EQ(sheet.stepsRun(), 2u);
 }
 
+/// The hierarchy in Hierarchical Group Options, on the only group.
+void chooseHierarchyInDialog(GroupedReport& twin, const Choice& choice)
+{
+    DialogDriver dialog;
+    dialog.then([&](HWND window) {
+        SendDlgItemMessageW(window, hierarchyGroupList, LB_SETCURSEL, 0, 0);
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(hierarchyGroupList, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(window, hierarchyGroupList)));
+        CheckDlgButton(window, hierarchySortCheck, BST_CHECKED);
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(hierarchySortCheck, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(window, hierarchySortCheck)));
+        EXPECT_TRUE(test::chooseText(window, hierarchyParentCombo, {L"Orders.Manager", L"Manager"}))
+            << "the manager is offered";
+        const std::wstring indent = std::to_wstring(choice.indentQuarters / 4) + L"." +
+                                    std::to_wstring(choice.indentQuarters % 4 * 25 / 10) +
+                                    std::to_wstring(choice.indentQuarters % 4 * 25 % 10);
+        DialogDriver::setText(window, hierarchyIndentEdit, indent.c_str());
+        DialogDriver::click(window, IDOK);
+    });
+    DesignerDialogRequest request(*twin.report.document, nullptr);
+    dialog.startOnNextDialog();
+    EXPECT_EQ(openDesignerDialog(DialogId::hierarchicalGroupOptions, request), Status::ok);
+    EXPECT_EQ(dialog.stepsRun(), 1u);
+}
+
 /// The same choice through the automation properties of the group's header area, as a script sets them.
 void chooseThroughAutomation(GroupedReport& twin, const Choice& choice)
 {
@@ -168,6 +195,13 @@ void chooseThroughAutomation(GroupedReport& twin, const Choice& choice)
     ASSERT_EQ(area->put_SortDirection(static_cast<ZTSortDirection>(choice.direction)), S_OK);
     ASSERT_EQ(area->put_KeepGroupTogether(choice.keepTogether ? VARIANT_TRUE : VARIANT_FALSE), S_OK);
     ASSERT_EQ(area->put_RepeatGroupHeader(choice.repeatHeader ? VARIANT_TRUE : VARIANT_FALSE), S_OK);
+    if (!choice.hierarchy)
+        return;
+    ComPtr<IDispatch> manager = twin.report.column(L"Orders.Manager").getProxyInterface<IDispatch>();
+    ASSERT_TRUE(SUCCEEDED(area->SetInstanceIDField(Variant(fieldObject.get()))));
+    ASSERT_TRUE(SUCCEEDED(area->SetParentIDField(Variant(manager.get()))));
+    ASSERT_TRUE(SUCCEEDED(area->put_EnableHierarchicalGroupSorting(VARIANT_TRUE)));
+    ASSERT_TRUE(SUCCEEDED(area->put_GroupIndent(choice.indentQuarters * 360)));
 }
 
 TEST(GroupExpertRound, RandomChoicesInTheExpertGiveTheReportThatTheSameChoicesThroughAutomationGive)
@@ -178,7 +212,8 @@ TEST(GroupExpertRound, RandomChoicesInTheExpertGiveTheReportThatTheSameChoicesTh
     const std::uint32_t seed = zentyr::test::printedSeed(seedVariable, "group expert");
     SCOPED_TRACE(testing::Message() << "group expert seed " << seed);
     std::mt19937 random(seed);
-    const int rounds = roundCount();
+    const int rounds = zentyr::test::roundCount(L"ZENTYR_GROUP_EXPERT_ROUNDS", defaultRounds);
+    int hierarchies = 0;
     for (int round = 0; round < rounds && !testing::Test::HasFailure(); ++round) {
         GroupedReport byExpert;
         GroupedReport byScript;
@@ -189,17 +224,24 @@ TEST(GroupExpertRound, RandomChoicesInTheExpertGiveTheReportThatTheSameChoicesTh
         const std::vector<std::byte> before = byExpert.report.records();
         ASSERT_EQ(before, byScript.report.records()) << "the twins start equal";
         chooseInExpert(byExpert, choice);
+        if (choice.hierarchy) {
+            chooseHierarchyInDialog(byExpert, choice);
+            ++hierarchies;
+        }
         chooseThroughAutomation(byScript, choice);
         EXPECT_EQ(byExpert.report.records(), byScript.report.records());
         const RDGroupOptions& options = byExpert.report->getGroupAreaPair(0)->getGroupOptions();
         EXPECT_EQ(options.getConditionField(), byExpert.fields()[choice.field]);
         EXPECT_EQ(options.getSortDirection(), choice.direction);
-        ASSERT_EQ(byExpert.report.document->history().getUndoNames().size(), 1u);
-        ASSERT_OK(byExpert.report.document->history().undo());
+        EXPECT_EQ(options.isHierarchical(), choice.hierarchy);
+        const std::size_t steps = choice.hierarchy ? 2 : 1;
+        ASSERT_EQ(byExpert.report.document->history().getUndoNames().size(), steps);
+        for (std::size_t step = 0; step < steps; ++step)
+            ASSERT_OK(byExpert.report.document->history().undo());
         EXPECT_EQ(byExpert.report.records(), before);
     }
     installGroupExpertFolder(false);
-    std::printf("%d group expert rounds\n", rounds);
+    std::printf("%d group expert rounds, %d of them with a hierarchy\n", rounds, hierarchies);
 }
 
 } // namespace

@@ -42,4 +42,12 @@ inline std::uint32_t printedSeed(const wchar_t* variable, std::string_view what)
     return seed;
 }
 
+/// How many rounds a seeded test runs: the positive number that `variable` gives, or `fallback`.
+inline int roundCount(const wchar_t* variable, int fallback)
+{
+    const wchar_t* given = _wgetenv(variable);
+    const int rounds = given ? _wtoi(given) : 0;
+    return rounds > 0 ? rounds : fallback;
+}
+
 } // namespace zentyr::test

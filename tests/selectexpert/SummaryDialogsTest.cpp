@@ -9,6 +9,7 @@
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
+#include "model/groups/GroupConditions.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/objects/field/RDFieldObject.h"
 #include "support/commands/CommandHistory.h"
@@ -18,6 +19,7 @@
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
 #include "tests/selectexpert/SelectExpertSteps.h"
+#include "tests/groupexpert/GroupDialogSteps.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/summary-dialogs/SummaryDialogIds.h"
 #include "ui/summary-dialogs/SummaryDialogsFolder.h"
@@ -205,6 +207,70 @@ TEST_F(SummaryDialogs, InsertIsOneStepEqualToItsCommandAndUndoes)
     EXPECT_EQ(dialogRect, scriptRect);
 
     ASSERT_OK(report.document->history().undo());
+    EXPECT_EQ(report.records(), before);
+}
+
+// Insert Group... asks for a new group by date: it is listed after the report's groups and chosen, and OK makes it
+// with the summary in its footer in the one "Insert Summary" step, as the command given the group does; before the
+// OK the report has no new group, and the undo gives back the bytes from before.
+TEST_F(SummaryDialogs, InsertGroupAsksForANewGroupThatTheOneStepMakesWithTheSummary)
+{
+    report.addGroup(customer);
+    RDFieldObject& object = report.placeField(report.detail(), amount);
+    const std::vector<std::byte> before = report.records();
+    Lines locations;
+    std::wstring chosenLocation;
+    std::size_t groupsBeforeOk = 0;
+    bool fieldChosen = false;
+    DialogDriver sheet;
+    driver.then([&](HWND dialog) {
+        sheet.startOnNextDialog();
+        sheet.then([&](HWND window) {
+            HWND common = PropSheet_GetCurrentPageHwnd(window);
+            fieldChosen = test::chooseText(common, groupCommonFieldCombo, {date.getDisplayName(), L"Date"});
+            DialogDriver::click(window, IDOK);
+        });
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(summaryInsertGroup, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, summaryInsertGroup)));
+    });
+    driver.thenWhen([&](HWND) { return sheet.stepsRun() == 1; },
+                    [&](HWND dialog) {
+                        locations = DialogDriver::entries(dialog, summaryLocation);
+                        chosenLocation = DialogDriver::text(dialog, summaryLocation);
+                        groupsBeforeOk = report->getGroupCount();
+                        DialogDriver::click(dialog, IDOK);
+                    });
+    ASSERT_OK(open(DialogId::insertSummary, object));
+    EXPECT_TRUE(fieldChosen);
+    ASSERT_EQ(locations.size(), 3u);
+    EXPECT_EQ(locations[2], L"Group #2 Name: Orders.Date");
+    EXPECT_EQ(chosenLocation, locations[2]);
+    EXPECT_EQ(groupsBeforeOk, 1u) << "the new group waits for the command";
+    EXPECT_EQ(undoNames(), Lines{L"Insert Summary"});
+    ASSERT_EQ(report->getGroupCount(), 2u);
+    EXPECT_EQ(report->getGroupAreaPair(1)->getGroupOptions().getConditionField(), &date);
+
+    test::TestReport scripted;
+    scripted.addGroup(scripted.column(L"Orders.Customer"));
+    scripted.placeField(scripted.detail(), scripted.column(L"Orders.Amount"));
+    // The sheet groups dates by week unless told otherwise.
+    const RDGroupOptions byDate(&scripted.column(L"Orders.Date"), *parseGroupConditionName(L"weekly", ValueType::date));
+    const RDGroupOptions* newGroups[] = {&byDate};
+    const SummaryInsertion insertion{.groupNumber = 2, .summarizedField = &scripted.column(L"Orders.Amount")};
+    ASSERT_OK(scripted.document->history().doCommand(
+        std::make_unique<RDInsertSummaryGroupCommand>(*scripted.document, insertion, newGroups)));
+    const auto placedSummary = [](test::TestReport& made) -> std::pair<std::wstring, TwipsRect> {
+        for (const std::unique_ptr<RDReportObject>& each : made.section(AreaPairKind::group, false, 1).objects())
+            if (const auto* total = dynamic_cast<const RDSummaryFieldDefinition*>(each->getFieldDefinition()))
+                return {total->getFormulaForm(), each->getRect()};
+        return {};
+    };
+    const auto [dialogForm, dialogRect] = placedSummary(report);
+    EXPECT_EQ(dialogForm, L"Sum ({Orders.Amount}, {Orders.Date}, \"weekly\")");
+    EXPECT_EQ(std::pair(dialogForm, dialogRect), placedSummary(scripted));
+
+    ASSERT_OK(report.document->history().undo());
+    EXPECT_EQ(report->getGroupCount(), 1u);
     EXPECT_EQ(report.records(), before);
 }
 

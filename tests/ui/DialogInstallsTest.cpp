@@ -146,6 +146,7 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
                                      DialogId::insertSummary,
                                      DialogId::editSummary,
                                      DialogId::groupSortExpert,
+                                     DialogId::crossTabGroupSortExpert,
                                      DialogId::reportAlerts,
                                      DialogId::databaseExpert,
                                      DialogId::reportOptions};

@@ -1499,7 +1499,8 @@ TEST_F(LookDialogs, GroupExpert)
     expert.doModal();
 }
 
-// The Cross-Tab Expert over customers down and dates across, summing the amounts; then its Style tab.
+// The Cross-Tab Expert over customers down and dates across, summing the amounts; then its Style and Customize Style
+// tabs.
 TEST_F(LookDialogs, CrossTabExpert)
 {
     test::TestReport report;
@@ -1509,7 +1510,8 @@ TEST_F(LookDialogs, CrossTabExpert)
     ignoreStatus(description.appendGroupDescription(RDGroupOptions(&report.column(L"Orders.Date")), -1, L"Orders.Date",
                                                     0, description.columnGroups()));
     ignoreStatus(description.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
-    for (const auto& [name, tab] : {std::pair{L"cross-tab-expert", 0}, std::pair{L"cross-tab-expert-style", 1}}) {
+    for (const auto& [name, tab] : {std::pair{L"cross-tab-expert", 0}, std::pair{L"cross-tab-expert-style", 1},
+                                    std::pair{L"cross-tab-expert-customize-style", 2}}) {
         std::unique_ptr<VCrossTabSheet> sheet;
         ASSERT_TRUE(createCrossTabExpertSheet(sheet, nullptr, &report.definition(), &description, true));
         driver.startOnNextDialog();

@@ -76,6 +76,7 @@ enum class DialogId : std::uint16_t {
     editSummary,
     groupSortExpert,
     reportOptions,
+    crossTabGroupSortExpert,
 };
 
 struct DialogRow
@@ -124,6 +125,7 @@ inline constexpr DialogRow dialogRows[] = {
     {DialogId::editSummary, "the Edit Summary dialog"},
     {DialogId::groupSortExpert, "the Group Sort Expert"},
     {DialogId::reportOptions, "the Report Options dialog"},
+    {DialogId::crossTabGroupSortExpert, "the Cross-Tab Top N and Sort Expert"},
 };
 
 inline constexpr std::size_t dialogCount = std::size(dialogRows);

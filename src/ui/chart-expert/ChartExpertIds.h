@@ -169,3 +169,25 @@
 #define chartDataAndTypeContinue 17602
 #define chartDataAndTypeReturn 17603
 #define chartDataAndTypeAutomatic 17604
+
+// The Chart Color Format Expert: the colour rules of a chart at the left in order, the editor of the chosen one at
+// the right.
+#define chartColourFormatTemplate 16395
+#define chartColourListFrame 17739
+#define chartColourRuleList 17363
+#define chartColourUpButton 17069
+#define chartColourDownButton 17070
+#define chartColourNewButton 16977
+#define chartColourRemoveButton 17364
+#define chartColourEditorFrame 17738
+#define chartColourValueOfLabel 17748
+#define chartColourValueOf 17747
+#define chartColourOperator 17356
+#define chartColourLowerPicker 17458
+#define chartColourLowerEdit 17360
+#define chartColourAnd 17366
+#define chartColourUpperPicker 17459
+#define chartColourUpperEdit 17359
+#define chartColourColourLabel 17735
+#define chartColourColours 16978
+#define chartColourHelp 57670

@@ -5,9 +5,9 @@
 #include "model/chart/DSChartInterface.h"
 #include "model/chart/RDChartStyle.h"
 #include "model/chart/RDValueGridDefinitionBase.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "ui/chart-expert/ChartExpertMessages.h"
+#include "ui/chart-expert/VChartColorFormatExpertDialog.h"
 #include "ui/chart-expert/VChartDataAndTypeDialog.h"
 
 namespace zentyr::ui {
@@ -252,7 +252,15 @@ void VChartExpertSheet::checkColourHighlighting()
 
 void VChartExpertSheet::formatColours()
 {
-    static_cast<void>(showError(notBuiltYet("the Chart Color Format Expert"), handle()));
+    if (!m_style)
+        return;
+    // The rules are made for the data as the Data tab describes it now.
+    std::unique_ptr<RDValueGridDefinitionBase> current;
+    int level = 0;
+    bool inHeader = true;
+    if (failed(m_data.commit(current, level, inHeader)))
+        current.reset();
+    openChartColorFormatExpert(*m_style, current.get(), handle());
 }
 
 Status VChartExpertSheet::commitData(std::unique_ptr<RDValueGridDefinitionBase>& definition, int& placementLevel,

@@ -31,3 +31,28 @@
 #define crossTabPageSummaryUp 45324
 #define crossTabPageSummaryDown 45325
 #define crossTabPageChangeSummary 17610
+
+// The Customize Style page: the groups with their colours, aliases and suppressions, and the grid's options.
+#define crossTabLayoutTemplate 16720
+#define crossTabLayoutColumns 17249
+#define crossTabLayoutRows 17250
+#define crossTabLayoutVertical 22008
+#define crossTabLayoutHorizontal 22009
+#define crossTabLayoutShowLabels 22011
+#define crossTabLayoutSuppressSubtotal 17613
+#define crossTabLayoutSuppressLabel 17614
+#define crossTabLayoutAlias 17658
+#define crossTabLayoutColour 17612
+#define crossTabLayoutCellMargins 17347
+#define crossTabLayoutIndent 17573
+#define crossTabLayoutIndentEdit 17575
+#define crossTabLayoutIndentUnit 17574
+#define crossTabLayoutGridLines 17641
+#define crossTabLayoutRepeatRowLabels 17343
+#define crossTabLayoutKeepColumns 17338
+#define crossTabLayoutColumnTotalsOnTop 17273
+#define crossTabLayoutRowTotalsOnLeft 17572
+#define crossTabLayoutSuppressEmptyRows 17336
+#define crossTabLayoutSuppressEmptyColumns 17337
+#define crossTabLayoutSuppressRowTotals 17335
+#define crossTabLayoutSuppressColumnTotals 17339

@@ -5,7 +5,6 @@
 #include "fields/kinds/SummaryOperations.h"
 #include "formula/FormulaKind.h"
 #include "model/RDReportDefinition.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/strings/StringTable.h"
 #include "ui/controls/tree/TreeMessages.h"
@@ -16,6 +15,7 @@
 #include "ui/field-dialogs/VEnterFieldNameDialog.h"
 #include "ui/group-expert/VFindFieldNameDialog.h"
 #include "ui/group-expert/VGroupOptionsSheet.h"
+#include "ui/summary-dialogs/VCrossTabSummaryDialog.h"
 #include "ui/workshop/FormulaWorkshop.h"
 #include "ui/workshop/VFormulaEditorRequest.h"
 
@@ -521,7 +521,35 @@ void VCrossTabPage::groupOptions(List list)
 
 void VCrossTabPage::changeSummary()
 {
-    ignoreStatus(showError(notBuiltYet("the cross-tab summary dialog"), handle()));
+    const int at = selectedIndex(List::summaries);
+    if (at < 0 || !m_report)
+        return;
+    VCrossTabListItem& item = *itemsOf(List::summaries)[static_cast<std::size_t>(at)];
+    const auto namesOf = [this](List list) {
+        std::vector<std::wstring> names;
+        for (const auto& group : itemsOf(list))
+            names.push_back(group->displayText());
+        return names;
+    };
+    CrossTabSummaryValues values{.field = item.field.get(),
+                                 .operation = item.operation,
+                                 .parameter = item.parameter,
+                                 .secondField = item.secondField.get(),
+                                 .percentage = item.percentage,
+                                 .percentageOf = item.percentageOf};
+    if (!runCrossTabSummaryDialog(handle(), *m_report, values, namesOf(List::rows), namesOf(List::columns)))
+        return;
+    // Taken out and put back, so that the entry shows its new summary.
+    auto edited = takeEntry(List::summaries, at);
+    edited->field.reset(values.field);
+    edited->operation = values.operation;
+    edited->parameter = values.parameter;
+    edited->secondField.reset(values.secondField);
+    edited->percentage = values.percentage;
+    edited->percentageOf = values.percentageOf;
+    insertEntry(List::summaries, std::move(edited), at);
+    SendMessageW(listWindow(List::summaries), LB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    updateControls();
 }
 
 bool VCrossTabPage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)

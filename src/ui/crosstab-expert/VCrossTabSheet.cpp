@@ -13,6 +13,7 @@
 #include "support/strings/StringTable.h"
 #include "ui/crosstab-expert/CrossTabExpertIds.h"
 #include "ui/crosstab-expert/CrossTabExpertMessages.h"
+#include "ui/crosstab-expert/VCrossTabLayoutPage.h"
 #include "ui/crosstab-expert/VCrossTabPage.h"
 #include "ui/grid-format/GridStyles.h"
 #include "ui/grid-format/VCrossTabGridFmtPage.h"
@@ -22,7 +23,7 @@
 namespace zentyr::ui {
 namespace {
 
-enum Tab { crossTabTab = 0, styleTab = 1 };
+enum Tab { crossTabTab = 0, styleTab = 1, customizeTab = 2 };
 
 } // namespace
 
@@ -52,6 +53,7 @@ HWND VCrossTabSheet::pageWindow(int tab) const
     switch (tab) {
     case crossTabTab: return m_page ? m_page->handle() : nullptr;
     case styleTab: return m_stylePage ? m_stylePage->handle() : nullptr;
+    case customizeTab: return m_layoutPage ? m_layoutPage->handle() : nullptr;
     default: return nullptr;
     }
 }
@@ -61,8 +63,9 @@ BOOL VCrossTabSheet::onInitDialog()
     Dialog::onInitDialog();
     HWND sheet = handle();
     HWND tabs = GetDlgItem(sheet, crossTabSheetTabs);
-    const StringId names[] = {CrossTabExpertText::crossTabTab, CrossTabExpertText::styleTab};
-    for (int at = 0; at < 2; ++at) {
+    const StringId names[] = {CrossTabExpertText::crossTabTab, CrossTabExpertText::styleTab,
+                              CrossTabExpertText::customizeStyleTab};
+    for (int at = 0; at < static_cast<int>(std::size(names)); ++at) {
         std::wstring text = loadString(names[at]);
         TCITEMW item{.mask = TCIF_TEXT, .pszText = text.data()};
         SendMessageW(tabs, TCM_INSERTITEMW, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&item));
@@ -80,6 +83,8 @@ BOOL VCrossTabSheet::onInitDialog()
     m_stylePage->setStandalone(false);
     m_stylePage->setReportDefinition(m_report);
     m_stylePage->setDescription(m_description);
+    m_layoutPage = std::make_unique<VCrossTabLayoutPage>(sheet);
+    m_layoutPage->setDescription(m_description);
     if (!m_page->create()) {
         ignoreStatus(showError(reportError(Status::memoryFull), sheet));
         endDialog(IDCANCEL);
@@ -103,6 +108,11 @@ bool VCrossTabSheet::leaveCurrent()
         m_stylePage->applyAndRemember(m_styleChoice);
         ShowWindow(m_stylePage->handle(), SW_HIDE);
         break;
+    case customizeTab:
+        if (!m_layoutPage->validateAlias() || !m_layoutPage->commit(m_styleChoice))
+            return false;
+        ShowWindow(m_layoutPage->handle(), SW_HIDE);
+        break;
     default: break;
     }
     return true;
@@ -113,7 +123,7 @@ bool VCrossTabSheet::switchTo(int tab)
     HWND tabs = GetDlgItem(handle(), crossTabSheetTabs);
     if (tab == m_currentTab)
         return true;
-    if (tab != crossTabTab && tab != styleTab) {
+    if (tab != crossTabTab && tab != styleTab && tab != customizeTab) {
         TabCtrl_SetCurSel(tabs, m_currentTab);
         return false;
     }
@@ -123,6 +133,15 @@ bool VCrossTabSheet::switchTo(int tab)
     }
     if (tab == crossTabTab) {
         m_page->fill();
+    } else if (tab == customizeTab) {
+        // The page shows the description as the other tabs left it.
+        if (m_layoutPage->handle())
+            m_layoutPage->fill();
+        else if (!m_layoutPage->create()) {
+            ignoreStatus(showError(reportError(Status::memoryFull), handle()));
+            endDialog(IDCANCEL);
+            return false;
+        }
     } else {
         m_stylePage->setSelection(m_styleChoice);
         if (!m_stylePage->handle() && !m_stylePage->create()) {
@@ -145,6 +164,8 @@ void VCrossTabSheet::onOK()
         m_stylePage->applyAndRemember(m_styleChoice);
     else if (m_currentTab == crossTabTab)
         ignoreStatus(m_page->commit());
+    else if (m_currentTab == customizeTab && (!m_layoutPage->validateAlias() || !m_layoutPage->commit(m_styleChoice)))
+        return;
     endDialog(IDOK);
 }
 
@@ -157,6 +178,12 @@ bool VCrossTabSheet::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, L
             result = 0;
             return true;
         }
+    }
+    // The mouse going down on Cancel takes the focus from an alias without asking for it to be checked.
+    if (message == WM_PARENTNOTIFY && LOWORD(wParam) == WM_LBUTTONDOWN && m_layoutPage) {
+        const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        if (ChildWindowFromPoint(handle(), at) == GetDlgItem(handle(), IDCANCEL))
+            m_layoutPage->setValidateAlias(false);
     }
     if (message == WM_COMMAND && LOWORD(wParam) == crossTabSheetHelp) {
         if (HWND page = pageWindow(m_currentTab))

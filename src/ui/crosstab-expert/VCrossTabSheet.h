@@ -1,4 +1,5 @@
-// The Cross-Tab Expert: a sheet whose tabs show the rows/columns page and the Style page over a working description
+// The Cross-Tab Expert: a sheet whose tabs show the rows/columns page, the Style page and the Customize Style page
+// over a working description
 // that its caller owns. The designer opens it to insert a cross-tab ("Insert Cross-Tab", from an empty description)
 // and to change one ("Format Cross-Tab", from the cross-tab's description); OK gives the caller one command.
 //
@@ -19,6 +20,7 @@ struct DesignerDialogRequest;
 namespace zentyr::ui {
 
 class VCrossTabGridFmtPage;
+class VCrossTabLayoutPage;
 class VCrossTabPage;
 enum class GridStyle : std::int32_t;
 
@@ -54,6 +56,7 @@ private:
     int m_currentTab = -1;
     std::unique_ptr<VCrossTabPage> m_page;
     std::unique_ptr<VCrossTabGridFmtPage> m_stylePage;
+    std::unique_ptr<VCrossTabLayoutPage> m_layoutPage;
     GridStyle m_styleChoice;
     bool m_existing = true;
 };

@@ -348,13 +348,37 @@ void VHighlightingExpert::fillGridValueOf(const RDGridObject& grid,
     selectCombo(handle(), highlightingValueOf, m_valueOfChoice);
 }
 
-void VHighlightingExpert::fillOperators(ValueType type)
+void fillHighlightingOperators(HWND combo, ValueType type)
 {
-    HWND dialog = handle();
-    SendDlgItemMessageW(dialog, highlightingOperator, CB_RESETCONTENT, 0, 0);
+    SendMessageW(combo, CB_RESETCONTENT, 0, 0);
     const std::size_t count = type == ValueType::boolean ? 2 : std::size(operatorTexts);
     for (std::size_t at = 0; at < count; ++at)
-        addComboText(dialog, highlightingOperator, operatorTexts[at]);
+        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(loadString(operatorTexts[at]).c_str()));
+}
+
+void refillConditionList(HWND list, std::span<const std::wstring> texts, bool drawn, int entryHeight)
+{
+    const int chosen = static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0));
+    SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    int widest = 0;
+    const HDC dc = GetDC(list);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+    for (const std::wstring& text : texts) {
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(drawn ? L"" : text.c_str()));
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        widest = std::max<int>(widest, size.cx);
+    }
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+    SendMessageW(list, LB_SETHORIZONTALEXTENT, widest + 2 * entryHeight + 10, 0);
+    if (chosen >= 0 && chosen < static_cast<int>(texts.size()))
+        SendMessageW(list, LB_SETCURSEL, chosen, 0);
+}
+
+void VHighlightingExpert::fillOperators(ValueType type)
+{
+    fillHighlightingOperators(GetDlgItem(handle(), highlightingOperator), type);
 }
 
 void VHighlightingExpert::fillColours()
@@ -409,26 +433,10 @@ int VHighlightingExpert::upperControl() const
 
 void VHighlightingExpert::refreshEntries()
 {
-    HWND dialog = handle();
-    HWND list = GetDlgItem(dialog, highlightingList);
-    const int chosen = selection();
-    SendMessageW(list, LB_RESETCONTENT, 0, 0);
-    int widest = 0;
-    const HDC dc = GetDC(list);
-    const auto font = reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0));
-    const HGDIOBJ old = SelectObject(dc, font);
-    for (const std::unique_ptr<HighlightingItem>& item : m_items) {
-        const std::wstring text = conditionText(*item);
-        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-        SIZE size{};
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-        widest = std::max<int>(widest, size.cx);
-    }
-    SelectObject(dc, old);
-    ReleaseDC(list, dc);
-    SendMessageW(list, LB_SETHORIZONTALEXTENT, widest + 2 * entryHeight + 10, 0);
-    if (chosen >= 0 && chosen < static_cast<int>(m_items.size()))
-        SendMessageW(list, LB_SETCURSEL, chosen, 0);
+    std::vector<std::wstring> texts;
+    for (const std::unique_ptr<HighlightingItem>& item : m_items)
+        texts.push_back(conditionText(*item));
+    refillConditionList(GetDlgItem(handle(), highlightingList), texts, false, entryHeight);
 }
 
 void VHighlightingExpert::enableEditor(bool enabled)

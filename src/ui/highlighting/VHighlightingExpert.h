@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,14 @@ private:
     /// The cross-tab that holds the object, whose groups' values the items may compare.
     const RDGridObject* m_grid = nullptr;
 };
+
+/// Fills the combo box with the comparisons of a value of the type: a Boolean's "is equal to" and "is not equal to"
+/// alone.
+void fillHighlightingOperators(HWND combo, ValueType type);
+/// Empties the list of conditions and gives it an entry for each text (an empty one where `drawn`, whose owner draws
+/// the texts), wide enough to scroll to the widest beside the swatch of two entry heights; the chosen entry stays
+/// chosen.
+void refillConditionList(HWND list, std::span<const std::wstring> texts, bool drawn, int entryHeight);
 
 /// The runner of the field object's Highlighting Expert: OK's "Highlighting" command.
 Status runHighlightingExpert(DesignerDialogRequest& request);

@@ -37,4 +37,8 @@ DEFINE_STRING(bottomN, 21603, "Bottom N");
 DEFINE_STRING(topPercentage, 21604, "Top Percentage");
 DEFINE_STRING(bottomPercentage, 21605, "Bottom Percentage");
 
+// The expert over the row groups of a cross-tab.
+DEFINE_STRING(crossTabSortCaption, 21612, "Cross-Tab Top N and Sort Expert");
+DEFINE_STRING(crossTabSortDescription, 21611, "Step: Analyse report results by taking the Top N or Sort of totals");
+
 } // namespace zentyr::ui::SummaryDialogText

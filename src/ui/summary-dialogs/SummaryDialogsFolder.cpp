@@ -14,6 +14,8 @@ void installSummaryDialogsFolder(bool on)
     dialogRegistry().installOrRemove<DesignerDialogRequest>(on, DialogId::insertSummary, runInsertSummary);
     dialogRegistry().installOrRemove<DesignerDialogRequest>(on, DialogId::editSummary, runEditSummary);
     dialogRegistry().installOrRemove<DesignerDialogRequest>(on, DialogId::groupSortExpert, runGroupSortExpertDialog);
+    dialogRegistry().installOrRemove<DesignerDialogRequest>(on, DialogId::crossTabGroupSortExpert,
+                                                            runCrossTabGroupSortExpertDialog);
 }
 
 } // namespace zentyr::ui

@@ -6,15 +6,14 @@
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "model/RDReportDefinition.h"
 #include "model/objects/RDReportObject.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "ui/dialogs/ControlState.h"
 #include "ui/summary-dialogs/SummaryDialogIds.h"
+#include "ui/summary-dialogs/VCrossTabSummaryDialog.h"
 
 namespace zentyr::ui {
-namespace {
 
-SummaryChoices choicesOf(const RDSummaryFieldDefinition& summary)
+SummaryChoices summaryChoicesOf(const RDSummaryFieldDefinition& summary)
 {
     SummaryChoices choices{
         .summarized = summary.getSummarizedField(),
@@ -31,12 +30,26 @@ SummaryChoices choicesOf(const RDSummaryFieldDefinition& summary)
     return choices;
 }
 
-} // namespace
+std::unique_ptr<CSCommand> makeChangeSummaryCommand(RDReportDocument& document, RDReportObject& object,
+                                                    const SummaryChoices& chosen, CrossTabPercentage crossTabPercentage)
+{
+    const SummarySettings settings{
+        .operation = chosen.operation,
+        .secondField = chosen.secondField,
+        .operationParameter = static_cast<std::uint16_t>(chosen.parameter),
+        .hierarchicalType =
+            chosen.acrossHierarchy ? HierarchicalSummaryType::acrossHierarchy : HierarchicalSummaryType::none,
+        .crossTabPercentage = crossTabPercentage,
+        .percentageLevel = static_cast<std::int16_t>(std::max(chosen.percentageOf, 0)),
+        .isPercentage = chosen.percentage,
+    };
+    return std::make_unique<RDChangeSummaryCommand>(document, object, settings, chosen.summarized);
+}
 
 VEditSummaryDialog::VEditSummaryDialog(HWND parent, RDReportDefinition& report, const RDSummaryFieldDefinition& summary)
     : VSummaryDialogBase(parent, report, summary.getSummarizedField(), editSummaryTemplate)
 {
-    setChoices(choicesOf(summary));
+    setChoices(summaryChoicesOf(summary));
 }
 
 BOOL VEditSummaryDialog::onInitDialog()
@@ -68,18 +81,7 @@ std::unique_ptr<CSCommand> runEditSummaryDialog(HWND parent, RDReportDocument& d
     VEditSummaryDialog dialog(parent, *report, *summary);
     if (failed(modalAnswer(dialog.doModal())))
         return nullptr;
-    const SummaryChoices& chosen = dialog.choices();
-    const SummarySettings settings{
-        .operation = chosen.operation,
-        .secondField = chosen.secondField,
-        .operationParameter = static_cast<std::uint16_t>(chosen.parameter),
-        .hierarchicalType =
-            chosen.acrossHierarchy ? HierarchicalSummaryType::acrossHierarchy : HierarchicalSummaryType::none,
-        .crossTabPercentage = CrossTabPercentage::none,
-        .percentageLevel = static_cast<std::int16_t>(std::max(chosen.percentageOf, 0)),
-        .isPercentage = chosen.percentage,
-    };
-    return std::make_unique<RDChangeSummaryCommand>(document, object, settings, chosen.summarized);
+    return makeChangeSummaryCommand(document, object, dialog.choices(), CrossTabPercentage::none);
 }
 
 Status runEditSummary(DesignerDialogRequest& request)
@@ -87,10 +89,10 @@ Status runEditSummary(DesignerDialogRequest& request)
     // An object that shows no summary has none to edit: the dialog is not shown, as if it were cancelled.
     if (!request.object || !dynamic_cast<const RDSummaryFieldDefinition*>(request.object->getFieldDefinition()))
         return Status::userCancelled;
-    // A cross-tab's summary is edited with its rows and columns, which the cross-tab's own dialog shows.
-    if (request.object->isFieldInCrossTab())
-        return notBuiltYet("the Edit Summary dialog of a cross-tab's summary");
-    request.command = runEditSummaryDialog(request.owner, request.document, *request.object);
+    // A cross-tab's summary is edited with its rows and columns, which the cross-tab's own form shows.
+    request.command = request.object->isFieldInCrossTab()
+                          ? runCrossTabObjectSummaryDialog(request.owner, request.document, *request.object)
+                          : runEditSummaryDialog(request.owner, request.document, *request.object);
     return request.command ? Status::ok : Status::userCancelled;
 }
 

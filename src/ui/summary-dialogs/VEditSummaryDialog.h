@@ -4,6 +4,7 @@
 //     std::unique_ptr<CSCommand> command = runEditSummaryDialog(owner, document, fieldObject); // null: cancelled
 #pragma once
 
+#include "fields/SummaryKey.h"
 #include "ui/summary-dialogs/VSummaryDialogBase.h"
 
 #include <memory>
@@ -29,6 +30,13 @@ protected:
 };
 
 std::unique_ptr<CSCommand> runEditSummaryDialog(HWND parent, RDReportDocument& document, RDReportObject& object);
+
+/// The choices that a summary holds; without its percentage the percentage-of index is -1.
+SummaryChoices summaryChoicesOf(const RDSummaryFieldDefinition& summary);
+/// "Change Summary" of the object to the choices.
+std::unique_ptr<CSCommand> makeChangeSummaryCommand(RDReportDocument& document, RDReportObject& object,
+                                                    const SummaryChoices& chosen,
+                                                    CrossTabPercentage crossTabPercentage);
 
 /// The runner of the designer's Edit Summary over the request's summary field object.
 Status runEditSummary(DesignerDialogRequest& request);

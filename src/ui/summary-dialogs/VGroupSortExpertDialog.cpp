@@ -1,28 +1,31 @@
 #include "ui/summary-dialogs/VGroupSortExpertDialog.h"
 
-#include "designer/commands/groups/GroupCommands.h"
-#include "designer/commands/report/ReportOptionCommands.h"
-#include "designer/commands/sections/SectionCommandMessages.h"
+#include "designer/commands/grids/GridFormatGroups.h"
+#include "designer/commands/groups/RDGroupSortCommand.h"
 #include "designer/interfaces/DesignerDialogRequest.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "model/RDReportDefinition.h"
+#include "model/crosstab/RDCrossTabDefinition.h"
+#include "model/crosstab/RDCrossTabObject.h"
+#include "model/crosstab/VCrossTabDescription.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDSortField.h"
 #include "model/objects/RDReportObject.h"
-#include "support/commands/CSCommandGroup.h"
 #include "support/errors/ErrorChain.h"
 #include "support/user/MessageBoxes.h"
 #include "ui/UiMessages.h"
 #include "ui/dialogs/ControlState.h"
 #include "ui/summary-dialogs/GroupSortExpertIds.h"
 #include "ui/summary-dialogs/SummaryDialogMessages.h"
+#include "ui/summary-dialogs/VSummaryDialogBase.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
 
 #include <algorithm>
+#include <map>
 #include <array>
 #include <cwchar>
 #include <iterator>
@@ -83,8 +86,8 @@ void addString(HWND dialog, int id, const std::wstring& text)
 
 } // namespace
 
-VGroupSortExpertDialog::VGroupSortExpertDialog(HWND parent, GroupSortEntries& entries, int initialTab)
-    : CSDialog(groupSortTemplate, parent), m_entries(entries), m_initialTab(initialTab)
+VGroupSortExpertDialog::VGroupSortExpertDialog(HWND parent, GroupSortEntries& entries, int initialTab, bool crossTab)
+    : CSDialog(groupSortTemplate, parent), m_entries(entries), m_initialTab(initialTab), m_crossTab(crossTab)
 {}
 
 unsigned VGroupSortExpertDialog::getTabControlId() const
@@ -106,6 +109,10 @@ BOOL VGroupSortExpertDialog::onInitDialog()
 {
     CSDialog::onInitDialog();
     HWND dialog = handle();
+    if (m_crossTab) {
+        SetWindowTextW(dialog, loadString(SummaryDialogText::crossTabSortCaption).c_str());
+        setItemText(dialog, groupSortDescription, loadString(SummaryDialogText::crossTabSortDescription));
+    }
     SendDlgItemMessageW(dialog, groupSortOthersName, EM_LIMITTEXT, longestOthersName, 0);
     HWND tabs = GetDlgItem(dialog, groupSortTabs);
     for (std::size_t at = 0; at < m_entries.size(); ++at) {
@@ -118,6 +125,12 @@ BOOL VGroupSortExpertDialog::onInitDialog()
     TabCtrl_SetCurSel(tabs, first);
     loadTab(first);
     return TRUE;
+}
+
+std::wstring VGroupSortExpertDialog::summaryName(const SummaryWizardInfo& summary) const
+{
+    // A report's summary is a field of its own; a cross-tab's is its field and operation.
+    return m_crossTab ? summaryText(summary.operation, *summary.getField()) : summary.getField()->getDisplayName();
 }
 
 bool VGroupSortExpertDialog::allowsPercentage(const SummaryWizardInfo& summary) const
@@ -206,14 +219,14 @@ void VGroupSortExpertDialog::fillBasedOn()
         if (takesPercentage(m_kind) && !allowsPercentage(*summary))
             continue;
         m_basedOn.push_back(summary.get());
-        addString(dialog, groupSortBasedOn, summary->getField()->getDisplayName());
+        addString(dialog, groupSortBasedOn, summaryName(*summary));
     }
     if (m_kind == Kind::all) {
         for (const auto& summary : current().summaries) {
             if (summary->groupSortDirection == unused)
                 continue;
             m_sortList.push_back(summary.get());
-            addString(dialog, groupSortList, summary->getField()->getDisplayName());
+            addString(dialog, groupSortList, summaryName(*summary));
         }
         if (m_sortList.empty() && !m_basedOn.empty())
             onBasedOnChosen();
@@ -527,11 +540,11 @@ void collectGroupSortEntries(RDReportDefinition& report, const RDSummaryFieldDef
     }
 }
 
-bool runGroupSortExpertForEntries(HWND parent, int initialTab, GroupSortEntries& entries)
+bool runGroupSortExpertForEntries(HWND parent, int initialTab, GroupSortEntries& entries, bool crossTab)
 {
     if (entries.empty())
         return false;
-    VGroupSortExpertDialog dialog(parent, entries, initialTab);
+    VGroupSortExpertDialog dialog(parent, entries, initialTab, crossTab);
     return succeeded(modalAnswer(dialog.doModal()));
 }
 
@@ -547,29 +560,85 @@ bool runGroupSortExpert(HWND parent, RDReportDocument& document, const RDSummary
     if (!runGroupSortExpertForEntries(parent, initialTab, entries))
         return false;
 
-    // Each group takes its new options, and the report's group sorting becomes the summaries used, group by group.
-    auto change = std::make_unique<CSCommandGroup>(&document, SectionCommandText::changeGroupOptions);
-    std::vector<std::unique_ptr<RDSortField>> sorts;
-    auto entry = entries.begin();
-    for (const RDGroupAreaPair* pair : report->getGroupAreaPairs()) {
-        if (entry == entries.end() || (*entry)->getField() != pair->getGroupOptions().getConditionField() ||
-            report->getFieldManager()->getSummariesOf(*pair).empty())
-            continue;
-        change->add(
-            std::make_unique<RDChangeGroupOptionsCommand>(document, *pair, (*entry)->options, GroupValues::of(*pair)));
-        for (const auto& each : (*entry)->summaries)
-            if (each->groupSortDirection != unused)
-                sorts.push_back(std::make_unique<RDSortField>(each->getField(), each->groupSortDirection == descending
-                                                                                    ? SortDirection::descending
-                                                                                    : SortDirection::ascending));
-        ++entry;
+    // Each group with summaries takes its new options, and the report's group sorting becomes the summaries used,
+    // group by group.
+    std::vector<GroupSortRecord> records;
+    for (const auto& entry : entries) {
+        GroupSortRecord& record = records.emplace_back();
+        record.options = &entry->options;
+        for (const auto& each : entry->summaries)
+            record.entries.push_back({each->getField(), each->groupSortDirection == unused ? SortDirection::original
+                                                        : each->groupSortDirection == descending
+                                                            ? SortDirection::descending
+                                                            : SortDirection::ascending});
     }
-    std::vector<const RDSortField*> list;
-    for (const auto& sort : sorts)
-        list.push_back(sort.get());
-    change->add(std::make_unique<RDSortRecordsCommand>(document, list, SortListKind::groups));
-    command = std::move(change);
+    command = std::make_unique<RDGroupSortCommand>(document, records);
     return true;
+}
+
+bool runCrossTabGroupSortExpert(HWND parent, VCrossTabDescription& description)
+{
+    // An entry for each row group, its summaries the cross-tab's summarized fields: those that rank it first, in
+    // their order, then the others.
+    const VCrossTabDescription::Summaries& fields = description.summarizedFields();
+    GroupSortEntries entries;
+    std::map<const SummaryWizardInfo*, std::int32_t> positions;
+    std::vector<VCrossTabGroupDescription*> groups;
+    for (const auto& group : description.rowGroups()) {
+        if (!group->groupOptions.getConditionField())
+            continue;
+        auto entry = std::make_unique<GroupWizardInfo>(group->groupOptions);
+        const auto add = [&](std::int32_t position, std::int32_t direction) {
+            const SummarizedFieldValues values = fields[static_cast<std::size_t>(position)]->values();
+            auto made = std::make_unique<SummaryWizardInfo>(values.field, values.operation, values.secondField,
+                                                            values.parameter, false, 0,
+                                                            values.percentage != CrossTabPercentage::none ? 1 : 0);
+            made->groupSortDirection = direction;
+            positions[made.get()] = position;
+            entry->summaries.push_back(std::move(made));
+        };
+        std::vector<bool> taken(fields.size());
+        for (const SummarySort& sort : group->groupOptions.summarySorts())
+            if (sort.summaryPosition >= 0 && static_cast<std::size_t>(sort.summaryPosition) < fields.size() &&
+                !taken[static_cast<std::size_t>(sort.summaryPosition)]) {
+                taken[static_cast<std::size_t>(sort.summaryPosition)] = true;
+                add(sort.summaryPosition, sort.direction == SortDirection::descending ? descending : ascending);
+            }
+        for (std::size_t position = 0; position < fields.size(); ++position)
+            if (!taken[position])
+                add(static_cast<std::int32_t>(position), unused);
+        groups.push_back(group.get());
+        entries.push_back(std::move(entry));
+    }
+    if (!runGroupSortExpertForEntries(parent, 0, entries, true))
+        return false;
+    for (std::size_t at = 0; at < entries.size(); ++at) {
+        std::vector<SummarySort> sorts;
+        for (const auto& summary : entries[at]->summaries)
+            if (summary->groupSortDirection != unused)
+                sorts.push_back(
+                    {summary->groupSortDirection == descending ? SortDirection::descending : SortDirection::ascending,
+                     positions[summary.get()]});
+        RDGroupOptions& options = groups[at]->groupOptions;
+        options = entries[at]->options;
+        options.setSummarySorts(std::move(sorts));
+    }
+    return true;
+}
+
+Status runCrossTabGroupSortExpertDialog(DesignerDialogRequest& request)
+{
+    const RDCrossTabObject* crossTab = request.object ? request.object->asCrossTab() : nullptr;
+    if (!crossTab)
+        return reportError(Status::notSupported);
+    VCrossTabDescription description;
+    RETURN_IF_ERROR(crossTab->crossTabDefinition().fillViewDescription(description));
+    if (!runCrossTabGroupSortExpert(request.owner, description))
+        return Status::userCancelled;
+    CrossTabDescription detached;
+    RETURN_IF_ERROR(description.makeDetached(detached));
+    request.command = std::make_unique<RDFormatCrossTabGroup>(request.document, *crossTab, detached);
+    return Status::ok;
 }
 
 Status runGroupSortExpertDialog(DesignerDialogRequest& request)

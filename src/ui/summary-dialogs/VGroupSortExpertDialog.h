@@ -12,12 +12,14 @@
 #include "ui/dialogs/CSDialog.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace zentyr {
 class CSCommand;
 class RDReportDocument;
 class RDSummaryFieldDefinition;
+class VCrossTabDescription;
 struct DesignerDialogRequest;
 } // namespace zentyr
 
@@ -34,7 +36,8 @@ enum class GroupSortKind : int { none = 0, all = 1, topN = 2, bottomN = 3, topPe
 class VGroupSortExpertDialog final : public CSDialog
 {
 public:
-    VGroupSortExpertDialog(HWND parent, GroupSortEntries& entries, int initialTab);
+    /// `crossTab`: the entries are a cross-tab's row groups, and the caption and the description say so.
+    VGroupSortExpertDialog(HWND parent, GroupSortEntries& entries, int initialTab, bool crossTab = false);
 
     GroupSortKind kind() const { return m_kind; }
 
@@ -67,9 +70,11 @@ private:
     SummaryWizardInfo* sortListAt(int position) const;
     void markAllUnused();
     bool allowsPercentage(const SummaryWizardInfo& summary) const;
+    std::wstring summaryName(const SummaryWizardInfo& summary) const;
 
     GroupSortEntries& m_entries;
     int m_initialTab;
+    bool m_crossTab;
     int m_currentTab = 0;
     int m_n = 0;
     double m_percentage = 0;
@@ -88,7 +93,13 @@ void collectGroupSortEntries(RDReportDefinition& report, const RDSummaryFieldDef
 
 /// Shows the expert over entries that its caller made, starting on the tab; true on OK, and the entries then hold the
 /// choices, which the caller applies. False without an entry.
-bool runGroupSortExpertForEntries(HWND parent, int initialTab, GroupSortEntries& entries);
+bool runGroupSortExpertForEntries(HWND parent, int initialTab, GroupSortEntries& entries, bool crossTab = false);
+
+/// The expert over a cross-tab's row groups, ranked by its summarized fields; on OK the description holds the
+/// choices and the result is true.
+bool runCrossTabGroupSortExpert(HWND parent, VCrossTabDescription& description);
+/// The runner of a cross-tab's own group sort dialog: OK's "Format Cross-Tab" command of the request's cross-tab.
+Status runCrossTabGroupSortExpertDialog(DesignerDialogRequest& request);
 
 /// Shows the expert over the report's groups and gives the command of OK; false when no group has summaries or the
 /// user cancelled.

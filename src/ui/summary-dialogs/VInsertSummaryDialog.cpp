@@ -4,15 +4,16 @@
 #include "designer/interfaces/DesignerDialogRequest.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldDefinition.h"
+#include "fields/kinds/KindMessages.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/AreaMessages.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/objects/RDReportObject.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/strings/StringTable.h"
 #include "ui/controls/lists/VReportFieldsComboBox.h"
 #include "ui/dialogs/ControlState.h"
+#include "ui/group-expert/VGroupOptionsSheet.h"
 #include "ui/summary-dialogs/SummaryDialogIds.h"
 #include "ui/summary-dialogs/SummaryDialogMessages.h"
 
@@ -101,11 +102,30 @@ void VInsertSummaryDialog::onControlChanged(int id, int code)
         return;
     }
     if (id == summaryInsertGroup && code == BN_CLICKED) {
-        // The groups asked for here come with the Insert Group sheet.
-        ignoreStatus(showError(notBuiltYet("the Insert Group sheet of Insert Summary"), handle()));
+        onInsertGroup();
         return;
     }
     VSummaryDialogBase::onControlChanged(id, code);
+}
+
+void VInsertSummaryDialog::onInsertGroup()
+{
+    auto options = std::make_unique<RDGroupOptions>();
+    GroupValues values;
+    if (failed(runInsertGroupSheet(handle(), *options, report(), values.repeatHeader, values.keepTogether, true)) ||
+        !options->getConditionField())
+        return;
+    // The new group comes after the report's groups and those asked for before it.
+    const int number = static_cast<int>(report().getGroupAreaPairs().size() + m_pendingGroups.size()) + 1;
+    const std::wstring text =
+        formatMessageText(FieldText::groupName, number) + L": " + options->getConditionField()->getName();
+    HWND combo = GetDlgItem(handle(), summaryLocation);
+    const int item = ComboBox_AddString(combo, text.c_str());
+    ComboBox_SetItemData(combo, item, number);
+    m_pendingGroups.push_back(std::move(options));
+    m_pendingValues.push_back(values);
+    ComboBox_SetCurSel(combo, item);
+    onLocationChanged();
 }
 
 void VInsertSummaryDialog::onOK()
@@ -135,7 +155,10 @@ std::unique_ptr<CSCommand> runInsertSummaryDialog(HWND parent, RDReportDocument&
         .asPercentage = chosen.percentage,
         .acrossHierarchy = chosen.acrossHierarchy,
     };
-    return std::make_unique<RDInsertSummaryGroupCommand>(document, insertion, std::span<const RDGroupOptions* const>{});
+    std::vector<const RDGroupOptions*> newGroups;
+    for (const auto& options : dialog.pendingGroups())
+        newGroups.push_back(options.get());
+    return std::make_unique<RDInsertSummaryGroupCommand>(document, insertion, newGroups, dialog.pendingGroupValues());
 }
 
 Status runInsertSummary(DesignerDialogRequest& request)

@@ -5,9 +5,12 @@
 //     std::unique_ptr<CSCommand> command = runInsertSummaryDialog(owner, document, presetField); // null: cancelled
 #pragma once
 
+#include "designer/commands/groups/GroupCommands.h"
+#include "model/groups/RDGroupOptions.h"
 #include "ui/summary-dialogs/VSummaryDialogBase.h"
 
 #include <memory>
+#include <vector>
 
 namespace zentyr {
 class CSCommand;
@@ -25,6 +28,10 @@ public:
     /// The location's group number, from the position chosen in the list.
     int resolveLocation(int position) const;
 
+    /// The groups asked for with Insert Group..., made only by the command, with their section settings beside them.
+    const std::vector<std::unique_ptr<RDGroupOptions>>& pendingGroups() const { return m_pendingGroups; }
+    const std::vector<GroupValues>& pendingGroupValues() const { return m_pendingValues; }
+
 protected:
     BOOL onInitDialog() override;
     void onOK() override;
@@ -34,6 +41,10 @@ protected:
 
 private:
     void onLocationChanged();
+    void onInsertGroup();
+
+    std::vector<std::unique_ptr<RDGroupOptions>> m_pendingGroups;
+    std::vector<GroupValues> m_pendingValues;
 };
 
 std::unique_ptr<CSCommand> runInsertSummaryDialog(HWND parent, RDReportDocument& document, RDFieldDefinition* preset);

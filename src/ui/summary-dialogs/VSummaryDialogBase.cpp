@@ -89,6 +89,7 @@ void VSummaryDialogBase::collectChoices()
     addReportFieldItems(manager, m_fields, summarizableFields);
     if (const Status listed = addDatabaseFieldItems(manager, m_fields, summarizableFields, true); failed(listed))
         ignoreStatus(showError(listed, handle()));
+    std::erase_if(m_fields, [this](const FieldListItem& item) { return item.field && !offersField(*item.field); });
 }
 
 BOOL VSummaryDialogBase::onInitDialog()

@@ -53,6 +53,8 @@ protected:
     virtual void addGroupPercentageEntries(const std::wstring& summaryText);
     virtual void addTotalPercentageEntry(const std::wstring& summaryText);
     virtual void onControlChanged(int id, int code);
+    /// Whether the field may be summarized here; all may, unless a variant says otherwise.
+    virtual bool offersField(const RDFieldDefinition&) const { return true; }
 
     void updatePercentageControls();
     void clearPercentage();

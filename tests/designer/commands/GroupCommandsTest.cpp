@@ -592,7 +592,7 @@ TEST_F(GroupCommands, ASummaryKeptForAnUndoFollowsItsCrossTabThroughAClearAndIts
     }
 }
 
-TEST_F(GroupCommands, TheGroupSortExpertReOptionsTheGroupsThatSortByASummaryAndReplacesTheGroupSorting)
+TEST_F(GroupCommands, TheGroupSortExpertReOptionsTheGroupsWithSummariesAndReplacesTheGroupSorting)
 {
     RDGroupAreaPair& outer = report.addGroup(report.column(L"Orders.Customer"));
     RDGroupAreaPair& inner = report.addGroup(report.column(L"Orders.Date"));
@@ -603,13 +603,14 @@ TEST_F(GroupCommands, TheGroupSortExpertReOptionsTheGroupsThatSortByASummaryAndR
 
     RDGroupOptions options(outer.getGroupOptions());
     options.setSortDirection(SortDirection::descending);
-    const GroupSortRecord records[] = {{.options = &options,
-                                        .entries = {{&outerSum, SortDirection::descending},
-                                                    {&innerSum, SortDirection::original},
-                                                    {&innerSum, SortDirection::ascending}}}};
+    const RDGroupOptions innerOptions(inner.getGroupOptions());
+    const GroupSortRecord records[] = {
+        {.options = &options, .entries = {{&outerSum, SortDirection::descending}}},
+        {.options = &innerOptions,
+         .entries = {{&innerSum, SortDirection::original}, {&innerSum, SortDirection::ascending}}}};
     auto command = std::make_unique<RDGroupSortCommand>(document, records);
     EXPECT_EQ(command->getName(), L"Change Group Options");
-    EXPECT_EQ(command->children().size(), 2u) << "one group's options, and the sorting";
+    EXPECT_EQ(command->children().size(), 3u) << "the options of each group with summaries, and the sorting";
     performAndCheck(std::move(command));
     EXPECT_EQ(outer.getGroupOptions().getSortDirection(), SortDirection::descending);
     EXPECT_EQ(inner.getGroupOptions().getSortDirection(), SortDirection::ascending);
@@ -624,9 +625,39 @@ TEST_F(GroupCommands, TheGroupSortExpertReOptionsTheGroupsThatSortByASummaryAndR
     ASSERT_EQ(report->groupSortFields().size(), 1u);
     EXPECT_EQ(report->getGroupSortField(0)->getDirection(), SortDirection::ascending);
 
-    // Records that do not match the groups that sort theirs are refused.
+    // Records that do not match the groups with summaries are refused.
     EXPECT_FALSE(succeeded(
         document.doCommand(std::make_unique<RDGroupSortCommand>(document, std::span<const GroupSortRecord>{}))));
+}
+
+// Neither group sorts its groups yet: the inner one gets its first Top N (its two largest dates by their sum), the
+// outer one keeps its options. The record of each group with summaries is its own, so the inner group's Top N and
+// its sorting land on the inner group, and undo gives back the bytes from before.
+TEST_F(GroupCommands, TheGroupSortExpertGivesAGroupItsFirstTopN)
+{
+    RDGroupAreaPair& outer = report.addGroup(report.column(L"Orders.Customer"));
+    RDGroupAreaPair& inner = report.addGroup(report.column(L"Orders.Date"));
+    RDSummaryFieldDefinition& outerSum = report.addSum(report.column(L"Orders.Amount"), &outer);
+    RDSummaryFieldDefinition& innerSum = report.addSum(report.column(L"Orders.Amount"), &inner);
+    ASSERT_TRUE(report->groupSortFields().empty());
+    document.setModified(false);
+
+    RDGroupOptions outerOptions(outer.getGroupOptions());
+    RDGroupOptions innerOptions(inner.getGroupOptions());
+    innerOptions.setGroupSortOptions(2, true, false);
+    const GroupSortRecord records[] = {
+        {.options = &outerOptions, .entries = {{&outerSum, SortDirection::original}}},
+        {.options = &innerOptions, .entries = {{&innerSum, SortDirection::descending}}},
+    };
+    performAndCheck(std::make_unique<RDGroupSortCommand>(document, records));
+    EXPECT_EQ(inner.getGroupOptions().getTopN(), 2u);
+    EXPECT_TRUE(inner.getGroupOptions().getDiscardOthers());
+    EXPECT_EQ(outer.getGroupOptions().getTopN(), 0u);
+    ASSERT_EQ(report->groupSortFields().size(), 1u);
+    const auto* sorting = dynamic_cast<const RDSummaryFieldDefinition*>(report->getGroupSortField(0)->getField());
+    ASSERT_NE(sorting, nullptr);
+    EXPECT_EQ(sorting->getKey().areaPair, &inner) << "the inner group's sum";
+    EXPECT_EQ(report->getGroupSortField(0)->getDirection(), SortDirection::descending);
 }
 
 // The group sorts by its sum, then by its maximum alone: the sum, used by nothing else, goes with the sorting and the

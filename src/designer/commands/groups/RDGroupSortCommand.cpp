@@ -4,24 +4,22 @@
 #include "designer/commands/report/ReportOptionCommands.h"
 #include "designer/commands/sections/SectionCommandMessages.h"
 #include "document/RDReportDocument.h"
-#include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "fields/RDFieldManager.h"
 #include "model/RDReportDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDSortField.h"
 
-#include <algorithm>
 #include <memory>
 
 namespace zentyr {
 namespace {
 
-/// Whether one of the report's group sort fields is a summary of the group.
-bool sortsItsGroups(const RDReportDefinition& report, const RDGroupAreaPair& pair)
+/// Whether the group has summaries that may sort its groups: those that the expert lists, whether they sort it already
+/// or are to sort it first now.
+bool canSortItsGroups(const RDReportDefinition& report, const RDGroupAreaPair& pair)
 {
-    return std::ranges::any_of(report.groupSortFields(), [&](const auto& sort) {
-        const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(sort->getField());
-        return summary && summary->getKey().areaPair == &pair;
-    });
+    const RDFieldManager* fields = report.getFieldManager();
+    return fields && !fields->getSummariesOf(pair).empty();
 }
 
 } // namespace
@@ -33,7 +31,7 @@ RDGroupSortCommand::RDGroupSortCommand(RDReportDocument& document, std::span<con
     std::vector<std::unique_ptr<RDSortField>> sorts;
     auto record = records.begin();
     for (const RDGroupAreaPair* pair : report.getGroupAreaPairs()) {
-        if (!sortsItsGroups(report, *pair))
+        if (!canSortItsGroups(report, *pair))
             continue;
         if (record == records.end() || !record->options) {
             m_status = Status::notSupported;

@@ -18,7 +18,7 @@ class RDFieldDefinition;
 class RDGroupOptions;
 class RDReportDocument;
 
-/// What the expert leaves for one group that sorts its groups: the group's new options, and the sorting by its
+/// What the expert leaves for one group that has summaries: the group's new options, and the sorting by its
 /// summaries. An entry of direction `original` sorts nothing.
 struct GroupSortRecord
 {
@@ -38,10 +38,11 @@ class RDGroupSortCommand final : public CSCommandGroup
     DECLARE_CLASS(RDGroupSortCommand, CSCommandGroup)
 
 public:
-    /// One record for each group whose groups are sorted by a summary now, in the order of the groups.
+    /// One record for each group that has summaries, in the order of the groups: those that sort their groups now and
+    /// those that are to start.
     RDGroupSortCommand(RDReportDocument& document, std::span<const GroupSortRecord> records);
 
-    /// Fails when the records do not match the groups that sort their groups.
+    /// Fails when the records do not match the groups that have summaries.
     Status prepare() override;
 
 private:

@@ -7,9 +7,10 @@
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "model/RDReportDefinition.h"
 #include "model/crosstab/RDCrossTabObject.h"
-#include "model/crosstab/VCrossTabDescription.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "support/com/CSProxy.h"
+#include "support/commands/CommandHistory.h"
+#include "support/user/DialogRegistry.h"
 
 #include <algorithm>
 
@@ -49,11 +50,16 @@ HRESULT DesignerGroupMembers::editGroupSortOrder(UINT window, IReportObject* obj
         RDReportObject* target = getProxiedObject<RDReportObject>(object);
         const RDCrossTabObject* crossTab = target ? target->asCrossTab() : nullptr;
         if (crossTab && !crossTab->crossTabDefinition().anyGroupUsesSpecifiedOrder()) {
-            // The dialog works on a copy of the cross-tab's description, and marks the report and tells the views even
-            // when cancelled.
-            VCrossTabDescription copy;
-            if (const Status status = crossTab->crossTabDefinition().fillViewDescription(copy); failed(status))
+            // The dialog works on a copy of the cross-tab's description; its OK is a "Format Cross-Tab" command, run
+            // without the question. The report is marked and the views told even when it is cancelled.
+            DesignerDialogRequest request(m_document, ownerWindow(window));
+            request.object = target;
+            const Status status = dialogRegistry().run(DialogId::crossTabGroupSortExpert, request);
+            if (status != Status::userCancelled && failed(status))
                 return fromStatus(status);
+            if (request.command)
+                if (const Status done = m_document.history().doCommand(std::move(request.command)); failed(done))
+                    return fromStatus(done);
             m_document.setModified();
             m_document.updateViews(ViewHint::sorting);
             return S_OK;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace zentyr {
 namespace {
@@ -55,6 +56,11 @@ void SeparatedValuesJob::markSpecialCharacters()
         else
             m_specials[first / 64] |= std::uint64_t{1} << (first % 64);
     }
+    // A value written plain (a number, a date, a time, a flag) is made of these characters alone.
+    constexpr std::wstring_view plainValueCharacters = L"0123456789-.: TrueFals";
+    m_plainValuesNeedNoQuotes = !m_separator.empty() && std::ranges::none_of(plainValueCharacters, [this](wchar_t c) {
+        return mayNeedQuotes(c);
+    });
 }
 
 std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> SeparatedValuesJob::encodeOptions() const
@@ -151,7 +157,11 @@ ExportResult SeparatedValuesJob::writeRow(const std::vector<RecordColumn>& colum
         if (!first)
             m_row += m_separator;
         first = false;
-        appendQuoted(value, field && isString(*field), m_row);
+        const bool isText = field && isString(*field);
+        if (!isText && !formatted && !pageCount && m_plainValuesNeedNoQuotes)
+            m_row += value;
+        else
+            appendQuoted(value, isText, m_row);
     }
     m_row += L"\r\n";
     return write(m_row);

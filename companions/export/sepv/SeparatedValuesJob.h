@@ -81,6 +81,8 @@ private:
     /// A bit a character below asciiLimit; a special character beyond it makes every such character one to look at.
     std::array<std::uint64_t, asciiLimit / 64> m_specials{};
     bool m_specialsBeyondAscii = false;
+    /// No value that plainValueText writes can hold a character that calls for quotes: such values are not looked at.
+    bool m_plainValuesNeedNoQuotes = false;
     std::wstring m_row;
     /// The value of the column being written; kept, with the row, so that a row allocates nothing.
     std::wstring m_value;

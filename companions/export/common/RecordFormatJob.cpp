@@ -53,8 +53,10 @@ void putNumber(double hundredths, std::wstring& text)
     char digits[scientificRoom];
     char* last = digits;
     int exponent = 0;
-    if (magnitude < wholeHundredthsBound && magnitude == std::trunc(magnitude)) {
-        last = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(magnitude)).ptr;
+    // Below the bound the whole part converts exactly, so the number is whole when it comes back unchanged.
+    if (const auto whole = magnitude < wholeHundredthsBound ? static_cast<std::uint64_t>(magnitude) : 0;
+        magnitude < wholeHundredthsBound && static_cast<double>(whole) == magnitude) {
+        last = std::to_chars(digits, digits + sizeof digits, whole).ptr;
         exponent = static_cast<int>(last - digits) - 1;
     } else {
         // "d.dddddddddddddde+x": the first digit, the point, the other digits, then the exponent.

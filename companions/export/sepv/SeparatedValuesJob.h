@@ -53,13 +53,33 @@ private:
     ExportResult writeDetails(const AreaPairRecord& area);
     /// A group or report area: a row of its fields when the details give none, else only its formulas' work.
     ExportResult writeSummaries(const AreaPairRecord& area);
-    ExportResult writeRow(const std::vector<RecordColumn>& columns);
+    /// What writeRow needs to know of a column, the same at every record.
+    struct ColumnKind
+    {
+        /// Whether the column shows the page count, and whether as "Page N of M".
+        std::optional<bool> pageCount;
+        /// Written as the report formats it.
+        bool formatted = false;
+        bool isText = false;
+        /// Written as plainValueText writes it, which cannot call for quotes.
+        bool plain = false;
+    };
+    std::vector<ColumnKind> kindsOf(const std::vector<RecordColumn>& columns) const;
+    ExportResult writeRow(const std::vector<RecordColumn>& columns, const std::vector<ColumnKind>& kinds);
     /// Whether a value of the field is written as the report formats it.
     bool isFormatted(const FieldRecord& field) const;
     /// The lines of the cross-tabs that an entered area shows at this record.
     ExportResult writeGrids(const AreaPairRecord& area);
-    /// The columns of an area, found at its first record: the report's records do not change during the job.
-    const std::vector<RecordColumn>& columnsOfArea(const AreaPairRecord& area);
+    /// What the job needs to know of an area, found at its first record: the report's records do not change during
+    /// the job.
+    struct AreaPlan
+    {
+        std::vector<RecordColumn> columns;
+        std::vector<ColumnKind> kinds;
+        bool holdsSubreports = false;
+        bool holdsGrids = false;
+    };
+    const AreaPlan& planOf(const AreaPairRecord& area);
     const std::vector<const AreaPairRecord*>& detailAreas();
 
     /// Marks the characters that appendQuoted must look at closely, once the separator and quote are known.
@@ -86,7 +106,7 @@ private:
     std::wstring m_row;
     /// The value of the column being written; kept, with the row, so that a row allocates nothing.
     std::wstring m_value;
-    std::vector<std::pair<const AreaPairRecord*, std::vector<RecordColumn>>> m_areaColumns;
+    std::vector<std::pair<const AreaPairRecord*, AreaPlan>> m_areaPlans;
     std::optional<std::vector<const AreaPairRecord*>> m_detailAreas;
     bool m_started = false;
     bool m_rowsChosen = false;

@@ -166,7 +166,7 @@ TEST(SeparatedValuesExport, DatesAndTimesAreWrittenAsSqlWritesThem)
 }
 
 // A separator that numbers, dates and times are written with (the point, the minus, the colon, the space, a digit)
-// is found in those values as in texts: each value that holds it is quoted, and the file reads back.
+// is found in those values as in texts: each value that holds it is quoted.
 TEST(SeparatedValuesExport, ASeparatorThatNumbersAndDatesHoldQuotesThoseValues)
 {
     SqliteFixture data("CREATE TABLE items(id INTEGER, amount NUMERIC, stamp DATETIME);"

@@ -48,23 +48,22 @@ void putNumber(double hundredths, std::wstring& text)
     }
     if (!std::isfinite(hundredths))
         return;
-    if (hundredths < 0)
-        text += L'-';
+    const bool negative = hundredths < 0;
     const double magnitude = std::abs(hundredths);
     char digits[scientificRoom];
     char* last = digits;
     int exponent = 0;
-    if (magnitude < wholeHundredthsBound && magnitude == std::trunc(magnitude)) {
-        last = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(magnitude)).ptr;
+    // Below the bound the whole part converts exactly, so the number is whole when it comes back unchanged.
+    if (const auto whole = magnitude < wholeHundredthsBound ? static_cast<std::uint64_t>(magnitude) : 0;
+        magnitude < wholeHundredthsBound && static_cast<double>(whole) == magnitude) {
+        last = std::to_chars(digits, digits + sizeof digits, whole).ptr;
         exponent = static_cast<int>(last - digits) - 1;
     } else {
         // "d.dddddddddddddde+x": the first digit, the point, the other digits, then the exponent.
         const auto [end, error] = std::to_chars(digits, digits + sizeof digits, magnitude,
                                                 std::chars_format::scientific, significantDigits - 1);
-        if (error != std::errc()) {
-            text.clear();
+        if (error != std::errc())
             return;
-        }
         char* const mark = std::find(digits, end, 'e');
         std::from_chars(mark + 1 + (mark[1] == '+'), end, exponent);
         std::memmove(digits + 1, digits + 2, static_cast<std::size_t>(mark - digits - 2));
@@ -72,19 +71,27 @@ void putNumber(double hundredths, std::wstring& text)
     }
     while (last > digits + 1 && last[-1] == '0')
         --last;
-    // The digits are of hundredths: the value's point stands two places to the left of the hundredths' own.
+    // The digits are of hundredths: the value's point stands two places to the left of the hundredths' own. The
+    // text is sized once and written in place: a number is written for most fields of every record.
     const int integerDigits = exponent - 1;
     const auto count = static_cast<int>(last - digits);
+    const int places = integerDigits <= 0 ? 2 - integerDigits + count
+                                          : std::max(count, integerDigits) + (count > integerDigits ? 1 : 0);
+    text.resize(static_cast<std::size_t>(places + (negative ? 1 : 0)));
+    wchar_t* out = text.data();
+    if (negative)
+        *out++ = L'-';
     if (integerDigits <= 0) {
-        text += L"0.";
-        text.append(static_cast<std::size_t>(-integerDigits), L'0');
-        text.append(digits, last);
+        *out++ = L'0';
+        *out++ = L'.';
+        out = std::fill_n(out, -integerDigits, L'0');
+        std::copy(digits, last, out);
         return;
     }
     for (int index = 0; index < std::max(count, integerDigits); ++index) {
         if (index == integerDigits)
-            text += L'.';
-        text += index < count ? static_cast<wchar_t>(digits[index]) : L'0';
+            *out++ = L'.';
+        *out++ = index < count ? static_cast<wchar_t>(digits[index]) : L'0';
     }
 }
 
@@ -106,8 +113,9 @@ constexpr std::int64_t decimalBase = 10;
 /// Room for the digits of any 64-bit number.
 constexpr std::size_t digitsRoom = 24;
 
-/// Appends the number with at least `width` digits, zeros first; it is not negative.
-void appendDigits(std::int64_t number, int width, std::wstring& text)
+/// Writes the number at `out` with at least `width` digits, zeros first, and gives the place after them; it is not
+/// negative.
+wchar_t* putDigits(std::int64_t number, int width, wchar_t* out)
 {
     wchar_t digits[digitsRoom];
     int count = 0;
@@ -118,7 +126,8 @@ void appendDigits(std::int64_t number, int width, std::wstring& text)
     for (; count < width; ++count)
         digits[count] = L'0';
     while (count > 0)
-        text += digits[--count];
+        *out++ = digits[--count];
+    return out;
 }
 
 /// Appends the day as year-month-day; nothing for a day before the first.
@@ -152,15 +161,17 @@ void appendDate(std::int32_t dayNumber, std::wstring& text)
         year = d - 4800 + m / 10;
     }
     // The years of four digits are written here, as the C library would; the others by the C library.
+    wchar_t parts[datePartsRoom];
     if (year >= 0 && year <= lastFourDigitYear) {
-        appendDigits(year, 4, text);
-        text += L'-';
-        appendDigits(month, 2, text);
-        text += L'-';
-        appendDigits(day, 2, text);
+        // Put together in place and appended at once: a date is written for every record.
+        wchar_t* at = putDigits(year, 4, parts);
+        *at++ = L'-';
+        at = putDigits(month, 2, at);
+        *at++ = L'-';
+        at = putDigits(day, 2, at);
+        text.append(parts, at);
         return;
     }
-    wchar_t parts[datePartsRoom];
     std::swprintf(parts, std::size(parts), L"%04lld-%02lld-%02lld", static_cast<long long>(year),
                   static_cast<long long>(month), static_cast<long long>(day));
     text += parts;
@@ -171,15 +182,16 @@ void appendTime(std::int32_t seconds, std::wstring& text)
 {
     if (seconds < 0)
         return;
+    wchar_t parts[datePartsRoom];
     if (seconds / 3600 <= lastTwoDigitHour) {
-        appendDigits(seconds / 3600, 2, text);
-        text += L':';
-        appendDigits(seconds / 60 % 60, 2, text);
-        text += L':';
-        appendDigits(seconds % 60, 2, text);
+        wchar_t* at = putDigits(seconds / 3600, 2, parts);
+        *at++ = L':';
+        at = putDigits(seconds / 60 % 60, 2, at);
+        *at++ = L':';
+        at = putDigits(seconds % 60, 2, at);
+        text.append(parts, at);
         return;
     }
-    wchar_t parts[datePartsRoom];
     std::swprintf(parts, std::size(parts), L"%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
     text += parts;
 }

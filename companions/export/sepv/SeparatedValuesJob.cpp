@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace zentyr {
 namespace {
@@ -55,6 +56,11 @@ void SeparatedValuesJob::markSpecialCharacters()
         else
             m_specials[first / 64] |= std::uint64_t{1} << (first % 64);
     }
+    // A value written plain (a number, a date, a time, a flag) is made of these characters alone.
+    constexpr std::wstring_view plainValueCharacters = L"0123456789-.: TrueFals";
+    m_plainValuesNeedNoQuotes = !m_separator.empty() && std::ranges::none_of(plainValueCharacters, [this](wchar_t c) {
+        return mayNeedQuotes(c);
+    });
 }
 
 std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> SeparatedValuesJob::encodeOptions() const
@@ -91,12 +97,14 @@ void SeparatedValuesJob::appendQuoted(std::wstring_view value, bool isString, st
     row += m_quote;
 }
 
-const std::vector<RecordColumn>& SeparatedValuesJob::columnsOfArea(const AreaPairRecord& area)
+const SeparatedValuesJob::AreaPlan& SeparatedValuesJob::planOf(const AreaPairRecord& area)
 {
-    for (const auto& [known, columns] : m_areaColumns)
+    for (const auto& [known, plan] : m_areaPlans)
         if (known == &area)
-            return columns;
-    return m_areaColumns.emplace_back(&area, columnsOf(area)).second;
+            return plan;
+    std::vector<RecordColumn> columns = columnsOf(area);
+    return m_areaPlans.emplace_back(&area, AreaPlan{columns, kindsOf(columns), holdsSubreports(area), holdsGrids(area)})
+        .second;
 }
 
 const std::vector<const AreaPairRecord*>& SeparatedValuesJob::detailAreas()
@@ -123,35 +131,52 @@ std::unique_ptr<RecordFormatJob> SeparatedValuesJob::subreportJob(const Subrepor
     return std::unique_ptr<RecordFormatJob>(new SeparatedValuesJob(*this, subreport.report));
 }
 
-ExportResult SeparatedValuesJob::writeRow(const std::vector<RecordColumn>& columns)
+std::vector<SeparatedValuesJob::ColumnKind> SeparatedValuesJob::kindsOf(const std::vector<RecordColumn>& columns) const
+{
+    std::vector<ColumnKind> kinds;
+    kinds.reserve(columns.size());
+    for (const RecordColumn& column : columns) {
+        const FieldRecord* field = column.field->field;
+        ColumnKind kind;
+        kind.formatted = field && isFormatted(*field);
+        kind.isText = field && isString(*field);
+        // Separated values have no pages: they are one page of one.
+        kind.pageCount = showsPageCount(*column.field);
+        kind.plain = !kind.isText && !kind.formatted && !kind.pageCount && m_plainValuesNeedNoQuotes;
+        kinds.push_back(kind);
+    }
+    return kinds;
+}
+
+ExportResult SeparatedValuesJob::writeRow(const std::vector<RecordColumn>& columns,
+                                          const std::vector<ColumnKind>& kinds)
 {
     m_row.clear();
-    bool first = true;
     std::wstring& value = m_value;
     // A field that the report suppresses at this record, or whose section it suppresses, leaves its column empty.
     const SectionRecord* section = nullptr;
     bool sectionShown = true;
-    for (const RecordColumn& column : columns) {
+    for (std::size_t index = 0; index < columns.size(); ++index) {
+        const RecordColumn& column = columns[index];
+        const ColumnKind& kind = kinds[index];
         if (column.section != section) {
             section = column.section;
             sectionShown = !section || isSectionShown(*section);
         }
-        const FieldRecord* field = column.field->field;
-        const bool formatted = field && ((isNumberField(*field) && m_options.useReportNumberFormat) ||
-                                         (isDateOrTimeField(*field) && m_options.useReportDateFormat));
         value.clear();
-        // Separated values have no pages: they are one page of one.
-        const std::optional<bool> pageCount = showsPageCount(*column.field);
         if (sectionShown && isObjectShown(*column.object))
-            if (const ExportResult result = pageCount ? pageCountText(*column.field, *pageCount, 1, 1, formatted, value)
-                                            : formatted ? reportText(*column.field, value)
-                                                        : plainText(*column.field, value);
+            if (const ExportResult result =
+                    kind.pageCount   ? pageCountText(*column.field, *kind.pageCount, 1, 1, kind.formatted, value)
+                    : kind.formatted ? reportText(*column.field, value)
+                                     : plainText(*column.field, value);
                 result != ExportResult::ok)
                 return result;
-        if (!first)
+        if (index > 0)
             m_row += m_separator;
-        first = false;
-        appendQuoted(value, field && isString(*field), m_row);
+        if (kind.plain)
+            m_row += value;
+        else
+            appendQuoted(value, kind.isText, m_row);
     }
     m_row += L"\r\n";
     return write(m_row);
@@ -195,15 +220,16 @@ ExportResult SeparatedValuesJob::writeGrids(const AreaPairRecord& area)
 
 ExportResult SeparatedValuesJob::writeDetails(const AreaPairRecord& area)
 {
-    if (!holdsSubreports(area)) {
+    const AreaPlan& plan = planOf(area);
+    if (!plan.holdsSubreports) {
         // One row for the record, of the fields of every section of the area, then the lines of its cross-tabs.
         if (const ExportResult entered = enterArea(area); entered != ExportResult::ok)
             return entered;
         ExportResult result = ExportResult::ok;
         if (isAreaShown(area)) {
-            if (!columnsOfArea(area).empty())
-                result = writeRow(columnsOfArea(area));
-            if (result == ExportResult::ok && holdsGrids(area))
+            if (!plan.columns.empty())
+                result = writeRow(plan.columns, plan.kinds);
+            if (result == ExportResult::ok && plan.holdsGrids)
                 result = writeGrids(area);
         }
         leaveArea();
@@ -215,7 +241,7 @@ ExportResult SeparatedValuesJob::writeDetails(const AreaPairRecord& area)
         appendColumns(section, columns);
         ExportResult result = ExportResult::ok;
         if (!columns.empty())
-            result = writeRow(columns);
+            result = writeRow(columns, kindsOf(columns));
         return result == ExportResult::ok ? exportSubreports(section) : result;
     });
 }
@@ -251,11 +277,12 @@ ExportResult SeparatedValuesJob::writeSummaries(const AreaPairRecord& area)
     if (const ExportResult entered = enterArea(area); entered != ExportResult::ok)
         return entered;
     ExportResult result = ExportResult::ok;
+    const AreaPlan& plan = planOf(area);
     if (m_rowsOfSummaries)
-        if (const std::vector<RecordColumn>& columns = columnsOfArea(area); !columns.empty() && isAreaShown(area))
-            result = writeRow(columns);
+        if (!plan.columns.empty() && isAreaShown(area))
+            result = writeRow(plan.columns, plan.kinds);
     // A cross-tab is written where the report shows it, whichever areas give the rows.
-    if (result == ExportResult::ok && holdsGrids(area) && isAreaShown(area))
+    if (result == ExportResult::ok && plan.holdsGrids && isAreaShown(area))
         result = writeGrids(area);
     leaveArea();
     return result;
@@ -281,9 +308,9 @@ ExportResult SeparatedValuesJob::processRecord(const ExportRecordPosition& posit
         // The cross-tabs of the group and report areas come as the records open and close those areas.
         for (const AreaPairRecord* area : areasAtRecord(position, atRecord, firstRecord)) {
             const bool isDetails = area->bandKind == static_cast<std::uint16_t>(ExportBandKind::details);
-            if (const ExportResult result = isDetails           ? writeDetails(*area)
-                                            : holdsGrids(*area) ? writeSummaries(*area)
-                                                                : ExportResult::ok;
+            if (const ExportResult result = isDetails                  ? writeDetails(*area)
+                                            : planOf(*area).holdsGrids ? writeSummaries(*area)
+                                                                       : ExportResult::ok;
                 result != ExportResult::ok)
                 return result;
         }

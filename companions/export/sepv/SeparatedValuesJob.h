@@ -53,13 +53,33 @@ private:
     ExportResult writeDetails(const AreaPairRecord& area);
     /// A group or report area: a row of its fields when the details give none, else only its formulas' work.
     ExportResult writeSummaries(const AreaPairRecord& area);
-    ExportResult writeRow(const std::vector<RecordColumn>& columns);
+    /// What writeRow needs to know of a column, the same at every record.
+    struct ColumnKind
+    {
+        /// Whether the column shows the page count, and whether as "Page N of M".
+        std::optional<bool> pageCount;
+        /// Written as the report formats it.
+        bool formatted = false;
+        bool isText = false;
+        /// Written as plainValueText writes it, which cannot call for quotes.
+        bool plain = false;
+    };
+    std::vector<ColumnKind> kindsOf(const std::vector<RecordColumn>& columns) const;
+    ExportResult writeRow(const std::vector<RecordColumn>& columns, const std::vector<ColumnKind>& kinds);
     /// Whether a value of the field is written as the report formats it.
     bool isFormatted(const FieldRecord& field) const;
     /// The lines of the cross-tabs that an entered area shows at this record.
     ExportResult writeGrids(const AreaPairRecord& area);
-    /// The columns of an area, found at its first record: the report's records do not change during the job.
-    const std::vector<RecordColumn>& columnsOfArea(const AreaPairRecord& area);
+    /// What the job needs to know of an area, found at its first record: the report's records do not change during
+    /// the job.
+    struct AreaPlan
+    {
+        std::vector<RecordColumn> columns;
+        std::vector<ColumnKind> kinds;
+        bool holdsSubreports = false;
+        bool holdsGrids = false;
+    };
+    const AreaPlan& planOf(const AreaPairRecord& area);
     const std::vector<const AreaPairRecord*>& detailAreas();
 
     /// Marks the characters that appendQuoted must look at closely, once the separator and quote are known.
@@ -81,10 +101,12 @@ private:
     /// A bit a character below asciiLimit; a special character beyond it makes every such character one to look at.
     std::array<std::uint64_t, asciiLimit / 64> m_specials{};
     bool m_specialsBeyondAscii = false;
+    /// No value that plainValueText writes can hold a character that calls for quotes: such values are not looked at.
+    bool m_plainValuesNeedNoQuotes = false;
     std::wstring m_row;
     /// The value of the column being written; kept, with the row, so that a row allocates nothing.
     std::wstring m_value;
-    std::vector<std::pair<const AreaPairRecord*, std::vector<RecordColumn>>> m_areaColumns;
+    std::vector<std::pair<const AreaPairRecord*, AreaPlan>> m_areaPlans;
     std::optional<std::vector<const AreaPairRecord*>> m_detailAreas;
     bool m_started = false;
     bool m_rowsChosen = false;

@@ -165,6 +165,40 @@ TEST(SeparatedValuesExport, DatesAndTimesAreWrittenAsSqlWritesThem)
     EXPECT_EQ(run.output, expected);
 }
 
+// A separator that numbers, dates and times are written with (the point, the minus, the colon, the space, a digit)
+// is found in those values as in texts: each value that holds it is quoted.
+TEST(SeparatedValuesExport, ASeparatorThatNumbersAndDatesHoldQuotesThoseValues)
+{
+    SqliteFixture data("CREATE TABLE items(id INTEGER, amount NUMERIC, stamp DATETIME);"
+                       "INSERT INTO items VALUES (1, 2.5, '2024-02-29 10:05:09'), (2, -3, NULL), (3, 7, '1999-12-31 "
+                       "00:00:00');");
+    TestReport report;
+    startWithItemIds(report, data);
+    report.placeField(report.detail(), report.column(L"items.amount"), {800, 0, 2800, 220});
+    report.placeField(report.detail(), report.column(L"items.stamp"), {3000, 0, 5800, 220});
+    struct Case
+    {
+        const wchar_t* separator;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {L".", "1.\"2.5\".2024-02-29 10:05:09\r\n2.-3.\r\n3.7.1999-12-31 00:00:00\r\n"},
+        {L"-", "1-2.5-\"2024-02-29 10:05:09\"\r\n2-\"-3\"-\r\n3-7-\"1999-12-31 00:00:00\"\r\n"},
+        {L":", "1:2.5:\"2024-02-29 10:05:09\"\r\n2:-3:\r\n3:7:\"1999-12-31 00:00:00\"\r\n"},
+        {L" ", "1 2.5 \"2024-02-29 10:05:09\"\r\n2 -3 \r\n3 7 \"1999-12-31 00:00:00\"\r\n"},
+        {L"9", "192.59\"2024-02-29 10:05:09\"\r\n29-39\r\n3979\"1999-12-31 00:00:00\"\r\n"},
+        {L"|", "1|2.5|2024-02-29 10:05:09\r\n2|-3|\r\n3|7|1999-12-31 00:00:00\r\n"},
+    };
+    for (const Case& each : cases) {
+        ExportSeparatedValuesOptions options;
+        options.fieldDelimiter = each.separator;
+        RecordExport run;
+        ASSERT_OK(run.run(*report.document, L"ztxf_sepv", 2, reinterpret_cast<const ExportOptionBlock*>(&options)))
+            << errorChainText();
+        EXPECT_EQ(run.output, each.expected) << static_cast<char>(each.separator[0]);
+    }
+}
+
 TEST(SeparatedValuesExport, ThePageCountOfSeparatedValuesIsOnePageOfOne)
 {
     // The server, walking the records, knows no page count: it would give 4294967295 and "Page 1".

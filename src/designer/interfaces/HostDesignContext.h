@@ -1,6 +1,7 @@
 // What a designer host handed over last, for the database dialogs and the report wizard that come after it: the
-// host's data object (its project and data environments) and its list of the project's other designers. Both belong
-// to the process, not to a report: the report expert sets them, and they keep their values after the call. The
+// host's data object (its project and data environments), its list of the project's other designers and the ADO.NET
+// data sets that it handed to the report automation (rows of a name and a data-set object). They belong to the
+// process, not to a report: the report expert sets the first two, and they keep their values after the call. The
 // module lets them go when it shuts down, while the host's objects are still there to be released.
 //
 //     HostDesignContext::current().setDesigners(designers);
@@ -25,12 +26,17 @@ public:
     /// Keeps a copy of the list; a reference is followed to its value.
     void setDesigners(const VARIANT& designers) { m_designers = Variant(designers); }
 
+    const VARIANT& getDataSets() const { return m_dataSets; }
+    /// Keeps a copy of the array; a reference is followed to its value.
+    void setDataSets(const VARIANT& dataSets) { m_dataSets = Variant(dataSets); }
+
     /// Lets the host's objects go.
     void clear();
 
 private:
     ComPtr<IDispatch> m_dataObject;
     Variant m_designers;
+    Variant m_dataSets;
 };
 
 } // namespace zentyr

@@ -19,6 +19,7 @@
 #include "ui/explorer/ExplorerObjects.h"
 #include "ui/explorer/HistoryEntry.h"
 #include "ui/explorer-sources/DataEnvironmentFolder.h"
+#include "ui/explorer-sources/DataSetsFolder.h"
 #include "ui/explorer-sources/DatabaseFileChoice.h"
 
 #include <algorithm>
@@ -280,6 +281,9 @@ bool DataExplorerFiller::fillItem(DbItem& item, std::int32_t request, bool allow
             connectSavedEntries(item);
             return read;
         }
+        if (name == ExplorerName::dataSets)
+            return expandDataSets(item, HostDesignContext::current().getDataObject(),
+                                  HostDesignContext::current().getDataSets());
         if (name == ExplorerName::dataEnvironment) {
             DataEnvironmentLists lists;
             return expandDataEnvironments(item, HostDesignContext::current().getDataObject(), lists);

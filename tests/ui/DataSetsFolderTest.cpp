@@ -3,6 +3,7 @@
 // that are read, passed over or refused.
 #include "designer/interfaces/HostDesignContext.h"
 #include "tests/harness/DevelopmentHost.h"
+#include "tests/harness/ScriptedUser.h"
 #include "tests/harness/TestReport.h"
 #include "ui/explorer/DataExplorerModel.h"
 #include "ui/explorer-sources/DataSetsFolder.h"
@@ -91,6 +92,7 @@ struct ExplorerDataSets : testing::Test
         return *found;
     }
 
+    ScriptedUser user;
     test::TestReport report;
     DataExplorerContext context{
         .mode = ExplorerMode::addToReport, .definition = report->getDatabaseDefinition(), .environment = 1};
@@ -109,8 +111,15 @@ TEST_F(ExplorerDataSets, TheProjectsDatasetClassesAreListedByNameBeforeWhatTheHo
     HostDesignContext::current().setDataObject(reinterpret_cast<IDispatch*>(project->unknown()));
     HostDesignContext::current().setDataSets(handedArray(1, 2, {{{0, 0}, Variant(L"Handed")}, {{0, 1}, first}}));
 
-    EXPECT_EQ(entriesOf(filledFolder(true)), (std::vector<Entry>{{L"Shop.OrdersSet", dataSetDriver, L"Shop.OrdersSet"},
-                                                                 {L"Shop.StockSet", dataSetDriver, L"Shop.StockSet"}}));
+    DbItem& folder = filledFolder(true);
+    EXPECT_EQ(entriesOf(folder), (std::vector<Entry>{{L"Shop.OrdersSet", dataSetDriver, L"Shop.OrdersSet"},
+                                                     {L"Shop.StockSet", dataSetDriver, L"Shop.StockSet"}}));
+    // No ADO.NET driver is installed here: opening an entry tells so and leaves it as it was.
+    EXPECT_FALSE(filler.fillItem(folder.childAt(0), 0, true));
+    EXPECT_FALSE(folder.childAt(0).hasChildren());
+    ASSERT_EQ(user.messages.size(), 1U);
+    EXPECT_EQ(user.messages[0].text,
+              L"Failed to load database information.\nDetails: The database driver 'ztdb_adoplus.dll' is not loaded.");
 
     // A project that has none gives an empty folder; what the host handed is not looked at.
     const test::SlotRef plain = test::makeHostProject({{.kind = Kind::classElement, .fullName = L"Shop.Form"}});

@@ -48,21 +48,6 @@ IUnknown* NativeConnection::findInterface(REFIID interfaceId)
     return isConnection ? static_cast<_ADOConnection*>(this) : nullptr;
 }
 
-HRESULT NativeConnection::GetTypeInfoCount(UINT* count)
-{
-    if (!count)
-        return E_POINTER;
-    *count = 0;
-    return S_OK;
-}
-
-HRESULT NativeConnection::GetTypeInfo(UINT, LCID, ITypeInfo** info)
-{
-    if (info)
-        *info = nullptr;
-    return DISP_E_BADINDEX;
-}
-
 HRESULT NativeConnection::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids)
 {
     if (!names || !ids)

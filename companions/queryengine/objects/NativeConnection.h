@@ -1,25 +1,25 @@
 // NativeConnection is what a connection of the ADO driver gives an outside component as its data-access connection
 // (IQEConnection::getNativeConnection): the data-access connection interface over the engine's connection, telling
-// its provider, its connection text without secrets and whether it is open, by its members and by automation names.
+// its provider, its connection text without secrets and whether it is open, by its members and by automation names
+// (it has no type information).
 // The engine reads the database itself, so the members that would open, run or change something fail, and say so.
 #pragma once
 
 #include "framework/ComObject.h"
+#include "framework/WithoutTypeInformation.h"
 #include "interfaces/QueryEngine.h"
 
 #include <adoint.h>
 
 namespace zentyr::qe {
 
-class NativeConnection final : public ComObject<_ADOConnection>
+class NativeConnection final : public WithoutTypeInformation<ComObject<_ADOConnection>>
 {
 public:
     explicit NativeConnection(IQEConnection& connection) : m_connection(&connection) {}
 
     IUnknown* findInterface(REFIID interfaceId) override;
 
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override;
     HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* arguments, VARIANT* result,
                                      EXCEPINFO*, UINT*) override;

@@ -72,6 +72,20 @@ TEST_F(QueryBuilder, ItsWindowGivesTheCommandThatTheReportReadsAsSqlDoes)
     EXPECT_EQ(test::columnNumbers(database, report.fields(), L"Command.amount"),
               data.numbers("SELECT amount FROM orders WHERE amount > 15 ORDER BY id"));
     EXPECT_TRUE(user.messages.empty());
+
+    // The builder's command is named "Command" too; joining the report names it apart.
+    DialogDriver again;
+    again.then([](HWND dialog) {
+        DialogDriver::setText(dialog, Naming::sqlEdit, L"SELECT id FROM orders WHERE amount < 25");
+        DialogDriver::click(dialog, IDOK);
+    });
+    again.startOnNextDialog();
+    ASSERT_OK(addUsersCommandToReport(database, connection, nullptr));
+    ASSERT_TRUE(database.findTableByAlias(L"Command_1"));
+    EXPECT_EQ(test::columnNumbers(database, report.fields(), L"Command_1.id"),
+              data.numbers("SELECT id FROM orders WHERE amount < 25 ORDER BY id"));
+    EXPECT_EQ(test::columnNumbers(database, report.fields(), L"Command.amount"),
+              data.numbers("SELECT amount FROM orders WHERE amount > 15 ORDER BY id"));
 }
 
 TEST_F(QueryBuilder, ItsCancelAddsNothingAndTellsNothing)

@@ -1,7 +1,8 @@
 // The query builder that the registry names for a connection's provider, in the place of Add Command To Report: its
 // window, driven by control id, shows where the connection leads (without its password) and gives the command that
 // the report then reads as SQL does; its cancel adds nothing and tells nothing; a name that the registry gives in
-// another form finds it or falls back to the dialog; its function's arguments come the last first.
+// another form finds it or falls back to the dialog; it edits a command of the report; its function's arguments come
+// the last first.
 #include "database/DBDatabaseDefinition.h"
 #include "database/commands/NewCommands.h"
 #include "database/commands/QueryBuilderCall.h"
@@ -130,6 +131,42 @@ TEST_F(QueryBuilder, TheRegistrysNamesFindItOrLeaveTheDialog)
         EXPECT_EQ(shown, each.found ? L"Query Builder" : L"");
         EXPECT_EQ(user.prompts.size(), each.found ? 0U : 1U) << "Add Command To Report is asked instead";
     }
+}
+
+TEST_F(QueryBuilder, ItEditsACommandFromItsTextAndOneThatCannotBeMadeLeavesTheCommand)
+{
+    constexpr wchar_t first[] = L"SELECT id, amount FROM orders WHERE amount > 15";
+    DialogDriver adding;
+    adding.then([&](HWND dialog) {
+        DialogDriver::setText(dialog, Naming::sqlEdit, first);
+        DialogDriver::click(dialog, IDOK);
+    });
+    adding.startOnNextDialog();
+    ASSERT_OK(addUsersCommandToReport(database, connection, nullptr));
+
+    std::wstring shown;
+    DialogDriver editing;
+    editing.then([&](HWND dialog) {
+        shown = DialogDriver::text(dialog, Naming::sqlEdit);
+        DialogDriver::setText(dialog, Naming::sqlEdit, L"SELECT id, amount FROM orders WHERE amount < 35");
+        DialogDriver::click(dialog, IDOK);
+    });
+    editing.startOnNextDialog();
+    ASSERT_OK(database.editCommandTable(database.findTableByAlias(L"Command"), nullptr, false, false));
+    EXPECT_EQ(editing.stepsRun(), 1U);
+    EXPECT_EQ(shown, first);
+    EXPECT_EQ(test::columnNumbers(database, report.fields(), L"Command.amount"),
+              data.numbers("SELECT amount FROM orders WHERE amount < 35 ORDER BY id"));
+
+    naming.name(L"ZentyrQueryBuilder.NoSuchBuilder", Naming::builderFunction);
+    DialogDriver none;
+    none.then([](HWND dialog) { DialogDriver::click(dialog, IDCANCEL); });
+    none.startOnNextDialog();
+    EXPECT_EQ(database.editCommandTable(database.findTableByAlias(L"Command"), nullptr, false, false), Status::ok);
+    EXPECT_EQ(none.stepsRun(), 0U);
+    EXPECT_TRUE(user.prompts.empty()) << "Add Command To Report is not asked either";
+    EXPECT_EQ(test::columnNumbers(database, report.fields(), L"Command.amount"),
+              data.numbers("SELECT amount FROM orders WHERE amount < 35 ORDER BY id"));
 }
 
 TEST_F(QueryBuilder, ItsFunctionIsGivenTheTextAndTheConnectionTheLastFirst)

@@ -115,9 +115,12 @@ void QueryBuilderCall::release()
     arguments = {};
 }
 
-bool prepareQueryBuilder(const QEPropertyBagRef& connection, std::wstring_view text, QueryBuilderCall& call)
+bool prepareQueryBuilder(const QEPropertyBagRef& connection, std::wstring_view text, QueryBuilderCall& call,
+                         bool* named)
 {
     call.release();
+    if (named)
+        *named = false;
     ComPtr<IDispatch> native;
     const std::wstring provider = providerOf(connection, native);
     // A connection that has no data-access connection leaves the engine's reason behind; no one is told of it.
@@ -125,10 +128,12 @@ bool prepareQueryBuilder(const QEPropertyBagRef& connection, std::wstring_view t
     if (provider.empty())
         return false;
     const std::wstring className = readProviderValue(provider, builderClassValue);
+    std::wstring function = readProviderValue(provider, builderFunctionValue);
+    if (named)
+        *named = !className.empty() && !function.empty();
     ComPtr<IDispatch> builder = className.empty() ? ComPtr<IDispatch>() : createBuilder(className);
     if (!builder)
         return false;
-    std::wstring function = readProviderValue(provider, builderFunctionValue);
     ComPtr<ITypeInfo> type;
     if (function.empty() || FAILED(builder->GetTypeInfo(0, 0, type.put())) || !type ||
         !findFunction(*type, function, call.values, *native, text))

@@ -36,6 +36,8 @@ struct QueryBuilderCall
 /// True when the connection's provider names a builder that could be made and has the function (its name compared
 /// with its letter case). Otherwise false, with `call` empty: the connection is no ADO connection, no builder is
 /// named, it cannot be made, or it lacks the function. Nothing is reported: the caller asks the user instead.
-bool prepareQueryBuilder(const QEPropertyBagRef& connection, std::wstring_view text, QueryBuilderCall& call);
+/// `named`, when given, tells whether the registry names both a builder and its function, made or not.
+bool prepareQueryBuilder(const QEPropertyBagRef& connection, std::wstring_view text, QueryBuilderCall& call,
+                         bool* named = nullptr);
 
 } // namespace zentyr

@@ -1,7 +1,9 @@
 // Names the project's query builder (companions/querybuilder) for a provider that only a test's connections have, in
-// the user's registry, for as long as it lives; and its class and its window's controls, as its module has them.
+// the user's registry, for as long as it lives; and its class and its window's controls.
 #pragma once
 
+#include "companions/querybuilder/QueryBuilder.h"
+#include "companions/querybuilder/QueryBuilderIds.h"
 #include "support/system/Profile.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +19,10 @@ struct QueryBuilderNaming
     static constexpr wchar_t provider[] = L"SQLite.QueryBuilderTest";
     static constexpr wchar_t builderName[] = L"ZentyrQueryBuilder.QueryBuilder";
     static constexpr wchar_t builderFunction[] = L"BuildCommand";
-    static constexpr CLSID builderClass = {
-        0x12422f6f, 0xb457, 0x4323, {0x90, 0xd2, 0x07, 0x24, 0x38, 0xbe, 0x66, 0xff}};
-    static constexpr int providerText = 1001;
-    static constexpr int connectionText = 1002;
-    static constexpr int sqlEdit = 1003;
+    static constexpr CLSID builderClass = querybuilder::queryBuilderClass;
+    static constexpr int providerText = queryBuilderProviderText;
+    static constexpr int connectionText = queryBuilderConnectionText;
+    static constexpr int sqlEdit = queryBuilderSqlEdit;
 
     QueryBuilderNaming()
     {

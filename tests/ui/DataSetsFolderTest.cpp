@@ -1,6 +1,6 @@
 // The data explorer's "ADO.NET DataSets" folder: the typed datasets of the host's project, or else the data sets that
 // the host handed over, each an entry that names the ADO.NET driver and its data set; the forms of the handed array
-// that are read, passed over or refused.
+// that are read, passed over or refused; and the folders of "Project Data", which follow the host's environment.
 #include "designer/interfaces/HostDesignContext.h"
 #include "tests/harness/DevelopmentHost.h"
 #include "tests/harness/ScriptedUser.h"
@@ -170,6 +170,25 @@ TEST_F(ExplorerDataSets, NothingHandedOrAnArrayOfAnotherShapeLeavesTheFolderEmpt
     std::vector<std::wstring> names, dataSets;
     EXPECT_EQ(readDataSetArray(null, names, dataSets), S_OK);
     EXPECT_TRUE(names.empty() && dataSets.empty());
+}
+
+// Without an environment of its own, the tree offers what the environment that the host told the automation has.
+TEST(ProjectData, FollowsTheWorkingEnvironmentThatTheHostGave)
+{
+    test::TestReport report;
+    std::vector<std::wstring> offered;
+    for (const ZTWorkingEnvironment environment : {ztVS7, ztVB}) {
+        HostDesignContext::current().setWorkingEnvironment(environment);
+        DbItem& root =
+            buildDataExplorerModel({.mode = ExplorerMode::addToReport, .definition = report->getDatabaseDefinition()});
+        const DbItem* project = root.findByName(DbSearch::down, ExplorerName::projectData, 1);
+        ASSERT_TRUE(project);
+        for (std::size_t index = 0; index < project->childCount(); ++index)
+            offered.push_back(project->childAt(index).getName());
+        releaseDataExplorerModel();
+    }
+    HostDesignContext::current().setWorkingEnvironment(ztVB);
+    EXPECT_EQ(offered, (std::vector<std::wstring>{ExplorerName::dataSets, ExplorerName::dataEnvironment}));
 }
 
 } // namespace

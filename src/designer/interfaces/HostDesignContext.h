@@ -9,6 +9,7 @@
 
 #include "framework/ComPtr.h"
 #include "framework/Variant.h"
+#include "interfaces/ZentyrReports.h"
 
 #include <oaidl.h>
 
@@ -30,6 +31,11 @@ public:
     /// Keeps a copy of the array; a reference is followed to its value.
     void setDataSets(const VARIANT& dataSets) { m_dataSets = Variant(dataSets); }
 
+    /// The development environment that the host says it is (the automation's setWorkingEnvironment): what the data
+    /// explorer offers of the host's project follows it. It outlasts `clear`.
+    ZTWorkingEnvironment getWorkingEnvironment() const { return m_workingEnvironment; }
+    void setWorkingEnvironment(ZTWorkingEnvironment environment) { m_workingEnvironment = environment; }
+
     /// Lets the host's objects go.
     void clear();
 
@@ -37,6 +43,7 @@ private:
     ComPtr<IDispatch> m_dataObject;
     Variant m_designers;
     Variant m_dataSets;
+    ZTWorkingEnvironment m_workingEnvironment = ztVB;
 };
 
 } // namespace zentyr

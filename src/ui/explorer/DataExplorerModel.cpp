@@ -147,9 +147,11 @@ DbItem& buildDataExplorerModel(const DataExplorerContext& context)
         auto root = std::make_unique<DbItem>(DbItemKind::root);
         root->setImage(ExplorerImage::folder);
         DbItem& project = root->addChild(makeFolder(DbItemKind::projectData, ExplorerName::projectData), false, false);
-        if (context.environment == 1)
+        const std::int32_t environment =
+            context.environment >= 0 ? context.environment : HostDesignContext::current().getWorkingEnvironment();
+        if (environment == ztVS7)
             project.addChild(makeFolder(DbItemKind::folder, ExplorerName::dataSets), false, false);
-        else if (context.environment == 0)
+        else if (environment == ztVB)
             project.addChild(makeFolder(DbItemKind::folder, ExplorerName::dataEnvironment), false, false);
         root->addChild(
             makeFolder(DbItemKind::folder, ExplorerName::currentConnections, ExplorerRoot::get().openConnections()),

@@ -245,7 +245,17 @@ struct IQEConnection : IUnknown
     /// before it. Lent, null past the last.
     virtual std::size_t subConnectionCount() = 0;
     virtual IQEConnection* subConnectionAt(std::size_t index) = 0;
+
+    /// What an outside component that works on the database itself (a query builder) is given of a connection of the
+    /// ADO driver: an automation object that answers the data-access connection interface (adoConnectionInterface)
+    /// and tells the connection's provider, its connection text without secrets and whether it is open. It
+    /// describes the connection and runs nothing: its other members fail. E_NOINTERFACE for any other driver.
+    virtual HRESULT getNativeConnection(IDispatch** connection) = 0;
 };
+
+/// The data-access connection interface, whose "Provider" names the OLE DB provider of a connection.
+inline constexpr GUID adoConnectionInterface = {
+    0x00000550, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x6D, 0x2E, 0xA4}};
 
 } // namespace zentyr
 

@@ -441,8 +441,10 @@ public:
     /// A command table with the new text takes the place of `table`, and the saved data goes.
     Status replaceCommandTable(const QEObjectRef& table, QEObjectRef& newTable, std::wstring_view commandText,
                                const CommandParameterList* parameters, bool lookedUp);
-    /// Asks the user for the command's new text (AddCommandPrompt.h), and replaces the table until that succeeds.
-    /// Status::userCancelled when the user gives up.
+    /// Asks the query builder named for the connection's provider (QueryBuilderCall.h), or else the user
+    /// (AddCommandPrompt.h), for the command's new text, and replaces the table until that succeeds.
+    /// Status::userCancelled when the user gives up; a builder that is named but cannot be made leaves the table,
+    /// answering as a review.
     Status editCommandTable(const QEObjectRef& table, HWND parent, bool reviewOnly, bool lookedUp);
     /// Lets each table of the repository be brought up to date as its connection opens.
     void refreshRepositoryObjects(bool refresh);

@@ -25,6 +25,7 @@
 #include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
+#include "tests/ui/QueryBuilderNaming.h"
 #include "tests/ui/location/ExplorerChoices.h"
 #include "ui/command-dialogs/CommandDialogIds.h"
 #include "ui/command-dialogs/VAddCommandDialog.h"
@@ -417,6 +418,44 @@ TEST_F(SqliteDialogTest, theConnectionsAddCommandAsksForTheCommandWhichTheReport
 
     ASSERT_TRUE(report->getDatabaseDefinition()->findTableByAlias(L"Command"));
     EXPECT_EQ(sumOf(L"Command.amount"), data.number("SELECT sum(amount) FROM orders WHERE amount > 10"));
+}
+
+// With a query builder named for its provider, a connection's Add Command asks the builder and not the dialog.
+TEST_F(SqliteDialogTest, theConnectionsAddCommandAsksTheQueryBuilderNamedForItsProvider)
+{
+    const test::QueryBuilderNaming naming;
+    const SqliteFixture sales{"CREATE TABLE sales(id INTEGER, amount NUMERIC);"
+                              "INSERT INTO sales VALUES (1, 4.5), (2, 8), (3, 16);"};
+    QEPropertyBagRef provided;
+    ASSERT_OK(QEPropertyBagRef::create(test::QueryBuilderNaming::connectionTextOf(sales.path()), provided));
+    ASSERT_OK(provided.openConnection());
+    VDataExplorerDialog dialog({.mode = ExplorerMode::addToReport, .definition = report->getDatabaseDefinition()},
+                               nullptr);
+    VDataExplorerTree& tree = dialog.tree();
+    DialogDriver builder;
+    std::wstring shownProvider;
+    builder.then([&](HWND window) {
+        shownProvider = DialogDriver::text(window, test::QueryBuilderNaming::providerText);
+        DialogDriver::setText(window, test::QueryBuilderNaming::sqlEdit, L"SELECT id, amount FROM sales WHERE id < 3");
+        DialogDriver::click(window, IDOK);
+    });
+    driver.then([&](HWND) { tree.expandItem(childOf(tree, nullptr, L"Current Connections"), true); });
+    driver.then([&](HWND window) {
+        HTREEITEM connections = childOf(tree, nullptr, L"Current Connections");
+        HTREEITEM source = childOf(tree, connections, sales.path());
+        ASSERT_TRUE(source) << testing::PrintToString(childTexts(tree, connections));
+        tree.expandItem(source, true);
+        pressAddCommand(window, tree, source, builder);
+    });
+    driver.then([&](HWND window) { DialogDriver::click(window, dataExplorerCloseButton); });
+    driver.startOnNextDialog();
+    EXPECT_EQ(dialog.doModal(), VDataExplorerDialog::closed);
+    EXPECT_EQ(builder.stepsRun(), 1u);
+    EXPECT_EQ(shownProvider, test::QueryBuilderNaming::provider);
+    EXPECT_TRUE(user.prompts.empty()) << "Add Command To Report is not asked";
+
+    ASSERT_TRUE(report->getDatabaseDefinition()->findTableByAlias(L"Command"));
+    EXPECT_EQ(sumOf(L"Command.amount"), sales.number("SELECT sum(amount) FROM sales WHERE id < 3"));
 }
 
 /// Opens "Create New Connection" and then "Database Files", whose first opening asks for a file at once.

@@ -12,6 +12,7 @@
 #include "support/system/DialogTemplate.h"
 #include "tests/chart/ChartEditorPrompts.h"
 #include "tests/export/engine/RecordExportFixture.h"
+#include "tests/harness/SqliteFixture.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
 #include "tests/harness/ScriptedUser.h"
@@ -50,6 +51,8 @@
 #include "ui/controls/lists/CSListBox.h"
 #include "ui/controls/tree/CSTreeCtrl.h"
 #include "ui/command-dialogs/VAddCommandDialog.h"
+#include "tests/ui/QueryBuilderNaming.h"
+#include "database/commands/QueryBuilderCall.h"
 #include "ui/command-dialogs/VCommandParameterDialog.h"
 #include "ui/controls/values/VBrowseDataDialog.h"
 #include "ui/field-dialogs/FieldNameIds.h"
@@ -695,6 +698,23 @@ TEST_F(LookDialogs, AddCommand)
     parameterDriver.startOnNextDialog();
     look(parameterDriver, L"command-parameter");
     parameter.doModal();
+}
+
+TEST_F(LookDialogs, QueryBuilder)
+{
+    const test::QueryBuilderNaming naming;
+    const test::SqliteFixture data{"CREATE TABLE orders(id INTEGER, amount NUMERIC);"};
+    QEPropertyBagRef connection;
+    ASSERT_EQ(QEPropertyBagRef::create(test::QueryBuilderNaming::connectionTextOf(data.path()), connection),
+              Status::ok);
+    QueryBuilderCall call;
+    ASSERT_TRUE(prepareQueryBuilder(connection, L"SELECT id, amount\r\nFROM orders\r\nWHERE amount > 10", call));
+    driver.startOnNextDialog();
+    look(driver, L"query-builder");
+    Variant answer;
+    EXPECT_EQ(
+        call.builder->Invoke(call.function, IID_NULL, 0, DISPATCH_METHOD, &call.arguments, &answer, nullptr, nullptr),
+        S_FALSE);
 }
 
 TEST_F(LookDialogs, UpdateLinks)

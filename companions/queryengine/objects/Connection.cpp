@@ -6,6 +6,7 @@
 #include "companions/queryengine/drivers/QueryDatabase.h"
 #include "companions/queryengine/objects/Expression.h"
 #include "companions/queryengine/objects/LogonSource.h"
+#include "companions/queryengine/objects/NativeConnection.h"
 #include "companions/queryengine/objects/Table.h"
 
 #include "framework/ErrorInfo.h"
@@ -531,6 +532,15 @@ try {
 IQEConnection* Connection::subConnectionAt(std::size_t index)
 {
     return index < subConnectionCount() ? m_root.get() : nullptr;
+}
+
+HRESULT Connection::getNativeConnection(IDispatch** connection)
+{
+    return handOut(connection, [&] {
+        if (driverName() != std::wstring_view(QEDriver::ado))
+            throw EngineError{E_NOINTERFACE, L"Only a connection of the ADO driver has a data-access connection."};
+        return ComPtr<IDispatch>(makeComObject<NativeConnection>(*this));
+    });
 }
 
 void Connection::borrowLogonOf(const Connection& other)

@@ -44,6 +44,7 @@ public:
     HRESULT setSavedData(const VARIANT& value) override;
     std::size_t subConnectionCount() override;
     IQEConnection* subConnectionAt(std::size_t index) override;
+    HRESULT getNativeConnection(IDispatch** connection) override;
 
     Properties& ownProperties() const { return *m_properties; }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "automation/module/CSResourceLibrary.h"
+#include "designer/interfaces/HostDesignContext.h"
 #include "framework/ComPtr.h"
 #include "interfaces/ZentyrReports.h"
 #include "support/system/CSWinApp.h"
@@ -37,8 +38,12 @@ public:
     /// Passes a request for help to the host of the newest Application, if there is one.
     void requestHelp(DWORD helpData) const;
 
-    ZTWorkingEnvironment workingEnvironment() const { return m_workingEnvironment; }
-    void setWorkingEnvironment(ZTWorkingEnvironment environment) { m_workingEnvironment = environment; }
+    /// Kept where the dialogs read it.
+    ZTWorkingEnvironment workingEnvironment() const { return HostDesignContext::current().getWorkingEnvironment(); }
+    void setWorkingEnvironment(ZTWorkingEnvironment environment)
+    {
+        HostDesignContext::current().setWorkingEnvironment(environment);
+    }
 
 private:
     void loadLanguageResources();
@@ -50,7 +55,6 @@ private:
     std::vector<CMApplication*> m_applications;
     /// Never called: it keeps the query engine loaded for as long as there is an Application.
     ComPtr<IUnknown> m_sharedQueryEngine;
-    ZTWorkingEnvironment m_workingEnvironment = ztVB;
 };
 
 /// Made on first use, and there until `stopModule`.

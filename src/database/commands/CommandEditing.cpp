@@ -4,6 +4,7 @@
 #include "database/DatabaseMessages.h"
 #include "database/commands/AddCommandPrompt.h"
 #include "database/commands/CommandTables.h"
+#include "database/commands/QueryBuilderCall.h"
 #include "database/engine/EngineErrors.h"
 #include "document/RDReportDocument.h"
 #include "document/ReportSavedData.h"
@@ -28,6 +29,26 @@ Status forgetWhatTheOldTableRead(RDReportDefinition& report)
     }
     report.setModified();
     return Status::ok;
+}
+
+/// Asks the builder until a command that it gives takes the table's place, or the user cancels in it.
+Status editThroughBuilder(DBDatabaseDefinition& database, const QEObjectRef& table, const QEPropertyBagRef& connection,
+                          QueryBuilderCall& call)
+{
+    for (;;) {
+        QEObjectRef made;
+        bool done = false;
+        const Status status =
+            runQueryBuilder(database, connection, *call.builder, call.function, call.arguments, made, done);
+        if (status == Status::notSupported || status == Status::userCancelled)
+            return status;
+        if (succeeded(status) && done) {
+            RETURN_IF_ERROR(database.replaceTable(table, made, {}));
+            return forgetWhatTheOldTableRead(database.getReportDefinition());
+        }
+        // What failed in making the command was shown while it was set up; the builder is asked again.
+        clearCurrentError();
+    }
 }
 
 } // namespace
@@ -60,6 +81,13 @@ Status DBDatabaseDefinition::editCommandTable(const QEObjectRef& table, HWND par
     // A command that cannot be read is edited from nothing; the failure is the answer of a mere review.
     std::wstring text;
     const Status readStatus = getCommandText(table, text);
+    // A builder that the registry names for the connection's provider edits the command in the dialog's place; one
+    // that cannot be made leaves the command as it is.
+    bool named = false;
+    if (QueryBuilderCall call; prepareQueryBuilder(connection, text, call, &named))
+        return editThroughBuilder(*this, table, connection, call);
+    if (named)
+        return readStatus;
     AddCommandPrompt prompt(reviewOnly ? AddCommandMode::review : AddCommandMode::edit, std::move(text));
     prompt.owner = parent;
     if (hasParameterMarker(prompt.commandText))

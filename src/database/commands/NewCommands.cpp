@@ -4,6 +4,7 @@
 #include "database/commands/AddCommandPrompt.h"
 #include "database/commands/CommandMessages.h"
 #include "database/commands/CommandTables.h"
+#include "database/commands/QueryBuilderCall.h"
 #include "support/errors/ErrorChain.h"
 #include "support/strings/StringTable.h"
 
@@ -37,6 +38,22 @@ Status makeCommand(DBDatabaseDefinition& database, const QEPropertyBagRef& conne
     return database.setUpCommandTable(table, &parameters, true);
 }
 
+/// Asks the builder until it gives a command that can be made, or the user cancels in it.
+Status buildCommand(DBDatabaseDefinition& database, const QEPropertyBagRef& connection, QueryBuilderCall& call,
+                    QEObjectRef& table)
+{
+    for (;;) {
+        bool done = false;
+        const Status status =
+            runQueryBuilder(database, connection, *call.builder, call.function, call.arguments, table, done);
+        if (status == Status::notSupported || status == Status::userCancelled || (succeeded(status) && done))
+            return status;
+        // What failed in making the command was shown while it was set up; the builder is asked again.
+        table = {};
+        clearCurrentError();
+    }
+}
+
 } // namespace
 
 bool canExecuteCommand(const QEPropertyBagRef& connection)
@@ -60,6 +77,9 @@ Status createUsersCommand(DBDatabaseDefinition& database, const QEPropertyBagRef
 {
     if (!connection)
         return reportError(Status::notSupported);
+    addToRepository = false;
+    if (QueryBuilderCall call; prepareQueryBuilder(connection, {}, call))
+        return buildCommand(database, connection, call, table);
     AddCommandPrompt prompt(AddCommandMode::add, {});
     prompt.owner = parent;
     for (;;) {

@@ -12,6 +12,7 @@ void HostDesignContext::clear()
 {
     m_dataObject = nullptr;
     m_designers = Variant();
+    m_dataSets = Variant();
 }
 
 } // namespace zentyr

@@ -19,6 +19,7 @@
 #include "ui/explorer/ExplorerObjects.h"
 #include "ui/explorer/HistoryEntry.h"
 #include "ui/explorer-sources/DataEnvironmentFolder.h"
+#include "ui/explorer-sources/DataSetsFolder.h"
 #include "ui/explorer-sources/DatabaseFileChoice.h"
 
 #include <algorithm>
@@ -146,9 +147,11 @@ DbItem& buildDataExplorerModel(const DataExplorerContext& context)
         auto root = std::make_unique<DbItem>(DbItemKind::root);
         root->setImage(ExplorerImage::folder);
         DbItem& project = root->addChild(makeFolder(DbItemKind::projectData, ExplorerName::projectData), false, false);
-        if (context.environment == 1)
+        const std::int32_t environment =
+            context.environment >= 0 ? context.environment : HostDesignContext::current().getWorkingEnvironment();
+        if (environment == ztVS7)
             project.addChild(makeFolder(DbItemKind::folder, ExplorerName::dataSets), false, false);
-        else if (context.environment == 0)
+        else if (environment == ztVB)
             project.addChild(makeFolder(DbItemKind::folder, ExplorerName::dataEnvironment), false, false);
         root->addChild(
             makeFolder(DbItemKind::folder, ExplorerName::currentConnections, ExplorerRoot::get().openConnections()),
@@ -280,6 +283,9 @@ bool DataExplorerFiller::fillItem(DbItem& item, std::int32_t request, bool allow
             connectSavedEntries(item);
             return read;
         }
+        if (name == ExplorerName::dataSets)
+            return expandDataSets(item, HostDesignContext::current().getDataObject(),
+                                  HostDesignContext::current().getDataSets());
         if (name == ExplorerName::dataEnvironment) {
             DataEnvironmentLists lists;
             return expandDataEnvironments(item, HostDesignContext::current().getDataObject(), lists);

@@ -83,7 +83,8 @@ struct DataExplorerContext
     HWND window = nullptr;
     /// Told after the report's tables changed.
     std::function<void()> tablesChanged;
-    /// The working environment of the host: 0 the Visual Basic one, 1 the Visual Studio 7 one.
+    /// The working environment of the host: 0 the Visual Basic one, 1 the Visual Studio 7 one; the one that the host
+    /// told the automation (HostDesignContext) when not given.
     std::int32_t environment = -1;
 };
 

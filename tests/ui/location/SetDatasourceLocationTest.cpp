@@ -15,6 +15,7 @@
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
+#include "tests/ui/QueryBuilderNaming.h"
 #include "tests/ui/location/ExplorerChoices.h"
 #include "tests/ui/location/TreeNodes.h"
 #include "ui/command-dialogs/CommandDialogIds.h"
@@ -412,11 +413,12 @@ TEST_F(SetLocation, ATableReplacedByAnotherIsSelectedAfterTheUpdateAndADoubleCli
 }
 
 /// Chooses "Add Command" below the other file's connection for the report's orders and presses Update; the command
-/// dialog is given a command, then OK or Cancel.
-void replaceOrdersByCommand(DialogDriver& driver, DialogDriver& command, const QEPropertyBagRef& target, bool cancel)
+/// dialog (or the query builder's, whose edit is `sqlEdit`) is given a command, then OK or Cancel.
+void replaceOrdersByCommand(DialogDriver& driver, DialogDriver& command, const QEPropertyBagRef& target, bool cancel,
+                            int sqlEdit = addCommandSqlEdit)
 {
-    command.then([cancel](HWND window) {
-        DialogDriver::setText(window, addCommandSqlEdit, L"SELECT id, amount FROM orders WHERE amount > 10");
+    command.then([cancel, sqlEdit](HWND window) {
+        DialogDriver::setText(window, sqlEdit, L"SELECT id, amount FROM orders WHERE amount > 10");
         DialogDriver::click(window, cancel ? IDCANCEL : IDOK);
     });
     driver.then([](HWND dialog) { click(dialog, findNode(currentTree(dialog), L"orders")); });
@@ -453,6 +455,27 @@ TEST_P(SetLocationByCommand, AddCommandReplacesATableByTheCommandThatTheUserWrit
     installAddCommandDialog(false);
     ASSERT_OK(answer) << errorChainText();
     EXPECT_EQ(command.stepsRun(), 1u);
+    EXPECT_EQ(changed, !GetParam());
+    EXPECT_TRUE(user.messages.empty());
+    EXPECT_EQ(readColumn(database, amount),
+              GetParam() ? here.numbers("SELECT amount FROM orders ORDER BY amount")
+                         : there.numbers("SELECT amount FROM orders WHERE amount > 10 ORDER BY amount"));
+}
+
+// With a query builder named for the connection's provider, "Add Command" asks the builder in place of the dialog.
+TEST_P(SetLocationByCommand, AddCommandReplacesATableByTheCommandOfTheQueryBuilderNamedForTheProvider)
+{
+    const test::QueryBuilderNaming naming;
+    QEPropertyBagRef target;
+    ASSERT_OK(QEPropertyBagRef::create(test::QueryBuilderNaming::connectionTextOf(there.path()), target));
+    ASSERT_OK(target.openConnection());
+    ExplorerChoices choices;
+    DialogDriver driver, builder;
+    replaceOrdersByCommand(driver, builder, target, GetParam(), test::QueryBuilderNaming::sqlEdit);
+    bool changed = GetParam();
+    ASSERT_OK(run(driver, changed)) << errorChainText();
+    EXPECT_EQ(builder.stepsRun(), 1u);
+    EXPECT_TRUE(user.prompts.empty()) << "Add Command To Report is not asked";
     EXPECT_EQ(changed, !GetParam());
     EXPECT_TRUE(user.messages.empty());
     EXPECT_EQ(readColumn(database, amount),

@@ -27,6 +27,7 @@
 #include "ui/select-expert/SelectExpertFolder.h"
 #include "ui/style-pages/StylePagesFolder.h"
 #include "ui/summary-dialogs/SummaryDialogsFolder.h"
+#include "ui/wizard/WizardFolder.h"
 #include "ui/workshop/WorkshopFolder.h"
 
 namespace zentyr::ui {
@@ -34,15 +35,20 @@ namespace {
 
 /// One row a folder of dialogs: its install file's function.
 constexpr InstallStep folderInstalls[] = {
-    installPrintingFolder,          installExportDialogsFolder,  installDialogsFolder,
-    installParameterDialogsFolder,  installLinkDialogsFolder,    installLogonDialogsFolder,
-    installMapDialogsFolder,        installFileDialogFolder,     installFieldDialogsFolder,
-    installRepositoryDialogsFolder, installCommandDialogsFolder, installLocationDialogsFolder,
-    installExplorerFolder,          installOptionPagesFolder,    installSectionExpertFolder,
-    installWorkshopFolder,          installFormatDialogsFolder,  installDesignerDialogsFolder,
-    installStylePagesFolder,        installGroupExpertFolder,    installHighlightingFolder,
-    installChartExpertFolder,       installSelectExpertFolder,   installSummaryDialogsFolder,
-    installAlertDialogsFolder,      installDatabaseExpertFolder, installCrossTabExpertFolder,
+    installPrintingFolder,       installExportDialogsFolder,
+    installDialogsFolder,        installParameterDialogsFolder,
+    installLinkDialogsFolder,    installLogonDialogsFolder,
+    installMapDialogsFolder,     installFileDialogFolder,
+    installFieldDialogsFolder,   installRepositoryDialogsFolder,
+    installCommandDialogsFolder, installLocationDialogsFolder,
+    installExplorerFolder,       installOptionPagesFolder,
+    installSectionExpertFolder,  installWorkshopFolder,
+    installFormatDialogsFolder,  installDesignerDialogsFolder,
+    installStylePagesFolder,     installGroupExpertFolder,
+    installHighlightingFolder,   installChartExpertFolder,
+    installSelectExpertFolder,   installSummaryDialogsFolder,
+    installAlertDialogsFolder,   installDatabaseExpertFolder,
+    installCrossTabExpertFolder, installWizardFolder,
 };
 
 } // namespace

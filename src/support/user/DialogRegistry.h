@@ -76,6 +76,7 @@ enum class DialogId : std::uint16_t {
     editSummary,
     groupSortExpert,
     reportOptions,
+    reportWizard,
 };
 
 struct DialogRow
@@ -124,6 +125,7 @@ inline constexpr DialogRow dialogRows[] = {
     {DialogId::editSummary, "the Edit Summary dialog"},
     {DialogId::groupSortExpert, "the Group Sort Expert"},
     {DialogId::reportOptions, "the Report Options dialog"},
+    {DialogId::reportWizard, "the report creation wizard"},
 };
 
 inline constexpr std::size_t dialogCount = std::size(dialogRows);
@@ -191,6 +193,22 @@ struct ReportGalleryRequest final : DialogRequest
     using DialogRequest::DialogRequest;
 
     GalleryChoice choice = GalleryChoice::blankReport;
+};
+
+/// What the report creation wizard is given: the kind of report (a gallery choice's code: 4 standard, 6 cross-tab, 7
+/// mailing labels; any other is refused and nothing is shown), and the report that it builds, or the report under
+/// which it makes a new subreport for it. It gives back the subreport that it made, which the parent keeps; the
+/// choices are applied to the report when the user finishes, and nothing changes when the user cancels.
+struct ReportWizardRequest final : DialogRequest
+{
+    ReportWizardRequest(HWND ownerWindow, std::int32_t wizardKind, RDReportDocument* report,
+                        RDReportDocument* parent = nullptr)
+        : DialogRequest(ownerWindow), kind(wizardKind), document(report), parentDocument(parent)
+    {}
+
+    std::int32_t kind;
+    RDReportDocument* document;
+    RDReportDocument* parentDocument;
 };
 
 /// The page that the Text Format sheet opens on.

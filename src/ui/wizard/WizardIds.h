@@ -32,3 +32,33 @@
 
 // The connection rows' state pictures: a connection of the repository, or one of the report's own.
 #define dataSourceStatePicture 16970
+
+// The fields page: the report's fields on the left, those to display on the right in their order, the four buttons
+// between them that move fields, and the two beside the right tree that reorder them.
+#define fieldsPageTemplate 19202
+#define fieldsPageAvailableTree 17124
+#define fieldsPageChosenTree 1007
+#define fieldsPageChosenLabel 1006
+#define fieldsPageAddButton 17127
+#define fieldsPageAddAllButton 17128
+#define fieldsPageRemoveButton 17129
+#define fieldsPageRemoveAllButton 17130
+#define fieldsPageUpButton 17069
+#define fieldsPageDownButton 17070
+#define fieldsPageBrowseButton 1040
+#define fieldsPageFindButton 17134
+
+// The templates of the wizard's other pages, which the pages' Next and Back name.
+#define wizardGroupingPageTemplate 19203
+#define wizardSummariesPageTemplate 19320
+#define wizardGroupSortingPageTemplate 19214
+#define wizardChartPageTemplate 19212
+#define wizardCrossTabChartPageTemplate 19315
+#define wizardRecordFilterPageTemplate 19311
+#define wizardReportStylePageTemplate 19213
+#define wizardCrossTabPageTemplate 19318
+#define wizardGridStylePageTemplate 19312
+#define wizardLabelsPageTemplate 19215
+
+// The picture control of the wizard's header.
+#define wizardHeaderPicture 58776

@@ -21,4 +21,10 @@ DEFINE_STRING(multipleStartingPoints, 24344,
               "generally not supported.");
 DEFINE_STRING(databaseTypeProperty, 22815, "Database Type");
 
+DEFINE_STRING(standardWizardCaption, 19010, "Standard Report Creation Wizard");
+DEFINE_STRING(crossTabWizardCaption, 19029, "Cross-Tab Report Creation Wizard");
+DEFINE_STRING(mailingLabelsWizardCaption, 19030, "Mailing Labels Report Creation Wizard");
+DEFINE_STRING(fieldsHeaderTitle, 19002, "Fields");
+DEFINE_STRING(fieldsHeaderSubtitle, 19006, "Choose the information to display on the report.");
+
 } // namespace zentyr::ui

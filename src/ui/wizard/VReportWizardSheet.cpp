@@ -1,0 +1,210 @@
+#include "ui/wizard/VReportWizardSheet.h"
+
+#include "designer/wizard/WizardInfo.h"
+#include "framework/ResourceStrings.h"
+#include "support/NotBuiltYet.h"
+#include "ui/wizard/VDataLinkPage.h"
+#include "ui/wizard/VDataSourcePage.h"
+#include "ui/wizard/VWizardFieldsPage.h"
+#include "ui/wizard/WizardIds.h"
+#include "ui/wizard/WizardMessages.h"
+
+#include <span>
+
+namespace zentyr::ui {
+namespace {
+
+unsigned id(StringId string)
+{
+    return static_cast<unsigned>(string);
+}
+
+/// A page of the wizard: its template, and what makes it; a page still to come has its name instead.
+struct WizardPageRow
+{
+    unsigned templateId;
+    std::unique_ptr<VWizardPage> (*make)(VWizardSheet& sheet);
+    const char* missing;
+};
+
+std::unique_ptr<VWizardPage> makeDataSourcePage(VWizardSheet& sheet)
+{
+    return std::make_unique<VDataSourcePage>(sheet, dataSourceWizardTemplate, 0, id(dataHeaderTitle),
+                                             id(dataHeaderSubtitle));
+}
+
+std::unique_ptr<VWizardPage> makeLinkPage(VWizardSheet& sheet)
+{
+    return std::make_unique<VDataLinkPage>(&sheet, dataLinkWizardTemplate, 0, id(linkHeaderTitle),
+                                           id(linkHeaderSubtitle));
+}
+
+std::unique_ptr<VWizardPage> makeFieldsPage(VWizardSheet& sheet)
+{
+    return std::make_unique<VWizardFieldsPage>(sheet);
+}
+
+constexpr WizardPageRow dataSourceRow{dataSourceWizardTemplate, makeDataSourcePage, nullptr};
+constexpr WizardPageRow linkRow{dataLinkWizardTemplate, makeLinkPage, nullptr};
+constexpr WizardPageRow fieldsRow{fieldsPageTemplate, makeFieldsPage, nullptr};
+constexpr WizardPageRow recordFilterRow{wizardRecordFilterPageTemplate, nullptr, "the wizard's record filter page"};
+
+constexpr WizardPageRow standardPages[] = {
+    dataSourceRow,
+    linkRow,
+    fieldsRow,
+    {wizardGroupingPageTemplate, nullptr, "the wizard's grouping page"},
+    {wizardSummariesPageTemplate, nullptr, "the wizard's summaries page"},
+    {wizardGroupSortingPageTemplate, nullptr, "the wizard's group sorting page"},
+    {wizardChartPageTemplate, nullptr, "the wizard's chart page"},
+    recordFilterRow,
+    {wizardReportStylePageTemplate, nullptr, "the wizard's report style page"},
+};
+
+constexpr WizardPageRow crossTabPages[] = {
+    dataSourceRow,
+    linkRow,
+    {wizardCrossTabPageTemplate, nullptr, "the wizard's cross-tab page"},
+    {wizardCrossTabChartPageTemplate, nullptr, "the wizard's cross-tab chart page"},
+    recordFilterRow,
+    {wizardGridStylePageTemplate, nullptr, "the wizard's grid style page"},
+};
+
+constexpr WizardPageRow labelsPages[] = {
+    dataSourceRow,   linkRow, fieldsRow, {wizardLabelsPageTemplate, nullptr, "the wizard's mailing labels page"},
+    recordFilterRow,
+};
+
+std::span<const WizardPageRow> pagesOf(WizardKind kind)
+{
+    switch (kind) {
+    case WizardKind::standard: return standardPages;
+    case WizardKind::crossTab: return crossTabPages;
+    case WizardKind::mailingLabels: return labelsPages;
+    }
+    return {};
+}
+
+StringId captionOf(WizardKind kind)
+{
+    switch (kind) {
+    case WizardKind::crossTab: return crossTabWizardCaption;
+    case WizardKind::mailingLabels: return mailingLabelsWizardCaption;
+    case WizardKind::standard: break;
+    }
+    return standardWizardCaption;
+}
+
+/// The header picture keeps its place this far from the sheet's right edge.
+constexpr int headerPictureRightGap = 39;
+constexpr int headerPictureTop = 7;
+constexpr unsigned firstHeaderPicture = 19322;
+
+RECT rectOf(HWND sheet, int control)
+{
+    RECT rect{};
+    GetWindowRect(GetDlgItem(sheet, control), &rect);
+    MapWindowPoints(nullptr, sheet, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+} // namespace
+
+bool isWizardKind(std::int32_t kind)
+{
+    return kind == static_cast<std::int32_t>(WizardKind::standard) ||
+           kind == static_cast<std::int32_t>(WizardKind::crossTab) ||
+           kind == static_cast<std::int32_t>(WizardKind::mailingLabels);
+}
+
+void pruneChartChoice(WizardInfo& choices)
+{
+    bool chartPossible = false;
+    switch (choices.kind) {
+    case WizardKind::standard:
+        if (choices.getFields().empty())
+            choices.groups.clear();
+        chartPossible = choices.hasChartableGroups();
+        break;
+    case WizardKind::crossTab: chartPossible = choices.hasCrossTabChartData(); break;
+    case WizardKind::mailingLabels: break;
+    }
+    if (!chartPossible || !choices.chart->wanted)
+        choices.chart->release();
+}
+
+VReportWizardSheet::VReportWizardSheet(HWND parent, WizardKind kind)
+    : VWizardSheet(id(captionOf(kind)), parent, SheetPictures{}, true)
+{}
+
+VReportWizardSheet::~VReportWizardSheet() = default;
+
+Status VReportWizardSheet::addPages()
+{
+    const std::span<const WizardPageRow> rows = pagesOf(wizardInfo()->kind);
+    for (const WizardPageRow& row : rows)
+        if (!row.make)
+            return notBuiltYet(row.missing);
+    for (const WizardPageRow& row : rows) {
+        m_pages.push_back(row.make(*this));
+        addPage(*m_pages.back(), true);
+    }
+    return Status::ok;
+}
+
+void VReportWizardSheet::prepareFinish()
+{
+    pruneChartChoice(*wizardInfo());
+}
+
+void VReportWizardSheet::onInitDialog()
+{
+    arrangeButtons();
+    VWizardSheet::onInitDialog();
+    createHeaderPicture();
+}
+
+void VReportWizardSheet::arrangeButtons()
+{
+    // Where Finish stands on Next, Back and Next move left to let all the buttons show.
+    HWND sheet = handle();
+    const RECT finish = rectOf(sheet, wizardFinishButtonId);
+    const RECT next = rectOf(sheet, wizardNextButtonId);
+    if (!EqualRect(&finish, &next))
+        return;
+    const int shift = rectOf(sheet, sheetHelpButtonId).right - rectOf(sheet, IDCANCEL).right;
+    for (const int button : {wizardBackButtonId, wizardNextButtonId}) {
+        const RECT place = rectOf(sheet, button);
+        SetWindowPos(GetDlgItem(sheet, button), nullptr, place.left - shift, place.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void VReportWizardSheet::createHeaderPicture()
+{
+    HWND sheet = handle();
+    RECT client{};
+    GetClientRect(sheet, &client);
+    m_headerPicture =
+        CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP, client.right - headerPictureRightGap,
+                        headerPictureTop, 0, 0, sheet,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(wizardHeaderPicture)), nullptr, nullptr);
+    if (!m_headerPicture)
+        return;
+    addControl(m_headerPicture, {0, 0, 1, 0});
+    setHeaderBitmap(firstHeaderPicture);
+}
+
+void VReportWizardSheet::setHeaderBitmap(unsigned bitmapId)
+{
+    if (!m_headerPicture)
+        return;
+    BitmapHandle bitmap;
+    if (bitmapId)
+        bitmap = BitmapHandle(LoadBitmapW(resourceModule(), MAKEINTRESOURCEW(bitmapId)));
+    SendMessageW(m_headerPicture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap.get()));
+    m_headerBitmap = std::move(bitmap);
+    ShowWindow(m_headerPicture, m_headerBitmap ? SW_SHOW : SW_HIDE);
+}
+
+} // namespace zentyr::ui

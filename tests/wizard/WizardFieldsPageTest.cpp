@@ -12,10 +12,7 @@
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/explorer/DataExplorerModel.h"
-#include "ui/wizard/VDataLinkPage.h"
-#include "ui/wizard/VDataSourcePage.h"
-#include "ui/wizard/VWizardFieldsPage.h"
-#include "ui/wizard/VWizardSheet.h"
+#include "tests/wizard/ChoicePagesWizard.h"
 #include "ui/wizard/WizardIds.h"
 
 #include <gmock/gmock.h>
@@ -25,39 +22,14 @@
 namespace zentyr::ui {
 namespace {
 
+using test::ChoicePagesWizard;
+using test::currentIndex;
+using test::currentPage;
+using test::destinationOf;
 using test::DialogDriver;
+using test::fieldsPageIndex;
 using test::press;
 using Lines = std::vector<std::wstring>;
-
-constexpr int fieldsPageIndex = 2;
-
-/// The wizard's data pages and its fields page.
-class FieldsWizard final : public VWizardSheet
-{
-public:
-    FieldsWizard() : VWizardSheet(0, nullptr, SheetPictures{}, true) {}
-
-protected:
-    Status addPages() override
-    {
-        m_pages.push_back(std::make_unique<VDataSourcePage>(*this, dataSourceWizardTemplate, 0, 0, 0));
-        m_pages.push_back(std::make_unique<VDataLinkPage>(this, dataLinkWizardTemplate, 0, 0, 0));
-        m_pages.push_back(std::make_unique<VWizardFieldsPage>(*this));
-        for (const auto& page : m_pages)
-            addPage(*page, true);
-        return Status::ok;
-    }
-};
-
-HWND currentPage(HWND sheet)
-{
-    return PropSheet_GetCurrentPageHwnd(sheet);
-}
-
-int currentIndex(HWND sheet)
-{
-    return PropSheet_HwndToIndex(sheet, currentPage(sheet));
-}
 
 Lines chosenLines(HWND page)
 {
@@ -82,14 +54,6 @@ void selectChosen(HWND page, std::size_t index)
     TreeView_SelectItem(GetDlgItem(page, fieldsPageChosenTree), chosenItem(page, index));
 }
 
-/// Where Next (or Back) of the page goes: the template that it names, 0 for the neighbouring page.
-LRESULT destinationOf(HWND page, UINT button)
-{
-    NMHDR header{.hwndFrom = GetParent(page), .idFrom = 0, .code = button};
-    SendMessageW(page, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header));
-    return GetWindowLongPtrW(page, DWLP_MSGRESULT);
-}
-
 /// The centre of the tree's item (of the tree itself without one), in the page's client coordinates.
 LPARAM placeInPage(HWND page, HWND tree, HTREEITEM item)
 {
@@ -109,47 +73,9 @@ void dragTo(HWND page, int treeId, HTREEITEM item, LPARAM place)
     SendMessageW(page, WM_LBUTTONUP, 0, place);
 }
 
-struct FieldsPage : testing::Test
+struct FieldsPage : test::ChoicePageTest
 {
-    FieldsPage() { test::addSqliteTable(report.definition(), data, L"orders"); }
-    ~FieldsPage() override { releaseDataExplorerModel(); }
-
-    RDFieldDefinition& column(const wchar_t* name) { return report.column(name); }
-
-    /// Runs the wizard on its fields page with the steps given to `driver`.
-    INT_PTR run(WizardKind kind = WizardKind::standard)
-    {
-        choices = std::make_unique<WizardInfo>(kind);
-        choices->document = report.document.get();
-        for (RDFieldDefinition* field : chosen)
-            choices->addField(*field);
-        for (RDFieldDefinition* field : grouped)
-            choices->groups.push_back(std::make_unique<GroupWizardInfo>(RDGroupOptions(field)));
-        FieldsWizard sheet;
-        EXPECT_OK(sheet.init(report.document.get(), fieldsPageIndex, choices.get()));
-        driver.startOnNextDialog();
-        return sheet.doModal();
-    }
-
-    Lines chosenNames() const
-    {
-        Lines names;
-        for (const RDFieldDefinition* field : choices->getFields())
-            names.push_back(field->getName());
-        return names;
-    }
-
-    test::SqliteFixture data{R"(
-        CREATE TABLE orders(id INTEGER, amount NUMERIC, region TEXT);
-        INSERT INTO orders VALUES (1, 12.5, 'North'), (2, 7.25, 'South');
-        CREATE TABLE lines(id INTEGER, qty INTEGER);
-        INSERT INTO lines VALUES (1, 3))"};
-    ScriptedUser user;
-    test::TestReport report;
-    std::vector<RDFieldDefinition*> chosen;
-    std::vector<RDFieldDefinition*> grouped;
-    std::unique_ptr<WizardInfo> choices;
-    DialogDriver driver;
+    FieldsPage() : ChoicePageTest(fieldsPageIndex) {}
 };
 
 // A field already chosen is not added again; up moves the selected field, "<" takes it away; Finish writes the list

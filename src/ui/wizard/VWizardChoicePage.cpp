@@ -5,9 +5,9 @@
 
 namespace zentyr::ui {
 
-VWizardChoicePage::VWizardChoicePage(VWizardSheet& sheet, unsigned templateId, unsigned headerTitleId,
+VWizardChoicePage::VWizardChoicePage(VWizardSheet* sheet, unsigned templateId, unsigned headerTitleId,
                                      unsigned headerSubtitleId, unsigned headerBitmapId)
-    : VWizardPage(&sheet, templateId, 0, headerTitleId, headerSubtitleId)
+    : VWizardPage(sheet, templateId, 0, headerTitleId, headerSubtitleId)
 {
     setHeaderBitmapId(headerBitmapId);
 }
@@ -23,6 +23,8 @@ bool VWizardChoicePage::onQueryCancel()
         endDrag();
         return false;
     }
+    if (!sheet())
+        return true;
     choices().chart->wanted = false;
     choices().chart->release();
     storeChoices();
@@ -32,7 +34,7 @@ bool VWizardChoicePage::onQueryCancel()
 bool VWizardChoicePage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     // Back and Next store the page's choices before the page decides where they go.
-    if (message == WM_NOTIFY) {
+    if (message == WM_NOTIFY && sheet()) {
         const UINT code = reinterpret_cast<const NMHDR*>(lParam)->code;
         if (code == PSN_WIZNEXT || code == PSN_WIZBACK)
             storeChoices();

@@ -15,11 +15,12 @@ namespace zentyr::ui {
 class VWizardChoicePage : public VWizardPage
 {
 public:
-    /// The ids of the template, of the header's two strings and of the header's picture.
-    VWizardChoicePage(VWizardSheet& sheet, unsigned templateId, unsigned headerTitleId, unsigned headerSubtitleId,
+    /// The ids of the template, of the header's two strings and of the header's picture. A page that an expert shows
+    /// as a child dialog has no sheet.
+    VWizardChoicePage(VWizardSheet* sheet, unsigned templateId, unsigned headerTitleId, unsigned headerSubtitleId,
                       unsigned headerBitmapId);
 
-    /// The sheet's choices.
+    /// The sheet's choices; only a page of a sheet has them.
     WizardInfo& choices() const;
 
 protected:

@@ -30,7 +30,8 @@ unsigned id(StringId string)
 } // namespace
 
 VWizardFieldsPage::VWizardFieldsPage(VWizardSheet& sheet)
-    : VWizardChoicePage(sheet, fieldsPageTemplate, id(fieldsHeaderTitle), id(fieldsHeaderSubtitle), fieldsHeaderPicture)
+    : VWizardChoicePage(&sheet, fieldsPageTemplate, id(fieldsHeaderTitle), id(fieldsHeaderSubtitle),
+                        fieldsHeaderPicture)
 {}
 
 VWizardFieldsPage::~VWizardFieldsPage() = default;

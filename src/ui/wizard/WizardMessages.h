@@ -26,5 +26,7 @@ DEFINE_STRING(crossTabWizardCaption, 19029, "Cross-Tab Report Creation Wizard");
 DEFINE_STRING(mailingLabelsWizardCaption, 19030, "Mailing Labels Report Creation Wizard");
 DEFINE_STRING(fieldsHeaderTitle, 19002, "Fields");
 DEFINE_STRING(fieldsHeaderSubtitle, 19006, "Choose the information to display on the report.");
+DEFINE_STRING(groupingHeaderTitle, 19003, "Grouping");
+DEFINE_STRING(groupingHeaderSubtitle, 19007, "(Optional) Group the information on the report.");
 
 } // namespace zentyr::ui

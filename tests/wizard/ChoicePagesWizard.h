@@ -16,6 +16,7 @@
 #include "ui/wizard/VWizardFieldsPage.h"
 #include "ui/wizard/VWizardGroupPage.h"
 #include "ui/wizard/VWizardSheet.h"
+#include "ui/wizard/VWizardSummariesPage.h"
 #include "ui/wizard/WizardIds.h"
 
 #include <commctrl.h>
@@ -32,6 +33,7 @@ using Lines = std::vector<std::wstring>;
 
 constexpr int fieldsPageIndex = 2;
 constexpr int groupingPageIndex = 3;
+constexpr int summariesPageIndex = 4;
 
 class ChoicePagesWizard final : public ui::VWizardSheet
 {
@@ -45,6 +47,7 @@ protected:
         m_pages.push_back(std::make_unique<ui::VDataLinkPage>(this, dataLinkWizardTemplate, 0, 0, 0));
         m_pages.push_back(std::make_unique<ui::VWizardFieldsPage>(*this));
         m_pages.push_back(std::make_unique<ui::VWizardGroupPage>(*this));
+        m_pages.push_back(std::make_unique<ui::VWizardSummariesPage>(*this));
         for (const auto& page : m_pages)
             addPage(*page, true);
         return Status::ok;

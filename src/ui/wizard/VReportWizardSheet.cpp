@@ -6,6 +6,8 @@
 #include "ui/wizard/VDataLinkPage.h"
 #include "ui/wizard/VDataSourcePage.h"
 #include "ui/wizard/VWizardFieldsPage.h"
+#include "ui/wizard/VWizardGroupPage.h"
+#include "ui/wizard/VWizardSummariesPage.h"
 #include "ui/wizard/WizardIds.h"
 #include "ui/wizard/WizardMessages.h"
 
@@ -39,22 +41,23 @@ std::unique_ptr<VWizardPage> makeLinkPage(VWizardSheet& sheet)
                                            id(linkHeaderSubtitle));
 }
 
-std::unique_ptr<VWizardPage> makeFieldsPage(VWizardSheet& sheet)
+template <class Page>
+std::unique_ptr<VWizardPage> makePage(VWizardSheet& sheet)
 {
-    return std::make_unique<VWizardFieldsPage>(sheet);
+    return std::make_unique<Page>(sheet);
 }
 
 constexpr WizardPageRow dataSourceRow{dataSourceWizardTemplate, makeDataSourcePage, nullptr};
 constexpr WizardPageRow linkRow{dataLinkWizardTemplate, makeLinkPage, nullptr};
-constexpr WizardPageRow fieldsRow{fieldsPageTemplate, makeFieldsPage, nullptr};
+constexpr WizardPageRow fieldsRow{fieldsPageTemplate, makePage<VWizardFieldsPage>, nullptr};
 constexpr WizardPageRow recordFilterRow{wizardRecordFilterPageTemplate, nullptr, "the wizard's record filter page"};
 
 constexpr WizardPageRow standardPages[] = {
     dataSourceRow,
     linkRow,
     fieldsRow,
-    {wizardGroupingPageTemplate, nullptr, "the wizard's grouping page"},
-    {wizardSummariesPageTemplate, nullptr, "the wizard's summaries page"},
+    {wizardGroupingPageTemplate, makePage<VWizardGroupPage>, nullptr},
+    {wizardSummariesPageTemplate, makePage<VWizardSummariesPage>, nullptr},
     {wizardGroupSortingPageTemplate, nullptr, "the wizard's group sorting page"},
     {wizardChartPageTemplate, nullptr, "the wizard's chart page"},
     recordFilterRow,

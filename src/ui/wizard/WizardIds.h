@@ -62,3 +62,20 @@
 
 // The picture control of the wizard's header.
 #define wizardHeaderPicture 58776
+
+// The summaries page: the report's fields on the left, the groups with their summaries on the right, and below them
+// the selected summary's operation with its second field or its N or P.
+#define summariesAvailableTree 17124
+#define summariesTree 1014
+#define summariesTreeLabel 17198
+#define summariesAddButton 17127
+#define summariesAddAllButton 17128
+#define summariesRemoveButton 17129
+#define summariesRemoveAllButton 17130
+#define summariesUpButton 17069
+#define summariesDownButton 17070
+#define summariesBrowseButton 1040
+#define summariesFindButton 17134
+#define summariesOperationCombo 8375
+#define summariesSecondFieldCombo 1027
+#define summariesParameterEdit 8377

@@ -27,6 +27,8 @@ DEFINE_STRING(mailingLabelsWizardCaption, 19030, "Mailing Labels Report Creation
 DEFINE_STRING(fieldsHeaderTitle, 19002, "Fields");
 DEFINE_STRING(fieldsHeaderSubtitle, 19006, "Choose the information to display on the report.");
 DEFINE_STRING(groupingHeaderTitle, 19003, "Grouping");
+DEFINE_STRING(summariesHeaderTitle, 19005, "Summaries");
+DEFINE_STRING(summariesHeaderSubtitle, 19009, "(Optional) Add summary information to the report.");
 DEFINE_STRING(groupingHeaderSubtitle, 19007, "(Optional) Group the information on the report.");
 
 } // namespace zentyr::ui

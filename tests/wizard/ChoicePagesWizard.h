@@ -15,6 +15,7 @@
 #include "ui/wizard/VDataSourcePage.h"
 #include "ui/wizard/VWizardFieldsPage.h"
 #include "ui/wizard/VWizardGroupPage.h"
+#include "ui/wizard/VWizardGroupSortPage.h"
 #include "ui/wizard/VWizardSheet.h"
 #include "ui/wizard/VWizardSummariesPage.h"
 #include "ui/wizard/WizardIds.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +36,7 @@ using Lines = std::vector<std::wstring>;
 constexpr int fieldsPageIndex = 2;
 constexpr int groupingPageIndex = 3;
 constexpr int summariesPageIndex = 4;
+constexpr int groupSortingPageIndex = 5;
 
 class ChoicePagesWizard final : public ui::VWizardSheet
 {
@@ -48,6 +51,7 @@ protected:
         m_pages.push_back(std::make_unique<ui::VWizardFieldsPage>(*this));
         m_pages.push_back(std::make_unique<ui::VWizardGroupPage>(*this));
         m_pages.push_back(std::make_unique<ui::VWizardSummariesPage>(*this));
+        m_pages.push_back(std::make_unique<ui::VWizardGroupSortPage>(*this));
         for (const auto& page : m_pages)
             addPage(*page, true);
         return Status::ok;
@@ -80,14 +84,19 @@ struct ChoicePageTest : testing::Test
     RDFieldDefinition& column(const wchar_t* name) { return report.column(name); }
 
     /// Runs the wizard on its page with the steps given to `driver`.
-    INT_PTR run(WizardKind kind = WizardKind::standard)
+    /// With `keepChoices` the choices of the run before are shown again; `fill` adds to new ones.
+    INT_PTR run(WizardKind kind = WizardKind::standard, const std::function<void(WizardInfo&)>& fill = {})
     {
-        choices = std::make_unique<WizardInfo>(kind);
-        choices->document = report.document.get();
-        for (RDFieldDefinition* field : chosen)
-            choices->addField(*field);
-        for (RDFieldDefinition* field : grouped)
-            choices->groups.push_back(std::make_unique<GroupWizardInfo>(RDGroupOptions(field)));
+        if (!keepChoices || !choices) {
+            choices = std::make_unique<WizardInfo>(kind);
+            choices->document = report.document.get();
+            for (RDFieldDefinition* field : chosen)
+                choices->addField(*field);
+            for (RDFieldDefinition* field : grouped)
+                choices->groups.push_back(std::make_unique<GroupWizardInfo>(RDGroupOptions(field)));
+            if (fill)
+                fill(*choices);
+        }
         ChoicePagesWizard sheet;
         EXPECT_OK(sheet.init(report.document.get(), static_cast<unsigned>(startPage), choices.get()));
         driver.startOnNextDialog();
@@ -113,6 +122,7 @@ struct ChoicePageTest : testing::Test
     std::vector<RDFieldDefinition*> chosen;
     std::vector<RDFieldDefinition*> grouped;
     std::unique_ptr<WizardInfo> choices;
+    bool keepChoices = false;
     DialogDriver driver;
 };
 

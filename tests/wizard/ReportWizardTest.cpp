@@ -48,7 +48,7 @@ TEST_F(ReportWizard, AKindThatTheWizardDoesNotMakeShowsNothingAndOneNotBuiltIsRe
     const Row rows[] = {
         {16, Status::userCancelled, nullptr},
         {2, Status::userCancelled, nullptr},
-        {4, Status::notImplemented, "the wizard's group sorting page"},
+        {4, Status::notImplemented, "the wizard's chart page"},
         {6, Status::notImplemented, "the wizard's cross-tab page"},
         {7, Status::notImplemented, "the wizard's mailing labels page"},
     };

@@ -7,6 +7,7 @@
 #include "ui/wizard/VDataSourcePage.h"
 #include "ui/wizard/VWizardFieldsPage.h"
 #include "ui/wizard/VWizardGroupPage.h"
+#include "ui/wizard/VWizardGroupSortPage.h"
 #include "ui/wizard/VWizardSummariesPage.h"
 #include "ui/wizard/WizardIds.h"
 #include "ui/wizard/WizardMessages.h"
@@ -58,7 +59,7 @@ constexpr WizardPageRow standardPages[] = {
     fieldsRow,
     {wizardGroupingPageTemplate, makePage<VWizardGroupPage>, nullptr},
     {wizardSummariesPageTemplate, makePage<VWizardSummariesPage>, nullptr},
-    {wizardGroupSortingPageTemplate, nullptr, "the wizard's group sorting page"},
+    {wizardGroupSortingPageTemplate, makePage<VWizardGroupSortPage>, nullptr},
     {wizardChartPageTemplate, nullptr, "the wizard's chart page"},
     recordFilterRow,
     {wizardReportStylePageTemplate, nullptr, "the wizard's report style page"},

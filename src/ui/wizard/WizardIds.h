@@ -79,3 +79,10 @@
 #define summariesOperationCombo 8375
 #define summariesSecondFieldCombo 1027
 #define summariesParameterEdit 8377
+
+// The group sorting page: the group, its order, and the summary that decides it.
+#define groupSortGroupCombo 1015
+#define groupSortSummaryCombo 1031
+#define groupSortNoneRadio 1028
+#define groupSortTopRadio 1030
+#define groupSortBottomRadio 1029

@@ -16,6 +16,7 @@
 #include "ui/wizard/VWizardFieldsPage.h"
 #include "ui/wizard/VWizardGroupPage.h"
 #include "ui/wizard/VWizardGroupSortPage.h"
+#include "ui/wizard/VWizardRecordFilterPage.h"
 #include "ui/wizard/VWizardSheet.h"
 #include "ui/wizard/VWizardSummariesPage.h"
 #include "ui/wizard/WizardIds.h"
@@ -37,6 +38,7 @@ constexpr int fieldsPageIndex = 2;
 constexpr int groupingPageIndex = 3;
 constexpr int summariesPageIndex = 4;
 constexpr int groupSortingPageIndex = 5;
+constexpr int recordFilterPageIndex = 6;
 
 class ChoicePagesWizard final : public ui::VWizardSheet
 {
@@ -52,6 +54,7 @@ protected:
         m_pages.push_back(std::make_unique<ui::VWizardGroupPage>(*this));
         m_pages.push_back(std::make_unique<ui::VWizardSummariesPage>(*this));
         m_pages.push_back(std::make_unique<ui::VWizardGroupSortPage>(*this));
+        m_pages.push_back(std::make_unique<ui::VWizardRecordFilterPage>(*this));
         for (const auto& page : m_pages)
             addPage(*page, true);
         return Status::ok;

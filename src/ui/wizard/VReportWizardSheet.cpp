@@ -8,6 +8,7 @@
 #include "ui/wizard/VWizardFieldsPage.h"
 #include "ui/wizard/VWizardGroupPage.h"
 #include "ui/wizard/VWizardGroupSortPage.h"
+#include "ui/wizard/VWizardRecordFilterPage.h"
 #include "ui/wizard/VWizardSummariesPage.h"
 #include "ui/wizard/WizardIds.h"
 #include "ui/wizard/WizardMessages.h"
@@ -51,7 +52,7 @@ std::unique_ptr<VWizardPage> makePage(VWizardSheet& sheet)
 constexpr WizardPageRow dataSourceRow{dataSourceWizardTemplate, makeDataSourcePage, nullptr};
 constexpr WizardPageRow linkRow{dataLinkWizardTemplate, makeLinkPage, nullptr};
 constexpr WizardPageRow fieldsRow{fieldsPageTemplate, makePage<VWizardFieldsPage>, nullptr};
-constexpr WizardPageRow recordFilterRow{wizardRecordFilterPageTemplate, nullptr, "the wizard's record filter page"};
+constexpr WizardPageRow recordFilterRow{wizardRecordFilterPageTemplate, makePage<VWizardRecordFilterPage>, nullptr};
 
 constexpr WizardPageRow standardPages[] = {
     dataSourceRow,

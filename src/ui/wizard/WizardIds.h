@@ -86,3 +86,11 @@
 #define groupSortNoneRadio 1028
 #define groupSortTopRadio 1030
 #define groupSortBottomRadio 1029
+
+// The record filter page: the report's fields, the fields that filter the records, and below them the selected
+// field's condition in the select expert's criteria controls.
+#define recordFilterAvailableTree 17124
+#define recordFilterTree 1007
+#define recordFilterTreeLabel 17198
+#define recordFilterAddButton 17127
+#define recordFilterRemoveButton 17129

@@ -31,6 +31,8 @@ DEFINE_STRING(summariesHeaderTitle, 19005, "Summaries");
 DEFINE_STRING(summariesHeaderSubtitle, 19009, "(Optional) Add summary information to the report.");
 DEFINE_STRING(groupSortingHeaderTitle, 19016, "Group Sorting");
 DEFINE_STRING(groupSortingHeaderSubtitle, 19017, "(Optional) Sort the groups based on the summarized totals.");
+DEFINE_STRING(recordFilterHeaderTitle, 19018, "Record Selection");
+DEFINE_STRING(recordFilterHeaderSubtitle, 19019, "(Optional)  Select a subset of information to display.");
 DEFINE_STRING(groupingHeaderSubtitle, 19007, "(Optional) Group the information on the report.");
 
 } // namespace zentyr::ui

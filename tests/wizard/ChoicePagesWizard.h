@@ -17,6 +17,7 @@
 #include "ui/wizard/VWizardGroupPage.h"
 #include "ui/wizard/VWizardGroupSortPage.h"
 #include "ui/wizard/VWizardRecordFilterPage.h"
+#include "ui/wizard/VWizardReportStylePage.h"
 #include "ui/wizard/VWizardSheet.h"
 #include "ui/wizard/VWizardSummariesPage.h"
 #include "ui/wizard/WizardIds.h"
@@ -39,6 +40,7 @@ constexpr int groupingPageIndex = 3;
 constexpr int summariesPageIndex = 4;
 constexpr int groupSortingPageIndex = 5;
 constexpr int recordFilterPageIndex = 6;
+constexpr int reportStylePageIndex = 7;
 
 class ChoicePagesWizard final : public ui::VWizardSheet
 {
@@ -55,6 +57,7 @@ protected:
         m_pages.push_back(std::make_unique<ui::VWizardSummariesPage>(*this));
         m_pages.push_back(std::make_unique<ui::VWizardGroupSortPage>(*this));
         m_pages.push_back(std::make_unique<ui::VWizardRecordFilterPage>(*this));
+        m_pages.push_back(std::make_unique<ui::VWizardReportStylePage>(*this));
         for (const auto& page : m_pages)
             addPage(*page, true);
         return Status::ok;

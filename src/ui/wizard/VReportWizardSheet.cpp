@@ -9,6 +9,7 @@
 #include "ui/wizard/VWizardGroupPage.h"
 #include "ui/wizard/VWizardGroupSortPage.h"
 #include "ui/wizard/VWizardRecordFilterPage.h"
+#include "ui/wizard/VWizardReportStylePage.h"
 #include "ui/wizard/VWizardSummariesPage.h"
 #include "ui/wizard/WizardIds.h"
 #include "ui/wizard/WizardMessages.h"
@@ -63,7 +64,7 @@ constexpr WizardPageRow standardPages[] = {
     {wizardGroupSortingPageTemplate, makePage<VWizardGroupSortPage>, nullptr},
     {wizardChartPageTemplate, nullptr, "the wizard's chart page"},
     recordFilterRow,
-    {wizardReportStylePageTemplate, nullptr, "the wizard's report style page"},
+    {wizardReportStylePageTemplate, makePage<VWizardReportStylePage>, nullptr},
 };
 
 constexpr WizardPageRow crossTabPages[] = {

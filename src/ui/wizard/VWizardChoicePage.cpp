@@ -36,7 +36,7 @@ bool VWizardChoicePage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
     // Back and Next store the page's choices before the page decides where they go.
     if (message == WM_NOTIFY && sheet()) {
         const UINT code = reinterpret_cast<const NMHDR*>(lParam)->code;
-        if (code == PSN_WIZNEXT || code == PSN_WIZBACK)
+        if (code == PSN_WIZNEXT || (code == PSN_WIZBACK && storesOnBack()))
             storeChoices();
     }
     return VWizardPage::handleMessage(message, wParam, lParam, result);

@@ -25,6 +25,8 @@ public:
 
 protected:
     bool onQueryCancel() override;
+    /// Whether Back stores the page's choices; a style page's Back leaves the choice as it was.
+    virtual bool storesOnBack() const { return true; }
     bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 };
 

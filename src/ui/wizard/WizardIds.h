@@ -94,3 +94,8 @@
 #define recordFilterTreeLabel 17198
 #define recordFilterAddButton 17127
 #define recordFilterRemoveButton 17129
+
+// The report style page: the styles and a picture of the chosen one.
+#define reportStyleList 1026
+#define reportStylePreview 1112
+#define reportStylePreviewLabel 1105

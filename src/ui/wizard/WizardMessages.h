@@ -33,6 +33,18 @@ DEFINE_STRING(groupSortingHeaderTitle, 19016, "Group Sorting");
 DEFINE_STRING(groupSortingHeaderSubtitle, 19017, "(Optional) Sort the groups based on the summarized totals.");
 DEFINE_STRING(recordFilterHeaderTitle, 19018, "Record Selection");
 DEFINE_STRING(recordFilterHeaderSubtitle, 19019, "(Optional)  Select a subset of information to display.");
+DEFINE_STRING(reportStyleHeaderTitle, 19013, "Report Style");
+DEFINE_STRING(reportStyleHeaderSubtitle, 19021, "Select a formatting style for the report.");
+DEFINE_STRING(standardStyle, 20521, "Standard");
+DEFINE_STRING(leadingBreakStyle, 20522, "Leading Break");
+DEFINE_STRING(trailingBreakStyle, 20523, "Trailing Break");
+DEFINE_STRING(tableStyle, 20524, "Table");
+DEFINE_STRING(dropTableStyle, 20525, "Drop Table");
+DEFINE_STRING(executiveLeadingBreakStyle, 20526, "Executive, Leading Break");
+DEFINE_STRING(executiveTrailingBreakStyle, 20527, "Executive, Trailing Break");
+DEFINE_STRING(shadingStyle, 20528, "Shading");
+DEFINE_STRING(redBlueBorderStyle, 20529, "Red/Blue Border");
+DEFINE_STRING(maroonTealBoxStyle, 20530, "Maroon/Teal Box");
 DEFINE_STRING(groupingHeaderSubtitle, 19007, "(Optional) Group the information on the report.");
 
 } // namespace zentyr::ui

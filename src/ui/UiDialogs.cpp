@@ -13,6 +13,7 @@
 #include "ui/export-dialogs/ExportDialogsFolder.h"
 #include "ui/field-dialogs/FieldDialogsFolder.h"
 #include "ui/format-dialogs/FormatDialogsFolder.h"
+#include "ui/gallery/GalleryFolder.h"
 #include "ui/crosstab-expert/CrossTabExpertFolder.h"
 #include "ui/group-expert/GroupExpertFolder.h"
 #include "ui/highlighting/HighlightingFolder.h"

@@ -50,6 +50,7 @@ constexpr InstallStep folderInstalls[] = {
     installSelectExpertFolder,   installSummaryDialogsFolder,
     installAlertDialogsFolder,   installDatabaseExpertFolder,
     installCrossTabExpertFolder, installWizardFolder,
+    installGalleryFolder,
 };
 
 } // namespace

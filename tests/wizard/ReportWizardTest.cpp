@@ -50,7 +50,6 @@ TEST_F(ReportWizard, AKindThatTheWizardDoesNotMakeShowsNothingAndOneNotBuiltIsRe
         {2, Status::userCancelled, nullptr},
         {4, Status::notImplemented, "the wizard's chart page"},
         {6, Status::notImplemented, "the wizard's cross-tab page"},
-        {7, Status::notImplemented, "the wizard's mailing labels page"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.kind);

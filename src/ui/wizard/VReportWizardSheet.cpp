@@ -3,17 +3,21 @@
 #include "designer/wizard/WizardInfo.h"
 #include "framework/ResourceStrings.h"
 #include "support/NotBuiltYet.h"
+#include "support/errors/ErrorChain.h"
+#include "ui/controls/values/MailingLabelTypes.h"
 #include "ui/wizard/VDataLinkPage.h"
-#include "ui/wizard/VDataSourcePage.h"
+#include "ui/wizard/VWizardDataSourcePage.h"
 #include "ui/wizard/VWizardFieldsPage.h"
 #include "ui/wizard/VWizardGroupPage.h"
 #include "ui/wizard/VWizardGroupSortPage.h"
+#include "ui/wizard/VWizardLabelsPage.h"
 #include "ui/wizard/VWizardRecordFilterPage.h"
 #include "ui/wizard/VWizardReportStylePage.h"
 #include "ui/wizard/VWizardSummariesPage.h"
 #include "ui/wizard/WizardIds.h"
 #include "ui/wizard/WizardMessages.h"
 
+#include <algorithm>
 #include <span>
 
 namespace zentyr::ui {
@@ -32,12 +36,6 @@ struct WizardPageRow
     const char* missing;
 };
 
-std::unique_ptr<VWizardPage> makeDataSourcePage(VWizardSheet& sheet)
-{
-    return std::make_unique<VDataSourcePage>(sheet, dataSourceWizardTemplate, 0, id(dataHeaderTitle),
-                                             id(dataHeaderSubtitle));
-}
-
 std::unique_ptr<VWizardPage> makeLinkPage(VWizardSheet& sheet)
 {
     return std::make_unique<VDataLinkPage>(&sheet, dataLinkWizardTemplate, 0, id(linkHeaderTitle),
@@ -50,7 +48,7 @@ std::unique_ptr<VWizardPage> makePage(VWizardSheet& sheet)
     return std::make_unique<Page>(sheet);
 }
 
-constexpr WizardPageRow dataSourceRow{dataSourceWizardTemplate, makeDataSourcePage, nullptr};
+constexpr WizardPageRow dataSourceRow{dataSourceWizardTemplate, makePage<VWizardDataSourcePage>, nullptr};
 constexpr WizardPageRow linkRow{dataLinkWizardTemplate, makeLinkPage, nullptr};
 constexpr WizardPageRow fieldsRow{fieldsPageTemplate, makePage<VWizardFieldsPage>, nullptr};
 constexpr WizardPageRow recordFilterRow{wizardRecordFilterPageTemplate, makePage<VWizardRecordFilterPage>, nullptr};
@@ -77,7 +75,7 @@ constexpr WizardPageRow crossTabPages[] = {
 };
 
 constexpr WizardPageRow labelsPages[] = {
-    dataSourceRow,   linkRow, fieldsRow, {wizardLabelsPageTemplate, nullptr, "the wizard's mailing labels page"},
+    dataSourceRow,   linkRow, fieldsRow, {wizardLabelsPageTemplate, makePage<VWizardLabelsPage>, nullptr},
     recordFilterRow,
 };
 
@@ -100,6 +98,15 @@ StringId captionOf(WizardKind kind)
     }
     return standardWizardCaption;
 }
+
+/// The label that a mailing-label wizard starts with, in twips: its size and gaps, and the page's margins.
+struct DefaultLabel
+{
+    RDReportKindLayout layout;
+    Twips left, right, top, bottom;
+};
+const DefaultLabel defaultLabel{
+    {.detailWidth = 2520, .detailHeight = 720, .horizontalGap = 450, .verticalGap = 0}, 404, 404, 720, 720};
 
 /// The header picture keeps its place this far from the sheet's right edge.
 constexpr int headerPictureRightGap = 39;
@@ -155,7 +162,42 @@ Status VReportWizardSheet::addPages()
         m_pages.push_back(row.make(*this));
         addPage(*m_pages.back(), true);
     }
+    if (wizardInfo()->kind == WizardKind::mailingLabels)
+        chooseDefaultLabel(*wizardInfo());
     return Status::ok;
+}
+
+void chooseDefaultLabel(WizardInfo& choices)
+{
+    MailingLabelTypes types;
+    // Without a labels file the built-in label is had all the same.
+    ignoreStatus(loadMailingLabelTypes(types));
+    const RDReportKindLayout& builtIn = defaultLabel.layout;
+    const auto isDefault = [](const VMailingLabelType& type) {
+        const RDReportKindLayout& layout = type.settings;
+        const RECT& margins = type.rectangle;
+        const RDReportKindLayout& builtIn = defaultLabel.layout;
+        return layout.detailWidth == builtIn.detailWidth && layout.detailHeight == builtIn.detailHeight &&
+               layout.horizontalGap == builtIn.horizontalGap && layout.verticalGap == builtIn.verticalGap &&
+               margins.left == defaultLabel.left && margins.right == defaultLabel.right &&
+               margins.top == defaultLabel.top && margins.bottom == defaultLabel.bottom;
+    };
+    if (types.empty()) {
+        choices.labelLayout = builtIn;
+        choices.margins[0] = defaultLabel.left;
+        choices.margins[1] = defaultLabel.top;
+        choices.margins[2] = defaultLabel.right;
+        choices.margins[3] = defaultLabel.bottom;
+        return;
+    }
+    const auto found = std::find_if(types.begin(), types.end(), isDefault);
+    if (found == types.end())
+        return;
+    choices.labelLayout = found->settings;
+    choices.margins[0] = found->rectangle.left;
+    choices.margins[1] = found->rectangle.top;
+    choices.margins[2] = found->rectangle.right;
+    choices.margins[3] = found->rectangle.bottom;
 }
 
 void VReportWizardSheet::prepareFinish()

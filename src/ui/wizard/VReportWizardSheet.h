@@ -27,6 +27,10 @@ bool isWizardKind(std::int32_t kind);
 /// rows or columns with a summary; labels have none).
 void pruneChartChoice(WizardInfo& choices);
 
+/// The label that a mailing-label report starts with: the built-in one of the labels file, or its sizes when there is
+/// no file.
+void chooseDefaultLabel(WizardInfo& choices);
+
 class VReportWizardSheet final : public VWizardSheet
 {
 public:

@@ -99,3 +99,27 @@
 #define reportStyleList 1026
 #define reportStylePreview 1112
 #define reportStylePreviewLabel 1105
+
+// The mailing labels page: the label type, the label's size, the gaps between labels, the page's margins, the
+// printing direction, and how many labels fit.
+#define labelsDownCount 1053
+#define labelsAcrossCount 1055
+#define labelsTypeCombo 1049
+#define labelsTopEdit 1046
+#define labelsBottomEdit 1048
+#define labelsLeftEdit 1047
+#define labelsRightEdit 1043
+#define labelsHorizontalGapEdit 1041
+#define labelsVerticalGapEdit 1044
+#define labelsWidthEdit 1042
+#define labelsHeightEdit 1050
+#define labelsAcrossRadio 1051
+#define labelsDownRadio 1052
+#define labelsUnit1 17126
+#define labelsUnit2 17127
+#define labelsUnit3 17129
+#define labelsUnit4 17130
+#define labelsUnit5 17131
+#define labelsUnit6 17132
+#define labelsUnit7 17133
+#define labelsUnit8 17134

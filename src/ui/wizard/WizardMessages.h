@@ -45,6 +45,9 @@ DEFINE_STRING(executiveTrailingBreakStyle, 20527, "Executive, Trailing Break");
 DEFINE_STRING(shadingStyle, 20528, "Shading");
 DEFINE_STRING(redBlueBorderStyle, 20529, "Red/Blue Border");
 DEFINE_STRING(maroonTealBoxStyle, 20530, "Maroon/Teal Box");
+DEFINE_STRING(labelsHeaderTitle, 19024, "Label");
+DEFINE_STRING(labelsHeaderSubtitle, 19025, "Choose the label type.");
+DEFINE_STRING(userDefinedLabel, 16949, "User-Defined Label");
 DEFINE_STRING(groupingHeaderSubtitle, 19007, "(Optional) Group the information on the report.");
 
 } // namespace zentyr::ui

@@ -117,7 +117,7 @@ struct ChoicePageTest : testing::Test
         return names;
     }
 
-    const int startPage;
+    int startPage;
     SqliteFixture data{R"(
         CREATE TABLE orders(id INTEGER, amount NUMERIC, region TEXT);
         INSERT INTO orders VALUES (1, 12.5, 'North'), (2, 7.25, 'South');

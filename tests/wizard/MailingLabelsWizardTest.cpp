@@ -107,5 +107,39 @@ TEST_F(MailingLabelsWizard, MakesALabelsReportOfTheFieldsChosenThatReadsTheRowsT
     EXPECT_DOUBLE_EQ(total, data.number("SELECT sum(amount) FROM orders WHERE region = 'North'"));
 }
 
+/// Types the length into the box and leaves it.
+void typeLength(HWND page, int box, const wchar_t* text)
+{
+    SetDlgItemTextW(page, box, text);
+    SendMessageW(page, WM_COMMAND, MAKEWPARAM(box, EN_KILLFOCUS), reinterpret_cast<LPARAM>(GetDlgItem(page, box)));
+}
+
+// A label of no width fits once across, one wider than the page not at all; typing a length makes the label the
+// user's own.
+TEST_F(MailingLabelsWizard, TheCountsFollowTheLengthsTyped)
+{
+    std::wstring noWidth, tooWide;
+    LRESULT type = -1;
+    driver.then([](HWND sheet) { PropSheet_PressButton(sheet, PSBTN_NEXT); });
+    driver.then([](HWND sheet) { PropSheet_PressButton(sheet, PSBTN_NEXT); });
+    driver.then([&](HWND sheet) {
+        HWND page = currentPage(sheet);
+        typeLength(page, labelsWidthEdit, L"0");
+        noWidth = DialogDriver::text(page, labelsAcrossCount);
+        typeLength(page, labelsWidthEdit, L"100");
+        tooWide = DialogDriver::text(page, labelsAcrossCount);
+        type = SendDlgItemMessageW(page, labelsTypeCombo, CB_GETCURSEL, 0, 0);
+        DialogDriver::click(sheet, IDCANCEL);
+    });
+    ReportWizardRequest request(nullptr, 7, report.document.get());
+    driver.startOnNextDialog();
+    EXPECT_EQ(dialogRegistry().run(DialogId::reportWizard, request), Status::userCancelled);
+    EXPECT_EQ(driver.stepsRun(), 3u);
+    EXPECT_EQ(noWidth, L"1");
+    EXPECT_EQ(tooWide, L"0");
+    EXPECT_EQ(type, 0) << "User-Defined Label";
+    EXPECT_NE(report->settings().reportKind, ReportKind::mailingLabel) << "a cancelled wizard changes nothing";
+}
+
 } // namespace
 } // namespace zentyr::ui

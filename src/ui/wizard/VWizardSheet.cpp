@@ -24,6 +24,7 @@ VWizardSheet::VWizardSheet(unsigned captionId, HWND parent, const SheetPictures&
     : CSResizePropSheet(loadString(captionId), parent, 0, pictures, true, {}, {}, wizardHasFinish)
 {
     setApplyButton(false);
+    addHeaderFlags(wizard97Style);
 }
 
 VWizardSheet::~VWizardSheet() = default;

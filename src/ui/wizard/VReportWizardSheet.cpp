@@ -23,11 +23,6 @@
 namespace zentyr::ui {
 namespace {
 
-unsigned id(StringId string)
-{
-    return static_cast<unsigned>(string);
-}
-
 /// A page of the wizard: its template, and what makes it; a page still to come has its name instead.
 struct WizardPageRow
 {
@@ -38,8 +33,8 @@ struct WizardPageRow
 
 std::unique_ptr<VWizardPage> makeLinkPage(VWizardSheet& sheet)
 {
-    return std::make_unique<VDataLinkPage>(&sheet, dataLinkWizardTemplate, 0, id(linkHeaderTitle),
-                                           id(linkHeaderSubtitle));
+    return std::make_unique<VDataLinkPage>(&sheet, dataLinkWizardTemplate, 0, idOf(linkHeaderTitle),
+                                           idOf(linkHeaderSubtitle));
 }
 
 template <class Page>
@@ -147,7 +142,7 @@ void pruneChartChoice(WizardInfo& choices)
 }
 
 VReportWizardSheet::VReportWizardSheet(HWND parent, WizardKind kind)
-    : VWizardSheet(id(captionOf(kind)), parent, SheetPictures{}, true)
+    : VWizardSheet(idOf(captionOf(kind)), parent, SheetPictures{}, true)
 {}
 
 VReportWizardSheet::~VReportWizardSheet() = default;

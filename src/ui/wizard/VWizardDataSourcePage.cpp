@@ -8,17 +8,8 @@
 #include "ui/wizard/WizardMessages.h"
 
 namespace zentyr::ui {
-namespace {
-
-unsigned id(StringId string)
-{
-    return static_cast<unsigned>(string);
-}
-
-} // namespace
-
 VWizardDataSourcePage::VWizardDataSourcePage(VWizardSheet& sheet)
-    : VDataSourcePage(sheet, dataSourceWizardTemplate, 0, id(dataHeaderTitle), id(dataHeaderSubtitle))
+    : VDataSourcePage(sheet, dataSourceWizardTemplate, 0, idOf(dataHeaderTitle), idOf(dataHeaderSubtitle))
 {}
 
 bool VWizardDataSourcePage::onSetActive()

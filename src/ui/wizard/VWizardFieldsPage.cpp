@@ -22,15 +22,10 @@ namespace {
 
 constexpr unsigned fieldsHeaderPicture = 19323;
 
-unsigned id(StringId string)
-{
-    return static_cast<unsigned>(string);
-}
-
 } // namespace
 
 VWizardFieldsPage::VWizardFieldsPage(VWizardSheet& sheet)
-    : VWizardChoicePage(&sheet, fieldsPageTemplate, id(fieldsHeaderTitle), id(fieldsHeaderSubtitle),
+    : VWizardChoicePage(&sheet, fieldsPageTemplate, idOf(fieldsHeaderTitle), idOf(fieldsHeaderSubtitle),
                         fieldsHeaderPicture)
 {}
 
@@ -75,12 +70,7 @@ BOOL VWizardFieldsPage::onInitDialog()
 
 bool VWizardFieldsPage::onSetActive()
 {
-    // The fields of tables added on the data pages are offered too.
-    if (m_available) {
-        m_available->deleteAllItems();
-        if (const Status status = m_builder->fillRootItems(*m_available); failed(status))
-            ignoreStatus(showError(status, GetActiveWindow()));
-    }
+    refillAvailableTree();
     m_chosen.clear();
     for (RDFieldDefinition* field : choices().getFields())
         m_chosen.emplace_back().set(field);
@@ -125,17 +115,6 @@ LRESULT VWizardFieldsPage::previousPage()
     return 0;
 }
 
-RDFieldDefinition* VWizardFieldsPage::fieldOf(HTREEITEM availableItem) const
-{
-    const FieldTreeNode* node = availableItem ? VFieldTreeBuilder::nodeOf(*m_available, availableItem) : nullptr;
-    if (!node || !node->carriesField())
-        return nullptr;
-    RDFieldDefinition* field = nullptr;
-    if (failed(m_builder->fieldOf(node, field)))
-        return nullptr;
-    return field;
-}
-
 bool VWizardFieldsPage::addField(RDFieldDefinition* field, int index)
 {
     const auto same = [field](const FieldRef<>& chosen) { return chosen.get() == field; };
@@ -151,7 +130,7 @@ bool VWizardFieldsPage::addField(RDFieldDefinition* field, int index)
 void VWizardFieldsPage::addSelected()
 {
     HTREEITEM item = m_available ? m_available->getSelectedItem() : nullptr;
-    if (!addField(fieldOf(item)))
+    if (!addField(fieldOfAvailable(item)))
         return;
     // The next field is at hand for the next add.
     if (HTREEITEM next = m_available->getNextSiblingItem(item))
@@ -162,7 +141,7 @@ void VWizardFieldsPage::addSelected()
 void VWizardFieldsPage::addAll(HTREEITEM first)
 {
     for (HTREEITEM item = first; item; item = m_available->getNextSiblingItem(item)) {
-        if (RDFieldDefinition* field = fieldOf(item)) {
+        if (RDFieldDefinition* field = fieldOfAvailable(item)) {
             addField(field);
             continue;
         }
@@ -226,7 +205,7 @@ void VWizardFieldsPage::updateButtons()
     HWND page = handle();
     const int selected = selectedIndex();
     const int count = static_cast<int>(m_chosen.size());
-    const bool fieldAtHand = m_available && fieldOf(m_available->getSelectedItem());
+    const bool fieldAtHand = m_available && fieldOfAvailable(m_available->getSelectedItem());
     enable(page, fieldsPageAddButton, m_available && canAddSelection(m_available->handle()));
     enable(page, fieldsPageBrowseButton, fieldAtHand);
     enable(page, fieldsPageRemoveAllButton, count > 0);
@@ -241,7 +220,7 @@ void VWizardFieldsPage::updateButtons()
 
 void VWizardFieldsPage::browse()
 {
-    RDFieldDefinition* field = m_available ? fieldOf(m_available->getSelectedItem()) : nullptr;
+    RDFieldDefinition* field = m_available ? fieldOfAvailable(m_available->getSelectedItem()) : nullptr;
     RDFieldManager* fields = sheet()->document()->getFieldManager();
     if (field && fields)
         browseFieldData(handle(), *fields, *field, nullptr);
@@ -259,7 +238,7 @@ void VWizardFieldsPage::drop(HWND source, HTREEITEM item, HTREEITEM target, bool
             move(from, before > from ? before - 1 : before);
         }
     } else if (m_available && source == m_available->handle() && onDestination) {
-        if (addField(fieldOf(item), before))
+        if (addField(fieldOfAvailable(item), before))
             rebuildChosenTree(before);
     }
     updateButtons();

@@ -41,7 +41,6 @@ protected:
     bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
-    RDFieldDefinition* fieldOf(HTREEITEM availableItem) const;
     /// Adds the field before the chosen one at `index` (the end for -1); false when it names no field or is chosen.
     bool addField(RDFieldDefinition* field, int index = -1);
     void addSelected();

@@ -38,11 +38,6 @@ constexpr int menuKeyOffset = 10;
 /// The sort combo's entries, in their order.
 enum class SortEntry : int { ascending = 0, descending = 1 };
 
-unsigned id(StringId string)
-{
-    return static_cast<unsigned>(string);
-}
-
 StringId letterOf(SortDirection direction)
 {
     switch (direction) {
@@ -65,7 +60,7 @@ HTREEITEM itemAtDepth(HWND tree, int depth)
 } // namespace
 
 VWizardGroupPage::VWizardGroupPage(VWizardSheet& sheet)
-    : VWizardChoicePage(&sheet, groupPageTemplate, id(groupingHeaderTitle), id(groupingHeaderSubtitle),
+    : VWizardChoicePage(&sheet, groupPageTemplate, idOf(groupingHeaderTitle), idOf(groupingHeaderSubtitle),
                         groupingHeaderPicture),
       m_document(*sheet.document()),
       m_groups(&sheet.wizardInfo()->groups),
@@ -104,7 +99,7 @@ BOOL VWizardGroupPage::onInitDialog()
     HWND sort = GetDlgItem(page, groupPageSortCombo);
     ShowWindow(sort, isWizardForm() ? SW_SHOW : SW_HIDE);
     for (const StringId text : {GroupExpertText::inAscendingOrder, GroupExpertText::inDescendingOrder})
-        SendMessageW(sort, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(loadString(id(text)).c_str()));
+        SendMessageW(sort, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(loadString(idOf(text)).c_str()));
     if (!isWizardForm())
         if (HTREEITEM first = m_available.getRootItem())
             m_available.selectItem(first, true);
@@ -131,10 +126,7 @@ BOOL VWizardGroupPage::onInitDialog()
 
 bool VWizardGroupPage::onSetActive()
 {
-    // The fields of tables added on the data pages are offered too.
-    m_available.deleteAllItems();
-    if (const Status status = m_builder.fillRootItems(m_available); failed(status))
-        ignoreStatus(showError(status, GetActiveWindow()));
+    refillAvailableTree();
     rebuildGroupTree(0);
     updateSortCombo();
     updateButtons();
@@ -157,17 +149,6 @@ void VWizardGroupPage::storeChoices()
 LRESULT VWizardGroupPage::nextPage()
 {
     return groups().empty() ? wizardRecordFilterPageTemplate : 0;
-}
-
-RDFieldDefinition* VWizardGroupPage::fieldOf(HTREEITEM item) const
-{
-    const FieldTreeNode* node = item ? VFieldTreeBuilder::nodeOf(m_available, item) : nullptr;
-    if (!node || !node->carriesField())
-        return nullptr;
-    RDFieldDefinition* field = nullptr;
-    if (failed(m_builder.fieldOf(node, field)))
-        return nullptr;
-    return field;
 }
 
 int VWizardGroupPage::depthOf(HTREEITEM item) const
@@ -244,7 +225,7 @@ void VWizardGroupPage::updateButtons()
     const int count = static_cast<int>(groups().size());
     enable(page, groupPageRemoveAllButton, count > 0);
     enable(page, groupPageAddButton, canAddSelection(m_available.handle()));
-    enable(page, groupPageBrowseButton, fieldOf(m_available.getSelectedItem()) != nullptr);
+    enable(page, groupPageBrowseButton, fieldOfAvailable(m_available.getSelectedItem()) != nullptr);
     enable(page, groupPageUpButton, selected > 0);
     enable(page, groupPageDownButton, selected >= 0 && selected < count - 1);
     enable(page, groupPageRemoveButton, selected >= 0);
@@ -255,7 +236,7 @@ void VWizardGroupPage::updateButtons()
 
 bool VWizardGroupPage::addField(HTREEITEM item, int index)
 {
-    RDFieldDefinition* field = fieldOf(item);
+    RDFieldDefinition* field = fieldOfAvailable(item);
     if (!field)
         return false;
     const auto grouping = [field](const auto& group) { return group->getField() == field; };
@@ -286,7 +267,7 @@ void VWizardGroupPage::addAll(HTREEITEM first)
 {
     HWND tree = m_available.handle();
     for (HTREEITEM item = first; item; item = TreeView_GetNextSibling(tree, item)) {
-        if (!fieldOf(item)) {
+        if (!fieldOfAvailable(item)) {
             TreeView_Expand(tree, item, TVE_EXPAND);
             addAll(TreeView_GetChild(tree, item));
         } else {
@@ -345,7 +326,7 @@ void VWizardGroupPage::editOptions()
 
 void VWizardGroupPage::browse()
 {
-    if (RDFieldDefinition* field = fieldOf(m_available.getSelectedItem()))
+    if (RDFieldDefinition* field = fieldOfAvailable(m_available.getSelectedItem()))
         browseFieldData(handle(), *m_document.getReportDefinition()->getFieldManager(), *field, nullptr);
 }
 

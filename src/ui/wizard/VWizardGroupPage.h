@@ -71,7 +71,6 @@ private:
     void editOptions();
     void browse();
     void showMenu(POINT screen);
-    RDFieldDefinition* fieldOf(HTREEITEM item) const;
 
     RDReportDocument& m_document;
     WizardGroups* m_groups;

@@ -20,11 +20,6 @@ constexpr std::uint16_t keptGroups = 5;
 constexpr std::int32_t topDirection = 1;
 constexpr std::int32_t bottomDirection = 0;
 
-unsigned id(StringId string)
-{
-    return static_cast<unsigned>(string);
-}
-
 void addEntry(HWND combo, std::wstring text, int indent)
 {
     COMBOBOXEXITEMW row{.mask = CBEIF_TEXT | CBEIF_INDENT, .iItem = -1};
@@ -36,8 +31,8 @@ void addEntry(HWND combo, std::wstring text, int indent)
 } // namespace
 
 VWizardGroupSortPage::VWizardGroupSortPage(VWizardSheet& sheet)
-    : VWizardChoicePage(&sheet, wizardGroupSortingPageTemplate, id(groupSortingHeaderTitle),
-                        id(groupSortingHeaderSubtitle), groupSortingHeaderPicture)
+    : VWizardChoicePage(&sheet, wizardGroupSortingPageTemplate, idOf(groupSortingHeaderTitle),
+                        idOf(groupSortingHeaderSubtitle), groupSortingHeaderPicture)
 {}
 
 BOOL VWizardGroupSortPage::onInitDialog()

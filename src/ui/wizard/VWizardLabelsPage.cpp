@@ -30,15 +30,10 @@ constexpr int unitLabels[] = {labelsUnit1, labelsUnit2, labelsUnit3, labelsUnit4
 /// The margins of the choices are left, top, right and bottom.
 enum MarginSide { leftSide = 0, topSide = 1, rightSide = 2, bottomSide = 3 };
 
-unsigned id(StringId string)
-{
-    return static_cast<unsigned>(string);
-}
-
 } // namespace
 
 VWizardLabelsPage::VWizardLabelsPage(VWizardSheet& sheet)
-    : VWizardChoicePage(&sheet, wizardLabelsPageTemplate, id(labelsHeaderTitle), id(labelsHeaderSubtitle),
+    : VWizardChoicePage(&sheet, wizardLabelsPageTemplate, idOf(labelsHeaderTitle), idOf(labelsHeaderSubtitle),
                         labelsHeaderPicture)
 {}
 
@@ -69,11 +64,11 @@ BOOL VWizardLabelsPage::onInitDialog()
         if (succeeded(m_edits[at].subclassItem(page, lengthBoxes[at])))
             m_edits[at].m_unit = inches ? inchesUnit : 0;
     }
-    const std::wstring unit = loadString(id(inches ? inchesLabel : centimetresLabel));
+    const std::wstring unit = loadString(idOf(inches ? inchesLabel : centimetresLabel));
     for (const int label : unitLabels)
         SetDlgItemTextW(page, label, unit.c_str());
     HWND combo = GetDlgItem(page, labelsTypeCombo);
-    SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(loadString(id(userDefinedLabel)).c_str()));
+    SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(loadString(idOf(userDefinedLabel)).c_str()));
     // Without a labels file only the user's own label is offered.
     ignoreStatus(loadMailingLabelTypes(m_types));
     for (const VMailingLabelType& type : m_types)

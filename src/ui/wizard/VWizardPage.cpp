@@ -1,6 +1,7 @@
 #include "ui/wizard/VWizardPage.h"
 
 #include "framework/ResourceStrings.h"
+#include "support/errors/ErrorChain.h"
 #include "ui/controls/tree/TreeMessages.h"
 #include "ui/controls/tree/VFieldTreeBuilder.h"
 #include "ui/controls/tree/VLazyTreeCtrl.h"
@@ -92,6 +93,27 @@ void VWizardPage::setDragTrees(VLazyTreeCtrl* available, HWND destination)
 {
     m_availableTree = available;
     m_destinationTree = destination;
+}
+
+RDFieldDefinition* VWizardPage::fieldOfAvailable(HTREEITEM item) const
+{
+    const FieldTreeNode* node = m_availableTree && item ? VFieldTreeBuilder::nodeOf(*m_availableTree, item) : nullptr;
+    const auto* builder = m_availableTree ? dynamic_cast<const VFieldTreeBuilder*>(&m_availableTree->model()) : nullptr;
+    if (!node || !node->carriesField() || !builder)
+        return nullptr;
+    RDFieldDefinition* field = nullptr;
+    if (failed(builder->fieldOf(node, field)))
+        return nullptr;
+    return field;
+}
+
+void VWizardPage::refillAvailableTree()
+{
+    if (!m_availableTree)
+        return;
+    m_availableTree->deleteAllItems();
+    if (const Status status = m_availableTree->model().fillRootItems(*m_availableTree); failed(status))
+        ignoreStatus(showError(status, GetActiveWindow()));
 }
 
 bool VWizardPage::canAddSelection(HWND tree) const

@@ -15,6 +15,10 @@
 
 #include <commctrl.h>
 
+namespace zentyr {
+class RDFieldDefinition;
+}
+
 namespace zentyr::ui {
 
 class VLazyTreeCtrl;
@@ -53,6 +57,11 @@ protected:
 
     /// The tree of the items that can be chosen (a field tree) and that of the chosen ones.
     void setDragTrees(VLazyTreeCtrl* available, HWND destination);
+    /// The field of an item of the available tree, made when the report has none yet for its column; null for an item
+    /// that names no field.
+    RDFieldDefinition* fieldOfAvailable(HTREEITEM item) const;
+    /// The available tree anew from the report's fields, which tables added on the data pages change.
+    void refillAvailableTree();
     /// Any tree but the available one; the available one when its selected item holds a field.
     bool canAddSelection(HWND tree) const;
     static HTREEITEM lastRootItem(HWND tree);

@@ -22,16 +22,11 @@ namespace {
 
 constexpr unsigned recordFilterHeaderPicture = 19321;
 
-unsigned id(StringId string)
-{
-    return static_cast<unsigned>(string);
-}
-
 } // namespace
 
 VWizardRecordFilterPage::VWizardRecordFilterPage(VWizardSheet& sheet)
-    : VWizardChoicePage(&sheet, wizardRecordFilterPageTemplate, id(recordFilterHeaderTitle),
-                        id(recordFilterHeaderSubtitle), recordFilterHeaderPicture),
+    : VWizardChoicePage(&sheet, wizardRecordFilterPageTemplate, idOf(recordFilterHeaderTitle),
+                        idOf(recordFilterHeaderSubtitle), recordFilterHeaderPicture),
       m_builder(*sheet.document()->getReportDefinition()),
       m_available(m_builder),
       m_criteria(nullptr, *sheet.document()->getReportDefinition())
@@ -66,9 +61,7 @@ BOOL VWizardRecordFilterPage::onInitDialog()
 
 bool VWizardRecordFilterPage::onSetActive()
 {
-    m_available.deleteAllItems();
-    if (const Status status = m_builder.fillRootItems(m_available); failed(status))
-        ignoreStatus(showError(status, GetActiveWindow()));
+    refillAvailableTree();
     loadRows();
     rebuildTree(0);
     showSelectedRow();
@@ -156,20 +149,9 @@ LRESULT VWizardRecordFilterPage::previousPage()
     return info.hasGroupSummaries() ? wizardGroupSortingPageTemplate : wizardSummariesPageTemplate;
 }
 
-RDFieldDefinition* VWizardRecordFilterPage::fieldOf(HTREEITEM available) const
-{
-    const FieldTreeNode* node = available ? VFieldTreeBuilder::nodeOf(m_available, available) : nullptr;
-    if (!node || !node->carriesField())
-        return nullptr;
-    RDFieldDefinition* field = nullptr;
-    if (failed(m_builder.fieldOf(node, field)))
-        return nullptr;
-    return field;
-}
-
 bool VWizardRecordFilterPage::addField(HTREEITEM available, int index)
 {
-    RDFieldDefinition* field = fieldOf(available);
+    RDFieldDefinition* field = fieldOfAvailable(available);
     if (!field || !isSelectExpertField(*field, true))
         return false;
     if (std::any_of(m_rows.begin(), m_rows.end(), [field](const auto& row) { return row->field.get() == field; }))

@@ -63,7 +63,6 @@ private:
     void keepEdits();
     void operatorChanged();
     void updateButtons();
-    RDFieldDefinition* fieldOf(HTREEITEM available) const;
 
     VFieldTreeBuilder m_builder;
     VLazyTreeCtrl m_available;

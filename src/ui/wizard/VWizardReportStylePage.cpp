@@ -21,16 +21,11 @@ constexpr StringId styleTexts[] = {
     redBlueBorderStyle, maroonTealBoxStyle,
 };
 
-unsigned id(StringId string)
-{
-    return static_cast<unsigned>(string);
-}
-
 } // namespace
 
 VWizardReportStylePage::VWizardReportStylePage(VWizardSheet& sheet)
-    : VWizardChoicePage(&sheet, wizardReportStylePageTemplate, id(reportStyleHeaderTitle),
-                        id(reportStyleHeaderSubtitle), reportStyleHeaderPicture)
+    : VWizardChoicePage(&sheet, wizardReportStylePageTemplate, idOf(reportStyleHeaderTitle),
+                        idOf(reportStyleHeaderSubtitle), reportStyleHeaderPicture)
 {}
 
 BOOL VWizardReportStylePage::onInitDialog()
@@ -42,7 +37,7 @@ BOOL VWizardReportStylePage::onInitDialog()
     HWND list = GetDlgItem(handle(), reportStyleList);
     SendMessageW(list, LB_RESETCONTENT, 0, 0);
     for (const StringId text : styleTexts)
-        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(loadString(id(text)).c_str()));
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(loadString(idOf(text)).c_str()));
     return TRUE;
 }
 

@@ -25,11 +25,6 @@ namespace {
 
 constexpr unsigned summariesHeaderPicture = 19328;
 
-unsigned id(StringId string)
-{
-    return static_cast<unsigned>(string);
-}
-
 /// The second field combo's entries stand so deep under their table's heading.
 constexpr int headingIndent = 0;
 constexpr int fieldIndent = 1;
@@ -65,7 +60,7 @@ int positionOf(const std::vector<std::unique_ptr<GroupWizardInfo>>& groups, int 
 } // namespace
 
 VWizardSummariesPage::VWizardSummariesPage(VWizardSheet& sheet)
-    : VWizardChoicePage(&sheet, wizardSummariesPageTemplate, id(summariesHeaderTitle), id(summariesHeaderSubtitle),
+    : VWizardChoicePage(&sheet, wizardSummariesPageTemplate, idOf(summariesHeaderTitle), idOf(summariesHeaderSubtitle),
                         summariesHeaderPicture),
       m_builder(*sheet.document()->getReportDefinition()),
       m_available(m_builder)
@@ -116,9 +111,7 @@ void VWizardSummariesPage::addDefaultSummaries()
 bool VWizardSummariesPage::onSetActive()
 {
     PostMessageW(sheet()->handle(), PSM_SETWIZBUTTONS, 0, PSWIZB_BACK | PSWIZB_NEXT);
-    m_available.deleteAllItems();
-    if (const Status status = m_builder.fillRootItems(m_available); failed(status))
-        ignoreStatus(showError(status, GetActiveWindow()));
+    refillAvailableTree();
     fillSecondFieldCombo();
     rebuildTree(0);
     m_lastSecondEntry = -1;
@@ -163,17 +156,6 @@ void VWizardSummariesPage::storeChoices()
 LRESULT VWizardSummariesPage::nextPage()
 {
     return choices().hasGroupSummaries() ? 0 : wizardRecordFilterPageTemplate;
-}
-
-RDFieldDefinition* VWizardSummariesPage::fieldOf(HTREEITEM available) const
-{
-    const FieldTreeNode* node = available ? VFieldTreeBuilder::nodeOf(m_available, available) : nullptr;
-    if (!node || !node->carriesField())
-        return nullptr;
-    RDFieldDefinition* field = nullptr;
-    if (failed(m_builder.fieldOf(node, field)))
-        return nullptr;
-    return field;
 }
 
 // The rows of the tree
@@ -256,7 +238,7 @@ void VWizardSummariesPage::rebuildTree(int selectedRow)
 
 bool VWizardSummariesPage::addField(HTREEITEM available, Place place)
 {
-    RDFieldDefinition* field = fieldOf(available);
+    RDFieldDefinition* field = fieldOfAvailable(available);
     auto& groups = choices().groups;
     if (!field || place.group < 0 || place.group >= static_cast<int>(groups.size()))
         return false;
@@ -285,7 +267,7 @@ void VWizardSummariesPage::addAll(HTREEITEM first, int group)
 {
     HWND tree = m_available.handle();
     for (HTREEITEM item = first; item; item = TreeView_GetNextSibling(tree, item)) {
-        if (fieldOf(item)) {
+        if (fieldOfAvailable(item)) {
             addField(item,
                      {group, static_cast<int>(choices().groups[static_cast<std::size_t>(group)]->summaries.size())});
             continue;
@@ -374,7 +356,7 @@ void VWizardSummariesPage::showDetails()
         return;
     for (const SummaryOperationRow& each : summaryOperationsFor(summary->getField()->getValueType())) {
         const auto entry =
-            SendMessageW(operations, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(loadString(id(each.text)).c_str()));
+            SendMessageW(operations, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(loadString(idOf(each.text)).c_str()));
         SendMessageW(operations, CB_SETITEMDATA, static_cast<WPARAM>(entry), static_cast<LPARAM>(each.operation));
         if (each.operation == summary->operation)
             SendMessageW(operations, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
@@ -476,7 +458,7 @@ void VWizardSummariesPage::updateButtons()
     enable(page, summariesUpButton, isSummary && (TreeView_GetPrevSibling(tree, row->item) || row->group > 0));
     enable(page, summariesDownButton, isSummary && TreeView_GetNextSibling(tree, row->item));
     enable(page, summariesRemoveButton, isSummary);
-    enable(page, summariesBrowseButton, fieldOf(m_available.getSelectedItem()) != nullptr);
+    enable(page, summariesBrowseButton, fieldOfAvailable(m_available.getSelectedItem()) != nullptr);
 }
 
 // The drag
@@ -590,7 +572,7 @@ bool VWizardSummariesPage::handleMessage(UINT message, WPARAM wParam, LPARAM lPa
             }
             break;
         case summariesBrowseButton:
-            if (RDFieldDefinition* field = fieldOf(m_available.getSelectedItem()))
+            if (RDFieldDefinition* field = fieldOfAvailable(m_available.getSelectedItem()))
                 browseFieldData(handle(), *sheet()->document()->getFieldManager(), *field, nullptr);
             break;
         case summariesFindButton: findFieldInTree(m_available, handle()); break;

@@ -76,7 +76,6 @@ private:
     void commitParameter();
     void updateButtons();
     void dropRepeatedSummaries();
-    RDFieldDefinition* fieldOf(HTREEITEM available) const;
 
     VFieldTreeBuilder m_builder;
     VLazyTreeCtrl m_available;

@@ -50,4 +50,10 @@ DEFINE_STRING(labelsHeaderSubtitle, 19025, "Choose the label type.");
 DEFINE_STRING(userDefinedLabel, 16949, "User-Defined Label");
 DEFINE_STRING(groupingHeaderSubtitle, 19007, "(Optional) Group the information on the report.");
 
+/// The number of a string, as the pages' constructors and the string table take it.
+constexpr unsigned idOf(StringId string)
+{
+    return static_cast<unsigned>(string);
+}
+
 } // namespace zentyr::ui

@@ -14,6 +14,7 @@
 #include "ui/wizard/VDataLinkPage.h"
 #include "ui/wizard/VDataSourcePage.h"
 #include "ui/wizard/VWizardFieldsPage.h"
+#include "ui/wizard/VWizardGridStylePage.h"
 #include "ui/wizard/VWizardGroupPage.h"
 #include "ui/wizard/VWizardGroupSortPage.h"
 #include "ui/wizard/VWizardRecordFilterPage.h"
@@ -41,6 +42,8 @@ constexpr int summariesPageIndex = 4;
 constexpr int groupSortingPageIndex = 5;
 constexpr int recordFilterPageIndex = 6;
 constexpr int reportStylePageIndex = 7;
+/// A cross-tab wizard's page, after the standard one's here.
+constexpr int gridStylePageIndex = 8;
 
 class ChoicePagesWizard final : public ui::VWizardSheet
 {
@@ -58,6 +61,7 @@ protected:
         m_pages.push_back(std::make_unique<ui::VWizardGroupSortPage>(*this));
         m_pages.push_back(std::make_unique<ui::VWizardRecordFilterPage>(*this));
         m_pages.push_back(std::make_unique<ui::VWizardReportStylePage>(*this));
+        m_pages.push_back(std::make_unique<ui::VWizardGridStylePage>(*this));
         for (const auto& page : m_pages)
             addPage(*page, true);
         return Status::ok;

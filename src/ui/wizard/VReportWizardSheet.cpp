@@ -8,6 +8,7 @@
 #include "ui/wizard/VDataLinkPage.h"
 #include "ui/wizard/VWizardDataSourcePage.h"
 #include "ui/wizard/VWizardFieldsPage.h"
+#include "ui/wizard/VWizardGridStylePage.h"
 #include "ui/wizard/VWizardGroupPage.h"
 #include "ui/wizard/VWizardGroupSortPage.h"
 #include "ui/wizard/VWizardLabelsPage.h"
@@ -66,7 +67,7 @@ constexpr WizardPageRow crossTabPages[] = {
     {wizardCrossTabPageTemplate, nullptr, "the wizard's cross-tab page"},
     {wizardCrossTabChartPageTemplate, nullptr, "the wizard's cross-tab chart page"},
     recordFilterRow,
-    {wizardGridStylePageTemplate, nullptr, "the wizard's grid style page"},
+    {wizardGridStylePageTemplate, makePage<VWizardGridStylePage>, nullptr},
 };
 
 constexpr WizardPageRow labelsPages[] = {

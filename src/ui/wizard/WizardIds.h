@@ -123,3 +123,8 @@
 #define labelsUnit6 17132
 #define labelsUnit7 17133
 #define labelsUnit8 17134
+
+// The grid style page: the predefined styles of the cross-tab's grid, with a picture of the chosen one.
+#define gridStyleList 1056
+#define gridStylePreview 1057
+#define gridStyleCustomLabel 17698

@@ -48,6 +48,8 @@ DEFINE_STRING(maroonTealBoxStyle, 20530, "Maroon/Teal Box");
 DEFINE_STRING(labelsHeaderTitle, 19024, "Label");
 DEFINE_STRING(labelsHeaderSubtitle, 19025, "Choose the label type.");
 DEFINE_STRING(userDefinedLabel, 16949, "User-Defined Label");
+DEFINE_STRING(gridStyleHeaderTitle, 19027, "Grid Style");
+DEFINE_STRING(gridStyleHeaderSubtitle, 19028, "Select a formating style for the grid.");
 DEFINE_STRING(groupingHeaderSubtitle, 19007, "(Optional) Group the information on the report.");
 
 /// The number of a string, as the pages' constructors and the string table take it.

@@ -103,7 +103,8 @@ void VWizardGroupSortPage::showOrder(Order order)
     HWND combo = GetDlgItem(handle(), groupSortSummaryCombo);
     const int group = groupOfEntry(m_currentEntry);
     EnableWindow(combo, order != Order::none);
-    const int chosen = group >= 0 && order != Order::none ? m_chosenSummaries[static_cast<std::size_t>(group)] : -1;
+    const bool known = group >= 0 && static_cast<std::size_t>(group) < m_chosenSummaries.size();
+    const int chosen = known && order != Order::none ? m_chosenSummaries[static_cast<std::size_t>(group)] : -1;
     SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
 }
 

@@ -71,12 +71,12 @@ enum class DialogId : std::uint16_t {
     setDatasourceLocation,
     databaseExpert,
     reportGallery,
+    reportWizard,
     formatObjects,
     highlightingExpert,
     editSummary,
     groupSortExpert,
     reportOptions,
-    reportWizard,
 };
 
 struct DialogRow
@@ -120,12 +120,12 @@ inline constexpr DialogRow dialogRows[] = {
     {DialogId::setDatasourceLocation, "the Set Datasource Location dialog"},
     {DialogId::databaseExpert, "the Database Expert"},
     {DialogId::reportGallery, "the report gallery"},
+    {DialogId::reportWizard, "the report creation wizard"},
     {DialogId::formatObjects, "the Format Editor"},
     {DialogId::highlightingExpert, "the Highlighting Expert"},
     {DialogId::editSummary, "the Edit Summary dialog"},
     {DialogId::groupSortExpert, "the Group Sort Expert"},
     {DialogId::reportOptions, "the Report Options dialog"},
-    {DialogId::reportWizard, "the report creation wizard"},
 };
 
 inline constexpr std::size_t dialogCount = std::size(dialogRows);

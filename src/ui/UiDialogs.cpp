@@ -13,6 +13,7 @@
 #include "ui/export-dialogs/ExportDialogsFolder.h"
 #include "ui/field-dialogs/FieldDialogsFolder.h"
 #include "ui/format-dialogs/FormatDialogsFolder.h"
+#include "ui/gallery/GalleryFolder.h"
 #include "ui/crosstab-expert/CrossTabExpertFolder.h"
 #include "ui/group-expert/GroupExpertFolder.h"
 #include "ui/highlighting/HighlightingFolder.h"
@@ -27,6 +28,7 @@
 #include "ui/select-expert/SelectExpertFolder.h"
 #include "ui/style-pages/StylePagesFolder.h"
 #include "ui/summary-dialogs/SummaryDialogsFolder.h"
+#include "ui/wizard/WizardFolder.h"
 #include "ui/workshop/WorkshopFolder.h"
 
 namespace zentyr::ui {
@@ -34,15 +36,21 @@ namespace {
 
 /// One row a folder of dialogs: its install file's function.
 constexpr InstallStep folderInstalls[] = {
-    installPrintingFolder,          installExportDialogsFolder,  installDialogsFolder,
-    installParameterDialogsFolder,  installLinkDialogsFolder,    installLogonDialogsFolder,
-    installMapDialogsFolder,        installFileDialogFolder,     installFieldDialogsFolder,
-    installRepositoryDialogsFolder, installCommandDialogsFolder, installLocationDialogsFolder,
-    installExplorerFolder,          installOptionPagesFolder,    installSectionExpertFolder,
-    installWorkshopFolder,          installFormatDialogsFolder,  installDesignerDialogsFolder,
-    installStylePagesFolder,        installGroupExpertFolder,    installHighlightingFolder,
-    installChartExpertFolder,       installSelectExpertFolder,   installSummaryDialogsFolder,
-    installAlertDialogsFolder,      installDatabaseExpertFolder, installCrossTabExpertFolder,
+    installPrintingFolder,       installExportDialogsFolder,
+    installDialogsFolder,        installParameterDialogsFolder,
+    installLinkDialogsFolder,    installLogonDialogsFolder,
+    installMapDialogsFolder,     installFileDialogFolder,
+    installFieldDialogsFolder,   installRepositoryDialogsFolder,
+    installCommandDialogsFolder, installLocationDialogsFolder,
+    installExplorerFolder,       installOptionPagesFolder,
+    installSectionExpertFolder,  installWorkshopFolder,
+    installFormatDialogsFolder,  installDesignerDialogsFolder,
+    installStylePagesFolder,     installGroupExpertFolder,
+    installHighlightingFolder,   installChartExpertFolder,
+    installSelectExpertFolder,   installSummaryDialogsFolder,
+    installAlertDialogsFolder,   installDatabaseExpertFolder,
+    installCrossTabExpertFolder, installWizardFolder,
+    installGalleryFolder,
 };
 
 } // namespace

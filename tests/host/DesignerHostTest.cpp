@@ -537,18 +537,16 @@ TEST_F(Designer, MembersWhoseDialogIsNotShownAnswerAsCancelled)
     EXPECT_TRUE(undoNames(*designer).empty());
 }
 
-// A member whose dialog no folder of dialogs has installed yet answers that it is not implemented, as everything not
-// built does, and changes nothing.
-TEST_F(Designer, MembersWhoseDialogIsNotInstalledAnswerNotImplemented)
+// The gallery's standard expert opens the report creation wizard, whose chart page is still to come: the member
+// answers that it is not implemented, as everything not built does, and changes nothing.
+TEST_F(Designer, TheStandardWizardWithAPageStillToComeAnswersNotImplemented)
 {
-    const std::function<HRESULT()> members[] = {
-        [&] {
-            VARIANT_BOOL cancelled = 0;
-            return designer->reportExpert(0, nullptr, Variant(), &cancelled);
-        },
-    };
-    for (const auto& member : members)
-        EXPECT_EQ(member(), E_NOTIMPL);
+    DialogDriver gallery;
+    gallery.then([](HWND dialog) { DialogDriver::click(dialog, IDOK); });
+    gallery.startOnNextDialog();
+    VARIANT_BOOL cancelled = 0;
+    EXPECT_EQ(designer->reportExpert(0, nullptr, Variant(), &cancelled), E_NOTIMPL);
+    EXPECT_EQ(gallery.stepsRun(), 1u);
     EXPECT_TRUE(undoNames(*designer).empty());
 }
 

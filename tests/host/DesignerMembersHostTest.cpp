@@ -8,6 +8,7 @@
 #include "tests/harness/HostRecordset.h"
 #include "tests/host/DesignerHost.h"
 #include "tests/ui/DialogDriver.h"
+#include "ui/gallery/GalleryIds.h"
 
 #include <gmock/gmock.h>
 
@@ -120,21 +121,37 @@ UINT_PTR storageOf(IDReport& designer)
     return storage;
 }
 
-// The server has no report gallery yet: the member refuses it as not built, after what comes before the gallery.
+/// The report expert of the host's data object, with the gallery answered by "As a Blank Report".
+HRESULT startBlank(IDReport& designer, IDispatch* data, VARIANT_BOOL& cancelled)
+{
+    DialogDriver gallery;
+    gallery.then([](HWND dialog) {
+        CheckRadioButton(dialog, galleryBlankRadio, galleryWizardRadio, galleryBlankRadio);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(galleryBlankRadio, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, galleryBlankRadio)));
+        DialogDriver::click(dialog, IDOK);
+    });
+    gallery.startOnNextDialog();
+    const HRESULT result = designer.reportExpert(0, data, Variant(), &cancelled);
+    EXPECT_EQ(gallery.stepsRun(), 1u);
+    return result;
+}
+
+// The gallery opens after what comes before it; a blank report answers as cancelled.
 TEST_F(DesignerMembers, TheReportExpertOfTheSecondEnvironmentKeepsTheReportInAStorageOfItsOwn)
 {
-    VARIANT_BOOL cancelled = 1;
-    ASSERT_EQ(designer->reportExpert(0, nullptr, Variant(), &cancelled), E_NOTIMPL);
-    EXPECT_EQ(cancelled, 0);
+    VARIANT_BOOL cancelled = 0;
+    ASSERT_EQ(startBlank(*designer, nullptr, cancelled), S_OK);
+    EXPECT_EQ(cancelled, 1);
     EXPECT_EQ(storageOf(*designer), 0U) << "the first environment leaves the report without a storage";
 
     const WorkingEnvironment second(*designer, ztVS7);
-    ASSERT_EQ(designer->reportExpert(0, nullptr, Variant(), &cancelled), E_NOTIMPL);
+    ASSERT_EQ(startBlank(*designer, nullptr, cancelled), S_OK);
     EXPECT_NE(storageOf(*designer), 0U);
     EXPECT_TRUE(host.section(L"D")) << "the report has its default layout";
     // A host's data object is its project, which goes to the database drivers.
     const Variant project = HostObject::make({});
-    EXPECT_EQ(designer->reportExpert(0, project.pdispVal, Variant(), &cancelled), E_NOTIMPL);
+    EXPECT_EQ(startBlank(*designer, project.pdispVal, cancelled), S_OK);
     EXPECT_TRUE(undoNames(*designer).empty());
 }
 

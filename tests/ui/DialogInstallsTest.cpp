@@ -110,6 +110,8 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
         {"group sort expert", registered(DialogId::groupSortExpert)},
         {"create alerts", registered(DialogId::reportAlerts)},
         {"database expert", registered(DialogId::databaseExpert)},
+        {"report gallery", registered(DialogId::reportGallery)},
+        {"report creation wizard", registered(DialogId::reportWizard)},
         {"report options", registered(DialogId::reportOptions)},
     };
     // The dialogs of the registry that no folder installs yet stay empty, so that a new row is named above.
@@ -117,6 +119,8 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
                                      DialogId::printingProgress,
                                      DialogId::exportingProgress,
                                      DialogId::setDatasourceLocation,
+                                     DialogId::reportGallery,
+                                     DialogId::reportWizard,
                                      DialogId::dataExplorerLogon,
                                      DialogId::fileOptions,
                                      DialogId::sectionExpert,

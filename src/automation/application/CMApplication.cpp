@@ -9,7 +9,7 @@
 #include "document/RDReportDocument.h"
 #include "document/ReportFiles.h"
 #include "formats/field/RDDefaultFieldFormats.h"
-#include "support/NotBuiltYet.h"
+#include "interfaces/DesignerReport.h"
 #include "support/com/ComErrors.h"
 #include "support/com/VariantArguments.h"
 #include "support/errors/ErrorChain.h"
@@ -231,12 +231,19 @@ HRESULT CMApplication::GetVersion(short* version)
     return answer(version, [] { return objectModelVersion; });
 }
 
-HRESULT CMApplication::RunReportWizard(IReport* report, VARIANT)
+HRESULT CMApplication::RunReportWizard(IReport* report, VARIANT dataSource)
 {
     return call([&]() -> AutomationResult {
         if (!report)
             return E_POINTER;
-        return notBuiltYet("the report wizard");
+        // The report's designer face runs the gallery and the wizard, with the data source as its designers.
+        ComPtr<IDReport> designer;
+        RETURN_IF_FAILED(report->QueryInterface(__uuidof(IDReport), designer.putVoid()));
+        VARIANT_BOOL cancelled = VARIANT_TRUE;
+        const HRESULT result = designer->reportExpert(0, nullptr, dataSource, &cancelled);
+        if (FAILED(result) || cancelled != VARIANT_FALSE)
+            return result;
+        return S_OK;
     });
 }
 

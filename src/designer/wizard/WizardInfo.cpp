@@ -164,6 +164,31 @@ void WizardInfo::moveFieldToFront(std::size_t index)
                 m_fieldList.begin() + static_cast<std::ptrdiff_t>(index) + 1);
 }
 
+void WizardInfo::clearFields()
+{
+    m_fields.clear();
+    m_fieldList.clear();
+}
+
+void WizardInfo::putGroupFieldsFirst()
+{
+    std::vector<FieldRef<>> kept;
+    for (const auto& group : groups) {
+        RDFieldDefinition* field = group->getField();
+        const auto same = [field](const FieldRef<>& held) { return held.get() == field; };
+        if (!field || std::any_of(kept.begin(), kept.end(), same))
+            continue;
+        kept.emplace_back().set(field);
+        for (std::size_t at = 0; at < m_fieldList.size(); ++at)
+            if (m_fieldList[at] == field)
+                removeField(at--);
+    }
+    for (std::size_t at = kept.size(); at-- > 0;) {
+        m_fieldList.insert(m_fieldList.begin(), kept[at].get());
+        m_fields.insert(m_fields.begin(), std::move(kept[at]));
+    }
+}
+
 void WizardInfo::removeField(std::size_t index)
 {
     m_fields.erase(m_fields.begin() + static_cast<std::ptrdiff_t>(index));

@@ -130,6 +130,11 @@ public:
     void addField(RDFieldDefinition& field);
     /// Moves a chosen field to the front.
     void moveFieldToFront(std::size_t index);
+    /// Lets every field to display go.
+    void clearFields();
+    /// The groups' fields first among the fields to display, in the groups' order: a group's field that is not
+    /// displayed yet becomes so.
+    void putGroupFieldsFirst();
 
     /// Drops every choice that depends on the table, after the table left the report. True.
     bool removeTableFields(std::wstring_view table);

@@ -71,6 +71,7 @@ enum class DialogId : std::uint16_t {
     setDatasourceLocation,
     databaseExpert,
     reportGallery,
+    reportWizard,
     formatObjects,
     highlightingExpert,
     editSummary,
@@ -120,6 +121,7 @@ inline constexpr DialogRow dialogRows[] = {
     {DialogId::setDatasourceLocation, "the Set Datasource Location dialog"},
     {DialogId::databaseExpert, "the Database Expert"},
     {DialogId::reportGallery, "the report gallery"},
+    {DialogId::reportWizard, "the report creation wizard"},
     {DialogId::formatObjects, "the Format Editor"},
     {DialogId::highlightingExpert, "the Highlighting Expert"},
     {DialogId::editSummary, "the Edit Summary dialog"},
@@ -193,6 +195,22 @@ struct ReportGalleryRequest final : DialogRequest
     using DialogRequest::DialogRequest;
 
     GalleryChoice choice = GalleryChoice::blankReport;
+};
+
+/// What the report creation wizard is given: the kind of report (a gallery choice's code: 4 standard, 6 cross-tab, 7
+/// mailing labels; any other is refused and nothing is shown), and the report that it builds, or the report under
+/// which it makes a new subreport for it. It gives back the subreport that it made, which the parent keeps; the
+/// choices are applied to the report when the user finishes, and nothing changes when the user cancels.
+struct ReportWizardRequest final : DialogRequest
+{
+    ReportWizardRequest(HWND ownerWindow, std::int32_t wizardKind, RDReportDocument* report,
+                        RDReportDocument* parent = nullptr)
+        : DialogRequest(ownerWindow), kind(wizardKind), document(report), parentDocument(parent)
+    {}
+
+    std::int32_t kind;
+    RDReportDocument* document;
+    RDReportDocument* parentDocument;
 };
 
 /// The page that the Text Format sheet opens on.

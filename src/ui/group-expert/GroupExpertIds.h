@@ -85,6 +85,8 @@
 #define groupPageOptionsButton 1088
 #define groupByLabel 17131
 #define groupPageFindButton 17134
+// The wizard shows the selected group's order in place of the Options button.
+#define groupPageSortCombo 1108
 
 // Find Field Name: the text that a tree of fields is searched for.
 #define findFieldTemplate 16715

@@ -4,10 +4,10 @@
 #include "document/DocumentMessages.h"
 #include "document/RDReportSource.h"
 #include "framework/ResourceStrings.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/strings/NumberedNames.h"
 #include "support/strings/Strings.h"
+#include "support/user/DialogRegistry.h"
 #include "support/user/MessageBoxes.h"
 #include "ui/dialogs/ControlState.h"
 #include "ui/link-dialogs/SubreportLinkIds.h"
@@ -281,8 +281,23 @@ bool VInsertSubreportPage::checkNewName(bool needWizardDocument)
 
 void VInsertSubreportPage::runWizard()
 {
-    if (checkNewName(false))
-        static_cast<void>(showError(notBuiltYet("the report creation wizard"), handle()));
+    if (!checkNewName(false))
+        return;
+    // The wizard builds the subreport as a new subreport document of the main report, or again the one it built.
+    constexpr std::int32_t standardWizard = 4;
+    ReportWizardRequest wizard(handle(), standardWizard, m_wizardDocument, &m_main);
+    const Status built = dialogRegistry().run(DialogId::reportWizard, wizard);
+    if (built == Status::ok) {
+        m_wizardDocument = wizard.document;
+        m_wizardDocument->setReportName(m_newName);
+    } else {
+        // A subreport that the wizard made and did not finish goes again.
+        if (!m_wizardDocument && wizard.document)
+            static_cast<void>(m_main.removeSubreportDocument(*wizard.document));
+        if (built != Status::userCancelled)
+            ignoreStatus(showError(built, handle()));
+    }
+    updateControls();
 }
 
 bool VInsertSubreportPage::openReportFile(const std::wstring& path)

@@ -1,8 +1,25 @@
 #include "ui/wizard/VWizardPage.h"
 
+#include "framework/ResourceStrings.h"
+#include "support/errors/ErrorChain.h"
+#include "ui/controls/tree/TreeMessages.h"
+#include "ui/controls/tree/VFieldTreeBuilder.h"
+#include "ui/controls/tree/VLazyTreeCtrl.h"
 #include "ui/wizard/VWizardSheet.h"
 
+#include <windowsx.h>
+
 namespace zentyr::ui {
+namespace {
+
+/// The drop cursor is the field trees' own; moving and removing show the system's arrow and its refusal.
+HCURSOR dropCursor()
+{
+    HCURSOR own = LoadCursorW(resourceModule(), L"DRAGDROPCURSOR");
+    return own ? own : LoadCursorW(nullptr, IDC_ARROW);
+}
+
+} // namespace
 
 VWizardPage::VWizardPage(VWizardSheet* sheet, unsigned templateId, unsigned captionId, unsigned headerTitleId,
                          unsigned headerSubtitleId)
@@ -46,8 +63,10 @@ void VWizardPage::postWizardButtons(bool entering) const
 
 bool VWizardPage::onSetActive()
 {
-    if (isWizardPage())
+    if (isWizardPage()) {
+        m_sheet->setHeaderBitmap(m_headerBitmapId);
         postWizardButtons(true);
+    }
     return CSResizePropPage::onSetActive();
 }
 
@@ -61,11 +80,164 @@ bool VWizardPage::onKillActive()
 bool VWizardPage::onWizardFinish()
 {
     storeChoices();
-    return onKillActive() && CSResizePropPage::onWizardFinish();
+    if (!onKillActive())
+        return false;
+    if (m_sheet)
+        m_sheet->prepareFinish();
+    return CSResizePropPage::onWizardFinish();
+}
+
+// The drag between the trees
+
+void VWizardPage::setDragTrees(VLazyTreeCtrl* available, HWND destination)
+{
+    m_availableTree = available;
+    m_destinationTree = destination;
+}
+
+RDFieldDefinition* VWizardPage::fieldOfAvailable(HTREEITEM item) const
+{
+    const FieldTreeNode* node = m_availableTree && item ? VFieldTreeBuilder::nodeOf(*m_availableTree, item) : nullptr;
+    const auto* builder = m_availableTree ? dynamic_cast<const VFieldTreeBuilder*>(&m_availableTree->model()) : nullptr;
+    if (!node || !node->carriesField() || !builder)
+        return nullptr;
+    RDFieldDefinition* field = nullptr;
+    if (failed(builder->fieldOf(node, field)))
+        return nullptr;
+    return field;
+}
+
+void VWizardPage::refillAvailableTree()
+{
+    if (!m_availableTree)
+        return;
+    m_availableTree->deleteAllItems();
+    if (const Status status = m_availableTree->model().fillRootItems(*m_availableTree); failed(status))
+        ignoreStatus(showError(status, GetActiveWindow()));
+}
+
+bool VWizardPage::canAddSelection(HWND tree) const
+{
+    if (!m_availableTree || tree != m_availableTree->handle())
+        return true;
+    const FieldTreeNode* node = VFieldTreeBuilder::nodeOf(*m_availableTree, m_availableTree->getSelectedItem());
+    return node && node->carriesField();
+}
+
+HTREEITEM VWizardPage::lastRootItem(HWND tree)
+{
+    HTREEITEM item = TreeView_GetRoot(tree);
+    for (HTREEITEM next = item; next; next = TreeView_GetNextSibling(tree, next))
+        item = next;
+    return item;
+}
+
+HTREEITEM VWizardPage::lastChildItem(HWND tree, HTREEITEM item)
+{
+    HTREEITEM last = nullptr;
+    for (HTREEITEM child = TreeView_GetChild(tree, item); child; child = TreeView_GetChild(tree, child)) {
+        while (HTREEITEM next = TreeView_GetNextSibling(tree, child))
+            child = next;
+        last = child;
+    }
+    return last;
+}
+
+HTREEITEM VWizardPage::hitTestTree(HWND tree, POINT screen)
+{
+    TVHITTESTINFO hit{.pt = screen};
+    ScreenToClient(tree, &hit.pt);
+    return TreeView_HitTest(tree, &hit);
+}
+
+void VWizardPage::beginDrag(HWND tree, HTREEITEM item)
+{
+    SetCapture(handle());
+    m_dragSource = tree;
+    m_dragItem = item;
+    m_dragging = true;
+    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+}
+
+void VWizardPage::endDrag()
+{
+    m_dragging = false;
+    if (GetCapture() == handle())
+        ReleaseCapture();
+    if (m_destinationTree) {
+        TreeView_SetInsertMark(m_destinationTree, nullptr, FALSE);
+        TreeView_SelectDropTarget(m_destinationTree, nullptr);
+    }
+}
+
+void VWizardPage::showDragCursor(HWND source, HWND under)
+{
+    HCURSOR cursor = LoadCursorW(nullptr, IDC_ARROW);
+    if (source == m_destinationTree && under != m_destinationTree)
+        cursor = LoadCursorW(nullptr, IDC_NO);
+    else if (m_availableTree && source == m_availableTree->handle() && under == m_destinationTree)
+        cursor = dropCursor();
+    SetCursor(cursor);
+}
+
+void VWizardPage::drop(HWND, HTREEITEM, HTREEITEM, bool) {}
+
+void VWizardPage::dragOver(POINT screen)
+{
+    HWND under = WindowFromPoint(screen);
+    if (under == m_destinationTree) {
+        HTREEITEM target = hitTestTree(m_destinationTree, screen);
+        const bool after = !target;
+        if (!target)
+            target = lastRootItem(m_destinationTree);
+        TreeView_SelectDropTarget(m_destinationTree, target);
+        TreeView_SetInsertMark(m_destinationTree, target, after);
+        if (target)
+            TreeView_EnsureVisible(m_destinationTree, target);
+    }
+    showDragCursor(m_dragSource, under);
+}
+
+void VWizardPage::releaseDrag(POINT screen)
+{
+    HWND source = m_dragSource;
+    HTREEITEM item = m_dragItem;
+    endDrag();
+    const bool onDestination = WindowFromPoint(screen) == m_destinationTree;
+    drop(source, item, onDestination ? hitTestTree(m_destinationTree, screen) : nullptr, onDestination);
 }
 
 bool VWizardPage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
+    if (message == code(TreeMessage::beginDrag)) {
+        HWND tree = GetDlgItem(handle(), static_cast<int>(wParam));
+        const bool fromAvailable = m_availableTree && tree == m_availableTree->handle();
+        if (tree && (tree == m_destinationTree || (fromAvailable && canAddSelection(tree))))
+            beginDrag(tree, reinterpret_cast<HTREEITEM>(lParam));
+        result = 0;
+        return true;
+    }
+    if (m_dragging) {
+        POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        switch (message) {
+        case WM_MOUSEMOVE:
+            ClientToScreen(handle(), &screen);
+            dragOver(screen);
+            result = 0;
+            return true;
+        case WM_LBUTTONUP:
+            ClientToScreen(handle(), &screen);
+            releaseDrag(screen);
+            result = 0;
+            return true;
+        case WM_RBUTTONDOWN: endDrag(); break;
+        case WM_CAPTURECHANGED:
+            if (reinterpret_cast<HWND>(lParam) != handle())
+                m_dragging = false;
+            break;
+        default: break;
+        }
+    }
     if (message == WM_NOTIFY) {
         switch (reinterpret_cast<const NMHDR*>(lParam)->code) {
         case PSN_QUERYCANCEL:

@@ -3,13 +3,25 @@
 // page, Back on the last, both between them) and writes its state into the wizard's choices as it is left
 // (`storeChoices`). Next and Back go to the neighbouring page unless `nextPage` or `previousPage` names another
 // template.
+//
+// A page with two trees, one of the items that can be chosen and one of those chosen, names them with `setDragTrees`
+// and gets the drag between them: a drag starts from the chosen tree, or from the available one when its selection
+// holds a field; over the chosen tree the item under the cursor is marked as the place of the drop; releasing the
+// button calls the page's `drop`; the right button ends a drag without dropping.
 #pragma once
 
 #include "framework/Handles.h"
 #include "ui/dialogs/CSResizePropSheet.h"
 
+#include <commctrl.h>
+
+namespace zentyr {
+class RDFieldDefinition;
+}
+
 namespace zentyr::ui {
 
+class VLazyTreeCtrl;
 class VWizardSheet;
 
 class VWizardPage : public CSResizePropPage
@@ -20,6 +32,9 @@ public:
                 unsigned headerSubtitleId);
 
     VWizardSheet* sheet() const { return m_sheet; }
+    /// The picture that the wizard's header shows while the page is active; 0 for none.
+    unsigned headerBitmapId() const { return m_headerBitmapId; }
+    bool isDragging() const { return m_dragging; }
 
 protected:
     BOOL onInitDialog() override;
@@ -36,14 +51,49 @@ protected:
     /// A bold copy of the control's font, for a heading; the page keeps it while the control shows it.
     static FontHandle boldCopyOf(HWND control);
 
+    void setHeaderBitmapId(unsigned id) { m_headerBitmapId = id; }
+
+    // The drag between the page's trees
+
+    /// The tree of the items that can be chosen (a field tree) and that of the chosen ones.
+    void setDragTrees(VLazyTreeCtrl* available, HWND destination);
+    /// The field of an item of the available tree, made when the report has none yet for its column; null for an item
+    /// that names no field.
+    RDFieldDefinition* fieldOfAvailable(HTREEITEM item) const;
+    /// The available tree anew from the report's fields, which tables added on the data pages change.
+    void refillAvailableTree();
+    /// Any tree but the available one; the available one when its selected item holds a field.
+    bool canAddSelection(HWND tree) const;
+    static HTREEITEM lastRootItem(HWND tree);
+    /// The last child of the item, following the last child down; null without children.
+    static HTREEITEM lastChildItem(HWND tree, HTREEITEM item);
+    /// The tree's item at the point of the screen, or null.
+    static HTREEITEM hitTestTree(HWND tree, POINT screen);
+    virtual void beginDrag(HWND tree, HTREEITEM item);
+    virtual void endDrag();
+    /// The cursor for a drag from `source` over `under`: the drop cursor where the drop adds, the remove cursor where
+    /// it takes a chosen item away, else the move cursor.
+    virtual void showDragCursor(HWND source, HWND under);
+    /// The drop of `item`, dragged from `source`: `target` is the chosen tree's item that it goes before (null over
+    /// the tree's empty space, the end), and `onDestination` whether it was released over the chosen tree.
+    virtual void drop(HWND source, HTREEITEM item, HTREEITEM target, bool onDestination);
+
     bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
     bool isWizardPage() const;
     /// Posts the buttons of the page's place in the wizard.
     void postWizardButtons(bool entering) const;
+    void dragOver(POINT screen);
+    void releaseDrag(POINT screen);
 
     VWizardSheet* m_sheet;
+    unsigned m_headerBitmapId = 0;
+    VLazyTreeCtrl* m_availableTree = nullptr;
+    HWND m_destinationTree = nullptr;
+    HWND m_dragSource = nullptr;
+    HTREEITEM m_dragItem = nullptr;
+    bool m_dragging = false;
 };
 
 } // namespace zentyr::ui

@@ -3,7 +3,8 @@
 #include "database/DBDatabaseDefinition.h"
 #include "document/RDReportDocument.h"
 #include "framework/ResourceStrings.h"
-#include "support/NotBuiltYet.h"
+#include "designer/wizard/WizardInfo.h"
+#include "model/RDReportDefinition.h"
 #include "support/errors/ErrorChain.h"
 #include "support/options/DatabaseOptions.h"
 #include "support/user/MessageBoxes.h"
@@ -23,6 +24,7 @@ VWizardSheet::VWizardSheet(unsigned captionId, HWND parent, const SheetPictures&
     : CSResizePropSheet(loadString(captionId), parent, 0, pictures, true, {}, {}, wizardHasFinish)
 {
     setApplyButton(false);
+    addHeaderFlags(wizard97Style);
 }
 
 VWizardSheet::~VWizardSheet() = default;
@@ -42,7 +44,39 @@ Status VWizardSheet::ensureDocument()
 {
     if (m_document)
         return Status::ok;
-    return notBuiltYet("the report wizard's new report");
+    // Whoever opens the wizard gives it a report, or the report under which it makes one.
+    if (!m_parentDocument)
+        return reportError(Status::notSupported);
+    m_document = m_parentDocument->addSubreportDocument();
+    if (!m_document)
+        return showStatus(reportError(Status::memoryFull));
+    RDReportDefinition* report = m_document->getReportDefinition();
+    if (report && !report->getFieldManager()) {
+        // A report with a database but no fields cannot be given a database of its own.
+        if (report->getDatabaseDefinition())
+            return showStatus(reportError(Status::notSupported));
+        RETURN_IF_ERROR(showStatus(m_document->createDatabaseDefinition()));
+        RETURN_IF_ERROR(showStatus(report->initialise()));
+        RETURN_IF_ERROR(showStatus(m_document->createFormulaInterface()));
+    }
+    if (m_wizardInfo) {
+        PageMargins margins;
+        if (report && report->getPageMargins(margins)) {
+            m_wizardInfo->margins[0] = margins.left;
+            m_wizardInfo->margins[1] = margins.top;
+            m_wizardInfo->margins[2] = margins.right;
+            m_wizardInfo->margins[3] = margins.bottom;
+        }
+        m_wizardInfo->document = m_document;
+    }
+    return Status::ok;
+}
+
+Status VWizardSheet::showStatus(Status status) const
+{
+    if (failed(status))
+        ignoreStatus(showError(status, handle()));
+    return status;
 }
 
 DBDatabaseDefinition* VWizardSheet::getDatabaseDefinition() const

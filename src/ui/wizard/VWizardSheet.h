@@ -42,8 +42,12 @@ public:
 
     /// Keeps the report and the choices, makes sure there is a report, counts its tables and adds the pages.
     Status init(RDReportDocument* document, unsigned startPage, WizardInfo* info);
-    /// Nothing when the sheet has a report: the wizard that starts on none has made it before.
+    /// Nothing when the sheet has a report. Else makes one, a new subreport of the parent document ("Not supported."
+    /// without one), with a database of its own; the choices' margins are then the report's.
     Status ensureDocument();
+    /// The report under which the wizard makes its report as a new subreport; none by default.
+    void setParentDocument(RDReportDocument* parent) { m_parentDocument = parent; }
+    RDReportDocument* parentDocument() const { return m_parentDocument; }
 
     /// The report's, or null without a report.
     DBDatabaseDefinition* getDatabaseDefinition() const;
@@ -54,6 +58,10 @@ public:
     void tablesChanged(bool removed);
     /// The link page while it is in use, else null.
     virtual VDataLinkPage* getLinkPage() const;
+    /// The picture of the active page's header; none in a sheet without a header picture.
+    virtual void setHeaderBitmap(unsigned) {}
+    /// Just before the wizard ends with Finish.
+    virtual void prepareFinish() {}
     /// Whether the data source page starts with the first table selected and takes the focus.
     virtual bool selectFirstEntry() const { return false; }
 
@@ -76,6 +84,8 @@ public:
 
 protected:
     virtual Status addPages() = 0;
+    /// Shows a failure for the sheet, and gives it back.
+    Status showStatus(Status status) const;
     virtual void activateLinkPage() { m_linkPageActive = true; }
     virtual void deactivateLinkPage() { m_linkPageActive = false; }
     void onInitDialog() override;
@@ -87,6 +97,7 @@ protected:
 private:
     WizardInfo* m_wizardInfo = nullptr;
     RDReportDocument* m_document = nullptr;
+    RDReportDocument* m_parentDocument = nullptr;
     unsigned m_startPage = 0;
     std::size_t m_tableCount = 0;
     bool m_dataChanged = false;

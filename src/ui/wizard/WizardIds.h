@@ -32,3 +32,99 @@
 
 // The connection rows' state pictures: a connection of the repository, or one of the report's own.
 #define dataSourceStatePicture 16970
+
+// The fields page: the report's fields on the left, those to display on the right in their order, the four buttons
+// between them that move fields, and the two beside the right tree that reorder them.
+#define fieldsPageTemplate 19202
+#define fieldsPageAvailableTree 17124
+#define fieldsPageChosenTree 1007
+#define fieldsPageChosenLabel 1006
+#define fieldsPageAddButton 17127
+#define fieldsPageAddAllButton 17128
+#define fieldsPageRemoveButton 17129
+#define fieldsPageRemoveAllButton 17130
+#define fieldsPageUpButton 17069
+#define fieldsPageDownButton 17070
+#define fieldsPageBrowseButton 1040
+#define fieldsPageFindButton 17134
+
+// The templates of the wizard's other pages, which the pages' Next and Back name.
+#define wizardGroupingPageTemplate 19203
+#define wizardSummariesPageTemplate 19320
+#define wizardGroupSortingPageTemplate 19214
+#define wizardChartPageTemplate 19212
+#define wizardCrossTabChartPageTemplate 19315
+#define wizardRecordFilterPageTemplate 19311
+#define wizardReportStylePageTemplate 19213
+#define wizardCrossTabPageTemplate 19318
+#define wizardGridStylePageTemplate 19312
+#define wizardLabelsPageTemplate 19215
+
+// The picture control of the wizard's header.
+#define wizardHeaderPicture 58776
+
+// The summaries page: the report's fields on the left, the groups with their summaries on the right, and below them
+// the selected summary's operation with its second field or its N or P.
+#define summariesAvailableTree 17124
+#define summariesTree 1014
+#define summariesTreeLabel 17198
+#define summariesAddButton 17127
+#define summariesAddAllButton 17128
+#define summariesRemoveButton 17129
+#define summariesRemoveAllButton 17130
+#define summariesUpButton 17069
+#define summariesDownButton 17070
+#define summariesBrowseButton 1040
+#define summariesFindButton 17134
+#define summariesOperationCombo 8375
+#define summariesSecondFieldCombo 1027
+#define summariesParameterEdit 8377
+
+// The group sorting page: the group, its order, and the summary that decides it.
+#define groupSortGroupCombo 1015
+#define groupSortSummaryCombo 1031
+#define groupSortNoneRadio 1028
+#define groupSortTopRadio 1030
+#define groupSortBottomRadio 1029
+
+// The record filter page: the report's fields, the fields that filter the records, and below them the selected
+// field's condition in the select expert's criteria controls.
+#define recordFilterAvailableTree 17124
+#define recordFilterTree 1007
+#define recordFilterTreeLabel 17198
+#define recordFilterAddButton 17127
+#define recordFilterRemoveButton 17129
+
+// The report style page: the styles and a picture of the chosen one.
+#define reportStyleList 1026
+#define reportStylePreview 1112
+#define reportStylePreviewLabel 1105
+
+// The mailing labels page: the label type, the label's size, the gaps between labels, the page's margins, the
+// printing direction, and how many labels fit.
+#define labelsDownCount 1053
+#define labelsAcrossCount 1055
+#define labelsTypeCombo 1049
+#define labelsTopEdit 1046
+#define labelsBottomEdit 1048
+#define labelsLeftEdit 1047
+#define labelsRightEdit 1043
+#define labelsHorizontalGapEdit 1041
+#define labelsVerticalGapEdit 1044
+#define labelsWidthEdit 1042
+#define labelsHeightEdit 1050
+#define labelsAcrossRadio 1051
+#define labelsDownRadio 1052
+#define labelsUnit1 17126
+#define labelsUnit2 17127
+#define labelsUnit3 17129
+#define labelsUnit4 17130
+#define labelsUnit5 17131
+#define labelsUnit6 17132
+#define labelsUnit7 17133
+#define labelsUnit8 17134
+
+// The grid style page: the predefined styles of the cross-tab's grid, with a picture of the chosen one.
+#define gridStyleList 1056
+#define gridStylePreview 1057
+#define gridStyleCustomLabel 17698

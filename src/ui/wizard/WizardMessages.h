@@ -21,4 +21,41 @@ DEFINE_STRING(multipleStartingPoints, 24344,
               "generally not supported.");
 DEFINE_STRING(databaseTypeProperty, 22815, "Database Type");
 
+DEFINE_STRING(standardWizardCaption, 19010, "Standard Report Creation Wizard");
+DEFINE_STRING(crossTabWizardCaption, 19029, "Cross-Tab Report Creation Wizard");
+DEFINE_STRING(mailingLabelsWizardCaption, 19030, "Mailing Labels Report Creation Wizard");
+DEFINE_STRING(fieldsHeaderTitle, 19002, "Fields");
+DEFINE_STRING(fieldsHeaderSubtitle, 19006, "Choose the information to display on the report.");
+DEFINE_STRING(groupingHeaderTitle, 19003, "Grouping");
+DEFINE_STRING(summariesHeaderTitle, 19005, "Summaries");
+DEFINE_STRING(summariesHeaderSubtitle, 19009, "(Optional) Add summary information to the report.");
+DEFINE_STRING(groupSortingHeaderTitle, 19016, "Group Sorting");
+DEFINE_STRING(groupSortingHeaderSubtitle, 19017, "(Optional) Sort the groups based on the summarized totals.");
+DEFINE_STRING(recordFilterHeaderTitle, 19018, "Record Selection");
+DEFINE_STRING(recordFilterHeaderSubtitle, 19019, "(Optional)  Select a subset of information to display.");
+DEFINE_STRING(reportStyleHeaderTitle, 19013, "Report Style");
+DEFINE_STRING(reportStyleHeaderSubtitle, 19021, "Select a formatting style for the report.");
+DEFINE_STRING(standardStyle, 20521, "Standard");
+DEFINE_STRING(leadingBreakStyle, 20522, "Leading Break");
+DEFINE_STRING(trailingBreakStyle, 20523, "Trailing Break");
+DEFINE_STRING(tableStyle, 20524, "Table");
+DEFINE_STRING(dropTableStyle, 20525, "Drop Table");
+DEFINE_STRING(executiveLeadingBreakStyle, 20526, "Executive, Leading Break");
+DEFINE_STRING(executiveTrailingBreakStyle, 20527, "Executive, Trailing Break");
+DEFINE_STRING(shadingStyle, 20528, "Shading");
+DEFINE_STRING(redBlueBorderStyle, 20529, "Red/Blue Border");
+DEFINE_STRING(maroonTealBoxStyle, 20530, "Maroon/Teal Box");
+DEFINE_STRING(labelsHeaderTitle, 19024, "Label");
+DEFINE_STRING(labelsHeaderSubtitle, 19025, "Choose the label type.");
+DEFINE_STRING(userDefinedLabel, 16949, "User-Defined Label");
+DEFINE_STRING(gridStyleHeaderTitle, 19027, "Grid Style");
+DEFINE_STRING(gridStyleHeaderSubtitle, 19028, "Select a formating style for the grid.");
+DEFINE_STRING(groupingHeaderSubtitle, 19007, "(Optional) Group the information on the report.");
+
+/// The number of a string, as the pages' constructors and the string table take it.
+constexpr unsigned idOf(StringId string)
+{
+    return static_cast<unsigned>(string);
+}
+
 } // namespace zentyr::ui

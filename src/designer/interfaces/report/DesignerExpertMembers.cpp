@@ -4,8 +4,10 @@
 #include "designer/interfaces/DesignerDialogRequest.h"
 #include "designer/interfaces/HostDesignContext.h"
 #include "document/RDReportDocument.h"
+#include "fields/RDFieldManager.h"
 #include "model/RDReportDefinition.h"
 #include "support/NotBuiltYet.h"
+#include "support/options/DatabaseOptions.h"
 
 namespace zentyr {
 
@@ -29,9 +31,9 @@ HRESULT DesignerExpertMembers::reportExpert(UINT window, IDispatch* data, VARIAN
         *cancelled = no;
         RETURN_IF_FAILED(takeHostsDesignContext(data, designers));
         report.ensureDefaultAreas();
-        // The host tells a new report that starts blank by the flag: a cancelled gallery and its blank report answer
-        // so. A gallery that no folder has installed is refused with its name, as are the paths that its other choices
-        // open, which are not built yet.
+        // The host tells a new report that starts blank by the flag: a cancelled gallery, its blank report and a
+        // cancelled wizard answer so. A gallery that no folder has installed is refused with its name, as is opening
+        // an existing report, which is not built yet.
         ReportGalleryRequest gallery(ownerWindow(window));
         const Status shown = dialogRegistry().run(DialogId::reportGallery, gallery);
         if (shown != Status::userCancelled) {
@@ -39,11 +41,30 @@ HRESULT DesignerExpertMembers::reportExpert(UINT window, IDispatch* data, VARIAN
             if (gallery.choice == GalleryChoice::existingReport)
                 return fromStatus(notBuiltYet("opening an existing report from the report gallery"));
             if (gallery.choice != GalleryChoice::blankReport)
-                return fromStatus(notBuiltYet("the report creation wizard"));
+                return runWizard(report, ownerWindow(window), static_cast<std::int32_t>(gallery.choice), *cancelled);
         }
         *cancelled = yes;
         return m_addTypeInfoMembers ? m_addTypeInfoMembers() : S_OK;
     });
+}
+
+HRESULT DesignerExpertMembers::runWizard(RDReportDefinition& report, HWND owner, std::int32_t kind,
+                                         VARIANT_BOOL& cancelled)
+{
+    ReportWizardRequest wizard(owner, kind, &m_document);
+    const Status built = dialogRegistry().run(DialogId::reportWizard, wizard);
+    if (built == Status::userCancelled) {
+        cancelled = yes;
+        return m_addTypeInfoMembers ? m_addTypeInfoMembers() : S_OK;
+    }
+    RETURN_IF_FAILED(fromStatus(built));
+    if (m_addTypeInfoMembers)
+        RETURN_IF_FAILED(m_addTypeInfoMembers());
+    // The new report groups where the options say, and its database fields are those of its own tables.
+    report.setPerformGroupingOnServer(getDatabaseOptions().groupingOnServer, true);
+    if (RDFieldManager* fields = report.getFieldManager())
+        RETURN_IF_FAILED(fromStatus(fields->remapDatabaseFields()));
+    return S_OK;
 }
 
 HRESULT DesignerExpertMembers::takeHostsDesignContext(IDispatch* data, const VARIANT& designers)

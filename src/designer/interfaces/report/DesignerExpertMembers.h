@@ -6,6 +6,7 @@
 
 #include "designer/interfaces/report/DesignerMembers.h"
 
+#include <cstdint>
 #include <functional>
 
 namespace zentyr {
@@ -24,6 +25,9 @@ public:
 private:
     /// Keeps the host's data object or, without one, its list of designers, for the dialogs that follow.
     HRESULT takeHostsDesignContext(IDispatch* data, const VARIANT& designers);
+    /// The report creation wizard of the gallery's choice, whose choices make the report when the user finishes; a
+    /// cancelled wizard leaves the report blank and says so.
+    HRESULT runWizard(RDReportDefinition& report, HWND owner, std::int32_t kind, VARIANT_BOOL& cancelled);
 
     std::function<HRESULT()> m_addTypeInfoMembers;
 };

@@ -1,0 +1,139 @@
+// A wizard of the data pages and the choice pages built so far, in the report wizard's order, for the tests that drive
+// one page of it: the sheet opens on the page and its steps read and press the page's controls.
+#pragma once
+
+#include "designer/wizard/WizardInfo.h"
+#include "document/RDReportDocument.h"
+#include "fields/RDFieldDefinition.h"
+#include "tests/harness/ScriptedUser.h"
+#include "tests/harness/SqliteTables.h"
+#include "tests/harness/StatusChecks.h"
+#include "tests/harness/TestReport.h"
+#include "tests/ui/DialogDriver.h"
+#include "ui/explorer/DataExplorerModel.h"
+#include "ui/wizard/VDataLinkPage.h"
+#include "ui/wizard/VDataSourcePage.h"
+#include "ui/wizard/VWizardFieldsPage.h"
+#include "ui/wizard/VWizardGridStylePage.h"
+#include "ui/wizard/VWizardGroupPage.h"
+#include "ui/wizard/VWizardGroupSortPage.h"
+#include "ui/wizard/VWizardRecordFilterPage.h"
+#include "ui/wizard/VWizardReportStylePage.h"
+#include "ui/wizard/VWizardSheet.h"
+#include "ui/wizard/VWizardSummariesPage.h"
+#include "ui/wizard/WizardIds.h"
+
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zentyr::test {
+
+using Lines = std::vector<std::wstring>;
+
+constexpr int fieldsPageIndex = 2;
+constexpr int groupingPageIndex = 3;
+constexpr int summariesPageIndex = 4;
+constexpr int groupSortingPageIndex = 5;
+constexpr int recordFilterPageIndex = 6;
+constexpr int reportStylePageIndex = 7;
+/// A cross-tab wizard's page, after the standard one's here.
+constexpr int gridStylePageIndex = 8;
+
+class ChoicePagesWizard final : public ui::VWizardSheet
+{
+public:
+    ChoicePagesWizard() : VWizardSheet(0, nullptr, ui::SheetPictures{}, true) {}
+
+protected:
+    Status addPages() override
+    {
+        m_pages.push_back(std::make_unique<ui::VDataSourcePage>(*this, dataSourceWizardTemplate, 0, 0, 0));
+        m_pages.push_back(std::make_unique<ui::VDataLinkPage>(this, dataLinkWizardTemplate, 0, 0, 0));
+        m_pages.push_back(std::make_unique<ui::VWizardFieldsPage>(*this));
+        m_pages.push_back(std::make_unique<ui::VWizardGroupPage>(*this));
+        m_pages.push_back(std::make_unique<ui::VWizardSummariesPage>(*this));
+        m_pages.push_back(std::make_unique<ui::VWizardGroupSortPage>(*this));
+        m_pages.push_back(std::make_unique<ui::VWizardRecordFilterPage>(*this));
+        m_pages.push_back(std::make_unique<ui::VWizardReportStylePage>(*this));
+        m_pages.push_back(std::make_unique<ui::VWizardGridStylePage>(*this));
+        for (const auto& page : m_pages)
+            addPage(*page, true);
+        return Status::ok;
+    }
+};
+
+inline HWND currentPage(HWND sheet)
+{
+    return PropSheet_GetCurrentPageHwnd(sheet);
+}
+
+inline int currentIndex(HWND sheet)
+{
+    return PropSheet_HwndToIndex(sheet, currentPage(sheet));
+}
+
+/// Where Next (or Back) of the page goes: the template that it names, 0 for the neighbouring page.
+inline LRESULT destinationOf(HWND page, UINT button)
+{
+    NMHDR header{.hwndFrom = GetParent(page), .idFrom = 0, .code = button};
+    SendMessageW(page, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header));
+    return GetWindowLongPtrW(page, DWLP_MSGRESULT);
+}
+
+struct ChoicePageTest : testing::Test
+{
+    explicit ChoicePageTest(int page) : startPage(page) { addSqliteTable(report.definition(), data, L"orders"); }
+    ~ChoicePageTest() override { ui::releaseDataExplorerModel(); }
+
+    RDFieldDefinition& column(const wchar_t* name) { return report.column(name); }
+
+    /// Runs the wizard on its page with the steps given to `driver`.
+    /// With `keepChoices` the choices of the run before are shown again; `fill` adds to new ones.
+    INT_PTR run(WizardKind kind = WizardKind::standard, const std::function<void(WizardInfo&)>& fill = {})
+    {
+        if (!keepChoices || !choices) {
+            choices = std::make_unique<WizardInfo>(kind);
+            choices->document = report.document.get();
+            for (RDFieldDefinition* field : chosen)
+                choices->addField(*field);
+            for (RDFieldDefinition* field : grouped)
+                choices->groups.push_back(std::make_unique<GroupWizardInfo>(RDGroupOptions(field)));
+            if (fill)
+                fill(*choices);
+        }
+        ChoicePagesWizard sheet;
+        EXPECT_OK(sheet.init(report.document.get(), static_cast<unsigned>(startPage), choices.get()));
+        driver.startOnNextDialog();
+        return sheet.doModal();
+    }
+
+    Lines chosenNames() const
+    {
+        Lines names;
+        for (const RDFieldDefinition* field : choices->getFields())
+            names.push_back(field->getName());
+        return names;
+    }
+
+    int startPage;
+    SqliteFixture data{R"(
+        CREATE TABLE orders(id INTEGER, amount NUMERIC, region TEXT);
+        INSERT INTO orders VALUES (1, 12.5, 'North'), (2, 7.25, 'South');
+        CREATE TABLE lines(id INTEGER, qty INTEGER);
+        INSERT INTO lines VALUES (1, 3))"};
+    ScriptedUser user;
+    TestReport report;
+    std::vector<RDFieldDefinition*> chosen;
+    std::vector<RDFieldDefinition*> grouped;
+    std::unique_ptr<WizardInfo> choices;
+    bool keepChoices = false;
+    DialogDriver driver;
+};
+
+} // namespace zentyr::test

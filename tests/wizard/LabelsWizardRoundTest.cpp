@@ -1,0 +1,227 @@
+// A round of random mailing-label reports: each is made once through the wizard's pages, driven by control id as a
+// user goes, and once by a host that fills the same choices and applies them. The two reports hold the same objects
+// in the same sections at the same places, select the same records, and read the rows that SQL selects, with SQL's
+// sum. ZENTYR_LABELS_WIZARD_SEED runs a round again; ZENTYR_LABELS_WIZARD_ROUNDS makes it longer.
+
+#include "designer/wizard/WizardApplication.h"
+#include "document/ReportSavedData.h"
+#include "fields/RDDatabaseFieldDefinition.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "fields/values/TypedValue.h"
+#include "model/RDReportDefinition.h"
+#include "model/areas/RDSection.h"
+#include "model/objects/ObjectKinds.h"
+#include "model/objects/RDReportObject.h"
+#include "parameters/DSDataSourceParameters.h"
+#include "records/manager/DataSourceManager.h"
+#include "records/source/DSDataSource.h"
+#include "records/window/DSRecordWindow.h"
+#include "support/user/DialogRegistry.h"
+#include "tests/designerdialogs/DialogSteps.h"
+#include "tests/harness/RandomSeed.h"
+#include "tests/wizard/ChoicePagesWizard.h"
+#include "ui/select-expert/VSelectionCriteriaControl.h"
+#include "ui/wizard/VReportWizardSheet.h"
+#include "ui/wizard/WizardFolder.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <random>
+#include <sstream>
+
+namespace zentyr::ui {
+namespace {
+
+using test::currentPage;
+using test::DialogDriver;
+using test::press;
+
+constexpr int defaultRounds = 6;
+const wchar_t* const columns[] = {L"id", L"amount", L"region"};
+
+/// What a round chooses: the fields to show in their order, the label's size, and a filter on the region or none.
+struct RoundChoices
+{
+    std::vector<int> fields;
+    Twips width = 0;
+    Twips height = 0;
+    std::wstring region;
+};
+
+RoundChoices draw(std::mt19937& random)
+{
+    RoundChoices round;
+    std::vector<int> all{0, 1, 2};
+    std::shuffle(all.begin(), all.end(), random);
+    all.resize(std::uniform_int_distribution<std::size_t>(1, 3)(random));
+    round.fields = all;
+    const Twips widths[] = {1440, 2520, 3600};
+    const Twips heights[] = {720, 1080, 1440};
+    round.width = widths[random() % 3];
+    round.height = heights[random() % 3];
+    const wchar_t* regions[] = {L"", L"North", L"South", L"East"};
+    round.region = regions[random() % 4];
+    return round;
+}
+
+/// A length in the inches that the labels page shows.
+std::wstring inches(Twips twips)
+{
+    wchar_t text[32];
+    std::swprintf(text, 32, L"%.3f", twips / 1440.0);
+    return text;
+}
+
+/// What a report holds, object by object: each section's objects, with their kind, field and place.
+std::vector<std::string> objectsOf(const RDReportDefinition& report)
+{
+    std::vector<std::string> lines;
+    int at = 0;
+    for (const RDSection* section : report.sectionOrder()) {
+        ++at;
+        for (const auto& object : section->objects()) {
+            std::ostringstream line;
+            const TwipsRect place = object->getRect();
+            const RDFieldDefinition* field = object->getFieldDefinition();
+            std::string name;
+            if (field)
+                for (const wchar_t c : field->getName())
+                    name += static_cast<char>(c);
+            line << at << " " << object->kind().className << " " << name << " " << place.left << "," << place.top << ","
+                 << place.right << "," << place.bottom;
+            lines.push_back(line.str());
+        }
+    }
+    return lines;
+}
+
+struct LabelsWizardRound : testing::Test
+{
+    LabelsWizardRound() { installWizardFolder(true); }
+    ~LabelsWizardRound() override
+    {
+        installWizardFolder(false);
+        releaseDataExplorerModel();
+    }
+
+    zentyr::test::SqliteFixture data{R"(
+        CREATE TABLE orders(id INTEGER, amount NUMERIC, region TEXT);
+        INSERT INTO orders VALUES (1, 12.5, 'North'), (2, 7.25, 'South'), (3, 100, 'North'), (4, 0.5, 'East'),
+                                  (5, 33.75, 'South'), (6, 2, 'West'))"};
+    ScriptedUser user;
+};
+
+/// The rows that the report reads, and the sum of their amounts when it shows them (it reads no other column).
+std::pair<int, double> readRows(test::TestReport& report, bool showsAmount)
+{
+    DataSourceManager& manager = report.document->savedData().manager();
+    DSDataSourceBase* source = nullptr;
+    EXPECT_EQ(manager.getDataSource(DSDataSourceParameters(report.document.get()), source), Status::ok);
+    if (!source)
+        return {-1, 0};
+    EXPECT_EQ(manager.checkForDataSourceChanges(source, {}), Status::ok);
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(source);
+    DSRecordPosition start;
+    EXPECT_EQ(window->moveToRecord(start, nullptr, false, 0, true), Status::ok);
+    RDDatabaseFieldDefinition& amount = report.column(L"orders.amount");
+    int rows = 0;
+    double total = 0;
+    for (; !window->isEndOfData() && rows < 100; ++rows) {
+        FieldValueRef value;
+        const void* bytes = nullptr;
+        if (showsAmount && succeeded(window->getCurrentValue(amount, value)) && value &&
+            succeeded(value->getValue(bytes)) && bytes)
+            total += valueToNumber(value->getValueType(), bytes) / numberScale;
+        EXPECT_EQ(window->moveNext(nullptr, false, 0), Status::ok);
+    }
+    return {rows, total};
+}
+
+TEST_F(LabelsWizardRound, ThePagesMakeTheReportThatTheSameChoicesMakeFromAHost)
+{
+    std::mt19937 random(zentyr::test::printedSeed(L"ZENTYR_LABELS_WIZARD_SEED", "labels wizard round"));
+    int rounds = defaultRounds;
+    if (const wchar_t* given = _wgetenv(L"ZENTYR_LABELS_WIZARD_ROUNDS"); given && *given)
+        rounds = std::max(1, static_cast<int>(std::wcstol(given, nullptr, 10)));
+    for (int round = 0; round < rounds; ++round) {
+        const RoundChoices chosen = draw(random);
+        SCOPED_TRACE(testing::Message() << "round " << round << ", region '"
+                                        << std::string(chosen.region.begin(), chosen.region.end()) << "'");
+
+        // Through the pages.
+        test::TestReport paged;
+        zentyr::test::addSqliteTable(paged.definition(), data, L"orders");
+        DialogDriver driver;
+        driver.then([](HWND sheet) { PropSheet_PressButton(sheet, PSBTN_NEXT); });
+        driver.then([&](HWND sheet) {
+            HWND page = currentPage(sheet);
+            for (const int field : chosen.fields) {
+                ASSERT_TRUE(zentyr::test::selectTreeItem(page, fieldsPageAvailableTree, columns[field]));
+                press(page, fieldsPageAddButton);
+            }
+            PropSheet_PressButton(sheet, PSBTN_NEXT);
+        });
+        driver.then([&](HWND sheet) {
+            HWND page = currentPage(sheet);
+            for (const auto& [box, twips] :
+                 {std::pair{labelsWidthEdit, chosen.width}, {labelsHeightEdit, chosen.height}}) {
+                SetDlgItemTextW(page, box, inches(twips).c_str());
+                SendMessageW(page, WM_COMMAND, MAKEWPARAM(box, EN_KILLFOCUS),
+                             reinterpret_cast<LPARAM>(GetDlgItem(page, box)));
+            }
+            PropSheet_PressButton(sheet, PSBTN_NEXT);
+        });
+        driver.then([&](HWND sheet) {
+            HWND page = currentPage(sheet);
+            if (!chosen.region.empty()) {
+                ASSERT_TRUE(zentyr::test::selectTreeItem(page, recordFilterAvailableTree, L"region"));
+                press(page, recordFilterAddButton);
+                HWND combo = GetDlgItem(page, criteriaOperator);
+                SendMessageW(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"is equal to"));
+                SendMessageW(page, WM_COMMAND, MAKEWPARAM(criteriaOperator, CBN_SELCHANGE),
+                             reinterpret_cast<LPARAM>(combo));
+                SetDlgItemTextW(page, criteriaFirstValue, chosen.region.c_str());
+            }
+            DialogDriver::click(sheet, wizardFinishButtonId);
+        });
+        ReportWizardRequest request(nullptr, 7, paged.document.get());
+        driver.startOnNextDialog();
+        ASSERT_EQ(dialogRegistry().run(DialogId::reportWizard, request), Status::ok) << errorChainText();
+        ASSERT_EQ(driver.stepsRun(), 4u);
+
+        // From a host.
+        test::TestReport hosted;
+        zentyr::test::addSqliteTable(hosted.definition(), data, L"orders");
+        WizardInfo choices(WizardKind::mailingLabels);
+        choices.document = hosted.document.get();
+        for (const int field : chosen.fields)
+            choices.addField(hosted.column((std::wstring(L"orders.") + columns[field]).c_str()));
+        chooseDefaultLabel(choices);
+        choices.labelLayout.labelName.clear();
+        choices.labelLayout.labelDescription.clear();
+        choices.labelLayout.detailWidth = chosen.width;
+        choices.labelLayout.detailHeight = chosen.height;
+        if (!chosen.region.empty())
+            hosted->setFormulaText(*hosted->getRecordSelection(), L"{orders.region} = \"" + chosen.region + L"\"",
+                                   FormulaSyntax::zentyrScript);
+        ASSERT_EQ(applyWizardInfo(*hosted.document, choices), Status::ok);
+
+        EXPECT_EQ(objectsOf(paged.definition()), objectsOf(hosted.definition()));
+        EXPECT_EQ(paged->getRecordSelection()->getText(), hosted->getRecordSelection()->getText());
+        EXPECT_EQ(paged->settings().reportKind, hosted->settings().reportKind);
+        const std::string where =
+            chosen.region.empty() ? ""
+                                  : " WHERE region = '" + std::string(chosen.region.begin(), chosen.region.end()) + "'";
+        const bool showsAmount = std::ranges::find(chosen.fields, 1) != chosen.fields.end();
+        const auto [rows, total] = readRows(paged, showsAmount);
+        EXPECT_EQ(rows, static_cast<int>(data.number("SELECT count(*) FROM orders" + where)));
+        if (showsAmount)
+            EXPECT_DOUBLE_EQ(total, data.number("SELECT coalesce(sum(amount), 0) FROM orders" + where));
+        EXPECT_EQ(readRows(hosted, showsAmount), std::make_pair(rows, total));
+    }
+}
+
+} // namespace
+} // namespace zentyr::ui

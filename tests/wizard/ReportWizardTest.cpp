@@ -1,0 +1,138 @@
+// The report creation wizard's doors and its Finish: a kind that the wizard does not make shows nothing, a subreport
+// is made under the main report with a database of its own, and Finish keeps a wanted chart only while the choices
+// give it something to draw.
+
+#include "designer/wizard/WizardInfo.h"
+#include "document/RDReportDocument.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "model/RDReportDefinition.h"
+#include "model/chart/RDChartDefinition.h"
+#include "model/chart/RDChartStyle.h"
+#include "model/chart/RDGroupValueGridDefinition.h"
+#include "pages/printers/PageMargins.h"
+#include "support/user/DialogRegistry.h"
+#include "tests/harness/ScriptedUser.h"
+#include "support/errors/ErrorChain.h"
+#include "tests/harness/StatusChecks.h"
+#include "tests/harness/TestReport.h"
+#include "tests/model/chart/FakeChartGraphs.h"
+#include "tests/ui/DialogDriver.h"
+#include "ui/wizard/VReportWizardSheet.h"
+#include "ui/wizard/WizardFolder.h"
+
+#include <gmock/gmock.h>
+
+namespace zentyr::ui {
+namespace {
+
+struct ReportWizard : testing::Test
+{
+    ReportWizard() { installWizardFolder(true); }
+    ~ReportWizard() override { installWizardFolder(false); }
+
+    ScriptedUser user;
+    test::FakeChartGraphs graphs;
+    test::TestReport report;
+};
+
+// Only the standard, cross-tab and mailing-labels kinds are made; a kind whose pages are not all built yet is refused
+// with the name of its first missing page, before any window is made.
+TEST_F(ReportWizard, AKindThatTheWizardDoesNotMakeShowsNothingAndOneNotBuiltIsRefusedByName)
+{
+    struct Row
+    {
+        std::int32_t kind;
+        Status answer;
+        const char* missing;
+    };
+    const Row rows[] = {
+        {16, Status::userCancelled, nullptr},
+        {2, Status::userCancelled, nullptr},
+        {4, Status::notImplemented, "the wizard's chart page"},
+        {6, Status::notImplemented, "the wizard's cross-tab page"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        test::DialogsMade made;
+        clearCurrentError();
+        ReportWizardRequest request(nullptr, row.kind, report.document.get());
+        EXPECT_EQ(dialogRegistry().run(DialogId::reportWizard, request), row.answer);
+        if (row.missing)
+            EXPECT_NE(errorChainText().find(row.missing), std::string::npos) << errorChainText();
+        EXPECT_TRUE(made.made().empty());
+        EXPECT_FALSE(report.document->isModified());
+    }
+}
+
+// The subreport that the wizard builds is made under the main report, with a database and fields of its own, and the
+// choices start from its margins.
+TEST_F(ReportWizard, ASubreportIsMadeUnderTheMainReportWithADatabaseOfItsOwn)
+{
+    const std::size_t before = report.document->getSubreportDocuments().size();
+    WizardInfo choices(WizardKind::standard);
+    VReportWizardSheet sheet(nullptr, choices.kind);
+    sheet.setParentDocument(report.document.get());
+    // The sheet stops at its first missing page, after the report is made.
+    EXPECT_EQ(sheet.init(nullptr, 0, &choices), Status::notImplemented);
+    ASSERT_EQ(report.document->getSubreportDocuments().size(), before + 1);
+    RDReportDocument* made = report.document->getSubreportDocuments().back();
+    ASSERT_EQ(choices.document, made);
+    ASSERT_NE(made->getReportDefinition(), nullptr);
+    EXPECT_NE(made->getReportDefinition()->getFieldManager(), nullptr);
+    EXPECT_NE(made->getReportDefinition()->getDatabaseDefinition(), nullptr);
+    PageMargins margins;
+    ASSERT_TRUE(made->getReportDefinition()->getPageMargins(margins));
+    EXPECT_THAT(choices.margins, testing::ElementsAre(margins.left, margins.top, margins.right, margins.bottom));
+
+    // Without a report or one to make it under, there is nothing to build.
+    WizardInfo alone(WizardKind::standard);
+    VReportWizardSheet nowhere(nullptr, alone.kind);
+    EXPECT_EQ(nowhere.init(nullptr, 0, &alone), Status::notSupported);
+}
+
+TEST_F(ReportWizard, FinishKeepsAWantedChartOnlyWhileTheChoicesGiveItSomethingToDraw)
+{
+    RDFieldDefinition& customer = report.column(L"Orders.Customer");
+    RDFieldDefinition& amount = report.column(L"Orders.Amount");
+    struct Row
+    {
+        const char* name;
+        WizardKind kind;
+        bool field;
+        bool summary;
+        bool wanted;
+        bool chartKept;
+        std::size_t groupsLeft;
+    };
+    const Row rows[] = {
+        {"a summed group", WizardKind::standard, true, true, true, true, 1},
+        {"a chart not wanted", WizardKind::standard, true, true, false, false, 1},
+        {"a group without summary", WizardKind::standard, true, false, true, false, 1},
+        {"no field to display", WizardKind::standard, false, true, true, false, 0},
+        {"an empty cross-tab", WizardKind::crossTab, true, true, true, false, 1},
+        {"labels", WizardKind::mailingLabels, true, true, true, false, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        WizardInfo choices(row.kind);
+        choices.document = report.document.get();
+        if (row.field)
+            choices.addField(amount);
+        auto& group = *choices.groups.emplace_back(std::make_unique<GroupWizardInfo>(RDGroupOptions(&customer)));
+        if (row.summary)
+            group.summaries.push_back(std::make_unique<SummaryWizardInfo>(&amount, SummaryOperation::sum));
+        auto* style = new RDChartStyle(&report.definition());
+        ASSERT_OK(style->createGraph());
+        choices.chart->definition = std::make_unique<RDChartDefinition>(
+            &report.definition(), std::make_unique<RDGroupValueGridDefinition>(&report.definition()), style);
+        choices.chart->context = style;
+        choices.chart->wanted = row.wanted;
+        pruneChartChoice(choices);
+        EXPECT_EQ(choices.chart->definition != nullptr, row.chartKept);
+        EXPECT_EQ(choices.groups.size(), row.groupsLeft);
+        choices.chart->release();
+    }
+}
+
+} // namespace
+} // namespace zentyr::ui

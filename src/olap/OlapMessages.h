@@ -11,6 +11,8 @@ DEFINE_STATUS(savingFailed, 31778, "Saving an OLAP report failed.");
 DEFINE_STATUS(readingMetaDataFailed, 31779, "Reading OLAP meta data failed.");
 DEFINE_STATUS(readingCellsFailed, 31780, "Reading OLAP cell data failed.");
 DEFINE_STATUS(undoFailed, 31781, "Undoing/redoing OLAP commands failed.");
+DEFINE_STATUS(filteringFailed, 31789, "Filtering OLAP members failed.");
+DEFINE_STATUS(sortingFailed, 31790, "Sorting OLAP members failed.");
 DEFINE_STATUS(connectionFailed, 31794, "OLAP Cube connection failed.");
 DEFINE_STATUS(dimensionNotFound, 31796, "OLAP dimension not found on cube");
 DEFINE_STATUS(connectionDialogFailed, 31797, "Reserved");

@@ -2,6 +2,9 @@
 // the levels that its definition names, and its values the cube's cells, judged here by SQL over the same sales.
 #include "grids/DSChartValueGrid.h"
 #include "model/chart/OlapChartValues.h"
+#include "model/chart/RDChartDefinition.h"
+#include "model/chart/RDChartObject.h"
+#include "model/chart/RDChartStyle.h"
 #include "model/chart/RDOlapValueGridDefinition.h"
 #include "olap/OlapMessages.h"
 #include "tests/olapgrid/OlapGridFixture.h"
@@ -106,6 +109,37 @@ TEST_F(OlapChartValuesTest, AChartOverACubeShowsTheFiguresOfSqlAtTheLevelsThatIt
         }
         expectSameFigures(valuesOf(*values), valuesBySql(sql));
     }
+}
+
+TEST_F(OlapChartValuesTest, AChartSavedWithItsReportFindsItsGridAgainAndLogsOnToDrawTheFiguresOfSql)
+{
+    OlapGridReport report(sales);
+    auto values = std::make_unique<RDOlapValueGridDefinition>(&report.definition());
+    values->setGridObject(report.grid);
+    values->setChartDimensions({L"[Customer]", L"[Time]"}, {2, 1});
+    auto style = std::make_unique<RDChartStyle>(&report.definition());
+    ASSERT_OK(style->createGraph());
+    RDSection& header = report.section(AreaPairKind::report);
+    report.place(std::make_unique<RDChartObject>(
+                     header, new RDChartDefinition(&report.definition(), std::move(values), style.release())),
+                 header, {120, 2200, 4000, 3000});
+
+    const auto reopened = report.roundTrip();
+    RDChartObject* chart = nullptr;
+    for (const auto& object : reopened->section(AreaPairKind::report).objects())
+        if (auto* found = dynamic_cast<RDChartObject*>(object.get()))
+            chart = found;
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(chart->isOlapKind());
+    const auto& definition = static_cast<const RDOlapValueGridDefinition&>(*chart->getValueGridDefinition());
+    ASSERT_NE(definition.getGridObject(), nullptr) << "bound to the grid by its number";
+    EXPECT_EQ(definition.getChartLevels(), (std::array<std::int32_t, 2>{2, 1}));
+
+    RefPtr<DSChartValueGrid> drawn = DSChartValueGrid::create(chart);
+    ASSERT_OK(fillOlapChartValues(*chart, *drawn));
+    expectSameFigures(valuesOf(*drawn),
+                      valuesBySql("SELECT name, year, SUM(amount) FROM sales JOIN customers ON customers.id = "
+                                  "sales.customer_id GROUP BY 1, 2"));
 }
 
 TEST_F(OlapChartValuesTest, OneDimensionAsGroupsAndSeriesPutsEachPositionUnderItsAncestor)

@@ -4,6 +4,7 @@
 #include "framework/ComPtr.h"
 #include "framework/Variant.h"
 #include "grids/DSChartValueGrid.h"
+#include "model/chart/RDAnalysisObject.h"
 #include "model/chart/RDOlapValueGridDefinition.h"
 #include "model/olap/OlapAxisBinding.h"
 #include "model/olap/OlapMemberNames.h"
@@ -336,6 +337,18 @@ Status fillOlapChartGrid(RDOlapGridObject& grid, IOlapObject& chartView, const R
     if (failed(scope.close()))
         return failed(status) ? status : Status::notSupported;
     return status;
+}
+
+Status fillOlapChartValues(RDAnalysisObject& object, DSGridValueBase& values)
+{
+    auto* definition = dynamic_cast<RDOlapValueGridDefinition*>(object.getValueGridDefinition());
+    RDOlapGridObject* grid = definition ? definition->getGridObject() : nullptr;
+    if (!grid)
+        return Status::ok;
+    RETURN_IF_ERROR(openOlapGridViewpoint(*grid));
+    ComPtr<IOlapObject> view;
+    RETURN_IF_ERROR(definition->getViewpoint(view));
+    return view ? fillOlapChartGrid(*grid, *view, *definition, values) : Status::ok;
 }
 
 Status listOlapMapMembers(RDOlapGridObject& grid, std::wstring_view dimensionKey, std::int32_t ancestorLevel,

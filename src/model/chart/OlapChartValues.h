@@ -19,8 +19,13 @@
 namespace zentyr {
 
 class DSGridValueBase;
+class RDAnalysisObject;
 class RDOlapGridObject;
 class RDOlapValueGridDefinition;
+
+/// The values of the chart or map, whose value grid is of the cube kind: nothing when it has no grid or the grid's
+/// cube is not logged on.
+Status fillOlapChartValues(RDAnalysisObject& object, DSGridValueBase& values);
 
 Status fillOlapChartGrid(RDOlapGridObject& grid, IOlapObject& chartView, const RDOlapValueGridDefinition& definition,
                          DSGridValueBase& values);

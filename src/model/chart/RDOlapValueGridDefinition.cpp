@@ -123,6 +123,12 @@ Status RDOlapValueGridDefinition::setSliceConditions(const SliceConditions& cond
     return Status::ok;
 }
 
+void RDOlapValueGridDefinition::adoptOlderSlices(SliceConditions conditions, std::vector<std::wstring> memberTexts)
+{
+    m_sliceConditions = std::move(conditions);
+    m_sliceMemberTexts = std::move(memberTexts);
+}
+
 bool RDOlapValueGridDefinition::testAndClearChanged()
 {
     return std::exchange(m_changed, false);

@@ -60,6 +60,7 @@ public:
     /// A series dimension makes the chart multi-group.
     void setChartDimensions(std::array<std::wstring, 2> names, std::array<std::int32_t, 2> levels);
     bool getMultiGroup() const { return m_multiGroup; }
+    void setMultiGroup(bool multiGroup) { m_multiGroup = multiGroup; }
     std::int32_t getLayoutDetail() const { return m_layoutDetail; }
     void setLayoutDetail(std::int32_t detail) { m_layoutDetail = detail; }
     /// Filling copies the grid's axis filters and reads both axes as they stand.
@@ -71,6 +72,8 @@ public:
     const std::vector<std::wstring>& getSliceMemberTexts() const { return m_sliceMemberTexts; }
     /// Takes copies of the conditions, and each one's member name as its text.
     Status setSliceConditions(const SliceConditions& conditions);
+    /// The conditions and texts of an older report file, as it stored them.
+    void adoptOlderSlices(SliceConditions conditions, std::vector<std::wstring> memberTexts);
 
     /// Set whenever the definition follows a change of its grid; answered once.
     bool testAndClearChanged();

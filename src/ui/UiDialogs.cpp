@@ -18,6 +18,7 @@
 #include "ui/highlighting/HighlightingFolder.h"
 #include "ui/link-dialogs/LinkDialogsFolder.h"
 #include "ui/location/LocationDialogsFolder.h"
+#include "ui/olap-location/OlapLocationFolder.h"
 #include "ui/logon-dialogs/LogonDialogsFolder.h"
 #include "ui/map-dialogs/MapDialogsFolder.h"
 #include "ui/option-pages/OptionPagesFolder.h"
@@ -43,6 +44,7 @@ constexpr InstallStep folderInstalls[] = {
     installStylePagesFolder,        installGroupExpertFolder,    installHighlightingFolder,
     installChartExpertFolder,       installSelectExpertFolder,   installSummaryDialogsFolder,
     installAlertDialogsFolder,      installDatabaseExpertFolder, installCrossTabExpertFolder,
+    installOlapLocationFolder,
 };
 
 } // namespace

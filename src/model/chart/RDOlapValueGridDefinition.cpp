@@ -176,7 +176,7 @@ Status RDOlapValueGridDefinition::refreshFromGrid()
     return Status::ok;
 }
 
-Status RDOlapValueGridDefinition::rebuildSliceConditions()
+Status RDOlapValueGridDefinition::rebuildSlicesFromGrid()
 {
     // A dimension that was sliced keeps its member.
     SliceConditions previous = std::move(m_sliceConditions);
@@ -210,7 +210,7 @@ void RDOlapValueGridDefinition::onDependencyChanged(CSObject& sender, Notice not
     } else if (notice == gridArrangementChanged || notice == gridGroupsChanged) {
         // The notice has no answer: a grid that cannot be read leaves the chart as it was.
         if (succeeded(refreshFromGrid()))
-            ignoreStatus(rebuildSliceConditions());
+            ignoreStatus(rebuildSlicesFromGrid());
     }
 }
 

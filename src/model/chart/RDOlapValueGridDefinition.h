@@ -81,6 +81,9 @@ public:
     /// lost becomes the grid's first at its lowest level, without a series; a level past a dimension's deepest is
     /// lowered to it; a series equal to the group at the same level goes.
     Status refreshFromGrid();
+    /// A slice condition for every dimension of the grid's rows and columns that the chart does not show, keeping the
+    /// member of each that had one; none while the chart reads the grid as it stands.
+    Status rebuildSlicesFromGrid();
 
     /// The chart's own view of the grid's cube, opened and arranged on first demand; `viewpoint` stays empty when the
     /// grid's cube is not logged on. "Unable to open OLAP cube." when the engine makes no view.
@@ -95,7 +98,6 @@ public:
 
 private:
     Status openChartViewpoint();
-    Status rebuildSliceConditions();
     std::uint8_t gridNumber() const;
 
     std::uint8_t m_gridNumber = 0;

@@ -1,14 +1,13 @@
 #include "ui/chart-expert/OlapChartChoices.h"
 
-#include "fields/kinds/RDOlapDimensionFieldDefinition.h"
 #include "framework/Bstr.h"
 #include "framework/ResourceStrings.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
+#include "model/chart/RDOlapGridState.h"
 #include "model/chart/RDOlapValueGridDefinition.h"
 #include "model/definition/GridObjects.h"
 #include "model/olap/OlapAxisBinding.h"
-#include "model/olap/RDOlapGridGroupCondition.h"
 #include "model/olap/RDOlapGridObject.h"
 #include "olap/OlapMessages.h"
 #include "support/errors/ErrorChain.h"
@@ -73,32 +72,23 @@ Status OlapChartChoices::readGrid()
     m_rowDimensions = 0;
     if (!m_grid)
         return Status::notSupported;
-    RETURN_IF_ERROR(openOlapGridViewpoint(*m_grid));
-    const RDOlapGridDefinition& definition = m_grid->olapDefinition();
-    IOlapObject* view = definition.viewpoint();
-    if (!view)
-        return reportError(OlapError::cannotOpenCube);
-    const auto add = [&](const RDGridGroup& first) {
-        // A group that the viewpoint's opening bound has its dimension; any other finds it on the viewpoint.
-        ComPtr<IOlapDimension> engine(olapConditionOf(first).engineDimension());
-        const RDOlapDimensionFieldDefinition* field = olapConditionOf(first).getDimensionField();
-        if (!engine && field)
-            RETURN_IF_ERROR(findDimension(*view, field->getDimensionKey(), engine));
-        if (!engine)
-            return reportError(OlapError::readingMetaDataFailed);
+    RDOlapGridState state;
+    RETURN_IF_ERROR(state.fillFromGrid(*m_grid));
+    const RDOlapCubeInfo* cube = m_grid->getCubeInfo();
+    const auto add = [&](IOlapDimension& engine) {
         Dimension described;
-        RETURN_IF_ERROR(describe(*engine, definition.getCubeInfo(), described));
+        RETURN_IF_ERROR(describe(engine, cube, described));
         m_levelFieldNames.push_back(described.caption);
         for (std::int32_t level = described.lowest; level <= described.highest; ++level)
             m_levelFieldNames.push_back(buildGenerationName(described.caption, level - 1));
         m_dimensions.push_back(std::move(described));
         return Status::ok;
     };
-    for (std::size_t run = 0; run < definition.getRowDimensionCount(); ++run)
-        RETURN_IF_ERROR(add(*definition.getRow(definition.getFirstRowOfRowDimension(run))));
+    for (const ComPtr<IOlapDimension>& dimension : state.rowDimensions())
+        RETURN_IF_ERROR(add(*dimension));
     m_rowDimensions = m_dimensions.size();
-    for (std::size_t run = 0; run < definition.getColumnDimensionCount(); ++run)
-        RETURN_IF_ERROR(add(*definition.getColumn(definition.getFirstColumnOfColumnDimension(run))));
+    for (const ComPtr<IOlapDimension>& dimension : state.columnDimensions())
+        RETURN_IF_ERROR(add(*dimension));
     return Status::ok;
 }
 

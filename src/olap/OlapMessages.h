@@ -23,5 +23,13 @@ namespace zentyr::OlapText {
 
 DEFINE_STRING(gridValue, 17216, "Value");
 DEFINE_STRING(olapGrid, 17131, "OLAP Grid");
+/// The questions asked when a report's relational data moves and its OLAP grids read a cube of the old place.
+DEFINE_STRING(propagateLocationTitle, 17106, "Propagate Set Location");
+DEFINE_STRING(propagateLocationAutomatically, 31807,
+              "We suggest that you  change the OLAP cube objects to also use this new data source.  Would you like to "
+              "have it done automatically?");
+DEFINE_STRING(propagateLocationByHand, 18076,
+              "You have changed the relational database location to use a new OLAP data source.  We suggest that you  "
+              "change the OLAP cube objects to also use this new data source.  Would you like to do this now? ");
 
 } // namespace zentyr::OlapText

@@ -99,6 +99,21 @@ Status setUpAxis(IOlapObject& viewpoint, OlapAxisNumber axis, const OlapChartLay
     return Status::ok;
 }
 
+constexpr long secondPlace = 2;
+
+/// An axis of two dimensions gives its second to the other axis, whose first goes to the slicer: each axis keeps one.
+Status moveSecondAcross(IOlapObject& viewpoint, IOlapDimensions& from, OlapAxisNumber to, IOlapDimensions& other)
+{
+    ComPtr<IOlapDimension> moved;
+    ComPtr<IOlapDimension> parked;
+    RETURN_IF_ERROR(itemOf(from, secondPlace, moved));
+    RETURN_IF_ERROR(itemOf(other, 1, parked));
+    if (FAILED(viewpoint.moveDimension(moved.get(), static_cast<long>(to), secondPlace)) ||
+        FAILED(viewpoint.moveDimension(parked.get(), static_cast<long>(OlapAxisNumber::slicer), olapPositionEnd)))
+        return metaDataFailure();
+    return Status::ok;
+}
+
 /// The group dimension goes first on the rows: where it stands first on the columns, the two axes' first
 /// dimensions change places. A chart whose groups and series are levels of one dimension reads that dimension from
 /// the columns alone, so there it goes first on the columns.
@@ -112,25 +127,10 @@ Status arrangeAxes(IOlapObject& viewpoint, std::wstring_view group, bool oneDime
     long columnCount = 0;
     if (FAILED(rows->count(&rowCount)) || FAILED(columns->count(&columnCount)))
         return Status::ok;
-    constexpr long second = 2;
-    if (rowCount == second) {
-        ComPtr<IOlapDimension> moved;
-        ComPtr<IOlapDimension> parked;
-        RETURN_IF_ERROR(itemOf(*rows, second, moved));
-        RETURN_IF_ERROR(itemOf(*columns, 1, parked));
-        if (FAILED(viewpoint.moveDimension(moved.get(), static_cast<long>(OlapAxisNumber::columns), second)) ||
-            FAILED(viewpoint.moveDimension(parked.get(), static_cast<long>(OlapAxisNumber::slicer), olapPositionEnd)))
-            return metaDataFailure();
-    }
-    if (columnCount == second) {
-        ComPtr<IOlapDimension> moved;
-        ComPtr<IOlapDimension> parked;
-        RETURN_IF_ERROR(itemOf(*columns, second, moved));
-        RETURN_IF_ERROR(itemOf(*rows, 1, parked));
-        if (FAILED(viewpoint.moveDimension(moved.get(), static_cast<long>(OlapAxisNumber::rows), second)) ||
-            FAILED(viewpoint.moveDimension(parked.get(), static_cast<long>(OlapAxisNumber::slicer), olapPositionEnd)))
-            return metaDataFailure();
-    }
+    if (rowCount == secondPlace)
+        RETURN_IF_ERROR(moveSecondAcross(viewpoint, *rows, OlapAxisNumber::columns, *columns));
+    if (columnCount == secondPlace)
+        RETURN_IF_ERROR(moveSecondAcross(viewpoint, *columns, OlapAxisNumber::rows, *rows));
     RETURN_IF_ERROR(getAxisDimensions(viewpoint, OlapAxisNumber::rows, rows));
     RETURN_IF_ERROR(getAxisDimensions(viewpoint, OlapAxisNumber::columns, columns));
     ComPtr<IOlapDimension> firstRow;

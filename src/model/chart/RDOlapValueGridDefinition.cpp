@@ -60,28 +60,36 @@ std::vector<GridDimension> gridDimensions(const RDOlapGridObject& grid)
     return found;
 }
 
-Status writeStrings(CSRecordStream& stream, const auto& texts)
+/// A count, then the texts: record streams and archives store them alike.
+Status writeTexts(auto& out, const auto& texts)
 {
-    RETURN_IF_ERROR(stream.writeWord(static_cast<std::uint16_t>(texts.size())));
+    RETURN_IF_ERROR(out.writeWord(static_cast<std::uint16_t>(texts.size())));
     for (const std::wstring& text : texts)
-        RETURN_IF_ERROR(stream.writeString(text));
+        RETURN_IF_ERROR(out.writeString(text));
     return Status::ok;
 }
 
-Status storeStrings(CSArchive& archive, const auto& texts)
+/// The chart's levels and dimension names, each list a count and its entries; a stored list replaces the defaults
+/// from its start.
+Status readChartLists(auto& in, std::array<std::int32_t, 2>& chartLevels, std::array<std::wstring, 2>& chartNames)
 {
-    RETURN_IF_ERROR(archive.writeWord(static_cast<std::uint16_t>(texts.size())));
-    for (const std::wstring& text : texts)
-        RETURN_IF_ERROR(archive.writeString(text));
+    std::uint16_t levelCount = 0;
+    RETURN_IF_ERROR(in.read(levelCount));
+    std::vector<std::int32_t> levels(levelCount);
+    for (std::int32_t& level : levels)
+        RETURN_IF_ERROR(in.read(level));
+    std::uint16_t nameCount = 0;
+    RETURN_IF_ERROR(in.read(nameCount));
+    std::vector<std::wstring> names(nameCount);
+    for (std::wstring& name : names)
+        RETURN_IF_ERROR(in.readString(name));
+    chartLevels = {0, 0};
+    chartNames = {};
+    for (std::size_t i = 0; i < chartLevels.size() && i < levels.size(); ++i)
+        chartLevels[i] = levels[i];
+    for (std::size_t i = 0; i < chartNames.size() && i < names.size(); ++i)
+        chartNames[i] = std::move(names[i]);
     return Status::ok;
-}
-
-/// A stored list of names or levels replaces the defaults from its start; more entries than two are kept apart.
-template <class Value>
-void takeStored(std::array<Value, 2>& target, const std::vector<Value>& stored)
-{
-    for (std::size_t i = 0; i < target.size() && i < stored.size(); ++i)
-        target[i] = stored[i];
 }
 
 } // namespace
@@ -293,13 +301,13 @@ Status RDOlapValueGridDefinition::writeRecords(CSRecordStream& stream) const
     RETURN_IF_ERROR(stream.beginRecord(olapValueGrid));
     RETURN_IF_ERROR(
         stream.write(gridNumber(), asCompact(getStoredLayout()), asCompact(m_layoutDetail), asWord(m_multiGroup)));
-    RETURN_IF_ERROR(writeStrings(stream, m_sliceMemberTexts));
+    RETURN_IF_ERROR(writeTexts(stream, m_sliceMemberTexts));
     RETURN_IF_ERROR(stream.writeWord(static_cast<std::uint16_t>(m_sliceConditions.size())));
     RETURN_IF_ERROR(stream.writeWord(m_grid ? 1 : 0));
     RETURN_IF_ERROR(stream.writeWord(static_cast<std::uint16_t>(m_chartLevels.size())));
     for (const std::int32_t level : m_chartLevels)
         RETURN_IF_ERROR(stream.write(level));
-    RETURN_IF_ERROR(writeStrings(stream, m_chartDimensions));
+    RETURN_IF_ERROR(writeTexts(stream, m_chartDimensions));
     RETURN_IF_ERROR(stream.write(asWord(m_useGridView)));
     RETURN_IF_ERROR(stream.endRecord());
     for (const auto& condition : m_sliceConditions)
@@ -326,18 +334,7 @@ Status RDOlapValueGridDefinition::readRecordBody(CSRecordStream& stream)
     m_chartDimensions = {};
     if (stream.moreInRecord() > 0) {
         RETURN_IF_ERROR(stream.read(asWord(m_hasGridObject)));
-        std::uint16_t levelCount = 0;
-        RETURN_IF_ERROR(stream.read(levelCount));
-        std::vector<std::int32_t> levels(levelCount);
-        for (std::int32_t& level : levels)
-            RETURN_IF_ERROR(stream.read(level));
-        std::uint16_t nameCount = 0;
-        RETURN_IF_ERROR(stream.read(nameCount));
-        std::vector<std::wstring> names(nameCount);
-        for (std::wstring& name : names)
-            RETURN_IF_ERROR(stream.readString(name));
-        takeStored(m_chartLevels, levels);
-        takeStored(m_chartDimensions, names);
+        RETURN_IF_ERROR(readChartLists(stream, m_chartLevels, m_chartDimensions));
         if (stream.moreInRecord() > 0)
             RETURN_IF_ERROR(stream.read(asWord(m_useGridView)));
     }
@@ -359,7 +356,7 @@ Status RDOlapValueGridDefinition::storeToArchive(CSArchive& archive) const
 {
     RETURN_IF_ERROR(archive.write(static_cast<std::uint16_t>(getLevel()), gridNumber(), asShort(getStoredLayout()),
                                   asShort(m_layoutDetail), static_cast<std::int16_t>(m_multiGroup)));
-    RETURN_IF_ERROR(storeStrings(archive, m_sliceMemberTexts));
+    RETURN_IF_ERROR(writeTexts(archive, m_sliceMemberTexts));
     RETURN_IF_ERROR(archive.writeWord(static_cast<std::uint16_t>(m_sliceConditions.size())));
     for (const auto& condition : m_sliceConditions)
         if (condition)
@@ -368,7 +365,7 @@ Status RDOlapValueGridDefinition::storeToArchive(CSArchive& archive) const
         archive.write(static_cast<std::int16_t>(m_grid != nullptr), static_cast<std::uint16_t>(m_chartLevels.size())));
     for (const std::int32_t level : m_chartLevels)
         RETURN_IF_ERROR(archive.write(level));
-    RETURN_IF_ERROR(storeStrings(archive, m_chartDimensions));
+    RETURN_IF_ERROR(writeTexts(archive, m_chartDimensions));
     return archive.write(static_cast<std::int16_t>(m_useGridView));
 }
 
@@ -397,21 +394,9 @@ Status RDOlapValueGridDefinition::loadFromArchive(CSArchive& archive)
         m_sliceConditions.push_back(std::move(condition));
     }
     std::int16_t hasGridObject = 0;
-    std::uint16_t levelCount = 0;
-    RETURN_IF_ERROR(archive.read(hasGridObject, levelCount));
+    RETURN_IF_ERROR(archive.read(hasGridObject));
     m_hasGridObject = hasGridObject != 0;
-    std::vector<std::int32_t> levels(levelCount);
-    for (std::int32_t& each : levels)
-        RETURN_IF_ERROR(archive.read(each));
-    std::uint16_t nameCount = 0;
-    RETURN_IF_ERROR(archive.read(nameCount));
-    std::vector<std::wstring> names(nameCount);
-    for (std::wstring& name : names)
-        RETURN_IF_ERROR(archive.readString(name));
-    m_chartLevels = {0, 0};
-    m_chartDimensions = {};
-    takeStored(m_chartLevels, levels);
-    takeStored(m_chartDimensions, names);
+    RETURN_IF_ERROR(readChartLists(archive, m_chartLevels, m_chartDimensions));
     std::int16_t useGridView = 0;
     RETURN_IF_ERROR(archive.read(useGridView));
     m_useGridView = useGridView != 0;

@@ -144,38 +144,45 @@ TEST_F(OlapChartValuesTest, AChartSavedWithItsReportFindsItsGridAgainAndLogsOnTo
 
 TEST_F(OlapChartValuesTest, OneDimensionAsGroupsAndSeriesPutsEachPositionUnderItsAncestor)
 {
-    OlapGridReport report(sales);
-    RDOlapValueGridDefinition definition(&report.definition());
-    definition.setGridObject(report.grid);
-    // The years are the groups and their quarters the series; the customers are fixed to North.
-    definition.setChartDimensions({L"[Time]", L"[Time]"}, {1, 2});
-    SliceConditions slices;
-    auto north = std::make_unique<RDOlapGridQualifyDimCondition>();
-    north->setDimensionField(
-        &report.fields().getOlapDimensionField(report.grid->getCubeInfo(), L"Customer", L"[Customer]"));
-    north->setMemberName(L"[Customer]@North");
-    slices.push_back(std::move(north));
-    ASSERT_OK(definition.setSliceConditions(slices));
-    EXPECT_EQ(definition.getSliceMemberTexts(), std::vector<std::wstring>{L"[Customer]@North"});
-
-    const auto values = fill(report, definition);
-    ASSERT_EQ(values->getColumnCount(), 3) << "a group a year";
-    ASSERT_EQ(values->getRowCount(), 12) << "a series a quarter of a year";
     const TextRows expected =
         sales.rows("SELECT year, quarter, SUM(amount) FROM sales JOIN customers ON customers.id = sales.customer_id "
                    "WHERE region = 'North' GROUP BY year, quarter ORDER BY year, quarter");
     ASSERT_EQ(expected.size(), 12u);
-    for (std::int32_t row = 0; row < 12; ++row) {
-        const std::string& sql = expected[static_cast<std::size_t>(row)];
-        const std::size_t first = sql.find('|');
-        const std::size_t second = sql.find('|', first + 1);
-        EXPECT_EQ(values->getRowLabel(row), wide(sql.substr(first + 1, second - first - 1)));
-        const std::int32_t year = row / 4;
-        EXPECT_EQ(values->getColumnLabel(year), wide(sql.substr(0, first)));
-        EXPECT_NEAR(values->getNumber(row, year, 0), std::stod(sql.substr(second + 1)), 0.005) << "row " << row;
-        for (std::int32_t other = 0; other < 3; ++other)
-            if (other != year)
-                EXPECT_EQ(values->getNumberPointer(row, other, 0), nullptr) << "row " << row << " column " << other;
+    // Fixed to North by a slice, or not fixed at all: the view's rows are then the regions, North first, and only the
+    // cells of the first row have rows of the chart.
+    for (const bool sliced : {true, false}) {
+        SCOPED_TRACE(sliced ? "North by a slice" : "the regions on the view's rows");
+        OlapGridReport report(sales);
+        RDOlapValueGridDefinition definition(&report.definition());
+        definition.setGridObject(report.grid);
+        // The years are the groups and their quarters the series.
+        definition.setChartDimensions({L"[Time]", L"[Time]"}, {1, 2});
+        if (sliced) {
+            SliceConditions slices;
+            auto north = std::make_unique<RDOlapGridQualifyDimCondition>();
+            north->setDimensionField(
+                &report.fields().getOlapDimensionField(report.grid->getCubeInfo(), L"Customer", L"[Customer]"));
+            north->setMemberName(L"[Customer]@North");
+            slices.push_back(std::move(north));
+            ASSERT_OK(definition.setSliceConditions(slices));
+            EXPECT_EQ(definition.getSliceMemberTexts(), std::vector<std::wstring>{L"[Customer]@North"});
+        }
+
+        const auto values = fill(report, definition);
+        ASSERT_EQ(values->getColumnCount(), 3) << "a group a year";
+        ASSERT_EQ(values->getRowCount(), 12) << "a series a quarter of a year";
+        for (std::int32_t row = 0; row < 12; ++row) {
+            const std::string& sql = expected[static_cast<std::size_t>(row)];
+            const std::size_t first = sql.find('|');
+            const std::size_t second = sql.find('|', first + 1);
+            EXPECT_EQ(values->getRowLabel(row), wide(sql.substr(first + 1, second - first - 1)));
+            const std::int32_t year = row / 4;
+            EXPECT_EQ(values->getColumnLabel(year), wide(sql.substr(0, first)));
+            EXPECT_NEAR(values->getNumber(row, year, 0), std::stod(sql.substr(second + 1)), 0.005) << "row " << row;
+            for (std::int32_t other = 0; other < 3; ++other)
+                if (other != year)
+                    EXPECT_EQ(values->getNumberPointer(row, other, 0), nullptr) << "row " << row << " column " << other;
+        }
     }
 }
 

@@ -132,7 +132,7 @@ public:
 
 private:
     Status addPosition(IOlapPositionPage& page, IOlapDimension& dimension, bool rowAxis, bool byLevel);
-    Status storePage(IOlapCellPage& page, std::uint16_t& counter, bool byLevel);
+    Status storePage(IOlapCellPage& page, std::uint32_t& counter, bool byLevel);
 
     const RDOlapValueGridDefinition& m_definition;
     DSGridValueBase& m_values;
@@ -215,7 +215,8 @@ Status ChartFilling::readCells(IOlapResult& result, bool byLevel)
         return cellFailure();
     if (count == 0)
         return Status::ok;
-    std::uint16_t counter = 0;
+    // Counted wide: a grid of more cells than a word counts would put the later ones over the first.
+    std::uint32_t counter = 0;
     for (;;) {
         ComPtr<IOlapCellPage> page;
         if (FAILED(result.nextCellPage(page.put())) || !page)
@@ -229,7 +230,7 @@ Status ChartFilling::readCells(IOlapResult& result, bool byLevel)
     }
 }
 
-Status ChartFilling::storePage(IOlapCellPage& page, std::uint16_t& counter, bool byLevel)
+Status ChartFilling::storePage(IOlapCellPage& page, std::uint32_t& counter, bool byLevel)
 {
     const std::int32_t divisor = m_values.isMapGrid() ? m_values.getRowCount() : m_values.getColumnCount();
     VARIANT_BOOL end = VARIANT_FALSE;
@@ -241,16 +242,21 @@ Status ChartFilling::storePage(IOlapCellPage& page, std::uint16_t& counter, bool
         if (FAILED(page.value(value.put())))
             return cellFailure();
         std::int32_t row = 0;
+        // A chart of one dimension has a row for each column position; the cells of any further row position of the
+        // view have none, and are not stored in rows of their own.
+        bool stored = true;
         if (byLevel) {
-            row = counter;
-            if (counter < m_columnMap.size() && m_columnMap[counter] != sameColumn)
+            row = static_cast<std::int32_t>(counter);
+            stored = counter < m_columnMap.size();
+            if (stored && m_columnMap[counter] != sameColumn)
                 column = m_columnMap[counter];
         } else if (divisor > 0) {
-            row = counter / divisor;
-            column = counter % divisor;
+            row = static_cast<std::int32_t>(counter / static_cast<std::uint32_t>(divisor));
+            column = static_cast<std::int32_t>(counter % static_cast<std::uint32_t>(divisor));
         }
         // A value that the grid cannot take leaves its cell empty, as a missing cell does.
-        ignoreStatus(m_values.setValueFromVariant(row, column, 0, value));
+        if (stored)
+            ignoreStatus(m_values.setValueFromVariant(row, column, 0, value));
         ++counter;
         if (FAILED(page.next()) || FAILED(page.atEnd(&end)))
             return cellFailure();

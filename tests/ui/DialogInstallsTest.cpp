@@ -148,7 +148,8 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
                                      DialogId::groupSortExpert,
                                      DialogId::reportAlerts,
                                      DialogId::databaseExpert,
-                                     DialogId::reportOptions};
+                                     DialogId::reportOptions,
+                                     DialogId::olapCubeLocation};
 
     for (const bool on : {true, false}) {
         ui::installDialogs(on);

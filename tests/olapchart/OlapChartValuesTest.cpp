@@ -7,6 +7,7 @@
 #include "model/chart/RDChartStyle.h"
 #include "model/chart/RDOlapValueGridDefinition.h"
 #include "olap/OlapMessages.h"
+#include "tests/olapchart/NorthSlice.h"
 #include "tests/olapgrid/OlapGridFixture.h"
 
 #include <gtest/gtest.h>
@@ -158,13 +159,7 @@ TEST_F(OlapChartValuesTest, OneDimensionAsGroupsAndSeriesPutsEachPositionUnderIt
         // The years are the groups and their quarters the series.
         definition.setChartDimensions({L"[Time]", L"[Time]"}, {1, 2});
         if (sliced) {
-            SliceConditions slices;
-            auto north = std::make_unique<RDOlapGridQualifyDimCondition>();
-            north->setDimensionField(
-                &report.fields().getOlapDimensionField(report.grid->getCubeInfo(), L"Customer", L"[Customer]"));
-            north->setMemberName(L"[Customer]@North");
-            slices.push_back(std::move(north));
-            ASSERT_OK(definition.setSliceConditions(slices));
+            ASSERT_OK(definition.setSliceConditions(northSlice(report)));
             EXPECT_EQ(definition.getSliceMemberTexts(), std::vector<std::wstring>{L"[Customer]@North"});
         }
 

@@ -3,6 +3,7 @@
 #include "model/chart/RDOlapValueGridDefinition.h"
 #include "support/streams/CSArchive.h"
 #include "tests/harness/StreamFixtures.h"
+#include "tests/olapchart/NorthSlice.h"
 #include "tests/olapgrid/OlapGridFixture.h"
 
 #include <gtest/gtest.h>
@@ -72,13 +73,7 @@ TEST_F(OlapValueGridDefinitionTest, SliceConditionsAndTheirTextsTravelInBothStor
     definition.setGridObject(report.grid);
     definition.setChartDimensions({L"[Time]", L""}, {2, 0});
     definition.setAxisFilterOption(true);
-    SliceConditions slices;
-    auto north = std::make_unique<RDOlapGridQualifyDimCondition>();
-    north->setDimensionField(
-        &report.fields().getOlapDimensionField(report.grid->getCubeInfo(), L"Customer", L"[Customer]"));
-    north->setMemberName(L"[Customer]@North");
-    slices.push_back(std::move(north));
-    ASSERT_OK(definition.setSliceConditions(slices));
+    ASSERT_OK(definition.setSliceConditions(northSlice(report)));
 
     const auto check = [&](const RDOlapValueGridDefinition& copy) {
         EXPECT_EQ(copy.getGridObject(), report.grid);

@@ -2,6 +2,7 @@
 
 #include "framework/Bstr.h"
 #include "framework/ComPtr.h"
+#include "framework/WaitCursor.h"
 #include "interfaces/olap/OlapEngine.h"
 #include "model/RDReportDefinition.h"
 #include "olap/OlapConnectionProperties.h"
@@ -18,19 +19,6 @@ namespace {
 
 /// The driver of every cube that the engine's browser gives.
 constexpr wchar_t olapDriver[] = L"ztdb_olap.dll";
-
-/// The hourglass while the browser is open and the cube logs on.
-class WaitCursor
-{
-public:
-    WaitCursor() : m_previous(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-    ~WaitCursor() { SetCursor(m_previous); }
-
-private:
-    HCURSOR m_previous;
-};
 
 std::wstring textOf(const OptionalText& text)
 {
@@ -82,6 +70,7 @@ bool VOlapCubeLocationDialog::handleMessage(UINT message, WPARAM wParam, LPARAM 
 
 Status VOlapCubeLocationDialog::selectCube()
 {
+    // The hourglass while the browser is open and the cube logs on.
     const WaitCursor wait;
     RETURN_IF_ERROR(ensureOlapEngineInstalled());
     ComPtr<IOlapCubeBrowser> browser;

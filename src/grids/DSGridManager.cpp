@@ -9,6 +9,7 @@
 #include "grids/ReportKeyPlaces.h"
 #include "model/RDReportDefinition.h"
 #include "model/chart/RDAnalysisObject.h"
+#include "model/chart/OlapChartValues.h"
 #include "model/chart/RDDetailValueGridDefinition.h"
 #include "model/objects/ObjectKinds.h"
 #include "records/buffers/DSRecordBuffer.h"
@@ -136,7 +137,11 @@ Status DSGridManager::createGrid(DSRecordWindow& window, RDAnalysisObject& objec
     if (!kind)
         return Status::ok;
     RefPtr<DSGridValueBase> made = kind->make(&object);
-    RETURN_IF_ERROR(key->dataSource->fillValueGrid(window, *made));
+    // A chart over a cube reads no record: its grid's cube gives its values.
+    if (object.isOlapKind())
+        RETURN_IF_ERROR(fillOlapChartValues(object, *made));
+    else
+        RETURN_IF_ERROR(key->dataSource->fillValueGrid(window, *made));
     // A grid without a row shows nothing: the next request tries again.
     if (made->getRowCount() < 1)
         return Status::ok;

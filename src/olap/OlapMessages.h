@@ -26,5 +26,13 @@ DEFINE_STRING(gridValue, 17216, "Value");
 DEFINE_STRING(olapGrid, 17131, "OLAP Grid");
 DEFINE_STRING(totalDisplayed, 31773, "Total Displayed");
 DEFINE_STRING(totalExcluded, 31774, "Total Excluded");
+/// The questions asked when a report's relational data moves and its OLAP grids read a cube of the old place.
+DEFINE_STRING(propagateLocationTitle, 17106, "Propagate Set Location");
+DEFINE_STRING(propagateLocationAutomatically, 31807,
+              "We suggest that you  change the OLAP cube objects to also use this new data source.  Would you like to "
+              "have it done automatically?");
+DEFINE_STRING(propagateLocationByHand, 18076,
+              "You have changed the relational database location to use a new OLAP data source.  We suggest that you  "
+              "change the OLAP cube objects to also use this new data source.  Would you like to do this now? ");
 
 } // namespace zentyr::OlapText

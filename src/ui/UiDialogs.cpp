@@ -19,6 +19,7 @@
 #include "ui/highlighting/HighlightingFolder.h"
 #include "ui/link-dialogs/LinkDialogsFolder.h"
 #include "ui/location/LocationDialogsFolder.h"
+#include "ui/olap-location/OlapLocationFolder.h"
 #include "ui/logon-dialogs/LogonDialogsFolder.h"
 #include "ui/map-dialogs/MapDialogsFolder.h"
 #include "ui/option-pages/OptionPagesFolder.h"
@@ -50,7 +51,7 @@ constexpr InstallStep folderInstalls[] = {
     installSelectExpertFolder,   installSummaryDialogsFolder,
     installAlertDialogsFolder,   installDatabaseExpertFolder,
     installCrossTabExpertFolder, installWizardFolder,
-    installGalleryFolder,
+    installGalleryFolder,        installOlapLocationFolder,
 };
 
 } // namespace

@@ -274,15 +274,17 @@ TEST(ChartCrossTabPane, AReportWithoutACrossTabOffersNone)
     EXPECT_FALSE(pane.isComplete());
 }
 
-TEST(ChartOlapPane, IsNeverAvailableAndItsCommitIsNotImplemented)
+TEST(ChartOlapPane, IsNotAvailableInAReportWithoutAnOlapGrid)
 {
     TestReport report;
     FakePage page;
     VChartExpertDataOlapOptions pane(&page);
     pane.initialise(nullptr, nullptr, &report.definition());
     EXPECT_FALSE(pane.isAvailable());
+    EXPECT_FALSE(pane.isComplete());
     std::unique_ptr<RDValueGridDefinitionBase> built;
-    EXPECT_EQ(pane.buildDefinition(built), Status::notImplemented);
+    EXPECT_NE(pane.buildDefinition(built), Status::ok);
+    EXPECT_FALSE(built);
 }
 
 TEST(ChartDataPanes, EnterEndsTheSheetOnlyWhenItsOkMayBePressedAndEscapeCancels)

@@ -153,7 +153,8 @@ TEST(DialogInstalls, TheStartUpFillsEveryDoorAndTheShutDownEmptiesThem)
                                      DialogId::crossTabGroupSortExpert,
                                      DialogId::reportAlerts,
                                      DialogId::databaseExpert,
-                                     DialogId::reportOptions};
+                                     DialogId::reportOptions,
+                                     DialogId::olapCubeLocation};
 
     for (const bool on : {true, false}) {
         ui::installDialogs(on);

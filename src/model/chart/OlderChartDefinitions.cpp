@@ -2,7 +2,8 @@
 
 #include "model/chart/RDCrossTabValueGridDefinition.h"
 #include "model/crosstab/RDCrossTabObject.h"
-#include "support/NotBuiltYet.h"
+#include "model/chart/RDOlapValueGridDefinition.h"
+#include "model/olap/RDOlapGridObject.h"
 #include "model/chart/RDChartStyle.h"
 #include "model/chart/RDDetailValueGridDefinition.h"
 #include "fields/RDFieldDefinition.h"
@@ -13,6 +14,8 @@ namespace zentyr {
 namespace {
 
 constexpr std::uint16_t olderFormVersion = 0x500;
+/// The part of an OLAP grid's chart after its grid.
+constexpr std::uint16_t olderOlapTailVersion = 0x501;
 
 } // namespace
 
@@ -74,10 +77,41 @@ Status RDCrossTabChartDefinition::serializeOlderTail(CSArchive& archive)
     return Status::ok;
 }
 
-Status RDOlapGridChartDefinition::makeOlderValueGrid(std::uint16_t, CSObject*,
-                                                     std::unique_ptr<RDValueGridDefinitionBase>&)
+Status RDOlapGridChartDefinition::makeOlderValueGrid(std::uint16_t option, CSObject*,
+                                                     std::unique_ptr<RDValueGridDefinitionBase>& valueGrid)
 {
-    return notBuiltYet("the value grids of charts and maps over cubes");
+    auto made = std::make_unique<RDOlapValueGridDefinition>(getReportDefinition());
+    made->setMultiGroup(option != olderFormOneCondition);
+    valueGrid = std::move(made);
+    return Status::ok;
+}
+
+Status RDOlapGridChartDefinition::serializeOlderTail(CSArchive& archive)
+{
+    RETURN_IF_ERROR(archive.readLegacyVersion(olderFormVersion));
+    CSObject* grid = nullptr;
+    RETURN_IF_ERROR(archive.readObject(grid));
+    RETURN_IF_ERROR(archive.readLegacyVersion(olderOlapTailVersion));
+    std::vector<CSObject*> slices;
+    RETURN_IF_ERROR(serializeObjects(archive, slices));
+    std::int32_t layoutDetail = 0;
+    RETURN_IF_ERROR(archive.read(asShort(layoutDetail)));
+    std::vector<std::wstring> memberTexts;
+    RETURN_IF_ERROR(serializeStrings(archive, memberTexts));
+
+    // The slice conditions are the chart's own; anything else in their place is dropped.
+    SliceConditions conditions;
+    for (CSObject* object : slices) {
+        std::unique_ptr<CSObject> own = object ? adoptIfUnowned(archive, *object) : nullptr;
+        if (own && objectCast<RDOlapGridQualifyDimCondition>(own.get()))
+            conditions.emplace_back(static_cast<RDOlapGridQualifyDimCondition*>(own.release()));
+    }
+    auto& values = static_cast<RDOlapValueGridDefinition&>(*getValueGridDefinition());
+    // A grid belongs to its section, which the report read before.
+    values.setGridObject(objectCast<RDOlapGridObject>(grid));
+    values.setLayoutDetail(layoutDetail);
+    values.adoptOlderSlices(std::move(conditions), std::move(memberTexts));
+    return Status::ok;
 }
 
 } // namespace zentyr

@@ -36,6 +36,8 @@ class RDOlapGridChartDefinition final : public RDChartDefinition
 protected:
     Status makeOlderValueGrid(std::uint16_t option, CSObject* stored,
                               std::unique_ptr<RDValueGridDefinitionBase>& valueGrid) override;
+    /// The grid, the slice conditions with their member texts and the layout detail.
+    Status serializeOlderTail(CSArchive& archive) override;
 };
 
 } // namespace zentyr

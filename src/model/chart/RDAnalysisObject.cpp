@@ -12,7 +12,9 @@
 #include "model/objects/ObjectKinds.h"
 #include "model/objects/ObjectRecords.h"
 #include "records/manager/DataSourceManager.h"
-#include "support/NotBuiltYet.h"
+#include "model/chart/RDOlapValueGridDefinition.h"
+#include "model/olap/OlapAxisBinding.h"
+#include "model/olap/RDOlapGridObject.h"
 #include "support/streams/CSArchive.h"
 
 namespace zentyr {
@@ -113,10 +115,13 @@ void RDAnalysisObject::collectFieldReferences(FieldCollector& collector) const
 
 Status RDAnalysisObject::prepareInstanceData(DSDataSource& /*source*/, DSRecordWindow* /*window*/, bool& ready)
 {
-    ready = !isOlapKind();
-    if (!ready)
-        return notBuiltYet("the instances of charts and maps over cubes");
-    return Status::ok;
+    ready = true;
+    if (!isOlapKind())
+        return Status::ok;
+    // A chart over a cube is ready once its grid has logged on to the cube; one without a grid shows nothing.
+    auto* values = static_cast<RDOlapValueGridDefinition*>(getValueGridDefinition());
+    RDOlapGridObject* grid = values->getGridObject();
+    return grid ? openOlapGridViewpoint(*grid) : Status::ok;
 }
 
 Status RDAnalysisObject::storeInstances(CSArchive& archive) const

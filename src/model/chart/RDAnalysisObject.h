@@ -73,7 +73,7 @@ public:
     bool isUsableInSection() const override;
     void collectFieldReferences(FieldCollector& collector) const override;
     bool canTotalWhileReading() const { return m_definition && m_definition->canTotalWhileReading(); }
-    /// Any kind but a cube's has its data at hand; a cube's waits for its grid.
+    /// Any kind but a cube's has its data at hand; a cube's is ready once its grid has logged on to the cube.
     Status prepareInstanceData(DSDataSource& source, DSRecordWindow* window, bool& ready) override;
 
     /// The stored per-group instances of the object in its copies, after its own parts: the copy takes them along, and

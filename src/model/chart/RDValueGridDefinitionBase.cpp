@@ -5,7 +5,7 @@
 #include "model/chart/RDCrossTabValueGridDefinition.h"
 #include "model/chart/RDDetailValueGridDefinition.h"
 #include "model/chart/RDGroupValueGridDefinition.h"
-#include "support/NotBuiltYet.h"
+#include "model/chart/RDOlapValueGridDefinition.h"
 
 #include <new>
 
@@ -33,7 +33,7 @@ Status RDValueGridDefinitionBase::create(std::int32_t kind, RDReportDefinition* 
         case ValueGridKind::crossTab: made = std::make_unique<RDCrossTabValueGridDefinition>(report); return Status::ok;
         case ValueGridKind::group: made = std::make_unique<RDGroupValueGridDefinition>(report); return Status::ok;
         case ValueGridKind::detail: made = std::make_unique<RDDetailValueGridDefinition>(report); return Status::ok;
-        case ValueGridKind::olap: return notBuiltYet("the value grids of charts and maps over cubes");
+        case ValueGridKind::olap: made = std::make_unique<RDOlapValueGridDefinition>(report); return Status::ok;
         }
     } catch (const std::bad_alloc&) {
         return Status::memoryFull;
@@ -62,7 +62,10 @@ Status RDValueGridDefinitionBase::readNext(CSRecordStream& stream, RDReportDefin
         kind = ValueGridKind::detail;
         first = RecordType{next.tag, ChartRecord::version, LengthWidth::dword, ChartRecord::documentEnd};
         break;
-    case ChartRecord::ValueGridTag::olap: return notBuiltYet("the value grids of charts and maps over cubes");
+    case ChartRecord::ValueGridTag::olap:
+        kind = ValueGridKind::olap;
+        first = RecordType{next.tag, ChartRecord::version, LengthWidth::dword, ChartRecord::documentEnd};
+        break;
     default: return Status::notSupported;
     }
     std::unique_ptr<RDValueGridDefinitionBase> made;

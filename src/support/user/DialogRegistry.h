@@ -30,6 +30,7 @@
 namespace zentyr {
 
 class CSRichTextEditor;
+class RDOlapCubeInfo;
 class RDReportDefinition;
 class RDReportDocument;
 class CSRichTextFieldEntry;
@@ -78,6 +79,7 @@ enum class DialogId : std::uint16_t {
     groupSortExpert,
     reportOptions,
     crossTabGroupSortExpert,
+    olapCubeLocation,
 };
 
 struct DialogRow
@@ -128,6 +130,7 @@ inline constexpr DialogRow dialogRows[] = {
     {DialogId::groupSortExpert, "the Group Sort Expert"},
     {DialogId::reportOptions, "the Report Options dialog"},
     {DialogId::crossTabGroupSortExpert, "the Cross-Tab Top N and Sort Expert"},
+    {DialogId::olapCubeLocation, "the Set OLAP Cube Location dialog"},
 };
 
 inline constexpr std::size_t dialogCount = std::size(dialogRows);
@@ -161,6 +164,19 @@ struct DatasourceLocationRequest final : DialogRequest
 
     RDReportDefinition& mainReport;
     bool changed = false;
+};
+
+/// What Set OLAP Cube Location is given: the report and the cube that a grid reads now (none for a grid without one);
+/// OK gives back the report's entry of the cube chosen, logged on when the user chose it in the cube browser.
+struct OlapCubeLocationRequest final : DialogRequest
+{
+    OlapCubeLocationRequest(HWND ownerWindow, RDReportDefinition& report, const RDOlapCubeInfo* current)
+        : DialogRequest(ownerWindow), report(report), current(current)
+    {}
+
+    RDReportDefinition& report;
+    const RDOlapCubeInfo* current;
+    RDOlapCubeInfo* chosen = nullptr;
 };
 
 /// The tab that the Database Expert opens on.

@@ -195,7 +195,9 @@ void VChartExpertDataPage::showPanes()
     for (const auto& [pane, available] : panes)
         if (pane->handle())
             ShowWindow(pane->handle(), pane->getLayoutKind() == m_layout && available ? SW_SHOW : SW_HIDE);
-    ShowWindow(GetDlgItem(handle(), chartDataOlapMessage), m_layout == ValueGridKind::olap ? SW_SHOW : SW_HIDE);
+    // The message stands in the place of an OLAP pane that cannot read its cube.
+    ShowWindow(GetDlgItem(handle(), chartDataOlapMessage),
+               m_layout == ValueGridKind::olap && !m_olapAvailable ? SW_SHOW : SW_HIDE);
 }
 
 void VChartExpertDataPage::enableButtons()

@@ -4,7 +4,9 @@
 #include "fields/kinds/KindMessages.h"
 #include "framework/ErrorInfo.h"
 #include "model/RDReportDefinition.h"
-#include "support/NotBuiltYet.h"
+#include "designer/commands/grids/RDPropagateOlapLocationCommand.h"
+#include "document/RDReportDocument.h"
+#include "support/commands/CommandHistory.h"
 #include "support/errors/ErrorChain.h"
 #include "support/strings/Strings.h"
 #include "ui/location/CurrentSourceModel.h"
@@ -23,9 +25,16 @@ Status replaceMainConnection(RDReportDefinition& mainReport, const QEPropertyBag
     DBDatabaseDefinition& main = *mainReport.getDatabaseDefinition();
     moved = {.allMoved = true, .anyMoved = false};
     RETURN_IF_ERROR(main.replaceConnection(oldConnection, newConnection, false, looksInNewDatabase, moved));
-    if (moved.allMoved && moved.anyMoved && mainReport.hasOlapGrids())
-        return notBuiltYet("the cubes' change of location");
-    return Status::ok;
+    if (!moved.allMoved || !moved.anyMoved || !mainReport.hasOlapGrids())
+        return Status::ok;
+    // The grids whose cube lay at the old place are offered the new one.
+    RDReportDocument* document = mainReport.getReportDocument();
+    if (!document)
+        return Status::ok;
+    LogonInfo oldLogon;
+    oldConnection.getLogonInfo(oldLogon);
+    return document->history().doCommand(std::make_unique<RDPropagateOlapLocationCommand>(
+        *document, oldLogon.serverName, oldLogon.databaseName, newConnection, GetActiveWindow()));
 }
 
 Status replaceSubreportConnection(RDReportDefinition& mainReport, const QEPropertyBagRef& oldConnection,

@@ -15,6 +15,7 @@ DEFINE_STRING(clear, 16868, "Clear");
 DEFINE_STRING(insertTextObject, 16873, "Insert Text Object");
 DEFINE_STRING(insertSubreport, 16874, "Insert Subreport");
 DEFINE_STRING(insertCrossTab, 16889, "Insert Cross-Tab");
+DEFINE_STRING(insertOlapGrid, 17095, "Insert OLAP Grid");
 DEFINE_STRING(insertLine, 16903, "Insert Line");
 DEFINE_STRING(insertBox, 16904, "Insert Box");
 DEFINE_STRING(formatCrossTab, 16947, "Format Cross-Tab");

@@ -1,0 +1,177 @@
+// The chart expert's pane of an OLAP grid: the levels that it offers from the grid's dimensions, what the second list
+// lets subdivide the first, and the value grid of the choice, whose figures are SQL's.
+#include "grids/DSChartValueGrid.h"
+#include "model/chart/OlapChartValues.h"
+#include "model/chart/RDOlapValueGridDefinition.h"
+#include "ui/chart-expert/ChartExpertIds.h"
+#include "ui/chart-expert/VChartExpertDataOlapOptions.h"
+#include "tests/olapgrid/OlapGridFixture.h"
+#include "tests/ui/DialogDriver.h"
+#include "ui/window/WindowClass.h"
+
+#include <gtest/gtest.h>
+
+namespace zentyr::test {
+namespace {
+
+using ui::OlapChartChoices;
+using ui::VChartExpertDataOlapOptions;
+
+const std::vector<std::wstring> everyLevel{L"Customer",      L"Customer, Level 0", L"Customer, Level 1", L"Time",
+                                           L"Time, Level 0", L"Time, Level 1",     L"Time, Level 2"};
+
+class OlapChartPaneTest : public testing::Test
+{
+protected:
+    SalesCube sales{SalesDatabase::sqlite};
+    /// The grid shows every level of both dimensions, and the pane offers what the grid shows.
+    OlapGridReport report{sales, AreaPairKind::report, true};
+};
+
+TEST_F(OlapChartPaneTest, TheGridsDimensionsGiveEveryLevelAndTheSecondListWhatMaySubdivideTheFirst)
+{
+    {
+        SalesCube topLevels(SalesDatabase::sqlite);
+        OlapGridReport shown(topLevels);
+        OlapChartChoices choices;
+        choices.chooseGrid(shown.grid, &shown.definition());
+        ASSERT_OK(choices.readGrid());
+        EXPECT_EQ(choices.levelFieldNames(),
+                  (std::vector<std::wstring>{L"Customer", L"Customer, Level 0", L"Time", L"Time, Level 0"}))
+            << "a grid that shows the top levels offers those";
+    }
+    OlapChartChoices choices;
+    choices.chooseGrid(nullptr, &report.definition());
+    ASSERT_EQ(choices.grid(), report.grid) << "the report's only grid";
+    ASSERT_OK(choices.readGrid());
+    EXPECT_TRUE(choices.hasRowsAndColumns());
+    EXPECT_EQ(choices.levelFieldNames(), everyLevel);
+
+    struct Case
+    {
+        const wchar_t* first;
+        std::vector<std::wstring> second;
+    };
+    const Case cases[] = {
+        {L"Customer, Level 0",
+         {L"None", L"Customer, Level 1", L"Time", L"Time, Level 0", L"Time, Level 1", L"Time, Level 2"}},
+        // The dimension as it stands offers no level of its own.
+        {L"Customer", {L"None", L"Time", L"Time, Level 0", L"Time, Level 1", L"Time, Level 2"}},
+        {L"Time, Level 2", {L"None", L"Customer", L"Customer, Level 0", L"Customer, Level 1"}},
+    };
+    for (const Case& each : cases) {
+        choices.setFirstLevelField(each.first);
+        EXPECT_EQ(choices.secondListEntries(), each.second) << std::wstring_view(each.first).size();
+    }
+}
+
+TEST_F(OlapChartPaneTest, TheChoiceMakesAValueGridOfTheLevelsWhoseFiguresAreSqls)
+{
+    OlapChartChoices choices;
+    choices.chooseGrid(report.grid, &report.definition());
+    ASSERT_OK(choices.readGrid());
+    choices.setFirstLevelField(L"Customer, Level 0");
+    choices.setSecondLevelField(L"None");
+    std::unique_ptr<RDValueGridDefinitionBase> made;
+    ASSERT_OK(choices.createDefinition(made));
+    auto* single = dynamic_cast<RDOlapValueGridDefinition*>(made.get());
+    ASSERT_NE(single, nullptr);
+    EXPECT_TRUE(single->isSingleSeries());
+    EXPECT_EQ(single->getChartDimensions(), (std::array<std::wstring, 2>{L"[Customer]", L""}));
+    EXPECT_EQ(single->getChartLevels(), (std::array<std::int32_t, 2>{1, 0}));
+
+    choices.setSecondLevelField(L"Time, Level 0");
+    ASSERT_OK(choices.createDefinition(made));
+    auto& values = static_cast<RDOlapValueGridDefinition&>(*made);
+    EXPECT_EQ(values.getGridObject(), report.grid);
+    EXPECT_EQ(values.getChartDimensions(), (std::array<std::wstring, 2>{L"[Customer]", L"[Time]"}));
+    EXPECT_EQ(values.getChartLevels(), (std::array<std::int32_t, 2>{1, 1}));
+
+    ComPtr<IOlapObject> view;
+    ASSERT_OK(values.getViewpoint(view));
+    ASSERT_TRUE(view);
+    RefPtr<DSChartValueGrid> grid = DSChartValueGrid::create(nullptr);
+    ASSERT_OK(fillOlapChartGrid(*report.grid, *view, values, *grid));
+    const TextRows expected = sales.rows("SELECT region, year, SUM(amount) FROM sales JOIN customers ON customers.id "
+                                         "= sales.customer_id GROUP BY region, year ORDER BY region, year");
+    ASSERT_EQ(static_cast<std::size_t>(grid->getRowCount() * grid->getColumnCount()), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto row = static_cast<std::int32_t>(i) / grid->getColumnCount();
+        const auto column = static_cast<std::int32_t>(i) % grid->getColumnCount();
+        EXPECT_NEAR(grid->getNumber(row, column, 0), std::stod(expected[i].substr(expected[i].rfind('|') + 1)), 0.005)
+            << expected[i];
+    }
+
+    // Opened on the chart again, the choice is the chart's.
+    values.setChartDimensions({L"[Customer]", L"[Time]"}, {2, 1});
+    OlapChartChoices again;
+    ASSERT_OK(again.initFromDefinition(values));
+    EXPECT_EQ(again.firstLevelField(), L"Customer, Level 1");
+    EXPECT_EQ(again.secondLevelField(), L"Time, Level 0");
+}
+
+/// The Data page as the pane sees it, on a window for it to stand on.
+struct PaneOwner : ui::ChartDataPaneOwner
+{
+    PaneOwner()
+    {
+        ui::registerPlainWindowClass(L"ZentyrOlapPane", 0, IDC_ARROW, GetSysColorBrush(COLOR_3DFACE));
+        window.reset(CreateWindowExW(0, L"ZentyrOlapPane", L"", WS_OVERLAPPEDWINDOW, 0, 0, 600, 300, nullptr, nullptr,
+                                     nullptr, nullptr));
+    }
+    int placementLevel() const override { return 0; }
+    ValueGridKind currentLayout() const override { return ValueGridKind::olap; }
+    bool isPlacementBlocked() const override { return false; }
+    void enableSheetOk(bool enabled) override { okEnabled = enabled; }
+    bool isSheetOkEnabled() const override { return okEnabled; }
+    void endSheet(INT_PTR) override {}
+
+    WindowHandle window;
+    bool okEnabled = false;
+};
+
+TEST_F(OlapChartPaneTest, ThePaneListsTheLevelsRefillsItsSecondListAndBuildsTheChoice)
+{
+    PaneOwner owner;
+    VChartExpertDataOlapOptions pane(&owner);
+    pane.initialise(nullptr, nullptr, &report.definition());
+    ASSERT_TRUE(pane.isAvailable());
+    EXPECT_TRUE(pane.isComplete()) << "the first level of the first dimension is chosen";
+    ASSERT_OK(pane.create(owner.window.get()));
+    HWND window = pane.handle();
+    EXPECT_EQ(DialogDriver::entries(window, chartOlapOnChangeOf), everyLevel);
+    EXPECT_EQ(DialogDriver::entries(window, chartOlapSubdivided).front(), L"None");
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, chartOlapOtherDimensions)));
+
+    const auto choose = [&](int id, int entry) {
+        SendDlgItemMessageW(window, id, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
+    };
+    choose(chartOlapOnChangeOf, 6); // Time, Level 2
+    EXPECT_EQ(DialogDriver::entries(window, chartOlapSubdivided),
+              (std::vector<std::wstring>{L"None", L"Customer", L"Customer, Level 0", L"Customer, Level 1"}));
+    choose(chartOlapSubdivided, 2); // Customer, Level 0
+    std::unique_ptr<RDValueGridDefinitionBase> built;
+    ASSERT_OK(pane.buildDefinition(built));
+    const auto& values = static_cast<const RDOlapValueGridDefinition&>(*built);
+    EXPECT_EQ(values.getChartDimensions(), (std::array<std::wstring, 2>{L"[Time]", L"[Customer]"}));
+    EXPECT_EQ(values.getChartLevels(), (std::array<std::int32_t, 2>{3, 1}));
+    EXPECT_FALSE(values.getAxisFilterOption());
+}
+
+TEST_F(OlapChartPaneTest, AGridOfTheDetailsIsNeverChosen)
+{
+    SalesCube otherSales(SalesDatabase::sqlite);
+    OlapGridReport details(otherSales, AreaPairKind::detail);
+    OlapChartChoices choices;
+    choices.chooseGrid(details.grid, &details.definition());
+    EXPECT_EQ(choices.grid(), nullptr);
+    PaneOwner owner;
+    VChartExpertDataOlapOptions pane(&owner);
+    pane.initialise(details.grid, nullptr, &details.definition());
+    EXPECT_FALSE(pane.isAvailable());
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -116,6 +116,9 @@ public:
     bool allLinesCommented() const;
     /// Ctrl+Space: the one word that fits replaces the word at the caret, or the list of those that fit opens.
     void completeWord();
+    /// F1: the help topic of the function or operator that the text's selection or the word at the caret names, or
+    /// that the function or operator tree has selected; the editor's own topic otherwise.
+    std::uint32_t helpTopic() const;
     /// The completion list, while it is open.
     VCompletionList* completionList() const { return m_completion.get(); }
     const CompletionWords& completionWords() const { return m_words; }

@@ -20,6 +20,8 @@
 
 #include <commctrl.h>
 
+#include <array>
+
 #include <gtest/gtest.h>
 
 namespace zentyr::test {
@@ -48,6 +50,27 @@ void selectInTree(RDFieldDefinition& formula)
 struct TreeCommands : testing::Test
 {
     TreeCommands() : amount(report.placeField(report.detail(), report.column(L"Orders.Amount"))) {}
+
+    /// A formula, and the amount's visibility and tool tip formulas, with the history emptied.
+    std::array<RDFormulaFieldDefinition*, 3> addFormulas()
+    {
+        RDFormulaFieldDefinition& tax = report.addFormula(L"Tax", L"{Orders.Amount} * 0.2");
+        RDFormulaFieldDefinition& hidden = formatAmount(FormatPropertyId::objectVisibility, L"{Orders.Amount} > 10");
+        RDFormulaFieldDefinition& tip = formatAmount(FormatPropertyId::toolTipText, L"\"Amount\"");
+        report.document->clearHistory();
+        return {&tax, &hidden, &tip};
+    }
+
+    /// Selects each formula's item in turn, as clicks do, and gives the items.
+    static std::vector<HTREEITEM> selectEach(std::initializer_list<RDFormulaFieldDefinition*> formulas)
+    {
+        std::vector<HTREEITEM> items;
+        for (RDFormulaFieldDefinition* formula : formulas) {
+            selectInTree(*formula);
+            items.push_back(ui::currentWorkshopFrame()->tree().caret());
+        }
+        return items;
+    }
 
     /// Gives the amount's object a formatting formula of the property.
     RDFormulaFieldDefinition& formatAmount(FormatPropertyId property, std::wstring text)
@@ -203,18 +226,10 @@ void controlClick(HTREEITEM item)
 // holds the formula that it showed last, and undo gives the report back as it was.
 TEST_F(TreeCommands, DeletingFormattingFormulasThatTheEditorShowedTakesThemAwayAndUndoBringsThemBack)
 {
-    RDFormulaFieldDefinition& tax = report.addFormula(L"Tax", L"{Orders.Amount} * 0.2");
-    RDFormulaFieldDefinition& hidden = formatAmount(FormatPropertyId::objectVisibility, L"{Orders.Amount} > 10");
-    RDFormulaFieldDefinition& tip = formatAmount(FormatPropertyId::toolTipText, L"\"Amount\"");
-    report.document->clearHistory();
+    const auto [tax, hidden, tip] = addFormulas();
     const std::vector<std::byte> before = saved();
     std::vector<HTREEITEM> items;
-    driver.then([&](HWND) {
-        for (RDFormulaFieldDefinition* formula : {&hidden, &tip, &tax}) {
-            selectInTree(*formula);
-            items.push_back(ui::currentWorkshopFrame()->tree().caret());
-        }
-    });
+    driver.then([&](HWND) { items = selectEach({hidden, tip, tax}); });
     driver.then([&](HWND) { controlClick(items[0]); });
     driver.then([&](HWND) { controlClick(items[1]); });
     driver.then([](HWND frame) { WorkshopDriver::command(frame, workshopDeleteCommand); });
@@ -232,19 +247,11 @@ TEST_F(TreeCommands, DeletingFormattingFormulasThatTheEditorShowedTakesThemAwayA
 // formulas as one run of their handler's, which clears both on their object; undo gives back the records from before.
 TEST_F(TreeCommands, AFormulaAndTwoFormattingFormulasSelectedTogetherGoAsOneDeleteThatUndoes)
 {
-    RDFormulaFieldDefinition& tax = report.addFormula(L"Tax", L"{Orders.Amount} * 0.2");
-    RDFormulaFieldDefinition& hidden = formatAmount(FormatPropertyId::objectVisibility, L"{Orders.Amount} > 10");
-    RDFormulaFieldDefinition& tip = formatAmount(FormatPropertyId::toolTipText, L"\"Amount\"");
-    report.document->clearHistory();
+    const auto [tax, hidden, tip] = addFormulas();
     const std::vector<std::byte> before = saved();
     std::size_t marked = 0;
     std::vector<HTREEITEM> items;
-    driver.then([&](HWND) {
-        for (RDFormulaFieldDefinition* formula : {&tax, &hidden, &tip}) {
-            selectInTree(*formula);
-            items.push_back(ui::currentWorkshopFrame()->tree().caret());
-        }
-    });
+    driver.then([&](HWND) { items = selectEach({tax, hidden, tip}); });
     // The three marked together, as Ctrl-clicks leave them once the editor has closed.
     driver.then([&](HWND frame) {
         ui::VLazyTreeCtrl& tree = ui::currentWorkshopFrame()->tree();

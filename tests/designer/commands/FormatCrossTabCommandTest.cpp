@@ -40,6 +40,19 @@ protected:
         return options;
     }
 
+    /// Customers down and the sum of the amounts, as the expert describes them: from a view form that is gone once
+    /// the description is made, so that nothing holds the fields.
+    CrossTabDescription describeFromView()
+    {
+        CrossTabDescription description;
+        VCrossTabDescription view;
+        EXPECT_OK(view.appendGroupDescription(RDGroupOptions(&report.column(L"Orders.Customer")), noDescriptionColour,
+                                              L"", 0, view.rowGroups()));
+        EXPECT_OK(view.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+        EXPECT_OK(view.makeDetached(description));
+        return description;
+    }
+
     void rankRowBySummary(CrossTabDescription& description, std::int32_t summary)
     {
         RDGroupOptions options = rowOptions(description, 0);
@@ -62,14 +75,7 @@ TEST_F(FormatCrossTabCommand, AnInsertedCrossTabComesBackUnderItsGridIdOnRedo)
 // nothing else in the report uses the grid's fields, so the undo lets them go and the redo must find them again.
 TEST_F(FormatCrossTabCommand, TheFirstCrossTabOfAReportComesBackOnRedoAfterItsFieldsWentUnused)
 {
-    CrossTabDescription description;
-    {
-        VCrossTabDescription view;
-        ASSERT_OK(view.appendGroupDescription(RDGroupOptions(&report.column(L"Orders.Customer")), noDescriptionColour,
-                                              L"", 0, view.rowGroups()));
-        ASSERT_OK(view.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
-        ASSERT_OK(view.makeDetached(description));
-    }
+    const CrossTabDescription description = describeFromView();
     ASSERT_FALSE(report.column(L"Orders.Customer").isUsedOrHeld());
     performAndCheck(std::make_unique<RDInsertCrossTabCommand>(document, description,
                                                               report.section(AreaPairKind::report), TwipsRect{}));
@@ -82,14 +88,7 @@ TEST_F(FormatCrossTabCommand, AnInsertedCrossTabSavesAsTheTwinThatAScriptBuilds)
 {
     constexpr unsigned seed = 7;
     RDSection& header = report.section(AreaPairKind::report);
-    CrossTabDescription description;
-    {
-        VCrossTabDescription view;
-        ASSERT_OK(view.appendGroupDescription(RDGroupOptions(&report.column(L"Orders.Customer")), noDescriptionColour,
-                                              L"", 0, view.rowGroups()));
-        ASSERT_OK(view.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
-        ASSERT_OK(view.makeDetached(description));
-    }
+    const CrossTabDescription description = describeFromView();
     GridObjects::seedGridIds(seed);
     ASSERT_OK(document.doCommand(
         std::make_unique<RDInsertCrossTabCommand>(document, description, header, TwipsRect{100, 50, 100, 50})));

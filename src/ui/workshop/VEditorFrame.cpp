@@ -15,6 +15,7 @@
 #include "ui/controls/values/VBrowseDataDialog.h"
 #include "ui/edit/EditLanguages.h"
 #include "ui/edit/EditMessages.h"
+#include "ui/edit/TextDropSource.h"
 #include "ui/workshop/VCompletionList.h"
 #include "ui/workshop/VFindReplaceDialog.h"
 #include "ui/workshop/VFormulaWorkshopFrame.h"
@@ -726,6 +727,33 @@ void VEditorFrame::moveToBookmark(bool next)
     }
 }
 
+void VEditorFrame::dragTreeItem(EditorTree tree, HTREEITEM item)
+{
+    std::wstring text;
+    bool marker = false;
+    if (!getDragText(tree, item, text, marker))
+        return;
+    std::optional<std::size_t> markerAt;
+    if (const std::size_t at = marker ? text.find(caretMarker) : std::wstring::npos; at != std::wstring::npos) {
+        text.erase(at, 1);
+        markerAt = at;
+    }
+    DWORD effect = DROPEFFECT_NONE;
+    if (const Status status = dragText(text, effect); failed(status)) {
+        static_cast<void>(showError(status, handle()));
+        return;
+    }
+    if (effect == DROPEFFECT_COPY && markerAt) {
+        // The dropped text ends at the caret.
+        std::int32_t start = 0;
+        std::int32_t end = 0;
+        m_editor.getSelection(start, end);
+        const auto caret = end - static_cast<std::int32_t>(text.size()) + static_cast<std::int32_t>(*markerAt);
+        m_editor.setSelection(caret, caret);
+    }
+    focusEditor();
+}
+
 std::uint32_t VEditorFrame::helpTopic() const
 {
     // Functions and operators have topics of their own, after those of the dialogs.
@@ -886,6 +914,10 @@ bool VEditorFrame::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
         return true;
     case insertTreeItemMessage:
         insertTreeItem(treeOfId(static_cast<int>(wParam)), reinterpret_cast<HTREEITEM>(lParam));
+        return true;
+    case code(TreeMessage::beginDrag):
+        dragTreeItem(treeOfId(static_cast<int>(wParam)), reinterpret_cast<HTREEITEM>(lParam));
+        result = 0;
         return true;
     case workshopMovedMessage: closeCompletion(); return true;
     case completionUpdateMessage: updateCompletion(wParam != 0); return true;

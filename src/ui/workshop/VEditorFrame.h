@@ -105,6 +105,9 @@ public:
     void insertTreeItem(EditorTree tree, HTREEITEM item);
     /// Replaces the selection by the text, a long string cut into pieces; a "!" in it marks where the caret goes.
     void insertText(std::wstring text, bool caretMarker);
+    /// Drags the text of the tree's item, as Unicode text that a target may copy; dropped into the editor, the caret
+    /// goes where the text's "!" stood.
+    void dragTreeItem(EditorTree tree, HTREEITEM item);
     /// Comments the lines of the selection, or uncomments them when all are commented.
     void toggleComment();
     /// Browse Data: a value of the field selected in the field tree, chosen in the Browse Data dialog, goes into the

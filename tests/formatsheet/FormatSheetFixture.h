@@ -4,7 +4,11 @@
 
 #include "database/DBDatabaseDefinition.h"
 #include "designer/interfaces/DesignerDialogRequest.h"
+#include "model/NewObjectOptions.h"
 #include "model/objects/RDBoxObject.h"
+#include "model/objects/subreport/RDSubreportObject.h"
+#include "pages/fonts/FontManager.h"
+#include "parameters/links/RDPromptingVarLinkObject.h"
 #include "model/objects/text/RDTextObject.h"
 #include "support/commands/CSCommand.h"
 #include "support/commands/CommandHistory.h"
@@ -83,6 +87,18 @@ struct FormatSheetTest : testing::Test
         RDSection& section = report.detail();
         const DrawingLayout layout{.section = &section, .start = {0, 0}, .endSection = &section, .end = {2000, 200}};
         return report.place(std::make_unique<RDBoxObject>(layout), section, {0, 0, 2000, 200});
+    }
+    /// A subreport object in the details, of a subreport document of its own, whose caption has the colour.
+    RDSubreportObject& placeSubreport(COLORREF colour)
+    {
+        RDReportDocument& sub = *report.document->addSubreportDocument();
+        sub.getReportDefinition()->setFieldDatabase(&report.database);
+        EXPECT_EQ(sub.getReportDefinition()->initialise(), Status::ok);
+        LogicalFont* font = getNewObjectDefaultFont(*report->getFontManager(), NewObjectFontKind::field);
+        auto object = std::make_unique<RDSubreportObject>(&report.detail(), font, colour, sub.getSubdocumentNumber());
+        RDSubreportObject& placed = report.place(std::move(object), report.detail(), {0, 0, 2000, 400});
+        placed.setLinks(std::make_unique<RDSubreportPromptingVarLinkObject>());
+        return placed;
     }
     RDTextObject& placeText(std::wstring_view text)
     {

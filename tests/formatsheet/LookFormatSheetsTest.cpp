@@ -54,6 +54,7 @@ TEST_F(LookFormatSheets, FormatEditor)
         report.place(std::make_unique<RDBlobFieldObject>(&report.detail(), &report.column(L"Orders.Photo")),
                      report.detail(), {0, 0, 1440, 1440});
     lookAtPages({&picture}, L"format-picture", 4);
+    lookAtPages({&placeSubreport(RGB(0, 0, 255)), &placeSubreport(RGB(0, 128, 0)), &customer}, L"format-subreports", 4);
 }
 
 TEST_F(LookFormatSheets, SetCssClass)

@@ -3,6 +3,7 @@
 // object only what the user gave a value, and undoes to the bytes saved before.
 
 #include "database/DBDatabaseDefinition.h"
+#include "formats/GeneratedFormulaText.h"
 #include "support/commands/CSCommand.h"
 #include "support/commands/CommandHistory.h"
 #include "tests/harness/ScriptedUser.h"
@@ -118,6 +119,44 @@ TEST_F(ObjectPropertySheetTest, ASelectionShowsWhatItsObjectsDisagreeOnIndetermi
     EXPECT_EQ(saved(), before);
     ASSERT_EQ(report.document->history().redo(), Status::ok);
     EXPECT_EQ(saved(), after);
+}
+
+// A formula button tells by its caption whether its formula is set (bold), left unset (plain) or, over a selection,
+// given to some objects and not others (italics).
+TEST_F(ObjectPropertySheetTest, AFormulaButtonShowsASetFormulaInBoldAndOneTheSelectionDoesNotShareInItalics)
+{
+    constexpr auto visibility = FormatPropertyId::objectVisibility;
+    first.setConditionFormula(&createFormattingFormula(report.fields(), L"{Orders.Amount} > 10",
+                                                       getFormatPropertyTemplate(visibility), visibility, &first,
+                                                       first.getFieldDefinition()),
+                              visibility);
+    const auto captionFont = [](HWND page, int id) {
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendDlgItemMessageW(page, id, WM_GETFONT, 0, 0)), sizeof font, &font);
+        return font;
+    };
+    const struct
+    {
+        const char* what;
+        std::vector<RDReportObject*> objects;
+        bool bold;
+        bool italic;
+    } cases[] = {
+        {"set", {&first}, true, false},
+        {"unset", {&second, &third}, false, false},
+        {"mixed", {&first, &second}, false, true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        LOGFONTW shown{};
+        driver.then([&](HWND sheet) {
+            shown = captionFont(shownPage(sheet), commonSuppressFormula);
+            DialogDriver::click(sheet, IDCANCEL);
+        });
+        EXPECT_EQ(run(each.objects), nullptr);
+        EXPECT_EQ(shown.lfWeight >= FW_BOLD, each.bold);
+        EXPECT_EQ(shown.lfItalic != 0, each.italic);
+    }
 }
 
 TEST_F(ObjectPropertySheetTest, OKWithoutAChangeAndCancelMakeNoCommand)

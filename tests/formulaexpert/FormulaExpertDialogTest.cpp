@@ -8,6 +8,7 @@
 #include "fields/RDCustomFunctionFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "formats/GeneratedFormulaText.h"
 #include "formula/text/FormulaExpertValue.h"
 #include "support/commands/CommandHistory.h"
 #include "tests/formulaexpert/ListCells.h"
@@ -343,6 +344,60 @@ TEST_F(FormulaExpert, ACallOpenedAndClosedUntouchedAsksNothing)
     EXPECT_FALSE(changed);
     EXPECT_TRUE(user.messages.empty());
     EXPECT_EQ(result.getText(), L"Scale (4)");
+}
+
+/// The functions that the expert's tree offers, depth first.
+std::vector<std::wstring> offeredFunctions(HWND tree, HTREEITEM item)
+{
+    std::vector<std::wstring> names;
+    for (; item; item = TreeView_GetNextSibling(tree, item)) {
+        TreeView_Expand(tree, item, TVE_EXPAND);
+        if (HTREEITEM child = TreeView_GetChild(tree, item)) {
+            std::vector<std::wstring> below = offeredFunctions(tree, child);
+            names.insert(names.end(), below.begin(), below.end());
+            continue;
+        }
+        wchar_t shown[128]{};
+        TVITEMW entry{TVIF_TEXT, item};
+        entry.pszText = shown;
+        entry.cchTextMax = 128;
+        TreeView_GetItem(tree, &entry);
+        names.emplace_back(shown);
+    }
+    return names;
+}
+
+// The tree offers the functions shown in the experts that give a simple value, and for a formatting formula only those
+// whose value its property takes: a colour is a number, which a function of dates does not give.
+TEST_F(FormulaExpert, AFormattingFormulaIsOfferedOnlyTheFunctionsWhoseValueItsPropertyTakes)
+{
+    std::vector<std::wstring> offered;
+    driver.thenWhen(expertShown, [&](HWND frame) {
+        HWND tree = GetDlgItem(expertWindow(), formulaExpertFunctionTree);
+        offered = offeredFunctions(tree, TreeView_GetRoot(tree));
+        WorkshopDriver::command(frame, workshopCloseCommand);
+    });
+    run(result);
+    std::ranges::sort(offered);
+    EXPECT_EQ(offered, (std::vector<std::wstring>{L"Later", L"Scale", L"Span"}));
+
+    // The expert over a formatting formula of a colour, made in a window of the test's own.
+    constexpr auto colour = FormatPropertyId::fontColor;
+    RDFormulaFieldDefinition& formatting =
+        createFormattingFormula(report.fields(), L"", getFormatPropertyTemplate(colour), colour, nullptr, nullptr);
+    const FieldUse held(&formatting);
+    HWND owner = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(owner, nullptr);
+    {
+        VFormulaExpertDialog formattingExpert(formatting, report.fields(), owner, nullptr, nullptr);
+        ASSERT_EQ(formattingExpert.create(owner), Status::ok);
+        HWND tree = GetDlgItem(formattingExpert.handle(), formulaExpertFunctionTree);
+        offered = offeredFunctions(tree, TreeView_GetRoot(tree));
+    }
+    DestroyWindow(owner);
+    std::ranges::sort(offered);
+    EXPECT_EQ(offered, (std::vector<std::wstring>{L"Scale", L"Span"}));
 }
 
 TEST_F(FormulaExpert, TheTextGoesOverToTheTextEditorAndBackUnsaved)

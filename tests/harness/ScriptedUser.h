@@ -72,8 +72,11 @@ public:
         return std::make_unique<Window>(progress.back(), m_cancelAfter);
     }
 
+    void showHelp(std::uint32_t topic) override { helpTopics.push_back(topic); }
+
     std::vector<Message> messages;
     std::vector<std::string> prompts; ///< Their subjects.
+    std::vector<std::uint32_t> helpTopics;
     std::deque<ProgressLog> progress;
 
 private:

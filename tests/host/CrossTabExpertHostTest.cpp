@@ -63,8 +63,13 @@ TEST_F(CrossTabExpertHost, ACrossTabMadeInTheExpertPrintsAsTheSameCrossTabFromAS
     };
     insertInExpert();
     EXPECT_THAT(undoNames(*designer), testing::ElementsAre(L"Insert Cross-Tab"));
+    const SavedStreams inserted = host.save();
     ASSERT_EQ(designer->performUndo(), S_OK);
     EXPECT_EQ(host.save(), before);
+    // The redo puts the very same cross-tab back.
+    ASSERT_EQ(designer->performRedo(), S_OK) << takeHostError();
+    EXPECT_EQ(host.save(), inserted);
+    ASSERT_EQ(designer->performUndo(), S_OK);
     insertInExpert();
     const std::vector<std::string> fromExpert = printedWords(L"expert.pdf");
     ASSERT_EQ(designer->performUndo(), S_OK);

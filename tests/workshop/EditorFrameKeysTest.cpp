@@ -1,5 +1,6 @@
 // What the editors do with the workshop's keys and its syntax box: a new formula's template follows a change of
-// syntax until the user typed, Ctrl+Tab passes over a hidden tree, and Delete stays with the text.
+// syntax until the user typed, Ctrl+Tab passes over a hidden tree, Delete stays with the text, and F1 asks the
+// application's help for the topic of the function at the caret.
 
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
@@ -84,6 +85,45 @@ TEST_F(EditorFrameKeys, DeleteInTheEditorDeletesText)
     }});
     EXPECT_EQ(text, L"2");
     EXPECT_NE(report.fields().findFormulaField(L"Fresh"), nullptr) << "no formula of the tree was deleted";
+}
+
+} // namespace
+} // namespace zentyr::ui
+
+namespace zentyr::ui {
+namespace {
+
+// F1 on a function's name asks for its topic (functions' topics follow those of the dialogs' at 0xF800, "Abs" being
+// the first), on a word that names none for the formula editor's own, and on a function chosen in its tree for that
+// function's.
+TEST_F(EditorFrameKeys, FOneAsksTheApplicationsHelpForTheTopicOfTheFunctionAtTheCaret)
+{
+    constexpr std::uint32_t absTopic = 0xF800 + 1;
+    constexpr std::uint32_t formulaEditorTopic = 0x20000 + 16404;
+    formula.setText(L"Abs (-2) + total", FormulaSyntax::zentyrScript);
+    const auto pressF1 = [](HWND) {
+        HWND editor = WorkshopDriver::editorWindow();
+        PostMessageW(editor, WM_KEYDOWN, VK_F1, 1);
+        PostMessageW(editor, WM_KEYUP, VK_F1, 0xC0000001);
+    };
+    const auto caretAt = [](std::int32_t offset) {
+        return [offset](HWND) {
+            SetFocus(WorkshopDriver::editorWindow());
+            WorkshopDriver::editor()->editor().setSelection(offset, offset);
+        };
+    };
+    textAfter({caretAt(1), pressF1, caretAt(13), pressF1,
+               [](HWND) {
+                   VLazyTreeCtrl& functions = *WorkshopDriver::editor()->treeControl(EditorTree::functions);
+                   SetFocus(functions.handle());
+                   // The first leaf of the first category: "Abs (x)".
+                   HTREEITEM category = TreeView_GetRoot(functions.handle());
+                   category = TreeView_GetChild(functions.handle(), category);
+                   TreeView_Expand(functions.handle(), category, TVE_EXPAND);
+                   TreeView_SelectItem(functions.handle(), TreeView_GetChild(functions.handle(), category));
+               },
+               [](HWND frame) { WorkshopDriver::command(frame, workshopHelpCommand); }});
+    EXPECT_EQ(user.helpTopics, (std::vector<std::uint32_t>{absTopic, formulaEditorTopic, absTopic}));
 }
 
 } // namespace

@@ -1,12 +1,16 @@
 // What the editors do to the text besides typing: Comment/Uncomment over the lines of the selection in each syntax,
-// and a long string constant written as pieces joined by the concatenation operator.
+// a long string constant written as pieces joined by the concatenation operator, and a function dragged from its tree
+// into the text.
 
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/TestReport.h"
 #include "tests/workshop/WorkshopDriver.h"
+#include "ui/controls/tree/VLazyTreeCtrl.h"
 #include "ui/workshop/FormulaWorkshop.h"
+
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +69,40 @@ TEST_F(TextOperations, ALongStringConstantIsWrittenAsPiecesOfThreeHundred)
     const std::wstring x300(300, L'x');
     EXPECT_EQ(text, L"\"" + std::wstring(299, L'x') + L"\" + \r\n\"" + x300 + L"\" + \r\n\"" + std::wstring(49, L'x') +
                         L"\"");
+}
+
+// A function dragged from its tree and let go over the end of the text lands there without its "!", and the caret
+// goes where the "!" stood: between the parentheses. The mouse is over the text, its button up, so the drag drops at
+// once.
+TEST_F(TextOperations, AFunctionDraggedFromItsTreeLandsWhereTheMouseIsWithTheCaretBetweenItsParentheses)
+{
+    RDFormulaFieldDefinition& formula = report.fields().addFormulaField(L"Dragged");
+    formula.setText(L"1 + ", FormulaSyntax::zentyrScript);
+    std::int32_t caret = -1;
+    const std::wstring text = test::editorTextAfter(
+        formula, report.fields(), user,
+        {[](HWND) {
+             HWND editor = WorkshopDriver::editorWindow();
+             RECT area{};
+             GetClientRect(editor, &area);
+             POINT end{area.right - 4, 4};
+             ClientToScreen(editor, &end);
+             SetCursorPos(end.x, end.y);
+             // The first leaf of the first category: "Abs (x)".
+             HWND tree = WorkshopDriver::editor()->treeControl(EditorTree::functions)->handle();
+             HTREEITEM category = TreeView_GetChild(tree, TreeView_GetRoot(tree));
+             TreeView_Expand(tree, category, TVE_EXPAND);
+             NMTREEVIEWW notice{};
+             notice.hdr = {tree, static_cast<UINT_PTR>(GetDlgCtrlID(tree)), TVN_BEGINDRAGW};
+             notice.itemNew.hItem = TreeView_GetChild(tree, category);
+             SendMessageW(GetParent(tree), WM_NOTIFY, notice.hdr.idFrom, reinterpret_cast<LPARAM>(&notice));
+         },
+         [&](HWND) {
+             std::int32_t end = 0;
+             WorkshopDriver::editor()->editor().getSelection(caret, end);
+         }});
+    EXPECT_EQ(text, L"1 + Abs ()");
+    EXPECT_EQ(caret, 9);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "fields/RDCustomFunctionFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "formats/GeneratedFormulaText.h"
 #include "support/commands/CommandHistory.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/TestReport.h"
@@ -18,6 +19,8 @@
 #include "ui/workshop/FormulaWorkshop.h"
 
 #include <commctrl.h>
+
+#include <array>
 
 #include <gmock/gmock.h>
 
@@ -46,7 +49,38 @@ void selectInTree(RDFieldDefinition& formula)
 
 struct TreeCommands : testing::Test
 {
-    TreeCommands() { report.placeField(report.detail(), report.column(L"Orders.Amount")); }
+    TreeCommands() : amount(report.placeField(report.detail(), report.column(L"Orders.Amount"))) {}
+
+    /// A formula, and the amount's visibility and tool tip formulas, with the history emptied.
+    std::array<RDFormulaFieldDefinition*, 3> addFormulas()
+    {
+        RDFormulaFieldDefinition& tax = report.addFormula(L"Tax", L"{Orders.Amount} * 0.2");
+        RDFormulaFieldDefinition& hidden = formatAmount(FormatPropertyId::objectVisibility, L"{Orders.Amount} > 10");
+        RDFormulaFieldDefinition& tip = formatAmount(FormatPropertyId::toolTipText, L"\"Amount\"");
+        report.document->clearHistory();
+        return {&tax, &hidden, &tip};
+    }
+
+    /// Selects each formula's item in turn, as clicks do, and gives the items.
+    static std::vector<HTREEITEM> selectEach(std::initializer_list<RDFormulaFieldDefinition*> formulas)
+    {
+        std::vector<HTREEITEM> items;
+        for (RDFormulaFieldDefinition* formula : formulas) {
+            selectInTree(*formula);
+            items.push_back(ui::currentWorkshopFrame()->tree().caret());
+        }
+        return items;
+    }
+
+    /// Gives the amount's object a formatting formula of the property.
+    RDFormulaFieldDefinition& formatAmount(FormatPropertyId property, std::wstring text)
+    {
+        RDFormulaFieldDefinition& formula =
+            createFormattingFormula(report.fields(), std::move(text), getFormatPropertyTemplate(property), property,
+                                    &amount, amount.getFieldDefinition());
+        amount.setConditionFormula(&formula, property);
+        return formula;
+    }
 
     /// The report's records; the save's session of the database is ended, so that the report saves again.
     std::vector<std::byte> saved() const
@@ -69,6 +103,7 @@ struct TreeCommands : testing::Test
     ScriptedUser user;
     WorkshopDriver driver;
     TestReport report;
+    RDFieldObject& amount;
 };
 
 TEST_F(TreeCommands, TheNewEntriesMakeAFunctionAndAFormulaThatTheExpertWritesAsItsCall)
@@ -176,6 +211,71 @@ TEST_F(TreeCommands, RenameAndDeleteActOnTheSelectedFormulaAndUndoToTheRecordsFr
     EXPECT_EQ(steps[1], L"Rename Formula");
     ASSERT_EQ(report.document->undo(), Status::ok);
     EXPECT_NE(report.fields().findFormulaField(L"Levy"), nullptr);
+    ASSERT_EQ(report.document->undo(), Status::ok);
+    EXPECT_EQ(saved(), before);
+}
+
+/// Ctrl-clicks the item, as the user adds it to the selection or takes it away.
+void controlClick(HTREEITEM item)
+{
+    HWND tree = ui::currentWorkshopFrame()->tree().handle();
+    RECT place{};
+    TreeView_GetItemRect(tree, item, &place, TRUE);
+    const LPARAM at = MAKELPARAM((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+    PostMessageW(tree, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, at);
+    PostMessageW(tree, WM_LBUTTONUP, MK_CONTROL, at);
+}
+
+// Formatting formulas opened one after the other and then deleted: the folder, rebuilt after the deletion, no longer
+// holds the formula that it showed last, and undo gives the report back as it was.
+TEST_F(TreeCommands, DeletingFormattingFormulasThatTheEditorShowedTakesThemAwayAndUndoBringsThemBack)
+{
+    const auto [tax, hidden, tip] = addFormulas();
+    const std::vector<std::byte> before = saved();
+    std::vector<HTREEITEM> items;
+    driver.then([&](HWND) { items = selectEach({hidden, tip, tax}); });
+    driver.then([&](HWND) { controlClick(items[0]); });
+    driver.then([&](HWND) { controlClick(items[1]); });
+    driver.then([](HWND frame) { WorkshopDriver::command(frame, workshopDeleteCommand); });
+    driver.then([](HWND frame) { WorkshopDriver::command(frame, workshopCloseCommand); });
+    run(nullptr);
+
+    EXPECT_EQ(amount.getConditionFormula(FormatPropertyId::toolTipText), nullptr);
+    EXPECT_NE(report.fields().findFormulaField(L"Tax"), nullptr);
+    ASSERT_EQ(report.document->history().getUndoNames().size(), 1u);
+    ASSERT_EQ(report.document->undo(), Status::ok);
+    EXPECT_EQ(saved(), before);
+}
+
+// A selection of a formula and two formatting formulas of one object is deleted as one "Delete": the formatting
+// formulas as one run of their handler's, which clears both on their object; undo gives back the records from before.
+TEST_F(TreeCommands, AFormulaAndTwoFormattingFormulasSelectedTogetherGoAsOneDeleteThatUndoes)
+{
+    const auto [tax, hidden, tip] = addFormulas();
+    const std::vector<std::byte> before = saved();
+    std::size_t marked = 0;
+    std::vector<HTREEITEM> items;
+    driver.then([&](HWND) { items = selectEach({tax, hidden, tip}); });
+    // The three marked together, as Ctrl-clicks leave them once the editor has closed.
+    driver.then([&](HWND frame) {
+        ui::VLazyTreeCtrl& tree = ui::currentWorkshopFrame()->tree();
+        ASSERT_EQ(ui::currentWorkshopFrame()->pane().close(false), Status::ok);
+        for (HTREEITEM item : items)
+            tree.setMark(item, true);
+        SetFocus(tree.handle());
+        marked = tree.getSelectedCount();
+        for (int question = 0; question < 3; ++question)
+            user.willPress(IDYES);
+        WorkshopDriver::command(frame, workshopDeleteCommand);
+    });
+    driver.then([](HWND frame) { WorkshopDriver::command(frame, workshopCloseCommand); });
+    run(nullptr);
+
+    EXPECT_EQ(marked, 3u);
+    EXPECT_EQ(report.fields().findFormulaField(L"Tax"), nullptr);
+    EXPECT_EQ(amount.getConditionFormula(FormatPropertyId::objectVisibility), nullptr);
+    EXPECT_EQ(amount.getConditionFormula(FormatPropertyId::toolTipText), nullptr);
+    EXPECT_EQ(report.document->history().getUndoNames(), std::vector<std::wstring>{L"Delete"});
     ASSERT_EQ(report.document->undo(), Status::ok);
     EXPECT_EQ(saved(), before);
 }

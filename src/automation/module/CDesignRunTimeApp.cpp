@@ -50,6 +50,8 @@ bool CDesignRunTimeApp::InitInstance()
         return false;
     // What processes that were killed while they exported or saved left in the temporary folder.
     sweepAbandonedTempFiles();
+    // The help that the user asks for goes to the host, through the Application that it made last.
+    m_user.setHelp([this](std::uint32_t topic) { requestHelp(topic); });
     installUserInterface(&m_user);
     ui::installDialogs(true);
     installAutomationProxies();

@@ -58,6 +58,9 @@ public:
 
     /// Null when there is no window to show.
     virtual std::unique_ptr<ProgressWindow> openProgress(std::wstring_view title, HWND owner);
+
+    /// Shows the help topic of the context number through the application's help; an absent user sees none.
+    virtual void showHelp(std::uint32_t topic) { static_cast<void>(topic); }
 };
 
 /// Installs a user interface, which stays the caller's, or none. Gives the one installed before.

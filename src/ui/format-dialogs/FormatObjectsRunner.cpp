@@ -3,7 +3,6 @@
 #include "designer/interfaces/ObjectSelection.h"
 #include "model/objects/ObjectKinds.h"
 #include "model/objects/RDReportObject.h"
-#include "support/NotBuiltYet.h"
 #include "ui/format-dialogs/FormatSheetRunners.h"
 
 namespace zentyr::ui {
@@ -37,7 +36,7 @@ Status runFormatObjectsSheet(DesignerDialogRequest& request)
             return runSubreportSheet(request, *objects.front());
         [[fallthrough]];
     case SelectionClass::subreportsAndFields:
-    case SelectionClass::subreportsAndTexts: return notBuiltYet("the Format Editor of several subreports");
+    case SelectionClass::subreportsAndTexts: return runSubreportSelectionSheet(request, std::move(objects));
     case SelectionClass::other: break;
     }
     if (objects.size() == 1 && isPicture(*objects.front()))

@@ -13,6 +13,7 @@
 #include "ui/format-dialogs/VFieldPropertySheet.h"
 #include "ui/format-dialogs/VPicturePropertySheet.h"
 #include "ui/format-dialogs/VSubreportPropertySheet.h"
+#include "ui/format-dialogs/VSubreportSelectionSheet.h"
 #include "ui/format-dialogs/VTextAndFieldPropertySheet.h"
 #include "ui/format-dialogs/VTextPropertySheet.h"
 
@@ -56,6 +57,11 @@ Status runSubreportSheet(DesignerDialogRequest& request, RDReportObject& subrepo
 {
     auto* object = dynamic_cast<RDSubreportObject*>(&subreport);
     return object ? runSubreportFormatSheet(request.owner, *object, request.command) : Status::notSupported;
+}
+
+Status runSubreportSelectionSheet(DesignerDialogRequest& request, std::vector<RDReportObject*> objects)
+{
+    return runSheet<VSubreportSelectionSheet>(request, std::move(objects));
 }
 
 Status runDrawingSheet(DesignerDialogRequest& request, std::vector<RDReportObject*> objects)

@@ -13,6 +13,8 @@ Status runTextSheet(DesignerDialogRequest& request, std::vector<RDReportObject*>
 Status runTextAndFieldSheet(DesignerDialogRequest& request, std::vector<RDReportObject*> objects);
 /// One subreport's own sheet.
 Status runSubreportSheet(DesignerDialogRequest& request, RDReportObject& subreport);
+/// Several objects among which are subreports, alone or with texts and fields.
+Status runSubreportSelectionSheet(DesignerDialogRequest& request, std::vector<RDReportObject*> objects);
 /// Lines and boxes: the box sheet over boxes alone, the Line page over lines, or over lines and boxes together.
 Status runDrawingSheet(DesignerDialogRequest& request, std::vector<RDReportObject*> objects);
 /// One OLE object's or BLOB field's sheet, with its Picture page.

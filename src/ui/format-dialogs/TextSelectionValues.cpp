@@ -7,6 +7,7 @@
 #include "formats/object/RDFontColour.h"
 #include "model/objects/RDReportObject.h"
 #include "model/objects/text/RDTextObject.h"
+#include "pages/fonts/LogicalFont.h"
 
 namespace zentyr::ui {
 namespace {
@@ -27,7 +28,11 @@ TextSelectionValues valuesOfText(const RDTextObject& text)
 TextSelectionValues valuesOfField(const RDReportObject& field)
 {
     TextSelectionValues values;
-    if (const LogicalFont* font = field.getFont())
+    // A subreport's caption has its font in its font and colour alone.
+    const LogicalFont* font = field.getFont();
+    if (!font && field.getFontColour())
+        font = field.getFontColour()->getFont();
+    if (font)
         values.charFormat = font->getCharFormat();
     if (const RDFontColour* fontColour = field.getFontColour())
         values.colour = fontColour->colour;

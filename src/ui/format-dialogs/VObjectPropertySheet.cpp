@@ -280,26 +280,36 @@ bool VFormatEditorPage::init(VFormatObjectState* state, RDFieldManager* fields)
     return true;
 }
 
-void VFormatEditorPage::showFormulaButton(int buttonId, FormulaPresence presence)
+void VFormatEditorPage::showFormulaButton(int buttonId, bool set)
 {
-    showFormulaButton(buttonId, presence == FormulaPresence::present);
+    showFormulaButton(buttonId, set ? FormulaPresence::present : FormulaPresence::absent);
 }
 
-void VFormatEditorPage::showFormulaButton(int buttonId, bool set)
+void VFormatEditorPage::showFormulaButton(int buttonId, FormulaPresence presence)
 {
     HWND button = GetDlgItem(handle(), buttonId);
     if (!button)
         return;
-    if (!m_boldFont) {
-        LOGFONTW font{};
-        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(handle(), WM_GETFONT, 0, 0)), sizeof font, &font);
-        font.lfWeight = FW_BOLD;
-        m_boldFont.reset(CreateFontIndirectW(&font));
-    }
-    SendMessageW(button, WM_SETFONT,
-                 reinterpret_cast<WPARAM>(set ? m_boldFont.get()
-                                              : reinterpret_cast<HFONT>(SendMessageW(handle(), WM_GETFONT, 0, 0))),
-                 TRUE);
+    const auto pageFont = reinterpret_cast<HFONT>(SendMessageW(handle(), WM_GETFONT, 0, 0));
+    // A set formula shows in bold, and one that the objects formatted together do not share in italics.
+    const auto variant = [&](FontHandle& made, bool bold) {
+        if (!made) {
+            LOGFONTW font{};
+            GetObjectW(pageFont, sizeof font, &font);
+            if (bold)
+                font.lfWeight = FW_BOLD;
+            else
+                font.lfItalic = TRUE;
+            made.reset(CreateFontIndirectW(&font));
+        }
+        return made.get();
+    };
+    HFONT shown = pageFont;
+    if (presence == FormulaPresence::present)
+        shown = variant(m_boldFont, true);
+    else if (presence == FormulaPresence::mixed)
+        shown = variant(m_italicFont, false);
+    SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(shown), TRUE);
 }
 
 bool VFormatEditorPage::editFormula(FormatPropertyId property, RDFormulaFieldDefinition*& formula)

@@ -12,8 +12,8 @@
 //
 // Built empty, for a sheet that binds its object itself (the subreport's), it adds no pages of its own. Its pages
 // derive from VFormatEditorPage, which gives them the state record, the formula buttons (a formula that is set shows
-// in bold) and whether the objects may be edited. The caption's font and colour are shared by the Font page and any
-// page that shows a sample, through the sheet's FormatFontState.
+// in bold, one that the selection does not share in italics) and whether the objects may be edited. The caption's font
+// and colour are shared by the Font page and any page that shows a sample, through the sheet's FormatFontState.
 #pragma once
 
 #include "fields/FieldUse.h"
@@ -189,7 +189,8 @@ public:
     void setReportObject(RDReportObject* object) { m_reportObject = object; }
 
 protected:
-    /// Shows on the formula button whether its formula is set.
+    /// Shows on the formula button whether its formula is set, or differs among the objects formatted together: a
+    /// bold caption for a set formula, an italic one for a mixed one.
     void showFormulaButton(int buttonId, bool set);
     void showFormulaButton(int buttonId, FormulaPresence presence);
     /// Opens the format formula editor on the formula of the property; `formula` is the page's copy, which the editor
@@ -206,6 +207,7 @@ protected:
 
 private:
     FontHandle m_boldFont;
+    FontHandle m_italicFont;
     /// The use of the formula last edited that the workshop gave the page, kept while the page may still store it.
     FieldUse m_editedFormula;
 };

@@ -38,10 +38,14 @@ constexpr int fieldImageWidth = 16;
 constexpr COLORREF fieldImageMask = 0xFF00;
 constexpr int fieldImagesGrowBy = 4;
 
-/// A function is offered when its author shows it in the experts and it gives a simple value.
-bool offersFunction(RDCustomFunctionFieldDefinition& function)
+/// A function is offered when its author shows it in the experts and it gives a simple value, which for a formatting
+/// formula must be one that its property takes.
+bool offersFunction(RDCustomFunctionFieldDefinition& function, const RDFormulaFieldDefinition& formula)
 {
-    return function.getInfo().isExposedInExperts && isSimpleType(getReturnType(function.getSignature()));
+    const FormulaType returned = getReturnType(function.getSignature());
+    if (!function.getInfo().isExposedInExperts || !isSimpleType(returned))
+        return false;
+    return formula.getKind() != FormulaKind::formatting || canConvert(returned, toFormulaType(formula.getValueType()));
 }
 
 /// The Value cell: what the row's argument shows, with its picture.
@@ -103,7 +107,7 @@ bool VFormulaExpertDialog::canUseFormulaExpert(RDFormulaFieldDefinition* formula
         return false;
     const FormulaExpertCall* call = formula->getExpertCall();
     auto* function = call ? dynamic_cast<RDCustomFunctionFieldDefinition*>(call->customFunction()) : nullptr;
-    return function && offersFunction(*function);
+    return function && offersFunction(*function, *formula);
 }
 
 void VFormulaExpertDialog::takeStoredState(std::wstring text, FormulaSyntax syntax, bool changed)
@@ -146,7 +150,8 @@ BOOL VFormulaExpertDialog::onInitDialog()
     m_tree.setNormalImages();
     m_folders = std::make_unique<VCustomFunctionFolders>(m_fields, *m_repositoryAccess, m_tree);
     m_folders->setImages(WorkshopImage::folder, WorkshopImage::customFunction);
-    m_folders->setFilter([](RDCustomFunctionFieldDefinition& function) { return offersFunction(function); });
+    m_folders->setFilter(
+        [this](RDCustomFunctionFieldDefinition& function) { return offersFunction(function, m_formula); });
     m_folders->refresh();
 
     fillFieldList();

@@ -169,21 +169,21 @@ HTREEITEM VAlertFormulaFolder::showCurrent(CSTreeCtrl& tree)
         tree.setItemText(alertItem, m_requestAlertName);
 
     if (m_newFormula && !m_existingFormula) {
-        const std::wstring text = formulaText(m_newFormula);
-        const AlertItemKind kind =
-            kindOf(*m_newFormula) == FormulaKind::alertMessage ? AlertItemKind::message : AlertItemKind::condition;
+        const std::wstring text = formulaText(m_newFormula.get());
+        const AlertItemKind kind = kindOf(*m_newFormula.get()) == FormulaKind::alertMessage ? AlertItemKind::message
+                                                                                            : AlertItemKind::condition;
         if (text.empty() || !dataOf(tree, alertItem))
             return nullptr;
-        VAlertTreeItemData& data = addData(m_newFormula, kind);
+        VAlertTreeItemData& data = addData(m_newFormula.get(), kind);
         // A message follows the condition; anything else comes first.
         const bool last = kind == AlertItemKind::message && m_requestAlert->getConditionFormula();
         return tree.insertItem(text, alertItem, last ? TVI_LAST : TVI_FIRST, WorkshopImage::alertFormula, false,
                                reinterpret_cast<LPARAM>(&data));
     }
-    const std::wstring text = formulaText(m_existingFormula);
+    const std::wstring text = formulaText(m_existingFormula.get());
     for (HTREEITEM child = tree.getChildItem(alertItem); child; child = tree.getNextSiblingItem(child)) {
         if (tree.getItemText(child) == text) {
-            setItemObject(tree, child, *m_existingFormula);
+            setItemObject(tree, child, *m_existingFormula.get());
             return child;
         }
     }
@@ -209,8 +209,8 @@ bool VAlertFormulaFolder::selectAlertFormula(RDFieldDefinition& field, CSTreeCtr
     const FormulaKind kind = kindOf(field);
     const bool held = (kind == FormulaKind::alertCondition && m_requestAlert->getConditionFormula()) ||
                       (kind == FormulaKind::alertMessage && m_requestAlert->getMessageFormula());
-    m_existingFormula = held ? &field : nullptr;
-    m_newFormula = held ? nullptr : &field;
+    m_existingFormula.reset(held ? &field : nullptr);
+    m_newFormula.reset(held ? nullptr : &field);
     refresh(tree);
     const HTREEITEM item = showCurrent(tree);
     if (!item)

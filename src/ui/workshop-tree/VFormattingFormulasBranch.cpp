@@ -111,7 +111,7 @@ HTREEITEM VFormattingFormulasBranch::findNodeOf(const CSTreeCtrl& tree, const CS
 
 HTREEITEM VFormattingFormulasBranch::showCurrent(CSTreeCtrl& tree)
 {
-    RDFieldDefinition* pending = m_existingFormula ? m_existingFormula : m_newFormula;
+    RDFieldDefinition* pending = m_existingFormula ? m_existingFormula.get() : m_newFormula.get();
     RDFormulaFieldDefinitionBase* formula = asFormula(pending);
     if (!formula || !m_root)
         return nullptr;
@@ -133,13 +133,13 @@ HTREEITEM VFormattingFormulasBranch::showCurrent(CSTreeCtrl& tree)
             // The node stands for the formula being edited from now on.
             info->formula.reset(formula);
             info->object = formula;
-            m_existingFormula = formula;
-            m_newFormula = nullptr;
+            m_existingFormula.reset(formula);
+            m_newFormula.reset();
             return child;
         }
     }
-    m_existingFormula = nullptr;
-    m_newFormula = formula;
+    m_existingFormula.reset();
+    m_newFormula.reset(formula);
     tree.expandItem(m_root, true);
     tree.expandItem(node, true);
     // A formula of an object inside a cross-tab says where the object stands, and comes last; any other goes before
@@ -183,8 +183,8 @@ std::wstring VFormattingFormulasBranch::getFormulaCaption(const RDFormulaFieldDe
 
 bool VFormattingFormulasBranch::showFormula(RDFieldDefinition& formula, CSTreeCtrl& tree)
 {
-    m_existingFormula = &formula;
-    m_newFormula = nullptr;
+    m_existingFormula.reset(&formula);
+    m_newFormula.reset();
     const HTREEITEM item = showCurrent(tree);
     if (!item)
         return false;

@@ -4,6 +4,7 @@
 // the folder of its root.
 #pragma once
 
+#include "fields/FieldUse.h"
 #include "support/Status.h"
 #include "ui/controls/tree/CSTreeCtrl.h"
 
@@ -29,9 +30,10 @@ public:
     virtual HTREEITEM showCurrent(CSTreeCtrl&) { return nullptr; }
 
 protected:
-    /// The formula being edited when it has an item in the folder already, and when it is new and is to be added.
-    RDFieldDefinition* m_existingFormula = nullptr;
-    RDFieldDefinition* m_newFormula = nullptr;
+    /// The formula being edited when it has an item in the folder already, and when it is new and is to be added;
+    /// null once the formula is gone (a delete of the workshop's takes it away).
+    FieldWatch m_existingFormula;
+    FieldWatch m_newFormula;
 };
 
 } // namespace zentyr::ui

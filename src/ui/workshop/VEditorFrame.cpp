@@ -7,6 +7,7 @@
 #include "support/errors/ErrorChain.h"
 #include "support/strings/StringTable.h"
 #include "support/user/MessageBoxes.h"
+#include "support/user/UserInterface.h"
 #include "ui/controls/tree/TreeMessages.h"
 #include "ui/controls/tree/VFieldTreeBuilder.h"
 #include "fields/values/ValueBytes.h"
@@ -14,6 +15,7 @@
 #include "ui/controls/values/VBrowseDataDialog.h"
 #include "ui/edit/EditLanguages.h"
 #include "ui/edit/EditMessages.h"
+#include "ui/edit/TextDropSource.h"
 #include "ui/workshop/VCompletionList.h"
 #include "ui/workshop/VFindReplaceDialog.h"
 #include "ui/workshop/VFormulaWorkshopFrame.h"
@@ -725,9 +727,81 @@ void VEditorFrame::moveToBookmark(bool next)
     }
 }
 
+void VEditorFrame::dragTreeItem(EditorTree tree, HTREEITEM item)
+{
+    std::wstring text;
+    bool marker = false;
+    if (!getDragText(tree, item, text, marker))
+        return;
+    std::optional<std::size_t> markerAt;
+    if (const std::size_t at = marker ? text.find(caretMarker) : std::wstring::npos; at != std::wstring::npos) {
+        text.erase(at, 1);
+        markerAt = at;
+    }
+    DWORD effect = DROPEFFECT_NONE;
+    if (const Status status = dragText(text, effect); failed(status)) {
+        static_cast<void>(showError(status, handle()));
+        return;
+    }
+    if (effect == DROPEFFECT_COPY && markerAt) {
+        // The dropped text ends at the caret.
+        std::int32_t start = 0;
+        std::int32_t end = 0;
+        m_editor.getSelection(start, end);
+        const auto caret = end - static_cast<std::int32_t>(text.size()) + static_cast<std::int32_t>(*markerAt);
+        m_editor.setSelection(caret, caret);
+    }
+    focusEditor();
+}
+
+std::uint32_t VEditorFrame::helpTopic() const
+{
+    // Functions and operators have topics of their own, after those of the dialogs.
+    constexpr std::uint32_t functionTopics = 0xF800;
+    constexpr std::uint32_t operatorTopics = 0xFC00;
+    constexpr std::uint32_t dialogTopics = 0x20000;
+    const VFormulaEditorTree* functions = formulaTree(EditorTree::functions);
+    const VFormulaEditorTree* operators = formulaTree(EditorTree::operators);
+    HWND focus = GetFocus();
+    if (focus && focus == m_editor.handle()) {
+        std::int32_t start = 0;
+        std::int32_t end = 0;
+        m_editor.getSelection(start, end);
+        std::wstring word;
+        if (end > start) {
+            word = editorText().substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+        } else {
+            std::int32_t wordStart = 0;
+            word = m_editor.getWordAtCaret(wordStart);
+        }
+        word = trimmedWord(std::move(word));
+        for (wchar_t& letter : word)
+            letter = static_cast<wchar_t>(std::towupper(letter));
+        if (!word.empty()) {
+            if (const std::uint32_t id = functions ? functions->lookupHelpId(word) : 0)
+                return id + functionTopics;
+            if (const std::uint32_t id = operators ? operators->lookupHelpId(word) : 0)
+                return id + operatorTopics;
+        }
+    }
+    for (const auto [tree, base] :
+         {std::pair{EditorTree::functions, functionTopics}, std::pair{EditorTree::operators, operatorTopics}}) {
+        const VLazyTreeCtrl* control = treeControl(tree);
+        if (!control || focus != control->handle())
+            continue;
+        std::vector<HTREEITEM> selected;
+        if (control->getSelectedItems(selected) != 1)
+            break;
+        if (const auto* item = reinterpret_cast<const VFormulaExampleListItem*>(control->getItemData(selected[0])))
+            return item->itemValue() + base;
+    }
+    return m_helpId + dialogTopics;
+}
+
 bool VEditorFrame::onCommand(int command)
 {
     switch (command) {
+    case workshopHelpCommand: userInterface().showHelp(helpTopic()); return true;
     case editorCheckCommand:
         if (!m_readOnly)
             check();
@@ -840,6 +914,10 @@ bool VEditorFrame::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
         return true;
     case insertTreeItemMessage:
         insertTreeItem(treeOfId(static_cast<int>(wParam)), reinterpret_cast<HTREEITEM>(lParam));
+        return true;
+    case code(TreeMessage::beginDrag):
+        dragTreeItem(treeOfId(static_cast<int>(wParam)), reinterpret_cast<HTREEITEM>(lParam));
+        result = 0;
         return true;
     case workshopMovedMessage: closeCompletion(); return true;
     case completionUpdateMessage: updateCompletion(wParam != 0); return true;

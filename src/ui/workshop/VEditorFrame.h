@@ -105,6 +105,9 @@ public:
     void insertTreeItem(EditorTree tree, HTREEITEM item);
     /// Replaces the selection by the text, a long string cut into pieces; a "!" in it marks where the caret goes.
     void insertText(std::wstring text, bool caretMarker);
+    /// Drags the text of the tree's item, as Unicode text that a target may copy; dropped into the editor, the caret
+    /// goes where the text's "!" stood.
+    void dragTreeItem(EditorTree tree, HTREEITEM item);
     /// Comments the lines of the selection, or uncomments them when all are commented.
     void toggleComment();
     /// Browse Data: a value of the field selected in the field tree, chosen in the Browse Data dialog, goes into the
@@ -116,6 +119,9 @@ public:
     bool allLinesCommented() const;
     /// Ctrl+Space: the one word that fits replaces the word at the caret, or the list of those that fit opens.
     void completeWord();
+    /// F1: the help topic of the function or operator that the text's selection or the word at the caret names, or
+    /// that the function or operator tree has selected; the editor's own topic otherwise.
+    std::uint32_t helpTopic() const;
     /// The completion list, while it is open.
     VCompletionList* completionList() const { return m_completion.get(); }
     const CompletionWords& completionWords() const { return m_words; }

@@ -237,13 +237,30 @@ void VWorkshopTreeCommands::togglePropertyDisplay()
 
 void VWorkshopTreeCommands::deleteMixed(const std::vector<HTREEITEM>& items)
 {
-    auto group = std::make_unique<CSCommandGroup>(&m_frame.document(), FormulaCommandText::deleteFields);
-    for (HTREEITEM item : items) {
-        VWorkshopNodeHandler* handler = handlerOf(item);
+    // Each deletion counts the places of the formulas that those before it left: the undo goes last first.
+    auto group = std::make_unique<CSReverseUndoGroup>(&m_frame.document(), FormulaCommandText::deleteFields);
+    const auto refuse = [&] {
+        showMessageBox(window(), loadString(WorkshopText::deleteFailed), {}, MB_OK | MB_ICONEXCLAMATION);
+    };
+    for (std::size_t at = 0; at < items.size();) {
+        VWorkshopNodeHandler* handler = handlerOf(items[at]);
         std::unique_ptr<CSCommand> command;
-        if (!handler || !handler->makeDeleteCommand(item, command)) {
-            showMessageBox(window(), loadString(WorkshopText::deleteFailed), {}, MB_OK | MB_ICONEXCLAMATION);
-            return;
+        // A run of formatting formulas goes as one group of their handler's, its owners' formulas cleared together.
+        if (auto* formatting = dynamic_cast<VFormattingFormulaNodeHandler*>(handler)) {
+            std::size_t end = at + 1;
+            while (end < items.size() && handlerOf(items[end]) == handler)
+                ++end;
+            if (failed(formatting->makeClearCommand(SelectedItems(items).subspan(at, end - at), command))) {
+                refuse();
+                return;
+            }
+            at = end;
+        } else {
+            if (!handler || !handler->makeDeleteCommand(items[at], command)) {
+                refuse();
+                return;
+            }
+            ++at;
         }
         if (command)
             group->add(std::move(command));

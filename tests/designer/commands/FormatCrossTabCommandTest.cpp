@@ -5,6 +5,8 @@
 #include "fields/RDFieldManager.h"
 #include "model/crosstab/RDCrossTabDefinition.h"
 #include "model/crosstab/RDCrossTabObject.h"
+#include "model/crosstab/VCrossTabDescription.h"
+#include "model/definition/GridObjects.h"
 #include "model/grid/RDGridCell.h"
 #include "model/grid/RDGridRow.h"
 #include "model/objects/text/RDTextObject.h"
@@ -38,6 +40,19 @@ protected:
         return options;
     }
 
+    /// Customers down and the sum of the amounts, as the expert describes them: from a view form that is gone once
+    /// the description is made, so that nothing holds the fields.
+    CrossTabDescription describeFromView()
+    {
+        CrossTabDescription description;
+        VCrossTabDescription view;
+        EXPECT_OK(view.appendGroupDescription(RDGroupOptions(&report.column(L"Orders.Customer")), noDescriptionColour,
+                                              L"", 0, view.rowGroups()));
+        EXPECT_OK(view.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+        EXPECT_OK(view.makeDetached(description));
+        return description;
+    }
+
     void rankRowBySummary(CrossTabDescription& description, std::int32_t summary)
     {
         RDGroupOptions options = rowOptions(description, 0);
@@ -54,6 +69,41 @@ TEST_F(FormatCrossTabCommand, AnInsertedCrossTabComesBackUnderItsGridIdOnRedo)
     const CrossTabDescription description = describe(placeCrossTab());
     performAndCheck(
         std::make_unique<RDInsertCrossTabCommand>(document, description, detail, TwipsRect{0, 0, 2000, 400}));
+}
+
+// The expert's description of a report's first cross-tab, from a view form that is gone before the command runs:
+// nothing else in the report uses the grid's fields, so the undo lets them go and the redo must find them again.
+TEST_F(FormatCrossTabCommand, TheFirstCrossTabOfAReportComesBackOnRedoAfterItsFieldsWentUnused)
+{
+    const CrossTabDescription description = describeFromView();
+    ASSERT_FALSE(report.column(L"Orders.Customer").isUsedOrHeld());
+    performAndCheck(std::make_unique<RDInsertCrossTabCommand>(document, description,
+                                                              report.section(AreaPairKind::report), TwipsRect{}));
+    EXPECT_TRUE(report.column(L"Orders.Customer").isUsed());
+}
+
+// The cross-tab that the expert inserts and the one that a script builds on an empty cross-tab, group by group, in a
+// twin report: the same records are saved. A grid's id starts at random, so both draw it from the same seed.
+TEST_F(FormatCrossTabCommand, AnInsertedCrossTabSavesAsTheTwinThatAScriptBuilds)
+{
+    constexpr unsigned seed = 7;
+    RDSection& header = report.section(AreaPairKind::report);
+    const CrossTabDescription description = describeFromView();
+    GridObjects::seedGridIds(seed);
+    ASSERT_OK(document.doCommand(
+        std::make_unique<RDInsertCrossTabCommand>(document, description, header, TwipsRect{100, 50, 100, 50})));
+
+    TestReport twin;
+    RDSection& twinHeader = twin.section(AreaPairKind::report);
+    GridObjects::seedGridIds(seed);
+    auto made = std::make_unique<RDCrossTabObject>(twinHeader);
+    made->setSize({twipsPerInch, twipsPerInch});
+    RDCrossTabObject& crossTab =
+        twin.place(std::move(made), twinHeader, TwipsRect::at({100, 50}, {twipsPerInch, twipsPerInch}));
+    ASSERT_OK(crossTab.addRow(twin.column(L"Orders.Customer")));
+    ASSERT_OK(crossTab.addSummarizedField({.field = &twin.column(L"Orders.Amount")}));
+    twinHeader.setHeight(std::max(twinHeader.getHeight(), twinHeader.getMinimumHeight(true)));
+    EXPECT_TRUE(twin.records() == saved()) << difference(twin.records(), saved());
 }
 
 TEST_F(FormatCrossTabCommand, ASecondRowGroupGrowsTheGridAndTheSectionAndUndoGivesBothBack)

@@ -460,6 +460,20 @@ TEST_F(GroupCommands, ALineFromADeletedGroupsHeaderToThePageFooterComesBackWithI
     }
 }
 
+// The group selection keeps a summary of the group that nothing else shows: it goes with the group and comes back, at
+// its place among the report's summaries (before the grand total's), with the deletion's undo.
+TEST_F(GroupCommands, AGroupSummaryThatOnlyTheGroupSelectionUsesComesBackWithTheDeletedGroup)
+{
+    RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));
+    report.definition().setFormulaText(*report.definition().getGroupSelection(),
+                                       L"Sum ({Orders.Amount}, {Orders.Customer}) > 100", FormulaSyntax::zentyrScript);
+    ASSERT_EQ(report.fields().getSummariesOf(group).size(), 1u);
+    report.placeField(reportFooter, report.addSum(report.column(L"Orders.Amount")));
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, group));
+    ASSERT_OK(history().undo());
+    EXPECT_TRUE(report.definition().getGroupSelection()->isCompiled());
+}
+
 // A line of the report footer that ends in the third group's header fails that group's deletion once the group's
 // footer has gone. Both the deletion, whose sections' clears have taken its fields away, and a change of groups that
 // makes it after deleting the first group, fail and leave the report as it was.

@@ -247,6 +247,30 @@ void RDDeleteGroupAreaCommand::restoreGroupSorting(RDReportDefinition& report, R
     report.replaceGroupSortFields(order);
 }
 
+void RDDeleteGroupAreaCommand::keepSummaryFormulas(const RDGroupAreaPair& pair)
+{
+    m_summaryFormulas.clear();
+    const RDFieldManager& fields = *getReport().getFieldManager();
+    const std::vector<RDFieldDefinition*> summaries = fields.getSummariesOf(pair);
+    if (summaries.empty())
+        return;
+    fields.forEachField(FieldKind::formula, [&](RDFieldDefinition& field) {
+        const auto* formula = dynamic_cast<const RDFormulaFieldDefinitionBase*>(&field);
+        if (formula && formula->isCompiled() && formula->dependsOnAny(summaries))
+            m_summaryFormulas.emplace_back(&field);
+        return true;
+    });
+}
+
+void RDDeleteGroupAreaCommand::compileSummaryFormulas() const
+{
+    for (const FieldWatch& field : m_summaryFormulas) {
+        // One that does not compile now keeps its text, as it did while the group was gone.
+        if (auto* formula = dynamic_cast<RDFormulaFieldDefinitionBase*>(field.get()); formula && !formula->isCompiled())
+            ignoreStatus(formula->compile());
+    }
+}
+
 RDDeleteGroupAreaCommand::RDDeleteGroupAreaCommand(RDReportDocument& document, const RDGroupAreaPair& pair)
     : ReportCommand(document, SectionCommandText::deleteGroupArea),
       m_pairIndex(static_cast<std::uint16_t>(getReport().indexOfAreaPair(&pair))),
@@ -335,6 +359,7 @@ Status RDDeleteGroupAreaCommand::prepare()
     }
     m_sortIndex = lastSortOn(getReport(), *pair);
     keepGroupSorting(*pair);
+    keepSummaryFormulas(*pair);
     m_summaries.clear();
     for (RDFieldDefinition* field : getReport().getFieldManager()->getSummariesOf(*pair)) {
         if (const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(field))
@@ -505,6 +530,7 @@ Status RDDeleteGroupAreaCommand::undo()
     // The group sorting first: it makes again the summaries that only it used.
     restoreGroupSorting(report, restored);
     m_groupSorting.clear();
+    compileSummaryFormulas();
     restoreSummaries(report, restored);
     m_formulaPlaces.restore(report);
     m_groupField.set(nullptr);

@@ -50,6 +50,8 @@ private:
     void returnOutlivingSummaries(RDReportDefinition& report, RDGroupAreaPair& pair) const;
     void restoreSummaries(RDReportDefinition& report, RDGroupAreaPair& pair) const;
     void restoreGroupSorting(RDReportDefinition& report, RDGroupAreaPair& pair) const;
+    void keepSummaryFormulas(const RDGroupAreaPair& pair);
+    void compileSummaryFormulas() const;
 
     std::uint16_t m_pairIndex;
     std::vector<std::unique_ptr<RDDeleteSectionCommand>> m_headerDeletes;
@@ -113,6 +115,9 @@ private:
     /// moved to a page section keeps the group it had), by their sections' places in the section order and their own
     /// places there as the deletion left them: the undo gives them the group again.
     std::vector<std::pair<std::size_t, std::size_t>> m_analysisUsers;
+    /// The formulas (the group selection, say) that used a summary of the group: its end leaves them uncompiled, and
+    /// the undo compiles them again, which makes the summaries that only they used.
+    std::vector<FieldWatch> m_summaryFormulas;
     /// What lies outside the group's sections and names its summaries: kept while the group is gone.
     std::unique_ptr<GroupSummaryUsers> m_summaryUsers;
     /// The places of every formatting formula among the report's formulas: the group's areas, made again from their

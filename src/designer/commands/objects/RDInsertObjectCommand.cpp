@@ -4,6 +4,7 @@
 #include "designer/commands/objects/ObjectCommandMessages.h"
 #include "designer/commands/objects/ObjectGeometry.h"
 #include "designer/commands/sections/SectionGrowth.h"
+#include "fields/FieldCollector.h"
 #include "fields/FieldUse.h"
 #include "fields/RDFieldManager.h"
 #include "fields/SpecialVarType.h"
@@ -185,8 +186,15 @@ Status RDInsertObjectCommand::undo()
         RETURN_IF_ERROR(copyToClipboard(*object, *data));
         m_objectData = ComPtr<IDataObject>(data.get());
         m_dataSaved = true;
-        if (const auto* grid = object->asGrid())
+        if (const auto* grid = object->asGrid()) {
             m_gridId = grid->getGridId();
+            FieldCollector collector;
+            grid->collectKeptFields(collector);
+            for (RDFieldDefinition* field : collector.fields()) {
+                if (field->isDatabaseField())
+                    m_gridDatabaseFields.emplace_back(field);
+            }
+        }
         m_itemNumber = itemNumberOfCopy(*object);
         if (const auto* analysis = object->asAnalysis(); analysis && analysis->getAnalysisDefinition())
             m_analysisId = analysis->getAnalysisDefinition()->getId();
@@ -206,9 +214,14 @@ Status RDInsertObjectCommand::redo()
         return Status::notSupported;
     std::unique_ptr<RDReportObject> object;
     GridObjects& grids = report.gridObjects();
+    std::vector<FieldHold> copiedFields;
+    copiedFields.reserve(m_gridDatabaseFields.size());
+    for (const FieldWatch& field : m_gridDatabaseFields)
+        copiedFields.emplace_back(field.get());
     grids.offerNextGridId(m_gridId);
     const Status made = recreateFromClipboardData(*m_objectData, *section, m_itemNumber, object);
     grids.offerNextGridId(std::nullopt);
+    copiedFields.clear();
     RETURN_IF_ERROR(made);
     if (auto* grid = object->asGrid(); grid && m_gridId)
         grid->restoreGridId(*m_gridId);

@@ -81,6 +81,9 @@ private:
     std::optional<std::uint32_t> m_itemNumber;
     /// A chart's or map's definition id, which the object made again takes back.
     std::optional<std::uint16_t> m_analysisId;
+    /// The database fields that a grid's copy names by their place among the fields in use, as they stood when it was
+    /// taken: the redo holds them while it reads the copy, since the undo let those that only the grid used go.
+    std::vector<FieldWatch> m_gridDatabaseFields;
     std::wstring m_repositoryId;
     /// The copy that the redo makes the object from does not hold the repository's version.
     std::uint32_t m_repositoryVersion = 0;

@@ -1,0 +1,220 @@
+// The OLAP grid manager reads the cube's cells into a run-time grid: a block at a time, each value kept times 100 by
+// its kind, an empty value removing the cell, and nothing stored beyond the last heading. The figures are SQL's.
+#include "document/RDReportDocument.h"
+#include "framework/ComObject.h"
+#include "grids/DSGridCellRange.h"
+#include "grids/DSOlapGrid.h"
+#include "grids/DSOlapGridInstance.h"
+#include "grids/DSValueGridManager.h"
+#include "olap/OlapMessages.h"
+#include "tests/olapgrid/OlapGridFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace zentyr::test {
+namespace {
+
+/// A page of the values given, in order.
+class CellPage final : public ComObject<IOlapCellPage>
+{
+public:
+    explicit CellPage(std::vector<Variant> values) : m_values(std::move(values)) {}
+
+    HRESULT STDMETHODCALLTYPE atEnd(VARIANT_BOOL* end) override
+    {
+        *end = m_next >= m_values.size() ? VARIANT_TRUE : VARIANT_FALSE;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE value(VARIANT* value) override { return VariantCopy(value, &m_values[m_next]); }
+    HRESULT STDMETHODCALLTYPE next() override
+    {
+        ++m_next;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE isLastPage(VARIANT_BOOL* last) override
+    {
+        *last = VARIANT_TRUE;
+        return S_OK;
+    }
+
+private:
+    std::vector<Variant> m_values;
+    std::size_t m_next = 0;
+};
+
+RefPtr<DSOlapGrid> gridOf(std::uint32_t rows, std::uint32_t columns, std::vector<std::uint32_t> hiddenRows = {},
+                          std::vector<std::uint32_t> hiddenColumns = {})
+{
+    RefPtr<DSOlapGrid> grid = DSOlapGrid::create(GridShape{});
+    for (std::uint32_t row = 0; row < rows; ++row)
+        EXPECT_OK(grid->appendRowHeading(1, {.isHidden = std::ranges::count(hiddenRows, row) != 0}));
+    for (std::uint32_t column = 0; column < columns; ++column)
+        EXPECT_OK(grid->appendColumnHeading(1, {.isHidden = std::ranges::count(hiddenColumns, column) != 0}));
+    return grid;
+}
+
+/// The stored values of the grid's visible cells, a row at a time; NaN where there is no cell.
+std::vector<double> storedCells(const DSOlapGrid& grid)
+{
+    std::vector<double> values;
+    for (std::uint32_t row = 0; row < grid.getRowCount(); ++row)
+        for (std::uint16_t column = 0; column < grid.getColumnCount(); ++column)
+            if (!grid.getRow(row).isHidden() && !grid.getColumn(column).isHidden()) {
+                const DSOlapGridCell* cell = grid.findCell(row, column);
+                values.push_back(cell ? cell->getStoredValue() : NAN);
+            }
+    return values;
+}
+
+void expectStored(const std::vector<double>& actual, const std::vector<double>& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i)
+        if (std::isnan(expected[i]))
+            EXPECT_TRUE(std::isnan(actual[i])) << "cell " << i << " is " << actual[i];
+        else
+            EXPECT_DOUBLE_EQ(actual[i], expected[i]) << "cell " << i;
+}
+
+Variant currency(std::int64_t tenThousandths)
+{
+    CY value{};
+    value.int64 = tenThousandths;
+    return Variant(value);
+}
+
+TEST(OlapGridCellPageTest, EachKindOfValueIsKeptTimesAHundredAndAnEmptyOneRemovesTheCell)
+{
+    // Two rows of two columns, with a hidden row and a hidden column between them, which take no value.
+    RefPtr<DSOlapGrid> grid = gridOf(3, 3, {1}, {1});
+    grid->ensureCell(2, 2).setStoredValue(99.0);
+    std::uint32_t row = 0;
+    std::uint32_t column = 0;
+    const auto page = makeComObject<CellPage>(
+        std::vector<Variant>{Variant(7L), Variant(1.5), currency(25000), Variant::null(), Variant(3L), Variant(4L)});
+    ASSERT_OK(DSOlapGridManager::storeCellPage(*page, *grid, row, column));
+    // 7, 1.5 and 2.5 are stored as 700, 150 and 250; the null took the cell away; what came after the last row is
+    // ignored and the cursors stop there.
+    expectStored(storedCells(*grid), {700.0, 150.0, 250.0, NAN});
+    EXPECT_EQ(row, 3u);
+    EXPECT_EQ(column, 0u);
+}
+
+TEST(OlapGridCellPageTest, AnErrorValueFailsThePageAndTheOtherCellsAreStored)
+{
+    RefPtr<DSOlapGrid> grid = gridOf(1, 3);
+    std::uint32_t row = 0;
+    std::uint32_t column = 0;
+    Variant error;
+    error.vt = VT_ERROR;
+    error.scode = E_FAIL;
+    const auto page = makeComObject<CellPage>(std::vector<Variant>{Variant(1L), error, Variant(2.25)});
+    EXPECT_EQ(DSOlapGridManager::storeCellPage(*page, *grid, row, column), OlapError::readingCellsFailed);
+    expectStored(storedCells(*grid), {100.0, NAN, 225.0});
+}
+
+class OlapGridCellsTest : public testing::TestWithParam<SalesDatabase>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == SalesDatabase::postgres && PostgresFixture::dataSource().empty())
+            GTEST_SKIP() << "PostgreSQL is not running; scripts/test starts it";
+        m_sales = std::make_unique<SalesCube>(GetParam());
+        m_report = std::make_unique<OlapGridReport>(*m_sales);
+        m_manager = std::make_unique<DSOlapGridManager>(*m_report->document);
+    }
+
+    /// A grid with a heading for each position of the viewpoint's axes: the regions down, the years across.
+    RefPtr<DSOlapGrid> gridOfTheViewpoint() const
+    {
+        ComPtr<IOlapResult> result;
+        ComPtr<IOlapResultAxes> axes;
+        ComPtr<IOlapPositions> rows;
+        ComPtr<IOlapPositions> columns;
+        EXPECT_OLAP_DONE(m_report->grid->olapDefinition().viewpoint()->result(result.put()));
+        EXPECT_OLAP_DONE(result->axes(axes.put()));
+        EXPECT_OLAP_DONE(axes->item(Variant(static_cast<long>(OlapAxisNumber::rows)), rows.put()));
+        EXPECT_OLAP_DONE(axes->item(Variant(static_cast<long>(OlapAxisNumber::columns)), columns.put()));
+        long rowCount = 0;
+        long columnCount = 0;
+        EXPECT_OLAP_DONE(rows->positionCount(&rowCount));
+        EXPECT_OLAP_DONE(columns->positionCount(&columnCount));
+        return gridOf(static_cast<std::uint32_t>(rowCount), static_cast<std::uint32_t>(columnCount));
+    }
+
+    /// SQL's sums of the grid's cells, times 100.
+    std::vector<double> storedSumsBySql() const
+    {
+        std::vector<double> values = salesCellsBySql(*m_sales, "SUM(amount)");
+        for (double& value : values)
+            value *= 100.0;
+        return values;
+    }
+
+    std::unique_ptr<SalesCube> m_sales;
+    std::unique_ptr<OlapGridReport> m_report;
+    std::unique_ptr<DSOlapGridManager> m_manager;
+};
+
+TEST_P(OlapGridCellsTest, TheWholeGridAndThenABlockOfItHoldSqlsFigures)
+{
+    DSOlapGridInstance instance(DSObjectInstanceKey(m_report->grid, nullptr));
+    RefPtr<DSOlapGrid> grid = gridOfTheViewpoint();
+    const std::uint32_t columns = grid->getColumnCount();
+    ASSERT_GE(grid->getRowCount(), 3u);
+    const std::vector<double> expected = storedSumsBySql();
+
+    // The second row alone, from the second column on: the rest of the grid stays empty.
+    DSGridCellRange range(*grid);
+    range.firstRow = range.lastRow = range.rowHeadingCursor = 1;
+    range.firstColumn = range.columnHeadingCursor = 1;
+    RefPtr<DSOlapGrid> reading = grid;
+    ASSERT_OK(m_manager->readCells(instance, range, reading));
+    ASSERT_EQ(reading, grid);
+    std::vector<double> block(expected.size(), NAN);
+    for (std::uint32_t column = 1; column < columns; ++column)
+        block[columns + column] = expected[columns + column];
+    expectStored(storedCells(*grid), block);
+
+    // Then every cell.
+    ASSERT_OK(m_manager->readCells(instance, DSGridCellRange(*grid), reading));
+    expectStored(storedCells(*grid), expected);
+}
+
+TEST_P(OlapGridCellsTest, AnInstanceWithoutAMemberForEachSliceShowsNoValuesAndKeepsItsHeadings)
+{
+    // The grid's slice follows a field of the report; an instance whose key holds no member for it has none set.
+    RDOlapGridDefinition& definition = m_report->grid->olapDefinition();
+    RDFieldDefinition* level = &m_report->fields().getOlapGenerationField(
+        m_report->fields().getOlapDimensionField(definition.getCubeInfo(), L"Customer", L"[Customer]"), 1);
+    definition.sliceConditions()[0]->setLevelFields(std::span(&level, 1));
+    DSOlapGridInstance instance(DSObjectInstanceKey(m_report->grid, nullptr));
+    ASSERT_OK(instance.captureEngineState());
+    RefPtr<DSOlapGrid> grid = gridOfTheViewpoint();
+    for (std::uint32_t row = 0; row < grid->getRowCount(); ++row)
+        grid->ensureCell(row, 0).setStoredValue(1.0);
+
+    RefPtr<DSOlapGrid> reading = grid;
+    ASSERT_OK(m_manager->readCells(instance, DSGridCellRange(*grid), reading));
+    expectStored(storedCells(*grid), std::vector<double>(grid->getRowCount() * grid->getColumnCount(), NAN));
+    EXPECT_EQ(grid->getRowCount() * grid->getColumnCount(), storedSumsBySql().size());
+
+    // With the member of its slice, the same instance shows SQL's figures.
+    DSOlapGridInstance sliced = [&] {
+        DSObjectInstanceKey key(m_report->grid, nullptr);
+        key.setGroupValueTexts({L"[Measures]@Amount"});
+        return DSOlapGridInstance(std::move(key));
+    }();
+    ASSERT_OK(sliced.captureEngineState());
+    ASSERT_OK(m_manager->readCells(sliced, DSGridCellRange(*grid), reading));
+    expectStored(storedCells(*grid), storedSumsBySql());
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, OlapGridCellsTest, testing::Values(SalesDatabase::sqlite, SalesDatabase::postgres),
+                         [](const auto& info) { return PrintToString(info.param); });
+
+} // namespace
+} // namespace zentyr::test

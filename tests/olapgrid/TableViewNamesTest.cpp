@@ -1,6 +1,7 @@
 // A field of a cube's table view matches a slice of an OLAP grid when its table is named after the slice's dimension
-// and it is a level column.
+// and it is a level column; a member of the cube becomes a named group of a group on such a field.
 #include "fields/RDDatabaseFieldDefinition.h"
+#include "model/groups/RDValueRangeList.h"
 #include "model/olap/OlapTableViewNames.h"
 #include "model/olap/RDOlapGridQualifyDimCondition.h"
 #include "tests/olapgrid/OlapGridFixture.h"
@@ -59,6 +60,33 @@ TEST(TableViewNamesTest, AFieldMatchesASliceWhenItIsALevelColumnOfTheTableOfTheS
                    report.fields().getOlapDimensionField(report.grid->olapDefinition().getCubeInfo(), L"Customer",
                                                          L"[Customer]"),
                    1)));
+}
+
+TEST(TableViewNamesTest, AMemberTakesOverTheGroupsThatNameItOrComesFirstAsAGroupOfItsOwn)
+{
+    const std::wstring condition = L"{Customer.Customer, Level 1} = \"[Customer].[North]\"";
+    RDValueRangeList groups;
+    groups.ranges = {{L"Up", L"{Customer.Customer, Level 1} = \"North\""},
+                     {L"Start", L"\"North\" = {Customer.Customer, Level 1}"}, // named at the start: left alone
+                     {L"Say \"hi\"", L"{Customer.Customer, Level 1} = \"Say \"\"hi\"\"\""}};
+    ASSERT_OK(addNamedGroupValue(L"North", condition, groups));
+    const std::vector<RDValueRange> replaced = {
+        {L"Up", condition}, {L"Start", L"\"North\" = {Customer.Customer, Level 1}"}, groups.ranges[2]};
+    EXPECT_EQ(groups.ranges, replaced);
+
+    // A member whose quotes are doubled in the condition is found the same; its group keeps its name.
+    ASSERT_OK(addNamedGroupValue(L"Say \"hi\"", condition, groups));
+    EXPECT_EQ(groups.ranges[2], RDValueRange(L"Say \"hi\"", condition));
+    EXPECT_EQ(groups.ranges.size(), 3u);
+
+    // A member that no group names, with a condition that no group has, comes first; with one that a group has, the
+    // list stays as it is.
+    const std::wstring south = L"{Customer.Customer, Level 1} = \"[Customer].[South]\"";
+    ASSERT_OK(addNamedGroupValue(L"South", south, groups));
+    ASSERT_EQ(groups.ranges.size(), 4u);
+    EXPECT_EQ(groups.ranges[0], RDValueRange(L"South", south));
+    ASSERT_OK(addNamedGroupValue(L"East", south, groups));
+    EXPECT_EQ(groups.ranges.size(), 4u);
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 #include "model/olap/OlapTableViewNames.h"
 
 #include "fields/RDDatabaseFieldDefinition.h"
+#include "formula/text/FormulaWriting.h"
 #include "framework/Bstr.h"
+#include "model/groups/RDValueRangeList.h"
 #include "model/olap/RDOlapGridQualifyDimCondition.h"
 
 #include <algorithm>
 #include <cwctype>
+#include "support/strings/Strings.h"
 
 namespace zentyr {
 
@@ -61,6 +64,24 @@ bool fieldMatchesSliceDimension(const RDOlapGridQualifyDimCondition* slice, cons
     bool hasHierarchy = false;
     const std::wstring hierarchy = hierarchyNameOf(*slice, hasHierarchy);
     return hasHierarchy && isNamedAfter(table, hierarchy);
+}
+
+Status addNamedGroupValue(std::wstring_view memberName, const std::wstring& conditionText, RDValueRangeList& groups)
+{
+    const std::wstring quoted = toStringLiteral(std::wstring(memberName));
+    bool isFound = false;
+    for (RDValueRange& group : groups.ranges) {
+        const std::size_t at = group.conditionText.find(quoted);
+        if (at != std::wstring::npos && at > 0) {
+            group = RDValueRange(group.groupName, conditionText);
+            isFound = true;
+        } else if (compareStrings(group.conditionText, conditionText) == 0) {
+            isFound = true;
+        }
+    }
+    if (!isFound)
+        groups.ranges.insert(groups.ranges.begin(), RDValueRange(std::wstring(memberName), conditionText));
+    return Status::ok;
 }
 
 } // namespace zentyr

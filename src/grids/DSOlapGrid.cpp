@@ -1,5 +1,7 @@
 #include "grids/DSOlapGrid.h"
 
+#include "grids/DSGridCellRange.h"
+
 namespace zentyr {
 
 namespace {
@@ -46,6 +48,29 @@ void DSOlapGrid::removeAllCells()
 {
     for (std::uint32_t row = 0; row < getRowCount(); ++row)
         getRow(row).allocateCells(0);
+}
+
+void DSOlapGrid::addCellsToNewRows(const DSGridCellRange& range)
+{
+    std::uint32_t row = range.rowHeadingCursor;
+    while (row < getRowCount() && getRow(row).isHidden())
+        ++row;
+    if (row >= getRowCount())
+        return;
+    if (range.firstRow == 1) {
+        for (std::uint16_t column = 0; column < getColumnCount(); ++column)
+            if (!getColumn(column).isHidden())
+                ensureCell(row, column);
+        ++row;
+    }
+    std::uint16_t firstColumn = 0;
+    while (firstColumn < getColumnCount() && getColumn(firstColumn).isHidden())
+        ++firstColumn;
+    if (firstColumn >= getColumnCount())
+        return;
+    for (; row < getRowCount(); ++row)
+        if (!getRow(row).isHidden() && getRow(row).getLevel() == 0)
+            ensureCell(row, firstColumn);
 }
 
 } // namespace zentyr

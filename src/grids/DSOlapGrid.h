@@ -15,6 +15,8 @@
 
 namespace zentyr {
 
+struct DSGridCellRange;
+
 /// A cell of an OLAP grid. The value is kept as the cube gives it times 100, as money is kept in hundredths: a whole
 /// number or a double times 100, a currency's count of ten-thousandths divided by 100.
 class DSOlapGridCell final : public DSGridCell
@@ -47,6 +49,11 @@ public:
     void removeCell(std::uint32_t row, std::uint16_t column);
     /// Drops every cell of every row, keeping the headings.
     void removeAllCells();
+    /// Gives the rows that a batch of row headings added, from the range's row heading cursor on, a cell where they
+    /// must have one before their values are read, so that every visible row holds a cell: in the first batch
+    /// (`firstRow` 1) the first visible new row in every visible column, then each visible row of level 0 in the
+    /// first visible column. A cell that is there already keeps its value; a new one holds 0.
+    void addCellsToNewRows(const DSGridCellRange& range);
 
     /// Both axes have been read from the cube at least once.
     bool areAxesRead() const { return m_areAxesRead; }

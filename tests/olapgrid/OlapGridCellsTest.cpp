@@ -115,6 +115,34 @@ TEST(OlapGridCellPageTest, AnErrorValueFailsThePageAndTheOtherCellsAreStored)
     expectStored(storedCells(*grid), {100.0, NAN, 225.0});
 }
 
+TEST(OlapGridCellPageTest, NewRowsGetACellBeforeTheirValuesAreRead)
+{
+    // Rows of levels 0, 0 (hidden), 1 and 0, after a row read before; the first column is hidden.
+    const auto make = [] {
+        RefPtr<DSOlapGrid> grid = DSOlapGrid::create(GridShape{});
+        for (const auto& [level, hidden] : {std::pair{0, false}, {0, false}, {0, true}, {1, false}, {0, false}})
+            EXPECT_OK(grid->appendRowHeading(static_cast<std::uint16_t>(level), {.isHidden = hidden}));
+        for (bool hidden : {true, false, false})
+            EXPECT_OK(grid->appendColumnHeading(1, {.isHidden = hidden}));
+        grid->ensureCell(4, 1).setStoredValue(5.0);
+        return grid;
+    };
+    DSGridCellRange range;
+    range.rowHeadingCursor = 1;
+
+    // The first batch: its first visible row in every visible column, then the rows of level 0 in the first visible
+    // one, keeping the value that is there.
+    RefPtr<DSOlapGrid> first = make();
+    range.firstRow = 1;
+    first->addCellsToNewRows(range);
+    expectStored(storedCells(*first), {NAN, NAN, 0.0, 0.0, NAN, NAN, 5.0, NAN});
+    // A later batch: only the rows of level 0.
+    RefPtr<DSOlapGrid> later = make();
+    range.firstRow = 2;
+    later->addCellsToNewRows(range);
+    expectStored(storedCells(*later), {NAN, NAN, 0.0, NAN, NAN, NAN, 5.0, NAN});
+}
+
 class OlapGridCellsTest : public testing::TestWithParam<SalesDatabase>
 {
 protected:

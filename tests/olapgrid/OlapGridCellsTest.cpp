@@ -143,16 +143,14 @@ TEST(OlapGridCellPageTest, NewRowsGetACellBeforeTheirValuesAreRead)
     expectStored(storedCells(*later), {NAN, NAN, 0.0, NAN, NAN, NAN, 5.0, NAN});
 }
 
-class OlapGridCellsTest : public testing::TestWithParam<SalesDatabase>
+class OlapGridCellsTest : public OlapGridReportTest
 {
 protected:
     void SetUp() override
     {
-        if (GetParam() == SalesDatabase::postgres && PostgresFixture::dataSource().empty())
-            GTEST_SKIP() << "PostgreSQL is not running; scripts/test starts it";
-        m_sales = std::make_unique<SalesCube>(GetParam());
-        m_report = std::make_unique<OlapGridReport>(*m_sales);
-        m_manager = std::make_unique<DSOlapGridManager>(*m_report->document);
+        OlapGridReportTest::SetUp();
+        if (!IsSkipped())
+            m_manager = std::make_unique<DSOlapGridManager>(*report().document);
     }
 
     /// A grid with a heading for each position of the viewpoint's axes: the regions down, the years across.
@@ -162,7 +160,7 @@ protected:
         ComPtr<IOlapResultAxes> axes;
         ComPtr<IOlapPositions> rows;
         ComPtr<IOlapPositions> columns;
-        EXPECT_OLAP_DONE(m_report->grid->olapDefinition().viewpoint()->result(result.put()));
+        EXPECT_OLAP_DONE(report().grid->olapDefinition().viewpoint()->result(result.put()));
         EXPECT_OLAP_DONE(result->axes(axes.put()));
         EXPECT_OLAP_DONE(axes->item(Variant(static_cast<long>(OlapAxisNumber::rows)), rows.put()));
         EXPECT_OLAP_DONE(axes->item(Variant(static_cast<long>(OlapAxisNumber::columns)), columns.put()));
@@ -176,20 +174,18 @@ protected:
     /// SQL's sums of the grid's cells, times 100.
     std::vector<double> storedSumsBySql() const
     {
-        std::vector<double> values = salesCellsBySql(*m_sales, "SUM(amount)");
+        std::vector<double> values = salesCellsBySql(sales(), "SUM(amount)");
         for (double& value : values)
             value *= 100.0;
         return values;
     }
 
-    std::unique_ptr<SalesCube> m_sales;
-    std::unique_ptr<OlapGridReport> m_report;
     std::unique_ptr<DSOlapGridManager> m_manager;
 };
 
 TEST_P(OlapGridCellsTest, TheWholeGridAndThenABlockOfItHoldSqlsFigures)
 {
-    DSOlapGridInstance instance(DSObjectInstanceKey(m_report->grid, nullptr));
+    DSOlapGridInstance instance(DSObjectInstanceKey(report().grid, nullptr));
     RefPtr<DSOlapGrid> grid = gridOfTheViewpoint();
     const std::uint32_t columns = grid->getColumnCount();
     ASSERT_GE(grid->getRowCount(), 3u);
@@ -215,11 +211,11 @@ TEST_P(OlapGridCellsTest, TheWholeGridAndThenABlockOfItHoldSqlsFigures)
 TEST_P(OlapGridCellsTest, AnInstanceWithoutAMemberForEachSliceShowsNoValuesAndKeepsItsHeadings)
 {
     // The grid's slice follows a field of the report; an instance whose key holds no member for it has none set.
-    RDOlapGridDefinition& definition = m_report->grid->olapDefinition();
-    RDFieldDefinition* level = &m_report->fields().getOlapGenerationField(
-        m_report->fields().getOlapDimensionField(definition.getCubeInfo(), L"Customer", L"[Customer]"), 1);
+    RDOlapGridDefinition& definition = report().grid->olapDefinition();
+    RDFieldDefinition* level = &report().fields().getOlapGenerationField(
+        report().fields().getOlapDimensionField(definition.getCubeInfo(), L"Customer", L"[Customer]"), 1);
     definition.sliceConditions()[0]->setLevelFields(std::span(&level, 1));
-    DSOlapGridInstance instance(DSObjectInstanceKey(m_report->grid, nullptr));
+    DSOlapGridInstance instance(DSObjectInstanceKey(report().grid, nullptr));
     ASSERT_OK(instance.captureEngineState());
     RefPtr<DSOlapGrid> grid = gridOfTheViewpoint();
     for (std::uint32_t row = 0; row < grid->getRowCount(); ++row)
@@ -232,7 +228,7 @@ TEST_P(OlapGridCellsTest, AnInstanceWithoutAMemberForEachSliceShowsNoValuesAndKe
 
     // With the member of its slice, the same instance shows SQL's figures.
     DSOlapGridInstance sliced = [&] {
-        DSObjectInstanceKey key(m_report->grid, nullptr);
+        DSObjectInstanceKey key(report().grid, nullptr);
         key.setGroupValueTexts({L"[Measures]@Amount"});
         return DSOlapGridInstance(std::move(key));
     }();

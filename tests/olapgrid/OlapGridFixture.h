@@ -22,6 +22,7 @@
 #include "tests/olap/SalesCube.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,26 @@ private:
                                                                           slice));
         definition.sliceConditions().push_back(std::move(slice));
     }
+};
+
+/// A test of the sales grid's report on each database; one on PostgreSQL is skipped where it is not running.
+class OlapGridReportTest : public testing::TestWithParam<SalesDatabase>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == SalesDatabase::postgres && PostgresFixture::dataSource().empty())
+            GTEST_SKIP() << "PostgreSQL is not running; scripts/test starts it";
+        m_sales = std::make_unique<SalesCube>(GetParam());
+        m_report = std::make_unique<OlapGridReport>(*m_sales);
+    }
+
+    SalesCube& sales() const { return *m_sales; }
+    OlapGridReport& report() const { return *m_report; }
+
+private:
+    std::unique_ptr<SalesCube> m_sales;
+    std::unique_ptr<OlapGridReport> m_report;
 };
 
 } // namespace zentyr::test

@@ -21,15 +21,14 @@
 namespace zentyr::test {
 namespace {
 
-class OlapGridInstanceTest : public testing::TestWithParam<SalesDatabase>
+class OlapGridInstanceTest : public OlapGridReportTest
 {
 protected:
     void SetUp() override
     {
-        if (GetParam() == SalesDatabase::postgres && PostgresFixture::dataSource().empty())
-            GTEST_SKIP() << "PostgreSQL is not running; scripts/test starts it";
-        m_sales = std::make_unique<SalesCube>(GetParam());
-        m_report = std::make_unique<OlapGridReport>(*m_sales);
+        OlapGridReportTest::SetUp();
+        if (IsSkipped())
+            return;
         // The measure that the grid slices by comes from the report, through a field that stands for it.
         RDOlapGridDefinition& definition = report().grid->olapDefinition();
         RDFieldDefinition* level = &report().fields().getOlapGenerationField(
@@ -68,13 +67,6 @@ protected:
         EXPECT_TRUE(isSameObject(parent.get(), report().grid->olapDefinition().viewpoint()));
         expectCells(viewpointCells(*again.ownEngineObject()), cellsBySql("COUNT(sales.id)"), "the instance read back");
     }
-
-    SalesCube& sales() const { return *m_sales; }
-    OlapGridReport& report() const { return *m_report; }
-
-private:
-    std::unique_ptr<SalesCube> m_sales;
-    std::unique_ptr<OlapGridReport> m_report;
 };
 
 TEST_P(OlapGridInstanceTest, EachInstanceShowsTheSliceOfItsKeyOnAViewpointOfItsOwn)

@@ -120,9 +120,8 @@ Status DSOlapGridManager::readCells(DSOlapGridInstance& instance, const DSGridCe
     std::uint32_t rowCursor = range.rowHeadingCursor;
     std::uint32_t columnCursor = range.columnHeadingCursor;
     Status status = Status::ok;
-    bool allSet = true;
-    if (hasSlice)
-        status = instance.applyEngineSlice(allSet);
+    bool allSet = false;
+    status = instance.applyEngineSlice(allSet);
     if (!failed(status) && !allSet) {
         grid->removeAllCells(); // an instance without a member for each slice shows no values
         grid->compactAll();

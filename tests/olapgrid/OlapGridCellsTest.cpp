@@ -185,7 +185,8 @@ protected:
 
 TEST_P(OlapGridCellsTest, TheWholeGridAndThenABlockOfItHoldSqlsFigures)
 {
-    DSOlapGridInstance instance(DSObjectInstanceKey(report().grid, nullptr));
+    // The instance of a grid whose slice is its own: its key names the slice's member, as the report's keys do.
+    DSOlapGridInstance instance = instanceFor({L"[Measures]@Amount"});
     RefPtr<DSOlapGrid> grid = gridOfTheViewpoint();
     const std::uint32_t columns = grid->getColumnCount();
     ASSERT_GE(grid->getRowCount(), 3u);
@@ -206,6 +207,11 @@ TEST_P(OlapGridCellsTest, TheWholeGridAndThenABlockOfItHoldSqlsFigures)
     // Then every cell.
     ASSERT_OK(m_manager->readCells(instance, DSGridCellRange(*grid), reading));
     expectStored(storedCells(*grid), expected);
+
+    // A key made for another arrangement of the grid names no member of its slice: the grid shows no values.
+    DSOlapGridInstance stale = instanceFor({});
+    ASSERT_OK(m_manager->readCells(stale, DSGridCellRange(*grid), reading));
+    expectStored(storedCells(*grid), std::vector<double>(expected.size(), NAN));
 }
 
 TEST_P(OlapGridCellsTest, AnInstanceWithoutAMemberForEachSliceShowsNoValuesAndKeepsItsHeadings)
@@ -215,7 +221,7 @@ TEST_P(OlapGridCellsTest, AnInstanceWithoutAMemberForEachSliceShowsNoValuesAndKe
     RDFieldDefinition* level = &report().fields().getOlapGenerationField(
         report().fields().getOlapDimensionField(definition.getCubeInfo(), L"Customer", L"[Customer]"), 1);
     definition.sliceConditions()[0]->setLevelFields(std::span(&level, 1));
-    DSOlapGridInstance instance(DSObjectInstanceKey(report().grid, nullptr));
+    DSOlapGridInstance instance = instanceFor({});
     ASSERT_OK(instance.captureEngineState());
     RefPtr<DSOlapGrid> grid = gridOfTheViewpoint();
     for (std::uint32_t row = 0; row < grid->getRowCount(); ++row)
@@ -227,11 +233,7 @@ TEST_P(OlapGridCellsTest, AnInstanceWithoutAMemberForEachSliceShowsNoValuesAndKe
     EXPECT_EQ(grid->getRowCount() * grid->getColumnCount(), storedSumsBySql().size());
 
     // With the member of its slice, the same instance shows SQL's figures.
-    DSOlapGridInstance sliced = [&] {
-        DSObjectInstanceKey key(report().grid, nullptr);
-        key.setGroupValueTexts({L"[Measures]@Amount"});
-        return DSOlapGridInstance(std::move(key));
-    }();
+    DSOlapGridInstance sliced = instanceFor({L"[Measures]@Amount"});
     ASSERT_OK(sliced.captureEngineState());
     ASSERT_OK(m_manager->readCells(sliced, DSGridCellRange(*grid), reading));
     expectStored(storedCells(*grid), storedSumsBySql());

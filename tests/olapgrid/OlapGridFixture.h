@@ -12,6 +12,7 @@
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDOlapDimensionFieldDefinition.h"
 #include "fields/kinds/RDOlapGenerationFieldDefinition.h"
+#include "grids/DSOlapGridInstance.h"
 #include "model/olap/RDOlapGridColumn.h"
 #include "model/olap/RDOlapGridObject.h"
 #include "model/olap/RDOlapGridRow.h"
@@ -208,6 +209,14 @@ protected:
             GTEST_SKIP() << "PostgreSQL is not running; scripts/test starts it";
         m_sales = std::make_unique<SalesCube>(GetParam());
         m_report = std::make_unique<OlapGridReport>(*m_sales);
+    }
+
+    /// An instance of the grid whose key holds these slice members.
+    DSOlapGridInstance instanceFor(std::vector<std::wstring> members) const
+    {
+        DSObjectInstanceKey key(report().grid, nullptr);
+        key.setGroupValueTexts(std::move(members));
+        return DSOlapGridInstance(std::move(key));
     }
 
     SalesCube& sales() const { return *m_sales; }

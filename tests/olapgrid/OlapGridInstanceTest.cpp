@@ -36,13 +36,6 @@ protected:
         definition.sliceConditions()[0]->setLevelFields(std::span(&level, 1));
     }
 
-    DSOlapGridInstance instanceFor(std::vector<std::wstring> members) const
-    {
-        DSObjectInstanceKey key(report().grid, nullptr);
-        key.setGroupValueTexts(std::move(members));
-        return DSOlapGridInstance(std::move(key));
-    }
-
     std::vector<double> cellsBySql(const std::string& aggregate) const { return salesCellsBySql(sales(), aggregate); }
 
     /// The instance on a viewpoint of its own, sliced by its key, and the state of that viewpoint.

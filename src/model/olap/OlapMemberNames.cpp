@@ -72,6 +72,70 @@ OlapMemberDisplayKind getMemberDisplayKind(IOlapDimension& dimension, bool prefe
     return kind;
 }
 
+namespace {
+
+/// The member of the unique name and its level's number, read in the scope that the caller holds.
+Status findMemberLevel(IOlapDimension& dimension, std::wstring_view uniqueName, ComPtr<IOlapMember>& member,
+                       std::int32_t& level)
+{
+    level = -1;
+    ComPtr<IOlapHierarchy> hierarchy;
+    ComPtr<IOlapLevel> memberLevel;
+    unsigned short number = 0;
+    if (FAILED(dimension.hierarchy(hierarchy.put())) || !hierarchy ||
+        hierarchy->member(Bstr(uniqueName).get(), member.put()) != S_OK || !member ||
+        FAILED(member->level(memberLevel.put())) || !memberLevel || FAILED(memberLevel->number(&number)))
+        return reportError(OlapError::readingMetaDataFailed);
+    level = number;
+    return Status::ok;
+}
+
+/// The ancestor `steps` levels up, and its text and unique name.
+Status readAncestor(IOlapDimension& dimension, ComPtr<IOlapMember> member, std::int32_t steps, std::wstring& caption,
+                    std::wstring& uniqueName)
+{
+    for (; steps > 0; --steps) {
+        ComPtr<IOlapMember> parent;
+        if (member->parent(parent.put()) != S_OK || !parent)
+            return reportError(OlapError::readingMetaDataFailed);
+        member = parent;
+    }
+    Bstr name;
+    if (FAILED(member->uniqueName(name.put())))
+        return reportError(OlapError::readingMetaDataFailed);
+    uniqueName = name.str();
+    return getMemberText(*member, getMemberDisplayKind(dimension, true), caption);
+}
+
+} // namespace
+
+Status getMemberLevel(IOlapDimension& dimension, IOleUndoManager* undoManager, std::wstring_view uniqueName,
+                      std::int32_t& level)
+{
+    level = -1;
+    EngineReadScope scope(undoManager);
+    RETURN_IF_ERROR(scope.open());
+    ComPtr<IOlapMember> member;
+    const Status status = findMemberLevel(dimension, uniqueName, member, level);
+    const Status closed = scope.close();
+    return failed(status) ? status : closed;
+}
+
+Status getAncestorAtLevel(IOlapDimension& dimension, IOleUndoManager* undoManager, std::wstring_view uniqueName,
+                          std::int32_t level, std::wstring& caption, std::wstring& ancestorUniqueName)
+{
+    EngineReadScope scope(undoManager);
+    RETURN_IF_ERROR(scope.open());
+    ComPtr<IOlapMember> member;
+    std::int32_t own = -1;
+    Status status = findMemberLevel(dimension, uniqueName, member, own);
+    if (!failed(status))
+        status = own < level ? Status::notSupported
+                             : readAncestor(dimension, member, own - level, caption, ancestorUniqueName);
+    const Status closed = scope.close();
+    return failed(status) ? status : closed;
+}
+
 Status getMemberText(IOlapMember& member, OlapMemberDisplayKind kind, std::wstring& text)
 {
     Bstr caption;

@@ -1,5 +1,6 @@
 // A member of a cube's dimension knows its level and the ancestor at each level above it, as the database's rows
-// relate them: a customer's ancestor at the top level is the region that the customers table gives it.
+// relate them: a customer's ancestor at the top level is the region that the customers table gives it. A position of
+// a grid's axis is labelled as the grid's viewpoint shows its dimension's members.
 #include "model/olap/OlapAxisBinding.h"
 #include "model/olap/OlapMemberNames.h"
 #include "olap/OlapMessages.h"
@@ -70,6 +71,49 @@ TEST(MemberAncestorsTest, EachCustomerHasTheRegionOfItsRowAsItsAncestorAtTheTopL
     EXPECT_EQ(level, -1);
     EXPECT_EQ(getAncestorAtLevel(*customer, undoManager.get(), L"[Customer]@Nowhere", 1, text, name),
               OlapError::readingMetaDataFailed);
+}
+
+TEST(MemberAncestorsTest, APositionIsLabelledAsTheGridsViewpointShowsItsMembersFromAnyViewpointOnIt)
+{
+    SalesCube sales(SalesDatabase::sqlite);
+    OlapGridReport report(sales);
+    ComPtr<IOlapObject> nested;
+    ASSERT_EQ(nested.createInstance(olapViewpointClassId), S_OK);
+    ASSERT_OLAP_DONE(nested->open(Variant(static_cast<IDispatch*>(report.viewpoint.get())),
+                                  static_cast<long>(OlapOpenMode::nested), static_cast<long>(OlapOpenLayout::keepOwn),
+                                  Variant(), 0));
+    std::vector<std::wstring> regions;
+    for (const std::string& region : sales.rows("SELECT DISTINCT region FROM customers ORDER BY region"))
+        regions.push_back(fromUtf8(region));
+
+    for (IOlapObject* viewpoint : {report.viewpoint.get(), nested.get()}) {
+        ComPtr<IOlapDimensions> dimensions;
+        ComPtr<IOlapDimension> customer;
+        ComPtr<IOlapResult> result;
+        ComPtr<IOlapResultAxes> axes;
+        ComPtr<IOlapPositions> rows;
+        ComPtr<IOlapPositionPage> page;
+        ASSERT_OK(getAxisDimensions(*viewpoint, OlapAxisNumber::rows, dimensions));
+        ASSERT_OLAP_DONE(dimensions->item(Variant(1L), customer.put()));
+        ASSERT_OLAP_DONE(viewpoint->result(result.put()));
+        ASSERT_OLAP_DONE(result->axes(axes.put()));
+        ASSERT_OLAP_DONE(axes->item(Variant(static_cast<long>(OlapAxisNumber::rows)), rows.put()));
+        ASSERT_OLAP_DONE(rows->nextPage(page.put()));
+        std::vector<std::wstring> captions;
+        std::vector<std::wstring> uniqueNames;
+        for (VARIANT_BOOL end = VARIANT_FALSE; page->atEnd(&end) == S_OK && !end; page->next()) {
+            ASSERT_OLAP_DONE(page->selectLevel(1));
+            std::wstring text;
+            ASSERT_OK(getGridMemberDisplayText(*report.grid, *customer, *page, true, text));
+            captions.push_back(text);
+            ASSERT_OK(getGridMemberDisplayText(*report.grid, *customer, *page, false, text));
+            uniqueNames.push_back(text);
+        }
+        EXPECT_EQ(captions, regions);
+        ASSERT_EQ(uniqueNames.size(), regions.size());
+        for (std::size_t i = 0; i < regions.size(); ++i)
+            EXPECT_EQ(uniqueNames[i], L"[Customer]@" + regions[i]);
+    }
 }
 
 } // namespace

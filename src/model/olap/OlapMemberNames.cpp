@@ -136,7 +136,11 @@ Status getAncestorAtLevel(IOlapDimension& dimension, IOleUndoManager* undoManage
     return failed(status) ? status : closed;
 }
 
-Status getMemberText(IOlapMember& member, OlapMemberDisplayKind kind, std::wstring& text)
+namespace {
+
+/// The text of a member of the hierarchy or of an axis's position, which answer the same questions.
+template <class Member>
+Status memberTextOf(Member& member, OlapMemberDisplayKind kind, std::wstring& text)
 {
     Bstr caption;
     Bstr name;
@@ -165,6 +169,46 @@ Status getMemberText(IOlapMember& member, OlapMemberDisplayKind kind, std::wstri
     }
     text.clear();
     return Status::ok;
+}
+
+/// The dimension of the grid's viewpoint that stands for `dimension`, which may be one of another viewpoint.
+Status resolveDimensionForGrid(const RDOlapGridObject& grid, IOlapDimension& dimension,
+                               ComPtr<IOlapDimension>& resolved)
+{
+    IOlapObject* gridViewpoint = grid.olapDefinition().viewpoint();
+    ComPtr<IOlapObject> own;
+    if (FAILED(dimension.viewpoint(own.put())))
+        return reportError(OlapError::cannotOpenCube);
+    if (!gridViewpoint || isSameObject(own.get(), gridViewpoint)) {
+        resolved = ComPtr<IOlapDimension>(&dimension);
+        return Status::ok;
+    }
+    ComPtr<IOlapDescriptor> descriptor;
+    Bstr uniqueName;
+    if (FAILED(dimension.descriptor(descriptor.put())) || !descriptor ||
+        FAILED(descriptor->uniqueName(uniqueName.put())))
+        return reportError(OlapError::readingMetaDataFailed);
+    return findDimension(*gridViewpoint, uniqueName.view(), resolved);
+}
+
+} // namespace
+
+Status getMemberText(IOlapMember& member, OlapMemberDisplayKind kind, std::wstring& text)
+{
+    return memberTextOf(member, kind, text);
+}
+
+Status getMemberText(IOlapPositionPage& position, OlapMemberDisplayKind kind, std::wstring& text)
+{
+    return memberTextOf(position, kind, text);
+}
+
+Status getGridMemberDisplayText(const RDOlapGridObject& grid, IOlapDimension& dimension, IOlapPositionPage& position,
+                                bool preferCaption, std::wstring& text)
+{
+    ComPtr<IOlapDimension> resolved;
+    RETURN_IF_ERROR(resolveDimensionForGrid(grid, dimension, resolved));
+    return getMemberText(position, getMemberDisplayKind(resolved ? *resolved : dimension, preferCaption), text);
 }
 
 Status listMemberNames(const RDOlapGenerationFieldDefinition& level, const RDReportObject& object,

@@ -6,7 +6,6 @@
 #include "framework/Variant.h"
 #include "model/olap/OlapHeadingFields.h"
 #include "model/olap/RDOlapGridObject.h"
-#include "olap/OlapEngineState.h"
 #include "olap/OlapMessages.h"
 #include "olap/RDOlapCubeInfo.h"
 #include "support/errors/ErrorChain.h"
@@ -110,11 +109,19 @@ Status DSOlapGridManager::readCells(DSOlapGridInstance& instance, const DSGridCe
     }
     bool hasSlice = false;
     RETURN_IF_ERROR(instance.hasEngineSlice(hasSlice));
+    // What the engine records while the cells are read goes when the scope closes. A unit that cannot be made is a
+    // failure of the engine's undo; a manager that takes no unit cannot read the instance.
     ComPtr<IOleUndoManager> undoManager;
-    EngineReadScope scope(hasSlice ? undoManagerOf(instance, undoManager) : nullptr);
-    if (const Status opened = scope.open(); failed(opened)) {
-        grid = nullptr;
-        return opened;
+    ComPtr<IOleParentUndoUnit> scope;
+    if (hasSlice && undoManagerOf(instance, undoManager)) {
+        if (FAILED(scope.createInstance(olapParentUndoUnitClassId))) {
+            grid = nullptr;
+            return reportError(OlapError::undoFailed);
+        }
+        if (FAILED(undoManager->Open(scope.get()))) {
+            grid = nullptr;
+            return Status::notSupported;
+        }
     }
 
     std::uint32_t rowCursor = range.rowHeadingCursor;
@@ -147,7 +154,7 @@ Status DSOlapGridManager::readCells(DSOlapGridInstance& instance, const DSGridCe
     }
     if (const Status cleared = clearHeadingFields(*viewpoint); failed(cleared))
         status = failed(status) ? reportError(cleared, status) : cleared;
-    if (failed(scope.close()))
+    if (scope && FAILED(undoManager->Close(scope.get(), FALSE)))
         status = Status::notSupported;
     if (failed(status))
         grid = nullptr;

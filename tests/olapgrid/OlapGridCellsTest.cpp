@@ -44,6 +44,43 @@ private:
     std::size_t m_next = 0;
 };
 
+/// An undo manager that counts the units opened and closed, and fails the step it is told to.
+class CountingUndoManager final : public ComObject<IOleUndoManager>
+{
+public:
+    enum class Failing { none, open, close };
+    explicit CountingUndoManager(Failing failing) : m_failing(failing) {}
+
+    HRESULT STDMETHODCALLTYPE Open(IOleParentUndoUnit*) override
+    {
+        ++opened;
+        return m_failing == Failing::open ? E_FAIL : S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Close(IOleParentUndoUnit*, BOOL commit) override
+    {
+        ++closed;
+        committed = committed || commit;
+        return m_failing == Failing::close ? E_FAIL : S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Add(IOleUndoUnit*) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetOpenParentState(DWORD*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE DiscardFrom(IOleUndoUnit*) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE UndoTo(IOleUndoUnit*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE RedoTo(IOleUndoUnit*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumUndoable(IEnumOleUndoUnits**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumRedoable(IEnumOleUndoUnits**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetLastUndoDescription(BSTR*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetLastRedoDescription(BSTR*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Enable(BOOL) override { return S_OK; }
+
+    int opened = 0;
+    int closed = 0;
+    bool committed = false;
+
+private:
+    Failing m_failing;
+};
+
 RefPtr<DSOlapGrid> gridOf(std::uint32_t rows, std::uint32_t columns, std::vector<std::uint32_t> hiddenRows = {},
                           std::vector<std::uint32_t> hiddenColumns = {})
 {
@@ -237,6 +274,40 @@ TEST_P(OlapGridCellsTest, AnInstanceWithoutAMemberForEachSliceShowsNoValuesAndKe
     ASSERT_OK(sliced.captureEngineState());
     ASSERT_OK(m_manager->readCells(sliced, DSGridCellRange(*grid), reading));
     expectStored(storedCells(*grid), storedSumsBySql());
+}
+
+TEST_P(OlapGridCellsTest, AnInstanceOfItsOwnReadsItsCellsInAScopeThatKeepsNothingAndFailsWithIt)
+{
+    // The grid's slice follows a field of the report, so that its instances read through viewpoints of their own.
+    RDOlapGridDefinition& definition = report().grid->olapDefinition();
+    RDFieldDefinition* level = &report().fields().getOlapGenerationField(
+        report().fields().getOlapDimensionField(definition.getCubeInfo(), L"Customer", L"[Customer]"), 1);
+    definition.sliceConditions()[0]->setLevelFields(std::span(&level, 1));
+    DSOlapGridInstance instance = instanceFor({L"[Measures]@Amount"});
+    ASSERT_OK(instance.captureEngineState());
+    using Failing = CountingUndoManager::Failing;
+    struct Case
+    {
+        Failing failing;
+        Status result;
+        int closed;
+    };
+    for (const Case& c : {Case{Failing::none, Status::ok, 1}, Case{Failing::open, Status::notSupported, 0},
+                          Case{Failing::close, Status::notSupported, 1}}) {
+        const auto manager = makeComObject<CountingUndoManager>(c.failing);
+        definition.getCubeInfo()->setUndoManager(manager.get());
+        RefPtr<DSOlapGrid> grid = gridOfTheViewpoint();
+        RefPtr<DSOlapGrid> reading = grid;
+        EXPECT_EQ(m_manager->readCells(instance, DSGridCellRange(*grid), reading), c.result);
+        EXPECT_EQ(manager->opened, 1);
+        EXPECT_EQ(manager->closed, c.closed);
+        EXPECT_FALSE(manager->committed) << "reading keeps no step";
+        if (c.result == Status::ok)
+            expectStored(storedCells(*grid), storedSumsBySql());
+        else
+            EXPECT_FALSE(reading) << "a failed reading hands out no grid";
+        definition.getCubeInfo()->setUndoManager(nullptr);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, OlapGridCellsTest, testing::Values(SalesDatabase::sqlite, SalesDatabase::postgres),

@@ -28,6 +28,10 @@ namespace zentyr {
 
 class CSArchive;
 class CSFileBase;
+class DSOlapGrid;
+class DSOlapGridInstance;
+struct DSGridCellRange;
+struct IOlapCellPage;
 class CSRecordStream;
 class DSSpilledTotaller;
 class DSRecordWindow;
@@ -160,6 +164,18 @@ public:
     std::wstring_view getStreamName() const override { return L"OlapGridStream"; }
     /// Reads the archive form; it is never written.
     Status readArchive(CSArchive& archive);
+
+    /// Reads the cube's values of the range's cells into the grid, whose headings are those of the instance's
+    /// viewpoint: cell n of the block is that of visible row (n - 1) / columnsPerRow and visible column
+    /// (n - 1) % columnsPerRow. An instance whose slice is not fully set gets every cell removed. After a failure the
+    /// grid is null; the store keeps what was read. OlapError::readingCellsFailed when the cube gives an error for a
+    /// cell (the other cells are stored).
+    Status readCells(DSOlapGridInstance& instance, const DSGridCellRange& range, RefPtr<DSOlapGrid>& grid);
+
+    /// Stores a page of the cube's cells at the cursors (indexes among all the headings, hidden ones included), which
+    /// move past the cells stored; values beyond the last row heading are ignored.
+    static Status storeCellPage(IOlapCellPage& page, DSOlapGrid& grid, std::uint32_t& rowCursor,
+                                std::uint32_t& columnCursor);
 
 private:
     bool hasStore() const override { return false; }

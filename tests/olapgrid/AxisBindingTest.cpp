@@ -167,5 +167,37 @@ TEST_F(AxisBindingTest, ALevelListsTheMembersThatTheGridShowsInItsMemberTexts)
     EXPECT_EQ(names.front(), L"[Customer]@" + regions.front()) << "the unique names";
 }
 
+TEST_F(AxisBindingTest, AnEngineDimensionFindsTheFirstGroupBoundToItOnItsAxisFromAnyViewpoint)
+{
+    OlapGridReport report(sales);
+    // Groups not yet bound to the engine name none.
+    ComPtr<IOlapDimension> unbound;
+    ASSERT_OK(findDimension(*report.viewpoint, L"[Customer]", unbound));
+    EXPECT_EQ(report.grid->olapDefinition().findRowOfDimension(*unbound), -1);
+
+    const auto reopened = report.roundTrip();
+    RDOlapGridObject& grid = gridOf(*reopened);
+    RDOlapGridDefinition& definition = grid.olapDefinition();
+    ASSERT_OK(grid.openViewpoint());
+    ComPtr<IOlapObject> nested;
+    ASSERT_EQ(nested.createInstance(olapViewpointClassId), S_OK);
+    ASSERT_OLAP_DONE(nested->open(Variant(static_cast<IDispatch*>(definition.viewpoint())),
+                                  static_cast<long>(OlapOpenMode::nested), static_cast<long>(OlapOpenLayout::keepOwn),
+                                  Variant(), 0));
+    for (IOlapObject* viewpoint : {definition.viewpoint(), nested.get()}) {
+        ComPtr<IOlapDimension> customer;
+        ComPtr<IOlapDimension> time;
+        ComPtr<IOlapDimension> measures;
+        ASSERT_OK(findDimension(*viewpoint, L"[Customer]", customer));
+        ASSERT_OK(findDimension(*viewpoint, L"[Time]", time));
+        ASSERT_OK(findDimension(*viewpoint, L"Measures", measures));
+        EXPECT_EQ(definition.findRowOfDimension(*customer), 0);
+        EXPECT_EQ(definition.findColumnOfDimension(*customer), -1);
+        EXPECT_EQ(definition.findColumnOfDimension(*time), 0);
+        EXPECT_EQ(definition.findRowOfDimension(*time), -1);
+        EXPECT_EQ(definition.findRowOfDimension(*measures), -1); // a slice is no group
+    }
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -12,6 +12,7 @@
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDOlapDimensionFieldDefinition.h"
 #include "fields/kinds/RDOlapGenerationFieldDefinition.h"
+#include "grids/DSOlapGridInstance.h"
 #include "model/olap/RDOlapGridColumn.h"
 #include "model/olap/RDOlapGridObject.h"
 #include "model/olap/RDOlapGridRow.h"
@@ -22,6 +23,7 @@
 #include "tests/olap/SalesCube.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -195,6 +197,34 @@ private:
                                                                           slice));
         definition.sliceConditions().push_back(std::move(slice));
     }
+};
+
+/// A test of the sales grid's report on each database; one on PostgreSQL is skipped where it is not running.
+class OlapGridReportTest : public testing::TestWithParam<SalesDatabase>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == SalesDatabase::postgres && PostgresFixture::dataSource().empty())
+            GTEST_SKIP() << "PostgreSQL is not running; scripts/test starts it";
+        m_sales = std::make_unique<SalesCube>(GetParam());
+        m_report = std::make_unique<OlapGridReport>(*m_sales);
+    }
+
+    /// An instance of the grid whose key holds these slice members.
+    DSOlapGridInstance instanceFor(std::vector<std::wstring> members) const
+    {
+        DSObjectInstanceKey key(report().grid, nullptr);
+        key.setGroupValueTexts(std::move(members));
+        return DSOlapGridInstance(std::move(key));
+    }
+
+    SalesCube& sales() const { return *m_sales; }
+    OlapGridReport& report() const { return *m_report; }
+
+private:
+    std::unique_ptr<SalesCube> m_sales;
+    std::unique_ptr<OlapGridReport> m_report;
 };
 
 } // namespace zentyr::test

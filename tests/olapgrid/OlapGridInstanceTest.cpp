@@ -21,27 +21,19 @@
 namespace zentyr::test {
 namespace {
 
-class OlapGridInstanceTest : public testing::TestWithParam<SalesDatabase>
+class OlapGridInstanceTest : public OlapGridReportTest
 {
 protected:
     void SetUp() override
     {
-        if (GetParam() == SalesDatabase::postgres && PostgresFixture::dataSource().empty())
-            GTEST_SKIP() << "PostgreSQL is not running; scripts/test starts it";
-        m_sales = std::make_unique<SalesCube>(GetParam());
-        m_report = std::make_unique<OlapGridReport>(*m_sales);
+        OlapGridReportTest::SetUp();
+        if (IsSkipped())
+            return;
         // The measure that the grid slices by comes from the report, through a field that stands for it.
         RDOlapGridDefinition& definition = report().grid->olapDefinition();
         RDFieldDefinition* level = &report().fields().getOlapGenerationField(
             report().fields().getOlapDimensionField(definition.getCubeInfo(), L"Customer", L"[Customer]"), 1);
         definition.sliceConditions()[0]->setLevelFields(std::span(&level, 1));
-    }
-
-    DSOlapGridInstance instanceFor(std::vector<std::wstring> members) const
-    {
-        DSObjectInstanceKey key(report().grid, nullptr);
-        key.setGroupValueTexts(std::move(members));
-        return DSOlapGridInstance(std::move(key));
     }
 
     std::vector<double> cellsBySql(const std::string& aggregate) const { return salesCellsBySql(sales(), aggregate); }
@@ -68,13 +60,6 @@ protected:
         EXPECT_TRUE(isSameObject(parent.get(), report().grid->olapDefinition().viewpoint()));
         expectCells(viewpointCells(*again.ownEngineObject()), cellsBySql("COUNT(sales.id)"), "the instance read back");
     }
-
-    SalesCube& sales() const { return *m_sales; }
-    OlapGridReport& report() const { return *m_report; }
-
-private:
-    std::unique_ptr<SalesCube> m_sales;
-    std::unique_ptr<OlapGridReport> m_report;
 };
 
 TEST_P(OlapGridInstanceTest, EachInstanceShowsTheSliceOfItsKeyOnAViewpointOfItsOwn)

@@ -72,7 +72,75 @@ OlapMemberDisplayKind getMemberDisplayKind(IOlapDimension& dimension, bool prefe
     return kind;
 }
 
-Status getMemberText(IOlapMember& member, OlapMemberDisplayKind kind, std::wstring& text)
+namespace {
+
+/// The member of the unique name and its level's number, read in the scope that the caller holds.
+Status findMemberLevel(IOlapDimension& dimension, std::wstring_view uniqueName, ComPtr<IOlapMember>& member,
+                       std::int32_t& level)
+{
+    level = -1;
+    ComPtr<IOlapHierarchy> hierarchy;
+    ComPtr<IOlapLevel> memberLevel;
+    unsigned short number = 0;
+    if (FAILED(dimension.hierarchy(hierarchy.put())) || !hierarchy ||
+        hierarchy->member(Bstr(uniqueName).get(), member.put()) != S_OK || !member ||
+        FAILED(member->level(memberLevel.put())) || !memberLevel || FAILED(memberLevel->number(&number)))
+        return reportError(OlapError::readingMetaDataFailed);
+    level = number;
+    return Status::ok;
+}
+
+/// The ancestor `steps` levels up, and its text and unique name.
+Status readAncestor(IOlapDimension& dimension, ComPtr<IOlapMember> member, std::int32_t steps, std::wstring& caption,
+                    std::wstring& uniqueName)
+{
+    for (; steps > 0; --steps) {
+        ComPtr<IOlapMember> parent;
+        if (member->parent(parent.put()) != S_OK || !parent)
+            return reportError(OlapError::readingMetaDataFailed);
+        member = parent;
+    }
+    Bstr name;
+    if (FAILED(member->uniqueName(name.put())))
+        return reportError(OlapError::readingMetaDataFailed);
+    uniqueName = name.str();
+    return getMemberText(*member, getMemberDisplayKind(dimension, true), caption);
+}
+
+} // namespace
+
+Status getMemberLevel(IOlapDimension& dimension, IOleUndoManager* undoManager, std::wstring_view uniqueName,
+                      std::int32_t& level)
+{
+    level = -1;
+    EngineReadScope scope(undoManager);
+    RETURN_IF_ERROR(scope.open());
+    ComPtr<IOlapMember> member;
+    const Status status = findMemberLevel(dimension, uniqueName, member, level);
+    const Status closed = scope.close();
+    return failed(status) ? status : closed;
+}
+
+Status getAncestorAtLevel(IOlapDimension& dimension, IOleUndoManager* undoManager, std::wstring_view uniqueName,
+                          std::int32_t level, std::wstring& caption, std::wstring& ancestorUniqueName)
+{
+    EngineReadScope scope(undoManager);
+    RETURN_IF_ERROR(scope.open());
+    ComPtr<IOlapMember> member;
+    std::int32_t own = -1;
+    Status status = findMemberLevel(dimension, uniqueName, member, own);
+    if (!failed(status))
+        status = own < level ? Status::notSupported
+                             : readAncestor(dimension, member, own - level, caption, ancestorUniqueName);
+    const Status closed = scope.close();
+    return failed(status) ? status : closed;
+}
+
+namespace {
+
+/// The text of a member of the hierarchy or of an axis's position, which answer the same questions.
+template <class Member>
+Status memberTextOf(Member& member, OlapMemberDisplayKind kind, std::wstring& text)
 {
     Bstr caption;
     Bstr name;
@@ -101,6 +169,46 @@ Status getMemberText(IOlapMember& member, OlapMemberDisplayKind kind, std::wstri
     }
     text.clear();
     return Status::ok;
+}
+
+/// The dimension of the grid's viewpoint that stands for `dimension`, which may be one of another viewpoint.
+Status resolveDimensionForGrid(const RDOlapGridObject& grid, IOlapDimension& dimension,
+                               ComPtr<IOlapDimension>& resolved)
+{
+    IOlapObject* gridViewpoint = grid.olapDefinition().viewpoint();
+    ComPtr<IOlapObject> own;
+    if (FAILED(dimension.viewpoint(own.put())))
+        return reportError(OlapError::cannotOpenCube);
+    if (!gridViewpoint || isSameObject(own.get(), gridViewpoint)) {
+        resolved = ComPtr<IOlapDimension>(&dimension);
+        return Status::ok;
+    }
+    ComPtr<IOlapDescriptor> descriptor;
+    Bstr uniqueName;
+    if (FAILED(dimension.descriptor(descriptor.put())) || !descriptor ||
+        FAILED(descriptor->uniqueName(uniqueName.put())))
+        return reportError(OlapError::readingMetaDataFailed);
+    return findDimension(*gridViewpoint, uniqueName.view(), resolved);
+}
+
+} // namespace
+
+Status getMemberText(IOlapMember& member, OlapMemberDisplayKind kind, std::wstring& text)
+{
+    return memberTextOf(member, kind, text);
+}
+
+Status getMemberText(IOlapPositionPage& position, OlapMemberDisplayKind kind, std::wstring& text)
+{
+    return memberTextOf(position, kind, text);
+}
+
+Status getGridMemberDisplayText(const RDOlapGridObject& grid, IOlapDimension& dimension, IOlapPositionPage& position,
+                                bool preferCaption, std::wstring& text)
+{
+    ComPtr<IOlapDimension> resolved;
+    RETURN_IF_ERROR(resolveDimensionForGrid(grid, dimension, resolved));
+    return getMemberText(position, getMemberDisplayKind(resolved ? *resolved : dimension, preferCaption), text);
 }
 
 Status listMemberNames(const RDOlapGenerationFieldDefinition& level, const RDReportObject& object,

@@ -3,6 +3,7 @@
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDOlapDimensionFieldDefinition.h"
 #include "fields/kinds/RDOlapGridSummaryFieldDefinition.h"
+#include "framework/Bstr.h"
 #include "model/RDReportDefinition.h"
 #include "model/grid/RDGridObject.h"
 #include "model/olap/RDOlapGridCell.h"
@@ -182,7 +183,43 @@ RDOlapLevelRange* levelRangeOfDimension(const Groups& groups, std::wstring_view 
     return nullptr;
 }
 
+/// The engine's unique name of the dimension; false when it cannot be had.
+bool engineUniqueName(IOlapDimension& dimension, Bstr& name)
+{
+    ComPtr<IOlapDescriptor> descriptor;
+    return SUCCEEDED(dimension.descriptor(descriptor.put())) && descriptor &&
+           SUCCEEDED(descriptor->uniqueName(name.put()));
+}
+
+template <class Groups>
+std::int16_t groupOfEngineDimension(const Groups& groups, IOlapDimension& dimension)
+{
+    Bstr wanted;
+    if (!engineUniqueName(dimension, wanted))
+        return -1;
+    std::int16_t index = 0;
+    for (const auto* group : groups) {
+        ComPtr<IOlapDimension> bound;
+        olapConditionOf(*group).getEngineDimension(bound);
+        Bstr name;
+        if (bound && engineUniqueName(*bound, name) && name.view() == wanted.view())
+            return index;
+        ++index;
+    }
+    return -1;
+}
+
 } // namespace
+
+std::int16_t RDOlapGridDefinition::findRowOfDimension(IOlapDimension& dimension) const
+{
+    return groupOfEngineDimension(rows(), dimension);
+}
+
+std::int16_t RDOlapGridDefinition::findColumnOfDimension(IOlapDimension& dimension) const
+{
+    return groupOfEngineDimension(columns(), dimension);
+}
 
 RDOlapLevelRange* RDOlapGridDefinition::findRowLevelRange(std::wstring_view dimension) const
 {

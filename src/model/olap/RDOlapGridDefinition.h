@@ -109,6 +109,10 @@ public:
     /// The level range of the first row (column) group that shows a level of the dimension of that name; null for none.
     RDOlapLevelRange* findRowLevelRange(std::wstring_view dimension) const;
     RDOlapLevelRange* findColumnLevelRange(std::wstring_view dimension) const;
+    /// The first row (column) group bound to an engine dimension of the same unique name as this one; -1 for none, and
+    /// when a unique name cannot be had.
+    std::int16_t findRowOfDimension(IOlapDimension& dimension) const;
+    std::int16_t findColumnOfDimension(IOlapDimension& dimension) const;
     /// Whether each dimension run has a level range of its own.
     bool rowRunsConsistent() const;
     bool columnRunsConsistent() const;

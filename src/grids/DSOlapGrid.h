@@ -1,0 +1,72 @@
+// The run-time grid of an OLAP grid instance: the row and column headings that the cube's result axes give and, in
+// each row heading, a cell for each column where the cube has a value. The OLAP grid manager fills it: the column
+// headings once, the row headings batch by batch as pages ask for more rows, and the cells of each block that a page
+// or an export shows.
+//
+// A cell holds the cube's value times 100 (see DSOlapGridCell); a position where the cube has no value has no cell.
+//
+//     RefPtr<DSOlapGrid> grid = DSOlapGrid::create(shape);
+//     DSOlapGridCell* cell = grid->findCell(row, column); // null where the cube has no value
+#pragma once
+
+#include "grids/DSValueGrid.h"
+
+#include <cstdint>
+
+namespace zentyr {
+
+struct DSGridCellRange;
+
+/// A cell of an OLAP grid. The value is kept as the cube gives it times 100, as money is kept in hundredths: a whole
+/// number or a double times 100, a currency's count of ten-thousandths divided by 100.
+class DSOlapGridCell final : public DSGridCell
+{
+public:
+    using DSGridCell::DSGridCell;
+
+    double getStoredValue() const { return m_value; }
+    void setStoredValue(double value) { m_value = value; }
+    /// The cube's value: the stored one divided by 100.
+    Status getNumber(const RDFieldDefinition& summary, std::optional<double>& number) const override;
+
+private:
+    double m_value = 0.0;
+};
+
+class DSOlapGrid final : public DSValueGrid
+{
+public:
+    static RefPtr<DSOlapGrid> create(GridShape shape) { return makeRef<DSOlapGrid>(std::move(shape)); }
+    explicit DSOlapGrid(GridShape shape) : DSValueGrid(std::move(shape)) {}
+
+    using DSValueGrid::appendColumnHeading;
+    using DSValueGrid::appendRowHeading;
+
+    /// The cell of row heading `row` (hidden ones counted) in column heading `column`; null for none.
+    DSOlapGridCell* findCell(std::uint32_t row, std::uint16_t column) const;
+    /// The cell, made when the row has none in the column.
+    DSOlapGridCell& ensureCell(std::uint32_t row, std::uint16_t column);
+    void removeCell(std::uint32_t row, std::uint16_t column);
+    /// Drops every cell of every row, keeping the headings.
+    void removeAllCells();
+    /// Gives the rows that a batch of row headings added, from the range's row heading cursor on, a cell where they
+    /// must have one before their values are read, so that every visible row holds a cell: in the first batch
+    /// (`firstRow` 1) the first visible new row in every visible column, then each visible row of level 0 in the
+    /// first visible column. A cell that is there already keeps its value; a new one holds 0.
+    void addCellsToNewRows(const DSGridCellRange& range);
+
+    /// Both axes have been read from the cube at least once.
+    bool areAxesRead() const { return m_areAxesRead; }
+    void setAxesRead() { m_areAxesRead = true; }
+    /// Every row heading has been read: the cube is not asked for headings again.
+    bool areAllRowsRead() const { return m_areAllRowsRead; }
+    void setAllRowsRead() { m_areAllRowsRead = true; }
+
+private:
+    std::unique_ptr<DSGridCell> makeCell(DSGridRowHeading* row, std::uint16_t column) const override;
+
+    bool m_areAxesRead = false;
+    bool m_areAllRowsRead = false;
+};
+
+} // namespace zentyr

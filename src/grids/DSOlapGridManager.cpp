@@ -1,0 +1,164 @@
+// The OLAP grid manager's reading of cells from the cube.
+#include "grids/DSOlapGrid.h"
+#include "grids/DSGridCellRange.h"
+#include "grids/DSOlapGridInstance.h"
+#include "grids/DSValueGridManager.h"
+#include "framework/Variant.h"
+#include "model/olap/OlapHeadingFields.h"
+#include "model/olap/RDOlapGridObject.h"
+#include "olap/OlapMessages.h"
+#include "olap/RDOlapCubeInfo.h"
+#include "support/errors/ErrorChain.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace zentyr {
+
+namespace {
+
+constexpr double storedScale = 100.0;
+
+/// The 1-based number of the cell at a visible row and column of a block whose rows hold `columnsPerRow` cells; the
+/// engine counts in 32 bits, so a range without a last row asks for every cell there is.
+long cellNumber(std::uint32_t row, std::uint32_t column, std::uint32_t columnsPerRow)
+{
+    const std::uint64_t number = std::uint64_t{row} * columnsPerRow + column + 1;
+    return static_cast<long>(std::min<std::uint64_t>(number, LONG_MAX));
+}
+
+IOleUndoManager* undoManagerOf(const DSOlapGridInstance& instance, ComPtr<IOleUndoManager>& manager)
+{
+    if (const RDOlapGridObject* grid = instance.gridObject())
+        if (const RDOlapCubeInfo* cube = grid->olapDefinition().getCubeInfo())
+            cube->getUndoManager(manager);
+    return manager.get();
+}
+
+/// Stores one value of the cube at a cell: none removes the cell; a number is kept times 100.
+Status storeValue(const VARIANT& value, DSOlapGrid& grid, std::uint32_t row, std::uint16_t column)
+{
+    switch (value.vt) {
+    case VT_NULL: grid.removeCell(row, column); return Status::ok;
+    case VT_I4: grid.ensureCell(row, column).setStoredValue(value.lVal * storedScale); return Status::ok;
+    case VT_R8: grid.ensureCell(row, column).setStoredValue(value.dblVal * storedScale); return Status::ok;
+    case VT_CY:
+        grid.ensureCell(row, column).setStoredValue(static_cast<double>(value.cyVal.int64) / storedScale);
+        return Status::ok;
+    case VT_ERROR: return reportComError(OlapError::readingCellsFailed);
+    default: return Status::ok; // a value of another kind leaves the cell as it is
+    }
+}
+
+bool isAtEnd(IOlapCellPage& page, Status& status)
+{
+    VARIANT_BOOL end = VARIANT_TRUE;
+    if (FAILED(page.atEnd(&end))) {
+        status = reportError(OlapError::readingCellsFailed);
+        return true;
+    }
+    return end != VARIANT_FALSE;
+}
+
+} // namespace
+
+Status DSOlapGridManager::storeCellPage(IOlapCellPage& page, DSOlapGrid& grid, std::uint32_t& rowCursor,
+                                        std::uint32_t& columnCursor)
+{
+    Status result = Status::ok;
+    Status failure = Status::ok;
+    const std::uint32_t rowCount = grid.getRowCount();
+    const std::uint32_t columnCount = grid.getColumnCount();
+    while (!isAtEnd(page, failure)) {
+        while (rowCursor < rowCount && grid.getRow(rowCursor).isHidden())
+            ++rowCursor;
+        while (columnCursor < columnCount && grid.getColumn(columnCursor).isHidden())
+            ++columnCursor;
+        if (rowCursor >= rowCount || columnCursor >= columnCount)
+            break; // cells beyond the last heading are ignored
+        Variant value;
+        if (FAILED(page.value(value.put()))) {
+            failure = reportError(OlapError::readingCellsFailed);
+            break;
+        }
+        if (const Status stored = storeValue(value, grid, rowCursor, static_cast<std::uint16_t>(columnCursor));
+            failed(stored))
+            result = stored;
+        if (columnCursor + 1 >= columnCount) {
+            ++rowCursor;
+            columnCursor = 0;
+        } else {
+            ++columnCursor;
+        }
+        if (FAILED(page.next())) {
+            failure = reportError(OlapError::readingCellsFailed);
+            break;
+        }
+    }
+    grid.compactAll();
+    return failed(failure) ? failure : result;
+}
+
+Status DSOlapGridManager::readCells(DSOlapGridInstance& instance, const DSGridCellRange& range,
+                                    RefPtr<DSOlapGrid>& grid)
+{
+    const ComPtr<IOlapObject> viewpoint = instance.engineObject();
+    if (!viewpoint || !grid) {
+        grid = nullptr;
+        return Status::notSupported; // the viewpoint is opened before formatting begins
+    }
+    bool hasSlice = false;
+    RETURN_IF_ERROR(instance.hasEngineSlice(hasSlice));
+    // What the engine records while the cells are read goes when the scope closes. A unit that cannot be made is a
+    // failure of the engine's undo; a manager that takes no unit cannot read the instance.
+    ComPtr<IOleUndoManager> undoManager;
+    ComPtr<IOleParentUndoUnit> scope;
+    if (hasSlice && undoManagerOf(instance, undoManager)) {
+        if (FAILED(scope.createInstance(olapParentUndoUnitClassId))) {
+            grid = nullptr;
+            return reportError(OlapError::undoFailed);
+        }
+        if (FAILED(undoManager->Open(scope.get()))) {
+            grid = nullptr;
+            return Status::notSupported;
+        }
+    }
+
+    std::uint32_t rowCursor = range.rowHeadingCursor;
+    std::uint32_t columnCursor = range.columnHeadingCursor;
+    Status status = Status::ok;
+    bool allSet = false;
+    status = instance.applyEngineSlice(allSet);
+    if (!failed(status) && !allSet) {
+        grid->removeAllCells(); // an instance without a member for each slice shows no values
+        grid->compactAll();
+    } else if (!failed(status)) {
+        status = ensureResultHeadingFields(*viewpoint);
+        ComPtr<IOlapResult> result;
+        if (!failed(status) && FAILED(viewpoint->result(result.put())))
+            status = reportComError(OlapError::cannotOpenCube);
+        if (!failed(status) &&
+            (FAILED(result->setFirstCell(cellNumber(range.firstRow, range.firstColumn, range.columnsPerRow))) ||
+             FAILED(result->setLastCell(cellNumber(range.lastRow, range.lastColumn, range.columnsPerRow)))))
+            status = reportError(OlapError::readingCellsFailed);
+        for (VARIANT_BOOL last = VARIANT_FALSE; !failed(status) && !last;) {
+            ComPtr<IOlapCellPage> page;
+            if (FAILED(result->nextCellPage(page.put())) || !page) {
+                status = reportComError(OlapError::readingCellsFailed);
+                break;
+            }
+            status = storeCellPage(*page, *grid, rowCursor, columnCursor);
+            if (!failed(status) && FAILED(page->isLastPage(&last)))
+                break; // a page that cannot say ends the reading
+        }
+    }
+    if (const Status cleared = clearHeadingFields(*viewpoint); failed(cleared))
+        status = failed(status) ? reportError(cleared, status) : cleared;
+    if (scope && FAILED(undoManager->Close(scope.get(), FALSE)))
+        status = Status::notSupported;
+    if (failed(status))
+        grid = nullptr;
+    return status;
+}
+
+} // namespace zentyr

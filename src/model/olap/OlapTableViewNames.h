@@ -1,0 +1,33 @@
+// The names by which the fields of a cube's table view are matched to the slices of an OLAP grid, and the named groups
+// of the report's groups on those fields, whose conditions name members of the cube. A table view names each
+// dimension's table after the dimension, with the characters that a table name cannot hold made "_", and its columns
+// after the dimension's levels (", Level " in their names).
+//
+//     if (fieldMatchesSliceDimension(slice, field)) ... // the report's groups on the field choose the slice's member
+#pragma once
+
+#include "support/Status.h"
+
+#include <string>
+#include <string_view>
+
+namespace zentyr {
+
+class RDFieldDefinition;
+class RDOlapGridQualifyDimCondition;
+class RDValueRangeList;
+
+/// The name with each space, "!", "(", ")" and "." made "_".
+std::wstring sanitizeOlapName(std::wstring_view name);
+
+/// Whether the field is a level column of the table view of the slice's dimension: its table is named after the
+/// dimension (or the hierarchy of the slice's engine dimension), as it stands or sanitized, and its formula form names
+/// a level. False for a missing slice or field, and for a field that is not a database field.
+bool fieldMatchesSliceDimension(const RDOlapGridQualifyDimCondition* slice, const RDFieldDefinition* field);
+
+/// Makes the member a named group of the list with the condition given: each group whose condition names the member
+/// (in quotes, after its start) takes the condition in its place; when no group does and none has that condition
+/// already, a group named after the member comes first.
+Status addNamedGroupValue(std::wstring_view memberName, const std::wstring& conditionText, RDValueRangeList& groups);
+
+} // namespace zentyr

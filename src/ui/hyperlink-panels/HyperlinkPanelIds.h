@@ -12,3 +12,19 @@
 #define mapPartFieldsUnmap 17827
 #define mapPartFieldsSeparator 17707
 #define mapPartFieldsHelp 57670
+
+// The report-part panel of the Hyperlink page: where the link leads (select from, object name, data context), the
+// report's title, the formula buttons and Paste Link with its menu.
+#define reportPartPanelTemplate 16926
+#define reportPartSelectFromEdit 17850
+#define reportPartObjectNameEdit 17851
+#define reportPartDataContextEdit 17852
+#define reportPartTitleEdit 17854
+#define reportPartDataContextFormula 17853
+#define reportPartSelectFromFormula 17861
+#define reportPartObjectNameFormula 17862
+#define reportPartPasteButton 1093
+#define reportPartPasteMenu 16927
+#define reportPartPasteContext 40022
+#define reportPartPasteDesignView 40023
+#define reportPartPastePreview 40024

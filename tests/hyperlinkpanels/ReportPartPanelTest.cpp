@@ -67,6 +67,14 @@ struct ReportPartPanel : FormatSheetTest
         driver.then([](HWND sheet) { setCheck(shownPage(sheet), hyperlinkReportObjectRadio, BST_CHECKED); });
     }
 
+    /// Opens the Format Editor on the text with the steps given to the driver, and does its command.
+    void formatTotals()
+    {
+        std::unique_ptr<CSCommand> command = format({&totals});
+        ASSERT_TRUE(command);
+        ASSERT_EQ(report.document->history().doCommand(std::move(command)), Status::ok);
+    }
+
     const RDReportPartLink& linkOf(RDReportObject& object) const
     {
         static const RDReportPartLink none;
@@ -119,9 +127,7 @@ TEST_F(ReportPartPanel, AServersPrefixInCapitalsStillNamesItsKindAndAnEmptiedObj
         DialogDriver::setText(panel, reportPartObjectNameEdit, L"Chart1");
         DialogDriver::click(sheet, IDOK);
     });
-    std::unique_ptr<CSCommand> command = format({&totals});
-    ASSERT_TRUE(command);
-    ASSERT_EQ(report.document->history().doCommand(std::move(command)), Status::ok);
+    ASSERT_NO_FATAL_FAILURE(formatTotals());
     EXPECT_EQ(totals.getObjectFormat().hyperlinkType, HyperlinkType::reportObjectAbsolute);
     EXPECT_EQ(linkOf(totals).getReportUri(), L"QXCUID:///reports/17");
 
@@ -133,9 +139,7 @@ TEST_F(ReportPartPanel, AServersPrefixInCapitalsStillNamesItsKindAndAnEmptiedObj
         DialogDriver::setText(panel, reportPartObjectNameEdit, L"");
         DialogDriver::click(sheet, IDOK);
     });
-    command = format({&totals});
-    ASSERT_TRUE(command);
-    ASSERT_EQ(report.document->history().doCommand(std::move(command)), Status::ok);
+    ASSERT_NO_FATAL_FAILURE(formatTotals());
     EXPECT_EQ(totals.getObjectFormat().hyperlinkType, HyperlinkType::none);
     EXPECT_TRUE(linkOf(totals).isEmpty());
 }
@@ -190,9 +194,7 @@ TEST_F(ReportPartPanel, AnotherReportsDesignViewContextIsPairedWithThisReportsFi
                                              L"\"/\"+{Customer.Country}+\"/\"+CStr({Orders.Year})", L""}));
         DialogDriver::click(sheet, IDOK);
     });
-    std::unique_ptr<CSCommand> command = format({&totals});
-    ASSERT_TRUE(command);
-    ASSERT_EQ(report.document->history().doCommand(std::move(command)), Status::ok);
+    ASSERT_NO_FATAL_FAILURE(formatTotals());
     EXPECT_EQ(totals.getObjectFormat().hyperlinkType, HyperlinkType::reportObject);
     EXPECT_EQ(linkOf(totals).getDataContext(), L"\"/\"+{Customer.Country}+\"/\"+CStr({Orders.Year})");
     EXPECT_EQ(linkOf(totals).getReportUri(), L"C:\\reports\\sales.rpt");

@@ -1,6 +1,8 @@
 // The ids of the report-part hyperlink dialogs. Plain macros, because the resource compiler reads them too.
 #pragma once
 
+#include "ui/designer-dialogs/DesignerDialogIds.h"
+
 // Report Part Map Fields: the copied context's unmapped fields and the report's fields above, the pairs below.
 #define mapPartFieldsTemplate 27920
 #define mapPartFieldsPicture 16740
@@ -24,7 +26,8 @@
 #define reportPartSelectFromFormula 17861
 #define reportPartObjectNameFormula 17862
 #define reportPartPasteButton 1093
-#define reportPartPasteMenu 16927
-#define reportPartPasteContext 40022
-#define reportPartPasteDesignView 40023
-#define reportPartPastePreview 40024
+// Paste Link's menu is the one that Report Options shows beside its own Paste Link.
+#define reportPartPasteMenu reportOptionsPasteMenu
+#define reportPartPasteContext reportOptionsContextPart
+#define reportPartPasteDesignView reportOptionsDesignViewPart
+#define reportPartPastePreview reportOptionsPreviewPart

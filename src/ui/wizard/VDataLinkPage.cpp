@@ -12,9 +12,19 @@
 namespace zentyr::ui {
 namespace {
 
-/// The room that the Links tab's two lines of explanation take above the host, in pixels.
+/// The room that the Links tab's two lines of explanation take above the host, in pixels at 96 dots per inch; the
+/// lines grow with the screen's resolution, and so does their room.
 constexpr int explanationHeight = 42;
 constexpr int explanationTop = 50;
+constexpr int baseDpi = 96;
+
+int screenDpi()
+{
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
 
 LinkFieldCaption captionOf(DisplayFieldBy display)
 {
@@ -72,8 +82,9 @@ bool VDataLinkPage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
 
 void VDataLinkPage::adjustHostRect(int& height, int& top) const
 {
-    height -= explanationHeight;
-    top += explanationTop;
+    const int dpi = screenDpi();
+    height -= MulDiv(explanationHeight, dpi, baseDpi);
+    top += MulDiv(explanationTop, dpi, baseDpi);
 }
 
 void VDataLinkPage::destroyHost()

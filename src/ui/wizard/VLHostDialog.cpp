@@ -224,6 +224,12 @@ bool VLHostDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
         result = 0;
         return true;
     }
+    // The host lies on the page, whose themed background the buttons and radios are drawn on.
+    if ((message == WM_CTLCOLORSTATIC || message == WM_CTLCOLORBTN) && GetParent(handle())) {
+        result = SendMessageW(GetParent(handle()), message, wParam, lParam);
+        if (result)
+            return true;
+    }
     if (message == WM_SHOWWINDOW && wParam && m_control) {
         m_control->measureBoxes();
         m_control->reportButtonState();

@@ -1,13 +1,15 @@
 // The report-part panel of the Hyperlink page, driven by control id through the Format Editor: a part copied from this
 // report pasted as a link to the current report and stored by one command that undoes, a server's report told by its
 // URI's prefix in any case, an emptied object name taking the whole link away, and the design-view context of a part
-// from another report paired with this report's fields (or left as it was when the pairing is cancelled).
+// from another report paired with this report's fields (or left as it was when the pairing is cancelled), and a text
+// edited as a formula in the workshop.
 
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/objects/RDReportPartLink.h"
 #include "support/options/PasteReportPartInfoOptions.h"
 #include "tests/formatsheet/FormatSheetFixture.h"
 #include "tests/harness/SqliteTables.h"
+#include "tests/workshop/WorkshopDriver.h"
 #include "ui/format-pages/FormatPageIds.h"
 #include "ui/format-pages/VHyperlinkFormatPage.h"
 #include "ui/hyperlink-panels/HyperlinkPanelIds.h"
@@ -198,6 +200,40 @@ TEST_F(ReportPartPanel, AnotherReportsDesignViewContextIsPairedWithThisReportsFi
     EXPECT_EQ(totals.getObjectFormat().hyperlinkType, HyperlinkType::reportObject);
     EXPECT_EQ(linkOf(totals).getDataContext(), L"\"/\"+{Customer.Country}+\"/\"+CStr({Orders.Year})");
     EXPECT_EQ(linkOf(totals).getReportUri(), L"C:\\reports\\sales.rpt");
+}
+
+TEST_F(ReportPartPanel, ATextThatIsNoFormulaOpensInTheWorkshopAsALiteralAndOneLiteralComesBackWithoutItsQuotes)
+{
+    const std::size_t formulasBefore = report.fields().fieldsOfKind(FieldKind::formula).size();
+    zentyr::test::WorkshopDriver workshop;
+    std::wstring opened;
+    openReportObjectKind();
+    driver.then([&](HWND sheet) {
+        HWND panel = panelOf(sheet);
+        DialogDriver::setText(panel, reportPartObjectNameEdit, L"Chart1");
+        DialogDriver::setText(panel, reportPartDataContextEdit, L"East region");
+        workshop.startOnNextWorkshop();
+        workshop.thenWhen([](HWND) { return zentyr::test::WorkshopDriver::editor() != nullptr; },
+                          [&](HWND frame) {
+                              opened = zentyr::test::WorkshopDriver::editorText();
+                              zentyr::test::WorkshopDriver::editor()->editor().setSelection(
+                                  0, static_cast<std::int32_t>(opened.size()));
+                              zentyr::test::WorkshopDriver::type(L"\"West\"");
+                              zentyr::test::WorkshopDriver::command(frame, workshopSaveAndCloseCommand);
+                          });
+        DialogDriver::click(panel, reportPartDataContextFormula);
+    });
+    driver.thenWhen([](HWND) { return currentWorkshopFrame() == nullptr; },
+                    [](HWND sheet) {
+                        EXPECT_EQ(DialogDriver::text(panelOf(sheet), reportPartDataContextEdit), L"West");
+                        DialogDriver::click(sheet, IDOK);
+                    });
+    ASSERT_NO_FATAL_FAILURE(formatTotals());
+    EXPECT_EQ(opened, L"\"East region\"");
+    EXPECT_EQ(linkOf(totals).getDataContext(), L"West");
+    // The formula that the workshop edited was the panel's own, and went with it.
+    EXPECT_EQ(report.fields().fieldsOfKind(FieldKind::formula).size(), formulasBefore);
+    EXPECT_TRUE(user.messages.empty());
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 
 #include "fields/RDFieldDefinition.h"
 #include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "formats/GeneratedFormulaText.h"
+#include "model/RDReportDefinition.h"
 #include "model/objects/RDReportPartLink.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/options/PasteReportPartInfoOptions.h"
 #include "support/propertysets/CSSummaryInfo.h"
@@ -11,6 +13,7 @@
 #include "ui/format-dialogs/VFormatObjectState.h"
 #include "ui/hyperlink-panels/HyperlinkPanelIds.h"
 #include "ui/hyperlink-panels/VReportPartMapFieldsDialog.h"
+#include "ui/workshop/FormulaWorkshop.h"
 
 #include <algorithm>
 
@@ -22,6 +25,18 @@ using Item = RDReportPartLink::Item;
 constexpr std::wstring_view absoluteServerPrefix = L"qxcuid:///";
 constexpr std::wstring_view relativeServerPrefix = L"qxruid:///";
 constexpr wchar_t currentReportTitle[] = L"<Current Report>";
+/// A data context of a lone slash is the whole report, which a formula starts from empty.
+constexpr std::wstring_view wholeReportContext = L"/";
+/// The shortest formula that is a string literal with something between its quotes.
+constexpr std::size_t shortestLiteral = 3;
+
+/// The text between the quotes of a formula that is one string literal, else the formula.
+std::wstring literalText(std::wstring text)
+{
+    if (text.size() >= shortestLiteral && text.front() == L'"' && text.find(L'"', 1) == text.size() - 1)
+        return text.substr(1, text.size() - 2);
+    return text;
+}
 
 bool startsWithIgnoringCase(std::wstring_view text, std::wstring_view prefix)
 {
@@ -258,6 +273,42 @@ bool VHyperLinkReportPartDlg::apply()
     return true;
 }
 
+void VHyperLinkReportPartDlg::editAsFormula(int editId)
+{
+    RDReportDefinition* report = m_fields ? m_fields->getReportDefinition() : nullptr;
+    if (!report)
+        return;
+    std::wstring text = itemText(handle(), editId);
+    if (editId == reportPartDataContextEdit && text == wholeReportContext)
+        text.clear();
+    RDFormulaFieldDefinition& formula =
+        createFormattingFormula(*m_fields, text, FormulaResultKind::string, FormatPropertyId::hyperlinkText);
+    if (!text.empty() && failed(formula.compile())) {
+        clearCurrentError();
+        report->setFormulaText(formula, L'"' + text + L'"', formula.getSyntax());
+    }
+    VFormulaEditorRequest request(&formula, m_fields, handle(), true, false);
+    request.format = {FormulaResultKind::string, FormatPropertyId::hyperlinkText, nullptr};
+    // The formula goes once the workshop is done with it; giving back the workshop's use may take it away already.
+    FieldWatch made(&formula);
+    FieldUse kept;
+    const RDFormulaFieldDefinition* edited = editConditionFormulaInWorkshop(request, kept);
+    if (m_state && m_state->format)
+        m_state->format->markOption(ObjectOption::hyperlinkFormula);
+    std::wstring newText = edited ? literalText(edited->getText()) : std::wstring();
+    kept.reset();
+    if (RDFieldDefinition* left = made.get(); left && left->getUseCount() == 0)
+        m_fields->removeField(*left);
+    if (newText.empty())
+        return;
+    setItemText(handle(), editId, newText);
+    if (editId == reportPartSelectFromEdit) {
+        m_selectFrom = newText;
+        m_reportTitle = getReportTitle();
+        setItemText(handle(), reportPartTitleEdit, m_reportTitle);
+    }
+}
+
 BOOL VHyperLinkReportPartDlg::onInitDialog()
 {
     CSDialog::onInitDialog();
@@ -276,12 +327,20 @@ bool VHyperLinkReportPartDlg::handleMessage(UINT message, WPARAM wParam, LPARAM 
             return true;
         }
     }
-    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED &&
-        (LOWORD(wParam) == reportPartDataContextFormula || LOWORD(wParam) == reportPartSelectFromFormula ||
-         LOWORD(wParam) == reportPartObjectNameFormula)) {
-        ignoreStatus(showError(notBuiltYet("the formulas of a report part hyperlink"), handle()));
-        result = 0;
-        return true;
+    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+        const auto edit = [](int button) {
+            switch (button) {
+            case reportPartDataContextFormula: return reportPartDataContextEdit;
+            case reportPartSelectFromFormula: return reportPartSelectFromEdit;
+            case reportPartObjectNameFormula: return reportPartObjectNameEdit;
+            default: return 0;
+            }
+        }(LOWORD(wParam));
+        if (edit) {
+            editAsFormula(edit);
+            result = 0;
+            return true;
+        }
     }
     return CSDialog::handleMessage(message, wParam, lParam, result);
 }

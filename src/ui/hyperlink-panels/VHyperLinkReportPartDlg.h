@@ -6,7 +6,9 @@
 //
 // Paste Link takes the copied part's object name, report and one of its data contexts (the menu chooses which). The
 // design-view context of a part from another report names fields of that report: the user pairs each with a field of
-// this one (Report Part Map Fields), and the context becomes a formula over this report's fields.
+// this one (Report Part Map Fields), and the context becomes a formula over this report's fields. The formula buttons
+// edit a text as a formula in the workshop: one that is no formula opens as a string literal, and a formula that is
+// one literal comes back as its text.
 #pragma once
 
 #include "formats/HyperlinkType.h"
@@ -60,6 +62,8 @@ private:
     bool hasFieldsForContext() const;
     void showTexts();
     void readTexts();
+    /// The edit's text as a formula in the workshop (a text that is no formula as a string literal); its text after.
+    void editAsFormula(int editId);
 
     std::wstring m_selectFrom;
     std::wstring m_objectName;

@@ -3,6 +3,7 @@
 // data context at every place that names a field.
 
 #include "tests/ui/DialogDriver.h"
+#include "tests/ui/location/TreeNodes.h"
 #include "ui/hyperlink-panels/HyperlinkPanelIds.h"
 #include "ui/hyperlink-panels/VReportPartMapFieldsDialog.h"
 
@@ -19,26 +20,14 @@ using testing::IsEmpty;
 
 std::vector<std::wstring> treeTexts(HWND dialog, int id)
 {
-    HWND tree = GetDlgItem(dialog, id);
-    std::vector<std::wstring> texts;
-    for (HTREEITEM item = TreeView_GetRoot(tree); item; item = TreeView_GetNextSibling(tree, item)) {
-        wchar_t text[128]{};
-        TVITEMW description{.mask = TVIF_TEXT, .hItem = item, .pszText = text, .cchTextMax = 128};
-        TreeView_GetItem(tree, &description);
-        texts.emplace_back(text);
-    }
-    return texts;
+    return test::childNodeTexts(GetDlgItem(dialog, id), nullptr);
 }
 
 std::wstring selectedText(HWND dialog, int id)
 {
     HWND tree = GetDlgItem(dialog, id);
-    wchar_t text[128]{};
-    TVITEMW description{.mask = TVIF_TEXT, .hItem = TreeView_GetSelection(tree), .pszText = text, .cchTextMax = 128};
-    if (!description.hItem)
-        return L"(none)";
-    TreeView_GetItem(tree, &description);
-    return text;
+    HTREEITEM selected = TreeView_GetSelection(tree);
+    return selected ? test::nodeText(tree, selected) : L"(none)";
 }
 
 std::vector<std::wstring> pairRows(HWND dialog)
@@ -58,13 +47,7 @@ std::vector<std::wstring> pairRows(HWND dialog)
 void selectIn(HWND dialog, int id, const std::wstring& text)
 {
     HWND tree = GetDlgItem(dialog, id);
-    for (HTREEITEM item = TreeView_GetRoot(tree); item; item = TreeView_GetNextSibling(tree, item)) {
-        wchar_t found[128]{};
-        TVITEMW description{.mask = TVIF_TEXT, .hItem = item, .pszText = found, .cchTextMax = 128};
-        TreeView_GetItem(tree, &description);
-        if (text == found)
-            TreeView_SelectItem(tree, item);
-    }
+    TreeView_SelectItem(tree, test::childNode(tree, nullptr, text));
 }
 
 bool enabled(HWND dialog, int id)

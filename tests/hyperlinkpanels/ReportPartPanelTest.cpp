@@ -9,6 +9,7 @@
 #include "support/options/PasteReportPartInfoOptions.h"
 #include "tests/formatsheet/FormatSheetFixture.h"
 #include "tests/harness/SqliteTables.h"
+#include "tests/ui/location/TreeNodes.h"
 #include "tests/workshop/WorkshopDriver.h"
 #include "ui/format-pages/FormatPageIds.h"
 #include "ui/format-pages/VHyperlinkFormatPage.h"
@@ -161,13 +162,7 @@ TEST_F(ReportPartPanel, AnotherReportsDesignViewContextIsPairedWithThisReportsFi
             for (const auto& [tree, text] :
                  {std::pair{mapPartFieldsUnmappedTree, from}, std::pair{mapPartFieldsReportTree, to}}) {
                 HWND control = GetDlgItem(mapping, tree);
-                for (HTREEITEM item = TreeView_GetRoot(control); item; item = TreeView_GetNextSibling(control, item)) {
-                    wchar_t found[64]{};
-                    TVITEMW description{.mask = TVIF_TEXT, .hItem = item, .pszText = found, .cchTextMax = 64};
-                    TreeView_GetItem(control, &description);
-                    if (std::wstring_view(found) == text)
-                        TreeView_SelectItem(control, item);
-                }
+                TreeView_SelectItem(control, zentyr::test::childNode(control, nullptr, text));
             }
             SendMessageW(mapping, WM_COMMAND, MAKEWPARAM(mapPartFieldsMap, BN_CLICKED),
                          reinterpret_cast<LPARAM>(GetDlgItem(mapping, mapPartFieldsMap)));

@@ -156,10 +156,15 @@ void VHyperlinkFormatPage::load()
         m_invalidData = true;
         m_kind = HyperlinkType::none;
     }
-    for (const int radio : kindRadios)
-        CheckDlgButton(handle(), radio, rowOf(m_kind).radio == radio ? BST_CHECKED : BST_UNCHECKED);
+    checkKindRadio();
     enableKinds();
     showKind();
+}
+
+void VHyperlinkFormatPage::checkKindRadio() const
+{
+    for (const int radio : kindRadios)
+        CheckDlgButton(handle(), radio, rowOf(m_kind).radio == radio ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void VHyperlinkFormatPage::enableKinds()
@@ -217,11 +222,11 @@ void VHyperlinkFormatPage::choose(HyperlinkType kind)
 {
     if (kind == HyperlinkType::drillDown) {
         static_cast<void>(showError(notBuiltYet("the drill-down hyperlink panel"), handle()));
-        for (const int radio : kindRadios)
-            CheckDlgButton(handle(), radio, rowOf(m_kind).radio == radio ? BST_CHECKED : BST_UNCHECKED);
+        checkKindRadio();
         return;
     }
     m_kind = kind;
+    checkKindRadio();
     if (isAddressKind(kind)) {
         m_text = prefixOf(kind);
     } else if (isFieldValueKind(kind)) {

@@ -42,6 +42,8 @@ protected:
 
 private:
     void load();
+    /// The kind's radio alone is checked, however the kind was chosen.
+    void checkKindRadio() const;
     void enableKinds();
     void showKind();
     void choose(HyperlinkType kind);

@@ -239,6 +239,12 @@ public:
     std::vector<QELinkGroup> collectLinkGroups() const;
     /// The table's fields that links use, each once.
     std::vector<IQEField*> collectLinkFields(const QEObjectRef& table) const;
+    /// The link diagram's layout text and view setting, as the table-linking control gives them: the link page keeps
+    /// them here between its showings. Empty and 0 at first.
+    const std::wstring& getLinkLayout() const { return m_linkLayout; }
+    void setLinkLayout(std::wstring layout) { m_linkLayout = std::move(layout); }
+    std::int16_t getLinkViewSetting() const { return m_linkViewSetting; }
+    void setLinkViewSetting(std::int16_t setting) { m_linkViewSetting = setting; }
 
     /// Whether one statement cannot read the tables whose fields are in use.
     Status needsSeveralQueries(bool& several) const { return countQueries(true, several); }
@@ -639,6 +645,8 @@ private:
     std::vector<QEObjectRef> m_tables;
     QEObjectRef m_hiddenTable;
     std::vector<QELinkRef> m_links;
+    std::wstring m_linkLayout;
+    std::int16_t m_linkViewSetting = 0;
     QueryOptions m_queryOptions;
     std::vector<RememberedValues> m_rememberedValues;
     std::vector<std::unique_ptr<RDPromptingVarFieldDefinition>> m_commandParameters;

@@ -4,7 +4,12 @@
 #include "formats/object/RDAdornmentType.h"
 #include "model/objects/picture/RDBlobFieldObject.h"
 #include "tests/formatsheet/FormatSheetFixture.h"
+#include "support/options/PasteReportPartInfoOptions.h"
 #include "tests/ui/LookPictures.h"
+#include "ui/format-pages/FormatPageIds.h"
+#include "ui/format-pages/VHyperlinkFormatPage.h"
+#include "ui/hyperlink-panels/HyperlinkPanelIds.h"
+#include "ui/hyperlink-panels/VHyperLinkReportPartDlg.h"
 #include "ui/font-dialogs/CSFontDialog.h"
 #include "ui/font-dialogs/VFontColorDialog.h"
 #include "ui/option-pages/VOptionsSheet.h"
@@ -55,6 +60,32 @@ TEST_F(LookFormatSheets, FormatEditor)
                      report.detail(), {0, 0, 1440, 1440});
     lookAtPages({&picture}, L"format-picture", 4);
     lookAtPages({&placeSubreport(RGB(0, 0, 255)), &placeSubreport(RGB(0, 128, 0)), &customer}, L"format-subreports", 4);
+}
+
+// The Hyperlink page on "Another Report Object", with a part of this report pasted into its panel.
+TEST_F(LookFormatSheets, ReportPartHyperlink)
+{
+    PasteReportPartInfoOptions& copied = getPasteReportPartInfoOptions();
+    copied.objectName = L"Chart1";
+    copied.dataContext = L"/";
+    RDTextObject& text = placeText(L"Orders by region");
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, pageNamed(sheet, L"Hyperlink")); });
+    driver.then([](HWND sheet) { setCheck(shownPage(sheet), hyperlinkReportObjectRadio, BST_CHECKED); });
+    driver.then([](HWND sheet) {
+        auto* page = dynamic_cast<VHyperlinkFormatPage*>(Window::fromHandle(shownPage(sheet)));
+        if (!page || !page->reportPartPanel())
+            return;
+        HWND paste = GetDlgItem(page->reportPartPanel()->handle(), reportPartPasteButton);
+        SendMessageW(paste, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        SendMessageW(paste, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    });
+    zentyr::test::lookAt(driver, L"format-hyperlink-report-part");
+    driver.startOnNextDialog();
+    DesignerDialogRequest request(*report.document, nullptr);
+    request.objects = {&text};
+    EXPECT_EQ(dialogRegistry().run(DialogId::formatObjects, request), Status::ok);
+    copied.objectName.clear();
+    copied.dataContext.clear();
 }
 
 TEST_F(LookFormatSheets, SetCssClass)

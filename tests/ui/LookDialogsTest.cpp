@@ -66,6 +66,8 @@
 #include "interfaces/RepositoryCommands.h"
 #include "framework/Bstr.h"
 #include "ui/database-expert/VDatabaseExpertSheet.h"
+#include "ui/hyperlink-panels/HyperlinkPanelIds.h"
+#include "ui/hyperlink-panels/VReportPartMapFieldsDialog.h"
 #include "ui/designer-dialogs/CSDocumentPropertiesSheet.h"
 #include "ui/wizard/WizardIds.h"
 #include "ui/designer-dialogs/VPageSetupDialog.h"
@@ -1379,6 +1381,16 @@ TEST_F(LookDialogs, MapFields)
     });
     look(larger, L"map-fields-larger");
     makeDialog()->doModal();
+}
+
+// Report Part Map Fields with one pair made, and the copied context's other name still to be paired.
+TEST_F(LookDialogs, ReportPartMapFields)
+{
+    VReportPartMapFieldsDialog dialog({L"Sales.Region", L"Sales.Year"},
+                                      {L"Orders.Region", L"Orders.Order Date", L"Customer.Country"}, nullptr);
+    driver.startOnNextDialog();
+    look(driver, L"report-part-map-fields", [](HWND window) { DialogDriver::click(window, mapPartFieldsMap); });
+    dialog.doModal();
 }
 
 TEST_F(LookDialogs, DatabaseOptions)

@@ -20,6 +20,7 @@
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
+#include "tests/wizard/DatabaseExpertFixture.h"
 #include "tests/ui/location/TreeNodes.h"
 #include "ui/database-expert/DatabaseExpertFolder.h"
 #include "ui/explorer/VDataExplorerTree.h"
@@ -35,92 +36,7 @@
 namespace zentyr::ui {
 namespace {
 
-using test::DialogDriver;
-using test::SqliteFixture;
-using test::TestReport;
-
-HWND currentPage(HWND sheet)
-{
-    return PropSheet_GetCurrentPageHwnd(sheet);
-}
-
-bool enabled(HWND page, int id)
-{
-    return IsWindowEnabled(GetDlgItem(page, id));
-}
-
-struct DatabaseExpert : testing::Test
-{
-    DatabaseExpert()
-    {
-        installDatabaseExpertFolder(true);
-        test::addSqliteTable(report.definition(), data, L"orders");
-    }
-    ~DatabaseExpert() override
-    {
-        installDatabaseExpertFolder(false);
-        releaseDataExplorerModel();
-    }
-
-    DBDatabaseDefinition& database() const { return *report->getDatabaseDefinition(); }
-
-    /// Opens the expert as the designer does, with the steps given to `driver`.
-    Status run(DatabaseExpertTab tab = DatabaseExpertTab::data)
-    {
-        DatabaseExpertRequest request(nullptr, *report.document, tab);
-        driver.startOnNextDialog();
-        return dialogRegistry().run(DialogId::databaseExpert, request);
-    }
-
-    /// The data explorer's tree of the Data tab.
-    static VDataExplorerTree& availableTree(HWND sheet)
-    {
-        auto* tree = dynamic_cast<VDataExplorerTree*>(
-            Window::fromHandle(GetDlgItem(currentPage(sheet), dataSourceAvailableTree)));
-        EXPECT_TRUE(tree);
-        return *tree;
-    }
-
-    /// The file's connection under "Current Connections", opened to its tables.
-    HTREEITEM openConnection(VDataExplorerTree& tree) const
-    {
-        HTREEITEM current = test::childNode(tree.handle(), nullptr, L"Current Connections");
-        tree.expandItem(current, true);
-        HTREEITEM connection = test::childNode(tree.handle(), current, data.path() + L" [SQLite]");
-        if (!connection)
-            connection = test::childNode(tree.handle(), current, data.path());
-        EXPECT_TRUE(connection);
-        if (connection)
-            tree.expandItem(connection, true);
-        return connection;
-    }
-
-    /// Steps that select the file's table on the left and press ">".
-    void addTable(const wchar_t* name)
-    {
-        driver.then([this, name](HWND sheet) {
-            VDataExplorerTree& tree = availableTree(sheet);
-            HTREEITEM connection = openConnection(tree);
-            ASSERT_TRUE(connection);
-            HTREEITEM table = test::childNode(tree.handle(), connection, name);
-            ASSERT_TRUE(table);
-            tree.selectItem(table, true);
-        });
-        driver.then([](HWND sheet) {
-            EXPECT_TRUE(enabled(currentPage(sheet), dataSourceAddButton));
-            DialogDriver::click(currentPage(sheet), dataSourceAddButton);
-        });
-    }
-
-    SqliteFixture data{R"(
-        CREATE TABLE orders(id INTEGER, amount NUMERIC);
-        INSERT INTO orders VALUES (1, 12.5), (2, 7.25), (3, 100);
-        CREATE TABLE lines(id INTEGER, qty INTEGER);
-        INSERT INTO lines VALUES (1, 3), (1, 4), (2, 10))"};
-    ScriptedUser user;
-    TestReport report;
-    DialogDriver driver;
-};
+using namespace test_wizard;
 
 TEST_F(DatabaseExpert, ASecondTableBringsTheLinksTabWhichTheFirstOkShowsAndTheReportReadsTheTableAsSqlDoes)
 {
@@ -154,13 +70,9 @@ TEST_F(DatabaseExpert, ASecondTableBringsTheLinksTabWhichTheFirstOkShowsAndTheRe
     EXPECT_EQ(driver.stepsRun(), 5u);
     ASSERT_EQ(database().getTableCount(), 2u);
     EXPECT_EQ(test::sumOfField(database(), report.column(L"lines.qty")), data.number("SELECT sum(qty) FROM lines"));
-    // The Links tab says that its control is still to come; leaving it, the user is warned that the two tables are
-    // not linked.
-    ASSERT_EQ(user.messages.size(), 2u);
-    EXPECT_EQ(user.messages[0].text, L"Not implemented.\nDetails: the table-linking control");
-    EXPECT_EQ(user.messages[1].caption, L"Visual Linking");
-    EXPECT_EQ(user.messages[1].text, L"Your current link configuration contains multiple starting points.\nPlease be "
-                                     L"advised that this is generally not supported.");
+    // The Links tab linked the new table by name, so the report has one starting point and nothing to warn of.
+    EXPECT_EQ(database().getLinks().size(), 1u);
+    EXPECT_TRUE(user.messages.empty());
 }
 
 /// The row of the table among the selected tree's rows, selected.

@@ -67,8 +67,10 @@ bool VDatabaseExpertSheet::finish()
         setActivePage(static_cast<int>(linksPageIndex));
         return false;
     }
-    if (wasLinkPageShown())
+    if (wasLinkPageShown()) {
         leaveLinkPage();
+        finishLinks();
+    }
     return true;
 }
 

@@ -8,12 +8,14 @@
 #include "model/objects/RDReportObject.h"
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
+#include "support/options/PasteReportPartInfoOptions.h"
 #include "ui/controls/filedialog/CSFileDialog.h"
 #include "ui/dialogs/ControlState.h"
 #include "ui/format-dialogs/FormatControls.h"
 #include "ui/format-dialogs/VFormatObjectState.h"
 #include "ui/format-pages/FormatPageIds.h"
 #include "ui/format-pages/FormatPageMessages.h"
+#include "ui/hyperlink-panels/VHyperLinkReportPartDlg.h"
 
 #include <algorithm>
 
@@ -96,6 +98,8 @@ VHyperlinkFormatPage::VHyperlinkFormatPage(VObjectPropertySheet& sheet)
     : VFormatEditorPage(sheet, hyperlinkFormatTemplate)
 {}
 
+VHyperlinkFormatPage::~VHyperlinkFormatPage() = default;
+
 bool VHyperlinkFormatPage::init(VFormatObjectState* state, RDFieldManager* fields)
 {
     VFormatEditorPage::init(state, fields);
@@ -152,10 +156,15 @@ void VHyperlinkFormatPage::load()
         m_invalidData = true;
         m_kind = HyperlinkType::none;
     }
-    for (const int radio : kindRadios)
-        CheckDlgButton(handle(), radio, rowOf(m_kind).radio == radio ? BST_CHECKED : BST_UNCHECKED);
+    checkKindRadio();
     enableKinds();
     showKind();
+}
+
+void VHyperlinkFormatPage::checkKindRadio() const
+{
+    for (const int radio : kindRadios)
+        CheckDlgButton(handle(), radio, rowOf(m_kind).radio == radio ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void VHyperlinkFormatPage::enableKinds()
@@ -200,6 +209,8 @@ void VHyperlinkFormatPage::showKind()
     enable(page, hyperlinkBrowseButton, m_kind == HyperlinkType::file && editable);
     for (const int id : {hyperlinkInformationGroup, hyperlinkHintGroup, hyperlinkHint})
         show(page, id, !reportPart);
+    if (m_reportPart && m_reportPart->handle())
+        ShowWindow(m_reportPart->handle(), m_kind == HyperlinkType::reportObject ? SW_SHOW : SW_HIDE);
     const bool mixedFormula = !isFieldValueKind(m_kind) && !m_state->format->hasOption(ObjectOption::hyperlinkFormula);
     showFormulaButton(hyperlinkFormulaButton, mixedFormula ? FormulaPresence::mixed
                                               : m_state->format->getConditionFormula(hyperlinkProperty)
@@ -209,14 +220,13 @@ void VHyperlinkFormatPage::showKind()
 
 void VHyperlinkFormatPage::choose(HyperlinkType kind)
 {
-    if (isReportPartKind(kind)) {
-        // The report part's dialogs choose what such a hyperlink leads to.
-        static_cast<void>(showError(notBuiltYet("the report part hyperlink dialogs"), handle()));
-        for (const int radio : kindRadios)
-            CheckDlgButton(handle(), radio, rowOf(m_kind).radio == radio ? BST_CHECKED : BST_UNCHECKED);
+    if (kind == HyperlinkType::drillDown) {
+        static_cast<void>(showError(notBuiltYet("the drill-down hyperlink panel"), handle()));
+        checkKindRadio();
         return;
     }
     m_kind = kind;
+    checkKindRadio();
     if (isAddressKind(kind)) {
         m_text = prefixOf(kind);
     } else if (isFieldValueKind(kind)) {
@@ -252,9 +262,30 @@ void VHyperlinkFormatPage::editFormula()
     showKind();
 }
 
+void VHyperlinkFormatPage::createReportPartPanel()
+{
+    auto panel = std::make_unique<VHyperLinkReportPartDlg>();
+    const PasteReportPartInfoOptions& copied = getPasteReportPartInfoOptions();
+    panel->setPasteAvailable(!copied.objectName.empty());
+    panel->setLinkFromAnotherReport(copied.reportUri != m_reportLocation);
+    if (failed(panel->create(handle())))
+        return;
+    RECT first{};
+    RECT second{};
+    GetWindowRect(GetDlgItem(handle(), hyperlinkInformationGroup), &first);
+    GetWindowRect(GetDlgItem(handle(), hyperlinkHintGroup), &second);
+    POINT corners[] = {{first.left, first.top}, {second.right, second.bottom}};
+    MapWindowPoints(nullptr, handle(), corners, 2);
+    SetWindowPos(panel->handle(), nullptr, corners[0].x, corners[0].y, corners[1].x - corners[0].x,
+                 corners[1].y - corners[0].y, SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+    panel->initialise(m_state, m_fieldManager);
+    m_reportPart = std::move(panel);
+}
+
 BOOL VHyperlinkFormatPage::onInitDialog()
 {
     VFormatEditorPage::onInitDialog();
+    createReportPartPanel();
     load();
     return TRUE;
 }
@@ -283,12 +314,17 @@ void VHyperlinkFormatPage::onApply()
     } else if (isFieldValueKind(m_kind)) {
         format.hyperlinkText.clear();
         format.markOption(ObjectOption::hyperlinkFormula);
-    } else if (m_kind == HyperlinkType::none) {
+    } else if (m_kind == HyperlinkType::none || m_kind == HyperlinkType::reportObject) {
         format.setConditionFormula(nullptr, hyperlinkProperty);
         format.markOption(ObjectOption::hyperlinkFormula);
         format.hyperlinkText.clear();
     }
-    format.setHyperlinkType(m_kind);
+    HyperlinkType kind = m_kind;
+    if (kind == HyperlinkType::reportObject && m_reportPart) {
+        m_reportPart->apply();
+        kind = m_reportPart->getKind();
+    }
+    format.setHyperlinkType(kind);
 }
 
 bool VHyperlinkFormatPage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)

@@ -2,21 +2,25 @@
 // e-mail, a file, the web or e-mail address that the object's field holds — with the address, its formula, a label and
 // a hint for each kind. It edits the hyperlink kind, text and formula of the state's object format and clears the
 // report-part link where another kind replaces it. A selection whose hyperlinks differ opens on the mixed kind, which
-// left so changes none of them. The report-part kinds (drill-down, another report object) are the designer's report
-// part dialogs', which are not built yet.
+// left so changes none of them. A hyperlink to another report object is edited in the report-part panel, which the
+// page shows over its lower group boxes; the drill-down panel is not built yet.
 #pragma once
 
 #include "formats/HyperlinkType.h"
 #include "ui/format-dialogs/VObjectPropertySheet.h"
 
+#include <memory>
 #include <string>
 
 namespace zentyr::ui {
+
+class VHyperLinkReportPartDlg;
 
 class VHyperlinkFormatPage final : public VFormatEditorPage
 {
 public:
     explicit VHyperlinkFormatPage(VObjectPropertySheet& sheet);
+    ~VHyperlinkFormatPage() override;
 
     bool init(VFormatObjectState* state, RDFieldManager* fields) override;
     /// The path of the report, to which a chosen file is made relative.
@@ -28,6 +32,8 @@ public:
 
     /// The file's path from the report's folder ("..\" a level up), or the path itself when they share none.
     static std::wstring relativeToReport(const std::wstring& path, const std::wstring& reportLocation);
+    /// The report-part panel, once the page's window exists.
+    VHyperLinkReportPartDlg* reportPartPanel() const { return m_reportPart.get(); }
 
 protected:
     BOOL onInitDialog() override;
@@ -36,13 +42,17 @@ protected:
 
 private:
     void load();
+    /// The kind's radio alone is checked, however the kind was chosen.
+    void checkKindRadio() const;
     void enableKinds();
     void showKind();
     void choose(HyperlinkType kind);
     void browse();
     void editFormula();
+    void createReportPartPanel();
     bool isEditable() const;
 
+    std::unique_ptr<VHyperLinkReportPartDlg> m_reportPart;
     HyperlinkType m_kind = HyperlinkType::none;
     std::wstring m_text;
     std::wstring m_fieldName;

@@ -111,10 +111,18 @@ VDataLinkPage* VWizardSheet::getLinkPage() const
 
 void VWizardSheet::leaveLinkPage()
 {
-    if (!getLinkPage())
+    VDataLinkPage* links = getLinkPage();
+    if (!links)
         return;
+    links->saveLinks();
     if (const Status status = checkLinkStartingPoints(); failed(status))
         ignoreStatus(showError(status, handle()));
+}
+
+void VWizardSheet::finishLinks()
+{
+    if (VDataLinkPage* links = getLinkPage())
+        links->saveLayout();
 }
 
 Status VWizardSheet::checkLinkStartingPoints()

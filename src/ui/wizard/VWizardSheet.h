@@ -65,9 +65,11 @@ public:
     /// Whether the data source page starts with the first table selected and takes the focus.
     virtual bool selectFirstEntry() const { return false; }
 
-    /// Leaving the link page: the user is warned of links with more than one starting point unless the options allow
-    /// them.
+    /// Leaving the link page: its links go into the report, then the user is warned of links with more than one
+    /// starting point unless the options allow them.
     void leaveLinkPage();
+    /// The link page's diagram layout into the report.
+    void finishLinks();
     /// Warns of links that leave some tables unjoined; a failure to tell is passed on.
     Status checkLinkStartingPoints();
 

@@ -14,7 +14,9 @@
 #include "ui/controls/tree/TreeMessages.h"
 #include "ui/controls/tree/VLazyTreeCtrl.h"
 #include "ui/window/MessageLoop.h"
+#include "ui/workshop-tree/VCustomFunctionNodeHandler.h"
 #include "ui/workshop-tree/VFormulaWorkshopTree.h"
+#include "ui/workshop-tree/VWorkshopNodeHandler.h"
 #include "ui/workshop/VEditorFrame.h"
 #include "ui/workshop/VWorkshopEditorPane.h"
 #include "ui/workshop/VWorkshopTreeCommands.h"
@@ -37,6 +39,8 @@ constexpr UINT reselectMessage = 1590;
 constexpr UINT workshopMovedMessage = 1591;
 
 constexpr SIZE defaultSize{650, 500};
+/// The size of each picture of the menus' commands.
+constexpr SIZE menuPictureSize{16, 15};
 /// A frame run like a dialog: a caption with its menu, a sizing border and the maximize box, but no minimize box.
 constexpr DWORD dialogFrameStyle = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
 constexpr SIZE unplacedSize{800, 600};
@@ -222,11 +226,21 @@ Status VFormulaWorkshopFrame::createWindows()
     setView(m_pane->handle());
     restorePlacement();
     m_accelerators = LoadAcceleratorsW(thisModule(), MAKEINTRESOURCEW(workshopAccelerators));
+    installMenuPictures();
     loadBarState(HKEY_CURRENT_USER, barStateKey());
     updateCaption();
     focusTree();
     PostMessageW(handle(), afterCreationMessage, 0, 0);
     return Status::ok;
+}
+
+void VFormulaWorkshopFrame::installMenuPictures()
+{
+    static constexpr unsigned pictured[] = {WorkshopCommand::togglePropertyDisplay,
+                                            CustomFunctionCommand::addToRepository, CustomFunctionCommand::addToReport};
+    m_menus.install(handle(), [this] { return m_accelerators; });
+    m_menus.setShortcutMode(ShortcutMode::none);
+    m_menus.addImages(workshopMenuPicture, menuPictureSize.cx, menuPictureSize.cy, pictured);
 }
 
 Status VFormulaWorkshopFrame::createTree()

@@ -13,6 +13,7 @@
 #include "ui/docking/CSECHostBar.h"
 #include "ui/docking/CSECToolBar.h"
 #include "ui/docking/DockFrame.h"
+#include "ui/window/CCoolMenuManager.h"
 #include "ui/workshop/VFormulaEditorRequest.h"
 
 #include <commctrl.h>
@@ -96,6 +97,8 @@ private:
 
     Status createWindows();
     Status createTree();
+    /// The menu manager on the frame, with the pictures of the tree's commands and no shortcut texts.
+    void installMenuPictures();
     void createToolbars();
     void placeToolbars();
     static int scaledToScreen(int pixels);
@@ -132,6 +135,8 @@ private:
     bool m_errorMode = false;
     CSErrorRef m_error;
     HACCEL m_accelerators = nullptr;
+    /// Draws the frame's menus with the pictures of their commands.
+    CCoolMenuManager m_menus;
     HWND m_lastFocus = nullptr;
     VFormulaWorkshopFrame* m_previous = nullptr;
 };

@@ -4,6 +4,8 @@
 
 // Resources
 #define workshopAccelerators 16918
+// The pictures of the commands in the workshop's menus: Toggle Property Display, Add to Repository, Add to Report.
+#define workshopMenuPicture 16916
 #define editorAccelerators 16628
 #define workshopPlaceholderTemplate 16912
 

@@ -8,6 +8,7 @@
 #include "ui/chart-expert/ChartExpertIds.h"
 #include "ui/chart-expert/VChartExpertTextPage.h"
 #include "ui/dialogs/DataExchange.h"
+#include "ui/font-dialogs/FontDialogIds.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,34 @@ TEST(ChartTextPage, UncheckingAutoTextKeepsTheTitleForEditingAndTheFontIsTheChos
     EXPECT_EQ(look.font(ChartFont::subtitle).lfWeight, FW_BOLD);
     EXPECT_NE(look.font(ChartFont::title).lfHeight, -40);
     EXPECT_EQ(look.title(ChartTitle::group), L"Customer");
+}
+
+TEST(ChartTextPage, FontOpensTheDesignersFontDialogOnTheElementsFontInPoints)
+{
+    FixedData owner;
+    owner.data = dataOf({L"Customer"}, {L"Sum of Amount"});
+    RDChartStyle style(nullptr);
+    style.look() = lookOf(ChartKind::bar, 0);
+    const WindowDc screen;
+    const int screenDpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
+    style.look().fonts[static_cast<std::size_t>(ChartFont::subtitle)].lfHeight = -MulDiv(10, screenDpi, 72);
+    VChartExpertTextPage page(&owner);
+    page.setStyle(&style, nullptr);
+    std::wstring sizeShown;
+    DialogDriver fontDialog;
+    fontDialog.then([&](HWND dialog) {
+        sizeShown = DialogDriver::text(dialog, fontDialogSizeCombo);
+        SetDlgItemTextW(dialog, fontDialogSizeCombo, L"20");
+        DialogDriver::click(dialog, IDOK);
+    });
+    runPageInSheet(page, [&](HWND window) {
+        SendDlgItemMessageW(window, chartTextElements, LB_SETCURSEL, 1, 0); // the subtitle
+        fontDialog.startOnNextDialog();
+        SendDlgItemMessageW(window, chartTextFont, BM_CLICK, 0, 0);
+    });
+    EXPECT_EQ(fontDialog.stepsRun(), 1u);
+    EXPECT_EQ(sizeShown, L"10");
+    EXPECT_EQ(style.look().font(ChartFont::subtitle).lfHeight, -MulDiv(20, screenDpi, 72));
 }
 
 } // namespace

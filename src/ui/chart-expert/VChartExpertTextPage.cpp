@@ -7,8 +7,7 @@
 #include "ui/chart-expert/ChartExpertMessages.h"
 #include "ui/chart-expert/ChartKinds.h"
 #include "ui/dialogs/DataExchange.h"
-
-#include <commdlg.h>
+#include "ui/font-dialogs/CSFontDialog.h"
 
 namespace zentyr::ui {
 namespace {
@@ -48,26 +47,22 @@ bool hasNoAxes(const ChartLook& look)
     return look.isPieChart() || look.kind == ChartKind::funnel || look.kind == ChartKind::gauge;
 }
 
-/// The system's font dialog on the default printer's fonts; the style keeps heights in display units, the dialog in
-/// the printer's.
+/// The designer's font dialog on the default printer's fonts, or the screen's where there is no printer; the style
+/// keeps heights in display units, the dialog in twips.
 bool choosePrinterFont(HWND owner, LOGFONTW& font)
 {
+    constexpr int twipsPerInch = 1440;
     const std::unique_ptr<Printer> printer = Printer::createDefaultPrinter();
     HDC printerDc = printer && printer->ensureDC() ? printer->getDC().outputDc() : nullptr;
     const WindowDc screen;
     const int screenDpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
-    const int printerDpi = printerDc ? GetDeviceCaps(printerDc, LOGPIXELSY) : screenDpi;
-    LOGFONTW chosen = font;
-    chosen.lfHeight = -MulDiv(std::abs(font.lfHeight), printerDpi, screenDpi);
-    CHOOSEFONTW choose{sizeof choose};
-    choose.hwndOwner = owner;
-    choose.hDC = printerDc;
-    choose.lpLogFont = &chosen;
-    choose.Flags = CF_INITTOLOGFONTSTRUCT | CF_EFFECTS | (printerDc ? CF_BOTH : CF_SCREENFONTS);
-    if (!ChooseFontW(&choose))
+    LOGFONTW edited = font;
+    edited.lfHeight = MulDiv(std::abs(font.lfHeight), twipsPerInch, screenDpi);
+    CSFontDialog dialog(owner, edited, printerDc ? printerDc : screen.get());
+    if (dialog.doModal() != IDOK)
         return false;
-    font = chosen;
-    font.lfHeight = -MulDiv(std::abs(chosen.lfHeight), screenDpi, printerDpi);
+    font = edited;
+    font.lfHeight = -MulDiv(std::abs(edited.lfHeight), screenDpi, twipsPerInch);
     return true;
 }
 

@@ -564,6 +564,47 @@ TEST_F(SqliteDialogTest, theContextMenusCommandsFollowTheItemAndPropertiesShowTh
     EXPECT_THAT(shown, testing::Contains(L"Data File=" + data.path()));
 }
 
+// A right click shows the menu of the item clicked; the menu asked for from the keyboard afterwards is the menu of the
+// selected item again, so that its Add to Report adds the table that the user sees selected.
+TEST_F(SqliteDialogTest, theKeyboardsMenuAfterARightClickOnAnotherItemIsTheSelectedItems)
+{
+    VDataExplorerDialog dialog({.mode = ExplorerMode::addToReport, .definition = report->getDatabaseDefinition()},
+                               nullptr);
+    VDataExplorerTree& tree = dialog.tree();
+    HTREEITEM orders = nullptr;
+    HTREEITEM lines = nullptr;
+    driver.then([&](HWND) {
+        HTREEITEM current = childOf(tree, nullptr, L"Current Connections");
+        tree.expandItem(current, true);
+        HTREEITEM sales = tree.getChildItem(current);
+        tree.expandItem(sales, true);
+        orders = childOf(tree, sales, L"orders");
+        lines = childOf(tree, sales, L"lines");
+        ASSERT_TRUE(orders && lines);
+        tree.selectItem(orders, true);
+        // The menu's own loop reads the key waiting for it: the menu closes with nothing chosen.
+        DialogDriver::keyIn(tree.handle(), VK_ESCAPE);
+        tree.onRightClick(lines);
+        EXPECT_EQ(tree.currentItem(), lines);
+        EXPECT_EQ(tree.caret(), orders);
+    });
+    driver.then([&](HWND) {
+        // The menu key's menu, whose "&Add to Report" is chosen by its letter.
+        PostMessageW(tree.handle(), WM_CHAR, L'a', 1);
+        SendMessageW(tree.handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree.handle()), MAKELPARAM(-1, -1));
+        EXPECT_EQ(tree.currentItem(), orders);
+    });
+    driver.thenWhen([&](HWND) { return report->getDatabaseDefinition()->getTableCount() > 0; },
+                    [&](HWND window) { DialogDriver::click(window, dataExplorerCloseButton); });
+    driver.startOnNextDialog();
+    EXPECT_EQ(dialog.doModal(), VDataExplorerDialog::closed);
+    EXPECT_EQ(driver.stepsRun(), 3u);
+    DBDatabaseDefinition& database = *report->getDatabaseDefinition();
+    ASSERT_EQ(database.getTableCount(), 1u);
+    EXPECT_TRUE(database.findTableByAlias(L"orders"));
+    EXPECT_TRUE(user.messages.empty());
+}
+
 TEST_F(SqliteDialogTest, itNeverShrinksBelowItsFirstSizeAndItsButtonsFollowTheRightEdge)
 {
     VDataExplorerDialog dialog({.mode = ExplorerMode::addToReport, .definition = report->getDatabaseDefinition()},

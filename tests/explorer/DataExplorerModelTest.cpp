@@ -328,6 +328,47 @@ TEST_F(SqliteModelTest, anOpenConnectionShowsItsTablesInFoldersAndCopiesItsPrope
     EXPECT_TRUE(tables.childAt(1).hasSameConnection(sales));
 }
 
+/// A database or an owner inside a connection, as an engine would list it, holding one table.
+class QualifierObject final : public DbEngineObject
+{
+public:
+    explicit QualifierObject(const QEPropertyBagRef& connection) : m_connection(connection) {}
+
+    Status getName(std::wstring& name) const override { return name = L"main", Status::ok; }
+    Status getDescription(std::wstring& description) const override { return description.clear(), Status::ok; }
+    Status getType(std::int32_t& type) const override
+    {
+        return type = static_cast<std::int32_t>(DbEngineObjectType::qualifier), Status::ok;
+    }
+    Status getDriverName(std::wstring& driver) const override { return driver.clear(), Status::ok; }
+    Status getConnection(ComPtr<IUnknown>& connection) const override
+    {
+        connection = ComPtr<IUnknown>(m_connection.get());
+        return Status::ok;
+    }
+    Status getChildren(std::vector<DbEngineObjectRef>& children) const override
+    {
+        children = {table(L"orders")};
+        return Status::ok;
+    }
+
+private:
+    QEPropertyBagRef m_connection;
+};
+
+// "Add Command" belongs to the connection that can run commands, not to each database or owner inside it.
+TEST_F(SqliteModelTest, onlyTheConnectionOffersAddCommandAndNotAQualifierInsideIt)
+{
+    ASSERT_EQ(connection.openConnection(), Status::ok);
+    DbItem& sales = openedConnection(buildDataExplorerModel(context));
+    ASSERT_TRUE(filler.fillItem(sales, 0, true));
+    EXPECT_EQ(sales.childAt(0).getKind(), DbItemKind::addCommand);
+    DbItem qualifier(std::make_shared<QualifierObject>(connection));
+    ASSERT_EQ(qualifier.getKind(), DbItemKind::qualifier);
+    EXPECT_TRUE(filler.fillItem(qualifier, 0, true));
+    EXPECT_THAT(childNames(qualifier), ElementsAre(L"orders"));
+}
+
 TEST_F(SqliteModelTest, aConnectionListsWhatTheDatabaseOptionsAskFor)
 {
     const KeptOptions kept;

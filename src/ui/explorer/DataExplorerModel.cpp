@@ -20,6 +20,7 @@
 #include "ui/explorer/HistoryEntry.h"
 #include "ui/explorer-sources/DataEnvironmentFolder.h"
 #include "ui/explorer-sources/DataSetsFolder.h"
+#include "ui/explorer-sources/ExplorerConnectionNodes.h"
 #include "ui/explorer-sources/DatabaseFileChoice.h"
 
 #include <algorithm>
@@ -507,7 +508,8 @@ bool DataExplorerFiller::expandConnection(DbItem& item)
         const WaitCursor wait;
         fillMetadataFolders(contents, item);
     }
-    if (connection.hasCapability(L"Can Execute Command") || connection.canHandleParameterizedCommand()) {
+    // A connection that runs commands offers one; a database or an owner inside it does not.
+    if (canExecuteCommand(item, connection)) {
         auto command = std::make_unique<DbItem>(DbItemKind::addCommand);
         command->setName(ExplorerName::addCommand);
         command->setImage(ExplorerImage::addCommand);

@@ -346,10 +346,9 @@ void VDataExplorerTree::onRightClick(HTREEITEM item)
 
 void VDataExplorerTree::showContextMenu(POINT place)
 {
-    if (m_contextItem)
-        m_currentItem = m_contextItem;
-    else if (!m_currentItem)
-        m_currentItem = caret();
+    // The item right-clicked, else the selected one: an item right-clicked before is not what a menu asked for from
+    // the keyboard is for.
+    m_currentItem = m_contextItem ? m_contextItem : caret();
     const MenuHandle menu(LoadMenuW(resourceModule(), MAKEINTRESOURCEW(dataExplorerMenu)));
     HMENU popup = menu ? GetSubMenu(menu.get(), 0) : nullptr;
     if (!popup) {

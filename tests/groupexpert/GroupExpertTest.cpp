@@ -8,6 +8,7 @@
 #include "model/groups/RDGroupAreaPair.h"
 #include "support/commands/CommandHistory.h"
 #include "tests/designerdialogs/DialogSteps.h"
+#include "tests/groupexpert/GroupTreeSteps.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
@@ -24,32 +25,15 @@ namespace zentyr::ui {
 namespace {
 
 using test::DialogDriver;
+using test::groupLines;
 using test::press;
+using test::selectGroup;
 using test::selectTreeItem;
 using Lines = std::vector<std::wstring>;
 
 HWND pageOf(HWND expert)
 {
     return FindWindowExW(expert, nullptr, L"#32770", nullptr);
-}
-
-/// The group tree's lines, outermost first.
-Lines groupLines(HWND page)
-{
-    HWND tree = GetDlgItem(page, groupPageGroupTree);
-    Lines lines;
-    for (HTREEITEM item = TreeView_GetRoot(tree); item; item = TreeView_GetChild(tree, item))
-        lines.push_back(test::itemText(tree, item));
-    return lines;
-}
-
-void selectGroup(HWND page, int depth)
-{
-    HWND tree = GetDlgItem(page, groupPageGroupTree);
-    HTREEITEM item = TreeView_GetRoot(tree);
-    for (int at = 0; item && at < depth; ++at)
-        item = TreeView_GetChild(tree, item);
-    TreeView_SelectItem(tree, item);
 }
 
 struct GroupExpert : testing::Test

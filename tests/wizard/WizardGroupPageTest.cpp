@@ -4,6 +4,7 @@
 
 #include "model/groups/RDGroupOptions.h"
 #include "tests/designerdialogs/DialogSteps.h"
+#include "tests/groupexpert/GroupTreeSteps.h"
 #include "tests/wizard/ChoicePagesWizard.h"
 #include "ui/group-expert/GroupExpertIds.h"
 
@@ -15,27 +16,10 @@ namespace {
 using test::currentPage;
 using test::destinationOf;
 using test::DialogDriver;
+using test::groupLines;
 using test::Lines;
 using test::press;
-
-/// The group tree's lines, outermost first.
-Lines groupLines(HWND page)
-{
-    HWND tree = GetDlgItem(page, groupPageGroupTree);
-    Lines lines;
-    for (HTREEITEM item = TreeView_GetRoot(tree); item; item = TreeView_GetChild(tree, item))
-        lines.push_back(test::itemText(tree, item));
-    return lines;
-}
-
-void selectGroup(HWND page, int depth)
-{
-    HWND tree = GetDlgItem(page, groupPageGroupTree);
-    HTREEITEM item = TreeView_GetRoot(tree);
-    for (int at = 0; item && at < depth; ++at)
-        item = TreeView_GetChild(tree, item);
-    TreeView_SelectItem(tree, item);
-}
+using test::selectGroup;
 
 int sortEntry(HWND page)
 {

@@ -48,7 +48,6 @@ TEST_F(ReportWizard, AKindThatTheWizardDoesNotMakeShowsNothingAndOneNotBuiltIsRe
     const Row rows[] = {
         {16, Status::userCancelled, nullptr},
         {2, Status::userCancelled, nullptr},
-        {4, Status::notImplemented, "the wizard's chart page"},
         {6, Status::notImplemented, "the wizard's cross-tab page"},
     };
     for (const Row& row : rows) {
@@ -72,8 +71,7 @@ TEST_F(ReportWizard, ASubreportIsMadeUnderTheMainReportWithADatabaseOfItsOwn)
     WizardInfo choices(WizardKind::standard);
     VReportWizardSheet sheet(nullptr, choices.kind);
     sheet.setParentDocument(report.document.get());
-    // The sheet stops at its first missing page, after the report is made.
-    EXPECT_EQ(sheet.init(nullptr, 0, &choices), Status::notImplemented);
+    EXPECT_OK(sheet.init(nullptr, 0, &choices));
     ASSERT_EQ(report.document->getSubreportDocuments().size(), before + 1);
     RDReportDocument* made = report.document->getSubreportDocuments().back();
     ASSERT_EQ(choices.document, made);

@@ -6,6 +6,7 @@
 #include "support/errors/ErrorChain.h"
 #include "ui/controls/values/MailingLabelTypes.h"
 #include "ui/wizard/VDataLinkPage.h"
+#include "ui/wizard/VWizardChartPage.h"
 #include "ui/wizard/VWizardDataSourcePage.h"
 #include "ui/wizard/VWizardFieldsPage.h"
 #include "ui/wizard/VWizardGridStylePage.h"
@@ -56,7 +57,7 @@ constexpr WizardPageRow standardPages[] = {
     {wizardGroupingPageTemplate, makePage<VWizardGroupPage>, nullptr},
     {wizardSummariesPageTemplate, makePage<VWizardSummariesPage>, nullptr},
     {wizardGroupSortingPageTemplate, makePage<VWizardGroupSortPage>, nullptr},
-    {wizardChartPageTemplate, nullptr, "the wizard's chart page"},
+    {wizardChartPageTemplate, makePage<VWizardChartPage>, nullptr},
     recordFilterRow,
     {wizardReportStylePageTemplate, makePage<VWizardReportStylePage>, nullptr},
 };
@@ -65,7 +66,7 @@ constexpr WizardPageRow crossTabPages[] = {
     dataSourceRow,
     linkRow,
     {wizardCrossTabPageTemplate, nullptr, "the wizard's cross-tab page"},
-    {wizardCrossTabChartPageTemplate, nullptr, "the wizard's cross-tab chart page"},
+    {wizardCrossTabChartPageTemplate, makePage<VWizardCrossTabChartPage>, nullptr},
     recordFilterRow,
     {wizardGridStylePageTemplate, makePage<VWizardGridStylePage>, nullptr},
 };

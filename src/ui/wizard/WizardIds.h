@@ -128,3 +128,17 @@
 #define gridStyleList 1056
 #define gridStylePreview 1057
 #define gridStyleCustomLabel 17698
+
+// The chart pages: the chart type with the chart library's samples of bar, line and pie, what is charted on change
+// of what (the cross-tab's page also by what it is subdivided), and the chart's title.
+#define chartPageNoChartRadio 8161
+#define chartPageBarRadio 8162
+#define chartPageLineRadio 8163
+#define chartPagePieRadio 8164
+#define chartPageTitleEdit 8165
+#define chartPageGroupCombo 8166
+#define chartPageSummaryCombo 8167
+#define chartPageSubdivisionCombo 1064
+#define chartPageBarSample 8168
+#define chartPageLineSample 8169
+#define chartPagePieSample 8170

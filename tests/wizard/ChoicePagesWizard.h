@@ -14,6 +14,7 @@
 #include "ui/wizard/VDataLinkPage.h"
 #include "ui/wizard/VDataSourcePage.h"
 #include "ui/wizard/VWizardChartPage.h"
+#include "ui/wizard/VWizardCrossTabPage.h"
 #include "ui/wizard/VWizardFieldsPage.h"
 #include "ui/wizard/VWizardGridStylePage.h"
 #include "ui/wizard/VWizardGroupPage.h"
@@ -48,6 +49,7 @@ constexpr int gridStylePageIndex = 8;
 /// The chart pages, after the others, so that no page before them moves.
 constexpr int chartPageIndex = 9;
 constexpr int crossTabChartPageIndex = 10;
+constexpr int crossTabPageIndex = 11;
 
 class ChoicePagesWizard final : public ui::VWizardSheet
 {
@@ -68,6 +70,7 @@ protected:
         m_pages.push_back(std::make_unique<ui::VWizardGridStylePage>(*this));
         m_pages.push_back(std::make_unique<ui::VWizardChartPage>(*this));
         m_pages.push_back(std::make_unique<ui::VWizardCrossTabChartPage>(*this));
+        m_pages.push_back(std::make_unique<ui::VWizardCrossTabPage>(*this));
         for (const auto& page : m_pages)
             addPage(*page, true);
         return Status::ok;

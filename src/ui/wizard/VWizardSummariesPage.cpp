@@ -12,6 +12,7 @@
 #include "ui/dialogs/ControlState.h"
 #include "ui/group-expert/VFindFieldNameDialog.h"
 #include "ui/summary-dialogs/SummaryOperations.h"
+#include "ui/wizard/SecondFieldEntries.h"
 #include "ui/wizard/VWizardSheet.h"
 #include "ui/wizard/WizardIds.h"
 #include "ui/wizard/WizardMessages.h"
@@ -24,29 +25,6 @@ namespace zentyr::ui {
 namespace {
 
 constexpr unsigned summariesHeaderPicture = 19328;
-
-/// The second field combo's entries stand so deep under their table's heading.
-constexpr int headingIndent = 0;
-constexpr int fieldIndent = 1;
-
-bool isHeading(const FieldListItem& item)
-{
-    return !item.field && !item.column;
-}
-
-ValueType valueTypeOf(const FieldListItem& item)
-{
-    if (item.field)
-        return item.field->getValueType();
-    return item.column ? item.column->valueType : ValueType::string;
-}
-
-std::wstring nameOf(const FieldListItem& item)
-{
-    if (item.field)
-        return item.field->getName();
-    return item.column ? item.column->qualifiedName() : std::wstring();
-}
 
 /// The depth-first position of the summary at the place, once the tree shows it.
 int positionOf(const std::vector<std::unique_ptr<GroupWizardInfo>>& groups, int group, int index)
@@ -311,33 +289,8 @@ void VWizardSummariesPage::moveSummary(const Row& row, Place place)
 
 void VWizardSummariesPage::fillSecondFieldCombo()
 {
-    HWND combo = GetDlgItem(handle(), summariesSecondFieldCombo);
-    SendMessageW(combo, CB_RESETCONTENT, 0, 0);
-    m_secondFields.clear();
-    RDFieldManager* manager = sheet()->document()->getFieldManager();
-    FieldList list;
-    if (!manager || failed(getFieldsUsedList(*manager, list, {})))
-        return;
-    // The numbers under their headings; a heading with none under it goes.
-    for (FieldListItem& item : list) {
-        const bool heading = item.kind == FieldListItem::Kind::heading || item.kind == FieldListItem::Kind::table;
-        if (heading) {
-            if (!m_secondFields.empty() && isHeading(m_secondFields.back()))
-                m_secondFields.pop_back();
-            m_secondFields.push_back(std::move(item));
-        } else if (isNumericType(valueTypeOf(item))) {
-            m_secondFields.push_back(std::move(item));
-        }
-    }
-    if (!m_secondFields.empty() && isHeading(m_secondFields.back()))
-        m_secondFields.pop_back();
-    for (FieldListItem& item : m_secondFields) {
-        COMBOBOXEXITEMW row{.mask = CBEIF_TEXT | CBEIF_INDENT, .iItem = -1};
-        std::wstring text = item.field ? item.field->getDisplayName() : item.text;
-        row.pszText = text.data();
-        row.iIndent = isHeading(item) ? headingIndent : fieldIndent;
-        SendMessageW(combo, CBEM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&row));
-    }
+    fillSecondFieldEntries(GetDlgItem(handle(), summariesSecondFieldCombo), sheet()->document()->getFieldManager(),
+                           m_secondFields);
 }
 
 void VWizardSummariesPage::showDetails()
@@ -363,10 +316,7 @@ void VWizardSummariesPage::showDetails()
     }
     switch (argumentOf(summary->operation)) {
     case SummaryArgument::secondField: {
-        int entry = 1;
-        for (std::size_t at = 0; at < m_secondFields.size(); ++at)
-            if (summary->getSecondField() && nameOf(m_secondFields[at]) == summary->getSecondField()->getName())
-                entry = static_cast<int>(at);
+        const int entry = secondFieldEntryOf(m_secondFields, summary->getSecondField());
         SendMessageW(second, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
         ShowWindow(second, SW_SHOW);
         break;
@@ -406,17 +356,12 @@ void VWizardSummariesPage::setSecondField(int entry)
 {
     const Row* row = selectedRow();
     SummaryWizardInfo* summary = row ? summaryAt(*row) : nullptr;
-    const int count = static_cast<int>(m_secondFields.size());
-    if (!summary || entry < 0 || entry >= count)
+    if (!summary)
         return;
-    // A heading cannot be chosen: the choice moves on to its neighbour, the way the user was going.
-    if (isHeading(m_secondFields[static_cast<std::size_t>(entry)])) {
-        const bool goingUp = m_lastSecondEntry > entry && entry > 0;
-        entry += goingUp ? -1 : 1;
-        if (entry >= count || isHeading(m_secondFields[static_cast<std::size_t>(entry)]))
-            return;
-        SendDlgItemMessageW(handle(), summariesSecondFieldCombo, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
-    }
+    entry = chooseSecondFieldEntry(GetDlgItem(handle(), summariesSecondFieldCombo), m_secondFields, entry,
+                                   m_lastSecondEntry);
+    if (entry < 0)
+        return;
     m_lastSecondEntry = entry;
     RDFieldDefinition* field = nullptr;
     RDFieldManager* manager = sheet()->document()->getFieldManager();

@@ -53,6 +53,9 @@ DEFINE_STRING(gridStyleHeaderSubtitle, 19028, "Select a formating style for the 
 DEFINE_STRING(groupingHeaderSubtitle, 19007, "(Optional) Group the information on the report.");
 DEFINE_STRING(chartHeaderTitle, 19014, "Chart");
 DEFINE_STRING(chartHeaderSubtitle, 19015, "(Optional) Include a chart on the report.");
+DEFINE_STRING(crossTabHeaderTitle, 19032, "Cross-Tab");
+DEFINE_STRING(crossTabHeaderSubtitle, 19031,
+              "Add rows, columns and summarized fields to the cross-tab from the available fields.");
 
 /// The number of a string, as the pages' constructors and the string table take it.
 constexpr unsigned idOf(StringId string)

@@ -34,10 +34,10 @@ TEST_F(LookWizard, ThePagesOfTheStandardWizard)
         GTEST_SKIP() << "Only for scripts/look-dialogs.";
     chosen = {&column(L"orders.amount"), &column(L"orders.region")};
     grouped = {&column(L"orders.region")};
-    const wchar_t* names[] = {L"wizard-data",          L"wizard-links",          L"wizard-fields",
-                              L"wizard-grouping",      L"wizard-summaries",      L"wizard-group-sorting",
-                              L"wizard-record-filter", L"wizard-report-style",   L"wizard-grid-style",
-                              L"wizard-chart",         L"wizard-cross-tab-chart"};
+    const wchar_t* names[] = {L"wizard-data",          L"wizard-links",           L"wizard-fields",
+                              L"wizard-grouping",      L"wizard-summaries",       L"wizard-group-sorting",
+                              L"wizard-record-filter", L"wizard-report-style",    L"wizard-grid-style",
+                              L"wizard-chart",         L"wizard-cross-tab-chart", L"wizard-cross-tab"};
     for (int page = 0; page < static_cast<int>(std::size(names)); ++page) {
         SCOPED_TRACE(page);
         startPage = page;

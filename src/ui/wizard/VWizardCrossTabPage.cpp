@@ -12,7 +12,7 @@
 #include "ui/dialogs/ControlState.h"
 #include "ui/group-expert/VFindFieldNameDialog.h"
 #include "ui/summary-dialogs/SummaryOperations.h"
-#include "ui/wizard/SecondFieldEntries.h"
+#include "ui/wizard/SummaryControls.h"
 #include "ui/wizard/VWizardSheet.h"
 #include "ui/wizard/WizardIds.h"
 #include "ui/wizard/WizardMessages.h"
@@ -465,39 +465,9 @@ void VWizardCrossTabPage::fillSecondFieldCombo()
 
 void VWizardCrossTabPage::showSummary()
 {
-    HWND page = handle();
-    HWND operations = GetDlgItem(page, crossTabOperationCombo);
-    HWND second = GetDlgItem(page, crossTabSecondFieldCombo);
-    HWND parameter = GetDlgItem(page, crossTabParameterEdit);
-    SendMessageW(operations, CB_RESETCONTENT, 0, 0);
-    SummaryWizardInfo* summary = currentSummary();
-    EnableWindow(operations, summary != nullptr);
-    ShowWindow(second, SW_HIDE);
-    ShowWindow(parameter, SW_HIDE);
-    if (!summary || !summary->getField())
-        return;
-    for (const SummaryOperationRow& each : summaryOperationsFor(summary->getField()->getValueType())) {
-        const auto entry =
-            SendMessageW(operations, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(loadString(idOf(each.text)).c_str()));
-        SendMessageW(operations, CB_SETITEMDATA, static_cast<WPARAM>(entry), static_cast<LPARAM>(each.operation));
-        if (each.operation == summary->operation)
-            SendMessageW(operations, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
-    }
-    switch (argumentOf(summary->operation)) {
-    case SummaryArgument::secondField:
-        SendMessageW(second, CB_SETCURSEL,
-                     static_cast<WPARAM>(secondFieldEntryOf(m_secondFields, summary->getSecondField())), 0);
-        ShowWindow(second, SW_SHOW);
-        break;
-    case SummaryArgument::n:
-    case SummaryArgument::p:
-        m_filling = true;
-        SetDlgItemInt(page, crossTabParameterEdit, summary->parameter, FALSE);
-        m_filling = false;
-        ShowWindow(parameter, SW_SHOW);
-        break;
-    case SummaryArgument::none: break;
-    }
+    m_filling = true;
+    showSummaryControls(handle(), currentSummary(), m_secondFields);
+    m_filling = false;
 }
 
 void VWizardCrossTabPage::setOperation(SummaryOperation operation)
@@ -505,15 +475,7 @@ void VWizardCrossTabPage::setOperation(SummaryOperation operation)
     SummaryWizardInfo* summary = currentSummary();
     if (!summary)
         return;
-    if (summary->operation != operation) {
-        summary->operation = operation;
-        summary->setSecondField(nullptr);
-        switch (argumentOf(operation)) {
-        case SummaryArgument::p: summary->parameter = defaultP; break;
-        case SummaryArgument::n: summary->parameter = defaultN; break;
-        default: summary->parameter = 0; break;
-        }
-    }
+    setSummaryOperation(*summary, operation);
     refillSummaryTree(selectedSummary());
 }
 
@@ -540,17 +502,9 @@ void VWizardCrossTabPage::commitParameter()
     SummaryWizardInfo* summary = currentSummary();
     if (!summary || !handle())
         return;
-    const SummaryArgument argument = argumentOf(summary->operation);
-    if (argument != SummaryArgument::n && argument != SummaryArgument::p)
+    const std::uint16_t before = summary->parameter;
+    if (!readSummaryParameter(handle(), *summary) || summary->parameter == before)
         return;
-    BOOL read = FALSE;
-    int value = static_cast<int>(GetDlgItemInt(handle(), crossTabParameterEdit, &read, FALSE));
-    if (!read)
-        value = argument == SummaryArgument::n ? leastN : leastP;
-    value = std::clamp(value, argument == SummaryArgument::n ? leastN : leastP, mostNOrP);
-    if (summary->parameter == value)
-        return;
-    summary->parameter = static_cast<std::uint16_t>(value);
     HWND tree = GetDlgItem(handle(), crossTabSummaryTree);
     std::wstring text = summary->getDisplayText();
     TVITEMW item{.mask = TVIF_TEXT, .hItem = TreeView_GetSelection(tree), .pszText = text.data()};

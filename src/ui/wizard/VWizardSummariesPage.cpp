@@ -12,7 +12,7 @@
 #include "ui/dialogs/ControlState.h"
 #include "ui/group-expert/VFindFieldNameDialog.h"
 #include "ui/summary-dialogs/SummaryOperations.h"
-#include "ui/wizard/SecondFieldEntries.h"
+#include "ui/wizard/SummaryControls.h"
 #include "ui/wizard/VWizardSheet.h"
 #include "ui/wizard/WizardIds.h"
 #include "ui/wizard/WizardMessages.h"
@@ -295,41 +295,10 @@ void VWizardSummariesPage::fillSecondFieldCombo()
 
 void VWizardSummariesPage::showDetails()
 {
-    HWND page = handle();
-    HWND operations = GetDlgItem(page, summariesOperationCombo);
-    HWND second = GetDlgItem(page, summariesSecondFieldCombo);
-    HWND parameter = GetDlgItem(page, summariesParameterEdit);
-    SendMessageW(operations, CB_RESETCONTENT, 0, 0);
     const Row* row = selectedRow();
-    SummaryWizardInfo* summary = row ? summaryAt(*row) : nullptr;
-    EnableWindow(operations, summary != nullptr);
-    ShowWindow(second, SW_HIDE);
-    ShowWindow(parameter, SW_HIDE);
-    if (!summary || !summary->getField())
-        return;
-    for (const SummaryOperationRow& each : summaryOperationsFor(summary->getField()->getValueType())) {
-        const auto entry =
-            SendMessageW(operations, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(loadString(idOf(each.text)).c_str()));
-        SendMessageW(operations, CB_SETITEMDATA, static_cast<WPARAM>(entry), static_cast<LPARAM>(each.operation));
-        if (each.operation == summary->operation)
-            SendMessageW(operations, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
-    }
-    switch (argumentOf(summary->operation)) {
-    case SummaryArgument::secondField: {
-        const int entry = secondFieldEntryOf(m_secondFields, summary->getSecondField());
-        SendMessageW(second, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
-        ShowWindow(second, SW_SHOW);
-        break;
-    }
-    case SummaryArgument::n:
-    case SummaryArgument::p:
-        m_filling = true;
-        SetDlgItemInt(page, summariesParameterEdit, summary->parameter, FALSE);
-        m_filling = false;
-        ShowWindow(parameter, SW_SHOW);
-        break;
-    case SummaryArgument::none: break;
-    }
+    m_filling = true;
+    showSummaryControls(handle(), row ? summaryAt(*row) : nullptr, m_secondFields);
+    m_filling = false;
 }
 
 void VWizardSummariesPage::setOperation(SummaryOperation operation)
@@ -338,16 +307,7 @@ void VWizardSummariesPage::setOperation(SummaryOperation operation)
     SummaryWizardInfo* summary = row ? summaryAt(*row) : nullptr;
     if (!summary)
         return;
-    if (summary->operation != operation) {
-        summary->operation = operation;
-        summary->parameter = 0;
-        summary->setSecondField(nullptr);
-        switch (argumentOf(operation)) {
-        case SummaryArgument::p: summary->parameter = defaultP; break;
-        case SummaryArgument::n: summary->parameter = defaultN; break;
-        default: break;
-        }
-    }
+    setSummaryOperation(*summary, operation);
     const int position = static_cast<int>(row - m_rows.data());
     rebuildTree(position);
 }
@@ -376,15 +336,8 @@ void VWizardSummariesPage::commitParameter()
     SummaryWizardInfo* summary = std::exchange(m_editedSummary, nullptr);
     if (!summary)
         return;
-    const SummaryArgument argument = argumentOf(summary->operation);
-    if (argument != SummaryArgument::n && argument != SummaryArgument::p)
+    if (!readSummaryParameter(handle(), *summary))
         return;
-    BOOL read = FALSE;
-    int value = static_cast<int>(GetDlgItemInt(handle(), summariesParameterEdit, &read, FALSE));
-    if (!read)
-        value = argument == SummaryArgument::n ? leastN : leastP;
-    value = std::clamp(value, argument == SummaryArgument::n ? leastN : leastP, mostNOrP);
-    summary->parameter = static_cast<std::uint16_t>(value);
     if (!m_rows.empty() && handle()) {
         const Row* row = selectedRow();
         rebuildTree(row ? static_cast<int>(row - m_rows.data()) : 0);

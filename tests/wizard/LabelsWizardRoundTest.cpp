@@ -129,15 +129,8 @@ TEST_F(LabelsWizardRound, ThePagesMakeTheReportThatTheSameChoicesMakeFromAHost)
         });
         driver.then([&](HWND sheet) {
             HWND page = currentPage(sheet);
-            if (!chosen.region.empty()) {
-                ASSERT_TRUE(zentyr::test::selectTreeItem(page, recordFilterAvailableTree, L"region"));
-                press(page, recordFilterAddButton);
-                HWND combo = GetDlgItem(page, criteriaOperator);
-                SendMessageW(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"is equal to"));
-                SendMessageW(page, WM_COMMAND, MAKEWPARAM(criteriaOperator, CBN_SELCHANGE),
-                             reinterpret_cast<LPARAM>(combo));
-                SetDlgItemTextW(page, criteriaFirstValue, chosen.region.c_str());
-            }
+            if (!chosen.region.empty())
+                test::filterOnRegion(page, chosen.region);
             DialogDriver::click(sheet, wizardFinishButtonId);
         });
         ReportWizardRequest request(nullptr, 7, paged.document.get());

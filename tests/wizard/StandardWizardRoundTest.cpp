@@ -141,15 +141,8 @@ TEST_F(StandardWizardRound, ThePagesMakeTheReportThatTheSameChoicesMakeFromAHost
         }
         step([&](HWND sheet) {
             HWND page = currentPage(sheet);
-            if (!chosen.region.empty()) {
-                ASSERT_TRUE(zentyr::test::selectTreeItem(page, recordFilterAvailableTree, L"region"));
-                press(page, recordFilterAddButton);
-                HWND combo = GetDlgItem(page, criteriaOperator);
-                SendMessageW(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"is equal to"));
-                SendMessageW(page, WM_COMMAND, MAKEWPARAM(criteriaOperator, CBN_SELCHANGE),
-                             reinterpret_cast<LPARAM>(combo));
-                SetDlgItemTextW(page, criteriaFirstValue, chosen.region.c_str());
-            }
+            if (!chosen.region.empty())
+                test::filterOnRegion(page, chosen.region);
             DialogDriver::click(sheet, wizardFinishButtonId);
         });
         ReportWizardRequest request(nullptr, 4, paged.document.get());

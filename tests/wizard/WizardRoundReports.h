@@ -12,7 +12,10 @@
 #include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSource.h"
 #include "records/window/DSRecordWindow.h"
+#include "tests/designerdialogs/DialogSteps.h"
 #include "tests/harness/TestReport.h"
+#include "ui/select-expert/VSelectionCriteriaControl.h"
+#include "ui/wizard/WizardIds.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +73,17 @@ inline std::pair<int, double> readRows(TestReport& report, bool showsAmount)
         EXPECT_EQ(window->moveNext(nullptr, false, 0), Status::ok);
     }
     return {rows, total};
+}
+
+/// On the record filter page: the records of the region alone.
+inline void filterOnRegion(HWND page, const std::wstring& region)
+{
+    ASSERT_TRUE(selectTreeItem(page, recordFilterAvailableTree, L"region"));
+    press(page, recordFilterAddButton);
+    HWND combo = GetDlgItem(page, ui::criteriaOperator);
+    SendMessageW(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"is equal to"));
+    SendMessageW(page, WM_COMMAND, MAKEWPARAM(ui::criteriaOperator, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    SetDlgItemTextW(page, ui::criteriaFirstValue, region.c_str());
 }
 
 } // namespace zentyr::test

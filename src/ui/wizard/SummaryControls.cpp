@@ -138,6 +138,21 @@ void setSummaryOperation(SummaryWizardInfo& summary, SummaryOperation operation)
     }
 }
 
+bool chosenSummaryOperation(HWND page, SummaryOperation& operation)
+{
+    HWND combo = GetDlgItem(page, summariesOperationCombo);
+    const auto entry = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    if (entry == CB_ERR)
+        return false;
+    operation = static_cast<SummaryOperation>(SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(entry), 0));
+    return true;
+}
+
+int chosenSecondFieldEntry(HWND page)
+{
+    return static_cast<int>(SendDlgItemMessageW(page, summariesSecondFieldCombo, CB_GETCURSEL, 0, 0));
+}
+
 bool readSummaryParameter(HWND page, SummaryWizardInfo& summary)
 {
     const SummaryArgument argument = argumentOf(summary.operation);

@@ -30,6 +30,10 @@ void showSummaryControls(HWND page, const SummaryWizardInfo* summary, const Fiel
 /// The summary takes the operation: another one than it had clears the second field and starts N or P at their
 /// defaults.
 void setSummaryOperation(SummaryWizardInfo& summary, SummaryOperation operation);
+/// The operation chosen in the page's operation combo; false without a choice.
+bool chosenSummaryOperation(HWND page, SummaryOperation& operation);
+/// The entry chosen in the page's second field combo, or -1.
+int chosenSecondFieldEntry(HWND page);
 /// The summary takes the N or P of the page's edit, within its limits; false for an operation that takes none.
 bool readSummaryParameter(HWND page, SummaryWizardInfo& summary);
 

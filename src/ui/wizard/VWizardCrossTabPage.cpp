@@ -570,16 +570,13 @@ bool VWizardCrossTabPage::handleMessage(UINT message, WPARAM wParam, LPARAM lPar
         const int from = LOWORD(wParam);
         const int notification = HIWORD(wParam);
         if (from == crossTabOperationCombo && notification == CBN_SELCHANGE) {
-            HWND combo = GetDlgItem(handle(), crossTabOperationCombo);
-            const auto entry = SendMessageW(combo, CB_GETCURSEL, 0, 0);
-            if (entry != CB_ERR)
-                setOperation(static_cast<SummaryOperation>(SendMessageW(combo, CB_GETITEMDATA, entry, 0)));
+            if (SummaryOperation operation{}; chosenSummaryOperation(handle(), operation))
+                setOperation(operation);
             result = 0;
             return true;
         }
         if (from == crossTabSecondFieldCombo && notification == CBN_SELCHANGE) {
-            setSecondField(
-                static_cast<int>(SendDlgItemMessageW(handle(), crossTabSecondFieldCombo, CB_GETCURSEL, 0, 0)));
+            setSecondField(chosenSecondFieldEntry(handle()));
             result = 0;
             return true;
         }

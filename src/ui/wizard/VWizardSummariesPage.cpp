@@ -414,16 +414,13 @@ bool VWizardSummariesPage::handleMessage(UINT message, WPARAM wParam, LPARAM lPa
         const int from = LOWORD(wParam);
         const int notification = HIWORD(wParam);
         if (from == summariesOperationCombo && notification == CBN_SELCHANGE) {
-            HWND combo = GetDlgItem(handle(), summariesOperationCombo);
-            const auto entry = SendMessageW(combo, CB_GETCURSEL, 0, 0);
-            if (entry != CB_ERR)
-                setOperation(static_cast<SummaryOperation>(SendMessageW(combo, CB_GETITEMDATA, entry, 0)));
+            if (SummaryOperation operation{}; chosenSummaryOperation(handle(), operation))
+                setOperation(operation);
             result = 0;
             return true;
         }
         if (from == summariesSecondFieldCombo && notification == CBN_SELCHANGE) {
-            setSecondField(
-                static_cast<int>(SendDlgItemMessageW(handle(), summariesSecondFieldCombo, CB_GETCURSEL, 0, 0)));
+            setSecondField(chosenSecondFieldEntry(handle()));
             result = 0;
             return true;
         }

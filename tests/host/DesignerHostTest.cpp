@@ -537,16 +537,23 @@ TEST_F(Designer, MembersWhoseDialogIsNotShownAnswerAsCancelled)
     EXPECT_TRUE(undoNames(*designer).empty());
 }
 
-// The gallery's standard expert opens the report creation wizard, whose chart page is still to come: the member
-// answers that it is not implemented, as everything not built does, and changes nothing.
-TEST_F(Designer, TheStandardWizardWithAPageStillToComeAnswersNotImplemented)
+// The gallery's standard expert opens the report creation wizard; cancelling it answers as cancelled and changes
+// nothing.
+TEST_F(Designer, TheStandardWizardCancelledAnswersCancelledAndChangesNothing)
 {
+    DialogDriver wizard;
+    wizard.then([](HWND sheet) { DialogDriver::click(sheet, IDCANCEL); });
     DialogDriver gallery;
-    gallery.then([](HWND dialog) { DialogDriver::click(dialog, IDOK); });
+    gallery.then([&](HWND dialog) {
+        wizard.startOnNextDialog();
+        DialogDriver::click(dialog, IDOK);
+    });
     gallery.startOnNextDialog();
     VARIANT_BOOL cancelled = 0;
-    EXPECT_EQ(designer->reportExpert(0, nullptr, Variant(), &cancelled), E_NOTIMPL);
+    EXPECT_EQ(designer->reportExpert(0, nullptr, Variant(), &cancelled), S_OK) << takeHostError();
     EXPECT_EQ(gallery.stepsRun(), 1u);
+    EXPECT_EQ(wizard.stepsRun(), 1u);
+    EXPECT_NE(cancelled, 0);
     EXPECT_TRUE(undoNames(*designer).empty());
 }
 

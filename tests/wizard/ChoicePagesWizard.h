@@ -13,6 +13,8 @@
 #include "ui/explorer/DataExplorerModel.h"
 #include "ui/wizard/VDataLinkPage.h"
 #include "ui/wizard/VDataSourcePage.h"
+#include "ui/wizard/VWizardChartPage.h"
+#include "ui/wizard/VWizardCrossTabPage.h"
 #include "ui/wizard/VWizardFieldsPage.h"
 #include "ui/wizard/VWizardGridStylePage.h"
 #include "ui/wizard/VWizardGroupPage.h"
@@ -44,6 +46,10 @@ constexpr int recordFilterPageIndex = 6;
 constexpr int reportStylePageIndex = 7;
 /// A cross-tab wizard's page, after the standard one's here.
 constexpr int gridStylePageIndex = 8;
+/// The chart pages, after the others, so that no page before them moves.
+constexpr int chartPageIndex = 9;
+constexpr int crossTabChartPageIndex = 10;
+constexpr int crossTabPageIndex = 11;
 
 class ChoicePagesWizard final : public ui::VWizardSheet
 {
@@ -62,6 +68,9 @@ protected:
         m_pages.push_back(std::make_unique<ui::VWizardRecordFilterPage>(*this));
         m_pages.push_back(std::make_unique<ui::VWizardReportStylePage>(*this));
         m_pages.push_back(std::make_unique<ui::VWizardGridStylePage>(*this));
+        m_pages.push_back(std::make_unique<ui::VWizardChartPage>(*this));
+        m_pages.push_back(std::make_unique<ui::VWizardCrossTabChartPage>(*this));
+        m_pages.push_back(std::make_unique<ui::VWizardCrossTabPage>(*this));
         for (const auto& page : m_pages)
             addPage(*page, true);
         return Status::ok;

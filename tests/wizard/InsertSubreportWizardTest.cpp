@@ -1,5 +1,5 @@
-// Insert Subreport's wizard button runs the standard report wizard on a new subreport of the main report; while the
-// wizard still lacks a page it says so, and the subreport that it began goes again.
+// Insert Subreport's wizard button runs the standard report wizard on a new subreport of the main report; when the
+// wizard is cancelled the subreport that it began goes again.
 
 #include "document/RDReportDocument.h"
 #include "tests/harness/ScriptedUser.h"
@@ -26,18 +26,24 @@ struct InsertSubreportWizard : testing::Test
     DialogDriver driver;
 };
 
-TEST_F(InsertSubreportWizard, TheWizardButtonBuildsUnderTheMainReportAndLeavesNothingWhenItCannot)
+TEST_F(InsertSubreportWizard, TheWizardButtonBuildsUnderTheMainReportAndLeavesNothingWhenCancelled)
 {
     const std::size_t before = report.document->getSubreportDocuments().size();
-    std::size_t during = 0;
+    std::size_t during = 0, after = 0;
+    DialogDriver wizard;
+    wizard.then([&](HWND sheet) {
+        during = report.document->getSubreportDocuments().size();
+        DialogDriver::click(sheet, IDCANCEL);
+    });
     driver.then([](HWND sheet) {
         HWND page = test::shownPage(sheet);
         CheckDlgButton(page, insertFromWizard, BST_CHECKED);
         SetDlgItemTextW(page, insertNewName, L"Lines");
     });
     driver.then([&](HWND sheet) {
+        wizard.startOnNextDialog();
         DialogDriver::click(test::shownPage(sheet), insertWizard);
-        during = report.document->getSubreportDocuments().size();
+        after = report.document->getSubreportDocuments().size();
     });
     driver.then([](HWND sheet) { DialogDriver::click(sheet, IDCANCEL); });
     InsertSubreportChoice choice;
@@ -45,9 +51,10 @@ TEST_F(InsertSubreportWizard, TheWizardButtonBuildsUnderTheMainReportAndLeavesNo
     EXPECT_EQ(runInsertSubreportSheet(nullptr, *report.document, choice), Status::ok);
     EXPECT_FALSE(choice.subreport) << "Cancel inserts nothing";
     EXPECT_EQ(driver.stepsRun(), 3u);
-    ASSERT_EQ(user.messages.size(), 1u);
-    EXPECT_EQ(user.messages[0].text, L"Not implemented.\nDetails: the wizard's chart page");
-    EXPECT_EQ(during, before) << "the subreport that the wizard began went with it";
+    EXPECT_EQ(wizard.stepsRun(), 1u);
+    EXPECT_TRUE(user.messages.empty()) << "a cancelled wizard says nothing";
+    EXPECT_EQ(during, before + 1) << "the wizard builds on a new subreport of the main report";
+    EXPECT_EQ(after, before) << "the subreport that the wizard began went with it";
     EXPECT_EQ(report.document->getSubreportDocuments().size(), before);
 }
 

@@ -20,6 +20,7 @@
 #include "tests/designerdialogs/DialogSteps.h"
 #include "tests/harness/RandomSeed.h"
 #include "tests/wizard/ChoicePagesWizard.h"
+#include "tests/wizard/WizardRoundReports.h"
 #include "ui/select-expert/VSelectionCriteriaControl.h"
 #include "ui/wizard/VReportWizardSheet.h"
 #include "ui/wizard/WizardFolder.h"
@@ -36,7 +37,9 @@ namespace {
 
 using test::currentPage;
 using test::DialogDriver;
+using test::objectsOf;
 using test::press;
+using test::readRows;
 
 constexpr int defaultRounds = 6;
 const wchar_t* const columns[] = {L"id", L"amount", L"region"};
@@ -74,29 +77,6 @@ std::wstring inches(Twips twips)
     return text;
 }
 
-/// What a report holds, object by object: each section's objects, with their kind, field and place.
-std::vector<std::string> objectsOf(const RDReportDefinition& report)
-{
-    std::vector<std::string> lines;
-    int at = 0;
-    for (const RDSection* section : report.sectionOrder()) {
-        ++at;
-        for (const auto& object : section->objects()) {
-            std::ostringstream line;
-            const TwipsRect place = object->getRect();
-            const RDFieldDefinition* field = object->getFieldDefinition();
-            std::string name;
-            if (field)
-                for (const wchar_t c : field->getName())
-                    name += static_cast<char>(c);
-            line << at << " " << object->kind().className << " " << name << " " << place.left << "," << place.top << ","
-                 << place.right << "," << place.bottom;
-            lines.push_back(line.str());
-        }
-    }
-    return lines;
-}
-
 struct LabelsWizardRound : testing::Test
 {
     LabelsWizardRound() { installWizardFolder(true); }
@@ -112,32 +92,6 @@ struct LabelsWizardRound : testing::Test
                                   (5, 33.75, 'South'), (6, 2, 'West'))"};
     ScriptedUser user;
 };
-
-/// The rows that the report reads, and the sum of their amounts when it shows them (it reads no other column).
-std::pair<int, double> readRows(test::TestReport& report, bool showsAmount)
-{
-    DataSourceManager& manager = report.document->savedData().manager();
-    DSDataSourceBase* source = nullptr;
-    EXPECT_EQ(manager.getDataSource(DSDataSourceParameters(report.document.get()), source), Status::ok);
-    if (!source)
-        return {-1, 0};
-    EXPECT_EQ(manager.checkForDataSourceChanges(source, {}), Status::ok);
-    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(source);
-    DSRecordPosition start;
-    EXPECT_EQ(window->moveToRecord(start, nullptr, false, 0, true), Status::ok);
-    RDDatabaseFieldDefinition& amount = report.column(L"orders.amount");
-    int rows = 0;
-    double total = 0;
-    for (; !window->isEndOfData() && rows < 100; ++rows) {
-        FieldValueRef value;
-        const void* bytes = nullptr;
-        if (showsAmount && succeeded(window->getCurrentValue(amount, value)) && value &&
-            succeeded(value->getValue(bytes)) && bytes)
-            total += valueToNumber(value->getValueType(), bytes) / numberScale;
-        EXPECT_EQ(window->moveNext(nullptr, false, 0), Status::ok);
-    }
-    return {rows, total};
-}
 
 TEST_F(LabelsWizardRound, ThePagesMakeTheReportThatTheSameChoicesMakeFromAHost)
 {
@@ -175,15 +129,8 @@ TEST_F(LabelsWizardRound, ThePagesMakeTheReportThatTheSameChoicesMakeFromAHost)
         });
         driver.then([&](HWND sheet) {
             HWND page = currentPage(sheet);
-            if (!chosen.region.empty()) {
-                ASSERT_TRUE(zentyr::test::selectTreeItem(page, recordFilterAvailableTree, L"region"));
-                press(page, recordFilterAddButton);
-                HWND combo = GetDlgItem(page, criteriaOperator);
-                SendMessageW(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"is equal to"));
-                SendMessageW(page, WM_COMMAND, MAKEWPARAM(criteriaOperator, CBN_SELCHANGE),
-                             reinterpret_cast<LPARAM>(combo));
-                SetDlgItemTextW(page, criteriaFirstValue, chosen.region.c_str());
-            }
+            if (!chosen.region.empty())
+                test::filterOnRegion(page, chosen.region);
             DialogDriver::click(sheet, wizardFinishButtonId);
         });
         ReportWizardRequest request(nullptr, 7, paged.document.get());

@@ -34,15 +34,22 @@ TEST_F(LookWizard, ThePagesOfTheStandardWizard)
         GTEST_SKIP() << "Only for scripts/look-dialogs.";
     chosen = {&column(L"orders.amount"), &column(L"orders.region")};
     grouped = {&column(L"orders.region")};
-    const wchar_t* names[] = {L"wizard-data",          L"wizard-links",        L"wizard-fields",
-                              L"wizard-grouping",      L"wizard-summaries",    L"wizard-group-sorting",
-                              L"wizard-record-filter", L"wizard-report-style", L"wizard-grid-style"};
+    const wchar_t* names[] = {L"wizard-data",          L"wizard-links",           L"wizard-fields",
+                              L"wizard-grouping",      L"wizard-summaries",       L"wizard-group-sorting",
+                              L"wizard-record-filter", L"wizard-report-style",    L"wizard-grid-style",
+                              L"wizard-chart",         L"wizard-cross-tab-chart", L"wizard-cross-tab"};
     for (int page = 0; page < static_cast<int>(std::size(names)); ++page) {
         SCOPED_TRACE(page);
         startPage = page;
         test::lookAt(driver, names[page]);
         run(WizardKind::standard, [this](WizardInfo& info) {
             info.groups[0]->summaries.push_back(std::make_unique<SummaryWizardInfo>(&column(L"orders.amount")));
+            VCrossTabDescription& crossTab = info.crossTab;
+            EXPECT_OK(crossTab.appendGroupDescription(RDGroupOptions(&column(L"orders.region")), -1, L"", 0,
+                                                      crossTab.rowGroups()));
+            EXPECT_OK(crossTab.appendGroupDescription(RDGroupOptions(&column(L"orders.id")), -1, L"", 0,
+                                                      crossTab.columnGroups()));
+            EXPECT_OK(crossTab.addSummarizedField({.field = &column(L"orders.amount")}));
         });
     }
 }

@@ -12,7 +12,6 @@
 #include "pages/printers/PageMargins.h"
 #include "support/user/DialogRegistry.h"
 #include "tests/harness/ScriptedUser.h"
-#include "support/errors/ErrorChain.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
 #include "tests/model/chart/FakeChartGraphs.h"
@@ -35,30 +34,14 @@ struct ReportWizard : testing::Test
     test::TestReport report;
 };
 
-// Only the standard, cross-tab and mailing-labels kinds are made; a kind whose pages are not all built yet is refused
-// with the name of its first missing page, before any window is made.
-TEST_F(ReportWizard, AKindThatTheWizardDoesNotMakeShowsNothingAndOneNotBuiltIsRefusedByName)
+// Only the standard, cross-tab and mailing-labels kinds are made: another kind shows nothing and changes nothing.
+TEST_F(ReportWizard, AKindThatTheWizardDoesNotMakeShowsNothing)
 {
-    struct Row
-    {
-        std::int32_t kind;
-        Status answer;
-        const char* missing;
-    };
-    const Row rows[] = {
-        {16, Status::userCancelled, nullptr},
-        {2, Status::userCancelled, nullptr},
-        {4, Status::notImplemented, "the wizard's chart page"},
-        {6, Status::notImplemented, "the wizard's cross-tab page"},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.kind);
+    for (const std::int32_t kind : {16, 2}) {
+        SCOPED_TRACE(kind);
         test::DialogsMade made;
-        clearCurrentError();
-        ReportWizardRequest request(nullptr, row.kind, report.document.get());
-        EXPECT_EQ(dialogRegistry().run(DialogId::reportWizard, request), row.answer);
-        if (row.missing)
-            EXPECT_NE(errorChainText().find(row.missing), std::string::npos) << errorChainText();
+        ReportWizardRequest request(nullptr, kind, report.document.get());
+        EXPECT_EQ(dialogRegistry().run(DialogId::reportWizard, request), Status::userCancelled);
         EXPECT_TRUE(made.made().empty());
         EXPECT_FALSE(report.document->isModified());
     }
@@ -72,8 +55,7 @@ TEST_F(ReportWizard, ASubreportIsMadeUnderTheMainReportWithADatabaseOfItsOwn)
     WizardInfo choices(WizardKind::standard);
     VReportWizardSheet sheet(nullptr, choices.kind);
     sheet.setParentDocument(report.document.get());
-    // The sheet stops at its first missing page, after the report is made.
-    EXPECT_EQ(sheet.init(nullptr, 0, &choices), Status::notImplemented);
+    EXPECT_OK(sheet.init(nullptr, 0, &choices));
     ASSERT_EQ(report.document->getSubreportDocuments().size(), before + 1);
     RDReportDocument* made = report.document->getSubreportDocuments().back();
     ASSERT_EQ(choices.document, made);

@@ -53,9 +53,12 @@ namespace {
 std::unique_ptr<RDSummaryFieldDefinition> temporarySummary(RDFieldDefinition* field, SummaryOperation operation,
                                                            RDFieldDefinition* secondField, std::uint16_t parameter)
 {
-    return std::make_unique<RDSummaryFieldDefinition>(
+    auto summary = std::make_unique<RDSummaryFieldDefinition>(
         nullptr,
         SummaryKey{.field = field, .operation = operation, .secondField = secondField, .parameter = parameter});
+    // Its type follows from the field and the operation once it is worked out.
+    ignoreStatus(summary->refresh());
+    return summary;
 }
 
 } // namespace

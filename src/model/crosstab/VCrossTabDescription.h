@@ -85,6 +85,7 @@ public:
     const Groups& columnGroups() const { return m_columnGroups; }
     Groups& rowGroups() { return m_rowGroups; }
     const Groups& rowGroups() const { return m_rowGroups; }
+    Summaries& summarizedFields() { return m_summaries; }
     const Summaries& summarizedFields() const { return m_summaries; }
 
     /// Appends to `target`, which is the column or the row list of this description.

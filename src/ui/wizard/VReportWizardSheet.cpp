@@ -2,10 +2,11 @@
 
 #include "designer/wizard/WizardInfo.h"
 #include "framework/ResourceStrings.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "ui/controls/values/MailingLabelTypes.h"
 #include "ui/wizard/VDataLinkPage.h"
+#include "ui/wizard/VWizardChartPage.h"
+#include "ui/wizard/VWizardCrossTabPage.h"
 #include "ui/wizard/VWizardDataSourcePage.h"
 #include "ui/wizard/VWizardFieldsPage.h"
 #include "ui/wizard/VWizardGridStylePage.h"
@@ -24,12 +25,11 @@
 namespace zentyr::ui {
 namespace {
 
-/// A page of the wizard: its template, and what makes it; a page still to come has its name instead.
+/// A page of the wizard: its template, and what makes it.
 struct WizardPageRow
 {
     unsigned templateId;
     std::unique_ptr<VWizardPage> (*make)(VWizardSheet& sheet);
-    const char* missing;
 };
 
 std::unique_ptr<VWizardPage> makeLinkPage(VWizardSheet& sheet)
@@ -44,35 +44,34 @@ std::unique_ptr<VWizardPage> makePage(VWizardSheet& sheet)
     return std::make_unique<Page>(sheet);
 }
 
-constexpr WizardPageRow dataSourceRow{dataSourceWizardTemplate, makePage<VWizardDataSourcePage>, nullptr};
-constexpr WizardPageRow linkRow{dataLinkWizardTemplate, makeLinkPage, nullptr};
-constexpr WizardPageRow fieldsRow{fieldsPageTemplate, makePage<VWizardFieldsPage>, nullptr};
-constexpr WizardPageRow recordFilterRow{wizardRecordFilterPageTemplate, makePage<VWizardRecordFilterPage>, nullptr};
+constexpr WizardPageRow dataSourceRow{dataSourceWizardTemplate, makePage<VWizardDataSourcePage>};
+constexpr WizardPageRow linkRow{dataLinkWizardTemplate, makeLinkPage};
+constexpr WizardPageRow fieldsRow{fieldsPageTemplate, makePage<VWizardFieldsPage>};
+constexpr WizardPageRow recordFilterRow{wizardRecordFilterPageTemplate, makePage<VWizardRecordFilterPage>};
 
 constexpr WizardPageRow standardPages[] = {
     dataSourceRow,
     linkRow,
     fieldsRow,
-    {wizardGroupingPageTemplate, makePage<VWizardGroupPage>, nullptr},
-    {wizardSummariesPageTemplate, makePage<VWizardSummariesPage>, nullptr},
-    {wizardGroupSortingPageTemplate, makePage<VWizardGroupSortPage>, nullptr},
-    {wizardChartPageTemplate, nullptr, "the wizard's chart page"},
+    {wizardGroupingPageTemplate, makePage<VWizardGroupPage>},
+    {wizardSummariesPageTemplate, makePage<VWizardSummariesPage>},
+    {wizardGroupSortingPageTemplate, makePage<VWizardGroupSortPage>},
+    {wizardChartPageTemplate, makePage<VWizardChartPage>},
     recordFilterRow,
-    {wizardReportStylePageTemplate, makePage<VWizardReportStylePage>, nullptr},
+    {wizardReportStylePageTemplate, makePage<VWizardReportStylePage>},
 };
 
 constexpr WizardPageRow crossTabPages[] = {
     dataSourceRow,
     linkRow,
-    {wizardCrossTabPageTemplate, nullptr, "the wizard's cross-tab page"},
-    {wizardCrossTabChartPageTemplate, nullptr, "the wizard's cross-tab chart page"},
+    {wizardCrossTabPageTemplate, makePage<VWizardCrossTabPage>},
+    {wizardCrossTabChartPageTemplate, makePage<VWizardCrossTabChartPage>},
     recordFilterRow,
-    {wizardGridStylePageTemplate, makePage<VWizardGridStylePage>, nullptr},
+    {wizardGridStylePageTemplate, makePage<VWizardGridStylePage>},
 };
 
 constexpr WizardPageRow labelsPages[] = {
-    dataSourceRow,   linkRow, fieldsRow, {wizardLabelsPageTemplate, makePage<VWizardLabelsPage>, nullptr},
-    recordFilterRow,
+    dataSourceRow, linkRow, fieldsRow, {wizardLabelsPageTemplate, makePage<VWizardLabelsPage>}, recordFilterRow,
 };
 
 std::span<const WizardPageRow> pagesOf(WizardKind kind)
@@ -151,9 +150,6 @@ VReportWizardSheet::~VReportWizardSheet() = default;
 Status VReportWizardSheet::addPages()
 {
     const std::span<const WizardPageRow> rows = pagesOf(wizardInfo()->kind);
-    for (const WizardPageRow& row : rows)
-        if (!row.make)
-            return notBuiltYet(row.missing);
     for (const WizardPageRow& row : rows) {
         m_pages.push_back(row.make(*this));
         addPage(*m_pages.back(), true);

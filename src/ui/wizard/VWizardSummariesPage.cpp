@@ -12,6 +12,7 @@
 #include "ui/dialogs/ControlState.h"
 #include "ui/group-expert/VFindFieldNameDialog.h"
 #include "ui/summary-dialogs/SummaryOperations.h"
+#include "ui/wizard/SummaryControls.h"
 #include "ui/wizard/VWizardSheet.h"
 #include "ui/wizard/WizardIds.h"
 #include "ui/wizard/WizardMessages.h"
@@ -24,29 +25,6 @@ namespace zentyr::ui {
 namespace {
 
 constexpr unsigned summariesHeaderPicture = 19328;
-
-/// The second field combo's entries stand so deep under their table's heading.
-constexpr int headingIndent = 0;
-constexpr int fieldIndent = 1;
-
-bool isHeading(const FieldListItem& item)
-{
-    return !item.field && !item.column;
-}
-
-ValueType valueTypeOf(const FieldListItem& item)
-{
-    if (item.field)
-        return item.field->getValueType();
-    return item.column ? item.column->valueType : ValueType::string;
-}
-
-std::wstring nameOf(const FieldListItem& item)
-{
-    if (item.field)
-        return item.field->getName();
-    return item.column ? item.column->qualifiedName() : std::wstring();
-}
 
 /// The depth-first position of the summary at the place, once the tree shows it.
 int positionOf(const std::vector<std::unique_ptr<GroupWizardInfo>>& groups, int group, int index)
@@ -311,75 +289,16 @@ void VWizardSummariesPage::moveSummary(const Row& row, Place place)
 
 void VWizardSummariesPage::fillSecondFieldCombo()
 {
-    HWND combo = GetDlgItem(handle(), summariesSecondFieldCombo);
-    SendMessageW(combo, CB_RESETCONTENT, 0, 0);
-    m_secondFields.clear();
-    RDFieldManager* manager = sheet()->document()->getFieldManager();
-    FieldList list;
-    if (!manager || failed(getFieldsUsedList(*manager, list, {})))
-        return;
-    // The numbers under their headings; a heading with none under it goes.
-    for (FieldListItem& item : list) {
-        const bool heading = item.kind == FieldListItem::Kind::heading || item.kind == FieldListItem::Kind::table;
-        if (heading) {
-            if (!m_secondFields.empty() && isHeading(m_secondFields.back()))
-                m_secondFields.pop_back();
-            m_secondFields.push_back(std::move(item));
-        } else if (isNumericType(valueTypeOf(item))) {
-            m_secondFields.push_back(std::move(item));
-        }
-    }
-    if (!m_secondFields.empty() && isHeading(m_secondFields.back()))
-        m_secondFields.pop_back();
-    for (FieldListItem& item : m_secondFields) {
-        COMBOBOXEXITEMW row{.mask = CBEIF_TEXT | CBEIF_INDENT, .iItem = -1};
-        std::wstring text = item.field ? item.field->getDisplayName() : item.text;
-        row.pszText = text.data();
-        row.iIndent = isHeading(item) ? headingIndent : fieldIndent;
-        SendMessageW(combo, CBEM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&row));
-    }
+    fillSecondFieldEntries(GetDlgItem(handle(), summariesSecondFieldCombo), sheet()->document()->getFieldManager(),
+                           m_secondFields);
 }
 
 void VWizardSummariesPage::showDetails()
 {
-    HWND page = handle();
-    HWND operations = GetDlgItem(page, summariesOperationCombo);
-    HWND second = GetDlgItem(page, summariesSecondFieldCombo);
-    HWND parameter = GetDlgItem(page, summariesParameterEdit);
-    SendMessageW(operations, CB_RESETCONTENT, 0, 0);
     const Row* row = selectedRow();
-    SummaryWizardInfo* summary = row ? summaryAt(*row) : nullptr;
-    EnableWindow(operations, summary != nullptr);
-    ShowWindow(second, SW_HIDE);
-    ShowWindow(parameter, SW_HIDE);
-    if (!summary || !summary->getField())
-        return;
-    for (const SummaryOperationRow& each : summaryOperationsFor(summary->getField()->getValueType())) {
-        const auto entry =
-            SendMessageW(operations, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(loadString(idOf(each.text)).c_str()));
-        SendMessageW(operations, CB_SETITEMDATA, static_cast<WPARAM>(entry), static_cast<LPARAM>(each.operation));
-        if (each.operation == summary->operation)
-            SendMessageW(operations, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
-    }
-    switch (argumentOf(summary->operation)) {
-    case SummaryArgument::secondField: {
-        int entry = 1;
-        for (std::size_t at = 0; at < m_secondFields.size(); ++at)
-            if (summary->getSecondField() && nameOf(m_secondFields[at]) == summary->getSecondField()->getName())
-                entry = static_cast<int>(at);
-        SendMessageW(second, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
-        ShowWindow(second, SW_SHOW);
-        break;
-    }
-    case SummaryArgument::n:
-    case SummaryArgument::p:
-        m_filling = true;
-        SetDlgItemInt(page, summariesParameterEdit, summary->parameter, FALSE);
-        m_filling = false;
-        ShowWindow(parameter, SW_SHOW);
-        break;
-    case SummaryArgument::none: break;
-    }
+    m_filling = true;
+    showSummaryControls(handle(), row ? summaryAt(*row) : nullptr, m_secondFields);
+    m_filling = false;
 }
 
 void VWizardSummariesPage::setOperation(SummaryOperation operation)
@@ -388,16 +307,7 @@ void VWizardSummariesPage::setOperation(SummaryOperation operation)
     SummaryWizardInfo* summary = row ? summaryAt(*row) : nullptr;
     if (!summary)
         return;
-    if (summary->operation != operation) {
-        summary->operation = operation;
-        summary->parameter = 0;
-        summary->setSecondField(nullptr);
-        switch (argumentOf(operation)) {
-        case SummaryArgument::p: summary->parameter = defaultP; break;
-        case SummaryArgument::n: summary->parameter = defaultN; break;
-        default: break;
-        }
-    }
+    setSummaryOperation(*summary, operation);
     const int position = static_cast<int>(row - m_rows.data());
     rebuildTree(position);
 }
@@ -406,17 +316,12 @@ void VWizardSummariesPage::setSecondField(int entry)
 {
     const Row* row = selectedRow();
     SummaryWizardInfo* summary = row ? summaryAt(*row) : nullptr;
-    const int count = static_cast<int>(m_secondFields.size());
-    if (!summary || entry < 0 || entry >= count)
+    if (!summary)
         return;
-    // A heading cannot be chosen: the choice moves on to its neighbour, the way the user was going.
-    if (isHeading(m_secondFields[static_cast<std::size_t>(entry)])) {
-        const bool goingUp = m_lastSecondEntry > entry && entry > 0;
-        entry += goingUp ? -1 : 1;
-        if (entry >= count || isHeading(m_secondFields[static_cast<std::size_t>(entry)]))
-            return;
-        SendDlgItemMessageW(handle(), summariesSecondFieldCombo, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
-    }
+    entry = chooseSecondFieldEntry(GetDlgItem(handle(), summariesSecondFieldCombo), m_secondFields, entry,
+                                   m_lastSecondEntry);
+    if (entry < 0)
+        return;
     m_lastSecondEntry = entry;
     RDFieldDefinition* field = nullptr;
     RDFieldManager* manager = sheet()->document()->getFieldManager();
@@ -431,15 +336,8 @@ void VWizardSummariesPage::commitParameter()
     SummaryWizardInfo* summary = std::exchange(m_editedSummary, nullptr);
     if (!summary)
         return;
-    const SummaryArgument argument = argumentOf(summary->operation);
-    if (argument != SummaryArgument::n && argument != SummaryArgument::p)
+    if (!readSummaryParameter(handle(), *summary))
         return;
-    BOOL read = FALSE;
-    int value = static_cast<int>(GetDlgItemInt(handle(), summariesParameterEdit, &read, FALSE));
-    if (!read)
-        value = argument == SummaryArgument::n ? leastN : leastP;
-    value = std::clamp(value, argument == SummaryArgument::n ? leastN : leastP, mostNOrP);
-    summary->parameter = static_cast<std::uint16_t>(value);
     if (!m_rows.empty() && handle()) {
         const Row* row = selectedRow();
         rebuildTree(row ? static_cast<int>(row - m_rows.data()) : 0);
@@ -516,16 +414,13 @@ bool VWizardSummariesPage::handleMessage(UINT message, WPARAM wParam, LPARAM lPa
         const int from = LOWORD(wParam);
         const int notification = HIWORD(wParam);
         if (from == summariesOperationCombo && notification == CBN_SELCHANGE) {
-            HWND combo = GetDlgItem(handle(), summariesOperationCombo);
-            const auto entry = SendMessageW(combo, CB_GETCURSEL, 0, 0);
-            if (entry != CB_ERR)
-                setOperation(static_cast<SummaryOperation>(SendMessageW(combo, CB_GETITEMDATA, entry, 0)));
+            if (SummaryOperation operation{}; chosenSummaryOperation(handle(), operation))
+                setOperation(operation);
             result = 0;
             return true;
         }
         if (from == summariesSecondFieldCombo && notification == CBN_SELCHANGE) {
-            setSecondField(
-                static_cast<int>(SendDlgItemMessageW(handle(), summariesSecondFieldCombo, CB_GETCURSEL, 0, 0)));
+            setSecondField(chosenSecondFieldEntry(handle()));
             result = 0;
             return true;
         }

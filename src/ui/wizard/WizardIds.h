@@ -128,3 +128,47 @@
 #define gridStyleList 1056
 #define gridStylePreview 1057
 #define gridStyleCustomLabel 17698
+
+// The chart pages: the chart type with the chart library's samples of bar, line and pie, what is charted on change
+// of what (the cross-tab's page also by what it is subdivided), and the chart's title.
+#define chartPageNoChartRadio 8161
+#define chartPageBarRadio 8162
+#define chartPageLineRadio 8163
+#define chartPagePieRadio 8164
+#define chartPageTitleEdit 8165
+#define chartPageGroupCombo 8166
+#define chartPageSummaryCombo 8167
+#define chartPageSubdivisionCombo 1064
+#define chartPageBarSample 8168
+#define chartPageLineSample 8169
+#define chartPagePieSample 8170
+
+// The cross-tab page: the report's fields, the column and row groups with the condition of the selected one, and the
+// summarized fields with the selected one's operation and its second field or its N or P.
+#define crossTabAvailableTree 17124
+#define crossTabRowsTree 17125
+#define crossTabColumnsTree 17127
+#define crossTabSummaryTree 1014
+#define crossTabRowConditionCombo 1108
+#define crossTabColumnConditionCombo 1107
+#define crossTabSecondFieldCombo 1027
+#define crossTabParameterEdit 8377
+#define crossTabOperationCombo 8375
+#define crossTabRowUpButton 1060
+#define crossTabRowDownButton 1061
+#define crossTabColumnUpButton 17071
+#define crossTabColumnDownButton 17072
+#define crossTabSummaryUpButton 17073
+#define crossTabSummaryDownButton 17074
+#define crossTabAddColumnButton 1079
+#define crossTabRemoveColumnButton 17128
+#define crossTabAddRowButton 17131
+#define crossTabRemoveRowButton 17132
+#define crossTabAddSummaryButton 17129
+#define crossTabRemoveSummaryButton 17130
+#define crossTabBrowseButton 1040
+#define crossTabFindButton 17134
+#define crossTabRowsLabel 1062
+#define crossTabColumnsLabel 1063
+#define crossTabSummaryLabel 1080
+#define crossTabGroupBox 1081

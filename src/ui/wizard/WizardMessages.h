@@ -51,6 +51,11 @@ DEFINE_STRING(userDefinedLabel, 16949, "User-Defined Label");
 DEFINE_STRING(gridStyleHeaderTitle, 19027, "Grid Style");
 DEFINE_STRING(gridStyleHeaderSubtitle, 19028, "Select a formating style for the grid.");
 DEFINE_STRING(groupingHeaderSubtitle, 19007, "(Optional) Group the information on the report.");
+DEFINE_STRING(chartHeaderTitle, 19014, "Chart");
+DEFINE_STRING(chartHeaderSubtitle, 19015, "(Optional) Include a chart on the report.");
+DEFINE_STRING(crossTabHeaderTitle, 19032, "Cross-Tab");
+DEFINE_STRING(crossTabHeaderSubtitle, 19031,
+              "Add rows, columns and summarized fields to the cross-tab from the available fields.");
 
 /// The number of a string, as the pages' constructors and the string table take it.
 constexpr unsigned idOf(StringId string)

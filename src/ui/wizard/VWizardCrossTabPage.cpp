@@ -1,0 +1,621 @@
+#include "ui/wizard/VWizardCrossTabPage.h"
+
+#include "designer/wizard/WizardInfo.h"
+#include "document/RDReportDocument.h"
+#include "fields/RDFieldDefinition.h"
+#include "fields/RDFieldManager.h"
+#include "model/RDReportDefinition.h"
+#include "support/errors/ErrorChain.h"
+#include "support/strings/StringTable.h"
+#include "ui/controls/tree/TreeMessages.h"
+#include "ui/controls/values/VBrowseDataDialog.h"
+#include "ui/dialogs/ControlState.h"
+#include "ui/group-expert/VFindFieldNameDialog.h"
+#include "ui/summary-dialogs/SummaryOperations.h"
+#include "ui/wizard/SummaryControls.h"
+#include "ui/wizard/VWizardSheet.h"
+#include "ui/wizard/WizardIds.h"
+#include "ui/wizard/WizardMessages.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+namespace zentyr::ui {
+namespace {
+
+constexpr unsigned crossTabHeaderPicture = 19324;
+
+/// The texts of a group's conditions stand in a row of the string table: the dates' periods, then the times', then
+/// the booleans' changes.
+constexpr unsigned firstDatePeriod = 20500;
+constexpr unsigned datePeriods = 8;
+constexpr unsigned firstTimePeriod = 20508;
+constexpr unsigned timePeriods = 4;
+constexpr unsigned firstBooleanChange = 20512;
+constexpr unsigned booleanChanges = 7;
+
+/// The first text and the count of the conditions of a value type; none for a type grouped on every change.
+std::pair<unsigned, unsigned> conditionTexts(ValueType type)
+{
+    switch (type) {
+    case ValueType::boolean: return {firstBooleanChange, booleanChanges};
+    case ValueType::date: return {firstDatePeriod, datePeriods};
+    case ValueType::time: return {firstTimePeriod, timePeriods};
+    case ValueType::dateTime: return {firstDatePeriod, datePeriods + timePeriods};
+    default: return {0, 0};
+    }
+}
+
+bool hasConditions(const RDFieldDefinition* field)
+{
+    return field && conditionTexts(field->getValueType()).second > 0;
+}
+
+RDFieldDefinition* fieldOf(const VCrossTabGroupDescription& group)
+{
+    return group.groupOptions.getConditionField();
+}
+
+std::wstring fieldName(const RDFieldDefinition* field)
+{
+    return field ? field->getName() : std::wstring();
+}
+
+constexpr int groupTrees[] = {crossTabRowsTree, crossTabColumnsTree};
+
+struct TreeControls
+{
+    int tree, add, remove, up, down, condition;
+};
+constexpr TreeControls rowControls{crossTabRowsTree,    crossTabAddRowButton,  crossTabRemoveRowButton,
+                                   crossTabRowUpButton, crossTabRowDownButton, crossTabRowConditionCombo};
+constexpr TreeControls columnControls{crossTabColumnsTree,    crossTabAddColumnButton,  crossTabRemoveColumnButton,
+                                      crossTabColumnUpButton, crossTabColumnDownButton, crossTabColumnConditionCombo};
+
+const TreeControls& controlsOf(int tree)
+{
+    return tree == crossTabRowsTree ? rowControls : columnControls;
+}
+
+/// The depth of the item below the tree's root.
+int depthOf(HWND tree, HTREEITEM item)
+{
+    if (!item)
+        return -1;
+    int depth = 0;
+    for (HTREEITEM parent = TreeView_GetParent(tree, item); parent; parent = TreeView_GetParent(tree, parent))
+        ++depth;
+    return depth;
+}
+
+HTREEITEM insertItem(HWND tree, HTREEITEM parent, std::wstring text)
+{
+    TVINSERTSTRUCTW insert{.hParent = parent, .hInsertAfter = TVI_LAST};
+    insert.item.mask = TVIF_TEXT;
+    insert.item.pszText = text.data();
+    return TreeView_InsertItem(tree, &insert);
+}
+
+} // namespace
+
+VWizardCrossTabPage::VWizardCrossTabPage(VWizardSheet& sheet)
+    : VWizardChoicePage(&sheet, wizardCrossTabPageTemplate, idOf(crossTabHeaderTitle), idOf(crossTabHeaderSubtitle),
+                        crossTabHeaderPicture),
+      m_builder(*sheet.document()->getReportDefinition()),
+      m_available(m_builder)
+{}
+
+VWizardCrossTabPage::~VWizardCrossTabPage() = default;
+
+int VWizardCrossTabPage::crossTabRowsTreeId()
+{
+    return crossTabRowsTree;
+}
+
+BOOL VWizardCrossTabPage::onInitDialog()
+{
+    static_cast<void>(VWizardChoicePage::onInitDialog());
+    HWND page = handle();
+    constexpr int arrows[] = {crossTabRowUpButton,      crossTabRowDownButton,   crossTabColumnUpButton,
+                              crossTabColumnDownButton, crossTabSummaryUpButton, crossTabSummaryDownButton};
+    for (std::size_t at = 0; at < m_arrows.size(); ++at)
+        m_arrows[at].attach(arrows[at], page);
+    if (const Status status = m_available.attach(page, crossTabAvailableTree); failed(status))
+        ignoreStatus(showError(status, page));
+    setDragTrees(&m_available, nullptr);
+    // Each third of the width grows with the page; the group trees share the height.
+    constexpr double third = 0.33, twoThirds = 0.66;
+    addControl(crossTabAvailableTree, {third, 1, 0, 0});
+    addControl(crossTabRowsTree, {third, 0.5, third, 0.5});
+    addControl(crossTabRowConditionCombo, {third, 0, third, 1});
+    addControl(crossTabColumnsTree, {third, 0.5, twoThirds, 0});
+    addControl(crossTabSummaryTree, {third, 0.5, twoThirds, 0.5});
+    addControl(crossTabColumnConditionCombo, {third, 0, twoThirds, 0.5});
+    for (const int control : {crossTabParameterEdit, crossTabSecondFieldCombo, crossTabOperationCombo})
+        addControl(control, {third, 0, twoThirds, 1});
+    addControl(crossTabRowsLabel, {0, 0, third, 0.5});
+    addControl(crossTabColumnsLabel, {0, 0, twoThirds, 0});
+    addControl(crossTabSummaryLabel, {0, 0, twoThirds, 0.5});
+    addControl(crossTabGroupBox, {twoThirds, 1, third, 0});
+    for (const int control : {crossTabAddRowButton, crossTabRemoveRowButton})
+        addControl(control, {0, 0, third, 0.5});
+    for (const int control : {crossTabAddColumnButton, crossTabRemoveColumnButton})
+        addControl(control, {0, 0, twoThirds, 0});
+    for (const int control :
+         {crossTabAddSummaryButton, crossTabRemoveSummaryButton, crossTabRowUpButton, crossTabRowDownButton})
+        addControl(control, {0, 0, twoThirds, 0.5});
+    for (const int control : {crossTabBrowseButton, crossTabFindButton})
+        addControl(control, {0, 0, 0, 1});
+    for (const int control : {crossTabColumnUpButton, crossTabColumnDownButton})
+        addControl(control, {0, 0, 1, 0});
+    for (const int control : {crossTabSummaryUpButton, crossTabSummaryDownButton})
+        addControl(control, {0, 0, 1, 0.5});
+    return TRUE;
+}
+
+bool VWizardCrossTabPage::onSetActive()
+{
+    const bool shown = VWizardChoicePage::onSetActive();
+    refillAvailableTree();
+    clearLists();
+    const VCrossTabDescription& crossTab = choices().crossTab;
+    const auto copyGroups = [](const VCrossTabDescription::Groups& from, Groups& to) {
+        for (const auto& group : from)
+            to.push_back(std::make_unique<VCrossTabGroupDescription>(group->groupOptions, group->colour, group->alias,
+                                                                     group->groupValue));
+    };
+    copyGroups(crossTab.rowGroups(), m_rows);
+    copyGroups(crossTab.columnGroups(), m_columns);
+    for (const auto& each : crossTab.summarizedFields()) {
+        const SummarizedFieldValues values = each->values();
+        m_summaries.push_back(
+            std::make_unique<SummaryWizardInfo>(values.field, values.operation, values.secondField, values.parameter));
+    }
+    m_loaded = true;
+    refillGroupTree(crossTabRowsTree, 0);
+    refillGroupTree(crossTabColumnsTree, 0);
+    refillSummaryTree(-1);
+    fillSecondFieldCombo();
+    m_lastSecondEntry = -1;
+    showSummary();
+    updateButtons();
+    return shown;
+}
+
+bool VWizardCrossTabPage::onKillActive()
+{
+    storeChoices();
+    m_filling = true;
+    for (const int tree : {crossTabRowsTree, crossTabColumnsTree, crossTabSummaryTree})
+        TreeView_DeleteAllItems(GetDlgItem(handle(), tree));
+    m_filling = false;
+    for (const int combo : {crossTabRowConditionCombo, crossTabColumnConditionCombo, crossTabOperationCombo})
+        SendDlgItemMessageW(handle(), combo, CB_RESETCONTENT, 0, 0);
+    SendDlgItemMessageW(handle(), crossTabSecondFieldCombo, CB_RESETCONTENT, 0, 0);
+    m_secondFields.clear();
+    clearLists();
+    return VWizardChoicePage::onKillActive();
+}
+
+void VWizardCrossTabPage::clearLists()
+{
+    m_rows.clear();
+    m_columns.clear();
+    m_summaries.clear();
+    m_loaded = false;
+}
+
+void VWizardCrossTabPage::storeChoices()
+{
+    if (!m_loaded)
+        return;
+    commitParameter();
+    const auto dropRepeatedGroups = [](Groups& groups) {
+        for (std::size_t at = 1; at < groups.size();) {
+            const VCrossTabGroupDescription& later = *groups[at];
+            const bool repeated =
+                std::any_of(groups.begin(), groups.begin() + static_cast<std::ptrdiff_t>(at), [&](const auto& earlier) {
+                    return fieldOf(*earlier) == fieldOf(later) &&
+                           earlier->groupOptions.getGroupCondition() == later.groupOptions.getGroupCondition();
+                });
+            if (repeated)
+                groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(at));
+            else
+                ++at;
+        }
+    };
+    dropRepeatedGroups(m_rows);
+    dropRepeatedGroups(m_columns);
+    for (std::size_t at = 1; at < m_summaries.size();) {
+        const std::wstring text = m_summaries[at]->getDisplayText();
+        const bool repeated = std::any_of(m_summaries.begin(), m_summaries.begin() + static_cast<std::ptrdiff_t>(at),
+                                          [&](const auto& earlier) { return earlier->getDisplayText() == text; });
+        if (repeated)
+            m_summaries.erase(m_summaries.begin() + static_cast<std::ptrdiff_t>(at));
+        else
+            ++at;
+    }
+    VCrossTabDescription& crossTab = choices().crossTab;
+    const auto writeGroups = [&crossTab](const Groups& from, VCrossTabDescription::Groups& to) {
+        to.clear();
+        for (const auto& group : from)
+            ignoreStatus(crossTab.appendGroupDescription(group->groupOptions, group->colour, group->alias,
+                                                         group->groupValue, to));
+    };
+    writeGroups(m_columns, crossTab.columnGroups());
+    writeGroups(m_rows, crossTab.rowGroups());
+    crossTab.summarizedFields().clear();
+    for (const auto& summary : m_summaries)
+        ignoreStatus(crossTab.addSummarizedField({.field = summary->getField(),
+                                                  .operation = summary->operation,
+                                                  .parameter = summary->parameter,
+                                                  .secondField = summary->getSecondField()}));
+    if (handle() && IsWindow(handle()))
+        refillSummaryTree(selectedSummary());
+}
+
+LRESULT VWizardCrossTabPage::nextPage()
+{
+    const VCrossTabDescription& crossTab = choices().crossTab;
+    if (choices().hasCrossTabChartData())
+        return wizardCrossTabChartPageTemplate;
+    if (!crossTab.rowGroups().empty())
+        return wizardRecordFilterPageTemplate;
+    return crossTab.columnGroups().empty() ? wizardGridStylePageTemplate : wizardRecordFilterPageTemplate;
+}
+
+LRESULT VWizardCrossTabPage::previousPage()
+{
+    const std::size_t tables = sheet()->tableCount();
+    if (tables == 1)
+        return dataSourceWizardTemplate;
+    return tables >= 2 ? dataLinkWizardTemplate : 0;
+}
+
+// The lists and their trees
+
+int VWizardCrossTabPage::selectedGroup(int tree) const
+{
+    HWND control = GetDlgItem(handle(), tree);
+    return depthOf(control, TreeView_GetSelection(control));
+}
+
+int VWizardCrossTabPage::selectedSummary() const
+{
+    HWND tree = GetDlgItem(handle(), crossTabSummaryTree);
+    int index = 0;
+    const HTREEITEM selected = TreeView_GetSelection(tree);
+    if (!selected)
+        return -1;
+    for (HTREEITEM item = TreeView_GetRoot(tree); item && item != selected; item = TreeView_GetNextSibling(tree, item))
+        ++index;
+    return index;
+}
+
+SummaryWizardInfo* VWizardCrossTabPage::currentSummary() const
+{
+    const int at = selectedSummary();
+    return at >= 0 && at < static_cast<int>(m_summaries.size()) ? m_summaries[static_cast<std::size_t>(at)].get()
+                                                                : nullptr;
+}
+
+std::wstring VWizardCrossTabPage::uniqueGroupName(const RDFieldDefinition& field) const
+{
+    const std::wstring base = field.getName();
+    const auto taken = [this](const std::wstring& name) {
+        const auto named = [&name](const auto& group) { return group->alias == name; };
+        return std::any_of(m_rows.begin(), m_rows.end(), named) ||
+               std::any_of(m_columns.begin(), m_columns.end(), named);
+    };
+    std::wstring name = base;
+    for (int counter = 1; taken(name); ++counter)
+        name = base + std::to_wstring(counter);
+    return name;
+}
+
+void VWizardCrossTabPage::addGroups(int tree)
+{
+    HTREEITEM item = m_available.getSelectedItem();
+    RDFieldDefinition* field = fieldOfAvailable(item);
+    if (!field)
+        return;
+    Groups& groups = groupsOf(tree);
+    // Only a date, a time or a boolean may group a list twice, by different conditions.
+    const bool present =
+        std::any_of(groups.begin(), groups.end(), [field](const auto& group) { return fieldOf(*group) == field; });
+    if (present && !hasConditions(field))
+        return;
+    const std::wstring name = uniqueGroupName(*field);
+    groups.push_back(std::make_unique<VCrossTabGroupDescription>(RDGroupOptions(field), noDescriptionColour, name, 0));
+    if (HTREEITEM next = TreeView_GetNextSibling(m_available.handle(), item))
+        m_available.selectItem(next, true);
+    refillGroupTree(tree, static_cast<int>(groups.size()) - 1);
+    updateButtons();
+}
+
+void VWizardCrossTabPage::addSummary()
+{
+    HTREEITEM item = m_available.getSelectedItem();
+    RDFieldDefinition* field = fieldOfAvailable(item);
+    if (!field)
+        return;
+    commitParameter();
+    m_summaries.push_back(std::make_unique<SummaryWizardInfo>(field, defaultSummaryOperation(*field)));
+    if (HTREEITEM next = TreeView_GetNextSibling(m_available.handle(), item))
+        m_available.selectItem(next, true);
+    refillSummaryTree(static_cast<int>(m_summaries.size()) - 1);
+    updateButtons();
+}
+
+void VWizardCrossTabPage::removeSelected(int tree)
+{
+    if (tree == crossTabSummaryTree) {
+        const int at = selectedSummary();
+        if (at < 0)
+            return;
+        m_summaries.erase(m_summaries.begin() + at);
+        refillSummaryTree(std::min(at, static_cast<int>(m_summaries.size()) - 1));
+    } else {
+        const int at = selectedGroup(tree);
+        Groups& groups = groupsOf(tree);
+        if (at < 0 || at >= static_cast<int>(groups.size()))
+            return;
+        groups.erase(groups.begin() + at);
+        refillGroupTree(tree, at);
+    }
+    updateButtons();
+}
+
+void VWizardCrossTabPage::moveSelected(int tree, int by)
+{
+    const auto move = [by](auto& list, int at) {
+        const int to = at + by;
+        if (at < 0 || to < 0 || to >= static_cast<int>(list.size()))
+            return -1;
+        std::swap(list[static_cast<std::size_t>(at)], list[static_cast<std::size_t>(to)]);
+        return to;
+    };
+    if (tree == crossTabSummaryTree) {
+        commitParameter();
+        if (const int to = move(m_summaries, selectedSummary()); to >= 0)
+            refillSummaryTree(to);
+    } else if (const int to = move(groupsOf(tree), selectedGroup(tree)); to >= 0) {
+        refillGroupTree(tree, to);
+    }
+    updateButtons();
+}
+
+void VWizardCrossTabPage::refillGroupTree(int tree, int selected)
+{
+    HWND control = GetDlgItem(handle(), tree);
+    m_filling = true;
+    TreeView_DeleteAllItems(control);
+    HTREEITEM parent = TVI_ROOT;
+    std::vector<HTREEITEM> items;
+    for (const auto& group : groupsOf(tree)) {
+        parent = insertItem(control, parent, fieldName(fieldOf(*group)));
+        items.push_back(parent);
+    }
+    m_expanding = true;
+    for (HTREEITEM item : items)
+        TreeView_Expand(control, item, TVE_EXPAND);
+    m_expanding = false;
+    if (!items.empty())
+        TreeView_SelectItem(
+            control, items[static_cast<std::size_t>(std::clamp(selected, 0, static_cast<int>(items.size()) - 1))]);
+    m_filling = false;
+    showCondition(tree);
+}
+
+void VWizardCrossTabPage::refillSummaryTree(int selected)
+{
+    HWND tree = GetDlgItem(handle(), crossTabSummaryTree);
+    m_filling = true;
+    TreeView_DeleteAllItems(tree);
+    std::vector<HTREEITEM> items;
+    for (const auto& summary : m_summaries)
+        items.push_back(insertItem(tree, TVI_ROOT, summary->getDisplayText()));
+    if (selected >= 0 && selected < static_cast<int>(items.size()))
+        TreeView_SelectItem(tree, items[static_cast<std::size_t>(selected)]);
+    m_filling = false;
+    showSummary();
+}
+
+// A group's condition
+
+void VWizardCrossTabPage::showCondition(int tree)
+{
+    const int combo = controlsOf(tree).condition;
+    HWND control = GetDlgItem(handle(), combo);
+    SendMessageW(control, CB_RESETCONTENT, 0, 0);
+    const int at = selectedGroup(tree);
+    const Groups& groups = groupsOf(tree);
+    const VCrossTabGroupDescription* group =
+        at >= 0 && at < static_cast<int>(groups.size()) ? groups[static_cast<std::size_t>(at)].get() : nullptr;
+    const RDFieldDefinition* field = group ? fieldOf(*group) : nullptr;
+    const auto [first, count] = field ? conditionTexts(field->getValueType()) : std::pair<unsigned, unsigned>{0, 0};
+    for (unsigned text = first; text < first + count; ++text)
+        SendMessageW(control, CB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(loadString(static_cast<StringId>(text)).c_str()));
+    if (count)
+        SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(group->groupOptions.getGroupCondition()), 0);
+    ShowWindow(control, count ? SW_SHOW : SW_HIDE);
+    EnableWindow(control, count > 0);
+}
+
+void VWizardCrossTabPage::setCondition(int tree)
+{
+    const int at = selectedGroup(tree);
+    Groups& groups = groupsOf(tree);
+    if (at < 0 || at >= static_cast<int>(groups.size()))
+        return;
+    VCrossTabGroupDescription& group = *groups[static_cast<std::size_t>(at)];
+    const auto chosen = static_cast<int>(SendDlgItemMessageW(handle(), controlsOf(tree).condition, CB_GETCURSEL, 0, 0));
+    group.groupOptions.setGroupCondition(hasConditions(fieldOf(group)) ? std::max(chosen, 0) : 0);
+}
+
+// The selected summary
+
+void VWizardCrossTabPage::fillSecondFieldCombo()
+{
+    fillSecondFieldEntries(GetDlgItem(handle(), crossTabSecondFieldCombo), sheet()->document()->getFieldManager(),
+                           m_secondFields);
+}
+
+void VWizardCrossTabPage::showSummary()
+{
+    m_filling = true;
+    showSummaryControls(handle(), currentSummary(), m_secondFields);
+    m_filling = false;
+}
+
+void VWizardCrossTabPage::setOperation(SummaryOperation operation)
+{
+    SummaryWizardInfo* summary = currentSummary();
+    if (!summary)
+        return;
+    setSummaryOperation(*summary, operation);
+    refillSummaryTree(selectedSummary());
+}
+
+void VWizardCrossTabPage::setSecondField(int entry)
+{
+    SummaryWizardInfo* summary = currentSummary();
+    if (!summary)
+        return;
+    entry = chooseSecondFieldEntry(GetDlgItem(handle(), crossTabSecondFieldCombo), m_secondFields, entry,
+                                   m_lastSecondEntry);
+    if (entry < 0)
+        return;
+    m_lastSecondEntry = entry;
+    RDFieldDefinition* field = nullptr;
+    RDFieldManager* manager = sheet()->document()->getFieldManager();
+    if (!manager || failed(getFieldDefinition(*manager, m_secondFields[static_cast<std::size_t>(entry)], field)))
+        return;
+    summary->setSecondField(field);
+    refillSummaryTree(selectedSummary());
+}
+
+void VWizardCrossTabPage::commitParameter()
+{
+    SummaryWizardInfo* summary = currentSummary();
+    if (!summary || !handle())
+        return;
+    const std::uint16_t before = summary->parameter;
+    if (!readSummaryParameter(handle(), *summary) || summary->parameter == before)
+        return;
+    HWND tree = GetDlgItem(handle(), crossTabSummaryTree);
+    std::wstring text = summary->getDisplayText();
+    TVITEMW item{.mask = TVIF_TEXT, .hItem = TreeView_GetSelection(tree), .pszText = text.data()};
+    TreeView_SetItem(tree, &item);
+}
+
+void VWizardCrossTabPage::updateButtons()
+{
+    HWND page = handle();
+    const bool fieldAtHand = fieldOfAvailable(m_available.getSelectedItem()) != nullptr;
+    for (const int button : {crossTabAddRowButton, crossTabAddColumnButton, crossTabAddSummaryButton})
+        enable(page, button, fieldAtHand);
+    enable(page, crossTabBrowseButton, fieldAtHand);
+    for (const int tree : groupTrees) {
+        const TreeControls& controls = controlsOf(tree);
+        HWND control = GetDlgItem(page, tree);
+        const HTREEITEM selected = TreeView_GetSelection(control);
+        enable(page, controls.remove, selected != nullptr);
+        enable(page, controls.up, selected && TreeView_GetParent(control, selected));
+        enable(page, controls.down, selected && TreeView_GetChild(control, selected));
+    }
+    HWND summaries = GetDlgItem(page, crossTabSummaryTree);
+    const HTREEITEM summary = TreeView_GetSelection(summaries);
+    enable(page, crossTabRemoveSummaryButton, summary != nullptr);
+    enable(page, crossTabSummaryUpButton, summary && TreeView_GetPrevSibling(summaries, summary));
+    enable(page, crossTabSummaryDownButton, summary && TreeView_GetNextSibling(summaries, summary));
+    if (sheet())
+        PostMessageW(sheet()->handle(), PSM_SETWIZBUTTONS, 0,
+                     m_summaries.empty() ? PSWIZB_BACK : PSWIZB_BACK | PSWIZB_NEXT);
+}
+
+bool VWizardCrossTabPage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    const int control = static_cast<int>(wParam);
+    if (message == code(TreeMessage::selChanged) && control == crossTabAvailableTree) {
+        updateButtons();
+        result = 0;
+        return true;
+    }
+    if (message == WM_NOTIFY) {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        const auto from = static_cast<int>(header->idFrom);
+        const bool groupTree = from == crossTabRowsTree || from == crossTabColumnsTree;
+        if (groupTree && (header->code == TVN_ITEMEXPANDINGW || header->code == TVN_ITEMEXPANDINGA)) {
+            // The groups stay open as the page opened them.
+            SetWindowLongPtrW(handle(), DWLP_MSGRESULT, m_expanding ? FALSE : TRUE);
+            result = m_expanding ? FALSE : TRUE;
+            return true;
+        }
+        if (header->code == TVN_SELCHANGEDW && !m_filling) {
+            if (groupTree) {
+                showCondition(from);
+                updateButtons();
+            } else if (from == crossTabSummaryTree) {
+                showSummary();
+                updateButtons();
+            }
+        }
+        if (header->code == TVN_SELCHANGINGW && from == crossTabSummaryTree && !m_filling)
+            commitParameter();
+    }
+    if (message == WM_COMMAND) {
+        const int from = LOWORD(wParam);
+        const int notification = HIWORD(wParam);
+        if (from == crossTabOperationCombo && notification == CBN_SELCHANGE) {
+            if (SummaryOperation operation{}; chosenSummaryOperation(handle(), operation))
+                setOperation(operation);
+            result = 0;
+            return true;
+        }
+        if (from == crossTabSecondFieldCombo && notification == CBN_SELCHANGE) {
+            setSecondField(chosenSecondFieldEntry(handle()));
+            result = 0;
+            return true;
+        }
+        if ((from == crossTabRowConditionCombo || from == crossTabColumnConditionCombo) &&
+            notification == CBN_SELCHANGE) {
+            setCondition(from == crossTabRowConditionCombo ? crossTabRowsTree : crossTabColumnsTree);
+            result = 0;
+            return true;
+        }
+        if (from == crossTabParameterEdit && (notification == EN_CHANGE || notification == EN_KILLFOCUS) && !m_filling)
+            commitParameter();
+    }
+    const auto onControl = [this](int button, int notification) {
+        if (notification != BN_CLICKED)
+            return;
+        switch (button) {
+        case crossTabAddRowButton: addGroups(crossTabRowsTree); break;
+        case crossTabAddColumnButton: addGroups(crossTabColumnsTree); break;
+        case crossTabAddSummaryButton: addSummary(); break;
+        case crossTabRemoveRowButton: removeSelected(crossTabRowsTree); break;
+        case crossTabRemoveColumnButton: removeSelected(crossTabColumnsTree); break;
+        case crossTabRemoveSummaryButton: removeSelected(crossTabSummaryTree); break;
+        case crossTabRowUpButton: moveSelected(crossTabRowsTree, -1); break;
+        case crossTabRowDownButton: moveSelected(crossTabRowsTree, 1); break;
+        case crossTabColumnUpButton: moveSelected(crossTabColumnsTree, -1); break;
+        case crossTabColumnDownButton: moveSelected(crossTabColumnsTree, 1); break;
+        case crossTabSummaryUpButton: moveSelected(crossTabSummaryTree, -1); break;
+        case crossTabSummaryDownButton: moveSelected(crossTabSummaryTree, 1); break;
+        case crossTabBrowseButton:
+            if (RDFieldDefinition* field = fieldOfAvailable(m_available.getSelectedItem()))
+                browseFieldData(handle(), *sheet()->document()->getFieldManager(), *field, nullptr);
+            break;
+        case crossTabFindButton: findFieldInTree(m_available, handle()); break;
+        default: return;
+        }
+    };
+    if (dispatchControlCommand(message, wParam, lParam, result, onControl))
+        return true;
+    return VWizardChoicePage::handleMessage(message, wParam, lParam, result);
+}
+
+} // namespace zentyr::ui

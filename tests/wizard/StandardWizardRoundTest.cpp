@@ -1,0 +1,203 @@
+// A round of random standard reports: each is made once through the wizard's pages, driven by control id as a user
+// goes, and once by a host that fills the same choices and applies them. The choices are the fields to show, a group
+// by region or none (its summaries are the sums that the summaries page gives), a chart of the group or none, and a
+// filter on the region or none. The two reports hold the same objects at the same places, select the same records,
+// and read the rows that SQL selects, with SQL's sum. ZENTYR_STANDARD_WIZARD_SEED runs a round again;
+// ZENTYR_STANDARD_WIZARD_ROUNDS makes it longer.
+
+#include "designer/wizard/WizardApplication.h"
+#include "model/chart/RDChartDefinition.h"
+#include "model/chart/RDChartStyle.h"
+#include "model/chart/RDGroupValueGridDefinition.h"
+#include "support/user/DialogRegistry.h"
+#include "tests/designerdialogs/DialogSteps.h"
+#include "tests/harness/RandomSeed.h"
+#include "tests/model/chart/FakeChartGraphs.h"
+#include "tests/wizard/ChoicePagesWizard.h"
+#include "tests/wizard/WizardRoundReports.h"
+#include "ui/group-expert/GroupExpertIds.h"
+#include "ui/select-expert/VSelectionCriteriaControl.h"
+#include "ui/wizard/VReportWizardSheet.h"
+#include "ui/wizard/WizardFolder.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <random>
+
+namespace zentyr::ui {
+namespace {
+
+using test::currentPage;
+using test::DialogDriver;
+using test::press;
+
+constexpr int defaultRounds = 4;
+const wchar_t* const columns[] = {L"id", L"amount", L"region"};
+
+struct RoundChoices
+{
+    std::vector<int> fields;
+    bool grouped = false;
+    int chartType = VWizardChartPageBase::noChart;
+    std::wstring region;
+};
+
+RoundChoices draw(std::mt19937& random)
+{
+    RoundChoices round;
+    std::vector<int> all{0, 1, 2};
+    std::shuffle(all.begin(), all.end(), random);
+    all.resize(std::uniform_int_distribution<std::size_t>(1, 3)(random));
+    round.fields = all;
+    round.grouped = random() % 2 == 0;
+    round.chartType = static_cast<int>(random() % 4);
+    const wchar_t* regions[] = {L"", L"North", L"South"};
+    round.region = regions[random() % 3];
+    return round;
+}
+
+/// Whether a number is shown: the summaries page then sums it for the group.
+bool showsNumber(const RoundChoices& round)
+{
+    return std::ranges::any_of(round.fields, [](int field) { return field != 2; });
+}
+
+struct StandardWizardRound : testing::Test
+{
+    StandardWizardRound() { installWizardFolder(true); }
+    ~StandardWizardRound() override
+    {
+        installWizardFolder(false);
+        releaseDataExplorerModel();
+    }
+
+    zentyr::test::SqliteFixture data{R"(
+        CREATE TABLE orders(id INTEGER, amount NUMERIC, region TEXT);
+        INSERT INTO orders VALUES (1, 12.5, 'North'), (2, 7.25, 'South'), (3, 100, 'North'), (4, 0.5, 'East'),
+                                  (5, 33.75, 'South'), (6, 2, 'West'))"};
+    ScriptedUser user;
+    test::FakeChartGraphs graphs;
+};
+
+void next(HWND sheet)
+{
+    PropSheet_PressButton(sheet, PSBTN_NEXT);
+}
+
+TEST_F(StandardWizardRound, ThePagesMakeTheReportThatTheSameChoicesMakeFromAHost)
+{
+    std::mt19937 random(zentyr::test::printedSeed(L"ZENTYR_STANDARD_WIZARD_SEED", "standard wizard round"));
+    int rounds = defaultRounds;
+    if (const wchar_t* given = _wgetenv(L"ZENTYR_STANDARD_WIZARD_ROUNDS"); given && *given)
+        rounds = std::max(1, static_cast<int>(std::wcstol(given, nullptr, 10)));
+    for (int round = 0; round < rounds; ++round) {
+        const RoundChoices chosen = draw(random);
+        const bool summed = chosen.grouped && showsNumber(chosen);
+        const int chartType = summed ? chosen.chartType : VWizardChartPageBase::noChart;
+        SCOPED_TRACE(testing::Message() << "round " << round << ", grouped " << chosen.grouped << ", chart "
+                                        << chartType << ", region '"
+                                        << std::string(chosen.region.begin(), chosen.region.end()) << "'");
+
+        // Through the pages: data, fields, grouping; with a group its summaries and group sorting, with a sum the
+        // chart; then the record filter.
+        test::TestReport paged;
+        zentyr::test::addSqliteTable(paged.definition(), data, L"orders");
+        DialogDriver driver;
+        std::size_t steps = 0;
+        const auto step = [&](DialogDriver::Step each) {
+            driver.then(std::move(each));
+            ++steps;
+        };
+        step([](HWND sheet) { next(sheet); });
+        step([&](HWND sheet) {
+            HWND page = currentPage(sheet);
+            for (const int field : chosen.fields) {
+                ASSERT_TRUE(zentyr::test::selectTreeItem(page, fieldsPageAvailableTree, columns[field]));
+                press(page, fieldsPageAddButton);
+            }
+            next(sheet);
+        });
+        step([&](HWND sheet) {
+            if (chosen.grouped) {
+                HWND page = currentPage(sheet);
+                ASSERT_TRUE(zentyr::test::selectTreeItem(page, groupPageAvailableTree, L"region"));
+                press(page, groupPageAddButton);
+            }
+            next(sheet);
+        });
+        if (chosen.grouped)
+            step([](HWND sheet) { next(sheet); });
+        if (summed) {
+            step([](HWND sheet) { next(sheet); });
+            step([&](HWND sheet) {
+                HWND page = currentPage(sheet);
+                const int radio = chartPageNoChartRadio + chartType;
+                CheckRadioButton(page, chartPageNoChartRadio, chartPagePieRadio, radio);
+                SendMessageW(page, WM_COMMAND, MAKEWPARAM(radio, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(GetDlgItem(page, radio)));
+                next(sheet);
+            });
+        }
+        step([&](HWND sheet) {
+            HWND page = currentPage(sheet);
+            if (!chosen.region.empty())
+                test::filterOnRegion(page, chosen.region);
+            DialogDriver::click(sheet, wizardFinishButtonId);
+        });
+        ReportWizardRequest request(nullptr, 4, paged.document.get());
+        driver.startOnNextDialog();
+        ASSERT_EQ(dialogRegistry().run(DialogId::reportWizard, request), Status::ok) << errorChainText();
+        ASSERT_EQ(driver.stepsRun(), steps);
+
+        // From a host.
+        test::TestReport hosted;
+        zentyr::test::addSqliteTable(hosted.definition(), data, L"orders");
+        const auto columnOf = [&hosted](const wchar_t* name) -> RDFieldDefinition& {
+            return hosted.column((std::wstring(L"orders.") + name).c_str());
+        };
+        WizardInfo choices(WizardKind::standard);
+        choices.document = hosted.document.get();
+        for (const int field : chosen.fields)
+            choices.addField(columnOf(columns[field]));
+        if (chosen.grouped) {
+            auto& group =
+                *choices.groups.emplace_back(std::make_unique<GroupWizardInfo>(RDGroupOptions(&columnOf(L"region"))));
+            choices.putGroupFieldsFirst();
+            for (RDFieldDefinition* field : choices.getFields())
+                if (isNumericType(field->getValueType()))
+                    group.summaries.push_back(
+                        std::make_unique<SummaryWizardInfo>(field, SummaryOperation::sum, nullptr, 0, true));
+        }
+        if (chartType != VWizardChartPageBase::noChart) {
+            auto* style = new RDChartStyle(&hosted.definition());
+            ASSERT_OK(style->createGraph());
+            VWizardChartPageBase::kindOfType(chartType, false, style->look().kind, style->look().subtype);
+            choices.chart->definition = std::make_unique<RDChartDefinition>(
+                &hosted.definition(), std::make_unique<RDGroupValueGridDefinition>(&hosted.definition()), style);
+            choices.chart->context = style;
+        } else {
+            choices.chart->wanted = false;
+        }
+        if (!chosen.region.empty())
+            hosted->setFormulaText(*hosted->getRecordSelection(), L"{orders.region} = \"" + chosen.region + L"\"",
+                                   FormulaSyntax::zentyrScript);
+        pruneChartChoice(choices);
+        ASSERT_EQ(applyWizardInfo(*hosted.document, choices), Status::ok);
+
+        EXPECT_EQ(test::objectsOf(paged.definition()), test::objectsOf(hosted.definition()));
+        EXPECT_EQ(paged->getRecordSelection()->getText(), hosted->getRecordSelection()->getText());
+        const std::string where =
+            chosen.region.empty() ? ""
+                                  : " WHERE region = '" + std::string(chosen.region.begin(), chosen.region.end()) + "'";
+        const bool showsAmount = std::ranges::find(chosen.fields, 1) != chosen.fields.end();
+        const auto [rows, total] = test::readRows(paged, showsAmount);
+        EXPECT_EQ(rows, static_cast<int>(data.number("SELECT count(*) FROM orders" + where)));
+        if (showsAmount)
+            EXPECT_DOUBLE_EQ(total, data.number("SELECT coalesce(sum(amount), 0) FROM orders" + where));
+        EXPECT_EQ(test::readRows(hosted, showsAmount), std::make_pair(rows, total));
+    }
+}
+
+} // namespace
+} // namespace zentyr::ui

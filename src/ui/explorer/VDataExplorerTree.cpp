@@ -68,6 +68,7 @@ bool VDataExplorerTree::populate()
     m_captionMode = static_cast<CaptionMode>(getDatabaseOptions().displayFieldBy);
     m_suspendFill = true;
     DbItem& root = buildDataExplorerModel(m_context);
+    m_filler.updateOlapDriverNode(root);
     m_filler.refreshConnectionsBelow(root);
     // The top items and the children of every expanded item below them, through a node of the root that no tree
     // item shows.
@@ -210,6 +211,16 @@ bool VDataExplorerTree::shouldRebuild(const DbItem& item) const
     return getDatabaseOptions().changeCount > item.getOptionsStamp() && !underMoreSources;
 }
 
+bool VDataExplorerTree::fillExpanded(DbItem& item)
+{
+    const bool filled = m_filler.fillItem(item, 0, true);
+    // The OLAP driver's item changes only with the items of its folder, whose tree items are made after this.
+    if (DbItem* root = dataExplorerModel();
+        root && item.parent() == root && item.getName() == ExplorerName::createNewConnection)
+        m_filler.updateOlapDriverNode(*root);
+    return filled;
+}
+
 void VDataExplorerTree::insertAfterFill(DBTableTreeNode& node, DbItem& item)
 {
     // A chain of single children opens down to the first level with more than one.
@@ -248,7 +259,7 @@ LRESULT VDataExplorerTree::onItemExpanding(HTREEITEM treeItem, bool expanding)
     const WaitCursor wait;
     bool insert = false;
     if (!item->hasChildren()) {
-        const bool filled = m_filler.fillItem(*item, 0, true);
+        const bool filled = fillExpanded(*item);
         const bool empty = !item->hasChildren();
         if (empty)
             DataExplorerFiller::addNoItemsPlaceholder(*item);
@@ -256,7 +267,7 @@ LRESULT VDataExplorerTree::onItemExpanding(HTREEITEM treeItem, bool expanding)
     } else if (node->isInserting()) {
         return CSTreeCtrl::onItemExpanding(treeItem, expanding);
     } else if (shouldRebuild(*item)) {
-        const bool filled = m_filler.fillItem(*item, 0, true);
+        const bool filled = fillExpanded(*item);
         deleteChildItems(treeItem, false);
         const bool empty = !item->hasChildren();
         if (empty)

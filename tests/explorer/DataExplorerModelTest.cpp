@@ -16,6 +16,7 @@
 #include "ui/explorer/DataExplorerModel.h"
 #include "ui/explorer/DataSourceInstaller.h"
 #include "ui/explorer/ExplorerObjects.h"
+#include "ui/explorer-sources/DatabaseFileChoice.h"
 
 #include <gmock/gmock.h>
 
@@ -222,11 +223,59 @@ public:
     }
     Status getConnection(ComPtr<IUnknown>&) const override { return Status::notSupported; }
     Status getTableKind(QETableKind&) const override { return Status::notSupported; }
+    Status getChildren(std::vector<DbEngineObjectRef>& children) const override
+    {
+        return children = connections, Status::ok;
+    }
+
+    std::vector<DbEngineObjectRef> connections;
 
 private:
     std::wstring m_name;
     std::wstring m_driver;
 };
+
+/// Counts the times that the user is asked for database files, and picks none.
+struct UnpickedFiles final : DatabaseFileActions
+{
+    DBDatabaseDefinition* database() override { return nullptr; }
+    void tellNoReport() override {}
+    void addFileItem(DbItem&, const std::wstring&, const std::wstring&) override {}
+    bool addConnection(DbItem&, const QEPropertyBagRef&) override { return false; }
+    bool openDatabaseFile(DbItem&, const std::wstring&) override { return false; }
+    void notifyOwner() override {}
+    std::vector<std::wstring> chooseFiles(const std::wstring&) override { return ++asked, std::vector<std::wstring>(); }
+
+    int asked = 0;
+};
+
+TEST_F(ModelTest, aDriverOfDatabaseFilesListsItsConnectionsAndAsksForAFileOnlyWithoutThem)
+{
+    UnpickedFiles files;
+    DataExplorerFiller picking(context, &files);
+    auto driver = std::make_shared<ListedDriver>(L"dBASE Files", L"ztdb_p2bxbse.dll");
+    driver->connections = {std::make_shared<ListedObject>(L"orders", DbEngineObjectType::connection)};
+    DbItem item(driver);
+    ASSERT_EQ(item.getKind(), DbItemKind::dataSourceType);
+
+    EXPECT_TRUE(picking.fillItem(item, 0, true));
+    EXPECT_THAT(childNames(item), ElementsAre(L"Find Database File", L"orders"));
+    EXPECT_EQ(files.asked, 0);
+    // Opened again, the driver's connections are listed anew and not doubled.
+    EXPECT_TRUE(picking.fillItem(item, 0, true));
+    EXPECT_THAT(childNames(item), ElementsAre(L"Find Database File", L"orders"));
+    EXPECT_EQ(files.asked, 0);
+    // The action entry asks at once.
+    picking.fillItem(item, static_cast<std::int32_t>(DbItemKind::action), true);
+    EXPECT_EQ(files.asked, 1);
+
+    // Without connections an expansion asks, unless prompts are not allowed.
+    driver->connections.clear();
+    EXPECT_FALSE(picking.fillItem(item, 0, false));
+    EXPECT_EQ(files.asked, 1);
+    EXPECT_FALSE(picking.fillItem(item, 0, true));
+    EXPECT_EQ(files.asked, 2);
+}
 
 TEST_F(ModelTest, childrenAreFoundByNameOrDriverIgnoringCase)
 {

@@ -271,6 +271,15 @@ std::int32_t DataExplorerFiller::createNewConnectionMode()
 
 bool DataExplorerFiller::fillItem(DbItem& item, std::int32_t request, bool allowPrompt)
 {
+    bool refused = false;
+    const bool filled = dispatchFill(item, request, allowPrompt, refused);
+    if (DbItem* root = dataExplorerModel(); root && !refused)
+        updateOlapDriverNode(*root);
+    return filled;
+}
+
+bool DataExplorerFiller::dispatchFill(DbItem& item, std::int32_t request, bool allowPrompt, bool& refused)
+{
     std::wstring driver;
     if (item.getObject() && failed(item.getObject()->getDriverName(driver)))
         driver.clear();
@@ -283,11 +292,20 @@ bool DataExplorerFiller::fillItem(DbItem& item, std::int32_t request, bool allow
         if (!m_context.definition && isFileDriver(driver)) {
             showResourceMessageBoxForWindow(m_context.window, operationNotAvailableCaption, operationNeedsReport,
                                             MB_OK | MB_ICONEXCLAMATION);
+            refused = true;
             return false;
         }
-        // Picking the files belongs to the dialog of the database files.
-        if (m_files && (request == static_cast<std::int32_t>(DbItemKind::action) || allowPrompt))
-            findDatabaseFile(item, databaseFileTypes(), *m_files);
+        // Picking the files belongs to the dialog of the database files. An expansion lists the connections that
+        // the driver has already, and asks for a file only when there are none.
+        if (request == static_cast<std::int32_t>(DbItemKind::action)) {
+            if (m_files)
+                findDatabaseFile(item, databaseFileTypes(), *m_files);
+        } else {
+            item.deleteChildren();
+            expandDataSourceType(item);
+            if (!item.hasChildren() && allowPrompt && m_files)
+                findDatabaseFile(item, databaseFileTypes(), *m_files);
+        }
         if (item.hasChildren())
             item.addActionChild(ExplorerName::findDatabaseFile);
         return item.hasChildren();

@@ -127,7 +127,8 @@ public:
     bool expandDataSourceType(DbItem& item);
     bool expandConnection(DbItem& item);
     bool expandCreateNewConnection(DbItem& item);
-    /// Keeps the OLAP driver's item under the root's "Create New Connection", once that is filled: Set Datasource
+    /// Keeps the OLAP driver's item under the root's "Create New Connection", once that is filled, after every fill and
+    /// whenever a tree is populated: Set Datasource
     /// Location adds it from the driver list when it is missing and the driver is not left out; the other modes
     /// remove it when the driver is left out. Without `drivers` the list is the engine's, and nothing is added when
     /// it cannot be read.
@@ -173,6 +174,8 @@ public:
     static std::int32_t createNewConnectionMode();
 
 private:
+    /// The filler of the item's kind and name; `refused` tells a refusal that changed nothing.
+    bool dispatchFill(DbItem& item, std::int32_t request, bool allowPrompt, bool& refused);
     void notifyOwner() const;
     /// Adds the host's data-environment command that the item stands for; a command that the host no longer has is
     /// told to the user, and gives Status::notSupported.

@@ -211,16 +211,6 @@ bool VDataExplorerTree::shouldRebuild(const DbItem& item) const
     return getDatabaseOptions().changeCount > item.getOptionsStamp() && !underMoreSources;
 }
 
-bool VDataExplorerTree::fillExpanded(DbItem& item)
-{
-    const bool filled = m_filler.fillItem(item, 0, true);
-    // The OLAP driver's item changes only with the items of its folder, whose tree items are made after this.
-    if (DbItem* root = dataExplorerModel();
-        root && item.parent() == root && item.getName() == ExplorerName::createNewConnection)
-        m_filler.updateOlapDriverNode(*root);
-    return filled;
-}
-
 void VDataExplorerTree::insertAfterFill(DBTableTreeNode& node, DbItem& item)
 {
     // A chain of single children opens down to the first level with more than one.
@@ -259,7 +249,7 @@ LRESULT VDataExplorerTree::onItemExpanding(HTREEITEM treeItem, bool expanding)
     const WaitCursor wait;
     bool insert = false;
     if (!item->hasChildren()) {
-        const bool filled = fillExpanded(*item);
+        const bool filled = m_filler.fillItem(*item, 0, true);
         const bool empty = !item->hasChildren();
         if (empty)
             DataExplorerFiller::addNoItemsPlaceholder(*item);
@@ -267,7 +257,7 @@ LRESULT VDataExplorerTree::onItemExpanding(HTREEITEM treeItem, bool expanding)
     } else if (node->isInserting()) {
         return CSTreeCtrl::onItemExpanding(treeItem, expanding);
     } else if (shouldRebuild(*item)) {
-        const bool filled = fillExpanded(*item);
+        const bool filled = m_filler.fillItem(*item, 0, true);
         deleteChildItems(treeItem, false);
         const bool empty = !item->hasChildren();
         if (empty)

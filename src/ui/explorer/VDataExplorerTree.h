@@ -114,8 +114,6 @@ private:
     DbItem* modelItemOf(HTREEITEM item) const;
     DbItem* currentModelItem() const { return modelItemOf(m_currentItem); }
     bool shouldRebuild(const DbItem& item) const;
-    /// Fills an item that is being expanded.
-    bool fillExpanded(DbItem& item);
     void insertAfterFill(DBTableTreeNode& node, DbItem& item);
     void runAction(HTREEITEM action);
     // What "Find Database File" does with the files picked.

@@ -16,6 +16,7 @@
 #include "ui/explorer/DataExplorerModel.h"
 #include "ui/explorer/DataSourceInstaller.h"
 #include "ui/explorer/ExplorerObjects.h"
+#include "ui/explorer-sources/DatabaseFileChoice.h"
 
 #include <gmock/gmock.h>
 
@@ -175,15 +176,18 @@ TEST_F(ModelTest, createNewConnectionListsTheDriversThePreferredFirst)
                 ElementsAre(L"SQLite", L"ODBC", L"Database Files", L"OLE DB (ADO)", L"More Data Sources"));
 }
 
+/// Sets the list of the drivers that the explorer leaves out; the next model reads it.
+void setSetting(const wchar_t* value)
+{
+    const std::wstring key = L"Software\\Halvorn\\10.0\\Zentyr Reports\\DatabaseOptions";
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), L"DataExplorerDLLExcludeList", REG_SZ, value,
+                              static_cast<DWORD>((wcslen(value) + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+    releaseDataExplorerModel();
+}
+
 TEST_F(ModelTest, driversAreLeftOutAsTheSettingSaysOrElseByTheDefaults)
 {
-    const auto setSetting = [](const wchar_t* value) {
-        const std::wstring key = L"Software\\Halvorn\\10.0\\Zentyr Reports\\DatabaseOptions";
-        ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), L"DataExplorerDLLExcludeList", REG_SZ, value,
-                                  static_cast<DWORD>((wcslen(value) + 1) * sizeof(wchar_t))),
-                  ERROR_SUCCESS);
-        releaseDataExplorerModel();
-    };
     buildDataExplorerModel(context);
     EXPECT_TRUE(isExcludedDriver(L"ZTDB_QUERY.dll"));
     EXPECT_TRUE(isExcludedDriver(L"ztdb_javabeans.dll"));
@@ -199,6 +203,142 @@ TEST_F(ModelTest, driversAreLeftOutAsTheSettingSaysOrElseByTheDefaults)
     DbItem& folder = *root.findByName(DbSearch::down, ExplorerName::createNewConnection, 1);
     ASSERT_TRUE(filler.fillItem(folder, 0, false));
     EXPECT_THAT(childNames(folder), ElementsAre(L"Database Files", L"ODBC", L"More Data Sources"));
+}
+
+/// A driver as the engine's driver list gives it; one without a name fails to give it.
+class ListedDriver final : public DbEngineObject
+{
+public:
+    ListedDriver(std::wstring name, std::wstring driver) : m_name(std::move(name)), m_driver(std::move(driver)) {}
+
+    Status getName(std::wstring& name) const override { return name = m_name, Status::ok; }
+    Status getDescription(std::wstring& description) const override { return description.clear(), Status::ok; }
+    Status getType(std::int32_t& type) const override
+    {
+        return type = static_cast<std::int32_t>(DbEngineObjectType::dataSourceType), Status::ok;
+    }
+    Status getDriverName(std::wstring& driver) const override
+    {
+        return m_driver.empty() ? Status::notSupported : (driver = m_driver, Status::ok);
+    }
+    Status getConnection(ComPtr<IUnknown>&) const override { return Status::notSupported; }
+    Status getTableKind(QETableKind&) const override { return Status::notSupported; }
+    Status getChildren(std::vector<DbEngineObjectRef>& children) const override
+    {
+        return children = connections, Status::ok;
+    }
+
+    std::vector<DbEngineObjectRef> connections;
+
+private:
+    std::wstring m_name;
+    std::wstring m_driver;
+};
+
+/// Counts the times that the user is asked for database files, and picks none.
+struct UnpickedFiles final : DatabaseFileActions
+{
+    DBDatabaseDefinition* database() override { return nullptr; }
+    void tellNoReport() override {}
+    void addFileItem(DbItem&, const std::wstring&, const std::wstring&) override {}
+    bool addConnection(DbItem&, const QEPropertyBagRef&) override { return false; }
+    bool openDatabaseFile(DbItem&, const std::wstring&) override { return false; }
+    void notifyOwner() override {}
+    std::vector<std::wstring> chooseFiles(const std::wstring&) override { return ++asked, std::vector<std::wstring>(); }
+
+    int asked = 0;
+};
+
+TEST_F(ModelTest, aDriverOfDatabaseFilesListsItsConnectionsAndAsksForAFileOnlyWithoutThem)
+{
+    UnpickedFiles files;
+    DataExplorerFiller picking(context, &files);
+    auto driver = std::make_shared<ListedDriver>(L"dBASE Files", L"ztdb_p2bxbse.dll");
+    driver->connections = {std::make_shared<ListedObject>(L"orders", DbEngineObjectType::connection)};
+    DbItem item(driver);
+    ASSERT_EQ(item.getKind(), DbItemKind::dataSourceType);
+
+    EXPECT_TRUE(picking.fillItem(item, 0, true));
+    EXPECT_THAT(childNames(item), ElementsAre(L"Find Database File", L"orders"));
+    EXPECT_EQ(files.asked, 0);
+    // Opened again, the driver's connections are listed anew and not doubled.
+    EXPECT_TRUE(picking.fillItem(item, 0, true));
+    EXPECT_THAT(childNames(item), ElementsAre(L"Find Database File", L"orders"));
+    EXPECT_EQ(files.asked, 0);
+    // The action entry asks at once.
+    picking.fillItem(item, static_cast<std::int32_t>(DbItemKind::action), true);
+    EXPECT_EQ(files.asked, 1);
+
+    // Without connections an expansion asks, unless prompts are not allowed.
+    driver->connections.clear();
+    EXPECT_FALSE(picking.fillItem(item, 0, false));
+    EXPECT_EQ(files.asked, 1);
+    EXPECT_FALSE(picking.fillItem(item, 0, true));
+    EXPECT_EQ(files.asked, 2);
+}
+
+TEST_F(ModelTest, childrenAreFoundByNameOrDriverIgnoringCase)
+{
+    DbItem& root = buildDataExplorerModel(context);
+    EXPECT_EQ(findChildByName(&root, L"current connections"), &root.childAt(1));
+    EXPECT_EQ(findChildByName(&root, L"Current"), nullptr);
+    EXPECT_EQ(findChildByName(nullptr, L"History"), nullptr);
+
+    DbItem* folder = findChildByName(&root, L"CREATE NEW CONNECTION");
+    ASSERT_TRUE(folder);
+    ASSERT_TRUE(filler.fillItem(*folder, 0, false));
+    const DbItem* odbc = findChildByDriver(folder, L"ZTDB_ODBC.DLL");
+    ASSERT_TRUE(odbc);
+    EXPECT_EQ(odbc->getName(), L"ODBC");
+    EXPECT_EQ(findChildByDriver(folder, L"ztdb_olap.dll"), nullptr);
+    EXPECT_EQ(findChildByDriver(nullptr, L"ztdb_odbc.dll"), nullptr);
+}
+
+TEST_F(ModelTest, setDatasourceLocationAddsTheOlapDriverAndTheOtherModesRemoveItWhenItIsLeftOut)
+{
+    const std::vector<DbEngineObjectRef> drivers{std::make_shared<ListedDriver>(L"Unnamed", L""),
+                                                 std::make_shared<ListedDriver>(L"Other", L"ztdb_other.dll"),
+                                                 std::make_shared<ListedDriver>(L"OLAP", L"ZTDB_OLAP.DLL")};
+    const auto filledFolder = [&](ExplorerMode mode) -> DbItem& {
+        context.mode = mode;
+        DbItem& folder = *findChildByName(&buildDataExplorerModel(context), ExplorerName::createNewConnection);
+        EXPECT_TRUE(filler.fillItem(folder, 0, false));
+        return folder;
+    };
+
+    setSetting(L"ztdb_ado.dll");
+    context.mode = ExplorerMode::chooseTable;
+    DbItem& root = buildDataExplorerModel(context);
+    filler.updateOlapDriverNode(root, &drivers); // not filled yet: nothing is added
+    EXPECT_THAT(childNames(*findChildByName(&root, ExplorerName::createNewConnection)), ElementsAre());
+
+    DbItem& folder = filledFolder(ExplorerMode::chooseTable);
+    filler.updateOlapDriverNode(root, &drivers);
+    filler.updateOlapDriverNode(root, &drivers);
+    EXPECT_THAT(childNames(folder), ElementsAre(L"Database Files", L"ODBC", L"OLAP", L"SQLite", L"More Data Sources"));
+    const DbItem& olap = folder.childAt(2);
+    EXPECT_EQ(olap.getKind(), DbItemKind::dataSourceType);
+    EXPECT_EQ(olap.getImage(), ExplorerImage::folder);
+    std::wstring module;
+    EXPECT_TRUE(olap.getProperty(ExplorerName::databaseDll, module));
+    EXPECT_EQ(module, L"ZTDB_OLAP.DLL");
+    // Not left out, the other modes keep it.
+    context.mode = ExplorerMode::logOn;
+    filler.updateOlapDriverNode(root, &drivers);
+    EXPECT_TRUE(findChildByDriver(&folder, L"ztdb_olap.dll"));
+
+    // Left out under capitals: the item goes in the other modes, and Set Datasource Location adds none.
+    setSetting(L"ZTDB_OLAP.DLL");
+    for (const ExplorerMode mode : {ExplorerMode::addToReport, ExplorerMode::logOn}) {
+        DbItem& shown = filledFolder(mode);
+        shown.addChild(std::make_unique<DbItem>(drivers[2]), true, false);
+        filler.updateOlapDriverNode(*dataExplorerModel(), &drivers);
+        EXPECT_EQ(findChildByDriver(&shown, L"ztdb_olap.dll"), nullptr) << static_cast<int>(mode);
+    }
+    DbItem& located = filledFolder(ExplorerMode::chooseTable);
+    filler.updateOlapDriverNode(*dataExplorerModel(), &drivers);
+    EXPECT_EQ(findChildByDriver(&located, L"ztdb_olap.dll"), nullptr);
+    setSetting(L"ztdb_ado.dll");
 }
 
 TEST_F(ModelTest, theRepositoryRefusesItsNodesEachTimeAndAddsNothing)

@@ -80,6 +80,16 @@ std::size_t categoryOf(const DbEngineObject& object)
     return row == std::end(categoryRows) ? noCategory : static_cast<std::size_t>(row - std::begin(categoryRows));
 }
 
+/// A driver's item under "Create New Connection".
+std::unique_ptr<DbItem> makeDriverItem(DbEngineObjectRef object, const std::wstring& driver)
+{
+    auto child = std::make_unique<DbItem>(std::move(object));
+    child->setKind(DbItemKind::dataSourceType);
+    child->setImage(ExplorerImage::folder);
+    child->setProperty(ExplorerName::databaseDll, driver);
+    return child;
+}
+
 std::unique_ptr<DbItem> makeFolder(DbItemKind kind, const wchar_t* name, DbEngineObjectRef object = nullptr)
 {
     auto item = object ? std::make_unique<DbItem>(std::move(object)) : std::make_unique<DbItem>(kind);
@@ -109,6 +119,7 @@ constexpr std::wstring_view defaultExcludedDrivers[] = {L"ztdb_dataset.dll", L"z
                                                         L"ztdb_dictionary.dll"};
 /// Left out whatever the setting says.
 constexpr wchar_t alwaysExcludedDriver[] = L"ztdb_JavaBeans.dll";
+constexpr wchar_t olapDriver[] = L"ztdb_olap.dll";
 
 /// The order that adding each item sorted (DbItem::addChild) would give: by key ignoring case, and of equal keys the
 /// one added last first.
@@ -203,6 +214,24 @@ bool isExcludedDriver(std::wstring_view driver)
                           : std::ranges::any_of(defaultExcludedDrivers, named);
 }
 
+DbItem* findChildByName(DbItem* parent, std::wstring_view name)
+{
+    for (std::size_t index = 0; parent && index < parent->childCount(); ++index) {
+        if (equalsNoCase(parent->childAt(index).getName(), name))
+            return &parent->childAt(index);
+    }
+    return nullptr;
+}
+
+DbItem* findChildByDriver(DbItem* parent, std::wstring_view driver)
+{
+    for (std::size_t index = 0; parent && index < parent->childCount(); ++index) {
+        if (equalsNoCase(parent->childAt(index).getDriverName(), driver))
+            return &parent->childAt(index);
+    }
+    return nullptr;
+}
+
 void applyExplorerOptions()
 {
     const DatabaseOptions& database = getDatabaseOptions();
@@ -242,6 +271,15 @@ std::int32_t DataExplorerFiller::createNewConnectionMode()
 
 bool DataExplorerFiller::fillItem(DbItem& item, std::int32_t request, bool allowPrompt)
 {
+    bool refused = false;
+    const bool filled = dispatchFill(item, request, allowPrompt, refused);
+    if (DbItem* root = dataExplorerModel(); root && !refused)
+        updateOlapDriverNode(*root);
+    return filled;
+}
+
+bool DataExplorerFiller::dispatchFill(DbItem& item, std::int32_t request, bool allowPrompt, bool& refused)
+{
     std::wstring driver;
     if (item.getObject() && failed(item.getObject()->getDriverName(driver)))
         driver.clear();
@@ -254,11 +292,20 @@ bool DataExplorerFiller::fillItem(DbItem& item, std::int32_t request, bool allow
         if (!m_context.definition && isFileDriver(driver)) {
             showResourceMessageBoxForWindow(m_context.window, operationNotAvailableCaption, operationNeedsReport,
                                             MB_OK | MB_ICONEXCLAMATION);
+            refused = true;
             return false;
         }
-        // Picking the files belongs to the dialog of the database files.
-        if (m_files && (request == static_cast<std::int32_t>(DbItemKind::action) || allowPrompt))
-            findDatabaseFile(item, databaseFileTypes(), *m_files);
+        // Picking the files belongs to the dialog of the database files. An expansion lists the connections that
+        // the driver has already, and asks for a file only when there are none.
+        if (request == static_cast<std::int32_t>(DbItemKind::action)) {
+            if (m_files)
+                findDatabaseFile(item, databaseFileTypes(), *m_files);
+        } else {
+            item.deleteChildren();
+            expandDataSourceType(item);
+            if (!item.hasChildren() && allowPrompt && m_files)
+                findDatabaseFile(item, databaseFileTypes(), *m_files);
+        }
         if (item.hasChildren())
             item.addActionChild(ExplorerName::findDatabaseFile);
         return item.hasChildren();
@@ -582,11 +629,7 @@ bool DataExplorerFiller::expandCreateNewConnection(DbItem& item)
             std::wstring driver;
             if (!object || failed(object->getDriverName(driver)) || driver.empty() || isExcludedDriver(driver))
                 continue;
-            auto child = std::make_unique<DbItem>(std::move(object));
-            child->setKind(DbItemKind::dataSourceType);
-            child->setImage(ExplorerImage::folder);
-            child->setProperty(ExplorerName::databaseDll, driver);
-            item.addChild(std::move(child), true, false);
+            item.addChild(makeDriverItem(std::move(object), driver), true, false);
         }
     }
     item.addChild(makeFolder(DbItemKind::folder, ExplorerName::databaseFiles), true, false);
@@ -607,6 +650,37 @@ bool DataExplorerFiller::expandCreateNewConnection(DbItem& item)
     }
     newConnectionFolderMode = static_cast<std::int32_t>(m_context.mode);
     return true;
+}
+
+void DataExplorerFiller::updateOlapDriverNode(DbItem& root, const std::vector<DbEngineObjectRef>* drivers) const
+{
+    DbItem* folder = findChildByName(&root, ExplorerName::createNewConnection);
+    if (!folder || !folder->hasChildren())
+        return;
+    DbItem* existing = findChildByDriver(folder, olapDriver);
+    const bool excluded = isExcludedDriver(olapDriver);
+    if (m_context.mode != ExplorerMode::chooseTable) {
+        if (existing && excluded)
+            folder->removeChild(*existing).reset();
+        return;
+    }
+    if (existing || excluded)
+        return;
+    std::vector<DbEngineObjectRef> listed;
+    if (!drivers) {
+        if (failed(ExplorerRoot::get().getDrivers(listed))) {
+            clearCurrentError();
+            return;
+        }
+        drivers = &listed;
+    }
+    for (const DbEngineObjectRef& object : *drivers) {
+        std::wstring driver;
+        if (object && succeeded(object->getDriverName(driver)) && equalsNoCase(driver, olapDriver)) {
+            folder->addChild(makeDriverItem(object, driver), true, false);
+            return;
+        }
+    }
 }
 
 bool DataExplorerFiller::expandMoreDataSources(DbItem& item)

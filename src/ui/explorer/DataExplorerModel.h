@@ -103,6 +103,11 @@ void applyExplorerOptions();
 std::vector<std::wstring> parseDriverExclusions(std::wstring_view setting);
 bool isExcludedDriver(std::wstring_view driver);
 
+/// The first child whose name is `name`, ignoring letter case; null for a null parent.
+DbItem* findChildByName(DbItem* parent, std::wstring_view name);
+/// The first child whose driver module is `driver`, ignoring letter case; null for a null parent.
+DbItem* findChildByDriver(DbItem* parent, std::wstring_view driver);
+
 /// The fillers of the model's items, and the operations that make, log on and add connections and tables.
 class DataExplorerFiller
 {
@@ -122,6 +127,12 @@ public:
     bool expandDataSourceType(DbItem& item);
     bool expandConnection(DbItem& item);
     bool expandCreateNewConnection(DbItem& item);
+    /// Keeps the OLAP driver's item under the root's "Create New Connection", once that is filled, after every fill and
+    /// whenever a tree is populated: Set Datasource
+    /// Location adds it from the driver list when it is missing and the driver is not left out; the other modes
+    /// remove it when the driver is left out. Without `drivers` the list is the engine's, and nothing is added when
+    /// it cannot be read.
+    void updateOlapDriverNode(DbItem& root, const std::vector<DbEngineObjectRef>* drivers = nullptr) const;
     /// The data sources that the installer advertises and has not installed yet.
     bool expandMoreDataSources(DbItem& item);
     /// Installs the item's data source; the item then stands for its driver.
@@ -163,6 +174,8 @@ public:
     static std::int32_t createNewConnectionMode();
 
 private:
+    /// The filler of the item's kind and name; `refused` tells a refusal that changed nothing.
+    bool dispatchFill(DbItem& item, std::int32_t request, bool allowPrompt, bool& refused);
     void notifyOwner() const;
     /// Adds the host's data-environment command that the item stands for; a command that the host no longer has is
     /// told to the user, and gives Status::notSupported.

@@ -68,6 +68,7 @@ bool VDataExplorerTree::populate()
     m_captionMode = static_cast<CaptionMode>(getDatabaseOptions().displayFieldBy);
     m_suspendFill = true;
     DbItem& root = buildDataExplorerModel(m_context);
+    m_filler.updateOlapDriverNode(root);
     m_filler.refreshConnectionsBelow(root);
     // The top items and the children of every expanded item below them, through a node of the root that no tree
     // item shows.

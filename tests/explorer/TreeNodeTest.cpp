@@ -79,6 +79,23 @@ TEST_F(TreeRules, anEmptyBranchLosesItsPlaceholderOnCollapseAndIsFilledAnewWhenO
     EXPECT_EQ(driver.stepsRun(), 5u);
 }
 
+TEST_F(TreeRules, anItemOpenedBesideTheSelectedOneBecomesTheCaretItem)
+{
+    VDataExplorerDialog dialog({.mode = ExplorerMode::addToReport}, nullptr);
+    VDataExplorerTree& tree = dialog.tree();
+    std::wstring selected;
+    driver.then([&](HWND) {
+        tree.selectItem(childOf(tree, nullptr, L"Favorites"), true);
+        // As the control asks when the user clicks the expand button of an item that is not selected.
+        tree.onItemExpanding(childOf(tree, nullptr, L"History"), true);
+        selected = tree.getItemText(TreeView_GetSelection(tree.handle()));
+    });
+    driver.then([&](HWND window) { DialogDriver::click(window, dataExplorerCloseButton); });
+    driver.startOnNextDialog();
+    EXPECT_EQ(dialog.doModal(), VDataExplorerDialog::closed);
+    EXPECT_EQ(selected, L"History");
+}
+
 TEST_F(TreeRules, createNewConnectionIsFilledAgainOnlyForATreeOfAnotherMode)
 {
     // Opens "Create New Connection" in a tree of the mode, and gives its first child as the tree left it.

@@ -255,6 +255,7 @@ LRESULT VDataExplorerTree::onItemExpanding(HTREEITEM treeItem, bool expanding)
             DataExplorerFiller::addNoItemsPlaceholder(*item);
         insert = filled || empty;
     } else if (node->isInserting()) {
+        becomeCaret(treeItem);
         return CSTreeCtrl::onItemExpanding(treeItem, expanding);
     } else if (shouldRebuild(*item)) {
         const bool filled = m_filler.fillItem(*item, 0, true);
@@ -268,7 +269,15 @@ LRESULT VDataExplorerTree::onItemExpanding(HTREEITEM treeItem, bool expanding)
     }
     if (insert)
         insertAfterFill(*node, *item);
+    becomeCaret(treeItem);
     return CSTreeCtrl::onItemExpanding(treeItem, expanding);
+}
+
+void VDataExplorerTree::becomeCaret(HTREEITEM treeItem)
+{
+    if (TreeView_GetSelection(handle()) != treeItem)
+        selectItem(treeItem, true);
+    SetFocus(handle());
 }
 
 void VDataExplorerTree::onItemExpanded(HTREEITEM treeItem, bool expanded)

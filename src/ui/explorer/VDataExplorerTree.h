@@ -111,6 +111,8 @@ protected:
     bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
+    /// An expanded item becomes the caret item, and the control takes the focus.
+    void becomeCaret(HTREEITEM item);
     DbItem* modelItemOf(HTREEITEM item) const;
     DbItem* currentModelItem() const { return modelItemOf(m_currentItem); }
     bool shouldRebuild(const DbItem& item) const;

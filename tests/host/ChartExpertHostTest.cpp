@@ -1,10 +1,11 @@
-// A host inserts a chart of a report's groups with the chart expert, through the designer's Insert Chart, and the same
-// chart is made by a script: both reports print the same PDF, whose chart labels its risers with the sums that SQL
-// computes, and undo takes the expert's chart out again.
+// A host inserts a chart of a report's groups, of a cross-tab or of the records themselves with the chart expert,
+// through the designer's Insert Chart, and the same chart is made by a script: both reports print the same PDF, whose
+// chart labels its risers with the sums that SQL computes, and undo takes the expert's chart out again.
 
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
 #include "tests/automation/OrdersTable.h"
+#include "tests/designerdialogs/DialogSteps.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/host/DesignerHost.h"
@@ -15,6 +16,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <string_view>
 
 namespace zentyr::test {
 namespace {
@@ -163,6 +165,133 @@ TEST_F(ChartExpertHost, AChartOfACrossTabFromTheExpertPrintsAsTheSameChartFromAS
                                                   Variant(static_cast<IDispatch*>(added.get())), chart.put()),
               S_OK)
         << takeHostError();
+    ASSERT_EQ(chart->put_Width(7200), S_OK);
+    ASSERT_EQ(chart->put_Height(4320), S_OK);
+    ASSERT_EQ(chart->put_DataPoint(ztShowDataPointValue), S_OK);
+    EXPECT_EQ(printedWords(L"script.pdf"), fromExpert);
+}
+
+/// The Data tab's Advanced pane, a child dialog of the tab.
+HWND advancedPaneOf(HWND page)
+{
+    HWND found = nullptr;
+    EnumChildWindows(
+        page,
+        [](HWND child, LPARAM data) {
+            if (GetDlgCtrlID(child) != chartAdvancedValues)
+                return TRUE;
+            *reinterpret_cast<HWND*>(data) = GetParent(child);
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+/// Chooses the item of the tree of available fields; the pane hears of it once the tree's message is handled.
+void chooseInTree(HWND pane, const wchar_t* text)
+{
+    HWND tree = GetDlgItem(pane, chartAdvancedFields);
+    for (HTREEITEM item = TreeView_GetRoot(tree); item; item = TreeView_GetNextSibling(tree, item)) {
+        TreeView_Expand(tree, item, TVE_EXPAND);
+        for (HTREEITEM table = TreeView_GetChild(tree, item); table; table = TreeView_GetNextSibling(tree, table)) {
+            TreeView_Expand(tree, table, TVE_EXPAND);
+            for (HTREEITEM column = TreeView_GetChild(tree, table); column;
+                 column = TreeView_GetNextSibling(tree, column)) {
+                wchar_t name[64]{};
+                TVITEMW data{.mask = TVIF_TEXT, .hItem = column, .pszText = name, .cchTextMax = 64};
+                TreeView_GetItem(tree, &data);
+                if (std::wstring_view(name) == text) {
+                    TreeView_SelectItem(tree, column);
+                    return;
+                }
+            }
+        }
+    }
+    ADD_FAILURE() << "no column " << std::string(text, text + wcslen(text));
+}
+
+/// What the expert showed of its Advanced layout while it made a chart of the customers' sums of their amounts.
+struct AdvancedSteps
+{
+    bool advancedChosen = false;
+    std::vector<std::wstring> onChangeOf;
+};
+
+/// Inserts through the expert a chart of the orders grouped by the chart's own on-change-of customer, showing the sum
+/// of the amounts on each riser.
+AdvancedSteps insertAdvancedChart(IDReport& designer)
+{
+    AdvancedSteps seen;
+    DialogDriver driver;
+    driver.startOnNextDialog();
+    HWND pane = nullptr;
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 1); });
+    driver.then([&](HWND sheet) {
+        HWND page = PropSheet_GetCurrentPageHwnd(sheet);
+        seen.advancedChosen = IsDlgButtonChecked(page, chartDataAdvanced) == BST_CHECKED;
+        pane = advancedPaneOf(page);
+        if (pane)
+            chooseInTree(pane, L"customer");
+    });
+    driver.then([&](HWND) {
+        press(pane, chartAdvancedAddOnChangeOf);
+        seen.onChangeOf = DialogDriver::lines(pane, chartAdvancedOnChangeOf);
+        chooseInTree(pane, L"amount");
+    });
+    driver.then([&](HWND sheet) {
+        press(pane, chartAdvancedAddValue);
+        PropSheet_SetCurSel(sheet, nullptr, 0);
+    });
+    driver.then([](HWND sheet) {
+        SendDlgItemMessageW(PropSheet_GetCurrentPageHwnd(sheet), chartTypeAutomaticCheck, BM_CLICK, 0, 0);
+        PropSheet_SetCurSel(sheet, nullptr, 3);
+    });
+    driver.then([](HWND sheet) {
+        SendDlgItemMessageW(PropSheet_GetCurrentPageHwnd(sheet), chartOptionsShowValue, BM_CLICK, 0, 0);
+        DialogDriver::click(sheet, IDOK);
+    });
+    EXPECT_EQ(designer.insertChart(0, nullptr), S_OK) << takeHostError();
+    EXPECT_EQ(driver.stepsRun(), 6u);
+    return seen;
+}
+
+TEST_F(ChartExpertHost,
+       AChartOfTheRecordsOwnGroupsFromTheExpertPrintsAsTheSameChartFromAScriptAndUndoGivesBackTheReport)
+{
+    ASSERT_EQ(addFileTable(host.report(), data.path(), L"orders"), S_OK) << takeHostError();
+    const std::vector<double> sums =
+        data.numbers("SELECT CAST(SUM(amount) AS INTEGER) AS v FROM orders GROUP BY customer ORDER BY v");
+    const long charts = chartsInReportHeader();
+    {
+        // One command, whose undo gives back the report as it was saved before it.
+        const HeldServerClock clock;
+        const SavedStreams before = host.save();
+        const AdvancedSteps seen = insertAdvancedChart(*designer);
+        EXPECT_TRUE(seen.advancedChosen) << "a report without groups opens the Data tab on the Advanced layout";
+        EXPECT_EQ(seen.onChangeOf, std::vector<std::wstring>{L"orders.customer - A"});
+        ASSERT_EQ(chartsInReportHeader(), charts + 1);
+        EXPECT_EQ(undoNames(*designer).back(), L"Insert Chart");
+        ASSERT_EQ(designer->performUndo(), S_OK) << takeHostError();
+        EXPECT_EQ(chartsInReportHeader(), charts);
+        EXPECT_EQ(host.save(), before);
+    }
+
+    insertAdvancedChart(*designer);
+    const std::vector<std::string> fromExpert = printedWords(L"expert.pdf");
+    for (const double sum : sums)
+        EXPECT_THAT(fromExpert, testing::Contains(std::to_string(static_cast<long>(sum))))
+            << "each customer's riser is labelled with the sum of its orders";
+    ASSERT_EQ(designer->performUndo(), S_OK) << takeHostError();
+
+    ComPtr<IGraphObject> chart;
+    ASSERT_EQ(host.section(L"RH")->AddGraphObject(ztDetailGraph, 60, 40, Variant::missing(), chart.put()), S_OK)
+        << takeHostError();
+    ComPtr<IFieldDefinitions> conditions;
+    ASSERT_EQ(chart->get_ConditionFields(conditions.put()), S_OK);
+    ASSERT_EQ(conditions->Add(Variant(L"{orders.customer}")), S_OK) << takeHostError();
+    ComPtr<IObjectSummaryFieldDefinitions> summaries;
+    ASSERT_EQ(chart->get_SummaryFields(summaries.put()), S_OK);
+    ASSERT_EQ(summaries->Add(Variant(L"{orders.amount}")), S_OK) << takeHostError();
     ASSERT_EQ(chart->put_Width(7200), S_OK);
     ASSERT_EQ(chart->put_Height(4320), S_OK);
     ASSERT_EQ(chart->put_DataPoint(ztShowDataPointValue), S_OK);

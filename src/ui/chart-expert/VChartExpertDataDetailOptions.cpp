@@ -64,6 +64,45 @@ bool VChartExpertDataDetailOptions::offersField(const RDFieldDefinition& field)
     return isChartSummarizable(field);
 }
 
+namespace {
+
+/// Copies the values, their options, the conditions and the orders by the values into an empty grid: each value a new
+/// summary of the grid's own, and each order re-pointed at the copy of its value.
+void copyDetailGrid(const RDDetailValueGridDefinition& from, RDDetailValueGridDefinition& to)
+{
+    std::vector<std::pair<const RDFieldDefinition*, RDFieldDefinition*>> copies;
+    for (std::size_t at = 0; at < from.getSummaryCount(); ++at) {
+        const auto* summary = dynamic_cast<const RDSummaryFieldDefinitionBase*>(from.getSummaryField(at));
+        if (!summary || !summary->getSummarizedField())
+            break;
+        if (failed(to.addSummaryOf(*summary->getSummarizedField(), summary->getOperation())))
+            break;
+        auto* made = dynamic_cast<RDSummaryFieldDefinition*>(to.getSummaryField(to.getSummaryCount() - 1));
+        made->setSecondSummarizedField(summary->getSecondSummarizedField());
+        made->setOperationParameter(summary->getOperationParameter());
+        made->setPercentage(summary->isPercentageFlagSet(), summary->getPercentageLevel());
+        ignoreStatus(made->refresh());
+        to.setSummaryFlag(at, at < from.getSummaryFlagCount() ? from.getSummaryFlag(at) : 0);
+        copies.emplace_back(summary, made);
+    }
+    for (std::size_t at = 0; at < from.getConditionCount() && at < VChartExpertDataDetailOptions::onChangeOfLimit; ++at)
+        if (failed(to.addCondition(from.getCondition(at))))
+            break;
+    const auto copySorts = [&](const auto& sorts, bool first) {
+        for (const auto& sort : sorts)
+            for (const auto& [summary, copy] : copies)
+                if (sort->getField() == summary) {
+                    auto made = std::make_unique<RDSortField>(copy, sort->getDirection());
+                    first ? to.addFirstConditionSortField(std::move(made))
+                          : to.addSecondConditionSortField(std::move(made));
+                }
+    };
+    copySorts(from.getFirstConditionSortFields(), true);
+    copySorts(from.getSecondConditionSortFields(), false);
+}
+
+} // namespace
+
 void VChartExpertDataDetailOptions::initialise(const RDValueGridDefinitionBase* existing, RDReportDefinition* report)
 {
     setContext(report, existing);
@@ -73,36 +112,7 @@ void VChartExpertDataDetailOptions::initialise(const RDValueGridDefinitionBase* 
     if (!detail)
         return;
     m_placementLevel = detail->getLevel();
-    // The values are summaries of the pane's own, made again from those of the chart.
-    std::vector<std::pair<const RDFieldDefinition*, RDFieldDefinition*>> copies;
-    for (std::size_t at = 0; at < detail->getSummaryCount(); ++at) {
-        const auto* summary = dynamic_cast<const RDSummaryFieldDefinitionBase*>(detail->getSummaryField(at));
-        if (!summary || !summary->getSummarizedField())
-            break;
-        if (failed(m_grid->addSummaryOf(*summary->getSummarizedField(), summary->getOperation())))
-            break;
-        RDSummaryFieldDefinition* made = valueAt(getValueCount() - 1);
-        made->setSecondSummarizedField(summary->getSecondSummarizedField());
-        made->setOperationParameter(summary->getOperationParameter());
-        made->setPercentage(summary->isPercentageFlagSet(), summary->getPercentageLevel());
-        ignoreStatus(made->refresh());
-        m_grid->setSummaryFlag(at, at < detail->getSummaryFlagCount() ? detail->getSummaryFlag(at) : 0);
-        copies.emplace_back(summary, made);
-    }
-    for (std::size_t at = 0; at < detail->getConditionCount() && at < onChangeOfLimit; ++at)
-        if (failed(m_grid->addCondition(detail->getCondition(at))))
-            break;
-    const auto copySorts = [&](const auto& sorts, bool first) {
-        for (const auto& sort : sorts)
-            for (const auto& [from, to] : copies)
-                if (sort->getField() == from) {
-                    auto copy = std::make_unique<RDSortField>(to, sort->getDirection());
-                    first ? m_grid->addFirstConditionSortField(std::move(copy))
-                          : m_grid->addSecondConditionSortField(std::move(copy));
-                }
-    };
-    copySorts(detail->getFirstConditionSortFields(), true);
-    copySorts(detail->getSecondConditionSortFields(), false);
+    copyDetailGrid(*detail, *m_grid);
     if (detail->getForEachRecord()) {
         m_mode = Mode::forEachRecord;
         m_grid->setLabelField(detail->getLabelField());
@@ -186,21 +196,24 @@ bool VChartExpertDataDetailOptions::isComplete() const
 
 Status VChartExpertDataDetailOptions::buildDefinition(std::unique_ptr<RDValueGridDefinitionBase>& definition)
 {
-    if (!isComplete()) {
-        m_grid.reset();
+    if (!isComplete())
         return Status::notSupported;
+    // The sheet asks for the chart's values while the pane is still open (its colour rules are checked against
+    // them), so each call builds a grid of its own and the pane keeps editing its working one.
+    auto built = std::make_unique<RDDetailValueGridDefinition>(m_report);
+    copyDetailGrid(*m_grid, *built);
+    if (m_mode == Mode::forEachRecord) {
+        built->setForEachRecord(true);
+        built->setLabelField(m_grid->getLabelField());
     }
-    if (m_mode == Mode::forEachRecord)
-        m_grid->setForEachRecord(true);
-    else
-        m_grid->setLabelField(nullptr);
-    // A value's total over a group of the chart is taken at one of the chart's own groups.
+    // A value's share of a group's total is taken at one of the chart's own groups.
     const int lastLevel = std::max(getOnChangeOfCount() - 1, 0);
-    for (int at = 0; at < getValueCount(); ++at)
-        if (RDSummaryFieldDefinition* value = valueAt(at); value && value->isPercentageFlagSet())
+    for (std::size_t at = 0; at < built->getSummaryCount(); ++at)
+        if (auto* value = dynamic_cast<RDSummaryFieldDefinitionBase*>(built->getSummaryField(at));
+            value && value->isPercentageFlagSet())
             value->setPercentage(true,
                                  static_cast<std::int16_t>(std::min<int>(value->getPercentageLevel(), lastLevel)));
-    definition = std::move(m_grid);
+    definition = std::move(built);
     return Status::ok;
 }
 

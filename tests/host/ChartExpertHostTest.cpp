@@ -5,6 +5,7 @@
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
 #include "tests/automation/OrdersTable.h"
+#include "tests/chartexpert/AdvancedPaneSteps.h"
 #include "tests/designerdialogs/DialogSteps.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/TempFolder.h"
@@ -16,7 +17,6 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <string_view>
 
 namespace zentyr::test {
 namespace {
@@ -171,45 +171,6 @@ TEST_F(ChartExpertHost, AChartOfACrossTabFromTheExpertPrintsAsTheSameChartFromAS
     EXPECT_EQ(printedWords(L"script.pdf"), fromExpert);
 }
 
-/// The Data tab's Advanced pane, a child dialog of the tab.
-HWND advancedPaneOf(HWND page)
-{
-    HWND found = nullptr;
-    EnumChildWindows(
-        page,
-        [](HWND child, LPARAM data) {
-            if (GetDlgCtrlID(child) != chartAdvancedValues)
-                return TRUE;
-            *reinterpret_cast<HWND*>(data) = GetParent(child);
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
-/// Chooses the item of the tree of available fields; the pane hears of it once the tree's message is handled.
-void chooseInTree(HWND pane, const wchar_t* text)
-{
-    HWND tree = GetDlgItem(pane, chartAdvancedFields);
-    for (HTREEITEM item = TreeView_GetRoot(tree); item; item = TreeView_GetNextSibling(tree, item)) {
-        TreeView_Expand(tree, item, TVE_EXPAND);
-        for (HTREEITEM table = TreeView_GetChild(tree, item); table; table = TreeView_GetNextSibling(tree, table)) {
-            TreeView_Expand(tree, table, TVE_EXPAND);
-            for (HTREEITEM column = TreeView_GetChild(tree, table); column;
-                 column = TreeView_GetNextSibling(tree, column)) {
-                wchar_t name[64]{};
-                TVITEMW data{.mask = TVIF_TEXT, .hItem = column, .pszText = name, .cchTextMax = 64};
-                TreeView_GetItem(tree, &data);
-                if (std::wstring_view(name) == text) {
-                    TreeView_SelectItem(tree, column);
-                    return;
-                }
-            }
-        }
-    }
-    ADD_FAILURE() << "no column " << std::string(text, text + wcslen(text));
-}
-
 /// What the expert showed of its Advanced layout while it made a chart of the customers' sums of their amounts.
 struct AdvancedSteps
 {
@@ -231,12 +192,12 @@ AdvancedSteps insertAdvancedChart(IDReport& designer)
         seen.advancedChosen = IsDlgButtonChecked(page, chartDataAdvanced) == BST_CHECKED;
         pane = advancedPaneOf(page);
         if (pane)
-            chooseInTree(pane, L"customer");
+            selectTreeItem(pane, chartAdvancedFields, L"customer");
     });
     driver.then([&](HWND) {
         press(pane, chartAdvancedAddOnChangeOf);
         seen.onChangeOf = DialogDriver::lines(pane, chartAdvancedOnChangeOf);
-        chooseInTree(pane, L"amount");
+        selectTreeItem(pane, chartAdvancedFields, L"amount");
     });
     driver.then([&](HWND sheet) {
         press(pane, chartAdvancedAddValue);

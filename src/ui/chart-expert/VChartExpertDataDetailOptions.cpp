@@ -4,6 +4,7 @@
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/AreaMessages.h"
+#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/strings/StringTable.h"
 #include "ui/chart-expert/ChartExpertIds.h"
@@ -331,8 +332,7 @@ void VChartExpertDataDetailOptions::updateButtons()
     enable(pane, chartAdvancedRemoveOnChangeOf, !conditions.empty());
     const bool oneCondition = conditions.size() == 1 && m_mode == Mode::onChangeOf;
     enable(pane, chartAdvancedOrder, oneCondition);
-    // The groups' order by their values is the Group Sort Expert's, which a chart of the records does not open here.
-    enable(pane, chartAdvancedTopN, false);
+    enable(pane, chartAdvancedTopN, oneCondition && getValueCount() > 0);
 }
 
 void VChartExpertDataDetailOptions::contentChanged()
@@ -466,11 +466,15 @@ void VChartExpertDataDetailOptions::dontSummarizeClicked()
         return;
     m_grid->setSummaryFlag(static_cast<std::size_t>(m_currentValue),
                            isChecked(handle(), chartAdvancedDontSummarize) ? 1 : 0);
+    rewriteValueEntry(m_currentValue);
+}
+
+void VChartExpertDataDetailOptions::rewriteValueEntry(int index)
+{
     HWND list = GetDlgItem(handle(), chartAdvancedValues);
-    const int at = m_currentValue;
-    ListBox_DeleteString(list, at);
-    ListBox_InsertString(list, at, valueEntry(at).c_str());
-    ListBox_SetSel(list, TRUE, at);
+    ListBox_DeleteString(list, index);
+    ListBox_InsertString(list, index, valueEntry(index).c_str());
+    ListBox_SetSel(list, TRUE, index);
     contentChanged();
 }
 
@@ -490,11 +494,7 @@ void VChartExpertDataDetailOptions::setSummaryOperation()
     // Sorts by the value's groups are sorts by the summary it was.
     if (value->getSummarizedField() != before)
         m_grid->setSummaryField(static_cast<std::size_t>(at), value);
-    HWND list = GetDlgItem(handle(), chartAdvancedValues);
-    ListBox_DeleteString(list, at);
-    ListBox_InsertString(list, at, valueEntry(at).c_str());
-    ListBox_SetSel(list, TRUE, at);
-    contentChanged();
+    rewriteValueEntry(at);
 }
 
 void VChartExpertDataDetailOptions::chooseOrder()
@@ -576,6 +576,9 @@ bool VChartExpertDataDetailOptions::handleMessage(UINT message, WPARAM wParam, L
             case chartAdvancedRemoveOnChangeOf: removeSelectedOnChangeOf(); break;
             case chartAdvancedBrowse: browse(); break;
             case chartAdvancedOrder: chooseOrder(); break;
+            case chartAdvancedTopN:
+                ignoreStatus(showError(notBuiltYet("the Group Sort Expert over a chart's own groups"), handle()));
+                break;
             default: handled = false;
             }
         } else if (notification == LBN_SELCHANGE && id == chartAdvancedValues) {

@@ -65,6 +65,8 @@ private:
     void fillOnChangeOf();
     void updateButtons();
     void contentChanged();
+    /// The value's entry again, selected, after its summary or its option changed.
+    void rewriteValueEntry(int index);
 
     void addValue();
     void removeSelectedValues();

@@ -7,19 +7,19 @@
 
 namespace zentyr::test {
 
+inline BOOL CALLBACK findAdvancedValues(HWND child, LPARAM found)
+{
+    if (GetDlgCtrlID(child) != chartAdvancedValues)
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = GetParent(child);
+    return FALSE;
+}
+
 /// The Data tab's Advanced pane, a child dialog of the tab; null when the tab has none.
 inline HWND advancedPaneOf(HWND dataPage)
 {
     HWND found = nullptr;
-    EnumChildWindows(
-        dataPage,
-        [](HWND child, LPARAM data) {
-            if (GetDlgCtrlID(child) != chartAdvancedValues)
-                return TRUE;
-            *reinterpret_cast<HWND*>(data) = GetParent(child);
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    EnumChildWindows(dataPage, findAdvancedValues, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 

@@ -83,7 +83,7 @@ TEST(ChartDataPage, ANewChartOfTheGroupsIsPlacedWhereTheirSummariesAllowIt)
               (std::vector<std::wstring>{L"Once per report", L"For each " + grouped.name(L"Orders.Customer")}));
     EXPECT_TRUE(state.group);
     EXPECT_FALSE(state.crossTab);
-    EXPECT_FALSE(state.advanced);
+    EXPECT_TRUE(state.advanced); // a chart of its own groups of the records is always offered
     EXPECT_TRUE(sheet.visited);
     EXPECT_TRUE(sheet.ok);
     EXPECT_EQ(page.getOnChangeOfCount(), 1);

@@ -1,18 +1,23 @@
-// The Data page's panes of the report's groups, a cross-tab and an OLAP grid, each as a child of a window of the
-// test's over a report of the fake database: which entries they offer, what they build, and what they keep of an
-// existing chart's values.
+// The Data page's panes of the report's groups, the records themselves, a cross-tab and an OLAP grid, each as a child
+// of a window of the test's over a report of the fake database: which entries they offer, what they build, and what
+// they keep of an existing chart's values.
 
+#include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/chart/RDDetailValueGridDefinition.h"
 #include "model/chart/RDGroupValueGridDefinition.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "support/strings/StringTable.h"
+#include "tests/designerdialogs/DialogSteps.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/chart-expert/ChartExpertIds.h"
 #include "ui/chart-expert/ChartExpertMessages.h"
 #include "ui/chart-expert/VChartExpertDataCrosstabOptions.h"
+#include "ui/chart-expert/VChartExpertDataDetailOptions.h"
 #include "ui/chart-expert/VChartExpertDataGroupOptions.h"
 #include "ui/chart-expert/VChartExpertDataOlapOptions.h"
+#include "ui/summary-dialogs/SummaryDialogIds.h"
 #include "ui/window/WindowClass.h"
 
 #include <gtest/gtest.h>
@@ -301,6 +306,214 @@ TEST(ChartDataPanes, EnterEndsTheSheetOnlyWhenItsOkMayBePressedAndEscapeCancels)
     EXPECT_EQ(page.ended, IDOK);
     SendMessageW(pane.handle(), WM_COMMAND, IDCANCEL, 0);
     EXPECT_EQ(page.ended, IDCANCEL);
+}
+
+/// The Advanced pane over the fake database's orders, on a page whose layout is Advanced.
+struct AdvancedPane
+{
+    /// `existing` makes the chart's value grid that the pane opens on, over the pane's report.
+    explicit AdvancedPane(
+        const std::function<std::unique_ptr<RDDetailValueGridDefinition>(const TestReport&)>& existing = {})
+    {
+        page.layout = ValueGridKind::detail;
+        if (existing)
+            opened = existing(report);
+        pane.initialise(opened.get(), &report.definition());
+        EXPECT_EQ(pane.create(page.window.get()), Status::ok);
+    }
+    HWND window() const { return pane.handle(); }
+    /// Chooses the column in the tree and presses the button.
+    void add(const wchar_t* column, int button)
+    {
+        ASSERT_TRUE(test::selectTreeItem(window(), chartAdvancedFields, column)) << column;
+        // The tree posts its change of selection; the pane answers it before the click.
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        ASSERT_TRUE(test::isEnabled(window(), button)) << column;
+        test::press(window(), button);
+    }
+    void selectValue(int entry)
+    {
+        SendDlgItemMessageW(window(), chartAdvancedValues, LB_SETSEL, FALSE, -1);
+        SendDlgItemMessageW(window(), chartAdvancedValues, LB_SETSEL, TRUE, entry);
+        SendMessageW(window(), WM_COMMAND, MAKEWPARAM(chartAdvancedValues, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(window(), chartAdvancedValues)));
+    }
+    void chooseMode(AdvancedChartMode mode) { choose(window(), chartAdvancedMode, static_cast<int>(mode)); }
+    std::unique_ptr<RDDetailValueGridDefinition> build()
+    {
+        std::unique_ptr<RDValueGridDefinitionBase> built;
+        EXPECT_EQ(pane.buildDefinition(built), Status::ok);
+        return std::unique_ptr<RDDetailValueGridDefinition>(
+            dynamic_cast<RDDetailValueGridDefinition*>(built.release()));
+    }
+    std::wstring name(std::wstring_view column) const { return report.column(column).getDisplayName(); }
+    RDDatabaseFieldDefinition& column(std::wstring_view name) const { return report.column(name); }
+
+    TestReport report;
+    std::unique_ptr<RDDetailValueGridDefinition> opened;
+    FakePage page;
+    VChartExpertDataDetailOptions pane{&page};
+};
+
+const RDSummaryFieldDefinitionBase& summaryAt(const RDDetailValueGridDefinition& grid, std::size_t at)
+{
+    return dynamic_cast<const RDSummaryFieldDefinitionBase&>(*grid.getSummaryField(at));
+}
+
+TEST(ChartAdvancedPane, OnChangeOfTwoFieldsAtMostAndValuesThatSumNumbersAndCountTheRest)
+{
+    AdvancedPane advanced;
+    HWND pane = advanced.window();
+    EXPECT_FALSE(advanced.pane.isComplete());
+    advanced.add(L"Customer", chartAdvancedAddOnChangeOf);
+    advanced.add(L"Date", chartAdvancedAddOnChangeOf);
+    advanced.add(L"Customer", chartAdvancedAddOnChangeOf); // already there: nothing changes
+    EXPECT_EQ(DialogDriver::lines(pane, chartAdvancedOnChangeOf),
+              (std::vector<std::wstring>{advanced.name(L"Orders.Customer") + L" - A",
+                                         advanced.name(L"Orders.Date") + L" - A"}));
+    advanced.add(L"Amount", chartAdvancedAddOnChangeOf); // a third takes the second's place
+    EXPECT_EQ(DialogDriver::lines(pane, chartAdvancedOnChangeOf),
+              (std::vector<std::wstring>{advanced.name(L"Orders.Customer") + L" - A",
+                                         advanced.name(L"Orders.Amount") + L" - A"}));
+    EXPECT_FALSE(advanced.page.okEnabled);
+
+    advanced.add(L"Amount", chartAdvancedAddValue);
+    advanced.add(L"Customer", chartAdvancedAddValue);
+    EXPECT_TRUE(advanced.page.okEnabled);
+    EXPECT_EQ(advanced.pane.getOnChangeOfCount(), 2);
+    // A column of the database is totalled as it is read: it cannot be shown unsummarized.
+    advanced.selectValue(0);
+    EXPECT_FALSE(test::isEnabled(pane, chartAdvancedDontSummarize));
+    EXPECT_TRUE(test::isEnabled(pane, chartAdvancedSetSummary));
+    EXPECT_TRUE(test::isEnabled(pane, chartAdvancedRemoveValue));
+    const std::vector<std::wstring> values = DialogDriver::lines(pane, chartAdvancedValues);
+
+    const auto grid = advanced.build();
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->getConditionCount(), 2u);
+    EXPECT_EQ(grid->getConditionField(0), &advanced.column(L"Orders.Customer"));
+    EXPECT_EQ(grid->getConditionField(1), &advanced.column(L"Orders.Amount"));
+    EXPECT_FALSE(grid->getForEachRecord());
+    ASSERT_EQ(grid->getSummaryCount(), 2u);
+    EXPECT_EQ(summaryAt(*grid, 0).getSummarizedField(), &advanced.column(L"Orders.Amount"));
+    EXPECT_EQ(summaryAt(*grid, 0).getOperation(), SummaryOperation::sum);
+    EXPECT_EQ(summaryAt(*grid, 1).getSummarizedField(), &advanced.column(L"Orders.Customer"));
+    EXPECT_EQ(summaryAt(*grid, 1).getOperation(), SummaryOperation::count);
+    EXPECT_EQ(grid->getSummaryOptions(), (std::vector<std::int32_t>{0, 0}));
+    EXPECT_EQ(values, (std::vector<std::wstring>{grid->getSummaryField(0)->getDisplayName(),
+                                                 grid->getSummaryField(1)->getDisplayName()}));
+}
+
+TEST(ChartAdvancedPane, ForEachRecordKeepsNumbersAndDatesAndForAllRecordsHasNoGroups)
+{
+    AdvancedPane advanced;
+    HWND pane = advanced.window();
+    advanced.add(L"Customer", chartAdvancedAddOnChangeOf);
+    for (const wchar_t* column : {L"Amount", L"Customer", L"Date"})
+        advanced.add(column, chartAdvancedAddValue);
+
+    advanced.chooseMode(AdvancedChartMode::forEachRecord);
+    EXPECT_TRUE(DialogDriver::lines(pane, chartAdvancedOnChangeOf).empty());
+    // Each record shows its own values: the text is gone, the number and the date stay.
+    EXPECT_EQ(DialogDriver::lines(pane, chartAdvancedValues),
+              (std::vector<std::wstring>{advanced.name(L"Orders.Amount"), advanced.name(L"Orders.Date")}));
+    EXPECT_TRUE(advanced.pane.isComplete()); // values alone are enough here
+    advanced.add(L"Customer", chartAdvancedAddOnChangeOf);
+    EXPECT_EQ(DialogDriver::lines(pane, chartAdvancedOnChangeOf),
+              (std::vector<std::wstring>{advanced.name(L"Orders.Customer")}));
+    advanced.selectValue(0);
+    EXPECT_FALSE(test::isEnabled(pane, chartAdvancedSetSummary));
+    {
+        const auto grid = advanced.build();
+        ASSERT_TRUE(grid);
+        EXPECT_TRUE(grid->getForEachRecord());
+        EXPECT_EQ(grid->getLabelField(), &advanced.column(L"Orders.Customer"));
+        EXPECT_EQ(grid->getConditionCount(), 0u);
+        EXPECT_EQ(grid->getSummaryCount(), 2u);
+    }
+
+    AdvancedPane all;
+    all.add(L"Customer", chartAdvancedAddOnChangeOf);
+    all.add(L"Amount", chartAdvancedAddValue);
+    all.chooseMode(AdvancedChartMode::forAllRecords);
+    EXPECT_TRUE(DialogDriver::lines(all.window(), chartAdvancedOnChangeOf).empty());
+    EXPECT_FALSE(test::isEnabled(all.window(), chartAdvancedAddOnChangeOf));
+    EXPECT_TRUE(all.pane.isComplete());
+    const auto grid = all.build();
+    ASSERT_TRUE(grid);
+    EXPECT_FALSE(grid->getForEachRecord());
+    EXPECT_EQ(grid->getConditionCount(), 0u);
+    EXPECT_EQ(grid->getLabelField(), nullptr);
+    EXPECT_EQ(grid->getSummaryCount(), 1u);
+}
+
+TEST(ChartAdvancedPane, WithoutValuesOrGroupsNothingIsBuilt)
+{
+    AdvancedPane advanced;
+    advanced.add(L"Amount", chartAdvancedAddValue);
+    std::unique_ptr<RDValueGridDefinitionBase> built;
+    EXPECT_EQ(advanced.pane.buildDefinition(built), Status::notSupported);
+    EXPECT_FALSE(built);
+}
+
+TEST(ChartAdvancedPane, AnExistingChartComesBackAndRemovingAValueDropsItsOrderOfTheGroups)
+{
+    AdvancedPane advanced([](const TestReport& report) {
+        auto existing = std::make_unique<RDDetailValueGridDefinition>(&report.definition());
+        EXPECT_EQ(existing->addCondition(RDGroupOptions(&report.column(L"Orders.Customer"))), Status::ok);
+        EXPECT_EQ(existing->addSummaryOf(report.column(L"Orders.Amount"), SummaryOperation::maximum), Status::ok);
+        EXPECT_EQ(existing->addSummaryOf(report.column(L"Orders.Customer"), SummaryOperation::distinctCount),
+                  Status::ok);
+        existing->addFirstConditionSortField(
+            std::make_unique<RDSortField>(existing->getSummaryField(0), SortDirection::descending));
+        existing->addFirstConditionSortField(
+            std::make_unique<RDSortField>(existing->getSummaryField(1), SortDirection::ascending));
+        return existing;
+    });
+    HWND pane = advanced.window();
+    EXPECT_EQ(advanced.pane.mode(), AdvancedChartMode::onChangeOf);
+    EXPECT_EQ(DialogDriver::lines(pane, chartAdvancedOnChangeOf).size(), 1u);
+    EXPECT_EQ(DialogDriver::lines(pane, chartAdvancedValues).size(), 2u);
+    advanced.selectValue(0);
+    test::press(pane, chartAdvancedRemoveValue);
+
+    const auto grid = advanced.build();
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->getSummaryCount(), 1u);
+    EXPECT_EQ(summaryAt(*grid, 0).getOperation(), SummaryOperation::distinctCount);
+    // The order by the removed value went with it; the other one is kept, by the pane's copy of its summary.
+    ASSERT_EQ(grid->getFirstConditionSortFields().size(), 1u);
+    EXPECT_EQ(grid->getFirstConditionSortFields()[0]->getField(), grid->getSummaryField(0));
+    EXPECT_EQ(grid->getFirstConditionSortFields()[0]->getDirection(), SortDirection::ascending);
+}
+
+TEST(ChartAdvancedPane, SetSummaryOperationOffersATextOnlyCountsAndRewritesTheEntry)
+{
+    AdvancedPane advanced;
+    HWND pane = advanced.window();
+    advanced.add(L"Customer", chartAdvancedAddOnChangeOf);
+    advanced.add(L"Customer", chartAdvancedAddValue);
+    advanced.selectValue(0);
+    std::vector<std::wstring> operations;
+    DialogDriver driver;
+    driver.startOnNextDialog();
+    driver.then([&](HWND dialog) {
+        operations = DialogDriver::entries(dialog, summaryOperation);
+        choose(dialog, summaryOperation, 1);
+        DialogDriver::click(dialog, IDOK);
+    });
+    test::press(pane, chartAdvancedSetSummary);
+    EXPECT_EQ(driver.stepsRun(), 1u);
+    EXPECT_EQ(operations, (std::vector<std::wstring>{L"Count", L"Distinct count"}));
+    const std::vector<std::wstring> values = DialogDriver::lines(pane, chartAdvancedValues);
+    const auto grid = advanced.build();
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(summaryAt(*grid, 0).getOperation(), SummaryOperation::distinctCount);
+    EXPECT_EQ(values, (std::vector<std::wstring>{grid->getSummaryField(0)->getDisplayName()}));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "designer/commands/charts/ChartCommands.h"
 #include "model/chart/RDChartStyle.h"
+#include "tests/chartexpert/AdvancedPaneSteps.h"
+#include "tests/designerdialogs/DialogSteps.h"
 #include "tests/harness/TestReport.h"
 #include "ui/chart-expert/ChartExpertFolder.h"
 #include "formats/highlighting/ChartHighlightingItem.h"
@@ -177,6 +179,35 @@ TEST(LookChartExpert, SheetAndQuestion)
     driver.startOnNextDialog();
     test::lookAt(driver, L"chart-data-and-type");
     EXPECT_EQ(question.doModal(), IDCANCEL);
+}
+
+TEST(LookChartExpert, AdvancedPane)
+{
+    if (test::lookFolder().empty())
+        GTEST_SKIP() << "Only for scripts/look-dialogs.";
+    // A report without groups opens the Data tab on its Advanced layout: the orders by customer, and two values.
+    test::TestReport report;
+    installChartExpertFolder(true);
+    test::DialogDriver driver;
+    driver.startOnNextDialog();
+    HWND pane = nullptr;
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 1); });
+    driver.then([&](HWND sheet) {
+        pane = test::advancedPaneOf(PropSheet_GetCurrentPageHwnd(sheet));
+        test::selectTreeItem(pane, chartAdvancedFields, L"Customer");
+    });
+    driver.then([&](HWND) {
+        test::press(pane, chartAdvancedAddOnChangeOf);
+        test::selectTreeItem(pane, chartAdvancedFields, L"Amount");
+    });
+    driver.then([&](HWND) {
+        test::press(pane, chartAdvancedAddValue);
+        test::selectTreeItem(pane, chartAdvancedFields, L"Date");
+    });
+    driver.then([&](HWND) { test::press(pane, chartAdvancedAddValue); });
+    test::lookAt(driver, L"chart-expert-sheet-advanced");
+    EXPECT_EQ(insertChartByExpert(*report.document, nullptr, nullptr), Status::ok);
+    installChartExpertFolder(false);
 }
 
 TEST(LookChartExpert, ColorFormatExpert)

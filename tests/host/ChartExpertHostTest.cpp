@@ -1,10 +1,12 @@
-// A host inserts a chart of a report's groups with the chart expert, through the designer's Insert Chart, and the same
-// chart is made by a script: both reports print the same PDF, whose chart labels its risers with the sums that SQL
-// computes, and undo takes the expert's chart out again.
+// A host inserts a chart of a report's groups, of a cross-tab or of the records themselves with the chart expert,
+// through the designer's Insert Chart, and the same chart is made by a script: both reports print the same PDF, whose
+// chart labels its risers with the sums that SQL computes, and undo takes the expert's chart out again.
 
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
 #include "tests/automation/OrdersTable.h"
+#include "tests/chartexpert/AdvancedPaneSteps.h"
+#include "tests/designerdialogs/DialogSteps.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/host/DesignerHost.h"
@@ -163,6 +165,94 @@ TEST_F(ChartExpertHost, AChartOfACrossTabFromTheExpertPrintsAsTheSameChartFromAS
                                                   Variant(static_cast<IDispatch*>(added.get())), chart.put()),
               S_OK)
         << takeHostError();
+    ASSERT_EQ(chart->put_Width(7200), S_OK);
+    ASSERT_EQ(chart->put_Height(4320), S_OK);
+    ASSERT_EQ(chart->put_DataPoint(ztShowDataPointValue), S_OK);
+    EXPECT_EQ(printedWords(L"script.pdf"), fromExpert);
+}
+
+/// What the expert showed of its Advanced layout while it made a chart of the customers' sums of their amounts.
+struct AdvancedSteps
+{
+    bool advancedChosen = false;
+    std::vector<std::wstring> onChangeOf;
+};
+
+/// Inserts through the expert a chart of the orders grouped by the chart's own on-change-of customer, showing the sum
+/// of the amounts on each riser.
+AdvancedSteps insertAdvancedChart(IDReport& designer)
+{
+    AdvancedSteps seen;
+    DialogDriver driver;
+    driver.startOnNextDialog();
+    HWND pane = nullptr;
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 1); });
+    driver.then([&](HWND sheet) {
+        HWND page = PropSheet_GetCurrentPageHwnd(sheet);
+        seen.advancedChosen = IsDlgButtonChecked(page, chartDataAdvanced) == BST_CHECKED;
+        pane = advancedPaneOf(page);
+        if (pane)
+            selectTreeItem(pane, chartAdvancedFields, L"customer");
+    });
+    driver.then([&](HWND) {
+        press(pane, chartAdvancedAddOnChangeOf);
+        seen.onChangeOf = DialogDriver::lines(pane, chartAdvancedOnChangeOf);
+        selectTreeItem(pane, chartAdvancedFields, L"amount");
+    });
+    driver.then([&](HWND sheet) {
+        press(pane, chartAdvancedAddValue);
+        PropSheet_SetCurSel(sheet, nullptr, 0);
+    });
+    driver.then([](HWND sheet) {
+        SendDlgItemMessageW(PropSheet_GetCurrentPageHwnd(sheet), chartTypeAutomaticCheck, BM_CLICK, 0, 0);
+        PropSheet_SetCurSel(sheet, nullptr, 3);
+    });
+    driver.then([](HWND sheet) {
+        SendDlgItemMessageW(PropSheet_GetCurrentPageHwnd(sheet), chartOptionsShowValue, BM_CLICK, 0, 0);
+        DialogDriver::click(sheet, IDOK);
+    });
+    EXPECT_EQ(designer.insertChart(0, nullptr), S_OK) << takeHostError();
+    EXPECT_EQ(driver.stepsRun(), 6u);
+    return seen;
+}
+
+TEST_F(ChartExpertHost,
+       AChartOfTheRecordsOwnGroupsFromTheExpertPrintsAsTheSameChartFromAScriptAndUndoGivesBackTheReport)
+{
+    ASSERT_EQ(addFileTable(host.report(), data.path(), L"orders"), S_OK) << takeHostError();
+    const std::vector<double> sums =
+        data.numbers("SELECT CAST(SUM(amount) AS INTEGER) AS v FROM orders GROUP BY customer ORDER BY v");
+    const long charts = chartsInReportHeader();
+    {
+        // One command, whose undo gives back the report as it was saved before it.
+        const HeldServerClock clock;
+        const SavedStreams before = host.save();
+        const AdvancedSteps seen = insertAdvancedChart(*designer);
+        EXPECT_TRUE(seen.advancedChosen) << "a report without groups opens the Data tab on the Advanced layout";
+        EXPECT_EQ(seen.onChangeOf, std::vector<std::wstring>{L"orders.customer - A"});
+        ASSERT_EQ(chartsInReportHeader(), charts + 1);
+        EXPECT_EQ(undoNames(*designer).back(), L"Insert Chart");
+        ASSERT_EQ(designer->performUndo(), S_OK) << takeHostError();
+        EXPECT_EQ(chartsInReportHeader(), charts);
+        EXPECT_EQ(host.save(), before);
+    }
+
+    insertAdvancedChart(*designer);
+    const std::vector<std::string> fromExpert = printedWords(L"expert.pdf");
+    for (const double sum : sums)
+        EXPECT_THAT(fromExpert, testing::Contains(std::to_string(static_cast<long>(sum))))
+            << "each customer's riser is labelled with the sum of its orders";
+    ASSERT_EQ(designer->performUndo(), S_OK) << takeHostError();
+
+    ComPtr<IGraphObject> chart;
+    ASSERT_EQ(host.section(L"RH")->AddGraphObject(ztDetailGraph, 60, 40, Variant::missing(), chart.put()), S_OK)
+        << takeHostError();
+    ComPtr<IFieldDefinitions> conditions;
+    ASSERT_EQ(chart->get_ConditionFields(conditions.put()), S_OK);
+    ASSERT_EQ(conditions->Add(Variant(L"{orders.customer}")), S_OK) << takeHostError();
+    ComPtr<IObjectSummaryFieldDefinitions> summaries;
+    ASSERT_EQ(chart->get_SummaryFields(summaries.put()), S_OK);
+    ASSERT_EQ(summaries->Add(Variant(L"{orders.amount}")), S_OK) << takeHostError();
     ASSERT_EQ(chart->put_Width(7200), S_OK);
     ASSERT_EQ(chart->put_Height(4320), S_OK);
     ASSERT_EQ(chart->put_DataPoint(ztShowDataPointValue), S_OK);

@@ -89,6 +89,26 @@
 #define chartCrossTabShowLabel 17417
 #define chartCrossTabShow 17418
 
+// The Advanced pane: the chart's own groups of the records under it and its own summaries.
+#define chartAdvancedPaneTemplate 22001
+#define chartAdvancedFieldsLabel 17433
+#define chartAdvancedFields 17434
+#define chartAdvancedFieldsPlace 17435
+#define chartAdvancedBrowse 17125
+#define chartAdvancedAddOnChangeOf 17397
+#define chartAdvancedRemoveOnChangeOf 17398
+#define chartAdvancedAddValue 17399
+#define chartAdvancedRemoveValue 17400
+#define chartAdvancedRemoveAllValues 17401
+#define chartAdvancedMode 17418
+#define chartAdvancedOnChangeOf 17393
+#define chartAdvancedOrder 17526
+#define chartAdvancedTopN 17404
+#define chartAdvancedValuesLabel 17403
+#define chartAdvancedValues 17402
+#define chartAdvancedDontSummarize 17273
+#define chartAdvancedSetSummary 17530
+
 #define chartOlapPaneTemplate 16754
 #define chartOlapOnChangeOfLabel 17416
 #define chartOlapOnChangeOf 17420

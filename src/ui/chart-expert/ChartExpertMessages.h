@@ -136,6 +136,11 @@ DEFINE_STRING(groupAndGroup, 16935, "%1s and %2s");
 /// The entry of no subdivision.
 DEFINE_STRING(none, 16937, "None");
 
+// The modes of the Advanced pane, in the order of their codes.
+DEFINE_STRING(onChangeOfMode, 17282, "On change of");
+DEFINE_STRING(forEachRecordMode, 17283, "For each record");
+DEFINE_STRING(forAllRecordsMode, 16778, "For all records");
+
 } // namespace zentyr::ui::ChartDataText
 
 namespace zentyr::ui::ChartTextPageText {

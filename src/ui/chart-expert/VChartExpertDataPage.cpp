@@ -36,7 +36,12 @@ bool takesDetailsOnly(std::int32_t kind)
 } // namespace
 
 VChartExpertDataPage::VChartExpertDataPage(ChartExpertSheetLink* sheet)
-    : CSPropertyPage(chartDataPageTemplate), m_sheet(sheet), m_groupPane(this), m_crossTabPane(this), m_olapPane(this)
+    : CSPropertyPage(chartDataPageTemplate),
+      m_sheet(sheet),
+      m_groupPane(this),
+      m_detailPane(this),
+      m_crossTabPane(this),
+      m_olapPane(this)
 {}
 
 VAnalysisExpertDataOptionsBase* VChartExpertDataPage::paneOf(ValueGridKind layout)
@@ -47,6 +52,7 @@ VAnalysisExpertDataOptionsBase* VChartExpertDataPage::paneOf(ValueGridKind layou
 const VAnalysisExpertDataOptionsBase* VChartExpertDataPage::paneOf(ValueGridKind layout) const
 {
     switch (layout) {
+    case ValueGridKind::detail: return &m_detailPane;
     case ValueGridKind::group: return &m_groupPane;
     case ValueGridKind::crossTab: return &m_crossTabPane;
     case ValueGridKind::olap: return &m_olapPane;
@@ -94,6 +100,7 @@ void VChartExpertDataPage::setContext(RDReportObject* source, const RDValueGridD
             m_groupNames.push_back(field ? field->getDisplayName() : std::wstring());
         }
     m_groupPane.initialise(existing, report);
+    m_detailPane.initialise(existing, report);
     if (m_groupPane.isAvailable()) {
         m_groupAvailable = true;
         if (!existing)
@@ -190,8 +197,10 @@ void VChartExpertDataPage::fillPlacement()
 
 void VChartExpertDataPage::showPanes()
 {
-    const std::pair<VAnalysisExpertDataOptionsBase*, bool> panes[] = {
-        {&m_groupPane, m_groupAvailable}, {&m_crossTabPane, m_crossTabAvailable}, {&m_olapPane, m_olapAvailable}};
+    const std::pair<VAnalysisExpertDataOptionsBase*, bool> panes[] = {{&m_detailPane, true},
+                                                                      {&m_groupPane, m_groupAvailable},
+                                                                      {&m_crossTabPane, m_crossTabAvailable},
+                                                                      {&m_olapPane, m_olapAvailable}};
     for (const auto& [pane, available] : panes)
         if (pane->handle())
             ShowWindow(pane->handle(), pane->getLayoutKind() == m_layout && available ? SW_SHOW : SW_HIDE);
@@ -206,8 +215,9 @@ void VChartExpertDataPage::enableButtons()
     EnableWindow(GetDlgItem(page, chartDataGroup), m_groupAvailable);
     EnableWindow(GetDlgItem(page, chartDataCrossTab), m_crossTabAvailable);
     EnableWindow(GetDlgItem(page, chartDataOlap), m_olapAvailable);
-    // Charts of the detail records are not offered here.
-    EnableWindow(GetDlgItem(page, chartDataAdvanced), FALSE);
+    // A chart of an OLAP report reads its grid; a chart of the details is none of its.
+    if ((m_report && m_report->isOlapReport()) || (m_layout == ValueGridKind::olap && m_olapAvailable))
+        EnableWindow(GetDlgItem(page, chartDataAdvanced), FALSE);
 }
 
 void VChartExpertDataPage::updateOk()
@@ -224,6 +234,7 @@ bool VChartExpertDataPage::isComplete() const
     if (!pane || !pane->isComplete())
         return false;
     switch (m_layout) {
+    case ValueGridKind::detail: return true;
     case ValueGridKind::group: return m_groupAvailable;
     case ValueGridKind::crossTab: return m_crossTabAvailable;
     case ValueGridKind::olap: return m_olapAvailable;
@@ -240,6 +251,7 @@ BOOL VChartExpertDataPage::onInitDialog()
     GetWindowRect(GetDlgItem(handle(), chartDataPaneFrame), &place);
     MapWindowPoints(nullptr, handle(), reinterpret_cast<POINT*>(&place), 2);
     for (VAnalysisExpertDataOptionsBase* pane : {static_cast<VAnalysisExpertDataOptionsBase*>(&m_groupPane),
+                                                 static_cast<VAnalysisExpertDataOptionsBase*>(&m_detailPane),
                                                  static_cast<VAnalysisExpertDataOptionsBase*>(&m_crossTabPane),
                                                  static_cast<VAnalysisExpertDataOptionsBase*>(&m_olapPane)})
         if (succeeded(pane->create(handle())))
@@ -376,6 +388,7 @@ void VChartExpertDataPage::endSheet(INT_PTR result)
 int VChartExpertDataPage::getOnChangeOfCount() const
 {
     switch (m_layout) {
+    case ValueGridKind::detail: return m_detailPane.getOnChangeOfCount();
     case ValueGridKind::group: return m_groupPane.dataGroupIndex() != m_groupPane.firstGroupIndex() ? 2 : 1;
     case ValueGridKind::crossTab:
     case ValueGridKind::olap: return m_crossTabPane.isSubdivided() && m_layout == ValueGridKind::crossTab ? 2 : 1;
@@ -385,12 +398,23 @@ int VChartExpertDataPage::getOnChangeOfCount() const
 
 int VChartExpertDataPage::getShownValueCount() const
 {
-    return m_layout == ValueGridKind::detail ? 0 : 1;
+    return m_layout == ValueGridKind::detail ? m_detailPane.getValueCount() : 1;
+}
+
+int VChartExpertDataPage::getAdvancedMode() const
+{
+    return m_layout == ValueGridKind::detail ? static_cast<int>(m_detailPane.mode()) : 0;
+}
+
+std::wstring VChartExpertDataPage::getShownValueName(int index) const
+{
+    return m_layout == ValueGridKind::detail ? m_detailPane.getValueName(index) : std::wstring();
 }
 
 std::wstring VChartExpertDataPage::getOnChangeOfName(int index) const
 {
     switch (m_layout) {
+    case ValueGridKind::detail: return m_detailPane.getOnChangeOfName(index);
     case ValueGridKind::group: return m_groupPane.getGroupFieldName(m_placementLevel + index);
     case ValueGridKind::crossTab: return m_crossTabPane.getOnChangeOfName(index);
     default: return {};
@@ -400,6 +424,7 @@ std::wstring VChartExpertDataPage::getOnChangeOfName(int index) const
 std::wstring VChartExpertDataPage::getValueTitleName() const
 {
     switch (m_layout) {
+    case ValueGridKind::detail: return m_detailPane.getValueName(0);
     case ValueGridKind::group: return m_groupPane.getShownSummaryName();
     case ValueGridKind::crossTab: return m_crossTabPane.getShownSummaryName();
     default: return {};
@@ -408,7 +433,9 @@ std::wstring VChartExpertDataPage::getValueTitleName() const
 
 bool VChartExpertDataPage::allowsColourHighlighting() const
 {
-    return isComplete() && m_layout == ValueGridKind::group;
+    return isComplete() &&
+           (m_layout == ValueGridKind::group ||
+            (m_layout == ValueGridKind::detail && m_detailPane.mode() != AdvancedChartMode::forAllRecords));
 }
 
 ChartTextData VChartExpertDataPage::textData(bool okEnabled) const
@@ -423,6 +450,11 @@ ChartTextData VChartExpertDataPage::textData(bool okEnabled) const
     for (int index = 0; index < getOnChangeOfCount(); ++index)
         data.onChangeOf.push_back(getOnChangeOfName(index));
     data.shownValues = {data.valueTitle};
+    if (m_layout == ValueGridKind::detail) {
+        data.shownValues.clear();
+        for (int index = 0; index < getShownValueCount(); ++index)
+            data.shownValues.push_back(getShownValueName(index));
+    }
     data.placementGroupField = groupName(m_placementLevel);
     return data;
 }

@@ -1,13 +1,13 @@
 // The Data page of the chart expert: the layout of data that feeds the chart (the report's groups, a cross-tab or an
 // OLAP grid, each a pane on the page's frame), the report level where the chart is placed and whether it goes into
 // that level's header or footer. It keeps which layouts the report and the chart's kind allow, and at commit lets the
-// current pane build the chart's new value grid. Charts of the detail records themselves are not offered by this page:
-// its Advanced layout stays disabled.
+// current pane build the chart's new value grid.
 #pragma once
 
 #include "ui/chart-expert/ChartAutoTexts.h"
 #include "ui/chart-expert/ChartExpertSheetLink.h"
 #include "ui/chart-expert/VChartExpertDataCrosstabOptions.h"
+#include "ui/chart-expert/VChartExpertDataDetailOptions.h"
 #include "ui/chart-expert/VChartExpertDataGroupOptions.h"
 #include "ui/chart-expert/VChartExpertDataOlapOptions.h"
 #include "ui/controls/lists/CSOwnerDrawComboBox.h"
@@ -41,8 +41,9 @@ public:
     int getShownValueCount() const;
     std::wstring getOnChangeOfName(int index) const;
     std::wstring getValueTitleName() const;
-    /// The Advanced pane's mode; 0 in every layout of this page.
-    int getAdvancedMode() const { return 0; }
+    /// The Advanced pane's mode while the layout is Advanced, else 0.
+    int getAdvancedMode() const;
+    std::wstring getShownValueName(int index) const;
     bool allowsColourHighlighting() const;
     /// What the Text page makes its titles from.
     ChartTextData textData(bool okEnabled) const;
@@ -84,6 +85,7 @@ private:
     CSOwnerDrawComboBox m_placement;
     bool m_footer = false;
     VChartExpertDataGroupOptions m_groupPane;
+    VChartExpertDataDetailOptions m_detailPane;
     VChartExpertDataCrosstabOptions m_crossTabPane;
     VChartExpertDataOlapOptions m_olapPane;
     RDReportDefinition* m_report = nullptr;

@@ -47,6 +47,11 @@ constexpr SummaryOperationRow otherOperations[] = {
     {Text::nthMostFrequent, Operation::nthMostFrequent, Argument::n},
 };
 
+constexpr SummaryOperationRow countOperations[] = {
+    {Text::count, Operation::count, Argument::none},
+    {Text::distinctCount, Operation::distinctCount, Argument::none},
+};
+
 } // namespace
 
 std::span<const SummaryOperationRow> summaryOperationsFor(ValueType type)
@@ -56,6 +61,13 @@ std::span<const SummaryOperationRow> summaryOperationsFor(ValueType type)
     if (isMemoType(type))
         return memoOperations;
     return otherOperations;
+}
+
+std::span<const SummaryOperationRow> chartSummaryOperationsFor(ValueType type)
+{
+    if (isNumericType(type) || isMemoType(type))
+        return summaryOperationsFor(type);
+    return countOperations;
 }
 
 SummaryOperation defaultSummaryOperation(ValueType type)

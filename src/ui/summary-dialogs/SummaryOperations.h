@@ -25,6 +25,8 @@ struct SummaryOperationRow
 /// The operations of a field of the type, and first among them the one chosen when the current one is not offered.
 std::span<const SummaryOperationRow> summaryOperationsFor(ValueType type);
 SummaryOperation defaultSummaryOperation(ValueType type);
+/// As `summaryOperationsFor`, for a chart's value: a field that is not a number is only counted.
+std::span<const SummaryOperationRow> chartSummaryOperationsFor(ValueType type);
 SummaryArgument argumentOf(SummaryOperation operation);
 
 /// The least and the most N (or P) of an operation that takes one.

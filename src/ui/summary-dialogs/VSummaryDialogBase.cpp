@@ -155,9 +155,9 @@ void VSummaryDialogBase::fillOperations()
     ComboBox_ResetContent(combo);
     if (m_choices.summarized) {
         const ValueType type = m_choices.summarized->getValueType();
-        const std::span<const SummaryOperationRow> rows = summaryOperationsFor(type);
+        const std::span<const SummaryOperationRow> rows = offeredOperations(type);
         if (std::ranges::find(rows, m_choices.operation, &SummaryOperationRow::operation) == rows.end())
-            m_choices.operation = defaultSummaryOperation(type);
+            m_choices.operation = rows.front().operation;
         for (const SummaryOperationRow& row : rows) {
             const int item = ComboBox_AddString(combo, loadString(row.text).c_str());
             ComboBox_SetItemData(combo, item, static_cast<LPARAM>(row.operation));
@@ -202,6 +202,11 @@ void VSummaryDialogBase::applyParameterRule()
     }
     if (parameter)
         SetDlgItemInt(dialog, summaryParameter, static_cast<UINT>(m_choices.parameter), FALSE);
+}
+
+std::span<const SummaryOperationRow> VSummaryDialogBase::offeredOperations(ValueType type) const
+{
+    return summaryOperationsFor(type);
 }
 
 bool VSummaryDialogBase::canShowAsPercentage()

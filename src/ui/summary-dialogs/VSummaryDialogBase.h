@@ -8,9 +8,11 @@
 
 #include "fields/FieldList.h"
 #include "fields/SummaryOperation.h"
+#include "fields/ValueType.h"
 #include "ui/controls/lists/VReportFieldsComboBox.h"
 #include "ui/dialogs/CSDialog.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,8 @@ class RDReportDefinition;
 } // namespace zentyr
 
 namespace zentyr::ui {
+
+struct SummaryOperationRow;
 
 /// The choices of a summary dialog.
 struct SummaryChoices
@@ -55,6 +59,8 @@ protected:
     virtual void onControlChanged(int id, int code);
     /// Whether the field may be summarized here; all may, unless a variant says otherwise.
     virtual bool offersField(const RDFieldDefinition&) const { return true; }
+    /// The operations offered for a field of the type, the one chosen when the current one is not offered first.
+    virtual std::span<const SummaryOperationRow> offeredOperations(ValueType type) const;
 
     void updatePercentageControls();
     void clearPercentage();

@@ -1,0 +1,601 @@
+#include "ui/chart-expert/VChartExpertDataDetailOptions.h"
+
+#include "fields/RDFieldDefinition.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "model/RDReportDefinition.h"
+#include "model/areas/AreaMessages.h"
+#include "support/NotBuiltYet.h"
+#include "support/errors/ErrorChain.h"
+#include "support/strings/StringTable.h"
+#include "ui/chart-expert/ChartExpertIds.h"
+#include "ui/chart-expert/ChartExpertMessages.h"
+#include "ui/controls/tree/TreeMessages.h"
+#include "ui/controls/values/VBrowseDataDialog.h"
+#include "ui/dialogs/ControlState.h"
+#include "ui/group-expert/VGroupOptionsSheet.h"
+#include "ui/summary-dialogs/VChartSummaryDialog.h"
+
+#include <windowsx.h>
+
+namespace zentyr::ui {
+namespace {
+
+using Mode = AdvancedChartMode;
+
+bool isDateOrTime(const RDFieldDefinition& field)
+{
+    return isDateOrTimeType(field.getValueType());
+}
+
+/// A value whose records are shown one by one keeps its own value: a number, a date or a time.
+bool canShowUnsummarized(const RDFieldDefinition& field)
+{
+    return field.isNumericType() || isDateOrTime(field);
+}
+
+/// A value that the chart cannot total while reading the records is shown as each record has it.
+bool startsUnsummarized(const RDFieldDefinition& field)
+{
+    return field.isRunningTotalField() || (field.isFormulaFieldBase() && !field.isEvaluatedWhileReadingRecords());
+}
+
+StringId directionLetter(SortDirection direction)
+{
+    switch (direction) {
+    case SortDirection::descending: return AreaText::descendingLetter;
+    case SortDirection::original: return AreaText::originalLetter;
+    case SortDirection::specified: return AreaText::specifiedLetter;
+    default: return AreaText::ascendingLetter;
+    }
+}
+
+int selectionCount(HWND list)
+{
+    return static_cast<int>(SendMessageW(list, LB_GETSELCOUNT, 0, 0));
+}
+
+} // namespace
+
+VChartExpertDataDetailOptions::VChartExpertDataDetailOptions(ChartDataPaneOwner* owner)
+    : VAnalysisExpertDataOptionsBase(chartAdvancedPaneTemplate, owner)
+{}
+
+bool VChartExpertDataDetailOptions::offersField(const RDFieldDefinition& field)
+{
+    return isChartSummarizable(field);
+}
+
+namespace {
+
+/// Copies the values, their options, the conditions and the orders by the values into an empty grid: each value a new
+/// summary of the grid's own, and each order re-pointed at the copy of its value.
+void copyDetailGrid(const RDDetailValueGridDefinition& from, RDDetailValueGridDefinition& to)
+{
+    std::vector<std::pair<const RDFieldDefinition*, RDFieldDefinition*>> copies;
+    for (std::size_t at = 0; at < from.getSummaryCount(); ++at) {
+        const auto* summary = dynamic_cast<const RDSummaryFieldDefinitionBase*>(from.getSummaryField(at));
+        if (!summary || !summary->getSummarizedField())
+            break;
+        if (failed(to.addSummaryOf(*summary->getSummarizedField(), summary->getOperation())))
+            break;
+        auto* made = dynamic_cast<RDSummaryFieldDefinition*>(to.getSummaryField(to.getSummaryCount() - 1));
+        made->setSecondSummarizedField(summary->getSecondSummarizedField());
+        made->setOperationParameter(summary->getOperationParameter());
+        made->setPercentage(summary->isPercentageFlagSet(), summary->getPercentageLevel());
+        ignoreStatus(made->refresh());
+        to.setSummaryFlag(at, at < from.getSummaryFlagCount() ? from.getSummaryFlag(at) : 0);
+        copies.emplace_back(summary, made);
+    }
+    for (std::size_t at = 0; at < from.getConditionCount() && at < VChartExpertDataDetailOptions::onChangeOfLimit; ++at)
+        if (failed(to.addCondition(from.getCondition(at))))
+            break;
+    const auto copySorts = [&](const auto& sorts, bool first) {
+        for (const auto& sort : sorts)
+            for (const auto& [summary, copy] : copies)
+                if (sort->getField() == summary) {
+                    auto made = std::make_unique<RDSortField>(copy, sort->getDirection());
+                    first ? to.addFirstConditionSortField(std::move(made))
+                          : to.addSecondConditionSortField(std::move(made));
+                }
+    };
+    copySorts(from.getFirstConditionSortFields(), true);
+    copySorts(from.getSecondConditionSortFields(), false);
+}
+
+} // namespace
+
+void VChartExpertDataDetailOptions::initialise(const RDValueGridDefinitionBase* existing, RDReportDefinition* report)
+{
+    setContext(report, existing);
+    m_grid = std::make_unique<RDDetailValueGridDefinition>(report);
+    m_mode = Mode::onChangeOf;
+    const auto* detail = dynamic_cast<const RDDetailValueGridDefinition*>(existing);
+    if (!detail)
+        return;
+    m_placementLevel = detail->getLevel();
+    copyDetailGrid(*detail, *m_grid);
+    if (detail->getForEachRecord()) {
+        m_mode = Mode::forEachRecord;
+        m_grid->setLabelField(detail->getLabelField());
+    } else if (detail->getConditionCount() == 0) {
+        m_mode = Mode::forAllRecords;
+    }
+}
+
+RDSummaryFieldDefinition* VChartExpertDataDetailOptions::valueAt(int index) const
+{
+    return index >= 0 && index < getValueCount()
+               ? dynamic_cast<RDSummaryFieldDefinition*>(m_grid->getSummaryField(static_cast<std::size_t>(index)))
+               : nullptr;
+}
+
+RDFieldDefinition* VChartExpertDataDetailOptions::sourceOf(int index) const
+{
+    const RDSummaryFieldDefinition* value = valueAt(index);
+    return value ? value->getSummarizedField() : nullptr;
+}
+
+int VChartExpertDataDetailOptions::getValueCount() const
+{
+    return m_grid ? static_cast<int>(m_grid->getSummaryCount()) : 0;
+}
+
+bool VChartExpertDataDetailOptions::isUnsummarized(int index) const
+{
+    if (m_mode == Mode::forAllRecords)
+        return false;
+    return m_mode == Mode::forEachRecord || m_grid->getSummaryFlag(static_cast<std::size_t>(index)) != 0;
+}
+
+std::wstring VChartExpertDataDetailOptions::getValueName(int index) const
+{
+    const RDSummaryFieldDefinition* value = valueAt(index);
+    if (!value)
+        return {};
+    if (!isUnsummarized(index))
+        return value->getDisplayName();
+    const RDFieldDefinition* source = value->getSummarizedField();
+    return source && canShowUnsummarized(*source) ? source->getDisplayName() : std::wstring();
+}
+
+std::wstring VChartExpertDataDetailOptions::valueEntry(int index) const
+{
+    return getValueName(index);
+}
+
+int VChartExpertDataDetailOptions::getOnChangeOfCount() const
+{
+    if (!m_grid)
+        return 0;
+    switch (m_mode) {
+    case Mode::onChangeOf: return static_cast<int>(m_grid->getConditionCount());
+    case Mode::forEachRecord: return m_grid->getLabelField() ? 1 : 0;
+    default: return 0;
+    }
+}
+
+std::wstring VChartExpertDataDetailOptions::getOnChangeOfName(int index) const
+{
+    if (m_mode == Mode::forEachRecord)
+        return index == 0 && m_grid->getLabelField() ? m_grid->getLabelField()->getDisplayName() : std::wstring();
+    const RDFieldDefinition* field = index >= 0 && index < getOnChangeOfCount()
+                                         ? m_grid->getConditionField(static_cast<std::size_t>(index))
+                                         : nullptr;
+    return field ? field->getDisplayName() : std::wstring();
+}
+
+std::wstring VChartExpertDataDetailOptions::conditionEntry(int index) const
+{
+    return getOnChangeOfName(index) + L" - " +
+           loadString(directionLetter(m_grid->getCondition(static_cast<std::size_t>(index)).getSortDirection()));
+}
+
+bool VChartExpertDataDetailOptions::isComplete() const
+{
+    return getValueCount() > 0 && (m_mode != Mode::onChangeOf || m_grid->getConditionCount() > 0);
+}
+
+Status VChartExpertDataDetailOptions::buildDefinition(std::unique_ptr<RDValueGridDefinitionBase>& definition)
+{
+    if (!isComplete())
+        return Status::notSupported;
+    // The sheet asks for the chart's values while the pane is still open (its colour rules are checked against
+    // them), so each call builds a grid of its own and the pane keeps editing its working one.
+    auto built = std::make_unique<RDDetailValueGridDefinition>(m_report);
+    copyDetailGrid(*m_grid, *built);
+    if (m_mode == Mode::forEachRecord) {
+        built->setForEachRecord(true);
+        built->setLabelField(m_grid->getLabelField());
+    }
+    // A value's share of a group's total is taken at one of the chart's own groups.
+    const int lastLevel = std::max(getOnChangeOfCount() - 1, 0);
+    for (std::size_t at = 0; at < built->getSummaryCount(); ++at)
+        if (auto* value = dynamic_cast<RDSummaryFieldDefinitionBase*>(built->getSummaryField(at));
+            value && value->isPercentageFlagSet())
+            value->setPercentage(true,
+                                 static_cast<std::int16_t>(std::min<int>(value->getPercentageLevel(), lastLevel)));
+    definition = std::move(built);
+    return Status::ok;
+}
+
+// The window
+
+BOOL VChartExpertDataDetailOptions::onInitDialog()
+{
+    const BOOL result = VAnalysisExpertDataOptionsBase::onInitDialog();
+    HWND pane = handle();
+    if (!m_grid)
+        m_grid = std::make_unique<RDDetailValueGridDefinition>(m_report);
+    if (m_report) {
+        m_builder = std::make_unique<VFieldTreeBuilder>(
+            *m_report, FieldListOptions{.includeMemoAndBlob = false, .includeUnusedFormulas = true});
+        m_builder->setFilter([](const FieldListItem& item) { return !item.field || offersField(*item.field); });
+        m_tree = std::make_unique<VLazyTreeCtrl>(*m_builder);
+        const DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES |
+                            TVS_LINESATROOT | TVS_SHOWSELALWAYS;
+        if (const Status made =
+                m_tree->createInPlaceOf(chartAdvancedFieldsPlace, style, pane, chartAdvancedFields, false);
+            failed(made)) {
+            ignoreStatus(showError(made, pane));
+            m_tree.reset();
+        }
+    }
+    HWND modes = GetDlgItem(pane, chartAdvancedMode);
+    for (const StringId text :
+         {ChartDataText::onChangeOfMode, ChartDataText::forEachRecordMode, ChartDataText::forAllRecordsMode})
+        ComboBox_AddString(modes, loadString(text).c_str());
+    ComboBox_SetCurSel(modes, static_cast<int>(m_mode));
+    fillValues();
+    fillOnChangeOf();
+    updateButtons();
+    return result;
+}
+
+void VChartExpertDataDetailOptions::fillValues()
+{
+    HWND list = GetDlgItem(handle(), chartAdvancedValues);
+    ListBox_ResetContent(list);
+    for (int at = 0; at < getValueCount(); ++at)
+        ListBox_AddString(list, valueEntry(at).c_str());
+    m_currentValue = -1;
+}
+
+void VChartExpertDataDetailOptions::fillOnChangeOf()
+{
+    HWND list = GetDlgItem(handle(), chartAdvancedOnChangeOf);
+    ListBox_ResetContent(list);
+    if (m_mode == Mode::forEachRecord) {
+        if (m_grid->getLabelField())
+            ListBox_AddString(list, m_grid->getLabelField()->getDisplayName().c_str());
+        return;
+    }
+    if (m_mode == Mode::onChangeOf)
+        for (int at = 0; at < getOnChangeOfCount(); ++at)
+            ListBox_AddString(list, conditionEntry(at).c_str());
+}
+
+std::vector<int> VChartExpertDataDetailOptions::selectedEntries(int listId) const
+{
+    HWND list = GetDlgItem(handle(), listId);
+    std::vector<int> chosen(static_cast<std::size_t>(std::max(selectionCount(list), 0)));
+    if (!chosen.empty())
+        SendMessageW(list, LB_GETSELITEMS, chosen.size(), reinterpret_cast<LPARAM>(chosen.data()));
+    return chosen;
+}
+
+RDFieldDefinition* VChartExpertDataDetailOptions::treeField() const
+{
+    if (!m_tree || !m_tree->getSelectedItem())
+        return nullptr;
+    RDFieldDefinition* field = nullptr;
+    const FieldTreeNode* node = VFieldTreeBuilder::nodeOf(*m_tree, m_tree->getSelectedItem());
+    if (!node || !node->carriesField() || failed(m_builder->fieldOf(node, field)))
+        return nullptr;
+    return field;
+}
+
+void VChartExpertDataDetailOptions::updateButtons()
+{
+    HWND pane = handle();
+    if (!pane)
+        return;
+    const RDFieldDefinition* field = treeField();
+    const bool treeChosen = m_tree && m_tree->getSelectedItem();
+    const RDFieldDefinition* current = sourceOf(m_currentValue);
+    const std::vector<int> values = selectedEntries(chartAdvancedValues);
+    const std::vector<int> conditions = selectedEntries(chartAdvancedOnChangeOf);
+
+    enable(pane, chartAdvancedDontSummarize,
+           current && current->isNumericType() && !current->isDatabaseField() && !current->isRunningTotalField() &&
+               m_mode == Mode::onChangeOf);
+    enable(pane, chartAdvancedSetSummary,
+           values.size() == 1 && m_mode != Mode::forEachRecord &&
+               m_grid->getSummaryFlag(static_cast<std::size_t>(values.front())) == 0);
+    enable(pane, chartAdvancedRemoveAllValues, getValueCount() > 0);
+    enable(pane, chartAdvancedRemoveValue, !values.empty());
+    enable(pane, chartAdvancedAddOnChangeOf,
+           m_mode != Mode::forAllRecords && treeChosen && field && !field->isSummaryField() &&
+               !field->isRunningTotalField());
+    bool valueFits = field != nullptr;
+    if (field && m_mode == Mode::forEachRecord)
+        valueFits = canShowUnsummarized(*field);
+    else if (field && m_mode == Mode::forAllRecords)
+        valueFits = !field->isRunningTotalField();
+    enable(pane, chartAdvancedAddValue, treeChosen && valueFits);
+
+    const RDFieldDefinition* browsed = field;
+    if (conditions.size() == 1)
+        browsed = m_mode == Mode::forEachRecord
+                      ? m_grid->getLabelField()
+                      : m_grid->getConditionField(static_cast<std::size_t>(conditions.front()));
+    enable(pane, chartAdvancedBrowse, browsed && browsed->isDatabaseField());
+    enable(pane, chartAdvancedRemoveOnChangeOf, !conditions.empty());
+    const bool oneCondition = conditions.size() == 1 && m_mode == Mode::onChangeOf;
+    enable(pane, chartAdvancedOrder, oneCondition);
+    enable(pane, chartAdvancedTopN, oneCondition && getValueCount() > 0);
+}
+
+void VChartExpertDataDetailOptions::contentChanged()
+{
+    updateButtons();
+    updateSheetOk();
+}
+
+void VChartExpertDataDetailOptions::addValue()
+{
+    RDFieldDefinition* field = treeField();
+    if (!field)
+        return;
+    RDFieldDefinition* source = field;
+    SummaryOperation operation = field->isNumericType() ? SummaryOperation::sum : SummaryOperation::count;
+    const RDSummaryFieldDefinitionBase* given = nullptr;
+    if (field->isSummaryField()) {
+        given = dynamic_cast<const RDSummaryFieldDefinitionBase*>(field);
+        if (!given || !given->getSummarizedField())
+            return;
+        source = given->getSummarizedField();
+        operation = given->getOperation();
+    }
+    if (const Status made = m_grid->addSummaryOf(*source, operation); failed(made)) {
+        ignoreStatus(showError(made, handle()));
+        return;
+    }
+    const int at = getValueCount() - 1;
+    if (given) {
+        valueAt(at)->setSecondSummarizedField(given->getSecondSummarizedField());
+        valueAt(at)->setOperationParameter(given->getOperationParameter());
+        ignoreStatus(valueAt(at)->refresh());
+    }
+    const bool unsummarized = startsUnsummarized(*source);
+    m_grid->setSummaryFlag(static_cast<std::size_t>(at), unsummarized ? 1 : 0);
+    ListBox_AddString(GetDlgItem(handle(), chartAdvancedValues), valueEntry(at).c_str());
+    check(handle(), chartAdvancedDontSummarize, unsummarized);
+    contentChanged();
+}
+
+void VChartExpertDataDetailOptions::removeValue(int index)
+{
+    m_grid->removeSummaryField(static_cast<std::int16_t>(index));
+}
+
+void VChartExpertDataDetailOptions::removeSelectedValues()
+{
+    std::vector<int> chosen = selectedEntries(chartAdvancedValues);
+    std::ranges::sort(chosen, std::greater<>());
+    for (const int at : chosen)
+        removeValue(at);
+    fillValues();
+    contentChanged();
+}
+
+void VChartExpertDataDetailOptions::removeAllValues()
+{
+    m_grid->clearSummaryFields();
+    fillValues();
+    contentChanged();
+}
+
+void VChartExpertDataDetailOptions::addOnChangeOf()
+{
+    RDFieldDefinition* field = treeField();
+    if (!field)
+        return;
+    if (m_mode == Mode::forEachRecord) {
+        m_grid->setLabelField(field);
+    } else if (m_mode == Mode::onChangeOf) {
+        const std::size_t count = m_grid->getConditionCount();
+        for (std::size_t at = 0; at < count; ++at)
+            if (m_grid->getConditionField(at) == field)
+                return;
+        const RDGroupOptions options(field);
+        const Status added =
+            count < onChangeOfLimit ? m_grid->addCondition(options) : m_grid->replaceCondition(count - 1, options);
+        if (failed(added)) {
+            ignoreStatus(showError(added, handle()));
+            return;
+        }
+    }
+    fillOnChangeOf();
+    contentChanged();
+}
+
+void VChartExpertDataDetailOptions::removeSelectedOnChangeOf()
+{
+    if (m_mode == Mode::forEachRecord) {
+        m_grid->setLabelField(nullptr);
+    } else {
+        std::vector<int> chosen = selectedEntries(chartAdvancedOnChangeOf);
+        std::ranges::sort(chosen, std::greater<>());
+        for (const int at : chosen)
+            m_grid->removeCondition(static_cast<std::size_t>(at));
+    }
+    fillOnChangeOf();
+    contentChanged();
+}
+
+void VChartExpertDataDetailOptions::modeChosen()
+{
+    const int chosen = ComboBox_GetCurSel(GetDlgItem(handle(), chartAdvancedMode));
+    if (chosen < 0 || chosen == static_cast<int>(m_mode))
+        return;
+    m_mode = static_cast<Mode>(chosen);
+    if (m_mode != Mode::forEachRecord)
+        m_grid->setLabelField(nullptr);
+    if (m_mode != Mode::onChangeOf) {
+        m_grid->deleteAllConditions();
+        for (int at = getValueCount() - 1; at >= 0; --at) {
+            const RDFieldDefinition* source = sourceOf(at);
+            if (!source || (m_mode == Mode::forEachRecord && !canShowUnsummarized(*source)) ||
+                (m_mode == Mode::forAllRecords && source->isRunningTotalField()))
+                removeValue(at);
+        }
+    }
+    if (m_mode == Mode::forAllRecords) {
+        for (int at = 0; at < getValueCount(); ++at)
+            m_grid->setSummaryFlag(static_cast<std::size_t>(at), 0);
+        check(handle(), chartAdvancedDontSummarize, false);
+    }
+    fillValues();
+    fillOnChangeOf();
+    contentChanged();
+}
+
+void VChartExpertDataDetailOptions::dontSummarizeClicked()
+{
+    if (m_currentValue < 0)
+        return;
+    m_grid->setSummaryFlag(static_cast<std::size_t>(m_currentValue),
+                           isChecked(handle(), chartAdvancedDontSummarize) ? 1 : 0);
+    rewriteValueEntry(m_currentValue);
+}
+
+void VChartExpertDataDetailOptions::rewriteValueEntry(int index)
+{
+    HWND list = GetDlgItem(handle(), chartAdvancedValues);
+    ListBox_DeleteString(list, index);
+    ListBox_InsertString(list, index, valueEntry(index).c_str());
+    ListBox_SetSel(list, TRUE, index);
+    contentChanged();
+}
+
+void VChartExpertDataDetailOptions::setSummaryOperation()
+{
+    const std::vector<int> chosen = selectedEntries(chartAdvancedValues);
+    if (chosen.size() != 1 || !m_report)
+        return;
+    const int at = chosen.front();
+    RDSummaryFieldDefinition* value = valueAt(at);
+    if (!value)
+        return;
+    const std::wstring group = m_grid->getConditionCount() == 2 ? getOnChangeOfName(0) : std::wstring();
+    const RDFieldDefinition* before = value->getSummarizedField();
+    if (!runChartSummaryDialog(handle(), *m_report, *value, isComplete() && m_mode != Mode::forAllRecords, group))
+        return;
+    // Sorts by the value's groups are sorts by the summary it was.
+    if (value->getSummarizedField() != before)
+        m_grid->setSummaryField(static_cast<std::size_t>(at), value);
+    rewriteValueEntry(at);
+}
+
+void VChartExpertDataDetailOptions::chooseOrder()
+{
+    const std::vector<int> chosen = selectedEntries(chartAdvancedOnChangeOf);
+    if (chosen.size() != 1 || m_mode != Mode::onChangeOf || !m_report)
+        return;
+    const auto at = static_cast<std::size_t>(chosen.front());
+    RDGroupOptions options(m_grid->getCondition(at));
+    if (const Status shown = runChartSortOrderSheet(handle(), *m_report, options); failed(shown)) {
+        if (shown != Status::userCancelled)
+            ignoreStatus(showError(shown, handle()));
+        return;
+    }
+    if (const Status replaced = m_grid->replaceCondition(at, options); failed(replaced)) {
+        ignoreStatus(showError(replaced, handle()));
+        return;
+    }
+    fillOnChangeOf();
+    ListBox_SetSel(GetDlgItem(handle(), chartAdvancedOnChangeOf), TRUE, static_cast<int>(at));
+    contentChanged();
+}
+
+void VChartExpertDataDetailOptions::browse()
+{
+    const std::vector<int> chosen = selectedEntries(chartAdvancedOnChangeOf);
+    const RDFieldDefinition* field = treeField();
+    if (chosen.size() == 1)
+        field = m_mode == Mode::forEachRecord ? m_grid->getLabelField()
+                                              : m_grid->getConditionField(static_cast<std::size_t>(chosen.front()));
+    if (field && m_report && m_report->getFieldManager())
+        browseFieldData(handle(), *m_report->getFieldManager(), *field, nullptr);
+}
+
+void VChartExpertDataDetailOptions::valueSelected()
+{
+    HWND pane = handle();
+    ListBox_SetSel(GetDlgItem(pane, chartAdvancedOnChangeOf), FALSE, -1);
+    const std::vector<int> chosen = selectedEntries(chartAdvancedValues);
+    m_currentValue = chosen.size() == 1 ? chosen.front() : -1;
+    if (m_currentValue >= 0 && m_mode == Mode::onChangeOf)
+        check(pane, chartAdvancedDontSummarize, m_grid->getSummaryFlag(static_cast<std::size_t>(m_currentValue)) != 0);
+    updateButtons();
+}
+
+void VChartExpertDataDetailOptions::onChangeOfSelected()
+{
+    ListBox_SetSel(GetDlgItem(handle(), chartAdvancedValues), FALSE, -1);
+    m_currentValue = -1;
+    updateButtons();
+}
+
+void VChartExpertDataDetailOptions::treeSelected()
+{
+    ListBox_SetSel(GetDlgItem(handle(), chartAdvancedValues), FALSE, -1);
+    ListBox_SetSel(GetDlgItem(handle(), chartAdvancedOnChangeOf), FALSE, -1);
+    m_currentValue = -1;
+    updateButtons();
+}
+
+bool VChartExpertDataDetailOptions::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    if (message == code(TreeMessage::selChanged) && static_cast<int>(wParam) == chartAdvancedFields) {
+        treeSelected();
+        result = 0;
+        return true;
+    }
+    if (message == WM_COMMAND) {
+        const int id = LOWORD(wParam), notification = HIWORD(wParam);
+        bool handled = true;
+        if (notification == BN_CLICKED) {
+            switch (id) {
+            case chartAdvancedRemoveAllValues: removeAllValues(); break;
+            case chartAdvancedRemoveValue: removeSelectedValues(); break;
+            case chartAdvancedAddValue: addValue(); break;
+            case chartAdvancedAddOnChangeOf: addOnChangeOf(); break;
+            case chartAdvancedSetSummary: setSummaryOperation(); break;
+            case chartAdvancedDontSummarize: dontSummarizeClicked(); break;
+            case chartAdvancedRemoveOnChangeOf: removeSelectedOnChangeOf(); break;
+            case chartAdvancedBrowse: browse(); break;
+            case chartAdvancedOrder: chooseOrder(); break;
+            case chartAdvancedTopN:
+                ignoreStatus(showError(notBuiltYet("the Group Sort Expert over a chart's own groups"), handle()));
+                break;
+            default: handled = false;
+            }
+        } else if (notification == LBN_SELCHANGE && id == chartAdvancedValues) {
+            valueSelected();
+        } else if (notification == LBN_SELCHANGE && id == chartAdvancedOnChangeOf) {
+            onChangeOfSelected();
+        } else if (notification == CBN_SELCHANGE && id == chartAdvancedMode) {
+            modeChosen();
+        } else {
+            handled = false;
+        }
+        if (handled) {
+            result = 0;
+            return true;
+        }
+    }
+    return VAnalysisExpertDataOptionsBase::handleMessage(message, wParam, lParam, result);
+}
+
+} // namespace zentyr::ui

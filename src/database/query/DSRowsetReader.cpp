@@ -17,12 +17,14 @@ namespace {
 
 constexpr std::uint8_t longTextMark[] = {0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
 
+/// The bytes written: none where the value does not fit.
 template <typename Scalar>
-bool storeIf(bool fits, std::byte* place, const Scalar& value)
+std::size_t storeIf(bool fits, std::byte* place, const Scalar& value)
 {
-    if (fits)
-        std::memcpy(place, &value, sizeof value);
-    return fits;
+    if (!fits)
+        return 0;
+    std::memcpy(place, &value, sizeof value);
+    return sizeof value;
 }
 
 /// At most `units` of the text, without half of a character that takes two.
@@ -36,22 +38,23 @@ std::wstring_view cutToWholeCharacters(std::wstring_view text, std::size_t units
     return text;
 }
 
-/// The place has been cleared, as far as longestTextInRecord.
-void storeText(std::wstring_view text, const RecordFieldEntry& entry, std::byte* place,
-               std::vector<LongTextValue>* longTexts)
+/// Writes the text and its terminator, or the mark of a text beside the record; the bytes written from `place`.
+std::size_t storeText(std::wstring_view text, const RecordFieldEntry& entry, std::byte* place,
+                      std::vector<LongTextValue>* longTexts)
 {
     const std::size_t room = entry.length / sizeof(wchar_t);
     if (room == 0)
-        return;
+        return 0;
     text = trimRight(cutToWholeCharacters(text, room - 1));
     const std::size_t size = text.size() * sizeof(wchar_t);
     if (longTexts && size + sizeof(wchar_t) > longestTextInRecord) {
         longTexts->push_back({entry.field, entry.offset, std::wstring(text)});
         std::memcpy(place, longTextMark, sizeof longTextMark);
-        return;
+        return sizeof longTextMark;
     }
     copyRecordBytes(place, text.data(), size);
     std::memset(place + size, 0, sizeof(wchar_t));
+    return size + sizeof(wchar_t);
 }
 
 } // namespace
@@ -95,13 +98,16 @@ Status DSRowsetReader::moveNext()
 }
 
 Status DSRowsetReader::readRowIntoRecord(std::span<const RecordFieldEntry> entries, std::byte* record,
-                                         std::vector<LongTextValue>* longTexts, bool isCleared) const
+                                         std::vector<LongTextValue>* longTexts,
+                                         std::span<std::uint32_t> writtenBytes) const
 {
     const std::span<const QECell> row = m_rowset->row();
     if (row.empty())
         return reportError(Status::notSupported);
 
-    for (const RecordFieldEntry& entry : entries) {
+    const bool knowsBlock = !writtenBytes.empty();
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        const RecordFieldEntry& entry = entries[index];
         if (!entry.field)
             continue;
         const QECell* cell = entry.column < 0 || row[entry.column].isNull() ? nullptr : &row[entry.column];
@@ -112,20 +118,31 @@ Status DSRowsetReader::readRowIntoRecord(std::span<const RecordFieldEntry> entri
             continue;
 
         std::byte* place = record + entry.offset;
-        if (!isCleared)
-            std::memset(place, 0, std::min(entry.length, longestTextInRecord));
-        if (!cell)
-            continue;
-        if (entry.type == ValueType::string && cell->kind == QECellKind::text)
-            storeText(cell->text, entry, place, longTexts);
-        else if (!storeScalar(*cell, entry.type, place))
-            RETURN_IF_ERROR(storeConverted(*cell, entry, place, longTexts));
+        const std::size_t width = std::min(entry.length, longestTextInRecord);
+        // What may not be zero in the place before this value is written: a value leaves to be zeroed only what the
+        // one before it wrote past its own bytes.
+        const std::size_t before = std::min(knowsBlock ? std::size_t{writtenBytes[index]} : width, width);
+        std::size_t written = 0;
+        if (cell && entry.type == ValueType::string && cell->kind == QECellKind::text) {
+            written = storeText(cell->text, entry, place, longTexts);
+        } else if (cell) {
+            written = storeScalar(*cell, entry.type, place);
+            if (written == 0) {
+                std::memset(place, 0, before);
+                RETURN_IF_ERROR(storeConverted(*cell, entry, place, longTexts));
+                written = width;
+            }
+        }
+        if (before > written)
+            std::memset(place + written, 0, before - written);
+        if (knowsBlock)
+            writtenBytes[index] = static_cast<std::uint32_t>(written);
     }
     return Status::ok;
 }
 
-/// False when the cell is of another kind than the field expects.
-bool DSRowsetReader::storeScalar(const QECell& cell, ValueType type, std::byte* place) const
+/// The bytes written; none when the cell is of another kind than the field expects.
+std::size_t DSRowsetReader::storeScalar(const QECell& cell, ValueType type, std::byte* place) const
 {
     using enum QECellKind;
     const bool isInteger = cell.kind == integer;
@@ -143,7 +160,7 @@ bool DSRowsetReader::storeScalar(const QECell& cell, ValueType type, std::byte* 
     case ValueType::time: return storeIf(cell.kind == time || cell.kind == dateTime, place, cell.second);
     case ValueType::dateTime:
         return storeIf(cell.kind == dateTime, place, DateTime{cell.day - m_yearShift, cell.second});
-    default: return false;
+    default: return 0;
     }
 }
 

@@ -62,9 +62,12 @@ public:
     std::int64_t getRowCount() const { return std::max<std::int64_t>(m_rowset->rowCount(), 0); }
 
     /// Memos and BLOBs only get their bits. Without `longTexts` the record must have room for each field's whole
-    /// length. A record that `isCleared`, all of its bytes zero, is not cleared again field by field.
+    /// length. Each field's place is zeroed before its value is written, unless `writtenBytes` (one for each entry)
+    /// says how many bytes from each place are not zero, the rest of its room being zero, as the bytes of the row
+    /// last read into the same record, or 0 for a zeroed record: then only those bytes that the new value does not
+    /// write are zeroed, and the counts are those of the new row.
     Status readRowIntoRecord(std::span<const RecordFieldEntry> entries, std::byte* record,
-                             std::vector<LongTextValue>* longTexts, bool isCleared = false) const;
+                             std::vector<LongTextValue>* longTexts, std::span<std::uint32_t> writtenBytes = {}) const;
     /// Of the current row, without trailing blanks; nothing for null.
     std::optional<std::wstring> readTextColumn(const RecordFieldEntry& entry) const;
     /// No memory for a null or an empty value.
@@ -72,7 +75,7 @@ public:
 
 private:
     const QECell* findCell(const RecordFieldEntry& entry) const;
-    bool storeScalar(const QECell& cell, ValueType type, std::byte* place) const;
+    std::size_t storeScalar(const QECell& cell, ValueType type, std::byte* place) const;
     Status storeConverted(const QECell& cell, const RecordFieldEntry& entry, std::byte* place,
                           std::vector<LongTextValue>* longTexts) const;
 

@@ -7,6 +7,7 @@
 #include "records/buffers/DSRecordSlotCounts.h"
 #include "support/buffers/RecordBytes.h"
 
+#include <atomic>
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -103,6 +104,12 @@ void writeLongValueMarker(void* slotBytes)
 
 DSRecordValues::~DSRecordValues() = default;
 
+std::uint64_t DSRecordValues::nextSerial()
+{
+    static std::atomic<std::uint64_t> serial{0};
+    return ++serial;
+}
+
 void DSRecordValues::release()
 {
     if (--m_referenceCount == 0)
@@ -134,6 +141,7 @@ void DSRecordValues::setStoredBlock(StoredBlock which, std::vector<std::uint8_t>
 {
     // Short values point into the block that they were read from.
     releaseValueArrays();
+    noteBlockChange(which);
     storedBlock(which) = std::move(block);
 }
 
@@ -148,13 +156,14 @@ std::span<std::uint8_t> DSRecordValues::storedBlockToFill(StoredBlock which, std
 {
     std::vector<std::uint8_t>& block = storedBlock(which);
     std::vector<std::uint8_t>& room = which == StoredBlock::formulas ? m_formulaRoom : m_valueRoom;
+    noteBlockChange(which);
     if (block.empty() && !room.empty())
         block.swap(room);
     if (block.size() != length) {
         forgetLentValues();
         block.assign(length, 0);
     } else {
-        std::ranges::fill(m_states, ValueState::notLookedUp);
+        forgetStates();
     }
     return block;
 }
@@ -162,6 +171,7 @@ std::span<std::uint8_t> DSRecordValues::storedBlockToFill(StoredBlock which, std
 void DSRecordValues::zeroStoredBlockFrom(StoredBlock which, std::size_t offset)
 {
     std::vector<std::uint8_t>& block = storedBlock(which);
+    noteBlockChange(which);
     if (offset < block.size())
         std::fill(block.begin() + static_cast<std::ptrdiff_t>(offset), block.end(), 0);
 }
@@ -169,6 +179,7 @@ void DSRecordValues::zeroStoredBlockFrom(StoredBlock which, std::size_t offset)
 void DSRecordValues::returnStoredBlocks()
 {
     releaseValueArrays();
+    noteBlockChange(StoredBlock::values);
     if (!m_source)
         return;
     for (auto* block : {&m_valueBlock, &m_formulaBlock}) {
@@ -332,6 +343,7 @@ Status DSRecordValues::getStoredValue(RDFieldDefinition& field, const DSFieldSlo
             return Status::ok;
 
         ValueState& state = m_states[index];
+        m_statesTouched = true;
         const bool isText = type == ValueType::string;
         // A slot's value object is the field's own; another field at the same index (a table that numbers two
         // blocks alike) is looked up afresh rather than answered with the wrong value. A short text is answered
@@ -481,8 +493,10 @@ Status DSRecordValues::getMemoValue(RDFieldDefinition& field, const DSFieldSlot&
         }
     }
     value = memo;
-    if (slot.index < m_states.size())
+    if (slot.index < m_states.size()) {
         m_states[slot.index] = ValueState::lookedUp;
+        m_statesTouched = true;
+    }
     return Status::ok;
 }
 
@@ -508,7 +522,7 @@ void DSRecordValues::setPartsLoaded(bool loaded)
     m_memosLoaded = loaded;
     if (loaded)
         return;
-    std::ranges::fill(m_states, ValueState::notLookedUp);
+    forgetStates();
     releaseLongValues();
     m_valueLongHolders.clear();
     m_formulaLongHolders.clear();
@@ -528,13 +542,21 @@ void DSRecordValues::releaseValueArrays()
     m_states.clear();
 }
 
+void DSRecordValues::forgetStates()
+{
+    if (!m_statesTouched)
+        return;
+    std::ranges::fill(m_states, ValueState::notLookedUp);
+    m_statesTouched = false;
+}
+
 void DSRecordValues::forgetLentValues()
 {
     // A value that a caller still holds keeps what it had; the buffer makes a new one for the next record.
     for (FieldValueRef& value : m_values)
         if (value && value->getRefCount() > 1)
             value = nullptr;
-    std::ranges::fill(m_states, ValueState::notLookedUp);
+    forgetStates();
 }
 
 void DSRecordValues::releaseLongValues()
@@ -570,6 +592,7 @@ void DSRecordValues::clearKeepingRoom()
     // The blocks are empty, as clear leaves them; their room waits for the next record's.
     m_valueRoom.clear();
     m_formulaRoom.clear();
+    noteBlockChange(StoredBlock::values);
     m_valueBlock.swap(m_valueRoom);
     m_formulaBlock.swap(m_formulaRoom);
 }

@@ -120,6 +120,16 @@ public:
     std::span<std::uint8_t> storedBlockToFill(StoredBlock which, std::uint32_t length);
     /// Zeroes the block from `offset` to its end.
     void zeroStoredBlockFrom(StoredBlock which, std::size_t offset);
+    /// Changes whenever the value block is handed out to be written, replaced or zeroed, and differs between
+    /// buffers: a writer that reads record after record into the same block knows that it holds its own last bytes
+    /// while the mark is the one it saw after writing them, moved on by the one fill of the next record.
+    struct StoredBlockMark
+    {
+        std::uint64_t buffer = 0;
+        std::uint64_t fills = 0;
+        bool operator==(const StoredBlockMark&) const = default;
+    };
+    StoredBlockMark getValueBlockMark() const { return {m_serial, m_valueFills}; }
     std::span<const std::uint8_t> getStoredBlock(StoredBlock which) const
     {
         return which == StoredBlock::formulas ? m_formulaBlock : m_valueBlock;
@@ -184,6 +194,14 @@ protected:
     void* alignedFixedCopy(const DSFieldSlot& slot, bool formulas, const void* bytes, std::size_t size);
 
 private:
+    static std::uint64_t nextSerial();
+    /// Every value is looked up again.
+    void forgetStates();
+    void noteBlockChange(StoredBlock which)
+    {
+        if (which == StoredBlock::values)
+            ++m_valueFills;
+    }
     /// The value at the offset of the block, or its aligned copy. `textBytes` is a text's length with its
     /// terminator when the caller has measured it, else 0.
     void* alignedValue(const DSFieldSlot& slot, ValueType type, std::span<std::uint8_t> block, std::size_t textBytes);
@@ -204,11 +222,16 @@ private:
     std::vector<std::uint8_t> m_valueRoom;
     std::vector<std::uint8_t> m_formulaRoom;
     RecordBufferSource* m_source = nullptr;
+    std::uint64_t m_serial = nextSerial();
+    std::uint64_t m_valueFills = 0;
     bool m_databaseLoaded = false;
     bool m_formulasLoaded = false;
     bool m_memosLoaded = false;
     std::vector<FieldValueRef> m_values;
     std::vector<ValueState> m_states;
+    /// Whether a state may be other than notLookedUp since they were last all set so, which a record's clearing
+    /// and the filling of each of its blocks would otherwise do again each.
+    bool m_statesTouched = false;
     std::vector<FieldValueRef> m_longValues;
     std::vector<FieldValueRef> m_memoValues;
     /// For each field whose stored value lies off its type's boundary, the copy that readers are given: by the

@@ -236,7 +236,10 @@ Status DSDataSource::prepareCurrentRecord()
     // million records allocates nothing for them.
     const SavedRecordsLayout layout = currentLayout();
     m_currentRecord->clearForNextRecord();
-    m_currentRecord->allocateStoredBlock(StoredBlock::values, layout.databaseRecordSize);
+    if (!m_previousSavedRecords && m_databaseSource && m_databaseSource->zeroesValueBlock())
+        m_currentRecord->storedBlockToFill(StoredBlock::values, layout.databaseRecordSize);
+    else
+        m_currentRecord->allocateStoredBlock(StoredBlock::values, layout.databaseRecordSize);
     if (layout.formulaRecordSize != 0 || !m_currentRecord->getStoredBlock(StoredBlock::formulas).empty())
         m_currentRecord->allocateStoredBlock(StoredBlock::formulas, layout.formulaRecordSize);
     return Status::ok;

@@ -91,10 +91,22 @@ Status DSDatabaseRecordSource::fetch(DSRecordBuffer& record, bool& taken)
     if (m_reader->isAtEnd())
         return Status::ok;
     const std::span<const std::uint8_t> constBlock = record.getStoredBlock(StoredBlock::values);
+    auto* const bytes = reinterpret_cast<std::byte*>(const_cast<std::uint8_t*>(constBlock.data()));
+    // The reading loop hands each record over in the block of the one before. Where that is the block of this
+    // source's last row, untouched since, only what the new values do not overwrite is zeroed; else all of it.
+    DSRecordValues::StoredBlockMark expected = m_blockMark;
+    ++expected.fills;
+    if (expected != record.getValueBlockMark() || constBlock.data() != m_blockBytes ||
+        m_writtenBytes.size() != m_entries.size()) {
+        std::memset(bytes, 0, constBlock.size());
+        m_writtenBytes.assign(m_entries.size(), 0);
+    } else if (constBlock.size() >= sizeof(std::uint32_t)) {
+        // The number that the reading loop gave the row when it kept it.
+        std::memset(bytes + constBlock.size() - sizeof(std::uint32_t), 0, sizeof(std::uint32_t));
+    }
+    m_blockBytes = nullptr;
     m_longTexts.clear();
-    // The reading loop hands each record over with its blocks cleared.
-    RETURN_IF_ERROR(m_reader->readRowIntoRecord(
-        m_entries, reinterpret_cast<std::byte*>(const_cast<std::uint8_t*>(constBlock.data())), &m_longTexts, true));
+    RETURN_IF_ERROR(m_reader->readRowIntoRecord(m_entries, bytes, &m_longTexts, m_writtenBytes));
     // The saved records keep a long text beside the record, its terminator included, and a reference in its slot.
     m_longBytes.clear();
     m_longValues.clear();
@@ -145,6 +157,8 @@ Status DSDatabaseRecordSource::fetch(DSRecordBuffer& record, bool& taken)
     for (std::size_t index = 0; index < m_memoBytes.size(); ++index)
         m_spilled.push_back({.fieldId = m_memoIds[index], .bytes = m_memoBytes[index]});
     m_memoIds.clear();
+    m_blockMark = record.getValueBlockMark();
+    m_blockBytes = constBlock.data();
     taken = true;
     return Status::ok;
 }

@@ -5,6 +5,7 @@
 
 #include "database/query/DBQueryInfo.h"
 #include "database/query/DSRowsetReader.h"
+#include "records/buffers/DSRecordValues.h"
 #include "records/saved/SRRecordStreamFile.h"
 #include "records/saved/SRSpilledFieldStore.h"
 #include "records/source/DSRecordSource.h"
@@ -39,6 +40,7 @@ public:
     /// The texts of the record last fetched that are too long for it, each with its slot's offset.
     std::span<const SRLongValue> longValues() const override { return m_longValues; }
     std::span<const SpilledFieldValue> spilledValues() const override { return m_spilled; }
+    bool zeroesValueBlock() const override { return true; }
 
 private:
     DSDatabaseRecordSource(DBDatabaseDefinition& database, DSReportState& state);
@@ -57,6 +59,10 @@ private:
     std::vector<std::vector<std::byte>> m_memoBytes;
     std::vector<std::uint16_t> m_memoIds;
     std::vector<SpilledFieldValue> m_spilled;
+    /// The value block of the last row read and what each entry wrote into it.
+    DSRecordValues::StoredBlockMark m_blockMark;
+    const std::uint8_t* m_blockBytes = nullptr;
+    std::vector<std::uint32_t> m_writtenBytes;
     bool m_started = false;
     bool m_serverSorts = false;
 };

@@ -21,13 +21,15 @@ class DSRecordSource
 public:
     virtual ~DSRecordSource() = default;
 
-    /// Puts the next record into `record`, whose stored blocks are cleared, all of their bytes zero; `taken` stays
-    /// false at the end of the records.
+    /// Puts the next record into `record`, whose stored blocks are cleared, all of their bytes zero (the value block
+    /// may hold an earlier record's bytes where zeroesValueBlock); `taken` stays false at the end of the records.
     virtual Status fetch(DSRecordBuffer& record, bool& taken) = 0;
     /// The memo and BLOB values of the record last fetched.
     virtual Status fetchMemoAndBlobFields(DSRecordBuffer& record) = 0;
     /// Whether the record's formula values come with it, so that they need not be evaluated again.
     virtual bool deliversFormulaValues() const { return false; }
+    /// Whether fetch zeroes the value block that it is handed, which then needs not be zeroed first.
+    virtual bool zeroesValueBlock() const { return false; }
     /// Whether the source's records arrive in the report's sort order.
     virtual bool isSorted() const { return false; }
     /// Where the next fetch begins again at the first record.

@@ -10,6 +10,7 @@
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/StreamFixtures.h"
 #include "records/source/DSDataSource.h"
+#include "records/saved/SRSavedRecords.h"
 #include "records/manager/DSTimingStatistics.h"
 #include "records/source/DSSyncStatusSink.h"
 #include "records/source/SourceMessages.h"
@@ -656,6 +657,67 @@ TEST(DataSource, KeepsTextsTooLongForTheirRecordAndMemoValuesBesideIt)
         ReportOverOrders orders(each.rows);
         RDDatabaseFieldDefinition& shown = orders.show(each.column);
         EXPECT_EQ(orders.texts(orders.run(), shown), each.expected);
+    }
+}
+
+// Each row is read into the block of the row before: a shorter text, a null or a text beside its record leaves nothing
+// of the longer one before it in the kept records, whose bytes are as a zeroed record with the row's values written in.
+TEST(DataSource, KeepsEachRowsBytesAsIfItsRecordStartedZeroed)
+{
+    struct Row
+    {
+        double id;
+        std::optional<double> amount;
+        std::optional<std::wstring> customer;
+    };
+    const std::wstring beside(300, L'w');
+    const Row rows[] = {
+        {1, 10.5, L"abcdefghij"}, {2, 2, L"ab"}, {3, 3, std::nullopt}, {4, std::nullopt, L"abcd"},
+        {5, 5, beside},           {6, 6, L"x"},  {7, 7, L""},
+    };
+    ReportOverOrders orders("INSERT INTO orders VALUES (1, 10.5, 'abcdefghij'), (2, 2, 'ab'), (3, 3, NULL), "
+                            "(4, NULL, 'abcd'), (5, 5, printf('%.300c', 'w')), (6, 6, 'x'), (7, 7, '')");
+    orders.show(L"orders.customer");
+    DSDataSource& run = orders.run();
+    SRSavedRecords* records = run.getSavedRecords(false);
+    ASSERT_NE(records, nullptr);
+    ASSERT_EQ(records->getRecordCount(), std::size(rows));
+    const std::size_t size = records->databaseRecordSize();
+    for (std::uint32_t number = 0; number < std::size(rows); ++number) {
+        const Row& row = rows[number];
+        std::vector<std::uint8_t> expected(size, 0);
+        auto put = [&](const DSFieldSlotItem& slot, const void* bytes, std::size_t length) {
+            expected[slot.getIndex() / 8u] |= static_cast<std::uint8_t>(1u << (slot.getIndex() % 8u));
+            std::memcpy(expected.data() + slot.getByteOffset(), bytes, length);
+        };
+        for (const DSFieldSlotItem* slot : orders.state->recordDatabaseView()) {
+            const std::wstring name = slot->getField()->getName();
+            if (name == orders.report.column(L"orders.id").getName()) {
+                const double hundredths = row.id * 100;
+                put(*slot, &hundredths, sizeof hundredths);
+            } else if (name == orders.amount().getName() && row.amount) {
+                const double hundredths = *row.amount * 100;
+                put(*slot, &hundredths, sizeof hundredths);
+            } else if (name != orders.report.column(L"orders.customer").getName() || !row.customer) {
+                continue;
+            } else if (*row.customer == beside) {
+                // Two zero bytes and four of 0xFF where the text lies beside the record, then where it lies there
+                // (the first such text) and its bytes with the terminator's (602).
+                const std::uint8_t reference[] = {0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0x5A, 0x02, 0, 0};
+                put(*slot, reference, sizeof reference);
+            } else {
+                put(*slot, row.customer->c_str(), (row.customer->size() + 1) * sizeof(wchar_t));
+            }
+        }
+        // The number of the record among the kept ones ends it.
+        std::memcpy(expected.data() + size - sizeof number, &number, sizeof number);
+        std::vector<std::byte> read(size);
+        SRRecordTarget target{.database = read};
+        ASSERT_OK(records->getRecord(number, {.database = true}, target));
+        EXPECT_EQ(std::vector<std::uint8_t>(reinterpret_cast<const std::uint8_t*>(read.data()),
+                                            reinterpret_cast<const std::uint8_t*>(read.data()) + size),
+                  expected)
+            << "record " << number;
     }
 }
 

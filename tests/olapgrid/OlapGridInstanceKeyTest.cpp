@@ -2,7 +2,10 @@
 // of the grid's slice by its field's value, as the cube names its members, so that each value has an instance of its
 // own that shows the cube sliced by it. The figures are SQL's.
 #include "document/ReportSavedData.h"
+#include "grids/DSGridCellRange.h"
 #include "grids/DSObjectInstanceManager.h"
+#include "grids/DSOlapGrid.h"
+#include "grids/DSValueGridManager.h"
 #include "grids/DSOlapGridInstance.h"
 #include "grids/ObjectInstanceKeyBuilder.h"
 #include "model/olap/OlapAxisBinding.h"
@@ -170,6 +173,63 @@ TEST_F(OlapGridInstanceKeyTest, ASliceWithoutAFieldNamesItsOwnMemberOrItsParamet
 
         condition().setParameterName(L"Chosen measure");
         EXPECT_EQ(buildObjectInstanceKey(key, window, *report.grid), Status::notSupported);
+    });
+    EXPECT_TRUE(walked);
+}
+
+// The manager keeps one grid for each instance, made empty when first asked for without a range and shown by the
+// instance; the records of one slice share it. Removing the object's grids or clearing them all forgets them.
+TEST_F(OlapGridInstanceKeyTest, TheManagerKeepsAGridForEachInstanceUntilItsGridsGo)
+{
+    DSDataSource* source = read();
+    ASSERT_NE(source, nullptr);
+    DSOlapGridManager& grids = report.document->savedData().olapGridManager();
+    DSObjectInstanceManager& instances = *manager().getObjectInstanceManager();
+    std::map<std::wstring, DSOlapGrid*> byMember;
+    std::vector<bool> keptBefore;
+    walk(*source, [&](DSRecordWindow& window) {
+        keptBefore.push_back(grids.hasGrid(window, *report.grid));
+        RefPtr<DSOlapGrid> grid;
+        ASSERT_OK(grids.getGrid(window, *report.grid, grid));
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->getRowCount() + grid->getColumnCount(), 0u) << "nothing is read without a range";
+        EXPECT_TRUE(grids.hasGrid(window, *report.grid));
+        RefPtr<DSOlapGrid> again;
+        ASSERT_OK(grids.getGrid(window, *report.grid, again));
+        EXPECT_EQ(again, grid);
+
+        DSObjectInstanceKey key;
+        ASSERT_OK(buildObjectInstanceKey(key, window, *report.grid));
+        DSObjectInstance* found = nullptr;
+        ASSERT_OK(instances.findInstance(key, found));
+        auto* instance = dynamic_cast<DSOlapGridInstance*>(found);
+        ASSERT_NE(instance, nullptr);
+        EXPECT_EQ(instance->getValueGrid().get(), grid.get());
+        const auto [kept, added] = byMember.emplace(key.getGroupValueTexts()[0], grid.get());
+        EXPECT_EQ(kept->second, grid.get()) << "one grid a slice";
+
+        DSGridCellRange range;
+        range.firstColumn = 3;
+        grids.prepareNextRows(*report.grid, window, range);
+        EXPECT_EQ(range.firstRow, 1u) << "the first batch";
+        EXPECT_EQ(range.lastRow, UINT32_MAX);
+        EXPECT_EQ(range.rowHeadingCursor, 0u);
+        EXPECT_EQ(range.firstColumn, 3u) << "the columns stay as they were";
+    });
+    EXPECT_EQ(keptBefore, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(byMember.size(), 2u);
+
+    bool walked = false;
+    walk(*source, [&](DSRecordWindow& window) {
+        if (std::exchange(walked, true))
+            return;
+        grids.removeGridsOfObject(*report.grid);
+        EXPECT_FALSE(grids.hasGrid(window, *report.grid));
+        RefPtr<DSOlapGrid> grid;
+        ASSERT_OK(grids.getGrid(window, *report.grid, grid));
+        EXPECT_TRUE(grids.hasGrid(window, *report.grid));
+        grids.clearGrids();
+        EXPECT_FALSE(grids.hasGrid(window, *report.grid));
     });
     EXPECT_TRUE(walked);
 }

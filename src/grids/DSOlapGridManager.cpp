@@ -5,10 +5,10 @@
 #include "grids/DSOlapGridInstance.h"
 #include "grids/DSValueGridManager.h"
 #include "grids/ObjectInstanceKeyBuilder.h"
+#include "grids/OlapGridHeadings.h"
 #include "model/olap/OlapAxisBinding.h"
 #include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSource.h"
-#include "support/NotBuiltYet.h"
 #include "framework/Variant.h"
 #include "model/olap/OlapHeadingFields.h"
 #include "model/olap/RDOlapGridObject.h"
@@ -226,11 +226,91 @@ Status DSOlapGridManager::getGrid(DSRecordWindow& window, RDOlapGridObject& obje
     return Status::ok;
 }
 
-Status DSOlapGridManager::fillGrid(RDOlapGridObject& object, DSOlapGridInstance& /*instance*/, DSOlapGrid& /*grid*/,
-                                   const DSGridCellRange& /*range*/)
+Status DSOlapGridManager::fillGrid(RDOlapGridObject& object, DSOlapGridInstance& instance, DSOlapGrid& grid,
+                                   const DSGridCellRange& range)
 {
     RETURN_IF_ERROR(openOlapGridViewpoint(object));
-    return notBuiltYet("the headings of an OLAP grid's axes");
+    RETURN_IF_ERROR(readAxes(object, instance, grid, range));
+    RETURN_IF_ERROR(grid.linkHeadings());
+    grid.compactAll();
+    return Status::ok;
+}
+
+namespace {
+
+Status axisOfResult(IOlapResultAxes& axes, OlapAxisNumber number, ComPtr<IOlapPositions>& positions)
+{
+    if (FAILED(axes.item(Variant(static_cast<long>(number)), positions.put())) || !positions)
+        return reportError(OlapError::readingMetaDataFailed);
+    return Status::ok;
+}
+
+Status dimensionsOfAxis(IOlapAxes& axes, OlapAxisNumber number, ComPtr<IOlapDimensions>& dimensions)
+{
+    ComPtr<IOlapAxis> axis;
+    long count = 0;
+    if (FAILED(axes.item(Variant(static_cast<long>(number)), axis.put())) || !axis ||
+        FAILED(axis->dimensions(dimensions.put())) || !dimensions || FAILED(dimensions->count(&count)))
+        return reportError(OlapError::readingMetaDataFailed);
+    return Status::ok;
+}
+
+/// Reads both axes of the viewpoint, once it shows the instance's slice.
+Status readViewpointAxes(RDOlapGridObject& object, IOlapObject& viewpoint, DSOlapGrid& grid,
+                         const DSGridCellRange& range)
+{
+    const bool preferCaption = object.olapDefinition().getMemberLabelKind() != 0;
+    ComPtr<IOlapAxes> axes;
+    if (FAILED(viewpoint.axes(axes.put())) || !axes)
+        return reportError(OlapError::readingMetaDataFailed);
+    ComPtr<IOlapDimensions> rowDimensions;
+    ComPtr<IOlapDimensions> columnDimensions;
+    RETURN_IF_ERROR(dimensionsOfAxis(*axes, OlapAxisNumber::rows, rowDimensions));
+    RETURN_IF_ERROR(dimensionsOfAxis(*axes, OlapAxisNumber::columns, columnDimensions));
+    RETURN_IF_ERROR(ensureResultHeadingFields(viewpoint));
+    ComPtr<IOlapResult> result;
+    if (FAILED(viewpoint.result(result.put())) || !result)
+        return reportComError(OlapError::cannotOpenCube);
+    ComPtr<IOlapResultAxes> resultAxes;
+    if (FAILED(result->axes(resultAxes.put())) || !resultAxes)
+        return reportError(OlapError::readingMetaDataFailed);
+    ComPtr<IOlapPositions> rowPositions;
+    ComPtr<IOlapPositions> columnPositions;
+    RETURN_IF_ERROR(axisOfResult(*resultAxes, OlapAxisNumber::rows, rowPositions));
+    RETURN_IF_ERROR(axisOfResult(*resultAxes, OlapAxisNumber::columns, columnPositions));
+    RETURN_IF_ERROR(readOlapAxis(object, true, preferCaption, *rowDimensions, *rowPositions, grid, &range));
+    if (grid.getColumnCount() == 0) // the columns are read once, whole
+        RETURN_IF_ERROR(readOlapAxis(object, false, preferCaption, *columnDimensions, *columnPositions, grid, nullptr));
+    grid.setAxesRead();
+    RETURN_IF_ERROR(clearHeadingFields(viewpoint));
+    if (grid.getRowCount() > 0 && grid.getColumnCount() > 0)
+        grid.addCellsToNewRows(range);
+    return Status::ok;
+}
+
+} // namespace
+
+Status DSOlapGridManager::readAxes(RDOlapGridObject& object, DSOlapGridInstance& instance, DSOlapGrid& grid,
+                                   const DSGridCellRange& range)
+{
+    const ComPtr<IOlapObject> viewpoint = instance.engineObject();
+    if (!viewpoint)
+        return Status::notSupported; // the viewpoint is opened before the axes are read
+    bool hasSlice = false;
+    RETURN_IF_ERROR(instance.hasEngineSlice(hasSlice));
+    // What the engine records while the slice is applied and the axes are read goes when the scope closes.
+    ComPtr<IOleUndoManager> undoManager;
+    ComPtr<IOleParentUndoUnit> scope;
+    if (hasSlice && undoManagerOf(instance, undoManager))
+        if (FAILED(scope.createInstance(olapParentUndoUnitClassId)) || FAILED(undoManager->Open(scope.get())))
+            return reportError(OlapError::undoFailed);
+    bool allSet = false;
+    Status status = instance.applyEngineSlice(allSet);
+    if (!failed(status))
+        status = readViewpointAxes(object, *viewpoint, grid, range);
+    if (scope && FAILED(undoManager->Close(scope.get(), FALSE)))
+        status = reportError(OlapError::undoFailed);
+    return status;
 }
 
 void DSOlapGridManager::prepareNextRows(RDOlapGridObject& object, DSRecordWindow& window, DSGridCellRange& range)

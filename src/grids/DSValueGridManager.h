@@ -210,6 +210,9 @@ private:
     /// Reads the headings of the grid's axes from its viewpoint as far as the range asks.
     Status fillGrid(RDOlapGridObject& object, DSOlapGridInstance& instance, DSOlapGrid& grid,
                     const DSGridCellRange& range);
+    /// Reads the headings within a read scope of the cube's undo, the instance's slice applied.
+    Status readAxes(RDOlapGridObject& object, DSOlapGridInstance& instance, DSOlapGrid& grid,
+                    const DSGridCellRange& range);
     /// The grids are not written with the report yet: the stream says that there are none.
     bool hasStore() const override { return false; }
     Status saveStore(CSFileBase& file) override;

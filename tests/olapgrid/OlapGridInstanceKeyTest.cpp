@@ -234,5 +234,111 @@ TEST_F(OlapGridInstanceKeyTest, TheManagerKeepsAGridForEachInstanceUntilItsGrids
     EXPECT_TRUE(walked);
 }
 
+/// The labels of the grid's row (column) headings, and their levels.
+std::vector<std::pair<std::wstring, std::uint16_t>> headingsOf(const DSOlapGrid& grid, bool rows)
+{
+    std::vector<std::pair<std::wstring, std::uint16_t>> headings;
+    const std::uint32_t count = rows ? grid.getRowCount() : grid.getColumnCount();
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const DSGridHeading& heading = rows ? static_cast<const DSGridHeading&>(grid.getRow(index))
+                                            : static_cast<const DSGridHeading&>(grid.getColumn(index));
+        const auto* text = static_cast<const wchar_t*>(heading.getValue().get());
+        headings.emplace_back(text ? text : L"", heading.getLevel());
+    }
+    return headings;
+}
+
+// A range fills the instance's grid from its viewpoint: every row to the range's last, the columns whole, each heading
+// labelled as the cube shows its member; the cells of the block are then SQL's.
+TEST_F(OlapGridInstanceKeyTest, ARangeFillsTheGridWithTheHeadingsAndCellsOfItsInstance)
+{
+    DSDataSource* source = read();
+    ASSERT_NE(source, nullptr);
+    DSOlapGridManager& grids = report.document->savedData().olapGridManager();
+    bool walked = false;
+    walk(*source, [&](DSRecordWindow& window) {
+        if (std::exchange(walked, true))
+            return; // the first record slices the amounts
+        DSGridCellRange next;
+        grids.prepareNextRows(*report.grid, window, next);
+        RefPtr<DSOlapGrid> grid;
+        ASSERT_OK(grids.getGrid(window, *report.grid, grid, &next));
+        ASSERT_NE(grid, nullptr);
+        EXPECT_TRUE(grid->areAxesRead());
+        EXPECT_TRUE(grid->areAllRowsRead()) << "the range asked for every row";
+        std::vector<std::pair<std::wstring, std::uint16_t>> regions;
+        for (const std::string& region : sales.rows("SELECT DISTINCT region FROM customers ORDER BY region"))
+            regions.emplace_back(std::wstring(region.begin(), region.end()), 0);
+        EXPECT_EQ(headingsOf(*grid, true), regions);
+        std::vector<std::pair<std::wstring, std::uint16_t>> years;
+        for (const std::string& year : sales.rows("SELECT DISTINCT year FROM sales ORDER BY year"))
+            years.emplace_back(std::wstring(year.begin(), year.end()), 0);
+        EXPECT_EQ(headingsOf(*grid, false), years);
+
+        DSObjectInstanceKey key;
+        ASSERT_OK(buildObjectInstanceKey(key, window, *report.grid));
+        DSObjectInstance* found = nullptr;
+        ASSERT_OK(manager().getObjectInstanceManager()->findInstance(key, found));
+        auto* instance = dynamic_cast<DSOlapGridInstance*>(found);
+        ASSERT_NE(instance, nullptr);
+        const DSGridCellRange cells(*grid);
+        ASSERT_OK(grids.readCells(*instance, cells, grid));
+        std::vector<double> values;
+        for (std::uint32_t row = 0; row < grid->getRowCount(); ++row)
+            for (std::uint16_t column = 0; column < grid->getColumnCount(); ++column) {
+                const DSOlapGridCell* cell = grid->findCell(row, column);
+                values.push_back(cell ? cell->getStoredValue() / 100 : NAN);
+            }
+        expectCells(values, cellsBySql("SUM(amount)"), "the amounts");
+
+        const std::size_t rowCount = grid->getRowCount();
+        RefPtr<DSOlapGrid> again;
+        ASSERT_OK(grids.getGrid(window, *report.grid, again, &next));
+        EXPECT_EQ(again->getRowCount(), rowCount) << "a grid of every row is not read again";
+    });
+    EXPECT_TRUE(walked);
+}
+
+// Rows read in batches continue the spans of the batch before: a region's heading comes once, above its customers,
+// however the batches fall; the customers are a level below their region.
+TEST_F(OlapGridInstanceKeyTest, RowsReadInBatchesContinueTheSpansOfTheBatchBefore)
+{
+    ComPtr<IOlapDimension> customer;
+    ASSERT_OK(findDimension(*report.viewpoint, L"[Customer]", customer));
+    ComPtr<IOlapSelection> selection;
+    ASSERT_OLAP_DONE(customer->selection(selection.put()));
+    for (const std::wstring& member : selectedMembers(*customer))
+        ASSERT_OLAP_DONE(selection->expand(Variant(member), -1, static_cast<long>(OlapExpansion::expand)));
+    std::vector<std::pair<std::wstring, std::uint16_t>> expected;
+    for (const std::string& row : sales.rows("SELECT region || '|' || name FROM customers ORDER BY region, name")) {
+        const std::wstring pair(row.begin(), row.end());
+        const std::wstring region = pair.substr(0, pair.find(L'|'));
+        if (expected.empty() || expected.back().first != region) {
+            if (std::ranges::count(expected, std::pair<std::wstring, std::uint16_t>(region, 0)) == 0)
+                expected.emplace_back(region, 0);
+        }
+        expected.emplace_back(pair.substr(pair.find(L'|') + 1), 1);
+    }
+    DSDataSource* source = read();
+    ASSERT_NE(source, nullptr);
+    DSOlapGridManager& grids = report.document->savedData().olapGridManager();
+    bool walked = false;
+    walk(*source, [&](DSRecordWindow& window) {
+        if (std::exchange(walked, true))
+            return;
+        RefPtr<DSOlapGrid> grid;
+        for (std::uint32_t batch = 0; batch < 10 && (!grid || !grid->areAllRowsRead()); ++batch) {
+            DSGridCellRange next;
+            grids.prepareNextRows(*report.grid, window, next);
+            next.lastRow = next.firstRow + 2; // three positions a batch
+            ASSERT_OK(grids.getGrid(window, *report.grid, grid, &next));
+            ASSERT_NE(grid, nullptr);
+        }
+        ASSERT_TRUE(grid->areAllRowsRead());
+        EXPECT_EQ(headingsOf(*grid, true), expected);
+    });
+    EXPECT_TRUE(walked);
+}
+
 } // namespace
 } // namespace zentyr::test

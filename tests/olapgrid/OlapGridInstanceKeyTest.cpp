@@ -340,5 +340,28 @@ TEST_F(OlapGridInstanceKeyTest, RowsReadInBatchesContinueTheSpansOfTheBatchBefor
     EXPECT_TRUE(walked);
 }
 
+// The report's data source prepares its OLAP grid, whose viewpoint is then open before any page is made, and hands out
+// the grid of the grid's instance at each record: the one that the OLAP grid manager keeps.
+TEST_F(OlapGridInstanceKeyTest, TheDataSourcePreparesAnOlapGridAndHandsOutItsInstancesGrid)
+{
+    DSDataSource* source = read();
+    ASSERT_NE(source, nullptr);
+    bool allReady = false;
+    ASSERT_OK(source->prepareSubreportData(nullptr, allReady, true, true));
+    EXPECT_TRUE(allReady);
+    DSOlapGridManager& grids = report.document->savedData().olapGridManager();
+    bool walked = false;
+    walk(*source, [&](DSRecordWindow& window) {
+        walked = true;
+        RefPtr<DSValueGrid> handed;
+        ASSERT_OK(source->getValueGrid(window, *report.grid, handed));
+        RefPtr<DSOlapGrid> kept;
+        ASSERT_OK(grids.getGrid(window, *report.grid, kept));
+        EXPECT_NE(kept, nullptr);
+        EXPECT_EQ(handed.get(), kept.get());
+    });
+    EXPECT_TRUE(walked);
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -66,6 +66,27 @@ protected:
         }
     }
 
+    /// Calls `visit` at the first record alone.
+    template <typename Visit>
+    void atFirstRecord(DSDataSource& source, Visit visit) const
+    {
+        bool visited = false;
+        walk(source, [&](DSRecordWindow& window) {
+            if (!std::exchange(visited, true))
+                visit(window);
+        });
+        EXPECT_TRUE(visited);
+    }
+
+    /// The grid's instance at the window's record, with its key.
+    DSOlapGridInstance* instanceAt(DSRecordWindow& window, DSObjectInstanceKey& key) const
+    {
+        EXPECT_OK(buildObjectInstanceKey(key, window, *report.grid));
+        DSObjectInstance* found = nullptr;
+        EXPECT_OK(manager().getObjectInstanceManager()->findInstance(key, found));
+        return dynamic_cast<DSOlapGridInstance*>(found);
+    }
+
     std::vector<double> cellsBySql(const std::string& aggregate, const std::string& where = "1 = 1") const
     {
         return salesCellsBySql(sales, aggregate, where);
@@ -122,14 +143,10 @@ TEST_F(OlapGridInstanceKeyTest, AFieldEntryChoosesTheMembersOfItsDimensionAtEach
     report.placeField(report.detail(), report.column(L"picks.year"));
     DSDataSource* source = read();
     ASSERT_NE(source, nullptr);
-    DSObjectInstanceManager& instances = *manager().getObjectInstanceManager();
     std::vector<std::string> years;
     walk(*source, [&](DSRecordWindow& window) {
         DSObjectInstanceKey key;
-        ASSERT_OK(buildObjectInstanceKey(key, window, *report.grid));
-        DSObjectInstance* found = nullptr;
-        ASSERT_OK(instances.findInstance(key, found));
-        auto* instance = dynamic_cast<DSOlapGridInstance*>(found);
+        DSOlapGridInstance* instance = instanceAt(window, key);
         ASSERT_NE(instance, nullptr);
         bool allSet = false;
         ASSERT_OK(instance->applyEngineSlice(allSet));
@@ -184,7 +201,6 @@ TEST_F(OlapGridInstanceKeyTest, TheManagerKeepsAGridForEachInstanceUntilItsGrids
     DSDataSource* source = read();
     ASSERT_NE(source, nullptr);
     DSOlapGridManager& grids = report.document->savedData().olapGridManager();
-    DSObjectInstanceManager& instances = *manager().getObjectInstanceManager();
     std::map<std::wstring, DSOlapGrid*> byMember;
     std::vector<bool> keptBefore;
     walk(*source, [&](DSRecordWindow& window) {
@@ -199,10 +215,7 @@ TEST_F(OlapGridInstanceKeyTest, TheManagerKeepsAGridForEachInstanceUntilItsGrids
         EXPECT_EQ(again, grid);
 
         DSObjectInstanceKey key;
-        ASSERT_OK(buildObjectInstanceKey(key, window, *report.grid));
-        DSObjectInstance* found = nullptr;
-        ASSERT_OK(instances.findInstance(key, found));
-        auto* instance = dynamic_cast<DSOlapGridInstance*>(found);
+        DSOlapGridInstance* instance = instanceAt(window, key);
         ASSERT_NE(instance, nullptr);
         EXPECT_EQ(instance->getValueGrid().get(), grid.get());
         const auto [kept, added] = byMember.emplace(key.getGroupValueTexts()[0], grid.get());
@@ -219,10 +232,7 @@ TEST_F(OlapGridInstanceKeyTest, TheManagerKeepsAGridForEachInstanceUntilItsGrids
     EXPECT_EQ(keptBefore, (std::vector<bool>{false, false, true}));
     EXPECT_EQ(byMember.size(), 2u);
 
-    bool walked = false;
-    walk(*source, [&](DSRecordWindow& window) {
-        if (std::exchange(walked, true))
-            return;
+    atFirstRecord(*source, [&](DSRecordWindow& window) {
         grids.removeGridsOfObject(*report.grid);
         EXPECT_FALSE(grids.hasGrid(window, *report.grid));
         RefPtr<DSOlapGrid> grid;
@@ -231,7 +241,6 @@ TEST_F(OlapGridInstanceKeyTest, TheManagerKeepsAGridForEachInstanceUntilItsGrids
         grids.clearGrids();
         EXPECT_FALSE(grids.hasGrid(window, *report.grid));
     });
-    EXPECT_TRUE(walked);
 }
 
 /// The labels of the grid's row (column) headings, and their levels.
@@ -255,10 +264,7 @@ TEST_F(OlapGridInstanceKeyTest, ARangeFillsTheGridWithTheHeadingsAndCellsOfItsIn
     DSDataSource* source = read();
     ASSERT_NE(source, nullptr);
     DSOlapGridManager& grids = report.document->savedData().olapGridManager();
-    bool walked = false;
-    walk(*source, [&](DSRecordWindow& window) {
-        if (std::exchange(walked, true))
-            return; // the first record slices the amounts
+    atFirstRecord(*source, [&](DSRecordWindow& window) { // the first record slices the amounts
         DSGridCellRange next;
         grids.prepareNextRows(*report.grid, window, next);
         RefPtr<DSOlapGrid> grid;
@@ -276,10 +282,7 @@ TEST_F(OlapGridInstanceKeyTest, ARangeFillsTheGridWithTheHeadingsAndCellsOfItsIn
         EXPECT_EQ(headingsOf(*grid, false), years);
 
         DSObjectInstanceKey key;
-        ASSERT_OK(buildObjectInstanceKey(key, window, *report.grid));
-        DSObjectInstance* found = nullptr;
-        ASSERT_OK(manager().getObjectInstanceManager()->findInstance(key, found));
-        auto* instance = dynamic_cast<DSOlapGridInstance*>(found);
+        DSOlapGridInstance* instance = instanceAt(window, key);
         ASSERT_NE(instance, nullptr);
         const DSGridCellRange cells(*grid);
         ASSERT_OK(grids.readCells(*instance, cells, grid));
@@ -296,7 +299,6 @@ TEST_F(OlapGridInstanceKeyTest, ARangeFillsTheGridWithTheHeadingsAndCellsOfItsIn
         ASSERT_OK(grids.getGrid(window, *report.grid, again, &next));
         EXPECT_EQ(again->getRowCount(), rowCount) << "a grid of every row is not read again";
     });
-    EXPECT_TRUE(walked);
 }
 
 // Rows read in batches continue the spans of the batch before: a region's heading comes once, above its customers,
@@ -322,10 +324,7 @@ TEST_F(OlapGridInstanceKeyTest, RowsReadInBatchesContinueTheSpansOfTheBatchBefor
     DSDataSource* source = read();
     ASSERT_NE(source, nullptr);
     DSOlapGridManager& grids = report.document->savedData().olapGridManager();
-    bool walked = false;
-    walk(*source, [&](DSRecordWindow& window) {
-        if (std::exchange(walked, true))
-            return;
+    atFirstRecord(*source, [&](DSRecordWindow& window) {
         RefPtr<DSOlapGrid> grid;
         for (std::uint32_t batch = 0; batch < 10 && (!grid || !grid->areAllRowsRead()); ++batch) {
             DSGridCellRange next;
@@ -337,7 +336,6 @@ TEST_F(OlapGridInstanceKeyTest, RowsReadInBatchesContinueTheSpansOfTheBatchBefor
         ASSERT_TRUE(grid->areAllRowsRead());
         EXPECT_EQ(headingsOf(*grid, true), expected);
     });
-    EXPECT_TRUE(walked);
 }
 
 // The report's data source prepares its OLAP grid, whose viewpoint is then open before any page is made, and hands out

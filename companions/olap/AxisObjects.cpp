@@ -71,6 +71,17 @@ public:
         return handOut(ComPtr<IOlapObject>(m_viewpoint.get()), viewpoint);
     }
     HRESULT STDMETHODCALLTYPE description(BSTR* xml) override { return returnBstr(L"", xml); }
+    HRESULT STDMETHODCALLTYPE placeOnAxis(long* place) override
+    {
+        return withCore([&](ViewpointCore& core) {
+            const long axis = core.state.axisOf(m_dimension);
+            if (axis == 0)
+                return answerCount(0, place);
+            const std::vector<std::size_t>& shared = core.state.axis(axis);
+            return answerCount(static_cast<std::size_t>(std::ranges::find(shared, m_dimension) - shared.begin()) + 1,
+                               place);
+        });
+    }
 
 private:
     template <class Body>

@@ -419,6 +419,8 @@ struct IOlapDimension : IUnknown
     /// The dimension's description, an XML element (empty when the cube file gives none), for instance
     /// <dimension MemberDisplayValue="3"/>.
     virtual HRESULT STDMETHODCALLTYPE description(BSTR* xml) = 0;
+    /// The dimension's place among those of its axis, from the outermost (1) in; `axisNumber` names the axis.
+    virtual HRESULT STDMETHODCALLTYPE placeOnAxis(long* place) = 0;
 };
 
 /// The dimensions of an axis, from the outermost (1) in.

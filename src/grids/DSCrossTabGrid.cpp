@@ -49,9 +49,7 @@ Status DSCrossTabGrid::buildHeadings(CrossTabGridFiller& filler)
     const std::uint32_t rowCount = filler.getRowCount();
     const std::uint32_t columnCount = filler.getColumnCount();
     if (rowCount > headingLimit || columnCount > headingLimit) {
-        const std::wstring limit =
-            L"The number of rows or columns exceeds its limit, " + std::to_wstring(headingLimit) + L".";
-        return reportError(GridError::tooManyHeadings, limit);
+        return reportError(GridError::tooManyHeadings, GridError::headingLimitText(headingLimit));
     }
     RETURN_IF_ERROR(setHeadingCounts(rowCount, columnCount));
     RETURN_IF_ERROR(filler.addRowHeadings(*this));

@@ -29,6 +29,8 @@ enum class GridHeadingFlag : std::uint16_t {
     others = 1,
     /// The heading is no visible row or column.
     hidden = 2,
+    /// An OLAP grid's heading of a member that holds other headings of its axis: an outer dimension's or an ancestor.
+    outer = 4,
 };
 
 /// Why the last page layout showed a heading or left it out: the layout decides each heading once and keeps the
@@ -46,6 +48,7 @@ struct GridHeadingContent
     /// The group's value, the value of its second condition field, and its name.
     std::array<ValueBytes, 3> values;
     bool isHidden = false;
+    bool isOuter = false;
     std::array<std::wstring, 3> texts;
 };
 
@@ -57,7 +60,8 @@ public:
           m_index(index),
           m_values(std::move(content.values)),
           m_texts(std::move(content.texts)),
-          m_flags(content.isHidden ? static_cast<std::uint16_t>(GridHeadingFlag::hidden) : std::uint16_t{0})
+          m_flags(static_cast<std::uint16_t>((content.isHidden ? static_cast<unsigned>(GridHeadingFlag::hidden) : 0u) |
+                                             (content.isOuter ? static_cast<unsigned>(GridHeadingFlag::outer) : 0u)))
     {}
     DSGridHeading(const DSGridHeading&) = delete;
     DSGridHeading& operator=(const DSGridHeading&) = delete;
@@ -78,6 +82,7 @@ public:
     bool has(GridHeadingFlag flag) const { return (m_flags & static_cast<std::uint16_t>(flag)) != 0; }
     bool isHidden() const { return has(GridHeadingFlag::hidden); }
     bool isOthers() const { return has(GridHeadingFlag::others); }
+    bool isOuter() const { return has(GridHeadingFlag::outer); }
     /// Makes the heading the others of its block: it stands for no single group any more.
     void makeOthers();
 

@@ -5,6 +5,11 @@
 //
 // A cell holds the cube's value times 100 (see DSOlapGridCell); a position where the cube has no value has no cell.
 //
+// A heading holds the member's label as its value, and as its texts the member's unique name, the engine's filter text
+// and its sort text (those two only on the headings of the innermost dimension). Its level is the place of the
+// member's generation among the grid's groups: the group of the member's dimension plus the generation less the one
+// that group shows.
+//
 //     RefPtr<DSOlapGrid> grid = DSOlapGrid::create(shape);
 //     DSOlapGridCell* cell = grid->findCell(row, column); // null where the cube has no value
 #pragma once
@@ -12,10 +17,27 @@
 #include "grids/DSValueGrid.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace zentyr {
 
 struct DSGridCellRange;
+
+/// A member that an axis of an OLAP grid has a heading of.
+struct DSOlapLevelEntry
+{
+    std::wstring uniqueName;
+    std::int32_t generation = 0;
+};
+
+/// What the reading of one axis keeps between batches of positions, a slot for each of the axis's dimensions: the
+/// label last seen of each, and the members that have headings, in the order they were made.
+struct DSOlapAxisWork
+{
+    std::vector<std::wstring> lastLabels;
+    std::vector<std::vector<DSOlapLevelEntry>> levelEntries;
+};
 
 /// A cell of an OLAP grid. The value is kept as the cube gives it times 100, as money is kept in hundredths: a whole
 /// number or a double times 100, a currency's count of ten-thousandths divided by 100.
@@ -62,11 +84,15 @@ public:
     bool areAllRowsRead() const { return m_areAllRowsRead; }
     void setAllRowsRead() { m_areAllRowsRead = true; }
 
+    DSOlapAxisWork& axisWork(bool rows) { return rows ? m_rowWork : m_columnWork; }
+
 private:
     std::unique_ptr<DSGridCell> makeCell(DSGridRowHeading* row, std::uint16_t column) const override;
 
     bool m_areAxesRead = false;
     bool m_areAllRowsRead = false;
+    DSOlapAxisWork m_rowWork;
+    DSOlapAxisWork m_columnWork;
 };
 
 } // namespace zentyr

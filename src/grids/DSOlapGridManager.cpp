@@ -1,8 +1,14 @@
 // The OLAP grid manager's reading of cells from the cube.
 #include "grids/DSOlapGrid.h"
 #include "grids/DSGridCellRange.h"
+#include "grids/DSObjectInstanceManager.h"
 #include "grids/DSOlapGridInstance.h"
 #include "grids/DSValueGridManager.h"
+#include "grids/ObjectInstanceKeyBuilder.h"
+#include "grids/OlapGridHeadings.h"
+#include "model/olap/OlapAxisBinding.h"
+#include "records/manager/DataSourceManager.h"
+#include "records/source/DSDataSource.h"
 #include "framework/Variant.h"
 #include "model/olap/OlapHeadingFields.h"
 #include "model/olap/RDOlapGridObject.h"
@@ -12,6 +18,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 
 namespace zentyr {
 
@@ -159,6 +166,196 @@ Status DSOlapGridManager::readCells(DSOlapGridInstance& instance, const DSGridCe
     if (failed(status))
         grid = nullptr;
     return status;
+}
+
+struct DSOlapGridManager::GridStore : std::map<GridKey, RefPtr<DSOlapGrid>>
+{};
+
+DSOlapGridManager::DSOlapGridManager(RDReportDocument& document) : DSValueGridManager(document) {}
+
+DSOlapGridManager::~DSOlapGridManager() = default;
+
+DSOlapGridManager::GridStore& DSOlapGridManager::ensureStore()
+{
+    if (!m_store)
+        m_store = std::make_unique<GridStore>();
+    return *m_store;
+}
+
+Status DSOlapGridManager::findInstance(DSRecordWindow& window, RDOlapGridObject& object, DSOlapGridInstance*& instance,
+                                       GridKey& key)
+{
+    instance = nullptr;
+    DSObjectInstanceKey instanceKey;
+    RETURN_IF_ERROR(buildObjectInstanceKey(instanceKey, window, object));
+    DSDataSource* dataSource = instanceKey.getDataSource();
+    auto* manager = dataSource ? dynamic_cast<DataSourceManager*>(dataSource->getManager()) : nullptr;
+    if (!manager)
+        return Status::notSupported;
+    key = GridKey(&object, dataSource, instanceKey.getSpillKey());
+    DSObjectInstance* found = nullptr;
+    RETURN_IF_ERROR(manager->getObjectInstanceManager()->findInstance(instanceKey, found));
+    instance = dynamic_cast<DSOlapGridInstance*>(found);
+    return instance ? Status::ok : Status::notSupported;
+}
+
+Status DSOlapGridManager::getGrid(DSRecordWindow& window, RDOlapGridObject& object, RefPtr<DSOlapGrid>& grid,
+                                  const DSGridCellRange* range)
+{
+    grid = nullptr;
+    GridStore& store = ensureStore();
+    DSOlapGridInstance* instance = nullptr;
+    GridKey key;
+    RETURN_IF_ERROR(findInstance(window, object, instance, key));
+    if (const auto kept = store.find(key); kept != store.end()) {
+        grid = kept->second;
+    } else {
+        grid = DSOlapGrid::create(GridShape{.rowGroupCount = static_cast<std::uint16_t>(object.getRowCount()),
+                                            .columnGroupCount = static_cast<std::uint16_t>(object.getColumnCount())});
+        instance->setValueGrid(grid);
+        store.emplace(std::move(key), grid);
+        markChanged();
+        // The new grid stays handed out with a failure here: it is kept, and shows the members it got.
+        RETURN_IF_ERROR(instance->applyGroupMembers(window, nullptr));
+    }
+    if (range && !grid->areAllRowsRead())
+        if (const Status filled = fillGrid(object, *instance, *grid, *range); failed(filled)) {
+            grid = nullptr;
+            return filled;
+        }
+    return Status::ok;
+}
+
+Status DSOlapGridManager::fillGrid(RDOlapGridObject& object, DSOlapGridInstance& instance, DSOlapGrid& grid,
+                                   const DSGridCellRange& range)
+{
+    RETURN_IF_ERROR(openOlapGridViewpoint(object));
+    RETURN_IF_ERROR(readAxes(object, instance, grid, range));
+    RETURN_IF_ERROR(grid.linkHeadings());
+    grid.compactAll();
+    return Status::ok;
+}
+
+namespace {
+
+Status axisOfResult(IOlapResultAxes& axes, OlapAxisNumber number, ComPtr<IOlapPositions>& positions)
+{
+    if (FAILED(axes.item(Variant(static_cast<long>(number)), positions.put())) || !positions)
+        return reportError(OlapError::readingMetaDataFailed);
+    return Status::ok;
+}
+
+Status dimensionsOfAxis(IOlapAxes& axes, OlapAxisNumber number, ComPtr<IOlapDimensions>& dimensions)
+{
+    ComPtr<IOlapAxis> axis;
+    long count = 0;
+    if (FAILED(axes.item(Variant(static_cast<long>(number)), axis.put())) || !axis ||
+        FAILED(axis->dimensions(dimensions.put())) || !dimensions || FAILED(dimensions->count(&count)))
+        return reportError(OlapError::readingMetaDataFailed);
+    return Status::ok;
+}
+
+/// Reads both axes of the viewpoint, once it shows the instance's slice.
+Status readViewpointAxes(RDOlapGridObject& object, IOlapObject& viewpoint, DSOlapGrid& grid,
+                         const DSGridCellRange& range)
+{
+    const bool preferCaption = object.olapDefinition().getMemberLabelKind() != 0;
+    ComPtr<IOlapAxes> axes;
+    if (FAILED(viewpoint.axes(axes.put())) || !axes)
+        return reportError(OlapError::readingMetaDataFailed);
+    ComPtr<IOlapDimensions> rowDimensions;
+    ComPtr<IOlapDimensions> columnDimensions;
+    RETURN_IF_ERROR(dimensionsOfAxis(*axes, OlapAxisNumber::rows, rowDimensions));
+    RETURN_IF_ERROR(dimensionsOfAxis(*axes, OlapAxisNumber::columns, columnDimensions));
+    RETURN_IF_ERROR(ensureResultHeadingFields(viewpoint));
+    ComPtr<IOlapResult> result;
+    if (FAILED(viewpoint.result(result.put())) || !result)
+        return reportComError(OlapError::cannotOpenCube);
+    ComPtr<IOlapResultAxes> resultAxes;
+    if (FAILED(result->axes(resultAxes.put())) || !resultAxes)
+        return reportError(OlapError::readingMetaDataFailed);
+    ComPtr<IOlapPositions> rowPositions;
+    ComPtr<IOlapPositions> columnPositions;
+    RETURN_IF_ERROR(axisOfResult(*resultAxes, OlapAxisNumber::rows, rowPositions));
+    RETURN_IF_ERROR(axisOfResult(*resultAxes, OlapAxisNumber::columns, columnPositions));
+    RETURN_IF_ERROR(readOlapAxis(object, true, preferCaption, *rowDimensions, *rowPositions, grid, &range));
+    if (grid.getColumnCount() == 0) // the columns are read once, whole
+        RETURN_IF_ERROR(readOlapAxis(object, false, preferCaption, *columnDimensions, *columnPositions, grid, nullptr));
+    grid.setAxesRead();
+    RETURN_IF_ERROR(clearHeadingFields(viewpoint));
+    if (grid.getRowCount() > 0 && grid.getColumnCount() > 0)
+        grid.addCellsToNewRows(range);
+    return Status::ok;
+}
+
+} // namespace
+
+Status DSOlapGridManager::readAxes(RDOlapGridObject& object, DSOlapGridInstance& instance, DSOlapGrid& grid,
+                                   const DSGridCellRange& range)
+{
+    const ComPtr<IOlapObject> viewpoint = instance.engineObject();
+    if (!viewpoint)
+        return Status::notSupported; // the viewpoint is opened before the axes are read
+    bool hasSlice = false;
+    RETURN_IF_ERROR(instance.hasEngineSlice(hasSlice));
+    // What the engine records while the slice is applied and the axes are read goes when the scope closes.
+    ComPtr<IOleUndoManager> undoManager;
+    ComPtr<IOleParentUndoUnit> scope;
+    if (hasSlice && undoManagerOf(instance, undoManager))
+        if (FAILED(scope.createInstance(olapParentUndoUnitClassId)) || FAILED(undoManager->Open(scope.get())))
+            return reportError(OlapError::undoFailed);
+    bool allSet = false;
+    Status status = instance.applyEngineSlice(allSet);
+    if (!failed(status))
+        status = readViewpointAxes(object, *viewpoint, grid, range);
+    if (scope && FAILED(undoManager->Close(scope.get(), FALSE)))
+        status = reportError(OlapError::undoFailed);
+    return status;
+}
+
+void DSOlapGridManager::prepareNextRows(RDOlapGridObject& object, DSRecordWindow& window, DSGridCellRange& range)
+{
+    RefPtr<DSOlapGrid> grid;
+    if (failed(getGrid(window, object, grid)) || !grid)
+        return;
+    range.firstRow = grid->getVisibleRowCount() + 1;
+    range.lastRow = UINT32_MAX;
+    range.rowHeadingCursor = grid->getRowCount();
+}
+
+bool DSOlapGridManager::hasGrid(DSRecordWindow& window, RDOlapGridObject& object)
+{
+    if (!m_store)
+        return false;
+    DSOlapGridInstance* instance = nullptr;
+    GridKey key;
+    return succeeded(findInstance(window, object, instance, key)) && m_store->contains(key);
+}
+
+Status DSOlapGridManager::openViewpointIfUncached(DSRecordWindow& window, RDOlapGridObject& object)
+{
+    if (!m_store && object.getDistinctDimension(0) == nullptr)
+        return Status::ok; // a grid without dimensions has no cube to log on to
+    GridStore& store = ensureStore();
+    DSOlapGridInstance* instance = nullptr;
+    GridKey key;
+    RETURN_IF_ERROR(findInstance(window, object, instance, key));
+    return store.contains(key) ? Status::ok : openOlapGridViewpoint(object);
+}
+
+void DSOlapGridManager::removeGridsOfObject(const RDReportObject& object)
+{
+    if (!m_store)
+        return;
+    std::erase_if(*m_store, [&](const auto& kept) { return std::get<0>(kept.first) == &object; });
+    markChanged();
+}
+
+void DSOlapGridManager::clearGrids()
+{
+    if (m_store)
+        m_store->clear();
+    DSValueGridManager::clearGrids();
 }
 
 } // namespace zentyr

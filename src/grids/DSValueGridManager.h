@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace zentyr {
@@ -36,6 +37,7 @@ class CSRecordStream;
 class DSSpilledTotaller;
 class DSRecordWindow;
 class RDReportDocument;
+class RDOlapGridObject;
 class RDReportObject;
 
 class DSValueGridManager : public CSObject
@@ -160,10 +162,30 @@ class DSOlapGridManager final : public DSValueGridManager
 public:
     static constexpr std::uint16_t archivedStreamFormat = 0x600;
 
-    using DSValueGridManager::DSValueGridManager;
+    explicit DSOlapGridManager(RDReportDocument& document);
+    ~DSOlapGridManager() override;
     std::wstring_view getStreamName() const override { return L"OlapGridStream"; }
     /// Reads the archive form; it is never written.
     Status readArchive(CSArchive& archive);
+
+    /// The grid of the object's instance at the window's current record: the one kept, else a new empty one, which
+    /// is kept, shown by the instance and given the window's group members. With a range the grid's headings are read
+    /// from the cube as far as the range asks, unless every row has been read; its `firstRow` counts row positions
+    /// from 1, as `prepareNextRows` sets it (a range of cells counts its rows from 0). Status::notSupported where the
+    /// window has no instance of the object. After a failure the grid is null, except where a new grid could not be
+    /// given its group members: it is kept and handed out with the failure.
+    Status getGrid(DSRecordWindow& window, RDOlapGridObject& object, RefPtr<DSOlapGrid>& grid,
+                   const DSGridCellRange* range = nullptr);
+    /// Sets the range up to read the rows after those the grid holds: `firstRow` the number of its visible rows plus
+    /// 1, no last row, the row heading cursor past every row heading. Where there is no grid the range stays as it is.
+    void prepareNextRows(RDOlapGridObject& object, DSRecordWindow& window, DSGridCellRange& range);
+    /// Whether a grid is kept for the object's instance at the window; false also where it cannot be looked up.
+    bool hasGrid(DSRecordWindow& window, RDOlapGridObject& object);
+    /// Opens the grid's viewpoint where no grid is kept for the instance yet, so that a logon comes before the pages
+    /// are made. A grid object without dimensions needs nothing while nothing is kept.
+    Status openViewpointIfUncached(DSRecordWindow& window, RDOlapGridObject& object);
+    void removeGridsOfObject(const RDReportObject& object);
+    void clearGrids() override;
 
     /// Reads the cube's values of the range's cells into the grid, whose headings are those of the instance's
     /// viewpoint: cell n of the block is that of visible row (n - 1) / columnsPerRow and visible column
@@ -178,9 +200,25 @@ public:
                                 std::uint32_t& columnCursor);
 
 private:
+    /// A grid is kept under its object, its data source and its key's group values.
+    using GridKey = std::tuple<const RDReportObject*, const void*, std::wstring>;
+    struct GridStore;
+
+    /// The instance of the object at the window, and the key that its grid is kept under.
+    Status findInstance(DSRecordWindow& window, RDOlapGridObject& object, DSOlapGridInstance*& instance, GridKey& key);
+    GridStore& ensureStore();
+    /// Reads the headings of the grid's axes from its viewpoint as far as the range asks.
+    Status fillGrid(RDOlapGridObject& object, DSOlapGridInstance& instance, DSOlapGrid& grid,
+                    const DSGridCellRange& range);
+    /// Reads the headings within a read scope of the cube's undo, the instance's slice applied.
+    Status readAxes(RDOlapGridObject& object, DSOlapGridInstance& instance, DSOlapGrid& grid,
+                    const DSGridCellRange& range);
+    /// The grids are not written with the report yet: the stream says that there are none.
     bool hasStore() const override { return false; }
     Status saveStore(CSFileBase& file) override;
     Status loadStore(CSFileBase& file, std::uint32_t length, std::uint16_t format) override;
+
+    std::unique_ptr<GridStore> m_store;
 };
 
 } // namespace zentyr

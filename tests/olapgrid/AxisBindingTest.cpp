@@ -171,6 +171,8 @@ TEST_F(AxisBindingTest, AnEngineDimensionFindsTheFirstGroupBoundToItOnItsAxisFro
 {
     OlapGridReport report(sales);
     // Groups not yet bound to the engine name none.
+    for (RDGridRow* row : report.grid->olapDefinition().rows())
+        olapConditionOf(*row).setEngineDimension(nullptr);
     ComPtr<IOlapDimension> unbound;
     ASSERT_OK(findDimension(*report.viewpoint, L"[Customer]", unbound));
     EXPECT_EQ(report.grid->olapDefinition().findRowOfDimension(*unbound), -1);

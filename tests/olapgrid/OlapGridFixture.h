@@ -170,7 +170,8 @@ private:
             ASSERT_OLAP_DONE(selection->expand(Variant(member), -1, static_cast<long>(OlapExpansion::expand)));
     }
 
-    /// A group a level, the top level first; the groups of the dimension share one level range.
+    /// A group a level, the top level first, over the dimension of the rows or the columns; the groups of the
+    /// dimension share one level range.
     template <class Group>
     void addAxis(RDOlapGridDefinition& definition, RDOlapDimensionFieldDefinition& dimension, std::int16_t levels)
     {
@@ -181,6 +182,11 @@ private:
             group->olapCondition().setLevelField(&level);
             group->setAlias(level.getName()); // as a group read from a file takes it
             group->olapCondition().setLevelRange(range);
+            // Bound to the open viewpoint's dimension, as the insertion binds its groups.
+            const bool isRow = std::is_same_v<Group, RDOlapGridRow>;
+            group->olapCondition().setEngineDimension(
+                dimensionOn(isRow ? OlapAxisNumber::rows : OlapAxisNumber::columns, isRow ? L"Customer" : L"Time")
+                    .get());
             if constexpr (std::is_same_v<Group, RDOlapGridRow>)
                 EXPECT_OK(definition.appendRow(std::move(group)));
             else

@@ -2,7 +2,10 @@
 // of the grid's slice by its field's value, as the cube names its members, so that each value has an instance of its
 // own that shows the cube sliced by it. The figures are SQL's.
 #include "document/ReportSavedData.h"
+#include "grids/DSGridCellRange.h"
 #include "grids/DSObjectInstanceManager.h"
+#include "grids/DSOlapGrid.h"
+#include "grids/DSValueGridManager.h"
 #include "grids/DSOlapGridInstance.h"
 #include "grids/ObjectInstanceKeyBuilder.h"
 #include "model/olap/OlapAxisBinding.h"
@@ -63,6 +66,27 @@ protected:
         }
     }
 
+    /// Calls `visit` at the first record alone.
+    template <typename Visit>
+    void atFirstRecord(DSDataSource& source, Visit visit) const
+    {
+        bool visited = false;
+        walk(source, [&](DSRecordWindow& window) {
+            if (!std::exchange(visited, true))
+                visit(window);
+        });
+        EXPECT_TRUE(visited);
+    }
+
+    /// The grid's instance at the window's record, with its key.
+    DSOlapGridInstance* instanceAt(DSRecordWindow& window, DSObjectInstanceKey& key) const
+    {
+        EXPECT_OK(buildObjectInstanceKey(key, window, *report.grid));
+        DSObjectInstance* found = nullptr;
+        EXPECT_OK(manager().getObjectInstanceManager()->findInstance(key, found));
+        return dynamic_cast<DSOlapGridInstance*>(found);
+    }
+
     std::vector<double> cellsBySql(const std::string& aggregate, const std::string& where = "1 = 1") const
     {
         return salesCellsBySql(sales, aggregate, where);
@@ -119,14 +143,10 @@ TEST_F(OlapGridInstanceKeyTest, AFieldEntryChoosesTheMembersOfItsDimensionAtEach
     report.placeField(report.detail(), report.column(L"picks.year"));
     DSDataSource* source = read();
     ASSERT_NE(source, nullptr);
-    DSObjectInstanceManager& instances = *manager().getObjectInstanceManager();
     std::vector<std::string> years;
     walk(*source, [&](DSRecordWindow& window) {
         DSObjectInstanceKey key;
-        ASSERT_OK(buildObjectInstanceKey(key, window, *report.grid));
-        DSObjectInstance* found = nullptr;
-        ASSERT_OK(instances.findInstance(key, found));
-        auto* instance = dynamic_cast<DSOlapGridInstance*>(found);
+        DSOlapGridInstance* instance = instanceAt(window, key);
         ASSERT_NE(instance, nullptr);
         bool allSet = false;
         ASSERT_OK(instance->applyEngineSlice(allSet));
@@ -170,6 +190,173 @@ TEST_F(OlapGridInstanceKeyTest, ASliceWithoutAFieldNamesItsOwnMemberOrItsParamet
 
         condition().setParameterName(L"Chosen measure");
         EXPECT_EQ(buildObjectInstanceKey(key, window, *report.grid), Status::notSupported);
+    });
+    EXPECT_TRUE(walked);
+}
+
+// The manager keeps one grid for each instance, made empty when first asked for without a range and shown by the
+// instance; the records of one slice share it. Removing the object's grids or clearing them all forgets them.
+TEST_F(OlapGridInstanceKeyTest, TheManagerKeepsAGridForEachInstanceUntilItsGridsGo)
+{
+    DSDataSource* source = read();
+    ASSERT_NE(source, nullptr);
+    DSOlapGridManager& grids = report.document->savedData().olapGridManager();
+    std::map<std::wstring, DSOlapGrid*> byMember;
+    std::vector<bool> keptBefore;
+    walk(*source, [&](DSRecordWindow& window) {
+        keptBefore.push_back(grids.hasGrid(window, *report.grid));
+        RefPtr<DSOlapGrid> grid;
+        ASSERT_OK(grids.getGrid(window, *report.grid, grid));
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->getRowCount() + grid->getColumnCount(), 0u) << "nothing is read without a range";
+        EXPECT_TRUE(grids.hasGrid(window, *report.grid));
+        RefPtr<DSOlapGrid> again;
+        ASSERT_OK(grids.getGrid(window, *report.grid, again));
+        EXPECT_EQ(again, grid);
+
+        DSObjectInstanceKey key;
+        DSOlapGridInstance* instance = instanceAt(window, key);
+        ASSERT_NE(instance, nullptr);
+        EXPECT_EQ(instance->getValueGrid().get(), grid.get());
+        const auto [kept, added] = byMember.emplace(key.getGroupValueTexts()[0], grid.get());
+        EXPECT_EQ(kept->second, grid.get()) << "one grid a slice";
+
+        DSGridCellRange range;
+        range.firstColumn = 3;
+        grids.prepareNextRows(*report.grid, window, range);
+        EXPECT_EQ(range.firstRow, 1u) << "the first batch";
+        EXPECT_EQ(range.lastRow, UINT32_MAX);
+        EXPECT_EQ(range.rowHeadingCursor, 0u);
+        EXPECT_EQ(range.firstColumn, 3u) << "the columns stay as they were";
+    });
+    EXPECT_EQ(keptBefore, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(byMember.size(), 2u);
+
+    atFirstRecord(*source, [&](DSRecordWindow& window) {
+        grids.removeGridsOfObject(*report.grid);
+        EXPECT_FALSE(grids.hasGrid(window, *report.grid));
+        RefPtr<DSOlapGrid> grid;
+        ASSERT_OK(grids.getGrid(window, *report.grid, grid));
+        EXPECT_TRUE(grids.hasGrid(window, *report.grid));
+        grids.clearGrids();
+        EXPECT_FALSE(grids.hasGrid(window, *report.grid));
+    });
+}
+
+/// The labels of the grid's row (column) headings, and their levels.
+std::vector<std::pair<std::wstring, std::uint16_t>> headingsOf(const DSOlapGrid& grid, bool rows)
+{
+    std::vector<std::pair<std::wstring, std::uint16_t>> headings;
+    const std::uint32_t count = rows ? grid.getRowCount() : grid.getColumnCount();
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const DSGridHeading& heading = rows ? static_cast<const DSGridHeading&>(grid.getRow(index))
+                                            : static_cast<const DSGridHeading&>(grid.getColumn(index));
+        const auto* text = static_cast<const wchar_t*>(heading.getValue().get());
+        headings.emplace_back(text ? text : L"", heading.getLevel());
+    }
+    return headings;
+}
+
+// A range fills the instance's grid from its viewpoint: every row to the range's last, the columns whole, each heading
+// labelled as the cube shows its member; the cells of the block are then SQL's.
+TEST_F(OlapGridInstanceKeyTest, ARangeFillsTheGridWithTheHeadingsAndCellsOfItsInstance)
+{
+    DSDataSource* source = read();
+    ASSERT_NE(source, nullptr);
+    DSOlapGridManager& grids = report.document->savedData().olapGridManager();
+    atFirstRecord(*source, [&](DSRecordWindow& window) { // the first record slices the amounts
+        DSGridCellRange next;
+        grids.prepareNextRows(*report.grid, window, next);
+        RefPtr<DSOlapGrid> grid;
+        ASSERT_OK(grids.getGrid(window, *report.grid, grid, &next));
+        ASSERT_NE(grid, nullptr);
+        EXPECT_TRUE(grid->areAxesRead());
+        EXPECT_TRUE(grid->areAllRowsRead()) << "the range asked for every row";
+        std::vector<std::pair<std::wstring, std::uint16_t>> regions;
+        for (const std::string& region : sales.rows("SELECT DISTINCT region FROM customers ORDER BY region"))
+            regions.emplace_back(std::wstring(region.begin(), region.end()), 0);
+        EXPECT_EQ(headingsOf(*grid, true), regions);
+        std::vector<std::pair<std::wstring, std::uint16_t>> years;
+        for (const std::string& year : sales.rows("SELECT DISTINCT year FROM sales ORDER BY year"))
+            years.emplace_back(std::wstring(year.begin(), year.end()), 0);
+        EXPECT_EQ(headingsOf(*grid, false), years);
+
+        DSObjectInstanceKey key;
+        DSOlapGridInstance* instance = instanceAt(window, key);
+        ASSERT_NE(instance, nullptr);
+        const DSGridCellRange cells(*grid);
+        ASSERT_OK(grids.readCells(*instance, cells, grid));
+        std::vector<double> values;
+        for (std::uint32_t row = 0; row < grid->getRowCount(); ++row)
+            for (std::uint16_t column = 0; column < grid->getColumnCount(); ++column) {
+                const DSOlapGridCell* cell = grid->findCell(row, column);
+                values.push_back(cell ? cell->getStoredValue() / 100 : NAN);
+            }
+        expectCells(values, cellsBySql("SUM(amount)"), "the amounts");
+
+        const std::size_t rowCount = grid->getRowCount();
+        RefPtr<DSOlapGrid> again;
+        ASSERT_OK(grids.getGrid(window, *report.grid, again, &next));
+        EXPECT_EQ(again->getRowCount(), rowCount) << "a grid of every row is not read again";
+    });
+}
+
+// Rows read in batches continue the spans of the batch before: a region's heading comes once, above its customers,
+// however the batches fall; the customers are a level below their region.
+TEST_F(OlapGridInstanceKeyTest, RowsReadInBatchesContinueTheSpansOfTheBatchBefore)
+{
+    ComPtr<IOlapDimension> customer;
+    ASSERT_OK(findDimension(*report.viewpoint, L"[Customer]", customer));
+    ComPtr<IOlapSelection> selection;
+    ASSERT_OLAP_DONE(customer->selection(selection.put()));
+    for (const std::wstring& member : selectedMembers(*customer))
+        ASSERT_OLAP_DONE(selection->expand(Variant(member), -1, static_cast<long>(OlapExpansion::expand)));
+    std::vector<std::pair<std::wstring, std::uint16_t>> expected;
+    for (const std::string& row : sales.rows("SELECT region || '|' || name FROM customers ORDER BY region, name")) {
+        const std::wstring pair(row.begin(), row.end());
+        const std::wstring region = pair.substr(0, pair.find(L'|'));
+        if (expected.empty() || expected.back().first != region) {
+            if (std::ranges::count(expected, std::pair<std::wstring, std::uint16_t>(region, 0)) == 0)
+                expected.emplace_back(region, 0);
+        }
+        expected.emplace_back(pair.substr(pair.find(L'|') + 1), 1);
+    }
+    DSDataSource* source = read();
+    ASSERT_NE(source, nullptr);
+    DSOlapGridManager& grids = report.document->savedData().olapGridManager();
+    atFirstRecord(*source, [&](DSRecordWindow& window) {
+        RefPtr<DSOlapGrid> grid;
+        for (std::uint32_t batch = 0; batch < 10 && (!grid || !grid->areAllRowsRead()); ++batch) {
+            DSGridCellRange next;
+            grids.prepareNextRows(*report.grid, window, next);
+            next.lastRow = next.firstRow + 2; // three positions a batch
+            ASSERT_OK(grids.getGrid(window, *report.grid, grid, &next));
+            ASSERT_NE(grid, nullptr);
+        }
+        ASSERT_TRUE(grid->areAllRowsRead());
+        EXPECT_EQ(headingsOf(*grid, true), expected);
+    });
+}
+
+// The report's data source prepares its OLAP grid, whose viewpoint is then open before any page is made, and hands out
+// the grid of the grid's instance at each record: the one that the OLAP grid manager keeps.
+TEST_F(OlapGridInstanceKeyTest, TheDataSourcePreparesAnOlapGridAndHandsOutItsInstancesGrid)
+{
+    DSDataSource* source = read();
+    ASSERT_NE(source, nullptr);
+    bool allReady = false;
+    ASSERT_OK(source->prepareSubreportData(nullptr, allReady, true, true));
+    EXPECT_TRUE(allReady);
+    DSOlapGridManager& grids = report.document->savedData().olapGridManager();
+    bool walked = false;
+    walk(*source, [&](DSRecordWindow& window) {
+        walked = true;
+        RefPtr<DSValueGrid> handed;
+        ASSERT_OK(source->getValueGrid(window, *report.grid, handed));
+        RefPtr<DSOlapGrid> kept;
+        ASSERT_OK(grids.getGrid(window, *report.grid, kept));
+        EXPECT_NE(kept, nullptr);
+        EXPECT_EQ(handed.get(), kept.get());
     });
     EXPECT_TRUE(walked);
 }

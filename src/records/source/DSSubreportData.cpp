@@ -10,6 +10,7 @@
 #include "document/ReportSavedData.h"
 #include "grids/DSGridManager.h"
 #include "grids/DSObjectInstanceManager.h"
+#include "grids/DSOlapGrid.h"
 #include "grids/DSValueGridManager.h"
 #include "model/ObjectRoles.h"
 #include "model/RDReportDefinition.h"
@@ -19,6 +20,7 @@
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/objects/ObjectKinds.h"
 #include "model/objects/RDReportObject.h"
+#include "model/olap/RDOlapGridObject.h"
 #include "model/parameters/RDReportParametersEntry.h"
 #include "model/parameters/RDReportParametersRegistry.h"
 #include "parameters/DSReportParameters.h"
@@ -27,7 +29,6 @@
 #include "records/manager/DataSourceManager.h"
 #include "records/source/SourceMessages.h"
 #include "records/window/DSRecordWindow.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "totals/totallers/DSTotallerBase.h"
 
@@ -56,7 +57,7 @@ const DSDataSourceParameters* keptValuesFor(const DSDataSourceBase& parent, cons
 /// (its level), or the details (one level below the innermost group).
 struct FiledObject
 {
-    const RDReportObject* object = nullptr;
+    RDReportObject* object = nullptr;
     int level = 0;
     bool header = true;
 };
@@ -124,10 +125,10 @@ Status DSDataSource::prepareSubreportData(CSObject* /*collector*/, bool& allRead
             if (!object)
                 continue;
             // A cross-tab's, a chart's and a map's data are totals: their grids are made from the totaller when first
-            // asked for. An OLAP grid's come from its cube.
-            if (object->kind().traits.hasOwnData && !object->kind().traits.needsTotals && !object->asAnalysis())
-                return reportError(DataSourceError::preparingObjectData, notBuiltYet("the data of OLAP grids"));
-            if (!object->isSubreport() || object->isOnDemand())
+            // asked for. An OLAP grid's come from its cube, whose viewpoint is opened (and logged on to) here, before
+            // the pages are made.
+            const bool isOlapGrid = object->kind().is(ObjectKind::olapGrid);
+            if (!isOlapGrid && (!object->isSubreport() || object->isOnDemand()))
                 continue;
             switch (section->getAreaPairKind()) {
             case AreaPairKind::report: filed.push_back({object.get(), 0, section->isHeader()}); break;
@@ -160,6 +161,16 @@ Status DSDataSource::prepareSubreportData(CSObject* /*collector*/, bool& allRead
                                           : ends <= each.level);
             if (!due)
                 continue;
+            if (each.object->kind().is(ObjectKind::olapGrid)) {
+                auto* manager = dynamic_cast<DataSourceManager*>(getManager());
+                if (!manager)
+                    return reportError(DataSourceError::preparingObjectData, Status::notSupported);
+                if (const Status status = manager->getDocument().savedData().olapGridManager().openViewpointIfUncached(
+                        *window, static_cast<RDOlapGridObject&>(*each.object));
+                    failed(status))
+                    return reportError(DataSourceError::preparingObjectData, status);
+                continue;
+            }
             DSDataSourceBase* subreport = nullptr;
             if (const Status status = openSubreportDataSource(*each.object, *window, subreport, run); failed(status))
                 return reportError(DataSourceError::preparingObjectData, status);
@@ -187,8 +198,17 @@ Status DSDataSource::getValueGrid(DSRecordWindow& window, RDReportObject& object
         grid = std::move(values);
         return Status::ok;
     }
+    if (object.kind().is(ObjectKind::olapGrid)) {
+        if (!manager)
+            return reportError(Status::notSupported);
+        RefPtr<DSOlapGrid> olapGrid;
+        RETURN_IF_ERROR(manager->getDocument().savedData().olapGridManager().getGrid(
+            window, static_cast<RDOlapGridObject&>(object), olapGrid));
+        grid = std::move(olapGrid);
+        return Status::ok;
+    }
     if (!dynamic_cast<const CrossTabRole*>(&object))
-        return notBuiltYet("the value grids of OLAP grids at a record");
+        return reportError(Status::notSupported);
     if (!manager)
         return reportError(Status::notSupported);
     RefPtr<DSCrossTabGrid> crossTabGrid;

@@ -1505,7 +1505,7 @@ public:
     const ObjectKindRow& kind() const override { return ObjectKinds::chart; }
 };
 
-TEST(DataSource, ObjectsWithoutDataOfTheirOwnAreReadyAndTheOthersAreNotBuiltYet)
+TEST(DataSource, ObjectsWhoseDataAreNotRecordsOfTheirOwnAreReady)
 {
     ReportOverOrders orders(manyOrders(5));
     DSDataSource& dataSource = orders.run();
@@ -1517,7 +1517,9 @@ TEST(DataSource, ObjectsWithoutDataOfTheirOwnAreReadyAndTheOthersAreNotBuiltYet)
 
     // The layout holds the report's sections themselves, so it sees the new object.
     orders.report.section(AreaPairKind::report, true).addObject(std::make_unique<ChartStandIn>());
-    EXPECT_EQ(dataSource.prepareSubreportData(nullptr, allReady, true, false), DataSourceError::preparingObjectData);
+    allReady = false;
+    ASSERT_OK(dataSource.prepareSubreportData(nullptr, allReady, true, false));
+    EXPECT_TRUE(allReady) << "a chart's data are made when first asked for";
 }
 
 TEST(DrillDownDataSource, ShowsOneGroupNumberedFromItsFirstRecord)

@@ -22,10 +22,11 @@ TIME_LIMIT = 900
 # activated a window has it, and the thread that had it loses its active window and with it the focus. The ui tests
 # type into the control that has the focus and check where the focus goes, and so do the tests of the export modules'
 # own options dialogs, of the formula workshop's keys and custom-function dialogs, and of the refusals of the chart
-# editors and the designer's dialogs, so these run with no other program beside them, after the others.
+# editors and the designer's dialogs, so these run with no other program beside them, after the others. So do the test
+# host's, whose workshop ends the edit of a Formula Expert's value cell when its box loses the focus.
 ALONE = {
     "ui", "xls", "export", "exportformats", "workshop", "chart", "formulaexpert", "designerdialogs", "selectexpert",
-    "crosstabexpert", "groupexpert",
+    "crosstabexpert", "groupexpert", "host",
 }
 
 

@@ -23,10 +23,12 @@ TIME_LIMIT = 900
 # type into the control that has the focus and check where the focus goes, and so do the tests of the export modules'
 # own options dialogs, of the formula workshop's keys and custom-function dialogs, and of the refusals of the chart
 # editors and the designer's dialogs, so these run with no other program beside them, after the others. So do the test
-# host's, whose workshop ends the edit of a Formula Expert's value cell when its box loses the focus.
+# host's, whose workshop ends the edit of a Formula Expert's value cell when its box loses the focus, the Chart Expert's,
+# whose Color Format Expert checks a typed value when its box loses the focus, and the report wizard's, whose drags hold
+# the mouse's capture, which another program's window takes away.
 ALONE = {
     "ui", "xls", "export", "exportformats", "workshop", "chart", "formulaexpert", "designerdialogs", "selectexpert",
-    "crosstabexpert", "groupexpert", "host",
+    "crosstabexpert", "groupexpert", "host", "chartexpert", "wizard",
 }
 
 

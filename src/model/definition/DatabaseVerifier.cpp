@@ -8,7 +8,6 @@
 #include "model/ModelMessages.h"
 #include "model/parameters/RDReportParametersEntry.h"
 #include "parameters/DSReportParameters.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/user/MessageBoxes.h"
 
@@ -79,8 +78,8 @@ private:
 
     Status obtainParameters()
     {
-        if (m_options.forceProcedureCheck)
-            note(notBuiltYet("DBDatabaseDefinition: the preparation for a forced check"));
+        // A forced check needs no preparation of the definition: it keeps nothing of an earlier check to forget, and
+        // the procedure check and the connection check that follow each ask the server of every procedure afresh.
         if (m_options.reportParameters)
             return Status::ok;
         RETURN_IF_ERROR(RDReportParametersEntry::createReportParametersEntry(m_document, m_ownParameters));

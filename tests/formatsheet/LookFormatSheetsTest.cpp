@@ -10,6 +10,7 @@
 #include "ui/format-pages/VHyperlinkFormatPage.h"
 #include "ui/hyperlink-panels/HyperlinkPanelIds.h"
 #include "ui/hyperlink-panels/VHyperLinkReportPartDlg.h"
+#include "ui/hyperlink-panels/VHyperLinkReportPartDrillDown.h"
 #include "ui/font-dialogs/CSFontDialog.h"
 #include "ui/font-dialogs/VFontColorDialog.h"
 #include "ui/option-pages/VOptionsSheet.h"
@@ -86,6 +87,28 @@ TEST_F(LookFormatSheets, ReportPartHyperlink)
     EXPECT_EQ(dialogRegistry().run(DialogId::formatObjects, request), Status::ok);
     copied.objectName.clear();
     copied.dataContext.clear();
+}
+
+// The Hyperlink page on "Report Part Drilldown" for a group's field, with every field of the details chosen.
+TEST_F(LookFormatSheets, DrillDownHyperlink)
+{
+    report.addGroup(report.column(L"Orders.Customer"));
+    RDFieldObject& customer =
+        report.placeField(report.section(AreaPairKind::group, true, 0), report.column(L"Orders.Customer"));
+    placeField(L"Orders.Amount");
+    report.placeField(report.detail(), report.column(L"Orders.Date"), {1800, 0, 3000, 220});
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, pageNamed(sheet, L"Hyperlink")); });
+    driver.then([](HWND sheet) { setCheck(shownPage(sheet), hyperlinkDrillDownRadio, BST_CHECKED); });
+    driver.then([](HWND sheet) {
+        auto* page = dynamic_cast<VHyperlinkFormatPage*>(Window::fromHandle(shownPage(sheet)));
+        if (page && page->drillDownPanel())
+            DialogDriver::click(page->drillDownPanel()->handle(), drillDownAddAllButton);
+    });
+    zentyr::test::lookAt(driver, L"format-hyperlink-drill-down");
+    driver.startOnNextDialog();
+    DesignerDialogRequest request(*report.document, nullptr);
+    request.objects = {&customer};
+    EXPECT_EQ(dialogRegistry().run(DialogId::formatObjects, request), Status::ok);
 }
 
 TEST_F(LookFormatSheets, SetCssClass)

@@ -7,6 +7,10 @@
 #include "fields/RDFormulaFieldDefinition.h"
 #include "model/NewObjectOptions.h"
 #include "model/RDReportDefinition.h"
+#include "model/areas/RDAreaPair.h"
+#include "model/areas/RDSection.h"
+#include "model/chart/RDAnalysisObject.h"
+#include "model/chart/ValueGridKind.h"
 #include "model/objects/ObjectKinds.h"
 #include "model/objects/RDReportObject.h"
 #include "pages/fonts/FontManager.h"
@@ -59,7 +63,68 @@ bool allowsRepeatOnHorizontalPages(const RDReportObject* object)
            !object->isFieldInCrossTab() && code != ObjectKind::textInCrossTab;
 }
 
+/// A field of a group that shows a field of those kinds, or a chart or map of the report's groups.
+bool drillsDown(const RDReportObject& object)
+{
+    if (object.isAnalysisObject()) {
+        const auto* analysis = dynamic_cast<const RDAnalysisObject*>(&object);
+        return analysis && analysis->getAnalysisValueGridKind() == ValueGridKind::group;
+    }
+    const RDSection* section = object.getSection();
+    const RDFieldDefinition* field = object.isField() ? object.getFieldDefinition() : nullptr;
+    if (!field || !section || section->getAreaPairKind() != AreaPairKind::group)
+        return false;
+    const FieldKind kind = field->getFieldKind();
+    return kind == FieldKind::database || kind == FieldKind::formula || kind == FieldKind::summary ||
+           kind == FieldKind::groupName;
+}
+
+/// The pair that a drill-down from the pair shows: a group's next lower group or the details, the report's first
+/// group; none for the page, the details, or a report without groups.
+const RDAreaPair* drillDownTarget(const RDAreaPair& pair)
+{
+    const RDReportDefinition* report = pair.getReportDefinition();
+    if (!report || (pair.getKind() != AreaPairKind::group && pair.getKind() != AreaPairKind::report))
+        return nullptr;
+    const int index = report->indexOfAreaPair(&pair);
+    const auto& pairs = report->areaPairs();
+    if (index < 0 || static_cast<std::size_t>(index) + 1 >= pairs.size())
+        return nullptr;
+    const RDAreaPair* next = pairs[static_cast<std::size_t>(index) + 1].get();
+    return pair.getKind() == AreaPairKind::report && next->getKind() != AreaPairKind::group ? nullptr : next;
+}
+
 } // namespace
+
+DrillDownList buildDrillDownList(std::span<RDReportObject* const> objects)
+{
+    if (objects.empty())
+        return {};
+    const RDSection* firstSection = objects.front()->getSection();
+    const RDAreaPair* pair = firstSection ? firstSection->getAreaPair() : nullptr;
+    if (!pair || !std::ranges::all_of(objects, [pair](const RDReportObject* object) {
+            return object->getSection() && object->getSection()->getAreaPair() == pair && drillsDown(*object);
+        }))
+        return {};
+    const RDAreaPair* target = drillDownTarget(*pair);
+    if (!target)
+        return {};
+    DrillDownList list;
+    for (const RDArea* area : {target->getHeaderArea(), target->getFooterArea()}) {
+        if (!area)
+            continue;
+        for (const auto& section : area->sections()) {
+            if (!section->isShownWithArea() || section->getObjectCount() == 0)
+                continue;
+            DrillDownCategory& category = list.emplace_back();
+            category.name = section->getName();
+            for (const auto& object : section->objects())
+                if (!object->isSubreport() && object->getObjectFormat().visible)
+                    category.fields.push_back(object->getName());
+        }
+    }
+    return list;
+}
 
 VObjectPropertySheet::VObjectPropertySheet(HWND parent) : CSPropertySheet(loadString(formatEditorCaption), parent) {}
 
@@ -176,6 +241,8 @@ bool VObjectPropertySheet::addHyperlinkPage(bool stringFields)
     if (!m_state->reportPartLink && first)
         m_state->setReportPartLinkFor(*first);
     m_hyperlinkPage = std::make_unique<VHyperlinkFormatPage>(*this);
+    if (m_state)
+        m_hyperlinkPage->setDrillDownList(buildDrillDownList(m_objects));
     m_hyperlinkPage->setReportObject(isMultiple() ? nullptr : first);
     addFormatPage(*m_hyperlinkPage, FormatStartPage::hyperlink);
     if (m_document) {

@@ -20,6 +20,7 @@
 #include "framework/Handles.h"
 #include "formula/FormatPropertyId.h"
 #include "ui/dialogs/CSPropertySheet.h"
+#include "ui/hyperlink-panels/VHyperLinkReportPartDrillDown.h"
 
 #include <windows.h>
 
@@ -62,6 +63,12 @@ enum class FormatStartPage : std::int32_t {
     hyperlink = 6,
     paragraph = 7,
 };
+
+/// What a drill-down from the objects can show: each section of the next lower part of the report that is shown and
+/// holds objects, with the names of those that are shown and are no subreports. Empty unless every object lies in the
+/// same part and can drill down: a field of a group that shows a database field, a formula, a summary or a group name,
+/// or a chart or map of the report's groups.
+DrillDownList buildDrillDownList(std::span<RDReportObject* const> objects);
 
 /// The font and text colour being edited, and the font that shows them.
 struct FormatFontState

@@ -4,9 +4,9 @@
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDGroupNameFieldDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinitionBase.h"
+#include "model/areas/RDSection.h"
 #include "model/objects/ObjectMessages.h"
 #include "model/objects/RDReportObject.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/options/PasteReportPartInfoOptions.h"
 #include "ui/controls/filedialog/CSFileDialog.h"
@@ -16,6 +16,7 @@
 #include "ui/format-pages/FormatPageIds.h"
 #include "ui/format-pages/FormatPageMessages.h"
 #include "ui/hyperlink-panels/VHyperLinkReportPartDlg.h"
+#include "ui/hyperlink-panels/VHyperLinkReportPartDrillDown.h"
 
 #include <algorithm>
 
@@ -151,8 +152,8 @@ void VHyperlinkFormatPage::load()
         m_generatedFormula = true;
         m_text = m_fieldName;
     }
-    // A report part of a grid cannot be shown.
-    if (isReportPartKind(m_kind) && m_grid) {
+    // A report part of a grid cannot be shown, nor a drill-down with nothing to drill into.
+    if ((isReportPartKind(m_kind) && m_grid) || (m_kind == HyperlinkType::drillDown && m_drillDownList.empty())) {
         m_invalidData = true;
         m_kind = HyperlinkType::none;
     }
@@ -173,7 +174,8 @@ void VHyperlinkFormatPage::enableKinds()
     const bool editable = isEditable();
     enable(page, hyperlinkWebsiteFieldRadio, editable && m_stringFields);
     enable(page, hyperlinkEmailFieldRadio, editable && m_stringFields);
-    enable(page, hyperlinkDrillDownRadio, m_reportPartsAllowed && editable && !m_grid);
+    enable(page, hyperlinkDrillDownRadio,
+           m_reportPartsAllowed && editable && !m_grid && !m_drillDownList.empty() && !linksGroupCrossTabField());
     enable(page, hyperlinkReportObjectRadio, m_reportPartsAllowed && editable && !m_grid && m_state->reportPartLink);
     for (const int radio : {hyperlinkWebsiteRadio, hyperlinkEmailRadio, hyperlinkFileRadio, hyperlinkNoneRadio})
         enable(page, radio, editable);
@@ -211,6 +213,8 @@ void VHyperlinkFormatPage::showKind()
         show(page, id, !reportPart);
     if (m_reportPart && m_reportPart->handle())
         ShowWindow(m_reportPart->handle(), m_kind == HyperlinkType::reportObject ? SW_SHOW : SW_HIDE);
+    if (m_drillDown && m_drillDown->handle())
+        ShowWindow(m_drillDown->handle(), m_kind == HyperlinkType::drillDown ? SW_SHOW : SW_HIDE);
     const bool mixedFormula = !isFieldValueKind(m_kind) && !m_state->format->hasOption(ObjectOption::hyperlinkFormula);
     showFormulaButton(hyperlinkFormulaButton, mixedFormula ? FormulaPresence::mixed
                                               : m_state->format->getConditionFormula(hyperlinkProperty)
@@ -220,11 +224,6 @@ void VHyperlinkFormatPage::showKind()
 
 void VHyperlinkFormatPage::choose(HyperlinkType kind)
 {
-    if (kind == HyperlinkType::drillDown) {
-        static_cast<void>(showError(notBuiltYet("the drill-down hyperlink panel"), handle()));
-        checkKindRadio();
-        return;
-    }
     m_kind = kind;
     checkKindRadio();
     if (isAddressKind(kind)) {
@@ -262,6 +261,40 @@ void VHyperlinkFormatPage::editFormula()
     showKind();
 }
 
+void VHyperlinkFormatPage::placeOverGroups(HWND panel) const
+{
+    RECT first{};
+    RECT second{};
+    GetWindowRect(GetDlgItem(handle(), hyperlinkInformationGroup), &first);
+    GetWindowRect(GetDlgItem(handle(), hyperlinkHintGroup), &second);
+    POINT corners[] = {{first.left, first.top}, {second.right, second.bottom}};
+    MapWindowPoints(nullptr, handle(), corners, 2);
+    SetWindowPos(panel, nullptr, corners[0].x, corners[0].y, corners[1].x - corners[0].x, corners[1].y - corners[0].y,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+}
+
+bool VHyperlinkFormatPage::linksGroupCrossTabField() const
+{
+    const RDReportObject* object = m_state->reportPartLink ? m_state->reportPartLink->getOwner() : nullptr;
+    const RDSection* section = object ? object->getSection() : nullptr;
+    return object && object->isFieldInCrossTab() && section && section->getAreaPairKind() == AreaPairKind::group;
+}
+
+void VHyperlinkFormatPage::createDrillDownPanel()
+{
+    auto panel = std::make_unique<VHyperLinkReportPartDrillDown>();
+    panel->setFieldSource(&m_drillDownList);
+    if (m_state) {
+        panel->setPasteAvailable(!getPasteReportPartInfoOptions().objectName.empty());
+        panel->setHyperlink(m_state);
+    }
+    if (failed(panel->create(handle())))
+        return;
+    placeOverGroups(panel->handle());
+    panel->setReadOnly(!(m_reportPartsAllowed && isEditable()));
+    m_drillDown = std::move(panel);
+}
+
 void VHyperlinkFormatPage::createReportPartPanel()
 {
     auto panel = std::make_unique<VHyperLinkReportPartDlg>();
@@ -270,14 +303,7 @@ void VHyperlinkFormatPage::createReportPartPanel()
     panel->setLinkFromAnotherReport(copied.reportUri != m_reportLocation);
     if (failed(panel->create(handle())))
         return;
-    RECT first{};
-    RECT second{};
-    GetWindowRect(GetDlgItem(handle(), hyperlinkInformationGroup), &first);
-    GetWindowRect(GetDlgItem(handle(), hyperlinkHintGroup), &second);
-    POINT corners[] = {{first.left, first.top}, {second.right, second.bottom}};
-    MapWindowPoints(nullptr, handle(), corners, 2);
-    SetWindowPos(panel->handle(), nullptr, corners[0].x, corners[0].y, corners[1].x - corners[0].x,
-                 corners[1].y - corners[0].y, SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+    placeOverGroups(panel->handle());
     panel->initialise(m_state, m_fieldManager);
     m_reportPart = std::move(panel);
 }
@@ -285,6 +311,7 @@ void VHyperlinkFormatPage::createReportPartPanel()
 BOOL VHyperlinkFormatPage::onInitDialog()
 {
     VFormatEditorPage::onInitDialog();
+    createDrillDownPanel();
     createReportPartPanel();
     load();
     return TRUE;
@@ -314,12 +341,14 @@ void VHyperlinkFormatPage::onApply()
     } else if (isFieldValueKind(m_kind)) {
         format.hyperlinkText.clear();
         format.markOption(ObjectOption::hyperlinkFormula);
-    } else if (m_kind == HyperlinkType::none || m_kind == HyperlinkType::reportObject) {
+    } else if (m_kind == HyperlinkType::none || isReportPartKind(m_kind)) {
         format.setConditionFormula(nullptr, hyperlinkProperty);
         format.markOption(ObjectOption::hyperlinkFormula);
         format.hyperlinkText.clear();
     }
     HyperlinkType kind = m_kind;
+    if (kind == HyperlinkType::drillDown && m_drillDown)
+        m_drillDown->apply();
     if (kind == HyperlinkType::reportObject && m_reportPart) {
         m_reportPart->apply();
         kind = m_reportPart->getKind();

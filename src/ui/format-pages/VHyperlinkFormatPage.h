@@ -3,10 +3,12 @@
 // a hint for each kind. It edits the hyperlink kind, text and formula of the state's object format and clears the
 // report-part link where another kind replaces it. A selection whose hyperlinks differ opens on the mixed kind, which
 // left so changes none of them. A hyperlink to another report object is edited in the report-part panel, which the
-// page shows over its lower group boxes; the drill-down panel is not built yet.
+// page shows over its lower group boxes, and so is a drill-down into the next lower part of the report in the
+// drill-down panel, which lists the fields that the sheet found there.
 #pragma once
 
 #include "formats/HyperlinkType.h"
+#include "ui/hyperlink-panels/VHyperLinkReportPartDrillDown.h"
 #include "ui/format-dialogs/VObjectPropertySheet.h"
 
 #include <memory>
@@ -29,11 +31,14 @@ public:
     void setStringFields(bool all) { m_stringFields = all; }
     void setGrid(bool grid) { m_grid = grid; }
     void setReportPartsAllowed(bool allowed) { m_reportPartsAllowed = allowed; }
+    /// What a drill-down from the objects can show; none when they cannot drill down.
+    void setDrillDownList(DrillDownList list) { m_drillDownList = std::move(list); }
 
     /// The file's path from the report's folder ("..\" a level up), or the path itself when they share none.
     static std::wstring relativeToReport(const std::wstring& path, const std::wstring& reportLocation);
     /// The report-part panel, once the page's window exists.
     VHyperLinkReportPartDlg* reportPartPanel() const { return m_reportPart.get(); }
+    VHyperLinkReportPartDrillDown* drillDownPanel() const { return m_drillDown.get(); }
 
 protected:
     BOOL onInitDialog() override;
@@ -50,9 +55,15 @@ private:
     void browse();
     void editFormula();
     void createReportPartPanel();
+    void createDrillDownPanel();
+    void placeOverGroups(HWND panel) const;
+    /// The link's object is a field of a cross-tab in a group's section, which cannot drill down.
+    bool linksGroupCrossTabField() const;
     bool isEditable() const;
 
     std::unique_ptr<VHyperLinkReportPartDlg> m_reportPart;
+    std::unique_ptr<VHyperLinkReportPartDrillDown> m_drillDown;
+    DrillDownList m_drillDownList;
     HyperlinkType m_kind = HyperlinkType::none;
     std::wstring m_text;
     std::wstring m_fieldName;

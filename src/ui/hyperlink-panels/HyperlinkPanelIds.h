@@ -31,3 +31,19 @@
 #define reportPartPasteContext reportOptionsContextPart
 #define reportPartPasteDesignView reportOptionsDesignViewPart
 #define reportPartPastePreview reportOptionsPreviewPart
+
+// The drill-down panel of the Hyperlink page: the fields offered by section on the left, the fields to display in
+// their order on the right, the buttons that move them between and within the trees. The template and the trees'
+// picture have numbers that no other template or picture of the module uses.
+#define drillDownPanelTemplate 16924
+#define drillDownDisplayTree 1007
+#define drillDownAvailableTree 17124
+#define drillDownAddButton 17127
+#define drillDownAddAllButton 17128
+#define drillDownRemoveButton 17129
+#define drillDownRemoveAllButton 17130
+#define drillDownUpButton 17069
+#define drillDownDownButton 17070
+#define drillDownUpPicture 19111
+#define drillDownDownPicture 19112
+#define drillDownTreePicture 22758

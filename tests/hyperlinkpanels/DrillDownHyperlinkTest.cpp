@@ -15,6 +15,7 @@
 #include "tests/ui/location/TreeNodes.h"
 #include "ui/format-pages/FormatPageIds.h"
 #include "ui/format-pages/FormatPageMessages.h"
+#include "ui/format-dialogs/VObjectPropertySheet.h"
 #include "ui/format-pages/VHyperlinkFormatPage.h"
 #include "ui/hyperlink-panels/HyperlinkPanelIds.h"
 #include "ui/hyperlink-panels/VHyperLinkReportPartDrillDown.h"
@@ -195,6 +196,71 @@ TEST_F(DrillDownHyperlink, AFieldOfTheDetailsCannotDrillDownAndAStoredDrillDownO
     runAndUndo(format({&id}), before);
     EXPECT_EQ(id.getObjectFormat().hyperlinkType, HyperlinkType::none);
     EXPECT_FALSE(id.getReportPartLink() && !id.getReportPartLink()->isEmpty());
+}
+
+} // namespace
+} // namespace zentyr::ui::test
+
+namespace zentyr::ui::test {
+namespace {
+
+// What the sheet offers a drill-down, from two groups: a field of the outer group drills into the inner group's
+// sections that are shown, each with the names of its objects that are shown; anything else offers nothing.
+TEST(DrillDownList, TheNextLowerGroupsShownSectionsWithTheirShownObjectsOrNothing)
+{
+    zentyr::test::TestReport report;
+    RDGroupAreaPair& outer = report.addGroup(report.column(L"Orders.Customer"));
+    report.addGroup(report.column(L"Orders.Date"));
+    RDSection& outerHeader = report.section(AreaPairKind::group, true, 0);
+    RDSection& innerHeader = report.section(AreaPairKind::group, true, 1);
+    RDSection& innerFooter = report.section(AreaPairKind::group, false, 1);
+    RDFieldObject& customer = report.placeField(outerHeader, report.column(L"Orders.Customer"));
+    RDFieldObject& total =
+        report.placeField(outerHeader, report.addSum(report.column(L"Orders.Amount"), &outer), {1800, 0, 3000, 220});
+    RDTextObject& caption =
+        report.place(RDTextObject::createTextObject(outerHeader, L"Customer"), outerHeader, {3200, 0, 4400, 220});
+    RDFieldObject& date = report.placeField(innerHeader, report.column(L"Orders.Date"));
+    RDTextObject& note =
+        report.place(RDTextObject::createTextObject(innerHeader, L"Date"), innerHeader, {1800, 0, 3000, 220});
+    RDFieldObject& hidden = report.placeField(innerHeader, report.column(L"Orders.Notes"), {3200, 0, 4400, 220});
+    hidden.getObjectFormat().visible = false;
+    RDFieldObject& amount = report.placeField(innerFooter, report.column(L"Orders.Amount"));
+    RDFieldObject& detail = report.placeField(report.detail(), report.column(L"Orders.Amount"));
+
+    const DrillDownList both{{innerHeader.getName(), {date.getName(), note.getName()}},
+                             {innerFooter.getName(), {amount.getName()}}};
+    const auto names = [](const DrillDownList& list) {
+        std::vector<std::wstring> texts;
+        for (const DrillDownCategory& category : list) {
+            std::wstring text = category.name + L":";
+            for (const std::wstring& field : category.fields)
+                text += L" " + field;
+            texts.push_back(text);
+        }
+        return texts;
+    };
+    EXPECT_EQ(names(buildDrillDownList(std::vector<RDReportObject*>{&customer, &total})), names(both));
+
+    // A suppressed section offers nothing.
+    RDSectionOptions options = innerFooter.getSectionOptions();
+    options.visible = false;
+    innerFooter.setSectionOptions(options);
+    EXPECT_EQ(names(buildDrillDownList(std::vector<RDReportObject*>{&customer})), names({both.front()}));
+
+    const struct
+    {
+        const char* why;
+        std::vector<RDReportObject*> objects;
+    } none[] = {
+        {"a text cannot drill down", {&customer, &caption}},
+        {"the objects lie in different groups", {&customer, &date}},
+        {"the details have nothing below them", {&detail}},
+    };
+    for (const auto& each : none)
+        EXPECT_TRUE(buildDrillDownList(each.objects).empty()) << each.why;
+    // The inner group drills into the details.
+    EXPECT_EQ(names(buildDrillDownList(std::vector<RDReportObject*>{&date})),
+              std::vector<std::wstring>{report.detail().getName() + L": " + detail.getName()});
 }
 
 } // namespace

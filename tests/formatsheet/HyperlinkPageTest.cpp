@@ -3,6 +3,7 @@
 // relative to the report's folder.
 
 #include "formats/object/RDReportObjectFormat.h"
+#include "model/objects/RDReportPartLink.h"
 #include "tests/formatsheet/FormatSheetFixture.h"
 #include "ui/format-pages/FormatPageIds.h"
 #include "ui/format-pages/VHyperlinkFormatPage.h"
@@ -81,6 +82,35 @@ TEST_F(HyperlinkPage, DifferentHyperlinksOpenMixedAndAreLeftEachItsOwn)
     ASSERT_EQ(report.document->history().doCommand(std::move(command)), Status::ok);
     EXPECT_EQ(first.getObjectFormat().hyperlinkType, HyperlinkType::none);
     EXPECT_EQ(first.getObjectFormat().hyperlinkText, L"");
+}
+
+TEST_F(HyperlinkPage, ASelectionWhoseReportPartLinksDifferOpensMixedAndKeepsEachLink)
+{
+    for (const auto& [object, name] : {std::pair{&first, L"Chart1"}, std::pair{&second, L"Chart2"}}) {
+        ASSERT_EQ(object->setHyperlinkType(HyperlinkType::reportObject), Status::ok);
+        object->getReportPartLink()->setText(RDReportPartLink::Item::objectName, name);
+    }
+    openHyperlinkPage();
+    driver.then([](HWND sheet) {
+        EXPECT_EQ(IsDlgButtonChecked(shownPage(sheet), hyperlinkReportObjectRadio), BST_UNCHECKED);
+        setCheck(shownPage(sheet), commonSuppressCheck, BST_CHECKED);
+        DialogDriver::click(sheet, IDOK);
+    });
+    EXPECT_EQ(format({&first, &second}), nullptr) << "nothing was chosen";
+    EXPECT_EQ(hint, L"Selected objects are associated with different hyperlinks.");
+    EXPECT_EQ(first.getReportPartLink()->getObjectName(), L"Chart1");
+    EXPECT_EQ(second.getReportPartLink()->getObjectName(), L"Chart2");
+
+    // The same link in both is the selection's.
+    second.getReportPartLink()->setText(RDReportPartLink::Item::objectName, L"Chart1");
+    openHyperlinkPage();
+    bool shown = false;
+    driver.then([&](HWND sheet) {
+        shown = IsDlgButtonChecked(shownPage(sheet), hyperlinkReportObjectRadio) == BST_CHECKED;
+        DialogDriver::click(sheet, IDCANCEL);
+    });
+    EXPECT_EQ(format({&first, &second}), nullptr);
+    EXPECT_TRUE(shown);
 }
 
 TEST(HyperlinkPaths, AChosenFileIsKeptRelativeToTheReportsFolder)

@@ -13,6 +13,7 @@
 #include "model/chart/ValueGridKind.h"
 #include "model/objects/ObjectKinds.h"
 #include "model/objects/RDReportObject.h"
+#include "model/objects/RDReportPartLink.h"
 #include "pages/fonts/FontManager.h"
 #include "support/NotBuiltYet.h"
 #include "fields/RDFormulaFieldDefinition.h"
@@ -239,7 +240,7 @@ bool VObjectPropertySheet::addHyperlinkPage(bool stringFields)
 {
     RDReportObject* first = firstObject();
     if (!m_state->reportPartLink && first)
-        m_state->setReportPartLinkFor(*first);
+        prepareReportPartLink();
     m_hyperlinkPage = std::make_unique<VHyperlinkFormatPage>(*this);
     if (m_state)
         m_hyperlinkPage->setDrillDownList(buildDrillDownList(m_objects));
@@ -258,6 +259,31 @@ bool VObjectPropertySheet::addHyperlinkPage(bool stringFields)
     m_hyperlinkPage->setGrid(first && first->isGrid());
     m_hyperlinkPage->setStringFields(stringFields);
     return m_hyperlinkPage->init(m_state.get(), fieldManager());
+}
+
+void VObjectPropertySheet::prepareReportPartLink()
+{
+    RDReportObject& first = *m_objects.front();
+    const auto linkOf = [](const RDReportObject* object) {
+        const RDReportPartLink* link = object->getReportPartLink();
+        return link && !link->isEmpty() ? link : nullptr;
+    };
+    const RDReportPartLink* firstLink = linkOf(&first);
+    const bool shared = std::ranges::all_of(m_objects, [&](const RDReportObject* object) {
+        const RDReportPartLink* link = linkOf(object);
+        if (!firstLink || !link)
+            return !firstLink && !link;
+        return link->getReportUri() == firstLink->getReportUri() &&
+               link->getObjectName() == firstLink->getObjectName() &&
+               link->getDataContext() == firstLink->getDataContext();
+    });
+    if (shared) {
+        m_state->setReportPartLinkFor(first);
+        return;
+    }
+    // The objects' links differ: the page opens on the mixed kind, and a link chosen there is new.
+    m_state->format->setOptionMask(m_state->format->getOptionMask() & ~ObjectOption::hyperlink);
+    m_state->reportPartLink = std::make_unique<RDReportPartLink>(&first);
 }
 
 void VObjectPropertySheet::moveHyperlinkPageLast()

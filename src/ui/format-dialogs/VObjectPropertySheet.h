@@ -155,6 +155,9 @@ protected:
     bool addBorderPage();
     /// Adds the Hyperlink page last; `stringFields`: every object shows a string, so its value may be the address.
     bool addHyperlinkPage(bool stringFields = false);
+    /// The state's report-part link: the object's, or the selection's when every object has the same or none; a
+    /// selection whose links differ gets an empty one and leaves the hyperlink kind mixed.
+    void prepareReportPartLink();
     /// Takes the Hyperlink page out of the sheet and puts it back last, after a page added since.
     void moveHyperlinkPageLast();
     /// The report's field manager; null without objects (default formats), which offers no formulas.

@@ -121,6 +121,31 @@ TEST_F(ReportPartPanel, APartCopiedFromThisReportLinksToTheCurrentReportByOneCom
     EXPECT_TRUE(found);
 }
 
+TEST_F(ReportPartPanel, CtrlVOnThePagePastesTheCopiedPart)
+{
+    copied.objectName = L"Chart1";
+    copied.dataContext = L"/";
+    openReportObjectKind();
+    const auto holdControl = [](bool down) {
+        BYTE keys[256]{};
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = down ? 0x80 : 0;
+        SetKeyboardState(keys);
+    };
+    driver.then([&](HWND sheet) {
+        holdControl(true);
+        PostMessageW(GetDlgItem(shownPage(sheet), hyperlinkReportObjectRadio), WM_KEYDOWN, 'V', 0);
+    });
+    std::vector<std::wstring> shown;
+    driver.then([&](HWND sheet) {
+        holdControl(false);
+        shown = shownTexts(panelOf(sheet));
+        DialogDriver::click(sheet, IDCANCEL);
+    });
+    EXPECT_FALSE(format({&totals}));
+    EXPECT_EQ(shown, (std::vector<std::wstring>{L"", L"Chart1", L"/", L"<Current Report>"}));
+}
+
 TEST_F(ReportPartPanel, AServersPrefixInCapitalsStillNamesItsKindAndAnEmptiedObjectNameTakesTheLinkAway)
 {
     openReportObjectKind();

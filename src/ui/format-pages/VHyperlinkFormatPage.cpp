@@ -15,6 +15,7 @@
 #include "ui/format-dialogs/VFormatObjectState.h"
 #include "ui/format-pages/FormatPageIds.h"
 #include "ui/format-pages/FormatPageMessages.h"
+#include "ui/hyperlink-panels/HyperlinkPanelIds.h"
 #include "ui/hyperlink-panels/VHyperLinkReportPartDlg.h"
 #include "ui/hyperlink-panels/VHyperLinkReportPartDrillDown.h"
 
@@ -354,6 +355,19 @@ void VHyperlinkFormatPage::onApply()
         kind = m_reportPart->getKind();
     }
     format.setHyperlinkType(kind);
+}
+
+bool VHyperlinkFormatPage::preTranslateMessage(MSG& message)
+{
+    // Ctrl+V pastes a copied report part into the panel of the kind, and then goes on as any key does.
+    if (message.message == WM_KEYDOWN && message.wParam == 'V' && GetKeyState(VK_CONTROL) < 0 &&
+        (message.hwnd == handle() || IsChild(handle(), message.hwnd))) {
+        if (m_kind == HyperlinkType::reportObject && m_reportPart)
+            m_reportPart->paste(reportPartPasteContext);
+        else if (m_kind == HyperlinkType::drillDown && m_drillDown)
+            m_drillDown->paste();
+    }
+    return VFormatEditorPage::preTranslateMessage(message);
 }
 
 bool VHyperlinkFormatPage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)

@@ -40,6 +40,8 @@ public:
     VHyperLinkReportPartDlg* reportPartPanel() const { return m_reportPart.get(); }
     VHyperLinkReportPartDrillDown* drillDownPanel() const { return m_drillDown.get(); }
 
+    bool preTranslateMessage(MSG& message) override;
+
 protected:
     BOOL onInitDialog() override;
     void onApply() override;

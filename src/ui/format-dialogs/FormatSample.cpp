@@ -51,6 +51,13 @@ UINT textPlacement(const VFormatObjectState& state)
             return DT_LEFT;
         return alignment == HorizontalAlignment::right ? DT_RIGHT : DT_CENTER;
     }
+    // Only texts and selections place the name as their alignment says; every other kind has it at the left.
+    const bool followsAlignment =
+        state.kind == FormatObjectKind::text || state.kind == FormatObjectKind::subreportsAndFields ||
+        state.kind == FormatObjectKind::subreportsOnly || state.kind == FormatObjectKind::selection ||
+        state.kind == FormatObjectKind::textsAndFields;
+    if (ofKindName && !followsAlignment)
+        return DT_LEFT;
     switch (alignment) {
     case HorizontalAlignment::centred: return DT_CENTER;
     case HorizontalAlignment::right: return DT_RIGHT;

@@ -7,6 +7,7 @@
 #include "ui/controls/colour/ColourPickerMessages.h"
 #include "ui/font-dialogs/CSFontDialog.h"
 #include "ui/font-dialogs/CSFontNameComboBox.h"
+#include "ui/font-dialogs/CSFontSizeComboBox.h"
 #include "ui/font-dialogs/FontDialogIds.h"
 #include "ui/font-dialogs/VFontColorDialog.h"
 
@@ -82,6 +83,37 @@ struct FontDialogs : testing::Test
     ScriptedUser user;
     DialogDriver driver;
 };
+
+/// The sizes that the size box told its parent.
+std::vector<std::intptr_t> toldSizes;
+
+LRESULT CALLBACK sizeParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == fontSizeTypedMessage)
+        toldSizes.push_back(static_cast<std::intptr_t>(wParam));
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST(FontSizeBox, TellsItsParentATypedSizeRoundedToTheTwipAndAnEmptyOneAsMinusOne)
+{
+    const WNDCLASSW type{.lpfnWndProc = &sizeParent, .lpszClassName = L"ZentyrSizeParent"};
+    RegisterClassW(&type);
+    HWND parent =
+        CreateWindowExW(0, type.lpszClassName, L"", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
+    HWND box = CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | CBS_DROPDOWN, 0, 0, 100, 100, parent, nullptr, nullptr,
+                               nullptr);
+    const CSFontSizeComboBox sizes(box);
+    toldSizes.clear();
+    for (const wchar_t* typed : {L"12", L"10.53", L"10.56", L"", L"abc", L"-3"}) {
+        SetWindowTextW(box, typed);
+        sizes.tellParentSize(false);
+    }
+    EXPECT_EQ(toldSizes, (std::vector<std::intptr_t>{240, 211, 211, -1}))
+        << "a text that is no positive size tells none";
+    EXPECT_EQ(CSFontSizeComboBox::parseSize(L"10.53"), 210) << "what the box reads is truncated";
+    DestroyWindow(parent);
+    UnregisterClassW(type.lpszClassName, nullptr);
+}
 
 TEST_F(FontDialogs, OKWritesTheChosenFontIntoTheRecordAndKeepsItsOtherFields)
 {

@@ -5,6 +5,7 @@
 #include "ui/dialogs/DataExchange.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cwchar>
 #include <cwctype>
 #include <vector>
@@ -62,7 +63,7 @@ std::wstring CSFontSizeComboBox::sizeText(std::int32_t twips)
     return std::to_wstring(halfPoints / 2) + decimalSeparator() + L"5";
 }
 
-std::int32_t CSFontSizeComboBox::parseSize(const std::wstring& typed)
+std::int32_t CSFontSizeComboBox::parseSize(const std::wstring& typed, bool rounded)
 {
     std::wstring text = trimmed(typed);
     if (text.empty())
@@ -77,7 +78,8 @@ std::int32_t CSFontSizeComboBox::parseSize(const std::wstring& typed)
         return notASize;
     if (points < 0)
         return 0;
-    return static_cast<std::int32_t>(points * twipsPerPoint);
+    const double twips = points * twipsPerPoint;
+    return static_cast<std::int32_t>(rounded ? std::floor(twips + 0.5) : twips);
 }
 
 void CSFontSizeComboBox::addRasterSize(std::int32_t twips) const
@@ -138,13 +140,13 @@ std::int32_t CSFontSizeComboBox::getSize() const
 
 void CSFontSizeComboBox::tellParentSize(bool chosen) const
 {
-    std::int32_t size = getSize();
+    std::int32_t size = parseSize(windowText(m_box), true);
     if (const auto index = SendMessageW(m_box, CB_GETCURSEL, 0, 0); chosen && index >= 0) {
         const auto length = SendMessageW(m_box, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
         std::wstring text(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, L'\0');
         SendMessageW(m_box, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
         text.resize(static_cast<std::size_t>(std::max<LRESULT>(length, 0)));
-        size = parseSize(text);
+        size = parseSize(text, true);
     }
     if (size > 0 || size == emptySize)
         SendMessageW(GetParent(m_box), fontSizeTypedMessage, static_cast<WPARAM>(size), 0);

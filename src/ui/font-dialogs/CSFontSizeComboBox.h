@@ -36,8 +36,9 @@ public:
 
     /// Half points as the lists write them: "10", "10.5"; empty for a negative size.
     static std::wstring sizeText(std::int32_t twips);
-    /// The typed text in twips, as getSize reads it.
-    static std::int32_t parseSize(const std::wstring& text);
+    /// The typed text in twips, as getSize reads it (truncated), or `rounded` to the nearest twip as the parent is
+    /// told it.
+    static std::int32_t parseSize(const std::wstring& text, bool rounded = false);
 
 private:
     void addRasterSize(std::int32_t twips) const;

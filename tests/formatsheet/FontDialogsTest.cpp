@@ -115,6 +115,73 @@ TEST(FontSizeBox, TellsItsParentATypedSizeRoundedToTheTwipAndAnEmptyOneAsMinusOn
     UnregisterClassW(type.lpszClassName, nullptr);
 }
 
+/// The columns of an item of the dialog's face list, drawn as the list draws it, that hold dark pixels.
+std::vector<bool> darkColumnsOfFace(HWND dialog, int index, ULONG_PTR type)
+{
+    constexpr int width = 160;
+    HDC dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO info{.bmiHeader = {.biSize = sizeof(BITMAPINFOHEADER),
+                                  .biWidth = width,
+                                  .biHeight = -CSFontNameComboBox::itemHeight,
+                                  .biPlanes = 1,
+                                  .biBitCount = 32,
+                                  .biCompression = BI_RGB}};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ before = SelectObject(dc, bitmap);
+    SetBkColor(dc, RGB(255, 255, 255));
+    SetTextColor(dc, RGB(0, 0, 0));
+    DRAWITEMSTRUCT draw{.CtlType = ODT_COMBOBOX,
+                        .CtlID = fontDialogFaceCombo,
+                        .itemID = static_cast<UINT>(index),
+                        .itemAction = ODA_DRAWENTIRE,
+                        .hwndItem = GetDlgItem(dialog, fontDialogFaceCombo),
+                        .hDC = dc,
+                        .rcItem = {0, 0, width, CSFontNameComboBox::itemHeight},
+                        .itemData = type};
+    SendMessageW(dialog, WM_DRAWITEM, fontDialogFaceCombo, reinterpret_cast<LPARAM>(&draw));
+    GdiFlush();
+    std::vector<bool> dark(width, false);
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    for (int y = 0; y < CSFontNameComboBox::itemHeight; ++y)
+        for (int x = 0; x < width; ++x)
+            if ((pixels[y * width + x] & 0xFF) < 0x90 && ((pixels[y * width + x] >> 8) & 0xFF) < 0x90)
+                dark[static_cast<std::size_t>(x)] = true;
+    SelectObject(dc, before);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return dark;
+}
+
+TEST_F(FontDialogs, TheFaceListShowsATrueTypeOrPrintersGlyphBeforeTheName)
+{
+    ASSERT_FALSE(trueType.empty());
+    std::vector<bool> trueTypeItem, printerItem, rasterItem;
+    LONG_PTR style = 0;
+    driver.then([&](HWND dialog) {
+        style = GetWindowLongPtrW(GetDlgItem(dialog, fontDialogFaceCombo), GWL_STYLE);
+        const int index = faceIndex(dialog, trueType);
+        trueTypeItem = darkColumnsOfFace(dialog, index, TRUETYPE_FONTTYPE);
+        printerItem = darkColumnsOfFace(dialog, index, DEVICE_FONTTYPE);
+        rasterItem = darkColumnsOfFace(dialog, index, RASTER_FONTTYPE);
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    CSFontDialog dialog(nullptr, font, display);
+    driver.startOnNextDialog();
+    ASSERT_EQ(dialog.doModal(), IDCANCEL);
+    EXPECT_TRUE(style & CBS_OWNERDRAWFIXED);
+    const auto anyIn = [](const std::vector<bool>& dark, std::size_t from, std::size_t to) {
+        return std::any_of(dark.begin() + static_cast<std::ptrdiff_t>(from),
+                           dark.begin() + static_cast<std::ptrdiff_t>(to), [](bool each) { return each; });
+    };
+    EXPECT_TRUE(anyIn(trueTypeItem, 0, 16)) << "the TrueType glyph";
+    EXPECT_TRUE(anyIn(printerItem, 0, 16)) << "the printer glyph";
+    EXPECT_NE(trueTypeItem, printerItem) << "two glyphs";
+    EXPECT_FALSE(anyIn(rasterItem, 0, 16)) << "a raster face has none";
+    EXPECT_FALSE(anyIn(rasterItem, 16, 22));
+    EXPECT_TRUE(anyIn(rasterItem, 22, rasterItem.size())) << "the name after the glyph's place";
+}
+
 TEST_F(FontDialogs, OKWritesTheChosenFontIntoTheRecordAndKeepsItsOtherFields)
 {
     ASSERT_FALSE(trueType.empty());

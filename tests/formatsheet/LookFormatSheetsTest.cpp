@@ -12,6 +12,7 @@
 #include "ui/hyperlink-panels/VHyperLinkReportPartDlg.h"
 #include "ui/hyperlink-panels/VHyperLinkReportPartDrillDown.h"
 #include "ui/font-dialogs/CSFontDialog.h"
+#include "ui/font-dialogs/FontDialogIds.h"
 #include "ui/font-dialogs/VFontColorDialog.h"
 #include "ui/option-pages/VOptionsSheet.h"
 
@@ -135,6 +136,13 @@ TEST_F(LookFormatSheets, FontDialogs)
     driver.startOnNextDialog();
     VFontColorDialog coloured(nullptr, font, RGB(0, 0, 128), display);
     EXPECT_EQ(coloured.doModal(), IDCANCEL);
+    // The face list open, with the glyphs of its faces.
+    zentyr::test::lookAt(driver, L"font-dialog-faces", [](HWND dialog) {
+        SendDlgItemMessageW(dialog, fontDialogFaceCombo, CB_SHOWDROPDOWN, TRUE, 0);
+    });
+    driver.startOnNextDialog();
+    CSFontDialog faces(nullptr, font, display);
+    EXPECT_EQ(faces.doModal(), IDCANCEL);
     ReleaseDC(nullptr, display);
 }
 

@@ -191,6 +191,8 @@ void CSFontDialog::onControl(int id, int code)
 
 bool CSFontDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
+    if (CSFontNameComboBox::answerDraw(message, lParam, fontDialogFaceCombo, result))
+        return true;
     if (message == fontSizeTypedMessage) {
         onSizeTyped(static_cast<std::int32_t>(wParam));
         result = 0;

@@ -1,6 +1,9 @@
 #include "ui/font-dialogs/CSFontNameComboBox.h"
 
+#include "framework/Handles.h"
+#include "framework/ResourceStrings.h"
 #include "ui/dialogs/DataExchange.h"
+#include "ui/font-dialogs/FontDialogIds.h"
 
 #include <vector>
 
@@ -20,6 +23,13 @@ struct FaceEntry
 /// An item's data: the font type bits, and the pitch and family byte above them.
 constexpr int pitchAndFamilyShift = 8;
 constexpr DWORD fontTypeBits = 0xFF;
+/// Where a glyph stands in the item, how large it is, where the printer's and the TrueType glyph lie in the picture,
+/// and where the name begins.
+constexpr int glyphWidth = 16;
+constexpr int glyphHeight = 15;
+constexpr int printerGlyphLeft = 0;
+constexpr int trueTypeGlyphLeft = 16;
+constexpr int nameLeft = 22;
 
 int CALLBACK collectFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARAM list)
 {
@@ -60,8 +70,57 @@ void CSFontNameComboBox::fillFontNames(HDC device) const
                          static_cast<LPARAM>((entry.type & fontTypeBits) |
                                              (static_cast<DWORD>(entry.pitchAndFamily) << pitchAndFamilyShift)));
     }
+    if (GetWindowLongW(m_box, GWL_STYLE) & CBS_OWNERDRAWFIXED)
+        SendMessageW(m_box, CB_SETITEMHEIGHT, 0, itemHeight);
     if (!kept.empty())
         selectFontName(kept);
+}
+
+void CSFontNameComboBox::drawItem(const DRAWITEMSTRUCT& draw)
+{
+    HDC dc = draw.hDC;
+    const RECT& box = draw.rcItem;
+    const bool selected = (draw.itemState & ODS_SELECTED) != 0;
+    const COLORREF textBefore = selected ? SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT)) : GetTextColor(dc);
+    if (selected) {
+        FillRect(dc, &box, GetSysColorBrush(COLOR_HIGHLIGHT));
+    } else {
+        const BrushHandle background(CreateSolidBrush(GetBkColor(dc)));
+        FillRect(dc, &box, background.get());
+    }
+    SetBkMode(dc, TRANSPARENT);
+    if (static_cast<int>(draw.itemID) >= 0) {
+        const auto type = static_cast<DWORD>(draw.itemData) & fontTypeBits;
+        if (type & (DEVICE_FONTTYPE | TRUETYPE_FONTTYPE)) {
+            const BitmapHandle glyphs(LoadBitmapW(resourceModule(), MAKEINTRESOURCEW(fontTypeGlyphs)));
+            HDC source = CreateCompatibleDC(dc);
+            if (glyphs && source) {
+                const HGDIOBJ before = SelectObject(source, glyphs.get());
+                BitBlt(dc, box.left, box.top, glyphWidth, glyphHeight, source,
+                       (type & TRUETYPE_FONTTYPE) ? trueTypeGlyphLeft : printerGlyphLeft, 0, SRCAND);
+                SelectObject(source, before);
+            }
+            if (source)
+                DeleteDC(source);
+        }
+        const auto length = SendMessageW(draw.hwndItem, CB_GETLBTEXTLEN, draw.itemID, 0);
+        std::wstring text(static_cast<std::size_t>(std::max<LRESULT>(length, 0)), L'\0');
+        SendMessageW(draw.hwndItem, CB_GETLBTEXT, draw.itemID, reinterpret_cast<LPARAM>(text.data()));
+        TextOutW(dc, box.left + nameLeft, box.top, text.c_str(), static_cast<int>(text.size()));
+    }
+    SetTextColor(dc, textBefore);
+}
+
+bool CSFontNameComboBox::answerDraw(UINT message, LPARAM lParam, int faceId, LRESULT& result)
+{
+    if (message != WM_DRAWITEM)
+        return false;
+    const auto& draw = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    if (draw.CtlType != ODT_COMBOBOX || static_cast<int>(draw.CtlID) != faceId)
+        return false;
+    drawItem(draw);
+    result = TRUE;
+    return true;
 }
 
 int CSFontNameComboBox::findExact(const std::wstring& face) const

@@ -1,7 +1,8 @@
 // The combo box of the face names that a device offers, as the font dialogs and the Font page of the Format Editor
 // list them: each face once, the TrueType instance preferred over a printer's and a printer's over a raster font. The
-// control is a combo box of the template; its items' data is the face's font type bits (1 raster, 2 device, 4
-// TrueType) with its pitch and family byte above them.
+// control is an owner-drawn combo box of the template, whose parent passes its drawing on to `answerDraw`: a
+// TrueType or a printer's face shows its glyph before its name. Its items' data is the face's font type bits (1
+// raster, 2 device, 4 TrueType) with its pitch and family byte above them.
 //
 //     CSFontNameComboBox faces(GetDlgItem(page, faceId));
 //     faces.fillFontNames(printerDc);
@@ -31,6 +32,13 @@ public:
     DWORD fontTypeOf(const std::wstring& face) const;
     /// The pitch and family byte of the listed face, or 0.
     BYTE pitchAndFamilyOf(const std::wstring& face) const;
+
+    /// The height of a listed face.
+    static constexpr int itemHeight = 15;
+    /// Draws one listed face: its glyph, when it is a TrueType or a printer's font, and its name after it.
+    static void drawItem(const DRAWITEMSTRUCT& draw);
+    /// Answers a parent's WM_DRAWITEM for its face list `faceId`: true when it was the list's.
+    static bool answerDraw(UINT message, LPARAM lParam, int faceId, LRESULT& result);
 
 private:
     DWORD itemDataOf(const std::wstring& face) const;

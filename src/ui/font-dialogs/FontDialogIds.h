@@ -2,6 +2,8 @@
 #pragma once
 
 #define fontDialogTemplate 4103
+/// The glyphs of the face lists: a printer's font at the left, a TrueType font at the right, 16 by 15 pixels each.
+#define fontTypeGlyphs 4353
 #define fontColourDialogTemplate 16916
 
 #define fontDialogFaceLabel 1088

@@ -306,6 +306,8 @@ void VFontFormatPage::editFormula(int buttonId)
 
 bool VFontFormatPage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
+    if (CSFontNameComboBox::answerDraw(message, lParam, fontFaceCombo, result))
+        return true;
     if (answerSampleDraw(m_state, message, lParam, fontSample, result) ||
         VNamedColourComboBox::answerOwnerDraw(message, lParam, result))
         return true;

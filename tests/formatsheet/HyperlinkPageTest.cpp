@@ -113,6 +113,32 @@ TEST_F(HyperlinkPage, ASelectionWhoseReportPartLinksDifferOpensMixedAndKeepsEach
     EXPECT_TRUE(shown);
 }
 
+TEST_F(HyperlinkPage, ASelectionThatIsPartlyReadOnlyOffersNoKindToChoose)
+{
+    first.getObjectFormat().readOnly = true;
+    std::vector<int> enabled;
+    openHyperlinkPage();
+    driver.then([&](HWND sheet) {
+        for (const int radio : {hyperlinkWebsiteRadio, hyperlinkEmailRadio, hyperlinkFileRadio, hyperlinkNoneRadio})
+            if (IsWindowEnabled(GetDlgItem(shownPage(sheet), radio)))
+                enabled.push_back(radio);
+        DialogDriver::click(sheet, IDCANCEL);
+    });
+    EXPECT_EQ(format({&first, &second}), nullptr);
+    EXPECT_EQ(enabled, std::vector<int>{});
+
+    // Both editable, they are offered.
+    first.getObjectFormat().readOnly = false;
+    enabled.clear();
+    openHyperlinkPage();
+    driver.then([&](HWND sheet) {
+        enabled.push_back(IsWindowEnabled(GetDlgItem(shownPage(sheet), hyperlinkWebsiteRadio)) ? 1 : 0);
+        DialogDriver::click(sheet, IDCANCEL);
+    });
+    EXPECT_EQ(format({&first, &second}), nullptr);
+    EXPECT_EQ(enabled, std::vector<int>{1});
+}
+
 TEST(HyperlinkPaths, AChosenFileIsKeptRelativeToTheReportsFolder)
 {
     const std::wstring report = L"C:\\reports\\sales\\orders.rpt";

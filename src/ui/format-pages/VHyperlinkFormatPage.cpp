@@ -114,7 +114,9 @@ bool VHyperlinkFormatPage::init(VFormatObjectState* state, RDFieldManager* field
 
 bool VHyperlinkFormatPage::isEditable() const
 {
-    return isEditAllowed() && !(m_state->format->hasOption(ObjectOption::readOnly) && m_state->format->readOnly);
+    // A selection that is read-only in part counts as read-only.
+    const RDReportObjectFormat& format = *m_state->format;
+    return isEditAllowed() && format.hasOption(ObjectOption::readOnly) && !format.readOnly;
 }
 
 std::wstring VHyperlinkFormatPage::relativeToReport(const std::wstring& path, const std::wstring& reportLocation)

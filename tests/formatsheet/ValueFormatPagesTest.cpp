@@ -2,6 +2,9 @@
 // chosen there reaches the printed page: the report's PDF, read back by poppler, shows the field in that style, and
 // after the undo as before.
 
+#include "fields/RDFieldManager.h"
+#include "formats/field/RDFieldFormat.h"
+#include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "tests/export/engine/PdfPages.h"
 #include "tests/formatsheet/FormatSheetFixture.h"
 #include "ui/style-pages/StylePageIds.h"
@@ -136,6 +139,46 @@ TEST_F(ValueFormatPages, ADateStyleChosenOnItsPagePrintsAndTheUndoPrintsAsBefore
 
     ASSERT_EQ(report.document->history().undo(), Status::ok);
     EXPECT_EQ(printed(), before);
+}
+
+} // namespace
+} // namespace zentyr::ui::test
+
+namespace zentyr::ui::test {
+namespace {
+
+// A field of the horizontal page number shows the Number page's prefix, suffix and the suppression without
+// horizontal pages, and what is typed there reaches the field's number format; another number field shows none of it.
+TEST_F(ValueFormatPages, AHorizontalPageNumberFieldTakesAPrefixAndASuffix)
+{
+    RDSpecialVarFieldDefinition* pageNumber = nullptr;
+    ASSERT_EQ(report.fields().getSpecialVarField(SpecialVarType::horizontalPageNumber, pageNumber), Status::ok);
+    RDFieldObject& field = report.placeField(report.section(AreaPairKind::page), *pageNumber);
+    RDFieldObject& amount = placeField(L"Orders.Amount");
+    bool shownForAmount = true;
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, pageNamed(sheet, L"Number")); });
+    driver.then([&](HWND sheet) {
+        shownForAmount = IsWindowVisible(GetDlgItem(shownPage(sheet), numberPrefixEdit)) != FALSE;
+        DialogDriver::click(sheet, IDCANCEL);
+    });
+    EXPECT_FALSE(format({&amount}));
+    EXPECT_FALSE(shownForAmount);
+
+    bool shown = false;
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, pageNamed(sheet, L"Number")); });
+    driver.then([&](HWND sheet) {
+        HWND page = shownPage(sheet);
+        shown = IsWindowVisible(GetDlgItem(page, numberPrefixEdit)) &&
+                IsWindowVisible(GetDlgItem(page, numberSuffixEdit)) &&
+                IsWindowVisible(GetDlgItem(page, numberSuppressNoPagesCheck));
+        type(page, numberPrefixEdit, L"Page ", EN_CHANGE);
+    });
+    driver.then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
+    std::unique_ptr<CSCommand> command = format({&field});
+    EXPECT_TRUE(shown);
+    ASSERT_TRUE(command);
+    ASSERT_EQ(report.document->history().doCommand(std::move(command)), Status::ok);
+    EXPECT_EQ(field.getFieldFormatOptions()->number().prefixText, L"Page ");
 }
 
 } // namespace

@@ -38,6 +38,7 @@ bool VFieldElementPropertySheet::prepare()
     m_state->fieldFormat = std::make_unique<RDFieldFormat>(element.getFieldFormat());
     m_state->valueType = static_cast<std::int32_t>(type);
     m_state->valueLength = field->getLength();
+    m_state->horizontalPageNumber = showsHorizontalPageNumber(field);
     RDFieldManager* fields = m_request.text.getFieldManager();
     setFormulaContext({.fields = fields, .owner = &m_request.text, .shownField = field});
     m_valuePage->setFieldDefinition(field);

@@ -5,6 +5,7 @@
 #include "document/RDReportDocument.h"
 #include "framework/ResourceStrings.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "model/NewObjectOptions.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDAreaPair.h"
@@ -96,6 +97,12 @@ const RDAreaPair* drillDownTarget(const RDAreaPair& pair)
 }
 
 } // namespace
+
+bool showsHorizontalPageNumber(const RDFieldDefinition* field)
+{
+    const auto* special = dynamic_cast<const RDSpecialVarFieldDefinition*>(field);
+    return special && special->getType() == SpecialVarType::horizontalPageNumber;
+}
 
 DrillDownList buildDrillDownList(std::span<RDReportObject* const> objects)
 {
@@ -199,6 +206,9 @@ bool VObjectPropertySheet::prepare()
                        .shownField = first.getFieldDefinition(),
                        .multiple = isMultiple()});
     m_state->repeatAllowed = std::ranges::all_of(m_objects, &allowsRepeatOnHorizontalPages);
+    m_state->horizontalPageNumber = std::ranges::all_of(m_objects, [](const RDReportObject* object) {
+        return object->isField() && showsHorizontalPageNumber(object->getFieldDefinition());
+    });
     return addPages();
 }
 

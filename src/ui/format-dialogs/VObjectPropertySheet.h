@@ -70,6 +70,9 @@ enum class FormatStartPage : std::int32_t {
 /// or a chart or map of the report's groups.
 DrillDownList buildDrillDownList(std::span<RDReportObject* const> objects);
 
+/// The field is the special field of the horizontal page number, whose number format takes a prefix and a suffix.
+bool showsHorizontalPageNumber(const RDFieldDefinition* field);
+
 /// The font and text colour being edited, and the font that shows them.
 struct FormatFontState
 {

@@ -139,6 +139,27 @@ TEST_F(HyperlinkPage, ASelectionThatIsPartlyReadOnlyOffersNoKindToChoose)
     EXPECT_EQ(enabled, std::vector<int>{1});
 }
 
+TEST_F(HyperlinkPage, EachAddressKindShowsAnIconOfItsOwnAndTheOtherKindsNone)
+{
+    std::vector<HICON> icons;
+    std::vector<bool> visible;
+    openHyperlinkPage();
+    for (const int radio : {hyperlinkWebsiteRadio, hyperlinkEmailRadio, hyperlinkFileRadio, hyperlinkNoneRadio}) {
+        driver.then([radio](HWND sheet) { setCheck(shownPage(sheet), radio, BST_CHECKED); });
+        driver.then([&](HWND sheet) {
+            HWND icon = GetDlgItem(shownPage(sheet), hyperlinkIcon);
+            icons.push_back(reinterpret_cast<HICON>(SendMessageW(icon, STM_GETICON, 0, 0)));
+            visible.push_back(IsWindowVisible(icon) != FALSE);
+        });
+    }
+    driver.then([](HWND sheet) { DialogDriver::click(sheet, IDCANCEL); });
+    EXPECT_EQ(format({&first}), nullptr);
+    ASSERT_EQ(icons.size(), 4u);
+    EXPECT_TRUE(icons[0] && icons[1] && icons[2]);
+    EXPECT_TRUE(icons[0] != icons[1] && icons[1] != icons[2] && icons[0] != icons[2]);
+    EXPECT_EQ(visible, (std::vector<bool>{true, true, true, false}));
+}
+
 TEST(HyperlinkPaths, AChosenFileIsKeptRelativeToTheReportsFolder)
 {
     const std::wstring report = L"C:\\reports\\sales\\orders.rpt";

@@ -112,6 +112,19 @@ TEST_F(LookFormatSheets, DrillDownHyperlink)
     EXPECT_EQ(dialogRegistry().run(DialogId::formatObjects, request), Status::ok);
 }
 
+// The Hyperlink page on "A Website on the Internet", with its icon beside the address.
+TEST_F(LookFormatSheets, WebsiteHyperlink)
+{
+    RDTextObject& text = placeText(L"Orders by region");
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, pageNamed(sheet, L"Hyperlink")); });
+    driver.then([](HWND sheet) { setCheck(shownPage(sheet), hyperlinkWebsiteRadio, BST_CHECKED); });
+    zentyr::test::lookAt(driver, L"format-hyperlink-website");
+    driver.startOnNextDialog();
+    DesignerDialogRequest request(*report.document, nullptr);
+    request.objects = {&text};
+    EXPECT_EQ(dialogRegistry().run(DialogId::formatObjects, request), Status::ok);
+}
+
 TEST_F(LookFormatSheets, SetCssClass)
 {
     zentyr::test::lookAt(driver, L"set-css-class");

@@ -183,6 +183,10 @@
 #define hyperlinkAddressLabel 1017
 #define hyperlinkAddressEdit 1010
 #define hyperlinkIcon 17692
+// The icons of the address kinds.
+#define hyperlinkFileIcon 16836
+#define hyperlinkEmailIcon 16837
+#define hyperlinkWebsiteIcon 16838
 #define hyperlinkFormulaButton 17659
 #define hyperlinkBrowseButton 17125
 #define hyperlinkHintGroup 1090

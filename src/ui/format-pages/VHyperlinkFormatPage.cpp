@@ -1,6 +1,7 @@
 #include "ui/format-pages/VHyperlinkFormatPage.h"
 
 #include "fields/RDFieldDefinition.h"
+#include "framework/ResourceStrings.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDGroupNameFieldDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinitionBase.h"
@@ -67,6 +68,17 @@ bool isFieldValueKind(HyperlinkType kind)
 bool isReportPartKind(HyperlinkType kind)
 {
     return kind == HyperlinkType::drillDown || kind == HyperlinkType::reportObject;
+}
+
+/// The icon shown beside an address of the kind; none for other kinds.
+int iconOf(HyperlinkType kind)
+{
+    switch (kind) {
+    case HyperlinkType::website: return hyperlinkWebsiteIcon;
+    case HyperlinkType::email: return hyperlinkEmailIcon;
+    case HyperlinkType::file: return hyperlinkFileIcon;
+    default: return 0;
+    }
 }
 
 std::wstring prefixOf(HyperlinkType kind)
@@ -210,6 +222,12 @@ void VHyperlinkFormatPage::showKind()
     show(page, hyperlinkFormulaButton, !reportPart);
     enable(page, hyperlinkFormulaButton, address && editable && m_fieldManager);
     show(page, hyperlinkIcon, address);
+    const int icon = iconOf(m_kind);
+    // Icons loaded as shared belong to the module, which frees them.
+    const HANDLE shown = icon ? LoadImageW(resourceModule(), MAKEINTRESOURCEW(icon), IMAGE_ICON,
+                                           GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED)
+                              : nullptr;
+    SendDlgItemMessageW(page, hyperlinkIcon, STM_SETICON, reinterpret_cast<WPARAM>(shown), 0);
     show(page, hyperlinkBrowseButton, !reportPart);
     enable(page, hyperlinkBrowseButton, m_kind == HyperlinkType::file && editable);
     for (const int id : {hyperlinkInformationGroup, hyperlinkHintGroup, hyperlinkHint})

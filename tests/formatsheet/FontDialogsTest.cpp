@@ -2,6 +2,7 @@
 // keeps, the sizes refused with their messages, the sample that follows the choices, the kind of font told, and the
 // colour of the dialog of the new objects' defaults.
 
+#include "tests/harness/DrawnPixels.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/controls/colour/ColourPickerMessages.h"
@@ -119,37 +120,27 @@ TEST(FontSizeBox, TellsItsParentATypedSizeRoundedToTheTwipAndAnEmptyOneAsMinusOn
 std::vector<bool> darkColumnsOfFace(HWND dialog, int index, ULONG_PTR type)
 {
     constexpr int width = 160;
-    HDC dc = CreateCompatibleDC(nullptr);
-    BITMAPINFO info{.bmiHeader = {.biSize = sizeof(BITMAPINFOHEADER),
-                                  .biWidth = width,
-                                  .biHeight = -CSFontNameComboBox::itemHeight,
-                                  .biPlanes = 1,
-                                  .biBitCount = 32,
-                                  .biCompression = BI_RGB}};
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ before = SelectObject(dc, bitmap);
-    SetBkColor(dc, RGB(255, 255, 255));
-    SetTextColor(dc, RGB(0, 0, 0));
-    DRAWITEMSTRUCT draw{.CtlType = ODT_COMBOBOX,
-                        .CtlID = fontDialogFaceCombo,
-                        .itemID = static_cast<UINT>(index),
-                        .itemAction = ODA_DRAWENTIRE,
-                        .hwndItem = GetDlgItem(dialog, fontDialogFaceCombo),
-                        .hDC = dc,
-                        .rcItem = {0, 0, width, CSFontNameComboBox::itemHeight},
-                        .itemData = type};
-    SendMessageW(dialog, WM_DRAWITEM, fontDialogFaceCombo, reinterpret_cast<LPARAM>(&draw));
-    GdiFlush();
+    constexpr int height = CSFontNameComboBox::itemHeight;
+    const std::vector<std::uint32_t> pixels = zentyr::test::drawnPixels(width, height, [&](HDC dc) {
+        SetBkColor(dc, RGB(255, 255, 255));
+        SetTextColor(dc, RGB(0, 0, 0));
+        DRAWITEMSTRUCT draw{.CtlType = ODT_COMBOBOX,
+                            .CtlID = fontDialogFaceCombo,
+                            .itemID = static_cast<UINT>(index),
+                            .itemAction = ODA_DRAWENTIRE,
+                            .hwndItem = GetDlgItem(dialog, fontDialogFaceCombo),
+                            .hDC = dc,
+                            .rcItem = {0, 0, width, height},
+                            .itemData = type};
+        SendMessageW(dialog, WM_DRAWITEM, fontDialogFaceCombo, reinterpret_cast<LPARAM>(&draw));
+    });
     std::vector<bool> dark(width, false);
-    const auto* pixels = static_cast<const std::uint32_t*>(bits);
-    for (int y = 0; y < CSFontNameComboBox::itemHeight; ++y)
-        for (int x = 0; x < width; ++x)
-            if ((pixels[y * width + x] & 0xFF) < 0x90 && ((pixels[y * width + x] >> 8) & 0xFF) < 0x90)
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t pixel = pixels[static_cast<std::size_t>(y * width + x)];
+            if ((pixel & 0xFF) < 0x90 && ((pixel >> 8) & 0xFF) < 0x90)
                 dark[static_cast<std::size_t>(x)] = true;
-    SelectObject(dc, before);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
+        }
     return dark;
 }
 

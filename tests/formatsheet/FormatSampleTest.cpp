@@ -6,6 +6,7 @@
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/NewObjectOptions.h"
 #include "pages/fonts/FontManager.h"
+#include "tests/harness/DrawnPixels.h"
 #include "tests/harness/TestReport.h"
 #include "ui/format-dialogs/FormatSample.h"
 #include "ui/format-dialogs/VFormatObjectState.h"
@@ -22,32 +23,17 @@ Side drawnSide(const VFormatObjectState& state)
 {
     constexpr int width = 600;
     constexpr int height = 80;
-    HDC dc = CreateCompatibleDC(nullptr);
-    BITMAPINFO info{.bmiHeader = {.biSize = sizeof(BITMAPINFOHEADER),
-                                  .biWidth = width,
-                                  .biHeight = -height,
-                                  .biPlanes = 1,
-                                  .biBitCount = 32,
-                                  .biCompression = BI_RGB}};
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ before = SelectObject(dc, bitmap);
-    drawFormatSample(state, dc, {0, 0, width, height});
-    GdiFlush();
-    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    const std::vector<std::uint32_t> pixels =
+        zentyr::test::drawnPixels(width, height, [&](HDC dc) { drawFormatSample(state, dc, {0, 0, width, height}); });
     int first = width, last = -1;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const std::uint32_t pixel = pixels[y * width + x];
-            const bool dark = ((pixel >> 16) & 0xFF) < 128 && ((pixel >> 8) & 0xFF) < 128 && (pixel & 0xFF) < 128;
-            if (dark) {
+            const std::uint32_t pixel = pixels[static_cast<std::size_t>(y * width + x)];
+            if (((pixel >> 16) & 0xFF) < 128 && ((pixel >> 8) & 0xFF) < 128 && (pixel & 0xFF) < 128) {
                 first = std::min(first, x);
                 last = std::max(last, x);
             }
         }
-    SelectObject(dc, before);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
     EXPECT_LE(first, last) << "nothing was drawn";
     const int middle = (first + last) / 2;
     return middle < width / 3 ? Side::left : middle < 2 * width / 3 ? Side::centre : Side::right;

@@ -12,6 +12,7 @@
 #include "tests/formatsheet/FormatSheetFixture.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TempFolder.h"
+#include "tests/hyperlinkpanels/HyperlinkPageDriving.h"
 #include "tests/ui/location/TreeNodes.h"
 #include "ui/format-pages/FormatPageIds.h"
 #include "ui/format-pages/FormatPageMessages.h"
@@ -27,12 +28,9 @@ namespace {
 
 using zentyr::test::SqliteFixture;
 
-/// The drill-down panel of the shown Hyperlink page.
 HWND drillDownOf(HWND sheet)
 {
-    auto* page = dynamic_cast<VHyperlinkFormatPage*>(Window::fromHandle(shownPage(sheet)));
-    EXPECT_TRUE(page && page->drillDownPanel());
-    return page && page->drillDownPanel() ? page->drillDownPanel()->handle() : nullptr;
+    return panelOfShownPage(sheet, HyperlinkPanel::drillDown);
 }
 
 /// The steps that open the section in the panel's tree and then select its field, as the user clicks them.

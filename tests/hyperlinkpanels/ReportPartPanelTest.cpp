@@ -9,6 +9,7 @@
 #include "support/options/PasteReportPartInfoOptions.h"
 #include "tests/formatsheet/FormatSheetFixture.h"
 #include "tests/harness/SqliteTables.h"
+#include "tests/hyperlinkpanels/HyperlinkPageDriving.h"
 #include "tests/ui/location/TreeNodes.h"
 #include "tests/workshop/WorkshopDriver.h"
 #include "ui/format-pages/FormatPageIds.h"
@@ -23,12 +24,9 @@ namespace {
 
 using zentyr::test::SqliteFixture;
 
-/// The panel of the shown Hyperlink page.
 HWND panelOf(HWND sheet)
 {
-    auto* page = dynamic_cast<VHyperlinkFormatPage*>(Window::fromHandle(shownPage(sheet)));
-    EXPECT_TRUE(page && page->reportPartPanel());
-    return page && page->reportPartPanel() ? page->reportPartPanel()->handle() : nullptr;
+    return panelOfShownPage(sheet, HyperlinkPanel::reportPart);
 }
 
 /// A click on Paste Link's button part.

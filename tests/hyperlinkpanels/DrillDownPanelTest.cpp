@@ -220,6 +220,44 @@ TEST_F(DrillDownPanel, PastingShowsTheCopiedObjectNameAsAListAndOnlyWhenAPartWas
     EXPECT_EQ(displayed(), L"DetailSection1: Note Id");
 }
 
+TEST_F(DrillDownPanel, ADragOrdersRemovesOrAddsAField)
+{
+    ASSERT_NO_FATAL_FAILURE(open(L"Id;Amount;Note"));
+    HWND display = tree(drillDownDisplayTree);
+    HWND available = tree(drillDownAvailableTree);
+    // The point of the panel over an item of a tree, or over nothing when there is none.
+    const auto pointOver = [this](HWND control, HTREEITEM item) {
+        RECT box{};
+        TreeView_GetItemRect(control, item, &box, TRUE);
+        POINT point{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+        MapWindowPoints(control, panel.handle(), &point, 1);
+        return point;
+    };
+    const auto drag = [&](HWND from, int fromId, const std::wstring& parent, const std::wstring& text, POINT to) {
+        ASSERT_NO_FATAL_FAILURE(select(fromId, parent, text));
+        SendMessageW(panel.handle(), code(TreeMessage::beginDrag), fromId,
+                     reinterpret_cast<LPARAM>(TreeView_GetSelection(from)));
+        SendMessageW(panel.handle(), WM_MOUSEMOVE, 0, MAKELPARAM(to.x, to.y));
+        SendMessageW(panel.handle(), WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+        settle();
+    };
+    const auto itemOf = [](HWND control, const std::wstring& parent, const std::wstring& text) {
+        return zentyr::test::childNode(control, zentyr::test::childNode(control, nullptr, parent), text);
+    };
+
+    // Dropped on Id, Note moves before it.
+    drag(display, drillDownDisplayTree, L"DetailSection1", L"Note",
+         pointOver(display, itemOf(display, L"DetailSection1", L"Id")));
+    EXPECT_EQ(displayed(), L"DetailSection1: Note Id Amount");
+    // Dropped outside the display tree, a field goes.
+    drag(display, drillDownDisplayTree, L"DetailSection1", L"Id", POINT{-200, -200});
+    EXPECT_EQ(displayed(), L"DetailSection1: Note Amount");
+    // A field of the available tree dropped on the display tree is added, and its section replaces the choice.
+    drag(available, drillDownAvailableTree, L"GroupHeaderSection2", L"Total",
+         pointOver(display, itemOf(display, L"DetailSection1", L"Note")));
+    EXPECT_EQ(displayed(), L"GroupHeaderSection2: Total");
+}
+
 TEST_F(DrillDownPanel, ReadOnlyDisablesBothTreesAndEveryButton)
 {
     ASSERT_NO_FATAL_FAILURE(open(L"Id;Amount"));

@@ -42,6 +42,13 @@ std::vector<std::wstring> splitFieldList(const std::wstring& list)
     return names;
 }
 
+/// The pointer is over the window: the panel's dialog lies above whatever else would be there.
+bool isOver(HWND window, POINT screen)
+{
+    RECT box{};
+    return GetWindowRect(window, &box) && PtInRect(&box, screen);
+}
+
 HTREEITEM treeItemAt(HWND tree, POINT screen)
 {
     TVHITTESTINFO hit{.pt = screen};
@@ -382,7 +389,7 @@ HTREEITEM VHyperLinkReportPartDrillDown::lastDisplayedField() const
 void VHyperLinkReportPartDrillDown::dragOver(POINT screen)
 {
     HWND display = m_displayTree.handle();
-    HWND under = WindowFromPoint(screen);
+    HWND under = isOver(display, screen) ? display : WindowFromPoint(screen);
     if (under == display) {
         HTREEITEM target = treeItemAt(display, screen);
         if (!target)
@@ -405,7 +412,7 @@ void VHyperLinkReportPartDrillDown::drop(POINT screen)
     endDrag();
     TreeView_SetInsertMark(display, nullptr, FALSE);
     TreeView_SelectDropTarget(display, nullptr);
-    const bool ontoDisplay = WindowFromPoint(screen) == display;
+    const bool ontoDisplay = isOver(display, screen);
     if (source == m_availableTree.handle()) {
         if (ontoDisplay)
             addSelected();

@@ -13,6 +13,8 @@
 #include "tests/harness/TestReport.h"
 #include "tests/workshop/WorkshopDriver.h"
 #include "ui/controls/tree/VLazyTreeCtrl.h"
+#include "ui/workshop-tree/VFormattingFormulasBranch.h"
+#include "ui/workshop-tree/VFormulaWorkshopTree.h"
 #include "ui/field-dialogs/FieldNameIds.h"
 #include "ui/formula-expert/FormulaExpertIds.h"
 #include "ui/formula-expert/VFormulaExpertDialog.h"
@@ -278,6 +280,118 @@ TEST_F(TreeCommands, AFormulaAndTwoFormattingFormulasSelectedTogetherGoAsOneDele
     EXPECT_EQ(report.document->history().getUndoNames(), std::vector<std::wstring>{L"Delete"});
     ASSERT_EQ(report.document->undo(), Status::ok);
     EXPECT_EQ(saved(), before);
+}
+
+/// The items below the item, depth first, and whether each one that holds others is open.
+struct Branch
+{
+    std::size_t items = 0;
+    bool allOpen = true;
+};
+Branch branchBelow(const ui::VLazyTreeCtrl& tree, HTREEITEM item)
+{
+    Branch branch;
+    std::vector<HTREEITEM> pending{item};
+    while (!pending.empty()) {
+        const HTREEITEM each = pending.back();
+        pending.pop_back();
+        if (tree.getChildItem(each) && !tree.isExpanded(each))
+            branch.allOpen = false;
+        for (HTREEITEM child = tree.getChildItem(each); child; child = tree.getNextSiblingItem(child)) {
+            ++branch.items;
+            pending.push_back(child);
+        }
+    }
+    return branch;
+}
+
+// The Workshop Tree toolbar's Expand node opens every branch below the selected item, and "Show formatting formula
+// nodes only" takes the objects without formatting formulas out of their folder and, pressed again, brings them back.
+TEST_F(TreeCommands, ExpandNodeOpensTheWholeBranchAndTheFormattingSwitchLeavesOutObjectsWithoutFormulas)
+{
+    addFormulas();
+    report.placeField(report.detail(), report.column(L"Orders.Customer"));
+    struct State
+    {
+        int expand = -1, only = -1;
+        bool checked = false;
+    };
+    const auto stateNow = [] {
+        State state;
+        ui::VFormulaWorkshopFrame& frame = *ui::currentWorkshopFrame();
+        bool checked = false;
+        state.expand = frame.commandState(workshopExpandNodeCommand, checked);
+        state.only = frame.commandState(workshopFormattingOnlyCommand, state.checked);
+        return state;
+    };
+    const auto formatting = [] { return ui::currentWorkshopFrame()->treeModel().formattingFolder()->root(); };
+    State before, expanded, only;
+    Branch opened, pruned, back;
+    driver.then([&](HWND frame) {
+        ui::VLazyTreeCtrl& tree = ui::currentWorkshopFrame()->tree();
+        tree.selectItem(formatting(), true);
+        SetFocus(tree.handle());
+        before = stateNow();
+        WorkshopDriver::command(frame, workshopExpandNodeCommand);
+    });
+    driver.then([&](HWND frame) {
+        opened = branchBelow(ui::currentWorkshopFrame()->tree(), formatting());
+        expanded = stateNow();
+        WorkshopDriver::command(frame, workshopFormattingOnlyCommand);
+    });
+    driver.then([&](HWND frame) {
+        pruned = branchBelow(ui::currentWorkshopFrame()->tree(), formatting());
+        only = stateNow();
+        WorkshopDriver::command(frame, workshopFormattingOnlyCommand);
+    });
+    driver.then([&](HWND frame) {
+        ui::VLazyTreeCtrl& tree = ui::currentWorkshopFrame()->tree();
+        tree.expandBranch(formatting(), true, true);
+        back = branchBelow(tree, formatting());
+        WorkshopDriver::command(frame, workshopCloseCommand);
+    });
+    run(nullptr);
+
+    EXPECT_EQ(before.expand, 1);
+    EXPECT_EQ(before.only, 1);
+    EXPECT_FALSE(before.checked);
+    EXPECT_TRUE(opened.allOpen);
+    // The report's areas and sections, the two objects and the amount's two formulas.
+    EXPECT_GT(opened.items, 4u);
+    EXPECT_TRUE(expanded.expand > 0 && expanded.only > 0);
+    EXPECT_TRUE(only.checked);
+    EXPECT_EQ(pruned.items, opened.items - 1) << "the customer's object has no formula";
+    EXPECT_EQ(back.items, opened.items);
+}
+
+// The commands of a custom function's context menu reach the handler of its folder: Delete there takes the function
+// out of the report as a step that undoes, and Disconnect, for a function of the report's own, stays disabled.
+TEST_F(TreeCommands, TheCustomFunctionMenusCommandsReachTheHandlerOfItsFolder)
+{
+    RDCustomFunctionFieldDefinition& triple = report.fields().addCustomFunction(L"Triple");
+    triple.setText(L"Function (NumberVar n) n * 3", FormulaSyntax::zentyrScript);
+    report.document->clearHistory();
+    constexpr UINT newFunction = 45519, deleteFunction = 45523, disconnect = 46635;
+    int newState = -1, deleteState = -1, disconnectState = -1;
+    driver.thenWhen(WorkshopDriver::textEditorShown, [&](HWND frame) {
+        selectInTree(triple);
+        bool checked = false;
+        ui::VFormulaWorkshopFrame& workshop = *ui::currentWorkshopFrame();
+        newState = workshop.commandState(newFunction, checked);
+        deleteState = workshop.commandState(deleteFunction, checked);
+        disconnectState = workshop.commandState(disconnect, checked);
+        WorkshopDriver::command(frame, deleteFunction);
+    });
+    driver.then([](HWND frame) { WorkshopDriver::command(frame, workshopCloseCommand); });
+    run(&triple);
+
+    EXPECT_EQ(newState, 1);
+    EXPECT_EQ(deleteState, 1);
+    EXPECT_EQ(disconnectState, 0);
+    EXPECT_EQ(report.fields().findCustomFunction(L"Triple"), nullptr);
+    ASSERT_EQ(report.document->history().getUndoNames().size(), 1u);
+    ASSERT_EQ(report.document->undo(), Status::ok);
+    EXPECT_NE(report.fields().findCustomFunction(L"Triple"), nullptr);
 }
 
 } // namespace

@@ -613,9 +613,7 @@ int VFormulaWorkshopFrame::commandState(int command, bool& checked) const
     case editorNextBookmarkCommand:
     case editorPreviousBookmarkCommand:
     case editorClearBookmarksCommand:
-    case editorCommentCommand:
-    case workshopExpandNodeCommand:
-    case workshopFormattingOnlyCommand: return 0;
+    case editorCommentCommand: return 0;
     default: return -1;
     }
 }

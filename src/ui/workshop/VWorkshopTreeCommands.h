@@ -86,12 +86,17 @@ private:
     void refreshAll();
     bool hasPropertiesView(HTREEITEM item) const;
     void togglePropertyDisplay();
+    /// Opens every selected item and all the branches below it, then shows the first.
+    void expandSelection();
+    /// Leaves the objects without formatting formulas out of their folder, or brings them back.
+    void toggleFormattingOnly();
 
     VFormulaWorkshopFrame& m_frame;
     WorkshopHandlerContext m_context;
     std::array<std::unique_ptr<VWorkshopNodeHandler>, static_cast<std::size_t>(WorkshopCategory::none)> m_handlers;
     bool m_editingLabel = false;
     bool m_propertyDisplay = false;
+    bool m_formattingOnly = false;
     HTREEITEM m_dragged = nullptr;
 };
 

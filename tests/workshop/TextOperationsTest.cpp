@@ -71,6 +71,17 @@ TEST_F(TextOperations, ALongStringConstantIsWrittenAsPiecesOfThreeHundred)
                         L"\"");
 }
 
+// A double quote of the string's own, written doubled, is never cut in two where a piece ends: the piece takes both.
+TEST_F(TextOperations, ALongStringConstantKeepsEachDoubledQuoteInOnePiece)
+{
+    RDFormulaFieldDefinition& formula = report.fields().addFormulaField(L"Quoted");
+    const std::wstring head = L"\"" + std::wstring(298, L'x') + L"\"\"";
+    const std::wstring tail = std::wstring(10, L'y') + L"\"";
+    const std::wstring text =
+        textAfter(formula, [&](HWND) { WorkshopDriver::editor()->insertText(head + tail, false); });
+    EXPECT_EQ(text, head + L"\" + \r\n\"" + tail);
+}
+
 // A function dragged from its tree and let go over the end of the text lands there without its "!", and the caret
 // goes where the "!" stood: between the parentheses. The mouse is over the text, its button up, so the drag drops at
 // once.

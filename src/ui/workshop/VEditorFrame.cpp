@@ -649,6 +649,9 @@ void VEditorFrame::onSyntaxChosen()
         m_textAtLoad = templateText(syntax);
     }
     buildCompletionList();
+    // An open completion list takes the new syntax's names.
+    if (m_completion)
+        PostMessageW(handle(), completionUpdateMessage, 1, 0);
     focusEditor();
 }
 

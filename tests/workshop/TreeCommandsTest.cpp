@@ -228,21 +228,31 @@ void controlClick(HTREEITEM item)
     PostMessageW(tree, WM_LBUTTONUP, MK_CONTROL, at);
 }
 
-// Formatting formulas opened one after the other and then deleted: the folder, rebuilt after the deletion, no longer
-// holds the formula that it showed last, and undo gives the report back as it was.
+// Formatting formulas opened one after the other, then both selected with a Ctrl-click, which closes the editor, and
+// deleted together: the folder, rebuilt after the deletion, no longer holds the formula that it showed last, the
+// formula field that was not selected stays, and undo gives the report back as it was.
 TEST_F(TreeCommands, DeletingFormattingFormulasThatTheEditorShowedTakesThemAwayAndUndoBringsThemBack)
 {
     const auto [tax, hidden, tip] = addFormulas();
     const std::vector<std::byte> before = saved();
     std::vector<HTREEITEM> items;
-    driver.then([&](HWND) { items = selectEach({hidden, tip, tax}); });
-    driver.then([&](HWND) { controlClick(items[0]); });
+    bool shownWithOne = false, shownWithTwo = true;
+    driver.then([&](HWND) {
+        items = selectEach({tax, hidden, tip});
+        shownWithOne = !ui::currentWorkshopFrame()->pane().isEmpty();
+    });
     driver.then([&](HWND) { controlClick(items[1]); });
-    driver.then([](HWND frame) { WorkshopDriver::command(frame, workshopDeleteCommand); });
+    driver.then([&](HWND frame) {
+        shownWithTwo = !ui::currentWorkshopFrame()->pane().isEmpty();
+        WorkshopDriver::command(frame, workshopDeleteCommand);
+    });
     driver.then([](HWND frame) { WorkshopDriver::command(frame, workshopCloseCommand); });
     run(nullptr);
 
+    EXPECT_TRUE(shownWithOne);
+    EXPECT_FALSE(shownWithTwo) << "two selected items show nothing";
     EXPECT_EQ(amount.getConditionFormula(FormatPropertyId::toolTipText), nullptr);
+    EXPECT_EQ(amount.getConditionFormula(FormatPropertyId::objectVisibility), nullptr);
     EXPECT_NE(report.fields().findFormulaField(L"Tax"), nullptr);
     ASSERT_EQ(report.document->history().getUndoNames().size(), 1u);
     ASSERT_EQ(report.document->undo(), Status::ok);

@@ -108,6 +108,8 @@ private:
     void afterCreation();
     void openRequestFormula();
     void onSelectionChanged();
+    /// The items marked in the tree, and their count, which is one for a caret without marks.
+    std::size_t selectedCount(std::vector<HTREEITEM>& selected) const;
 
     void reselectAfterRefresh();
     void updateCommandStates();
@@ -123,6 +125,8 @@ private:
     std::unique_ptr<VLazyTreeCtrl> m_tree;
     std::unique_ptr<VWorkshopTreeCommands> m_treeCommands;
     HTREEITEM m_currentItem = nullptr;
+    /// How many items were selected when the selection last changed.
+    std::size_t m_selectedCount = 0;
     std::vector<std::wstring> m_shownPath;
     std::vector<std::wstring> m_reselectPath;
     bool m_focusEditorOnSelection = false;

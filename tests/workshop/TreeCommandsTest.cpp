@@ -19,6 +19,7 @@
 #include "ui/formula-expert/FormulaExpertIds.h"
 #include "ui/formula-expert/VFormulaExpertDialog.h"
 #include "ui/workshop/FormulaWorkshop.h"
+#include "ui/workshop/VWorkshopTreeCommands.h"
 
 #include <commctrl.h>
 
@@ -402,6 +403,42 @@ TEST_F(TreeCommands, TheCustomFunctionMenusCommandsReachTheHandlerOfItsFolder)
     ASSERT_EQ(report.document->history().getUndoNames().size(), 1u);
     ASSERT_EQ(report.document->undo(), Status::ok);
     EXPECT_NE(report.fields().findCustomFunction(L"Triple"), nullptr);
+}
+
+// New in a context menu is the selected folder's to decide: the formula fields take a new formula, the selection
+// formulas none; on the toolbar New stays enabled, to show the New drop-down.
+TEST_F(TreeCommands, NewInAContextMenuIsEnabledOnlyWhereTheFolderMakesItems)
+{
+    struct Offered
+    {
+        bool inMenu = false;
+        int onToolbar = -1;
+    };
+    Offered formulas, selections;
+    const auto offeredAt = [](ui::WorkshopCategory category) {
+        ui::VFormulaWorkshopFrame& frame = *ui::currentWorkshopFrame();
+        frame.tree().selectItem(frame.treeModel().findRootOfCategory(frame.tree(), category), true);
+        SetFocus(frame.tree().handle());
+        Offered offered;
+        const HMENU menu = CreatePopupMenu();
+        if (frame.treeCommands().fillContextMenu(menu))
+            offered.inMenu = (GetMenuState(menu, workshopNewCommand, MF_BYCOMMAND) & MF_GRAYED) == 0;
+        DestroyMenu(menu);
+        bool checked = false;
+        offered.onToolbar = frame.commandState(workshopNewCommand, checked);
+        return offered;
+    };
+    driver.then([&](HWND) { formulas = offeredAt(ui::WorkshopCategory::formulaFields); });
+    driver.then([&](HWND frame) {
+        selections = offeredAt(ui::WorkshopCategory::selectionFormulas);
+        WorkshopDriver::command(frame, workshopCloseCommand);
+    });
+    run(nullptr);
+
+    EXPECT_TRUE(formulas.inMenu);
+    EXPECT_FALSE(selections.inMenu);
+    EXPECT_EQ(formulas.onToolbar, 1);
+    EXPECT_EQ(selections.onToolbar, 1);
 }
 
 } // namespace

@@ -81,6 +81,7 @@ public:
     void selectFormula(RDFieldDefinition& formula);
     VFormulaWorkshopTree& treeModel() const { return *m_treeModel; }
     VLazyTreeCtrl& tree() const { return *m_tree; }
+    VWorkshopTreeCommands& treeCommands() const { return *m_treeCommands; }
     /// Offers a key to the workshop's accelerators; true when one took it.
     bool translateAccelerator(MSG& message);
     /// The command's state as the frame's rules give it: -1 when the frame does not know it.

@@ -146,7 +146,11 @@ int VWorkshopTreeCommands::commandState(UINT command, bool& checked) const
         return 0;
     const std::vector<HTREEITEM> items = selection();
     switch (command) {
-    case workshopNewCommand: return 1;
+    case workshopNewCommand:
+        // On the toolbar or from the keyboard New always answers, with the drop-down where nothing else fits.
+        if (!m_updatingMenu)
+            return 1;
+        break;
     case workshopNewFormulaCommand:
     case workshopNewCustomFunctionCommand: return 1;
     case workshopNewFormattingFormulaCommand: {
@@ -158,7 +162,8 @@ int VWorkshopTreeCommands::commandState(UINT command, bool& checked) const
     case workshopGroupSelectionCommand: return -1;
     default: break;
     }
-    const bool needsTreeFocus = treeCommand || command == CustomFunctionCommand::addToReport;
+    const bool needsTreeFocus = command == workshopRenameCommand || command == workshopDeleteCommand ||
+                                command == CustomFunctionCommand::addToReport;
     if ((needsTreeFocus && !treeHasFocus()) || items.empty())
         return 0;
     if (VWorkshopNodeHandler* handler = commonHandler(items)) {
@@ -372,24 +377,33 @@ LRESULT VWorkshopTreeCommands::endLabelEdit(HTREEITEM item, const std::optional<
     return 0;
 }
 
-void VWorkshopTreeCommands::showContextMenu(POINT at)
+bool VWorkshopTreeCommands::fillContextMenu(HMENU menu)
 {
     const std::vector<HTREEITEM> items = selection();
-    HMENU menu = CreatePopupMenu();
-    if (!menu)
-        return;
     VWorkshopNodeHandler* handler = commonHandler(items);
     const bool built = handler ? handler->buildContextMenu(menu)
                                : !items.empty() && appendWorkshopMenu(menu, WorkshopMenu::formulaFields, false, true);
-    if (built && GetMenuItemCount(menu) > 0) {
-        for (int position = 0; position < GetMenuItemCount(menu); ++position) {
-            const UINT id = GetMenuItemID(menu, position);
-            if (id == static_cast<UINT>(-1) || id == 0)
-                continue;
-            bool checked = false;
-            const int state = m_frame.commandState(static_cast<int>(id), checked);
-            EnableMenuItem(menu, id, MF_BYCOMMAND | (state > 0 ? MF_ENABLED : MF_GRAYED));
-        }
+    if (!built || GetMenuItemCount(menu) == 0)
+        return false;
+    m_updatingMenu = true;
+    for (int position = 0; position < GetMenuItemCount(menu); ++position) {
+        const UINT id = GetMenuItemID(menu, position);
+        if (id == static_cast<UINT>(-1) || id == 0)
+            continue;
+        bool checked = false;
+        const int state = m_frame.commandState(static_cast<int>(id), checked);
+        EnableMenuItem(menu, id, MF_BYCOMMAND | (state > 0 ? MF_ENABLED : MF_GRAYED));
+    }
+    m_updatingMenu = false;
+    return true;
+}
+
+void VWorkshopTreeCommands::showContextMenu(POINT at)
+{
+    HMENU menu = CreatePopupMenu();
+    if (!menu)
+        return;
+    if (fillContextMenu(menu)) {
         if (at.x == -1 && at.y == -1)
             GetCursorPos(&at);
         TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, m_frame.handle(), nullptr);

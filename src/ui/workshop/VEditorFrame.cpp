@@ -94,7 +94,8 @@ std::wstring splitLongString(std::wstring text, bool basic)
 {
     if (text.empty() || text.front() != L'"' || text.size() < longStringPiece)
         return text;
-    const std::wstring join = basic ? L"\" + _\n\"" : L"\" + \n\"";
+    // The closing quote and " + ", in Basic " _" to go on to the next line, and the next piece's opening quote.
+    const std::wstring join = basic ? L"\" +  _\n\"" : L"\" + \n\"";
     std::wstring pieces;
     for (std::size_t at = 0; at < text.size();) {
         std::size_t end = std::min(at + longStringPiece, text.size());

@@ -441,5 +441,33 @@ TEST_F(TreeCommands, NewInAContextMenuIsEnabledOnlyWhereTheFolderMakesItems)
     EXPECT_EQ(selections.onToolbar, 1);
 }
 
+// Of two selected items, the one that a Ctrl-click takes out leaves the other, which the caret moves to and the pane
+// opens, so that the commands act on what the pane shows.
+TEST_F(TreeCommands, TakingOneOfTwoItemsOutOfTheSelectionOpensTheOther)
+{
+    const auto [tax, hidden, tip] = addFormulas();
+    static_cast<void>(tip);
+    std::vector<HTREEITEM> items;
+    bool emptyWithTwo = false;
+    RDFieldDefinition* shown = nullptr;
+    HTREEITEM caret = nullptr;
+    driver.then([&](HWND) { items = selectEach({tax, hidden}); });
+    driver.then([&](HWND) { controlClick(items[0]); });
+    driver.then([&](HWND) {
+        emptyWithTwo = ui::currentWorkshopFrame()->pane().isEmpty();
+        controlClick(items[0]);
+    });
+    driver.then([&](HWND frame) {
+        shown = ui::currentWorkshopFrame()->pane().shownObject();
+        caret = ui::currentWorkshopFrame()->tree().caret();
+        WorkshopDriver::command(frame, workshopCloseCommand);
+    });
+    run(nullptr);
+
+    EXPECT_TRUE(emptyWithTwo);
+    EXPECT_EQ(shown, hidden);
+    EXPECT_EQ(caret, items[1]);
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -477,9 +477,11 @@ void VFormulaWorkshopFrame::onSelectionChanged()
         }
         m_shownPath.clear();
     } else {
-        // An item taken out of several leaves the first of those still selected.
-        if (count < before && !selected.empty())
+        // An item taken out of several leaves the first of those still selected, which the caret moves to.
+        if (count < before && !selected.empty() && selected.front() != caret) {
             m_currentItem = caret = selected.front();
+            tree.selectItem(caret, true);
+        }
         std::vector<std::wstring> path = m_treeModel->getItemPath(tree, caret);
         if (path != m_shownPath && !tree.getItemText(caret).empty()) {
             if (failed(m_pane->close(false))) {

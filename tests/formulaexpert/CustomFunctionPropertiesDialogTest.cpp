@@ -16,6 +16,7 @@
 #include "tests/workshop/WorkshopDriver.h"
 #include "ui/workshop/FormulaWorkshop.h"
 #include "ui/formula-expert/FormulaExpertIds.h"
+#include "ui/formula-expert/ShadeColour.h"
 #include "ui/formula-expert/VCustomFunctionPropertiesDialog.h"
 #include "ui/formula-expert/VExtractCustomFunctionDialog.h"
 
@@ -39,6 +40,19 @@ auto closed(const wchar_t* caption)
 std::wstring defaultValueText(const wchar_t* number)
 {
     return parseUserValueText(number, FormulaType::number)->getDefaultValueText();
+}
+
+/// The ground that the argument list gives a cell of the column when it draws it.
+COLORREF cellGround(HWND dialog, int column)
+{
+    NMLVCUSTOMDRAW draw{};
+    draw.nmcd.hdr = {GetDlgItem(dialog, functionPropertiesArgumentList), functionPropertiesArgumentList,
+                     static_cast<UINT>(NM_CUSTOMDRAW)};
+    draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
+    draw.iSubItem = column;
+    draw.clrTextBk = CLR_DEFAULT;
+    SendMessageW(dialog, WM_NOTIFY, functionPropertiesArgumentList, reinterpret_cast<LPARAM>(&draw));
+    return draw.clrTextBk;
 }
 
 struct FunctionProperties : testing::Test
@@ -145,6 +159,7 @@ TEST_F(FunctionProperties, OverAReportFunctionOkIsOneCommandAndClosingAsksFirst)
         EXPECT_EQ(DialogDriver::entries(dialog, functionPropertiesCategoryCombo),
                   std::vector<std::wstring>{L"Finance/Tax"});
         EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, functionPropertiesDisplayCheck)));
+        EXPECT_EQ(cellGround(dialog, Column::defaultValuesColumn), GetSysColor(COLOR_WINDOW));
         DialogDriver::setText(dialog, functionPropertiesSummaryEdit, L"Halves\r\nits number.");
         user.willPress(IDCANCEL);
         DialogDriver::click(dialog, IDCANCEL);
@@ -206,6 +221,10 @@ TEST_F(FunctionProperties, AFunctionOfTheRepositoryIsShownOnly)
         EXPECT_TRUE(shown(dialog, functionPropertiesCategoryEdit));
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, functionPropertiesDisplayCheck)));
         EXPECT_EQ(cellText(dialog, functionPropertiesArgumentList, 0, Column::typeColumn), L"Number Range");
+        // The default values open to be read; the columns that cannot open keep the window's ground.
+        EXPECT_EQ(cellGround(dialog, Column::defaultValuesColumn), ui::shadeColour());
+        for (const int column : {0, 1, 2})
+            EXPECT_EQ(cellGround(dialog, column), GetSysColor(COLOR_WINDOW)) << column;
         clickCell(dialog, functionPropertiesArgumentList, 0, Column::defaultValuesColumn);
     });
     driver.then([&](HWND dialog) {

@@ -39,6 +39,31 @@ TEST(SortableString, SortsByTheLocaleIgnoringCaseAndKeepsEqualTextsInTheirOrder)
     EXPECT_FALSE(SortableString(L"alpha").isEqual(SortableString(L"alpha2")));
 }
 
+TEST(SortableString, FindingBisectsToAnEqualEntryOrToWhereTheKeyWouldGo)
+{
+    std::vector<SortableString> sorted;
+    for (const wchar_t* name : {L"beta", L"Alpha", L"alpha2", L"delta"})
+        ui::insertSorted(sorted, SortableString(name));
+    const struct
+    {
+        const wchar_t* key;
+        const wchar_t* found;
+        std::size_t index;
+    } cases[] = {
+        {L"ALPHA2", L"alpha2", 1}, {L"delta", L"delta", 3},  {L"alpha", L"Alpha", 0},
+        {L"aaa", nullptr, 0},      {L"charlie", nullptr, 3}, {L"zeta", nullptr, 4},
+    };
+    for (const auto& each : cases) {
+        std::size_t index = 99;
+        const SortableString* found = ui::findSorted(sorted, SortableString(each.key), index);
+        EXPECT_EQ(found ? found->text() : std::wstring(L"none"), each.found ? each.found : L"none") << each.key;
+        EXPECT_EQ(index, each.index) << each.key;
+    }
+    std::size_t index = 99;
+    EXPECT_EQ(ui::findSorted({}, SortableString(L"any"), index), nullptr);
+    EXPECT_EQ(index, 0u);
+}
+
 TEST(AddToRepositoryDialog, ListsTheNamesSortedAndOpensOnTheFirstThatBeginsWithTheChoice)
 {
     const std::vector<std::wstring> names{L"beta", L"Alpha", L"alpha2"};

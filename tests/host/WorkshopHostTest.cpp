@@ -250,5 +250,73 @@ TEST_F(WorkshopHost, AFunctionMadeInTheWorkshopAndCalledThroughTheExpertPrintsWh
         EXPECT_EQ(printed[row * 2 + 1], tripled[row]) << row;
 }
 
+// As a user meets the workshop: a formula typed with an error, which Check reports with the compiler's message, then
+// mended, checked again and saved; the report saved to a file and opened again holds the mended formula and prints
+// what SQL computes.
+TEST_F(WorkshopHost, AFormulaWithAnErrorIsCheckedMendedAndKeptThroughSavingTheReport)
+{
+    SqliteFixture data{"CREATE TABLE orders(id INTEGER, amount DECIMAL(10,2));"
+                       "INSERT INTO orders VALUES (1, 1.5), (2, -2.5), (3, 3.25);"};
+    ASSERT_EQ(addFileTable(host.report(), data.path(), L"orders"), S_OK) << takeHostError();
+    const auto type = [](HWND frame, std::wstring_view text) {
+        for (const wchar_t character : text)
+            PostMessageW(editorWindow(frame), WM_CHAR, character, 1);
+    };
+    std::vector<std::wstring> answers;
+    DialogDriver naming, firstCheck, secondCheck;
+    const auto readAndClose = [&](HWND box) {
+        answers.push_back(DialogDriver::text(box, 0xFFFF));
+        DialogDriver::click(box, IDOK);
+    };
+    firstCheck.then(readAndClose);
+    secondCheck.then(readAndClose);
+    naming.then([&](HWND dialog) {
+        DialogDriver::setText(dialog, fieldNameEdit, L"Net");
+        workshop.startOnNextWorkshop();
+        workshop.thenWhen([](HWND frame) { return editorWindow(frame) != nullptr; },
+                          [&](HWND frame) {
+                              type(frame, L"Abs ({orders.amount} * ");
+                              firstCheck.startOnNextDialog();
+                              WorkshopDriver::command(frame, editorCheckCommand);
+                          });
+        workshop.thenWhen([&](HWND) { return firstCheck.stepsRun() == 1; },
+                          [&](HWND frame) {
+                              PostMessageW(editorWindow(frame), WM_KEYDOWN, VK_END, 1);
+                              type(frame, L"2)");
+                          });
+        workshop.then([&](HWND frame) {
+            secondCheck.startOnNextDialog();
+            WorkshopDriver::command(frame, editorCheckCommand);
+        });
+        workshop.thenWhen([&](HWND) { return secondCheck.stepsRun() == 1; },
+                          [](HWND frame) { WorkshopDriver::command(frame, workshopSaveAndCloseCommand); });
+        DialogDriver::click(dialog, IDOK);
+    });
+    naming.startOnNextDialog();
+    ASSERT_EQ(designer->newFormula(0), S_OK) << takeHostError();
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_NE(answers[0], L"No errors found.") << "the first text has an error";
+    EXPECT_FALSE(answers[0].empty());
+    EXPECT_EQ(answers[1], L"No errors found.");
+
+    ComPtr<IFieldObject> placed;
+    ASSERT_EQ(details->AddFieldObject(Variant(L"{@Net}"), 0, 0, placed.put()), S_OK) << takeHostError();
+    TempFolder folder;
+    const std::wstring saved = folder.file(L"net.rpt");
+    ASSERT_EQ(host.report().Save(Bstr(saved).get()), S_OK) << takeHostError();
+    ComPtr<IReport> reopened;
+    ASSERT_EQ(host.application().OpenReport(Bstr(saved).get(), Variant::missing(), reopened.put()), S_OK)
+        << takeHostError();
+    ComPtr<IFormulaFieldDefinitions> formulas;
+    ASSERT_EQ(reopened->get_FormulaFields(formulas.put()), S_OK);
+    ComPtr<IFormulaFieldDefinition> net;
+    ASSERT_EQ(formulas->get_Item(1, net.put()), S_OK);
+    Bstr text;
+    ASSERT_EQ(net->get_Text(text.put()), S_OK);
+    EXPECT_EQ(std::wstring(text.get()), L"Abs ({orders.amount} * 2)");
+    EXPECT_EQ(exportedNumbers(*reopened, folder.file(L"net.csv")),
+              data.numbers("SELECT abs(amount * 2) FROM orders ORDER BY id"));
+}
+
 } // namespace
 } // namespace zentyr::test

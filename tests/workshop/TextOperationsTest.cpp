@@ -71,6 +71,32 @@ TEST_F(TextOperations, ALongStringConstantIsWrittenAsPiecesOfThreeHundred)
                         L"\"");
 }
 
+// In the Basic syntax each piece's line ends with " _", which carries the statement on to the next line.
+TEST_F(TextOperations, ALongStringConstantInTheBasicSyntaxContinuesItsLines)
+{
+    RDFormulaFieldDefinition& formula = report.fields().addFormulaField(L"Basic");
+    formula.setText(L"formula = ", FormulaSyntax::dedudOvovoz);
+    const std::wstring literal = L"\"" + std::wstring(698, L'x') + L"\"";
+    const std::wstring text = textAfter(formula, [&](HWND) {
+        WorkshopDriver::caretToEnd();
+        WorkshopDriver::editor()->insertText(literal, false);
+    });
+    const std::wstring x300(300, L'x');
+    EXPECT_EQ(text, L"formula = \"" + std::wstring(299, L'x') + L"\" +  _\r\n\"" + x300 + L"\" +  _\r\n\"" +
+                        std::wstring(99, L'x') + L"\"");
+}
+
+// A double quote of the string's own, written doubled, is never cut in two where a piece ends: the piece takes both.
+TEST_F(TextOperations, ALongStringConstantKeepsEachDoubledQuoteInOnePiece)
+{
+    RDFormulaFieldDefinition& formula = report.fields().addFormulaField(L"Quoted");
+    const std::wstring head = L"\"" + std::wstring(298, L'x') + L"\"\"";
+    const std::wstring tail = std::wstring(10, L'y') + L"\"";
+    const std::wstring text =
+        textAfter(formula, [&](HWND) { WorkshopDriver::editor()->insertText(head + tail, false); });
+    EXPECT_EQ(text, head + L"\" + \r\n\"" + tail);
+}
+
 // A function dragged from its tree and let go over the end of the text lands there without its "!", and the caret
 // goes where the "!" stood: between the parentheses. The mouse is over the text, its button up, so the drag drops at
 // once.

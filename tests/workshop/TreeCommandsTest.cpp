@@ -13,10 +13,13 @@
 #include "tests/harness/TestReport.h"
 #include "tests/workshop/WorkshopDriver.h"
 #include "ui/controls/tree/VLazyTreeCtrl.h"
+#include "ui/workshop-tree/VFormattingFormulasBranch.h"
+#include "ui/workshop-tree/VFormulaWorkshopTree.h"
 #include "ui/field-dialogs/FieldNameIds.h"
 #include "ui/formula-expert/FormulaExpertIds.h"
 #include "ui/formula-expert/VFormulaExpertDialog.h"
 #include "ui/workshop/FormulaWorkshop.h"
+#include "ui/workshop/VWorkshopTreeCommands.h"
 
 #include <commctrl.h>
 
@@ -226,21 +229,31 @@ void controlClick(HTREEITEM item)
     PostMessageW(tree, WM_LBUTTONUP, MK_CONTROL, at);
 }
 
-// Formatting formulas opened one after the other and then deleted: the folder, rebuilt after the deletion, no longer
-// holds the formula that it showed last, and undo gives the report back as it was.
+// Formatting formulas opened one after the other, then both selected with a Ctrl-click, which closes the editor, and
+// deleted together: the folder, rebuilt after the deletion, no longer holds the formula that it showed last, the
+// formula field that was not selected stays, and undo gives the report back as it was.
 TEST_F(TreeCommands, DeletingFormattingFormulasThatTheEditorShowedTakesThemAwayAndUndoBringsThemBack)
 {
     const auto [tax, hidden, tip] = addFormulas();
     const std::vector<std::byte> before = saved();
     std::vector<HTREEITEM> items;
-    driver.then([&](HWND) { items = selectEach({hidden, tip, tax}); });
-    driver.then([&](HWND) { controlClick(items[0]); });
+    bool shownWithOne = false, shownWithTwo = true;
+    driver.then([&](HWND) {
+        items = selectEach({tax, hidden, tip});
+        shownWithOne = !ui::currentWorkshopFrame()->pane().isEmpty();
+    });
     driver.then([&](HWND) { controlClick(items[1]); });
-    driver.then([](HWND frame) { WorkshopDriver::command(frame, workshopDeleteCommand); });
+    driver.then([&](HWND frame) {
+        shownWithTwo = !ui::currentWorkshopFrame()->pane().isEmpty();
+        WorkshopDriver::command(frame, workshopDeleteCommand);
+    });
     driver.then([](HWND frame) { WorkshopDriver::command(frame, workshopCloseCommand); });
     run(nullptr);
 
+    EXPECT_TRUE(shownWithOne);
+    EXPECT_FALSE(shownWithTwo) << "two selected items show nothing";
     EXPECT_EQ(amount.getConditionFormula(FormatPropertyId::toolTipText), nullptr);
+    EXPECT_EQ(amount.getConditionFormula(FormatPropertyId::objectVisibility), nullptr);
     EXPECT_NE(report.fields().findFormulaField(L"Tax"), nullptr);
     ASSERT_EQ(report.document->history().getUndoNames().size(), 1u);
     ASSERT_EQ(report.document->undo(), Status::ok);
@@ -278,6 +291,182 @@ TEST_F(TreeCommands, AFormulaAndTwoFormattingFormulasSelectedTogetherGoAsOneDele
     EXPECT_EQ(report.document->history().getUndoNames(), std::vector<std::wstring>{L"Delete"});
     ASSERT_EQ(report.document->undo(), Status::ok);
     EXPECT_EQ(saved(), before);
+}
+
+/// The items below the item, depth first, and whether each one that holds others is open.
+struct Branch
+{
+    std::size_t items = 0;
+    bool allOpen = true;
+};
+Branch branchBelow(const ui::VLazyTreeCtrl& tree, HTREEITEM item)
+{
+    Branch branch;
+    std::vector<HTREEITEM> pending{item};
+    while (!pending.empty()) {
+        const HTREEITEM each = pending.back();
+        pending.pop_back();
+        if (tree.getChildItem(each) && !tree.isExpanded(each))
+            branch.allOpen = false;
+        for (HTREEITEM child = tree.getChildItem(each); child; child = tree.getNextSiblingItem(child)) {
+            ++branch.items;
+            pending.push_back(child);
+        }
+    }
+    return branch;
+}
+
+// The Workshop Tree toolbar's Expand node opens every branch below the selected item, and "Show formatting formula
+// nodes only" takes the objects without formatting formulas out of their folder and, pressed again, brings them back.
+TEST_F(TreeCommands, ExpandNodeOpensTheWholeBranchAndTheFormattingSwitchLeavesOutObjectsWithoutFormulas)
+{
+    addFormulas();
+    report.placeField(report.detail(), report.column(L"Orders.Customer"));
+    struct State
+    {
+        int expand = -1, only = -1;
+        bool checked = false;
+    };
+    const auto stateNow = [] {
+        State state;
+        ui::VFormulaWorkshopFrame& frame = *ui::currentWorkshopFrame();
+        bool checked = false;
+        state.expand = frame.commandState(workshopExpandNodeCommand, checked);
+        state.only = frame.commandState(workshopFormattingOnlyCommand, state.checked);
+        return state;
+    };
+    const auto formatting = [] { return ui::currentWorkshopFrame()->treeModel().formattingFolder()->root(); };
+    State before, expanded, only;
+    Branch opened, pruned, back;
+    driver.then([&](HWND frame) {
+        ui::VLazyTreeCtrl& tree = ui::currentWorkshopFrame()->tree();
+        tree.selectItem(formatting(), true);
+        SetFocus(tree.handle());
+        before = stateNow();
+        WorkshopDriver::command(frame, workshopExpandNodeCommand);
+    });
+    driver.then([&](HWND frame) {
+        opened = branchBelow(ui::currentWorkshopFrame()->tree(), formatting());
+        expanded = stateNow();
+        WorkshopDriver::command(frame, workshopFormattingOnlyCommand);
+    });
+    driver.then([&](HWND frame) {
+        pruned = branchBelow(ui::currentWorkshopFrame()->tree(), formatting());
+        only = stateNow();
+        WorkshopDriver::command(frame, workshopFormattingOnlyCommand);
+    });
+    driver.then([&](HWND frame) {
+        ui::VLazyTreeCtrl& tree = ui::currentWorkshopFrame()->tree();
+        tree.expandBranch(formatting(), true, true);
+        back = branchBelow(tree, formatting());
+        WorkshopDriver::command(frame, workshopCloseCommand);
+    });
+    run(nullptr);
+
+    EXPECT_EQ(before.expand, 1);
+    EXPECT_EQ(before.only, 1);
+    EXPECT_FALSE(before.checked);
+    EXPECT_TRUE(opened.allOpen);
+    // The report's areas and sections, the two objects and the amount's two formulas.
+    EXPECT_GT(opened.items, 4u);
+    EXPECT_TRUE(expanded.expand > 0 && expanded.only > 0);
+    EXPECT_TRUE(only.checked);
+    EXPECT_EQ(pruned.items, opened.items - 1) << "the customer's object has no formula";
+    EXPECT_EQ(back.items, opened.items);
+}
+
+// The commands of a custom function's context menu reach the handler of its folder: Delete there takes the function
+// out of the report as a step that undoes, and Disconnect, for a function of the report's own, stays disabled.
+TEST_F(TreeCommands, TheCustomFunctionMenusCommandsReachTheHandlerOfItsFolder)
+{
+    RDCustomFunctionFieldDefinition& triple = report.fields().addCustomFunction(L"Triple");
+    triple.setText(L"Function (NumberVar n) n * 3", FormulaSyntax::zentyrScript);
+    report.document->clearHistory();
+    constexpr UINT newFunction = 45519, deleteFunction = 45523, disconnect = 46635;
+    int newState = -1, deleteState = -1, disconnectState = -1;
+    driver.thenWhen(WorkshopDriver::textEditorShown, [&](HWND frame) {
+        selectInTree(triple);
+        bool checked = false;
+        ui::VFormulaWorkshopFrame& workshop = *ui::currentWorkshopFrame();
+        newState = workshop.commandState(newFunction, checked);
+        deleteState = workshop.commandState(deleteFunction, checked);
+        disconnectState = workshop.commandState(disconnect, checked);
+        WorkshopDriver::command(frame, deleteFunction);
+    });
+    driver.then([](HWND frame) { WorkshopDriver::command(frame, workshopCloseCommand); });
+    run(&triple);
+
+    EXPECT_EQ(newState, 1);
+    EXPECT_EQ(deleteState, 1);
+    EXPECT_EQ(disconnectState, 0);
+    EXPECT_EQ(report.fields().findCustomFunction(L"Triple"), nullptr);
+    ASSERT_EQ(report.document->history().getUndoNames().size(), 1u);
+    ASSERT_EQ(report.document->undo(), Status::ok);
+    EXPECT_NE(report.fields().findCustomFunction(L"Triple"), nullptr);
+}
+
+// New in a context menu is the selected folder's to decide: the formula fields take a new formula, the selection
+// formulas none; on the toolbar New stays enabled, to show the New drop-down.
+TEST_F(TreeCommands, NewInAContextMenuIsEnabledOnlyWhereTheFolderMakesItems)
+{
+    struct Offered
+    {
+        bool inMenu = false;
+        int onToolbar = -1;
+    };
+    Offered formulas, selections;
+    const auto offeredAt = [](ui::WorkshopCategory category) {
+        ui::VFormulaWorkshopFrame& frame = *ui::currentWorkshopFrame();
+        frame.tree().selectItem(frame.treeModel().findRootOfCategory(frame.tree(), category), true);
+        SetFocus(frame.tree().handle());
+        Offered offered;
+        const HMENU menu = CreatePopupMenu();
+        if (frame.treeCommands().fillContextMenu(menu))
+            offered.inMenu = (GetMenuState(menu, workshopNewCommand, MF_BYCOMMAND) & MF_GRAYED) == 0;
+        DestroyMenu(menu);
+        bool checked = false;
+        offered.onToolbar = frame.commandState(workshopNewCommand, checked);
+        return offered;
+    };
+    driver.then([&](HWND) { formulas = offeredAt(ui::WorkshopCategory::formulaFields); });
+    driver.then([&](HWND frame) {
+        selections = offeredAt(ui::WorkshopCategory::selectionFormulas);
+        WorkshopDriver::command(frame, workshopCloseCommand);
+    });
+    run(nullptr);
+
+    EXPECT_TRUE(formulas.inMenu);
+    EXPECT_FALSE(selections.inMenu);
+    EXPECT_EQ(formulas.onToolbar, 1);
+    EXPECT_EQ(selections.onToolbar, 1);
+}
+
+// Of two selected items, the one that a Ctrl-click takes out leaves the other, which the caret moves to and the pane
+// opens, so that the commands act on what the pane shows.
+TEST_F(TreeCommands, TakingOneOfTwoItemsOutOfTheSelectionOpensTheOther)
+{
+    const auto [tax, hidden, tip] = addFormulas();
+    static_cast<void>(tip);
+    std::vector<HTREEITEM> items;
+    bool emptyWithTwo = false;
+    RDFieldDefinition* shown = nullptr;
+    HTREEITEM caret = nullptr;
+    driver.then([&](HWND) { items = selectEach({tax, hidden}); });
+    driver.then([&](HWND) { controlClick(items[0]); });
+    driver.then([&](HWND) {
+        emptyWithTwo = ui::currentWorkshopFrame()->pane().isEmpty();
+        controlClick(items[0]);
+    });
+    driver.then([&](HWND frame) {
+        shown = ui::currentWorkshopFrame()->pane().shownObject();
+        caret = ui::currentWorkshopFrame()->tree().caret();
+        WorkshopDriver::command(frame, workshopCloseCommand);
+    });
+    run(nullptr);
+
+    EXPECT_TRUE(emptyWithTwo);
+    EXPECT_EQ(shown, hidden);
+    EXPECT_EQ(caret, items[1]);
 }
 
 } // namespace

@@ -92,6 +92,33 @@ TEST_F(WordCompletion, TheListOfTheNamesThatFitNarrowsAsTheUserTypesAndTabWrites
     EXPECT_EQ(text, narrowed[1]) << "Down chose the second";
 }
 
+// Another syntax chosen while the list is open gives the list the names of that syntax that fit the word.
+TEST_F(WordCompletion, AnotherSyntaxChosenWhileTheListIsOpenGivesItThatSyntaxsNames)
+{
+    std::vector<std::wstring> opened, shown, expected;
+    textAfter({
+        [](HWND frame) {
+            WorkshopDriver::type(L"to");
+            WorkshopDriver::command(frame, editorCompleteWordCommand);
+        },
+        [&](HWND frame) {
+            opened = WorkshopDriver::editor()->completionList()->candidates();
+            HWND combo = currentWorkshopFrame()->syntaxCombo();
+            SendMessageW(combo, CB_SETCURSEL, 1, 0);
+            SendMessageW(frame, WM_COMMAND, MAKEWPARAM(workshopSyntaxCombo, CBN_SELENDOK),
+                         reinterpret_cast<LPARAM>(combo));
+        },
+        [&](HWND) {
+            VCompletionList* list = WorkshopDriver::editor()->completionList();
+            ASSERT_NE(list, nullptr);
+            shown = list->candidates();
+            expected = WorkshopDriver::editor()->completionWords().candidates(L"to", true);
+        },
+    });
+    ASSERT_NE(expected, opened) << "the two syntaxes offer other names";
+    EXPECT_EQ(shown, expected);
+}
+
 TEST_F(WordCompletion, AReadOnlyEditorCompletesNothing)
 {
     const std::wstring text =

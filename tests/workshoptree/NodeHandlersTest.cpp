@@ -350,5 +350,33 @@ TEST_F(FormattingHandler, ANewFormulaGoesOnThePropertyThatTheUserChose)
     EXPECT_EQ(amount.getConditionFormula(FormatPropertyId::toolTipText), nullptr);
 }
 
+// A section that is locked takes no new formatting formula and gives none up, for itself or for its objects.
+TEST_F(FormattingHandler, TheFormulasOfALockedSectionAndOfItsObjectsAreNeitherMadeNorDeleted)
+{
+    RDFieldObject& amount = report.placeField(report.detail(), report.column(L"Orders.Amount"));
+    formulaOn(amount, FormatPropertyId::objectVisibility, L"true");
+    report.detail().getSectionOptions().readOnly = true;
+    open();
+    VFormattingFormulaNodeHandler handler(context());
+    const HTREEITEM object = objectItem(amount);
+    const HTREEITEM formula = tree->getChildItem(object);
+    const HTREEITEM section = tree->getParentItem(object);
+    for (const HTREEITEM item : {object, formula, section})
+        EXPECT_FALSE(handler.canCreate(item)) << testing::PrintToString(tree->getItemText(item));
+    EXPECT_FALSE(handler.canDelete(formula));
+    const HTREEITEM selected[] = {formula};
+    handler.onCommand(WorkshopCommand::remove, selected);
+    EXPECT_NE(amount.getConditionFormula(FormatPropertyId::objectVisibility), nullptr);
+    host.chosenProperty = FormatPropertyId::toolTipText;
+    const HTREEITEM owner[] = {object};
+    handler.onCommand(WorkshopCommand::newItem, owner);
+    EXPECT_EQ(amount.getConditionFormula(FormatPropertyId::toolTipText), nullptr);
+    EXPECT_TRUE(undoNames().empty());
+
+    report.detail().getSectionOptions().readOnly = false;
+    EXPECT_TRUE(handler.canCreate(object));
+    EXPECT_TRUE(handler.canDelete(formula));
+}
+
 } // namespace
 } // namespace zentyr::ui

@@ -26,4 +26,24 @@ void insertSorted(std::vector<SortableString>& entries, SortableString entry)
     entries.insert(place, std::move(entry));
 }
 
+const SortableString* findSorted(const std::vector<SortableString>& entries, const SortableString& key,
+                                 std::size_t& index)
+{
+    std::size_t low = 0;
+    std::size_t high = entries.size();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (entries[middle].isEqual(key)) {
+            index = middle;
+            return &entries[middle];
+        }
+        if (key.isLessThan(entries[middle]))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    index = low;
+    return nullptr;
+}
+
 } // namespace zentyr::ui

@@ -29,5 +29,9 @@ private:
 
 /// Inserts by bisection, after every entry that the new one does not sort before.
 void insertSorted(std::vector<SortableString>& entries, SortableString entry);
+/// Bisects for an entry equal to the key and gives it with its index; null when none is, with the index where the key
+/// would be inserted.
+const SortableString* findSorted(const std::vector<SortableString>& entries, const SortableString& key,
+                                 std::size_t& index);
 
 } // namespace zentyr::ui

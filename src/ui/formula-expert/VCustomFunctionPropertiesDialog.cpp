@@ -399,10 +399,28 @@ void VCustomFunctionPropertiesDialog::onCancel()
     endDialog(answer == IDYES ? IDOK : IDCANCEL);
 }
 
+LRESULT VCustomFunctionPropertiesDialog::drawArgumentCell(NMLVCUSTOMDRAW& draw) const
+{
+    if (draw.nmcd.dwDrawStage == CDDS_PREPAINT)
+        return CDRF_NOTIFYITEMDRAW;
+    if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT)
+        return CDRF_NOTIFYSUBITEMDRAW;
+    if (draw.nmcd.dwDrawStage == (CDDS_ITEMPREPAINT | CDDS_SUBITEM)) {
+        // The default values open to be read in a dialog that only shows: their column is shaded then.
+        const bool shaded = draw.iSubItem == defaultValuesColumn && !m_editable;
+        draw.clrTextBk = shaded ? shadeColour() : GetSysColor(COLOR_WINDOW);
+    }
+    return CDRF_DODEFAULT;
+}
+
 bool VCustomFunctionPropertiesDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     if (message == WM_NOTIFY) {
         const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+        if (header.idFrom == functionPropertiesArgumentList && header.code == NM_CUSTOMDRAW) {
+            result = drawArgumentCell(*reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
+            return true;
+        }
         if (header.idFrom == functionPropertiesArgumentList && (header.code == NM_CLICK || header.code == NM_DBLCLK)) {
             const auto& click = *reinterpret_cast<const NMITEMACTIVATE*>(lParam);
             beginCellEdit(click.iItem, click.iSubItem);

@@ -24,6 +24,8 @@
 #include "ui/formula-expert/FormulaExpertIds.h"
 #include "ui/formula-expert/ListCellEdit.h"
 
+#include <commctrl.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -87,6 +89,8 @@ protected:
     void onCancel() override;
     bool preTranslateMessage(MSG& message) override;
     bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    /// The ground of each argument cell: the window's, but shaded for the default values of a dialog that only shows.
+    LRESULT drawArgumentCell(NMLVCUSTOMDRAW& draw) const;
 
 private:
     struct Row

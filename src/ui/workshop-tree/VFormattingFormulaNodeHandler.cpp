@@ -64,14 +64,32 @@ std::vector<HTREEITEM> VFormattingFormulaNodeHandler::selection() const
     return items;
 }
 
+bool VFormattingFormulaNodeHandler::isLocked(HTREEITEM owner) const
+{
+    const RVReportTreeItemInfo* info = infoOf(owner);
+    if (!info || !info->object)
+        return false;
+    switch (info->kind) {
+    case Kind::area: return static_cast<const RDArea*>(info->object)->getOptions().isLocked();
+    case Kind::section: return static_cast<const RDSection*>(info->object)->getSectionOptions().isLocked();
+    case Kind::reportObject: {
+        const auto* object = static_cast<const RDReportObject*>(info->object);
+        return object->isSectionLocked() || object->isReportLocked();
+    }
+    default: return false;
+    }
+}
+
 bool VFormattingFormulaNodeHandler::canDelete(HTREEITEM item)
 {
-    return isFormulaItem(item);
+    // A formula is judged by the lock of the node that it stands under.
+    return isFormulaItem(item) && !isLocked(tree().getParentItem(item));
 }
 
 bool VFormattingFormulaNodeHandler::canCreate(HTREEITEM item)
 {
-    return ownerItemOf(item) != nullptr;
+    const HTREEITEM owner = ownerItemOf(item);
+    return owner && !isLocked(owner);
 }
 
 bool VFormattingFormulaNodeHandler::updateCommandUI(CommandUpdate& command, SelectedItems selected)
@@ -94,7 +112,10 @@ bool VFormattingFormulaNodeHandler::onCommand(UINT command, SelectedItems select
         if (!selected.empty())
             newFormula(selected[0]);
         return true;
-    case WorkshopCommand::remove: deleteSelection(selected); return true;
+    case WorkshopCommand::remove:
+        if (!selected.empty() && std::ranges::all_of(selected, [&](HTREEITEM item) { return canDelete(item); }))
+            deleteSelection(selected);
+        return true;
     default: return false;
     }
 }
@@ -189,6 +210,8 @@ void VFormattingFormulaNodeHandler::deleteSelection(SelectedItems items)
 
 void VFormattingFormulaNodeHandler::newFormula(HTREEITEM item)
 {
+    if (!canCreate(item))
+        return;
     const HTREEITEM owner = ownerItemOf(item);
     const RVReportTreeItemInfo* info = infoOf(owner);
     if (!info || !info->object)

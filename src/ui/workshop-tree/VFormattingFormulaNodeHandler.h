@@ -44,6 +44,8 @@ private:
     bool isFormulaItem(HTREEITEM item) const;
     /// The area, section or object node that owns the item: itself, or the parent of a formula's item.
     HTREEITEM ownerItemOf(HTREEITEM item) const;
+    /// Whether the owner of the node (a section, an area or a report object) refuses changes to its formatting.
+    bool isLocked(HTREEITEM owner) const;
     /// The command that puts the formula (none for null) on the owner's property.
     std::unique_ptr<CSCommand> makePutCommand(HTREEITEM owner, const RDFormulaFieldDefinition* formula,
                                               FormatPropertyId property) const;

@@ -77,17 +77,34 @@ constexpr wchar_t caretMarker = L'!';
 /// A string constant longer than this is written as pieces of this length joined by the concatenation operator.
 constexpr std::size_t longStringPiece = 300;
 
+/// Whether a cut before `at` would part the two quotes of a doubled quote inside the constant: the run of quotes that
+/// ends before it, after the opening quote, holds an odd number.
+bool splitsDoubledQuote(std::wstring_view text, std::size_t at)
+{
+    if (at >= text.size() || text[at] != L'"')
+        return false;
+    std::size_t run = 0;
+    while (at - run > 1 && text[at - run - 1] == L'"')
+        ++run;
+    return run % 2 == 1;
+}
+
 /// Cuts a long string constant into pieces, one a line; a Basic text continues its lines with " _".
 std::wstring splitLongString(std::wstring text, bool basic)
 {
     if (text.empty() || text.front() != L'"' || text.size() < longStringPiece)
         return text;
-    const std::wstring join = basic ? L"\" + _\n\"" : L"\" + \n\"";
+    // The closing quote and " + ", in Basic " _" to go on to the next line, and the next piece's opening quote.
+    const std::wstring join = basic ? L"\" +  _\n\"" : L"\" + \n\"";
     std::wstring pieces;
-    for (std::size_t at = 0; at < text.size(); at += longStringPiece) {
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = std::min(at + longStringPiece, text.size());
+        if (splitsDoubledQuote(text, end))
+            ++end;
         if (at > 0)
             pieces += join;
-        pieces += text.substr(at, longStringPiece);
+        pieces.append(text, at, end - at);
+        at = end;
     }
     return pieces;
 }
@@ -633,6 +650,9 @@ void VEditorFrame::onSyntaxChosen()
         m_textAtLoad = templateText(syntax);
     }
     buildCompletionList();
+    // An open completion list takes the new syntax's names.
+    if (m_completion)
+        PostMessageW(handle(), completionUpdateMessage, 1, 0);
     focusEditor();
 }
 

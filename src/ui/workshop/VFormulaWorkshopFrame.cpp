@@ -449,27 +449,45 @@ void VFormulaWorkshopFrame::selectFormula(RDFieldDefinition& formula)
     onSelectionChanged();
 }
 
+std::size_t VFormulaWorkshopFrame::selectedCount(std::vector<HTREEITEM>& selected) const
+{
+    // A caret that carries no mark is the one item selected.
+    const std::size_t marked = m_tree->getSelectedItems(selected);
+    return marked > 0 ? marked : m_tree->getSelectedItem() ? 1 : 0;
+}
+
 void VFormulaWorkshopFrame::onSelectionChanged()
 {
     VLazyTreeCtrl& tree = *m_tree;
     HTREEITEM caret = tree.getSelectedItem();
-    if (caret == m_currentItem)
+    std::vector<HTREEITEM> selected;
+    const std::size_t count = selectedCount(selected);
+    if ((caret == m_currentItem || !caret) && count == m_selectedCount)
         return;
     const HTREEITEM previous = m_shownPath.empty() ? nullptr : m_treeModel->findItemByPath(tree, m_shownPath);
+    const std::size_t before = std::exchange(m_selectedCount, count);
     m_currentItem = caret;
-    if (!caret) {
+    if (!caret || count > 1) {
+        // Several items, or none, show nothing: the commands act on all that are selected.
         if (failed(m_pane->close(false))) {
-            tree.selectItem(previous, true);
             m_currentItem = previous;
+            m_selectedCount = previous ? 1 : 0;
+            tree.selectItem(previous, true);
             return;
         }
         m_shownPath.clear();
     } else {
+        // An item taken out of several leaves the first of those still selected, which the caret moves to.
+        if (count < before && !selected.empty() && selected.front() != caret) {
+            m_currentItem = caret = selected.front();
+            tree.selectItem(caret, true);
+        }
         std::vector<std::wstring> path = m_treeModel->getItemPath(tree, caret);
         if (path != m_shownPath && !tree.getItemText(caret).empty()) {
             if (failed(m_pane->close(false))) {
                 // The editor kept its changes: its item is selected again.
                 m_currentItem = previous;
+                m_selectedCount = previous ? 1 : 0;
                 tree.selectItem(previous, true);
                 return;
             }
@@ -510,6 +528,8 @@ void VFormulaWorkshopFrame::reselectAfterRefresh()
     m_treeModel->refreshDirty(*m_tree, m_reselectPath, m_errorMode);
     m_shownPath = m_reselectPath;
     m_currentItem = m_tree->getSelectedItem();
+    std::vector<HTREEITEM> selected;
+    m_selectedCount = selectedCount(selected);
 }
 
 void VFormulaWorkshopFrame::setCaptionSuffix(std::wstring suffix)
@@ -613,9 +633,7 @@ int VFormulaWorkshopFrame::commandState(int command, bool& checked) const
     case editorNextBookmarkCommand:
     case editorPreviousBookmarkCommand:
     case editorClearBookmarksCommand:
-    case editorCommentCommand:
-    case workshopExpandNodeCommand:
-    case workshopFormattingOnlyCommand: return 0;
+    case editorCommentCommand: return 0;
     default: return -1;
     }
 }

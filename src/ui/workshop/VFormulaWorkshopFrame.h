@@ -81,6 +81,7 @@ public:
     void selectFormula(RDFieldDefinition& formula);
     VFormulaWorkshopTree& treeModel() const { return *m_treeModel; }
     VLazyTreeCtrl& tree() const { return *m_tree; }
+    VWorkshopTreeCommands& treeCommands() const { return *m_treeCommands; }
     /// Offers a key to the workshop's accelerators; true when one took it.
     bool translateAccelerator(MSG& message);
     /// The command's state as the frame's rules give it: -1 when the frame does not know it.
@@ -108,6 +109,8 @@ private:
     void afterCreation();
     void openRequestFormula();
     void onSelectionChanged();
+    /// The items marked in the tree, and their count, which is one for a caret without marks.
+    std::size_t selectedCount(std::vector<HTREEITEM>& selected) const;
 
     void reselectAfterRefresh();
     void updateCommandStates();
@@ -123,6 +126,8 @@ private:
     std::unique_ptr<VLazyTreeCtrl> m_tree;
     std::unique_ptr<VWorkshopTreeCommands> m_treeCommands;
     HTREEITEM m_currentItem = nullptr;
+    /// How many items were selected when the selection last changed.
+    std::size_t m_selectedCount = 0;
     std::vector<std::wstring> m_shownPath;
     std::vector<std::wstring> m_reselectPath;
     bool m_focusEditorOnSelection = false;

@@ -14,7 +14,9 @@
 #include "ui/controls/tree/VLazyTreeCtrl.h"
 #include "ui/workshop-tree/VAlertFormulaNodeHandler.h"
 #include "ui/workshop-tree/VCustomFunctionNodeHandler.h"
+#include "ui/workshop-tree/TreeHolds.h"
 #include "ui/workshop-tree/VFixedFolderNodeHandler.h"
+#include "ui/workshop-tree/VFormattingFormulasBranch.h"
 #include "ui/workshop-tree/VFormattingFormulaNodeHandler.h"
 #include "ui/workshop-tree/VFormulaFieldNodeHandler.h"
 #include "ui/workshop-tree/VFormulaWorkshopTree.h"
@@ -37,6 +39,21 @@ std::size_t slot(WorkshopCategory category)
 
 /// The commands that are the tree's to decide, and that single-formula and error mode disable.
 constexpr UINT treeCommands[] = {workshopNewCommand, workshopRenameCommand, workshopDeleteCommand};
+/// The commands that the selection's handler decides and carries out alone: the frame's Undo and Redo when no editor
+/// took them, the repository transfers and the custom-function menu's own commands.
+constexpr UINT handlerCommands[] = {editorUndoCommand,
+                                    editorRedoCommand,
+                                    CustomFunctionCommand::addToRepository,
+                                    CustomFunctionCommand::addToReport,
+                                    CustomFunctionCommand::newFunction,
+                                    CustomFunctionCommand::rename,
+                                    CustomFunctionCommand::remove,
+                                    CustomFunctionCommand::disconnect};
+
+bool isHandlerCommand(UINT command)
+{
+    return std::ranges::find(handlerCommands, command) != std::end(handlerCommands);
+}
 
 } // namespace
 
@@ -105,20 +122,35 @@ int VWorkshopTreeCommands::commandState(UINT command, bool& checked) const
         checked = m_propertyDisplay;
         return 1;
     }
+    if (command == workshopExpandNodeCommand)
+        return treeHasFocus() && !selection().empty();
+    if (command == workshopFormattingOnlyCommand) {
+        // The error folder alone shows in error mode.
+        if (m_frame.isErrorMode())
+            return 0;
+        checked = m_formattingOnly;
+        return treeHasFocus();
+    }
     const bool treeCommand = std::ranges::find(treeCommands, command) != std::end(treeCommands);
     const bool newEntry = command >= workshopNewFormulaCommand && command <= workshopGroupSelectionCommand;
-    if (!treeCommand && !newEntry)
+    const bool handlerCommand = isHandlerCommand(command);
+    if (!treeCommand && !newEntry && !handlerCommand)
         return -1;
     if (m_editingLabel)
         return 0;
     const bool oneFormula = m_frame.mode() == WorkshopMode::singleFormula || m_frame.isErrorMode();
     if (oneFormula &&
         (treeCommand || command == workshopNewFormulaCommand || command == workshopNewCustomFunctionCommand ||
-         command == workshopNewFormattingFormulaCommand || command == workshopNewSqlExpressionCommand))
+         command == workshopNewFormattingFormulaCommand || command == workshopNewSqlExpressionCommand ||
+         (handlerCommand && command != CustomFunctionCommand::addToReport)))
         return 0;
     const std::vector<HTREEITEM> items = selection();
     switch (command) {
-    case workshopNewCommand: return 1;
+    case workshopNewCommand:
+        // On the toolbar or from the keyboard New always answers, with the drop-down where nothing else fits.
+        if (!m_updatingMenu)
+            return 1;
+        break;
     case workshopNewFormulaCommand:
     case workshopNewCustomFunctionCommand: return 1;
     case workshopNewFormattingFormulaCommand: {
@@ -130,7 +162,9 @@ int VWorkshopTreeCommands::commandState(UINT command, bool& checked) const
     case workshopGroupSelectionCommand: return -1;
     default: break;
     }
-    if (!treeHasFocus() || items.empty())
+    const bool needsTreeFocus = command == workshopRenameCommand || command == workshopDeleteCommand ||
+                                command == CustomFunctionCommand::addToReport;
+    if ((needsTreeFocus && !treeHasFocus()) || items.empty())
         return 0;
     if (VWorkshopNodeHandler* handler = commonHandler(items)) {
         CommandUpdate update{command};
@@ -153,9 +187,15 @@ bool VWorkshopTreeCommands::runCommand(UINT command, bool fromNewButton)
         togglePropertyDisplay();
         return true;
     }
+    if (command == workshopExpandNodeCommand || command == workshopFormattingOnlyCommand) {
+        bool checked = false;
+        if (commandState(command, checked) > 0)
+            command == workshopExpandNodeCommand ? expandSelection() : toggleFormattingOnly();
+        return true;
+    }
     const bool treeCommand = std::ranges::find(treeCommands, command) != std::end(treeCommands);
     const bool newEntry = command >= workshopNewFormulaCommand && command <= workshopNewSqlExpressionCommand;
-    if (!treeCommand && !newEntry)
+    if (!treeCommand && !newEntry && !isHandlerCommand(command))
         return false;
     if (m_editingLabel)
         return true;
@@ -193,7 +233,10 @@ bool VWorkshopTreeCommands::runCommand(UINT command, bool fromNewButton)
             return true;
         deleteMixed(items);
         return true;
-    default: return false;
+    default:
+        if (handler)
+            handler->onCommand(command, items);
+        return true;
     }
 }
 
@@ -233,6 +276,39 @@ void VWorkshopTreeCommands::togglePropertyDisplay()
         return;
     }
     m_propertyDisplay = !m_propertyDisplay;
+}
+
+void VWorkshopTreeCommands::expandSelection()
+{
+    VLazyTreeCtrl& tree = m_frame.tree();
+    const std::vector<HTREEITEM> items = selection();
+    {
+        const TreeRedrawHold redraw(tree);
+        std::vector<HTREEITEM> pending(items.rbegin(), items.rend());
+        while (!pending.empty()) {
+            const HTREEITEM item = pending.back();
+            pending.pop_back();
+            // A branch not filled yet fills as it opens.
+            if (!tree.hasChildItems(item) && !tree.needsChildItems(item))
+                continue;
+            tree.expandItem(item, true);
+            for (HTREEITEM child = tree.getChildItem(item); child; child = tree.getNextSiblingItem(child))
+                pending.push_back(child);
+        }
+    }
+    if (!items.empty())
+        tree.ensureVisible(items.front());
+}
+
+void VWorkshopTreeCommands::toggleFormattingOnly()
+{
+    m_formattingOnly = !m_formattingOnly;
+    VFormattingFormulasBranch* folder = m_frame.treeModel().formattingFolder();
+    if (!folder)
+        return;
+    folder->setFormattedOnly(m_frame.tree(), m_formattingOnly);
+    refreshCategory(WorkshopCategory::formattingFormulas,
+                    m_frame.treeModel().getItemPath(m_frame.tree(), m_frame.tree().getSelectedItem()));
 }
 
 void VWorkshopTreeCommands::deleteMixed(const std::vector<HTREEITEM>& items)
@@ -301,24 +377,33 @@ LRESULT VWorkshopTreeCommands::endLabelEdit(HTREEITEM item, const std::optional<
     return 0;
 }
 
-void VWorkshopTreeCommands::showContextMenu(POINT at)
+bool VWorkshopTreeCommands::fillContextMenu(HMENU menu)
 {
     const std::vector<HTREEITEM> items = selection();
-    HMENU menu = CreatePopupMenu();
-    if (!menu)
-        return;
     VWorkshopNodeHandler* handler = commonHandler(items);
     const bool built = handler ? handler->buildContextMenu(menu)
                                : !items.empty() && appendWorkshopMenu(menu, WorkshopMenu::formulaFields, false, true);
-    if (built && GetMenuItemCount(menu) > 0) {
-        for (int position = 0; position < GetMenuItemCount(menu); ++position) {
-            const UINT id = GetMenuItemID(menu, position);
-            if (id == static_cast<UINT>(-1) || id == 0)
-                continue;
-            bool checked = false;
-            const int state = m_frame.commandState(static_cast<int>(id), checked);
-            EnableMenuItem(menu, id, MF_BYCOMMAND | (state > 0 ? MF_ENABLED : MF_GRAYED));
-        }
+    if (!built || GetMenuItemCount(menu) == 0)
+        return false;
+    m_updatingMenu = true;
+    for (int position = 0; position < GetMenuItemCount(menu); ++position) {
+        const UINT id = GetMenuItemID(menu, position);
+        if (id == static_cast<UINT>(-1) || id == 0)
+            continue;
+        bool checked = false;
+        const int state = m_frame.commandState(static_cast<int>(id), checked);
+        EnableMenuItem(menu, id, MF_BYCOMMAND | (state > 0 ? MF_ENABLED : MF_GRAYED));
+    }
+    m_updatingMenu = false;
+    return true;
+}
+
+void VWorkshopTreeCommands::showContextMenu(POINT at)
+{
+    HMENU menu = CreatePopupMenu();
+    if (!menu)
+        return;
+    if (fillContextMenu(menu)) {
         if (at.x == -1 && at.y == -1)
             GetCursorPos(&at);
         TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, m_frame.handle(), nullptr);

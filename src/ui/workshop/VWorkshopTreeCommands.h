@@ -41,6 +41,9 @@ public:
     /// With the property display on, shows the properties of an item that has them; false when it has none.
     bool showItemProperties(HTREEITEM item);
     void showContextMenu(POINT at);
+    /// Fills an empty popup menu with the selection's entries, each enabled as the tree's rules say for a menu; false
+    /// when the selection has no menu.
+    bool fillContextMenu(HMENU menu);
     void beginDrag(HTREEITEM item);
     /// The drag in progress follows the mouse and ends with the button's release; false when there is none.
     bool onDragMessage(UINT message, LPARAM lParam);
@@ -86,12 +89,19 @@ private:
     void refreshAll();
     bool hasPropertiesView(HTREEITEM item) const;
     void togglePropertyDisplay();
+    /// Opens every selected item and all the branches below it, then shows the first.
+    void expandSelection();
+    /// Leaves the objects without formatting formulas out of their folder, or brings them back.
+    void toggleFormattingOnly();
 
     VFormulaWorkshopFrame& m_frame;
     WorkshopHandlerContext m_context;
     std::array<std::unique_ptr<VWorkshopNodeHandler>, static_cast<std::size_t>(WorkshopCategory::none)> m_handlers;
     bool m_editingLabel = false;
     bool m_propertyDisplay = false;
+    bool m_formattingOnly = false;
+    /// While a context menu's entries are enabled: New is then the selection's to decide.
+    bool m_updatingMenu = false;
     HTREEITEM m_dragged = nullptr;
 };
 

@@ -230,7 +230,11 @@ Status DSOlapGridManager::fillGrid(RDOlapGridObject& object, DSOlapGridInstance&
                                    const DSGridCellRange& range)
 {
     RETURN_IF_ERROR(openOlapGridViewpoint(object));
+    const std::uint32_t rowsBefore = grid.getRowCount();
+    const std::uint32_t columnsBefore = grid.getColumnCount();
     RETURN_IF_ERROR(readAxes(object, instance, grid, range));
+    if (grid.getRowCount() != rowsBefore || grid.getColumnCount() != columnsBefore)
+        grid.setAllCellsRead(false); // the new headings have no values yet
     RETURN_IF_ERROR(grid.linkHeadings());
     grid.compactAll();
     return Status::ok;
@@ -311,6 +315,24 @@ Status DSOlapGridManager::readAxes(RDOlapGridObject& object, DSOlapGridInstance&
     if (scope && FAILED(undoManager->Close(scope.get(), FALSE)))
         status = reportError(OlapError::undoFailed);
     return status;
+}
+
+Status DSOlapGridManager::getFilledGrid(DSRecordWindow& window, RDOlapGridObject& object, RefPtr<DSOlapGrid>& grid)
+{
+    grid = nullptr;
+    DSGridCellRange rest;
+    prepareNextRows(object, window, rest);
+    RefPtr<DSOlapGrid> filling;
+    RETURN_IF_ERROR(getGrid(window, object, filling, &rest));
+    if (!filling->areAllCellsRead()) {
+        DSOlapGridInstance* instance = nullptr;
+        GridKey key;
+        RETURN_IF_ERROR(findInstance(window, object, instance, key));
+        RETURN_IF_ERROR(readCells(*instance, DSGridCellRange(*filling), filling));
+        filling->setAllCellsRead(true);
+    }
+    grid = std::move(filling);
+    return Status::ok;
 }
 
 void DSOlapGridManager::prepareNextRows(RDOlapGridObject& object, DSRecordWindow& window, DSGridCellRange& range)

@@ -23,6 +23,7 @@
 #include "tests/olap/SalesCube.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,9 +103,12 @@ public:
 
     /// With `showEveryLevel` the engine shows every level of both dimensions, as a grid that the engine's layout made
     /// would have it.
+    /// `prepare` is given the report before the grid is placed: a grid in a group section needs its group first.
     explicit OlapGridReport(const SalesCube& sales, AreaPairKind placement = AreaPairKind::report,
-                            bool showEveryLevel = false)
+                            bool showEveryLevel = false, const std::function<void(TestReport&)>& prepare = {})
     {
+        if (prepare)
+            prepare(*this);
         connect(sales.connectionText());
         if (showEveryLevel) {
             expandEveryMember(OlapAxisNumber::rows, L"Customer");

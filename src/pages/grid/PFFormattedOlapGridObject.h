@@ -1,0 +1,43 @@
+// The formatted grid of an OLAP grid: its run-time grid is that of the grid's instance at the current record, whose
+// headings and cells the OLAP grid manager reads from the cube, and its value cells show the cube's values through the
+// grid's summary field. The cube gives what the grid shows: no row or column is left out, and heading cells without a
+// member are not framed.
+//
+// RDOlapGridObject::createFormattedObject makes it; the section formatter formats, draws and writes it.
+//
+//     auto formatted = std::make_unique<PFFormattedOlapGridObject>(grid, section);
+//     RETURN_IF_ERROR(formatted->format(request, dropped));
+#pragma once
+
+#include "pages/grid/PFFormattedGridObject.h"
+
+namespace zentyr {
+
+class RDOlapGridObject;
+
+class PFFormattedOlapGridObject final : public PFFormattedGridObject
+{
+    DECLARE_CLASS(PFFormattedOlapGridObject, PFFormattedGridObject)
+
+public:
+    PFFormattedOlapGridObject(const RDOlapGridObject& grid, PFFormattedSection* section);
+
+    const RDOlapGridObject& getOlapGrid() const { return m_olapGrid; }
+    /// The cube totals what the grid shows: its headings' level 0 is its first group's.
+    bool hasGrandTotalLevel() const override { return false; }
+    /// The kept instance of the grid at the record that the piece was formatted at: it holds the grid shown.
+    DSObjectInstance* getSavedInstanceData() const override { return m_savedInstance; }
+
+protected:
+    Status getValueGrid(DSRecordWindow* window, RefPtr<DSValueGrid>& grid) override;
+    Status findSavedInstance(DSRecordWindow* window) override;
+    std::unique_ptr<PFFormattedGridObject> makeContinuation() const override;
+    std::unique_ptr<PFGridValueCell> createValueCell(std::uint32_t gridRow, std::uint32_t gridColumn) const override;
+    bool framesEmptyHeadings() const override { return false; }
+
+private:
+    const RDOlapGridObject& m_olapGrid;
+    DSObjectInstance* m_savedInstance = nullptr;
+};
+
+} // namespace zentyr

@@ -93,6 +93,8 @@ public:
 
 private:
     std::unique_ptr<DSGridCell> makeCell(DSGridRowHeading* row, std::uint16_t column) const override;
+    /// The cube lists a member before the members of the levels below it.
+    bool membersFollowTheirParent() const override { return true; }
 
     bool m_areAxesRead = false;
     bool m_areAllRowsRead = false;

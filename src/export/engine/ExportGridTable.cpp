@@ -202,13 +202,13 @@ private:
         return level < m_grid.getColumnCount() ? m_grid.getColumn(level) : nullptr;
     }
 
-    /// Whether `node` lies under the heading of `ancestor`, at `level`, in the same run: an OLAP member of that level
-    /// has a cell of its own, so that only the members below it share its heading.
-    bool sharesHeading(const DSGridHeading& node, const DSGridHeading& ancestor, std::uint16_t level) const
+    /// The heading that a node shows at a level: its ancestor there, whose heading spans the run of nodes under it.
+    /// Every member of an OLAP grid is a row or column of its own, which alone shows its caption.
+    const DSGridHeading* headingAt(const DSGridHeading& node, std::uint16_t level) const
     {
-        if (m_olap && node.getLevel() <= level)
-            return false;
-        return ancestorAt(node, level) == &ancestor;
+        if (m_olap)
+            return node.getLevel() == level ? &node : nullptr;
+        return node.getLevel() >= level ? ancestorAt(node, level) : nullptr;
     }
 
     static const DSGridHeading* ancestorAt(const DSGridHeading& node, std::uint16_t level)
@@ -514,12 +514,11 @@ private:
     {
         std::size_t first = row;
         std::size_t last = row;
-        const DSGridHeading& node = *m_rowNodes[row];
-        if (m_olap && &node == &ancestor)
+        if (m_olap)
             return {row, row};
-        while (first > 0 && sharesHeading(*m_rowNodes[first - 1], ancestor, level))
+        while (first > 0 && ancestorAt(*m_rowNodes[first - 1], level) == &ancestor)
             --first;
-        while (last + 1 < m_rowNodes.size() && sharesHeading(*m_rowNodes[last + 1], ancestor, level))
+        while (last + 1 < m_rowNodes.size() && ancestorAt(*m_rowNodes[last + 1], level) == &ancestor)
             ++last;
         return {first, last};
     }
@@ -533,8 +532,7 @@ private:
         for (std::uint16_t column = 0; column < m_headingColumns; ++column) {
             const std::uint16_t groupLevel = static_cast<std::uint16_t>(column + m_firstGroupLevel);
             const RDGridGroup* group = column < m_rowGroups ? rowGroupAt(groupLevel) : nullptr;
-            const DSGridHeading* ancestor =
-                group && node.getLevel() >= groupLevel ? ancestorAt(node, groupLevel) : nullptr;
+            const DSGridHeading* ancestor = group ? headingAt(node, groupLevel) : nullptr;
             if (ancestor) {
                 const auto [first, last] = rowRun(index, *ancestor, groupLevel);
                 // The heading stands at the end of its run in the order of the scan.
@@ -653,19 +651,16 @@ private:
             const DSGridHeading& node = *m_columnNodes[column];
             const RDGridCell* definition = referenceNode ? definitionOf(*referenceNode, node) : nullptr;
             const Twips margin = definition ? definition->getHorizontalMargin() : defaultGridCellMargin;
-            const DSGridHeading* ancestor =
-                heading < m_columnGroups && node.getLevel() >= groupLevel ? ancestorAt(node, groupLevel) : nullptr;
+            const DSGridHeading* ancestor = heading < m_columnGroups ? headingAt(node, groupLevel) : nullptr;
             GridCellRecordData* cell = nullptr;
             if (ancestor && label) {
                 std::size_t first = column;
                 std::size_t last = column;
-                if (!m_olap || &node != ancestor) {
-                    while (first > 0 && sharesHeading(*m_columnNodes[first - 1], *ancestor, groupLevel))
-                        --first;
-                    while (last + 1 < m_columnNodes.size() &&
-                           sharesHeading(*m_columnNodes[last + 1], *ancestor, groupLevel))
-                        ++last;
-                }
+                while (!m_olap && first > 0 && ancestorAt(*m_columnNodes[first - 1], groupLevel) == ancestor)
+                    --first;
+                while (!m_olap && last + 1 < m_columnNodes.size() &&
+                       ancestorAt(*m_columnNodes[last + 1], groupLevel) == ancestor)
+                    ++last;
                 if (column != (m_rowTotalsOnLeft ? first : last))
                     continue;
                 cell = newCell(*row, firstDataColumn() + column);

@@ -1,6 +1,7 @@
 // A report holding an OLAP grid prints: its pages, exported to PDF by the format module and read back by poppler,
 // show each region's line with its members' captions and SQL's figures, in the report's header once and in each
-// group's header with the figures of the group's slice.
+// group's header with the figures of the group's slice; with every member expanded, each region's line comes before
+// its customers' lines.
 #include "tests/export/engine/PdfPages.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/olapgrid/OlapGridFixture.h"
@@ -12,29 +13,29 @@
 namespace zentyr::test {
 namespace {
 
-/// The figures of the lines of the PDF that begin with a region, a line at a time, in the order printed; the years
-/// that the line above the first of them names.
+/// The lines of the PDF that begin with one of `captions`, in the order printed: the caption and the line's
+/// figures; and the words of the line above the first of them.
 struct Printed
 {
     std::vector<std::string> headingWords;
-    std::vector<std::string> regions;
+    std::vector<std::string> captions;
     std::vector<std::vector<double>> figures;
 };
 
-Printed printedGrids(RDReportDocument& document, const std::vector<std::string>& regions)
+Printed printedLines(RDReportDocument& document, const std::vector<std::string>& captions)
 {
     Printed printed;
     for (const Page& page : exportPdfPages(document)) {
         std::vector<Word> previous;
         for (const std::vector<Word>& line : linesOfPage(page)) {
-            if (std::ranges::count(regions, line.front().text) == 0) {
+            if (std::ranges::count(captions, line.front().text) == 0) {
                 previous = line;
                 continue;
             }
-            if (printed.regions.empty())
+            if (printed.captions.empty())
                 for (const Word& word : previous)
                     printed.headingWords.push_back(word.text);
-            printed.regions.push_back(line.front().text);
+            printed.captions.push_back(line.front().text);
             std::vector<double>& figures = printed.figures.emplace_back();
             for (std::size_t word = 1; word < line.size(); ++word)
                 if (const std::optional<double> figure = figureOf(line[word].text))
@@ -44,40 +45,63 @@ Printed printedGrids(RDReportDocument& document, const std::vector<std::string>&
     return printed;
 }
 
-TEST(OlapGridPages, TheGridPrintsItsMembersAndSqlsFigures)
+/// The sales grid's report over a table of picks, on each database; one on PostgreSQL is skipped where it is not
+/// running.
+class OlapGridPages : public testing::TestWithParam<SalesDatabase>
 {
-    SalesCube sales{SalesDatabase::sqlite};
-    SqliteFixture picks{"CREATE TABLE picks(id INTEGER); INSERT INTO picks VALUES (1), (2);"};
-    OlapGridReport report(sales, AreaPairKind::report, false, [&](TestReport& live) {
-        addSqliteTable(live.definition(), picks, L"picks");
-        live.placeField(live.detail(), live.column(L"picks.id"), {0, 0, 600, 220});
-    });
-    const std::vector<std::string> regions = sales.rows("SELECT DISTINCT region FROM customers ORDER BY region");
-    const std::vector<std::string> years = sales.rows("SELECT DISTINCT year FROM sales ORDER BY year");
-    const Printed printed = printedGrids(*report.document, regions);
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == SalesDatabase::postgres && PostgresFixture::dataSource().empty())
+            GTEST_SKIP() << "PostgreSQL is not running; scripts/test starts it";
+        m_sales = std::make_unique<SalesCube>(GetParam());
+    }
+
+    void build(std::string picks, AreaPairKind placement = AreaPairKind::report, bool everyLevel = false,
+               const std::function<void(TestReport&)>& prepare = {})
+    {
+        m_picks = std::make_unique<SqliteFixture>(std::move(picks));
+        m_report = std::make_unique<OlapGridReport>(sales(), placement, everyLevel, [&](TestReport& live) {
+            addSqliteTable(live.definition(), *m_picks, L"picks");
+            live.placeField(live.detail(), live.column(L"picks.id"), {0, 0, 600, 220});
+            if (prepare)
+                prepare(live);
+        });
+    }
+
+    SalesCube& sales() const { return *m_sales; }
+    OlapGridReport& report() const { return *m_report; }
+
+private:
+    std::unique_ptr<SalesCube> m_sales;
+    std::unique_ptr<SqliteFixture> m_picks;
+    std::unique_ptr<OlapGridReport> m_report;
+};
+
+TEST_P(OlapGridPages, TheGridPrintsItsMembersAndSqlsFigures)
+{
+    build("CREATE TABLE picks(id INTEGER); INSERT INTO picks VALUES (1), (2);");
+    const std::vector<std::string> regions = sales().rows("SELECT DISTINCT region FROM customers ORDER BY region");
+    const std::vector<std::string> years = sales().rows("SELECT DISTINCT year FROM sales ORDER BY year");
+    const Printed printed = printedLines(*report().document, regions);
     EXPECT_EQ(printed.headingWords, years);
-    ASSERT_EQ(printed.regions, regions) << "each region's line once";
+    ASSERT_EQ(printed.captions, regions) << "each region's line once";
     std::vector<double> figures;
     for (const auto& line : printed.figures)
         std::ranges::copy(line, std::back_inserter(figures));
-    expectCells(figures, salesCellsBySql(sales, "SUM(amount)"), "the amounts");
+    expectCells(figures, salesCellsBySql(sales(), "SUM(amount)"), "the amounts");
 }
 
-TEST(OlapGridPages, EachGroupsGridPrintsTheFiguresOfItsSlice)
+TEST_P(OlapGridPages, EachGroupsGridPrintsTheFiguresOfItsSlice)
 {
-    SalesCube sales{SalesDatabase::sqlite};
-    SqliteFixture picks{"CREATE TABLE picks(id INTEGER, measure TEXT);"
-                        "INSERT INTO picks VALUES (1, 'Sales'), (2, 'Amount'), (3, 'Sales');"};
-    OlapGridReport report(sales, AreaPairKind::group, false, [&](TestReport& live) {
-        addSqliteTable(live.definition(), picks, L"picks");
-        live.addGroup(live.column(L"picks.measure"));
-        live.placeField(live.detail(), live.column(L"picks.id"), {0, 0, 600, 220});
-    });
-    RDFieldDefinition* measure = &report.column(L"picks.measure");
-    report.grid->olapDefinition().sliceConditions()[0]->setLevelFields(std::span(&measure, 1));
+    build("CREATE TABLE picks(id INTEGER, measure TEXT);"
+          "INSERT INTO picks VALUES (1, 'Sales'), (2, 'Amount'), (3, 'Sales');",
+          AreaPairKind::group, false, [](TestReport& live) { live.addGroup(live.column(L"picks.measure")); });
+    RDFieldDefinition* measure = &report().column(L"picks.measure");
+    report().grid->olapDefinition().sliceConditions()[0]->setLevelFields(std::span(&measure, 1));
 
-    const std::vector<std::string> regions = sales.rows("SELECT DISTINCT region FROM customers ORDER BY region");
-    const Printed printed = printedGrids(*report.document, regions);
+    const std::vector<std::string> regions = sales().rows("SELECT DISTINCT region FROM customers ORDER BY region");
+    const Printed printed = printedLines(*report().document, regions);
     ASSERT_EQ(printed.figures.size(), 2 * regions.size());
     // The groups come in the order of their values: Amount, then Sales.
     for (const auto& [group, aggregate] :
@@ -85,9 +109,40 @@ TEST(OlapGridPages, EachGroupsGridPrintsTheFiguresOfItsSlice)
         std::vector<double> figures;
         for (std::size_t row = 0; row < regions.size(); ++row)
             std::ranges::copy(printed.figures[group * regions.size() + row], std::back_inserter(figures));
-        expectCells(figures, salesCellsBySql(sales, aggregate), aggregate);
+        expectCells(figures, salesCellsBySql(sales(), aggregate), aggregate);
     }
 }
+
+// Expanded, the grid is wider than the sheet: its first sheet begins with the first year's column, whose figures are
+// the year's subtotals of each region and each customer.
+TEST_P(OlapGridPages, WithEveryMemberExpandedEachRegionComesBeforeItsCustomersWithSqlsSubtotals)
+{
+    build("CREATE TABLE picks(id INTEGER); INSERT INTO picks VALUES (1);", AreaPairKind::report, true);
+    std::vector<std::string> expected;
+    std::vector<double> firstYear;
+    const std::string year = sales().rows("SELECT MIN(year) FROM sales").at(0);
+    const std::string sum = "SELECT coalesce(SUM(amount), 0) FROM sales JOIN customers ON customers.id = "
+                            "sales.customer_id WHERE year = " +
+                            year + " AND ";
+    for (const std::string& region : sales().rows("SELECT DISTINCT region FROM customers ORDER BY region")) {
+        expected.push_back(region);
+        firstYear.push_back(std::stod(sales().rows(sum + "region = '" + region + "'").at(0)));
+        for (const std::string& customer :
+             sales().rows("SELECT name FROM customers WHERE region = '" + region + "' ORDER BY name")) {
+            expected.push_back(customer);
+            firstYear.push_back(std::stod(sales().rows(sum + "name = '" + customer + "'").at(0)));
+        }
+    }
+    const Printed printed = printedLines(*report().document, expected);
+    ASSERT_EQ(printed.captions, expected);
+    std::vector<double> printedFirstYear;
+    for (const auto& line : printed.figures)
+        printedFirstYear.push_back(line.empty() ? NAN : line.front());
+    expectCells(printedFirstYear, firstYear, "the first year's subtotals");
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, OlapGridPages, testing::Values(SalesDatabase::sqlite, SalesDatabase::postgres),
+                         [](const auto& info) { return PrintToString(info.param); });
 
 } // namespace
 } // namespace zentyr::test

@@ -2,6 +2,9 @@
 // show each region's line with its members' captions and SQL's figures, in the report's header once and in each
 // group's header with the figures of the group's slice; with every member expanded, each region's line comes before
 // its customers' lines.
+#include "document/ReportSavedData.h"
+#include "records/manager/DSTimingStatistics.h"
+#include "records/manager/DataSourceManager.h"
 #include "tests/export/engine/PdfPages.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/olapgrid/OlapGridFixture.h"
@@ -90,6 +93,9 @@ TEST_P(OlapGridPages, TheGridPrintsItsMembersAndSqlsFigures)
     for (const auto& line : printed.figures)
         std::ranges::copy(line, std::back_inserter(figures));
     expectCells(figures, salesCellsBySql(sales(), "SUM(amount)"), "the amounts");
+    // Its formatting is timed as the report's formatting of OLAP grids.
+    DSTimingStatistics& timing = report().document->savedData().manager().timingStatistics();
+    EXPECT_EQ(timing.getCount(TimingCategory::formattingOlapGrids), 1u);
 }
 
 TEST_P(OlapGridPages, EachGroupsGridPrintsTheFiguresOfItsSlice)

@@ -7,13 +7,29 @@
 #include "grids/ObjectInstanceKeyBuilder.h"
 #include "model/RDReportDefinition.h"
 #include "model/olap/RDOlapGridObject.h"
+#include "records/manager/DSTimingStatistics.h"
+#include "records/source/DSDataSourceBase.h"
+#include "records/source/DSDataSourceOwner.h"
+#include "records/window/DSRecordWindow.h"
 #include "support/errors/ErrorChain.h"
+
+#include <optional>
 
 namespace zentyr {
 
 PFFormattedOlapGridObject::PFFormattedOlapGridObject(const RDOlapGridObject& grid, PFFormattedSection* section)
     : PFFormattedGridObject(grid, section), m_olapGrid(grid)
 {}
+
+Status PFFormattedOlapGridObject::format(const PFFormatRequest& request, bool& dropped)
+{
+    std::optional<DSTimingScope> timing;
+    if (DSDataSourceBase* source = request.window ? request.window->getDataSource() : nullptr)
+        if (DSDataSourceOwner* manager = source->getManager())
+            if (DSTimingStatistics* statistics = manager->getTimingStatistics())
+                timing.emplace(*statistics, TimingCategory::formattingOlapGrids, false, !isContinuedFromPreviousPage());
+    return PFFormattedGridObject::format(request, dropped);
+}
 
 Status PFFormattedOlapGridObject::getValueGrid(DSRecordWindow* window, RefPtr<DSValueGrid>& grid)
 {

@@ -25,6 +25,9 @@ public:
     const RDOlapGridObject& getOlapGrid() const { return m_olapGrid; }
     /// The cube totals what the grid shows: its headings' level 0 is its first group's.
     bool hasGrandTotalLevel() const override { return false; }
+    /// As every grid, timed as the report's formatting of OLAP grids; a grid that goes on from the previous page
+    /// counts no run of its own.
+    Status format(const PFFormatRequest& request, bool& dropped) override;
     /// The kept instance of the grid at the record that the piece was formatted at: it holds the grid shown.
     DSObjectInstance* getSavedInstanceData() const override { return m_savedInstance; }
 

@@ -35,52 +35,16 @@ double figureOf(const GridCellRecord* cell)
     return hundredths / 100;
 }
 
-/// The sales grid's report over a table of picks, on each database; one on PostgreSQL is skipped where it is not
-/// running.
-class OlapGridExportTest : public testing::TestWithParam<SalesDatabase>
+/// The sales grid's report exported, as far as its first record.
+class OlapGridExportTest : public OlapGridOverPicks
 {
 protected:
-    void SetUp() override
-    {
-        if (GetParam() == SalesDatabase::postgres && PostgresFixture::dataSource().empty())
-            GTEST_SKIP() << "PostgreSQL is not running; scripts/test starts it";
-        m_sales = std::make_unique<SalesCube>(GetParam());
-    }
-
     void TearDown() override
     {
         if (engine) {
             engine.reset();
             run.library->termJob(run.sink.job, true);
         }
-    }
-
-    /// The grid placed as asked, over the picks table with a record for each of its lines; `prepare` goes on with
-    /// the report before the grid is placed.
-    void build(std::string picks, AreaPairKind placement = AreaPairKind::report, bool everyLevel = false,
-               const std::function<void(TestReport&)>& prepare = {})
-    {
-        m_picks = std::make_unique<SqliteFixture>(std::move(picks));
-        m_report = std::make_unique<OlapGridReport>(sales(), placement, everyLevel, [&](TestReport& live) {
-            addSqliteTable(live.definition(), *m_picks, L"picks");
-            live.placeField(live.detail(), live.column(L"picks.id"), {0, 0, 600, 220});
-            if (prepare)
-                prepare(live);
-        });
-    }
-
-    static const GridObjectRecord* gridRecordOf(const RecordExport& run)
-    {
-        for (std::uint16_t pair = 0; pair < run.report->areaPairCount; ++pair) {
-            const AreaPairRecord* area = run.report->areaPairs[pair];
-            for (std::uint16_t section = 0; section < area->sectionCount; ++section)
-                for (std::uint16_t object = 0; object < area->sections[section]->objectCount; ++object) {
-                    const ObjectRecord* record = area->sections[section]->objects[object];
-                    if (record->objectKind == static_cast<std::uint16_t>(ExportObjectKind::grid))
-                        return static_cast<const GridObjectRecord*>(record->kindRecord);
-                }
-        }
-        return nullptr;
     }
 
     /// Runs the export to its first record, where a module asks for the grid's table, and takes the table.
@@ -97,17 +61,9 @@ protected:
         ASSERT_NE(table, nullptr);
     }
 
-    SalesCube& sales() const { return *m_sales; }
-    OlapGridReport& report() const { return *m_report; }
-
     RecordExport run;
     std::unique_ptr<DSExportEngine> engine;
     const GridObjectRecord* grid = nullptr;
-
-private:
-    std::unique_ptr<SalesCube> m_sales;
-    std::unique_ptr<SqliteFixture> m_picks;
-    std::unique_ptr<OlapGridReport> m_report;
 };
 
 constexpr const char* twoPicks = "CREATE TABLE picks(id INTEGER); INSERT INTO picks VALUES (1), (2);";

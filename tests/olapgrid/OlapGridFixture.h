@@ -19,6 +19,7 @@
 #include "olap/OlapCubeStrings.h"
 #include "olap/RDOLAPCubeManager.h"
 #include "olap/RDOlapCubeInfo.h"
+#include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
 #include "tests/olap/SalesCube.h"
 
@@ -234,6 +235,41 @@ protected:
 
 private:
     std::unique_ptr<SalesCube> m_sales;
+    std::unique_ptr<OlapGridReport> m_report;
+};
+
+/// The sales grid's report over a SQLite table of picks, whose records the report reads, on each database; one on
+/// PostgreSQL is skipped where it is not running.
+class OlapGridOverPicks : public testing::TestWithParam<SalesDatabase>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == SalesDatabase::postgres && PostgresFixture::dataSource().empty())
+            GTEST_SKIP() << "PostgreSQL is not running; scripts/test starts it";
+        m_sales = std::make_unique<SalesCube>(GetParam());
+    }
+
+    /// The grid placed as asked, over the table that `picks` makes, its id in the details; `prepare` goes on with the
+    /// report before the grid is placed.
+    void build(std::string picks, AreaPairKind placement = AreaPairKind::report, bool everyLevel = false,
+               const std::function<void(TestReport&)>& prepare = {})
+    {
+        m_picks = std::make_unique<SqliteFixture>(std::move(picks));
+        m_report = std::make_unique<OlapGridReport>(sales(), placement, everyLevel, [&](TestReport& live) {
+            addSqliteTable(live.definition(), *m_picks, L"picks");
+            live.placeField(live.detail(), live.column(L"picks.id"), {0, 0, 600, 220});
+            if (prepare)
+                prepare(live);
+        });
+    }
+
+    SalesCube& sales() const { return *m_sales; }
+    OlapGridReport& report() const { return *m_report; }
+
+private:
+    std::unique_ptr<SalesCube> m_sales;
+    std::unique_ptr<SqliteFixture> m_picks;
     std::unique_ptr<OlapGridReport> m_report;
 };
 

@@ -6,7 +6,6 @@
 #include "records/manager/DSTimingStatistics.h"
 #include "records/manager/DataSourceManager.h"
 #include "tests/export/engine/PdfPages.h"
-#include "tests/harness/SqliteTables.h"
 #include "tests/olapgrid/OlapGridFixture.h"
 
 #include <gtest/gtest.h>
@@ -48,38 +47,7 @@ Printed printedLines(RDReportDocument& document, const std::vector<std::string>&
     return printed;
 }
 
-/// The sales grid's report over a table of picks, on each database; one on PostgreSQL is skipped where it is not
-/// running.
-class OlapGridPages : public testing::TestWithParam<SalesDatabase>
-{
-protected:
-    void SetUp() override
-    {
-        if (GetParam() == SalesDatabase::postgres && PostgresFixture::dataSource().empty())
-            GTEST_SKIP() << "PostgreSQL is not running; scripts/test starts it";
-        m_sales = std::make_unique<SalesCube>(GetParam());
-    }
-
-    void build(std::string picks, AreaPairKind placement = AreaPairKind::report, bool everyLevel = false,
-               const std::function<void(TestReport&)>& prepare = {})
-    {
-        m_picks = std::make_unique<SqliteFixture>(std::move(picks));
-        m_report = std::make_unique<OlapGridReport>(sales(), placement, everyLevel, [&](TestReport& live) {
-            addSqliteTable(live.definition(), *m_picks, L"picks");
-            live.placeField(live.detail(), live.column(L"picks.id"), {0, 0, 600, 220});
-            if (prepare)
-                prepare(live);
-        });
-    }
-
-    SalesCube& sales() const { return *m_sales; }
-    OlapGridReport& report() const { return *m_report; }
-
-private:
-    std::unique_ptr<SalesCube> m_sales;
-    std::unique_ptr<SqliteFixture> m_picks;
-    std::unique_ptr<OlapGridReport> m_report;
-};
+using OlapGridPages = OlapGridOverPicks;
 
 TEST_P(OlapGridPages, TheGridPrintsItsMembersAndSqlsFigures)
 {

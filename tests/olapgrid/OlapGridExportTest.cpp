@@ -271,11 +271,7 @@ TEST_P(OlapGridExportTest, SeparatedValuesWriteTheGridsRowsWithSqlsFigures)
 // for the group of Amount, the number of sales for that of Sales.
 TEST_P(OlapGridExportTest, EachGroupsGridIsWrittenWithTheFiguresOfItsSlice)
 {
-    build("CREATE TABLE picks(id INTEGER, measure TEXT);"
-          "INSERT INTO picks VALUES (1, 'Sales'), (2, 'Amount'), (3, 'Sales');",
-          AreaPairKind::group, false, [](TestReport& live) { live.addGroup(live.column(L"picks.measure")); });
-    RDFieldDefinition* measure = &report().column(L"picks.measure");
-    report().grid->olapDefinition().sliceConditions()[0]->setLevelFields(std::span(&measure, 1));
+    buildInGroupsOfMeasures();
 
     RecordExport whole;
     ASSERT_OK(whole.run(*report().document, L"ztxf_sepv", 0)) << errorChainText();

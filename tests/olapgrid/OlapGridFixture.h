@@ -264,6 +264,17 @@ protected:
         });
     }
 
+    /// The grid in the header of a group of the picks by measure, its slice following the group's field: the group
+    /// of Amount (first) shows the amounts, that of Sales the number of sales.
+    void buildInGroupsOfMeasures()
+    {
+        build("CREATE TABLE picks(id INTEGER, measure TEXT);"
+              "INSERT INTO picks VALUES (1, 'Sales'), (2, 'Amount'), (3, 'Sales');",
+              AreaPairKind::group, false, [](TestReport& live) { live.addGroup(live.column(L"picks.measure")); });
+        RDFieldDefinition* measure = &report().column(L"picks.measure");
+        report().grid->olapDefinition().sliceConditions()[0]->setLevelFields(std::span(&measure, 1));
+    }
+
     SalesCube& sales() const { return *m_sales; }
     OlapGridReport& report() const { return *m_report; }
 

@@ -68,11 +68,7 @@ TEST_P(OlapGridPages, TheGridPrintsItsMembersAndSqlsFigures)
 
 TEST_P(OlapGridPages, EachGroupsGridPrintsTheFiguresOfItsSlice)
 {
-    build("CREATE TABLE picks(id INTEGER, measure TEXT);"
-          "INSERT INTO picks VALUES (1, 'Sales'), (2, 'Amount'), (3, 'Sales');",
-          AreaPairKind::group, false, [](TestReport& live) { live.addGroup(live.column(L"picks.measure")); });
-    RDFieldDefinition* measure = &report().column(L"picks.measure");
-    report().grid->olapDefinition().sliceConditions()[0]->setLevelFields(std::span(&measure, 1));
+    buildInGroupsOfMeasures();
 
     const std::vector<std::string> regions = sales().rows("SELECT DISTINCT region FROM customers ORDER BY region");
     const Printed printed = printedLines(*report().document, regions);

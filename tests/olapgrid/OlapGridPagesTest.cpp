@@ -15,19 +15,22 @@
 namespace zentyr::test {
 namespace {
 
-/// The lines of the PDF that begin with one of `captions`, in the order printed: the caption and the line's
-/// figures; and the words of the line above the first of them.
+/// The lines of the PDF that begin with one of `captions`, in the order printed: the last of the captions that begin
+/// it and the line's figures; and the words of the line above the first of them.
 struct Printed
 {
     std::vector<std::string> headingWords;
     std::vector<std::string> captions;
     std::vector<std::vector<double>> figures;
+    /// The pages that hold such a line.
+    std::size_t pages = 0;
 };
 
 Printed printedLines(RDReportDocument& document, const std::vector<std::string>& captions)
 {
     Printed printed;
     for (const Page& page : exportPdfPages(document)) {
+        const std::size_t before = printed.captions.size();
         std::vector<Word> previous;
         for (const std::vector<Word>& line : linesOfPage(page)) {
             if (std::ranges::count(captions, line.front().text) == 0) {
@@ -37,12 +40,17 @@ Printed printedLines(RDReportDocument& document, const std::vector<std::string>&
             if (printed.captions.empty())
                 for (const Word& word : previous)
                     printed.headingWords.push_back(word.text);
-            printed.captions.push_back(line.front().text);
+            // A page that goes on within a region repeats the region's caption before its customer's.
+            std::size_t labels = 1;
+            while (labels < line.size() && std::ranges::count(captions, line[labels].text) != 0)
+                ++labels;
+            printed.captions.push_back(line[labels - 1].text);
             std::vector<double>& figures = printed.figures.emplace_back();
-            for (std::size_t word = 1; word < line.size(); ++word)
+            for (std::size_t word = labels; word < line.size(); ++word)
                 if (const std::optional<double> figure = figureOf(line[word].text))
                     figures.push_back(*figure);
         }
+        printed.pages += printed.captions.size() > before ? 1 : 0;
     }
     return printed;
 }
@@ -83,11 +91,16 @@ TEST_P(OlapGridPages, EachGroupsGridPrintsTheFiguresOfItsSlice)
     }
 }
 
-// Expanded, the grid is wider than the sheet: its first sheet begins with the first year's column, whose figures are
-// the year's subtotals of each region and each customer.
+// Expanded, the grid is wider than the sheet: each sheet of its rows begins with the first year's column, whose figures
+// are the year's subtotals of each region and each customer. Its rows are made so tall that they go on over pages:
+// each page reads the cells of its own rows from the cube.
 TEST_P(OlapGridPages, WithEveryMemberExpandedEachRegionComesBeforeItsCustomersWithSqlsSubtotals)
 {
     build("CREATE TABLE picks(id INTEGER); INSERT INTO picks VALUES (1);", AreaPairKind::report, true);
+    for (std::size_t group = 0; group < report().grid->getRowCount(); ++group) {
+        RDGridRow& row = *report().grid->getRow(group);
+        row.setSize({row.getSize().width, 3000});
+    }
     std::vector<std::string> expected;
     std::vector<double> firstYear;
     const std::string year = sales().rows("SELECT MIN(year) FROM sales").at(0);
@@ -104,6 +117,7 @@ TEST_P(OlapGridPages, WithEveryMemberExpandedEachRegionComesBeforeItsCustomersWi
         }
     }
     const Printed printed = printedLines(*report().document, expected);
+    EXPECT_GT(printed.pages, 1u);
     ASSERT_EQ(printed.captions, expected);
     std::vector<double> printedFirstYear;
     for (const auto& line : printed.figures)

@@ -6,14 +6,19 @@
 #include "grids/DSValueGridManager.h"
 #include "grids/ObjectInstanceKeyBuilder.h"
 #include "model/RDReportDefinition.h"
+#include "model/grid/RDGridGroup.h"
 #include "model/olap/RDOlapGridObject.h"
+#include "pages/generator/PFPageStartState.h"
+#include "pages/grid/PFFormattedGridObjectState.h"
 #include "records/manager/DSTimingStatistics.h"
 #include "records/source/DSDataSourceBase.h"
 #include "records/source/DSDataSourceOwner.h"
 #include "records/window/DSRecordWindow.h"
 #include "support/errors/ErrorChain.h"
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace zentyr {
 
@@ -28,7 +33,26 @@ Status PFFormattedOlapGridObject::format(const PFFormatRequest& request, bool& d
         if (DSDataSourceOwner* manager = source->getManager())
             if (DSTimingStatistics* statistics = manager->getTimingStatistics())
                 timing.emplace(*statistics, TimingCategory::formattingOlapGrids, false, !isContinuedFromPreviousPage());
-    return PFFormattedGridObject::format(request, dropped);
+    m_request = &request;
+    const Status formatted = PFFormattedGridObject::format(request, dropped);
+    m_request = nullptr;
+    return formatted;
+}
+
+std::pair<std::uint32_t, std::uint32_t> PFFormattedOlapGridObject::rowsOfThePage(const PFFormatRequest& request) const
+{
+    std::uint32_t first = 0;
+    if (isContinuedFromPreviousPage() && request.resumeState)
+        if (const auto* state =
+                dynamic_cast<const PFFormattedGridObjectState*>(request.resumeState->getObjectState(getReportObject())))
+            first = state->getStartRow();
+    Twips lowest = 0;
+    for (std::size_t group = 0; group < m_olapGrid.getRowCount(); ++group)
+        if (const Twips height = m_olapGrid.getRow(group)->getSize().height; height > 0)
+            lowest = lowest == 0 ? height : std::min(lowest, height);
+    if (lowest == 0 || request.room.y <= 0)
+        return {first, UINT32_MAX};
+    return {first, static_cast<std::uint32_t>(request.room.y / lowest) + 1};
 }
 
 Status PFFormattedOlapGridObject::getValueGrid(DSRecordWindow* window, RefPtr<DSValueGrid>& grid)
@@ -38,10 +62,12 @@ Status PFFormattedOlapGridObject::getValueGrid(DSRecordWindow* window, RefPtr<DS
     RDReportDocument* document = report ? report->getReportDocument() : nullptr;
     if (!window || !document)
         return reportError(Status::notSupported);
-    RefPtr<DSOlapGrid> filled;
-    RETURN_IF_ERROR(document->savedData().olapGridManager().getFilledGrid(
-        *window, const_cast<RDOlapGridObject&>(m_olapGrid), filled));
-    grid = std::move(filled);
+    // The pieces after the first show the rows that it read.
+    auto& object = const_cast<RDOlapGridObject&>(m_olapGrid);
+    const auto [first, count] = m_request ? rowsOfThePage(*m_request) : std::pair<std::uint32_t, std::uint32_t>{0, 0};
+    RefPtr<DSOlapGrid> read;
+    RETURN_IF_ERROR(document->savedData().olapGridManager().getGridWithRows(*window, object, first, count, read));
+    grid = std::move(read);
     return Status::ok;
 }
 

@@ -1,7 +1,7 @@
 // The formatted grid of an OLAP grid: its run-time grid is that of the grid's instance at the current record, whose
-// headings and cells the OLAP grid manager reads from the cube, and its value cells show the cube's values through the
-// grid's summary field. The cube gives what the grid shows: no row or column is left out, and heading cells without a
-// member are not framed.
+// headings the OLAP grid manager reads from the cube, and the cells of the rows that the page can show, from the row
+// that the page starts with; its value cells show the cube's values through the grid's summary field. The cube gives
+// what the grid shows: no row or column is left out, and heading cells without a member are not framed.
 //
 // RDOlapGridObject::createFormattedObject makes it; the section formatter formats, draws and writes it.
 //
@@ -39,7 +39,13 @@ protected:
     bool framesEmptyHeadings() const override { return false; }
 
 private:
+    /// The rows of the value grid that can stand on the page that the request formats, from the row that the page
+    /// starts with: the room's height over the lowest row, and one more that the page cuts.
+    std::pair<std::uint32_t, std::uint32_t> rowsOfThePage(const PFFormatRequest& request) const;
+
     const RDOlapGridObject& m_olapGrid;
+    /// While the first piece is formatted, its request: the page whose rows are read from the cube.
+    const PFFormatRequest* m_request = nullptr;
     DSObjectInstance* m_savedInstance = nullptr;
 };
 

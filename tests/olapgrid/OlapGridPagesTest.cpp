@@ -6,6 +6,7 @@
 #include "records/manager/DSTimingStatistics.h"
 #include "records/manager/DataSourceManager.h"
 #include "tests/export/engine/PdfPages.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/olapgrid/OlapGridFixture.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,26 @@ TEST_P(OlapGridPages, TheGridPrintsItsMembersAndSqlsFigures)
     // Its formatting is timed as the report's formatting of OLAP grids.
     DSTimingStatistics& timing = report().document->savedData().manager().timingStatistics();
     EXPECT_EQ(timing.getCount(TimingCategory::formattingOlapGrids), 1u);
+}
+
+// A report saved and opened again logs on to its cube when it prints, and prints the same figures.
+TEST_P(OlapGridPages, AReportOpenedAgainPrintsTheSameFigures)
+{
+    if (GetParam() == SalesDatabase::postgres)
+        GTEST_SKIP() << "the server's cube asks for its logon once the report is opened again";
+    build("CREATE TABLE picks(id INTEGER); INSERT INTO picks VALUES (1), (2);");
+    TempFolder folder;
+    const std::wstring path = folder.file(L"olap.rpt");
+    ASSERT_OK(report().document->saveDocument(path, SaveKind::copy));
+    const auto reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(path));
+    const std::vector<std::string> regions = sales().rows("SELECT DISTINCT region FROM customers ORDER BY region");
+    const Printed printed = printedLines(*reopened, regions);
+    ASSERT_EQ(printed.captions, regions);
+    std::vector<double> figures;
+    for (const auto& line : printed.figures)
+        std::ranges::copy(line, std::back_inserter(figures));
+    expectCells(figures, salesCellsBySql(sales(), "SUM(amount)"), "the amounts");
 }
 
 TEST_P(OlapGridPages, EachGroupsGridPrintsTheFiguresOfItsSlice)

@@ -95,6 +95,32 @@ TEST_P(OlapGridPages, AReportOpenedAgainPrintsTheSameFigures)
     expectCells(figures, salesCellsBySql(sales(), "SUM(amount)"), "the amounts");
 }
 
+/// A figure as the page prints an amount: "2,975.25".
+std::string printedAmount(double value)
+{
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.2f", value);
+    std::string text = digits;
+    for (std::size_t point = text.find('.'); point > 3 && text[point - 4] != '-'; point -= 3)
+        text.insert(point - 3, ",");
+    return text;
+}
+
+// The HTML of the report's pages holds each region's caption and each of its figures.
+TEST_P(OlapGridPages, TheHtmlOfThePagesHoldsTheMembersAndSqlsFigures)
+{
+    build("CREATE TABLE picks(id INTEGER); INSERT INTO picks VALUES (1), (2);");
+    constexpr std::int32_t html40 = 32;
+    TempFolder folder;
+    const std::wstring target = folder.file(L"report.html");
+    exportReportToFile(*report().document, html40, target);
+    const std::string html = fileText(target);
+    for (const std::string& region : sales().rows("SELECT DISTINCT region FROM customers ORDER BY region"))
+        EXPECT_NE(html.find(">" + region + "<"), std::string::npos) << region;
+    for (const double sum : salesCellsBySql(sales(), "SUM(amount)"))
+        EXPECT_NE(html.find(">" + printedAmount(sum) + "<"), std::string::npos) << printedAmount(sum);
+}
+
 TEST_P(OlapGridPages, EachGroupsGridPrintsTheFiguresOfItsSlice)
 {
     buildInGroupsOfMeasures();

@@ -185,6 +185,19 @@ TEST_P(OlapGridExportTest, WithEveryMemberExpandedEachHasItsOwnRowOrColumnWithSq
     }
 }
 
+// A cube whose table is gone cannot give the grid's cells: the module is refused the table, and the export fails with
+// the cube's error rather than writing a grid without figures.
+TEST_P(OlapGridExportTest, ACubeThatCannotBeReadFailsTheExport)
+{
+    build(twoPicks);
+    sales().execute("DROP TABLE sales");
+    RecordExport whole;
+    EXPECT_TRUE(failed(whole.run(*report().document, L"ztxf_sepv", 0)));
+    const std::string chain = errorChainText();
+    EXPECT_NE(chain.find("Reading OLAP meta data failed."), std::string::npos) << chain;
+    EXPECT_FALSE(whole.finished);
+}
+
 /// The lines that begin with a region: a grid's rows, in the order written.
 std::vector<std::vector<std::string>> regionLines(std::vector<std::vector<std::string>> lines,
                                                   const std::vector<std::string>& regions)

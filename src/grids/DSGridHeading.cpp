@@ -27,6 +27,13 @@ void DSGridHeading::addChildAtFront(DSGridHeading& child, bool isSameKind)
         children.insert(children.begin(), &child);
 }
 
+void DSGridHeading::addChildAtBack(DSGridHeading& child, bool isSameKind)
+{
+    std::vector<DSGridHeading*>& children = isSameKind ? m_sameKindChildren : m_otherKindChildren;
+    if (std::find(children.begin(), children.end(), &child) == children.end())
+        children.push_back(&child);
+}
+
 // Cells
 
 std::size_t DSGridRowHeading::packedPosition(std::uint16_t column) const

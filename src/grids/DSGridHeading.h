@@ -107,8 +107,9 @@ public:
     const std::vector<DSGridHeading*>& getOtherKindChildren() const { return m_otherKindChildren; }
     void unlink();
     void setParent(DSGridHeading* parent) { m_parent = parent; }
-    /// Puts the child at the front of the list, unless it is there already.
+    /// Puts the child at the front (the back) of the list, unless it is there already.
     void addChildAtFront(DSGridHeading& child, bool isSameKind);
+    void addChildAtBack(DSGridHeading& child, bool isSameKind);
 
 private:
     static constexpr std::uint16_t undecided = 0xFFFF;

@@ -16,6 +16,12 @@ Status DSOlapGridCell::getNumber(const RDFieldDefinition& /*summary*/, std::opti
     return Status::ok;
 }
 
+Status DSOlapGridCell::getValue(const RDFieldDefinition& /*summary*/, const void*& bytes) const
+{
+    bytes = &m_value;
+    return Status::ok;
+}
+
 std::unique_ptr<DSGridCell> DSOlapGrid::makeCell(DSGridRowHeading* row, std::uint16_t column) const
 {
     if (!row)

@@ -50,6 +50,8 @@ public:
     void setStoredValue(double value) { m_value = value; }
     /// The cube's value: the stored one divided by 100.
     Status getNumber(const RDFieldDefinition& summary, std::optional<double>& number) const override;
+    /// The stored value, in the number type of the grid's summary field, which keeps numbers times 100 too.
+    Status getValue(const RDFieldDefinition& summary, const void*& bytes) const override;
 
 private:
     double m_value = 0.0;
@@ -83,14 +85,20 @@ public:
     /// Every row heading has been read: the cube is not asked for headings again.
     bool areAllRowsRead() const { return m_areAllRowsRead; }
     void setAllRowsRead() { m_areAllRowsRead = true; }
+    /// Every cell of every heading has been read since the last heading came: an export takes the grid as it is.
+    bool areAllCellsRead() const { return m_areAllCellsRead; }
+    void setAllCellsRead(bool read) { m_areAllCellsRead = read; }
 
     DSOlapAxisWork& axisWork(bool rows) { return rows ? m_rowWork : m_columnWork; }
 
 private:
     std::unique_ptr<DSGridCell> makeCell(DSGridRowHeading* row, std::uint16_t column) const override;
+    /// The cube lists a member before the members of the levels below it.
+    bool membersFollowTheirParent() const override { return true; }
 
     bool m_areAxesRead = false;
     bool m_areAllRowsRead = false;
+    bool m_areAllCellsRead = false;
     DSOlapAxisWork m_rowWork;
     DSOlapAxisWork m_columnWork;
 };

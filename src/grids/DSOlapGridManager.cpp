@@ -230,7 +230,11 @@ Status DSOlapGridManager::fillGrid(RDOlapGridObject& object, DSOlapGridInstance&
                                    const DSGridCellRange& range)
 {
     RETURN_IF_ERROR(openOlapGridViewpoint(object));
+    const std::uint32_t rowsBefore = grid.getRowCount();
+    const std::uint32_t columnsBefore = grid.getColumnCount();
     RETURN_IF_ERROR(readAxes(object, instance, grid, range));
+    if (grid.getRowCount() != rowsBefore || grid.getColumnCount() != columnsBefore)
+        grid.setAllCellsRead(false); // the new headings have no values yet
     RETURN_IF_ERROR(grid.linkHeadings());
     grid.compactAll();
     return Status::ok;
@@ -311,6 +315,48 @@ Status DSOlapGridManager::readAxes(RDOlapGridObject& object, DSOlapGridInstance&
     if (scope && FAILED(undoManager->Close(scope.get(), FALSE)))
         status = reportError(OlapError::undoFailed);
     return status;
+}
+
+Status DSOlapGridManager::getFilledGrid(DSRecordWindow& window, RDOlapGridObject& object, RefPtr<DSOlapGrid>& grid)
+{
+    return getGridWithRows(window, object, 0, UINT32_MAX, grid);
+}
+
+Status DSOlapGridManager::getGridWithRows(DSRecordWindow& window, RDOlapGridObject& object, std::uint32_t firstRow,
+                                          std::uint32_t rowCount, RefPtr<DSOlapGrid>& grid)
+{
+    grid = nullptr;
+    DSGridCellRange rest;
+    prepareNextRows(object, window, rest);
+    RefPtr<DSOlapGrid> filling;
+    RETURN_IF_ERROR(getGrid(window, object, filling, &rest));
+    if (!filling->areAllCellsRead() && firstRow < filling->getRowCount() && rowCount > 0) {
+        DSOlapGridInstance* instance = nullptr;
+        GridKey key;
+        RETURN_IF_ERROR(findInstance(window, object, instance, key));
+        // The block's rows count the visible ones; its walk starts among all the headings.
+        DSGridCellRange block(*filling);
+        const bool whole = firstRow == 0 && rowCount >= filling->getRowCount();
+        if (!whole) {
+            std::uint32_t visibleBefore = 0;
+            for (std::uint32_t row = 0; row < firstRow; ++row)
+                visibleBefore += filling->getRow(row).isHidden() ? 0 : 1;
+            std::uint32_t visible = 0;
+            for (std::uint32_t row = firstRow; row < filling->getRowCount() && row - firstRow < rowCount; ++row)
+                visible += filling->getRow(row).isHidden() ? 0 : 1;
+            if (visible == 0) {
+                grid = std::move(filling);
+                return Status::ok;
+            }
+            block.firstRow = visibleBefore;
+            block.lastRow = visibleBefore + visible - 1;
+            block.rowHeadingCursor = firstRow;
+        }
+        RETURN_IF_ERROR(readCells(*instance, block, filling));
+        filling->setAllCellsRead(whole);
+    }
+    grid = std::move(filling);
+    return Status::ok;
 }
 
 void DSOlapGridManager::prepareNextRows(RDOlapGridObject& object, DSRecordWindow& window, DSGridCellRange& range)

@@ -119,7 +119,8 @@ Status DSValueGrid::linkHeadings()
 }
 
 // From the last heading to the first, each finds its parent as the nearest heading of a lower level met so far, and
-// goes to the front of the parent's list: so every list ends in the headings' own order.
+// goes to the front of the parent's list: so every list ends in the headings' own order. Where members follow their
+// parent the walk goes from the first heading to the last, and each goes to the back of its parent's list.
 template <typename Heading>
 void DSValueGrid::linkSide(const std::vector<std::unique_ptr<Heading>>& headings, std::uint16_t groupCount,
                            const std::vector<std::int32_t>& levelValues, std::vector<DSGridHeading*>& roots,
@@ -129,19 +130,24 @@ void DSValueGrid::linkSide(const std::vector<std::unique_ptr<Heading>>& headings
     std::vector<DSGridHeading*> lastAtLevel(groupCount + std::size_t{1}, nullptr);
     for (const std::unique_ptr<Heading>& heading : headings)
         heading->unlink();
-    for (auto each = headings.rbegin(); each != headings.rend(); ++each) {
-        DSGridHeading& heading = **each;
+    const bool forward = grid.membersFollowTheirParent();
+    for (std::size_t step = 0; step < headings.size(); ++step) {
+        DSGridHeading& heading = *headings[forward ? step : headings.size() - 1 - step];
         const std::uint16_t level = heading.getLevel();
         DSGridHeading* parent = nullptr;
         std::uint16_t parentLevel = level;
         while (parent == nullptr && parentLevel-- > 0)
             parent = parentLevel < lastAtLevel.size() ? lastAtLevel[parentLevel] : nullptr;
         if (parent == nullptr) {
-            roots.insert(roots.begin(), &heading);
+            roots.insert(forward ? roots.end() : roots.begin(), &heading);
         } else {
             if (!grid.isParentLevelUnlinked(parentLevel))
                 heading.setParent(parent);
-            parent->addChildAtFront(heading, levelValue(parentLevel) == levelValue(level));
+            const bool sameKind = levelValue(parentLevel) == levelValue(level);
+            if (forward)
+                parent->addChildAtBack(heading, sameKind);
+            else
+                parent->addChildAtFront(heading, sameKind);
         }
         if (level >= lastAtLevel.size())
             lastAtLevel.resize(level + std::size_t{1}, nullptr);

@@ -82,6 +82,9 @@ protected:
     virtual std::unique_ptr<DSGridCell> makeCell(DSGridRowHeading* row, std::uint16_t column) const = 0;
     /// A heading of a level whose parent is not linked to it (its parent still lists it).
     virtual bool isParentLevelUnlinked(std::uint16_t /*level*/) const { return false; }
+    /// Whether a heading's members follow it, as a cube's axis lists them; else they come before it, as the totals
+    /// of a cross-tab follow the groups they total.
+    virtual bool membersFollowTheirParent() const { return false; }
 
     /// Whether every row and column has its heading.
     bool hasAllHeadings() const;

@@ -176,6 +176,14 @@ public:
     /// given its group members: it is kept and handed out with the failure.
     Status getGrid(DSRecordWindow& window, RDOlapGridObject& object, RefPtr<DSOlapGrid>& grid,
                    const DSGridCellRange* range = nullptr);
+    /// The grid of the object's instance at the window's current record with every heading and every cell read from
+    /// the cube, as an export lays it out whole; a grid whose cells were all read since its last heading came is
+    /// handed out as it is. After a failure the grid is null.
+    Status getFilledGrid(DSRecordWindow& window, RDOlapGridObject& object, RefPtr<DSOlapGrid>& grid);
+    /// The same grid with the cells of `rowCount` row headings from `firstRow` on (hidden ones counted and not read)
+    /// read from the cube, as a page asks for the rows that it can show; the cells of the other rows stay as they are.
+    Status getGridWithRows(DSRecordWindow& window, RDOlapGridObject& object, std::uint32_t firstRow,
+                           std::uint32_t rowCount, RefPtr<DSOlapGrid>& grid);
     /// Sets the range up to read the rows after those the grid holds: `firstRow` the number of its visible rows plus
     /// 1, no last row, the row heading cursor past every row heading. Where there is no grid the range stays as it is.
     void prepareNextRows(RDOlapGridObject& object, DSRecordWindow& window, DSGridCellRange& range);

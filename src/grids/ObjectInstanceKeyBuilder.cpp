@@ -15,6 +15,8 @@
 #include "model/olap/OlapAxisBinding.h"
 #include "model/olap/RDOlapGridObject.h"
 #include "model/olap/RDOlapGridQualifyDimCondition.h"
+#include "grids/DSObjectInstanceManager.h"
+#include "records/manager/DataSourceManager.h"
 #include "records/buffers/DSRecordBuffer.h"
 #include "records/source/DSDataSource.h"
 #include "records/window/DSRecordWindow.h"
@@ -191,6 +193,20 @@ Status buildObjectInstanceKey(DSObjectInstanceKey& key, DSRecordWindow& window, 
     }
     key.setGroupSortValues({number});
     return Status::ok;
+}
+
+Status findKeptInstance(DSRecordWindow* window, RDReportObject& object, DSObjectInstance*& instance)
+{
+    instance = nullptr;
+    // A window that reads no data source keeps no instances.
+    if (!window || !window->getDataSource())
+        return Status::ok;
+    DSObjectInstanceKey key;
+    RETURN_IF_ERROR(buildObjectInstanceKey(key, *window, object));
+    auto* manager = key.getDataSource() ? dynamic_cast<DataSourceManager*>(key.getDataSource()->getManager()) : nullptr;
+    if (!manager)
+        return Status::ok;
+    return manager->getObjectInstanceManager()->findInstance(key, instance);
 }
 
 } // namespace zentyr

@@ -29,4 +29,10 @@ class DSRecordWindow;
 /// parameter the report lacks.
 Status buildObjectInstanceKey(DSObjectInstanceKey& key, DSRecordWindow& window, RDReportObject& object);
 
+class DSObjectInstance;
+
+/// The instance that the report keeps of the object at the window's current record, found by its key; null where the
+/// window reads no data source, or its data source keeps no instances.
+Status findKeptInstance(DSRecordWindow* window, RDReportObject& object, DSObjectInstance*& instance);
+
 } // namespace zentyr

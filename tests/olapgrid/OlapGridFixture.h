@@ -19,10 +19,12 @@
 #include "olap/OlapCubeStrings.h"
 #include "olap/RDOLAPCubeManager.h"
 #include "olap/RDOlapCubeInfo.h"
+#include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
 #include "tests/olap/SalesCube.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,9 +104,12 @@ public:
 
     /// With `showEveryLevel` the engine shows every level of both dimensions, as a grid that the engine's layout made
     /// would have it.
+    /// `prepare` is given the report before the grid is placed: a grid in a group section needs its group first.
     explicit OlapGridReport(const SalesCube& sales, AreaPairKind placement = AreaPairKind::report,
-                            bool showEveryLevel = false)
+                            bool showEveryLevel = false, const std::function<void(TestReport&)>& prepare = {})
     {
+        if (prepare)
+            prepare(*this);
         connect(sales.connectionText());
         if (showEveryLevel) {
             expandEveryMember(OlapAxisNumber::rows, L"Customer");
@@ -230,6 +235,52 @@ protected:
 
 private:
     std::unique_ptr<SalesCube> m_sales;
+    std::unique_ptr<OlapGridReport> m_report;
+};
+
+/// The sales grid's report over a SQLite table of picks, whose records the report reads, on each database; one on
+/// PostgreSQL is skipped where it is not running.
+class OlapGridOverPicks : public testing::TestWithParam<SalesDatabase>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == SalesDatabase::postgres && PostgresFixture::dataSource().empty())
+            GTEST_SKIP() << "PostgreSQL is not running; scripts/test starts it";
+        m_sales = std::make_unique<SalesCube>(GetParam());
+    }
+
+    /// The grid placed as asked, over the table that `picks` makes, its id in the details; `prepare` goes on with the
+    /// report before the grid is placed.
+    void build(std::string picks, AreaPairKind placement = AreaPairKind::report, bool everyLevel = false,
+               const std::function<void(TestReport&)>& prepare = {})
+    {
+        m_picks = std::make_unique<SqliteFixture>(std::move(picks));
+        m_report = std::make_unique<OlapGridReport>(sales(), placement, everyLevel, [&](TestReport& live) {
+            addSqliteTable(live.definition(), *m_picks, L"picks");
+            live.placeField(live.detail(), live.column(L"picks.id"), {0, 0, 600, 220});
+            if (prepare)
+                prepare(live);
+        });
+    }
+
+    /// The grid in the header of a group of the picks by measure, its slice following the group's field: the group
+    /// of Amount (first) shows the amounts, that of Sales the number of sales.
+    void buildInGroupsOfMeasures()
+    {
+        build("CREATE TABLE picks(id INTEGER, measure TEXT);"
+              "INSERT INTO picks VALUES (1, 'Sales'), (2, 'Amount'), (3, 'Sales');",
+              AreaPairKind::group, false, [](TestReport& live) { live.addGroup(live.column(L"picks.measure")); });
+        RDFieldDefinition* measure = &report().column(L"picks.measure");
+        report().grid->olapDefinition().sliceConditions()[0]->setLevelFields(std::span(&measure, 1));
+    }
+
+    SalesCube& sales() const { return *m_sales; }
+    OlapGridReport& report() const { return *m_report; }
+
+private:
+    std::unique_ptr<SalesCube> m_sales;
+    std::unique_ptr<SqliteFixture> m_picks;
     std::unique_ptr<OlapGridReport> m_report;
 };
 

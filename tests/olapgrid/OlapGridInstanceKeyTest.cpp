@@ -301,6 +301,42 @@ TEST_F(OlapGridInstanceKeyTest, ARangeFillsTheGridWithTheHeadingsAndCellsOfItsIn
     });
 }
 
+// A page reads the cells of its own rows: the others stay without values until a page or an export asks for them; an
+// export reads the rest, and the grid holds SQL's figures. The grid here has a row for each region.
+TEST_F(OlapGridInstanceKeyTest, APageReadsTheCellsOfItsRowsAndAnExportTheRest)
+{
+    DSDataSource* source = read();
+    ASSERT_NE(source, nullptr);
+    DSOlapGridManager& grids = report.document->savedData().olapGridManager();
+    atFirstRecord(*source, [&](DSRecordWindow& window) { // the first record slices the amounts
+        RefPtr<DSOlapGrid> grid;
+        ASSERT_OK(grids.getGridWithRows(window, *report.grid, 1, 1, grid));
+        ASSERT_NE(grid, nullptr);
+        const std::vector<double> sums = cellsBySql("SUM(amount)");
+        const std::uint16_t columns = grid->getColumnCount();
+        ASSERT_EQ(sums.size(), grid->getRowCount() * columns);
+        const auto stored = [&] {
+            std::vector<double> values;
+            for (std::uint32_t row = 0; row < grid->getRowCount(); ++row)
+                for (std::uint16_t column = 0; column < columns; ++column) {
+                    const DSOlapGridCell* cell = grid->findCell(row, column);
+                    values.push_back(cell ? cell->getStoredValue() / 100 : NAN);
+                }
+            return values;
+        };
+        std::vector<double> secondRow = stored();
+        for (std::size_t cell = 0; cell < secondRow.size(); ++cell) {
+            if (cell / columns == 1)
+                EXPECT_NEAR(secondRow[cell], sums[cell], 0.005) << "cell " << cell;
+            else // at most the empty cell that a new row gets before its values are read
+                EXPECT_TRUE(std::isnan(secondRow[cell]) || secondRow[cell] == 0)
+                    << "cell " << cell << " of a row the page did not show: " << secondRow[cell];
+        }
+        ASSERT_OK(grids.getFilledGrid(window, *report.grid, grid));
+        expectCells(stored(), sums, "the whole grid");
+    });
+}
+
 // Rows read in batches continue the spans of the batch before: a region's heading comes once, above its customers,
 // however the batches fall; the customers are a level below their region.
 TEST_F(OlapGridInstanceKeyTest, RowsReadInBatchesContinueTheSpansOfTheBatchBefore)

@@ -1,12 +1,16 @@
 #include "export/engine/ExportGridAnswers.h"
 
 #include "document/RDReportDocument.h"
+#include "document/ReportSavedData.h"
 #include "export/DSExportFormatLibrary.h"
 #include "export/engine/EngineMessages.h"
 #include "export/engine/ExportGridKinds.h"
 #include "framework/ResourceStrings.h"
+#include "grids/DSOlapGrid.h"
+#include "grids/DSValueGridManager.h"
 #include "model/RDReportDefinition.h"
 #include "model/grid/RDGridObject.h"
+#include "model/olap/RDOlapGridObject.h"
 #include "model/objects/ObjectKinds.h"
 #include "pages/grid/PFGridValueGridSource.h"
 #include "support/errors/ErrorChain.h"
@@ -43,11 +47,8 @@ CallbackResult ExportGridAnswers::getGridTable(const GridObjectRecord* grid, con
     const auto& record = static_cast<const GridObjectRecordData&>(*grid);
     if (!record.object)
         return CallbackResult::badArgument;
-    // A kind whose value grids cannot be had at a record yet is refused before any is asked for.
-    if (failed(checkTableAtRecord(findExportGridKind(record))))
-        return CallbackResult::failed;
     RefPtr<DSValueGrid> values;
-    if (failed(gridValueGridSource().getValueGrid(m_scope.window(), *record.object, values)))
+    if (failed(valueGridAtRecord(record, values)))
         return CallbackResult::failed;
     if (!values)
         return CallbackResult::ok;
@@ -57,6 +58,19 @@ CallbackResult ExportGridAnswers::getGridTable(const GridObjectRecord* grid, con
     case ExportBuildResult::badArgument: return CallbackResult::badArgument;
     default: return CallbackResult::failed;
     }
+}
+
+Status ExportGridAnswers::valueGridAtRecord(const GridObjectRecordData& record, RefPtr<DSValueGrid>& values) const
+{
+    values = nullptr;
+    if (!record.isOlapGrid)
+        return gridValueGridSource().getValueGrid(m_scope.window(), *record.object, values);
+    // The table lays an OLAP grid out whole, so its instance's grid is read from the cube to its last cell.
+    auto& grid = const_cast<RDOlapGridObject&>(static_cast<const RDOlapGridObject&>(*record.object));
+    RefPtr<DSOlapGrid> filled;
+    RETURN_IF_ERROR(m_scope.document().savedData().olapGridManager().getFilledGrid(*m_scope.window(), grid, filled));
+    values = std::move(filled);
+    return Status::ok;
 }
 
 bool ExportGridAnswers::needPagesFirst() const
@@ -70,9 +84,7 @@ Status ExportGridAnswers::handOutGridsAtRecord(bool groupsEnd) const
     const RDReportDefinition* report = m_scope.document().getReportDefinition();
     if (m_scope.sink().formatLibrary().getVersion() >= areaPairModuleVersion || !groupsEnd || !report)
         return Status::ok;
-    // Each grid is asked through its kind's row: a kind whose value grids cannot be had at a record refuses.
     for (const RDGridObject* grid : report->gridObjects().grids()) {
-        RETURN_IF_ERROR(checkTableAtRecord(findExportGridKind(grid->kind().code)));
         RefPtr<DSValueGrid> values;
         RETURN_IF_ERROR(gridValueGridSource().getValueGrid(m_scope.window(), *grid, values));
         if (values)

@@ -43,6 +43,9 @@ public:
     void releaseTable();
 
 private:
+    /// The run-time grid of the grid at the current record; an OLAP grid's read from its cube to the last cell.
+    Status valueGridAtRecord(const GridObjectRecordData& record, RefPtr<DSValueGrid>& values) const;
+
     const ExportRecordScope& m_scope;
     DSGridExportLayout m_layout;
     ExportContext m_context;

@@ -3,7 +3,6 @@
 #include "export/engine/ExportGridRecords.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/objects/ObjectKinds.h"
-#include "support/NotBuiltYet.h"
 
 namespace zentyr {
 
@@ -76,10 +75,34 @@ private:
 
 const CrossTabHooks crossTabHooks;
 
+/// An OLAP grid's groups are the levels that it shows, each of them a user's, and the cube totals what it shows: the
+/// grid has no totals, labels or colours of its own to report.
+class OlapHooks final : public ExportGridHooks
+{
+public:
+    std::uint16_t userGroupCount(const RDGridObject& grid, bool rows) const override
+    {
+        return static_cast<std::uint16_t>(rows ? grid.getRowCount() : grid.getColumnCount());
+    }
+    bool suppressesSubtotal(const RDGridObject&, bool, std::size_t) const override { return false; }
+    bool suppressesLabel(const RDGridObject&, bool, std::size_t) const override { return false; }
+    ExportSummaryLayout summaryLayout(const RDGridObject&) const override { return ExportSummaryLayout::other; }
+    bool showsSummaryLabels(const RDGridObject&) const override { return false; }
+    const SummaryLabels::Label* summaryLabel(const RDGridGroup*, bool, std::uint16_t) const override { return nullptr; }
+    RDFieldDefinition* summaryField(const RDGridObject& grid, std::uint16_t summary) const override
+    {
+        const RDReportObject* object = summary < grid.getSummaryCount() ? grid.getSummary(summary) : nullptr;
+        return object ? object->getFieldDefinition() : nullptr;
+    }
+    COLORREF grandTotalColour(const RDGridObject&, bool) const override { return noGroupColour; }
+    std::wstring othersName(const RDGridGroup&) const override { return {}; }
+};
+
+const OlapHooks olapHooks;
+
 const ExportGridKind exportGridKinds[] = {
-    {.kind = ObjectKinds::crossTab, .hooks = &crossTabHooks, .tableAtRecord = true},
-    // Only a cross-tab's value grid is had at a record; an OLAP grid's cannot be obtained.
-    {.kind = ObjectKinds::olapGrid, .hooks = nullptr, .tableAtRecord = false},
+    {.kind = ObjectKinds::crossTab, .hooks = &crossTabHooks},
+    {.kind = ObjectKinds::olapGrid, .hooks = &olapHooks},
 };
 
 } // namespace
@@ -90,13 +113,6 @@ const ExportGridKind* findExportGridKind(ObjectKind code)
         if (row.kind.is(code))
             return &row;
     return nullptr;
-}
-
-Status checkTableAtRecord(const ExportGridKind* kind)
-{
-    if (kind && !kind->tableAtRecord)
-        return notBuiltYet("the value grids of an OLAP grid at a record");
-    return Status::ok;
 }
 
 const ExportGridKind* findExportGridKind(const GridObjectRecordData& grid)

@@ -1,9 +1,6 @@
 // The kinds of grid in the export: one row a kind, found by the kind row of the grid's object, which says what the
-// grid's record and its cell table ask of the kind beyond what every grid answers, and whether its table can be had
-// at a record at all. The grid's record and the cell table's walk are written over the grid base and ask the row.
-//
-// An OLAP grid's row has no hooks: its record describes it as a grid alone, and its table is refused, since its value
-// grid cannot be had at a record.
+// grid's record and its cell table ask of the kind beyond what every grid answers. The grid's record and the cell
+// table's walk are written over the grid base and ask the row.
 //
 //     const ExportGridKind* kind = findExportGridKind(grid.kind().code);
 //     if (kind && kind->hooks)
@@ -58,14 +55,10 @@ struct ExportGridKind
     const ObjectKindRow& kind;
     /// Null for a kind whose record describes it as a grid alone.
     const ExportGridHooks* hooks;
-    /// Whether the grid's cell table can be had at a record.
-    bool tableAtRecord;
 };
 
 /// The row of a kind of grid; null for a kind that is no grid of the export's.
 const ExportGridKind* findExportGridKind(ObjectKind code);
-/// Refuses, through `notBuiltYet`, a kind whose cell table cannot be had at a record; ok for every other.
-Status checkTableAtRecord(const ExportGridKind* kind);
 /// The row of the grid that a grid record describes: an OLAP grid's record says so itself, whatever object it names.
 const ExportGridKind* findExportGridKind(const GridObjectRecordData& grid);
 

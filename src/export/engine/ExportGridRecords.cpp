@@ -165,7 +165,7 @@ ExportBuildResult fillGridObjectRecord(GridObjectRecordData& record, const RDGri
     if (failed(columnsBuilt))
         return ExportBuildResult::memoryFull;
 
-    record.isOlapGrid = 0;
+    record.isOlapGrid = grid.kind().is(ObjectKind::olapGrid) ? 1 : 0;
     record.firstSummary = nullptr;
     record.summaries = nullptr;
     if (hooks) {

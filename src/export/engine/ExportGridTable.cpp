@@ -14,6 +14,8 @@
 #include "model/grid/RDGridGroup.h"
 #include "model/grid/RDGridGroupCondition.h"
 #include "model/grid/RDGridObject.h"
+#include "model/olap/RDOlapGridObject.h"
+#include "model/olap/RDOlapLevelRange.h"
 #include "model/objects/text/RDTextObject.h"
 
 #include <algorithm>
@@ -101,7 +103,9 @@ public:
           m_headingRows(std::max<std::uint16_t>(m_columnGroups, 1)),
           m_headingColumns(std::max<std::uint16_t>(m_rowGroups, 1)),
           m_summaries(static_cast<std::uint16_t>(grid.getSummaryCount())),
-          m_stride(std::max<std::uint16_t>(m_summaries, 1))
+          m_stride(std::max<std::uint16_t>(m_summaries, 1)),
+          m_olap(grid.isOlapGridObject()),
+          m_firstGroupLevel(m_olap ? 0 : 1)
     {
         m_rowTotalsOnLeft = grid.getRowTotalsOnLeft();
         m_columnTotalsOnTop = grid.getColumnTotalsOnTop();
@@ -157,8 +161,10 @@ public:
             RETURN_IF_BUILD_FAILED(buildHeadingRow(heading));
         if (m_labelRow)
             RETURN_IF_BUILD_FAILED(buildLabelRow());
-        if (m_suppressEmptyColumns)
+        if (m_suppressEmptyColumns && !m_olap)
             markEmptyColumns();
+        if (m_olap)
+            return countDimensionLevels();
         return ExportBuildResult::ok;
     }
 
@@ -196,6 +202,15 @@ private:
         return level < m_grid.getColumnCount() ? m_grid.getColumn(level) : nullptr;
     }
 
+    /// The heading that a node shows at a level: its ancestor there, whose heading spans the run of nodes under it.
+    /// Every member of an OLAP grid is a row or column of its own, which alone shows its caption.
+    const DSGridHeading* headingAt(const DSGridHeading& node, std::uint16_t level) const
+    {
+        if (m_olap)
+            return node.getLevel() == level ? &node : nullptr;
+        return node.getLevel() >= level ? ancestorAt(node, level) : nullptr;
+    }
+
     static const DSGridHeading* ancestorAt(const DSGridHeading& node, std::uint16_t level)
     {
         for (const DSGridHeading* heading = &node; heading; heading = heading->getParent())
@@ -227,6 +242,9 @@ private:
     }
     Suppression columnSuppression(const DSGridHeading& column) const
     {
+        // An OLAP grid's columns are all there is: its style neither totals nor leaves out what the cube gives.
+        if (m_olap)
+            return {};
         if (hasOwnDecision(column))
             return ownDecision(column);
         const std::uint16_t level = column.getLevel();
@@ -264,6 +282,10 @@ private:
         ObjectRecordData* record = nullptr;
         if (!failed(buildObjectRecord(record, const_cast<RDReportObject&>(*object), *m_source.context)))
             cell.object = record;
+    }
+    static bool isHiddenByFormat(const GridCellRecord& cell)
+    {
+        return cell.object && cell.object->objectFormat && !cell.object->objectFormat->visible;
     }
     static bool hasBackground(const GridCellRecord& cell)
     {
@@ -303,6 +325,11 @@ private:
     /// The text of a group's value, formatted as the group's label field formats it.
     std::wstring valueText(const RDGridGroup& group, const DSGridHeading& heading) const
     {
+        // An OLAP heading holds its member's caption.
+        if (m_olap) {
+            const auto* caption = static_cast<const wchar_t*>(heading.getValue().get());
+            return caption ? std::wstring(caption) : std::wstring();
+        }
         // The groups that a top selection leaves out are one, under the name that the group gives them.
         if (heading.isOthers()) {
             const std::wstring name = m_hooks.othersName(group);
@@ -370,6 +397,10 @@ private:
                 dataCell(*cell, index, column);
                 cell->suppressed = suppression.flag;
                 cell->reason = static_cast<std::uint16_t>(suppression.reason);
+                if (m_olap && !cell->suppressed && isHiddenByFormat(*cell)) {
+                    cell->suppressed = 1;
+                    cell->reason = static_cast<std::uint16_t>(ExportSuppression::hidden);
+                }
                 cell->level = columnNode.getLevel();
                 m_layout.runningLeft[summary] += m_layout.cellWidth;
             }
@@ -483,6 +514,8 @@ private:
     {
         std::size_t first = row;
         std::size_t last = row;
+        if (m_olap)
+            return {row, row};
         while (first > 0 && ancestorAt(*m_rowNodes[first - 1], level) == &ancestor)
             --first;
         while (last + 1 < m_rowNodes.size() && ancestorAt(*m_rowNodes[last + 1], level) == &ancestor)
@@ -497,10 +530,9 @@ private:
         const RDGridCell* reference = m_columnNodes.empty() ? nullptr : definitionOf(node, referenceColumn());
         const Twips margin = reference ? reference->getVerticalMargin() : defaultGridCellMargin;
         for (std::uint16_t column = 0; column < m_headingColumns; ++column) {
-            const std::uint16_t groupLevel = static_cast<std::uint16_t>(column + 1);
+            const std::uint16_t groupLevel = static_cast<std::uint16_t>(column + m_firstGroupLevel);
             const RDGridGroup* group = column < m_rowGroups ? rowGroupAt(groupLevel) : nullptr;
-            const DSGridHeading* ancestor =
-                group && node.getLevel() >= groupLevel ? ancestorAt(node, groupLevel) : nullptr;
+            const DSGridHeading* ancestor = group ? headingAt(node, groupLevel) : nullptr;
             if (ancestor) {
                 const auto [first, last] = rowRun(index, *ancestor, groupLevel);
                 // The heading stands at the end of its run in the order of the scan.
@@ -515,19 +547,17 @@ private:
                 const std::int32_t top = rowTop(first) + margin;
                 setBox(*cell, label.getPosition().x, top, label.getSize().width,
                        m_layout.rows[last].bottom - margin - top);
-                const Suppression suppression =
-                    rowGroupSuppressesLabel(column)
-                        ? Suppression{1, ExportSuppression::label}
-                        : because(cell->object && cell->object->objectFormat && !cell->object->objectFormat->visible,
-                                  ExportSuppression::hidden);
+                const Suppression suppression = rowGroupSuppressesLabel(column)
+                                                    ? Suppression{1, ExportSuppression::label}
+                                                    : because(isHiddenByFormat(*cell), ExportSuppression::hidden);
                 cell->suppressed = suppression.flag;
                 cell->reason = static_cast<std::uint16_t>(suppression.reason);
                 if (!hasBackground(*cell))
                     giveColour(*cell, group->getBackgroundColour());
                 continue;
             }
-            // A total row shows its total label in the heading column of its own level.
-            if (node.getLevel() != column)
+            // A total row shows its total label in the heading column of its own level; an OLAP grid has none.
+            if (m_olap || node.getLevel() != column)
                 continue;
             const RDGridGroup* totalGroup = rowGroupAt(node.getLevel());
             const RDReportObject* total = totalGroup ? totalGroup->getTotalLabel() : nullptr;
@@ -562,7 +592,9 @@ private:
         const std::uint16_t level = node.getLevel();
         Suppression suppression;
         // The page's layout decides in the same order, so that the lines are the same whether pages were made first.
-        if (hasOwnDecision(node))
+        if (m_olap)
+            suppression = {};
+        else if (hasOwnDecision(node))
             suppression = ownDecision(node);
         else if (level == 0 && m_suppressColumnGrandTotals)
             suppression = because(true, ExportSuppression::grandTotal);
@@ -595,7 +627,7 @@ private:
         if (!row->cells && row->slotCount)
             return ExportBuildResult::memoryFull;
         row->level = static_cast<std::uint16_t>(heading + 1);
-        const std::uint16_t groupLevel = static_cast<std::uint16_t>(heading + 1);
+        const std::uint16_t groupLevel = static_cast<std::uint16_t>(heading + m_firstGroupLevel);
         const RDGridGroup* group = heading < m_columnGroups ? columnGroupAt(groupLevel) : columnGroupAt(0);
         const RDReportObject* label = heading < m_columnGroups && group ? group->getLabel() : nullptr;
         Twips height = group ? group->getHeadingSize().height : 0;
@@ -619,15 +651,15 @@ private:
             const DSGridHeading& node = *m_columnNodes[column];
             const RDGridCell* definition = referenceNode ? definitionOf(*referenceNode, node) : nullptr;
             const Twips margin = definition ? definition->getHorizontalMargin() : defaultGridCellMargin;
-            const DSGridHeading* ancestor =
-                heading < m_columnGroups && node.getLevel() >= groupLevel ? ancestorAt(node, groupLevel) : nullptr;
+            const DSGridHeading* ancestor = heading < m_columnGroups ? headingAt(node, groupLevel) : nullptr;
             GridCellRecordData* cell = nullptr;
             if (ancestor && label) {
                 std::size_t first = column;
                 std::size_t last = column;
-                while (first > 0 && ancestorAt(*m_columnNodes[first - 1], groupLevel) == ancestor)
+                while (!m_olap && first > 0 && ancestorAt(*m_columnNodes[first - 1], groupLevel) == ancestor)
                     --first;
-                while (last + 1 < m_columnNodes.size() && ancestorAt(*m_columnNodes[last + 1], groupLevel) == ancestor)
+                while (!m_olap && last + 1 < m_columnNodes.size() &&
+                       ancestorAt(*m_columnNodes[last + 1], groupLevel) == ancestor)
                     ++last;
                 if (column != (m_rowTotalsOnLeft ? first : last))
                     continue;
@@ -641,7 +673,7 @@ private:
                        label->getSize().height);
                 if (!hasBackground(*cell))
                     giveColour(*cell, group->getBackgroundColour());
-            } else if (node.getLevel() == heading) {
+            } else if (!m_olap && node.getLevel() == heading) {
                 // A total column shows its total label in the heading row of its own level.
                 const RDGridGroup* totalGroup = columnGroupAt(node.getLevel());
                 const RDReportObject* total = totalGroup ? totalGroup->getTotalLabel() : nullptr;
@@ -712,6 +744,45 @@ private:
         return ExportBuildResult::ok;
     }
 
+    // The dimensions of an OLAP grid
+
+    /// For each distinct dimension of each axis, the number of levels that it shows: its level range, which opening
+    /// the viewpoint took from the cube, else the number of its groups.
+    ExportBuildResult countDimensionLevels()
+    {
+        const auto& definition = static_cast<const RDOlapGridObject&>(m_grid).olapDefinition();
+        const auto count = [&](bool rows, std::uint16_t& dimensions, std::uint16_t*& levels) {
+            const std::size_t runs = rows ? definition.getRowDimensionCount() : definition.getColumnDimensionCount();
+            const OlapSharedParts<RDOlapLevelRange> ranges =
+                rows ? definition.listRowLevelRanges() : definition.listColumnLevelRanges();
+            dimensions = static_cast<std::uint16_t>(std::min<std::size_t>(runs, UINT16_MAX));
+            if (dimensions == 0)
+                return true;
+            levels = exportHeap::makeArray<std::uint16_t>(dimensions);
+            if (!levels)
+                return false;
+            for (std::size_t run = 0; run < dimensions; ++run) {
+                const RDOlapLevelRange* range = run < ranges.parts.size() ? ranges.parts[run] : nullptr;
+                const std::size_t groups =
+                    rows ? definition.getRowCountOfRowDimension(run) : definition.getColumnCountOfColumnDimension(run);
+                const bool set = range && range->lowestLevel() != RDOlapLevelRange::unset &&
+                                 range->highestLevel() >= range->lowestLevel();
+                levels[run] = static_cast<std::uint16_t>(set ? range->highestLevel() - range->lowestLevel() + 1
+                                                             : static_cast<std::int64_t>(groups));
+            }
+            return true;
+        };
+        // The table is packed: its fields are filled from values of their own.
+        std::uint16_t dimensions[2] = {};
+        std::uint16_t* levels[2] = {};
+        const bool counted = count(true, dimensions[0], levels[0]) && count(false, dimensions[1], levels[1]);
+        m_table.rowDimensionCount = dimensions[0];
+        m_table.rowDimensionLevels = levels[0];
+        m_table.columnDimensionCount = dimensions[1];
+        m_table.columnDimensionLevels = levels[1];
+        return counted ? ExportBuildResult::ok : ExportBuildResult::memoryFull;
+    }
+
     // Empty columns
 
     void markEmptyColumns()
@@ -762,6 +833,9 @@ private:
     bool m_suppressEmptyRows = false;
     bool m_suppressEmptyColumns = false;
     bool m_layoutCurrent = false;
+    /// An OLAP grid's headings: level 0 is its first group, and there are no totals of the grid's own.
+    bool m_olap;
+    std::uint16_t m_firstGroupLevel;
 };
 
 template <class Value>
@@ -816,7 +890,8 @@ ExportBuildResult makeGridTableRecord(GridTableRecordData** table, const GridObj
         return ExportBuildResult::badArgument;
     *table = nullptr;
     const ExportGridKind* kind = findExportGridKind(grid);
-    if (kind && !kind->tableAtRecord)
+    // An OLAP grid's value grid comes from the cube: without it, the cube could not be read.
+    if (grid.isOlapGrid && !source.values)
         return ExportBuildResult::gridUnavailable;
     if (!kind || !kind->hooks || !source.values)
         return ExportBuildResult::badArgument;
@@ -840,6 +915,8 @@ void freeGridTableRecord(GridTableRecord* record)
         return;
     auto* table = static_cast<GridTableRecordData*>(record);
     freeArray(table->rows, table->rowCount, freeRow);
+    exportHeap::destroyArray(table->rowDimensionLevels);
+    exportHeap::destroyArray(table->columnDimensionLevels);
     exportHeap::destroy(table);
 }
 

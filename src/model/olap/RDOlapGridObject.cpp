@@ -6,6 +6,7 @@
 #include "model/objects/ObjectKinds.h"
 #include "model/olap/RDOlapGridStyle.h"
 #include "formats/object/RDReportObjectFormat.h"
+#include "pages/grid/PFFormattedOlapGridObject.h"
 
 #include <algorithm>
 
@@ -110,6 +111,12 @@ Status RDOlapGridObject::pivot()
 Status RDOlapGridObject::openViewpoint()
 {
     return openOlapGridViewpoint(*this);
+}
+
+Status RDOlapGridObject::createFormattedObject(std::unique_ptr<PFFormattedReportObject>& formatted, DSRecordWindow&)
+{
+    formatted = std::make_unique<PFFormattedOlapGridObject>(*this, nullptr);
+    return Status::ok;
 }
 
 } // namespace zentyr

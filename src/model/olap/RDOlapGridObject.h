@@ -7,8 +7,8 @@
 //
 // Record 353 holds the grid's record, its shared selections and level ranges by index and its engine chain; the
 // groups, cells, slices and field entries follow, then record 354 (OlapGridStorage.h has the layout). The section
-// heading above or beside the grid and the page's formatted grid are not built yet: a file that holds a heading is
-// refused rather than opened without it.
+// heading above or beside the grid is not built yet: a file that holds a heading is refused rather than opened without
+// it. On a page the grid is a PFFormattedOlapGridObject.
 #pragma once
 
 #include "model/ObjectRoles.h"
@@ -44,6 +44,8 @@ public:
     /// The page reads an OLAP grid's cells in blocks, from the engine.
     bool laysOutCellsOnPage() const override { return false; }
     bool usesFieldLinks() const override { return olapDefinition().usesFieldLinks(); }
+    /// A PFFormattedOlapGridObject.
+    Status createFormattedObject(std::unique_ptr<PFFormattedReportObject>& formatted, DSRecordWindow& window) override;
 
     /// The distinct member selection of the column groups at `index`, counted from 0.
     RDOlapDimensionSelection* getDistinctDimension(std::size_t index) const

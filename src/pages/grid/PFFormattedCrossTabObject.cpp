@@ -60,16 +60,7 @@ Status PFFormattedCrossTabObject::getValueGrid(DSRecordWindow* window, RefPtr<DS
 
 Status PFFormattedCrossTabObject::findSavedInstance(DSRecordWindow* window)
 {
-    m_savedInstance = nullptr;
-    // A window that reads no data source keeps no instances.
-    if (!window || !window->getDataSource())
-        return Status::ok;
-    DSObjectInstanceKey key;
-    RETURN_IF_ERROR(buildObjectInstanceKey(key, *window, const_cast<RDCrossTabObject&>(m_crossTab)));
-    auto* manager = key.getDataSource() ? dynamic_cast<DataSourceManager*>(key.getDataSource()->getManager()) : nullptr;
-    if (!manager)
-        return Status::ok;
-    return manager->getObjectInstanceManager()->findInstance(key, m_savedInstance);
+    return findKeptInstance(window, const_cast<RDCrossTabObject&>(m_crossTab), m_savedInstance);
 }
 
 std::unique_ptr<PFFormattedGridObject> PFFormattedCrossTabObject::makeContinuation() const

@@ -85,6 +85,9 @@ public:
     virtual bool sharesSingleGroupLabelColumn() const { return false; }
     /// Whether the grand total row's and column's fills show again over the strips that cross them.
     virtual bool fillsGrandTotalsOver() const { return false; }
+    /// Whether level 0 of the value grid's headings is the grand total, which shows no value label; else it is the
+    /// first group's.
+    virtual bool hasGrandTotalLevel() const { return true; }
 
     // The layout, for drawing, records and the kinds
 

@@ -104,7 +104,8 @@ Status PFGridHeadingBuilder::build(bool rows)
     // suppressed takes no column (the innermost shows its label whatever it asks).
     const auto showsValueLabel = [&](std::size_t level) {
         const RDGridGroup* group = groupAt(rows, level);
-        return level > 0 && group->getLabel() && (level == innermost || !m_grid.suppressesLabel(*group));
+        return (level > 0 || !m_grid.hasGrandTotalLevel()) && group->getLabel() &&
+               (level == innermost || !m_grid.suppressesLabel(*group));
     };
     std::vector<std::uint16_t> slots(levelCount, 0);
     for (std::size_t level = 0, next = 0; level < levelCount; ++level) {

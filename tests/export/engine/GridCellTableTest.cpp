@@ -100,21 +100,6 @@ protected:
             ASSERT_OK(crossTab->addSummarizedField({.field = &live.column(L"Orders.Cents"), .operation = operation}));
     }
 
-    /// The grid record of the cross-tab in the export model that the module was given.
-    static const GridObjectRecord* gridRecordOf(const RecordExport& run)
-    {
-        for (std::uint16_t pair = 0; pair < run.report->areaPairCount; ++pair) {
-            const AreaPairRecord* area = run.report->areaPairs[pair];
-            for (std::uint16_t section = 0; section < area->sectionCount; ++section)
-                for (std::uint16_t object = 0; object < area->sections[section]->objectCount; ++object) {
-                    const ObjectRecord* record = area->sections[section]->objects[object];
-                    if (record->objectKind == static_cast<std::uint16_t>(ExportObjectKind::grid))
-                        return static_cast<const GridObjectRecord*>(record->kindRecord);
-                }
-        }
-        return nullptr;
-    }
-
     /// Stops the export after its first record, where the module would ask for the table.
     void start(TestReport& live)
     {

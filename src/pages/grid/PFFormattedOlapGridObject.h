@@ -1,0 +1,52 @@
+// The formatted grid of an OLAP grid: its run-time grid is that of the grid's instance at the current record, whose
+// headings the OLAP grid manager reads from the cube, and the cells of the rows that the page can show, from the row
+// that the page starts with; its value cells show the cube's values through the grid's summary field. The cube gives
+// what the grid shows: no row or column is left out, and heading cells without a member are not framed.
+//
+// RDOlapGridObject::createFormattedObject makes it; the section formatter formats, draws and writes it.
+//
+//     auto formatted = std::make_unique<PFFormattedOlapGridObject>(grid, section);
+//     RETURN_IF_ERROR(formatted->format(request, dropped));
+#pragma once
+
+#include "pages/grid/PFFormattedGridObject.h"
+
+namespace zentyr {
+
+class RDOlapGridObject;
+
+class PFFormattedOlapGridObject final : public PFFormattedGridObject
+{
+    DECLARE_CLASS(PFFormattedOlapGridObject, PFFormattedGridObject)
+
+public:
+    PFFormattedOlapGridObject(const RDOlapGridObject& grid, PFFormattedSection* section);
+
+    const RDOlapGridObject& getOlapGrid() const { return m_olapGrid; }
+    /// The cube totals what the grid shows: its headings' level 0 is its first group's.
+    bool hasGrandTotalLevel() const override { return false; }
+    /// As every grid, timed as the report's formatting of OLAP grids; a grid that goes on from the previous page
+    /// counts no run of its own.
+    Status format(const PFFormatRequest& request, bool& dropped) override;
+    /// The kept instance of the grid at the record that the piece was formatted at: it holds the grid shown.
+    DSObjectInstance* getSavedInstanceData() const override { return m_savedInstance; }
+
+protected:
+    Status getValueGrid(DSRecordWindow* window, RefPtr<DSValueGrid>& grid) override;
+    Status findSavedInstance(DSRecordWindow* window) override;
+    std::unique_ptr<PFFormattedGridObject> makeContinuation() const override;
+    std::unique_ptr<PFGridValueCell> createValueCell(std::uint32_t gridRow, std::uint32_t gridColumn) const override;
+    bool framesEmptyHeadings() const override { return false; }
+
+private:
+    /// The rows of the value grid that can stand on the page that the request formats, from the row that the page
+    /// starts with: the room's height over the lowest row, and one more that the page cuts.
+    std::pair<std::uint32_t, std::uint32_t> rowsOfThePage(const PFFormatRequest& request) const;
+
+    const RDOlapGridObject& m_olapGrid;
+    /// While the first piece is formatted, its request: the page whose rows are read from the cube.
+    const PFFormatRequest* m_request = nullptr;
+    DSObjectInstance* m_savedInstance = nullptr;
+};
+
+} // namespace zentyr

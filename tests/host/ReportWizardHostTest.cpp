@@ -152,5 +152,28 @@ TEST_F(ReportWizardHost, ACrossTabReportPrintsTheDatabasesFigures)
     EXPECT_EQ(reopened, printed);
 }
 
+TEST_F(ReportWizardHost, TheMailLabelExpertMakesALabelReportOfTheDatabasesFigures)
+{
+    ASSERT_EQ(addFileTable(host.report(), data.path(), L"orders"), S_OK) << takeHostError();
+    DialogDriver wizard;
+    wizard.then([](HWND sheet) { next(sheet); });
+    wizard.then([](HWND sheet) {
+        add(sheet, fieldsPageAvailableTree, L"customer", fieldsPageAddButton);
+        add(sheet, fieldsPageAvailableTree, L"amount", fieldsPageAddButton);
+        next(sheet);
+    });
+    wizard.then([](HWND sheet) { DialogDriver::click(sheet, ui::wizardFinishButtonId); });
+    ASSERT_EQ(runWizard(2, wizard), S_OK) << takeHostError();
+    EXPECT_EQ(wizard.stepsRun(), 3u);
+    ZTReportKind kind{};
+    ASSERT_EQ(host.report().get_Kind(&kind), S_OK);
+    EXPECT_EQ(kind, ztLabelReport);
+
+    const auto [printed, reopened] = printedAndReopened(L"labels");
+    // One label an order: its customer and its amount.
+    EXPECT_EQ(printed, data.numbers("SELECT amount FROM orders ORDER BY amount"));
+    EXPECT_EQ(reopened, printed);
+}
+
 } // namespace
 } // namespace zentyr::test

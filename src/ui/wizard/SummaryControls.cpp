@@ -167,4 +167,35 @@ bool readSummaryParameter(HWND page, SummaryWizardInfo& summary)
     return true;
 }
 
+bool takeSecondFieldChoice(HWND page, SummaryWizardInfo& summary, RDFieldManager* manager, const FieldList& entries,
+                           int entry, int& lastEntry)
+{
+    entry = chooseSecondFieldEntry(GetDlgItem(page, summariesSecondFieldCombo), entries, entry, lastEntry);
+    if (entry < 0)
+        return false;
+    lastEntry = entry;
+    RDFieldDefinition* field = nullptr;
+    if (!manager || failed(getFieldDefinition(*manager, entries[static_cast<std::size_t>(entry)], field)))
+        return false;
+    summary.setSecondField(field);
+    return true;
+}
+
+bool takeSummaryComboChoice(HWND page, WPARAM command, const std::function<void(SummaryOperation)>& setOperation,
+                            const std::function<void(int)>& setSecondField)
+{
+    if (HIWORD(command) != CBN_SELCHANGE)
+        return false;
+    if (LOWORD(command) == summariesOperationCombo) {
+        if (SummaryOperation operation{}; chosenSummaryOperation(page, operation))
+            setOperation(operation);
+        return true;
+    }
+    if (LOWORD(command) == summariesSecondFieldCombo) {
+        setSecondField(chosenSecondFieldEntry(page));
+        return true;
+    }
+    return false;
+}
+
 } // namespace zentyr::ui

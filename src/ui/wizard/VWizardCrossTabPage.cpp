@@ -484,17 +484,9 @@ void VWizardCrossTabPage::setSecondField(int entry)
     SummaryWizardInfo* summary = currentSummary();
     if (!summary)
         return;
-    entry = chooseSecondFieldEntry(GetDlgItem(handle(), crossTabSecondFieldCombo), m_secondFields, entry,
-                                   m_lastSecondEntry);
-    if (entry < 0)
-        return;
-    m_lastSecondEntry = entry;
-    RDFieldDefinition* field = nullptr;
-    RDFieldManager* manager = sheet()->document()->getFieldManager();
-    if (!manager || failed(getFieldDefinition(*manager, m_secondFields[static_cast<std::size_t>(entry)], field)))
-        return;
-    summary->setSecondField(field);
-    refillSummaryTree(selectedSummary());
+    if (takeSecondFieldChoice(handle(), *summary, sheet()->document()->getFieldManager(), m_secondFields, entry,
+                              m_lastSecondEntry))
+        refillSummaryTree(selectedSummary());
 }
 
 void VWizardCrossTabPage::commitParameter()
@@ -569,14 +561,9 @@ bool VWizardCrossTabPage::handleMessage(UINT message, WPARAM wParam, LPARAM lPar
     if (message == WM_COMMAND) {
         const int from = LOWORD(wParam);
         const int notification = HIWORD(wParam);
-        if (from == crossTabOperationCombo && notification == CBN_SELCHANGE) {
-            if (SummaryOperation operation{}; chosenSummaryOperation(handle(), operation))
-                setOperation(operation);
-            result = 0;
-            return true;
-        }
-        if (from == crossTabSecondFieldCombo && notification == CBN_SELCHANGE) {
-            setSecondField(chosenSecondFieldEntry(handle()));
+        if (takeSummaryComboChoice(
+                handle(), wParam, [this](SummaryOperation operation) { setOperation(operation); },
+                [this](int entry) { setSecondField(entry); })) {
             result = 0;
             return true;
         }

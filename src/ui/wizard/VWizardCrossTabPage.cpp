@@ -317,20 +317,10 @@ std::wstring VWizardCrossTabPage::uniqueGroupName(const RDFieldDefinition& field
 void VWizardCrossTabPage::addGroups(int tree)
 {
     HTREEITEM item = m_available.getSelectedItem();
-    RDFieldDefinition* field = fieldOfAvailable(item);
-    if (!field)
+    if (!insertGroup(tree, fieldOfAvailable(item), -1))
         return;
-    Groups& groups = groupsOf(tree);
-    // Only a date, a time or a boolean may group a list twice, by different conditions.
-    const bool present =
-        std::any_of(groups.begin(), groups.end(), [field](const auto& group) { return fieldOf(*group) == field; });
-    if (present && !hasConditions(field))
-        return;
-    const std::wstring name = uniqueGroupName(*field);
-    groups.push_back(std::make_unique<VCrossTabGroupDescription>(RDGroupOptions(field), noDescriptionColour, name, 0));
     if (HTREEITEM next = TreeView_GetNextSibling(m_available.handle(), item))
         m_available.selectItem(next, true);
-    refillGroupTree(tree, static_cast<int>(groups.size()) - 1);
     updateButtons();
 }
 
@@ -340,12 +330,54 @@ void VWizardCrossTabPage::addSummary()
     RDFieldDefinition* field = fieldOfAvailable(item);
     if (!field)
         return;
-    commitParameter();
-    m_summaries.push_back(std::make_unique<SummaryWizardInfo>(field, defaultSummaryOperation(*field)));
+    insertSummary(field, -1);
     if (HTREEITEM next = TreeView_GetNextSibling(m_available.handle(), item))
         m_available.selectItem(next, true);
-    refillSummaryTree(static_cast<int>(m_summaries.size()) - 1);
     updateButtons();
+}
+
+bool VWizardCrossTabPage::mayGroup(int tree, const RDFieldDefinition* field)
+{
+    if (!field)
+        return false;
+    // Only a date, a time or a boolean may group a list twice, by different conditions.
+    const Groups& groups = groupsOf(tree);
+    const bool present =
+        std::any_of(groups.begin(), groups.end(), [field](const auto& group) { return fieldOf(*group) == field; });
+    return !present || hasConditions(field);
+}
+
+bool VWizardCrossTabPage::insertGroup(int tree, RDFieldDefinition* field, int at)
+{
+    if (!mayGroup(tree, field))
+        return false;
+    Groups& groups = groupsOf(tree);
+    const auto place = at < 0 || at > static_cast<int>(groups.size()) ? static_cast<int>(groups.size()) : at;
+    groups.insert(groups.begin() + place, std::make_unique<VCrossTabGroupDescription>(
+                                              RDGroupOptions(field), noDescriptionColour, uniqueGroupName(*field), 0));
+    refillGroupTree(tree, place);
+    return true;
+}
+
+void VWizardCrossTabPage::insertSummary(RDFieldDefinition* field, int at)
+{
+    commitParameter();
+    const auto place = at < 0 || at > static_cast<int>(m_summaries.size()) ? static_cast<int>(m_summaries.size()) : at;
+    m_summaries.insert(m_summaries.begin() + place,
+                       std::make_unique<SummaryWizardInfo>(field, defaultSummaryOperation(*field)));
+    refillSummaryTree(place);
+}
+
+int VWizardCrossTabPage::entryOf(HWND tree, HTREEITEM item) const
+{
+    if (!item)
+        return -1;
+    if (GetDlgCtrlID(tree) != crossTabSummaryTree)
+        return depthOf(tree, item);
+    int index = 0;
+    for (HTREEITEM each = TreeView_GetRoot(tree); each && each != item; each = TreeView_GetNextSibling(tree, each))
+        ++index;
+    return index;
 }
 
 void VWizardCrossTabPage::removeSelected(int tree)
@@ -526,6 +558,103 @@ void VWizardCrossTabPage::updateButtons()
     if (sheet())
         PostMessageW(sheet()->handle(), PSM_SETWIZBUTTONS, 0,
                      m_summaries.empty() ? PSWIZB_BACK : PSWIZB_BACK | PSWIZB_NEXT);
+}
+
+// Drags between the fields and the three lists
+
+bool VWizardCrossTabPage::canStartDrag(HWND tree, HTREEITEM item) const
+{
+    if (tree == m_available.handle())
+        return canAddSelection(tree);
+    return item && isDropTree(tree);
+}
+
+bool VWizardCrossTabPage::isDropTree(HWND tree) const
+{
+    if (!tree || GetParent(tree) != handle())
+        return false;
+    const int id = GetDlgCtrlID(tree);
+    return id == crossTabRowsTree || id == crossTabColumnsTree || id == crossTabSummaryTree;
+}
+
+void VWizardCrossTabPage::clearDropMarks()
+{
+    for (const int tree : {crossTabRowsTree, crossTabColumnsTree, crossTabSummaryTree}) {
+        HWND control = GetDlgItem(handle(), tree);
+        TreeView_SetInsertMark(control, nullptr, FALSE);
+        TreeView_SelectDropTarget(control, nullptr);
+    }
+}
+
+void VWizardCrossTabPage::showDragCursor(HWND source, HWND under)
+{
+    HCURSOR cursor = LoadCursorW(nullptr, IDC_ARROW);
+    if (source == m_available.handle() && isDropTree(under))
+        cursor = dropCursor();
+    else if (source != m_available.handle() && under == m_available.handle())
+        cursor = LoadCursorW(nullptr, IDC_NO);
+    SetCursor(cursor);
+}
+
+void VWizardCrossTabPage::dropOnto(HWND source, HTREEITEM item, HWND under, POINT screen)
+{
+    const int onto = isDropTree(under) ? GetDlgCtrlID(under) : 0;
+    const bool ontoSummaries = onto == crossTabSummaryTree;
+    const bool ontoGroups = onto != 0 && !ontoSummaries;
+    const int at = onto ? entryOf(under, hitTestTree(under, screen)) : -1;
+    if (source == m_available.handle()) {
+        RDFieldDefinition* field = fieldOfAvailable(item);
+        if (field && ontoGroups)
+            insertGroup(onto, field, at);
+        else if (field && ontoSummaries)
+            insertSummary(field, at);
+        updateButtons();
+        return;
+    }
+    const int from = GetDlgCtrlID(source);
+    const int index = entryOf(source, item);
+    // An entry taken out of its list goes to the place that the target had there.
+    const auto moveWithin = [&](auto& list) {
+        if (index == at)
+            return index;
+        auto entry = std::move(list[static_cast<std::size_t>(index)]);
+        list.erase(list.begin() + index);
+        const int place = at < 0 || at > static_cast<int>(list.size()) ? static_cast<int>(list.size()) : at;
+        list.insert(list.begin() + place, std::move(entry));
+        return place;
+    };
+    if (from == crossTabSummaryTree) {
+        if (index < 0 || index >= static_cast<int>(m_summaries.size()))
+            return;
+        commitParameter();
+        if (ontoSummaries) {
+            refillSummaryTree(moveWithin(m_summaries));
+        } else if (!ontoGroups || insertGroup(onto, m_summaries[static_cast<std::size_t>(index)]->getField(), at)) {
+            m_summaries.erase(m_summaries.begin() + index);
+            refillSummaryTree(std::min(index, static_cast<int>(m_summaries.size()) - 1));
+        }
+    } else {
+        Groups& groups = groupsOf(from);
+        if (index < 0 || index >= static_cast<int>(groups.size()))
+            return;
+        RDFieldDefinition* field = fieldOf(*groups[static_cast<std::size_t>(index)]);
+        if (onto == from) {
+            refillGroupTree(from, moveWithin(groups));
+        } else if (!ontoGroups || mayGroup(onto, field)) {
+            auto group = std::move(groups[static_cast<std::size_t>(index)]);
+            groups.erase(groups.begin() + index);
+            refillGroupTree(from, index);
+            if (ontoGroups) {
+                Groups& other = groupsOf(onto);
+                const int place = at < 0 || at > static_cast<int>(other.size()) ? static_cast<int>(other.size()) : at;
+                other.insert(other.begin() + place, std::move(group));
+                refillGroupTree(onto, place);
+            } else if (ontoSummaries && field) {
+                insertSummary(field, at);
+            }
+        }
+    }
+    updateButtons();
 }
 
 bool VWizardCrossTabPage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)

@@ -41,6 +41,13 @@ protected:
     LRESULT previousPage() override;
     void storeChoices() override;
     bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    // A drag from the fields adds a group or a summary where it is dropped; a group or a summary dragged within its
+    // tree moves, onto another list becomes one of its entries, and dropped anywhere else goes.
+    bool canStartDrag(HWND tree, HTREEITEM item) const override;
+    bool isDropTree(HWND tree) const override;
+    void clearDropMarks() override;
+    void showDragCursor(HWND source, HWND under) override;
+    void dropOnto(HWND source, HTREEITEM item, HWND under, POINT screen) override;
 
 private:
     using Groups = std::vector<std::unique_ptr<VCrossTabGroupDescription>>;
@@ -54,6 +61,13 @@ private:
 
     void addGroups(int tree);
     void addSummary();
+    /// Whether the list may group by the field: once, or a date, a time or a boolean again with another condition.
+    bool mayGroup(int tree, const RDFieldDefinition* field);
+    /// A group of the field in the list at the place (-1 the end); false when the list may not have it.
+    bool insertGroup(int tree, RDFieldDefinition* field, int at);
+    void insertSummary(RDFieldDefinition* field, int at);
+    /// The entry that an item of a result tree stands for: its depth in a group tree, its place in the summaries.
+    int entryOf(HWND tree, HTREEITEM item) const;
     void removeSelected(int tree);
     void moveSelected(int tree, int by);
     /// A name for a new group of the field that no row or column group has.

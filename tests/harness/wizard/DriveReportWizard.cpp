@@ -40,26 +40,28 @@ HWND shownDialog(const wchar_t* caption)
     return dialog && IsWindowVisible(dialog) ? dialog : nullptr;
 }
 
+struct SheetSearch
+{
+    DWORD process;
+    HWND found;
+};
+
+BOOL CALLBACK lookAtWindow(HWND window, LPARAM argument)
+{
+    auto& search = *reinterpret_cast<SheetSearch*>(argument);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search.process || !IsWindowVisible(window) || !SendMessageW(window, PSM_GETCURRENTPAGEHWND, 0, 0))
+        return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
 /// A shown property sheet of the process: the wizard.
 HWND shownSheet(DWORD process)
 {
-    struct Search
-    {
-        DWORD process;
-        HWND found;
-    } search{process, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM argument) -> BOOL {
-            auto& wanted = *reinterpret_cast<Search*>(argument);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner != wanted.process || !IsWindowVisible(window) ||
-                !SendMessageW(window, PSM_GETCURRENTPAGEHWND, 0, 0))
-                return TRUE;
-            wanted.found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    SheetSearch search{process, nullptr};
+    EnumWindows(lookAtWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

@@ -167,6 +167,19 @@ bool readSummaryParameter(HWND page, SummaryWizardInfo& summary)
     return true;
 }
 
+void dropRepeatedSummaries(std::vector<std::unique_ptr<SummaryWizardInfo>>& summaries)
+{
+    for (std::size_t at = 1; at < summaries.size();) {
+        const std::wstring text = summaries[at]->getDisplayText();
+        const bool repeated = std::any_of(summaries.begin(), summaries.begin() + static_cast<std::ptrdiff_t>(at),
+                                          [&](const auto& earlier) { return earlier->getDisplayText() == text; });
+        if (repeated)
+            summaries.erase(summaries.begin() + static_cast<std::ptrdiff_t>(at));
+        else
+            ++at;
+    }
+}
+
 bool takeSecondFieldChoice(HWND page, SummaryWizardInfo& summary, RDFieldManager* manager, const FieldList& entries,
                            int entry, int& lastEntry)
 {

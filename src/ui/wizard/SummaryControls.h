@@ -9,6 +9,8 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace zentyr {
 class RDFieldManager;
@@ -38,6 +40,9 @@ bool chosenSummaryOperation(HWND page, SummaryOperation& operation);
 int chosenSecondFieldEntry(HWND page);
 /// The summary takes the N or P of the page's edit, within its limits; false for an operation that takes none.
 bool readSummaryParameter(HWND page, SummaryWizardInfo& summary);
+
+/// Takes out each summary whose text an earlier one has.
+void dropRepeatedSummaries(std::vector<std::unique_ptr<SummaryWizardInfo>>& summaries);
 
 /// The summary takes the second field of the entry that choosing `entry` in the page's second field combo comes to,
 /// which becomes `lastEntry`; false when there is none, or the field cannot be had.

@@ -47,15 +47,7 @@ std::pair<unsigned, unsigned> conditionTexts(ValueType type)
     }
 }
 
-bool hasConditions(const RDFieldDefinition* field)
-{
-    return field && conditionTexts(field->getValueType()).second > 0;
-}
-
-RDFieldDefinition* fieldOf(const VCrossTabGroupDescription& group)
-{
-    return group.groupOptions.getConditionField();
-}
+using Lists = CrossTabLists;
 
 std::wstring fieldName(const RDFieldDefinition* field)
 {
@@ -158,20 +150,7 @@ bool VWizardCrossTabPage::onSetActive()
 {
     const bool shown = VWizardChoicePage::onSetActive();
     refillAvailableTree();
-    clearLists();
-    const VCrossTabDescription& crossTab = choices().crossTab;
-    const auto copyGroups = [](const VCrossTabDescription::Groups& from, Groups& to) {
-        for (const auto& group : from)
-            to.push_back(std::make_unique<VCrossTabGroupDescription>(group->groupOptions, group->colour, group->alias,
-                                                                     group->groupValue));
-    };
-    copyGroups(crossTab.rowGroups(), m_rows);
-    copyGroups(crossTab.columnGroups(), m_columns);
-    for (const auto& each : crossTab.summarizedFields()) {
-        const SummarizedFieldValues values = each->values();
-        m_summaries.push_back(
-            std::make_unique<SummaryWizardInfo>(values.field, values.operation, values.secondField, values.parameter));
-    }
+    m_lists.load(choices().crossTab);
     m_loaded = true;
     refillGroupTree(crossTabRowsTree, 0);
     refillGroupTree(crossTabColumnsTree, 0);
@@ -200,9 +179,7 @@ bool VWizardCrossTabPage::onKillActive()
 
 void VWizardCrossTabPage::clearLists()
 {
-    m_rows.clear();
-    m_columns.clear();
-    m_summaries.clear();
+    m_lists.clear();
     m_loaded = false;
 }
 
@@ -211,46 +188,7 @@ void VWizardCrossTabPage::storeChoices()
     if (!m_loaded)
         return;
     commitParameter();
-    const auto dropRepeatedGroups = [](Groups& groups) {
-        for (std::size_t at = 1; at < groups.size();) {
-            const VCrossTabGroupDescription& later = *groups[at];
-            const bool repeated =
-                std::any_of(groups.begin(), groups.begin() + static_cast<std::ptrdiff_t>(at), [&](const auto& earlier) {
-                    return fieldOf(*earlier) == fieldOf(later) &&
-                           earlier->groupOptions.getGroupCondition() == later.groupOptions.getGroupCondition();
-                });
-            if (repeated)
-                groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(at));
-            else
-                ++at;
-        }
-    };
-    dropRepeatedGroups(m_rows);
-    dropRepeatedGroups(m_columns);
-    for (std::size_t at = 1; at < m_summaries.size();) {
-        const std::wstring text = m_summaries[at]->getDisplayText();
-        const bool repeated = std::any_of(m_summaries.begin(), m_summaries.begin() + static_cast<std::ptrdiff_t>(at),
-                                          [&](const auto& earlier) { return earlier->getDisplayText() == text; });
-        if (repeated)
-            m_summaries.erase(m_summaries.begin() + static_cast<std::ptrdiff_t>(at));
-        else
-            ++at;
-    }
-    VCrossTabDescription& crossTab = choices().crossTab;
-    const auto writeGroups = [&crossTab](const Groups& from, VCrossTabDescription::Groups& to) {
-        to.clear();
-        for (const auto& group : from)
-            ignoreStatus(crossTab.appendGroupDescription(group->groupOptions, group->colour, group->alias,
-                                                         group->groupValue, to));
-    };
-    writeGroups(m_columns, crossTab.columnGroups());
-    writeGroups(m_rows, crossTab.rowGroups());
-    crossTab.summarizedFields().clear();
-    for (const auto& summary : m_summaries)
-        ignoreStatus(crossTab.addSummarizedField({.field = summary->getField(),
-                                                  .operation = summary->operation,
-                                                  .parameter = summary->parameter,
-                                                  .secondField = summary->getSecondField()}));
+    m_lists.store(choices().crossTab);
     if (handle() && IsWindow(handle()))
         refillSummaryTree(selectedSummary());
 }
@@ -296,22 +234,9 @@ int VWizardCrossTabPage::selectedSummary() const
 SummaryWizardInfo* VWizardCrossTabPage::currentSummary() const
 {
     const int at = selectedSummary();
-    return at >= 0 && at < static_cast<int>(m_summaries.size()) ? m_summaries[static_cast<std::size_t>(at)].get()
-                                                                : nullptr;
-}
-
-std::wstring VWizardCrossTabPage::uniqueGroupName(const RDFieldDefinition& field) const
-{
-    const std::wstring base = field.getName();
-    const auto taken = [this](const std::wstring& name) {
-        const auto named = [&name](const auto& group) { return group->alias == name; };
-        return std::any_of(m_rows.begin(), m_rows.end(), named) ||
-               std::any_of(m_columns.begin(), m_columns.end(), named);
-    };
-    std::wstring name = base;
-    for (int counter = 1; taken(name); ++counter)
-        name = base + std::to_wstring(counter);
-    return name;
+    return at >= 0 && at < static_cast<int>(m_lists.summaries().size())
+               ? m_lists.summaries()[static_cast<std::size_t>(at)].get()
+               : nullptr;
 }
 
 void VWizardCrossTabPage::addGroups(int tree)
@@ -336,25 +261,11 @@ void VWizardCrossTabPage::addSummary()
     updateButtons();
 }
 
-bool VWizardCrossTabPage::mayGroup(int tree, const RDFieldDefinition* field)
-{
-    if (!field)
-        return false;
-    // Only a date, a time or a boolean may group a list twice, by different conditions.
-    const Groups& groups = groupsOf(tree);
-    const bool present =
-        std::any_of(groups.begin(), groups.end(), [field](const auto& group) { return fieldOf(*group) == field; });
-    return !present || hasConditions(field);
-}
-
 bool VWizardCrossTabPage::insertGroup(int tree, RDFieldDefinition* field, int at)
 {
-    if (!mayGroup(tree, field))
+    const int place = m_lists.insertGroup(groupsOf(tree), field, at);
+    if (place < 0)
         return false;
-    Groups& groups = groupsOf(tree);
-    const auto place = at < 0 || at > static_cast<int>(groups.size()) ? static_cast<int>(groups.size()) : at;
-    groups.insert(groups.begin() + place, std::make_unique<VCrossTabGroupDescription>(
-                                              RDGroupOptions(field), noDescriptionColour, uniqueGroupName(*field), 0));
     refillGroupTree(tree, place);
     return true;
 }
@@ -362,10 +273,7 @@ bool VWizardCrossTabPage::insertGroup(int tree, RDFieldDefinition* field, int at
 void VWizardCrossTabPage::insertSummary(RDFieldDefinition* field, int at)
 {
     commitParameter();
-    const auto place = at < 0 || at > static_cast<int>(m_summaries.size()) ? static_cast<int>(m_summaries.size()) : at;
-    m_summaries.insert(m_summaries.begin() + place,
-                       std::make_unique<SummaryWizardInfo>(field, defaultSummaryOperation(*field)));
-    refillSummaryTree(place);
+    refillSummaryTree(m_lists.insertSummary(*field, at));
 }
 
 int VWizardCrossTabPage::entryOf(HWND tree, HTREEITEM item) const
@@ -386,8 +294,8 @@ void VWizardCrossTabPage::removeSelected(int tree)
         const int at = selectedSummary();
         if (at < 0)
             return;
-        m_summaries.erase(m_summaries.begin() + at);
-        refillSummaryTree(std::min(at, static_cast<int>(m_summaries.size()) - 1));
+        m_lists.summaries().erase(m_lists.summaries().begin() + at);
+        refillSummaryTree(std::min(at, static_cast<int>(m_lists.summaries().size()) - 1));
     } else {
         const int at = selectedGroup(tree);
         Groups& groups = groupsOf(tree);
@@ -410,7 +318,7 @@ void VWizardCrossTabPage::moveSelected(int tree, int by)
     };
     if (tree == crossTabSummaryTree) {
         commitParameter();
-        if (const int to = move(m_summaries, selectedSummary()); to >= 0)
+        if (const int to = move(m_lists.summaries(), selectedSummary()); to >= 0)
             refillSummaryTree(to);
     } else if (const int to = move(groupsOf(tree), selectedGroup(tree)); to >= 0) {
         refillGroupTree(tree, to);
@@ -426,7 +334,7 @@ void VWizardCrossTabPage::refillGroupTree(int tree, int selected)
     HTREEITEM parent = TVI_ROOT;
     std::vector<HTREEITEM> items;
     for (const auto& group : groupsOf(tree)) {
-        parent = insertItem(control, parent, fieldName(fieldOf(*group)));
+        parent = insertItem(control, parent, fieldName(Lists::fieldOf(*group)));
         items.push_back(parent);
     }
     m_expanding = true;
@@ -446,7 +354,7 @@ void VWizardCrossTabPage::refillSummaryTree(int selected)
     m_filling = true;
     TreeView_DeleteAllItems(tree);
     std::vector<HTREEITEM> items;
-    for (const auto& summary : m_summaries)
+    for (const auto& summary : m_lists.summaries())
         items.push_back(insertItem(tree, TVI_ROOT, summary->getDisplayText()));
     if (selected >= 0 && selected < static_cast<int>(items.size()))
         TreeView_SelectItem(tree, items[static_cast<std::size_t>(selected)]);
@@ -465,7 +373,7 @@ void VWizardCrossTabPage::showCondition(int tree)
     const Groups& groups = groupsOf(tree);
     const VCrossTabGroupDescription* group =
         at >= 0 && at < static_cast<int>(groups.size()) ? groups[static_cast<std::size_t>(at)].get() : nullptr;
-    const RDFieldDefinition* field = group ? fieldOf(*group) : nullptr;
+    const RDFieldDefinition* field = group ? Lists::fieldOf(*group) : nullptr;
     const auto [first, count] = field ? conditionTexts(field->getValueType()) : std::pair<unsigned, unsigned>{0, 0};
     for (unsigned text = first; text < first + count; ++text)
         SendMessageW(control, CB_ADDSTRING, 0,
@@ -484,7 +392,7 @@ void VWizardCrossTabPage::setCondition(int tree)
         return;
     VCrossTabGroupDescription& group = *groups[static_cast<std::size_t>(at)];
     const auto chosen = static_cast<int>(SendDlgItemMessageW(handle(), controlsOf(tree).condition, CB_GETCURSEL, 0, 0));
-    group.groupOptions.setGroupCondition(hasConditions(fieldOf(group)) ? std::max(chosen, 0) : 0);
+    group.groupOptions.setGroupCondition(Lists::takesConditions(Lists::fieldOf(group)) ? std::max(chosen, 0) : 0);
 }
 
 // The selected summary
@@ -557,7 +465,7 @@ void VWizardCrossTabPage::updateButtons()
     enable(page, crossTabSummaryDownButton, summary && TreeView_GetNextSibling(summaries, summary));
     if (sheet())
         PostMessageW(sheet()->handle(), PSM_SETWIZBUTTONS, 0,
-                     m_summaries.empty() ? PSWIZB_BACK : PSWIZB_BACK | PSWIZB_NEXT);
+                     m_lists.summaries().empty() ? PSWIZB_BACK : PSWIZB_BACK | PSWIZB_NEXT);
 }
 
 // Drags between the fields and the three lists
@@ -613,40 +521,32 @@ void VWizardCrossTabPage::dropOnto(HWND source, HTREEITEM item, HWND under, POIN
     }
     const int from = GetDlgCtrlID(source);
     const int index = entryOf(source, item);
-    // An entry taken out of its list goes to the place that the target had there.
-    const auto moveWithin = [&](auto& list) {
-        if (index == at)
-            return index;
-        auto entry = std::move(list[static_cast<std::size_t>(index)]);
-        list.erase(list.begin() + index);
-        const int place = at < 0 || at > static_cast<int>(list.size()) ? static_cast<int>(list.size()) : at;
-        list.insert(list.begin() + place, std::move(entry));
-        return place;
-    };
     if (from == crossTabSummaryTree) {
-        if (index < 0 || index >= static_cast<int>(m_summaries.size()))
+        Lists::Summaries& summaries = m_lists.summaries();
+        if (index < 0 || index >= static_cast<int>(summaries.size()))
             return;
         commitParameter();
         if (ontoSummaries) {
-            refillSummaryTree(moveWithin(m_summaries));
-        } else if (!ontoGroups || insertGroup(onto, m_summaries[static_cast<std::size_t>(index)]->getField(), at)) {
-            m_summaries.erase(m_summaries.begin() + index);
-            refillSummaryTree(std::min(index, static_cast<int>(m_summaries.size()) - 1));
+            refillSummaryTree(Lists::moveWithin(summaries, index, at));
+        } else if (!ontoGroups || insertGroup(onto, summaries[static_cast<std::size_t>(index)]->getField(), at)) {
+            summaries.erase(summaries.begin() + index);
+            refillSummaryTree(std::min(index, static_cast<int>(summaries.size()) - 1));
         }
     } else {
         Groups& groups = groupsOf(from);
         if (index < 0 || index >= static_cast<int>(groups.size()))
             return;
-        RDFieldDefinition* field = fieldOf(*groups[static_cast<std::size_t>(index)]);
+        RDFieldDefinition* field = Lists::fieldOf(*groups[static_cast<std::size_t>(index)]);
         if (onto == from) {
-            refillGroupTree(from, moveWithin(groups));
-        } else if (!ontoGroups || mayGroup(onto, field)) {
+            refillGroupTree(from, Lists::moveWithin(groups, index, at));
+        } else if (!ontoGroups || m_lists.mayGroup(groupsOf(onto), field)) {
+            // The group keeps its name and its condition in the other list.
             auto group = std::move(groups[static_cast<std::size_t>(index)]);
             groups.erase(groups.begin() + index);
             refillGroupTree(from, index);
             if (ontoGroups) {
                 Groups& other = groupsOf(onto);
-                const int place = at < 0 || at > static_cast<int>(other.size()) ? static_cast<int>(other.size()) : at;
+                const int place = Lists::placeIn(other.size(), at);
                 other.insert(other.begin() + place, std::move(group));
                 refillGroupTree(onto, place);
             } else if (ontoSummaries && field) {

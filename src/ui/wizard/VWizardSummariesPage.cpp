@@ -112,18 +112,8 @@ bool VWizardSummariesPage::onKillActive()
 
 void VWizardSummariesPage::dropRepeatedSummaries()
 {
-    for (auto& group : choices().groups) {
-        auto& summaries = group->summaries;
-        for (std::size_t at = 1; at < summaries.size();) {
-            const std::wstring text = summaries[at]->getDisplayText();
-            const bool repeated = std::any_of(summaries.begin(), summaries.begin() + static_cast<std::ptrdiff_t>(at),
-                                              [&](const auto& earlier) { return earlier->getDisplayText() == text; });
-            if (repeated)
-                summaries.erase(summaries.begin() + static_cast<std::ptrdiff_t>(at));
-            else
-                ++at;
-        }
-    }
+    for (auto& group : choices().groups)
+        ui::dropRepeatedSummaries(group->summaries);
 }
 
 void VWizardSummariesPage::storeChoices()

@@ -494,6 +494,21 @@ void VWizardCrossTabPage::clearDropMarks()
     }
 }
 
+void VWizardCrossTabPage::markDropPlace(HWND tree, POINT screen)
+{
+    // Over empty space the mark stands after the last entry: a group tree's innermost group.
+    HTREEITEM target = hitTestTree(tree, screen);
+    const bool after = !target;
+    if (!target) {
+        target = lastRootItem(tree);
+        if (HTREEITEM innermost = GetDlgCtrlID(tree) == crossTabSummaryTree ? nullptr : lastChildItem(tree, target))
+            target = innermost;
+    }
+    TreeView_SetInsertMark(tree, target, after);
+    if (target)
+        TreeView_EnsureVisible(tree, target);
+}
+
 void VWizardCrossTabPage::showDragCursor(HWND source, HWND under)
 {
     HCURSOR cursor = LoadCursorW(nullptr, IDC_ARROW);

@@ -47,6 +47,7 @@ protected:
     bool canStartDrag(HWND tree, HTREEITEM item) const override;
     bool isDropTree(HWND tree) const override;
     void clearDropMarks() override;
+    void markDropPlace(HWND tree, POINT screen) override;
     void showDragCursor(HWND source, HWND under) override;
     void dropOnto(HWND source, HTREEITEM item, HWND under, POINT screen) override;
 

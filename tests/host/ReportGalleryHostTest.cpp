@@ -40,6 +40,8 @@ public:
     }
 
     std::size_t galleriesShown() const { return m_galleriesShown; }
+    /// The file types that the first file dialog offered.
+    const std::vector<std::wstring>& fileTypes() const { return m_fileTypes; }
     /// The caption and the text of the message box that followed the last file, if any.
     const std::pair<std::wstring, std::wstring>& message() const { return m_message; }
 
@@ -60,6 +62,9 @@ private:
     {
         auto& files = m_drivers.emplace_back();
         files.then([this](HWND frame) {
+            constexpr int fileTypesCombo = 1136;
+            if (m_fileTypes.empty())
+                m_fileTypes = DialogDriver::entries(frame, fileTypesCombo);
             if (m_answers.empty())
                 return DialogDriver::click(frame, IDCANCEL);
             const std::wstring answer = m_answers.front();
@@ -86,6 +91,7 @@ private:
     std::deque<std::wstring> m_answers;
     std::deque<DialogDriver> m_drivers;
     std::size_t m_galleriesShown = 0;
+    std::vector<std::wstring> m_fileTypes;
     std::pair<std::wstring, std::wstring> m_message;
 };
 
@@ -146,6 +152,7 @@ TEST_F(ReportGalleryHost, AnExistingReportOpensObjectForObjectAndACancelledChoic
     EXPECT_EQ(cancelled, 0) << "a report was opened";
     EXPECT_EQ(choices.message().second, L"");
     EXPECT_EQ(choices.galleriesShown(), 2u) << "the cancelled file dialog gave the gallery back";
+    EXPECT_EQ(choices.fileTypes(), (std::vector<std::wstring>{L"Zentyr Reports (*.rpt)", L"MS Data Report (*.dsr)"}));
     EXPECT_EQ(plainRecordStreams(savedCopyOf(*opened.designer)), expected);
     EXPECT_THAT(printedWords(*opened.report, folder.file(L"opened.pdf")), testing::Contains("region"));
 }

@@ -441,6 +441,9 @@ public:
     Status reopenOlapGridsOfCube(const RDOlapCubeInfo& cube);
     Status remapDatabaseFields(bool verifyLinksFirst);
     void refreshAfterDatabaseChange();
+    /// After the report wizard built the report and its database fields were mapped: the summaries and formatting
+    /// formulas that the building left without a use go.
+    void cleanUpAfterBuild();
 
     bool supportsSqlExpressions() const;
     std::size_t getTableCount() const;

@@ -186,8 +186,8 @@ TEST_F(DesignerAnswers, AReportExpertWithoutDesignersAsksTheListeningDesignersAn
     HostDesignContext::current().clear();
 }
 
-// The host tells a report that starts blank by the flag; a gallery that is not installed, and the paths that its other
-// choices open, are refused as not built, after the host's context is kept and the report has its default layout.
+// The host tells a report that starts blank by the flag; a gallery that is not installed, and a wizard that is not, are
+// refused as not built, after the host's context is kept and the report has its default layout.
 TEST_F(DesignerAnswers, TheReportExpertFlagsABlankStartAndRefusesWhatIsNotBuilt)
 {
     struct Row
@@ -202,7 +202,6 @@ TEST_F(DesignerAnswers, TheReportExpertFlagsABlankStartAndRefusesWhatIsNotBuilt)
         {false, std::nullopt, E_NOTIMPL, 0, "the report gallery"},
         {true, std::nullopt, S_OK, 1, nullptr},
         {true, GalleryChoice::blankReport, S_OK, 1, nullptr},
-        {true, GalleryChoice::existingReport, E_NOTIMPL, 0, "an existing report"},
         {true, GalleryChoice::mailLabelExpert, E_NOTIMPL, 0, "the report creation wizard"},
     };
     for (const Row& row : rows) {

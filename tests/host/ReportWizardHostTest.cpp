@@ -42,6 +42,17 @@ void add(HWND sheet, int tree, const wchar_t* field, int button)
     press(page, button);
 }
 
+/// Past the data page with the report's table, and on the fields page the customer and the amount to show.
+void showCustomersAndAmounts(DialogDriver& wizard)
+{
+    wizard.then([](HWND sheet) { next(sheet); });
+    wizard.then([](HWND sheet) {
+        add(sheet, fieldsPageAvailableTree, L"customer", fieldsPageAddButton);
+        add(sheet, fieldsPageAvailableTree, L"amount", fieldsPageAddButton);
+        next(sheet);
+    });
+}
+
 class ReportWizardHost : public DesignerTest
 {
 protected:
@@ -90,12 +101,7 @@ TEST_F(ReportWizardHost, AGroupedReportWithSummariesAndAChartPrintsTheDatabasesF
 {
     ASSERT_EQ(addFileTable(host.report(), data.path(), L"orders"), S_OK) << takeHostError();
     DialogDriver wizard;
-    wizard.then([](HWND sheet) { next(sheet); });
-    wizard.then([](HWND sheet) {
-        add(sheet, fieldsPageAvailableTree, L"customer", fieldsPageAddButton);
-        add(sheet, fieldsPageAvailableTree, L"amount", fieldsPageAddButton);
-        next(sheet);
-    });
+    showCustomersAndAmounts(wizard);
     wizard.then([](HWND sheet) {
         add(sheet, groupPageAvailableTree, L"customer", groupPageAddButton);
         next(sheet);
@@ -149,6 +155,24 @@ TEST_F(ReportWizardHost, ACrossTabReportPrintsTheDatabasesFigures)
                                                 "UNION ALL SELECT SUM(amount) FROM orders UNION ALL SELECT 1");
     std::ranges::sort(expected);
     EXPECT_EQ(printed, expected);
+    EXPECT_EQ(reopened, printed);
+}
+
+TEST_F(ReportWizardHost, TheMailLabelExpertMakesALabelReportOfTheDatabasesFigures)
+{
+    ASSERT_EQ(addFileTable(host.report(), data.path(), L"orders"), S_OK) << takeHostError();
+    DialogDriver wizard;
+    showCustomersAndAmounts(wizard);
+    wizard.then([](HWND sheet) { DialogDriver::click(sheet, ui::wizardFinishButtonId); });
+    ASSERT_EQ(runWizard(2, wizard), S_OK) << takeHostError();
+    EXPECT_EQ(wizard.stepsRun(), 3u);
+    ZTReportKind kind{};
+    ASSERT_EQ(host.report().get_Kind(&kind), S_OK);
+    EXPECT_EQ(kind, ztLabelReport);
+
+    const auto [printed, reopened] = printedAndReopened(L"labels");
+    // One label an order: its customer and its amount.
+    EXPECT_EQ(printed, data.numbers("SELECT amount FROM orders ORDER BY amount"));
     EXPECT_EQ(reopened, printed);
 }
 

@@ -610,6 +610,62 @@ TEST_F(CustomFunctionTree, AddingToTheReportAsksBeforeReplacingAndNoAddsNothing)
     EXPECT_EQ(tree.getItemText(tree.getSelectedItem()), L"Age");
 }
 
+/// The texts of the item's children, in the tree's order.
+std::vector<std::wstring> childTexts(const CSTreeCtrl& tree, HTREEITEM item)
+{
+    std::vector<std::wstring> texts;
+    for (HTREEITEM child = tree.getChildItem(item); child; child = tree.getNextSiblingItem(child))
+        texts.push_back(tree.getItemText(child));
+    return texts;
+}
+
+bool showsExpandButton(const CSTreeCtrl& tree, HTREEITEM item)
+{
+    TVITEMW data{.mask = TVIF_CHILDREN, .hItem = item};
+    TreeView_GetItem(tree.handle(), &data);
+    return data.cChildren != 0;
+}
+
+TEST_F(CustomFunctionTree, TheReportsFunctionsGoByCategoryThenNameAndARefreshSelectsTheSameItemAgain)
+{
+    // Categories that differ only in case share one chain of folders, spelt as the first function in order spells it.
+    const auto categorised = [&](const wchar_t* name, const wchar_t* category) {
+        RDCustomFunctionFieldDefinition& function = report.fields().addCustomFunction(name);
+        RDCustomFunctionInfo info = function.getInfo();
+        info.category = category;
+        function.setInfo(info);
+    };
+    categorised(L"Zeta", L"A/B");
+    categorised(L"alpha", L"a/b");
+    categorised(L"Beta", L"a/B");
+    folders.refresh();
+    const HTREEITEM reportRoot = tree.getRootItem();
+    ASSERT_EQ(tree.getItemText(reportRoot), L"Report Custom Functions");
+    EXPECT_EQ(childTexts(tree, reportRoot), (std::vector<std::wstring>{L"Linked", L"Tax", L"a"}));
+    const HTREEITEM a = tree.findChildByText(L"a", reportRoot, true);
+    EXPECT_EQ(childTexts(tree, a), std::vector<std::wstring>{L"b"});
+    EXPECT_EQ(childTexts(tree, tree.getChildItem(a)), (std::vector<std::wstring>{L"alpha", L"Beta", L"Zeta"}));
+    EXPECT_TRUE(showsExpandButton(tree, reportRoot));
+
+    tree.selectItem(tree.findItemAt(L"Beta", reportRoot, false, false), true);
+    folders.refresh();
+    const HTREEITEM selected = tree.getSelectedItem();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(tree.getItemText(selected), L"Beta");
+    EXPECT_EQ(tree.getItemText(tree.getParentItem(selected)), L"b");
+}
+
+TEST_F(CustomFunctionTree, AReportWithoutFunctionsShowsItsRootWithoutAnExpandButton)
+{
+    test::TestReport empty;
+    VCustomFunctionFolders none{empty.fields(), repository, tree};
+    tree.deleteAllItems();
+    none.refresh();
+    const HTREEITEM reportRoot = tree.getRootItem();
+    ASSERT_EQ(tree.getItemText(reportRoot), L"Report Custom Functions");
+    EXPECT_FALSE(showsExpandButton(tree, reportRoot));
+}
+
 TEST(RepositoryCache, FindsRepositoriesAndFunctionsInAnyCase)
 {
     const std::vector<RepositoryCacheEntry> cache = {

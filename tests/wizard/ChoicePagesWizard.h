@@ -10,6 +10,7 @@
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
+#include "ui/controls/tree/TreeMessages.h"
 #include "ui/explorer/DataExplorerModel.h"
 #include "ui/wizard/VDataLinkPage.h"
 #include "ui/wizard/VDataSourcePage.h"
@@ -85,6 +86,27 @@ inline HWND currentPage(HWND sheet)
 inline int currentIndex(HWND sheet)
 {
     return PropSheet_HwndToIndex(sheet, currentPage(sheet));
+}
+
+/// The centre of the tree's item (of the tree itself without one), in the page's client coordinates.
+inline LPARAM placeInPage(HWND page, HWND tree, HTREEITEM item)
+{
+    RECT rect{};
+    if (!item || !TreeView_GetItemRect(tree, item, &rect, TRUE))
+        GetClientRect(tree, &rect);
+    POINT point{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    MapWindowPoints(tree, page, &point, 1);
+    return MAKELPARAM(point.x, point.y);
+}
+
+/// A drag of the tree's item released over the place: the tree's begin-drag notice, then the mouse's move and the
+/// button's release, which the page sees while it holds the mouse.
+inline void dragTo(HWND page, int treeId, HTREEITEM item, LPARAM place)
+{
+    SendMessageW(page, ui::code(ui::TreeMessage::beginDrag), static_cast<WPARAM>(treeId),
+                 reinterpret_cast<LPARAM>(item));
+    SendMessageW(page, WM_MOUSEMOVE, 0, place);
+    SendMessageW(page, WM_LBUTTONUP, 0, place);
 }
 
 /// Where Next (or Back) of the page goes: the template that it names, 0 for the neighbouring page.

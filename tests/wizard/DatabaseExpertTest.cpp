@@ -20,6 +20,7 @@
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
+#include "tests/wizard/ChoicePagesWizard.h"
 #include "tests/wizard/DatabaseExpertFixture.h"
 #include "tests/ui/location/TreeNodes.h"
 #include "ui/database-expert/DatabaseExpertFolder.h"
@@ -124,6 +125,46 @@ TEST_F(DatabaseExpert, OneTableGoesWithItsButtonAndAllWithTheirsAfterTheUserAgre
     EXPECT_EQ(run(), Status::userCancelled);
     EXPECT_EQ(driver.stepsRun(), 5u);
     EXPECT_EQ(database().getTableCount(), 0u);
+}
+
+// A table dragged from the data explorer onto the report's tables is added; a table's row dragged off them goes.
+TEST_F(DatabaseExpert, ATableDraggedInIsAddedAndOneDraggedOutGoes)
+{
+    driver.then([this](HWND sheet) {
+        HWND page = currentPage(sheet);
+        VDataExplorerTree& tree = availableTree(sheet);
+        HTREEITEM connection = openConnection(tree);
+        ASSERT_TRUE(connection);
+        HTREEITEM table = test::childNode(tree.handle(), connection, L"lines");
+        ASSERT_TRUE(table);
+        tree.selectItem(table, true);
+        HWND selected = GetDlgItem(page, dataSourceSelectedTree);
+        test::dragTo(page, dataSourceAvailableTree, table, test::placeInPage(page, selected, nullptr));
+    });
+    driver.then([this](HWND sheet) {
+        EXPECT_EQ(database().getTableCount(), 2u);
+        HWND page = currentPage(sheet);
+        HWND selected = GetDlgItem(page, dataSourceSelectedTree);
+        EXPECT_THAT(test::childNodeTexts(selected, TreeView_GetRoot(selected)),
+                    testing::UnorderedElementsAre(L"orders", L"lines"));
+        // A connection's row does not move; a table's row dropped on the explorer goes.
+        test::dragTo(page, dataSourceSelectedTree, TreeView_GetRoot(selected),
+                     test::placeInPage(page, GetDlgItem(page, dataSourceAvailableTree), nullptr));
+        EXPECT_EQ(database().getTableCount(), 2u);
+        const HTREEITEM lines = test::childNode(selected, TreeView_GetRoot(selected), L"lines");
+        ASSERT_TRUE(lines);
+        test::dragTo(page, dataSourceSelectedTree, lines,
+                     test::placeInPage(page, GetDlgItem(page, dataSourceAvailableTree), nullptr));
+    });
+    driver.then([this](HWND sheet) {
+        EXPECT_EQ(database().getTableCount(), 1u);
+        HWND selected = GetDlgItem(currentPage(sheet), dataSourceSelectedTree);
+        EXPECT_THAT(test::childNodeTexts(selected, TreeView_GetRoot(selected)), testing::ElementsAre(L"orders"));
+        DialogDriver::click(sheet, IDCANCEL);
+    });
+    EXPECT_EQ(run(), Status::userCancelled);
+    EXPECT_EQ(driver.stepsRun(), 3u);
+    EXPECT_EQ(database().getTableCount(), 1u);
 }
 
 TEST_F(DatabaseExpert, ATablesAliasIsEditedInPlaceAndOneInUseIsRefusedWithItsMessage)

@@ -96,77 +96,46 @@ struct LabelsWizardRound : testing::Test
 TEST_F(LabelsWizardRound, ThePagesMakeTheReportThatTheSameChoicesMakeFromAHost)
 {
     std::mt19937 random(zentyr::test::printedSeed(L"ZENTYR_LABELS_WIZARD_SEED", "labels wizard round"));
-    int rounds = defaultRounds;
-    if (const wchar_t* given = _wgetenv(L"ZENTYR_LABELS_WIZARD_ROUNDS"); given && *given)
-        rounds = std::max(1, static_cast<int>(std::wcstol(given, nullptr, 10)));
-    for (int round = 0; round < rounds; ++round) {
+    const int rounds = test::wizardRounds(L"ZENTYR_LABELS_WIZARD_ROUNDS", defaultRounds);
+    for (int round = 0; round < rounds && !HasFatalFailure(); ++round) {
         const RoundChoices chosen = draw(random);
         SCOPED_TRACE(testing::Message() << "round " << round << ", region '"
                                         << std::string(chosen.region.begin(), chosen.region.end()) << "'");
-
-        // Through the pages.
-        test::TestReport paged;
-        zentyr::test::addSqliteTable(paged.definition(), data, L"orders");
-        DialogDriver driver;
-        driver.then([](HWND sheet) { PropSheet_PressButton(sheet, PSBTN_NEXT); });
-        driver.then([&](HWND sheet) {
-            HWND page = currentPage(sheet);
-            for (const int field : chosen.fields) {
-                ASSERT_TRUE(zentyr::test::selectTreeItem(page, fieldsPageAvailableTree, columns[field]));
-                press(page, fieldsPageAddButton);
-            }
-            PropSheet_PressButton(sheet, PSBTN_NEXT);
-        });
-        driver.then([&](HWND sheet) {
-            HWND page = currentPage(sheet);
-            for (const auto& [box, twips] :
-                 {std::pair{labelsWidthEdit, chosen.width}, {labelsHeightEdit, chosen.height}}) {
-                SetDlgItemTextW(page, box, inches(twips).c_str());
-                SendMessageW(page, WM_COMMAND, MAKEWPARAM(box, EN_KILLFOCUS),
-                             reinterpret_cast<LPARAM>(GetDlgItem(page, box)));
-            }
-            PropSheet_PressButton(sheet, PSBTN_NEXT);
-        });
-        driver.then([&](HWND sheet) {
-            HWND page = currentPage(sheet);
-            if (!chosen.region.empty())
-                test::filterOnRegion(page, chosen.region);
-            DialogDriver::click(sheet, wizardFinishButtonId);
-        });
-        ReportWizardRequest request(nullptr, 7, paged.document.get());
-        driver.startOnNextDialog();
-        ASSERT_EQ(dialogRegistry().run(DialogId::reportWizard, request), Status::ok) << errorChainText();
-        ASSERT_EQ(driver.stepsRun(), 4u);
-
-        // From a host.
-        test::TestReport hosted;
-        zentyr::test::addSqliteTable(hosted.definition(), data, L"orders");
-        WizardInfo choices(WizardKind::mailingLabels);
-        choices.document = hosted.document.get();
-        for (const int field : chosen.fields)
-            choices.addField(hosted.column((std::wstring(L"orders.") + columns[field]).c_str()));
-        chooseDefaultLabel(choices);
-        choices.labelLayout.labelName.clear();
-        choices.labelLayout.labelDescription.clear();
-        choices.labelLayout.detailWidth = chosen.width;
-        choices.labelLayout.detailHeight = chosen.height;
-        if (!chosen.region.empty())
-            hosted->setFormulaText(*hosted->getRecordSelection(), L"{orders.region} = \"" + chosen.region + L"\"",
-                                   FormulaSyntax::zentyrScript);
-        ASSERT_EQ(applyWizardInfo(*hosted.document, choices), Status::ok);
-
-        EXPECT_EQ(objectsOf(paged.definition()), objectsOf(hosted.definition()));
-        EXPECT_EQ(paged->getRecordSelection()->getText(), hosted->getRecordSelection()->getText());
-        EXPECT_EQ(paged->settings().reportKind, hosted->settings().reportKind);
-        const std::string where =
-            chosen.region.empty() ? ""
-                                  : " WHERE region = '" + std::string(chosen.region.begin(), chosen.region.end()) + "'";
+        // Through the pages: data, fields, the label's size, the record filter.
+        const auto drive = [&](DialogDriver& driver) {
+            driver.then([](HWND sheet) { PropSheet_PressButton(sheet, PSBTN_NEXT); });
+            driver.then([&](HWND sheet) {
+                test::showColumns(currentPage(sheet), columns, chosen.fields);
+                PropSheet_PressButton(sheet, PSBTN_NEXT);
+            });
+            driver.then([&](HWND sheet) {
+                HWND page = currentPage(sheet);
+                for (const auto& [box, twips] :
+                     {std::pair{labelsWidthEdit, chosen.width}, {labelsHeightEdit, chosen.height}}) {
+                    SetDlgItemTextW(page, box, inches(twips).c_str());
+                    SendMessageW(page, WM_COMMAND, MAKEWPARAM(box, EN_KILLFOCUS),
+                                 reinterpret_cast<LPARAM>(GetDlgItem(page, box)));
+                }
+                PropSheet_PressButton(sheet, PSBTN_NEXT);
+            });
+            driver.then([&](HWND sheet) {
+                if (!chosen.region.empty())
+                    test::filterOnRegion(currentPage(sheet), chosen.region);
+                DialogDriver::click(sheet, wizardFinishButtonId);
+            });
+            return std::size_t{4};
+        };
+        const auto choose = [&](test::TestReport& hosted, WizardInfo& choices) {
+            for (const int field : chosen.fields)
+                choices.addField(hosted.column((std::wstring(L"orders.") + columns[field]).c_str()));
+            chooseDefaultLabel(choices);
+            choices.labelLayout.labelName.clear();
+            choices.labelLayout.labelDescription.clear();
+            choices.labelLayout.detailWidth = chosen.width;
+            choices.labelLayout.detailHeight = chosen.height;
+        };
         const bool showsAmount = std::ranges::find(chosen.fields, 1) != chosen.fields.end();
-        const auto [rows, total] = readRows(paged, showsAmount);
-        EXPECT_EQ(rows, static_cast<int>(data.number("SELECT count(*) FROM orders" + where)));
-        if (showsAmount)
-            EXPECT_DOUBLE_EQ(total, data.number("SELECT coalesce(sum(amount), 0) FROM orders" + where));
-        EXPECT_EQ(readRows(hosted, showsAmount), std::make_pair(rows, total));
+        test::compareWizardRound(data, WizardKind::mailingLabels, chosen.region, showsAmount, drive, choose);
     }
 }
 

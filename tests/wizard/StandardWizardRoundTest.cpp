@@ -88,10 +88,8 @@ void next(HWND sheet)
 TEST_F(StandardWizardRound, ThePagesMakeTheReportThatTheSameChoicesMakeFromAHost)
 {
     std::mt19937 random(zentyr::test::printedSeed(L"ZENTYR_STANDARD_WIZARD_SEED", "standard wizard round"));
-    int rounds = defaultRounds;
-    if (const wchar_t* given = _wgetenv(L"ZENTYR_STANDARD_WIZARD_ROUNDS"); given && *given)
-        rounds = std::max(1, static_cast<int>(std::wcstol(given, nullptr, 10)));
-    for (int round = 0; round < rounds; ++round) {
+    const int rounds = test::wizardRounds(L"ZENTYR_STANDARD_WIZARD_ROUNDS", defaultRounds);
+    for (int round = 0; round < rounds && !HasFatalFailure(); ++round) {
         const RoundChoices chosen = draw(random);
         const bool summed = chosen.grouped && showsNumber(chosen);
         const int chartType = summed ? chosen.chartType : VWizardChartPageBase::noChart;
@@ -101,101 +99,74 @@ TEST_F(StandardWizardRound, ThePagesMakeTheReportThatTheSameChoicesMakeFromAHost
 
         // Through the pages: data, fields, grouping; with a group its summaries and group sorting, with a sum the
         // chart; then the record filter.
-        test::TestReport paged;
-        zentyr::test::addSqliteTable(paged.definition(), data, L"orders");
-        DialogDriver driver;
-        std::size_t steps = 0;
-        const auto step = [&](DialogDriver::Step each) {
-            driver.then(std::move(each));
-            ++steps;
-        };
-        step([](HWND sheet) { next(sheet); });
-        step([&](HWND sheet) {
-            HWND page = currentPage(sheet);
-            for (const int field : chosen.fields) {
-                ASSERT_TRUE(zentyr::test::selectTreeItem(page, fieldsPageAvailableTree, columns[field]));
-                press(page, fieldsPageAddButton);
-            }
-            next(sheet);
-        });
-        step([&](HWND sheet) {
-            if (chosen.grouped) {
-                HWND page = currentPage(sheet);
-                ASSERT_TRUE(zentyr::test::selectTreeItem(page, groupPageAvailableTree, L"region"));
-                press(page, groupPageAddButton);
-            }
-            next(sheet);
-        });
-        if (chosen.grouped)
-            step([](HWND sheet) { next(sheet); });
-        if (summed) {
+        const auto drive = [&](DialogDriver& driver) {
+            std::size_t steps = 0;
+            const auto step = [&](DialogDriver::Step each) {
+                driver.then(std::move(each));
+                ++steps;
+            };
             step([](HWND sheet) { next(sheet); });
             step([&](HWND sheet) {
-                HWND page = currentPage(sheet);
-                const int radio = chartPageNoChartRadio + chartType;
-                CheckRadioButton(page, chartPageNoChartRadio, chartPagePieRadio, radio);
-                SendMessageW(page, WM_COMMAND, MAKEWPARAM(radio, BN_CLICKED),
-                             reinterpret_cast<LPARAM>(GetDlgItem(page, radio)));
+                test::showColumns(currentPage(sheet), columns, chosen.fields);
                 next(sheet);
             });
-        }
-        step([&](HWND sheet) {
-            HWND page = currentPage(sheet);
-            if (!chosen.region.empty())
-                test::filterOnRegion(page, chosen.region);
-            DialogDriver::click(sheet, wizardFinishButtonId);
-        });
-        ReportWizardRequest request(nullptr, 4, paged.document.get());
-        driver.startOnNextDialog();
-        ASSERT_EQ(dialogRegistry().run(DialogId::reportWizard, request), Status::ok) << errorChainText();
-        ASSERT_EQ(driver.stepsRun(), steps);
-
-        // From a host.
-        test::TestReport hosted;
-        zentyr::test::addSqliteTable(hosted.definition(), data, L"orders");
-        const auto columnOf = [&hosted](const wchar_t* name) -> RDFieldDefinition& {
-            return hosted.column((std::wstring(L"orders.") + name).c_str());
+            step([&](HWND sheet) {
+                if (chosen.grouped) {
+                    HWND page = currentPage(sheet);
+                    ASSERT_TRUE(zentyr::test::selectTreeItem(page, groupPageAvailableTree, L"region"));
+                    press(page, groupPageAddButton);
+                }
+                next(sheet);
+            });
+            if (chosen.grouped)
+                step([](HWND sheet) { next(sheet); });
+            if (summed) {
+                step([](HWND sheet) { next(sheet); });
+                step([&](HWND sheet) {
+                    HWND page = currentPage(sheet);
+                    const int radio = chartPageNoChartRadio + chartType;
+                    CheckRadioButton(page, chartPageNoChartRadio, chartPagePieRadio, radio);
+                    SendMessageW(page, WM_COMMAND, MAKEWPARAM(radio, BN_CLICKED),
+                                 reinterpret_cast<LPARAM>(GetDlgItem(page, radio)));
+                    next(sheet);
+                });
+            }
+            step([&](HWND sheet) {
+                if (!chosen.region.empty())
+                    test::filterOnRegion(currentPage(sheet), chosen.region);
+                DialogDriver::click(sheet, wizardFinishButtonId);
+            });
+            return steps;
         };
-        WizardInfo choices(WizardKind::standard);
-        choices.document = hosted.document.get();
-        for (const int field : chosen.fields)
-            choices.addField(columnOf(columns[field]));
-        if (chosen.grouped) {
-            auto& group =
-                *choices.groups.emplace_back(std::make_unique<GroupWizardInfo>(RDGroupOptions(&columnOf(L"region"))));
-            choices.putGroupFieldsFirst();
-            for (RDFieldDefinition* field : choices.getFields())
-                if (isNumericType(field->getValueType()))
-                    group.summaries.push_back(
-                        std::make_unique<SummaryWizardInfo>(field, SummaryOperation::sum, nullptr, 0, true));
-        }
-        if (chartType != VWizardChartPageBase::noChart) {
-            auto* style = new RDChartStyle(&hosted.definition());
-            ASSERT_OK(style->createGraph());
-            VWizardChartPageBase::kindOfType(chartType, false, style->look().kind, style->look().subtype);
-            choices.chart->definition = std::make_unique<RDChartDefinition>(
-                &hosted.definition(), std::make_unique<RDGroupValueGridDefinition>(&hosted.definition()), style);
-            choices.chart->context = style;
-        } else {
-            choices.chart->wanted = false;
-        }
-        if (!chosen.region.empty())
-            hosted->setFormulaText(*hosted->getRecordSelection(), L"{orders.region} = \"" + chosen.region + L"\"",
-                                   FormulaSyntax::zentyrScript);
-        pruneChartChoice(choices);
-        ASSERT_EQ(applyWizardInfo(*hosted.document, choices), Status::ok);
-
-        EXPECT_EQ(test::objectsOf(paged.definition()), test::objectsOf(hosted.definition()));
-        EXPECT_EQ(paged->getRecordSelection()->getText(), hosted->getRecordSelection()->getText());
-        const std::string where =
-            chosen.region.empty() ? ""
-                                  : " WHERE region = '" + std::string(chosen.region.begin(), chosen.region.end()) + "'";
+        const auto choose = [&](test::TestReport& hosted, WizardInfo& choices) {
+            const auto columnOf = [&hosted](const wchar_t* name) -> RDFieldDefinition& {
+                return hosted.column((std::wstring(L"orders.") + name).c_str());
+            };
+            for (const int field : chosen.fields)
+                choices.addField(columnOf(columns[field]));
+            if (chosen.grouped) {
+                auto& group = *choices.groups.emplace_back(
+                    std::make_unique<GroupWizardInfo>(RDGroupOptions(&columnOf(L"region"))));
+                choices.putGroupFieldsFirst();
+                for (RDFieldDefinition* field : choices.getFields())
+                    if (isNumericType(field->getValueType()))
+                        group.summaries.push_back(
+                            std::make_unique<SummaryWizardInfo>(field, SummaryOperation::sum, nullptr, 0, true));
+            }
+            if (chartType != VWizardChartPageBase::noChart) {
+                auto* style = new RDChartStyle(&hosted.definition());
+                ASSERT_OK(style->createGraph());
+                VWizardChartPageBase::kindOfType(chartType, false, style->look().kind, style->look().subtype);
+                choices.chart->definition = std::make_unique<RDChartDefinition>(
+                    &hosted.definition(), std::make_unique<RDGroupValueGridDefinition>(&hosted.definition()), style);
+                choices.chart->context = style;
+            } else {
+                choices.chart->wanted = false;
+            }
+            pruneChartChoice(choices);
+        };
         const bool showsAmount = std::ranges::find(chosen.fields, 1) != chosen.fields.end();
-        const auto [rows, total] = test::readRows(paged, showsAmount);
-        EXPECT_EQ(rows, static_cast<int>(data.number("SELECT count(*) FROM orders" + where)));
-        if (showsAmount)
-            EXPECT_DOUBLE_EQ(total, data.number("SELECT coalesce(sum(amount), 0) FROM orders" + where));
-        EXPECT_EQ(test::readRows(hosted, showsAmount), std::make_pair(rows, total));
+        test::compareWizardRound(data, WizardKind::standard, chosen.region, showsAmount, drive, choose);
     }
 }
 

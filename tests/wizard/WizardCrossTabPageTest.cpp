@@ -129,6 +129,61 @@ TEST_F(CrossTabPage, AFieldGroupsAListOnceAndADateOncePerCondition)
     EXPECT_EQ(summary.operation, SummaryOperation::sum);
 }
 
+/// The item at the depth of a group tree, or at the place among the summary tree's roots.
+HTREEITEM itemAt(HWND page, int tree, int place)
+{
+    HWND control = GetDlgItem(page, tree);
+    HTREEITEM item = TreeView_GetRoot(control);
+    for (int at = 0; at < place && item; ++at)
+        item = tree == crossTabSummaryTree ? TreeView_GetNextSibling(control, item) : TreeView_GetChild(control, item);
+    return item;
+}
+
+/// Drags the available field of the text onto the item of the tree at the place (-1: the tree's empty space).
+void dragField(HWND page, const wchar_t* field, int tree, int place)
+{
+    ASSERT_TRUE(test::selectTreeItem(page, crossTabAvailableTree, field)) << field;
+    HWND available = GetDlgItem(page, crossTabAvailableTree);
+    HWND onto = GetDlgItem(page, tree);
+    test::dragTo(page, crossTabAvailableTree, TreeView_GetSelection(available),
+                 test::placeInPage(page, onto, place < 0 ? nullptr : itemAt(page, tree, place)));
+}
+
+/// Drags the entry of one result tree onto the item at the place of another (-1: its empty space), or with a tree of
+/// 0 onto the available fields.
+void dragEntry(HWND page, int from, int place, int tree, int target)
+{
+    HWND onto = GetDlgItem(page, tree ? tree : crossTabAvailableTree);
+    test::dragTo(page, from, itemAt(page, from, place),
+                 test::placeInPage(page, onto, tree && target >= 0 ? itemAt(page, tree, target) : nullptr));
+}
+
+// Fields dragged in are added where they are dropped; a group dragged to the other list moves there, one dragged onto
+// the summaries becomes a summary, a summary dragged onto a list becomes its group, and an entry dragged back onto
+// the fields goes.
+TEST_F(CrossTabPage, DragsAddMoveTurnAndRemoveGroupsAndSummaries)
+{
+    driver.then([&](HWND page) {
+        page = currentPage(page);
+        dragField(page, L"region", crossTabRowsTree, -1);
+        dragField(page, L"day", crossTabRowsTree, 0);                    // rows: day, region
+        dragField(page, L"amount", crossTabSummaryTree, -1);             // summaries: amount
+        dragEntry(page, crossTabRowsTree, 1, crossTabColumnsTree, -1);   // rows: day; columns: region
+        dragField(page, L"id", crossTabRowsTree, -1);                    // rows: day, id
+        dragEntry(page, crossTabRowsTree, 1, crossTabSummaryTree, 0);    // rows: day; summaries: id, amount
+        dragEntry(page, crossTabSummaryTree, 1, crossTabRowsTree, 0);    // rows: amount, day; summaries: id
+        dragEntry(page, crossTabRowsTree, 0, 0, -1);                     // rows: day
+        dragEntry(page, crossTabSummaryTree, 0, crossTabSummaryTree, 0); // on itself: nothing
+    });
+    driver.then([](HWND sheet) { DialogDriver::click(sheet, wizardFinishButtonId); });
+    ASSERT_EQ(runCrossTab(), IDOK);
+    const std::wstring day = column(L"events.day").getName(), region = column(L"orders.region").getName();
+    EXPECT_THAT(groupsOf(choices->crossTab.rowGroups()), ElementsAre(GroupShown{day, day, 0}));
+    EXPECT_THAT(groupsOf(choices->crossTab.columnGroups()), ElementsAre(GroupShown{region, region, 0}));
+    ASSERT_EQ(choices->crossTab.summarizedFields().size(), 1u);
+    EXPECT_EQ(choices->crossTab.summarizedFields()[0]->values().field, &column(L"orders.id"));
+}
+
 TEST_F(CrossTabPage, ASummarysOperationSetsItsNOrPWithinItsLimits)
 {
     int textOperations = 0, numberOperations = 0;

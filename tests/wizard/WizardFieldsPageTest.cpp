@@ -27,7 +27,9 @@ using test::currentIndex;
 using test::currentPage;
 using test::destinationOf;
 using test::DialogDriver;
+using test::dragTo;
 using test::fieldsPageIndex;
+using test::placeInPage;
 using test::press;
 using Lines = std::vector<std::wstring>;
 
@@ -52,25 +54,6 @@ HTREEITEM chosenItem(HWND page, std::size_t index)
 void selectChosen(HWND page, std::size_t index)
 {
     TreeView_SelectItem(GetDlgItem(page, fieldsPageChosenTree), chosenItem(page, index));
-}
-
-/// The centre of the tree's item (of the tree itself without one), in the page's client coordinates.
-LPARAM placeInPage(HWND page, HWND tree, HTREEITEM item)
-{
-    RECT rect{};
-    if (!item || !TreeView_GetItemRect(tree, item, &rect, TRUE))
-        GetClientRect(tree, &rect);
-    POINT point{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-    MapWindowPoints(tree, page, &point, 1);
-    return MAKELPARAM(point.x, point.y);
-}
-
-/// A drag of the tree's item released over the place: the tree's begin-drag notice, then the button's release.
-void dragTo(HWND page, int treeId, HTREEITEM item, LPARAM place)
-{
-    SendMessageW(page, 1320, static_cast<WPARAM>(treeId), reinterpret_cast<LPARAM>(item));
-    SendMessageW(page, WM_MOUSEMOVE, 0, place);
-    SendMessageW(page, WM_LBUTTONUP, 0, place);
 }
 
 struct FieldsPage : test::ChoicePageTest

@@ -71,6 +71,11 @@ void RDReportDefinition::refreshAfterDatabaseChange()
         crossTab->refreshGrid();
 }
 
+void RDReportDefinition::cleanUpAfterBuild()
+{
+    m_fieldManager->purgeUnusedFields();
+}
+
 // Tables
 
 std::size_t RDReportDefinition::getTableCount() const

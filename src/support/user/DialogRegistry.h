@@ -199,6 +199,8 @@ struct DatabaseExpertRequest final : DialogRequest
 enum class GalleryChoice : std::int32_t {
     existingReport = 0,
     blankReport = 2,
+    /// Asked for by no gallery of this system, and refused.
+    notAvailable = 3,
     standardExpert = 4,
     crossTabExpert = 6,
     mailLabelExpert = 7,

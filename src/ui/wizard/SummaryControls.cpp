@@ -167,4 +167,48 @@ bool readSummaryParameter(HWND page, SummaryWizardInfo& summary)
     return true;
 }
 
+void dropRepeatedSummaries(std::vector<std::unique_ptr<SummaryWizardInfo>>& summaries)
+{
+    for (std::size_t at = 1; at < summaries.size();) {
+        const std::wstring text = summaries[at]->getDisplayText();
+        const bool repeated = std::any_of(summaries.begin(), summaries.begin() + static_cast<std::ptrdiff_t>(at),
+                                          [&](const auto& earlier) { return earlier->getDisplayText() == text; });
+        if (repeated)
+            summaries.erase(summaries.begin() + static_cast<std::ptrdiff_t>(at));
+        else
+            ++at;
+    }
+}
+
+bool takeSecondFieldChoice(HWND page, SummaryWizardInfo& summary, RDFieldManager* manager, const FieldList& entries,
+                           int entry, int& lastEntry)
+{
+    entry = chooseSecondFieldEntry(GetDlgItem(page, summariesSecondFieldCombo), entries, entry, lastEntry);
+    if (entry < 0)
+        return false;
+    lastEntry = entry;
+    RDFieldDefinition* field = nullptr;
+    if (!manager || failed(getFieldDefinition(*manager, entries[static_cast<std::size_t>(entry)], field)))
+        return false;
+    summary.setSecondField(field);
+    return true;
+}
+
+bool takeSummaryComboChoice(HWND page, WPARAM command, const std::function<void(SummaryOperation)>& setOperation,
+                            const std::function<void(int)>& setSecondField)
+{
+    if (HIWORD(command) != CBN_SELCHANGE)
+        return false;
+    if (LOWORD(command) == summariesOperationCombo) {
+        if (SummaryOperation operation{}; chosenSummaryOperation(page, operation))
+            setOperation(operation);
+        return true;
+    }
+    if (LOWORD(command) == summariesSecondFieldCombo) {
+        setSecondField(chosenSecondFieldEntry(page));
+        return true;
+    }
+    return false;
+}
+
 } // namespace zentyr::ui

@@ -8,6 +8,10 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 namespace zentyr {
 class RDFieldManager;
 class SummaryWizardInfo;
@@ -36,5 +40,18 @@ bool chosenSummaryOperation(HWND page, SummaryOperation& operation);
 int chosenSecondFieldEntry(HWND page);
 /// The summary takes the N or P of the page's edit, within its limits; false for an operation that takes none.
 bool readSummaryParameter(HWND page, SummaryWizardInfo& summary);
+
+/// Takes out each summary whose text an earlier one has.
+void dropRepeatedSummaries(std::vector<std::unique_ptr<SummaryWizardInfo>>& summaries);
+
+/// The summary takes the second field of the entry that choosing `entry` in the page's second field combo comes to,
+/// which becomes `lastEntry`; false when there is none, or the field cannot be had.
+bool takeSecondFieldChoice(HWND page, SummaryWizardInfo& summary, RDFieldManager* manager, const FieldList& entries,
+                           int entry, int& lastEntry);
+
+/// A choice made in the page's operation combo or its second field combo, handed to `setOperation` or
+/// `setSecondField`; false for any other command.
+bool takeSummaryComboChoice(HWND page, WPARAM command, const std::function<void(SummaryOperation)>& setOperation,
+                            const std::function<void(int)>& setSecondField);
 
 } // namespace zentyr::ui

@@ -93,6 +93,7 @@ BOOL VDataSourcePage::onInitDialog()
     setUpImages();
     m_availableTree.populate();
     rebuildSelectedTree();
+    setDragTrees(nullptr, m_selectedTree.handle());
     if (HWND heading = GetDlgItem(handle(), dataSourceHeading)) {
         m_headingFont = boldCopyOf(heading);
         SendMessageW(heading, WM_SETFONT, reinterpret_cast<WPARAM>(m_headingFont.get()), FALSE);
@@ -459,8 +460,47 @@ void VDataSourcePage::showConnectionProperties()
     dialog.doModal();
 }
 
+// Drags between the trees
+
+bool VDataSourcePage::canStartDrag(HWND tree, HTREEITEM item) const
+{
+    if (tree == m_availableTree.handle())
+        return item != nullptr;
+    // Only a table's row, not its connection's.
+    return tree == m_selectedTree.handle() && item && m_selectedTree.getParentItem(item);
+}
+
+void VDataSourcePage::markDropPlace(HWND tree, POINT)
+{
+    // What is added goes under its own connection: the mark stands after the last one.
+    if (dragSource() == m_availableTree.handle())
+        TreeView_SetInsertMark(tree, lastRootItem(tree), TRUE);
+}
+
+void VDataSourcePage::showDragCursor(HWND source, HWND under)
+{
+    HCURSOR cursor = LoadCursorW(nullptr, IDC_ARROW);
+    if (source == m_selectedTree.handle() && under != source)
+        cursor = LoadCursorW(nullptr, IDC_NO);
+    else if (source == m_availableTree.handle() && under == m_selectedTree.handle())
+        cursor = dropCursor();
+    SetCursor(cursor);
+}
+
+void VDataSourcePage::dropOnto(HWND source, HTREEITEM item, HWND under, POINT)
+{
+    if (source == m_availableTree.handle() && under == m_selectedTree.handle()) {
+        addSelection();
+    } else if (source == m_selectedTree.handle() && under != source) {
+        m_selectedTree.selectItem(item, true);
+        removeSelectedTable();
+    }
+}
+
 bool VDataSourcePage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
+    if (message == WM_CANCELMODE && isDragging())
+        endDrag();
     if (message == code(TreeMessage::selChanged)) {
         updateButtons();
         result = 0;

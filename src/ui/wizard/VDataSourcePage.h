@@ -51,6 +51,11 @@ protected:
     bool onQueryCancel() override;
     bool preTranslateMessage(MSG& message) override;
     bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    // A drag from the available tree onto the report's tables adds its selection; a table row dragged off them goes.
+    bool canStartDrag(HWND tree, HTREEITEM item) const override;
+    void markDropPlace(HWND tree, POINT screen) override;
+    void showDragCursor(HWND source, HWND under) override;
+    void dropOnto(HWND source, HTREEITEM item, HWND under, POINT screen) override;
 
     /// Enables the four buttons by the two trees' selections.
     virtual void updateButtons();

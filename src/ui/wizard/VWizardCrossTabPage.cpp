@@ -47,15 +47,7 @@ std::pair<unsigned, unsigned> conditionTexts(ValueType type)
     }
 }
 
-bool hasConditions(const RDFieldDefinition* field)
-{
-    return field && conditionTexts(field->getValueType()).second > 0;
-}
-
-RDFieldDefinition* fieldOf(const VCrossTabGroupDescription& group)
-{
-    return group.groupOptions.getConditionField();
-}
+using Lists = CrossTabLists;
 
 std::wstring fieldName(const RDFieldDefinition* field)
 {
@@ -158,20 +150,7 @@ bool VWizardCrossTabPage::onSetActive()
 {
     const bool shown = VWizardChoicePage::onSetActive();
     refillAvailableTree();
-    clearLists();
-    const VCrossTabDescription& crossTab = choices().crossTab;
-    const auto copyGroups = [](const VCrossTabDescription::Groups& from, Groups& to) {
-        for (const auto& group : from)
-            to.push_back(std::make_unique<VCrossTabGroupDescription>(group->groupOptions, group->colour, group->alias,
-                                                                     group->groupValue));
-    };
-    copyGroups(crossTab.rowGroups(), m_rows);
-    copyGroups(crossTab.columnGroups(), m_columns);
-    for (const auto& each : crossTab.summarizedFields()) {
-        const SummarizedFieldValues values = each->values();
-        m_summaries.push_back(
-            std::make_unique<SummaryWizardInfo>(values.field, values.operation, values.secondField, values.parameter));
-    }
+    m_lists.load(choices().crossTab);
     m_loaded = true;
     refillGroupTree(crossTabRowsTree, 0);
     refillGroupTree(crossTabColumnsTree, 0);
@@ -200,9 +179,7 @@ bool VWizardCrossTabPage::onKillActive()
 
 void VWizardCrossTabPage::clearLists()
 {
-    m_rows.clear();
-    m_columns.clear();
-    m_summaries.clear();
+    m_lists.clear();
     m_loaded = false;
 }
 
@@ -211,46 +188,7 @@ void VWizardCrossTabPage::storeChoices()
     if (!m_loaded)
         return;
     commitParameter();
-    const auto dropRepeatedGroups = [](Groups& groups) {
-        for (std::size_t at = 1; at < groups.size();) {
-            const VCrossTabGroupDescription& later = *groups[at];
-            const bool repeated =
-                std::any_of(groups.begin(), groups.begin() + static_cast<std::ptrdiff_t>(at), [&](const auto& earlier) {
-                    return fieldOf(*earlier) == fieldOf(later) &&
-                           earlier->groupOptions.getGroupCondition() == later.groupOptions.getGroupCondition();
-                });
-            if (repeated)
-                groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(at));
-            else
-                ++at;
-        }
-    };
-    dropRepeatedGroups(m_rows);
-    dropRepeatedGroups(m_columns);
-    for (std::size_t at = 1; at < m_summaries.size();) {
-        const std::wstring text = m_summaries[at]->getDisplayText();
-        const bool repeated = std::any_of(m_summaries.begin(), m_summaries.begin() + static_cast<std::ptrdiff_t>(at),
-                                          [&](const auto& earlier) { return earlier->getDisplayText() == text; });
-        if (repeated)
-            m_summaries.erase(m_summaries.begin() + static_cast<std::ptrdiff_t>(at));
-        else
-            ++at;
-    }
-    VCrossTabDescription& crossTab = choices().crossTab;
-    const auto writeGroups = [&crossTab](const Groups& from, VCrossTabDescription::Groups& to) {
-        to.clear();
-        for (const auto& group : from)
-            ignoreStatus(crossTab.appendGroupDescription(group->groupOptions, group->colour, group->alias,
-                                                         group->groupValue, to));
-    };
-    writeGroups(m_columns, crossTab.columnGroups());
-    writeGroups(m_rows, crossTab.rowGroups());
-    crossTab.summarizedFields().clear();
-    for (const auto& summary : m_summaries)
-        ignoreStatus(crossTab.addSummarizedField({.field = summary->getField(),
-                                                  .operation = summary->operation,
-                                                  .parameter = summary->parameter,
-                                                  .secondField = summary->getSecondField()}));
+    m_lists.store(choices().crossTab);
     if (handle() && IsWindow(handle()))
         refillSummaryTree(selectedSummary());
 }
@@ -296,41 +234,18 @@ int VWizardCrossTabPage::selectedSummary() const
 SummaryWizardInfo* VWizardCrossTabPage::currentSummary() const
 {
     const int at = selectedSummary();
-    return at >= 0 && at < static_cast<int>(m_summaries.size()) ? m_summaries[static_cast<std::size_t>(at)].get()
-                                                                : nullptr;
-}
-
-std::wstring VWizardCrossTabPage::uniqueGroupName(const RDFieldDefinition& field) const
-{
-    const std::wstring base = field.getName();
-    const auto taken = [this](const std::wstring& name) {
-        const auto named = [&name](const auto& group) { return group->alias == name; };
-        return std::any_of(m_rows.begin(), m_rows.end(), named) ||
-               std::any_of(m_columns.begin(), m_columns.end(), named);
-    };
-    std::wstring name = base;
-    for (int counter = 1; taken(name); ++counter)
-        name = base + std::to_wstring(counter);
-    return name;
+    return at >= 0 && at < static_cast<int>(m_lists.summaries().size())
+               ? m_lists.summaries()[static_cast<std::size_t>(at)].get()
+               : nullptr;
 }
 
 void VWizardCrossTabPage::addGroups(int tree)
 {
     HTREEITEM item = m_available.getSelectedItem();
-    RDFieldDefinition* field = fieldOfAvailable(item);
-    if (!field)
+    if (!insertGroup(tree, fieldOfAvailable(item), -1))
         return;
-    Groups& groups = groupsOf(tree);
-    // Only a date, a time or a boolean may group a list twice, by different conditions.
-    const bool present =
-        std::any_of(groups.begin(), groups.end(), [field](const auto& group) { return fieldOf(*group) == field; });
-    if (present && !hasConditions(field))
-        return;
-    const std::wstring name = uniqueGroupName(*field);
-    groups.push_back(std::make_unique<VCrossTabGroupDescription>(RDGroupOptions(field), noDescriptionColour, name, 0));
     if (HTREEITEM next = TreeView_GetNextSibling(m_available.handle(), item))
         m_available.selectItem(next, true);
-    refillGroupTree(tree, static_cast<int>(groups.size()) - 1);
     updateButtons();
 }
 
@@ -340,12 +255,37 @@ void VWizardCrossTabPage::addSummary()
     RDFieldDefinition* field = fieldOfAvailable(item);
     if (!field)
         return;
-    commitParameter();
-    m_summaries.push_back(std::make_unique<SummaryWizardInfo>(field, defaultSummaryOperation(*field)));
+    insertSummary(field, -1);
     if (HTREEITEM next = TreeView_GetNextSibling(m_available.handle(), item))
         m_available.selectItem(next, true);
-    refillSummaryTree(static_cast<int>(m_summaries.size()) - 1);
     updateButtons();
+}
+
+bool VWizardCrossTabPage::insertGroup(int tree, RDFieldDefinition* field, int at)
+{
+    const int place = m_lists.insertGroup(groupsOf(tree), field, at);
+    if (place < 0)
+        return false;
+    refillGroupTree(tree, place);
+    return true;
+}
+
+void VWizardCrossTabPage::insertSummary(RDFieldDefinition* field, int at)
+{
+    commitParameter();
+    refillSummaryTree(m_lists.insertSummary(*field, at));
+}
+
+int VWizardCrossTabPage::entryOf(HWND tree, HTREEITEM item) const
+{
+    if (!item)
+        return -1;
+    if (GetDlgCtrlID(tree) != crossTabSummaryTree)
+        return depthOf(tree, item);
+    int index = 0;
+    for (HTREEITEM each = TreeView_GetRoot(tree); each && each != item; each = TreeView_GetNextSibling(tree, each))
+        ++index;
+    return index;
 }
 
 void VWizardCrossTabPage::removeSelected(int tree)
@@ -354,8 +294,8 @@ void VWizardCrossTabPage::removeSelected(int tree)
         const int at = selectedSummary();
         if (at < 0)
             return;
-        m_summaries.erase(m_summaries.begin() + at);
-        refillSummaryTree(std::min(at, static_cast<int>(m_summaries.size()) - 1));
+        m_lists.summaries().erase(m_lists.summaries().begin() + at);
+        refillSummaryTree(std::min(at, static_cast<int>(m_lists.summaries().size()) - 1));
     } else {
         const int at = selectedGroup(tree);
         Groups& groups = groupsOf(tree);
@@ -378,7 +318,7 @@ void VWizardCrossTabPage::moveSelected(int tree, int by)
     };
     if (tree == crossTabSummaryTree) {
         commitParameter();
-        if (const int to = move(m_summaries, selectedSummary()); to >= 0)
+        if (const int to = move(m_lists.summaries(), selectedSummary()); to >= 0)
             refillSummaryTree(to);
     } else if (const int to = move(groupsOf(tree), selectedGroup(tree)); to >= 0) {
         refillGroupTree(tree, to);
@@ -394,7 +334,7 @@ void VWizardCrossTabPage::refillGroupTree(int tree, int selected)
     HTREEITEM parent = TVI_ROOT;
     std::vector<HTREEITEM> items;
     for (const auto& group : groupsOf(tree)) {
-        parent = insertItem(control, parent, fieldName(fieldOf(*group)));
+        parent = insertItem(control, parent, fieldName(Lists::fieldOf(*group)));
         items.push_back(parent);
     }
     m_expanding = true;
@@ -414,7 +354,7 @@ void VWizardCrossTabPage::refillSummaryTree(int selected)
     m_filling = true;
     TreeView_DeleteAllItems(tree);
     std::vector<HTREEITEM> items;
-    for (const auto& summary : m_summaries)
+    for (const auto& summary : m_lists.summaries())
         items.push_back(insertItem(tree, TVI_ROOT, summary->getDisplayText()));
     if (selected >= 0 && selected < static_cast<int>(items.size()))
         TreeView_SelectItem(tree, items[static_cast<std::size_t>(selected)]);
@@ -433,7 +373,7 @@ void VWizardCrossTabPage::showCondition(int tree)
     const Groups& groups = groupsOf(tree);
     const VCrossTabGroupDescription* group =
         at >= 0 && at < static_cast<int>(groups.size()) ? groups[static_cast<std::size_t>(at)].get() : nullptr;
-    const RDFieldDefinition* field = group ? fieldOf(*group) : nullptr;
+    const RDFieldDefinition* field = group ? Lists::fieldOf(*group) : nullptr;
     const auto [first, count] = field ? conditionTexts(field->getValueType()) : std::pair<unsigned, unsigned>{0, 0};
     for (unsigned text = first; text < first + count; ++text)
         SendMessageW(control, CB_ADDSTRING, 0,
@@ -452,7 +392,7 @@ void VWizardCrossTabPage::setCondition(int tree)
         return;
     VCrossTabGroupDescription& group = *groups[static_cast<std::size_t>(at)];
     const auto chosen = static_cast<int>(SendDlgItemMessageW(handle(), controlsOf(tree).condition, CB_GETCURSEL, 0, 0));
-    group.groupOptions.setGroupCondition(hasConditions(fieldOf(group)) ? std::max(chosen, 0) : 0);
+    group.groupOptions.setGroupCondition(Lists::takesConditions(Lists::fieldOf(group)) ? std::max(chosen, 0) : 0);
 }
 
 // The selected summary
@@ -484,17 +424,9 @@ void VWizardCrossTabPage::setSecondField(int entry)
     SummaryWizardInfo* summary = currentSummary();
     if (!summary)
         return;
-    entry = chooseSecondFieldEntry(GetDlgItem(handle(), crossTabSecondFieldCombo), m_secondFields, entry,
-                                   m_lastSecondEntry);
-    if (entry < 0)
-        return;
-    m_lastSecondEntry = entry;
-    RDFieldDefinition* field = nullptr;
-    RDFieldManager* manager = sheet()->document()->getFieldManager();
-    if (!manager || failed(getFieldDefinition(*manager, m_secondFields[static_cast<std::size_t>(entry)], field)))
-        return;
-    summary->setSecondField(field);
-    refillSummaryTree(selectedSummary());
+    if (takeSecondFieldChoice(handle(), *summary, sheet()->document()->getFieldManager(), m_secondFields, entry,
+                              m_lastSecondEntry))
+        refillSummaryTree(selectedSummary());
 }
 
 void VWizardCrossTabPage::commitParameter()
@@ -533,7 +465,111 @@ void VWizardCrossTabPage::updateButtons()
     enable(page, crossTabSummaryDownButton, summary && TreeView_GetNextSibling(summaries, summary));
     if (sheet())
         PostMessageW(sheet()->handle(), PSM_SETWIZBUTTONS, 0,
-                     m_summaries.empty() ? PSWIZB_BACK : PSWIZB_BACK | PSWIZB_NEXT);
+                     m_lists.summaries().empty() ? PSWIZB_BACK : PSWIZB_BACK | PSWIZB_NEXT);
+}
+
+// Drags between the fields and the three lists
+
+bool VWizardCrossTabPage::canStartDrag(HWND tree, HTREEITEM item) const
+{
+    if (tree == m_available.handle())
+        return canAddSelection(tree);
+    return item && isDropTree(tree);
+}
+
+bool VWizardCrossTabPage::isDropTree(HWND tree) const
+{
+    if (!tree || GetParent(tree) != handle())
+        return false;
+    const int id = GetDlgCtrlID(tree);
+    return id == crossTabRowsTree || id == crossTabColumnsTree || id == crossTabSummaryTree;
+}
+
+void VWizardCrossTabPage::clearDropMarks()
+{
+    for (const int tree : {crossTabRowsTree, crossTabColumnsTree, crossTabSummaryTree}) {
+        HWND control = GetDlgItem(handle(), tree);
+        TreeView_SetInsertMark(control, nullptr, FALSE);
+        TreeView_SelectDropTarget(control, nullptr);
+    }
+}
+
+void VWizardCrossTabPage::markDropPlace(HWND tree, POINT screen)
+{
+    // Over empty space the mark stands after the last entry: a group tree's innermost group.
+    HTREEITEM target = hitTestTree(tree, screen);
+    const bool after = !target;
+    if (!target) {
+        target = lastRootItem(tree);
+        if (HTREEITEM innermost = GetDlgCtrlID(tree) == crossTabSummaryTree ? nullptr : lastChildItem(tree, target))
+            target = innermost;
+    }
+    TreeView_SetInsertMark(tree, target, after);
+    if (target)
+        TreeView_EnsureVisible(tree, target);
+}
+
+void VWizardCrossTabPage::showDragCursor(HWND source, HWND under)
+{
+    HCURSOR cursor = LoadCursorW(nullptr, IDC_ARROW);
+    if (source == m_available.handle() && isDropTree(under))
+        cursor = dropCursor();
+    else if (source != m_available.handle() && under == m_available.handle())
+        cursor = LoadCursorW(nullptr, IDC_NO);
+    SetCursor(cursor);
+}
+
+void VWizardCrossTabPage::dropOnto(HWND source, HTREEITEM item, HWND under, POINT screen)
+{
+    const int onto = isDropTree(under) ? GetDlgCtrlID(under) : 0;
+    const bool ontoSummaries = onto == crossTabSummaryTree;
+    const bool ontoGroups = onto != 0 && !ontoSummaries;
+    const int at = onto ? entryOf(under, hitTestTree(under, screen)) : -1;
+    if (source == m_available.handle()) {
+        RDFieldDefinition* field = fieldOfAvailable(item);
+        if (field && ontoGroups)
+            insertGroup(onto, field, at);
+        else if (field && ontoSummaries)
+            insertSummary(field, at);
+        updateButtons();
+        return;
+    }
+    const int from = GetDlgCtrlID(source);
+    const int index = entryOf(source, item);
+    if (from == crossTabSummaryTree) {
+        Lists::Summaries& summaries = m_lists.summaries();
+        if (index < 0 || index >= static_cast<int>(summaries.size()))
+            return;
+        commitParameter();
+        if (ontoSummaries) {
+            refillSummaryTree(Lists::moveWithin(summaries, index, at));
+        } else if (!ontoGroups || insertGroup(onto, summaries[static_cast<std::size_t>(index)]->getField(), at)) {
+            summaries.erase(summaries.begin() + index);
+            refillSummaryTree(std::min(index, static_cast<int>(summaries.size()) - 1));
+        }
+    } else {
+        Groups& groups = groupsOf(from);
+        if (index < 0 || index >= static_cast<int>(groups.size()))
+            return;
+        RDFieldDefinition* field = Lists::fieldOf(*groups[static_cast<std::size_t>(index)]);
+        if (onto == from) {
+            refillGroupTree(from, Lists::moveWithin(groups, index, at));
+        } else if (!ontoGroups || m_lists.mayGroup(groupsOf(onto), field)) {
+            // The group keeps its name and its condition in the other list.
+            auto group = std::move(groups[static_cast<std::size_t>(index)]);
+            groups.erase(groups.begin() + index);
+            refillGroupTree(from, index);
+            if (ontoGroups) {
+                Groups& other = groupsOf(onto);
+                const int place = Lists::placeIn(other.size(), at);
+                other.insert(other.begin() + place, std::move(group));
+                refillGroupTree(onto, place);
+            } else if (ontoSummaries && field) {
+                insertSummary(field, at);
+            }
+        }
+    }
+    updateButtons();
 }
 
 bool VWizardCrossTabPage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
@@ -569,14 +605,9 @@ bool VWizardCrossTabPage::handleMessage(UINT message, WPARAM wParam, LPARAM lPar
     if (message == WM_COMMAND) {
         const int from = LOWORD(wParam);
         const int notification = HIWORD(wParam);
-        if (from == crossTabOperationCombo && notification == CBN_SELCHANGE) {
-            if (SummaryOperation operation{}; chosenSummaryOperation(handle(), operation))
-                setOperation(operation);
-            result = 0;
-            return true;
-        }
-        if (from == crossTabSecondFieldCombo && notification == CBN_SELCHANGE) {
-            setSecondField(chosenSecondFieldEntry(handle()));
+        if (takeSummaryComboChoice(
+                handle(), wParam, [this](SummaryOperation operation) { setOperation(operation); },
+                [this](int entry) { setSecondField(entry); })) {
             result = 0;
             return true;
         }

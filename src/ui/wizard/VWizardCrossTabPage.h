@@ -15,6 +15,7 @@
 #include "ui/controls/buttons/CSImageButton.h"
 #include "ui/controls/tree/VFieldTreeBuilder.h"
 #include "ui/controls/tree/VLazyTreeCtrl.h"
+#include "ui/wizard/CrossTabLists.h"
 #include "ui/wizard/VWizardChoicePage.h"
 
 #include <array>
@@ -41,11 +42,19 @@ protected:
     LRESULT previousPage() override;
     void storeChoices() override;
     bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    // A drag from the fields adds a group or a summary where it is dropped; a group or a summary dragged within its
+    // tree moves, onto another list becomes one of its entries, and dropped anywhere else goes.
+    bool canStartDrag(HWND tree, HTREEITEM item) const override;
+    bool isDropTree(HWND tree) const override;
+    void clearDropMarks() override;
+    void markDropPlace(HWND tree, POINT screen) override;
+    void showDragCursor(HWND source, HWND under) override;
+    void dropOnto(HWND source, HTREEITEM item, HWND under, POINT screen) override;
 
 private:
-    using Groups = std::vector<std::unique_ptr<VCrossTabGroupDescription>>;
+    using Groups = CrossTabLists::Groups;
 
-    Groups& groupsOf(int tree) { return tree == crossTabRowsTreeId() ? m_rows : m_columns; }
+    Groups& groupsOf(int tree) { return tree == crossTabRowsTreeId() ? m_lists.rows() : m_lists.columns(); }
     static int crossTabRowsTreeId();
     /// The depth of the tree's selected item, which is its group's place in the list; -1 without one.
     int selectedGroup(int tree) const;
@@ -54,10 +63,13 @@ private:
 
     void addGroups(int tree);
     void addSummary();
+    /// A group of the field in the list at the place (-1 the end); false when the list may not have it.
+    bool insertGroup(int tree, RDFieldDefinition* field, int at);
+    void insertSummary(RDFieldDefinition* field, int at);
+    /// The entry that an item of a result tree stands for: its depth in a group tree, its place in the summaries.
+    int entryOf(HWND tree, HTREEITEM item) const;
     void removeSelected(int tree);
     void moveSelected(int tree, int by);
-    /// A name for a new group of the field that no row or column group has.
-    std::wstring uniqueGroupName(const RDFieldDefinition& field) const;
 
     void refillGroupTree(int tree, int selected);
     void refillSummaryTree(int selected);
@@ -74,9 +86,7 @@ private:
     VFieldTreeBuilder m_builder;
     VLazyTreeCtrl m_available;
     std::array<CSImageButton, 6> m_arrows;
-    Groups m_rows;
-    Groups m_columns;
-    std::vector<std::unique_ptr<SummaryWizardInfo>> m_summaries;
+    CrossTabLists m_lists;
     FieldList m_secondFields;
     int m_lastSecondEntry = -1;
     /// The lists hold the description's groups and summaries while the page is shown.

@@ -10,16 +10,12 @@
 #include <windowsx.h>
 
 namespace zentyr::ui {
-namespace {
 
-/// The drop cursor is the field trees' own; moving and removing show the system's arrow and its refusal.
-HCURSOR dropCursor()
+HCURSOR VWizardPage::dropCursor()
 {
     HCURSOR own = LoadCursorW(resourceModule(), L"DRAGDROPCURSOR");
     return own ? own : LoadCursorW(nullptr, IDC_ARROW);
 }
-
-} // namespace
 
 VWizardPage::VWizardPage(VWizardSheet* sheet, unsigned templateId, unsigned captionId, unsigned headerTitleId,
                          unsigned headerSubtitleId)
@@ -164,10 +160,38 @@ void VWizardPage::endDrag()
     m_dragging = false;
     if (GetCapture() == handle())
         ReleaseCapture();
+    clearDropMarks();
+}
+
+bool VWizardPage::isDropTree(HWND tree) const
+{
+    return tree && tree == m_destinationTree;
+}
+
+bool VWizardPage::canStartDrag(HWND tree, HTREEITEM) const
+{
+    const bool fromAvailable = m_availableTree && tree == m_availableTree->handle();
+    return tree && (isDropTree(tree) || (fromAvailable && canAddSelection(tree)));
+}
+
+void VWizardPage::clearDropMarks()
+{
     if (m_destinationTree) {
         TreeView_SetInsertMark(m_destinationTree, nullptr, FALSE);
         TreeView_SelectDropTarget(m_destinationTree, nullptr);
     }
+}
+
+void VWizardPage::markDropPlace(HWND tree, POINT screen)
+{
+    HTREEITEM target = hitTestTree(tree, screen);
+    const bool after = !target;
+    if (!target)
+        target = lastRootItem(tree);
+    TreeView_SelectDropTarget(tree, target);
+    TreeView_SetInsertMark(tree, target, after);
+    if (target)
+        TreeView_EnsureVisible(tree, target);
 }
 
 void VWizardPage::showDragCursor(HWND source, HWND under)
@@ -182,19 +206,18 @@ void VWizardPage::showDragCursor(HWND source, HWND under)
 
 void VWizardPage::drop(HWND, HTREEITEM, HTREEITEM, bool) {}
 
+void VWizardPage::dropOnto(HWND source, HTREEITEM item, HWND under, POINT screen)
+{
+    const bool onDestination = under && under == m_destinationTree;
+    drop(source, item, onDestination ? hitTestTree(m_destinationTree, screen) : nullptr, onDestination);
+}
+
 void VWizardPage::dragOver(POINT screen)
 {
     HWND under = WindowFromPoint(screen);
-    if (under == m_destinationTree) {
-        HTREEITEM target = hitTestTree(m_destinationTree, screen);
-        const bool after = !target;
-        if (!target)
-            target = lastRootItem(m_destinationTree);
-        TreeView_SelectDropTarget(m_destinationTree, target);
-        TreeView_SetInsertMark(m_destinationTree, target, after);
-        if (target)
-            TreeView_EnsureVisible(m_destinationTree, target);
-    }
+    clearDropMarks();
+    if (isDropTree(under))
+        markDropPlace(under, screen);
     showDragCursor(m_dragSource, under);
 }
 
@@ -203,17 +226,16 @@ void VWizardPage::releaseDrag(POINT screen)
     HWND source = m_dragSource;
     HTREEITEM item = m_dragItem;
     endDrag();
-    const bool onDestination = WindowFromPoint(screen) == m_destinationTree;
-    drop(source, item, onDestination ? hitTestTree(m_destinationTree, screen) : nullptr, onDestination);
+    dropOnto(source, item, WindowFromPoint(screen), screen);
 }
 
 bool VWizardPage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     if (message == code(TreeMessage::beginDrag)) {
         HWND tree = GetDlgItem(handle(), static_cast<int>(wParam));
-        const bool fromAvailable = m_availableTree && tree == m_availableTree->handle();
-        if (tree && (tree == m_destinationTree || (fromAvailable && canAddSelection(tree))))
-            beginDrag(tree, reinterpret_cast<HTREEITEM>(lParam));
+        const auto item = reinterpret_cast<HTREEITEM>(lParam);
+        if (canStartDrag(tree, item))
+            beginDrag(tree, item);
         result = 0;
         return true;
     }

@@ -35,6 +35,8 @@ public:
     /// The picture that the wizard's header shows while the page is active; 0 for none.
     unsigned headerBitmapId() const { return m_headerBitmapId; }
     bool isDragging() const { return m_dragging; }
+    /// The tree that the drag in progress started from.
+    HWND dragSource() const { return m_dragSource; }
 
 protected:
     BOOL onInitDialog() override;
@@ -69,14 +71,25 @@ protected:
     static HTREEITEM lastChildItem(HWND tree, HTREEITEM item);
     /// The tree's item at the point of the screen, or null.
     static HTREEITEM hitTestTree(HWND tree, POINT screen);
+    /// The cursor that shows where a drop adds.
+    static HCURSOR dropCursor();
     virtual void beginDrag(HWND tree, HTREEITEM item);
     virtual void endDrag();
+    /// Whether a drag may start on the item: on a tree that takes drops, or on the available tree's field.
+    virtual bool canStartDrag(HWND tree, HTREEITEM item) const;
+    /// The trees over which a drag marks the place of its drop: the chosen tree.
+    virtual bool isDropTree(HWND tree) const;
+    /// Marks the item under the cursor as the place of the drop, or the last item, with the mark after it.
+    virtual void markDropPlace(HWND tree, POINT screen);
+    virtual void clearDropMarks();
     /// The cursor for a drag from `source` over `under`: the drop cursor where the drop adds, the remove cursor where
     /// it takes a chosen item away, else the move cursor.
     virtual void showDragCursor(HWND source, HWND under);
     /// The drop of `item`, dragged from `source`: `target` is the chosen tree's item that it goes before (null over
     /// the tree's empty space, the end), and `onDestination` whether it was released over the chosen tree.
     virtual void drop(HWND source, HTREEITEM item, HTREEITEM target, bool onDestination);
+    /// The drop released at the point of the screen, over the window `under`: by default `drop`.
+    virtual void dropOnto(HWND source, HTREEITEM item, HWND under, POINT screen);
 
     bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 

@@ -112,18 +112,8 @@ bool VWizardSummariesPage::onKillActive()
 
 void VWizardSummariesPage::dropRepeatedSummaries()
 {
-    for (auto& group : choices().groups) {
-        auto& summaries = group->summaries;
-        for (std::size_t at = 1; at < summaries.size();) {
-            const std::wstring text = summaries[at]->getDisplayText();
-            const bool repeated = std::any_of(summaries.begin(), summaries.begin() + static_cast<std::ptrdiff_t>(at),
-                                              [&](const auto& earlier) { return earlier->getDisplayText() == text; });
-            if (repeated)
-                summaries.erase(summaries.begin() + static_cast<std::ptrdiff_t>(at));
-            else
-                ++at;
-        }
-    }
+    for (auto& group : choices().groups)
+        ui::dropRepeatedSummaries(group->summaries);
 }
 
 void VWizardSummariesPage::storeChoices()
@@ -318,17 +308,9 @@ void VWizardSummariesPage::setSecondField(int entry)
     SummaryWizardInfo* summary = row ? summaryAt(*row) : nullptr;
     if (!summary)
         return;
-    entry = chooseSecondFieldEntry(GetDlgItem(handle(), summariesSecondFieldCombo), m_secondFields, entry,
-                                   m_lastSecondEntry);
-    if (entry < 0)
-        return;
-    m_lastSecondEntry = entry;
-    RDFieldDefinition* field = nullptr;
-    RDFieldManager* manager = sheet()->document()->getFieldManager();
-    if (!manager || failed(getFieldDefinition(*manager, m_secondFields[static_cast<std::size_t>(entry)], field)))
-        return;
-    summary->setSecondField(field);
-    rebuildTree(static_cast<int>(row - m_rows.data()));
+    if (takeSecondFieldChoice(handle(), *summary, sheet()->document()->getFieldManager(), m_secondFields, entry,
+                              m_lastSecondEntry))
+        rebuildTree(static_cast<int>(row - m_rows.data()));
 }
 
 void VWizardSummariesPage::commitParameter()
@@ -413,14 +395,9 @@ bool VWizardSummariesPage::handleMessage(UINT message, WPARAM wParam, LPARAM lPa
     if (message == WM_COMMAND) {
         const int from = LOWORD(wParam);
         const int notification = HIWORD(wParam);
-        if (from == summariesOperationCombo && notification == CBN_SELCHANGE) {
-            if (SummaryOperation operation{}; chosenSummaryOperation(handle(), operation))
-                setOperation(operation);
-            result = 0;
-            return true;
-        }
-        if (from == summariesSecondFieldCombo && notification == CBN_SELCHANGE) {
-            setSecondField(chosenSecondFieldEntry(handle()));
+        if (takeSummaryComboChoice(
+                handle(), wParam, [this](SummaryOperation operation) { setOperation(operation); },
+                [this](int entry) { setSecondField(entry); })) {
             result = 0;
             return true;
         }

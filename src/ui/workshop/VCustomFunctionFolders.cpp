@@ -7,6 +7,7 @@
 #include "ui/workshop/WorkshopMessages.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace zentyr::ui {
 
@@ -70,6 +71,15 @@ HTREEITEM VCustomFunctionFolders::root(std::wstring_view text) const
 
 void VCustomFunctionFolders::refresh()
 {
+    // The item that was selected is selected again if its root still holds an item of its text.
+    std::wstring selectedText, selectedRoot;
+    if (const HTREEITEM selected = m_tree.getSelectedItem()) {
+        selectedText = m_tree.getItemText(selected);
+        HTREEITEM top = selected;
+        while (const HTREEITEM parent = m_tree.getParentItem(top))
+            top = parent;
+        selectedRoot = m_tree.getItemText(top);
+    }
     // The roots go back where they stood, among the roots of other folders that the tree may show.
     HTREEITEM after = TVI_LAST;
     for (const StringId text : {WorkshopText::reportCustomFunctions, WorkshopText::repositoryCustomFunctions}) {
@@ -83,17 +93,37 @@ void VCustomFunctionFolders::refresh()
     }
     const HTREEITEM reportRoot = m_tree.insertItem(loadString(WorkshopText::reportCustomFunctions), nullptr, after,
                                                    m_folderImage, true, folderData);
-    for (RDCustomFunctionFieldDefinition* function : m_fields.fields<RDCustomFunctionFieldDefinition>())
-        if (!m_filter || m_filter(*function))
-            m_tree.insertChildItem(categoryFolder(reportRoot, function->getInfo().category), function->getStoredName(),
-                                   m_functionImage, false, reinterpret_cast<LPARAM>(function));
-    if (!m_repository.isRepositoryAvailable())
+    // By category, then by name, as the user's language orders them without case: categories that differ only in
+    // case share the folders that the first of them made.
+    std::vector<RDCustomFunctionFieldDefinition*> functions;
+    std::ranges::copy(m_fields.fields<RDCustomFunctionFieldDefinition>(), std::back_inserter(functions));
+    std::ranges::stable_sort(
+        functions, [&](const RDCustomFunctionFieldDefinition* a, const RDCustomFunctionFieldDefinition* b) {
+            const int byCategory = compareStringsNoCase(a->getInfo().category, b->getInfo().category);
+            return byCategory != 0 ? byCategory < 0 : compareStringsNoCase(a->getStoredName(), b->getStoredName()) < 0;
+        });
+    bool listed = false;
+    for (RDCustomFunctionFieldDefinition* function : functions) {
+        if (m_filter && !m_filter(*function))
+            continue;
+        m_tree.insertChildItem(categoryFolder(reportRoot, function->getInfo().category), function->getStoredName(),
+                               m_functionImage, false, reinterpret_cast<LPARAM>(function));
+        listed = true;
+    }
+    // A root with nothing in it has no button to open it.
+    m_tree.setHasChildren(reportRoot, listed);
+    if (m_repository.isRepositoryAvailable()) {
+        const HTREEITEM repositoryRoot = m_tree.insertItem(loadString(WorkshopText::repositoryCustomFunctions), nullptr,
+                                                           reportRoot, m_folderImage, true, folderData);
+        for (const RepositoryCacheEntry& entry : m_cache)
+            fillRepositoryFolder(
+                m_tree.insertChildItem(repositoryRoot, entry.repositoryName, m_folderImage, true, folderData), entry);
+    }
+    if (selectedText.empty())
         return;
-    const HTREEITEM repositoryRoot = m_tree.insertItem(loadString(WorkshopText::repositoryCustomFunctions), nullptr,
-                                                       reportRoot, m_folderImage, true, folderData);
-    for (const RepositoryCacheEntry& entry : m_cache)
-        fillRepositoryFolder(
-            m_tree.insertChildItem(repositoryRoot, entry.repositoryName, m_folderImage, true, folderData), entry);
+    if (const HTREEITEM selectedRootAgain = root(selectedRoot))
+        if (const HTREEITEM again = m_tree.findItemAt(selectedText, selectedRootAgain, false, false))
+            m_tree.selectItem(again, true);
 }
 
 void VCustomFunctionFolders::rebuildRepositoryFolder(std::wstring_view repository)

@@ -3,11 +3,19 @@
 #include "designer/commands/report/ReportOptionCommands.h"
 #include "designer/interfaces/DesignerDialogRequest.h"
 #include "designer/interfaces/HostDesignContext.h"
+#include "designer/interfaces/report/ReportExpertMessages.h"
 #include "document/RDReportDocument.h"
+#include "document/RDReportSource.h"
+#include "document/designer/DataReportImport.h"
 #include "fields/RDFieldManager.h"
+#include "framework/ResourceStrings.h"
 #include "model/RDReportDefinition.h"
-#include "support/NotBuiltYet.h"
+#include "model/RDReportKindLayout.h"
+#include "support/errors/ErrorChain.h"
 #include "support/options/DatabaseOptions.h"
+#include "support/propertysets/CSSummaryInfo.h"
+#include "support/user/MessageBoxes.h"
+#include "support/user/UserInterface.h"
 
 namespace zentyr {
 
@@ -21,7 +29,8 @@ HRESULT DesignerExpertMembers::reportExpert(UINT window, IDispatch* data, VARIAN
     return call([&](RDReportDefinition& report) -> HRESULT {
         if (!cancelled)
             return E_POINTER;
-        if (m_environment.get() == ztVS7) {
+        const bool secondEnvironment = m_environment.get() == ztVS7;
+        if (secondEnvironment) {
             // That environment keeps the report in a storage of its own, which goes when the report lets it go.
             ComPtr<IStorage> scratch;
             RETURN_IF_FAILED(StgCreateDocfile(
@@ -31,40 +40,122 @@ HRESULT DesignerExpertMembers::reportExpert(UINT window, IDispatch* data, VARIAN
         *cancelled = no;
         RETURN_IF_FAILED(takeHostsDesignContext(data, designers));
         report.ensureDefaultAreas();
+        const HWND owner = ownerWindow(window);
         // The host tells a new report that starts blank by the flag: a cancelled gallery, its blank report and a
-        // cancelled wizard answer so. A gallery that no folder has installed is refused with its name, as is opening
-        // an existing report, which is not built yet.
-        ReportGalleryRequest gallery(ownerWindow(window));
-        const Status shown = dialogRegistry().run(DialogId::reportGallery, gallery);
-        if (shown != Status::userCancelled) {
+        // cancelled wizard answer so. A gallery that no folder has installed is refused with its name. A user who
+        // cancels the choice of an existing report is shown the gallery again.
+        for (;;) {
+            ReportGalleryRequest gallery(owner);
+            const Status shown = dialogRegistry().run(DialogId::reportGallery, gallery);
+            if (shown == Status::userCancelled || (succeeded(shown) && gallery.choice == GalleryChoice::blankReport)) {
+                *cancelled = yes;
+                return addTypeInfoMembers();
+            }
             RETURN_IF_FAILED(fromStatus(shown));
-            if (gallery.choice == GalleryChoice::existingReport)
-                return fromStatus(notBuiltYet("opening an existing report from the report gallery"));
-            if (gallery.choice != GalleryChoice::blankReport)
-                return runWizard(report, ownerWindow(window), static_cast<std::int32_t>(gallery.choice), *cancelled);
+            if (secondEnvironment && gallery.choice != GalleryChoice::existingReport) {
+                m_document.getSummaryInfo().recordCreateDate();
+                m_document.setModified();
+            }
+            if (gallery.choice == GalleryChoice::notAvailable)
+                return E_NOTIMPL;
+            if (gallery.choice != GalleryChoice::existingReport)
+                return runWizard(owner, static_cast<std::int32_t>(gallery.choice), *cancelled);
+            std::wstring path;
+            const Status chosen = chooseExistingReport(owner, path);
+            if (chosen == Status::userCancelled)
+                continue;
+            RETURN_IF_FAILED(fromStatus(chosen));
+            if (succeeded(openExistingReport(path)))
+                return addTypeInfoMembers();
+            showExpertError(owner);
+            return closeWithUsableReport();
         }
-        *cancelled = yes;
-        return m_addTypeInfoMembers ? m_addTypeInfoMembers() : S_OK;
     });
 }
 
-HRESULT DesignerExpertMembers::runWizard(RDReportDefinition& report, HWND owner, std::int32_t kind,
-                                         VARIANT_BOOL& cancelled)
+HRESULT DesignerExpertMembers::runWizard(HWND owner, std::int32_t kind, VARIANT_BOOL& cancelled)
 {
+    // Labels are laid out in columns across the page while the wizard builds them; every other report in one.
+    RDReportDefinition& report = *m_document.getReportDefinition();
+    const ReportKind reportKind = kind == static_cast<std::int32_t>(GalleryChoice::mailLabelExpert)
+                                      ? ReportKind::multiColumn
+                                      : ReportKind::columnar;
+    m_document.identity().kind = static_cast<std::int32_t>(reportKind);
+    report.settings().reportKind = reportKind;
+
     ReportWizardRequest wizard(owner, kind, &m_document);
     const Status built = dialogRegistry().run(DialogId::reportWizard, wizard);
     if (built == Status::userCancelled) {
         cancelled = yes;
-        return m_addTypeInfoMembers ? m_addTypeInfoMembers() : S_OK;
+        return closeWithUsableReport();
     }
-    RETURN_IF_FAILED(fromStatus(built));
-    if (m_addTypeInfoMembers)
-        RETURN_IF_FAILED(m_addTypeInfoMembers());
+    // A wizard that no folder has installed is refused with its name; one that ran and built nothing says why.
+    if (failed(built) && !dialogRegistry().has(DialogId::reportWizard))
+        return fromStatus(built);
+    if (failed(built)) {
+        showExpertError(owner);
+        return closeWithUsableReport();
+    }
+    RETURN_IF_FAILED(addTypeInfoMembers());
     // The new report groups where the options say, and its database fields are those of its own tables.
     report.setPerformGroupingOnServer(getDatabaseOptions().groupingOnServer, true);
     if (RDFieldManager* fields = report.getFieldManager())
         RETURN_IF_FAILED(fromStatus(fields->remapDatabaseFields()));
+    report.cleanUpAfterBuild();
     return S_OK;
+}
+
+Status DesignerExpertMembers::chooseExistingReport(HWND owner, std::wstring& path)
+{
+    ReportFilePrompt prompt;
+    prompt.owner = owner;
+    prompt.filter = loadString(ReportExpertText::reportFiles) + loadString(ReportExpertText::otherFiles);
+    prompt.defaultExtension = L"rpt";
+    RETURN_IF_ERROR(promptUser(prompt));
+    if (prompt.path.empty())
+        return Status::userCancelled;
+    path = std::move(prompt.path);
+    return Status::ok;
+}
+
+Status DesignerExpertMembers::openExistingReport(const std::wstring& path)
+{
+    // A data report's designer file is known by its extension anywhere in the path, in any case.
+    std::wstring lower = path;
+    CharLowerBuffW(lower.data(), static_cast<DWORD>(lower.size()));
+    if (lower.find(L".dsr") == std::wstring::npos)
+        return m_document.reloadFromFile(path);
+    return importDataReportDesign(m_document, HostDesignContext::current().getDataObject(), path,
+                                  static_cast<std::int16_t>(m_environment.get()));
+}
+
+void DesignerExpertMembers::showExpertError(HWND owner)
+{
+    std::wstring text;
+    (void)getErrorText(getCurrentError(), text);
+    (void)showMessageBox(owner, text, loadString(ReportExpertText::errorCaption), MB_ICONEXCLAMATION);
+}
+
+HRESULT DesignerExpertMembers::closeWithUsableReport()
+{
+    // A report that failed to open or to build may have lost its definition on the way: the host is left with a blank
+    // report that it can design, with its database and its default areas.
+    if (!m_document.getReportDefinition())
+        m_document.startOver();
+    RDReportDefinition& report = *m_document.getReportDefinition();
+    if (!report.getDatabaseDefinition()) {
+        Status made = m_document.createDatabaseDefinition();
+        if (succeeded(made))
+            made = report.initialise();
+        RETURN_IF_FAILED(fromStatus(made));
+    }
+    report.ensureDefaultAreas();
+    return addTypeInfoMembers();
+}
+
+HRESULT DesignerExpertMembers::addTypeInfoMembers()
+{
+    return m_addTypeInfoMembers ? m_addTypeInfoMembers() : S_OK;
 }
 
 HRESULT DesignerExpertMembers::takeHostsDesignContext(IDispatch* data, const VARIANT& designers)

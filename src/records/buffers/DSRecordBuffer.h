@@ -5,6 +5,7 @@
 // on, the next buffer takes the previous one's computed values over and drops those of the groups that begin anew.
 #pragma once
 
+#include "records/buffers/ComputedValuesMark.h"
 #include "records/buffers/DSFieldSlot.h"
 #include "records/buffers/DSRecordSlotCounts.h"
 #include "records/buffers/DSRecordValues.h"
@@ -144,6 +145,7 @@ public:
     void releaseComputedValues();
     /// As releaseComputedValues for the next record, with the arrays and the value objects of the block kept.
     void forgetComputedValues();
+    ComputedValuesMark getComputedValuesMark() const { return {getSerial(), m_computedChanges}; }
 
     /// The name of the record's group that the group name field shows; empty for none.
     Status getGroupNameText(RDFieldDefinition& field, const RDGroupOptions& options, std::wstring& text,
@@ -192,6 +194,7 @@ private:
     std::uint32_t computedSizeOf(const RDFieldDefinition& field, const void* bytes) const;
     void dropComputedLongValue(const RDFieldDefinition& field, bool isConstant);
     void invalidateFromSlot(std::uint32_t firstSlot);
+    void noteComputedChange() { ++m_computedChanges; }
 
     std::uint32_t m_recordNumber = noRecord;
     std::uint32_t m_savedRecordIndex = noRecord;
@@ -209,6 +212,7 @@ private:
     bool m_isLookAhead = false;
     std::vector<FieldValueRef> m_computedLongValues;
     std::vector<FieldValueRef> m_constantLongValues;
+    std::uint64_t m_computedChanges = 0;
     mutable const RecordBufferSource* m_layoutSource = nullptr;
     mutable std::uint32_t m_layoutEpoch = 0;
     mutable std::uint32_t m_sourceLayout = 0;

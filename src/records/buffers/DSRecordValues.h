@@ -161,6 +161,8 @@ protected:
     virtual Status loadLongValue(DSLongValueHolder& holder);
     virtual std::uint16_t getStoredSlotCount() const;
 
+    /// The number that no other buffer of the process has, which the marks of its blocks and values carry.
+    std::uint64_t getSerial() const { return m_serial; }
     /// The stored-value lookup, for the buffers' own getFieldValue.
     Status getStoredValue(RDFieldDefinition& field, const DSFieldSlot& slot, FieldValueRef& value, bool wantCopy);
     /// The stored value's bytes, as getStoredValue's value would give them, good as long as its value would be; a

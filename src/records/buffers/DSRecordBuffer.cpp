@@ -301,7 +301,8 @@ void DSRecordBuffer::forgetComputedValues()
 {
     // The arrays keep their room for the next record while the counts stand, and a value object that points into the
     // block keeps its slot, as a stored value's does; a null's default, which points elsewhere and would answer for a
-    // later value, goes, as does one that someone else still holds.
+    // later value, goes, as does one that someone else still holds. Only a value handed out since the last time can
+    // be either. The block keeps its bytes: a slot's are read only once the slot has been stored again.
     noteComputedChange();
     const RecordBufferSource* source = getDataSource();
     const DSRecordSlotCounts* counts = source ? &source->getRecordSlotCounts() : nullptr;
@@ -310,15 +311,17 @@ void DSRecordBuffer::forgetComputedValues()
         releaseComputedValues();
         return;
     }
-    const std::uint8_t* const begin = m_computedBlock.data();
-    const std::uint8_t* const end = begin + m_computedBlock.size();
-    for (FieldValueRef& value : m_computedValues) {
-        const void* bytes = nullptr;
-        if (value && (value->getRefCount() > 1 || failed(value->getValue(bytes)) || bytes < begin || bytes >= end))
-            value = nullptr;
+    if (m_computedValuesLent) {
+        const std::uint8_t* const begin = m_computedBlock.data();
+        const std::uint8_t* const end = begin + m_computedBlock.size();
+        for (FieldValueRef& value : m_computedValues) {
+            const void* bytes = nullptr;
+            if (value && (value->getRefCount() > 1 || failed(value->getValue(bytes)) || bytes < begin || bytes >= end))
+                value = nullptr;
+        }
+        m_computedValuesLent = false;
     }
     std::ranges::fill(m_computedStates, ValueState::notLookedUp);
-    std::ranges::fill(m_computedBlock, 0);
     m_computedLongValues.clear();
     m_constantLongValues.clear();
 }
@@ -497,6 +500,7 @@ Status DSRecordBuffer::getComputedValue(RDFieldDefinition& field, const DSFieldS
         m_computedValues[slot.index] = FieldValueRef(new DSCachedDataValue(&field, defaultBytes.data()));
         m_computedStates[slot.index] = ValueState::lookedUp;
         noteComputedChange();
+        m_computedValuesLent = true;
         value = m_computedValues[slot.index];
         return Status::ok;
     }
@@ -518,6 +522,7 @@ Status DSRecordBuffer::getComputedValue(RDFieldDefinition& field, const DSFieldS
             cached->setCompareAsString(true);
     }
     value = cached;
+    m_computedValuesLent = true;
     return wantCopy ? copyValue(FieldValueRef(value), value) : Status::ok;
 }
 

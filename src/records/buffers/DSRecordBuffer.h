@@ -213,6 +213,8 @@ private:
     std::vector<FieldValueRef> m_computedLongValues;
     std::vector<FieldValueRef> m_constantLongValues;
     std::uint64_t m_computedChanges = 0;
+    /// Whether a computed value object has been handed out since forgetComputedValues last looked at them all.
+    bool m_computedValuesLent = false;
     mutable const RecordBufferSource* m_layoutSource = nullptr;
     mutable std::uint32_t m_layoutEpoch = 0;
     mutable std::uint32_t m_sourceLayout = 0;

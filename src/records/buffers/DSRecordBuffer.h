@@ -5,7 +5,6 @@
 // on, the next buffer takes the previous one's computed values over and drops those of the groups that begin anew.
 #pragma once
 
-#include "records/buffers/ComputedValuesMark.h"
 #include "records/buffers/DSFieldSlot.h"
 #include "records/buffers/DSRecordSlotCounts.h"
 #include "records/buffers/DSRecordValues.h"
@@ -145,7 +144,9 @@ public:
     void releaseComputedValues();
     /// As releaseComputedValues for the next record, with the arrays and the value objects of the block kept.
     void forgetComputedValues();
-    ComputedValuesMark getComputedValuesMark() const { return {getSerial(), m_computedChanges}; }
+    /// Moves at every change of a computed value: stored, made null, forgotten for the next record, released, taken
+    /// over from another record, put back from a snapshot, or its state set back.
+    RecordBufferMark getComputedValuesMark() const { return {getSerial(), m_computedChanges}; }
 
     /// The name of the record's group that the group name field shows; empty for none.
     Status getGroupNameText(RDFieldDefinition& field, const RDGroupOptions& options, std::wstring& text,

@@ -27,6 +27,8 @@
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 namespace zentyr::test {
 namespace {
@@ -296,25 +298,38 @@ TEST(DataSourceChecks, AGroupOnATextComesBeforeTheRecordSort)
     }
 }
 
+/// A report of the orders' ids with the page's special fields of those kinds in its page footer, its records read.
+DSDataSourceBase*
+readWithPageFields(TestReport& report, const SqliteFixture& data,
+                   std::initializer_list<std::pair<SpecialVarType, RDSpecialVarFieldDefinition**>> fields)
+{
+    addSqliteTable(report.definition(), data, L"orders");
+    report.placeField(report.detail(), report.column(L"orders.id"));
+    for (const auto& [type, field] : fields) {
+        EXPECT_OK(report.fields().getSpecialVarField(type, *field));
+        if (*field)
+            report.placeField(report.section(AreaPairKind::page, false), **field);
+    }
+    DataSourceManager& manager = report.document->savedData().manager();
+    DSDataSourceBase* dataSource = nullptr;
+    EXPECT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
+    if (!dataSource)
+        return nullptr;
+    EXPECT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+    EXPECT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    return dataSource;
+}
+
 /// The page's special fields have slots in each record, which the formatter fills as it prints.
 TEST(DataSourceChecks, PageNumbersReachTheRecordThatThePagePrints)
 {
     SqliteFixture data(ordersSql);
     TestReport report;
-    addSqliteTable(report.definition(), data, L"orders");
-    report.placeField(report.detail(), report.column(L"orders.id"));
     RDSpecialVarFieldDefinition* page = nullptr;
     RDSpecialVarFieldDefinition* pageNofM = nullptr;
-    ASSERT_OK(report.fields().getSpecialVarField(SpecialVarType::pageNumber, page));
-    ASSERT_OK(report.fields().getSpecialVarField(SpecialVarType::pageNofM, pageNofM));
-    report.placeField(report.section(AreaPairKind::page, false), *page);
-    report.placeField(report.section(AreaPairKind::page, false), *pageNofM);
-
-    DataSourceManager& manager = report.document->savedData().manager();
-    DSDataSourceBase* dataSource = nullptr;
-    ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
-    ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
-    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    DSDataSourceBase* dataSource =
+        readWithPageFields(report, data, {{SpecialVarType::pageNumber, &page}, {SpecialVarType::pageNofM, &pageNofM}});
+    ASSERT_TRUE(dataSource && page && pageNofM);
     int printed = 0;
     walkRecords(*dataSource, [&](DSRecordWindow& window) {
         if (++printed > 2)
@@ -337,22 +352,14 @@ TEST(DataSourceChecks, PageNumbersSetAgainReachARecordWhoseComputedValuesChanged
 {
     SqliteFixture data(ordersSql);
     TestReport report;
-    addSqliteTable(report.definition(), data, L"orders");
-    report.placeField(report.detail(), report.column(L"orders.id"));
     RDSpecialVarFieldDefinition* page = nullptr;
     RDSpecialVarFieldDefinition* total = nullptr;
     RDSpecialVarFieldDefinition* pageNofM = nullptr;
-    ASSERT_OK(report.fields().getSpecialVarField(SpecialVarType::pageNumber, page));
-    ASSERT_OK(report.fields().getSpecialVarField(SpecialVarType::totalPageCount, total));
-    ASSERT_OK(report.fields().getSpecialVarField(SpecialVarType::pageNofM, pageNofM));
-    for (RDSpecialVarFieldDefinition* field : {page, total, pageNofM})
-        report.placeField(report.section(AreaPairKind::page, false), *field);
-
-    DataSourceManager& manager = report.document->savedData().manager();
-    DSDataSourceBase* dataSource = nullptr;
-    ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
-    ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
-    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    DSDataSourceBase* dataSource = readWithPageFields(report, data,
+                                                      {{SpecialVarType::pageNumber, &page},
+                                                       {SpecialVarType::totalPageCount, &total},
+                                                       {SpecialVarType::pageNofM, &pageNofM}});
+    ASSERT_TRUE(dataSource && page && total && pageNofM);
 
     // What the record shows of the page, as one text.
     const auto shown = [&](DSRecordWindow& window) {

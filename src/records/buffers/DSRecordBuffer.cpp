@@ -293,6 +293,7 @@ Status DSRecordBuffer::allocateComputedValues()
     m_computedStates.assign(counts.computedSlotCount, ValueState::notLookedUp);
     m_computedBlock.assign(counts.computedBlockLength, 0);
     m_declaredComputedLength = counts.computedBlockLength;
+    noteComputedChange();
     return Status::ok;
 }
 
@@ -300,7 +301,9 @@ void DSRecordBuffer::forgetComputedValues()
 {
     // The arrays keep their room for the next record while the counts stand, and a value object that points into the
     // block keeps its slot, as a stored value's does; a null's default, which points elsewhere and would answer for a
-    // later value, goes, as does one that someone else still holds.
+    // later value, goes, as does one that someone else still holds. Only a value handed out since the last time can
+    // be either. The block keeps its bytes: a slot's are read only once the slot has been stored again.
+    noteComputedChange();
     const RecordBufferSource* source = getDataSource();
     const DSRecordSlotCounts* counts = source ? &source->getRecordSlotCounts() : nullptr;
     if (m_computedStates.empty() || !counts || counts->computedSlotCount != m_computedStates.size() ||
@@ -308,21 +311,24 @@ void DSRecordBuffer::forgetComputedValues()
         releaseComputedValues();
         return;
     }
-    const std::uint8_t* const begin = m_computedBlock.data();
-    const std::uint8_t* const end = begin + m_computedBlock.size();
-    for (FieldValueRef& value : m_computedValues) {
-        const void* bytes = nullptr;
-        if (value && (value->getRefCount() > 1 || failed(value->getValue(bytes)) || bytes < begin || bytes >= end))
-            value = nullptr;
+    if (m_computedValuesLent) {
+        const std::uint8_t* const begin = m_computedBlock.data();
+        const std::uint8_t* const end = begin + m_computedBlock.size();
+        for (FieldValueRef& value : m_computedValues) {
+            const void* bytes = nullptr;
+            if (value && (value->getRefCount() > 1 || failed(value->getValue(bytes)) || bytes < begin || bytes >= end))
+                value = nullptr;
+        }
+        m_computedValuesLent = false;
     }
     std::ranges::fill(m_computedStates, ValueState::notLookedUp);
-    std::ranges::fill(m_computedBlock, 0);
     m_computedLongValues.clear();
     m_constantLongValues.clear();
 }
 
 void DSRecordBuffer::releaseComputedValues()
 {
+    noteComputedChange();
     m_computedValues.clear();
     m_computedStates.clear();
     m_computedBlock.clear();
@@ -412,6 +418,7 @@ Status DSRecordBuffer::setComputedValue(RDFieldDefinition& field, const void* by
         return Status::ok;
     if (!bytes) {
         m_computedStates[slot->index] = ValueState::null;
+        noteComputedChange();
         return Status::ok;
     }
     // The page's numbers are set again for each section of a record: a value that the slot holds already is left
@@ -420,6 +427,7 @@ Status DSRecordBuffer::setComputedValue(RDFieldDefinition& field, const void* by
         return Status::ok;
     storeComputedBytes(field, *slot, bytes, isConstantFormula(field));
     m_computedStates[slot->index] = ValueState::lookedUp;
+    noteComputedChange();
     return Status::ok;
 }
 
@@ -477,8 +485,10 @@ Status DSRecordBuffer::getComputedValue(RDFieldDefinition& field, const DSFieldS
 
     if (m_computedStates[slot.index] == ValueState::notLookedUp) {
         RETURN_IF_ERROR(computeValue(field, slot, format, window));
-        if (m_computedStates[slot.index] == ValueState::notLookedUp)
+        if (m_computedStates[slot.index] == ValueState::notLookedUp) {
             m_computedStates[slot.index] = ValueState::null;
+            noteComputedChange();
+        }
     }
     if (m_computedStates[slot.index] == ValueState::null) {
         const NullConversion conversion = getDataSource() ? getDataSource()->getNullConversion() : NullConversion{};
@@ -489,6 +499,8 @@ Status DSRecordBuffer::getComputedValue(RDFieldDefinition& field, const DSFieldS
             return Status::ok;
         m_computedValues[slot.index] = FieldValueRef(new DSCachedDataValue(&field, defaultBytes.data()));
         m_computedStates[slot.index] = ValueState::lookedUp;
+        noteComputedChange();
+        m_computedValuesLent = true;
         value = m_computedValues[slot.index];
         return Status::ok;
     }
@@ -510,6 +522,7 @@ Status DSRecordBuffer::getComputedValue(RDFieldDefinition& field, const DSFieldS
             cached->setCompareAsString(true);
     }
     value = cached;
+    m_computedValuesLent = true;
     return wantCopy ? copyValue(FieldValueRef(value), value) : Status::ok;
 }
 
@@ -517,12 +530,14 @@ Status DSRecordBuffer::getComputedValue(RDFieldDefinition& field, const DSFieldS
 
 void DSRecordBuffer::invalidateFromSlot(std::uint32_t firstSlot)
 {
+    noteComputedChange();
     for (std::size_t slot = firstSlot; slot < m_computedStates.size(); ++slot)
         m_computedStates[slot] = ValueState::notLookedUp;
 }
 
 void DSRecordBuffer::invalidateGroupValues(std::uint16_t level)
 {
+    noteComputedChange();
     if (getDataSource()) {
         const auto& levels = getDataSource()->getRecordSlotCounts().levels;
         if (level < levels.size() && levels[level].firstSlot != DSRecordSlotCounts::LevelRun::none) {
@@ -594,6 +609,7 @@ void DSRecordBuffer::markOthersRecord(const RecordGroupInfo& info)
 Status DSRecordBuffer::copyComputedValues(const DSRecordBuffer& previous, bool carry)
 {
     RETURN_IF_ERROR(allocateComputedValues());
+    noteComputedChange();
     std::ranges::fill(m_computedStates, ValueState::notLookedUp);
     const std::size_t length = std::min(m_computedBlock.size(), previous.m_computedBlock.size());
     std::copy_n(previous.m_computedBlock.begin(), length, m_computedBlock.begin());
@@ -618,6 +634,7 @@ Status DSRecordBuffer::copyComputedValues(const DSRecordBuffer& previous, bool c
 
 void DSRecordBuffer::clearRecordLevelStates()
 {
+    noteComputedChange();
     const std::size_t carryStart = getDataSource() ? getDataSource()->getRecordSlotCounts().carryStart : 0;
     for (std::size_t slot = 0; slot < std::min(carryStart, m_computedStates.size()); ++slot)
         m_computedStates[slot] = ValueState::notLookedUp;
@@ -632,6 +649,7 @@ void DSRecordBuffer::saveComputedValues(DSComputedValuesSnapshot& snapshot) cons
 
 void DSRecordBuffer::restoreComputedValues(const DSComputedValuesSnapshot& snapshot)
 {
+    noteComputedChange();
     m_computedStates = snapshot.states;
     m_computedBlock = snapshot.block;
     m_computedLongValues = snapshot.longValues;
@@ -747,8 +765,10 @@ Status DSRecordBuffer::computeGroupName(RDFieldDefinition& field, const DSFieldS
 void DSRecordBuffer::setPartsLoaded(bool loaded)
 {
     DSRecordValues::setPartsLoaded(loaded);
-    if (!loaded)
+    if (!loaded) {
         std::ranges::fill(m_computedStates, ValueState::notLookedUp);
+        noteComputedChange();
+    }
 }
 
 void DSRecordBuffer::clear()

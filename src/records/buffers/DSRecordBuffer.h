@@ -144,6 +144,9 @@ public:
     void releaseComputedValues();
     /// As releaseComputedValues for the next record, with the arrays and the value objects of the block kept.
     void forgetComputedValues();
+    /// Moves at every change of a computed value: stored, made null, forgotten for the next record, released, taken
+    /// over from another record, put back from a snapshot, or its state set back.
+    RecordBufferMark getComputedValuesMark() const { return {getSerial(), m_computedChanges}; }
 
     /// The name of the record's group that the group name field shows; empty for none.
     Status getGroupNameText(RDFieldDefinition& field, const RDGroupOptions& options, std::wstring& text,
@@ -192,6 +195,7 @@ private:
     std::uint32_t computedSizeOf(const RDFieldDefinition& field, const void* bytes) const;
     void dropComputedLongValue(const RDFieldDefinition& field, bool isConstant);
     void invalidateFromSlot(std::uint32_t firstSlot);
+    void noteComputedChange() { ++m_computedChanges; }
 
     std::uint32_t m_recordNumber = noRecord;
     std::uint32_t m_savedRecordIndex = noRecord;
@@ -209,6 +213,9 @@ private:
     bool m_isLookAhead = false;
     std::vector<FieldValueRef> m_computedLongValues;
     std::vector<FieldValueRef> m_constantLongValues;
+    std::uint64_t m_computedChanges = 0;
+    /// Whether a computed value object has been handed out since forgetComputedValues last looked at them all.
+    bool m_computedValuesLent = false;
     mutable const RecordBufferSource* m_layoutSource = nullptr;
     mutable std::uint32_t m_layoutEpoch = 0;
     mutable std::uint32_t m_sourceLayout = 0;

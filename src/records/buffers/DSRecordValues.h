@@ -12,6 +12,7 @@
 
 #include "fields/values/DSFieldDataValue.h"
 #include "records/buffers/DSLongValueHolder.h"
+#include "records/buffers/RecordBufferMark.h"
 #include "records/buffers/RecordBufferSource.h"
 #include "support/objects/CSObject.h"
 
@@ -123,12 +124,7 @@ public:
     /// Changes whenever the value block is handed out to be written, replaced or zeroed, and differs between
     /// buffers: a writer that reads record after record into the same block knows that it holds its own last bytes
     /// while the mark is the one it saw after writing them, moved on by the one fill of the next record.
-    struct StoredBlockMark
-    {
-        std::uint64_t buffer = 0;
-        std::uint64_t fills = 0;
-        bool operator==(const StoredBlockMark&) const = default;
-    };
+    using StoredBlockMark = RecordBufferMark;
     StoredBlockMark getValueBlockMark() const { return {m_serial, m_valueFills}; }
     std::span<const std::uint8_t> getStoredBlock(StoredBlock which) const
     {
@@ -161,6 +157,8 @@ protected:
     virtual Status loadLongValue(DSLongValueHolder& holder);
     virtual std::uint16_t getStoredSlotCount() const;
 
+    /// The number that no other buffer of the process has, which the marks of its blocks and values carry.
+    std::uint64_t getSerial() const { return m_serial; }
     /// The stored-value lookup, for the buffers' own getFieldValue.
     Status getStoredValue(RDFieldDefinition& field, const DSFieldSlot& slot, FieldValueRef& value, bool wantCopy);
     /// The stored value's bytes, as getStoredValue's value would give them, good as long as its value would be; a

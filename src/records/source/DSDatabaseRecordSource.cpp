@@ -95,7 +95,7 @@ Status DSDatabaseRecordSource::fetch(DSRecordBuffer& record, bool& taken)
     // The reading loop hands each record over in the block of the one before. Where that is the block of this
     // source's last row, untouched since, only what the new values do not overwrite is zeroed; else all of it.
     DSRecordValues::StoredBlockMark expected = m_blockMark;
-    ++expected.fills;
+    ++expected.changes;
     if (expected != record.getValueBlockMark() || constBlock.data() != m_blockBytes ||
         m_writtenBytes.size() != m_entries.size()) {
         std::memset(bytes, 0, constBlock.size());

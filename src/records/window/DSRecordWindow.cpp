@@ -484,12 +484,20 @@ Status DSRecordWindow::setSpecialValue(std::size_t slot, const void* bytes, DSRe
 
 Status DSRecordWindow::setPageNumber(std::uint32_t page)
 {
+    if (m_pageShown != page)
+        m_pageValuesStoredAt.reset();
     m_pageShown = page;
     return carryPageValues();
 }
 
 Status DSRecordWindow::carryPageValues()
 {
+    const DSRecordBuffer* record = m_current.get();
+    if (!record)
+        return Status::ok;
+    if (m_pageValuesStoredAt == record->getComputedValuesMark())
+        return Status::ok;
+    m_pageValuesStoredAt.reset();
     if (m_pageShown) {
         const std::uint32_t shown = *m_pageShown;
         if (const Status status = setSpecialValue(pageNumberSlot, &shown, nullptr); failed(status))
@@ -503,6 +511,7 @@ Status DSRecordWindow::carryPageValues()
         if (failed(status))
             return reportError(WindowError::pageNofM, status);
     }
+    m_pageValuesStoredAt = record->getComputedValuesMark();
     return Status::ok;
 }
 
@@ -527,6 +536,7 @@ Status DSRecordWindow::setPageNofM(std::uint32_t page, std::uint32_t total)
     m_pageNofMText = total == unknownPageTotal ? formatMessageText(DataSourceText::pageN, page)
                                                : formatMessageText(DataSourceText::pageNofM, page, total);
     m_pageTotal = total;
+    m_pageValuesStoredAt.reset();
     return carryPageValues();
 }
 

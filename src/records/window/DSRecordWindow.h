@@ -20,6 +20,7 @@
 
 #include "fields/FieldPlaceHint.h"
 #include "model/FormulaContext.h"
+#include "records/buffers/RecordBufferMark.h"
 #include "records/window/DSFontFamilyTable.h"
 #include "records/window/DSRecordPosition.h"
 #include "support/objects/CSObject.h"
@@ -223,6 +224,10 @@ private:
     std::optional<std::uint32_t> m_pageShown;
     std::optional<std::uint32_t> m_pageTotal;
     std::wstring m_pageNofMText;
+    /// The current record's computed values just after the page numbers above were last stored into it, while they
+    /// stand: they are set again for the record and for each of its sections, and a record whose computed values
+    /// have not changed since holds them already.
+    std::optional<RecordBufferMark> m_pageValuesStoredAt;
 };
 
 } // namespace zentyr

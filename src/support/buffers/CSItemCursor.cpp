@@ -37,6 +37,7 @@ Status CSItemCursor::readItem(std::uint32_t number, std::byte* item, Direction d
 {
     if (number >= m_count)
         return reportError(BufferError::cursorFailed);
+    m_lastRead = number;
 
     if (number < m_firstInChunk || number >= m_firstInChunk + m_itemsInChunk) {
         if (!m_chunk && m_chunkCapacity != 0)

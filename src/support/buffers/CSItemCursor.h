@@ -30,6 +30,8 @@ public:
 
     /// The bytes that the chunk takes while it is held; 0 for items so large that they are read one by one.
     std::size_t chunkSize() const { return std::size_t{m_chunkCapacity} * m_itemSize; }
+    /// Whether the item read last is the last one.
+    bool readTheLast() const { return m_count != 0 && m_lastRead == m_count - 1; }
 
 private:
     Status readItems(std::uint32_t first, std::uint32_t count, std::byte* items);
@@ -43,6 +45,7 @@ private:
     std::unique_ptr<std::byte[]> m_chunk;
     std::uint32_t m_firstInChunk = 0;
     std::uint32_t m_itemsInChunk = 0;
+    std::uint32_t m_lastRead = UINT32_MAX;
 };
 
 } // namespace zentyr

@@ -19,11 +19,16 @@ CSItemCursor& SRBlockCursorCache::getCursor(const CSBufferBlock& block)
     if (number >= m_entries.size())
         m_entries.resize(number + 1);
 
+    // A reader that has gone through the block before to its last item and on to this one walks the blocks in their
+    // order and is done with those behind it: this block's chunks need not share the budget with them.
+    const bool walking = walksOnTo(number);
+    m_lastBlock = number;
     Entry& entry = m_entries[number];
-    if (!entry.cursor || entry.imageStamp != block.imageStamp()) {
+    if (!entry.cursor || entry.imageStamp != block.imageStamp() || (walking && !entry.walking)) {
         releaseChunk(entry);
-        entry.cursor = makeCursor(block);
+        entry.cursor = makeCursor(block, walking);
         entry.imageStamp = block.imageStamp();
+        entry.walking = walking;
     }
     if (entry.use)
         m_useOrder.splice(m_useOrder.begin(), m_useOrder, *entry.use);
@@ -32,10 +37,18 @@ CSItemCursor& SRBlockCursorCache::getCursor(const CSBufferBlock& block)
     return *entry.cursor;
 }
 
-std::unique_ptr<CSItemCursor> SRBlockCursorCache::makeCursor(const CSBufferBlock& block) const
+bool SRBlockCursorCache::walksOnTo(std::uint32_t blockNumber) const
 {
-    // A merge reads from every block in turn, so the budget is shared among all of them.
-    const std::uint32_t chunkSize = maxHeldBytes / std::max(m_buffer.getBlockCount(), 1u);
+    if (!m_lastBlock || blockNumber != *m_lastBlock + 1)
+        return false;
+    const Entry& last = m_entries[*m_lastBlock];
+    return last.cursor && last.cursor->readTheLast();
+}
+
+std::unique_ptr<CSItemCursor> SRBlockCursorCache::makeCursor(const CSBufferBlock& block, bool walking) const
+{
+    // A merge reads from every block in turn, so the budget is shared among all of them; a walk reads one at a time.
+    const std::uint32_t chunkSize = walking ? maxHeldBytes : maxHeldBytes / std::max(m_buffer.getBlockCount(), 1u);
     const std::uint32_t itemSize = block.compaction().compactedSize();
     const std::uint32_t itemsPerChunk = std::max(chunkSize / std::max(itemSize, 1u), minItemsPerChunk);
     return std::make_unique<CSItemCursor>(*block.spillFile(),

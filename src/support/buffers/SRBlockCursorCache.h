@@ -36,11 +36,15 @@ private:
     {
         std::unique_ptr<CSItemCursor> cursor;
         std::uint64_t imageStamp = 0;
+        /// Made for a walk in the blocks' order, with the budget to itself.
+        bool walking = false;
         /// Set while the cursor may hold a chunk.
         std::optional<UseOrder::iterator> use;
     };
 
-    std::unique_ptr<CSItemCursor> makeCursor(const CSBufferBlock& block) const;
+    std::unique_ptr<CSItemCursor> makeCursor(const CSBufferBlock& block, bool walking) const;
+    /// Whether a read of that block goes on from the last item of the block before, as a walk in order does.
+    bool walksOnTo(std::uint32_t blockNumber) const;
     void holdChunk(std::uint32_t blockNumber);
     void releaseChunk(Entry& entry);
 
@@ -48,6 +52,7 @@ private:
     std::vector<Entry> m_entries;
     UseOrder m_useOrder;
     std::size_t m_heldBytes = 0;
+    std::optional<std::uint32_t> m_lastBlock;
 };
 
 } // namespace zentyr

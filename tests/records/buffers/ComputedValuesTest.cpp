@@ -133,6 +133,26 @@ TEST_F(ComputedValuesTest, EachRecordReadIntoTheSameBufferAnswersItsOwnComputedV
     }
 }
 
+/// A null's default answered for one record is not the value of the next, even where nothing else of the record was
+/// asked for in between.
+TEST_F(ComputedValuesTest, ANullsDefaultGoesWithItsRecordWhenNoOtherValueWasRead)
+{
+    RDFieldDefinition& share = report.addFormula(L"Share", L"{Orders.Amount} / 2");
+    source.addComputed(share, 48);
+    source.nulls.otherNullsToDefault = true;
+    HeldBuffer buffer(source);
+    for (bool keepingRoom : {false, true}) {
+        SCOPED_TRACE(keepingRoom ? "cleared keeping its room" : "cleared for the next record");
+        const auto clear = [&] { keepingRoom ? buffer->clearKeepingRoom() : buffer->clearForNextRecord(); };
+        clear();
+        EXPECT_EQ(valueOf(*buffer, share), 0.0);
+        clear();
+        const double seven = 7;
+        ASSERT_EQ(buffer->setComputedValue(share, &seven), Status::ok);
+        EXPECT_EQ(valueOf(*buffer, share), 7.0);
+    }
+}
+
 TEST_F(ComputedValuesTest, SnapshotsGiveBackTheComputedValues)
 {
     HeldBuffer buffer(source);

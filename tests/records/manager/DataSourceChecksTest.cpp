@@ -14,6 +14,8 @@
 #include "records/manager/DSDataSet.h"
 #include "records/state/DSReportState.h"
 #include "records/manager/DataSourceManager.h"
+#include "records/buffers/DSRecordBuffer.h"
+#include "records/window/DSRecordSnapshot.h"
 #include "records/selection/FieldCondition.h"
 #include "records/source/DSDataSourceBase.h"
 #include "support/errors/ErrorChain.h"
@@ -22,6 +24,11 @@
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
 #include "tests/records/manager/RecordWalk.h"
+
+#include <cmath>
+#include <functional>
+#include <initializer_list>
+#include <utility>
 
 namespace zentyr::test {
 namespace {
@@ -291,25 +298,38 @@ TEST(DataSourceChecks, AGroupOnATextComesBeforeTheRecordSort)
     }
 }
 
+/// A report of the orders' ids with the page's special fields of those kinds in its page footer, its records read.
+DSDataSourceBase*
+readWithPageFields(TestReport& report, const SqliteFixture& data,
+                   std::initializer_list<std::pair<SpecialVarType, RDSpecialVarFieldDefinition**>> fields)
+{
+    addSqliteTable(report.definition(), data, L"orders");
+    report.placeField(report.detail(), report.column(L"orders.id"));
+    for (const auto& [type, field] : fields) {
+        EXPECT_OK(report.fields().getSpecialVarField(type, *field));
+        if (*field)
+            report.placeField(report.section(AreaPairKind::page, false), **field);
+    }
+    DataSourceManager& manager = report.document->savedData().manager();
+    DSDataSourceBase* dataSource = nullptr;
+    EXPECT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
+    if (!dataSource)
+        return nullptr;
+    EXPECT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+    EXPECT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    return dataSource;
+}
+
 /// The page's special fields have slots in each record, which the formatter fills as it prints.
 TEST(DataSourceChecks, PageNumbersReachTheRecordThatThePagePrints)
 {
     SqliteFixture data(ordersSql);
     TestReport report;
-    addSqliteTable(report.definition(), data, L"orders");
-    report.placeField(report.detail(), report.column(L"orders.id"));
     RDSpecialVarFieldDefinition* page = nullptr;
     RDSpecialVarFieldDefinition* pageNofM = nullptr;
-    ASSERT_OK(report.fields().getSpecialVarField(SpecialVarType::pageNumber, page));
-    ASSERT_OK(report.fields().getSpecialVarField(SpecialVarType::pageNofM, pageNofM));
-    report.placeField(report.section(AreaPairKind::page, false), *page);
-    report.placeField(report.section(AreaPairKind::page, false), *pageNofM);
-
-    DataSourceManager& manager = report.document->savedData().manager();
-    DSDataSourceBase* dataSource = nullptr;
-    ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
-    ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
-    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    DSDataSourceBase* dataSource =
+        readWithPageFields(report, data, {{SpecialVarType::pageNumber, &page}, {SpecialVarType::pageNofM, &pageNofM}});
+    ASSERT_TRUE(dataSource && page && pageNofM);
     int printed = 0;
     walkRecords(*dataSource, [&](DSRecordWindow& window) {
         if (++printed > 2)
@@ -323,6 +343,86 @@ TEST(DataSourceChecks, PageNumbersReachTheRecordThatThePagePrints)
         ASSERT_TRUE(text && succeeded(text->getValue(bytes)) && bytes);
         EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(bytes)), L"Page " + std::to_wstring(printed) + L" of 7");
     });
+}
+
+/// The page's numbers are set again for the record and for each of its sections. A record whose computed values
+/// changed since they were last set, whatever changed them, takes them again; one whose values did not change keeps
+/// them.
+TEST(DataSourceChecks, PageNumbersSetAgainReachARecordWhoseComputedValuesChangedSince)
+{
+    SqliteFixture data(ordersSql);
+    TestReport report;
+    RDSpecialVarFieldDefinition* page = nullptr;
+    RDSpecialVarFieldDefinition* total = nullptr;
+    RDSpecialVarFieldDefinition* pageNofM = nullptr;
+    DSDataSourceBase* dataSource = readWithPageFields(report, data,
+                                                      {{SpecialVarType::pageNumber, &page},
+                                                       {SpecialVarType::totalPageCount, &total},
+                                                       {SpecialVarType::pageNofM, &pageNofM}});
+    ASSERT_TRUE(dataSource && page && total && pageNofM);
+
+    // What the record shows of the page, as one text.
+    const auto shown = [&](DSRecordWindow& window) {
+        FieldValueRef text;
+        EXPECT_OK(window.getCurrentValue(*pageNofM, text));
+        const void* bytes = nullptr;
+        const bool hasText = text && succeeded(text->getValue(bytes)) && bytes;
+        const auto number = [&](RDFieldDefinition& field) {
+            return std::to_wstring(std::llround(currentNumber(window, field).value_or(-100) / 100));
+        };
+        return number(*page) + L"/" + number(*total) + L"/" +
+               (hasText ? std::wstring(static_cast<const wchar_t*>(bytes)) : L"none");
+    };
+    struct Change
+    {
+        const char* what;
+        std::function<void(DSRecordWindow&, DSRecordBuffer&, const DSRecordSnapshot&)> apply;
+    };
+    const std::uint32_t otherPage = 77;
+    const Change changes[] = {
+        {"forgotten for the next record", [](auto&, DSRecordBuffer& record, auto&) { record.forgetComputedValues(); }},
+        {"released", [](auto&, DSRecordBuffer& record, auto&) { record.releaseComputedValues(); }},
+        {"put back from a snapshot taken before the page's numbers were set",
+         [](DSRecordWindow& window, auto&, const DSRecordSnapshot& before) {
+             EXPECT_OK(window.restoreCurrentRecord(before));
+         }},
+        {"the page number stored over",
+         [&](auto&, DSRecordBuffer& record, auto&) { EXPECT_OK(record.setComputedValue(*page, &otherPage)); }},
+        {"the page's text made null",
+         [&](auto&, DSRecordBuffer& record, auto&) { EXPECT_OK(record.setComputedValue(*pageNofM, nullptr)); }},
+        {"the parts unloaded", [](auto&, DSRecordBuffer& record, auto&) { record.setPartsLoaded(false); }},
+        {"taken over from a record without the page's numbers",
+         [](auto&, DSRecordBuffer& record, auto&) {
+             const RefPtr<DSRecordBuffer> empty = makeRef<DSRecordBuffer>(record.getDataSource());
+             EXPECT_OK(empty->allocateComputedValues());
+             EXPECT_OK(record.copyComputedValues(*empty, false));
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        std::uint32_t printed = 0;
+        walkRecords(
+            *dataSource,
+            [&](DSRecordWindow& window) {
+                ++printed;
+                RefPtr<DSRecordSnapshot> before;
+                ASSERT_OK(window.snapshotCurrentRecord(before));
+                ASSERT_OK(window.setPageNofM(printed, 9));
+                ASSERT_OK(window.setPageNumber(printed));
+                const std::wstring expected =
+                    std::to_wstring(printed) + L"/9/Page " + std::to_wstring(printed) + L" of 9";
+                ASSERT_EQ(shown(window), expected);
+                ASSERT_OK(window.setPageNumber(printed));
+                EXPECT_EQ(shown(window), expected) << "set again without a change";
+                // Nothing reads the record between the change and the numbers set again: a reading can itself
+                // change the computed values' mark.
+                change.apply(window, *window.current(), *before);
+                ASSERT_OK(window.setPageNumber(printed));
+                EXPECT_EQ(shown(window), expected);
+            },
+            3);
+        EXPECT_EQ(printed, 3u);
+    }
 }
 
 /// A command replaced by another: what the old command read is the report's saved data, and none of it is printed

@@ -183,6 +183,38 @@ TEST_F(BlockBuffer, GivesBackAMillionItemsFromLittleMemory)
     }
 }
 
+/// A merge reads from every block in turn, and their chunks share the budget; a walk through the items in their order
+/// goes from the end of one block to the next, and reads each in one piece once it has gone on from the one before.
+TEST_F(BlockBuffer, AWalkInOrderReadsEachBlockInOnePieceWhereAMergeSharesTheBudget)
+{
+    constexpr std::uint32_t perBlock = 500;
+    constexpr std::uint32_t blocks = 2000;
+    TestBuffer<std::uint64_t> buffer(&store, perBlock);
+    buffer.memoryLimit = 100'000;
+    for (std::uint32_t i = 0; i < perBlock * blocks; ++i)
+        ASSERT_OK(buffer.append(i * 3));
+    const auto chunkOf = [&](std::uint32_t block) {
+        return buffer.getReadContext().getCursor(*buffer.getBlock(block)).chunkSize();
+    };
+    const auto wholeBlock = [&](std::uint32_t block) {
+        return std::size_t{buffer.getBlock(block)->count()} * buffer.getBlock(block)->compaction().compactedSize();
+    };
+    const std::uint32_t spilled[] = {1, 2, blocks / 2};
+    for (std::uint32_t block : spilled)
+        ASSERT_TRUE(buffer.getBlock(block)->isOnFile() && !buffer.getBlock(block)->hasData()) << block;
+
+    for (std::uint32_t item = 0; item < 3; ++item)
+        for (std::uint32_t block = 0; block < blocks; ++block)
+            ASSERT_EQ(buffer.at(block * perBlock + item), (block * perBlock + item) * 3u);
+    for (std::uint32_t block : spilled)
+        EXPECT_LT(chunkOf(block) * blocks / 2, std::size_t{0x100000}) << block;
+
+    for (std::uint32_t i = 0; i < perBlock * blocks; ++i)
+        ASSERT_EQ(buffer.at(i), i * 3u);
+    for (std::uint32_t block : spilled)
+        EXPECT_EQ(chunkOf(block), wholeBlock(block)) << block;
+}
+
 TEST_F(BlockBuffer, WritesTheDocumentedImage)
 {
     Words buffer(&store, 5);

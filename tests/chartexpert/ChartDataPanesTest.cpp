@@ -17,6 +17,7 @@
 #include "ui/chart-expert/VChartExpertDataDetailOptions.h"
 #include "ui/chart-expert/VChartExpertDataGroupOptions.h"
 #include "ui/chart-expert/VChartExpertDataOlapOptions.h"
+#include "ui/summary-dialogs/GroupSortExpertIds.h"
 #include "ui/summary-dialogs/SummaryDialogIds.h"
 #include "ui/window/WindowClass.h"
 
@@ -342,6 +343,39 @@ struct AdvancedPane
         SendMessageW(window(), WM_COMMAND, MAKEWPARAM(chartAdvancedValues, LBN_SELCHANGE),
                      reinterpret_cast<LPARAM>(GetDlgItem(window(), chartAdvancedValues)));
     }
+    void selectOnChangeOf(int entry)
+    {
+        SendDlgItemMessageW(window(), chartAdvancedOnChangeOf, LB_SETSEL, FALSE, -1);
+        SendDlgItemMessageW(window(), chartAdvancedOnChangeOf, LB_SETSEL, TRUE, entry);
+        SendMessageW(window(), WM_COMMAND, MAKEWPARAM(chartAdvancedOnChangeOf, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(window(), chartAdvancedOnChangeOf)));
+    }
+    /// Presses TopN on the on-change-of entry and, in the Group Sort Expert, cuts that tab's groups to the top N by
+    /// the value at `basedOn` with the rest under "Others"; false when the expert did not open on that tab.
+    bool cutToTopN(int entry, int basedOn, int n)
+    {
+        const std::wstring value =
+            DialogDriver::lines(window(), chartAdvancedValues)[static_cast<std::size_t>(basedOn)];
+        selectOnChangeOf(entry);
+        EXPECT_TRUE(test::isEnabled(window(), chartAdvancedTopN));
+        int tab = -1;
+        DialogDriver driver;
+        driver.startOnNextDialog();
+        driver.then([&](HWND dialog) {
+            tab = TabCtrl_GetCurSel(GetDlgItem(dialog, groupSortTabs));
+            choose(dialog, groupSortKind, 2); // Top N
+            choose(dialog, groupSortBasedOn,
+                   static_cast<int>(SendDlgItemMessageW(dialog, groupSortBasedOn, CB_FINDSTRINGEXACT,
+                                                        static_cast<WPARAM>(-1),
+                                                        reinterpret_cast<LPARAM>(value.c_str()))));
+            SetDlgItemInt(dialog, groupSortN, static_cast<UINT>(n), FALSE);
+            CheckDlgButton(dialog, groupSortIncludeOthers, BST_CHECKED);
+            test::press(dialog, groupSortIncludeOthers);
+            DialogDriver::click(dialog, IDOK);
+        });
+        test::press(window(), chartAdvancedTopN);
+        return driver.stepsRun() == 1 && tab == entry;
+    }
     void chooseMode(AdvancedChartMode mode) { choose(window(), chartAdvancedMode, static_cast<int>(mode)); }
     std::unique_ptr<RDDetailValueGridDefinition> build()
     {
@@ -514,6 +548,66 @@ TEST(ChartAdvancedPane, SetSummaryOperationOffersATextOnlyCountsAndRewritesTheEn
     ASSERT_TRUE(grid);
     EXPECT_EQ(summaryAt(*grid, 0).getOperation(), SummaryOperation::distinctCount);
     EXPECT_EQ(values, (std::vector<std::wstring>{grid->getSummaryField(0)->getDisplayName()}));
+}
+
+TEST(ChartAdvancedPane, TopNCutsAConditionsGroupsByAValueAndTheOrdersFollowTheConditions)
+{
+    AdvancedPane advanced;
+    HWND pane = advanced.window();
+    advanced.add(L"Customer", chartAdvancedAddOnChangeOf);
+    EXPECT_FALSE(test::isEnabled(pane, chartAdvancedTopN)) << "without a value there is nothing to rank by";
+    advanced.add(L"Date", chartAdvancedAddOnChangeOf);
+    advanced.add(L"Amount", chartAdvancedAddValue);
+    advanced.add(L"Customer", chartAdvancedAddValue);
+
+    // The second condition's groups: the top 3 by the count, the rest under "Others".
+    ASSERT_TRUE(advanced.cutToTopN(1, 1, 3));
+    {
+        const auto grid = advanced.build();
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->getCondition(0).getTopN(), 0);
+        EXPECT_TRUE(grid->getFirstConditionSortFields().empty());
+        const RDGroupOptions& second = grid->getCondition(1);
+        EXPECT_EQ(second.getTopN(), 3);
+        EXPECT_FALSE(second.getDiscardOthers());
+        ASSERT_EQ(grid->getSecondConditionSortFields().size(), 1u);
+        EXPECT_EQ(grid->getSecondConditionSortFields()[0]->getField(), grid->getSummaryField(1));
+        EXPECT_EQ(grid->getSecondConditionSortFields()[0]->getDirection(), SortDirection::descending);
+    }
+
+    // Taking the first condition away moves the second, and its top N, into first place.
+    advanced.selectOnChangeOf(0);
+    test::press(pane, chartAdvancedRemoveOnChangeOf);
+    EXPECT_EQ(DialogDriver::lines(pane, chartAdvancedOnChangeOf),
+              std::vector<std::wstring>{advanced.name(L"Orders.Date") + L" - A"});
+    {
+        const auto grid = advanced.build();
+        ASSERT_TRUE(grid);
+        ASSERT_EQ(grid->getConditionCount(), 1u);
+        EXPECT_EQ(grid->getConditionField(0), &advanced.column(L"Orders.Date"));
+        EXPECT_EQ(grid->getCondition(0).getTopN(), 3);
+        EXPECT_EQ(grid->getFirstConditionSortFields().size(), 1u);
+        if (!grid->getFirstConditionSortFields().empty())
+            EXPECT_EQ(grid->getFirstConditionSortFields()[0]->getField(), grid->getSummaryField(1));
+        EXPECT_TRUE(grid->getSecondConditionSortFields().empty());
+    }
+
+    // The expert opens on what the chart holds: Top N by the count; now by the sum, the top 2.
+    ASSERT_TRUE(advanced.cutToTopN(0, 0, 2));
+    {
+        const auto grid = advanced.build();
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->getCondition(0).getTopN(), 2);
+        ASSERT_EQ(grid->getFirstConditionSortFields().size(), 1u);
+        EXPECT_EQ(grid->getFirstConditionSortFields()[0]->getField(), grid->getSummaryField(0));
+    }
+
+    // A chart of all the records has no groups to order.
+    advanced.chooseMode(AdvancedChartMode::forAllRecords);
+    const auto grid = advanced.build();
+    ASSERT_TRUE(grid);
+    EXPECT_TRUE(grid->getFirstConditionSortFields().empty());
+    EXPECT_TRUE(grid->getSecondConditionSortFields().empty());
 }
 
 } // namespace

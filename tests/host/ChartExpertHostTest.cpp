@@ -13,6 +13,8 @@
 #include "tests/host/PrintedWords.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/chart-expert/ChartExpertIds.h"
+#include "ui/summary-dialogs/GroupSortExpertIds.h"
+#include "ui/summary-dialogs/VGroupSortExpertDialog.h"
 
 #include <gmock/gmock.h>
 
@@ -179,11 +181,13 @@ struct AdvancedSteps
 };
 
 /// Inserts through the expert a chart of the orders grouped by the chart's own on-change-of customer, showing the sum
-/// of the amounts on each riser.
-AdvancedSteps insertAdvancedChart(IDReport& designer)
+/// of the amounts on each riser; with a top N, the TopN button cuts the customers to the N of the largest sums, the
+/// rest under "Others".
+AdvancedSteps insertAdvancedChart(IDReport& designer, int topN = 0)
 {
     AdvancedSteps seen;
     DialogDriver driver;
+    DialogDriver sorting;
     driver.startOnNextDialog();
     HWND pane = nullptr;
     driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 1); });
@@ -201,8 +205,28 @@ AdvancedSteps insertAdvancedChart(IDReport& designer)
     });
     driver.then([&](HWND sheet) {
         press(pane, chartAdvancedAddValue);
-        PropSheet_SetCurSel(sheet, nullptr, 0);
+        if (topN == 0) {
+            PropSheet_SetCurSel(sheet, nullptr, 0);
+            return;
+        }
+        SendDlgItemMessageW(pane, chartAdvancedOnChangeOf, LB_SETSEL, TRUE, 0);
+        SendMessageW(pane, WM_COMMAND, MAKEWPARAM(chartAdvancedOnChangeOf, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(pane, chartAdvancedOnChangeOf)));
+        sorting.startOnNextDialog();
+        sorting.then([topN](HWND expert) {
+            SendDlgItemMessageW(expert, groupSortKind, CB_SETCURSEL, static_cast<WPARAM>(ui::GroupSortKind::topN), 0);
+            SendMessageW(expert, WM_COMMAND, MAKEWPARAM(groupSortKind, CBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(GetDlgItem(expert, groupSortKind)));
+            SetDlgItemInt(expert, groupSortN, static_cast<UINT>(topN), FALSE);
+            CheckDlgButton(expert, groupSortIncludeOthers, BST_CHECKED);
+            DialogDriver::click(expert, IDOK);
+        });
+        DialogDriver::click(pane, chartAdvancedTopN);
     });
+    if (topN != 0)
+        // The sheet is disabled while the Group Sort Expert is open over it.
+        driver.thenWhen([](HWND sheet) { return IsWindowEnabled(sheet) != FALSE; },
+                        [](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 0); });
     driver.then([](HWND sheet) {
         SendDlgItemMessageW(PropSheet_GetCurrentPageHwnd(sheet), chartTypeAutomaticCheck, BM_CLICK, 0, 0);
         PropSheet_SetCurSel(sheet, nullptr, 3);
@@ -212,7 +236,8 @@ AdvancedSteps insertAdvancedChart(IDReport& designer)
         DialogDriver::click(sheet, IDOK);
     });
     EXPECT_EQ(designer.insertChart(0, nullptr), S_OK) << takeHostError();
-    EXPECT_EQ(driver.stepsRun(), 6u);
+    EXPECT_EQ(driver.stepsRun(), topN == 0 ? 6u : 7u);
+    EXPECT_EQ(sorting.stepsRun(), topN == 0 ? 0u : 1u);
     return seen;
 }
 
@@ -257,6 +282,49 @@ TEST_F(ChartExpertHost,
     ASSERT_EQ(chart->put_Height(4320), S_OK);
     ASSERT_EQ(chart->put_DataPoint(ztShowDataPointValue), S_OK);
     EXPECT_EQ(printedWords(L"script.pdf"), fromExpert);
+}
+
+TEST_F(ChartExpertHost, TheTopNOfAChartsOwnGroupsFromTheExpertDrawsTheLargestOfSqlAndTheOthersAndUndoGivesBackTheReport)
+{
+    SqliteFixture sales{
+        "CREATE TABLE orders(id INTEGER, customer TEXT, amount INTEGER);"
+        "INSERT INTO orders VALUES (1, 'Ana', 120), (2, 'Bo', 80), (3, 'Ana', 40), (4, 'Cy', 215), (5, 'Dee', 30),"
+        "(6, 'Ed', 10), (7, 'Bo', 25);"};
+    ASSERT_EQ(addFileTable(host.report(), sales.path(), L"orders"), S_OK) << takeHostError();
+    constexpr int topN = 2;
+    const std::string top = "SELECT customer FROM orders GROUP BY customer ORDER BY SUM(amount) DESC LIMIT 2";
+    const TextRows largest = sales.rows(top);
+    const std::vector<double> largestSums =
+        sales.numbers("SELECT SUM(amount) FROM orders GROUP BY customer ORDER BY SUM(amount) DESC LIMIT 2");
+    const TextRows others = sales.rows("SELECT DISTINCT customer FROM orders WHERE customer NOT IN (" + top + ")");
+    const double othersSum = sales.number("SELECT SUM(amount) FROM orders WHERE customer NOT IN (" + top + ")");
+    ASSERT_EQ(largest.size(), static_cast<std::size_t>(topN));
+    const long charts = chartsInReportHeader();
+    {
+        const HeldServerClock clock;
+        const SavedStreams before = host.save();
+        insertAdvancedChart(*designer, topN);
+        ASSERT_EQ(chartsInReportHeader(), charts + 1);
+        EXPECT_EQ(undoNames(*designer).back(), L"Insert Chart") << "the expert's OK is one command";
+        ASSERT_EQ(designer->performUndo(), S_OK) << takeHostError();
+        EXPECT_EQ(chartsInReportHeader(), charts);
+        EXPECT_EQ(host.save(), before);
+        // The chart comes back from the copy that undo kept, its top N with it.
+        ASSERT_EQ(designer->performRedo(), S_OK) << takeHostError();
+        ASSERT_EQ(chartsInReportHeader(), charts + 1);
+    }
+
+    const std::vector<std::string> words = printedWords(L"top.pdf");
+    EXPECT_FALSE(words.empty());
+    for (std::size_t at = 0; at < largest.size(); ++at) {
+        EXPECT_THAT(words, testing::Contains(largest[at]));
+        EXPECT_THAT(words, testing::Contains(std::to_string(static_cast<long>(largestSums[at]))));
+    }
+    EXPECT_THAT(words, testing::Contains("Others"));
+    EXPECT_THAT(words, testing::Contains(std::to_string(static_cast<long>(othersSum))))
+        << "the other customers are one riser of their total";
+    for (const std::string& customer : others)
+        EXPECT_THAT(words, testing::Not(testing::Contains(customer)));
 }
 
 } // namespace

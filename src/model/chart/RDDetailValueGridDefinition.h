@@ -61,7 +61,12 @@ public:
     Status replaceCondition(std::size_t index, const RDGroupOptions& options) override;
     /// Refused past the third.
     Status addCondition(const RDGroupOptions& options) override;
+    /// The sort fields of a removed first condition go with it, and those of the second follow it into first place.
     void removeCondition(std::size_t index) override;
+    /// Drops the sort fields of the conditions with them.
+    void deleteAllConditions() override;
+    /// The first two conditions trade places, each with its sort fields.
+    void swapFirstConditions();
     std::uint16_t getFirstConditionNumber() const { return m_firstConditionNumber; }
     std::uint16_t getSecondConditionNumber() const { return m_secondConditionNumber; }
 
@@ -76,6 +81,7 @@ public:
     void addSecondConditionSortField(std::unique_ptr<RDSortField> sort) { m_secondSorts.push_back(std::move(sort)); }
     const std::vector<std::unique_ptr<RDSortField>>& getFirstConditionSortFields() const { return m_firstSorts; }
     const std::vector<std::unique_ptr<RDSortField>>& getSecondConditionSortFields() const { return m_secondSorts; }
+    void clearConditionSortFields();
 
     // The groups along which its own summaries total
 

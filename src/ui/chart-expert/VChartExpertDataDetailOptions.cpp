@@ -4,7 +4,6 @@
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/AreaMessages.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/strings/StringTable.h"
 #include "ui/chart-expert/ChartExpertIds.h"
@@ -14,6 +13,7 @@
 #include "ui/dialogs/ControlState.h"
 #include "ui/group-expert/VGroupOptionsSheet.h"
 #include "ui/summary-dialogs/VChartSummaryDialog.h"
+#include "ui/summary-dialogs/VGroupSortExpertDialog.h"
 
 #include <windowsx.h>
 
@@ -436,9 +436,15 @@ void VChartExpertDataDetailOptions::removeSelectedOnChangeOf()
 void VChartExpertDataDetailOptions::modeChosen()
 {
     const int chosen = ComboBox_GetCurSel(GetDlgItem(handle(), chartAdvancedMode));
-    if (chosen < 0 || chosen == static_cast<int>(m_mode))
+    if (chosen >= 0)
+        setMode(static_cast<Mode>(chosen));
+}
+
+void VChartExpertDataDetailOptions::setMode(AdvancedChartMode mode)
+{
+    if (mode == m_mode || !m_grid)
         return;
-    m_mode = static_cast<Mode>(chosen);
+    m_mode = mode;
     if (m_mode != Mode::forEachRecord)
         m_grid->setLabelField(nullptr);
     if (m_mode != Mode::onChangeOf) {
@@ -450,11 +456,15 @@ void VChartExpertDataDetailOptions::modeChosen()
                 removeValue(at);
         }
     }
-    if (m_mode == Mode::forAllRecords) {
+    if (m_mode == Mode::forAllRecords)
         for (int at = 0; at < getValueCount(); ++at)
             m_grid->setSummaryFlag(static_cast<std::size_t>(at), 0);
-        check(handle(), chartAdvancedDontSummarize, false);
-    }
+    HWND pane = handle();
+    if (!pane)
+        return;
+    if (m_mode == Mode::forAllRecords)
+        check(pane, chartAdvancedDontSummarize, false);
+    ComboBox_SetCurSel(GetDlgItem(pane, chartAdvancedMode), static_cast<int>(m_mode));
     fillValues();
     fillOnChangeOf();
     contentChanged();
@@ -518,6 +528,74 @@ void VChartExpertDataDetailOptions::chooseOrder()
     contentChanged();
 }
 
+namespace {
+
+/// The Group Sort Expert's direction of a sort by a value, and back.
+std::int32_t groupSortDirectionOf(SortDirection direction)
+{
+    return direction == SortDirection::descending ? 1 : 0;
+}
+
+SortDirection sortDirectionOf(std::int32_t groupSortDirection)
+{
+    return groupSortDirection == 1 ? SortDirection::descending : SortDirection::ascending;
+}
+
+} // namespace
+
+void VChartExpertDataDetailOptions::chooseTopN()
+{
+    const std::vector<int> chosen = selectedEntries(chartAdvancedOnChangeOf);
+    if (chosen.size() != 1 || m_mode != Mode::onChangeOf || getValueCount() == 0)
+        return;
+    // An entry for each condition, whose summaries are the chart's values: first those that order its groups, in
+    // their order, then the others, unused. Each entry names the value itself, which the sort field of OK names.
+    GroupSortEntries entries;
+    const std::size_t count = std::min(m_grid->getConditionCount(), onChangeOfLimit);
+    for (std::size_t condition = 0; condition < count; ++condition) {
+        auto entry = std::make_unique<GroupWizardInfo>(m_grid->getCondition(condition));
+        const auto& sorts =
+            condition == 0 ? m_grid->getFirstConditionSortFields() : m_grid->getSecondConditionSortFields();
+        std::vector<bool> taken(static_cast<std::size_t>(getValueCount()));
+        const auto add = [&](int value, std::int32_t direction) {
+            RDSummaryFieldDefinition* summary = valueAt(value);
+            auto made = std::make_unique<SummaryWizardInfo>(
+                summary, summary->getOperation(), summary->getSecondSummarizedField(), summary->getOperationParameter(),
+                false, 0, static_cast<std::uint16_t>(summary->isPercentageFlagSet()));
+            made->groupSortDirection = direction;
+            entry->summaries.push_back(std::move(made));
+            taken[static_cast<std::size_t>(value)] = true;
+        };
+        for (const auto& sort : sorts)
+            for (int value = 0; value < getValueCount(); ++value)
+                if (!taken[static_cast<std::size_t>(value)] && sort->getField() == valueAt(value))
+                    add(value, groupSortDirectionOf(sort->getDirection()));
+        for (int value = 0; value < getValueCount(); ++value)
+            if (!taken[static_cast<std::size_t>(value)])
+                add(value, SummaryWizardInfo::noGroupSort);
+        entries.push_back(std::move(entry));
+    }
+    if (!runGroupSortExpertForEntries(handle(), chosen.front(), entries))
+        return;
+    m_grid->clearConditionSortFields();
+    for (std::size_t condition = 0; condition < entries.size(); ++condition) {
+        const GroupWizardInfo& entry = *entries[condition];
+        for (const auto& summary : entry.summaries) {
+            if (summary->groupSortDirection == SummaryWizardInfo::noGroupSort)
+                continue;
+            auto sort =
+                std::make_unique<RDSortField>(summary->getField(), sortDirectionOf(summary->groupSortDirection));
+            condition == 0 ? m_grid->addFirstConditionSortField(std::move(sort))
+                           : m_grid->addSecondConditionSortField(std::move(sort));
+        }
+        if (const Status copied = m_grid->replaceCondition(condition, entry.options); failed(copied)) {
+            ignoreStatus(showError(copied, handle()));
+            break;
+        }
+    }
+    contentChanged();
+}
+
 void VChartExpertDataDetailOptions::browse()
 {
     const std::vector<int> chosen = selectedEntries(chartAdvancedOnChangeOf);
@@ -576,9 +654,7 @@ bool VChartExpertDataDetailOptions::handleMessage(UINT message, WPARAM wParam, L
             case chartAdvancedRemoveOnChangeOf: removeSelectedOnChangeOf(); break;
             case chartAdvancedBrowse: browse(); break;
             case chartAdvancedOrder: chooseOrder(); break;
-            case chartAdvancedTopN:
-                ignoreStatus(showError(notBuiltYet("the Group Sort Expert over a chart's own groups"), handle()));
-                break;
+            case chartAdvancedTopN: chooseTopN(); break;
             default: handled = false;
             }
         } else if (notification == LBN_SELCHANGE && id == chartAdvancedValues) {

@@ -38,6 +38,9 @@ public:
     Status buildDefinition(std::unique_ptr<RDValueGridDefinitionBase>& definition) override;
 
     AdvancedChartMode mode() const { return m_mode; }
+    /// The mode as the list would choose it: the lists follow, and what the mode cannot show goes. The window need
+    /// not exist yet.
+    void setMode(AdvancedChartMode mode);
     /// The on-change-of fields; a chart for each record counts its field as one.
     int getOnChangeOfCount() const;
     std::wstring getOnChangeOfName(int index) const;
@@ -78,6 +81,8 @@ private:
     void dontSummarizeClicked();
     void setSummaryOperation();
     void chooseOrder();
+    /// The Group Sort Expert over the chart's own groups: their top or bottom N and their orders by the values.
+    void chooseTopN();
     void browse();
     void valueSelected();
     void onChangeOfSelected();

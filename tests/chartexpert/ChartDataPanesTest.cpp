@@ -610,5 +610,39 @@ TEST(ChartAdvancedPane, TopNCutsAConditionsGroupsByAValueAndTheOrdersFollowTheCo
     EXPECT_TRUE(grid->getSecondConditionSortFields().empty());
 }
 
+TEST(ChartAdvancedPane, AValueThatSummarizesAnotherFieldNoLongerOrdersTheGroups)
+{
+    AdvancedPane advanced([](const TestReport& report) {
+        auto existing = std::make_unique<RDDetailValueGridDefinition>(&report.definition());
+        EXPECT_EQ(existing->addCondition(RDGroupOptions(&report.column(L"Orders.Customer"))), Status::ok);
+        EXPECT_EQ(existing->addSummaryOf(report.column(L"Orders.Amount"), SummaryOperation::maximum), Status::ok);
+        existing->addFirstConditionSortField(
+            std::make_unique<RDSortField>(existing->getSummaryField(0), SortDirection::descending));
+        return existing;
+    });
+    HWND pane = advanced.window();
+    advanced.selectValue(0);
+    // The database's fields are listed under their table.
+    const std::wstring date = L"Date";
+    bool found = false;
+    DialogDriver driver;
+    driver.startOnNextDialog();
+    driver.then([&](HWND dialog) {
+        const std::vector<std::wstring> fields = DialogDriver::entries(dialog, summaryField);
+        const auto at = std::ranges::find(fields, date);
+        found = at != fields.end();
+        if (found)
+            choose(dialog, summaryField, static_cast<int>(at - fields.begin()));
+        DialogDriver::click(dialog, IDOK);
+    });
+    test::press(pane, chartAdvancedSetSummary);
+    ASSERT_EQ(driver.stepsRun(), 1u);
+    ASSERT_TRUE(found);
+    const auto grid = advanced.build();
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(summaryAt(*grid, 0).getSummarizedField(), &advanced.column(L"Orders.Date"));
+    EXPECT_TRUE(grid->getFirstConditionSortFields().empty()) << "the order was by the summary of the amounts";
+}
+
 } // namespace
 } // namespace zentyr::ui

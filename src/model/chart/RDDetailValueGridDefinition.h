@@ -82,6 +82,9 @@ public:
     const std::vector<std::unique_ptr<RDSortField>>& getFirstConditionSortFields() const { return m_firstSorts; }
     const std::vector<std::unique_ptr<RDSortField>>& getSecondConditionSortFields() const { return m_secondSorts; }
     void clearConditionSortFields();
+    /// Takes the sort fields that order by the summary out of both lists, as when the summary came to total another
+    /// field.
+    void dropSortsOf(const RDFieldDefinition* summary);
 
     // The groups along which its own summaries total
 
@@ -110,8 +113,6 @@ private:
 
     /// A condition in specified order gets the formula that numbers its groups, named after its condition number.
     void attachCondition(std::size_t index);
-    /// Takes the sort fields that order by the summary out of both lists.
-    void dropSortsOf(const RDFieldDefinition* summary);
     Status writeSortFields(CSRecordStream& stream, const SortFields& sorts) const;
     Status readSortFields(CSRecordStream& stream, SortFields& sorts);
     Status storeSortFields(CSArchive& archive, const SortFields& sorts) const;

@@ -501,9 +501,10 @@ void VChartExpertDataDetailOptions::setSummaryOperation()
     const RDFieldDefinition* before = value->getSummarizedField();
     if (!runChartSummaryDialog(handle(), *m_report, *value, isComplete() && m_mode != Mode::forAllRecords, group))
         return;
-    // Sorts by the value's groups are sorts by the summary it was.
+    // The dialog edits the summary in place: one that now totals another field is another value, and the orders of
+    // the groups by the one it was go.
     if (value->getSummarizedField() != before)
-        m_grid->setSummaryField(static_cast<std::size_t>(at), value);
+        m_grid->dropSortsOf(value);
     rewriteValueEntry(at);
 }
 

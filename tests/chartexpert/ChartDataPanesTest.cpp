@@ -17,6 +17,7 @@
 #include "ui/chart-expert/VChartExpertDataDetailOptions.h"
 #include "ui/chart-expert/VChartExpertDataGroupOptions.h"
 #include "ui/chart-expert/VChartExpertDataOlapOptions.h"
+#include "ui/controls/lists/CSDragListBox.h"
 #include "ui/summary-dialogs/GroupSortExpertIds.h"
 #include "ui/summary-dialogs/SummaryDialogIds.h"
 #include "ui/window/WindowClass.h"
@@ -642,6 +643,108 @@ TEST(ChartAdvancedPane, AValueThatSummarizesAnotherFieldNoLongerOrdersTheGroups)
     ASSERT_TRUE(grid);
     EXPECT_EQ(summaryAt(*grid, 0).getSummarizedField(), &advanced.column(L"Orders.Date"));
     EXPECT_TRUE(grid->getFirstConditionSortFields().empty()) << "the order was by the summary of the amounts";
+}
+
+/// The centre of a list's entry, or of the list below its entries, in the list's client coordinates.
+POINT placeIn(HWND list, int entry)
+{
+    RECT rect{};
+    if (entry < 0 ||
+        SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(entry), reinterpret_cast<LPARAM>(&rect)) == LB_ERR) {
+        GetClientRect(list, &rect);
+        return {(rect.left + rect.right) / 2, rect.bottom - 2};
+    }
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+/// A point of one window in the client coordinates of another, as a mouse message carries it.
+LPARAM seenFrom(HWND window, HWND target, POINT place)
+{
+    MapWindowPoints(target, window, &place, 1);
+    return MAKELPARAM(place.x, place.y);
+}
+
+/// The mouse drags the tree's item of that text, as the tree tells its pane of the drag, and lets it go over the place
+/// of the target.
+void dragFromTree(HWND pane, const wchar_t* text, HWND target, POINT place)
+{
+    ASSERT_TRUE(test::selectTreeItem(pane, chartAdvancedFields, text)) << text;
+    // The tree posts its change of selection; the pane answers it before the drag.
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    HWND tree = GetDlgItem(pane, chartAdvancedFields);
+    NMTREEVIEWW notice{};
+    notice.hdr = {tree, static_cast<UINT_PTR>(chartAdvancedFields), TVN_BEGINDRAGW};
+    notice.itemNew.hItem = TreeView_GetSelection(tree);
+    SendMessageW(pane, WM_NOTIFY, chartAdvancedFields, reinterpret_cast<LPARAM>(&notice));
+    ASSERT_EQ(GetCapture(), tree) << "the tree holds the mouse while it drags";
+    SendMessageW(tree, WM_MOUSEMOVE, MK_LBUTTON, seenFrom(tree, target, place));
+    SendMessageW(tree, WM_LBUTTONUP, 0, seenFrom(tree, target, place));
+}
+
+/// The mouse presses on a list's entry, moves far enough to drag it and lets it go over the place of the target.
+void dragEntry(HWND list, int entry, HWND target, POINT place)
+{
+    const POINT from = placeIn(list, entry);
+    SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    SendMessageW(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x, from.y + CSDragListBox::dragDistance));
+    ASSERT_EQ(GetCapture(), list) << "the list holds the mouse while it drags";
+    SendMessageW(list, WM_MOUSEMOVE, MK_LBUTTON, seenFrom(list, target, place));
+    SendMessageW(list, WM_LBUTTONUP, 0, seenFrom(list, target, place));
+}
+
+TEST(ChartAdvancedPane, FieldsDraggedFromTheTreeAreAddedAndEntriesDraggedMoveSwapOrGo)
+{
+    AdvancedPane advanced;
+    HWND pane = advanced.window();
+    // The Data tab shows its pane; a drop goes to the window under the pointer.
+    ShowWindow(pane, SW_SHOWNA);
+    HWND values = GetDlgItem(pane, chartAdvancedValues);
+    HWND onChangeOf = GetDlgItem(pane, chartAdvancedOnChangeOf);
+    HWND tree = GetDlgItem(pane, chartAdvancedFields);
+    dragFromTree(pane, L"Customer", onChangeOf, placeIn(onChangeOf, -1));
+    dragFromTree(pane, L"Date", onChangeOf, placeIn(onChangeOf, -1));
+    dragFromTree(pane, L"Amount", values, placeIn(values, -1));
+    dragFromTree(pane, L"Customer", values, placeIn(values, -1));
+    EXPECT_EQ(DialogDriver::lines(pane, chartAdvancedOnChangeOf),
+              (std::vector<std::wstring>{advanced.name(L"Orders.Customer") + L" - A",
+                                         advanced.name(L"Orders.Date") + L" - A"}));
+    ASSERT_EQ(DialogDriver::lines(pane, chartAdvancedValues).size(), 2u);
+    const std::wstring count = DialogDriver::lines(pane, chartAdvancedValues)[1];
+
+    // The count dragged above the sum goes first; the dates' top N goes with them to the first place.
+    dragEntry(values, 1, values, placeIn(values, 0));
+    EXPECT_EQ(DialogDriver::lines(pane, chartAdvancedValues)[0], count);
+    ASSERT_TRUE(advanced.cutToTopN(1, 0, 3));
+    dragEntry(onChangeOf, 1, onChangeOf, placeIn(onChangeOf, 0));
+    EXPECT_EQ(DialogDriver::lines(pane, chartAdvancedOnChangeOf),
+              (std::vector<std::wstring>{advanced.name(L"Orders.Date") + L" - A",
+                                         advanced.name(L"Orders.Customer") + L" - A"}));
+    {
+        const auto grid = advanced.build();
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(summaryAt(*grid, 0).getOperation(), SummaryOperation::count);
+        EXPECT_EQ(summaryAt(*grid, 1).getOperation(), SummaryOperation::sum);
+        EXPECT_EQ(grid->getConditionField(0), &advanced.column(L"Orders.Date"));
+        EXPECT_EQ(grid->getCondition(0).getTopN(), 3);
+        ASSERT_EQ(grid->getFirstConditionSortFields().size(), 1u);
+        EXPECT_EQ(grid->getFirstConditionSortFields()[0]->getField(), grid->getSummaryField(0));
+        EXPECT_TRUE(grid->getSecondConditionSortFields().empty());
+    }
+
+    // Dragged over the tree, the count goes and its order of the dates with it; so does the second condition.
+    dragEntry(values, 0, tree, {10, 10});
+    dragEntry(onChangeOf, 1, tree, {10, 10});
+    const auto grid = advanced.build();
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->getSummaryCount(), 1u);
+    EXPECT_EQ(summaryAt(*grid, 0).getOperation(), SummaryOperation::sum);
+    EXPECT_TRUE(grid->getFirstConditionSortFields().empty());
+    ASSERT_EQ(grid->getConditionCount(), 1u);
+    EXPECT_EQ(grid->getConditionField(0), &advanced.column(L"Orders.Date"));
 }
 
 } // namespace

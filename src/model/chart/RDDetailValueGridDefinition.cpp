@@ -161,6 +161,15 @@ void RDDetailValueGridDefinition::clearSummaryFields()
     m_summaryOptions.clear();
 }
 
+void RDDetailValueGridDefinition::moveSummaryField(std::size_t from, std::size_t to)
+{
+    if (from >= getSummaryCount() || to >= getSummaryCount() || from == to)
+        return;
+    RDStandardValueGridDefinition::moveSummaryField(from, to);
+    if (from < m_summaryOptions.size() && to < m_summaryOptions.size())
+        moveEntry(m_summaryOptions, from, to);
+}
+
 Status RDDetailValueGridDefinition::addSummaryOf(RDFieldDefinition& field, SummaryOperation operation)
 {
     RDReportDefinition* report = getReportDefinition();

@@ -49,6 +49,8 @@ public:
     void addSummaryField(RDFieldDefinition* field) override;
     void removeSummaryField(std::int16_t index) override;
     void clearSummaryFields() override;
+    /// Its option moves with it.
+    void moveSummaryField(std::size_t from, std::size_t to) override;
     /// Makes a summary of the chart's own over its conditions and adds it.
     Status addSummaryOf(RDFieldDefinition& field, SummaryOperation operation);
     const std::vector<std::int32_t>& getSummaryOptions() const { return m_summaryOptions; }

@@ -230,7 +230,7 @@ BOOL VChartExpertDataDetailOptions::onInitDialog()
         m_builder = std::make_unique<VFieldTreeBuilder>(
             *m_report, FieldListOptions{.includeMemoAndBlob = false, .includeUnusedFormulas = true});
         m_builder->setFilter([](const FieldListItem& item) { return !item.field || offersField(*item.field); });
-        m_tree = std::make_unique<VLazyTreeCtrl>(*m_builder);
+        m_tree = std::make_unique<DragSourceTreeCtrl>(*m_builder);
         const DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES |
                             TVS_LINESATROOT | TVS_SHOWSELALWAYS;
         if (const Status made =
@@ -240,6 +240,10 @@ BOOL VChartExpertDataDetailOptions::onInitDialog()
             m_tree.reset();
         }
     }
+    for (auto [list, id] :
+         {std::pair{&m_valuesList, chartAdvancedValues}, std::pair{&m_onChangeOfList, chartAdvancedOnChangeOf}})
+        if (const Status bound = list->subclassItem(pane, id); failed(bound))
+            ignoreStatus(showError(bound, pane));
     HWND modes = GetDlgItem(pane, chartAdvancedMode);
     for (const StringId text :
          {ChartDataText::onChangeOfMode, ChartDataText::forEachRecordMode, ChartDataText::forAllRecordsMode})
@@ -343,33 +347,38 @@ void VChartExpertDataDetailOptions::contentChanged()
 
 void VChartExpertDataDetailOptions::addValue()
 {
-    RDFieldDefinition* field = treeField();
-    if (!field)
-        return;
-    RDFieldDefinition* source = field;
-    SummaryOperation operation = field->isNumericType() ? SummaryOperation::sum : SummaryOperation::count;
-    const RDSummaryFieldDefinitionBase* given = nullptr;
-    if (field->isSummaryField()) {
-        given = dynamic_cast<const RDSummaryFieldDefinitionBase*>(field);
-        if (!given || !given->getSummarizedField())
-            return;
-        source = given->getSummarizedField();
-        operation = given->getOperation();
+    if (RDFieldDefinition* field = treeField())
+        addValues({field});
+}
+
+void VChartExpertDataDetailOptions::addValues(const std::vector<RDFieldDefinition*>& fields)
+{
+    for (RDFieldDefinition* field : fields) {
+        RDFieldDefinition* source = field;
+        SummaryOperation operation = field->isNumericType() ? SummaryOperation::sum : SummaryOperation::count;
+        const RDSummaryFieldDefinitionBase* given = nullptr;
+        if (field->isSummaryField()) {
+            given = dynamic_cast<const RDSummaryFieldDefinitionBase*>(field);
+            if (!given || !given->getSummarizedField())
+                break;
+            source = given->getSummarizedField();
+            operation = given->getOperation();
+        }
+        if (const Status made = m_grid->addSummaryOf(*source, operation); failed(made)) {
+            ignoreStatus(showError(made, handle()));
+            break;
+        }
+        const int at = getValueCount() - 1;
+        if (given) {
+            valueAt(at)->setSecondSummarizedField(given->getSecondSummarizedField());
+            valueAt(at)->setOperationParameter(given->getOperationParameter());
+            ignoreStatus(valueAt(at)->refresh());
+        }
+        const bool unsummarized = startsUnsummarized(*source);
+        m_grid->setSummaryFlag(static_cast<std::size_t>(at), unsummarized ? 1 : 0);
+        ListBox_AddString(GetDlgItem(handle(), chartAdvancedValues), valueEntry(at).c_str());
+        check(handle(), chartAdvancedDontSummarize, unsummarized);
     }
-    if (const Status made = m_grid->addSummaryOf(*source, operation); failed(made)) {
-        ignoreStatus(showError(made, handle()));
-        return;
-    }
-    const int at = getValueCount() - 1;
-    if (given) {
-        valueAt(at)->setSecondSummarizedField(given->getSecondSummarizedField());
-        valueAt(at)->setOperationParameter(given->getOperationParameter());
-        ignoreStatus(valueAt(at)->refresh());
-    }
-    const bool unsummarized = startsUnsummarized(*source);
-    m_grid->setSummaryFlag(static_cast<std::size_t>(at), unsummarized ? 1 : 0);
-    ListBox_AddString(GetDlgItem(handle(), chartAdvancedValues), valueEntry(at).c_str());
-    check(handle(), chartAdvancedDontSummarize, unsummarized);
     contentChanged();
 }
 
@@ -397,22 +406,32 @@ void VChartExpertDataDetailOptions::removeAllValues()
 
 void VChartExpertDataDetailOptions::addOnChangeOf()
 {
-    RDFieldDefinition* field = treeField();
-    if (!field)
-        return;
-    if (m_mode == Mode::forEachRecord) {
-        m_grid->setLabelField(field);
-    } else if (m_mode == Mode::onChangeOf) {
+    if (RDFieldDefinition* field = treeField())
+        addOnChangeOf(std::vector<RDFieldDefinition*>{field});
+}
+
+void VChartExpertDataDetailOptions::addOnChangeOf(const std::vector<RDFieldDefinition*>& fields)
+{
+    for (RDFieldDefinition* field : fields) {
+        if (m_mode == Mode::forEachRecord) {
+            m_grid->setLabelField(field);
+            continue;
+        }
+        if (m_mode != Mode::onChangeOf)
+            break;
         const std::size_t count = m_grid->getConditionCount();
+        bool there = false;
         for (std::size_t at = 0; at < count; ++at)
-            if (m_grid->getConditionField(at) == field)
-                return;
-        const RDGroupOptions options(field);
-        const Status added =
-            count < onChangeOfLimit ? m_grid->addCondition(options) : m_grid->replaceCondition(count - 1, options);
+            there = there || m_grid->getConditionField(at) == field;
+        if (there)
+            continue;
+        // A third field takes the second's place, and the second's orders go with it.
+        if (count >= onChangeOfLimit)
+            m_grid->removeCondition(count - 1);
+        const Status added = m_grid->addCondition(RDGroupOptions(field));
         if (failed(added)) {
             ignoreStatus(showError(added, handle()));
-            return;
+            break;
         }
     }
     fillOnChangeOf();
@@ -608,6 +627,84 @@ void VChartExpertDataDetailOptions::browse()
         browseFieldData(handle(), *m_report->getFieldManager(), *field, nullptr);
 }
 
+void VChartExpertDataDetailOptions::dropFields(int listId, LPARAM items)
+{
+    const auto* dropped = reinterpret_cast<const std::vector<DragSourceItem*>*>(items);
+    if (!dropped || !m_builder)
+        return;
+    std::vector<RDFieldDefinition*> fields;
+    for (DragSourceItem* item : *dropped) {
+        RDFieldDefinition* field = nullptr;
+        if (const auto* node = dynamic_cast<const FieldTreeNode*>(item);
+            node && node->carriesField() && succeeded(m_builder->fieldOf(node, field)) && field)
+            fields.push_back(field);
+    }
+    // What the buttons would not take is not taken by a drop either.
+    const bool values = listId == chartAdvancedValues;
+    if (fields.empty() ||
+        !IsWindowEnabled(GetDlgItem(handle(), values ? chartAdvancedAddValue : chartAdvancedAddOnChangeOf)))
+        return;
+    values ? addValues(fields) : addOnChangeOf(fields);
+}
+
+LRESULT VChartExpertDataDetailOptions::answerDrag(const VDragDropListBox::Drag& drag) const
+{
+    constexpr LRESULT refused = -1;
+    HWND under = WindowFromPoint(drag.current);
+    HWND source = drag.listBox ? drag.listBox->handle() : nullptr;
+    if (!source || !under)
+        return refused;
+    const bool values = source == m_valuesList.handle();
+    if (!values && m_mode != Mode::onChangeOf &&
+        !(m_mode == Mode::forEachRecord && m_tree && under == m_tree->handle()))
+        return refused;
+    if (m_tree && under == m_tree->handle())
+        return VDragDropListBox::removeAnswer;
+    if (under != source || selectionCount(source) != 1)
+        return refused;
+    if (values)
+        return VDragDropListBox::moveAnswer;
+    return m_grid->getConditionCount() == onChangeOfLimit ? VDragDropListBox::swapAnswer : refused;
+}
+
+void VChartExpertDataDetailOptions::dropEntries(const VDragDropListBox::Drag& drag)
+{
+    const LRESULT answer = answerDrag(drag);
+    const bool values = drag.listBox == &m_valuesList;
+    if (answer == VDragDropListBox::removeAnswer) {
+        values ? removeSelectedValues() : removeSelectedOnChangeOf();
+        return;
+    }
+    if (answer != VDragDropListBox::moveAnswer && answer != VDragDropListBox::swapAnswer)
+        return;
+    const std::vector<int> chosen = selectedEntries(values ? chartAdvancedValues : chartAdvancedOnChangeOf);
+    if (chosen.size() != 1)
+        return;
+    POINT point = drag.current;
+    ScreenToClient(drag.listBox->handle(), &point);
+    const int under = drag.listBox->itemFromPoint(point.x, point.y);
+    const int from = chosen.front();
+    if (!values) {
+        // Two conditions trade places, each with its orders of the groups.
+        if (under < 0 || under == from)
+            return;
+        m_grid->swapFirstConditions();
+        fillOnChangeOf();
+        ListBox_SetSel(m_onChangeOfList.handle(), TRUE, under);
+        contentChanged();
+        return;
+    }
+    // Below the entries the value goes last.
+    const int to = under < 0 ? getValueCount() - 1 : under;
+    if (to == from)
+        return;
+    m_grid->moveSummaryField(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
+    fillValues();
+    ListBox_SetSel(m_valuesList.handle(), TRUE, to);
+    valueSelected();
+    contentChanged();
+}
+
 void VChartExpertDataDetailOptions::valueSelected()
 {
     HWND pane = handle();
@@ -639,6 +736,20 @@ bool VChartExpertDataDetailOptions::handleMessage(UINT message, WPARAM wParam, L
     if (message == code(TreeMessage::selChanged) && static_cast<int>(wParam) == chartAdvancedFields) {
         treeSelected();
         result = 0;
+        return true;
+    }
+    if (message == dragDropItems) {
+        dropFields(static_cast<int>(wParam), lParam);
+        result = 0;
+        return true;
+    }
+    if (message == VDragDropListBox::askDropMessage || message == VDragDropListBox::dropMessage) {
+        const auto* drag = reinterpret_cast<const VDragDropListBox::Drag*>(lParam);
+        result = -1;
+        if (drag && message == VDragDropListBox::askDropMessage)
+            result = answerDrag(*drag);
+        else if (drag)
+            dropEntries(*drag);
         return true;
     }
     if (message == WM_COMMAND) {

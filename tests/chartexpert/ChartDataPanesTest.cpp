@@ -645,55 +645,14 @@ TEST(ChartAdvancedPane, AValueThatSummarizesAnotherFieldNoLongerOrdersTheGroups)
     EXPECT_TRUE(grid->getFirstConditionSortFields().empty()) << "the order was by the summary of the amounts";
 }
 
-/// The centre of a list's entry, or of the list below its entries, in the list's client coordinates.
-POINT placeIn(HWND list, int entry)
-{
-    RECT rect{};
-    if (entry < 0 ||
-        SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(entry), reinterpret_cast<LPARAM>(&rect)) == LB_ERR) {
-        GetClientRect(list, &rect);
-        return {(rect.left + rect.right) / 2, rect.bottom - 2};
-    }
-    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-}
-
-/// A point of one window in the client coordinates of another, as a mouse message carries it.
-LPARAM seenFrom(HWND window, HWND target, POINT place)
-{
-    MapWindowPoints(target, window, &place, 1);
-    return MAKELPARAM(place.x, place.y);
-}
-
-/// The mouse drags the tree's item of that text, as the tree tells its pane of the drag, and lets it go over the place
-/// of the target.
 void dragFromTree(HWND pane, const wchar_t* text, HWND target, POINT place)
 {
-    ASSERT_TRUE(test::selectTreeItem(pane, chartAdvancedFields, text)) << text;
-    // The tree posts its change of selection; the pane answers it before the drag.
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    HWND tree = GetDlgItem(pane, chartAdvancedFields);
-    NMTREEVIEWW notice{};
-    notice.hdr = {tree, static_cast<UINT_PTR>(chartAdvancedFields), TVN_BEGINDRAGW};
-    notice.itemNew.hItem = TreeView_GetSelection(tree);
-    SendMessageW(pane, WM_NOTIFY, chartAdvancedFields, reinterpret_cast<LPARAM>(&notice));
-    ASSERT_EQ(GetCapture(), tree) << "the tree holds the mouse while it drags";
-    SendMessageW(tree, WM_MOUSEMOVE, MK_LBUTTON, seenFrom(tree, target, place));
-    SendMessageW(tree, WM_LBUTTONUP, 0, seenFrom(tree, target, place));
+    ASSERT_TRUE(test::dragTreeItem(pane, chartAdvancedFields, text, target, place)) << text;
 }
 
-/// The mouse presses on a list's entry, moves far enough to drag it and lets it go over the place of the target.
 void dragEntry(HWND list, int entry, HWND target, POINT place)
 {
-    const POINT from = placeIn(list, entry);
-    SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
-    SendMessageW(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x, from.y + CSDragListBox::dragDistance));
-    ASSERT_EQ(GetCapture(), list) << "the list holds the mouse while it drags";
-    SendMessageW(list, WM_MOUSEMOVE, MK_LBUTTON, seenFrom(list, target, place));
-    SendMessageW(list, WM_LBUTTONUP, 0, seenFrom(list, target, place));
+    ASSERT_TRUE(test::dragListEntry(list, entry, target, place, CSDragListBox::dragDistance));
 }
 
 TEST(ChartAdvancedPane, FieldsDraggedFromTheTreeAreAddedAndEntriesDraggedMoveSwapOrGo)
@@ -705,10 +664,10 @@ TEST(ChartAdvancedPane, FieldsDraggedFromTheTreeAreAddedAndEntriesDraggedMoveSwa
     HWND values = GetDlgItem(pane, chartAdvancedValues);
     HWND onChangeOf = GetDlgItem(pane, chartAdvancedOnChangeOf);
     HWND tree = GetDlgItem(pane, chartAdvancedFields);
-    dragFromTree(pane, L"Customer", onChangeOf, placeIn(onChangeOf, -1));
-    dragFromTree(pane, L"Date", onChangeOf, placeIn(onChangeOf, -1));
-    dragFromTree(pane, L"Amount", values, placeIn(values, -1));
-    dragFromTree(pane, L"Customer", values, placeIn(values, -1));
+    dragFromTree(pane, L"Customer", onChangeOf, test::listPlace(onChangeOf, -1));
+    dragFromTree(pane, L"Date", onChangeOf, test::listPlace(onChangeOf, -1));
+    dragFromTree(pane, L"Amount", values, test::listPlace(values, -1));
+    dragFromTree(pane, L"Customer", values, test::listPlace(values, -1));
     EXPECT_EQ(DialogDriver::lines(pane, chartAdvancedOnChangeOf),
               (std::vector<std::wstring>{advanced.name(L"Orders.Customer") + L" - A",
                                          advanced.name(L"Orders.Date") + L" - A"}));
@@ -716,10 +675,10 @@ TEST(ChartAdvancedPane, FieldsDraggedFromTheTreeAreAddedAndEntriesDraggedMoveSwa
     const std::wstring count = DialogDriver::lines(pane, chartAdvancedValues)[1];
 
     // The count dragged above the sum goes first; the dates' top N goes with them to the first place.
-    dragEntry(values, 1, values, placeIn(values, 0));
+    dragEntry(values, 1, values, test::listPlace(values, 0));
     EXPECT_EQ(DialogDriver::lines(pane, chartAdvancedValues)[0], count);
     ASSERT_TRUE(advanced.cutToTopN(1, 0, 3));
-    dragEntry(onChangeOf, 1, onChangeOf, placeIn(onChangeOf, 0));
+    dragEntry(onChangeOf, 1, onChangeOf, test::listPlace(onChangeOf, 0));
     EXPECT_EQ(DialogDriver::lines(pane, chartAdvancedOnChangeOf),
               (std::vector<std::wstring>{advanced.name(L"Orders.Date") + L" - A",
                                          advanced.name(L"Orders.Customer") + L" - A"}));

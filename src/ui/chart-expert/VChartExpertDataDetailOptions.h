@@ -6,7 +6,7 @@
 
 #include "model/chart/RDDetailValueGridDefinition.h"
 #include "ui/chart-expert/VAnalysisExpertDataOptionsBase.h"
-#include "ui/chart-expert/VChartDataListBox.h"
+#include "ui/formula-expert/VChosenFieldsListBox.h"
 #include "ui/controls/tree/VFieldTreeBuilder.h"
 
 #include <memory>
@@ -100,8 +100,8 @@ private:
     std::unique_ptr<RDDetailValueGridDefinition> m_grid;
     std::unique_ptr<VFieldTreeBuilder> m_builder;
     std::unique_ptr<DragSourceTreeCtrl> m_tree;
-    VChartDataListBox m_valuesList;
-    VChartDataListBox m_onChangeOfList;
+    VChosenFieldsListBox m_valuesList;
+    VChosenFieldsListBox m_onChangeOfList;
     AdvancedChartMode m_mode = AdvancedChartMode::onChangeOf;
     int m_currentValue = -1;
 };

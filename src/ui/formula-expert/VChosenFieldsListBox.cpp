@@ -1,10 +1,10 @@
-#include "ui/chart-expert/VChartDataListBox.h"
+#include "ui/formula-expert/VChosenFieldsListBox.h"
 
 #include "ui/controls/tree/DragSourceTreeCtrl.h"
 
 namespace zentyr::ui {
 
-bool VChartDataListBox::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+bool VChosenFieldsListBox::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     switch (message) {
     case dragQueryDrop: result = 1; return true;

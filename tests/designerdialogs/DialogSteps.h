@@ -78,23 +78,38 @@ inline void answerPosted()
     }
 }
 
-/// The mouse drags the tree's item of that text (the tree tells its dialog that the drag begins, as a press and a move
-/// on the item make it) and lets it go over the place of the target. False when the tree did not take the mouse.
+/// The mouse, held by whichever window took it for a drag, moves over the place of the target and is let go there.
+/// False when no window took it.
+inline bool releaseOver(HWND target, POINT place)
+{
+    HWND holder = GetCapture();
+    if (!holder)
+        return false;
+    SendMessageW(holder, WM_MOUSEMOVE, MK_LBUTTON, seenFrom(holder, target, place));
+    SendMessageW(holder, WM_LBUTTONUP, 0, seenFrom(holder, target, place));
+    return true;
+}
+
+/// The tree's item, which the mouse begins to drag: the tree tells its dialog of the drag, as a press and a move on
+/// the item make it.
+inline void beginTreeDrag(HWND dialog, int treeId, HTREEITEM item)
+{
+    HWND tree = GetDlgItem(dialog, treeId);
+    NMTREEVIEWW notice{};
+    notice.hdr = {tree, static_cast<UINT_PTR>(treeId), TVN_BEGINDRAGW};
+    notice.itemNew.hItem = item;
+    SendMessageW(dialog, WM_NOTIFY, static_cast<WPARAM>(treeId), reinterpret_cast<LPARAM>(&notice));
+}
+
+/// The mouse drags the tree's item of that text and lets it go over the place of the target. False when the item is
+/// not there or nothing took the mouse.
 inline bool dragTreeItem(HWND dialog, int treeId, const std::wstring& text, HWND target, POINT place)
 {
     if (!selectTreeItem(dialog, treeId, text))
         return false;
     answerPosted();
-    HWND tree = GetDlgItem(dialog, treeId);
-    NMTREEVIEWW notice{};
-    notice.hdr = {tree, static_cast<UINT_PTR>(treeId), TVN_BEGINDRAGW};
-    notice.itemNew.hItem = TreeView_GetSelection(tree);
-    SendMessageW(dialog, WM_NOTIFY, static_cast<WPARAM>(treeId), reinterpret_cast<LPARAM>(&notice));
-    if (GetCapture() != tree)
-        return false;
-    SendMessageW(tree, WM_MOUSEMOVE, MK_LBUTTON, seenFrom(tree, target, place));
-    SendMessageW(tree, WM_LBUTTONUP, 0, seenFrom(tree, target, place));
-    return true;
+    beginTreeDrag(dialog, treeId, TreeView_GetSelection(GetDlgItem(dialog, treeId)));
+    return releaseOver(target, place);
 }
 
 /// The mouse presses on a list's entry, moves `distance` down to begin the drag and lets it go over the place of the
@@ -104,11 +119,7 @@ inline bool dragListEntry(HWND list, int entry, HWND target, POINT place, int di
     const POINT from = listPlace(list, entry);
     SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
     SendMessageW(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x, from.y + distance));
-    if (GetCapture() != list)
-        return false;
-    SendMessageW(list, WM_MOUSEMOVE, MK_LBUTTON, seenFrom(list, target, place));
-    SendMessageW(list, WM_LBUTTONUP, 0, seenFrom(list, target, place));
-    return true;
+    return GetCapture() == list && releaseOver(target, place);
 }
 
 } // namespace zentyr::test

@@ -343,14 +343,8 @@ TEST(ChartExpertRound, RandomChartsOfTheRecordsThroughTheAdvancedPaneAreWhatTheM
             pane = test::advancedPaneOf(PropSheet_GetCurrentPageHwnd(sheet));
             chooseEntry(pane, chartAdvancedMode, choice.mode);
         });
-        const auto add = [&](const wchar_t* column, int button) {
-            driver.then([&pane, column](HWND) { test::selectTreeItem(pane, chartAdvancedFields, column); });
-            driver.then([&pane, button](HWND) { test::press(pane, button); });
-        };
-        for (const wchar_t* column : choice.onChangeOf)
-            add(column, chartAdvancedAddOnChangeOf);
-        for (const wchar_t* column : choice.values)
-            add(column, chartAdvancedAddValue);
+        test::addThroughPane(driver, pane, choice.onChangeOf, chartAdvancedAddOnChangeOf);
+        test::addThroughPane(driver, pane, choice.values, chartAdvancedAddValue);
         // The Group Sort Expert opens over the sheet, which waits for it.
         DialogDriver sorting;
         if (choice.topN > 0) {

@@ -241,15 +241,8 @@ TEST(ChartExpertSheet, TheFormatButtonIsOfferedForTheGroupsAndTheRecordsOwnGroup
             SendMessageW(pane, WM_COMMAND, MAKEWPARAM(chartAdvancedMode, CBN_SELCHANGE),
                          reinterpret_cast<LPARAM>(GetDlgItem(pane, chartAdvancedMode)));
         });
-        // Each field is chosen in the tree, and added once the pane has heard of the choice.
-        const auto add = [&](const wchar_t* column, int button) {
-            driver.then([&pane, column](HWND) { test::selectTreeItem(pane, chartAdvancedFields, column); });
-            driver.then([&pane, button](HWND) { test::press(pane, button); });
-        };
-        for (const wchar_t* column : each.onChangeOf)
-            add(column, chartAdvancedAddOnChangeOf);
-        for (const wchar_t* column : each.values)
-            add(column, chartAdvancedAddValue);
+        test::addThroughPane(driver, pane, each.onChangeOf, chartAdvancedAddOnChangeOf);
+        test::addThroughPane(driver, pane, each.values, chartAdvancedAddValue);
         driver.then([&](HWND sheet) {
             PropSheet_SetCurSel(sheet, nullptr, 0);
             HWND type = PropSheet_GetCurrentPageHwnd(sheet);

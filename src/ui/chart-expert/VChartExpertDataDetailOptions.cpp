@@ -743,15 +743,10 @@ bool VChartExpertDataDetailOptions::handleMessage(UINT message, WPARAM wParam, L
         result = 0;
         return true;
     }
-    if (message == VDragDropListBox::askDropMessage || message == VDragDropListBox::dropMessage) {
-        const auto* drag = reinterpret_cast<const VDragDropListBox::Drag*>(lParam);
-        result = -1;
-        if (drag && message == VDragDropListBox::askDropMessage)
-            result = answerDrag(*drag);
-        else if (drag)
-            dropEntries(*drag);
+    if (VChosenFieldsListBox::dispatchDrag(
+            message, lParam, result, [this](const VDragDropListBox::Drag& drag) { return answerDrag(drag); },
+            [this](const VDragDropListBox::Drag& drag) { dropEntries(drag); }))
         return true;
-    }
     if (message == WM_COMMAND) {
         const int id = LOWORD(wParam), notification = HIWORD(wParam);
         bool handled = true;

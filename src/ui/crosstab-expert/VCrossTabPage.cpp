@@ -642,15 +642,10 @@ bool VCrossTabPage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
         result = 0;
         return true;
     }
-    if (message == VDragDropListBox::askDropMessage || message == VDragDropListBox::dropMessage) {
-        const auto* drag = reinterpret_cast<const VDragDropListBox::Drag*>(lParam);
-        result = -1;
-        if (drag && message == VDragDropListBox::askDropMessage)
-            result = answerDrag(*drag);
-        else if (drag)
-            dropEntry(*drag);
+    if (VChosenFieldsListBox::dispatchDrag(
+            message, lParam, result, [this](const VDragDropListBox::Drag& drag) { return answerDrag(drag); },
+            [this](const VDragDropListBox::Drag& drag) { dropEntry(drag); }))
         return true;
-    }
     if (message == code(TreeMessage::selChanged) && static_cast<int>(wParam) == crossTabPageTree) {
         onTreeSelection();
         result = 0;

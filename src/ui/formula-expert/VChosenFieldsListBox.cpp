@@ -16,4 +16,20 @@ bool VChosenFieldsListBox::handleMessage(UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
+bool VChosenFieldsListBox::dispatchDrag(UINT message, LPARAM lParam, LRESULT& result,
+                                        const std::function<LRESULT(const Drag&)>& answer,
+                                        const std::function<void(const Drag&)>& drop)
+{
+    if (message != askDropMessage && message != dropMessage)
+        return false;
+    const auto* drag = reinterpret_cast<const Drag*>(lParam);
+    // Anything but one of the answers refuses the drop.
+    result = -1;
+    if (drag && message == askDropMessage)
+        result = answer(*drag);
+    else if (drag)
+        drop(*drag);
+    return true;
+}
+
 } // namespace zentyr::ui

@@ -5,6 +5,8 @@
 
 #include "ui/formula-expert/VDragDropListBox.h"
 
+#include <functional>
+
 namespace zentyr::ui {
 
 class VChosenFieldsListBox final : public VDragDropListBox
@@ -12,6 +14,12 @@ class VChosenFieldsListBox final : public VDragDropListBox
 public:
     /// Whether fields of the tree were ever dropped on the list.
     bool wasDroppedOn() const { return m_droppedOn; }
+
+    /// For the parent: answers a drag list's question with `answer` (where the drag may go, by the drag list's
+    /// answers) and its drop with `drop`; false for any other message.
+    static bool dispatchDrag(UINT message, LPARAM lParam, LRESULT& result,
+                             const std::function<LRESULT(const Drag&)>& answer,
+                             const std::function<void(const Drag&)>& drop);
 
 protected:
     bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;

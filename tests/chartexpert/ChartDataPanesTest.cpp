@@ -611,6 +611,22 @@ TEST(ChartAdvancedPane, TopNCutsAConditionsGroupsByAValueAndTheOrdersFollowTheCo
     EXPECT_TRUE(grid->getSecondConditionSortFields().empty());
 }
 
+TEST(ChartAdvancedPane, AThirdFieldTakesTheSecondsPlaceWithoutItsTopN)
+{
+    AdvancedPane advanced;
+    advanced.add(L"Customer", chartAdvancedAddOnChangeOf);
+    advanced.add(L"Date", chartAdvancedAddOnChangeOf);
+    advanced.add(L"Amount", chartAdvancedAddValue);
+    ASSERT_TRUE(advanced.cutToTopN(1, 0, 2));
+    advanced.add(L"Amount", chartAdvancedAddOnChangeOf);
+    const auto grid = advanced.build();
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->getConditionCount(), 2u);
+    EXPECT_EQ(grid->getConditionField(1), &advanced.column(L"Orders.Amount"));
+    EXPECT_EQ(grid->getCondition(1).getTopN(), 0);
+    EXPECT_TRUE(grid->getSecondConditionSortFields().empty()) << "the dates' top N went with them";
+}
+
 TEST(ChartAdvancedPane, AValueThatSummarizesAnotherFieldNoLongerOrdersTheGroups)
 {
     AdvancedPane advanced([](const TestReport& report) {

@@ -7,6 +7,7 @@
 #include "tests/automation/OrdersTable.h"
 #include "tests/chartexpert/AdvancedPaneSteps.h"
 #include "tests/designerdialogs/DialogSteps.h"
+#include "tests/harness/RandomSeed.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/host/DesignerHost.h"
@@ -19,6 +20,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <random>
 
 namespace zentyr::test {
 namespace {
@@ -284,6 +286,30 @@ TEST_F(ChartExpertHost,
     EXPECT_EQ(printedWords(L"script.pdf"), fromExpert);
 }
 
+/// What a chart of the customers' sums cut to the top N prints, judged by SQL: each of the N largest customers and its
+/// sum, the others' total under "Others", and none of the other customers.
+void expectTopOfSql(const SqliteFixture& sales, const std::vector<std::string>& words, int topN)
+{
+    const std::string top =
+        "SELECT customer FROM orders GROUP BY customer ORDER BY SUM(amount) DESC LIMIT " + std::to_string(topN);
+    const TextRows largest = sales.rows(top);
+    const std::vector<double> largestSums = sales.numbers(
+        "SELECT SUM(amount) FROM orders GROUP BY customer ORDER BY SUM(amount) DESC LIMIT " + std::to_string(topN));
+    const TextRows others = sales.rows("SELECT DISTINCT customer FROM orders WHERE customer NOT IN (" + top + ")");
+    const double othersSum = sales.number("SELECT SUM(amount) FROM orders WHERE customer NOT IN (" + top + ")");
+    ASSERT_EQ(largest.size(), static_cast<std::size_t>(topN));
+    EXPECT_FALSE(words.empty());
+    for (std::size_t at = 0; at < largest.size(); ++at) {
+        EXPECT_THAT(words, testing::Contains(largest[at]));
+        EXPECT_THAT(words, testing::Contains(std::to_string(static_cast<long>(largestSums[at]))));
+    }
+    EXPECT_THAT(words, testing::Contains("Others"));
+    EXPECT_THAT(words, testing::Contains(std::to_string(static_cast<long>(othersSum))))
+        << "the other customers are one riser of their total";
+    for (const std::string& customer : others)
+        EXPECT_THAT(words, testing::Not(testing::Contains(customer)));
+}
+
 TEST_F(ChartExpertHost, TheTopNOfAChartsOwnGroupsFromTheExpertDrawsTheLargestOfSqlAndTheOthersAndUndoGivesBackTheReport)
 {
     SqliteFixture sales{
@@ -292,13 +318,6 @@ TEST_F(ChartExpertHost, TheTopNOfAChartsOwnGroupsFromTheExpertDrawsTheLargestOfS
         "(6, 'Ed', 10), (7, 'Bo', 25);"};
     ASSERT_EQ(addFileTable(host.report(), sales.path(), L"orders"), S_OK) << takeHostError();
     constexpr int topN = 2;
-    const std::string top = "SELECT customer FROM orders GROUP BY customer ORDER BY SUM(amount) DESC LIMIT 2";
-    const TextRows largest = sales.rows(top);
-    const std::vector<double> largestSums =
-        sales.numbers("SELECT SUM(amount) FROM orders GROUP BY customer ORDER BY SUM(amount) DESC LIMIT 2");
-    const TextRows others = sales.rows("SELECT DISTINCT customer FROM orders WHERE customer NOT IN (" + top + ")");
-    const double othersSum = sales.number("SELECT SUM(amount) FROM orders WHERE customer NOT IN (" + top + ")");
-    ASSERT_EQ(largest.size(), static_cast<std::size_t>(topN));
     const long charts = chartsInReportHeader();
     {
         const HeldServerClock clock;
@@ -313,18 +332,47 @@ TEST_F(ChartExpertHost, TheTopNOfAChartsOwnGroupsFromTheExpertDrawsTheLargestOfS
         ASSERT_EQ(designer->performRedo(), S_OK) << takeHostError();
         ASSERT_EQ(chartsInReportHeader(), charts + 1);
     }
+    expectTopOfSql(sales, printedWords(L"top.pdf"), topN);
+}
 
-    const std::vector<std::string> words = printedWords(L"top.pdf");
-    EXPECT_FALSE(words.empty());
-    for (std::size_t at = 0; at < largest.size(); ++at) {
-        EXPECT_THAT(words, testing::Contains(largest[at]));
-        EXPECT_THAT(words, testing::Contains(std::to_string(static_cast<long>(largestSums[at]))));
+// A seeded round over random orders: each round's chart takes a random top N of the customers through the expert, and
+// prints SQL's figures. ZENTYR_CHART_EXPERT_SEED gives a round again, ZENTYR_CHART_EXPERT_ROUNDS makes it longer.
+TEST_F(ChartExpertHost, ChartsOfARandomTopNOfRandomOrdersFromTheExpertPrintTheFiguresOfSql)
+{
+    const std::uint32_t seed = printedSeed(L"ZENTYR_CHART_EXPERT_SEED", "chart expert top N");
+    SCOPED_TRACE(testing::Message() << "chart expert top N seed " << seed);
+    std::mt19937 random(seed);
+    constexpr const char* customers[] = {"Ann", "Bob", "Cyd", "Dan", "Eve", "Fay"};
+    // The customers' totals differ, so that the top N is one set of customers.
+    std::string rows;
+    for (bool distinct = false; !distinct;) {
+        rows.clear();
+        std::vector<int> totals;
+        int id = 0;
+        for (const char* customer : customers) {
+            int total = 0;
+            for (unsigned order = 0, orders = 1 + random() % 3; order < orders; ++order) {
+                const int amount = 1 + static_cast<int>(random() % 400);
+                total += amount;
+                rows += (rows.empty() ? "" : ",") + std::string("(") + std::to_string(++id) + ", '" + customer + "', " +
+                        std::to_string(amount) + ")";
+            }
+            totals.push_back(total);
+        }
+        std::ranges::sort(totals);
+        distinct = std::ranges::adjacent_find(totals) == totals.end();
     }
-    EXPECT_THAT(words, testing::Contains("Others"));
-    EXPECT_THAT(words, testing::Contains(std::to_string(static_cast<long>(othersSum))))
-        << "the other customers are one riser of their total";
-    for (const std::string& customer : others)
-        EXPECT_THAT(words, testing::Not(testing::Contains(customer)));
+    SqliteFixture sales{"CREATE TABLE orders(id INTEGER, customer TEXT, amount INTEGER); INSERT INTO orders VALUES " +
+                        rows + ";"};
+    ASSERT_EQ(addFileTable(host.report(), sales.path(), L"orders"), S_OK) << takeHostError();
+    const int rounds = roundCount(L"ZENTYR_CHART_EXPERT_ROUNDS", 3);
+    for (int round = 0; round < rounds && !testing::Test::HasFailure(); ++round) {
+        const int topN = 1 + static_cast<int>(random() % (std::size(customers) - 2));
+        SCOPED_TRACE(testing::Message() << "round " << round << ": top " << topN);
+        insertAdvancedChart(*designer, topN);
+        expectTopOfSql(sales, printedWords((L"round-" + std::to_wstring(round) + L".pdf").c_str()), topN);
+        ASSERT_EQ(designer->performUndo(), S_OK) << takeHostError();
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "model/chart/RDValueGridDefinitionBase.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "tests/harness/TestReport.h"
+#include "tests/chartexpert/AdvancedPaneSteps.h"
 #include "tests/chartexpert/PageInSheet.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/chart-expert/ChartExpertIds.h"
@@ -135,6 +136,34 @@ TEST(ChartDataPage, KindsThatPlotTheDetailsOfferNoGroupsOrCrossTabs)
         EXPECT_FALSE(state.group) << kind;
         EXPECT_EQ(page.currentLayout(), ValueGridKind::detail) << kind;
         EXPECT_FALSE(sheet.ok) << kind;
+    }
+}
+
+TEST(ChartDataPage, AChartThatBecameAGanttChartBeforeItsDataWasSeenShowsEachRecord)
+{
+    struct Case
+    {
+        std::int32_t opening, shown;
+        int mode;
+    };
+    // A chart that was a Gantt chart when the expert opened keeps the mode that its pane has.
+    for (const Case& each : {Case{ChartKind::bar, ChartKind::gantt, 1}, Case{ChartKind::gantt, ChartKind::gantt, 0},
+                             Case{ChartKind::bar, ChartKind::line, 0}}) {
+        SCOPED_TRACE(testing::Message() << "from " << each.opening << " to " << each.shown);
+        TestReport report;
+        RDChartStyle style(nullptr);
+        style.look().kind = each.opening;
+        Sheet sheet;
+        VChartExpertDataPage page(&sheet);
+        page.setContext(nullptr, nullptr, &style, &report.definition(), nullptr);
+        style.look().kind = each.shown; // as the Type tab chose it
+        int mode = -1;
+        runPage(page, [&](HWND window) {
+            HWND pane = test::advancedPaneOf(window);
+            mode = static_cast<int>(SendDlgItemMessageW(pane, chartAdvancedMode, CB_GETCURSEL, 0, 0));
+        });
+        EXPECT_EQ(mode, each.mode);
+        EXPECT_EQ(page.getAdvancedMode(), each.mode);
     }
 }
 

@@ -17,6 +17,8 @@
 #include "ui/chart-expert/VChartExpertDataDetailOptions.h"
 #include "ui/chart-expert/VChartExpertDataGroupOptions.h"
 #include "ui/chart-expert/VChartExpertDataOlapOptions.h"
+#include "ui/controls/lists/CSDragListBox.h"
+#include "ui/summary-dialogs/GroupSortExpertIds.h"
 #include "ui/summary-dialogs/SummaryDialogIds.h"
 #include "ui/window/WindowClass.h"
 
@@ -342,6 +344,39 @@ struct AdvancedPane
         SendMessageW(window(), WM_COMMAND, MAKEWPARAM(chartAdvancedValues, LBN_SELCHANGE),
                      reinterpret_cast<LPARAM>(GetDlgItem(window(), chartAdvancedValues)));
     }
+    void selectOnChangeOf(int entry)
+    {
+        SendDlgItemMessageW(window(), chartAdvancedOnChangeOf, LB_SETSEL, FALSE, -1);
+        SendDlgItemMessageW(window(), chartAdvancedOnChangeOf, LB_SETSEL, TRUE, entry);
+        SendMessageW(window(), WM_COMMAND, MAKEWPARAM(chartAdvancedOnChangeOf, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(window(), chartAdvancedOnChangeOf)));
+    }
+    /// Presses TopN on the on-change-of entry and, in the Group Sort Expert, cuts that tab's groups to the top N by
+    /// the value at `basedOn` with the rest under "Others"; false when the expert did not open on that tab.
+    bool cutToTopN(int entry, int basedOn, int n)
+    {
+        const std::wstring value =
+            DialogDriver::lines(window(), chartAdvancedValues)[static_cast<std::size_t>(basedOn)];
+        selectOnChangeOf(entry);
+        EXPECT_TRUE(test::isEnabled(window(), chartAdvancedTopN));
+        int tab = -1;
+        DialogDriver driver;
+        driver.startOnNextDialog();
+        driver.then([&](HWND dialog) {
+            tab = TabCtrl_GetCurSel(GetDlgItem(dialog, groupSortTabs));
+            choose(dialog, groupSortKind, 2); // Top N
+            choose(dialog, groupSortBasedOn,
+                   static_cast<int>(SendDlgItemMessageW(dialog, groupSortBasedOn, CB_FINDSTRINGEXACT,
+                                                        static_cast<WPARAM>(-1),
+                                                        reinterpret_cast<LPARAM>(value.c_str()))));
+            SetDlgItemInt(dialog, groupSortN, static_cast<UINT>(n), FALSE);
+            CheckDlgButton(dialog, groupSortIncludeOthers, BST_CHECKED);
+            test::press(dialog, groupSortIncludeOthers);
+            DialogDriver::click(dialog, IDOK);
+        });
+        test::press(window(), chartAdvancedTopN);
+        return driver.stepsRun() == 1 && tab == entry;
+    }
     void chooseMode(AdvancedChartMode mode) { choose(window(), chartAdvancedMode, static_cast<int>(mode)); }
     std::unique_ptr<RDDetailValueGridDefinition> build()
     {
@@ -514,6 +549,177 @@ TEST(ChartAdvancedPane, SetSummaryOperationOffersATextOnlyCountsAndRewritesTheEn
     ASSERT_TRUE(grid);
     EXPECT_EQ(summaryAt(*grid, 0).getOperation(), SummaryOperation::distinctCount);
     EXPECT_EQ(values, (std::vector<std::wstring>{grid->getSummaryField(0)->getDisplayName()}));
+}
+
+TEST(ChartAdvancedPane, TopNCutsAConditionsGroupsByAValueAndTheOrdersFollowTheConditions)
+{
+    AdvancedPane advanced;
+    HWND pane = advanced.window();
+    advanced.add(L"Customer", chartAdvancedAddOnChangeOf);
+    EXPECT_FALSE(test::isEnabled(pane, chartAdvancedTopN)) << "without a value there is nothing to rank by";
+    advanced.add(L"Date", chartAdvancedAddOnChangeOf);
+    advanced.add(L"Amount", chartAdvancedAddValue);
+    advanced.add(L"Customer", chartAdvancedAddValue);
+
+    // The second condition's groups: the top 3 by the count, the rest under "Others".
+    ASSERT_TRUE(advanced.cutToTopN(1, 1, 3));
+    {
+        const auto grid = advanced.build();
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->getCondition(0).getTopN(), 0);
+        EXPECT_TRUE(grid->getFirstConditionSortFields().empty());
+        const RDGroupOptions& second = grid->getCondition(1);
+        EXPECT_EQ(second.getTopN(), 3);
+        EXPECT_FALSE(second.getDiscardOthers());
+        ASSERT_EQ(grid->getSecondConditionSortFields().size(), 1u);
+        EXPECT_EQ(grid->getSecondConditionSortFields()[0]->getField(), grid->getSummaryField(1));
+        EXPECT_EQ(grid->getSecondConditionSortFields()[0]->getDirection(), SortDirection::descending);
+    }
+
+    // Taking the first condition away moves the second, and its top N, into first place.
+    advanced.selectOnChangeOf(0);
+    test::press(pane, chartAdvancedRemoveOnChangeOf);
+    EXPECT_EQ(DialogDriver::lines(pane, chartAdvancedOnChangeOf),
+              std::vector<std::wstring>{advanced.name(L"Orders.Date") + L" - A"});
+    {
+        const auto grid = advanced.build();
+        ASSERT_TRUE(grid);
+        ASSERT_EQ(grid->getConditionCount(), 1u);
+        EXPECT_EQ(grid->getConditionField(0), &advanced.column(L"Orders.Date"));
+        EXPECT_EQ(grid->getCondition(0).getTopN(), 3);
+        EXPECT_EQ(grid->getFirstConditionSortFields().size(), 1u);
+        if (!grid->getFirstConditionSortFields().empty())
+            EXPECT_EQ(grid->getFirstConditionSortFields()[0]->getField(), grid->getSummaryField(1));
+        EXPECT_TRUE(grid->getSecondConditionSortFields().empty());
+    }
+
+    // The expert opens on what the chart holds: Top N by the count; now by the sum, the top 2.
+    ASSERT_TRUE(advanced.cutToTopN(0, 0, 2));
+    {
+        const auto grid = advanced.build();
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->getCondition(0).getTopN(), 2);
+        ASSERT_EQ(grid->getFirstConditionSortFields().size(), 1u);
+        EXPECT_EQ(grid->getFirstConditionSortFields()[0]->getField(), grid->getSummaryField(0));
+    }
+
+    // A chart of all the records has no groups to order.
+    advanced.chooseMode(AdvancedChartMode::forAllRecords);
+    const auto grid = advanced.build();
+    ASSERT_TRUE(grid);
+    EXPECT_TRUE(grid->getFirstConditionSortFields().empty());
+    EXPECT_TRUE(grid->getSecondConditionSortFields().empty());
+}
+
+TEST(ChartAdvancedPane, AThirdFieldTakesTheSecondsPlaceWithoutItsTopN)
+{
+    AdvancedPane advanced;
+    advanced.add(L"Customer", chartAdvancedAddOnChangeOf);
+    advanced.add(L"Date", chartAdvancedAddOnChangeOf);
+    advanced.add(L"Amount", chartAdvancedAddValue);
+    ASSERT_TRUE(advanced.cutToTopN(1, 0, 2));
+    advanced.add(L"Amount", chartAdvancedAddOnChangeOf);
+    const auto grid = advanced.build();
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->getConditionCount(), 2u);
+    EXPECT_EQ(grid->getConditionField(1), &advanced.column(L"Orders.Amount"));
+    EXPECT_EQ(grid->getCondition(1).getTopN(), 0);
+    EXPECT_TRUE(grid->getSecondConditionSortFields().empty()) << "the dates' top N went with them";
+}
+
+TEST(ChartAdvancedPane, AValueThatSummarizesAnotherFieldNoLongerOrdersTheGroups)
+{
+    AdvancedPane advanced([](const TestReport& report) {
+        auto existing = std::make_unique<RDDetailValueGridDefinition>(&report.definition());
+        EXPECT_EQ(existing->addCondition(RDGroupOptions(&report.column(L"Orders.Customer"))), Status::ok);
+        EXPECT_EQ(existing->addSummaryOf(report.column(L"Orders.Amount"), SummaryOperation::maximum), Status::ok);
+        existing->addFirstConditionSortField(
+            std::make_unique<RDSortField>(existing->getSummaryField(0), SortDirection::descending));
+        return existing;
+    });
+    HWND pane = advanced.window();
+    advanced.selectValue(0);
+    // The database's fields are listed under their table.
+    const std::wstring date = L"Date";
+    bool found = false;
+    DialogDriver driver;
+    driver.startOnNextDialog();
+    driver.then([&](HWND dialog) {
+        const std::vector<std::wstring> fields = DialogDriver::entries(dialog, summaryField);
+        const auto at = std::ranges::find(fields, date);
+        found = at != fields.end();
+        if (found)
+            choose(dialog, summaryField, static_cast<int>(at - fields.begin()));
+        DialogDriver::click(dialog, IDOK);
+    });
+    test::press(pane, chartAdvancedSetSummary);
+    ASSERT_EQ(driver.stepsRun(), 1u);
+    ASSERT_TRUE(found);
+    const auto grid = advanced.build();
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(summaryAt(*grid, 0).getSummarizedField(), &advanced.column(L"Orders.Date"));
+    EXPECT_TRUE(grid->getFirstConditionSortFields().empty()) << "the order was by the summary of the amounts";
+}
+
+void dragFromTree(HWND pane, const wchar_t* text, HWND target, POINT place)
+{
+    ASSERT_TRUE(test::dragTreeItem(pane, chartAdvancedFields, text, target, place)) << text;
+}
+
+void dragEntry(HWND list, int entry, HWND target, POINT place)
+{
+    ASSERT_TRUE(test::dragListEntry(list, entry, target, place, CSDragListBox::dragDistance));
+}
+
+TEST(ChartAdvancedPane, FieldsDraggedFromTheTreeAreAddedAndEntriesDraggedMoveSwapOrGo)
+{
+    AdvancedPane advanced;
+    HWND pane = advanced.window();
+    // The Data tab shows its pane; a drop goes to the window under the pointer.
+    ShowWindow(pane, SW_SHOWNA);
+    HWND values = GetDlgItem(pane, chartAdvancedValues);
+    HWND onChangeOf = GetDlgItem(pane, chartAdvancedOnChangeOf);
+    HWND tree = GetDlgItem(pane, chartAdvancedFields);
+    dragFromTree(pane, L"Customer", onChangeOf, test::listPlace(onChangeOf, -1));
+    dragFromTree(pane, L"Date", onChangeOf, test::listPlace(onChangeOf, -1));
+    dragFromTree(pane, L"Amount", values, test::listPlace(values, -1));
+    dragFromTree(pane, L"Customer", values, test::listPlace(values, -1));
+    EXPECT_EQ(DialogDriver::lines(pane, chartAdvancedOnChangeOf),
+              (std::vector<std::wstring>{advanced.name(L"Orders.Customer") + L" - A",
+                                         advanced.name(L"Orders.Date") + L" - A"}));
+    ASSERT_EQ(DialogDriver::lines(pane, chartAdvancedValues).size(), 2u);
+    const std::wstring count = DialogDriver::lines(pane, chartAdvancedValues)[1];
+
+    // The count dragged above the sum goes first; the dates' top N goes with them to the first place.
+    dragEntry(values, 1, values, test::listPlace(values, 0));
+    EXPECT_EQ(DialogDriver::lines(pane, chartAdvancedValues)[0], count);
+    ASSERT_TRUE(advanced.cutToTopN(1, 0, 3));
+    dragEntry(onChangeOf, 1, onChangeOf, test::listPlace(onChangeOf, 0));
+    EXPECT_EQ(DialogDriver::lines(pane, chartAdvancedOnChangeOf),
+              (std::vector<std::wstring>{advanced.name(L"Orders.Date") + L" - A",
+                                         advanced.name(L"Orders.Customer") + L" - A"}));
+    {
+        const auto grid = advanced.build();
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(summaryAt(*grid, 0).getOperation(), SummaryOperation::count);
+        EXPECT_EQ(summaryAt(*grid, 1).getOperation(), SummaryOperation::sum);
+        EXPECT_EQ(grid->getConditionField(0), &advanced.column(L"Orders.Date"));
+        EXPECT_EQ(grid->getCondition(0).getTopN(), 3);
+        ASSERT_EQ(grid->getFirstConditionSortFields().size(), 1u);
+        EXPECT_EQ(grid->getFirstConditionSortFields()[0]->getField(), grid->getSummaryField(0));
+        EXPECT_TRUE(grid->getSecondConditionSortFields().empty());
+    }
+
+    // Dragged over the tree, the count goes and its order of the dates with it; so does the second condition.
+    dragEntry(values, 0, tree, {10, 10});
+    dragEntry(onChangeOf, 1, tree, {10, 10});
+    const auto grid = advanced.build();
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->getSummaryCount(), 1u);
+    EXPECT_EQ(summaryAt(*grid, 0).getOperation(), SummaryOperation::sum);
+    EXPECT_TRUE(grid->getFirstConditionSortFields().empty());
+    ASSERT_EQ(grid->getConditionCount(), 1u);
+    EXPECT_EQ(grid->getConditionField(0), &advanced.column(L"Orders.Date"));
 }
 
 } // namespace

@@ -3,6 +3,11 @@
 // OK. The chart's style after the Format Chart command holds what the choices mean (the kind's code times ten and the
 // subtype's place, the vertical flag, the marker's code), and undo gives back the saved bytes from before and redo
 // those from after.
+// A second round inserts new charts of the records' own groups through the Data tab's Advanced pane: a random mode,
+// on-change-of fields and values, and a top N of one condition by one value through the Group Sort Expert; the chart's
+// value grid holds what the same choices make through the model's own calls, and undo gives back the saved bytes from
+// before. Data that a bar chart does not show (two conditions and several values) is questioned at OK, and the round
+// goes on with the data as it is.
 // ZENTYR_CHART_EXPERT_SEED runs a round again; ZENTYR_CHART_EXPERT_ROUNDS makes it longer.
 
 #include "database/DBDatabaseDefinition.h"
@@ -10,14 +15,19 @@
 #include "designer/interfaces/DesignerDialogRequest.h"
 #include "model/chart/RDChartObject.h"
 #include "model/chart/RDChartStyle.h"
+#include "model/chart/RDDetailValueGridDefinition.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "support/user/DialogRegistry.h"
 #include "tests/harness/RandomSeed.h"
 #include "tests/harness/TestReport.h"
 #include "tests/model/chart/FakeChartGraphs.h"
+#include "tests/chartexpert/AdvancedPaneSteps.h"
 #include "tests/chartexpert/PageInSheet.h"
+#include "tests/designerdialogs/DialogSteps.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/chart-expert/ChartExpertFolder.h"
 #include "ui/chart-expert/ChartExpertIds.h"
+#include "ui/summary-dialogs/GroupSortExpertIds.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +196,203 @@ TEST(ChartExpertRound, RandomChoicesThroughTheExpertAreWhatTheStyleHoldsAndUndoG
         EXPECT_EQ(saved(), before);
         ASSERT_EQ(report.document->redo(), Status::ok);
         EXPECT_EQ(saved(), after);
+    }
+    installChartExpertFolder(false);
+}
+
+/// The choices of one chart of the Advanced pane: its mode (the entry of the mode list), the columns added to the
+/// on-change-of list and to the values, in order.
+struct AdvancedChoice
+{
+    int mode = 0;
+    std::vector<const wchar_t*> onChangeOf;
+    std::vector<const wchar_t*> values;
+    /// In mode 0, a top N (0 for none) of one of the conditions by one of the values, the others under "Others".
+    int topN = 0;
+    int topCondition = 0;
+    int topValue = 0;
+};
+
+/// The distinct on-change-of fields that the choices make: a third takes the second's place, one already there is left
+/// out.
+std::vector<const wchar_t*> conditionsOf(const AdvancedChoice& choice)
+{
+    std::vector<const wchar_t*> conditions;
+    for (const wchar_t* name : choice.mode == 0 ? choice.onChangeOf : std::vector<const wchar_t*>{}) {
+        if (std::ranges::any_of(conditions, [&](const wchar_t* there) { return std::wstring_view(there) == name; }))
+            continue;
+        if (conditions.size() < 2)
+            conditions.push_back(name);
+        else
+            conditions[1] = name;
+    }
+    return conditions;
+}
+
+AdvancedChoice drawAdvancedChoice(std::mt19937& random)
+{
+    constexpr const wchar_t* columns[] = {L"Customer", L"Date", L"Amount"};
+    // For each record a chart shows numbers and dates only; the text is offered to the other modes.
+    constexpr const wchar_t* recordValues[] = {L"Date", L"Amount"};
+    AdvancedChoice choice;
+    choice.mode = static_cast<int>(random() % 3);
+    const auto groups = choice.mode == 0 ? 1 + random() % 3 : choice.mode == 1 ? 1u : 0u;
+    for (unsigned at = 0; at < groups; ++at)
+        choice.onChangeOf.push_back(columns[random() % std::size(columns)]);
+    const auto values = 1 + random() % 3;
+    for (unsigned at = 0; at < values; ++at)
+        choice.values.push_back(choice.mode == 1 ? recordValues[random() % std::size(recordValues)]
+                                                 : columns[random() % std::size(columns)]);
+    if (choice.mode == 0 && random() % 2 == 0) {
+        choice.topN = 1 + static_cast<int>(random() % 3);
+        choice.topCondition = static_cast<int>(random() % conditionsOf(choice).size());
+        choice.topValue = static_cast<int>(random() % choice.values.size());
+    }
+    return choice;
+}
+
+/// The chart's values as a script makes them: the on-change-of fields (a third takes the second's place, one already
+/// there is left out), each value a sum of a number or a count of anything else.
+std::unique_ptr<RDDetailValueGridDefinition> expectedGrid(test::TestReport& report, const AdvancedChoice& choice)
+{
+    auto grid = std::make_unique<RDDetailValueGridDefinition>(&report.definition());
+    const auto column = [&](const wchar_t* name) -> RDFieldDefinition& {
+        return report.column(std::wstring(L"Orders.") + name);
+    };
+    if (choice.mode == 1) {
+        grid->setForEachRecord(true);
+        grid->setLabelField(&column(choice.onChangeOf.back()));
+    }
+    for (const wchar_t* name : conditionsOf(choice))
+        EXPECT_EQ(grid->addCondition(RDGroupOptions(&column(name))), Status::ok);
+    for (const wchar_t* name : choice.values) {
+        RDFieldDefinition& field = column(name);
+        EXPECT_EQ(grid->addSummaryOf(field, field.isNumericType() ? SummaryOperation::sum : SummaryOperation::count),
+                  Status::ok);
+    }
+    if (choice.topN > 0) {
+        RDGroupOptions options(grid->getCondition(static_cast<std::size_t>(choice.topCondition)));
+        options.setGroupSortOptions(static_cast<std::uint16_t>(choice.topN), false, false);
+        EXPECT_EQ(grid->replaceCondition(static_cast<std::size_t>(choice.topCondition), options), Status::ok);
+        auto sort = std::make_unique<RDSortField>(grid->getSummaryField(static_cast<std::size_t>(choice.topValue)),
+                                                  SortDirection::descending);
+        choice.topCondition == 0 ? grid->addFirstConditionSortField(std::move(sort))
+                                 : grid->addSecondConditionSortField(std::move(sort));
+    }
+    return grid;
+}
+
+void expectSameGrid(const RDValueGridDefinitionBase* made, const RDDetailValueGridDefinition& expected)
+{
+    const auto* grid = dynamic_cast<const RDDetailValueGridDefinition*>(made);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->getForEachRecord(), expected.getForEachRecord());
+    EXPECT_EQ(grid->getLabelField(), expected.getLabelField());
+    ASSERT_EQ(grid->getConditionCount(), expected.getConditionCount());
+    for (std::size_t at = 0; at < grid->getConditionCount(); ++at) {
+        EXPECT_EQ(grid->getConditionField(at), expected.getConditionField(at)) << "condition " << at;
+        EXPECT_EQ(grid->getCondition(at).getTopN(), expected.getCondition(at).getTopN()) << "condition " << at;
+        EXPECT_EQ(grid->getCondition(at).getDiscardOthers(), expected.getCondition(at).getDiscardOthers());
+    }
+    const auto sortsOf = [](const RDDetailValueGridDefinition& of) {
+        std::vector<std::pair<int, SortDirection>> sorts;
+        for (const auto* list : {&of.getFirstConditionSortFields(), &of.getSecondConditionSortFields()}) {
+            for (const auto& sort : *list)
+                sorts.emplace_back(of.findSummaryField(sort->getField()), sort->getDirection());
+            sorts.emplace_back(-1, SortDirection::original); // between the lists
+        }
+        return sorts;
+    };
+    EXPECT_EQ(sortsOf(*grid), sortsOf(expected));
+    ASSERT_EQ(grid->getSummaryCount(), expected.getSummaryCount());
+    for (std::size_t at = 0; at < grid->getSummaryCount(); ++at) {
+        const auto& value = dynamic_cast<const RDSummaryFieldDefinitionBase&>(*grid->getSummaryField(at));
+        const auto& wanted = dynamic_cast<const RDSummaryFieldDefinitionBase&>(*expected.getSummaryField(at));
+        EXPECT_EQ(value.getSummarizedField(), wanted.getSummarizedField()) << "value " << at;
+        EXPECT_EQ(value.getOperation(), wanted.getOperation()) << "value " << at;
+    }
+    EXPECT_EQ(grid->getSummaryOptions(), expected.getSummaryOptions());
+}
+
+TEST(ChartExpertRound, RandomChartsOfTheRecordsThroughTheAdvancedPaneAreWhatTheModelMakesAndUndoGivesBackTheBytes)
+{
+    test::FakeChartGraphs graphs;
+    graphs.fixedId = 1;
+    test::TestReport report;
+    installChartExpertFolder(true);
+    const auto saved = [&] {
+        std::vector<std::byte> bytes = report.records();
+        report.definition().getDatabaseDefinition()->endSessionSave();
+        return bytes;
+    };
+    const std::uint32_t seed = test::printedSeed(seedVariable, "chart expert advanced");
+    SCOPED_TRACE(testing::Message() << "chart expert seed " << seed);
+    std::mt19937 random(seed);
+    const int rounds = roundCount();
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        const AdvancedChoice choice = drawAdvancedChoice(random);
+        const std::vector<std::byte> before = saved();
+
+        // Each step chooses a column in the tree; the next one, once the pane has heard of it, presses the button.
+        DialogDriver driver;
+        driver.startOnNextDialog();
+        HWND pane = nullptr;
+        driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 1); });
+        driver.then([&](HWND sheet) {
+            pane = test::advancedPaneOf(PropSheet_GetCurrentPageHwnd(sheet));
+            chooseEntry(pane, chartAdvancedMode, choice.mode);
+        });
+        test::addThroughPane(driver, pane, choice.onChangeOf, chartAdvancedAddOnChangeOf);
+        test::addThroughPane(driver, pane, choice.values, chartAdvancedAddValue);
+        // The Group Sort Expert opens over the sheet, which waits for it.
+        DialogDriver sorting;
+        if (choice.topN > 0) {
+            driver.then([&](HWND) {
+                SendDlgItemMessageW(pane, chartAdvancedOnChangeOf, LB_SETSEL, TRUE, choice.topCondition);
+                SendMessageW(pane, WM_COMMAND, MAKEWPARAM(chartAdvancedOnChangeOf, LBN_SELCHANGE),
+                             reinterpret_cast<LPARAM>(GetDlgItem(pane, chartAdvancedOnChangeOf)));
+                sorting.startOnNextDialog();
+                sorting.then([&choice](HWND expert) {
+                    chooseEntry(expert, groupSortKind, 2); // Top N
+                    // While nothing orders the groups the summaries are listed in the values' order; two values of
+                    // one name are told apart by their place.
+                    chooseEntry(expert, groupSortBasedOn, choice.topValue);
+                    SetDlgItemInt(expert, groupSortN, static_cast<UINT>(choice.topN), FALSE);
+                    CheckDlgButton(expert, groupSortIncludeOthers, BST_CHECKED);
+                    DialogDriver::click(expert, IDOK);
+                });
+                DialogDriver::click(pane, chartAdvancedTopN);
+            });
+        }
+        // A bar chart shows one condition of several values or two of one value: other data is questioned at OK.
+        const bool questioned = conditionsOf(choice).size() >= 2 && choice.values.size() >= 2;
+        DialogDriver question;
+        driver.thenWhen([](HWND sheet) { return IsWindowEnabled(sheet) != FALSE; },
+                        [&](HWND sheet) {
+                            if (questioned) {
+                                question.startOnNextDialog();
+                                question.then([](HWND dialog) {
+                                    SendDlgItemMessageW(dialog, chartDataAndTypeContinue, BM_CLICK, 0, 0);
+                                    DialogDriver::click(dialog, IDOK);
+                                });
+                            }
+                            DialogDriver::click(sheet, IDOK);
+                        });
+        ASSERT_EQ(insertChartByExpert(*report.document, nullptr, nullptr), Status::ok);
+        ASSERT_EQ(driver.stepsRun(),
+                  3 + 2 * (choice.onChangeOf.size() + choice.values.size()) + (choice.topN > 0 ? 1 : 0));
+        EXPECT_EQ(sorting.stepsRun(), choice.topN > 0 ? 1u : 0u);
+        EXPECT_EQ(question.stepsRun(), questioned ? 1u : 0u);
+
+        RDChartObject* chart = nullptr;
+        for (const auto& object : report.section(AreaPairKind::report).objects())
+            chart = chart ? chart : dynamic_cast<RDChartObject*>(object.get());
+        ASSERT_NE(chart, nullptr);
+        expectSameGrid(chart->getValueGridDefinition(), *expectedGrid(report, choice));
+
+        ASSERT_EQ(report.document->undo(), Status::ok);
+        EXPECT_EQ(saved(), before);
     }
     installChartExpertFolder(false);
 }

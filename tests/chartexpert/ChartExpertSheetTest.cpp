@@ -12,7 +12,9 @@
 #include "support/user/DialogRegistry.h"
 #include "tests/harness/TestReport.h"
 #include "tests/model/chart/FakeChartGraphs.h"
+#include "tests/chartexpert/AdvancedPaneSteps.h"
 #include "tests/chartexpert/PageInSheet.h"
+#include "tests/designerdialogs/DialogSteps.h"
 #include "tests/chartexpert/SalesReport.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/chart-expert/ChartExpertFolder.h"
@@ -192,6 +194,76 @@ TEST(ChartExpertSheet, OnAChartChangesItsKindTitleAndOptionsAsOneFormatChartComm
     ASSERT_EQ(sales.report.document->undo(), Status::ok);
     EXPECT_EQ(sales.saved(), before);
     EXPECT_EQ(sales.chartIn(AreaPairKind::report)->getChartStyle()->look().kind, ChartKind::bar);
+}
+
+/// The data of a new chart, made on the Data tab: the report's groups, or the Advanced pane in a mode with its
+/// on-change-of fields and values.
+struct ColourCase
+{
+    std::int32_t kind;
+    bool advanced;
+    int mode;
+    std::vector<const wchar_t*> onChangeOf, values;
+    bool formattable;
+};
+
+TEST(ChartExpertSheet, TheFormatButtonIsOfferedForTheGroupsAndTheRecordsOwnGroupsThatTheKindShows)
+{
+    const ColourCase cases[] = {
+        {ChartKind::bar, false, 0, {}, {}, true},
+        {ChartKind::pie, false, 0, {}, {}, true},
+        {ChartKind::bar, true, 0, {L"Customer"}, {L"Amount"}, true},
+        {ChartKind::bar, true, 1, {L"Customer"}, {L"Amount"}, true},
+        {ChartKind::bar, true, 2, {}, {L"Amount"}, false},                              // one total of all records
+        {ChartKind::bar, true, 0, {L"Customer", L"Date"}, {L"Amount", L"Date"}, false}, // not what a bar shows
+        {ChartKind::threeDRiser, true, 0, {L"Customer"}, {L"Amount"}, true},
+        // Each record is one group, named by a field or not.
+        {ChartKind::threeDRiser, true, 1, {}, {L"Amount"}, true},
+        {ChartKind::threeDRiser, true, 0, {L"Customer", L"Date"}, {L"Amount"}, true},
+        {ChartKind::threeDRiser, true, 0, {L"Customer", L"Date"}, {L"Amount", L"Date"}, false},
+    };
+    for (const ColourCase& each : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << each.kind << ", advanced " << each.advanced << ", mode "
+                                        << each.mode << ", " << each.onChangeOf.size() << " on change of");
+        SalesReport sales;
+        bool formattable = !each.formattable;
+        HWND pane = nullptr;
+        DialogDriver driver;
+        driver.startOnNextDialog();
+        driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 1); });
+        driver.then([&](HWND sheet) {
+            if (!each.advanced)
+                return;
+            HWND data = PropSheet_GetCurrentPageHwnd(sheet);
+            SendDlgItemMessageW(data, chartDataAdvanced, BM_CLICK, 0, 0);
+            pane = test::advancedPaneOf(data);
+            SendDlgItemMessageW(pane, chartAdvancedMode, CB_SETCURSEL, static_cast<WPARAM>(each.mode), 0);
+            SendMessageW(pane, WM_COMMAND, MAKEWPARAM(chartAdvancedMode, CBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(GetDlgItem(pane, chartAdvancedMode)));
+        });
+        test::addThroughPane(driver, pane, each.onChangeOf, chartAdvancedAddOnChangeOf);
+        test::addThroughPane(driver, pane, each.values, chartAdvancedAddValue);
+        driver.then([&](HWND sheet) {
+            PropSheet_SetCurSel(sheet, nullptr, 0);
+            HWND type = PropSheet_GetCurrentPageHwnd(sheet);
+            if (IsDlgButtonChecked(type, chartTypeAutomaticCheck) == BST_CHECKED)
+                SendDlgItemMessageW(type, chartTypeAutomaticCheck, BM_CLICK, 0, 0);
+            ListView_SetItemState(GetDlgItem(type, chartTypeList), each.kind, LVIS_SELECTED | LVIS_FOCUSED,
+                                  LVIS_SELECTED | LVIS_FOCUSED);
+        });
+        driver.then([](HWND sheet) {
+            const std::vector<std::wstring> names = tabNames(sheet);
+            PropSheet_SetCurSel(sheet, nullptr,
+                                static_cast<int>(std::ranges::find(names, std::wstring(L"Options")) - names.begin()));
+        });
+        driver.then([&](HWND sheet) {
+            formattable = IsWindowEnabled(GetDlgItem(PropSheet_GetCurrentPageHwnd(sheet), chartOptionsFormat)) != FALSE;
+            DialogDriver::click(sheet, IDCANCEL);
+        });
+        ASSERT_EQ(insertChartByExpert(*sales.report.document, nullptr, nullptr), Status::ok);
+        EXPECT_EQ(driver.stepsRun(), 5 + 2 * (each.onChangeOf.size() + each.values.size()));
+        EXPECT_EQ(formattable, each.formattable);
+    }
 }
 
 } // namespace

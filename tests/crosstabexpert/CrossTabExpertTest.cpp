@@ -18,6 +18,7 @@
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/crosstab-expert/CrossTabExpertFolder.h"
+#include "ui/controls/lists/CSDragListBox.h"
 #include "ui/crosstab-expert/CrossTabExpertIds.h"
 #include "ui/grid-format/GridFormatIds.h"
 #include "ui/controls/colour/ColourPickerMessages.h"
@@ -250,6 +251,43 @@ TEST_F(CrossTabExpert, TheListsCountStringsNumberAliasesAndGiveTheSelectionBack)
     EXPECT_TRUE(removeBackToTree);
     EXPECT_EQ(report.records(), before);
     EXPECT_TRUE(report.document->history().getUndoNames().empty());
+}
+
+// Fields dragged from the tree onto the lists are added as their buttons add them; an entry dragged over another of
+// its list takes its place, onto another list it moves there after the entry under the pointer, and onto the tree it
+// goes. The cross-tab made so is the model's own.
+TEST_F(CrossTabExpert, FieldsAndEntriesDraggedWithTheMouseBuildTheModelsCrossTab)
+{
+    bool dragged = true;
+    Lines columns, reordered, rows;
+    driver.then([&](HWND sheet) {
+        HWND page = pageOf(sheet);
+        HWND tree = GetDlgItem(page, crossTabPageTree);
+        const auto list = [&](int id) { return GetDlgItem(page, id); };
+        for (const auto& [column, id] : {std::pair{L"Customer", crossTabPageRows},
+                                         {L"Date", crossTabPageColumns},
+                                         {L"Amount", crossTabPageColumns},
+                                         {L"Amount", crossTabPageSummaries}})
+            dragged =
+                dragged && test::dragTreeItem(page, crossTabPageTree, column, list(id), test::listPlace(list(id), -1));
+        columns = DialogDriver::lines(page, crossTabPageColumns);
+        const auto drag = [&](int from, int entry, HWND target, POINT place) {
+            dragged = dragged && test::dragListEntry(list(from), entry, target, place, CSDragListBox::dragDistance);
+        };
+        drag(crossTabPageColumns, 1, list(crossTabPageColumns), test::listPlace(list(crossTabPageColumns), 0));
+        reordered = DialogDriver::lines(page, crossTabPageColumns);
+        drag(crossTabPageColumns, 0, list(crossTabPageRows), test::listPlace(list(crossTabPageRows), 0));
+        rows = DialogDriver::lines(page, crossTabPageRows);
+        drag(crossTabPageRows, 1, tree, {10, 10});
+        DialogDriver::click(sheet, IDOK);
+    });
+    ASSERT_OK(insert());
+    EXPECT_TRUE(dragged) << "the tree and the lists held the mouse while they dragged";
+    EXPECT_THAT(columns, testing::ElementsAre(date.getDisplayName(), amount.getDisplayName()));
+    EXPECT_THAT(reordered, testing::ElementsAre(amount.getDisplayName(), date.getDisplayName()));
+    EXPECT_THAT(rows, testing::ElementsAre(customer.getDisplayName(), amount.getDisplayName()));
+    insertFromModel(twin, {L"Orders.Date"});
+    EXPECT_EQ(contents(report), contents(twin));
 }
 
 // The second and third groups of one field take the field's name followed by 1 and 2 as their aliases.

@@ -9,6 +9,7 @@
 #include "designer/interfaces/DesignerDialogRequest.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDDatabaseFieldDefinition.h"
+#include "framework/SafeArray.h"
 #include "framework/Variant.h"
 #include "model/RDReportDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
@@ -70,7 +71,11 @@ struct Choice
     /// A hierarchy of customers under their managers, indented by this many quarter inches.
     bool hierarchy = false;
     int indentQuarters = 0;
+    /// In specified order, the customers named as groups of their own, in this order.
+    std::vector<const wchar_t*> namedGroups;
 };
+
+constexpr const wchar_t* customerNames[] = {L"Ann Lee", L"Bo Ek", L"Cy Dunn"};
 
 Choice randomChoice(std::mt19937& random, const std::vector<RDFieldDefinition*>& fields)
 {
@@ -89,6 +94,13 @@ Choice randomChoice(std::mt19937& random, const std::vector<RDFieldDefinition*>&
     // A hierarchy pairs two database fields of one type: the customer and the manager.
     choice.hierarchy = choice.field == 0 && choice.interval == 0 && random() % 2 == 0;
     choice.indentQuarters = static_cast<int>(random() % 5);
+    // The customers in an order of named groups, each one customer.
+    if (choice.field == 0 && !choice.hierarchy && random() % 3 == 0) {
+        choice.direction = SortDirection::specified;
+        const std::size_t first = random() % std::size(customerNames);
+        for (std::size_t at = 0, count = 1 + random() % 2; at < count; ++at)
+            choice.namedGroups.push_back(customerNames[(first + at) % std::size(customerNames)]);
+    }
     return choice;
 }
 
@@ -97,7 +109,8 @@ std::wstring describe(const Choice& choice)
     return L"field " + std::to_wstring(choice.field) + L", order " +
            std::to_wstring(static_cast<int>(choice.direction)) + L", interval " + std::to_wstring(choice.interval) +
            (choice.keepTogether ? L", kept together" : L"") + (choice.repeatHeader ? L", header repeated" : L"") +
-           (choice.hierarchy ? L", hierarchy indented " + std::to_wstring(choice.indentQuarters) + L"/4 inch" : L"");
+           (choice.hierarchy ? L", hierarchy indented " + std::to_wstring(choice.indentQuarters) + L"/4 inch" : L"") +
+           (choice.namedGroups.empty() ? L"" : L", " + std::to_wstring(choice.namedGroups.size()) + L" named groups");
 }
 
 void choose(HWND page, int id, int entry)
@@ -130,8 +143,14 @@ void chooseInExpert(GroupedReport& twin, const Choice& choice)
         choose(common, groupCommonSortList, sortEntry(choice.direction));
         if (IsWindowVisible(GetDlgItem(common, groupCommonIntervalList)))
             choose(common, groupCommonIntervalList, choice.interval);
-        PropSheet_SetCurSel(window, nullptr, 1);
+        // The specified order opens its own page, where each name typed becomes a group of that customer.
+        if (choice.namedGroups.empty())
+            PropSheet_SetCurSel(window, nullptr, 1);
     });
+    for (const wchar_t* name : choice.namedGroups)
+        sheet.then([name](HWND window) { test::typeNamedGroup(PropSheet_GetCurrentPageHwnd(window), name); });
+    if (!choice.namedGroups.empty())
+        sheet.then([](HWND window) { PropSheet_SetCurSel(window, nullptr, 1); });
     sheet.then([&](HWND window) {
         HWND options = PropSheet_GetCurrentPageHwnd(window);
         CheckDlgButton(options, groupNameKeepTogetherCheck, choice.keepTogether ? BST_CHECKED : BST_UNCHECKED);
@@ -151,7 +170,7 @@ void chooseInExpert(GroupedReport& twin, const Choice& choice)
     DesignerDialogRequest request(*twin.report.document, nullptr);
     expert.startOnNextDialog();
     EXPECT_EQ(openDesignerDialog(DialogId::groupExpert, request), Status::ok);
-    EXPECT_EQ(sheet.stepsRun(), 2u);
+    EXPECT_EQ(sheet.stepsRun(), 2u + choice.namedGroups.size() + (choice.namedGroups.empty() ? 0 : 1));
 }
 
 /// The hierarchy in Hierarchical Group Options, on the only group.
@@ -195,6 +214,20 @@ void chooseThroughAutomation(GroupedReport& twin, const Choice& choice)
     ASSERT_EQ(area->put_SortDirection(static_cast<ZTSortDirection>(choice.direction)), S_OK);
     ASSERT_EQ(area->put_KeepGroupTogether(choice.keepTogether ? VARIANT_TRUE : VARIANT_FALSE), S_OK);
     ASSERT_EQ(area->put_RepeatGroupHeader(choice.repeatHeader ? VARIANT_TRUE : VARIANT_FALSE), S_OK);
+    if (!choice.namedGroups.empty()) {
+        // Two rows, a column for each group: its name, and its condition as the Specified Order page writes it.
+        const SAFEARRAYBOUND bounds[] = {{2, 0}, {static_cast<ULONG>(choice.namedGroups.size()), 0}};
+        SafeArray array(VT_BSTR, bounds);
+        {
+            const SafeArrayData<BSTR> elements = array.data<BSTR>();
+            std::size_t index = 0;
+            for (const wchar_t* name : choice.namedGroups) {
+                elements[index++] = SysAllocString(name);
+                elements[index++] = SysAllocString((L"{Orders.Customer} = \"" + std::wstring(name) + L"\"").c_str());
+            }
+        }
+        ASSERT_EQ(area->put_SpecifiedGroups(std::move(array).toVariant()), S_OK);
+    }
     if (!choice.hierarchy)
         return;
     ComPtr<IDispatch> manager = twin.report.column(L"Orders.Manager").getProxyInterface<IDispatch>();
@@ -214,6 +247,7 @@ TEST(GroupExpertRound, RandomChoicesInTheExpertGiveTheReportThatTheSameChoicesTh
     std::mt19937 random(seed);
     const int rounds = zentyr::test::roundCount(L"ZENTYR_GROUP_EXPERT_ROUNDS", defaultRounds);
     int hierarchies = 0;
+    int named = 0;
     for (int round = 0; round < rounds && !testing::Test::HasFailure(); ++round) {
         GroupedReport byExpert;
         GroupedReport byScript;
@@ -229,11 +263,14 @@ TEST(GroupExpertRound, RandomChoicesInTheExpertGiveTheReportThatTheSameChoicesTh
             ++hierarchies;
         }
         chooseThroughAutomation(byScript, choice);
+        named += choice.namedGroups.empty() ? 0 : 1;
         EXPECT_EQ(byExpert.report.records(), byScript.report.records());
         const RDGroupOptions& options = byExpert.report->getGroupAreaPair(0)->getGroupOptions();
         EXPECT_EQ(options.getConditionField(), byExpert.fields()[choice.field]);
         EXPECT_EQ(options.getSortDirection(), choice.direction);
         EXPECT_EQ(options.isHierarchical(), choice.hierarchy);
+        EXPECT_EQ(options.getSpecifiedGroups() ? options.getSpecifiedGroups()->ranges.size() : 0,
+                  choice.namedGroups.size());
         const std::size_t steps = choice.hierarchy ? 2 : 1;
         ASSERT_EQ(byExpert.report.document->history().getUndoNames().size(), steps);
         for (std::size_t step = 0; step < steps; ++step)
@@ -241,7 +278,8 @@ TEST(GroupExpertRound, RandomChoicesInTheExpertGiveTheReportThatTheSameChoicesTh
         EXPECT_EQ(byExpert.report.records(), before);
     }
     installGroupExpertFolder(false);
-    std::printf("%d group expert rounds, %d of them with a hierarchy\n", rounds, hierarchies);
+    std::printf("%d group expert rounds, %d of them with a hierarchy, %d with named groups\n", rounds, hierarchies,
+                named);
 }
 
 } // namespace

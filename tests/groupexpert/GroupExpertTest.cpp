@@ -105,6 +105,39 @@ TEST_F(GroupExpert, GroupsAddedAndMovedAreOneStepThatUndoes)
     EXPECT_EQ(report.records(), before);
 }
 
+// A field dragged with the mouse from the fields onto the groups becomes the last group; a group dragged off the groups
+// goes. OK is one step that undoes to the records before.
+TEST_F(GroupExpert, GroupsDraggedInAndOutAreOneStepThatUndoes)
+{
+    report.addGroup(customer);
+    const std::vector<std::byte> before = report.records();
+    bool dragged = false;
+    Lines afterIn, afterOut;
+    driver.then([&](HWND dialog) {
+        HWND page = pageOf(dialog);
+        HWND groupTree = GetDlgItem(page, groupPageGroupTree);
+        HWND available = GetDlgItem(page, groupPageAvailableTree);
+        RECT below{};
+        GetClientRect(groupTree, &below);
+        dragged =
+            test::dragTreeItem(page, groupPageAvailableTree, L"Amount", groupTree, {below.right / 2, below.bottom - 4});
+        afterIn = groupLines(page);
+        test::beginTreeDrag(page, groupPageGroupTree, TreeView_GetRoot(groupTree));
+        dragged = test::releaseOver(available, {10, 10}) && dragged;
+        afterOut = groupLines(page);
+        DialogDriver::click(dialog, IDOK);
+    });
+    ASSERT_OK(open());
+    EXPECT_TRUE(dragged) << "the page held the mouse while it dragged";
+    EXPECT_THAT(afterIn, testing::ElementsAre(L"Orders.Customer - A", L"Orders.Amount - A"));
+    EXPECT_THAT(afterOut, testing::ElementsAre(L"Orders.Amount - A"));
+    EXPECT_THAT(groups(), testing::ElementsAre(L"Orders.Amount"));
+    EXPECT_EQ(report.document->history().getUndoNames(), Lines{L"Change groups"});
+    ASSERT_OK(report.document->history().undo());
+    EXPECT_THAT(groups(), testing::ElementsAre(L"Orders.Customer"));
+    EXPECT_EQ(report.records(), before);
+}
+
 // OK on a report with groups always takes a step; Keep Group Together set in the options sheet reaches the group; the
 // last group removed leaves none.
 TEST_F(GroupExpert, OptionsOfTheSheetReachTheGroupAndRemovingTheLastLeavesNone)

@@ -5,6 +5,7 @@
 #include "fields/StoredFieldRef.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "model/RDReportDefinition.h"
+#include "model/areas/LayoutStorage.h"
 #include "model/chart/ChartRecords.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDGroupOptions.h"
@@ -160,6 +161,15 @@ void RDDetailValueGridDefinition::clearSummaryFields()
     m_summaryOptions.clear();
 }
 
+void RDDetailValueGridDefinition::moveSummaryField(std::size_t from, std::size_t to)
+{
+    if (from >= getSummaryCount() || to >= getSummaryCount() || from == to)
+        return;
+    RDStandardValueGridDefinition::moveSummaryField(from, to);
+    if (from < m_summaryOptions.size() && to < m_summaryOptions.size())
+        moveEntry(m_summaryOptions, from, to);
+}
+
 Status RDDetailValueGridDefinition::addSummaryOf(RDFieldDefinition& field, SummaryOperation operation)
 {
     RDReportDefinition* report = getReportDefinition();
@@ -270,9 +280,29 @@ void RDDetailValueGridDefinition::removeCondition(std::size_t index)
         return;
     conditions().erase(conditions().begin() + static_cast<std::ptrdiff_t>(index));
     if (index == 0)
-        m_firstSorts.clear();
-    else if (index == 1)
+        m_firstSorts = std::move(m_secondSorts);
+    if (index <= 1)
         m_secondSorts.clear();
+}
+
+void RDDetailValueGridDefinition::deleteAllConditions()
+{
+    RDStandardValueGridDefinition::deleteAllConditions();
+    clearConditionSortFields();
+}
+
+void RDDetailValueGridDefinition::swapFirstConditions()
+{
+    if (getConditionCount() < 2)
+        return;
+    std::swap(conditions()[0], conditions()[1]);
+    std::swap(m_firstSorts, m_secondSorts);
+}
+
+void RDDetailValueGridDefinition::clearConditionSortFields()
+{
+    m_firstSorts.clear();
+    m_secondSorts.clear();
 }
 
 void RDDetailValueGridDefinition::setForEachRecord(bool forEachRecord)
@@ -437,7 +467,7 @@ Status RDDetailValueGridDefinition::storeSortFields(CSArchive& archive, const So
     }
     for (const auto& sort : sorts) {
         RDSortField copy(nullptr, sort->getDirection());
-        RETURN_IF_ERROR(copy.serialize(archive));
+        RETURN_IF_ERROR(copy.writeToArchive(archive));
     }
     return Status::ok;
 }
@@ -445,6 +475,9 @@ Status RDDetailValueGridDefinition::storeSortFields(CSArchive& archive, const So
 Status RDDetailValueGridDefinition::loadSortFields(CSArchive& archive, SortFields& sorts)
 {
     sorts.clear();
+    RDFieldManager* fields = getReportDefinition() ? getReportDefinition()->getFieldManager() : nullptr;
+    if (!fields)
+        return reportError(Status::notSupported);
     std::uint16_t count = 0;
     RETURN_IF_ERROR(archive.read(count));
     std::vector<std::int16_t> indexes(count);
@@ -454,8 +487,8 @@ Status RDDetailValueGridDefinition::loadSortFields(CSArchive& archive, SortField
             return reportError(Status::notSupported);
     }
     for (const std::int16_t index : indexes) {
-        auto sort = std::make_unique<RDSortField>();
-        RETURN_IF_ERROR(sort->serialize(archive));
+        std::unique_ptr<RDSortField> sort;
+        RETURN_IF_ERROR(RDSortField::readFromArchive(archive, *fields, sort));
         sort->setField(getSummaryField(static_cast<std::size_t>(index)));
         sorts.push_back(std::move(sort));
     }
@@ -500,9 +533,11 @@ Status RDDetailValueGridDefinition::loadFromArchive(CSArchive& archive)
         return reportError(Status::notSupported);
     setLevel(static_cast<std::int16_t>(level));
     for (std::uint32_t i = 0; i < conditionCount; ++i) {
-        RDGroupOptions options;
-        RETURN_IF_ERROR(options.readFromArchive(archive, *fields));
-        RETURN_IF_ERROR(addCondition(options));
+        // Each condition's copy opens with its class, as the group options write it.
+        std::unique_ptr<RDGroupOptions> options;
+        RETURN_IF_ERROR(createArchivedClass(archive, options));
+        RETURN_IF_ERROR(options->readFromArchive(archive, *fields));
+        RETURN_IF_ERROR(addCondition(*options));
     }
     std::uint32_t summaries = 0;
     RETURN_IF_ERROR(archive.read(summaries));

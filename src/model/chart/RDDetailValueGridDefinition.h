@@ -49,6 +49,8 @@ public:
     void addSummaryField(RDFieldDefinition* field) override;
     void removeSummaryField(std::int16_t index) override;
     void clearSummaryFields() override;
+    /// Its option moves with it.
+    void moveSummaryField(std::size_t from, std::size_t to) override;
     /// Makes a summary of the chart's own over its conditions and adds it.
     Status addSummaryOf(RDFieldDefinition& field, SummaryOperation operation);
     const std::vector<std::int32_t>& getSummaryOptions() const { return m_summaryOptions; }
@@ -61,7 +63,12 @@ public:
     Status replaceCondition(std::size_t index, const RDGroupOptions& options) override;
     /// Refused past the third.
     Status addCondition(const RDGroupOptions& options) override;
+    /// The sort fields of a removed first condition go with it, and those of the second follow it into first place.
     void removeCondition(std::size_t index) override;
+    /// Drops the sort fields of the conditions with them.
+    void deleteAllConditions() override;
+    /// The first two conditions trade places, each with its sort fields.
+    void swapFirstConditions();
     std::uint16_t getFirstConditionNumber() const { return m_firstConditionNumber; }
     std::uint16_t getSecondConditionNumber() const { return m_secondConditionNumber; }
 
@@ -76,6 +83,10 @@ public:
     void addSecondConditionSortField(std::unique_ptr<RDSortField> sort) { m_secondSorts.push_back(std::move(sort)); }
     const std::vector<std::unique_ptr<RDSortField>>& getFirstConditionSortFields() const { return m_firstSorts; }
     const std::vector<std::unique_ptr<RDSortField>>& getSecondConditionSortFields() const { return m_secondSorts; }
+    void clearConditionSortFields();
+    /// Takes the sort fields that order by the summary out of both lists, as when the summary came to total another
+    /// field.
+    void dropSortsOf(const RDFieldDefinition* summary);
 
     // The groups along which its own summaries total
 
@@ -104,8 +115,6 @@ private:
 
     /// A condition in specified order gets the formula that numbers its groups, named after its condition number.
     void attachCondition(std::size_t index);
-    /// Takes the sort fields that order by the summary out of both lists.
-    void dropSortsOf(const RDFieldDefinition* summary);
     Status writeSortFields(CSRecordStream& stream, const SortFields& sorts) const;
     Status readSortFields(CSRecordStream& stream, SortFields& sorts);
     Status storeSortFields(CSArchive& archive, const SortFields& sorts) const;

@@ -54,6 +54,13 @@ void RDStandardValueGridDefinition::removeSummaryField(std::int16_t index)
         m_summaries.erase(m_summaries.begin() + index);
 }
 
+void RDStandardValueGridDefinition::moveSummaryField(std::size_t from, std::size_t to)
+{
+    if (from >= m_summaries.size() || to >= m_summaries.size() || from == to)
+        return;
+    moveEntry(m_summaries, from, to);
+}
+
 void RDStandardValueGridDefinition::clearSummaryFields()
 {
     m_summaries.clear();

@@ -11,6 +11,7 @@
 #include "model/chart/RDValueGridDefinitionBase.h"
 #include "model/groups/RDGroupOptions.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,9 @@ public:
     virtual void addSummaryField(RDFieldDefinition* field);
     virtual void removeSummaryField(std::int16_t index);
     virtual void clearSummaryFields();
+    /// Takes the summary out of its place and puts it at `to`, the others keeping their order; both are below the
+    /// count.
+    virtual void moveSummaryField(std::size_t from, std::size_t to);
 
     // Conditions
 
@@ -67,6 +71,16 @@ public:
 
 protected:
     std::vector<std::unique_ptr<RDGroupOptions>>& conditions() { return m_conditions; }
+    /// Takes the entry out of its place and puts it at `to`, the others keeping their order.
+    template <class Entry>
+    static void moveEntry(std::vector<Entry>& entries, std::size_t from, std::size_t to)
+    {
+        const auto at = [&](std::size_t index) { return entries.begin() + static_cast<std::ptrdiff_t>(index); };
+        if (from < to)
+            std::rotate(at(from), at(from + 1), at(to + 1));
+        else
+            std::rotate(at(to), at(from), at(from + 1));
+    }
     const std::vector<std::unique_ptr<RDGroupOptions>>& conditions() const { return m_conditions; }
 
 private:

@@ -307,10 +307,12 @@ Status DSGroupSubtotaller::getGroupValue(std::wstring& text, ValueBytes& value)
 {
     const DSGroupSubtotalInfo& info = getGroupInfo();
     value.setNull();
-    if (m_value1.isNull() ||
+    // The group of the others beyond a top or bottom N is named by its options, and has no value of its own.
+    if (isOthers() || m_value1.isNull() ||
         isPeriodType(info.getOptions().getConditionField() ? info.getOptions().getConditionField()->getValueType()
                                                            : ValueType::unknown))
-        return getGroupValueForRecord(getTotaller().getDataSource(), getNamingPosition(), info, false, text, value);
+        return getGroupValueForRecord(getTotaller().getDataSource(), getNamingPosition(), info, isOthers(), text,
+                                      value);
     const bool ownValue = info.othersKeepOwnGroups() && !m_value2.isNull();
     value = ownValue ? m_value2 : m_value1;
     return getNameText(text, false);

@@ -4,7 +4,6 @@
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/AreaMessages.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/strings/StringTable.h"
 #include "ui/chart-expert/ChartExpertIds.h"
@@ -14,6 +13,7 @@
 #include "ui/dialogs/ControlState.h"
 #include "ui/group-expert/VGroupOptionsSheet.h"
 #include "ui/summary-dialogs/VChartSummaryDialog.h"
+#include "ui/summary-dialogs/VGroupSortExpertDialog.h"
 
 #include <windowsx.h>
 
@@ -230,7 +230,7 @@ BOOL VChartExpertDataDetailOptions::onInitDialog()
         m_builder = std::make_unique<VFieldTreeBuilder>(
             *m_report, FieldListOptions{.includeMemoAndBlob = false, .includeUnusedFormulas = true});
         m_builder->setFilter([](const FieldListItem& item) { return !item.field || offersField(*item.field); });
-        m_tree = std::make_unique<VLazyTreeCtrl>(*m_builder);
+        m_tree = std::make_unique<DragSourceTreeCtrl>(*m_builder);
         const DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES |
                             TVS_LINESATROOT | TVS_SHOWSELALWAYS;
         if (const Status made =
@@ -240,6 +240,10 @@ BOOL VChartExpertDataDetailOptions::onInitDialog()
             m_tree.reset();
         }
     }
+    for (auto [list, id] :
+         {std::pair{&m_valuesList, chartAdvancedValues}, std::pair{&m_onChangeOfList, chartAdvancedOnChangeOf}})
+        if (const Status bound = list->subclassItem(pane, id); failed(bound))
+            ignoreStatus(showError(bound, pane));
     HWND modes = GetDlgItem(pane, chartAdvancedMode);
     for (const StringId text :
          {ChartDataText::onChangeOfMode, ChartDataText::forEachRecordMode, ChartDataText::forAllRecordsMode})
@@ -343,33 +347,38 @@ void VChartExpertDataDetailOptions::contentChanged()
 
 void VChartExpertDataDetailOptions::addValue()
 {
-    RDFieldDefinition* field = treeField();
-    if (!field)
-        return;
-    RDFieldDefinition* source = field;
-    SummaryOperation operation = field->isNumericType() ? SummaryOperation::sum : SummaryOperation::count;
-    const RDSummaryFieldDefinitionBase* given = nullptr;
-    if (field->isSummaryField()) {
-        given = dynamic_cast<const RDSummaryFieldDefinitionBase*>(field);
-        if (!given || !given->getSummarizedField())
-            return;
-        source = given->getSummarizedField();
-        operation = given->getOperation();
+    if (RDFieldDefinition* field = treeField())
+        addValues({field});
+}
+
+void VChartExpertDataDetailOptions::addValues(const std::vector<RDFieldDefinition*>& fields)
+{
+    for (RDFieldDefinition* field : fields) {
+        RDFieldDefinition* source = field;
+        SummaryOperation operation = field->isNumericType() ? SummaryOperation::sum : SummaryOperation::count;
+        const RDSummaryFieldDefinitionBase* given = nullptr;
+        if (field->isSummaryField()) {
+            given = dynamic_cast<const RDSummaryFieldDefinitionBase*>(field);
+            if (!given || !given->getSummarizedField())
+                break;
+            source = given->getSummarizedField();
+            operation = given->getOperation();
+        }
+        if (const Status made = m_grid->addSummaryOf(*source, operation); failed(made)) {
+            ignoreStatus(showError(made, handle()));
+            break;
+        }
+        const int at = getValueCount() - 1;
+        if (given) {
+            valueAt(at)->setSecondSummarizedField(given->getSecondSummarizedField());
+            valueAt(at)->setOperationParameter(given->getOperationParameter());
+            ignoreStatus(valueAt(at)->refresh());
+        }
+        const bool unsummarized = startsUnsummarized(*source);
+        m_grid->setSummaryFlag(static_cast<std::size_t>(at), unsummarized ? 1 : 0);
+        ListBox_AddString(GetDlgItem(handle(), chartAdvancedValues), valueEntry(at).c_str());
+        check(handle(), chartAdvancedDontSummarize, unsummarized);
     }
-    if (const Status made = m_grid->addSummaryOf(*source, operation); failed(made)) {
-        ignoreStatus(showError(made, handle()));
-        return;
-    }
-    const int at = getValueCount() - 1;
-    if (given) {
-        valueAt(at)->setSecondSummarizedField(given->getSecondSummarizedField());
-        valueAt(at)->setOperationParameter(given->getOperationParameter());
-        ignoreStatus(valueAt(at)->refresh());
-    }
-    const bool unsummarized = startsUnsummarized(*source);
-    m_grid->setSummaryFlag(static_cast<std::size_t>(at), unsummarized ? 1 : 0);
-    ListBox_AddString(GetDlgItem(handle(), chartAdvancedValues), valueEntry(at).c_str());
-    check(handle(), chartAdvancedDontSummarize, unsummarized);
     contentChanged();
 }
 
@@ -397,22 +406,32 @@ void VChartExpertDataDetailOptions::removeAllValues()
 
 void VChartExpertDataDetailOptions::addOnChangeOf()
 {
-    RDFieldDefinition* field = treeField();
-    if (!field)
-        return;
-    if (m_mode == Mode::forEachRecord) {
-        m_grid->setLabelField(field);
-    } else if (m_mode == Mode::onChangeOf) {
+    if (RDFieldDefinition* field = treeField())
+        addOnChangeOf(std::vector<RDFieldDefinition*>{field});
+}
+
+void VChartExpertDataDetailOptions::addOnChangeOf(const std::vector<RDFieldDefinition*>& fields)
+{
+    for (RDFieldDefinition* field : fields) {
+        if (m_mode == Mode::forEachRecord) {
+            m_grid->setLabelField(field);
+            continue;
+        }
+        if (m_mode != Mode::onChangeOf)
+            break;
         const std::size_t count = m_grid->getConditionCount();
+        bool there = false;
         for (std::size_t at = 0; at < count; ++at)
-            if (m_grid->getConditionField(at) == field)
-                return;
-        const RDGroupOptions options(field);
-        const Status added =
-            count < onChangeOfLimit ? m_grid->addCondition(options) : m_grid->replaceCondition(count - 1, options);
+            there = there || m_grid->getConditionField(at) == field;
+        if (there)
+            continue;
+        // A third field takes the second's place, and the second's orders go with it.
+        if (count >= onChangeOfLimit)
+            m_grid->removeCondition(count - 1);
+        const Status added = m_grid->addCondition(RDGroupOptions(field));
         if (failed(added)) {
             ignoreStatus(showError(added, handle()));
-            return;
+            break;
         }
     }
     fillOnChangeOf();
@@ -436,9 +455,15 @@ void VChartExpertDataDetailOptions::removeSelectedOnChangeOf()
 void VChartExpertDataDetailOptions::modeChosen()
 {
     const int chosen = ComboBox_GetCurSel(GetDlgItem(handle(), chartAdvancedMode));
-    if (chosen < 0 || chosen == static_cast<int>(m_mode))
+    if (chosen >= 0)
+        setMode(static_cast<Mode>(chosen));
+}
+
+void VChartExpertDataDetailOptions::setMode(AdvancedChartMode mode)
+{
+    if (mode == m_mode || !m_grid)
         return;
-    m_mode = static_cast<Mode>(chosen);
+    m_mode = mode;
     if (m_mode != Mode::forEachRecord)
         m_grid->setLabelField(nullptr);
     if (m_mode != Mode::onChangeOf) {
@@ -450,11 +475,15 @@ void VChartExpertDataDetailOptions::modeChosen()
                 removeValue(at);
         }
     }
-    if (m_mode == Mode::forAllRecords) {
+    if (m_mode == Mode::forAllRecords)
         for (int at = 0; at < getValueCount(); ++at)
             m_grid->setSummaryFlag(static_cast<std::size_t>(at), 0);
-        check(handle(), chartAdvancedDontSummarize, false);
-    }
+    HWND pane = handle();
+    if (!pane)
+        return;
+    if (m_mode == Mode::forAllRecords)
+        check(pane, chartAdvancedDontSummarize, false);
+    ComboBox_SetCurSel(GetDlgItem(pane, chartAdvancedMode), static_cast<int>(m_mode));
     fillValues();
     fillOnChangeOf();
     contentChanged();
@@ -491,9 +520,10 @@ void VChartExpertDataDetailOptions::setSummaryOperation()
     const RDFieldDefinition* before = value->getSummarizedField();
     if (!runChartSummaryDialog(handle(), *m_report, *value, isComplete() && m_mode != Mode::forAllRecords, group))
         return;
-    // Sorts by the value's groups are sorts by the summary it was.
+    // The dialog edits the summary in place: one that now totals another field is another value, and the orders of
+    // the groups by the one it was go.
     if (value->getSummarizedField() != before)
-        m_grid->setSummaryField(static_cast<std::size_t>(at), value);
+        m_grid->dropSortsOf(value);
     rewriteValueEntry(at);
 }
 
@@ -518,6 +548,74 @@ void VChartExpertDataDetailOptions::chooseOrder()
     contentChanged();
 }
 
+namespace {
+
+/// The Group Sort Expert's direction of a sort by a value, and back.
+std::int32_t groupSortDirectionOf(SortDirection direction)
+{
+    return direction == SortDirection::descending ? 1 : 0;
+}
+
+SortDirection sortDirectionOf(std::int32_t groupSortDirection)
+{
+    return groupSortDirection == 1 ? SortDirection::descending : SortDirection::ascending;
+}
+
+} // namespace
+
+void VChartExpertDataDetailOptions::chooseTopN()
+{
+    const std::vector<int> chosen = selectedEntries(chartAdvancedOnChangeOf);
+    if (chosen.size() != 1 || m_mode != Mode::onChangeOf || getValueCount() == 0)
+        return;
+    // An entry for each condition, whose summaries are the chart's values: first those that order its groups, in
+    // their order, then the others, unused. Each entry names the value itself, which the sort field of OK names.
+    GroupSortEntries entries;
+    const std::size_t count = std::min(m_grid->getConditionCount(), onChangeOfLimit);
+    for (std::size_t condition = 0; condition < count; ++condition) {
+        auto entry = std::make_unique<GroupWizardInfo>(m_grid->getCondition(condition));
+        const auto& sorts =
+            condition == 0 ? m_grid->getFirstConditionSortFields() : m_grid->getSecondConditionSortFields();
+        std::vector<bool> taken(static_cast<std::size_t>(getValueCount()));
+        const auto add = [&](int value, std::int32_t direction) {
+            RDSummaryFieldDefinition* summary = valueAt(value);
+            auto made = std::make_unique<SummaryWizardInfo>(
+                summary, summary->getOperation(), summary->getSecondSummarizedField(), summary->getOperationParameter(),
+                false, 0, static_cast<std::uint16_t>(summary->isPercentageFlagSet()));
+            made->groupSortDirection = direction;
+            entry->summaries.push_back(std::move(made));
+            taken[static_cast<std::size_t>(value)] = true;
+        };
+        for (const auto& sort : sorts)
+            for (int value = 0; value < getValueCount(); ++value)
+                if (!taken[static_cast<std::size_t>(value)] && sort->getField() == valueAt(value))
+                    add(value, groupSortDirectionOf(sort->getDirection()));
+        for (int value = 0; value < getValueCount(); ++value)
+            if (!taken[static_cast<std::size_t>(value)])
+                add(value, SummaryWizardInfo::noGroupSort);
+        entries.push_back(std::move(entry));
+    }
+    if (!runGroupSortExpertForEntries(handle(), chosen.front(), entries))
+        return;
+    m_grid->clearConditionSortFields();
+    for (std::size_t condition = 0; condition < entries.size(); ++condition) {
+        const GroupWizardInfo& entry = *entries[condition];
+        for (const auto& summary : entry.summaries) {
+            if (summary->groupSortDirection == SummaryWizardInfo::noGroupSort)
+                continue;
+            auto sort =
+                std::make_unique<RDSortField>(summary->getField(), sortDirectionOf(summary->groupSortDirection));
+            condition == 0 ? m_grid->addFirstConditionSortField(std::move(sort))
+                           : m_grid->addSecondConditionSortField(std::move(sort));
+        }
+        if (const Status copied = m_grid->replaceCondition(condition, entry.options); failed(copied)) {
+            ignoreStatus(showError(copied, handle()));
+            break;
+        }
+    }
+    contentChanged();
+}
+
 void VChartExpertDataDetailOptions::browse()
 {
     const std::vector<int> chosen = selectedEntries(chartAdvancedOnChangeOf);
@@ -527,6 +625,84 @@ void VChartExpertDataDetailOptions::browse()
                                               : m_grid->getConditionField(static_cast<std::size_t>(chosen.front()));
     if (field && m_report && m_report->getFieldManager())
         browseFieldData(handle(), *m_report->getFieldManager(), *field, nullptr);
+}
+
+void VChartExpertDataDetailOptions::dropFields(int listId, LPARAM items)
+{
+    const auto* dropped = reinterpret_cast<const std::vector<DragSourceItem*>*>(items);
+    if (!dropped || !m_builder)
+        return;
+    std::vector<RDFieldDefinition*> fields;
+    for (DragSourceItem* item : *dropped) {
+        RDFieldDefinition* field = nullptr;
+        if (const auto* node = dynamic_cast<const FieldTreeNode*>(item);
+            node && node->carriesField() && succeeded(m_builder->fieldOf(node, field)) && field)
+            fields.push_back(field);
+    }
+    // What the buttons would not take is not taken by a drop either.
+    const bool values = listId == chartAdvancedValues;
+    if (fields.empty() ||
+        !IsWindowEnabled(GetDlgItem(handle(), values ? chartAdvancedAddValue : chartAdvancedAddOnChangeOf)))
+        return;
+    values ? addValues(fields) : addOnChangeOf(fields);
+}
+
+LRESULT VChartExpertDataDetailOptions::answerDrag(const VDragDropListBox::Drag& drag) const
+{
+    constexpr LRESULT refused = -1;
+    HWND under = WindowFromPoint(drag.current);
+    HWND source = drag.listBox ? drag.listBox->handle() : nullptr;
+    if (!source || !under)
+        return refused;
+    const bool values = source == m_valuesList.handle();
+    if (!values && m_mode != Mode::onChangeOf &&
+        !(m_mode == Mode::forEachRecord && m_tree && under == m_tree->handle()))
+        return refused;
+    if (m_tree && under == m_tree->handle())
+        return VDragDropListBox::removeAnswer;
+    if (under != source || selectionCount(source) != 1)
+        return refused;
+    if (values)
+        return VDragDropListBox::moveAnswer;
+    return m_grid->getConditionCount() == onChangeOfLimit ? VDragDropListBox::swapAnswer : refused;
+}
+
+void VChartExpertDataDetailOptions::dropEntries(const VDragDropListBox::Drag& drag)
+{
+    const LRESULT answer = answerDrag(drag);
+    const bool values = drag.listBox == &m_valuesList;
+    if (answer == VDragDropListBox::removeAnswer) {
+        values ? removeSelectedValues() : removeSelectedOnChangeOf();
+        return;
+    }
+    if (answer != VDragDropListBox::moveAnswer && answer != VDragDropListBox::swapAnswer)
+        return;
+    const std::vector<int> chosen = selectedEntries(values ? chartAdvancedValues : chartAdvancedOnChangeOf);
+    if (chosen.size() != 1)
+        return;
+    POINT point = drag.current;
+    ScreenToClient(drag.listBox->handle(), &point);
+    const int under = drag.listBox->itemFromPoint(point.x, point.y);
+    const int from = chosen.front();
+    if (!values) {
+        // Two conditions trade places, each with its orders of the groups.
+        if (under < 0 || under == from)
+            return;
+        m_grid->swapFirstConditions();
+        fillOnChangeOf();
+        ListBox_SetSel(m_onChangeOfList.handle(), TRUE, under);
+        contentChanged();
+        return;
+    }
+    // Below the entries the value goes last.
+    const int to = under < 0 ? getValueCount() - 1 : under;
+    if (to == from)
+        return;
+    m_grid->moveSummaryField(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
+    fillValues();
+    ListBox_SetSel(m_valuesList.handle(), TRUE, to);
+    valueSelected();
+    contentChanged();
 }
 
 void VChartExpertDataDetailOptions::valueSelected()
@@ -562,6 +738,15 @@ bool VChartExpertDataDetailOptions::handleMessage(UINT message, WPARAM wParam, L
         result = 0;
         return true;
     }
+    if (message == dragDropItems) {
+        dropFields(static_cast<int>(wParam), lParam);
+        result = 0;
+        return true;
+    }
+    if (VChosenFieldsListBox::dispatchDrag(
+            message, lParam, result, [this](const VDragDropListBox::Drag& drag) { return answerDrag(drag); },
+            [this](const VDragDropListBox::Drag& drag) { dropEntries(drag); }))
+        return true;
     if (message == WM_COMMAND) {
         const int id = LOWORD(wParam), notification = HIWORD(wParam);
         bool handled = true;
@@ -576,9 +761,7 @@ bool VChartExpertDataDetailOptions::handleMessage(UINT message, WPARAM wParam, L
             case chartAdvancedRemoveOnChangeOf: removeSelectedOnChangeOf(); break;
             case chartAdvancedBrowse: browse(); break;
             case chartAdvancedOrder: chooseOrder(); break;
-            case chartAdvancedTopN:
-                ignoreStatus(showError(notBuiltYet("the Group Sort Expert over a chart's own groups"), handle()));
-                break;
+            case chartAdvancedTopN: chooseTopN(); break;
             default: handled = false;
             }
         } else if (notification == LBN_SELCHANGE && id == chartAdvancedValues) {

@@ -6,6 +6,7 @@
 
 #include "model/chart/RDDetailValueGridDefinition.h"
 #include "ui/chart-expert/VAnalysisExpertDataOptionsBase.h"
+#include "ui/formula-expert/VChosenFieldsListBox.h"
 #include "ui/controls/tree/VFieldTreeBuilder.h"
 
 #include <memory>
@@ -38,6 +39,9 @@ public:
     Status buildDefinition(std::unique_ptr<RDValueGridDefinitionBase>& definition) override;
 
     AdvancedChartMode mode() const { return m_mode; }
+    /// The mode as the list would choose it: the lists follow, and what the mode cannot show goes. The window need
+    /// not exist yet.
+    void setMode(AdvancedChartMode mode);
     /// The on-change-of fields; a chart for each record counts its field as one.
     int getOnChangeOfCount() const;
     std::wstring getOnChangeOfName(int index) const;
@@ -68,7 +72,15 @@ private:
     /// The value's entry again, selected, after its summary or its option changed.
     void rewriteValueEntry(int index);
 
+    /// The tree's selected field, or the fields dropped from the tree.
     void addValue();
+    void addValues(const std::vector<RDFieldDefinition*>& fields);
+    void addOnChangeOf(const std::vector<RDFieldDefinition*>& fields);
+    /// The fields of the tree's items dropped on a list.
+    void dropFields(int listId, LPARAM items);
+    /// Where a drag of a list's entries may go, by the drag list's answers, and what the drop there does.
+    LRESULT answerDrag(const VDragDropListBox::Drag& drag) const;
+    void dropEntries(const VDragDropListBox::Drag& drag);
     void removeSelectedValues();
     void removeAllValues();
     void removeValue(int index);
@@ -78,6 +90,8 @@ private:
     void dontSummarizeClicked();
     void setSummaryOperation();
     void chooseOrder();
+    /// The Group Sort Expert over the chart's own groups: their top or bottom N and their orders by the values.
+    void chooseTopN();
     void browse();
     void valueSelected();
     void onChangeOfSelected();
@@ -85,7 +99,9 @@ private:
 
     std::unique_ptr<RDDetailValueGridDefinition> m_grid;
     std::unique_ptr<VFieldTreeBuilder> m_builder;
-    std::unique_ptr<VLazyTreeCtrl> m_tree;
+    std::unique_ptr<DragSourceTreeCtrl> m_tree;
+    VChosenFieldsListBox m_valuesList;
+    VChosenFieldsListBox m_onChangeOfList;
     AdvancedChartMode m_mode = AdvancedChartMode::onChangeOf;
     int m_currentValue = -1;
 };

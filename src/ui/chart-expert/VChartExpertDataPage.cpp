@@ -92,6 +92,7 @@ void VChartExpertDataPage::setContext(RDReportObject* source, const RDValueGridD
 {
     m_style = style;
     m_report = report;
+    m_openingKind = style ? style->look().kind : ChartKind::none;
     m_layout = existing ? existing->getKind() : ValueGridKind::detail;
     m_groupNames.clear();
     if (report)
@@ -245,6 +246,9 @@ bool VChartExpertDataPage::isComplete() const
 BOOL VChartExpertDataPage::onInitDialog()
 {
     const BOOL result = CSPropertyPage::onInitDialog();
+    // A chart that became a Gantt chart before its data was seen shows each record, as a Gantt chart must.
+    if (!m_activated && m_style && m_style->look().kind == ChartKind::gantt && m_openingKind != ChartKind::gantt)
+        m_detailPane.setMode(AdvancedChartMode::forEachRecord);
     static_cast<void>(m_placement.subclassItem(handle(), chartDataPlacement));
     m_placement.m_autoExtent = true;
     RECT place{};
@@ -295,6 +299,7 @@ void VChartExpertDataPage::refreshLayouts()
 
 bool VChartExpertDataPage::onSetActive()
 {
+    m_activated = true;
     refreshLayouts();
     if (m_sheet)
         m_sheet->dataPageVisited();

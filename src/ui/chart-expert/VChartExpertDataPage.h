@@ -97,6 +97,9 @@ private:
     bool m_crossTabAvailable = false;
     bool m_olapAvailable = false;
     bool m_initialised = false;
+    bool m_activated = false;
+    /// The chart's kind when the expert opened.
+    std::int32_t m_openingKind = 0;
 };
 
 } // namespace zentyr::ui

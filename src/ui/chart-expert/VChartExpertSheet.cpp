@@ -178,8 +178,9 @@ bool VChartExpertSheet::checkDataForType(bool ask)
     ChartLayoutAdvice advice;
     if (ChartStyleRules::checkDataLayout(look, layout, advice))
         return true;
+    // A chart of each record counts the records as its one on-change-of field, named by a field or not.
     if (!ask)
-        return layout.conditions == 1 && look.isThreeDChart();
+        return (layout.perRecord ? 1 : layout.conditions) == 1 && look.isThreeDChart();
     VChartDataAndTypeDialog question(handle());
     question.setRequirements(advice.conditions, advice.values, advice.allowsSecondCondition);
     if (question.doModal() != IDOK)

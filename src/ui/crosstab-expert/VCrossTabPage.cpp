@@ -267,6 +267,9 @@ BOOL VCrossTabPage::onInitDialog()
 {
     VWizardPageDialog::onInitDialog();
     HWND page = handle();
+    for (const List list : allLists)
+        if (const Status bound = m_lists[static_cast<int>(list)].subclassItem(page, idsOf(list).list); failed(bound))
+            ignoreStatus(showError(bound, page));
     fill();
     enable(page, crossTabPageBrowse, false);
     updateControls();
@@ -275,7 +278,7 @@ BOOL VCrossTabPage::onInitDialog()
         m_builder = std::make_unique<VFieldTreeBuilder>(
             *m_report, FieldListOptions{.includeMemoAndBlob = true, .includeUnusedFormulas = true});
         m_builder->setFilter([](const FieldListItem& item) { return !(item.field && item.field->isSummaryField()); });
-        m_tree = std::make_unique<VLazyTreeCtrl>(*m_builder);
+        m_tree = std::make_unique<DragSourceTreeCtrl>(*m_builder);
         const DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES |
                             TVS_LINESATROOT | TVS_SHOWSELALWAYS;
         if (const Status status = m_tree->createInPlaceOf(crossTabPageTreePlace, style, page, crossTabPageTree, false);
@@ -552,8 +555,97 @@ void VCrossTabPage::changeSummary()
     updateControls();
 }
 
+// Drags
+
+std::optional<VCrossTabPage::List> VCrossTabPage::listUnder(POINT screen) const
+{
+    HWND under = WindowFromPoint(screen);
+    for (const List list : allLists)
+        if (under && under == listWindow(list))
+            return list;
+    return std::nullopt;
+}
+
+void VCrossTabPage::dropField(int listId)
+{
+    // The drag selected the field in the tree.
+    if (const std::optional<List> list = listOfControl(listId); list && m_tree && m_tree->getSelectedItem())
+        addSelection(*list);
+}
+
+LRESULT VCrossTabPage::answerDrag(const VDragDropListBox::Drag& drag)
+{
+    constexpr LRESULT refused = -1;
+    const std::optional<List> from = drag.listBox ? listOfControl(GetDlgCtrlID(drag.listBox->handle())) : std::nullopt;
+    if (!from)
+        return refused;
+    if (!m_dragged) {
+        const int at = selectedIndex(*from);
+        if (at < 0)
+            return refused;
+        m_dragged.emplace(*from, at);
+    }
+    if (m_tree && WindowFromPoint(drag.current) == m_tree->handle())
+        return VDragDropListBox::removeAnswer;
+    const std::optional<List> target = listUnder(drag.current);
+    if (!target)
+        return refused;
+    POINT point = drag.current;
+    HWND window = listWindow(*target);
+    ScreenToClient(window, &point);
+    const LRESULT found = SendMessageW(window, LB_ITEMFROMPOINT, 0, MAKELPARAM(point.x, point.y));
+    if (!HIWORD(found))
+        SendMessageW(window, LB_SETCURSEL, LOWORD(found), 0);
+    SetFocus(window);
+    return VDragDropListBox::moveAnswer;
+}
+
+void VCrossTabPage::dropEntry(const VDragDropListBox::Drag& drag)
+{
+    const LRESULT answer = answerDrag(drag);
+    const std::optional<std::pair<List, int>> dragged = m_dragged;
+    m_dragged.reset();
+    if (!dragged || (answer != VDragDropListBox::removeAnswer && answer != VDragDropListBox::moveAnswer))
+        return;
+    const auto [from, at] = *dragged;
+    if (answer == VDragDropListBox::removeAnswer) {
+        takeEntry(from, at);
+        updateControls();
+        return;
+    }
+    const List target = *listUnder(drag.current);
+    const int under = selectedIndex(target);
+    if (target == from) {
+        // Over an entry of its own list it takes that entry's place; the entries between shift by one.
+        if (under < 0 || under == at)
+            return;
+        insertEntry(from, takeEntry(from, at), under);
+        selectList(from, under);
+        return;
+    }
+    // Onto another list: added after that list's selected entry, as its add button would make it, and gone from its
+    // own.
+    const VCrossTabListItem* moved = items(from)[static_cast<std::size_t>(at)].get();
+    std::unique_ptr<VCrossTabListItem> item = makeEntryFor(target, moved, nullptr);
+    if (!item)
+        return;
+    const int to = under < 0 ? static_cast<int>(items(target).size()) : under + 1;
+    insertEntry(target, std::move(item), to);
+    takeEntry(from, at);
+    selectList(target, to);
+}
+
 bool VCrossTabPage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
+    if (message == dragDropItems) {
+        dropField(static_cast<int>(wParam));
+        result = 0;
+        return true;
+    }
+    if (VChosenFieldsListBox::dispatchDrag(
+            message, lParam, result, [this](const VDragDropListBox::Drag& drag) { return answerDrag(drag); },
+            [this](const VDragDropListBox::Drag& drag) { dropEntry(drag); }))
+        return true;
     if (message == code(TreeMessage::selChanged) && static_cast<int>(wParam) == crossTabPageTree) {
         onTreeSelection();
         result = 0;

@@ -13,7 +13,8 @@
 #include "model/crosstab/VCrossTabDescription.h"
 #include "ui/controls/buttons/CSImageButton.h"
 #include "ui/controls/tree/VFieldTreeBuilder.h"
-#include "ui/controls/tree/VLazyTreeCtrl.h"
+#include "ui/controls/tree/DragSourceTreeCtrl.h"
+#include "ui/formula-expert/VChosenFieldsListBox.h"
 #include "ui/dialogs/VWizardPageDialog.h"
 
 #include <memory>
@@ -105,13 +106,23 @@ private:
     void groupOptions(List list);
     void changeSummary();
     void refillTree();
+    /// A field of the tree dropped on a list is added to it as by the list's add button.
+    void dropField(int listId);
+    /// Where a dragged entry may go, by the drag list's answers: a list, whose entry under the point is selected, or
+    /// the tree.
+    LRESULT answerDrag(const VDragDropListBox::Drag& drag);
+    void dropEntry(const VDragDropListBox::Drag& drag);
+    std::optional<List> listUnder(POINT screen) const;
 
     HWND m_sheet;
     RDReportDefinition* m_report = nullptr;
     RDFieldManager* m_fields = nullptr;
     VCrossTabDescription* m_description = nullptr;
     std::unique_ptr<VFieldTreeBuilder> m_builder;
-    std::unique_ptr<VLazyTreeCtrl> m_tree;
+    std::unique_ptr<DragSourceTreeCtrl> m_tree;
+    VChosenFieldsListBox m_lists[3];
+    /// The list and entry that a drag took, until its drop.
+    std::optional<std::pair<List, int>> m_dragged;
     CSImageButton m_moveButtons[6];
     Items m_items[3];
     HTREEITEM m_lastTreeItem = nullptr;

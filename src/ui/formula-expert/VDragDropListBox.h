@@ -12,7 +12,7 @@
 
 namespace zentyr::ui {
 
-class VDragDropListBox final : public CSDragListBox
+class VDragDropListBox : public CSDragListBox
 {
 public:
     static constexpr UINT dropMessage = 1288;

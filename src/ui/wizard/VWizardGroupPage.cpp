@@ -380,6 +380,12 @@ bool VWizardGroupPage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam,
     }
     if (message == WM_NOTIFY) {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        // The group tree is the system's own, which tells the page of a drag that the mouse begins on a group.
+        if (header->idFrom == groupPageGroupTree && header->code == TVN_BEGINDRAGW) {
+            beginDrag(header->hwndFrom, reinterpret_cast<const NMTREEVIEWW*>(lParam)->itemNew.hItem);
+            result = 0;
+            return true;
+        }
         if (header->idFrom == groupPageGroupTree && header->code == TVN_SELCHANGEDW && !m_filling) {
             updateSortCombo();
             updateButtons();

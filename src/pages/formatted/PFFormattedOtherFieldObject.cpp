@@ -9,6 +9,7 @@
 #include "model/objects/field/RDFieldObject.h"
 #include "pages/formatted/PFFormattedReportObjectState.h"
 #include "pages/formatted/PFLaidOutText.h"
+#include "pages/formatted/PFSpareStorage.h"
 #include "pages/generator/PFPageStartState.h"
 #include "pages/generator/PageMessages.h"
 #include "support/errors/ErrorChain.h"
@@ -31,7 +32,10 @@ std::wstring withPlainSpaces(std::wstring text)
 
 PFFormattedOtherFieldObject::PFFormattedOtherFieldObject(const PFFormattedOtherFieldObject& other) = default;
 
-PFFormattedOtherFieldObject::~PFFormattedOtherFieldObject() = default;
+PFFormattedOtherFieldObject::~PFFormattedOtherFieldObject()
+{
+    PFSpareStorage::giveBack(std::move(m_text));
+}
 
 std::unique_ptr<PFFormattedReportObject> PFFormattedOtherFieldObject::clone() const
 {
@@ -62,7 +66,7 @@ Status PFFormattedOtherFieldObject::formatInto(FormattedValueText& text, const D
 Status PFFormattedOtherFieldObject::buildText(const PFFormatRequest& request, const PFFormattedFieldObjectState* state,
                                               Twips available, PFTextBox& box)
 {
-    auto text = std::make_shared<FormattedValueText>();
+    std::shared_ptr<FormattedValueText> text = PFSpareStorage::takeText();
     const Twips placed = offsetPlacedBefore(request.resumeState);
     if (const auto* resumed = objectCast<PFFormattedOtherFieldObjectState>(state)) {
         text->startOffset = resumed->getFirstLine();
@@ -72,7 +76,7 @@ Status PFFormattedOtherFieldObject::buildText(const PFFormatRequest& request, co
     TwipsSize size{box.width(), box.height()};
     if (const Status status = formatInto(*text, getValue(), measuringContext(request), size, available); failed(status))
         return reportError(PageError::formattingField, status);
-    m_text = text;
+    PFSpareStorage::giveBack(std::exchange(m_text, text));
     box.rect.bottom = box.rect.top + size.height;
 
     if (text->overflowed) {

@@ -15,12 +15,29 @@
 #include "support/errors/ErrorChain.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 namespace zentyr {
 namespace {
 
 /// The pieces of a formatted value as record 48 lists them, then two that are always empty.
 constexpr std::size_t recordPieceCount = 10;
+
+/// The one piece of a value's text that holds anything, as most values have; nothing where two or more do.
+std::optional<std::wstring_view> onlyPiece(const ValueTextPieces& pieces)
+{
+    std::optional<std::wstring_view> only;
+    for (const std::wstring* piece : {&pieces.fixedLeading.text, &pieces.floatingLeading.text, &pieces.valueText,
+                                      &pieces.floatingTrailing.text, &pieces.fixedTrailing.text}) {
+        if (piece->empty())
+            continue;
+        if (only)
+            return std::nullopt;
+        only = *piece;
+    }
+    return only ? only : std::wstring_view();
+}
 
 std::wstring withPlainSpaces(std::wstring text)
 {
@@ -204,8 +221,14 @@ Status PFFormattedOtherFieldObject::writeTextPieces(CSRecordStream& stream) cons
 
 Status PFFormattedOtherFieldObject::writeLines(CSRecordStream& stream) const
 {
-    if (!m_text || m_text->lines.empty())
-        return stream.write(m_text ? m_text->buildFullText() : std::wstring());
+    if (!m_text)
+        return stream.writeString(std::wstring_view());
+    if (m_text->lines.empty()) {
+        // Written from where it stands, without a string of its own made for every field.
+        if (const std::optional<std::wstring_view> only = onlyPiece(*m_text))
+            return stream.writeString(*only);
+        return stream.write(m_text->buildFullText());
+    }
     for (const FormattedTextRun& line : m_text->lines)
         RETURN_IF_ERROR(stream.write(line.text));
     return Status::ok;

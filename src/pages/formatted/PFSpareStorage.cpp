@@ -15,7 +15,7 @@ namespace {
 /// About two pages of a report of many narrow fields: the page being made, and the one being written.
 constexpr std::size_t keptCount = 1024;
 /// The few classes that ask for spare blocks, each of one size.
-constexpr std::size_t shelfCount = 4;
+constexpr std::size_t shelfCount = 8;
 /// A text that held a longer value gives its memory back to the heap rather than keep it.
 constexpr std::size_t keptTextLength = 256;
 /// A section of more objects than that gives its list's room back to the heap.

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace zentyr {
 namespace {
@@ -213,10 +214,20 @@ Status PFFormattedOtherFieldObject::writeTextPieces(CSRecordStream& stream) cons
     if (!m_text)
         return stream.writeEmptyStrings(recordPieceCount);
     const FormattedValueText& text = *m_text;
-    RETURN_IF_ERROR(stream.write(text.floatingLeading.text, text.floatingLeading.measure, text.floatingTrailing.text,
-                                 text.floatingTrailing.measure, text.fixedLeading.text, text.fixedLeading.measure,
-                                 text.fixedTrailing.text, text.fixedTrailing.measure));
-    return stream.writeEmptyStrings(2);
+    // Most of the pieces are empty: each run of them goes to the stream at once.
+    std::size_t empty = 0;
+    for (const std::wstring* piece :
+         {&text.floatingLeading.text, &text.floatingLeading.measure, &text.floatingTrailing.text,
+          &text.floatingTrailing.measure, &text.fixedLeading.text, &text.fixedLeading.measure, &text.fixedTrailing.text,
+          &text.fixedTrailing.measure}) {
+        if (piece->empty()) {
+            ++empty;
+            continue;
+        }
+        RETURN_IF_ERROR(stream.writeEmptyStrings(std::exchange(empty, 0)));
+        RETURN_IF_ERROR(stream.writeString(*piece));
+    }
+    return stream.writeEmptyStrings(empty + 2);
 }
 
 Status PFFormattedOtherFieldObject::writeLines(CSRecordStream& stream) const

@@ -42,10 +42,12 @@ public:
     Store& operator=(const Store&) = delete;
     ~Store()
     {
-        freeAll();
         // What is given back while the module is being unloaded is freed at once.
-        const Locked locked(m_lock);
-        m_closed = true;
+        {
+            const Locked locked(m_lock);
+            m_closed = true;
+        }
+        freeAll();
     }
 
     std::shared_ptr<FormattedValueText> takeText()

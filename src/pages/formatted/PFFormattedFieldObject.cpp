@@ -341,7 +341,11 @@ Status PFFormattedFieldObject::writeObjectRecords(EpfPageWriter& writer, Twips d
             RETURN_IF_ERROR(stream.writeCompactWord(place->row));
             RETURN_IF_ERROR(stream.writeCompactWord(place->column));
         }
-        RETURN_IF_ERROR(stream.write(toolTipText(), hyperlinkTarget()));
+        // Most fields have neither a tool tip nor a link: their two empty strings go at once.
+        if (const std::wstring toolTip = toolTipText(), link = hyperlinkTarget(); toolTip.empty() && link.empty())
+            RETURN_IF_ERROR(stream.writeEmptyStrings(2));
+        else
+            RETURN_IF_ERROR(stream.write(toolTip, link));
         if (lineRecords) {
             RETURN_IF_ERROR(stream.writeCompactLong(lineRecordsStartY()));
             RETURN_IF_ERROR(stream.write(static_cast<std::uint8_t>(value ? 1 : 0)));

@@ -1,8 +1,8 @@
-// What the field objects and sections of finished pages leave behind, kept for those of the records that follow: the
-// objects' memory, their values' copies, their texts with the storage of their strings, and the sections' lists of
-// objects. A field object and its section are made for every record and live until the page that holds them is
-// written; taking the last page's storage for the next page's records spares the heap most of an allocation and a
-// free for each of them.
+// What the field objects, sections and page start states of finished pages leave behind, kept for those of the
+// records that follow: the objects' memory, their values' copies, their texts with the storage of their strings, and
+// the sections' lists of objects. They are made for every record and live until the page that holds them is written;
+// taking the last page's storage for the next page's records spares the heap most of an allocation and a free for
+// each of them.
 //
 // The store is the process's, and locked: a page may be freed on another thread than the one that made it. It keeps
 // no more than about two pages' worth of each (what is given back past that is freed), so memory stays flat however

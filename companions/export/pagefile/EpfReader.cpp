@@ -124,8 +124,13 @@ std::string_view EpfFieldReader::stringBytes()
             return {};
         }
     } else {
-        // A plain string runs to its zero byte, which must lie within the record.
+        // A plain string runs to its zero byte, which must lie within the record. Most of a page's are empty: the
+        // zero is the next byte.
         const auto rest = m_bytes.subspan(m_position);
+        if (!m_failed && !rest.empty() && rest.front() == std::byte{0}) {
+            ++m_position;
+            return {};
+        }
         const void* zero = m_failed ? nullptr : std::memchr(rest.data(), 0, rest.size());
         if (!zero) {
             m_failed = true;

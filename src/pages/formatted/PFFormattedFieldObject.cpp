@@ -15,6 +15,7 @@
 #include "pages/formatted/PFFormattedReportObjectState.h"
 #include "pages/formatted/PFFormattedSection.h"
 #include "pages/formatted/PFLaidOutText.h"
+#include "pages/formatted/PFSpareStorage.h"
 #include "pages/generator/PFPageStartState.h"
 #include "pages/generator/PageMessages.h"
 #include "support/errors/ErrorChain.h"
@@ -30,6 +31,13 @@ RecordType fieldRecord(EpfTag tag, bool withValues)
     return {static_cast<std::uint16_t>(tag), EpfPageWriter::recordVersion,
             withValues ? LengthWidth::dword : LengthWidth::word};
 }
+
+/// The copy of a field's value that the field object of every record keeps, in memory given back by an earlier one.
+class KeptValue final : public DSCachedDataValue, public PFSpareBlockMemory
+{
+public:
+    using DSCachedDataValue::DSCachedDataValue;
+};
 
 } // namespace
 
@@ -55,7 +63,7 @@ void PFFormattedFieldObject::setValue(const DSFieldDataValue* value, const RDFie
     const void* bytes = nullptr;
     if (failed(value->getValue(bytes)))
         return;
-    m_value = makeRef<DSCachedDataValue>(getFieldObject().getFieldDefinition(), bytes);
+    m_value = makeRef<KeptValue>(getFieldObject().getFieldDefinition(), bytes);
 }
 
 const void* PFFormattedFieldObject::valueBytes() const
@@ -333,7 +341,11 @@ Status PFFormattedFieldObject::writeObjectRecords(EpfPageWriter& writer, Twips d
             RETURN_IF_ERROR(stream.writeCompactWord(place->row));
             RETURN_IF_ERROR(stream.writeCompactWord(place->column));
         }
-        RETURN_IF_ERROR(stream.write(toolTipText(), hyperlinkTarget()));
+        // Most fields have neither a tool tip nor a link: their two empty strings go at once.
+        if (const std::wstring toolTip = toolTipText(), link = hyperlinkTarget(); toolTip.empty() && link.empty())
+            RETURN_IF_ERROR(stream.writeEmptyStrings(2));
+        else
+            RETURN_IF_ERROR(stream.write(toolTip, link));
         if (lineRecords) {
             RETURN_IF_ERROR(stream.writeCompactLong(lineRecordsStartY()));
             RETURN_IF_ERROR(stream.write(static_cast<std::uint8_t>(value ? 1 : 0)));

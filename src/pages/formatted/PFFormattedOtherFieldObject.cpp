@@ -9,17 +9,36 @@
 #include "model/objects/field/RDFieldObject.h"
 #include "pages/formatted/PFFormattedReportObjectState.h"
 #include "pages/formatted/PFLaidOutText.h"
+#include "pages/formatted/PFSpareStorage.h"
 #include "pages/generator/PFPageStartState.h"
 #include "pages/generator/PageMessages.h"
 #include "support/errors/ErrorChain.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 namespace zentyr {
 namespace {
 
 /// The pieces of a formatted value as record 48 lists them, then two that are always empty.
 constexpr std::size_t recordPieceCount = 10;
+
+/// The one piece of a value's text that holds anything, as most values have; nothing where two or more do.
+std::optional<std::wstring_view> onlyPiece(const ValueTextPieces& pieces)
+{
+    std::optional<std::wstring_view> only;
+    for (const std::wstring* piece : {&pieces.fixedLeading.text, &pieces.floatingLeading.text, &pieces.valueText,
+                                      &pieces.floatingTrailing.text, &pieces.fixedTrailing.text}) {
+        if (piece->empty())
+            continue;
+        if (only)
+            return std::nullopt;
+        only = *piece;
+    }
+    return only ? only : std::wstring_view();
+}
 
 std::wstring withPlainSpaces(std::wstring text)
 {
@@ -31,7 +50,10 @@ std::wstring withPlainSpaces(std::wstring text)
 
 PFFormattedOtherFieldObject::PFFormattedOtherFieldObject(const PFFormattedOtherFieldObject& other) = default;
 
-PFFormattedOtherFieldObject::~PFFormattedOtherFieldObject() = default;
+PFFormattedOtherFieldObject::~PFFormattedOtherFieldObject()
+{
+    PFSpareStorage::giveBack(std::move(m_text));
+}
 
 std::unique_ptr<PFFormattedReportObject> PFFormattedOtherFieldObject::clone() const
 {
@@ -62,7 +84,7 @@ Status PFFormattedOtherFieldObject::formatInto(FormattedValueText& text, const D
 Status PFFormattedOtherFieldObject::buildText(const PFFormatRequest& request, const PFFormattedFieldObjectState* state,
                                               Twips available, PFTextBox& box)
 {
-    auto text = std::make_shared<FormattedValueText>();
+    std::shared_ptr<FormattedValueText> text = PFSpareStorage::takeText();
     const Twips placed = offsetPlacedBefore(request.resumeState);
     if (const auto* resumed = objectCast<PFFormattedOtherFieldObjectState>(state)) {
         text->startOffset = resumed->getFirstLine();
@@ -72,7 +94,7 @@ Status PFFormattedOtherFieldObject::buildText(const PFFormatRequest& request, co
     TwipsSize size{box.width(), box.height()};
     if (const Status status = formatInto(*text, getValue(), measuringContext(request), size, available); failed(status))
         return reportError(PageError::formattingField, status);
-    m_text = text;
+    PFSpareStorage::giveBack(std::exchange(m_text, text));
     box.rect.bottom = box.rect.top + size.height;
 
     if (text->overflowed) {
@@ -192,16 +214,32 @@ Status PFFormattedOtherFieldObject::writeTextPieces(CSRecordStream& stream) cons
     if (!m_text)
         return stream.writeEmptyStrings(recordPieceCount);
     const FormattedValueText& text = *m_text;
-    RETURN_IF_ERROR(stream.write(text.floatingLeading.text, text.floatingLeading.measure, text.floatingTrailing.text,
-                                 text.floatingTrailing.measure, text.fixedLeading.text, text.fixedLeading.measure,
-                                 text.fixedTrailing.text, text.fixedTrailing.measure));
-    return stream.writeEmptyStrings(2);
+    // Most of the pieces are empty: each run of them goes to the stream at once.
+    std::size_t empty = 0;
+    for (const std::wstring* piece :
+         {&text.floatingLeading.text, &text.floatingLeading.measure, &text.floatingTrailing.text,
+          &text.floatingTrailing.measure, &text.fixedLeading.text, &text.fixedLeading.measure, &text.fixedTrailing.text,
+          &text.fixedTrailing.measure}) {
+        if (piece->empty()) {
+            ++empty;
+            continue;
+        }
+        RETURN_IF_ERROR(stream.writeEmptyStrings(std::exchange(empty, 0)));
+        RETURN_IF_ERROR(stream.writeString(*piece));
+    }
+    return stream.writeEmptyStrings(empty + 2);
 }
 
 Status PFFormattedOtherFieldObject::writeLines(CSRecordStream& stream) const
 {
-    if (!m_text || m_text->lines.empty())
-        return stream.write(m_text ? m_text->buildFullText() : std::wstring());
+    if (!m_text)
+        return stream.writeString(std::wstring_view());
+    if (m_text->lines.empty()) {
+        // Written from where it stands, without a string of its own made for every field.
+        if (const std::optional<std::wstring_view> only = onlyPiece(*m_text))
+            return stream.writeString(*only);
+        return stream.write(m_text->buildFullText());
+    }
     for (const FormattedTextRun& line : m_text->lines)
         RETURN_IF_ERROR(stream.write(line.text));
     return Status::ok;

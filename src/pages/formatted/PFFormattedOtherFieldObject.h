@@ -1,16 +1,18 @@
 // A field whose value is a number, a currency, a date, a time, a boolean, a special field or a plain single-line
 // string: its text is a FormattedValueText of pieces (a number's symbols and digits) or of lines, and it breaks across
-// pages by whole text lines.
+// pages by whole text lines. One is made for such a field of every record: its memory and its text's are those that
+// the fields of a written page gave back.
 #pragma once
 
 #include "formats/valuetext/FormattedValueText.h"
 #include "pages/formatted/PFFormattedFieldObject.h"
+#include "pages/formatted/PFSpareStorage.h"
 
 #include <memory>
 
 namespace zentyr {
 
-class PFFormattedOtherFieldObject : public PFFormattedFieldObject
+class PFFormattedOtherFieldObject : public PFFormattedFieldObject, public PFSpareBlockMemory
 {
     DECLARE_CLASS(PFFormattedOtherFieldObject, PFFormattedFieldObject)
 

@@ -13,6 +13,7 @@
 #include "model/objects/RDReportObject.h"
 #include "pages/formatted/PFFormattedPage.h"
 #include "pages/formatted/PFFormattedReportObject.h"
+#include "pages/formatted/PFSpareStorage.h"
 #include "pages/generator/PFPageGenerator.h"
 #include "pages/generator/PFPageStartState.h"
 #include "pages/pagefile/EpfPageWriter.h"
@@ -33,7 +34,11 @@ PFFormattedSection::PFFormattedSection(const RDSection* section, DSRecordWindow*
     setRecordInfo(window);
 }
 
-PFFormattedSection::~PFFormattedSection() = default;
+PFFormattedSection::~PFFormattedSection()
+{
+    m_objects.clear();
+    PFSpareStorage::giveBack(std::move(m_objects));
+}
 
 bool PFFormattedSection::isReportSection() const
 {
@@ -96,6 +101,8 @@ void PFFormattedSection::addObject(std::unique_ptr<PFFormattedReportObject> obje
 
 void PFFormattedSection::reserveObjects(std::size_t count)
 {
+    if (m_objects.capacity() == 0)
+        m_objects = PFSpareStorage::takeObjectList();
     m_objects.reserve(count);
 }
 

@@ -5,6 +5,7 @@
 // needed to return to the record it was formatted for: the data source, the record position, the formula variables.
 //
 // Sections count their references: the page and the generator hold them, and the last release deletes the section.
+// One is made for every record, in memory and with a list of objects that sections of written pages gave back.
 //
 //     RefPtr<PFFormattedSection> instance(new PFFormattedSection(&section, &window, nextState, false));
 //     instance->addObject(std::move(formatted));
@@ -15,6 +16,7 @@
 #include "records/window/DSRecordPosition.h"
 #include "records/window/DSRunningTotalContext.h"
 #include "records/window/DSRecordWindow.h"
+#include "pages/formatted/PFSpareStorage.h"
 #include "support/drawing/Geometry.h"
 #include "support/objects/CSObject.h"
 #include "support/objects/RefPtr.h"
@@ -42,7 +44,7 @@ class RDAreaPair;
 class RDSection;
 class RDSectionOptionsInstance;
 
-class PFFormattedSection : public CSObject, public RefCounted
+class PFFormattedSection : public CSObject, public RefCounted, public PFSpareBlockMemory
 {
     DECLARE_CLASS(PFFormattedSection, CSObject)
 

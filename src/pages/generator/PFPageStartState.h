@@ -13,6 +13,7 @@
 #include "formula/variables/FLFormulaVariableValues.h"
 #include "pages/formatted/PFFormattedReportObject.h"
 #include "pages/formatted/PFFormattedReportObjectState.h"
+#include "pages/formatted/PFSpareStorage.h"
 #include "records/window/DSRecordPosition.h"
 #include "records/window/DSRunningTotalContext.h"
 #include "support/drawing/Geometry.h"
@@ -35,7 +36,7 @@ class RDSection;
 
 /// The formula variables in force when a state was made, and a copy of the running values (on page 1, of the
 /// formatting context's first-page table). Counted.
-class PFVariableSnapshotHolder : public CSObject, public RefCounted
+class PFVariableSnapshotHolder : public CSObject, public RefCounted, public PFSpareBlockMemory
 {
     DECLARE_CLASS(PFVariableSnapshotHolder, CSObject)
 
@@ -66,7 +67,7 @@ struct PFVariableSnapshot
     RefPtr<FLFormulaVariableValues> manager;
 };
 
-class PFPageStartState final : public CSSortableObject
+class PFPageStartState final : public CSSortableObject, public PFSpareBlockMemory
 {
     DECLARE_CLASS(PFPageStartState, CSSortableObject)
 

@@ -20,6 +20,22 @@ namespace zentyr {
 /// One section instance on its way.
 struct PFSectionFormatter::Work
 {
+    Work(PFSectionFormatter& formatter, const PFSectionRequest& request, const RDSection& section)
+        : request(request), section(section), m_spares(formatter.m_spareObjectLists)
+    {
+        if (!m_spares.empty()) {
+            pairs = std::move(m_spares.back());
+            m_spares.pop_back();
+        }
+    }
+    Work(const Work&) = delete;
+    Work& operator=(const Work&) = delete;
+    ~Work()
+    {
+        pairs.clear();
+        m_spares.push_back(std::move(pairs));
+    }
+
     const PFSectionRequest& request;
     const RDSection& section;
     RefPtr<PFFormattedSection> instance;
@@ -37,6 +53,9 @@ struct PFSectionFormatter::Work
 
     PFPageStartState* next() const { return request.nextState; }
     PFPageStartState* resume() const { return request.resumeState; }
+
+private:
+    std::vector<std::vector<PFReportObjectAndFormat*>>& m_spares;
 };
 
 namespace {
@@ -83,7 +102,7 @@ Status PFSectionFormatter::formatSection(const PFSectionRequest& request, RefPtr
 {
     instance = nullptr;
     const RDSection& section = *request.section;
-    Work work{request, section};
+    Work work(*this, request, section);
     beginInstance(work);
     const Twips rest = section.getHeight() - work.printed;
     work.roomHeight = request.room.y;
@@ -152,7 +171,7 @@ Status PFSectionFormatter::formatIfBlank(const PFSectionRequest& request, Twips 
     PFSectionRequest probe = request;
     probe.nextState = nullptr;
     probe.room.y = rest;
-    Work work{probe, *request.section};
+    Work work(*this, probe, *request.section);
     beginInstance(work);
     work.roomHeight = rest;
     if (const Status status = m_context->getLayoutCache().getSectionLayout(*request.section, work.layout);
@@ -167,7 +186,8 @@ Status PFSectionFormatter::formatIfBlank(const PFSectionRequest& request, Twips 
 Status PFSectionFormatter::formatObjects(Work& work)
 {
     const PFSectionRequest& request = work.request;
-    work.pairs = work.layout->getPairs(request.counting);
+    const std::vector<PFReportObjectAndFormat*>& pairs = work.layout->getPairs(request.counting);
+    work.pairs.assign(pairs.begin(), pairs.end());
     for (PFReportObjectAndFormat* pair : work.pairs) {
         pair->setSplitMarked(false);
         if (const Status status = pair->evaluateFormat(*request.window); failed(status))

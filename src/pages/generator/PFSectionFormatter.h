@@ -104,6 +104,9 @@ private:
     Twips m_splitThreshold = initialSplitThreshold;
     bool m_formatOption = false;
     bool m_forcedPageBreak = false;
+    /// The room of the lists of objects of the sections formatted before, for those that follow: one a section being
+    /// formatted, as a section may hold another's formatting.
+    std::vector<std::vector<PFReportObjectAndFormat*>> m_spareObjectLists;
 };
 
 } // namespace zentyr

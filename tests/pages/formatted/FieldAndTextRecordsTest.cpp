@@ -3,6 +3,7 @@
 #include "model/objects/field/RDFieldObject.h"
 #include "model/objects/text/RDTextObject.h"
 #include "pages/formatted/PFFormattedFieldObject.h"
+#include "pages/formatted/PFFormattedOtherFieldObject.h"
 #include "pages/formatted/PFFormattedStringFieldObject.h"
 #include "pages/formatted/PFFormattedTextObject.h"
 #include "support/errors/ErrorChain.h"
@@ -62,6 +63,40 @@ TEST(FieldAndTextRecords, KeepTheirStringsUnprefixedWhenThePageAsksForLengthPref
     ASSERT_EQ(read.fields.size(), 2u);
     EXPECT_EQ(read.fields[0].lines, (std::vector<std::wstring>{L"1.25"}));
     EXPECT_EQ(read.fields[1].lines, (std::vector<std::wstring>{L"Note 1"}));
+}
+
+// A number's record carries the pieces of its formatted value in their order, those that hold a sign or a symbol among
+// the empty ones.
+TEST(FieldAndTextRecords, ANumberCarriesThePiecesOfItsValueInTheirOrder)
+{
+    PagedReport paged(4);
+    RDFieldObject& amount = paged.report.placeField(
+        paged.report.detail(),
+        paged.report.addFormula(L"Signed", L"if {orders.id} mod 2 = 0 then -{orders.amount} else {orders.amount}"),
+        {100, 100, 2500, 400});
+    RDNumericFieldFormat& number = amount.getFieldFormatOptions()->number();
+    number.negativeType = NegativeType::bracketed;
+    number.currencySymbolType = CurrencySymbolType::fixed;
+    paged.run();
+
+    const ReadPage read = writePage(paged, 1);
+    std::vector<std::vector<std::wstring>> expected;
+    for (const auto& section : paged.context->getPage(1)->sections())
+        for (const auto& object : section->objects())
+            if (const auto* field = dynamic_cast<const PFFormattedOtherFieldObject*>(object.get())) {
+                const FormattedValueText& text = *field->getFormattedText();
+                expected.push_back({text.floatingLeading.text, text.floatingLeading.measure, text.floatingTrailing.text,
+                                    text.floatingTrailing.measure, text.fixedLeading.text, text.fixedLeading.measure,
+                                    text.fixedTrailing.text, text.fixedTrailing.measure, L"", L""});
+            }
+    std::vector<std::vector<std::wstring>> written;
+    for (const ReadPage::Field& field : read.fields)
+        written.push_back(field.pieces);
+    ASSERT_EQ(written.size(), 4u);
+    EXPECT_EQ(written, expected);
+    // A negative one: its closing bracket after the digits, the fixed symbol at the field's edge.
+    EXPECT_EQ(written[1], (std::vector<std::wstring>{L"", L"", L")", L")", L"$", L"$", L"", L"", L"", L""}));
+    EXPECT_EQ(read.fields[1].lines, (std::vector<std::wstring>{L"$(2.50)"}));
 }
 
 // A field whose format reads its value as rich text or HTML, holding plain words, shows them as they are, and the page

@@ -35,6 +35,8 @@ struct ReadPage
         std::uint8_t flags = 0;
         std::int32_t x = 0, y = 0, width = 0, height = 0; ///< when the place differs from the design
         std::vector<std::wstring> lines;
+        /// A number's ten pieces of its formatted value.
+        std::vector<std::wstring> pieces;
         std::uint8_t fieldFlags = 0;
         std::wstring hyperlink;
         double number = 0;                          ///< the typed value of a number field, when the record carries it
@@ -128,7 +130,7 @@ inline ReadPage readPage(const std::vector<std::byte>& bytes)
             const std::uint8_t fieldFlags = fields.byte();
             if (fieldFlags & static_cast<std::uint8_t>(EpfFieldFlag::numeric))
                 for (int piece = 0; piece < 10; ++piece)
-                    fields.string();
+                    field.pieces.push_back(fields.string());
             for (std::uint16_t line = 0; line < lines; ++line)
                 field.lines.push_back(fields.string());
             // A grid's field names its row and column in the grid.

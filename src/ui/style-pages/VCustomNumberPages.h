@@ -10,10 +10,15 @@
 #include <string>
 
 namespace zentyr {
+class RDFieldDefinition;
 class RDNumericFieldFormat;
-}
+} // namespace zentyr
 
 namespace zentyr::ui {
+
+/// A total shown as a share of another is a plain number: the pages offer it neither a currency symbol nor the
+/// accounting format.
+bool isShareOfTotal(const RDFieldDefinition* shown);
 
 /// What both pages share: the number kind of the value type.
 class VCustomNumberStylePage : public VCustomStylePage

@@ -88,5 +88,26 @@ TEST_F(CustomNumberStyleTest, ThePositionsFollowTheNegativeTypeAndCancelGivesThe
     EXPECT_TRUE(amount.hasSameOptions(before));
 }
 
+TEST_F(CustomNumberStyleTest, FloatingLeavesOptionsThatTheObjectsDisagreeOnAlone)
+{
+    RDNumericFieldFormat& amount = state->fieldFormat->currency();
+    RDCommonFieldFormat& common = state->fieldFormat->common();
+    amount.currencySymbolType = CurrencySymbolType::fixed;
+    constexpr std::uint32_t accountingBit = 0x1, systemDefaultBit = 0x1;
+    amount.setOptionMask(amount.getOptionMask() & ~accountingBit);
+    common.setOptionMask(common.getOptionMask() & ~systemDefaultBit);
+    then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 0); });
+    then([](HWND sheet) {
+        HWND page = shownPage(sheet);
+        CheckRadioButton(page, currencyFixedRadio, currencyFloatingRadio, currencyFloatingRadio);
+        DialogDriver::click(page, currencyFloatingRadio);
+    });
+    then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
+    EXPECT_EQ(run(ValueType::currency), IDOK);
+    EXPECT_EQ(amount.currencySymbolType, CurrencySymbolType::floating);
+    EXPECT_FALSE(amount.hasOption(accountingBit));
+    EXPECT_FALSE(common.hasOption(systemDefaultBit));
+}
+
 } // namespace
 } // namespace zentyr::ui

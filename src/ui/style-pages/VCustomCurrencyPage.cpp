@@ -90,6 +90,14 @@ bool VCustomCurrencyPage::onSetActive()
     return true;
 }
 
+int VCustomCurrencyPage::chosenPlace() const
+{
+    for (const int id : {currencyFixedRadio, currencyFloatingRadio})
+        if (isChecked(handle(), id))
+            return id;
+    return 0;
+}
+
 int VCustomCurrencyPage::enableValue() const
 {
     const UINT state = IsDlgButtonChecked(handle(), currencyEnableCheck);
@@ -117,6 +125,7 @@ void VCustomCurrencyPage::loadValues()
                                                       : BST_CHECKED);
     check(page, currencyFixedRadio, typeKnown && type != CurrencySymbolType::floating);
     check(page, currencyFloatingRadio, typeKnown && type == CurrencySymbolType::floating);
+    m_placeChoice = chosenPlace();
     m_filling = false;
 }
 
@@ -206,6 +215,7 @@ void VCustomCurrencyPage::writeValues()
                                                                                  : CurrencySymbolType::fixed;
         setDeterminedOption(*m_format, symbolTypeOption, toOptionValue(type));
     }
+    m_placeChoice = chosenPlace();
 
     const UINT onePerPage = IsDlgButtonChecked(page, currencyOnePerPageCheck);
     if (IsWindowEnabled(GetDlgItem(page, currencyOnePerPageCheck)) && onePerPage != BST_INDETERMINATE)
@@ -257,7 +267,14 @@ void VCustomCurrencyPage::onControl(int id, int code)
             setDeterminedOption(*m_format, accountingOption, toOptionValue(false));
         writeValues();
     } else if ((id == currencyFixedRadio || id == currencyFloatingRadio) && code == BN_CLICKED) {
-        leaveDefaultsAndAccounting();
+        // A new choice turns off the system's default and the accounting format where they were on; where the
+        // objects disagree on them, they still do.
+        if (chosenPlace() != m_placeChoice) {
+            if (IsDlgButtonChecked(page, currencySystemDefaultCheck) == BST_CHECKED)
+                check(page, currencySystemDefaultCheck, false);
+            if (m_format->hasOption(optionBitOf(*m_format, accountingOption)) && m_format->useAccountingFormat)
+                setDeterminedOption(*m_format, accountingOption, toOptionValue(false));
+        }
         writeValues();
         fillPositions();
     } else if (id == currencyPositionList && code == CBN_SELCHANGE) {

@@ -76,7 +76,11 @@ private:
     void writeValues();
     /// 0 off, 1 on, 2 undetermined.
     int enableValue() const;
+    /// The id of the chosen one of Fixed and Floating, 0 for neither.
+    int chosenPlace() const;
 
+    /// The radio button of Fixed or Floating that is chosen, 0 for none, as last loaded or written.
+    int m_placeChoice = 0;
     std::wstring m_loadedSymbol;
     bool m_filling = false;
 };

@@ -51,6 +51,9 @@ constexpr PositionEntries positionEntries[] = {
     {4, {Place::leadingInside, Place::leadingOutside, Place::trailingOutside, Place::trailingInside}, {0, 1, 3, 2}},
 };
 
+/// While the symbol is typed, the positions show as much of it as a symbol usually is.
+constexpr std::size_t typedSymbolShown = 3;
+
 /// The sample whose sign the positions are shown around.
 constexpr double positionSample = 123;
 
@@ -160,7 +163,7 @@ void VCustomCurrencyPage::applyEnablingRules()
     }
 }
 
-void VCustomCurrencyPage::fillPositions()
+void VCustomCurrencyPage::fillPositions(bool typing)
 {
     HWND page = handle();
     HWND list = GetDlgItem(page, currencyPositionList);
@@ -179,7 +182,8 @@ void VCustomCurrencyPage::fillPositions()
     sample.currencySymbolType = enabled == 2                             ? CurrencySymbolType::fixed
                                 : isChecked(page, currencyFloatingRadio) ? CurrencySymbolType::floating
                                                                          : CurrencySymbolType::fixed;
-    const std::wstring typed = itemText(page, currencySymbolEdit).substr(0, 3);
+    const std::wstring typed =
+        itemText(page, currencySymbolEdit).substr(0, typing ? typedSymbolShown : std::wstring::npos);
     sample.currencySymbol = isBlank(typed) ? m_loadedSymbol : typed;
     const double value = (sample.negativeType == NegativeType::none ? positionSample : -positionSample) * numberScale;
     for (int at = 0; at < entries.count; ++at) {
@@ -255,7 +259,7 @@ void VCustomCurrencyPage::onControl(int id, int code)
     };
     if (id == currencySymbolEdit && code == EN_CHANGE) {
         check(page, currencySystemDefaultCheck, false);
-        fillPositions();
+        fillPositions(true);
         writeValues();
     } else if (id == currencyEnableCheck && code == BN_CLICKED) {
         applyEnablingRules();

@@ -72,7 +72,8 @@ protected:
 private:
     void loadValues();
     void applyEnablingRules();
-    void fillPositions();
+    /// Shows each position with the symbol of the edit, or with its first characters while it is being typed.
+    void fillPositions(bool typing = false);
     void writeValues();
     /// 0 off, 1 on, 2 undetermined.
     int enableValue() const;

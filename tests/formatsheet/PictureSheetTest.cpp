@@ -55,5 +55,46 @@ TEST_F(PictureSheet, CropsThatLeaveTooLittleAreRefusedAndANewScaleReachesThePict
     EXPECT_EQ(picture.getCropping().scaleY, 1000);
 }
 
+TEST_F(PictureSheet, AnEmptiedScaleOrSizeTakesBackTheCurrentOne)
+{
+    RDBlobFieldObject& picture = placePicture();
+    const std::vector<std::byte> before = saved();
+    std::wstring scaleBefore, scaleAfter, sizeBefore, sizeAfter;
+    const auto emptyAndLeave = [](HWND page, int id) {
+        SetDlgItemTextW(page, id, L"");
+        PostMessageW(page, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), reinterpret_cast<LPARAM>(GetDlgItem(page, id)));
+    };
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, pageNamed(sheet, L"Picture")); });
+    driver.then([&](HWND sheet) {
+        HWND page = shownPage(sheet);
+        SetDlgItemTextW(page, pictureScaleWidthEdit, L"50");
+        PostMessageW(page, WM_COMMAND, MAKEWPARAM(pictureScaleWidthEdit, EN_KILLFOCUS),
+                     reinterpret_cast<LPARAM>(GetDlgItem(page, pictureScaleWidthEdit)));
+    });
+    driver.then([&](HWND sheet) {
+        HWND page = shownPage(sheet);
+        scaleBefore = DialogDriver::text(page, pictureScaleWidthEdit);
+        sizeBefore = DialogDriver::text(page, pictureWidthEdit);
+        emptyAndLeave(page, pictureScaleWidthEdit);
+    });
+    driver.then([&](HWND sheet) {
+        HWND page = shownPage(sheet);
+        scaleAfter = DialogDriver::text(page, pictureScaleWidthEdit);
+        emptyAndLeave(page, pictureWidthEdit);
+    });
+    driver.then([&](HWND sheet) {
+        sizeAfter = DialogDriver::text(shownPage(sheet), pictureWidthEdit);
+        DialogDriver::click(sheet, IDOK);
+    });
+    std::unique_ptr<CSCommand> command = format({&picture});
+    EXPECT_TRUE(user.messages.empty());
+    EXPECT_FALSE(scaleBefore.empty());
+    EXPECT_EQ(scaleAfter, scaleBefore);
+    EXPECT_FALSE(sizeBefore.empty());
+    EXPECT_EQ(sizeAfter, sizeBefore);
+    runAndUndo(std::move(command), before);
+    EXPECT_EQ(picture.getCropping().scaleX, 500);
+}
+
 } // namespace
 } // namespace zentyr::ui::test

@@ -80,6 +80,32 @@ TEST_F(CustomDateTimeStyleTest, LinkedSeparatorsFollowTheirElementsIntoANewOrder
     EXPECT_FALSE(state->fieldFormat->common().useSystemDefaults);
 }
 
+TEST_F(CustomDateTimeStyleTest, ChoosingHoursOverABaseTheObjectsDisagreeOnTurnsOffTheSystemDefault)
+{
+    RDTimeFieldFormat& time = state->fieldFormat->time();
+    RDCommonFieldFormat& common = state->fieldFormat->common();
+    common.useSystemDefaults = true;
+    time.timeBase = TimeBase::twelveHour;
+    constexpr std::uint32_t timeBaseBit = 0x1;
+    time.setOptionMask(time.getOptionMask() & ~timeBaseBit);
+    bool amPmEnabledBefore = true, amPmEnabledAfter = false;
+    then([&](HWND sheet) {
+        HWND page = shownPage(sheet);
+        amPmEnabledBefore = IsWindowEnabled(GetDlgItem(page, timeAmPmList)) != FALSE;
+        CheckRadioButton(page, timeTwelveRadio, timeTwentyFourRadio, timeTwelveRadio);
+        DialogDriver::click(page, timeTwelveRadio);
+    });
+    then([&](HWND sheet) {
+        amPmEnabledAfter = IsWindowEnabled(GetDlgItem(shownPage(sheet), timeAmPmList)) != FALSE;
+        DialogDriver::click(sheet, IDOK);
+    });
+    EXPECT_EQ(run(ValueType::time), IDOK);
+    EXPECT_FALSE(amPmEnabledBefore);
+    EXPECT_TRUE(amPmEnabledAfter);
+    EXPECT_TRUE(time.hasOption(timeBaseBit));
+    EXPECT_FALSE(common.useSystemDefaults);
+}
+
 TEST_F(CustomDateTimeStyleTest, ADateTimeHasThreePagesAndCancelGivesTheFormatsBack)
 {
     RDTimeFieldFormat& time = state->fieldFormat->time();

@@ -88,5 +88,49 @@ TEST_F(CustomNumberStyleTest, ThePositionsFollowTheNegativeTypeAndCancelGivesThe
     EXPECT_TRUE(amount.hasSameOptions(before));
 }
 
+TEST_F(CustomNumberStyleTest, ThePositionsShowTheWholeSymbolAndWhileTypingItsFirstThreeCharacters)
+{
+    RDNumericFieldFormat& amount = state->fieldFormat->currency();
+    amount.negativeType = NegativeType::none;
+    amount.currencySymbolType = CurrencySymbolType::fixed;
+    amount.currencySymbol = L"SFr.";
+    std::vector<std::wstring> loaded, typed;
+    then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 0); });
+    then([&](HWND sheet) {
+        HWND page = shownPage(sheet);
+        loaded = DialogDriver::entries(page, currencyPositionList);
+        SetDlgItemTextW(page, currencySymbolEdit, L"EUR.");
+    });
+    then([&](HWND sheet) {
+        typed = DialogDriver::entries(shownPage(sheet), currencyPositionList);
+        DialogDriver::click(sheet, IDOK);
+    });
+    EXPECT_EQ(run(ValueType::currency), IDOK);
+    EXPECT_EQ(loaded, (std::vector<std::wstring>{L"SFr.123", L"123SFr."}));
+    EXPECT_EQ(typed, (std::vector<std::wstring>{L"EUR123", L"123EUR"}));
+    EXPECT_EQ(amount.currencySymbol, L"EUR.");
+}
+
+TEST_F(CustomNumberStyleTest, FloatingLeavesOptionsThatTheObjectsDisagreeOnAlone)
+{
+    RDNumericFieldFormat& amount = state->fieldFormat->currency();
+    RDCommonFieldFormat& common = state->fieldFormat->common();
+    amount.currencySymbolType = CurrencySymbolType::fixed;
+    constexpr std::uint32_t accountingBit = 0x1, systemDefaultBit = 0x1;
+    amount.setOptionMask(amount.getOptionMask() & ~accountingBit);
+    common.setOptionMask(common.getOptionMask() & ~systemDefaultBit);
+    then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 0); });
+    then([](HWND sheet) {
+        HWND page = shownPage(sheet);
+        CheckRadioButton(page, currencyFixedRadio, currencyFloatingRadio, currencyFloatingRadio);
+        DialogDriver::click(page, currencyFloatingRadio);
+    });
+    then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
+    EXPECT_EQ(run(ValueType::currency), IDOK);
+    EXPECT_EQ(amount.currencySymbolType, CurrencySymbolType::floating);
+    EXPECT_FALSE(amount.hasOption(accountingBit));
+    EXPECT_FALSE(common.hasOption(systemDefaultBit));
+}
+
 } // namespace
 } // namespace zentyr::ui

@@ -18,8 +18,8 @@ ui::EditedDateTimeFormats editedOf(RDFieldFormat& format)
 
 TEST_F(DateTimeStyleListTest, ListsTheShippedStylesAsTheReportWritesTheSampleMoment)
 {
-    // 1 March 1999, a Monday, at 13:23:45, written out from each style's codes. An hour without its leading zero
-    // keeps the room of two digits, as the report prints it.
+    // 1 March 1999, a Monday, at 13:23:45, written out from each style's codes: an hour without its leading zero is
+    // one digit.
     const struct
     {
         int index;
@@ -29,14 +29,14 @@ TEST_F(DateTimeStyleListTest, ListsTheShippedStylesAsTheReportWritesTheSampleMom
         {0, DateTimeStyleType::anyDateOrTime, L"System Default Long Format"},
         {1, DateTimeStyleType::anyDateOrTime, L"System Default Short Format"},
         {2, DateTimeStyleType::dateTime, L"3/1/99  13:23"},
-        {3, DateTimeStyleType::dateTime, L"3/1/99   1:23 pm"},
+        {3, DateTimeStyleType::dateTime, L"3/1/99  1:23 pm"},
         {4, DateTimeStyleType::dateTime, L"01-Mar-1999  13:23"},
-        {7, DateTimeStyleType::dateTime, L"March 1, 1999   1:23 pm"},
+        {7, DateTimeStyleType::dateTime, L"March 1, 1999  1:23 pm"},
         {8, DateTimeStyleType::dateTime, L"13:23  3/1/99"},
         {10, DateTimeStyleType::time, L"13:23"},
-        {11, DateTimeStyleType::time, L" 1:23 pm"},
+        {11, DateTimeStyleType::time, L"1:23 pm"},
         {12, DateTimeStyleType::time, L"13:23:45"},
-        {13, DateTimeStyleType::time, L" 1:23:45 pm"},
+        {13, DateTimeStyleType::time, L"1:23:45 pm"},
         {14, DateTimeStyleType::time, L"13:23.45"},
         {15, DateTimeStyleType::date, L"3/1"},
         {19, DateTimeStyleType::date, L"1 - Mar"},
@@ -65,6 +65,26 @@ TEST_F(DateTimeStyleListTest, ListsTheShippedStylesAsTheReportWritesTheSampleMom
     // The time styles' day of week code has a text for its digit, which takes the enclosure's code with it.
     EXPECT_EQ(styles.getDate(10).dayOfWeekEnclosure, RDDateFieldFormatInstance().dayOfWeekEnclosure);
     EXPECT_EQ(styles.getTime(10).amPmType, AmPmType::after);
+}
+
+TEST_F(DateTimeStyleListTest, NamesAStyleByItsOwnElements)
+{
+    // The halves of an enclosure go around the name of the day, and a separator stands even beside an element that
+    // the style leaves out.
+    static constexpr auto strings = [](unsigned id) -> std::wstring_view {
+        switch (id) {
+        case 24800: return L"3";
+        case 24801: return L"TY1 DF0 OR2 DM3 DD1 DY4 DO2 WD1 WS\", \" WE2 WP1 SF\" \" SS\", \"";
+        case 24802: return L"TY1 DF0 OR2 DM4 DD2 DY4 DO0 WD2 WS\"-\" WE3 WP0 SP\"<\" SF\"/\" SS\"/\" SX\">\"";
+        case 24803: return L"TY2 DF0 OR3 TI0 TH2 TM0 TS1 AM\"a\" PM\"p\" TP0 HS\":\" MS\".\"";
+        default: return {};
+        }
+    };
+    const VDateTimeStyleList styles(strings);
+    ASSERT_EQ(styles.size(), 3);
+    EXPECT_EQ(styles.getText(0), L"Mar 1, 1999,  (Mon) ");
+    EXPECT_EQ(styles.getText(1), L"[Monday]-<1999/March/01>");
+    EXPECT_EQ(styles.getText(2), L"p 01:45");
 }
 
 TEST_F(DateTimeStyleListTest, FindsEachStyleThatWasApplied)

@@ -85,13 +85,7 @@ TEST_F(SectionExpertPdfTest, ANewPageAfterEachDetailAndItsColourPrintAndUndoPrin
         PropSheet_SetCurSel(sheet, nullptr, 1);
     });
     steps.then([](HWND sheet) { test::setCheck(shownPage(sheet), sectionBackColourCheck, true); });
-    steps.then([](HWND sheet) {
-        HWND page = shownPage(sheet);
-        HWND picker = GetDlgItem(page, sectionBackColourList);
-        SendMessageW(picker, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"Red"));
-        PostMessageW(page, WM_COMMAND, MAKEWPARAM(sectionBackColourList, CBN_SELCHANGE),
-                     reinterpret_cast<LPARAM>(picker));
-    });
+    steps.then([](HWND sheet) { test::pickColour(shownPage(sheet), sectionBackColourList, RGB(255, 0, 0)); });
     steps.then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
     steps.driver.startOnNextDialog();
     std::unique_ptr<CSCommand> command;

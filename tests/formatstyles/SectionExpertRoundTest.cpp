@@ -12,6 +12,7 @@
 #include "tests/automation/InstalledProxies.h"
 #include "tests/harness/RandomSeed.h"
 #include "tests/harness/ScriptedUser.h"
+#include "tests/formatstyles/PageDriving.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/section-expert/SectionExpertIds.h"
@@ -55,9 +56,9 @@ constexpr Box boxes[] = {
     {sectionUnderlayCheck, &ISection::put_UnderlaySection, nullptr},
 };
 
-constexpr const wchar_t* colourNames[] = {L"Red", L"Navy", L"Silver", L"Teal", L"Yellow"};
-constexpr COLORREF colours[] = {RGB(255, 0, 0), RGB(0, 0, 0x80), RGB(0xC0, 0xC0, 0xC0), RGB(0, 0x80, 0x80),
-                                RGB(255, 255, 0)};
+/// Named colours of the picker's popup, and one that only the colour dialog gives.
+constexpr COLORREF colours[] = {RGB(255, 0, 0),     RGB(0, 0, 0x80),  RGB(0xC0, 0xC0, 0xC0),
+                                RGB(0, 0x80, 0x80), RGB(255, 255, 0), RGB(0x12, 0x34, 0x56)};
 
 /// What a report's areas and sections say, one line each, for a difference that a person can read.
 std::wstring optionsOf(const RDReportDefinition& report)
@@ -155,13 +156,8 @@ TEST_F(SectionExpertRound, TheSheetWritesWhatTheAutomationWrites)
         });
         driver.then([&](HWND sheet) {
             HWND page = shownPage(sheet);
-            if (withColour) {
-                HWND picker = GetDlgItem(page, sectionBackColourList);
-                SendMessageW(picker, CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                             reinterpret_cast<LPARAM>(colourNames[colour]));
-                PostMessageW(page, WM_COMMAND, MAKEWPARAM(sectionBackColourList, CBN_SELCHANGE),
-                             reinterpret_cast<LPARAM>(picker));
-            }
+            if (withColour)
+                test::pickColour(page, sectionBackColourList, colours[colour]);
         });
         driver.then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
 

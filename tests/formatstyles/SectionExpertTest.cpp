@@ -83,13 +83,9 @@ TEST_F(SectionExpertTest, OKFormatsTheSectionAsOneCommandThatUndoesToTheSameByte
         setBox(sheet, sectionBackColourCheck, true);
         static_cast<void>(page);
     });
-    then([](HWND sheet) {
-        HWND page = shownPage(sheet);
-        HWND picker = GetDlgItem(page, sectionBackColourList);
-        SendMessageW(picker, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"Red"));
-        PostMessageW(page, WM_COMMAND, MAKEWPARAM(sectionBackColourList, CBN_SELCHANGE),
-                     reinterpret_cast<LPARAM>(picker));
-    });
+    // A colour of the colour dialog, none of the sixteen named ones.
+    constexpr COLORREF mixed = RGB(0x12, 0x34, 0x56);
+    then([](HWND sheet) { test::pickColour(shownPage(sheet), sectionBackColourList, mixed); });
     then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
 
     const std::vector<std::byte> before = report.records();
@@ -107,7 +103,7 @@ TEST_F(SectionExpertTest, OKFormatsTheSectionAsOneCommandThatUndoesToTheSameByte
     EXPECT_TRUE(groupHeader().getOptions().newPageAfter);
     const RDSectionOptions& section = report.section(AreaPairKind::group).getSectionOptions();
     EXPECT_TRUE(section.keepTogether);
-    EXPECT_EQ(section.backColour, RGB(255, 0, 0));
+    EXPECT_EQ(section.backColour, mixed);
     ASSERT_EQ(report.document->history().undo(), Status::ok);
     EXPECT_EQ(report.records(), before);
 }

@@ -171,6 +171,49 @@ TEST_F(StylePagesTest, AnAmountShowsItsFloatingSymbolWhenAsked)
     EXPECT_EQ(amount.currencySymbol, L"$");
 }
 
+TEST_F(StylePagesTest, APercentageSummaryOffersNoCurrencySymbolNorAccounting)
+{
+    RDSummaryFieldDefinition& share = report.addSum(report.column(L"Orders.Amount"));
+    RDFieldObject& object = report.placeField(report.detail(), share);
+    auto state = VFormatObjectState::createForFieldObject(object);
+    state->valueType = static_cast<std::int32_t>(ValueType::number);
+    state->fieldFormat->number().currencySymbolType = CurrencySymbolType::fixed;
+    // The same page and custom sheet over a plain total leave the choices open.
+    for (const bool percentage : {false, true}) {
+        SCOPED_TRACE(percentage);
+        share.setPercentage(percentage, 0);
+        std::vector<bool> symbolChoices;
+        bool accounting = !percentage, customRan = false;
+        VObjectPropertySheet sheet(nullptr);
+        VNumberFieldFormatStylePage page(sheet);
+        page.setFieldDefinition(&share);
+        ASSERT_TRUE(page.init(state.get(), &report.fields()));
+        sheet.addPage(page);
+        DialogDriver custom;
+        custom.then([&](HWND customSheet) {
+            accounting = IsWindowEnabled(GetDlgItem(shownPage(customSheet), customAccountingCheck)) != FALSE;
+            customRan = true;
+            DialogDriver::click(customSheet, IDCANCEL);
+        });
+        test::CountedSteps outer;
+        outer.then([&](HWND shown) {
+            for (const int id : {numberShowSymbolCheck, numberFixedRadio, numberFloatingRadio})
+                symbolChoices.push_back(IsWindowEnabled(GetDlgItem(shownPage(shown), id)) != FALSE);
+            custom.startOnNextDialog();
+            DialogDriver::click(shownPage(shown), styleCustomizeButton);
+        });
+        outer.driver.thenWhen([&](HWND) { return customRan; },
+                              [](HWND shown) { DialogDriver::click(shown, IDCANCEL); });
+        ++outer.steps;
+        outer.driver.startOnNextDialog();
+        sheet.doModal();
+        EXPECT_TRUE(outer.ranAll());
+        EXPECT_TRUE(customRan);
+        EXPECT_EQ(symbolChoices, std::vector<bool>(3, !percentage));
+        EXPECT_EQ(accounting, !percentage);
+    }
+}
+
 TEST_F(StylePagesTest, EachDateOrTimeTypeListsItsStyles)
 {
     const struct

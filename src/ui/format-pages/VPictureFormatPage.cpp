@@ -153,6 +153,17 @@ bool VPictureFormatPage::exchangeGroup(int id)
     for (const int crop : cropIds)
         if (itemText(page, crop).empty())
             setItemText(page, crop, L"0");
+    const CSPictureCropping current = getCropScale();
+    DataExchange defaults(*this, false);
+    const std::pair<int, double> scales[] = {{pictureScaleWidthEdit, current.scaleX * 0.1},
+                                             {pictureScaleHeightEdit, current.scaleY * 0.1}};
+    for (auto [edit, scale] : scales)
+        if (itemText(page, edit).empty())
+            ignoreStatus(ddxDouble(defaults, edit, scale, false));
+    const std::pair<int, Twips> sizes[] = {{pictureWidthEdit, m_width}, {pictureHeightEdit, m_height}};
+    for (auto [edit, size] : sizes)
+        if (itemText(page, edit).empty())
+            ignoreStatus(ddxMeasurement(defaults, edit, size));
     DataExchange saving(*this, true);
     Status status = Status::ok;
     const auto in = [id](std::span<const int> ids) { return std::ranges::find(ids, id) != ids.end(); };

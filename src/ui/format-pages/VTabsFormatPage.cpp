@@ -18,6 +18,9 @@ namespace {
 constexpr double hundredths = 100;
 /// A stop lies past 0 and at most 500 units along.
 constexpr double farthestStop = 500;
+/// A position keeps its first two decimals; the rest are cut off. Most decimal texts have no exact binary double
+/// (1.15 is read as 1.1499999...), so the cut allows for far less than a hundredth's error.
+constexpr double readingError = 1e-6;
 
 struct KindRadio
 {
@@ -123,7 +126,7 @@ void VTabsFormatPage::setStop()
         SetFocus(GetDlgItem(page, tabsPositionCombo));
         return;
     }
-    const Stop stop{static_cast<std::int32_t>(value * hundredths), m_kind};
+    const Stop stop{static_cast<std::int32_t>(value * hundredths + readingError), m_kind};
     const std::wstring text = positionText(stop.position);
     const auto found = SendDlgItemMessageW(page, tabsPositionCombo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                            reinterpret_cast<LPARAM>(text.c_str()));

@@ -6,6 +6,7 @@
 #include "framework/Handles.h"
 #include "model/RDReportKindLayout.h"
 #include "ui/dialogs/CSPropertySheet.h"
+#include "ui/controls/colour/CColourPicker.h"
 #include "ui/dialogs/ControlBindings.h"
 
 #include <windows.h>
@@ -87,6 +88,7 @@ protected:
 private:
     void showColour();
 
+    CColourPicker m_picker;
     COLORREF m_backColour = 0;
 };
 

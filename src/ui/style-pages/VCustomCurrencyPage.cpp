@@ -51,6 +51,9 @@ constexpr PositionEntries positionEntries[] = {
     {4, {Place::leadingInside, Place::leadingOutside, Place::trailingOutside, Place::trailingInside}, {0, 1, 3, 2}},
 };
 
+/// While the symbol is typed, the positions show as much of it as a symbol usually is.
+constexpr std::size_t typedSymbolShown = 3;
+
 /// The sample whose sign the positions are shown around.
 constexpr double positionSample = 123;
 
@@ -90,6 +93,14 @@ bool VCustomCurrencyPage::onSetActive()
     return true;
 }
 
+int VCustomCurrencyPage::chosenPlace() const
+{
+    for (const int id : {currencyFixedRadio, currencyFloatingRadio})
+        if (isChecked(handle(), id))
+            return id;
+    return 0;
+}
+
 int VCustomCurrencyPage::enableValue() const
 {
     const UINT state = IsDlgButtonChecked(handle(), currencyEnableCheck);
@@ -117,6 +128,7 @@ void VCustomCurrencyPage::loadValues()
                                                       : BST_CHECKED);
     check(page, currencyFixedRadio, typeKnown && type != CurrencySymbolType::floating);
     check(page, currencyFloatingRadio, typeKnown && type == CurrencySymbolType::floating);
+    m_placeChoice = chosenPlace();
     m_filling = false;
 }
 
@@ -151,7 +163,7 @@ void VCustomCurrencyPage::applyEnablingRules()
     }
 }
 
-void VCustomCurrencyPage::fillPositions()
+void VCustomCurrencyPage::fillPositions(bool typing)
 {
     HWND page = handle();
     HWND list = GetDlgItem(page, currencyPositionList);
@@ -170,7 +182,8 @@ void VCustomCurrencyPage::fillPositions()
     sample.currencySymbolType = enabled == 2                             ? CurrencySymbolType::fixed
                                 : isChecked(page, currencyFloatingRadio) ? CurrencySymbolType::floating
                                                                          : CurrencySymbolType::fixed;
-    const std::wstring typed = itemText(page, currencySymbolEdit).substr(0, 3);
+    const std::wstring typed =
+        itemText(page, currencySymbolEdit).substr(0, typing ? typedSymbolShown : std::wstring::npos);
     sample.currencySymbol = isBlank(typed) ? m_loadedSymbol : typed;
     const double value = (sample.negativeType == NegativeType::none ? positionSample : -positionSample) * numberScale;
     for (int at = 0; at < entries.count; ++at) {
@@ -206,6 +219,7 @@ void VCustomCurrencyPage::writeValues()
                                                                                  : CurrencySymbolType::fixed;
         setDeterminedOption(*m_format, symbolTypeOption, toOptionValue(type));
     }
+    m_placeChoice = chosenPlace();
 
     const UINT onePerPage = IsDlgButtonChecked(page, currencyOnePerPageCheck);
     if (IsWindowEnabled(GetDlgItem(page, currencyOnePerPageCheck)) && onePerPage != BST_INDETERMINATE)
@@ -245,7 +259,7 @@ void VCustomCurrencyPage::onControl(int id, int code)
     };
     if (id == currencySymbolEdit && code == EN_CHANGE) {
         check(page, currencySystemDefaultCheck, false);
-        fillPositions();
+        fillPositions(true);
         writeValues();
     } else if (id == currencyEnableCheck && code == BN_CLICKED) {
         applyEnablingRules();
@@ -257,7 +271,14 @@ void VCustomCurrencyPage::onControl(int id, int code)
             setDeterminedOption(*m_format, accountingOption, toOptionValue(false));
         writeValues();
     } else if ((id == currencyFixedRadio || id == currencyFloatingRadio) && code == BN_CLICKED) {
-        leaveDefaultsAndAccounting();
+        // A new choice turns off the system's default and the accounting format where they were on; where the
+        // objects disagree on them, they still do.
+        if (chosenPlace() != m_placeChoice) {
+            if (IsDlgButtonChecked(page, currencySystemDefaultCheck) == BST_CHECKED)
+                check(page, currencySystemDefaultCheck, false);
+            if (m_format->hasOption(optionBitOf(*m_format, accountingOption)) && m_format->useAccountingFormat)
+                setDeterminedOption(*m_format, accountingOption, toOptionValue(false));
+        }
         writeValues();
         fillPositions();
     } else if (id == currencyPositionList && code == CBN_SELCHANGE) {

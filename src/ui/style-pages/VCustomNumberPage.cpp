@@ -94,6 +94,8 @@ BOOL VCustomNumberPage::onInitDialog()
 {
     const BOOL result = VFormatEditorPage::onInitDialog();
     showFormulaButtons();
+    if (isShareOfTotal(m_fieldDefinition))
+        enable(handle(), customAccountingCheck, false);
     return result;
 }
 

@@ -10,10 +10,15 @@
 #include <string>
 
 namespace zentyr {
+class RDFieldDefinition;
 class RDNumericFieldFormat;
-}
+} // namespace zentyr
 
 namespace zentyr::ui {
+
+/// A total shown as a share of another is a plain number: the pages offer it neither a currency symbol nor the
+/// accounting format.
+bool isShareOfTotal(const RDFieldDefinition* shown);
 
 /// What both pages share: the number kind of the value type.
 class VCustomNumberStylePage : public VCustomStylePage
@@ -67,11 +72,16 @@ protected:
 private:
     void loadValues();
     void applyEnablingRules();
-    void fillPositions();
+    /// Shows each position with the symbol of the edit, or with its first characters while it is being typed.
+    void fillPositions(bool typing = false);
     void writeValues();
     /// 0 off, 1 on, 2 undetermined.
     int enableValue() const;
+    /// The id of the chosen one of Fixed and Floating, 0 for neither.
+    int chosenPlace() const;
 
+    /// The radio button of Fixed or Floating that is chosen, 0 for none, as last loaded or written.
+    int m_placeChoice = 0;
     std::wstring m_loadedSymbol;
     bool m_filling = false;
 };

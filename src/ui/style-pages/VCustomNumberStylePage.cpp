@@ -1,8 +1,15 @@
+#include "fields/kinds/RDSummaryFieldDefinitionBase.h"
 #include "formats/field/RDFieldFormat.h"
 #include "ui/format-dialogs/VFormatObjectState.h"
 #include "ui/style-pages/VCustomNumberPages.h"
 
 namespace zentyr::ui {
+
+bool isShareOfTotal(const RDFieldDefinition* shown)
+{
+    const auto* summary = dynamic_cast<const RDSummaryFieldDefinitionBase*>(shown);
+    return summary && summary->isPercentageFlagSet();
+}
 
 VCustomNumberStylePage::VCustomNumberStylePage(VObjectPropertySheet& sheet, unsigned templateId, ValueType type,
                                                std::span<const FormatBinding> numberRows,

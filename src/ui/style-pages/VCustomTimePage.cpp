@@ -115,7 +115,9 @@ void VCustomTimePage::onControl(int id, int code)
     if ((id == timeTwelveRadio || id == timeTwentyFourRadio) && code == BN_CLICKED) {
         const Time& time = m_state->fieldFormat->time();
         const TimeBase chosen = id == timeTwelveRadio ? TimeBase::twelveHour : TimeBase::twentyFourHour;
-        if (isChecked(page, timeSystemDefaultCheck) && chosen != time.timeBase)
+        // A base that the objects disagree on changes whichever is chosen.
+        const bool changes = !time.hasOption(optionBitOf(time, timeBaseOption)) || chosen != time.timeBase;
+        if (isChecked(page, timeSystemDefaultCheck) && changes)
             check(page, timeSystemDefaultCheck, false);
         m_controls.takeControl(page, timeSystemDefaultCheck);
         writeValues();

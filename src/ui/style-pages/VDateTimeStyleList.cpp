@@ -1,12 +1,13 @@
 #include "ui/style-pages/VDateTimeStyleList.h"
 
 #include "formats/field/RDDefaultFieldFormats.h"
-#include "formats/valuetext/DateValueText.h"
-#include "support/dates/Dates.h"
 #include "ui/style-pages/StyleFormatMasks.h"
 #include "ui/style-pages/StylePagesMessages.h"
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
+#include <utility>
 
 namespace zentyr::ui {
 namespace {
@@ -113,18 +114,77 @@ WindowsDateType windowsDateOf(DateTimeStyleKind kind)
     return static_cast<WindowsDateType>(kind);
 }
 
-/// As the style writes the designer's sample moment.
+// The list names each style by how it writes one fixed moment, Monday 1 March 1999 at 13:23:45, in the style's own
+// elements alone: an hour without its leading zero is "1" here, as the user reads the choice.
+
+/// The halves of an enclosure, around the day of the week; the middle character of an odd one is neither's.
+std::pair<std::wstring_view, std::wstring_view> enclosureHalves(DayOfWeekEnclosure enclosure)
+{
+    constexpr std::wstring_view enclosures[] = {L"", L"()", L" ( ) ", L"[]", L" [ ] "};
+    const auto at = static_cast<std::size_t>(enclosure);
+    const std::wstring_view text = at < std::size(enclosures) ? enclosures[at] : std::wstring_view();
+    const std::size_t half = text.size() / 2;
+    return {text.substr(0, half), text.substr(text.size() - half)};
+}
+
+std::wstring sampleDateText(const Date& date)
+{
+    const std::wstring month = date.monthType == MT::numeric       ? L"3"
+                               : date.monthType == MT::leadingZero ? L"03"
+                               : date.monthType == MT::shortName   ? L"Mar"
+                               : date.monthType == MT::longName    ? L"March"
+                                                                   : L"";
+    const std::wstring day = date.dayType == DY::numeric ? L"1" : date.dayType == DY::leadingZero ? L"01" : L"";
+    const std::wstring year = date.yearType == YT::shortYear ? L"99" : date.yearType == YT::longYear ? L"1999" : L"";
+    const std::wstring weekday = date.dayOfWeekType == WT::shortName  ? L"Mon"
+                                 : date.dayOfWeekType == WT::longName ? L"Monday"
+                                                                      : L"";
+    const auto [open, close] = enclosureHalves(date.dayOfWeekEnclosure);
+    const std::wstring enclosed = std::wstring(open) + weekday + std::wstring(close);
+    const bool leading = date.dayOfWeekPosition == DayOfWeekPosition::leading;
+    const std::wstring leadingPart = leading ? enclosed + date.dayOfWeekSeparator : L"";
+    const std::wstring trailingPart = leading ? L"" : date.dayOfWeekSeparator + enclosed;
+    const std::wstring* elements[3] = {&year, &month, &day};
+    if (date.dateOrder == DateOrder::dayMonthYear)
+        std::ranges::copy(std::initializer_list<const std::wstring*>{&day, &month, &year}, elements);
+    else if (date.dateOrder == DateOrder::monthDayYear)
+        std::ranges::copy(std::initializer_list<const std::wstring*>{&month, &day, &year}, elements);
+    return leadingPart + date.prefixSeparator + *elements[0] + date.firstSeparator + *elements[1] +
+           date.secondSeparator + *elements[2] + date.suffixSeparator + trailingPart;
+}
+
+std::wstring sampleTimeText(const Time& time)
+{
+    const bool twelveHours = time.timeBase == TimeBase::twelveHour;
+    const std::wstring hour = time.hourType == TU::none          ? L""
+                              : !twelveHours                     ? L"13"
+                              : time.hourType == TU::leadingZero ? L"01"
+                                                                 : L"1";
+    const std::wstring minute = time.minuteType == TU::none ? L"" : L"23";
+    const std::wstring second = time.secondType == TU::none ? L"" : L"45";
+    const bool hourOrMinute = time.hourType != TU::none || time.minuteType != TU::none;
+    const bool minuteAndSecond = time.minuteType != TU::none && time.secondType != TU::none;
+    const std::wstring clock = hour + (hourOrMinute ? time.hourMinuteSeparator : L"") + minute +
+                               (minuteAndSecond ? time.minuteSecondSeparator : L"") + second;
+    const std::wstring amPm = twelveHours ? time.pmString : L"";
+    switch (time.amPmType) {
+    case AmPmType::after: return clock + amPm;
+    case AmPmType::before: return amPm + L" " + clock;
+    default: return {};
+    }
+}
+
 std::wstring sampleText(const Style& style)
 {
-    RDFieldFormat format;
-    format.dateTime().assignOptions(style.dateTime);
-    format.date().assignOptions(style.date);
-    format.time().assignOptions(style.time);
-    const DateTime moment{dateToDayNumber(1999, 3, 1), timeToSecondOfDay(13, 23, 45)};
-    std::wstring text;
-    if (failed(formatDateTime(text, moment, format)))
-        text.clear();
-    return text;
+    switch (style.dateTime.order) {
+    case DateTimeOrder::dateThenTime:
+        return sampleDateText(style.date) + style.dateTime.separator + sampleTimeText(style.time);
+    case DateTimeOrder::timeThenDate:
+        return sampleTimeText(style.time) + style.dateTime.separator + sampleDateText(style.date);
+    case DateTimeOrder::dateOnly: return sampleDateText(style.date);
+    case DateTimeOrder::timeOnly: return sampleTimeText(style.time);
+    default: return {};
+    }
 }
 
 bool hasAll(const EditedDateTimeFormats& formats)

@@ -2,8 +2,8 @@
 //
 // As for numbers (VNumberStyleList.h), the styles are strings of codes in the string table. Each style is a date-time,
 // a date and a time format, a kind (the system's long or short date, or a style of its own), the type of value it is
-// meant for, and the text that the page lists: 1 March 1999 at 13:23:45 as the style writes it, made by the value text
-// code that prints the report.
+// meant for, and the text that the page lists: 1 March 1999 at 13:23:45 written out in the style's elements (the
+// sample under the list is the one that the report's own value text draws).
 //
 //     VDateTimeStyleList styles;
 //     const int shown = styles.findStyle(&format.common(), &format.dateTime(), &format.date(), &format.time());

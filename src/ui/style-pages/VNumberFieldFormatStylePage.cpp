@@ -7,6 +7,7 @@
 #include "ui/style-pages/StyleFormatMasks.h"
 #include "ui/style-pages/StylePageIds.h"
 #include "ui/style-pages/StylePagesMessages.h"
+#include "ui/style-pages/VCustomNumberPages.h"
 #include "ui/style-pages/VNumberCustomStyleSheet.h"
 
 namespace zentyr::ui {
@@ -140,6 +141,9 @@ void VNumberFieldFormatStylePage::showFormats()
     const bool floating = shown && m_format->currencySymbolType == CurrencySymbolType::floating;
     enable(page, numberFixedRadio, shown && !(floating && showsGroupName()) && isEditAllowed());
     enable(page, numberFloatingRadio, shown && isEditAllowed());
+    if (isShareOfTotal(m_fieldDefinition))
+        for (const int id : {numberShowSymbolCheck, numberFixedRadio, numberFloatingRadio})
+            enable(page, id, false);
 }
 
 void VNumberFieldFormatStylePage::onShowSymbol()

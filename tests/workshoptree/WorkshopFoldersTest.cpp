@@ -264,6 +264,36 @@ TEST_F(FormattingFolder, ANewFormulaIsShownUnderItsObjectOrAsTheCurrentFormulaWh
     EXPECT_EQ(model->getItemCategory(*tree, tree->getSelectedItem()), Category::currentFormula);
 }
 
+TEST_F(FormattingFolder, ASectionsFormulaMadeFromTheSectionExpertIsShownUnderTheSectionItNames)
+{
+    // The Section Expert makes the formula on the section's options and names the section it formats.
+    RDSection& details = report.detail();
+    RDFormulaFieldDefinition& fresh =
+        report.fields().addFormulaField({}, {.kind = FormulaKind::formatting,
+                                             .property = FormatPropertyId::sectionVisibility,
+                                             .owningObject = &details.getSectionOptions()});
+    const FieldHold held(&fresh);
+    request.formatObject = &details;
+    open();
+    ASSERT_TRUE(model->showField(fresh, *tree));
+    EXPECT_EQ(model->getItemCategory(*tree, tree->getSelectedItem()), Category::formattingFormulas);
+    EXPECT_EQ(model->getItemObject(*tree, tree->getSelectedItem()), &fresh);
+    EXPECT_EQ(tree->getItemText(tree->getParentItem(tree->getSelectedItem())), details.getDisplayName());
+
+    // An area's formula, where the area has only its one section to show it by.
+    RDFormulaFieldDefinition& ofArea =
+        report.fields().addFormulaField({}, {.kind = FormulaKind::formatting,
+                                             .property = FormatPropertyId::newPageBefore,
+                                             .owningObject = &details.getArea()->getOptions()});
+    const FieldHold heldToo(&ofArea);
+    request.formatObject = nullptr;
+    request.formatContainer = details.getArea();
+    open();
+    ASSERT_TRUE(model->showField(ofArea, *tree));
+    EXPECT_EQ(model->getItemObject(*tree, tree->getSelectedItem()), &ofArea);
+    EXPECT_EQ(tree->getItemText(tree->getParentItem(tree->getSelectedItem())), details.getDisplayName());
+}
+
 TEST_F(FormattingFolder, AFormulaOfACrossTabsCellSaysWhereItStands)
 {
     RDSection& detail = report.detail();

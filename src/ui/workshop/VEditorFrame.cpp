@@ -161,7 +161,7 @@ Status VEditorFrame::createTreeBars()
 {
     RECT client{};
     GetClientRect(handle(), &client);
-    const int third = std::max<int>((client.bottom - client.top) / 3, CSECHostBar::gripperHeight * 2);
+    const int third = std::max<int>((client.bottom - client.top) / 3, CSECHostBar::gripperHeightFor() * 2);
     for (std::size_t at = 0; at < editorTreeCount; ++at) {
         TreeParts& tree = m_trees[at];
         if (!tree.data)

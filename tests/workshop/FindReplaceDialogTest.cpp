@@ -88,6 +88,27 @@ TEST_F(FindReplace, FindNextSelectsTheNextMatchOfTheText)
     EXPECT_EQ(getFormulaWorkshopOptions().findHistory[1], L"") << "a text searched again is listed once";
 }
 
+TEST_F(FindReplace, FindNextPastTheLastMatchSaysSoAndKeepsTheLastMatchSelected)
+{
+    std::int32_t start = -1, end = -1;
+    withFind([](HWND find) {
+        DialogDriver::setText(find, findReplaceFindCombo, L"0.2");
+        CheckRadioButton(find, findReplaceFieldsRadio, findReplaceTextRadio, findReplaceTextRadio);
+        SendDlgItemMessageW(find, findReplaceDirectionCombo, CB_SETCURSEL, 1, 0);
+        DialogDriver::click(find, IDOK);
+    });
+    driver.then([](HWND) { DialogDriver::click(findDialog(), IDOK); });
+    driver.then([&](HWND frame) {
+        WorkshopDriver::editor()->editor().getSelection(start, end);
+        closeAll(frame);
+    });
+    run(tax);
+    ASSERT_EQ(user.messages.size(), 1u) << "the second search finds nothing more";
+    EXPECT_EQ(user.messages[0].text, L"Cannot find the string '0.2'.");
+    EXPECT_EQ(start, 18);
+    EXPECT_EQ(end, 21);
+}
+
 TEST_F(FindReplace, ReplaceAllChangesEveryMatchOfTheText)
 {
     withFind([](HWND find) {

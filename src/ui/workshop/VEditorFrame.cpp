@@ -293,6 +293,19 @@ void VEditorFrame::browseData()
     focusEditor();
 }
 
+void VEditorFrame::showFieldTreeMenu(POINT screen)
+{
+    if (!canBrowseData())
+        return;
+    HMENU menu = CreatePopupMenu();
+    if (!menu)
+        return;
+    const std::wstring entry = loadString(WorkshopText::browseDataMenuEntry);
+    AppendMenuW(menu, MF_STRING, editorBrowseDataCommand, entry.c_str());
+    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0, handle(), nullptr);
+    DestroyMenu(menu);
+}
+
 std::wstring VEditorFrame::commentMarker() const
 {
     const bool basic = m_workshop ? SendMessageW(m_workshop->syntaxCombo(), CB_GETCURSEL, 0, 0) == 1
@@ -914,6 +927,23 @@ bool VEditorFrame::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
         return true;
     case insertTreeItemMessage:
         insertTreeItem(treeOfId(static_cast<int>(wParam)), reinterpret_cast<HTREEITEM>(lParam));
+        return true;
+    case code(TreeMessage::rightClick): {
+        // The item under the mouse becomes the one that the menu and the commands act on.
+        const auto id = static_cast<int>(wParam);
+        const bool ofTree = id >= editorFieldTreeId && id < editorFieldTreeId + static_cast<int>(editorTreeCount);
+        if (VLazyTreeCtrl* tree = ofTree ? treeControl(treeOfId(id)) : nullptr; tree && lParam)
+            tree->selectItem(reinterpret_cast<HTREEITEM>(lParam), true);
+        result = 0;
+        return true;
+    }
+    case code(TreeMessage::contextMenu):
+        if (static_cast<int>(wParam) == editorFieldTreeId) {
+            POINT at{};
+            GetCursorPos(&at);
+            showFieldTreeMenu(at);
+        }
+        result = 0;
         return true;
     case code(TreeMessage::beginDrag):
         dragTreeItem(treeOfId(static_cast<int>(wParam)), reinterpret_cast<HTREEITEM>(lParam));

@@ -20,13 +20,19 @@ namespace {
 using test::DialogDriver;
 using test::WorkshopDriver;
 
-TEST(BrowseDataInTheEditors, AChosenValueIsWrittenAsALiteralOfTheEditorsLanguage)
+/// A report of one table of people, and a formula of it to edit.
+struct BrowseDataInTheEditors : testing::Test
 {
+    BrowseDataInTheEditors() { test::addSqliteTable(report.definition(), data, L"people"); }
+
     ScriptedUser user;
     test::TestReport report;
     test::SqliteFixture data{"CREATE TABLE people(name VARCHAR(20)); INSERT INTO people VALUES ('O''Brien');"};
-    test::addSqliteTable(report.definition(), data, L"people");
     RDFormulaFieldDefinition& formula = report.fields().addFormulaField(L"Who");
+};
+
+TEST_F(BrowseDataInTheEditors, AChosenValueIsWrittenAsALiteralOfTheEditorsLanguage)
+{
     RDSQLExpressionFieldDefinition& expression = report.fields().addSQLExpressionField(L"Whom");
     struct Case
     {
@@ -79,13 +85,8 @@ std::vector<std::pair<UINT, std::wstring>> takeMenu()
     return entries;
 }
 
-TEST(BrowseDataInTheEditors, TheFieldTreesMenuOffersBrowseDataForTheFieldRightClicked)
+TEST_F(BrowseDataInTheEditors, TheFieldTreesMenuOffersBrowseDataForTheFieldRightClicked)
 {
-    ScriptedUser user;
-    test::TestReport report;
-    test::SqliteFixture data{"CREATE TABLE people(name VARCHAR(20)); INSERT INTO people VALUES ('Ann');"};
-    test::addSqliteTable(report.definition(), data, L"people");
-    RDFormulaFieldDefinition& formula = report.fields().addFormulaField(L"Who");
     std::vector<std::pair<UINT, std::wstring>> offered;
     std::wstring selected;
     bool menuOverTable = true;

@@ -79,12 +79,36 @@ TEST_F(DockFrameTest, threeTreesShareTheLeftColumnAndEachFillsItsBar)
     EXPECT_THAT(sides(inParent(view)), ::testing::ElementsAre(200, 0, 800, 600));
     const RECT inner = bars[1]->innerRect();
     EXPECT_THAT(sides(inParent(bars[1]->getHostedWindow())), ::testing::ElementsAreArray(sides(inner)));
-    EXPECT_EQ(inner.top, CSECHostBar::border + CSECHostBar::gripperHeight) << "below the gripper";
+    EXPECT_EQ(inner.top, CSECHostBar::border + bars[1]->gripperHeight()) << "below the gripper";
 
     SetWindowPos(frame.handle(), nullptr, 0, 0, 800, 300, SWP_NOMOVE | SWP_NOZORDER);
     EXPECT_THAT(sides(inParent(bars[2]->handle())), ::testing::ElementsAre(0, 200, 200, 300));
     EXPECT_THAT(sides(inParent(bars[2]->getHostedWindow())), ::testing::ElementsAreArray(sides(bars[2]->innerRect())))
         << "the tree follows its bar's size";
+}
+
+TEST_F(DockFrameTest, theGripperHoldsTheWholeTitleInTheBarsFont)
+{
+    // A title as tall as a larger display's shows whole above the tree, which moves down to make room for it.
+    LOGFONTW tall{};
+    tall.lfHeight = -30;
+    wcscpy_s(tall.lfFaceName, L"Tahoma");
+    HFONT font = CreateFontIndirectW(&tall);
+    ASSERT_NE(font, nullptr);
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ previous = SelectObject(screen, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(screen, &metrics);
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    SendMessageW(bars[1]->handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    const RECT inner = bars[1]->innerRect();
+    EXPECT_GE(inner.top, CSECHostBar::border + metrics.tmHeight + 2);
+    EXPECT_THAT(sides(inParent(bars[1]->getHostedWindow())), ::testing::ElementsAreArray(sides(inner)));
+    EXPECT_EQ(bars[0]->innerRect().top, CSECHostBar::border + CSECHostBar::minimumGripperHeight)
+        << "the system's font at this resolution fits the band that it always had";
+    SendMessageW(bars[1]->handle(), WM_SETFONT, 0, FALSE);
+    DeleteObject(font);
 }
 
 TEST_F(DockFrameTest, aFloatingBarHasItsTitleAndTheOthersTakeItsRoom)

@@ -8,6 +8,7 @@
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
 #include "tests/workshop/WorkshopDriver.h"
+#include "ui/controls/tree/TreeMessages.h"
 #include "ui/controls/tree/VLazyTreeCtrl.h"
 #include "ui/controls/values/BrowseDataIds.h"
 
@@ -19,13 +20,19 @@ namespace {
 using test::DialogDriver;
 using test::WorkshopDriver;
 
-TEST(BrowseDataInTheEditors, AChosenValueIsWrittenAsALiteralOfTheEditorsLanguage)
+/// A report of one table of people, and a formula of it to edit.
+struct BrowseDataInTheEditors : testing::Test
 {
+    BrowseDataInTheEditors() { test::addSqliteTable(report.definition(), data, L"people"); }
+
     ScriptedUser user;
     test::TestReport report;
     test::SqliteFixture data{"CREATE TABLE people(name VARCHAR(20)); INSERT INTO people VALUES ('O''Brien');"};
-    test::addSqliteTable(report.definition(), data, L"people");
     RDFormulaFieldDefinition& formula = report.fields().addFormulaField(L"Who");
+};
+
+TEST_F(BrowseDataInTheEditors, AChosenValueIsWrittenAsALiteralOfTheEditorsLanguage)
+{
     RDSQLExpressionFieldDefinition& expression = report.fields().addSQLExpressionField(L"Whom");
     struct Case
     {
@@ -60,6 +67,60 @@ TEST(BrowseDataInTheEditors, AChosenValueIsWrittenAsALiteralOfTheEditorsLanguage
         EXPECT_EQ(text, each.expected);
         EXPECT_EQ(browsing.stepsRun(), 1u);
     }
+}
+
+/// The entries of the popup menu that is open, by id and text; the menu is then closed.
+std::vector<std::pair<UINT, std::wstring>> takeMenu()
+{
+    std::vector<std::pair<UINT, std::wstring>> entries;
+    HWND window = FindWindowW(L"#32768", nullptr);
+    auto menu = window ? reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0)) : nullptr;
+    for (int index = 0; menu && index < GetMenuItemCount(menu); ++index) {
+        wchar_t text[64]{};
+        GetMenuStringW(menu, static_cast<UINT>(index), text, 64, MF_BYPOSITION);
+        entries.emplace_back(GetMenuItemID(menu, index), text);
+    }
+    if (window)
+        EndMenu();
+    return entries;
+}
+
+TEST_F(BrowseDataInTheEditors, TheFieldTreesMenuOffersBrowseDataForTheFieldRightClicked)
+{
+    std::vector<std::pair<UINT, std::wstring>> offered;
+    std::wstring selected;
+    bool menuOverTable = true;
+    WorkshopDriver workshop;
+    const auto rightClick = [](const wchar_t* text) {
+        // As the tree tells its parent of a right click on the item, and then asks for its menu.
+        VLazyTreeCtrl* fields = WorkshopDriver::editor()->treeControl(EditorTree::fields);
+        HTREEITEM item = fields->findItem(text, false, true);
+        SendMessageW(GetParent(fields->handle()), code(TreeMessage::rightClick), editorFieldTreeId,
+                     reinterpret_cast<LPARAM>(item));
+        PostMessageW(fields->handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(fields->handle()), MAKELPARAM(-1, -1));
+    };
+    workshop.thenWhen(WorkshopDriver::textEditorShown, [&](HWND) { rightClick(L"name"); });
+    workshop.then([&](HWND) {
+        offered = takeMenu();
+        VLazyTreeCtrl* fields = WorkshopDriver::editor()->treeControl(EditorTree::fields);
+        selected = fields->getItemText(fields->getSelectedItem());
+        rightClick(L"people");
+    });
+    workshop.then([&](HWND frame) {
+        menuOverTable = !takeMenu().empty();
+        user.willPress(IDNO);
+        PostMessageW(frame, WM_CLOSE, 0, 0);
+    });
+    workshop.then([](HWND frame) {
+        ADD_FAILURE() << "the workshop stayed open";
+        DestroyWindow(frame);
+    });
+    workshop.startOnNextWorkshop();
+    VFormulaEditorRequest request(&formula, &report.fields(), nullptr);
+    editFormulaInWorkshop(request);
+    EXPECT_EQ(selected, L"name") << "the item right-clicked is selected";
+    EXPECT_EQ(offered, (std::vector<std::pair<UINT, std::wstring>>{{editorBrowseDataCommand, L"Browse Data\tAlt+B"}}));
+    EXPECT_FALSE(menuOverTable) << "a table has no values to browse";
 }
 
 } // namespace

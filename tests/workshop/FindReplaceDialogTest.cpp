@@ -54,6 +54,24 @@ struct FindReplace : testing::Test
                         [](HWND frame) { WorkshopDriver::command(frame, editorFindCommand); });
         driver.thenWhen([](HWND) { return findDialog() != nullptr; }, [step](HWND) { step(findDialog()); });
     }
+    /// Searches the editor's text downwards for the text, with Find Next pressed twice; the selection then.
+    std::pair<std::int32_t, std::int32_t> findTwiceInTheText(const wchar_t* text)
+    {
+        std::int32_t start = -1, end = -1;
+        withFind([text](HWND find) {
+            DialogDriver::setText(find, findReplaceFindCombo, text);
+            CheckRadioButton(find, findReplaceFieldsRadio, findReplaceTextRadio, findReplaceTextRadio);
+            SendDlgItemMessageW(find, findReplaceDirectionCombo, CB_SETCURSEL, 1, 0);
+            DialogDriver::click(find, IDOK);
+        });
+        driver.then([](HWND) { DialogDriver::click(findDialog(), IDOK); });
+        driver.then([&](HWND frame) {
+            WorkshopDriver::editor()->editor().getSelection(start, end);
+            closeAll(frame);
+        });
+        run(tax);
+        return {start, end};
+    }
     static void closeAll(HWND frame)
     {
         if (HWND find = findDialog())
@@ -69,23 +87,20 @@ struct FindReplace : testing::Test
 
 TEST_F(FindReplace, FindNextSelectsTheNextMatchOfTheText)
 {
-    std::int32_t start = -1, end = -1;
-    withFind([](HWND find) {
-        DialogDriver::setText(find, findReplaceFindCombo, L"orders.amount");
-        CheckRadioButton(find, findReplaceFieldsRadio, findReplaceTextRadio, findReplaceTextRadio);
-        SendDlgItemMessageW(find, findReplaceDirectionCombo, CB_SETCURSEL, 1, 0);
-        DialogDriver::click(find, IDOK);
-    });
-    driver.then([](HWND) { DialogDriver::click(findDialog(), IDOK); });
-    driver.then([&](HWND frame) {
-        WorkshopDriver::editor()->editor().getSelection(start, end);
-        closeAll(frame);
-    });
-    run(tax);
+    const auto [start, end] = findTwiceInTheText(L"orders.amount");
     EXPECT_EQ(start, 25) << "the second match, case aside";
     EXPECT_EQ(end, 38);
     EXPECT_EQ(getFormulaWorkshopOptions().findHistory[0], L"orders.amount");
     EXPECT_EQ(getFormulaWorkshopOptions().findHistory[1], L"") << "a text searched again is listed once";
+}
+
+TEST_F(FindReplace, FindNextPastTheLastMatchSaysSoAndKeepsTheLastMatchSelected)
+{
+    const auto [start, end] = findTwiceInTheText(L"0.2");
+    ASSERT_EQ(user.messages.size(), 1u) << "the second search finds nothing more";
+    EXPECT_EQ(user.messages[0].text, L"Cannot find the string '0.2'.");
+    EXPECT_EQ(start, 18);
+    EXPECT_EQ(end, 21);
 }
 
 TEST_F(FindReplace, ReplaceAllChangesEveryMatchOfTheText)

@@ -7,6 +7,10 @@
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDSQLExpressionFieldDefinition.h"
+#include "formats/GeneratedFormulaText.h"
+#include "model/crosstab/RDCrossTabObject.h"
+#include "model/grid/RDGridObjectDefinition.h"
+#include "model/grid/RDGridRow.h"
 #include "support/commands/CommandHistory.h"
 #include "support/options/FormulaWorkshopOptions.h"
 #include "support/errors/ErrorChain.h"
@@ -451,6 +455,41 @@ TEST_F(WorkshopFrame, AChangedCustomFunctionIsSavedBeforeItIsExportedOrRenamedIn
         EXPECT_EQ(area.getText() != text, each.saved);
         report.fields().removeField(area);
     }
+}
+
+TEST_F(WorkshopFrame, AFormattingFormulaOfACrossTabsRowOffersTheNamesOfTheRowsUpToItsOwn)
+{
+    RDSection& detail = report.detail();
+    RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
+    ASSERT_EQ(crossTab.addRow(report.column(L"Orders.Customer")), Status::ok);
+    ASSERT_EQ(crossTab.addRow(report.column(L"Orders.Date")), Status::ok);
+    ASSERT_EQ(crossTab.addColumn(report.column(L"Orders.Amount")), Status::ok);
+    ASSERT_EQ(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}), Status::ok);
+    // Row 0 is the grand total's; the groups follow from the outermost.
+    RDGridObjectDefinition& grid = *crossTab.getDefinition();
+    ASSERT_EQ(grid.getRowCount(), 3u);
+    grid.getRow(1)->setAlias(L"Customer");
+    grid.getRow(2)->setAlias(L"Day");
+    grid.getColumn(1)->setAlias(L"Size");
+    RDReportObject* label = grid.getRow(1)->getLabel();
+    ASSERT_NE(label, nullptr);
+    RDFormulaFieldDefinition& colour = createFormattingFormula(report.fields(), {}, FormulaResultKind::foregroundColour,
+                                                               FormatPropertyId::fontColor, label);
+    label->setConditionFormula(&colour, FormatPropertyId::fontColor);
+    std::vector<std::wstring> names;
+    bool offersTheFunction = false;
+    driver.thenWhen(editorShown, [&](HWND frame) {
+        VLazyTreeCtrl* functions = WorkshopDriver::editor()->treeControl(EditorTree::functions);
+        offersTheFunction = functions->findItem(L"GridRowColumnValue (row or column name)", false, true) != nullptr;
+        if (HTREEITEM folder = functions->findItem(L"Row or Column Names", false, true))
+            for (HTREEITEM name = functions->getChildItem(folder); name; name = functions->getNextSiblingItem(name))
+                names.push_back(functions->getItemText(name));
+        PostMessageW(frame, WM_CLOSE, 0, 0);
+    });
+    run(&colour);
+    EXPECT_TRUE(offersTheFunction);
+    EXPECT_EQ(names, (std::vector<std::wstring>{grid.getRow(0)->getAlias(), L"Customer"}))
+        << "the rows up to the formatted one, and none of the columns";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The builder of a report's structure tree: which nodes an area, a section and an object get, and their texts.
 #include "formats/object/RDReportObjectFormat.h"
+#include "model/objects/RDReportPartLink.h"
 #include "model/objects/text/RDTextObject.h"
 #include "tests/harness/TestReport.h"
 #include "ui/window/Window.h"
@@ -101,6 +102,39 @@ TEST_F(ReportTree, ALongTextIsCutAndAFilterLeavesObjectsOut)
     builder.setFilter(&filter);
     ASSERT_EQ(builder.fill(nullptr), Status::ok);
     EXPECT_EQ(texts(child(tree.getRootItem(), report.detail().getDisplayName())).size(), 1U);
+}
+
+TEST_F(ReportTree, ObjectsComeLeftToRightAndASuppressedAreaWinsOverAHiddenSection)
+{
+    // Placed right first: the tree lists by position, not by the order of placing.
+    RDFieldObject& amount = report.placeField(report.detail(), report.column(L"Orders.Amount"), {3000, 0, 4000, 220});
+    RDFieldObject& date = report.placeField(report.detail(), report.column(L"Orders.Date"), {0, 0, 1000, 220});
+    amount.setReportPartLink(std::make_unique<RDReportPartLink>(&amount));
+    report.detail().getSectionOptions().showArea = false;
+    report.detail().getArea()->getOptions().visible = false;
+    RVReportTreeBuilder builder(*report.document, tree);
+    ASSERT_EQ(builder.fill(nullptr), Status::ok);
+
+    const HTREEITEM details = child(tree.getRootItem(), report.detail().getDisplayName());
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(tree.getImage(details),
+              static_cast<int>(ReportTreeImage::section) + RVReportTreeBuilder::suppressedImageOffset);
+    const std::wstring amountText = RVReportTreeBuilder::objectText(amount);
+    EXPECT_EQ(texts(details), (Texts{RVReportTreeBuilder::objectText(date), amountText}));
+    const TreeItemAttributes::Record* looks = tree.itemAttributes(child(details, amountText));
+    ASSERT_NE(looks, nullptr) << "a report part's link without a hyperlink shows";
+    EXPECT_TRUE(looks->italic);
+    EXPECT_EQ(looks->colour, RGB(0, 128, 0));
+    EXPECT_EQ(tree.itemAttributes(child(details, RVReportTreeBuilder::objectText(date))), nullptr);
+
+    tree.deleteAllItems();
+    RDReportDocument* sub = report.document->addSubreportDocument();
+    ASSERT_NE(sub, nullptr);
+    sub->setReportName(L"Returns");
+    ASSERT_NE(sub->getReportDefinition(), nullptr);
+    RVReportTreeBuilder subTree(*sub, tree);
+    ASSERT_EQ(subTree.fill(nullptr), Status::ok);
+    EXPECT_EQ(tree.getItemText(tree.getRootItem()), L"Returns") << "a subreport is shown by its name";
 }
 
 TEST(ReportTreeItems, SortByNameIgnoringCase)

@@ -207,6 +207,44 @@ TEST_F(FormattingFolder, ShowsTheReportsStructureWithTheFormulasOfEachObject)
     EXPECT_EQ(tree->getChildCount(find(folder, report.detail().getDisplayName())), 1U);
 }
 
+TEST_F(FormattingFolder, ListsEachOwnersFormulasInTheirFixedOrderAndOnlyThoseItsValueIsWrittenWith)
+{
+    using P = FormatPropertyId;
+    RDFieldObject& customer = report.placeField(report.detail(), report.column(L"Orders.Customer"));
+    // Made in another order than they are listed in; a number's decimals never format a text.
+    const RDFormulaFieldDefinition& decimals = formulaOn(customer, P::nDecimalPlaces);
+    const RDFormulaFieldDefinition& colour = formulaOn(customer, P::fontColor);
+    const RDFormulaFieldDefinition& duplicates = formulaOn(customer, P::suppressIfDuplicate);
+    const RDFormulaFieldDefinition& hidden = formulaOn(customer, P::objectVisibility);
+    RDSection& details = report.detail();
+    std::vector<const RDFormulaFieldDefinition*> ofSection;
+    for (const P property : {P::sectionVisibility, P::newPageBefore, P::sectionBackColor}) {
+        RDFormulaFieldDefinition& formula = report.fields().addFormulaField(
+            {}, {.kind = FormulaKind::formatting, .property = property, .owningObject = &details});
+        details.setConditionFormula(&formula, property);
+        ofSection.push_back(&formula);
+    }
+    ASSERT_EQ(customer.getConditionFormula(P::nDecimalPlaces), &decimals);
+    open();
+    expand(formattingRoot());
+    const HTREEITEM section = find(formattingRoot(), details.getDisplayName());
+    ASSERT_NE(section, nullptr);
+    const auto titles = [](std::initializer_list<const RDFormulaFieldDefinition*> formulas) {
+        std::vector<std::wstring> all;
+        for (const RDFormulaFieldDefinition* formula : formulas)
+            all.push_back(getFormulaKindDisplayName(*formula));
+        return all;
+    };
+    std::vector<std::wstring> sectionTexts = texts(section);
+    sectionTexts.resize(std::min<std::size_t>(sectionTexts.size(), 3));
+    EXPECT_EQ(sectionTexts, titles({ofSection[2], ofSection[1], ofSection[0]}))
+        << "back colour, then the page breaks, and Suppress last, before the section's objects";
+    const HTREEITEM object = find(section, customer.getName());
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(texts(object), titles({&hidden, &duplicates, &colour}))
+        << "the object's format, its field format's kinds for a text, then its font";
+}
+
 TEST_F(FormattingFolder, ANewFormulaIsShownUnderItsObjectOrAsTheCurrentFormulaWhenAsked)
 {
     RDFieldObject& amount = report.placeField(report.detail(), report.column(L"Orders.Amount"));
@@ -224,6 +262,36 @@ TEST_F(FormattingFolder, ANewFormulaIsShownUnderItsObjectOrAsTheCurrentFormulaWh
     open();
     EXPECT_TRUE(model->showField(fresh, *tree));
     EXPECT_EQ(model->getItemCategory(*tree, tree->getSelectedItem()), Category::currentFormula);
+}
+
+TEST_F(FormattingFolder, ASectionsFormulaMadeFromTheSectionExpertIsShownUnderTheSectionItNames)
+{
+    // The Section Expert makes the formula on the section's options and names the section it formats.
+    RDSection& details = report.detail();
+    RDFormulaFieldDefinition& fresh =
+        report.fields().addFormulaField({}, {.kind = FormulaKind::formatting,
+                                             .property = FormatPropertyId::sectionVisibility,
+                                             .owningObject = &details.getSectionOptions()});
+    const FieldHold held(&fresh);
+    request.formatObject = &details;
+    open();
+    ASSERT_TRUE(model->showField(fresh, *tree));
+    EXPECT_EQ(model->getItemCategory(*tree, tree->getSelectedItem()), Category::formattingFormulas);
+    EXPECT_EQ(model->getItemObject(*tree, tree->getSelectedItem()), &fresh);
+    EXPECT_EQ(tree->getItemText(tree->getParentItem(tree->getSelectedItem())), details.getDisplayName());
+
+    // An area's formula, where the area has only its one section to show it by.
+    RDFormulaFieldDefinition& ofArea =
+        report.fields().addFormulaField({}, {.kind = FormulaKind::formatting,
+                                             .property = FormatPropertyId::newPageBefore,
+                                             .owningObject = &details.getArea()->getOptions()});
+    const FieldHold heldToo(&ofArea);
+    request.formatObject = nullptr;
+    request.formatContainer = details.getArea();
+    open();
+    ASSERT_TRUE(model->showField(ofArea, *tree));
+    EXPECT_EQ(model->getItemObject(*tree, tree->getSelectedItem()), &ofArea);
+    EXPECT_EQ(tree->getItemText(tree->getParentItem(tree->getSelectedItem())), details.getDisplayName());
 }
 
 TEST_F(FormattingFolder, AFormulaOfACrossTabsCellSaysWhereItStands)

@@ -4,10 +4,14 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace zentyr::ui {
 namespace {
 
 constexpr const wchar_t* barClass = L"ZentyrDockBar";
+/// The band's edge takes a pixel above the title and one below it.
+constexpr int bandEdges = 2;
 
 } // namespace
 
@@ -50,6 +54,27 @@ void CSECHostBar::addToolTip()
     SendMessageW(m_tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
+HFONT CSECHostBar::titleFont() const
+{
+    return m_font ? m_font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+int CSECHostBar::gripperHeightFor(HFONT font)
+{
+    if (!font)
+        font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    HDC screen = GetDC(nullptr);
+    if (!screen)
+        return minimumGripperHeight;
+    HGDIOBJ previous = SelectObject(screen, font);
+    TEXTMETRICW metrics{};
+    const bool measured = GetTextMetricsW(screen, &metrics) != FALSE;
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    return measured ? std::max(minimumGripperHeight, static_cast<int>(metrics.tmHeight) + bandEdges)
+                    : minimumGripperHeight;
+}
+
 void CSECHostBar::placeToolTip() const
 {
     if (!m_tip)
@@ -59,7 +84,7 @@ void CSECHostBar::placeToolTip() const
     TTTOOLINFOW tool{sizeof tool};
     tool.hwnd = handle();
     tool.uId = 1;
-    tool.rect = {client.left, client.top, client.right, client.top + border + gripperHeight};
+    tool.rect = {client.left, client.top, client.right, client.top + border + gripperHeight()};
     SendMessageW(m_tip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
@@ -77,7 +102,7 @@ RECT CSECHostBar::innerRect() const
     const bool floating = (GetWindowLongPtrW(handle(), GWL_STYLE) & WS_CHILD) == 0;
     InflateRect(&client, -border, -border);
     if (!floating)
-        client.top += gripperHeight;
+        client.top += gripperHeight();
     if (client.bottom < client.top)
         client.bottom = client.top;
     if (client.right < client.left)
@@ -113,10 +138,10 @@ void CSECHostBar::paintGripper() const
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
     if (GetWindowLongPtrW(handle(), GWL_STYLE) & WS_CHILD) {
         RECT band{client.left + border, client.top + border, client.right - border,
-                  client.top + border + gripperHeight};
+                  client.top + border + gripperHeight()};
         DrawEdge(dc, &band, BDR_RAISEDINNER, BF_RECT);
         SetBkMode(dc, TRANSPARENT);
-        HGDIOBJ previous = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        HGDIOBJ previous = SelectObject(dc, titleFont());
         band.left += border * 2;
         DrawTextW(dc, m_title.c_str(), static_cast<int>(m_title.size()), &band,
                   DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
@@ -129,6 +154,15 @@ bool CSECHostBar::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRES
 {
     switch (message) {
     case WM_SIZE: fitHostedWindow(); return false;
+    case WM_SETFONT:
+        m_font = reinterpret_cast<HFONT>(wParam);
+        fitHostedWindow();
+        placeToolTip();
+        if (LOWORD(lParam))
+            InvalidateRect(handle(), nullptr, TRUE);
+        result = 0;
+        return true;
+    case WM_GETFONT: result = reinterpret_cast<LRESULT>(m_font); return true;
     case WM_PAINT:
         paintGripper();
         result = 0;

@@ -41,8 +41,11 @@ public:
     const std::wstring& title() const { return m_title; }
     /// The part of the bar that its window fills: inside the border, below the gripper.
     RECT innerRect() const;
-    /// The height of the gripper band, which holds the title.
-    static constexpr int gripperHeight = 14;
+    /// The height of the gripper band, which holds the title whole in the bar's font at the display's resolution.
+    int gripperHeight() const { return gripperHeightFor(titleFont()); }
+    /// The same for a bar whose title has that font; the default is the bar's own.
+    static int gripperHeightFor(HFONT font = nullptr);
+    static constexpr int minimumGripperHeight = 14;
     static constexpr int border = 2;
 
     /// The bar's events, passed on to its owner.
@@ -57,12 +60,15 @@ private:
     void addToolTip();
     void placeToolTip() const;
     void paintGripper() const;
+    /// The font of the title: the one given with WM_SETFONT, else the system's font of controls.
+    HFONT titleFont() const;
 
     HWND m_owner;
     UINT m_barId;
     HWND m_hosted;
     std::wstring m_title;
     HWND m_tip = nullptr;
+    HFONT m_font = nullptr; ///< not owned
 };
 
 } // namespace zentyr::ui

@@ -139,8 +139,11 @@ BOOL VSECEditor::find(const wchar_t* find, BOOL matchCase, BOOL direction)
     const TextRange range = selection();
     const TextPosition from = direction ? range.end : range.start;
     const std::optional<TextRange> found = text().find(find, matchCase != 0, direction != 0, from);
-    if (!found)
+    if (!found) {
+        // The search does not wrap round: the user learns that it reached the end, and the last match stays.
+        warn(handle(), EditStrings::cannotFind, find);
         return FALSE;
+    }
     select(direction ? found->start : found->end, direction ? found->end : found->start);
     return TRUE;
 }

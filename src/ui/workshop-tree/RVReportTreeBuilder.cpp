@@ -36,8 +36,9 @@ const std::pair<const ObjectKindRow*, ReportTreeImage> objectImages[] = {
     {&ObjectKinds::box, ReportTreeImage::box},
 };
 
-/// The colour of an object's node that carries a hyperlink.
+/// The colour of an object's node that carries a hyperlink, and of one that holds a report part's link alone.
 constexpr COLORREF hyperlinkColour = RGB(0, 0, 255);
+constexpr COLORREF reportPartLinkColour = RGB(0, 128, 0);
 
 /// A part of an object's node that runs too long keeps its start.
 std::wstring shortened(std::wstring text)
@@ -47,12 +48,12 @@ std::wstring shortened(std::wstring text)
     return text;
 }
 
-/// What suppression and hiding add to a picture: suppressed wins.
-int optionsOffset(const RDSectionOptions& options)
+/// What suppression and hiding add to a picture: suppressed in any of the options wins over hidden in any.
+int optionsOffset(std::initializer_list<const RDSectionOptions*> options)
 {
-    if (!options.visible)
+    if (std::ranges::any_of(options, [](const RDSectionOptions* each) { return each && !each->visible; }))
         return RVReportTreeBuilder::suppressedImageOffset;
-    if (!options.showArea)
+    if (std::ranges::any_of(options, [](const RDSectionOptions* each) { return each && !each->showArea; }))
         return RVReportTreeBuilder::hiddenImageOffset;
     return 0;
 }
@@ -114,7 +115,8 @@ Status RVReportTreeBuilder::fill(HTREEITEM parentItem)
     if (parentItem) {
         m_rootItem = parentItem;
     } else {
-        const std::wstring title = m_document.getTitle();
+        // A subreport is known by its name; the main report by its document's title.
+        const std::wstring title = m_document.getParentDocument() ? m_document.getReportName() : m_document.getTitle();
         m_rootItem = m_tree.insertItem(title, nullptr, nullptr, image(ReportTreeImage::report), false, 0);
         if (!m_rootItem ||
             !addItemInfo(m_rootItem, title, image(ReportTreeImage::report), &m_document, ReportTreeItemKind::report))
@@ -137,7 +139,7 @@ Status RVReportTreeBuilder::addArea(RDArea& area)
         return Status::ok;
     HTREEITEM parent = m_rootItem;
     if (area.getSectionCount() > 1) {
-        const int picture = image(ReportTreeImage::area) + optionsOffset(area.getOptions());
+        const int picture = image(ReportTreeImage::area) + optionsOffset({&area.getOptions()});
         const std::wstring name = area.getDisplayName();
         parent = m_tree.insertItem(name, m_rootItem, nullptr, picture, true, 0);
         if (!parent || !onArea(parent, name, picture, area))
@@ -152,16 +154,18 @@ Status RVReportTreeBuilder::addSection(RDSection& section, HTREEITEM parent)
 {
     if (m_filter && !m_filter->acceptSection(section))
         return Status::ok;
-    int offset = optionsOffset(section.getSectionOptions());
-    if (offset == 0 && section.getArea())
-        offset = optionsOffset(section.getArea()->getOptions());
-    const int picture = image(ReportTreeImage::section) + offset;
+    const int picture =
+        image(ReportTreeImage::section) +
+        optionsOffset({&section.getSectionOptions(), section.getArea() ? &section.getArea()->getOptions() : nullptr});
     const std::wstring name = section.getDisplayName();
     const HTREEITEM item = m_tree.insertItem(name, parent, nullptr, picture, !section.objects().empty(), 0);
     if (!item || !onSection(item, name, picture, section))
         return Status::memoryFull;
-    for (const std::unique_ptr<RDReportObject>& object : section.objects())
-        RETURN_IF_ERROR(addObject(*object, item));
+    for (std::size_t index = 0; index < section.getObjectCount(); ++index) {
+        RDReportObject* object = m_sortedObjects ? section.objectByPositionOrder(index) : section.getObjectAt(index);
+        if (object)
+            RETURN_IF_ERROR(addObject(*object, item));
+    }
     return Status::ok;
 }
 
@@ -202,6 +206,9 @@ Status RVReportTreeBuilder::addObject(RDReportObject& object, HTREEITEM parent)
     if (!object.getObjectFormat().hyperlinkText.empty() || (linkFormula && !linkFormula->getText().empty())) {
         TreeView_SetItemState(m_tree.handle(), item, TVIS_BOLD, TVIS_BOLD);
         m_tree.setItemColour(item, hyperlinkColour);
+    } else if (object.getReportPartLink()) {
+        m_tree.setItemItalic(item, true);
+        m_tree.setItemColour(item, reportPartLinkColour);
     }
     if (!onObject(item, name, picture, object))
         return Status::memoryFull;

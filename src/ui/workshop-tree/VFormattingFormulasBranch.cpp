@@ -2,6 +2,8 @@
 
 #include "fields/RDFormulaFieldDefinitionBase.h"
 #include "framework/ResourceStrings.h"
+#include "model/areas/RDArea.h"
+#include "model/areas/RDSection.h"
 #include "model/grid/RDGridColumn.h"
 #include "model/grid/RDGridObject.h"
 #include "model/grid/RDGridObjectDefinition.h"
@@ -23,8 +25,9 @@ RDFormulaFieldDefinitionBase* asFormula(RDFieldDefinition* field)
 
 } // namespace
 
-VFormattingFormulasBranch::VFormattingFormulasBranch(RDReportDocument& document, CSTreeCtrl& tree)
-    : m_document(document), m_builder(document, tree)
+VFormattingFormulasBranch::VFormattingFormulasBranch(RDReportDocument& document, CSTreeCtrl& tree,
+                                                     CSObject* formatObject, CSObject* formatContainer)
+    : m_document(document), m_builder(document, tree), m_formatObject(formatObject), m_formatContainer(formatContainer)
 {
     m_builder.setImageBase(imageBase);
 }
@@ -109,6 +112,23 @@ HTREEITEM VFormattingFormulasBranch::findNodeOf(const CSTreeCtrl& tree, const CS
     return nullptr;
 }
 
+CSObject* VFormattingFormulasBranch::formattedObject(const RDFormulaFieldDefinitionBase& formula) const
+{
+    CSObject* named = m_formatObject ? m_formatObject : m_formatContainer;
+    // An area of one section has no node: its formulas hang under its section.
+    if (const auto* area = dynamic_cast<const RDArea*>(named); area && area->getSectionCount() == 1)
+        return area->sections().front().get();
+    if (named)
+        return named;
+    // A field inside a cross-tab is shown under its cross-tab.
+    CSObject* owner = formula.getOwningObject();
+    if (const auto* object = dynamic_cast<const RDReportObject*>(owner); object && object->isFieldInCrossTab()) {
+        if (RDReportObject* container = object->getContainerRef() ? object->getContainerRef()->getHolder() : nullptr)
+            return container;
+    }
+    return owner;
+}
+
 HTREEITEM VFormattingFormulasBranch::showCurrent(CSTreeCtrl& tree)
 {
     RDFieldDefinition* pending = m_existingFormula ? m_existingFormula.get() : m_newFormula.get();
@@ -116,13 +136,7 @@ HTREEITEM VFormattingFormulasBranch::showCurrent(CSTreeCtrl& tree)
     if (!formula || !m_root)
         return nullptr;
     fillIfNeeded(tree);
-    // A field inside a cross-tab is shown under its cross-tab.
-    CSObject* owner = formula->getOwningObject();
-    if (const auto* object = dynamic_cast<const RDReportObject*>(owner); object && object->isFieldInCrossTab()) {
-        if (RDReportObject* container = object->getContainerRef() ? object->getContainerRef()->getHolder() : nullptr)
-            owner = container;
-    }
-    const HTREEITEM node = findNodeOf(tree, owner);
+    const HTREEITEM node = findNodeOf(tree, formattedObject(*formula));
     if (!node)
         return nullptr;
     const std::wstring text = RVFormattingFormulaTree::formulaText(*formula);

@@ -21,7 +21,10 @@ public:
     /// The pictures of the structure's nodes begin at this entry of the workshop's strip.
     static constexpr int imageBase = 25;
 
-    VFormattingFormulasBranch(RDReportDocument& document, CSTreeCtrl& tree);
+    /// The caller may name what the formula formats, as the Section Expert names a section or an area; else the
+    /// formula's owner says.
+    VFormattingFormulasBranch(RDReportDocument& document, CSTreeCtrl& tree, CSObject* formatObject = nullptr,
+                              CSObject* formatContainer = nullptr);
     ~VFormattingFormulasBranch() override;
 
     Status buildRoot(CSTreeCtrl& tree) override;
@@ -45,10 +48,13 @@ public:
 private:
     void fillIfNeeded(CSTreeCtrl& tree);
     HTREEITEM findNodeOf(const CSTreeCtrl& tree, const CSObject* object) const;
+    CSObject* formattedObject(const RDFormulaFieldDefinitionBase& formula) const;
     void prune(CSTreeCtrl& tree, HTREEITEM parent);
 
     RDReportDocument& m_document;
     RVFormattingFormulaTree m_builder;
+    CSObject* m_formatObject;
+    CSObject* m_formatContainer;
     HTREEITEM m_root = nullptr;
     bool m_filled = false;
     bool m_formattedOnly = false;

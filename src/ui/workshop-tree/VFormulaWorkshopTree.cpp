@@ -136,7 +136,8 @@ Status VFormulaWorkshopTree::addRootItems(CSTreeCtrl& tree)
             RETURN_IF_ERROR(folder->buildRoot(tree));
     }
     if (!m_formatting)
-        m_formatting = std::make_unique<VFormattingFormulasBranch>(m_document, tree);
+        m_formatting = std::make_unique<VFormattingFormulasBranch>(m_document, tree, m_request.formatObject,
+                                                                   m_request.formatContainer);
     RETURN_IF_ERROR(m_formatting->buildRoot(tree));
     if (m_current)
         RETURN_IF_ERROR(m_current->buildRoot(tree));

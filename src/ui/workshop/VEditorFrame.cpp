@@ -178,7 +178,7 @@ Status VEditorFrame::createTreeBars()
 {
     RECT client{};
     GetClientRect(handle(), &client);
-    const int third = std::max<int>((client.bottom - client.top) / 3, CSECHostBar::gripperHeight * 2);
+    const int third = std::max<int>((client.bottom - client.top) / 3, CSECHostBar::gripperHeightFor() * 2);
     for (std::size_t at = 0; at < editorTreeCount; ++at) {
         TreeParts& tree = m_trees[at];
         if (!tree.data)
@@ -308,6 +308,19 @@ void VEditorFrame::browseData()
     if (!literal.empty())
         insertText(literal, false);
     focusEditor();
+}
+
+void VEditorFrame::showFieldTreeMenu(POINT screen)
+{
+    if (!canBrowseData())
+        return;
+    HMENU menu = CreatePopupMenu();
+    if (!menu)
+        return;
+    const std::wstring entry = loadString(WorkshopText::browseDataMenuEntry);
+    AppendMenuW(menu, MF_STRING, editorBrowseDataCommand, entry.c_str());
+    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0, handle(), nullptr);
+    DestroyMenu(menu);
 }
 
 std::wstring VEditorFrame::commentMarker() const
@@ -934,6 +947,23 @@ bool VEditorFrame::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
         return true;
     case insertTreeItemMessage:
         insertTreeItem(treeOfId(static_cast<int>(wParam)), reinterpret_cast<HTREEITEM>(lParam));
+        return true;
+    case code(TreeMessage::rightClick): {
+        // The item under the mouse becomes the one that the menu and the commands act on.
+        const auto id = static_cast<int>(wParam);
+        const bool ofTree = id >= editorFieldTreeId && id < editorFieldTreeId + static_cast<int>(editorTreeCount);
+        if (VLazyTreeCtrl* tree = ofTree ? treeControl(treeOfId(id)) : nullptr; tree && lParam)
+            tree->selectItem(reinterpret_cast<HTREEITEM>(lParam), true);
+        result = 0;
+        return true;
+    }
+    case code(TreeMessage::contextMenu):
+        if (static_cast<int>(wParam) == editorFieldTreeId) {
+            POINT at{};
+            GetCursorPos(&at);
+            showFieldTreeMenu(at);
+        }
+        result = 0;
         return true;
     case code(TreeMessage::beginDrag):
         dragTreeItem(treeOfId(static_cast<int>(wParam)), reinterpret_cast<HTREEITEM>(lParam));

@@ -113,6 +113,8 @@ public:
     /// Browse Data: a value of the field selected in the field tree, chosen in the Browse Data dialog, goes into the
     /// text as a literal.
     void browseData();
+    /// The menu of the field tree: Browse Data, where its selected field has values to browse.
+    void showFieldTreeMenu(POINT screen);
     /// The field tree's selected item stands for a field or column whose values can be browsed.
     bool canBrowseData() const;
     /// Whether every line of the selection begins with the comment marker.

@@ -7,6 +7,9 @@
 #include "framework/ResourceStrings.h"
 #include "support/errors/ErrorChain.h"
 #include "model/RDReportDefinition.h"
+#include "model/grid/RDGridObject.h"
+#include "model/grid/RDGridObjectDefinition.h"
+#include "support/commands/RDObjectLocator.h"
 #include "ui/controls/tree/VFieldTreeBuilder.h"
 #include "ui/function-trees/VFunctionTree.h"
 #include "ui/function-trees/VOperatorTree.h"
@@ -38,6 +41,31 @@ constexpr KindTitle kindTitles[] = {
     {FormulaKind::alertCondition, WorkshopText::alertConditionEditor},
     {FormulaKind::alertMessage, WorkshopText::alertMessageEditor},
 };
+
+/// Where the field that a formatting formula formats stands in a grid: a row's or a column's value, with its index.
+struct GridValueContext
+{
+    RDGridObjectDefinition* grid = nullptr;
+    GridNameMode mode = GridNameMode::all;
+    std::uint16_t limit = 0;
+};
+
+/// A grid's row or column heading may name the rows, or the columns, up to its own; any other formula names none.
+GridValueContext gridValueContext(const RDFormulaFieldDefinition& formula)
+{
+    const auto* object = dynamic_cast<const RDReportObject*>(formula.getOwningObject());
+    const auto* grid = object ? dynamic_cast<const RDGridObject*>(object->getContainingObject()) : nullptr;
+    RDObjectLocator place;
+    if (!grid || !grid->getDefinition() || !grid->locateObject(*object, place))
+        return {};
+    RDGridObjectDefinition& definition = *grid->getDefinition();
+    const bool inRow = place.row < definition.getRowCount();
+    const bool inColumn = place.column < definition.getColumnCount();
+    if (inRow == inColumn)
+        return {};
+    return inRow ? GridValueContext{&definition, GridNameMode::rows, place.row}
+                 : GridValueContext{&definition, GridNameMode::columns, place.column};
+}
 
 } // namespace
 
@@ -105,10 +133,11 @@ Status VFormulaEditorFrame::createTrees()
     m_trees[index(EditorTree::fields)].data = std::move(fields);
     makeLanguageTrees(false);
     const RDFieldDefinition* shown = m_formula.getCurrentField();
+    const GridValueContext grid = kind == FormulaKind::formatting ? gridValueContext(m_formula) : GridValueContext{};
     static_cast<VFunctionTree*>(formulaTree(EditorTree::functions))
         ->setFormattingContext(kind == FormulaKind::formatting ? static_cast<std::uint32_t>(m_formula.getResultKind())
                                                                : 0,
-                               shown && !shown->isBlobOrGraphicType(), nullptr, GridNameMode::all, 0);
+                               shown && !shown->isBlobOrGraphicType(), grid.grid, grid.mode, grid.limit);
     return Status::ok;
 }
 

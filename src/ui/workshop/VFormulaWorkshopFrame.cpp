@@ -47,7 +47,8 @@ constexpr SIZE unplacedSize{800, 600};
 constexpr SIZE minimumSize{300, 200};
 constexpr int treeBarWidth = 150;
 constexpr int unplacedTreeBarWidth = 200;
-constexpr int toolbarHeight = 26 + CSECHostBar::gripperHeight;
+/// The least that a toolbar's bar takes below its gripper.
+constexpr int toolbarButtonsHeight = 26;
 constexpr int syntaxComboWidth = 124;
 constexpr int syntaxComboDropHeight = 300;
 
@@ -324,8 +325,9 @@ void VFormulaWorkshopFrame::placeToolbars()
         }
         used += length;
         // As thick as the buttons at the display's resolution, below the bar's gripper.
+        const int gripper = m_toolbarBars[index]->gripperHeight();
         const int thickness =
-            std::max<int>(wanted.cy + CSECHostBar::gripperHeight + 2 * CSECHostBar::border, toolbarHeight);
+            std::max<int>(wanted.cy + gripper + 2 * CSECHostBar::border, toolbarButtonsHeight + gripper);
         addBar(*m_toolbarBars[index], {DockSide::top, row, std::max(length, 1), thickness});
     }
 }

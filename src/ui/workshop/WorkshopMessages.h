@@ -117,6 +117,7 @@ DEFINE_STRING(checkCommandText, 46616, "Check\nCheck (Alt+C)");
 DEFINE_STRING(undoCommandText, 57643, "Undo\nUndo (Ctrl+Z)");
 DEFINE_STRING(redoCommandText, 57644, "Redo\nRedo (Ctrl+Y)");
 DEFINE_STRING(browseDataCommandText, 46615, "Browse Data\nBrowse Data (Alt+B)");
+DEFINE_STRING(browseDataMenuEntry, 17503, "Browse Data\tAlt+B");
 DEFINE_STRING(findCommandText, 46617, "Find or Replace\nFind or Replace (Ctrl+F)");
 DEFINE_STRING(toggleBookmarkCommandText, 40267, "Toggle Bookmark\nToggle Bookmark (Ctrl+F2)");
 DEFINE_STRING(nextBookmarkCommandText, 40300, "Next Bookmark\nNext Bookmark (F2)");

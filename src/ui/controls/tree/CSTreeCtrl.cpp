@@ -414,6 +414,12 @@ void CSTreeCtrl::setItemColour(HTREEITEM item, COLORREF colour)
     InvalidateRect(handle(), nullptr, FALSE);
 }
 
+void CSTreeCtrl::setItemItalic(HTREEITEM item, bool on)
+{
+    m_attributes.at(item).italic = on;
+    InvalidateRect(handle(), nullptr, FALSE);
+}
+
 void CSTreeCtrl::setItemUnderline(HTREEITEM item, bool on)
 {
     TreeItemAttributes::Record& attributes = m_attributes.at(item);

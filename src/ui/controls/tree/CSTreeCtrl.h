@@ -1,7 +1,7 @@
 // The tree control of the designer's dialogs and the data explorer: the system's tree view (with the optional multiple
 // selection of CTreeCtrlEx), one image list of 16x16 masked bitmaps used as normal or as state images, insertion and
 // lookup helpers, a depth-first index of the items, text search that can have unfilled branches filled, saving and
-// restoring which branches are open, and drawing attributes of single items (colour, underline, dotted line).
+// restoring which branches are open, and drawing attributes of single items (colour, underline, dotted line, italic).
 //
 // It tells its parent what happens through the private messages of TreeMessages.h; a derived tree overrides the
 // `on...` operations instead. Item data is the caller's. The tree is bound to a template control by `subclass` or made
@@ -105,6 +105,9 @@ public:
     bool loadStateImages(unsigned bitmapId, int imageWidth, int grow, COLORREF mask);
 
     void setItemColour(HTREEITEM item, COLORREF colour);
+    void setItemItalic(HTREEITEM item, bool on);
+    /// The item's drawing attributes; null while it has none.
+    const TreeItemAttributes::Record* itemAttributes(HTREEITEM item) const { return m_attributes.find(item); }
     /// Underline and dotted line exclude each other: setting one clears the other.
     void setItemUnderline(HTREEITEM item, bool on);
     void setItemDottedLine(HTREEITEM item, bool on);

@@ -64,6 +64,7 @@ void TreeItemAttributes::drawOver(CSTreeCtrl& tree, HDC dc) const
         if (state & TVIS_BOLD)
             description.lfWeight = FW_BOLD;
         description.lfUnderline = attributes->underline;
+        description.lfItalic = attributes->italic;
         const FontHandle font(CreateFontIndirectW(&description));
         HGDIOBJ previousFont = SelectObject(dc, font.get());
         if (enabled) {

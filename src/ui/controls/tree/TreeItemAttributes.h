@@ -1,5 +1,5 @@
-// The drawing attributes of single items of a tree (text colour, underline, dotted line), and the painting that shows
-// them: the tree paints itself off screen and the items that have attributes are drawn again over its painting.
+// The drawing attributes of single items of a tree (text colour, underline, dotted line, italic), and the painting that
+// shows them: the tree paints itself off screen and the items that have attributes are drawn again over its painting.
 // While no item has any, the tree paints as the system does. Owned by its CSTreeCtrl.
 #pragma once
 
@@ -24,6 +24,7 @@ public:
         COLORREF colour = windowTextColour;
         bool underline = false;
         bool dottedLine = false;
+        bool italic = false;
     };
 
     bool empty() const { return m_records.empty(); }

@@ -132,6 +132,31 @@ TEST_F(LineAndBoxSheets, ARoundedBoxClosesItsBorderAndLosesItsShadow)
     EXPECT_FALSE(box.isOpenAtPageBreak());
 }
 
+TEST_F(LineAndBoxSheets, BackToSquareCornersTheBoxGetsItsOwnShadowAndOpenBorderHoweverOftenItWasRounded)
+{
+    RDBoxObject& box = placeBox();
+    box.getAdornment().dropShadow = true;
+    box.getObjectFormat().splitBorder = true;
+    UINT closeShown = 1, shadowShown = 0;
+    const auto toPage = [](int page) { return [page](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, page); }; };
+    driver.then(toPage(1));
+    driver.then([](HWND sheet) { type(shownPage(sheet), roundingEdit, L"40", EN_CHANGE); });
+    for (const int page : {0, 1, 0, 1})
+        driver.then(toPage(page));
+    driver.then([](HWND sheet) { type(shownPage(sheet), roundingEdit, L"0", EN_CHANGE); });
+    driver.then(toPage(0));
+    driver.then([&](HWND sheet) {
+        HWND page = shownPage(sheet);
+        closeShown = IsDlgButtonChecked(page, boxCloseBorderCheck);
+        shadowShown = IsDlgButtonChecked(page, boxShadowCheck);
+        DialogDriver::click(sheet, IDOK);
+    });
+    const std::unique_ptr<CSCommand> command = format({&box});
+    EXPECT_EQ(closeShown, static_cast<UINT>(BST_UNCHECKED));
+    EXPECT_EQ(shadowShown, static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(command, nullptr) << "nothing changed in the end";
+}
+
 TEST_F(LineAndBoxSheets, BoxesOfDifferentRoundingsOpenBlankRefuseAPercentAboveAHundredAndKeepTheirOwn)
 {
     RDBoxObject& square = placeBox();

@@ -92,6 +92,34 @@ TEST_F(TextAndFieldSheets, AParagraphsIndentReachesTheTextAndARangeRefusalKeepsT
     EXPECT_EQ(paragraph->leftIndent, 720) << "half an inch";
 }
 
+TEST_F(TextAndFieldSheets, TheParagraphsEditsAreTakenTrimmedAndExactSpacingKeepsWholePoints)
+{
+    first.setSize({2880, 240});
+    const std::vector<std::byte> before = saved();
+    std::wstring leftAfter;
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, pageNamed(sheet, L"Paragraph")); });
+    driver.then([](HWND sheet) {
+        HWND page = shownPage(sheet);
+        SetDlgItemTextW(page, paragraphFirstLineEdit, L"0");
+        SetDlgItemTextW(page, paragraphRightEdit, L"0");
+        SetDlgItemTextW(page, paragraphLeftEdit, L" 0.5 ");
+        choose(page, paragraphSpacingCombo, 1);
+    });
+    driver.then([](HWND sheet) {
+        SetDlgItemTextW(shownPage(sheet), paragraphSpacingEdit, L"12.5 ");
+        DialogDriver::click(sheet, IDOK);
+    });
+    std::unique_ptr<CSCommand> command = format({&first});
+    EXPECT_TRUE(user.messages.empty()) << (user.messages.empty() ? L"" : user.messages[0].text);
+    ASSERT_TRUE(command);
+    runAndUndo(std::move(command), before);
+    const std::optional<RDParagraphFormat> paragraph = first.getCommonParagraphFormat();
+    ASSERT_TRUE(paragraph);
+    EXPECT_EQ(paragraph->leftIndent, 720);
+    EXPECT_EQ(paragraph->lineSpacingType, LineSpacingType::exact);
+    EXPECT_EQ(paragraph->lineSpacing, 240) << "twelve points";
+}
+
 TEST_F(TextAndFieldSheets, AFieldsFontSizeAndColourReachTheFieldAndAStringFieldHasAParagraphPage)
 {
     RDFieldObject& customer = placeField(L"Orders.Customer");

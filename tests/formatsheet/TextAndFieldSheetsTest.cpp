@@ -190,6 +190,32 @@ TEST_F(TextAndFieldSheets, ASizeOutsideOneTo1638PointsIsRefusedOnThePage)
     EXPECT_EQ(user.messages[2].text, L"This is not a valid number.");
 }
 
+TEST_F(TextAndFieldSheets, OpeningTheSizeListRefusesABadSizeAndGoesBackToTheLastGoodOne)
+{
+    RDFieldObject& amount = placeField(L"Orders.Amount");
+    std::wstring before, after = L"?";
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, pageNamed(sheet, L"Font")); });
+    driver.then([&](HWND sheet) {
+        HWND page = shownPage(sheet);
+        before = DialogDriver::text(page, fontSizeCombo);
+        type(page, fontSizeCombo, L"0.5", CBN_EDITCHANGE);
+    });
+    driver.then([](HWND sheet) {
+        HWND page = shownPage(sheet);
+        PostMessageW(page, WM_COMMAND, MAKEWPARAM(fontSizeCombo, CBN_DROPDOWN),
+                     reinterpret_cast<LPARAM>(GetDlgItem(page, fontSizeCombo)));
+    });
+    driver.then([&](HWND sheet) {
+        after = DialogDriver::text(shownPage(sheet), fontSizeCombo);
+        DialogDriver::click(sheet, IDCANCEL);
+    });
+    format({&amount});
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, L"The number must be between 1 and 1638.");
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(after, before);
+}
+
 TEST_F(TextAndFieldSheets, TextsBesideANumberFieldHaveNoParagraphPageAndBesideAStringFieldOne)
 {
     RDFieldObject& amount = placeField(L"Orders.Amount");

@@ -72,9 +72,7 @@ TEST_F(TextAndFieldSheets, AParagraphsIndentReachesTheTextAndARangeRefusalKeepsT
     driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, pageNamed(sheet, L"Paragraph")); });
     driver.then([](HWND sheet) {
         HWND page = shownPage(sheet);
-        SetDlgItemTextW(page, paragraphFirstLineEdit, L"0");
-        SetDlgItemTextW(page, paragraphRightEdit, L"0");
-        SetDlgItemTextW(page, paragraphLeftEdit, L"5");
+        indentLeft(page, L"5");
         DialogDriver::click(sheet, IDOK);
     });
     driver.then([&](HWND sheet) {
@@ -96,13 +94,10 @@ TEST_F(TextAndFieldSheets, TheParagraphsEditsAreTakenTrimmedAndExactSpacingKeeps
 {
     first.setSize({2880, 240});
     const std::vector<std::byte> before = saved();
-    std::wstring leftAfter;
     driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, pageNamed(sheet, L"Paragraph")); });
     driver.then([](HWND sheet) {
         HWND page = shownPage(sheet);
-        SetDlgItemTextW(page, paragraphFirstLineEdit, L"0");
-        SetDlgItemTextW(page, paragraphRightEdit, L"0");
-        SetDlgItemTextW(page, paragraphLeftEdit, L" 0.5 ");
+        indentLeft(page, L" 0.5 ");
         choose(page, paragraphSpacingCombo, 1);
     });
     driver.then([](HWND sheet) {

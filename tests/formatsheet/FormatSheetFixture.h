@@ -13,6 +13,7 @@
 #include "support/commands/CSCommand.h"
 #include "support/commands/CommandHistory.h"
 #include "tests/harness/ScriptedUser.h"
+#include "ui/format-pages/FormatPageIds.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/format-dialogs/FormatDialogsFolder.h"
@@ -44,6 +45,14 @@ inline void type(HWND page, int id, const wchar_t* text, WORD notification)
 {
     SetDlgItemTextW(page, id, text);
     PostMessageW(page, WM_COMMAND, MAKEWPARAM(id, notification), reinterpret_cast<LPARAM>(GetDlgItem(page, id)));
+}
+
+/// Gives the Paragraph page a left indent alone.
+inline void indentLeft(HWND page, const wchar_t* left)
+{
+    SetDlgItemTextW(page, paragraphFirstLineEdit, L"0");
+    SetDlgItemTextW(page, paragraphRightEdit, L"0");
+    SetDlgItemTextW(page, paragraphLeftEdit, left);
 }
 
 /// The index of the sheet's page whose tab reads `caption`, or -1.

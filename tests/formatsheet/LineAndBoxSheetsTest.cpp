@@ -132,6 +132,86 @@ TEST_F(LineAndBoxSheets, ARoundedBoxClosesItsBorderAndLosesItsShadow)
     EXPECT_FALSE(box.isOpenAtPageBreak());
 }
 
+TEST_F(LineAndBoxSheets, BackToSquareCornersTheBoxGetsItsOwnShadowAndOpenBorderHoweverOftenItWasRounded)
+{
+    RDBoxObject& box = placeBox();
+    box.getAdornment().dropShadow = true;
+    box.getObjectFormat().splitBorder = true;
+    UINT closeShown = 1, shadowShown = 0;
+    const auto toPage = [](int page) { return [page](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, page); }; };
+    driver.then(toPage(1));
+    driver.then([](HWND sheet) { type(shownPage(sheet), roundingEdit, L"40", EN_CHANGE); });
+    for (const int page : {0, 1, 0, 1})
+        driver.then(toPage(page));
+    driver.then([](HWND sheet) { type(shownPage(sheet), roundingEdit, L"0", EN_CHANGE); });
+    driver.then(toPage(0));
+    driver.then([&](HWND sheet) {
+        HWND page = shownPage(sheet);
+        closeShown = IsDlgButtonChecked(page, boxCloseBorderCheck);
+        shadowShown = IsDlgButtonChecked(page, boxShadowCheck);
+        DialogDriver::click(sheet, IDOK);
+    });
+    const std::unique_ptr<CSCommand> command = format({&box});
+    EXPECT_EQ(closeShown, static_cast<UINT>(BST_UNCHECKED));
+    EXPECT_EQ(shadowShown, static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(command, nullptr) << "nothing changed in the end";
+}
+
+TEST_F(LineAndBoxSheets, BoxesOfDifferentRoundingsOpenBlankRefuseAPercentAboveAHundredAndKeepTheirOwn)
+{
+    RDBoxObject& square = placeBox();
+    RDBoxObject& round = placeBox();
+    round.getAdornment().cornerEllipseWidth = 1500;
+    round.getAdornment().cornerEllipseHeight = 900;
+    const std::vector<std::byte> before = saved();
+    std::wstring shown = L"?";
+    LRESULT slider = -1;
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 1); });
+    driver.then([&](HWND sheet) {
+        HWND page = shownPage(sheet);
+        shown = DialogDriver::text(page, roundingEdit);
+        slider = SendDlgItemMessageW(page, roundingSlider, TBM_GETPOS, 0, 0);
+        type(page, roundingEdit, L"101", EN_CHANGE);
+    });
+    driver.then([](HWND sheet) { type(shownPage(sheet), roundingEdit, L"", EN_CHANGE); });
+    driver.then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
+    std::unique_ptr<CSCommand> command = format({&square, &round});
+    EXPECT_EQ(shown, L"");
+    EXPECT_EQ(slider, 0);
+    ASSERT_FALSE(user.messages.empty());
+    for (const auto& message : user.messages)
+        EXPECT_EQ(message.text, L"Please enter an integer between 0 and 100.");
+    if (command)
+        runAndUndo(std::move(command), before);
+    EXPECT_EQ(square.getAdornment().cornerEllipseWidth, 0);
+    EXPECT_EQ(round.getAdornment().cornerEllipseWidth, 1500);
+    EXPECT_EQ(round.getAdornment().cornerEllipseHeight, 900);
+}
+
+TEST_F(LineAndBoxSheets, TheRoundingSliderComesFirstStandsUnderTheEditAndReachesFivePixelsLower)
+{
+    RDBoxObject& box = placeBox();
+    RECT edit{}, slider{}, laidOut{55, 150, 55 + 166, 150 + 16};
+    bool sliderSecond = false;
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 1); });
+    driver.then([&](HWND sheet) {
+        HWND page = shownPage(sheet);
+        for (auto [id, rect] : {std::pair{roundingEdit, &edit}, std::pair{roundingSlider, &slider}}) {
+            GetWindowRect(GetDlgItem(page, id), rect);
+            MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(rect), 2);
+        }
+        MapDialogRect(page, &laidOut);
+        sliderSecond = GetWindow(GetDlgItem(page, roundingPreview), GW_HWNDNEXT) == GetDlgItem(page, roundingSlider);
+        DialogDriver::click(sheet, IDOK);
+    });
+    format({&box});
+    EXPECT_EQ(slider.left, edit.left - 5);
+    EXPECT_EQ(slider.top, edit.bottom + 5);
+    EXPECT_EQ(slider.right, laidOut.right);
+    EXPECT_EQ(slider.bottom, laidOut.bottom + 5);
+    EXPECT_TRUE(sliderSecond) << "the slider comes before the edit in the tab order";
+}
+
 TEST_F(LineAndBoxSheets, OKWithoutAChangeOnALineMakesNoCommand)
 {
     RDLineObject& line = report.placeLine(report.detail());

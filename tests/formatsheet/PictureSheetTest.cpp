@@ -96,5 +96,31 @@ TEST_F(PictureSheet, AnEmptiedScaleOrSizeTakesBackTheCurrentOne)
     EXPECT_EQ(picture.getCropping().scaleX, 500);
 }
 
+TEST_F(PictureSheet, AnEmptiedEditLeftTakesItsDefault)
+{
+    RDBlobFieldObject& picture = placePicture();
+    ASSERT_EQ(picture.setCropAndScaling({.scaleX = 500, .scaleY = 1000}), Status::ok);
+    // Each edit with the text that it shows, which an emptied one gets back when the focus leaves it.
+    std::vector<std::pair<int, std::wstring>> shown{
+        {pictureLeftEdit, L""}, {pictureScaleWidthEdit, L""}, {pictureWidthEdit, L""}, {pictureHeightEdit, L""}};
+    std::vector<std::wstring> after;
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, pageNamed(sheet, L"Picture")); });
+    for (std::size_t at = 0; at < shown.size(); ++at)
+        driver.then([&, at](HWND sheet) {
+            HWND page = shownPage(sheet);
+            shown[at].second = DialogDriver::text(page, shown[at].first);
+            type(page, shown[at].first, L"  ", EN_KILLFOCUS);
+        });
+    driver.then([&](HWND sheet) {
+        for (const auto& [id, text] : shown)
+            after.push_back(DialogDriver::text(shownPage(sheet), id));
+        DialogDriver::click(sheet, IDCANCEL);
+    });
+    format({&picture});
+    EXPECT_TRUE(user.messages.empty()) << (user.messages.empty() ? L"" : user.messages[0].text);
+    for (std::size_t at = 0; at < shown.size(); ++at)
+        EXPECT_EQ(after[at], shown[at].second) << "edit " << shown[at].first;
+}
+
 } // namespace
 } // namespace zentyr::ui::test

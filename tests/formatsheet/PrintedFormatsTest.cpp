@@ -41,9 +41,7 @@ TEST_F(PrintedFormats, AParagraphsIndentAndAFontsSizeShowOnThePageAndTheUndoPrin
     driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, pageNamed(sheet, L"Paragraph")); });
     driver.then([](HWND sheet) {
         HWND page = shownPage(sheet);
-        SetDlgItemTextW(page, paragraphFirstLineEdit, L"0");
-        SetDlgItemTextW(page, paragraphRightEdit, L"0");
-        SetDlgItemTextW(page, paragraphLeftEdit, L"0.5");
+        indentLeft(page, L"0.5");
         PropSheet_SetCurSel(sheet, nullptr, pageNamed(sheet, L"Font"));
     });
     driver.then([](HWND sheet) { type(shownPage(sheet), fontSizeCombo, L"20", CBN_EDITCHANGE); });

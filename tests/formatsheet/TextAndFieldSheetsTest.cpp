@@ -72,9 +72,7 @@ TEST_F(TextAndFieldSheets, AParagraphsIndentReachesTheTextAndARangeRefusalKeepsT
     driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, pageNamed(sheet, L"Paragraph")); });
     driver.then([](HWND sheet) {
         HWND page = shownPage(sheet);
-        SetDlgItemTextW(page, paragraphFirstLineEdit, L"0");
-        SetDlgItemTextW(page, paragraphRightEdit, L"0");
-        SetDlgItemTextW(page, paragraphLeftEdit, L"5");
+        indentLeft(page, L"5");
         DialogDriver::click(sheet, IDOK);
     });
     driver.then([&](HWND sheet) {
@@ -90,6 +88,31 @@ TEST_F(TextAndFieldSheets, AParagraphsIndentReachesTheTextAndARangeRefusalKeepsT
     const std::optional<RDParagraphFormat> paragraph = first.getCommonParagraphFormat();
     ASSERT_TRUE(paragraph);
     EXPECT_EQ(paragraph->leftIndent, 720) << "half an inch";
+}
+
+TEST_F(TextAndFieldSheets, TheParagraphsEditsAreTakenTrimmedAndExactSpacingKeepsWholePoints)
+{
+    first.setSize({2880, 240});
+    const std::vector<std::byte> before = saved();
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, pageNamed(sheet, L"Paragraph")); });
+    driver.then([](HWND sheet) {
+        HWND page = shownPage(sheet);
+        indentLeft(page, L" 0.5 ");
+        choose(page, paragraphSpacingCombo, 1);
+    });
+    driver.then([](HWND sheet) {
+        SetDlgItemTextW(shownPage(sheet), paragraphSpacingEdit, L"12.5 ");
+        DialogDriver::click(sheet, IDOK);
+    });
+    std::unique_ptr<CSCommand> command = format({&first});
+    EXPECT_TRUE(user.messages.empty()) << (user.messages.empty() ? L"" : user.messages[0].text);
+    ASSERT_TRUE(command);
+    runAndUndo(std::move(command), before);
+    const std::optional<RDParagraphFormat> paragraph = first.getCommonParagraphFormat();
+    ASSERT_TRUE(paragraph);
+    EXPECT_EQ(paragraph->leftIndent, 720);
+    EXPECT_EQ(paragraph->lineSpacingType, LineSpacingType::exact);
+    EXPECT_EQ(paragraph->lineSpacing, 240) << "twelve points";
 }
 
 TEST_F(TextAndFieldSheets, AFieldsFontSizeAndColourReachTheFieldAndAStringFieldHasAParagraphPage)
@@ -160,6 +183,32 @@ TEST_F(TextAndFieldSheets, ASizeOutsideOneTo1638PointsIsRefusedOnThePage)
     EXPECT_EQ(user.messages[0].text, L"The number must be between 1 and 1638.");
     EXPECT_EQ(user.messages[1].text, L"The number must be between 1 and 1638.");
     EXPECT_EQ(user.messages[2].text, L"This is not a valid number.");
+}
+
+TEST_F(TextAndFieldSheets, OpeningTheSizeListRefusesABadSizeAndGoesBackToTheLastGoodOne)
+{
+    RDFieldObject& amount = placeField(L"Orders.Amount");
+    std::wstring before, after = L"?";
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, pageNamed(sheet, L"Font")); });
+    driver.then([&](HWND sheet) {
+        HWND page = shownPage(sheet);
+        before = DialogDriver::text(page, fontSizeCombo);
+        type(page, fontSizeCombo, L"0.5", CBN_EDITCHANGE);
+    });
+    driver.then([](HWND sheet) {
+        HWND page = shownPage(sheet);
+        PostMessageW(page, WM_COMMAND, MAKEWPARAM(fontSizeCombo, CBN_DROPDOWN),
+                     reinterpret_cast<LPARAM>(GetDlgItem(page, fontSizeCombo)));
+    });
+    driver.then([&](HWND sheet) {
+        after = DialogDriver::text(shownPage(sheet), fontSizeCombo);
+        DialogDriver::click(sheet, IDCANCEL);
+    });
+    format({&amount});
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, L"The number must be between 1 and 1638.");
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(TextAndFieldSheets, TextsBesideANumberFieldHaveNoParagraphPageAndBesideAStringFieldOne)

@@ -107,6 +107,23 @@ TEST_F(FormatGridLinesDialogTest, StylesWidthsAndColoursAsTheSetKeepsThem)
         EXPECT_EQ(result.getLineWidth(linked), 80);
 }
 
+TEST_F(FormatGridLinesDialogTest, OpeningGivesTheFirstKindTheStyleThatItsListShows)
+{
+    // The list has no entry for double lines and shows them as single, which the first kind takes on opening.
+    lines.setLineStyle(Kind::rowLabelVertical, GridLineStyle::doubled);
+    lines.setLineStyle(Kind::rowLabelHorizontal, GridLineStyle::doubled);
+    VFormatGridLinesDialog dialog(lines, true, nullptr);
+    int styleShown = -1;
+    then([&](HWND window) {
+        styleShown = entry(window, gridLinesStyleList);
+        DialogDriver::click(window, IDOK);
+    });
+    EXPECT_EQ(run(dialog), IDOK);
+    EXPECT_EQ(styleShown, 0);
+    EXPECT_EQ(dialog.lines().getLineStyle(Kind::rowLabelVertical), GridLineStyle::single);
+    EXPECT_EQ(dialog.lines().getLineStyle(Kind::rowLabelHorizontal), GridLineStyle::doubled) << "only the first";
+}
+
 TEST_F(FormatGridLinesDialogTest, DrawAndTheGrandTotalAloneExcludeEachOther)
 {
     VFormatGridLinesDialog dialog(lines, true, nullptr);

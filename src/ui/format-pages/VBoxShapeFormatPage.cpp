@@ -114,10 +114,15 @@ bool VBoxShapeFormatPage::onSetActive()
         enable(page, boxShadowCheck, m_readOnly == stateOff);
         m_closeBorder = m_savedCloseBorder;
         m_dropShadow = m_savedDropShadow;
+        m_heldForRounding = false;
         break;
     case RoundingState::rounded:
-        m_savedCloseBorder = readTristate(page, boxCloseBorderCheck);
-        m_savedDropShadow = readTristate(page, boxShadowCheck);
+        // Kept once: on a later visit the boxes show the forced states, which are not the ones to give back.
+        if (!m_heldForRounding) {
+            m_savedCloseBorder = readTristate(page, boxCloseBorderCheck);
+            m_savedDropShadow = readTristate(page, boxShadowCheck);
+            m_heldForRounding = true;
+        }
         m_closeBorder = stateOn;
         m_dropShadow = stateOff;
         enable(page, boxCloseBorderCheck, false);

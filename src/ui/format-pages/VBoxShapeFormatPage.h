@@ -46,6 +46,8 @@ private:
     int m_savedDropShadow = stateOff;
     int m_savedCloseBorder = stateOff;
     int m_originalCloseBorder = stateOff;
+    /// The two boxes show what round corners force, not the user's own states.
+    bool m_heldForRounding = false;
 };
 
 } // namespace zentyr::ui

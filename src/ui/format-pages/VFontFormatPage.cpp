@@ -153,11 +153,7 @@ Status VFontFormatPage::doDataExchange(DataExchange& exchange)
 bool VFontFormatPage::onKillActive()
 {
     HWND page = handle();
-    const std::int32_t size = CSFontSizeComboBox(GetDlgItem(page, fontSizeCombo)).getSize();
-    if (size == notASize || (size != emptySize && (size < smallestSize || size > largestSize))) {
-        showMessageBox(page,
-                       loadString(size == notASize ? FormatPageText::notAValidNumber : FormatPageText::sizeOutOfRange),
-                       {}, MB_OK | (size == notASize ? MB_ICONEXCLAMATION : MB_ICONINFORMATION));
+    if (refusesSize(CSFontSizeComboBox(GetDlgItem(page, fontSizeCombo)).getSize())) {
         SetFocus(GetDlgItem(page, fontSizeCombo));
         return false;
     }
@@ -168,6 +164,33 @@ bool VFontFormatPage::onKillActive()
     if (m_spacingBlank)
         m_values.spacing = mixedSpacing;
     return true;
+}
+
+bool VFontFormatPage::refusesSize(std::int32_t size) const
+{
+    if (size != notASize && (size == emptySize || (size >= smallestSize && size <= largestSize)))
+        return false;
+    showMessageBox(handle(),
+                   loadString(size == notASize ? FormatPageText::notAValidNumber : FormatPageText::sizeOutOfRange), {},
+                   MB_OK | (size == notASize ? MB_ICONEXCLAMATION : MB_ICONINFORMATION));
+    return true;
+}
+
+void VFontFormatPage::onSizeListOpened()
+{
+    // The list offers the face's sizes around the last good size: a bad one typed is refused and goes.
+    HWND page = handle();
+    const CSFontSizeComboBox sizes(GetDlgItem(page, fontSizeCombo));
+    CSCharFormat& format = m_values.charFormat;
+    const std::int32_t size = sizes.getSize();
+    if (size == emptySize)
+        format.mask &= ~CSCharFormat::sizeBit;
+    static_cast<void>(refusesSize(size));
+    sizes.fillSizes(m_printerDc, format.mask & CSCharFormat::faceBit ? format.faceName : L"");
+    if (format.mask & CSCharFormat::sizeBit)
+        sizes.setSize(format.size);
+    else
+        SetDlgItemTextW(page, fontSizeCombo, L"");
 }
 
 void VFontFormatPage::onSizeTyped()
@@ -228,6 +251,8 @@ void VFontFormatPage::onControl(int id, int code)
     } else if (id == fontStyleCombo && code == CBN_SELCHANGE) {
         CSFontStyleComboBox(GetDlgItem(page, fontStyleCombo)).getStyleInto(format);
         updateSample();
+    } else if (id == fontSizeCombo && code == CBN_DROPDOWN) {
+        onSizeListOpened();
     } else if (id == fontSizeCombo && (code == CBN_EDITCHANGE || code == CBN_SELCHANGE)) {
         if (code == CBN_SELCHANGE) {
             // The edit field follows the list only after the notification.

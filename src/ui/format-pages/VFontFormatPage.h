@@ -58,6 +58,9 @@ private:
     void fillFaceLists();
     void onControl(int id, int code);
     void onSizeTyped();
+    void onSizeListOpened();
+    /// Tells the user when the size is not one that a font can have.
+    bool refusesSize(std::int32_t size) const;
     void onEffectClicked(int id, std::uint32_t bit);
     void updateSample();
     void editFormula(int buttonId);

@@ -1,6 +1,7 @@
 #include "ui/format-pages/VParagraphFormatPage.h"
 
 #include "framework/ResourceStrings.h"
+#include "support/strings/Strings.h"
 #include "ui/UiMessages.h"
 #include "ui/dialogs/ControlState.h"
 #include "ui/dialogs/MeasurementExchange.h"
@@ -259,6 +260,13 @@ Status VParagraphFormatPage::exchangeSpacing(DataExchange& exchange)
 
 Status VParagraphFormatPage::doDataExchange(DataExchange& exchange)
 {
+    // Spaces around a number are not part of it: the edits are trimmed in place before they are read.
+    if (exchange.saving())
+        for (const int id : {paragraphSpacingEdit, paragraphFirstLineEdit, paragraphLeftEdit, paragraphRightEdit}) {
+            const std::wstring text = itemText(handle(), id);
+            if (const std::wstring_view trimmed = trim(text); trimmed.size() != text.size())
+                setItemText(handle(), id, std::wstring(trimmed));
+        }
     RETURN_IF_ERROR(exchangeIndents(exchange));
     RETURN_IF_ERROR(exchangeSpacing(exchange));
     RETURN_IF_ERROR(exchangeRadio(exchange, paragraphLeftToRightRadio, m_readingOrder));

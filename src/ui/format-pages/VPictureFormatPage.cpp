@@ -6,6 +6,7 @@
 #include "ui/dialogs/MeasurementExchange.h"
 #include "ui/format-pages/FormatPageIds.h"
 #include "ui/format-pages/FormatPageMessages.h"
+#include "support/strings/Strings.h"
 
 #include <algorithm>
 
@@ -148,22 +149,7 @@ BOOL VPictureFormatPage::onInitDialog()
 
 bool VPictureFormatPage::exchangeGroup(int id)
 {
-    HWND page = handle();
-    // An emptied edit takes its default: no crop, the current scale, the size that the current scale gives.
-    for (const int crop : cropIds)
-        if (itemText(page, crop).empty())
-            setItemText(page, crop, L"0");
-    const CSPictureCropping current = getCropScale();
-    DataExchange defaults(*this, false);
-    const std::pair<int, double> scales[] = {{pictureScaleWidthEdit, current.scaleX * 0.1},
-                                             {pictureScaleHeightEdit, current.scaleY * 0.1}};
-    for (auto [edit, scale] : scales)
-        if (itemText(page, edit).empty())
-            ignoreStatus(ddxDouble(defaults, edit, scale, false));
-    const std::pair<int, Twips> sizes[] = {{pictureWidthEdit, m_width}, {pictureHeightEdit, m_height}};
-    for (auto [edit, size] : sizes)
-        if (itemText(page, edit).empty())
-            ignoreStatus(ddxMeasurement(defaults, edit, size));
+    fillEmptiedEdits();
     DataExchange saving(*this, true);
     Status status = Status::ok;
     const auto in = [id](std::span<const int> ids) { return std::ranges::find(ids, id) != ids.end(); };
@@ -195,6 +181,36 @@ bool VPictureFormatPage::exchangeGroup(int id)
     DataExchange showing(*this, false);
     ignoreStatus(in(sizeIds) ? exchangeScales(showing) : exchangeSizes(showing));
     return true;
+}
+
+void VPictureFormatPage::fillEmptiedEdits()
+{
+    HWND page = handle();
+    // An emptied edit takes its default: no crop, the current scale, the original size at the current scale.
+    const CSPictureCropping current = getCropScale();
+    DataExchange showing(*this, false);
+    for (const int id : {pictureBottomEdit, pictureLeftEdit, pictureRightEdit, pictureTopEdit, pictureScaleWidthEdit,
+                         pictureScaleHeightEdit, pictureWidthEdit, pictureHeightEdit}) {
+        const std::wstring text = itemText(page, id);
+        const std::wstring_view trimmed = trim(text);
+        if (trimmed.size() != text.size())
+            setItemText(page, id, std::wstring(trimmed));
+        if (!trimmed.empty())
+            continue;
+        const bool across = id == pictureScaleWidthEdit || id == pictureWidthEdit;
+        const std::int32_t perMilleScale = across ? current.scaleX : current.scaleY;
+        if (std::ranges::find(cropIds, id) != std::end(cropIds)) {
+            Twips none = 0;
+            ignoreStatus(ddxMeasurement(showing, id, none));
+        } else if (std::ranges::find(scaleIds, id) != std::end(scaleIds)) {
+            double percent = perMilleScale * 0.1;
+            ignoreStatus(ddxDouble(showing, id, percent, false));
+        } else {
+            const Twips original = across ? m_originalWidth : m_originalHeight;
+            auto size = static_cast<Twips>((std::int64_t{original} * perMilleScale + 500) / 1000);
+            ignoreStatus(ddxMeasurement(showing, id, size));
+        }
+    }
 }
 
 void VPictureFormatPage::reset()

@@ -33,6 +33,7 @@ private:
     Status exchangeSizes(DataExchange& exchange);
     /// Checks one group alone, as the focus leaves it; false when it is refused.
     bool exchangeGroup(int id);
+    void fillEmptiedEdits();
     void updateSize();
     void updateScale();
     void reset();

@@ -5,7 +5,9 @@
 #include "ui/dialogs/ControlState.h"
 #include "ui/format-dialogs/FormatControls.h"
 #include "ui/format-pages/FormatPageIds.h"
+#include "ui/UiMessages.h"
 
+#include <array>
 #include <commctrl.h>
 
 namespace zentyr::ui {
@@ -90,7 +92,9 @@ Status VRoundingFormatPage::doDataExchange(DataExchange& exchange)
     }
     int percent = 0;
     RETURN_IF_ERROR(exchangeInt(exchange, roundingEdit, percent));
-    RETURN_IF_ERROR(validateRange(exchange, percent, 0, largestPercent));
+    // The percentage is a whole number, and the message says so.
+    if (percent < 0 || percent > largestPercent)
+        return exchange.failWith(enterIntegerBetween, std::array<MessageInsert, 2>{0, largestPercent});
     m_cornerPixels = pixelsOf(percent);
     m_cornerWidth = MulDiv(m_cornerPixels, twipsPerInch, screenPixelsPerInch(false));
     m_cornerHeight = MulDiv(m_cornerPixels, twipsPerInch, screenPixelsPerInch(true));
@@ -112,9 +116,10 @@ BOOL VRoundingFormatPage::onInitDialog()
     GetWindowRect(GetDlgItem(page, roundingSlider), &slider);
     MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&edit), 2);
     MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&slider), 2);
-    const int top = edit.bottom + sliderGap;
-    SetWindowPos(GetDlgItem(page, roundingSlider), nullptr, edit.left - sliderGap, top,
-                 slider.right - (edit.left - sliderGap), slider.bottom - slider.top + sliderGap, SWP_NOZORDER);
+    // The slider goes under the edit, from just left of it to its own right edge, and reaches a little lower.
+    const RECT moved{edit.left - sliderGap, edit.bottom + sliderGap, slider.right, slider.bottom + sliderGap};
+    SetWindowPos(GetDlgItem(page, roundingSlider), nullptr, moved.left, moved.top, moved.right - moved.left,
+                 moved.bottom - moved.top, SWP_NOZORDER);
     SendDlgItemMessageW(page, roundingSpin, UDM_SETRANGE32, 0, largestPercent);
     SendDlgItemMessageW(page, roundingSlider, TBM_SETRANGE, TRUE, MAKELPARAM(0, largestPercent));
     HWND frame = GetDlgItem(page, roundingPreview);

@@ -81,6 +81,8 @@ BOOL VFormatGridLinesDialog::onInitDialog()
     SendDlgItemMessageW(dialog, gridLinesKindList, LB_SETCURSEL, 0, 0);
     check(dialog, gridLinesShowCheck, m_showGrid);
     onKindChosen();
+    // The first kind takes the style that the list shows: one that the list lacks becomes single.
+    onStyleChosen();
     return TRUE;
 }
 

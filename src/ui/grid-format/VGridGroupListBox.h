@@ -32,7 +32,7 @@ public:
 
     /// The entry's index.
     int addItem(VGridGroupListItem item);
-    /// Both repaint the entry; an index without a record changes nothing.
+    /// A new colour repaints the entry; an index without a record changes nothing.
     void setItemColour(int index, COLORREF colour);
     void setItemAlias(int index, std::wstring alias);
     /// noGroupColour and an empty alias for an index without a record.

@@ -181,13 +181,31 @@ TEST_P(OlapGridTwoDimensions, AnExportWritesSqlsFigureInEveryCell)
     }
 }
 
+/// The lines of the report's PDF after the grid's heading lines, a line's words at a time, and the number of pages.
+std::vector<std::vector<std::string>> printedGridLines(RDReportDocument& document, const std::string& firstYear,
+                                                       std::size_t& pages)
+{
+    std::vector<std::vector<std::string>> printed;
+    const std::vector<Page> all = exportPdfPages(document);
+    pages = all.size();
+    for (const Page& page : all)
+        for (const std::vector<Word>& line : linesOfPage(page)) {
+            if (line.front().text == firstYear)
+                continue; // a page that goes on repeats the heading line
+            std::vector<std::string>& words = printed.emplace_back();
+            for (const Word& word : line)
+                words.push_back(word.text);
+        }
+    return printed;
+}
+
 // On the pages each region's line shows only its caption, and each quarter's line after it SQL's sums of the region's
-// sales in that quarter, a year at a time.
+// sales in that quarter, a year at a time. With rows so tall that the grid goes on over pages, each page reads the
+// cells of its own rows from the cube, and they are the same.
 TEST_P(OlapGridTwoDimensions, ThePagesPrintEachOuterMemberBeforeItsInnerMembersWithSqlsFigures)
 {
-    build(twoDimensionCases[0]);
     const std::vector<std::string> years = sales().rows("SELECT DISTINCT year FROM sales ORDER BY year");
-    std::vector<std::vector<std::string>> expected{years};
+    std::vector<std::vector<std::string>> expected;
     for (const std::string& region : sales().rows("SELECT DISTINCT region FROM customers ORDER BY region")) {
         expected.push_back({region});
         for (const std::string& quarter : sales().rows("SELECT DISTINCT quarter FROM sales ORDER BY quarter")) {
@@ -197,21 +215,26 @@ TEST_P(OlapGridTwoDimensions, ThePagesPrintEachOuterMemberBeforeItsInnerMembersW
                                                      "' AND year = '" + year + "'"));
         }
     }
-    std::vector<std::vector<std::string>> printed;
-    for (const Page& page : exportPdfPages(*report().document))
-        for (const std::vector<Word>& line : linesOfPage(page)) {
-            std::vector<std::string>& words = printed.emplace_back();
-            for (const Word& word : line)
-                words.push_back(word.text);
+    for (const bool overPages : {false, true}) {
+        SCOPED_TRACE(overPages ? "over pages" : "on one page");
+        build(twoDimensionCases[0]);
+        if (overPages)
+            for (std::size_t group = 0; group < report().grid->getRowCount(); ++group) {
+                RDGridRow& row = *report().grid->getRow(group);
+                row.setSize({row.getSize().width, 2500});
+            }
+        std::size_t pages = 0;
+        std::vector<std::vector<std::string>> printed = printedGridLines(*report().document, years.front(), pages);
+        EXPECT_EQ(pages > 1, overPages) << pages;
+        ASSERT_GE(printed.size(), expected.size());
+        printed.resize(expected.size()); // the picks' id follows the grid
+        for (std::size_t line = 0; line < expected.size(); ++line) {
+            ASSERT_EQ(printed[line].size(), expected[line].size()) << "line " << line;
+            EXPECT_EQ(printed[line][0], expected[line][0]) << "line " << line;
+            for (std::size_t word = 1; word < expected[line].size(); ++word)
+                EXPECT_NEAR(figureOf(printed[line][word]).value_or(NAN), std::stod(expected[line][word]), 0.005)
+                    << expected[line][0] << " in " << years[word - 1] << ", line " << line;
         }
-    ASSERT_GE(printed.size(), expected.size());
-    printed.resize(expected.size()); // the picks' id follows the grid
-    for (std::size_t line = 0; line < expected.size(); ++line) {
-        ASSERT_EQ(printed[line].size(), expected[line].size()) << "line " << line;
-        EXPECT_EQ(printed[line][0], expected[line][0]) << "line " << line;
-        for (std::size_t word = 1; line > 0 && word < expected[line].size(); ++word)
-            EXPECT_NEAR(figureOf(printed[line][word]).value_or(NAN), std::stod(expected[line][word]), 0.005)
-                << expected[line][0] << " in " << years[word - 1] << ", line " << line;
     }
 }
 

@@ -12,21 +12,12 @@
 namespace zentyr::test {
 namespace {
 
-/// The sales cube with the quarters a dimension of their own.
-const std::string seasonCube = R"(zentyr-cube 1
-cube "Sales"
-fact sales
-measure "Amount" sum amount
-measure "Sales" count id
-dimension "Customer"
-link customers id customer_id
-level "Region" region
-level "Customer" name
-dimension "Time"
-level "Year" year
-dimension "Season"
-level "Quarter" quarter
-)";
+/// The sales cube with the quarters a dimension of their own: its Time dimension ends at the years.
+std::string seasonCube()
+{
+    return salesCubeFile.substr(0, salesCubeFile.find("level \"Quarter\"")) +
+           "dimension \"Season\"\nlevel \"Quarter\" quarter\n";
+}
 
 /// The column of the sales that a level of the cube reads.
 const std::map<std::pair<std::wstring, std::int16_t>, std::string> levelColumns{
@@ -104,7 +95,7 @@ class OlapGridTwoDimensions : public OlapGridOverPicks
 protected:
     void build(const TwoDimensionCase& shown)
     {
-        useCube(seasonCube);
+        useCube(seasonCube());
         OlapGridOverPicks::build("CREATE TABLE picks(id INTEGER); INSERT INTO picks VALUES (1);", AreaPairKind::report,
                                  shown.everyLevel, {}, shown.layout);
     }

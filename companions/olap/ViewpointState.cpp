@@ -153,16 +153,21 @@ HRESULT ViewpointState::memberList(std::size_t dimension, const SelectionState& 
 
 HRESULT ViewpointState::axisPositions(long axis, std::vector<Position>& positions)
 {
+    // The axis's first dimension is its innermost: its member changes with every position, and the last dimension's
+    // members head the longest spans. A position holds its members in the order of the axis's dimensions.
     positions.assign(1, Position{});
-    for (const std::size_t dimension : m_axes[static_cast<std::size_t>(axis - 1)]) {
+    const std::vector<std::size_t>& onAxis = m_axes[static_cast<std::size_t>(axis - 1)];
+    for (auto dimension = onAxis.rbegin(); dimension != onAxis.rend(); ++dimension) {
         std::vector<CubeMember> list;
-        if (HRESULT result = memberList(dimension, m_selections[dimension], list); FAILED(result))
+        if (HRESULT result = memberList(*dimension, m_selections[*dimension], list); FAILED(result))
             return result;
         std::vector<Position> product;
         for (const Position& outer : positions)
             for (const CubeMember& member : list) {
-                product.push_back(outer);
-                product.back().push_back(member);
+                Position& position = product.emplace_back();
+                position.reserve(outer.size() + 1);
+                position.push_back(member);
+                position.insert(position.end(), outer.begin(), outer.end());
             }
         positions = std::move(product);
     }

@@ -56,26 +56,42 @@ void DSOlapGrid::removeAllCells()
         getRow(row).allocateCells(0);
 }
 
+std::uint32_t DSOlapGrid::getCellRowCount() const
+{
+    std::uint32_t count = 0;
+    for (std::uint32_t row = 0; row < getRowCount(); ++row)
+        count += holdsCells(getRow(row)) ? 1 : 0;
+    return count;
+}
+
+std::uint32_t DSOlapGrid::getCellColumnCount() const
+{
+    std::uint32_t count = 0;
+    for (std::uint32_t column = 0; column < getColumnCount(); ++column)
+        count += holdsCells(getColumn(column)) ? 1 : 0;
+    return count;
+}
+
 void DSOlapGrid::addCellsToNewRows(const DSGridCellRange& range)
 {
     std::uint32_t row = range.rowHeadingCursor;
-    while (row < getRowCount() && getRow(row).isHidden())
+    while (row < getRowCount() && !holdsCells(getRow(row)))
         ++row;
     if (row >= getRowCount())
         return;
     if (range.firstRow == 1) {
         for (std::uint16_t column = 0; column < getColumnCount(); ++column)
-            if (!getColumn(column).isHidden())
+            if (holdsCells(getColumn(column)))
                 ensureCell(row, column);
         ++row;
     }
     std::uint16_t firstColumn = 0;
-    while (firstColumn < getColumnCount() && getColumn(firstColumn).isHidden())
+    while (firstColumn < getColumnCount() && !holdsCells(getColumn(firstColumn)))
         ++firstColumn;
     if (firstColumn >= getColumnCount())
         return;
     for (; row < getRowCount(); ++row)
-        if (!getRow(row).isHidden() && getRow(row).getLevel() == 0)
+        if (holdsCells(getRow(row)) && getRow(row).getLevel() == 0)
             ensureCell(row, firstColumn);
 }
 

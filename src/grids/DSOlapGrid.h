@@ -66,6 +66,14 @@ public:
     using DSValueGrid::appendColumnHeading;
     using DSValueGrid::appendRowHeading;
 
+    /// A heading of one of the cube's positions that shows: one whose cells the cube gives. A heading of an outer
+    /// member (one of an outer dimension of the axis, or an ancestor that the axis shows above its members) heads the
+    /// positions after it and has no cells of its own.
+    static bool holdsCells(const DSGridHeading& heading) { return !heading.isHidden() && !heading.isOuter(); }
+    /// The rows (columns) that hold cells: the cube's positions of the axis that have headings and show.
+    std::uint32_t getCellRowCount() const;
+    std::uint32_t getCellColumnCount() const;
+
     /// The cell of row heading `row` (hidden ones counted) in column heading `column`; null for none.
     DSOlapGridCell* findCell(std::uint32_t row, std::uint16_t column) const;
     /// The cell, made when the row has none in the column.
@@ -74,9 +82,10 @@ public:
     /// Drops every cell of every row, keeping the headings.
     void removeAllCells();
     /// Gives the rows that a batch of row headings added, from the range's row heading cursor on, a cell where they
-    /// must have one before their values are read, so that every visible row holds a cell: in the first batch
-    /// (`firstRow` 1) the first visible new row in every visible column, then each visible row of level 0 in the
-    /// first visible column. A cell that is there already keeps its value; a new one holds 0.
+    /// must have one before their values are read, so that every row of a position holds a cell: in the first batch
+    /// (`firstRow` 1) the first such new row in every column of a position, then each such row of level 0 in the
+    /// first column of a position. A cell that is there already keeps its value; a new one holds 0. The rows of
+    /// outer members get none: the cube gives them no value to replace it.
     void addCellsToNewRows(const DSGridCellRange& range);
 
     /// Both axes have been read from the cube at least once.

@@ -77,9 +77,10 @@ Status DSOlapGridManager::storeCellPage(IOlapCellPage& page, DSOlapGrid& grid, s
     const std::uint32_t rowCount = grid.getRowCount();
     const std::uint32_t columnCount = grid.getColumnCount();
     while (!isAtEnd(page, failure)) {
-        while (rowCursor < rowCount && grid.getRow(rowCursor).isHidden())
+        // The cube gives the cells of its positions in order; the headings of outer members hold none.
+        while (rowCursor < rowCount && !DSOlapGrid::holdsCells(grid.getRow(rowCursor)))
             ++rowCursor;
-        while (columnCursor < columnCount && grid.getColumn(columnCursor).isHidden())
+        while (columnCursor < columnCount && !DSOlapGrid::holdsCells(grid.getColumn(columnCursor)))
             ++columnCursor;
         if (rowCursor >= rowCount || columnCursor >= columnCount)
             break; // cells beyond the last heading are ignored
@@ -334,16 +335,20 @@ Status DSOlapGridManager::getGridWithRows(DSRecordWindow& window, RDOlapGridObje
         DSOlapGridInstance* instance = nullptr;
         GridKey key;
         RETURN_IF_ERROR(findInstance(window, object, instance, key));
-        // The block's rows count the visible ones; its walk starts among all the headings.
+        // The block's rows and columns count the cube's positions, as its cell numbers do; its walk starts among all
+        // the headings.
         DSGridCellRange block(*filling);
+        block.lastRow = filling->getCellRowCount() - 1;
+        block.columnsPerRow = filling->getCellColumnCount();
+        block.lastColumn = block.columnsPerRow - 1;
         const bool whole = firstRow == 0 && rowCount >= filling->getRowCount();
         if (!whole) {
             std::uint32_t visibleBefore = 0;
             for (std::uint32_t row = 0; row < firstRow; ++row)
-                visibleBefore += filling->getRow(row).isHidden() ? 0 : 1;
+                visibleBefore += DSOlapGrid::holdsCells(filling->getRow(row)) ? 1 : 0;
             std::uint32_t visible = 0;
             for (std::uint32_t row = firstRow; row < filling->getRowCount() && row - firstRow < rowCount; ++row)
-                visible += filling->getRow(row).isHidden() ? 0 : 1;
+                visible += DSOlapGrid::holdsCells(filling->getRow(row)) ? 1 : 0;
             if (visible == 0) {
                 grid = std::move(filling);
                 return Status::ok;
@@ -364,7 +369,7 @@ void DSOlapGridManager::prepareNextRows(RDOlapGridObject& object, DSRecordWindow
     RefPtr<DSOlapGrid> grid;
     if (failed(getGrid(window, object, grid)) || !grid)
         return;
-    range.firstRow = grid->getVisibleRowCount() + 1;
+    range.firstRow = grid->getCellRowCount() + 1; // the cube's next row position
     range.lastRow = UINT32_MAX;
     range.rowHeadingCursor = grid->getRowCount();
 }

@@ -247,7 +247,7 @@ Status readOlapAxis(RDOlapGridObject& object, bool isRows, bool preferCaption, I
             grid.setAllRowsRead();
     }
     const bool readsNothing = count == 0 || (isRows && (!range || static_cast<std::uint32_t>(count) < range->firstRow ||
-                                                        range->firstRow <= grid.getVisibleRowCount()));
+                                                        range->firstRow <= grid.getCellRowCount()));
     if (readsNothing)
         return Status::ok;
     // The labels are kept only once the whole batch has been read.

@@ -97,6 +97,19 @@ inline void expectCells(const std::vector<double>& actual, const std::vector<dou
         EXPECT_NEAR(actual[i], expected[i], 0.005) << what << ", cell " << i;
 }
 
+/// The dimensions of a grid's rows and columns, in their order on the axis, each with the number of its levels that
+/// the grid shows.
+struct OlapGridLayout
+{
+    struct Dimension
+    {
+        const wchar_t* name;
+        std::int16_t levels;
+    };
+    std::vector<Dimension> rows{{L"Customer", 2}};
+    std::vector<Dimension> columns{{L"Time", 3}};
+};
+
 class OlapGridReport : public TestReport
 {
 public:
@@ -106,14 +119,19 @@ public:
     /// would have it.
     /// `prepare` is given the report before the grid is placed: a grid in a group section needs its group first.
     explicit OlapGridReport(const SalesCube& sales, AreaPairKind placement = AreaPairKind::report,
-                            bool showEveryLevel = false, const std::function<void(TestReport&)>& prepare = {})
+                            bool showEveryLevel = false, const std::function<void(TestReport&)>& prepare = {},
+                            const OlapGridLayout& layout = {})
     {
         if (prepare)
             prepare(*this);
         connect(sales.connectionText());
+        arrange(OlapAxisNumber::rows, layout.rows);
+        arrange(OlapAxisNumber::columns, layout.columns);
         if (showEveryLevel) {
-            expandEveryMember(OlapAxisNumber::rows, L"Customer");
-            expandEveryMember(OlapAxisNumber::columns, L"Time");
+            for (const OlapGridLayout::Dimension& dimension : layout.rows)
+                expandEveryMember(OlapAxisNumber::rows, dimension.name);
+            for (const OlapGridLayout::Dimension& dimension : layout.columns)
+                expandEveryMember(OlapAxisNumber::columns, dimension.name);
         }
         RDOlapCubeInfo location;
         location.setLocation({.serverType = L"Zentyr OLAP",
@@ -128,8 +146,10 @@ public:
         definition.setViewpoint(viewpoint.get());
 
         RDOlapCubeInfo* cube = definition.getCubeInfo();
-        addAxis<RDOlapGridRow>(definition, fields().getOlapDimensionField(cube, L"Customer", L"[Customer]"), 2);
-        addAxis<RDOlapGridColumn>(definition, fields().getOlapDimensionField(cube, L"Time", L"[Time]"), 3);
+        for (const OlapGridLayout::Dimension& dimension : layout.rows)
+            addAxis<RDOlapGridRow>(definition, cube, dimension);
+        for (const OlapGridLayout::Dimension& dimension : layout.columns)
+            addAxis<RDOlapGridColumn>(definition, cube, dimension);
         sliceTheMeasures(definition);
         EXPECT_OK(definition.ensureSummaryField());
         grid->recalcLayout();
@@ -153,22 +173,44 @@ private:
         EXPECT_TRUE(dimensionOn(OlapAxisNumber::columns, L"Time"));
     }
 
-    ComPtr<IOlapDimension> dimensionOn(OlapAxisNumber axis, const wchar_t* name) const
+    /// Puts the dimensions of the layout, outermost first, on the axis: the engine counts an axis's dimensions from the
+    /// innermost, so each goes to the axis's front.
+    void arrange(OlapAxisNumber axis, const std::vector<OlapGridLayout::Dimension>& dimensions)
+    {
+        for (const OlapGridLayout::Dimension& dimension : dimensions) {
+            const ComPtr<IOlapDimension> found = dimensionAnywhere(dimension.name);
+            ASSERT_TRUE(found) << "no dimension " << std::wstring_view(dimension.name).size();
+            ASSERT_OLAP_DONE(viewpoint->moveDimension(found.get(), static_cast<long>(axis), 1));
+        }
+    }
+
+    ComPtr<IOlapDimension> dimensionAnywhere(const wchar_t* name) const
+    {
+        for (const OlapAxisNumber axis : {OlapAxisNumber::rows, OlapAxisNumber::columns, OlapAxisNumber::slicer})
+            if (ComPtr<IOlapDimension> found = dimensionOn(axis, name, false))
+                return found;
+        return {};
+    }
+
+    ComPtr<IOlapDimension> dimensionOn(OlapAxisNumber axis, const wchar_t* name, bool expected = true) const
     {
         ComPtr<IOlapAxes> axes;
-        ComPtr<IOlapAxis> found;
+        ComPtr<IOlapAxis> onAxis;
         ComPtr<IOlapDimensions> dimensions;
         ComPtr<IOlapDimension> dimension;
         EXPECT_OLAP_DONE(viewpoint->axes(axes.put()));
-        EXPECT_OLAP_DONE(axes->item(Variant(static_cast<long>(axis)), found.put()));
-        EXPECT_OLAP_DONE(found->dimensions(dimensions.put()));
-        EXPECT_EQ(dimensions->item(Variant(name), dimension.put()), S_OK) << "no " << std::wstring_view(name).size();
-        return dimension;
+        EXPECT_OLAP_DONE(axes->item(Variant(static_cast<long>(axis)), onAxis.put()));
+        EXPECT_OLAP_DONE(onAxis->dimensions(dimensions.put()));
+        const HRESULT found = dimensions->item(Variant(name), dimension.put());
+        if (expected)
+            EXPECT_EQ(found, S_OK) << "no " << std::wstring_view(name).size();
+        return found == S_OK ? dimension : ComPtr<IOlapDimension>{};
     }
 
     void expandEveryMember(OlapAxisNumber axis, const wchar_t* name)
     {
         const ComPtr<IOlapDimension> dimension = dimensionOn(axis, name);
+        ASSERT_TRUE(dimension);
         ComPtr<IOlapSelection> selection;
         ASSERT_OLAP_DONE(dimension->selection(selection.put()));
         for (const std::wstring& member : selectedMembers(*dimension))
@@ -178,8 +220,11 @@ private:
     /// A group a level, the top level first, over the dimension of the rows or the columns; the groups of the
     /// dimension share one level range.
     template <class Group>
-    void addAxis(RDOlapGridDefinition& definition, RDOlapDimensionFieldDefinition& dimension, std::int16_t levels)
+    void addAxis(RDOlapGridDefinition& definition, RDOlapCubeInfo* cube, const OlapGridLayout::Dimension& shown)
     {
+        const std::int16_t levels = shown.levels;
+        RDOlapDimensionFieldDefinition& dimension =
+            fields().getOlapDimensionField(cube, shown.name, L"[" + std::wstring(shown.name) + L"]");
         auto* range = new RDOlapLevelRange(1, levels); // the groups hold it
         for (std::int16_t generation = 1; generation <= levels; ++generation) {
             auto group = std::make_unique<Group>(&definition, static_cast<std::uint8_t>(generation - 1));
@@ -190,8 +235,7 @@ private:
             // Bound to the open viewpoint's dimension, as the insertion binds its groups.
             const bool isRow = std::is_same_v<Group, RDOlapGridRow>;
             group->olapCondition().setEngineDimension(
-                dimensionOn(isRow ? OlapAxisNumber::rows : OlapAxisNumber::columns, isRow ? L"Customer" : L"Time")
-                    .get());
+                dimensionOn(isRow ? OlapAxisNumber::rows : OlapAxisNumber::columns, shown.name).get());
             if constexpr (std::is_same_v<Group, RDOlapGridRow>)
                 EXPECT_OK(definition.appendRow(std::move(group)));
             else
@@ -253,16 +297,22 @@ protected:
     /// The grid placed as asked, over the table that `picks` makes, its id in the details; `prepare` goes on with the
     /// report before the grid is placed.
     void build(std::string picks, AreaPairKind placement = AreaPairKind::report, bool everyLevel = false,
-               const std::function<void(TestReport&)>& prepare = {})
+               const std::function<void(TestReport&)>& prepare = {}, const OlapGridLayout& layout = {})
     {
         m_picks = std::make_unique<SqliteFixture>(std::move(picks));
-        m_report = std::make_unique<OlapGridReport>(sales(), placement, everyLevel, [&](TestReport& live) {
-            addSqliteTable(live.definition(), *m_picks, L"picks");
-            live.placeField(live.detail(), live.column(L"picks.id"), {0, 0, 600, 220});
-            if (prepare)
-                prepare(live);
-        });
+        m_report = std::make_unique<OlapGridReport>(
+            sales(), placement, everyLevel,
+            [&](TestReport& live) {
+                addSqliteTable(live.definition(), *m_picks, L"picks");
+                live.placeField(live.detail(), live.column(L"picks.id"), {0, 0, 600, 220});
+                if (prepare)
+                    prepare(live);
+            },
+            layout);
     }
+
+    /// The sales over another cube file.
+    void useCube(const std::string& cubeFile) { m_sales = std::make_unique<SalesCube>(GetParam(), cubeFile); }
 
     /// The grid in the header of a group of the picks by measure, its slice following the group's field: the group
     /// of Amount (first) shows the amounts, that of Sales the number of sales.

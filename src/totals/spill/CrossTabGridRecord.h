@@ -9,10 +9,11 @@
 //                              and the summary-values record of its values (SummaryValuesRecord.h)
 //     reserved words      16   a 0 per row, then per column (from format 0x0700)
 //     extra values             the name value of each column, then of each row (from format 0x0800)
+//     grid word           16   an OLAP grid's only
 //
 //     heading record      level (16); the value's length (16, 0 for none), its bytes and, when there are bytes, the
 //                         reference of its field (RDFieldManager::writeFieldRefToFile); the same for the second
-//                         value; the flags (16)
+//                         value; the flags (16); an OLAP grid's heading then has its three texts
 //     extra value         a length (16, 0 for none), the bytes, and the field reference when there are bytes
 //
 // A value's field is the cross-tab's group field of the heading's level, which the reader takes from the definition
@@ -56,6 +57,32 @@ enum class GridRecordFormat : std::uint16_t {
     extraValues = 0x0800,
     current = 0x0B00,
 };
+
+/// The cells of a grid record, which differ by the kind of grid, and what the record of an OLAP grid adds: its
+/// headings' three texts (a length of characters times 2 plus 2, the wide characters and a terminator each) and
+/// outer flag, and a final grid word.
+class GridRecordCells
+{
+public:
+    virtual Status writeCell(CSFileBase& file, const DSGridCell& cell) = 0;
+    /// Makes the cell of the row's heading at the column and reads it.
+    virtual Status readCell(CSFileBase& file, DSGridRowHeading& heading, std::uint16_t column, bool wideStrings,
+                            std::unique_ptr<DSGridCell>& cell) = 0;
+    virtual bool isOlap() const { return false; }
+    /// The word that ends an OLAP grid's record.
+    virtual std::uint16_t gridWord(const DSValueGrid& /*grid*/) const { return 0; }
+
+protected:
+    ~GridRecordCells() = default;
+};
+
+/// Writes the record of a grid of any kind; on failure SpillStoreError::gridWrite around the cause.
+Status writeGridRecord(const DSValueGrid& grid, std::uint16_t key, const CrossTabGridFields& fields,
+                       GridRecordCells& cells, CSFileBase& file);
+/// Reads a record into an empty grid of its kind, which is complete only when the whole record could be read; on
+/// failure SpillStoreError::gridRead around the cause.
+Status readGridRecord(CSFileBase& file, std::uint16_t format, bool wideStrings, const CrossTabGridFields& fields,
+                      GridRecordCells& cells, DSValueGrid& grid, std::uint16_t& gridWord);
 
 /// The grid's cells must be finished. On failure SpillStoreError::gridWrite around the cause.
 Status writeCrossTabGrid(const DSCrossTabGrid& grid, std::uint16_t key, const CrossTabGridFields& fields,

@@ -511,11 +511,11 @@ void VWizardCrossTabPage::markDropPlace(HWND tree, POINT screen)
 
 void VWizardCrossTabPage::showDragCursor(HWND source, HWND under)
 {
-    HCURSOR cursor = LoadCursorW(nullptr, IDC_ARROW);
+    HCURSOR cursor = moveCursor();
     if (source == m_available.handle() && isDropTree(under))
         cursor = dropCursor();
     else if (source != m_available.handle() && under == m_available.handle())
-        cursor = LoadCursorW(nullptr, IDC_NO);
+        cursor = removeCursor();
     SetCursor(cursor);
 }
 

@@ -11,10 +11,30 @@
 
 namespace zentyr::ui {
 
+namespace {
+
+/// The server's own cursor, or the system's where the resources lack it.
+HCURSOR ownCursor(const wchar_t* name, const wchar_t* fallback)
+{
+    HCURSOR own = LoadCursorW(resourceModule(), name);
+    return own ? own : LoadCursorW(nullptr, fallback);
+}
+
+} // namespace
+
 HCURSOR VWizardPage::dropCursor()
 {
-    HCURSOR own = LoadCursorW(resourceModule(), L"DRAGDROPCURSOR");
-    return own ? own : LoadCursorW(nullptr, IDC_ARROW);
+    return ownCursor(L"DragDropCursor", IDC_ARROW);
+}
+
+HCURSOR VWizardPage::moveCursor()
+{
+    return ownCursor(L"MoveCursor", IDC_ARROW);
+}
+
+HCURSOR VWizardPage::removeCursor()
+{
+    return ownCursor(L"DragRemoveCursor", IDC_NO);
 }
 
 VWizardPage::VWizardPage(VWizardSheet* sheet, unsigned templateId, unsigned captionId, unsigned headerTitleId,
@@ -152,7 +172,7 @@ void VWizardPage::beginDrag(HWND tree, HTREEITEM item)
     m_dragSource = tree;
     m_dragItem = item;
     m_dragging = true;
-    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    SetCursor(moveCursor());
 }
 
 void VWizardPage::endDrag()
@@ -196,9 +216,9 @@ void VWizardPage::markDropPlace(HWND tree, POINT screen)
 
 void VWizardPage::showDragCursor(HWND source, HWND under)
 {
-    HCURSOR cursor = LoadCursorW(nullptr, IDC_ARROW);
+    HCURSOR cursor = moveCursor();
     if (source == m_destinationTree && under != m_destinationTree)
-        cursor = LoadCursorW(nullptr, IDC_NO);
+        cursor = removeCursor();
     else if (m_availableTree && source == m_availableTree->handle() && under == m_destinationTree)
         cursor = dropCursor();
     SetCursor(cursor);

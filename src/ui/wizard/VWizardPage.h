@@ -71,8 +71,10 @@ protected:
     static HTREEITEM lastChildItem(HWND tree, HTREEITEM item);
     /// The tree's item at the point of the screen, or null.
     static HTREEITEM hitTestTree(HWND tree, POINT screen);
-    /// The cursor that shows where a drop adds.
+    /// The cursors of a drag: where a drop adds, where the dragged item moves, and where a drop takes it away.
     static HCURSOR dropCursor();
+    static HCURSOR moveCursor();
+    static HCURSOR removeCursor();
     virtual void beginDrag(HWND tree, HTREEITEM item);
     virtual void endDrag();
     /// Whether a drag may start on the item: on a tree that takes drops, or on the available tree's field.

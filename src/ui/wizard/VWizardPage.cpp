@@ -9,6 +9,8 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+
 namespace zentyr::ui {
 
 namespace {
@@ -136,8 +138,33 @@ bool VWizardPage::canAddSelection(HWND tree) const
 {
     if (!m_availableTree || tree != m_availableTree->handle())
         return true;
-    const FieldTreeNode* node = VFieldTreeBuilder::nodeOf(*m_availableTree, m_availableTree->getSelectedItem());
-    return node && node->carriesField();
+    return std::ranges::any_of(selectedAvailableItems(), [this](HTREEITEM item) {
+        const FieldTreeNode* node = VFieldTreeBuilder::nodeOf(*m_availableTree, item);
+        return node && node->carriesField();
+    });
+}
+
+std::vector<HTREEITEM> VWizardPage::selectedAvailableItems() const
+{
+    std::vector<HTREEITEM> items;
+    if (!m_availableTree)
+        return items;
+    m_availableTree->getSelectedItems(items);
+    // The caret is chosen even where the tree marks nothing.
+    if (HTREEITEM caret = m_availableTree->getSelectedItem(); caret && std::ranges::find(items, caret) == items.end())
+        items.push_back(caret);
+    return items;
+}
+
+HTREEITEM VWizardPage::nextAvailableItem(HTREEITEM item) const
+{
+    if (!m_availableTree || !item)
+        return nullptr;
+    if (HTREEITEM next = m_availableTree->getNextSiblingItem(item))
+        return next;
+    HTREEITEM parent = m_availableTree->getParentItem(item);
+    HTREEITEM uncle = parent ? m_availableTree->getNextSiblingItem(parent) : nullptr;
+    return uncle ? m_availableTree->getChildItem(uncle) : nullptr;
 }
 
 HTREEITEM VWizardPage::lastRootItem(HWND tree)

@@ -15,6 +15,8 @@
 
 #include <commctrl.h>
 
+#include <vector>
+
 namespace zentyr {
 class RDFieldDefinition;
 }
@@ -66,6 +68,10 @@ protected:
     void refillAvailableTree();
     /// Any tree but the available one; the available one when its selected item holds a field.
     bool canAddSelection(HWND tree) const;
+    /// The available tree's chosen items in the tree's order: every marked item, and the caret.
+    std::vector<HTREEITEM> selectedAvailableItems() const;
+    /// The available item that an add moves on to: the next sibling, else the first child of the parent's next one.
+    HTREEITEM nextAvailableItem(HTREEITEM item) const;
     static HTREEITEM lastRootItem(HWND tree);
     /// The last child of the item, following the last child down; null without children.
     static HTREEITEM lastChildItem(HWND tree, HTREEITEM item);

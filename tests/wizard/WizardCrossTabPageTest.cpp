@@ -129,7 +129,8 @@ TEST_F(CrossTabPage, AFieldGroupsAListOnceAndADateOncePerCondition)
     EXPECT_EQ(summary.operation, SummaryOperation::sum);
 }
 
-// Fields chosen several at once each become a group, outermost first in the tree's order, or each a summary.
+// Fields chosen several at once each become a group, outermost first in the tree's order, or each a summary, by the
+// buttons and by a drag.
 TEST_F(CrossTabPage, SeveralFieldsChosenAtOnceAreAddedInTheirOrder)
 {
     bool browseWithTwo = true;
@@ -148,6 +149,9 @@ TEST_F(CrossTabPage, SeveralFieldsChosenAtOnceAreAddedInTheirOrder)
         chooseBoth();
         click(page, crossTabAddSummaryButton);
         chooseBoth();
+        test::dragTo(page, crossTabAvailableTree, TreeView_GetSelection(available),
+                     test::placeInPage(page, GetDlgItem(page, crossTabColumnsTree), nullptr));
+        chooseBoth();
         SendMessageW(page, code(TreeMessage::selChanged), crossTabAvailableTree, 0);
         browseWithTwo = IsWindowEnabled(GetDlgItem(page, crossTabBrowseButton));
         DialogDriver::click(sheet, wizardFinishButtonId);
@@ -157,6 +161,9 @@ TEST_F(CrossTabPage, SeveralFieldsChosenAtOnceAreAddedInTheirOrder)
     const std::wstring region = column(L"orders.region").getName();
     EXPECT_THAT(groupsOf(choices->crossTab.rowGroups()),
                 ElementsAre(GroupShown{id, id, 0}, GroupShown{region, region, 0}));
+    // Dragged together, they are dropped together.
+    EXPECT_THAT(groupsOf(choices->crossTab.columnGroups()),
+                ElementsAre(GroupShown{id, id + L"1", 0}, GroupShown{region, region + L"1", 0}));
     const auto& summaries = choices->crossTab.summarizedFields();
     ASSERT_EQ(summaries.size(), 2u);
     EXPECT_EQ(summaries[0]->values().field, &column(L"orders.id"));

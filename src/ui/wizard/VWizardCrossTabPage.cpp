@@ -540,11 +540,23 @@ void VWizardCrossTabPage::dropOnto(HWND source, HTREEITEM item, HWND under, POIN
     const bool ontoGroups = onto != 0 && !ontoSummaries;
     const int at = onto ? entryOf(under, hitTestTree(under, screen)) : -1;
     if (source == m_available.handle()) {
-        RDFieldDefinition* field = fieldOfAvailable(item);
-        if (field && ontoGroups)
-            insertGroup(onto, field, at);
-        else if (field && ontoSummaries)
-            insertSummary(field, at);
+        // A drag of one of the chosen fields takes them all, one after the other where they are dropped.
+        std::vector<HTREEITEM> dragged = selectedAvailableItems();
+        if (std::ranges::find(dragged, item) == dragged.end())
+            dragged = {item};
+        int place = at;
+        for (HTREEITEM each : dragged) {
+            RDFieldDefinition* field = fieldOfAvailable(each);
+            bool added = false;
+            if (field && ontoGroups) {
+                added = insertGroup(onto, field, place);
+            } else if (field && ontoSummaries) {
+                insertSummary(field, place);
+                added = true;
+            }
+            if (added && place >= 0)
+                ++place;
+        }
         updateButtons();
         return;
     }

@@ -129,6 +129,48 @@ TEST_F(CrossTabPage, AFieldGroupsAListOnceAndADateOncePerCondition)
     EXPECT_EQ(summary.operation, SummaryOperation::sum);
 }
 
+// Fields chosen several at once each become a group, outermost first in the tree's order, or each a summary, by the
+// buttons and by a drag.
+TEST_F(CrossTabPage, SeveralFieldsChosenAtOnceAreAddedInTheirOrder)
+{
+    bool browseWithTwo = true;
+    driver.then([&](HWND sheet) {
+        HWND page = currentPage(sheet);
+        HWND available = GetDlgItem(page, crossTabAvailableTree);
+        const auto chooseBoth = [&] {
+            ASSERT_TRUE(test::selectTreeItem(page, crossTabAvailableTree, L"id"));
+            HTREEITEM id = TreeView_GetSelection(available);
+            ASSERT_TRUE(test::selectTreeItem(page, crossTabAvailableTree, L"region"));
+            // As a Ctrl-click marks it: the caret stays on the region.
+            TreeView_SetItemState(available, id, TVIS_SELECTED, TVIS_SELECTED);
+        };
+        chooseBoth();
+        click(page, crossTabAddRowButton);
+        chooseBoth();
+        click(page, crossTabAddSummaryButton);
+        chooseBoth();
+        test::dragTo(page, crossTabAvailableTree, TreeView_GetSelection(available),
+                     test::placeInPage(page, GetDlgItem(page, crossTabColumnsTree), nullptr));
+        chooseBoth();
+        SendMessageW(page, code(TreeMessage::selChanged), crossTabAvailableTree, 0);
+        browseWithTwo = IsWindowEnabled(GetDlgItem(page, crossTabBrowseButton));
+        DialogDriver::click(sheet, wizardFinishButtonId);
+    });
+    ASSERT_EQ(runCrossTab(), IDOK);
+    const std::wstring id = column(L"orders.id").getName();
+    const std::wstring region = column(L"orders.region").getName();
+    EXPECT_THAT(groupsOf(choices->crossTab.rowGroups()),
+                ElementsAre(GroupShown{id, id, 0}, GroupShown{region, region, 0}));
+    // Dragged together, they are dropped together.
+    EXPECT_THAT(groupsOf(choices->crossTab.columnGroups()),
+                ElementsAre(GroupShown{id, id + L"1", 0}, GroupShown{region, region + L"1", 0}));
+    const auto& summaries = choices->crossTab.summarizedFields();
+    ASSERT_EQ(summaries.size(), 2u);
+    EXPECT_EQ(summaries[0]->values().field, &column(L"orders.id"));
+    EXPECT_EQ(summaries[1]->values().field, &column(L"orders.region"));
+    EXPECT_FALSE(browseWithTwo) << "the data of one field at a time";
+}
+
 /// The item at the depth of a group tree, or at the place among the summary tree's roots.
 HTREEITEM itemAt(HWND page, int tree, int place)
 {

@@ -5,6 +5,7 @@
 #include "designer/wizard/WizardInfo.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldDefinition.h"
+#include "framework/ResourceStrings.h"
 #include "tests/designerdialogs/DialogSteps.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
@@ -141,6 +142,48 @@ TEST_F(FieldsPage, DraggingMovesAddsAndRemovesFields)
     EXPECT_THAT(removed, testing::ElementsAre(region.getDisplayName(), id.getDisplayName()));
     // Cancel keeps what the page showed, as every way out of it does.
     EXPECT_THAT(chosenNames(), testing::ElementsAre(region.getName(), id.getName()));
+}
+
+// The cursor of a drag says what its drop does: a chosen field moves over its own list and goes anywhere else; a field
+// of the report is added over the chosen list. The cursors are the server's own.
+TEST_F(FieldsPage, DragCursorShowsWhatTheDropDoes)
+{
+    chosen = {&column(L"orders.id"), &column(L"orders.amount")};
+    struct Step
+    {
+        int from;
+        int over;
+        const wchar_t* cursor;
+    };
+    const Step steps[] = {
+        {fieldsPageChosenTree, fieldsPageChosenTree, L"MoveCursor"},
+        {fieldsPageChosenTree, fieldsPageAvailableTree, L"DragRemoveCursor"},
+        {fieldsPageAvailableTree, fieldsPageChosenTree, L"DragDropCursor"},
+    };
+    std::vector<HCURSOR> shown;
+    driver.then([&](HWND sheet) {
+        HWND page = currentPage(sheet);
+        ASSERT_TRUE(test::selectTreeItem(page, fieldsPageAvailableTree, L"region"));
+        for (const Step& step : steps) {
+            HWND from = GetDlgItem(page, step.from);
+            HTREEITEM item = step.from == fieldsPageChosenTree ? chosenItem(page, 1) : TreeView_GetSelection(from);
+            HWND over = GetDlgItem(page, step.over);
+            SendMessageW(page, code(TreeMessage::beginDrag), static_cast<WPARAM>(step.from),
+                         reinterpret_cast<LPARAM>(item));
+            SendMessageW(page, WM_MOUSEMOVE, 0, placeInPage(page, over, TreeView_GetRoot(over)));
+            shown.push_back(GetCursor());
+            // The right button ends the drag without a drop.
+            SendMessageW(page, WM_RBUTTONDOWN, 0, 0);
+        }
+        DialogDriver::click(sheet, IDCANCEL);
+    });
+    EXPECT_EQ(run(), IDCANCEL);
+    ASSERT_EQ(shown.size(), std::size(steps));
+    for (std::size_t at = 0; at < shown.size(); ++at) {
+        HCURSOR expected = LoadCursorW(resourceModule(), steps[at].cursor);
+        ASSERT_NE(expected, nullptr) << "the server holds the cursor " << testing::PrintToString(steps[at].cursor);
+        EXPECT_EQ(shown[at], expected) << "step " << at;
+    }
 }
 
 // Next of a standard report without fields goes to the report style page, a labels report's to the next page; Back

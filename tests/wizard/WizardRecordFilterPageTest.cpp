@@ -81,6 +81,29 @@ TEST_F(RecordFilterPage, AFieldAddedOnceHasItsConditionWrittenIntoTheRecordSelec
     EXPECT_EQ(selection(), L"{orders.region} = \"North\"");
 }
 
+// The report's fields are chosen several at once: ">" adds a row for each, in the tree's order, and the first is shown.
+TEST_F(RecordFilterPage, SeveralFieldsChosenAtOnceAreAddedInTheirOrder)
+{
+    Lines rows;
+    std::wstring shownOperator;
+    driver.then([&](HWND sheet) {
+        HWND page = currentPage(sheet);
+        HWND available = GetDlgItem(page, recordFilterAvailableTree);
+        ASSERT_TRUE(test::selectTreeItem(page, recordFilterAvailableTree, L"id"));
+        HTREEITEM id = TreeView_GetSelection(available);
+        ASSERT_TRUE(test::selectTreeItem(page, recordFilterAvailableTree, L"region"));
+        // As a Ctrl-click marks it: the caret stays on the region.
+        TreeView_SetItemState(available, id, TVIS_SELECTED, TVIS_SELECTED);
+        press(page, recordFilterAddButton);
+        rows = filterLines(page);
+        shownOperator = comboText(page, criteriaOperator);
+        DialogDriver::click(sheet, IDCANCEL);
+    });
+    EXPECT_EQ(run(), IDCANCEL);
+    EXPECT_THAT(rows, testing::ElementsAre(L"orders.id", L"orders.region"));
+    EXPECT_EQ(shownOperator, L"is any value.");
+}
+
 TEST_F(RecordFilterPage, ARowTakenAwayTakesItsTestsOutAtOnce)
 {
     column(L"orders.region");

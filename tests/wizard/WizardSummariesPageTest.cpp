@@ -125,6 +125,25 @@ TEST_F(SummariesPage, GroupsStartWithSumsOfTheNumbersShownAndSummariesMoveAcross
     EXPECT_TRUE(choices->groups[1]->summaries.empty());
 }
 
+// A number worked out while the report prints has no value for each record to add up: the first showing sums only the
+// numbers that the records give.
+TEST_F(SummariesPage, GroupsStartWithoutSumsOfNumbersWorkedOutWhilePrinting)
+{
+    RDFieldDefinition& amount = column(L"orders.amount");
+    RDFieldDefinition& region = column(L"orders.region");
+    RDFieldDefinition& tally = report.addFormula(L"Tally", L"WhilePrintingRecords; Global NumberVar n := n + 1");
+    chosen = {&region, &tally, &amount};
+    grouped = {&region};
+    Lines shown;
+    driver.then([&](HWND sheet) {
+        shown = treeLines(currentPage(sheet));
+        DialogDriver::click(sheet, IDCANCEL);
+    });
+    EXPECT_EQ(run(), IDCANCEL);
+    ASSERT_TRUE(tally.isNumericType() && tally.isEvaluatedWhilePrintingRecords());
+    EXPECT_THAT(shown, testing::ElementsAre(region.getDisplayName(), SummaryWizardInfo(&amount).getDisplayText()));
+}
+
 // A text's summary is a maximum among the operations of texts; P starts at 50 and is cut to 100, N starts at 1 and is
 // at least 1; a weighted average asks for its second field, among the numbers only.
 TEST_F(SummariesPage, AFieldsTypeGivesItsOperationsAndEachOperationItsArgument)

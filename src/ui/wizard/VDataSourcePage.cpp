@@ -479,9 +479,9 @@ void VDataSourcePage::markDropPlace(HWND tree, POINT)
 
 void VDataSourcePage::showDragCursor(HWND source, HWND under)
 {
-    HCURSOR cursor = LoadCursorW(nullptr, IDC_ARROW);
+    HCURSOR cursor = moveCursor();
     if (source == m_selectedTree.handle() && under != source)
-        cursor = LoadCursorW(nullptr, IDC_NO);
+        cursor = removeCursor();
     else if (source == m_availableTree.handle() && under == m_selectedTree.handle())
         cursor = dropCursor();
     SetCursor(cursor);

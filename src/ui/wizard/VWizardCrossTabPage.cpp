@@ -113,6 +113,7 @@ BOOL VWizardCrossTabPage::onInitDialog()
                               crossTabColumnDownButton, crossTabSummaryUpButton, crossTabSummaryDownButton};
     for (std::size_t at = 0; at < m_arrows.size(); ++at)
         m_arrows[at].attach(arrows[at], page);
+    m_available.setMultiSelect();
     if (const Status status = m_available.attach(page, crossTabAvailableTree); failed(status))
         ignoreStatus(showError(status, page));
     setDragTrees(&m_available, nullptr);
@@ -241,23 +242,34 @@ SummaryWizardInfo* VWizardCrossTabPage::currentSummary() const
 
 void VWizardCrossTabPage::addGroups(int tree)
 {
-    HTREEITEM item = m_available.getSelectedItem();
-    if (!insertGroup(tree, fieldOfAvailable(item), -1))
-        return;
-    if (HTREEITEM next = TreeView_GetNextSibling(m_available.handle(), item))
-        m_available.selectItem(next, true);
-    updateButtons();
+    addSelected([this, tree](RDFieldDefinition* field) { return insertGroup(tree, field, -1); });
 }
 
 void VWizardCrossTabPage::addSummary()
 {
-    HTREEITEM item = m_available.getSelectedItem();
-    RDFieldDefinition* field = fieldOfAvailable(item);
-    if (!field)
+    addSelected([this](RDFieldDefinition* field) {
+        if (!field)
+            return false;
+        insertSummary(field, -1);
+        return true;
+    });
+}
+
+void VWizardCrossTabPage::addSelected(const std::function<bool(RDFieldDefinition*)>& insert)
+{
+    HTREEITEM added = nullptr;
+    int count = 0;
+    for (HTREEITEM item : selectedAvailableItems())
+        if (RDFieldDefinition* field = fieldOfAvailable(item); field && insert(field)) {
+            added = item;
+            ++count;
+        }
+    if (count == 0)
         return;
-    insertSummary(field, -1);
-    if (HTREEITEM next = TreeView_GetNextSibling(m_available.handle(), item))
-        m_available.selectItem(next, true);
+    // After a single field the next one is at hand for the next add.
+    if (count == 1)
+        if (HTREEITEM next = nextAvailableItem(added))
+            m_available.selectItem(next, true);
     updateButtons();
 }
 
@@ -446,10 +458,12 @@ void VWizardCrossTabPage::commitParameter()
 void VWizardCrossTabPage::updateButtons()
 {
     HWND page = handle();
-    const bool fieldAtHand = fieldOfAvailable(m_available.getSelectedItem()) != nullptr;
+    const bool fieldAtHand = canAddSelection(m_available.handle());
     for (const int button : {crossTabAddRowButton, crossTabAddColumnButton, crossTabAddSummaryButton})
         enable(page, button, fieldAtHand);
-    enable(page, crossTabBrowseButton, fieldAtHand);
+    // The data of one field at a time is shown.
+    const std::vector<HTREEITEM> chosen = selectedAvailableItems();
+    enable(page, crossTabBrowseButton, chosen.size() == 1 && fieldOfAvailable(chosen.front()) != nullptr);
     for (const int tree : groupTrees) {
         const TreeControls& controls = controlsOf(tree);
         HWND control = GetDlgItem(page, tree);
@@ -511,11 +525,11 @@ void VWizardCrossTabPage::markDropPlace(HWND tree, POINT screen)
 
 void VWizardCrossTabPage::showDragCursor(HWND source, HWND under)
 {
-    HCURSOR cursor = LoadCursorW(nullptr, IDC_ARROW);
+    HCURSOR cursor = moveCursor();
     if (source == m_available.handle() && isDropTree(under))
         cursor = dropCursor();
     else if (source != m_available.handle() && under == m_available.handle())
-        cursor = LoadCursorW(nullptr, IDC_NO);
+        cursor = removeCursor();
     SetCursor(cursor);
 }
 
@@ -526,11 +540,23 @@ void VWizardCrossTabPage::dropOnto(HWND source, HTREEITEM item, HWND under, POIN
     const bool ontoGroups = onto != 0 && !ontoSummaries;
     const int at = onto ? entryOf(under, hitTestTree(under, screen)) : -1;
     if (source == m_available.handle()) {
-        RDFieldDefinition* field = fieldOfAvailable(item);
-        if (field && ontoGroups)
-            insertGroup(onto, field, at);
-        else if (field && ontoSummaries)
-            insertSummary(field, at);
+        // A drag of one of the chosen fields takes them all, one after the other where they are dropped.
+        std::vector<HTREEITEM> dragged = selectedAvailableItems();
+        if (std::ranges::find(dragged, item) == dragged.end())
+            dragged = {item};
+        int place = at;
+        for (HTREEITEM each : dragged) {
+            RDFieldDefinition* field = fieldOfAvailable(each);
+            bool added = false;
+            if (field && ontoGroups) {
+                added = insertGroup(onto, field, place);
+            } else if (field && ontoSummaries) {
+                insertSummary(field, place);
+                added = true;
+            }
+            if (added && place >= 0)
+                ++place;
+        }
         updateButtons();
         return;
     }

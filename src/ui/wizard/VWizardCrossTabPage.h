@@ -19,6 +19,7 @@
 #include "ui/wizard/VWizardChoicePage.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -63,6 +64,8 @@ private:
 
     void addGroups(int tree);
     void addSummary();
+    /// Inserts the field of each chosen available item; `insert` answers whether the field went in.
+    void addSelected(const std::function<bool(RDFieldDefinition*)>& insert);
     /// A group of the field in the list at the place (-1 the end); false when the list may not have it.
     bool insertGroup(int tree, RDFieldDefinition* field, int at);
     void insertSummary(RDFieldDefinition* field, int at);

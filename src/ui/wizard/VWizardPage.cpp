@@ -9,12 +9,34 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+
 namespace zentyr::ui {
+
+namespace {
+
+/// The server's own cursor, or the system's where the resources lack it.
+HCURSOR ownCursor(const wchar_t* name, const wchar_t* fallback)
+{
+    HCURSOR own = LoadCursorW(resourceModule(), name);
+    return own ? own : LoadCursorW(nullptr, fallback);
+}
+
+} // namespace
 
 HCURSOR VWizardPage::dropCursor()
 {
-    HCURSOR own = LoadCursorW(resourceModule(), L"DRAGDROPCURSOR");
-    return own ? own : LoadCursorW(nullptr, IDC_ARROW);
+    return ownCursor(L"DragDropCursor", IDC_ARROW);
+}
+
+HCURSOR VWizardPage::moveCursor()
+{
+    return ownCursor(L"MoveCursor", IDC_ARROW);
+}
+
+HCURSOR VWizardPage::removeCursor()
+{
+    return ownCursor(L"DragRemoveCursor", IDC_NO);
 }
 
 VWizardPage::VWizardPage(VWizardSheet* sheet, unsigned templateId, unsigned captionId, unsigned headerTitleId,
@@ -116,8 +138,33 @@ bool VWizardPage::canAddSelection(HWND tree) const
 {
     if (!m_availableTree || tree != m_availableTree->handle())
         return true;
-    const FieldTreeNode* node = VFieldTreeBuilder::nodeOf(*m_availableTree, m_availableTree->getSelectedItem());
-    return node && node->carriesField();
+    return std::ranges::any_of(selectedAvailableItems(), [this](HTREEITEM item) {
+        const FieldTreeNode* node = VFieldTreeBuilder::nodeOf(*m_availableTree, item);
+        return node && node->carriesField();
+    });
+}
+
+std::vector<HTREEITEM> VWizardPage::selectedAvailableItems() const
+{
+    std::vector<HTREEITEM> items;
+    if (!m_availableTree)
+        return items;
+    m_availableTree->getSelectedItems(items);
+    // The caret is chosen even where the tree marks nothing.
+    if (HTREEITEM caret = m_availableTree->getSelectedItem(); caret && std::ranges::find(items, caret) == items.end())
+        items.push_back(caret);
+    return items;
+}
+
+HTREEITEM VWizardPage::nextAvailableItem(HTREEITEM item) const
+{
+    if (!m_availableTree || !item)
+        return nullptr;
+    if (HTREEITEM next = m_availableTree->getNextSiblingItem(item))
+        return next;
+    HTREEITEM parent = m_availableTree->getParentItem(item);
+    HTREEITEM uncle = parent ? m_availableTree->getNextSiblingItem(parent) : nullptr;
+    return uncle ? m_availableTree->getChildItem(uncle) : nullptr;
 }
 
 HTREEITEM VWizardPage::lastRootItem(HWND tree)
@@ -152,7 +199,7 @@ void VWizardPage::beginDrag(HWND tree, HTREEITEM item)
     m_dragSource = tree;
     m_dragItem = item;
     m_dragging = true;
-    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    SetCursor(moveCursor());
 }
 
 void VWizardPage::endDrag()
@@ -196,9 +243,9 @@ void VWizardPage::markDropPlace(HWND tree, POINT screen)
 
 void VWizardPage::showDragCursor(HWND source, HWND under)
 {
-    HCURSOR cursor = LoadCursorW(nullptr, IDC_ARROW);
+    HCURSOR cursor = moveCursor();
     if (source == m_destinationTree && under != m_destinationTree)
-        cursor = LoadCursorW(nullptr, IDC_NO);
+        cursor = removeCursor();
     else if (m_availableTree && source == m_availableTree->handle() && under == m_destinationTree)
         cursor = dropCursor();
     SetCursor(cursor);

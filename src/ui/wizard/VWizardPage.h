@@ -15,6 +15,8 @@
 
 #include <commctrl.h>
 
+#include <vector>
+
 namespace zentyr {
 class RDFieldDefinition;
 }
@@ -66,13 +68,19 @@ protected:
     void refillAvailableTree();
     /// Any tree but the available one; the available one when its selected item holds a field.
     bool canAddSelection(HWND tree) const;
+    /// The available tree's chosen items in the tree's order: every marked item, and the caret.
+    std::vector<HTREEITEM> selectedAvailableItems() const;
+    /// The available item that an add moves on to: the next sibling, else the first child of the parent's next one.
+    HTREEITEM nextAvailableItem(HTREEITEM item) const;
     static HTREEITEM lastRootItem(HWND tree);
     /// The last child of the item, following the last child down; null without children.
     static HTREEITEM lastChildItem(HWND tree, HTREEITEM item);
     /// The tree's item at the point of the screen, or null.
     static HTREEITEM hitTestTree(HWND tree, POINT screen);
-    /// The cursor that shows where a drop adds.
+    /// The cursors of a drag: where a drop adds, where the dragged item moves, and where a drop takes it away.
     static HCURSOR dropCursor();
+    static HCURSOR moveCursor();
+    static HCURSOR removeCursor();
     virtual void beginDrag(HWND tree, HTREEITEM item);
     virtual void endDrag();
     /// Whether a drag may start on the item: on a tree that takes drops, or on the available tree's field.

@@ -40,6 +40,7 @@ BOOL VWizardRecordFilterPage::onInitDialog()
     HWND page = handle();
     if (const Status status = m_filterTree.subclassItem(page, recordFilterTree); failed(status))
         ignoreStatus(showError(status, page));
+    m_available.setMultiSelect();
     if (const Status status = m_available.attach(page, recordFilterAvailableTree); failed(status))
         ignoreStatus(showError(status, page));
     if (const Status status = m_criteria.attachControls(page); failed(status))
@@ -166,13 +167,22 @@ bool VWizardRecordFilterPage::addField(HTREEITEM available, int index)
 
 void VWizardRecordFilterPage::addSelected()
 {
-    HTREEITEM item = m_available.getSelectedItem();
     keepEdits();
-    if (!addField(item))
+    const bool wasEmpty = m_rows.empty();
+    HTREEITEM added = nullptr;
+    int count = 0;
+    for (HTREEITEM item : selectedAvailableItems())
+        if (addField(item, -1)) {
+            added = item;
+            ++count;
+        }
+    if (count == 0)
         return;
-    if (HTREEITEM next = TreeView_GetNextSibling(m_available.handle(), item))
-        m_available.selectItem(next, true);
-    rebuildTree(m_rows.size() == 1 ? 0 : selectedRow());
+    // After a single field the next one is at hand for the next add.
+    if (count == 1)
+        if (HTREEITEM next = nextAvailableItem(added))
+            m_available.selectItem(next, true);
+    rebuildTree(wasEmpty ? 0 : selectedRow());
 }
 
 void VWizardRecordFilterPage::removeRow(int index)

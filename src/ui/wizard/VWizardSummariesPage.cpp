@@ -79,8 +79,9 @@ void VWizardSummariesPage::addDefaultSummaries()
     for (auto& group : info.groups) {
         if (!group->summaries.empty())
             continue;
+        // Only a number that each record gives can be added up for the group.
         for (RDFieldDefinition* field : info.getFields())
-            if (isNumericType(field->getValueType()))
+            if (field->isRecurringNumericField())
                 group->summaries.push_back(
                     std::make_unique<SummaryWizardInfo>(field, SummaryOperation::sum, nullptr, 0, true));
     }

@@ -207,6 +207,42 @@ TEST_F(NamedGroup, LettersForANumberFailTheCheckOfTheTermAndOkNeedsAValue)
     EXPECT_EQ(groups.ranges[0].conditionText, L"{Orders.Amount} = {Orders.Amount}");
 }
 
+bool holdsFocus(HWND dialog, int id)
+{
+    HWND control = GetDlgItem(dialog, id);
+    HWND focus = GetFocus();
+    return focus && (focus == control || IsChild(control, focus));
+}
+
+/// Chooses an operator as the user does: the list dropped down, an entry taken, the list closed.
+void chooseOperatorFromOpenList(HWND dialog, const wchar_t* text)
+{
+    SetFocus(GetDlgItem(dialog, namedGroupOperatorList));
+    SendDlgItemMessageW(dialog, namedGroupOperatorList, CB_SHOWDROPDOWN, TRUE, 0);
+    chooseOperator(dialog, text);
+    SendDlgItemMessageW(dialog, namedGroupOperatorList, CB_SHOWDROPDOWN, FALSE, 0);
+}
+
+// Closing the operator list takes the user on to the value that the operator asks for; an operator without one keeps
+// the focus on the list.
+TEST_F(NamedGroup, ClosingTheOperatorListMovesTheFocusToTheOperatorsValue)
+{
+    groups.ranges.emplace_back(L"Untitled", L"{Orders.Amount} = {Orders.Amount}");
+    bool onFirstValue = false, onOperators = false;
+    driver.then([&](HWND dialog) { chooseOperatorFromOpenList(dialog, L"is between"); });
+    driver.then([&](HWND dialog) {
+        onFirstValue = holdsFocus(dialog, namedGroupFirstValue);
+        chooseOperatorFromOpenList(dialog, L"is any value.");
+    });
+    driver.then([&](HWND dialog) {
+        onOperators = holdsFocus(dialog, namedGroupOperatorList);
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(run(amount), Status::userCancelled);
+    EXPECT_TRUE(onFirstValue);
+    EXPECT_TRUE(onOperators);
+}
+
 TEST_F(NamedGroup, AnIndexPastTheListOpensNothing)
 {
     EXPECT_TRUE(failed(runDefineNamedGroupDialog(nullptr, report.definition(), customer, groups, 0)));

@@ -5,9 +5,11 @@
 #include "model/groups/RDValueRangeList.h"
 #include "tests/groupexpert/GroupDialogSteps.h"
 #include "tests/harness/ScriptedUser.h"
+#include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
+#include "ui/controls/values/BrowseDataIds.h"
 #include "ui/group-expert/GroupExpertIds.h"
 #include "ui/group-expert/VDefineNamedGroupDialog.h"
 
@@ -241,6 +243,49 @@ TEST_F(NamedGroup, ClosingTheOperatorListMovesTheFocusToTheOperatorsValue)
     EXPECT_EQ(run(amount), Status::userCancelled);
     EXPECT_TRUE(onFirstValue);
     EXPECT_TRUE(onOperators);
+}
+
+// Browse Data pastes into the list of "is one of" only; for "starts with" it shows the values without pasting one.
+TEST_F(NamedGroup, BrowseDataPastesIntoTheListOfOneOfOnly)
+{
+    const test::SqliteFixture data{"CREATE TABLE buyers(name VARCHAR(20)); INSERT INTO buyers VALUES ('Ann'), ('Bo');"};
+    test::TestReport buyers;
+    addSqliteTable(buyers.definition(), data, L"buyers");
+    RDFieldDefinition& name = buyers.column(L"buyers.name");
+    struct Case
+    {
+        const wchar_t* op;
+        bool pastes;
+    };
+    for (const Case& each : {Case{L"is one of", true}, Case{L"starts with", false}}) {
+        RDValueRangeList named;
+        named.ranges.emplace_back(L"Untitled", L"{buyers.name} = {buyers.name}");
+        DialogDriver browsing, dialogSteps;
+        bool offeredPaste = !each.pastes;
+        Lines listed;
+        browsing.then([&](HWND dialog) {
+            offeredPaste = GetDlgItem(dialog, IDCANCEL) != nullptr;
+            SendDlgItemMessageW(dialog, browseDataList, LB_SETCURSEL, 0, 0);
+            DialogDriver::click(dialog, IDOK);
+        });
+        dialogSteps.then([&](HWND dialog) {
+            chooseOperator(dialog, each.op);
+            SetFocus(GetDlgItem(dialog, namedGroupOperatorList));
+            browsing.startOnNextDialog();
+            DialogDriver::click(dialog, namedGroupBrowseButton);
+        });
+        // The steps go on while Browse Data runs: the next waits until it has closed and given the dialog back.
+        dialogSteps.thenWhen([&](HWND dialog) { return browsing.stepsRun() == 1 && IsWindowEnabled(dialog); },
+                             [&](HWND dialog) {
+                                 listed = DialogDriver::lines(dialog, namedGroupValueList);
+                                 DialogDriver::click(dialog, IDCANCEL);
+                             });
+        dialogSteps.startOnNextDialog();
+        EXPECT_EQ(runDefineNamedGroupDialog(nullptr, buyers.definition(), name, named, 0), Status::userCancelled);
+        EXPECT_EQ(browsing.stepsRun(), 1u) << each.op;
+        EXPECT_EQ(offeredPaste, each.pastes) << each.op;
+        EXPECT_EQ(listed, each.pastes ? Lines{L"Ann"} : Lines{}) << each.op;
+    }
 }
 
 TEST_F(NamedGroup, AnIndexPastTheListOpensNothing)

@@ -596,7 +596,8 @@ void VDefineNamedGroupDialog::onListChosen()
 void VDefineNamedGroupDialog::onBrowse()
 {
     HWND dialog = handle();
-    const ValueRow row = rowOf(shownOperator());
+    const Op op = shownOperator();
+    const ValueRow row = rowOf(op);
     HWND focus = GetFocus();
     int target = 0;
     for (const int id : {namedGroupFirstValue, namedGroupSecondValue})
@@ -605,7 +606,8 @@ void VDefineNamedGroupDialog::onBrowse()
             target = id;
     if (!target && (row == ValueRow::one || row == ValueRow::two))
         target = namedGroupFirstValue;
-    if (!target && row == ValueRow::list)
+    // A browsed value is one of the values of a list; a beginning of a value is typed, so Browse Data only shows them.
+    if (!target && (op == Op::oneOf || op == Op::notOneOf))
         target = namedGroupValueList;
     ValueBytes chosen;
     if (!browseFieldData(dialog, *m_report.getFieldManager(), m_field, target ? &chosen : nullptr) || !target ||

@@ -5,9 +5,11 @@
 #include "model/groups/RDValueRangeList.h"
 #include "tests/groupexpert/GroupDialogSteps.h"
 #include "tests/harness/ScriptedUser.h"
+#include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
+#include "ui/controls/values/BrowseDataIds.h"
 #include "ui/group-expert/GroupExpertIds.h"
 #include "ui/group-expert/VDefineNamedGroupDialog.h"
 
@@ -205,6 +207,85 @@ TEST_F(NamedGroup, LettersForANumberFailTheCheckOfTheTermAndOkNeedsAValue)
     EXPECT_FALSE(okWithoutValue);
     EXPECT_EQ(messages, 1u);
     EXPECT_EQ(groups.ranges[0].conditionText, L"{Orders.Amount} = {Orders.Amount}");
+}
+
+bool holdsFocus(HWND dialog, int id)
+{
+    HWND control = GetDlgItem(dialog, id);
+    HWND focus = GetFocus();
+    return focus && (focus == control || IsChild(control, focus));
+}
+
+/// Chooses an operator as the user does: the list dropped down, an entry taken, the list closed.
+void chooseOperatorFromOpenList(HWND dialog, const wchar_t* text)
+{
+    SetFocus(GetDlgItem(dialog, namedGroupOperatorList));
+    SendDlgItemMessageW(dialog, namedGroupOperatorList, CB_SHOWDROPDOWN, TRUE, 0);
+    chooseOperator(dialog, text);
+    SendDlgItemMessageW(dialog, namedGroupOperatorList, CB_SHOWDROPDOWN, FALSE, 0);
+}
+
+// Closing the operator list takes the user on to the value that the operator asks for; an operator without one keeps
+// the focus on the list.
+TEST_F(NamedGroup, ClosingTheOperatorListMovesTheFocusToTheOperatorsValue)
+{
+    groups.ranges.emplace_back(L"Untitled", L"{Orders.Amount} = {Orders.Amount}");
+    bool onFirstValue = false, onOperators = false;
+    driver.then([&](HWND dialog) { chooseOperatorFromOpenList(dialog, L"is between"); });
+    driver.then([&](HWND dialog) {
+        onFirstValue = holdsFocus(dialog, namedGroupFirstValue);
+        chooseOperatorFromOpenList(dialog, L"is any value.");
+    });
+    driver.then([&](HWND dialog) {
+        onOperators = holdsFocus(dialog, namedGroupOperatorList);
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(run(amount), Status::userCancelled);
+    EXPECT_TRUE(onFirstValue);
+    EXPECT_TRUE(onOperators);
+}
+
+// Browse Data pastes into the list of "is one of" only; for "starts with" it shows the values without pasting one.
+TEST_F(NamedGroup, BrowseDataPastesIntoTheListOfOneOfOnly)
+{
+    const test::SqliteFixture data{"CREATE TABLE buyers(name VARCHAR(20)); INSERT INTO buyers VALUES ('Ann'), ('Bo');"};
+    test::TestReport buyers;
+    addSqliteTable(buyers.definition(), data, L"buyers");
+    RDFieldDefinition& name = buyers.column(L"buyers.name");
+    struct Case
+    {
+        const wchar_t* op;
+        bool pastes;
+    };
+    for (const Case& each : {Case{L"is one of", true}, Case{L"starts with", false}}) {
+        RDValueRangeList named;
+        named.ranges.emplace_back(L"Untitled", L"{buyers.name} = {buyers.name}");
+        DialogDriver browsing, dialogSteps;
+        bool offeredPaste = !each.pastes;
+        Lines listed;
+        browsing.then([&](HWND dialog) {
+            offeredPaste = GetDlgItem(dialog, IDCANCEL) != nullptr;
+            SendDlgItemMessageW(dialog, browseDataList, LB_SETCURSEL, 0, 0);
+            DialogDriver::click(dialog, IDOK);
+        });
+        dialogSteps.then([&](HWND dialog) {
+            chooseOperator(dialog, each.op);
+            SetFocus(GetDlgItem(dialog, namedGroupOperatorList));
+            browsing.startOnNextDialog();
+            DialogDriver::click(dialog, namedGroupBrowseButton);
+        });
+        // The steps go on while Browse Data runs: the next waits until it has closed and given the dialog back.
+        dialogSteps.thenWhen([&](HWND dialog) { return browsing.stepsRun() == 1 && IsWindowEnabled(dialog); },
+                             [&](HWND dialog) {
+                                 listed = DialogDriver::lines(dialog, namedGroupValueList);
+                                 DialogDriver::click(dialog, IDCANCEL);
+                             });
+        dialogSteps.startOnNextDialog();
+        EXPECT_EQ(runDefineNamedGroupDialog(nullptr, buyers.definition(), name, named, 0), Status::userCancelled);
+        EXPECT_EQ(browsing.stepsRun(), 1u) << each.op;
+        EXPECT_EQ(offeredPaste, each.pastes) << each.op;
+        EXPECT_EQ(listed, each.pastes ? Lines{L"Ann"} : Lines{}) << each.op;
+    }
 }
 
 TEST_F(NamedGroup, AnIndexPastTheListOpensNothing)

@@ -35,6 +35,8 @@ using Op = ConditionOperator;
 
 constexpr std::size_t mostNameChars = 255;
 constexpr std::size_t mostValueChars = 50;
+/// Posted when the operator list closes: the list keeps the focus until its closing is done.
+constexpr UINT operatorListClosedMessage = WM_APP + 1;
 
 struct OperatorEntry
 {
@@ -210,6 +212,7 @@ private:
     std::wstring conditionText(const FieldCondition& condition, const std::wstring& termText) const;
     void updateOk();
     void onOperatorChanged();
+    void focusValueControl();
     void onTabChanged();
     void onAdd();
     void onRemove();
@@ -520,6 +523,20 @@ void VDefineNamedGroupDialog::onOperatorChanged()
     updateOk();
 }
 
+void VDefineNamedGroupDialog::focusValueControl()
+{
+    int target = 0;
+    switch (rowOf(shownOperator())) {
+    case ValueRow::one:
+    case ValueRow::two:
+    case ValueRow::list:
+    case ValueRow::pattern: target = namedGroupFirstValue; break;
+    case ValueRow::period: target = namedGroupPeriodList; break;
+    case ValueRow::none: return;
+    }
+    SetFocus(GetDlgItem(handle(), target));
+}
+
 void VDefineNamedGroupDialog::onTabChanged()
 {
     HWND tabs = GetDlgItem(handle(), namedGroupTabs);
@@ -579,7 +596,8 @@ void VDefineNamedGroupDialog::onListChosen()
 void VDefineNamedGroupDialog::onBrowse()
 {
     HWND dialog = handle();
-    const ValueRow row = rowOf(shownOperator());
+    const Op op = shownOperator();
+    const ValueRow row = rowOf(op);
     HWND focus = GetFocus();
     int target = 0;
     for (const int id : {namedGroupFirstValue, namedGroupSecondValue})
@@ -588,7 +606,8 @@ void VDefineNamedGroupDialog::onBrowse()
             target = id;
     if (!target && (row == ValueRow::one || row == ValueRow::two))
         target = namedGroupFirstValue;
-    if (!target && row == ValueRow::list)
+    // A browsed value is one of the values of a list; a beginning of a value is typed, so Browse Data only shows them.
+    if (!target && (op == Op::oneOf || op == Op::notOneOf))
         target = namedGroupValueList;
     ValueBytes chosen;
     if (!browseFieldData(dialog, *m_report.getFieldManager(), m_field, target ? &chosen : nullptr) || !target ||
@@ -628,6 +647,12 @@ void VDefineNamedGroupDialog::onOK()
 
 bool VDefineNamedGroupDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
+    if (message == operatorListClosedMessage) {
+        if (GetFocus() == GetDlgItem(handle(), namedGroupOperatorList))
+            focusValueControl();
+        result = 0;
+        return true;
+    }
     if (message == WM_NOTIFY) {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header->idFrom == namedGroupTabs && header->code == TCN_SELCHANGE) {
@@ -641,6 +666,8 @@ bool VDefineNamedGroupDialog::handleMessage(UINT message, WPARAM wParam, LPARAM 
         case namedGroupOperatorList:
             if (notification == CBN_SELCHANGE)
                 onOperatorChanged();
+            else if (notification == CBN_CLOSEUP)
+                PostMessageW(handle(), operatorListClosedMessage, 0, 0);
             return;
         case namedGroupPeriodList:
             if (notification == CBN_SELCHANGE)

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <climits>
 #include <cwctype>
 #include <string_view>
 
@@ -585,9 +586,14 @@ void CSRichTextEditor::setFontDesc(const CSCharFormat& format)
     formatSelectedFields(format);
 }
 
-void CSRichTextEditor::setCharFormat(const CSCharFormat& format, COLORREF colour, std::int32_t style)
+void CSRichTextEditor::setCharFormat(const CSCharFormat& format, COLORREF colour, std::int32_t style,
+                                     std::int32_t spacing)
 {
     CHARFORMAT2W wanted = fromCharFormat(format);
+    if (spacing != mixedSpacing) {
+        wanted.dwMask |= CFM_SPACING;
+        wanted.sSpacing = static_cast<SHORT>(std::clamp<std::int32_t>(spacing, SHRT_MIN, SHRT_MAX));
+    }
     if (colour != mixedColour) {
         wanted.dwMask |= CFM_COLOR;
         wanted.crTextColor = colour;
@@ -598,6 +604,13 @@ void CSRichTextEditor::setCharFormat(const CSCharFormat& format, COLORREF colour
     }
     m_control.setSelectionCharFormat(wanted);
     formatSelectedFields(format, colour);
+}
+
+std::int32_t CSRichTextEditor::getSelectionSpacing() const
+{
+    CHARFORMAT2W format{};
+    const DWORD mask = m_control.getSelectionCharFormat(format);
+    return (mask & CFM_SPACING) ? format.sSpacing : mixedSpacing;
 }
 
 std::int32_t CSRichTextEditor::getSelectionStyle() const

@@ -581,6 +581,49 @@ TEST_F(TextEditing, TheTextFormatSheetOfAnEmbeddedStringFieldSetsItsTextInterpre
     EXPECT_NE(host.save(), dropped);
 }
 
+// A face chosen on the Text Format sheet's Font page brings its character set to the selection.
+TEST_F(TextEditing, TheTextFormatSheetGivesTheSelectionTheCharacterSetOfTheFaceChosen)
+{
+    constexpr const wchar_t* face = L"Marlett";
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    std::wstring_view(face).copy(wanted.lfFaceName, LF_FACESIZE - 1);
+    int charSet = -1;
+    const HDC screen = GetDC(nullptr);
+    EnumFontFamiliesExW(
+        screen, &wanted,
+        [](const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM found) {
+            *reinterpret_cast<int*>(found) = font->lfCharSet;
+            return 0;
+        },
+        reinterpret_cast<LPARAM>(&charSet), 0);
+    ReleaseDC(nullptr, screen);
+    ASSERT_EQ(charSet, SYMBOL_CHARSET) << "the machine has the symbol face";
+
+    const auto owner = static_cast<UINT>(reinterpret_cast<UINT_PTR>(window));
+    ASSERT_EQ(open(), S_OK);
+    SendMessageW(control(), EM_SETSEL, 0, -1);
+    DialogDriver driver;
+    driver.then([](HWND sheet) {
+        HWND font = shownPage(sheet);
+        ASSERT_GE(
+            SendDlgItemMessageW(font, 16878, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(face)),
+            0);
+        PostMessageW(font, WM_COMMAND, MAKEWPARAM(16878, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(font, 16878)));
+    });
+    driver.then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
+    driver.startOnNextDialog();
+    ASSERT_EQ(editor->formatText(owner), S_OK);
+    EXPECT_EQ(driver.stepsRun(), 2u);
+    CHARFORMAT2W characters{};
+    characters.cbSize = sizeof characters;
+    SendMessageW(control(), EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&characters));
+    EXPECT_EQ(std::wstring_view(characters.szFaceName), face);
+    EXPECT_EQ(characters.bCharSet, SYMBOL_CHARSET);
+    ASSERT_EQ(editor->deactivateTextObject(VARIANT_FALSE), S_OK);
+}
+
 TEST_F(TextEditing, AFieldOfAnotherReportIsNotDroppedIntoTheText)
 {
     ComPtr<IReport> other;

@@ -97,6 +97,10 @@ CSCharFormat toCharFormat(const CHARFORMAT2W& format, DWORD mask)
         result.faceName = format.szFaceName;
         result.pitchAndFamily = format.bPitchAndFamily;
     }
+    if (mask & CFM_CHARSET) {
+        result.mask |= CSCharFormat::charSetBit;
+        result.charSet = format.bCharSet;
+    }
     if (mask & CFM_SIZE) {
         result.mask |= CSCharFormat::sizeBit;
         result.size = format.yHeight;
@@ -126,6 +130,10 @@ CHARFORMAT2W fromCharFormat(const CSCharFormat& format)
         result.dwMask |= CFM_FACE;
         std::wstring_view(format.faceName).substr(0, LF_FACESIZE - 1).copy(result.szFaceName, LF_FACESIZE - 1);
         result.bPitchAndFamily = static_cast<BYTE>(format.pitchAndFamily);
+    }
+    if (format.mask & CSCharFormat::charSetBit) {
+        result.dwMask |= CFM_CHARSET;
+        result.bCharSet = static_cast<BYTE>(format.charSet);
     }
     if (format.mask & CSCharFormat::sizeBit) {
         result.dwMask |= CFM_SIZE;

@@ -218,6 +218,30 @@ TEST_F(FieldEditing, ACharacterFormatBringsAColourAndAStyleUnlessEitherIsLeftOut
                                           L"[field {Orders.Customer}|0000FF][cd|Arial|200|400||000000]");
 }
 
+// A character set and a character spacing reach the selection alone and are read back from it; the spacing stays
+// with the text that the editor gives back.
+TEST_F(FieldEditing, ACharacterSetAndACharacterSpacingReachTheSelectionAndComeBack)
+{
+    CSCharFormat greek;
+    greek.mask = CSCharFormat::charSetBit;
+    greek.charSet = GREEK_CHARSET;
+    control().setSel(0, 1);
+    editor.setCharFormat(greek, CSRichTextEditor::mixedColour, CSRichTextEditor::mixedStyle, 50);
+    const std::optional<CSCharFormat> shownFormat = editor.getFontDesc();
+    ASSERT_TRUE(shownFormat);
+    EXPECT_NE(shownFormat->mask & CSCharFormat::charSetBit, 0U);
+    EXPECT_EQ(shownFormat->charSet, static_cast<std::uint32_t>(GREEK_CHARSET));
+    EXPECT_EQ(shownFormat->faceName, L"Arial") << "the face stays";
+    EXPECT_EQ(editor.getSelectionSpacing(), 50);
+
+    const RefPtr<RDParagraphList> saved = editor.saveText();
+    ASSERT_TRUE(saved);
+    const auto& elements = saved->getParagraph(0)->elements();
+    ASSERT_GE(elements.size(), 2U);
+    EXPECT_EQ(elements[0]->getCharacterSpacing(), 50);
+    EXPECT_EQ(elements[1]->getCharacterSpacing(), 0) << "the \"b\" kept its spacing";
+}
+
 TEST_F(FieldEditing, APastedFieldIsANewUseAndAFieldThatTheTextLacksIsDropped)
 {
     const ClipboardTurn turn;

@@ -25,10 +25,10 @@ struct CSCharFormat
     std::wstring faceName{};
     std::uint32_t pitchAndFamily = 0; ///< As in a LOGFONT.
     std::uint32_t faceData = 0;       ///< Travels with the face.
-    std::uint32_t charSet = 1;        ///< As in a LOGFONT; 1 is the default character set.
     std::int32_t size = 0;            ///< In twips.
     std::uint32_t effects = 0;
-    std::int32_t weight = 0; ///< 400 is normal; boldBit marks it.
+    std::int32_t weight = 0;   ///< 400 is normal; boldBit marks it.
+    std::uint32_t charSet = 1; ///< As in a LOGFONT; 1 is the default character set.
 
     bool operator==(const CSCharFormat&) const = default;
 

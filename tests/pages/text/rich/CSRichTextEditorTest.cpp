@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <tuple>
 #include <filesystem>
@@ -240,6 +241,21 @@ TEST_F(FieldEditing, ACharacterSetAndACharacterSpacingReachTheSelectionAndComeBa
     ASSERT_GE(elements.size(), 2U);
     EXPECT_EQ(elements[0]->getCharacterSpacing(), 50);
     EXPECT_EQ(elements[1]->getCharacterSpacing(), 0) << "the \"b\" kept its spacing";
+
+    // A field keeps its spacing through the editor too.
+    control().setSel(2, fieldEnd);
+    editor.setCharFormat({}, CSRichTextEditor::mixedColour, CSRichTextEditor::mixedStyle, 30);
+    const RefPtr<RDParagraphList> again = editor.saveText();
+    ASSERT_TRUE(again);
+    const auto field = std::ranges::find_if(again->getParagraph(0)->elements(), [](const auto& element) {
+        return dynamic_cast<const RDFieldElement*>(element.get()) != nullptr;
+    });
+    ASSERT_NE(field, again->getParagraph(0)->elements().end());
+    EXPECT_EQ((*field)->getCharacterSpacing(), 30);
+    ASSERT_OK(editor.loadText(*again));
+    const RefPtr<RDParagraphList> reloaded = editor.saveText();
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(reloaded->getParagraph(0)->elements()[2]->getCharacterSpacing(), 30) << "and through a reload";
 }
 
 TEST_F(FieldEditing, APastedFieldIsANewUseAndAFieldThatTheTextLacksIsDropped)

@@ -48,6 +48,13 @@ private:
     HRESULT m_answer;
 };
 
+/// Keeps the character set of the first face enumerated.
+int CALLBACK takeCharSet(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM found)
+{
+    *reinterpret_cast<int*>(found) = font->lfCharSet;
+    return 0;
+}
+
 class TextEditing : public SavingDesignerTest
 {
 protected:
@@ -590,13 +597,7 @@ TEST_F(TextEditing, TheTextFormatSheetGivesTheSelectionTheCharacterSetOfTheFaceC
     std::wstring_view(face).copy(wanted.lfFaceName, LF_FACESIZE - 1);
     int charSet = -1;
     const HDC screen = GetDC(nullptr);
-    EnumFontFamiliesExW(
-        screen, &wanted,
-        [](const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM found) {
-            *reinterpret_cast<int*>(found) = font->lfCharSet;
-            return 0;
-        },
-        reinterpret_cast<LPARAM>(&charSet), 0);
+    EnumFontFamiliesExW(screen, &wanted, &takeCharSet, reinterpret_cast<LPARAM>(&charSet), 0);
     ReleaseDC(nullptr, screen);
     ASSERT_EQ(charSet, SYMBOL_CHARSET) << "the machine has the symbol face";
 

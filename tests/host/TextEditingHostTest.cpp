@@ -48,6 +48,13 @@ private:
     HRESULT m_answer;
 };
 
+/// Keeps the character set of the first face enumerated.
+int CALLBACK takeCharSet(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM found)
+{
+    *reinterpret_cast<int*>(found) = font->lfCharSet;
+    return 0;
+}
+
 class TextEditing : public SavingDesignerTest
 {
 protected:
@@ -481,6 +488,141 @@ TEST_F(TextEditing, TheTextFormatSheetGivesTheSelectionItsFontParagraphAndTabs)
     EXPECT_NE(host.save(), before);
     ASSERT_EQ(designer->performUndo(), S_OK);
     EXPECT_EQ(host.save(), before);
+}
+
+// A character spacing typed on the Text Format sheet's Font page reaches the selection and the text that the editing
+// leaves, and the sheet shows it when it opens again over that text.
+TEST_F(TextEditing, TheTextFormatSheetKeepsTheCharacterSpacingTypedOnItsFontPage)
+{
+    const auto owner = static_cast<UINT>(reinterpret_cast<UINT_PTR>(window));
+    const auto formatAll = [&](const wchar_t* spacing, int button) {
+        std::wstring shown;
+        SendMessageW(control(), EM_SETSEL, 0, -1);
+        DialogDriver driver;
+        driver.then([&shown, spacing](HWND sheet) {
+            HWND font = shownPage(sheet);
+            wchar_t text[32]{};
+            GetDlgItemTextW(font, 17643, text, 32);
+            shown = text;
+            if (spacing)
+                SetDlgItemTextW(font, 17643, spacing);
+        });
+        driver.then([button](HWND sheet) { DialogDriver::click(sheet, button); });
+        driver.startOnNextDialog();
+        EXPECT_EQ(editor->formatText(owner), S_OK);
+        EXPECT_EQ(driver.stepsRun(), 2u);
+        return shown;
+    };
+    ASSERT_EQ(open(), S_OK);
+    EXPECT_EQ(formatAll(L"2.5", IDOK), L"0");
+    CHARFORMAT2W characters{};
+    characters.cbSize = sizeof characters;
+    const DWORD mask = static_cast<DWORD>(
+        SendMessageW(control(), EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&characters)));
+    EXPECT_NE(mask & CFM_SPACING, 0u);
+    EXPECT_EQ(characters.sSpacing, 50) << "two and a half points in twips";
+    ASSERT_EQ(editor->deactivateTextObject(VARIANT_TRUE), S_OK);
+    LONG spacing = 0;
+    EXPECT_EQ(queryInterface<ITextObject>(text.get())->get_CharacterSpacing(&spacing), S_OK);
+    EXPECT_EQ(spacing, 50);
+
+    ASSERT_EQ(open(), S_OK);
+    EXPECT_EQ(formatAll(nullptr, IDCANCEL), L"2.5");
+    ASSERT_EQ(editor->deactivateTextObject(VARIANT_FALSE), S_OK);
+}
+
+// A string field embedded in the text opens the Text Format sheet on its Paragraph page, whose text interpretation
+// box and formula buttons belong to the field: OK gives the field the interpretation chosen, and the sheet shows it
+// when it opens again. Plain text shows no formula buttons.
+TEST_F(TextEditing, TheTextFormatSheetOfAnEmbeddedStringFieldSetsItsTextInterpretation)
+{
+    ASSERT_EQ(addOrdersTable(host.report()), S_OK);
+    const auto owner = static_cast<UINT>(reinterpret_cast<UINT_PTR>(window));
+    const auto shown = [](HWND page, int id) { return IsWindowVisible(GetDlgItem(page, id)) != FALSE; };
+    ASSERT_EQ(open(), S_OK);
+    {
+        SendMessageW(control(), EM_SETSEL, 0, -1);
+        DialogDriver driver;
+        driver.then([&](HWND sheet) {
+            EXPECT_FALSE(shown(shownPage(sheet), 16711)) << "plain text has no face formula";
+            PropSheet_SetCurSel(sheet, nullptr, 1);
+        });
+        driver.then([&](HWND sheet) {
+            EXPECT_FALSE(shown(shownPage(sheet), 17648)) << "plain text has no interpretation";
+            DialogDriver::click(sheet, IDCANCEL);
+        });
+        driver.startOnNextDialog();
+        ASSERT_EQ(editor->formatText(owner), S_OK);
+        EXPECT_EQ(driver.stepsRun(), 2u);
+    }
+    ComPtr<IDatabaseFieldDefinition> customer;
+    ASSERT_EQ(findOrdersField(host.report(), L"Customer", customer.put()), S_OK);
+    SendMessageW(control(), EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
+    ASSERT_EQ(editor->dropField(Variant(static_cast<IDispatch*>(customer.get()))), S_OK);
+    const SavedStreams dropped = host.save();
+    std::vector<LRESULT> interpretations;
+    for (const int button : {IDOK, IDCANCEL}) {
+        DialogDriver driver;
+        driver.then([&, button](HWND sheet) {
+            HWND paragraph = shownPage(sheet);
+            EXPECT_TRUE(shown(paragraph, 17648));
+            EXPECT_TRUE(shown(paragraph, 16711)) << "the interpretation's formula button";
+            interpretations.push_back(SendDlgItemMessageW(paragraph, 17648, CB_GETCURSEL, 0, 0));
+            if (button == IDOK) {
+                SendDlgItemMessageW(paragraph, 17648, CB_SETCURSEL, 2, 0);
+                PostMessageW(paragraph, WM_COMMAND, MAKEWPARAM(17648, CBN_SELCHANGE),
+                             reinterpret_cast<LPARAM>(GetDlgItem(paragraph, 17648)));
+            }
+        });
+        driver.then([button](HWND sheet) {
+            PropSheet_SetCurSel(sheet, nullptr, 0);
+            EXPECT_TRUE(IsWindowVisible(GetDlgItem(shownPage(sheet), 16711))) << "the field's face formula";
+            DialogDriver::click(sheet, button);
+        });
+        driver.startOnNextDialog();
+        ASSERT_EQ(editor->formatEmbeddedField(owner), S_OK);
+        EXPECT_EQ(driver.stepsRun(), 2u);
+    }
+    EXPECT_THAT(interpretations, testing::ElementsAre(0, 2)) << "none, then HTML text";
+    ASSERT_EQ(editor->deactivateTextObject(VARIANT_TRUE), S_OK);
+    EXPECT_NE(host.save(), dropped);
+}
+
+// A face chosen on the Text Format sheet's Font page brings its character set to the selection.
+TEST_F(TextEditing, TheTextFormatSheetGivesTheSelectionTheCharacterSetOfTheFaceChosen)
+{
+    constexpr const wchar_t* face = L"Marlett";
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    std::wstring_view(face).copy(wanted.lfFaceName, LF_FACESIZE - 1);
+    int charSet = -1;
+    const HDC screen = GetDC(nullptr);
+    EnumFontFamiliesExW(screen, &wanted, &takeCharSet, reinterpret_cast<LPARAM>(&charSet), 0);
+    ReleaseDC(nullptr, screen);
+    ASSERT_EQ(charSet, SYMBOL_CHARSET) << "the machine has the symbol face";
+
+    const auto owner = static_cast<UINT>(reinterpret_cast<UINT_PTR>(window));
+    ASSERT_EQ(open(), S_OK);
+    SendMessageW(control(), EM_SETSEL, 0, -1);
+    DialogDriver driver;
+    driver.then([](HWND sheet) {
+        HWND font = shownPage(sheet);
+        ASSERT_GE(
+            SendDlgItemMessageW(font, 16878, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(face)),
+            0);
+        PostMessageW(font, WM_COMMAND, MAKEWPARAM(16878, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(font, 16878)));
+    });
+    driver.then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
+    driver.startOnNextDialog();
+    ASSERT_EQ(editor->formatText(owner), S_OK);
+    EXPECT_EQ(driver.stepsRun(), 2u);
+    CHARFORMAT2W characters{};
+    characters.cbSize = sizeof characters;
+    SendMessageW(control(), EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&characters));
+    EXPECT_EQ(std::wstring_view(characters.szFaceName), face);
+    EXPECT_EQ(characters.bCharSet, SYMBOL_CHARSET);
+    ASSERT_EQ(editor->deactivateTextObject(VARIANT_FALSE), S_OK);
 }
 
 TEST_F(TextEditing, AFieldOfAnotherReportIsNotDroppedIntoTheText)

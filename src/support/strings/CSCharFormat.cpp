@@ -24,6 +24,8 @@ void CSCharFormat::mergeFrom(const CSCharFormat& other)
         pitchAndFamily = other.pitchAndFamily;
         faceData = other.faceData;
     }
+    if (other.mask & charSetBit)
+        charSet = other.charSet;
     if (other.mask & sizeBit)
         size = other.size;
     if (other.mask & boldBit)
@@ -31,7 +33,7 @@ void CSCharFormat::mergeFrom(const CSCharFormat& other)
 
     const std::uint32_t markedEffects = other.mask & effectBits;
     effects = (effects & ~markedEffects) | (other.effects & markedEffects);
-    mask |= other.mask & completeMask;
+    mask |= other.mask & (completeMask | charSetBit);
 }
 
 bool CSCharFormat::attributeDiffers(std::uint32_t bit, const CSCharFormat& other) const
@@ -39,6 +41,7 @@ bool CSCharFormat::attributeDiffers(std::uint32_t bit, const CSCharFormat& other
     switch (bit) {
     case faceBit:
         return faceName != other.faceName || pitchAndFamily != other.pitchAndFamily || faceData != other.faceData;
+    case charSetBit: return charSet != other.charSet;
     case sizeBit: return size != other.size;
     case boldBit: return weight != other.weight;
     default: return ((effects ^ other.effects) & bit & effectBits) != 0;

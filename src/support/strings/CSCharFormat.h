@@ -14,6 +14,8 @@ struct CSCharFormat
     static constexpr std::uint32_t italicBit = 0x2;
     static constexpr std::uint32_t underlineBit = 0x4;
     static constexpr std::uint32_t strikeOutBit = 0x8;
+    /// The character set of the face; it is chosen with the face and changes with it.
+    static constexpr std::uint32_t charSetBit = 0x08000000;
     static constexpr std::uint32_t faceBit = 0x20000000;
     static constexpr std::uint32_t sizeBit = 0x80000000;
     static constexpr std::uint32_t effectBits = italicBit | underlineBit | strikeOutBit;
@@ -25,7 +27,8 @@ struct CSCharFormat
     std::uint32_t faceData = 0;       ///< Travels with the face.
     std::int32_t size = 0;            ///< In twips.
     std::uint32_t effects = 0;
-    std::int32_t weight = 0; ///< 400 is normal; boldBit marks it.
+    std::int32_t weight = 0;   ///< 400 is normal; boldBit marks it.
+    std::uint32_t charSet = 1; ///< As in a LOGFONT; 1 is the default character set.
 
     bool operator==(const CSCharFormat&) const = default;
 

@@ -18,10 +18,12 @@ struct FaceEntry
     std::wstring face;
     DWORD type;
     BYTE pitchAndFamily;
+    BYTE charSet;
 };
 
-/// An item's data: the font type bits, and the pitch and family byte above them.
+/// An item's data: the font type bits, the pitch and family byte above them and the character set above that.
 constexpr int pitchAndFamilyShift = 8;
+constexpr int charSetShift = 16;
 constexpr DWORD fontTypeBits = 0xFF;
 /// Where a glyph stands in the item, how large it is, where the printer's and the TrueType glyph lie in the picture,
 /// and where the name begins.
@@ -44,10 +46,11 @@ int CALLBACK collectFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD type, L
         if ((type & TRUETYPE_FONTTYPE) || (!(type & RASTER_FONTTYPE) && !(entry.type & TRUETYPE_FONTTYPE))) {
             entry.type = type;
             entry.pitchAndFamily = font->lfPitchAndFamily;
+            entry.charSet = font->lfCharSet;
         }
         return 1;
     }
-    faces.push_back({face, type, font->lfPitchAndFamily});
+    faces.push_back({face, type, font->lfPitchAndFamily, font->lfCharSet});
     return 1;
 }
 
@@ -68,7 +71,8 @@ void CSFontNameComboBox::fillFontNames(HDC device) const
         if (index >= 0)
             SendMessageW(m_box, CB_SETITEMDATA, static_cast<WPARAM>(index),
                          static_cast<LPARAM>((entry.type & fontTypeBits) |
-                                             (static_cast<DWORD>(entry.pitchAndFamily) << pitchAndFamilyShift)));
+                                             (static_cast<DWORD>(entry.pitchAndFamily) << pitchAndFamilyShift) |
+                                             (static_cast<DWORD>(entry.charSet) << charSetShift)));
     }
     if (GetWindowLongW(m_box, GWL_STYLE) & CBS_OWNERDRAWFIXED)
         SendMessageW(m_box, CB_SETITEMHEIGHT, 0, itemHeight);
@@ -178,6 +182,11 @@ DWORD CSFontNameComboBox::fontTypeOf(const std::wstring& face) const
 BYTE CSFontNameComboBox::pitchAndFamilyOf(const std::wstring& face) const
 {
     return static_cast<BYTE>(itemDataOf(face) >> pitchAndFamilyShift);
+}
+
+BYTE CSFontNameComboBox::charSetOf(const std::wstring& face) const
+{
+    return static_cast<BYTE>(itemDataOf(face) >> charSetShift);
 }
 
 } // namespace zentyr::ui

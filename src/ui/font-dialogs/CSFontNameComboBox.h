@@ -32,6 +32,8 @@ public:
     DWORD fontTypeOf(const std::wstring& face) const;
     /// The pitch and family byte of the listed face, or 0.
     BYTE pitchAndFamilyOf(const std::wstring& face) const;
+    /// The character set of the listed face, or 0.
+    BYTE charSetOf(const std::wstring& face) const;
 
     /// The height of a listed face.
     static constexpr int itemHeight = 15;

@@ -92,6 +92,9 @@ std::uint32_t changedCharItems(const CSCharFormat& opened, const CSCharFormat& e
                                     CSCharFormat::italicBit, CSCharFormat::underlineBit, CSCharFormat::strikeOutBit})
         if ((edited.mask & bit) && (!(opened.mask & bit) || opened.attributeDiffers(bit, edited)))
             changed |= bit;
+    // The character set goes with a face that changed, never alone.
+    if ((changed & CSCharFormat::faceBit) && (edited.mask & CSCharFormat::charSetBit))
+        changed |= CSCharFormat::charSetBit;
     return changed;
 }
 

@@ -28,19 +28,9 @@ bool VFieldElementPropertySheet::prepare()
     m_valuePage = makeValueFormatPage(*this, type);
     if (!field || !m_valuePage)
         return false;
-    m_workingFormat = std::make_unique<RDReportObjectFormat>();
-    m_workingBorder = std::make_unique<RDAdornmentType>();
-    m_state = VFormatObjectState::createForSelection(*m_workingFormat, *m_workingBorder, element.getFontColour(),
-                                                     FormatObjectKind::field, false);
-    if (!m_state)
+    if (!createFieldElementState(element))
         return false;
-    m_state->kindName.clear();
-    m_state->fieldFormat = std::make_unique<RDFieldFormat>(element.getFieldFormat());
-    m_state->valueType = static_cast<std::int32_t>(type);
-    m_state->valueLength = field->getLength();
-    m_state->horizontalPageNumber = showsHorizontalPageNumber(field);
-    RDFieldManager* fields = m_request.text.getFieldManager();
-    setFormulaContext({.fields = fields, .owner = &m_request.text, .shownField = field});
+    RDFieldManager* fields = fieldManager();
     m_valuePage->setFieldDefinition(field);
     addFormatPage(*m_valuePage, FormatStartPage::valueFormat);
     return m_valuePage->init(m_state.get(), fields);

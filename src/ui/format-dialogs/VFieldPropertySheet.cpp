@@ -210,28 +210,7 @@ void VFieldPropertySheet::takeStringPages()
     }
     if (!m_paragraphPage || !m_paragraphPage->wasInitialised())
         return;
-    const ParagraphPageValues& values = m_paragraphPage->values();
-    const RDParagraphFormat& paragraph = values.format;
-    const bool indents = (paragraph.mask & RDParagraphFormat::indentsBit) != 0;
-    setStringBit(string, option<&String::firstLineIndent>, indents);
-    if (indents) {
-        string.firstLineIndent = paragraph.firstLineIndent;
-        string.leftIndent = paragraph.leftIndent;
-        string.rightIndent = paragraph.rightIndent;
-    }
-    const bool spacing = (paragraph.mask & RDParagraphFormat::lineSpacingBit) != 0;
-    setStringBit(string, option<&String::lineSpacing>, spacing);
-    if (spacing) {
-        string.lineSpacingType = paragraph.lineSpacingType;
-        string.lineSpacing = paragraph.lineSpacing;
-    }
-    const bool reading = (paragraph.mask & RDParagraphFormat::readingOrderBit) != 0;
-    setStringBit(string, option<&String::readingOrder>, reading);
-    if (reading)
-        string.readingOrder = paragraph.readingOrder;
-    setStringBit(string, option<&String::textInterpretation>, values.textInterpretation >= 0);
-    if (values.textInterpretation >= 0)
-        string.textInterpretation = static_cast<TextInterpretation>(values.textInterpretation);
+    takeParagraphValues(string, m_paragraphPage->values(), true);
 }
 
 Status VFieldPropertySheet::makeCommand(std::unique_ptr<CSCommand>& command)

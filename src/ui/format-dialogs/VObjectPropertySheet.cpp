@@ -19,6 +19,10 @@
 #include "support/NotBuiltYet.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "pages/printers/Printer.h"
+#include "pages/text/rich/CSRichTextFieldEntry.h"
+#include "formats/field/RDFieldFormat.h"
+#include "formats/object/RDAdornmentType.h"
+#include "formats/object/RDReportObjectFormat.h"
 #include "support/commands/CSCommand.h"
 #include "support/errors/ErrorChain.h"
 #include "support/strings/StringTable.h"
@@ -29,6 +33,7 @@
 #include "ui/format-dialogs/FormatDialogIds.h"
 #include "ui/format-dialogs/FormatDialogMessages.h"
 #include "ui/format-dialogs/VFormatObjectState.h"
+#include "ui/format-dialogs/ValueFormatPages.h"
 #include "ui/format-pages/VBorderFormatPage.h"
 #include "ui/format-pages/VCommonFormatPage.h"
 #include "ui/format-pages/VHyperlinkFormatPage.h"
@@ -326,6 +331,26 @@ std::int32_t VObjectPropertySheet::minObjectWidth() const
         narrowest = std::min(narrowest, rotation == 90 || rotation == 270 ? size.height : size.width);
     }
     return m_objects.empty() ? 0 : narrowest;
+}
+
+bool VObjectPropertySheet::createFieldElementState(CSRichTextFieldEntry& element)
+{
+    RDFieldDefinition* field = element.getField();
+    if (!field || m_objects.size() != 1)
+        return false;
+    m_workingFormat = std::make_unique<RDReportObjectFormat>();
+    m_workingBorder = std::make_unique<RDAdornmentType>();
+    m_state = VFormatObjectState::createForSelection(*m_workingFormat, *m_workingBorder, element.getFontColour(),
+                                                     FormatObjectKind::field, false);
+    if (!m_state)
+        return false;
+    m_state->kindName.clear();
+    m_state->fieldFormat = std::make_unique<RDFieldFormat>(element.getFieldFormat());
+    m_state->valueType = static_cast<std::int32_t>(toCanonicalValueType(field->getValueType()));
+    m_state->valueLength = field->getLength();
+    m_state->horizontalPageNumber = showsHorizontalPageNumber(field);
+    setFormulaContext({.fields = fieldManager(), .owner = m_objects.front(), .shownField = field});
+    return true;
 }
 
 bool VObjectPropertySheet::addCommonAndBorderPages()

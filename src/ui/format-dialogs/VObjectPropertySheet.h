@@ -34,6 +34,7 @@
 
 namespace zentyr {
 class CSCommand;
+class CSRichTextFieldEntry;
 class RDAdornmentType;
 class CSObject;
 class FontManager;
@@ -170,6 +171,10 @@ protected:
     HDC printerDc() const;
     /// The narrowest of the objects, turned ones counted by their height.
     std::int32_t minObjectWidth() const;
+    /// The state of a field embedded in the text that the sheet's one object is, from the element's font and colour
+    /// and field format; the formula buttons edit the report's formulas, owned by that text. False when it cannot be
+    /// made.
+    bool createFieldElementState(CSRichTextFieldEntry& element);
 
     FormatFontState m_font;
     RDReportDocument* m_document = nullptr;

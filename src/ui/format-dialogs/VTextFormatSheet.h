@@ -15,6 +15,10 @@
 #include <memory>
 #include <vector>
 
+namespace zentyr {
+class CSRichTextFieldEntry;
+}
+
 namespace zentyr::ui {
 
 class VFontFormatPage;
@@ -34,10 +38,21 @@ private:
     bool prepare() override;
     /// Writes the groups that the pages changed; false when none did.
     bool apply();
+    /// What OK leaves of the Font page: the character items and colour that changed, and whether anything did.
+    bool takeFontChanges(CSCharFormat& charFormat, COLORREF& colour, std::int32_t& spacing) const;
+    /// The embedded field takes the fonts and formulas of the Font page and, for a string, the Paragraph page's
+    /// text interpretation, formulas and paragraph options.
+    void applyToElement(const CSCharFormat& charFormat, COLORREF colour, bool fontChanged);
 
     TextFormatRequest& m_request;
+    /// The selection is this one embedded field.
+    CSRichTextFieldEntry* m_element = nullptr;
+    /// The field shows text, which the Paragraph page interprets.
+    bool m_isStringField = false;
     CSCharFormat m_charFormat;
     COLORREF m_colour;
+    /// Twips; `mixedSpacing` when the selection's characters differ in it.
+    std::int32_t m_spacing;
     RDParagraphFormat m_paragraph;
     std::vector<RDTabStop> m_tabStops;
     std::unique_ptr<VFontFormatPage> m_fontPage;

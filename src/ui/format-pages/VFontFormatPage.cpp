@@ -78,6 +78,14 @@ void VFontFormatPage::fillFaceLists()
         SetDlgItemTextW(page, fontSizeCombo, L"");
 }
 
+void VFontFormatPage::takeFace(const CSFontNameComboBox& faces, const std::wstring& face)
+{
+    CSCharFormat& format = m_values.charFormat;
+    format.mask |= CSCharFormat::faceBit | CSCharFormat::charSetBit;
+    format.faceName = face;
+    format.charSet = faces.charSetOf(face);
+}
+
 void VFontFormatPage::loadControls()
 {
     HWND page = handle();
@@ -94,6 +102,8 @@ void VFontFormatPage::loadControls()
         faces.selectFontName(format.faceName);
     else
         SetDlgItemTextW(page, fontFaceCombo, L"");
+    if (const std::wstring face = faces.currentText(); faces.isListed(face))
+        takeFace(faces, face);
     fillFaceLists();
 
     for (const auto& [id, bit] : {std::pair{fontStrikeoutCheck, CSCharFormat::strikeOutBit},
@@ -235,19 +245,17 @@ void VFontFormatPage::onControl(int id, int code)
     } else if (id == fontFaceCombo && code == CBN_SELCHANGE) {
         const CSFontNameComboBox faces(GetDlgItem(page, fontFaceCombo));
         const auto index = SendDlgItemMessageW(page, fontFaceCombo, CB_GETCURSEL, 0, 0);
-        if (index < 0) {
-            format.mask &= ~CSCharFormat::faceBit;
-        } else {
-            format.mask |= CSCharFormat::faceBit;
-            format.faceName = faces.currentText();
-        }
+        if (index < 0)
+            format.mask &= ~(CSCharFormat::faceBit | CSCharFormat::charSetBit);
+        else
+            takeFace(faces, faces.currentText());
         fillFaceLists();
         updateSample();
     } else if (id == fontFaceCombo && code == CBN_EDITCHANGE) {
         std::wstring text = itemText(page, fontFaceCombo);
         std::erase_if(text, [](wchar_t character) { return character == L' '; });
         if (text.empty())
-            format.mask &= ~CSCharFormat::faceBit;
+            format.mask &= ~(CSCharFormat::faceBit | CSCharFormat::charSetBit);
     } else if (id == fontStyleCombo && code == CBN_SELCHANGE) {
         CSFontStyleComboBox(GetDlgItem(page, fontStyleCombo)).getStyleInto(format);
         updateSample();

@@ -14,12 +14,15 @@
 #include "ui/format-dialogs/VObjectPropertySheet.h"
 
 #include <cstdint>
+#include <string>
 
 namespace zentyr {
 class FontManager;
 }
 
 namespace zentyr::ui {
+
+class CSFontNameComboBox;
 
 /// A colour that is mixed over a selection, and a spacing that is.
 inline constexpr COLORREF mixedColour = 0xFF000000;
@@ -56,6 +59,8 @@ protected:
 private:
     void loadControls();
     void fillFaceLists();
+    /// The format takes the listed face with its character set.
+    void takeFace(const CSFontNameComboBox& faces, const std::wstring& face);
     void onControl(int id, int code);
     void onSizeTyped();
     void onSizeListOpened();

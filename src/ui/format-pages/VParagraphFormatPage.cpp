@@ -1,5 +1,6 @@
 #include "ui/format-pages/VParagraphFormatPage.h"
 
+#include "formats/field/RDStringFieldFormat.h"
 #include "framework/ResourceStrings.h"
 #include "support/strings/Strings.h"
 #include "ui/UiMessages.h"
@@ -321,6 +322,38 @@ bool VParagraphFormatPage::handleMessage(UINT message, WPARAM wParam, LPARAM lPa
         }))
         return true;
     return VFormatEditorPage::handleMessage(message, wParam, lParam, result);
+}
+
+void takeParagraphValues(RDStringFieldFormat& string, const ParagraphPageValues& values, bool clearBlank)
+{
+    using String = RDStringFieldFormatInstance;
+    const auto setBit = [&string, clearBlank](const OptionAccess& access, bool set) {
+        if (!set && !clearBlank)
+            return;
+        const OptionBits bit = FormatControls::optionBit(string, access);
+        string.setOptionMask(set ? string.getOptionMask() | bit : string.getOptionMask() & ~bit);
+    };
+    const RDParagraphFormat& paragraph = values.format;
+    const bool indents = (paragraph.mask & RDParagraphFormat::indentsBit) != 0;
+    setBit(option<&String::firstLineIndent>, indents);
+    if (indents) {
+        string.firstLineIndent = paragraph.firstLineIndent;
+        string.leftIndent = paragraph.leftIndent;
+        string.rightIndent = paragraph.rightIndent;
+    }
+    const bool spacing = (paragraph.mask & RDParagraphFormat::lineSpacingBit) != 0;
+    setBit(option<&String::lineSpacing>, spacing);
+    if (spacing) {
+        string.lineSpacingType = paragraph.lineSpacingType;
+        string.lineSpacing = paragraph.lineSpacing;
+    }
+    const bool reading = (paragraph.mask & RDParagraphFormat::readingOrderBit) != 0;
+    setBit(option<&String::readingOrder>, reading);
+    if (reading)
+        string.readingOrder = paragraph.readingOrder;
+    setBit(option<&String::textInterpretation>, values.textInterpretation >= 0);
+    if (values.textInterpretation >= 0)
+        string.textInterpretation = static_cast<TextInterpretation>(values.textInterpretation);
 }
 
 } // namespace zentyr::ui

@@ -12,6 +12,10 @@
 #include "ui/format-dialogs/FormatControls.h"
 #include "ui/format-dialogs/VObjectPropertySheet.h"
 
+namespace zentyr {
+class RDStringFieldFormat;
+}
+
 namespace zentyr::ui {
 
 struct ParagraphPageSetup
@@ -71,5 +75,9 @@ private:
     int m_readingOrder = -1;
     bool m_initialised = false;
 };
+
+/// A string format takes the groups that the values set, and the text interpretation unless it is blank (-1). The
+/// others leave its mask when `clearBlank` is set, and are kept otherwise.
+void takeParagraphValues(RDStringFieldFormat& string, const ParagraphPageValues& values, bool clearBlank);
 
 } // namespace zentyr::ui

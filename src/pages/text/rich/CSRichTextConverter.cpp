@@ -582,6 +582,8 @@ Status CSRichTextConverter::readParagraph(CSRichTextCtrl& control, ITextDocument
             RETURN_IF_ERROR(appendRun(paragraph, std::move(runText), run.format));
         auto element =
             std::make_unique<RDFieldElement>(entry->getField(), entry->getFontColour(), entry->getFieldFormat());
+        // The field's opening brace holds its character spacing, as the text around it does.
+        element->setCharacterSpacing(run.format.sSpacing);
         paragraph.appendElement(std::move(element));
         // The field's name and its closing brace belong to the field; what follows them in the run is text.
         const std::size_t close = text.find(L'}', static_cast<std::size_t>(keyRun.end));

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <climits>
 #include <cwctype>
 #include <string_view>
 
@@ -96,6 +97,10 @@ CSCharFormat toCharFormat(const CHARFORMAT2W& format, DWORD mask)
         result.faceName = format.szFaceName;
         result.pitchAndFamily = format.bPitchAndFamily;
     }
+    if (mask & CFM_CHARSET) {
+        result.mask |= CSCharFormat::charSetBit;
+        result.charSet = format.bCharSet;
+    }
     if (mask & CFM_SIZE) {
         result.mask |= CSCharFormat::sizeBit;
         result.size = format.yHeight;
@@ -125,6 +130,10 @@ CHARFORMAT2W fromCharFormat(const CSCharFormat& format)
         result.dwMask |= CFM_FACE;
         std::wstring_view(format.faceName).substr(0, LF_FACESIZE - 1).copy(result.szFaceName, LF_FACESIZE - 1);
         result.bPitchAndFamily = static_cast<BYTE>(format.pitchAndFamily);
+    }
+    if (format.mask & CSCharFormat::charSetBit) {
+        result.dwMask |= CFM_CHARSET;
+        result.bCharSet = static_cast<BYTE>(format.charSet);
     }
     if (format.mask & CSCharFormat::sizeBit) {
         result.dwMask |= CFM_SIZE;
@@ -585,9 +594,14 @@ void CSRichTextEditor::setFontDesc(const CSCharFormat& format)
     formatSelectedFields(format);
 }
 
-void CSRichTextEditor::setCharFormat(const CSCharFormat& format, COLORREF colour, std::int32_t style)
+void CSRichTextEditor::setCharFormat(const CSCharFormat& format, COLORREF colour, std::int32_t style,
+                                     std::int32_t spacing)
 {
     CHARFORMAT2W wanted = fromCharFormat(format);
+    if (spacing != mixedSpacing) {
+        wanted.dwMask |= CFM_SPACING;
+        wanted.sSpacing = static_cast<SHORT>(std::clamp<std::int32_t>(spacing, SHRT_MIN, SHRT_MAX));
+    }
     if (colour != mixedColour) {
         wanted.dwMask |= CFM_COLOR;
         wanted.crTextColor = colour;
@@ -598,6 +612,13 @@ void CSRichTextEditor::setCharFormat(const CSCharFormat& format, COLORREF colour
     }
     m_control.setSelectionCharFormat(wanted);
     formatSelectedFields(format, colour);
+}
+
+std::int32_t CSRichTextEditor::getSelectionSpacing() const
+{
+    CHARFORMAT2W format{};
+    const DWORD mask = m_control.getSelectionCharFormat(format);
+    return (mask & CFM_SPACING) ? format.sSpacing : mixedSpacing;
 }
 
 std::int32_t CSRichTextEditor::getSelectionStyle() const

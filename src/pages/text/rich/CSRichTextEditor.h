@@ -107,9 +107,15 @@ public:
     /// What `getSelectionStyle` gives for a selection of several character styles, and `setCharFormat` takes for
     /// none.
     static constexpr std::int32_t mixedStyle = std::numeric_limits<std::int32_t>::min();
-    /// As `setFontDesc`, and the selection takes the colour unless it is `mixedColour`, and the character style
-    /// unless it is `mixedStyle`.
-    void setCharFormat(const CSCharFormat& format, COLORREF colour, std::int32_t style);
+    /// What `getSelectionSpacing` gives for a selection of several character spacings, and `setCharFormat` takes
+    /// for none.
+    static constexpr std::int32_t mixedSpacing = std::numeric_limits<std::int32_t>::min();
+    /// As `setFontDesc`, and the selection takes the colour unless it is `mixedColour`, the character style unless
+    /// it is `mixedStyle` and the character spacing (twips) unless it is `mixedSpacing`.
+    void setCharFormat(const CSCharFormat& format, COLORREF colour, std::int32_t style,
+                       std::int32_t spacing = mixedSpacing);
+    /// The character spacing of the selection, in twips.
+    std::int32_t getSelectionSpacing() const;
     /// The character style of the selection.
     std::int32_t getSelectionStyle() const;
     /// Bold with 700 unless the whole selection is bold already, when it becomes 400.

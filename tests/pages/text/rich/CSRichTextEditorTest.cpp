@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <tuple>
 #include <filesystem>
@@ -216,6 +217,45 @@ TEST_F(FieldEditing, ACharacterFormatBringsAColourAndAStyleUnlessEitherIsLeftOut
     ASSERT_TRUE(saved);
     EXPECT_EQ(describeParagraphs(*saved), L"<1,0>[a|Arial|200|400||0000FF][b|Courier New|200|400||0000FF]"
                                           L"[field {Orders.Customer}|0000FF][cd|Arial|200|400||000000]");
+}
+
+// A character set and a character spacing reach the selection alone and are read back from it; the spacing stays
+// with the text that the editor gives back.
+TEST_F(FieldEditing, ACharacterSetAndACharacterSpacingReachTheSelectionAndComeBack)
+{
+    CSCharFormat greek;
+    greek.mask = CSCharFormat::charSetBit;
+    greek.charSet = GREEK_CHARSET;
+    control().setSel(0, 1);
+    editor.setCharFormat(greek, CSRichTextEditor::mixedColour, CSRichTextEditor::mixedStyle, 50);
+    const std::optional<CSCharFormat> shownFormat = editor.getFontDesc();
+    ASSERT_TRUE(shownFormat);
+    EXPECT_NE(shownFormat->mask & CSCharFormat::charSetBit, 0U);
+    EXPECT_EQ(shownFormat->charSet, static_cast<std::uint32_t>(GREEK_CHARSET));
+    EXPECT_EQ(shownFormat->faceName, L"Arial") << "the face stays";
+    EXPECT_EQ(editor.getSelectionSpacing(), 50);
+
+    const RefPtr<RDParagraphList> saved = editor.saveText();
+    ASSERT_TRUE(saved);
+    const auto& elements = saved->getParagraph(0)->elements();
+    ASSERT_GE(elements.size(), 2U);
+    EXPECT_EQ(elements[0]->getCharacterSpacing(), 50);
+    EXPECT_EQ(elements[1]->getCharacterSpacing(), 0) << "the \"b\" kept its spacing";
+
+    // A field keeps its spacing through the editor too.
+    control().setSel(2, fieldEnd);
+    editor.setCharFormat({}, CSRichTextEditor::mixedColour, CSRichTextEditor::mixedStyle, 30);
+    const RefPtr<RDParagraphList> again = editor.saveText();
+    ASSERT_TRUE(again);
+    const auto field = std::ranges::find_if(again->getParagraph(0)->elements(), [](const auto& element) {
+        return dynamic_cast<const RDFieldElement*>(element.get()) != nullptr;
+    });
+    ASSERT_NE(field, again->getParagraph(0)->elements().end());
+    EXPECT_EQ((*field)->getCharacterSpacing(), 30);
+    ASSERT_OK(editor.loadText(*again));
+    const RefPtr<RDParagraphList> reloaded = editor.saveText();
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(reloaded->getParagraph(0)->elements()[2]->getCharacterSpacing(), 30) << "and through a reload";
 }
 
 TEST_F(FieldEditing, APastedFieldIsANewUseAndAFieldThatTheTextLacksIsDropped)

@@ -3,6 +3,7 @@
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/objects/text/RDTextObject.h"
+#include "model/olap/OlapHeadingStorage.h"
 #include "model/olap/RDOlapGridSectionHeadingObject.h"
 #include "support/commands/RDObjectLocator.h"
 #include "tests/olapgrid/OlapGridFixture.h"
@@ -307,6 +308,60 @@ TEST_F(SectionHeadingTest, ACopyOfTheGridKeepsItsHeadingsLabelsPlacesAndLooks)
     EXPECT_EQ(copied.getHeadingWidth(), 2500);
     ASSERT_EQ(copied.dimensionFormatInfos().size(), 1u);
     EXPECT_EQ(copied.dimensionFormatInfos()[0]->getSize(), (TwipsSize{800, 300})) << "the last label's look";
+}
+
+TEST_F(SectionHeadingTest, AHeadingOfAnOlderFileTakesItsWidthAndItsLabelsFromTheCube)
+{
+    showLabels({1000}, 2500);
+    RDOlapSliceFieldList list;
+    ASSERT_OK(heading().getSliceFieldList(list));
+    const RDOlapGridSectionHeadingObject& written = heading();
+    // Record 326 ends after the slice indexes: no looks, no width, no element records, no option, no captions.
+    const auto bytes = storedRecords(
+        [&](CSRecordStream& stream) {
+            RETURN_IF_ERROR(stream.beginRecord({326, 0x0700, LengthWidth::dword}));
+            RETURN_IF_ERROR(written.RDReportObject::writeRecords(stream));
+            RETURN_IF_ERROR(stream.write(asCompactLong(2), std::int32_t{50}, std::int32_t{70}, std::uint16_t{1},
+                                         std::uint16_t{0}, std::uint16_t{0}));
+            RETURN_IF_ERROR(stream.endRecord());
+            RETURN_IF_ERROR(written.getContainerRef()->writeRecords(stream));
+            RETURN_IF_ERROR(written.getObjectFormat().writeRecords(stream));
+            RETURN_IF_ERROR(written.getAdornment().writeRecords(stream));
+            return stream.writeRecord({327, 0x0700, LengthWidth::none});
+        },
+        {}, report.document.get());
+    std::unique_ptr<RDOlapGridSectionHeadingObject> read;
+    ASSERT_OK(loadRecords(
+        bytes, [&](CSRecordStream& stream) { return OlapHeadingStorage::read(stream, *report.grid, read); },
+        report.document.get()))
+        << errorChainText();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->getPlacement(), OlapHeadingPlacement::left);
+    EXPECT_EQ(read->getHorizontalGap(), 50);
+    EXPECT_EQ(read->getVerticalGap(), 70);
+    EXPECT_EQ(read->getHeadingWidth(), written.getWidth()) << "the object's width";
+    EXPECT_EQ(read->getOptionFlag(), 0);
+    EXPECT_TRUE(read->dimensionFormatInfos().empty());
+    ASSERT_EQ(read->elements().size(), 1u);
+    ASSERT_NE(read->elements()[0]->getTextObject(), nullptr);
+    EXPECT_EQ(read->elements()[0]->getTextObject()->getText(), L"Amount") << "the member's text from the cube";
+    EXPECT_EQ(read->getContainerRef()->getHolder(), report.grid);
+}
+
+TEST_F(SectionHeadingTest, AGridOfAFileWithoutAHeadingGetsOneThatIsNotPlacedAndKeepsItsSize)
+{
+    const auto bytes =
+        storedRecords([&](CSRecordStream& stream) { return stream.writeRecord({354, 0x0700, LengthWidth::none}); }, {},
+                      report.document.get());
+    std::unique_ptr<RDOlapGridSectionHeadingObject> read;
+    ASSERT_OK(loadRecords(
+        bytes, [&](CSRecordStream& stream) { return OlapHeadingStorage::read(stream, *report.grid, read); },
+        report.document.get()));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->getPlacement(), OlapHeadingPlacement::none);
+    EXPECT_EQ(read->getSize(), (TwipsSize{0, 0}));
+    EXPECT_EQ(report.grid->getGridSize(), report.grid->getSize());
+    EXPECT_TRUE(read->elements().empty());
 }
 
 } // namespace

@@ -149,8 +149,9 @@ struct StoredHeading
     bool hasElementFields = false;
 };
 
-/// The labels of the lines become the elements' labels in order; a label of the older form, which showed a field,
-/// is replaced by a text label with the dimension's caption in the same place and look.
+/// The labels of the lines become the elements' labels in order, more labels than elements being damage; a label of the
+/// older form, which showed a field, is replaced by a text label with the dimension's caption in the same place and
+/// look.
 Status takeLabels(RDOlapGridSectionHeadingObject& heading, std::vector<std::unique_ptr<RDReportObject>>& read)
 {
     const auto& elements = heading.elements();
@@ -176,8 +177,6 @@ Status takeLabels(RDOlapGridSectionHeadingObject& heading, std::vector<std::uniq
         element.setTextObject(std::move(label));
         heading.replacedObjects().push_back(std::move(object));
     }
-    if (read.size() != elements.size())
-        return reportError(StreamError::invalidData);
     return Status::ok;
 }
 

@@ -2,6 +2,7 @@
 // of its labels, the looks it remembers by dimension, and its records in a report file.
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDReportObjectFormat.h"
+#include "model/objects/field/RDFieldObject.h"
 #include "model/objects/text/RDTextObject.h"
 #include "model/olap/OlapHeadingStorage.h"
 #include "model/olap/RDOlapGridSectionHeadingObject.h"
@@ -346,6 +347,46 @@ TEST_F(SectionHeadingTest, AHeadingOfAnOlderFileTakesItsWidthAndItsLabelsFromThe
     ASSERT_NE(read->elements()[0]->getTextObject(), nullptr);
     EXPECT_EQ(read->elements()[0]->getTextObject()->getText(), L"Amount") << "the member's text from the cube";
     EXPECT_EQ(read->getContainerRef()->getHolder(), report.grid);
+}
+
+TEST_F(SectionHeadingTest, ALabelOfTheOlderFormThatShowsAFieldComesBackAsATextWithTheDimensionsCaption)
+{
+    showLabels({1000}, 2500);
+    const RDOlapGridSectionHeadingObject& written = heading();
+    RDFieldObject& old =
+        report.placeField(report.section(AreaPairKind::report), report.addFormula(L"Old", L"1"), {300, 400, 1300, 640});
+    const auto bytes = storedRecords(
+        [&](CSRecordStream& stream) {
+            RETURN_IF_ERROR(stream.beginRecord({326, 0x0700, LengthWidth::dword}));
+            RETURN_IF_ERROR(written.RDReportObject::writeRecords(stream));
+            RETURN_IF_ERROR(stream.write(asCompactLong(1), std::int32_t{100}, std::int32_t{100}, std::uint16_t{1},
+                                         std::uint16_t{1}, std::uint16_t{0}));
+            RETURN_IF_ERROR(stream.endRecord());
+            RETURN_IF_ERROR(written.getContainerRef()->writeRecords(stream));
+            RETURN_IF_ERROR(written.getObjectFormat().writeRecords(stream));
+            RETURN_IF_ERROR(written.getAdornment().writeRecords(stream));
+            RETURN_IF_ERROR(stream.beginRecord({328, 0x0700, LengthWidth::byte}));
+            RETURN_IF_ERROR(stream.write(std::int32_t{240}, asCompactLong(0), asCompactLong(100), std::uint16_t{1}));
+            RETURN_IF_ERROR(stream.endRecord());
+            RETURN_IF_ERROR(old.writeRecords(stream));
+            RETURN_IF_ERROR(stream.writeRecord({329, 0x0700, LengthWidth::none}));
+            return stream.writeRecord({327, 0x0700, LengthWidth::none});
+        },
+        {}, report.document.get());
+    std::unique_ptr<RDOlapGridSectionHeadingObject> read;
+    ASSERT_OK(loadRecords(
+        bytes, [&](CSRecordStream& stream) { return OlapHeadingStorage::read(stream, *report.grid, read); },
+        report.document.get()))
+        << errorChainText();
+    ASSERT_EQ(read->elements().size(), 1u);
+    const RDTextObject* label = read->elements()[0]->getTextObject();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getText(), L"Amount") << "refreshed from the cube, without element records";
+    EXPECT_EQ(label->getSize(), old.getSize());
+    EXPECT_EQ(label->getContainerRef()->getOffset(), old.getContainerRef()->getOffset());
+    ASSERT_EQ(read->replacedObjects().size(), 1u);
+    EXPECT_NE(read->replacedObjects()[0]->getFieldDefinition(), nullptr);
+    EXPECT_TRUE(read->lines().empty()) << "the grid lays the lines out again";
 }
 
 TEST_F(SectionHeadingTest, AGridOfAFileWithoutAHeadingGetsOneThatIsNotPlacedAndKeepsItsSize)

@@ -168,7 +168,7 @@ Status takeLabels(RDOlapGridSectionHeadingObject& heading, std::vector<std::uniq
         }
         std::unique_ptr<RDTextObject> label;
         RETURN_IF_ERROR(heading.createElementTextObject(designCaptionOf(*element.getCondition()), label));
-        label->setPosition(object->getPosition());
+        label->getContainerRef()->setPosition(offsetOf(*object));
         RETURN_IF_ERROR(label->setObjectFormat(object->getObjectFormat()));
         RETURN_IF_ERROR(label->setAdornment(object->getAdornment()));
         if (const RDFontColour* fontColour = object->getFontColour())

@@ -42,6 +42,35 @@ protected:
     }
 
     RDTextObject& label(std::size_t index) const { return *heading().elements()[index]->getTextObject(); }
+
+    /// A heading's records of the older form, written by hand: record 326 ending after one slice index, with the
+    /// placement, the gaps and the line count given; the heading's part records; the lines that `lines` writes.
+    std::vector<std::byte> olderRecords(std::int32_t placement, std::int32_t gaps[2], std::uint16_t lineCount,
+                                        const std::function<Status(CSRecordStream&)>& lines) const
+    {
+        const RDOlapGridSectionHeadingObject& written = heading();
+        return storedRecords(
+            [&](CSRecordStream& stream) {
+                RETURN_IF_ERROR(stream.beginRecord({326, 0x0700, LengthWidth::dword}));
+                RETURN_IF_ERROR(written.RDReportObject::writeRecords(stream));
+                RETURN_IF_ERROR(stream.write(asCompactLong(placement), gaps[0], gaps[1], std::uint16_t{1}, lineCount,
+                                             std::uint16_t{0}));
+                RETURN_IF_ERROR(stream.endRecord());
+                RETURN_IF_ERROR(written.getContainerRef()->writeRecords(stream));
+                RETURN_IF_ERROR(written.getObjectFormat().writeRecords(stream));
+                RETURN_IF_ERROR(written.getAdornment().writeRecords(stream));
+                RETURN_IF_ERROR(lines(stream));
+                return stream.writeRecord({327, 0x0700, LengthWidth::none});
+            },
+            {}, report.document.get());
+    }
+
+    Status readHeading(std::span<const std::byte> bytes, std::unique_ptr<RDOlapGridSectionHeadingObject>& read) const
+    {
+        return loadRecords(
+            bytes, [&](CSRecordStream& stream) { return OlapHeadingStorage::read(stream, *report.grid, read); },
+            report.document.get());
+    }
 };
 
 TEST_F(SectionHeadingTest, ANewGridHasAHeadingWithoutLabelsThatTakesNoRoom)
@@ -314,28 +343,12 @@ TEST_F(SectionHeadingTest, ACopyOfTheGridKeepsItsHeadingsLabelsPlacesAndLooks)
 TEST_F(SectionHeadingTest, AHeadingOfAnOlderFileTakesItsWidthAndItsLabelsFromTheCube)
 {
     showLabels({1000}, 2500);
-    RDOlapSliceFieldList list;
-    ASSERT_OK(heading().getSliceFieldList(list));
     const RDOlapGridSectionHeadingObject& written = heading();
     // Record 326 ends after the slice indexes: no looks, no width, no element records, no option, no captions.
-    const auto bytes = storedRecords(
-        [&](CSRecordStream& stream) {
-            RETURN_IF_ERROR(stream.beginRecord({326, 0x0700, LengthWidth::dword}));
-            RETURN_IF_ERROR(written.RDReportObject::writeRecords(stream));
-            RETURN_IF_ERROR(stream.write(asCompactLong(2), std::int32_t{50}, std::int32_t{70}, std::uint16_t{1},
-                                         std::uint16_t{0}, std::uint16_t{0}));
-            RETURN_IF_ERROR(stream.endRecord());
-            RETURN_IF_ERROR(written.getContainerRef()->writeRecords(stream));
-            RETURN_IF_ERROR(written.getObjectFormat().writeRecords(stream));
-            RETURN_IF_ERROR(written.getAdornment().writeRecords(stream));
-            return stream.writeRecord({327, 0x0700, LengthWidth::none});
-        },
-        {}, report.document.get());
+    std::int32_t gaps[2] = {50, 70};
+    const auto bytes = olderRecords(2, gaps, 0, [](CSRecordStream&) { return Status::ok; });
     std::unique_ptr<RDOlapGridSectionHeadingObject> read;
-    ASSERT_OK(loadRecords(
-        bytes, [&](CSRecordStream& stream) { return OlapHeadingStorage::read(stream, *report.grid, read); },
-        report.document.get()))
-        << errorChainText();
+    ASSERT_OK(readHeading(bytes, read)) << errorChainText();
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->getPlacement(), OlapHeadingPlacement::left);
     EXPECT_EQ(read->getHorizontalGap(), 50);
@@ -352,32 +365,18 @@ TEST_F(SectionHeadingTest, AHeadingOfAnOlderFileTakesItsWidthAndItsLabelsFromThe
 TEST_F(SectionHeadingTest, ALabelOfTheOlderFormThatShowsAFieldComesBackAsATextWithTheDimensionsCaption)
 {
     showLabels({1000}, 2500);
-    const RDOlapGridSectionHeadingObject& written = heading();
     RDFieldObject& old =
         report.placeField(report.section(AreaPairKind::report), report.addFormula(L"Old", L"1"), {300, 400, 1300, 640});
-    const auto bytes = storedRecords(
-        [&](CSRecordStream& stream) {
-            RETURN_IF_ERROR(stream.beginRecord({326, 0x0700, LengthWidth::dword}));
-            RETURN_IF_ERROR(written.RDReportObject::writeRecords(stream));
-            RETURN_IF_ERROR(stream.write(asCompactLong(1), std::int32_t{100}, std::int32_t{100}, std::uint16_t{1},
-                                         std::uint16_t{1}, std::uint16_t{0}));
-            RETURN_IF_ERROR(stream.endRecord());
-            RETURN_IF_ERROR(written.getContainerRef()->writeRecords(stream));
-            RETURN_IF_ERROR(written.getObjectFormat().writeRecords(stream));
-            RETURN_IF_ERROR(written.getAdornment().writeRecords(stream));
-            RETURN_IF_ERROR(stream.beginRecord({328, 0x0700, LengthWidth::byte}));
-            RETURN_IF_ERROR(stream.write(std::int32_t{240}, asCompactLong(0), asCompactLong(100), std::uint16_t{1}));
-            RETURN_IF_ERROR(stream.endRecord());
-            RETURN_IF_ERROR(old.writeRecords(stream));
-            RETURN_IF_ERROR(stream.writeRecord({329, 0x0700, LengthWidth::none}));
-            return stream.writeRecord({327, 0x0700, LengthWidth::none});
-        },
-        {}, report.document.get());
+    std::int32_t gaps[2] = {100, 100};
+    const auto bytes = olderRecords(1, gaps, 1, [&](CSRecordStream& stream) {
+        RETURN_IF_ERROR(stream.beginRecord({328, 0x0700, LengthWidth::byte}));
+        RETURN_IF_ERROR(stream.write(std::int32_t{240}, asCompactLong(0), asCompactLong(100), std::uint16_t{1}));
+        RETURN_IF_ERROR(stream.endRecord());
+        RETURN_IF_ERROR(old.writeRecords(stream));
+        return stream.writeRecord({329, 0x0700, LengthWidth::none});
+    });
     std::unique_ptr<RDOlapGridSectionHeadingObject> read;
-    ASSERT_OK(loadRecords(
-        bytes, [&](CSRecordStream& stream) { return OlapHeadingStorage::read(stream, *report.grid, read); },
-        report.document.get()))
-        << errorChainText();
+    ASSERT_OK(readHeading(bytes, read)) << errorChainText();
     ASSERT_EQ(read->elements().size(), 1u);
     const RDTextObject* label = read->elements()[0]->getTextObject();
     ASSERT_NE(label, nullptr);
@@ -395,9 +394,7 @@ TEST_F(SectionHeadingTest, AGridOfAFileWithoutAHeadingGetsOneThatIsNotPlacedAndK
         storedRecords([&](CSRecordStream& stream) { return stream.writeRecord({354, 0x0700, LengthWidth::none}); }, {},
                       report.document.get());
     std::unique_ptr<RDOlapGridSectionHeadingObject> read;
-    ASSERT_OK(loadRecords(
-        bytes, [&](CSRecordStream& stream) { return OlapHeadingStorage::read(stream, *report.grid, read); },
-        report.document.get()));
+    ASSERT_OK(readHeading(bytes, read));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->getPlacement(), OlapHeadingPlacement::none);
     EXPECT_EQ(read->getSize(), (TwipsSize{0, 0}));

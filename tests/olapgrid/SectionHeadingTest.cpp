@@ -221,6 +221,23 @@ TEST_F(SectionHeadingTest, ADimensionThatLeavesTheGridLeavesTheHeadingWithItsLoo
     report.grid->olapDefinition().sliceConditions() = std::move(removed);
 }
 
+TEST_F(SectionHeadingTest, AParameterValueGivenToTheHeadingIsSavedWithTheGridsSlice)
+{
+    showLabels({1000, 1000}, 2500);
+    heading().elements()[0]->getCondition()->setParameterName(L"Measure");
+    heading().elements()[1]->getCondition()->setParameterName(L"Other");
+    heading().setParameterValueByName(L"Measure", L"[Measures].[Sales]");
+    heading().setParameterValueByName(L"measure", L"wrong case");
+    EXPECT_EQ(heading().elements()[0]->getCondition()->getParameterValue(), L"[Measures].[Sales]");
+    EXPECT_EQ(heading().elements()[1]->getCondition()->getParameterValue(), L"");
+
+    ASSERT_OK(loadRecords(storedRecords([&](CSRecordStream& stream) { return report.grid->writeRecords(stream); }, {},
+                                        report.document.get()),
+                          [](CSRecordStream&) { return Status::ok; }));
+    // The elements are copied from the last to the first: the first element's value is the one that stays.
+    EXPECT_EQ(report.grid->olapDefinition().sliceConditions()[0]->getParameterValue(), L"[Measures].[Sales]");
+}
+
 TEST_F(SectionHeadingTest, StoringAnElementWithoutItsSliceConditionFails)
 {
     showLabels({1000}, 2500);

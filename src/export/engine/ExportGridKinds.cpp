@@ -3,6 +3,7 @@
 #include "export/engine/ExportGridRecords.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/objects/ObjectKinds.h"
+#include "model/olap/RDOlapGridObject.h"
 
 namespace zentyr {
 
@@ -96,6 +97,13 @@ public:
     }
     COLORREF grandTotalColour(const RDGridObject&, bool) const override { return noGroupColour; }
     std::wstring othersName(const RDGridGroup&) const override { return {}; }
+    RDReportObject* sectionHeading(const RDGridObject& grid) const override
+    {
+        RDOlapGridSectionHeadingObject* heading = static_cast<const RDOlapGridObject&>(grid).getHeading();
+        const bool shown =
+            heading && heading->getPlacement() != OlapHeadingPlacement::none && !heading->elements().empty();
+        return shown ? heading : nullptr;
+    }
 };
 
 const OlapHooks olapHooks;

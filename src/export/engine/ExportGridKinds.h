@@ -22,6 +22,7 @@ namespace zentyr {
 class RDFieldDefinition;
 class RDGridGroup;
 class RDGridObject;
+class RDReportObject;
 struct GridObjectRecordData;
 struct ObjectKindRow;
 
@@ -45,6 +46,8 @@ public:
     virtual COLORREF grandTotalColour(const RDGridObject& grid, bool rows) const = 0;
     /// The name that the groups a top selection leaves out stand under; empty for the default one.
     virtual std::wstring othersName(const RDGridGroup& group) const = 0;
+    /// The section heading that the grid shows beside it, placed and with a label; null for none.
+    virtual RDReportObject* sectionHeading(const RDGridObject& /*grid*/) const { return nullptr; }
 
 protected:
     ~ExportGridHooks() = default;

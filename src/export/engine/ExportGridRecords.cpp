@@ -1,5 +1,6 @@
 #include "export/engine/ExportGridRecords.h"
 
+#include "export/engine/ExportAreaRecords.h"
 #include "export/engine/ExportContext.h"
 #include "export/engine/ExportFieldRecords.h"
 #include "export/engine/ExportGridKinds.h"
@@ -173,6 +174,15 @@ ExportBuildResult fillGridObjectRecord(GridObjectRecordData& record, const RDGri
         record.summaryLayout = static_cast<std::uint16_t>(hooks->summaryLayout(grid));
         record.showsSummaryLabels = hooks->showsSummaryLabels(grid) ? 1 : 0;
     }
+    record.showsSectionHeading = 0;
+    record.sectionHeading = nullptr;
+    if (RDReportObject* heading = hooks ? hooks->sectionHeading(grid) : nullptr) {
+        ObjectRecordData* headingRecord = nullptr;
+        const ExportBuildResult built = buildObjectRecord(headingRecord, *heading, context);
+        record.sectionHeading = headingRecord;
+        record.showsSectionHeading = headingRecord ? 1 : 0;
+        RETURN_IF_BUILD_FAILED(built);
+    }
 
     const RDGridStyle* style = grid.getStyle();
     if (!style)
@@ -265,6 +275,8 @@ void freeGridObjectRecord(GridObjectRecord* record)
         releaseFieldRecord(first);
     freeSummaries(record->summaries, record->summaryCount);
     freeLines(record->lines);
+    if (record->showsSectionHeading == 1)
+        freeObjectRecord(record->sectionHeading);
     exportHeap::destroy(static_cast<GridObjectRecordData*>(record));
 }
 

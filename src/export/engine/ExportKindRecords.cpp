@@ -14,7 +14,7 @@
 #include "model/objects/RDReportObject.h"
 #include "model/grid/RDGridObject.h"
 #include "model/objects/text/RDTextObject.h"
-#include "support/NotBuiltYet.h"
+#include "model/olap/RDOlapGridSectionHeadingObject.h"
 
 #include <algorithm>
 #include <utility>
@@ -167,9 +167,24 @@ ExportBuildResult buildGridKind(ObjectRecordData&, RDReportObject& object, Expor
     return built;
 }
 
-ExportBuildResult buildGridHeadingKind(ObjectRecordData&, RDReportObject&, ExportContext&, void*&)
+/// An OLAP grid's section heading says whether its labels stand in one line above the grid, and their spacing.
+ExportBuildResult buildGridHeadingKind(ObjectRecordData&, RDReportObject& object, ExportContext&, void*& made)
 {
-    return exportBuildResultOf(notBuiltYet("the records of OLAP grid section headings"));
+    const auto* heading = dynamic_cast<const RDOlapGridSectionHeadingObject*>(&object);
+    if (!heading)
+        return ExportBuildResult::badArgument;
+    auto* record = exportHeap::make<OlapHeadingRecord>();
+    if (!record)
+        return ExportBuildResult::memoryFull;
+    record->oneLine = heading->getPlacement() == OlapHeadingPlacement::above ? 1 : 0;
+    record->spacing = static_cast<std::uint32_t>(heading->getHorizontalGap());
+    made = record;
+    return ExportBuildResult::ok;
+}
+
+void freeGridHeadingKind(void* record)
+{
+    exportHeap::destroy(static_cast<OlapHeadingRecord*>(record));
 }
 
 void freeGridKind(void* record)
@@ -217,7 +232,7 @@ constexpr KindRecordRow kindRecordRows[] = {
     {ExportObjectKind::box, buildLineBoxKind, freeLineBoxKind},
     {ExportObjectKind::subreport, buildSubreportKind, freeSubreportKind},
     {ExportObjectKind::grid, buildGridKind, freeGridKind},
-    {ExportObjectKind::gridHeading, buildGridHeadingKind, nullptr},
+    {ExportObjectKind::gridHeading, buildGridHeadingKind, freeGridHeadingKind},
 };
 
 /// What every kind shown as a picture (database pictures, OLE objects, charts, maps) is given: a placeholder, since

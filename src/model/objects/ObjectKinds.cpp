@@ -314,7 +314,7 @@ extern constexpr ObjectKindRow olapGrid{
 extern constexpr ObjectKindRow olapGridSectionHeading{
     .code = ObjectKind::olapGridSectionHeading,
     .family = KindFamily::gridPart,
-    .className = "RDOlapGridSectionHeading",
+    .className = "RDOlapGridSectionHeadingObject",
     .pageTag = EpfTag::gridHeadingDefinitionObject,
     .exportKind = ExportObjectKind::gridHeading,
     .displayName = ObjectText::reportObject,

@@ -4,6 +4,7 @@
 #include "fields/RDFieldManager.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/LayoutStorage.h"
+#include "model/olap/OlapHeadingStorage.h"
 #include "model/olap/OlapRecords.h"
 #include "model/olap/RDOlapGridCell.h"
 #include "model/olap/RDOlapGridColumn.h"
@@ -18,7 +19,6 @@
 #include "olap/RDOLAPCubeManager.h"
 
 #include <functional>
-#include "support/NotBuiltYet.h"
 #include "olap/RDOlapCubeInfo.h"
 #include "support/collections/ArchivedLists.h"
 #include "support/errors/ErrorChain.h"
@@ -34,7 +34,6 @@ constexpr RecordType gridEndRecord{354, OlapRecord::version, LengthWidth::none};
 constexpr RecordType olderChainEndRecord{352, OlapRecord::version, LengthWidth::none};
 /// The end of a grid of the oldest form, which held no chain.
 constexpr RecordType chainlessEndRecord{188, OlapRecord::version, LengthWidth::none};
-constexpr std::uint16_t headingTag = 326;
 constexpr std::uint16_t firstVersionWithGridEnd = 9;
 
 using Selections = std::vector<OlapHeld<RDOlapDimensionSelection>>;
@@ -306,7 +305,7 @@ Status OlapGridStorage::store(const RDOlapGridObject& grid, CSArchive& archive)
     const ReportSavedData* saved = savedDataOf(grid);
     RETURN_IF_ERROR(saved ? saved->storeInstancesOf(archive, grid) : archive.writeWord(0));
     RETURN_IF_ERROR(archive.write(definition.getMemberLabelKind()));
-    RETURN_IF_ERROR(archive.writeObject(nullptr)); // the section heading, which no grid has yet
+    RETURN_IF_ERROR(grid.m_heading ? grid.m_heading->store(archive) : Status::notSupported);
     return definition.storeDimensionFormats(archive);
 }
 
@@ -382,10 +381,7 @@ Status OlapGridStorage::load(RDOlapGridObject& grid, CSArchive& archive, IDataOb
     std::uint16_t memberLabelKind = 0;
     RETURN_IF_ERROR(archive.read(memberLabelKind));
     definition.setMemberLabelKind(memberLabelKind);
-    CSObject* heading = nullptr;
-    RETURN_IF_ERROR(archive.readObject(heading));
-    if (heading)
-        return notBuiltYet("the section headings of OLAP grids");
+    RETURN_IF_ERROR(OlapHeadingStorage::load(archive, grid, grid.m_heading));
     RETURN_IF_ERROR(definition.loadDimensionFormats(archive));
     grid.recalcLayout();
     return Status::ok;
@@ -437,8 +433,12 @@ Status OlapGridStorage::write(const RDOlapGridObject& grid, CSRecordStream& stre
             RETURN_IF_ERROR(selection->writeRecords(stream));
     }
     RETURN_IF_ERROR(grid.writeContentRecords(stream));
+    if (grid.m_heading)
+        grid.m_heading->copyParameterValuesTo(const_cast<RDOlapGridDefinition&>(definition).sliceConditions());
     for (const auto& condition : definition.sliceConditions())
         RETURN_IF_ERROR(condition->writeRecords(stream));
+    if (grid.m_heading)
+        RETURN_IF_ERROR(grid.m_heading->writeRecords(stream));
     for (const auto& entry : definition.fieldEntries())
         RETURN_IF_ERROR(entry->writeRecords(stream));
     return stream.writeRecord(gridEndRecord);
@@ -518,10 +518,7 @@ Status OlapGridStorage::read(RDOlapGridObject& grid, CSRecordStream& stream, RDS
         RETURN_IF_ERROR(RDOlapGridQualifyDimCondition::createFromRecords(stream, *fields, condition));
         definition.sliceConditions().push_back(std::move(condition));
     }
-    bool hasHeading = false;
-    RETURN_IF_ERROR(stream.peekRecordTag(headingTag, hasHeading));
-    if (hasHeading)
-        return notBuiltYet("the section headings of OLAP grids");
+    RETURN_IF_ERROR(OlapHeadingStorage::read(stream, grid, grid.m_heading));
     for (std::size_t i = 0; i < parts.fieldEntryCount; ++i) {
         std::unique_ptr<RDOlapGridFieldEntry> entry;
         RETURN_IF_ERROR(RDOlapGridFieldEntry::createFromRecords(stream, *fields, entry));

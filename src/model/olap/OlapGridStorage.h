@@ -9,7 +9,7 @@
 //     the column selections, then the row selections (225, 227, 226 each)
 //     the grid's content records: its part records, the line set, the columns (208 ... 209), the rows (212 ... 213),
 //          the cells (217 ... 218)
-//     the slice conditions (228), the field entries (364)
+//     the slice conditions (228), the section heading (326 ... 327, OlapHeadingStorage.h), the field entries (364)
 //     354
 //
 // Older files end record 353 earlier (reading takes the object's size, a fresh engine object, no level ranges and no

@@ -15,3 +15,10 @@ Status storeOptionalText(CSArchive& archive, const OptionalText& text);
 Status loadOptionalText(CSArchive& archive, OptionalText& text);
 
 } // namespace zentyr
+
+namespace zentyr::OlapText {
+
+/// What a section heading whose format gives it no text is called.
+DEFINE_STRING(olapLabels, 17522, "OLAP Labels");
+
+} // namespace zentyr::OlapText

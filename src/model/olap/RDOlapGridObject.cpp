@@ -19,6 +19,7 @@ RDOlapGridObject::RDOlapGridObject(RDSection& section) : RDGridObject(&section, 
     // A grid is split at a page break, never kept together: as one read from a file is.
     designObjectFormat().keepTogether = false;
     registerWithReport(false);
+    ignoreStatus(RDOlapGridSectionHeadingObject::createForGrid(*this, m_heading));
 }
 
 RDOlapGridObject::~RDOlapGridObject()
@@ -70,6 +71,8 @@ void RDOlapGridObject::recalcLayout()
     RDGridObject::recalcLayout();
     m_gridWidth = getWidth();
     m_gridHeight = getHeight();
+    if (m_heading)
+        m_heading->layoutLines();
 }
 
 Twips RDOlapGridObject::getInnerRowLabelWidth() const

@@ -6,14 +6,17 @@
 //     grid->olapDefinition().setCubeInfoFrom(location);
 //
 // Record 353 holds the grid's record, its shared selections and level ranges by index and its engine chain; the
-// groups, cells, slices and field entries follow, then record 354 (OlapGridStorage.h has the layout). The section
-// heading above or beside the grid is not built yet: a file that holds a heading is refused rather than opened without
-// it. On a page the grid is a PFFormattedOlapGridObject.
+// groups, cells, slices, the section heading and the field entries follow, then record 354 (OlapGridStorage.h has the
+// layout). The grid owns the section heading that labels its slice above or beside it. On a page the grid is a
+// PFFormattedOlapGridObject.
 #pragma once
 
 #include "model/ObjectRoles.h"
 #include "model/grid/RDGridObject.h"
 #include "model/olap/RDOlapGridDefinition.h"
+#include "model/olap/RDOlapGridSectionHeadingObject.h"
+
+#include <memory>
 
 namespace zentyr {
 
@@ -31,6 +34,9 @@ public:
     const ObjectKindRow& kind() const override;
     RDOlapGridDefinition& olapDefinition() const { return static_cast<RDOlapGridDefinition&>(*getDefinition()); }
     Status createDefinition() override;
+
+    /// Never null once the grid is made or read.
+    RDOlapGridSectionHeadingObject* getHeading() const { return m_heading.get(); }
 
     /// The grid alone, without its heading.
     TwipsSize getGridSize() const override { return {m_gridWidth, m_gridHeight}; }
@@ -84,10 +90,12 @@ private:
     void leaveReport();
 
     RDReportDefinition* m_report = nullptr;
+    std::unique_ptr<RDOlapGridSectionHeadingObject> m_heading;
     std::int32_t m_gridWidth = 0;
     std::int32_t m_gridHeight = 0;
 
     friend class OlapGridStorage;
+    friend class OlapHeadingStorage;
 };
 
 } // namespace zentyr

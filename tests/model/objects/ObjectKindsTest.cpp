@@ -27,11 +27,12 @@ TEST(ObjectKinds, EachClassAnswersTheRowThatNamesIt)
         EXPECT_EQ(&object->kind(), row);
         built.insert(row->className);
     }
-    EXPECT_EQ(built, (std::set<std::string_view>{"RDReportObject", "RDFieldObject", "RDFieldObjectInCrossTab",
-                                                 "RDTextObject", "RDFieldHeadingObject", "RDTextObjectInCrossTab",
-                                                 "RDLineObject", "RDBoxObject", "RDGraphicObject", "RDBlobFieldObject",
-                                                 "RDOleObject", "RDSubreportObject", "RDGridObject", "RDCrossTabObject",
-                                                 "RDChartObject", "RDMapObject", "RDOlapGridObject"}));
+    EXPECT_EQ(built,
+              (std::set<std::string_view>{"RDReportObject", "RDFieldObject", "RDFieldObjectInCrossTab", "RDTextObject",
+                                          "RDFieldHeadingObject", "RDTextObjectInCrossTab", "RDLineObject",
+                                          "RDBoxObject", "RDGraphicObject", "RDBlobFieldObject", "RDOleObject",
+                                          "RDSubreportObject", "RDGridObject", "RDCrossTabObject", "RDChartObject",
+                                          "RDMapObject", "RDOlapGridObject", "RDOlapGridSectionHeadingObject"}));
 }
 
 /// The clipboard tells kinds apart by their codes, so no two rows share one; only the bare base classes have none.

@@ -492,5 +492,38 @@ TEST_F(WorkshopFrame, AFormattingFormulaOfACrossTabsRowOffersTheNamesOfTheRowsUp
         << "the rows up to the formatted one, and none of the columns";
 }
 
+TEST_F(WorkshopFrame, AnEditThatCannotBeRecordedIsNotSavedAndTheEditorKeepsItsText)
+{
+    // The function leaves the report while it is shown, so that the edit's command finds nothing to change.
+    RDCustomFunctionFieldDefinition& area = report.fields().addCustomFunction(L"Area");
+    area.setText(L"Function (NumberVar x) x", FormulaSyntax::zentyrScript);
+    std::unique_ptr<RDFieldDefinition> taken;
+    bool stillOpen = false, modified = false;
+    std::wstring kept;
+    std::size_t shownBefore = 0;
+    driver.thenWhen(editorShown, [&](HWND frame) {
+        taken = report.fields().takeField(area);
+        WorkshopDriver::caretToEnd();
+        WorkshopDriver::type(L" + 1");
+        WorkshopDriver::command(frame, workshopSaveAndCloseCommand);
+    });
+    driver.then([&](HWND frame) {
+        stillOpen = IsWindowVisible(frame) != FALSE;
+        kept = WorkshopDriver::editorText();
+        modified = WorkshopDriver::editor() && WorkshopDriver::editor()->isModified();
+        shownBefore = user.messages.size();
+        user.willPress(IDNO);
+        PostMessageW(frame, WM_CLOSE, 0, 0);
+    });
+    run(&area);
+    EXPECT_TRUE(stillOpen) << "Save and Close closed the workshop on a failed save";
+    EXPECT_EQ(kept, L"Function (NumberVar x) x + 1");
+    EXPECT_TRUE(modified);
+    ASSERT_EQ(shownBefore, 1u);
+    EXPECT_EQ(user.messages[0].text, L"Not supported.");
+    EXPECT_EQ(area.getText(), L"Function (NumberVar x) x");
+    EXPECT_FALSE(report.document->history().canUndo());
+}
+
 } // namespace
 } // namespace zentyr::ui

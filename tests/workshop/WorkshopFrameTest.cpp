@@ -525,5 +525,36 @@ TEST_F(WorkshopFrame, AnEditThatCannotBeRecordedIsNotSavedAndTheEditorKeepsItsTe
     EXPECT_FALSE(report.document->history().canUndo());
 }
 
+TEST_F(WorkshopFrame, TheSaveAndGeneralToolbarsAreDockedOnlyWhenBothAreMade)
+{
+    // The Save toolbar's window is refused, as a system out of resources refuses it.
+    static HHOOK refusing = nullptr;
+    refusing = SetWindowsHookExW(
+        WH_CBT,
+        [](int code, WPARAM handle, LPARAM made) -> LRESULT {
+            if (code == HCBT_CREATEWND) {
+                const CREATESTRUCTW& create = *reinterpret_cast<CBT_CREATEWNDW*>(made)->lpcs;
+                if ((create.style & WS_CHILD) && create.hMenu == reinterpret_cast<HMENU>(workshopSaveToolbarId))
+                    return 1;
+            }
+            return CallNextHookEx(refusing, code, handle, made);
+        },
+        nullptr, GetCurrentThreadId());
+    ASSERT_NE(refusing, nullptr);
+    RECT general{}, tree{};
+    bool saveMade = true;
+    driver.thenWhen(editorShown, [&](HWND frame) {
+        saveMade = GetDlgItem(frame, workshopSaveToolbarId + 100) != nullptr;
+        GetWindowRect(GetDlgItem(frame, workshopGeneralToolbarId + 100), &general);
+        GetWindowRect(GetDlgItem(frame, workshopTreeToolbarId + 100), &tree);
+        PostMessageW(frame, WM_CLOSE, 0, 0);
+    });
+    run(&tax);
+    UnhookWindowsHookEx(refusing);
+    EXPECT_FALSE(saveMade);
+    EXPECT_TRUE(IsRectEmpty(&general)) << "the General toolbar was docked without the Save toolbar";
+    EXPECT_FALSE(IsRectEmpty(&tree)) << "the other toolbars are docked as ever";
+}
+
 } // namespace
 } // namespace zentyr::ui

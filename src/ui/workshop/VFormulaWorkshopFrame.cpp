@@ -310,9 +310,11 @@ void VFormulaWorkshopFrame::placeToolbars()
     const int barFrame = 2 * CSECHostBar::border;
     std::int32_t row = 0;
     int used = 0;
+    // The Save and General toolbars go together: neither is docked without the other.
+    const bool savingBars = m_toolbarBars[saveBar] && m_toolbarBars[generalBar];
     for (std::size_t index = 0; index < toolbarCount; ++index) {
         CSECToolBar& toolbar = m_toolbars[index];
-        if (!m_toolbarBars[index] || !toolbar.handle())
+        if (!m_toolbarBars[index] || !toolbar.handle() || ((index == saveBar || index == generalBar) && !savingBars))
             continue;
         SIZE wanted{};
         SendMessageW(toolbar.handle(), TB_GETMAXSIZE, 0, reinterpret_cast<LPARAM>(&wanted));

@@ -7,19 +7,26 @@
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDSQLExpressionFieldDefinition.h"
+#include "formula/text/RDCustomFunctionRepository.h"
 #include "formats/GeneratedFormulaText.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/grid/RDGridObjectDefinition.h"
 #include "model/grid/RDGridRow.h"
+#include "support/com/RepositorySessionHolder.h"
 #include "support/commands/CommandHistory.h"
 #include "support/options/FormulaWorkshopOptions.h"
 #include "support/errors/ErrorChain.h"
+#include "support/system/Profile.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
 #include "tests/workshop/WorkshopDriver.h"
 #include "ui/workshop/FormulaWorkshop.h"
+#include "ui/workshop/VCustomFunctionFolders.h"
 #include "ui/workshop/VFormulaEditorFrame.h"
+#include "ui/workshop-tree/VCustomFunctionsFolder.h"
+#include "ui/workshop-tree/VFormulaWorkshopTree.h"
 #include "ui/controls/tree/VLazyTreeCtrl.h"
 
 #include <gtest/gtest.h>
@@ -554,6 +561,69 @@ TEST_F(WorkshopFrame, TheSaveAndGeneralToolbarsAreDockedOnlyWhenBothAreMade)
     EXPECT_FALSE(saveMade);
     EXPECT_TRUE(IsRectEmpty(&general)) << "the General toolbar was docked without the Save toolbar";
     EXPECT_FALSE(IsRectEmpty(&tree)) << "the other toolbars are docked as ever";
+}
+
+TEST_F(WorkshopFrame, ARepositorysFunctionOpensReadOnlyAndOneThatCannotBeReadSaysSo)
+{
+    test::TempFolder folder;
+    ASSERT_TRUE(writeUserProfileString(repositorySection, repositoryFileEntry, folder.file(L"functions.repository")));
+    std::wstring key;
+    {
+        // The store lets its hold of the session go before the test does.
+        RDCustomFunctionRepository store;
+        key = store.getDefaultRepositoryKey();
+        RDCustomFunctionFieldDefinition& age = report.fields().addCustomFunction(L"Age");
+        age.setText(L"Function (NumberVar years) years * 12", FormulaSyntax::zentyrScript);
+        ASSERT_EQ(store.addCustomFunction(key, age), Status::ok);
+        report.fields().removeField(age);
+    }
+    // The repository as the user opened it: one function it holds, and one that it has lost since.
+    const auto select = [key](std::wstring_view name) {
+        VLazyTreeCtrl& tree = currentWorkshopFrame()->tree();
+        HTREEITEM root =
+            currentWorkshopFrame()->treeModel().findRootOfCategory(tree, WorkshopCategory::repositoryCustomFunctions);
+        HTREEITEM repository = root ? tree.findChildByText(key, root, false) : nullptr;
+        HTREEITEM item = repository ? tree.findChildByText(std::wstring(name), repository, false) : nullptr;
+        ASSERT_NE(item, nullptr) << std::string(name.begin(), name.end());
+        tree.selectItem(item, true);
+    };
+    struct Shown
+    {
+        bool editor = false, readOnly = false;
+        std::wstring text;
+        std::size_t messages = 0;
+    };
+    Shown age, gone;
+    const auto shown = [&](Shown& into) {
+        VWorkshopEditorPane& pane = currentWorkshopFrame()->pane();
+        into = {pane.showsEditor(), pane.isReadOnly(), WorkshopDriver::editorText(), user.messages.size()};
+    };
+    driver.thenWhen(editorShown, [&](HWND) {
+        VCustomFunctionFolders& folders = *currentWorkshopFrame()->treeModel().customFunctions().folders();
+        folders.cache().push_back({key, {{L"Age"}, {L"Gone"}}});
+        folders.rebuildRepositoryFolder(key);
+        select(L"Age");
+    });
+    driver.then([&](HWND) {
+        shown(age);
+        select(L"Gone");
+    });
+    driver.then([&](HWND frame) {
+        shown(gone);
+        PostMessageW(frame, WM_CLOSE, 0, 0);
+    });
+    run(&tax);
+    releaseRepositorySession();
+    writeUserProfileString(repositorySection, repositoryFileEntry, L"");
+    EXPECT_TRUE(age.editor);
+    EXPECT_TRUE(age.readOnly) << "a repository's function changes only in the repository";
+    EXPECT_EQ(age.text, L"Function (NumberVar years) years * 12");
+    EXPECT_EQ(age.messages, 0u);
+    EXPECT_FALSE(gone.editor);
+    ASSERT_EQ(gone.messages, 1u);
+    EXPECT_EQ(user.messages[0].text,
+              L"An error occured trying to read the selected custom function from the repository.");
+    EXPECT_EQ(report.fields().findCustomFunction(L"Age"), nullptr) << "the function read stays out of the report";
 }
 
 } // namespace

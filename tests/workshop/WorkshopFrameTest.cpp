@@ -532,21 +532,52 @@ TEST_F(WorkshopFrame, AnEditThatCannotBeRecordedIsNotSavedAndTheEditorKeepsItsTe
     EXPECT_FALSE(report.document->history().canUndo());
 }
 
+TEST_F(WorkshopFrame, AnSqlExpressionEditThatCannotBeRecordedIsNotSaved)
+{
+    test::SqliteFixture data{"CREATE TABLE shops(id INTEGER, area NUMERIC); INSERT INTO shops VALUES (1, 10);"};
+    test::addSqliteTable(report.definition(), data, L"shops");
+    RDSQLExpressionFieldDefinition& doubled = report.fields().addSQLExpressionField(L"Doubled");
+    static_cast<void>(doubled.setExpressionText(L"id"));
+    std::unique_ptr<RDFieldDefinition> taken;
+    bool stillOpen = false, modified = false;
+    std::size_t shownBefore = 0;
+    driver.thenWhen(editorShown, [&](HWND frame) {
+        taken = report.fields().takeField(doubled);
+        WorkshopDriver::caretToEnd();
+        WorkshopDriver::type(L" * 2");
+        WorkshopDriver::command(frame, workshopSaveAndCloseCommand);
+    });
+    driver.then([&](HWND frame) {
+        stillOpen = IsWindowVisible(frame) != FALSE;
+        modified = WorkshopDriver::editor() && WorkshopDriver::editor()->isModified();
+        shownBefore = user.messages.size();
+        user.willPress(IDNO);
+        PostMessageW(frame, WM_CLOSE, 0, 0);
+    });
+    run(&doubled);
+    EXPECT_TRUE(stillOpen) << "Save and Close closed the workshop on a failed save";
+    EXPECT_TRUE(modified);
+    ASSERT_EQ(shownBefore, 1u);
+    EXPECT_EQ(user.messages[0].text, L"Not supported.");
+    EXPECT_EQ(doubled.getExpressionText(), L"id");
+}
+
+HHOOK refusing = nullptr;
+
+LRESULT CALLBACK refuseSaveToolbar(int code, WPARAM handle, LPARAM made)
+{
+    if (code == HCBT_CREATEWND) {
+        const CREATESTRUCTW& create = *reinterpret_cast<CBT_CREATEWNDW*>(made)->lpcs;
+        if ((create.style & WS_CHILD) && create.hMenu == reinterpret_cast<HMENU>(workshopSaveToolbarId))
+            return 1;
+    }
+    return CallNextHookEx(refusing, code, handle, made);
+}
+
 TEST_F(WorkshopFrame, TheSaveAndGeneralToolbarsAreDockedOnlyWhenBothAreMade)
 {
     // The Save toolbar's window is refused, as a system out of resources refuses it.
-    static HHOOK refusing = nullptr;
-    refusing = SetWindowsHookExW(
-        WH_CBT,
-        [](int code, WPARAM handle, LPARAM made) -> LRESULT {
-            if (code == HCBT_CREATEWND) {
-                const CREATESTRUCTW& create = *reinterpret_cast<CBT_CREATEWNDW*>(made)->lpcs;
-                if ((create.style & WS_CHILD) && create.hMenu == reinterpret_cast<HMENU>(workshopSaveToolbarId))
-                    return 1;
-            }
-            return CallNextHookEx(refusing, code, handle, made);
-        },
-        nullptr, GetCurrentThreadId());
+    refusing = SetWindowsHookExW(WH_CBT, &refuseSaveToolbar, nullptr, GetCurrentThreadId());
     ASSERT_NE(refusing, nullptr);
     RECT general{}, tree{};
     bool saveMade = true;

@@ -7,19 +7,26 @@
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDSQLExpressionFieldDefinition.h"
+#include "formula/text/RDCustomFunctionRepository.h"
 #include "formats/GeneratedFormulaText.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/grid/RDGridObjectDefinition.h"
 #include "model/grid/RDGridRow.h"
+#include "support/com/RepositorySessionHolder.h"
 #include "support/commands/CommandHistory.h"
 #include "support/options/FormulaWorkshopOptions.h"
 #include "support/errors/ErrorChain.h"
+#include "support/system/Profile.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
 #include "tests/workshop/WorkshopDriver.h"
 #include "ui/workshop/FormulaWorkshop.h"
+#include "ui/workshop/VCustomFunctionFolders.h"
 #include "ui/workshop/VFormulaEditorFrame.h"
+#include "ui/workshop-tree/VCustomFunctionsFolder.h"
+#include "ui/workshop-tree/VFormulaWorkshopTree.h"
 #include "ui/controls/tree/VLazyTreeCtrl.h"
 
 #include <gtest/gtest.h>
@@ -490,6 +497,164 @@ TEST_F(WorkshopFrame, AFormattingFormulaOfACrossTabsRowOffersTheNamesOfTheRowsUp
     EXPECT_TRUE(offersTheFunction);
     EXPECT_EQ(names, (std::vector<std::wstring>{grid.getRow(0)->getAlias(), L"Customer"}))
         << "the rows up to the formatted one, and none of the columns";
+}
+
+TEST_F(WorkshopFrame, AnEditThatCannotBeRecordedIsNotSavedAndTheEditorKeepsItsText)
+{
+    // The function leaves the report while it is shown, so that the edit's command finds nothing to change.
+    RDCustomFunctionFieldDefinition& area = report.fields().addCustomFunction(L"Area");
+    area.setText(L"Function (NumberVar x) x", FormulaSyntax::zentyrScript);
+    std::unique_ptr<RDFieldDefinition> taken;
+    bool stillOpen = false, modified = false;
+    std::wstring kept;
+    std::size_t shownBefore = 0;
+    driver.thenWhen(editorShown, [&](HWND frame) {
+        taken = report.fields().takeField(area);
+        WorkshopDriver::caretToEnd();
+        WorkshopDriver::type(L" + 1");
+        WorkshopDriver::command(frame, workshopSaveAndCloseCommand);
+    });
+    driver.then([&](HWND frame) {
+        stillOpen = IsWindowVisible(frame) != FALSE;
+        kept = WorkshopDriver::editorText();
+        modified = WorkshopDriver::editor() && WorkshopDriver::editor()->isModified();
+        shownBefore = user.messages.size();
+        user.willPress(IDNO);
+        PostMessageW(frame, WM_CLOSE, 0, 0);
+    });
+    run(&area);
+    EXPECT_TRUE(stillOpen) << "Save and Close closed the workshop on a failed save";
+    EXPECT_EQ(kept, L"Function (NumberVar x) x + 1");
+    EXPECT_TRUE(modified);
+    ASSERT_EQ(shownBefore, 1u);
+    EXPECT_EQ(user.messages[0].text, L"Not supported.");
+    EXPECT_EQ(area.getText(), L"Function (NumberVar x) x");
+    EXPECT_FALSE(report.document->history().canUndo());
+}
+
+TEST_F(WorkshopFrame, AnSqlExpressionEditThatCannotBeRecordedIsNotSaved)
+{
+    test::SqliteFixture data{"CREATE TABLE shops(id INTEGER, area NUMERIC); INSERT INTO shops VALUES (1, 10);"};
+    test::addSqliteTable(report.definition(), data, L"shops");
+    RDSQLExpressionFieldDefinition& doubled = report.fields().addSQLExpressionField(L"Doubled");
+    static_cast<void>(doubled.setExpressionText(L"id"));
+    std::unique_ptr<RDFieldDefinition> taken;
+    bool stillOpen = false, modified = false;
+    std::size_t shownBefore = 0;
+    driver.thenWhen(editorShown, [&](HWND frame) {
+        taken = report.fields().takeField(doubled);
+        WorkshopDriver::caretToEnd();
+        WorkshopDriver::type(L" * 2");
+        WorkshopDriver::command(frame, workshopSaveAndCloseCommand);
+    });
+    driver.then([&](HWND frame) {
+        stillOpen = IsWindowVisible(frame) != FALSE;
+        modified = WorkshopDriver::editor() && WorkshopDriver::editor()->isModified();
+        shownBefore = user.messages.size();
+        user.willPress(IDNO);
+        PostMessageW(frame, WM_CLOSE, 0, 0);
+    });
+    run(&doubled);
+    EXPECT_TRUE(stillOpen) << "Save and Close closed the workshop on a failed save";
+    EXPECT_TRUE(modified);
+    ASSERT_EQ(shownBefore, 1u);
+    EXPECT_EQ(user.messages[0].text, L"Not supported.");
+    EXPECT_EQ(doubled.getExpressionText(), L"id");
+}
+
+HHOOK refusing = nullptr;
+
+LRESULT CALLBACK refuseSaveToolbar(int code, WPARAM handle, LPARAM made)
+{
+    if (code == HCBT_CREATEWND) {
+        const CREATESTRUCTW& create = *reinterpret_cast<CBT_CREATEWNDW*>(made)->lpcs;
+        if ((create.style & WS_CHILD) && create.hMenu == reinterpret_cast<HMENU>(workshopSaveToolbarId))
+            return 1;
+    }
+    return CallNextHookEx(refusing, code, handle, made);
+}
+
+TEST_F(WorkshopFrame, TheSaveAndGeneralToolbarsAreDockedOnlyWhenBothAreMade)
+{
+    // The Save toolbar's window is refused, as a system out of resources refuses it.
+    refusing = SetWindowsHookExW(WH_CBT, &refuseSaveToolbar, nullptr, GetCurrentThreadId());
+    ASSERT_NE(refusing, nullptr);
+    RECT general{}, tree{};
+    bool saveMade = true;
+    driver.thenWhen(editorShown, [&](HWND frame) {
+        saveMade = GetDlgItem(frame, workshopSaveToolbarId + 100) != nullptr;
+        GetWindowRect(GetDlgItem(frame, workshopGeneralToolbarId + 100), &general);
+        GetWindowRect(GetDlgItem(frame, workshopTreeToolbarId + 100), &tree);
+        PostMessageW(frame, WM_CLOSE, 0, 0);
+    });
+    run(&tax);
+    UnhookWindowsHookEx(refusing);
+    EXPECT_FALSE(saveMade);
+    EXPECT_TRUE(IsRectEmpty(&general)) << "the General toolbar was docked without the Save toolbar";
+    EXPECT_FALSE(IsRectEmpty(&tree)) << "the other toolbars are docked as ever";
+}
+
+TEST_F(WorkshopFrame, ARepositorysFunctionOpensReadOnlyAndOneThatCannotBeReadSaysSo)
+{
+    test::TempFolder folder;
+    ASSERT_TRUE(writeUserProfileString(repositorySection, repositoryFileEntry, folder.file(L"functions.repository")));
+    std::wstring key;
+    {
+        // The store lets its hold of the session go before the test does.
+        RDCustomFunctionRepository store;
+        key = store.getDefaultRepositoryKey();
+        RDCustomFunctionFieldDefinition& age = report.fields().addCustomFunction(L"Age");
+        age.setText(L"Function (NumberVar years) years * 12", FormulaSyntax::zentyrScript);
+        ASSERT_EQ(store.addCustomFunction(key, age), Status::ok);
+        report.fields().removeField(age);
+    }
+    // The repository as the user opened it: one function it holds, and one that it has lost since.
+    const auto select = [key](std::wstring_view name) {
+        VLazyTreeCtrl& tree = currentWorkshopFrame()->tree();
+        HTREEITEM root =
+            currentWorkshopFrame()->treeModel().findRootOfCategory(tree, WorkshopCategory::repositoryCustomFunctions);
+        HTREEITEM repository = root ? tree.findChildByText(key, root, false) : nullptr;
+        HTREEITEM item = repository ? tree.findChildByText(std::wstring(name), repository, false) : nullptr;
+        ASSERT_NE(item, nullptr) << std::string(name.begin(), name.end());
+        tree.selectItem(item, true);
+    };
+    struct Shown
+    {
+        bool editor = false, readOnly = false;
+        std::wstring text;
+        std::size_t messages = 0;
+    };
+    Shown age, gone;
+    const auto shown = [&](Shown& into) {
+        VWorkshopEditorPane& pane = currentWorkshopFrame()->pane();
+        into = {pane.showsEditor(), pane.isReadOnly(), WorkshopDriver::editorText(), user.messages.size()};
+    };
+    driver.thenWhen(editorShown, [&](HWND) {
+        VCustomFunctionFolders& folders = *currentWorkshopFrame()->treeModel().customFunctions().folders();
+        folders.cache().push_back({key, {{L"Age"}, {L"Gone"}}});
+        folders.rebuildRepositoryFolder(key);
+        select(L"Age");
+    });
+    driver.then([&](HWND) {
+        shown(age);
+        select(L"Gone");
+    });
+    driver.then([&](HWND frame) {
+        shown(gone);
+        PostMessageW(frame, WM_CLOSE, 0, 0);
+    });
+    run(&tax);
+    releaseRepositorySession();
+    writeUserProfileString(repositorySection, repositoryFileEntry, L"");
+    EXPECT_TRUE(age.editor);
+    EXPECT_TRUE(age.readOnly) << "a repository's function changes only in the repository";
+    EXPECT_EQ(age.text, L"Function (NumberVar years) years * 12");
+    EXPECT_EQ(age.messages, 0u);
+    EXPECT_FALSE(gone.editor);
+    ASSERT_EQ(gone.messages, 1u);
+    EXPECT_EQ(user.messages[0].text,
+              L"An error occured trying to read the selected custom function from the repository.");
+    EXPECT_EQ(report.fields().findCustomFunction(L"Age"), nullptr) << "the function read stays out of the report";
 }
 
 } // namespace

@@ -34,6 +34,11 @@ RDFieldDefinition* VCustomFunctionsFolder::getItemObject(const CSTreeCtrl& tree,
     return reinterpret_cast<RDCustomFunctionFieldDefinition*>(data);
 }
 
+std::unique_ptr<RDCustomFunctionFieldDefinition> VCustomFunctionsFolder::readRepositoryFunction(HTREEITEM item) const
+{
+    return m_folders ? m_folders->readRepositoryFunction(item) : nullptr;
+}
+
 void VCustomFunctionsFolder::reload(CSTreeCtrl&, bool reAdd)
 {
     if (!m_folders)

@@ -26,6 +26,8 @@ public:
     Status expandItem(CSTreeCtrl&, HTREEITEM) override { return Status::ok; }
     /// The report's function of an item; null for a folder or a repository's function.
     RDFieldDefinition* getItemObject(const CSTreeCtrl& tree, HTREEITEM item) const override;
+    /// A repository's function of an item, read for it alone; null for any other item or when it cannot be read.
+    std::unique_ptr<RDCustomFunctionFieldDefinition> readRepositoryFunction(HTREEITEM item) const;
     void refresh(CSTreeCtrl& tree) override { reload(tree, false); }
     /// Builds both roots again; with `reAdd`, also the repositories' folders from what they listed last.
     void reload(CSTreeCtrl& tree, bool reAdd);

@@ -435,13 +435,12 @@ void VCustomFunctionCommands::editSelection()
 {
     const std::vector<HTREEITEM> items = selectedItems();
     if (items.size() == 1 && isRepositoryFunction(items.front())) {
-        std::unique_ptr<RDCustomFunctionFieldDefinition> copy;
-        if (failed(m_folders.repository().readRepositoryFunction(fields(), getRepositoryName(items.front()),
-                                                                 m_tree.getItemText(items.front()), copy, true))) {
+        std::unique_ptr<RDCustomFunctionFieldDefinition> copy = m_folders.readRepositoryFunction(items.front());
+        if (!copy) {
             showText(loadString(WorkshopText::cannotReadFromRepository), MB_ICONEXCLAMATION);
             return;
         }
-        if (m_workshop && copy)
+        if (m_workshop)
             m_workshop->showInWorkshop(std::move(copy));
         return;
     }

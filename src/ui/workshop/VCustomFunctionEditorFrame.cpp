@@ -65,18 +65,21 @@ StringId VCustomFunctionEditorFrame::errorSaveQuestion() const
     return WorkshopText::customFunctionErrorSave;
 }
 
-void VCustomFunctionEditorFrame::recordChange(const std::wstring& text, FormulaSyntax syntax)
+bool VCustomFunctionEditorFrame::recordChange(const std::wstring& text, FormulaSyntax syntax)
 {
     RDReportDocument* report = document();
     if (!report)
-        return;
+        return true;
     // Always a command, in single-formula mode too: from the saved text, so that undo gives it back. A text with an
     // error that the user chose to keep is kept, without a step of the history.
     m_function.setText(m_savedText, m_savedSyntax);
     const Status done =
         report->doCommand(std::make_unique<RDEditCustomFunctionCommand>(*report, m_function, text, syntax));
-    if (failed(done) && m_function.getText() != text)
+    if (failed(done) && m_function.getText() != text) {
         static_cast<void>(showError(done, handle()));
+        return false;
+    }
+    return true;
 }
 
 int VCustomFunctionEditorFrame::queryClose(bool discard)

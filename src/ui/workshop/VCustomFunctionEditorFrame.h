@@ -39,7 +39,7 @@ protected:
     bool templateIsSaved() const override { return true; }
     std::size_t templateCaret(const std::wstring& text) const override;
     StringId errorSaveQuestion() const override;
-    void recordChange(const std::wstring& text, FormulaSyntax syntax) override;
+    bool recordChange(const std::wstring& text, FormulaSyntax syntax) override;
     std::wstring ownKeywords() const override;
 
 private:

@@ -142,6 +142,24 @@ void VCustomFunctionFolders::rebuildRepositoryFolder(std::wstring_view repositor
     fillRepositoryFolder(folder, m_cache[index]);
 }
 
+std::unique_ptr<RDCustomFunctionFieldDefinition> VCustomFunctionFolders::readRepositoryFunction(HTREEITEM item) const
+{
+    if (!item || m_tree.getItemData(item) != repositoryFunctionData)
+        return nullptr;
+    // The repository's folder is the child of the root on the way to the item.
+    HTREEITEM folder = item;
+    while (m_tree.getParentItem(folder) && m_tree.getParentItem(m_tree.getParentItem(folder)))
+        folder = m_tree.getParentItem(folder);
+    const HTREEITEM top = m_tree.getParentItem(folder);
+    if (!top || m_tree.getItemText(top) != loadString(WorkshopText::repositoryCustomFunctions))
+        return nullptr;
+    std::unique_ptr<RDCustomFunctionFieldDefinition> function;
+    if (failed(m_repository.readRepositoryFunction(m_fields, m_tree.getItemText(folder), m_tree.getItemText(item),
+                                                   function, true)))
+        return nullptr;
+    return function;
+}
+
 bool VCustomFunctionFolders::selectFunction(std::wstring_view name)
 {
     const HTREEITEM reportRoot = root(loadString(WorkshopText::reportCustomFunctions));

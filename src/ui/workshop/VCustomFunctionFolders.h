@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,9 @@ public:
     void rebuildRepositoryFolder(std::wstring_view repository);
     /// Selects the item of the report's function of that name, in any case; false when there is none.
     bool selectFunction(std::wstring_view name);
+    /// The repository's function of an item, read into a definition of its own that stays out of the report; null
+    /// for any other item, or when the repository cannot give it.
+    std::unique_ptr<RDCustomFunctionFieldDefinition> readRepositoryFunction(HTREEITEM item) const;
 
 private:
     /// The folder of the category path below `parent`, made where it is missing.

@@ -141,18 +141,21 @@ Status VFormulaEditorFrame::createTrees()
     return Status::ok;
 }
 
-void VFormulaEditorFrame::recordChange(const std::wstring& text, FormulaSyntax syntax)
+bool VFormulaEditorFrame::recordChange(const std::wstring& text, FormulaSyntax syntax)
 {
     // In single-formula mode the formula keeps the text that the check gave it: its caller records the change.
     RDReportDocument* report = document();
     if (!m_workshop || m_workshop->mode() == WorkshopMode::singleFormula || !report)
-        return;
+        return true;
     // The command takes the formula from its saved text to the new one, so that undo gives the saved text back. A
     // text with an error that the user chose to keep is kept, without a step of the history.
     m_formula.setText(m_savedText, m_savedSyntax);
     const Status done = report->doCommand(std::make_unique<RDEditFormulaCommand>(*report, m_formula, text, syntax));
-    if (failed(done) && m_formula.getText() != text)
+    if (failed(done) && m_formula.getText() != text) {
         static_cast<void>(showError(done, handle()));
+        return false;
+    }
+    return true;
 }
 
 int VFormulaEditorFrame::queryClose(bool discard)

@@ -36,7 +36,7 @@ protected:
     std::wstring textToSave() const override;
     std::size_t templateCaret(const std::wstring& text) const override;
     StringId errorSaveQuestion() const override;
-    void recordChange(const std::wstring& text, FormulaSyntax syntax) override;
+    bool recordChange(const std::wstring& text, FormulaSyntax syntax) override;
 
 private:
     RDFormulaFieldDefinition& m_formula;

@@ -164,8 +164,11 @@ bool VFormulaLanguageEditorFrame::save(bool askOnError)
         }
     }
     clearCurrentError();
-    recordChange(text, syntax);
+    // A change that could not be recorded is not saved: the editor keeps its text, still to be saved.
+    const bool recorded = recordChange(text, syntax);
     clearCurrentError();
+    if (!recorded)
+        return false;
     m_savedText = text;
     m_savedSyntax = syntax;
     if (m_workshop)

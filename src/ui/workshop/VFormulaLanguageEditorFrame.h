@@ -51,8 +51,9 @@ protected:
     virtual std::size_t templateCaret(const std::wstring& text) const = 0;
     /// The question asked before a text with an error is saved.
     virtual StringId errorSaveQuestion() const = 0;
-    /// Records the saved text's change, from the object's saved text, as its kind's command.
-    virtual void recordChange(const std::wstring& text, FormulaSyntax syntax) = 0;
+    /// Records the saved text's change, from the object's saved text, as its kind's command; false, with the error
+    /// shown, when the command failed and the object kept its saved text.
+    virtual bool recordChange(const std::wstring& text, FormulaSyntax syntax) = 0;
     /// Names that the editor colours as keywords besides the language's and the functions'.
     virtual std::wstring ownKeywords() const { return {}; }
 

@@ -2,6 +2,7 @@
 
 #include "database/DBDatabaseDefinition.h"
 #include "document/RDReportDocument.h"
+#include "fields/RDCustomFunctionFieldDefinition.h"
 #include "fields/RDFieldDefinition.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "model/RDReportDefinition.h"
@@ -10,11 +11,13 @@
 #include "support/errors/ErrorChain.h"
 #include "support/options/FormulaWorkshopOptions.h"
 #include "support/system/Profile.h"
+#include "support/user/MessageBoxes.h"
 #include "formula/FormulaKind.h"
 #include "ui/controls/tree/TreeMessages.h"
 #include "ui/controls/tree/VLazyTreeCtrl.h"
 #include "ui/window/MessageLoop.h"
 #include "ui/workshop-tree/VCustomFunctionNodeHandler.h"
+#include "ui/workshop-tree/VCustomFunctionsFolder.h"
 #include "ui/workshop-tree/VFormulaWorkshopTree.h"
 #include "ui/workshop-tree/VWorkshopNodeHandler.h"
 #include "ui/workshop/VEditorFrame.h"
@@ -310,9 +313,11 @@ void VFormulaWorkshopFrame::placeToolbars()
     const int barFrame = 2 * CSECHostBar::border;
     std::int32_t row = 0;
     int used = 0;
+    // The Save and General toolbars go together: neither is docked without the other.
+    const bool savingBars = m_toolbarBars[saveBar] && m_toolbarBars[generalBar];
     for (std::size_t index = 0; index < toolbarCount; ++index) {
         CSECToolBar& toolbar = m_toolbars[index];
-        if (!m_toolbarBars[index] || !toolbar.handle())
+        if (!m_toolbarBars[index] || !toolbar.handle() || ((index == saveBar || index == generalBar) && !savingBars))
             continue;
         SIZE wanted{};
         SendMessageW(toolbar.handle(), TB_GETMAXSIZE, 0, reinterpret_cast<LPARAM>(&wanted));
@@ -511,12 +516,23 @@ void VFormulaWorkshopFrame::openItem(HTREEITEM item)
         return;
     RDFieldDefinition* object = m_treeModel->getItemObject(tree, item);
     const WorkshopCategory category = m_treeModel->getItemCategory(tree, item);
+    // A repository's function is read for the editor alone, which deletes it when it closes.
+    std::unique_ptr<RDCustomFunctionFieldDefinition> read;
+    if (!object && category == WorkshopCategory::repositoryCustomFunctions) {
+        read = m_treeModel->customFunctions().readRepositoryFunction(item);
+        if (!read) {
+            showMessageBox(handle(), loadString(WorkshopText::cannotReadFromRepository), {},
+                           MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        object = read.get();
+    }
     if (!object)
         return;
     const bool readOnly = (m_mode == WorkshopMode::singleFormula && object != m_request.formula) ||
                           (m_errorMode && category != WorkshopCategory::error);
     const bool reportOwned = category == WorkshopCategory::reportCustomFunctions || category == WorkshopCategory::error;
-    if (!m_pane->open(object, reportOwned, readOnly))
+    if (!m_pane->open(object, reportOwned, readOnly, std::move(read)))
         return;
     std::uint32_t start = 0, end = 0;
     if (m_treeModel->getErrorRange(tree, item, start, end))

@@ -186,8 +186,12 @@ bool VSQLExpressionEditorFrame::save(bool askOnError)
         static_cast<void>(m_expression.setExpressionText(m_savedText));
         const Status done =
             report->doCommand(std::make_unique<RDEditSQLExpressionCommand>(*report, m_expression, text));
-        if (failed(done))
+        if (failed(done)) {
+            // The expression kept its saved text; the editor keeps the new one, still to be saved.
             static_cast<void>(showError(done, handle()));
+            clearCurrentError();
+            return false;
+        }
         clearCurrentError();
     }
     m_savedText = text;

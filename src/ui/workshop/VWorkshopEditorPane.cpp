@@ -60,7 +60,8 @@ Status VWorkshopEditorPane::create(HWND parent, const RECT& rect, int id)
     return Status::ok;
 }
 
-bool VWorkshopEditorPane::open(RDFieldDefinition* field, bool reportOwned, bool readOnly)
+bool VWorkshopEditorPane::open(RDFieldDefinition* field, bool reportOwned, bool readOnly,
+                               std::unique_ptr<RDCustomFunctionFieldDefinition> copy)
 {
     if (!isEmpty() || !field)
         return false;
@@ -111,6 +112,7 @@ bool VWorkshopEditorPane::open(RDFieldDefinition* field, bool reportOwned, bool 
         return false;
     }
     m_view = std::move(view);
+    m_discarded = std::move(copy);
     layOut();
     focusView();
     return true;

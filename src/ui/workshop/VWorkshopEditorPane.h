@@ -49,8 +49,10 @@ public:
 
     Status create(HWND parent, const RECT& rect, int id);
 
-    /// Shows the field in its editor; false when one is shown already, or the field has none.
-    bool open(RDFieldDefinition* field, bool reportOwned, bool readOnly);
+    /// Shows the field in its editor; false when one is shown already, or the field has none. A copy read from a
+    /// repository is the pane's to delete when the view closes.
+    bool open(RDFieldDefinition* field, bool reportOwned, bool readOnly,
+              std::unique_ptr<RDCustomFunctionFieldDefinition> copy = nullptr);
     /// Shows the custom function's properties in the pane, editable or not; a copy read from a repository is the
     /// pane's to delete when the view closes.
     bool showProperties(RDCustomFunctionFieldDefinition& function, bool editable,

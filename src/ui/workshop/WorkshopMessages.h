@@ -30,7 +30,7 @@ DEFINE_STRING(noFormulasToExtractFrom, 61952,
               "The Extract Custom Function from Formula dialog cannot be used since this report\nhas no report or "
               "formatting formulas from which to extract custom functions. \n\nUsing the Custom Function Editor "
               "instead ...");
-DEFINE_STRING(cannotReadFromRepository, 61953,
+DEFINE_STRING(cannotReadFromRepository, 18153,
               "An error occured trying to read the selected custom function from the repository.");
 DEFINE_STRING(addDependenciesToRepository, 61954,
               "The selected custom functions:\n\n%1s\n\nuse the following custom functions:\n\n%2s\n\nDo you want to "

@@ -21,8 +21,12 @@
 #include "formats/PageTables.h"
 #include "interfaces/EpfRecords.h"
 #include "model/grid/GridLineFormatList.h"
+#include "records/GroupPath.h"
 #include "support/streams/CSRecordStream.h"
 
+#include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -93,10 +97,39 @@ struct EpfPageLayout
     bool hasPlaceHolders = false;    ///< the page or one of its objects says so
 };
 
+/// The group numbers of a path, held in place, as a page registers a path for each of its sections.
+class EpfGroupNumbers
+{
+public:
+    EpfGroupNumbers() = default;
+    /// Levels beyond the greatest are dropped.
+    EpfGroupNumbers(std::initializer_list<std::uint32_t> numbers)
+        : m_count(static_cast<std::uint16_t>(std::min(numbers.size(), GroupPath::maxLevels)))
+    {
+        std::copy_n(numbers.begin(), m_count, m_numbers.begin());
+    }
+
+    /// `count` levels of `value`, at most the greatest.
+    void assign(std::size_t count, std::uint32_t value)
+    {
+        m_count = static_cast<std::uint16_t>(std::min(count, GroupPath::maxLevels));
+        std::fill_n(m_numbers.begin(), m_count, value);
+    }
+    std::uint32_t& operator[](std::size_t level) { return m_numbers[level]; }
+    std::size_t size() const { return m_count; }
+    const std::uint32_t* begin() const { return m_numbers.data(); }
+    const std::uint32_t* end() const { return m_numbers.data() + m_count; }
+    bool operator==(const EpfGroupNumbers& other) const { return std::ranges::equal(*this, other); }
+
+private:
+    std::array<std::uint32_t, GroupPath::maxLevels> m_numbers{};
+    std::uint16_t m_count = 0;
+};
+
 /// A group path (record 76): the group numbers of each level, 0 for a level without a value.
 struct EpfGroupPath
 {
-    std::vector<std::uint32_t> groupNumbers;
+    EpfGroupNumbers groupNumbers;
     std::wstring groupName;
     std::wstring secondText;
 };

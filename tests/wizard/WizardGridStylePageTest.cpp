@@ -25,14 +25,14 @@ TEST_F(GridStylePage, CustomIsShownInWordsAndBackOfAnEmptyCrossTabGoesToTheCross
     LRESULT back = -1;
     driver.then([&](HWND sheet) {
         HWND page = currentPage(sheet);
-        styles = DialogDriver::lines(page, gridStyleList);
-        pictureBefore = IsWindowVisible(GetDlgItem(page, gridStylePreview));
+        styles = DialogDriver::lines(page, wizardGridStyleList);
+        pictureBefore = IsWindowVisible(GetDlgItem(page, wizardGridStylePreview));
         wordsBefore = IsWindowVisible(GetDlgItem(page, gridStyleCustomLabel));
-        SendDlgItemMessageW(page, gridStyleList, LB_SELECTSTRING, static_cast<WPARAM>(-1),
+        SendDlgItemMessageW(page, wizardGridStyleList, LB_SELECTSTRING, static_cast<WPARAM>(-1),
                             reinterpret_cast<LPARAM>(L"Custom"));
-        SendMessageW(page, WM_COMMAND, MAKEWPARAM(gridStyleList, LBN_SELCHANGE),
-                     reinterpret_cast<LPARAM>(GetDlgItem(page, gridStyleList)));
-        pictureAfter = IsWindowVisible(GetDlgItem(page, gridStylePreview));
+        SendMessageW(page, WM_COMMAND, MAKEWPARAM(wizardGridStyleList, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(page, wizardGridStyleList)));
+        pictureAfter = IsWindowVisible(GetDlgItem(page, wizardGridStylePreview));
         wordsAfter = IsWindowVisible(GetDlgItem(page, gridStyleCustomLabel));
         back = destinationOf(page, PSN_WIZBACK);
         DialogDriver::click(sheet, wizardFinishButtonId);

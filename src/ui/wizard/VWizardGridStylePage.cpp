@@ -39,16 +39,16 @@ VWizardGridStylePage::VWizardGridStylePage(VWizardSheet& sheet)
 BOOL VWizardGridStylePage::onInitDialog()
 {
     static_cast<void>(VWizardChoicePage::onInitDialog());
-    for (const int control : {gridStylePreview, gridStyleCustomLabel})
+    for (const int control : {wizardGridStylePreview, gridStyleCustomLabel})
         addControl(control, {0, 0, 0.75, 0.5});
-    addControl(gridStyleList, {0.5, 1, 0, 0});
+    addControl(wizardGridStyleList, {0.5, 1, 0, 0});
     return TRUE;
 }
 
 bool VWizardGridStylePage::onSetActive()
 {
     PostMessageW(sheet()->handle(), PSM_SETWIZBUTTONS, 0, PSWIZB_BACK | PSWIZB_FINISH);
-    HWND list = GetDlgItem(handle(), gridStyleList);
+    HWND list = GetDlgItem(handle(), wizardGridStyleList);
     SendMessageW(list, LB_RESETCONTENT, 0, 0);
     for (const GridStyle style : listedStyles)
         SendMessageW(list, LB_ADDSTRING, 0,
@@ -62,7 +62,7 @@ bool VWizardGridStylePage::onSetActive()
 
 void VWizardGridStylePage::showPreview()
 {
-    HWND preview = GetDlgItem(handle(), gridStylePreview);
+    HWND preview = GetDlgItem(handle(), wizardGridStylePreview);
     const bool custom = m_style == GridStyle::custom;
     ShowWindow(GetDlgItem(handle(), gridStyleCustomLabel), custom ? SW_SHOW : SW_HIDE);
     ShowWindow(preview, custom ? SW_HIDE : SW_SHOW);
@@ -94,15 +94,15 @@ LRESULT VWizardGridStylePage::previousPage()
 
 bool VWizardGridStylePage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
-    if (message == WM_COMMAND && LOWORD(wParam) == gridStyleList && HIWORD(wParam) == LBN_SELCHANGE) {
-        const auto at = static_cast<int>(SendDlgItemMessageW(handle(), gridStyleList, LB_GETCURSEL, 0, 0));
+    if (message == WM_COMMAND && LOWORD(wParam) == wizardGridStyleList && HIWORD(wParam) == LBN_SELCHANGE) {
+        const auto at = static_cast<int>(SendDlgItemMessageW(handle(), wizardGridStyleList, LB_GETCURSEL, 0, 0));
         if (at >= 0 && at < static_cast<int>(std::size(listedStyles)))
             m_style = listedStyles[at];
         showPreview();
         result = 0;
         return true;
     }
-    if (message == WM_DRAWITEM && wParam == gridStylePreview) {
+    if (message == WM_DRAWITEM && wParam == wizardGridStylePreview) {
         const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         BITMAP size{};
         if (m_preview && GetObjectW(m_preview.get(), sizeof size, &size)) {

@@ -125,8 +125,8 @@
 #define labelsUnit8 17134
 
 // The grid style page: the predefined styles of the cross-tab's grid, with a picture of the chosen one.
-#define gridStyleList 1056
-#define gridStylePreview 1057
+#define wizardGridStyleList 1056
+#define wizardGridStylePreview 1057
 #define gridStyleCustomLabel 17698
 
 // The chart pages: the chart type with the chart library's samples of bar, line and pie, what is charted on change

@@ -8,12 +8,6 @@
 #include <unordered_map>
 
 namespace zentyr::qe {
-namespace {
-
-/// Records are placed in blocks of this size, or of their own size where one is larger.
-constexpr std::size_t blockBytes = 1024 * 1024;
-
-} // namespace
 
 SortingCursor::SortingCursor(std::unique_ptr<Cursor> source, Ordering ordering, std::size_t runBytes)
     : Cursor(ordering.columns.size()), m_source(std::move(source)), m_form(std::move(ordering)), m_runBytes(runBytes)
@@ -21,12 +15,17 @@ SortingCursor::SortingCursor(std::unique_ptr<Cursor> source, Ordering ordering, 
 
 std::byte* SortingCursor::place(std::size_t size)
 {
-    if (m_blockUsed + size > m_blockSize) {
-        m_blockSize = std::max(blockBytes, size);
-        m_blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(m_blockSize));
+    if (size > blockBytes)
+        return m_largeBlocks.emplace_back(std::make_unique_for_overwrite<std::byte[]>(size)).get();
+    if (m_blockUsed + size > blockBytes) {
+        // The blocks of the runs before are used again, so that each run does not take its memory from the system
+        // anew.
+        if (m_blocksInUse == m_blocks.size())
+            m_blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(blockBytes));
+        ++m_blocksInUse;
         m_blockUsed = 0;
     }
-    std::byte* record = m_blocks.back().get() + m_blockUsed;
+    std::byte* record = m_blocks[m_blocksInUse - 1].get() + m_blockUsed;
     m_blockUsed += size;
     return record;
 }
@@ -105,8 +104,10 @@ void SortingCursor::spill()
         file->append(entry.prefix, entry.record, entry.size);
     file->rewind();
     m_entries.clear();
-    m_blocks.clear();
-    m_blockUsed = m_blockSize = m_heldBytes = 0;
+    m_largeBlocks.clear();
+    m_blocksInUse = 0;
+    m_blockUsed = blockBytes;
+    m_heldBytes = 0;
 }
 
 void SortingCursor::readAll()

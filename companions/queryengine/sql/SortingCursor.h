@@ -60,9 +60,13 @@ private:
     SortRecordForm m_form;
     std::size_t m_runBytes;
 
+    /// Records are placed in blocks of this size, or in one of their own where one is larger.
+    static constexpr std::size_t blockBytes = 1024 * 1024;
+
     std::vector<std::unique_ptr<std::byte[]>> m_blocks;
-    std::size_t m_blockUsed = 0;
-    std::size_t m_blockSize = 0;
+    std::size_t m_blocksInUse = 0;
+    std::size_t m_blockUsed = blockBytes;
+    std::vector<std::unique_ptr<std::byte[]>> m_largeBlocks;
     std::size_t m_heldBytes = 0;
     std::vector<Entry> m_entries;
     /// Every key has its rank among the entries' ranks, so that they alone decide.

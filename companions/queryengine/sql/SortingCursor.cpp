@@ -9,9 +9,22 @@
 
 namespace zentyr::qe {
 
-SortingCursor::SortingCursor(std::unique_ptr<Cursor> source, Ordering ordering, std::size_t runBytes)
-    : Cursor(ordering.columns.size()), m_source(std::move(source)), m_form(std::move(ordering)), m_runBytes(runBytes)
+SortingCursor::SortingCursor(std::unique_ptr<Cursor> source, Ordering ordering, std::size_t runBytes,
+                             std::size_t mergeWidth)
+    : Cursor(ordering.columns.size()),
+      m_source(std::move(source)),
+      m_form(std::move(ordering)),
+      m_runBytes(runBytes),
+      m_mergeWidth(std::max<std::size_t>(mergeWidth, 2))
 {}
+
+std::size_t SortingCursor::mergeBufferBytes() const
+{
+    std::size_t bytes = 0;
+    for (const auto& file : m_files)
+        bytes += file->bufferBytes();
+    return bytes;
+}
 
 std::byte* SortingCursor::place(std::size_t size)
 {
@@ -99,7 +112,8 @@ void SortingCursor::sortEntries()
 void SortingCursor::spill()
 {
     sortEntries();
-    auto& file = m_files.emplace_back(std::make_unique<SortRunFile>());
+    auto& file = m_files.emplace_back(std::make_unique<SortRunFile>(m_runBytes / m_mergeWidth));
+    ++m_spilledRuns;
     for (const Entry& entry : m_entries)
         file->append(entry.prefix, entry.record, entry.size);
     file->rewind();
@@ -125,24 +139,70 @@ void SortingCursor::readAll()
     sortEntries();
     if (m_files.empty())
         return;
+    // The run in memory takes a place in the last merge beside the files.
+    while (m_files.size() >= m_mergeWidth)
+        mergeFiles();
+    startMerge(m_files.size() + 1);
+}
 
-    m_heads.resize(m_files.size() + 1);
-    for (std::size_t run = 0; run < m_heads.size(); ++run) {
+void SortingCursor::mergeFiles()
+{
+    // Each merged run takes the place of those that it holds, so that a run that came earlier still gives way on a
+    // tie.
+    std::vector<std::unique_ptr<SortRunFile>> files = std::move(m_files);
+    std::vector<std::unique_ptr<SortRunFile>> merged;
+    for (std::size_t first = 0; first < files.size(); first += m_mergeWidth) {
+        const std::size_t count = std::min(m_mergeWidth, files.size() - first);
+        m_files.assign(std::make_move_iterator(files.begin() + static_cast<std::ptrdiff_t>(first)),
+                       std::make_move_iterator(files.begin() + static_cast<std::ptrdiff_t>(first + count)));
+        auto& into = merged.emplace_back(std::make_unique<SortRunFile>(m_runBytes / m_mergeWidth));
+        startMerge(count);
+        while (const std::optional<std::size_t> run = takeFirst()) {
+            into->append(m_heads[*run].prefix, m_heads[*run].record, m_heads[*run].size);
+            if (advance(*run))
+                putBack(*run);
+        }
+        into->rewind();
+    }
+    m_files = std::move(merged);
+}
+
+void SortingCursor::startMerge(std::size_t runs)
+{
+    m_heads.assign(runs, {});
+    m_merging.clear();
+    for (std::size_t run = 0; run < runs; ++run) {
         if (advance(run))
             m_merging.push_back(run);
     }
     std::ranges::make_heap(m_merging, [&](std::size_t left, std::size_t right) { return isBefore(right, left); });
 }
 
+std::optional<std::size_t> SortingCursor::takeFirst()
+{
+    if (m_merging.empty())
+        return std::nullopt;
+    std::ranges::pop_heap(m_merging, [&](std::size_t left, std::size_t right) { return isBefore(right, left); });
+    const std::size_t run = m_merging.back();
+    m_merging.pop_back();
+    return run;
+}
+
+void SortingCursor::putBack(std::size_t run)
+{
+    m_merging.push_back(run);
+    std::ranges::push_heap(m_merging, [&](std::size_t left, std::size_t right) { return isBefore(right, left); });
+}
+
 bool SortingCursor::advance(std::size_t run)
 {
     Head& head = m_heads[run];
     if (run < m_files.size())
-        return m_files[run]->next(head.prefix, head.record);
+        return m_files[run]->next(head.prefix, head.record, head.size);
     if (m_nextEntry == m_entries.size())
         return false;
-    head = {m_entries[m_nextEntry].prefix, m_entries[m_nextEntry].record};
-    ++m_nextEntry;
+    const Entry& entry = m_entries[m_nextEntry++];
+    head = {entry.prefix, entry.record, entry.size};
     return true;
 }
 
@@ -165,17 +225,12 @@ bool SortingCursor::next()
         return true;
     }
 
-    const auto after = [&](std::size_t left, std::size_t right) { return isBefore(right, left); };
-    if (const std::optional<std::size_t> run = std::exchange(m_handedOn, std::nullopt); run && advance(*run)) {
-        m_merging.push_back(*run);
-        std::ranges::push_heap(m_merging, after);
-    }
-    if (m_merging.empty())
+    if (const std::optional<std::size_t> run = std::exchange(m_handedOn, std::nullopt); run && advance(*run))
+        putBack(*run);
+    const std::optional<std::size_t> run = takeFirst();
+    if (!run)
         return false;
-    std::ranges::pop_heap(m_merging, after);
-    const std::size_t run = m_merging.back();
-    m_merging.pop_back();
-    m_form.read(m_heads[run].record, m_row);
+    m_form.read(m_heads[*run].record, m_row);
     m_handedOn = run;
     return true;
 }

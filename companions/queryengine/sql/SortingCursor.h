@@ -5,7 +5,9 @@
 // On the first call of next it reads every row of its source into records (SortRecordForm.h) held in blocks of
 // memory, each with a fixed-size entry of its prefix and its place. When the records pass the memory of a run, their
 // entries are sorted and the run goes to a temporary file (SortRunFile.h); at the end the runs, the last one still in
-// memory, are merged, a run that came earlier giving way on a tie. Within a run the entries are sorted by the ranks
+// memory, are merged, a run that came earlier giving way on a tie; where more runs went to files than a merge reads
+// at once, runs side by side are first merged into longer ones, so that the pieces that the merge holds of its runs
+// stay within a run's memory however many rows come. Within a run the entries are sorted by the ranks
 // of their keys among the run's own values, found once for each value, where most comparisons of the records'
 // keys would walk a long start that they share. The cells of a row handed on point into its record
 // until the next call.
@@ -23,13 +25,18 @@ class SortingCursor final : public Cursor
 public:
     /// The memory of a run's records and entries.
     static constexpr std::size_t defaultRunBytes = 16 * 1024 * 1024;
+    /// The most runs that a merge reads at once, each in pieces of its share of a run's memory.
+    static constexpr std::size_t defaultMergeWidth = 64;
 
-    SortingCursor(std::unique_ptr<Cursor> source, Ordering ordering, std::size_t runBytes = defaultRunBytes);
+    SortingCursor(std::unique_ptr<Cursor> source, Ordering ordering, std::size_t runBytes = defaultRunBytes,
+                  std::size_t mergeWidth = defaultMergeWidth);
 
     bool next() override;
 
-    /// How many runs went to temporary files.
-    std::size_t spilledRuns() const { return m_files.size(); }
+    /// How many runs of rows went to temporary files.
+    std::size_t spilledRuns() const { return m_spilledRuns; }
+    /// The memory that the runs on file hold to be read.
+    std::size_t mergeBufferBytes() const;
 
 private:
     struct Entry
@@ -46,6 +53,7 @@ private:
     {
         std::uint64_t prefix = 0;
         const std::byte* record = nullptr;
+        std::size_t size = 0;
     };
 
     void readAll();
@@ -53,12 +61,20 @@ private:
     void rankEntries();
     void sortEntries();
     void spill();
+    /// Merges each `m_mergeWidth` runs on file side by side into one.
+    void mergeFiles();
+    /// The first `runs` runs, each at its first record, as a heap.
+    void startMerge(std::size_t runs);
+    /// Takes the run whose head comes first out of the heap.
+    std::optional<std::size_t> takeFirst();
+    void putBack(std::size_t run);
     bool advance(std::size_t run);
     bool isBefore(std::size_t left, std::size_t right) const;
 
     std::unique_ptr<Cursor> m_source;
     SortRecordForm m_form;
     std::size_t m_runBytes;
+    std::size_t m_mergeWidth;
 
     /// Records are placed in blocks of this size, or in one of their own where one is larger.
     static constexpr std::size_t blockBytes = 1024 * 1024;
@@ -74,6 +90,7 @@ private:
     std::size_t m_nextEntry = 0;
 
     std::vector<std::unique_ptr<SortRunFile>> m_files;
+    std::size_t m_spilledRuns = 0;
     std::vector<Head> m_heads;
     /// The runs that have a head, as a heap whose top comes first.
     std::vector<std::size_t> m_merging;

@@ -151,16 +151,15 @@ void SortingCursor::mergeFiles()
     // tie.
     std::vector<std::unique_ptr<SortRunFile>> files = std::move(m_files);
     std::vector<std::unique_ptr<SortRunFile>> merged;
-    for (std::size_t first = 0; first < files.size(); first += m_mergeWidth) {
-        const std::size_t count = std::min(m_mergeWidth, files.size() - first);
-        m_files.assign(std::make_move_iterator(files.begin() + static_cast<std::ptrdiff_t>(first)),
-                       std::make_move_iterator(files.begin() + static_cast<std::ptrdiff_t>(first + count)));
+    for (std::size_t start = 0; start < files.size(); start += m_mergeWidth) {
+        const std::size_t count = std::min(m_mergeWidth, files.size() - start);
+        m_files.assign(std::make_move_iterator(files.begin() + static_cast<std::ptrdiff_t>(start)),
+                       std::make_move_iterator(files.begin() + static_cast<std::ptrdiff_t>(start + count)));
         auto& into = merged.emplace_back(std::make_unique<SortRunFile>(m_runBytes / m_mergeWidth));
         startMerge(count);
-        while (const std::optional<std::size_t> run = takeFirst()) {
+        while (const std::optional<std::size_t> run = first()) {
             into->append(m_heads[*run].prefix, m_heads[*run].record, m_heads[*run].size);
-            if (advance(*run))
-                putBack(*run);
+            moveOn(*run);
         }
         into->rewind();
     }
@@ -170,28 +169,41 @@ void SortingCursor::mergeFiles()
 void SortingCursor::startMerge(std::size_t runs)
 {
     m_heads.assign(runs, {});
-    m_merging.clear();
-    for (std::size_t run = 0; run < runs; ++run) {
-        if (advance(run))
-            m_merging.push_back(run);
-    }
-    std::ranges::make_heap(m_merging, [&](std::size_t left, std::size_t right) { return isBefore(right, left); });
+    for (std::size_t run = 0; run < runs; ++run)
+        m_heads[run].ended = !advance(run);
+    m_tree.assign(runs, 0);
+    m_tree[0] = play(1);
 }
 
-std::optional<std::size_t> SortingCursor::takeFirst()
+std::size_t SortingCursor::play(std::size_t node)
 {
-    if (m_merging.empty())
+    const std::size_t leaves = m_heads.size();
+    if (node >= leaves)
+        return node - leaves;
+    std::size_t winner = play(2 * node);
+    std::size_t loser = play(2 * node + 1);
+    if (isBefore(loser, winner))
+        std::swap(winner, loser);
+    m_tree[node] = loser;
+    return winner;
+}
+
+std::optional<std::size_t> SortingCursor::first() const
+{
+    if (m_tree.empty() || m_heads[m_tree[0]].ended)
         return std::nullopt;
-    std::ranges::pop_heap(m_merging, [&](std::size_t left, std::size_t right) { return isBefore(right, left); });
-    const std::size_t run = m_merging.back();
-    m_merging.pop_back();
-    return run;
+    return m_tree[0];
 }
 
-void SortingCursor::putBack(std::size_t run)
+void SortingCursor::moveOn(std::size_t run)
 {
-    m_merging.push_back(run);
-    std::ranges::push_heap(m_merging, [&](std::size_t left, std::size_t right) { return isBefore(right, left); });
+    m_heads[run].ended = !advance(run);
+    std::size_t winner = run;
+    for (std::size_t node = (run + m_heads.size()) / 2; node > 0; node /= 2) {
+        if (isBefore(m_tree[node], winner))
+            std::swap(m_tree[node], winner);
+    }
+    m_tree[0] = winner;
 }
 
 bool SortingCursor::advance(std::size_t run)
@@ -208,8 +220,11 @@ bool SortingCursor::advance(std::size_t run)
 
 bool SortingCursor::isBefore(std::size_t left, std::size_t right) const
 {
-    const int order =
-        m_form.compare(m_heads[left].prefix, m_heads[left].record, m_heads[right].prefix, m_heads[right].record);
+    const Head& leftHead = m_heads[left];
+    const Head& rightHead = m_heads[right];
+    if (leftHead.ended || rightHead.ended)
+        return !leftHead.ended && rightHead.ended;
+    const int order = m_form.compare(leftHead.prefix, leftHead.record, rightHead.prefix, rightHead.record);
     return order < 0 || (order == 0 && left < right);
 }
 
@@ -225,9 +240,9 @@ bool SortingCursor::next()
         return true;
     }
 
-    if (const std::optional<std::size_t> run = std::exchange(m_handedOn, std::nullopt); run && advance(*run))
-        putBack(*run);
-    const std::optional<std::size_t> run = takeFirst();
+    if (const std::optional<std::size_t> run = std::exchange(m_handedOn, std::nullopt))
+        moveOn(*run);
+    const std::optional<std::size_t> run = first();
     if (!run)
         return false;
     m_form.read(m_heads[*run].record, m_row);

@@ -54,6 +54,7 @@ private:
         std::uint64_t prefix = 0;
         const std::byte* record = nullptr;
         std::size_t size = 0;
+        bool ended = false;
     };
 
     void readAll();
@@ -63,12 +64,16 @@ private:
     void spill();
     /// Merges each `m_mergeWidth` runs on file side by side into one.
     void mergeFiles();
-    /// The first `runs` runs, each at its first record, as a heap.
+    /// Merges the first `runs` runs, each from its first record.
     void startMerge(std::size_t runs);
-    /// Takes the run whose head comes first out of the heap.
-    std::optional<std::size_t> takeFirst();
-    void putBack(std::size_t run);
+    /// The run whose head comes first; nothing when every run has ended.
+    std::optional<std::size_t> first() const;
+    /// Moves the run on to its next record, and finds the run that comes first again.
+    void moveOn(std::size_t run);
+    /// The run of those under a node of the tree whose head comes first, each node keeping the other.
+    std::size_t play(std::size_t node);
     bool advance(std::size_t run);
+    /// Whether the head of the run `left` comes before that of `right`; a run that has ended comes after every other.
     bool isBefore(std::size_t left, std::size_t right) const;
 
     std::unique_ptr<Cursor> m_source;
@@ -92,8 +97,9 @@ private:
     std::vector<std::unique_ptr<SortRunFile>> m_files;
     std::size_t m_spilledRuns = 0;
     std::vector<Head> m_heads;
-    /// The runs that have a head, as a heap whose top comes first.
-    std::vector<std::size_t> m_merging;
+    /// The merge's tree of losers: the runs are its leaves, from the place of their number of runs on; each node
+    /// above them keeps the run that lost there, and the first place the run that comes first.
+    std::vector<std::size_t> m_tree;
     /// The run whose record was handed on last, which moves on at the next call.
     std::optional<std::size_t> m_handedOn;
     bool m_read = false;

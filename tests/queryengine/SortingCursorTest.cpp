@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <numeric>
 #include <random>
 #include <sstream>
 
@@ -219,7 +222,7 @@ QECell randomCell(QEValueType type, std::mt19937& random, HeldRow& row, std::siz
 }
 
 /// Runs the plan on both roads: the scratch database's statement, and the engine's own sort in memory and with runs
-/// of a few records spilled and merged.
+/// of a few records spilled and merged, at once and, where a merge reads only three runs, first into longer runs.
 void expectSameOrder(qe::Plan plan, const std::vector<HeldRow>& rows, std::size_t columnCount)
 {
     const Ordering ordering = *plan.ordering;
@@ -235,6 +238,9 @@ void expectSameOrder(qe::Plan plan, const std::vector<HeldRow>& rows, std::size_
     qe::SortingCursor spilling(database->open({}), ordering, fewRecords);
     EXPECT_EQ(readAll(spilling), relayed);
     EXPECT_GT(spilling.spilledRuns(), rows.size() / 20);
+
+    qe::SortingCursor narrow(database->open({}), ordering, fewRecords, 3);
+    EXPECT_EQ(readAll(narrow), relayed);
 }
 
 TEST(SortingCursor, OrdersRandomRowsAsTheScratchDatabaseDoesOnEveryRoad)
@@ -296,6 +302,46 @@ TEST(SortingCursor, OrdersRandomRowsAsTheScratchDatabaseDoesOnEveryRoad)
         if (HasFailure())
             return;
     }
+}
+
+TEST(SortingCursor, HoldsNoMoreThanARunsMemoryToMergeHoweverManyRunsWentToFiles)
+{
+    // Numbers by their last digit, downwards; ties keep the order in which they came.
+    constexpr std::int64_t count = 3000;
+    std::vector<HeldRow> rows(count);
+    for (std::int64_t number = 0; number < count; ++number)
+        rows[number].cells = {QECell{.kind = QECellKind::integer, .integer = number}};
+    std::vector<std::int64_t> expected(count);
+    std::iota(expected.begin(), expected.end(), 0);
+    std::ranges::stable_sort(expected, std::greater{}, [](std::int64_t number) { return number % 10; });
+
+    struct LastDigit final : public Cursor
+    {
+        explicit LastDigit(std::unique_ptr<Cursor> source) : Cursor(2), source(std::move(source)) {}
+        bool next() override
+        {
+            if (!source->next())
+                return false;
+            m_row[0] = QECell{.kind = QECellKind::integer, .integer = source->row()[0].integer % 10};
+            m_row[1] = source->row()[0];
+            return true;
+        }
+        std::unique_ptr<Cursor> source;
+    };
+    GivenDatabase database(rows, 1);
+    constexpr std::size_t runBytes = 4096;
+    constexpr std::size_t width = 4;
+    qe::SortingCursor sorting(std::make_unique<LastDigit>(database.open({})),
+                              Ordering{.columns = {0, 1}, .keys = {{0, QEValueType::number, true}}}, runBytes, width);
+    std::vector<std::int64_t> sorted;
+    std::size_t mostHeld = 0;
+    while (sorting.next()) {
+        sorted.push_back(sorting.row()[1].integer);
+        mostHeld = std::max(mostHeld, sorting.mergeBufferBytes());
+    }
+    EXPECT_GT(sorting.spilledRuns(), width * width);
+    EXPECT_LE(mostHeld, runBytes);
+    EXPECT_EQ(sorted, expected);
 }
 
 TEST(SortingCursor, FailsAsTheScratchDatabaseDoesOnAValueThatItsColumnCannotCompare)

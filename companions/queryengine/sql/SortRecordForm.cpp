@@ -158,6 +158,16 @@ int compareBytes(const std::byte* left, const std::byte* right, std::size_t size
         if (leftWord != rightWord)
             return __builtin_bswap64(leftWord) < __builtin_bswap64(rightWord) ? -1 : 1;
     }
+    if (at < size && size >= sizeof(std::uint64_t)) {
+        // The last bytes as one word that takes in some of the word before, which was equal.
+        std::uint64_t leftWord = 0;
+        std::uint64_t rightWord = 0;
+        std::memcpy(&leftWord, left + size - sizeof leftWord, sizeof leftWord);
+        std::memcpy(&rightWord, right + size - sizeof rightWord, sizeof rightWord);
+        if (leftWord != rightWord)
+            return __builtin_bswap64(leftWord) < __builtin_bswap64(rightWord) ? -1 : 1;
+        return 0;
+    }
     for (; at < size; ++at) {
         if (left[at] != right[at])
             return left[at] < right[at] ? -1 : 1;

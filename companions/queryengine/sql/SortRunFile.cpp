@@ -8,9 +8,8 @@
 namespace zentyr::qe {
 namespace {
 
-/// Writes go out a mebibyte at a time; reads come in a quarter of that, since every run of a merge has its own.
+/// Writes go out a mebibyte at a time.
 constexpr std::size_t writeBufferBytes = 1024 * 1024;
-constexpr std::size_t readPieceBytes = 256 * 1024;
 
 [[noreturn]] void throwFileFailure()
 {
@@ -21,7 +20,7 @@ constexpr std::size_t readPieceBytes = 256 * 1024;
 
 } // namespace
 
-SortRunFile::SortRunFile()
+SortRunFile::SortRunFile(std::size_t readPieceBytes) : m_readPieceBytes(readPieceBytes)
 {
     wchar_t folder[MAX_PATH + 1];
     wchar_t path[MAX_PATH];
@@ -71,8 +70,7 @@ void SortRunFile::rewind()
     LARGE_INTEGER start{};
     if (!SetFilePointerEx(m_file.get(), start, nullptr, FILE_BEGIN))
         throwFileFailure();
-    m_buffer.assign(readPieceBytes, std::byte{});
-    m_buffer.shrink_to_fit();
+    std::vector<std::byte>().swap(m_buffer);
     m_start = m_end = 0;
 }
 
@@ -83,31 +81,35 @@ bool SortRunFile::ensure(std::size_t bytes)
     std::memmove(m_buffer.data(), m_buffer.data() + m_start, m_end - m_start);
     m_end -= m_start;
     m_start = 0;
-    if (m_buffer.size() < bytes)
-        m_buffer.resize(bytes);
+    if (m_buffer.size() < std::max(bytes, m_readPieceBytes))
+        m_buffer.resize(std::max(bytes, m_readPieceBytes));
     while (m_end < bytes) {
         DWORD read = 0;
         const auto room = static_cast<DWORD>(std::min<std::size_t>(m_buffer.size() - m_end, 1u << 30));
         if (!ReadFile(m_file.get(), m_buffer.data() + m_end, room, &read, nullptr))
             throwFileFailure();
-        if (read == 0)
+        if (read == 0) {
+            std::vector<std::byte>().swap(m_buffer);
+            m_start = m_end = 0;
             return false;
+        }
         m_end += read;
     }
     return true;
 }
 
-bool SortRunFile::next(std::uint64_t& prefix, const std::byte*& record)
+bool SortRunFile::next(std::uint64_t& prefix, const std::byte*& record, std::size_t& size)
 {
     if (!ensure(frameBytes))
         return false;
-    std::uint32_t size = 0;
-    std::memcpy(&size, m_buffer.data() + m_start, sizeof size);
-    if (!ensure(frameBytes + size))
+    std::uint32_t recordSize = 0;
+    std::memcpy(&recordSize, m_buffer.data() + m_start, sizeof recordSize);
+    if (!ensure(frameBytes + recordSize))
         throw EngineError{QEResult::rowsetFailed, L"The rows cannot be sorted: a temporary file ends early."};
-    std::memcpy(&prefix, m_buffer.data() + m_start + sizeof size, sizeof prefix);
+    std::memcpy(&prefix, m_buffer.data() + m_start + sizeof recordSize, sizeof prefix);
     record = m_buffer.data() + m_start + frameBytes;
-    m_start += frameBytes + size;
+    size = recordSize;
+    m_start += frameBytes + recordSize;
     return true;
 }
 

@@ -1,6 +1,7 @@
 // SortRunFile holds one run of the engine's sort that did not fit in its memory: its records, in order, each with its
 // size and prefix, written once through a large buffer and then read back once, in large pieces, while the runs are
-// merged. It is a temporary file that the system deletes when it is closed, whatever becomes of the sort.
+// merged. It is a temporary file that the system deletes when it is closed, whatever becomes of the sort. While it
+// waits for the merge it holds no buffer; its buffer of reading is taken at the first read and given back at the end.
 #pragma once
 
 #include "framework/Handles.h"
@@ -14,15 +15,19 @@ namespace zentyr::qe {
 class SortRunFile
 {
 public:
-    /// Creates the file in the system's temporary folder; throws if it cannot.
-    SortRunFile();
+    /// Creates the file in the system's temporary folder; throws if it cannot. It is read in pieces of
+    /// `readPieceBytes`, or of a record where one is larger.
+    explicit SortRunFile(std::size_t readPieceBytes);
 
     void append(std::uint64_t prefix, const std::byte* record, std::size_t size);
     /// Ends the writing; the first record is read next.
     void rewind();
 
     /// Reads the next record; false at the end. The record lasts until the next call.
-    bool next(std::uint64_t& prefix, const std::byte*& record);
+    bool next(std::uint64_t& prefix, const std::byte*& record, std::size_t& size);
+
+    /// The memory of its buffer.
+    std::size_t bufferBytes() const { return m_buffer.capacity(); }
 
 private:
     /// Before each record: its size and its prefix, and room that keeps the records as aligned as in memory.
@@ -33,6 +38,7 @@ private:
     bool ensure(std::size_t bytes);
 
     KernelHandle m_file;
+    std::size_t m_readPieceBytes;
     std::vector<std::byte> m_buffer;
     std::size_t m_start = 0;
     std::size_t m_end = 0;

@@ -8,25 +8,37 @@
 #include <unordered_map>
 
 namespace zentyr::qe {
-namespace {
 
-/// Records are placed in blocks of this size, or of their own size where one is larger.
-constexpr std::size_t blockBytes = 1024 * 1024;
-
-} // namespace
-
-SortingCursor::SortingCursor(std::unique_ptr<Cursor> source, Ordering ordering, std::size_t runBytes)
-    : Cursor(ordering.columns.size()), m_source(std::move(source)), m_form(std::move(ordering)), m_runBytes(runBytes)
+SortingCursor::SortingCursor(std::unique_ptr<Cursor> source, Ordering ordering, std::size_t runBytes,
+                             std::size_t mergeWidth)
+    : Cursor(ordering.columns.size()),
+      m_source(std::move(source)),
+      m_form(std::move(ordering)),
+      m_runBytes(runBytes),
+      m_mergeWidth(std::max<std::size_t>(mergeWidth, 2))
 {}
+
+std::size_t SortingCursor::mergeBufferBytes() const
+{
+    std::size_t bytes = 0;
+    for (const auto& file : m_files)
+        bytes += file->bufferBytes();
+    return bytes;
+}
 
 std::byte* SortingCursor::place(std::size_t size)
 {
-    if (m_blockUsed + size > m_blockSize) {
-        m_blockSize = std::max(blockBytes, size);
-        m_blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(m_blockSize));
+    if (size > blockBytes)
+        return m_largeBlocks.emplace_back(std::make_unique_for_overwrite<std::byte[]>(size)).get();
+    if (m_blockUsed + size > blockBytes) {
+        // The blocks of the runs before are used again, so that each run does not take its memory from the system
+        // anew.
+        if (m_blocksInUse == m_blocks.size())
+            m_blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(blockBytes));
+        ++m_blocksInUse;
         m_blockUsed = 0;
     }
-    std::byte* record = m_blocks.back().get() + m_blockUsed;
+    std::byte* record = m_blocks[m_blocksInUse - 1].get() + m_blockUsed;
     m_blockUsed += size;
     return record;
 }
@@ -100,13 +112,16 @@ void SortingCursor::sortEntries()
 void SortingCursor::spill()
 {
     sortEntries();
-    auto& file = m_files.emplace_back(std::make_unique<SortRunFile>());
+    auto& file = m_files.emplace_back(std::make_unique<SortRunFile>(m_runBytes / m_mergeWidth));
+    ++m_spilledRuns;
     for (const Entry& entry : m_entries)
         file->append(entry.prefix, entry.record, entry.size);
     file->rewind();
     m_entries.clear();
-    m_blocks.clear();
-    m_blockUsed = m_blockSize = m_heldBytes = 0;
+    m_largeBlocks.clear();
+    m_blocksInUse = 0;
+    m_blockUsed = blockBytes;
+    m_heldBytes = 0;
 }
 
 void SortingCursor::readAll()
@@ -124,31 +139,92 @@ void SortingCursor::readAll()
     sortEntries();
     if (m_files.empty())
         return;
+    // The run in memory takes a place in the last merge beside the files.
+    while (m_files.size() >= m_mergeWidth)
+        mergeFiles();
+    startMerge(m_files.size() + 1);
+}
 
-    m_heads.resize(m_files.size() + 1);
-    for (std::size_t run = 0; run < m_heads.size(); ++run) {
-        if (advance(run))
-            m_merging.push_back(run);
+void SortingCursor::mergeFiles()
+{
+    // Each merged run takes the place of those that it holds, so that a run that came earlier still gives way on a
+    // tie.
+    std::vector<std::unique_ptr<SortRunFile>> files = std::move(m_files);
+    std::vector<std::unique_ptr<SortRunFile>> merged;
+    for (std::size_t start = 0; start < files.size(); start += m_mergeWidth) {
+        const std::size_t count = std::min(m_mergeWidth, files.size() - start);
+        m_files.assign(std::make_move_iterator(files.begin() + static_cast<std::ptrdiff_t>(start)),
+                       std::make_move_iterator(files.begin() + static_cast<std::ptrdiff_t>(start + count)));
+        auto& into = merged.emplace_back(std::make_unique<SortRunFile>(m_runBytes / m_mergeWidth));
+        startMerge(count);
+        while (const std::optional<std::size_t> run = first()) {
+            into->append(m_heads[*run].prefix, m_heads[*run].record, m_heads[*run].size);
+            moveOn(*run);
+        }
+        into->rewind();
     }
-    std::ranges::make_heap(m_merging, [&](std::size_t left, std::size_t right) { return isBefore(right, left); });
+    m_files = std::move(merged);
+}
+
+void SortingCursor::startMerge(std::size_t runs)
+{
+    m_heads.assign(runs, {});
+    for (std::size_t run = 0; run < runs; ++run)
+        m_heads[run].ended = !advance(run);
+    m_tree.assign(runs, 0);
+    m_tree[0] = play(1);
+}
+
+std::size_t SortingCursor::play(std::size_t node)
+{
+    const std::size_t leaves = m_heads.size();
+    if (node >= leaves)
+        return node - leaves;
+    std::size_t winner = play(2 * node);
+    std::size_t loser = play(2 * node + 1);
+    if (isBefore(loser, winner))
+        std::swap(winner, loser);
+    m_tree[node] = loser;
+    return winner;
+}
+
+std::optional<std::size_t> SortingCursor::first() const
+{
+    if (m_tree.empty() || m_heads[m_tree[0]].ended)
+        return std::nullopt;
+    return m_tree[0];
+}
+
+void SortingCursor::moveOn(std::size_t run)
+{
+    m_heads[run].ended = !advance(run);
+    std::size_t winner = run;
+    for (std::size_t node = (run + m_heads.size()) / 2; node > 0; node /= 2) {
+        if (isBefore(m_tree[node], winner))
+            std::swap(m_tree[node], winner);
+    }
+    m_tree[0] = winner;
 }
 
 bool SortingCursor::advance(std::size_t run)
 {
     Head& head = m_heads[run];
     if (run < m_files.size())
-        return m_files[run]->next(head.prefix, head.record);
+        return m_files[run]->next(head.prefix, head.record, head.size);
     if (m_nextEntry == m_entries.size())
         return false;
-    head = {m_entries[m_nextEntry].prefix, m_entries[m_nextEntry].record};
-    ++m_nextEntry;
+    const Entry& entry = m_entries[m_nextEntry++];
+    head = {entry.prefix, entry.record, entry.size};
     return true;
 }
 
 bool SortingCursor::isBefore(std::size_t left, std::size_t right) const
 {
-    const int order =
-        m_form.compare(m_heads[left].prefix, m_heads[left].record, m_heads[right].prefix, m_heads[right].record);
+    const Head& leftHead = m_heads[left];
+    const Head& rightHead = m_heads[right];
+    if (leftHead.ended || rightHead.ended)
+        return !leftHead.ended && rightHead.ended;
+    const int order = m_form.compare(leftHead.prefix, leftHead.record, rightHead.prefix, rightHead.record);
     return order < 0 || (order == 0 && left < right);
 }
 
@@ -164,17 +240,12 @@ bool SortingCursor::next()
         return true;
     }
 
-    const auto after = [&](std::size_t left, std::size_t right) { return isBefore(right, left); };
-    if (const std::optional<std::size_t> run = std::exchange(m_handedOn, std::nullopt); run && advance(*run)) {
-        m_merging.push_back(*run);
-        std::ranges::push_heap(m_merging, after);
-    }
-    if (m_merging.empty())
+    if (const std::optional<std::size_t> run = std::exchange(m_handedOn, std::nullopt))
+        moveOn(*run);
+    const std::optional<std::size_t> run = first();
+    if (!run)
         return false;
-    std::ranges::pop_heap(m_merging, after);
-    const std::size_t run = m_merging.back();
-    m_merging.pop_back();
-    m_form.read(m_heads[run].record, m_row);
+    m_form.read(m_heads[*run].record, m_row);
     m_handedOn = run;
     return true;
 }

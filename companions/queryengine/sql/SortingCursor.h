@@ -5,7 +5,9 @@
 // On the first call of next it reads every row of its source into records (SortRecordForm.h) held in blocks of
 // memory, each with a fixed-size entry of its prefix and its place. When the records pass the memory of a run, their
 // entries are sorted and the run goes to a temporary file (SortRunFile.h); at the end the runs, the last one still in
-// memory, are merged, a run that came earlier giving way on a tie. Within a run the entries are sorted by the ranks
+// memory, are merged, a run that came earlier giving way on a tie; where more runs went to files than a merge reads
+// at once, runs side by side are first merged into longer ones, so that the pieces that the merge holds of its runs
+// stay within a run's memory however many rows come. Within a run the entries are sorted by the ranks
 // of their keys among the run's own values, found once for each value, where most comparisons of the records'
 // keys would walk a long start that they share. The cells of a row handed on point into its record
 // until the next call.
@@ -23,13 +25,18 @@ class SortingCursor final : public Cursor
 public:
     /// The memory of a run's records and entries.
     static constexpr std::size_t defaultRunBytes = 16 * 1024 * 1024;
+    /// The most runs that a merge reads at once, each in pieces of its share of a run's memory.
+    static constexpr std::size_t defaultMergeWidth = 64;
 
-    SortingCursor(std::unique_ptr<Cursor> source, Ordering ordering, std::size_t runBytes = defaultRunBytes);
+    SortingCursor(std::unique_ptr<Cursor> source, Ordering ordering, std::size_t runBytes = defaultRunBytes,
+                  std::size_t mergeWidth = defaultMergeWidth);
 
     bool next() override;
 
-    /// How many runs went to temporary files.
-    std::size_t spilledRuns() const { return m_files.size(); }
+    /// How many runs of rows went to temporary files.
+    std::size_t spilledRuns() const { return m_spilledRuns; }
+    /// The memory that the runs on file hold to be read.
+    std::size_t mergeBufferBytes() const;
 
 private:
     struct Entry
@@ -46,6 +53,8 @@ private:
     {
         std::uint64_t prefix = 0;
         const std::byte* record = nullptr;
+        std::size_t size = 0;
+        bool ended = false;
     };
 
     void readAll();
@@ -53,16 +62,32 @@ private:
     void rankEntries();
     void sortEntries();
     void spill();
+    /// Merges each `m_mergeWidth` runs on file side by side into one.
+    void mergeFiles();
+    /// Merges the first `runs` runs, each from its first record.
+    void startMerge(std::size_t runs);
+    /// The run whose head comes first; nothing when every run has ended.
+    std::optional<std::size_t> first() const;
+    /// Moves the run on to its next record, and finds the run that comes first again.
+    void moveOn(std::size_t run);
+    /// The run of those under a node of the tree whose head comes first, each node keeping the other.
+    std::size_t play(std::size_t node);
     bool advance(std::size_t run);
+    /// Whether the head of the run `left` comes before that of `right`; a run that has ended comes after every other.
     bool isBefore(std::size_t left, std::size_t right) const;
 
     std::unique_ptr<Cursor> m_source;
     SortRecordForm m_form;
     std::size_t m_runBytes;
+    std::size_t m_mergeWidth;
+
+    /// Records are placed in blocks of this size, or in one of their own where one is larger.
+    static constexpr std::size_t blockBytes = 1024 * 1024;
 
     std::vector<std::unique_ptr<std::byte[]>> m_blocks;
-    std::size_t m_blockUsed = 0;
-    std::size_t m_blockSize = 0;
+    std::size_t m_blocksInUse = 0;
+    std::size_t m_blockUsed = blockBytes;
+    std::vector<std::unique_ptr<std::byte[]>> m_largeBlocks;
     std::size_t m_heldBytes = 0;
     std::vector<Entry> m_entries;
     /// Every key has its rank among the entries' ranks, so that they alone decide.
@@ -70,9 +95,11 @@ private:
     std::size_t m_nextEntry = 0;
 
     std::vector<std::unique_ptr<SortRunFile>> m_files;
+    std::size_t m_spilledRuns = 0;
     std::vector<Head> m_heads;
-    /// The runs that have a head, as a heap whose top comes first.
-    std::vector<std::size_t> m_merging;
+    /// The merge's tree of losers: the runs are its leaves, from the place of their number of runs on; each node
+    /// above them keeps the run that lost there, and the first place the run that comes first.
+    std::vector<std::size_t> m_tree;
     /// The run whose record was handed on last, which moves on at the next call.
     std::optional<std::size_t> m_handedOn;
     bool m_read = false;

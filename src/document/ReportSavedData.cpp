@@ -51,6 +51,7 @@ void ReportSavedData::forgetObject(const CSObjectWithProxy& object)
     if (const CrossTabRole* role = reportObject ? reportObject->crossTabRole() : nullptr) {
         const RDCrossTabObject* crossTab = &role->asCrossTabObject();
         m_manager->getCrossTabGridManager()->removeGridsOfObject(crossTab->getGridId());
+        m_manager->forgetPassCrossTab(*crossTab);
         DSGridManager& grids = *m_manager->getGridManager();
         std::vector<const RDAnalysisObject*> drawing;
         for (const RefPtr<DSGridValueBase>& grid : grids.grids()) {

@@ -658,6 +658,15 @@ TEST_F(Layout, TopNGroupsAreSortedByASummaryThatTheGroupShows)
     report.placeField(*group.getFooterArea()->getSection(0), total);
     const ComPtr<IArea> header = area(Variant(L"GH1"));
 
+    // An unsorted group refuses a sort field, which it would have nowhere to keep, and stays unsorted.
+    ComPtr<ISummaryFieldDefinition> summary;
+    ASSERT_EQ(total.queryProxyInterface(__uuidof(ISummaryFieldDefinition), summary.putVoid()), S_OK);
+    EXPECT_EQ(header->put_TopOrBottomNSortField(summary.get()), codeOf(30413));
+    EXPECT_TRUE(report->groupSortFields().empty());
+    ZTTopBottomNGroupSortOrder unsorted{};
+    ASSERT_EQ(header->get_TopOrBottomNGroupSortOrder(&unsorted), S_OK);
+    EXPECT_EQ(unsorted, ztAllGroupsUnsorted);
+
     startHistory();
     EXPECT_EQ(header->put_TopOrBottomNGroupSortOrder(ztTopNGroups), S_FALSE) << "the sort field was replaced";
     ASSERT_EQ(report->groupSortFields().size(), 1u);

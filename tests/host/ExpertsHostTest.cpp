@@ -186,8 +186,9 @@ TEST_F(ExpertsHost, ASummaryAndATopNMadeInTheExpertsPrintAsTheSameReportMadeByAS
     ASSERT_EQ(scripted->get_SummaryFields(summaries.put()), S_OK);
     ASSERT_EQ(summaries->get_Item(1, total.put()), S_OK) << takeHostError();
     // Each setting that changes the group's selection answers S_FALSE.
-    ASSERT_TRUE(SUCCEEDED(group->put_TopOrBottomNSortField(total.get()))) << takeHostError();
+    // The order comes first: a group that is not ranked has no sort field to take.
     ASSERT_TRUE(SUCCEEDED(group->put_TopOrBottomNGroupSortOrder(ztTopNGroups))) << takeHostError();
+    ASSERT_TRUE(SUCCEEDED(group->put_TopOrBottomNSortField(total.get()))) << takeHostError();
     ASSERT_TRUE(SUCCEEDED(group->put_NumberOfTopOrBottomNGroups(2))) << takeHostError();
     ASSERT_TRUE(SUCCEEDED(group->put_DiscardOtherGroups(VARIANT_TRUE))) << takeHostError();
 

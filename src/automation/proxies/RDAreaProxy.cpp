@@ -794,6 +794,10 @@ HRESULT RDAreaProxy::put_TopOrBottomNSortField(ISummaryFieldDefinition* field)
         groupPair().collectGroupFieldDefinitions(shown, true);
         if (std::ranges::find(shown, summary) == shown.end())
             return AutomationText::invalidSummaryField;
+        // An unsorted group has no sort field to keep it in: the order is chosen first, and until then the field is
+        // refused rather than dropped behind a success.
+        if (settings.order == ztAllGroupsUnsorted)
+            return AutomationText::invalidSortDirection;
         settings.sortField = summary;
         differs = true;
         return S_OK;

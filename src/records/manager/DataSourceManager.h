@@ -45,6 +45,7 @@ class DSRootDataNode;
 class DSSavedDataStreams;
 class RDFormulaFieldDefinitionBase;
 class RDReportDefinition;
+class RDReportObject;
 class RDReportDocument;
 class SubreportRole;
 
@@ -216,6 +217,8 @@ public:
     Status discardIfFirstCheckFinds();
     /// Saved data whose cross-tab grids lack what the cross-tabs now summarize are discarded.
     Status discardIfCrossTabsOutgrown(DSDataSourceBase& dataSource);
+    /// The cross-tab is leaving the report: no data source's totals may give its grid to a cross-tab made later.
+    void forgetPassCrossTab(const RDReportObject& crossTab);
     /// Drops the saved data when a data set needs two passes.
     Status discardIfSecondCheckFinds();
     /// The record selection of some data set changed: each data source then selects its records itself, and each

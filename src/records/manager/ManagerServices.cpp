@@ -28,6 +28,7 @@
 #include "support/errors/CSErrorInfo.h"
 #include "support/errors/ErrorChain.h"
 #include "support/tracing/CSTraceScope.h"
+#include "totals/totallers/DSTotallerBase.h"
 
 #include <algorithm>
 
@@ -232,6 +233,14 @@ Status DataSourceManager::discardIfCrossTabsOutgrown(DSDataSourceBase& dataSourc
             break;
     }
     return Status::ok;
+}
+
+void DataSourceManager::forgetPassCrossTab(const RDReportObject& crossTab)
+{
+    for (const std::unique_ptr<DSDataSourceBase>& dataSource : m_dataSources)
+        if (auto* records = objectCast<DSDataSource>(dataSource.get()))
+            if (DSTotallerBase* totaller = records->getTotaller())
+                totaller->forgetPassCrossTab(crossTab);
 }
 
 Status DataSourceManager::discardIfSecondCheckFinds()

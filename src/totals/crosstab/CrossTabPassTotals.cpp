@@ -138,4 +138,9 @@ Status CrossTabPassTotals::getGrid(const RDReportObject& crossTab, RefPtr<DSCros
     return Status::ok;
 }
 
+void CrossTabPassTotals::forget(const RDReportObject& crossTab)
+{
+    std::erase_if(m_entries, [&](const std::unique_ptr<Entry>& entry) { return &entry->crossTab == &crossTab; });
+}
+
 } // namespace zentyr

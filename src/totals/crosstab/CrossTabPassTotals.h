@@ -3,7 +3,8 @@
 // one cross-tab totaller, fed every record the report totaller takes; the grids are built when the records end.
 //
 // The report totaller makes it when its description lists such cross-tabs; a spilled copy of the totals shares it, so
-// the grids outlive the in-memory tree. The cross-tab objects outlive it.
+// the grids outlive the in-memory tree. A cross-tab that leaves the report is forgotten here first: the totals name it
+// by its address, which a cross-tab made later may take.
 //
 //     auto totals = std::make_shared<CrossTabPassTotals>();
 //     RETURN_IF_ERROR(totals->prepare(info.getReportInfo().getCrossTabs(), info.getStringComparison(), dataSource));
@@ -45,6 +46,8 @@ public:
     Status finish();
     /// The grid of a cross-tab totalled here; null when it is not one of them.
     Status getGrid(const RDReportObject& crossTab, RefPtr<DSCrossTabGrid>& grid);
+    /// The cross-tab is leaving the report: its totals go, and a grid asked of it later is totalled from the records.
+    void forget(const RDReportObject& crossTab);
 
 private:
     struct Entry;

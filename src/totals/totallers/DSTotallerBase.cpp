@@ -108,6 +108,12 @@ Status DSTotallerBase::getCrossTabGrid(std::uint16_t level, std::uint32_t record
     return totalCrossTab(*crossTab, group->getFirstRecordNumber(), group->getRecordCount(), grid);
 }
 
+void DSTotallerBase::forgetPassCrossTab(const RDReportObject& crossTab)
+{
+    if (m_passCrossTabs)
+        m_passCrossTabs->forget(crossTab);
+}
+
 Status DSTotallerBase::findKeptCrossTabGrid(std::uint16_t /*level*/, std::uint32_t /*recordNumber*/,
                                             const RDCrossTabObject& /*crossTab*/, RefPtr<DSCrossTabGrid>& grid)
 {

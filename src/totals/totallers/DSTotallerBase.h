@@ -96,6 +96,8 @@ public:
 
     /// Gives another totaller of the same totals (a spilled copy) the cross-tabs totalled during the pass.
     void sharePassCrossTabs(DSTotallerBase& other) const { other.m_passCrossTabs = m_passCrossTabs; }
+    /// The cross-tab is leaving the report: the totals of the pass, shared with a spilled copy, forget it.
+    void forgetPassCrossTab(const RDReportObject& crossTab);
 
     bool recordsInGroupOrder() const { return m_recordsInGroupOrder; }
     bool finishesGroupsEarly() const { return m_finishGroupsEarly; }

@@ -3,6 +3,7 @@
 
 #include "formats/GeneratedFormulaText.h"
 #include "formats/field/RDDefaultFieldFormats.h"
+#include "records/window/DSRecordWindow.h"
 #include "tests/fields/FieldsFixture.h"
 
 namespace zentyr::test {
@@ -34,8 +35,9 @@ protected:
     GuardPages guardPages;
     FieldsReport report;
     RDFieldManager& fields = *report.manager;
-    /// Formats only pass their record on, and this report does not look at it.
-    DSRecordWindow* const record = reinterpret_cast<DSRecordWindow*>(&report);
+    /// A window over no data source: formats pass their record on to the condition formulas, and these read no field.
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(nullptr);
+    DSRecordWindow* const record = window.get();
 };
 
 } // namespace zentyr::test

@@ -161,12 +161,14 @@ TEST_F(TextAndFieldSheets, TextsOfTwoColoursKeepEachOwnUntilTheColourPickerGives
     EXPECT_EQ(second.getTextColour(), RGB(0, 0, 255));
     EXPECT_TRUE(underlined(first) && underlined(second));
 
-    // Navy from the popup, then a colour of the colour dialog over it: the last one chosen goes to both.
-    for (const COLORREF colour : {RGB(0, 0, 0x80), RGB(0x12, 0x34, 0x56)}) {
+    // White from the popup, which the face of a picker without a colour still shows from before (the window's
+    // colour), then a colour of the colour dialog over it: the last one chosen goes to both.
+    constexpr COLORREF white = RGB(255, 255, 255);
+    for (const COLORREF colour : {white, RGB(0x12, 0x34, 0x56)}) {
         const std::vector<std::byte> unchosen = saved();
         driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, pageNamed(sheet, L"Font")); });
-        driver.then([](HWND sheet) { pickNamedColour(shownPage(sheet), fontColourPicker, RGB(0, 0, 0x80)); });
-        if (colour != RGB(0, 0, 0x80))
+        driver.then([](HWND sheet) { pickNamedColour(shownPage(sheet), fontColourPicker, white); });
+        if (colour != white)
             driver.then([colour](HWND sheet) { pickColour(shownPage(sheet), fontColourPicker, colour); });
         driver.then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
         runAndUndo(format({&first, &second}), unchosen);

@@ -18,21 +18,21 @@
 
 namespace zentyr::test {
 
+inline BOOL CALLBACK takeColourPopup(HWND window, LPARAM into)
+{
+    wchar_t name[64]{};
+    GetClassNameW(window, name, 64);
+    if (std::wstring_view(name) != L"ZentyrColourPickerPopup" || !IsWindowVisible(window))
+        return TRUE;
+    *reinterpret_cast<HWND*>(into) = window;
+    return FALSE;
+}
+
 /// The colour popup that this thread shows, or null.
 inline HWND shownColourPopup()
 {
     HWND found = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM into) -> BOOL {
-            wchar_t name[64]{};
-            GetClassNameW(window, name, 64);
-            if (std::wstring_view(name) != L"ZentyrColourPickerPopup" || !IsWindowVisible(window))
-                return TRUE;
-            *reinterpret_cast<HWND*>(into) = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    EnumThreadWindows(GetCurrentThreadId(), &takeColourPopup, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 

@@ -40,12 +40,7 @@ HWND showTab(HWND sheet, int tab)
     TabCtrl_SetCurSel(tabs, tab);
     NMHDR header{.hwndFrom = tabs, .idFrom = crossTabSheetTabs, .code = static_cast<UINT>(TCN_SELCHANGE)};
     SendMessageW(sheet, WM_NOTIFY, crossTabSheetTabs, reinterpret_cast<LPARAM>(&header));
-    HWND shown = nullptr;
-    for (HWND child = FindWindowExW(sheet, nullptr, L"#32770", nullptr); child;
-         child = FindWindowExW(sheet, child, L"#32770", nullptr))
-        if (IsWindowVisible(child))
-            shown = child;
-    return shown;
+    return test::shownPage(sheet);
 }
 
 struct GridLinesPdfTest : testing::Test

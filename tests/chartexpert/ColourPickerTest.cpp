@@ -177,6 +177,26 @@ TEST(ColourPicker, EnterBeforeAnythingIsHotKeepsTheColourAndTheNoColourState)
     host.key(VK_ESCAPE);
 }
 
+TEST(ColourPicker, TheColourThatTheFaceShowsChosenWithoutAColourIsAChange)
+{
+    // The owner's objects differ: red, which the face still shows, chosen from the popup goes to all of them.
+    PickerHost host;
+    host.picker.setColour(red);
+    host.picker.setColour(noPickerColour);
+    host.openByF4();
+    host.key(VK_RIGHT);
+    host.key(VK_RIGHT);
+    host.key(VK_DOWN); // red, the tenth colour
+    host.told.clear();
+    host.key(VK_RETURN);
+    const std::vector<Told> expected{{Message::selectionChanged, red},
+                                     {Message::colourChanged, red},
+                                     {Message::closeUp, red},
+                                     {Message::selectionEnded, red}};
+    EXPECT_EQ(host.told, expected);
+    EXPECT_FALSE(host.picker.hasNoColour());
+}
+
 TEST(ColourPicker, TheFirstReleaseIsIgnoredAClickInsideChoosesAndOneOutsideCancels)
 {
     PickerHost host;

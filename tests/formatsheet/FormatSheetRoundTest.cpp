@@ -1,5 +1,6 @@
-// A seeded round of the Format Editor: random values set on random controls of the Common and Border pages, for
-// random selections of fields and texts, then OK. The report saved after the sheet's command equals the report that
+// A seeded round of the Format Editor: random values set on random controls of the Common and Border pages (the
+// border's colour one of the colour picker's sixteen, chosen in its popup), for random selections of fields and
+// texts, then OK. The report saved after the sheet's command equals the report that
 // the same values set through each object's automation properties give, and the command's undo gives back the bytes
 // from before.
 // ZENTYR_FORMAT_SHEET_SEED runs a round again; ZENTYR_FORMAT_SHEET_ROUNDS makes it longer.
@@ -10,6 +11,7 @@
 #include "tests/automation/InstalledProxies.h"
 #include "tests/formatsheet/FormatSheetFixture.h"
 #include "tests/harness/RandomSeed.h"
+#include "tests/ui/ColourPickerUser.h"
 #include "ui/dialogs/ControlBindings.h"
 #include "ui/format-pages/FormatPageIds.h"
 
@@ -58,6 +60,11 @@ VARIANT_BOOL flagOf(int value)
     return value ? VARIANT_TRUE : VARIANT_FALSE;
 }
 
+COLORREF pickerColourOf(int value)
+{
+    return pickerColours()[static_cast<std::size_t>(value)].colour;
+}
+
 const Knob knobs[] = {
     {commonPage, commonSuppressCheck, ControlKind::check, 2,
      [](RDReportObject& object, int value) { ASSERT_EQ(automationOf(object)->put_Suppress(flagOf(value)), S_OK); }},
@@ -90,6 +97,11 @@ const Knob knobs[] = {
     {borderPage, borderShadowCheck, ControlKind::check, 2,
      [](RDReportObject& object, int value) { ASSERT_EQ(automationOf(object)->put_HasDropShadow(flagOf(value)), S_OK); },
      [](RDAdornmentType& border, int value) { border.dropShadow = value != 0; }},
+    {borderPage, borderColourPicker, ControlKind::choice, static_cast<int>(pickerColourCount),
+     [](RDReportObject& object, int value) {
+         ASSERT_EQ(automationOf(object)->put_BorderColor(static_cast<OLE_COLOR>(pickerColourOf(value))), S_OK);
+     },
+     [](RDAdornmentType& border, int value) { border.borderColour = pickerColourOf(value); }},
 };
 
 /// The same objects in two reports: one that the sheets format, and one whose objects take the values through their
@@ -197,6 +209,8 @@ TEST(FormatSheetRound, RandomValuesOnRandomSelectionsGiveTheReportThatTheSameVal
                 HWND page = zentyr::test::shownPage(sheet);
                 if (change.knob->kind == ControlKind::check)
                     setCheck(page, change.knob->id, change.value ? BST_CHECKED : BST_UNCHECKED);
+                else if (change.knob->id == borderColourPicker)
+                    zentyr::test::pickNamedColour(page, change.knob->id, pickerColourOf(change.value));
                 else
                     choose(page, change.knob->id, change.value);
             });

@@ -5,6 +5,7 @@
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "tests/formatsheet/FormatSheetFixture.h"
+#include "tests/ui/ColourPickerUser.h"
 #include "ui/dialogs/ControlState.h"
 #include "ui/format-pages/FormatPageIds.h"
 
@@ -12,6 +13,8 @@
 
 namespace zentyr::ui::test {
 namespace {
+
+using zentyr::test::pickNamedColour;
 
 using LineAndBoxSheets = FormatSheetTest;
 
@@ -79,7 +82,7 @@ TEST_F(LineAndBoxSheets, BoxesOfDifferentWidthsAndFillsKeepTheirOwnWhileTheColou
             widths.push_back(IsDlgButtonChecked(page, id));
         fillShown = IsDlgButtonChecked(page, boxFillCheck);
         fillPickerShown = IsWindowVisible(GetDlgItem(page, boxFillPicker)) != FALSE;
-        choose(page, boxBorderPicker, 12);
+        pickNamedColour(page, boxBorderPicker, RGB(0, 0, 255));
     });
     driver.then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
     std::unique_ptr<CSCommand> command = format({&first, &second});
@@ -88,11 +91,39 @@ TEST_F(LineAndBoxSheets, BoxesOfDifferentWidthsAndFillsKeepTheirOwnWhileTheColou
     EXPECT_FALSE(fillPickerShown);
     runAndUndo(std::move(command), before);
     for (const RDBoxObject* box : {&first, &second})
-        EXPECT_EQ(box->getAdornment().borderColour, RGB(0, 0, 255)) << "the thirteenth standard colour is blue";
+        EXPECT_EQ(box->getAdornment().borderColour, RGB(0, 0, 255));
     EXPECT_EQ(first.getAdornment().lineWidth, 20);
     EXPECT_EQ(second.getAdornment().lineWidth, 60);
     EXPECT_EQ(second.getAdornment().backColour, RGB(0, 255, 0));
     EXPECT_EQ(first.getAdornment().backColour, noBackColour);
+}
+
+TEST_F(LineAndBoxSheets, AFillChosenInThePickerFillsTheBoxesAndTheirBorderColoursStayTheirOwn)
+{
+    RDBoxObject& first = placeBox();
+    RDBoxObject& second = placeBox();
+    second.getAdornment().borderColour = RGB(255, 0, 0);
+    const std::vector<std::byte> before = saved();
+    bool pickerShownBefore = true, pickerShownAfter = false;
+    driver.then([&](HWND sheet) {
+        HWND page = shownPage(sheet);
+        pickerShownBefore = IsWindowVisible(GetDlgItem(page, boxFillPicker)) != FALSE;
+        setCheck(page, boxFillCheck, BST_CHECKED);
+    });
+    driver.then([&](HWND sheet) {
+        HWND page = shownPage(sheet);
+        pickerShownAfter = IsWindowVisible(GetDlgItem(page, boxFillPicker)) != FALSE;
+        pickNamedColour(page, boxFillPicker, RGB(255, 255, 0));
+    });
+    driver.then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
+    std::unique_ptr<CSCommand> command = format({&first, &second});
+    EXPECT_FALSE(pickerShownBefore);
+    EXPECT_TRUE(pickerShownAfter);
+    runAndUndo(std::move(command), before);
+    for (const RDBoxObject* box : {&first, &second})
+        EXPECT_EQ(box->getAdornment().backColour, RGB(255, 255, 0));
+    EXPECT_EQ(first.getAdornment().borderColour, RGB(0, 0, 0));
+    EXPECT_EQ(second.getAdornment().borderColour, RGB(255, 0, 0));
 }
 
 TEST_F(LineAndBoxSheets, ARoundedBoxClosesItsBorderAndLosesItsShadow)

@@ -8,6 +8,7 @@
 #include "support/commands/CommandHistory.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/TestReport.h"
+#include "tests/ui/ColourPickerUser.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/dialogs/ControlState.h"
 #include "ui/format-dialogs/FormatSelection.h"
@@ -241,12 +242,44 @@ TEST_F(ObjectPropertySheetTest, TheBackgroundBoxTakesTheWindowColourUntilAColour
     EXPECT_EQ(first.getAdornment().backColour, GetSysColor(COLOR_WINDOW));
 
     driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 1); });
-    driver.then([](HWND sheet) { choose(shownPage(sheet), borderBackgroundPicker, 9); });
+    driver.then([](HWND sheet) { test::pickNamedColour(shownPage(sheet), borderBackgroundPicker, RGB(255, 0, 0)); });
     driver.then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
     command = run({&first});
     ASSERT_TRUE(command);
     ASSERT_EQ(report.document->history().doCommand(std::move(command)), Status::ok);
-    EXPECT_EQ(first.getAdornment().backColour, RGB(255, 0, 0)) << "the tenth standard colour is red";
+    EXPECT_EQ(first.getAdornment().backColour, RGB(255, 0, 0));
+}
+
+TEST_F(ObjectPropertySheetTest, BorderColoursThatDifferStayEachOwnUntilThePickerGivesOneToAll)
+{
+    first.getAdornment().borderColour = RGB(255, 0, 0);
+    second.getAdornment().borderColour = RGB(0, 0, 255);
+    const std::vector<std::byte> before = saved();
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 1); });
+    driver.then([](HWND sheet) { setCheck(shownPage(sheet), borderShadowCheck, BST_CHECKED); });
+    driver.then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
+    std::unique_ptr<CSCommand> command = run({&first, &second});
+    ASSERT_TRUE(command);
+    ASSERT_EQ(report.document->history().doCommand(std::move(command)), Status::ok);
+    EXPECT_EQ(first.getAdornment().borderColour, RGB(255, 0, 0));
+    EXPECT_EQ(second.getAdornment().borderColour, RGB(0, 0, 255));
+
+    COLORREF shown = 0;
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 1); });
+    driver.then([](HWND sheet) { test::pickNamedColour(shownPage(sheet), borderColourPicker, RGB(0, 128, 0)); });
+    driver.then([&](HWND sheet) {
+        shown = test::shownSwatchColour(shownPage(sheet), borderColourPicker);
+        DialogDriver::click(sheet, IDOK);
+    });
+    command = run({&first, &second});
+    ASSERT_TRUE(command);
+    ASSERT_EQ(report.document->history().doCommand(std::move(command)), Status::ok);
+    EXPECT_EQ(shown, RGB(0, 128, 0));
+    for (const RDFieldObject* field : {&first, &second})
+        EXPECT_EQ(field->getAdornment().borderColour, RGB(0, 128, 0));
+    ASSERT_EQ(report.document->history().undo(), Status::ok);
+    ASSERT_EQ(report.document->history().undo(), Status::ok);
+    EXPECT_EQ(saved(), before);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "formats/object/RDReportObjectFormat.h"
 #include "pages/fonts/LogicalFont.h"
 #include "tests/formatsheet/FormatSheetFixture.h"
+#include "tests/ui/ColourPickerUser.h"
 #include "ui/format-pages/FormatPageIds.h"
 
 #include <commctrl.h>
@@ -80,7 +81,7 @@ TEST_F(SubreportSelectionSheet, AColourChosenReachesEverySubreportAndOKWithoutAC
     const std::vector<std::byte> before = saved();
     driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, pageNamed(sheet, L"Font")); });
     driver.then([](HWND sheet) {
-        choose(shownPage(sheet), fontColourPicker, 9);
+        zentyr::test::pickNamedColour(shownPage(sheet), fontColourPicker, RGB(255, 0, 0));
         DialogDriver::click(sheet, IDOK);
     });
     runAndUndo(format({&lines, &notes}), before);

@@ -9,6 +9,7 @@
 #include "model/objects/text/RDParagraphFormat.h"
 #include "pages/fonts/LogicalFont.h"
 #include "tests/formatsheet/FormatSheetFixture.h"
+#include "tests/ui/ColourPickerUser.h"
 #include "ui/dialogs/ControlState.h"
 #include "ui/format-dialogs/FormatDialogsFolder.h"
 #include "ui/format-pages/FormatPageIds.h"
@@ -17,6 +18,9 @@
 
 namespace zentyr::ui::test {
 namespace {
+
+using zentyr::test::pickColour;
+using zentyr::test::pickNamedColour;
 
 struct TextAndFieldSheets : FormatSheetTest
 {
@@ -118,23 +122,59 @@ TEST_F(TextAndFieldSheets, TheParagraphsEditsAreTakenTrimmedAndExactSpacingKeeps
 TEST_F(TextAndFieldSheets, AFieldsFontSizeAndColourReachTheFieldAndAStringFieldHasAParagraphPage)
 {
     RDFieldObject& customer = placeField(L"Orders.Customer");
+    customer.getFontColour()->colour = RGB(0, 128, 0);
     const std::vector<std::byte> before = saved();
     std::vector<std::wstring> tabs;
+    std::vector<COLORREF> swatches;
     driver.then([&](HWND sheet) {
         tabs = tabNames(sheet);
         PropSheet_SetCurSel(sheet, nullptr, pageNamed(sheet, L"Font"));
     });
-    driver.then([](HWND sheet) {
+    driver.then([&](HWND sheet) {
         HWND page = shownPage(sheet);
         type(page, fontSizeCombo, L"18", CBN_EDITCHANGE);
-        choose(page, fontColourPicker, 9);
+        swatches.push_back(zentyr::test::shownSwatchColour(page, fontColourPicker));
+        pickNamedColour(page, fontColourPicker, RGB(255, 0, 0));
     });
-    driver.then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
+    driver.then([&](HWND sheet) {
+        swatches.push_back(zentyr::test::shownSwatchColour(shownPage(sheet), fontColourPicker));
+        DialogDriver::click(sheet, IDOK);
+    });
     std::unique_ptr<CSCommand> command = format({&customer});
     EXPECT_EQ(tabs, (std::vector<std::wstring>{L"Common", L"Border", L"Font", L"Paragraph", L"Hyperlink"}));
     runAndUndo(std::move(command), before);
     EXPECT_EQ(customer.getFont()->getCharFormat().size, 360);
     EXPECT_EQ(customer.getFontColour()->colour, RGB(255, 0, 0));
+    EXPECT_EQ(swatches, (std::vector<COLORREF>{RGB(0, 128, 0), RGB(255, 0, 0)})) << "the picker's face";
+}
+
+TEST_F(TextAndFieldSheets, TextsOfTwoColoursKeepEachOwnUntilTheColourPickerGivesThemOne)
+{
+    first.setTextColour(RGB(255, 0, 0));
+    second.setTextColour(RGB(0, 0, 255));
+    const std::vector<std::byte> before = saved();
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, pageNamed(sheet, L"Font")); });
+    driver.then([](HWND sheet) { setCheck(shownPage(sheet), fontUnderlineBox, BST_CHECKED); });
+    driver.then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
+    runAndUndo(format({&first, &second}), before);
+    EXPECT_EQ(first.getTextColour(), RGB(255, 0, 0));
+    EXPECT_EQ(second.getTextColour(), RGB(0, 0, 255));
+    EXPECT_TRUE(underlined(first) && underlined(second));
+
+    // White from the popup, which the face of a picker without a colour still shows from before (the window's
+    // colour), then a colour of the colour dialog over it: the last one chosen goes to both.
+    constexpr COLORREF white = RGB(255, 255, 255);
+    for (const COLORREF colour : {white, RGB(0x12, 0x34, 0x56)}) {
+        const std::vector<std::byte> unchosen = saved();
+        driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, pageNamed(sheet, L"Font")); });
+        driver.then([](HWND sheet) { pickNamedColour(shownPage(sheet), fontColourPicker, white); });
+        if (colour != white)
+            driver.then([colour](HWND sheet) { pickColour(shownPage(sheet), fontColourPicker, colour); });
+        driver.then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
+        runAndUndo(format({&first, &second}), unchosen);
+        EXPECT_EQ(first.getTextColour(), colour);
+        EXPECT_EQ(second.getTextColour(), colour);
+    }
 }
 
 TEST_F(TextAndFieldSheets, OKWithoutAChangeMakesNoCommandForAnyKindOfSelection)
@@ -164,14 +204,16 @@ TEST_F(TextAndFieldSheets, ANumberBesideATextKeepsItsDefaultAlignmentWhenAnother
         << "a number that was not given an alignment stays to the right";
 }
 
-TEST_F(TextAndFieldSheets, ASizeOutsideOneTo1638PointsIsRefusedOnThePage)
+TEST_F(TextAndFieldSheets, ASizeOutsideOneTo1638PointsIsRefusedAsItIsTypedAndOnLeavingThePage)
 {
     RDFieldObject& amount = placeField(L"Orders.Amount");
     std::vector<bool> stayed;
+    std::vector<std::size_t> toldWhenTyped;
     driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, pageNamed(sheet, L"Font")); });
     for (const wchar_t* size : {L"0.5", L"2000", L"big"}) {
-        driver.then([size](HWND sheet) {
-            type(shownPage(sheet), fontSizeCombo, size, CBN_EDITCHANGE);
+        driver.then([size](HWND sheet) { type(shownPage(sheet), fontSizeCombo, size, CBN_EDITCHANGE); });
+        driver.then([&](HWND sheet) {
+            toldWhenTyped.push_back(user.messages.size());
             DialogDriver::click(sheet, IDOK);
         });
         driver.then([&](HWND sheet) { stayed.push_back(IsWindowVisible(sheet) != FALSE); });
@@ -179,10 +221,12 @@ TEST_F(TextAndFieldSheets, ASizeOutsideOneTo1638PointsIsRefusedOnThePage)
     driver.then([](HWND sheet) { DialogDriver::click(sheet, IDCANCEL); });
     EXPECT_EQ(format({&amount}), nullptr);
     EXPECT_EQ(stayed, (std::vector<bool>{true, true, true}));
-    ASSERT_EQ(user.messages.size(), 3u);
-    EXPECT_EQ(user.messages[0].text, L"The number must be between 1 and 1638.");
-    EXPECT_EQ(user.messages[1].text, L"The number must be between 1 and 1638.");
-    EXPECT_EQ(user.messages[2].text, L"This is not a valid number.");
+    // A size out of range is told as it is typed and again as OK leaves the page; a text that is no number only then.
+    EXPECT_EQ(toldWhenTyped, (std::vector<std::size_t>{1, 3, 4}));
+    ASSERT_EQ(user.messages.size(), 5u);
+    for (std::size_t at = 0; at < 4; ++at)
+        EXPECT_EQ(user.messages[at].text, L"The number must be between 1 and 1638.") << at;
+    EXPECT_EQ(user.messages[4].text, L"This is not a valid number.");
 }
 
 TEST_F(TextAndFieldSheets, OpeningTheSizeListRefusesABadSizeAndGoesBackToTheLastGoodOne)
@@ -205,8 +249,10 @@ TEST_F(TextAndFieldSheets, OpeningTheSizeListRefusesABadSizeAndGoesBackToTheLast
         DialogDriver::click(sheet, IDCANCEL);
     });
     format({&amount});
-    ASSERT_EQ(user.messages.size(), 1u);
+    // Told as it is typed, and again as the list opens.
+    ASSERT_EQ(user.messages.size(), 2u);
     EXPECT_EQ(user.messages[0].text, L"The number must be between 1 and 1638.");
+    EXPECT_EQ(user.messages[1].text, L"The number must be between 1 and 1638.");
     EXPECT_FALSE(before.empty());
     EXPECT_EQ(after, before);
 }

@@ -88,10 +88,7 @@ TEST_F(FormatGridLinesDialogTest, StylesWidthsAndColoursAsTheSetKeepsThem)
     then([&](HWND window) { chooseEntry(window, gridLinesWidthList, 4); });
     then([&](HWND window) {
         widthAfterTwoPoints = entry(window, gridLinesWidthList);
-        HWND colours = GetDlgItem(window, gridLinesColourList);
-        SendMessageW(colours, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"Red"));
-        PostMessageW(window, WM_COMMAND, MAKEWPARAM(gridLinesColourList, CBN_SELCHANGE),
-                     reinterpret_cast<LPARAM>(colours));
+        test::pickNamedColour(window, gridLinesColourList, RGB(255, 0, 0));
     });
     then([](HWND window) { DialogDriver::click(window, IDOK); });
     EXPECT_EQ(run(dialog), IDOK);
@@ -105,6 +102,27 @@ TEST_F(FormatGridLinesDialogTest, StylesWidthsAndColoursAsTheSetKeepsThem)
     EXPECT_EQ(result.getLineColour(Kind::cellHorizontal), RGB(0, 0, 0)) << "only the kind chosen";
     for (const Kind linked : RDGridLines::linkedKinds(Kind::rowLabelHorizontal))
         EXPECT_EQ(result.getLineWidth(linked), 80);
+}
+
+TEST_F(FormatGridLinesDialogTest, ThePickerShowsTheChosenKindsColourAndAColourOfTheColourDialogGoesToThatKind)
+{
+    lines.setLineColour(Kind::rowLabelVertical, RGB(0, 128, 0));
+    lines.setLineColour(Kind::cellVertical, RGB(0, 0, 255));
+    VFormatGridLinesDialog dialog(lines, true, nullptr);
+    std::vector<COLORREF> shown;
+    then([&](HWND window) {
+        shown.push_back(test::shownSwatchColour(window, gridLinesColourList));
+        chooseKind(window, Kind::cellVertical);
+    });
+    then([&](HWND window) {
+        shown.push_back(test::shownSwatchColour(window, gridLinesColourList));
+        test::pickColour(window, gridLinesColourList, RGB(0x12, 0x34, 0x56));
+    });
+    then([](HWND window) { DialogDriver::click(window, IDOK); });
+    EXPECT_EQ(run(dialog), IDOK);
+    EXPECT_EQ(shown, (std::vector<COLORREF>{RGB(0, 128, 0), RGB(0, 0, 255)}));
+    EXPECT_EQ(dialog.lines().getLineColour(Kind::cellVertical), RGB(0x12, 0x34, 0x56));
+    EXPECT_EQ(dialog.lines().getLineColour(Kind::rowLabelVertical), RGB(0, 128, 0));
 }
 
 TEST_F(FormatGridLinesDialogTest, OpeningGivesTheFirstKindTheStyleThatItsListShows)

@@ -2,8 +2,8 @@
 // tabs, each as a user's action tells the page, and count the steps that a driver was given.
 #pragma once
 
+#include "tests/ui/ColourPickerUser.h"
 #include "tests/ui/DialogDriver.h"
-#include "ui/controls/colour/ColourPickerMessages.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -39,12 +39,6 @@ inline void setCheck(HWND dialog, int id, bool on)
 {
     CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED);
     DialogDriver::click(dialog, id);
-}
-
-/// A colour chosen in a colour picker, from its popup or the colour dialog: what the picker tells its dialog.
-inline void pickColour(HWND dialog, int id, COLORREF colour)
-{
-    PostMessageW(dialog, ui::messageNumber(ui::ColourPickerMessage::colourChanged), colour, static_cast<LPARAM>(id));
 }
 
 inline std::vector<std::wstring> tabTexts(HWND sheet)

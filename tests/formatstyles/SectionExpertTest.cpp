@@ -85,7 +85,11 @@ TEST_F(SectionExpertTest, OKFormatsTheSectionAsOneCommandThatUndoesToTheSameByte
     });
     // A colour of the colour dialog, none of the sixteen named ones.
     constexpr COLORREF mixed = RGB(0x12, 0x34, 0x56);
-    then([](HWND sheet) { test::pickColour(shownPage(sheet), sectionBackColourList, mixed); });
+    COLORREF faceShown = 0;
+    then([&](HWND sheet) {
+        faceShown = test::shownSwatchColour(shownPage(sheet), sectionBackColourList);
+        test::pickColour(shownPage(sheet), sectionBackColourList, mixed);
+    });
     then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
 
     const std::vector<std::byte> before = report.records();
@@ -95,6 +99,7 @@ TEST_F(SectionExpertTest, OKFormatsTheSectionAsOneCommandThatUndoesToTheSameByte
     EXPECT_EQ(selected, 2);
     EXPECT_EQ(tabsShown, (std::vector<std::wstring>{L"Common", L"Color"}));
     EXPECT_FALSE(pickerEnabledBefore);
+    EXPECT_EQ(faceShown, RGB(0xC0, 0xC0, 0xC0)) << "the picker's face shows the silver that the box gives";
     EXPECT_TRUE(user.messages.empty());
     ASSERT_TRUE(command);
     EXPECT_EQ(command->getName(), L"Format Section");

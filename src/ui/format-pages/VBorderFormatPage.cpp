@@ -1,12 +1,10 @@
 #include "ui/format-pages/VBorderFormatPage.h"
 
-#include "ui/dialogs/CSColourDialog.h"
 #include "ui/dialogs/ControlState.h"
 #include "ui/format-dialogs/FormatSample.h"
 #include "ui/format-dialogs/VFormatObjectState.h"
 #include "ui/format-pages/FormatPageIds.h"
 #include "ui/format-pages/FormatPageMessages.h"
-#include "ui/format-pages/VNamedColourComboBox.h"
 
 #include <algorithm>
 
@@ -99,27 +97,18 @@ void VBorderFormatPage::loadColours()
 {
     HWND page = handle();
     const RDAdornmentType& border = *m_state->border;
-    VNamedColourComboBox lines(GetDlgItem(page, borderColourPicker));
-    const bool colourSet = border.hasOption(borderBit(border, borderColourOption));
-    if (colourSet && lines.findColour(border.borderColour) < 0 && border.borderColour != noColour)
-        lines.chooseCustom(border.borderColour);
-    else
-        lines.selectColour(colourSet ? border.borderColour : noColour);
-
-    VNamedColourComboBox back(GetDlgItem(page, borderBackgroundPicker));
+    m_linePicker.setColour(border.hasOption(borderBit(border, borderColourOption)) ? border.borderColour
+                                                                                   : noPickerColour);
     HWND box = GetDlgItem(page, borderBackgroundCheck);
     if (border.hasOption(borderBit(border, backColourOption))) {
         const bool on = border.backColour != noBackColour;
         SendMessageW(box, BM_SETSTYLE, BS_AUTOCHECKBOX, TRUE);
         CheckDlgButton(page, borderBackgroundCheck, on ? BST_CHECKED : BST_UNCHECKED);
-        if (on && back.findColour(border.backColour) < 0)
-            back.chooseCustom(border.backColour);
-        else
-            back.selectColour(on ? border.backColour : noColour);
+        m_backgroundPicker.setColour(on ? border.backColour : noPickerColour);
     } else {
         SendMessageW(box, BM_SETSTYLE, BS_AUTO3STATE, TRUE);
         CheckDlgButton(page, borderBackgroundCheck, BST_INDETERMINATE);
-        back.selectColour(noColour);
+        m_backgroundPicker.setColour(noPickerColour);
     }
 }
 
@@ -131,8 +120,8 @@ BOOL VBorderFormatPage::onInitDialog()
         for (const StringId name : lineNames)
             addComboText(page, id, name);
     }
-    for (const int id : {borderColourPicker, borderBackgroundPicker})
-        VNamedColourComboBox(GetDlgItem(page, id)).addStandardColours();
+    static_cast<void>(m_linePicker.subclassItem(page, borderColourPicker));
+    static_cast<void>(m_backgroundPicker.subclassItem(page, borderBackgroundPicker));
     VFormatEditorPage::onInitDialog();
     applyEnableRules();
     return TRUE;
@@ -171,41 +160,22 @@ void VBorderFormatPage::showFormulaButtons()
     InvalidateRect(GetDlgItem(handle(), borderSample), nullptr, TRUE);
 }
 
-bool VBorderFormatPage::takeColour(int pickerId, COLORREF& colour)
-{
-    VNamedColourComboBox picker(GetDlgItem(handle(), pickerId));
-    if (!picker.isCustomChosen()) {
-        colour = picker.chosenColour();
-        return colour != noColour;
-    }
-    CSColourDialog colours(colour == noColour ? RGB(0, 0, 0) : colour, CC_RGBINIT | CC_FULLOPEN, handle());
-    if (!userAccepted(colours.doModal(), handle())) {
-        loadColours();
-        return false;
-    }
-    colour = colours.colour();
-    picker.chooseCustom(colour);
-    return true;
-}
-
 void VBorderFormatPage::onBackgroundClicked()
 {
     HWND page = handle();
     RDAdornmentType& border = *m_state->border;
     const OptionBits bit = borderBit(border, backColourOption);
-    VNamedColourComboBox back(GetDlgItem(page, borderBackgroundPicker));
     switch (IsDlgButtonChecked(page, borderBackgroundCheck)) {
     case BST_UNCHECKED:
         border.backColour = noBackColour;
         border.markOption(bit);
-        back.selectColour(noColour);
+        m_backgroundPicker.setColour(noPickerColour);
         break;
     case BST_CHECKED:
         // The window's colour until the user picks another.
         border.backColour = GetSysColor(COLOR_WINDOW);
         border.markOption(bit);
-        if (back.selectColour(border.backColour) < 0)
-            back.chooseCustom(border.backColour);
+        m_backgroundPicker.setColour(border.backColour);
         break;
     default: border.setOptionMask(border.getOptionMask() & ~bit); break;
     }
@@ -227,7 +197,6 @@ void VBorderFormatPage::editFormula(int buttonId)
 void VBorderFormatPage::onControl(int id, int code)
 {
     HWND page = handle();
-    RDAdornmentType& border = *m_state->border;
     if (m_controls.conditionOf(id) != FormatPropertyId::none && code == BN_CLICKED) {
         editFormula(id);
         return;
@@ -240,18 +209,6 @@ void VBorderFormatPage::onControl(int id, int code)
         m_controls.storeRow(*m_state, id);
     } else if (id == borderBackgroundCheck && code == BN_CLICKED) {
         onBackgroundClicked();
-    } else if (id == borderColourPicker && code == CBN_SELCHANGE) {
-        COLORREF colour = border.borderColour;
-        if (takeColour(id, colour)) {
-            border.borderColour = colour;
-            border.markOption(borderBit(border, borderColourOption));
-        }
-    } else if (id == borderBackgroundPicker && code == CBN_SELCHANGE) {
-        COLORREF colour = border.backColour;
-        if (takeColour(id, colour)) {
-            border.backColour = colour;
-            border.markOption(borderBit(border, backColourOption));
-        }
     } else {
         return;
     }
@@ -260,9 +217,18 @@ void VBorderFormatPage::onControl(int id, int code)
 
 bool VBorderFormatPage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
-    if (answerSampleDraw(m_state, message, lParam, borderSample, result) ||
-        VNamedColourComboBox::answerOwnerDraw(message, lParam, result))
+    if (answerSampleDraw(m_state, message, lParam, borderSample, result))
         return true;
+    if (message == messageNumber(ColourPickerMessage::colourChanged) &&
+        (lParam == borderColourPicker || lParam == borderBackgroundPicker)) {
+        RDAdornmentType& border = *m_state->border;
+        const bool lines = lParam == borderColourPicker;
+        (lines ? border.borderColour : border.backColour) = static_cast<COLORREF>(wParam);
+        border.markOption(borderBit(border, lines ? borderColourOption : backColourOption));
+        InvalidateRect(GetDlgItem(handle(), borderSample), nullptr, TRUE);
+        result = 0;
+        return true;
+    }
     if (dispatchControlCommand(message, wParam, lParam, result, [&](int id, int code) { onControl(id, code); }))
         return true;
     return VFormatEditorPage::handleMessage(message, wParam, lParam, result);

@@ -1,9 +1,10 @@
 // The Border page of the Format Editor: the four line styles, tight horizontal, drop shadow, the border colour and
 // the background, each with its condition formula. The lists and boxes are rows of the border's table
-// (FormatControls); the two colour lists and the Background box that shows or hides one are written here. It edits
+// (FormatControls); the two colour pickers and the Background box that shows or hides one are written here. It edits
 // only the border in the sheet's state record.
 #pragma once
 
+#include "ui/controls/colour/CColourPicker.h"
 #include "ui/format-dialogs/FormatControls.h"
 #include "ui/format-dialogs/VObjectPropertySheet.h"
 
@@ -31,11 +32,11 @@ private:
     void showFormulaButtons();
     void onControl(int id, int code);
     void onBackgroundClicked();
-    /// The list's chosen colour, asking for one when "Custom" is chosen; false when none was given.
-    bool takeColour(int pickerId, COLORREF& colour);
     void editFormula(int buttonId);
 
     FormatControls m_controls;
+    CColourPicker m_linePicker;
+    CColourPicker m_backgroundPicker;
 };
 
 } // namespace zentyr::ui

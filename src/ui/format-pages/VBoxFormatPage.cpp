@@ -3,12 +3,10 @@
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/objects/RDDrawingObject.h"
-#include "ui/dialogs/CSColourDialog.h"
 #include "ui/dialogs/ControlState.h"
 #include "ui/format-dialogs/FormatControls.h"
 #include "ui/format-pages/FormatPageIds.h"
 #include "ui/format-pages/FormatPageMessages.h"
-#include "ui/format-pages/VNamedColourComboBox.h"
 
 #include <algorithm>
 #include <optional>
@@ -29,7 +27,7 @@ constexpr StringId widthNames[] = {FormatPageText::widthHairline,    FormatPageT
 constexpr Twips widthStep = 10;
 /// The list leaves out the double line: its entries are none, single, dashed and dotted.
 constexpr int firstPatternIndex = 2;
-constexpr COLORREF mixedPickerColour = 0xFF000000;
+constexpr COLORREF mixedPickerColour = noPickerColour;
 
 OptionBits bitOf(const RDFormatOptionsBase& format, const OptionAccess& access)
 {
@@ -175,8 +173,8 @@ Status VBoxFormatPage::doDataExchange(DataExchange& exchange)
 BOOL VBoxFormatPage::onInitDialog()
 {
     HWND page = handle();
-    for (const int id : {boxBorderPicker, boxFillPicker})
-        VNamedColourComboBox(GetDlgItem(page, id)).addStandardColours();
+    static_cast<void>(m_borderPicker.subclassItem(page, boxBorderPicker));
+    static_cast<void>(m_fillPicker.subclassItem(page, boxFillPicker));
     CSPropertyPage::onInitDialog();
     for (const auto& [id, value] : {std::pair{boxShadowCheck, m_dropShadow},
                                     {boxCloseBorderCheck, m_closeBorder},
@@ -188,9 +186,7 @@ BOOL VBoxFormatPage::onInitDialog()
                                     {boxRepeatCheck, m_repeat}})
         showTristate(page, id, value);
     onFillClicked();
-    VNamedColourComboBox borders(GetDlgItem(page, boxBorderPicker));
-    if (m_borderColour != mixedPickerColour && borders.selectColour(m_borderColour) < 0)
-        borders.chooseCustom(m_borderColour);
+    m_borderPicker.setColour(m_borderColour);
     // Their values still go back to the objects.
     show(page, boxLockCheck, false);
     show(page, boxReadOnlyCheck, false);
@@ -214,18 +210,16 @@ void VBoxFormatPage::showWidth()
 void VBoxFormatPage::onFillClicked()
 {
     HWND page = handle();
-    VNamedColourComboBox fills(GetDlgItem(page, boxFillPicker));
     m_fill = readTristate(page, boxFillCheck);
     if (m_fill == stateOn) {
         // The window's colour until the user picks another.
         if (m_fillColour == 0xFFFFFFFF || m_fillColour == mixedPickerColour)
             m_fillColour = GetSysColor(COLOR_WINDOW);
-        if (fills.selectColour(m_fillColour) < 0)
-            fills.chooseCustom(m_fillColour);
+        m_fillPicker.setColour(m_fillColour);
     } else {
         if (m_fill == stateOff)
             m_fillColour = 0xFFFFFFFF;
-        fills.selectColour(noColour);
+        m_fillPicker.setColour(noPickerColour);
     }
     show(page, boxFillPicker, m_fill == stateOn);
 }
@@ -238,8 +232,12 @@ void VBoxFormatPage::takeControls()
 
 bool VBoxFormatPage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
-    if (VNamedColourComboBox::answerOwnerDraw(message, lParam, result))
+    if (message == messageNumber(ColourPickerMessage::colourChanged) &&
+        (lParam == boxBorderPicker || lParam == boxFillPicker)) {
+        (lParam == boxBorderPicker ? m_borderColour : m_fillColour) = static_cast<COLORREF>(wParam);
+        result = 0;
         return true;
+    }
     if (dispatchControlCommand(message, wParam, lParam, result, [&](int id, int code) {
             HWND page = handle();
             const auto button = std::ranges::find(widthButtons, id);
@@ -255,18 +253,6 @@ bool VBoxFormatPage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, L
                 showWidth();
             } else if (id == boxFillCheck && code == BN_CLICKED) {
                 onFillClicked();
-            } else if ((id == boxBorderPicker || id == boxFillPicker) && code == CBN_SELCHANGE) {
-                VNamedColourComboBox picker(GetDlgItem(page, id));
-                COLORREF& colour = id == boxBorderPicker ? m_borderColour : m_fillColour;
-                if (picker.isCustomChosen()) {
-                    CSColourDialog dialog(colour & 0xFFFFFF, CC_RGBINIT | CC_FULLOPEN, page);
-                    if (userAccepted(dialog.doModal(), page)) {
-                        colour = dialog.colour();
-                        picker.chooseCustom(colour);
-                    }
-                } else if (picker.chosenColour() != noColour) {
-                    colour = picker.chosenColour();
-                }
             } else if (id == boxReadOnlyCheck && code == BN_CLICKED) {
                 takeControls();
             }

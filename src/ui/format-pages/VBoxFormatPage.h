@@ -8,6 +8,7 @@
 
 #include "designer/commands/format/RDFormatDrawingObjectCommand.h"
 #include "support/drawing/Geometry.h"
+#include "ui/controls/colour/CColourPicker.h"
 #include "ui/dialogs/CSPropertySheet.h"
 
 #include <windows.h>
@@ -66,6 +67,8 @@ protected:
     COLORREF m_borderColour = RGB(0, 0, 0);
     Twips m_lineWidth = 0;
     int m_originalExtend = stateOff;
+    CColourPicker m_borderPicker;
+    CColourPicker m_fillPicker;
 };
 
 /// The check box's state, by its style too: three-state for a mixed value.

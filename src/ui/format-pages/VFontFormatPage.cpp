@@ -4,7 +4,6 @@
 #include "pages/fonts/FontManager.h"
 #include "support/drawing/Geometry.h"
 #include "support/user/MessageBoxes.h"
-#include "ui/dialogs/CSColourDialog.h"
 #include "ui/dialogs/ControlState.h"
 #include "ui/dialogs/MeasurementExchange.h"
 #include "ui/font-dialogs/CSFontNameComboBox.h"
@@ -14,7 +13,6 @@
 #include "ui/format-dialogs/VFormatObjectState.h"
 #include "ui/format-pages/FormatPageIds.h"
 #include "ui/format-pages/FormatPageMessages.h"
-#include "ui/format-pages/VNamedColourComboBox.h"
 
 #include <cmath>
 
@@ -90,11 +88,7 @@ void VFontFormatPage::loadControls()
 {
     HWND page = handle();
     const CSCharFormat& format = m_values.charFormat;
-    VNamedColourComboBox colours(GetDlgItem(page, fontColourPicker));
-    if (m_values.colour != mixedColour && colours.selectColour(m_values.colour) < 0)
-        colours.chooseCustom(m_values.colour);
-    else if (m_values.colour == mixedColour)
-        colours.selectColour(noColour);
+    m_colourPicker.setColour(m_values.colour);
 
     CSFontNameComboBox faces(GetDlgItem(page, fontFaceCombo));
     faces.fillFontNames(m_printerDc);
@@ -122,7 +116,7 @@ void VFontFormatPage::loadControls()
 
 BOOL VFontFormatPage::onInitDialog()
 {
-    VNamedColourComboBox(GetDlgItem(handle(), fontColourPicker)).addStandardColours();
+    static_cast<void>(m_colourPicker.subclassItem(handle(), fontColourPicker));
     VFormatEditorPage::onInitDialog();
     loadControls();
     m_initialised = true;
@@ -203,13 +197,16 @@ void VFontFormatPage::onSizeListOpened()
         SetDlgItemTextW(page, fontSizeCombo, L"");
 }
 
-void VFontFormatPage::onSizeTyped()
+void VFontFormatPage::onSizeChanged(std::int32_t size)
 {
-    const std::int32_t size = CSFontSizeComboBox(GetDlgItem(handle(), fontSizeCombo)).getSize();
     CSCharFormat& format = m_values.charFormat;
+    if (size != emptySize && (size < smallestSize || size > largestSize)) {
+        static_cast<void>(refusesSize(size));
+        return;
+    }
     if (size == emptySize) {
         format.mask &= ~CSCharFormat::sizeBit;
-    } else if (size >= smallestSize && size <= largestSize) {
+    } else {
         format.mask |= CSCharFormat::sizeBit;
         format.size = size;
     }
@@ -270,26 +267,11 @@ void VFontFormatPage::onControl(int id, int code)
                                 reinterpret_cast<LPARAM>(text));
             SetDlgItemTextW(page, fontSizeCombo, text);
         }
-        onSizeTyped();
+        CSFontSizeComboBox(GetDlgItem(page, fontSizeCombo)).tellParentSize(code == CBN_SELCHANGE);
     } else if (id == fontStrikeoutCheck && code == BN_CLICKED) {
         onEffectClicked(id, CSCharFormat::strikeOutBit);
     } else if (id == fontUnderlineBox && code == BN_CLICKED) {
         onEffectClicked(id, CSCharFormat::underlineBit);
-    } else if (id == fontColourPicker && code == CBN_SELCHANGE) {
-        VNamedColourComboBox colours(GetDlgItem(page, fontColourPicker));
-        if (colours.isCustomChosen()) {
-            CSColourDialog dialog(m_values.colour == mixedColour ? RGB(0, 0, 0) : m_values.colour,
-                                  CC_RGBINIT | CC_FULLOPEN, page);
-            if (userAccepted(dialog.doModal(), page)) {
-                m_values.colour = dialog.colour();
-                colours.chooseCustom(m_values.colour);
-            } else {
-                colours.selectColour(m_values.colour == mixedColour ? noColour : m_values.colour);
-            }
-        } else if (colours.chosenColour() != noColour) {
-            m_values.colour = colours.chosenColour();
-        }
-        updateSample();
     }
 }
 
@@ -341,9 +323,19 @@ bool VFontFormatPage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, 
 {
     if (CSFontNameComboBox::answerDraw(message, lParam, fontFaceCombo, result))
         return true;
-    if (answerSampleDraw(m_state, message, lParam, fontSample, result) ||
-        VNamedColourComboBox::answerOwnerDraw(message, lParam, result))
+    if (answerSampleDraw(m_state, message, lParam, fontSample, result))
         return true;
+    if (message == fontSizeTypedMessage) {
+        onSizeChanged(static_cast<std::int32_t>(wParam));
+        result = 0;
+        return true;
+    }
+    if (message == messageNumber(ColourPickerMessage::colourChanged) && static_cast<int>(lParam) == fontColourPicker) {
+        m_values.colour = static_cast<COLORREF>(wParam);
+        updateSample();
+        result = 0;
+        return true;
+    }
     if (dispatchControlCommand(message, wParam, lParam, result, [&](int id, int code) { onControl(id, code); }))
         return true;
     return VFormatEditorPage::handleMessage(message, wParam, lParam, result);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "support/strings/CSCharFormat.h"
+#include "ui/controls/colour/CColourPicker.h"
 #include "ui/format-dialogs/FormatControls.h"
 #include "ui/format-dialogs/VObjectPropertySheet.h"
 
@@ -24,8 +25,8 @@ namespace zentyr::ui {
 
 class CSFontNameComboBox;
 
-/// A colour that is mixed over a selection, and a spacing that is.
-inline constexpr COLORREF mixedColour = 0xFF000000;
+/// A colour that is mixed over a selection (the picker shows it as no colour), and a spacing that is.
+inline constexpr COLORREF mixedColour = noPickerColour;
 inline constexpr std::int32_t mixedSpacing = static_cast<std::int32_t>(0x80000000);
 
 struct FontPageValues
@@ -62,7 +63,8 @@ private:
     /// The format takes the listed face with its character set.
     void takeFace(const CSFontNameComboBox& faces, const std::wstring& face);
     void onControl(int id, int code);
-    void onSizeTyped();
+    /// The size that the size box tells after each edit and choice, in twips, or emptySize.
+    void onSizeChanged(std::int32_t size);
     void onSizeListOpened();
     /// Tells the user when the size is not one that a font can have.
     bool refusesSize(std::int32_t size) const;
@@ -79,6 +81,7 @@ private:
     bool m_spacingBlank = false;
     bool m_initialised = false;
     FormatControls m_formulas;
+    CColourPicker m_colourPicker;
 };
 
 } // namespace zentyr::ui

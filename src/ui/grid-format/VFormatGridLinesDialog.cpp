@@ -1,10 +1,8 @@
 #include "ui/grid-format/VFormatGridLinesDialog.h"
 
 #include "ui/controls/lists/CSComboBox.h"
-#include "ui/dialogs/CSColourDialog.h"
 #include "ui/dialogs/ControlState.h"
 #include "ui/format-pages/FormatPageMessages.h"
-#include "ui/format-pages/VNamedColourComboBox.h"
 #include "ui/grid-format/GridFormatIds.h"
 #include "ui/grid-format/GridFormatMessages.h"
 
@@ -74,7 +72,7 @@ BOOL VFormatGridLinesDialog::onInitDialog()
     fillDialogComboFromStringTable(dialog, gridLinesWidthList, static_cast<unsigned>(GridFormatText::widthHairline),
                                    widthEntryCount);
     SendDlgItemMessageW(dialog, gridLinesWidthList, CB_SETCURSEL, 0, 0);
-    VNamedColourComboBox(GetDlgItem(dialog, gridLinesColourList)).addStandardColours();
+    static_cast<void>(m_colourPicker.subclassItem(dialog, gridLinesColourList));
     for (const StringId text : kindTexts)
         SendDlgItemMessageW(dialog, gridLinesKindList, LB_ADDSTRING, 0,
                             reinterpret_cast<LPARAM>(loadString(text).c_str()));
@@ -103,9 +101,7 @@ void VFormatGridLinesDialog::onKindChosen()
     m_current = static_cast<Kind>(chosen);
     const RDGridLineFormat& line = m_lines.getLine(*m_current);
     check(dialog, gridLinesDrawCheck, m_showGrid && line.isDrawn());
-    VNamedColourComboBox colours(GetDlgItem(dialog, gridLinesColourList));
-    if (colours.selectColour(line.getColour()) < 0)
-        colours.chooseCustom(line.getColour());
+    m_colourPicker.setColour(line.getColour());
     SendDlgItemMessageW(dialog, gridLinesStyleList, CB_SETCURSEL, static_cast<WPARAM>(styleEntryOf(line.getStyle())),
                         0);
     SendDlgItemMessageW(dialog, gridLinesWidthList, CB_SETCURSEL,
@@ -190,22 +186,9 @@ void VFormatGridLinesDialog::onWidthChosen()
     redrawSample();
 }
 
-void VFormatGridLinesDialog::onColourChosen()
+void VFormatGridLinesDialog::onColourChosen(COLORREF colour)
 {
     if (!m_current)
-        return;
-    VNamedColourComboBox colours(GetDlgItem(handle(), gridLinesColourList));
-    COLORREF colour = colours.chosenColour();
-    if (colours.isCustomChosen()) {
-        CSColourDialog choose(m_lines.getLineColour(*m_current), CC_FULLOPEN, handle());
-        if (choose.doModal() != IDOK) {
-            colours.selectColour(m_lines.getLineColour(*m_current));
-            return;
-        }
-        colour = choose.colour();
-        colours.chooseCustom(colour);
-    }
-    if (colour == noColour)
         return;
     m_lines.setLineColour(*m_current, colour);
     redrawSample();
@@ -247,10 +230,6 @@ void VFormatGridLinesDialog::onControl(int id, int code)
         if (code == CBN_SELCHANGE)
             onWidthChosen();
         break;
-    case gridLinesColourList:
-        if (code == CBN_SELCHANGE)
-            onColourChosen();
-        break;
     case gridLinesDrawCheck:
         if (code == BN_CLICKED)
             onDrawClicked();
@@ -275,16 +254,17 @@ bool VFormatGridLinesDialog::handleMessage(UINT message, WPARAM wParam, LPARAM l
     switch (message) {
     case WM_DRAWITEM: {
         const auto& draw = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        if (draw.CtlID == gridLinesSample)
-            drawGridLinesSample(draw.hDC, draw.rcItem, m_lines, m_current, m_grandTotals);
-        else
-            VNamedColourComboBox::drawItem(draw);
+        if (draw.CtlID != gridLinesSample)
+            break;
+        drawGridLinesSample(draw.hDC, draw.rcItem, m_lines, m_current, m_grandTotals);
         result = TRUE;
         return true;
     }
-    case WM_MEASUREITEM:
-        VNamedColourComboBox::measureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
-        result = TRUE;
+    case messageNumber(ColourPickerMessage::colourChanged):
+        if (static_cast<int>(lParam) != gridLinesColourList)
+            break;
+        onColourChosen(static_cast<COLORREF>(wParam));
+        result = 0;
         return true;
     case WM_LBUTTONDOWN:
         onSampleClicked({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "model/grid/RDGridLines.h"
+#include "ui/controls/colour/CColourPicker.h"
 #include "ui/dialogs/CSDialog.h"
 #include "ui/grid-format/GridLinesSample.h"
 
@@ -33,7 +34,7 @@ private:
     void onKindChosen();
     void onStyleChosen();
     void onWidthChosen();
-    void onColourChosen();
+    void onColourChosen(COLORREF colour);
     void onDrawClicked();
     void onGrandTotalClicked();
     void setEnabledStates();
@@ -47,6 +48,7 @@ private:
     bool m_hideGrandTotals;
     bool m_showGrid;
     std::optional<GridLineKind> m_current;
+    CColourPicker m_colourPicker;
 };
 
 } // namespace zentyr::ui

@@ -135,10 +135,13 @@ bool CColourPicker::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
         result = 0;
         return true;
     case messageNumber(ColourPickerMessage::selectionEnded): {
+        // A colour chosen while the picker has none is a change even when the face showed it from before: the
+        // owner's objects differ and all are to get it.
+        const bool choseForNone = m_noColour && m_popup && m_popup->choseColour();
         m_popupOpen = false;
         m_popup = nullptr;
         const auto chosen = static_cast<COLORREF>(wParam);
-        if (chosen != colour()) {
+        if (chosen != colour() || choseForNone) {
             storeColour(chosen);
             tellParent(ColourPickerMessage::selectionChanged, chosen);
             tellParent(ColourPickerMessage::colourChanged, colour());

@@ -254,8 +254,10 @@ void CColourPickerPopup::endChoice(bool accept)
         m_current = m_initial;
     } else if (m_hot.isButton()) {
         CSColourDialog colours(m_initial, CC_FULLOPEN | CC_ANYCOLOR, m_owner);
-        m_current = colours.doModal() == IDOK ? colours.colour() : m_initial;
+        m_choseColour = colours.doModal() == IDOK;
+        m_current = m_choseColour ? colours.colour() : m_initial;
     } else if (const auto entry = entryOf(m_hot)) {
+        m_choseColour = true;
         m_current = m_entries[*entry].colour;
     } else {
         m_current = m_initial;

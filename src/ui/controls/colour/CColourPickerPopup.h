@@ -59,6 +59,9 @@ public:
     /// None when the initial colour is not among the cells, or was not to be marked.
     PopupCell chosenCell() const { return m_chosen; }
     COLORREF currentColour() const { return m_current; }
+    /// Whether the accepted choice was a colour that the user chose: a cell, or the colour dialog's OK; not an Enter
+    /// with nothing hot, nor a cancelled colour dialog.
+    bool choseColour() const { return m_choseColour; }
     /// Client coordinates.
     RECT cellRect(PopupCell cell) const;
     RECT buttonRect() const { return m_buttonRect; }
@@ -114,6 +117,7 @@ private:
     bool m_ignoreNextButtonUp = false;
     bool m_markChosen = true;
     bool m_ending = false;
+    bool m_choseColour = false;
 };
 
 } // namespace zentyr::ui

@@ -11,6 +11,7 @@
 #include "support/options/FormulaWorkshopOptions.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/TestReport.h"
+#include "tests/ui/ColourPickerUser.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/controls/colour/ColourPickerMessages.h"
 #include "ui/font-dialogs/FontDialogIds.h"
@@ -267,6 +268,18 @@ TEST_F(EditorsPage, AColourChosenForAKindOfTextIsTheColourTheEditorDrawsItInAfte
     EXPECT_EQ(drawnColours(L"Comment").first, paper);
     EXPECT_EQ(getFormulaWorkshopOptions().commentBackground, saved.commentBackground);
     EXPECT_TRUE(user.messages.empty());
+}
+
+TEST_F(EditorsPage, ThePickersFacesShowTheColoursOfTheChosenKindOfText)
+{
+    COLORREF face = CLR_INVALID;
+    driver.then([&](HWND sheet) {
+        chooseElement(page(sheet), 1);
+        face = test::shownSwatchColour(page(sheet), editorOptionsForeground);
+        DialogDriver::click(sheet, IDCANCEL);
+    });
+    ASSERT_EQ(run(), Status::userCancelled);
+    EXPECT_EQ(face, RGB(0, 0, 255)) << "the foreground picker's face shows the keywords' blue";
 }
 
 TEST_F(EditorsPage, CancelKeepsTheOptions)

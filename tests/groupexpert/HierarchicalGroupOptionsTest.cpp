@@ -128,6 +128,36 @@ TEST_F(Hierarchy, OffersFieldsOfTheGroupsTypeRefusesAMissingParentOrTooDeepAnInd
     EXPECT_EQ(report.records(), before);
 }
 
+// Opening the parent list takes its placeholder away and chooses the first entry; a parent chosen then stays chosen
+// when the list is opened again, and OK keeps it.
+TEST_F(Hierarchy, OpeningTheParentListDropsThePlaceholderAndChoosesTheFirstEntry)
+{
+    Lines before, after;
+    LRESULT chosenOnOpening = -1, chosenOnOpeningAgain = -1;
+    driver.then([&](HWND dialog) {
+        clickCheck(dialog, hierarchySortCheck, true);
+        before = comboTexts(dialog, hierarchyParentCombo);
+        SendDlgItemMessageW(dialog, hierarchyParentCombo, CB_SHOWDROPDOWN, TRUE, 0);
+        SendDlgItemMessageW(dialog, hierarchyParentCombo, CB_SHOWDROPDOWN, FALSE, 0);
+        after = comboTexts(dialog, hierarchyParentCombo);
+        chosenOnOpening = SendDlgItemMessageW(dialog, hierarchyParentCombo, CB_GETCURSEL, 0, 0);
+        chooseEntry(dialog, hierarchyParentCombo, L"Boss");
+        SendDlgItemMessageW(dialog, hierarchyParentCombo, CB_SHOWDROPDOWN, TRUE, 0);
+        SendDlgItemMessageW(dialog, hierarchyParentCombo, CB_SHOWDROPDOWN, FALSE, 0);
+        chosenOnOpeningAgain = SendDlgItemMessageW(dialog, hierarchyParentCombo, CB_GETCURSEL, 0, 0);
+        DialogDriver::click(dialog, IDOK);
+    });
+    ASSERT_OK(open());
+    ASSERT_GE(before.size(), 2u);
+    EXPECT_EQ(before[0], L"Select a field");
+    EXPECT_EQ(after, Lines(before.begin() + 1, before.end()));
+    EXPECT_EQ(chosenOnOpening, 0);
+    const auto boss = std::find(after.begin(), after.end(), L"Boss");
+    ASSERT_NE(boss, after.end());
+    EXPECT_EQ(chosenOnOpeningAgain, boss - after.begin());
+    EXPECT_EQ(options(0).getParentIDField(), this->boss);
+}
+
 // Clearing the check box takes the group's two fields and its indent away; OK without a change makes no step.
 TEST_F(Hierarchy, ClearingTheCheckBoxDropsTheFieldsAndTheIndentAndNoChangeMakesNoStep)
 {

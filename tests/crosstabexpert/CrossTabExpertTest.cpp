@@ -465,10 +465,11 @@ TEST_F(CrossTabExpert, CustomizeStyleRefusesAnAliasInUseAndKeepsTheStyleForOptio
 }
 
 // Format Grid Lines from Customize Style: the grid lines turned off there reach the cross-tab, its grand totals' kinds
-// drawn like those beside them, and the style becomes custom.
+// drawn like those beside them, and the style becomes custom. A predefined style chosen afterwards on the Style tab
+// asks before it takes the place of that look, and stays chosen when Customize Style is passed through unchanged.
 TEST_F(CrossTabExpert, FormatGridLinesFromCustomizeStyleWritesTheLinesAndMakesTheStyleCustom)
 {
-    LRESULT styleShown = -1;
+    LRESULT styleShown = -1, styleShownAgain = -1;
     DialogDriver lines;
     driver.then([&](HWND sheet) {
         chooseCustomersByDates(pageOf(sheet));
@@ -486,10 +487,19 @@ TEST_F(CrossTabExpert, FormatGridLinesFromCustomizeStyleWritesTheLinesAndMakesTh
                     [&](HWND sheet) {
                         HWND style = showTab(sheet, 1);
                         styleShown = SendDlgItemMessageW(style, gridStyleList, LB_GETCURSEL, 0, 0);
+                        selectLine(style, gridStyleList, static_cast<int>(GridStyle::basicBlue));
+                        user.willPress(IDYES); // the custom look gives way to the chosen style
+                        showTab(sheet, 2);
+                        style = showTab(sheet, 1);
+                        styleShownAgain = SendDlgItemMessageW(style, gridStyleList, LB_GETCURSEL, 0, 0);
+                        showTab(sheet, 2);
                         DialogDriver::click(sheet, IDOK);
                     });
     ASSERT_OK(insert());
     EXPECT_EQ(styleShown, static_cast<LRESULT>(GridStyle::custom));
+    EXPECT_EQ(styleShownAgain, static_cast<LRESULT>(GridStyle::basicBlue));
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_THAT(user.messages[0].text, testing::StartsWith(L"You have selected a new style."));
     ASSERT_NE(crossTab(), nullptr);
     VCrossTabDescription view;
     ASSERT_OK(crossTab()->crossTabDefinition().fillViewDescription(view));

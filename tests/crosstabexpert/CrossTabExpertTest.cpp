@@ -573,7 +573,8 @@ void shareOfAColumnGroup(HWND dialog)
 }
 
 // Change Summary on the expert's summary: a maximum, as a share of the date column's total, chosen from the column
-// groups' list; the inserted cross-tab's summary holds it, as the model's own call with the same values makes it.
+// groups' list; the inserted cross-tab's summary holds it, as the model's own call with the same values makes it. The
+// lists offer no innermost group, whose total is each cell itself: one row group leaves the grand total alone.
 TEST_F(CrossTabExpert, ChangeSummaryMakesItAShareOfAColumnGroupsTotal)
 {
     Lines shares, rowShares;
@@ -582,6 +583,8 @@ TEST_F(CrossTabExpert, ChangeSummaryMakesItAShareOfAColumnGroupsTotal)
     driver.then([&](HWND sheet) {
         HWND page = pageOf(sheet);
         chooseCustomersByDates(page);
+        selectTreeItem(page, crossTabPageTree, L"Customer");
+        press(page, crossTabPageAddColumn); // dates, then customers across
         selectLine(page, crossTabPageSummaries, 0);
         summary.startOnNextDialog();
         summary.then([&](HWND dialog) {
@@ -604,7 +607,7 @@ TEST_F(CrossTabExpert, ChangeSummaryMakesItAShareOfAColumnGroupsTotal)
     ASSERT_OK(insert());
     EXPECT_FALSE(directionEnabledAtFirst) << "Row and Column wait for the percentage";
     const std::wstring maximum = L"Max of " + amount.getDisplayName();
-    EXPECT_THAT(rowShares, testing::ElementsAre(L"Total: " + maximum, customer.getDisplayName() + L": " + maximum));
+    EXPECT_THAT(rowShares, testing::ElementsAre(L"Total: " + maximum));
     EXPECT_THAT(shares, testing::ElementsAre(L"Total: " + maximum, date.getDisplayName() + L": " + maximum));
     ASSERT_NE(crossTab(), nullptr);
     VCrossTabDescription view;

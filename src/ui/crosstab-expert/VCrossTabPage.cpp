@@ -528,10 +528,13 @@ void VCrossTabPage::changeSummary()
     if (at < 0 || !m_report)
         return;
     VCrossTabListItem& item = *itemsOf(List::summaries)[static_cast<std::size_t>(at)];
+    // Each list without its innermost group: a share of that group's total would be every cell's whole.
     const auto namesOf = [this](List list) {
         std::vector<std::wstring> names;
         for (const auto& group : itemsOf(list))
             names.push_back(group->displayText());
+        if (!names.empty())
+            names.pop_back();
         return names;
     };
     CrossTabSummaryValues values{.field = item.field.get(),

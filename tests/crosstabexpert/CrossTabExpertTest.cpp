@@ -5,6 +5,7 @@
 #include "designer/interfaces/DesignerDialogRequest.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDDatabaseFieldDefinition.h"
+#include "fields/kinds/RDRunningTotalFieldDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
@@ -217,6 +218,8 @@ TEST_F(CrossTabExpert, AStyleChosenOnTheStyleTabIsTheInsertedCrossTabsLook)
 // a list gives the selection back to the field chosen before; moving a row reorders; Cancel changes nothing.
 TEST_F(CrossTabExpert, TheListsCountStringsNumberAliasesAndGiveTheSelectionBack)
 {
+    RDRunningTotalFieldDefinition* running = nullptr;
+    ASSERT_OK(report.fields().addRunningTotalField(L"Running", {.field = &amount}, nullptr, nullptr, running));
     const std::vector<std::byte> before = report.records();
     Lines summaries, rows, moved;
     std::wstring treeAfterRemove;
@@ -224,6 +227,8 @@ TEST_F(CrossTabExpert, TheListsCountStringsNumberAliasesAndGiveTheSelectionBack)
     driver.then([&](HWND sheet) {
         HWND page = pageOf(sheet);
         selectTreeItem(page, crossTabPageTree, L"Customer");
+        press(page, crossTabPageAddSummary);
+        selectTreeItem(page, crossTabPageTree, L"Running");
         press(page, crossTabPageAddSummary);
         summaries = DialogDriver::lines(page, crossTabPageSummaries);
         for (const wchar_t* column : {L"Customer", L"Customer", L"Date"}) {
@@ -243,7 +248,7 @@ TEST_F(CrossTabExpert, TheListsCountStringsNumberAliasesAndGiveTheSelectionBack)
         DialogDriver::click(sheet, IDCANCEL);
     });
     EXPECT_EQ(insert(), Status::ok) << "a cancel is no failure";
-    EXPECT_THAT(summaries, testing::ElementsAre(L"Count of " + customer.getDisplayName()));
+    EXPECT_THAT(summaries, testing::ElementsAre(L"Count of " + customer.getDisplayName(), running->getDisplayName()));
     EXPECT_EQ(rows.size(), 3u);
     EXPECT_THAT(moved,
                 testing::ElementsAre(customer.getDisplayName(), date.getDisplayName(), customer.getDisplayName()));
@@ -574,7 +579,8 @@ void shareOfAColumnGroup(HWND dialog)
 
 // Change Summary on the expert's summary: a maximum, as a share of the date column's total, chosen from the column
 // groups' list; the inserted cross-tab's summary holds it, as the model's own call with the same values makes it. The
-// lists offer no innermost group, whose total is each cell itself: one row group leaves the grand total alone.
+// lists offer no innermost group, whose total is each cell itself: one row group leaves the grand total alone. The
+// entry then reads as the percentage that it is.
 TEST_F(CrossTabExpert, ChangeSummaryMakesItAShareOfAColumnGroupsTotal)
 {
     Lines shares, rowShares;
@@ -602,11 +608,16 @@ TEST_F(CrossTabExpert, ChangeSummaryMakesItAShareOfAColumnGroupsTotal)
         PostMessageW(page, WM_COMMAND, MAKEWPARAM(crossTabPageChangeSummary, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(page, crossTabPageChangeSummary)));
     });
+    Lines summarized;
     driver.thenWhen([&](HWND) { return summary.stepsRun() == 1; },
-                    [](HWND sheet) { DialogDriver::click(sheet, IDOK); });
+                    [&](HWND sheet) {
+                        summarized = DialogDriver::lines(pageOf(sheet), crossTabPageSummaries);
+                        DialogDriver::click(sheet, IDOK);
+                    });
     ASSERT_OK(insert());
     EXPECT_FALSE(directionEnabledAtFirst) << "Row and Column wait for the percentage";
     const std::wstring maximum = L"Max of " + amount.getDisplayName();
+    EXPECT_THAT(summarized, testing::ElementsAre(L"Percentage of " + maximum));
     EXPECT_THAT(rowShares, testing::ElementsAre(L"Total: " + maximum));
     EXPECT_THAT(shares, testing::ElementsAre(L"Total: " + maximum, date.getDisplayName() + L": " + maximum));
     ASSERT_NE(crossTab(), nullptr);

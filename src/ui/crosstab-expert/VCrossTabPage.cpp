@@ -2,6 +2,7 @@
 
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "fields/kinds/KindMessages.h"
 #include "fields/kinds/SummaryOperations.h"
 #include "formula/FormulaKind.h"
 #include "model/RDReportDefinition.h"
@@ -79,15 +80,18 @@ std::wstring VCrossTabListItem::displayText() const
 {
     const RDFieldDefinition* shown = itemField();
     const std::wstring name = shown ? shown->getDisplayName() : std::wstring();
-    if (isGroup())
+    // A running total is summarized already: its own name says what it is.
+    if (isGroup() || (shown && shown->isRunningTotalField()))
         return name;
     const SummaryOperationTraits* traits = findSummaryOperation(operation);
     if (!traits || name.empty())
         return name;
-    if (traits->argument == SummaryArgument::parameter)
-        return formatMessageText(traits->nameTemplate, static_cast<int>(parameter), name);
-    return formatMessageText(traits->nameTemplate, name,
-                             secondField.get() ? secondField->getDisplayName() : std::wstring());
+    const std::wstring summary =
+        traits->argument == SummaryArgument::parameter
+            ? formatMessageText(traits->nameTemplate, static_cast<int>(parameter), name)
+            : formatMessageText(traits->nameTemplate, name,
+                                secondField.get() ? secondField->getDisplayName() : std::wstring());
+    return percentage == CrossTabPercentage::none ? summary : formatMessageText(SummaryText::percentage, summary);
 }
 
 VCrossTabPage::VCrossTabPage(HWND sheet) : VWizardPageDialog(crossTabPageTemplate, sheet, keptByOwner), m_sheet(sheet)

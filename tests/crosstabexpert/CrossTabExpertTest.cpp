@@ -223,7 +223,7 @@ TEST_F(CrossTabExpert, TheListsCountStringsNumberAliasesAndGiveTheSelectionBack)
     const std::vector<std::byte> before = report.records();
     Lines summaries, rows, moved;
     std::wstring treeAfterRemove;
-    bool removeBackToTree = false;
+    bool removeBackToTree = false, browseOnARow = false, browseOnARunningTotal = true;
     driver.then([&](HWND sheet) {
         HWND page = pageOf(sheet);
         selectTreeItem(page, crossTabPageTree, L"Customer");
@@ -236,6 +236,10 @@ TEST_F(CrossTabExpert, TheListsCountStringsNumberAliasesAndGiveTheSelectionBack)
             press(page, crossTabPageAddRow);
         }
         rows = DialogDriver::lines(page, crossTabPageRows);
+        selectLine(page, crossTabPageRows, 2);
+        browseOnARow = isEnabled(page, crossTabPageBrowse);
+        selectLine(page, crossTabPageSummaries, 1);
+        browseOnARunningTotal = isEnabled(page, crossTabPageBrowse);
         selectLine(page, crossTabPageRows, 2);
         press(page, crossTabPageRowUp);
         moved = DialogDriver::lines(page, crossTabPageRows);
@@ -250,6 +254,8 @@ TEST_F(CrossTabExpert, TheListsCountStringsNumberAliasesAndGiveTheSelectionBack)
     EXPECT_EQ(insert(), Status::ok) << "a cancel is no failure";
     EXPECT_THAT(summaries, testing::ElementsAre(L"Count of " + customer.getDisplayName(), running->getDisplayName()));
     EXPECT_EQ(rows.size(), 3u);
+    EXPECT_TRUE(browseOnARow) << "an entry on a database field shows its values";
+    EXPECT_FALSE(browseOnARunningTotal);
     EXPECT_THAT(moved,
                 testing::ElementsAre(customer.getDisplayName(), date.getDisplayName(), customer.getDisplayName()));
     EXPECT_EQ(treeAfterRemove, L"Amount");

@@ -66,6 +66,13 @@ bool isOrdinaryFormula(const RDFieldDefinition* field)
     return formula && formula->getKind() == FormulaKind::named;
 }
 
+/// Sample values are shown of a database field that is neither a memo nor a blob.
+bool isBrowsable(const RDFieldDefinition* field)
+{
+    return field && field->isDatabaseField() && !isMemoType(field->getValueType()) &&
+           !isBlobType(field->getValueType());
+}
+
 bool startsWithNoCase(std::wstring_view text, std::wstring_view start)
 {
     if (text.size() < start.size())
@@ -362,7 +369,8 @@ void VCrossTabPage::selectList(List list, int index)
             SendMessageW(listWindow(other), LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     if (index >= 0)
         SendMessageW(listWindow(list), LB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    enable(handle(), crossTabPageBrowse, false);
+    const VCrossTabListItem* item = selectedListItem();
+    enable(handle(), crossTabPageBrowse, isBrowsable(item ? item->itemField() : nullptr));
     SetFocus(listWindow(list));
     updateControls();
 }
@@ -416,10 +424,7 @@ void VCrossTabPage::onTreeSelection()
         for (const List list : allLists)
             SendMessageW(listWindow(list), LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     }
-    const RDFieldDefinition* field = treeField(item);
-    const bool browsable =
-        field && field->isDatabaseField() && !isMemoType(field->getValueType()) && !isBlobType(field->getValueType());
-    enable(handle(), crossTabPageBrowse, browsable);
+    enable(handle(), crossTabPageBrowse, isBrowsable(treeField(item)));
     updateControls();
 }
 

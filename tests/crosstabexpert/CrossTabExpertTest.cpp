@@ -481,10 +481,12 @@ TEST_F(CrossTabExpert, CustomizeStyleRefusesAnAliasInUseAndKeepsTheStyleForOptio
 TEST_F(CrossTabExpert, FormatGridLinesFromCustomizeStyleWritesTheLinesAndMakesTheStyleCustom)
 {
     LRESULT styleShown = -1, styleShownAgain = -1;
+    std::wstring button;
     DialogDriver lines;
     driver.then([&](HWND sheet) {
         chooseCustomersByDates(pageOf(sheet));
         HWND layout = showTab(sheet, 2);
+        button = DialogDriver::text(layout, crossTabLayoutGridLines);
         lines.startOnNextDialog();
         lines.then([](HWND dialog) {
             CheckDlgButton(dialog, gridLinesShowCheck, BST_UNCHECKED);
@@ -507,6 +509,7 @@ TEST_F(CrossTabExpert, FormatGridLinesFromCustomizeStyleWritesTheLinesAndMakesTh
                         DialogDriver::click(sheet, IDOK);
                     });
     ASSERT_OK(insert());
+    EXPECT_EQ(button, L"Format Grid Lines");
     EXPECT_EQ(styleShown, static_cast<LRESULT>(GridStyle::custom));
     EXPECT_EQ(styleShownAgain, static_cast<LRESULT>(GridStyle::basicBlue));
     ASSERT_EQ(user.messages.size(), 1u);

@@ -18,6 +18,7 @@
 #include "tests/harness/TestReport.h"
 #include "tests/records/manager/RecordWalk.h"
 #include "tests/ui/DialogDriver.h"
+#include "ui/controls/values/BrowseDataIds.h"
 #include "ui/select-expert/SelectExpertFolder.h"
 #include "ui/select-expert/SelectExpertIds.h"
 #include "ui/select-expert/VSelectExpertDialog.h"
@@ -344,6 +345,47 @@ TEST_F(SelectExpert, TheFormulaDisplayIsCompiledBeforeATabIsShown)
     EXPECT_THAT(labels, ElementsAre(L"orders.region", L"orders.customer", L"<New>"));
     EXPECT_EQ(recordSelection().getText(), L"{orders.region} = 2 and {orders.customer} = \"Bo\"");
     EXPECT_EQ(printedIds(), sqlIds("region = 2 AND customer = 'Bo'"));
+}
+
+// Browse Data for "is between" fills the first value, and the next Browse the second; OK selects between the two.
+TEST_F(SelectExpert, BrowsingARangeFillsTheFirstValueAndThenTheSecond)
+{
+    DialogDriver first, second;
+    Lines offered;
+    std::wstring low, lowAfterSecond, high;
+    const auto pick = [&](int line) {
+        return [&, line](HWND browse) {
+            offered = DialogDriver::lines(browse, browseDataList);
+            SendDlgItemMessageW(browse, browseDataList, LB_SETCURSEL, static_cast<WPARAM>(line), 0);
+            DialogDriver::click(browse, IDOK);
+        };
+    };
+    first.then(pick(1));
+    second.then(pick(4));
+    driver.then([&](HWND dialog) {
+        chooseOperator(dialog, ConditionOperator::between);
+        first.startOnNextDialog();
+        DialogDriver::click(dialog, selectExpertBrowse);
+    });
+    driver.thenWhen([&](HWND dialog) { return first.stepsRun() == 1 && IsWindowEnabled(dialog); },
+                    [&](HWND dialog) {
+                        low = DialogDriver::text(dialog, selectExpertFirstValue);
+                        second.startOnNextDialog();
+                        DialogDriver::click(dialog, selectExpertBrowse);
+                    });
+    driver.thenWhen([&](HWND dialog) { return second.stepsRun() == 1 && IsWindowEnabled(dialog); },
+                    [&](HWND dialog) {
+                        lowAfterSecond = DialogDriver::text(dialog, selectExpertFirstValue);
+                        high = DialogDriver::text(dialog, selectExpertSecondValue);
+                        DialogDriver::click(dialog, IDOK);
+                    });
+    ASSERT_OK(open(amountObject));
+    ASSERT_EQ(driver.stepsRun(), 3u);
+    ASSERT_GE(offered.size(), 5u);
+    EXPECT_EQ(low, offered[1]);
+    EXPECT_EQ(lowAfterSecond, offered[1]);
+    EXPECT_EQ(high, offered[4]);
+    EXPECT_EQ(recordSelection().getText(), L"{orders.amount} in " + offered[1] + L" to " + offered[4]);
 }
 
 // A summary of a group belongs to the group selection: changing only it is one step, of the group selection alone.

@@ -639,17 +639,21 @@ TEST_F(CrossTabExpert, ChangeSummaryMakesItAShareOfAColumnGroupsTotal)
     EXPECT_EQ(made.percentageOf, 1u);
 }
 
-// Edit Summary on a cross-tab's summary object offers the cross-tab's groups; its OK is one "Change Summary" step
-// that makes the summary a share of the row group's total and undoes to the saved records.
+// Edit Summary on a cross-tab's summary object offers the cross-tab's groups and the fields that the records give a
+// value of; its OK is one "Change Summary" step that makes the summary a share of the row group's total and undoes to
+// the saved records.
 TEST_F(CrossTabExpert, EditSummaryOfACrossTabsSummaryIsOneChangeSummaryStep)
 {
     installSummaryDialogsFolder(true);
     insertFromModel(report, {L"Orders.Date"});
     ASSERT_NE(crossTab(), nullptr);
+    report.addFormula(L"Doubled", L"{Orders.Amount} * 2");
+    report.addFormula(L"Running", L"WhilePrintingRecords; Global NumberVar total := total + {Orders.Amount}");
     report.document->history().clear();
     const std::vector<std::byte> before = report.records();
-    Lines shares;
+    Lines shares, fields;
     driver.then([&](HWND dialog) {
+        fields = DialogDriver::entries(dialog, summaryField);
         CheckDlgButton(dialog, summaryPercentage, BST_CHECKED);
         press(dialog, summaryPercentage);
         shares = DialogDriver::entries(dialog, summaryPercentageOf);
@@ -662,6 +666,9 @@ TEST_F(CrossTabExpert, EditSummaryOfACrossTabsSummaryIsOneChangeSummaryStep)
     installSummaryDialogsFolder(false);
     const std::wstring sum = L"Sum of " + amount.getDisplayName();
     EXPECT_THAT(shares, testing::ElementsAre(L"Total: " + sum, customer.getDisplayName() + L": " + sum));
+    EXPECT_THAT(fields, testing::Contains(L"Doubled"));
+    EXPECT_THAT(fields, testing::Not(testing::Contains(L"Running")))
+        << "a formula that keeps a total while printing has no value of each record to total";
     EXPECT_EQ(report.document->history().getUndoNames(), Lines{L"Change Summary"});
     const auto* changed =
         dynamic_cast<const RDSummaryFieldDefinition*>(crossTab()->getSummary(0)->getFieldDefinition());

@@ -96,7 +96,7 @@ TEST_F(GroupSortExpert, ThePercentageKindsNeedASummaryThatAPercentageCanBeTakenO
 }
 
 // Top 3 by the sum, the others discarded: the group selects three, the report's groups sort by the sum descending,
-// in one step whose undo gives the saved records back. An N of 0 is refused first.
+// in one step whose undo gives the saved records back. An N that is no whole number, and one of 0, are refused first.
 TEST_F(GroupSortExpert, ATopNIsOneStepThatUndoesAndAnNOutOfRangeIsRefused)
 {
     RDSummaryFieldDefinition& sum = summaryOf(SummaryOperation::sum);
@@ -106,6 +106,8 @@ TEST_F(GroupSortExpert, ATopNIsOneStepThatUndoesAndAnNOutOfRangeIsRefused)
     driver.then([&](HWND dialog) {
         chooseKind(dialog, 2);
         basedOn = DialogDriver::text(dialog, groupSortBasedOn);
+        SetDlgItemTextW(dialog, groupSortN, L"x");
+        press(dialog, IDOK);
         SetDlgItemTextW(dialog, groupSortN, L"0");
         press(dialog, IDOK);
         stillOpen = IsWindowVisible(dialog) != FALSE;
@@ -114,8 +116,9 @@ TEST_F(GroupSortExpert, ATopNIsOneStepThatUndoesAndAnNOutOfRangeIsRefused)
     });
     ASSERT_OK(open());
     EXPECT_TRUE(stillOpen);
-    ASSERT_EQ(user.messages.size(), 1u);
-    EXPECT_EQ(user.messages[0].text, L"Please enter an integer between 1 and 32767.");
+    ASSERT_EQ(user.messages.size(), 2u);
+    EXPECT_EQ(user.messages[0].text, L"Please enter a positive integer.");
+    EXPECT_EQ(user.messages[1].text, L"Please enter an integer between 1 and 32767.");
     EXPECT_EQ(basedOn, sum.getDisplayName());
     EXPECT_EQ(undoNames(), Lines{L"Change Group Options"});
     EXPECT_EQ(group.getGroupOptions().getTopN(), 3);

@@ -366,7 +366,9 @@ bool VGroupSortExpertDialog::readValues()
         BOOL read = FALSE;
         const UINT n = GetDlgItemInt(dialog, groupSortN, &read, FALSE);
         if (!read || n < 1 || n > static_cast<UINT>(mostN)) {
-            showMessageBox(dialog, formatMessageText(enterIntegerBetween, 1, mostN), {}, MB_OK | MB_ICONEXCLAMATION);
+            const std::wstring message =
+                read ? formatMessageText(enterIntegerBetween, 1, mostN) : loadString(enterPositiveInteger);
+            showMessageBox(dialog, message, {}, MB_OK | MB_ICONEXCLAMATION);
             SetFocus(GetDlgItem(dialog, groupSortN));
             return false;
         }

@@ -538,7 +538,7 @@ TEST_F(CrossTabExpert, TheCrossTabsTopNExpertRanksItsRowGroupByASummarizedField)
     report.document->history().clear();
     const std::vector<std::byte> before = report.records();
     std::wstring caption, basedOn;
-    Lines tabs;
+    Lines tabs, sortedBy;
     driver.then([&](HWND dialog) {
         wchar_t title[128]{};
         GetWindowTextW(dialog, title, 128);
@@ -551,6 +551,9 @@ TEST_F(CrossTabExpert, TheCrossTabsTopNExpertRanksItsRowGroupByASummarizedField)
             tabs.emplace_back(text);
         }
         HWND kinds = GetDlgItem(dialog, groupSortKind);
+        SendMessageW(kinds, CB_SETCURSEL, 1, 0); // All
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(groupSortKind, CBN_SELCHANGE), reinterpret_cast<LPARAM>(kinds));
+        sortedBy = DialogDriver::lines(dialog, groupSortList);
         SendMessageW(kinds, CB_SETCURSEL, 2, 0); // Top N
         SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(groupSortKind, CBN_SELCHANGE), reinterpret_cast<LPARAM>(kinds));
         basedOn = DialogDriver::text(dialog, groupSortBasedOn);
@@ -564,6 +567,7 @@ TEST_F(CrossTabExpert, TheCrossTabsTopNExpertRanksItsRowGroupByASummarizedField)
     installSummaryDialogsFolder(false);
     EXPECT_EQ(caption, L"Cross-Tab Top N and Sort Expert");
     EXPECT_THAT(tabs, testing::ElementsAre(customer.getDisplayName()));
+    EXPECT_THAT(sortedBy, testing::ElementsAre(L"Sum of " + amount.getDisplayName())) << "as the list of All names it";
     EXPECT_EQ(basedOn, L"Sum of " + amount.getDisplayName());
     EXPECT_EQ(report.document->history().getUndoNames(), Lines{L"Format Cross-Tab"});
     VCrossTabDescription view;

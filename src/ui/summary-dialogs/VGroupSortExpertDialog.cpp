@@ -316,7 +316,7 @@ void VGroupSortExpertDialog::onBasedOnChosen()
     if (std::ranges::find(m_sortList, chosen) == m_sortList.end()) {
         chosen->groupSortDirection = ascending;
         m_sortList.push_back(chosen);
-        addString(dialog, groupSortList, chosen->getField()->getDisplayName());
+        addString(dialog, groupSortList, summaryName(*chosen));
     }
     ComboBox_SetCurSel(GetDlgItem(dialog, groupSortBasedOn), -1);
     HWND list = GetDlgItem(dialog, groupSortList);

@@ -133,6 +133,28 @@ TEST_F(GroupSortExpert, ATopNIsOneStepThatUndoesAndAnNOutOfRangeIsRefused)
     EXPECT_EQ(report.records(), before);
 }
 
+// No Sort chosen for a group that kept its top three takes the three away with the ranking: no group is left out.
+TEST_F(GroupSortExpert, NoSortForATopNGroupKeepsEveryGroup)
+{
+    summaryOf(SummaryOperation::sum);
+    driver.then([&](HWND dialog) {
+        chooseKind(dialog, 2);
+        SetDlgItemTextW(dialog, groupSortN, L"3");
+        DialogDriver::click(dialog, IDOK);
+    });
+    ASSERT_OK(open());
+    ASSERT_EQ(group.getGroupOptions().getTopN(), 3);
+    driver.then([&](HWND dialog) {
+        chooseKind(dialog, 0);
+        DialogDriver::click(dialog, IDOK);
+    });
+    ASSERT_OK(open());
+    EXPECT_EQ(group.getGroupOptions().getTopN(), 0);
+    EXPECT_EQ(group.getGroupOptions().getPercentage(), 0);
+    EXPECT_TRUE(report->groupSortFields().empty());
+    EXPECT_EQ(undoNames(), (Lines{L"Change Group Options", L"Change Group Options"}));
+}
+
 // Over entries that its caller made, the expert keeps the current tab's choices when asked, once they pass their
 // checks, and leaves the entries to the caller.
 TEST_F(GroupSortExpert, OverItsCallersEntriesTheChoicesAreKeptWhenAskedOnceTheyPass)

@@ -155,6 +155,7 @@ void VGroupSortExpertDialog::loadTab(int tab)
         std::ranges::any_of(current().summaries, [&](const auto& summary) { return allowsPercentage(*summary); });
     m_kind = computeKind();
     fillSortKinds();
+    m_loadedKind = m_kind;
     m_sortList.clear();
     ListBox_ResetContent(GetDlgItem(handle(), groupSortList));
     fillBasedOn();
@@ -396,8 +397,13 @@ void VGroupSortExpertDialog::saveCurrentTab()
     HWND dialog = handle();
     GroupWizardInfo& entry = current();
     RDGroupOptions& options = entry.options;
-    if (m_kind == Kind::none)
+    if (m_kind == Kind::none) {
+        // Sorted no more, a group that kept only its first groups keeps them all: an N or a percentage left behind
+        // would still cut the groups, in their own order. A tab left as it came changes nothing.
+        if (m_loadedKind != Kind::none)
+            options.setGroupSortOptions(0, false, false);
         return;
+    }
     if (m_kind == Kind::all) {
         std::vector<std::unique_ptr<SummaryWizardInfo>> ordered;
         for (SummaryWizardInfo* listed : m_sortList) {

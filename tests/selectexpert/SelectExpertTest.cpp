@@ -347,6 +347,43 @@ TEST_F(SelectExpert, TheFormulaDisplayIsCompiledBeforeATabIsShown)
     EXPECT_EQ(printedIds(), sqlIds("region = 2 AND customer = 'Bo'"));
 }
 
+// Return typed in the value of a test of one value presses OK, as in any dialog; in the value of a list it adds the
+// value to the list, and OK is pressed after.
+TEST_F(SelectExpert, ReturnInTheValuePressesOkOrAddsToTheList)
+{
+    struct Case
+    {
+        ConditionOperator test;
+        bool closes;
+        const wchar_t* selection;
+    };
+    for (const Case& each : {Case{ConditionOperator::greater, true, L"{orders.amount} > 5.00"},
+                             Case{ConditionOperator::oneOf, false, L"{orders.amount} in [5.00]"}}) {
+        bool stillOpen = false;
+        Lines listed;
+        DialogDriver steps;
+        steps.then([&](HWND dialog) {
+            chooseOperator(dialog, each.test);
+            SetFocus(GetDlgItem(dialog, selectExpertFirstValue));
+            typeValue(dialog, selectExpertFirstValue, L"5");
+            DialogDriver::key(dialog, VK_RETURN);
+        });
+        steps.then([&](HWND dialog) {
+            stillOpen = true;
+            listed = DialogDriver::lines(dialog, selectExpertValueList);
+            DialogDriver::click(dialog, IDOK);
+        });
+        DesignerDialogRequest request(*report.document, nullptr);
+        request.object = amountObject;
+        steps.startOnNextDialog();
+        ASSERT_OK(openDesignerDialog(DialogId::selectExpert, request));
+        EXPECT_EQ(stillOpen, !each.closes) << toUtf8(each.selection);
+        EXPECT_EQ(listed, each.closes ? Lines{} : Lines{L"5"});
+        EXPECT_EQ(recordSelection().getText(), each.selection);
+        select(L"");
+    }
+}
+
 // Browse Data for "is between" fills the first value, and the next Browse the second; OK selects between the two.
 TEST_F(SelectExpert, BrowsingARangeFillsTheFirstValueAndThenTheSecond)
 {

@@ -719,6 +719,12 @@ void VSelectExpertDialog::onOK()
 
 void VSelectExpertDialog::onValueComboNotification(int id, int code)
 {
+    // The first value adds to the list with Return only for an operator that takes a list; for the others Return is
+    // OK, as in any dialog.
+    if (id == selectExpertFirstValue && code == CBN_SETFOCUS && valuesOf(m_operator) != OperatorValues::list) {
+        SendMessageW(handle(), DM_SETDEFID, IDOK, 0);
+        return;
+    }
     if (code == CBN_SELCHANGE)
         PostMessageW(handle(), WM_COMMAND, MAKEWPARAM(id, CBN_EDITCHANGE),
                      reinterpret_cast<LPARAM>(GetDlgItem(handle(), id)));

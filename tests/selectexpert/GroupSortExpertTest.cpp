@@ -133,6 +133,33 @@ TEST_F(GroupSortExpert, ATopNIsOneStepThatUndoesAndAnNOutOfRangeIsRefused)
     EXPECT_EQ(report.records(), before);
 }
 
+// A percentage past 100 is refused; the percentage takes the focus, with its text selected up to where the selection
+// ended. 12.5 passes and is kept.
+TEST_F(GroupSortExpert, APercentagePastAHundredIsRefusedAndTakesTheFocus)
+{
+    summaryOf(SummaryOperation::sum);
+    bool focused = false;
+    DWORD start = 9, end = 9;
+    driver.then([&](HWND dialog) {
+        chooseKind(dialog, 4);
+        HWND edit = GetDlgItem(dialog, groupSortPercentage);
+        SetWindowTextW(edit, L"150");
+        SendMessageW(edit, EM_SETSEL, 1, 2);
+        press(dialog, IDOK);
+        focused = GetFocus() == edit;
+        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        SetWindowTextW(edit, L"12.5");
+        DialogDriver::click(dialog, IDOK);
+    });
+    ASSERT_OK(open());
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, L"Please enter a number between 0 and 100.");
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 2u);
+    EXPECT_EQ(group.getGroupOptions().getPercentage(), 12.5);
+}
+
 // No Sort chosen for a group that kept its top three takes the three away with the ranking: no group is left out.
 TEST_F(GroupSortExpert, NoSortForATopNGroupKeepsEveryGroup)
 {

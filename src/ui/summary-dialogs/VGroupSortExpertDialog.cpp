@@ -381,9 +381,12 @@ bool VGroupSortExpertDialog::readValues()
         const double percentage = std::wcstod(text.c_str(), &end);
         if (text.empty() || (end && *end != L'\0') || percentage < 0 || percentage > 100) {
             showMessageBox(dialog, formatMessageText(enterNumberBetween, 0, 100), {}, MB_OK | MB_ICONEXCLAMATION);
+            // The text from its start to where the selection ended, so that the part typed last stands out.
             HWND edit = GetDlgItem(dialog, groupSortPercentage);
+            DWORD selectionEnd = 0;
+            SendMessageW(edit, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&selectionEnd));
             SetFocus(edit);
-            Edit_SetSel(edit, 0, -1);
+            Edit_SetSel(edit, 0, selectionEnd);
             Edit_ScrollCaret(edit);
             return false;
         }

@@ -7,6 +7,7 @@
 #include "export/job/PrintExportJob.h"
 #include "fields/RDDatabaseFieldDefinition.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "model/RDReportDefinition.h"
 #include "model/objects/field/RDFieldObject.h"
 #include "support/commands/CommandHistory.h"
@@ -382,6 +383,35 @@ TEST_F(SelectExpert, ReturnInTheValuePressesOkOrAddsToTheList)
         EXPECT_EQ(recordSelection().getText(), each.selection);
         select(L"");
     }
+}
+
+// A parameter of the field's type is offered among the values of "is equal to" and not among those of "is less than",
+// whichever was opened first.
+TEST_F(SelectExpert, AParameterIsOfferedForEqualToOnly)
+{
+    RDPromptingVarFieldDefinition* limit = nullptr;
+    ASSERT_OK(report.fields().addPromptingVarField(L"Limit", {.valueType = amount.getValueType()}, limit));
+    const std::wstring parameter = limit->getFormulaForm();
+    const auto offered = [](HWND dialog) {
+        SendDlgItemMessageW(dialog, selectExpertFirstValue, CB_SHOWDROPDOWN, TRUE, 0);
+        SendDlgItemMessageW(dialog, selectExpertFirstValue, CB_SHOWDROPDOWN, FALSE, 0);
+        return DialogDriver::entries(dialog, selectExpertFirstValue);
+    };
+    Lines forEqual, forLess, forEqualAgain;
+    driver.then([&](HWND dialog) {
+        chooseOperator(dialog, ConditionOperator::equal);
+        forEqual = offered(dialog);
+        chooseOperator(dialog, ConditionOperator::less);
+        forLess = offered(dialog);
+        chooseOperator(dialog, ConditionOperator::equal);
+        forEqualAgain = offered(dialog);
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    ASSERT_OK(open(amountObject));
+    EXPECT_THAT(forEqual, testing::Contains(parameter));
+    EXPECT_THAT(forLess, testing::Not(testing::Contains(parameter)));
+    EXPECT_FALSE(forLess.empty()) << "the field's own values";
+    EXPECT_THAT(forEqualAgain, testing::Contains(parameter));
 }
 
 // Browse Data for "is between" fills the first value, and the next Browse the second; OK selects between the two.

@@ -312,12 +312,16 @@ void VSelectExpertDialog::fillPeriodCombo()
 
 void VSelectExpertDialog::setUpValueControls()
 {
+    // Parameters are offered for "is equal to" and "is not equal to" only: the values offered are read again when
+    // that changes, and what is typed stays.
     const bool single = m_operator == ConditionOperator::equal || m_operator == ConditionOperator::notEqual;
     m_valueSource.setField(m_valueListField, nullptr);
-    m_valueSource.setIncludeParameters(single);
-    if (valuesOf(m_operator) != valuesOf(m_previousOperator))
-        for (const int id : {selectExpertFirstValue, selectExpertSecondValue})
+    if (m_valueSource.setIncludeParameters(single))
+        for (const int id : {selectExpertFirstValue, selectExpertSecondValue}) {
+            const std::wstring typed = itemText(id);
             ComboBox_ResetContent(GetDlgItem(handle(), id));
+            SetDlgItemTextW(handle(), id, typed.c_str());
+        }
     m_stringField = m_valueListField && m_valueListField->getValueType() == ValueType::string;
     show(selectExpertBrowse, m_valueListField != nullptr);
     EnableWindow(GetDlgItem(handle(), selectExpertBrowse), m_valueListField != nullptr);

@@ -158,6 +158,15 @@ void VFieldValueList::setField(const RDFieldDefinition* field, HWND parent)
         load(parent);
 }
 
+bool VFieldValueList::setIncludeParameters(bool include)
+{
+    if (include == m_includeParameters)
+        return false;
+    m_includeParameters = include;
+    m_values.clear();
+    return true;
+}
+
 bool VFieldValueList::setIncludeAllParameters(bool include)
 {
     if (include == m_includeAllParameters)

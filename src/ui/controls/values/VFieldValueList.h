@@ -87,8 +87,9 @@ public:
     /// Reads the values when none are held and a field is set.
     virtual void load(HWND parent);
 
+    /// Each drops the values held when it changes what is offered; true then.
     bool setIncludeAllParameters(bool include);
-    void setIncludeParameters(bool include) { m_includeParameters = include; }
+    bool setIncludeParameters(bool include);
 
 private:
     std::vector<std::wstring> texts() const;

@@ -160,18 +160,19 @@ void VFieldValueList::setField(const RDFieldDefinition* field, HWND parent)
 
 bool VFieldValueList::setIncludeParameters(bool include)
 {
-    if (include == m_includeParameters)
-        return false;
-    m_includeParameters = include;
-    m_values.clear();
-    return true;
+    return changeOffer(m_includeParameters, include);
 }
 
 bool VFieldValueList::setIncludeAllParameters(bool include)
 {
-    if (include == m_includeAllParameters)
+    return changeOffer(m_includeAllParameters, include);
+}
+
+bool VFieldValueList::changeOffer(bool& option, bool value)
+{
+    if (option == value)
         return false;
-    m_includeAllParameters = include;
+    option = value;
     m_values.clear();
     return true;
 }

@@ -93,6 +93,8 @@ public:
 
 private:
     std::vector<std::wstring> texts() const;
+    /// Sets an option of what is offered; the values held go when it changes.
+    bool changeOffer(bool& option, bool value);
 
     RDReportDefinition& m_report;
     const RDFieldDefinition* m_field = nullptr;

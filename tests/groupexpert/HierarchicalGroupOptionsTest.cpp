@@ -13,6 +13,7 @@
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/group-expert/GroupExpertFolder.h"
+#include "ui/dialogs/MeasurementExchange.h"
 #include "ui/group-expert/GroupExpertIds.h"
 
 #include <gmock/gmock.h>
@@ -126,6 +127,35 @@ TEST_F(Hierarchy, OffersFieldsOfTheGroupsTypeRefusesAMissingParentOrTooDeepAnInd
     ASSERT_OK(report.document->history().undo());
     EXPECT_FALSE(options(0).isHierarchical());
     EXPECT_EQ(report.records(), before);
+}
+
+// In centimetres the deepest indent is 10.16: 10.17 is refused with the bounds in centimetres, 10.16 is kept as the
+// four inches that it stands for, to the twip cut.
+TEST_F(Hierarchy, InCentimetresTheDeepestIndentIsTenPointOneSix)
+{
+    installMeasurementUnitSource([] { return MeasurementUnit::centimetres; });
+    std::wstring unit;
+    std::size_t refusals = 0;
+    driver.then([&](HWND dialog) {
+        unit = DialogDriver::text(dialog, hierarchyIndentUnit);
+        clickCheck(dialog, hierarchySortCheck, true);
+        chooseEntry(dialog, hierarchyParentCombo, L"Boss");
+        DialogDriver::setText(dialog, hierarchyIndentEdit, L"10.17");
+        DialogDriver::click(dialog, IDOK);
+    });
+    driver.then([&](HWND dialog) {
+        refusals = user.messages.size();
+        DialogDriver::setText(dialog, hierarchyIndentEdit, L"10.16");
+        DialogDriver::click(dialog, IDOK);
+    });
+    const Status opened = open();
+    installMeasurementUnitSource(nullptr);
+    ASSERT_OK(opened);
+    EXPECT_EQ(unit, L"cm");
+    EXPECT_EQ(refusals, 1u);
+    ASSERT_FALSE(user.messages.empty());
+    EXPECT_EQ(user.messages[0].text, L"Please enter a number between 0 and 10.16.");
+    EXPECT_EQ(report->getGroupAreaPair(0)->getGroupIndent(), 5760);
 }
 
 // Opening the parent list takes its placeholder away and chooses the first entry; a parent chosen then stays chosen

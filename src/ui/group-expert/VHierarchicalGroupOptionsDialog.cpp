@@ -104,8 +104,9 @@ Status VHierarchicalGroupOptionsDialog::doDataExchange(DataExchange& exchange)
 {
     RETURN_IF_ERROR(exchangeCheck(exchange, hierarchySortCheck, m_sort));
     RETURN_IF_ERROR(ddxFloat(exchange, hierarchyIndentEdit, m_indent, false));
+    // The bounds are told with every decimal of the unit's: 10.16 cm, not a float's three digits.
     if (exchange.saving() && m_sort)
-        RETURN_IF_ERROR(ddvFloatRange(exchange, m_indent, 0, unitsOf(mostIndent)));
+        RETURN_IF_ERROR(ddvNumberRange(exchange, m_indent, 0, unitsOf(mostIndent)));
     return Status::ok;
 }
 

@@ -62,6 +62,22 @@ struct Hierarchy : testing::Test
         return openDesignerDialog(DialogId::hierarchicalGroupOptions, request);
     }
 
+    /// With Boss as the parent, an indent past the deepest and OK, then the deepest and OK; `refusals` counts the
+    /// messages shown by then.
+    void tooDeepThenDeepest(const wchar_t* tooDeep, const wchar_t* deepest, std::size_t& refusals)
+    {
+        driver.then([tooDeep](HWND dialog) {
+            chooseEntry(dialog, hierarchyParentCombo, L"Boss");
+            DialogDriver::setText(dialog, hierarchyIndentEdit, tooDeep);
+            DialogDriver::click(dialog, IDOK);
+        });
+        driver.then([this, deepest, &refusals](HWND dialog) {
+            refusals = user.messages.size();
+            DialogDriver::setText(dialog, hierarchyIndentEdit, deepest);
+            DialogDriver::click(dialog, IDOK);
+        });
+    }
+
     const RDGroupOptions& options(std::uint16_t group) const
     {
         return report->getGroupAreaPair(group)->getGroupOptions();
@@ -90,19 +106,10 @@ TEST_F(Hierarchy, OffersFieldsOfTheGroupsTypeRefusesAMissingParentOrTooDeepAnInd
         clickCheck(dialog, hierarchySortCheck, true);
         DialogDriver::click(dialog, IDOK);
     });
-    driver.then([&](HWND dialog) {
-        messagesAfterNoParent = user.messages.size();
-        chooseEntry(dialog, hierarchyParentCombo, L"Boss");
-        DialogDriver::setText(dialog, hierarchyIndentEdit, L"4.01");
-        DialogDriver::click(dialog, IDOK);
-    });
-    driver.then([&](HWND dialog) {
-        messagesAfterDeepIndent = user.messages.size();
-        DialogDriver::setText(dialog, hierarchyIndentEdit, L"4");
-        DialogDriver::click(dialog, IDOK);
-    });
+    driver.then([&](HWND) { messagesAfterNoParent = user.messages.size(); });
+    tooDeepThenDeepest(L"4.01", L"4", messagesAfterDeepIndent);
     ASSERT_OK(open());
-    EXPECT_EQ(driver.stepsRun(), 3u);
+    EXPECT_EQ(driver.stepsRun(), 4u);
     EXPECT_THAT(groups, testing::ElementsAre(L"Orders.Customer", L"Orders.Amount"));
     ASSERT_FALSE(parents.empty());
     EXPECT_EQ(parents[0], L"Select a field");
@@ -139,15 +146,8 @@ TEST_F(Hierarchy, InCentimetresTheDeepestIndentIsTenPointOneSix)
     driver.then([&](HWND dialog) {
         unit = DialogDriver::text(dialog, hierarchyIndentUnit);
         clickCheck(dialog, hierarchySortCheck, true);
-        chooseEntry(dialog, hierarchyParentCombo, L"Boss");
-        DialogDriver::setText(dialog, hierarchyIndentEdit, L"10.17");
-        DialogDriver::click(dialog, IDOK);
     });
-    driver.then([&](HWND dialog) {
-        refusals = user.messages.size();
-        DialogDriver::setText(dialog, hierarchyIndentEdit, L"10.16");
-        DialogDriver::click(dialog, IDOK);
-    });
+    tooDeepThenDeepest(L"10.17", L"10.16", refusals);
     const Status opened = open();
     installMeasurementUnitSource(nullptr);
     ASSERT_OK(opened);

@@ -5,6 +5,7 @@
 #include "designer/interfaces/DesignerDialogRequest.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDDatabaseFieldDefinition.h"
+#include "fields/kinds/RDRunningTotalFieldDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
@@ -217,13 +218,17 @@ TEST_F(CrossTabExpert, AStyleChosenOnTheStyleTabIsTheInsertedCrossTabsLook)
 // a list gives the selection back to the field chosen before; moving a row reorders; Cancel changes nothing.
 TEST_F(CrossTabExpert, TheListsCountStringsNumberAliasesAndGiveTheSelectionBack)
 {
+    RDRunningTotalFieldDefinition* running = nullptr;
+    ASSERT_OK(report.fields().addRunningTotalField(L"Running", {.field = &amount}, nullptr, nullptr, running));
     const std::vector<std::byte> before = report.records();
     Lines summaries, rows, moved;
     std::wstring treeAfterRemove;
-    bool removeBackToTree = false;
+    bool removeBackToTree = false, browseOnARow = false, browseOnARunningTotal = true;
     driver.then([&](HWND sheet) {
         HWND page = pageOf(sheet);
         selectTreeItem(page, crossTabPageTree, L"Customer");
+        press(page, crossTabPageAddSummary);
+        selectTreeItem(page, crossTabPageTree, L"Running");
         press(page, crossTabPageAddSummary);
         summaries = DialogDriver::lines(page, crossTabPageSummaries);
         for (const wchar_t* column : {L"Customer", L"Customer", L"Date"}) {
@@ -231,6 +236,10 @@ TEST_F(CrossTabExpert, TheListsCountStringsNumberAliasesAndGiveTheSelectionBack)
             press(page, crossTabPageAddRow);
         }
         rows = DialogDriver::lines(page, crossTabPageRows);
+        selectLine(page, crossTabPageRows, 2);
+        browseOnARow = isEnabled(page, crossTabPageBrowse);
+        selectLine(page, crossTabPageSummaries, 1);
+        browseOnARunningTotal = isEnabled(page, crossTabPageBrowse);
         selectLine(page, crossTabPageRows, 2);
         press(page, crossTabPageRowUp);
         moved = DialogDriver::lines(page, crossTabPageRows);
@@ -243,8 +252,10 @@ TEST_F(CrossTabExpert, TheListsCountStringsNumberAliasesAndGiveTheSelectionBack)
         DialogDriver::click(sheet, IDCANCEL);
     });
     EXPECT_EQ(insert(), Status::ok) << "a cancel is no failure";
-    EXPECT_THAT(summaries, testing::ElementsAre(L"Count of " + customer.getDisplayName()));
+    EXPECT_THAT(summaries, testing::ElementsAre(L"Count of " + customer.getDisplayName(), running->getDisplayName()));
     EXPECT_EQ(rows.size(), 3u);
+    EXPECT_TRUE(browseOnARow) << "an entry on a database field shows its values";
+    EXPECT_FALSE(browseOnARunningTotal);
     EXPECT_THAT(moved,
                 testing::ElementsAre(customer.getDisplayName(), date.getDisplayName(), customer.getDisplayName()));
     EXPECT_EQ(treeAfterRemove, L"Amount");
@@ -465,14 +476,17 @@ TEST_F(CrossTabExpert, CustomizeStyleRefusesAnAliasInUseAndKeepsTheStyleForOptio
 }
 
 // Format Grid Lines from Customize Style: the grid lines turned off there reach the cross-tab, its grand totals' kinds
-// drawn like those beside them, and the style becomes custom.
+// drawn like those beside them, and the style becomes custom. A predefined style chosen afterwards on the Style tab
+// asks before it takes the place of that look, and stays chosen when Customize Style is passed through unchanged.
 TEST_F(CrossTabExpert, FormatGridLinesFromCustomizeStyleWritesTheLinesAndMakesTheStyleCustom)
 {
-    LRESULT styleShown = -1;
+    LRESULT styleShown = -1, styleShownAgain = -1;
+    std::wstring button;
     DialogDriver lines;
     driver.then([&](HWND sheet) {
         chooseCustomersByDates(pageOf(sheet));
         HWND layout = showTab(sheet, 2);
+        button = DialogDriver::text(layout, crossTabLayoutGridLines);
         lines.startOnNextDialog();
         lines.then([](HWND dialog) {
             CheckDlgButton(dialog, gridLinesShowCheck, BST_UNCHECKED);
@@ -486,10 +500,20 @@ TEST_F(CrossTabExpert, FormatGridLinesFromCustomizeStyleWritesTheLinesAndMakesTh
                     [&](HWND sheet) {
                         HWND style = showTab(sheet, 1);
                         styleShown = SendDlgItemMessageW(style, gridStyleList, LB_GETCURSEL, 0, 0);
+                        selectLine(style, gridStyleList, static_cast<int>(GridStyle::basicBlue));
+                        user.willPress(IDYES); // the custom look gives way to the chosen style
+                        showTab(sheet, 2);
+                        style = showTab(sheet, 1);
+                        styleShownAgain = SendDlgItemMessageW(style, gridStyleList, LB_GETCURSEL, 0, 0);
+                        showTab(sheet, 2);
                         DialogDriver::click(sheet, IDOK);
                     });
     ASSERT_OK(insert());
+    EXPECT_EQ(button, L"Format Grid Lines");
     EXPECT_EQ(styleShown, static_cast<LRESULT>(GridStyle::custom));
+    EXPECT_EQ(styleShownAgain, static_cast<LRESULT>(GridStyle::basicBlue));
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_THAT(user.messages[0].text, testing::StartsWith(L"You have selected a new style."));
     ASSERT_NE(crossTab(), nullptr);
     VCrossTabDescription view;
     ASSERT_OK(crossTab()->crossTabDefinition().fillViewDescription(view));
@@ -514,7 +538,7 @@ TEST_F(CrossTabExpert, TheCrossTabsTopNExpertRanksItsRowGroupByASummarizedField)
     report.document->history().clear();
     const std::vector<std::byte> before = report.records();
     std::wstring caption, basedOn;
-    Lines tabs;
+    Lines tabs, sortedBy;
     driver.then([&](HWND dialog) {
         wchar_t title[128]{};
         GetWindowTextW(dialog, title, 128);
@@ -527,6 +551,9 @@ TEST_F(CrossTabExpert, TheCrossTabsTopNExpertRanksItsRowGroupByASummarizedField)
             tabs.emplace_back(text);
         }
         HWND kinds = GetDlgItem(dialog, groupSortKind);
+        SendMessageW(kinds, CB_SETCURSEL, 1, 0); // All
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(groupSortKind, CBN_SELCHANGE), reinterpret_cast<LPARAM>(kinds));
+        sortedBy = DialogDriver::lines(dialog, groupSortList);
         SendMessageW(kinds, CB_SETCURSEL, 2, 0); // Top N
         SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(groupSortKind, CBN_SELCHANGE), reinterpret_cast<LPARAM>(kinds));
         basedOn = DialogDriver::text(dialog, groupSortBasedOn);
@@ -540,6 +567,7 @@ TEST_F(CrossTabExpert, TheCrossTabsTopNExpertRanksItsRowGroupByASummarizedField)
     installSummaryDialogsFolder(false);
     EXPECT_EQ(caption, L"Cross-Tab Top N and Sort Expert");
     EXPECT_THAT(tabs, testing::ElementsAre(customer.getDisplayName()));
+    EXPECT_THAT(sortedBy, testing::ElementsAre(L"Sum of " + amount.getDisplayName())) << "as the list of All names it";
     EXPECT_EQ(basedOn, L"Sum of " + amount.getDisplayName());
     EXPECT_EQ(report.document->history().getUndoNames(), Lines{L"Format Cross-Tab"});
     VCrossTabDescription view;
@@ -563,7 +591,9 @@ void shareOfAColumnGroup(HWND dialog)
 }
 
 // Change Summary on the expert's summary: a maximum, as a share of the date column's total, chosen from the column
-// groups' list; the inserted cross-tab's summary holds it, as the model's own call with the same values makes it.
+// groups' list; the inserted cross-tab's summary holds it, as the model's own call with the same values makes it. The
+// lists offer no innermost group, whose total is each cell itself: one row group leaves the grand total alone. The
+// entry then reads as the percentage that it is.
 TEST_F(CrossTabExpert, ChangeSummaryMakesItAShareOfAColumnGroupsTotal)
 {
     Lines shares, rowShares;
@@ -572,6 +602,8 @@ TEST_F(CrossTabExpert, ChangeSummaryMakesItAShareOfAColumnGroupsTotal)
     driver.then([&](HWND sheet) {
         HWND page = pageOf(sheet);
         chooseCustomersByDates(page);
+        selectTreeItem(page, crossTabPageTree, L"Customer");
+        press(page, crossTabPageAddColumn); // dates, then customers across
         selectLine(page, crossTabPageSummaries, 0);
         summary.startOnNextDialog();
         summary.then([&](HWND dialog) {
@@ -589,12 +621,17 @@ TEST_F(CrossTabExpert, ChangeSummaryMakesItAShareOfAColumnGroupsTotal)
         PostMessageW(page, WM_COMMAND, MAKEWPARAM(crossTabPageChangeSummary, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(page, crossTabPageChangeSummary)));
     });
+    Lines summarized;
     driver.thenWhen([&](HWND) { return summary.stepsRun() == 1; },
-                    [](HWND sheet) { DialogDriver::click(sheet, IDOK); });
+                    [&](HWND sheet) {
+                        summarized = DialogDriver::lines(pageOf(sheet), crossTabPageSummaries);
+                        DialogDriver::click(sheet, IDOK);
+                    });
     ASSERT_OK(insert());
     EXPECT_FALSE(directionEnabledAtFirst) << "Row and Column wait for the percentage";
     const std::wstring maximum = L"Max of " + amount.getDisplayName();
-    EXPECT_THAT(rowShares, testing::ElementsAre(L"Total: " + maximum, customer.getDisplayName() + L": " + maximum));
+    EXPECT_THAT(summarized, testing::ElementsAre(L"Percentage of " + maximum));
+    EXPECT_THAT(rowShares, testing::ElementsAre(L"Total: " + maximum));
     EXPECT_THAT(shares, testing::ElementsAre(L"Total: " + maximum, date.getDisplayName() + L": " + maximum));
     ASSERT_NE(crossTab(), nullptr);
     VCrossTabDescription view;
@@ -606,17 +643,21 @@ TEST_F(CrossTabExpert, ChangeSummaryMakesItAShareOfAColumnGroupsTotal)
     EXPECT_EQ(made.percentageOf, 1u);
 }
 
-// Edit Summary on a cross-tab's summary object offers the cross-tab's groups; its OK is one "Change Summary" step
-// that makes the summary a share of the row group's total and undoes to the saved records.
+// Edit Summary on a cross-tab's summary object offers the cross-tab's groups and the fields that the records give a
+// value of; its OK is one "Change Summary" step that makes the summary a share of the row group's total and undoes to
+// the saved records.
 TEST_F(CrossTabExpert, EditSummaryOfACrossTabsSummaryIsOneChangeSummaryStep)
 {
     installSummaryDialogsFolder(true);
     insertFromModel(report, {L"Orders.Date"});
     ASSERT_NE(crossTab(), nullptr);
+    report.addFormula(L"Doubled", L"{Orders.Amount} * 2");
+    report.addFormula(L"Running", L"WhilePrintingRecords; Global NumberVar total := total + {Orders.Amount}");
     report.document->history().clear();
     const std::vector<std::byte> before = report.records();
-    Lines shares;
+    Lines shares, fields;
     driver.then([&](HWND dialog) {
+        fields = DialogDriver::entries(dialog, summaryField);
         CheckDlgButton(dialog, summaryPercentage, BST_CHECKED);
         press(dialog, summaryPercentage);
         shares = DialogDriver::entries(dialog, summaryPercentageOf);
@@ -629,6 +670,9 @@ TEST_F(CrossTabExpert, EditSummaryOfACrossTabsSummaryIsOneChangeSummaryStep)
     installSummaryDialogsFolder(false);
     const std::wstring sum = L"Sum of " + amount.getDisplayName();
     EXPECT_THAT(shares, testing::ElementsAre(L"Total: " + sum, customer.getDisplayName() + L": " + sum));
+    EXPECT_THAT(fields, testing::Contains(L"Doubled"));
+    EXPECT_THAT(fields, testing::Not(testing::Contains(L"Running")))
+        << "a formula that keeps a total while printing has no value of each record to total";
     EXPECT_EQ(report.document->history().getUndoNames(), Lines{L"Change Summary"});
     const auto* changed =
         dynamic_cast<const RDSummaryFieldDefinition*>(crossTab()->getSummary(0)->getFieldDefinition());

@@ -13,6 +13,7 @@
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/group-expert/GroupExpertFolder.h"
+#include "ui/dialogs/MeasurementExchange.h"
 #include "ui/group-expert/GroupExpertIds.h"
 
 #include <gmock/gmock.h>
@@ -61,6 +62,22 @@ struct Hierarchy : testing::Test
         return openDesignerDialog(DialogId::hierarchicalGroupOptions, request);
     }
 
+    /// With Boss as the parent, an indent past the deepest and OK, then the deepest and OK; `refusals` counts the
+    /// messages shown by then.
+    void tooDeepThenDeepest(const wchar_t* tooDeep, const wchar_t* deepest, std::size_t& refusals)
+    {
+        driver.then([tooDeep](HWND dialog) {
+            chooseEntry(dialog, hierarchyParentCombo, L"Boss");
+            DialogDriver::setText(dialog, hierarchyIndentEdit, tooDeep);
+            DialogDriver::click(dialog, IDOK);
+        });
+        driver.then([this, deepest, &refusals](HWND dialog) {
+            refusals = user.messages.size();
+            DialogDriver::setText(dialog, hierarchyIndentEdit, deepest);
+            DialogDriver::click(dialog, IDOK);
+        });
+    }
+
     const RDGroupOptions& options(std::uint16_t group) const
     {
         return report->getGroupAreaPair(group)->getGroupOptions();
@@ -89,19 +106,10 @@ TEST_F(Hierarchy, OffersFieldsOfTheGroupsTypeRefusesAMissingParentOrTooDeepAnInd
         clickCheck(dialog, hierarchySortCheck, true);
         DialogDriver::click(dialog, IDOK);
     });
-    driver.then([&](HWND dialog) {
-        messagesAfterNoParent = user.messages.size();
-        chooseEntry(dialog, hierarchyParentCombo, L"Boss");
-        DialogDriver::setText(dialog, hierarchyIndentEdit, L"4.01");
-        DialogDriver::click(dialog, IDOK);
-    });
-    driver.then([&](HWND dialog) {
-        messagesAfterDeepIndent = user.messages.size();
-        DialogDriver::setText(dialog, hierarchyIndentEdit, L"4");
-        DialogDriver::click(dialog, IDOK);
-    });
+    driver.then([&](HWND) { messagesAfterNoParent = user.messages.size(); });
+    tooDeepThenDeepest(L"4.01", L"4", messagesAfterDeepIndent);
     ASSERT_OK(open());
-    EXPECT_EQ(driver.stepsRun(), 3u);
+    EXPECT_EQ(driver.stepsRun(), 4u);
     EXPECT_THAT(groups, testing::ElementsAre(L"Orders.Customer", L"Orders.Amount"));
     ASSERT_FALSE(parents.empty());
     EXPECT_EQ(parents[0], L"Select a field");
@@ -126,6 +134,58 @@ TEST_F(Hierarchy, OffersFieldsOfTheGroupsTypeRefusesAMissingParentOrTooDeepAnInd
     ASSERT_OK(report.document->history().undo());
     EXPECT_FALSE(options(0).isHierarchical());
     EXPECT_EQ(report.records(), before);
+}
+
+// In centimetres the deepest indent is 10.16: 10.17 is refused with the bounds in centimetres, 10.16 is kept as the
+// four inches that it stands for, to the twip cut.
+TEST_F(Hierarchy, InCentimetresTheDeepestIndentIsTenPointOneSix)
+{
+    installMeasurementUnitSource([] { return MeasurementUnit::centimetres; });
+    std::wstring unit;
+    std::size_t refusals = 0;
+    driver.then([&](HWND dialog) {
+        unit = DialogDriver::text(dialog, hierarchyIndentUnit);
+        clickCheck(dialog, hierarchySortCheck, true);
+    });
+    tooDeepThenDeepest(L"10.17", L"10.16", refusals);
+    const Status opened = open();
+    installMeasurementUnitSource(nullptr);
+    ASSERT_OK(opened);
+    EXPECT_EQ(unit, L"cm");
+    EXPECT_EQ(refusals, 1u);
+    ASSERT_FALSE(user.messages.empty());
+    EXPECT_EQ(user.messages[0].text, L"Please enter a number between 0 and 10.16.");
+    EXPECT_EQ(report->getGroupAreaPair(0)->getGroupIndent(), 5760);
+}
+
+// Opening the parent list takes its placeholder away and chooses the first entry; a parent chosen then stays chosen
+// when the list is opened again, and OK keeps it.
+TEST_F(Hierarchy, OpeningTheParentListDropsThePlaceholderAndChoosesTheFirstEntry)
+{
+    Lines before, after;
+    LRESULT chosenOnOpening = -1, chosenOnOpeningAgain = -1;
+    driver.then([&](HWND dialog) {
+        clickCheck(dialog, hierarchySortCheck, true);
+        before = comboTexts(dialog, hierarchyParentCombo);
+        SendDlgItemMessageW(dialog, hierarchyParentCombo, CB_SHOWDROPDOWN, TRUE, 0);
+        SendDlgItemMessageW(dialog, hierarchyParentCombo, CB_SHOWDROPDOWN, FALSE, 0);
+        after = comboTexts(dialog, hierarchyParentCombo);
+        chosenOnOpening = SendDlgItemMessageW(dialog, hierarchyParentCombo, CB_GETCURSEL, 0, 0);
+        chooseEntry(dialog, hierarchyParentCombo, L"Boss");
+        SendDlgItemMessageW(dialog, hierarchyParentCombo, CB_SHOWDROPDOWN, TRUE, 0);
+        SendDlgItemMessageW(dialog, hierarchyParentCombo, CB_SHOWDROPDOWN, FALSE, 0);
+        chosenOnOpeningAgain = SendDlgItemMessageW(dialog, hierarchyParentCombo, CB_GETCURSEL, 0, 0);
+        DialogDriver::click(dialog, IDOK);
+    });
+    ASSERT_OK(open());
+    ASSERT_GE(before.size(), 2u);
+    EXPECT_EQ(before[0], L"Select a field");
+    EXPECT_EQ(after, Lines(before.begin() + 1, before.end()));
+    EXPECT_EQ(chosenOnOpening, 0);
+    const auto boss = std::find(after.begin(), after.end(), L"Boss");
+    ASSERT_NE(boss, after.end());
+    EXPECT_EQ(chosenOnOpeningAgain, boss - after.begin());
+    EXPECT_EQ(options(0).getParentIDField(), this->boss);
 }
 
 // Clearing the check box takes the group's two fields and its indent away; OK without a change makes no step.

@@ -206,6 +206,82 @@ TEST_F(AlertDialogs, RenamingInPlaceAndDeletingAreStepsOfTheirOwn)
     EXPECT_EQ(report->findAlert(L"LATE"), nullptr);
 }
 
+// The message formula's button is bold while the alert has a message formula, and plain for a new alert.
+TEST_F(AlertDialogs, TheMessageFormulaButtonIsBoldWhileTheAlertHasAMessageFormula)
+{
+    RDReportAlert& late = addAlert(L"Late", false);
+    ASSERT_OK(late.setFormulaText(FormulaKind::alertMessage, L"'late'", FormulaSyntax::zentyrScript));
+    const auto weightOf = [](HWND dialog) {
+        LOGFONTW font{};
+        const auto shown =
+            reinterpret_cast<HFONT>(SendDlgItemMessageW(dialog, alertBoxMessageFormula, WM_GETFONT, 0, 0));
+        GetObjectW(shown ? static_cast<HGDIOBJ>(shown) : GetStockObject(SYSTEM_FONT), sizeof font, &font);
+        return font.lfWeight;
+    };
+    LONG editing = 0, creating = FW_BOLD;
+    DialogDriver edit, create;
+    edit.then([&](HWND dialog) {
+        editing = weightOf(dialog);
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    create.then([&](HWND dialog) {
+        creating = weightOf(dialog);
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    driver.then([&](HWND list) {
+        selectLine(list, 0);
+        edit.startOnNextDialog();
+        press(list, alertBoxEdit);
+        createAlert(list, create);
+        DialogDriver::click(list, IDOK);
+    });
+    ASSERT_OK(open());
+    EXPECT_EQ(editing, FW_BOLD);
+    EXPECT_LT(creating, FW_BOLD);
+}
+
+// The message formula is edited as a copy: Cancel leaves the alert's own as it was, and OK gives the alert the edited
+// one in its "Modify Alert" step.
+TEST_F(AlertDialogs, TheMessageFormulaIsEditedAsACopyThatOnlyOkGivesTheAlert)
+{
+    RDReportAlert& late = addAlert(L"Late", false);
+    ASSERT_OK(late.setFormulaText(FormulaKind::alertMessage, L"'late'", FormulaSyntax::zentyrScript));
+    const RDFormulaFieldDefinition* own = late.getMessageFormula();
+    for (const int button : {IDCANCEL, IDOK}) {
+        test::WorkshopDriver workshop;
+        DialogDriver edit;
+        edit.then([&](HWND dialog) {
+            workshop.startOnNextWorkshop();
+            workshop.thenWhen([](HWND) { return test::WorkshopDriver::editor() != nullptr; },
+                              [](HWND frame) {
+                                  test::WorkshopDriver::caretToEnd();
+                                  test::WorkshopDriver::type(L" + ' again'");
+                                  test::WorkshopDriver::command(frame, workshopSaveAndCloseCommand);
+                              });
+            DialogDriver::click(dialog, alertBoxMessageFormula);
+        });
+        edit.thenWhen([](HWND) { return currentWorkshopFrame() == nullptr; },
+                      [button](HWND dialog) { DialogDriver::click(dialog, button); });
+        driver.then([&](HWND list) {
+            selectLine(list, 0);
+            edit.startOnNextDialog();
+            press(list, alertBoxEdit);
+            DialogDriver::click(list, IDOK);
+        });
+        ASSERT_OK(open());
+        ASSERT_EQ(edit.stepsRun(), 2u);
+        if (button == IDCANCEL) {
+            EXPECT_EQ(late.getMessageFormula(), own);
+            EXPECT_EQ(late.getMessageFormula()->getText(), L"'late'");
+            EXPECT_TRUE(undoNames().empty());
+        } else {
+            ASSERT_TRUE(late.getMessageFormula());
+            EXPECT_EQ(late.getMessageFormula()->getText(), L"'late' + ' again'");
+            EXPECT_EQ(undoNames(), Lines{L"Modify Alert"});
+        }
+    }
+}
+
 // An alert that a formula names is still in use: its delete is refused with the message, and the line stays.
 TEST_F(AlertDialogs, AnAlertThatAFormulaNamesCannotBeDeleted)
 {

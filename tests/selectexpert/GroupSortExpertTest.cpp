@@ -96,7 +96,7 @@ TEST_F(GroupSortExpert, ThePercentageKindsNeedASummaryThatAPercentageCanBeTakenO
 }
 
 // Top 3 by the sum, the others discarded: the group selects three, the report's groups sort by the sum descending,
-// in one step whose undo gives the saved records back. An N of 0 is refused first.
+// in one step whose undo gives the saved records back. An N that is no whole number, and one of 0, are refused first.
 TEST_F(GroupSortExpert, ATopNIsOneStepThatUndoesAndAnNOutOfRangeIsRefused)
 {
     RDSummaryFieldDefinition& sum = summaryOf(SummaryOperation::sum);
@@ -106,6 +106,8 @@ TEST_F(GroupSortExpert, ATopNIsOneStepThatUndoesAndAnNOutOfRangeIsRefused)
     driver.then([&](HWND dialog) {
         chooseKind(dialog, 2);
         basedOn = DialogDriver::text(dialog, groupSortBasedOn);
+        SetDlgItemTextW(dialog, groupSortN, L"x");
+        press(dialog, IDOK);
         SetDlgItemTextW(dialog, groupSortN, L"0");
         press(dialog, IDOK);
         stillOpen = IsWindowVisible(dialog) != FALSE;
@@ -114,8 +116,9 @@ TEST_F(GroupSortExpert, ATopNIsOneStepThatUndoesAndAnNOutOfRangeIsRefused)
     });
     ASSERT_OK(open());
     EXPECT_TRUE(stillOpen);
-    ASSERT_EQ(user.messages.size(), 1u);
-    EXPECT_EQ(user.messages[0].text, L"Please enter an integer between 1 and 32767.");
+    ASSERT_EQ(user.messages.size(), 2u);
+    EXPECT_EQ(user.messages[0].text, L"Please enter a positive integer.");
+    EXPECT_EQ(user.messages[1].text, L"Please enter an integer between 1 and 32767.");
     EXPECT_EQ(basedOn, sum.getDisplayName());
     EXPECT_EQ(undoNames(), Lines{L"Change Group Options"});
     EXPECT_EQ(group.getGroupOptions().getTopN(), 3);
@@ -128,6 +131,55 @@ TEST_F(GroupSortExpert, ATopNIsOneStepThatUndoesAndAnNOutOfRangeIsRefused)
     EXPECT_EQ(group.getGroupOptions().getTopN(), 0);
     EXPECT_TRUE(report->groupSortFields().empty());
     EXPECT_EQ(report.records(), before);
+}
+
+// A percentage past 100 is refused; the percentage takes the focus, with its text selected up to where the selection
+// ended. 12.5 passes and is kept.
+TEST_F(GroupSortExpert, APercentagePastAHundredIsRefusedAndTakesTheFocus)
+{
+    summaryOf(SummaryOperation::sum);
+    bool focused = false;
+    DWORD start = 9, end = 9;
+    driver.then([&](HWND dialog) {
+        chooseKind(dialog, 4);
+        HWND edit = GetDlgItem(dialog, groupSortPercentage);
+        SetWindowTextW(edit, L"150");
+        SendMessageW(edit, EM_SETSEL, 1, 2);
+        press(dialog, IDOK);
+        focused = GetFocus() == edit;
+        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        SetWindowTextW(edit, L"12.5");
+        DialogDriver::click(dialog, IDOK);
+    });
+    ASSERT_OK(open());
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, L"Please enter a number between 0 and 100.");
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 2u);
+    EXPECT_EQ(group.getGroupOptions().getPercentage(), 12.5);
+}
+
+// No Sort chosen for a group that kept its top three takes the three away with the ranking: no group is left out.
+TEST_F(GroupSortExpert, NoSortForATopNGroupKeepsEveryGroup)
+{
+    summaryOf(SummaryOperation::sum);
+    driver.then([&](HWND dialog) {
+        chooseKind(dialog, 2);
+        SetDlgItemTextW(dialog, groupSortN, L"3");
+        DialogDriver::click(dialog, IDOK);
+    });
+    ASSERT_OK(open());
+    ASSERT_EQ(group.getGroupOptions().getTopN(), 3);
+    driver.then([&](HWND dialog) {
+        chooseKind(dialog, 0);
+        DialogDriver::click(dialog, IDOK);
+    });
+    ASSERT_OK(open());
+    EXPECT_EQ(group.getGroupOptions().getTopN(), 0);
+    EXPECT_EQ(group.getGroupOptions().getPercentage(), 0);
+    EXPECT_TRUE(report->groupSortFields().empty());
+    EXPECT_EQ(undoNames(), (Lines{L"Change Group Options", L"Change Group Options"}));
 }
 
 // Over entries that its caller made, the expert keeps the current tab's choices when asked, once they pass their

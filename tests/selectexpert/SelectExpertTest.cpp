@@ -7,6 +7,7 @@
 #include "export/job/PrintExportJob.h"
 #include "fields/RDDatabaseFieldDefinition.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "model/RDReportDefinition.h"
 #include "model/objects/field/RDFieldObject.h"
 #include "support/commands/CommandHistory.h"
@@ -18,6 +19,7 @@
 #include "tests/harness/TestReport.h"
 #include "tests/records/manager/RecordWalk.h"
 #include "tests/ui/DialogDriver.h"
+#include "ui/controls/values/BrowseDataIds.h"
 #include "ui/select-expert/SelectExpertFolder.h"
 #include "ui/select-expert/SelectExpertIds.h"
 #include "ui/select-expert/VSelectExpertDialog.h"
@@ -344,6 +346,113 @@ TEST_F(SelectExpert, TheFormulaDisplayIsCompiledBeforeATabIsShown)
     EXPECT_THAT(labels, ElementsAre(L"orders.region", L"orders.customer", L"<New>"));
     EXPECT_EQ(recordSelection().getText(), L"{orders.region} = 2 and {orders.customer} = \"Bo\"");
     EXPECT_EQ(printedIds(), sqlIds("region = 2 AND customer = 'Bo'"));
+}
+
+// Return typed in the value of a test of one value presses OK, as in any dialog; in the value of a list it adds the
+// value to the list, and OK is pressed after.
+TEST_F(SelectExpert, ReturnInTheValuePressesOkOrAddsToTheList)
+{
+    struct Case
+    {
+        ConditionOperator test;
+        bool closes;
+        const wchar_t* selection;
+    };
+    for (const Case& each : {Case{ConditionOperator::greater, true, L"{orders.amount} > 5.00"},
+                             Case{ConditionOperator::oneOf, false, L"{orders.amount} in [5.00]"}}) {
+        bool stillOpen = false;
+        Lines listed;
+        DialogDriver steps;
+        steps.then([&](HWND dialog) {
+            chooseOperator(dialog, each.test);
+            SetFocus(GetDlgItem(dialog, selectExpertFirstValue));
+            typeValue(dialog, selectExpertFirstValue, L"5");
+            DialogDriver::key(dialog, VK_RETURN);
+        });
+        steps.then([&](HWND dialog) {
+            stillOpen = true;
+            listed = DialogDriver::lines(dialog, selectExpertValueList);
+            DialogDriver::click(dialog, IDOK);
+        });
+        DesignerDialogRequest request(*report.document, nullptr);
+        request.object = amountObject;
+        steps.startOnNextDialog();
+        ASSERT_OK(openDesignerDialog(DialogId::selectExpert, request));
+        EXPECT_EQ(stillOpen, !each.closes) << toUtf8(each.selection);
+        EXPECT_EQ(listed, each.closes ? Lines{} : Lines{L"5"});
+        EXPECT_EQ(recordSelection().getText(), each.selection);
+        select(L"");
+    }
+}
+
+// A parameter of the field's type is offered among the values of "is equal to" and not among those of "is less than",
+// whichever was opened first.
+TEST_F(SelectExpert, AParameterIsOfferedForEqualToOnly)
+{
+    RDPromptingVarFieldDefinition* limit = nullptr;
+    ASSERT_OK(report.fields().addPromptingVarField(L"Limit", {.valueType = amount.getValueType()}, limit));
+    const std::wstring parameter = limit->getFormulaForm();
+    const auto offered = [](HWND dialog) {
+        SendDlgItemMessageW(dialog, selectExpertFirstValue, CB_SHOWDROPDOWN, TRUE, 0);
+        SendDlgItemMessageW(dialog, selectExpertFirstValue, CB_SHOWDROPDOWN, FALSE, 0);
+        return DialogDriver::entries(dialog, selectExpertFirstValue);
+    };
+    Lines forEqual, forLess, forEqualAgain;
+    driver.then([&](HWND dialog) {
+        chooseOperator(dialog, ConditionOperator::equal);
+        forEqual = offered(dialog);
+        chooseOperator(dialog, ConditionOperator::less);
+        forLess = offered(dialog);
+        chooseOperator(dialog, ConditionOperator::equal);
+        forEqualAgain = offered(dialog);
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    ASSERT_OK(open(amountObject));
+    EXPECT_THAT(forEqual, testing::Contains(parameter));
+    EXPECT_THAT(forLess, testing::Not(testing::Contains(parameter)));
+    EXPECT_FALSE(forLess.empty()) << "the field's own values";
+    EXPECT_THAT(forEqualAgain, testing::Contains(parameter));
+}
+
+// Browse Data for "is between" fills the first value, and the next Browse the second; OK selects between the two.
+TEST_F(SelectExpert, BrowsingARangeFillsTheFirstValueAndThenTheSecond)
+{
+    DialogDriver first, second;
+    Lines offered;
+    std::wstring low, lowAfterSecond, high;
+    const auto pick = [&](int line) {
+        return [&, line](HWND browse) {
+            offered = DialogDriver::lines(browse, browseDataList);
+            SendDlgItemMessageW(browse, browseDataList, LB_SETCURSEL, static_cast<WPARAM>(line), 0);
+            DialogDriver::click(browse, IDOK);
+        };
+    };
+    first.then(pick(1));
+    second.then(pick(4));
+    driver.then([&](HWND dialog) {
+        chooseOperator(dialog, ConditionOperator::between);
+        first.startOnNextDialog();
+        DialogDriver::click(dialog, selectExpertBrowse);
+    });
+    driver.thenWhen([&](HWND dialog) { return first.stepsRun() == 1 && IsWindowEnabled(dialog); },
+                    [&](HWND dialog) {
+                        low = DialogDriver::text(dialog, selectExpertFirstValue);
+                        second.startOnNextDialog();
+                        DialogDriver::click(dialog, selectExpertBrowse);
+                    });
+    driver.thenWhen([&](HWND dialog) { return second.stepsRun() == 1 && IsWindowEnabled(dialog); },
+                    [&](HWND dialog) {
+                        lowAfterSecond = DialogDriver::text(dialog, selectExpertFirstValue);
+                        high = DialogDriver::text(dialog, selectExpertSecondValue);
+                        DialogDriver::click(dialog, IDOK);
+                    });
+    ASSERT_OK(open(amountObject));
+    ASSERT_EQ(driver.stepsRun(), 3u);
+    ASSERT_GE(offered.size(), 5u);
+    EXPECT_EQ(low, offered[1]);
+    EXPECT_EQ(lowAfterSecond, offered[1]);
+    EXPECT_EQ(high, offered[4]);
+    EXPECT_EQ(recordSelection().getText(), L"{orders.amount} in " + offered[1] + L" to " + offered[4]);
 }
 
 // A summary of a group belongs to the group selection: changing only it is one step, of the group selection alone.

@@ -163,6 +163,25 @@ TEST_F(SelectionCriteria, DeletingTheLastValueSelectsTheNewLast)
     EXPECT_EQ(selected, 1);
 }
 
+// Values that differ only in case are two values: Return on the second selects it and adds nothing.
+TEST_F(SelectionCriteria, ReturnOnAValueThatTheListHoldsBesideOneOfAnotherCaseSelectsIt)
+{
+    select(L"{Orders.Customer} in [\"ann\", \"Ann\"]");
+    Lines afterEnter;
+    int selected = -1;
+    onPage([&](CriteriaPage& page, SelectionFormulaEdit& edit) {
+        show(page, edit, customer);
+        HWND dialog = page.handle();
+        SetFocus(GetDlgItem(dialog, criteriaFirstValue));
+        SetDlgItemTextW(dialog, criteriaFirstValue, L"Ann");
+        EXPECT_TRUE(page.criteria.handleEnter());
+        afterEnter = DialogDriver::lines(dialog, criteriaValueList);
+        selected = ListBox_GetCurSel(GetDlgItem(dialog, criteriaValueList));
+    });
+    EXPECT_THAT(afterEnter, ElementsAre(L"ann", L"Ann"));
+    EXPECT_EQ(selected, 1);
+}
+
 // A test that no operator of the list says shows no operator, and reading keeps it: the formula keeps its text.
 TEST_F(SelectionCriteria, AConditionThatTheListCannotSayIsKeptAsWritten)
 {

@@ -59,6 +59,7 @@ BOOL VReportAlertCreateDialog::onInitDialog()
     } else {
         check(dialog, alertBoxEnabled, true);
     }
+    m_messageFace.show(GetDlgItem(dialog, alertBoxMessageFormula), m_messageUsable);
     applyOkRule();
     return TRUE;
 }
@@ -121,6 +122,7 @@ void VReportAlertCreateDialog::editFormula(bool condition)
     m_messageUsable = isUsableFormula(m_message ? static_cast<RDFormulaFieldDefinition*>(m_message.get())
                                       : m_alert ? m_alert->getMessageFormula()
                                                 : nullptr);
+    m_messageFace.show(GetDlgItem(handle(), alertBoxMessageFormula), m_messageUsable);
     applyOkRule();
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "fields/FieldUse.h"
+#include "ui/controls/buttons/FormulaButtonFace.h"
 #include "ui/dialogs/CSDialog.h"
 
 #include <functional>
@@ -57,6 +58,7 @@ private:
     bool m_messageEdited = false;
     bool m_conditionUsable = false;
     bool m_messageUsable = false;
+    FormulaButtonFace m_messageFace;
 };
 
 /// A formula that exists, has been compiled and says something.

@@ -40,6 +40,8 @@ public:
     bool validateAlias();
     /// While the mouse goes down on Cancel, the alias is not checked when it loses the focus.
     void setValidateAlias(bool validate) { m_validateAlias = validate; }
+    /// Whether the sheet's style is the custom one as the tab is entered; a custom look is kept custom on commit.
+    void setCustomized(bool customized) { m_customized = customized; }
 
 protected:
     BOOL onInitDialog() override;

@@ -2,6 +2,7 @@
 
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "fields/kinds/KindMessages.h"
 #include "fields/kinds/SummaryOperations.h"
 #include "formula/FormulaKind.h"
 #include "model/RDReportDefinition.h"
@@ -65,6 +66,13 @@ bool isOrdinaryFormula(const RDFieldDefinition* field)
     return formula && formula->getKind() == FormulaKind::named;
 }
 
+/// Sample values are shown of a database field that is neither a memo nor a blob.
+bool isBrowsable(const RDFieldDefinition* field)
+{
+    return field && field->isDatabaseField() && !isMemoType(field->getValueType()) &&
+           !isBlobType(field->getValueType());
+}
+
 bool startsWithNoCase(std::wstring_view text, std::wstring_view start)
 {
     if (text.size() < start.size())
@@ -79,15 +87,18 @@ std::wstring VCrossTabListItem::displayText() const
 {
     const RDFieldDefinition* shown = itemField();
     const std::wstring name = shown ? shown->getDisplayName() : std::wstring();
-    if (isGroup())
+    // A running total is summarized already: its own name says what it is.
+    if (isGroup() || (shown && shown->isRunningTotalField()))
         return name;
     const SummaryOperationTraits* traits = findSummaryOperation(operation);
     if (!traits || name.empty())
         return name;
-    if (traits->argument == SummaryArgument::parameter)
-        return formatMessageText(traits->nameTemplate, static_cast<int>(parameter), name);
-    return formatMessageText(traits->nameTemplate, name,
-                             secondField.get() ? secondField->getDisplayName() : std::wstring());
+    const std::wstring summary =
+        traits->argument == SummaryArgument::parameter
+            ? formatMessageText(traits->nameTemplate, static_cast<int>(parameter), name)
+            : formatMessageText(traits->nameTemplate, name,
+                                secondField.get() ? secondField->getDisplayName() : std::wstring());
+    return percentage == CrossTabPercentage::none ? summary : formatMessageText(SummaryText::percentage, summary);
 }
 
 VCrossTabPage::VCrossTabPage(HWND sheet) : VWizardPageDialog(crossTabPageTemplate, sheet, keptByOwner), m_sheet(sheet)
@@ -358,7 +369,8 @@ void VCrossTabPage::selectList(List list, int index)
             SendMessageW(listWindow(other), LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     if (index >= 0)
         SendMessageW(listWindow(list), LB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    enable(handle(), crossTabPageBrowse, false);
+    const VCrossTabListItem* item = selectedListItem();
+    enable(handle(), crossTabPageBrowse, isBrowsable(item ? item->itemField() : nullptr));
     SetFocus(listWindow(list));
     updateControls();
 }
@@ -412,10 +424,7 @@ void VCrossTabPage::onTreeSelection()
         for (const List list : allLists)
             SendMessageW(listWindow(list), LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     }
-    const RDFieldDefinition* field = treeField(item);
-    const bool browsable =
-        field && field->isDatabaseField() && !isMemoType(field->getValueType()) && !isBlobType(field->getValueType());
-    enable(handle(), crossTabPageBrowse, browsable);
+    enable(handle(), crossTabPageBrowse, isBrowsable(treeField(item)));
     updateControls();
 }
 
@@ -528,10 +537,13 @@ void VCrossTabPage::changeSummary()
     if (at < 0 || !m_report)
         return;
     VCrossTabListItem& item = *itemsOf(List::summaries)[static_cast<std::size_t>(at)];
+    // Each list without its innermost group: a share of that group's total would be every cell's whole.
     const auto namesOf = [this](List list) {
         std::vector<std::wstring> names;
         for (const auto& group : itemsOf(list))
             names.push_back(group->displayText());
+        if (!names.empty())
+            names.pop_back();
         return names;
     };
     CrossTabSummaryValues values{.field = item.field.get(),

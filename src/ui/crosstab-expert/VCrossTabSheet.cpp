@@ -134,7 +134,9 @@ bool VCrossTabSheet::switchTo(int tab)
     if (tab == crossTabTab) {
         m_page->fill();
     } else if (tab == customizeTab) {
-        // The page shows the description as the other tabs left it.
+        // The page shows the description as the other tabs left it, and a look made custom there stays custom only
+        // while no predefined style has been chosen since.
+        m_layoutPage->setCustomized(m_styleChoice == GridStyle::custom);
         if (m_layoutPage->handle())
             m_layoutPage->fill();
         else if (!m_layoutPage->create()) {
@@ -153,7 +155,9 @@ bool VCrossTabSheet::switchTo(int tab)
     m_currentTab = tab;
     HWND page = pageWindow(tab);
     SetWindowPos(page, HWND_TOP, m_tabRect.left, m_tabRect.top, m_tabRect.right - m_tabRect.left,
-                 m_tabRect.bottom - m_tabRect.top, SWP_SHOWWINDOW);
+                 m_tabRect.bottom - m_tabRect.top, 0);
+    // Shown, not only placed: a page learns from being shown that its tab was entered.
+    ShowWindow(page, SW_SHOW);
     return true;
 }
 

@@ -342,19 +342,8 @@ void VGroupNamePage::applyEnablingRules()
 void VGroupNamePage::showFormulaState()
 {
     // The button's text is bold while the group has a name formula.
-    HWND button = item(handle(), groupNameFormulaButton);
-    if (!button)
-        return;
-    const auto plain = reinterpret_cast<HFONT>(SendMessageW(handle(), WM_GETFONT, 0, 0));
-    if (!m_boldFont) {
-        LOGFONTW font{};
-        GetObjectW(plain, sizeof font, &font);
-        font.lfWeight = FW_BOLD;
-        m_boldFont = CreateFontIndirectW(&font);
-    }
     const auto* formula = static_cast<const RDFormulaFieldDefinition*>(m_formula.get());
-    const bool set = formula && !formula->getText().empty();
-    SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(set ? m_boldFont : plain), TRUE);
+    m_formulaFace.show(item(handle(), groupNameFormulaButton), formula && !formula->getText().empty());
 }
 
 RDFormulaFieldDefinition* VGroupNamePage::makeNameFormula() const
@@ -419,12 +408,8 @@ Status VGroupNamePage::apply(RDGroupOptions& options)
 
 bool VGroupNamePage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
-    if (message == WM_DESTROY) {
+    if (message == WM_DESTROY)
         readControls();
-        if (m_boldFont)
-            DeleteObject(m_boldFont);
-        m_boldFont = nullptr;
-    }
     const auto onControl = [this](int id, int notification) {
         if (notification == CBN_SELCHANGE && id == groupNameFieldCombo) {
             m_nameField = m_fields.selectedField();

@@ -14,6 +14,7 @@
 #include "model/groups/RDGroupOptions.h"
 #include "support/Status.h"
 #include "ui/controls/buttons/CSImageButton.h"
+#include "ui/controls/buttons/FormulaButtonFace.h"
 #include "ui/controls/lists/VReportFieldsComboBox.h"
 #include "ui/controls/values/VFieldValueList.h"
 #include "ui/dialogs/CSPropertySheet.h"
@@ -108,7 +109,7 @@ private:
     bool m_shown = false;
     bool m_customise = false;
     int m_radio = 1;
-    HFONT m_boldFont = nullptr;
+    FormulaButtonFace m_formulaFace;
 };
 
 class VGroupSpecifiedOrderPage final : public CSPropertyPage

@@ -104,8 +104,9 @@ Status VHierarchicalGroupOptionsDialog::doDataExchange(DataExchange& exchange)
 {
     RETURN_IF_ERROR(exchangeCheck(exchange, hierarchySortCheck, m_sort));
     RETURN_IF_ERROR(ddxFloat(exchange, hierarchyIndentEdit, m_indent, false));
+    // The bounds are told with every decimal of the unit's: 10.16 cm, not a float's three digits.
     if (exchange.saving() && m_sort)
-        RETURN_IF_ERROR(ddvFloatRange(exchange, m_indent, 0, unitsOf(mostIndent)));
+        RETURN_IF_ERROR(ddvNumberRange(exchange, m_indent, 0, unitsOf(mostIndent)));
     return Status::ok;
 }
 
@@ -160,14 +161,15 @@ void VHierarchicalGroupOptionsDialog::fillParents(const VHierarchicalGroupItem& 
     m_placeholder = true;
 }
 
-void VHierarchicalGroupOptionsDialog::dropPlaceholder()
+void VHierarchicalGroupOptionsDialog::dropPlaceholder(bool opening)
 {
-    if (!m_placeholder || m_parents.selection() == 0)
+    // A choice away from the placeholder drops it; opening the list drops it too and starts at the first entry.
+    if (!m_placeholder || (!opening && m_parents.selection() == 0))
         return;
     const int chosen = m_parents.selection();
     SendMessageW(m_parents.handle(), CBEM_DELETEITEM, 0, 0);
     m_placeholder = false;
-    m_parents.select(chosen - 1);
+    m_parents.select(opening ? 0 : chosen - 1);
 }
 
 void VHierarchicalGroupOptionsDialog::showSelected()
@@ -250,7 +252,7 @@ bool VHierarchicalGroupOptionsDialog::handleMessage(UINT message, WPARAM wParam,
         } else if (id == hierarchySortCheck && notification == BN_CLICKED) {
             applyEnablingRules();
         } else if (id == hierarchyParentCombo && (notification == CBN_SELCHANGE || notification == CBN_DROPDOWN)) {
-            dropPlaceholder();
+            dropPlaceholder(notification == CBN_DROPDOWN);
         }
     };
     if (dispatchControlCommand(message, wParam, lParam, result, onControl))

@@ -72,7 +72,7 @@ private:
     void showSelected();
     void fillParents(const VHierarchicalGroupItem& item);
     void applyEnablingRules();
-    void dropPlaceholder();
+    void dropPlaceholder(bool opening);
     RDFieldDefinition* chosenParent();
     Twips shownIndent() const;
 

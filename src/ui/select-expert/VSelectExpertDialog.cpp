@@ -312,12 +312,16 @@ void VSelectExpertDialog::fillPeriodCombo()
 
 void VSelectExpertDialog::setUpValueControls()
 {
+    // Parameters are offered for "is equal to" and "is not equal to" only: the values offered are read again when
+    // that changes, and what is typed stays.
     const bool single = m_operator == ConditionOperator::equal || m_operator == ConditionOperator::notEqual;
     m_valueSource.setField(m_valueListField, nullptr);
-    m_valueSource.setIncludeParameters(single);
-    if (valuesOf(m_operator) != valuesOf(m_previousOperator))
-        for (const int id : {selectExpertFirstValue, selectExpertSecondValue})
+    if (m_valueSource.setIncludeParameters(single))
+        for (const int id : {selectExpertFirstValue, selectExpertSecondValue}) {
+            const std::wstring typed = itemText(id);
             ComboBox_ResetContent(GetDlgItem(handle(), id));
+            SetDlgItemTextW(handle(), id, typed.c_str());
+        }
     m_stringField = m_valueListField && m_valueListField->getValueType() == ValueType::string;
     show(selectExpertBrowse, m_valueListField != nullptr);
     EnableWindow(GetDlgItem(handle(), selectExpertBrowse), m_valueListField != nullptr);
@@ -719,6 +723,12 @@ void VSelectExpertDialog::onOK()
 
 void VSelectExpertDialog::onValueComboNotification(int id, int code)
 {
+    // The first value adds to the list with Return only for an operator that takes a list; for the others Return is
+    // OK, as in any dialog.
+    if (id == selectExpertFirstValue && code == CBN_SETFOCUS && valuesOf(m_operator) != OperatorValues::list) {
+        SendMessageW(handle(), DM_SETDEFID, IDOK, 0);
+        return;
+    }
     if (code == CBN_SELCHANGE)
         PostMessageW(handle(), WM_COMMAND, MAKEWPARAM(id, CBN_EDITCHANGE),
                      reinterpret_cast<LPARAM>(GetDlgItem(handle(), id)));

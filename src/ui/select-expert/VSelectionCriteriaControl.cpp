@@ -268,10 +268,11 @@ void VSelectionCriteriaControl::addToList(bool fromEdit)
     }
     HWND list = item(criteriaValueList);
     if (!text.empty()) {
-        int entry = ListBox_FindStringExact(list, -1, text.c_str());
-        // The list's own search ignores case: an entry that differs in case is another value.
-        if (entry >= 0 && listText(list, entry) != text)
-            entry = -1;
+        // Compared exactly: the list's own search ignores case, and an entry that differs in case is another value.
+        int entry = -1;
+        for (int at = 0; entry < 0 && at < ListBox_GetCount(list); ++at)
+            if (listText(list, at) == text)
+                entry = at;
         if (entry < 0)
             entry = ListBox_AddString(list, text.c_str());
         ListBox_SetCurSel(list, entry);

@@ -38,8 +38,9 @@ private:
 bool runChartSummaryDialog(HWND parent, RDReportDefinition& report, RDSummaryFieldDefinition& summary,
                            bool allowsPercentage, const std::wstring& groupName);
 
-/// Whether a chart's value may summarize the field: no summary of a summary, no running total of a text, nothing that
-/// is one value for the whole report, no formula whose value the printing of records alone can give.
+/// Whether a chart's value, or a cross-tab's summarized field, may summarize the field: no summary of a summary, no
+/// running total of a text, nothing that is one value for the whole report, no formula whose value the printing of
+/// records alone can give.
 bool isChartSummarizable(const RDFieldDefinition& field);
 
 } // namespace zentyr::ui

@@ -14,6 +14,7 @@
 #include "support/strings/StringTable.h"
 #include "ui/dialogs/ControlState.h"
 #include "ui/summary-dialogs/SummaryDialogIds.h"
+#include "ui/summary-dialogs/VChartSummaryDialog.h"
 #include "ui/summary-dialogs/VEditSummaryDialog.h"
 
 #include <windowsx.h>
@@ -122,11 +123,8 @@ void VCrossTabSummaryDialog::onControlChanged(int id, int code)
 
 bool VCrossTabSummaryDialog::offersField(const RDFieldDefinition& field) const
 {
-    // A cross-tab totals the records: no summary of a summary, no total of a text, nothing that is one value for the
-    // whole report.
-    if (field.isSummaryField() || field.isParameterField())
-        return false;
-    return !field.isRunningTotalField() || field.isNumericType();
+    // A cross-tab totals the records as a chart does.
+    return isChartSummarizable(field);
 }
 
 bool runCrossTabSummaryDialog(HWND parent, RDReportDefinition& report, CrossTabSummaryValues& values,

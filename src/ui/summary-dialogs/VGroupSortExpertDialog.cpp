@@ -155,6 +155,7 @@ void VGroupSortExpertDialog::loadTab(int tab)
         std::ranges::any_of(current().summaries, [&](const auto& summary) { return allowsPercentage(*summary); });
     m_kind = computeKind();
     fillSortKinds();
+    m_loadedKind = m_kind;
     m_sortList.clear();
     ListBox_ResetContent(GetDlgItem(handle(), groupSortList));
     fillBasedOn();
@@ -316,7 +317,7 @@ void VGroupSortExpertDialog::onBasedOnChosen()
     if (std::ranges::find(m_sortList, chosen) == m_sortList.end()) {
         chosen->groupSortDirection = ascending;
         m_sortList.push_back(chosen);
-        addString(dialog, groupSortList, chosen->getField()->getDisplayName());
+        addString(dialog, groupSortList, summaryName(*chosen));
     }
     ComboBox_SetCurSel(GetDlgItem(dialog, groupSortBasedOn), -1);
     HWND list = GetDlgItem(dialog, groupSortList);
@@ -366,7 +367,9 @@ bool VGroupSortExpertDialog::readValues()
         BOOL read = FALSE;
         const UINT n = GetDlgItemInt(dialog, groupSortN, &read, FALSE);
         if (!read || n < 1 || n > static_cast<UINT>(mostN)) {
-            showMessageBox(dialog, formatMessageText(enterIntegerBetween, 1, mostN), {}, MB_OK | MB_ICONEXCLAMATION);
+            const std::wstring message =
+                read ? formatMessageText(enterIntegerBetween, 1, mostN) : loadString(enterPositiveInteger);
+            showMessageBox(dialog, message, {}, MB_OK | MB_ICONEXCLAMATION);
             SetFocus(GetDlgItem(dialog, groupSortN));
             return false;
         }
@@ -378,9 +381,12 @@ bool VGroupSortExpertDialog::readValues()
         const double percentage = std::wcstod(text.c_str(), &end);
         if (text.empty() || (end && *end != L'\0') || percentage < 0 || percentage > 100) {
             showMessageBox(dialog, formatMessageText(enterNumberBetween, 0, 100), {}, MB_OK | MB_ICONEXCLAMATION);
+            // The text from its start to where the selection ended, so that the part typed last stands out.
             HWND edit = GetDlgItem(dialog, groupSortPercentage);
+            DWORD selectionEnd = 0;
+            SendMessageW(edit, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&selectionEnd));
             SetFocus(edit);
-            Edit_SetSel(edit, 0, -1);
+            Edit_SetSel(edit, 0, selectionEnd);
             Edit_ScrollCaret(edit);
             return false;
         }
@@ -394,8 +400,13 @@ void VGroupSortExpertDialog::saveCurrentTab()
     HWND dialog = handle();
     GroupWizardInfo& entry = current();
     RDGroupOptions& options = entry.options;
-    if (m_kind == Kind::none)
+    if (m_kind == Kind::none) {
+        // Sorted no more, a group that kept only its first groups keeps them all: an N or a percentage left behind
+        // would still cut the groups, in their own order. A tab left as it came changes nothing.
+        if (m_loadedKind != Kind::none)
+            options.setGroupSortOptions(0, false, false);
         return;
+    }
     if (m_kind == Kind::all) {
         std::vector<std::unique_ptr<SummaryWizardInfo>> ordered;
         for (SummaryWizardInfo* listed : m_sortList) {

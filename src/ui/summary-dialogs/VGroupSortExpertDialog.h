@@ -83,6 +83,8 @@ private:
     std::vector<SummaryWizardInfo*> m_basedOn;
     std::vector<SummaryWizardInfo*> m_sortList;
     GroupSortKind m_kind = GroupSortKind::none;
+    /// The kind that the current tab showed when it was entered.
+    GroupSortKind m_loadedKind = GroupSortKind::none;
 };
 
 /// An entry for each group of the report that has summaries: first the summaries that the report's group sorting

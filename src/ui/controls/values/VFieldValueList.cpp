@@ -158,11 +158,21 @@ void VFieldValueList::setField(const RDFieldDefinition* field, HWND parent)
         load(parent);
 }
 
+bool VFieldValueList::setIncludeParameters(bool include)
+{
+    return changeOffer(m_includeParameters, include);
+}
+
 bool VFieldValueList::setIncludeAllParameters(bool include)
 {
-    if (include == m_includeAllParameters)
+    return changeOffer(m_includeAllParameters, include);
+}
+
+bool VFieldValueList::changeOffer(bool& option, bool value)
+{
+    if (option == value)
         return false;
-    m_includeAllParameters = include;
+    option = value;
     m_values.clear();
     return true;
 }

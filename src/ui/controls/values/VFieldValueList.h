@@ -87,11 +87,14 @@ public:
     /// Reads the values when none are held and a field is set.
     virtual void load(HWND parent);
 
+    /// Each drops the values held when it changes what is offered; true then.
     bool setIncludeAllParameters(bool include);
-    void setIncludeParameters(bool include) { m_includeParameters = include; }
+    bool setIncludeParameters(bool include);
 
 private:
     std::vector<std::wstring> texts() const;
+    /// Sets an option of what is offered; the values held go when it changes.
+    bool changeOffer(bool& option, bool value);
 
     RDReportDefinition& m_report;
     const RDFieldDefinition* m_field = nullptr;

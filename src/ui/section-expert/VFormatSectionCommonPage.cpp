@@ -92,17 +92,7 @@ bool VFormatSectionPage::onSetActive()
 
 void VFormatSectionPage::showFormulaButton(int buttonId, bool set)
 {
-    HWND button = GetDlgItem(handle(), buttonId);
-    if (!button)
-        return;
-    const auto plain = reinterpret_cast<HFONT>(SendMessageW(handle(), WM_GETFONT, 0, 0));
-    if (!m_boldFont) {
-        LOGFONTW font{};
-        GetObjectW(plain, sizeof font, &font);
-        font.lfWeight = FW_BOLD;
-        m_boldFont.reset(CreateFontIndirectW(&font));
-    }
-    SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(set ? m_boldFont.get() : plain), TRUE);
+    m_formulaFace.show(GetDlgItem(handle(), buttonId), set);
 }
 
 VFormatSectionCommonPage::VFormatSectionCommonPage(VFormatSectionSheet& sheet)

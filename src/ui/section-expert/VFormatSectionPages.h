@@ -6,6 +6,7 @@
 #include "framework/Handles.h"
 #include "model/RDReportKindLayout.h"
 #include "ui/dialogs/CSPropertySheet.h"
+#include "ui/controls/buttons/FormulaButtonFace.h"
 #include "ui/controls/colour/CColourPicker.h"
 #include "ui/dialogs/ControlBindings.h"
 
@@ -44,7 +45,7 @@ protected:
     bool m_editable = true;
 
 private:
-    FontHandle m_boldFont;
+    FormulaButtonFace m_formulaFace;
 };
 
 class VFormatSectionCommonPage final : public VFormatSectionPage

@@ -387,6 +387,16 @@ void VChartExpertDataDetailOptions::removeValue(int index)
     m_grid->removeSummaryField(static_cast<std::int16_t>(index));
 }
 
+void VChartExpertDataDetailOptions::removeShownValue(int index)
+{
+    if (index < 0 || index >= getValueCount())
+        return;
+    removeValue(index);
+    if (handle())
+        fillValues();
+    contentChanged();
+}
+
 void VChartExpertDataDetailOptions::removeSelectedValues()
 {
     std::vector<int> chosen = selectedEntries(chartAdvancedValues);

@@ -20,6 +20,7 @@
 #include "tests/designerdialogs/DialogSteps.h"
 #include "tests/groupexpert/GroupDialogSteps.h"
 #include "tests/harness/ScriptedUser.h"
+#include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
@@ -36,6 +37,11 @@ using test::DialogDriver;
 using test::isEnabled;
 using test::press;
 using Lines = std::vector<std::wstring>;
+
+std::string narrow(const std::wstring& text)
+{
+    return {text.begin(), text.end()};
+}
 
 std::wstring valueText(const HighlightingValue* value)
 {
@@ -297,6 +303,63 @@ TEST_F(Highlighting, ASummaryInACrossTabComparesItsValueOrTheValueOfARowOrColumn
     ASSERT_TRUE(items[0]->isGridValueItem());
     EXPECT_EQ(items[0]->displayName(), valueOf[1]);
     EXPECT_EQ(valueText(items[0]->getLowerValue()), L"Ann");
+}
+
+// A field whose values the database gives offers them in the pickers: the value chosen there is the entry's at once,
+// and letters typed for a number are refused on OK with the picker's text selected for typing again.
+TEST(HighlightingPickers, AValueChosenIsTheEntrysAndLettersAreRefusedWithTheTextSelected)
+{
+    installHighlightingFolder(true);
+    ScriptedUser user;
+    test::SqliteFixture data{"CREATE TABLE shops(id INTEGER, region TEXT);"
+                             "INSERT INTO shops VALUES (3, 'West'), (7, 'East'), (5, 'West');"};
+    test::TestReport report;
+    addSqliteTable(report.definition(), data, L"shops");
+    RDFieldObject& id = report.placeField(report.detail(), report.column(L"shops.id"));
+    DialogDriver driver;
+    bool pickerShown = false, editShown = true;
+    Lines picked, chosenEntries;
+    std::wstring pickerText;
+    DWORD selection = 0;
+    driver.then([&](HWND dialog) {
+        press(dialog, highlightingNewButton);
+        pickerShown = IsWindowVisible(GetDlgItem(dialog, highlightingLowerPicker)) != FALSE;
+        editShown = IsWindowVisible(GetDlgItem(dialog, highlightingLowerEdit)) != FALSE;
+        picked = test::comboEntries(dialog, highlightingLowerPicker);
+        // The arrow key in the picker's box chooses its next value, as a user does.
+        HWND box = GetWindow(GetDlgItem(dialog, highlightingLowerPicker), GW_CHILD);
+        DialogDriver::keyIn(box, VK_DOWN);
+        DialogDriver::keyIn(box, VK_DOWN);
+    });
+    driver.then([&](HWND dialog) {
+        pickerText = DialogDriver::text(dialog, highlightingLowerPicker);
+        chosenEntries = DialogDriver::lines(dialog, highlightingList);
+        SetDlgItemTextW(dialog, highlightingLowerPicker, L"abc");
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(highlightingLowerPicker, CBN_EDITCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, highlightingLowerPicker)));
+        DialogDriver::click(dialog, highlightingOkButton);
+    });
+    driver.then([&](HWND dialog) {
+        selection = static_cast<DWORD>(SendDlgItemMessageW(dialog, highlightingLowerPicker, CB_GETEDITSEL, 0, 0));
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    DesignerDialogRequest request(*report.document, nullptr);
+    request.object = &id;
+    driver.startOnNextDialog();
+    ASSERT_OK(openDesignerDialog(DialogId::highlightingExpert, request));
+    installHighlightingFolder(false);
+    EXPECT_EQ(driver.stepsRun(), 3u);
+    EXPECT_TRUE(pickerShown);
+    EXPECT_FALSE(editShown);
+    const auto sql = data.rows("SELECT DISTINCT id FROM shops ORDER BY id");
+    ASSERT_EQ(picked.size(), sql.size());
+    EXPECT_EQ(pickerText, picked[1]);
+    ASSERT_EQ(chosenEntries.size(), 1u);
+    EXPECT_EQ(chosenEntries[0], L"value = " + picked[1]) << narrow(chosenEntries[0]);
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, L"Please enter a number.");
+    EXPECT_EQ(LOWORD(selection), 0u);
+    EXPECT_EQ(HIWORD(selection), 3u) << "the text typed, selected";
 }
 
 } // namespace

@@ -579,7 +579,7 @@ void VHighlightingExpert::onNew()
     setItemText(dialog, lowerControl(), {});
     setItemText(dialog, upperControl(), {});
     m_loading = false;
-    SetFocus(GetDlgItem(dialog, lowerControl()));
+    focusValueControl(lowerControl());
 }
 
 void VHighlightingExpert::onRemove()
@@ -678,15 +678,22 @@ void VHighlightingExpert::onColourChosen(int id)
     InvalidateRect(GetDlgItem(handle(), highlightingSample), nullptr, TRUE);
 }
 
-void VHighlightingExpert::onValueTyped(int id)
+void VHighlightingExpert::onValueTyped(int id, bool chosen)
 {
     HighlightingItem* item = selectedItem();
     if (!item || m_loading)
         return;
     const bool lower = id == highlightingLowerEdit || id == highlightingLowerPicker;
     (lower ? m_lowerValid : m_upperValid) = false;
-    // Until it is checked, the item holds the text as it stands.
-    const std::wstring text = itemText(handle(), id);
+    // Until it is checked, the item holds the text as it stands: a value chosen in a picker is in its box only once
+    // the picker has told of the choice.
+    std::wstring text = itemText(handle(), id);
+    if (const auto entry = SendDlgItemMessageW(handle(), id, CB_GETCURSEL, 0, 0); chosen && entry != CB_ERR) {
+        text.assign(static_cast<std::size_t>(
+                        std::max<LRESULT>(SendDlgItemMessageW(handle(), id, CB_GETLBTEXTLEN, entry, 0), 0)),
+                    L'\0');
+        SendDlgItemMessageW(handle(), id, CB_GETLBTEXT, entry, reinterpret_cast<LPARAM>(text.data()));
+    }
     std::unique_ptr<HighlightingValue> pending = HighlightingValue::createValue(ValueType::string, text.c_str());
     if (lower)
         item->setLowerValue(std::move(pending));
@@ -726,9 +733,19 @@ bool VHighlightingExpert::checkValue(int id)
         return true;
     }
     showMessageBox(dialog, typeMessage(m_comparedType), windowText(dialog), MB_OK | MB_ICONWARNING);
-    SetFocus(GetDlgItem(dialog, id));
-    SendDlgItemMessageW(dialog, id, EM_SETSEL, 0, -1);
+    focusValueControl(id);
     return false;
+}
+
+void VHighlightingExpert::focusValueControl(int id) const
+{
+    HWND control = GetDlgItem(handle(), id);
+    const bool picker = id == highlightingLowerPicker || id == highlightingUpperPicker;
+    // A picker's typing box takes the focus itself: the picker handing it on would tell of a lost focus, which asks
+    // for the value again.
+    COMBOBOXINFO box{.cbSize = sizeof(COMBOBOXINFO)};
+    SetFocus(picker && GetComboBoxInfo(control, &box) && box.hwndItem ? box.hwndItem : control);
+    SendMessageW(control, picker ? CB_SETEDITSEL : EM_SETSEL, 0, picker ? MAKELPARAM(0, -1) : -1);
 }
 
 bool VHighlightingExpert::validatePending()
@@ -923,7 +940,7 @@ bool VHighlightingExpert::handleMessage(UINT message, WPARAM wParam, LPARAM lPar
         case highlightingLowerPicker:
         case highlightingUpperPicker:
             if (notification == CBN_EDITCHANGE || notification == CBN_SELCHANGE)
-                onValueTyped(id);
+                onValueTyped(id, notification == CBN_SELCHANGE);
             else if (notification == CBN_KILLFOCUS)
                 PostMessageW(dialog, validateValueMessage, static_cast<WPARAM>(id), 0);
             return;

@@ -87,10 +87,13 @@ private:
     void onDrop(int from, int onto);
     void onValueOfChanged();
     void onColourChosen(int id);
-    void onValueTyped(int id);
+    /// `chosen`: the value was chosen in a picker's list rather than typed.
+    void onValueTyped(int id, bool chosen = false);
     /// Turns the control's text into a value of the compared type; false, with the message, when it is none.
     bool checkValue(int id);
     bool validatePending();
+    /// The value control takes the focus with its whole text selected.
+    void focusValueControl(int id) const;
     void drawEntry(const DRAWITEMSTRUCT& draw) const;
     void drawSample(HDC dc, const RECT& area, const HighlightingItem& item, const wchar_t* text) const;
     std::unique_ptr<HighlightingItem> itemForValueOf(int entry, const HighlightingItem* from);

@@ -182,6 +182,42 @@ TEST(ChartAxesDialog, TheRangeHoldsItsOrderAndTheDivisionsTheirBound)
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, chartAxesData2Count)));
 }
 
+/// Types the characters into the control one by one, as the keyboard does.
+std::wstring typed(HWND dialog, int id, std::wstring_view characters)
+{
+    HWND edit = GetDlgItem(dialog, id);
+    SetWindowTextW(edit, L"");
+    for (const wchar_t character : characters)
+        SendMessageW(edit, WM_CHAR, character, 1);
+    return windowText(edit);
+}
+
+// The minimum and maximum of each data axis take a signed decimal number and nothing else, and the division counts
+// whole numbers without a sign.
+TEST(ChartAxesDialogs, TheRangesTakeSignedDecimalsAndTheCountsWholeNumbers)
+{
+    Page page;
+    RDChartStyle style(nullptr);
+    style.look() = sampleLook();
+    VChartAxesDialog flat(page.window.get());
+    flat.loadFromStyle(&style);
+    ASSERT_EQ(flat.create(page.window.get()), Status::ok);
+    VChartAxes3DDialog threeD(page.window.get());
+    threeD.loadFromStyle(&style);
+    ASSERT_EQ(threeD.create(page.window.get()), Status::ok);
+    const std::pair<HWND, int> ranges[] = {
+        {flat.handle(), chartAxesDataMinimum},    {flat.handle(), chartAxesDataMaximum},
+        {flat.handle(), chartAxesData2Minimum},   {flat.handle(), chartAxesData2Maximum},
+        {threeD.handle(), chartAxesData2Minimum}, {threeD.handle(), chartAxesData2Maximum},
+    };
+    for (const auto& [dialog, id] : ranges)
+        EXPECT_EQ(typed(dialog, id, L"-1x2.5e"), L"-12.5") << id;
+    for (const auto& [dialog, id] :
+         {std::pair{flat.handle(), chartAxesDataCount}, std::pair{flat.handle(), chartAxesData2Count},
+          std::pair{threeD.handle(), chartAxesData2Count}})
+        EXPECT_EQ(typed(dialog, id, L"-1x2.5"), L"125") << id;
+}
+
 TEST(ChartAxes3DDialog, ShowsTheGroupSeriesAndDataAxesAndTheDataAxisValues)
 {
     Page page;

@@ -356,6 +356,15 @@ void fillHighlightingOperators(HWND combo, ValueType type)
         SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(loadString(operatorTexts[at]).c_str()));
 }
 
+void focusValueControl(HWND control, bool picker)
+{
+    // A picker's typing box takes the focus itself: the picker handing it on would tell of a lost focus, which asks
+    // for the value again.
+    COMBOBOXINFO box{.cbSize = sizeof(COMBOBOXINFO)};
+    SetFocus(picker && GetComboBoxInfo(control, &box) && box.hwndItem ? box.hwndItem : control);
+    SendMessageW(control, picker ? CB_SETEDITSEL : EM_SETSEL, 0, picker ? MAKELPARAM(0, -1) : -1);
+}
+
 void refillConditionList(HWND list, std::span<const std::wstring> texts, bool drawn, int entryHeight)
 {
     const int chosen = static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0));
@@ -739,13 +748,7 @@ bool VHighlightingExpert::checkValue(int id)
 
 void VHighlightingExpert::focusValueControl(int id) const
 {
-    HWND control = GetDlgItem(handle(), id);
-    const bool picker = id == highlightingLowerPicker || id == highlightingUpperPicker;
-    // A picker's typing box takes the focus itself: the picker handing it on would tell of a lost focus, which asks
-    // for the value again.
-    COMBOBOXINFO box{.cbSize = sizeof(COMBOBOXINFO)};
-    SetFocus(picker && GetComboBoxInfo(control, &box) && box.hwndItem ? box.hwndItem : control);
-    SendMessageW(control, picker ? CB_SETEDITSEL : EM_SETSEL, 0, picker ? MAKELPARAM(0, -1) : -1);
+    ui::focusValueControl(GetDlgItem(handle(), id), id == highlightingLowerPicker || id == highlightingUpperPicker);
 }
 
 bool VHighlightingExpert::validatePending()

@@ -121,6 +121,9 @@ private:
 /// Fills the combo box with the comparisons of a value of the type: a Boolean's "is equal to" and "is not equal to"
 /// alone.
 void fillHighlightingOperators(HWND combo, ValueType type);
+/// Gives the focus to a control that holds a value, an edit box or a picker (a combo box that can be typed into), with
+/// its whole text selected for typing again.
+void focusValueControl(HWND control, bool picker);
 /// Empties the list of conditions and gives it an entry for each text (an empty one where `drawn`, whose owner draws
 /// the texts), wide enough to scroll to the widest beside the swatch of two entry heights; the chosen entry stays
 /// chosen.

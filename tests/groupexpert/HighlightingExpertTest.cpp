@@ -23,6 +23,8 @@
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
+#include "model/olap/OlapMemberNames.h"
+#include "tests/olapgrid/OlapGridFixture.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/highlighting/HighlightingFolder.h"
 #include "ui/highlighting/HighlightingIds.h"
@@ -360,6 +362,44 @@ TEST(HighlightingPickers, AValueChosenIsTheEntrysAndLettersAreRefusedWithTheText
     EXPECT_EQ(user.messages[0].text, L"Please enter a number.");
     EXPECT_EQ(LOWORD(selection), 0u);
     EXPECT_EQ(HIWORD(selection), 3u) << "the text typed, selected";
+}
+
+// A heading of an OLAP grid offers in its pickers the members of its level that the grid shows, as the cube has them.
+TEST(HighlightingOlapHeadings, ThePickersOfferTheMembersOfTheHeadingsLevel)
+{
+    installHighlightingFolder(true);
+    test::SalesCube sales{test::SalesDatabase::sqlite};
+    test::OlapGridReport report{sales};
+    RDFieldObject* heading = nullptr;
+    report.grid->forEachContainedObject([&](RDReportObject& object) {
+        auto* field = dynamic_cast<RDFieldObject*>(&object);
+        if (!heading && field && field->getFieldDefinition() && field->getFieldDefinition()->isOlapGenerationField())
+            heading = field;
+    });
+    ASSERT_TRUE(heading);
+    DialogDriver driver;
+    Lines picked;
+    bool pickerShown = false;
+    driver.then([&](HWND dialog) {
+        press(dialog, highlightingNewButton);
+        pickerShown = IsWindowVisible(GetDlgItem(dialog, highlightingLowerPicker)) != FALSE;
+        picked = test::comboEntries(dialog, highlightingLowerPicker);
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    DesignerDialogRequest request(*report.document, nullptr);
+    request.object = heading;
+    driver.startOnNextDialog();
+    ASSERT_OK(openDesignerDialog(DialogId::highlightingExpert, request));
+    installHighlightingFolder(false);
+    std::vector<std::wstring> members;
+    ASSERT_OK(listMemberNames(static_cast<const RDOlapGenerationFieldDefinition&>(*heading->getFieldDefinition()),
+                              *heading, members));
+    Lines regions;
+    for (const std::string& region : sales.rows("SELECT DISTINCT region FROM customers ORDER BY region"))
+        regions.emplace_back(region.begin(), region.end());
+    EXPECT_EQ(members, regions) << "the heading is the grid's first level";
+    EXPECT_TRUE(pickerShown);
+    EXPECT_EQ(picked, regions);
 }
 
 } // namespace

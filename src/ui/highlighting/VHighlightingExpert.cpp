@@ -5,6 +5,7 @@
 #include "document/RDReportDocument.h"
 #include "fields/FieldList.h"
 #include "fields/RDFieldManager.h"
+#include "fields/kinds/RDOlapGenerationFieldDefinition.h"
 #include "formats/GeneratedFormulaText.h"
 #include "formats/highlighting/HighlightingItemKinds.h"
 #include "formats/highlighting/HighlightingMessages.h"
@@ -18,6 +19,7 @@
 #include "model/grid/RDGridGroupCondition.h"
 #include "model/grid/RDGridObject.h"
 #include "model/objects/field/RDFieldObject.h"
+#include "model/olap/OlapMemberNames.h"
 #include "pages/fonts/LogicalFont.h"
 #include "support/errors/ErrorChain.h"
 #include "support/strings/StringTable.h"
@@ -486,11 +488,24 @@ void VHighlightingExpert::loadSelected()
     const LRESULT entry = item->selectInList(GetDlgItem(dialog, highlightingValueOf), data);
     selectCombo(dialog, highlightingValueOf, static_cast<int>(entry));
     m_comparedType = comparedType(*item);
-    // The pickers offer the compared field's values.
+    // The pickers offer the compared field's values: a level of an OLAP grid's dimension the members that the grid
+    // shows of it.
     RDFieldDefinition* compared = item->getComparedField() ? item->getComparedField() : m_object.getFieldDefinition();
-    m_values.setField(compared, dialog);
-    m_values.fillComboBox(GetDlgItem(dialog, highlightingLowerPicker));
-    m_values.fillComboBox(GetDlgItem(dialog, highlightingUpperPicker));
+    if (compared && compared->isOlapGenerationField()) {
+        std::vector<std::wstring> members;
+        ignoreStatus(
+            listMemberNames(static_cast<const RDOlapGenerationFieldDefinition&>(*compared), m_object, members));
+        for (const int id : {highlightingLowerPicker, highlightingUpperPicker}) {
+            SendDlgItemMessageW(dialog, id, CB_RESETCONTENT, 0, 0);
+            for (const std::wstring& member : members)
+                SendDlgItemMessageW(dialog, id, CB_ADDSTRING, 0,
+                                    reinterpret_cast<LPARAM>(member.substr(0, longestValueText).c_str()));
+        }
+    } else {
+        m_values.setField(compared, dialog);
+        m_values.fillComboBox(GetDlgItem(dialog, highlightingLowerPicker));
+        m_values.fillComboBox(GetDlgItem(dialog, highlightingUpperPicker));
+    }
     m_pickerMode = SendDlgItemMessageW(dialog, highlightingLowerPicker, CB_GETCOUNT, 0, 0) > 0;
     fillOperators(m_comparedType);
     selectCombo(dialog, highlightingOperator, static_cast<int>(item->getOperator()));

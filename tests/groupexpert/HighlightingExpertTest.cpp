@@ -210,6 +210,47 @@ TEST_F(Highlighting, TheListGrowsWithTheDialogAndTheEditorMovesRight)
     EXPECT_EQ(okAfter.top - ok.top, 60);
 }
 
+/// The colour that the dialog paints at a point of its client area given in dialog units, its children left out.
+COLORREF paintedAt(HWND dialog, int x, int y)
+{
+    RECT place{x, y, x + 1, y + 1};
+    MapDialogRect(dialog, &place);
+    RECT client{};
+    GetClientRect(dialog, &client);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP picture = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    ReleaseDC(nullptr, screen);
+    const HGDIOBJ previous = SelectObject(memory, picture);
+    // What the dialog leaves unpainted stays magenta.
+    const HBRUSH unpainted = CreateSolidBrush(RGB(255, 0, 255));
+    FillRect(memory, &client, unpainted);
+    DeleteObject(unpainted);
+    SendMessageW(dialog, WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), 0);
+    const COLORREF colour = GetPixel(memory, place.left, place.top);
+    SelectObject(memory, previous);
+    DeleteObject(picture);
+    DeleteDC(memory);
+    return colour;
+}
+
+// The inside of the item list's frame and of the item editor's, where no control stands, is painted as the rest of the
+// dialog is.
+TEST_F(Highlighting, TheInsideOfTheFramesIsPaintedAsTheDialogIs)
+{
+    COLORREF outside = 0, inList = 0, inEditor = 0;
+    driver.then([&](HWND dialog) {
+        outside = paintedAt(dialog, 100, 210);  // below the frames, left of the buttons
+        inList = paintedAt(dialog, 150, 182);   // right of Remove
+        inEditor = paintedAt(dialog, 217, 100); // left of the font style's label
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    ASSERT_OK(open(amount));
+    EXPECT_NE(outside, RGB(255, 0, 255));
+    EXPECT_EQ(inList, outside);
+    EXPECT_EQ(inEditor, outside);
+}
+
 // An entry dragged onto another goes after it.
 TEST_F(Highlighting, AnEntryDraggedOntoAnotherGoesAfterIt)
 {

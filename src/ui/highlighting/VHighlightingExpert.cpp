@@ -219,15 +219,16 @@ BOOL VHighlightingExpert::onInitDialog()
 {
     CSResizeDialog::onInitDialog();
     HWND dialog = handle();
-    // The list grows with the dialog; the editor keeps its width at the right and grows in height.
-    for (const int id : {highlightingListFrame, highlightingList})
-        addControl(id, {1, 1, 0, 0});
+    // The list grows with the dialog; the editor keeps its width at the right and grows in height. The frames draw
+    // only their lines: the dialog paints what lies inside them.
+    addControl(highlightingListFrame, {1, 1, 0, 0}, false);
+    addControl(highlightingList, {1, 1, 0, 0});
     for (const int id : {highlightingPriorityLabel, highlightingUpButton, highlightingDownButton})
         addControl(id, {0, 0, 1, 0});
     for (const int id :
          {highlightingNewButton, highlightingRemoveButton, highlightingOkButton, IDCANCEL, highlightingHelp})
         addControl(id, {0, 0, 1, 1});
-    addControl(highlightingEditorFrame, {0, 1, 1, 0});
+    addControl(highlightingEditorFrame, {0, 1, 1, 0}, false);
     for (const int id :
          {highlightingValueOfLabel,    highlightingValueOf,     highlightingOperatorLabel,   highlightingOperator,
           highlightingValueLabel,      highlightingLowerEdit,   highlightingLowerPicker,     highlightingAnd,

@@ -251,6 +251,24 @@ TEST_F(Highlighting, TheInsideOfTheFramesIsPaintedAsTheDialogIs)
     EXPECT_EQ(inEditor, outside);
 }
 
+// Windows ending the session ends the dialog as Cancel does: the object keeps its items and nothing is done.
+TEST_F(Highlighting, TheEndOfTheSessionEndsTheDialogAsCancelDoes)
+{
+    LRESULT answer = FALSE;
+    driver.then([&](HWND dialog) {
+        press(dialog, highlightingNewButton);
+        typeInto(dialog, highlightingLowerEdit, L"5");
+        answer = SendMessageW(dialog, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+    });
+    // Had it stayed open, the next step would close it.
+    driver.then([](HWND dialog) { DialogDriver::click(dialog, IDCANCEL); });
+    ASSERT_OK(open(amount));
+    EXPECT_EQ(driver.stepsRun(), 1u);
+    EXPECT_TRUE(answer);
+    EXPECT_TRUE(amount.getHighlightingItems().empty());
+    EXPECT_TRUE(report.document->history().getUndoNames().empty());
+}
+
 // An entry dragged onto another goes after it.
 TEST_F(Highlighting, AnEntryDraggedOntoAnotherGoesAfterIt)
 {

@@ -874,6 +874,12 @@ bool VHighlightingExpert::handleMessage(UINT message, WPARAM wParam, LPARAM lPar
     if ((message == WM_MEASUREITEM || message == WM_DRAWITEM) &&
         VNamedColourComboBox::answerOwnerDraw(message, lParam, result))
         return true;
+    if (message == WM_QUERYENDSESSION) {
+        // Windows shutting down or the user logging off ends the dialog as Cancel does.
+        onCancel();
+        result = TRUE;
+        return true;
+    }
     if (message == validateValueMessage) {
         // A press of Cancel or Remove takes the focus too: their mouse-down does not ask for the value.
         POINT cursor{};

@@ -175,8 +175,8 @@ TEST_F(Highlighting, AnEntryLeftWithABadValueGoesAndRemovingTheLastDisablesTheEd
     EXPECT_TRUE(newAfterRemove);
 }
 
-// Made larger, the list grows with the dialog, the editor's controls keep their size and move right, and the buttons
-// below follow the lower right corner.
+// Made larger, the list grows with the dialog, the editor's controls and the arrows keep their size and move right,
+// and the buttons below follow the lower right corner.
 TEST_F(Highlighting, TheListGrowsWithTheDialogAndTheEditorMovesRight)
 {
     const auto placeOf = [](HWND dialog, int id) {
@@ -184,11 +184,12 @@ TEST_F(Highlighting, TheListGrowsWithTheDialogAndTheEditorMovesRight)
         GetWindowRect(GetDlgItem(dialog, id), &place);
         return place;
     };
-    RECT list{}, listAfter{}, op{}, opAfter{}, ok{}, okAfter{};
+    RECT list{}, listAfter{}, op{}, opAfter{}, ok{}, okAfter{}, up{}, upAfter{};
     driver.then([&](HWND dialog) {
         list = placeOf(dialog, highlightingList);
         op = placeOf(dialog, highlightingOperator);
         ok = placeOf(dialog, highlightingOkButton);
+        up = placeOf(dialog, highlightingUpButton);
         RECT frame{};
         GetWindowRect(dialog, &frame);
         SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left + 100, frame.bottom - frame.top + 60,
@@ -198,6 +199,7 @@ TEST_F(Highlighting, TheListGrowsWithTheDialogAndTheEditorMovesRight)
         listAfter = placeOf(dialog, highlightingList);
         opAfter = placeOf(dialog, highlightingOperator);
         okAfter = placeOf(dialog, highlightingOkButton);
+        upAfter = placeOf(dialog, highlightingUpButton);
         DialogDriver::click(dialog, IDCANCEL);
     });
     ASSERT_OK(open(amount));
@@ -208,6 +210,10 @@ TEST_F(Highlighting, TheListGrowsWithTheDialogAndTheEditorMovesRight)
     EXPECT_EQ(opAfter.right - opAfter.left, op.right - op.left);
     EXPECT_EQ(okAfter.left - ok.left, 100);
     EXPECT_EQ(okAfter.top - ok.top, 60);
+    // The arrows keep the size of their pictures, which they take as the dialog opens.
+    EXPECT_EQ(upAfter.right - upAfter.left, up.right - up.left);
+    EXPECT_EQ(upAfter.bottom - upAfter.top, up.bottom - up.top);
+    EXPECT_EQ(upAfter.left - up.left, 100);
 }
 
 /// The colour that the dialog paints at a point of its client area given in dialog units, its children left out.

@@ -219,6 +219,9 @@ BOOL VHighlightingExpert::onInitDialog()
 {
     CSResizeDialog::onInitDialog();
     HWND dialog = handle();
+    // The arrows take the size of their pictures before the layout learns their places.
+    m_up.attach(highlightingUpButton, dialog);
+    m_down.attach(highlightingDownButton, dialog);
     // The list grows with the dialog; the editor keeps its width at the right and grows in height. The frames draw
     // only their lines: the dialog paints what lies inside them.
     addControl(highlightingListFrame, {1, 1, 0, 0}, false);
@@ -253,8 +256,6 @@ BOOL VHighlightingExpert::onInitDialog()
     }
     refreshEntries();
     SendDlgItemMessageW(dialog, highlightingList, LB_SETCURSEL, m_items.empty() ? -1 : m_items.size() - 1, 0);
-    m_up.attach(highlightingUpButton, dialog);
-    m_down.attach(highlightingDownButton, dialog);
     ignoreStatus(m_list.subclassItem(dialog, highlightingList));
     m_list.onDrop = [this](int from, int onto) { onDrop(from, onto); };
     loadSelected();

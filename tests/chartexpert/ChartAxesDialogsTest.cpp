@@ -67,15 +67,35 @@ ChartLook sampleLook()
     return look;
 }
 
-TEST(ChartAxesDialog, ShowsTheStyleAndStoresItBackWithTheCustomFormatKept)
+/// A dialog of the sample look, made on a page of its own.
+template <class Dialog>
+struct SampleAxes
 {
+    SampleAxes()
+    {
+        style.look() = sampleLook();
+        axes.loadFromStyle(&style);
+        EXPECT_EQ(axes.create(page.window.get()), Status::ok);
+        dialog = axes.handle();
+    }
     Page page;
-    RDChartStyle style(nullptr);
-    style.look() = sampleLook();
-    VChartAxesDialog axes(page.window.get());
-    axes.loadFromStyle(&style);
-    ASSERT_EQ(axes.create(page.window.get()), Status::ok);
-    HWND dialog = axes.handle();
+    RDChartStyle style{nullptr};
+    Dialog axes{page.window.get()};
+    HWND dialog = nullptr;
+};
+
+/// The flat dialog of the sample look.
+struct ChartAxesDialog : testing::Test
+{
+    SampleAxes<VChartAxesDialog> sample;
+    RDChartStyle& style = sample.style;
+    VChartAxesDialog& axes = sample.axes;
+    HWND dialog = sample.dialog;
+};
+
+TEST_F(ChartAxesDialog, ShowsTheStyleAndStoresItBackWithTheCustomFormatKept)
+{
+    ASSERT_TRUE(dialog);
 
     EXPECT_TRUE(checked(dialog, chartAxesFirstMajor));
     EXPECT_TRUE(checked(dialog, chartAxesFirstMinor));
@@ -131,15 +151,9 @@ TEST(ChartAxesDialog, ShowsTheStyleAndStoresItBackWithTheCustomFormatKept)
     EXPECT_EQ(style.look().dataAxisGridline, 3);
 }
 
-TEST(ChartAxesDialog, TheRangeHoldsItsOrderAndTheDivisionsTheirBound)
+TEST_F(ChartAxesDialog, TheRangeHoldsItsOrderAndTheDivisionsTheirBound)
 {
-    Page page;
-    RDChartStyle style(nullptr);
-    style.look() = sampleLook();
-    VChartAxesDialog axes(page.window.get());
-    axes.loadFromStyle(&style);
-    ASSERT_EQ(axes.create(page.window.get()), Status::ok);
-    HWND dialog = axes.handle();
+    ASSERT_TRUE(dialog);
 
     // A minimum above the maximum raises it as it is typed.
     SetDlgItemTextW(dialog, chartAxesDataMinimum, L"75");
@@ -180,6 +194,35 @@ TEST(ChartAxesDialog, TheRangeHoldsItsOrderAndTheDivisionsTheirBound)
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, chartAxesDataMinimum)));
     axes.showSecondDataAxis(SW_SHOW);
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, chartAxesData2Count)));
+}
+
+/// Types the characters into the control one by one, as the keyboard does.
+std::wstring typed(HWND dialog, int id, std::wstring_view characters)
+{
+    HWND edit = GetDlgItem(dialog, id);
+    SetWindowTextW(edit, L"");
+    for (const wchar_t character : characters)
+        SendMessageW(edit, WM_CHAR, character, 1);
+    return windowText(edit);
+}
+
+// The minimum and maximum of each data axis take a signed decimal number and nothing else, and the division counts
+// whole numbers without a sign.
+TEST(ChartAxesDialogs, TheRangesTakeSignedDecimalsAndTheCountsWholeNumbers)
+{
+    const SampleAxes<VChartAxesDialog> flat;
+    const SampleAxes<VChartAxes3DDialog> threeD;
+    const std::pair<HWND, int> ranges[] = {
+        {flat.dialog, chartAxesDataMinimum},    {flat.dialog, chartAxesDataMaximum},
+        {flat.dialog, chartAxesData2Minimum},   {flat.dialog, chartAxesData2Maximum},
+        {threeD.dialog, chartAxesData2Minimum}, {threeD.dialog, chartAxesData2Maximum},
+    };
+    for (const auto& [dialog, id] : ranges)
+        EXPECT_EQ(typed(dialog, id, L"-1x2.5e"), L"-12.5") << id;
+    for (const auto& [dialog, id] :
+         {std::pair{flat.dialog, chartAxesDataCount}, std::pair{flat.dialog, chartAxesData2Count},
+          std::pair{threeD.dialog, chartAxesData2Count}})
+        EXPECT_EQ(typed(dialog, id, L"-1x2.5"), L"125") << id;
 }
 
 TEST(ChartAxes3DDialog, ShowsTheGroupSeriesAndDataAxesAndTheDataAxisValues)

@@ -14,6 +14,7 @@
 #include "model/chart/RDGroupValueGridDefinition.h"
 #include "support/user/DialogRegistry.h"
 #include "tests/harness/ScriptedUser.h"
+#include "tests/harness/SqliteTables.h"
 #include "tests/chartexpert/SalesReport.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
@@ -238,6 +239,47 @@ TEST(ChartColourValues, WholeNumbersAreHeldToTheBoundsOfTheirType)
     EXPECT_EQ(allowedValueCharacters(ValueType::uint32, L"-1a2"), L"12");
     EXPECT_EQ(allowedValueCharacters(ValueType::number, L"-1.5e"), L"-1.5");
     EXPECT_EQ(allowedValueCharacters(ValueType::string, L"-1.5e"), L"-1.5e");
+}
+
+// A field whose values the database gives is valued from its list; a value typed there that is no value of its type is
+// refused on OK once, with the picker's text selected for typing again.
+TEST(ChartColourPickers, AValueTypedInAPickerThatDoesNotFitIsRefusedOnceWithItsTextSelected)
+{
+    ScriptedUser user;
+    test::SqliteFixture data{"CREATE TABLE shops(id INTEGER, region TEXT);"
+                             "INSERT INTO shops VALUES (3, 'West'), (7, 'East'), (5, 'West');"};
+    test::TestReport report;
+    addSqliteTable(report.definition(), data, L"shops");
+    RDDetailValueGridDefinition detail(&report.definition());
+    ASSERT_EQ(detail.addSummaryOf(report.column(L"shops.id"), SummaryOperation::sum), Status::ok);
+    RDChartStyle style{&report.definition()};
+    bool pickerShown = false;
+    std::size_t messagesAfterOk = 0;
+    DWORD selection = 0;
+    DialogDriver driver;
+    driver.then([&](HWND dialog) {
+        press(dialog, chartColourNewButton);
+        pickerShown = IsWindowVisible(GetDlgItem(dialog, chartColourLowerPicker)) != FALSE;
+        // The user clicks into the picker's box and types.
+        SetFocus(GetWindow(GetDlgItem(dialog, chartColourLowerPicker), GW_CHILD));
+        SetDlgItemTextW(dialog, chartColourLowerPicker, L"1-2");
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(chartColourLowerPicker, CBN_EDITCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, chartColourLowerPicker)));
+        DialogDriver::click(dialog, IDOK);
+    });
+    driver.then([&](HWND dialog) {
+        messagesAfterOk = user.messages.size();
+        selection = static_cast<DWORD>(SendDlgItemMessageW(dialog, chartColourLowerPicker, CB_GETEDITSEL, 0, 0));
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    driver.startOnNextDialog();
+    EXPECT_FALSE(openChartColorFormatExpert(style, &detail, nullptr));
+    EXPECT_EQ(driver.stepsRun(), 2u);
+    EXPECT_TRUE(pickerShown);
+    EXPECT_EQ(messagesAfterOk, 1u);
+    EXPECT_EQ(LOWORD(selection), 0u);
+    EXPECT_EQ(HIWORD(selection), 3u) << "the text typed, selected";
+    EXPECT_TRUE(style.highlightingItems().empty());
 }
 
 // The chart expert's Format button opens the expert on the chart's data; its rule reaches the chart with the sheet's

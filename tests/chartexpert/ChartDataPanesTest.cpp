@@ -399,6 +399,28 @@ const RDSummaryFieldDefinitionBase& summaryAt(const RDDetailValueGridDefinition&
     return dynamic_cast<const RDSummaryFieldDefinitionBase&>(*grid.getSummaryField(at));
 }
 
+// Choosing a value takes the choice from the tree: the arrows that add the tree's field wait for a field chosen again,
+// and the value stays chosen.
+TEST(ChartAdvancedPane, ChoosingAValueTakesTheChoiceFromTheTree)
+{
+    AdvancedPane advanced;
+    HWND pane = advanced.window();
+    advanced.add(L"Customer", chartAdvancedAddOnChangeOf);
+    advanced.add(L"Amount", chartAdvancedAddValue);
+    ASSERT_TRUE(test::isEnabled(pane, chartAdvancedAddValue)) << "the tree's field is still chosen";
+    advanced.selectValue(0);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    EXPECT_EQ(TreeView_GetSelection(GetDlgItem(pane, chartAdvancedFields)), nullptr);
+    EXPECT_FALSE(test::isEnabled(pane, chartAdvancedAddValue));
+    EXPECT_FALSE(test::isEnabled(pane, chartAdvancedAddOnChangeOf));
+    EXPECT_EQ(SendDlgItemMessageW(pane, chartAdvancedValues, LB_GETSELCOUNT, 0, 0), 1);
+    EXPECT_TRUE(test::isEnabled(pane, chartAdvancedSetSummary));
+}
+
 TEST(ChartAdvancedPane, OnChangeOfTwoFieldsAtMostAndValuesThatSumNumbersAndCountTheRest)
 {
     AdvancedPane advanced;

@@ -8,6 +8,7 @@
 #include "designer/interfaces/DesignerDialogRequest.h"
 #include "model/chart/RDChartObject.h"
 #include "model/chart/RDChartStyle.h"
+#include "model/chart/RDDetailValueGridDefinition.h"
 #include "model/chart/RDGroupValueGridDefinition.h"
 #include "support/user/DialogRegistry.h"
 #include "tests/harness/TestReport.h"
@@ -264,6 +265,50 @@ TEST(ChartExpertSheet, TheFormatButtonIsOfferedForTheGroupsAndTheRecordsOwnGroup
         EXPECT_EQ(driver.stepsRun(), 5 + 2 * (each.onChangeOf.size() + each.values.size()));
         EXPECT_EQ(formattable, each.formattable);
     }
+}
+
+// A 3D riser of two on-change-of fields shows one value: having the kind chosen for such data keeps the first of the
+// Advanced pane's two values and drops the last.
+TEST(ChartExpertSheet, ChoosingTheKindForTheDataDropsTheShownValuesThatItCannotShowFromTheLast)
+{
+    SalesReport sales;
+    DialogDriver driver;
+    DialogDriver question;
+    int questionsAsked = 0;
+    HWND pane = nullptr;
+    driver.startOnNextDialog();
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 1); });
+    driver.then([&](HWND sheet) {
+        HWND data = PropSheet_GetCurrentPageHwnd(sheet);
+        SendDlgItemMessageW(data, chartDataAdvanced, BM_CLICK, 0, 0);
+        pane = test::advancedPaneOf(data);
+    });
+    test::addThroughPane(driver, pane, {L"Customer", L"Date"}, chartAdvancedAddOnChangeOf);
+    test::addThroughPane(driver, pane, {L"Amount", L"Date"}, chartAdvancedAddValue);
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 0); });
+    driver.then([&](HWND sheet) {
+        HWND type = PropSheet_GetCurrentPageHwnd(sheet);
+        ListView_SetItemState(GetDlgItem(type, chartTypeList), ChartKind::threeDRiser, LVIS_SELECTED | LVIS_FOCUSED,
+                              LVIS_SELECTED | LVIS_FOCUSED);
+        question.startOnNextDialog();
+        question.then([&](HWND dialog) {
+            ++questionsAsked;
+            SendDlgItemMessageW(dialog, chartDataAndTypeAutomatic, BM_CLICK, 0, 0);
+            DialogDriver::click(dialog, IDOK);
+        });
+        DialogDriver::click(sheet, IDOK);
+    });
+    ASSERT_EQ(insertChartByExpert(*sales.report.document, nullptr, nullptr), Status::ok);
+    EXPECT_EQ(questionsAsked, 1);
+    RDChartObject* chart = sales.chartIn(AreaPairKind::report);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->getChartStyle()->look().kind, ChartKind::threeDRiser);
+    const auto* grid = dynamic_cast<const RDDetailValueGridDefinition*>(chart->getValueGridDefinition());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->getConditionCount(), 2u);
+    ASSERT_EQ(grid->getSummaryCount(), 1u);
+    EXPECT_NE(grid->getSummaryField(0)->getDisplayName().find(L"Amount"), std::wstring::npos) << std::string(
+        grid->getSummaryField(0)->getDisplayName().begin(), grid->getSummaryField(0)->getDisplayName().end());
 }
 
 } // namespace

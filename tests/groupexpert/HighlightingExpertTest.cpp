@@ -20,8 +20,11 @@
 #include "tests/designerdialogs/DialogSteps.h"
 #include "tests/groupexpert/GroupDialogSteps.h"
 #include "tests/harness/ScriptedUser.h"
+#include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
+#include "model/olap/OlapMemberNames.h"
+#include "tests/olapgrid/OlapGridFixture.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/highlighting/HighlightingFolder.h"
 #include "ui/highlighting/HighlightingIds.h"
@@ -36,6 +39,11 @@ using test::DialogDriver;
 using test::isEnabled;
 using test::press;
 using Lines = std::vector<std::wstring>;
+
+std::string narrow(const std::wstring& text)
+{
+    return {text.begin(), text.end()};
+}
 
 std::wstring valueText(const HighlightingValue* value)
 {
@@ -167,8 +175,8 @@ TEST_F(Highlighting, AnEntryLeftWithABadValueGoesAndRemovingTheLastDisablesTheEd
     EXPECT_TRUE(newAfterRemove);
 }
 
-// Made larger, the list grows with the dialog, the editor's controls keep their size and move right, and the buttons
-// below follow the lower right corner.
+// Made larger, the list grows with the dialog, the editor's controls and the arrows keep their size and move right,
+// and the buttons below follow the lower right corner.
 TEST_F(Highlighting, TheListGrowsWithTheDialogAndTheEditorMovesRight)
 {
     const auto placeOf = [](HWND dialog, int id) {
@@ -176,11 +184,12 @@ TEST_F(Highlighting, TheListGrowsWithTheDialogAndTheEditorMovesRight)
         GetWindowRect(GetDlgItem(dialog, id), &place);
         return place;
     };
-    RECT list{}, listAfter{}, op{}, opAfter{}, ok{}, okAfter{};
+    RECT list{}, listAfter{}, op{}, opAfter{}, ok{}, okAfter{}, up{}, upAfter{};
     driver.then([&](HWND dialog) {
         list = placeOf(dialog, highlightingList);
         op = placeOf(dialog, highlightingOperator);
         ok = placeOf(dialog, highlightingOkButton);
+        up = placeOf(dialog, highlightingUpButton);
         RECT frame{};
         GetWindowRect(dialog, &frame);
         SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left + 100, frame.bottom - frame.top + 60,
@@ -190,6 +199,7 @@ TEST_F(Highlighting, TheListGrowsWithTheDialogAndTheEditorMovesRight)
         listAfter = placeOf(dialog, highlightingList);
         opAfter = placeOf(dialog, highlightingOperator);
         okAfter = placeOf(dialog, highlightingOkButton);
+        upAfter = placeOf(dialog, highlightingUpButton);
         DialogDriver::click(dialog, IDCANCEL);
     });
     ASSERT_OK(open(amount));
@@ -200,6 +210,69 @@ TEST_F(Highlighting, TheListGrowsWithTheDialogAndTheEditorMovesRight)
     EXPECT_EQ(opAfter.right - opAfter.left, op.right - op.left);
     EXPECT_EQ(okAfter.left - ok.left, 100);
     EXPECT_EQ(okAfter.top - ok.top, 60);
+    // The arrows keep the size of their pictures, which they take as the dialog opens.
+    EXPECT_EQ(upAfter.right - upAfter.left, up.right - up.left);
+    EXPECT_EQ(upAfter.bottom - upAfter.top, up.bottom - up.top);
+    EXPECT_EQ(upAfter.left - up.left, 100);
+}
+
+/// The colour that the dialog paints at a point of its client area given in dialog units, its children left out.
+COLORREF paintedAt(HWND dialog, int x, int y)
+{
+    RECT place{x, y, x + 1, y + 1};
+    MapDialogRect(dialog, &place);
+    RECT client{};
+    GetClientRect(dialog, &client);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP picture = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    ReleaseDC(nullptr, screen);
+    const HGDIOBJ previous = SelectObject(memory, picture);
+    // What the dialog leaves unpainted stays magenta.
+    const HBRUSH unpainted = CreateSolidBrush(RGB(255, 0, 255));
+    FillRect(memory, &client, unpainted);
+    DeleteObject(unpainted);
+    SendMessageW(dialog, WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), 0);
+    const COLORREF colour = GetPixel(memory, place.left, place.top);
+    SelectObject(memory, previous);
+    DeleteObject(picture);
+    DeleteDC(memory);
+    return colour;
+}
+
+// The inside of the item list's frame and of the item editor's, where no control stands, is painted as the rest of the
+// dialog is.
+TEST_F(Highlighting, TheInsideOfTheFramesIsPaintedAsTheDialogIs)
+{
+    COLORREF outside = 0, inList = 0, inEditor = 0;
+    driver.then([&](HWND dialog) {
+        outside = paintedAt(dialog, 100, 210);  // below the frames, left of the buttons
+        inList = paintedAt(dialog, 150, 182);   // right of Remove
+        inEditor = paintedAt(dialog, 217, 100); // left of the font style's label
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    ASSERT_OK(open(amount));
+    EXPECT_NE(outside, RGB(255, 0, 255));
+    EXPECT_EQ(inList, outside);
+    EXPECT_EQ(inEditor, outside);
+}
+
+// Windows ending the session ends the dialog as Cancel does: the object keeps its items and nothing is done.
+TEST_F(Highlighting, TheEndOfTheSessionEndsTheDialogAsCancelDoes)
+{
+    LRESULT answer = FALSE;
+    driver.then([&](HWND dialog) {
+        press(dialog, highlightingNewButton);
+        typeInto(dialog, highlightingLowerEdit, L"5");
+        answer = SendMessageW(dialog, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+    });
+    // Had it stayed open, the next step would close it.
+    driver.then([](HWND dialog) { DialogDriver::click(dialog, IDCANCEL); });
+    ASSERT_OK(open(amount));
+    EXPECT_EQ(driver.stepsRun(), 1u);
+    EXPECT_TRUE(answer);
+    EXPECT_TRUE(amount.getHighlightingItems().empty());
+    EXPECT_TRUE(report.document->history().getUndoNames().empty());
 }
 
 // An entry dragged onto another goes after it.
@@ -297,6 +370,101 @@ TEST_F(Highlighting, ASummaryInACrossTabComparesItsValueOrTheValueOfARowOrColumn
     ASSERT_TRUE(items[0]->isGridValueItem());
     EXPECT_EQ(items[0]->displayName(), valueOf[1]);
     EXPECT_EQ(valueText(items[0]->getLowerValue()), L"Ann");
+}
+
+// A field whose values the database gives offers them in the pickers: the value chosen there is the entry's at once,
+// and letters typed for a number are refused on OK with the picker's text selected for typing again.
+TEST(HighlightingPickers, AValueChosenIsTheEntrysAndLettersAreRefusedWithTheTextSelected)
+{
+    installHighlightingFolder(true);
+    ScriptedUser user;
+    test::SqliteFixture data{"CREATE TABLE shops(id INTEGER, region TEXT);"
+                             "INSERT INTO shops VALUES (3, 'West'), (7, 'East'), (5, 'West');"};
+    test::TestReport report;
+    addSqliteTable(report.definition(), data, L"shops");
+    RDFieldObject& id = report.placeField(report.detail(), report.column(L"shops.id"));
+    DialogDriver driver;
+    bool pickerShown = false, editShown = true;
+    Lines picked, chosenEntries;
+    std::wstring pickerText;
+    DWORD selection = 0;
+    driver.then([&](HWND dialog) {
+        press(dialog, highlightingNewButton);
+        pickerShown = IsWindowVisible(GetDlgItem(dialog, highlightingLowerPicker)) != FALSE;
+        editShown = IsWindowVisible(GetDlgItem(dialog, highlightingLowerEdit)) != FALSE;
+        picked = test::comboEntries(dialog, highlightingLowerPicker);
+        // The arrow key in the picker's box chooses its next value, as a user does.
+        HWND box = GetWindow(GetDlgItem(dialog, highlightingLowerPicker), GW_CHILD);
+        DialogDriver::keyIn(box, VK_DOWN);
+        DialogDriver::keyIn(box, VK_DOWN);
+    });
+    driver.then([&](HWND dialog) {
+        pickerText = DialogDriver::text(dialog, highlightingLowerPicker);
+        chosenEntries = DialogDriver::lines(dialog, highlightingList);
+        SetDlgItemTextW(dialog, highlightingLowerPicker, L"abc");
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(highlightingLowerPicker, CBN_EDITCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, highlightingLowerPicker)));
+        DialogDriver::click(dialog, highlightingOkButton);
+    });
+    driver.then([&](HWND dialog) {
+        selection = static_cast<DWORD>(SendDlgItemMessageW(dialog, highlightingLowerPicker, CB_GETEDITSEL, 0, 0));
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    DesignerDialogRequest request(*report.document, nullptr);
+    request.object = &id;
+    driver.startOnNextDialog();
+    ASSERT_OK(openDesignerDialog(DialogId::highlightingExpert, request));
+    installHighlightingFolder(false);
+    EXPECT_EQ(driver.stepsRun(), 3u);
+    EXPECT_TRUE(pickerShown);
+    EXPECT_FALSE(editShown);
+    const auto sql = data.rows("SELECT DISTINCT id FROM shops ORDER BY id");
+    ASSERT_EQ(picked.size(), sql.size());
+    EXPECT_EQ(pickerText, picked[1]);
+    ASSERT_EQ(chosenEntries.size(), 1u);
+    EXPECT_EQ(chosenEntries[0], L"value = " + picked[1]) << narrow(chosenEntries[0]);
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, L"Please enter a number.");
+    EXPECT_EQ(LOWORD(selection), 0u);
+    EXPECT_EQ(HIWORD(selection), 3u) << "the text typed, selected";
+}
+
+// A heading of an OLAP grid offers in its pickers the members of its level that the grid shows, as the cube has them.
+TEST(HighlightingOlapHeadings, ThePickersOfferTheMembersOfTheHeadingsLevel)
+{
+    installHighlightingFolder(true);
+    test::SalesCube sales{test::SalesDatabase::sqlite};
+    test::OlapGridReport report{sales};
+    RDFieldObject* heading = nullptr;
+    report.grid->forEachContainedObject([&](RDReportObject& object) {
+        auto* field = dynamic_cast<RDFieldObject*>(&object);
+        if (!heading && field && field->getFieldDefinition() && field->getFieldDefinition()->isOlapGenerationField())
+            heading = field;
+    });
+    ASSERT_TRUE(heading);
+    DialogDriver driver;
+    Lines picked;
+    bool pickerShown = false;
+    driver.then([&](HWND dialog) {
+        press(dialog, highlightingNewButton);
+        pickerShown = IsWindowVisible(GetDlgItem(dialog, highlightingLowerPicker)) != FALSE;
+        picked = test::comboEntries(dialog, highlightingLowerPicker);
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    DesignerDialogRequest request(*report.document, nullptr);
+    request.object = heading;
+    driver.startOnNextDialog();
+    ASSERT_OK(openDesignerDialog(DialogId::highlightingExpert, request));
+    installHighlightingFolder(false);
+    std::vector<std::wstring> members;
+    ASSERT_OK(listMemberNames(static_cast<const RDOlapGenerationFieldDefinition&>(*heading->getFieldDefinition()),
+                              *heading, members));
+    Lines regions;
+    for (const std::string& region : sales.rows("SELECT DISTINCT region FROM customers ORDER BY region"))
+        regions.emplace_back(region.begin(), region.end());
+    EXPECT_EQ(members, regions) << "the heading is the grid's first level";
+    EXPECT_TRUE(pickerShown);
+    EXPECT_EQ(picked, regions);
 }
 
 } // namespace

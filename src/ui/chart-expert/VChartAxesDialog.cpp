@@ -218,6 +218,11 @@ BOOL VChartAxesSettingsDialog::onInitDialog()
             SendMessageW(formats, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(custom.c_str()));
         }
     }
+    auto edit = m_rangeEdits.begin();
+    for (const DataAxisControls& axis : m_layout.dataAxes)
+        for (const int id : {axis.minimum, axis.maximum})
+            if (edit != m_rangeEdits.end())
+                ignoreStatus((edit++)->subclassItem(handle(), id));
     const BOOL result = CSDialog::onInitDialog();
     for (const DataAxisControls& axis : m_layout.dataAxes)
         enableAxis(axis);

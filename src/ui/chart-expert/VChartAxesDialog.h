@@ -13,9 +13,11 @@
 
 #include "model/chart/ChartLook.h"
 #include "ui/chart-expert/ChartNumberFormats.h"
+#include "ui/controls/edits/FilteringEdits.h"
 #include "ui/dialogs/CSDialog.h"
 #include "ui/dialogs/ControlBindings.h"
 
+#include <array>
 #include <span>
 
 namespace zentyr {
@@ -102,6 +104,8 @@ private:
     ChartAxesFields m_fields;
     BoundControls<ChartAxesFields> m_controls;
     NumberFormatNames m_formatNames = defaultNumberFormatNames();
+    /// The minimum and the maximum of each data axis take a signed number with a decimal point.
+    std::array<CSDecimalEdit, 4> m_rangeEdits{{{true, false}, {true, false}, {true, false}, {true, false}}};
 };
 
 /// The flat charts' dialog, whose second data axis shows or hides as a whole.

@@ -424,11 +424,7 @@ bool VChartColorFormatExpertDialog::checkValue(bool lower)
         return true;
     }
     showMessageBox(dialog, problem, windowText(dialog), MB_OK | MB_ICONEXCLAMATION);
-    SetFocus(GetDlgItem(dialog, id));
-    if (m_fromLists)
-        SendDlgItemMessageW(dialog, id, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
-    else
-        SendDlgItemMessageW(dialog, id, EM_SETSEL, 0, -1);
+    focusValueControl(GetDlgItem(dialog, id), m_fromLists);
     return false;
 }
 
@@ -462,7 +458,7 @@ void VChartColorFormatExpertDialog::onNew()
     enableControls();
     showRule();
     if (!valued)
-        SetFocus(GetDlgItem(dialog, lowerControl()));
+        focusValueControl(GetDlgItem(dialog, lowerControl()), m_fromLists);
 }
 
 void VChartColorFormatExpertDialog::onRemove()

@@ -387,6 +387,16 @@ void VChartExpertDataDetailOptions::removeValue(int index)
     m_grid->removeSummaryField(static_cast<std::int16_t>(index));
 }
 
+void VChartExpertDataDetailOptions::removeShownValue(int index)
+{
+    if (index < 0 || index >= getValueCount())
+        return;
+    removeValue(index);
+    if (handle())
+        fillValues();
+    contentChanged();
+}
+
 void VChartExpertDataDetailOptions::removeSelectedValues()
 {
     std::vector<int> chosen = selectedEntries(chartAdvancedValues);
@@ -708,6 +718,9 @@ void VChartExpertDataDetailOptions::dropEntries(const VDragDropListBox::Drag& dr
 void VChartExpertDataDetailOptions::valueSelected()
 {
     HWND pane = handle();
+    // The tree's field is no longer the one that the arrows would add.
+    if (m_tree && m_tree->getSelectedItem())
+        m_tree->selectItem(nullptr, false);
     ListBox_SetSel(GetDlgItem(pane, chartAdvancedOnChangeOf), FALSE, -1);
     const std::vector<int> chosen = selectedEntries(chartAdvancedValues);
     m_currentValue = chosen.size() == 1 ? chosen.front() : -1;
@@ -725,6 +738,11 @@ void VChartExpertDataDetailOptions::onChangeOfSelected()
 
 void VChartExpertDataDetailOptions::treeSelected()
 {
+    // The tree's choice taken away by a choice in a list leaves that choice as it is.
+    if (!m_tree || !m_tree->getSelectedItem()) {
+        updateButtons();
+        return;
+    }
     ListBox_SetSel(GetDlgItem(handle(), chartAdvancedValues), FALSE, -1);
     ListBox_SetSel(GetDlgItem(handle(), chartAdvancedOnChangeOf), FALSE, -1);
     m_currentValue = -1;

@@ -47,6 +47,8 @@ public:
     std::wstring getOnChangeOfName(int index) const;
     int getValueCount() const;
     std::wstring getValueName(int index) const;
+    /// The value goes from the chart and from its list, as Remove takes it.
+    void removeShownValue(int index);
 
     /// Whether the pane offers the field in its tree.
     static bool offersField(const RDFieldDefinition& field);

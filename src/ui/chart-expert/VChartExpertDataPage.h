@@ -44,6 +44,8 @@ public:
     /// The Advanced pane's mode while the layout is Advanced, else 0.
     int getAdvancedMode() const;
     std::wstring getShownValueName(int index) const;
+    /// The Advanced pane's shown value goes.
+    void removeShownValue(int index) { m_detailPane.removeShownValue(index); }
     bool allowsColourHighlighting() const;
     /// What the Text page makes its titles from.
     ChartTextData textData(bool okEnabled) const;

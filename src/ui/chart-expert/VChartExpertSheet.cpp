@@ -10,6 +10,8 @@
 #include "ui/chart-expert/VChartColorFormatExpertDialog.h"
 #include "ui/chart-expert/VChartDataAndTypeDialog.h"
 
+#include <algorithm>
+
 namespace zentyr::ui {
 namespace {
 
@@ -191,6 +193,9 @@ bool VChartExpertSheet::checkDataForType(bool ask)
     case VChartDataAndTypeDialog::Choice::chooseType: {
         std::int32_t values = layout.values;
         ChartStyleRules::adjustKindToData(look, layout.conditions, values);
+        // The values that the chosen kind cannot show go, the last first.
+        for (int count = m_data.getShownValueCount(); count > std::max(values, 0); --count)
+            m_data.removeShownValue(count - 1);
         refreshPages();
         return true;
     }

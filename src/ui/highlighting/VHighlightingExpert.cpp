@@ -5,6 +5,7 @@
 #include "document/RDReportDocument.h"
 #include "fields/FieldList.h"
 #include "fields/RDFieldManager.h"
+#include "fields/kinds/RDOlapGenerationFieldDefinition.h"
 #include "formats/GeneratedFormulaText.h"
 #include "formats/highlighting/HighlightingItemKinds.h"
 #include "formats/highlighting/HighlightingMessages.h"
@@ -18,6 +19,7 @@
 #include "model/grid/RDGridGroupCondition.h"
 #include "model/grid/RDGridObject.h"
 #include "model/objects/field/RDFieldObject.h"
+#include "model/olap/OlapMemberNames.h"
 #include "pages/fonts/LogicalFont.h"
 #include "support/errors/ErrorChain.h"
 #include "support/strings/StringTable.h"
@@ -217,15 +219,19 @@ BOOL VHighlightingExpert::onInitDialog()
 {
     CSResizeDialog::onInitDialog();
     HWND dialog = handle();
-    // The list grows with the dialog; the editor keeps its width at the right and grows in height.
-    for (const int id : {highlightingListFrame, highlightingList})
-        addControl(id, {1, 1, 0, 0});
+    // The arrows take the size of their pictures before the layout learns their places.
+    m_up.attach(highlightingUpButton, dialog);
+    m_down.attach(highlightingDownButton, dialog);
+    // The list grows with the dialog; the editor keeps its width at the right and grows in height. The frames draw
+    // only their lines: the dialog paints what lies inside them.
+    addControl(highlightingListFrame, {1, 1, 0, 0}, false);
+    addControl(highlightingList, {1, 1, 0, 0});
     for (const int id : {highlightingPriorityLabel, highlightingUpButton, highlightingDownButton})
         addControl(id, {0, 0, 1, 0});
     for (const int id :
          {highlightingNewButton, highlightingRemoveButton, highlightingOkButton, IDCANCEL, highlightingHelp})
         addControl(id, {0, 0, 1, 1});
-    addControl(highlightingEditorFrame, {0, 1, 1, 0});
+    addControl(highlightingEditorFrame, {0, 1, 1, 0}, false);
     for (const int id :
          {highlightingValueOfLabel,    highlightingValueOf,     highlightingOperatorLabel,   highlightingOperator,
           highlightingValueLabel,      highlightingLowerEdit,   highlightingLowerPicker,     highlightingAnd,
@@ -250,8 +256,6 @@ BOOL VHighlightingExpert::onInitDialog()
     }
     refreshEntries();
     SendDlgItemMessageW(dialog, highlightingList, LB_SETCURSEL, m_items.empty() ? -1 : m_items.size() - 1, 0);
-    m_up.attach(highlightingUpButton, dialog);
-    m_down.attach(highlightingDownButton, dialog);
     ignoreStatus(m_list.subclassItem(dialog, highlightingList));
     m_list.onDrop = [this](int from, int onto) { onDrop(from, onto); };
     loadSelected();
@@ -354,6 +358,15 @@ void fillHighlightingOperators(HWND combo, ValueType type)
     const std::size_t count = type == ValueType::boolean ? 2 : std::size(operatorTexts);
     for (std::size_t at = 0; at < count; ++at)
         SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(loadString(operatorTexts[at]).c_str()));
+}
+
+void focusValueControl(HWND control, bool picker)
+{
+    // A picker's typing box takes the focus itself: the picker handing it on would tell of a lost focus, which asks
+    // for the value again.
+    COMBOBOXINFO box{.cbSize = sizeof(COMBOBOXINFO)};
+    SetFocus(picker && GetComboBoxInfo(control, &box) && box.hwndItem ? box.hwndItem : control);
+    SendMessageW(control, picker ? CB_SETEDITSEL : EM_SETSEL, 0, picker ? MAKELPARAM(0, -1) : -1);
 }
 
 void refillConditionList(HWND list, std::span<const std::wstring> texts, bool drawn, int entryHeight)
@@ -477,11 +490,24 @@ void VHighlightingExpert::loadSelected()
     const LRESULT entry = item->selectInList(GetDlgItem(dialog, highlightingValueOf), data);
     selectCombo(dialog, highlightingValueOf, static_cast<int>(entry));
     m_comparedType = comparedType(*item);
-    // The pickers offer the compared field's values.
+    // The pickers offer the compared field's values: a level of an OLAP grid's dimension the members that the grid
+    // shows of it.
     RDFieldDefinition* compared = item->getComparedField() ? item->getComparedField() : m_object.getFieldDefinition();
-    m_values.setField(compared, dialog);
-    m_values.fillComboBox(GetDlgItem(dialog, highlightingLowerPicker));
-    m_values.fillComboBox(GetDlgItem(dialog, highlightingUpperPicker));
+    if (compared && compared->isOlapGenerationField()) {
+        std::vector<std::wstring> members;
+        ignoreStatus(
+            listMemberNames(static_cast<const RDOlapGenerationFieldDefinition&>(*compared), m_object, members));
+        for (const int id : {highlightingLowerPicker, highlightingUpperPicker}) {
+            SendDlgItemMessageW(dialog, id, CB_RESETCONTENT, 0, 0);
+            for (const std::wstring& member : members)
+                SendDlgItemMessageW(dialog, id, CB_ADDSTRING, 0,
+                                    reinterpret_cast<LPARAM>(member.substr(0, longestValueText).c_str()));
+        }
+    } else {
+        m_values.setField(compared, dialog);
+        m_values.fillComboBox(GetDlgItem(dialog, highlightingLowerPicker));
+        m_values.fillComboBox(GetDlgItem(dialog, highlightingUpperPicker));
+    }
     m_pickerMode = SendDlgItemMessageW(dialog, highlightingLowerPicker, CB_GETCOUNT, 0, 0) > 0;
     fillOperators(m_comparedType);
     selectCombo(dialog, highlightingOperator, static_cast<int>(item->getOperator()));
@@ -579,7 +605,7 @@ void VHighlightingExpert::onNew()
     setItemText(dialog, lowerControl(), {});
     setItemText(dialog, upperControl(), {});
     m_loading = false;
-    SetFocus(GetDlgItem(dialog, lowerControl()));
+    focusValueControl(lowerControl());
 }
 
 void VHighlightingExpert::onRemove()
@@ -678,15 +704,22 @@ void VHighlightingExpert::onColourChosen(int id)
     InvalidateRect(GetDlgItem(handle(), highlightingSample), nullptr, TRUE);
 }
 
-void VHighlightingExpert::onValueTyped(int id)
+void VHighlightingExpert::onValueTyped(int id, bool chosen)
 {
     HighlightingItem* item = selectedItem();
     if (!item || m_loading)
         return;
     const bool lower = id == highlightingLowerEdit || id == highlightingLowerPicker;
     (lower ? m_lowerValid : m_upperValid) = false;
-    // Until it is checked, the item holds the text as it stands.
-    const std::wstring text = itemText(handle(), id);
+    // Until it is checked, the item holds the text as it stands: a value chosen in a picker is in its box only once
+    // the picker has told of the choice.
+    std::wstring text = itemText(handle(), id);
+    if (const auto entry = SendDlgItemMessageW(handle(), id, CB_GETCURSEL, 0, 0); chosen && entry != CB_ERR) {
+        text.assign(static_cast<std::size_t>(
+                        std::max<LRESULT>(SendDlgItemMessageW(handle(), id, CB_GETLBTEXTLEN, entry, 0), 0)),
+                    L'\0');
+        SendDlgItemMessageW(handle(), id, CB_GETLBTEXT, entry, reinterpret_cast<LPARAM>(text.data()));
+    }
     std::unique_ptr<HighlightingValue> pending = HighlightingValue::createValue(ValueType::string, text.c_str());
     if (lower)
         item->setLowerValue(std::move(pending));
@@ -726,9 +759,13 @@ bool VHighlightingExpert::checkValue(int id)
         return true;
     }
     showMessageBox(dialog, typeMessage(m_comparedType), windowText(dialog), MB_OK | MB_ICONWARNING);
-    SetFocus(GetDlgItem(dialog, id));
-    SendDlgItemMessageW(dialog, id, EM_SETSEL, 0, -1);
+    focusValueControl(id);
     return false;
+}
+
+void VHighlightingExpert::focusValueControl(int id) const
+{
+    ui::focusValueControl(GetDlgItem(handle(), id), id == highlightingLowerPicker || id == highlightingUpperPicker);
 }
 
 bool VHighlightingExpert::validatePending()
@@ -838,6 +875,12 @@ bool VHighlightingExpert::handleMessage(UINT message, WPARAM wParam, LPARAM lPar
     if ((message == WM_MEASUREITEM || message == WM_DRAWITEM) &&
         VNamedColourComboBox::answerOwnerDraw(message, lParam, result))
         return true;
+    if (message == WM_QUERYENDSESSION) {
+        // Windows shutting down or the user logging off ends the dialog as Cancel does.
+        onCancel();
+        result = TRUE;
+        return true;
+    }
     if (message == validateValueMessage) {
         // A press of Cancel or Remove takes the focus too: their mouse-down does not ask for the value.
         POINT cursor{};
@@ -923,7 +966,7 @@ bool VHighlightingExpert::handleMessage(UINT message, WPARAM wParam, LPARAM lPar
         case highlightingLowerPicker:
         case highlightingUpperPicker:
             if (notification == CBN_EDITCHANGE || notification == CBN_SELCHANGE)
-                onValueTyped(id);
+                onValueTyped(id, notification == CBN_SELCHANGE);
             else if (notification == CBN_KILLFOCUS)
                 PostMessageW(dialog, validateValueMessage, static_cast<WPARAM>(id), 0);
             return;

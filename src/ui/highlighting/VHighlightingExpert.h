@@ -87,10 +87,13 @@ private:
     void onDrop(int from, int onto);
     void onValueOfChanged();
     void onColourChosen(int id);
-    void onValueTyped(int id);
+    /// `chosen`: the value was chosen in a picker's list rather than typed.
+    void onValueTyped(int id, bool chosen = false);
     /// Turns the control's text into a value of the compared type; false, with the message, when it is none.
     bool checkValue(int id);
     bool validatePending();
+    /// The value control takes the focus with its whole text selected.
+    void focusValueControl(int id) const;
     void drawEntry(const DRAWITEMSTRUCT& draw) const;
     void drawSample(HDC dc, const RECT& area, const HighlightingItem& item, const wchar_t* text) const;
     std::unique_ptr<HighlightingItem> itemForValueOf(int entry, const HighlightingItem* from);
@@ -118,6 +121,9 @@ private:
 /// Fills the combo box with the comparisons of a value of the type: a Boolean's "is equal to" and "is not equal to"
 /// alone.
 void fillHighlightingOperators(HWND combo, ValueType type);
+/// Gives the focus to a control that holds a value, an edit box or a picker (a combo box that can be typed into), with
+/// its whole text selected for typing again.
+void focusValueControl(HWND control, bool picker);
 /// Empties the list of conditions and gives it an entry for each text (an empty one where `drawn`, whose owner draws
 /// the texts), wide enough to scroll to the widest beside the swatch of two entry heights; the chosen entry stays
 /// chosen.

@@ -8,6 +8,7 @@
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
 #include "grids/DSValueGridManager.h"
+#include "model/ModelMessages.h"
 #include "model/RDReportDefinition.h"
 #include "model/chart/RDOlapValueGridDefinition.h"
 #include "model/grid/RDGridObject.h"
@@ -18,9 +19,12 @@
 #include "model/olap/RDOlapGridDefinition.h"
 #include "model/olap/RDOlapGridFormatData.h"
 #include "model/olap/RDOlapGridGroupCondition.h"
+#include "model/olap/RDOlapGridObject.h"
 #include "model/olap/RDOlapGridRow.h"
 #include "model/olap/RDOlapLevelRange.h"
+#include "olap/OlapEngineState.h"
 #include "olap/OlapMessages.h"
+#include "olap/RDOlapCubeInfo.h"
 #include "support/errors/ErrorChain.h"
 
 #include <type_traits>
@@ -480,6 +484,82 @@ Status RDOlapGridDefinition::syncWithViewpoint()
     for (const RDGridCell* cell : cells())
         ignoreStatus(saveOrRestoreCellFormat(*cell, false));
     return Status::ok;
+}
+
+// Another cube
+
+template <class Group>
+Status RDOlapGridDefinition::rebindGroups(IOlapDimensions& axis, RDFieldManager& fields, Status& collected)
+{
+    for (Group* group : groupsOf<Group>(*this)) {
+        RDOlapGridGroupCondition& condition = olapConditionOf(*group);
+        const RDOlapGenerationFieldDefinition* level = condition.getLevelField();
+        const RDOlapDimensionFieldDefinition* dimension = level ? level->getDimensionField() : nullptr;
+        if (!dimension)
+            continue;
+        const std::wstring key = dimension->getDimensionKey();
+        RDOlapGenerationFieldDefinition& moved = fields.getOlapGenerationField(
+            fields.getOlapDimensionField(m_cubeInfo, dimension->getDimensionName(), key), level->getGeneration());
+        ComPtr<IOlapDimension> found;
+        RETURN_IF_ERROR(findByUniqueName(axis, key, found));
+        if (!found) {
+            collected = reportError(ModelError::olapDimensionsMissing, collected);
+            collected = reportError(OlapError::dimensionNotFound, collected, key);
+        }
+        condition.setEngineDimension(found.get());
+        condition.setLevelField(&moved);
+        group->bindLabel();
+    }
+    return Status::ok;
+}
+
+Status RDOlapGridDefinition::changeCube(RDOlapCubeInfo* cube)
+{
+    if (cube == m_cubeInfo)
+        return Status::ok;
+    auto* grid = dynamic_cast<RDOlapGridObject*>(getOwner());
+    RDReportDefinition* report = grid ? grid->getReportDefinition() : nullptr;
+    if (!cube || !report || !m_viewpoint)
+        return reportError(OlapError::cannotOpenCube);
+    RDFieldManager& fields = *report->getFieldManager();
+    setCubeInfo(cube);
+    ComPtr<IOlapConnection> connection;
+    RETURN_IF_ERROR(cube->logon(connection));
+    RETURN_IF_ERROR(openOlapGridViewpoint(*grid));
+    if (!grid->getDistinctDimension(0)) {
+        // The viewpoint stands on the old cube: a copy of its chain, opened on the new one, takes its place.
+        ComPtr<IOlapObject> copy;
+        RETURN_IF_ERROR(cloneEngineChain(*m_viewpoint, *cube, copy));
+        m_viewpoint = copy;
+    }
+    ComPtr<IOlapDimensions> rowAxis;
+    ComPtr<IOlapDimensions> columnAxis;
+    ComPtr<IOlapDimensions> slicer;
+    Status collected = Status::ok;
+    RETURN_IF_ERROR(getAxisDimensions(*m_viewpoint, OlapAxisNumber::rows, rowAxis));
+    RETURN_IF_ERROR(rebindGroups<RDGridRow>(*rowAxis, fields, collected));
+    RETURN_IF_ERROR(getAxisDimensions(*m_viewpoint, OlapAxisNumber::columns, columnAxis));
+    RETURN_IF_ERROR(rebindGroups<RDGridColumn>(*columnAxis, fields, collected));
+
+    RETURN_IF_ERROR(getAxisDimensions(*m_viewpoint, OlapAxisNumber::slicer, slicer));
+    for (std::size_t i = m_sliceConditions.size(); i-- > 0;) {
+        RDOlapGridQualifyDimCondition* condition = m_sliceConditions[i].get();
+        if (!condition)
+            continue;
+        const std::wstring key = condition->getDimensionKey();
+        ComPtr<IOlapDimension> found;
+        RETURN_IF_ERROR(findEngineItemByName(key, *slicer, found));
+        if (!found) {
+            m_sliceConditions.erase(m_sliceConditions.begin() + static_cast<std::ptrdiff_t>(i));
+            tellGroupsChanged(*this);
+            collected = reportError(OlapError::dimensionNotFound, collected, key);
+            continue;
+        }
+        condition->setDimensionField(&fields.getOlapDimensionField(cube, condition->getDimensionName(), key));
+        condition->setEngineDimension(found.get());
+    }
+    const Status added = addMissingSliceDimensions(*slicer, fields, cube);
+    return succeeded(added) && failed(collected) ? collected : added;
 }
 
 // Slice conditions

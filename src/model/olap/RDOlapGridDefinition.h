@@ -142,6 +142,10 @@ public:
     /// engine: the groups that still fit stay (moved to their places), the others go, new levels get new groups, and
     /// only the groups of each axis's innermost dimension show totals and carry cells.
     Status syncWithViewpoint();
+    /// Moves the grid to another cube and binds every row, column and slice condition to the new cube's dimension of
+    /// the same key. A dimension that the new cube lacks leaves its row or column unbound and its slice condition
+    /// removed, and the rest is still done: "OLAP dimension not found on cube" is then the answer.
+    Status changeCube(RDOlapCubeInfo* cube);
     /// Drops the slice conditions whose dimension left the slicer, adds one for each new slicer dimension, and tells in
     /// `changes` (OlapReconcileChange bits) what was found.
     Status reconcileWithViewpoint(IOlapObject& viewpoint, RDFieldManager& fields, RDOlapCubeInfo* cube,
@@ -184,6 +188,8 @@ private:
     template <class Group>
     Status createGroup(IOlapDimension& dimension, std::int16_t generation, bool showsTotal, std::uint8_t position,
                        RDOlapLevelRange* range, Group*& made);
+    template <class Group>
+    Status rebindGroups(IOlapDimensions& axis, RDFieldManager& fields, Status& collected);
     template <class Group>
     Status checkAxis(IOlapDimensions& axis, std::uint8_t& changes) const;
 

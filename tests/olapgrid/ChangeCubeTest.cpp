@@ -121,6 +121,16 @@ TEST_P(ChangeCube, ADimensionThatTheNewCubeLacksLeavesItsRowsUnboundAndIsTold)
     EXPECT_TRUE(definition().sliceConditions()[0]->engineDimension());
 }
 
+// The grid treats a missing dimension as a warning: all else is done and its heading follows the slices.
+TEST_P(ChangeCube, TheGridWarnsOfAMissingDimension)
+{
+    RDOlapCubeInfo* other = otherCube(clientCube());
+    EXPECT_EQ(m_report->grid->changeCube(other), OlapError::dimensionNotFound) << errorChainText();
+    EXPECT_EQ(definition().getCubeInfo(), other);
+    EXPECT_TRUE(m_report->grid->getHeading());
+    EXPECT_TRUE(definition().sliceConditions()[0]->engineDimension());
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, ChangeCube, testing::Values(SalesDatabase::sqlite, SalesDatabase::postgres),
                          [](const auto& info) { return PrintToString(info.param); });
 

@@ -4,6 +4,7 @@
 #include "model/olap/OlapAxisBinding.h"
 #include "model/olap/OlapViewpointSync.h"
 #include "model/olap/RDOlapGridCell.h"
+#include "olap/OlapEngineState.h"
 #include "tests/export/engine/RecordExportFixture.h"
 #include "tests/olapgrid/OlapGridFixture.h"
 
@@ -233,6 +234,40 @@ TEST_P(ViewpointSync, ReconcilingFollowsTheSlicer)
     ASSERT_EQ(definition().sliceConditions().size(), 1U);
     EXPECT_EQ(definition().sliceConditions()[0]->getDimensionName(), L"Time");
     EXPECT_TRUE(definition().sliceConditions()[0]->engineDimension());
+}
+
+// The state that an edit keeps: a viewpoint of another layout given with copies of the slices and the field entries
+// arranges the grid as that viewpoint shows it.
+TEST_P(ViewpointSync, AStateGivenBackArrangesTheGridAsItsViewpointShows)
+{
+    build({.rows = {{L"Customer", 2}, {L"Season", 1}}, .columns = {{L"Time", 1}}}, true, seasonCube());
+    definition().fieldEntries().push_back(std::make_unique<RDOlapGridFieldEntry>(0, L"Customer"));
+    ComPtr<IOlapObject> kept;
+    OlapGridFieldEntries entries;
+    SliceConditions conditions;
+    ASSERT_OK(definition().getState(kept, entries, conditions));
+    EXPECT_EQ(kept.get(), definition().viewpoint());
+    ASSERT_EQ(conditions.size(), 1U);
+    EXPECT_NE(conditions[0].get(), definition().sliceConditions()[0].get());
+    ASSERT_EQ(entries.size(), 1U);
+    EXPECT_EQ(entries[0]->text(), L"Customer");
+
+    ComPtr<IOlapObject> other;
+    ASSERT_OK(cloneEngineChain(viewpoint(), *definition().getCubeInfo(), other)) << errorChainText();
+    moveDimension(*other, OlapAxisNumber::rows, L"Customer", OlapAxisNumber::rows, 1);
+    definition().fieldEntries().clear();
+    ASSERT_OK(definition().setState(other.get(), entries, conditions)) << errorChainText();
+    EXPECT_EQ(definition().viewpoint(), other.get());
+    ASSERT_EQ(definition().getRowCount(), 3U);
+    EXPECT_EQ(dimensionOf(*definition().getRow(0)), L"Season");
+    EXPECT_FALSE(definition().getRow(0)->showsTotal());
+    EXPECT_TRUE(definition().getRow(2)->showsTotal());
+    expectCellsOfTheTotals(definition());
+    ASSERT_EQ(definition().sliceConditions().size(), 1U);
+    EXPECT_NE(definition().sliceConditions()[0].get(), conditions[0].get());
+    EXPECT_TRUE(sameSliceConditions(definition().sliceConditions(), conditions));
+    ASSERT_EQ(definition().fieldEntries().size(), 1U);
+    EXPECT_EQ(definition().fieldEntries()[0]->text(), L"Customer");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ViewpointSync, testing::Values(SalesDatabase::sqlite, SalesDatabase::postgres),

@@ -486,6 +486,32 @@ Status RDOlapGridDefinition::syncWithViewpoint()
     return Status::ok;
 }
 
+// The state that an undoable edit keeps
+
+Status RDOlapGridDefinition::getState(ComPtr<IOlapObject>& viewpoint, OlapGridFieldEntries& entries,
+                                      SliceConditions& conditions) const
+{
+    viewpoint = m_viewpoint;
+    RETURN_IF_ERROR(copySliceConditions(conditions, m_sliceConditions));
+    copyFieldEntries(entries, m_fieldEntries);
+    return Status::ok;
+}
+
+Status RDOlapGridDefinition::setState(IOlapObject* viewpoint, const OlapGridFieldEntries& entries,
+                                      const SliceConditions& conditions)
+{
+    m_viewpoint = viewpoint;
+    RETURN_IF_ERROR(syncWithViewpoint());
+    SliceConditions copies;
+    RETURN_IF_ERROR(copySliceConditions(copies, conditions));
+    m_sliceConditions = std::move(copies);
+    tellGroupsChanged(*this);
+    OlapGridFieldEntries entryCopies;
+    copyFieldEntries(entryCopies, entries);
+    m_fieldEntries = std::move(entryCopies);
+    return Status::ok;
+}
+
 // Another cube
 
 template <class Group>

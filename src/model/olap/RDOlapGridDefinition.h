@@ -142,6 +142,10 @@ public:
     /// engine: the groups that still fit stay (moved to their places), the others go, new levels get new groups, and
     /// only the groups of each axis's innermost dimension show totals and carry cells.
     Status syncWithViewpoint();
+    /// The viewpoint and copies of the slice conditions and field entries, as an undoable edit keeps them.
+    Status getState(ComPtr<IOlapObject>& viewpoint, OlapGridFieldEntries& entries, SliceConditions& conditions) const;
+    /// Takes the viewpoint and follows its axes, then copies of the slice conditions and field entries.
+    Status setState(IOlapObject* viewpoint, const OlapGridFieldEntries& entries, const SliceConditions& conditions);
     /// Moves the grid to another cube and binds every row, column and slice condition to the new cube's dimension of
     /// the same key. A dimension that the new cube lacks leaves its row or column unbound and its slice condition
     /// removed, and the rest is still done: "OLAP dimension not found on cube" is then the answer.

@@ -545,7 +545,7 @@ Status RDOlapGridDefinition::changeCube(RDOlapCubeInfo* cube)
         return Status::ok;
     auto* grid = dynamic_cast<RDOlapGridObject*>(getOwner());
     RDReportDefinition* report = grid ? grid->getReportDefinition() : nullptr;
-    if (!cube || !report || !m_viewpoint)
+    if (!cube || !report)
         return reportError(OlapError::cannotOpenCube);
     RDFieldManager& fields = *report->getFieldManager();
     setCubeInfo(cube);

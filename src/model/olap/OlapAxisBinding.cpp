@@ -32,15 +32,6 @@ Status metaDataFailure()
     return reportError(OlapError::readingMetaDataFailed);
 }
 
-Status namesOf(IOlapDimension& dimension, Bstr& name, Bstr& uniqueName)
-{
-    ComPtr<IOlapDescriptor> descriptor;
-    if (FAILED(dimension.descriptor(descriptor.put())) || FAILED(descriptor->name(name.put())) ||
-        FAILED(descriptor->uniqueName(uniqueName.put())))
-        return metaDataFailure();
-    return Status::ok;
-}
-
 /// The selections of the distinct dimensions of an axis, from the first.
 std::vector<RDOlapDimensionSelection*>
 distinctSelections(const std::function<RDOlapDimensionSelection*(std::size_t)>& selectionOf)
@@ -55,7 +46,7 @@ bool isDimensionUnused(const RDOlapGridDefinition& definition, IOlapDimension* d
 {
     Bstr name;
     Bstr uniqueName;
-    if (!dimension || failed(namesOf(*dimension, name, uniqueName)))
+    if (!dimension || failed(getDimensionNames(*dimension, name, uniqueName)))
         return false;
     const auto named = [&](const RDOlapDimensionSelection* selection) {
         return selection->dimensionName() == name.view();
@@ -177,7 +168,7 @@ Status bindTo(IOlapObject& viewpoint, OlapAxisNumber axis, const Bound& bound)
         RETURN_IF_ERROR(findEngineItemByName(field->getDimensionKey(), *dimensions, found));
         Bstr name;
         Bstr uniqueName;
-        if (found && !field->getDimensionUniqueName() && succeeded(namesOf(*found, name, uniqueName)))
+        if (found && !field->getDimensionUniqueName() && succeeded(getDimensionNames(*found, name, uniqueName)))
             field->setDimensionNames(name.str(), uniqueName.str());
         return Status::ok;
     });
@@ -203,7 +194,7 @@ Status appendGroupsForDimension(RDOlapGridDefinition& definition, IOlapDimension
 {
     Bstr name;
     Bstr uniqueName;
-    RETURN_IF_ERROR(namesOf(dimension, name, uniqueName));
+    RETURN_IF_ERROR(getDimensionNames(dimension, name, uniqueName));
     std::int32_t lowest = 0;
     std::int32_t highest = 0;
     RETURN_IF_ERROR(getLevelRange(dimension, definition.getCubeInfo(), lowest, highest));
@@ -326,6 +317,15 @@ std::wstring cubeMemberForm(std::wstring_view dimensionUniqueName, std::wstring_
     return std::wstring(dimensionUniqueName) + std::wstring(engineSeparator) + std::wstring(text);
 }
 
+Status getDimensionNames(IOlapDimension& dimension, Bstr& name, Bstr& uniqueName)
+{
+    ComPtr<IOlapDescriptor> descriptor;
+    if (FAILED(dimension.descriptor(descriptor.put())) || FAILED(descriptor->name(name.put())) ||
+        FAILED(descriptor->uniqueName(uniqueName.put())))
+        return metaDataFailure();
+    return Status::ok;
+}
+
 Status getLevelRange(IOlapDimension& dimension, const RDOlapCubeInfo* cube, std::int32_t& lowest, std::int32_t& highest)
 {
     return levelRangeOf(dimension, cube, lowest, highest);
@@ -364,7 +364,7 @@ Status findEngineItemByName(std::wstring_view key, IOlapDimensions& collection, 
             return metaDataFailure();
         Bstr name;
         Bstr uniqueName;
-        RETURN_IF_ERROR(namesOf(*dimension, name, uniqueName));
+        RETURN_IF_ERROR(getDimensionNames(*dimension, name, uniqueName));
         if (name.view() == key || uniqueName.view() == key) {
             item = dimension;
             return Status::ok;
@@ -392,7 +392,7 @@ Status applyDimensionSelection(const RDOlapDimensionSelection* selection, IOlapD
         return Status::ok;
     Bstr name;
     Bstr uniqueName;
-    RETURN_IF_ERROR(namesOf(dimension, name, uniqueName));
+    RETURN_IF_ERROR(getDimensionNames(dimension, name, uniqueName));
     ComPtr<IOlapSelection> engineSelection;
     if (FAILED(dimension.selection(engineSelection.put())) || FAILED(engineSelection->clear()))
         return metaDataFailure();
@@ -417,7 +417,7 @@ Status selectSliceMember(RDOlapGridQualifyDimCondition& condition, IOlapDimensio
 {
     Bstr name;
     Bstr uniqueName;
-    RETURN_IF_ERROR(namesOf(dimension, name, uniqueName));
+    RETURN_IF_ERROR(getDimensionNames(dimension, name, uniqueName));
     const std::wstring joined = engineMemberName(uniqueName.view(), condition.getMemberName().value_or(L""));
     ComPtr<IOlapHierarchy> hierarchy;
     ComPtr<IOlapMember> current;

@@ -18,6 +18,7 @@
 
 namespace zentyr {
 
+class Bstr;
 class RDOlapCubeInfo;
 class RDOlapDimensionSelection;
 class RDOlapGridDefinition;
@@ -43,6 +44,8 @@ Status findDimension(IOlapObject& viewpoint, std::wstring_view key, ComPtr<IOlap
 /// The dimensions of an axis of the engine object.
 Status getAxisDimensions(IOlapObject& viewpoint, OlapAxisNumber axis, ComPtr<IOlapDimensions>& dimensions);
 
+/// The dimension's name and unique name.
+Status getDimensionNames(IOlapDimension& dimension, Bstr& name, Bstr& uniqueName);
 /// The lowest and highest level of the members that the dimension shows, read without a trace in the engine's undo
 /// history.
 Status getLevelRange(IOlapDimension& dimension, const RDOlapCubeInfo* cube, std::int32_t& lowest,

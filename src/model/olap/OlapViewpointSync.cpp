@@ -45,15 +45,6 @@ Status uniqueNameOf(IOlapDimension& dimension, Bstr& uniqueName)
     return Status::ok;
 }
 
-Status namesOf(IOlapDimension& dimension, Bstr& name, Bstr& uniqueName)
-{
-    ComPtr<IOlapDescriptor> descriptor;
-    if (FAILED(dimension.descriptor(descriptor.put())) || FAILED(descriptor->name(name.put())) ||
-        FAILED(descriptor->uniqueName(uniqueName.put())))
-        return metaDataFailure();
-    return Status::ok;
-}
-
 /// The key of the dimension that the group shows: its unique name, else its name; empty without one.
 std::wstring dimensionKeyOf(const RDGridGroup& group)
 {
@@ -214,35 +205,22 @@ Status RDOlapGridDefinition::restoreObjectFormat(const std::wstring& key, RDRepo
 
 Status RDOlapGridDefinition::saveGroupFormats(const RDGridGroup& group)
 {
-    std::wstring key;
-    RETURN_IF_ERROR(levelKeyOf(group, key));
-    if (const RDReportObject* label = group.getLabel())
-        RETURN_IF_ERROR(saveObjectFormat(key, *label));
-    for (const RDGridCell* cell : group.cells()) {
-        const RDReportObject* value = valueObjectOf(*cell);
-        if (!value)
-            continue;
-        std::wstring cellKey;
-        RETURN_IF_ERROR(cellKeyOf(*cell, cellKey));
-        RETURN_IF_ERROR(saveObjectFormat(cellKey, *value));
-    }
-    return Status::ok;
+    return keepGroupFormats(group, true);
 }
 
 Status RDOlapGridDefinition::restoreGroupFormats(const RDGridGroup& group)
 {
+    return keepGroupFormats(group, false);
+}
+
+Status RDOlapGridDefinition::keepGroupFormats(const RDGridGroup& group, bool save)
+{
     std::wstring key;
     RETURN_IF_ERROR(levelKeyOf(group, key));
     if (RDReportObject* label = group.getLabel())
-        RETURN_IF_ERROR(restoreObjectFormat(key, *label));
-    for (const RDGridCell* cell : group.cells()) {
-        RDReportObject* value = valueObjectOf(*cell);
-        if (!value)
-            continue;
-        std::wstring cellKey;
-        RETURN_IF_ERROR(cellKeyOf(*cell, cellKey));
-        RETURN_IF_ERROR(restoreObjectFormat(cellKey, *value));
-    }
+        RETURN_IF_ERROR(save ? saveObjectFormat(key, *label) : restoreObjectFormat(key, *label));
+    for (const RDGridCell* cell : group.cells())
+        RETURN_IF_ERROR(saveOrRestoreCellFormat(*cell, save));
     return Status::ok;
 }
 
@@ -329,7 +307,7 @@ Status RDOlapGridDefinition::createGroup(IOlapDimension& dimension, std::int16_t
     made = nullptr;
     Bstr name;
     Bstr uniqueName;
-    RETURN_IF_ERROR(namesOf(dimension, name, uniqueName));
+    RETURN_IF_ERROR(getDimensionNames(dimension, name, uniqueName));
     const RDGridObject* grid = getOwner();
     RDReportDefinition* report = grid ? grid->getReportDefinition() : nullptr;
     if (!report)

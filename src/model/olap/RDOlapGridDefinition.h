@@ -183,6 +183,8 @@ protected:
     Status createCell(RDGridRow& row, RDGridColumn& column, int positionInColumn, int positionInRow) override;
 
 private:
+    /// The group's label under its level key and its cells' value objects under their cell keys.
+    Status keepGroupFormats(const RDGridGroup& group, bool save);
     template <class Group>
     Status compareAxis(IOlapDimensions& axis, bool& unchanged, bool& untouched) const;
     template <class Group>

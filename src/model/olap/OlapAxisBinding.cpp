@@ -192,31 +192,16 @@ template <class Group>
 Status appendGroupsForDimension(RDOlapGridDefinition& definition, IOlapDimension& dimension, bool showsTotal,
                                 RDOlapLevelRange* range)
 {
-    Bstr name;
-    Bstr uniqueName;
-    RETURN_IF_ERROR(getDimensionNames(dimension, name, uniqueName));
     std::int32_t lowest = 0;
     std::int32_t highest = 0;
     RETURN_IF_ERROR(getLevelRange(dimension, definition.getCubeInfo(), lowest, highest));
-    const RDGridObject* grid = definition.getOwner();
-    RDReportDefinition* report = grid ? grid->getReportDefinition() : nullptr;
-    if (!report)
-        return reportError(Status::notSupported);
-    RDFieldManager& fields = *report->getFieldManager();
-    RDOlapDimensionFieldDefinition& dimensionField =
-        fields.getOlapDimensionField(definition.getCubeInfo(), name.view(), uniqueName.str());
     for (std::int32_t generation = lowest; generation <= highest && generation > 0; ++generation) {
-        RDOlapGenerationFieldDefinition& level =
-            fields.getOlapGenerationField(dimensionField, static_cast<std::int16_t>(generation));
+        RDOlapGenerationFieldDefinition* level = nullptr;
+        RETURN_IF_ERROR(getLevelFieldOf(definition, dimension, static_cast<std::int16_t>(generation), level));
         const std::size_t position =
             std::is_same_v<Group, RDOlapGridRow> ? definition.getRowCount() : definition.getColumnCount();
         auto group = std::make_unique<Group>(&definition, static_cast<std::uint8_t>(position));
-        group->setShowsTotal(showsTotal);
-        group->setAlias(level.getName());
-        RDOlapGridGroupCondition& condition = group->olapCondition();
-        condition.setEngineDimension(&dimension);
-        condition.setLevelField(&level);
-        condition.setLevelRange(range);
+        bindNewOlapGroup(*group, showsTotal, dimension, *level, range);
         if constexpr (std::is_same_v<Group, RDOlapGridRow>)
             RETURN_IF_ERROR(definition.appendRow(std::move(group)));
         else
@@ -324,6 +309,34 @@ Status getDimensionNames(IOlapDimension& dimension, Bstr& name, Bstr& uniqueName
         FAILED(descriptor->uniqueName(uniqueName.put())))
         return metaDataFailure();
     return Status::ok;
+}
+
+Status getLevelFieldOf(const RDOlapGridDefinition& definition, IOlapDimension& dimension, std::int16_t generation,
+                       RDOlapGenerationFieldDefinition*& level)
+{
+    level = nullptr;
+    Bstr name;
+    Bstr uniqueName;
+    RETURN_IF_ERROR(getDimensionNames(dimension, name, uniqueName));
+    const RDGridObject* grid = definition.getOwner();
+    RDReportDefinition* report = grid ? grid->getReportDefinition() : nullptr;
+    if (!report)
+        return reportError(Status::notSupported);
+    RDFieldManager& fields = *report->getFieldManager();
+    level = &fields.getOlapGenerationField(
+        fields.getOlapDimensionField(definition.getCubeInfo(), name.view(), uniqueName.str()), generation);
+    return Status::ok;
+}
+
+void bindNewOlapGroup(RDGridGroup& group, bool showsTotal, IOlapDimension& dimension,
+                      RDOlapGenerationFieldDefinition& level, RDOlapLevelRange* range)
+{
+    group.setShowsTotal(showsTotal);
+    group.setAlias(level.getName());
+    RDOlapGridGroupCondition& condition = olapConditionOf(group);
+    condition.setEngineDimension(&dimension);
+    condition.setLevelField(&level);
+    condition.setLevelRange(range);
 }
 
 Status getLevelRange(IOlapDimension& dimension, const RDOlapCubeInfo* cube, std::int32_t& lowest, std::int32_t& highest)

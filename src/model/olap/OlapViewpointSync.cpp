@@ -305,24 +305,10 @@ Status RDOlapGridDefinition::createGroup(IOlapDimension& dimension, std::int16_t
 {
     using Olap = std::conditional_t<isRow<Group>, RDOlapGridRow, RDOlapGridColumn>;
     made = nullptr;
-    Bstr name;
-    Bstr uniqueName;
-    RETURN_IF_ERROR(getDimensionNames(dimension, name, uniqueName));
-    const RDGridObject* grid = getOwner();
-    RDReportDefinition* report = grid ? grid->getReportDefinition() : nullptr;
-    if (!report)
-        return reportError(Status::notSupported);
-    RDFieldManager& fields = *report->getFieldManager();
-    RDOlapDimensionFieldDefinition& dimensionField =
-        fields.getOlapDimensionField(m_cubeInfo, name.view(), uniqueName.str());
-    RDOlapGenerationFieldDefinition& level = fields.getOlapGenerationField(dimensionField, generation);
+    RDOlapGenerationFieldDefinition* level = nullptr;
+    RETURN_IF_ERROR(getLevelFieldOf(*this, dimension, generation, level));
     auto group = std::make_unique<Olap>(this, position);
-    group->setShowsTotal(showsTotal);
-    group->setAlias(level.getName());
-    RDOlapGridGroupCondition& condition = group->olapCondition();
-    condition.setEngineDimension(&dimension);
-    condition.setLevelField(&level);
-    condition.setLevelRange(range);
+    bindNewOlapGroup(*group, showsTotal, dimension, *level, range);
     Olap* placed = group.get();
     if constexpr (isRow<Group>)
         RETURN_IF_ERROR(insertRow(position, std::move(group)));

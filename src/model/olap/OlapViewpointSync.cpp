@@ -82,25 +82,37 @@ RDReportObject* valueObjectOf(const RDGridCell& cell)
     return olap ? olap->getValueObject() : nullptr;
 }
 
+/// Each dimension of the collection with its unique name, from the first, until `visit` says that it is done.
+template <class Visit>
+Status visitDimensions(IOlapDimensions& dimensions, const Visit& visit)
+{
+    long count = 0;
+    if (FAILED(dimensions.count(&count)))
+        return metaDataFailure();
+    for (long i = 1; i <= count; ++i) {
+        ComPtr<IOlapDimension> dimension;
+        if (FAILED(dimensions.item(Variant(i), dimension.put())) || !dimension)
+            return metaDataFailure();
+        Bstr uniqueName;
+        RETURN_IF_ERROR(uniqueNameOf(*dimension, uniqueName));
+        bool done = false;
+        RETURN_IF_ERROR(visit(dimension, uniqueName.view(), done));
+        if (done)
+            break;
+    }
+    return Status::ok;
+}
+
 /// The axis's item whose unique name is the text; none is ok with nothing handed out.
 Status findByUniqueName(IOlapDimensions& axis, std::wstring_view uniqueName, ComPtr<IOlapDimension>& found)
 {
     found = nullptr;
-    long count = 0;
-    if (FAILED(axis.count(&count)))
-        return metaDataFailure();
-    for (long i = 1; i <= count; ++i) {
-        ComPtr<IOlapDimension> dimension;
-        if (FAILED(axis.item(Variant(i), dimension.put())) || !dimension)
-            return metaDataFailure();
-        Bstr name;
-        RETURN_IF_ERROR(uniqueNameOf(*dimension, name));
-        if (name.view() == uniqueName) {
+    return visitDimensions(axis, [&](const ComPtr<IOlapDimension>& dimension, std::wstring_view name, bool& done) {
+        done = name == uniqueName;
+        if (done)
             found = dimension;
-            return Status::ok;
-        }
-    }
-    return Status::ok;
+        return Status::ok;
+    });
 }
 
 template <class Group>
@@ -557,38 +569,32 @@ Status RDOlapGridDefinition::changeCube(RDOlapCubeInfo* cube)
 Status RDOlapGridDefinition::addMissingSliceDimensions(IOlapDimensions& slicer, RDFieldManager& fields,
                                                        RDOlapCubeInfo* cube)
 {
-    long count = 0;
-    if (FAILED(slicer.count(&count)))
-        return metaDataFailure();
     if (!m_viewpoint)
         return reportError(OlapError::cannotOpenCube);
     ComPtr<IOlapDimensions> rowAxis;
     ComPtr<IOlapDimensions> columnAxis;
     RETURN_IF_ERROR(getAxisDimensions(*m_viewpoint, OlapAxisNumber::rows, rowAxis));
     RETURN_IF_ERROR(getAxisDimensions(*m_viewpoint, OlapAxisNumber::columns, columnAxis));
-    for (long i = 1; i <= count; ++i) {
-        ComPtr<IOlapDimension> dimension;
-        if (FAILED(slicer.item(Variant(i), dimension.put())) || !dimension)
-            return metaDataFailure();
-        Bstr uniqueName;
-        RETURN_IF_ERROR(uniqueNameOf(*dimension, uniqueName));
-        ComPtr<IOlapDimension> onRows;
-        ComPtr<IOlapDimension> onColumns;
-        RETURN_IF_ERROR(findByUniqueName(*rowAxis, uniqueName.view(), onRows));
-        RETURN_IF_ERROR(findByUniqueName(*columnAxis, uniqueName.view(), onColumns));
-        const bool bound = std::ranges::any_of(m_sliceConditions, [&](const auto& condition) {
-            Bstr boundName;
-            IOlapDimension* engine = condition ? condition->engineDimension() : nullptr;
-            return engine && succeeded(uniqueNameOf(*engine, boundName)) && boundName.view() == uniqueName.view();
+    return visitDimensions(
+        slicer, [&](const ComPtr<IOlapDimension>& dimension, std::wstring_view uniqueName, bool&) -> Status {
+            ComPtr<IOlapDimension> onRows;
+            ComPtr<IOlapDimension> onColumns;
+            RETURN_IF_ERROR(findByUniqueName(*rowAxis, uniqueName, onRows));
+            RETURN_IF_ERROR(findByUniqueName(*columnAxis, uniqueName, onColumns));
+            const bool bound = std::ranges::any_of(m_sliceConditions, [&](const auto& condition) {
+                Bstr boundName;
+                IOlapDimension* engine = condition ? condition->engineDimension() : nullptr;
+                return engine && succeeded(uniqueNameOf(*engine, boundName)) && boundName.view() == uniqueName;
+            });
+            if (onRows || onColumns || bound)
+                return Status::ok;
+            std::unique_ptr<RDOlapGridQualifyDimCondition> condition;
+            RETURN_IF_ERROR(
+                RDOlapGridQualifyDimCondition::createForEngineDimension(*dimension, fields, cube, condition));
+            m_sliceConditions.push_back(std::move(condition));
+            tellGroupsChanged(*this);
+            return Status::ok;
         });
-        if (onRows || onColumns || bound)
-            continue;
-        std::unique_ptr<RDOlapGridQualifyDimCondition> condition;
-        RETURN_IF_ERROR(RDOlapGridQualifyDimCondition::createForEngineDimension(*dimension, fields, cube, condition));
-        m_sliceConditions.push_back(std::move(condition));
-        tellGroupsChanged(*this);
-    }
-    return Status::ok;
 }
 
 template <class Group>

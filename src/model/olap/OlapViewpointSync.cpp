@@ -398,16 +398,28 @@ Status RDOlapGridDefinition::rebuildAxis(IOlapDimensions& axis)
     return Status::ok;
 }
 
+Status RDOlapGridDefinition::getRowDimensions(ComPtr<IOlapDimensions>& dimensions) const
+{
+    if (!m_viewpoint)
+        return reportError(OlapError::cannotOpenCube);
+    return getAxisDimensions(*m_viewpoint, OlapAxisNumber::rows, dimensions);
+}
+
+Status RDOlapGridDefinition::getColumnDimensions(ComPtr<IOlapDimensions>& dimensions) const
+{
+    if (!m_viewpoint)
+        return reportError(OlapError::cannotOpenCube);
+    return getAxisDimensions(*m_viewpoint, OlapAxisNumber::columns, dimensions);
+}
+
 Status RDOlapGridDefinition::syncWithViewpoint()
 {
     if (m_dimensionFormats.empty())
         RETURN_IF_ERROR(captureDimensionFormats());
-    if (!m_viewpoint)
-        return reportError(OlapError::cannotOpenCube);
     ComPtr<IOlapDimensions> rowAxis;
     ComPtr<IOlapDimensions> columnAxis;
-    RETURN_IF_ERROR(getAxisDimensions(*m_viewpoint, OlapAxisNumber::rows, rowAxis));
-    RETURN_IF_ERROR(getAxisDimensions(*m_viewpoint, OlapAxisNumber::columns, columnAxis));
+    RETURN_IF_ERROR(getRowDimensions(rowAxis));
+    RETURN_IF_ERROR(getColumnDimensions(columnAxis));
     bool rowsUnchanged = false;
     bool rowsUntouched = false;
     bool columnsUnchanged = false;
@@ -569,12 +581,10 @@ Status RDOlapGridDefinition::changeCube(RDOlapCubeInfo* cube)
 Status RDOlapGridDefinition::addMissingSliceDimensions(IOlapDimensions& slicer, RDFieldManager& fields,
                                                        RDOlapCubeInfo* cube)
 {
-    if (!m_viewpoint)
-        return reportError(OlapError::cannotOpenCube);
     ComPtr<IOlapDimensions> rowAxis;
     ComPtr<IOlapDimensions> columnAxis;
-    RETURN_IF_ERROR(getAxisDimensions(*m_viewpoint, OlapAxisNumber::rows, rowAxis));
-    RETURN_IF_ERROR(getAxisDimensions(*m_viewpoint, OlapAxisNumber::columns, columnAxis));
+    RETURN_IF_ERROR(getRowDimensions(rowAxis));
+    RETURN_IF_ERROR(getColumnDimensions(columnAxis));
     return visitDimensions(
         slicer, [&](const ComPtr<IOlapDimension>& dimension, std::wstring_view uniqueName, bool&) -> Status {
             ComPtr<IOlapDimension> onRows;

@@ -126,6 +126,9 @@ public:
     /// when a unique name cannot be had.
     std::int16_t findRowOfDimension(IOlapDimension& dimension) const;
     std::int16_t findColumnOfDimension(IOlapDimension& dimension) const;
+    /// The engine's dimensions of the viewpoint's rows (columns); "Unable to open OLAP cube." without a viewpoint.
+    Status getRowDimensions(ComPtr<IOlapDimensions>& dimensions) const;
+    Status getColumnDimensions(ComPtr<IOlapDimensions>& dimensions) const;
     /// Whether each dimension run has a level range of its own.
     bool rowRunsConsistent() const;
     bool columnRunsConsistent() const;

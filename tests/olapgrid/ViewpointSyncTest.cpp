@@ -161,6 +161,20 @@ TEST_P(ViewpointSync, SwappedRowDimensionsKeepTheirGroupsAndTheInnermostCarriesT
     EXPECT_FALSE(definition().hasSavedObjectFormat(L"[Season]0+[Time]0"));
 }
 
+// A dimension that leaves the rows takes its groups along; the dimension left becomes the innermost.
+TEST_P(ViewpointSync, ARowDimensionThatLeavesTheAxisTakesItsGroups)
+{
+    build({.rows = {{L"Customer", 2}, {L"Season", 1}}, .columns = {{L"Time", 1}}}, true, seasonCube());
+    const std::vector<RDGridRow*> before = definition().rows();
+    moveDimension(viewpoint(), OlapAxisNumber::rows, L"Season", OlapAxisNumber::slicer, olapPositionEnd);
+    ASSERT_OK(definition().syncWithViewpoint()) << errorChainText();
+    EXPECT_EQ(definition().rows(), (std::vector<RDGridRow*>{before[0], before[1]}));
+    EXPECT_TRUE(definition().getRow(0)->showsTotal());
+    EXPECT_TRUE(definition().getRow(1)->showsTotal());
+    EXPECT_TRUE(definition().hasSavedObjectFormat(L"[Season]0+[Time]0"));
+    expectCellsOfTheTotals(definition());
+}
+
 // The synchronised grid exports what a grid made in the new layout exports, whose figures the two-dimension tests
 // judge by SQL: each region's subtotal before its customers, within each quarter, by year.
 TEST_P(ViewpointSync, ASynchronisedGridExportsWhatAGridOfTheNewLayoutDoes)

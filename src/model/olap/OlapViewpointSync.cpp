@@ -271,7 +271,9 @@ Status RDOlapGridDefinition::compareAxis(IOlapDimensions& axis, bool& unchanged,
         Bstr uniqueName;
         RETURN_IF_ERROR(uniqueNameOf(*dimension, uniqueName));
         Bstr boundName;
-        if (!bound || failed(uniqueNameOf(*bound, boundName)) || boundName.view() != uniqueName.view()) {
+        if (bound)
+            RETURN_IF_ERROR(uniqueNameOf(*bound, boundName));
+        if (!bound || boundName.view() != uniqueName.view()) {
             unchanged = untouched = false;
             return Status::ok;
         }

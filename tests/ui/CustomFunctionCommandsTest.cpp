@@ -655,6 +655,23 @@ TEST_F(CustomFunctionTree, TheReportsFunctionsGoByCategoryThenNameAndARefreshSel
     EXPECT_EQ(tree.getItemText(tree.getParentItem(selected)), L"b");
 }
 
+TEST_F(CustomFunctionTree, AFunctionNamedAsAFolderBesideItIsNotTakenForTheFolder)
+{
+    // The fixture's "Tax" lies in the report root, where the category "Tax" makes its folder.
+    for (const auto& [name, category] : {std::pair{L"Rate", L"tax"}, std::pair{L"Duty", L"Tax"}}) {
+        RDCustomFunctionFieldDefinition& function = report.fields().addCustomFunction(name);
+        RDCustomFunctionInfo info = function.getInfo();
+        info.category = category;
+        function.setInfo(info);
+    }
+    folders.refresh();
+    const HTREEITEM reportRoot = tree.getRootItem();
+    EXPECT_EQ(childTexts(tree, reportRoot), (std::vector<std::wstring>{L"Linked", L"Tax", L"Tax"}));
+    const HTREEITEM folder = tree.findChildByText(L"Tax", reportRoot, true);
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(childTexts(tree, folder), (std::vector<std::wstring>{L"Duty", L"Rate"}));
+}
+
 TEST_F(CustomFunctionTree, AReportWithoutFunctionsShowsItsRootWithoutAnExpandButton)
 {
     test::TestReport empty;

@@ -45,8 +45,11 @@ HTREEITEM VCustomFunctionFolders::categoryFolder(HTREEITEM parent, std::wstring_
         start = end + 1;
         if (part.empty())
             continue;
-        HTREEITEM child = m_tree.findChildByText(part, folder, false);
-        if (!child || m_tree.getItemData(child) != folderData)
+        // Only a folder takes the part: a function of the same name beside it is passed over.
+        HTREEITEM child = m_tree.getChildItem(folder);
+        while (child && (m_tree.getItemData(child) != folderData || !equalsNoCase(m_tree.getItemText(child), part)))
+            child = m_tree.getNextSiblingItem(child);
+        if (!child)
             child = m_tree.insertChildItem(folder, part, m_folderImage, true, folderData);
         folder = child;
     }

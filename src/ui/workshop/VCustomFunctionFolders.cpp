@@ -59,9 +59,12 @@ HTREEITEM VCustomFunctionFolders::categoryFolder(HTREEITEM parent, std::wstring_
 
 void VCustomFunctionFolders::fillRepositoryFolder(HTREEITEM folder, const RepositoryCacheEntry& entry)
 {
-    for (const RepositoryFunctionEntry& function : entry.functions)
+    for (const RepositoryFunctionEntry& function : entry.functions) {
+        if (m_repositoryFilter && !m_repositoryFilter(function))
+            continue;
         m_tree.insertChildItem(categoryFolder(folder, function.category), function.name, m_functionImage, false,
                                repositoryFunctionData);
+    }
 }
 
 HTREEITEM VCustomFunctionFolders::root(std::wstring_view text) const
@@ -178,7 +181,7 @@ void VCustomFunctionFolders::expand(HTREEITEM item)
     while (const HTREEITEM child = m_tree.getChildItem(item))
         m_tree.deleteItem(child);
     fillRepositoryFolder(item, entry);
-    m_tree.setHasChildren(item, !entry.functions.empty());
+    m_tree.setHasChildren(item, m_tree.hasChildItems(item));
 }
 
 void VCustomFunctionFolders::rebuildRepositoryFolder(std::wstring_view repository)

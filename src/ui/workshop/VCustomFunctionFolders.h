@@ -67,6 +67,11 @@ public:
     }
     /// Only the report's functions that pass are listed (the formula expert's: those it can call); all without one.
     void setFilter(std::function<bool(RDCustomFunctionFieldDefinition&)> filter) { m_filter = std::move(filter); }
+    /// Likewise for the functions that the repositories list.
+    void setRepositoryFilter(std::function<bool(const RepositoryFunctionEntry&)> filter)
+    {
+        m_repositoryFilter = std::move(filter);
+    }
     /// Lists what a folder of the repositories holds as it opens: below the root, the repositories; below a
     /// repository's folder, its functions, which are kept in the cache. Any other item lists nothing.
     void expand(HTREEITEM item);
@@ -90,6 +95,7 @@ private:
     std::vector<RepositoryCacheEntry> m_cache;
     std::vector<std::wstring> m_repositoryNames; ///< as the repository services listed them last
     std::function<bool(RDCustomFunctionFieldDefinition&)> m_filter;
+    std::function<bool(const RepositoryFunctionEntry&)> m_repositoryFilter;
     int m_folderImage = -1;
     int m_functionImage = -1;
 };

@@ -167,6 +167,32 @@ TEST_F(DatabaseExpert, ATableDraggedInIsAddedAndOneDraggedOutGoes)
     EXPECT_EQ(database().getTableCount(), 1u);
 }
 
+// Cancel while a table is being dragged ends the drag and keeps the sheet open; the next Cancel closes it.
+TEST_F(DatabaseExpert, CancelDuringADragEndsTheDragAndKeepsTheSheetOpen)
+{
+    driver.then([](HWND sheet) {
+        HWND page = currentPage(sheet);
+        HWND selected = GetDlgItem(page, dataSourceSelectedTree);
+        const HTREEITEM orders = test::childNode(selected, TreeView_GetRoot(selected), L"orders");
+        ASSERT_TRUE(orders);
+        SendMessageW(page, code(TreeMessage::beginDrag), dataSourceSelectedTree, reinterpret_cast<LPARAM>(orders));
+        ASSERT_EQ(GetCapture(), page);
+        DialogDriver::click(sheet, IDCANCEL);
+    });
+    driver.then([this](HWND sheet) {
+        HWND page = currentPage(sheet);
+        EXPECT_NE(GetCapture(), page);
+        // The drag is over: the button let go over the data sources removes nothing.
+        SendMessageW(page, WM_LBUTTONUP, 0,
+                     test::placeInPage(page, GetDlgItem(page, dataSourceAvailableTree), nullptr));
+        EXPECT_EQ(database().getTableCount(), 1u);
+        DialogDriver::click(sheet, IDCANCEL);
+    });
+    EXPECT_EQ(run(), Status::userCancelled);
+    EXPECT_EQ(driver.stepsRun(), 2u);
+    EXPECT_EQ(database().getTableCount(), 1u);
+}
+
 TEST_F(DatabaseExpert, ATablesAliasIsEditedInPlaceAndOneInUseIsRefusedWithItsMessage)
 {
     test::addSqliteTable(report.definition(), data, L"lines");

@@ -86,6 +86,9 @@ private:
     void onFormulaButton(ConditionChoice& condition, int formulaRadio);
     void onTypeChanged();
     void onGroupChosen(int listId, ConditionChoice& condition);
+    /// Paints a read-only box on the window's colour while it can be chosen, on the menu's otherwise. False for a
+    /// control that is not one of the boxes.
+    bool colourBox(HWND box, HDC dc, LRESULT& result) const;
 
     RDFieldManager& m_manager;
     std::wstring m_name;

@@ -38,6 +38,14 @@ constexpr char salesTable[] = R"(
                              (4, 'East', 10.75, 'd'), (5, 'South', 1.5, 'e'), (6, 'West', 420, 'f'),
                              (7, 'East', 0.05, 'g'), (8, 'North', 2.2, 'h'))";
 
+/// Whether the control's text is bold: a formula button's, while its formula is set.
+bool isBold(HWND dialog, int id)
+{
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendDlgItemMessageW(dialog, id, WM_GETFONT, 0, 0)), sizeof font, &font);
+    return font.lfWeight >= FW_BOLD;
+}
+
 bool visible(HWND dialog, int id)
 {
     return IsWindowVisible(GetDlgItem(dialog, id)) != FALSE;
@@ -237,21 +245,25 @@ TEST_F(RunningTotal, TheFieldBoxesLookChoosableOnlyWhileTheyCanBeChosen)
 TEST_F(RunningTotal, AnEvaluateFormulaWrittenInTheWorkshopDecidesWhichRowsTheTotalAdds)
 {
     RDDatabaseFieldDefinition& region = report.column(L"sales.region");
-    bool okBeforeFormula = true;
+    bool okBeforeFormula = true, boldBeforeFormula = true, boldWithFormula = false;
     int focused = 0;
     driver.then([&](HWND dialog) {
         summarize(dialog, L"amount");
         press(dialog, runningTotalEvaluateFormula);
         okBeforeFormula = isEnabled(dialog, IDOK);
+        boldBeforeFormula = isBold(dialog, runningTotalEvaluateFormulaButton);
         writeCondition(dialog, runningTotalEvaluateFormulaButton, L"{sales.region} = \"North\"");
     });
     driver.thenWhen([](HWND) { return currentWorkshopFrame() == nullptr; },
                     [&](HWND dialog) {
                         focused = GetDlgCtrlID(GetFocus());
+                        boldWithFormula = isBold(dialog, runningTotalEvaluateFormulaButton);
                         DialogDriver::click(dialog, IDOK);
                     });
     ASSERT_EQ(open(), Status::ok);
     EXPECT_FALSE(okBeforeFormula) << "a formula condition needs its formula";
+    EXPECT_FALSE(boldBeforeFormula);
+    EXPECT_TRUE(boldWithFormula) << "the button shows that its condition has a formula";
     EXPECT_EQ(focused, runningTotalEvaluateFormula);
     EXPECT_TRUE(user.messages.empty()) << user.messages.at(0).text;
     RDRunningTotalFieldDefinition* total = report.fields().findRunningTotalField(L"RTotal0");

@@ -127,6 +127,25 @@ TEST_F(DatabaseExpert, OneTableGoesWithItsButtonAndAllWithTheirsAfterTheUserAgre
     EXPECT_EQ(database().getTableCount(), 0u);
 }
 
+// "<" on a table whose fields the report shows asks first; Cancel keeps the table, OK removes it.
+TEST_F(DatabaseExpert, ATableInUseGoesWithItsButtonOnlyAfterTheUserAgrees)
+{
+    report.placeField(report.detail(), report.column(L"orders.amount"));
+    for (const int answer : {IDCANCEL, IDOK})
+        driver.then([this, answer](HWND sheet) {
+            selectTableRow(sheet, L"orders");
+            user.willPress(answer);
+            DialogDriver::click(currentPage(sheet), dataSourceRemoveButton);
+        });
+    driver.then([](HWND sheet) { DialogDriver::click(sheet, IDCANCEL); });
+    EXPECT_EQ(run(), Status::userCancelled);
+    EXPECT_EQ(driver.stepsRun(), 3u);
+    ASSERT_EQ(user.messages.size(), 2u);
+    EXPECT_EQ(user.messages[0].caption, L"Remove File");
+    EXPECT_EQ(user.messages[0].text, L"There are fields in the report from this file. Continue?");
+    EXPECT_EQ(database().getTableCount(), 0u);
+}
+
 // A table dragged from the data explorer onto the report's tables is added; a table's row dragged off them goes.
 TEST_F(DatabaseExpert, ATableDraggedInIsAddedAndOneDraggedOutGoes)
 {

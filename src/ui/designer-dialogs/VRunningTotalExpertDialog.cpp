@@ -337,8 +337,8 @@ void VRunningTotalExpertDialog::applyOkRule()
     const bool ready = !m_name.empty() && m_summarized && m_reset.isComplete() && m_evaluate.isComplete() &&
                        (!takesSecondField(m_operation) || m_second);
     enable(handle(), IDOK, ready);
-    m_formulaLook.show(GetDlgItem(handle(), runningTotalEvaluateFormulaButton), m_evaluate.formula != nullptr);
-    m_formulaLook.show(GetDlgItem(handle(), runningTotalResetFormulaButton), m_reset.formula != nullptr);
+    m_formulaFace.show(GetDlgItem(handle(), runningTotalEvaluateFormulaButton), m_evaluate.formula != nullptr);
+    m_formulaFace.show(GetDlgItem(handle(), runningTotalResetFormulaButton), m_reset.formula != nullptr);
 }
 
 void VRunningTotalExpertDialog::fillGroups(int listId, ConditionChoice& condition)

@@ -9,7 +9,7 @@
 #include "fields/SummaryOperation.h"
 #include "fields/kinds/RDRunningTotalCondition.h"
 #include "support/objects/RefPtr.h"
-#include "ui/controls/buttons/FormulaButtonLook.h"
+#include "ui/controls/buttons/FormulaButtonFace.h"
 #include "ui/controls/tree/VFieldTreeBuilder.h"
 #include "ui/dialogs/CSDialog.h"
 
@@ -106,7 +106,7 @@ private:
     bool m_editing;
     bool m_fieldFixed;
     bool m_percentage = false;
-    FormulaButtonLook m_formulaLook;
+    FormulaButtonFace m_formulaFace;
 };
 
 /// The runner of the designer's Running Total Expert for a new running total: OK's "New Running Total" command.

@@ -327,6 +327,8 @@ protected:
 
     SalesCube& sales() const { return *m_sales; }
     OlapGridReport& report() const { return *m_report; }
+    /// The database of the picks that the report reads.
+    SqliteFixture& picks() const { return *m_picks; }
 
 private:
     std::unique_ptr<SalesCube> m_sales;

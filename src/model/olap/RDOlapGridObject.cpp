@@ -68,11 +68,42 @@ void RDOlapGridObject::leaveReport()
 
 void RDOlapGridObject::recalcLayout()
 {
+    // The grid lays itself out at its own size; the heading's room comes on top of it.
+    if (m_gridWidth > 0 || m_gridHeight > 0)
+        setSize({m_gridWidth, m_gridHeight});
     RDGridObject::recalcLayout();
     m_gridWidth = getWidth();
     m_gridHeight = getHeight();
-    if (m_heading)
-        m_heading->layoutLines();
+    if (!m_heading)
+        return;
+    m_heading->layoutLines();
+    if (!m_heading->lines().empty()) {
+        const TwipsRect outer = m_heading->getOuterRect();
+        switch (m_heading->getPlacement()) {
+        case OlapHeadingPlacement::above:
+            setSize({std::max(m_gridWidth, outer.width()), m_gridHeight + outer.height()});
+            break;
+        case OlapHeadingPlacement::left:
+            setSize({m_gridWidth + outer.width(), std::max(m_gridHeight, outer.height())});
+            break;
+        case OlapHeadingPlacement::none: break;
+        }
+    }
+    m_heading->placeElements();
+}
+
+TwipsPoint RDOlapGridObject::getGridOrigin() const
+{
+    const TwipsPoint origin = getPosition();
+    if (!m_heading || m_heading->lines().empty())
+        return origin;
+    const TwipsRect outer = m_heading->getOuterRect();
+    switch (m_heading->getPlacement()) {
+    case OlapHeadingPlacement::above: return {origin.x, origin.y + outer.height()};
+    case OlapHeadingPlacement::left: return {origin.x + outer.width(), origin.y};
+    case OlapHeadingPlacement::none: break;
+    }
+    return origin;
 }
 
 Twips RDOlapGridObject::getInnerRowLabelWidth() const

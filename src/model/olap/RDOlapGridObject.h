@@ -40,6 +40,9 @@ public:
 
     /// The grid alone, without its heading.
     TwipsSize getGridSize() const override { return {m_gridWidth, m_gridHeight}; }
+    /// Below the heading placed above the grid, right of one placed to its left.
+    TwipsPoint getGridOrigin() const override;
+    /// The grid's own layout, then its heading's, whose room the object's size takes in.
     void recalcLayout() override;
     /// With indented labels, the widest label of each row dimension with its indent, the lines between the
     /// dimensions and the label area's borders; else the label area's width.

@@ -14,6 +14,7 @@
 #include "model/olap/OlapTexts.h"
 #include "model/olap/RDOlapGridObject.h"
 #include "olap/OlapMessages.h"
+#include "pages/grid/PFFormattedOlapGridSectionHeadingObject.h"
 #include "pages/fonts/FontManager.h"
 #include "pages/fonts/LogicalFont.h"
 #include "support/commands/RDObjectLocator.h"
@@ -758,6 +759,13 @@ void RDOlapGridSectionHeadingObject::refreshTextLayout()
         if (RDTextObject* label = element->getTextObject())
             label->refreshTextLayout();
     }
+}
+
+Status RDOlapGridSectionHeadingObject::createFormattedObject(std::unique_ptr<PFFormattedReportObject>& formatted,
+                                                             DSRecordWindow&)
+{
+    formatted = std::make_unique<PFFormattedOlapGridSectionHeadingObject>(*this, nullptr);
+    return Status::ok;
 }
 
 bool RDOlapGridSectionHeadingObject::hasObjectFormatText(std::wstring& text) const

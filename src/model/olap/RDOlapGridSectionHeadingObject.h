@@ -253,6 +253,8 @@ public:
     /// The name of the heading in lists of the report's objects.
     std::wstring getDisplayName() const;
     std::wstring getBaseName() const override { return {}; }
+    /// A PFFormattedOlapGridSectionHeadingObject, whose rows the formatted grid formats.
+    Status createFormattedObject(std::unique_ptr<PFFormattedReportObject>& formatted, DSRecordWindow& window) override;
 
 private:
     void destroyLines();

@@ -106,6 +106,17 @@ TwipsPoint RDOlapGridObject::getGridOrigin() const
     return origin;
 }
 
+std::optional<GridHit> RDOlapGridObject::hitTestOwnParts(TwipsPoint point) const
+{
+    std::ptrdiff_t element = -1;
+    RDReportObject* object = nullptr;
+    if (!m_heading || !m_heading->hitTestHeading(point, element, object))
+        return std::nullopt;
+    if (element < 0)
+        return GridHit{GridHitCode::onSectionHeading, -1, -1, object};
+    return GridHit{GridHitCode::onSectionHeadingElement, static_cast<int>(element), -1, object};
+}
+
 Twips RDOlapGridObject::getInnerRowLabelWidth() const
 {
     if (!getIndentRowLabels())

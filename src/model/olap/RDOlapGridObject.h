@@ -44,6 +44,8 @@ public:
     TwipsPoint getGridOrigin() const override;
     /// The grid's own layout, then its heading's, whose room the object's size takes in.
     void recalcLayout() override;
+    /// Inside the heading: one of its labels, else the heading itself.
+    std::optional<GridHit> hitTestOwnParts(TwipsPoint point) const override;
     /// With indented labels, the widest label of each row dimension with its indent, the lines between the
     /// dimensions and the label area's borders; else the label area's width.
     Twips getInnerRowLabelWidth() const override;

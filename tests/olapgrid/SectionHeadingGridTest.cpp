@@ -1,7 +1,12 @@
 // The grid's side of its section heading in the designer: the room that the grid object gives the heading above or
-// beside it, where the cells start, and what a point on the heading hits.
+// beside it, where the cells start, what a point on the heading hits, how the heading is drawn and which fields the
+// grid and its heading name.
+#include "fields/FieldCollector.h"
+#include "formats/object/RDAdornmentType.h"
 #include "model/objects/text/RDTextObject.h"
 #include "model/olap/RDOlapGridSectionHeadingObject.h"
+#include "support/drawing/CSDrawContext.h"
+#include "tests/model/grid/GridCanvas.h"
 #include "tests/olapgrid/OlapGridFixture.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +63,7 @@ TEST_F(SectionHeadingGridTest, TheGridGivesItsHeadingRoomAndStartsItsCellsPastIt
             const TwipsSize shift = test.above ? TwipsSize{0, outer.height()} : TwipsSize{outer.width(), 0};
             EXPECT_EQ(report.grid->getGridOrigin(), report.grid->getPosition() + shift);
             EXPECT_EQ(report.grid->olapDefinition().getRow(0)->getRect().topLeft(), firstRow + shift);
+            EXPECT_EQ(report.grid->getPlacedOrigin(), report.grid->getPosition()) << "the grid's own place is kept";
         }
         EXPECT_EQ(outer.topLeft(), report.grid->getPosition()) << "the heading at the grid's corner";
     }
@@ -87,6 +93,66 @@ TEST_F(SectionHeadingGridTest, APointOnTheHeadingHitsItsLabelOrTheHeading)
     EXPECT_NE(hit.code, GridHitCode::onSectionHeadingElement);
     EXPECT_NE(hit.code, GridHitCode::none);
 }
+
+// In the designer the grid draws its placed heading first: each label framed, showing its dimension's caption only
+// while it is drawn. A heading that is not placed is not drawn.
+TEST_F(SectionHeadingGridTest, TheGridDrawsItsPlacedHeadingsLabels)
+{
+    constexpr COLORREF blue = RGB(0, 0, 255);
+    showLabels(OlapHeadingPlacement::above);
+    label(1).getAdornment().backColour = blue;
+    const TwipsRect second = label(1).getRect();
+    const auto drawnColour = [&] {
+        GridCanvas canvas(2400, 1600);
+        CSDrawContext context(DeviceContext(canvas.dc()));
+        const POINT at = context.mapPoint({second.right - 20, second.bottom - 20});
+        EXPECT_TRUE(at.x > 0 && at.x < canvas.width() && at.y > 0 && at.y < canvas.height());
+        EXPECT_OK(report.grid->drawContent(context, {}, std::nullopt));
+        return canvas.at(at);
+    };
+    EXPECT_EQ(drawnColour(), blue);
+    EXPECT_EQ(label(1).getText(), L"Amount") << "the label's own text again";
+
+    RDOlapSliceFieldList notPlaced;
+    notPlaced.mode = static_cast<std::int32_t>(OlapHeadingPlacement::none);
+    notPlaced.fields.emplace_back(report.grid->olapDefinition().sliceConditions()[0]->getDimensionField());
+    ASSERT_OK(heading().applySliceFieldList(notPlaced, false));
+    report.grid->recalcLayout();
+    label(0).getAdornment().backColour = blue;
+    EXPECT_NE(drawnColour(), blue);
+}
+
+using SectionHeadingFields = OlapGridOverPicks;
+
+// The grid names its slice's dimension and level fields; the heading names the fields that its labels show while the
+// grid labels its members by their captions, and nothing otherwise.
+TEST_P(SectionHeadingFields, TheGridAndItsHeadingNameTheFieldsThatTheLabelsShow)
+{
+    buildInGroupsOfMeasures();
+    RDOlapGridSectionHeadingObject& heading = *report().grid->getHeading();
+    RDOlapDimensionFieldDefinition* measures =
+        report().grid->olapDefinition().sliceConditions()[0]->getDimensionField();
+    RDOlapSliceFieldList list;
+    list.fields.emplace_back(measures);
+    ASSERT_OK(heading.applySliceFieldList(list, true));
+    RDFieldDefinition* measure = &report().column(L"picks.measure");
+
+    FieldCollector grid;
+    report().grid->collectFieldReferences(grid);
+    EXPECT_NE(std::ranges::count(grid.fields(), measures), 0);
+    EXPECT_NE(std::ranges::count(grid.fields(), measure), 0);
+
+    for (const auto& [kind, named] : {std::pair<std::uint16_t, std::size_t>{1, 1}, {0, 0}}) {
+        report().grid->olapDefinition().setMemberLabelKind(kind);
+        FieldCollector own;
+        heading.collectFieldReferences(own);
+        EXPECT_EQ(own.fields(), named ? std::vector<RDFieldDefinition*>{measure} : std::vector<RDFieldDefinition*>{})
+            << kind;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, SectionHeadingFields, testing::Values(SalesDatabase::sqlite),
+                         [](const auto& info) { return PrintToString(info.param); });
 
 } // namespace
 } // namespace zentyr::test

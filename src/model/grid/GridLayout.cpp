@@ -278,7 +278,7 @@ void RDGridObject::placeGroups()
         if (column.getSize().width != 0)
             x += getLineWidth(cellVertical);
     }
-    m_placedOrigin = at;
+    m_placedOrigin = getPosition();
 }
 
 bool RDGridObject::resizeContainedObject(RDReportObject& object, const TwipsRect& rect)

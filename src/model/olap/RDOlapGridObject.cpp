@@ -1,5 +1,6 @@
 #include "model/olap/RDOlapGridObject.h"
 
+#include "fields/FieldCollector.h"
 #include "model/RDReportDefinition.h"
 #include "model/definition/GridObjects.h"
 #include "model/olap/OlapAxisBinding.h"
@@ -104,6 +105,26 @@ TwipsPoint RDOlapGridObject::getGridOrigin() const
     case OlapHeadingPlacement::none: break;
     }
     return origin;
+}
+
+Status RDOlapGridObject::drawContent(CSDrawContext& context, TwipsSize offset, std::optional<COLORREF> colour)
+{
+    if (m_heading && m_heading->getPlacement() != OlapHeadingPlacement::none && !m_heading->lines().empty())
+        RETURN_IF_ERROR(m_heading->drawInDesigner(context, offset, colour.has_value()));
+    return RDGridObject::drawContent(context, offset, colour);
+}
+
+void RDOlapGridObject::collectFieldReferences(FieldCollector& collector) const
+{
+    RDGridObject::collectFieldReferences(collector);
+    if (getDefinition())
+        for (const auto& condition : olapDefinition().sliceConditions()) {
+            collector.add(condition->getDimensionField());
+            for (RDFieldDefinition* level : condition->getLevelFields())
+                collector.add(level);
+        }
+    if (m_heading)
+        m_heading->collectFieldReferences(collector);
 }
 
 std::optional<GridHit> RDOlapGridObject::hitTestOwnParts(TwipsPoint point) const

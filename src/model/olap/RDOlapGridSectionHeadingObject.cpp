@@ -1,5 +1,6 @@
 #include "model/olap/RDOlapGridSectionHeadingObject.h"
 
+#include "fields/FieldCollector.h"
 #include "fields/RDFieldDefinition.h"
 #include "fields/kinds/RDOlapDimensionFieldDefinition.h"
 #include "formats/object/RDAdornmentType.h"
@@ -759,6 +760,32 @@ void RDOlapGridSectionHeadingObject::refreshTextLayout()
         if (RDTextObject* label = element->getTextObject())
             label->refreshTextLayout();
     }
+}
+
+Status RDOlapGridSectionHeadingObject::drawContent(CSDrawContext& context, TwipsSize offset,
+                                                   std::optional<COLORREF> colour)
+{
+    if (getPlacement() == OlapHeadingPlacement::none)
+        return Status::ok;
+    for (const auto& element : m_elements) {
+        RDTextObject* label = element->getTextObject();
+        if (!label)
+            continue;
+        element->showDesignText();
+        const Status drawn = label->drawInDesigner(context, offset, colour.has_value());
+        element->restoreDesignText();
+        RETURN_IF_ERROR(drawn);
+    }
+    return Status::ok;
+}
+
+void RDOlapGridSectionHeadingObject::collectFieldReferences(FieldCollector& collector) const
+{
+    if (getMemberLabelKind() == 0)
+        return;
+    for (const auto& element : m_elements)
+        for (const FieldUse& field : element->getFields())
+            collector.add(field.get());
 }
 
 Status RDOlapGridSectionHeadingObject::createFormattedObject(std::unique_ptr<PFFormattedReportObject>& formatted,

@@ -253,6 +253,10 @@ public:
     /// The name of the heading in lists of the report's objects.
     std::wstring getDisplayName() const;
     std::wstring getBaseName() const override { return {}; }
+    /// Placed, each label as in the designer, showing its dimension's caption meanwhile; nothing of the heading's own.
+    Status drawContent(CSDrawContext& context, TwipsSize offset, std::optional<COLORREF> colour) override;
+    /// The fields that the labels show on the page, while the grid labels its members; not the heading's formats.
+    void collectFieldReferences(FieldCollector& collector) const override;
     /// A PFFormattedOlapGridSectionHeadingObject, whose rows the formatted grid formats.
     Status createFormattedObject(std::unique_ptr<PFFormattedReportObject>& formatted, DSRecordWindow& window) override;
 

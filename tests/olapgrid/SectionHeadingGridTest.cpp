@@ -23,19 +23,8 @@ protected:
     RDOlapGridSectionHeadingObject& heading() const { return *report.grid->getHeading(); }
     RDTextObject& label(std::size_t index) const { return *heading().elements()[index]->getTextObject(); }
 
-    /// Two labels of the measures' slice, 1000 by 300, on a heading placed as asked; the grid laid out again.
-    void showLabels(OlapHeadingPlacement placement)
-    {
-        RDOlapSliceFieldList list;
-        list.mode = static_cast<std::int32_t>(placement);
-        for (int i = 0; i < 2; ++i)
-            list.fields.emplace_back(report.grid->olapDefinition().sliceConditions()[0]->getDimensionField());
-        ASSERT_OK(heading().applySliceFieldList(list, true));
-        for (const auto& element : heading().elements())
-            element->getTextObject()->setSize({1000, 300});
-        heading().resizeBy(0, 0);
-        report.grid->recalcLayout();
-    }
+    /// Two labels, 1000 by 300, on a heading placed as asked.
+    void showLabels(OlapHeadingPlacement placement) const { showSliceLabels(*report.grid, placement, 2, {1000, 300}); }
 };
 
 // Above, the object is as wide as the wider of grid and heading and as high as both; to the left, as wide as both and

@@ -25,18 +25,7 @@ protected:
     void showHeading(OlapHeadingPlacement placement, std::size_t labels, bool withDimension,
                      TwipsSize size = {1800, 240})
     {
-        RDOlapSliceFieldList list;
-        list.mode = static_cast<std::int32_t>(placement);
-        list.flag = withDimension ? 1 : 0;
-        RDOlapDimensionFieldDefinition* measures =
-            report().grid->olapDefinition().sliceConditions()[0]->getDimensionField();
-        for (std::size_t i = 0; i < labels; ++i)
-            list.fields.emplace_back(measures);
-        ASSERT_OK(heading().applySliceFieldList(list, true));
-        for (const auto& element : heading().elements())
-            element->getTextObject()->setSize(size);
-        heading().resizeBy(0, 0);
-        report().grid->recalcLayout();
+        showSliceLabels(*report().grid, placement, labels, size, withDimension ? 1 : 0);
     }
 
     RDOlapGridSectionHeadingObject& heading() const { return *report().grid->getHeading(); }

@@ -1,8 +1,17 @@
 // An OLAP grid's section heading on the page, read back from the PDF: each group's grid is headed by the member of its
 // slice (after the dimension's caption when the heading asks for it), the heading stands above the grid or to the left
 // of its cells, and a heading taller than the room goes on over pages before the grid starts below it.
+#include "document/ReportSavedData.h"
+#include "formats/object/RDReportObjectFormat.h"
 #include "model/objects/text/RDTextObject.h"
 #include "model/olap/RDOlapGridSectionHeadingObject.h"
+#include "pages/generator/PFPageStartState.h"
+#include "pages/grid/PFFormattedGridObjectState.h"
+#include "pages/grid/PFFormattedOlapGridObject.h"
+#include "parameters/DSDataSourceParameters.h"
+#include "records/manager/DataSourceManager.h"
+#include "records/source/DSDataSource.h"
+#include "records/window/DSRecordWindow.h"
 #include "tests/export/engine/PdfPages.h"
 #include "tests/olapgrid/OlapGridFixture.h"
 
@@ -43,11 +52,36 @@ protected:
         return found;
     }
 
+    /// A window at the report's first record; false when the data cannot be read.
+    bool openFirstRecord()
+    {
+        DataSourceManager& manager = report().document->savedData().manager();
+        DSDataSourceBase* found = nullptr;
+        EXPECT_OK(manager.getDataSource(DSDataSourceParameters(report().document.get()), found));
+        EXPECT_OK(manager.checkForDataSourceChanges(found, {}));
+        auto* source = found ? objectCast<DSDataSource>(found) : nullptr;
+        if (!source || failed(source->startBackgroundProcessing(nullptr, 0, false)))
+            return false;
+        m_window = makeRef<DSRecordWindow>(source);
+        return succeeded(m_window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
+    }
+
+    /// The grid formatted at that record with the room's bottom at `bottom`, the next page's state in `next`.
+    Status formatAtFirstRecord(PFFormattedOlapGridObject& grid, Twips bottom, PFPageStartState* next) const
+    {
+        RETURN_IF_ERROR(grid.initFromReportObject(m_window.get()));
+        bool dropped = false;
+        return grid.format({.room = {20000, bottom}, .nextState = next, .window = m_window.get()}, dropped);
+    }
+
     std::vector<std::string> regions() const
     {
         return sales().rows("SELECT DISTINCT region FROM customers ORDER BY region");
     }
     std::vector<std::string> years() const { return sales().rows("SELECT DISTINCT year FROM sales ORDER BY year"); }
+
+private:
+    RefPtr<DSRecordWindow> m_window;
 };
 
 // In the header of each group of the picks by measure, the heading names the group's measure, the first value of the
@@ -123,6 +157,78 @@ TEST_P(SectionHeadingPages, AHeadingTallerThanThePageGoesOnBeforeItsGrid)
     for (std::size_t i = 1; i < captions.size(); ++i)
         if (captions[i]->page == captions[i - 1]->page)
             EXPECT_GT(captions[i]->word.top, captions[i - 1]->word.bottom) << "rows do not overlap";
+}
+
+// On the formatted grid, a point on a label hits the label with its running number, elsewhere on the heading the
+// heading; a search meets the labels' captions before the grid's texts.
+TEST_P(SectionHeadingPages, APointOnTheHeadingHitsItsLabelAndASearchMeetsTheCaptionsFirst)
+{
+    buildInGroupsOfMeasures();
+    showHeading(OlapHeadingPlacement::above, 2, true, {3600, 240});
+    ASSERT_TRUE(openFirstRecord());
+    PFFormattedOlapGridObject grid(*report().grid, nullptr);
+    ASSERT_OK(formatAtFirstRecord(grid, 100000, nullptr));
+    ASSERT_NE(grid.getHeading(), nullptr);
+    const auto& rows = grid.getHeading()->rows();
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(rows[0]->elements().size(), 2u);
+    const PFFormattedReportObject& second = *rows[0]->elements()[1];
+
+    PFGridHitResult hit = grid.hitTest({second.getX() + 10, second.getY() + 10});
+    EXPECT_EQ(hit.hit, PFGridHit::sectionHeadingLabel);
+    EXPECT_EQ(hit.rowGroup, 1);
+    EXPECT_EQ(hit.object, &second);
+    hit = grid.hitTest({grid.getHeading()->getX() + 10, grid.getHeading()->getY() + 10});
+    EXPECT_EQ(hit.hit, PFGridHit::sectionHeading);
+    EXPECT_EQ(hit.object, grid.getHeading());
+    EXPECT_EQ(hit.rowGroup, -1);
+
+    // The first record picks Amount; the grid's own texts name no measure.
+    const std::vector<PFFormattedReportObject*> matches = grid.collectMatches(L"Measures = Amount");
+    ASSERT_EQ(matches.size(), 2u);
+    EXPECT_EQ(matches[0], rows[0]->elements()[0].get());
+    EXPECT_EQ(matches[1], &second);
+    EXPECT_FALSE(grid.collectMatches(L"North").empty()) << "the grid's own texts after them";
+}
+
+// Where the room ends within the heading, the rows that fit stay and the next page's state of the grid names the first
+// row that did not. A page bottom that then cuts a row of a heading that may be split takes that row to the next page
+// too; one that cuts the first row, or any row of a heading that keeps together, takes the grid whole.
+TEST_P(SectionHeadingPages, AHeadingCutByThePageGoesOnFromItsFirstUnfinishedRow)
+{
+    buildInGroupsOfMeasures();
+    showHeading(OlapHeadingPlacement::above, 3, false, {5000, 1000});
+    ASSERT_EQ(heading().lines().size(), 3u);
+    ASSERT_TRUE(openFirstRecord());
+    const Twips top = heading().getPosition().y;
+    const RefPtr<PFPageStartState> next(PFPageStartState::firstPage(2, nullptr, 0, nullptr, nullptr, 2));
+    PFFormattedOlapGridObject grid(*report().grid, nullptr);
+    // Rows at 100 to 1100 and 1200 to 2200 fit; the third would end at 3300.
+    ASSERT_OK(formatAtFirstRecord(grid, top + 2500, next.get()));
+    ASSERT_NE(grid.getHeading(), nullptr);
+    EXPECT_EQ(grid.getHeading()->rows().size(), 2u);
+    EXPECT_TRUE(grid.continuesOnNextPage());
+    EXPECT_EQ(grid.getHeight(), 2200);
+    const auto* state = dynamic_cast<const PFFormattedGridObjectState*>(next->getObjectState(*report().grid));
+    ASSERT_NE(state, nullptr);
+    EXPECT_FALSE(state->isHeadingDone());
+    EXPECT_EQ(state->getHeadingRow(), 2);
+    EXPECT_EQ(state->getStartRow(), 0u);
+
+    bool done = true;
+    ASSERT_OK(grid.split({.limit = {20000, top + 1500}, .nextState = next.get()}, done));
+    EXPECT_FALSE(done) << "a heading that keeps together, as a new one does, moves whole";
+
+    heading().getObjectFormat().keepTogether = false;
+    PFFormattedOlapGridObject cut(*report().grid, nullptr);
+    ASSERT_OK(formatAtFirstRecord(cut, top + 2500, next.get()));
+    ASSERT_OK(cut.split({.limit = {20000, top + 1500}, .nextState = next.get()}, done));
+    EXPECT_TRUE(done);
+    EXPECT_EQ(cut.getHeading()->rows().size(), 1u);
+    EXPECT_EQ(cut.getHeight(), 1500);
+    EXPECT_EQ(state->getHeadingRow(), 1);
+    ASSERT_OK(cut.split({.limit = {20000, top + 500}, .nextState = next.get()}, done));
+    EXPECT_FALSE(done) << "the first row cut: the grid moves whole";
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, SectionHeadingPages,

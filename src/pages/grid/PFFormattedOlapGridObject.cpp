@@ -144,6 +144,28 @@ TwipsPoint PFFormattedOlapGridObject::getGridOffset() const
     return {0, 0};
 }
 
+std::vector<PFFormattedReportObject*> PFFormattedOlapGridObject::ownPartObjects() const
+{
+    std::vector<PFFormattedReportObject*> labels;
+    if (m_heading)
+        for (const auto& row : m_heading->rows())
+            for (const auto& label : row->elements())
+                labels.push_back(label.get());
+    return labels;
+}
+
+std::optional<PFGridHitResult> PFFormattedOlapGridObject::hitTestOwnParts(TwipsPoint point) const
+{
+    std::int32_t element = -1;
+    std::int32_t second = -1;
+    PFFormattedReportObject* object = nullptr;
+    if (!m_heading || !m_heading->elementAt(point, element, second, object))
+        return std::nullopt;
+    return PFGridHitResult{.hit = element < 0 ? PFGridHit::sectionHeading : PFGridHit::sectionHeadingLabel,
+                           .rowGroup = element,
+                           .object = object};
+}
+
 Status PFFormattedOlapGridObject::split(const PFSplitRequest& request, bool& done)
 {
     // A page that shows only heading rows cuts between them.

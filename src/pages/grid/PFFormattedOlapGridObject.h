@@ -40,6 +40,10 @@ public:
     DSObjectInstance* getSavedInstanceData() const override { return m_savedInstance; }
     /// Below the heading above the grid, on every piece; right of the heading beside it, on the first piece.
     TwipsPoint getGridOffset() const override;
+    /// The heading's labels, row by row.
+    std::vector<PFFormattedReportObject*> ownPartObjects() const override;
+    /// On the heading: one of its labels, with its running number over the rows, else the heading.
+    std::optional<PFGridHitResult> hitTestOwnParts(TwipsPoint point) const override;
     /// The formatted heading of the page; null when the grid has none here.
     const PFFormattedOlapGridSectionHeadingObject* getHeading() const { return m_heading.get(); }
 

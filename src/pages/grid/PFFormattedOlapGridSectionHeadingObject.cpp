@@ -168,19 +168,6 @@ Status PFFormattedOlapHeadingRow::format(const PFFormatRequest& request, const R
     return Status::ok;
 }
 
-bool PFFormattedOlapHeadingRow::gatherTextHits(std::wstring_view text, int a, int b)
-{
-    m_hits.clear();
-    for (const auto& element : m_elements) {
-        std::int32_t position = 0;
-        while (element->findText(text, position, true, a, b)) {
-            m_hits.push_back(element.get());
-            ++position;
-        }
-    }
-    return !m_hits.empty();
-}
-
 // The heading
 
 PFFormattedOlapGridSectionHeadingObject::PFFormattedOlapGridSectionHeadingObject(
@@ -351,17 +338,6 @@ bool PFFormattedOlapGridSectionHeadingObject::elementAt(TwipsPoint point, std::i
     return true;
 }
 
-const PFFormattedReportObject* PFFormattedOlapGridSectionHeadingObject::objectFor(const RDReportObject& object) const
-{
-    if (&object == &getReportObject())
-        return this;
-    for (const auto& row : m_rows)
-        for (const auto& label : row->elements())
-            if (&label->getReportObject() == &object)
-                return label.get();
-    return nullptr;
-}
-
 void PFFormattedOlapGridSectionHeadingObject::shiftBy(TwipsSize by)
 {
     if (by.width == 0 && by.height == 0)
@@ -376,31 +352,6 @@ void PFFormattedOlapGridSectionHeadingObject::shiftBy(TwipsSize by)
             label->updateOuterRect();
         }
     }
-}
-
-void PFFormattedOlapGridSectionHeadingObject::reanchorElements(const PFFormattedReportObject& object)
-{
-    const RDOlapGridSectionHeadingObject& heading = getHeading();
-    for (const auto& row : m_rows)
-        for (const auto& label : row->elements()) {
-            const Twips designX = label->getReportObject().getPosition().x;
-            label->setOrigin(
-                {object.getX() + object.getWidth() + (designX - heading.getPosition().x - heading.getWidth()),
-                 label->getY()});
-            label->updateOuterRect();
-        }
-}
-
-bool PFFormattedOlapGridSectionHeadingObject::collectTextHits(std::vector<PFFormattedOlapHeadingRow*>& list,
-                                                              std::wstring_view text, int a, int b)
-{
-    bool any = false;
-    for (const auto& row : m_rows)
-        if (row->gatherTextHits(text, a, b)) {
-            list.push_back(row.get());
-            any = true;
-        }
-    return any;
 }
 
 Status PFFormattedOlapGridSectionHeadingObject::drawContent(CSDrawContext& context, int mode, Twips dx, Twips dy,

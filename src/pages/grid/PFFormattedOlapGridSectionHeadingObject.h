@@ -86,9 +86,6 @@ public:
     /// Formats the labels of the line at the row's place; a label that goes on from the page before goes on from its
     /// state.
     Status format(const PFFormatRequest& request, const RDOlapGridSectionHeadingObject& heading);
-    /// The labels that hold `text`, one entry for each match, kept in the row's hit list; whether there was any.
-    bool gatherTextHits(std::wstring_view text, int a, int b);
-    const std::vector<PFFormattedReportObject*>& hitList() const { return m_hits; }
 
 private:
     friend class PFFormattedOlapGridSectionHeadingObject;
@@ -96,7 +93,6 @@ private:
     const PFFormattedOlapGridSectionHeadingObject* m_owner;
     const RDSectHeadLine* m_line;
     std::vector<std::unique_ptr<PFFormattedReportObject>> m_elements;
-    std::vector<PFFormattedReportObject*> m_hits;
     Twips m_height;
     Twips m_x;
     Twips m_y;
@@ -134,16 +130,10 @@ public:
     /// the heading.
     bool elementAt(TwipsPoint point, std::int32_t& element, std::int32_t& second,
                    PFFormattedReportObject*& object) const;
-    /// The label that shows `object`, the heading for its own report object, else null.
-    const PFFormattedReportObject* objectFor(const RDReportObject& object) const;
     /// The first row whose bottom is below `y`; `inGap` when `y` lies above that row's top.
     bool rowAt(Twips y, PFFormattedOlapHeadingRow*& row, std::size_t& index, bool& inGap) const;
     /// Moves the heading and its labels.
     void shiftBy(TwipsSize by);
-    /// Every label keeps its design distance from the right edge of `object`.
-    void reanchorElements(const PFFormattedReportObject& object);
-    /// Adds the rows that hold `text` to `list`; whether there was any.
-    bool collectTextHits(std::vector<PFFormattedOlapHeadingRow*>& list, std::wstring_view text, int a, int b);
 
     Status drawContent(CSDrawContext& context, int mode, Twips dx, Twips dy, int flag, int extra) override;
     Status prepareForEpf(EpfPageWriter& writer) const override;

@@ -6,6 +6,7 @@
 #include "model/objects/text/RDTextObject.h"
 #include "model/olap/RDOlapGridSectionHeadingObject.h"
 #include "pages/generator/PFPageStartState.h"
+#include "pages/pagefile/EpfPageWriter.h"
 #include "pages/grid/PFFormattedGridObjectState.h"
 #include "pages/grid/PFFormattedOlapGridObject.h"
 #include "parameters/DSDataSourceParameters.h"
@@ -13,6 +14,7 @@
 #include "records/source/DSDataSource.h"
 #include "records/window/DSRecordWindow.h"
 #include "tests/export/engine/PdfPages.h"
+#include "tests/harness/StreamFixtures.h"
 #include "tests/olapgrid/OlapGridFixture.h"
 
 #include <gtest/gtest.h>
@@ -189,6 +191,40 @@ TEST_P(SectionHeadingPages, APointOnTheHeadingHitsItsLabelAndASearchMeetsTheCapt
     EXPECT_EQ(matches[0], rows[0]->elements()[0].get());
     EXPECT_EQ(matches[1], &second);
     EXPECT_FALSE(grid.collectMatches(L"North").empty()) << "the grid's own texts after them";
+}
+
+// The heading's page records: record 85, each label as a grid cell's text with its lines (the caption, not the label's
+// own text), then record 86; among the definition objects, the heading's record 84.
+TEST_P(SectionHeadingPages, TheHeadingsPageRecordsHoldItsLabelsWithTheirLines)
+{
+    buildInGroupsOfMeasures();
+    showHeading(OlapHeadingPlacement::above, 2, true, {3600, 240});
+    ASSERT_TRUE(openFirstRecord());
+    PFFormattedOlapGridObject grid(*report().grid, nullptr);
+    ASSERT_OK(formatAtFirstRecord(grid, 100000, nullptr));
+    ASSERT_NE(grid.getHeading(), nullptr);
+    CSMemFile file;
+    const std::unique_ptr<EpfPageWriter> writer = EpfPageWriter::create(file);
+    ASSERT_OK(grid.getHeading()->prepareForEpf(*writer));
+    ASSERT_OK(grid.getHeading()->writeToEpf(*writer, 0, 0));
+    ASSERT_OK(writer->stream().flushBuffer());
+    const std::vector<int> tags = recordTags(file.bytes());
+    ASSERT_GE(tags.size(), 2u);
+    EXPECT_EQ(tags.front(), 85);
+    EXPECT_EQ(tags.back(), 86);
+    EXPECT_EQ(std::ranges::count(tags, 59), 2) << "each label with its lines";
+    EXPECT_EQ(std::ranges::count(tags, 60), 2);
+    EXPECT_EQ(std::ranges::count(tags, 61), 0);
+
+    const std::vector<std::byte> definition =
+        storedRecords([&](CSRecordStream& stream) { return heading().writePageRecord(stream); });
+    EXPECT_EQ(recordTags(definition), std::vector<int>{84});
+    ASSERT_OK(loadRecords(definition, [](CSRecordStream& stream) {
+        RecordHeader header;
+        RETURN_IF_ERROR(stream.readRecordHeader(header));
+        EXPECT_EQ(header.version, 0x550);
+        return stream.closeRecord();
+    }));
 }
 
 // Where the room ends within the heading, the rows that fit stay and the next page's state of the grid names the first

@@ -8,6 +8,7 @@
 #include "formats/object/RDReportObjectFormat.h"
 #include "framework/Bstr.h"
 #include "model/objects/ObjectKinds.h"
+#include "model/objects/ObjectRecords.h"
 #include "model/objects/RDContainerRef.h"
 #include "model/objects/text/RDParagraphList.h"
 #include "model/objects/text/RDTextObject.h"
@@ -793,6 +794,15 @@ Status RDOlapGridSectionHeadingObject::createFormattedObject(std::unique_ptr<PFF
 {
     formatted = std::make_unique<PFFormattedOlapGridSectionHeadingObject>(*this, nullptr);
     return Status::ok;
+}
+
+Status RDOlapGridSectionHeadingObject::writePageRecord(CSRecordStream& stream)
+{
+    std::wstring formatText;
+    RDReportObject::hasObjectFormatText(formatText);
+    return stream.writeRecord(
+        ObjectFileRecord::inPages(*kind().pageTag), [&] { return RDReportObject::writePageRecord(stream); }, formatText,
+        getName());
 }
 
 bool RDOlapGridSectionHeadingObject::hasObjectFormatText(std::wstring& text) const

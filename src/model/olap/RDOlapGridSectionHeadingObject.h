@@ -238,6 +238,8 @@ public:
     // The report object's part
 
     Status writeRecords(CSRecordStream& stream) const override;
+    /// Record 84 of a page file's definition objects: the object's place, its format's text and its name.
+    Status writePageRecord(CSRecordStream& stream) override;
     Status store(CSArchive& archive) const override;
     /// After the class that `store` wrote, into a heading whose grid is set; the element indexes name `conditions`.
     /// A snapshot without lines gets labels built from the elements.

@@ -366,6 +366,7 @@ Status PFFormattedOlapGridSectionHeadingObject::drawContent(CSDrawContext& conte
 Status PFFormattedOlapGridSectionHeadingObject::prepareForEpf(EpfPageWriter& writer) const
 {
     RETURN_IF_ERROR(PFFormattedReportObject::prepareForEpf(writer));
+    writer.addDefinitionObject(const_cast<RDReportObject*>(&getReportObject()));
     // A label's record names its design text, whose lines the page file carries among its definition objects.
     for (const auto& row : m_rows)
         for (const auto& label : row->elements())

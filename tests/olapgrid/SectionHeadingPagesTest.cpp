@@ -68,12 +68,15 @@ protected:
         return succeeded(m_window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
     }
 
-    /// The grid formatted at that record with the room's bottom at `bottom`, the next page's state in `next`.
-    Status formatAtFirstRecord(PFFormattedOlapGridObject& grid, Twips bottom, PFPageStartState* next) const
+    /// The grid formatted at that record with the room's bottom at `bottom`, the next page's state in `next`;
+    /// `atTop` on a page that it starts at the top of.
+    Status formatAtFirstRecord(PFFormattedOlapGridObject& grid, Twips bottom, PFPageStartState* next,
+                               bool atTop = false) const
     {
         RETURN_IF_ERROR(grid.initFromReportObject(m_window.get()));
         bool dropped = false;
-        return grid.format({.room = {20000, bottom}, .nextState = next, .window = m_window.get()}, dropped);
+        return grid.format({.room = {20000, bottom}, .nextState = next, .window = m_window.get(), .atTop = atTop},
+                           dropped);
     }
 
     std::vector<std::string> regions() const
@@ -265,6 +268,40 @@ TEST_P(SectionHeadingPages, AHeadingCutByThePageGoesOnFromItsFirstUnfinishedRow)
     EXPECT_EQ(state->getHeadingRow(), 1);
     ASSERT_OK(cut.split({.limit = {20000, top + 500}, .nextState = next.get()}, done));
     EXPECT_FALSE(done) << "the first row cut: the grid moves whole";
+}
+
+// Rows of 1000 with gaps of 100 from the heading's top: the gap below the last row is left out where it alone passes
+// the room, and the grid goes to the next page; a room that ends above the first row takes the heading whole to the
+// next page, filling what is left of this one, unless the page is empty, where it can never print.
+TEST_P(SectionHeadingPages, TheRoomLeftDecidesTheHeadingsLastGapAndWhetherItCanStart)
+{
+    buildInGroupsOfMeasures();
+    showHeading(OlapHeadingPlacement::above, 2, false, {5000, 1000});
+    ASSERT_TRUE(openFirstRecord());
+    const Twips top = heading().getPosition().y;
+    struct Case
+    {
+        Twips room;
+        bool atTop;
+        Status status;
+        std::size_t rows;
+        Twips height;
+    };
+    for (const Case& test : {Case{2400, false, Status::ok, 2, 2300}, Case{2250, false, Status::ok, 2, 2250},
+                             Case{50, false, Status::ok, 0, 50}, Case{50, true, Status::notSupported, 0, 0}}) {
+        const RefPtr<PFPageStartState> next(PFPageStartState::firstPage(2, nullptr, 0, nullptr, nullptr, 2));
+        PFFormattedOlapGridObject grid(*report().grid, nullptr);
+        ASSERT_EQ(formatAtFirstRecord(grid, top + test.room, next.get(), test.atTop), test.status) << test.room;
+        if (failed(test.status))
+            continue;
+        ASSERT_NE(grid.getHeading(), nullptr);
+        EXPECT_EQ(grid.getHeading()->rows().size(), test.rows) << test.room;
+        EXPECT_EQ(grid.getHeading()->getHeight(), test.height) << test.room;
+        EXPECT_TRUE(grid.continuesOnNextPage()) << "the grid starts on the next page";
+        const auto* state = dynamic_cast<const PFFormattedGridObjectState*>(next->getObjectState(*report().grid));
+        ASSERT_NE(state, nullptr);
+        EXPECT_EQ(state->isHeadingDone(), test.rows == 2) << test.room;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, SectionHeadingPages,

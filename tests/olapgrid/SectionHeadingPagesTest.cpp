@@ -232,7 +232,8 @@ TEST_P(SectionHeadingPages, TheHeadingsPageRecordsHoldItsLabelsWithTheirLines)
 
 // Where the room ends within the heading, the rows that fit stay and the next page's state of the grid names the first
 // row that did not. A page bottom that then cuts a row of a heading that may be split takes that row to the next page
-// too; one that cuts the first row, or any row of a heading that keeps together, takes the grid whole.
+// too; one that cuts the first row, or any row of a heading that keeps together, takes the grid whole, unless the
+// grid stands at the top of the page.
 TEST_P(SectionHeadingPages, AHeadingCutByThePageGoesOnFromItsFirstUnfinishedRow)
 {
     buildInGroupsOfMeasures();
@@ -268,6 +269,9 @@ TEST_P(SectionHeadingPages, AHeadingCutByThePageGoesOnFromItsFirstUnfinishedRow)
     EXPECT_EQ(state->getHeadingRow(), 1);
     ASSERT_OK(cut.split({.limit = {20000, top + 500}, .nextState = next.get()}, done));
     EXPECT_FALSE(done) << "the first row cut: the grid moves whole";
+    ASSERT_OK(cut.split({.limit = {20000, top + 500}, .nextState = next.get(), .atTop = true}, done));
+    EXPECT_TRUE(done) << "but not from the top of a page";
+    EXPECT_EQ(cut.getHeading()->rows().size(), 1u);
 }
 
 // Rows of 1000 with gaps of 100 from the heading's top: the gap below the last row is left out where it alone passes

@@ -288,7 +288,9 @@ Status PFFormattedOlapGridSectionHeadingObject::split(const PFSplitRequest& requ
     if (!rowAt(request.limit.y, row, index, inGap))
         return Status::ok;
     // The row at the limit goes to the next page whole, with the rows below it; a heading that would keep none
-    // moves whole.
+    // moves whole. A first row cut at the top of a page stays, as no page would give it more room.
+    if (index == 0 && request.atTop)
+        return Status::ok;
     if ((getFormat() && getFormat()->keepTogether) || index == 0) {
         done = false;
         return Status::ok;

@@ -69,13 +69,18 @@ protected:
     }
 
     /// The grid formatted at that record with the room's bottom at `bottom`, the next page's state in `next`;
-    /// `atTop` on a page that it starts at the top of.
+    /// `atTop` on a page that it starts at the top of. With `resume`, the grid goes on from the page before.
     Status formatAtFirstRecord(PFFormattedOlapGridObject& grid, Twips bottom, PFPageStartState* next,
-                               bool atTop = false) const
+                               bool atTop = false, PFPageStartState* resume = nullptr) const
     {
         RETURN_IF_ERROR(grid.initFromReportObject(m_window.get()));
+        grid.setContinuedFromPreviousPage(resume != nullptr);
         bool dropped = false;
-        return grid.format({.room = {20000, bottom}, .nextState = next, .window = m_window.get(), .atTop = atTop},
+        return grid.format({.room = {20000, bottom},
+                            .resumeState = resume,
+                            .nextState = next,
+                            .window = m_window.get(),
+                            .atTop = atTop},
                            dropped);
     }
 
@@ -306,6 +311,63 @@ TEST_P(SectionHeadingPages, TheRoomLeftDecidesTheHeadingsLastGapAndWhetherItCanS
         ASSERT_NE(state, nullptr);
         EXPECT_EQ(state->isHeadingDone(), test.rows == 2) << test.room;
     }
+}
+
+// A page bottom through a row of labels that may be split keeps the lines of each label that fit; the next page goes
+// on with the rest of the labels that it cut, alone in their row, then the rows below and the grid.
+TEST_P(SectionHeadingPages, ARowThatThePageCutsGoesOnWithTheRestOfItsCutLabels)
+{
+    buildInGroupsOfMeasures();
+    showHeading(OlapHeadingPlacement::above, 3, true, {4000, 240});
+    for (std::size_t i = 0; i < 3; ++i) {
+        RDTextObject& label = *heading().elements()[i]->getTextObject();
+        label.getObjectFormat().canGrow = true;
+        label.getObjectFormat().keepTogether = false;
+    }
+    // The first label so narrow that its caption wraps: a row of two labels, then one of the third.
+    heading().elements()[0]->getTextObject()->setSize({500, 240});
+    heading().layoutLines();
+    report().grid->recalcLayout();
+    ASSERT_EQ(heading().lines().size(), 2u);
+    heading().getObjectFormat().keepTogether = false;
+    ASSERT_TRUE(openFirstRecord());
+
+    const Twips top = heading().getPosition().y;
+    const RefPtr<PFPageStartState> next(PFPageStartState::firstPage(2, nullptr, 0, nullptr, nullptr, 2));
+    PFFormattedOlapGridObject first(*report().grid, nullptr);
+    ASSERT_OK(formatAtFirstRecord(first, top + 100000, next.get()));
+    const auto* wrapped =
+        dynamic_cast<const PFFormattedTextObject*>(first.getHeading()->rows()[0]->elements()[0].get());
+    ASSERT_NE(wrapped, nullptr);
+    const std::uint32_t lines = wrapped->getPlacedLineCount();
+    ASSERT_GE(lines, 3u) << "the narrow caption wraps";
+    // Below the first line of the narrow label, above its last.
+    const Twips limit = wrapped->getY() + wrapped->getHeight() / 2;
+    bool done = false;
+    ASSERT_OK(first.split({.limit = {20000, limit}, .nextState = next.get()}, done));
+    ASSERT_TRUE(done);
+    EXPECT_EQ(first.getHeading()->rows().size(), 1u);
+    const std::uint32_t kept = wrapped->getPlacedLineCount();
+    EXPECT_GT(kept, 0u);
+    EXPECT_LT(kept, lines);
+    const auto* state = dynamic_cast<const PFFormattedGridObjectState*>(next->getObjectState(*report().grid));
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->getHeadingRow(), 0);
+    EXPECT_TRUE(state->isHeadingRowCut());
+
+    const RefPtr<PFPageStartState> after(PFPageStartState::firstPage(3, nullptr, 0, nullptr, nullptr, 3));
+    PFFormattedOlapGridObject second(*report().grid, nullptr);
+    ASSERT_OK(formatAtFirstRecord(second, 100000, after.get(), true, next.get()));
+    ASSERT_NE(second.getHeading(), nullptr);
+    const auto& rows = second.getHeading()->rows();
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows[0]->elements().size(), 1u) << "only the label that was cut";
+    const auto* rest = dynamic_cast<const PFFormattedTextObject*>(rows[0]->elements()[0].get());
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(&rest->getReportObject(), heading().elements()[0]->getTextObject());
+    EXPECT_EQ(rest->getPlacedLineCount(), lines - kept);
+    EXPECT_EQ(rows[1]->elements().size(), 1u);
+    EXPECT_FALSE(second.getHeading()->continuesOnNextPage());
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, SectionHeadingPages,

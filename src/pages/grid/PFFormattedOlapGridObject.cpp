@@ -168,10 +168,14 @@ std::optional<PFGridHitResult> PFFormattedOlapGridObject::hitTestOwnParts(TwipsP
 
 Status PFFormattedOlapGridObject::split(const PFSplitRequest& request, bool& done)
 {
-    // A page that shows only heading rows cuts between them.
-    if (m_heading && !m_gridFormatted) {
+    // A page bottom above the grid cuts its heading: the grid starts on the next page.
+    const bool inHeading = m_heading && m_headingPlacement == OlapHeadingPlacement::above &&
+                           request.limit.y < m_heading->getY() + m_heading->getHeight();
+    if (m_heading && (!m_gridFormatted || inHeading)) {
         RETURN_IF_ERROR(m_heading->split(request, done));
         if (done) {
+            m_gridFormatted = false;
+            m_width = m_heading->getWidth();
             m_height = m_heading->getHeight();
             setContinuesOnNextPage(m_heading->continuesOnNextPage());
             updateOuterRect();

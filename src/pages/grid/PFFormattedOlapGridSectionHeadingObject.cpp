@@ -134,7 +134,8 @@ bool PFFormattedOlapHeadingTextObject::findText(std::wstring_view text, std::int
 
 // A row
 
-Status PFFormattedOlapHeadingRow::format(const PFFormatRequest& request, const RDOlapGridSectionHeadingObject& heading)
+Status PFFormattedOlapHeadingRow::format(const PFFormatRequest& request, const RDOlapGridSectionHeadingObject& heading,
+                                         bool onlyContinuing)
 {
     m_empty = false;
     m_continues = false;
@@ -143,6 +144,9 @@ Status PFFormattedOlapHeadingRow::format(const PFFormatRequest& request, const R
     for (RDTextObject* label : m_line->objects()) {
         const PFFormattedReportObjectState* own =
             request.resumeState ? request.resumeState->getObjectState(*label) : nullptr;
+        // A row that a page cut goes on with the labels that were cut; the others printed whole.
+        if (onlyContinuing && !own)
+            continue;
         auto text = std::make_unique<PFFormattedOlapHeadingTextObject>(*label, m_owner->getSection());
         text->setOwner(m_owner);
         text->setDescriptor(heading.findElementByTextObject(*label));
@@ -208,6 +212,12 @@ Status PFFormattedOlapGridSectionHeadingObject::formatRows(const PFFormatRequest
     m_width = heading.getWidth();
     updateOuterRect();
 
+    // The first row goes on from the page before when a page bottom cut it.
+    bool firstRowCut = false;
+    if (isContinuedFromPreviousPage() && request.resumeState && m_parentGrid)
+        if (const auto* state = dynamic_cast<const PFFormattedGridObjectState*>(
+                request.resumeState->getObjectState(m_parentGrid->getReportObject())))
+            firstRowCut = state->isHeadingRowCut();
     const Twips gap = heading.getVerticalGap();
     const auto count = static_cast<std::uint16_t>(heading.lines().size());
     const Twips roomLeft = request.room.y - m_y;
@@ -218,7 +228,7 @@ Status PFFormattedOlapGridSectionHeadingObject::formatRows(const PFFormatRequest
         auto row = std::make_unique<PFFormattedOlapHeadingRow>(this, line, 0, line->getPlace().x, offset + m_y);
         PFFormattedOlapHeadingRow& placed = *row;
         m_rows.push_back(std::move(row));
-        if (const Status status = placed.format(request, heading); failed(status)) {
+        if (const Status status = placed.format(request, heading, firstRowCut && index == firstRow); failed(status)) {
             m_rows.clear();
             return status;
         }
@@ -232,7 +242,7 @@ Status PFFormattedOlapGridSectionHeadingObject::formatRows(const PFFormatRequest
                 setContinuesOnNextPage(true);
                 m_height = index == firstRow ? 0 : offset - gap;
                 updateOuterRect();
-                return recordNextRow(request.nextState, index);
+                return recordNextRow(request.nextState, index, false);
             }
         }
         offset += placed.getHeight() + gap;
@@ -249,7 +259,7 @@ Status PFFormattedOlapGridSectionHeadingObject::formatRows(const PFFormatRequest
         setContinuesOnNextPage(true);
         m_height = roomLeft;
         updateOuterRect();
-        return recordNextRow(request.nextState, index);
+        return recordNextRow(request.nextState, index, false);
     }
     // The gap below the last row is trimmed where it alone passes the room.
     m_height = offset > roomLeft && offset - gap <= roomLeft ? roomLeft : offset;
@@ -258,17 +268,19 @@ Status PFFormattedOlapGridSectionHeadingObject::formatRows(const PFFormatRequest
     return Status::ok;
 }
 
-Status PFFormattedOlapGridSectionHeadingObject::recordNextRow(PFPageStartState* next, std::uint16_t row)
+Status PFFormattedOlapGridSectionHeadingObject::recordNextRow(PFPageStartState* next, std::uint16_t row, bool rowCut)
 {
     if (!next || !m_parentGrid)
         return Status::ok;
     const RDReportObject& grid = m_parentGrid->getReportObject();
+    // The grid starts below the heading, on a later page.
     if (auto* state = dynamic_cast<PFFormattedGridObjectState*>(next->getObjectState(grid))) {
-        state->setHeading(false, row);
+        state->setStart(0, 0);
+        state->setHeading(false, row, rowCut);
         return Status::ok;
     }
     auto state = std::make_unique<PFFormattedGridObjectState>(&grid, 0, 0);
-    state->setHeading(false, row);
+    state->setHeading(false, row, rowCut);
     next->setObjectState(std::move(state));
     return Status::ok;
 }
@@ -287,22 +299,57 @@ Status PFFormattedOlapGridSectionHeadingObject::split(const PFSplitRequest& requ
     bool inGap = false;
     if (!rowAt(request.limit.y, row, index, inGap))
         return Status::ok;
-    // The row at the limit goes to the next page whole, with the rows below it; a heading that would keep none
-    // moves whole. A first row cut at the top of a page stays, as no page would give it more room.
-    if (index == 0 && request.atTop)
-        return Status::ok;
-    if ((getFormat() && getFormat()->keepTogether) || index == 0) {
+    // At the top of a page nothing moves whole, as no page would give it more room.
+    const bool force = request.atTop;
+    if (!force && ((getFormat() && getFormat()->keepTogether) || (inGap && index == 0))) {
         done = false;
         return Status::ok;
     }
+    // A row that the limit cuts keeps the lines of its labels that fit; one that cannot be cut goes to the next page
+    // with the rows below it, and a first row takes the heading with it.
+    bool rowCut = false;
+    if (!inGap)
+        RETURN_IF_ERROR(splitRow(*row, request, rowCut));
+    if (!rowCut && index == 0) {
+        done = force;
+        return Status::ok;
+    }
     const std::uint16_t nextRow = row->getLine()->getIndex();
-    m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(index), m_rows.end());
+    m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(index + (rowCut ? 1 : 0)), m_rows.end());
     m_height = request.limit.y - m_y;
     updateOuterRect();
     m_nextRow = nextRow;
     m_untouched = false;
     setContinuesOnNextPage(true);
-    return recordNextRow(request.nextState, nextRow);
+    return recordNextRow(request.nextState, nextRow, rowCut);
+}
+
+Status PFFormattedOlapGridSectionHeadingObject::splitRow(PFFormattedOlapHeadingRow& row, const PFSplitRequest& request,
+                                                         bool& cut)
+{
+    cut = true;
+    std::vector<const RDReportObject*> split;
+    for (const auto& element : row.m_elements) {
+        if (element->getY() + element->getHeight() + element->bottomBorderExtent() <= request.limit.y)
+            continue;
+        bool fits = false;
+        if ((element->canSplit() || request.atTop) && request.limit.y > element->getY())
+            RETURN_IF_ERROR(element->split(request, fits));
+        if (!fits) {
+            cut = false;
+            break;
+        }
+        split.push_back(&element->getReportObject());
+    }
+    // A row that goes to the next page whole keeps no label's place there.
+    if (!cut) {
+        if (request.nextState)
+            for (const RDReportObject* label : split)
+                request.nextState->removeObjectState(*label);
+        return Status::ok;
+    }
+    row.m_height = request.limit.y - row.m_y;
+    return Status::ok;
 }
 
 bool PFFormattedOlapGridSectionHeadingObject::rowAt(Twips y, PFFormattedOlapHeadingRow*& row, std::size_t& index,

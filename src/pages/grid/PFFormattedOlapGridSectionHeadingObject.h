@@ -84,8 +84,8 @@ public:
     bool continuesOnNextPage() const { return m_continues; }
 
     /// Formats the labels of the line at the row's place; a label that goes on from the page before goes on from its
-    /// state.
-    Status format(const PFFormatRequest& request, const RDOlapGridSectionHeadingObject& heading);
+    /// state. `onlyContinuing`: a row that the page before cut, of which only the labels that go on are left.
+    Status format(const PFFormatRequest& request, const RDOlapGridSectionHeadingObject& heading, bool onlyContinuing);
 
 private:
     friend class PFFormattedOlapGridSectionHeadingObject;
@@ -140,8 +140,12 @@ public:
     Status writeToEpf(EpfPageWriter& writer, Twips dx, Twips dy) const override;
 
 private:
-    /// Names the heading's row that the next page starts with in the next page's state of the grid.
-    Status recordNextRow(PFPageStartState* next, std::uint16_t row);
+    /// Names the heading's row that the next page starts with in the next page's state of the grid, and whether a page
+    /// bottom cut it.
+    Status recordNextRow(PFPageStartState* next, std::uint16_t row, bool rowCut);
+    /// Cuts the labels of `row` that reach past the limit; `cut` is cleared, and the states of the labels cut taken
+    /// back, when one of them cannot be cut.
+    Status splitRow(PFFormattedOlapHeadingRow& row, const PFSplitRequest& request, bool& cut);
 
     const PFFormattedReportObject* m_parentGrid = nullptr;
     std::vector<std::unique_ptr<PFFormattedOlapHeadingRow>> m_rows;

@@ -84,6 +84,18 @@ protected:
                            dropped);
     }
 
+    /// In the groups of measures, a heading above the grid with two labels that name the dimension; the grid
+    /// formatted at the first record with room to spare.
+    void formatTwoCaptions(std::unique_ptr<PFFormattedOlapGridObject>& grid)
+    {
+        buildInGroupsOfMeasures();
+        showHeading(OlapHeadingPlacement::above, 2, true, {3600, 240});
+        ASSERT_TRUE(openFirstRecord());
+        grid = std::make_unique<PFFormattedOlapGridObject>(*report().grid, nullptr);
+        ASSERT_OK(formatAtFirstRecord(*grid, 100000, nullptr));
+        ASSERT_NE(grid->getHeading(), nullptr);
+    }
+
     std::vector<std::string> regions() const
     {
         return sales().rows("SELECT DISTINCT region FROM customers ORDER BY region");
@@ -173,12 +185,9 @@ TEST_P(SectionHeadingPages, AHeadingTallerThanThePageGoesOnBeforeItsGrid)
 // heading; a search meets the labels' captions before the grid's texts.
 TEST_P(SectionHeadingPages, APointOnTheHeadingHitsItsLabelAndASearchMeetsTheCaptionsFirst)
 {
-    buildInGroupsOfMeasures();
-    showHeading(OlapHeadingPlacement::above, 2, true, {3600, 240});
-    ASSERT_TRUE(openFirstRecord());
-    PFFormattedOlapGridObject grid(*report().grid, nullptr);
-    ASSERT_OK(formatAtFirstRecord(grid, 100000, nullptr));
-    ASSERT_NE(grid.getHeading(), nullptr);
+    std::unique_ptr<PFFormattedOlapGridObject> formatted;
+    ASSERT_NO_FATAL_FAILURE(formatTwoCaptions(formatted));
+    PFFormattedOlapGridObject& grid = *formatted;
     const auto& rows = grid.getHeading()->rows();
     ASSERT_EQ(rows.size(), 1u);
     ASSERT_EQ(rows[0]->elements().size(), 2u);
@@ -205,12 +214,9 @@ TEST_P(SectionHeadingPages, APointOnTheHeadingHitsItsLabelAndASearchMeetsTheCapt
 // own text), then record 86; among the definition objects, the heading's record 84.
 TEST_P(SectionHeadingPages, TheHeadingsPageRecordsHoldItsLabelsWithTheirLines)
 {
-    buildInGroupsOfMeasures();
-    showHeading(OlapHeadingPlacement::above, 2, true, {3600, 240});
-    ASSERT_TRUE(openFirstRecord());
-    PFFormattedOlapGridObject grid(*report().grid, nullptr);
-    ASSERT_OK(formatAtFirstRecord(grid, 100000, nullptr));
-    ASSERT_NE(grid.getHeading(), nullptr);
+    std::unique_ptr<PFFormattedOlapGridObject> formatted;
+    ASSERT_NO_FATAL_FAILURE(formatTwoCaptions(formatted));
+    PFFormattedOlapGridObject& grid = *formatted;
     CSMemFile file;
     const std::unique_ptr<EpfPageWriter> writer = EpfPageWriter::create(file);
     ASSERT_OK(grid.getHeading()->prepareForEpf(*writer));

@@ -376,6 +376,28 @@ TEST_P(SectionHeadingPages, ARowThatThePageCutsGoesOnWithTheRestOfItsCutLabels)
     EXPECT_FALSE(second.getHeading()->continuesOnNextPage());
 }
 
+// A heading beside the grid prints on the grid's first page alone: a page bottom through it, below the grid's rows,
+// takes the grid to the next page, unless the grid starts the page.
+TEST_P(SectionHeadingPages, APageBottomThroughAHeadingBesideTheGridMovesTheGrid)
+{
+    buildInGroupsOfMeasures();
+    showHeading(OlapHeadingPlacement::left, 3, false, {1400, 1000});
+    ASSERT_EQ(heading().lines().size(), 3u);
+    ASSERT_TRUE(openFirstRecord());
+    PFFormattedOlapGridObject grid(*report().grid, nullptr);
+    ASSERT_OK(formatAtFirstRecord(grid, 100000, nullptr));
+    ASSERT_NE(grid.getHeading(), nullptr);
+    const Twips headingBottom = grid.getHeading()->getY() + grid.getHeading()->getHeight();
+    ASSERT_GT(headingBottom, grid.getY() + grid.getTotalHeight()) << "the heading reaches below the cells";
+    EXPECT_EQ(grid.getHeight(), grid.getHeading()->getHeight());
+    bool done = true;
+    ASSERT_OK(grid.split({.limit = {20000, headingBottom - 50}}, done));
+    EXPECT_FALSE(done);
+    ASSERT_OK(grid.split({.limit = {20000, headingBottom - 50}, .atTop = true}, done));
+    EXPECT_TRUE(done);
+    EXPECT_EQ(grid.getY() + grid.getHeight(), headingBottom - 50);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, SectionHeadingPages,
                          testing::Values(SalesDatabase::sqlite, SalesDatabase::postgres),
                          [](const auto& info) { return PrintToString(info.param); });

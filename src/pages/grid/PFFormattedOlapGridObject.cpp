@@ -183,8 +183,16 @@ Status PFFormattedOlapGridObject::split(const PFSplitRequest& request, bool& don
         return Status::ok;
     }
     RETURN_IF_ERROR(PFFormattedGridObject::split(request, done));
-    if (done && m_heading && m_headingPlacement == OlapHeadingPlacement::left)
-        m_height = std::max(m_height, m_headingSize.height);
+    if (!done || !m_heading || m_headingPlacement != OlapHeadingPlacement::left)
+        return Status::ok;
+    // The heading beside the grid stands on the grid's first page alone: a page bottom through it takes the grid to
+    // the next page, but from the top of a page, where no page gives more room.
+    if (m_heading->getY() + m_heading->getHeight() > request.limit.y && !request.atTop) {
+        done = false;
+        return Status::ok;
+    }
+    m_height = std::min(std::max(m_height, m_headingSize.height), request.limit.y - m_y);
+    updateOuterRect();
     return Status::ok;
 }
 

@@ -14,6 +14,7 @@ DEFINE_STRING(inchesLabel, 16831, "in");
 DEFINE_STRING(centimetresLabel, 16832, "cm");
 DEFINE_STRING(enterNoMoreCharacters, 61716, "Enter no more than %1s characters.");
 DEFINE_STRING(enterPositiveInteger, 61719, "Please enter a positive integer.");
+DEFINE_STRING(enterInteger, 61720, "Please enter an integer.");
 DEFINE_STATUS(windowNotCreated, 61718, "The window could not be created.");
 
 // The print dialogs.

@@ -8,10 +8,6 @@ namespace zentyr::ui::ChartExpertText {
 /// The entry of a number format that the list of formats does not hold.
 DEFINE_STRING(customNumberFormat, 22179, "Custom");
 
-// The values of the colour rules.
-DEFINE_STRING(enterInteger, 61720, "Please enter an integer.");
-DEFINE_STRING(enterPositiveInteger, 61719, "Please enter a positive integer.");
-
 } // namespace zentyr::ui::ChartExpertText
 
 namespace zentyr::ui::ChartTypeText {

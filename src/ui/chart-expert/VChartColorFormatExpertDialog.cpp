@@ -106,8 +106,7 @@ std::optional<std::wstring> integerValueProblem(ValueType type, std::wstring_vie
         digits.remove_prefix(1);
     const bool whole = !digits.empty() && std::ranges::all_of(digits, [](wchar_t c) { return c >= L'0' && c <= L'9'; });
     if (!whole)
-        return formatMessageText(type == ValueType::uint32 ? ChartExpertText::enterPositiveInteger
-                                                           : ChartExpertText::enterInteger);
+        return formatMessageText(type == ValueType::uint32 ? enterPositiveInteger : enterInteger);
     // Past eighteen digits every type is out of its bounds.
     long long value = 0;
     bool tooLong = false;

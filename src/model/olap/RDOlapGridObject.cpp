@@ -1,7 +1,13 @@
 #include "model/olap/RDOlapGridObject.h"
 
+#include "document/RDReportDocument.h"
+#include "document/ReportSavedData.h"
 #include "fields/FieldCollector.h"
+#include "grids/DSObjectInstanceManager.h"
+#include "grids/DSValueGridManager.h"
 #include "model/RDReportDefinition.h"
+#include "olap/OlapMessages.h"
+#include "records/manager/DataSourceManager.h"
 #include "model/definition/GridObjects.h"
 #include "model/olap/OlapAxisBinding.h"
 #include "model/objects/ObjectKinds.h"
@@ -163,6 +169,37 @@ Twips RDOlapGridObject::getInnerRowLabelWidth() const
 bool RDOlapGridObject::levelRangesStorable() const
 {
     return getDefinition() && olapDefinition().rowRunsConsistent() && olapDefinition().columnRunsConsistent();
+}
+
+Status RDOlapGridObject::changeCube(RDOlapCubeInfo* cube)
+{
+    const Status moved = olapDefinition().changeCube(cube);
+    if (failed(moved) && moved != OlapError::dimensionNotFound)
+        return moved;
+    discardSavedData();
+    if (m_heading)
+        RETURN_IF_ERROR(m_heading->resynchronise(false));
+    return moved;
+}
+
+Status RDOlapGridObject::reconcileWithViewpoint(IOlapObject& viewpoint, RDFieldManager& fields, RDOlapCubeInfo* cube,
+                                                std::uint8_t& changes)
+{
+    RETURN_IF_ERROR(olapDefinition().reconcileWithViewpoint(viewpoint, fields, cube, changes));
+    const Status heading = m_heading ? m_heading->updateAfterLayoutChange() : Status::ok;
+    recalcLayout();
+    return heading;
+}
+
+void RDOlapGridObject::discardSavedData()
+{
+    RDReportDefinition* report = getReportDefinition();
+    RDReportDocument* document = report ? report->getReportDocument() : nullptr;
+    if (!document)
+        return;
+    if (DSObjectInstanceManager* instances = document->savedData().manager().getObjectInstanceManager())
+        instances->removeInstancesOfObject(*this);
+    document->savedData().olapGridManager().removeGridsOfObject(*this);
 }
 
 // The named members of a grid's dimensions, which follow the names of parameters, come with its named groups.

@@ -70,6 +70,15 @@ public:
     /// Whether every dimension run of both axes has a level range of its own.
     bool levelRangesStorable() const;
 
+    /// The definition moves to the cube; unless that failed for more than a missing dimension, the grid's saved data
+    /// goes and the heading takes the new slices. "OLAP dimension not found on cube" is a warning: all else is done.
+    Status changeCube(RDOlapCubeInfo* cube);
+    /// The definition's check against the viewpoint, after which the heading and the layout follow.
+    Status reconcileWithViewpoint(IOlapObject& viewpoint, RDFieldManager& fields, RDOlapCubeInfo* cube,
+                                  std::uint8_t& changes);
+    /// Drops the instances kept of the grid for each group and its grids of cells.
+    void discardSavedData();
+
     // The role in the report
 
     RDReportObject& asReportObject() override { return *this; }

@@ -102,6 +102,12 @@ private:
     void closeContent(const std::string& link);
     /// The link of an object: its own hyperlink, or else the drill-down of the section's group.
     std::string linkOf(const std::string& hyperlink) const;
+    /// An object format's alignment.
+    enum class Alignment : std::int16_t { byValueType = 0, left = 1, centred = 2, right = 3, justified = 4 };
+    /// The opening of the box of a field's lines in a font of the page's table, aligned as the field is.
+    const std::string& fieldOpening(std::uint16_t fontIndex, const Font& font, Alignment alignment);
+    /// By the font's index and the alignment.
+    std::vector<std::pair<std::uint32_t, std::string>> m_fieldOpenings;
     /// Whether a font's style draws its underline and strike-out, or leaves them to the runs within.
     enum class Decoration { drawn, none };
     const std::string& fontStyle(const Font& font, Decoration decoration = Decoration::drawn) const;

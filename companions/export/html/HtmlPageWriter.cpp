@@ -176,12 +176,29 @@ bool HtmlPageWriter::fail(std::wstring text)
     return false;
 }
 
+void HtmlPageWriter::startPage()
+{
+    // The texts are cleared rather than made again, so that a page takes the room of the one before: a page of an
+    // export is some hundred kilobytes, which the heap would give back to the system and take again for each page.
+    for (std::string* text : {&m_layers.backgrounds, &m_layers.boxes, &m_layers.lines, &m_body})
+        text->clear();
+    m_error.clear();
+    m_pageOrigin.reset();
+    m_picturePlaces.clear();
+    m_pictures.clear();
+    m_pictureMarks.clear();
+    m_lastPictureMark.clear();
+    m_width = m_height = 0;
+    m_pageNumber = 0;
+    // They name the fonts of the page's own table.
+    m_fieldOpenings.clear();
+}
+
 bool HtmlPageWriter::writePage(std::span<const std::byte> records, std::string& pageBox, std::string_view id)
 {
+    startPage();
     EpfPageReader page(records, {.subPagePlaces = EpfSubPagePlaces::inTheFrame, .groupPaths = true});
     m_page = &page;
-    // They name the fonts of this page's table.
-    m_fieldOpenings.clear();
     bool good = page.read(*this) || fail(page.errorText());
     if (good && !page.isSized())
         good = fail(L"The page file has no page geometry.");

@@ -26,6 +26,14 @@ constexpr bool isPlain(char c)
            c == '\r';
 }
 
+/// isPlain of every byte, looked up rather than worked out: every character of every text passes through it.
+constexpr auto plainBytes = [] {
+    std::array<bool, 256> plain{};
+    for (std::size_t byte = 0; byte < plain.size(); ++byte)
+        plain[byte] = isPlain(static_cast<char>(byte));
+    return plain;
+}();
+
 } // namespace
 
 void appendEscaped(std::string& out, std::string_view utf8)
@@ -33,7 +41,7 @@ void appendEscaped(std::string& out, std::string_view utf8)
     // Most texts are plain throughout: each run of plain bytes is appended at once.
     for (std::size_t at = 0; at < utf8.size();) {
         std::size_t end = at;
-        while (end < utf8.size() && isPlain(utf8[end]))
+        while (end < utf8.size() && plainBytes[static_cast<unsigned char>(utf8[end])])
             ++end;
         out.append(utf8, at, end - at);
         if (end == utf8.size())

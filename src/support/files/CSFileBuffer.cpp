@@ -1,9 +1,9 @@
 #include "support/files/CSFileBuffer.h"
 
+#include "support/buffers/SpareBlock.h"
 #include "support/errors/ErrorChain.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -11,34 +11,20 @@ namespace zentyr {
 namespace {
 
 /// The window of the last buffer of the usual capacity that was given up, taken by the next one: an export makes a
-/// stream over memory for every page, whose window the heap would otherwise hand back to the system and take again,
-/// page by page. One word exchanged at once, since buffers live on several threads.
-class SpareWindow
-{
-public:
-    ~SpareWindow() { delete[] m_window.exchange(nullptr); }
-
-    std::unique_ptr<std::byte[]> take(std::uint32_t capacity)
-    {
-        if (capacity == CSFileBuffer::defaultCapacity)
-            if (std::byte* const spare = m_window.exchange(nullptr))
-                return std::unique_ptr<std::byte[]>(spare);
-        return capacity != 0 ? std::make_unique_for_overwrite<std::byte[]>(capacity) : nullptr;
-    }
-
-    void giveBack(std::unique_ptr<std::byte[]> window, std::uint32_t capacity)
-    {
-        if (window && capacity == CSFileBuffer::defaultCapacity)
-            delete[] m_window.exchange(window.release());
-    }
-
-private:
-    std::atomic<std::byte*> m_window{nullptr};
-};
-
-SpareWindow spareWindow;
+/// stream over memory for every page.
+SpareBlock spareWindow(CSFileBuffer::defaultCapacity);
 
 } // namespace
+
+CSFileBuffer::Window CSFileBuffer::takeWindow(std::uint32_t capacity)
+{
+    return capacity != 0 ? Window(static_cast<std::byte*>(spareWindow.take(capacity))) : nullptr;
+}
+
+void CSFileBuffer::giveBackWindow(Window window, std::uint32_t capacity)
+{
+    spareWindow.giveBack(window.release(), capacity);
+}
 
 CSFileBuffer::CSFileBuffer(CSFileBase* target, std::uint32_t capacity) : m_target(target)
 {
@@ -48,7 +34,7 @@ CSFileBuffer::CSFileBuffer(CSFileBase* target, std::uint32_t capacity) : m_targe
 CSFileBuffer::~CSFileBuffer()
 {
     ignoreStatus(flush());
-    spareWindow.giveBack(std::move(m_window), m_capacity);
+    giveBackWindow(std::move(m_window), m_capacity);
 }
 
 Status CSFileBuffer::setFile(CSFileBase* target)
@@ -170,8 +156,8 @@ Status CSFileBuffer::setLength(std::uint32_t /*length*/)
 void CSFileBuffer::replaceWindow(std::uint32_t capacity)
 {
     if (capacity != m_capacity) {
-        spareWindow.giveBack(std::move(m_window), m_capacity);
-        m_window = spareWindow.take(capacity);
+        giveBackWindow(std::move(m_window), m_capacity);
+        m_window = takeWindow(capacity);
     }
     m_capacity = capacity;
     placeWindow(m_target ? m_target->getPosition() : 0);

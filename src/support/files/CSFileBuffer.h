@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 
 namespace zentyr {
 
@@ -83,8 +85,17 @@ private:
     Status readTarget(std::byte* buffer, std::uint32_t count, std::uint32_t& actual);
     std::uint32_t takeFromWindow(std::byte* buffer, std::uint32_t count);
 
+    /// Windows are plain memory, so that one of the usual capacity can be kept for the next buffer.
+    struct WindowMemory
+    {
+        void operator()(std::byte* window) const noexcept { ::operator delete(window); }
+    };
+    using Window = std::unique_ptr<std::byte[], WindowMemory>;
+    static Window takeWindow(std::uint32_t capacity);
+    static void giveBackWindow(Window window, std::uint32_t capacity);
+
     CSFileBase* m_target;
-    std::unique_ptr<std::byte[]> m_window;
+    Window m_window;
     std::uint32_t m_capacity = 0;
     std::uint32_t m_windowStart = 0; ///< Where the window's first byte lies in the target.
     /// How far into the window a write may go without moving it: nowhere without a target, a window or a known

@@ -250,7 +250,7 @@ def postgres_table(bench, rows, add):
         "separated values of the same, reading included", again, csv, 0.1)
 
 
-def main(root, rows, postgres=False):
+def main(root, rows, postgres=False, html_only=False):
     bench = Bench(root, rows)
     tenth, hundredth = rows // 10, rows // 100
     table = []
@@ -274,9 +274,45 @@ def main(root, rows, postgres=False):
     say = lambda text: print(text, file=sys.stderr, flush=True)
     if postgres:
         postgres_table(bench, rows, add)
+    elif html_only:
+        html_table(bench, rows, tenth, add)
     else:
         sqlite_table(bench, rows, tenth, hundredth, table, add)
     print_table(table)
+
+
+def html_figures(bench, rows, tenth):
+    """The seconds of the HTML of the rows and of a tenth of them, and the peak memory of each."""
+    say = lambda text: print(text, file=sys.stderr, flush=True)
+    say(f"Exporting {count(rows)} rows to HTML")
+    html, html_tenth = bench.report("html", rows), bench.report("html", tenth)
+    html_peak = bench.peak(bench.root / "benchmarks/sales_report.vbs", windows_path(bench.database(rows)), "html",
+                           windows_path(bench.work / f"out-html-{rows}-memory.html"))
+    html_tenth_peak = bench.peak(bench.root / "benchmarks/sales_report.vbs", windows_path(bench.database(tenth)),
+                                 "html", windows_path(bench.work / f"out-html-{tenth}-memory.html"))
+    return html, html_tenth, html_peak, html_tenth_peak
+
+
+def add_html_rows(add, rows, tenth, csv, html, html_tenth):
+    add(f"HTML, {count(rows)} rows, reading included", "separated values of the same", html, csv, 3)
+    add(f"HTML, {count(rows)} rows", f"the same, {count(tenth)} rows", html, html_tenth, 12)
+
+
+def add_html_memory_row(add, rows, tenth, html_peak, html_tenth_peak):
+    # The pages go out as they are made: ten times the rows take no more memory than a fifth more.
+    add(f"peak memory, {count(rows)} rows to HTML", f"the same, {count(tenth)} rows", html_peak, html_tenth_peak, 1.2,
+        unit="MB")
+
+
+def html_table(bench, rows, tenth, add):
+    """The HTML rows alone, beside the separated values of the same rows: a change of the HTML's road is timed
+    without the quarter of an hour of the whole table."""
+    say = lambda text: print(text, file=sys.stderr, flush=True)
+    say(f"Exporting {count(rows)} rows to separated values")
+    csv = bench.report("csv", rows)
+    html, html_tenth, html_peak, html_tenth_peak = html_figures(bench, rows, tenth)
+    add_html_rows(add, rows, tenth, csv, html, html_tenth)
+    add_html_memory_row(add, rows, tenth, html_peak, html_tenth_peak)
 
 
 def sqlite_table(bench, rows, tenth, hundredth, table, add):
@@ -287,12 +323,7 @@ def sqlite_table(bench, rows, tenth, hundredth, table, add):
     read, read_tenth = bench.report("read", rows), bench.report("read", tenth)
     say(f"Exporting {count(rows)} rows to separated values")
     csv, csv_tenth = bench.report("csv", rows), bench.report("csv", tenth)
-    say(f"Exporting {count(rows)} rows to HTML")
-    html, html_tenth = bench.report("html", rows), bench.report("html", tenth)
-    html_peak = bench.peak(bench.root / "benchmarks/sales_report.vbs", windows_path(bench.database(rows)), "html",
-                           windows_path(bench.work / f"out-html-{rows}-memory.html"))
-    html_tenth_peak = bench.peak(bench.root / "benchmarks/sales_report.vbs", windows_path(bench.database(tenth)),
-                                 "html", windows_path(bench.work / f"out-html-{tenth}-memory.html"))
+    html, html_tenth, html_peak, html_tenth_peak = html_figures(bench, rows, tenth)
     say(f"Exporting {count(rows)} rows to Excel")
     xls = bench.report("xls", rows)
     xls_peak = bench.peak(bench.root / "benchmarks/sales_report.vbs", windows_path(bench.database(rows)), "xls",
@@ -347,8 +378,7 @@ def sqlite_table(bench, rows, tenth, hundredth, table, add):
     add(f"ReadRecords, {count(rows)} rows", floor, read, sql, 1.5)
     add(f"separated values, {count(rows)} rows, reading included", floor, csv, sql, 3)
     add(f"PDF, {count(tenth)} rows, reading included", "cairo alone drawing the same strings", pdf, drawing, 2)
-    add(f"HTML, {count(rows)} rows, reading included", "separated values of the same", html, csv, 3)
-    add(f"HTML, {count(rows)} rows", f"the same, {count(tenth)} rows", html, html_tenth, 12)
+    add_html_rows(add, rows, tenth, csv, html, html_tenth)
     add(f"Excel 97, {count(rows)} rows, reading included", "separated values of the same", xls, csv, 3)
     add(f"ReadRecords, {count(rows)} rows", f"the same, {count(tenth)} rows", read, read_tenth, 12)
     add(f"separated values, {count(rows)} rows", f"the same, {count(tenth)} rows", csv, csv_tenth, 12)
@@ -368,9 +398,7 @@ def sqlite_table(bench, rows, tenth, hundredth, table, add):
     add(f"peak memory, {count(rows)} rows, cross-tab of {REGIONS} x 12", "", crosstab_peak, None, unit="MB")
     add(f"peak memory, ReadRecords of {count(rows)} rows", "", read_peak, None, unit="MB")
     add(f"peak memory, {count(rows)} rows to PDF", "", peak, None, 300, unit="MB")
-    # The pages go out as they are made: ten times the rows take no more memory than a fifth more.
-    add(f"peak memory, {count(rows)} rows to HTML", f"the same, {count(tenth)} rows", html_peak, html_tenth_peak, 1.2,
-        unit="MB")
+    add_html_memory_row(add, rows, tenth, html_peak, html_tenth_peak)
     # The workbook's sheets wait on disk for its leading records: its memory does not grow with the rows.
     add(f"peak memory, {count(rows)} rows to Excel 97", f"the same, {count(tenth)} rows", xls_peak, xls_tenth_peak,
         1.25, unit="MB")
@@ -394,4 +422,4 @@ def print_table(table):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], int(sys.argv[2]), "--postgres" in sys.argv[3:])
+    main(sys.argv[1], int(sys.argv[2]), "--postgres" in sys.argv[3:], "--html" in sys.argv[3:])

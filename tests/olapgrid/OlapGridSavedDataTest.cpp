@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
+
 namespace zentyr::test {
 namespace {
 
@@ -17,11 +20,18 @@ class OlapGridSavedData : public OlapGridOverPicks
 
 constexpr std::int32_t pdfFormat = 31;
 
+/// The bytes of the report's PDF less the date of its making, which two exports made a second apart do not share.
 std::vector<std::uint8_t> exportedPdf(RDReportDocument& document, const TempFolder& folder, const wchar_t* name)
 {
     const std::wstring target = folder.file(name);
     exportReportToFile(document, pdfFormat, target);
-    return readFileBytes(target);
+    std::vector<std::uint8_t> bytes = readFileBytes(target);
+    constexpr std::string_view tag = "/CreationDate (";
+    const auto start = std::ranges::search(bytes, tag).begin();
+    EXPECT_NE(start, bytes.end()) << "a PDF says when it was made";
+    if (start != bytes.end())
+        bytes.erase(start + tag.size(), std::find(start + tag.size(), bytes.end(), std::uint8_t{')'}));
+    return bytes;
 }
 
 TEST_P(OlapGridSavedData, EachGroupsGridIsSavedWithTheDataAndDrawsTheSameWithTheCubesDatabaseGone)

@@ -12,6 +12,9 @@
 #include "framework/Variant.h"
 #include "model/olap/OlapHeadingFields.h"
 #include "model/olap/RDOlapGridObject.h"
+#include "model/RDReportDefinition.h"
+#include "model/definition/GridObjects.h"
+#include "document/RDReportDocument.h"
 #include "olap/OlapMessages.h"
 #include "olap/RDOlapCubeInfo.h"
 #include "support/errors/ErrorChain.h"
@@ -169,17 +172,20 @@ Status DSOlapGridManager::readCells(DSOlapGridInstance& instance, const DSGridCe
     return status;
 }
 
-struct DSOlapGridManager::GridStore : std::map<GridKey, RefPtr<DSOlapGrid>>
-{};
-
 DSOlapGridManager::DSOlapGridManager(RDReportDocument& document) : DSValueGridManager(document) {}
 
 DSOlapGridManager::~DSOlapGridManager() = default;
 
-DSOlapGridManager::GridStore& DSOlapGridManager::ensureStore()
+DSOlapGridSpillStore& DSOlapGridManager::ensureStore()
 {
-    if (!m_store)
-        m_store = std::make_unique<GridStore>();
+    if (!m_store) {
+        m_store = std::make_unique<DSOlapGridSpillStore>([this](std::uint16_t id) -> RDOlapGridObject* {
+            const RDReportDefinition* report = getDocument().getReportDefinition();
+            OlapGridRole* grid = report ? report->gridObjects().findOlapGridById(static_cast<GridId>(id)) : nullptr;
+            return grid ? dynamic_cast<RDOlapGridObject*>(grid) : nullptr;
+        });
+        m_store->setTempFilePool(&getDocument().getTempFilePool());
+    }
     return *m_store;
 }
 
@@ -193,7 +199,7 @@ Status DSOlapGridManager::findInstance(DSRecordWindow& window, RDOlapGridObject&
     auto* manager = dataSource ? dynamic_cast<DataSourceManager*>(dataSource->getManager()) : nullptr;
     if (!manager)
         return Status::notSupported;
-    key = GridKey(&object, dataSource, instanceKey.getSpillKey());
+    key = GridKey{object.getGridId(), instanceKey.getSpillKey()};
     DSObjectInstance* found = nullptr;
     RETURN_IF_ERROR(manager->getObjectInstanceManager()->findInstance(instanceKey, found));
     instance = dynamic_cast<DSOlapGridInstance*>(found);
@@ -204,17 +210,19 @@ Status DSOlapGridManager::getGrid(DSRecordWindow& window, RDOlapGridObject& obje
                                   const DSGridCellRange* range)
 {
     grid = nullptr;
-    GridStore& store = ensureStore();
+    DSOlapGridSpillStore& store = ensureStore();
     DSOlapGridInstance* instance = nullptr;
     GridKey key;
     RETURN_IF_ERROR(findInstance(window, object, instance, key));
-    if (const auto kept = store.find(key); kept != store.end()) {
-        grid = kept->second;
+    RETURN_IF_ERROR(store.getGrid(key.object, key.instance, grid));
+    if (grid) {
+        if (!instance->hasValueGrid())
+            instance->setValueGrid(grid);
     } else {
         grid = DSOlapGrid::create(GridShape{.rowGroupCount = static_cast<std::uint16_t>(object.getRowCount()),
                                             .columnGroupCount = static_cast<std::uint16_t>(object.getColumnCount())});
         instance->setValueGrid(grid);
-        store.emplace(std::move(key), grid);
+        RETURN_IF_ERROR(store.putGrid(key.object, key.instance, grid));
         markChanged();
         // The new grid stays handed out with a failure here: it is kept, and shows the members it got.
         RETURN_IF_ERROR(instance->applyGroupMembers(window, nullptr));
@@ -380,32 +388,33 @@ bool DSOlapGridManager::hasGrid(DSRecordWindow& window, RDOlapGridObject& object
         return false;
     DSOlapGridInstance* instance = nullptr;
     GridKey key;
-    return succeeded(findInstance(window, object, instance, key)) && m_store->contains(key);
+    return succeeded(findInstance(window, object, instance, key)) && m_store->hasGrid(key.object, key.instance);
 }
 
 Status DSOlapGridManager::openViewpointIfUncached(DSRecordWindow& window, RDOlapGridObject& object)
 {
     if (!m_store && object.getDistinctDimension(0) == nullptr)
         return Status::ok; // a grid without dimensions has no cube to log on to
-    GridStore& store = ensureStore();
+    DSOlapGridSpillStore& store = ensureStore();
     DSOlapGridInstance* instance = nullptr;
     GridKey key;
     RETURN_IF_ERROR(findInstance(window, object, instance, key));
-    return store.contains(key) ? Status::ok : openOlapGridViewpoint(object);
+    return store.hasGrid(key.object, key.instance) ? Status::ok : openOlapGridViewpoint(object);
 }
 
 void DSOlapGridManager::removeGridsOfObject(const RDReportObject& object)
 {
     if (!m_store)
         return;
-    std::erase_if(*m_store, [&](const auto& kept) { return std::get<0>(kept.first) == &object; });
+    if (const RDGridObject* grid = object.asGrid())
+        m_store->removeObject(grid->getGridId());
     markChanged();
 }
 
 void DSOlapGridManager::clearGrids()
 {
     if (m_store)
-        m_store->clear();
+        m_store->discardAll();
     DSValueGridManager::clearGrids();
 }
 

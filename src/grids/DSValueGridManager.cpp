@@ -11,7 +11,6 @@
 #include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSource.h"
 #include "records/window/DSRecordWindow.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSFileBuffer.h"
 #include "support/files/CSOleStreamFile.h"
@@ -425,14 +424,17 @@ Status DSOlapGridManager::readArchive(CSArchive& archive)
     return Status::ok;
 }
 
-Status DSOlapGridManager::saveStore(CSFileBase& /*file*/)
+Status DSOlapGridManager::saveStore(CSFileBase& file)
 {
-    return notBuiltYet("DSOlapGridSpillStore: the OLAP grids of a grid stream");
+    std::uint32_t length = 0;
+    return m_store->save(file, getDocument().streamSettings().key, length, getStreamFormat());
 }
 
-Status DSOlapGridManager::loadStore(CSFileBase& /*file*/, std::uint32_t /*length*/, std::uint16_t /*format*/)
+Status DSOlapGridManager::loadStore(CSFileBase& file, std::uint32_t length, std::uint16_t format)
 {
-    return notBuiltYet("DSOlapGridSpillStore: the OLAP grids of a grid stream");
+    // As the cross-tabs' store, the store deciphers every stream that it reads.
+    constexpr bool savedEnciphered = true;
+    return ensureStore().load(file, 0, length, getDocument().streamSettings().key, savedEnciphered, format);
 }
 
 } // namespace zentyr

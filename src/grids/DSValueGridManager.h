@@ -18,6 +18,7 @@
 #include "support/objects/CSObject.h"
 #include "grids/ReportCrossTabGrids.h"
 #include "totals/spill/DSCrossTabGridSpillStore.h"
+#include "totals/spill/DSOlapGridSpillStore.h"
 
 #include <cstdint>
 #include <memory>
@@ -208,25 +209,28 @@ public:
                                 std::uint32_t& columnCursor);
 
 private:
-    /// A grid is kept under its object, its data source and its key's group values.
-    using GridKey = std::tuple<const RDReportObject*, const void*, std::wstring>;
-    struct GridStore;
+    /// A grid is kept under the id of its object and its instance's key.
+    struct GridKey
+    {
+        std::uint16_t object = 0;
+        std::wstring instance;
+    };
 
     /// The instance of the object at the window, and the key that its grid is kept under.
     Status findInstance(DSRecordWindow& window, RDOlapGridObject& object, DSOlapGridInstance*& instance, GridKey& key);
-    GridStore& ensureStore();
+    DSOlapGridSpillStore& ensureStore();
     /// Reads the headings of the grid's axes from its viewpoint as far as the range asks.
     Status fillGrid(RDOlapGridObject& object, DSOlapGridInstance& instance, DSOlapGrid& grid,
                     const DSGridCellRange& range);
     /// Reads the headings within a read scope of the cube's undo, the instance's slice applied.
     Status readAxes(RDOlapGridObject& object, DSOlapGridInstance& instance, DSOlapGrid& grid,
                     const DSGridCellRange& range);
-    /// The grids are not written with the report yet: the stream says that there are none.
-    bool hasStore() const override { return false; }
+    bool hasStore() const override { return m_store != nullptr; }
     Status saveStore(CSFileBase& file) override;
     Status loadStore(CSFileBase& file, std::uint32_t length, std::uint16_t format) override;
+    std::uint16_t getLoadedLayout() const override { return m_store ? m_store->getFormat() : currentStoreLayout; }
 
-    std::unique_ptr<GridStore> m_store;
+    std::unique_ptr<DSOlapGridSpillStore> m_store;
 };
 
 } // namespace zentyr

@@ -8,6 +8,10 @@
 #include "grids/DSValueGridManager.h"
 #include "grids/DSOlapGridInstance.h"
 #include "grids/ObjectInstanceKeyBuilder.h"
+#include "model/chart/RDChartDefinition.h"
+#include "model/chart/RDChartObject.h"
+#include "model/chart/RDChartStyle.h"
+#include "model/chart/RDOlapValueGridDefinition.h"
 #include "model/olap/OlapAxisBinding.h"
 #include "model/olap/RDOlapGridQualifyDimCondition.h"
 #include "support/system/Utf8.h"
@@ -132,6 +136,34 @@ TEST_F(OlapGridInstanceKeyTest, EachValueOfTheSlicesFieldHasAnInstanceThatShowsT
     });
     EXPECT_EQ(members, (std::vector<std::wstring>{L"[Measures]@Amount", L"[Measures]@Sales", L"[Measures]@Sales"}));
     EXPECT_EQ(distinct.size(), 2u) << "one instance for each member";
+}
+
+// A chart over the grid is printed once for every slice that the grid shows: its key holds the grid's slice members.
+TEST_F(OlapGridInstanceKeyTest, AChartOverTheGridIsKeyedByTheGridsSliceMembers)
+{
+    auto values = std::make_unique<RDOlapValueGridDefinition>(&report.definition());
+    values->setGridObject(report.grid);
+    values->setChartDimensions({L"[Customer]", L"[Time]"}, {1, 1});
+    auto style = std::make_unique<RDChartStyle>(&report.definition());
+    ASSERT_OK(style->createGraph());
+    RDSection& details = report.detail();
+    RDChartObject& chart =
+        report.place(std::make_unique<RDChartObject>(
+                         details, new RDChartDefinition(&report.definition(), std::move(values), style.release())),
+                     details, {120, 2200, 4000, 3000});
+    ASSERT_TRUE(chart.isOlapKind());
+    DSDataSource* source = read();
+    ASSERT_NE(source, nullptr);
+    std::vector<std::vector<std::wstring>> members;
+    walk(*source, [&](DSRecordWindow& window) {
+        DSObjectInstanceKey key;
+        ASSERT_OK(buildObjectInstanceKey(key, window, chart));
+        EXPECT_EQ(key.getObject(), &chart);
+        EXPECT_TRUE(key.getGroupSortValues().empty());
+        members.push_back(key.getGroupValueTexts());
+    });
+    EXPECT_EQ(members, (std::vector<std::vector<std::wstring>>{
+                           {L"[Measures]@Amount"}, {L"[Measures]@Sales"}, {L"[Measures]@Sales"}}));
 }
 
 // A field entry of the grid's columns chooses the years that each record's instance shows, on the instance's own

@@ -45,9 +45,6 @@ namespace zentyr {
 class DSCrossTabGridSpillStore final : public DSCrossTabSpillStore
 {
 public:
-    /// Grid streams of this format hold the image imploded; those of later formats compressed and enciphered.
-    static constexpr std::uint16_t implodedStreamFormat = 0x0600;
-    static constexpr std::uint16_t laterStreamFormat = 0x0900;
     /// The number of an entry without a data source.
     static constexpr std::uint16_t noOwner = DSSpillIndex::noOwner;
 
@@ -67,30 +64,11 @@ public:
     void removeOwner(std::uint16_t owner);
     void discardAll();
 
-    /// Writes the image, compressed and enciphered, at the stream's position; `length` is what it took. A stream of the
-    /// earliest format (`implodedStreamFormat`) holds the image packed in the implode format instead.
-    Status save(CSFileBase& stream, const CipherKey& streamKey, std::uint32_t& length,
-                std::uint16_t streamFormat = laterStreamFormat);
-    /// Reads an image that `save` wrote for the stream format given, in place of what the store held. Without
-    /// `isEnciphered` a compressed image cannot be read, since it is always enciphered.
-    Status load(CSFileBase& stream, std::uint32_t position, std::uint32_t length, const CipherKey& streamKey,
-                bool isEnciphered, std::uint16_t streamFormat = laterStreamFormat);
-
-    /// Writes the image into the store's file, and copies it into `image` as `save` compresses it.
-    Status writeImage(CSMemFile& image);
-    /// Reads an uncompressed image.
-    Status readImage(const std::vector<std::byte>& image);
-
 private:
-    Status fetch(DSSpillIndexEntry& entry);
-    /// The image at the start of the store's file, which ends with it.
-    Status writeFileImage();
-    /// Reads the header and the index of the image in `scratch`, which then becomes the store's file; a failure
-    /// leaves the store as it was.
-    Status readFileImage(ScratchFile& scratch);
-    Status writeHeader(CSFileBase& file, std::uint32_t entryCount) const;
-    Status readHeader(CSFileBase& file, std::uint32_t& entryCount);
-    Status readIndex(CSFileBase& file, std::uint32_t entryCount, DSSpillIndex& index) const;
+    DSSpillIndex* spillIndex() override { return &m_index; }
+    Status readEntryGrid(CSFileBase& file, DSSpillIndexEntry& entry, bool wideStrings) override;
+    Status writeEntryGrid(CSFileBase& file, const DSSpillIndexEntry& entry) override;
+    bool holdsObject(std::uint16_t objectWord, bool isPosition) const override;
 
     DSSpillIndex m_index;
 };

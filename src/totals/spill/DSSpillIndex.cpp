@@ -12,7 +12,7 @@ DSSpillIndex::ObjectMap& DSSpillIndex::objectsOf(std::uint16_t owner)
     return m_store.usesOwnerMaps() ? m_owners[owner] : m_single;
 }
 
-void DSSpillIndex::put(std::uint16_t owner, std::uint16_t object, const std::wstring& key, RefPtr<DSCrossTabGrid> grid,
+void DSSpillIndex::put(std::uint16_t owner, std::uint16_t object, const std::wstring& key, RefPtr<DSValueGrid> grid,
                        std::uint32_t offset)
 {
     objectsOf(owner)[object][key] = {.object = object, .key = key, .grid = std::move(grid), .offset = offset};

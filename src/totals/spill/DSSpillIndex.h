@@ -3,7 +3,7 @@
 // entry holds its grid in memory, its place in the store's file, or both.
 #pragma once
 
-#include "grids/DSCrossTabGrid.h"
+#include "grids/DSValueGrid.h"
 
 #include <cstdint>
 #include <map>
@@ -21,7 +21,7 @@ struct DSSpillIndexEntry
     std::uint16_t object = 0;
     std::wstring key;
     /// Null while the grid is only in the file.
-    RefPtr<DSCrossTabGrid> grid;
+    RefPtr<DSValueGrid> grid;
     /// From the start of the store's grid data.
     std::uint32_t offset = noOffset;
 };
@@ -35,9 +35,10 @@ public:
     static constexpr std::uint16_t noOwner = 0xFFFF;
 
     explicit DSSpillIndex(const DSSpillStore& store) : m_store(store) {}
+    const DSSpillStore& getStore() const { return m_store; }
 
     /// Files the grid under the key, in place of any entry there; an entry that is not in the file yet is counted.
-    void put(std::uint16_t owner, std::uint16_t object, const std::wstring& key, RefPtr<DSCrossTabGrid> grid,
+    void put(std::uint16_t owner, std::uint16_t object, const std::wstring& key, RefPtr<DSValueGrid> grid,
              std::uint32_t offset);
     /// Null when the index has no such entry.
     DSSpillIndexEntry* find(std::uint16_t owner, std::uint16_t object, const std::wstring& key);

@@ -13,6 +13,8 @@
 #pragma once
 
 #include "support/files/CSFileBuffer.h"
+#include "support/files/CSMemFile.h"
+#include "support/streams/CipherSettings.h"
 #include "totals/spill/CrossTabGridRecord.h"
 
 #include <cstdint>
@@ -23,7 +25,9 @@
 namespace zentyr {
 
 class CSTempFilePool;
+class DSSpillIndex;
 class DSSpilledTotaller;
+struct DSSpillIndexEntry;
 
 /// What a store needs of one cross-tab of the report to write and read its grids.
 struct CrossTabGridDescription
@@ -54,7 +58,12 @@ std::wstring makeSpillIndexKey(const std::vector<std::wstring>& texts, const std
 class DSSpillStore
 {
 public:
+    /// Grid streams of this format hold the image imploded; those of later formats compressed and enciphered.
+    static constexpr std::uint16_t implodedStreamFormat = 0x0600;
+    static constexpr std::uint16_t laterStreamFormat = 0x0900;
     static constexpr std::uint16_t currentFormat = 0x0B00;
+    /// From this format, keys are wide and objects are named by their ids.
+    static constexpr std::uint16_t wideKeysFormat = 0x0801;
     /// A region or a grid that the file does not hold.
     static constexpr std::uint32_t noOffset = 0xFFFFFFFF;
     static constexpr std::uint32_t fileBufferSize = 16384;
@@ -75,6 +84,21 @@ public:
     virtual void releaseBuffers();
     /// Null until the store has a file.
     virtual CSFileBuffer* getFileBuffer();
+
+    // The image of a store that keeps an index of its grids. A store without one has no image: Status::notImplemented.
+
+    /// Writes the image, compressed and enciphered, at the stream's position; `length` is what it took. A stream of the
+    /// earliest format (`implodedStreamFormat`) holds the image packed in the implode format instead.
+    Status save(CSFileBase& stream, const CipherKey& streamKey, std::uint32_t& length,
+                std::uint16_t streamFormat = laterStreamFormat);
+    /// Reads an image that `save` wrote for the stream format given, in place of what the store held; a failure leaves
+    /// the store as it was. Without `isEnciphered` a compressed image cannot be read, since it is always enciphered.
+    Status load(CSFileBase& stream, std::uint32_t position, std::uint32_t length, const CipherKey& streamKey,
+                bool isEnciphered, std::uint16_t streamFormat = laterStreamFormat);
+    /// Writes the image into the store's file, and copies it into `image` as `save` compresses it.
+    Status writeImage(CSMemFile& image);
+    /// Reads an uncompressed image.
+    Status readImage(const std::vector<std::byte>& image);
 
     /// Puts the buffer over `file`, or, without one, over a new scratch file of the pool, which the store then
     /// returns when it closes it. Does nothing when the store has a file. On failure SpillStoreError::fileBuffer.
@@ -108,6 +132,24 @@ protected:
     Status endFileAt(std::uint32_t length);
     virtual SummaryScratch& cellScratch() = 0;
 
+    /// The index of the store's grids; null for a store that keeps none.
+    virtual DSSpillIndex* spillIndex() { return nullptr; }
+    /// Writes the image of the index's grids into the store's file, reading first the grids that are only in the file,
+    /// so that no grid is lost.
+    Status writeIndexImage(DSSpillIndex& index);
+    /// Empties the index and the store, which takes the current format again.
+    void discardIndex(DSSpillIndex& index);
+    /// The entry's grid, read from the store's file once. On failure SpillStoreError::gridFetch around the cause.
+    Status fetchIndexEntry(DSSpillIndex& index, DSSpillIndexEntry& entry);
+
+    /// Reads the grid record of the entry at the file's position, for the kind of grid that the store keeps.
+    virtual Status readEntryGrid(CSFileBase& file, DSSpillIndexEntry& entry, bool wideStrings);
+    /// Writes the grid record of the entry's grid at the file's position.
+    virtual Status writeEntryGrid(CSFileBase& file, const DSSpillIndexEntry& entry);
+    /// Whether the report holds the object that an entry of an image names: by its id, or before format 0x0801 by its
+    /// position among the report's objects.
+    virtual bool holdsObject(std::uint16_t objectWord, bool isPosition) const;
+
     std::uint32_t m_indexOffset = noOffset;
     std::uint32_t m_indexSize = 0;
     std::uint32_t m_dataOffset = noOffset;
@@ -115,6 +157,13 @@ protected:
     std::uint16_t m_format = currentFormat;
 
 private:
+    Status writeHeader(CSFileBase& file, std::uint32_t entryCount) const;
+    Status readHeader(CSFileBase& file, std::uint32_t& entryCount);
+    Status readIndex(CSFileBase& file, std::uint32_t entryCount, DSSpillIndex& index) const;
+    /// Reads the header and the index of the image in `scratch`, which then becomes the store's file; a failure
+    /// leaves the store as it was.
+    Status readFileImage(DSSpillIndex& index, ScratchFile& scratch);
+
     CSTempFilePool* m_pool = nullptr;
     ScratchFile m_file;
     bool m_buffersReleased = false;

@@ -39,14 +39,14 @@ SortRunFile::SortRunFile(std::size_t readPieceBytes) : m_readPieceBytes(readPiec
     m_buffer.reserve(writeBufferBytes);
 }
 
-void SortRunFile::append(std::uint64_t prefix, const std::byte* record, std::size_t size)
+void SortRunFile::append(std::uint64_t code, const std::byte* record, std::size_t size)
 {
     if (m_buffer.size() + frameBytes + size > writeBufferBytes)
         flush();
     std::byte frame[frameBytes] = {};
     const auto recordSize = static_cast<std::uint32_t>(size);
     std::memcpy(frame, &recordSize, sizeof recordSize);
-    std::memcpy(frame + sizeof recordSize, &prefix, sizeof prefix);
+    std::memcpy(frame + sizeof recordSize, &code, sizeof code);
     m_buffer.insert(m_buffer.end(), frame, frame + frameBytes);
     m_buffer.insert(m_buffer.end(), record, record + size);
 }
@@ -98,7 +98,7 @@ bool SortRunFile::ensure(std::size_t bytes)
     return true;
 }
 
-bool SortRunFile::next(std::uint64_t& prefix, const std::byte*& record, std::size_t& size)
+bool SortRunFile::next(std::uint64_t& code, const std::byte*& record, std::size_t& size)
 {
     if (!ensure(frameBytes))
         return false;
@@ -106,7 +106,7 @@ bool SortRunFile::next(std::uint64_t& prefix, const std::byte*& record, std::siz
     std::memcpy(&recordSize, m_buffer.data() + m_start, sizeof recordSize);
     if (!ensure(frameBytes + recordSize))
         throw EngineError{QEResult::rowsetFailed, L"The rows cannot be sorted: a temporary file ends early."};
-    std::memcpy(&prefix, m_buffer.data() + m_start + sizeof recordSize, sizeof prefix);
+    std::memcpy(&code, m_buffer.data() + m_start + sizeof recordSize, sizeof code);
     record = m_buffer.data() + m_start + frameBytes;
     size = recordSize;
     m_start += frameBytes + recordSize;

@@ -1,5 +1,5 @@
 // SortRunFile holds one run of the engine's sort that did not fit in its memory: its records, in order, each with its
-// size and prefix, written once through a large buffer and then read back once, in large pieces, while the runs are
+// size and code, written once through a large buffer and then read back once, in large pieces, while the runs are
 // merged. It is a temporary file that the system deletes when it is closed, whatever becomes of the sort. While it
 // waits for the merge it holds no buffer; its buffer of reading is taken at the first read and given back at the end.
 #pragma once
@@ -19,18 +19,18 @@ public:
     /// `readPieceBytes`, or of a record where one is larger.
     explicit SortRunFile(std::size_t readPieceBytes);
 
-    void append(std::uint64_t prefix, const std::byte* record, std::size_t size);
+    void append(std::uint64_t code, const std::byte* record, std::size_t size);
     /// Ends the writing; the first record is read next.
     void rewind();
 
     /// Reads the next record; false at the end. The record lasts until the next call.
-    bool next(std::uint64_t& prefix, const std::byte*& record, std::size_t& size);
+    bool next(std::uint64_t& code, const std::byte*& record, std::size_t& size);
 
     /// The memory of its buffer.
     std::size_t bufferBytes() const { return m_buffer.capacity(); }
 
 private:
-    /// Before each record: its size and its prefix, and room that keeps the records as aligned as in memory.
+    /// Before each record: its size and its code, and room that keeps the records as aligned as in memory.
     static constexpr std::size_t frameBytes = 2 * sizeof(std::uint64_t);
 
     void flush();

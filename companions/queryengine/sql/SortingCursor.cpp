@@ -1,8 +1,6 @@
 #include "companions/queryengine/sql/SortingCursor.h"
 
 #include <algorithm>
-#include <bit>
-#include <limits>
 #include <numeric>
 #include <string_view>
 #include <unordered_map>
@@ -13,7 +11,7 @@ SortingCursor::SortingCursor(std::unique_ptr<Cursor> source, Ordering ordering, 
                              std::size_t mergeWidth)
     : Cursor(ordering.columns.size()),
       m_source(std::move(source)),
-      m_form(std::move(ordering)),
+      m_form(std::move(ordering), runBytes / codeShare),
       m_runBytes(runBytes),
       m_mergeWidth(std::max<std::size_t>(mergeWidth, 2))
 {}
@@ -43,22 +41,19 @@ std::byte* SortingCursor::place(std::size_t size)
     return record;
 }
 
-void SortingCursor::rankEntries()
+void SortingCursor::codeFirstRun()
 {
-    // A key's rank is 0 for a null and counts from 1 upwards through its distinct values in their order; downwards
-    // it counts the other way. The ranks of the first key take the highest bits, and a key whose ranks do not fit
-    // in those left leaves the rest to the records' own comparison.
-    constexpr std::uint32_t nullValue = UINT32_MAX;
+    // Each key's distinct values among the first run's records, in their order, fix the codes of every record.
     std::unordered_map<std::string_view, std::uint32_t> indexes;
     std::vector<std::span<const std::byte>> values;
+    std::vector<std::span<const std::byte>> ordered;
+    constexpr std::uint32_t nullValue = UINT32_MAX;
     std::vector<std::uint32_t> valueOf(m_entries.size());
     std::vector<std::uint32_t> order;
-    std::vector<std::uint32_t> rankOf;
-    int freeBits = std::numeric_limits<std::uint64_t>::digits;
-    m_ranksDecide = true;
-    for (Entry& entry : m_entries)
-        entry.ranks = 0;
-    for (std::size_t key = 0; key < m_form.keyCount(); ++key) {
+    std::vector<std::uint32_t> codeOfValue;
+    const std::size_t keys = m_form.keyCount();
+    std::vector<std::uint32_t> codes(m_entries.size() * keys);
+    for (std::size_t key = 0; key < keys; ++key) {
         indexes.clear();
         values.clear();
         for (std::size_t index = 0; index < m_entries.size(); ++index) {
@@ -73,39 +68,31 @@ void SortingCursor::rankEntries()
                 values.push_back(*bytes);
             valueOf[index] = found->second;
         }
-        const std::uint64_t highest = values.size();
-        const int bits = std::bit_width(highest);
-        if (bits > freeBits) {
-            m_ranksDecide = false;
-            return;
-        }
-        // Nulls alone: nothing to rank.
-        if (bits == 0)
-            continue;
-        freeBits -= bits;
-
         order.resize(values.size());
         std::iota(order.begin(), order.end(), 0u);
         std::ranges::sort(order, [&](std::uint32_t left, std::uint32_t right) {
             return SortRecordForm::compareKeyBytes(values[left], values[right]) < 0;
         });
-        rankOf.resize(values.size());
+        ordered.clear();
+        for (const std::uint32_t value : order)
+            ordered.push_back(values[value]);
+        const std::vector<std::uint32_t> codeOfPlace = m_form.fixCodes(ordered);
+        codeOfValue.resize(values.size());
         for (std::size_t place = 0; place < order.size(); ++place)
-            rankOf[order[place]] = static_cast<std::uint32_t>(place + 1);
-        for (std::size_t index = 0; index < m_entries.size(); ++index) {
-            const std::uint64_t rank = valueOf[index] == nullValue ? 0 : rankOf[valueOf[index]];
-            m_entries[index].ranks |= (m_form.isDescending(key) ? highest - rank : rank) << freeBits;
-        }
+            codeOfValue[order[place]] = codeOfPlace[place];
+        for (std::size_t index = 0; index < m_entries.size(); ++index)
+            codes[index * keys + key] = valueOf[index] == nullValue ? 0 : codeOfValue[valueOf[index]];
     }
+    for (std::size_t index = 0; index < m_entries.size(); ++index)
+        m_entries[index].code = m_form.codeOf(std::span(codes).subspan(index * keys, keys));
 }
 
 void SortingCursor::sortEntries()
 {
-    rankEntries();
+    if (!m_form.codesFixed())
+        codeFirstRun();
     std::ranges::stable_sort(m_entries, [&](const Entry& left, const Entry& right) {
-        if (left.ranks != right.ranks)
-            return left.ranks < right.ranks;
-        return !m_ranksDecide && m_form.compare(left.prefix, left.record, right.prefix, right.record) < 0;
+        return m_form.compare(left.code, left.record, right.code, right.record) < 0;
     });
 }
 
@@ -115,7 +102,7 @@ void SortingCursor::spill()
     auto& file = m_files.emplace_back(std::make_unique<SortRunFile>(m_runBytes / m_mergeWidth));
     ++m_spilledRuns;
     for (const Entry& entry : m_entries)
-        file->append(entry.prefix, entry.record, entry.size);
+        file->append(entry.code, entry.record, entry.size);
     file->rewind();
     m_entries.clear();
     m_largeBlocks.clear();
@@ -130,7 +117,7 @@ void SortingCursor::readAll()
         const std::span<const QECell> row = m_source->row();
         const std::size_t size = m_form.measure(row);
         std::byte* record = place(size);
-        m_entries.push_back({m_form.write(row, record), 0, record, size});
+        m_entries.push_back({m_form.write(row, record), record, size});
         m_heldBytes += size + sizeof(Entry);
         if (m_heldBytes >= m_runBytes)
             spill();
@@ -158,7 +145,7 @@ void SortingCursor::mergeFiles()
         auto& into = merged.emplace_back(std::make_unique<SortRunFile>(m_runBytes / m_mergeWidth));
         startMerge(count);
         while (const std::optional<std::size_t> run = first()) {
-            into->append(m_heads[*run].prefix, m_heads[*run].record, m_heads[*run].size);
+            into->append(m_heads[*run].code, m_heads[*run].record, m_heads[*run].size);
             moveOn(*run);
         }
         into->rewind();
@@ -210,11 +197,11 @@ bool SortingCursor::advance(std::size_t run)
 {
     Head& head = m_heads[run];
     if (run < m_files.size())
-        return m_files[run]->next(head.prefix, head.record, head.size);
+        return m_files[run]->next(head.code, head.record, head.size);
     if (m_nextEntry == m_entries.size())
         return false;
     const Entry& entry = m_entries[m_nextEntry++];
-    head = {entry.prefix, entry.record, entry.size};
+    head = {entry.code, entry.record, entry.size};
     return true;
 }
 
@@ -224,7 +211,7 @@ bool SortingCursor::isBefore(std::size_t left, std::size_t right) const
     const Head& rightHead = m_heads[right];
     if (leftHead.ended || rightHead.ended)
         return !leftHead.ended && rightHead.ended;
-    const int order = m_form.compare(leftHead.prefix, leftHead.record, rightHead.prefix, rightHead.record);
+    const int order = m_form.compare(leftHead.code, leftHead.record, rightHead.code, rightHead.record);
     return order < 0 || (order == 0 && left < right);
 }
 

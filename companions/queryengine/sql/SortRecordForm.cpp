@@ -266,7 +266,8 @@ SortRecordForm::SortRecordForm(Ordering ordering, std::size_t codeBytes)
     : m_ordering(std::move(ordering)),
       m_codeBytes(codeBytes),
       m_made(m_ordering.keys.size()),
-      m_keyCodes(m_ordering.keys.size())
+      m_keyCodes(m_ordering.keys.size()),
+      m_codesFixed(m_ordering.keys.empty())
 {
     // The memory of the texts' keys is shared among the keys that are texts.
     const auto texts = static_cast<std::size_t>(std::ranges::count_if(

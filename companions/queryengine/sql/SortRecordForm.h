@@ -70,6 +70,9 @@ public:
     static int compareKeyBytes(std::span<const std::byte> left, std::span<const std::byte> right);
 
     bool codesFixed() const { return m_codesFixed; }
+    /// The lowest bit of the keys' codes in a record's: those below it are zero, but for the undecided bit, which
+    /// follows from those above.
+    int lowestCodeBit() const { return m_freeBits + 1; }
     /// Fixes the codes of the next key, from its distinct values in their order upwards: the code of each, upwards
     /// and alone. Called for each key in turn, and then by none.
     std::vector<std::uint32_t> fixCodes(std::span<const std::span<const std::byte>> values);

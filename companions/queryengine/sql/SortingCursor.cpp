@@ -1,9 +1,12 @@
 #include "companions/queryengine/sql/SortingCursor.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <numeric>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace zentyr::qe {
 
@@ -91,9 +94,52 @@ void SortingCursor::sortEntries()
 {
     if (!m_form.codesFixed())
         codeFirstRun();
-    std::ranges::stable_sort(m_entries, [&](const Entry& left, const Entry& right) {
+    const auto byRecords = [&](const Entry& left, const Entry& right) {
         return m_form.compare(left.code, left.record, right.code, right.record) < 0;
-    });
+    };
+    const int lowest = m_form.lowestCodeBit();
+    if (std::numeric_limits<std::uint64_t>::digits - lowest > radixBitsMost) {
+        std::ranges::stable_sort(m_entries, byRecords);
+        return;
+    }
+    sortByCodes(lowest);
+    // Records that their codes leave tied, where they do not decide alone, go in the order of their keys.
+    for (auto start = m_entries.begin(); start != m_entries.end();) {
+        const auto end =
+            std::find_if(start + 1, m_entries.end(), [&](const Entry& entry) { return entry.code != start->code; });
+        if ((start->code & SortRecordForm::undecided) && end - start > 1)
+            std::stable_sort(start, end, byRecords);
+        start = end;
+    }
+}
+
+void SortingCursor::sortByCodes(int lowest)
+{
+    // By a digit of the codes at a time, from the lowest, each pass keeping the order of the one before; a digit
+    // that all the entries share takes no pass.
+    constexpr int digitBits = 11;
+    constexpr std::size_t digits = std::size_t{1} << digitBits;
+    const int passes = (std::numeric_limits<std::uint64_t>::digits - lowest + digitBits - 1) / digitBits;
+    std::vector<std::array<std::size_t, digits>> counts(static_cast<std::size_t>(passes));
+    const auto digitOf = [&](const Entry& entry, int pass) {
+        return static_cast<std::size_t>(entry.code >> (lowest + pass * digitBits)) & (digits - 1);
+    };
+    for (const Entry& entry : m_entries) {
+        for (int pass = 0; pass < passes; ++pass)
+            ++counts[static_cast<std::size_t>(pass)][digitOf(entry, pass)];
+    }
+    m_sorted.resize(m_entries.size());
+    for (int pass = 0; pass < passes; ++pass) {
+        std::array<std::size_t, digits>& places = counts[static_cast<std::size_t>(pass)];
+        if (std::ranges::find(places, m_entries.size()) != places.end())
+            continue;
+        std::size_t place = 0;
+        for (std::size_t& count : places)
+            place += std::exchange(count, place);
+        for (const Entry& entry : m_entries)
+            m_sorted[places[digitOf(entry, pass)]++] = entry;
+        m_entries.swap(m_sorted);
+    }
 }
 
 void SortingCursor::spill()

@@ -61,6 +61,8 @@ private:
     /// Fixes the codes of the records from the values of the first run, and codes its records.
     void codeFirstRun();
     void sortEntries();
+    /// Sorts the entries by their codes alone, whose bits below `lowest` are zero but for the undecided one.
+    void sortByCodes(int lowest);
     void spill();
     /// Merges each `m_mergeWidth` runs on file side by side into one.
     void mergeFiles();
@@ -83,6 +85,8 @@ private:
 
     /// The values that the records' codes are made of hold at most this share of a run's memory.
     static constexpr std::size_t codeShare = 16;
+    /// Codes of more bits than this are sorted by comparison rather than a digit at a time.
+    static constexpr int radixBitsMost = 33;
     /// Records are placed in blocks of this size, or in one of their own where one is larger.
     static constexpr std::size_t blockBytes = 1024 * 1024;
 
@@ -92,6 +96,8 @@ private:
     std::vector<std::unique_ptr<std::byte[]>> m_largeBlocks;
     std::size_t m_heldBytes = 0;
     std::vector<Entry> m_entries;
+    /// Where the entries are placed by each pass of sortByCodes.
+    std::vector<Entry> m_sorted;
     std::size_t m_nextEntry = 0;
 
     std::vector<std::unique_ptr<SortRunFile>> m_files;

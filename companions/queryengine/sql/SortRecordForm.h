@@ -63,6 +63,7 @@ public:
     }
 
     std::size_t keyCount() const { return m_ordering.keys.size(); }
+    bool isDescending(std::size_t key) const { return m_ordering.keys[key].descending; }
     /// The comparable bytes of one of the record's keys; nothing for a null. Only a record written before the codes
     /// were fixed, or whose code does not decide alone, holds them.
     std::optional<std::span<const std::byte>> keyOf(const std::byte* record, std::size_t key) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <limits>
 #include <numeric>
 #include <string_view>
@@ -108,9 +109,81 @@ void SortingCursor::sortEntries()
         const auto end =
             std::find_if(start + 1, m_entries.end(), [&](const Entry& entry) { return entry.code != start->code; });
         if ((start->code & SortRecordForm::undecided) && end - start > 1)
-            std::stable_sort(start, end, byRecords);
+            sortTies(std::span(start, end));
         start = end;
     }
+}
+
+void SortingCursor::sortTies(std::span<Entry> ties)
+{
+    const auto byRecords = [&](const Entry& left, const Entry& right) {
+        return m_form.compare(left.code, left.record, right.code, right.record) < 0;
+    };
+    if (ties.size() < rankedTiesLeast) {
+        std::ranges::stable_sort(ties, byRecords);
+        return;
+    }
+    // Many records that the codes leave tied, as where the rows come in their order and few of them hold the first
+    // run's values, are sorted by the ranks of their keys among their own values, found once for each value. A
+    // key's rank is 0 for a null and counts from 1 upwards through its distinct values in their order; downwards it
+    // counts the other way. The ranks of the first key take the highest bits, and a key whose ranks do not fit in
+    // those left leaves the rest to the records' own comparison.
+    constexpr std::uint32_t nullValue = UINT32_MAX;
+    std::unordered_map<std::string_view, std::uint32_t> indexes;
+    std::vector<std::span<const std::byte>> values;
+    std::vector<std::uint32_t> valueOf(ties.size());
+    std::vector<std::uint32_t> order;
+    std::vector<std::uint32_t> rankOf;
+    std::vector<std::pair<std::uint64_t, Entry>> ranked(ties.size());
+    for (std::size_t index = 0; index < ties.size(); ++index)
+        ranked[index] = {0, ties[index]};
+    int freeBits = std::numeric_limits<std::uint64_t>::digits;
+    bool ranksDecide = true;
+    for (std::size_t key = 0; key < m_form.keyCount() && ranksDecide; ++key) {
+        indexes.clear();
+        values.clear();
+        for (std::size_t index = 0; index < ties.size(); ++index) {
+            const auto bytes = m_form.keyOf(ties[index].record, key);
+            if (!bytes) {
+                valueOf[index] = nullValue;
+                continue;
+            }
+            const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+            const auto [found, isNew] = indexes.try_emplace(text, static_cast<std::uint32_t>(values.size()));
+            if (isNew)
+                values.push_back(*bytes);
+            valueOf[index] = found->second;
+        }
+        const std::uint64_t highest = values.size();
+        const int bits = std::bit_width(highest);
+        if (bits > freeBits) {
+            ranksDecide = false;
+            break;
+        }
+        // Nulls alone: nothing to rank.
+        if (bits == 0)
+            continue;
+        freeBits -= bits;
+        order.resize(values.size());
+        std::iota(order.begin(), order.end(), 0u);
+        std::ranges::sort(order, [&](std::uint32_t left, std::uint32_t right) {
+            return SortRecordForm::compareKeyBytes(values[left], values[right]) < 0;
+        });
+        rankOf.resize(values.size());
+        for (std::size_t place = 0; place < order.size(); ++place)
+            rankOf[order[place]] = static_cast<std::uint32_t>(place + 1);
+        for (std::size_t index = 0; index < ties.size(); ++index) {
+            const std::uint64_t rank = valueOf[index] == nullValue ? 0 : rankOf[valueOf[index]];
+            ranked[index].first |= (m_form.isDescending(key) ? highest - rank : rank) << freeBits;
+        }
+    }
+    std::ranges::stable_sort(ranked, [&](const auto& left, const auto& right) {
+        if (left.first != right.first)
+            return left.first < right.first;
+        return !ranksDecide && byRecords(left.second, right.second);
+    });
+    for (std::size_t index = 0; index < ties.size(); ++index)
+        ties[index] = ranked[index].second;
 }
 
 void SortingCursor::sortByCodes(int lowest)

@@ -63,6 +63,8 @@ private:
     void sortEntries();
     /// Sorts the entries by their codes alone, whose bits below `lowest` are zero but for the undecided one.
     void sortByCodes(int lowest);
+    /// Sorts entries whose codes are the same and leave the order to their keys.
+    void sortTies(std::span<Entry> ties);
     void spill();
     /// Merges each `m_mergeWidth` runs on file side by side into one.
     void mergeFiles();
@@ -87,6 +89,8 @@ private:
     static constexpr std::size_t codeShare = 16;
     /// Codes of more bits than this are sorted by comparison rather than a digit at a time.
     static constexpr int radixBitsMost = 33;
+    /// Records tied by their codes are sorted by comparing them where they are fewer than this, else by ranks.
+    static constexpr std::size_t rankedTiesLeast = 32;
     /// Records are placed in blocks of this size, or in one of their own where one is larger.
     static constexpr std::size_t blockBytes = 1024 * 1024;
 

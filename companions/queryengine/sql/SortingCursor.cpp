@@ -10,6 +10,49 @@
 #include <utility>
 
 namespace zentyr::qe {
+namespace {
+
+/// The distinct values of one key among some records, each found once by its bytes.
+struct KeyValues
+{
+    static constexpr std::uint32_t null = UINT32_MAX;
+
+    /// Finds them among the records of the entries.
+    template <class Entries>
+    void find(const SortRecordForm& form, const Entries& entries, std::size_t key)
+    {
+        indexes.clear();
+        values.clear();
+        valueOf.resize(entries.size());
+        for (std::size_t index = 0; index < entries.size(); ++index) {
+            const auto bytes = form.keyOf(entries[index].record, key);
+            if (!bytes) {
+                valueOf[index] = null;
+                continue;
+            }
+            const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+            const auto [found, isNew] = indexes.try_emplace(text, static_cast<std::uint32_t>(values.size()));
+            if (isNew)
+                values.push_back(*bytes);
+            valueOf[index] = found->second;
+        }
+        order.resize(values.size());
+        std::iota(order.begin(), order.end(), 0u);
+        std::ranges::sort(order, [&](std::uint32_t left, std::uint32_t right) {
+            return SortRecordForm::compareKeyBytes(values[left], values[right]) < 0;
+        });
+    }
+
+    std::unordered_map<std::string_view, std::uint32_t> indexes;
+    /// Each value once, in the order in which they were met.
+    std::vector<std::span<const std::byte>> values;
+    /// The number of each record's value among them; `null` for a null.
+    std::vector<std::uint32_t> valueOf;
+    /// The values' numbers in their order upwards.
+    std::vector<std::uint32_t> order;
+};
+
+} // namespace
 
 SortingCursor::SortingCursor(std::unique_ptr<Cursor> source, Ordering ordering, std::size_t runBytes,
                              std::size_t mergeWidth)
@@ -48,44 +91,24 @@ std::byte* SortingCursor::place(std::size_t size)
 void SortingCursor::codeFirstRun()
 {
     // Each key's distinct values among the first run's records, in their order, fix the codes of every record.
-    std::unordered_map<std::string_view, std::uint32_t> indexes;
-    std::vector<std::span<const std::byte>> values;
+    KeyValues found;
     std::vector<std::span<const std::byte>> ordered;
-    constexpr std::uint32_t nullValue = UINT32_MAX;
-    std::vector<std::uint32_t> valueOf(m_entries.size());
-    std::vector<std::uint32_t> order;
     std::vector<std::uint32_t> codeOfValue;
     const std::size_t keys = m_form.keyCount();
     std::vector<std::uint32_t> codes(m_entries.size() * keys);
     for (std::size_t key = 0; key < keys; ++key) {
-        indexes.clear();
-        values.clear();
-        for (std::size_t index = 0; index < m_entries.size(); ++index) {
-            const auto bytes = m_form.keyOf(m_entries[index].record, key);
-            if (!bytes) {
-                valueOf[index] = nullValue;
-                continue;
-            }
-            const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-            const auto [found, isNew] = indexes.try_emplace(text, static_cast<std::uint32_t>(values.size()));
-            if (isNew)
-                values.push_back(*bytes);
-            valueOf[index] = found->second;
-        }
-        order.resize(values.size());
-        std::iota(order.begin(), order.end(), 0u);
-        std::ranges::sort(order, [&](std::uint32_t left, std::uint32_t right) {
-            return SortRecordForm::compareKeyBytes(values[left], values[right]) < 0;
-        });
+        found.find(m_form, m_entries, key);
         ordered.clear();
-        for (const std::uint32_t value : order)
-            ordered.push_back(values[value]);
+        for (const std::uint32_t value : found.order)
+            ordered.push_back(found.values[value]);
         const std::vector<std::uint32_t> codeOfPlace = m_form.fixCodes(ordered);
-        codeOfValue.resize(values.size());
-        for (std::size_t place = 0; place < order.size(); ++place)
-            codeOfValue[order[place]] = codeOfPlace[place];
-        for (std::size_t index = 0; index < m_entries.size(); ++index)
-            codes[index * keys + key] = valueOf[index] == nullValue ? 0 : codeOfValue[valueOf[index]];
+        codeOfValue.resize(found.values.size());
+        for (std::size_t place = 0; place < found.order.size(); ++place)
+            codeOfValue[found.order[place]] = codeOfPlace[place];
+        for (std::size_t index = 0; index < m_entries.size(); ++index) {
+            const std::uint32_t value = found.valueOf[index];
+            codes[index * keys + key] = value == KeyValues::null ? 0 : codeOfValue[value];
+        }
     }
     for (std::size_t index = 0; index < m_entries.size(); ++index)
         m_entries[index].code = m_form.codeOf(std::span(codes).subspan(index * keys, keys));
@@ -128,11 +151,7 @@ void SortingCursor::sortTies(std::span<Entry> ties)
     // key's rank is 0 for a null and counts from 1 upwards through its distinct values in their order; downwards it
     // counts the other way. The ranks of the first key take the highest bits, and a key whose ranks do not fit in
     // those left leaves the rest to the records' own comparison.
-    constexpr std::uint32_t nullValue = UINT32_MAX;
-    std::unordered_map<std::string_view, std::uint32_t> indexes;
-    std::vector<std::span<const std::byte>> values;
-    std::vector<std::uint32_t> valueOf(ties.size());
-    std::vector<std::uint32_t> order;
+    KeyValues found;
     std::vector<std::uint32_t> rankOf;
     std::vector<std::pair<std::uint64_t, Entry>> ranked(ties.size());
     for (std::size_t index = 0; index < ties.size(); ++index)
@@ -140,21 +159,8 @@ void SortingCursor::sortTies(std::span<Entry> ties)
     int freeBits = std::numeric_limits<std::uint64_t>::digits;
     bool ranksDecide = true;
     for (std::size_t key = 0; key < m_form.keyCount() && ranksDecide; ++key) {
-        indexes.clear();
-        values.clear();
-        for (std::size_t index = 0; index < ties.size(); ++index) {
-            const auto bytes = m_form.keyOf(ties[index].record, key);
-            if (!bytes) {
-                valueOf[index] = nullValue;
-                continue;
-            }
-            const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-            const auto [found, isNew] = indexes.try_emplace(text, static_cast<std::uint32_t>(values.size()));
-            if (isNew)
-                values.push_back(*bytes);
-            valueOf[index] = found->second;
-        }
-        const std::uint64_t highest = values.size();
+        found.find(m_form, ties, key);
+        const std::uint64_t highest = found.values.size();
         const int bits = std::bit_width(highest);
         if (bits > freeBits) {
             ranksDecide = false;
@@ -164,16 +170,12 @@ void SortingCursor::sortTies(std::span<Entry> ties)
         if (bits == 0)
             continue;
         freeBits -= bits;
-        order.resize(values.size());
-        std::iota(order.begin(), order.end(), 0u);
-        std::ranges::sort(order, [&](std::uint32_t left, std::uint32_t right) {
-            return SortRecordForm::compareKeyBytes(values[left], values[right]) < 0;
-        });
-        rankOf.resize(values.size());
-        for (std::size_t place = 0; place < order.size(); ++place)
-            rankOf[order[place]] = static_cast<std::uint32_t>(place + 1);
+        rankOf.resize(found.values.size());
+        for (std::size_t place = 0; place < found.order.size(); ++place)
+            rankOf[found.order[place]] = static_cast<std::uint32_t>(place + 1);
         for (std::size_t index = 0; index < ties.size(); ++index) {
-            const std::uint64_t rank = valueOf[index] == nullValue ? 0 : rankOf[valueOf[index]];
+            const std::uint32_t value = found.valueOf[index];
+            const std::uint64_t rank = value == KeyValues::null ? 0 : rankOf[value];
             ranked[index].first |= (m_form.isDescending(key) ? highest - rank : rank) << freeBits;
         }
     }

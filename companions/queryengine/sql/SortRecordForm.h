@@ -31,9 +31,9 @@
 
 #include <cstdint>
 #include <limits>
-#include <string>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace zentyr::qe {

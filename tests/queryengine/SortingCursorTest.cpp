@@ -304,6 +304,30 @@ TEST(SortingCursor, OrdersRandomRowsAsTheScratchDatabaseDoesOnEveryRoad)
     }
 }
 
+TEST(SortingCursor, OrdersRowsThatComeInTheirOrderBeyondTheValuesOfTheFirstRun)
+{
+    // Every run after the first holds values that the first did not, which the records' codes leave tied.
+    std::vector<HeldRow> rows(3000);
+    for (std::size_t number = 0; number < rows.size(); ++number) {
+        HeldRow& row = rows[number];
+        row.texts = {L"Name " + std::to_wstring(100000 + number / 3), L""};
+        row.bytes.resize(2);
+        row.cells = {QECell{.kind = QECellKind::text},
+                     QECell{.kind = QECellKind::integer, .integer = static_cast<std::int64_t>(number)}};
+    }
+    const Ordering ordering{.columns = {0, 1},
+                            .keys = {{0, QEValueType::string, false}, {1, QEValueType::number, true}}};
+    auto database = std::make_shared<GivenDatabase>(rows, 2);
+    qe::Plan plan;
+    plan.finish = orderingStatement(ordering, {QEValueType::string, QEValueType::int32});
+    plan.sources = {{database, qe::Request{}}};
+    const std::vector<std::string> relayed = readAll(*plan.run());
+
+    qe::SortingCursor sorting(database->open({}), ordering, 16 * 1024);
+    EXPECT_EQ(readAll(sorting), relayed);
+    EXPECT_GT(sorting.spilledRuns(), 10);
+}
+
 TEST(SortingCursor, HoldsNoMoreThanARunsMemoryToMergeHoweverManyRunsWentToFiles)
 {
     // Numbers by their last digit, downwards; ties keep the order in which they came.

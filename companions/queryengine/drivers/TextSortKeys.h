@@ -5,13 +5,16 @@
 // same flags, so the order is the report's own.
 //
 // It remembers keys up to a limit of memory and then starts afresh, so that only the cost changes, never the order.
-// Its owner (a connection, for each case rule, under the connection's lock; or one sort) does not share it between
+// keyOf starts afresh as a new text comes; an owner that holds several keys at once (the engine's sort, for the keys
+// of one row) looks them up with lookUp and lets it start afresh, with forgetIfFull, only where it holds none. Its
+// owner (a connection, for each case rule, under the connection's lock; or one sort) does not share it between
 // threads.
 #pragma once
 
 #include <windows.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -30,9 +33,23 @@ public:
         : m_flags(flags), m_byteLimit(byteLimit)
     {}
 
+    /// What it remembers of a text: its key, and a number that its owner keeps with it (the engine's sort, the key's
+    /// code), unset until the owner sets it.
+    struct Known
+    {
+        std::string key;
+        std::uint32_t code = 0;
+        bool coded = false;
+    };
+
     /// The key of the text, widened into `wide` when it is new and held as UTF-8; null when the platform makes none.
     /// It lasts until the next call.
     const std::string* keyOf(std::basic_string_view<Char> text, std::wstring& wide);
+    /// The same, remembered until the next forgetIfFull however many texts come between; null when the platform
+    /// makes no key.
+    Known* lookUp(std::basic_string_view<Char> text, std::wstring& wide);
+    /// Starts afresh if the texts remembered have reached the limit.
+    void forgetIfFull();
 
     /// How many texts it remembers now.
     std::size_t size() const { return m_keys.size(); }
@@ -53,7 +70,7 @@ private:
     DWORD m_flags;
     std::size_t m_byteLimit;
     std::size_t m_bytes = 0;
-    std::unordered_map<std::basic_string<Char>, std::string, TextHash, std::equal_to<>> m_keys;
+    std::unordered_map<std::basic_string<Char>, Known, TextHash, std::equal_to<>> m_keys;
     std::string m_key;
 };
 

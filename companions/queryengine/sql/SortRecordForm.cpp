@@ -4,6 +4,7 @@
 #include "companions/queryengine/Moments.h"
 #include "support/strings/Strings.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -261,50 +262,84 @@ void readCell(const std::byte* record, const std::byte*& at, QECell& cell)
 
 } // namespace
 
-SortRecordForm::SortRecordForm(Ordering ordering)
+SortRecordForm::SortRecordForm(Ordering ordering, std::size_t codeBytes)
     : m_ordering(std::move(ordering)),
-      m_texts(m_ordering.ignoresCase ? NORM_IGNORECASE : 0),
+      m_codeBytes(codeBytes),
       m_made(m_ordering.keys.size()),
-      m_textKeys(m_ordering.keys.size())
-{}
-
-void SortRecordForm::makeKey(const Ordering::Key& key, const QECell& cell, Made& made)
+      m_keyCodes(m_ordering.keys.size()),
+      m_codesFixed(m_ordering.keys.empty())
 {
+    // The memory of the texts' keys is shared among the keys that are texts.
+    const auto texts = static_cast<std::size_t>(std::ranges::count_if(
+        m_ordering.keys, [](const Ordering::Key& key) { return familyOf(key.type) == Family::text; }));
+    for (std::size_t index = 0; index < m_ordering.keys.size(); ++index)
+        m_texts.emplace_back(m_ordering.ignoresCase ? NORM_IGNORECASE : 0,
+                             WideSortKeys::defaultByteLimit / std::max<std::size_t>(texts, 1));
+}
+
+void SortRecordForm::makeKey(std::size_t index, const QECell& cell)
+{
+    const Ordering::Key& key = m_ordering.keys[index];
+    Made& made = m_made[index];
     made.isNull = cell.isNull();
+    made.code = 0;
     if (made.isNull)
         return;
     const auto fixed = [&](std::size_t size) { made.bytes = std::span<const std::byte>(made.fixed, size); };
     switch (familyOf(key.type)) {
-    case Family::number: made.isNull = !makeNumber(cell, made.fixed); return fixed(sizeof made.fixed);
-    case Family::boolean: made.isNull = !makeBoolean(cell, made.fixed); return fixed(1);
-    case Family::moment: return fixed(makeMoment(cell, key.type, made.fixed));
+    case Family::number:
+        made.isNull = !makeNumber(cell, made.fixed);
+        fixed(sizeof made.fixed);
+        break;
+    case Family::boolean:
+        made.isNull = !makeBoolean(cell, made.fixed);
+        fixed(1);
+        break;
+    case Family::moment: fixed(makeMoment(cell, key.type, made.fixed)); break;
     case Family::bytes:
         if (cell.kind != QECellKind::bytes)
             throwNotComparable();
         made.bytes = cell.bytes;
-        return;
+        break;
     case Family::text: {
         if (cell.kind != QECellKind::text)
             throwNotComparable();
         std::wstring wide;
-        const std::string* sortKey = m_texts.keyOf(trimmed(cell.text), wide);
-        if (!sortKey)
+        WideSortKeys::Known* known = m_texts[index].lookUp(trimmed(cell.text), wide);
+        if (!known)
             throw EngineError{QEResult::rowsetFailed, L"A text cannot be put in order."};
-        std::string& kept = m_textKeys[&made - m_made.data()];
-        kept = *sortKey;
-        made.bytes = std::as_bytes(std::span(kept));
+        made.bytes = std::as_bytes(std::span(known->key));
+        // A text met again has its code without a search.
+        if (m_codesFixed && !known->coded) {
+            known->code = codeOfValue(index, made.bytes);
+            known->coded = true;
+        }
+        made.code = known->code;
         return;
     }
     }
+    if (m_codesFixed && !made.isNull)
+        made.code = codeOfValue(index, made.bytes);
 }
 
 std::size_t SortRecordForm::measure(std::span<const QECell> row)
 {
+    // The texts' keys of the row before are no longer held.
+    for (WideSortKeys& texts : m_texts)
+        texts.forgetIfFull();
+    for (std::size_t index = 0; index < m_made.size(); ++index)
+        makeKey(index, row[m_ordering.keys[index].column]);
     std::size_t size = sizeof(std::uint32_t);
-    for (std::size_t index = 0; index < m_made.size(); ++index) {
-        const Ordering::Key& key = m_ordering.keys[index];
-        makeKey(key, row[key.column], m_made[index]);
-        size += 1 + (m_made[index].isNull ? 0 : sizeof(std::uint32_t) + m_made[index].bytes.size());
+    m_code = 0;
+    if (m_codesFixed) {
+        for (std::size_t index = 0; index < m_made.size(); ++index)
+            m_keyCodes[index] = m_made[index].code;
+        m_code = codeOf(m_keyCodes);
+    }
+    // A record that its code orders alone needs no keys.
+    if (!m_codesFixed || (m_code & undecided)) {
+        for (const Made& made : m_made)
+            size += 1 + (made.isNull ? 0 : sizeof(std::uint32_t) + made.bytes.size());
     }
     for (const std::size_t column : m_ordering.columns)
         size += cellBytes(row[column], size);
@@ -314,31 +349,90 @@ std::size_t SortRecordForm::measure(std::span<const QECell> row)
 std::uint64_t SortRecordForm::write(std::span<const QECell> row, std::byte* record) const
 {
     std::byte* at = record + sizeof(std::uint32_t);
-    for (const Made& made : m_made) {
-        put(at, made.isNull ? KeyFlag::null : KeyFlag::value);
-        if (made.isNull)
-            continue;
-        put(at, static_cast<std::uint32_t>(made.bytes.size()));
-        std::memcpy(at, made.bytes.data(), made.bytes.size());
-        at += made.bytes.size();
+    if (!m_codesFixed || (m_code & undecided)) {
+        for (const Made& made : m_made) {
+            put(at, made.isNull ? KeyFlag::null : KeyFlag::value);
+            if (made.isNull)
+                continue;
+            put(at, static_cast<std::uint32_t>(made.bytes.size()));
+            std::memcpy(at, made.bytes.data(), made.bytes.size());
+            at += made.bytes.size();
+        }
     }
     const auto keysSize = static_cast<std::uint32_t>(at - record);
     std::memcpy(record, &keysSize, sizeof keysSize);
     for (const std::size_t column : m_ordering.columns)
         writeCell(row[column], record, at);
+    return m_code;
+}
 
-    if (m_made.empty())
-        return 0;
-    // The flag and the first seven bytes of the first key.
-    constexpr std::size_t prefixBytes = sizeof(std::uint64_t) - 1;
-    const Made& first = m_made.front();
-    std::byte bytes[sizeof(std::uint64_t)] = {first.isNull ? std::byte{0} : std::byte{1}};
-    if (!first.isNull)
-        std::memcpy(bytes + 1, first.bytes.data(), std::min(first.bytes.size(), prefixBytes));
-    std::uint64_t prefix = 0;
-    for (const std::byte byte : bytes)
-        prefix = prefix << 8 | static_cast<std::uint8_t>(byte);
-    return m_ordering.keys.front().descending ? ~prefix : prefix;
+std::vector<std::uint32_t> SortRecordForm::fixCodes(std::span<const std::span<const std::byte>> values)
+{
+    KeyCodes& key = m_codes.emplace_back();
+    std::vector<std::uint32_t> codes(values.size());
+    if (!m_everyKeyCoded || m_freeBits == 0) {
+        // No room: this key and those after it are left to the records' own comparison.
+        m_everyKeyCoded = false;
+        std::ranges::fill(codes, 1);
+    } else {
+        // Codes run from 0 to twice the values and one, which must fit in the room left; and the values kept must
+        // fit in the memory left for them. Where either is too small for all of them, every so many are kept.
+        const std::uint64_t mostByRoom = (std::uint64_t{1} << (m_freeBits - 1)) - 1;
+        std::size_t bytes = 0;
+        for (const std::span<const std::byte> value : values)
+            bytes += value.size() + sizeof(std::string);
+        auto kept = static_cast<std::size_t>(std::min<std::uint64_t>(values.size(), mostByRoom));
+        if (bytes > m_codeBytes)
+            kept = std::min<std::size_t>(
+                kept, static_cast<std::size_t>(static_cast<double>(values.size()) * static_cast<double>(m_codeBytes) /
+                                               static_cast<double>(bytes)));
+        std::size_t next = 0;
+        for (std::size_t place = 0; place < values.size(); ++place) {
+            // The place of the next value kept: every so many, from the first.
+            const bool isKept = next < kept && place == (kept == values.size() ? next : next * values.size() / kept);
+            if (isKept) {
+                key.values.emplace_back(reinterpret_cast<const char*>(values[place].data()), values[place].size());
+                m_codeBytes -= std::min(m_codeBytes, values[place].size() + sizeof(std::string));
+                ++next;
+            }
+            codes[place] = static_cast<std::uint32_t>(isKept ? 2 * next : 2 * next + 1);
+        }
+        const auto bits = static_cast<int>(std::bit_width(2 * std::uint64_t{key.values.size()} + 1));
+        m_freeBits -= bits;
+        key.shift = m_freeBits + 1;
+    }
+    if (m_codes.size() == m_ordering.keys.size())
+        m_codesFixed = true;
+    return codes;
+}
+
+std::uint32_t SortRecordForm::codeOfValue(std::size_t key, std::span<const std::byte> bytes) const
+{
+    const std::vector<std::string>& values = m_codes[key].values;
+    // How many of the values lie at or below it, and whether the last of them is it.
+    const auto above = std::upper_bound(values.begin(), values.end(), bytes,
+                                        [](std::span<const std::byte> value, const std::string& kept) {
+                                            return compareKeyBytes(value, std::as_bytes(std::span(kept))) < 0;
+                                        });
+    const auto below = static_cast<std::uint32_t>(above - values.begin());
+    const bool isKept = below > 0 && compareKeyBytes(std::as_bytes(std::span(values[below - 1])), bytes) == 0;
+    return isKept ? 2 * below : 2 * below + 1;
+}
+
+std::uint64_t SortRecordForm::codeOf(std::span<const std::uint32_t> codes) const
+{
+    std::uint64_t code = m_everyKeyCoded ? 0 : undecided;
+    for (std::size_t index = 0; index < codes.size() && index < m_codes.size(); ++index) {
+        const KeyCodes& key = m_codes[index];
+        if (key.shift == 0)
+            break;
+        const std::uint64_t highest = 2 * key.values.size() + 1;
+        code |= (m_ordering.keys[index].descending ? highest - codes[index] : codes[index]) << key.shift;
+        // A value between two kept ones leaves the records that share its code to their keys.
+        if (codes[index] % 2 != 0)
+            return code | undecided;
+    }
+    return code;
 }
 
 int SortRecordForm::compareKeys(const std::byte* left, const std::byte* right) const

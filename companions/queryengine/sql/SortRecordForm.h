@@ -13,17 +13,27 @@
 // - bytes byte by byte, the shorter first.
 // A value of a kind that its column cannot compare fails as the scratch database's functions fail.
 //
+// Each record also has a code: one number that orders the records as their keys do wherever it can, so that most
+// comparisons are of two numbers. The codes are fixed once, from the distinct values of each key among the first
+// run's rows (fixCodes): a key's value that is one of those values has its place among them, doubled; one between two
+// of them the odd number between their codes; a null 0. The keys' codes lie side by side in the record's code, the
+// first key's in the highest bits, each turned round where its key is descending; beyond a key whose code is odd the
+// bits are zero, and the lowest bit marks a record whose code does not decide alone (an odd code, or keys beyond the
+// room for codes), where two equal codes leave the order to the keys themselves. A record whose code decides alone
+// holds no keys.
+//
 // A record is bytes, the same in memory and in a temporary file: its keys' size, its keys (each a flag, and for a
-// value its length and its bytes) and its cells. Each record also has a prefix: the first key's first bytes as one
-// number, which decides most comparisons alone.
+// value its length and its bytes) and its cells.
 #pragma once
 
 #include "companions/queryengine/drivers/TextSortKeys.h"
 #include "companions/queryengine/sql/Plan.h"
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace zentyr::qe {
@@ -33,29 +43,42 @@ class SortRecordForm
 public:
     /// A record starts on a place of this alignment, and its size is a multiple of it.
     static constexpr std::size_t recordAlignment = 8;
+    /// The lowest bit of a code: set where the code does not decide the order alone.
+    static constexpr std::uint64_t undecided = 1;
 
-    explicit SortRecordForm(Ordering ordering);
+    /// The values that the codes are made of hold at most `codeBytes`.
+    SortRecordForm(Ordering ordering, std::size_t codeBytes);
 
     /// The bytes that the row's record takes; it must be written next, by write, at a place of the alignment.
     std::size_t measure(std::span<const QECell> row);
-    /// Writes the record measured last into `record`, and gives its prefix.
+    /// Writes the record measured last into `record`, and gives its code; 0 until the codes are fixed.
     std::uint64_t write(std::span<const QECell> row, std::byte* record) const;
 
     /// Less than, equal to or more than zero, by the records' keys and their directions.
-    int compare(std::uint64_t leftPrefix, const std::byte* left, std::uint64_t rightPrefix,
-                const std::byte* right) const
+    int compare(std::uint64_t leftCode, const std::byte* left, std::uint64_t rightCode, const std::byte* right) const
     {
-        if (leftPrefix != rightPrefix)
-            return leftPrefix < rightPrefix ? -1 : 1;
-        return compareKeys(left, right);
+        if (leftCode != rightCode)
+            return leftCode < rightCode ? -1 : 1;
+        return (leftCode & undecided) ? compareKeys(left, right) : 0;
     }
 
     std::size_t keyCount() const { return m_ordering.keys.size(); }
     bool isDescending(std::size_t key) const { return m_ordering.keys[key].descending; }
-    /// The comparable bytes of one of the record's keys; nothing for a null.
+    /// The comparable bytes of one of the record's keys; nothing for a null. Only a record written before the codes
+    /// were fixed, or whose code does not decide alone, holds them.
     std::optional<std::span<const std::byte>> keyOf(const std::byte* record, std::size_t key) const;
     /// The order of two keys' bytes, upwards: byte by byte, and then the shorter first.
     static int compareKeyBytes(std::span<const std::byte> left, std::span<const std::byte> right);
+
+    bool codesFixed() const { return m_codesFixed; }
+    /// The lowest bit of the keys' codes in a record's: those below it are zero, but for the undecided bit, which
+    /// follows from those above.
+    int lowestCodeBit() const { return m_freeBits + 1; }
+    /// Fixes the codes of the next key, from its distinct values in their order upwards: the code of each, upwards
+    /// and alone. Called for each key in turn, and then by none.
+    std::vector<std::uint32_t> fixCodes(std::span<const std::span<const std::byte>> values);
+    /// A record's code from its keys' codes of fixCodes, a null's 0; `codes` has one for each key.
+    std::uint64_t codeOf(std::span<const std::uint32_t> codes) const;
 
     /// The cells of the record; texts and bytes point into it.
     void read(const std::byte* record, std::span<QECell> row) const;
@@ -69,16 +92,33 @@ private:
         bool isNull = true;
         std::span<const std::byte> bytes = {};
         std::byte fixed[16] = {};
+        /// Its code, upwards and alone, once the codes are fixed.
+        std::uint32_t code = 0;
     };
 
-    void makeKey(const Ordering::Key& key, const QECell& cell, Made& made);
+    /// The values of a key that its codes are made of, and where its code lies in a record's.
+    struct KeyCodes
+    {
+        std::vector<std::string> values;
+        int shift = 0;
+    };
+
+    void makeKey(std::size_t index, const QECell& cell);
+    std::uint32_t codeOfValue(std::size_t key, std::span<const std::byte> bytes) const;
     int compareKeys(const std::byte* left, const std::byte* right) const;
 
     Ordering m_ordering;
-    WideSortKeys m_texts;
+    std::size_t m_codeBytes;
+    /// The sort keys of each key's texts, which stay alive through one row's keys.
+    std::vector<WideSortKeys> m_texts;
     std::vector<Made> m_made;
-    /// The sort keys of the row's texts, which the cache may forget before the record is written.
-    std::vector<std::string> m_textKeys;
+    std::vector<std::uint32_t> m_keyCodes;
+    std::vector<KeyCodes> m_codes;
+    bool m_codesFixed = false;
+    /// The room left in a record's code; where it was not enough for a key, no code decides alone.
+    int m_freeBits = std::numeric_limits<std::uint64_t>::digits - 1;
+    bool m_everyKeyCoded = true;
+    std::uint64_t m_code = 0;
 };
 
 } // namespace zentyr::qe

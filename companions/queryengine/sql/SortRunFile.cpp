@@ -8,9 +8,6 @@
 namespace zentyr::qe {
 namespace {
 
-/// Writes go out a mebibyte at a time.
-constexpr std::size_t writeBufferBytes = 1024 * 1024;
-
 [[noreturn]] void throwFileFailure()
 {
     throw EngineError{QEResult::rowsetFailed,
@@ -36,32 +33,44 @@ SortRunFile::SortRunFile(std::size_t readPieceBytes) : m_readPieceBytes(readPiec
         SetLastError(error);
         throwFileFailure();
     }
-    m_buffer.reserve(writeBufferBytes);
+    m_writing = std::make_unique_for_overwrite<std::byte[]>(writeBufferBytes);
 }
 
-void SortRunFile::append(std::uint64_t prefix, const std::byte* record, std::size_t size)
+void SortRunFile::append(std::uint64_t code, const std::byte* record, std::size_t size)
 {
-    if (m_buffer.size() + frameBytes + size > writeBufferBytes)
+    if (m_end + frameBytes + size > writeBufferBytes)
         flush();
     std::byte frame[frameBytes] = {};
     const auto recordSize = static_cast<std::uint32_t>(size);
     std::memcpy(frame, &recordSize, sizeof recordSize);
-    std::memcpy(frame + sizeof recordSize, &prefix, sizeof prefix);
-    m_buffer.insert(m_buffer.end(), frame, frame + frameBytes);
-    m_buffer.insert(m_buffer.end(), record, record + size);
+    std::memcpy(frame + sizeof recordSize, &code, sizeof code);
+    if (frameBytes + size > writeBufferBytes) {
+        // A record larger than the buffer goes out on its own.
+        writeOut(frame, frameBytes);
+        writeOut(record, size);
+        return;
+    }
+    std::memcpy(m_writing.get() + m_end, frame, frameBytes);
+    std::memcpy(m_writing.get() + m_end + frameBytes, record, size);
+    m_end += frameBytes + size;
 }
 
 void SortRunFile::flush()
 {
+    writeOut(m_writing.get(), m_end);
+    m_end = 0;
+}
+
+void SortRunFile::writeOut(const std::byte* bytes, std::size_t size)
+{
     std::size_t done = 0;
-    while (done < m_buffer.size()) {
+    while (done < size) {
         DWORD written = 0;
-        const auto piece = static_cast<DWORD>(std::min<std::size_t>(m_buffer.size() - done, 1u << 30));
-        if (!WriteFile(m_file.get(), m_buffer.data() + done, piece, &written, nullptr) || written == 0)
+        const auto piece = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
+        if (!WriteFile(m_file.get(), bytes + done, piece, &written, nullptr) || written == 0)
             throwFileFailure();
         done += written;
     }
-    m_buffer.clear();
 }
 
 void SortRunFile::rewind()
@@ -70,7 +79,7 @@ void SortRunFile::rewind()
     LARGE_INTEGER start{};
     if (!SetFilePointerEx(m_file.get(), start, nullptr, FILE_BEGIN))
         throwFileFailure();
-    std::vector<std::byte>().swap(m_buffer);
+    m_writing.reset();
     m_start = m_end = 0;
 }
 
@@ -98,7 +107,7 @@ bool SortRunFile::ensure(std::size_t bytes)
     return true;
 }
 
-bool SortRunFile::next(std::uint64_t& prefix, const std::byte*& record, std::size_t& size)
+bool SortRunFile::next(std::uint64_t& code, const std::byte*& record, std::size_t& size)
 {
     if (!ensure(frameBytes))
         return false;
@@ -106,7 +115,7 @@ bool SortRunFile::next(std::uint64_t& prefix, const std::byte*& record, std::siz
     std::memcpy(&recordSize, m_buffer.data() + m_start, sizeof recordSize);
     if (!ensure(frameBytes + recordSize))
         throw EngineError{QEResult::rowsetFailed, L"The rows cannot be sorted: a temporary file ends early."};
-    std::memcpy(&prefix, m_buffer.data() + m_start + sizeof recordSize, sizeof prefix);
+    std::memcpy(&code, m_buffer.data() + m_start + sizeof recordSize, sizeof code);
     record = m_buffer.data() + m_start + frameBytes;
     size = recordSize;
     m_start += frameBytes + recordSize;

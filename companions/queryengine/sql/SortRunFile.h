@@ -1,5 +1,5 @@
 // SortRunFile holds one run of the engine's sort that did not fit in its memory: its records, in order, each with its
-// size and prefix, written once through a large buffer and then read back once, in large pieces, while the runs are
+// size and code, written once through a large buffer and then read back once, in large pieces, while the runs are
 // merged. It is a temporary file that the system deletes when it is closed, whatever becomes of the sort. While it
 // waits for the merge it holds no buffer; its buffer of reading is taken at the first read and given back at the end.
 #pragma once
@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace zentyr::qe {
@@ -19,26 +20,32 @@ public:
     /// `readPieceBytes`, or of a record where one is larger.
     explicit SortRunFile(std::size_t readPieceBytes);
 
-    void append(std::uint64_t prefix, const std::byte* record, std::size_t size);
+    void append(std::uint64_t code, const std::byte* record, std::size_t size);
     /// Ends the writing; the first record is read next.
     void rewind();
 
     /// Reads the next record; false at the end. The record lasts until the next call.
-    bool next(std::uint64_t& prefix, const std::byte*& record, std::size_t& size);
+    bool next(std::uint64_t& code, const std::byte*& record, std::size_t& size);
 
     /// The memory of its buffer.
-    std::size_t bufferBytes() const { return m_buffer.capacity(); }
+    std::size_t bufferBytes() const { return m_buffer.capacity() + (m_writing ? writeBufferBytes : 0); }
 
 private:
-    /// Before each record: its size and its prefix, and room that keeps the records as aligned as in memory.
+    /// Before each record: its size and its code, and room that keeps the records as aligned as in memory.
     static constexpr std::size_t frameBytes = 2 * sizeof(std::uint64_t);
+    /// Writes go out a mebibyte at a time.
+    static constexpr std::size_t writeBufferBytes = 1024 * 1024;
 
     void flush();
+    void writeOut(const std::byte* bytes, std::size_t size);
     /// Makes `bytes` more bytes readable at the reading place; false at the end of the file.
     bool ensure(std::size_t bytes);
 
     KernelHandle m_file;
     std::size_t m_readPieceBytes;
+    /// The records appended and not yet written, up to m_end; given back at the rewind.
+    std::unique_ptr<std::byte[]> m_writing;
+    /// The records read and not yet handed on, from m_start to m_end.
     std::vector<std::byte> m_buffer;
     std::size_t m_start = 0;
     std::size_t m_end = 0;

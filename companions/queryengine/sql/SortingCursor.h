@@ -3,14 +3,15 @@
 // keep the order in which they came.
 //
 // On the first call of next it reads every row of its source into records (SortRecordForm.h) held in blocks of
-// memory, each with a fixed-size entry of its prefix and its place. When the records pass the memory of a run, their
+// memory, each with a fixed-size entry of its code and its place. When the records pass the memory of a run, their
 // entries are sorted and the run goes to a temporary file (SortRunFile.h); at the end the runs, the last one still in
 // memory, are merged, a run that came earlier giving way on a tie; where more runs went to files than a merge reads
 // at once, runs side by side are first merged into longer ones, so that the pieces that the merge holds of its runs
-// stay within a run's memory however many rows come. Within a run the entries are sorted by the ranks
-// of their keys among the run's own values, found once for each value, where most comparisons of the records'
-// keys would walk a long start that they share. The cells of a row handed on point into its record
-// until the next call.
+// stay within a run's memory however many rows come. The records' codes are fixed by the values of the first run,
+// once it is read, and every record after it has its code as it is made: the sort of each run and the merge then
+// compare the records' codes, which decide alone wherever the first run held their keys' values, where most
+// comparisons of the records' keys would walk a long start that they share. The cells of a row handed on point into
+// its record until the next call.
 #pragma once
 
 #include "companions/queryengine/sql/SortRecordForm.h"
@@ -41,9 +42,7 @@ public:
 private:
     struct Entry
     {
-        std::uint64_t prefix;
-        /// The ranks of the leading keys among the values of the run, side by side (rankEntries).
-        std::uint64_t ranks;
+        std::uint64_t code;
         const std::byte* record;
         std::size_t size;
     };
@@ -51,7 +50,7 @@ private:
     /// The head of each run while they are merged; the last run is the one in memory.
     struct Head
     {
-        std::uint64_t prefix = 0;
+        std::uint64_t code = 0;
         const std::byte* record = nullptr;
         std::size_t size = 0;
         bool ended = false;
@@ -59,8 +58,13 @@ private:
 
     void readAll();
     std::byte* place(std::size_t size);
-    void rankEntries();
+    /// Fixes the codes of the records from the values of the first run, and codes its records.
+    void codeFirstRun();
     void sortEntries();
+    /// Sorts the entries by their codes alone, whose bits below `lowest` are zero but for the undecided one.
+    void sortByCodes(int lowest);
+    /// Sorts entries whose codes are the same and leave the order to their keys.
+    void sortTies(std::span<Entry> ties);
     void spill();
     /// Merges each `m_mergeWidth` runs on file side by side into one.
     void mergeFiles();
@@ -81,6 +85,12 @@ private:
     std::size_t m_runBytes;
     std::size_t m_mergeWidth;
 
+    /// The values that the records' codes are made of hold at most this share of a run's memory.
+    static constexpr std::size_t codeShare = 16;
+    /// Codes of more bits than this are sorted by comparison rather than a digit at a time.
+    static constexpr int radixBitsMost = 33;
+    /// Records tied by their codes are sorted by comparing them where they are fewer than this, else by ranks.
+    static constexpr std::size_t rankedTiesLeast = 32;
     /// Records are placed in blocks of this size, or in one of their own where one is larger.
     static constexpr std::size_t blockBytes = 1024 * 1024;
 
@@ -90,8 +100,8 @@ private:
     std::vector<std::unique_ptr<std::byte[]>> m_largeBlocks;
     std::size_t m_heldBytes = 0;
     std::vector<Entry> m_entries;
-    /// Every key has its rank among the entries' ranks, so that they alone decide.
-    bool m_ranksDecide = false;
+    /// Where the entries are placed by each pass of sortByCodes.
+    std::vector<Entry> m_sorted;
     std::size_t m_nextEntry = 0;
 
     std::vector<std::unique_ptr<SortRunFile>> m_files;

@@ -1,7 +1,9 @@
 #include "designer/commands/grids/RDPropagateOlapLocationCommand.h"
 
 #include "document/RDReportDocument.h"
+#include "document/ReportSavedData.h"
 #include "framework/ResourceStrings.h"
+#include "grids/DSValueGridManager.h"
 #include "model/RDReportDefinition.h"
 #include "model/ViewHint.h"
 #include "model/definition/GridObjects.h"
@@ -10,6 +12,7 @@
 #include "olap/RDOLAPCubeManager.h"
 #include "olap/RDOlapCubeInfo.h"
 #include "support/changes/CSOwnedChangeData.h"
+#include "support/errors/ErrorChain.h"
 #include "support/user/DialogRegistry.h"
 #include "support/user/UserInterface.h"
 
@@ -92,8 +95,12 @@ Status RDPropagateOlapLocationCommand::execute()
             RETURN_IF_ERROR(chooseNewCube(*grid, newCube));
         if (newCube == cube)
             continue;
-        grid->olapDefinition().setCubeInfo(newCube);
+        // A grid that cannot follow, or that finds a dimension of its own missing on the new cube, is told of and the
+        // other grids still move.
+        if (const Status moved = grid->changeCube(newCube); failed(moved))
+            ignoreStatus(showError(moved, m_owner));
         document.setModified();
+        document.savedData().olapGridManager().removeGridsOfObject(*grid);
         CSOwnedChangeData change(*grid);
         report.updateViews(ViewHint::objectContent, &change);
     }

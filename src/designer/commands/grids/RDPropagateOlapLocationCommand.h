@@ -1,7 +1,9 @@
 // Moves the report's OLAP grids along when the relational data that their cube lies beside moves: every grid whose
 // cube has the old server and cube names takes a cube of the new place. The user is asked once, for the first such
 // grid, whether that is to happen by itself (the new place's own properties give the cube) or by hand, in Set OLAP
-// Cube Location; the cube found then serves every other grid. Declining both leaves every grid as it was.
+// Cube Location; the cube found then serves every other grid. Declining both leaves every grid as it was. Each grid
+// changes its cube itself, binding its groups and slices to the new cube's dimensions: one that cannot, or that misses
+// a dimension there, is shown to the user and the others still move. The move cannot be undone.
 //
 //     auto command = std::make_unique<RDPropagateOlapLocationCommand>(document, L"srv", L"Sales", newConnection,
 //     owner); RETURN_IF_ERROR(document.history().doCommand(std::move(command)));

@@ -35,7 +35,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <random>
 
 namespace zentyr::ui {
@@ -45,13 +44,6 @@ using test::DialogDriver;
 
 constexpr wchar_t seedVariable[] = L"ZENTYR_CHART_EXPERT_SEED";
 constexpr int defaultRounds = 6;
-
-int roundCount()
-{
-    const wchar_t* given = _wgetenv(L"ZENTYR_CHART_EXPERT_ROUNDS");
-    const int rounds = given ? std::wcstol(given, nullptr, 10) : 0;
-    return rounds > 0 ? rounds : defaultRounds;
-}
 
 /// A kind that a chart of one group and one summary fits, and how many of its subtypes do.
 struct FittingKind
@@ -208,7 +200,7 @@ TEST(ChartExpertRound,
     const std::uint32_t seed = test::printedSeed(seedVariable, "chart expert");
     SCOPED_TRACE(testing::Message() << "chart expert seed " << seed);
     std::mt19937 random(seed);
-    const int rounds = roundCount();
+    const int rounds = test::roundCount(L"ZENTYR_CHART_EXPERT_ROUNDS", defaultRounds);
     for (int round = 0; round < rounds && !testing::Test::HasFailure(); ++round) {
         const Choice choice = drawChoice(random);
         SCOPED_TRACE(testing::Message() << "round " << round << ": kind " << choice.kind.kind << ", subtype "
@@ -387,7 +379,7 @@ TEST(ChartExpertRound, RandomChartsOfTheRecordsThroughTheAdvancedPaneAreWhatTheM
     const std::uint32_t seed = test::printedSeed(seedVariable, "chart expert advanced");
     SCOPED_TRACE(testing::Message() << "chart expert seed " << seed);
     std::mt19937 random(seed);
-    const int rounds = roundCount();
+    const int rounds = test::roundCount(L"ZENTYR_CHART_EXPERT_ROUNDS", defaultRounds);
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
         const AdvancedChoice choice = drawAdvancedChoice(random);

@@ -400,13 +400,11 @@ TEST_F(CrossTabReportRoad, DeletingACrossTabDropsItsGridsAndLeavesTheOthers)
 /// groups and summaries have gone, is not handed to it.
 TEST_F(CrossTabReportRoad, ACrossTabMadeWhereADeletedOneWasIsTotalledForItself)
 {
-    makeOrders(300, printedSeed());
     TestReport live;
-    ASSERT_NO_FATAL_FAILURE(build(live));
+    const DSCrossTabGridManager* grids = nullptr;
+    ASSERT_NO_FATAL_FAILURE(totalJudgedLive(live, grids));
     DSDataSource* dataSource = dataSourceOf(*live.document, false);
     ASSERT_NE(dataSource, nullptr);
-    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
-    ASSERT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), 1 + groupCount());
     ASSERT_TRUE(reportCrossTab->isTotalledInPass());
 
     // As the report deletes an object, but the storage stays here.

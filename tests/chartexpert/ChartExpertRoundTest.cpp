@@ -1,8 +1,8 @@
 // A seeded round of the chart expert on an existing chart of the report's groups: random kinds, subtypes,
 // orientations, titles, legends, bar sizes and marker shapes chosen through the Type, Text and Options tabs, then
-// OK. The chart's style after the Format Chart command holds what the choices mean (the kind's code times ten and the
-// subtype's place, the vertical flag, the marker's code), and undo gives back the saved bytes from before and redo
-// those from after.
+// OK, and the same choices set on a twin's chart through its automation members. The two saved reports are equal, the
+// chart's style holds what the choices mean (the kind's code times ten and the subtype's place, the vertical flag, the
+// marker's code), and undo gives back the saved bytes from before and redo those from after.
 // A second round inserts new charts of the records' own groups through the Data tab's Advanced pane: a random mode,
 // on-change-of fields and values, and a top N of one condition by one value through the Group Sort Expert; the chart's
 // value grid holds what the same choices make through the model's own calls, and undo gives back the saved bytes from
@@ -10,6 +10,7 @@
 // goes on with the data as it is.
 // ZENTYR_CHART_EXPERT_SEED runs a round again; ZENTYR_CHART_EXPERT_ROUNDS makes it longer.
 
+#include "automation/chart/RDChartObjectProxy.h"
 #include "database/DBDatabaseDefinition.h"
 #include "designer/commands/charts/ChartCommands.h"
 #include "designer/interfaces/DesignerDialogRequest.h"
@@ -17,7 +18,9 @@
 #include "model/chart/RDChartStyle.h"
 #include "model/chart/RDDetailValueGridDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "framework/Bstr.h"
 #include "support/user/DialogRegistry.h"
+#include "tests/automation/InstalledProxies.h"
 #include "tests/harness/RandomSeed.h"
 #include "tests/harness/TestReport.h"
 #include "tests/model/chart/FakeChartGraphs.h"
@@ -32,7 +35,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <random>
 
 namespace zentyr::ui {
@@ -42,13 +44,6 @@ using test::DialogDriver;
 
 constexpr wchar_t seedVariable[] = L"ZENTYR_CHART_EXPERT_SEED";
 constexpr int defaultRounds = 6;
-
-int roundCount()
-{
-    const wchar_t* given = _wgetenv(L"ZENTYR_CHART_EXPERT_ROUNDS");
-    const int rounds = given ? std::wcstol(given, nullptr, 10) : 0;
-    return rounds > 0 ? rounds : defaultRounds;
-}
 
 /// A kind that a chart of one group and one summary fits, and how many of its subtypes do.
 struct FittingKind
@@ -102,83 +97,139 @@ int tabOf(HWND sheet, const wchar_t* name)
     return found == names.end() ? -1 : static_cast<int>(found - names.begin());
 }
 
-TEST(ChartExpertRound, RandomChoicesThroughTheExpertAreWhatTheStyleHoldsAndUndoGivesBackTheBytes)
+RDChartObject* firstChartOf(test::TestReport& report)
+{
+    RDChartObject* chart = nullptr;
+    for (const auto& object : report.section(AreaPairKind::report).objects())
+        chart = chart ? chart : dynamic_cast<RDChartObject*>(object.get());
+    return chart;
+}
+
+/// Formats the chart through the expert's Type, Text and Options tabs as the choice says, then OK, and does the one
+/// command that it gives.
+void formatInExpert(test::TestReport& report, RDChartObject& chart, const Choice& choice)
+{
+    DesignerDialogRequest request(*report.document, nullptr);
+    request.object = &chart;
+    DialogDriver driver;
+    driver.startOnNextDialog();
+    driver.then([&](HWND sheet) {
+        HWND type = PropSheet_GetCurrentPageHwnd(sheet);
+        EXPECT_EQ(IsDlgButtonChecked(type, chartTypeAutomaticCheck), BST_UNCHECKED);
+        ListView_SetItemState(GetDlgItem(type, chartTypeList), choice.kind.kind, LVIS_SELECTED | LVIS_FOCUSED,
+                              LVIS_SELECTED | LVIS_FOCUSED);
+        SendDlgItemMessageW(type, subtypeButtons[choice.subtype], BM_CLICK, 0, 0);
+        if (choice.kind.orientation)
+            SendDlgItemMessageW(type, choice.vertical ? chartTypeVertical : chartTypeHorizontal, BM_CLICK, 0, 0);
+        PropSheet_SetCurSel(sheet, nullptr, tabOf(sheet, L"Text"));
+    });
+    driver.then([&](HWND sheet) {
+        HWND text = PropSheet_GetCurrentPageHwnd(sheet);
+        if (IsDlgButtonChecked(text, chartTextTitleAuto) == BST_CHECKED)
+            SendDlgItemMessageW(text, chartTextTitleAuto, BM_CLICK, 0, 0);
+        SetDlgItemTextW(text, chartTextTitle, choice.title.c_str());
+        PropSheet_SetCurSel(sheet, nullptr, tabOf(sheet, L"Options"));
+    });
+    driver.then([&](HWND sheet) {
+        HWND options = PropSheet_GetCurrentPageHwnd(sheet);
+        if ((IsDlgButtonChecked(options, chartOptionsShowLegend) == BST_CHECKED) != choice.legend)
+            SendDlgItemMessageW(options, chartOptionsShowLegend, BM_CLICK, 0, 0);
+        chooseEntry(options, chartOptionsMarkerShape, choice.markerShape);
+        if (choice.kind.kind == ChartKind::bar)
+            chooseEntry(options, chartOptionsBarSize, choice.barSize);
+        DialogDriver::click(sheet, IDOK);
+    });
+    ASSERT_EQ(dialogRegistry().run(DialogId::chartFormat, request), Status::ok);
+    ASSERT_EQ(driver.stepsRun(), 3u);
+    ASSERT_NE(request.command, nullptr);
+    ASSERT_EQ(report.document->doCommand(std::move(request.command)), Status::ok);
+}
+
+/// The same choice set on the twin's chart through its automation members, as a script sets them.
+void chooseThroughAutomation(RDChartObject& chart, const Choice& choice)
+{
+    ComPtr<IGraphObject> graph = chart.getProxyInterface<IGraphObject>();
+    ASSERT_TRUE(graph);
+    const std::int32_t subtype = choice.kind.kind * 10 + choice.subtype;
+    ASSERT_EQ(graph->put_GraphType(static_cast<ZTGraphType>(RDChartObjectProxy::graphTypeOfSubtype(subtype))), S_OK);
+    if (choice.kind.orientation)
+        ASSERT_EQ(graph->put_GraphDirection(choice.vertical ? ztVerticalGraph : ztHorizontalGraph), S_OK);
+    ASSERT_EQ(graph->put_Title(Bstr(choice.title).get()), S_OK);
+    ASSERT_EQ(graph->put_EnableShowLegend(choice.legend ? VARIANT_TRUE : VARIANT_FALSE), S_OK);
+    ASSERT_EQ(graph->put_MarkerShape(static_cast<ZTMarkerShape>(markerCodes[choice.markerShape])), S_OK);
+    if (choice.kind.kind == ChartKind::bar)
+        ASSERT_EQ(graph->put_BarSize(static_cast<ZTBarSize>(choice.barSize)), S_OK);
+}
+
+TEST(ChartExpertRound,
+     RandomChoicesInTheExpertGiveTheReportThatTheSameChoicesThroughAutomationGiveAndUndoGivesBackTheBytes)
 {
     test::FakeChartGraphs graphs;
     graphs.fixedId = 1;
-    test::TestReport report;
-    RDGroupAreaPair& customers = report.addGroup(report.column(L"Orders.Customer"));
-    report.placeField(report.section(AreaPairKind::group, false, 0),
-                      report.addSum(report.column(L"Orders.Amount"), &customers));
+    test::InstalledProxies proxies;
     installChartExpertFolder(true);
-    const auto saved = [&] {
-        std::vector<std::byte> bytes = report.records();
-        report.definition().getDatabaseDefinition()->endSessionSave();
-        return bytes;
-    };
-    {
+    // Twin reports of a group of customers and their sums, each charted by the expert with its options set by hand from
+    // there on, as a script sets them.
+    const auto chartedReport = [] {
+        auto made = std::make_unique<test::TestReport>();
+        RDGroupAreaPair& customers = made->addGroup(made->column(L"Orders.Customer"));
+        made->placeField(made->section(AreaPairKind::group, false, 0),
+                         made->addSum(made->column(L"Orders.Amount"), &customers));
         DialogDriver driver;
         driver.startOnNextDialog();
         driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 1); });
-        driver.then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
-        ASSERT_EQ(insertChartByExpert(*report.document, nullptr, nullptr), Status::ok);
-    }
+        driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 0); });
+        driver.then([](HWND sheet) {
+            SendDlgItemMessageW(PropSheet_GetCurrentPageHwnd(sheet), chartTypeAutomaticCheck, BM_CLICK, 0, 0);
+            DialogDriver::click(sheet, IDOK);
+        });
+        EXPECT_EQ(insertChartByExpert(*made->document, nullptr, nullptr), Status::ok);
+        EXPECT_EQ(driver.stepsRun(), 3u);
+        return made;
+    };
+    const std::unique_ptr<test::TestReport> charted = chartedReport();
+    const std::unique_ptr<test::TestReport> twin = chartedReport();
+    test::TestReport& report = *charted;
+    // Each chart made takes the next id of the process; the twin's takes the first's, as a file read again would.
+    firstChartOf(*twin)->getAnalysisDefinition()->restoreId(firstChartOf(report)->getAnalysisDefinition()->getId());
+    const auto saved = [](test::TestReport& of) {
+        std::vector<std::byte> bytes = of.records();
+        of.definition().getDatabaseDefinition()->endSessionSave();
+        return bytes;
+    };
     const std::uint32_t seed = test::printedSeed(seedVariable, "chart expert");
     SCOPED_TRACE(testing::Message() << "chart expert seed " << seed);
     std::mt19937 random(seed);
-    const int rounds = roundCount();
-    for (int round = 0; round < rounds; ++round) {
-        SCOPED_TRACE(testing::Message() << "round " << round);
+    const int rounds = test::roundCount(L"ZENTYR_CHART_EXPERT_ROUNDS", defaultRounds);
+    for (int round = 0; round < rounds && !testing::Test::HasFailure(); ++round) {
         const Choice choice = drawChoice(random);
-        RDChartObject* chart = nullptr;
-        for (const auto& object : report.section(AreaPairKind::report).objects())
-            chart = chart ? chart : dynamic_cast<RDChartObject*>(object.get());
+        SCOPED_TRACE(testing::Message() << "round " << round << ": kind " << choice.kind.kind << ", subtype "
+                                        << choice.subtype);
+        RDChartObject* chart = firstChartOf(report);
         ASSERT_NE(chart, nullptr);
-        const std::vector<std::byte> before = saved();
+        const std::vector<std::byte> before = saved(report);
+        ASSERT_EQ(before, saved(*twin)) << "the twins start equal";
         // A kind without an orientation keeps the one that the chart had.
         const std::int32_t direction =
             choice.kind.orientation ? (choice.vertical ? 1 : 0) : chart->getChartStyle()->look().graphDirection;
 
-        DesignerDialogRequest request(*report.document, nullptr);
-        request.object = chart;
-        DialogDriver driver;
-        driver.startOnNextDialog();
-        driver.then([&](HWND sheet) {
-            HWND type = PropSheet_GetCurrentPageHwnd(sheet);
-            if (IsDlgButtonChecked(type, chartTypeAutomaticCheck) == BST_CHECKED)
-                SendDlgItemMessageW(type, chartTypeAutomaticCheck, BM_CLICK, 0, 0);
-            ListView_SetItemState(GetDlgItem(type, chartTypeList), choice.kind.kind, LVIS_SELECTED | LVIS_FOCUSED,
-                                  LVIS_SELECTED | LVIS_FOCUSED);
-            SendDlgItemMessageW(type, subtypeButtons[choice.subtype], BM_CLICK, 0, 0);
-            if (choice.kind.orientation)
-                SendDlgItemMessageW(type, choice.vertical ? chartTypeVertical : chartTypeHorizontal, BM_CLICK, 0, 0);
-            PropSheet_SetCurSel(sheet, nullptr, tabOf(sheet, L"Text"));
-        });
-        driver.then([&](HWND sheet) {
-            HWND text = PropSheet_GetCurrentPageHwnd(sheet);
-            if (IsDlgButtonChecked(text, chartTextTitleAuto) == BST_CHECKED)
-                SendDlgItemMessageW(text, chartTextTitleAuto, BM_CLICK, 0, 0);
-            SetDlgItemTextW(text, chartTextTitle, choice.title.c_str());
-            PropSheet_SetCurSel(sheet, nullptr, tabOf(sheet, L"Options"));
-        });
-        driver.then([&](HWND sheet) {
-            HWND options = PropSheet_GetCurrentPageHwnd(sheet);
-            if ((IsDlgButtonChecked(options, chartOptionsShowLegend) == BST_CHECKED) != choice.legend)
-                SendDlgItemMessageW(options, chartOptionsShowLegend, BM_CLICK, 0, 0);
-            chooseEntry(options, chartOptionsMarkerShape, choice.markerShape);
-            if (choice.kind.kind == ChartKind::bar)
-                chooseEntry(options, chartOptionsBarSize, choice.barSize);
-            DialogDriver::click(sheet, IDOK);
-        });
-        ASSERT_EQ(dialogRegistry().run(DialogId::chartFormat, request), Status::ok);
-        ASSERT_EQ(driver.stepsRun(), 3u);
-        ASSERT_NE(request.command, nullptr);
-        ASSERT_EQ(report.document->doCommand(std::move(request.command)), Status::ok);
-        const std::vector<std::byte> after = saved();
+        formatInExpert(report, *chart, choice);
+        const std::vector<std::byte> after = saved(report);
+        RDChartObject* twinChart = firstChartOf(*twin);
+        ASSERT_NE(twinChart, nullptr);
+        // The twin takes from the expert too the kinds that the type library does not offer (gauges and funnels), and
+        // those without axes, whose data title the expert still makes from the values where the style's own rule
+        // leaves it empty: no chart shows it.
+        const std::int32_t subtype = choice.kind.kind * 10 + choice.subtype;
+        ChartLook chosen;
+        chosen.kind = choice.kind.kind;
+        if (RDChartObjectProxy::subtypeOfGraphType(RDChartObjectProxy::graphTypeOfSubtype(subtype)) && chosen.hasAxes())
+            chooseThroughAutomation(*twinChart, choice);
+        else
+            formatInExpert(*twin, *twinChart, choice);
+        EXPECT_EQ(after, saved(*twin));
 
-        RDChartObject* formatted = nullptr;
-        for (const auto& object : report.section(AreaPairKind::report).objects())
-            formatted = formatted ? formatted : dynamic_cast<RDChartObject*>(object.get());
+        RDChartObject* formatted = firstChartOf(report);
         ASSERT_NE(formatted, nullptr);
         const ChartLook& look = formatted->getChartStyle()->look();
         EXPECT_EQ(look.kind, choice.kind.kind);
@@ -193,9 +244,9 @@ TEST(ChartExpertRound, RandomChoicesThroughTheExpertAreWhatTheStyleHoldsAndUndoG
         EXPECT_EQ(look.autoChartOptions, 0);
 
         ASSERT_EQ(report.document->undo(), Status::ok);
-        EXPECT_EQ(saved(), before);
+        EXPECT_EQ(saved(report), before);
         ASSERT_EQ(report.document->redo(), Status::ok);
-        EXPECT_EQ(saved(), after);
+        EXPECT_EQ(saved(report), after);
     }
     installChartExpertFolder(false);
 }
@@ -328,7 +379,7 @@ TEST(ChartExpertRound, RandomChartsOfTheRecordsThroughTheAdvancedPaneAreWhatTheM
     const std::uint32_t seed = test::printedSeed(seedVariable, "chart expert advanced");
     SCOPED_TRACE(testing::Message() << "chart expert seed " << seed);
     std::mt19937 random(seed);
-    const int rounds = roundCount();
+    const int rounds = test::roundCount(L"ZENTYR_CHART_EXPERT_ROUNDS", defaultRounds);
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
         const AdvancedChoice choice = drawAdvancedChoice(random);

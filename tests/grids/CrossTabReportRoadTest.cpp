@@ -9,10 +9,14 @@
 #include "document/DocumentObserver.h"
 #include "grids/DSValueGridManager.h"
 #include "grids/GridMessages.h"
+#include "model/changes/ObjectChanges.h"
 #include "totals/spill/DSSpilledTotaller.h"
 #include "tests/grids/CrossTabReportFixture.h"
 #include "tests/harness/SavedStreams.h"
 #include "tests/harness/TempFolder.h"
+
+#include <memory>
+#include <new>
 
 namespace zentyr::test {
 namespace {
@@ -389,6 +393,49 @@ TEST_F(CrossTabReportRoad, DeletingACrossTabDropsItsGridsAndLeavesTheOthers)
     EXPECT_EQ(grids.getStore()->getEntryCount(), 1u) << "the report's own cross-tab keeps its grid";
     ASSERT_OK(live->deleteObject(*reportCrossTab, true));
     EXPECT_EQ(grids.getStore()->getEntryCount(), 0u);
+}
+
+/// The totals kept while the records are read know each cross-tab by its address. One deleted while its storage is
+/// held, and a new cross-tab of other rows made in that storage, is totalled anew: the deleted one's grid, whose
+/// groups and summaries have gone, is not handed to it.
+TEST_F(CrossTabReportRoad, ACrossTabMadeWhereADeletedOneWasIsTotalledForItself)
+{
+    TestReport live;
+    const DSCrossTabGridManager* grids = nullptr;
+    ASSERT_NO_FATAL_FAILURE(totalJudgedLive(live, grids));
+    DSDataSource* dataSource = dataSourceOf(*live.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_TRUE(reportCrossTab->isTotalledInPass());
+
+    // As the report deletes an object, but the storage stays here.
+    RDSection& footer = *reportCrossTab->getSection();
+    {
+        RDObjectRemoveChange change(*reportCrossTab, false);
+        live->updateViews(ViewHint::objectDeleted, &change);
+    }
+    std::unique_ptr<RDReportObject> removed = footer.removeObject(*reportCrossTab);
+    ASSERT_EQ(removed.get(), reportCrossTab);
+    removed->releaseResources();
+    removed->notifyDependents(Notice::senderDestroyed);
+    RDCrossTabObject* storage = reportCrossTab;
+    static_cast<void>(removed.release());
+    std::destroy_at(storage);
+    auto& made = live.place(std::unique_ptr<RDCrossTabObject>(new (storage) RDCrossTabObject(footer)), footer);
+    ASSERT_EQ(&made, storage);
+    reportCrossTab = &made;
+    ASSERT_OK(made.addRow(live.column(L"Orders.Region")));
+    addMonthsAndSummaries(live, made);
+    crossTab.rows = {regionGroup()};
+
+    // The records already read give the new cross-tab's grid: the regions alone, by month.
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+    ASSERT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
+    RefPtr<DSValueGrid> grid;
+    ASSERT_OK(dataSource->getValueGrid(*window, made, grid));
+    const auto* crossTabGrid = dynamic_cast<DSCrossTabGrid*>(grid.get());
+    ASSERT_NE(crossTabGrid, nullptr);
+    ASSERT_EQ(crossTabGrid->getRowCount(), expectedHeadings(crossTab.rows).size()) << "a line for each region";
+    checkGrid(*crossTabGrid);
 }
 
 /// A cross-tab that the totaller builds keeps its grids; one totalled only when asked for loses them, so that the next

@@ -5,6 +5,7 @@
 #include "companions/olap/EngineError.h"
 
 #include <cwctype>
+#include <set>
 
 namespace zentyr::olap {
 namespace {
@@ -93,27 +94,56 @@ CubeMember CubeMembers::whole(std::size_t dimension) const
 
 HRESULT CubeMembers::children(const CubeMember& parent, const std::vector<CubeMember>*& children)
 {
-    if (const auto found = m_children.find(parent.uniqueName); found != m_children.end()) {
-        children = &found->second;
-        return S_OK;
+    auto found = m_children.find(parent.uniqueName);
+    if (found == m_children.end()) {
+        if (HRESULT result = readChildren({&parent}); FAILED(result))
+            return result;
+        found = m_children.find(parent.uniqueName);
     }
-    std::vector<CubeMember> made;
-    if (parent.dimension == measuresDimension()) {
-        if (parent.keys.empty())
-            for (std::size_t index = 0; index < m_cube.description().measures.size(); ++index)
-                made.push_back(make(parent.dimension, {Variant(static_cast<long>(index))}));
-    } else if (parent.depth() < levelCount(parent.dimension)) {
+    children = &found->second;
+    return S_OK;
+}
+
+HRESULT CubeMembers::readChildren(const std::vector<const CubeMember*>& parents)
+{
+    // The parents still to read, by dimension and level.
+    std::map<std::pair<std::size_t, std::size_t>, std::vector<const CubeMember*>> unread;
+    std::set<std::wstring> seen;
+    for (const CubeMember* parent : parents) {
+        if (m_children.contains(parent->uniqueName) || !seen.insert(parent->uniqueName).second)
+            continue;
+        if (parent->dimension == measuresDimension()) {
+            std::vector<CubeMember>& made = m_children[parent->uniqueName];
+            if (parent->keys.empty())
+                for (std::size_t index = 0; index < m_cube.description().measures.size(); ++index)
+                    made.push_back(make(parent->dimension, {Variant(static_cast<long>(index))}));
+        } else if (parent->depth() < levelCount(parent->dimension)) {
+            unread[{parent->dimension, parent->depth()}].push_back(parent);
+        } else {
+            m_children[parent->uniqueName];
+        }
+    }
+    for (const auto& [level, members] : unread) {
+        const auto [dimension, depth] = level;
+        // The members' keys as alternatives; the members of a level list only their keys, without measures.
         CubeRequest request;
-        request.groups.push_back({parent.dimension, parent.depth() + 1});
-        if (!parent.keys.empty())
-            request.slices.push_back({parent.dimension, parent.keys});
+        request.groups.push_back({dimension, depth + 1});
+        request.measures.emplace();
+        if (depth > 0)
+            for (const CubeMember* parent : members)
+                request.slices.push_back({dimension, parent->keys});
         std::vector<CubeRow> rows;
         if (HRESULT result = runCubeRequest(m_cube, request, rows); FAILED(result))
             return result;
-        for (CubeRow& row : rows)
-            made.push_back(make(parent.dimension, std::move(row.keys)));
+        std::map<std::wstring, std::vector<CubeMember>> made;
+        for (CubeRow& row : rows) {
+            const std::wstring parent =
+                make(dimension, {row.keys.begin(), row.keys.begin() + static_cast<std::ptrdiff_t>(depth)}).uniqueName;
+            made[parent].push_back(make(dimension, std::move(row.keys)));
+        }
+        for (const CubeMember* parent : members)
+            m_children[parent->uniqueName] = std::move(made[parent->uniqueName]);
     }
-    children = &(m_children[parent.uniqueName] = std::move(made));
     return S_OK;
 }
 
@@ -125,6 +155,11 @@ HRESULT CubeMembers::levelMembers(std::size_t dimension, std::size_t level, std:
     std::vector<CubeMember> parents{whole(dimension)};
     for (std::size_t depth = 1; depth <= level; ++depth) {
         members.clear();
+        std::vector<const CubeMember*> unread;
+        for (const CubeMember& parent : parents)
+            unread.push_back(&parent);
+        if (HRESULT result = readChildren(unread); FAILED(result))
+            return result;
         for (const CubeMember& parent : parents) {
             const std::vector<CubeMember>* found = nullptr;
             if (HRESULT result = children(parent, found); FAILED(result))

@@ -47,6 +47,11 @@ public:
     /// The children of a member in the order of their keys (the members of the top level for the whole dimension).
     HRESULT children(const CubeMember& parent, const std::vector<CubeMember>*& children);
 
+    /// Reads the children of those of the members whose children are not known yet, with one request to the
+    /// database for the members of each level of a dimension, so that expanding many members of a level costs
+    /// the database one grouping.
+    HRESULT readChildren(const std::vector<const CubeMember*>& parents);
+
     /// The members of a level (from 1), in order.
     HRESULT levelMembers(std::size_t dimension, std::size_t level, std::vector<CubeMember>& members);
 

@@ -1,7 +1,8 @@
 // What a viewpoint shows: which dimensions stand on its columns, rows and slicer, which members each dimension's
 // selection shows, the member that slices the cube for each dimension of the slicer, and the axes' options. It works
 // out the positions of both axes and computes the cells of a block of them, each group of cells at the same levels
-// with one request to the database. Positions and cells are kept until the state changes.
+// with one request to the database, or cells at several levels together from the rows of the finest (see cellBlock).
+// Positions and cells are kept until the state changes.
 #pragma once
 
 #include "companions/olap/CubeMembers.h"
@@ -80,6 +81,10 @@ public:
     HRESULT cells(long first, long last, std::vector<Variant>& values);
 
 private:
+    /// The levels that a member shows below it: `depth` when its parent's expansion reaches below it, else its own.
+    long levelsShownBelow(const CubeMember& member, long depth) const;
+    /// Reads the children of every member that the members and their expanded descendants show, a level at a time.
+    HRESULT readShownChildren(const std::vector<CubeMember>& members);
     HRESULT appendShown(const CubeMember& member, long depth, std::vector<CubeMember>& list);
     HRESULT axisPositions(long axis, std::vector<Position>& positions);
     /// Drops the positions of a suppressing axis whose cells are all empty.

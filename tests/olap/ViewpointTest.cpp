@@ -10,7 +10,19 @@ namespace {
 /// The SQL of the levels of each dimension, and of each measure.
 const std::map<std::string, std::vector<std::string>> levelColumns = {{"Customer", {"c.region", "c.name"}},
                                                                       {"Time", {"s.year", "s.quarter", "s.month"}}};
-const std::map<std::string, std::string> measureSql = {{"Amount", "sum(s.amount)"}, {"Sales", "count(s.id)"}};
+const std::map<std::string, std::string> measureSql = {
+    {"Amount", "sum(s.amount)"}, {"Sales", "count(s.id)"},  {"Average", "avg(s.amount)"},
+    {"Least", "min(s.amount)"},  {"Most", "max(s.amount)"}, {"Buyers", "count(DISTINCT s.customer_id)"}};
+
+/// The sales cube with a measure of every aggregation.
+std::string everyAggregationCube()
+{
+    std::string file = salesCubeFile;
+    file.insert(file.find("dimension"), "measure \"Average\" average amount\nmeasure \"Least\" minimum amount\n"
+                                        "measure \"Most\" maximum amount\nmeasure \"Buyers\" distinct-count "
+                                        "customer_id\n");
+    return file;
+}
 
 /// A member's dimension and keys, from its unique name "[Customer]@North@Alder".
 std::pair<std::string, std::vector<std::string>> splitUniqueName(const std::wstring& uniqueName)
@@ -49,6 +61,13 @@ protected:
         if (GetParam() == SalesDatabase::postgres && PostgresFixture::dataSource().empty())
             GTEST_SKIP() << "PostgreSQL is not running; scripts/test starts it";
         m_sales = std::make_unique<SalesCube>(GetParam());
+        connect();
+    }
+
+    void connect()
+    {
+        m_connection = {};
+        m_viewpoint = {};
         ASSERT_EQ(m_connection.createInstance(olapConnectionClassId), S_OK);
         ASSERT_OLAP_DONE(m_connection->connect(Variant(m_sales->connectionText()), 1));
         ASSERT_EQ(m_viewpoint.createInstance(olapViewpointClassId), S_OK);
@@ -241,6 +260,34 @@ TEST_P(ViewpointTest, MeasuresOnAnAxisAndAMemberOnTheSlicerGiveTheFiguresOfSql)
     ASSERT_OLAP_DONE(m_viewpoint->moveDimension(time.get(), 2, olapPositionEnd));
     const Grid nested = read();
     EXPECT_EQ(nested.rows.front(), (std::vector<std::wstring>{L"[Customer]@North", L"[Time]@2020"}));
+    expectCellsOfSql();
+}
+
+TEST_P(ViewpointTest, EveryMeasureOfMembersAtSeveralLevelsIsThatOfSql)
+{
+    // A customer whose only sale has no amount: its sum, least and most are empty, and leave its region's alone.
+    m_sales = std::make_unique<SalesCube>(GetParam(), everyAggregationCube());
+    m_sales->execute("INSERT INTO customers VALUES (8, 'North', 'Hazel'); "
+                     "INSERT INTO sales VALUES (241, 8, 2021, 2, 4, NULL);");
+    connect();
+    // Regions collapsed beside regions expanded, and quarters beside the months of one of them.
+    expand(2, L"Customer", L"[Customer]@North", -1);
+    expand(2, L"Customer", L"[Customer]@West", -1);
+    expand(1, L"Time", L"[Time]@2021", 1);
+    expand(1, L"Time", L"[Time]@2021@2", 1);
+    const ComPtr<IOlapDimension> measures = dimension(3, L"Measures");
+    ComPtr<IOlapHierarchy> hierarchy;
+    ASSERT_OLAP_DONE(measures->hierarchy(hierarchy.put()));
+    for (const wchar_t* measure : {L"[Measures]@Amount", L"[Measures]@Sales", L"[Measures]@Average",
+                                   L"[Measures]@Least", L"[Measures]@Most", L"[Measures]@Buyers"}) {
+        SCOPED_TRACE(toUtf8(measure));
+        ComPtr<IOlapMember> member;
+        ASSERT_OLAP_DONE(hierarchy->member(Bstr(measure).get(), member.put()));
+        ASSERT_OLAP_DONE(measures->setCurrentMember(member.get()));
+        expectCellsOfSql({measure});
+    }
+    // The measures across, the customers' figures beside their regions' in every cell of a row.
+    ASSERT_OLAP_DONE(m_viewpoint->exchangeDimensions(dimension(1, L"Time").get(), measures.get()));
     expectCellsOfSql();
 }
 

@@ -4,6 +4,7 @@
 #include "companions/olap/CubeQuery.h"
 #include "companions/olap/EngineError.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <set>
 
@@ -13,6 +14,8 @@ namespace {
 constexpr wchar_t measuresName[] = L"Measures";
 constexpr wchar_t keySeparator = L'@';
 constexpr wchar_t keyEscape = L'\\';
+/// The most members whose children one request reads.
+constexpr std::size_t parentsARequest = 256;
 
 std::wstring escapedKey(std::wstring_view text)
 {
@@ -125,24 +128,29 @@ HRESULT CubeMembers::readChildren(const std::vector<const CubeMember*>& parents)
     }
     for (const auto& [level, members] : unread) {
         const auto [dimension, depth] = level;
-        // The members' keys as alternatives; the members of a level list only their keys, without measures.
-        CubeRequest request;
-        request.groups.push_back({dimension, depth + 1});
-        request.measures.emplace();
-        if (depth > 0)
-            for (const CubeMember* parent : members)
-                request.slices.push_back({dimension, parent->keys});
-        std::vector<CubeRow> rows;
-        if (HRESULT result = runCubeRequest(m_cube, request, rows); FAILED(result))
-            return result;
-        std::map<std::wstring, std::vector<CubeMember>> made;
-        for (CubeRow& row : rows) {
-            const std::wstring parent =
-                make(dimension, {row.keys.begin(), row.keys.begin() + static_cast<std::ptrdiff_t>(depth)}).uniqueName;
-            made[parent].push_back(make(dimension, std::move(row.keys)));
+        // The members' keys as alternatives, a bounded number of them a request, so that the statement stays within
+        // what a database binds; the members of a level list only their keys, without measures.
+        for (std::size_t first = 0; first < members.size(); first += parentsARequest) {
+            const std::size_t end = std::min(members.size(), first + parentsARequest);
+            CubeRequest request;
+            request.groups.push_back({dimension, depth + 1});
+            request.measures.emplace();
+            if (depth > 0)
+                for (std::size_t each = first; each < end; ++each)
+                    request.slices.push_back({dimension, members[each]->keys});
+            std::vector<CubeRow> rows;
+            if (HRESULT result = runCubeRequest(m_cube, request, rows); FAILED(result))
+                return result;
+            std::map<std::wstring, std::vector<CubeMember>> made;
+            for (CubeRow& row : rows) {
+                const std::wstring parent =
+                    make(dimension, {row.keys.begin(), row.keys.begin() + static_cast<std::ptrdiff_t>(depth)})
+                        .uniqueName;
+                made[parent].push_back(make(dimension, std::move(row.keys)));
+            }
+            for (std::size_t each = first; each < end; ++each)
+                m_children[members[each]->uniqueName] = std::move(made[members[each]->uniqueName]);
         }
-        for (const CubeMember* parent : members)
-            m_children[parent->uniqueName] = std::move(made[parent->uniqueName]);
     }
     return S_OK;
 }

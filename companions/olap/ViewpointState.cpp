@@ -13,6 +13,9 @@ constexpr long columnsAxis = static_cast<long>(OlapAxisNumber::columns);
 constexpr long rowsAxis = static_cast<long>(OlapAxisNumber::rows);
 constexpr long slicerAxis = static_cast<long>(OlapAxisNumber::slicer);
 
+/// The most cells of earlier layouts that a viewpoint keeps.
+constexpr std::size_t knownCellsKept = 1'000'000;
+
 /// The value of a cell as the engine hands it out: an integer that fits in 32 bits, else a double.
 Variant cellValue(const Variant& value)
 {
@@ -342,24 +345,55 @@ HRESULT ViewpointState::cells(long first, long last, std::vector<Variant>& value
     last = std::min(last, static_cast<long>(total));
     if (m_cells.size() != total)
         m_cells.assign(total, std::nullopt);
-    // Only the cells not read before go to the database.
+    // Only the cells not read before go to the database: a cell that an earlier layout showed keeps its value.
     std::vector<std::size_t> missing;
+    std::vector<std::wstring> identities;
     std::vector<std::pair<const Position*, const Position*>> wanted;
     for (long cell = first; cell <= last; ++cell) {
         const auto index = static_cast<std::size_t>(cell - 1);
         if (m_cells[index])
             continue;
+        const Position& row = (*rows)[index / columns->size()];
+        const Position& column = (*columns)[index % columns->size()];
+        std::wstring identity = cellIdentity(row, column);
+        if (const auto known = m_knownCells.find(identity); !identity.empty() && known != m_knownCells.end()) {
+            m_cells[index] = known->second;
+            continue;
+        }
         missing.push_back(index);
-        wanted.emplace_back(&(*rows)[index / columns->size()], &(*columns)[index % columns->size()]);
+        identities.push_back(std::move(identity));
+        wanted.emplace_back(&row, &column);
     }
     std::vector<Variant> read;
     if (HRESULT result = cellBlock(wanted, read); FAILED(result))
         return result;
-    for (std::size_t each = 0; each < missing.size(); ++each)
+    if (m_knownCells.size() + missing.size() > knownCellsKept)
+        m_knownCells.clear();
+    for (std::size_t each = 0; each < missing.size(); ++each) {
+        if (!identities[each].empty())
+            m_knownCells[identities[each]] = read[each];
         m_cells[missing[each]] = std::move(read[each]);
+    }
     for (long cell = first; cell <= last; ++cell)
         values.push_back(*m_cells[static_cast<std::size_t>(cell - 1)]);
     return S_OK;
+}
+
+std::wstring ViewpointState::cellIdentity(const Position& row, const Position& column) const
+{
+    // A member of each dimension: those of the positions, and the slicer's for the dimensions of the slicer. A total's
+    // value follows the selections too, and is not kept.
+    std::vector<const CubeMember*> byDimension(m_members->dimensionCount(), nullptr);
+    for (const Position* position : {&row, &column})
+        for (const CubeMember& member : *position) {
+            if (member.totalType != 0)
+                return {};
+            byDimension[member.dimension] = &member;
+        }
+    std::wstring identity;
+    for (std::size_t dimension = 0; dimension < byDimension.size(); ++dimension)
+        identity += (byDimension[dimension] ? *byDimension[dimension] : m_current[dimension]).uniqueName + L'\x1F';
+    return identity;
 }
 
 HRESULT ViewpointState::cellBlock(const std::vector<std::pair<const Position*, const Position*>>& cells,

@@ -2,7 +2,7 @@
 // selection shows, the member that slices the cube for each dimension of the slicer, and the axes' options. It works
 // out the positions of both axes and computes the cells of a block of them, each group of cells at the same levels
 // with one request to the database, or cells at several levels together from the rows of the finest (see cellBlock).
-// Positions and cells are kept until the state changes.
+// Positions are kept until the state changes; a cell's value, until the viewpoint moves to other members.
 #pragma once
 
 #include "companions/olap/CubeMembers.h"
@@ -47,6 +47,7 @@ public:
     void rebind(CubeMembers& members)
     {
         m_members = &members;
+        m_knownCells.clear();
         changed();
     }
 
@@ -76,8 +77,9 @@ public:
     /// suppresses empty members leaves out the positions whose cells are all empty.
     HRESULT positions(long axis, const std::vector<Position>*& positions);
 
-    /// The cells from `first` to `last` (from 1, in rows of the column positions). Each cell is read once until the
-    /// state changes.
+    /// The cells from `first` to `last` (from 1, in rows of the column positions). Each cell is read once: a layout
+    /// that shows a cell again, with the same members and slice, takes the value read before; a total is read again
+    /// once the state changes.
     HRESULT cells(long first, long last, std::vector<Variant>& values);
 
 private:
@@ -93,6 +95,8 @@ private:
     HRESULT addTotalConditions(const CubeMember& total, CubeRequest& request);
     HRESULT cellBlock(const std::vector<std::pair<const Position*, const Position*>>& cells,
                       std::vector<Variant>& values);
+    /// What a cell's value follows from: a member of each dimension and the cell's measure; empty for a total's cell.
+    std::wstring cellIdentity(const Position& row, const Position& column) const;
 
     CubeMembers* m_members;
     std::array<std::vector<std::size_t>, 3> m_axes;
@@ -101,7 +105,8 @@ private:
     std::array<bool, 2> m_suppressEmpty{};
     std::array<std::vector<AxisTotal>, 2> m_totals;
     std::array<std::optional<std::vector<Position>>, 2> m_positions;
-    std::vector<std::optional<Variant>> m_cells; ///< the cells read so far, in rows of the column positions
+    std::vector<std::optional<Variant>> m_cells;  ///< the cells read so far, in rows of the column positions
+    std::map<std::wstring, Variant> m_knownCells; ///< the cells read in any layout, by their identity
 };
 
 } // namespace zentyr::olap

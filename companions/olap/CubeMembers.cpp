@@ -129,13 +129,19 @@ HRESULT CubeMembers::readChildren(const std::vector<const CubeMember*>& parents)
     for (const auto& [level, members] : unread) {
         const auto [dimension, depth] = level;
         // The members' keys as alternatives, a bounded number of them a request, so that the statement stays within
-        // what a database binds; the members of a level list only their keys, without measures.
-        for (std::size_t first = 0; first < members.size(); first += parentsARequest) {
-            const std::size_t end = std::min(members.size(), first + parentsARequest);
+        // what a database binds; every member of a level needs none. The members of a level list only their keys,
+        // without measures.
+        std::set<std::wstring> names;
+        for (const CubeMember* parent : members)
+            names.insert(parent->uniqueName);
+        const bool wholeLevel = depth == 0 || holdsWholeLevel(dimension, depth, names);
+        const std::size_t step = wholeLevel ? members.size() : parentsARequest;
+        for (std::size_t first = 0; first < members.size(); first += step) {
+            const std::size_t end = std::min(members.size(), first + step);
             CubeRequest request;
             request.groups.push_back({dimension, depth + 1});
             request.measures.emplace();
-            if (depth > 0)
+            if (!wholeLevel)
                 for (std::size_t each = first; each < end; ++each)
                     request.slices.push_back({dimension, members[each]->keys});
             std::vector<CubeRow> rows;
@@ -153,6 +159,23 @@ HRESULT CubeMembers::readChildren(const std::vector<const CubeMember*>& parents)
         }
     }
     return S_OK;
+}
+
+bool CubeMembers::holdsWholeLevel(std::size_t dimension, std::size_t depth, const std::set<std::wstring>& names) const
+{
+    std::vector<std::wstring> level{dimensionUniqueName(dimension)};
+    for (std::size_t at = 0; at < depth; ++at) {
+        std::vector<std::wstring> below;
+        for (const std::wstring& parent : level) {
+            const auto found = m_children.find(parent);
+            if (found == m_children.end())
+                return false;
+            for (const CubeMember& child : found->second)
+                below.push_back(child.uniqueName);
+        }
+        level = std::move(below);
+    }
+    return std::ranges::all_of(level, [&](const std::wstring& name) { return names.contains(name); });
 }
 
 HRESULT CubeMembers::levelMembers(std::size_t dimension, std::size_t level, std::vector<CubeMember>& members)

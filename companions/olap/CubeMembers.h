@@ -12,6 +12,7 @@
 #include "framework/Variant.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ public:
     /// database for the members of each level of a dimension, so that expanding many members of a level costs
     /// the database one grouping.
     HRESULT readChildren(const std::vector<const CubeMember*>& parents);
+
+    /// Whether the names hold every member of the level `depth` (from 1) of the dimension, as the members read so far
+    /// show: a level whose members have not all been read is not known to be whole.
+    bool holdsWholeLevel(std::size_t dimension, std::size_t depth, const std::set<std::wstring>& names) const;
 
     /// The members of a level (from 1), in order.
     HRESULT levelMembers(std::size_t dimension, std::size_t level, std::vector<CubeMember>& members);

@@ -516,10 +516,21 @@ HRESULT ViewpointState::cellBlock(const std::vector<std::pair<const Position*, c
         for (const std::size_t dimension : axis(slicerAxis))
             if (dimension != measuresDimension && m_current[dimension].depth() > 0)
                 request.slices.push_back({dimension, m_current[dimension].keys});
+        // The cells' members of each dimension, by level; a dimension of which the cells show every member of a level
+        // holds every fact, and needs no condition.
+        std::map<std::pair<std::size_t, std::size_t>, std::set<std::wstring>> shown;
+        for (const std::size_t index : indexes)
+            for (const CubeMember* member : membersOf(cells[index]))
+                if (member->dimension != measuresDimension && member->depth() > 0)
+                    shown[{member->dimension, member->depth()}].insert(member->uniqueName);
+        std::set<std::size_t> wholeDimensions;
+        for (const auto& [level, names] : shown)
+            if (m_members->holdsWholeLevel(level.first, level.second, names))
+                wholeDimensions.insert(level.first);
         for (const std::size_t index : indexes)
             for (const CubeMember* member : membersOf(cells[index]))
                 if (member->dimension != measuresDimension && member->depth() > 0 &&
-                    restricted.insert(member->uniqueName).second)
+                    !wholeDimensions.contains(member->dimension) && restricted.insert(member->uniqueName).second)
                     request.slices.push_back({member->dimension, member->keys});
         if (!indexes.empty())
             for (const CubeMember* member : membersOf(cells[indexes.front()]))

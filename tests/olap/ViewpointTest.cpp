@@ -1,8 +1,10 @@
 // A viewpoint on the sales cube read as a grid reads it: positions of both axes and cells in pages. Every cell,
 // subtotal and total is judged by SQL that the test writes from the members of the cell's positions.
+#include "tests/harness/RandomSeed.h"
 #include "tests/olap/SalesCube.h"
 
 #include <map>
+#include <random>
 
 namespace zentyr::test {
 namespace {
@@ -289,6 +291,79 @@ TEST_P(ViewpointTest, EveryMeasureOfMembersAtSeveralLevelsIsThatOfSql)
     // The measures across, the customers' figures beside their regions' in every cell of a row.
     ASSERT_OLAP_DONE(m_viewpoint->exchangeDimensions(dimension(1, L"Time").get(), measures.get()));
     expectCellsOfSql();
+}
+
+TEST_P(ViewpointTest, EveryCellOfRandomLayoutsOneAfterAnotherIsThatOfSql)
+{
+    // Members expanded, collapsed and chosen, and measures sliced, in random turns: each grid is judged whole, so
+    // that a cell kept from an earlier layout or made of finer rows shows what SQL computes.
+    std::mt19937 random(printedSeed(L"ZENTYR_OLAP_LAYOUT_SEED", "OLAP layout"));
+    m_sales = std::make_unique<SalesCube>(GetParam(), everyAggregationCube());
+    m_sales->execute("INSERT INTO customers VALUES (8, 'North', 'Hazel'); "
+                     "INSERT INTO sales VALUES (241, 8, 2021, 2, 4, NULL);");
+    connect();
+    const ComPtr<IOlapDimension> measures = dimension(3, L"Measures");
+    ComPtr<IOlapHierarchy> hierarchy;
+    ASSERT_OLAP_DONE(measures->hierarchy(hierarchy.put()));
+    const std::vector<std::wstring> measureNames{L"[Measures]@Amount", L"[Measures]@Sales", L"[Measures]@Average",
+                                                 L"[Measures]@Least",  L"[Measures]@Most",  L"[Measures]@Buyers"};
+    std::wstring measure = measureNames.front();
+    const auto pick = [&](const auto& list) {
+        return list[std::uniform_int_distribution<std::size_t>(0, list.size() - 1)(random)];
+    };
+    for (int step = 0; step < 24; ++step) {
+        const Grid grid = read();
+        const long axis = std::bernoulli_distribution(0.5)(random) ? 2 : 1;
+        const wchar_t* name = axis == 2 ? L"Customer" : L"Time";
+        const std::wstring member = pick(axis == 2 ? grid.rows : grid.columns).back();
+        ComPtr<IOlapSelection> selection;
+        ASSERT_OLAP_DONE(dimension(axis, name)->selection(selection.put()));
+        std::string done;
+        switch (std::uniform_int_distribution<int>(0, 4)(random)) {
+        case 0:
+        case 1:
+            done = "expand " + toUtf8(member);
+            ASSERT_OLAP_DONE(selection->expand(Variant(member), std::bernoulli_distribution(0.5)(random) ? 1 : -1,
+                                               static_cast<long>(OlapExpansion::expand)));
+            break;
+        case 2:
+            done = "collapse " + toUtf8(member);
+            ASSERT_OLAP_DONE(selection->expand(Variant(member), -1, static_cast<long>(OlapExpansion::collapse)));
+            break;
+        case 3: {
+            // The members shown, one of them left out, or the top level again.
+            if (std::bernoulli_distribution(0.3)(random)) {
+                done = "default selection";
+                ASSERT_OLAP_DONE(selection->selectDefault());
+                break;
+            }
+            done = "choose all but " + toUtf8(member);
+            std::vector<std::wstring> kept;
+            for (const auto& position : axis == 2 ? grid.rows : grid.columns)
+                if (position.back() != member)
+                    kept.push_back(position.back());
+            if (kept.empty())
+                break;
+            ASSERT_OLAP_DONE(selection->clear());
+            for (const std::wstring& each : kept) {
+                Variant answer;
+                ASSERT_OLAP_DONE(selection->add(Variant(each), answer.put()));
+            }
+            break;
+        }
+        default: {
+            measure = pick(measureNames);
+            done = "slice " + toUtf8(measure);
+            ComPtr<IOlapMember> chosen;
+            ASSERT_OLAP_DONE(hierarchy->member(Bstr(measure).get(), chosen.put()));
+            ASSERT_OLAP_DONE(measures->setCurrentMember(chosen.get()));
+        }
+        }
+        SCOPED_TRACE("step " + std::to_string(step) + ": " + done);
+        expectCellsOfSql({measure});
+        if (HasFailure())
+            return;
+    }
 }
 
 TEST_P(ViewpointTest, ChosenMembersShowInTheirOrderAndANestedViewpointChangesApart)

@@ -1,6 +1,6 @@
 """Runs the benchmark and prints its table: each piece of work of the report server beside its floor, measured in
 the same run under the same Wine, each figure the median of three runs.
-usage: bench.py ROOT ROWS [--postgres] [--olap]   (scripts/bench sets up Wine, the build and, for --postgres, the server first)
+usage: bench.py ROOT ROWS [--postgres] [--html] [--olap]   (scripts/bench sets up Wine, the build and, for --postgres, the server first)
 With --postgres, the table is that of the same sales read from the PostgreSQL server that the environment names
 (scripts/lib/postgres.sh): separated values beside the driver alone and beside SQLite, those of a report of the
 detail fields alone beside the driver fetching the same columns, the report that the server groups beside psql's own
@@ -369,7 +369,7 @@ def postgres_table(bench, rows, add):
     postgres_olap_rows(bench, add, server)
 
 
-def main(root, rows, postgres=False, olap=False):
+def main(root, rows, postgres=False, html_only=False, olap=False):
     bench = Bench(root, rows)
     tenth, hundredth = rows // 10, rows // 100
     table = []
@@ -397,9 +397,45 @@ def main(root, rows, postgres=False, olap=False):
             postgres_olap_rows(bench, add, Postgres(bench))
     elif postgres:
         postgres_table(bench, rows, add)
+    elif html_only:
+        html_table(bench, rows, tenth, add)
     else:
         sqlite_table(bench, rows, tenth, hundredth, table, add)
     print_table(table)
+
+
+def html_figures(bench, rows, tenth):
+    """The seconds of the HTML of the rows and of a tenth of them, and the peak memory of each."""
+    say = lambda text: print(text, file=sys.stderr, flush=True)
+    say(f"Exporting {count(rows)} rows to HTML")
+    html, html_tenth = bench.report("html", rows), bench.report("html", tenth)
+    html_peak = bench.peak(bench.root / "benchmarks/sales_report.vbs", windows_path(bench.database(rows)), "html",
+                           windows_path(bench.work / f"out-html-{rows}-memory.html"))
+    html_tenth_peak = bench.peak(bench.root / "benchmarks/sales_report.vbs", windows_path(bench.database(tenth)),
+                                 "html", windows_path(bench.work / f"out-html-{tenth}-memory.html"))
+    return html, html_tenth, html_peak, html_tenth_peak
+
+
+def add_html_rows(add, rows, tenth, csv, html, html_tenth):
+    add(f"HTML, {count(rows)} rows, reading included", "separated values of the same", html, csv, 3)
+    add(f"HTML, {count(rows)} rows", f"the same, {count(tenth)} rows", html, html_tenth, 12)
+
+
+def add_html_memory_row(add, rows, tenth, html_peak, html_tenth_peak):
+    # The pages go out as they are made: ten times the rows take no more memory than a fifth more.
+    add(f"peak memory, {count(rows)} rows to HTML", f"the same, {count(tenth)} rows", html_peak, html_tenth_peak, 1.2,
+        unit="MB")
+
+
+def html_table(bench, rows, tenth, add):
+    """The HTML rows alone, beside the separated values of the same rows: a change of the HTML's road is timed
+    without the quarter of an hour of the whole table."""
+    say = lambda text: print(text, file=sys.stderr, flush=True)
+    say(f"Exporting {count(rows)} rows to separated values")
+    csv = bench.report("csv", rows)
+    html, html_tenth, html_peak, html_tenth_peak = html_figures(bench, rows, tenth)
+    add_html_rows(add, rows, tenth, csv, html, html_tenth)
+    add_html_memory_row(add, rows, tenth, html_peak, html_tenth_peak)
 
 
 def sqlite_table(bench, rows, tenth, hundredth, table, add):
@@ -410,12 +446,7 @@ def sqlite_table(bench, rows, tenth, hundredth, table, add):
     read, read_tenth = bench.report("read", rows), bench.report("read", tenth)
     say(f"Exporting {count(rows)} rows to separated values")
     csv, csv_tenth = bench.report("csv", rows), bench.report("csv", tenth)
-    say(f"Exporting {count(rows)} rows to HTML")
-    html, html_tenth = bench.report("html", rows), bench.report("html", tenth)
-    html_peak = bench.peak(bench.root / "benchmarks/sales_report.vbs", windows_path(bench.database(rows)), "html",
-                           windows_path(bench.work / f"out-html-{rows}-memory.html"))
-    html_tenth_peak = bench.peak(bench.root / "benchmarks/sales_report.vbs", windows_path(bench.database(tenth)),
-                                 "html", windows_path(bench.work / f"out-html-{tenth}-memory.html"))
+    html, html_tenth, html_peak, html_tenth_peak = html_figures(bench, rows, tenth)
     say(f"Exporting {count(rows)} rows to Excel")
     xls = bench.report("xls", rows)
     xls_peak = bench.peak(bench.root / "benchmarks/sales_report.vbs", windows_path(bench.database(rows)), "xls",
@@ -470,8 +501,7 @@ def sqlite_table(bench, rows, tenth, hundredth, table, add):
     add(f"ReadRecords, {count(rows)} rows", floor, read, sql, 1.5)
     add(f"separated values, {count(rows)} rows, reading included", floor, csv, sql, 3)
     add(f"PDF, {count(tenth)} rows, reading included", "cairo alone drawing the same strings", pdf, drawing, 2)
-    add(f"HTML, {count(rows)} rows, reading included", "separated values of the same", html, csv, 3)
-    add(f"HTML, {count(rows)} rows", f"the same, {count(tenth)} rows", html, html_tenth, 12)
+    add_html_rows(add, rows, tenth, csv, html, html_tenth)
     add(f"Excel 97, {count(rows)} rows, reading included", "separated values of the same", xls, csv, 3)
     add(f"ReadRecords, {count(rows)} rows", f"the same, {count(tenth)} rows", read, read_tenth, 12)
     add(f"separated values, {count(rows)} rows", f"the same, {count(tenth)} rows", csv, csv_tenth, 12)
@@ -491,9 +521,7 @@ def sqlite_table(bench, rows, tenth, hundredth, table, add):
     add(f"peak memory, {count(rows)} rows, cross-tab of {REGIONS} x 12", "", crosstab_peak, None, unit="MB")
     add(f"peak memory, ReadRecords of {count(rows)} rows", "", read_peak, None, unit="MB")
     add(f"peak memory, {count(rows)} rows to PDF", "", peak, None, 300, unit="MB")
-    # The pages go out as they are made: ten times the rows take no more memory than a fifth more.
-    add(f"peak memory, {count(rows)} rows to HTML", f"the same, {count(tenth)} rows", html_peak, html_tenth_peak, 1.2,
-        unit="MB")
+    add_html_memory_row(add, rows, tenth, html_peak, html_tenth_peak)
     # The workbook's sheets wait on disk for its leading records: its memory does not grow with the rows.
     add(f"peak memory, {count(rows)} rows to Excel 97", f"the same, {count(tenth)} rows", xls_peak, xls_tenth_peak,
         1.25, unit="MB")
@@ -518,4 +546,5 @@ def print_table(table):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], int(sys.argv[2]), "--postgres" in sys.argv[3:], "--olap" in sys.argv[3:])
+    main(sys.argv[1], int(sys.argv[2]), "--postgres" in sys.argv[3:], "--html" in sys.argv[3:],
+         "--olap" in sys.argv[3:])

@@ -105,6 +105,10 @@ enum class EpfTag : std::uint16_t {
     onDemandSubreport = 80, ///< common part; cS font; S caption; S tab text; S tool tip; S hyperlink
     placeHolder = 83,
     gridHeadingDefinitionObject = 84,
+    /// An OLAP grid's section heading: common part; S tool tip; S hyperlink; 107. The records of its labels follow, as
+    /// those of a grid's cells (their row and label numbers), and record 86 closes it.
+    olapSectionHeading = 85,
+    olapSectionHeadingEnd = 86,
     gridLineStyle = 87, ///< cS line style; L colour: one entry of the page's table of grid line styles
     gridLine = 88,      ///< cL x1; cL y1; cL x2; cL y2; cS the line's style in the table of records 87
     startOfSections = 89,

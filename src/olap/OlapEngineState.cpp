@@ -3,6 +3,7 @@
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
 #include "olap/OlapMessages.h"
+#include "olap/RDOlapCubeInfo.h"
 #include "support/errors/ErrorChain.h"
 #include "support/streams/CSArchive.h"
 
@@ -225,6 +226,40 @@ Status writeEngineStateChain(IOlapObject& object, CSArchive& archive)
         return Status::notSupported;
     RETURN_IF_ERROR(archive.writeWord(count));
     return writeChainStates(object, archive);
+}
+
+Status cloneEngineChain(IOlapObject& object, RDOlapCubeInfo& cube, ComPtr<IOlapObject>& copy)
+{
+    copy = nullptr;
+    ComPtr<IOlapObject> first;
+    ComPtr<IOlapObject> child;
+    ComPtr<IOlapObject> source(&object);
+    for (;;) {
+        std::wstring state;
+        RETURN_IF_ERROR(saveEngineState(*source, state));
+        ComPtr<IOlapObject> made;
+        if (failed(createEngineObject(made)))
+            return reportError(OlapError::loadingFailed);
+        RETURN_IF_ERROR(restoreEngineState(*made, state));
+        if (child)
+            RETURN_IF_ERROR(createOlapViewpoint(made.get(), *child));
+        else
+            first = made;
+        child = made;
+        ComPtr<IOlapObject> parent;
+        bool isTop = false;
+        RETURN_IF_ERROR(stepUp(*source, parent, isTop));
+        if (isTop)
+            break;
+        source = parent;
+    }
+    ComPtr<IOlapConnection> connection;
+    RETURN_IF_ERROR(cube.logon(connection));
+    if (!connection)
+        return reportError(OlapError::cannotOpenCube);
+    RETURN_IF_ERROR(createOlapViewpoint(connection.get(), *first));
+    copy = first;
+    return Status::ok;
 }
 
 Status readEngineStateChain(CSArchive& archive, ComPtr<IOlapObject>& object)

@@ -18,6 +18,7 @@
 namespace zentyr {
 
 class CSArchive;
+class RDOlapCubeInfo;
 
 /// The viewpoint that `object` was opened on; empty for the top of a chain. Status::notSupported for no object.
 Status getEngineParent(IOlapObject* object, ComPtr<IOlapObject>& parent);
@@ -61,6 +62,9 @@ private:
     ComPtr<IOleUndoManager> m_manager;
     ComPtr<IOleParentUndoUnit> m_unit;
 };
+
+/// A new chain whose objects carry the states of the chain of `object`, its top opened on a fresh logon of the cube.
+Status cloneEngineChain(IOlapObject& object, RDOlapCubeInfo& cube, ComPtr<IOlapObject>& copy);
 
 /// The archive form of a chain: the count (word), then each state, the top first.
 Status writeEngineStateChain(IOlapObject& object, CSArchive& archive);

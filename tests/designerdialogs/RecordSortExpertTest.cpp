@@ -3,6 +3,7 @@
 // one "Sort Records" step, and its undo, which gives the saved records back.
 #include "designer/commands/report/ReportOptionCommands.h"
 #include "designer/interfaces/DesignerDialogRequest.h"
+#include "framework/ResourceStrings.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDDatabaseFieldDefinition.h"
 #include "model/RDReportDefinition.h"
@@ -272,6 +273,44 @@ TEST_F(RecordSort, FieldsAreDroppedBetweenSortFieldsAndSortFieldsDraggedAmongOrO
     EXPECT_THAT(draggedOut, ElementsAre(ontoGroup[0], region, L"A - Orders.Amount"));
     ASSERT_EQ(sortFields.size(), 2u);
     EXPECT_EQ(sortFields[1]->getField()->getDisplayName(), L"Orders.Amount");
+}
+
+// A sort field dragged shows the server's own cursors: a move over the sort list, a removal anywhere else.
+TEST_F(RecordSort, ADraggedSortFieldShowsTheServersCursorForWhatItsDropDoes)
+{
+    const auto clientPoint = [](HWND dialog, POINT screen) {
+        ScreenToClient(dialog, &screen);
+        return MAKELPARAM(screen.x, screen.y);
+    };
+    std::vector<HCURSOR> shown;
+    driver.then([&](HWND dialog) {
+        selectTreeItem(dialog, recordSortAvailableTree, L"Date");
+        press(dialog, recordSortAddButton);
+        HWND list = GetDlgItem(dialog, recordSortSortTree);
+        SendMessageW(dialog, code(TreeMessage::beginDrag), recordSortSortTree,
+                     reinterpret_cast<LPARAM>(TreeView_GetRoot(list)));
+        shown.push_back(GetCursor());
+        RECT available{};
+        GetWindowRect(GetDlgItem(dialog, recordSortAvailableTree), &available);
+        SendMessageW(
+            dialog, WM_MOUSEMOVE, 0,
+            clientPoint(dialog, {(available.left + available.right) / 2, (available.top + available.bottom) / 2}));
+        shown.push_back(GetCursor());
+        SendMessageW(dialog, WM_MOUSEMOVE, 0, clientPoint(dialog, middleOfLine(dialog, 0)));
+        shown.push_back(GetCursor());
+        // Let go on itself, it stays.
+        SendMessageW(dialog, WM_LBUTTONUP, 0, clientPoint(dialog, middleOfLine(dialog, 0)));
+        EXPECT_THAT(sortLines(dialog), ElementsAre(L"A - Orders.Date"));
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    ASSERT_EQ(open(), Status::ok);
+    const wchar_t* expected[] = {L"MoveCursor", L"DragRemoveCursor", L"MoveCursor"};
+    ASSERT_EQ(shown.size(), std::size(expected));
+    for (std::size_t at = 0; at < shown.size(); ++at) {
+        HCURSOR own = LoadCursorW(resourceModule(), expected[at]);
+        ASSERT_NE(own, nullptr) << "the server holds the cursor " << testing::PrintToString(expected[at]);
+        EXPECT_EQ(shown[at], own) << "step " << at;
+    }
 }
 
 } // namespace

@@ -38,6 +38,14 @@ constexpr char salesTable[] = R"(
                              (4, 'East', 10.75, 'd'), (5, 'South', 1.5, 'e'), (6, 'West', 420, 'f'),
                              (7, 'East', 0.05, 'g'), (8, 'North', 2.2, 'h'))";
 
+/// Whether the control's text is bold: a formula button's, while its formula is set.
+bool isBold(HWND dialog, int id)
+{
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendDlgItemMessageW(dialog, id, WM_GETFONT, 0, 0)), sizeof font, &font);
+    return font.lfWeight >= FW_BOLD;
+}
+
 bool visible(HWND dialog, int id)
 {
     return IsWindowVisible(GetDlgItem(dialog, id)) != FALSE;
@@ -187,7 +195,7 @@ TEST_F(RunningTotal, OkWaitsForAGroupAndRefusesAPercentileAboveAHundred)
     ASSERT_EQ(open(), Status::ok);
     EXPECT_FALSE(okOnGroupWithoutGroups);
     ASSERT_EQ(user.messages.size(), 1u);
-    EXPECT_EQ(user.messages[0].text, L"Please enter a number between 0 and 100.");
+    EXPECT_EQ(user.messages[0].text, L"Please enter an integer between 0 and 100.");
     EXPECT_EQ(focused.at(0), runningTotalParameter);
     RDRunningTotalFieldDefinition* total = report.fields().findRunningTotalField(L"RTotal0");
     ASSERT_TRUE(total);
@@ -195,25 +203,67 @@ TEST_F(RunningTotal, OkWaitsForAGroupAndRefusesAPercentileAboveAHundred)
     EXPECT_EQ(total->getOperationParameter(), 90);
 }
 
+// The read-only boxes show on the window's colour what may be chosen for them: a condition's field box only while its
+// condition is on a change of field, greyed on the menu's colour otherwise.
+TEST_F(RunningTotal, TheFieldBoxesLookChoosableOnlyWhileTheyCanBeChosen)
+{
+    struct Colours
+    {
+        HBRUSH brush;
+        COLORREF text;
+    };
+    const auto coloursOf = [](HWND dialog, int box) {
+        HDC dc = GetDC(dialog);
+        SetTextColor(dc, RGB(1, 2, 3));
+        const auto brush =
+            reinterpret_cast<HBRUSH>(SendMessageW(dialog, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, box))));
+        const Colours colours{brush, GetTextColor(dc)};
+        ReleaseDC(dialog, dc);
+        return colours;
+    };
+    std::vector<Colours> seen;
+    driver.then([&](HWND dialog) {
+        seen.push_back(coloursOf(dialog, runningTotalSummarized));
+        seen.push_back(coloursOf(dialog, runningTotalEvaluateFieldBox));
+        seen.push_back(coloursOf(dialog, runningTotalResetFieldBox));
+        press(dialog, runningTotalEvaluateField);
+        seen.push_back(coloursOf(dialog, runningTotalEvaluateFieldBox));
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    ASSERT_EQ(open(), Status::ok);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].brush, GetSysColorBrush(COLOR_WINDOW));
+    for (const std::size_t unused : {1u, 2u}) {
+        EXPECT_EQ(seen[unused].brush, GetSysColorBrush(COLOR_MENU)) << unused;
+        EXPECT_EQ(seen[unused].text, GetSysColor(COLOR_BTNSHADOW)) << unused;
+    }
+    EXPECT_EQ(seen[3].brush, GetSysColorBrush(COLOR_WINDOW));
+}
+
 // Evaluated on a formula written in the workshop, the total adds only the rows that the formula accepts.
 TEST_F(RunningTotal, AnEvaluateFormulaWrittenInTheWorkshopDecidesWhichRowsTheTotalAdds)
 {
     RDDatabaseFieldDefinition& region = report.column(L"sales.region");
-    bool okBeforeFormula = true;
+    bool okBeforeFormula = true, boldBeforeFormula = true, boldWithFormula = false;
     int focused = 0;
     driver.then([&](HWND dialog) {
         summarize(dialog, L"amount");
         press(dialog, runningTotalEvaluateFormula);
         okBeforeFormula = isEnabled(dialog, IDOK);
+        boldBeforeFormula = isBold(dialog, runningTotalEvaluateFormulaButton);
         writeCondition(dialog, runningTotalEvaluateFormulaButton, L"{sales.region} = \"North\"");
     });
     driver.thenWhen([](HWND) { return currentWorkshopFrame() == nullptr; },
                     [&](HWND dialog) {
                         focused = GetDlgCtrlID(GetFocus());
+                        boldWithFormula = isBold(dialog, runningTotalEvaluateFormulaButton);
                         DialogDriver::click(dialog, IDOK);
                     });
     ASSERT_EQ(open(), Status::ok);
     EXPECT_FALSE(okBeforeFormula) << "a formula condition needs its formula";
+    EXPECT_FALSE(boldBeforeFormula);
+    EXPECT_TRUE(boldWithFormula) << "the button shows that its condition has a formula";
     EXPECT_EQ(focused, runningTotalEvaluateFormula);
     EXPECT_TRUE(user.messages.empty()) << user.messages.at(0).text;
     RDRunningTotalFieldDefinition* total = report.fields().findRunningTotalField(L"RTotal0");

@@ -9,7 +9,9 @@
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "formats/GeneratedFormulaText.h"
+#include "formula/text/FLCustomFunctionRepository.h"
 #include "formula/text/FormulaExpertValue.h"
+#include "support/NotBuiltYet.h"
 #include "support/commands/CommandHistory.h"
 #include "tests/formulaexpert/ListCells.h"
 #include "tests/harness/ScriptedUser.h"
@@ -398,6 +400,75 @@ TEST_F(FormulaExpert, AFormattingFormulaIsOfferedOnlyTheFunctionsWhoseValueItsPr
     DestroyWindow(owner);
     std::ranges::sort(offered);
     EXPECT_EQ(offered, (std::vector<std::wstring>{L"Scale", L"Span"}));
+}
+
+/// One repository that lists its functions and gives nothing else.
+class ListingRepository final : public FLCustomFunctionRepository
+{
+public:
+    bool isRepositoryAvailable() const override { return true; }
+    Status listRepositories(std::vector<std::wstring>& names) override
+    {
+        return names.push_back(L"Shared"), Status::ok;
+    }
+    Status listRepositoryFunctions(std::wstring_view, std::vector<RepositoryFunctionEntry>& entries) override
+    {
+        entries = functions;
+        return Status::ok;
+    }
+    Status readRepositoryFunction(RDFieldManager&, std::wstring_view, std::wstring_view,
+                                  std::unique_ptr<RDCustomFunctionFieldDefinition>&, bool) override
+    {
+        return notBuiltYet("a repository's function read");
+    }
+    Status readRepositoryDependencies(RDFieldManager&, std::wstring_view, std::wstring_view,
+                                      std::vector<std::wstring>&) override
+    {
+        return notBuiltYet("a repository's function read");
+    }
+    Status addToRepository(std::wstring_view, RDCustomFunctionFieldDefinition&) override
+    {
+        return notBuiltYet("a repository's function stored");
+    }
+    Status deleteFromRepository(std::wstring_view, std::wstring_view) override
+    {
+        return notBuiltYet("a repository's function deleted");
+    }
+
+    std::vector<RepositoryFunctionEntry> functions = {
+        {L"Rate", L"Money", true, static_cast<std::int32_t>(FormulaType::number)},
+        {L"Quiet", L"", false, static_cast<std::int32_t>(FormulaType::number)},
+        {L"Label", L"", true, static_cast<std::int32_t>(FormulaType::string)},
+        {L"Ranges", L"", true, static_cast<std::int32_t>(FormulaType::numberRange)},
+    };
+};
+
+// The repositories' functions are listed as their folders open, by the same rule as the report's: those shown in the
+// experts that give a simple value, which for a formatting formula its property takes.
+TEST_F(FormulaExpert, TheRepositoriesFunctionsAreListedAsTheyOpenByTheRuleOfTheReportsFunctions)
+{
+    ListingRepository repository;
+    HWND owner = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(owner, nullptr);
+    constexpr auto colour = FormatPropertyId::fontColor;
+    RDFormulaFieldDefinition& formatting =
+        createFormattingFormula(report.fields(), L"", getFormatPropertyTemplate(colour), colour, nullptr, nullptr);
+    const FieldUse held(&formatting);
+    for (const auto& [formula, expected] :
+         {std::pair{&result, std::vector<std::wstring>{L"Label", L"Later", L"Rate", L"Scale", L"Span"}},
+          std::pair{&formatting, std::vector<std::wstring>{L"Rate", L"Scale", L"Span"}}}) {
+        VFormulaExpertDialog expert(*formula, report.fields(), owner, nullptr, &repository);
+        ASSERT_EQ(expert.create(owner), Status::ok);
+        HWND tree = GetDlgItem(expert.handle(), formulaExpertFunctionTree);
+        const HTREEITEM repositories = TreeView_GetNextSibling(tree, TreeView_GetRoot(tree));
+        ASSERT_NE(repositories, nullptr);
+        std::vector<std::wstring> offered = offeredFunctions(tree, TreeView_GetRoot(tree));
+        std::ranges::sort(offered);
+        EXPECT_EQ(offered, expected);
+        EXPECT_NE(findItem(tree, TreeView_GetRoot(tree), L"Money"), nullptr) << "a repository's function's category";
+    }
+    DestroyWindow(owner);
 }
 
 TEST_F(FormulaExpert, TheTextGoesOverToTheTextEditorAndBackUnsaved)

@@ -134,6 +134,61 @@ std::string writtenPage(const std::vector<std::uint8_t>& page)
     return html;
 }
 
+// An export writes every page with one writer: each page must come out as a writer of its own would write it, whatever
+// pages, damaged ones too, came before it.
+TEST(HtmlPageWriter, AWriterOfManyPagesWritesEachAsAFreshOneWould)
+{
+    // A field in the first font of the page's table, which is another on each of these pages.
+    const auto fieldPage = [](std::int32_t fontSize, std::uint32_t colour) {
+        PageBytes page;
+        page.marker(EpfTag::startOfPage)
+            .record(EpfTag::objectFormat, objectFormat(0, 0))
+            .record(EpfTag::fontColour, font("Arial", fontSize, 400, colour))
+            .record(EpfTag::border, border(0, black, none))
+            .marker(EpfTag::endOfPageHead)
+            .record(EpfTag::pageGeometry, {P::cL(10800), P::cL(15120), P::cL(720), P::cL(360), P::cL(720), P::cL(360),
+                                           P::cL(1), P::cL(1), P::byte(0), P::cW(0), P::cL(10800), P::cL(15120)})
+            .record(EpfTag::section, {P::cL(0), P::cL(0), P::cL(10800), P::cL(2000), P::dword(none), P::byte(0x40)})
+            .record(EpfTag::field,
+                    {P::byte(0x0C), P::cW(0), P::cW(0), P::cW(0), P::cL(100), P::cL(100), P::cL(3000), P::cL(300),
+                     P::cW(0), P::cW(0), P::word(1), P::byte(0), P::text("Widget"), P::text(""), P::text("")})
+            .endSectionAndPage();
+        return page.bytes;
+    };
+    std::vector<std::uint8_t> damaged = captionPage();
+    damaged.resize(damaged.size() / 2);
+    const std::vector<std::vector<std::uint8_t>> pages = {picturePage(),
+                                                          fieldPage(200, black),
+                                                          layeredPage(navy, paleYellow),
+                                                          gridPage(),
+                                                          damaged,
+                                                          fieldPage(300, navy),
+                                                          captionPage(300),
+                                                          subreportPicturePage(),
+                                                          picturePage(),
+                                                          captionPage(),
+                                                          layeredPage(paleYellow, navy)};
+    const auto bytesOf = [](const std::vector<std::uint8_t>& page) {
+        return std::span(reinterpret_cast<const std::byte*>(page.data()), page.size());
+    };
+    for (const bool reversed : {false, true}) {
+        HtmlPageWriter kept({});
+        std::string keptBox = "what the box held before";
+        for (std::size_t each = 0; each < pages.size(); ++each) {
+            const std::vector<std::uint8_t>& page = pages[reversed ? pages.size() - 1 - each : each];
+            HtmlPageWriter fresh({});
+            std::string freshBox;
+            const bool written = fresh.writePage(bytesOf(page), freshBox, "page-1");
+            ASSERT_EQ(kept.writePage(bytesOf(page), keptBox, "page-1"), written) << each;
+            EXPECT_EQ(kept.errorText(), fresh.errorText()) << each;
+            if (written) {
+                EXPECT_EQ(keptBox, freshBox) << each;
+                EXPECT_EQ(kept.pageNumber(), fresh.pageNumber()) << each;
+            }
+        }
+    }
+}
+
 // Where a border's boxes stand: a field at (2000, 1000) on the printable area (720 twips in, 360 down), 3000 by 600
 // twips, with a single line of 20 twips outside it and a gap as wide, and a shadow; a box whose line of 40 lies inside
 // it; a line whose border of 40 lies below it; a field at (6000, 1000) whose single line has rounded corners.

@@ -9,6 +9,8 @@
 #include "support/options/PasteReportPartInfoOptions.h"
 #include "tests/formatsheet/FormatSheetFixture.h"
 #include "tests/harness/SqliteTables.h"
+#include "tests/harness/StatusChecks.h"
+#include "tests/harness/TestReport.h"
 #include "tests/hyperlinkpanels/HyperlinkPageDriving.h"
 #include "tests/ui/location/TreeNodes.h"
 #include "tests/workshop/WorkshopDriver.h"
@@ -252,6 +254,27 @@ TEST_F(ReportPartPanel, ATextThatIsNoFormulaOpensInTheWorkshopAsALiteralAndOneLi
     // The formula that the workshop edited was the panel's own, and went with it.
     EXPECT_EQ(report.fields().fieldsOfKind(FieldKind::formula).size(), formulasBefore);
     EXPECT_TRUE(user.messages.empty());
+}
+
+// A text field of any kind goes into the context formula as it is, and every other value as its text: a field that
+// the report does not have is not known to be text.
+TEST(ReportPartContextFormula, TextFieldsOfAnyKindGoAsTheyAreAndOtherValuesAsText)
+{
+    const SqliteFixture data{"CREATE TABLE Orders(Year INTEGER, Region TEXT);"};
+    zentyr::test::TestReport report;
+    zentyr::test::addSqliteTable(report.definition(), data, L"Orders");
+    for (const wchar_t* column : {L"Orders.Year", L"Orders.Region"})
+        report.placeField(report.detail(), report.column(column));
+    for (RDFormulaFieldDefinition* formula :
+         {&report.addFormula(L"Label", L"\"North\""), &report.addFormula(L"Count", L"2")}) {
+        ASSERT_OK(formula->compile());
+        report.placeField(report.detail(), *formula);
+    }
+    VHyperLinkReportPartDlg panel;
+    panel.initialise(nullptr, &report.fields());
+    EXPECT_EQ(panel.contextFormula(L"/+{Orders.Region}+{@Label}+{Orders.Year}+{@Count}+{@Missing}"),
+              L"\"/\"+{Orders.Region}+\"/\"+{@Label}+\"/\"+CStr({Orders.Year})+\"/\"+CStr({@Count})+\"/\"+"
+              L"CStr({@Missing})");
 }
 
 } // namespace

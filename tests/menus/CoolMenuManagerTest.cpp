@@ -136,5 +136,29 @@ TEST_F(CoolMenus, AnOpenedMenuIsOwnerDrawnAnswersItsMnemonicsAndGetsItsTextsBack
     }
 }
 
+// Without images a menu that opens keeps its plain items, and each still shows its command's shortcuts after its
+// text; opened again, the shortcut is not written twice.
+TEST_F(CoolMenus, WithoutImagesAnOpenedMenuStaysPlainAndItsItemsShowTheirShortcuts)
+{
+    std::array<ACCEL, 1> entries{ACCEL{FVIRTKEY | FCONTROL, 'C', copyCommand}};
+    const HACCEL table = CreateAcceleratorTableW(entries.data(), static_cast<int>(entries.size()));
+    menus.buildShortcuts(table);
+    menus.setShowImages(false);
+    for (int opening = 0; opening < 2; ++opening) {
+        open();
+        close();
+        const wchar_t* texts[] = {L"&Copy\tCtrl+C", L"", L"&Paste", L"P&rint"};
+        for (int position = 0; position < 4; ++position) {
+            wchar_t text[64]{};
+            const MENUITEMINFOW item = itemAt(position, text);
+            EXPECT_FALSE(item.fType & MFT_OWNERDRAW) << position;
+            EXPECT_EQ(item.dwItemData, 0u) << position;
+            EXPECT_STREQ(text, texts[position]) << "opening " << opening;
+        }
+    }
+    EXPECT_THAT(menus.convertedMenus(), testing::IsEmpty());
+    DestroyAcceleratorTable(table);
+}
+
 } // namespace
 } // namespace zentyr::ui

@@ -16,6 +16,7 @@
 #include "model/olap/RDOlapGridColumn.h"
 #include "model/olap/RDOlapGridObject.h"
 #include "model/olap/RDOlapGridRow.h"
+#include "model/objects/text/RDTextObject.h"
 #include "olap/OlapCubeStrings.h"
 #include "olap/RDOLAPCubeManager.h"
 #include "olap/RDOlapCubeInfo.h"
@@ -327,11 +328,32 @@ protected:
 
     SalesCube& sales() const { return *m_sales; }
     OlapGridReport& report() const { return *m_report; }
+    /// The database of the picks that the report reads.
+    SqliteFixture& picks() const { return *m_picks; }
 
 private:
     std::unique_ptr<SalesCube> m_sales;
     std::unique_ptr<SqliteFixture> m_picks;
     std::unique_ptr<OlapGridReport> m_report;
 };
+
+/// The grid's section heading placed as asked, with `labels` labels of the slice of the measures, each of `size`;
+/// `flag` is the heading's option, which asks for the dimension's caption before each member. The grid is laid out
+/// again.
+inline void showSliceLabels(RDOlapGridObject& grid, OlapHeadingPlacement placement, std::size_t labels, TwipsSize size,
+                            std::uint16_t flag = 0)
+{
+    RDOlapSliceFieldList list;
+    list.mode = static_cast<std::int32_t>(placement);
+    list.flag = flag;
+    for (std::size_t i = 0; i < labels; ++i)
+        list.fields.emplace_back(grid.olapDefinition().sliceConditions()[0]->getDimensionField());
+    RDOlapGridSectionHeadingObject& heading = *grid.getHeading();
+    ASSERT_OK(heading.applySliceFieldList(list, true));
+    for (const auto& element : heading.elements())
+        element->getTextObject()->setSize(size);
+    heading.resizeBy(0, 0);
+    grid.recalcLayout();
+}
 
 } // namespace zentyr::test

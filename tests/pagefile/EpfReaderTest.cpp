@@ -95,23 +95,50 @@ TEST(EpfReader, DamagedFilesFailWithoutReadingPastTheirBytes)
     }
 }
 
+/// A record's body, its strings with their counts or without.
+struct BodyCase
+{
+    const char* what;
+    std::vector<std::byte> body;
+    bool prefixed;
+};
+
 TEST(EpfReader, StringsEndWithinTheirRecord)
 {
-    struct Case
-    {
-        const char* what;
-        std::vector<std::byte> body;
-        bool prefixed;
-    };
-    const Case cases[] = {
+    const BodyCase cases[] = {
         {"no zero byte", bytesOf({0x41, 0x42}), false},
         {"a count past the body", bytesOf({0x00, 0x00, 0x00, 0x09, 0x41}), true},
         {"a huge count", bytesOf({0xFF, 0xFF, 0xFF, 0xFF}), true},
     };
-    for (const Case& c : cases) {
+    for (const BodyCase& c : cases) {
         EpfFieldReader fields(EpfRecord{.tag = 93, .prefixedStrings = c.prefixed, .body = c.body});
         EXPECT_EQ(fields.string(), L"") << c.what;
         EXPECT_TRUE(fields.failed()) << c.what;
+    }
+}
+
+// A number's pieces are passed over at once: the reader must stand where reading each of them would leave it.
+TEST(EpfReader, SkippedStringsLeaveTheReaderWhereReadingThemWould)
+{
+    const BodyCase cases[] = {
+        {"empty ones", bytesOf({0x00, 0x00, 0x00, 0x00, 0x07}), false},
+        {"empty and not", bytesOf({0x00, 0x41, 0x42, 0x00, 0x00, 0x43, 0x00, 0x07}), false},
+        {"a last one without its zero", bytesOf({0x00, 0x00, 0x41}), false},
+        {"fewer than asked", bytesOf({0x00}), false},
+        {"counted", bytesOf({0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x02, 0x41, 0x00, 0x07}), true},
+        {"counted past the body", bytesOf({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x41}), true},
+    };
+    for (const BodyCase& c : cases) {
+        for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
+            const EpfRecord record{.tag = 93, .prefixedStrings = c.prefixed, .body = c.body};
+            EpfFieldReader skipped(record), read(record);
+            skipped.skipStrings(count);
+            for (std::size_t each = 0; each < count; ++each)
+                read.stringBytes();
+            EXPECT_EQ(skipped.failed(), read.failed()) << c.what << " " << count;
+            EXPECT_EQ(skipped.remaining(), read.remaining()) << c.what << " " << count;
+            EXPECT_EQ(skipped.byte(), read.byte()) << c.what << " " << count;
+        }
     }
 }
 

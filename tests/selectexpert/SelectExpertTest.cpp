@@ -478,5 +478,49 @@ TEST_F(SelectExpert, ASummaryGoesToTheGroupSelection)
     EXPECT_EQ(groupSelection().getText(), L"");
 }
 
+// OK with nothing changed is no step, though empty selections in the statement syntax are shown in the expression
+// syntax while the expert is open; they keep their own syntax after it.
+TEST_F(SelectExpert, OkWithNothingChangedIsNoStepAndEmptySelectionsKeepTheirSyntax)
+{
+    report->setFormulaText(recordSelection(), L"", FormulaSyntax::dedudOvovoz);
+    report->setFormulaText(groupSelection(), L" ", FormulaSyntax::dedudOvovoz);
+    report.document->setModified(false);
+    FormulaSyntax shown = FormulaSyntax::dedudOvovoz;
+    driver.then([&](HWND dialog) {
+        shown = recordSelection().getSyntax();
+        DialogDriver::click(dialog, IDOK);
+    });
+    ASSERT_OK(open(amountObject));
+    EXPECT_EQ(shown, FormulaSyntax::zentyrScript);
+    EXPECT_TRUE(undoNames().empty());
+    EXPECT_EQ(recordSelection().getSyntax(), FormulaSyntax::dedudOvovoz);
+    EXPECT_EQ(groupSelection().getSyntax(), FormulaSyntax::dedudOvovoz);
+    EXPECT_FALSE(report.document->isModified());
+}
+
+// A set is not switched away from a condition that cannot be taken: the choice stays with the record set.
+TEST_F(SelectExpert, ASetIsNotSwitchedAwayFromAConditionThatCannotBeTaken)
+{
+    bool shown = false, recordChosen = false, groupChosen = true;
+    driver.then([&](HWND dialog) {
+        press(dialog, selectExpertShowFormula);
+        chooseOperator(dialog, ConditionOperator::equal);
+        typeValue(dialog, selectExpertFirstValue, L"many");
+        shown = IsWindowVisible(GetDlgItem(dialog, selectExpertGroupSet)) != FALSE;
+        // The radio button checks itself as it is clicked, then tells the dialog.
+        CheckRadioButton(dialog, selectExpertRecordSet, selectExpertGroupSet, selectExpertGroupSet);
+        press(dialog, selectExpertGroupSet);
+        recordChosen = IsDlgButtonChecked(dialog, selectExpertRecordSet) == BST_CHECKED;
+        groupChosen = IsDlgButtonChecked(dialog, selectExpertGroupSet) == BST_CHECKED;
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    ASSERT_OK(open(amountObject));
+    EXPECT_TRUE(shown) << "the choice of set shows with the formula";
+    EXPECT_TRUE(recordChosen);
+    EXPECT_FALSE(groupChosen);
+    EXPECT_EQ(user.messages.size(), 1u);
+    EXPECT_TRUE(undoNames().empty());
+}
+
 } // namespace
 } // namespace zentyr::ui

@@ -60,6 +60,8 @@ public:
 
     Status listRepositories(std::vector<std::wstring>& names) override
     {
+        if (unreachable)
+            return notBuiltYet("an unreachable repository");
         for (const auto& [name, kept] : functions)
             names.push_back(name);
         return Status::ok;
@@ -92,6 +94,7 @@ public:
     std::map<std::wstring, std::vector<std::wstring>> functions;
     std::map<std::wstring, std::vector<std::wstring>> calls; ///< of a repository's function
     std::set<std::wstring> failing;
+    bool unreachable = false;       ///< lists no repositories
     std::vector<std::wstring> read; ///< into the report
 };
 
@@ -653,6 +656,67 @@ TEST_F(CustomFunctionTree, TheReportsFunctionsGoByCategoryThenNameAndARefreshSel
     ASSERT_NE(selected, nullptr);
     EXPECT_EQ(tree.getItemText(selected), L"Beta");
     EXPECT_EQ(tree.getItemText(tree.getParentItem(selected)), L"b");
+}
+
+TEST_F(CustomFunctionTree, AFunctionNamedAsAFolderBesideItIsNotTakenForTheFolder)
+{
+    // The fixture's "Tax" lies in the report root, where the category "Tax" makes its folder.
+    for (const auto& [name, category] : {std::pair{L"Rate", L"tax"}, std::pair{L"Duty", L"Tax"}}) {
+        RDCustomFunctionFieldDefinition& function = report.fields().addCustomFunction(name);
+        RDCustomFunctionInfo info = function.getInfo();
+        info.category = category;
+        function.setInfo(info);
+    }
+    folders.refresh();
+    const HTREEITEM reportRoot = tree.getRootItem();
+    EXPECT_EQ(childTexts(tree, reportRoot), (std::vector<std::wstring>{L"Linked", L"Tax", L"Tax"}));
+    const HTREEITEM folder = tree.findChildByText(L"Tax", reportRoot, true);
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(childTexts(tree, folder), (std::vector<std::wstring>{L"Duty", L"Rate"}));
+}
+
+TEST_F(CustomFunctionTree, TheRepositoriesAndTheirFunctionsAreListedAsTheirFoldersOpenAndARefreshKeepsThem)
+{
+    repository.functions = {{L"Shared", {L"Quarter", L"Age"}}, {L"Other", {}}};
+    tree.deleteAllItems();
+    folders.refresh();
+    const HTREEITEM repositories = tree.getNextSiblingItem(tree.getRootItem());
+    ASSERT_EQ(tree.getItemText(repositories), L"Repository Custom Functions");
+    EXPECT_EQ(tree.getChildItem(repositories), nullptr);
+    EXPECT_TRUE(showsExpandButton(tree, repositories));
+
+    folders.expand(repositories);
+    EXPECT_EQ(childTexts(tree, repositories), (std::vector<std::wstring>{L"Other", L"Shared"}));
+    const HTREEITEM shared = tree.findChildByText(L"Shared", repositories, false);
+    const HTREEITEM other = tree.findChildByText(L"Other", repositories, false);
+    folders.expand(shared);
+    EXPECT_EQ(childTexts(tree, shared), (std::vector<std::wstring>{L"Age", L"Quarter"}));
+    EXPECT_EQ(tree.getItemData(tree.getChildItem(shared)), Commands::repositoryFunctionData);
+    EXPECT_TRUE(showsExpandButton(tree, shared));
+    folders.expand(other);
+    EXPECT_FALSE(showsExpandButton(tree, other)) << "a repository without functions";
+    ASSERT_NE(findRepository(folders.cache(), L"Shared"), noRepository);
+
+    folders.refresh();
+    const HTREEITEM kept = tree.getNextSiblingItem(tree.getRootItem());
+    EXPECT_EQ(childTexts(tree, kept), (std::vector<std::wstring>{L"Other", L"Shared"}));
+    EXPECT_EQ(childTexts(tree, tree.findChildByText(L"Shared", kept, false)),
+              (std::vector<std::wstring>{L"Age", L"Quarter"}));
+    EXPECT_TRUE(user.messages.empty());
+}
+
+TEST_F(CustomFunctionTree, RepositoriesThatCannotBeListedAreSaidToBeUnavailableAndTheirFolderLosesItsButton)
+{
+    repository.unreachable = true;
+    tree.deleteAllItems();
+    folders.refresh();
+    const HTREEITEM repositories = tree.getNextSiblingItem(tree.getRootItem());
+    folders.expand(repositories);
+    ASSERT_EQ(user.messages.size(), 1U);
+    EXPECT_EQ(user.messages[0].text, L"Repository services are not available.");
+    EXPECT_EQ(user.messages[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+    EXPECT_FALSE(showsExpandButton(tree, repositories));
+    EXPECT_EQ(tree.getChildItem(repositories), nullptr);
 }
 
 TEST_F(CustomFunctionTree, AReportWithoutFunctionsShowsItsRootWithoutAnExpandButton)

@@ -12,7 +12,7 @@
 #include "tests/ui/DialogDriver.h"
 #include "ui/controls/tree/TreeMessages.h"
 #include "ui/explorer/DataExplorerModel.h"
-#include "ui/wizard/VDataLinkPage.h"
+#include "ui/wizard/VWizardDataLinkPage.h"
 #include "ui/wizard/VDataSourcePage.h"
 #include "ui/wizard/VWizardChartPage.h"
 #include "ui/wizard/VWizardCrossTabPage.h"
@@ -61,7 +61,7 @@ protected:
     Status addPages() override
     {
         m_pages.push_back(std::make_unique<ui::VDataSourcePage>(*this, dataSourceWizardTemplate, 0, 0, 0));
-        m_pages.push_back(std::make_unique<ui::VDataLinkPage>(this, dataLinkWizardTemplate, 0, 0, 0));
+        m_pages.push_back(std::make_unique<ui::VWizardDataLinkPage>(*this));
         m_pages.push_back(std::make_unique<ui::VWizardFieldsPage>(*this));
         m_pages.push_back(std::make_unique<ui::VWizardGroupPage>(*this));
         m_pages.push_back(std::make_unique<ui::VWizardSummariesPage>(*this));

@@ -127,6 +127,25 @@ TEST_F(DatabaseExpert, OneTableGoesWithItsButtonAndAllWithTheirsAfterTheUserAgre
     EXPECT_EQ(database().getTableCount(), 0u);
 }
 
+// "<" on a table whose fields the report shows asks first; Cancel keeps the table, OK removes it.
+TEST_F(DatabaseExpert, ATableInUseGoesWithItsButtonOnlyAfterTheUserAgrees)
+{
+    report.placeField(report.detail(), report.column(L"orders.amount"));
+    for (const int answer : {IDCANCEL, IDOK})
+        driver.then([this, answer](HWND sheet) {
+            selectTableRow(sheet, L"orders");
+            user.willPress(answer);
+            DialogDriver::click(currentPage(sheet), dataSourceRemoveButton);
+        });
+    driver.then([](HWND sheet) { DialogDriver::click(sheet, IDCANCEL); });
+    EXPECT_EQ(run(), Status::userCancelled);
+    EXPECT_EQ(driver.stepsRun(), 3u);
+    ASSERT_EQ(user.messages.size(), 2u);
+    EXPECT_EQ(user.messages[0].caption, L"Remove File");
+    EXPECT_EQ(user.messages[0].text, L"There are fields in the report from this file. Continue?");
+    EXPECT_EQ(database().getTableCount(), 0u);
+}
+
 // A table dragged from the data explorer onto the report's tables is added; a table's row dragged off them goes.
 TEST_F(DatabaseExpert, ATableDraggedInIsAddedAndOneDraggedOutGoes)
 {
@@ -164,6 +183,32 @@ TEST_F(DatabaseExpert, ATableDraggedInIsAddedAndOneDraggedOutGoes)
     });
     EXPECT_EQ(run(), Status::userCancelled);
     EXPECT_EQ(driver.stepsRun(), 3u);
+    EXPECT_EQ(database().getTableCount(), 1u);
+}
+
+// Cancel while a table is being dragged ends the drag and keeps the sheet open; the next Cancel closes it.
+TEST_F(DatabaseExpert, CancelDuringADragEndsTheDragAndKeepsTheSheetOpen)
+{
+    driver.then([](HWND sheet) {
+        HWND page = currentPage(sheet);
+        HWND selected = GetDlgItem(page, dataSourceSelectedTree);
+        const HTREEITEM orders = test::childNode(selected, TreeView_GetRoot(selected), L"orders");
+        ASSERT_TRUE(orders);
+        SendMessageW(page, code(TreeMessage::beginDrag), dataSourceSelectedTree, reinterpret_cast<LPARAM>(orders));
+        ASSERT_EQ(GetCapture(), page);
+        DialogDriver::click(sheet, IDCANCEL);
+    });
+    driver.then([this](HWND sheet) {
+        HWND page = currentPage(sheet);
+        EXPECT_NE(GetCapture(), page);
+        // The drag is over: the button let go over the data sources removes nothing.
+        SendMessageW(page, WM_LBUTTONUP, 0,
+                     test::placeInPage(page, GetDlgItem(page, dataSourceAvailableTree), nullptr));
+        EXPECT_EQ(database().getTableCount(), 1u);
+        DialogDriver::click(sheet, IDCANCEL);
+    });
+    EXPECT_EQ(run(), Status::userCancelled);
+    EXPECT_EQ(driver.stepsRun(), 2u);
     EXPECT_EQ(database().getTableCount(), 1u);
 }
 

@@ -20,7 +20,6 @@ constexpr std::uint32_t italicEffect = 2;
 constexpr std::uint32_t underlineEffect = 4;
 constexpr std::uint32_t strikeOutEffect = 8;
 
-enum class Alignment : std::int16_t { byValueType = 0, left = 1, centred = 2, right = 3, justified = 4 };
 // Dashed and dotted lines wider than this are drawn solid.
 constexpr std::int32_t widestPatternedLine = 20;
 
@@ -50,17 +49,68 @@ std::string cssLine(const EpfBorder& border, EpfEdge edge, double room)
     }
 }
 
+/// The pieces of a tag, gathered where they are made and appended to the page in one piece: an object's box alone is
+/// nine of them.
+class TagPieces
+{
+public:
+    explicit TagPieces(std::string& out) : m_out(out) {}
+    TagPieces(const TagPieces&) = delete;
+    TagPieces& operator=(const TagPieces&) = delete;
+    ~TagPieces() { flush(); }
+
+    [[gnu::always_inline]] void add(std::string_view text)
+    {
+        if (text.size() > sizeof m_text - m_size) {
+            flush();
+            if (text.size() > sizeof m_text) {
+                m_out += text;
+                return;
+            }
+        }
+        std::memcpy(m_text + m_size, text.data(), text.size());
+        m_size += text.size();
+    }
+    void points(double twips)
+    {
+        if (html::longestPoints > sizeof m_text - m_size)
+            flush();
+        m_size += html::formatPoints(m_text + m_size, twips);
+    }
+    void escaped(std::string_view utf8)
+    {
+        flush();
+        html::appendEscaped(m_out, utf8);
+    }
+    void flush()
+    {
+        m_out.append(m_text, m_size);
+        m_size = 0;
+    }
+
+private:
+    std::string& m_out;
+    char m_text[256];
+    std::size_t m_size = 0;
+};
+
+void addBox(TagPieces& out, double x, double y, double width, double height)
+{
+    out.add("left:");
+    out.points(x);
+    out.add(";top:");
+    out.points(y);
+    out.add(";width:");
+    out.points(std::max(width, 0.0));
+    out.add(";height:");
+    out.points(std::max(height, 0.0));
+    out.add(";");
+}
+
 void appendBox(std::string& out, double x, double y, double width, double height)
 {
-    out += "left:";
-    html::appendPoints(out, x);
-    out += ";top:";
-    html::appendPoints(out, y);
-    out += ";width:";
-    html::appendPoints(out, std::max(width, 0.0));
-    out += ";height:";
-    html::appendPoints(out, std::max(height, 0.0));
-    out += ';';
+    TagPieces pieces(out);
+    addBox(pieces, x, y, width, height);
 }
 
 std::string box(double x, double y, double width, double height)
@@ -126,8 +176,27 @@ bool HtmlPageWriter::fail(std::wstring text)
     return false;
 }
 
+void HtmlPageWriter::startPage()
+{
+    // The texts are cleared rather than made again, so that a page takes the room of the one before: a page of an
+    // export is some hundred kilobytes, which the heap would give back to the system and take again for each page.
+    for (std::string* text : {&m_layers.backgrounds, &m_layers.boxes, &m_layers.lines, &m_body})
+        text->clear();
+    m_error.clear();
+    m_pageOrigin.reset();
+    m_picturePlaces.clear();
+    m_pictures.clear();
+    m_pictureMarks.clear();
+    m_lastPictureMark.clear();
+    m_width = m_height = 0;
+    m_pageNumber = 0;
+    // They name the fonts of the page's own table.
+    m_fieldOpenings.clear();
+}
+
 bool HtmlPageWriter::writePage(std::span<const std::byte> records, std::string& pageBox, std::string_view id)
 {
+    startPage();
     EpfPageReader page(records, {.subPagePlaces = EpfSubPagePlaces::inTheFrame, .groupPaths = true});
     m_page = &page;
     bool good = page.read(*this) || fail(page.errorText());
@@ -320,25 +389,32 @@ void HtmlPageWriter::writeBorder(const Rect& rect, const Border& border, std::st
 void HtmlPageWriter::openContent(const Rect& rect, std::uint16_t rotation, const std::string& toolTip,
                                  const std::string& link)
 {
+    TagPieces tag(m_body);
     if (rotation == quarterTurn) {
         // Laid out along the box's height and read upwards from its bottom left corner.
-        m_body += "<div class=\"zt-object zt-turned\" style=\"";
-        appendBox(m_body, rect.x, rect.y + rect.height, rect.height, rect.width);
-        m_body += "transform:rotate(-90deg);";
+        tag.add("<div class=\"zt-object zt-turned\" style=\"");
+        addBox(tag, rect.x, rect.y + rect.height, rect.height, rect.width);
+        tag.add("transform:rotate(-90deg);");
     } else if (rotation == threeQuarterTurn) {
-        m_body += "<div class=\"zt-object zt-turned\" style=\"";
-        appendBox(m_body, rect.x + rect.width, rect.y, rect.height, rect.width);
-        m_body += "transform:rotate(90deg);";
+        tag.add("<div class=\"zt-object zt-turned\" style=\"");
+        addBox(tag, rect.x + rect.width, rect.y, rect.height, rect.width);
+        tag.add("transform:rotate(90deg);");
     } else {
-        m_body += "<div class=\"zt-object\" style=\"";
-        appendBox(m_body, rect.x, rect.y, rect.width, rect.height);
+        tag.add("<div class=\"zt-object\" style=\"");
+        addBox(tag, rect.x, rect.y, rect.width, rect.height);
     }
-    m_body += '"';
-    if (!toolTip.empty())
-        m_body += " title=\"" + html::escape(toolTip) + "\"";
-    m_body += ">";
-    if (!link.empty())
-        m_body += "<a href=\"" + html::escape(link) + "\">";
+    tag.add("\"");
+    if (!toolTip.empty()) {
+        tag.add(" title=\"");
+        tag.escaped(toolTip);
+        tag.add("\"");
+    }
+    tag.add(">");
+    if (!link.empty()) {
+        tag.add("<a href=\"");
+        tag.escaped(link);
+        tag.add("\">");
+    }
 }
 
 void HtmlPageWriter::closeContent(const std::string& link)
@@ -363,22 +439,36 @@ void HtmlPageWriter::field(const EpfRect& place, const EpfFieldRecord& field)
     auto alignment = static_cast<Alignment>(format.alignment);
     if (alignment == Alignment::byValueType)
         alignment = (field.fieldFlags & numericField) ? Alignment::right : Alignment::left;
-    const char* align = alignment == Alignment::right ? "right" : alignment == Alignment::centred ? "center" : "left";
 
     const std::string link = linkOf(field.hyperlink);
     openContent(place, format.rotation, field.toolTip, link);
-    m_body += "<div style=\"";
-    m_body += fontStyle(font);
-    m_body += "text-align:";
-    m_body += align;
-    m_body += ";line-height:normal\">";
+    m_body += fieldOpening(field.font, font, alignment);
     for (std::size_t line = 0; line < lines.size(); ++line) {
         if (line)
             m_body += "<br>";
         html::appendEscaped(m_body, lines[line]);
     }
+    if (link.empty()) {
+        m_body += "</div></div>\n";
+        return;
+    }
     m_body += "</div>";
     closeContent(link);
+}
+
+const std::string& HtmlPageWriter::fieldOpening(std::uint16_t fontIndex, const Font& font, Alignment alignment)
+{
+    // A page's fields use few fonts and alignments: the box of each pair's lines is made once a page.
+    constexpr const char* aligns[] = {"left", "center", "right"};
+    const std::uint32_t choice = alignment == Alignment::right ? 2 : alignment == Alignment::centred ? 1 : 0;
+    const std::uint32_t key = std::uint32_t{fontIndex} << 2 | choice;
+    for (const auto& [known, opening] : m_fieldOpenings)
+        if (known == key)
+            return opening;
+    return m_fieldOpenings
+        .emplace_back(key,
+                      "<div style=\"" + fontStyle(font) + "text-align:" + aligns[choice] + ";line-height:normal\">")
+        .second;
 }
 
 void HtmlPageWriter::text(const EpfRect& place, const EpfPlacedText& text, const std::vector<EpfTextLine>& lines)

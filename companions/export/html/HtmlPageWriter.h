@@ -48,7 +48,8 @@ public:
     bool write(std::span<const std::byte> records, std::string& document);
     /// The page alone, as a box of its size that a document of several pages stacks below the one before; `id`
     /// names the box when it is not empty (it must be safe in an attribute). False, with the error in errorText(),
-    /// when the page is damaged.
+    /// when the page is damaged. A writer may write one page after another: each keeps nothing of the one before
+    /// but the room of its texts, and `pageBox` keeps its own.
     bool writePage(std::span<const std::byte> records, std::string& pageBox, std::string_view id = {});
     const std::wstring& errorText() const { return m_error; }
     /// The number that the page's geometry gives it, once the page is written.
@@ -90,6 +91,8 @@ private:
     void endSubPage() override;
 
     bool fail(std::wstring text);
+    /// Forgets what the page before showed.
+    void startPage();
     /// The tables of the page being read.
     const EpfPageLayout& layout() const { return m_page->layout(); }
     void showPicture(EpfPictureKey key, const std::vector<std::byte>& file, bool isBitmap);
@@ -102,6 +105,12 @@ private:
     void closeContent(const std::string& link);
     /// The link of an object: its own hyperlink, or else the drill-down of the section's group.
     std::string linkOf(const std::string& hyperlink) const;
+    /// An object format's alignment.
+    enum class Alignment : std::int16_t { byValueType = 0, left = 1, centred = 2, right = 3, justified = 4 };
+    /// The opening of the box of a field's lines in a font of the page's table, aligned as the field is.
+    const std::string& fieldOpening(std::uint16_t fontIndex, const Font& font, Alignment alignment);
+    /// By the font's index and the alignment.
+    std::vector<std::pair<std::uint32_t, std::string>> m_fieldOpenings;
     /// Whether a font's style draws its underline and strike-out, or leaves them to the runs within.
     enum class Decoration { drawn, none };
     const std::string& fontStyle(const Font& font, Decoration decoration = Decoration::drawn) const;

@@ -26,6 +26,14 @@ constexpr bool isPlain(char c)
            c == '\r';
 }
 
+/// isPlain of every byte, looked up rather than worked out: every character of every text passes through it.
+constexpr auto plainBytes = [] {
+    std::array<bool, 256> plain{};
+    for (std::size_t byte = 0; byte < plain.size(); ++byte)
+        plain[byte] = isPlain(static_cast<char>(byte));
+    return plain;
+}();
+
 } // namespace
 
 void appendEscaped(std::string& out, std::string_view utf8)
@@ -33,7 +41,7 @@ void appendEscaped(std::string& out, std::string_view utf8)
     // Most texts are plain throughout: each run of plain bytes is appended at once.
     for (std::size_t at = 0; at < utf8.size();) {
         std::size_t end = at;
-        while (end < utf8.size() && isPlain(utf8[end]))
+        while (end < utf8.size() && plainBytes[static_cast<unsigned char>(utf8[end])])
             ++end;
         out.append(utf8, at, end - at);
         if (end == utf8.size())
@@ -146,36 +154,60 @@ std::string points(double twips)
 
 void appendPoints(std::string& out, double twips)
 {
+    char text[longestPoints];
+    out.append(text, formatPoints(text, twips));
+}
+
+std::size_t formatPoints(char* text, double twips)
+{
     if (!std::isfinite(twips))
         twips = 0;
     // A whole number of twips is a whole number of hundredths of a point, written without the formatter that a
-    // page's every place would otherwise call; its digits are those of "%.2f", made from the right and appended once.
+    // page's every place would otherwise call; its digits are those of "%.2f", made from the right two at a time.
     constexpr double largestWhole = 1e15;
     if (std::fabs(twips) < largestWhole && static_cast<double>(static_cast<long long>(twips)) == twips) {
+        static constexpr char pairs[] =
+            "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+            "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+            "8081828384858687888990919293949596979899";
         const auto hundredths = static_cast<long long>(twips) * 5;
         unsigned long long rest = hundredths < 0 ? 0 - static_cast<unsigned long long>(hundredths)
                                                  : static_cast<unsigned long long>(hundredths);
-        char text[32];
-        char* const end = text + sizeof text;
+        // Made at the end of a room wide enough that a copy of a fixed size, which costs no call, takes all of it.
+        constexpr std::size_t copied = 24, longestWholeText = 21;
+        char digits[2 * copied + 8];
+        char* const end = digits + copied + 8;
         char* first = end - 2;
         std::memcpy(first, "pt", 2);
-        *--first = static_cast<char>('0' + rest % 10);
-        rest /= 10;
-        *--first = static_cast<char>('0' + rest % 10);
-        rest /= 10;
-        *--first = '.';
-        do {
-            *--first = static_cast<char>('0' + rest % 10);
-            rest /= 10;
-        } while (rest);
+        first -= 3;
+        std::memcpy(first + 1, pairs + 2 * (rest % 100), 2);
+        first[0] = '.';
+        rest /= 100;
+        while (rest >= 100) {
+            first -= 2;
+            std::memcpy(first, pairs + 2 * (rest % 100), 2);
+            rest /= 100;
+        }
+        if (rest >= 10) {
+            first -= 2;
+            std::memcpy(first, pairs + 2 * rest, 2);
+        } else {
+            *--first = static_cast<char>('0' + rest);
+        }
         if (hundredths < 0)
             *--first = '-';
-        out.append(first, end);
-        return;
+        static_assert(longestWholeText <= copied && copied <= longestPoints);
+        // Even the shortest, "0.00pt", leaves the copy within the room.
+        static_assert(copied + 8 - 6 + copied <= sizeof digits);
+        std::memcpy(text, first, copied);
+        return static_cast<std::size_t>(end - first);
     }
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2fpt", twips / 20.0);
-    out += text;
+    // The formatter's text, cut where its buffer of one more, for the zero, would cut it.
+    char formatted[longestPoints + 1];
+    const int size = std::snprintf(formatted, sizeof formatted, "%.2fpt", twips / 20.0);
+    const std::size_t kept = size < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(size), longestPoints);
+    std::memcpy(text, formatted, kept);
+    return kept;
 }
 
 } // namespace zentyr::html

@@ -39,5 +39,9 @@ std::string base64(std::span<const std::byte> bytes);
 std::string points(double twips);
 /// The same, appended to `out`: a page writes one at every place.
 void appendPoints(std::string& out, double twips);
+/// The most characters that points are written in.
+inline constexpr std::size_t longestPoints = 31;
+/// The same into `text`, which has room for longestPoints characters; gives how many it wrote.
+std::size_t formatPoints(char* text, double twips);
 
 } // namespace zentyr::html

@@ -3,7 +3,6 @@
 #include "companions/export/common/OutputRefusal.h"
 #include "companions/export/common/FormatFileName.h"
 #include "companions/export/common/OptionBlockText.h"
-#include "companions/export/html/HtmlPageWriter.h"
 #include "companions/export/htmlexport/HtmlNavigator.h"
 #include "support/files/PlainFileName.h"
 
@@ -146,10 +145,9 @@ ExportResult HtmlExportJob::processPage(std::uint32_t, bool lastPage, std::span<
     if (m_pageFiles && number > maximumSeparatedPages)
         return fail(L"Separated pages hold at most " + std::to_wstring(maximumSeparatedPages) +
                     L" pages, one a file; the report has more. Export it to one file.");
-    HtmlPageWriter writer({});
-    std::string pageBox;
-    if (!writer.writePage(records, pageBox, anchorOf(number)))
-        return fail(writer.errorText());
+    if (!m_writer.writePage(records, m_pageBox, anchorOf(number)))
+        return fail(m_writer.errorText());
+    const std::string& pageBox = m_pageBox;
     std::string navigator = navigatorOf(number, lastPage);
     ++m_pages;
     if (!m_pageFiles) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "companions/export/common/FormatModule.h"
+#include "companions/export/html/HtmlPageWriter.h"
 #include "companions/export/htmlexport/HtmlPageFiles.h"
 #include "interfaces/ExportOptionBlocks.h"
 
@@ -66,6 +67,9 @@ private:
     std::unique_ptr<HtmlPageFiles> m_pageFiles;
     /// The first page's file, with separated pages, until the last page is known.
     std::string m_firstPage;
+    /// Writes every page, into the same box, so that each page takes the room of the one before.
+    HtmlPageWriter m_writer{{}};
+    std::string m_pageBox;
     std::uint32_t m_pages = 0;
     bool m_ended = false;
 };

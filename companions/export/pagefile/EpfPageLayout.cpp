@@ -308,7 +308,7 @@ EpfSectionPlace EpfPageLayout::readSection(EpfFieldReader& fields)
 
 void EpfPageLayout::readField(EpfFieldReader& fields, EpfObjectForm form, EpfFieldRecord& field)
 {
-    constexpr int numberPieces = 10;
+    constexpr std::size_t numberPieces = 10;
     field.toolTip.clear();
     field.hyperlink.clear();
     field.head = readHead(fields);
@@ -318,8 +318,7 @@ void EpfPageLayout::readField(EpfFieldReader& fields, EpfObjectForm form, EpfFie
     field.fieldFlags = fields.byte();
     // A visible number also carries the pieces of its formatted value before its lines.
     if (field.fieldFlags & static_cast<std::uint8_t>(EpfFieldFlag::numeric))
-        for (int piece = 0; piece < numberPieces; ++piece)
-            fields.stringBytes();
+        fields.skipStrings(numberPieces);
     // The lines already held keep their storage for the lines that replace them.
     std::size_t lines = 0;
     if (field.head.flags & static_cast<std::uint8_t>(EpfObjectFlag::visible)) {

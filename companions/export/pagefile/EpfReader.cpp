@@ -147,6 +147,22 @@ std::string_view EpfFieldReader::stringBytes()
     return text.substr(0, text.find('\0'));
 }
 
+void EpfFieldReader::skipStrings(std::size_t count)
+{
+    if (m_prefixedStrings) {
+        for (; count != 0 && !m_failed; --count)
+            stringBytes();
+        return;
+    }
+    // A number's pieces are mostly empty: each is then its zero alone.
+    for (; count != 0 && !m_failed; --count) {
+        if (m_position < m_bytes.size() && m_bytes[m_position] == std::byte{0})
+            ++m_position;
+        else
+            stringBytes();
+    }
+}
+
 std::string EpfFieldReader::utf8String()
 {
     return std::string(stringBytes());

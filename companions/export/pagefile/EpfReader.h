@@ -80,6 +80,8 @@ public:
     std::string utf8String();
     /// The same bytes where the record holds them, for a text that is passed over.
     std::string_view stringBytes();
+    /// Passes over so many texts, as that many calls of stringBytes would.
+    void skipStrings(std::size_t count);
     std::vector<std::byte> bytes(std::size_t count);
     /// A length-prefixed blob, or without prefixes the rest of the body.
     std::vector<std::byte> blob();

@@ -139,6 +139,30 @@ RefPtr<FLFormulaVariableValues> FLFormulaVariableValues::create(const FLFormulaV
     return snapshot;
 }
 
+bool FLFormulaVariableValues::givesNothingTo(VariableValuesKind kind) const
+{
+    const auto sharesNothing = [](const FLFormulaVariableValues& table, VariableValuesKind selection) {
+        return std::ranges::none_of(
+            table.m_holders, [&](const Holder& holder) { return belongsInSnapshot(*holder->variable, selection); });
+    };
+    if (!sharesNothing(*this, kind))
+        return false;
+    if (kind == VariableValuesKind::printing && enclosingValues() &&
+        !sharesNothing(*enclosingValues(), VariableValuesKind::sharedOnly))
+        return false;
+    return kind == VariableValuesKind::sharedOnly || m_libraryStates.empty();
+}
+
+RefPtr<FLFormulaVariableValues> FLFormulaVariableValues::createOrReuse(const FLFormulaVariableValues& source,
+                                                                       VariableValuesKind kind,
+                                                                       const RefPtr<FLFormulaVariableValues>& earlier)
+{
+    if (earlier && earlier->m_kind == kind && earlier->m_owner == source.m_owner && earlier->m_holders.empty() &&
+        earlier->m_libraryStates.empty() && source.givesNothingTo(kind))
+        return earlier;
+    return create(source, kind);
+}
+
 void FLFormulaVariableValues::restoreFrom(const FLFormulaVariableValues* snapshot)
 {
     if (snapshot == this)

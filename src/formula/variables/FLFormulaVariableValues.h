@@ -58,6 +58,11 @@ public:
     /// A snapshot of the listed variables, or without a list of those that `kind` selects.
     static RefPtr<FLFormulaVariableValues> create(const FLFormulaVariableValues& source, VariableValuesKind kind,
                                                   const VariableList* variables = nullptr);
+    /// The same for the variables that `kind` selects, giving `earlier` again where it is an empty snapshot of that
+    /// kind of the same owner's values, and this table would give nothing to a new one: a page takes a snapshot for
+    /// every record, and most tables hold no variable that printing uses.
+    static RefPtr<FLFormulaVariableValues> createOrReuse(const FLFormulaVariableValues& source, VariableValuesKind kind,
+                                                         const RefPtr<FLFormulaVariableValues>& earlier);
     /// Puts back what the snapshot holds. Without one, everything starts afresh.
     void restoreFrom(const FLFormulaVariableValues* snapshot);
     /// Gives the table the values that this one holds, keeping those of the variables that this one lacks.
@@ -101,6 +106,8 @@ private:
     using Holder = std::shared_ptr<FLFormulaVariableValue>;
 
     FLFormulaVariableValues* enclosingValues() const { return m_owner ? m_owner->getEnclosingValues() : nullptr; }
+    /// Whether a snapshot of this kind, without a list, would hold nothing.
+    bool givesNothingTo(VariableValuesKind kind) const;
     /// The table that keeps the variable when that is not this one.
     FLFormulaVariableValues* outerTableFor(const FLFormulaVariable& variable) const;
     const Holder* findHolder(const FLFormulaVariable& variable) const;

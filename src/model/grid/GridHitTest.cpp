@@ -28,6 +28,8 @@ GridHit RDGridObject::hitTest(TwipsPoint point) const
     GridHit hit;
     if (!m_definition || !holds(getRect(), point))
         return hit;
+    if (const std::optional<GridHit> own = hitTestOwnParts(point))
+        return *own;
     const auto& rows = m_definition->rows();
     const auto& columns = m_definition->columns();
 

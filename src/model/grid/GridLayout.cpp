@@ -218,7 +218,7 @@ void RDGridObject::placeCells()
 {
     if (!m_definition)
         return;
-    const TwipsPoint at = getPosition();
+    const TwipsPoint at = getGridOrigin();
     const TwipsPoint cells{at.x + m_rowLabelWidth, at.y + m_columnLabelHeight};
     const auto& rows = m_definition->rows();
     const auto& columns = m_definition->columns();
@@ -246,7 +246,7 @@ void RDGridObject::placeGroups()
 {
     if (!m_definition)
         return;
-    const TwipsPoint at = getPosition();
+    const TwipsPoint at = getGridOrigin();
     const TwipsPoint cells{at.x + m_rowLabelWidth, at.y + m_columnLabelHeight};
     const Twips labelsRight = cells.x - getLineWidth(columnLabelLeft);
     const bool totalsOnTop = getColumnTotalsOnTop();
@@ -278,7 +278,7 @@ void RDGridObject::placeGroups()
         if (column.getSize().width != 0)
             x += getLineWidth(cellVertical);
     }
-    m_placedOrigin = at;
+    m_placedOrigin = getPosition();
 }
 
 bool RDGridObject::resizeContainedObject(RDReportObject& object, const TwipsRect& rect)

@@ -27,6 +27,7 @@
 #include "model/objects/RDReportObject.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ enum class GridHitCode : std::int8_t {
     onRowHeadingObject = 6,
     onColumnHeadingObject = 7,
     onCellObject = 8,
+    onSectionHeading = 9,         ///< an OLAP grid's section heading, not on one of its labels
+    onSectionHeadingElement = 10, ///< a label of the heading: the row index is its element's
 };
 
 struct GridHit
@@ -237,6 +240,8 @@ public:
     GridHit hitTest(TwipsPoint point) const;
     /// The label or total label of the group under the point, or null.
     virtual RDReportObject* hitTestGroup(const RDGridGroup* group, TwipsPoint point) const;
+    /// What a kind holds beside the grid answers before the grid is tested: none by default.
+    virtual std::optional<GridHit> hitTestOwnParts(TwipsPoint /*point*/) const { return std::nullopt; }
 
     // Highlighting of the field objects inside (GridHighlighting)
 

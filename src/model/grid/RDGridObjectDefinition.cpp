@@ -260,6 +260,20 @@ void RDGridObjectDefinition::removeColumn(RDGridColumn* column)
     renumberColumns();
 }
 
+void RDGridObjectDefinition::moveRow(std::size_t from, std::size_t to)
+{
+    RDGridRow* moved = m_rows[from];
+    m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(from));
+    m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(to), moved);
+}
+
+void RDGridObjectDefinition::moveColumn(std::size_t from, std::size_t to)
+{
+    RDGridColumn* moved = m_columns[from];
+    m_columns.erase(m_columns.begin() + static_cast<std::ptrdiff_t>(from));
+    m_columns.insert(m_columns.begin() + static_cast<std::ptrdiff_t>(to), moved);
+}
+
 void RDGridObjectDefinition::swapRows(std::size_t a, std::size_t b)
 {
     std::swap(m_rows[a], m_rows[b]);

@@ -131,6 +131,10 @@ public:
     void swapColumns(std::size_t a, std::size_t b);
     void renumberRows();
     void renumberColumns();
+    /// Takes the group out of its place and puts it at another, its cells staying where they are in the lists of the
+    /// other axis; without telling the owner. Unchecked: both are within the groups.
+    void moveRow(std::size_t from, std::size_t to);
+    void moveColumn(std::size_t from, std::size_t to);
     /// Takes a group that a reader made, as it stands, at the end of its list.
     void adoptRow(std::unique_ptr<RDGridRow> row);
     void adoptColumn(std::unique_ptr<RDGridColumn> column);
@@ -198,6 +202,8 @@ protected:
 
     /// Tells the owner to lay out again.
     void notifyOwner() const;
+    /// Takes the cell out of the cells list and deletes it; the lists of its groups are the caller's.
+    void deleteCell(RDGridCell* cell);
     /// Puts `row` in the place of the row at `index`, pointing that row's cells at it, and hands back the one that
     /// stood there. Unchecked: the index is within the rows.
     std::unique_ptr<RDGridRow> replaceRow(std::size_t index, std::unique_ptr<RDGridRow> row);
@@ -209,7 +215,6 @@ private:
     /// Inserts a row or a column at a position, or appends it when there is none.
     template <class Group>
     Status placeGroup(std::unique_ptr<Group> group, std::optional<std::size_t> position);
-    void deleteCell(RDGridCell* cell);
 
     RDGridObject* m_owner = nullptr;
     std::uint16_t m_holders = 0;

@@ -32,15 +32,6 @@ Status metaDataFailure()
     return reportError(OlapError::readingMetaDataFailed);
 }
 
-Status namesOf(IOlapDimension& dimension, Bstr& name, Bstr& uniqueName)
-{
-    ComPtr<IOlapDescriptor> descriptor;
-    if (FAILED(dimension.descriptor(descriptor.put())) || FAILED(descriptor->name(name.put())) ||
-        FAILED(descriptor->uniqueName(uniqueName.put())))
-        return metaDataFailure();
-    return Status::ok;
-}
-
 /// The selections of the distinct dimensions of an axis, from the first.
 std::vector<RDOlapDimensionSelection*>
 distinctSelections(const std::function<RDOlapDimensionSelection*(std::size_t)>& selectionOf)
@@ -55,7 +46,7 @@ bool isDimensionUnused(const RDOlapGridDefinition& definition, IOlapDimension* d
 {
     Bstr name;
     Bstr uniqueName;
-    if (!dimension || failed(namesOf(*dimension, name, uniqueName)))
+    if (!dimension || failed(getDimensionNames(*dimension, name, uniqueName)))
         return false;
     const auto named = [&](const RDOlapDimensionSelection* selection) {
         return selection->dimensionName() == name.view();
@@ -177,7 +168,7 @@ Status bindTo(IOlapObject& viewpoint, OlapAxisNumber axis, const Bound& bound)
         RETURN_IF_ERROR(findEngineItemByName(field->getDimensionKey(), *dimensions, found));
         Bstr name;
         Bstr uniqueName;
-        if (found && !field->getDimensionUniqueName() && succeeded(namesOf(*found, name, uniqueName)))
+        if (found && !field->getDimensionUniqueName() && succeeded(getDimensionNames(*found, name, uniqueName)))
             field->setDimensionNames(name.str(), uniqueName.str());
         return Status::ok;
     });
@@ -201,31 +192,16 @@ template <class Group>
 Status appendGroupsForDimension(RDOlapGridDefinition& definition, IOlapDimension& dimension, bool showsTotal,
                                 RDOlapLevelRange* range)
 {
-    Bstr name;
-    Bstr uniqueName;
-    RETURN_IF_ERROR(namesOf(dimension, name, uniqueName));
     std::int32_t lowest = 0;
     std::int32_t highest = 0;
     RETURN_IF_ERROR(getLevelRange(dimension, definition.getCubeInfo(), lowest, highest));
-    const RDGridObject* grid = definition.getOwner();
-    RDReportDefinition* report = grid ? grid->getReportDefinition() : nullptr;
-    if (!report)
-        return reportError(Status::notSupported);
-    RDFieldManager& fields = *report->getFieldManager();
-    RDOlapDimensionFieldDefinition& dimensionField =
-        fields.getOlapDimensionField(definition.getCubeInfo(), name.view(), uniqueName.str());
     for (std::int32_t generation = lowest; generation <= highest && generation > 0; ++generation) {
-        RDOlapGenerationFieldDefinition& level =
-            fields.getOlapGenerationField(dimensionField, static_cast<std::int16_t>(generation));
+        RDOlapGenerationFieldDefinition* level = nullptr;
+        RETURN_IF_ERROR(getLevelFieldOf(definition, dimension, static_cast<std::int16_t>(generation), level));
         const std::size_t position =
             std::is_same_v<Group, RDOlapGridRow> ? definition.getRowCount() : definition.getColumnCount();
         auto group = std::make_unique<Group>(&definition, static_cast<std::uint8_t>(position));
-        group->setShowsTotal(showsTotal);
-        group->setAlias(level.getName());
-        RDOlapGridGroupCondition& condition = group->olapCondition();
-        condition.setEngineDimension(&dimension);
-        condition.setLevelField(&level);
-        condition.setLevelRange(range);
+        bindNewOlapGroup(*group, showsTotal, dimension, *level, range);
         if constexpr (std::is_same_v<Group, RDOlapGridRow>)
             RETURN_IF_ERROR(definition.appendRow(std::move(group)));
         else
@@ -326,6 +302,43 @@ std::wstring cubeMemberForm(std::wstring_view dimensionUniqueName, std::wstring_
     return std::wstring(dimensionUniqueName) + std::wstring(engineSeparator) + std::wstring(text);
 }
 
+Status getDimensionNames(IOlapDimension& dimension, Bstr& name, Bstr& uniqueName)
+{
+    ComPtr<IOlapDescriptor> descriptor;
+    if (FAILED(dimension.descriptor(descriptor.put())) || FAILED(descriptor->name(name.put())) ||
+        FAILED(descriptor->uniqueName(uniqueName.put())))
+        return metaDataFailure();
+    return Status::ok;
+}
+
+Status getLevelFieldOf(const RDOlapGridDefinition& definition, IOlapDimension& dimension, std::int16_t generation,
+                       RDOlapGenerationFieldDefinition*& level)
+{
+    level = nullptr;
+    Bstr name;
+    Bstr uniqueName;
+    RETURN_IF_ERROR(getDimensionNames(dimension, name, uniqueName));
+    const RDGridObject* grid = definition.getOwner();
+    RDReportDefinition* report = grid ? grid->getReportDefinition() : nullptr;
+    if (!report)
+        return reportError(Status::notSupported);
+    RDFieldManager& fields = *report->getFieldManager();
+    level = &fields.getOlapGenerationField(
+        fields.getOlapDimensionField(definition.getCubeInfo(), name.view(), uniqueName.str()), generation);
+    return Status::ok;
+}
+
+void bindNewOlapGroup(RDGridGroup& group, bool showsTotal, IOlapDimension& dimension,
+                      RDOlapGenerationFieldDefinition& level, RDOlapLevelRange* range)
+{
+    group.setShowsTotal(showsTotal);
+    group.setAlias(level.getName());
+    RDOlapGridGroupCondition& condition = olapConditionOf(group);
+    condition.setEngineDimension(&dimension);
+    condition.setLevelField(&level);
+    condition.setLevelRange(range);
+}
+
 Status getLevelRange(IOlapDimension& dimension, const RDOlapCubeInfo* cube, std::int32_t& lowest, std::int32_t& highest)
 {
     return levelRangeOf(dimension, cube, lowest, highest);
@@ -364,7 +377,7 @@ Status findEngineItemByName(std::wstring_view key, IOlapDimensions& collection, 
             return metaDataFailure();
         Bstr name;
         Bstr uniqueName;
-        RETURN_IF_ERROR(namesOf(*dimension, name, uniqueName));
+        RETURN_IF_ERROR(getDimensionNames(*dimension, name, uniqueName));
         if (name.view() == key || uniqueName.view() == key) {
             item = dimension;
             return Status::ok;
@@ -392,7 +405,7 @@ Status applyDimensionSelection(const RDOlapDimensionSelection* selection, IOlapD
         return Status::ok;
     Bstr name;
     Bstr uniqueName;
-    RETURN_IF_ERROR(namesOf(dimension, name, uniqueName));
+    RETURN_IF_ERROR(getDimensionNames(dimension, name, uniqueName));
     ComPtr<IOlapSelection> engineSelection;
     if (FAILED(dimension.selection(engineSelection.put())) || FAILED(engineSelection->clear()))
         return metaDataFailure();
@@ -417,7 +430,7 @@ Status selectSliceMember(RDOlapGridQualifyDimCondition& condition, IOlapDimensio
 {
     Bstr name;
     Bstr uniqueName;
-    RETURN_IF_ERROR(namesOf(dimension, name, uniqueName));
+    RETURN_IF_ERROR(getDimensionNames(dimension, name, uniqueName));
     const std::wstring joined = engineMemberName(uniqueName.view(), condition.getMemberName().value_or(L""));
     ComPtr<IOlapHierarchy> hierarchy;
     ComPtr<IOlapMember> current;

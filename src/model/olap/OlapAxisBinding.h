@@ -18,6 +18,9 @@
 
 namespace zentyr {
 
+class Bstr;
+class RDGridGroup;
+class RDOlapGenerationFieldDefinition;
 class RDOlapCubeInfo;
 class RDOlapDimensionSelection;
 class RDOlapGridDefinition;
@@ -43,10 +46,19 @@ Status findDimension(IOlapObject& viewpoint, std::wstring_view key, ComPtr<IOlap
 /// The dimensions of an axis of the engine object.
 Status getAxisDimensions(IOlapObject& viewpoint, OlapAxisNumber axis, ComPtr<IOlapDimensions>& dimensions);
 
+/// The dimension's name and unique name.
+Status getDimensionNames(IOlapDimension& dimension, Bstr& name, Bstr& uniqueName);
 /// The lowest and highest level of the members that the dimension shows, read without a trace in the engine's undo
 /// history.
 Status getLevelRange(IOlapDimension& dimension, const RDOlapCubeInfo* cube, std::int32_t& lowest,
                      std::int32_t& highest);
+/// The report's level field of the engine dimension's level; Status::notSupported for a grid outside a report.
+Status getLevelFieldOf(const RDOlapGridDefinition& definition, IOlapDimension& dimension, std::int16_t generation,
+                       RDOlapGenerationFieldDefinition*& level);
+/// Makes a new group show the level of the engine's dimension: its total, its alias, its condition's engine
+/// dimension, level field and level range.
+void bindNewOlapGroup(RDGridGroup& group, bool showsTotal, IOlapDimension& dimension,
+                      RDOlapGenerationFieldDefinition& level, RDOlapLevelRange* range);
 /// A row (a column) for each level that the engine shows of the dimension, after the last, sharing `range`.
 Status appendRowsForDimension(RDOlapGridDefinition& definition, IOlapDimension& dimension, bool showsTotal,
                               RDOlapLevelRange* range);

@@ -11,6 +11,7 @@
 #include "model/olap/RDOlapGridGroupCondition.h"
 #include "model/olap/RDOlapLevelRange.h"
 #include "model/olap/RDOlapGridRow.h"
+#include "model/olap/OlapViewpointSync.h"
 #include "olap/RDOLAPCubeManager.h"
 #include "olap/RDOlapCubeInfo.h"
 #include "support/errors/ErrorChain.h"

@@ -20,15 +20,28 @@
 #include "model/olap/RDOlapGridStyle.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace zentyr {
 
+class RDFieldManager;
+class RDGridCell;
 class RDOlapCubeInfo;
 class RDOlapDimensionSelection;
 class RDOlapGridGroupCondition;
 class RDOlapLevelRange;
+class RDReportObject;
+struct RDOlapSavedObjectFormat;
+
+/// What reconcileWithViewpoint found changed.
+enum OlapReconcileChange : std::uint8_t {
+    /// A row or column dimension is missing, or no longer on its axis.
+    olapAxisDimensionGone = 1,
+    /// At least one slice condition was removed.
+    olapSliceRemoved = 2,
+};
 
 /// The background colour and alias that the group of a dimension's level last had.
 struct RDOlapDimensionFormat
@@ -113,6 +126,9 @@ public:
     /// when a unique name cannot be had.
     std::int16_t findRowOfDimension(IOlapDimension& dimension) const;
     std::int16_t findColumnOfDimension(IOlapDimension& dimension) const;
+    /// The engine's dimensions of the viewpoint's rows (columns); "Unable to open OLAP cube." without a viewpoint.
+    Status getRowDimensions(ComPtr<IOlapDimensions>& dimensions) const;
+    Status getColumnDimensions(ComPtr<IOlapDimensions>& dimensions) const;
     /// Whether each dimension run has a level range of its own.
     bool rowRunsConsistent() const;
     bool columnRunsConsistent() const;
@@ -120,6 +136,40 @@ public:
     OlapSharedParts<RDOlapLevelRange> listColumnLevelRanges() const;
     OlapSharedParts<RDOlapDimensionSelection> listRowSelections() const;
     OlapSharedParts<RDOlapDimensionSelection> listColumnSelections() const;
+
+    // Keeping in line with the engine's viewpoint (OlapViewpointSync.cpp). Each row, column or cell object that goes
+    // leaves its formats under its level key (a cell's under its row's key, "+", its column's key) for the one that
+    // comes back with the same keys.
+
+    /// Rebuilds the rows and columns from the viewpoint's axes after a pivot, a move of a dimension or an undo in the
+    /// engine: the groups that still fit stay (moved to their places), the others go, new levels get new groups, and
+    /// only the groups of each axis's innermost dimension show totals and carry cells.
+    Status syncWithViewpoint();
+    /// The viewpoint and copies of the slice conditions and field entries, as an undoable edit keeps them.
+    Status getState(ComPtr<IOlapObject>& viewpoint, OlapGridFieldEntries& entries, SliceConditions& conditions) const;
+    /// Takes the viewpoint and follows its axes, then copies of the slice conditions and field entries.
+    Status setState(IOlapObject* viewpoint, const OlapGridFieldEntries& entries, const SliceConditions& conditions);
+    /// Moves the grid to another cube and binds every row, column and slice condition to the new cube's dimension of
+    /// the same key. A dimension that the new cube lacks leaves its row or column unbound and its slice condition
+    /// removed, and the rest is still done: "OLAP dimension not found on cube" is then the answer.
+    Status changeCube(RDOlapCubeInfo* cube);
+    /// Drops the slice conditions whose dimension left the slicer, adds one for each new slicer dimension, and tells in
+    /// `changes` (OlapReconcileChange bits) what was found.
+    Status reconcileWithViewpoint(IOlapObject& viewpoint, RDFieldManager& fields, RDOlapCubeInfo* cube,
+                                  std::uint8_t& changes);
+    /// A slice condition for each dimension of the slicer that neither axis shows and no condition is bound to.
+    Status addMissingSliceDimensions(IOlapDimensions& slicer, RDFieldManager& fields, RDOlapCubeInfo* cube);
+    /// The colour and alias of every row's and column's level, by level key.
+    Status captureDimensionFormats();
+    /// Keeps the object's formats under the key, unless the key holds some already.
+    Status saveObjectFormat(const std::wstring& key, const RDReportObject& object);
+    /// Gives the object the formats kept under the key, and forgets them; nothing kept is nothing to do.
+    Status restoreObjectFormat(const std::wstring& key, RDReportObject& object);
+    /// The group's label and its cells' value objects.
+    Status saveGroupFormats(const RDGridGroup& group);
+    Status restoreGroupFormats(const RDGridGroup& group);
+    Status saveOrRestoreCellFormat(const RDGridCell& cell, bool save);
+    bool hasSavedObjectFormat(const std::wstring& key) const { return m_savedObjectFormats.contains(key); }
 
     /// Puts the OLAP grid summary field in every cell, unless the reference cell shows one already.
     Status ensureSummaryField();
@@ -136,6 +186,22 @@ protected:
     Status createCell(RDGridRow& row, RDGridColumn& column, int positionInColumn, int positionInRow) override;
 
 private:
+    /// The group's label under its level key and its cells' value objects under their cell keys.
+    Status keepGroupFormats(const RDGridGroup& group, bool save);
+    template <class Group>
+    Status compareAxis(IOlapDimensions& axis, bool& unchanged, bool& untouched) const;
+    template <class Group>
+    Status removeGroupsOffAxis(IOlapDimensions& axis);
+    template <class Group>
+    Status rebuildAxis(IOlapDimensions& axis);
+    template <class Group>
+    Status createGroup(IOlapDimension& dimension, std::int16_t generation, bool showsTotal, std::uint8_t position,
+                       RDOlapLevelRange* range, Group*& made);
+    template <class Group>
+    Status rebindGroups(IOlapDimensions& axis, RDFieldManager& fields, Status& collected);
+    template <class Group>
+    Status checkAxis(IOlapDimensions& axis, std::uint8_t& changes) const;
+
     RDOlapGridStyle* m_style = nullptr; // held
     RDOlapCubeInfo* m_cubeInfo = nullptr;
     OlapGridFieldEntries m_fieldEntries;
@@ -143,6 +209,7 @@ private:
     std::uint16_t m_memberLabelKind = defaultMemberLabelKind;
     ComPtr<IOlapObject> m_viewpoint;
     std::map<std::wstring, RDOlapDimensionFormat> m_dimensionFormats;
+    std::map<std::wstring, std::unique_ptr<RDOlapSavedObjectFormat>> m_savedObjectFormats;
 };
 
 /// The condition of an OLAP grid's group.

@@ -1,6 +1,13 @@
 #include "model/olap/RDOlapGridObject.h"
 
+#include "document/RDReportDocument.h"
+#include "document/ReportSavedData.h"
+#include "fields/FieldCollector.h"
+#include "grids/DSObjectInstanceManager.h"
+#include "grids/DSValueGridManager.h"
 #include "model/RDReportDefinition.h"
+#include "olap/OlapMessages.h"
+#include "records/manager/DataSourceManager.h"
 #include "model/definition/GridObjects.h"
 #include "model/olap/OlapAxisBinding.h"
 #include "model/objects/ObjectKinds.h"
@@ -68,11 +75,73 @@ void RDOlapGridObject::leaveReport()
 
 void RDOlapGridObject::recalcLayout()
 {
+    // The grid lays itself out at its own size; the heading's room comes on top of it.
+    if (m_gridWidth > 0 || m_gridHeight > 0)
+        setSize({m_gridWidth, m_gridHeight});
     RDGridObject::recalcLayout();
     m_gridWidth = getWidth();
     m_gridHeight = getHeight();
+    if (!m_heading)
+        return;
+    m_heading->layoutLines();
+    if (!m_heading->lines().empty()) {
+        const TwipsRect outer = m_heading->getOuterRect();
+        switch (m_heading->getPlacement()) {
+        case OlapHeadingPlacement::above:
+            setSize({std::max(m_gridWidth, outer.width()), m_gridHeight + outer.height()});
+            break;
+        case OlapHeadingPlacement::left:
+            setSize({m_gridWidth + outer.width(), std::max(m_gridHeight, outer.height())});
+            break;
+        case OlapHeadingPlacement::none: break;
+        }
+    }
+    m_heading->placeElements();
+}
+
+TwipsPoint RDOlapGridObject::getGridOrigin() const
+{
+    const TwipsPoint origin = getPosition();
+    if (!m_heading || m_heading->lines().empty())
+        return origin;
+    const TwipsRect outer = m_heading->getOuterRect();
+    switch (m_heading->getPlacement()) {
+    case OlapHeadingPlacement::above: return {origin.x, origin.y + outer.height()};
+    case OlapHeadingPlacement::left: return {origin.x + outer.width(), origin.y};
+    case OlapHeadingPlacement::none: break;
+    }
+    return origin;
+}
+
+Status RDOlapGridObject::drawContent(CSDrawContext& context, TwipsSize offset, std::optional<COLORREF> colour)
+{
+    if (m_heading && m_heading->getPlacement() != OlapHeadingPlacement::none && !m_heading->lines().empty())
+        RETURN_IF_ERROR(m_heading->drawInDesigner(context, offset, colour.has_value()));
+    return RDGridObject::drawContent(context, offset, colour);
+}
+
+void RDOlapGridObject::collectFieldReferences(FieldCollector& collector) const
+{
+    RDGridObject::collectFieldReferences(collector);
+    if (getDefinition())
+        for (const auto& condition : olapDefinition().sliceConditions()) {
+            collector.add(condition->getDimensionField());
+            for (RDFieldDefinition* level : condition->getLevelFields())
+                collector.add(level);
+        }
     if (m_heading)
-        m_heading->layoutLines();
+        m_heading->collectFieldReferences(collector);
+}
+
+std::optional<GridHit> RDOlapGridObject::hitTestOwnParts(TwipsPoint point) const
+{
+    std::ptrdiff_t element = -1;
+    RDReportObject* object = nullptr;
+    if (!m_heading || !m_heading->hitTestHeading(point, element, object))
+        return std::nullopt;
+    if (element < 0)
+        return GridHit{GridHitCode::onSectionHeading, -1, -1, object};
+    return GridHit{GridHitCode::onSectionHeadingElement, static_cast<int>(element), -1, object};
 }
 
 Twips RDOlapGridObject::getInnerRowLabelWidth() const
@@ -100,6 +169,37 @@ Twips RDOlapGridObject::getInnerRowLabelWidth() const
 bool RDOlapGridObject::levelRangesStorable() const
 {
     return getDefinition() && olapDefinition().rowRunsConsistent() && olapDefinition().columnRunsConsistent();
+}
+
+Status RDOlapGridObject::changeCube(RDOlapCubeInfo* cube)
+{
+    const Status moved = olapDefinition().changeCube(cube);
+    if (failed(moved) && moved != OlapError::dimensionNotFound)
+        return moved;
+    discardSavedData();
+    if (m_heading)
+        RETURN_IF_ERROR(m_heading->resynchronise(false));
+    return moved;
+}
+
+Status RDOlapGridObject::reconcileWithViewpoint(IOlapObject& viewpoint, RDFieldManager& fields, RDOlapCubeInfo* cube,
+                                                std::uint8_t& changes)
+{
+    RETURN_IF_ERROR(olapDefinition().reconcileWithViewpoint(viewpoint, fields, cube, changes));
+    const Status heading = m_heading ? m_heading->updateAfterLayoutChange() : Status::ok;
+    recalcLayout();
+    return heading;
+}
+
+void RDOlapGridObject::discardSavedData()
+{
+    RDReportDefinition* report = getReportDefinition();
+    RDReportDocument* document = report ? report->getReportDocument() : nullptr;
+    if (!document)
+        return;
+    if (DSObjectInstanceManager* instances = document->savedData().manager().getObjectInstanceManager())
+        instances->removeInstancesOfObject(*this);
+    document->savedData().olapGridManager().removeGridsOfObject(*this);
 }
 
 // The named members of a grid's dimensions, which follow the names of parameters, come with its named groups.

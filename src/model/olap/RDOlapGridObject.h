@@ -40,7 +40,16 @@ public:
 
     /// The grid alone, without its heading.
     TwipsSize getGridSize() const override { return {m_gridWidth, m_gridHeight}; }
+    /// Below the heading placed above the grid, right of one placed to its left.
+    TwipsPoint getGridOrigin() const override;
+    /// The grid's own layout, then its heading's, whose room the object's size takes in.
     void recalcLayout() override;
+    /// The heading first, when it is placed and has lines, then the grid.
+    Status drawContent(CSDrawContext& context, TwipsSize offset, std::optional<COLORREF> colour) override;
+    /// The grid's, then each slice condition's dimension and level fields, then the heading's.
+    void collectFieldReferences(FieldCollector& collector) const override;
+    /// Inside the heading: one of its labels, else the heading itself.
+    std::optional<GridHit> hitTestOwnParts(TwipsPoint point) const override;
     /// With indented labels, the widest label of each row dimension with its indent, the lines between the
     /// dimensions and the label area's borders; else the label area's width.
     Twips getInnerRowLabelWidth() const override;
@@ -60,6 +69,15 @@ public:
     }
     /// Whether every dimension run of both axes has a level range of its own.
     bool levelRangesStorable() const;
+
+    /// The definition moves to the cube; unless that failed for more than a missing dimension, the grid's saved data
+    /// goes and the heading takes the new slices. "OLAP dimension not found on cube" is a warning: all else is done.
+    Status changeCube(RDOlapCubeInfo* cube);
+    /// The definition's check against the viewpoint, after which the heading and the layout follow.
+    Status reconcileWithViewpoint(IOlapObject& viewpoint, RDFieldManager& fields, RDOlapCubeInfo* cube,
+                                  std::uint8_t& changes);
+    /// Drops the instances kept of the grid for each group and its grids of cells.
+    void discardSavedData();
 
     // The role in the report
 

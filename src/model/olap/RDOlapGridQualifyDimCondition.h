@@ -76,6 +76,7 @@ public:
 
     /// Leaves `dimension` as it is while the condition is bound to none.
     void getEngineDimension(ComPtr<IOlapDimension>& dimension) const;
+    IOlapDimension* engineDimension() const { return m_engineDimension.get(); }
     void setEngineDimension(IOlapDimension* dimension) { m_engineDimension = dimension; }
 
     /// A level field that goes is taken out of the list.

@@ -1,5 +1,6 @@
 #include "model/olap/RDOlapGridSectionHeadingObject.h"
 
+#include "fields/FieldCollector.h"
 #include "fields/RDFieldDefinition.h"
 #include "fields/kinds/RDOlapDimensionFieldDefinition.h"
 #include "formats/object/RDAdornmentType.h"
@@ -7,6 +8,7 @@
 #include "formats/object/RDReportObjectFormat.h"
 #include "framework/Bstr.h"
 #include "model/objects/ObjectKinds.h"
+#include "model/objects/ObjectRecords.h"
 #include "model/objects/RDContainerRef.h"
 #include "model/objects/text/RDParagraphList.h"
 #include "model/objects/text/RDTextObject.h"
@@ -14,6 +16,7 @@
 #include "model/olap/OlapTexts.h"
 #include "model/olap/RDOlapGridObject.h"
 #include "olap/OlapMessages.h"
+#include "pages/grid/PFFormattedOlapGridSectionHeadingObject.h"
 #include "pages/fonts/FontManager.h"
 #include "pages/fonts/LogicalFont.h"
 #include "support/commands/RDObjectLocator.h"
@@ -758,6 +761,48 @@ void RDOlapGridSectionHeadingObject::refreshTextLayout()
         if (RDTextObject* label = element->getTextObject())
             label->refreshTextLayout();
     }
+}
+
+Status RDOlapGridSectionHeadingObject::drawContent(CSDrawContext& context, TwipsSize offset,
+                                                   std::optional<COLORREF> colour)
+{
+    if (getPlacement() == OlapHeadingPlacement::none)
+        return Status::ok;
+    for (const auto& element : m_elements) {
+        RDTextObject* label = element->getTextObject();
+        if (!label)
+            continue;
+        element->showDesignText();
+        const Status drawn = label->drawInDesigner(context, offset, colour.has_value());
+        element->restoreDesignText();
+        RETURN_IF_ERROR(drawn);
+    }
+    return Status::ok;
+}
+
+void RDOlapGridSectionHeadingObject::collectFieldReferences(FieldCollector& collector) const
+{
+    if (getMemberLabelKind() == 0)
+        return;
+    for (const auto& element : m_elements)
+        for (const FieldUse& field : element->getFields())
+            collector.add(field.get());
+}
+
+Status RDOlapGridSectionHeadingObject::createFormattedObject(std::unique_ptr<PFFormattedReportObject>& formatted,
+                                                             DSRecordWindow&)
+{
+    formatted = std::make_unique<PFFormattedOlapGridSectionHeadingObject>(*this, nullptr);
+    return Status::ok;
+}
+
+Status RDOlapGridSectionHeadingObject::writePageRecord(CSRecordStream& stream)
+{
+    std::wstring formatText;
+    RDReportObject::hasObjectFormatText(formatText);
+    return stream.writeRecord(
+        ObjectFileRecord::inPages(*kind().pageTag), [&] { return RDReportObject::writePageRecord(stream); }, formatText,
+        getName());
 }
 
 bool RDOlapGridSectionHeadingObject::hasObjectFormatText(std::wstring& text) const

@@ -238,6 +238,8 @@ public:
     // The report object's part
 
     Status writeRecords(CSRecordStream& stream) const override;
+    /// Record 84 of a page file's definition objects: the object's place, its format's text and its name.
+    Status writePageRecord(CSRecordStream& stream) override;
     Status store(CSArchive& archive) const override;
     /// After the class that `store` wrote, into a heading whose grid is set; the element indexes name `conditions`.
     /// A snapshot without lines gets labels built from the elements.
@@ -253,6 +255,12 @@ public:
     /// The name of the heading in lists of the report's objects.
     std::wstring getDisplayName() const;
     std::wstring getBaseName() const override { return {}; }
+    /// Placed, each label as in the designer, showing its dimension's caption meanwhile; nothing of the heading's own.
+    Status drawContent(CSDrawContext& context, TwipsSize offset, std::optional<COLORREF> colour) override;
+    /// The fields that the labels show on the page, while the grid labels its members; not the heading's formats.
+    void collectFieldReferences(FieldCollector& collector) const override;
+    /// A PFFormattedOlapGridSectionHeadingObject, whose rows the formatted grid formats.
+    Status createFormattedObject(std::unique_ptr<PFFormattedReportObject>& formatted, DSRecordWindow& window) override;
 
 private:
     void destroyLines();

@@ -295,7 +295,7 @@ Status PFFormattedTextObject::format(const PFFormatRequest& request, bool& dropp
     if (!context)
         context = static_cast<CSDrawContext*>(request.outputContext);
     if (!m_text.content) {
-        const RDTextObject::Overrides& overrides = object.getOverrides();
+        const RDTextObject::Overrides overrides = formattingOverrides();
         m_lineRecords = anyOverride(overrides);
         RDParagraphList* source = object.getContent();
         if (!source || !request.window)

@@ -75,6 +75,11 @@ public:
     static Status splitRunTimeText(const RDParagraphList& source, const RDTextObject::Overrides& overrides,
                                    std::wstring_view text, RefPtr<RDParagraphList>& built);
 
+protected:
+    /// What the text is formatted with in place of the object's own settings: those that a Format event set. A text
+    /// that shows a text of its own for the record gives it here; its page records then carry its lines.
+    virtual RDTextObject::Overrides formattingOverrides() const { return getTextObject().getOverrides(); }
+
 private:
     /// The text's records, in a grid's form when `place` is given.
     Status writeObjectRecords(EpfPageWriter& writer, Twips dx, Twips dy, const PFGridPlace* place) const;

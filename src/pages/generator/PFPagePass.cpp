@@ -34,8 +34,13 @@ RefPtr<PFVariableSnapshotHolder> PFPagePass::snapshotVariables() const
     if (!variables && !totals)
         return nullptr;
     RefPtr<PFVariableSnapshotHolder> holder = makeRef<PFVariableSnapshotHolder>();
-    if (variables)
-        holder->setManager(FLFormulaVariableValues::create(*variables, VariableValuesKind::printing).get());
+    if (variables) {
+        RefPtr<FLFormulaVariableValues> snapshot =
+            FLFormulaVariableValues::createOrReuse(*variables, VariableValuesKind::printing, emptyVariables);
+        // Kept only while it holds nothing, so that no value stays shared with the live table for longer than before.
+        emptyVariables = snapshot->size() == 0 && snapshot->libraryStates().empty() ? snapshot : nullptr;
+        holder->setManager(snapshot.get());
+    }
     if (totals)
         holder->setRunningTotals(makeRef<DSRunningTotalContext>(*totals).get());
     return holder;

@@ -14,6 +14,7 @@ namespace zentyr {
 
 class DSDataSourceBase;
 class DSRecordWindow;
+class FLFormulaVariableValues;
 class PFFormattingContext;
 class PFPageStartState;
 class PFVariableSnapshotHolder;
@@ -40,6 +41,9 @@ struct PFPagePass
     /// Lays out every section of every page; an in-place subreport makes a new one for each frame.
     std::unique_ptr<PFSectionFormatter> formatter;
     RefPtr<DSRecordWindow> window;
+    /// The last snapshot of the window's variables, while it holds nothing: the next one that would hold nothing too
+    /// is the same.
+    mutable RefPtr<FLFormulaVariableValues> emptyVariables;
     /// The group level within whose groups the window goes from the first record straight to the last, since nothing
     /// printed needs those between; 0 to walk every record.
     std::uint16_t skipLevel = 0;

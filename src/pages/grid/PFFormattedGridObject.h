@@ -88,6 +88,11 @@ public:
     /// Whether level 0 of the value grid's headings is the grand total, which shows no value label; else it is the
     /// first group's.
     virtual bool hasGrandTotalLevel() const { return true; }
+    /// Objects of the kind's own that stand beside the grid (an OLAP grid's section heading labels), in their order: a
+    /// search meets them before the grid's.
+    virtual std::vector<PFFormattedReportObject*> ownPartObjects() const { return {}; }
+    /// What a point on the kind's own parts hits, before the grid is tested; none elsewhere.
+    virtual std::optional<PFGridHitResult> hitTestOwnParts(TwipsPoint /*point*/) const { return std::nullopt; }
 
     // The layout, for drawing, records and the kinds
 

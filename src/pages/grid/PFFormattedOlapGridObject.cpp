@@ -34,9 +34,189 @@ Status PFFormattedOlapGridObject::format(const PFFormatRequest& request, bool& d
             if (DSTimingStatistics* statistics = manager->getTimingStatistics())
                 timing.emplace(*statistics, TimingCategory::formattingOlapGrids, false, !isContinuedFromPreviousPage());
     m_request = &request;
-    const Status formatted = PFFormattedGridObject::format(request, dropped);
+    m_heading.reset();
+    m_headingSize = {};
+    m_headingPlacement = OlapHeadingPlacement::none;
+    m_gridFormatted = true;
+    const RDOlapGridSectionHeadingObject* heading = isVisible() ? placedHeading() : nullptr;
+    const Status formatted =
+        heading ? formatWithHeading(request, dropped, *heading) : PFFormattedGridObject::format(request, dropped);
     m_request = nullptr;
     return formatted;
+}
+
+const RDOlapGridSectionHeadingObject* PFFormattedOlapGridObject::placedHeading() const
+{
+    const RDOlapGridSectionHeadingObject* heading = m_olapGrid.getHeading();
+    if (!heading || heading->getPlacement() == OlapHeadingPlacement::none || heading->lines().empty())
+        return nullptr;
+    return heading;
+}
+
+Status PFFormattedOlapGridObject::formatWithHeading(const PFFormatRequest& request, bool& dropped,
+                                                    const RDOlapGridSectionHeadingObject& heading)
+{
+    dropped = false;
+    const bool above = heading.getPlacement() == OlapHeadingPlacement::above;
+    const auto* state =
+        isContinuedFromPreviousPage() && request.resumeState
+            ? dynamic_cast<const PFFormattedGridObjectState*>(request.resumeState->getObjectState(getReportObject()))
+            : nullptr;
+    // A heading beside the grid stands on the grid's first page only, as one above once its rows are all printed.
+    if ((state && state->isHeadingDone()) || (!above && isContinuedFromPreviousPage()))
+        return PFFormattedGridObject::format(request, dropped);
+
+    if (!request.window)
+        return reportError(Status::notSupported);
+    std::unique_ptr<PFFormattedReportObject> made;
+    RETURN_IF_ERROR(const_cast<RDOlapGridSectionHeadingObject&>(heading).createFormattedObject(made, *request.window));
+    auto* formattedHeading = dynamic_cast<PFFormattedOlapGridSectionHeadingObject*>(made.get());
+    if (!formattedHeading)
+        return reportError(Status::memoryFull);
+    made.release();
+    m_heading.reset(formattedHeading);
+    m_heading->setSection(getSection());
+    m_heading->setParentGrid(this);
+    m_heading->setContinuedFromPreviousPage(isContinuedFromPreviousPage());
+    RETURN_IF_ERROR(m_heading->initFromReportObject(request.window));
+    if (!m_heading->isVisible()) {
+        m_heading.reset();
+        return PFFormattedGridObject::format(request, dropped);
+    }
+    const TwipsPoint before = getOrigin();
+    // Beside the grid the heading takes what its first page gives it.
+    PFFormatRequest headingRequest = request;
+    if (!above)
+        headingRequest.nextState = nullptr;
+    bool headingDropped = false;
+    RETURN_IF_ERROR(m_heading->formatRows(headingRequest, headingDropped, state ? state->getHeadingRow() : 0));
+    if (headingDropped) {
+        m_heading.reset();
+        return PFFormattedGridObject::format(request, dropped);
+    }
+    m_headingPlacement = heading.getPlacement();
+    m_headingSize = {m_heading->getWidth(), m_heading->getHeight()};
+    setFormattedMark(true);
+
+    m_gridFormatted = false;
+    if (above && m_heading->continuesOnNextPage()) {
+        // The grid starts on a later page, below the rest of its heading.
+        setContinuesOnNextPage(true);
+        m_width = m_headingSize.width;
+        m_height = m_headingSize.height;
+        updateOuterRect();
+        return Status::ok;
+    }
+    if (above && m_y + m_headingSize.height >= request.room.y) {
+        // No room is left under the heading: the grid starts at the top of the next page.
+        if (request.nextState && !request.nextState->getObjectState(getReportObject()))
+            request.nextState->setObjectState(std::make_unique<PFFormattedGridObjectState>(&getReportObject(), 0, 0));
+        setContinuesOnNextPage(true);
+        m_width = m_headingSize.width;
+        m_height = m_headingSize.height;
+        updateOuterRect();
+        return Status::ok;
+    }
+    m_heading->setContinuesOnNextPage(false);
+    m_gridFormatted = true;
+    RETURN_IF_ERROR(PFFormattedGridObject::format(request, dropped));
+    // The heading follows the grid to where the page put it.
+    m_heading->shiftBy({getX() - before.x, isContinuedFromPreviousPage() ? 0 : getY() - before.y});
+    const bool gridShown = getHeight() > 0 || !continuesOnNextPage();
+    if (above) {
+        m_width = std::max(getTotalWidth(), m_headingSize.width);
+        m_height = (gridShown ? getHeight() : 0) + m_headingSize.height;
+    } else {
+        m_width = getWidth() + m_headingSize.width;
+        m_height = std::max(getHeight(), m_headingSize.height);
+    }
+    updateOuterRect();
+    return Status::ok;
+}
+
+TwipsPoint PFFormattedOlapGridObject::getGridOffset() const
+{
+    switch (m_headingPlacement) {
+    case OlapHeadingPlacement::above: return {0, m_headingSize.height};
+    case OlapHeadingPlacement::left: return {isFirstPiece() ? m_headingSize.width : 0, 0};
+    case OlapHeadingPlacement::none: break;
+    }
+    return {0, 0};
+}
+
+std::vector<PFFormattedReportObject*> PFFormattedOlapGridObject::ownPartObjects() const
+{
+    std::vector<PFFormattedReportObject*> labels;
+    if (m_heading)
+        for (const auto& row : m_heading->rows())
+            for (const auto& label : row->elements())
+                labels.push_back(label.get());
+    return labels;
+}
+
+std::optional<PFGridHitResult> PFFormattedOlapGridObject::hitTestOwnParts(TwipsPoint point) const
+{
+    std::int32_t element = -1;
+    std::int32_t second = -1;
+    PFFormattedReportObject* object = nullptr;
+    if (!m_heading || !m_heading->elementAt(point, element, second, object))
+        return std::nullopt;
+    return PFGridHitResult{.hit = element < 0 ? PFGridHit::sectionHeading : PFGridHit::sectionHeadingLabel,
+                           .rowGroup = element,
+                           .object = object};
+}
+
+Status PFFormattedOlapGridObject::split(const PFSplitRequest& request, bool& done)
+{
+    // A page bottom above the grid cuts its heading: the grid starts on the next page.
+    const bool inHeading = m_heading && m_headingPlacement == OlapHeadingPlacement::above &&
+                           request.limit.y < m_heading->getY() + m_heading->getHeight();
+    if (m_heading && (!m_gridFormatted || inHeading)) {
+        RETURN_IF_ERROR(m_heading->split(request, done));
+        if (done) {
+            m_gridFormatted = false;
+            m_width = m_heading->getWidth();
+            m_height = m_heading->getHeight();
+            setContinuesOnNextPage(m_heading->continuesOnNextPage());
+            updateOuterRect();
+        }
+        return Status::ok;
+    }
+    RETURN_IF_ERROR(PFFormattedGridObject::split(request, done));
+    if (!done || !m_heading || m_headingPlacement != OlapHeadingPlacement::left)
+        return Status::ok;
+    // The heading beside the grid stands on the grid's first page alone: a page bottom through it takes the grid to
+    // the next page, but from the top of a page, where no page gives more room.
+    if (m_heading->getY() + m_heading->getHeight() > request.limit.y && !request.atTop) {
+        done = false;
+        return Status::ok;
+    }
+    m_height = std::min(std::max(m_height, m_headingSize.height), request.limit.y - m_y);
+    updateOuterRect();
+    return Status::ok;
+}
+
+Status PFFormattedOlapGridObject::drawContent(CSDrawContext& context, int mode, Twips dx, Twips dy, int flag, int extra)
+{
+    if (m_heading)
+        RETURN_IF_ERROR(m_heading->draw(context, mode, dx, dy, flag));
+    if (!m_gridFormatted)
+        return Status::ok;
+    return PFFormattedGridObject::drawContent(context, mode, dx, dy, flag, extra);
+}
+
+Status PFFormattedOlapGridObject::prepareForEpf(EpfPageWriter& writer) const
+{
+    if (m_gridFormatted)
+        RETURN_IF_ERROR(PFFormattedGridObject::prepareForEpf(writer));
+    return m_heading ? m_heading->prepareForEpf(writer) : Status::ok;
+}
+
+Status PFFormattedOlapGridObject::writeToEpf(EpfPageWriter& writer, Twips dx, Twips dy) const
+{
+    if (m_gridFormatted)
+        RETURN_IF_ERROR(PFFormattedGridObject::writeToEpf(writer, dx, dy));
+    return m_heading ? m_heading->writeToEpf(writer, dx, dy) : Status::ok;
 }
 
 std::pair<std::uint32_t, std::uint32_t> PFFormattedOlapGridObject::rowsOfThePage(const PFFormatRequest& request) const
@@ -78,7 +258,11 @@ Status PFFormattedOlapGridObject::findSavedInstance(DSRecordWindow* window)
 
 std::unique_ptr<PFFormattedGridObject> PFFormattedOlapGridObject::makeContinuation() const
 {
-    return std::make_unique<PFFormattedOlapGridObject>(m_olapGrid, getSection());
+    auto next = std::make_unique<PFFormattedOlapGridObject>(m_olapGrid, getSection());
+    // The pieces across start their cells below the heading above them; beside it, at their own left edge.
+    next->m_headingSize = m_headingSize;
+    next->m_headingPlacement = m_headingPlacement;
+    return next;
 }
 
 std::unique_ptr<PFGridValueCell> PFFormattedOlapGridObject::createValueCell(std::uint32_t gridRow,

@@ -3,6 +3,10 @@
 // that the page starts with; its value cells show the cube's values through the grid's summary field. The cube gives
 // what the grid shows: no row or column is left out, and heading cells without a member are not framed.
 //
+// A grid whose section heading is placed formats the heading with itself: above the grid, the heading's rows come
+// first and may go on over pages before the grid starts below them; beside the grid, on its first horizontal piece
+// only, the heading stands to the left of the cells. The heading is drawn before the grid and written after it.
+//
 // RDOlapGridObject::createFormattedObject makes it; the section formatter formats, draws and writes it.
 //
 //     auto formatted = std::make_unique<PFFormattedOlapGridObject>(grid, section);
@@ -10,6 +14,8 @@
 #pragma once
 
 #include "pages/grid/PFFormattedGridObject.h"
+#include "model/olap/RDOlapSliceFieldList.h"
+#include "pages/grid/PFFormattedOlapGridSectionHeadingObject.h"
 
 namespace zentyr {
 
@@ -28,8 +34,22 @@ public:
     /// As every grid, timed as the report's formatting of OLAP grids; a grid that goes on from the previous page
     /// counts no run of its own.
     Status format(const PFFormatRequest& request, bool& dropped) override;
+    /// The heading cut with the grid: a page that shows only heading rows cuts between them.
+    Status split(const PFSplitRequest& request, bool& done) override;
     /// The kept instance of the grid at the record that the piece was formatted at: it holds the grid shown.
     DSObjectInstance* getSavedInstanceData() const override { return m_savedInstance; }
+    /// Below the heading above the grid, on every piece; right of the heading beside it, on the first piece.
+    TwipsPoint getGridOffset() const override;
+    /// The heading's labels, row by row.
+    std::vector<PFFormattedReportObject*> ownPartObjects() const override;
+    /// On the heading: one of its labels, with its running number over the rows, else the heading.
+    std::optional<PFGridHitResult> hitTestOwnParts(TwipsPoint point) const override;
+    /// The formatted heading of the page; null when the grid has none here.
+    const PFFormattedOlapGridSectionHeadingObject* getHeading() const { return m_heading.get(); }
+
+    Status drawContent(CSDrawContext& context, int mode, Twips dx, Twips dy, int flag, int extra) override;
+    Status prepareForEpf(EpfPageWriter& writer) const override;
+    Status writeToEpf(EpfPageWriter& writer, Twips dx, Twips dy) const override;
 
 protected:
     Status getValueGrid(DSRecordWindow* window, RefPtr<DSValueGrid>& grid) override;
@@ -39,6 +59,11 @@ protected:
     bool framesEmptyHeadings() const override { return false; }
 
 private:
+    /// The grid's heading where it is placed, has lines and shows; null otherwise.
+    const RDOlapGridSectionHeadingObject* placedHeading() const;
+    /// Formats the heading and then, where the page leaves room below or beside it, the grid.
+    Status formatWithHeading(const PFFormatRequest& request, bool& dropped,
+                             const RDOlapGridSectionHeadingObject& heading);
     /// The rows of the value grid that can stand on the page that the request formats, from the row that the page
     /// starts with: the room's height over the lowest row, and one more that the page cuts.
     std::pair<std::uint32_t, std::uint32_t> rowsOfThePage(const PFFormatRequest& request) const;
@@ -47,6 +72,12 @@ private:
     /// While the first piece is formatted, its request: the page whose rows are read from the cube.
     const PFFormatRequest* m_request = nullptr;
     DSObjectInstance* m_savedInstance = nullptr;
+    std::unique_ptr<PFFormattedOlapGridSectionHeadingObject> m_heading;
+    /// The heading's size on the page, which every piece leaves room for.
+    TwipsSize m_headingSize{};
+    OlapHeadingPlacement m_headingPlacement = OlapHeadingPlacement::none;
+    /// Cleared while the page shows only heading rows.
+    bool m_gridFormatted = true;
 };
 
 } // namespace zentyr

@@ -39,6 +39,8 @@ std::int32_t groupMadeFrom(const RDGridObject& grid, const RDReportObject& objec
 
 PFGridHitResult PFGridSearch::hitTest(const PFFormattedGridObject& grid, TwipsPoint point)
 {
+    if (const std::optional<PFGridHitResult> own = grid.hitTestOwnParts(point))
+        return *own;
     PFGridHitResult result;
     const TwipsRect piece{grid.getX(), grid.getY(),
                           grid.getX() + (grid.getContinuation() ? grid.getPieceWidth() : grid.getWidth()),
@@ -133,6 +135,13 @@ void PFGridSearch::collectObjectsFor(const PFFormattedGridObject& grid, const RD
 std::vector<PFFormattedReportObject*> PFGridSearch::collectMatches(const PFFormattedGridObject& grid,
                                                                    std::wstring_view text)
 {
+    // The kind's own objects beside the grid come before it, in their own order.
+    std::vector<PFFormattedReportObject*> own;
+    for (PFFormattedReportObject* object : grid.ownPartObjects()) {
+        std::int32_t position = 0;
+        if (object && object->isVisible() && object->findText(text, position, true, 0, 0))
+            own.push_back(object);
+    }
     std::vector<PFFormattedReportObject*> matches;
     const auto consider = [&](PFFormattedReportObject* object) {
         std::int32_t position = 0;
@@ -165,6 +174,7 @@ std::vector<PFFormattedReportObject*> PFGridSearch::collectMatches(const PFForma
         const auto more = collectMatches(*grid.getContinuation(), text);
         matches.insert(matches.end(), more.begin(), more.end());
     }
+    matches.insert(matches.begin(), own.begin(), own.end());
     return matches;
 }
 

@@ -28,8 +28,9 @@ struct PFGridTextOccurrence
     std::int32_t position = 0;
 };
 
-/// What a point of a grid hits.
-enum class PFGridHit { nothing = 0, heading = 1, valueCell = 2 };
+/// What a point of a grid hits. An OLAP grid's section heading answers before the grid: one of its labels, else the
+/// heading itself.
+enum class PFGridHit { nothing = 0, heading = 1, valueCell = 2, sectionHeading = 3, sectionHeadingLabel = 4 };
 
 struct PFGridHitResult
 {

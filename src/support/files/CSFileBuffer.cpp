@@ -1,5 +1,6 @@
 #include "support/files/CSFileBuffer.h"
 
+#include "support/buffers/SpareBlock.h"
 #include "support/errors/ErrorChain.h"
 
 #include <algorithm>
@@ -7,6 +8,23 @@
 #include <vector>
 
 namespace zentyr {
+namespace {
+
+/// The window of the last buffer of the usual capacity that was given up, taken by the next one: an export makes a
+/// stream over memory for every page.
+SpareBlock spareWindow(CSFileBuffer::defaultCapacity);
+
+} // namespace
+
+CSFileBuffer::Window CSFileBuffer::takeWindow(std::uint32_t capacity)
+{
+    return capacity != 0 ? Window(static_cast<std::byte*>(spareWindow.take(capacity))) : nullptr;
+}
+
+void CSFileBuffer::giveBackWindow(Window window, std::uint32_t capacity)
+{
+    spareWindow.giveBack(window.release(), capacity);
+}
 
 CSFileBuffer::CSFileBuffer(CSFileBase* target, std::uint32_t capacity) : m_target(target)
 {
@@ -16,6 +34,7 @@ CSFileBuffer::CSFileBuffer(CSFileBase* target, std::uint32_t capacity) : m_targe
 CSFileBuffer::~CSFileBuffer()
 {
     ignoreStatus(flush());
+    giveBackWindow(std::move(m_window), m_capacity);
 }
 
 Status CSFileBuffer::setFile(CSFileBase* target)
@@ -68,7 +87,7 @@ Status CSFileBuffer::read(void* buffer, std::uint32_t count, std::uint32_t& actu
     if (wholeWindows != 0) {
         std::uint32_t direct = 0;
         RETURN_IF_ERROR(readTarget(bytes + actual, wholeWindows, direct));
-        m_windowStart += direct;
+        placeWindow(m_windowStart + direct);
         actual += direct;
         if (direct < wholeWindows || actual == count)
             return Status::ok;
@@ -88,7 +107,7 @@ Status CSFileBuffer::writeThroughWindows(const void* bytes, std::size_t count)
     if (m_capacity == 0) {
         RETURN_IF_ERROR(m_target->seekTo(m_windowStart));
         RETURN_IF_ERROR(m_target->write(bytes, count));
-        m_windowStart += static_cast<std::uint32_t>(count);
+        placeWindow(m_windowStart + static_cast<std::uint32_t>(count));
         return Status::ok;
     }
 
@@ -136,13 +155,21 @@ Status CSFileBuffer::setLength(std::uint32_t /*length*/)
 
 void CSFileBuffer::replaceWindow(std::uint32_t capacity)
 {
-    if (capacity != m_capacity)
-        m_window = capacity != 0 ? std::make_unique_for_overwrite<std::byte[]>(capacity) : nullptr;
+    if (capacity != m_capacity) {
+        giveBackWindow(std::move(m_window), m_capacity);
+        m_window = takeWindow(capacity);
+    }
     m_capacity = capacity;
-    m_windowStart = m_target ? m_target->getPosition() : 0;
+    placeWindow(m_target ? m_target->getPosition() : 0);
     m_offset = 0;
     m_validLength = 0;
     m_dirty = false;
+}
+
+void CSFileBuffer::placeWindow(std::uint32_t start)
+{
+    m_windowStart = start;
+    m_plainEnd = m_target && m_capacity != 0 && start != unknown ? std::min(m_capacity, maximumLength - start) : 0;
 }
 
 /// Leaves the window empty.
@@ -151,7 +178,7 @@ Status CSFileBuffer::moveWindowTo(std::uint32_t position)
     if (!m_target || position == unknown)
         return reportError(FileError::invalidFile);
     RETURN_IF_ERROR(flush());
-    m_windowStart = position;
+    placeWindow(position);
     m_offset = 0;
     m_validLength = 0;
     return Status::ok;

@@ -69,18 +69,33 @@ Status CSRecordStream::beginRecord(std::uint16_t tag, std::uint16_t version, Len
     const bool hasLongTag = tag > shortTagBits;
     const std::uint32_t headerStart = tell();
 
-    const auto widthCode = std::ranges::find(lengthWidths, width) - lengthWidths;
-    RETURN_IF_ERROR(write(asWord(widthCode << widthShift | (hasVersion ? hasVersionFlag : 0) |
-                                 (m_options.prefixedStrings ? prefixedStringsFlag : 0) |
-                                 (m_options.masked ? maskedFlag : 0) | (hasLongTag ? longTagFlag : tag))));
+    // The header's fields, the length left at zero until the record ends, go in one write.
+    const auto widthCode = static_cast<std::uint16_t>(std::ranges::find(lengthWidths, width) - lengthWidths);
+    std::array<std::byte, 3 * sizeof(std::uint16_t) + sizeof(std::uint32_t)> header{};
+    std::size_t size = 0;
+    const auto put = [&](std::uint32_t value, std::size_t bytes) {
+        const auto field = bigEndianField(value, bytes);
+        std::copy_n(field.begin(), bytes, header.begin() + size);
+        size += bytes;
+    };
+    put(widthCode << widthShift | (hasVersion ? hasVersionFlag : 0) |
+            (m_options.prefixedStrings ? prefixedStringsFlag : 0) | (m_options.masked ? maskedFlag : 0) |
+            (hasLongTag ? longTagFlag : tag),
+        sizeof(std::uint16_t));
     if (hasLongTag)
-        RETURN_IF_ERROR(write(tag));
+        put(tag, sizeof(std::uint16_t));
     if (hasVersion)
-        RETURN_IF_ERROR(write(version));
-    RETURN_IF_ERROR(writeField(0, sizeOf(width)));
+        put(version, sizeof(std::uint16_t));
+    size += sizeOf(width);
+    RETURN_IF_ERROR(writeBytes(header.data(), size));
 
     const auto mask = static_cast<std::uint8_t>(m_options.masked ? tag : 0);
-    m_writeStack.push_back({{tag, version}, tell(), width, mask, m_options.prefixedStrings, headerStart});
+    m_writeStack.push_back({{tag, version},
+                            headerStart + static_cast<std::uint32_t>(size),
+                            width,
+                            mask,
+                            m_options.prefixedStrings,
+                            headerStart});
     m_mask ^= mask;
     return Status::ok;
 }
@@ -121,9 +136,16 @@ Status CSRecordStream::fillLength(const OpenRecord& record, std::uint32_t length
 {
     if (length == 0)
         return Status::ok;
+    // The field lies in the window still, as it does for all but the longest records: it is written over where it
+    // lies, without moving there and back.
+    const std::size_t size = sizeOf(record.width);
+    if (m_mask == 0 && m_active == &m_file &&
+        m_file.overwriteInWindow(record.bodyStart - static_cast<std::uint32_t>(size),
+                                 bigEndianField(length, size).data(), size))
+        return Status::ok;
     const std::uint32_t end = tell();
-    RETURN_IF_ERROR(seekTo(record.bodyStart - sizeOf(record.width)));
-    RETURN_IF_ERROR(writeField(length, sizeOf(record.width)));
+    RETURN_IF_ERROR(seekTo(record.bodyStart - size));
+    RETURN_IF_ERROR(writeField(length, size));
     return seekTo(end);
 }
 

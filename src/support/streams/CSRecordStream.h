@@ -22,7 +22,9 @@
 #include "support/streams/ValueStream.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +33,24 @@ namespace zentyr {
 
 /// The bytes of a record's length field.
 enum class LengthWidth : std::uint8_t { none = 0, byte = 1, word = 2, dword = 4 };
+
+/// A compact number takes the `Short` form when it is below that form's top bit. Otherwise the bit is set, and the low
+/// half follows in another `Short`.
+template <class Short>
+struct CompactForm
+{
+    static constexpr unsigned bits = CHAR_BIT * sizeof(Short);
+    static constexpr std::uint32_t longFlag = 1u << (bits - 1);
+    using Both = std::conditional_t<sizeof(Short) == 1, std::uint16_t, std::uint32_t>;
+};
+
+/// The low `size` bytes of a field of a header (at most four), highest first, at the start of the array.
+inline std::array<std::byte, sizeof(std::uint32_t)> bigEndianField(std::uint32_t value, std::size_t size)
+{
+    auto bytes = std::bit_cast<std::array<std::byte, sizeof value>>(value);
+    std::reverse(bytes.begin(), bytes.begin() + size);
+    return bytes;
+}
 
 /// A kind of record.
 struct RecordType
@@ -157,7 +177,7 @@ public:
 
     // Single values, big-endian. `write` and `read` do the same for several at once.
 
-    Status writeBytes(const void* bytes, std::size_t count)
+    [[gnu::always_inline]] Status writeBytes(const void* bytes, std::size_t count)
     {
         // Most writes are a value of a few bytes into the stream's own buffer: written here, they cost a copy of a
         // size that the caller often knows, with no call.
@@ -220,7 +240,7 @@ public:
 
     // Positions. After a header they count from the first record that follows it, uncompressed.
 
-    std::uint32_t tell() const { return m_active->getPosition(); }
+    std::uint32_t tell() const { return m_active == &m_file ? m_file.getPosition() : m_active->getPosition(); }
     Status seekTo(std::int64_t offset, SeekOrigin origin = SeekOrigin::begin);
     Status rewind() { return seekTo(0); }
 
@@ -244,7 +264,7 @@ private:
     };
 
     template <FixedWidthNumber Number>
-    Status writeValue(Number value)
+    [[gnu::always_inline]] Status writeValue(Number value)
     {
         auto bytes = std::bit_cast<std::array<std::byte, sizeof value>>(value);
         std::ranges::reverse(bytes);
@@ -261,8 +281,27 @@ private:
         return Status::ok;
     }
 
-    Status writeValue(Compact16 value);
-    Status writeValue(Compact32 value);
+    // Written here, so that the page records' many compact numbers cost a store or two each.
+    [[gnu::always_inline]] Status writeValue(Compact16 value)
+    {
+        return writeCompact<std::uint8_t>(static_cast<std::uint32_t>(value));
+    }
+    [[gnu::always_inline]] Status writeValue(Compact32 value)
+    {
+        return writeCompact<std::uint16_t>(static_cast<std::uint32_t>(value));
+    }
+
+    template <class Short>
+    [[gnu::always_inline]] Status writeCompact(std::uint32_t value)
+    {
+        using Form = CompactForm<Short>;
+        if (value >= Form::longFlag << Form::bits)
+            value = 0;
+        if (value < Form::longFlag)
+            return writeValue(static_cast<Short>(value));
+        // Both halves in one write, high first as every value is: the long form with its flag in the high half.
+        return writeValue(static_cast<typename Form::Both>(value | Form::longFlag << Form::bits));
+    }
     Status readValue(Compact16& value);
     Status readValue(Compact32& value);
     std::uint64_t mostBytesLeft() const;

@@ -10,40 +10,21 @@ namespace zentyr {
 
 namespace {
 
-/// A compact number takes the `Short` form when it is below that form's top bit. Otherwise the bit is set, and the low
-/// half follows in another `Short`.
-template <class Short>
-struct CompactForm
+template <class Short, class Compact>
+Status readCompact(CSRecordStream& stream, Compact& value)
 {
-    static constexpr unsigned bits = CHAR_BIT * sizeof(Short);
-    static constexpr std::uint32_t longFlag = 1u << (bits - 1);
-
-    static Status write(CSRecordStream& stream, std::uint32_t value)
-    {
-        if (value >= longFlag << bits)
-            value = 0;
-        if (value < longFlag)
-            return stream.write(static_cast<Short>(value));
-        // Both halves in one write, high first as every value is: the long form with its flag in the high half.
-        using Both = std::conditional_t<sizeof(Short) == 1, std::uint16_t, std::uint32_t>;
-        return stream.write(static_cast<Both>(value | longFlag << bits));
+    using Form = CompactForm<Short>;
+    Short high = 0;
+    RETURN_IF_ERROR(stream.read(high));
+    std::uint32_t number = high;
+    if (high & Form::longFlag) {
+        Short low = 0;
+        RETURN_IF_ERROR(stream.read(low));
+        number = (number & ~Form::longFlag) << Form::bits | low;
     }
-
-    template <class Compact>
-    static Status read(CSRecordStream& stream, Compact& value)
-    {
-        Short high = 0;
-        RETURN_IF_ERROR(stream.read(high));
-        std::uint32_t number = high;
-        if (high & longFlag) {
-            Short low = 0;
-            RETURN_IF_ERROR(stream.read(low));
-            number = (number & ~longFlag) << bits | low;
-        }
-        value = static_cast<Compact>(number);
-        return Status::ok;
-    }
-};
+    value = static_cast<Compact>(number);
+    return Status::ok;
+}
 
 void applyMask(std::span<std::byte> bytes, std::uint8_t mask)
 {
@@ -159,32 +140,20 @@ Status CSRecordStream::readBlob(std::vector<std::byte>& bytes)
     return readBytes(bytes, count);
 }
 
-Status CSRecordStream::writeValue(Compact16 value)
-{
-    return CompactForm<std::uint8_t>::write(*this, static_cast<std::uint32_t>(value));
-}
-
-Status CSRecordStream::writeValue(Compact32 value)
-{
-    return CompactForm<std::uint16_t>::write(*this, static_cast<std::uint32_t>(value));
-}
-
 Status CSRecordStream::readValue(Compact16& value)
 {
-    return CompactForm<std::uint8_t>::read(*this, value);
+    return readCompact<std::uint8_t>(*this, value);
 }
 
 Status CSRecordStream::readValue(Compact32& value)
 {
-    return CompactForm<std::uint16_t>::read(*this, value);
+    return readCompact<std::uint16_t>(*this, value);
 }
 
 /// A field of a header, of up to four bytes.
 Status CSRecordStream::writeField(std::uint32_t value, std::size_t size)
 {
-    auto bytes = std::bit_cast<std::array<std::byte, sizeof value>>(value);
-    std::reverse(bytes.begin(), bytes.begin() + size);
-    return writeBytes(bytes.data(), size);
+    return writeBytes(bigEndianField(value, size).data(), size);
 }
 
 Status CSRecordStream::readField(std::uint32_t& value, std::size_t size)

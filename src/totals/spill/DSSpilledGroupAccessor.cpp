@@ -1,5 +1,6 @@
 #include "totals/spill/DSSpilledGroupAccessor.h"
 
+#include "support/buffers/SpareBlock.h"
 #include "support/errors/ErrorChain.h"
 #include "support/streams/LittleEndian.h"
 #include "totals/totallers/DSSubtotaller.h"
@@ -14,7 +15,19 @@ Status lookupFailed(Status cause)
     return reportError(TotallerError::groupLookup, reportError(cause));
 }
 
+SpareBlock spareAccessor(sizeof(DSSpilledGroupAccessor));
+
 } // namespace
+
+void* DSSpilledGroupAccessor::operator new(std::size_t size)
+{
+    return spareAccessor.take(size);
+}
+
+void DSSpilledGroupAccessor::operator delete(void* block, std::size_t size) noexcept
+{
+    spareAccessor.giveBack(block, size);
+}
 
 DSSpilledGroupAccessor::DSSpilledGroupAccessor(DSSpilledTotaller& totaller, std::uint16_t level,
                                                std::uint32_t groupIndex, const GroupPath& path)

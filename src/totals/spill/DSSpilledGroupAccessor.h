@@ -12,6 +12,10 @@ public:
     DSSpilledGroupAccessor(DSSpilledTotaller& totaller, std::uint16_t level, std::uint32_t groupIndex,
                            const GroupPath& path);
 
+    /// A page asks for the group of every section that it makes: the memory of the accessor freed last serves the next.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+
     Status getName(std::wstring& name) override;
     Status getGroupValue(std::wstring& text, ValueBytes& value) override;
     std::uint32_t getFirstRecordNumber(bool absolute = true) const override;

@@ -8,6 +8,7 @@
 #include "model/groups/RDGroupAreaPair.h"
 #include "support/errors/ErrorChain.h"
 #include "support/strings/StringTable.h"
+#include "ui/controls/tree/DragCursors.h"
 #include "ui/controls/tree/TreeMessages.h"
 #include "ui/designer-dialogs/DesignerDialogIds.h"
 #include "ui/designer-dialogs/DesignerDialogMessages.h"
@@ -30,16 +31,6 @@ constexpr ResizeShares sortListShares{0.5, 1, 0.5, 0};
 constexpr ResizeShares moveShares{0, 0, 1, 0};
 constexpr ResizeShares directionShares{0, 0, 0.5, 1};
 constexpr ResizeShares buttonShares{0, 0, 1, 1};
-
-HCURSOR moveCursor()
-{
-    return LoadCursorW(nullptr, IDC_SIZEALL);
-}
-
-HCURSOR removeCursor()
-{
-    return LoadCursorW(nullptr, IDC_NO);
-}
 
 } // namespace
 
@@ -262,13 +253,13 @@ void VRecordSortExpertDialog::beginEntryDrag(HTREEITEM item)
         return;
     m_draggedEntry = position;
     SetCapture(handle());
-    SetCursor(moveCursor());
+    SetCursor(dragMoveCursor());
 }
 
 void VRecordSortExpertDialog::onEntryDragMove(POINT screen)
 {
     const bool overList = WindowFromPoint(screen) == m_sortTree.handle();
-    SetCursor(overList ? moveCursor() : removeCursor());
+    SetCursor(overList ? dragMoveCursor() : dragRemoveCursor());
     if (overList)
         showDropMark(screen);
     else

@@ -19,6 +19,7 @@
 #include "support/errors/ErrorChain.h"
 #include "support/strings/StringTable.h"
 #include "support/user/MessageBoxes.h"
+#include "ui/UiMessages.h"
 #include "ui/controls/tree/TreeMessages.h"
 #include "ui/designer-dialogs/DesignerDialogIds.h"
 #include "ui/designer-dialogs/DesignerDialogMessages.h"
@@ -40,6 +41,8 @@ namespace Text = DesignerDialogText;
 
 constexpr std::size_t maxNameLength = 255;
 constexpr std::int32_t percentilePosition = 14;
+/// The largest N or P.
+constexpr int largestParameter = 100;
 
 constexpr DWORD fieldTreeStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES |
                                  TVS_LINESATROOT | TVS_SHOWSELALWAYS;
@@ -245,7 +248,8 @@ Status VRunningTotalExpertDialog::doDataExchange(DataExchange& exchange)
     int parameter = m_parameter;
     RETURN_IF_ERROR(exchangeInt(exchange, runningTotalParameter, parameter));
     const int lowest = m_operation == Operation::percentile ? 0 : 1;
-    RETURN_IF_ERROR(validateRange(exchange, parameter, lowest, 100));
+    if (exchange.saving() && (parameter < lowest || parameter > largestParameter))
+        return exchange.failWith(enterIntegerBetween, std::array<MessageInsert, 2>{lowest, largestParameter});
     m_parameter = parameter;
     return Status::ok;
 }
@@ -333,6 +337,8 @@ void VRunningTotalExpertDialog::applyOkRule()
     const bool ready = !m_name.empty() && m_summarized && m_reset.isComplete() && m_evaluate.isComplete() &&
                        (!takesSecondField(m_operation) || m_second);
     enable(handle(), IDOK, ready);
+    m_formulaFace.show(GetDlgItem(handle(), runningTotalEvaluateFormulaButton), m_evaluate.formula != nullptr);
+    m_formulaFace.show(GetDlgItem(handle(), runningTotalResetFormulaButton), m_reset.formula != nullptr);
 }
 
 void VRunningTotalExpertDialog::fillGroups(int listId, ConditionChoice& condition)
@@ -473,8 +479,43 @@ void VRunningTotalExpertDialog::onOK()
     endDialog(IDOK);
 }
 
+bool VRunningTotalExpertDialog::colourBox(HWND box, HDC dc, LRESULT& result) const
+{
+    int background = COLOR_WINDOW;
+    int text = -1;
+    switch (const int id = GetDlgCtrlID(box)) {
+    case runningTotalNameEdit:
+        // A name that cannot change reads as fixed.
+        if (!m_editing)
+            return false;
+        background = COLOR_MENU;
+        break;
+    case runningTotalSummarized:
+        if (m_fieldFixed)
+            background = COLOR_MENU;
+        break;
+    case runningTotalSecondField: break;
+    case runningTotalEvaluateFieldBox:
+    case runningTotalResetFieldBox:
+        if ((id == runningTotalEvaluateFieldBox ? m_evaluate : m_reset).kind != Kind::onChangeOfField) {
+            background = COLOR_MENU;
+            text = COLOR_BTNSHADOW;
+        }
+        break;
+    default: return false;
+    }
+    SetBkColor(dc, GetSysColor(background));
+    if (text >= 0)
+        SetTextColor(dc, GetSysColor(text));
+    result = reinterpret_cast<LRESULT>(GetSysColorBrush(background));
+    return true;
+}
+
 bool VRunningTotalExpertDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
+    if (message == WM_CTLCOLORSTATIC &&
+        colourBox(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam), result))
+        return true;
     if (message == code(TreeMessage::selChanged) && static_cast<int>(wParam) == runningTotalTree) {
         applyArrowRule();
         result = 0;

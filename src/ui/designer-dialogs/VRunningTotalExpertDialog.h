@@ -9,6 +9,7 @@
 #include "fields/SummaryOperation.h"
 #include "fields/kinds/RDRunningTotalCondition.h"
 #include "support/objects/RefPtr.h"
+#include "ui/controls/buttons/FormulaButtonFace.h"
 #include "ui/controls/tree/VFieldTreeBuilder.h"
 #include "ui/dialogs/CSDialog.h"
 
@@ -86,6 +87,9 @@ private:
     void onFormulaButton(ConditionChoice& condition, int formulaRadio);
     void onTypeChanged();
     void onGroupChosen(int listId, ConditionChoice& condition);
+    /// Paints a read-only box on the window's colour while it can be chosen, on the menu's otherwise. False for a
+    /// control that is not one of the boxes.
+    bool colourBox(HWND box, HDC dc, LRESULT& result) const;
 
     RDFieldManager& m_manager;
     std::wstring m_name;
@@ -102,6 +106,7 @@ private:
     bool m_editing;
     bool m_fieldFixed;
     bool m_percentage = false;
+    FormulaButtonFace m_formulaFace;
 };
 
 /// The runner of the designer's Running Total Expert for a new running total: OK's "New Running Total" command.

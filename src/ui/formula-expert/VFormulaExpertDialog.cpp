@@ -40,12 +40,16 @@ constexpr int fieldImagesGrowBy = 4;
 
 /// A function is offered when its author shows it in the experts and it gives a simple value, which for a formatting
 /// formula must be one that its property takes.
-bool offersFunction(RDCustomFunctionFieldDefinition& function, const RDFormulaFieldDefinition& formula)
+bool offersFunction(bool exposed, FormulaType returned, const RDFormulaFieldDefinition& formula)
 {
-    const FormulaType returned = getReturnType(function.getSignature());
-    if (!function.getInfo().isExposedInExperts || !isSimpleType(returned))
+    if (!exposed || !isSimpleType(returned))
         return false;
     return formula.getKind() != FormulaKind::formatting || canConvert(returned, toFormulaType(formula.getValueType()));
+}
+
+bool offersFunction(RDCustomFunctionFieldDefinition& function, const RDFormulaFieldDefinition& formula)
+{
+    return offersFunction(function.getInfo().isExposedInExperts, getReturnType(function.getSignature()), formula);
 }
 
 /// The Value cell: what the row's argument shows, with its picture.
@@ -152,6 +156,9 @@ BOOL VFormulaExpertDialog::onInitDialog()
     m_folders->setImages(WorkshopImage::folder, WorkshopImage::customFunction);
     m_folders->setFilter(
         [this](RDCustomFunctionFieldDefinition& function) { return offersFunction(function, m_formula); });
+    m_folders->setRepositoryFilter([this](const RepositoryFunctionEntry& function) {
+        return offersFunction(function.displayInExperts, static_cast<FormulaType>(function.returnType), m_formula);
+    });
     m_folders->refresh();
 
     fillFieldList();
@@ -617,6 +624,14 @@ bool VFormulaExpertDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lPa
         break;
     case WM_HELP: result = TRUE; return true;
     default:
+        // The repositories and their functions are listed as their folders first open.
+        if (message == code(TreeMessage::itemExpanding) && static_cast<int>(wParam) == formulaExpertFunctionTree) {
+            const auto item = reinterpret_cast<HTREEITEM>(lParam);
+            if (m_folders && item && !m_tree.hasChildItems(item))
+                m_folders->expand(item);
+            result = 0;
+            return true;
+        }
         if (message == code(TreeMessage::selChanged) && static_cast<int>(wParam) == formulaExpertFunctionTree) {
             onFunctionSelected();
             result = 0;

@@ -86,6 +86,31 @@ std::wstring summaryTitleOf(const std::wstring& path)
     return title;
 }
 
+/// Calls `visit` with each field of the report that a copied context may be paired with (one in use that is no custom
+/// function), until it answers false.
+template <typename Visit>
+void forEachMappableField(RDFieldManager& fields, Visit visit)
+{
+    bool going = true;
+    for (std::size_t kind = 0; kind < fieldKindCount && going; ++kind)
+        fields.forEachField(static_cast<FieldKind>(kind), [&](RDFieldDefinition& field) {
+            if (!field.isCustomFunctionField() && field.getUseCount() > 0)
+                going = visit(static_cast<const RDFieldDefinition&>(field));
+            return going;
+        });
+}
+
+const RDFieldDefinition* findMappableField(RDFieldManager& fields, const std::wstring& name)
+{
+    const RDFieldDefinition* found = nullptr;
+    forEachMappableField(fields, [&](const RDFieldDefinition& field) {
+        if (field.getName() == name)
+            found = &field;
+        return !found;
+    });
+    return found;
+}
+
 } // namespace
 
 VHyperLinkReportPartDlg::VHyperLinkReportPartDlg()
@@ -110,12 +135,10 @@ void VHyperLinkReportPartDlg::collectReportFields()
     if (m_reportFieldsCollected || !m_fields)
         return;
     m_reportFieldsCollected = true;
-    for (std::size_t kind = 0; kind < fieldKindCount; ++kind)
-        m_fields->forEachField(static_cast<FieldKind>(kind), [this](RDFieldDefinition& field) {
-            if (!field.isCustomFunctionField() && field.getUseCount() > 0)
-                m_reportFieldNames.push_back(field.getName());
-            return true;
-        });
+    forEachMappableField(*m_fields, [this](const RDFieldDefinition& field) {
+        m_reportFieldNames.push_back(field.getName());
+        return true;
+    });
 }
 
 bool VHyperLinkReportPartDlg::hasFieldsForContext() const
@@ -196,14 +219,8 @@ std::wstring VHyperLinkReportPartDlg::contextFormula(const std::wstring& context
         if (part.find(L'{') == std::wstring_view::npos)
             continue;
         const std::wstring name(bracedName(part));
-        bool isString = false;
-        if (m_fields)
-            m_fields->forEachField(FieldKind::database, [&](RDFieldDefinition& field) {
-                if (field.getName() != name)
-                    return true;
-                isString = field.getValueType() == ValueType::string;
-                return false;
-            });
+        const RDFieldDefinition* field = m_fields ? findMappableField(*m_fields, name) : nullptr;
+        const bool isString = field && field->getValueType() == ValueType::string;
         if (!formula.empty())
             formula += L'+';
         formula += L"\"/\"+";

@@ -290,6 +290,9 @@ void CCoolMenuManager::convertMenu(HMENU menu, bool isWindowMenu, bool toOwnerDr
                 changed.fMask |= MIIM_DATA;
                 changed.dwItemData = 0;
             }
+            // A menu shown without images carries the shortcuts in its plain items' own texts.
+            if (!m_shortcuts.empty() && addShortcutText(text, item.wID))
+                changed.fMask |= MIIM_STRING;
             changed.dwTypeData = text.data();
         }
         if (changed.fMask)

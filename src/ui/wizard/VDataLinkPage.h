@@ -1,4 +1,4 @@
-// The link page of the report wizard and the Database Expert's Links tab: the report's tables as boxes of the
+// The Database Expert's Links tab, and the base of the report wizard's link page: the report's tables as boxes of the
 // table-linking control, which a child dialog (`VLHostDialog`) hosts while the page is active. Each activation makes
 // the host anew from the database definition: its tables in stored order, its links (a link on a memo or BLOB field
 // is dropped, with a message), the diagram's layout (the boxes arranged when none is stored or the control refuses

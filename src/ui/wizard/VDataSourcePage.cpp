@@ -131,6 +131,11 @@ bool VDataSourcePage::onSetActive()
 
 bool VDataSourcePage::onQueryCancel()
 {
+    // Cancel in the middle of a drag ends the drag, not the sheet.
+    if (isDragging()) {
+        endDrag();
+        return false;
+    }
     return true;
 }
 

@@ -4,9 +4,9 @@
 #include "framework/ResourceStrings.h"
 #include "support/errors/ErrorChain.h"
 #include "ui/controls/values/MailingLabelTypes.h"
-#include "ui/wizard/VDataLinkPage.h"
 #include "ui/wizard/VWizardChartPage.h"
 #include "ui/wizard/VWizardCrossTabPage.h"
+#include "ui/wizard/VWizardDataLinkPage.h"
 #include "ui/wizard/VWizardDataSourcePage.h"
 #include "ui/wizard/VWizardFieldsPage.h"
 #include "ui/wizard/VWizardGridStylePage.h"
@@ -32,12 +32,6 @@ struct WizardPageRow
     std::unique_ptr<VWizardPage> (*make)(VWizardSheet& sheet);
 };
 
-std::unique_ptr<VWizardPage> makeLinkPage(VWizardSheet& sheet)
-{
-    return std::make_unique<VDataLinkPage>(&sheet, dataLinkWizardTemplate, 0, idOf(linkHeaderTitle),
-                                           idOf(linkHeaderSubtitle));
-}
-
 template <class Page>
 std::unique_ptr<VWizardPage> makePage(VWizardSheet& sheet)
 {
@@ -45,7 +39,7 @@ std::unique_ptr<VWizardPage> makePage(VWizardSheet& sheet)
 }
 
 constexpr WizardPageRow dataSourceRow{dataSourceWizardTemplate, makePage<VWizardDataSourcePage>};
-constexpr WizardPageRow linkRow{dataLinkWizardTemplate, makeLinkPage};
+constexpr WizardPageRow linkRow{dataLinkWizardTemplate, makePage<VWizardDataLinkPage>};
 constexpr WizardPageRow fieldsRow{fieldsPageTemplate, makePage<VWizardFieldsPage>};
 constexpr WizardPageRow recordFilterRow{wizardRecordFilterPageTemplate, makePage<VWizardRecordFilterPage>};
 

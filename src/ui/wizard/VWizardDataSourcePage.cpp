@@ -54,10 +54,8 @@ LRESULT VWizardDataSourcePage::nextPage()
 
 bool VWizardDataSourcePage::onQueryCancel()
 {
-    if (isDragging()) {
-        endDrag();
+    if (!VDataSourcePage::onQueryCancel())
         return false;
-    }
     storeChoices();
     return true;
 }

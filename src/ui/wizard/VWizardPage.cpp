@@ -1,7 +1,7 @@
 #include "ui/wizard/VWizardPage.h"
 
-#include "framework/ResourceStrings.h"
 #include "support/errors/ErrorChain.h"
+#include "ui/controls/tree/DragCursors.h"
 #include "ui/controls/tree/TreeMessages.h"
 #include "ui/controls/tree/VFieldTreeBuilder.h"
 #include "ui/controls/tree/VLazyTreeCtrl.h"
@@ -13,30 +13,19 @@
 
 namespace zentyr::ui {
 
-namespace {
-
-/// The server's own cursor, or the system's where the resources lack it.
-HCURSOR ownCursor(const wchar_t* name, const wchar_t* fallback)
-{
-    HCURSOR own = LoadCursorW(resourceModule(), name);
-    return own ? own : LoadCursorW(nullptr, fallback);
-}
-
-} // namespace
-
 HCURSOR VWizardPage::dropCursor()
 {
-    return ownCursor(L"DragDropCursor", IDC_ARROW);
+    return dragDropCursor();
 }
 
 HCURSOR VWizardPage::moveCursor()
 {
-    return ownCursor(L"MoveCursor", IDC_ARROW);
+    return dragMoveCursor();
 }
 
 HCURSOR VWizardPage::removeCursor()
 {
-    return ownCursor(L"DragRemoveCursor", IDC_NO);
+    return dragRemoveCursor();
 }
 
 VWizardPage::VWizardPage(VWizardSheet* sheet, unsigned templateId, unsigned captionId, unsigned headerTitleId,

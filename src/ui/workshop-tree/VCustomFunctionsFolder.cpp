@@ -26,6 +26,13 @@ Status VCustomFunctionsFolder::buildRoot(CSTreeCtrl& tree)
     return Status::ok;
 }
 
+Status VCustomFunctionsFolder::expandItem(CSTreeCtrl&, HTREEITEM item)
+{
+    if (m_folders)
+        m_folders->expand(item);
+    return Status::ok;
+}
+
 RDFieldDefinition* VCustomFunctionsFolder::getItemObject(const CSTreeCtrl& tree, HTREEITEM item) const
 {
     const LPARAM data = item ? tree.getItemData(item) : 0;

@@ -22,8 +22,9 @@ public:
     ~VCustomFunctionsFolder() override;
 
     Status buildRoot(CSTreeCtrl& tree) override;
-    /// The folders are filled whole when they are built.
-    Status expandItem(CSTreeCtrl&, HTREEITEM) override { return Status::ok; }
+    /// The report's folders are filled whole when they are built; the repositories and their functions are listed as
+    /// their folders open.
+    Status expandItem(CSTreeCtrl& tree, HTREEITEM item) override;
     /// The report's function of an item; null for a folder or a repository's function.
     RDFieldDefinition* getItemObject(const CSTreeCtrl& tree, HTREEITEM item) const override;
     /// A repository's function of an item, read for it alone; null for any other item or when it cannot be read.

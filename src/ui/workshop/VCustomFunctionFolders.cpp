@@ -4,6 +4,7 @@
 #include "fields/RDFieldManager.h"
 #include "framework/ResourceStrings.h"
 #include "support/strings/Strings.h"
+#include "support/user/MessageBoxes.h"
 #include "ui/workshop/WorkshopMessages.h"
 
 #include <algorithm>
@@ -45,8 +46,11 @@ HTREEITEM VCustomFunctionFolders::categoryFolder(HTREEITEM parent, std::wstring_
         start = end + 1;
         if (part.empty())
             continue;
-        HTREEITEM child = m_tree.findChildByText(part, folder, false);
-        if (!child || m_tree.getItemData(child) != folderData)
+        // Only a folder takes the part: a function of the same name beside it is passed over.
+        HTREEITEM child = m_tree.getChildItem(folder);
+        while (child && (m_tree.getItemData(child) != folderData || !equalsNoCase(m_tree.getItemText(child), part)))
+            child = m_tree.getNextSiblingItem(child);
+        if (!child)
             child = m_tree.insertChildItem(folder, part, m_folderImage, true, folderData);
         folder = child;
     }
@@ -55,9 +59,12 @@ HTREEITEM VCustomFunctionFolders::categoryFolder(HTREEITEM parent, std::wstring_
 
 void VCustomFunctionFolders::fillRepositoryFolder(HTREEITEM folder, const RepositoryCacheEntry& entry)
 {
-    for (const RepositoryFunctionEntry& function : entry.functions)
+    for (const RepositoryFunctionEntry& function : entry.functions) {
+        if (m_repositoryFilter && !m_repositoryFilter(function))
+            continue;
         m_tree.insertChildItem(categoryFolder(folder, function.category), function.name, m_functionImage, false,
                                repositoryFunctionData);
+    }
 }
 
 HTREEITEM VCustomFunctionFolders::root(std::wstring_view text) const
@@ -113,17 +120,68 @@ void VCustomFunctionFolders::refresh()
     // A root with nothing in it has no button to open it.
     m_tree.setHasChildren(reportRoot, listed);
     if (m_repository.isRepositoryAvailable()) {
+        // The repositories listed so far, each with the functions it listed when it was opened; one not opened yet
+        // lists them when it opens.
         const HTREEITEM repositoryRoot = m_tree.insertItem(loadString(WorkshopText::repositoryCustomFunctions), nullptr,
                                                            reportRoot, m_folderImage, true, folderData);
-        for (const RepositoryCacheEntry& entry : m_cache)
-            fillRepositoryFolder(
-                m_tree.insertChildItem(repositoryRoot, entry.repositoryName, m_folderImage, true, folderData), entry);
+        for (const std::wstring& name : m_repositoryNames) {
+            if (findRepository(m_cache, name) == noRepository)
+                m_tree.insertChildItem(repositoryRoot, name, m_folderImage, true, folderData);
+        }
+        for (const RepositoryCacheEntry& entry : m_cache) {
+            const HTREEITEM folder =
+                m_tree.insertChildItem(repositoryRoot, entry.repositoryName, m_folderImage, true, folderData);
+            fillRepositoryFolder(folder, entry);
+            m_tree.setHasChildren(folder, m_tree.hasChildItems(folder));
+        }
+        if (!m_repositoryNames.empty())
+            m_tree.sortChildren(repositoryRoot);
     }
     if (selectedText.empty())
         return;
     if (const HTREEITEM selectedRootAgain = root(selectedRoot))
         if (const HTREEITEM again = m_tree.findItemAt(selectedText, selectedRootAgain, false, false))
             m_tree.selectItem(again, true);
+}
+
+void VCustomFunctionFolders::expand(HTREEITEM item)
+{
+    const std::wstring repositoriesText = loadString(WorkshopText::repositoryCustomFunctions);
+    const HTREEITEM parent = item ? m_tree.getParentItem(item) : nullptr;
+    if (item && !parent && m_tree.getItemText(item) == repositoriesText) {
+        std::vector<std::wstring> names;
+        if (failed(m_repository.listRepositories(names))) {
+            showMessageBox(GetParent(m_tree.handle()), loadString(WorkshopText::repositoryUnavailable), {},
+                           MB_OK | MB_ICONEXCLAMATION);
+            m_tree.setHasChildren(item, m_tree.hasChildItems(item));
+            return;
+        }
+        for (const std::wstring& name : names) {
+            if (!m_tree.findChildByText(name, item, false))
+                m_tree.insertChildItem(item, name, m_folderImage, true, folderData);
+        }
+        m_repositoryNames = std::move(names);
+        m_tree.setHasChildren(item, m_tree.hasChildItems(item));
+        m_tree.sortChildren(item);
+        return;
+    }
+    if (!parent || m_tree.getParentItem(parent) || m_tree.getItemText(parent) != repositoriesText)
+        return;
+    RepositoryCacheEntry listed{m_tree.getItemText(item), {}};
+    // A repository that cannot list its functions shows none.
+    static_cast<void>(m_repository.listRepositoryFunctions(listed.repositoryName, listed.functions));
+    std::ranges::stable_sort(listed.functions, [](const RepositoryFunctionEntry& a, const RepositoryFunctionEntry& b) {
+        const int byCategory = compareStringsNoCase(a.category, b.category);
+        return byCategory != 0 ? byCategory < 0 : compareStringsNoCase(a.name, b.name) < 0;
+    });
+    // What it lists now stands in the place of what it listed before.
+    const std::size_t index = findRepository(m_cache, listed.repositoryName);
+    RepositoryCacheEntry& entry = index == noRepository ? m_cache.emplace_back() : m_cache[index];
+    entry = std::move(listed);
+    while (const HTREEITEM child = m_tree.getChildItem(item))
+        m_tree.deleteItem(child);
+    fillRepositoryFolder(item, entry);
+    m_tree.setHasChildren(item, m_tree.hasChildItems(item));
 }
 
 void VCustomFunctionFolders::rebuildRepositoryFolder(std::wstring_view repository)

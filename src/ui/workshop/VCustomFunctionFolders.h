@@ -56,7 +56,8 @@ public:
     FLCustomFunctionRepository& repository() const { return m_repository; }
     std::vector<RepositoryCacheEntry>& cache() { return m_cache; }
 
-    /// Builds both roots again, in the place of the old ones.
+    /// Builds both roots again, in the place of the old ones: the repositories' root with the repositories listed so
+    /// far, and the functions of those that were opened.
     void refresh();
     /// The pictures of the roots and folders and of the functions, in a tree of normal images.
     void setImages(int folder, int function)
@@ -66,6 +67,14 @@ public:
     }
     /// Only the report's functions that pass are listed (the formula expert's: those it can call); all without one.
     void setFilter(std::function<bool(RDCustomFunctionFieldDefinition&)> filter) { m_filter = std::move(filter); }
+    /// Likewise for the functions that the repositories list.
+    void setRepositoryFilter(std::function<bool(const RepositoryFunctionEntry&)> filter)
+    {
+        m_repositoryFilter = std::move(filter);
+    }
+    /// Lists what a folder of the repositories holds as it opens: below the root, the repositories; below a
+    /// repository's folder, its functions, which are kept in the cache. Any other item lists nothing.
+    void expand(HTREEITEM item);
     /// Fills the folder of the repository again from its cache entry.
     void rebuildRepositoryFolder(std::wstring_view repository);
     /// Selects the item of the report's function of that name, in any case; false when there is none.
@@ -84,7 +93,9 @@ private:
     FLCustomFunctionRepository& m_repository;
     CSTreeCtrl& m_tree;
     std::vector<RepositoryCacheEntry> m_cache;
+    std::vector<std::wstring> m_repositoryNames; ///< as the repository services listed them last
     std::function<bool(RDCustomFunctionFieldDefinition&)> m_filter;
+    std::function<bool(const RepositoryFunctionEntry&)> m_repositoryFilter;
     int m_folderImage = -1;
     int m_functionImage = -1;
 };

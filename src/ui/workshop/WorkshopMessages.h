@@ -7,6 +7,7 @@ namespace zentyr::ui::WorkshopText {
 
 DEFINE_STRING(reportCustomFunctions, 18128, "Report Custom Functions");
 DEFINE_STRING(repositoryCustomFunctions, 18126, "Repository Custom Functions");
+DEFINE_STRING(repositoryUnavailable, 18137, "Repository services are not available.");
 
 // The questions asked before a repository's function is changed for good
 DEFINE_STRING(updateCaption, 18161, "Update custom function \"%1s\"?");

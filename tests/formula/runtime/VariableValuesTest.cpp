@@ -48,6 +48,44 @@ TEST_F(VariableValues, APrintingSnapshotPutsBackOnlyWhatPrintingUses)
     EXPECT_EQ(host.variables().getCount(false), 2u);
 }
 
+// A page snapshots the variables for every record: an empty snapshot serves again only while a new one would be empty
+// too, and would have the same owner.
+TEST_F(VariableValues, AnEmptySnapshotServesAgainOnlyWhileANewOneWouldBeEmpty)
+{
+    using Kind = VariableValuesKind;
+    const auto empty = Values::create(live, Kind::printing);
+    EXPECT_EQ(Values::createOrReuse(live, Kind::printing, empty), empty);
+    EXPECT_NE(Values::createOrReuse(live, Kind::afterReading, empty), empty) << "another kind";
+    EXPECT_NE(Values::createOrReuse(live, Kind::printing, nullptr), nullptr);
+
+    FLFormulaVariable& reading = declare(L"reading", EvaluationTime::whileReadingRecords);
+    live.getValueForWriting(reading).setNumber(1);
+    EXPECT_EQ(Values::createOrReuse(live, Kind::printing, empty), empty) << "what printing does not use";
+
+    FLFormulaVariable& printing = declare(L"printing", EvaluationTime::whilePrintingRecords);
+    live.getValueForWriting(printing).setNumber(2);
+    const auto holding = Values::createOrReuse(live, Kind::printing, empty);
+    ASSERT_NE(holding, empty);
+    EXPECT_EQ(holding->size(), 1u);
+    EXPECT_NE(Values::createOrReuse(live, Kind::printing, holding), holding) << "a snapshot that holds a value";
+    live.removeValue(printing);
+    EXPECT_EQ(Values::createOrReuse(live, Kind::printing, empty), empty);
+
+    live.libraryStates().push_back(std::make_shared<FLUserLibraryState>(L"library"));
+    const auto withStates = Values::createOrReuse(live, Kind::printing, empty);
+    EXPECT_NE(withStates, empty);
+    EXPECT_EQ(withStates->libraryStates().size(), 1u);
+    live.libraryStates().clear();
+
+    struct Owner : FLVariableValuesOwner
+    {
+        Values* getEnclosingValues() const override { return nullptr; }
+    } owner;
+    live.setOwner(&owner);
+    EXPECT_NE(Values::createOrReuse(live, Kind::printing, empty), empty) << "another owner";
+    live.setOwner(nullptr);
+}
+
 TEST_F(VariableValues, SharedVariablesLiveInTheMainReport)
 {
     struct Subreport : TestFormulaHost, FLVariableValuesOwner

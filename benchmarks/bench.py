@@ -1,10 +1,12 @@
 """Runs the benchmark and prints its table: each piece of work of the report server beside its floor, measured in
 the same run under the same Wine, each figure the median of three runs.
-usage: bench.py ROOT ROWS [--postgres]   (scripts/bench sets up Wine, the build and, for --postgres, the server first)
+usage: bench.py ROOT ROWS [--postgres] [--html] [--olap]   (scripts/bench sets up Wine, the build and, for --postgres, the server first)
 With --postgres, the table is that of the same sales read from the PostgreSQL server that the environment names
 (scripts/lib/postgres.sh): separated values beside the driver alone and beside SQLite, those of a report of the
 detail fields alone beside the driver fetching the same columns, the report that the server groups beside psql's own
-GROUP BY, and an export from the records already read beside the first read.
+GROUP BY, and an export from the records already read beside the first read. Both tables end with the OLAP
+engine's rows over a cube of a million facts in that database; with --olap the table has those rows alone, of SQLite
+and, with --postgres too, of PostgreSQL.
 """
 import csv as csv_files
 import glob
@@ -31,6 +33,46 @@ PICTURE_ROWS = 10_000
 CROSSTAB_GROUPS = 1_000
 STARTUP_ROWS = 1_000
 MEGABYTE = 1024 * 1024
+# The cube of the OLAP rows (benchmarks/make_olap_facts.py): stores in regions on the rows, products in categories on
+# the columns, one year on the slicer. Expanded, the grid shows 5 regions and their 45 stores down and 2 categories
+# and their 10 products across: 50 by 12 cells.
+OLAP_FACTS = 1_000_000
+OLAP_CUBE = """zentyr-cube 1
+cube "Sales"
+fact facts
+measure "Amount" sum amount
+measure "Sales" count id
+measure "Average" average amount
+measure "Smallest" minimum amount
+measure "Largest" maximum amount
+measure "Customers" distinct-count customer
+dimension "Store"
+link stores id store_id
+level "Region" region
+level "Store" name
+dimension "Product"
+level "Category" category
+level "Product" product
+dimension "Time"
+level "Year" year
+level "Quarter" quarter
+"""
+OLAP_TABLES = {"stores": "id integer, region text, name text",
+               "facts": "id integer, store_id integer, year integer, quarter integer, category text, product text, "
+                        "customer integer, amount numeric(10, 2)"}
+OLAP_SLICE, OLAP_YEAR = "[Time]@2025", 2025
+OLAP_EXPANDED, OLAP_REGION = "[Store]@Region 3", "Region 3"
+OLAP_FROM = "FROM facts JOIN stores ON stores.id = facts.store_id"
+# The SQL of the same cells: one statement for each pair of levels of the rows and the columns, sliced on the year.
+OLAP_FILL_SQL = [
+    f"SELECT {keys}, SUM(amount) {OLAP_FROM} WHERE year = {OLAP_YEAR} GROUP BY {keys} ORDER BY {keys}"
+    for keys in ("region, category", "region, name, category", "region, category, product",
+                 "region, name, category, product")]
+# The SQL of expanding one region: its stores, and their cells at both levels of the columns.
+OLAP_EXPAND_SQL = [f"SELECT region, name {OLAP_FROM} WHERE region = '{OLAP_REGION}' GROUP BY region, name "
+                   "ORDER BY region, name"] + [
+    f"SELECT {keys}, SUM(amount) {OLAP_FROM} WHERE region = '{OLAP_REGION}' AND year = {OLAP_YEAR} GROUP BY {keys} "
+    f"ORDER BY {keys}" for keys in ("region, name, category", "region, name, category, product")]
 # How often the peak memory's watcher looks for its process and reads its mark.
 WATCH_SECONDS = 0.005
 # How much of Wine's error stream a failure shows.
@@ -95,6 +137,10 @@ class Bench:
         """The table of that many rows, made once."""
         return self.made("make_sales_table.py", f"sales-{rows}-{regions}", rows, regions)
 
+    def olap_facts(self, rows):
+        """The cube's facts, that many of them, made once."""
+        return self.made("make_olap_facts.py", f"olap-{rows}", rows)
+
     def pictures(self, rows):
         """The table of that many rows of pictures, made once."""
         return self.made("make_pictures_table.py", f"pictures-{rows}", rows)
@@ -147,6 +193,7 @@ class Bench:
         times = []
         for _ in range(RUNS):
             output = self.run(program, *arguments)[0]
+            self.last_output = output
             lines = [line for line in output.splitlines() if line.startswith("seconds=")]
             if not lines:
                 sys.exit(f"{Path(program).name} {' '.join(arguments)} gave no time: {output.strip()}")
@@ -210,13 +257,84 @@ class Postgres:
                  f"\\copy sales FROM '{rows_file}' WITH (FORMAT csv)", "ANALYZE sales")
         rows_file.unlink()
 
-    def timed(self, query):
-        """The server's own time for the query as psql runs it, the median of three."""
+    def timed(self, *queries):
+        """The server's own time for the queries as psql runs them one after another, the median of three."""
         times = []
         for _ in range(RUNS):
-            output = self.sql("\\timing on", query)
-            times.append(float(re.findall(r"^Time: ([0-9.]+) ms", output, re.MULTILINE)[-1]) / 1000)
+            output = self.sql("\\timing on", *queries)
+            spent = re.findall(r"^Time: ([0-9.]+) ms", output, re.MULTILINE)[-len(queries):]
+            times.append(sum(float(each) for each in spent) / 1000)
         return statistics.median(times)
+
+    def load_olap_facts(self, rows):
+        """The cube's facts and stores, as the SQLite file of that many facts holds them."""
+        commands = []
+        for table, columns in OLAP_TABLES.items():
+            rows_file = self.bench.work / f"olap-{table}-{rows}.csv"
+            with sqlite3.connect(self.bench.olap_facts(rows)) as source, open(rows_file, "w", newline="") as output:
+                csv_files.writer(output).writerows(source.execute(f"SELECT * FROM {table}"))
+            commands += [f"DROP TABLE IF EXISTS {table}", f"CREATE TABLE {table}({columns})",
+                         f"\\copy {table} FROM '{rows_file}' WITH (FORMAT csv)", f"ANALYZE {table}"]
+        self.sql(*commands)
+        for table in OLAP_TABLES:
+            (self.bench.work / f"olap-{table}-{rows}.csv").unlink()
+
+
+def olap_rows(bench, add, provider, connection, database, server=None):
+    """The rows of the OLAP engine over the cube's facts: filling the grid beside the SQL of the same cells, and
+    expanding one member beside its own SQL, on SQLite or, given the server, on PostgreSQL."""
+    say = lambda text: print(text, file=sys.stderr, flush=True)
+    cube = bench.work / "olap.cube"
+    cube.write_text(OLAP_CUBE)
+    connection_file = bench.work / f"olap-{database}.connection"
+    connection_file.write_text(f"olap:{provider}:CUBEFILE={quoted(windows_path(cube))};" + connection, encoding="utf-8")
+    program = bench.bin / "olap_bench.exe"
+
+    def sql(statements):
+        if server:
+            return server.timed(*statements)
+        return bench.timed(program, "sql", windows_path(bench.olap_facts(OLAP_FACTS)), *statements)
+
+    def figures(output):
+        return dict(line.split("=", 1) for line in output.splitlines() if line.startswith(("cells=", "sum=")))
+
+    say(f"Filling an OLAP grid of 50 x 12 from {count(OLAP_FACTS)} facts on {database}")
+    fill = bench.timed(program, "fill", windows_path(connection_file), OLAP_SLICE)
+    shown = figures(bench.last_output)
+    fill_sql = sql(OLAP_FILL_SQL)
+    # The grid's cells are those of the SQL: as many, and the same sum, SQLite's SQL judging both databases.
+    if not server:
+        computed = figures(bench.last_output)
+    else:
+        computed = figures(bench.run(program, "sql", windows_path(bench.olap_facts(OLAP_FACTS)), *OLAP_FILL_SQL)[0])
+    if shown != computed:
+        sys.exit(f"The OLAP grid on {database} shows {shown}, its SQL computes {computed}.")
+    say(f"Expanding a member of the OLAP grid on {database}")
+    expand = bench.timed(program, "expand", windows_path(connection_file), OLAP_SLICE, OLAP_EXPANDED)
+    expand_sql = sql(OLAP_EXPAND_SQL)
+    add(f"OLAP grid of 50 x 12 at two levels, {count(OLAP_FACTS)} facts on {database}",
+        "the SQL of the same cells", fill, fill_sql, 1.5)
+    add(f"OLAP grid, one member expanded to its children, {count(OLAP_FACTS)} facts on {database}",
+        "the SQL of its children and their cells", expand, expand_sql, 1.5)
+
+
+def sqlite_olap_rows(bench, add):
+    olap_rows(bench, add, "sqlite", "DATASOURCE=" + quoted(windows_path(bench.olap_facts(OLAP_FACTS))), "SQLite")
+
+
+def postgres_olap_rows(bench, add, server):
+    say = lambda text: print(text, file=sys.stderr, flush=True)
+    say(f"Loading {count(OLAP_FACTS)} facts into PostgreSQL")
+    server.load_olap_facts(OLAP_FACTS)
+    connection = ";".join(f"{name}={quoted(os.environ[variable])}" for name, variable in (
+        ("DATASOURCE", "ZENTYR_PG_DSN"), ("DATABASE", "ZENTYR_PG_DATABASE"), ("USER", "ZENTYR_PG_USER"),
+        ("PWD", "ZENTYR_PG_PASSWORD")))
+    olap_rows(bench, add, "odbc", connection, "PostgreSQL", server)
+
+
+def quoted(value):
+    """A value of a connection text, in double quotes with a double quote doubled inside."""
+    return '"' + value.replace('"', '""') + '"'
 
 
 def postgres_table(bench, rows, add):
@@ -248,9 +366,10 @@ def postgres_table(bench, rows, add):
         psql_grouped, 1.5)
     add(f"PDF of {REGIONS} regions again, details hidden, {count(rows)} rows read",
         "separated values of the same, reading included", again, csv, 0.1)
+    postgres_olap_rows(bench, add, server)
 
 
-def main(root, rows, postgres=False, html_only=False):
+def main(root, rows, postgres=False, html_only=False, olap=False):
     bench = Bench(root, rows)
     tenth, hundredth = rows // 10, rows // 100
     table = []
@@ -272,7 +391,11 @@ def main(root, rows, postgres=False, html_only=False):
         table.append((work, floor, floor_shown, shown, f"{ratio:.2f}" if ratio is not None else "", must, verdict))
 
     say = lambda text: print(text, file=sys.stderr, flush=True)
-    if postgres:
+    if olap:
+        sqlite_olap_rows(bench, add)
+        if postgres:
+            postgres_olap_rows(bench, add, Postgres(bench))
+    elif postgres:
         postgres_table(bench, rows, add)
     elif html_only:
         html_table(bench, rows, tenth, add)
@@ -408,6 +531,7 @@ def sqlite_table(bench, rows, tenth, hundredth, table, add):
     table.append(("create, open a small report, export a page", "a script that does nothing", f"{nothing:.3f} s",
                   f"{startup:.3f} s", f"+{startup - nothing:.3f} s", "at most 0.3 s more",
                   "pass" if startup - nothing <= 0.3 else "FAIL"))
+    sqlite_olap_rows(bench, add)
 
 
 def print_table(table):
@@ -422,4 +546,5 @@ def print_table(table):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], int(sys.argv[2]), "--postgres" in sys.argv[3:], "--html" in sys.argv[3:])
+    main(sys.argv[1], int(sys.argv[2]), "--postgres" in sys.argv[3:], "--html" in sys.argv[3:],
+         "--olap" in sys.argv[3:])

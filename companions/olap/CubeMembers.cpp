@@ -4,7 +4,9 @@
 #include "companions/olap/CubeQuery.h"
 #include "companions/olap/EngineError.h"
 
+#include <algorithm>
 #include <cwctype>
+#include <set>
 
 namespace zentyr::olap {
 namespace {
@@ -12,6 +14,8 @@ namespace {
 constexpr wchar_t measuresName[] = L"Measures";
 constexpr wchar_t keySeparator = L'@';
 constexpr wchar_t keyEscape = L'\\';
+/// The most members whose children one request reads.
+constexpr std::size_t parentsARequest = 256;
 
 std::wstring escapedKey(std::wstring_view text)
 {
@@ -93,28 +97,85 @@ CubeMember CubeMembers::whole(std::size_t dimension) const
 
 HRESULT CubeMembers::children(const CubeMember& parent, const std::vector<CubeMember>*& children)
 {
-    if (const auto found = m_children.find(parent.uniqueName); found != m_children.end()) {
-        children = &found->second;
-        return S_OK;
-    }
-    std::vector<CubeMember> made;
-    if (parent.dimension == measuresDimension()) {
-        if (parent.keys.empty())
-            for (std::size_t index = 0; index < m_cube.description().measures.size(); ++index)
-                made.push_back(make(parent.dimension, {Variant(static_cast<long>(index))}));
-    } else if (parent.depth() < levelCount(parent.dimension)) {
-        CubeRequest request;
-        request.groups.push_back({parent.dimension, parent.depth() + 1});
-        if (!parent.keys.empty())
-            request.slices.push_back({parent.dimension, parent.keys});
-        std::vector<CubeRow> rows;
-        if (HRESULT result = runCubeRequest(m_cube, request, rows); FAILED(result))
+    auto found = m_children.find(parent.uniqueName);
+    if (found == m_children.end()) {
+        if (HRESULT result = readChildren({&parent}); FAILED(result))
             return result;
-        for (CubeRow& row : rows)
-            made.push_back(make(parent.dimension, std::move(row.keys)));
+        found = m_children.find(parent.uniqueName);
     }
-    children = &(m_children[parent.uniqueName] = std::move(made));
+    children = &found->second;
     return S_OK;
+}
+
+HRESULT CubeMembers::readChildren(const std::vector<const CubeMember*>& parents)
+{
+    // The parents still to read, by dimension and level.
+    std::map<std::pair<std::size_t, std::size_t>, std::vector<const CubeMember*>> unread;
+    std::set<std::wstring> seen;
+    for (const CubeMember* parent : parents) {
+        if (m_children.contains(parent->uniqueName) || !seen.insert(parent->uniqueName).second)
+            continue;
+        if (parent->dimension == measuresDimension()) {
+            std::vector<CubeMember>& made = m_children[parent->uniqueName];
+            if (parent->keys.empty())
+                for (std::size_t index = 0; index < m_cube.description().measures.size(); ++index)
+                    made.push_back(make(parent->dimension, {Variant(static_cast<long>(index))}));
+        } else if (parent->depth() < levelCount(parent->dimension)) {
+            unread[{parent->dimension, parent->depth()}].push_back(parent);
+        } else {
+            m_children[parent->uniqueName];
+        }
+    }
+    for (const auto& [level, members] : unread) {
+        const auto [dimension, depth] = level;
+        // The members' keys as alternatives, a bounded number of them a request, so that the statement stays within
+        // what a database binds; every member of a level needs none. The members of a level list only their keys,
+        // without measures.
+        std::set<std::wstring> names;
+        for (const CubeMember* parent : members)
+            names.insert(parent->uniqueName);
+        const bool wholeLevel = depth == 0 || holdsWholeLevel(dimension, depth, names);
+        const std::size_t step = wholeLevel ? members.size() : parentsARequest;
+        for (std::size_t first = 0; first < members.size(); first += step) {
+            const std::size_t end = std::min(members.size(), first + step);
+            CubeRequest request;
+            request.groups.push_back({dimension, depth + 1});
+            request.measures.emplace();
+            if (!wholeLevel)
+                for (std::size_t each = first; each < end; ++each)
+                    request.slices.push_back({dimension, members[each]->keys});
+            std::vector<CubeRow> rows;
+            if (HRESULT result = runCubeRequest(m_cube, request, rows); FAILED(result))
+                return result;
+            std::map<std::wstring, std::vector<CubeMember>> made;
+            for (CubeRow& row : rows) {
+                const std::wstring parent =
+                    make(dimension, {row.keys.begin(), row.keys.begin() + static_cast<std::ptrdiff_t>(depth)})
+                        .uniqueName;
+                made[parent].push_back(make(dimension, std::move(row.keys)));
+            }
+            for (std::size_t each = first; each < end; ++each)
+                m_children[members[each]->uniqueName] = std::move(made[members[each]->uniqueName]);
+        }
+    }
+    return S_OK;
+}
+
+bool CubeMembers::holdsWholeLevel(std::size_t dimension, std::size_t depth, const std::set<std::wstring>& names) const
+{
+    std::vector<std::wstring> level{dimensionUniqueName(dimension)};
+    for (std::size_t at = 0; at < depth; ++at) {
+        std::vector<std::wstring> below;
+        for (const std::wstring& parent : level) {
+            const auto found = m_children.find(parent);
+            if (found == m_children.end())
+                return false;
+            for (const CubeMember& child : found->second)
+                below.push_back(child.uniqueName);
+        }
+        level = std::move(below);
+    }
+    return std::ranges::all_of(level, [&](const std::wstring& name) { return names.contains(name); });
 }
 
 HRESULT CubeMembers::levelMembers(std::size_t dimension, std::size_t level, std::vector<CubeMember>& members)
@@ -125,6 +186,11 @@ HRESULT CubeMembers::levelMembers(std::size_t dimension, std::size_t level, std:
     std::vector<CubeMember> parents{whole(dimension)};
     for (std::size_t depth = 1; depth <= level; ++depth) {
         members.clear();
+        std::vector<const CubeMember*> unread;
+        for (const CubeMember& parent : parents)
+            unread.push_back(&parent);
+        if (HRESULT result = readChildren(unread); FAILED(result))
+            return result;
         for (const CubeMember& parent : parents) {
             const std::vector<CubeMember>* found = nullptr;
             if (HRESULT result = children(parent, found); FAILED(result))

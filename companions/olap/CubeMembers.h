@@ -12,6 +12,7 @@
 #include "framework/Variant.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,15 @@ public:
 
     /// The children of a member in the order of their keys (the members of the top level for the whole dimension).
     HRESULT children(const CubeMember& parent, const std::vector<CubeMember>*& children);
+
+    /// Reads the children of those of the members whose children are not known yet, with one request to the
+    /// database for the members of each level of a dimension, so that expanding many members of a level costs
+    /// the database one grouping.
+    HRESULT readChildren(const std::vector<const CubeMember*>& parents);
+
+    /// Whether the names hold every member of the level `depth` (from 1) of the dimension, as the members read so far
+    /// show: a level whose members have not all been read is not known to be whole.
+    bool holdsWholeLevel(std::size_t dimension, std::size_t depth, const std::set<std::wstring>& names) const;
 
     /// The members of a level (from 1), in order.
     HRESULT levelMembers(std::size_t dimension, std::size_t level, std::vector<CubeMember>& members);

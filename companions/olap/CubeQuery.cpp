@@ -3,6 +3,7 @@
 #include "companions/olap/EngineError.h"
 #include "framework/ComObject.h"
 
+#include <algorithm>
 #include <map>
 
 namespace zentyr::olap {
@@ -117,10 +118,19 @@ HRESULT runCubeRequest(const CubeSource& cube, const CubeRequest& request, std::
                 ++keyCount;
             }
         }
-        const std::vector<MeasureDescription>& measures = cube.description().measures;
+        const std::vector<MeasureDescription>& described = cube.description().measures;
+        std::vector<std::size_t> measures;
+        if (request.measures) {
+            measures = *request.measures;
+            if (std::ranges::any_of(measures, [&](std::size_t index) { return index >= described.size(); }))
+                return failWith(E_INVALIDARG, L"A request names a measure that its cube lacks.");
+        } else {
+            for (std::size_t index = 0; index < described.size(); ++index)
+                measures.push_back(index);
+        }
         std::vector<ComPtr<IQESummary>> summaries;
-        for (std::size_t index = 0; index < measures.size(); ++index) {
-            if (FAILED(cube.engine().createSummary(summaryOf(measures[index].aggregation),
+        for (const std::size_t index : measures) {
+            if (FAILED(cube.engine().createSummary(summaryOf(described[index].aggregation),
                                                    cube.measure(index).field.get(), summaries.emplace_back().put())) ||
                 FAILED(query->addResultField(summaries.back().get())))
                 return failedRequest(cube, L"aggregate its measures");

@@ -12,6 +12,7 @@
 #include "companions/olap/CubeSource.h"
 #include "framework/Variant.h"
 
+#include <optional>
 #include <vector>
 
 namespace zentyr::olap {
@@ -37,10 +38,13 @@ struct CubeRequest
     std::vector<MemberFilter> slices;
     /// Members whose facts are left out; a member without keys leaves out every fact.
     std::vector<MemberFilter> exclusions;
+    /// The measures to aggregate, by index, in the order of a row's values; every measure of the cube when not
+    /// given. A list of members asks for none: the database then only groups.
+    std::optional<std::vector<std::size_t>> measures;
 };
 
-/// A row of the answer: the keys of the grouped levels in the order of the request, then one value a measure (null
-/// where no fact counts).
+/// A row of the answer: the keys of the grouped levels in the order of the request, then one value a measure asked for
+/// (null where no fact counts).
 struct CubeRow
 {
     std::vector<Variant> keys;

@@ -13,6 +13,9 @@ constexpr long columnsAxis = static_cast<long>(OlapAxisNumber::columns);
 constexpr long rowsAxis = static_cast<long>(OlapAxisNumber::rows);
 constexpr long slicerAxis = static_cast<long>(OlapAxisNumber::slicer);
 
+/// The most cells of earlier layouts that a viewpoint keeps.
+constexpr std::size_t knownCellsKept = 1'000'000;
+
 /// The value of a cell as the engine hands it out: an integer that fits in 32 bits, else a double.
 Variant cellValue(const Variant& value)
 {
@@ -25,6 +28,36 @@ Variant cellValue(const Variant& value)
     if (value.type() != VT_R8 && real == static_cast<double>(static_cast<long>(real)))
         return Variant(static_cast<long>(real));
     return number;
+}
+
+/// Whether the measure of a group of facts follows from the measures of the finer groups that it is made of.
+bool rollsUpFromFinerRows(const MeasureDescription& measure)
+{
+    return measure.aggregation == Aggregation::sum || measure.aggregation == Aggregation::count ||
+           measure.aggregation == Aggregation::minimum || measure.aggregation == Aggregation::maximum;
+}
+
+/// Takes the measure of one more finer group into a coarser group's; a null one (no fact counted) changes nothing.
+HRESULT rollUp(const MeasureDescription& measure, Variant& total, const Variant& value)
+{
+    if (value.isNull() || value.isEmpty())
+        return S_OK;
+    if (total.isNull() || total.isEmpty()) {
+        total = value;
+        return S_OK;
+    }
+    constexpr LCID numbers = 0x0409;
+    if (measure.aggregation == Aggregation::minimum || measure.aggregation == Aggregation::maximum) {
+        const HRESULT order = VarCmp(const_cast<Variant*>(&value), &total, numbers, 0);
+        if (order == (measure.aggregation == Aggregation::minimum ? VARCMP_LT : VARCMP_GT))
+            total = value;
+        return S_OK;
+    }
+    Variant sum;
+    if (FAILED(VarAdd(&total, const_cast<Variant*>(&value), sum.put())))
+        return failWith(E_FAIL, L"The cells of the measure " + measure.name + L" cannot be added up.");
+    total = std::move(sum);
+    return S_OK;
 }
 
 std::wstring keyPath(const std::vector<Variant>& keys)
@@ -105,13 +138,48 @@ void ViewpointState::changed()
     m_cells.clear();
 }
 
+long ViewpointState::levelsShownBelow(const CubeMember& member, long depth) const
+{
+    if (depth != 0)
+        return depth;
+    const auto expanded = m_selections[member.dimension].expanded.find(member.uniqueName);
+    return expanded != m_selections[member.dimension].expanded.end() ? expanded->second : 0;
+}
+
+HRESULT ViewpointState::readShownChildren(const std::vector<CubeMember>& members)
+{
+    // A level at a time, as appendShown walks them: the children of each member shown and expanded, with how many
+    // levels each shows below it.
+    std::vector<std::pair<const CubeMember*, long>> level;
+    for (const CubeMember& member : members)
+        level.emplace_back(&member, 0L);
+    while (!level.empty()) {
+        std::vector<const CubeMember*> parents;
+        std::vector<long> below;
+        for (const auto& [member, depth] : level)
+            if (const long shown = levelsShownBelow(*member, depth); shown != 0) {
+                parents.push_back(member);
+                below.push_back(shown);
+            }
+        if (HRESULT result = m_members->readChildren(parents); FAILED(result))
+            return result;
+        std::vector<std::pair<const CubeMember*, long>> next;
+        for (std::size_t index = 0; index < parents.size(); ++index) {
+            const std::vector<CubeMember>* children = nullptr;
+            if (HRESULT result = m_members->children(*parents[index], children); FAILED(result))
+                return result;
+            for (const CubeMember& child : *children)
+                next.emplace_back(&child, below[index] > 0 ? below[index] - 1 : -1);
+        }
+        level = std::move(next);
+    }
+    return S_OK;
+}
+
 HRESULT ViewpointState::appendShown(const CubeMember& member, long depth, std::vector<CubeMember>& list)
 {
     list.push_back(member);
-    const auto expanded = m_selections[member.dimension].expanded.find(member.uniqueName);
-    const long below = depth != 0                                                  ? depth
-                       : expanded != m_selections[member.dimension].expanded.end() ? expanded->second
-                                                                                   : 0;
+    const long below = levelsShownBelow(member, depth);
     if (below == 0)
         return S_OK;
     const std::vector<CubeMember>* children = nullptr;
@@ -145,6 +213,8 @@ HRESULT ViewpointState::memberList(std::size_t dimension, const SelectionState& 
                 base.push_back(std::move(member));
         }
     }
+    if (HRESULT result = readShownChildren(base); FAILED(result))
+        return result;
     for (const CubeMember& member : base)
         if (HRESULT result = appendShown(member, 0, members); FAILED(result))
             return result;
@@ -275,24 +345,55 @@ HRESULT ViewpointState::cells(long first, long last, std::vector<Variant>& value
     last = std::min(last, static_cast<long>(total));
     if (m_cells.size() != total)
         m_cells.assign(total, std::nullopt);
-    // Only the cells not read before go to the database.
+    // Only the cells not read before go to the database: a cell that an earlier layout showed keeps its value.
     std::vector<std::size_t> missing;
+    std::vector<std::wstring> identities;
     std::vector<std::pair<const Position*, const Position*>> wanted;
     for (long cell = first; cell <= last; ++cell) {
         const auto index = static_cast<std::size_t>(cell - 1);
         if (m_cells[index])
             continue;
+        const Position& row = (*rows)[index / columns->size()];
+        const Position& column = (*columns)[index % columns->size()];
+        std::wstring identity = cellIdentity(row, column);
+        if (const auto known = m_knownCells.find(identity); !identity.empty() && known != m_knownCells.end()) {
+            m_cells[index] = known->second;
+            continue;
+        }
         missing.push_back(index);
-        wanted.emplace_back(&(*rows)[index / columns->size()], &(*columns)[index % columns->size()]);
+        identities.push_back(std::move(identity));
+        wanted.emplace_back(&row, &column);
     }
     std::vector<Variant> read;
     if (HRESULT result = cellBlock(wanted, read); FAILED(result))
         return result;
-    for (std::size_t each = 0; each < missing.size(); ++each)
+    if (m_knownCells.size() + missing.size() > knownCellsKept)
+        m_knownCells.clear();
+    for (std::size_t each = 0; each < missing.size(); ++each) {
+        if (!identities[each].empty())
+            m_knownCells[identities[each]] = read[each];
         m_cells[missing[each]] = std::move(read[each]);
+    }
     for (long cell = first; cell <= last; ++cell)
         values.push_back(*m_cells[static_cast<std::size_t>(cell - 1)]);
     return S_OK;
+}
+
+std::wstring ViewpointState::cellIdentity(const Position& row, const Position& column) const
+{
+    // A member of each dimension: those of the positions, and the slicer's for the dimensions of the slicer. A total's
+    // value follows the selections too, and is not kept.
+    std::vector<const CubeMember*> byDimension(m_members->dimensionCount(), nullptr);
+    for (const Position* position : {&row, &column})
+        for (const CubeMember& member : *position) {
+            if (member.totalType != 0)
+                return {};
+            byDimension[member.dimension] = &member;
+        }
+    std::wstring identity;
+    for (std::size_t dimension = 0; dimension < byDimension.size(); ++dimension)
+        identity += (byDimension[dimension] ? *byDimension[dimension] : m_current[dimension]).uniqueName + L'\x1F';
+    return identity;
 }
 
 HRESULT ViewpointState::cellBlock(const std::vector<std::pair<const Position*, const Position*>>& cells,
@@ -324,19 +425,112 @@ HRESULT ViewpointState::cellBlock(const std::vector<std::pair<const Position*, c
         bySignature[signature].push_back(index);
     }
 
-    for (const auto& [signature, indexes] : bySignature) {
+    // Only the measures that the cells show are aggregated, each once.
+    const auto measureOf = [&](std::size_t index) -> const CubeMember& {
+        // A total of the measures' axis shows the slicer's measure.
+        for (const CubeMember* member : membersOf(cells[index]))
+            if (member->dimension == measuresDimension && !member->keys.empty())
+                return *member;
+        return m_current[measuresDimension];
+    };
+    const std::vector<MeasureDescription>& measures = m_members->cube().description().measures;
+    const auto rollsUp = [&](std::size_t index) {
+        const CubeMember& measure = measureOf(index);
+        return measure.keys.empty() || rollsUpFromFinerRows(measures[static_cast<std::size_t>(measure.keys[0].lVal)]);
+    };
+
+    // A block of cells is read with one request. Each signature makes one, but cells of several levels without
+    // totals whose measures add up from finer rows come from one request at the finest of their levels, each cell
+    // made of the rows below its members. A cell joins it when each of its members is at the finest level of its
+    // dimension or the ancestor of a member there that the cells show, so that the rows read are those of members
+    // that the axes show.
+    struct Block
+    {
+        std::vector<std::size_t> depths; ///< the levels that the request groups, a dimension at a time
+        std::vector<std::size_t> indexes;
+        std::vector<const std::vector<std::size_t>*> signatures; ///< of a block made of finer rows, by cell
+    };
+    std::vector<Block> blocks;
+    // The cells that may come from finer rows, by their signature.
+    std::vector<std::pair<const std::vector<std::size_t>*, std::vector<std::size_t>>> candidates;
+    for (const auto& entry : bySignature) {
+        const bool totals = std::any_of(entry.first.begin() + static_cast<std::ptrdiff_t>(m_members->dimensionCount()),
+                                        entry.first.end(), [](std::size_t type) { return type != 0; });
+        if (!totals && std::ranges::all_of(entry.second, rollsUp))
+            candidates.emplace_back(&entry.first, entry.second);
+        else
+            blocks.push_back({entry.first, entry.second, {}});
+    }
+    // The signatures left out of one such block may make another at their own finest levels.
+    while (!candidates.empty()) {
+        std::vector<std::size_t> finest(measuresDimension, 0);
+        for (const auto& [signature, indexes] : candidates)
+            for (std::size_t dimension = 0; dimension < measuresDimension; ++dimension)
+                finest[dimension] = std::max(finest[dimension], (*signature)[dimension]);
+        // The key paths of every ancestor of the members of the finest levels.
+        std::vector<std::set<std::wstring>> covered(measuresDimension);
+        for (const auto& [signature, indexes] : candidates)
+            for (const std::size_t index : indexes)
+                for (const CubeMember* member : membersOf(cells[index]))
+                    if (member->dimension != measuresDimension && member->depth() == finest[member->dimension])
+                        for (std::size_t depth = 1; depth < member->depth(); ++depth)
+                            covered[member->dimension].insert(keyPath(
+                                {member->keys.begin(), member->keys.begin() + static_cast<std::ptrdiff_t>(depth)}));
+        Block finer{finest, {}, {}};
+        const auto joins = [&](std::size_t index) {
+            return std::ranges::all_of(membersOf(cells[index]), [&](const CubeMember* member) {
+                return member->dimension == measuresDimension || member->depth() == finest[member->dimension] ||
+                       (member->depth() > 0 && covered[member->dimension].contains(keyPath(member->keys)));
+            });
+        };
+        std::vector<std::pair<const std::vector<std::size_t>*, std::vector<std::size_t>>> left;
+        for (const auto& [signature, indexes] : candidates) {
+            std::vector<std::size_t> others;
+            for (const std::size_t index : indexes) {
+                if (!joins(index)) {
+                    others.push_back(index);
+                    continue;
+                }
+                finer.indexes.push_back(index);
+                finer.signatures.push_back(signature);
+            }
+            if (!others.empty())
+                left.emplace_back(signature, std::move(others));
+        }
+        if (finer.indexes.empty()) {
+            for (const auto& [signature, indexes] : left)
+                blocks.push_back({*signature, indexes, {}});
+            break;
+        }
+        blocks.push_back(std::move(finer));
+        candidates = std::move(left);
+    }
+
+    for (const Block& block : blocks) {
+        const std::vector<std::size_t>& indexes = block.indexes;
         CubeRequest request;
         std::set<std::wstring> restricted;
         for (std::size_t dimension = 0; dimension < measuresDimension; ++dimension)
-            if (signature[dimension] > 0)
-                request.groups.push_back({dimension, signature[dimension]});
+            if (block.depths[dimension] > 0)
+                request.groups.push_back({dimension, block.depths[dimension]});
         for (const std::size_t dimension : axis(slicerAxis))
             if (dimension != measuresDimension && m_current[dimension].depth() > 0)
                 request.slices.push_back({dimension, m_current[dimension].keys});
+        // The cells' members of each dimension, by level; a dimension of which the cells show every member of a level
+        // holds every fact, and needs no condition.
+        std::map<std::pair<std::size_t, std::size_t>, std::set<std::wstring>> shown;
+        for (const std::size_t index : indexes)
+            for (const CubeMember* member : membersOf(cells[index]))
+                if (member->dimension != measuresDimension && member->depth() > 0)
+                    shown[{member->dimension, member->depth()}].insert(member->uniqueName);
+        std::set<std::size_t> wholeDimensions;
+        for (const auto& [level, names] : shown)
+            if (m_members->holdsWholeLevel(level.first, level.second, names))
+                wholeDimensions.insert(level.first);
         for (const std::size_t index : indexes)
             for (const CubeMember* member : membersOf(cells[index]))
                 if (member->dimension != measuresDimension && member->depth() > 0 &&
-                    restricted.insert(member->uniqueName).second)
+                    !wholeDimensions.contains(member->dimension) && restricted.insert(member->uniqueName).second)
                     request.slices.push_back({member->dimension, member->keys});
         if (!indexes.empty())
             for (const CubeMember* member : membersOf(cells[indexes.front()]))
@@ -344,28 +538,70 @@ HRESULT ViewpointState::cellBlock(const std::vector<std::pair<const Position*, c
                     if (HRESULT result = addTotalConditions(*member, request); FAILED(result))
                         return result;
 
+        std::map<long, std::size_t> measureColumns;
+        request.measures.emplace();
+        for (const std::size_t index : indexes)
+            if (const CubeMember& measure = measureOf(index); !measure.keys.empty())
+                if (measureColumns.emplace(measure.keys[0].lVal, request.measures->size()).second)
+                    request.measures->push_back(static_cast<std::size_t>(measure.keys[0].lVal));
+
         std::vector<CubeRow> rows;
         if (HRESULT result = runCubeRequest(m_members->cube(), request, rows); FAILED(result))
             return result;
-        std::map<std::wstring, const CubeRow*> byKeys;
-        for (const CubeRow& row : rows)
-            byKeys[keyPath(row.keys)] = &row;
 
-        for (const std::size_t index : indexes) {
+        // The values of each cell's keys, by the levels of its signature and its keys in the order of the dimensions.
+        const auto cellKey = [&](const std::vector<std::size_t>& depths, const std::vector<Variant>& keys) {
+            std::wstring key;
+            for (std::size_t dimension = 0; dimension < measuresDimension; ++dimension)
+                key += std::to_wstring(depths[dimension]) + L'\x1E';
+            return key + keyPath(keys);
+        };
+        std::map<std::wstring, std::vector<Variant>> byKeys;
+        if (block.signatures.empty()) {
+            for (CubeRow& row : rows)
+                byKeys[cellKey(block.depths, row.keys)] = std::move(row.values);
+        } else {
+            const std::set<const std::vector<std::size_t>*> signatures(block.signatures.begin(),
+                                                                       block.signatures.end());
+            for (const CubeRow& row : rows)
+                for (const std::vector<std::size_t>* signature : signatures) {
+                    // The keys of the row's ancestors at the signature's levels.
+                    std::vector<Variant> keys;
+                    std::size_t at = 0;
+                    for (std::size_t dimension = 0; dimension < measuresDimension; ++dimension) {
+                        keys.insert(keys.end(), row.keys.begin() + static_cast<std::ptrdiff_t>(at),
+                                    row.keys.begin() + static_cast<std::ptrdiff_t>(at + (*signature)[dimension]));
+                        at += block.depths[dimension];
+                    }
+                    std::vector<Variant>& values = byKeys[cellKey(*signature, keys)];
+                    if (values.empty()) {
+                        values = row.values;
+                        continue;
+                    }
+                    for (const auto& [measure, column] : measureColumns)
+                        if (HRESULT result =
+                                rollUp(measures[static_cast<std::size_t>(measure)], values[column], row.values[column]);
+                            FAILED(result))
+                            return result;
+                }
+        }
+
+        for (std::size_t each = 0; each < indexes.size(); ++each) {
+            const std::size_t index = indexes[each];
+            const std::vector<std::size_t>& depths = block.signatures.empty() ? block.depths : *block.signatures[each];
             // The keys in the order of the request's groups: by dimension, as the signature lists them.
             std::vector<const CubeMember*> byDimension(m_members->dimensionCount(), nullptr);
             for (const CubeMember* member : membersOf(cells[index]))
                 byDimension[member->dimension] = member;
             std::vector<Variant> keys;
             for (std::size_t dimension = 0; dimension < measuresDimension; ++dimension)
-                if (signature[dimension] > 0)
+                if (depths[dimension] > 0)
                     keys.insert(keys.end(), byDimension[dimension]->keys.begin(), byDimension[dimension]->keys.end());
-            // A total of the measures' axis shows the slicer's measure.
-            const CubeMember* onAxis = byDimension[measuresDimension];
-            const CubeMember& measure = onAxis && !onAxis->keys.empty() ? *onAxis : m_current[measuresDimension];
-            const auto found = byKeys.find(keyPath(keys));
+            const CubeMember& measure = measureOf(index);
+            const auto found = byKeys.find(
+                cellKey(std::vector<std::size_t>(depths.begin(), depths.begin() + measuresDimension), keys));
             if (found != byKeys.end() && !measure.keys.empty())
-                values[index] = cellValue(found->second->values[static_cast<std::size_t>(measure.keys[0].lVal)]);
+                values[index] = cellValue(found->second[measureColumns.at(measure.keys[0].lVal)]);
         }
     }
     return S_OK;

@@ -1,7 +1,8 @@
 // What a viewpoint shows: which dimensions stand on its columns, rows and slicer, which members each dimension's
 // selection shows, the member that slices the cube for each dimension of the slicer, and the axes' options. It works
 // out the positions of both axes and computes the cells of a block of them, each group of cells at the same levels
-// with one request to the database. Positions and cells are kept until the state changes.
+// with one request to the database, or cells at several levels together from the rows of the finest (see cellBlock).
+// Positions are kept until the state changes; a cell's value, until the viewpoint moves to other members.
 #pragma once
 
 #include "companions/olap/CubeMembers.h"
@@ -46,6 +47,7 @@ public:
     void rebind(CubeMembers& members)
     {
         m_members = &members;
+        m_knownCells.clear();
         changed();
     }
 
@@ -75,11 +77,16 @@ public:
     /// suppresses empty members leaves out the positions whose cells are all empty.
     HRESULT positions(long axis, const std::vector<Position>*& positions);
 
-    /// The cells from `first` to `last` (from 1, in rows of the column positions). Each cell is read once until the
-    /// state changes.
+    /// The cells from `first` to `last` (from 1, in rows of the column positions). Each cell is read once: a layout
+    /// that shows a cell again, with the same members and slice, takes the value read before; a total is read again
+    /// once the state changes.
     HRESULT cells(long first, long last, std::vector<Variant>& values);
 
 private:
+    /// The levels that a member shows below it: `depth` when its parent's expansion reaches below it, else its own.
+    long levelsShownBelow(const CubeMember& member, long depth) const;
+    /// Reads the children of every member that the members and their expanded descendants show, a level at a time.
+    HRESULT readShownChildren(const std::vector<CubeMember>& members);
     HRESULT appendShown(const CubeMember& member, long depth, std::vector<CubeMember>& list);
     HRESULT axisPositions(long axis, std::vector<Position>& positions);
     /// Drops the positions of a suppressing axis whose cells are all empty.
@@ -88,6 +95,8 @@ private:
     HRESULT addTotalConditions(const CubeMember& total, CubeRequest& request);
     HRESULT cellBlock(const std::vector<std::pair<const Position*, const Position*>>& cells,
                       std::vector<Variant>& values);
+    /// What a cell's value follows from: a member of each dimension and the cell's measure; empty for a total's cell.
+    std::wstring cellIdentity(const Position& row, const Position& column) const;
 
     CubeMembers* m_members;
     std::array<std::vector<std::size_t>, 3> m_axes;
@@ -96,7 +105,8 @@ private:
     std::array<bool, 2> m_suppressEmpty{};
     std::array<std::vector<AxisTotal>, 2> m_totals;
     std::array<std::optional<std::vector<Position>>, 2> m_positions;
-    std::vector<std::optional<Variant>> m_cells; ///< the cells read so far, in rows of the column positions
+    std::vector<std::optional<Variant>> m_cells;  ///< the cells read so far, in rows of the column positions
+    std::map<std::wstring, Variant> m_knownCells; ///< the cells read in any layout, by their identity
 };
 
 } // namespace zentyr::olap

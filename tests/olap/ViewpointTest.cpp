@@ -1,8 +1,10 @@
 // A viewpoint on the sales cube read as a grid reads it: positions of both axes and cells in pages. Every cell,
 // subtotal and total is judged by SQL that the test writes from the members of the cell's positions.
+#include "tests/harness/RandomSeed.h"
 #include "tests/olap/SalesCube.h"
 
 #include <map>
+#include <random>
 
 namespace zentyr::test {
 namespace {
@@ -10,7 +12,19 @@ namespace {
 /// The SQL of the levels of each dimension, and of each measure.
 const std::map<std::string, std::vector<std::string>> levelColumns = {{"Customer", {"c.region", "c.name"}},
                                                                       {"Time", {"s.year", "s.quarter", "s.month"}}};
-const std::map<std::string, std::string> measureSql = {{"Amount", "sum(s.amount)"}, {"Sales", "count(s.id)"}};
+const std::map<std::string, std::string> measureSql = {
+    {"Amount", "sum(s.amount)"}, {"Sales", "count(s.id)"},  {"Average", "avg(s.amount)"},
+    {"Least", "min(s.amount)"},  {"Most", "max(s.amount)"}, {"Buyers", "count(DISTINCT s.customer_id)"}};
+
+/// The sales cube with a measure of every aggregation.
+std::string everyAggregationCube()
+{
+    std::string file = salesCubeFile;
+    file.insert(file.find("dimension"), "measure \"Average\" average amount\nmeasure \"Least\" minimum amount\n"
+                                        "measure \"Most\" maximum amount\nmeasure \"Buyers\" distinct-count "
+                                        "customer_id\n");
+    return file;
+}
 
 /// A member's dimension and keys, from its unique name "[Customer]@North@Alder".
 std::pair<std::string, std::vector<std::string>> splitUniqueName(const std::wstring& uniqueName)
@@ -49,6 +63,13 @@ protected:
         if (GetParam() == SalesDatabase::postgres && PostgresFixture::dataSource().empty())
             GTEST_SKIP() << "PostgreSQL is not running; scripts/test starts it";
         m_sales = std::make_unique<SalesCube>(GetParam());
+        connect();
+    }
+
+    void connect()
+    {
+        m_connection = {};
+        m_viewpoint = {};
         ASSERT_EQ(m_connection.createInstance(olapConnectionClassId), S_OK);
         ASSERT_OLAP_DONE(m_connection->connect(Variant(m_sales->connectionText()), 1));
         ASSERT_EQ(m_viewpoint.createInstance(olapViewpointClassId), S_OK);
@@ -242,6 +263,107 @@ TEST_P(ViewpointTest, MeasuresOnAnAxisAndAMemberOnTheSlicerGiveTheFiguresOfSql)
     const Grid nested = read();
     EXPECT_EQ(nested.rows.front(), (std::vector<std::wstring>{L"[Customer]@North", L"[Time]@2020"}));
     expectCellsOfSql();
+}
+
+TEST_P(ViewpointTest, EveryMeasureOfMembersAtSeveralLevelsIsThatOfSql)
+{
+    // A customer whose only sale has no amount: its sum, least and most are empty, and leave its region's alone.
+    m_sales = std::make_unique<SalesCube>(GetParam(), everyAggregationCube());
+    m_sales->execute("INSERT INTO customers VALUES (8, 'North', 'Hazel'); "
+                     "INSERT INTO sales VALUES (241, 8, 2021, 2, 4, NULL);");
+    connect();
+    // Regions collapsed beside regions expanded, and quarters beside the months of one of them.
+    expand(2, L"Customer", L"[Customer]@North", -1);
+    expand(2, L"Customer", L"[Customer]@West", -1);
+    expand(1, L"Time", L"[Time]@2021", 1);
+    expand(1, L"Time", L"[Time]@2021@2", 1);
+    const ComPtr<IOlapDimension> measures = dimension(3, L"Measures");
+    ComPtr<IOlapHierarchy> hierarchy;
+    ASSERT_OLAP_DONE(measures->hierarchy(hierarchy.put()));
+    for (const wchar_t* measure : {L"[Measures]@Amount", L"[Measures]@Sales", L"[Measures]@Average",
+                                   L"[Measures]@Least", L"[Measures]@Most", L"[Measures]@Buyers"}) {
+        SCOPED_TRACE(toUtf8(measure));
+        ComPtr<IOlapMember> member;
+        ASSERT_OLAP_DONE(hierarchy->member(Bstr(measure).get(), member.put()));
+        ASSERT_OLAP_DONE(measures->setCurrentMember(member.get()));
+        expectCellsOfSql({measure});
+    }
+    // The measures across, the customers' figures beside their regions' in every cell of a row.
+    ASSERT_OLAP_DONE(m_viewpoint->exchangeDimensions(dimension(1, L"Time").get(), measures.get()));
+    expectCellsOfSql();
+}
+
+TEST_P(ViewpointTest, EveryCellOfRandomLayoutsOneAfterAnotherIsThatOfSql)
+{
+    // Members expanded, collapsed and chosen, and measures sliced, in random turns: each grid is judged whole, so
+    // that a cell kept from an earlier layout or made of finer rows shows what SQL computes.
+    std::mt19937 random(printedSeed(L"ZENTYR_OLAP_LAYOUT_SEED", "OLAP layout"));
+    m_sales = std::make_unique<SalesCube>(GetParam(), everyAggregationCube());
+    m_sales->execute("INSERT INTO customers VALUES (8, 'North', 'Hazel'); "
+                     "INSERT INTO sales VALUES (241, 8, 2021, 2, 4, NULL);");
+    connect();
+    const ComPtr<IOlapDimension> measures = dimension(3, L"Measures");
+    ComPtr<IOlapHierarchy> hierarchy;
+    ASSERT_OLAP_DONE(measures->hierarchy(hierarchy.put()));
+    const std::vector<std::wstring> measureNames{L"[Measures]@Amount", L"[Measures]@Sales", L"[Measures]@Average",
+                                                 L"[Measures]@Least",  L"[Measures]@Most",  L"[Measures]@Buyers"};
+    std::wstring measure = measureNames.front();
+    const auto pick = [&](const auto& list) {
+        return list[std::uniform_int_distribution<std::size_t>(0, list.size() - 1)(random)];
+    };
+    for (int step = 0; step < 24; ++step) {
+        const Grid grid = read();
+        const long axis = std::bernoulli_distribution(0.5)(random) ? 2 : 1;
+        const wchar_t* name = axis == 2 ? L"Customer" : L"Time";
+        const std::wstring member = pick(axis == 2 ? grid.rows : grid.columns).back();
+        ComPtr<IOlapSelection> selection;
+        ASSERT_OLAP_DONE(dimension(axis, name)->selection(selection.put()));
+        std::string done;
+        switch (std::uniform_int_distribution<int>(0, 4)(random)) {
+        case 0:
+        case 1:
+            done = "expand " + toUtf8(member);
+            ASSERT_OLAP_DONE(selection->expand(Variant(member), std::bernoulli_distribution(0.5)(random) ? 1 : -1,
+                                               static_cast<long>(OlapExpansion::expand)));
+            break;
+        case 2:
+            done = "collapse " + toUtf8(member);
+            ASSERT_OLAP_DONE(selection->expand(Variant(member), -1, static_cast<long>(OlapExpansion::collapse)));
+            break;
+        case 3: {
+            // The members shown, one of them left out, or the top level again.
+            if (std::bernoulli_distribution(0.3)(random)) {
+                done = "default selection";
+                ASSERT_OLAP_DONE(selection->selectDefault());
+                break;
+            }
+            done = "choose all but " + toUtf8(member);
+            std::vector<std::wstring> kept;
+            for (const auto& position : axis == 2 ? grid.rows : grid.columns)
+                if (position.back() != member)
+                    kept.push_back(position.back());
+            if (kept.empty())
+                break;
+            ASSERT_OLAP_DONE(selection->clear());
+            for (const std::wstring& each : kept) {
+                Variant answer;
+                ASSERT_OLAP_DONE(selection->add(Variant(each), answer.put()));
+            }
+            break;
+        }
+        default: {
+            measure = pick(measureNames);
+            done = "slice " + toUtf8(measure);
+            ComPtr<IOlapMember> chosen;
+            ASSERT_OLAP_DONE(hierarchy->member(Bstr(measure).get(), chosen.put()));
+            ASSERT_OLAP_DONE(measures->setCurrentMember(chosen.get()));
+        }
+        }
+        SCOPED_TRACE("step " + std::to_string(step) + ": " + done);
+        expectCellsOfSql({measure});
+        if (HasFailure())
+            return;
+    }
 }
 
 TEST_P(ViewpointTest, ChosenMembersShowInTheirOrderAndANestedViewpointChangesApart)

@@ -1,9 +1,10 @@
 // The document properties sheet, driven by control id through the designer's dialog registry: the summary that OK
 // writes back and Cancel keeps, the preview picture option, the statistics that are only shown, and the saved file
-// that keeps what OK wrote.
+// that keeps what OK wrote; the change is no step of the history.
 #include "designer/interfaces/DesignerDialogRequest.h"
 #include "document/RDReportDocument.h"
 #include "support/ApplicationName.h"
+#include "support/commands/CommandHistory.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TempFolder.h"
@@ -67,6 +68,8 @@ TEST_F(DocumentProperties, OkWritesTheSummaryAndThePreviewOptionWhichTheSavedFil
     EXPECT_EQ(summary.getAuthor(), L"Ann");
     EXPECT_TRUE(report.document->getSavePreviewPicture());
     EXPECT_TRUE(report.document->isModified());
+    // The summary is the document's, not the report's: it makes no step that an undo would take back.
+    EXPECT_TRUE(report.document->history().getUndoNames().empty());
 
     test::TempFolder folder;
     const std::wstring file = folder.file(L"summary.rpt");

@@ -10,7 +10,10 @@
 #include "model/groups/RDSortField.h"
 #include "support/commands/CommandHistory.h"
 #include "tests/designerdialogs/DialogSteps.h"
+#include "tests/export/engine/PdfPages.h"
 #include "tests/harness/ScriptedUser.h"
+#include "tests/harness/SqliteFixture.h"
+#include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
@@ -197,6 +200,32 @@ TEST_F(RecordSort, FieldsAreAddedOrderedAndTurnedAndOkIsOneStepThatUndoes)
     EXPECT_EQ(report.records(), before);
     ASSERT_OK(report.document->history().redo());
     EXPECT_THAT(sorted(), ElementsAre(L"A Orders.Date", L"D Orders.Amount"));
+}
+
+// The sort that OK gives is the order of the printed records, one step that undoes.
+TEST_F(RecordSort, TheRecordsPrintInTheSortFieldsOrderAsOneStepThatUndoes)
+{
+    const test::SqliteFixture data{"CREATE TABLE sales(id INTEGER, amount NUMERIC(10,2));"
+                                   "INSERT INTO sales VALUES (1, 12.5), (2, 30.75), (3, 7.25), (4, 19), (5, 8.5);"};
+    report->setFieldDatabase(nullptr);
+    test::addSqliteTable(report.definition(), data, L"sales");
+    RDDatabaseFieldDefinition& amount = report.column(L"sales.amount");
+    report.placeField(report.detail(), amount, {0, 0, 1440, 220});
+    EXPECT_EQ(test::printedWords(*report.document), data.rows("SELECT printf('%.2f', amount) FROM sales ORDER BY id"));
+    bool found = false;
+    driver.then([&](HWND dialog) {
+        found = selectTreeItem(dialog, recordSortAvailableTree, amount.getDisplayName());
+        press(dialog, recordSortAddButton);
+        press(dialog, recordSortDescending);
+        DialogDriver::click(dialog, IDOK);
+    });
+    ASSERT_EQ(open(), Status::ok);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(test::printedWords(*report.document),
+              data.rows("SELECT printf('%.2f', amount) FROM sales ORDER BY amount DESC"));
+
+    ASSERT_OK(report.document->history().undo());
+    EXPECT_TRUE(report->recordSortFields().empty());
 }
 
 // The report's own sort fields open selected from the first; removing one selects the one before, moving down goes

@@ -20,6 +20,7 @@
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
+#include "tests/ui/location/ExplorerChoices.h"
 #include "tests/wizard/ChoicePagesWizard.h"
 #include "tests/wizard/DatabaseExpertFixture.h"
 #include "tests/ui/location/TreeNodes.h"
@@ -31,6 +32,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -84,6 +86,31 @@ HTREEITEM selectTableRow(HWND sheet, std::wstring_view name)
     EXPECT_TRUE(row) << "no row";
     TreeView_SelectItem(selected, row);
     return row;
+}
+
+// Two tables of the report in one file: the file's connection opened on the Data tab lists them under it, and the
+// tree's folders stay where they stand, each once.
+TEST_F(DatabaseExpert, AnOpenedConnectionListsItsTablesUnderItAndEachFolderOnce)
+{
+    // A name with a blank, which the connection's properties quote.
+    data.execute("CREATE TABLE \"order lines\"(id INTEGER);");
+    test::addSqliteTable(report.definition(), data, L"order lines");
+    std::vector<std::wstring> roots, rows;
+    driver.then([&](HWND sheet) {
+        HWND page = currentPage(sheet);
+        EXPECT_TRUE(test::ExplorerChoices::choose(page, dataSourceAvailableTree,
+                                                  {L"Current Connections", data.path(), L"orders"}));
+        HWND tree = GetDlgItem(page, dataSourceAvailableTree);
+        roots = test::childNodeTexts(tree, nullptr);
+        for (HTREEITEM row = TreeView_GetRoot(tree); row; row = TreeView_GetNextVisible(tree, row))
+            rows.push_back(test::nodeText(tree, row));
+        DialogDriver::click(sheet, IDCANCEL);
+    });
+    ASSERT_EQ(run(), Status::userCancelled);
+    EXPECT_THAT(roots, testing::ElementsAre(L"Project Data", L"Current Connections", L"Favorites", L"History",
+                                            L"Create New Connection"));
+    EXPECT_EQ(std::ranges::count(rows, std::wstring(L"History")), 1) << testing::PrintToString(rows);
+    EXPECT_EQ(std::ranges::count(rows, data.path()), 1) << testing::PrintToString(rows);
 }
 
 TEST_F(DatabaseExpert, OneTableGoesWithItsButtonAndAllWithTheirsAfterTheUserAgreesWhenTheReportUsesTheirFields)

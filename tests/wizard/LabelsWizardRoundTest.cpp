@@ -120,7 +120,7 @@ TEST_F(LabelsWizardRound, ThePagesMakeTheReportThatTheSameChoicesMakeFromAHost)
             });
             driver.then([&](HWND sheet) {
                 if (!chosen.region.empty())
-                    test::filterOnRegion(currentPage(sheet), chosen.region);
+                    test::filterOnValue(currentPage(sheet), L"region", chosen.region);
                 DialogDriver::click(sheet, wizardFinishButtonId);
             });
             return std::size_t{4};

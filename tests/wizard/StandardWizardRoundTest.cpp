@@ -133,7 +133,7 @@ TEST_F(StandardWizardRound, ThePagesMakeTheReportThatTheSameChoicesMakeFromAHost
             }
             step([&](HWND sheet) {
                 if (!chosen.region.empty())
-                    test::filterOnRegion(currentPage(sheet), chosen.region);
+                    test::filterOnValue(currentPage(sheet), L"region", chosen.region);
                 DialogDriver::click(sheet, wizardFinishButtonId);
             });
             return steps;

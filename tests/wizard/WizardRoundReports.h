@@ -86,15 +86,15 @@ inline std::pair<int, double> readRows(TestReport& report, bool showsAmount)
     return {rows, total};
 }
 
-/// On the record filter page: the records of the region alone.
-inline void filterOnRegion(HWND page, const std::wstring& region)
+/// On the record filter page: the records whose field is equal to the value alone.
+inline void filterOnValue(HWND page, const std::wstring& field, const std::wstring& value)
 {
-    ASSERT_TRUE(selectTreeItem(page, recordFilterAvailableTree, L"region"));
+    ASSERT_TRUE(selectTreeItem(page, recordFilterAvailableTree, field)) << std::string(field.begin(), field.end());
     press(page, recordFilterAddButton);
     HWND combo = GetDlgItem(page, ui::criteriaOperator);
     SendMessageW(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"is equal to"));
     SendMessageW(page, WM_COMMAND, MAKEWPARAM(ui::criteriaOperator, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
-    SetDlgItemTextW(page, ui::criteriaFirstValue, region.c_str());
+    SetDlgItemTextW(page, ui::criteriaFirstValue, value.c_str());
 }
 
 /// The number of rounds that the setting asks for, else `defaultRounds`.

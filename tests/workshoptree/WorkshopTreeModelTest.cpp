@@ -25,6 +25,11 @@ TEST_F(Fixture, ShowsOnlyTheFoldersThatApplyInTheirOrder)
     expand(selection);
     EXPECT_EQ(texts(selection), (Texts{L"Record Selection", L"Group Selection"}));
     EXPECT_EQ(model->getItemObject(*tree, tree->getChildItem(selection)), report->getRecordSelection());
+    // Opened again, by the tree or by the model, the folder lists its formulas once.
+    tree->expandItem(selection, false);
+    expand(selection);
+    ASSERT_EQ(model->expandItem(*tree, selection), Status::ok);
+    EXPECT_EQ(texts(selection), (Texts{L"Record Selection", L"Group Selection"}));
 
     report.addFormula(L"Tax", L"1");
     const auto alert = makeRef<RDReportAlert>(&report.definition());

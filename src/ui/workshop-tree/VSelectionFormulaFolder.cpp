@@ -24,6 +24,8 @@ Status VSelectionFormulaFolder::expandItem(CSTreeCtrl& tree, HTREEITEM item)
 {
     if (!item || item != m_root)
         return Status::ok;
+    // Opened again, the folder shows the report's formulas of now in place of those it listed before.
+    deleteChildren(tree, m_root);
     for (const FormulaKind kind : selectionKinds) {
         RDFormulaFieldDefinition* formula = m_report.getSpecialFormula(kind);
         if (!formula)
@@ -53,7 +55,6 @@ void VSelectionFormulaFolder::refresh(CSTreeCtrl& tree)
     if (!m_root)
         return;
     const TreeNoticesHold hold(tree);
-    deleteChildren(tree, m_root);
     (void)expandItem(tree, m_root);
 }
 

@@ -130,13 +130,12 @@ Status DSOlapGridInstance::applySlice(const std::vector<std::wstring>& members, 
         RETURN_IF_ERROR(copySubtotals(*parent, *viewpoint));
     }
     RDOlapGridObject* grid = gridObject();
-    return grid ? applySliceMembers(*grid, members, allSet) : Status::ok;
+    return grid ? applySliceMembers(viewpoint.get(), *grid, members, allSet) : Status::ok;
 }
 
-Status DSOlapGridInstance::applySliceMembers(RDOlapGridObject& grid, const std::vector<std::wstring>& members,
-                                             bool& allSet)
+Status DSOlapGridInstance::applySliceMembers(IOlapObject* viewpoint, RDOlapGridObject& grid,
+                                             const std::vector<std::wstring>& members, bool& allSet)
 {
-    const ComPtr<IOlapObject> viewpoint = engineObject();
     const SliceConditions& conditions = grid.olapDefinition().sliceConditions();
     // The key holds one member a condition, or it was made for another arrangement of the grid.
     allSet = members.size() == conditions.size();

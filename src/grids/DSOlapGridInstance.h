@@ -61,6 +61,12 @@ public:
     /// The same on its own viewpoint; the members are the fields' values.
     Status applyGroupMembers(DSRecordWindow& window, const std::vector<std::wstring>& members) override;
 
+    /// Has the viewpoint show the members of the grid's slice conditions that follow the report's fields or parameters;
+    /// the others keep theirs. `allSet` is false, and no member is set, when `members` holds another number of members
+    /// than the grid has slice conditions.
+    static Status applySliceMembers(IOlapObject* viewpoint, RDOlapGridObject& grid,
+                                    const std::vector<std::wstring>& members, bool& allSet);
+
     Status writeRecords(CSRecordStream& stream, const ReportKeyPlaces& places) const override;
     Status readRecords(CSRecordStream& stream, const ReportKeyPlaces& places) override;
     Status writeArchive(CSArchive& archive) const override;
@@ -68,7 +74,6 @@ public:
 
 private:
     Status applySlice(const std::vector<std::wstring>& members, bool& allSet);
-    Status applySliceMembers(RDOlapGridObject& grid, const std::vector<std::wstring>& members, bool& allSet);
     Status applyFieldEntries(RDOlapGridObject& grid, IOlapObject& viewpoint, DSRecordWindow& window);
     Status chooseAxisMembers(const RDOlapGridFieldEntry& entry, RDOlapGridObject& grid, IOlapObject& viewpoint,
                              DSRecordWindow& window);

@@ -7,6 +7,7 @@
 #include "model/ObjectRoles.h"
 #include "model/RDReportDefinition.h"
 #include "model/chart/RDAnalysisObject.h"
+#include "model/chart/RDOlapValueGridDefinition.h"
 #include "model/chart/RDValueGridDefinitionBase.h"
 #include "model/grid/RDGridObject.h"
 #include "model/groups/RDGroupAreaPair.h"
@@ -20,7 +21,6 @@
 #include "records/buffers/DSRecordBuffer.h"
 #include "records/source/DSDataSource.h"
 #include "records/window/DSRecordWindow.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "totals/totallers/DSGroupAccessor.h"
 
@@ -165,8 +165,12 @@ Status buildObjectInstanceKey(DSObjectInstanceKey& key, DSRecordWindow& window, 
     DSDataSource* dataSource = viewed ? viewed->findRecordReader(recordNumber) : nullptr;
     key = DSObjectInstanceKey(&object, dataSource);
     if (const RDAnalysisObject* analysis = object.asAnalysis()) {
-        if (analysis->isOlapKind())
-            return notBuiltYet("the instance keys of OLAP grids");
+        if (analysis->isOlapKind()) {
+            // A chart or map over a cube is printed once for every slice of the grid that it draws from.
+            const auto* values = static_cast<const RDOlapValueGridDefinition*>(analysis->getValueGridDefinition());
+            const RDOlapGridObject* grid = values->getGridObject();
+            return grid ? appendSliceMembers(window, *grid, key) : Status::ok;
+        }
         if (!dataSource)
             return reportError(Status::notSupported);
         return appendGroupValues(window, *analysis, key);

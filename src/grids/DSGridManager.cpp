@@ -141,8 +141,10 @@ Status DSGridManager::createGrid(DSRecordWindow& window, RDAnalysisObject& objec
     if (object.isOlapKind()) {
         DSObjectInstance* instance = nullptr;
         RETURN_IF_ERROR(findKeptInstance(&window, object, instance));
-        if (instance)
+        if (instance) {
             RETURN_IF_ERROR(instance->applyEngineSlice(instance->getKey().getGroupValueTexts()));
+            RETURN_IF_ERROR(instance->applyGroupMembers(window, {}));
+        }
         RETURN_IF_ERROR(fillOlapChartValues(object, *made));
     } else
         RETURN_IF_ERROR(key->dataSource->fillValueGrid(window, *made));

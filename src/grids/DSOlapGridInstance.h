@@ -21,9 +21,13 @@
 #include "framework/ComPtr.h"
 #include "grids/DSObjectInstance.h"
 #include "interfaces/olap/OlapEngine.h"
+#include "model/olap/OlapMemberChoice.h"
+
+#include <functional>
 
 namespace zentyr {
 
+class RDFieldDefinition;
 class RDOlapGridFieldEntry;
 class RDOlapGridObject;
 
@@ -66,6 +70,14 @@ public:
     /// than the grid has slice conditions.
     static Status applySliceMembers(IOlapObject* viewpoint, RDOlapGridObject& grid,
                                     const std::vector<std::wstring>& members, bool& allSet);
+
+    /// For each of the grid's field entries that names a dimension of the grid's rows or columns, in order, `choose`,
+    /// which sets the members that the entry's field chooses; the first failure ends it.
+    static Status applyFieldEntries(RDOlapGridObject& grid,
+                                    const std::function<Status(const RDOlapGridFieldEntry&)>& choose);
+    /// Has the dimension show the members within the levels that the field's values at the window's record name.
+    static Status selectByFieldValues(IOlapDimension& dimension, OlapLevelSpan levels, RDFieldDefinition& field,
+                                      DSRecordWindow& window);
 
     Status writeRecords(CSRecordStream& stream, const ReportKeyPlaces& places) const override;
     Status readRecords(CSRecordStream& stream, const ReportKeyPlaces& places) override;

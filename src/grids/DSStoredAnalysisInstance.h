@@ -39,6 +39,11 @@ public:
         bool allSet = false;
         return applyOlapAnalysisSlice(*this, members, allSet);
     }
+    /// Over an OLAP grid with field entries, the members that they choose at the window's record.
+    Status applyGroupMembers(DSRecordWindow& window, const std::vector<std::wstring>& /*members*/) override
+    {
+        return applyOlapAnalysisGroupMembers(*this, window);
+    }
     const RefPtr<DSGridValueBase>& getValueGrid() const { return m_valueGrid; }
     /// Another grid (or none) makes the pictures drawn from the one before go; the same grid keeps them.
     void setValueGrid(RefPtr<DSGridValueBase> grid)

@@ -6,6 +6,7 @@
 //     ComPtr<IUnknown> viewpoint;
 //     RETURN_IF_ERROR(getOlapAnalysisEngineObject(instance, viewpoint.put()));
 //     RETURN_IF_ERROR(applyOlapAnalysisSlice(instance, instance.getKey().getGroupValueTexts(), allSet));
+//     RETURN_IF_ERROR(applyOlapAnalysisGroupMembers(instance, window));
 #pragma once
 
 #include "support/Status.h"
@@ -18,6 +19,7 @@
 namespace zentyr {
 
 class DSObjectInstance;
+class DSRecordWindow;
 
 /// The viewpoint of the definition, opened when it is not yet, with a reference for the caller; null for another
 /// object, or when the viewpoint cannot be had.
@@ -27,5 +29,10 @@ Status hasOlapAnalysisSlice(const DSObjectInstance& instance, bool& has);
 /// Within a read scope of the cube's undo, has the viewpoint show the members of the grid's slice conditions that
 /// `members` names, one a condition; `allSet` is false, and no member is set, when the count differs.
 Status applyOlapAnalysisSlice(const DSObjectInstance& instance, const std::vector<std::wstring>& members, bool& allSet);
+
+/// Has the viewpoint show, of each dimension that the grid's field entries name, the members that the entry's field
+/// chooses at the window's record: on a dimension of the chart's groups or series, within that one's level, or all
+/// its levels where the chart takes the grid's axes; nothing for a grid without field entries.
+Status applyOlapAnalysisGroupMembers(const DSObjectInstance& instance, DSRecordWindow& window);
 
 } // namespace zentyr

@@ -137,10 +137,16 @@ Status DSGridManager::createGrid(DSRecordWindow& window, RDAnalysisObject& objec
     if (!kind)
         return Status::ok;
     RefPtr<DSGridValueBase> made = kind->make(&object);
-    // A chart over a cube reads no record: its grid's cube gives its values.
-    if (object.isOlapKind())
+    // A chart over a cube reads no record: its grid's cube gives its values, as its instance at the window slices it.
+    if (object.isOlapKind()) {
+        DSObjectInstance* instance = nullptr;
+        RETURN_IF_ERROR(findKeptInstance(&window, object, instance));
+        if (instance) {
+            RETURN_IF_ERROR(instance->applyEngineSlice(instance->getKey().getGroupValueTexts()));
+            RETURN_IF_ERROR(instance->applyGroupMembers(window, {}));
+        }
         RETURN_IF_ERROR(fillOlapChartValues(object, *made));
-    else
+    } else
         RETURN_IF_ERROR(key->dataSource->fillValueGrid(window, *made));
     // A grid without a row shows nothing: the next request tries again.
     if (made->getRowCount() < 1)

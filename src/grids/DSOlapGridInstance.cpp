@@ -130,13 +130,12 @@ Status DSOlapGridInstance::applySlice(const std::vector<std::wstring>& members, 
         RETURN_IF_ERROR(copySubtotals(*parent, *viewpoint));
     }
     RDOlapGridObject* grid = gridObject();
-    return grid ? applySliceMembers(*grid, members, allSet) : Status::ok;
+    return grid ? applySliceMembers(viewpoint.get(), *grid, members, allSet) : Status::ok;
 }
 
-Status DSOlapGridInstance::applySliceMembers(RDOlapGridObject& grid, const std::vector<std::wstring>& members,
-                                             bool& allSet)
+Status DSOlapGridInstance::applySliceMembers(IOlapObject* viewpoint, RDOlapGridObject& grid,
+                                             const std::vector<std::wstring>& members, bool& allSet)
 {
-    const ComPtr<IOlapObject> viewpoint = engineObject();
     const SliceConditions& conditions = grid.olapDefinition().sliceConditions();
     // The key holds one member a condition, or it was made for another arrangement of the grid.
     allSet = members.size() == conditions.size();
@@ -174,6 +173,13 @@ Status DSOlapGridInstance::applyGroupMembers(DSRecordWindow& window, IOlapObject
 
 Status DSOlapGridInstance::applyFieldEntries(RDOlapGridObject& grid, IOlapObject& viewpoint, DSRecordWindow& window)
 {
+    return applyFieldEntries(
+        grid, [&](const RDOlapGridFieldEntry& entry) { return chooseAxisMembers(entry, grid, viewpoint, window); });
+}
+
+Status DSOlapGridInstance::applyFieldEntries(RDOlapGridObject& grid,
+                                             const std::function<Status(const RDOlapGridFieldEntry&)>& choose)
+{
     RETURN_IF_ERROR(openOlapGridViewpoint(grid));
     IOlapObject* gridViewpoint = grid.olapDefinition().viewpoint();
     if (!gridViewpoint)
@@ -188,9 +194,32 @@ Status DSOlapGridInstance::applyFieldEntries(RDOlapGridObject& grid, IOlapObject
     for (const auto& entry : entries) {
         ComPtr<IOlapDimension> onGrid;
         RETURN_IF_ERROR(findEngineItemByName(entry->text(), entry->isOnRows() ? *rows : *columns, onGrid));
-        RETURN_IF_ERROR(chooseAxisMembers(*entry, grid, viewpoint, window));
+        RETURN_IF_ERROR(choose(*entry));
     }
     return Status::ok;
+}
+
+Status DSOlapGridInstance::selectByFieldValues(IOlapDimension& dimension, OlapLevelSpan levels,
+                                               RDFieldDefinition& field, DSRecordWindow& window)
+{
+    std::vector<FieldValueRef> values;
+    std::vector<RangeBounds> bounds;
+    RETURN_IF_ERROR(window.getFieldValuesAt(RecordPosition::current, field, values, bounds));
+    std::vector<std::wstring> texts;
+    for (const FieldValueRef& value : values) {
+        const void* bytes = nullptr;
+        // A value that cannot be read names no member.
+        texts.push_back(value && !failed(value->getValue(bytes)) ? formatValueForKey(value->getValueType(), bytes)
+                                                                 : std::wstring());
+    }
+    std::vector<std::uint8_t> flags;
+    for (const RangeBounds bound : bounds)
+        flags.push_back(static_cast<std::uint8_t>(bound));
+    std::vector<std::wstring> defaults;
+    if (const auto* parameter = dynamic_cast<const RDPromptingVarFieldDefinition*>(&field))
+        for (std::size_t i = 0; i < parameter->getNumberOfDefaultValues(); ++i)
+            defaults.push_back(formatValueForKey(parameter->getValueType(), parameter->getNthDefaultValue(i)));
+    return selectMembersByValues(dimension, levels, texts, flags, defaults);
 }
 
 Status DSOlapGridInstance::chooseAxisMembers(const RDOlapGridFieldEntry& entry, RDOlapGridObject& grid,
@@ -209,31 +238,12 @@ Status DSOlapGridInstance::chooseAxisMembers(const RDOlapGridFieldEntry& entry, 
     RDFieldDefinition* field = entry.field();
     if (!field)
         return Status::ok;
-    std::vector<FieldValueRef> values;
-    std::vector<RangeBounds> bounds;
-    RETURN_IF_ERROR(window.getFieldValuesAt(RecordPosition::current, *field, values, bounds));
     const RDOlapGridDefinition& definition = grid.olapDefinition();
     const RDOlapLevelRange* range =
         entry.isOnRows() ? definition.findRowLevelRange(entry.text()) : definition.findColumnLevelRange(entry.text());
     if (!range)
         return Status::ok;
-
-    std::vector<std::wstring> texts;
-    for (const FieldValueRef& value : values) {
-        const void* bytes = nullptr;
-        // A value that cannot be read names no member.
-        texts.push_back(value && !failed(value->getValue(bytes)) ? formatValueForKey(value->getValueType(), bytes)
-                                                                 : std::wstring());
-    }
-    std::vector<std::uint8_t> flags;
-    for (const RangeBounds bound : bounds)
-        flags.push_back(static_cast<std::uint8_t>(bound));
-    std::vector<std::wstring> defaults;
-    if (const auto* parameter = dynamic_cast<const RDPromptingVarFieldDefinition*>(field))
-        for (std::size_t i = 0; i < parameter->getNumberOfDefaultValues(); ++i)
-            defaults.push_back(formatValueForKey(parameter->getValueType(), parameter->getNthDefaultValue(i)));
-    RETURN_IF_ERROR(
-        selectMembersByValues(*dimension, {range->lowestLevel(), range->highestLevel()}, texts, flags, defaults));
+    RETURN_IF_ERROR(selectByFieldValues(*dimension, {range->lowestLevel(), range->highestLevel()}, *field, window));
     // What the engine recorded of the choice is not the user's to undo, and the user's steps no longer meet the
     // engine's state.
     if (RDReportDefinition* report = grid.getReportDefinition(); report && report->getReportDocument())

@@ -21,9 +21,13 @@
 #include "framework/ComPtr.h"
 #include "grids/DSObjectInstance.h"
 #include "interfaces/olap/OlapEngine.h"
+#include "model/olap/OlapMemberChoice.h"
+
+#include <functional>
 
 namespace zentyr {
 
+class RDFieldDefinition;
 class RDOlapGridFieldEntry;
 class RDOlapGridObject;
 
@@ -61,6 +65,20 @@ public:
     /// The same on its own viewpoint; the members are the fields' values.
     Status applyGroupMembers(DSRecordWindow& window, const std::vector<std::wstring>& members) override;
 
+    /// Has the viewpoint show the members of the grid's slice conditions that follow the report's fields or parameters;
+    /// the others keep theirs. `allSet` is false, and no member is set, when `members` holds another number of members
+    /// than the grid has slice conditions.
+    static Status applySliceMembers(IOlapObject* viewpoint, RDOlapGridObject& grid,
+                                    const std::vector<std::wstring>& members, bool& allSet);
+
+    /// For each of the grid's field entries that names a dimension of the grid's rows or columns, in order, `choose`,
+    /// which sets the members that the entry's field chooses; the first failure ends it.
+    static Status applyFieldEntries(RDOlapGridObject& grid,
+                                    const std::function<Status(const RDOlapGridFieldEntry&)>& choose);
+    /// Has the dimension show the members within the levels that the field's values at the window's record name.
+    static Status selectByFieldValues(IOlapDimension& dimension, OlapLevelSpan levels, RDFieldDefinition& field,
+                                      DSRecordWindow& window);
+
     Status writeRecords(CSRecordStream& stream, const ReportKeyPlaces& places) const override;
     Status readRecords(CSRecordStream& stream, const ReportKeyPlaces& places) override;
     Status writeArchive(CSArchive& archive) const override;
@@ -68,7 +86,6 @@ public:
 
 private:
     Status applySlice(const std::vector<std::wstring>& members, bool& allSet);
-    Status applySliceMembers(RDOlapGridObject& grid, const std::vector<std::wstring>& members, bool& allSet);
     Status applyFieldEntries(RDOlapGridObject& grid, IOlapObject& viewpoint, DSRecordWindow& window);
     Status chooseAxisMembers(const RDOlapGridFieldEntry& entry, RDOlapGridObject& grid, IOlapObject& viewpoint,
                              DSRecordWindow& window);

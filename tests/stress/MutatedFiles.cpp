@@ -76,6 +76,7 @@ int runMutatedFiles(std::uint64_t seed, std::uint64_t first, std::uint64_t count
     std::vector<std::wstring> files = seedFiles;
     files.push_back(folder.file(L"grouped_sales.rpt"));
     files.push_back(folder.file(L"objects.rpt"));
+    files.push_back(folder.file(L"olap_grid.rpt"));
     const std::wstring olderFormSeed = folder.file(L"version4.rpt");
     files.push_back(olderFormSeed);
     files.push_back(folder.file(L"version5.rpt"));
@@ -87,10 +88,10 @@ int runMutatedFiles(std::uint64_t seed, std::uint64_t first, std::uint64_t count
         // The same sound seeds are made and read in every program of a round, and guarded they took over a third of a
         // 32-bit program's arena, which then ran out before its first case: they are not guarded.
         const test::GuardPages::Pause unguarded;
-        if (!makeGroupedSalesReport(files[files.size() - 7]) || !makeObjectsReport(files[files.size() - 6]) ||
-            !makeVersion4Report(files[files.size() - 5]) || !makeVersion5Report(files[files.size() - 4]) ||
-            !makeEarlyReport(files[files.size() - 3], 3, 0) || !makeVersion6Report(files[files.size() - 2]) ||
-            !makeEarlyReport(files.back(), 1, 5)) {
+        if (!makeGroupedSalesReport(files[files.size() - 8]) || !makeObjectsReport(files[files.size() - 7]) ||
+            !makeOlapGridReport(files[files.size() - 6]) || !makeVersion4Report(files[files.size() - 5]) ||
+            !makeVersion5Report(files[files.size() - 4]) || !makeEarlyReport(files[files.size() - 3], 3, 0) ||
+            !makeVersion6Report(files[files.size() - 2]) || !makeEarlyReport(files.back(), 1, 5)) {
             std::printf("The seed reports could not be made.\n");
             return 1;
         }

@@ -35,6 +35,7 @@
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
+#include "tests/olapgrid/OlapGridFixture.h"
 
 #include <limits>
 
@@ -373,6 +374,22 @@ bool makeGroupedSalesReport(const std::wstring& path)
         made = saveWithData(report, build(report, data), path);
     }
     // The database is gone with its fixture: whatever the report shows comes from its file.
+    releaseSharedQueryEngine();
+    return made;
+}
+
+bool makeOlapGridReport(const std::wstring& path)
+{
+    // The cube and its database stay while the program runs: the report and its damaged copies read them.
+    static const test::SalesCube sales(test::SalesDatabase::sqlite);
+    bool made = false;
+    {
+        test::OlapGridReport report(sales);
+        // The fixture's checks say what failed; a seed made in spite of them would hold a grid that is not whole.
+        made = report.grid && !testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed() &&
+               succeeded(report.document->saveDocument(path));
+        report.document->closeDocument();
+    }
     releaseSharedQueryEngine();
     return made;
 }

@@ -3,7 +3,7 @@
 // totals by region and an empty subreport, which runs without its database, and one with pictures, pictures from the
 // database, a picture object, subreports in place and on demand linked to it, HTML and rich text and highlighting, so
 // that the readers of each are given damaged input too. Imported as a subreport, the second holds subreports nested in
-// one.
+// one. A third holds an OLAP grid over a cube, which its file names and the engine reads.
 #pragma once
 
 #include <string>
@@ -21,6 +21,10 @@ bool readRecords(RDReportDocument& document, DSDataSourceBase*& source);
 /// Writes the report to `path`; false if it could not, or if charts or maps are in memory, whose ids would change
 /// the ones that the file's chart and map take.
 bool makeGroupedSalesReport(const std::wstring& path);
+
+/// Writes a report that holds an OLAP grid over the sales cube to `path`, saved without records: it reads the cube,
+/// which stays, with its database, while the program runs. False if it could not.
+bool makeOlapGridReport(const std::wstring& path);
 
 /// Writes the report to `path` and its database, which its linked subreports read again, beside it; false if it could
 /// not. Its pictures are the test fixtures'.

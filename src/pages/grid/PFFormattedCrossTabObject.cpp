@@ -1,9 +1,6 @@
 #include "pages/grid/PFFormattedCrossTabObject.h"
 
 #include "grids/DSGridCell.h"
-#include "grids/DSObjectInstance.h"
-#include "grids/DSObjectInstanceManager.h"
-#include "grids/ObjectInstanceKeyBuilder.h"
 #include "model/crosstab/RDCrossTabColumn.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/crosstab/RDCrossTabRow.h"
@@ -56,11 +53,6 @@ Status PFFormattedCrossTabObject::getValueGrid(DSRecordWindow* window, RefPtr<DS
     m_summaryCells.clear();
     grid = nullptr;
     return gridValueGridSource().getValueGrid(window, m_crossTab, grid);
-}
-
-Status PFFormattedCrossTabObject::findSavedInstance(DSRecordWindow* window)
-{
-    return findKeptInstance(window, const_cast<RDCrossTabObject&>(m_crossTab), m_savedInstance);
 }
 
 std::unique_ptr<PFFormattedGridObject> PFFormattedCrossTabObject::makeContinuation() const

@@ -27,12 +27,9 @@ public:
     bool sharesSingleGroupLabelColumn() const override { return true; }
     bool fillsGrandTotalsOver() const override { return true; }
     const std::vector<std::unique_ptr<PFGridHeadingCell>>& summaryLabelCells() const { return m_summaryCells; }
-    /// The kept instance of the grid at the record that the piece was formatted at: it holds the grid shown.
-    DSObjectInstance* getSavedInstanceData() const override { return m_savedInstance; }
 
 protected:
     Status getValueGrid(DSRecordWindow* window, RefPtr<DSValueGrid>& grid) override;
-    Status findSavedInstance(DSRecordWindow* window) override;
     std::unique_ptr<PFFormattedGridObject> makeContinuation() const override;
     std::unique_ptr<PFGridValueCell> createValueCell(std::uint32_t gridRow, std::uint32_t gridColumn) const override;
     bool isRowEmptySuppressed(std::uint32_t row) const override;
@@ -53,7 +50,6 @@ private:
     Status addSummaryLabels(DSRecordWindow* window, bool rows);
 
     const RDCrossTabObject& m_crossTab;
-    DSObjectInstance* m_savedInstance = nullptr;
     std::vector<std::unique_ptr<PFGridHeadingCell>> m_summaryCells;
 };
 

@@ -3,6 +3,7 @@
 #include "formats/object/RDAdornmentType.h"
 #include "grids/DSGridCell.h"
 #include "grids/DSObjectInstance.h"
+#include "grids/ObjectInstanceKeyBuilder.h"
 #include "model/grid/RDGridCell.h"
 #include "model/grid/RDGridObject.h"
 #include "model/grid/RDGridStyle.h"
@@ -193,7 +194,7 @@ Status PFFormattedGridObject::formatPiece(const PFFormatRequest& request, bool& 
     m_firstValueColumn = m_grid.getHeadingColumnCount(true);
     const Twips carried = continued ? carriedHeight(request.resumeState) : 0;
 
-    RETURN_IF_ERROR(findSavedInstance(request.window));
+    RETURN_IF_ERROR(findKeptInstance(request.window, const_cast<RDGridObject&>(m_grid), m_savedInstance));
     if (const Status status = getValueGrid(request.window, m_valueGrid); failed(status))
         return gridFailure(status);
     if (auto* instance = dynamic_cast<DSGridInstance*>(getSavedInstanceData()); instance && m_valueGrid)

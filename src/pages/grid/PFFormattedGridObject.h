@@ -54,6 +54,8 @@ public:
     ~PFFormattedGridObject() override;
 
     const RDGridObject& getGridObject() const { return m_grid; }
+    /// The kept instance of the grid at the record that the piece was formatted at: it holds the grid shown.
+    DSObjectInstance* getSavedInstanceData() const { return m_savedInstance; }
 
     // Formatting
 
@@ -148,10 +150,6 @@ public:
 protected:
     /// The run-time grid of the object at the current record; null when it has none.
     virtual Status getValueGrid(DSRecordWindow* window, RefPtr<DSValueGrid>& grid) = 0;
-    /// Finds the kept instance of the grid at the window's current record, for getSavedInstanceData to answer.
-    virtual Status findSavedInstance(DSRecordWindow* /*window*/) { return Status::ok; }
-    /// The instance that findSavedInstance found; the grid that the piece shows is attached to it.
-    virtual DSObjectInstance* getSavedInstanceData() const { return nullptr; }
     virtual std::unique_ptr<PFFormattedGridObject> makeContinuation() const = 0;
     virtual std::unique_ptr<PFGridValueCell> createValueCell(std::uint32_t gridRow, std::uint32_t gridColumn) const = 0;
     virtual bool framesEmptyHeadings() const { return true; }
@@ -231,6 +229,7 @@ private:
     PFGridMesh mesh() const;
 
     const RDGridObject& m_grid;
+    DSObjectInstance* m_savedInstance = nullptr;
     RefPtr<DSValueGrid> m_valueGrid;
     PFGridCellMesh m_mesh;
     std::vector<std::unique_ptr<PFGridHeadingCell>> m_headingCells;

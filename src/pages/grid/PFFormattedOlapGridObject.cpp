@@ -4,7 +4,6 @@
 #include "document/ReportSavedData.h"
 #include "grids/DSOlapGrid.h"
 #include "grids/DSValueGridManager.h"
-#include "grids/ObjectInstanceKeyBuilder.h"
 #include "model/RDReportDefinition.h"
 #include "model/grid/RDGridGroup.h"
 #include "model/olap/RDOlapGridObject.h"
@@ -249,11 +248,6 @@ Status PFFormattedOlapGridObject::getValueGrid(DSRecordWindow* window, RefPtr<DS
     RETURN_IF_ERROR(document->savedData().olapGridManager().getGridWithRows(*window, object, first, count, read));
     grid = std::move(read);
     return Status::ok;
-}
-
-Status PFFormattedOlapGridObject::findSavedInstance(DSRecordWindow* window)
-{
-    return findKeptInstance(window, const_cast<RDOlapGridObject&>(m_olapGrid), m_savedInstance);
 }
 
 std::unique_ptr<PFFormattedGridObject> PFFormattedOlapGridObject::makeContinuation() const

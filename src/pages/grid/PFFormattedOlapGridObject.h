@@ -36,8 +36,6 @@ public:
     Status format(const PFFormatRequest& request, bool& dropped) override;
     /// The heading cut with the grid: a page that shows only heading rows cuts between them.
     Status split(const PFSplitRequest& request, bool& done) override;
-    /// The kept instance of the grid at the record that the piece was formatted at: it holds the grid shown.
-    DSObjectInstance* getSavedInstanceData() const override { return m_savedInstance; }
     /// Below the heading above the grid, on every piece; right of the heading beside it, on the first piece.
     TwipsPoint getGridOffset() const override;
     /// The heading's labels, row by row.
@@ -53,7 +51,6 @@ public:
 
 protected:
     Status getValueGrid(DSRecordWindow* window, RefPtr<DSValueGrid>& grid) override;
-    Status findSavedInstance(DSRecordWindow* window) override;
     std::unique_ptr<PFFormattedGridObject> makeContinuation() const override;
     std::unique_ptr<PFGridValueCell> createValueCell(std::uint32_t gridRow, std::uint32_t gridColumn) const override;
     bool framesEmptyHeadings() const override { return false; }
@@ -71,7 +68,6 @@ private:
     const RDOlapGridObject& m_olapGrid;
     /// While the first piece is formatted, its request: the page whose rows are read from the cube.
     const PFFormatRequest* m_request = nullptr;
-    DSObjectInstance* m_savedInstance = nullptr;
     std::unique_ptr<PFFormattedOlapGridSectionHeadingObject> m_heading;
     /// The heading's size on the page, which every piece leaves room for.
     TwipsSize m_headingSize{};

@@ -520,14 +520,10 @@ STDMETHODIMP DesignerSection::insertUnboundField(LONG left, LONG top, ZTFieldVal
     });
 }
 
-STDMETHODIMP DesignerSection::insertHyperLinks(UINT window, LONG left, LONG top)
+STDMETHODIMP DesignerSection::insertHyperLinks(UINT /*window*/, LONG /*left*/, LONG /*top*/)
 {
-    // Until the hyperlink expert is installed the member closes as cancelled, which is what its hosts are given today.
-    return call([&](RDSection& section) {
-        return dialogRegistry().has(DialogId::hyperlinkExpert)
-                   ? openDialogAt(DialogId::hyperlinkExpert, section, window, left, top)
-                   : S_OK;
-    });
+    // What a hyperlink insertion would place is given nowhere: the member changes nothing and succeeds.
+    return call([](RDSection&) { return S_OK; });
 }
 
 } // namespace zentyr

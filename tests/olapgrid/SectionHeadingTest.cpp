@@ -175,6 +175,29 @@ TEST_F(SectionHeadingTest, APointFindsALabelOrTheHeadingAndALocatorFindsALabel)
     }
 }
 
+TEST_F(SectionHeadingTest, TheGridsSectionFindsTheHeadingAndItsLabelsAndMovesThemWithTheGrid)
+{
+    showLabels({1000, 1000}, 2500);
+    RDSection& section = *report.grid->getSection();
+    for (RDReportObject* object : {static_cast<RDReportObject*>(&label(1)), static_cast<RDReportObject*>(&heading())}) {
+        RDObjectLocator locator;
+        ASSERT_TRUE(section.locateObject(*object, locator)) << "the section holds the grid's heading objects";
+        EXPECT_TRUE(locator.isAuxiliary);
+        EXPECT_EQ(section.objectFromLocator(locator), object);
+    }
+    RDObjectLocator gridLocator;
+    ASSERT_TRUE(section.locateObject(*report.grid, gridLocator));
+    EXPECT_EQ(section.objectFromLocator(gridLocator), report.grid);
+
+    RDSection& other = report.section(AreaPairKind::page);
+    ASSERT_NE(&other, &section);
+    ASSERT_OK(report.grid->setContainerSection(&other));
+    EXPECT_EQ(heading().getSection(), &other);
+    EXPECT_EQ(label(0).getSection(), &other) << "a label goes where its grid goes";
+    EXPECT_EQ(label(1).getSection(), &other);
+    ASSERT_OK(report.grid->setContainerSection(&section));
+}
+
 TEST_F(SectionHeadingTest, ALabelShowsItsMemberAndInTheDesignerItsDimensionsCaption)
 {
     showLabels({1000}, 2500);

@@ -8,6 +8,7 @@
 #include "model/RDReportDefinition.h"
 #include "olap/OlapMessages.h"
 #include "records/manager/DataSourceManager.h"
+#include "support/commands/RDObjectLocator.h"
 #include "model/definition/GridObjects.h"
 #include "model/olap/OlapAxisBinding.h"
 #include "model/objects/ObjectKinds.h"
@@ -142,6 +143,50 @@ std::optional<GridHit> RDOlapGridObject::hitTestOwnParts(TwipsPoint point) const
     if (element < 0)
         return GridHit{GridHitCode::onSectionHeading, -1, -1, object};
     return GridHit{GridHitCode::onSectionHeadingElement, static_cast<int>(element), -1, object};
+}
+
+Status RDOlapGridObject::setContainerSection(RDSection* section)
+{
+    RETURN_IF_ERROR(RDGridObject::setContainerSection(section));
+    return m_heading ? m_heading->setContainerSection(section) : Status::ok;
+}
+
+bool RDOlapGridObject::containsObject(const RDReportObject& object) const
+{
+    if (RDGridObject::containsObject(object))
+        return true;
+    return m_heading && (&object == m_heading.get() || m_heading->containsObject(object));
+}
+
+bool RDOlapGridObject::locateObject(const RDReportObject& object, RDObjectLocator& locator) const
+{
+    if (RDGridObject::locateObject(object, locator))
+        return true;
+    if (!m_heading)
+        return false;
+    if (&object == m_heading.get()) {
+        // The heading itself: outside the cells, with no label's number.
+        locator.isAuxiliary = true;
+        locator.row = RDObjectLocator::none;
+        return true;
+    }
+    return m_heading->locateObject(object, locator);
+}
+
+RDReportObject* RDOlapGridObject::findNested(const RDObjectLocator& locator) const
+{
+    if (!locator.isAuxiliary)
+        return RDGridObject::findNested(locator);
+    if (!m_heading)
+        return nullptr;
+    return locator.row == RDObjectLocator::none ? m_heading.get() : m_heading->findNested(locator);
+}
+
+void RDOlapGridObject::refreshTextLayout()
+{
+    RDGridObject::refreshTextLayout();
+    if (m_heading)
+        m_heading->refreshTextLayout();
 }
 
 Twips RDOlapGridObject::getInnerRowLabelWidth() const

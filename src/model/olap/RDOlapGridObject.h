@@ -50,6 +50,15 @@ public:
     void collectFieldReferences(FieldCollector& collector) const override;
     /// Inside the heading: one of its labels, else the heading itself.
     std::optional<GridHit> hitTestOwnParts(TwipsPoint point) const override;
+
+    // The section heading's labels are objects of the grid too: found, placed in a section and laid out with it.
+
+    Status setContainerSection(RDSection* section) override;
+    bool containsObject(const RDReportObject& object) const override;
+    /// A label of the section heading, or the heading itself, is marked as the grid's object outside its cells.
+    bool locateObject(const RDReportObject& object, RDObjectLocator& locator) const override;
+    RDReportObject* findNested(const RDObjectLocator& locator) const override;
+    void refreshTextLayout() override;
     /// With indented labels, the widest label of each row dimension with its indent, the lines between the
     /// dimensions and the label area's borders; else the label area's width.
     Twips getInnerRowLabelWidth() const override;

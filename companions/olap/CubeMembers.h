@@ -68,6 +68,9 @@ public:
 
     const CubeSource& cube() const { return m_cube; }
 
+    /// Forgets the members read so far: each is read from the database again when it is next asked for.
+    void forget() { m_children.clear(); }
+
 private:
     CubeMember make(std::size_t dimension, std::vector<Variant> keys) const;
 

@@ -47,6 +47,11 @@ public:
     void rebind(CubeMembers& members)
     {
         m_members = &members;
+        forgetCells();
+    }
+    /// Forgets every cell read, in this layout and in others: each is read from the database again.
+    void forgetCells()
+    {
         m_knownCells.clear();
         changed();
     }

@@ -286,6 +286,10 @@ HRESULT Viewpoint::applyPendingState()
         return S_OK;
     ComPtr<IXMLDOMElement> element = std::move(m_pendingState);
     m_pendingState = nullptr;
+    // A restored state reads what it shows from the cube as it is now: the facts may have changed since the members
+    // and cells were read.
+    m_core->members.forget();
+    m_core->state.forgetCells();
     return readState(*element, m_core->state);
 }
 

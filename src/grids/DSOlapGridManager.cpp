@@ -15,6 +15,7 @@
 #include "model/RDReportDefinition.h"
 #include "model/definition/GridObjects.h"
 #include "document/RDReportDocument.h"
+#include "olap/OlapEngineState.h"
 #include "olap/OlapMessages.h"
 #include "olap/RDOlapCubeInfo.h"
 #include "support/errors/ErrorChain.h"
@@ -409,6 +410,25 @@ void DSOlapGridManager::removeGridsOfObject(const RDReportObject& object)
     if (const RDGridObject* grid = object.asGrid())
         m_store->removeObject(grid->getGridId());
     markChanged();
+}
+
+Status DSOlapGridManager::readCubesAgain()
+{
+    clearGrids();
+    RDReportDefinition* definition = getDocument().getReportDefinition();
+    if (!definition)
+        return Status::ok;
+    for (OlapGridRole* role : definition->gridObjects().olapGrids()) {
+        auto* grid = dynamic_cast<RDOlapGridObject*>(&role->asGridObject());
+        IOlapObject* viewpoint = grid ? grid->olapDefinition().viewpoint() : nullptr;
+        if (!viewpoint || !isEngineChainOpen(*viewpoint))
+            continue;
+        // The viewpoint given its own state again forgets what it has read.
+        std::wstring state;
+        RETURN_IF_ERROR(saveEngineState(*viewpoint, state));
+        RETURN_IF_ERROR(restoreEngineState(*viewpoint, state));
+    }
+    return Status::ok;
 }
 
 void DSOlapGridManager::clearGrids()

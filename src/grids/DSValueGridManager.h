@@ -195,6 +195,9 @@ public:
     Status openViewpointIfUncached(DSRecordWindow& window, RDOlapGridObject& object);
     void removeGridsOfObject(const RDReportObject& object);
     void clearGrids() override;
+    /// The report's data is read again: the kept grids go, and the viewpoint of every OLAP grid of the report that is
+    /// open reads its members and cells from the cube anew, keeping what it shows.
+    Status readCubesAgain();
 
     /// Reads the cube's values of the range's cells into the grid, whose headings are those of the instance's
     /// viewpoint: cell n of the block is that of visible row (n - 1) / columnsPerRow and visible column

@@ -1,8 +1,10 @@
 // A record export hands a module the cell table of an OLAP grid at the current record: the grid read from its cube to
 // the last cell, laid out as it prints, each member's caption in its heading cells and each figure SQL's.
+#include "document/ReportSavedData.h"
 #include "export/engine/ExportGridTable.h"
 #include "interfaces/ExportOptionBlocks.h"
 #include "interfaces/ExportRecords.h"
+#include "records/manager/DataSourceManager.h"
 #include "tests/export/engine/RecordExportFixture.h"
 #include "tests/olapgrid/OlapGridFixture.h"
 
@@ -278,6 +280,32 @@ TEST_P(OlapGridExportTest, SeparatedValuesWriteTheGridsRowsWithSqlsFigures)
     for (const auto& row : rows)
         std::ranges::copy(figuresOf(row), std::back_inserter(written));
     expectCells(written, sums, "the amounts");
+}
+
+// The report refreshed after the cube's facts changed reads them again: amounts updated and a new region's sales
+// show in the second export, every figure SQL's new one.
+TEST_P(OlapGridExportTest, ARefreshedReportWritesTheFiguresOfTheChangedFacts)
+{
+    build(twoPicks);
+    const auto writtenSums = [&] {
+        RecordExport whole;
+        EXPECT_OK(whole.run(*report().document, L"ztxf_sepv", 0)) << errorChainText();
+        const std::vector<std::string> regions = sales().rows("SELECT DISTINCT region FROM customers ORDER BY region");
+        const auto rows = regionLines(whole.output, regions);
+        EXPECT_EQ(rows.size(), regions.size()) << whole.output;
+        std::vector<double> written;
+        for (const auto& row : rows)
+            std::ranges::copy(figuresOf(row), std::back_inserter(written));
+        return written;
+    };
+    expectCells(writtenSums(), salesCellsBySql(sales(), "SUM(amount)"), "the amounts before");
+
+    sales().execute("UPDATE sales SET amount = amount + 1000 WHERE year = 2021");
+    sales().execute("INSERT INTO customers VALUES (8, 'East', 'Hazel')");
+    sales().execute("INSERT INTO sales VALUES (241, 8, 2020, 1, 1, 12.5), (242, 8, 2021, 2, 5, 3), "
+                    "(243, 8, 2022, 4, 11, 7.25)");
+    ASSERT_OK(report().document->savedData().manager().discardSavedData(true)) << errorChainText();
+    expectCells(writtenSums(), salesCellsBySql(sales(), "SUM(amount)"), "the amounts after the refresh");
 }
 
 // A grid in a group header whose slice follows the group's field shows each group's slice of the cube: the amounts

@@ -399,6 +399,7 @@ Status DataSourceManager::discardSavedData(bool withSubreports)
     m_document.discardSavedData(Subreports::exclude);
     if (m_crossTabGridManager)
         m_crossTabGridManager->removeGridStream();
+    RETURN_IF_ERROR(m_document.savedData().olapGridManager().readCubesAgain());
     if (withSubreports)
         for (DataSourceManager* subreport : getSubreportManagers())
             RETURN_IF_ERROR(subreport->discardSavedData(false));

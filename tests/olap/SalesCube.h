@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 namespace zentyr::test {
 
@@ -41,6 +42,13 @@ level "Year" year
 level "Quarter" quarter
 level "Month" month
 )";
+
+/// The sales cube file with the first `from` in it changed to `to`: a measure's aggregation, a dimension's name.
+inline std::string salesCubeWith(std::string_view from, std::string_view to, std::string cube = salesCubeFile)
+{
+    cube.replace(cube.find(from), from.size(), to);
+    return cube;
+}
 
 inline void writeTextFile(const std::wstring& path, const std::string& text)
 {

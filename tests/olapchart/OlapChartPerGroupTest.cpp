@@ -40,10 +40,7 @@ class OlapChartPerGroupTest : public testing::Test
 protected:
     OlapChartPerGroupTest()
     {
-        addSqliteTable(report.definition(), picks, L"picks");
-        RDFieldDefinition* measure = &report.column(L"picks.measure");
-        report.addGroup(*measure);
-        report.placeField(report.detail(), report.column(L"picks.id"));
+        RDFieldDefinition* measure = groupOnPickedMeasures(report, picks);
         report.grid->olapDefinition().sliceConditions()[0]->setLevelFields(std::span(&measure, 1));
 
         auto values = std::make_unique<RDOlapValueGridDefinition>(&report.definition());

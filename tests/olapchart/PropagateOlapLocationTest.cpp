@@ -22,17 +22,13 @@ namespace {
 /// The sales cube whose Amount is the smallest sale, so that its figures differ from the first cube's.
 std::string smallestAmountCube()
 {
-    std::string cube = salesCubeFile;
-    cube.replace(cube.find("\"Amount\" sum"), 12, "\"Amount\" minimum");
-    return cube;
+    return salesCubeWith("\"Amount\" sum", "\"Amount\" minimum");
 }
 
 /// The same cube whose time dimension is called otherwise: the grid's columns find no dimension there.
 std::string calendarCube()
 {
-    std::string cube = smallestAmountCube();
-    cube.replace(cube.find("dimension \"Time\""), 16, "dimension \"Calendar\"");
-    return cube;
+    return salesCubeWith("dimension \"Time\"", "dimension \"Calendar\"", smallestAmountCube());
 }
 
 /// The texts of the boxes that the user was shown, one after the other, for a failure's message.

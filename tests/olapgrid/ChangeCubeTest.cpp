@@ -14,30 +14,18 @@ namespace {
 /// The sales cube whose Amount is the greatest sale, not the sum.
 std::string greatestAmountCube()
 {
-    std::string cube = salesCubeFile;
-    cube.replace(cube.find("\"Amount\" sum"), 12, "\"Amount\" maximum");
-    return cube;
+    return salesCubeWith("\"Amount\" sum", "\"Amount\" maximum");
 }
 
 /// The sales cube whose customers' dimension has another name.
 std::string clientCube()
 {
-    std::string cube = salesCubeFile;
-    cube.replace(cube.find("\"Customer\"\nlink"), 10, "\"Client\"");
-    return cube;
+    return salesCubeWith("\"Customer\"\nlink", "\"Client\"\nlink");
 }
 
-class ChangeCube : public testing::TestWithParam<SalesDatabase>
+class ChangeCube : public OlapGridReportTest
 {
 protected:
-    void SetUp() override
-    {
-        if (GetParam() == SalesDatabase::postgres && PostgresFixture::dataSource().empty())
-            GTEST_SKIP() << "PostgreSQL is not running; scripts/test starts it";
-        m_sales = std::make_unique<SalesCube>(GetParam());
-        m_report = std::make_unique<OlapGridReport>(*m_sales);
-    }
-
     /// The report's entry of a cube over the same sales, in a database of its own, with the cube file given.
     RDOlapCubeInfo* otherCube(const std::string& cubeFile)
     {
@@ -53,15 +41,14 @@ protected:
                               .cubeName = L"Sales",
                               .connectionUri = scrambleCubeString(m_other->connectionText())},
                              m_connection.get());
-        return m_report->definition().getOlapCubeManager()->findOrAdd(location);
+        return report().definition().getOlapCubeManager()->findOrAdd(location);
     }
 
-    RDOlapGridDefinition& definition() const { return m_report->grid->olapDefinition(); }
+    RDOlapGridDefinition& definition() const { return report().grid->olapDefinition(); }
 
-    std::unique_ptr<SalesCube> m_sales;
+    // The report closes in the fixture's TearDown, before the other cube's database goes.
     std::unique_ptr<SalesCube> m_other;
     ComPtr<IOlapConnection> m_connection;
-    std::unique_ptr<OlapGridReport> m_report;
 };
 
 TEST_P(ChangeCube, TheSameCubeChangesNothing)
@@ -125,9 +112,9 @@ TEST_P(ChangeCube, ADimensionThatTheNewCubeLacksLeavesItsRowsUnboundAndIsTold)
 TEST_P(ChangeCube, TheGridWarnsOfAMissingDimension)
 {
     RDOlapCubeInfo* other = otherCube(clientCube());
-    EXPECT_EQ(m_report->grid->changeCube(other), OlapError::dimensionNotFound) << errorChainText();
+    EXPECT_EQ(report().grid->changeCube(other), OlapError::dimensionNotFound) << errorChainText();
     EXPECT_EQ(definition().getCubeInfo(), other);
-    EXPECT_TRUE(m_report->grid->getHeading());
+    EXPECT_TRUE(report().grid->getHeading());
     EXPECT_TRUE(definition().sliceConditions()[0]->engineDimension());
 }
 

@@ -255,6 +255,17 @@ private:
     }
 };
 
+/// Adds the table `picks` (an id, the measure that the row picks and a year) to the report, groups the report on the
+/// measure and shows each id in the details; gives the measure's field.
+inline RDFieldDefinition* groupOnPickedMeasures(OlapGridReport& report, const SqliteFixture& picks)
+{
+    addSqliteTable(report.definition(), picks, L"picks");
+    RDFieldDefinition* measure = &report.column(L"picks.measure");
+    report.addGroup(*measure);
+    report.placeField(report.detail(), report.column(L"picks.id"));
+    return measure;
+}
+
 /// A test of the sales grid's report on each database; one on PostgreSQL is skipped where it is not running.
 class OlapGridReportTest : public testing::TestWithParam<SalesDatabase>
 {
@@ -266,6 +277,8 @@ protected:
         m_sales = std::make_unique<SalesCube>(GetParam());
         m_report = std::make_unique<OlapGridReport>(*m_sales);
     }
+    /// The report closes first, before what a test's own fixture holds for it (another cube's database).
+    void TearDown() override { m_report.reset(); }
 
     /// An instance of the grid whose key holds these slice members.
     DSOlapGridInstance instanceFor(std::vector<std::wstring> members) const

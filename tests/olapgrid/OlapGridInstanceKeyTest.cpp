@@ -36,10 +36,7 @@ class OlapGridInstanceKeyTest : public testing::Test
 protected:
     OlapGridInstanceKeyTest()
     {
-        addSqliteTable(report.definition(), picks, L"picks");
-        RDFieldDefinition* measure = &report.column(L"picks.measure");
-        report.addGroup(*measure);
-        report.placeField(report.detail(), report.column(L"picks.id"));
+        RDFieldDefinition* measure = groupOnPickedMeasures(report, picks);
         condition().setLevelFields(std::span(&measure, 1));
     }
 

@@ -7,6 +7,7 @@
 #include "olap/OlapMessages.h"
 #include "support/errors/ErrorChain.h"
 #include "support/options/DatabaseOptions.h"
+#include "tests/harness/GuardPages.h"
 #include "tests/olapgrid/OlapGridFixture.h"
 #include "ui/controls/tree/VFieldTreeBuilder.h"
 #include "ui/window/Window.h"
@@ -174,6 +175,21 @@ TEST_F(CubeTableItemTest, AFailureToReadTheFieldsIsAnsweredAndLeavesTheListAsItW
 
     VDBOlapTableItem other(table);
     EXPECT_EQ(other.expand(list, count, 1), OlapError::readingMetaDataFailed);
+    EXPECT_FALSE(other.isExpanded());
+    EXPECT_EQ(textsOf(list), textsOf(expanded));
+
+    // The fields can be read, but the caption of the last one is too long to be made: none goes in.
+    constexpr std::size_t descriptionLength = 50'000;
+    table->failure = Status::ok;
+    table->fields = {field(L"Time, Level 0"), field(L"Time, Level 1"),
+                     field(L"Note", ValueType::string, std::wstring(descriptionLength, L'x'))};
+    Status status = Status::ok;
+    {
+        GuardPages::limitBlocks((descriptionLength + 1) * sizeof(wchar_t) + 8, nullptr);
+        status = other.expand(list, count, 1);
+        GuardPages::limitBlocks(SIZE_MAX, nullptr);
+    }
+    EXPECT_EQ(status, Status::memoryFull);
     EXPECT_FALSE(other.isExpanded());
     EXPECT_EQ(textsOf(list), textsOf(expanded));
 }

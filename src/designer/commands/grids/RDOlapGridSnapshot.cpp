@@ -1,43 +1,85 @@
 #include "designer/commands/grids/RDOlapGridSnapshot.h"
 
 #include "model/olap/OlapAxisBinding.h"
+#include "model/olap/RDOlapGridObject.h"
+#include "olap/OlapMessages.h"
+#include "support/errors/ErrorChain.h"
 #include "support/files/CSMemFile.h"
 #include "support/streams/CSArchive.h"
 
 namespace zentyr {
 namespace {
 
-/// The image holds no slice field list: the section heading that would take it keeps none of its own.
-constexpr std::uint16_t noSliceFieldList = 0;
+Status writeConditions(CSArchive& archive, const SliceConditions& conditions)
+{
+    std::uint16_t count = 0;
+    for (const auto& condition : conditions)
+        count += condition ? 1 : 0;
+    RETURN_IF_ERROR(archive.write(count));
+    for (const auto& condition : conditions)
+        if (condition)
+            RETURN_IF_ERROR(condition->storeToArchive(archive));
+    return Status::ok;
+}
 
-Status readLists(CSArchive& archive, SliceConditions& conditions, OlapGridFieldEntries& entries, IOlapObject* view,
-                 RDFieldManager& fields)
+Status writeEntries(CSArchive& archive, const OlapGridFieldEntries& entries)
+{
+    std::uint16_t count = 0;
+    for (const auto& entry : entries)
+        count += entry ? 1 : 0;
+    RETURN_IF_ERROR(archive.write(count));
+    for (const auto& entry : entries)
+        if (entry)
+            RETURN_IF_ERROR(entry->storeToArchive(archive));
+    return Status::ok;
+}
+
+/// Each condition bound to the dimension of its key on the view's slicer.
+Status readConditionList(CSArchive& archive, SliceConditions& conditions, IOlapObject* view, RDFieldManager& fields)
 {
     std::uint16_t count = 0;
     RETURN_IF_ERROR(archive.read(count));
-    ComPtr<IOlapDimensions> slicer;
-    if (count > 0 && view)
-        RETURN_IF_ERROR(getAxisDimensions(*view, OlapAxisNumber::slicer, slicer));
     for (std::uint16_t i = 0; i < count; ++i) {
         auto condition = std::make_unique<RDOlapGridQualifyDimCondition>();
         RETURN_IF_ERROR(condition->loadFromArchive(archive, fields));
-        if (slicer) {
-            ComPtr<IOlapDimension> dimension;
-            RETURN_IF_ERROR(findEngineItemByName(condition->getDimensionKey(), *slicer, dimension));
-            condition->setEngineDimension(dimension.get());
-        }
         conditions.push_back(std::move(condition));
     }
-    std::uint16_t sliceFieldList = 0;
-    RETURN_IF_ERROR(archive.read(sliceFieldList));
-    if (sliceFieldList != noSliceFieldList)
-        return Status::notSupported;
+    if (conditions.empty() || !view)
+        return Status::ok;
+    ComPtr<IOlapDimensions> slicer;
+    RETURN_IF_ERROR(getAxisDimensions(*view, OlapAxisNumber::slicer, slicer));
+    for (const auto& condition : conditions) {
+        ComPtr<IOlapDimension> dimension;
+        RETURN_IF_ERROR(findEngineItemByName(condition->getDimensionKey(), *slicer, dimension));
+        // A slice of a dimension that the slicer no longer holds would select nothing.
+        if (!dimension)
+            return reportError(OlapError::dimensionNotFound);
+        condition->setEngineDimension(dimension.get());
+    }
+    return Status::ok;
+}
+
+Status readEntryList(CSArchive& archive, OlapGridFieldEntries& entries, RDFieldManager& fields)
+{
+    std::uint16_t count = 0;
     RETURN_IF_ERROR(archive.read(count));
     for (std::uint16_t i = 0; i < count; ++i) {
         auto entry = std::make_unique<RDOlapGridFieldEntry>();
         RETURN_IF_ERROR(entry->loadFromArchive(archive, fields));
         entries.push_back(std::move(entry));
     }
+    return Status::ok;
+}
+
+/// Writes the form into memory that the snapshot then owns.
+template <class Write>
+Status capture(std::vector<std::byte>& image, Write write)
+{
+    CSMemFile file;
+    CSArchive archive(file, ArchiveMode::store);
+    RETURN_IF_ERROR(write(archive));
+    RETURN_IF_ERROR(archive.close());
+    image = file.detach();
     return Status::ok;
 }
 
@@ -49,34 +91,64 @@ void RDOlapGridSnapshot::clear()
     m_view = nullptr;
 }
 
-Status RDOlapGridSnapshot::captureFromLists(const SliceConditions& conditions, const OlapGridFieldEntries& entries,
-                                            IOlapObject* view)
+Status RDOlapGridSnapshot::captureFromLists(const SliceConditions& conditions,
+                                            const RDOlapSliceFieldList* headingFields,
+                                            const OlapGridFieldEntries& entries, IOlapObject* view)
 {
-    CSMemFile file;
-    CSArchive archive(file, ArchiveMode::store);
-    std::uint16_t count = 0;
-    for (const auto& condition : conditions)
-        count += condition ? 1 : 0;
-    RETURN_IF_ERROR(archive.write(count));
-    for (const auto& condition : conditions)
-        if (condition)
-            RETURN_IF_ERROR(condition->storeToArchive(archive));
-    RETURN_IF_ERROR(archive.write(noSliceFieldList));
-    count = 0;
-    for (const auto& entry : entries)
-        count += entry ? 1 : 0;
-    RETURN_IF_ERROR(archive.write(count));
-    for (const auto& entry : entries)
-        if (entry)
-            RETURN_IF_ERROR(entry->storeToArchive(archive));
-    RETURN_IF_ERROR(archive.close());
-    m_image = file.detach();
+    RETURN_IF_ERROR(capture(m_image, [&](CSArchive& archive) {
+        RETURN_IF_ERROR(writeConditions(archive, conditions));
+        RETURN_IF_ERROR(archive.write(static_cast<std::uint16_t>(headingFields ? 1 : 0)));
+        if (headingFields)
+            RETURN_IF_ERROR(headingFields->store(archive, conditions));
+        return writeEntries(archive, entries);
+    }));
     m_view = view;
     return Status::ok;
 }
 
-Status RDOlapGridSnapshot::restoreToLists(SliceConditions& conditions, OlapGridFieldEntries& entries,
-                                          ComPtr<IOlapObject>& view, RDFieldManager& fields) const
+Status RDOlapGridSnapshot::captureFromGrid(const RDOlapGridObject& grid, bool withHeading)
+{
+    const RDOlapGridDefinition& definition = grid.olapDefinition();
+    const RDOlapGridSectionHeadingObject* heading = withHeading ? grid.getHeading() : nullptr;
+    RETURN_IF_ERROR(capture(m_image, [&](CSArchive& archive) {
+        RETURN_IF_ERROR(writeConditions(archive, definition.sliceConditions()));
+        RETURN_IF_ERROR(archive.write(static_cast<std::uint16_t>(heading ? 1 : 0)));
+        if (heading)
+            RETURN_IF_ERROR(heading->store(archive));
+        return writeEntries(archive, definition.fieldEntries());
+    }));
+    m_view = definition.viewpoint();
+    return Status::ok;
+}
+
+Status RDOlapGridSnapshot::restoreToLists(SliceConditions& conditions,
+                                          std::optional<RDOlapSliceFieldList>& headingFields,
+                                          OlapGridFieldEntries& entries, ComPtr<IOlapObject>& view,
+                                          RDFieldManager& fields) const
+{
+    if (m_image.empty())
+        return Status::ok;
+    CSMemFile file(m_image);
+    CSArchive archive(file, ArchiveMode::load);
+    SliceConditions readConditions;
+    std::optional<RDOlapSliceFieldList> readFields;
+    OlapGridFieldEntries readEntries;
+    RETURN_IF_ERROR(readConditionList(archive, readConditions, m_view.get(), fields));
+    std::uint16_t hasFields = 0;
+    RETURN_IF_ERROR(archive.read(hasFields));
+    if (hasFields != 0)
+        RETURN_IF_ERROR(readFields.emplace().load(archive, readConditions));
+    RETURN_IF_ERROR(readEntryList(archive, readEntries, fields));
+    conditions = std::move(readConditions);
+    headingFields = std::move(readFields);
+    entries = std::move(readEntries);
+    view = m_view;
+    return Status::ok;
+}
+
+Status RDOlapGridSnapshot::restoreWithHeading(SliceConditions& conditions, RDOlapGridSectionHeadingObject* heading,
+                                              OlapGridFieldEntries& entries, ComPtr<IOlapObject>& view,
+                                              RDFieldManager& fields) const
 {
     if (m_image.empty())
         return Status::ok;
@@ -84,7 +156,19 @@ Status RDOlapGridSnapshot::restoreToLists(SliceConditions& conditions, OlapGridF
     CSArchive archive(file, ArchiveMode::load);
     SliceConditions readConditions;
     OlapGridFieldEntries readEntries;
-    RETURN_IF_ERROR(readLists(archive, readConditions, readEntries, m_view.get(), fields));
+    RETURN_IF_ERROR(readConditionList(archive, readConditions, m_view.get(), fields));
+    std::uint16_t hasHeading = 0;
+    RETURN_IF_ERROR(archive.read(hasHeading));
+    if (heading && hasHeading == 0)
+        return reportError(Status::notSupported);
+    if (heading) {
+        const RuntimeClass* storedClass = nullptr;
+        RETURN_IF_ERROR(archive.readClass(storedClass));
+        RETURN_IF_ERROR(heading->loadHeadingFromClipboard(archive, readConditions));
+    }
+    // Without a heading to read into, the field entries stand after the flag only where no heading does.
+    if (heading || hasHeading == 0)
+        RETURN_IF_ERROR(readEntryList(archive, readEntries, fields));
     conditions = std::move(readConditions);
     entries = std::move(readEntries);
     view = m_view;

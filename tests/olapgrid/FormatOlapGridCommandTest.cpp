@@ -122,6 +122,49 @@ TEST_F(FormatOlapGridCommandTest, UndoGivesBackTheBytesAndFiguresBeforeTheEditAn
     EXPECT_EQ(report.records(), before) << "a second undo";
 }
 
+TEST_F(FormatOlapGridCommandTest, AnEditThatExchangesTheAxesIsUndoneWithTheGroupsAndTheirLabels)
+{
+    RDReportObject& regionLabel = *report.grid->getRow(0)->getLabel();
+    RDAdornmentType border(regionLabel.getAdornment());
+    border.leftLineStyle = LineStyle::doubleLine;
+    ASSERT_OK(regionLabel.setAdornment(border));
+    report.grid->recalcLayout();
+    const auto before = report.records();
+
+    const ComPtr<IOleParentUndoUnit> unit = openUnit();
+    ComPtr<IOlapDimension> customer;
+    ComPtr<IOlapDimension> time;
+    ASSERT_OK(findDimension(view(), L"Customer", customer));
+    ASSERT_OK(findDimension(view(), L"Time", time));
+    ASSERT_OLAP_DONE(view().exchangeDimensions(customer.get(), time.get()));
+    SliceConditions conditions;
+    OlapGridFieldEntries entries;
+    ComPtr<IOlapObject> unused;
+    ASSERT_OK(definition().getState(unused, entries, conditions));
+    RDOlapGridFormatData look;
+    ASSERT_OK(takeFormatSnapshot(definition(), look));
+    ASSERT_OK(history().doCommand(std::make_unique<RDFormatOlapGridCommand>(
+        *report.document, *report.grid, &view(), entries, conditions, look, unit.get(), nullptr, false)))
+        << errorChainText() << lastOlapError();
+
+    std::vector<double> byYear;
+    for (const std::string& row : sales.rows("SELECT SUM(amount) FROM sales JOIN customers ON customers.id = "
+                                             "sales.customer_id GROUP BY year, region ORDER BY year, region"))
+        byYear.push_back(std::stod(row));
+    expectCells(cells(), byYear, "years down, regions across");
+    ASSERT_EQ(report.grid->getRowCount(), 1u);
+    EXPECT_NE(olapConditionOf(*report.grid->getRow(0)).getLevelField(),
+              olapConditionOf(*report.grid->getColumn(0)).getLevelField());
+    EXPECT_EQ(olapConditionOf(*report.grid->getColumn(0)).getLevelRange()->highestLevel(), 1);
+
+    ASSERT_OK(history().undo()) << errorChainText() << lastOlapError();
+    EXPECT_EQ(report.records(), before) << "regions down again, their label's border with them";
+    EXPECT_EQ(report.grid->getRow(0)->getLabel()->getAdornment().leftLineStyle, LineStyle::doubleLine);
+    expectCells(cells(), salesCellsBySql(sales, "SUM(amount)"), "the amounts after the undo");
+    ASSERT_OK(history().redo()) << errorChainText() << lastOlapError();
+    expectCells(cells(), byYear, "after the redo");
+}
+
 TEST_F(FormatOlapGridCommandTest, AnEditWithoutAParentUnitCannotBeUndoneAndClearsBothHistories)
 {
     // An earlier step in each history.

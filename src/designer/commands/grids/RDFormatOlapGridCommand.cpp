@@ -2,6 +2,7 @@
 
 #include "designer/commands/objects/ObjectCommandMessages.h"
 #include "document/RDReportDocument.h"
+#include "fields/FieldCollector.h"
 #include "fields/RDFieldManager.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
@@ -85,6 +86,11 @@ void RDFormatOlapGridCommand::applyState(RDOlapGridObject& grid, IOlapObject* vi
                                          const SliceConditions& conditions) const
 {
     RDOlapGridDefinition& definition = grid.olapDefinition();
+    // The fields that the grid names stay while its groups are made again, so that those that it names afterwards
+    // too keep their places among the report's fields.
+    FieldCollector collector;
+    grid.collectFieldReferences(collector);
+    const std::vector<FieldUse> kept(collector.fields().begin(), collector.fields().end());
     // Field entries that come or go change whether each group has a grid of its own: what was kept by group goes.
     if (definition.hasFieldEntries() == entries.empty())
         grid.discardSavedData();

@@ -10,27 +10,17 @@
 namespace zentyr {
 namespace {
 
-Status writeConditions(CSArchive& archive, const SliceConditions& conditions)
+/// A word of how many there are, then each in its archive form.
+template <class List>
+Status writeList(CSArchive& archive, const List& list)
 {
     std::uint16_t count = 0;
-    for (const auto& condition : conditions)
-        count += condition ? 1 : 0;
+    for (const auto& each : list)
+        count += each ? 1 : 0;
     RETURN_IF_ERROR(archive.write(count));
-    for (const auto& condition : conditions)
-        if (condition)
-            RETURN_IF_ERROR(condition->storeToArchive(archive));
-    return Status::ok;
-}
-
-Status writeEntries(CSArchive& archive, const OlapGridFieldEntries& entries)
-{
-    std::uint16_t count = 0;
-    for (const auto& entry : entries)
-        count += entry ? 1 : 0;
-    RETURN_IF_ERROR(archive.write(count));
-    for (const auto& entry : entries)
-        if (entry)
-            RETURN_IF_ERROR(entry->storeToArchive(archive));
+    for (const auto& each : list)
+        if (each)
+            RETURN_IF_ERROR(each->storeToArchive(archive));
     return Status::ok;
 }
 
@@ -96,11 +86,11 @@ Status RDOlapGridSnapshot::captureFromLists(const SliceConditions& conditions,
                                             const OlapGridFieldEntries& entries, IOlapObject* view)
 {
     RETURN_IF_ERROR(capture(m_image, [&](CSArchive& archive) {
-        RETURN_IF_ERROR(writeConditions(archive, conditions));
+        RETURN_IF_ERROR(writeList(archive, conditions));
         RETURN_IF_ERROR(archive.write(static_cast<std::uint16_t>(headingFields ? 1 : 0)));
         if (headingFields)
             RETURN_IF_ERROR(headingFields->store(archive, conditions));
-        return writeEntries(archive, entries);
+        return writeList(archive, entries);
     }));
     m_view = view;
     return Status::ok;
@@ -111,13 +101,33 @@ Status RDOlapGridSnapshot::captureFromGrid(const RDOlapGridObject& grid, bool wi
     const RDOlapGridDefinition& definition = grid.olapDefinition();
     const RDOlapGridSectionHeadingObject* heading = withHeading ? grid.getHeading() : nullptr;
     RETURN_IF_ERROR(capture(m_image, [&](CSArchive& archive) {
-        RETURN_IF_ERROR(writeConditions(archive, definition.sliceConditions()));
+        RETURN_IF_ERROR(writeList(archive, definition.sliceConditions()));
         RETURN_IF_ERROR(archive.write(static_cast<std::uint16_t>(heading ? 1 : 0)));
         if (heading)
             RETURN_IF_ERROR(heading->store(archive));
-        return writeEntries(archive, definition.fieldEntries());
+        return writeList(archive, definition.fieldEntries());
     }));
     m_view = definition.viewpoint();
+    return Status::ok;
+}
+
+/// Reads the slice conditions and then the rest of the image; the conditions, the field entries and the view are
+/// handed out only once all of it could be read.
+template <class ReadRest>
+Status RDOlapGridSnapshot::restore(SliceConditions& conditions, OlapGridFieldEntries& entries,
+                                   ComPtr<IOlapObject>& view, RDFieldManager& fields, ReadRest readRest) const
+{
+    if (m_image.empty())
+        return Status::ok;
+    CSMemFile file(m_image);
+    CSArchive archive(file, ArchiveMode::load);
+    SliceConditions readConditions;
+    OlapGridFieldEntries readEntries;
+    RETURN_IF_ERROR(readConditionList(archive, readConditions, m_view.get(), fields));
+    RETURN_IF_ERROR(readRest(archive, readConditions, readEntries));
+    conditions = std::move(readConditions);
+    entries = std::move(readEntries);
+    view = m_view;
     return Status::ok;
 }
 
@@ -126,23 +136,16 @@ Status RDOlapGridSnapshot::restoreToLists(SliceConditions& conditions,
                                           OlapGridFieldEntries& entries, ComPtr<IOlapObject>& view,
                                           RDFieldManager& fields) const
 {
-    if (m_image.empty())
-        return Status::ok;
-    CSMemFile file(m_image);
-    CSArchive archive(file, ArchiveMode::load);
-    SliceConditions readConditions;
     std::optional<RDOlapSliceFieldList> readFields;
-    OlapGridFieldEntries readEntries;
-    RETURN_IF_ERROR(readConditionList(archive, readConditions, m_view.get(), fields));
-    std::uint16_t hasFields = 0;
-    RETURN_IF_ERROR(archive.read(hasFields));
-    if (hasFields != 0)
-        RETURN_IF_ERROR(readFields.emplace().load(archive, readConditions));
-    RETURN_IF_ERROR(readEntryList(archive, readEntries, fields));
-    conditions = std::move(readConditions);
+    RETURN_IF_ERROR(restore(conditions, entries, view, fields,
+                            [&](CSArchive& archive, const SliceConditions& read, OlapGridFieldEntries& readEntries) {
+                                std::uint16_t hasFields = 0;
+                                RETURN_IF_ERROR(archive.read(hasFields));
+                                if (hasFields != 0)
+                                    RETURN_IF_ERROR(readFields.emplace().load(archive, read));
+                                return readEntryList(archive, readEntries, fields);
+                            }));
     headingFields = std::move(readFields);
-    entries = std::move(readEntries);
-    view = m_view;
     return Status::ok;
 }
 
@@ -150,29 +153,20 @@ Status RDOlapGridSnapshot::restoreWithHeading(SliceConditions& conditions, RDOla
                                               OlapGridFieldEntries& entries, ComPtr<IOlapObject>& view,
                                               RDFieldManager& fields) const
 {
-    if (m_image.empty())
-        return Status::ok;
-    CSMemFile file(m_image);
-    CSArchive archive(file, ArchiveMode::load);
-    SliceConditions readConditions;
-    OlapGridFieldEntries readEntries;
-    RETURN_IF_ERROR(readConditionList(archive, readConditions, m_view.get(), fields));
-    std::uint16_t hasHeading = 0;
-    RETURN_IF_ERROR(archive.read(hasHeading));
-    if (heading && hasHeading == 0)
-        return reportError(Status::notSupported);
-    if (heading) {
-        const RuntimeClass* storedClass = nullptr;
-        RETURN_IF_ERROR(archive.readClass(storedClass));
-        RETURN_IF_ERROR(heading->loadHeadingFromClipboard(archive, readConditions));
-    }
-    // Without a heading to read into, the field entries stand after the flag only where no heading does.
-    if (heading || hasHeading == 0)
-        RETURN_IF_ERROR(readEntryList(archive, readEntries, fields));
-    conditions = std::move(readConditions);
-    entries = std::move(readEntries);
-    view = m_view;
-    return Status::ok;
+    return restore(conditions, entries, view, fields,
+                   [&](CSArchive& archive, const SliceConditions& read, OlapGridFieldEntries& readEntries) {
+                       std::uint16_t hasHeading = 0;
+                       RETURN_IF_ERROR(archive.read(hasHeading));
+                       if (heading && hasHeading == 0)
+                           return reportError(Status::notSupported);
+                       if (heading) {
+                           const RuntimeClass* storedClass = nullptr;
+                           RETURN_IF_ERROR(archive.readClass(storedClass));
+                           RETURN_IF_ERROR(heading->loadHeadingFromClipboard(archive, read));
+                       }
+                       // Without a heading to read into, the field entries follow the flag only where no heading does.
+                       return heading || hasHeading == 0 ? readEntryList(archive, readEntries, fields) : Status::ok;
+                   });
 }
 
 } // namespace zentyr

@@ -54,6 +54,10 @@ public:
                               OlapGridFieldEntries& entries, ComPtr<IOlapObject>& view, RDFieldManager& fields) const;
 
 private:
+    template <class ReadRest>
+    Status restore(SliceConditions& conditions, OlapGridFieldEntries& entries, ComPtr<IOlapObject>& view,
+                   RDFieldManager& fields, ReadRest readRest) const;
+
     std::vector<std::byte> m_image;
     ComPtr<IOlapObject> m_view;
 };

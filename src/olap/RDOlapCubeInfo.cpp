@@ -13,6 +13,7 @@
 #include "support/streams/CSArchive.h"
 #include "support/streams/CSRecordStream.h"
 
+#include <algorithm>
 #include <array>
 
 namespace zentyr {
@@ -59,13 +60,14 @@ bool convertLegacyDriverName(OptionalText& name)
     return false;
 }
 
-/// Whether the text may name a password at all; the engine's parser then says where.
+/// Whether the text may name a password at all, under either of its names; the engine's parser then says where.
 bool mayHoldPassword(std::wstring_view plain)
 {
     std::wstring upper(plain);
     for (wchar_t& character : upper)
         character = static_cast<wchar_t>(std::towupper(character));
-    return upper.find(olapPropertyPassword) != std::wstring::npos;
+    return std::ranges::any_of(passwordProperties,
+                               [&](const wchar_t* name) { return upper.find(name) != std::wstring::npos; });
 }
 
 Status blankPassword(const std::wstring& plain, std::wstring& withoutPassword)

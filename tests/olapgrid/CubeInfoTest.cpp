@@ -71,15 +71,19 @@ TEST(CubeInfoTest, ARecordReadsBackWithItsEngineStateAndWithoutAUser)
 
 TEST(CubeInfoTest, ASavedConnectionTextKeepsNoPassword)
 {
-    RDOlapCubeInfo cube;
-    cube.setLocation(salesLocation(L"olap:odbc:CUBEFILE=\"s.cube\";DATASOURCE=\"sales\";USER=\"ann\";PWD=\"secret\""));
-    RDOlapCubeInfo read;
-    ASSERT_OK(roundTripRecords([&](CSRecordStream& stream) { return cube.writeRecords(stream); },
-                               [&](CSRecordStream& stream) { return read.readRecords(stream); }));
-    const std::wstring text = unscrambleCubeString(*read.location().connectionUri);
-    EXPECT_EQ(text.find(L"secret"), std::wstring::npos) << std::string(text.begin(), text.end());
-    EXPECT_NE(text.find(L"USER=\"ann\""), std::wstring::npos);
-    EXPECT_TRUE(read.isSameCube(cube)) << "the password is no part of where the cube lies";
+    // Either of the names that the connection text gives a password under.
+    for (const std::wstring_view password : {L"PWD", L"PASSWD"}) {
+        RDOlapCubeInfo cube;
+        cube.setLocation(salesLocation(L"olap:odbc:CUBEFILE=\"s.cube\";DATASOURCE=\"sales\";USER=\"ann\";" +
+                                       std::wstring(password) + L"=\"secret\""));
+        RDOlapCubeInfo read;
+        ASSERT_OK(roundTripRecords([&](CSRecordStream& stream) { return cube.writeRecords(stream); },
+                                   [&](CSRecordStream& stream) { return read.readRecords(stream); }));
+        const std::wstring text = unscrambleCubeString(*read.location().connectionUri);
+        EXPECT_EQ(text.find(L"secret"), std::wstring::npos) << std::string(text.begin(), text.end());
+        EXPECT_NE(text.find(L"USER=\"ann\""), std::wstring::npos);
+        EXPECT_TRUE(read.isSameCube(cube)) << "the password is no part of where the cube lies";
+    }
 }
 
 TEST(CubeInfoTest, LocationsCompareTheirTextsAndTheConnectionTextsProperties)

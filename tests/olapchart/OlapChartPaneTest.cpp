@@ -110,6 +110,25 @@ TEST_F(OlapChartPaneTest, TheChoiceMakesAValueGridOfTheLevelsWhoseFiguresAreSqls
     EXPECT_EQ(again.secondLevelField(), L"Time, Level 0");
 }
 
+TEST_F(OlapChartPaneTest, AChartOfTheWholeGridHasSeriesThoughNoSecondLevelIsChosen)
+{
+    OlapChartChoices choices;
+    choices.chooseGrid(report.grid, &report.definition());
+    ASSERT_OK(choices.readGrid());
+    choices.setFirstLevelField(L"Customer, Level 0");
+    choices.setSecondLevelField(L"None");
+    choices.setAxisFilterOption(true);
+    std::unique_ptr<RDValueGridDefinitionBase> made;
+    ASSERT_OK(choices.createDefinition(made));
+    auto& values = static_cast<RDOlapValueGridDefinition&>(*made);
+    EXPECT_TRUE(values.getAxisFilterOption());
+    // The chart takes the grid's rows as its series and its columns as its groups.
+    EXPECT_FALSE(values.isSingleSeries());
+    EXPECT_EQ(values.getConditionLevelCount(), 2);
+    ASSERT_OK(values.refreshFromGrid()); // as when the grid changes or the report is opened again
+    EXPECT_FALSE(values.isSingleSeries());
+}
+
 /// The Data page as the pane sees it, on a window for it to stand on.
 struct PaneOwner : ui::ChartDataPaneOwner
 {

@@ -151,6 +151,26 @@ TEST(CubeInfoTest, TheListKeepsTheCubesInUseAndCountsThem)
     EXPECT_EQ(read.cubeAt(1), nullptr);
 }
 
+TEST(CubeInfoTest, TheListsCubeTakesTheConnectionOfTheSameCubeLoggedOnWithItsUndoManager)
+{
+    RDOLAPCubeManager manager;
+    RDOlapCubeInfo saved;
+    saved.setLocation(salesLocation(salesText));
+    RDOlapCubeInfo* entry = manager.findOrAdd(saved); // as a report read back holds it, not logged on
+    ComPtr<IOlapConnection> connection;
+    ComPtr<IOleUndoManager> undoManager;
+    ASSERT_TRUE(SUCCEEDED(connection.createInstance(olapConnectionClassId)));
+    ASSERT_TRUE(SUCCEEDED(undoManager.createInstance(olapUndoManagerClassId)));
+    RDOlapCubeInfo loggedOn;
+    loggedOn.setLocation(salesLocation(salesText), connection.get(), undoManager.get());
+
+    EXPECT_EQ(manager.findOrAdd(loggedOn), entry);
+    EXPECT_EQ(entry->getConnection(), connection.get());
+    ComPtr<IOleUndoManager> taken;
+    entry->getUndoManager(taken);
+    EXPECT_EQ(taken.get(), undoManager.get()) << "the grids' edits and reads go through the connection's undo";
+}
+
 TEST(CubeInfoTest, ASnapshotFindsTheCubeThatTheListHolds)
 {
     RDOLAPCubeManager manager;

@@ -26,6 +26,15 @@ protected:
     SalesCube sales{SalesDatabase::sqlite};
     /// The grid shows every level of both dimensions, and the pane offers what the grid shows.
     OlapGridReport report{sales, AreaPairKind::report, true};
+
+    /// The pane's choice over the report's grid: the first level and the second, which may be "None".
+    void choose(OlapChartChoices& choices, const wchar_t* first, const wchar_t* second) const
+    {
+        choices.chooseGrid(report.grid, &report.definition());
+        ASSERT_OK(choices.readGrid());
+        choices.setFirstLevelField(first);
+        choices.setSecondLevelField(second);
+    }
 };
 
 TEST_F(OlapChartPaneTest, TheGridsDimensionsGiveEveryLevelAndTheSecondListWhatMaySubdivideTheFirst)
@@ -68,10 +77,7 @@ TEST_F(OlapChartPaneTest, TheGridsDimensionsGiveEveryLevelAndTheSecondListWhatMa
 TEST_F(OlapChartPaneTest, TheChoiceMakesAValueGridOfTheLevelsWhoseFiguresAreSqls)
 {
     OlapChartChoices choices;
-    choices.chooseGrid(report.grid, &report.definition());
-    ASSERT_OK(choices.readGrid());
-    choices.setFirstLevelField(L"Customer, Level 0");
-    choices.setSecondLevelField(L"None");
+    choose(choices, L"Customer, Level 0", L"None");
     std::unique_ptr<RDValueGridDefinitionBase> made;
     ASSERT_OK(choices.createDefinition(made));
     auto* single = dynamic_cast<RDOlapValueGridDefinition*>(made.get());
@@ -113,10 +119,7 @@ TEST_F(OlapChartPaneTest, TheChoiceMakesAValueGridOfTheLevelsWhoseFiguresAreSqls
 TEST_F(OlapChartPaneTest, AChartOfTheWholeGridHasSeriesThoughNoSecondLevelIsChosen)
 {
     OlapChartChoices choices;
-    choices.chooseGrid(report.grid, &report.definition());
-    ASSERT_OK(choices.readGrid());
-    choices.setFirstLevelField(L"Customer, Level 0");
-    choices.setSecondLevelField(L"None");
+    choose(choices, L"Customer, Level 0", L"None");
     choices.setAxisFilterOption(true);
     std::unique_ptr<RDValueGridDefinitionBase> made;
     ASSERT_OK(choices.createDefinition(made));

@@ -92,6 +92,39 @@ Status blankPassword(const std::wstring& plain, std::wstring& withoutPassword)
     return Status::ok;
 }
 
+/// The property of the text of that name; null where the text has none.
+ComPtr<IOlapProperty> propertyNamed(IOlapProperties& properties, const wchar_t* name)
+{
+    ComPtr<IOlapProperty> property;
+    if (properties.item(Variant(std::wstring_view(name)), property.put()) != S_OK)
+        return nullptr;
+    return property;
+}
+
+/// The connection text with the stored user's name in place of the one it gives, and an empty password.
+Status withStoredUser(const std::wstring& plain, const OptionalText& user, std::wstring& text)
+{
+    ComPtr<IOlapConnectionText> parser;
+    ComPtr<IOlapProperties> properties;
+    if (FAILED(parser.createInstance(olapConnectionTextClassId)) || FAILED(parser->setText(Bstr(plain).get())) ||
+        FAILED(parser->properties(properties.put())) || !properties)
+        return reportError(OlapError::connectionFailed);
+    text = plain;
+    const ComPtr<IOlapProperty> userProperty = propertyNamed(*properties, olapPropertyUser);
+    if (!userProperty)
+        return Status::ok;
+    ComPtr<IOlapProperty> password;
+    for (const wchar_t* name : passwordProperties)
+        if (!password)
+            password = propertyNamed(*properties, name);
+    Bstr edited;
+    if (!password || FAILED(userProperty->setValue(Variant(std::wstring_view(user.value_or(L""))))) ||
+        FAILED(password->setValue(Variant(std::wstring_view()))) || FAILED(parser->getText(edited.put())))
+        return reportError(OlapError::connectionFailed);
+    text = edited.str();
+    return Status::ok;
+}
+
 constexpr wchar_t databaseOptionsKey[] = L"Software\\Halvorn\\10.0\\Zentyr Reports\\DatabaseOptions\\";
 constexpr wchar_t alwaysAttemptLogonValue[] = L"AlwaysAttemptOlapLogon";
 /// The option of the connection dialog that shows every property of the text.
@@ -243,6 +276,26 @@ Status RDOlapCubeInfo::logon(ComPtr<IOlapConnection>& connection, IDispatch* con
     m_location.connectionUri = scrambleCubeString(connectedText.view());
     connection = m_connection;
     return Status::ok;
+}
+
+Status RDOlapCubeInfo::openCube()
+{
+    ComPtr<IOlapConnection> connection = m_connection;
+    if (!connection) {
+        std::wstring text;
+        RETURN_IF_ERROR(withStoredUser(unscrambleCubeString(m_location.connectionUri.value_or(std::wstring())),
+                                       m_location.userName, text));
+        ComPtr<IUnknown> partner;
+        if (FAILED(connection.createInstance(olapConnectionClassId)) ||
+            FAILED(partner.createInstance(olapPartnerClassId)) || FAILED(connection->attachPartner(partner.get())))
+            return reportComError(OlapError::connectionFailed);
+        if (FAILED(connection->connect(Variant(text), static_cast<long>(OlapConnectFlag::noPrompt))))
+            return reportComError(OlapError::connectionFailed);
+    }
+    ComPtr<IOlapObject> viewpoint;
+    if (FAILED(viewpoint.createInstance(olapViewpointClassId)))
+        return reportError(OlapError::loadingFailed);
+    return createOlapViewpoint(connection.get(), *viewpoint);
 }
 
 bool RDOlapCubeInfo::isSameCube(const RDOlapCubeInfo& other) const

@@ -3,9 +3,12 @@
 #include "olap/OlapConnectionPairs.h"
 #include "olap/OlapCubeStrings.h"
 #include "olap/RDOLAPCubeManager.h"
+#include "olap/OlapMessages.h"
 #include "olap/RDOlapCubeInfo.h"
+#include "support/system/Utf8.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/StreamFixtures.h"
+#include "tests/olap/SalesCube.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +172,34 @@ TEST(CubeInfoTest, TheListsCubeTakesTheConnectionOfTheSameCubeLoggedOnWithItsUnd
     ComPtr<IOleUndoManager> taken;
     entry->getUndoManager(taken);
     EXPECT_EQ(taken.get(), undoManager.get()) << "the grids' edits and reads go through the connection's undo";
+}
+
+TEST(CubeInfoTest, ACubeOpensAViewOnItsCubeWithTheStoredUserWithoutKeepingTheConnection)
+{
+    const SalesCube sales(SalesDatabase::sqlite);
+    struct Case
+    {
+        std::wstring more;
+        Status expected;
+    };
+    const Case cases[] = {
+        {L"", Status::ok}, // a text without a user is taken as it stands
+        {L";USER=\"bob\";PWD=\"secret\"", Status::ok},
+        {L";USER=\"bob\";PASSWD=\"secret\"", Status::ok},
+        {L";USER=\"bob\"", OlapError::connectionFailed}, // a user without a password to clear
+    };
+    for (const Case& each : cases) {
+        RDOlapCubeInfo cube;
+        OlapCubeLocation location = salesLocation(sales.connectionText(each.more));
+        location.userName = L"ann";
+        cube.setLocation(location);
+        EXPECT_EQ(cube.openCube(), each.expected) << toUtf8(each.more);
+        EXPECT_EQ(cube.getConnection(), nullptr) << "the cube stays logged off";
+        EXPECT_EQ(cube.location().connectionUri, location.connectionUri);
+    }
+    RDOlapCubeInfo lacking;
+    lacking.setLocation(salesLocation(L"olap:sqlite:CUBEFILE=\"missing.cube\";DATASOURCE=\"s.db\""));
+    EXPECT_EQ(lacking.openCube(), OlapError::connectionFailed);
 }
 
 TEST(CubeInfoTest, ASnapshotFindsTheCubeThatTheListHolds)

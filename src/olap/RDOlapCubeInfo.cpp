@@ -70,25 +70,13 @@ bool mayHoldPassword(std::wstring_view plain)
                                [&](const wchar_t* name) { return upper.find(name) != std::wstring::npos; });
 }
 
-Status blankPassword(const std::wstring& plain, std::wstring& withoutPassword)
+/// The engine's parser holding the connection text, and the text's properties.
+Status parseConnectionText(const std::wstring& plain, ComPtr<IOlapConnectionText>& parser,
+                           ComPtr<IOlapProperties>& properties)
 {
-    ComPtr<IOlapConnectionText> parser;
-    ComPtr<IOlapProperties> properties;
     if (FAILED(parser.createInstance(olapConnectionTextClassId)) || FAILED(parser->setText(Bstr(plain).get())) ||
-        FAILED(parser->properties(properties.put())))
+        FAILED(parser->properties(properties.put())) || !properties)
         return reportError(OlapError::connectionFailed);
-    for (const wchar_t* name : passwordProperties) {
-        ComPtr<IOlapProperty> property;
-        if (properties->item(Variant(std::wstring_view(name)), property.put()) != S_OK || !property)
-            continue;
-        if (FAILED(property->setValue(Variant(std::wstring_view())))) // an empty text
-            return reportError(OlapError::connectionFailed);
-        break;
-    }
-    Bstr text;
-    if (FAILED(parser->getText(text.put())))
-        return reportError(OlapError::connectionFailed);
-    withoutPassword = text.str();
     return Status::ok;
 }
 
@@ -101,28 +89,50 @@ ComPtr<IOlapProperty> propertyNamed(IOlapProperties& properties, const wchar_t* 
     return property;
 }
 
+/// The text's password under the first of its names that the text gives; null where it gives none.
+ComPtr<IOlapProperty> passwordOf(IOlapProperties& properties)
+{
+    for (const wchar_t* name : passwordProperties)
+        if (ComPtr<IOlapProperty> password = propertyNamed(properties, name))
+            return password;
+    return nullptr;
+}
+
+Status textOf(IOlapConnectionText& parser, std::wstring& text)
+{
+    Bstr edited;
+    if (FAILED(parser.getText(edited.put())))
+        return reportError(OlapError::connectionFailed);
+    text = edited.str();
+    return Status::ok;
+}
+
+Status blankPassword(const std::wstring& plain, std::wstring& withoutPassword)
+{
+    ComPtr<IOlapConnectionText> parser;
+    ComPtr<IOlapProperties> properties;
+    RETURN_IF_ERROR(parseConnectionText(plain, parser, properties));
+    if (const ComPtr<IOlapProperty> password = passwordOf(*properties);
+        password && FAILED(password->setValue(Variant(std::wstring_view())))) // an empty text
+        return reportError(OlapError::connectionFailed);
+    return textOf(*parser, withoutPassword);
+}
+
 /// The connection text with the stored user's name in place of the one it gives, and an empty password.
 Status withStoredUser(const std::wstring& plain, const OptionalText& user, std::wstring& text)
 {
     ComPtr<IOlapConnectionText> parser;
     ComPtr<IOlapProperties> properties;
-    if (FAILED(parser.createInstance(olapConnectionTextClassId)) || FAILED(parser->setText(Bstr(plain).get())) ||
-        FAILED(parser->properties(properties.put())) || !properties)
-        return reportError(OlapError::connectionFailed);
+    RETURN_IF_ERROR(parseConnectionText(plain, parser, properties));
     text = plain;
     const ComPtr<IOlapProperty> userProperty = propertyNamed(*properties, olapPropertyUser);
     if (!userProperty)
         return Status::ok;
-    ComPtr<IOlapProperty> password;
-    for (const wchar_t* name : passwordProperties)
-        if (!password)
-            password = propertyNamed(*properties, name);
-    Bstr edited;
+    const ComPtr<IOlapProperty> password = passwordOf(*properties);
     if (!password || FAILED(userProperty->setValue(Variant(std::wstring_view(user.value_or(L""))))) ||
-        FAILED(password->setValue(Variant(std::wstring_view()))) || FAILED(parser->getText(edited.put())))
+        FAILED(password->setValue(Variant(std::wstring_view()))))
         return reportError(OlapError::connectionFailed);
-    text = edited.str();
-    return Status::ok;
+    return textOf(*parser, text);
 }
 
 constexpr wchar_t databaseOptionsKey[] = L"Software\\Halvorn\\10.0\\Zentyr Reports\\DatabaseOptions\\";

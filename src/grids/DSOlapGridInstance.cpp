@@ -10,9 +10,11 @@
 #include "model/objects/ObjectKinds.h"
 #include "model/olap/OlapAxisBinding.h"
 #include "model/olap/OlapMemberChoice.h"
+#include "model/olap/OlapMemberNames.h"
 #include "model/olap/OlapSubtotals.h"
 #include "model/olap/RDOlapGridObject.h"
 #include "model/olap/RDOlapGridQualifyDimCondition.h"
+#include "model/olap/RDOlapGridSectionHeadingObject.h"
 #include "model/olap/RDOlapLevelRange.h"
 #include "olap/OlapEngineState.h"
 #include "olap/OlapMessages.h"
@@ -40,10 +42,9 @@ Status clearEntries(IOlapObject& viewpoint, Status failure)
 }
 
 /// Makes the member of that unique name the dimension's current one.
-Status setCurrentMember(IOlapDimension& dimension, const std::wstring& member)
+Status setCurrentMember(IOlapDimension& dimension, const std::wstring& member, ComPtr<IOlapMember>& found)
 {
     ComPtr<IOlapHierarchy> hierarchy;
-    ComPtr<IOlapMember> found;
     if (FAILED(dimension.hierarchy(hierarchy.put())) || !hierarchy ||
         hierarchy->member(Bstr(member).get(), found.put()) != S_OK || !found ||
         FAILED(dimension.setCurrentMember(found.get())))
@@ -150,7 +151,14 @@ Status DSOlapGridInstance::applySliceMembers(IOlapObject* viewpoint, RDOlapGridO
             continue;
         ComPtr<IOlapDimension> dimension;
         RETURN_IF_ERROR(findDimension(*viewpoint, condition.getDimensionKey(), dimension));
-        RETURN_IF_ERROR(setCurrentMember(*dimension, members[i]));
+        ComPtr<IOlapMember> member;
+        RETURN_IF_ERROR(setCurrentMember(*dimension, members[i], member));
+        // The heading's label of the same parameter shows the member's caption; a member without one shows
+        // nothing there.
+        std::wstring caption;
+        ignoreStatus(getMemberText(*member, getMemberDisplayKind(*dimension, true), caption));
+        if (RDOlapGridSectionHeadingObject* heading = grid.getHeading())
+            heading->setParameterValueByName(condition.getParameterName(), std::move(caption));
     }
     return Status::ok;
 }

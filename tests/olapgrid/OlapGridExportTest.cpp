@@ -6,6 +6,7 @@
 #include "interfaces/ExportRecords.h"
 #include "records/manager/DataSourceManager.h"
 #include "tests/export/engine/RecordExportFixture.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/olapgrid/OlapGridFixture.h"
 
 #include <gtest/gtest.h>
@@ -327,6 +328,50 @@ TEST_P(OlapGridExportTest, EachGroupsGridIsWrittenWithTheFiguresOfItsSlice)
             std::ranges::copy(figuresOf(rows[group * regions.size() + row]), std::back_inserter(written));
         expectCells(written, salesCellsBySql(sales(), aggregate), aggregate);
     }
+}
+
+// Refreshed after the facts changed, each group's grid, whose instance slices a viewpoint of its own, is written
+// with the figures of its slice as SQL gives them now: in the report as it stands, whose instances go with the data
+// and are made again on the grid's viewpoint as the refresh gave it its state anew, and in the report saved with its
+// data and opened again, whose instances and their viewpoints come from the file.
+TEST_P(OlapGridExportTest, ARefreshedReportWritesEachGroupsSliceOfTheChangedFacts)
+{
+    buildInGroupsOfMeasures();
+    const auto expectWritten = [&](RDReportDocument& document, const char* when) {
+        RecordExport whole;
+        ASSERT_OK(whole.run(document, L"ztxf_sepv", 0)) << errorChainText();
+        const std::vector<std::string> regions = sales().rows("SELECT DISTINCT region FROM customers ORDER BY region");
+        const auto rows = regionLines(whole.output, regions);
+        ASSERT_EQ(rows.size(), 2 * regions.size()) << whole.output;
+        for (const auto& [group, aggregate] :
+             {std::pair<std::size_t, const char*>{0, "SUM(amount)"}, {1, "COUNT(sales.id)"}}) {
+            std::vector<double> written;
+            for (std::size_t row = 0; row < regions.size(); ++row)
+                std::ranges::copy(figuresOf(rows[group * regions.size() + row]), std::back_inserter(written));
+            expectCells(written, salesCellsBySql(sales(), aggregate), (std::string(aggregate) + " " + when).c_str());
+        }
+    };
+    expectWritten(*report().document, "before");
+
+    sales().execute("UPDATE sales SET amount = amount + 1000 WHERE year = 2021");
+    sales().execute("INSERT INTO customers VALUES (8, 'East', 'Hazel')");
+    sales().execute("INSERT INTO sales VALUES (241, 8, 2020, 1, 1, 12.5), (242, 8, 2021, 2, 5, 3), "
+                    "(243, 8, 2022, 4, 11, 7.25)");
+    ASSERT_OK(report().document->savedData().manager().discardSavedData(true)) << errorChainText();
+    expectWritten(*report().document, "after the refresh");
+
+    // A report opened again holds no password: it would ask for the server's logon.
+    if (GetParam() != SalesDatabase::sqlite)
+        return;
+    TempFolder folder;
+    const std::wstring path = folder.file(L"olap.rpt");
+    report().document->setSaveDataWithReport(true);
+    ASSERT_OK(report().document->saveDocument(path, SaveKind::copy));
+    sales().execute("UPDATE sales SET amount = amount * 2 WHERE quarter = 2");
+    const auto reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(path));
+    ASSERT_OK(reopened->savedData().manager().discardSavedData(true)) << errorChainText();
+    expectWritten(*reopened, "after the reopened report's refresh");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, OlapGridExportTest, testing::Values(SalesDatabase::sqlite, SalesDatabase::postgres),

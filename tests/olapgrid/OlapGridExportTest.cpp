@@ -283,6 +283,33 @@ TEST_P(OlapGridExportTest, SeparatedValuesWriteTheGridsRowsWithSqlsFigures)
     expectCells(written, sums, "the amounts");
 }
 
+/// Amounts of 2021 raised, and a new customer of a new region with sales in each year.
+void changeTheFacts(const SalesCube& sales)
+{
+    sales.execute("UPDATE sales SET amount = amount + 1000 WHERE year = 2021");
+    sales.execute("INSERT INTO customers VALUES (8, 'East', 'Hazel')");
+    sales.execute("INSERT INTO sales VALUES (241, 8, 2020, 1, 1, 12.5), (242, 8, 2021, 2, 5, 3), "
+                  "(243, 8, 2022, 4, 11, 7.25)");
+}
+
+/// The grid of each group of the picks by measure, written to separated values, holds SQL's figures of its slice:
+/// the groups come in the order of their values, the amounts for Amount, then the number of sales for Sales.
+void expectEachGroupsSliceWritten(RDReportDocument& document, const SalesCube& sales, const std::string& when)
+{
+    RecordExport whole;
+    ASSERT_OK(whole.run(document, L"ztxf_sepv", 0)) << errorChainText();
+    const std::vector<std::string> regions = sales.rows("SELECT DISTINCT region FROM customers ORDER BY region");
+    const auto rows = regionLines(whole.output, regions);
+    ASSERT_EQ(rows.size(), 2 * regions.size()) << whole.output;
+    for (const auto& [group, aggregate] :
+         {std::pair<std::size_t, const char*>{0, "SUM(amount)"}, {1, "COUNT(sales.id)"}}) {
+        std::vector<double> written;
+        for (std::size_t row = 0; row < regions.size(); ++row)
+            std::ranges::copy(figuresOf(rows[group * regions.size() + row]), std::back_inserter(written));
+        expectCells(written, salesCellsBySql(sales, aggregate), (aggregate + when).c_str());
+    }
+}
+
 // The report refreshed after the cube's facts changed reads them again: amounts updated and a new region's sales
 // show in the second export, every figure SQL's new one.
 TEST_P(OlapGridExportTest, ARefreshedReportWritesTheFiguresOfTheChangedFacts)
@@ -301,10 +328,7 @@ TEST_P(OlapGridExportTest, ARefreshedReportWritesTheFiguresOfTheChangedFacts)
     };
     expectCells(writtenSums(), salesCellsBySql(sales(), "SUM(amount)"), "the amounts before");
 
-    sales().execute("UPDATE sales SET amount = amount + 1000 WHERE year = 2021");
-    sales().execute("INSERT INTO customers VALUES (8, 'East', 'Hazel')");
-    sales().execute("INSERT INTO sales VALUES (241, 8, 2020, 1, 1, 12.5), (242, 8, 2021, 2, 5, 3), "
-                    "(243, 8, 2022, 4, 11, 7.25)");
+    changeTheFacts(sales());
     ASSERT_OK(report().document->savedData().manager().discardSavedData(true)) << errorChainText();
     expectCells(writtenSums(), salesCellsBySql(sales(), "SUM(amount)"), "the amounts after the refresh");
 }
@@ -314,20 +338,7 @@ TEST_P(OlapGridExportTest, ARefreshedReportWritesTheFiguresOfTheChangedFacts)
 TEST_P(OlapGridExportTest, EachGroupsGridIsWrittenWithTheFiguresOfItsSlice)
 {
     buildInGroupsOfMeasures();
-
-    RecordExport whole;
-    ASSERT_OK(whole.run(*report().document, L"ztxf_sepv", 0)) << errorChainText();
-    const std::vector<std::string> regions = sales().rows("SELECT DISTINCT region FROM customers ORDER BY region");
-    const auto rows = regionLines(whole.output, regions);
-    ASSERT_EQ(rows.size(), 2 * regions.size()) << whole.output;
-    // The groups come in the order of their values: Amount, then Sales.
-    for (const auto& [group, aggregate] :
-         {std::pair<std::size_t, const char*>{0, "SUM(amount)"}, {1, "COUNT(sales.id)"}}) {
-        std::vector<double> written;
-        for (std::size_t row = 0; row < regions.size(); ++row)
-            std::ranges::copy(figuresOf(rows[group * regions.size() + row]), std::back_inserter(written));
-        expectCells(written, salesCellsBySql(sales(), aggregate), aggregate);
-    }
+    expectEachGroupsSliceWritten(*report().document, sales(), "");
 }
 
 // Refreshed after the facts changed, each group's grid, whose instance slices a viewpoint of its own, is written
@@ -337,28 +348,10 @@ TEST_P(OlapGridExportTest, EachGroupsGridIsWrittenWithTheFiguresOfItsSlice)
 TEST_P(OlapGridExportTest, ARefreshedReportWritesEachGroupsSliceOfTheChangedFacts)
 {
     buildInGroupsOfMeasures();
-    const auto expectWritten = [&](RDReportDocument& document, const char* when) {
-        RecordExport whole;
-        ASSERT_OK(whole.run(document, L"ztxf_sepv", 0)) << errorChainText();
-        const std::vector<std::string> regions = sales().rows("SELECT DISTINCT region FROM customers ORDER BY region");
-        const auto rows = regionLines(whole.output, regions);
-        ASSERT_EQ(rows.size(), 2 * regions.size()) << whole.output;
-        for (const auto& [group, aggregate] :
-             {std::pair<std::size_t, const char*>{0, "SUM(amount)"}, {1, "COUNT(sales.id)"}}) {
-            std::vector<double> written;
-            for (std::size_t row = 0; row < regions.size(); ++row)
-                std::ranges::copy(figuresOf(rows[group * regions.size() + row]), std::back_inserter(written));
-            expectCells(written, salesCellsBySql(sales(), aggregate), (std::string(aggregate) + " " + when).c_str());
-        }
-    };
-    expectWritten(*report().document, "before");
-
-    sales().execute("UPDATE sales SET amount = amount + 1000 WHERE year = 2021");
-    sales().execute("INSERT INTO customers VALUES (8, 'East', 'Hazel')");
-    sales().execute("INSERT INTO sales VALUES (241, 8, 2020, 1, 1, 12.5), (242, 8, 2021, 2, 5, 3), "
-                    "(243, 8, 2022, 4, 11, 7.25)");
+    expectEachGroupsSliceWritten(*report().document, sales(), " before");
+    changeTheFacts(sales());
     ASSERT_OK(report().document->savedData().manager().discardSavedData(true)) << errorChainText();
-    expectWritten(*report().document, "after the refresh");
+    expectEachGroupsSliceWritten(*report().document, sales(), " after the refresh");
 
     // A report opened again holds no password: it would ask for the server's logon.
     if (GetParam() != SalesDatabase::sqlite)
@@ -371,7 +364,7 @@ TEST_P(OlapGridExportTest, ARefreshedReportWritesEachGroupsSliceOfTheChangedFact
     const auto reopened = RDReportDocument::create();
     ASSERT_OK(reopened->openDocument(path));
     ASSERT_OK(reopened->savedData().manager().discardSavedData(true)) << errorChainText();
-    expectWritten(*reopened, "after the reopened report's refresh");
+    expectEachGroupsSliceWritten(*reopened, sales(), " after the reopened report's refresh");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, OlapGridExportTest, testing::Values(SalesDatabase::sqlite, SalesDatabase::postgres),

@@ -80,7 +80,14 @@ void DSMapInstance::setMapPicture(HENHMETAFILE picture)
     replacePicture(m_pictures->map, picture);
 }
 
-Status DSMapInstance::selectAxisMembers(std::int32_t axis, const std::vector<std::wstring>& members)
+Status DSMapInstance::selectAxisMembers(IOlapDimension& dimension, const RDOlapGridFieldEntry& entry,
+                                        RDOlapGridObject& grid, DSRecordWindow& window)
+{
+    forgetSliceDrawing();
+    return DSStoredAnalysisInstance::selectAxisMembers(dimension, entry, grid, window);
+}
+
+void DSMapInstance::forgetSliceDrawing()
 {
     m_geoset.removeAllLayers();
     m_datasetName.clear();
@@ -88,7 +95,6 @@ Status DSMapInstance::selectAxisMembers(std::int32_t axis, const std::vector<std
         replacePicture(m_pictures->map, nullptr);
         m_pictures->stale = true;
     }
-    return DSStoredAnalysisInstance::selectAxisMembers(axis, members);
 }
 
 void DSMapInstance::setLegendPicture(HENHMETAFILE picture)

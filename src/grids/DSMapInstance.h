@@ -162,7 +162,10 @@ public:
 
     /// For a new slice of the cube, before the slice is taken: the map forgets its geography's layers, its data
     /// set's name and its map picture, and is drawn anew.
-    Status selectAxisMembers(std::int32_t axis, const std::vector<std::wstring>& members) override;
+    Status selectAxisMembers(IOlapDimension& dimension, const RDOlapGridFieldEntry& entry, RDOlapGridObject& grid,
+                             DSRecordWindow& window) override;
+    /// What a new slice makes it forget.
+    void forgetSliceDrawing();
 
     Status writeRecords(CSRecordStream& stream, const ReportKeyPlaces& places) const override;
     Status readRecords(CSRecordStream& stream, const ReportKeyPlaces& places) override;

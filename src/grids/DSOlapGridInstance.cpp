@@ -182,7 +182,7 @@ Status DSOlapGridInstance::applyGroupMembers(DSRecordWindow& window, IOlapObject
 Status DSOlapGridInstance::applyFieldEntries(RDOlapGridObject& grid, IOlapObject& viewpoint, DSRecordWindow& window)
 {
     return applyFieldEntries(
-        grid, [&](const RDOlapGridFieldEntry& entry) { return chooseAxisMembers(entry, grid, viewpoint, window); });
+        grid, [&](const RDOlapGridFieldEntry& entry) { return applyAxisMembers(entry, grid, viewpoint, window); });
 }
 
 Status DSOlapGridInstance::applyFieldEntries(RDOlapGridObject& grid,
@@ -230,8 +230,8 @@ Status DSOlapGridInstance::selectByFieldValues(IOlapDimension& dimension, OlapLe
     return selectMembersByValues(dimension, levels, texts, flags, defaults);
 }
 
-Status DSOlapGridInstance::chooseAxisMembers(const RDOlapGridFieldEntry& entry, RDOlapGridObject& grid,
-                                             IOlapObject& viewpoint, DSRecordWindow& window)
+Status DSOlapGridInstance::applyAxisMembers(const RDOlapGridFieldEntry& entry, RDOlapGridObject& grid,
+                                            IOlapObject& viewpoint, DSRecordWindow& window)
 {
     ComPtr<IOlapDimensions> side;
     RETURN_IF_ERROR(

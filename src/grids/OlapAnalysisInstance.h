@@ -1,7 +1,8 @@
 // What the instances of charts and maps over an OLAP grid do with the cube: they draw through the viewpoint of their
 // value-grid definition, which each instance has show the members of its key's slice before the chart's values are
 // read, so that a chart in a group shows that group's part of the cube. An instance of any other chart or map hands
-// out no viewpoint and sets no member.
+// out no viewpoint and sets no member. These are what an object instance (DSObjectInstance) does with the engine,
+// save an OLAP grid's, which has its own.
 //
 //     ComPtr<IUnknown> viewpoint;
 //     RETURN_IF_ERROR(getOlapAnalysisEngineObject(instance, viewpoint.put()));

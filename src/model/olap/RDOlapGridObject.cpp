@@ -282,8 +282,19 @@ Status RDOlapGridObject::refreshDependentAnalysisObjects()
     return Status::ok;
 }
 
-// The named members of a grid's dimensions, which follow the names of parameters, come with its named groups.
-void RDOlapGridObject::renameField(std::wstring_view, std::wstring_view, FieldKind) {}
+// A slice that takes its member from a parameter names the parameter, in the grid and in its heading's labels.
+void RDOlapGridObject::renameField(std::wstring_view oldName, std::wstring_view newName, FieldKind kind)
+{
+    if (kind != FieldKind::parameter || !getDefinition())
+        return;
+    for (const auto& condition : olapDefinition().sliceConditions())
+        if (condition)
+            condition->renameParameter(oldName, newName);
+    if (m_heading)
+        for (const auto& element : m_heading->elements())
+            if (RDOlapGridQualifyDimCondition* condition = element->getCondition())
+                condition->renameParameter(oldName, newName);
+}
 
 Status RDOlapGridObject::pivot()
 {

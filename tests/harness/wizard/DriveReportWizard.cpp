@@ -59,24 +59,28 @@ HWND shownDialog(const wchar_t* caption)
     return dialog && IsWindowVisible(dialog) ? dialog : nullptr;
 }
 
-/// The shown top-level windows of the process, the property sheets first.
+struct WindowSearch
+{
+    DWORD process;
+    std::vector<HWND> found;
+};
+
+/// A callback of the system's calling convention, which a lambda is not at 32 bits.
+BOOL CALLBACK lookAtWindow(HWND window, LPARAM argument)
+{
+    auto& search = *reinterpret_cast<WindowSearch*>(argument);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search.process && IsWindowVisible(window))
+        search.found.push_back(window);
+    return TRUE;
+}
+
+/// The shown top-level windows of the process.
 std::vector<HWND> shownWindows(DWORD process)
 {
-    struct Search
-    {
-        DWORD process;
-        std::vector<HWND> found;
-    } search{process, {}};
-    EnumWindows(
-        [](HWND window, LPARAM argument) -> BOOL {
-            auto& search = *reinterpret_cast<Search*>(argument);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner == search.process && IsWindowVisible(window))
-                search.found.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    WindowSearch search{process, {}};
+    EnumWindows(lookAtWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

@@ -1,8 +1,10 @@
 // Drives the report gallery and the report wizard that a script opens through the application's RunReportWizard,
 // from a process of its own, by control id, as a script host cannot. Each case is a row of steps: the gallery's expert
-// chosen by the keyboard, then on each page, once the sheet shows the page that holds the step's control, what a user
-// does there: a field of a tree added with a button, a radio button chosen, a combo box's first entry, a record filter,
-// Next and Finish. The fields are named on the command line, so that one row serves every database.
+// of its row, then on each page, once the sheet shows the page that holds the step's control, what a user does there:
+// a field of a tree added with a button, a radio button chosen, a combo box's first entry, a record filter, Next and
+// Finish. The fields are named on the command line, so that one row serves every database. The messages whose
+// arguments point at a list's or a tree's data carry a block of the wizard's process, which the driver writes and
+// reads; the messages that end a step are posted.
 //
 // It writes "driven" (or what did not come, after closing every window of the gallery's process that it opened: the
 // wizard, a message box, the gallery, so that RunReportWizard comes back and the script fails) and then "end" to the
@@ -358,22 +360,21 @@ int answer(const wchar_t* path, const std::string& outcome)
     return outcome == "driven" ? 0 : 1;
 }
 
-/// The gallery's expert of the row, chosen with the keyboard as a user moves down its list, and its OK.
-bool chooseExpert(HWND gallery, int row)
+/// The gallery's expert of the row, selected and focused as a click on it leaves it, through a block of the gallery's
+/// process, and its OK.
+bool chooseExpert(HANDLE process, HWND gallery, int row)
 {
     HWND list = GetDlgItem(gallery, galleryExpertList);
-    if (!list)
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    const RemoteBlock block(process, sizeof state);
+    if (!list || !block.write(0, &state, sizeof state) ||
+        !SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(block.at())) ||
+        SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) != row)
         return false;
-    const auto press = [list](WPARAM key) {
-        SendMessageW(list, WM_KEYDOWN, key, 0);
-        SendMessageW(list, WM_KEYUP, key, 0);
-    };
-    press(VK_HOME);
-    for (int down = 0; down < row; ++down)
-        press(VK_DOWN);
-    if (SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) != row)
-        return false;
-    click(gallery, IDOK);
+    PostMessageW(gallery, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(gallery, IDOK)));
     return true;
 }
 
@@ -397,7 +398,7 @@ std::string drive(const Case* chosen, const Fields& fields)
         return giveUp("no such case");
     if (!wizardProcess)
         return giveUp("no access to the wizard's process");
-    if (!chooseExpert(gallery, chosen->galleryRow))
+    if (!chooseExpert(wizardProcess.get(), gallery, chosen->galleryRow))
         return giveUp("the gallery's expert could not be chosen");
     HWND sheet = waitFor([process] { return shownSheet(process); });
     if (!sheet)

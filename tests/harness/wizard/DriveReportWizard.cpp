@@ -12,6 +12,7 @@
 //
 //     drive_report_wizard.exe driven.txt grouped|top-n|filtered|cross-tab|labels GROUP FIGURE FILTERED-VALUE
 #include "framework/Handles.h"
+#include "tests/designerdialogs/DialogSteps.h"
 #include "ui/dialogs/CSPropertySheet.h"
 #include "ui/gallery/GalleryIds.h"
 #include "ui/group-expert/GroupExpertIds.h"
@@ -190,21 +191,8 @@ std::wstring itemText(const RemoteBlock& block, HWND tree, HTREEITEM item)
 bool selectTreeItem(HANDLE process, HWND tree, const std::wstring& text)
 {
     const RemoteBlock block(process, sizeof(TVITEMW) + (longestItemText + 1) * sizeof(wchar_t));
-    std::vector<HTREEITEM> pending{TreeView_GetRoot(tree)};
-    while (!pending.empty()) {
-        HTREEITEM item = pending.back();
-        pending.pop_back();
-        for (; item; item = TreeView_GetNextSibling(tree, item)) {
-            if (itemText(block, tree, item) == text) {
-                TreeView_SelectItem(tree, item);
-                return true;
-            }
-            TreeView_Expand(tree, item, TVE_EXPAND);
-            if (HTREEITEM child = TreeView_GetChild(tree, item))
-                pending.push_back(child);
-        }
-    }
-    return false;
+    return zentyr::test::selectTreeItemBy(tree, text,
+                                          [&block](HWND tree, HTREEITEM item) { return itemText(block, tree, item); });
 }
 
 /// What the command line names: the field that groups, the field that is summed, and a value of the first that the

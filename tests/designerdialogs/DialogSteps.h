@@ -28,16 +28,17 @@ inline std::wstring itemText(HWND tree, HTREEITEM item)
     return text;
 }
 
-/// Opens every branch of the tree and selects the first item of that text, as the user's click does.
-inline bool selectTreeItem(HWND dialog, int treeId, const std::wstring& text)
+/// Opens every branch of the tree and selects the first item whose text, as `textOf` (tree, item) reads it, is that
+/// text, as the user's click does.
+template <class TextOf>
+bool selectTreeItemBy(HWND tree, const std::wstring& text, const TextOf& textOf)
 {
-    HWND tree = GetDlgItem(dialog, treeId);
     std::vector<HTREEITEM> pending{TreeView_GetRoot(tree)};
     while (!pending.empty()) {
         HTREEITEM item = pending.back();
         pending.pop_back();
         for (; item; item = TreeView_GetNextSibling(tree, item)) {
-            if (itemText(tree, item) == text) {
+            if (textOf(tree, item) == text) {
                 TreeView_SelectItem(tree, item);
                 return true;
             }
@@ -47,6 +48,12 @@ inline bool selectTreeItem(HWND dialog, int treeId, const std::wstring& text)
         }
     }
     return false;
+}
+
+/// Opens every branch of the tree and selects the first item of that text, as the user's click does.
+inline bool selectTreeItem(HWND dialog, int treeId, const std::wstring& text)
+{
+    return selectTreeItemBy(GetDlgItem(dialog, treeId), text, itemText);
 }
 
 /// The centre of a list's entry, or a place of the list below its entries for none, in the list's client coordinates.

@@ -99,6 +99,10 @@ void dragLine(HWND dialog, int position, POINT screen)
     SendMessageW(dialog, WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
 }
 
+/// Sales whose ids, amounts and amounts the other way give three different orders.
+constexpr char salesTable[] = "CREATE TABLE sales(id INTEGER, amount NUMERIC(10,2));"
+                              "INSERT INTO sales VALUES (1, 12.5), (2, 30.75), (3, 7.25), (4, 19), (5, 8.5);";
+
 struct RecordSort : testing::Test
 {
     RecordSort() { installDesignerDialogsFolder(true); }
@@ -119,6 +123,16 @@ struct RecordSort : testing::Test
             lines.push_back((sortField->getDirection() == SortDirection::descending ? L"D " : L"A ") +
                             sortField->getField()->getDisplayName());
         return lines;
+    }
+
+    /// The report reads the table of sales alone and prints each amount in its details; the amount's field.
+    RDDatabaseFieldDefinition& printAmounts(const test::SqliteFixture& data)
+    {
+        report->setFieldDatabase(nullptr);
+        test::addSqliteTable(report.definition(), data, L"sales");
+        RDDatabaseFieldDefinition& amount = report.column(L"sales.amount");
+        report.placeField(report.detail(), amount, {0, 0, 1440, 220});
+        return amount;
     }
 
     test::TestReport report;
@@ -205,12 +219,8 @@ TEST_F(RecordSort, FieldsAreAddedOrderedAndTurnedAndOkIsOneStepThatUndoes)
 // The sort that OK gives is the order of the printed records, one step that undoes.
 TEST_F(RecordSort, TheRecordsPrintInTheSortFieldsOrderAsOneStepThatUndoes)
 {
-    const test::SqliteFixture data{"CREATE TABLE sales(id INTEGER, amount NUMERIC(10,2));"
-                                   "INSERT INTO sales VALUES (1, 12.5), (2, 30.75), (3, 7.25), (4, 19), (5, 8.5);"};
-    report->setFieldDatabase(nullptr);
-    test::addSqliteTable(report.definition(), data, L"sales");
-    RDDatabaseFieldDefinition& amount = report.column(L"sales.amount");
-    report.placeField(report.detail(), amount, {0, 0, 1440, 220});
+    const test::SqliteFixture data{salesTable};
+    RDDatabaseFieldDefinition& amount = printAmounts(data);
     EXPECT_EQ(test::printedWords(*report.document), data.rows("SELECT printf('%.2f', amount) FROM sales ORDER BY id"));
     bool found = false;
     driver.then([&](HWND dialog) {
@@ -226,6 +236,37 @@ TEST_F(RecordSort, TheRecordsPrintInTheSortFieldsOrderAsOneStepThatUndoes)
 
     ASSERT_OK(report.document->history().undo());
     EXPECT_TRUE(report->recordSortFields().empty());
+    EXPECT_EQ(test::printedWords(*report.document), data.rows("SELECT printf('%.2f', amount) FROM sales ORDER BY id"));
+    ASSERT_OK(report.document->history().redo());
+    EXPECT_EQ(test::printedWords(*report.document),
+              data.rows("SELECT printf('%.2f', amount) FROM sales ORDER BY amount DESC"));
+}
+
+// A report that holds its records sorted one way and is turned the other way prints them in its first order again
+// once the turn is undone, and turned once more when it is done again.
+TEST_F(RecordSort, UndoingASortOfHeldRecordsPrintsThemInTheSortThatItGivesBack)
+{
+    const test::SqliteFixture data{salesTable};
+    RDDatabaseFieldDefinition& amount = printAmounts(data);
+    const RDSortField ascending(&amount);
+    const RDSortField* first[] = {&ascending};
+    ASSERT_OK(report.document->history().doCommand(
+        std::make_unique<RDSortRecordsCommand>(*report.document, first, SortListKind::records)));
+    const auto upwards = data.rows("SELECT printf('%.2f', amount) FROM sales ORDER BY amount");
+    const auto downwards = data.rows("SELECT printf('%.2f', amount) FROM sales ORDER BY amount DESC");
+    EXPECT_EQ(test::printedWords(*report.document), upwards);
+    driver.then([&](HWND dialog) {
+        selectLine(dialog, 0);
+        press(dialog, recordSortDescending);
+        DialogDriver::click(dialog, IDOK);
+    });
+    ASSERT_EQ(open(), Status::ok);
+    EXPECT_EQ(test::printedWords(*report.document), downwards);
+
+    ASSERT_OK(report.document->history().undo());
+    EXPECT_EQ(test::printedWords(*report.document), upwards);
+    ASSERT_OK(report.document->history().redo());
+    EXPECT_EQ(test::printedWords(*report.document), downwards);
 }
 
 // The report's own sort fields open selected from the first; removing one selects the one before, moving down goes

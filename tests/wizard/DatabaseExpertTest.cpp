@@ -5,6 +5,7 @@
 // table menu.
 
 #include "database/DBDatabaseDefinition.h"
+#include "framework/Handles.h"
 #include "database/commands/CommandTables.h"
 #include "document/RDReportDocument.h"
 #include "support/com/RepositoryPublicationPrompt.h"
@@ -33,6 +34,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
 
@@ -88,14 +90,34 @@ HTREEITEM selectTableRow(HWND sheet, std::wstring_view name)
     return row;
 }
 
+/// What the window shows, pixel by pixel.
+std::vector<std::uint32_t> shownPixels(HWND window)
+{
+    RECT client{};
+    GetClientRect(window, &client);
+    HDC shown = GetDC(window);
+    const DcHandle memory(CreateCompatibleDC(shown));
+    BITMAPINFO info{{sizeof(BITMAPINFOHEADER), client.right, -client.bottom, 1, 32, BI_RGB}};
+    void* bits = nullptr;
+    const BitmapHandle picture(CreateDIBSection(shown, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    HGDIOBJ previous = SelectObject(memory.get(), picture.get());
+    BitBlt(memory.get(), 0, 0, client.right, client.bottom, shown, 0, 0, SRCCOPY);
+    SelectObject(memory.get(), previous);
+    ReleaseDC(window, shown);
+    const auto* first = static_cast<const std::uint32_t*>(bits);
+    return {first, first + static_cast<std::size_t>(client.right) * static_cast<std::size_t>(client.bottom)};
+}
+
 // Two tables of the report in one file: the file's connection opened on the Data tab lists them under it, and the
-// tree's folders stay where they stand, each once.
+// tree's folders stay where they stand, each once, and are shown there: what the tree shows once it has painted what
+// the opening left to paint is what it paints afresh.
 TEST_F(DatabaseExpert, AnOpenedConnectionListsItsTablesUnderItAndEachFolderOnce)
 {
     // A name with a blank, which the connection's properties quote.
     data.execute("CREATE TABLE \"order lines\"(id INTEGER);");
     test::addSqliteTable(report.definition(), data, L"order lines");
     std::vector<std::wstring> roots, rows;
+    std::vector<std::uint32_t> shown, painted;
     driver.then([&](HWND sheet) {
         HWND page = currentPage(sheet);
         EXPECT_TRUE(test::ExplorerChoices::choose(page, dataSourceAvailableTree,
@@ -104,6 +126,10 @@ TEST_F(DatabaseExpert, AnOpenedConnectionListsItsTablesUnderItAndEachFolderOnce)
         roots = test::childNodeTexts(tree, nullptr);
         for (HTREEITEM row = TreeView_GetRoot(tree); row; row = TreeView_GetNextVisible(tree, row))
             rows.push_back(test::nodeText(tree, row));
+        UpdateWindow(tree);
+        shown = shownPixels(tree);
+        RedrawWindow(tree, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        painted = shownPixels(tree);
         DialogDriver::click(sheet, IDCANCEL);
     });
     ASSERT_EQ(run(), Status::userCancelled);
@@ -111,6 +137,12 @@ TEST_F(DatabaseExpert, AnOpenedConnectionListsItsTablesUnderItAndEachFolderOnce)
                                             L"Create New Connection"));
     EXPECT_EQ(std::ranges::count(rows, std::wstring(L"History")), 1) << testing::PrintToString(rows);
     EXPECT_EQ(std::ranges::count(rows, data.path()), 1) << testing::PrintToString(rows);
+    ASSERT_FALSE(painted.empty());
+    ASSERT_EQ(shown.size(), painted.size());
+    std::size_t differing = 0;
+    for (std::size_t at = 0; at < shown.size(); ++at)
+        differing += shown[at] != painted[at] ? 1 : 0;
+    EXPECT_EQ(differing, 0u) << "of " << shown.size() << " pixels";
 }
 
 TEST_F(DatabaseExpert, OneTableGoesWithItsButtonAndAllWithTheirsAfterTheUserAgreesWhenTheReportUsesTheirFields)

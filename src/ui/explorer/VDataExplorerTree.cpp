@@ -293,6 +293,10 @@ void VDataExplorerTree::onItemExpanded(HTREEITEM treeItem, bool expanded)
             removePlaceholders(treeItem);
         return;
     }
+    // The expansion painted the new rows at once, and the caret that it gave an item inside a closed parent opened
+    // that parent already; the control then moves the rows below the item down by the new rows' height, as if they
+    // still stood in their old places, and paints only the gap. The whole tree is painted again.
+    InvalidateRect(handle(), nullptr, TRUE);
     // Down a chain of single children (actions aside) to the first item that shows no children, which is selected.
     HTREEITEM at = treeItem;
     while (HTREEITEM child = getChildItem(at)) {

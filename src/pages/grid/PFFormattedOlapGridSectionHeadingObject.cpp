@@ -1,11 +1,15 @@
 #include "pages/grid/PFFormattedOlapGridSectionHeadingObject.h"
 
+#include "document/RDReportDocument.h"
+#include "document/ReportSavedData.h"
 #include "fields/RDFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "fields/values/DSFieldDataValue.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "grids/DSObjectInstanceKey.h"
+#include "grids/DSValueGridManager.h"
+#include "model/RDReportDefinition.h"
 #include "model/olap/OlapMemberNames.h"
 #include "model/olap/RDOlapGridObject.h"
 #include "model/olap/RDOlapGridSectionHeadingObject.h"
@@ -39,6 +43,14 @@ Status currentText(DSRecordWindow& window, RDFieldDefinition& field, std::wstrin
     RETURN_IF_ERROR(value->getValue(bytes));
     text = formatValueForKey(value->getValueType(), bytes);
     return Status::ok;
+}
+
+/// Whether the report holds the grid of the window's group, as one saved with the data does.
+bool isKeptWithTheData(RDOlapGridObject& grid, DSRecordWindow* window)
+{
+    const RDReportDefinition* report = grid.getReportDefinition();
+    RDReportDocument* document = report ? report->getReportDocument() : nullptr;
+    return window && document && document->savedData().olapGridManager().hasGrid(*window, grid);
 }
 
 } // namespace
@@ -84,7 +96,8 @@ Status PFFormattedOlapHeadingTextObject::memberText(DSRecordWindow* window, std:
         return Status::ok;
     ComPtr<IOlapDimension> dimension;
     condition.getEngineDimension(dimension);
-    if (!dimension && !grid->getDistinctDimension(0)) {
+    // A grid kept with the report's data draws without its cube, and its heading does not log on to it for a caption.
+    if (!dimension && !grid->getDistinctDimension(0) && !isKeptWithTheData(*grid, window)) {
         RETURN_IF_ERROR(grid->openViewpoint());
         condition.getEngineDimension(dimension);
     }

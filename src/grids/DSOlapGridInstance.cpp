@@ -9,10 +9,12 @@
 #include "model/RDReportDefinition.h"
 #include "model/objects/ObjectKinds.h"
 #include "model/olap/OlapAxisBinding.h"
+#include "model/olap/OlapMemberNames.h"
 #include "model/olap/OlapMemberChoice.h"
 #include "model/olap/OlapSubtotals.h"
 #include "model/olap/RDOlapGridObject.h"
 #include "model/olap/RDOlapGridQualifyDimCondition.h"
+#include "model/olap/RDOlapGridSectionHeadingObject.h"
 #include "model/olap/RDOlapLevelRange.h"
 #include "olap/OlapEngineState.h"
 #include "olap/OlapMessages.h"
@@ -40,15 +42,28 @@ Status clearEntries(IOlapObject& viewpoint, Status failure)
 }
 
 /// Makes the member of that unique name the dimension's current one.
-Status setCurrentMember(IOlapDimension& dimension, const std::wstring& member)
+Status setCurrentMember(IOlapDimension& dimension, const std::wstring& member, ComPtr<IOlapMember>& found)
 {
     ComPtr<IOlapHierarchy> hierarchy;
-    ComPtr<IOlapMember> found;
     if (FAILED(dimension.hierarchy(hierarchy.put())) || !hierarchy ||
         hierarchy->member(Bstr(member).get(), found.put()) != S_OK || !found ||
         FAILED(dimension.setCurrentMember(found.get())))
         return reportError(OlapError::readingMetaDataFailed);
     return Status::ok;
+}
+
+/// The heading of the grid remembers the text of the member that a parameter chose, so that it shows the member by
+/// its caption also where it is bound to no dimension of the cube. A member without a text leaves an empty one.
+void tellHeadingOfParameterMember(RDOlapGridObject& grid, const RDOlapGridQualifyDimCondition& condition,
+                                  IOlapDimension& dimension, IOlapMember& member)
+{
+    RDOlapGridSectionHeadingObject* heading = grid.getHeading();
+    // A condition without a parameter names none of the heading's elements.
+    if (!heading || condition.getParameterName().empty())
+        return;
+    std::wstring text;
+    static_cast<void>(getMemberText(member, getMemberDisplayKind(dimension, true), text));
+    heading->setParameterValueByName(condition.getParameterName(), std::move(text));
 }
 
 } // namespace
@@ -150,7 +165,9 @@ Status DSOlapGridInstance::applySliceMembers(IOlapObject* viewpoint, RDOlapGridO
             continue;
         ComPtr<IOlapDimension> dimension;
         RETURN_IF_ERROR(findDimension(*viewpoint, condition.getDimensionKey(), dimension));
-        RETURN_IF_ERROR(setCurrentMember(*dimension, members[i]));
+        ComPtr<IOlapMember> member;
+        RETURN_IF_ERROR(setCurrentMember(*dimension, members[i], member));
+        tellHeadingOfParameterMember(grid, condition, *dimension, *member);
     }
     return Status::ok;
 }

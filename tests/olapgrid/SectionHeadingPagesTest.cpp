@@ -2,13 +2,16 @@
 // slice (after the dimension's caption when the heading asks for it), the heading stands above the grid or to the left
 // of its cells, and a heading taller than the room goes on over pages before the grid starts below it.
 #include "document/ReportSavedData.h"
+#include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "formats/object/RDReportObjectFormat.h"
+#include "grids/DSOlapGridInstance.h"
 #include "model/objects/text/RDTextObject.h"
 #include "model/olap/RDOlapGridSectionHeadingObject.h"
 #include "pages/generator/PFPageStartState.h"
 #include "pages/pagefile/EpfPageWriter.h"
 #include "pages/grid/PFFormattedGridObjectState.h"
 #include "pages/grid/PFFormattedOlapGridObject.h"
+#include "pages/grid/PFFormattedOlapGridSectionHeadingObject.h"
 #include "parameters/DSDataSourceParameters.h"
 #include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSource.h"
@@ -407,6 +410,37 @@ TEST_P(SectionHeadingPages, APageBottomThroughAHeadingBesideTheGridMovesTheGrid)
     ASSERT_OK(grid.split({.limit = {20000, headingBottom - 50}, .atTop = true}, done));
     EXPECT_TRUE(done);
     EXPECT_EQ(grid.getY() + grid.getHeight(), headingBottom - 50);
+}
+
+// A slice whose member a parameter chooses: applying an instance's members hands the member's caption to the heading,
+// which remembers it and shows it where its slice is bound to no dimension of the cube, as in a report read back
+// before its cube is opened.
+TEST_P(SectionHeadingPages, TheCaptionOfAParametersMemberIsRememberedForAHeadingWithoutItsDimension)
+{
+    build("CREATE TABLE picks(id INTEGER); INSERT INTO picks VALUES (1);");
+    RDPromptingVarFieldDefinition* parameter = nullptr;
+    ASSERT_OK(report().fields().addPromptingVarField(L"Chosen measure", {}, parameter));
+    report().grid->olapDefinition().sliceConditions()[0]->setParameterName(L"Chosen measure");
+    showHeading(OlapHeadingPlacement::above, 1, false, {3600, 240});
+    RDOlapGridQualifyDimCondition& shown = *heading().elements()[0]->getCondition();
+    ASSERT_EQ(shown.getParameterName(), L"Chosen measure");
+    ASSERT_EQ(heading().elements()[0]->getTextObject()->getText(), L"Amount");
+
+    bool allSet = false;
+    ASSERT_OK(DSOlapGridInstance::applySliceMembers(report().grid->olapDefinition().viewpoint(), *report().grid,
+                                                    {L"[Measures]@Sales"}, allSet));
+    EXPECT_TRUE(allSet);
+    EXPECT_EQ(shown.getParameterValue(), L"Sales") << "the member's caption, not its unique name";
+
+    shown.setEngineDimension(nullptr);
+    ASSERT_TRUE(openFirstRecord());
+    PFFormattedOlapGridObject grid(*report().grid, nullptr);
+    ASSERT_OK(formatAtFirstRecord(grid, 100000, nullptr));
+    ASSERT_NE(grid.getHeading(), nullptr);
+    const auto* label =
+        dynamic_cast<const PFFormattedOlapHeadingTextObject*>(grid.getHeading()->rows()[0]->elements()[0].get());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getCaption(), L"Sales") << "the remembered caption, not the label's own text";
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, SectionHeadingPages,

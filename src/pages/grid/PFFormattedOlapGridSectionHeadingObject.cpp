@@ -101,12 +101,20 @@ Status PFFormattedOlapHeadingTextObject::memberText(DSRecordWindow* window, std:
         RETURN_IF_ERROR(grid->openViewpoint());
         condition.getEngineDimension(dimension);
     }
-    if (!dimension)
-        return Status::ok;
-    ComPtr<IOlapMember> member;
-    if (FAILED(dimension->getCurrentMember(member.put())) || !member)
-        return reportError(Status::notSupported);
-    return getMemberText(*member, getMemberDisplayKind(*dimension, heading->getMemberLabelKind() != 0), text);
+    if (dimension) {
+        ComPtr<IOlapMember> member;
+        if (FAILED(dimension->getCurrentMember(member.put())) || !member)
+            return reportError(Status::notSupported);
+        RETURN_IF_ERROR(
+            getMemberText(*member, getMemberDisplayKind(*dimension, heading->getMemberLabelKind() != 0), text));
+    } else if (!condition.getParameterValue().empty()) {
+        // Without the cube, the member's text that the slice remembers.
+        text = condition.getParameterValue();
+    }
+    // A parameter's member is remembered by its text, which the report keeps with the slice.
+    if (!condition.getParameterName().empty())
+        condition.setParameterValue(text);
+    return Status::ok;
 }
 
 Status PFFormattedOlapHeadingTextObject::composeCaption(DSRecordWindow* window, bool withDimension)

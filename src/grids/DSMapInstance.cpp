@@ -80,7 +80,7 @@ void DSMapInstance::setMapPicture(HENHMETAFILE picture)
     replacePicture(m_pictures->map, picture);
 }
 
-Status DSMapInstance::selectAxisMembers(std::int32_t axis, const std::vector<std::wstring>& members)
+void DSMapInstance::forgetDrawnSlice()
 {
     m_geoset.removeAllLayers();
     m_datasetName.clear();
@@ -88,7 +88,17 @@ Status DSMapInstance::selectAxisMembers(std::int32_t axis, const std::vector<std
         replacePicture(m_pictures->map, nullptr);
         m_pictures->stale = true;
     }
+}
+
+Status DSMapInstance::selectAxisMembers(std::int32_t axis, const std::vector<std::wstring>& members)
+{
+    forgetDrawnSlice();
     return DSStoredAnalysisInstance::selectAxisMembers(axis, members);
+}
+
+Status DSMapInstance::applyGroupMembers(DSRecordWindow& window, const std::vector<std::wstring>& /*members*/)
+{
+    return applyOlapAnalysisGroupMembers(*this, window, [this] { forgetDrawnSlice(); });
 }
 
 void DSMapInstance::setLegendPicture(HENHMETAFILE picture)

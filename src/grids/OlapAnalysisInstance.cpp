@@ -29,7 +29,8 @@ RDOlapValueGridDefinition* olapValuesOf(const DSObjectInstance& instance)
 
 /// The members of the entry's dimension, found on the chart's rows or else its columns, that its field chooses.
 Status chooseChartMembers(const RDOlapValueGridDefinition& values, const RDOlapGridObject& grid,
-                          const RDOlapGridFieldEntry& entry, IOlapObject& viewpoint, DSRecordWindow& window)
+                          const RDOlapGridFieldEntry& entry, IOlapObject& viewpoint, DSRecordWindow& window,
+                          const std::function<void()>& beforeChoosing)
 {
     ComPtr<IOlapDimension> dimension;
     for (const OlapAxisNumber axis : {OlapAxisNumber::rows, OlapAxisNumber::columns}) {
@@ -42,6 +43,8 @@ Status chooseChartMembers(const RDOlapValueGridDefinition& values, const RDOlapG
     RDFieldDefinition* field = entry.field();
     if (!dimension || !field)
         return Status::ok;
+    if (beforeChoosing)
+        beforeChoosing();
     ComPtr<IOlapDescriptor> descriptor;
     Bstr name;
     if (FAILED(dimension->descriptor(descriptor.put())) || !descriptor || FAILED(descriptor->uniqueName(name.put())))
@@ -107,7 +110,8 @@ Status applyOlapAnalysisSlice(const DSObjectInstance& instance, const std::vecto
     return failed(status) ? status : closed;
 }
 
-Status applyOlapAnalysisGroupMembers(const DSObjectInstance& instance, DSRecordWindow& window)
+Status applyOlapAnalysisGroupMembers(const DSObjectInstance& instance, DSRecordWindow& window,
+                                     const std::function<void()>& beforeChoosing)
 {
     RDOlapValueGridDefinition* values = olapValuesOf(instance);
     RDOlapGridObject* grid = values ? values->getGridObject() : nullptr;
@@ -118,7 +122,7 @@ Status applyOlapAnalysisGroupMembers(const DSObjectInstance& instance, DSRecordW
     if (!viewpoint)
         return reportError(OlapError::cannotOpenCube);
     return DSOlapGridInstance::applyFieldEntries(*grid, [&](const RDOlapGridFieldEntry& entry) {
-        return chooseChartMembers(*values, *grid, entry, *viewpoint, window);
+        return chooseChartMembers(*values, *grid, entry, *viewpoint, window, beforeChoosing);
     });
 }
 

@@ -13,6 +13,7 @@
 
 #include <unknwn.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,9 @@ Status applyOlapAnalysisSlice(const DSObjectInstance& instance, const std::vecto
 
 /// Has the viewpoint show, of each dimension that the grid's field entries name, the members that the entry's field
 /// chooses at the window's record: on a dimension of the chart's groups or series, within that one's level, or all
-/// its levels where the chart takes the grid's axes; nothing for a grid without field entries.
-Status applyOlapAnalysisGroupMembers(const DSObjectInstance& instance, DSRecordWindow& window);
+/// its levels where the chart takes the grid's axes; nothing for a grid without field entries. `beforeChoosing` is
+/// called before the members of each dimension found are chosen.
+Status applyOlapAnalysisGroupMembers(const DSObjectInstance& instance, DSRecordWindow& window,
+                                     const std::function<void()>& beforeChoosing = {});
 
 } // namespace zentyr

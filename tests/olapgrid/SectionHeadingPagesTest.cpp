@@ -257,13 +257,12 @@ TEST_P(SectionHeadingPages, AHeadingCutByThePageGoesOnFromItsFirstUnfinishedRow)
     const Twips top = heading().getPosition().y;
     const RefPtr<PFPageStartState> next(PFPageStartState::firstPage(2, nullptr, 0, nullptr, nullptr, 2));
     PFFormattedOlapGridObject grid(*report().grid, nullptr);
-    // Rows at 100 to 1100 and 1200 to 2200 fit; the third, from 2300 to 3300, reaches past the room and stays for the
-    // page bottom to cut.
+    // Rows at 100 to 1100 and 1200 to 2200 fit; the third would end at 3300.
     ASSERT_OK(formatAtFirstRecord(grid, top + 2500, next.get()));
     ASSERT_NE(grid.getHeading(), nullptr);
-    EXPECT_EQ(grid.getHeading()->rows().size(), 3u);
+    EXPECT_EQ(grid.getHeading()->rows().size(), 2u);
     EXPECT_TRUE(grid.continuesOnNextPage());
-    EXPECT_EQ(grid.getHeight(), 3300);
+    EXPECT_EQ(grid.getHeight(), 2200);
     const auto* state = dynamic_cast<const PFFormattedGridObjectState*>(next->getObjectState(*report().grid));
     ASSERT_NE(state, nullptr);
     EXPECT_FALSE(state->isHeadingDone());
@@ -323,9 +322,8 @@ TEST_P(SectionHeadingPages, TheRoomLeftDecidesTheHeadingsLastGapAndWhetherItCanS
     }
 }
 
-// A row of labels that may be split, reaching past the room, stays on the page for its bottom to cut: the page keeps
-// the lines of each label that fit, and the next page goes on with the rest of the labels that it cut, alone in their
-// row, then the rows below and the grid.
+// A page bottom through a row of labels that may be split keeps the lines of each label that fit; the next page goes
+// on with the rest of the labels that it cut, alone in their row, then the rows below and the grid.
 TEST_P(SectionHeadingPages, ARowThatThePageCutsGoesOnWithTheRestOfItsCutLabels)
 {
     buildInGroupsOfMeasures();
@@ -345,24 +343,15 @@ TEST_P(SectionHeadingPages, ARowThatThePageCutsGoesOnWithTheRestOfItsCutLabels)
 
     const Twips top = heading().getPosition().y;
     const RefPtr<PFPageStartState> next(PFPageStartState::firstPage(2, nullptr, 0, nullptr, nullptr, 2));
-    PFFormattedOlapGridObject whole(*report().grid, nullptr);
-    ASSERT_OK(formatAtFirstRecord(whole, top + 100000, nullptr));
-    const auto* measured =
-        dynamic_cast<const PFFormattedTextObject*>(whole.getHeading()->rows()[0]->elements()[0].get());
-    ASSERT_NE(measured, nullptr);
-    const std::uint32_t lines = measured->getPlacedLineCount();
-    ASSERT_GE(lines, 3u) << "the narrow caption wraps";
-    // Below the first line of the narrow label, above its last.
-    const Twips limit = measured->getY() + measured->getHeight() / 2;
-
     PFFormattedOlapGridObject first(*report().grid, nullptr);
-    ASSERT_OK(formatAtFirstRecord(first, limit, next.get()));
-    ASSERT_EQ(first.getHeading()->rows().size(), 1u) << "the row that reaches past the room stays";
-    EXPECT_TRUE(first.continuesOnNextPage());
-    EXPECT_GT(first.getY() + first.getHeight(), limit);
+    ASSERT_OK(formatAtFirstRecord(first, top + 100000, next.get()));
     const auto* wrapped =
         dynamic_cast<const PFFormattedTextObject*>(first.getHeading()->rows()[0]->elements()[0].get());
     ASSERT_NE(wrapped, nullptr);
+    const std::uint32_t lines = wrapped->getPlacedLineCount();
+    ASSERT_GE(lines, 3u) << "the narrow caption wraps";
+    // Below the first line of the narrow label, above its last.
+    const Twips limit = wrapped->getY() + wrapped->getHeight() / 2;
     bool done = false;
     ASSERT_OK(first.split({.limit = {20000, limit}, .nextState = next.get()}, done));
     ASSERT_TRUE(done);
@@ -441,6 +430,33 @@ TEST_P(SectionHeadingPages, TheCaptionOfAParametersMemberIsRememberedForAHeading
         dynamic_cast<const PFFormattedOlapHeadingTextObject*>(grid.getHeading()->rows()[0]->elements()[0].get());
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getCaption(), L"Sales") << "the remembered caption, not the label's own text";
+}
+
+// A grid whose section goes on from the page before, where it printed nothing of the grid: its heading stands at the
+// top of this page, below what printed before, once, with the grid below it.
+TEST_P(SectionHeadingPages, AHeadingInASectionGoingOnFromThePageBeforeStandsBelowWhatPrintedThere)
+{
+    build("CREATE TABLE picks(id INTEGER); INSERT INTO picks VALUES (1);");
+    showHeading(OlapHeadingPlacement::above, 1, true, {500, 240});
+    RDTextObject& label = *heading().elements()[0]->getTextObject();
+    label.getObjectFormat().canGrow = true;
+    // The grid so low in its tall section that the first page's part of the section ends above it.
+    constexpr Twips low = 14000;
+    report().grid->getSection()->setHeight(low + 300);
+    report().grid->setPosition({120, low});
+    report().grid->recalcLayout();
+    // The narrow label wraps its caption over lines of parts of the words.
+    std::vector<std::string> texts = regions();
+    texts.push_back("=");
+    const std::vector<PlacedWord> words = printed(texts);
+    const auto equals = std::ranges::find_if(words, [](const PlacedWord& word) { return word.word.text == "="; });
+    ASSERT_NE(equals, words.end());
+    EXPECT_EQ(std::ranges::count_if(words, [](const PlacedWord& word) { return word.word.text == "="; }), 1)
+        << "the heading prints once";
+    EXPECT_LT(equals->word.top, 100.0) << "at the top of its page";
+    const auto region = std::ranges::find_if(words, [](const PlacedWord& word) { return word.word.text != "="; });
+    ASSERT_NE(region, words.end());
+    EXPECT_TRUE(region->page > equals->page || region->word.top > equals->word.bottom) << "the grid below it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, SectionHeadingPages,

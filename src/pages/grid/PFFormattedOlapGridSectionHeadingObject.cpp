@@ -184,6 +184,9 @@ Status PFFormattedOlapHeadingRow::format(const PFFormatRequest& request, const R
         const Twips shift = m_owner->getX() - heading.getPosition().x;
         text->setOrigin({label->getPosition().x + shift, label->getTopBorderExtent() + m_y});
         text->updateOuterRect();
+        // The label measured itself at its place in the design; where the row puts it decides whether the room cuts
+        // it.
+        text->setContinuesOnNextPage(text->getOuterRect().bottom > request.room.y);
         height = std::max(height, text->getOuterRect().height());
         m_continues = m_continues || request.room.y < height + m_y || text->continuesOnNextPage();
         m_elements.push_back(std::move(text));
@@ -194,6 +197,16 @@ Status PFFormattedOlapHeadingRow::format(const PFFormatRequest& request, const R
 }
 
 // The heading
+
+Twips PFFormattedOlapGridSectionHeadingObject::printedAbove(const PFFormatRequest& request,
+                                                            const PFFormattedReportObject& object, Twips y)
+{
+    if (object.isContinuedFromPreviousPage() || !request.resumeState ||
+        request.resumeState->getContinuedSection() != object.getReportObject().getSection())
+        return 0;
+    const Twips printed = request.resumeState->getContinuedHeight();
+    return printed <= y ? printed : 0;
+}
 
 PFFormattedOlapGridSectionHeadingObject::PFFormattedOlapGridSectionHeadingObject(
     const RDOlapGridSectionHeadingObject& heading, PFFormattedSection* section)
@@ -241,7 +254,9 @@ Status PFFormattedOlapGridSectionHeadingObject::formatRows(const PFFormatRequest
             firstRowCut = state->isHeadingRowCut();
     const Twips gap = heading.getVerticalGap();
     const auto count = static_cast<std::uint16_t>(heading.lines().size());
-    const Twips roomLeft = request.room.y - m_y;
+    PFFormatRequest here = request;
+    here.room.y += printedAbove(request, *this, m_y);
+    const Twips roomLeft = here.room.y - m_y;
     Twips offset = gap;
     std::uint16_t index = firstRow;
     while (index < count && offset <= roomLeft) {
@@ -249,21 +264,22 @@ Status PFFormattedOlapGridSectionHeadingObject::formatRows(const PFFormatRequest
         auto row = std::make_unique<PFFormattedOlapHeadingRow>(this, line, 0, line->getPlace().x, offset + m_y);
         PFFormattedOlapHeadingRow& placed = *row;
         m_rows.push_back(std::move(row));
-        if (const Status status = placed.format(request, heading, firstRowCut && index == firstRow); failed(status)) {
+        if (const Status status = placed.format(here, heading, firstRowCut && index == firstRow); failed(status)) {
             m_rows.clear();
             return status;
         }
         if (placed.continuesOnNextPage()) {
-            // A row that reaches past the room stays, so that the page bottom cuts it between the lines of its
-            // labels; the next page goes on with it. One that came out empty leaves nothing to cut.
-            if (placed.isEmpty())
+            // A row that the page cuts goes to the next page whole; the heading's first row stays on a page that it
+            // starts at the top of, which no other page would give more room.
+            if (index != firstRow || !request.atTop) {
                 m_rows.pop_back();
-            m_nextRow = index;
-            m_untouched = false;
-            setContinuesOnNextPage(true);
-            m_height = offset + placed.getHeight();
-            updateOuterRect();
-            return recordNextRow(request.nextState, index, false);
+                m_nextRow = index;
+                m_untouched = false;
+                setContinuesOnNextPage(true);
+                m_height = index == firstRow ? 0 : offset - gap;
+                updateOuterRect();
+                return recordNextRow(request.nextState, index, false);
+            }
         }
         offset += placed.getHeight() + gap;
         ++index;

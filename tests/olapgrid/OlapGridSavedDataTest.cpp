@@ -16,9 +16,6 @@
 namespace zentyr::test {
 namespace {
 
-class OlapGridSavedData : public OlapGridOverPicks
-{};
-
 constexpr std::int32_t pdfFormat = 31;
 
 /// The bytes of the report's PDF less the date of its making, which two exports made a second apart do not share.
@@ -35,23 +32,34 @@ std::vector<std::uint8_t> exportedPdf(RDReportDocument& document, const TempFold
     return bytes;
 }
 
+class OlapGridSavedData : public OlapGridOverPicks
+{
+protected:
+    /// The report exported live to "live.pdf", saved with its data, and, with the cube's tables dropped, opened again
+    /// and exported to "saved.pdf": the two PDFs are the same.
+    void expectTheSamePdfWithTheCubesDatabaseGone(const TempFolder& folder) const
+    {
+        const std::vector<std::uint8_t> live = exportedPdf(*report().document, folder, L"live.pdf");
+        const std::wstring path = folder.file(L"olap.rpt");
+        report().document->setSaveDataWithReport(true);
+        ASSERT_OK(report().document->saveDocument(path, SaveKind::copy));
+
+        sales().execute("DROP TABLE sales");
+        sales().execute("DROP TABLE customers");
+        releaseSharedQueryEngine();
+        const auto reopened = RDReportDocument::create();
+        ASSERT_OK(reopened->openDocument(path));
+        EXPECT_EQ(exportedPdf(*reopened, folder, L"saved.pdf"), live);
+    }
+};
+
 TEST_P(OlapGridSavedData, EachGroupsGridIsSavedWithTheDataAndDrawsTheSameWithTheCubesDatabaseGone)
 {
     buildInGroupsOfMeasures();
     const std::vector<std::string> regions = sales().rows("SELECT DISTINCT region FROM customers ORDER BY region");
     TempFolder folder;
     // The live grids' figures are the cube's (OlapGridPages): the reopened report must draw them without it.
-    const std::vector<std::uint8_t> live = exportedPdf(*report().document, folder, L"live.pdf");
-    const std::wstring path = folder.file(L"olap.rpt");
-    report().document->setSaveDataWithReport(true);
-    ASSERT_OK(report().document->saveDocument(path, SaveKind::copy));
-
-    sales().execute("DROP TABLE sales");
-    sales().execute("DROP TABLE customers");
-    releaseSharedQueryEngine();
-    const auto reopened = RDReportDocument::create();
-    ASSERT_OK(reopened->openDocument(path));
-    EXPECT_EQ(exportedPdf(*reopened, folder, L"saved.pdf"), live);
+    ASSERT_NO_FATAL_FAILURE(expectTheSamePdfWithTheCubesDatabaseGone(folder));
     // Both groups' grids are there: each region's line twice.
     std::size_t regionLines = 0;
     for (const Page& page : readPdfPages(folder.file(L"saved.pdf")))
@@ -68,17 +76,7 @@ TEST_P(OlapGridSavedData, AHeadingOnTheCubesCaptionsDrawsTheSameWithTheCubesData
     ASSERT_NE(report().grid->olapDefinition().getMemberLabelKind(), 0) << "a new grid shows the cube's captions";
     showSliceLabels(*report().grid, OlapHeadingPlacement::above, 1, {3600, 240}, 1);
     TempFolder folder;
-    const std::vector<std::uint8_t> live = exportedPdf(*report().document, folder, L"live.pdf");
-    const std::wstring path = folder.file(L"olap.rpt");
-    report().document->setSaveDataWithReport(true);
-    ASSERT_OK(report().document->saveDocument(path, SaveKind::copy));
-
-    sales().execute("DROP TABLE sales");
-    sales().execute("DROP TABLE customers");
-    releaseSharedQueryEngine();
-    const auto reopened = RDReportDocument::create();
-    ASSERT_OK(reopened->openDocument(path));
-    EXPECT_EQ(exportedPdf(*reopened, folder, L"saved.pdf"), live);
+    ASSERT_NO_FATAL_FAILURE(expectTheSamePdfWithTheCubesDatabaseGone(folder));
     std::size_t captions = 0;
     for (const Page& page : readPdfPages(folder.file(L"saved.pdf")))
         for (const std::vector<Word>& line : linesOfPage(page))

@@ -1,17 +1,13 @@
 // A map over an OLAP grid whose field entry chooses the members of one of the map's dimensions at each record: the
 // members chosen make another slice of the cube, so the map's instance lets go of what it bound and drew of the slice
 // before and is drawn anew.
-#include "document/ReportSavedData.h"
 #include "grids/DSMapInstance.h"
 #include "model/chart/RDOlapValueGridDefinition.h"
 #include "model/map/RDMapDefinition.h"
 #include "model/map/RDMapObject.h"
 #include "model/olap/OlapAxisBinding.h"
 #include "model/olap/RDOlapGridFieldEntry.h"
-#include "parameters/DSDataSourceParameters.h"
-#include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSource.h"
-#include "records/window/DSRecordWindow.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/olapgrid/OlapGridFixture.h"
 
@@ -50,17 +46,10 @@ TEST(OlapMapInstanceTest, ChoosingTheMembersOfAFieldEntryLetsTheMapsPictureAndDa
                                                                                &report.column(L"picks.id"))),
                      header, {0, 300, 4000, 3000});
 
-    DataSourceManager& manager = report.document->savedData().manager();
-    DSDataSourceBase* found = nullptr;
-    ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), found));
-    ASSERT_OK(manager.checkForDataSourceChanges(found, {}));
-    auto* source = objectCast<DSDataSource>(found);
-    ASSERT_NE(source, nullptr);
-    ASSERT_OK(source->startBackgroundProcessing(nullptr, 0, false));
-    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(source);
-    ASSERT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
+    const RefPtr<DSRecordWindow> window = windowAtFirstRecord(*report.document);
+    ASSERT_NE(window, nullptr);
 
-    DSMapInstance instance(DSObjectInstanceKey(&map, source));
+    DSMapInstance instance(DSObjectInstanceKey(&map, objectCast<DSDataSource>(window->getDataSource())));
     instance.setDatasetName(L"Zentyr Reports Dataset");
     instance.setMapPicture(somePicture());
     instance.setLegendPicture(somePicture());

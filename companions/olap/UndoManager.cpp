@@ -168,15 +168,17 @@ HRESULT UndoManager::Enable(BOOL enable)
 HRESULT ParentUndoUnit::Do(IOleUndoManager* manager)
 {
     return comBoundary([&]() -> HRESULT {
-        // The redo of a parent is a parent of the redos of its children, undone in the opposite order.
-        ComPtr<ParentUndoUnit> redo = makeComObject<ParentUndoUnit>(m_description);
-        if (manager && FAILED(manager->Open(redo.get())))
+        // The unit gathers the redos of its children, undone in the opposite order, and goes to the other history
+        // itself: whoever holds it can move the history back and forth to it.
+        std::vector<ComPtr<IOleUndoUnit>> children = std::move(m_children);
+        m_children.clear();
+        if (manager && FAILED(manager->Open(this)))
             return E_FAIL;
         HRESULT result = S_OK;
-        for (auto child = m_children.rbegin(); child != m_children.rend() && SUCCEEDED(result); ++child)
+        for (auto child = children.rbegin(); child != children.rend() && SUCCEEDED(result); ++child)
             result = (*child)->Do(manager);
         if (manager)
-            manager->Close(redo.get(), SUCCEEDED(result));
+            manager->Close(this, SUCCEEDED(result));
         return result;
     });
 }

@@ -136,6 +136,7 @@ void ViewpointState::changed()
 {
     m_positions = {};
     m_cells.clear();
+    m_readsAgain = false;
 }
 
 long ViewpointState::levelsShownBelow(const CubeMember& member, long depth) const
@@ -345,10 +346,13 @@ HRESULT ViewpointState::cells(long first, long last, std::vector<Variant>& value
     last = std::min(last, static_cast<long>(total));
     if (m_cells.size() != total)
         m_cells.assign(total, std::nullopt);
-    // Only the cells not read before go to the database: a cell that an earlier layout showed keeps its value.
+    // A layout whose cells were all read before shows them as they were read. One that needs a cell that none showed
+    // reads all of its cells again, in one reading: the facts may have changed since, and a member's figure read then
+    // must not stand over its children read now.
     std::vector<std::size_t> missing;
     std::vector<std::wstring> identities;
     std::vector<std::pair<const Position*, const Position*>> wanted;
+    std::vector<std::pair<std::size_t, const Variant*>> kept;
     for (long cell = first; cell <= last; ++cell) {
         const auto index = static_cast<std::size_t>(cell - 1);
         if (m_cells[index])
@@ -356,13 +360,21 @@ HRESULT ViewpointState::cells(long first, long last, std::vector<Variant>& value
         const Position& row = (*rows)[index / columns->size()];
         const Position& column = (*columns)[index % columns->size()];
         std::wstring identity = cellIdentity(row, column);
-        if (const auto known = m_knownCells.find(identity); !identity.empty() && known != m_knownCells.end()) {
-            m_cells[index] = known->second;
-            continue;
-        }
+        if (const auto known = m_knownCells.find(identity);
+            !m_readsAgain && !identity.empty() && known != m_knownCells.end())
+            kept.emplace_back(index, &known->second);
+        else
+            m_readsAgain = true;
         missing.push_back(index);
         identities.push_back(std::move(identity));
         wanted.emplace_back(&row, &column);
+    }
+    if (!m_readsAgain) {
+        for (const auto& [index, value] : kept)
+            m_cells[index] = *value;
+        missing.clear();
+        identities.clear();
+        wanted.clear();
     }
     std::vector<Variant> read;
     if (HRESULT result = cellBlock(wanted, read); FAILED(result))

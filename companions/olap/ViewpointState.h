@@ -82,9 +82,9 @@ public:
     /// suppresses empty members leaves out the positions whose cells are all empty.
     HRESULT positions(long axis, const std::vector<Position>*& positions);
 
-    /// The cells from `first` to `last` (from 1, in rows of the column positions). Each cell is read once: a layout
-    /// that shows a cell again, with the same members and slice, takes the value read before; a total is read again
-    /// once the state changes.
+    /// The cells from `first` to `last` (from 1, in rows of the column positions). A layout that shows only cells read
+    /// before, each with the same members and slice, takes the values read then; one that shows a cell not read
+    /// before, or a total, which is never kept, reads all its cells from the database again.
     HRESULT cells(long first, long last, std::vector<Variant>& values);
 
 private:
@@ -112,6 +112,8 @@ private:
     std::array<std::optional<std::vector<Position>>, 2> m_positions;
     std::vector<std::optional<Variant>> m_cells;  ///< the cells read so far, in rows of the column positions
     std::map<std::wstring, Variant> m_knownCells; ///< the cells read in any layout, by their identity
+    /// The layout needed a cell that none had read: it takes none of the kept ones.
+    bool m_readsAgain = false;
 };
 
 } // namespace zentyr::olap

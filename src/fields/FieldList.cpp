@@ -4,6 +4,7 @@
 #include "fields/RDDatabaseFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "fields/VDBOlapTableItem.h"
 #include "framework/ResourceStrings.h"
 #include "support/errors/ErrorChain.h"
 #include "support/options/DatabaseOptions.h"
@@ -174,10 +175,19 @@ Status addDatabaseFieldItems(const RDFieldManager& manager, FieldList& list, con
     if (const Status status = database ? database->listTables(tables) : Status::ok; failed(status))
         return reportError(FieldError::listingTables, status);
 
+    const bool expands = expandAll || tables.size() < collapsedFromTableCount;
     for (const DatabaseTable& table : tables) {
-        const bool isOlap = !olapTableName.empty() && table.name == olapTableName;
-        list.push_back({.kind = isOlap ? Kind::olapTable : Kind::table, .text = table.displayName, .table = table});
-        if (expandAll || tables.size() < collapsedFromTableCount)
+        if (!olapTableName.empty() && table.name == olapTableName) {
+            auto cube = std::make_shared<VDBOlapTableItem>(std::make_shared<DatabaseCubeTable>(table.columns),
+                                                           options.includeMemoAndBlob);
+            list.push_back({.kind = Kind::olapTable, .text = table.displayName, .table = table, .olapTable = cube});
+            std::ptrdiff_t added = 0;
+            if (expands)
+                RETURN_IF_ERROR(cube->expand(list, added, list.size() - 1));
+            continue;
+        }
+        list.push_back({.kind = Kind::table, .text = table.displayName, .table = table});
+        if (expands)
             addColumnItems(table, list, options);
     }
     return Status::ok;

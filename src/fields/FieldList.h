@@ -5,6 +5,7 @@
 
 #include "fields/FieldDatabase.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ namespace zentyr {
 
 class RDFieldDefinition;
 class RDFieldManager;
+class VDBOlapTableItem;
 
 struct FieldListItem
 {
@@ -24,6 +26,8 @@ struct FieldListItem
     std::optional<DatabaseTable> table = {};
     /// Its field is made when the user chooses it.
     std::optional<DatabaseColumn> column = {};
+    /// A cube's entry, which expands into its level fields (fields/VDBOlapTableItem.h).
+    std::shared_ptr<VDBOlapTableItem> olapTable = {};
 };
 
 using FieldList = std::vector<FieldListItem>;
@@ -52,7 +56,8 @@ void addReportFieldItems(const RDFieldManager& manager, FieldList& list, const F
 /// The report fields in use that have a value for each record, and then the summaries.
 void addReportFieldItemsWithSummaries(const RDFieldManager& manager, FieldList& list, bool includeMemoAndBlob);
 
-/// An item for each table, followed by its columns when there are few tables or `expandAll` is set.
+/// An item for each table, followed by its columns when there are few tables or `expandAll` is set. The table named
+/// `olapTableName` is a cube's, whose item expands as a cube's does.
 Status addDatabaseFieldItems(const RDFieldManager& manager, FieldList& list, const FieldListOptions& options,
                              bool expandAll = false, std::wstring_view olapTableName = {});
 

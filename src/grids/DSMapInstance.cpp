@@ -80,7 +80,14 @@ void DSMapInstance::setMapPicture(HENHMETAFILE picture)
     replacePicture(m_pictures->map, picture);
 }
 
-void DSMapInstance::forgetDrawnSlice()
+Status DSMapInstance::selectAxisMembers(IOlapDimension& dimension, const RDOlapGridFieldEntry& entry,
+                                        RDOlapGridObject& grid, DSRecordWindow& window)
+{
+    forgetSliceDrawing();
+    return DSStoredAnalysisInstance::selectAxisMembers(dimension, entry, grid, window);
+}
+
+void DSMapInstance::forgetSliceDrawing()
 {
     m_geoset.removeAllLayers();
     m_datasetName.clear();
@@ -88,17 +95,6 @@ void DSMapInstance::forgetDrawnSlice()
         replacePicture(m_pictures->map, nullptr);
         m_pictures->stale = true;
     }
-}
-
-Status DSMapInstance::selectAxisMembers(std::int32_t axis, const std::vector<std::wstring>& members)
-{
-    forgetDrawnSlice();
-    return DSStoredAnalysisInstance::selectAxisMembers(axis, members);
-}
-
-Status DSMapInstance::applyGroupMembers(DSRecordWindow& window, const std::vector<std::wstring>& /*members*/)
-{
-    return applyOlapAnalysisGroupMembers(*this, window, [this] { forgetDrawnSlice(); });
 }
 
 void DSMapInstance::setLegendPicture(HENHMETAFILE picture)

@@ -162,9 +162,10 @@ public:
 
     /// For a new slice of the cube, before the slice is taken: the map forgets its geography's layers, its data
     /// set's name and its map picture, and is drawn anew.
-    Status selectAxisMembers(std::int32_t axis, const std::vector<std::wstring>& members) override;
-    /// Over an OLAP grid with field entries, the same before each dimension's members are chosen at the record.
-    Status applyGroupMembers(DSRecordWindow& window, const std::vector<std::wstring>& members) override;
+    Status selectAxisMembers(IOlapDimension& dimension, const RDOlapGridFieldEntry& entry, RDOlapGridObject& grid,
+                             DSRecordWindow& window) override;
+    /// What a new slice makes it forget.
+    void forgetSliceDrawing();
 
     Status writeRecords(CSRecordStream& stream, const ReportKeyPlaces& places) const override;
     Status readRecords(CSRecordStream& stream, const ReportKeyPlaces& places) override;
@@ -174,9 +175,6 @@ public:
     Status readArchive(CSArchive& archive, RDReportObject& object, const ReportKeyPlaces& places) override;
 
 private:
-    /// The map's drawing of the slice before goes: its geography's layers, its data set's name and its map picture.
-    void forgetDrawnSlice();
-
     /// What either stored form gives, before the instance takes it.
     struct StoredFields;
     /// Takes what was read whole, once every part of the stored form has been read; the instance is then stored.

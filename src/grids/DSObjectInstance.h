@@ -10,6 +10,7 @@
 //     static_cast<DSGridInstance&>(*instance).setValueGrid(grid);
 #pragma once
 
+#include "framework/ComPtr.h"
 #include "grids/DSValueGrid.h"
 #include "grids/DSObjectInstanceKey.h"
 
@@ -26,6 +27,10 @@ class ReportKeyPlaces;
 
 class DSGridValueBase;
 class DSRecordWindow;
+class RDOlapGridFieldEntry;
+class RDOlapGridObject;
+struct IOlapDimension;
+struct IOlapObject;
 class RDChartStyle;
 class RDMapStyle;
 struct DSGridKey;
@@ -76,19 +81,31 @@ public:
     /// Lets go of the pictures, which are drawn again when next needed.
     virtual void releaseDrawing() {}
 
-    // The state that an instance of a grid over a cube keeps in the OLAP engine. Charts, maps and cross-tabs keep
-    // none: they capture nothing, and the rest is the OLAP grids'.
+    // What an instance does with the OLAP engine. Here, that of a chart or map over an OLAP grid, which draws through
+    // the viewpoint of its value-grid definition (OlapAnalysisInstance.h); an instance of any other object, a
+    // cross-tab's or that of a chart over records, hands out no viewpoint, has no slice and sets no member. The OLAP
+    // grids' instances (DSOlapGridInstance.h) have a viewpoint of their own.
 
+    /// Charts, maps and cross-tabs capture nothing.
     virtual Status captureEngineState() { return Status::ok; }
+    /// Holds the engine object, letting go of the one held before; null lets go.
     virtual Status setEngineObject(IUnknown* object);
+    /// The viewpoint that the instance draws through, with a reference for the caller; null when there is none.
     virtual Status getEngineObject(IUnknown** object) const;
+    /// Whether the slice of the cube follows the report's fields.
     virtual Status hasEngineSlice(bool& has) const;
     /// Shows the slice of the cube that the members name.
     virtual Status applyEngineSlice(const std::vector<std::wstring>& members);
     /// Shows the members of the groups of the window's current record.
     virtual Status applyGroupMembers(DSRecordWindow& window, const std::vector<std::wstring>& members);
-    virtual Status applyAxisMembers(std::int32_t axis, const std::vector<std::wstring>& members);
-    virtual Status selectAxisMembers(std::int32_t axis, const std::vector<std::wstring>& members);
+    /// Of the dimension that the grid's field entry names, on the viewpoint's rows or else its columns, the members
+    /// that the entry's field chooses at the window's record; nothing when the viewpoint lacks the dimension.
+    virtual Status applyAxisMembers(const RDOlapGridFieldEntry& entry, RDOlapGridObject& grid, IOlapObject& viewpoint,
+                                    DSRecordWindow& window);
+    /// The members of the dimension that the entry's field chooses, within the level of the chart's groups or series
+    /// that the dimension gives, or all the levels it shows where the chart takes the grid's axes.
+    virtual Status selectAxisMembers(IOlapDimension& dimension, const RDOlapGridFieldEntry& entry,
+                                     RDOlapGridObject& grid, DSRecordWindow& window);
 
     /// The instance's group of records; Status::notSupported for a kind that is never stored.
     virtual Status writeRecords(CSRecordStream& stream, const ReportKeyPlaces& places) const;
@@ -103,6 +120,7 @@ private:
     DSObjectInstanceKey m_key;
     bool m_isStored = false;
     std::uint16_t m_dataGeneration = 0;
+    ComPtr<IUnknown> m_engineObject;
 };
 
 class DSGridInstance : public DSObjectInstance

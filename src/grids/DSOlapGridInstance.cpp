@@ -9,8 +9,8 @@
 #include "model/RDReportDefinition.h"
 #include "model/objects/ObjectKinds.h"
 #include "model/olap/OlapAxisBinding.h"
-#include "model/olap/OlapMemberNames.h"
 #include "model/olap/OlapMemberChoice.h"
+#include "model/olap/OlapMemberNames.h"
 #include "model/olap/OlapSubtotals.h"
 #include "model/olap/RDOlapGridObject.h"
 #include "model/olap/RDOlapGridQualifyDimCondition.h"
@@ -50,20 +50,6 @@ Status setCurrentMember(IOlapDimension& dimension, const std::wstring& member, C
         FAILED(dimension.setCurrentMember(found.get())))
         return reportError(OlapError::readingMetaDataFailed);
     return Status::ok;
-}
-
-/// The heading of the grid remembers the text of the member that a parameter chose, so that it shows the member by
-/// its caption also where it is bound to no dimension of the cube. A member without a text leaves an empty one.
-void tellHeadingOfParameterMember(RDOlapGridObject& grid, const RDOlapGridQualifyDimCondition& condition,
-                                  IOlapDimension& dimension, IOlapMember& member)
-{
-    RDOlapGridSectionHeadingObject* heading = grid.getHeading();
-    // A condition without a parameter names none of the heading's elements.
-    if (!heading || condition.getParameterName().empty())
-        return;
-    std::wstring text;
-    static_cast<void>(getMemberText(member, getMemberDisplayKind(dimension, true), text));
-    heading->setParameterValueByName(condition.getParameterName(), std::move(text));
 }
 
 } // namespace
@@ -167,7 +153,12 @@ Status DSOlapGridInstance::applySliceMembers(IOlapObject* viewpoint, RDOlapGridO
         RETURN_IF_ERROR(findDimension(*viewpoint, condition.getDimensionKey(), dimension));
         ComPtr<IOlapMember> member;
         RETURN_IF_ERROR(setCurrentMember(*dimension, members[i], member));
-        tellHeadingOfParameterMember(grid, condition, *dimension, *member);
+        // The heading's label of the same parameter shows the member's caption; a member without one shows
+        // nothing there.
+        std::wstring caption;
+        ignoreStatus(getMemberText(*member, getMemberDisplayKind(*dimension, true), caption));
+        if (RDOlapGridSectionHeadingObject* heading = grid.getHeading())
+            heading->setParameterValueByName(condition.getParameterName(), std::move(caption));
     }
     return Status::ok;
 }
@@ -191,7 +182,7 @@ Status DSOlapGridInstance::applyGroupMembers(DSRecordWindow& window, IOlapObject
 Status DSOlapGridInstance::applyFieldEntries(RDOlapGridObject& grid, IOlapObject& viewpoint, DSRecordWindow& window)
 {
     return applyFieldEntries(
-        grid, [&](const RDOlapGridFieldEntry& entry) { return chooseAxisMembers(entry, grid, viewpoint, window); });
+        grid, [&](const RDOlapGridFieldEntry& entry) { return applyAxisMembers(entry, grid, viewpoint, window); });
 }
 
 Status DSOlapGridInstance::applyFieldEntries(RDOlapGridObject& grid,
@@ -239,8 +230,8 @@ Status DSOlapGridInstance::selectByFieldValues(IOlapDimension& dimension, OlapLe
     return selectMembersByValues(dimension, levels, texts, flags, defaults);
 }
 
-Status DSOlapGridInstance::chooseAxisMembers(const RDOlapGridFieldEntry& entry, RDOlapGridObject& grid,
-                                             IOlapObject& viewpoint, DSRecordWindow& window)
+Status DSOlapGridInstance::applyAxisMembers(const RDOlapGridFieldEntry& entry, RDOlapGridObject& grid,
+                                            IOlapObject& viewpoint, DSRecordWindow& window)
 {
     ComPtr<IOlapDimensions> side;
     RETURN_IF_ERROR(

@@ -64,6 +64,10 @@ public:
     Status applyGroupMembers(DSRecordWindow& window, IOlapObject* viewpoint);
     /// The same on its own viewpoint; the members are the fields' values.
     Status applyGroupMembers(DSRecordWindow& window, const std::vector<std::wstring>& members) override;
+    /// Of the dimension that the entry names on its own side of the viewpoint, the members that the entry's field
+    /// chooses within the grid's level range of that dimension; nothing without such a dimension or range.
+    Status applyAxisMembers(const RDOlapGridFieldEntry& entry, RDOlapGridObject& grid, IOlapObject& viewpoint,
+                            DSRecordWindow& window) override;
 
     /// Has the viewpoint show the members of the grid's slice conditions that follow the report's fields or parameters;
     /// the others keep theirs. `allSet` is false, and no member is set, when `members` holds another number of members
@@ -87,8 +91,6 @@ public:
 private:
     Status applySlice(const std::vector<std::wstring>& members, bool& allSet);
     Status applyFieldEntries(RDOlapGridObject& grid, IOlapObject& viewpoint, DSRecordWindow& window);
-    Status chooseAxisMembers(const RDOlapGridFieldEntry& entry, RDOlapGridObject& grid, IOlapObject& viewpoint,
-                             DSRecordWindow& window);
     /// Opens the instance's own viewpoint, restored from `state`, on the grid's.
     Status restoreViewpoint(const std::wstring& state);
 

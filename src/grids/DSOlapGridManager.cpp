@@ -180,11 +180,19 @@ DSOlapGridManager::~DSOlapGridManager() = default;
 DSOlapGridSpillStore& DSOlapGridManager::ensureStore()
 {
     if (!m_store) {
-        m_store = std::make_unique<DSOlapGridSpillStore>([this](std::uint16_t id) -> RDOlapGridObject* {
-            const RDReportDefinition* report = getDocument().getReportDefinition();
-            OlapGridRole* grid = report ? report->gridObjects().findOlapGridById(static_cast<GridId>(id)) : nullptr;
-            return grid ? dynamic_cast<RDOlapGridObject*>(grid) : nullptr;
-        });
+        m_store =
+            std::make_unique<DSOlapGridSpillStore>([this](std::uint16_t word, bool isPosition) -> RDOlapGridObject* {
+                const RDReportDefinition* report = getDocument().getReportDefinition();
+                if (!report)
+                    return nullptr;
+                const GridObjects& grids = report->gridObjects();
+                OlapGridRole* grid = nullptr;
+                if (!isPosition)
+                    grid = grids.findOlapGridById(static_cast<GridId>(word));
+                else if (word < grids.olapGrids().size())
+                    grid = grids.olapGrids()[word];
+                return grid ? dynamic_cast<RDOlapGridObject*>(grid) : nullptr;
+            });
         m_store->setTempFilePool(&getDocument().getTempFilePool());
     }
     return *m_store;

@@ -1,8 +1,8 @@
 // What the stored instances of charts and maps have alike: the value grid that the instance draws from and, when the
 // user changed this instance apart from the others, a style of its own (an RDChartStyle or an RDMapStyle), which the
 // instance owns. Each kind adds its own view of the grid and its stored forms (DSChartInstance.h, DSMapInstance.h).
-// Over an OLAP grid, both draw through their value-grid definition's viewpoint, sliced by their key
-// (OlapAnalysisInstance.h).
+// Over an OLAP grid, both draw through their value-grid definition's viewpoint, sliced by their key, as every
+// instance's engine operations have it (DSObjectInstance.h, OlapAnalysisInstance.h).
 //
 //     instance.setValueGrid(grid);           // lets go of what was drawn from the grid before
 //     if (const auto* own = instance.getOwnStyle()) ...
@@ -10,7 +10,6 @@
 
 #include "grids/DSChartValueGrid.h"
 #include "grids/DSObjectInstance.h"
-#include "grids/OlapAnalysisInstance.h"
 
 #include <memory>
 
@@ -31,19 +30,6 @@ public:
     const DSGridKey* getGridKey() const override { return m_valueGrid ? m_valueGrid->getKey() : nullptr; }
     void drawFrom(const RefPtr<DSGridValueBase>& grid) override { setValueGrid(grid); }
     bool hasOwnState() const override { return m_ownStyle != nullptr; }
-    Status getEngineObject(IUnknown** object) const override { return getOlapAnalysisEngineObject(*this, object); }
-    Status hasEngineSlice(bool& has) const override { return hasOlapAnalysisSlice(*this, has); }
-    /// Over an OLAP grid, the members of the grid's slice; nothing for others.
-    Status applyEngineSlice(const std::vector<std::wstring>& members) override
-    {
-        bool allSet = false;
-        return applyOlapAnalysisSlice(*this, members, allSet);
-    }
-    /// Over an OLAP grid with field entries, the members that they choose at the window's record.
-    Status applyGroupMembers(DSRecordWindow& window, const std::vector<std::wstring>& /*members*/) override
-    {
-        return applyOlapAnalysisGroupMembers(*this, window);
-    }
     const RefPtr<DSGridValueBase>& getValueGrid() const { return m_valueGrid; }
     /// Another grid (or none) makes the pictures drawn from the one before go; the same grid keeps them.
     void setValueGrid(RefPtr<DSGridValueBase> grid)

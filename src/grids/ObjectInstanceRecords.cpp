@@ -5,7 +5,6 @@
 #include "grids/DSOlapGridInstance.h"
 #include "grids/ReportKeyPlaces.h"
 #include "records/source/DSDataSource.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/streams/CSArchive.h"
 
@@ -18,53 +17,6 @@ constexpr std::size_t leadingLocatorWords = 2;
 constexpr std::size_t locatorWords = 6;
 
 } // namespace
-
-namespace {
-
-Status engineNotBuilt()
-{
-    return notBuiltYet("the OLAP engine state of the instances of grids over cubes");
-}
-
-} // namespace
-
-Status DSObjectInstance::setEngineObject(IUnknown* /*object*/)
-{
-    return engineNotBuilt();
-}
-
-Status DSObjectInstance::getEngineObject(IUnknown** object) const
-{
-    if (object)
-        *object = nullptr;
-    return engineNotBuilt();
-}
-
-Status DSObjectInstance::hasEngineSlice(bool& has) const
-{
-    has = false;
-    return engineNotBuilt();
-}
-
-Status DSObjectInstance::applyEngineSlice(const std::vector<std::wstring>& /*members*/)
-{
-    return engineNotBuilt();
-}
-
-Status DSObjectInstance::applyGroupMembers(DSRecordWindow& /*window*/, const std::vector<std::wstring>& /*members*/)
-{
-    return engineNotBuilt();
-}
-
-Status DSObjectInstance::applyAxisMembers(std::int32_t /*axis*/, const std::vector<std::wstring>& /*members*/)
-{
-    return engineNotBuilt();
-}
-
-Status DSObjectInstance::selectAxisMembers(std::int32_t /*axis*/, const std::vector<std::wstring>& /*members*/)
-{
-    return engineNotBuilt();
-}
 
 Status DSObjectInstance::writeRecords(CSRecordStream& /*stream*/, const ReportKeyPlaces& /*places*/) const
 {

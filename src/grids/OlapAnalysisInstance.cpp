@@ -27,44 +27,13 @@ RDOlapValueGridDefinition* olapValuesOf(const DSObjectInstance& instance)
     return dynamic_cast<RDOlapValueGridDefinition*>(analysis->getValueGridDefinition());
 }
 
-/// The members of the entry's dimension, found on the chart's rows or else its columns, that its field chooses.
-Status chooseChartMembers(const RDOlapValueGridDefinition& values, const RDOlapGridObject& grid,
-                          const RDOlapGridFieldEntry& entry, IOlapObject& viewpoint, DSRecordWindow& window,
-                          const std::function<void()>& beforeChoosing)
+/// The axis's dimension that the entry names; null when the viewpoint's axis has none of that name.
+Status findEntryDimension(IOlapObject& viewpoint, OlapAxisNumber axis, const RDOlapGridFieldEntry& entry,
+                          ComPtr<IOlapDimension>& dimension)
 {
-    ComPtr<IOlapDimension> dimension;
-    for (const OlapAxisNumber axis : {OlapAxisNumber::rows, OlapAxisNumber::columns}) {
-        ComPtr<IOlapDimensions> dimensions;
-        RETURN_IF_ERROR(getAxisDimensions(viewpoint, axis, dimensions));
-        RETURN_IF_ERROR(findEngineItemByName(entry.text(), *dimensions, dimension));
-        if (dimension)
-            break;
-    }
-    RDFieldDefinition* field = entry.field();
-    if (!dimension || !field)
-        return Status::ok;
-    if (beforeChoosing)
-        beforeChoosing();
-    ComPtr<IOlapDescriptor> descriptor;
-    Bstr name;
-    if (FAILED(dimension->descriptor(descriptor.put())) || !descriptor || FAILED(descriptor->uniqueName(name.put())))
-        return reportError(OlapError::readingMetaDataFailed);
-    // The level of the chart's groups or series that the dimension gives; all the levels it shows where the chart
-    // takes the grid's axes.
-    std::int32_t level = 0;
-    if (!values.getAxisFilterOption()) {
-        const auto& names = values.getChartDimensions();
-        if (name.view() == names[0])
-            level = values.getChartLevels()[0];
-        else if (name.view() == names[1])
-            level = values.getChartLevels()[1];
-        else
-            return Status::ok;
-    }
-    OlapLevelSpan levels{level, level};
-    if (level == 0)
-        RETURN_IF_ERROR(getLevelRange(*dimension, grid.getCubeInfo(), levels.lowest, levels.highest));
-    return DSOlapGridInstance::selectByFieldValues(*dimension, levels, *field, window);
+    ComPtr<IOlapDimensions> dimensions;
+    RETURN_IF_ERROR(getAxisDimensions(viewpoint, axis, dimensions));
+    return findEngineItemByName(entry.text(), *dimensions, dimension);
 }
 
 } // namespace
@@ -110,8 +79,7 @@ Status applyOlapAnalysisSlice(const DSObjectInstance& instance, const std::vecto
     return failed(status) ? status : closed;
 }
 
-Status applyOlapAnalysisGroupMembers(const DSObjectInstance& instance, DSRecordWindow& window,
-                                     const std::function<void()>& beforeChoosing)
+Status applyOlapAnalysisGroupMembers(const DSObjectInstance& instance, DSRecordWindow& window)
 {
     RDOlapValueGridDefinition* values = olapValuesOf(instance);
     RDOlapGridObject* grid = values ? values->getGridObject() : nullptr;
@@ -121,9 +89,78 @@ Status applyOlapAnalysisGroupMembers(const DSObjectInstance& instance, DSRecordW
     RETURN_IF_ERROR(values->getViewpoint(viewpoint));
     if (!viewpoint)
         return reportError(OlapError::cannotOpenCube);
+    DSObjectInstance& chosen = const_cast<DSObjectInstance&>(instance);
     return DSOlapGridInstance::applyFieldEntries(*grid, [&](const RDOlapGridFieldEntry& entry) {
-        return chooseChartMembers(*values, *grid, entry, *viewpoint, window, beforeChoosing);
+        return chosen.applyAxisMembers(entry, *grid, *viewpoint, window);
     });
+}
+
+// The instances' operations with the engine
+
+Status DSObjectInstance::setEngineObject(IUnknown* object)
+{
+    m_engineObject = object;
+    return Status::ok;
+}
+
+Status DSObjectInstance::getEngineObject(IUnknown** object) const
+{
+    return getOlapAnalysisEngineObject(*this, object);
+}
+
+Status DSObjectInstance::hasEngineSlice(bool& has) const
+{
+    return hasOlapAnalysisSlice(*this, has);
+}
+
+Status DSObjectInstance::applyEngineSlice(const std::vector<std::wstring>& members)
+{
+    bool allSet = false;
+    return applyOlapAnalysisSlice(*this, members, allSet);
+}
+
+Status DSObjectInstance::applyGroupMembers(DSRecordWindow& window, const std::vector<std::wstring>& /*members*/)
+{
+    return applyOlapAnalysisGroupMembers(*this, window);
+}
+
+Status DSObjectInstance::applyAxisMembers(const RDOlapGridFieldEntry& entry, RDOlapGridObject& grid,
+                                          IOlapObject& viewpoint, DSRecordWindow& window)
+{
+    ComPtr<IOlapDimension> dimension;
+    RETURN_IF_ERROR(findEntryDimension(viewpoint, OlapAxisNumber::rows, entry, dimension));
+    if (!dimension)
+        RETURN_IF_ERROR(findEntryDimension(viewpoint, OlapAxisNumber::columns, entry, dimension));
+    return dimension ? selectAxisMembers(*dimension, entry, grid, window) : Status::ok;
+}
+
+Status DSObjectInstance::selectAxisMembers(IOlapDimension& dimension, const RDOlapGridFieldEntry& entry,
+                                           RDOlapGridObject& grid, DSRecordWindow& window)
+{
+    const RDOlapValueGridDefinition* values = olapValuesOf(*this);
+    RDFieldDefinition* field = entry.field();
+    if (!values || !field)
+        return Status::ok;
+    ComPtr<IOlapDescriptor> descriptor;
+    Bstr name;
+    if (FAILED(dimension.descriptor(descriptor.put())) || !descriptor || FAILED(descriptor->uniqueName(name.put())))
+        return reportError(OlapError::readingMetaDataFailed);
+    // The level of the chart's groups or series that the dimension gives; all the levels it shows where the chart
+    // takes the grid's axes.
+    std::int32_t level = 0;
+    if (!values->getAxisFilterOption()) {
+        const auto& names = values->getChartDimensions();
+        if (name.view() == names[0])
+            level = values->getChartLevels()[0];
+        else if (name.view() == names[1])
+            level = values->getChartLevels()[1];
+        else
+            return Status::ok;
+    }
+    OlapLevelSpan levels{level, level};
+    if (level == 0)
+        RETURN_IF_ERROR(getLevelRange(dimension, grid.getCubeInfo(), levels.lowest, levels.highest));
+    return DSOlapGridInstance::selectByFieldValues(dimension, levels, *field, window);
 }
 
 } // namespace zentyr

@@ -1,7 +1,8 @@
 // What the instances of charts and maps over an OLAP grid do with the cube: they draw through the viewpoint of their
 // value-grid definition, which each instance has show the members of its key's slice before the chart's values are
 // read, so that a chart in a group shows that group's part of the cube. An instance of any other chart or map hands
-// out no viewpoint and sets no member.
+// out no viewpoint and sets no member. These are what an object instance (DSObjectInstance) does with the engine,
+// save an OLAP grid's, which has its own.
 //
 //     ComPtr<IUnknown> viewpoint;
 //     RETURN_IF_ERROR(getOlapAnalysisEngineObject(instance, viewpoint.put()));
@@ -13,7 +14,6 @@
 
 #include <unknwn.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,9 +33,7 @@ Status applyOlapAnalysisSlice(const DSObjectInstance& instance, const std::vecto
 
 /// Has the viewpoint show, of each dimension that the grid's field entries name, the members that the entry's field
 /// chooses at the window's record: on a dimension of the chart's groups or series, within that one's level, or all
-/// its levels where the chart takes the grid's axes; nothing for a grid without field entries. `beforeChoosing` is
-/// called before the members of each dimension found are chosen.
-Status applyOlapAnalysisGroupMembers(const DSObjectInstance& instance, DSRecordWindow& window,
-                                     const std::function<void()>& beforeChoosing = {});
+/// its levels where the chart takes the grid's axes; nothing for a grid without field entries.
+Status applyOlapAnalysisGroupMembers(const DSObjectInstance& instance, DSRecordWindow& window);
 
 } // namespace zentyr

@@ -66,8 +66,13 @@ RDOlapCubeInfo& RDOLAPCubeManager::adopt(std::unique_ptr<RDOlapCubeInfo> cube)
 RDOlapCubeInfo* RDOLAPCubeManager::findOrAdd(const RDOlapCubeInfo& cube)
 {
     if (RDOlapCubeInfo* found = find(cube)) {
-        if (!found->getConnection() && cube.getConnection())
+        // The entry logs on with the other's connection, and the undo manager that the engine keeps on it.
+        if (!found->getConnection() && cube.getConnection()) {
             found->setConnection(cube.getConnection());
+            ComPtr<IOleUndoManager> undoManager;
+            cube.getUndoManager(undoManager);
+            found->setUndoManager(undoManager.get());
+        }
         return found;
     }
     auto copy = std::make_unique<RDOlapCubeInfo>(this);

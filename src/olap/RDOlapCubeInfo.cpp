@@ -13,6 +13,7 @@
 #include "support/streams/CSArchive.h"
 #include "support/streams/CSRecordStream.h"
 
+#include <algorithm>
 #include <array>
 
 namespace zentyr {
@@ -59,35 +60,79 @@ bool convertLegacyDriverName(OptionalText& name)
     return false;
 }
 
-/// Whether the text may name a password at all; the engine's parser then says where.
+/// Whether the text may name a password at all, under either of its names; the engine's parser then says where.
 bool mayHoldPassword(std::wstring_view plain)
 {
     std::wstring upper(plain);
     for (wchar_t& character : upper)
         character = static_cast<wchar_t>(std::towupper(character));
-    return upper.find(olapPropertyPassword) != std::wstring::npos;
+    return std::ranges::any_of(passwordProperties,
+                               [&](const wchar_t* name) { return upper.find(name) != std::wstring::npos; });
+}
+
+/// The engine's parser holding the connection text, and the text's properties.
+Status parseConnectionText(const std::wstring& plain, ComPtr<IOlapConnectionText>& parser,
+                           ComPtr<IOlapProperties>& properties)
+{
+    if (FAILED(parser.createInstance(olapConnectionTextClassId)) || FAILED(parser->setText(Bstr(plain).get())) ||
+        FAILED(parser->properties(properties.put())) || !properties)
+        return reportError(OlapError::connectionFailed);
+    return Status::ok;
+}
+
+/// The property of the text of that name; null where the text has none.
+ComPtr<IOlapProperty> propertyNamed(IOlapProperties& properties, const wchar_t* name)
+{
+    ComPtr<IOlapProperty> property;
+    if (properties.item(Variant(std::wstring_view(name)), property.put()) != S_OK)
+        return nullptr;
+    return property;
+}
+
+/// The text's password under the first of its names that the text gives; null where it gives none.
+ComPtr<IOlapProperty> passwordOf(IOlapProperties& properties)
+{
+    for (const wchar_t* name : passwordProperties)
+        if (ComPtr<IOlapProperty> password = propertyNamed(properties, name))
+            return password;
+    return nullptr;
+}
+
+Status textOf(IOlapConnectionText& parser, std::wstring& text)
+{
+    Bstr edited;
+    if (FAILED(parser.getText(edited.put())))
+        return reportError(OlapError::connectionFailed);
+    text = edited.str();
+    return Status::ok;
 }
 
 Status blankPassword(const std::wstring& plain, std::wstring& withoutPassword)
 {
     ComPtr<IOlapConnectionText> parser;
     ComPtr<IOlapProperties> properties;
-    if (FAILED(parser.createInstance(olapConnectionTextClassId)) || FAILED(parser->setText(Bstr(plain).get())) ||
-        FAILED(parser->properties(properties.put())))
+    RETURN_IF_ERROR(parseConnectionText(plain, parser, properties));
+    if (const ComPtr<IOlapProperty> password = passwordOf(*properties);
+        password && FAILED(password->setValue(Variant(std::wstring_view())))) // an empty text
         return reportError(OlapError::connectionFailed);
-    for (const wchar_t* name : passwordProperties) {
-        ComPtr<IOlapProperty> property;
-        if (properties->item(Variant(std::wstring_view(name)), property.put()) != S_OK || !property)
-            continue;
-        if (FAILED(property->setValue(Variant(std::wstring_view())))) // an empty text
-            return reportError(OlapError::connectionFailed);
-        break;
-    }
-    Bstr text;
-    if (FAILED(parser->getText(text.put())))
+    return textOf(*parser, withoutPassword);
+}
+
+/// The connection text with the stored user's name in place of the one it gives, and an empty password.
+Status withStoredUser(const std::wstring& plain, const OptionalText& user, std::wstring& text)
+{
+    ComPtr<IOlapConnectionText> parser;
+    ComPtr<IOlapProperties> properties;
+    RETURN_IF_ERROR(parseConnectionText(plain, parser, properties));
+    text = plain;
+    const ComPtr<IOlapProperty> userProperty = propertyNamed(*properties, olapPropertyUser);
+    if (!userProperty)
+        return Status::ok;
+    const ComPtr<IOlapProperty> password = passwordOf(*properties);
+    if (!password || FAILED(userProperty->setValue(Variant(std::wstring_view(user.value_or(L""))))) ||
+        FAILED(password->setValue(Variant(std::wstring_view()))))
         return reportError(OlapError::connectionFailed);
-    withoutPassword = text.str();
-    return Status::ok;
+    return textOf(*parser, text);
 }
 
 constexpr wchar_t databaseOptionsKey[] = L"Software\\Halvorn\\10.0\\Zentyr Reports\\DatabaseOptions\\";
@@ -241,6 +286,26 @@ Status RDOlapCubeInfo::logon(ComPtr<IOlapConnection>& connection, IDispatch* con
     m_location.connectionUri = scrambleCubeString(connectedText.view());
     connection = m_connection;
     return Status::ok;
+}
+
+Status RDOlapCubeInfo::openCube()
+{
+    ComPtr<IOlapConnection> connection = m_connection;
+    if (!connection) {
+        std::wstring text;
+        RETURN_IF_ERROR(withStoredUser(unscrambleCubeString(m_location.connectionUri.value_or(std::wstring())),
+                                       m_location.userName, text));
+        ComPtr<IUnknown> partner;
+        if (FAILED(connection.createInstance(olapConnectionClassId)) ||
+            FAILED(partner.createInstance(olapPartnerClassId)) || FAILED(connection->attachPartner(partner.get())))
+            return reportComError(OlapError::connectionFailed);
+        if (FAILED(connection->connect(Variant(text), static_cast<long>(OlapConnectFlag::noPrompt))))
+            return reportComError(OlapError::connectionFailed);
+    }
+    ComPtr<IOlapObject> viewpoint;
+    if (FAILED(viewpoint.createInstance(olapViewpointClassId)))
+        return reportError(OlapError::loadingFailed);
+    return createOlapViewpoint(connection.get(), *viewpoint);
 }
 
 bool RDOlapCubeInfo::isSameCube(const RDOlapCubeInfo& other) const

@@ -76,6 +76,10 @@ public:
     /// connection text in the engine's dialog. A cancel answers ok with no connection. The connection gets an undo
     /// manager, and the text that the engine connected with becomes the cube's.
     Status logon(ComPtr<IOlapConnection>& connection, IDispatch* connectionObject = nullptr);
+    /// Opens a view on the cube: through the connection where the cube is logged on, else through a connection of
+    /// its own made at once, without asking, with the stored user's name and no password in the text (a text that
+    /// names a user and no password is refused). That connection is not kept.
+    Status openCube();
 
     /// The same connection, or the same texts (the user's name and password aside in the connection texts).
     bool isSameCube(const RDOlapCubeInfo& other) const;

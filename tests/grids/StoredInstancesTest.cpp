@@ -17,6 +17,7 @@
 #include "parameters/DSDataSourceParameters.h"
 #include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSource.h"
+#include "records/window/DSRecordWindow.h"
 #include "support/commands/RDObjectLocator.h"
 #include "support/files/CSOleStreamFile.h"
 #include "support/streams/CSArchive.h"
@@ -852,12 +853,37 @@ TEST_F(StoredInstances, AMapForANewSliceForgetsItsLayersDataSetAndPicture)
     instance.setLegendPicture(pictureOfAbout(1000));
     instance.getPictures()->stale = false;
 
-    EXPECT_EQ(instance.selectAxisMembers(0, {L"2024"}), Status::notImplemented);
+    instance.forgetSliceDrawing();
     EXPECT_TRUE(instance.geoset().layers().empty());
     EXPECT_EQ(instance.getDatasetName(), L"");
     EXPECT_EQ(instance.getMapPicture(), nullptr);
     EXPECT_NE(instance.getLegendPicture(), nullptr);
     EXPECT_TRUE(instance.getPictures()->stale);
+}
+
+// The instances of objects over records, and a cross-tab's, have nothing to do with a cube: they hand out no
+// viewpoint, have no slice, and setting members or holding an engine object changes nothing they show.
+TEST_F(StoredInstances, AnInstanceWithoutACubeHandsOutNoViewpointAndSetsNoMember)
+{
+    DSChartInstance chartInstance(DSObjectInstanceKey(chart, dataSource));
+    DSMapInstance mapInstance(DSObjectInstanceKey(map, dataSource));
+    DSGridInstance gridInstance{DSObjectInstanceKey()};
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+    for (DSObjectInstance* instance :
+         std::initializer_list<DSObjectInstance*>{&chartInstance, &mapInstance, &gridInstance}) {
+        IUnknown* handed = reinterpret_cast<IUnknown*>(&handed);
+        EXPECT_OK(instance->getEngineObject(&handed));
+        EXPECT_EQ(handed, nullptr);
+        bool has = true;
+        EXPECT_OK(instance->hasEngineSlice(has));
+        EXPECT_FALSE(has);
+        EXPECT_OK(instance->captureEngineState());
+        EXPECT_OK(instance->applyEngineSlice({L"[Customer]@North"}));
+        EXPECT_OK(instance->applyGroupMembers(*window, {}));
+        EXPECT_OK(instance->setEngineObject(nullptr));
+        EXPECT_OK(instance->getEngineObject(&handed));
+        EXPECT_EQ(handed, nullptr);
+    }
 }
 
 TEST_F(StoredInstances, MapPicturesAreReleasedInFilingOrderOnceTheyPassAMebibyte)

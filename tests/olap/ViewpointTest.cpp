@@ -243,6 +243,28 @@ TEST_P(ViewpointTest, ExpandedMembersShowTheirChildrenBesideTheirSubtotals)
     EXPECT_EQ(read().rows.size(), 3u + 2u);
 }
 
+// The facts changed after the grid was read: a member expanded then shows its children under figures of the same
+// reading, its own among them, so that a parent's figure is that of its children; every cell is SQL's new one. A
+// layout whose cells were all read before shows them as they were read.
+TEST_P(ViewpointTest, AStateThatReadsTheFactsAgainReadsAllItsCellsAgain)
+{
+    const Grid before = read();
+    m_sales->execute("UPDATE sales SET amount = amount + 1000 WHERE year = 2021");
+    m_sales->execute("INSERT INTO sales VALUES (241, 1, 2020, 1, 1, 12.5)");
+    EXPECT_EQ(read().cells, before.cells) << "nothing asks for a new reading";
+
+    expand(2, L"Customer", L"[Customer]@North", -1);
+    expectCellsOfSql({L"[Measures]@Amount"});
+    const Grid expanded = read();
+    ASSERT_EQ(expanded.rows[0], std::vector<std::wstring>{L"[Customer]@North"});
+    ASSERT_EQ(expanded.rows[1], std::vector<std::wstring>{L"[Customer]@North@Alder"});
+
+    ComPtr<IOlapSelection> selection;
+    ASSERT_OLAP_DONE(dimension(2, L"Customer")->selection(selection.put()));
+    ASSERT_OLAP_DONE(selection->expand(Variant(L"[Customer]@North"), -1, static_cast<long>(OlapExpansion::collapse)));
+    expectCellsOfSql({L"[Measures]@Amount"});
+}
+
 TEST_P(ViewpointTest, MeasuresOnAnAxisAndAMemberOnTheSlicerGiveTheFiguresOfSql)
 {
     ASSERT_OLAP_DONE(m_viewpoint->exchangeDimensions(dimension(1, L"Time").get(), dimension(3, L"Measures").get()));

@@ -26,6 +26,15 @@ protected:
     SalesCube sales{SalesDatabase::sqlite};
     /// The grid shows every level of both dimensions, and the pane offers what the grid shows.
     OlapGridReport report{sales, AreaPairKind::report, true};
+
+    /// The pane's choice over the report's grid: the first level and the second, which may be "None".
+    void choose(OlapChartChoices& choices, const wchar_t* first, const wchar_t* second) const
+    {
+        choices.chooseGrid(report.grid, &report.definition());
+        ASSERT_OK(choices.readGrid());
+        choices.setFirstLevelField(first);
+        choices.setSecondLevelField(second);
+    }
 };
 
 TEST_F(OlapChartPaneTest, TheGridsDimensionsGiveEveryLevelAndTheSecondListWhatMaySubdivideTheFirst)
@@ -68,10 +77,7 @@ TEST_F(OlapChartPaneTest, TheGridsDimensionsGiveEveryLevelAndTheSecondListWhatMa
 TEST_F(OlapChartPaneTest, TheChoiceMakesAValueGridOfTheLevelsWhoseFiguresAreSqls)
 {
     OlapChartChoices choices;
-    choices.chooseGrid(report.grid, &report.definition());
-    ASSERT_OK(choices.readGrid());
-    choices.setFirstLevelField(L"Customer, Level 0");
-    choices.setSecondLevelField(L"None");
+    choose(choices, L"Customer, Level 0", L"None");
     std::unique_ptr<RDValueGridDefinitionBase> made;
     ASSERT_OK(choices.createDefinition(made));
     auto* single = dynamic_cast<RDOlapValueGridDefinition*>(made.get());
@@ -108,6 +114,22 @@ TEST_F(OlapChartPaneTest, TheChoiceMakesAValueGridOfTheLevelsWhoseFiguresAreSqls
     ASSERT_OK(again.initFromDefinition(values));
     EXPECT_EQ(again.firstLevelField(), L"Customer, Level 1");
     EXPECT_EQ(again.secondLevelField(), L"Time, Level 0");
+}
+
+TEST_F(OlapChartPaneTest, AChartOfTheWholeGridHasSeriesThoughNoSecondLevelIsChosen)
+{
+    OlapChartChoices choices;
+    choose(choices, L"Customer, Level 0", L"None");
+    choices.setAxisFilterOption(true);
+    std::unique_ptr<RDValueGridDefinitionBase> made;
+    ASSERT_OK(choices.createDefinition(made));
+    auto& values = static_cast<RDOlapValueGridDefinition&>(*made);
+    EXPECT_TRUE(values.getAxisFilterOption());
+    // The chart takes the grid's rows as its series and its columns as its groups.
+    EXPECT_FALSE(values.isSingleSeries());
+    EXPECT_EQ(values.getConditionLevelCount(), 2);
+    ASSERT_OK(values.refreshFromGrid()); // as when the grid changes or the report is opened again
+    EXPECT_FALSE(values.isSingleSeries());
 }
 
 /// The Data page as the pane sees it, on a window for it to stand on.

@@ -3,9 +3,12 @@
 #include "olap/OlapConnectionPairs.h"
 #include "olap/OlapCubeStrings.h"
 #include "olap/RDOLAPCubeManager.h"
+#include "olap/OlapMessages.h"
 #include "olap/RDOlapCubeInfo.h"
+#include "support/system/Utf8.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/StreamFixtures.h"
+#include "tests/olap/SalesCube.h"
 
 #include <gtest/gtest.h>
 
@@ -71,15 +74,19 @@ TEST(CubeInfoTest, ARecordReadsBackWithItsEngineStateAndWithoutAUser)
 
 TEST(CubeInfoTest, ASavedConnectionTextKeepsNoPassword)
 {
-    RDOlapCubeInfo cube;
-    cube.setLocation(salesLocation(L"olap:odbc:CUBEFILE=\"s.cube\";DATASOURCE=\"sales\";USER=\"ann\";PWD=\"secret\""));
-    RDOlapCubeInfo read;
-    ASSERT_OK(roundTripRecords([&](CSRecordStream& stream) { return cube.writeRecords(stream); },
-                               [&](CSRecordStream& stream) { return read.readRecords(stream); }));
-    const std::wstring text = unscrambleCubeString(*read.location().connectionUri);
-    EXPECT_EQ(text.find(L"secret"), std::wstring::npos) << std::string(text.begin(), text.end());
-    EXPECT_NE(text.find(L"USER=\"ann\""), std::wstring::npos);
-    EXPECT_TRUE(read.isSameCube(cube)) << "the password is no part of where the cube lies";
+    // Either of the names that the connection text gives a password under.
+    for (const std::wstring_view password : {L"PWD", L"PASSWD"}) {
+        RDOlapCubeInfo cube;
+        cube.setLocation(salesLocation(L"olap:odbc:CUBEFILE=\"s.cube\";DATASOURCE=\"sales\";USER=\"ann\";" +
+                                       std::wstring(password) + L"=\"secret\""));
+        RDOlapCubeInfo read;
+        ASSERT_OK(roundTripRecords([&](CSRecordStream& stream) { return cube.writeRecords(stream); },
+                                   [&](CSRecordStream& stream) { return read.readRecords(stream); }));
+        const std::wstring text = unscrambleCubeString(*read.location().connectionUri);
+        EXPECT_EQ(text.find(L"secret"), std::wstring::npos) << std::string(text.begin(), text.end());
+        EXPECT_NE(text.find(L"USER=\"ann\""), std::wstring::npos);
+        EXPECT_TRUE(read.isSameCube(cube)) << "the password is no part of where the cube lies";
+    }
 }
 
 TEST(CubeInfoTest, LocationsCompareTheirTextsAndTheConnectionTextsProperties)
@@ -145,6 +152,54 @@ TEST(CubeInfoTest, TheListKeepsTheCubesInUseAndCountsThem)
     EXPECT_TRUE(read.cubeAt(0)->isSameCube(*sales));
     EXPECT_EQ(read.cubeAt(0)->getUseCount(), 1);
     EXPECT_EQ(read.cubeAt(1), nullptr);
+}
+
+TEST(CubeInfoTest, TheListsCubeTakesTheConnectionOfTheSameCubeLoggedOnWithItsUndoManager)
+{
+    RDOLAPCubeManager manager;
+    RDOlapCubeInfo saved;
+    saved.setLocation(salesLocation(salesText));
+    RDOlapCubeInfo* entry = manager.findOrAdd(saved); // as a report read back holds it, not logged on
+    ComPtr<IOlapConnection> connection;
+    ComPtr<IOleUndoManager> undoManager;
+    ASSERT_TRUE(SUCCEEDED(connection.createInstance(olapConnectionClassId)));
+    ASSERT_TRUE(SUCCEEDED(undoManager.createInstance(olapUndoManagerClassId)));
+    RDOlapCubeInfo loggedOn;
+    loggedOn.setLocation(salesLocation(salesText), connection.get(), undoManager.get());
+
+    EXPECT_EQ(manager.findOrAdd(loggedOn), entry);
+    EXPECT_EQ(entry->getConnection(), connection.get());
+    ComPtr<IOleUndoManager> taken;
+    entry->getUndoManager(taken);
+    EXPECT_EQ(taken.get(), undoManager.get()) << "the grids' edits and reads go through the connection's undo";
+}
+
+TEST(CubeInfoTest, ACubeOpensAViewOnItsCubeWithTheStoredUserWithoutKeepingTheConnection)
+{
+    const SalesCube sales(SalesDatabase::sqlite);
+    struct Case
+    {
+        std::wstring more;
+        Status expected;
+    };
+    const Case cases[] = {
+        {L"", Status::ok}, // a text without a user is taken as it stands
+        {L";USER=\"bob\";PWD=\"secret\"", Status::ok},
+        {L";USER=\"bob\";PASSWD=\"secret\"", Status::ok},
+        {L";USER=\"bob\"", OlapError::connectionFailed}, // a user without a password to clear
+    };
+    for (const Case& each : cases) {
+        RDOlapCubeInfo cube;
+        OlapCubeLocation location = salesLocation(sales.connectionText(each.more));
+        location.userName = L"ann";
+        cube.setLocation(location);
+        EXPECT_EQ(cube.openCube(), each.expected) << toUtf8(each.more);
+        EXPECT_EQ(cube.getConnection(), nullptr) << "the cube stays logged off";
+        EXPECT_EQ(cube.location().connectionUri, location.connectionUri);
+    }
+    RDOlapCubeInfo lacking;
+    lacking.setLocation(salesLocation(L"olap:sqlite:CUBEFILE=\"missing.cube\";DATASOURCE=\"s.db\""));
+    EXPECT_EQ(lacking.openCube(), OlapError::connectionFailed);
 }
 
 TEST(CubeInfoTest, ASnapshotFindsTheCubeThatTheListHolds)

@@ -6,6 +6,7 @@
 #include "interfaces/ExportRecords.h"
 #include "records/manager/DataSourceManager.h"
 #include "tests/export/engine/RecordExportFixture.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/olapgrid/OlapGridFixture.h"
 
 #include <gtest/gtest.h>
@@ -282,6 +283,33 @@ TEST_P(OlapGridExportTest, SeparatedValuesWriteTheGridsRowsWithSqlsFigures)
     expectCells(written, sums, "the amounts");
 }
 
+/// Amounts of 2021 raised, and a new customer of a new region with sales in each year.
+void changeTheFacts(const SalesCube& sales)
+{
+    sales.execute("UPDATE sales SET amount = amount + 1000 WHERE year = 2021");
+    sales.execute("INSERT INTO customers VALUES (8, 'East', 'Hazel')");
+    sales.execute("INSERT INTO sales VALUES (241, 8, 2020, 1, 1, 12.5), (242, 8, 2021, 2, 5, 3), "
+                  "(243, 8, 2022, 4, 11, 7.25)");
+}
+
+/// The grid of each group of the picks by measure, written to separated values, holds SQL's figures of its slice:
+/// the groups come in the order of their values, the amounts for Amount, then the number of sales for Sales.
+void expectEachGroupsSliceWritten(RDReportDocument& document, const SalesCube& sales, const std::string& when)
+{
+    RecordExport whole;
+    ASSERT_OK(whole.run(document, L"ztxf_sepv", 0)) << errorChainText();
+    const std::vector<std::string> regions = sales.rows("SELECT DISTINCT region FROM customers ORDER BY region");
+    const auto rows = regionLines(whole.output, regions);
+    ASSERT_EQ(rows.size(), 2 * regions.size()) << whole.output;
+    for (const auto& [group, aggregate] :
+         {std::pair<std::size_t, const char*>{0, "SUM(amount)"}, {1, "COUNT(sales.id)"}}) {
+        std::vector<double> written;
+        for (std::size_t row = 0; row < regions.size(); ++row)
+            std::ranges::copy(figuresOf(rows[group * regions.size() + row]), std::back_inserter(written));
+        expectCells(written, salesCellsBySql(sales, aggregate), (aggregate + when).c_str());
+    }
+}
+
 // The report refreshed after the cube's facts changed reads them again: amounts updated and a new region's sales
 // show in the second export, every figure SQL's new one.
 TEST_P(OlapGridExportTest, ARefreshedReportWritesTheFiguresOfTheChangedFacts)
@@ -300,10 +328,7 @@ TEST_P(OlapGridExportTest, ARefreshedReportWritesTheFiguresOfTheChangedFacts)
     };
     expectCells(writtenSums(), salesCellsBySql(sales(), "SUM(amount)"), "the amounts before");
 
-    sales().execute("UPDATE sales SET amount = amount + 1000 WHERE year = 2021");
-    sales().execute("INSERT INTO customers VALUES (8, 'East', 'Hazel')");
-    sales().execute("INSERT INTO sales VALUES (241, 8, 2020, 1, 1, 12.5), (242, 8, 2021, 2, 5, 3), "
-                    "(243, 8, 2022, 4, 11, 7.25)");
+    changeTheFacts(sales());
     ASSERT_OK(report().document->savedData().manager().discardSavedData(true)) << errorChainText();
     expectCells(writtenSums(), salesCellsBySql(sales(), "SUM(amount)"), "the amounts after the refresh");
 }
@@ -313,20 +338,33 @@ TEST_P(OlapGridExportTest, ARefreshedReportWritesTheFiguresOfTheChangedFacts)
 TEST_P(OlapGridExportTest, EachGroupsGridIsWrittenWithTheFiguresOfItsSlice)
 {
     buildInGroupsOfMeasures();
+    expectEachGroupsSliceWritten(*report().document, sales(), "");
+}
 
-    RecordExport whole;
-    ASSERT_OK(whole.run(*report().document, L"ztxf_sepv", 0)) << errorChainText();
-    const std::vector<std::string> regions = sales().rows("SELECT DISTINCT region FROM customers ORDER BY region");
-    const auto rows = regionLines(whole.output, regions);
-    ASSERT_EQ(rows.size(), 2 * regions.size()) << whole.output;
-    // The groups come in the order of their values: Amount, then Sales.
-    for (const auto& [group, aggregate] :
-         {std::pair<std::size_t, const char*>{0, "SUM(amount)"}, {1, "COUNT(sales.id)"}}) {
-        std::vector<double> written;
-        for (std::size_t row = 0; row < regions.size(); ++row)
-            std::ranges::copy(figuresOf(rows[group * regions.size() + row]), std::back_inserter(written));
-        expectCells(written, salesCellsBySql(sales(), aggregate), aggregate);
-    }
+// Refreshed after the facts changed, each group's grid, whose instance slices a viewpoint of its own, is written
+// with the figures of its slice as SQL gives them now: in the report as it stands, whose instances go with the data
+// and are made again on the grid's viewpoint as the refresh gave it its state anew, and in the report saved with its
+// data and opened again, whose instances and their viewpoints come from the file.
+TEST_P(OlapGridExportTest, ARefreshedReportWritesEachGroupsSliceOfTheChangedFacts)
+{
+    buildInGroupsOfMeasures();
+    expectEachGroupsSliceWritten(*report().document, sales(), " before");
+    changeTheFacts(sales());
+    ASSERT_OK(report().document->savedData().manager().discardSavedData(true)) << errorChainText();
+    expectEachGroupsSliceWritten(*report().document, sales(), " after the refresh");
+
+    // A report opened again holds no password: it would ask for the server's logon.
+    if (GetParam() != SalesDatabase::sqlite)
+        return;
+    TempFolder folder;
+    const std::wstring path = folder.file(L"olap.rpt");
+    report().document->setSaveDataWithReport(true);
+    ASSERT_OK(report().document->saveDocument(path, SaveKind::copy));
+    sales().execute("UPDATE sales SET amount = amount * 2 WHERE quarter = 2");
+    const auto reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(path));
+    ASSERT_OK(reopened->savedData().manager().discardSavedData(true)) << errorChainText();
+    expectEachGroupsSliceWritten(*reopened, sales(), " after the reopened report's refresh");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, OlapGridExportTest, testing::Values(SalesDatabase::sqlite, SalesDatabase::postgres),

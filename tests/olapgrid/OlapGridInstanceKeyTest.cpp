@@ -2,6 +2,7 @@
 // of the grid's slice by its field's value, as the cube names its members, so that each value has an instance of its
 // own that shows the cube sliced by it. The figures are SQL's.
 #include "document/ReportSavedData.h"
+#include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "grids/DSGridCellRange.h"
 #include "grids/DSObjectInstanceManager.h"
 #include "grids/DSOlapGrid.h"
@@ -14,6 +15,7 @@
 #include "model/chart/RDOlapValueGridDefinition.h"
 #include "model/olap/OlapAxisBinding.h"
 #include "model/olap/RDOlapGridQualifyDimCondition.h"
+#include "model/olap/RDOlapGridSectionHeadingObject.h"
 #include "support/system/Utf8.h"
 #include "parameters/DSDataSourceParameters.h"
 #include "records/manager/DataSourceManager.h"
@@ -221,6 +223,43 @@ TEST_F(OlapGridInstanceKeyTest, ASliceWithoutAFieldNamesItsOwnMemberOrItsParamet
         EXPECT_EQ(buildObjectInstanceKey(key, window, *report.grid), Status::notSupported);
     });
     EXPECT_TRUE(walked);
+}
+
+// A slice whose member a parameter gives follows the parameter's new name, in the grid and in its heading's label,
+// and keeps the member that the parameter gave; the instance key still finds the parameter. Renamed back, the slice
+// names the old name again; another parameter's rename leaves it alone.
+TEST_F(OlapGridInstanceKeyTest, ARenamedParameterIsFollowedByTheSliceAndItsHeading)
+{
+    RDPromptingVarFieldDefinition* parameter = nullptr;
+    ASSERT_OK(report.fields().addPromptingVarField(L"Chosen measure", {}, parameter));
+    showSliceLabels(*report.grid, OlapHeadingPlacement::above, 1, {1800, 240});
+    RDOlapGridQualifyDimCondition& label = *report.grid->getHeading()->elements()[0]->getCondition();
+    for (RDOlapGridQualifyDimCondition* slice : {&condition(), &label}) {
+        slice->setLevelFields({});
+        slice->setParameterName(L"chosen MEASURE");
+        slice->setParameterValue(L"[Measures]@Amount");
+    }
+    condition().setParameterField(parameter);
+
+    report.definition().renameParameter(*parameter, L"Measure asked");
+    for (const RDOlapGridQualifyDimCondition* slice : {&condition(), &label}) {
+        EXPECT_EQ(slice->getParameterName(), L"Measure asked");
+        EXPECT_EQ(slice->getParameterValue(), L"[Measures]@Amount");
+    }
+    DSDataSource* source = read();
+    ASSERT_NE(source, nullptr);
+    atFirstRecord(*source, [&](DSRecordWindow& window) {
+        DSObjectInstanceKey key;
+        EXPECT_OK(buildObjectInstanceKey(key, window, *report.grid));
+    });
+
+    report.definition().renameParameter(*parameter, L"Chosen measure");
+    EXPECT_EQ(condition().getParameterName(), L"Chosen measure");
+    EXPECT_EQ(label.getParameterName(), L"Chosen measure");
+    RDPromptingVarFieldDefinition* other = nullptr;
+    ASSERT_OK(report.fields().addPromptingVarField(L"Other", {}, other));
+    report.definition().renameParameter(*other, L"Another");
+    EXPECT_EQ(condition().getParameterName(), L"Chosen measure");
 }
 
 // The manager keeps one grid for each instance, made empty when first asked for without a range and shown by the

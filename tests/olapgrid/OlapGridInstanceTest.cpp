@@ -6,6 +6,7 @@
 #include "grids/ObjectInstanceRecords.h"
 #include "grids/ReportKeyPlaces.h"
 #include "model/olap/RDOlapGridQualifyDimCondition.h"
+#include "model/olap/RDOlapGridSectionHeadingObject.h"
 #include "olap/OlapEngineState.h"
 #include "model/olap/OlapHeadingFields.h"
 #include "olap/OlapMessages.h"
@@ -121,6 +122,29 @@ TEST_P(OlapGridInstanceTest, AGridWhoseSliceIsItsOwnReadsThroughItsViewpointAndK
     ASSERT_OK(instance.applyEngineSlice(allSet));
     EXPECT_TRUE(allSet);
     expectCells(viewpointCells(*gridViewpoint), cellsBySql("SUM(amount)"), "the grid's own member");
+}
+
+TEST_P(OlapGridInstanceTest, TheHeadingsLabelOfAParameterTakesTheCaptionOfTheMemberThatTheSliceShows)
+{
+    RDOlapGridObject& grid = *report().grid;
+    RDOlapGridQualifyDimCondition& slice = *grid.olapDefinition().sliceConditions()[0];
+    slice.setParameterName(L"Measure");
+    RDOlapSliceFieldList list;
+    list.fields.emplace_back(slice.getDimensionField());
+    RDOlapGridSectionHeadingObject& heading = *grid.getHeading();
+    ASSERT_OK(heading.applySliceFieldList(list, true));
+    ASSERT_EQ(heading.elements().size(), 1u);
+    RDOlapGridQualifyDimCondition& labelled = *heading.elements()[0]->getCondition();
+    labelled.setParameterName(L"Measure");
+
+    for (const auto& [member, caption] :
+         {std::pair{L"[Measures]@Sales", L"Sales"}, {L"[Measures]@Amount", L"Amount"}}) {
+        DSOlapGridInstance instance = instanceFor({member});
+        ASSERT_OK(instance.captureEngineState());
+        bool allSet = false;
+        ASSERT_OK(instance.applyEngineSlice(allSet));
+        EXPECT_EQ(labelled.getParameterValue(), caption) << "the slice of " << toUtf8(member);
+    }
 }
 
 /// The caption, type and kind of each total of an axis of the viewpoint.

@@ -1,6 +1,7 @@
 // The store of a report's OLAP grids: its image, header and index written out here by hand around the grids'
 // records, read back by object id and instance key, and saved and loaded through a stream.
 #include "grids/OlapGridRecord.h"
+#include "model/olap/OlapMemberPaths.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSMemFile.h"
 #include "support/files/CSTempFilePool.h"
@@ -38,8 +39,10 @@ class OlapGridSpillStoreTest : public testing::Test
 protected:
     std::unique_ptr<DSOlapGridSpillStore> makeStore()
     {
-        auto store = std::make_unique<DSOlapGridSpillStore>(
-            [this](std::uint16_t id) { return id == object().getGridId() ? &object() : nullptr; });
+        auto store =
+            std::make_unique<DSOlapGridSpillStore>([this](std::uint16_t word, bool isPosition) -> RDOlapGridObject* {
+                return word == (isPosition ? 0 : object().getGridId()) ? &object() : nullptr;
+            });
         store->setTempFilePool(&pool);
         return store;
     }
@@ -153,6 +156,84 @@ TEST_F(OlapGridSpillStoreTest, TheImageHoldsTheHeaderTheGridRecordsAndAnIndexByO
 
     loaded->removeObject(id);
     EXPECT_EQ(loaded->getEntryCount(), 0u);
+}
+
+/// An image of format `format` whose index holds one entry of the word and key (8-bit before format 0x0801) with no
+/// grid in the file.
+std::vector<std::byte> imageOfOneEntry(std::uint16_t format, std::uint16_t word, const std::wstring& key)
+{
+    const bool wide = format >= 0x0801;
+    std::vector<std::byte> index;
+    appendWord(index, word);
+    appendDWord(index, 0xFFFFFFFF);
+    appendWord(index, static_cast<std::uint16_t>(key.size() * (wide ? 2 : 1)));
+    for (const wchar_t character : key)
+        if (wide)
+            appendWord(index, static_cast<std::uint16_t>(character));
+        else
+            index.push_back(static_cast<std::byte>(character));
+    std::vector<std::byte> image;
+    appendWord(image, 0x0600);
+    appendWord(image, 28);
+    appendDWord(image, 1);
+    appendWord(image, 0x0600);
+    appendDWord(image, 28);
+    appendDWord(image, static_cast<std::uint32_t>(index.size()));
+    appendDWord(image, 28);
+    appendDWord(image, 0);
+    appendWord(image, format);
+    image.insert(image.end(), index.begin(), index.end());
+    return image;
+}
+
+// The keys of a grid that shows a cube's dimension name their members as the cube does once read: the levels of a
+// path are joined by "@" (a grid without one keeps its keys as they were saved); an image from before objects had ids
+// names its grid by its place among the report's OLAP grids, and its entry is then found under the grid's id. A place
+// that the report lacks is refused.
+TEST_F(OlapGridSpillStoreTest, AReadIndexNamesItsGridsByIdAndTheirMembersInTheCubesForm)
+{
+    const std::uint16_t id = object().getGridId();
+    ASSERT_NE(id, 0) << "the grid's id differs from its place";
+    const std::wstring saved = L"[Customer]\\\\North\\\\Alice;[Measures]@Amount;";
+    const std::wstring cubes = L"[Customer]@North@Alice;[Measures]@Amount;";
+    const auto keyAfterReading = [&](std::uint16_t format) {
+        const auto store = makeStore();
+        EXPECT_OK(store->readImage(imageOfOneEntry(format, format < 0x0801 ? 0 : id, saved)));
+        EXPECT_FALSE(store->hasGrid(0, saved) || store->hasGrid(0, cubes)) << format;
+        return store->hasGrid(id, cubes) ? cubes : store->hasGrid(id, saved) ? saved : L"none";
+    };
+    ASSERT_EQ(object().getDistinctDimension(0), nullptr);
+    EXPECT_EQ(keyAfterReading(0x0B00), saved);
+    RDOlapDimensionSelection* selection = RDOlapDimensionSelection::createForDimension(L"Time");
+    for (RDGridColumn* column : object().olapDefinition().columns())
+        olapConditionOf(*column).setSelection(selection);
+    selection->release();
+    ASSERT_NE(object().getDistinctDimension(0), nullptr);
+    for (const std::uint16_t format : {std::uint16_t{0x0700}, std::uint16_t{0x0B00}})
+        EXPECT_EQ(keyAfterReading(format), cubes) << format;
+
+    const auto store = makeStore();
+    EXPECT_TRUE(store->readImage(imageOfOneEntry(0x0700, 1, saved)) == SpillStoreError::indexRead);
+    clearCurrentError();
+}
+
+// The members' names in the cube's form: bracketed levels for the cubes that bracket them, else joined by "@".
+TEST(OlapMemberPaths, APathTakesTheFormOfItsCube)
+{
+    const struct
+    {
+        std::wstring_view name;
+        bool odbo;
+        std::wstring_view converted;
+    } cases[] = {
+        {L"\\\\North\\\\Alice", false, L"@North@Alice"},          {L"[Customer]@North", false, L"[Customer]@North"},
+        {L"\\\\North\\\\Alice", true, L"[North].[Alice]"},        {L"North", true, L"[North]"},
+        {L"\\\\[Customer].[North]", true, L"[Customer].[North]"}, {L"", true, L""},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(convertOlapMemberName(each.name, each.odbo), each.converted) << std::wstring(each.name);
+    EXPECT_TRUE(isOdboServerType(L"ole db for olap 8"));
+    EXPECT_FALSE(isOdboServerType(L"Zentyr OLAP"));
 }
 
 // Saved into a stream, compressed and enciphered, and loaded into another store; saved again, a grid never asked for

@@ -1,7 +1,10 @@
 // An OLAP grid brought in line with its viewpoint after the engine's axes changed: the rows and columns that still fit
 // stay, moved to their places, the levels that the engine no longer shows go and those it shows anew come, only the
 // innermost dimension's groups carry cells, and a group's or cell's formats that went come back with its level.
+#include "formats/GeneratedFormulaText.h"
+#include "model/objects/field/RDFieldObject.h"
 #include "model/olap/OlapAxisBinding.h"
+#include "tests/harness/GuardPages.h"
 #include "model/olap/OlapViewpointSync.h"
 #include "model/olap/RDOlapGridCell.h"
 #include "olap/OlapEngineState.h"
@@ -222,6 +225,48 @@ TEST_P(ViewpointSync, ALevelThatGoesAndComesBackKeepsItsFormats)
     EXPECT_NE(colourOf(*definition().getRow(0)->cells()[0]), RGB(200, 0, 0));
     EXPECT_FALSE(definition().hasSavedObjectFormat(L"[Customer]1+[Time]0"));
     expectCellsOfTheTotals(definition());
+}
+
+// The formats that a cell's value takes back with its level bring their condition formulas, each bound to the new
+// value: the formulas read that object and its field, never the one that went with the level, not even while the
+// formats wait for the level to come back and the report's formulas are compiled.
+TEST_P(ViewpointSync, TheFormulasOfAFormatThatComesBackBelongToTheNewObject)
+{
+    const GuardPages guard;
+    build({.rows = {{L"Customer", 2}}, .columns = {{L"Time", 1}}}, false);
+    const auto valueOf = [&] {
+        return static_cast<RDFieldObject*>(
+            static_cast<const RDOlapGridCell&>(*definition().getRow(1)->cells()[0]).getValueObject());
+    };
+    RDFieldObject* before = valueOf();
+    ASSERT_NE(before, nullptr);
+    constexpr FormatPropertyId properties[] = {FormatPropertyId::objectVisibility, FormatPropertyId::dropShadow,
+                                               FormatPropertyId::fontUnderline, FormatPropertyId::suppressIfZero};
+    // A grid's group, which the formula looks for in the object that it formats.
+    const std::wstring formulaText = L"GridRowColumnValue(\"Customer\") = \"\"";
+    for (const FormatPropertyId property : properties)
+        before->setConditionFormula(&createFormattingFormula(*before->getFieldManager(), formulaText,
+                                                             getFormatPropertyTemplate(property), property, before,
+                                                             before->getFieldDefinition()),
+                                    property);
+
+    ASSERT_OK(definition().syncWithViewpoint()) << errorChainText();
+    ASSERT_EQ(definition().getRowCount(), 1U);
+    // Renaming a formula compiles every formula of the report.
+    report().definition().renameFormula(report().addFormula(L"Limit", L"1"), L"Bound");
+    clearCurrentError();
+    expandEveryMember(viewpoint(), OlapAxisNumber::rows, L"Customer");
+    ASSERT_OK(definition().syncWithViewpoint()) << errorChainText();
+    ASSERT_EQ(definition().getRowCount(), 2U);
+    RDFieldObject* after = valueOf();
+    ASSERT_NE(after, nullptr);
+    for (const FormatPropertyId property : properties) {
+        const RDFormulaFieldDefinition* formula = after->getConditionFormula(property);
+        ASSERT_NE(formula, nullptr) << static_cast<int>(property);
+        EXPECT_EQ(formula->getText(), formulaText);
+        EXPECT_EQ(formula->getOwningObject(), after) << static_cast<int>(property);
+        EXPECT_EQ(formula->getCurrentField(), after->getFieldDefinition()) << static_cast<int>(property);
+    }
 }
 
 // The reconciliation drops the slice of a dimension that left the slicer, and slices by one that came to it.

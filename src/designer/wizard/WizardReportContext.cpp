@@ -7,6 +7,8 @@
 #include "model/olap/RDOlapGridObject.h"
 #include "olap/RDOlapCubeInfo.h"
 
+#include <utility>
+
 namespace zentyr {
 namespace {
 
@@ -20,6 +22,13 @@ RDOlapGridObject* firstGridIn(const RDSection& section)
 
 } // namespace
 
+WizardReportContext::WizardReportContext(RDReportDocument& document)
+    : m_document(document), m_holdsDocument(!document.getParentDocument())
+{
+    if (m_holdsDocument)
+        m_document.addRef();
+}
+
 void WizardReportContext::setCountedObject(RDOlapCubeInfo* cube)
 {
     if (m_cube)
@@ -32,7 +41,11 @@ void WizardReportContext::setCountedObject(RDOlapCubeInfo* cube)
 void WizardReportContext::release()
 {
     setCountedObject(nullptr);
+    m_state.clearDimensions();
     m_state = {};
+    // The last reference closes the document: nothing may reach it afterwards.
+    if (std::exchange(m_holdsDocument, false))
+        m_document.release();
 }
 
 RDOlapGridObject* WizardReportContext::findFirstOlapGridObject() const

@@ -180,7 +180,7 @@ Status RDOlapValueGridDefinition::refreshFromGrid()
         series.clear();
         m_chartLevels[1] = 0;
     }
-    m_multiGroup = !series.empty();
+    m_multiGroup = !series.empty() || m_useGridView; // a chart of the grid's view has the grid's rows for series
     return Status::ok;
 }
 

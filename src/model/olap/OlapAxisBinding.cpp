@@ -1,5 +1,7 @@
 #include "model/olap/OlapAxisBinding.h"
 
+#include "model/olap/OlapMemberPaths.h"
+
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDOlapDimensionFieldDefinition.h"
 #include "fields/kinds/RDOlapGenerationFieldDefinition.h"
@@ -282,16 +284,7 @@ std::wstring engineMemberName(std::wstring_view dimensionUniqueName, std::wstrin
     // A text that is the engine's name already stays as it is.
     if (path.starts_with(dimensionUniqueName))
         return std::wstring(path);
-    std::wstring quoted;
-    for (std::size_t at = 0; at < path.size();) {
-        if (path.substr(at).starts_with(pathSeparator)) {
-            quoted += engineSeparator;
-            at += pathSeparator.size();
-        } else {
-            quoted += path[at++];
-        }
-    }
-    return std::wstring(dimensionUniqueName) + quoted;
+    return std::wstring(dimensionUniqueName) + convertOlapMemberName(path, false);
 }
 
 std::wstring cubeMemberForm(std::wstring_view dimensionUniqueName, std::wstring_view text)

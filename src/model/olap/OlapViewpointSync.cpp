@@ -1,5 +1,7 @@
 #include "model/olap/OlapViewpointSync.h"
 
+#include "model/objects/ObjectFormats.h"
+
 #include "document/RDReportDocument.h"
 #include "document/ReportSavedData.h"
 #include "fields/RDFieldManager.h"
@@ -203,6 +205,14 @@ Status RDOlapGridDefinition::restoreObjectFormat(const std::wstring& key, RDRepo
         return Status::ok;
     const std::unique_ptr<RDOlapSavedObjectFormat> saved = std::move(kept->second);
     m_savedObjectFormats.erase(kept);
+    // The formats' formulas were made for the object that went: they are bound to this one before they are copied,
+    // so that no copy is compiled against the object that is gone.
+    ignoreStatus(attachFormat(object, saved->adornment));
+    ignoreStatus(attachFormat(object, saved->objectFormat));
+    if (saved->fieldFormat)
+        ignoreStatus(attachFormat(object, *saved->fieldFormat));
+    if (saved->fontColour)
+        ignoreStatus(attachFormat(object, *saved->fontColour));
     ignoreStatus(object.setAdornment(saved->adornment));
     ignoreStatus(object.setObjectFormat(saved->objectFormat));
     auto* field = dynamic_cast<RDFieldObject*>(&object);

@@ -2,7 +2,11 @@
 
 #include "fields/kinds/RDOlapDimensionFieldDefinition.h"
 #include "fields/kinds/RDOlapGenerationFieldDefinition.h"
+#include "framework/Variant.h"
 #include "model/grid/RDGridObject.h"
+#include "model/olap/OlapAxisBinding.h"
+#include "olap/OlapMessages.h"
+#include "support/errors/ErrorChain.h"
 
 namespace zentyr {
 
@@ -50,6 +54,32 @@ bool RDOlapGridFormatData::getColumnLevel(std::size_t index, std::wstring& key, 
                                           std::wstring& alias) const
 {
     return getLevel(columnLevelKeys, index, key, colour, alias);
+}
+
+Status RDOlapGridFormatData::refreshLevelKeys(IOlapDimensions& axis, const RDOlapCubeInfo* cube, bool rows)
+{
+    long count = 0;
+    if (FAILED(axis.count(&count)))
+        return reportError(OlapError::readingMetaDataFailed);
+    std::vector<std::wstring>& keys = rows ? rowLevelKeys : columnLevelKeys;
+    keys.clear();
+    for (long i = count; i >= 1; --i) {
+        ComPtr<IOlapDimension> dimension;
+        if (FAILED(axis.item(Variant(i), dimension.put())) || !dimension)
+            return reportError(OlapError::readingMetaDataFailed);
+        Bstr name;
+        Bstr uniqueName;
+        std::int32_t lowest = 0;
+        std::int32_t highest = 0;
+        if (failed(getDimensionNames(*dimension, name, uniqueName)) ||
+            failed(getLevelRange(*dimension, cube, lowest, highest)))
+            continue;
+        for (std::int32_t level = lowest - 1; level <= highest - 1; ++level)
+            keys.push_back(std::wstring(uniqueName.view()) + std::to_wstring(level));
+    }
+    for (const std::wstring& key : keys)
+        levelSettings.try_emplace(key, RDOlapDimensionFormat{noLevelColour, {}});
+    return Status::ok;
 }
 
 Status getLevelKey(const RDFieldDefinition* levelField, std::wstring& key)

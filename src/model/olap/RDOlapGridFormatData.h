@@ -64,6 +64,10 @@ public:
     /// False beyond the keys or for a key without a setting.
     bool getRowLevel(std::size_t index, std::wstring& key, COLORREF& colour, std::wstring& alias) const;
     bool getColumnLevel(std::size_t index, std::wstring& key, COLORREF& colour, std::wstring& alias) const;
+    /// The keys of the rows' (the columns') levels as the engine's axis shows them, its last dimension's first; a key
+    /// without a setting gets one of no colour and no alias. A dimension whose names or levels cannot be read gives
+    /// the keys read before the failure.
+    Status refreshLevelKeys(IOlapDimensions& axis, const RDOlapCubeInfo* cube, bool rows);
 
 private:
     bool setLevel(std::vector<std::wstring>& keys, std::size_t index, std::wstring key, COLORREF colour,

@@ -6,6 +6,9 @@
 #include "grids/DSObjectInstanceManager.h"
 #include "grids/DSValueGridManager.h"
 #include "model/RDReportDefinition.h"
+#include "model/areas/RDSection.h"
+#include "model/chart/RDAnalysisObject.h"
+#include "model/chart/RDOlapValueGridDefinition.h"
 #include "olap/OlapMessages.h"
 #include "records/manager/DataSourceManager.h"
 #include "support/commands/RDObjectLocator.h"
@@ -247,8 +250,51 @@ void RDOlapGridObject::discardSavedData()
     document->savedData().olapGridManager().removeGridsOfObject(*this);
 }
 
-// The named members of a grid's dimensions, which follow the names of parameters, come with its named groups.
-void RDOlapGridObject::renameField(std::wstring_view, std::wstring_view, FieldKind) {}
+void RDOlapGridObject::setSectionHeading(std::unique_ptr<RDOlapGridSectionHeadingObject> heading)
+{
+    m_heading = std::move(heading);
+    if (m_heading)
+        m_heading->setGridObject(this);
+}
+
+Status RDOlapGridObject::refreshDependentAnalysisObjects()
+{
+    RDReportDefinition* report = getReportDefinition();
+    if (!report)
+        return Status::ok;
+    Status status = Status::ok;
+    for (RDSection* section : report->sectionOrder()) {
+        section->findObject([&](RDReportObject& object) {
+            RDAnalysisObject* analysis = object.asAnalysis();
+            auto* values =
+                analysis ? dynamic_cast<RDOlapValueGridDefinition*>(analysis->getValueGridDefinition()) : nullptr;
+            if (!values || values->getGridObject() != this)
+                return false;
+            status = values->refreshFromGrid();
+            if (succeeded(status))
+                status = values->rebuildSlicesFromGrid();
+            if (succeeded(status))
+                analysis->layOutValues();
+            return failed(status);
+        });
+        RETURN_IF_ERROR(status);
+    }
+    return Status::ok;
+}
+
+// A slice that takes its member from a parameter names the parameter, in the grid and in its heading's labels.
+void RDOlapGridObject::renameField(std::wstring_view oldName, std::wstring_view newName, FieldKind kind)
+{
+    if (kind != FieldKind::parameter || !getDefinition())
+        return;
+    for (const auto& condition : olapDefinition().sliceConditions())
+        if (condition)
+            condition->renameParameter(oldName, newName);
+    if (m_heading)
+        for (const auto& element : m_heading->elements())
+            if (RDOlapGridQualifyDimCondition* condition = element->getCondition())
+                condition->renameParameter(oldName, newName);
+}
 
 Status RDOlapGridObject::pivot()
 {

@@ -37,6 +37,8 @@ public:
 
     /// Never null once the grid is made or read.
     RDOlapGridSectionHeadingObject* getHeading() const { return m_heading.get(); }
+    /// The heading goes, and the given one labels the grid from now on.
+    void setSectionHeading(std::unique_ptr<RDOlapGridSectionHeadingObject> heading);
 
     /// The grid alone, without its heading.
     TwipsSize getGridSize() const override { return {m_gridWidth, m_gridHeight}; }
@@ -87,6 +89,9 @@ public:
                                   std::uint8_t& changes);
     /// Drops the instances kept of the grid for each group and its grids of cells.
     void discardSavedData();
+    /// Every chart and map of the report that takes its values from this grid follows the grid again: its dimensions,
+    /// levels and slices, then its layout. The first failure ends it.
+    Status refreshDependentAnalysisObjects();
 
     // The role in the report
 

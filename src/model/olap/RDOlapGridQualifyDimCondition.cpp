@@ -7,6 +7,7 @@
 #include "olap/OlapMessages.h"
 #include "support/collections/ArchivedLists.h"
 #include "support/errors/ErrorChain.h"
+#include "support/strings/Strings.h"
 #include "support/streams/CSArchive.h"
 #include "support/streams/CSRecordStream.h"
 
@@ -142,6 +143,13 @@ void Condition::setParameterName(std::wstring name)
         return;
     m_parameterName = std::move(name);
     m_parameterValue.clear();
+}
+
+void Condition::renameParameter(std::wstring_view oldName, std::wstring_view newName)
+{
+    // Parameters are found by their names without regard to case.
+    if (!m_parameterName.empty() && equalsNoCase(m_parameterName, oldName))
+        m_parameterName = newName;
 }
 
 void Condition::getEngineDimension(ComPtr<IOlapDimension>& dimension) const

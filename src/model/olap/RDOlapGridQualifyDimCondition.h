@@ -69,6 +69,8 @@ public:
     const std::wstring& getParameterName() const { return m_parameterName; }
     /// A new name forgets the member that the old parameter gave.
     void setParameterName(std::wstring name);
+    /// The report's parameter was renamed: a condition that named it names it anew and keeps the member it gave.
+    void renameParameter(std::wstring_view oldName, std::wstring_view newName);
     const std::wstring& getParameterValue() const { return m_parameterValue; }
     void setParameterValue(std::wstring value) { m_parameterValue = std::move(value); }
     RDFieldDefinition* getParameterField() const { return m_parameterField.get(); }

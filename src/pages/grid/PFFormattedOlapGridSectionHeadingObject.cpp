@@ -107,8 +107,8 @@ Status PFFormattedOlapHeadingTextObject::memberText(DSRecordWindow* window, std:
             return reportError(Status::notSupported);
         RETURN_IF_ERROR(
             getMemberText(*member, getMemberDisplayKind(*dimension, heading->getMemberLabelKind() != 0), text));
-    } else if (!condition.getParameterValue().empty()) {
-        // Without the cube, the member's text that the slice remembers.
+    } else if (!condition.getParameterName().empty() && !condition.getParameterValue().empty()) {
+        // Without the cube, the text of the parameter's member that the slice remembers.
         text = condition.getParameterValue();
     }
     // A parameter's member is remembered by its text, which the report keeps with the slice.

@@ -1,10 +1,18 @@
 #include "totals/spill/DSOlapGridSpillStore.h"
 
 #include "grids/OlapGridRecord.h"
+#include "model/olap/OlapMemberPaths.h"
+#include "model/olap/RDOlapGridObject.h"
+#include "olap/RDOlapCubeInfo.h"
 #include "support/errors/ErrorChain.h"
 #include "totals/spill/SpillStoreMessages.h"
 
 namespace zentyr {
+namespace {
+
+constexpr wchar_t keyPartEnd = L';';
+
+} // namespace
 
 bool DSOlapGridSpillStore::hasGrid(std::uint16_t object, const std::wstring& key)
 {
@@ -40,7 +48,7 @@ void DSOlapGridSpillStore::discardAll()
 
 Status DSOlapGridSpillStore::readEntryGrid(CSFileBase& file, DSSpillIndexEntry& entry, bool wideStrings)
 {
-    RDOlapGridObject* object = m_format >= wideKeysFormat && m_grids ? m_grids(entry.object) : nullptr;
+    RDOlapGridObject* object = m_grids ? m_grids(entry.object, false) : nullptr;
     if (object == nullptr)
         return reportError(Status::notSupported);
     RefPtr<DSOlapGrid> grid;
@@ -55,16 +63,39 @@ Status DSOlapGridSpillStore::readEntryGrid(CSFileBase& file, DSSpillIndexEntry& 
 
 Status DSOlapGridSpillStore::writeEntryGrid(CSFileBase& file, const DSSpillIndexEntry& entry)
 {
-    RDOlapGridObject* object = m_grids ? m_grids(entry.object) : nullptr;
+    RDOlapGridObject* object = m_grids ? m_grids(entry.object, false) : nullptr;
     if (object == nullptr)
         return reportError(SpillStoreError::gridWrite, Status::notSupported);
     return writeOlapGridRecord(static_cast<const DSOlapGrid&>(*entry.grid), *object, file);
 }
 
-bool DSOlapGridSpillStore::holdsObject(std::uint16_t objectWord, bool isPosition) const
+bool DSOlapGridSpillStore::holdsObject(std::uint16_t objectWord, bool /*isPosition*/) const
 {
-    // Images that name their objects by position come from before OLAP grids had ids; their grids are built again.
-    return !isPosition && m_grids && m_grids(objectWord) != nullptr;
+    return m_grids && m_grids(objectWord, false) != nullptr;
+}
+
+Status DSOlapGridSpillStore::acceptIndexEntry(DSSpillIndexEntry& entry, bool isPosition) const
+{
+    RDOlapGridObject* object = m_grids ? m_grids(entry.object, isPosition) : nullptr;
+    if (object == nullptr)
+        return reportError(Status::notSupported);
+    entry.object = object->getGridId();
+    // The members of a grid that shows a cube's dimension are named as its cube names them.
+    if (object->getDistinctDimension(0) != nullptr) {
+        const RDOlapCubeInfo* cube = object->getCubeInfo();
+        const bool odbo = cube && isOdboServerType(cube->location().serverType.value_or(L""));
+        std::wstring converted;
+        for (std::size_t start = 0;;) {
+            const std::size_t end = entry.key.find(keyPartEnd, start);
+            converted += convertOlapMemberName(std::wstring_view(entry.key).substr(start, end - start), odbo);
+            if (end == std::wstring::npos)
+                break;
+            converted += keyPartEnd;
+            start = end + 1;
+        }
+        entry.key = std::move(converted);
+    }
+    return Status::ok;
 }
 
 } // namespace zentyr

@@ -3,9 +3,10 @@
 //
 // The image is laid out, compressed and enciphered as that of the cross-tab grids (DSCrossTabGridSpillStore.h), with
 // one map for all data sources and OLAP grid records (OlapGridRecord.h) as its grids. A grid read back from an image
-// is complete: it is drawn and exported as it is, without the cube.
+// is complete: it is drawn and exported as it is, without the cube. Once read, every entry of the index names its grid
+// by the object's id, whatever the image named it by, and the members in its key are in the form of the grid's cube.
 //
-//     DSOlapGridSpillStore store([&](std::uint16_t id) { return findOlapGrid(id); });
+//     DSOlapGridSpillStore store([&](std::uint16_t word, bool isPosition) { return findOlapGrid(word, isPosition); });
 //     store.setTempFilePool(&document.getTempFilePool());
 //     RETURN_IF_ERROR(store.putGrid(object, key, grid));
 //     RETURN_IF_ERROR(store.getGrid(object, key, grid)); // null when the store has none
@@ -27,8 +28,9 @@ class RDOlapGridObject;
 class DSOlapGridSpillStore final : public DSSpillStore
 {
 public:
-    /// The report's OLAP grid object of an id; null for none.
-    using GridObjects = std::function<RDOlapGridObject*(std::uint16_t id)>;
+    /// The report's OLAP grid object of an id, or with `isPosition` the one at that place among the report's OLAP
+    /// grids (images before format 0x0801 name their grids so); null for none.
+    using GridObjects = std::function<RDOlapGridObject*(std::uint16_t word, bool isPosition)>;
 
     explicit DSOlapGridSpillStore(GridObjects grids) : m_grids(std::move(grids)), m_index(*this) {}
 
@@ -48,7 +50,9 @@ private:
     SummaryScratch& cellScratch() override { return m_cellScratch; }
     Status readEntryGrid(CSFileBase& file, DSSpillIndexEntry& entry, bool wideStrings) override;
     Status writeEntryGrid(CSFileBase& file, const DSSpillIndexEntry& entry) override;
+    /// Entries hold ids once the index is read.
     bool holdsObject(std::uint16_t objectWord, bool isPosition) const override;
+    Status acceptIndexEntry(DSSpillIndexEntry& entry, bool isPosition) const override;
 
     GridObjects m_grids;
     DSSpillIndex m_index;

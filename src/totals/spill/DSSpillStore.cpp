@@ -302,8 +302,7 @@ Status DSSpillStore::readIndex(CSFileBase& file, std::uint32_t entryCount, DSSpi
         else
             for (const std::byte each : bytes)
                 entry.key.push_back(static_cast<wchar_t>(static_cast<unsigned char>(each)));
-        if (!holdsObject(entry.object, !wideKeys))
-            return reportError(Status::notSupported);
+        RETURN_IF_ERROR(acceptIndexEntry(entry, !wideKeys));
         entries.push_back(std::move(entry));
     }
     for (const DSSpillIndexEntry& entry : entries) {
@@ -452,6 +451,11 @@ Status DSSpillStore::writeEntryGrid(CSFileBase& /*file*/, const DSSpillIndexEntr
 bool DSSpillStore::holdsObject(std::uint16_t /*objectWord*/, bool /*isPosition*/) const
 {
     return false;
+}
+
+Status DSSpillStore::acceptIndexEntry(DSSpillIndexEntry& entry, bool isPosition) const
+{
+    return holdsObject(entry.object, isPosition) ? Status::ok : reportError(Status::notSupported);
 }
 
 // Grid records

@@ -149,6 +149,9 @@ protected:
     /// Whether the report holds the object that an entry of an image names: by its id, or before format 0x0801 by its
     /// position among the report's objects.
     virtual bool holdsObject(std::uint16_t objectWord, bool isPosition) const;
+    /// An entry of an image's index as it was read, which the store may name anew for the report as it is now;
+    /// Status::notSupported for an object that the report does not hold.
+    virtual Status acceptIndexEntry(DSSpillIndexEntry& entry, bool isPosition) const;
 
     std::uint32_t m_indexOffset = noOffset;
     std::uint32_t m_indexSize = 0;

@@ -165,6 +165,8 @@ Status OlapChartChoices::createDefinition(std::unique_ptr<RDValueGridDefinitionB
     definition->setGridObject(m_grid);
     definition->setChartDimensions(std::move(names), levels);
     definition->setAxisFilterOption(m_axisFilterOption);
+    // A chart of the whole grid takes the grid's rows as its series, with or without a second level.
+    definition->setMultiGroup(definition->getMultiGroup() || m_axisFilterOption);
     RETURN_IF_ERROR(definition->rebuildSlicesFromGrid());
     made = std::move(definition);
     return Status::ok;

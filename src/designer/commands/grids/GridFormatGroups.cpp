@@ -131,6 +131,49 @@ void RDGridFormatGroup::addHeadingTextChange(RDReportObject& object, const Objec
     add(std::make_unique<RDTextFormatCommand>(getReportDocument(), *text, change));
 }
 
+void RDGridFormatGroup::addCellFormatChanges(RDGridObject& grid,
+                                             const std::vector<const ObjectInGridFmtOptions*>& formats)
+{
+    for (std::size_t column = 0; column < grid.getColumnCount(); ++column) {
+        for (std::size_t row = 0; row < grid.getRowCount(); ++row) {
+            const ObjectInGridFmtOptions* format =
+                RDGridStyle::getCellFormat(static_cast<int>(row), static_cast<int>(column), formats);
+            if (!format)
+                break; // the rest of this column has none either
+            const RDGridCell* cell = grid.findCellFor(row, column);
+            for (std::size_t index = 0; cell && index < cell->getFieldObjectCount(); ++index) {
+                if (RDReportObject* object = cell->getFieldObject(index)) {
+                    addBorderChange(*object, *format);
+                    addAlignmentAndFontChange(*object, *format);
+                }
+            }
+        }
+    }
+}
+
+void RDGridFormatGroup::addGroupFormatChanges(RDGridObject& grid, bool rows, std::size_t levelCount,
+                                              const LevelFormats& formatsAt)
+{
+    const std::size_t count = rows ? grid.getRowCount() : grid.getColumnCount();
+    for (std::size_t index = 0; index < count; ++index) {
+        // The first two levels have formats of their own; every deeper one takes the third.
+        const std::size_t level = gridLevelIndex(index);
+        if (level >= levelCount)
+            return;
+        const RDGridGroup& group = rows ? static_cast<const RDGridGroup&>(*grid.getRow(index))
+                                        : static_cast<const RDGridGroup&>(*grid.getColumn(index));
+        const auto [totalFormat, labelFormat] = formatsAt(level);
+        if (RDReportObject* total = group.getTotalLabel(); totalFormat && total && total->getWidth() > 0) {
+            addBorderChange(*total, *totalFormat);
+            addHeadingTextChange(*total, *totalFormat);
+        }
+        if (RDReportObject* label = group.getLabel(); labelFormat && label && label->isField()) {
+            addBorderChange(*label, *labelFormat);
+            addAlignmentAndFontChange(*label, *labelFormat);
+        }
+    }
+}
+
 // RDFormatCrossTabGroup
 
 RDFormatCrossTabGroup::RDFormatCrossTabGroup(RDReportDocument& document, const RDCrossTabObject& crossTab,
@@ -171,45 +214,14 @@ Status RDFormatCrossTabGroup::addFormatChildren()
         std::vector<const ObjectInGridFmtOptions*> formats;
         for (const ObjectInGridFmtOptions& format : options.cellFormats)
             formats.push_back(&format);
-        for (std::size_t column = 0; column < grid->getColumnCount(); ++column) {
-            for (std::size_t row = 0; row < grid->getRowCount(); ++row) {
-                const ObjectInGridFmtOptions* format =
-                    RDGridStyle::getCellFormat(static_cast<int>(row), static_cast<int>(column), formats);
-                if (!format)
-                    break; // the rest of this column has none either
-                const RDGridCell* cell = grid->findCellFor(row, column);
-                for (std::size_t index = 0; cell && index < cell->getFieldObjectCount(); ++index) {
-                    if (RDReportObject* object = cell->getFieldObject(index)) {
-                        addBorderChange(*object, *format);
-                        addAlignmentAndFontChange(*object, *format);
-                    }
-                }
-            }
-        }
+        addCellFormatChanges(*grid, formats);
     }
-    const auto groupPass = [&](const std::vector<GroupInGridFmtOptions>& formats, bool rows) {
-        const std::size_t count = rows ? grid->getRowCount() : grid->getColumnCount();
-        for (std::size_t index = 0; index < count; ++index) {
-            // The first two levels have formats of their own; every deeper one takes the third.
-            const std::size_t level = gridLevelIndex(index);
-            if (level >= formats.size())
-                return;
-            const RDGridGroup& group = rows ? static_cast<const RDGridGroup&>(*grid->getRow(index))
-                                            : static_cast<const RDGridGroup&>(*grid->getColumn(index));
-            const ObjectInGridFmtOptionsPair& entry = formats[level];
-            if (RDReportObject* total = group.getTotalLabel();
-                entry.appliedTotalLabel() && total && total->getWidth() > 0) {
-                addBorderChange(*total, entry.totalLabel);
-                addHeadingTextChange(*total, entry.totalLabel);
-            }
-            if (RDReportObject* label = group.getLabel(); entry.appliedHeading() && label && label->isField()) {
-                addBorderChange(*label, entry.heading);
-                addAlignmentAndFontChange(*label, entry.heading);
-            }
-        }
-    };
-    groupPass(options.rowGroupFormats, true);
-    groupPass(options.columnGroupFormats, false);
+    for (const bool rows : {true, false}) {
+        const std::vector<GroupInGridFmtOptions>& formats = rows ? options.rowGroupFormats : options.columnGroupFormats;
+        addGroupFormatChanges(*grid, rows, formats.size(), [&](std::size_t level) {
+            return std::pair(formats[level].appliedTotalLabel(), formats[level].appliedHeading());
+        });
+    }
     return Status::ok;
 }
 

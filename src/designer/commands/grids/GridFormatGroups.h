@@ -10,6 +10,10 @@
 #include "designer/commands/grids/RDFormatCrossTabCommand.h"
 #include "support/commands/CSCommandGroup.h"
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace zentyr {
 
 class ObjectInGridFmtOptions;
@@ -40,6 +44,15 @@ protected:
     void addBorderChange(RDReportObject& object, const ObjectInGridFmtOptions& format);
     void addAlignmentAndFontChange(RDReportObject& object, const ObjectInGridFmtOptions& format);
     void addHeadingTextChange(RDReportObject& text, const ObjectInGridFmtOptions& format);
+
+    /// The formats of a level: its total label's, then its label's; null where the level gives none.
+    using LevelFormats =
+        std::function<std::pair<const ObjectInGridFmtOptions*, const ObjectInGridFmtOptions*>(std::size_t level)>;
+    /// For each cell that the cell formats reach, the border, alignment and font of its field objects.
+    void addCellFormatChanges(RDGridObject& grid, const std::vector<const ObjectInGridFmtOptions*>& formats);
+    /// For each row (column) group of a level below `levelCount`: its total label's border and text, and its label
+    /// field's border, alignment and font.
+    void addGroupFormatChanges(RDGridObject& grid, bool rows, std::size_t levelCount, const LevelFormats& formatsAt);
 };
 
 class RDFormatCrossTabGroup final : public RDGridFormatGroup

@@ -54,7 +54,7 @@ RDInsertOlapGridCommand::RDInsertOlapGridCommand(RDReportDocument& document, con
         m_status = Status::memoryFull;
         return;
     }
-    m_status = m_image.captureFromLists(sliceConditions, fieldEntries, view);
+    m_status = m_image.captureFromLists(sliceConditions, nullptr, fieldEntries, view);
 }
 
 RDInsertOlapGridCommand::~RDInsertOlapGridCommand() = default;
@@ -90,7 +90,8 @@ Status RDInsertOlapGridCommand::buildGrid(RDOlapGridObject& grid)
     if (!report)
         return Status::notSupported;
     ComPtr<IOlapObject> view;
-    RETURN_IF_ERROR(m_image.restoreToLists(definition.sliceConditions(), definition.fieldEntries(), view,
+    std::optional<RDOlapSliceFieldList> headingFields; // none: the image was taken without one
+    RETURN_IF_ERROR(m_image.restoreToLists(definition.sliceConditions(), headingFields, definition.fieldEntries(), view,
                                            *report->getFieldManager()));
     definition.setViewpoint(view.get());
     RETURN_IF_ERROR(appendAxis(definition, *view, OlapAxisNumber::rows));

@@ -19,6 +19,7 @@ DEFINE_STRING(insertOlapGrid, 17095, "Insert OLAP Grid");
 DEFINE_STRING(insertLine, 16903, "Insert Line");
 DEFINE_STRING(insertBox, 16904, "Insert Box");
 DEFINE_STRING(formatCrossTab, 16947, "Format Cross-Tab");
+DEFINE_STRING(formatOlapGrid, 17077, "Format OLAP Grid");
 DEFINE_STRING(formatObject, 16953, "Format Object");
 DEFINE_STRING(changeSummary, 16963, "Change Summary");
 DEFINE_STRING(clearObjects, 16965, "Clear Objects");

@@ -1,9 +1,38 @@
 #include "ui/controls/tree/VFieldTreeBuilder.h"
 
+#include "fields/FieldMessages.h"
+#include "fields/OlapCubeTable.h"
 #include "fields/RDFieldManager.h"
+#include "fields/VDBOlapTableItem.h"
 #include "model/RDReportDefinition.h"
+#include "olap/RDOLAPCubeManager.h"
+#include "olap/RDOlapCubeInfo.h"
+
+#include <algorithm>
 
 namespace zentyr::ui {
+
+namespace {
+
+/// An OLAP report reads its cubes, which stand with the database's tables.
+void addCubeTableItems(const RDReportDefinition& report, FieldList& list, const FieldListOptions& options)
+{
+    const RDOLAPCubeManager* cubes = report.isOlapReport() ? report.getOlapCubeManager() : nullptr;
+    if (!cubes || cubes->getCubes().empty())
+        return;
+    const bool hasTables = std::ranges::any_of(list, [](const FieldListItem& item) {
+        return item.kind == FieldListItem::Kind::table || item.kind == FieldListItem::Kind::olapTable;
+    });
+    if (!hasTables)
+        insertHeading(list, FieldText::databaseFields, true);
+    for (RDOlapCubeInfo* cube : cubes->getCubes())
+        list.push_back({.kind = FieldListItem::Kind::olapTable,
+                        .text = cube->location().cubeName.value_or(std::wstring()),
+                        .olapTable = std::make_shared<VDBOlapTableItem>(std::make_shared<OlapCubeTable>(*cube),
+                                                                        options.includeMemoAndBlob)});
+}
+
+} // namespace
 
 const void* FieldTreeNode::dragObject(int purpose) const
 {
@@ -69,6 +98,7 @@ Status VFieldTreeBuilder::fillRootItems(VLazyTreeCtrl& tree)
         return Status::notSupported;
     FieldList list;
     RETURN_IF_ERROR(getFieldsUsedList(*fields, list, m_options));
+    addCubeTableItems(m_report, list, m_options);
     buildNodes(list);
     insertNodes(tree, nullptr, m_roots);
     return Status::ok;
@@ -79,7 +109,16 @@ Status VFieldTreeBuilder::fillChildItems(VLazyTreeCtrl& tree, HTREEITEM item)
     FieldTreeNode* node = nodeOf(tree, item);
     if (!node)
         return Status::ok;
-    if (!node->childrenListed && node->item().table) {
+    if (!node->childrenListed && node->item().olapTable) {
+        // The cube's item expands after itself, as in a list.
+        FieldList entries{node->item()};
+        std::ptrdiff_t added = 0;
+        RETURN_IF_ERROR(node->item().olapTable->expand(entries, added, 0));
+        for (auto entry = entries.begin() + 1; entry != entries.end(); ++entry)
+            if (accepts(*entry))
+                node->children.push_back(std::make_unique<FieldTreeNode>(std::move(*entry)));
+        node->childrenListed = true;
+    } else if (!node->childrenListed && node->item().table) {
         FieldList columns;
         addColumnItems(*node->item().table, columns, m_options);
         for (const FieldListItem& column : columns)

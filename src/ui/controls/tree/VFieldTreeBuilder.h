@@ -1,6 +1,7 @@
 // Fills a field tree from a report's field manager: the fields as the designer's pickers list them
 // (`getFieldsUsedList`), each heading an item at the root with its fields below it, each table of the database an
-// item with its columns, which are listed when the table is first opened. Every item's data is a `FieldTreeNode`,
+// item with its columns, which are listed when the table is first opened; an OLAP report's cubes stand with the tables,
+// each with its level fields below it (fields/VDBOlapTableItem.h). Every item's data is a `FieldTreeNode`,
 // which can be dragged into the lists of a dialog when it stands for a field or a column.
 //
 //     VFieldTreeBuilder fields(report);

@@ -78,14 +78,8 @@ protected:
     void expectEachGroupsChart(const Expected& amount, const Expected& sales)
     {
         DataSourceManager& manager = report.document->savedData().manager();
-        DSDataSourceBase* found = nullptr;
-        ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), found));
-        ASSERT_OK(manager.checkForDataSourceChanges(found, {}));
-        auto* source = objectCast<DSDataSource>(found);
-        ASSERT_NE(source, nullptr);
-        ASSERT_OK(source->startBackgroundProcessing(nullptr, 0, false));
-        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(source);
-        ASSERT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
+        const RefPtr<DSRecordWindow> window = windowAtFirstRecord(*report.document);
+        ASSERT_NE(window, nullptr);
         // The records come by their group: Amount's, then the two of Sales, which share their chart.
         for (const Expected* each : {&amount, &sales, &sales}) {
             ASSERT_FALSE(window->isEndOfData());

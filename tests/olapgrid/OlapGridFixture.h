@@ -9,6 +9,7 @@
 //     const auto reopened = report.roundTrip();
 #pragma once
 
+#include "document/ReportSavedData.h"
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDOlapDimensionFieldDefinition.h"
 #include "fields/kinds/RDOlapGenerationFieldDefinition.h"
@@ -20,6 +21,10 @@
 #include "olap/OlapCubeStrings.h"
 #include "olap/RDOLAPCubeManager.h"
 #include "olap/RDOlapCubeInfo.h"
+#include "parameters/DSDataSourceParameters.h"
+#include "records/manager/DataSourceManager.h"
+#include "records/source/DSDataSource.h"
+#include "records/window/DSRecordWindow.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
 #include "tests/olap/SalesCube.h"
@@ -264,6 +269,22 @@ inline RDFieldDefinition* groupOnPickedMeasures(OlapGridReport& report, const Sq
     report.addGroup(*measure);
     report.placeField(report.detail(), report.column(L"picks.id"));
     return measure;
+}
+
+/// A window at the first record that the report reads; null, with the test failed, where the data cannot be read.
+inline RefPtr<DSRecordWindow> windowAtFirstRecord(RDReportDocument& document)
+{
+    DataSourceManager& manager = document.savedData().manager();
+    DSDataSourceBase* found = nullptr;
+    EXPECT_OK(manager.getDataSource(DSDataSourceParameters(&document), found));
+    EXPECT_OK(manager.checkForDataSourceChanges(found, {}));
+    auto* source = found ? objectCast<DSDataSource>(found) : nullptr;
+    EXPECT_NE(source, nullptr);
+    if (!source || failed(source->startBackgroundProcessing(nullptr, 0, false)))
+        return nullptr;
+    RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(source);
+    EXPECT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
+    return window;
 }
 
 /// A test of the sales grid's report on each database; one on PostgreSQL is skipped where it is not running.

@@ -2,13 +2,16 @@
 // slice (after the dimension's caption when the heading asks for it), the heading stands above the grid or to the left
 // of its cells, and a heading taller than the room goes on over pages before the grid starts below it.
 #include "document/ReportSavedData.h"
+#include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "formats/object/RDReportObjectFormat.h"
+#include "grids/DSOlapGridInstance.h"
 #include "model/objects/text/RDTextObject.h"
 #include "model/olap/RDOlapGridSectionHeadingObject.h"
 #include "pages/generator/PFPageStartState.h"
 #include "pages/pagefile/EpfPageWriter.h"
 #include "pages/grid/PFFormattedGridObjectState.h"
 #include "pages/grid/PFFormattedOlapGridObject.h"
+#include "pages/grid/PFFormattedOlapGridSectionHeadingObject.h"
 #include "parameters/DSDataSourceParameters.h"
 #include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSource.h"
@@ -396,6 +399,64 @@ TEST_P(SectionHeadingPages, APageBottomThroughAHeadingBesideTheGridMovesTheGrid)
     ASSERT_OK(grid.split({.limit = {20000, headingBottom - 50}, .atTop = true}, done));
     EXPECT_TRUE(done);
     EXPECT_EQ(grid.getY() + grid.getHeight(), headingBottom - 50);
+}
+
+// A slice whose member a parameter chooses: applying an instance's members hands the member's caption to the heading,
+// which remembers it and shows it where its slice is bound to no dimension of the cube, as in a report read back
+// before its cube is opened.
+TEST_P(SectionHeadingPages, TheCaptionOfAParametersMemberIsRememberedForAHeadingWithoutItsDimension)
+{
+    build("CREATE TABLE picks(id INTEGER); INSERT INTO picks VALUES (1);");
+    RDPromptingVarFieldDefinition* parameter = nullptr;
+    ASSERT_OK(report().fields().addPromptingVarField(L"Chosen measure", {}, parameter));
+    report().grid->olapDefinition().sliceConditions()[0]->setParameterName(L"Chosen measure");
+    showHeading(OlapHeadingPlacement::above, 1, false, {3600, 240});
+    RDOlapGridQualifyDimCondition& shown = *heading().elements()[0]->getCondition();
+    ASSERT_EQ(shown.getParameterName(), L"Chosen measure");
+    ASSERT_EQ(heading().elements()[0]->getTextObject()->getText(), L"Amount");
+
+    bool allSet = false;
+    ASSERT_OK(DSOlapGridInstance::applySliceMembers(report().grid->olapDefinition().viewpoint(), *report().grid,
+                                                    {L"[Measures]@Sales"}, allSet));
+    EXPECT_TRUE(allSet);
+    EXPECT_EQ(shown.getParameterValue(), L"Sales") << "the member's caption, not its unique name";
+
+    shown.setEngineDimension(nullptr);
+    ASSERT_TRUE(openFirstRecord());
+    PFFormattedOlapGridObject grid(*report().grid, nullptr);
+    ASSERT_OK(formatAtFirstRecord(grid, 100000, nullptr));
+    ASSERT_NE(grid.getHeading(), nullptr);
+    const auto* label =
+        dynamic_cast<const PFFormattedOlapHeadingTextObject*>(grid.getHeading()->rows()[0]->elements()[0].get());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getCaption(), L"Sales") << "the remembered caption, not the label's own text";
+}
+
+// A grid whose section goes on from the page before, where it printed nothing of the grid: its heading stands at the
+// top of this page, below what printed before, once, with the grid below it.
+TEST_P(SectionHeadingPages, AHeadingInASectionGoingOnFromThePageBeforeStandsBelowWhatPrintedThere)
+{
+    build("CREATE TABLE picks(id INTEGER); INSERT INTO picks VALUES (1);");
+    showHeading(OlapHeadingPlacement::above, 1, true, {500, 240});
+    RDTextObject& label = *heading().elements()[0]->getTextObject();
+    label.getObjectFormat().canGrow = true;
+    // The grid so low in its tall section that the first page's part of the section ends above it.
+    constexpr Twips low = 14000;
+    report().grid->getSection()->setHeight(low + 300);
+    report().grid->setPosition({120, low});
+    report().grid->recalcLayout();
+    // The narrow label wraps its caption over lines of parts of the words.
+    std::vector<std::string> texts = regions();
+    texts.push_back("=");
+    const std::vector<PlacedWord> words = printed(texts);
+    const auto equals = std::ranges::find_if(words, [](const PlacedWord& word) { return word.word.text == "="; });
+    ASSERT_NE(equals, words.end());
+    EXPECT_EQ(std::ranges::count_if(words, [](const PlacedWord& word) { return word.word.text == "="; }), 1)
+        << "the heading prints once";
+    EXPECT_LT(equals->word.top, 100.0) << "at the top of its page";
+    const auto region = std::ranges::find_if(words, [](const PlacedWord& word) { return word.word.text != "="; });
+    ASSERT_NE(region, words.end());
+    EXPECT_TRUE(region->page > equals->page || region->word.top > equals->word.bottom) << "the grid below it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, SectionHeadingPages,

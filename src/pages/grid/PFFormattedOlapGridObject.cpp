@@ -101,19 +101,16 @@ Status PFFormattedOlapGridObject::formatWithHeading(const PFFormatRequest& reque
     if (above && m_heading->continuesOnNextPage()) {
         // The grid starts on a later page, below the rest of its heading.
         setContinuesOnNextPage(true);
-        m_width = m_headingSize.width;
-        m_height = m_headingSize.height;
-        updateOuterRect();
+        placeAtHeading(heading);
         return Status::ok;
     }
-    if (above && m_y + m_headingSize.height >= request.room.y) {
+    if (above && m_y + m_headingSize.height >=
+                     request.room.y + PFFormattedOlapGridSectionHeadingObject::printedAbove(request, *this, m_y)) {
         // No room is left under the heading: the grid starts at the top of the next page.
         if (request.nextState && !request.nextState->getObjectState(getReportObject()))
             request.nextState->setObjectState(std::make_unique<PFFormattedGridObjectState>(&getReportObject(), 0, 0));
         setContinuesOnNextPage(true);
-        m_width = m_headingSize.width;
-        m_height = m_headingSize.height;
-        updateOuterRect();
+        placeAtHeading(heading);
         return Status::ok;
     }
     m_heading->setContinuesOnNextPage(false);
@@ -130,7 +127,29 @@ Status PFFormattedOlapGridObject::formatWithHeading(const PFFormatRequest& reque
         m_height = std::max(getHeight(), m_headingSize.height);
     }
     updateOuterRect();
+    m_headingFollows = getOrigin();
     return Status::ok;
+}
+
+void PFFormattedOlapGridObject::placeAtHeading(const RDOlapGridSectionHeadingObject& heading)
+{
+    const TwipsPoint gridDesign = m_olapGrid.getPosition();
+    const TwipsPoint design = heading.getPosition();
+    m_x = m_heading->getX() - (design.x - gridDesign.x);
+    m_y = m_heading->getY() - (design.y - gridDesign.y);
+    m_width = m_headingSize.width;
+    m_height = m_headingSize.height;
+    updateOuterRect();
+    m_headingFollows = getOrigin();
+}
+
+void PFFormattedOlapGridObject::moveHeadingWithGrid() const
+{
+    if (!m_heading)
+        return;
+    const TwipsPoint now = getOrigin();
+    m_heading->shiftBy({now.x - m_headingFollows.x, now.y - m_headingFollows.y});
+    m_headingFollows = now;
 }
 
 TwipsPoint PFFormattedOlapGridObject::getGridOffset() const
@@ -145,6 +164,7 @@ TwipsPoint PFFormattedOlapGridObject::getGridOffset() const
 
 std::vector<PFFormattedReportObject*> PFFormattedOlapGridObject::ownPartObjects() const
 {
+    moveHeadingWithGrid();
     std::vector<PFFormattedReportObject*> labels;
     if (m_heading)
         for (const auto& row : m_heading->rows())
@@ -155,6 +175,7 @@ std::vector<PFFormattedReportObject*> PFFormattedOlapGridObject::ownPartObjects(
 
 std::optional<PFGridHitResult> PFFormattedOlapGridObject::hitTestOwnParts(TwipsPoint point) const
 {
+    moveHeadingWithGrid();
     std::int32_t element = -1;
     std::int32_t second = -1;
     PFFormattedReportObject* object = nullptr;
@@ -167,6 +188,7 @@ std::optional<PFGridHitResult> PFFormattedOlapGridObject::hitTestOwnParts(TwipsP
 
 Status PFFormattedOlapGridObject::split(const PFSplitRequest& request, bool& done)
 {
+    moveHeadingWithGrid();
     // A page bottom above the grid cuts its heading: the grid starts on the next page.
     const bool inHeading = m_heading && m_headingPlacement == OlapHeadingPlacement::above &&
                            request.limit.y < m_heading->getY() + m_heading->getHeight();
@@ -197,6 +219,7 @@ Status PFFormattedOlapGridObject::split(const PFSplitRequest& request, bool& don
 
 Status PFFormattedOlapGridObject::drawContent(CSDrawContext& context, int mode, Twips dx, Twips dy, int flag, int extra)
 {
+    moveHeadingWithGrid();
     if (m_heading)
         RETURN_IF_ERROR(m_heading->draw(context, mode, dx, dy, flag));
     if (!m_gridFormatted)
@@ -206,6 +229,7 @@ Status PFFormattedOlapGridObject::drawContent(CSDrawContext& context, int mode, 
 
 Status PFFormattedOlapGridObject::prepareForEpf(EpfPageWriter& writer) const
 {
+    moveHeadingWithGrid();
     if (m_gridFormatted)
         RETURN_IF_ERROR(PFFormattedGridObject::prepareForEpf(writer));
     return m_heading ? m_heading->prepareForEpf(writer) : Status::ok;
@@ -213,6 +237,7 @@ Status PFFormattedOlapGridObject::prepareForEpf(EpfPageWriter& writer) const
 
 Status PFFormattedOlapGridObject::writeToEpf(EpfPageWriter& writer, Twips dx, Twips dy) const
 {
+    moveHeadingWithGrid();
     if (m_gridFormatted)
         RETURN_IF_ERROR(PFFormattedGridObject::writeToEpf(writer, dx, dy));
     return m_heading ? m_heading->writeToEpf(writer, dx, dy) : Status::ok;

@@ -64,6 +64,11 @@ private:
     /// The rows of the value grid that can stand on the page that the request formats, from the row that the page
     /// starts with: the room's height over the lowest row, and one more that the page cuts.
     std::pair<std::uint32_t, std::uint32_t> rowsOfThePage(const PFFormatRequest& request) const;
+    /// A page that shows only heading rows places the grid where its heading stands.
+    void placeAtHeading(const RDOlapGridSectionHeadingObject& heading);
+    /// The section moves the grid once it is formatted (below what a section before printed, beside a grid before
+    /// it): the heading moves with it before it is cut, drawn, written or hit.
+    void moveHeadingWithGrid() const;
 
     const RDOlapGridObject& m_olapGrid;
     /// While the first piece is formatted, its request: the page whose rows are read from the cube.
@@ -74,6 +79,8 @@ private:
     OlapHeadingPlacement m_headingPlacement = OlapHeadingPlacement::none;
     /// Cleared while the page shows only heading rows.
     bool m_gridFormatted = true;
+    /// Where the grid stood when its heading was last placed with it.
+    mutable TwipsPoint m_headingFollows{};
 };
 
 } // namespace zentyr

@@ -1,11 +1,15 @@
 #include "pages/grid/PFFormattedOlapGridSectionHeadingObject.h"
 
+#include "document/RDReportDocument.h"
+#include "document/ReportSavedData.h"
 #include "fields/RDFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "fields/values/DSFieldDataValue.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "grids/DSObjectInstanceKey.h"
+#include "grids/DSValueGridManager.h"
+#include "model/RDReportDefinition.h"
 #include "model/olap/OlapMemberNames.h"
 #include "model/olap/RDOlapGridObject.h"
 #include "model/olap/RDOlapGridSectionHeadingObject.h"
@@ -39,6 +43,14 @@ Status currentText(DSRecordWindow& window, RDFieldDefinition& field, std::wstrin
     RETURN_IF_ERROR(value->getValue(bytes));
     text = formatValueForKey(value->getValueType(), bytes);
     return Status::ok;
+}
+
+/// Whether the report holds the grid of the window's group, as one saved with the data does.
+bool isKeptWithTheData(RDOlapGridObject& grid, DSRecordWindow* window)
+{
+    const RDReportDefinition* report = grid.getReportDefinition();
+    RDReportDocument* document = report ? report->getReportDocument() : nullptr;
+    return window && document && document->savedData().olapGridManager().hasGrid(*window, grid);
 }
 
 } // namespace
@@ -84,16 +96,25 @@ Status PFFormattedOlapHeadingTextObject::memberText(DSRecordWindow* window, std:
         return Status::ok;
     ComPtr<IOlapDimension> dimension;
     condition.getEngineDimension(dimension);
-    if (!dimension && !grid->getDistinctDimension(0)) {
+    // A grid kept with the report's data draws without its cube, and its heading does not log on to it for a caption.
+    if (!dimension && !grid->getDistinctDimension(0) && !isKeptWithTheData(*grid, window)) {
         RETURN_IF_ERROR(grid->openViewpoint());
         condition.getEngineDimension(dimension);
     }
-    if (!dimension)
-        return Status::ok;
-    ComPtr<IOlapMember> member;
-    if (FAILED(dimension->getCurrentMember(member.put())) || !member)
-        return reportError(Status::notSupported);
-    return getMemberText(*member, getMemberDisplayKind(*dimension, heading->getMemberLabelKind() != 0), text);
+    if (dimension) {
+        ComPtr<IOlapMember> member;
+        if (FAILED(dimension->getCurrentMember(member.put())) || !member)
+            return reportError(Status::notSupported);
+        RETURN_IF_ERROR(
+            getMemberText(*member, getMemberDisplayKind(*dimension, heading->getMemberLabelKind() != 0), text));
+    } else if (!condition.getParameterName().empty() && !condition.getParameterValue().empty()) {
+        // Without the cube, the text of the parameter's member that the slice remembers.
+        text = condition.getParameterValue();
+    }
+    // A parameter's member is remembered by its text, which the report keeps with the slice.
+    if (!condition.getParameterName().empty())
+        condition.setParameterValue(text);
+    return Status::ok;
 }
 
 Status PFFormattedOlapHeadingTextObject::composeCaption(DSRecordWindow* window, bool withDimension)
@@ -163,6 +184,9 @@ Status PFFormattedOlapHeadingRow::format(const PFFormatRequest& request, const R
         const Twips shift = m_owner->getX() - heading.getPosition().x;
         text->setOrigin({label->getPosition().x + shift, label->getTopBorderExtent() + m_y});
         text->updateOuterRect();
+        // The label measured itself at its place in the design; where the row puts it decides whether the room cuts
+        // it.
+        text->setContinuesOnNextPage(text->getOuterRect().bottom > request.room.y);
         height = std::max(height, text->getOuterRect().height());
         m_continues = m_continues || request.room.y < height + m_y || text->continuesOnNextPage();
         m_elements.push_back(std::move(text));
@@ -173,6 +197,16 @@ Status PFFormattedOlapHeadingRow::format(const PFFormatRequest& request, const R
 }
 
 // The heading
+
+Twips PFFormattedOlapGridSectionHeadingObject::printedAbove(const PFFormatRequest& request,
+                                                            const PFFormattedReportObject& object, Twips y)
+{
+    if (object.isContinuedFromPreviousPage() || !request.resumeState ||
+        request.resumeState->getContinuedSection() != object.getReportObject().getSection())
+        return 0;
+    const Twips printed = request.resumeState->getContinuedHeight();
+    return printed <= y ? printed : 0;
+}
 
 PFFormattedOlapGridSectionHeadingObject::PFFormattedOlapGridSectionHeadingObject(
     const RDOlapGridSectionHeadingObject& heading, PFFormattedSection* section)
@@ -220,7 +254,9 @@ Status PFFormattedOlapGridSectionHeadingObject::formatRows(const PFFormatRequest
             firstRowCut = state->isHeadingRowCut();
     const Twips gap = heading.getVerticalGap();
     const auto count = static_cast<std::uint16_t>(heading.lines().size());
-    const Twips roomLeft = request.room.y - m_y;
+    PFFormatRequest here = request;
+    here.room.y += printedAbove(request, *this, m_y);
+    const Twips roomLeft = here.room.y - m_y;
     Twips offset = gap;
     std::uint16_t index = firstRow;
     while (index < count && offset <= roomLeft) {
@@ -228,7 +264,7 @@ Status PFFormattedOlapGridSectionHeadingObject::formatRows(const PFFormatRequest
         auto row = std::make_unique<PFFormattedOlapHeadingRow>(this, line, 0, line->getPlace().x, offset + m_y);
         PFFormattedOlapHeadingRow& placed = *row;
         m_rows.push_back(std::move(row));
-        if (const Status status = placed.format(request, heading, firstRowCut && index == firstRow); failed(status)) {
+        if (const Status status = placed.format(here, heading, firstRowCut && index == firstRow); failed(status)) {
             m_rows.clear();
             return status;
         }

@@ -119,6 +119,9 @@ public:
     /// Whether the heading asks for the dimension's caption before each member.
     bool showsDimensionCaptions() const;
 
+    /// What the page before printed of the section that goes on here, above an object at `y` of it that this page
+    /// starts: the room of this page does not count it, and the object's place in the section does.
+    static Twips printedAbove(const PFFormatRequest& request, const PFFormattedReportObject& object, Twips y);
     /// Lays the rows out from `firstRow` down to the room's bottom. "Not supported." when the first row does not fit on
     /// a page that the heading starts at the top of.
     Status formatRows(const PFFormatRequest& request, bool& dropped, std::uint16_t firstRow);

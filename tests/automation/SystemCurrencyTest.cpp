@@ -35,14 +35,10 @@ protected:
         ASSERT_EQ(report->get_FormulaFields(formulas.put()), S_OK);
         ComPtr<IFormulaFieldDefinition> price;
         ASSERT_EQ(formulas->Add(Bstr(L"Price").get(), Bstr(L"120.50").get(), price.put()), S_OK) << takeHostError();
-        ComPtr<IAreas> areas;
-        ASSERT_EQ(report->get_Areas(areas.put()), S_OK);
-        ComPtr<IArea> area;
-        ASSERT_EQ(areas->get_Item(Variant(L"RH"), area.put()), S_OK);
         ComPtr<ISections> sections;
-        ASSERT_EQ(area->get_Sections(sections.put()), S_OK);
+        ASSERT_EQ(report->get_Sections(sections.put()), S_OK);
         ComPtr<ISection> header;
-        ASSERT_EQ(sections->get_Item(Variant(1), header.put()), S_OK);
+        ASSERT_EQ(sections->get_Item(Variant(L"RH"), header.put()), S_OK);
         ComPtr<IFieldObject> field;
         ASSERT_EQ(header->AddFieldObject(Variant(L"{@Price}"), 0, 0, field.put()), S_OK) << takeHostError();
         ASSERT_EQ(field->put_Width(3000), S_OK);

@@ -4,10 +4,12 @@
 // chart's style holds what the choices mean (the kind's code times ten and the subtype's place, the vertical flag, the
 // marker's code), and undo gives back the saved bytes from before and redo those from after.
 // A second round inserts new charts of the records' own groups through the Data tab's Advanced pane: a random mode,
-// on-change-of fields and values, and a top N of one condition by one value through the Group Sort Expert; the chart's
-// value grid holds what the same choices make through the model's own calls, and undo gives back the saved bytes from
-// before. Data that a bar chart does not show (two conditions and several values) is questioned at OK, and the round
-// goes on with the data as it is.
+// on-change-of fields and values, and a top N of one condition by one value through the Group Sort Expert. A twin's
+// chart of the customers' sums, inserted by the expert, takes the same data through its automation members (and the
+// label of a chart of each record and the top N, which no member sets, through the model's calls that they make): the
+// two saved reports are equal, and undo gives back the saved bytes from before and redo those from after. Data that a
+// bar chart does not show (two conditions and several values) is questioned at OK, and the round goes on with the data
+// as it is.
 // ZENTYR_CHART_EXPERT_SEED runs a round again; ZENTYR_CHART_EXPERT_ROUNDS makes it longer.
 
 #include "automation/chart/RDChartObjectProxy.h"
@@ -19,6 +21,8 @@
 #include "model/chart/RDDetailValueGridDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "framework/Bstr.h"
+#include "framework/Variant.h"
+#include "support/system/Utf8.h"
 #include "support/user/DialogRegistry.h"
 #include "tests/automation/InstalledProxies.h"
 #include "tests/harness/RandomSeed.h"
@@ -302,148 +306,160 @@ AdvancedChoice drawAdvancedChoice(std::mt19937& random)
     return choice;
 }
 
-/// The chart's values as a script makes them: the on-change-of fields (a third takes the second's place, one already
-/// there is left out), each value a sum of a number or a count of anything else.
-std::unique_ptr<RDDetailValueGridDefinition> expectedGrid(test::TestReport& report, const AdvancedChoice& choice)
+/// "mode 0, on change of Customer Date, values Amount, top 2 of 1 by 0", for the trace of a round.
+std::string describe(const AdvancedChoice& choice)
 {
-    auto grid = std::make_unique<RDDetailValueGridDefinition>(&report.definition());
-    const auto column = [&](const wchar_t* name) -> RDFieldDefinition& {
-        return report.column(std::wstring(L"Orders.") + name);
-    };
-    if (choice.mode == 1) {
-        grid->setForEachRecord(true);
-        grid->setLabelField(&column(choice.onChangeOf.back()));
+    std::string text = "mode " + std::to_string(choice.mode) + ", on change of";
+    for (const wchar_t* name : choice.onChangeOf)
+        text += " " + toUtf8(name);
+    text += ", values";
+    for (const wchar_t* name : choice.values)
+        text += " " + toUtf8(name);
+    if (choice.topN > 0)
+        text += ", top " + std::to_string(choice.topN) + " of " + std::to_string(choice.topCondition) + " by " +
+                std::to_string(choice.topValue);
+    return text;
+}
+
+/// Inserts a chart of the records through the Data tab's Advanced pane as the choice says, then OK.
+void insertThroughPane(test::TestReport& report, const AdvancedChoice& choice)
+{
+    // Each step chooses a column in the tree; the next one, once the pane has heard of it, presses the button.
+    DialogDriver driver;
+    driver.startOnNextDialog();
+    HWND pane = nullptr;
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 1); });
+    driver.then([&](HWND sheet) {
+        pane = test::advancedPaneOf(PropSheet_GetCurrentPageHwnd(sheet));
+        chooseEntry(pane, chartAdvancedMode, choice.mode);
+    });
+    test::addThroughPane(driver, pane, choice.onChangeOf, chartAdvancedAddOnChangeOf);
+    test::addThroughPane(driver, pane, choice.values, chartAdvancedAddValue);
+    // The Group Sort Expert opens over the sheet, which waits for it.
+    DialogDriver sorting;
+    if (choice.topN > 0) {
+        driver.then([&](HWND) {
+            SendDlgItemMessageW(pane, chartAdvancedOnChangeOf, LB_SETSEL, TRUE, choice.topCondition);
+            SendMessageW(pane, WM_COMMAND, MAKEWPARAM(chartAdvancedOnChangeOf, LBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(GetDlgItem(pane, chartAdvancedOnChangeOf)));
+            sorting.startOnNextDialog();
+            sorting.then([&choice](HWND expert) {
+                chooseEntry(expert, groupSortKind, 2); // Top N
+                // While nothing orders the groups the summaries are listed in the values' order; two values of one
+                // name are told apart by their place.
+                chooseEntry(expert, groupSortBasedOn, choice.topValue);
+                SetDlgItemInt(expert, groupSortN, static_cast<UINT>(choice.topN), FALSE);
+                CheckDlgButton(expert, groupSortIncludeOthers, BST_CHECKED);
+                DialogDriver::click(expert, IDOK);
+            });
+            DialogDriver::click(pane, chartAdvancedTopN);
+        });
     }
+    // A bar chart shows one condition of several values or two of one value: other data is questioned at OK.
+    const bool questioned = conditionsOf(choice).size() >= 2 && choice.values.size() >= 2;
+    DialogDriver question;
+    driver.thenWhen([](HWND sheet) { return IsWindowEnabled(sheet) != FALSE; },
+                    [&](HWND sheet) {
+                        if (questioned) {
+                            question.startOnNextDialog();
+                            question.then([](HWND dialog) {
+                                SendDlgItemMessageW(dialog, chartDataAndTypeContinue, BM_CLICK, 0, 0);
+                                DialogDriver::click(dialog, IDOK);
+                            });
+                        }
+                        DialogDriver::click(sheet, IDOK);
+                    });
+    ASSERT_EQ(insertChartByExpert(*report.document, nullptr, nullptr), Status::ok);
+    ASSERT_EQ(driver.stepsRun(), 3 + 2 * (choice.onChangeOf.size() + choice.values.size()) + (choice.topN > 0 ? 1 : 0));
+    EXPECT_EQ(sorting.stepsRun(), choice.topN > 0 ? 1u : 0u);
+    EXPECT_EQ(question.stepsRun(), questioned ? 1u : 0u);
+}
+
+/// The same choice made the other way on a chart of the customers' sums that the expert inserted: its data through the
+/// chart's automation members as a script sets them, and what no member sets (the label of a chart of each record and
+/// a top N) through the model's calls that those members make.
+void chooseDataThroughAutomation(test::TestReport& report, RDChartObject& chart, const AdvancedChoice& choice)
+{
+    const ComPtr<IGraphObject> graph = chart.getProxyInterface<IGraphObject>();
+    ASSERT_TRUE(graph);
+    ComPtr<IFieldDefinitions> conditions;
+    ASSERT_EQ(graph->get_ConditionFields(conditions.put()), S_OK);
+    ComPtr<IObjectSummaryFieldDefinitions> summaries;
+    ASSERT_EQ(graph->get_SummaryFields(summaries.put()), S_OK);
+    ASSERT_EQ(summaries->Delete(1), S_OK);
+    ASSERT_EQ(conditions->Delete(Variant(1)), S_OK);
+    const auto formulaForm = [](const wchar_t* name) { return std::wstring(L"{Orders.") + name + L"}"; };
+    if (choice.mode == 1)
+        ASSERT_EQ(graph->put_EnableForEachRecord(VARIANT_TRUE), S_OK);
     for (const wchar_t* name : conditionsOf(choice))
-        EXPECT_EQ(grid->addCondition(RDGroupOptions(&column(name))), Status::ok);
-    for (const wchar_t* name : choice.values) {
-        RDFieldDefinition& field = column(name);
-        EXPECT_EQ(grid->addSummaryOf(field, field.isNumericType() ? SummaryOperation::sum : SummaryOperation::count),
-                  Status::ok);
-    }
+        ASSERT_EQ(conditions->Add(Variant(formulaForm(name).c_str())), S_OK) << name;
+    for (const wchar_t* name : choice.values)
+        ASSERT_EQ(summaries->Add(Variant(formulaForm(name).c_str())), S_OK) << name;
+
+    auto* grid = dynamic_cast<RDDetailValueGridDefinition*>(chart.getValueGridDefinition());
+    ASSERT_NE(grid, nullptr);
+    if (choice.mode == 1)
+        grid->setLabelField(&report.column(std::wstring(L"Orders.") + choice.onChangeOf.back()));
     if (choice.topN > 0) {
         RDGroupOptions options(grid->getCondition(static_cast<std::size_t>(choice.topCondition)));
         options.setGroupSortOptions(static_cast<std::uint16_t>(choice.topN), false, false);
-        EXPECT_EQ(grid->replaceCondition(static_cast<std::size_t>(choice.topCondition), options), Status::ok);
+        ASSERT_EQ(grid->replaceCondition(static_cast<std::size_t>(choice.topCondition), options), Status::ok);
         auto sort = std::make_unique<RDSortField>(grid->getSummaryField(static_cast<std::size_t>(choice.topValue)),
                                                   SortDirection::descending);
         choice.topCondition == 0 ? grid->addFirstConditionSortField(std::move(sort))
                                  : grid->addSecondConditionSortField(std::move(sort));
     }
-    return grid;
 }
 
-void expectSameGrid(const RDValueGridDefinitionBase* made, const RDDetailValueGridDefinition& expected)
-{
-    const auto* grid = dynamic_cast<const RDDetailValueGridDefinition*>(made);
-    ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(grid->getForEachRecord(), expected.getForEachRecord());
-    EXPECT_EQ(grid->getLabelField(), expected.getLabelField());
-    ASSERT_EQ(grid->getConditionCount(), expected.getConditionCount());
-    for (std::size_t at = 0; at < grid->getConditionCount(); ++at) {
-        EXPECT_EQ(grid->getConditionField(at), expected.getConditionField(at)) << "condition " << at;
-        EXPECT_EQ(grid->getCondition(at).getTopN(), expected.getCondition(at).getTopN()) << "condition " << at;
-        EXPECT_EQ(grid->getCondition(at).getDiscardOthers(), expected.getCondition(at).getDiscardOthers());
-    }
-    const auto sortsOf = [](const RDDetailValueGridDefinition& of) {
-        std::vector<std::pair<int, SortDirection>> sorts;
-        for (const auto* list : {&of.getFirstConditionSortFields(), &of.getSecondConditionSortFields()}) {
-            for (const auto& sort : *list)
-                sorts.emplace_back(of.findSummaryField(sort->getField()), sort->getDirection());
-            sorts.emplace_back(-1, SortDirection::original); // between the lists
-        }
-        return sorts;
-    };
-    EXPECT_EQ(sortsOf(*grid), sortsOf(expected));
-    ASSERT_EQ(grid->getSummaryCount(), expected.getSummaryCount());
-    for (std::size_t at = 0; at < grid->getSummaryCount(); ++at) {
-        const auto& value = dynamic_cast<const RDSummaryFieldDefinitionBase&>(*grid->getSummaryField(at));
-        const auto& wanted = dynamic_cast<const RDSummaryFieldDefinitionBase&>(*expected.getSummaryField(at));
-        EXPECT_EQ(value.getSummarizedField(), wanted.getSummarizedField()) << "value " << at;
-        EXPECT_EQ(value.getOperation(), wanted.getOperation()) << "value " << at;
-    }
-    EXPECT_EQ(grid->getSummaryOptions(), expected.getSummaryOptions());
-}
-
-TEST(ChartExpertRound, RandomChartsOfTheRecordsThroughTheAdvancedPaneAreWhatTheModelMakesAndUndoGivesBackTheBytes)
+TEST(ChartExpertRound, RandomChartsOfTheRecordsThroughTheAdvancedPaneSaveAsTheSameChoicesMadeTheOtherWayAndUndoRedo)
 {
     test::FakeChartGraphs graphs;
     graphs.fixedId = 1;
+    test::InstalledProxies proxies;
     test::TestReport report;
     installChartExpertFolder(true);
-    const auto saved = [&] {
-        std::vector<std::byte> bytes = report.records();
-        report.definition().getDatabaseDefinition()->endSessionSave();
+    const auto saved = [](test::TestReport& of) {
+        std::vector<std::byte> bytes = of.records();
+        of.definition().getDatabaseDefinition()->endSessionSave();
         return bytes;
     };
+    const AdvancedChoice customerSums{.mode = 0, .onChangeOf = {L"Customer"}, .values = {L"Amount"}};
     const std::uint32_t seed = test::printedSeed(seedVariable, "chart expert advanced");
     SCOPED_TRACE(testing::Message() << "chart expert seed " << seed);
     std::mt19937 random(seed);
     const int rounds = test::roundCount(L"ZENTYR_CHART_EXPERT_ROUNDS", defaultRounds);
-    for (int round = 0; round < rounds; ++round) {
-        SCOPED_TRACE(testing::Message() << "round " << round);
+    for (int round = 0; round < rounds && !testing::Test::HasFailure(); ++round) {
         const AdvancedChoice choice = drawAdvancedChoice(random);
-        const std::vector<std::byte> before = saved();
-
-        // Each step chooses a column in the tree; the next one, once the pane has heard of it, presses the button.
-        DialogDriver driver;
-        driver.startOnNextDialog();
-        HWND pane = nullptr;
-        driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 1); });
-        driver.then([&](HWND sheet) {
-            pane = test::advancedPaneOf(PropSheet_GetCurrentPageHwnd(sheet));
-            chooseEntry(pane, chartAdvancedMode, choice.mode);
-        });
-        test::addThroughPane(driver, pane, choice.onChangeOf, chartAdvancedAddOnChangeOf);
-        test::addThroughPane(driver, pane, choice.values, chartAdvancedAddValue);
-        // The Group Sort Expert opens over the sheet, which waits for it.
-        DialogDriver sorting;
-        if (choice.topN > 0) {
-            driver.then([&](HWND) {
-                SendDlgItemMessageW(pane, chartAdvancedOnChangeOf, LB_SETSEL, TRUE, choice.topCondition);
-                SendMessageW(pane, WM_COMMAND, MAKEWPARAM(chartAdvancedOnChangeOf, LBN_SELCHANGE),
-                             reinterpret_cast<LPARAM>(GetDlgItem(pane, chartAdvancedOnChangeOf)));
-                sorting.startOnNextDialog();
-                sorting.then([&choice](HWND expert) {
-                    chooseEntry(expert, groupSortKind, 2); // Top N
-                    // While nothing orders the groups the summaries are listed in the values' order; two values of
-                    // one name are told apart by their place.
-                    chooseEntry(expert, groupSortBasedOn, choice.topValue);
-                    SetDlgItemInt(expert, groupSortN, static_cast<UINT>(choice.topN), FALSE);
-                    CheckDlgButton(expert, groupSortIncludeOthers, BST_CHECKED);
-                    DialogDriver::click(expert, IDOK);
-                });
-                DialogDriver::click(pane, chartAdvancedTopN);
-            });
-        }
-        // A bar chart shows one condition of several values or two of one value: other data is questioned at OK.
-        const bool questioned = conditionsOf(choice).size() >= 2 && choice.values.size() >= 2;
-        DialogDriver question;
-        driver.thenWhen([](HWND sheet) { return IsWindowEnabled(sheet) != FALSE; },
-                        [&](HWND sheet) {
-                            if (questioned) {
-                                question.startOnNextDialog();
-                                question.then([](HWND dialog) {
-                                    SendDlgItemMessageW(dialog, chartDataAndTypeContinue, BM_CLICK, 0, 0);
-                                    DialogDriver::click(dialog, IDOK);
-                                });
-                            }
-                            DialogDriver::click(sheet, IDOK);
-                        });
-        ASSERT_EQ(insertChartByExpert(*report.document, nullptr, nullptr), Status::ok);
-        ASSERT_EQ(driver.stepsRun(),
-                  3 + 2 * (choice.onChangeOf.size() + choice.values.size()) + (choice.topN > 0 ? 1 : 0));
-        EXPECT_EQ(sorting.stepsRun(), choice.topN > 0 ? 1u : 0u);
-        EXPECT_EQ(question.stepsRun(), questioned ? 1u : 0u);
-
-        RDChartObject* chart = nullptr;
-        for (const auto& object : report.section(AreaPairKind::report).objects())
-            chart = chart ? chart : dynamic_cast<RDChartObject*>(object.get());
+        SCOPED_TRACE(testing::Message() << "round " << round << ": " << describe(choice));
+        const std::vector<std::byte> before = saved(report);
+        ASSERT_NO_FATAL_FAILURE(insertThroughPane(report, choice));
+        const std::vector<std::byte> after = saved(report);
+        RDChartObject* chart = firstChartOf(report);
         ASSERT_NE(chart, nullptr);
-        expectSameGrid(chart->getValueGridDefinition(), *expectedGrid(report, choice));
+
+        // The twin knows the columns in the order in which the report came to know them, which orders the fields
+        // that it saves; its chart takes the id of the first's, as a file read again would, and its name, which counts
+        // the charts that the report has had.
+        test::TestReport twin;
+        for (const RDFieldDefinition* known : report.fields().fieldsOfKind(FieldKind::database)) {
+            const std::wstring braced = known->getFormulaForm();
+            twin.column(std::wstring_view(braced).substr(1, braced.size() - 2));
+        }
+        ASSERT_NO_FATAL_FAILURE(insertThroughPane(twin, customerSums));
+        RDChartObject* twinChart = firstChartOf(twin);
+        ASSERT_NE(twinChart, nullptr);
+        twinChart->getAnalysisDefinition()->restoreId(chart->getAnalysisDefinition()->getId());
+        Bstr name;
+        ASSERT_EQ(chart->getProxyInterface<IGraphObject>()->get_Name(name.put()), S_OK);
+        ASSERT_EQ(twinChart->getProxyInterface<IGraphObject>()->put_Name(name.get()), S_OK);
+        ASSERT_NO_FATAL_FAILURE(chooseDataThroughAutomation(twin, *twinChart, choice));
+        EXPECT_EQ(after, saved(twin));
 
         ASSERT_EQ(report.document->undo(), Status::ok);
-        EXPECT_EQ(saved(), before);
+        EXPECT_EQ(saved(report), before);
+        ASSERT_EQ(report.document->redo(), Status::ok);
+        EXPECT_EQ(saved(report), after);
+        ASSERT_EQ(report.document->undo(), Status::ok);
     }
     installChartExpertFolder(false);
 }

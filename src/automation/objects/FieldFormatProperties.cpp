@@ -2,6 +2,7 @@
 
 #include "automation/AutomationMessages.h"
 #include "automation/objects/ObjectMessages.h"
+#include "formats/field/RDDefaultFieldFormats.h"
 #include "formats/field/RDFieldFormat.h"
 #include "model/objects/field/RDFieldObject.h"
 #include "support/dates/Calendars.h"
@@ -189,7 +190,16 @@ bool setFieldFormatProperty(const FieldFormatProperty& property, const RDFieldOb
     case Custom::yes: return true;
     case Custom::forCurrency: break;
     }
-    return object.getValueType() == ValueType::currency;
+    const ValueType type = object.getValueType();
+    if (type == ValueType::currency)
+        return true;
+    // A number that follows the regional settings takes their symbol when it is read again: it takes it now, so that
+    // it prints the same before the report is saved as after.
+    if (isNumericType(type) && copy.common().useSystemDefaults) {
+        RDNumericFieldFormat& number = copy.numeric(type);
+        getDefaultFieldFormats().initialiseCurrencySymbol(number, number, type);
+    }
+    return false;
 }
 
 } // namespace zentyr

@@ -111,13 +111,19 @@ void RDDefaultFieldFormats::initialiseNumeric(RDNumericFieldFormat& target, Valu
     options.prefixText = target.prefixText;
     options.suffixText = target.suffixText;
 
-    if (type != ValueType::currency && target.currencySymbolType != CurrencySymbolType::none) {
-        const RDNumericFieldFormat& currency = m_regional.shortFormat.currency();
-        options.currencySymbolType = currency.currencySymbolType;
-        options.currencySymbol = currency.currencySymbol;
-        options.currencyPosition = currency.currencyPosition;
-    }
+    initialiseCurrencySymbol(options, target, type);
     target.assignOptions(options);
+}
+
+void RDDefaultFieldFormats::initialiseCurrencySymbol(RDNumericFieldFormatInstance& target,
+                                                     const RDNumericFieldFormatInstance& shown, ValueType type) const
+{
+    if (type == ValueType::currency || shown.currencySymbolType == CurrencySymbolType::none)
+        return;
+    const RDNumericFieldFormat& currency = m_regional.shortFormat.currency();
+    target.currencySymbolType = currency.currencySymbolType;
+    target.currencySymbol = currency.currencySymbol;
+    target.currencyPosition = currency.currencyPosition;
 }
 
 Status RDDefaultFieldFormats::adaptToValueTypeChange(RDFieldFormat& format, ValueType oldType, ValueType newType) const

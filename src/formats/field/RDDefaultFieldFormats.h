@@ -31,6 +31,12 @@ public:
     /// Carries the look of a number, date or time over to a related type. For any other change of type it gives
     /// Status::notSupported, which it does not report.
     Status adaptToValueTypeChange(RDFieldFormat& format, ValueType oldType, ValueType newType) const;
+    /// The currency step of following the regional settings: where `shown`, the options of a value of that type that
+    /// is not an amount of money, has a currency symbol, `target` takes the symbol, its type and its position that
+    /// the regional settings give amounts. Setting a symbol on such a value takes them at once, so that it prints as
+    /// it will once the report is read again.
+    void initialiseCurrencySymbol(RDNumericFieldFormatInstance& target, const RDNumericFieldFormatInstance& shown,
+                                  ValueType type) const;
 
     /// Changes a default; call reapplySystemDefaults after the last.
     void setFromFieldFormat(const RDFieldFormat& format, ValueType type);

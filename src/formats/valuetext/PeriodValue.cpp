@@ -50,7 +50,7 @@ ValueBytes periodValue(const void* bytes, ValueType type, Period period, PeriodE
     return result;
 }
 
-std::wstring groupValueText(const void* bytes, ValueType type, Period period)
+std::wstring groupValueText(const void* bytes, ValueType type, Period period, PeriodEnd end)
 {
     std::wstring text;
     if (!bytes)
@@ -59,7 +59,7 @@ std::wstring groupValueText(const void* bytes, ValueType type, Period period)
         return std::wstring(valueAsText(bytes));
     ValueBytes adjusted;
     if (isDateOrTimeType(type)) {
-        adjusted = periodValue(bytes, type, period);
+        adjusted = periodValue(bytes, type, period, end);
         if (!adjusted.isNull())
             bytes = adjusted.get();
         if (type == ValueType::dateTime && valueAs<DateTime>(bytes).second == invalidTime)

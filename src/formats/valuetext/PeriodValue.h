@@ -18,7 +18,8 @@ ValueBytes periodValue(const void* bytes, ValueType type, Period period, PeriodE
                        RDFieldFormat* formatToAdjust = nullptr);
 
 /// The name, unformatted, that a group on a field of this type gives the value: a text as it is; a date or time
-/// grouped by a period, the period's first value (a date-time without its time as a date).
-std::wstring groupValueText(const void* bytes, ValueType type, Period period);
+/// grouped by a period, the period's first value, or its last one where `end` says (a date-time without its time as
+/// a date).
+std::wstring groupValueText(const void* bytes, ValueType type, Period period, PeriodEnd end = PeriodEnd::first);
 
 } // namespace zentyr

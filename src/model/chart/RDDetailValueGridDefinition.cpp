@@ -147,10 +147,18 @@ void RDDetailValueGridDefinition::removeSummaryField(std::int16_t index)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= getSummaryCount())
         return;
-    dropSortsOf(getSummaryField(static_cast<std::size_t>(index)));
+    RDFieldDefinition* removed = getSummaryField(static_cast<std::size_t>(index));
+    dropSortsOf(removed);
     RDStandardValueGridDefinition::removeSummaryField(index);
     if (static_cast<std::size_t>(index) < m_summaryOptions.size())
         m_summaryOptions.erase(m_summaryOptions.begin() + index);
+    // A summary of the definition's own goes with its place, and with it the use of the field that it summarizes,
+    // which the report would otherwise go on reading and saving.
+    const auto own = std::ranges::find(m_ownSummaries, removed, &std::unique_ptr<RDFieldDefinition>::get);
+    if (own == m_ownSummaries.end() || findSummaryField(removed) >= 0)
+        return;
+    (*own)->announceRemoval();
+    m_ownSummaries.erase(own);
 }
 
 void RDDetailValueGridDefinition::clearSummaryFields()
@@ -544,9 +552,23 @@ Status RDDetailValueGridDefinition::loadFromArchive(CSArchive& archive)
     if (summaries > 0xFFFF)
         return reportError(Status::notSupported);
     for (std::uint32_t i = 0; i < summaries; ++i) {
+        const std::size_t reportSummaries = fields->fieldsOfKind(FieldKind::summary).size();
         RDFieldDefinition* summary = nullptr;
         RETURN_IF_ERROR(fields->readFieldDefinition(archive, summary));
-        addSummaryField(summary);
+        const auto* read = objectCast<RDSummaryFieldDefinition>(summary);
+        if (!read) {
+            addSummaryField(summary);
+            continue;
+        }
+        // The copy holds the summary as the report's field manager reads one, which makes it a summary of the report's
+        // where it had none: the chart's summaries are its own, as a chart read from a report file has them, and the
+        // report's summary made for the copy goes again.
+        auto own = std::make_unique<RDSummaryFieldDefinition>(fields, *this, read->getKey());
+        if (fields->fieldsOfKind(FieldKind::summary).size() > reportSummaries && !summary->isUsedOrHeld())
+            fields->removeField(*summary);
+        RETURN_IF_ERROR(own->refresh());
+        addSummaryField(own.get());
+        m_ownSummaries.push_back(std::move(own));
     }
     std::int16_t forEachRecord = 0;
     RETURN_IF_ERROR(archive.read(forEachRecord));

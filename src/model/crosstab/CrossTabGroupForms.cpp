@@ -163,16 +163,18 @@ ValueBytes CrossTabGroupParts::makeGroupValue(const ValueBytes& value, bool othe
     const RDFieldDefinition* shown = label ? label->getFieldDefinition() : nullptr;
     const bool specified = options.getSortDirection() == SortDirection::specified;
     // A group's name field shows a text, whatever the type of the field that the group is on: the name that a
-    // report group gives the same value.
+    // report group gives the same value. A period of dates is named by its first date, or by its last one where the
+    // options ask for it.
     const auto nameOf = [&](const ValueBytes& held) {
         if (!shown || !shown->isGroupNameField() || held.isNull())
             return held;
         const RDFieldDefinition* field = options.getConditionField();
         if (!field || isTextType(field->getValueType()))
             return held;
+        const auto period = static_cast<Period>(options.getGroupCondition());
+        const PeriodEnd end = options.printsLastDate() && isDatePeriod(period) ? PeriodEnd::last : PeriodEnd::first;
         ValueBytes named;
-        named.setText(
-            groupValueText(held.get(), field->getValueType(), static_cast<Period>(options.getGroupCondition())));
+        named.setText(groupValueText(held.get(), field->getValueType(), period, end));
         return named;
     };
     if ((!specified && !others) || !shown || !isTextType(shown->getValueType()))

@@ -147,12 +147,15 @@ public:
     RDFormulaFieldDefinition* getGroupNameFormula() const;
     void setGroupNameFormula(RDFormulaFieldDefinition* formula);
 
-    // The flags of a grid's group, which report groups carry unused: its subtotal hidden, its label hidden.
+    // The flags of a grid's group, which report groups carry unused: its subtotal hidden, its label hidden, and for a
+    // cross-tab's group by a period of dates, whether its headings print the last date of the period (else the first).
 
     bool suppressesSubtotalInGrid() const { return m_values.spareWords[0] != 0; }
     void setSuppressSubtotalInGrid(bool suppress) { m_values.spareWords[0] = suppress ? 1 : 0; }
     bool suppressesLabelInGrid() const { return m_values.spareWords[1] != 0; }
     void setSuppressLabelInGrid(bool suppress) { m_values.spareWords[1] = suppress ? 1 : 0; }
+    bool printsLastDate() const { return m_values.spareWords[3] != 0; }
+    void setPrintLastDate(bool last) { m_values.spareWords[3] = last ? 1 : 0; }
 
     // The generated fields. When attached options let one of the three go, all that shows or uses it hears that it is
     // destroyed.

@@ -10,6 +10,9 @@
 #define groupCommonFieldName 16929
 #define groupCommonPrintedText 17055
 #define groupCommonIntervalList 17056
+// A cross-tab's group by dates: whether its headings print the first or the last date of each period.
+#define groupCommonDateText 16915
+#define groupCommonDateList 16913
 
 // The Options page: the group's name, and the two settings of its sections.
 #define groupNameTemplate 22009

@@ -34,6 +34,12 @@ DEFINE_STRING(rowPrinted, 25913, "The row will be printed:");
 DEFINE_STRING(columnOnChange, 25911, "The column will be printed on any change of:");
 DEFINE_STRING(columnPrinted, 25914, "The column will be printed:");
 
+// What a cross-tab's group by dates prints for each period.
+DEFINE_STRING(rowDatePrinted, 25915, "The value printed for the row will be:");
+DEFINE_STRING(columnDatePrinted, 25916, "The value printed for the column will be:");
+DEFINE_STRING(firstDateInPeriod, 20532, "the first date in the period");
+DEFINE_STRING(lastDateInPeriod, 20533, "the last date in the period");
+
 } // namespace zentyr::ui::GroupExpertText
 
 namespace zentyr::ui::GroupExpertError {

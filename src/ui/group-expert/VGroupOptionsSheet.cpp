@@ -47,6 +47,10 @@ constexpr StringId booleanIntervals[] = {Text::onAnyChange, Text::onChangeToYes,
 constexpr StringId dateIntervals[] = {DateText::eachDay,       DateText::eachWeek,  DateText::eachFortnight,
                                       DateText::eachHalfMonth, DateText::eachMonth, DateText::eachQuarter,
                                       DateText::eachHalfYear,  DateText::eachYear};
+/// A cross-tab's group by dates: the date of each period that its headings print, by position.
+constexpr StringId dateChoices[] = {Text::firstDateInPeriod, Text::lastDateInPeriod};
+constexpr int lastDateChoice = 1;
+
 constexpr StringId timeIntervals[] = {DateText::eachSecond, DateText::eachMinute, DateText::eachHour, DateText::amPm};
 constexpr StringId dateTimeIntervals[] = {DateText::eachDay,       DateText::eachWeek,  DateText::eachFortnight,
                                           DateText::eachHalfMonth, DateText::eachMonth, DateText::eachQuarter,
@@ -142,6 +146,7 @@ void VGroupCommonPage::setContext(const RDGroupOptions& options)
     m_sortIndex = sortIndexOf(options.getSortDirection());
     m_condition = options.getGroupCondition();
     m_intervalIndex = m_condition;
+    m_dateIndex = options.printsLastDate() ? lastDateChoice : 0;
 }
 
 bool VGroupCommonPage::isCrossTab() const
@@ -152,6 +157,12 @@ bool VGroupCommonPage::isCrossTab() const
 bool VGroupCommonPage::hasIntervals() const
 {
     return !intervalsOf(m_field).texts.empty();
+}
+
+bool VGroupCommonPage::offersDateChoice() const
+{
+    const ValueType type = m_field ? m_field->getValueType() : ValueType::unknown;
+    return isCrossTab() && (type == ValueType::date || type == ValueType::dateTime);
 }
 
 bool VGroupCommonPage::isBoolean() const
@@ -182,6 +193,10 @@ BOOL VGroupCommonPage::onInitDialog()
                 loadString(isCrossTab() ? (row ? Text::rowOnChange : Text::columnOnChange) : Text::sectionOnChange));
     setItemText(page, groupCommonPrintedText,
                 loadString(isCrossTab() ? (row ? Text::rowPrinted : Text::columnPrinted) : Text::sectionPrinted));
+    if (isCrossTab()) {
+        setItemText(page, groupCommonDateText, loadString(row ? Text::rowDatePrinted : Text::columnDatePrinted));
+        fillList(page, groupCommonDateList, dateChoices, m_dateIndex);
+    }
     const GroupCondition condition = m_condition;
     onFieldChanged();
     // The options' own interval, where the field has intervals.
@@ -209,6 +224,8 @@ void VGroupCommonPage::onFieldChanged()
         show(page, id, intervals);
     for (const int id : {groupCommonChangeText, groupCommonFieldName})
         show(page, id, !intervals);
+    for (const int id : {groupCommonDateText, groupCommonDateList})
+        show(page, id, offersDateChoice());
     if (intervals) {
         fillIntervals();
         if (direction() == SortDirection::specified && m_field->getValueType() != ValueType::boolean) {
@@ -254,6 +271,8 @@ Status VGroupCommonPage::apply(RDGroupOptions& options) const
     options.setConditionField(m_field);
     options.setSortDirection(direction());
     options.setGroupCondition(hasIntervals() ? m_intervalIndex : 0);
+    if (isCrossTab())
+        options.setPrintLastDate(offersDateChoice() && m_dateIndex == lastDateChoice);
     return Status::ok;
 }
 
@@ -266,6 +285,7 @@ bool VGroupCommonPage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam,
         case groupCommonFieldCombo: onFieldChanged(); break;
         case groupCommonSortList: onSortChanged(); break;
         case groupCommonIntervalList: onIntervalChanged(); break;
+        case groupCommonDateList: m_dateIndex = std::max(comboIndex(handle(), groupCommonDateList), 0); break;
         default: break;
         }
     };

@@ -59,6 +59,8 @@ private:
     bool isCrossTab() const;
     bool hasIntervals() const;
     bool isBoolean() const;
+    /// A cross-tab's group on a date or date-time field: its headings print the first or the last date of each period.
+    bool offersDateChoice() const;
     void onFieldChanged();
     void onSortChanged();
     void onIntervalChanged();
@@ -71,6 +73,7 @@ private:
     int m_sortIndex = 0;
     int m_intervalIndex = 0;
     GroupCondition m_condition = 0;
+    int m_dateIndex = 0; ///< 0 the first date of each period, 1 the last
 };
 
 class VGroupNamePage final : public CSPropertyPage

@@ -231,6 +231,30 @@ TEST_F(GroupOptionsTest, AnOldRecordsSummaryPositionBecomesASummarySort)
     EXPECT_EQ(read(2, 4, garbled), StreamError::invalidData);
 }
 
+// A cross-tab group's choice of the last date of each period is the fourth spare word of the options' record, after
+// the two of its suppressed subtotal and label.
+TEST_F(GroupOptionsTest, TheLastDateOfEachPeriodIsTheFourthSpareWordOfTheRecord)
+{
+    const auto read = [&](std::uint16_t third, std::uint16_t fourth, RDGroupOptions& loaded) {
+        const auto write = [&](CSRecordStream& stream) {
+            const auto noField = [&] { return RDFieldManager::writeNoField(stream); };
+            RETURN_IF_ERROR(stream.writeRecord({229, 0x0700}, noField, asCompact(0), asCompact(0), asCompact(0), L"",
+                                               asWord(0), asWord(1), L"", noField, noField, std::int16_t{-1}, asWord(1),
+                                               asWord(0), asWord(0), asWord(third), asWord(fourth)));
+            return stream.writeRecord({230, 0x0700});
+        };
+        const auto load = [&](CSRecordStream& stream) { return loaded.readGroupRecords(stream, nullptr); };
+        return roundTripRecords(write, load, report.document.get());
+    };
+    RDGroupOptions last, third;
+    ASSERT_OK(read(0, 1, last));
+    EXPECT_TRUE(last.printsLastDate());
+    EXPECT_TRUE(last.suppressesSubtotalInGrid());
+    EXPECT_FALSE(last.suppressesLabelInGrid());
+    ASSERT_OK(read(1, 0, third));
+    EXPECT_FALSE(third.printsLastDate());
+}
+
 TEST_F(GroupOptionsTest, NamedGroupsHaveThreeStoredForms)
 {
     RDValueRangeList groups;

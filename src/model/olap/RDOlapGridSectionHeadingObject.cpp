@@ -494,11 +494,20 @@ Status RDOlapGridSectionHeadingObject::syncElementsWithGrid(const SliceCondition
             RETURN_IF_ERROR(element.setCondition(std::move(copy), *this));
             continue;
         }
-        // An element of a dimension that no longer slices the grid goes, and with it its label.
+        // An element of a dimension that no longer slices the grid goes. Its label leaves the lines at once, which
+        // are laid out again only later; unless the element is deleted, the label is kept until the replaced
+        // objects go, as views may still show it.
         std::unique_ptr<RDSectHeadElement> taken = std::move(m_elements[i]);
         m_elements.erase(m_elements.begin() + static_cast<std::ptrdiff_t>(i));
-        if (!deleteElements)
+        if (const RDTextObject* label = taken->getTextObject()) {
+            for (const auto& line : m_lines)
+                std::erase(line->m_objects, label);
+        }
+        if (!deleteElements) {
             taken->releaseCondition();
+            if (std::unique_ptr<RDTextObject> label = taken->releaseTextObject())
+                m_replacedObjects.push_back(std::move(label));
+        }
     }
     return Status::ok;
 }

@@ -3,7 +3,6 @@
 #include "model/objects/text/RDTextObject.h"
 #include "model/olap/OlapAxisBinding.h"
 #include "model/olap/RDOlapGridSectionHeadingObject.h"
-#include "olap/OlapCubeStrings.h"
 #include "olap/OlapMessages.h"
 #include "olap/RDOLAPCubeManager.h"
 #include "tests/olapgrid/OlapGridFixture.h"
@@ -59,12 +58,7 @@ protected:
         EXPECT_OLAP_DONE(
             plainConnection->connect(Variant(plain.connectionText()), static_cast<long>(OlapConnectFlag::noPrompt)));
         RDOlapCubeInfo location;
-        location.setLocation({.serverType = L"Zentyr OLAP",
-                              .driverName = L"ztdb_olap.dll",
-                              .serverName = L"",
-                              .cubeName = L"Sales",
-                              .connectionUri = scrambleCubeString(plain.connectionText())},
-                             plainConnection.get());
+        location.setLocation(salesCubeLocation(plain), plainConnection.get());
         return report.definition().getOlapCubeManager()->findOrAdd(location);
     }
 

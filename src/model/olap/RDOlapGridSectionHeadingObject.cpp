@@ -495,8 +495,8 @@ Status RDOlapGridSectionHeadingObject::syncElementsWithGrid(const SliceCondition
             continue;
         }
         // An element of a dimension that no longer slices the grid goes. Its label leaves the lines at once, which
-        // are laid out again only later; unless the element is deleted, the label is kept until the replaced
-        // objects go, as views may still show it.
+        // are laid out again only later; unless the element is to be deleted, only its condition goes, and the label
+        // is kept with the replaced objects.
         std::unique_ptr<RDSectHeadElement> taken = std::move(m_elements[i]);
         m_elements.erase(m_elements.begin() + static_cast<std::ptrdiff_t>(i));
         if (const RDTextObject* label = taken->getTextObject()) {

@@ -1,5 +1,5 @@
-// A grid moved to a cube that lacks one of the dimensions that its heading shows: the heading lets go of that
-// dimension's label, and no line of it keeps the label that went.
+// A heading that stops showing a slice, because the grid's new cube lacks its dimension or because it is given fewer
+// slices to show: the heading lets go of that slice's label, and no line of it keeps the label that went.
 #include "model/objects/text/RDTextObject.h"
 #include "model/olap/OlapAxisBinding.h"
 #include "model/olap/RDOlapGridSectionHeadingObject.h"
@@ -62,6 +62,14 @@ protected:
         return report.definition().getOlapCubeManager()->findOrAdd(location);
     }
 
+    std::size_t labelsOnLines() const
+    {
+        std::size_t labels = 0;
+        for (const auto& line : heading().lines())
+            labels += line->objects().size();
+        return labels;
+    }
+
     /// Whether every label on the heading's lines is the label of one of its elements.
     bool linesHoldOnlyElementLabels() const
     {
@@ -91,10 +99,32 @@ TEST_F(HeadingSliceLossTest, TheHeadingsLinesLetGoOfTheLabelOfASliceThatTheNewCu
     // Laid out again, the heading has the one label left.
     report.grid->recalcLayout();
     EXPECT_TRUE(linesHoldOnlyElementLabels());
-    std::size_t labels = 0;
-    for (const auto& line : heading().lines())
-        labels += line->objects().size();
-    EXPECT_EQ(labels, 1u);
+    EXPECT_EQ(labelsOnLines(), 1u);
+}
+
+// The labels of the slices shown before go with their elements, before the grid lays the heading out again.
+TEST_F(HeadingSliceLossTest, AHeadingGivenFewerSlicesKeepsNoLineOfTheLabelsThatWent)
+{
+    sliceByBuyerAndShowBoth();
+    RDOlapSliceFieldList both;
+    ASSERT_OK(heading().getSliceFieldList(both));
+    for (const OlapHeadingPlacement placement : {OlapHeadingPlacement::above, OlapHeadingPlacement::left}) {
+        SCOPED_TRACE(static_cast<int>(placement));
+        ASSERT_OK(heading().applySliceFieldList(both, true));
+        report.grid->recalcLayout();
+        ASSERT_EQ(labelsOnLines(), 2u);
+
+        RDOlapSliceFieldList measuresOnly;
+        measuresOnly.mode = static_cast<std::int32_t>(placement);
+        measuresOnly.fields.emplace_back(report.grid->olapDefinition().sliceConditions()[0]->getDimensionField());
+        ASSERT_OK(heading().applySliceFieldList(measuresOnly, false));
+        ASSERT_EQ(heading().elements().size(), 1u);
+        EXPECT_LE(labelsOnLines(), 1u);
+        EXPECT_TRUE(linesHoldOnlyElementLabels());
+        report.grid->recalcLayout();
+        EXPECT_EQ(labelsOnLines(), 1u);
+        EXPECT_TRUE(linesHoldOnlyElementLabels());
+    }
 }
 
 } // namespace

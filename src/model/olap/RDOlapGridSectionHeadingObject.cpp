@@ -345,8 +345,10 @@ Status RDOlapGridSectionHeadingObject::applySliceFieldList(const RDOlapSliceFiel
     const bool kindChanged = m_placementKind != list.mode || force;
     m_placementKind = list.mode;
     m_optionFlag = list.flag;
+    // Whether the heading was laid out is asked before the elements, and with them its lines, are made again.
+    const bool hadLines = !m_lines.empty();
     RETURN_IF_ERROR(rebuildElements(list.fields));
-    if (kindChanged || m_lines.empty()) {
+    if (kindChanged || !hadLines) {
         setSize(getPlacement() == OlapHeadingPlacement::above ? defaultSizeAbove : defaultSizeBeside);
         m_headingWidth = getWidth();
     }
@@ -424,6 +426,8 @@ Status RDOlapGridSectionHeadingObject::buildElementTexts()
 Status RDOlapGridSectionHeadingObject::rebuildElements(const std::vector<FieldUse>& dimensionFields)
 {
     RETURN_IF_ERROR(updateFormatsFromElements());
+    // The lines point at the labels that go with the elements; the grid lays the heading out again.
+    destroyLines();
     clearElements();
     const SliceConditions* conditions = gridSliceConditions();
     for (const FieldUse& field : dimensionFields) {

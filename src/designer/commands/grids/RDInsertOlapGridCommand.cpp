@@ -95,11 +95,11 @@ Status RDInsertOlapGridCommand::buildGrid(RDOlapGridObject& grid)
     RETURN_IF_ERROR(m_image.restoreToLists(definition.sliceConditions(), headingFields, definition.fieldEntries(), view,
                                            *report->getFieldManager()));
     definition.setViewpoint(view.get());
-    if (RDOlapGridSectionHeadingObject* heading = grid.getHeading(); heading && headingFields)
-        RETURN_IF_ERROR(heading->applySliceFieldList(*headingFields, false));
     RETURN_IF_ERROR(appendAxis(definition, *view, OlapAxisNumber::rows));
     RETURN_IF_ERROR(appendAxis(definition, *view, OlapAxisNumber::columns));
     RETURN_IF_ERROR(definition.ensureSummaryField());
+    if (RDOlapGridSectionHeadingObject* heading = grid.getHeading(); heading && headingFields)
+        RETURN_IF_ERROR(heading->applySliceFieldList(*headingFields, false));
     RETURN_IF_ERROR(applyFormatSnapshot(definition, m_look));
     grid.recalcLayout();
     return Status::ok;

@@ -10,6 +10,7 @@
 #include "framework/Variant.h"
 #include "model/olap/RDOlapGridGroupCondition.h"
 #include "model/olap/RDOlapGridObject.h"
+#include "model/olap/RDOlapGridSectionHeadingObject.h"
 #include "model/olap/RDOlapLevelRange.h"
 #include "olap/OlapEngineState.h"
 #include "olap/OlapMessages.h"
@@ -496,12 +497,20 @@ Status openOlapGridViewpoint(RDOlapGridObject& grid)
     RETURN_IF_ERROR(bindGroups(*viewpoint, OlapAxisNumber::columns, definition.columns()));
     RETURN_IF_ERROR(bindGroups(*viewpoint, OlapAxisNumber::rows, definition.rows()));
     RETURN_IF_ERROR(bindTo(*viewpoint, OlapAxisNumber::slicer, [&](const auto& find) {
-        for (const auto& condition : definition.sliceConditions()) {
+        const auto bind = [&](RDOlapGridQualifyDimCondition* condition) {
             if (!condition)
-                continue;
+                return Status::ok;
             ComPtr<IOlapDimension> found;
             RETURN_IF_ERROR(find(condition->getDimensionField(), found));
             condition->setEngineDimension(found.get());
+            return Status::ok;
+        };
+        for (const auto& condition : definition.sliceConditions())
+            RETURN_IF_ERROR(bind(condition.get()));
+        // The heading's labels name the members of their own copies of the slices.
+        if (const RDOlapGridSectionHeadingObject* heading = grid.getHeading()) {
+            for (const auto& element : heading->elements())
+                RETURN_IF_ERROR(bind(element->getCondition()));
         }
         return Status::ok;
     }));

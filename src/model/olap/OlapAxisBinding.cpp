@@ -43,12 +43,14 @@ distinctSelections(const std::function<RDOlapDimensionSelection*(std::size_t)>& 
     return selections;
 }
 
+/// A dimension that the engine cannot name is not one that the grid uses.
 bool isDimensionUnused(const RDOlapGridDefinition& definition, IOlapDimension* dimension)
 {
+    ComPtr<IOlapDescriptor> descriptor;
     Bstr name;
-    Bstr uniqueName;
-    if (!dimension || failed(getDimensionNames(*dimension, name, uniqueName)))
-        return false;
+    if (!dimension || FAILED(dimension->descriptor(descriptor.put())) || !descriptor ||
+        FAILED(descriptor->name(name.put())))
+        return true;
     const auto named = [&](const RDOlapDimensionSelection* selection) {
         return selection->dimensionName() == name.view();
     };

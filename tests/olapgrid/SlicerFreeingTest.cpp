@@ -5,6 +5,7 @@
 #include "model/olap/RDOlapDimensionSelection.h"
 #include "model/olap/RDOlapGridGroupCondition.h"
 #include "tests/olapgrid/OlapGridFixture.h"
+#include "tests/olapgrid/StubDimension.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +13,8 @@ namespace zentyr::test {
 namespace {
 
 /// A dimension whose descriptor the engine cannot give.
-class NamelessDimension final : public ComObject<IOlapDimension>
-{
-public:
-    HRESULT STDMETHODCALLTYPE descriptor(IOlapDescriptor**) override { return E_FAIL; }
-    HRESULT STDMETHODCALLTYPE selection(IOlapSelection**) override { return E_FAIL; }
-    HRESULT STDMETHODCALLTYPE getCurrentMember(IOlapMember**) override { return E_FAIL; }
-    HRESULT STDMETHODCALLTYPE setCurrentMember(IOlapMember*) override { return E_FAIL; }
-    HRESULT STDMETHODCALLTYPE hierarchy(IOlapHierarchy**) override { return E_FAIL; }
-    HRESULT STDMETHODCALLTYPE flag(long*) override { return E_FAIL; }
-    HRESULT STDMETHODCALLTYPE axisNumber(long*) override { return E_FAIL; }
-    HRESULT STDMETHODCALLTYPE viewpoint(IOlapObject**) override { return E_FAIL; }
-    HRESULT STDMETHODCALLTYPE description(BSTR*) override { return E_FAIL; }
-    HRESULT STDMETHODCALLTYPE placeOnAxis(long*) override { return E_FAIL; }
-};
+class NamelessDimension final : public StubDimension<>
+{};
 
 /// A part of the engine's answer, standing in for the real one and adding the nameless dimension where it counts.
 template <class Interface>

@@ -230,13 +230,18 @@ Status levelRangeOf(IOlapDimension& dimension, const RDOlapCubeInfo* cube, std::
         return reportComError(OlapError::readingMetaDataFailed);
     if (FAILED(list->cursor(cursor.put())))
         return metaDataFailure();
-    for (VARIANT_BOOL end = VARIANT_TRUE; SUCCEEDED(cursor->atEnd(&end)) && !end;) {
+    // The first question's failure leaves the walk at its end; any later one fails it, rather than end it short.
+    VARIANT_BOOL end = VARIANT_TRUE;
+    static_cast<void>(cursor->atEnd(&end));
+    while (!end) {
         unsigned short level = 0;
         if (FAILED(cursor->levelNumber(&level)) || FAILED(cursor->next()))
             return metaDataFailure();
         if (lowest == 0 || level < lowest)
             lowest = level;
         highest = std::max<std::int32_t>(highest, level);
+        if (FAILED(cursor->atEnd(&end)))
+            return metaDataFailure();
     }
     return scope.close();
 }

@@ -286,6 +286,59 @@ TEST_F(Highlighting, JapaneseAndKoreanExchangeTheLabelsTheOperatorAndTheWordAnd)
     }
 }
 
+// In a Japanese or Korean user interface the operator list, below the values, takes the place of the upper value
+// while a single value is asked for, gives it back for a range, and keeps the place it has when the dialog grows. In
+// English the operator stays where it is.
+TEST_F(Highlighting, BelowTheValuesTheOperatorTakesThePlaceOfTheHiddenUpperValue)
+{
+    static constexpr int moving[] = {highlightingOperator, highlightingUpperEdit};
+    struct Seen
+    {
+        test::Places opened, single, range, grown;
+    };
+    const auto run = [&](LANGID language) {
+        const test::InterfaceLanguage fixed(language);
+        Seen seen;
+        driver.then([&](HWND dialog) {
+            seen.opened = test::placesOf(dialog, moving);
+            press(dialog, highlightingNewButton);
+            seen.single = test::placesOf(dialog, moving);
+            test::chooseEntry(dialog, highlightingOperator, 6);
+            seen.range = test::placesOf(dialog, moving);
+            test::chooseEntry(dialog, highlightingOperator, 4);
+            RECT frame{};
+            GetWindowRect(dialog, &frame);
+            SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left + 100, frame.bottom - frame.top + 60,
+                         SWP_NOMOVE | SWP_NOZORDER);
+        });
+        driver.then([&](HWND dialog) {
+            seen.grown = test::placesOf(dialog, moving);
+            DialogDriver::click(dialog, IDCANCEL);
+        });
+        EXPECT_OK(open(amount));
+        return seen;
+    };
+    const auto at = [](const test::Places& places, int id, int dx = 0) {
+        const RECT place = places.at(id);
+        return std::pair{place.left - dx, place.top};
+    };
+    const Seen english = run(test::english);
+    for (const test::Places* places : {&english.single, &english.range})
+        EXPECT_EQ(test::edgesOf(*places), test::edgesOf(english.opened));
+    EXPECT_EQ(at(english.grown, highlightingOperator, 100), at(english.opened, highlightingOperator));
+
+    for (const LANGID language : {test::japanese, test::korean}) {
+        SCOPED_TRACE(language);
+        const Seen seen = run(language);
+        ASSERT_GT(at(seen.opened, highlightingOperator).second, at(seen.opened, highlightingUpperEdit).second);
+        EXPECT_EQ(at(seen.single, highlightingOperator), at(seen.opened, highlightingUpperEdit));
+        EXPECT_EQ(at(seen.single, highlightingUpperEdit), at(seen.opened, highlightingOperator));
+        EXPECT_EQ(test::edgesOf(seen.range), test::edgesOf(seen.opened));
+        EXPECT_EQ(at(seen.grown, highlightingOperator, 100), at(seen.opened, highlightingUpperEdit));
+        EXPECT_EQ(at(seen.grown, highlightingUpperEdit, 100), at(seen.opened, highlightingOperator));
+    }
+}
+
 /// The colour that the dialog paints at a point of its client area given in dialog units, its children left out.
 COLORREF paintedAt(HWND dialog, int x, int y)
 {

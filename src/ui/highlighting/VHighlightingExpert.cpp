@@ -500,6 +500,33 @@ void VHighlightingExpert::showUpperValue(HighlightOperator op)
     show(dialog, highlightingUpperPicker, range && m_pickerMode);
     show(dialog, highlightingLowerEdit, !m_pickerMode);
     show(dialog, highlightingLowerPicker, m_pickerMode);
+    // Below the values, the operator list takes the place of the upper value while that is hidden.
+    if (isJapaneseOrKoreanUi() && m_operatorInUpperPlace == range)
+        exchangeOperatorAndUpperValue();
+}
+
+void VHighlightingExpert::exchangeOperatorAndUpperValue()
+{
+    HWND dialog = handle();
+    RECT operatorBase{}, upperBase{};
+    if (!layout().getBaseRect(highlightingOperator, operatorBase) ||
+        !layout().getBaseRect(highlightingUpperEdit, upperBase))
+        return;
+    // Both follow the dialog's size alike, so that they change places where they are as in the layout's base.
+    const int dx = upperBase.left - operatorBase.left, dy = upperBase.top - operatorBase.top;
+    for (const auto& [id, sign] : {std::pair{highlightingOperator, 1}, std::pair{highlightingUpperEdit, -1}}) {
+        HWND control = GetDlgItem(dialog, id);
+        RECT place{};
+        GetWindowRect(control, &place);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+        SetWindowPos(control, nullptr, place.left + sign * dx, place.top + sign * dy, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    OffsetRect(&operatorBase, dx, dy);
+    OffsetRect(&upperBase, -dx, -dy);
+    layout().update(highlightingOperator, operatorBase, {0, 0, 1, 0}, true);
+    layout().update(highlightingUpperEdit, upperBase, {0, 0, 1, 0}, true);
+    m_operatorInUpperPlace = !m_operatorInUpperPlace;
 }
 
 void VHighlightingExpert::loadSelected()

@@ -3,7 +3,7 @@
 // and a layout whose cells that reading holds sends nothing.
 #include "companions/olap/CubeQuery.h"
 #include "companions/olap/ViewpointState.h"
-#include "tests/olap/SalesCube.h"
+#include "tests/olap/SalesCubeSource.h"
 
 namespace zentyr::test {
 namespace {
@@ -11,17 +11,14 @@ namespace {
 using olap::CubeMember;
 using olap::Position;
 
-class ViewpointRequestsTest : public testing::TestWithParam<SalesDatabase>
+class ViewpointRequestsTest : public SalesCubeSourceTest
 {
 protected:
     void SetUp() override
     {
-        if (GetParam() == SalesDatabase::postgres && PostgresFixture::dataSource().empty())
-            GTEST_SKIP() << "PostgreSQL is not running; scripts/test starts it";
-        m_sales = std::make_unique<SalesCube>(GetParam());
-        std::wstring message;
-        m_cube = olap::CubeSource::open(*olap::parseConnectionText(m_sales->connectionText()), message);
-        ASSERT_TRUE(m_cube) << toUtf8(message);
+        SalesCubeSourceTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         m_members = std::make_unique<olap::CubeMembers>(*m_cube);
         m_state = std::make_unique<olap::ViewpointState>(*m_members);
     }
@@ -55,8 +52,6 @@ protected:
         return olap::cubeRequestsSent() - before;
     }
 
-    std::unique_ptr<SalesCube> m_sales;
-    std::unique_ptr<olap::CubeSource> m_cube;
     std::unique_ptr<olap::CubeMembers> m_members;
     std::unique_ptr<olap::ViewpointState> m_state;
 };

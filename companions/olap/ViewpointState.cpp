@@ -284,6 +284,12 @@ HRESULT ViewpointState::suppressEmptyPositions(std::array<std::vector<Position>,
     std::vector<Variant> values;
     if (HRESULT result = cellBlock(all, values); FAILED(result))
         return result;
+    // This is the layout's reading: its cells, which those of the positions kept are among, are not read again.
+    m_knownCells.clear();
+    if (all.size() <= knownCellsKept)
+        for (std::size_t cell = 0; cell < all.size(); ++cell)
+            if (std::wstring identity = cellIdentity(*all[cell].first, *all[cell].second); !identity.empty())
+                m_knownCells[std::move(identity)] = values[cell];
     std::vector<bool> rowHasValue(rows.size());
     std::vector<bool> columnHasValue(columns.size());
     for (std::size_t cell = 0; cell < values.size(); ++cell)

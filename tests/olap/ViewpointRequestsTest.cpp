@@ -109,6 +109,20 @@ TEST_P(ViewpointRequestsTest, ALayoutOfManyPagesReadsItsCellsOnce)
     EXPECT_GT(cells.size(), 50u);
 }
 
+// A layout that leaves out its empty positions finds them from its cells: those are its reading, not read again.
+TEST_P(ViewpointRequestsTest, ALayoutWithoutEmptyPositionsReadsItsCellsOnce)
+{
+    expandTop(0, 1);
+    m_sales->execute("DELETE FROM sales WHERE customer_id = 1 AND year = 2021");
+    m_state->setSuppressEmpty(1, true);
+    m_state->setSuppressEmpty(2, true);
+    std::vector<Variant> cells;
+    EXPECT_EQ(statementsOfReading(1000, &cells), 3u) << "the customers, the years and the cells";
+    EXPECT_EQ(cells.size(), (3u + 7u) * 3u);
+    EXPECT_EQ(std::ranges::count_if(cells, [](const Variant& cell) { return cell.isNull(); }), 1)
+        << "Alder's 2021 shows empty beside the cells of the others";
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, ViewpointRequestsTest,
                          testing::Values(SalesDatabase::sqlite, SalesDatabase::postgres),
                          testing::PrintToStringParamName());

@@ -265,6 +265,26 @@ TEST_P(ViewpointTest, AStateThatReadsTheFactsAgainReadsAllItsCellsAgain)
     expectCellsOfSql({L"[Measures]@Amount"});
 }
 
+// A layout read before the facts changed, shown again after another layout read them anew: its quarters, which the
+// later reading did not show, are not kept beside the years that it did, so that the quarters still add up to them.
+TEST_P(ViewpointTest, ALayoutShownAgainAfterANewReadingShowsNoCellOfTheOlderOne)
+{
+    expand(1, L"Time", L"[Time]@2020", 1);
+    read();
+    m_sales->execute("UPDATE sales SET amount = amount + 1000 WHERE year = 2020");
+    ComPtr<IOlapSelection> time;
+    ASSERT_OLAP_DONE(dimension(1, L"Time")->selection(time.put()));
+    ASSERT_OLAP_DONE(time->expand(Variant(L"[Time]@2020"), 1, static_cast<long>(OlapExpansion::collapse)));
+    expand(2, L"Customer", L"[Customer]@North", -1);
+    expectCellsOfSql({L"[Measures]@Amount"});
+
+    ComPtr<IOlapSelection> customers;
+    ASSERT_OLAP_DONE(dimension(2, L"Customer")->selection(customers.put()));
+    ASSERT_OLAP_DONE(customers->expand(Variant(L"[Customer]@North"), -1, static_cast<long>(OlapExpansion::collapse)));
+    expand(1, L"Time", L"[Time]@2020", 1);
+    expectCellsOfSql({L"[Measures]@Amount"});
+}
+
 TEST_P(ViewpointTest, MeasuresOnAnAxisAndAMemberOnTheSlicerGiveTheFiguresOfSql)
 {
     ASSERT_OLAP_DONE(m_viewpoint->exchangeDimensions(dimension(1, L"Time").get(), dimension(3, L"Measures").get()));

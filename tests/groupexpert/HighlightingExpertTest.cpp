@@ -256,19 +256,9 @@ TEST_F(Highlighting, JapaneseAndKoreanExchangeTheLabelsTheOperatorAndTheWordAnd)
     // Each exchange moves the one group by the difference of the far edges and the other by that of the near ones,
     // from the places that the exchanges before it left.
     test::Places expected = english;
-    const auto exchange = [&](std::span<const int> a, std::span<const int> b, bool sideBySide) {
-        const RECT first = test::boundsOf(expected, a), second = test::boundsOf(expected, b);
-        if (sideBySide) {
-            test::shift(expected, a, second.right - first.right, 0);
-            test::shift(expected, b, first.left - second.left, 0);
-        } else {
-            test::shift(expected, a, 0, second.bottom - first.bottom);
-            test::shift(expected, b, 0, first.top - second.top);
-        }
-    };
-    exchange(labels, inputs, true);
-    exchange(operatorList, values, false);
-    exchange(andWord, valueLabel, false);
+    test::exchangePlaces(expected, labels, inputs, true);
+    test::exchangePlaces(expected, operatorList, values, false);
+    test::exchangePlaces(expected, andWord, valueLabel, false);
     for (const LANGID language : {test::japanese, test::korean}) {
         SCOPED_TRACE(language);
         test::Places places;

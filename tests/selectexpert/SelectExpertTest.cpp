@@ -250,9 +250,7 @@ TEST_F(SelectExpert, JapaneseAndKoreanPutTheOperatorRightOfTheValues)
 
     // The operator's group moves by the difference of the right edges, the values' by that of the left ones.
     test::Places expected = english;
-    const RECT operators = test::boundsOf(english, operatorGroup), values = test::boundsOf(english, valueGroup);
-    test::shift(expected, operatorGroup, values.right - operators.right, 0);
-    test::shift(expected, valueGroup, operators.left - values.left, 0);
+    test::exchangePlaces(expected, operatorGroup, valueGroup, true);
     for (const LANGID language : {test::japanese, test::korean}) {
         SCOPED_TRACE(language);
         test::Places places;

@@ -77,4 +77,18 @@ inline void shift(Places& places, std::span<const int> ids, int dx, int dy)
         OffsetRect(&places.at(id), dx, dy);
 }
 
+/// Where the places of two groups go when they change places: the one group moves by the difference of the far edges
+/// and the other by that of the near ones, side by side or one above the other.
+inline void exchangePlaces(Places& places, std::span<const int> first, std::span<const int> second, bool sideBySide)
+{
+    const RECT a = boundsOf(places, first), b = boundsOf(places, second);
+    if (sideBySide) {
+        shift(places, first, b.right - a.right, 0);
+        shift(places, second, a.left - b.left, 0);
+    } else {
+        shift(places, first, 0, b.bottom - a.bottom);
+        shift(places, second, 0, a.top - b.top);
+    }
+}
+
 } // namespace zentyr::test

@@ -441,6 +441,18 @@ def compare(folder, expected, judge, statements):
         # The records of a report that is grouped before it is read, by the server or by the query engine as the rows
         # come, are its groups, which its rows and separated values give: it is judged by what it prints.
         done -= set(ROW_OUTPUTS) | set(CSV_OUTPUTS)
+    if "olap" in spec:
+        import crosstab
+        import olap
+        grids = olap.expected(spec["olap"], expected.data)
+        readers = {"csv": outputs.read_csv, "workbook": outputs.read_excel_cells, "xml": outputs.read_xml_cells,
+                   "xml_invalid": outputs.xml_invalid, "html": outputs.read_html_grid}
+        labels = len(grids[0][1][0][1]) if grids and grids[0][1] else 0
+        if len(spec["olap"]["grid"]["columns"]) > 1 or len(spec["olap"]["grid"]["rows"]) > 1:
+            # The web page's reader finds a grid's rows and columns by its figures: an outer member's heading holds
+            # none.
+            readers.pop("html")
+        return differences + crosstab.compare_table(folder, grids, labels, 1, done, readers)
     if "crosstab" in spec:
         import crosstab
         return differences + crosstab.compare(folder, spec["crosstab"], expected.data, done, outputs.read_csv,

@@ -1,0 +1,419 @@
+"""Random cubes over the data of data.py, and an OLAP grid of each in the report: one or two dimensions, each with
+its levels over the sales or the customers linked to them, the measures of every aggregation of the cube file, the
+dimensions of neither axis sliced at a member or at their whole, the members of a dimension chosen, each alone, with
+its children or with all below it, and the measures on the columns or sliced at one. The grid stands in the report
+header, or in the header of a group of the customers' regions, where each group's grid is sliced at its region.
+
+Every cell of each grid, its members' subtotals and the totals among them, is judged by SQL written here from the
+cube's definition, over the same rows: the separated values of the first run and of the report saved with its data and
+opened again with the database moved away, and the workbook, XML and web page of every run, as the cross-tabs' are
+(crosstab.compare_table).
+"""
+
+import functools
+import os
+from fractions import Fraction
+from pathlib import Path
+
+import data
+import design
+import judge
+
+ROOT = Path(__file__).resolve().parents[3]
+# scripts/oracle names the build that has the program that places a grid in a saved report, as a script cannot.
+OPTIONS_BUILD = os.environ.get("ZENTYR_OPTIONS_BUILD", os.environ.get("ZENTYR_PRESET", "checked"))
+PLACE_PROGRAM = ROOT / "build" / OPTIONS_BUILD / "bin" / "olapgrid_place.exe"
+CUBE_FILE = "sales.cube"
+GRID_FILE = "grid.txt"
+# The folder of the case, which the program puts in the connection text.
+FOLDER = "@FOLDER@"
+
+# The levels that a dimension may have: a table and column of each, the customers' through the link of the sales.
+CUSTOMER_LEVELS = [("Region", "Customers", "Region"), ("Customer", "Customers", "Customer")]
+GOODS_LEVELS = [("Category", "Sales", "Cat"), ("Quantity", "Sales", "Qty")]
+# The measures, one of each aggregation, and the count of the amounts, which leaves their nulls out.
+MEASURES = [("Amount", "sum", "Amount"), ("Sales", "count", "Id"), ("Average", "average", "Amount"),
+            ("Least", "minimum", "Amount"), ("Most", "maximum", "Qty"), ("Kinds", "distinct-count", "Cat"),
+            ("Amounts", "count", "Amount")]
+SQL_AGGREGATES = {"sum": "SUM({})", "count": "COUNT({})", "average": "AVG({})", "minimum": "MIN({})",
+                  "maximum": "MAX({})", "distinct-count": "COUNT(DISTINCT {})"}
+# Amounts are whole hundredths in the judge's database.
+HUNDREDTHS = {"Amount"}
+MOST_DIFFERENCES = 6
+
+
+def wanted(rng):
+    """Whether a case of a round is an OLAP grid: drawn apart from the case's own generator."""
+    return rng.random() < 0.15
+
+
+def make(rng):
+    dimensions = []
+    kinds = rng.sample(["Customer", "Goods"], rng.randint(1, 2))
+    for kind in kinds:
+        if kind == "Customer":
+            levels = CUSTOMER_LEVELS[:rng.choice([1, 2, 2])]
+        else:
+            levels = rng.sample(GOODS_LEVELS, rng.randint(1, 2))
+        dimensions.append({"name": kind, "levels": [list(level) for level in levels]})
+    measures = [list(m) for m in MEASURES if m[1] != "count" or m[2] == "Id" or rng.random() < 0.5]
+    cube = {"dimensions": dimensions, "measures": measures}
+    # The axes: at least one dimension down; the measures across or sliced at one.
+    names = [d["name"] for d in dimensions]
+    rng.shuffle(names)
+    rows, columns, slicer = [names[0]], [], []
+    for name in names[1:]:
+        [rows, columns, columns, slicer][rng.randrange(4)].append(name)
+    grid = {"rows": rows, "columns": columns, "members": {}, "slices": {}}
+    if not columns or rng.random() < 0.3:
+        columns.append("Measures")
+    else:
+        grid["slices"]["Measures"] = rng.choice(measures)[0]
+    grid["columns"] = columns
+    grid["placement"] = "RH"
+    for name in slicer:
+        if name == "Customer" and rng.random() < 0.5:
+            # In the header of a group of the regions, each group's grid sliced at its own.
+            grid["placement"] = "GH1"
+            grid["follow"] = name
+        elif rng.random() < 0.6:
+            grid["slices"][name] = "pick"
+    # Chosen members, each alone, with its children or with all below it; drawn from the data when it is there.
+    for name in rows + columns:
+        if name != "Measures" and rng.random() < 0.5:
+            deep = len(dimension_of(cube, name)["levels"]) > 1
+            grid["members"][name] = [rng.choice([0, 1, 1, 2]) if deep else 0 for _ in range(rng.randint(1, 3))]
+    return {"olap": {"cube": cube, "grid": grid, "seed": rng.random()}}
+
+
+def dimension_of(cube, name):
+    return next(d for d in cube["dimensions"] if d["name"] == name)
+
+
+def quoted(text):
+    return '"' + text.replace('"', '""') + '"'
+
+
+def cube_text(cube):
+    lines = ["zentyr-cube 1", "cube \"Sales\"", "fact Sales"]
+    for name, aggregation, column in cube["measures"]:
+        lines.append(f"measure {quoted(name)} {aggregation} {column}")
+    for dimension in cube["dimensions"]:
+        lines.append(f"dimension {quoted(dimension['name'])}")
+        if any(table == "Customers" for _, table, _ in dimension["levels"]):
+            lines.append("link Customers CustId CustId")
+        for name, _, column in dimension["levels"]:
+            lines.append(f"level {quoted(name)} {column}")
+    return "\n".join(lines) + "\n"
+
+
+class Cube:
+    """The cube's members and cells by SQL over the judge's database, written from the cube's definition."""
+
+    def __init__(self, olap, case_data):
+        self.cube, self.grid = olap["cube"], olap["grid"]
+        self.db = data.memory(case_data)
+
+    def source(self):
+        return "Sales JOIN Customers ON Customers.CustId = Sales.CustId" if any(
+            table == "Customers" for d in self.cube["dimensions"] for _, table, _ in d["levels"]) else "Sales"
+
+    def column(self, dimension, level):
+        _, table, column = dimension_of(self.cube, dimension)["levels"][level]
+        return f"{table}.{column}"
+
+    def where(self, members):
+        """The condition of members, each a dimension's name and its keys from the top level down."""
+        parts, values = [], []
+        for dimension, keys in members:
+            for level, key in enumerate(keys):
+                column = self.column(dimension, level)
+                if key is None:
+                    parts.append(f"{column} IS NULL")
+                else:
+                    parts.append(f"{column} = ?")
+                    values.append(key)
+        return (" WHERE " + " AND ".join(parts) if parts else ""), values
+
+    def children(self, dimension, keys):
+        """The members below a member, in the order of their keys: of the facts, or of the linked table of the
+        dimension, whose rows are its members whether facts name them or not."""
+        column = self.column(dimension, len(keys))
+        where, values = self.where([(dimension, keys)])
+        linked = column.split(".")[0] != "Sales"
+        rows = self.db.execute(f"SELECT DISTINCT {column} FROM {'Customers' if linked else self.source()}{where}",
+                               values).fetchall()
+        return [tuple(keys) + (key,) for key in sorted((row[0] for row in rows), key=member_order)]
+
+    def cell(self, measure, members):
+        """A measure of the facts of the members; none without a fact."""
+        name, aggregation, column = next(m for m in self.cube["measures"] if m[0] == measure)
+        where, values = self.where(members)
+        if not self.db.execute(f"SELECT COUNT(*) FROM {self.source()}{where}", values).fetchone()[0]:
+            return None
+        value = self.db.execute(f"SELECT {SQL_AGGREGATES[aggregation].format('Sales.' + column)} "
+                                f"FROM {self.source()}{where}", values).fetchone()[0]
+        if value is None:
+            return None
+        if aggregation == "average" and column in HUNDREDTHS:
+            total, count = self.db.execute(f"SELECT SUM(Sales.{column}), COUNT(Sales.{column}) FROM {self.source()}"
+                                           f"{where}", values).fetchone()
+            return Fraction(total, 100 * count)
+        if aggregation == "average":
+            total, count = self.db.execute(f"SELECT SUM(Sales.{column}), COUNT(Sales.{column}) FROM {self.source()}"
+                                           f"{where}", values).fetchone()
+            return Fraction(total, count)
+        if column in HUNDREDTHS and aggregation in ("sum", "minimum", "maximum"):
+            return Fraction(value, 100)
+        return Fraction(value)
+
+
+def member_order(key):
+    """Members stand in the order of their keys: none first, then numbers, then texts as the user's locale orders
+    them."""
+    if key is None:
+        return (0,)
+    if isinstance(key, (int, float)):
+        return (1, key)
+    return (2, judge.text_key(key))
+
+
+def chosen_members(olap, cube, name):
+    """The members that a dimension of an axis shows, each with its mode: the grid's choice made concrete from the
+    data, drawn from the case's seed, or the top level's members alone."""
+    modes = olap["grid"]["members"].get(name)
+    top = cube.children(name, ())
+    if not modes or not top:
+        return [(member, 0) for member in top], False
+    rng = __import__("random").Random(f"{olap['seed']}:{name}")
+    picked = rng.sample(top, min(len(modes), len(top)))
+    return list(zip(picked, modes)), True
+
+
+def positions(olap, cube, name):
+    """The members of a dimension in their order on its axis: each chosen member, then those that it shows below it."""
+    if name == "Measures":
+        return [(m[0],) for m in cube.cube["measures"]]
+    levels = len(dimension_of(cube.cube, name)["levels"])
+    result = []
+
+    def below(keys, depth):
+        if len(keys) >= levels or depth == 0:
+            return
+        for child in cube.children(name, keys):
+            result.append(child)
+            below(child, depth - 1)
+
+    members, _ = chosen_members(olap, cube, name)
+    for member, mode in members:
+        result.append(member)
+        below(member, {0: 0, 1: 1, 2: levels}[mode])
+    return result
+
+
+def member_path(keys):
+    """A member's path as a selection stores it: its keys, each after two backslashes."""
+    return "".join("\\\\" + key_text(k) for k in keys)
+
+
+def key_text(key):
+    return "" if key is None else str(key)
+
+
+def engine_name(dimension, keys):
+    return f"[{dimension}]" + "".join("@" + key_text(k).replace("\\", "\\\\").replace("@", "\\@") for k in keys)
+
+
+def slice_member(olap, cube, name):
+    """The member at which a dimension of the slicer is fixed, drawn from the data: a member of its top level, or one
+    below it."""
+    rng = __import__("random").Random(f"{olap['seed']}:slice:{name}")
+    top = cube.children(name, ())
+    if not top:
+        return None
+    member = rng.choice(top)
+    if len(dimension_of(cube.cube, name)["levels"]) > 1 and rng.random() < 0.4:
+        below = cube.children(name, member)
+        if below:
+            member = rng.choice(below)
+    return member
+
+
+def description(olap, case_data):
+    """The lines of the file that olapgrid_place reads."""
+    cube = Cube(olap, case_data)
+    grid = olap["grid"]
+    lines = [f"connection\tolap:sqlite:CUBEFILE=\"{FOLDER}\\{CUBE_FILE}\";DATASOURCE=\"{FOLDER}\\data.db\";"
+             f"CUBE=\"Sales\"", f"section\t{grid['placement']}", "rows\t" + "\t".join(grid["rows"]),
+             "columns\t" + "\t".join(grid["columns"])]
+    for name in grid["rows"] + grid["columns"]:
+        members, chosen = chosen_members(olap, cube, name) if name != "Measures" else ([], False)
+        if chosen:
+            lines.append("members\t" + name + "".join(f"\t{member_path(m)}\t{mode}" for m, mode in members))
+    for name, member in grid["slices"].items():
+        if name == "Measures":
+            lines.append(f"slice\tMeasures\t[Measures]@{member}")
+        else:
+            keys = slice_member(olap, cube, name)
+            if keys is not None:
+                lines.append(f"slice\t{name}\t{engine_name(name, keys)}")
+    if "follow" in grid:
+        lines.append(f"follow\t{grid['follow']}\tCustomers.Region")
+    return "\n".join(lines) + "\n"
+
+
+def write_files(olap, case_data, folder):
+    (folder / CUBE_FILE).write_text(cube_text(olap["cube"]), encoding="utf-8")
+    (folder / GRID_FILE).write_text(description(olap, case_data), encoding="utf-8")
+
+
+def build(lines, olap):
+    """The statements after the tables are added: the details hidden, a group of the regions where the grid stands in
+    its header, the report saved, given its grid by the program and opened again in the caller's variable."""
+    lines.append("    report.Areas(\"D\").Sections(1).Suppress = True")
+    if olap["grid"]["placement"] == "GH1":
+        lines.append("    Set t = report.Database.Tables(2)")
+        lines.append(f"    report.AddGroup 0, t.Fields.GetItemByName(\"Region\"), {design.EACH}, 0")
+        lines.append("    report.Areas(\"GF1\").Sections(1).Suppress = True")
+    lines.append("    report.Save folder & \"\\design.rpt\"")
+    lines.append("    Set report = Nothing")
+    program = quoted('"' + "Z:" + str(PLACE_PROGRAM).replace("/", "\\") + '" "')
+    lines.append(f"    total = CreateObject(\"WScript.Shell\").Run({program} & folder & "
+                 f"{quoted(chr(92) + 'design.rpt' + chr(34) + ' ' + chr(34))} & folder & "
+                 f"{quoted(chr(92) + GRID_FILE + chr(34))}, 0, True)")
+    lines.append("    If total <> 0 Then Err.Raise 5, \"oracle\", \"olapgrid_place answered \" & total")
+    lines.append("    Set report = CreateObject(\"ZentyrDesignRunTime.Application.10\").OpenReport(folder & "
+                 "\"\\design.rpt\")")
+
+
+def tables(olap):
+    return ["Sales", "Customers"] if olap["grid"]["placement"] == "GH1" else ["Sales"]
+
+
+def side(olap, cube, names):
+    """The positions of an axis: every combination of its dimensions' members, the outermost's slowest; each member of
+    an outer dimension first heads the span of the inner ones' members alone, a position that ends with it."""
+    lists = [positions(olap, cube, name) for name in names]
+    return order_side(lists), lists
+
+
+def order_side(lists):
+    def walk(prefix, index):
+        if index == len(lists):
+            return [prefix]
+        result = []
+        for member in lists[index]:
+            line = prefix + (member,)
+            if index + 1 < len(lists):
+                result.append(line)
+            result += walk(line, index + 1)
+        return result
+    return walk((), 0)
+
+
+def level_columns(cube, name, members):
+    """The levels that a dimension's members stand at: the lowest to the highest."""
+    if name == "Measures":
+        return 0, 0
+    depths = [len(m) for m in members] or [1]
+    return min(depths), max(depths)
+
+
+def caption(name, member):
+    if name == "Measures":
+        return member[0]
+    key = member[-1]
+    if key is None:
+        return ""
+    return str(key).rstrip(" ")
+
+
+def labels_of(olap, cube, names, lists, line, previous):
+    """A position's headings: each dimension's member in the place of its level, blank elsewhere; an outer member
+    only where it changes."""
+    labels = []
+    for index, name in enumerate(names):
+        low, high = level_columns(cube, name, lists[index])
+        member = line[index] if index < len(line) else None
+        depth = (len(member) if name != "Measures" else 0) if member is not None else None
+        # An outer member's caption stands on its own heading alone, before its span.
+        shown = member is not None and index + 1 == len(line)
+        for level in range(low, high + 1):
+            labels.append(caption(name, member) if shown and level == depth else "")
+    return labels
+
+
+def slices(olap, cube, group=None):
+    """The members that fix the slicer's dimensions, and the measure when the measures are sliced."""
+    members, measure = [], None
+    for name, member in olap["grid"]["slices"].items():
+        if name == "Measures":
+            measure = member
+        else:
+            keys = slice_member(olap, cube, name)
+            if keys is not None:
+                members.append((name, keys))
+    if group is not None:
+        members.append((olap["grid"]["follow"], (group,)))
+    return members, measure
+
+
+def grids(olap, case_data):
+    """Each grid that the report prints: one in the report header, or one for each region that the report's records
+    group, in their order, whether the cube holds facts of it or not."""
+    cube = Cube(olap, case_data)
+    if olap["grid"]["placement"] == "RH":
+        return cube, [None]
+    # The report reads the customers alone, as it uses no field of the sales: each customer is a record.
+    regions = sorted({row[0] for row in cube.db.execute("SELECT Region FROM Customers")}, key=member_order)
+    return cube, regions
+
+
+def expected(olap, case_data):
+    """The heading lines and the table of every grid, one after another, as crosstab.compare_table takes them."""
+    cube, groups = grids(olap, case_data)
+    grid = olap["grid"]
+    rows, row_lists = side(olap, cube, grid["rows"])
+    columns, column_lists = side(olap, cube, grid["columns"])
+    heading_lines = []
+    for index, name in enumerate(grid["columns"]):
+        low, high = level_columns(cube, name, column_lists[index])
+        heading_lines += [(index, level) for level in range(low, high + 1)]
+    row_label_count = len(labels_of(olap, cube, grid["rows"], row_lists, rows[0], None)) if rows else 0
+    every = []
+    for group in groups:
+        fixed, measure = slices(olap, cube, group)
+        headings = [[""] * row_label_count for _ in heading_lines]
+        for previous, column in zip([None] + columns, columns):
+            labels = labels_of(olap, cube, grid["columns"], column_lists, column, previous)
+            for line, label in zip(headings, labels):
+                line.append(label)
+        table = []
+        for previous, row in zip([None] + rows, rows):
+            cells = []
+            for column in columns:
+                if len(row) < len(grid["rows"]) or len(column) < len(grid["columns"]):
+                    # An outer member's heading holds no cells.
+                    cells.append([""])
+                    continue
+                members = list(fixed)
+                chosen = measure
+                for name, member in list(zip(grid["rows"], row)) + list(zip(grid["columns"], column)):
+                    if name == "Measures":
+                        chosen = member[0]
+                    else:
+                        members.append((name, member))
+                value = cube.cell(chosen, members)
+                cells.append(["" if value is None else value])
+            table.append((row, labels_of(olap, cube, grid["rows"], row_lists, row, previous), cells))
+        every.append((headings, table))
+    return every
+
+
+def describe(olap):
+    grid = olap["grid"]
+    dimensions = "; ".join(f"{d['name']} by {', '.join(level[0] for level in d['levels'])}"
+                           for d in olap["cube"]["dimensions"])
+    return (f"OLAP grid in {grid['placement']}: cube {dimensions}; rows {', '.join(grid['rows'])}; columns "
+            f"{', '.join(grid['columns'])}; members {grid['members']}; slices {grid['slices']}"
+            f"{'; following ' + grid['follow'] if 'follow' in grid else ''}")

@@ -1,10 +1,11 @@
 """The oracle: random data and random reports built through automation, each run, exported, saved with its data and
 opened again, and every figure that they show set beside what SQL computes on the same data.
 
-usage: scripts/oracle [COUNT] [SEED] [-j JOBS] [--crosstabs] [--postgres]
+usage: scripts/oracle [COUNT] [SEED] [-j JOBS] [--crosstabs] [--cubes] [--postgres]
                                                     a round of COUNT reports from SEED (a new seed when none); a
-                                                    fifth of them are cross-tabs, or all with --crosstabs; with
-                                                    --postgres read from the private PostgreSQL server
+                                                    fifth of them are cross-tabs, or all with --crosstabs, and some
+                                                    OLAP grids over cubes, or all with --cubes; with --postgres
+                                                    read from the private PostgreSQL server (the cubes read SQLite)
        scripts/oracle --case FOLDER [--reduce]      one kept case again, or made as small as its new difference allows
 A case that disagrees is kept in out/oracle/cases/SEED-NUMBER: its data, its description, the script that shows it
 alone (run it with scripts/run) and what differed.

@@ -130,6 +130,33 @@ ComPtr<IOlapDimension> dimensionNamed(IOlapObject& view, const std::wstring& nam
     return succeeded(findDimension(view, name, found)) ? found : ComPtr<IOlapDimension>{};
 }
 
+/// The dimensions of an axis with their names, from position 1; false where the engine fails.
+struct NamedDimension
+{
+    ComPtr<IOlapDimension> dimension;
+    std::wstring name;
+};
+
+bool dimensionsOf(IOlapObject& view, OlapAxisNumber axis, std::vector<NamedDimension>& found)
+{
+    found.clear();
+    ComPtr<IOlapDimensions> dimensions;
+    long count = 0;
+    if (failed(getAxisDimensions(view, axis, dimensions)) || FAILED(dimensions->count(&count)))
+        return false;
+    for (long k = 1; k <= count; ++k) {
+        NamedDimension each;
+        Bstr name;
+        Bstr uniqueName;
+        if (FAILED(dimensions->item(Variant(k), each.dimension.put())) ||
+            failed(getDimensionNames(*each.dimension, name, uniqueName)))
+            return false;
+        each.name = name.str();
+        found.push_back(std::move(each));
+    }
+    return true;
+}
+
 /// Puts the dimensions on the axis, outermost first: the engine counts an axis's dimensions from the innermost, so
 /// each goes to the axis's front.
 bool arrange(IOlapObject& view, OlapAxisNumber axis, const std::vector<std::wstring>& names)
@@ -147,22 +174,16 @@ bool clearAxis(IOlapObject& view, OlapAxisNumber axis, const std::vector<std::ws
 {
     for (bool moved = true; moved;) {
         moved = false;
-        ComPtr<IOlapDimensions> dimensions;
-        long count = 0;
-        if (failed(getAxisDimensions(view, axis, dimensions)) || FAILED(dimensions->count(&count)))
+        std::vector<NamedDimension> dimensions;
+        if (!dimensionsOf(view, axis, dimensions))
             return false;
-        for (long k = 1; k <= count && !moved; ++k) {
-            ComPtr<IOlapDimension> dimension;
-            Bstr name;
-            Bstr uniqueName;
-            if (FAILED(dimensions->item(Variant(k), dimension.put())) ||
-                failed(getDimensionNames(*dimension, name, uniqueName)))
-                return false;
-            if (std::find(kept.begin(), kept.end(), name.str()) != kept.end())
+        for (const NamedDimension& each : dimensions) {
+            if (std::find(kept.begin(), kept.end(), each.name) != kept.end())
                 continue;
-            if (!done(view.moveDimension(dimension.get(), static_cast<long>(OlapAxisNumber::slicer), 1)))
+            if (!done(view.moveDimension(each.dimension.get(), static_cast<long>(OlapAxisNumber::slicer), 1)))
                 return false;
             moved = true;
+            break;
         }
     }
     return true;
@@ -191,29 +212,23 @@ std::map<std::wstring, OlapHeld<RDOlapDimensionSelection>> select(IOlapObject& v
 bool appendAxis(RDOlapGridDefinition& definition, IOlapObject& view, OlapAxisNumber axis,
                 std::map<std::wstring, OlapHeld<RDOlapDimensionSelection>>& selections)
 {
-    ComPtr<IOlapDimensions> dimensions;
-    long count = 0;
-    if (failed(getAxisDimensions(view, axis, dimensions)) || FAILED(dimensions->count(&count)))
+    std::vector<NamedDimension> dimensions;
+    if (!dimensionsOf(view, axis, dimensions))
         return false;
-    for (long k = count; k >= 1; --k) {
-        ComPtr<IOlapDimension> dimension;
-        Bstr name;
-        Bstr uniqueName;
-        if (FAILED(dimensions->item(Variant(k), dimension.put())) ||
-            failed(getDimensionNames(*dimension, name, uniqueName)))
-            return false;
+    for (auto each = dimensions.rbegin(); each != dimensions.rend(); ++each) {
+        IOlapDimension& dimension = *each->dimension;
         std::int32_t lowest = 0;
         std::int32_t highest = 0;
-        if (failed(getLevelRange(*dimension, definition.getCubeInfo(), lowest, highest)))
+        if (failed(getLevelRange(dimension, definition.getCubeInfo(), lowest, highest)))
             return false;
         OlapHeld<RDOlapLevelRange> range(new RDOlapLevelRange(lowest, highest));
         const std::size_t before =
             axis == OlapAxisNumber::rows ? definition.getRowCount() : definition.getColumnCount();
         if (failed(axis == OlapAxisNumber::rows
-                       ? appendRowsForDimension(definition, *dimension, k == 1, range.get())
-                       : appendColumnsForDimension(definition, *dimension, k == 1, range.get())))
+                       ? appendRowsForDimension(definition, dimension, each + 1 == dimensions.rend(), range.get())
+                       : appendColumnsForDimension(definition, dimension, each + 1 == dimensions.rend(), range.get())))
             return false;
-        const auto chosen = selections.find(name.str());
+        const auto chosen = selections.find(each->name);
         if (chosen == selections.end())
             continue;
         chosen->second->setLevels(static_cast<std::int16_t>(lowest), static_cast<std::int16_t>(highest));
@@ -230,18 +245,11 @@ bool appendAxis(RDOlapGridDefinition& definition, IOlapObject& view, OlapAxisNum
 /// A slice condition for each dimension of the slicer: at its member, its whole, or following a report field.
 bool slice(RDOlapGridDefinition& definition, IOlapObject& view, const Description& description, RDFieldManager& fields)
 {
-    ComPtr<IOlapDimensions> dimensions;
-    long count = 0;
-    if (failed(getAxisDimensions(view, OlapAxisNumber::slicer, dimensions)) || FAILED(dimensions->count(&count)))
+    std::vector<NamedDimension> dimensions;
+    if (!dimensionsOf(view, OlapAxisNumber::slicer, dimensions))
         return false;
-    for (long k = 1; k <= count; ++k) {
-        ComPtr<IOlapDimension> dimension;
-        Bstr name;
-        Bstr uniqueName;
-        if (FAILED(dimensions->item(Variant(k), dimension.put())) ||
-            failed(getDimensionNames(*dimension, name, uniqueName)))
-            return false;
-        if (const auto member = description.slices.find(name.str()); member != description.slices.end()) {
+    for (const auto& [dimension, name] : dimensions) {
+        if (const auto member = description.slices.find(name); member != description.slices.end()) {
             ComPtr<IOlapHierarchy> hierarchy;
             ComPtr<IOlapMember> found;
             if (!done(dimension->hierarchy(hierarchy.put())) ||
@@ -253,7 +261,7 @@ bool slice(RDOlapGridDefinition& definition, IOlapObject& view, const Descriptio
         if (failed(RDOlapGridQualifyDimCondition::createForEngineDimension(*dimension, fields, definition.getCubeInfo(),
                                                                            condition)))
             return false;
-        if (const auto follow = description.follows.find(name.str()); follow != description.follows.end()) {
+        if (const auto follow = description.follows.find(name); follow != description.follows.end()) {
             RDFieldDefinition* field = nullptr;
             if (failed(fields.findFieldByName(follow->second, field)) || !field)
                 return false;

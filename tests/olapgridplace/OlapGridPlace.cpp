@@ -7,7 +7,8 @@
 //     rows        DIMENSION...          the dimensions down, outermost first
 //     columns     DIMENSION...          the dimensions across, outermost first
 //     members     DIMENSION (PATH MODE)...   the members that a dimension of the rows or columns shows, each a member
-//                                       path and its mode (0 alone, 1 with its children, 2 with all below it)
+//                                       path and its mode (0 alone, 1 with its children, 2 with all below it);
+//                                       none gives the dimension a selection of its default members
 //     slice       DIMENSION MEMBER      a dimension of neither axis, fixed to the member's engine name
 //     follow      DIMENSION FIELD       a dimension of neither axis that follows a report field of its top level
 //                                       (Table.Column)
@@ -189,14 +190,14 @@ bool clearAxis(IOlapObject& view, OlapAxisNumber axis, const std::vector<std::ws
     return true;
 }
 
-/// The selections of the dimensions that show chosen members, applied to the view; the groups take them.
+/// The selections of the dimensions that the description names, applied to the view; the groups take them.
 std::map<std::wstring, OlapHeld<RDOlapDimensionSelection>> select(IOlapObject& view, const Description& description,
                                                                   bool& ok)
 {
     std::map<std::wstring, OlapHeld<RDOlapDimensionSelection>> selections;
     for (const auto& [name, entries] : description.members) {
         RDOlapDimensionSelection* selection = RDOlapDimensionSelection::createForDimension(name);
-        selection->setHasMembers(1);
+        selection->setHasMembers(entries.empty() ? 0 : 1);
         for (const OlapMemberEntry& entry : entries)
             selection->members().add(entry);
         selections[name].reset(selection);

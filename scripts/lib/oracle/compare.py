@@ -447,7 +447,7 @@ def compare(folder, expected, judge, statements):
         grids = olap.expected(spec["olap"], expected.data)
         readers = {"csv": outputs.read_csv, "workbook": outputs.read_excel_cells, "xml": outputs.read_xml_cells,
                    "xml_invalid": outputs.xml_invalid, "html": outputs.read_html_grid}
-        labels = len(grids[0][1][0][1]) if grids and grids[0][1] else 0
+        labels = olap.row_label_count(spec["olap"], expected.data)
         if len(spec["olap"]["grid"]["columns"]) > 1 or len(spec["olap"]["grid"]["rows"]) > 1:
             # The web page's reader finds a grid's rows and columns by its figures: an outer member's heading holds
             # none.

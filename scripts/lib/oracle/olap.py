@@ -83,6 +83,9 @@ def make(rng):
         if name != "Measures" and rng.random() < 0.5:
             deep = len(dimension_of(cube, name)["levels"]) > 1
             grid["members"][name] = [rng.choice([0, 1, 1, 2]) if deep else 0 for _ in range(rng.randint(1, 3))]
+    # Now and then every dimension of the axes has a selection, those of no chosen member one of their default
+    # members, as a grid has once its members were chosen in the designer.
+    grid["every_selection"] = rng.random() < 0.5
     return {"olap": {"cube": cube, "grid": grid, "seed": rng.random()}}
 
 
@@ -250,6 +253,8 @@ def description(olap, case_data):
         members, chosen = chosen_members(olap, cube, name) if name != "Measures" else ([], False)
         if chosen:
             lines.append("members\t" + name + "".join(f"\t{member_path(m)}\t{mode}" for m, mode in members))
+        elif name != "Measures" and grid.get("every_selection"):
+            lines.append("members\t" + name)
     for name, member in grid["slices"].items():
         if name == "Measures":
             lines.append(f"slice\tMeasures\t[Measures]@{member}")
@@ -312,11 +317,11 @@ def order_side(lists):
 
 
 def level_columns(cube, name, members):
-    """The levels that a dimension's members stand at: the lowest to the highest."""
+    """The levels that a dimension's members stand at: the lowest to the highest, none where it has no member."""
     if name == "Measures":
         return 0, 0
-    depths = [len(m) for m in members] or [1]
-    return min(depths), max(depths)
+    depths = [len(m) for m in members]
+    return (min(depths), max(depths)) if depths else (1, 0)
 
 
 def caption(name, member):
@@ -369,6 +374,17 @@ def grids(olap, case_data):
     return cube, regions
 
 
+def label_count(cube, names, lists):
+    """The fields of a line that an axis's headings take: one a level that each dimension shows."""
+    return sum(high - low + 1 for low, high in (level_columns(cube, name, members)
+                                                for name, members in zip(names, lists)))
+
+
+def row_label_count(olap, case_data):
+    cube = Cube(olap, case_data)
+    return label_count(cube, olap["grid"]["rows"], [positions(olap, cube, name) for name in olap["grid"]["rows"]])
+
+
 def expected(olap, case_data):
     """The heading lines and the table of every grid, one after another, as crosstab.compare_table takes them."""
     cube, groups = grids(olap, case_data)
@@ -379,11 +395,11 @@ def expected(olap, case_data):
     for index, name in enumerate(grid["columns"]):
         low, high = level_columns(cube, name, column_lists[index])
         heading_lines += [(index, level) for level in range(low, high + 1)]
-    row_label_count = len(labels_of(olap, cube, grid["rows"], row_lists, rows[0], None)) if rows else 0
+    label_fields = label_count(cube, grid["rows"], row_lists)
     every = []
     for group in groups:
         fixed, measure = slices(olap, cube, group)
-        headings = [[""] * row_label_count for _ in heading_lines]
+        headings = [[""] * label_fields for _ in heading_lines]
         for previous, column in zip([None] + columns, columns):
             labels = labels_of(olap, cube, grid["columns"], column_lists, column, previous)
             for line, label in zip(headings, labels):
@@ -417,3 +433,30 @@ def describe(olap):
     return (f"OLAP grid in {grid['placement']}: cube {dimensions}; rows {', '.join(grid['rows'])}; columns "
             f"{', '.join(grid['columns'])}; members {grid['members']}; slices {grid['slices']}"
             f"{'; following ' + grid['follow'] if 'follow' in grid else ''}")
+
+
+# What the known faults of OLAP grids (known.py) need to know of a case.
+
+def selected(olap):
+    """The dimensions of the axes that keep a member selection."""
+    grid = olap["grid"]
+    axes = [name for name in grid["rows"] + grid["columns"] if name != "Measures"]
+    return set(axes) if grid.get("every_selection") else set(grid["members"]) & set(axes)
+
+
+def selection_before_none(olap):
+    """Whether an axis holds a dimension with a selection before one without: the measures count as one without."""
+    chosen = selected(olap)
+    return any(name in chosen and any(later not in chosen for later in axis[index + 1:])
+               for axis in (olap["grid"]["rows"], olap["grid"]["columns"]) for index, name in enumerate(axis))
+
+
+def selection_across(olap):
+    return bool(selected(olap) & set(olap["grid"]["columns"]))
+
+
+def empty_outer_caption(olap, case_data):
+    """Whether a member of no caption, a quantity of none, stands in an outer dimension of an axis."""
+    cube = Cube(olap, case_data)
+    return any(name != "Measures" and any(None in member for member in positions(olap, cube, name))
+               for axis in (olap["grid"]["rows"], olap["grid"]["columns"]) for name in axis[:-1])

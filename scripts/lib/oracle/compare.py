@@ -452,7 +452,8 @@ def compare(folder, expected, judge, statements):
             # The web page's reader finds a grid's rows and columns by its figures: an outer member's heading holds
             # none.
             readers.pop("html")
-        return differences + crosstab.compare_table(folder, grids, labels, 1, done, readers)
+        return differences + crosstab.compare_table(folder, grids, labels, 1, done, readers) + \
+            olap.compare_pages(folder, grids, done)
     if "crosstab" in spec:
         import crosstab
         return differences + crosstab.compare(folder, spec["crosstab"], expected.data, done, outputs.read_csv,

@@ -10,8 +10,9 @@ opened again with the database moved away, and the workbook, XML and web page of
 (crosstab.compare_table).
 """
 
-import functools
 import os
+import re
+import subprocess
 from fractions import Fraction
 from pathlib import Path
 
@@ -460,3 +461,94 @@ def empty_outer_caption(olap, case_data):
     cube = Cube(olap, case_data)
     return any(name != "Measures" and any(None in member for member in positions(olap, cube, name))
                for axis in (olap["grid"]["rows"], olap["grid"]["columns"]) for name in axis[:-1])
+
+
+# The pages: the text export and the PDF, whose lines are the grids' lines as they print. A page is judged where the
+# grids fit it whole, a line a heading or a row: each row's figures, in their order, are those of its cells that hold
+# one, shown as the report formats them. The PDF prints an outer member's heading beside the first row of its span,
+# and is judged where it is one page: the next repeats the column headings, and the caption of the row's outer
+# member.
+TEXT_OUTPUTS = {"text": "text.txt", "reopened-text": "reopened-text.txt", "rerun-text": "rerun-text.txt"}
+PDF_OUTPUTS = {"pdf": "pdf.pdf", "reopened-pdf": "reopened-pdf.pdf"}
+PAGE_CELLS = 6
+
+
+def page_lines(path):
+    if path.suffix == ".pdf":
+        text = subprocess.run(["pdftotext", "-layout", "-enc", "UTF-8", str(path), "-"], check=True,
+                              capture_output=True).stdout.decode("utf-8", "replace")
+    else:
+        text = path.read_text(encoding="utf-8", errors="replace")
+    return [line.strip() for line in text.replace("\f", "\n").splitlines() if line.strip()]
+
+
+def page_count(path):
+    info = subprocess.run(["pdfinfo", str(path)], check=True, capture_output=True).stdout.decode()
+    return int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
+
+
+def page_rows(grids, beside):
+    """The lines that the grids print: a heading line of any caption, or a row with its captions and figures, an
+    outer member's heading on the line of its span's first row where it stands `beside` it. None where a grid is too
+    wide for a page, or a row would print no text."""
+    # A grid of no row shows at most its headings, as a cross-tab of no figure does.
+    if not any(table for _, table in grids):
+        return None
+    lines = []
+    for headings, table in grids:
+        if table and len(table[0][2]) > PAGE_CELLS:
+            return None
+        lines += [("heading", None, None) for line in headings if any(line)]
+        held = []
+        for index, (row, labels, cells) in enumerate(table):
+            caption = next((label for label in labels if label), "")
+            figures = [cell[0] for cell in cells if cell[0] != ""]
+            outer = index + 1 < len(table) and len(table[index + 1][0]) > len(row)
+            if beside and outer and not figures:
+                held.append(caption)
+                continue
+            if not caption and not figures and not held:
+                return None
+            lines.append(("row", [c for c in held + [caption] if c], figures))
+            held = []
+    return lines
+
+
+def figures_of(line, captions):
+    """The figures at the end of a printed row, after its captions, which the page may cut to their cells."""
+    text = line
+    for caption in captions:
+        for size in range(len(caption), 0, -1):
+            if text.startswith(caption[:size]):
+                text = text[size:].lstrip()
+                break
+    return text.split()
+
+
+def compare_pages(folder, grids, done):
+    from compare import Difference, csv_shown, shown_matches
+
+    differences = []
+    for outputs, beside in ((TEXT_OUTPUTS, False), (PDF_OUTPUTS, True)):
+        due = page_rows(grids, beside)
+        if due is None:
+            continue
+        for name, file in outputs.items():
+            if name not in done or (beside and page_count(folder / file) > 1):
+                continue
+            lines = page_lines(folder / file)
+            if len(lines) != len(due):
+                differences.append(Difference(name, "count", f"{len(lines)} lines where {len(due)} are due: "
+                                                             f"{lines[:MOST_DIFFERENCES]}"))
+                continue
+            for index, ((kind, captions, figures), line) in enumerate(zip(due, lines)):
+                if kind != "row":
+                    continue
+                shown = figures_of(line, captions)
+                if len(shown) != len(figures) or not all(shown_matches(w, g) for w, g in zip(figures, shown)):
+                    differences.append(Difference(name, "cell", f"line {index + 1}: expected {' '.join(captions)} "
+                                                                f"{[csv_shown(w) for w in figures]}, found {line}",
+                                                  "X"))
+                    if len(differences) >= MOST_DIFFERENCES:
+                        break
+    return differences

@@ -43,7 +43,8 @@ HOST_STARTS = 3
 def make_case(seed, number, crosstabs=False, server=False, cubes=False):
     rng = random.Random(f"{seed}:{number}")
     case_data = data.make(rng)
-    if crosstabs or crosstab.wanted(random.Random(f"{seed}:{number}:cross-tab")):
+    crosstab_wanted = crosstab.wanted(random.Random(f"{seed}:{number}:cross-tab"))
+    if crosstabs or (crosstab_wanted and not cubes):
         spec = crosstab.make(rng)
     elif cubes or olap.wanted(random.Random(f"{seed}:{number}:cube")):
         spec = olap.make(rng)

@@ -1,5 +1,5 @@
-"""Random cubes over the data of data.py, and an OLAP grid of each in the report: one or two dimensions, each with
-its levels over the sales or the customers linked to them, the measures of every aggregation of the cube file, the
+"""Random cubes over the data of data.py, and an OLAP grid of each in the report: one to three dimensions, each with
+its levels over the sales (their flags among them) or the customers linked to them, the measures of every aggregation of the cube file, the
 dimensions of neither axis sliced at a member or at their whole, the members of a dimension chosen, each alone, with
 its children or with all below it, and the measures on the columns or sliced at one. The grid stands in the report
 header, or in the header of a group of the customers' regions, where each group's grid is sliced at its region.
@@ -32,6 +32,9 @@ FOLDER = "@FOLDER@"
 # The levels that a dimension may have: a table and column of each, the customers' through the link of the sales.
 CUSTOMER_LEVELS = [("Region", "Customers", "Region"), ("Customer", "Customers", "Customer")]
 GOODS_LEVELS = [("Category", "Sales", "Cat"), ("Quantity", "Sales", "Qty")]
+MARK_LEVELS = [("Flag", "Sales", "Flag")]
+# The columns of flags, whose members are named True and False.
+FLAGS = {"Sales.Flag"}
 # The measures, one of each aggregation, and the count of the amounts, which leaves their nulls out.
 MEASURES = [("Amount", "sum", "Amount"), ("Sales", "count", "Id"), ("Average", "average", "Amount"),
             ("Least", "minimum", "Amount"), ("Most", "maximum", "Qty"), ("Kinds", "distinct-count", "Cat"),
@@ -50,12 +53,14 @@ def wanted(rng):
 
 def make(rng):
     dimensions = []
-    kinds = rng.sample(["Customer", "Goods"], rng.randint(1, 2))
+    kinds = rng.sample(["Customer", "Goods", "Mark"], rng.randint(1, 3))
     for kind in kinds:
         if kind == "Customer":
             levels = CUSTOMER_LEVELS[:rng.choice([1, 2, 2])]
-        else:
+        elif kind == "Goods":
             levels = rng.sample(GOODS_LEVELS, rng.randint(1, 2))
+        else:
+            levels = list(MARK_LEVELS)
         dimensions.append({"name": kind, "levels": [list(level) for level in levels]})
     measures = [list(m) for m in MEASURES if m[1] != "count" or m[2] == "Id" or rng.random() < 0.5]
     cube = {"dimensions": dimensions, "measures": measures}
@@ -147,7 +152,9 @@ class Cube:
         linked = column.split(".")[0] != "Sales"
         rows = self.db.execute(f"SELECT DISTINCT {column} FROM {'Customers' if linked else self.source()}{where}",
                                values).fetchall()
-        return [tuple(keys) + (key,) for key in sorted((row[0] for row in rows), key=member_order)]
+        flag = column in FLAGS
+        return [tuple(keys) + (key,) for key in sorted((bool(row[0]) if flag and row[0] is not None else row[0]
+                                                         for row in rows), key=member_order)]
 
     def cell(self, measure, members):
         """A measure of the facts of the members; none without a fact."""
@@ -552,3 +559,10 @@ def compare_pages(folder, grids, done):
                     if len(differences) >= MOST_DIFFERENCES:
                         break
     return differences
+
+
+def last_row_of_first_pdf(case, difference):
+    """Whether a difference is of the last row of the first run's PDF."""
+    grids = expected(case["spec"]["olap"], case["data"])
+    due = page_rows(grids, True)
+    return difference.output == "pdf" and due is not None and difference.message.startswith(f"line {len(due)}:")

@@ -33,8 +33,11 @@ FOLDER = "@FOLDER@"
 CUSTOMER_LEVELS = [("Region", "Customers", "Region"), ("Customer", "Customers", "Customer")]
 GOODS_LEVELS = [("Category", "Sales", "Cat"), ("Quantity", "Sales", "Qty")]
 MARK_LEVELS = [("Flag", "Sales", "Flag")]
-# The columns of flags, whose members are named True and False.
+ITEM_LEVELS = [("Category", "Sales", "Cat"), ("Name", "Sales", "Name")]
+# The columns of flags, whose members are named True and False; and of texts that may end in blanks, which do not
+# count, as the report's texts compare.
 FLAGS = {"Sales.Flag"}
+BLANKS_AFTER = {"Sales.Name"}
 # The measures, one of each aggregation, and the count of the amounts, which leaves their nulls out.
 MEASURES = [("Amount", "sum", "Amount"), ("Sales", "count", "Id"), ("Average", "average", "Amount"),
             ("Least", "minimum", "Amount"), ("Most", "maximum", "Qty"), ("Kinds", "distinct-count", "Cat"),
@@ -53,14 +56,17 @@ def wanted(rng):
 
 def make(rng):
     dimensions = []
-    kinds = rng.sample(["Customer", "Goods", "Mark"], rng.randint(1, 3))
+    kinds = rng.sample(["Customer", "Goods", "Mark", "Item"], rng.randint(1, 3))
     for kind in kinds:
         if kind == "Customer":
             levels = CUSTOMER_LEVELS[:rng.choice([1, 2, 2])]
         elif kind == "Goods":
             levels = rng.sample(GOODS_LEVELS, rng.randint(1, 2))
-        else:
+        elif kind == "Mark":
             levels = list(MARK_LEVELS)
+        else:
+            # The sales' names, as many as the sales nearly: down or sliced, never across.
+            levels = ITEM_LEVELS[rng.randint(0, 1):]
         dimensions.append({"name": kind, "levels": [list(level) for level in levels]})
     measures = [list(m) for m in MEASURES if m[1] != "count" or m[2] == "Id" or rng.random() < 0.5]
     cube = {"dimensions": dimensions, "measures": measures}
@@ -69,7 +75,8 @@ def make(rng):
     rng.shuffle(names)
     rows, columns, slicer = [names[0]], [], []
     for name in names[1:]:
-        [rows, columns, columns, slicer][rng.randrange(4)].append(name)
+        target = [rows, columns, columns, slicer][rng.randrange(4)]
+        (rows if name == "Item" and target is columns else target).append(name)
     grid = {"rows": rows, "columns": columns, "members": {}, "slices": {}}
     if not columns or rng.random() < 0.3:
         columns.append("Measures")
@@ -131,12 +138,17 @@ class Cube:
         _, table, column = dimension_of(self.cube, dimension)["levels"][level]
         return f"{table}.{column}"
 
+    @staticmethod
+    def shown(column):
+        """A column as the members' keys compare it."""
+        return f"RTRIM({column}, ' ')" if column in BLANKS_AFTER else column
+
     def where(self, members):
         """The condition of members, each a dimension's name and its keys from the top level down."""
         parts, values = [], []
         for dimension, keys in members:
             for level, key in enumerate(keys):
-                column = self.column(dimension, level)
+                column = self.shown(self.column(dimension, level))
                 if key is None:
                     parts.append(f"{column} IS NULL")
                 else:
@@ -150,8 +162,8 @@ class Cube:
         column = self.column(dimension, len(keys))
         where, values = self.where([(dimension, keys)])
         linked = column.split(".")[0] != "Sales"
-        rows = self.db.execute(f"SELECT DISTINCT {column} FROM {'Customers' if linked else self.source()}{where}",
-                               values).fetchall()
+        rows = self.db.execute(f"SELECT DISTINCT {self.shown(column)} FROM "
+                               f"{'Customers' if linked else self.source()}{where}", values).fetchall()
         flag = column in FLAGS
         return [tuple(keys) + (key,) for key in sorted((bool(row[0]) if flag and row[0] is not None else row[0]
                                                          for row in rows), key=member_order)]

@@ -510,8 +510,8 @@ def page_rows(grids, beside):
     """The lines that the grids print: a heading line of any caption, or a row with its captions and figures, an
     outer member's heading on the line of its span's first row where it stands `beside` it. None where a grid is too
     wide for a page, or a row would print no text."""
-    # A grid of no row shows at most its headings, as a cross-tab of no figure does.
-    if not any(table for _, table in grids):
+    # A grid of no figure shows at most its headings, as a cross-tab of no figure does.
+    if not any(cell[0] != "" for _, table in grids for _, _, cells in table for cell in cells):
         return None
     lines = []
     for headings, table in grids:
@@ -574,7 +574,9 @@ def compare_pages(folder, grids, done):
 
 
 def last_row_of_first_pdf(case, difference):
-    """Whether a difference is of the last row of the first run's PDF."""
+    """Whether a difference is of the last row of figures of the first run's PDF."""
     grids = expected(case["spec"]["olap"], case["data"])
     due = page_rows(grids, True)
-    return difference.output == "pdf" and due is not None and difference.message.startswith(f"line {len(due)}:")
+    line = re.match(r"line (\d+):", difference.message)
+    return difference.output == "pdf" and due is not None and line is not None and \
+        not any(figures for _, _, figures in due[int(line.group(1)):])

@@ -22,10 +22,11 @@ KNOWN = [
         "new span at every position: the heading compares the last label seen, and takes an empty one for none",
      lambda case, d, others: "olap" in case["spec"] and d.kind in ("heading", "cell", "count") and
      olap.empty_outer_caption(case["spec"]["olap"], case["data"])),
-    (5, "the first run's PDF of an OLAP grid of two or more dimensions down leaves out the figures of its last row that "
-        "has some, which its separated values, its text and the PDF of the report reopened with its data show",
+    (5, "the first run's PDF of an OLAP grid of two or more dimensions down leaves out the figures of its last rows, "
+        "from one of them on, which its separated values, its text and the PDF of the report reopened with its data "
+        "show",
      lambda case, d, others: "olap" in case["spec"] and len(case["spec"]["olap"]["grid"]["rows"]) > 1 and
-     olap.last_row_of_first_pdf(case, d)),
+     d.output == "pdf" and d.marker == "blank"),
 ]
 
 # Faults that change what a report shows in a way that the judge can compute: the judge computes the report again

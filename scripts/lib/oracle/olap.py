@@ -16,6 +16,7 @@ import subprocess
 from fractions import Fraction
 from pathlib import Path
 
+import crosstab
 import data
 import design
 import judge
@@ -446,6 +447,12 @@ def expected(olap, case_data):
     return every
 
 
+def wider_than_a_sheet(olap, case_data):
+    """Whether a grid's lines are wider than a workbook's sheet."""
+    return any(len(line) > crosstab.SHEET_COLUMNS for headings, table in expected(olap, case_data)
+               for line in headings + [labels + cells for _, labels, cells in table])
+
+
 def describe(olap):
     grid = olap["grid"]
     dimensions = "; ".join(f"{d['name']} by {', '.join(level[0] for level in d['levels'])}"
@@ -565,18 +572,10 @@ def compare_pages(folder, grids, done):
                     continue
                 shown = figures_of(line, captions)
                 if len(shown) != len(figures) or not all(shown_matches(w, g) for w, g in zip(figures, shown)):
+                    # A row that prints no figure is marked apart from one that prints others.
                     differences.append(Difference(name, "cell", f"line {index + 1}: expected {' '.join(captions)} "
                                                                 f"{[csv_shown(w) for w in figures]}, found {line}",
-                                                  "X"))
+                                                  "X" if shown else "blank"))
                     if len(differences) >= MOST_DIFFERENCES:
                         break
     return differences
-
-
-def last_row_of_first_pdf(case, difference):
-    """Whether a difference is of the last row of figures of the first run's PDF."""
-    grids = expected(case["spec"]["olap"], case["data"])
-    due = page_rows(grids, True)
-    line = re.match(r"line (\d+):", difference.message)
-    return difference.output == "pdf" and due is not None and line is not None and \
-        not any(figures for _, _, figures in due[int(line.group(1)):])

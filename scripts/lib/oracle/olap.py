@@ -1,13 +1,14 @@
 """Random cubes over the data of data.py, and an OLAP grid of each in the report: one to three dimensions, each with
-its levels over the sales (their flags among them) or the customers linked to them, the measures of every aggregation of the cube file, the
-dimensions of neither axis sliced at a member or at their whole, the members of a dimension chosen, each alone, with
-its children or with all below it, and the measures on the columns or sliced at one. The grid stands in the report
-header, or in the header of a group of the customers' regions, where each group's grid is sliced at its region.
+its levels over the sales (their categories, quantities, flags and names) or the customers linked to them, the
+measures of every aggregation of the cube file, the dimensions of neither axis sliced at a member or at their whole,
+the members of a dimension chosen, each alone, with its children or with all below it, and the measures on the
+columns or sliced at one. The grid stands in the report header, or in the header of a group of the customers'
+regions, where each group's grid is sliced at its region.
 
 Every cell of each grid, its members' subtotals and the totals among them, is judged by SQL written here from the
 cube's definition, over the same rows: the separated values of the first run and of the report saved with its data and
-opened again with the database moved away, and the workbook, XML and web page of every run, as the cross-tabs' are
-(crosstab.compare_table).
+opened again with the database moved away, the workbook, XML and web page of every run, as the cross-tabs' are
+(crosstab.compare_table), and each row's figures in the text of every run and in a PDF of one page.
 """
 
 import os

@@ -123,6 +123,23 @@ class KnownCubeFaults(unittest.TestCase):
                                                   SMALL_DATA))
         self.assertEqual([number for number, _, _ in known.KNOWN], [1, 2, 3, 4, 5])
 
+    def test_the_kept_seeds_make_the_designs_of_their_faults(self):
+        # Each known fault of OLAP grids as a round found it: scripts/oracle 1 20270108 --first NUMBER --cubes shows
+        # it again alone.
+        def design(number):
+            case = main.make_case(20270108, number, cubes=True)
+            return case["spec"]["olap"], case["data"]
+
+        olap_of, _ = design(4)
+        self.assertTrue(olap.selection_before_none(olap_of))
+        olap_of, _ = design(9)
+        self.assertTrue(olap.selection_across(olap_of))
+        _, data_of = design(14)
+        self.assertEqual(data_of["sales"], [])
+        self.assertTrue(olap.empty_outer_caption(*design(62)))
+        olap_of, _ = design(140)
+        self.assertGreater(len(olap_of["grid"]["rows"]), 1)
+
 
 class KeptOutputs(unittest.TestCase):
     def test_a_file_written_again_under_its_name_is_read_again(self):

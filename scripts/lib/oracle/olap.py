@@ -96,8 +96,8 @@ def make(rng):
     # Chosen members, each alone, with its children or with all below it; drawn from the data when it is there.
     for name in rows + columns:
         if name != "Measures" and rng.random() < 0.5:
-            deep = len(dimension_of(cube, name)["levels"]) > 1
-            grid["members"][name] = [rng.choice([0, 1, 1, 2]) if deep else 0 for _ in range(rng.randint(1, 3))]
+            # A member of the lowest level shows no more with its children.
+            grid["members"][name] = [rng.choice([0, 1, 1, 2]) for _ in range(rng.randint(1, 3))]
     # Now and then every dimension of the axes has a selection, those of no chosen member one of their default
     # members, as a grid has once its members were chosen in the designer.
     grid["every_selection"] = rng.random() < 0.5

@@ -124,20 +124,20 @@ class KnownCubeFaults(unittest.TestCase):
         self.assertEqual([number for number, _, _ in known.KNOWN], [1, 2, 3, 4, 5])
 
     def test_the_kept_seeds_make_the_designs_of_their_faults(self):
-        # Each known fault of OLAP grids as a round found it: scripts/oracle 1 20270108 --first NUMBER --cubes shows
+        # Each known fault of OLAP grids as a round found it: scripts/oracle 1 20270109 --first NUMBER --cubes shows
         # it again alone.
         def design(number):
-            case = main.make_case(20270108, number, cubes=True)
+            case = main.make_case(20270109, number, cubes=True)
             return case["spec"]["olap"], case["data"]
 
-        olap_of, _ = design(4)
+        olap_of, _ = design(34)
         self.assertTrue(olap.selection_before_none(olap_of))
-        olap_of, _ = design(9)
+        olap_of, _ = design(0)
         self.assertTrue(olap.selection_across(olap_of))
-        _, data_of = design(14)
+        _, data_of = design(22)
         self.assertEqual(data_of["sales"], [])
-        self.assertTrue(olap.empty_outer_caption(*design(62)))
-        olap_of, _ = design(140)
+        self.assertTrue(olap.empty_outer_caption(*design(1)))
+        olap_of, _ = design(219)
         self.assertGreater(len(olap_of["grid"]["rows"]), 1)
 
 

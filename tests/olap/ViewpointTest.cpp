@@ -307,6 +307,36 @@ TEST_P(ViewpointTest, MeasuresOnAnAxisAndAMemberOnTheSlicerGiveTheFiguresOfSql)
     expectCellsOfSql();
 }
 
+TEST_P(ViewpointTest, AFlagsMembersAreNamedAsTheReportShowsAFlagAndHoldTheirFiguresOfSql)
+{
+    // The customers down and a flag of the sales across, whose members are named "False" and "True", as the report
+    // shows a flag, and not by the flag's number.
+    m_sales = std::make_unique<SalesCube>(
+        GetParam(), salesCubeWith("dimension \"Time\"", "dimension \"Paid\"\nlevel \"Paid\" paid\ndimension \"Time\""));
+    m_sales->execute("ALTER TABLE sales ADD COLUMN paid BOOLEAN; UPDATE sales SET paid = (id % 3 = 0);");
+    connect();
+    const Grid grid = read();
+    ASSERT_EQ(grid.columns, (std::vector<std::vector<std::wstring>>{{L"[Paid]@False"}, {L"[Paid]@True"}}));
+    ASSERT_EQ(grid.cells.size(), grid.rows.size() * 2);
+    for (std::size_t cell = 0; cell < grid.cells.size(); ++cell) {
+        const std::string region = splitUniqueName(grid.rows[cell / 2].back()).second.at(0);
+        EXPECT_EQ(grid.cells[cell], m_sales
+                                        ->rows("SELECT sum(s.amount) FROM sales s JOIN customers c ON c.id = "
+                                               "s.customer_id WHERE c.region = '" +
+                                               region + "' AND s.paid = " + (cell % 2 ? "TRUE" : "FALSE"))
+                                        .at(0))
+            << region << (cell % 2 ? ", paid" : ", not paid");
+    }
+    // The member is found by that name.
+    ComPtr<IOlapHierarchy> hierarchy;
+    ComPtr<IOlapMember> paid;
+    ASSERT_OLAP_DONE(dimension(1, L"Paid")->hierarchy(hierarchy.put()));
+    ASSERT_OLAP_DONE(hierarchy->member(Bstr(L"[Paid]@True").get(), paid.put()));
+    BSTR name = nullptr;
+    ASSERT_OLAP_DONE(paid->name(&name));
+    EXPECT_EQ(takeText(name), L"True");
+}
+
 TEST_P(ViewpointTest, EveryMeasureOfMembersAtSeveralLevelsIsThatOfSql)
 {
     // A customer whose only sale has no amount: its sum, least and most are empty, and leave its region's alone.

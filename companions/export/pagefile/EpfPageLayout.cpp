@@ -435,6 +435,12 @@ std::optional<EpfPlacedText> EpfPageLayout::endObjectText(std::vector<EpfTextLin
     if (!m_objectLines.empty())
         m_objectLines.back().endsParagraph = true;
     lines = std::move(m_objectLines);
+    // The records carry only the lines that this page shows. A text of a grid's cell or heading that goes on from the
+    // page before numbers them in the whole text; the first of them is the first record.
+    if (text && text->first > 1) {
+        text->last = static_cast<std::uint16_t>(text->last - text->first + 1);
+        text->first = 1;
+    }
     m_objectText.reset();
     m_objectLines.clear();
     m_skippingObjectText = false;

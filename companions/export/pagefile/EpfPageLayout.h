@@ -212,7 +212,8 @@ public:
     /// For a record 49: a text, or a string field with runs, whose lines follow it is read and kept until
     /// endObjectText (true). For any other object nothing is read (false), and the lines that follow are passed over.
     bool beginObjectText(EpfFieldReader& fields, EpfObjectForm form = EpfObjectForm::page);
-    /// For a record 50: the text begun last, with its lines; none when the lines were passed over.
+    /// For a record 50 or 60: the text begun last, with its lines, numbered from 1 as its records come; none when the
+    /// lines were passed over.
     std::optional<EpfPlacedText> endObjectText(std::vector<EpfTextLine>& lines);
     /// Record 96: the lines of an on-demand subreport's caption follow, and the object's own record (80) after them.
     void beginCaption(EpfFieldReader& fields);

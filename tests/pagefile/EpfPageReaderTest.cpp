@@ -333,6 +333,8 @@ struct TextDrawer final : EpfPageDrawer
     void text(const EpfRect&, const EpfPlacedText& text, const std::vector<EpfTextLine>& lines) override
     {
         std::string words;
+        if (text.first >= 1 && text.first <= lines.size())
+            words = "top " + std::to_string(static_cast<int>(lines[text.first - 1].baseline - text.startY)) + ": ";
         for (std::size_t number = text.first; number >= 1 && number <= text.last && number <= lines.size(); ++number)
             for (const EpfTextPiece& piece : lines[number - 1].pieces)
                 words += piece.text + "|";
@@ -350,7 +352,8 @@ struct TextDrawer final : EpfPageDrawer
 
 // A text of a grid's cell or heading that a page bottom cut goes on, on the next page, with the numbers of the lines
 // that it shows in the whole text (here 3 to 5) and the records of those lines alone; on the page before, with its
-// lines 1 to 2. Each page shows each of its own lines once.
+// lines 1 to 2. Each page shows each of its own lines once, its first line's baseline one ascent below the top; the
+// record of a text that starts at its second line gives no start, as it does for the first line.
 TEST(EpfPageReader, ACutTextInAGridShowsTheLinesThatItsRecordsCarry)
 {
     const auto cellText = [](std::uint16_t first, const std::vector<std::string_view>& lines) {
@@ -387,8 +390,10 @@ TEST(EpfPageReader, ACutTextInAGridShowsTheLinesThatItsRecordsCarry)
         return page.bytes;
     };
     for (const auto& [first, lines, expected] :
-         {std::tuple{std::uint16_t{1}, std::vector<std::string_view>{"one", "two"}, "one|two|"},
-          std::tuple{std::uint16_t{3}, std::vector<std::string_view>{"three", "four", "five"}, "three|four|five|"}}) {
+         {std::tuple{std::uint16_t{1}, std::vector<std::string_view>{"one", "two"}, "top 180: one|two|"},
+          std::tuple{std::uint16_t{2}, std::vector<std::string_view>{"two", "three"}, "top 180: two|three|"},
+          std::tuple{std::uint16_t{3}, std::vector<std::string_view>{"three", "four", "five"},
+                     "top 180: three|four|five|"}}) {
         const std::vector<std::uint8_t> bytes = cellText(first, lines);
         TextDrawer drawer;
         EpfPageReader reader(bytesOf(bytes));

@@ -133,6 +133,7 @@ std::vector<std::string_view> epfClustersOf(std::string_view text);
 struct EpfTextLine
 {
     double baseline = 0;
+    double ascent = 0; ///< how far the line reaches above its baseline
     std::int16_t alignment = 0;
     double rightIndent = 0;
     std::vector<EpfTextPiece> pieces;

@@ -273,20 +273,12 @@ TEST(EpfPageReader, AHiddenGridHandsOverNoBackgroundsNorLines)
         EXPECT_FALSE(call.starts_with("fill") || call.starts_with("line")) << call;
 }
 
-/// Writes down each field's lines, tool tip and hyperlink.
-struct FieldDrawer final : EpfPageDrawer
+/// Takes whatever it is handed and draws nothing; the drawers below write down what their tests look at.
+struct QuietDrawer : EpfPageDrawer
 {
-    std::vector<std::string> fields;
-
     void pageSize(const EpfPageGeometry&, const EpfRect&) override {}
     void sectionBackground(const EpfRect&, std::uint32_t) override {}
-    void field(const EpfRect&, const EpfFieldRecord& field) override
-    {
-        std::string lines;
-        for (const std::string& line : field.lines)
-            lines += line + "|";
-        fields.push_back(lines + " tip " + field.toolTip + " link " + field.hyperlink);
-    }
+    void field(const EpfRect&, const EpfFieldRecord&) override {}
     void text(const EpfRect&, const EpfPlacedText&, const std::vector<EpfTextLine>&) override {}
     void piece(const EpfPiece&) override {}
     void gridFill(const EpfRect&, std::uint32_t) override {}
@@ -296,6 +288,20 @@ struct FieldDrawer final : EpfPageDrawer
     bool inPlaceSubreport(const EpfRect&, const EpfObjectHead&) override { return true; }
     bool beginSubPage(const std::optional<EpfRect>&) override { return true; }
     void endSubPage() override {}
+};
+
+/// Writes down each field's lines, tool tip and hyperlink.
+struct FieldDrawer final : QuietDrawer
+{
+    std::vector<std::string> fields;
+
+    void field(const EpfRect&, const EpfFieldRecord& field) override
+    {
+        std::string lines;
+        for (const std::string& line : field.lines)
+            lines += line + "|";
+        fields.push_back(lines + " tip " + field.toolTip + " link " + field.hyperlink);
+    }
 };
 
 // The reader hands each field in one record that it fills again: no field keeps the lines, tool tip or hyperlink of
@@ -323,13 +329,10 @@ TEST(EpfPageReader, EachFieldHasItsOwnLinesToolTipAndLink)
 }
 
 /// Writes down the lines that each text shows, its numbers `first` to `last` taken from `lines`.
-struct TextDrawer final : EpfPageDrawer
+struct TextDrawer final : QuietDrawer
 {
     std::vector<std::string> shown;
 
-    void pageSize(const EpfPageGeometry&, const EpfRect&) override {}
-    void sectionBackground(const EpfRect&, std::uint32_t) override {}
-    void field(const EpfRect&, const EpfFieldRecord&) override {}
     void text(const EpfRect&, const EpfPlacedText& text, const std::vector<EpfTextLine>& lines) override
     {
         std::string words;
@@ -340,14 +343,6 @@ struct TextDrawer final : EpfPageDrawer
                 words += piece.text + "|";
         shown.push_back(words);
     }
-    void piece(const EpfPiece&) override {}
-    void gridFill(const EpfRect&, std::uint32_t) override {}
-    void gridLine(const EpfGridLine&) override {}
-    bool picture(const EpfRect&, const EpfObjectHead&, std::optional<EpfPictureKey>) override { return true; }
-    void pictureData(EpfPictureKey, EpfPictureForm, std::vector<std::byte>) override {}
-    bool inPlaceSubreport(const EpfRect&, const EpfObjectHead&) override { return true; }
-    bool beginSubPage(const std::optional<EpfRect>&) override { return true; }
-    void endSubPage() override {}
 };
 
 // A text of a grid's cell or heading that a page bottom cut goes on, on the next page, with the numbers of the lines
